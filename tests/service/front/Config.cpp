@@ -1,0 +1,234 @@
+// Configuration of the local test front: a text file, one directive per line, "kind key=value ...".
+#include "Config.h"
+
+#include "Net.h"
+#include "Util.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace zfront {
+
+static bool ToInt(const std::string& s, int& out)
+{
+    if (s.empty())
+        return false;
+    size_t used = 0;
+    try {
+        out = std::stoi(s, &used);
+    } catch (...) {
+        return false;
+    }
+    return used == s.size();
+}
+
+bool FaultSet::Parse(const std::string& list, std::string& error)
+{
+    if (list.empty())
+        return true;
+    for (const std::string& item : Split(list, ',')) {
+        if (item.empty())
+            continue;
+        size_t eq = item.find('=');
+        std::string name = item.substr(0, eq);
+        std::string value = eq == std::string::npos ? "" : item.substr(eq + 1);
+        int n = 0;
+        if (name == "auth_length_2001") {
+            authLength2001 = true;
+        } else if (name == "digest_algorithm" && ToInt(value, n)) {
+            digestAlgorithm = n;
+        } else if (name == "ssl_error") {
+            sslError = true;
+        } else if (name == "truncated_row_description") {
+            truncatedRowDescription = true;
+        } else if (name == "version_change") {
+            // "V" or "V@N": announce V after N completed exchanges (default 1)
+            std::vector<std::string> parts = Split(value.empty() ? "0" : value, '@');
+            if (!ToInt(parts[0], versionChange) || versionChange < 0 ||
+                (parts.size() > 1 && !ToInt(parts[1], versionChangeAfter)) || parts.size() > 2) {
+                error = "bad version_change value: " + value;
+                return false;
+            }
+        } else if (name == "startup_57p03") {
+            startup57P03 = true;
+        } else if (name == "close_mid_result") {
+            closeMidResult = 1;
+            if (!value.empty() && (!ToInt(value, closeMidResult) || closeMidResult < 0)) {
+                error = "bad close_mid_result value: " + value;
+                return false;
+            }
+        } else if (name == "oversized_command_complete") {
+            oversizedCommandComplete = 40000;
+            if (!value.empty() && (!ToInt(value, oversizedCommandComplete) || oversizedCommandComplete < 64)) {
+                error = "bad oversized_command_complete value: " + value;
+                return false;
+            }
+        } else {
+            error = "unknown fault: " + item;
+            return false;
+        }
+    }
+    return true;
+}
+
+void FaultSet::Merge(const FaultSet& o)
+{
+    authLength2001 |= o.authLength2001;
+    if (o.digestAlgorithm != 0)
+        digestAlgorithm = o.digestAlgorithm;
+    sslError |= o.sslError;
+    truncatedRowDescription |= o.truncatedRowDescription;
+    if (o.versionChange >= 0) {
+        versionChange = o.versionChange;
+        versionChangeAfter = o.versionChangeAfter;
+    }
+    startup57P03 |= o.startup57P03;
+    if (o.closeMidResult >= 0)
+        closeMidResult = o.closeMidResult;
+    if (o.oversizedCommandComplete > 0)
+        oversizedCommandComplete = o.oversizedCommandComplete;
+}
+
+bool FaultSet::ServerSide() const
+{
+    return truncatedRowDescription || versionChange >= 0 || closeMidResult >= 0 || oversizedCommandComplete > 0;
+}
+
+std::string FaultSet::Describe() const
+{
+    std::vector<std::string> parts;
+    if (authLength2001)
+        parts.push_back("auth_length_2001");
+    if (digestAlgorithm)
+        parts.push_back("digest_algorithm=" + std::to_string(digestAlgorithm));
+    if (sslError)
+        parts.push_back("ssl_error");
+    if (truncatedRowDescription)
+        parts.push_back("truncated_row_description");
+    if (versionChange >= 0)
+        parts.push_back("version_change=" + std::to_string(versionChange) + "@" + std::to_string(versionChangeAfter));
+    if (startup57P03)
+        parts.push_back("startup_57p03");
+    if (closeMidResult >= 0)
+        parts.push_back("close_mid_result=" + std::to_string(closeMidResult));
+    if (oversizedCommandComplete)
+        parts.push_back("oversized_command_complete=" + std::to_string(oversizedCommandComplete));
+    std::string out;
+    for (const std::string& p : parts)
+        out += (out.empty() ? "" : ",") + p;
+    return out;
+}
+
+bool Config::Load(const std::string& path, std::string& error)
+{
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::istringstream words(line);
+        std::string kind, word;
+        if (!(words >> kind) || kind[0] == '#')
+            continue;
+        std::map<std::string, std::string> kv;
+        while (words >> word) {
+            size_t eq = word.find('=');
+            if (eq == std::string::npos) {
+                error = "line " + std::to_string(lineNo) + ": expected key=value, got " + word;
+                return false;
+            }
+            kv[word.substr(0, eq)] = word.substr(eq + 1);
+        }
+        auto take = [&](const char* key) {
+            auto it = kv.find(key);
+            if (it == kv.end())
+                return std::string();
+            std::string v = it->second;
+            kv.erase(it);
+            return v;
+        };
+        auto takeInt = [&](const char* key, int& out) {
+            std::string v = take(key);
+            return v.empty() || ToInt(v, out);
+        };
+        bool ok = true;
+        std::string faultError;
+        if (kind == "backend") {
+            backendHost = take("host");
+            ok = takeInt("port", backendPort);
+            socketDir = take("socket_dir");
+            std::string admin = take("admin_user");
+            if (!admin.empty())
+                adminUser = admin;
+            if (!IsLoopbackHost(backendHost)) {
+                error = "the backend must be on the loopback interface";
+                return false;
+            }
+        } else if (kind == "record") {
+            recordPath = take("path");
+        } else if (kind == "control") {
+            controlPort = 0;
+            ok = takeInt("port", controlPort);
+        } else if (kind == "jwt") {
+            ok = FromHex(take("key"), jwtKey);
+        } else if (kind == "listener") {
+            ListenerConfig l;
+            l.name = take("name");
+            ok = takeInt("port", l.port);
+            std::string ssl = take("ssl");
+            if (!ssl.empty())
+                l.ssl = ssl;
+            l.cert = take("cert");
+            l.key = take("key");
+            ok = ok && l.faults.Parse(take("faults"), faultError) && (l.ssl == "on" || l.ssl == "off");
+            listeners.push_back(l);
+        } else if (kind == "proxy") {
+            ProxyConfig p;
+            p.name = take("name");
+            ok = takeInt("port", p.port) && takeInt("hold", p.holdSeconds);
+            std::string mode = take("mode");
+            if (!mode.empty())
+                p.mode = mode;
+            ok = ok && (p.mode == "ok" || p.mode == "split" || p.mode == "407" || p.mode == "short" ||
+                        p.mode == "silent");
+            proxies.push_back(p);
+        } else if (kind == "user") {
+            UserConfig u;
+            u.name = take("name");
+            u.pgUser = take("pg_user");
+            if (u.pgUser.empty())
+                u.pgUser = u.name;
+            u.pgPassword = take("pg_password");
+            std::string request = take("request");
+            if (!request.empty())
+                u.request = request;
+            ok = FromHex(take("salt"), u.salt) && FromHex(take("verifier"), u.verifier);
+            std::string tokens = take("tokens");
+            if (!tokens.empty())
+                u.tokens = Split(tokens, ',');
+            ok = ok && takeInt("version", u.version);
+            u.datashare = take("datashare") == "on";
+            ok = ok && u.faults.Parse(take("faults"), faultError);
+            ok = ok && (u.request == "auto" || u.request == "13" || u.request == "14" || u.request == "relay");
+            if (u.name.empty())
+                ok = false;
+            users[u.name] = u;
+        } else {
+            error = "line " + std::to_string(lineNo) + ": unknown directive " + kind;
+            return false;
+        }
+        if (!ok || !kv.empty()) {
+            error = "line " + std::to_string(lineNo) + ": bad directive" +
+                    (faultError.empty() ? "" : " (" + faultError + ")") +
+                    (kv.empty() ? "" : " (unknown key " + kv.begin()->first + ")");
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace zfront
