@@ -112,8 +112,8 @@ def digest_answer(password, salt, server_nonce, client_nonce=None):
 
 
 class Conn:
-    def __init__(self, host, port, *, tls=False, ca_file=None, server_hostname="localhost", timeout=15):
-        self.sock = socket.create_connection((host, port), timeout=timeout)
+    def __init__(self, host, port, *, tls=False, ca_file=None, server_hostname="localhost", timeout=15, sock=None):
+        self.sock = sock or socket.create_connection((host, port), timeout=timeout)
         self.buf = b""
         self.parameters = {}
         self.backend_key = None

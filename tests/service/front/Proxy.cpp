@@ -105,10 +105,12 @@ void RunProxy(Front& front, const ProxyConfig& proxy, int fd)
     if (proxy.mode == "407") {
         reply("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"zelvane\"\r\n"
               "Content-Length: 0\r\nConnection: close\r\n\r\n");
+        ::shutdown(fd, SHUT_WR);
         DrainUntilClosed(fd, 5);
     } else if (proxy.mode == "short") {
         reply("HTTP/1.1 20"); // 11 bytes: too short to be a status line
-        DrainUntilClosed(fd, 10);
+        ::shutdown(fd, SHUT_WR);
+        DrainUntilClosed(fd, 5);
     } else if (proxy.mode == "silent") {
         DrainUntilClosed(fd, proxy.holdSeconds);
     } else {
