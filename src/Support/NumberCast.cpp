@@ -1,0 +1,80 @@
+// The failure paths of number casts.
+#include "Support/NumberCast.h"
+
+#include "Support/ErrorException.h"
+#include "Support/abort_helper.h"
+#include "Support/ovrin_throw.h"
+#include "Support/ovrin_wstring.h"
+
+#include <string>
+#include <vector>
+
+namespace Ovrin
+{
+namespace Support
+{
+namespace Impl
+{
+const char* const NUMBER_CAST_NEGATIVE_TO_UNSIGNED = "trying to assign a negative number to an unsigned type.";
+const char* const NUMBER_CAST_ABOVE_MAXIMUM = "due to being outside the maximum bound of the new type.";
+const char* const NUMBER_CAST_BELOW_MINIMUM = "due to being outside the minimum bound of the new type.";
+const char* const NUMBER_CAST_OUTSIDE_BOUND = "due to being outside the bound of the new type.";
+
+namespace
+{
+constexpr const char* CAST_FAILED_FORMAT =
+    "The cast failed: source value: (%s), source type: (%s), destination type: (%s). Failed Check: (%s).";
+}
+
+void ThrowNumberCastException(const char* in_function, long in_line, const char* in_value, const char* in_sourceType,
+                              const char* in_destinationType, const char* in_file, const char* in_failedCheck)
+{
+    if (ovrin_trace_mode.load(std::memory_order_relaxed))
+    {
+        ovrin_trace(1, in_function, in_file, static_cast<int>(in_line), CAST_FAILED_FORMAT, in_value, in_sourceType,
+                    in_destinationType, in_failedCheck);
+    }
+    std::vector<ovrin_wstring> params;
+    params.reserve(7);
+    params.emplace_back(ovrin_wstring::CreateFromUTF8(in_value));
+    params.emplace_back(ovrin_wstring::CreateFromUTF8(in_sourceType));
+    params.emplace_back(ovrin_wstring::CreateFromUTF8(in_destinationType));
+    params.emplace_back(ovrin_wstring::CreateFromUTF8(in_failedCheck));
+    params.emplace_back(ovrin_wstring::CreateFromUTF8(in_function ? in_function : ""));
+    params.emplace_back(ovrin_wstring::CreateFromUTF8(std::to_string(in_line)));
+    params.emplace_back(ovrin_wstring::CreateFromUTF8(in_file ? in_file : ""));
+    OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, ovrin_wstring(L"NumberCastError"), params, -1, -1));
+}
+
+void AbortNumberCast(const char* in_function, long in_line, const char* in_value, const char* in_sourceType,
+                     const char* in_destinationType, const char* in_file, const char* in_failedCheck)
+{
+    abort_helper(in_function, in_file, static_cast<int>(in_line), "CAST_FAILED_FORMAT")
+        .OutputAbortMessage(CAST_FAILED_FORMAT, in_value, in_sourceType, in_destinationType, in_failedCheck);
+    OvrinFastFail();
+}
+
+void FailNumberCast(bool in_throw, const char* in_function, long in_line, long long in_value,
+                    const std::type_info& in_from, const std::type_info& in_to, const char* in_file,
+                    const char* in_failedCheck)
+{
+    const std::string value = std::to_string(in_value);
+    if (in_throw)
+        ThrowNumberCastException(in_function, in_line, value.c_str(), in_from.name(), in_to.name(), in_file,
+                                 in_failedCheck);
+    AbortNumberCast(in_function, in_line, value.c_str(), in_from.name(), in_to.name(), in_file, in_failedCheck);
+}
+
+void FailNumberCast(bool in_throw, const char* in_function, long in_line, unsigned long long in_value,
+                    const std::type_info& in_from, const std::type_info& in_to, const char* in_file,
+                    const char* in_failedCheck)
+{
+    const std::string value = std::to_string(in_value);
+    if (in_throw)
+        ThrowNumberCastException(in_function, in_line, value.c_str(), in_from.name(), in_to.name(), in_file,
+                                 in_failedCheck);
+    AbortNumberCast(in_function, in_line, value.c_str(), in_from.name(), in_to.name(), in_file, in_failedCheck);
+}
+} // namespace Impl
+} // namespace Support
+} // namespace Ovrin

@@ -1,0 +1,211 @@
+// ovrin_wstring: the SDK string, UTF-16 text or the NULL string, convertible from and to every EncodingType.
+#pragma once
+
+#include "Support/Assertions.h"
+#include "Support/EncodingType.h"
+#include "Support/OvrinTypes.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <string>
+
+// ICU's versioned namespace (set by the build), so that no ICU header is needed here.
+namespace OVRIN_ICU_NAMESPACE
+{
+class UnicodeString;
+}
+
+namespace Ovrin
+{
+namespace Support
+{
+class SqlData;
+
+/// Lengths are signed 32-bit counts; OVRIN_NTS asks for NUL-terminated input to be measured. 8-bit and byte input
+/// counts bytes, wchar_t input counts wchar_t units (UTF-32LE), the string itself counts UTF-16 code units.
+/// The NULL string (no text) and the empty string are different values everywhere. Not synchronised.
+class ovrin_wstring
+{
+public:
+    typedef OVRIN_ICU_NAMESPACE::UnicodeString ImplType;
+
+    /// The NULL string.
+    ovrin_wstring() : m_string(nullptr) {}
+
+    /// 8-bit text in the application encoding; null gives NULL. Before InitializeAppCharEncoding has run, bytes of
+    /// 0x80 and above throw std::runtime_error.
+    ovrin_wstring(const char* in_string);
+    ovrin_wstring(const char* in_string, int in_length);
+    ovrin_wstring(const std::string& in_string);
+
+    /// UTF-32LE text; null gives NULL.
+    ovrin_wstring(const wchar_t* in_string);
+    ovrin_wstring(const wchar_t* in_string, int in_length);
+    ovrin_wstring(const std::wstring& in_string);
+
+    /// Bytes in the given encoding; null gives NULL, a length of 0 the empty string.
+    ovrin_wstring(const void* in_buffer, int in_length, EncodingType in_encoding);
+
+    /// One character cell of the typed data model (defined with that layer).
+    explicit ovrin_wstring(SqlData& in_data);
+
+    ovrin_wstring(const ovrin_wstring& in_string);
+    ovrin_wstring(ovrin_wstring&& in_string) noexcept : m_string(in_string.m_string) { in_string.m_string = nullptr; }
+    ~ovrin_wstring();
+
+    /// UTF-8 text, whatever the application encoding.
+    static ovrin_wstring CreateFromUTF8(const std::string& in_string);
+
+    /// One process-wide empty (not NULL) string.
+    static const ovrin_wstring& Empty();
+
+    ovrin_wstring& operator=(const ovrin_wstring& in_string);
+    ovrin_wstring& operator=(ovrin_wstring&& in_string) noexcept
+    {
+        Swap(in_string);
+        return *this;
+    }
+    ovrin_wstring& operator=(const char* in_string);
+    ovrin_wstring& operator=(const std::string& in_string);
+    ovrin_wstring& operator=(const wchar_t* in_string);
+
+    /// Replaces the text with the converted bytes; a null buffer makes the string NULL.
+    void Assign(const void* in_buffer, int in_length, EncodingType in_encoding);
+
+    /// Makes the string NULL.
+    void Clear();
+
+    /// Takes ownership of the ICU string (null makes the string NULL) and frees the old one.
+    void SetImpl(ImplType* in_impl);
+
+    /// Exchanges the two texts without copying.
+    void Swap(ovrin_wstring& io_other) noexcept
+    {
+        ImplType* tmp = m_string;
+        m_string = io_other.m_string;
+        io_other.m_string = tmp;
+    }
+
+    /// Both texts; a NULL side gives a copy of the other (NULL + NULL is NULL).
+    ovrin_wstring operator+(const ovrin_wstring& in_string) const;
+
+    /// Appends; a NULL right side changes nothing, a NULL left side becomes a copy of the right side.
+    ovrin_wstring& operator+=(const ovrin_wstring& in_string);
+
+    /// The elements in order with the separator between each two (NULL elements and separator count as empty),
+    /// written into one buffer of the exact size; an empty range gives NULL.
+    template <typename Iterator>
+    static ovrin_wstring Join(Iterator in_first, Iterator in_last, const ovrin_wstring& in_separator);
+
+    /// UTF-16 code units; 0 for NULL.
+    int GetLength() const;
+    int GetLengthInBytes() const { return GetLength() * 2; }
+    bool IsNull() const { return nullptr == m_string; }
+
+    /// True for the NULL string as well as for the empty string.
+    bool IsEmpty() const { return 0 == GetLength(); }
+
+    /// The code units (not NUL-terminated); null for NULL and while the buffer is open for writing.
+    const char16_t* GetConstBuffer() const;
+
+    /// Opens the buffer for writing with room for at least in_capacityInBytes / 2 code units. A NULL string first
+    /// becomes empty. Throws std::logic_error when already open, std::bad_alloc when allocation fails.
+    char16_t* GetWritableBuffer(int in_capacityInBytes);
+
+    /// Closes the buffer with in_lengthInBytes / 2 code units, or up to the first NUL for OVRIN_NTS.
+    /// On a NULL string the process ends.
+    void ReleaseWritableBuffer(int in_lengthInBytes);
+
+    /// The text in an encoding with one-byte code units; NULL and empty give an empty string.
+    std::string GetAsAnsiString(EncodingType in_encoding) const;
+    std::string GetAsUTF8() const { return GetAsAnsiString(ENC_UTF_8); }
+
+    /// The text as UTF-32 code points; NULL and empty give an empty string.
+    std::wstring GetAsPlatformWString() const;
+
+    /// NULL equals only NULL; otherwise equal code units.
+    bool operator==(const ovrin_wstring& in_string) const;
+    bool operator!=(const ovrin_wstring& in_string) const { return !(*this == in_string); }
+
+    /// NULL sorts before every other string; otherwise code-unit order.
+    bool operator<(const ovrin_wstring& in_string) const;
+
+    /// Code-unit comparison of this string's range [in_start, in_start + in_length), clamped, with the whole other
+    /// string: -1, 0 or +1. NULL against NULL is 0, NULL first -1, NULL second +1.
+    int Compare(const ovrin_wstring& in_string, int in_start, int in_length) const;
+
+    /// False when either side is NULL; an empty prefix matches.
+    bool StartsWith(const ovrin_wstring& in_prefix) const;
+
+    /// The ICU string itself (null for NULL), for the converters of this library.
+    const ImplType* GetImpl() const { return m_string; }
+
+    // Process-wide encodings (0 = UTF-8 until set at start-up).
+    static EncodingType s_appCharEncoding;
+    static EncodingType s_driverManagerEncoding;
+    static EncodingType s_databaseWCharEncoding;
+    static EncodingType s_databaseCharEncoding;
+
+    /// Fixes the application's 8-bit encoding from the configured source, else ICU's default, and switches off
+    /// the ASCII guard. May run more than once.
+    static void InitializeAppCharEncoding();
+    static void SetDriverManagerEncoding(EncodingType in_encoding);
+    static void SetDatabaseWCharEncoding(EncodingType in_encoding);
+    static void SetDatabaseCharEncoding(EncodingType in_encoding);
+
+    /// The ICU converter name of the encoding.
+    static const char* GetEncodingName(EncodingType in_encoding);
+
+private:
+    ImplType* m_string;
+};
+
+/// The left side converted as by the matching constructor, then joined as by ovrin_wstring::operator+.
+ovrin_wstring operator+(const std::string& in_left, const ovrin_wstring& in_right);
+ovrin_wstring operator+(const char* in_left, const ovrin_wstring& in_right);
+ovrin_wstring operator+(const wchar_t* in_left, const ovrin_wstring& in_right);
+
+template <typename Iterator>
+ovrin_wstring ovrin_wstring::Join(Iterator in_first, Iterator in_last, const ovrin_wstring& in_separator)
+{
+    if (in_first == in_last)
+        return ovrin_wstring();
+
+    const size_t separatorLength = static_cast<size_t>(in_separator.GetLength());
+    size_t resultLength = 0;
+    for (Iterator it = in_first; it != in_last; ++it)
+    {
+        if (it != in_first)
+        {
+            OVRIN_ASSERT(resultLength + separatorLength >= resultLength);
+            resultLength += separatorLength;
+        }
+        const size_t elementLength = static_cast<size_t>(it->GetLength());
+        OVRIN_ASSERT(resultLength + elementLength >= resultLength);
+        resultLength += elementLength;
+    }
+    OVRIN_ASSERT(resultLength <= OVRIN_SIZE_MAX / 2);
+    const size_t resultSizeInBytes = resultLength * 2;
+    OVRIN_ASSERT(resultSizeInBytes <= OVRIN_INT32_MAX);
+
+    ovrin_wstring result;
+    char16_t* out = result.GetWritableBuffer(static_cast<int>(resultSizeInBytes));
+    for (Iterator it = in_first; it != in_last; ++it)
+    {
+        if (it != in_first && separatorLength)
+        {
+            const char16_t* separator = in_separator.GetConstBuffer();
+            out = std::copy(separator, separator + separatorLength, out);
+        }
+        if (const int elementLength = it->GetLength())
+        {
+            const char16_t* element = it->GetConstBuffer();
+            out = std::copy(element, element + elementLength, out);
+        }
+    }
+    result.ReleaseWritableBuffer(static_cast<int>(resultSizeInBytes));
+    return result;
+}
+} // namespace Support
+} // namespace Ovrin
