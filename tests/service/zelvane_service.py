@@ -350,7 +350,8 @@ class Service:
             "users": {u.name: {"pg_user": u.pg_user, "pg_method": u.pg_method, "request": u.request,
                                "faults": u.faults} for u in users},
             "pg": {"host": HOST, "port": self.pg_port, "socket_dir": str(self.socket_dir), "superuser": "postgres"},
-            "runtime_dir": str(self.runtime), "pid": os.getpid(),
+            "runtime_dir": str(self.runtime), "pid": os.getpid(), "front_pid": self.front.pid,
+            "postgres_pid": self.postgres.pid,
         }
         return self.info
 
