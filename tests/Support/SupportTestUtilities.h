@@ -1,0 +1,101 @@
+// Helpers of the support runtime's tests: assertion texts, exception keys and checks run in a child process.
+#pragma once
+
+#include "Support/ErrorException.h"
+#include "Support/ovrin_wstring.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace OvrinTest
+{
+/// The text of the std::runtime_error the callable throws ("" when it throws nothing or something else).
+template <typename Callable>
+std::string RuntimeErrorText(Callable&& in_callable)
+{
+    try
+    {
+        in_callable();
+    }
+    catch (const Ovrin::Support::ErrorException&)
+    {
+        return "<ErrorException>";
+    }
+    catch (const std::runtime_error& e)
+    {
+        return e.what();
+    }
+    catch (...)
+    {
+        return "<other exception>";
+    }
+    return "";
+}
+
+/// True when the callable throws the assertion exception whose text ends with in_condition.
+template <typename Callable>
+::testing::AssertionResult ThrowsAssertion(Callable&& in_callable, const std::string& in_condition)
+{
+    const std::string text = RuntimeErrorText(in_callable);
+    const bool prefixed = 0 == text.rfind("Assertion Failed at ", 0);
+    const bool ends = text.size() >= in_condition.size() &&
+                      0 == text.compare(text.size() - in_condition.size(), in_condition.size(), in_condition);
+    if (prefixed && ends)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "assertion text was \"" << text << "\", expected it to end with \""
+                                         << in_condition << "\"";
+}
+
+/// The ErrorException the callable throws (the test fails when it throws none).
+template <typename Callable>
+Ovrin::Support::ErrorException CaughtErrorException(Callable&& in_callable)
+{
+    try
+    {
+        in_callable();
+    }
+    catch (const Ovrin::Support::ErrorException& e)
+    {
+        return e;
+    }
+    catch (const std::exception& e)
+    {
+        ADD_FAILURE() << "threw another exception: " << e.what();
+    }
+    ADD_FAILURE() << "threw no ErrorException";
+    return Ovrin::Support::ErrorException(Ovrin::Support::DIAG_INVALID, 0, Ovrin::Support::ovrin_wstring(L"none"));
+}
+
+inline std::string Utf8(const Ovrin::Support::ovrin_wstring& in_string)
+{
+    return in_string.IsNull() ? std::string("<NULL>") : in_string.GetAsUTF8();
+}
+
+/// For checks inside a child process (death-test statements): reports a failed check on standard error and
+/// counts it; the child exits with the count.
+struct ChildChecks
+{
+    int failures = 0;
+
+    void Check(bool in_ok, const char* in_what)
+    {
+        if (!in_ok)
+        {
+            std::fprintf(stderr, "child check failed: %s\n", in_what);
+            ++failures;
+        }
+    }
+
+    [[noreturn]] void Exit() const
+    {
+        std::fflush(nullptr);
+        std::_Exit(failures);
+    }
+};
+} // namespace OvrinTest
+
+#define CHILD_CHECK(checks, condition) (checks).Check((condition), #condition)
