@@ -124,6 +124,21 @@ def test_set_readonly_maps_to_default_transaction_read_only(connect, statement, 
     assert c.scalar("SHOW default_transaction_read_only") == read_only
 
 
+def test_set_readonly_through_the_extended_protocol(connect):
+    c = connect("zelvane")
+    c.send(b"P", b"\0SET readonly = true\0\0\0")
+    c.send(b"B", b"\0\0\0\0\0\0\0\0")
+    c.send(b"E", b"\0\0\0\0\0")
+    c.send(b"S")
+    types = []
+    while not types or types[-1] != b"Z":
+        mtype, body = c.read_message()
+        types.append(mtype)
+        assert mtype != b"E", pgwire.error_fields(body)
+    assert types == [b"1", b"2", b"C", b"S", b"Z"]  # PostgreSQL reports the setting it changed
+    assert c.scalar("SHOW default_transaction_read_only") == "on"
+
+
 def test_readonly_session_refuses_writes(connect, table):
     c = connect("zelvane")
     c.query("SET readonly = true")

@@ -171,6 +171,8 @@ def make_certificates(d: Path):
         f"private_key = {d}/ca.key\ndefault_md = sha256\ndefault_crl_days = 30\n")
     _run(["openssl", "ca", "-config", d / "ca.cnf", "-revoke", d / "revoked.crt"])
     _run(["openssl", "ca", "-config", d / "ca.cnf", "-gencrl", "-out", d / "ca.crl"])
+    for key in d.glob("*.key"):
+        key.chmod(0o600)
 
 
 def find_front(explicit=None):

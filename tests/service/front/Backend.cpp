@@ -197,32 +197,23 @@ std::map<std::pair<uint32_t, int>, ColumnInfo> Catalog::Columns(const std::strin
             missing += (missing.empty() ? "" : ",") + std::to_string(oid);
     }
     if (!missing.empty()) {
-        std::unique_ptr<BackendConn>& conn = m_connections[database];
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            if (!conn) {
-                conn = BackendConn::OpenUnix(m_config.socketDir, m_config.backendPort);
-                std::string forward;
-                std::vector<RawMessage> ignored;
-                if (!conn || !conn->SendStartup({{"user", m_config.adminUser}, {"database", database}}) ||
-                    !conn->Authenticate(m_config.adminUser, "", forward) || !conn->ReadUntilReady(ignored, forward)) {
-                    conn.reset();
-                    break;
-                }
-            }
-            std::vector<std::vector<std::optional<std::string>>> rows;
-            std::string error;
-            std::string sql =
-                "SELECT a.attrelid, a.attnum, n.nspname, c.relname, a.attname, a.attnotnull, "
-                "a.attidentity <> '' OR coalesce(pg_catalog.pg_get_expr(d.adbin, d.adrelid) LIKE '%nextval(%', false) "
-                "FROM pg_catalog.pg_attribute a "
-                "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
-                "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-                "LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
-                "WHERE a.attrelid IN (" + missing + ") AND a.attnum > 0 AND NOT a.attisdropped";
-            if (!conn->Query(sql, rows, error)) {
-                conn.reset(); // a broken connection is opened again once
-                continue;
-            }
+        // A connection per look-up: one left open would keep DROP DATABASE from working.
+        auto conn = BackendConn::OpenUnix(m_config.socketDir, m_config.backendPort);
+        std::string forward;
+        std::vector<RawMessage> ignored;
+        std::vector<std::vector<std::optional<std::string>>> rows;
+        std::string error;
+        std::string sql =
+            "SELECT a.attrelid, a.attnum, n.nspname, c.relname, a.attname, a.attnotnull, "
+            "a.attidentity <> '' OR coalesce(pg_catalog.pg_get_expr(d.adbin, d.adrelid) LIKE '%nextval(%', false) "
+            "FROM pg_catalog.pg_attribute a "
+            "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
+            "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+            "LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+            "WHERE a.attrelid IN (" + missing + ") AND a.attnum > 0 AND NOT a.attisdropped";
+        if (conn && conn->SendStartup({{"user", m_config.adminUser}, {"database", database}}) &&
+            conn->Authenticate(m_config.adminUser, "", forward) && conn->ReadUntilReady(ignored, forward) &&
+            conn->Query(sql, rows, error)) {
             for (auto& row : rows) {
                 if (row.size() != 7 || !row[0] || !row[1])
                     continue;
@@ -234,9 +225,9 @@ std::map<std::pair<uint32_t, int>, ColumnInfo> Catalog::Columns(const std::strin
                                       (row[6].value_or("f") == "t" ? 0x0010 : 0));
                 m_cache[{database, uint32_t(std::stoul(*row[0]))}][std::stoi(*row[1])] = info;
             }
-            // A table not found (for example one created by a transaction still open) is asked for again next time.
-            break;
+            conn->Send(MessageBuilder('X').Done());
         }
+        // A table not found (for example one created by a transaction still open) is asked for again next time.
     }
     std::map<std::pair<uint32_t, int>, ColumnInfo> out;
     for (uint32_t oid : tables) {

@@ -63,7 +63,7 @@ struct ColumnInfo
     uint16_t flags = 0; // bit 0 NOT NULL, bit 4 auto-increment
 };
 
-// Per-database catalog look-ups over a superuser connection, each table looked up once and cached.
+// Catalog look-ups as the superuser in the session's database, each table looked up once and cached.
 class Catalog
 {
 public:
@@ -75,7 +75,6 @@ public:
 private:
     const Config& m_config;
     std::mutex m_mutex;
-    std::map<std::string, std::unique_ptr<BackendConn>> m_connections;
     std::map<std::pair<std::string, uint32_t>, std::map<int, ColumnInfo>> m_cache;
 };
 
