@@ -1,0 +1,137 @@
+// Read-only calls on a connection, the client-encoding setter, and the notice hooks.
+#include "libpq/pq_int.h"
+
+#include "libpq/pq_port.h"
+
+#include <stdio.h>
+#include <string.h>
+
+ConnStatusType PQstatus(const pg_conn* conn)
+{
+    if (conn == nullptr)
+        return CONNECTION_BAD;
+    return conn->status;
+}
+
+PGTransactionStatusType PQtransactionStatus(const pg_conn* conn)
+{
+    if (conn == nullptr || conn->status != CONNECTION_OK)
+        return TRANS_UNKNOWN;
+    if (conn->asyncStatus != PGASYNC_IDLE)
+        return TRANS_ACTIVE;
+    return conn->xactStatus;
+}
+
+const char* PQparameterStatus(const pg_conn* conn, const char* name)
+{
+    if (conn == nullptr || name == nullptr)
+        return nullptr;
+    for (const pgParameterStatus* p = conn->pstatus; p != nullptr; p = p->next)
+    {
+        if (strcmp(p->name, name) == 0)
+            return p->value;
+    }
+    return nullptr;
+}
+
+const char* PQextendedProtocolVersion(const pg_conn* conn)
+{
+    if (conn == nullptr || conn->status == CONNECTION_BAD)
+        return nullptr;
+    return conn->server_protocol_version;
+}
+
+int PQserverVersion(const pg_conn* conn)
+{
+    if (conn == nullptr || conn->status == CONNECTION_BAD)
+        return 0;
+    return conn->sversion;
+}
+
+const char* PQerrorMessage(const pg_conn* conn)
+{
+    if (conn == nullptr)
+        return "connection pointer is NULL\n";
+    if (PQExpBufferDataBroken(conn->errorMessage))
+        return "out of memory\n";
+    return conn->errorMessage.data;
+}
+
+const char* PQsqlState(const pg_conn* conn)
+{
+    if (conn == nullptr)
+        return "HY000";
+    return conn->last_sqlstate;
+}
+
+const char* PQdb(const pg_conn* conn)
+{
+    if (conn == nullptr)
+        return nullptr;
+    return conn->dbname;
+}
+
+const char* PQhost(const pg_conn* conn)
+{
+    if (conn == nullptr)
+        return nullptr;
+    return pqConnHostText(conn);
+}
+
+const char* pqConnHostText(const pg_conn* conn)
+{
+    if (conn->connhost != nullptr && conn->whichhost >= 0 && conn->whichhost < conn->nconnhost)
+    {
+        const pg_conn_host* ch = &conn->connhost[conn->whichhost];
+        if (ch->host != nullptr && ch->host[0] != '\0')
+            return ch->host;
+        if (ch->hostaddr != nullptr && ch->hostaddr[0] != '\0')
+            return ch->hostaddr;
+    }
+    return "";
+}
+
+int PQsetClientEncoding(pg_conn* conn, const char* encoding)
+{
+    if (conn == nullptr || conn->status != CONNECTION_OK || encoding == nullptr)
+        return -1;
+    if (strcmp(encoding, "auto") == 0)
+        encoding = pg_encoding_to_char(pg_get_encoding_from_locale(nullptr, true));
+    if (strlen(encoding) > 100)
+        return -1;
+    // The name goes into a quoted literal: a quote or backslash in it would end the literal early.
+    if (strpbrk(encoding, "'\\") != nullptr)
+        return -1;
+    char qbuf[128];
+    pg_snprintf(qbuf, sizeof(qbuf), "set client_encoding to '%s'", encoding);
+    pg_result* res = PQexec(conn, qbuf);
+    int status = -1;
+    if (res != nullptr && res->resultStatus == RESULT_COMMAND_OK)
+        status = 0;
+    PQclear(res);
+    return status;
+}
+
+PQnoticeProcessor PQsetNoticeProcessor(pg_conn* conn, PQnoticeProcessor proc, void* arg)
+{
+    if (conn == nullptr)
+        return nullptr;
+    PQnoticeProcessor old = conn->noticeHooks.noticeProc;
+    if (proc != nullptr)
+    {
+        conn->noticeHooks.noticeProc = proc;
+        conn->noticeHooks.noticeProcArg = arg;
+    }
+    return old;
+}
+
+void defaultNoticeReceiver(void* arg, const pg_result* res)
+{
+    if (res->noticeHooks.noticeProc != nullptr)
+        res->noticeHooks.noticeProc(res->noticeHooks.noticeProcArg, PQresultErrorMessage(res));
+}
+
+void defaultNoticeProcessor(void* arg, const char* message)
+{
+    pg_fprintf(stderr, "%s", message);
+}

@@ -1,0 +1,640 @@
+// Connection objects: creation, option checks and host entries, the blocking connect loop, closing and freeing.
+#include "libpq/pq_int.h"
+
+#include "libpq/pq_options.h"
+#include "libpq/pq_port.h"
+
+#include <ctype.h>
+#include <initializer_list>
+#include <errno.h>
+#include <netdb.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+void pqFreeAuthState(pg_conn* conn);
+
+namespace
+{
+bool sslVerifyProtocolVersion(const char* version)
+{
+    if (version == nullptr || version[0] == '\0')
+        return true;
+    return pg_strcasecmp(version, "TLSv1") == 0 || pg_strcasecmp(version, "TLSv1.1") == 0 ||
+           pg_strcasecmp(version, "TLSv1.2") == 0 || pg_strcasecmp(version, "TLSv1.3") == 0;
+}
+
+bool sslVerifyProtocolRange(const char* min, const char* max)
+{
+    if (min == nullptr || max == nullptr || min[0] == '\0' || max[0] == '\0')
+        return true;
+    if (pg_strcasecmp(min, "TLSv1") == 0)
+        return true;
+    if (pg_strcasecmp(max, "TLSv1") == 0)
+        return false;
+    return pg_strcasecmp(min, max) <= 0;
+}
+
+bool oneOf(const char* value, std::initializer_list<const char*> allowed)
+{
+    for (const char* a : allowed)
+    {
+        if (strcmp(value, a) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool setDefaultOrCheck(pg_conn* conn, char** field, const char* keyword, const char* dflt,
+                       std::initializer_list<const char*> allowed)
+{
+    if (*field == nullptr)
+    {
+        *field = strdup(dflt);
+        if (*field == nullptr)
+        {
+            appendPQExpBufferStr(&conn->errorMessage, "out of memory\n");
+            return false;
+        }
+        return true;
+    }
+    if (!oneOf(*field, allowed))
+    {
+        appendPQExpBuffer(&conn->errorMessage, "invalid %s value: \"%s\"\n", keyword, *field);
+        return false;
+    }
+    return true;
+}
+
+void freeHostEntries(pg_conn* conn)
+{
+    if (conn->connhost == nullptr)
+        return;
+    for (int i = 0; i < conn->nconnhost; i++)
+    {
+        free(conn->connhost[i].host);
+        free(conn->connhost[i].hostaddr);
+        free(conn->connhost[i].port);
+        pq_free_secret(conn->connhost[i].password);
+    }
+    free(conn->connhost);
+    conn->connhost = nullptr;
+    conn->nconnhost = 0;
+}
+
+void freeCommandList(PGcmdQueueEntry* entry)
+{
+    while (entry != nullptr)
+    {
+        PGcmdQueueEntry* next = entry->next;
+        free(entry->query);
+        free(entry);
+        entry = next;
+    }
+}
+
+} // namespace
+
+void sendTerminateConn(pg_conn* conn)
+{
+    if (conn->sock >= 0 && conn->status == CONNECTION_OK)
+    {
+        if (pqPutMsgStart('X', conn) == 0 && pqPutMsgEnd(conn) == 0)
+            (void)pqFlush(conn);
+    }
+}
+
+namespace
+{
+bool connectDBStart(pg_conn* conn)
+{
+    if (!conn->options_valid)
+        goto connect_errReturn;
+    if (!pg_link_canary_is_frontend())
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "libpq is incorrectly linked to backend functions\n");
+        goto connect_errReturn;
+    }
+    conn->inStart = conn->inCursor = conn->inEnd = 0;
+    conn->outCount = 0;
+    conn->whichhost = -1;
+    conn->try_next_addr = false;
+    conn->try_next_host = true;
+    conn->status = CONNECTION_NEEDED;
+    if (conn->target_server_type == SERVER_TYPE_PREFER_STANDBY_PASS2)
+        conn->target_server_type = SERVER_TYPE_PREFER_STANDBY;
+    if (PQconnectPoll(conn) == PGRES_POLLING_WRITING)
+        return true;
+
+connect_errReturn:
+    pqDropConnection(conn, true);
+    conn->status = CONNECTION_BAD;
+    return false;
+}
+
+bool connectDBComplete(pg_conn* conn)
+{
+    PostgresPollingStatusType flag = PGRES_POLLING_WRITING;
+    time_t finish_time = static_cast<time_t>(-1);
+    int timeout = 0;
+    int last_whichhost = -2;
+    struct addrinfo* last_addr_cur = nullptr;
+
+    if (conn->status == CONNECTION_BAD)
+        return false;
+    if (conn->connect_timeout != nullptr)
+    {
+        if (!parse_int_param(conn->connect_timeout, &timeout, conn, "connect_timeout"))
+        {
+            conn->status = CONNECTION_BAD;
+            return false;
+        }
+        if (timeout > 0 && timeout < 2)
+            timeout = 2;
+    }
+    for (;;)
+    {
+        int ret = 0;
+        // The time-out applies to each address separately.
+        if (flag != PGRES_POLLING_OK && timeout > 0 &&
+            (conn->whichhost != last_whichhost || conn->addr_cur != last_addr_cur))
+        {
+            finish_time = time(nullptr) + timeout;
+            last_whichhost = conn->whichhost;
+            last_addr_cur = conn->addr_cur;
+        }
+        switch (flag)
+        {
+            case PGRES_POLLING_OK:
+                return true;
+            case PGRES_POLLING_READING:
+                ret = pqWaitTimed(1, 0, conn, finish_time);
+                if (ret == -1)
+                {
+                    conn->status = CONNECTION_BAD;
+                    return false;
+                }
+                break;
+            case PGRES_POLLING_WRITING:
+                ret = pqWaitTimed(0, 1, conn, finish_time);
+                if (ret == -1)
+                {
+                    conn->status = CONNECTION_BAD;
+                    return false;
+                }
+                break;
+            default:
+                conn->status = CONNECTION_BAD;
+                return false;
+        }
+        if (ret == 1)
+        {
+            conn->try_next_addr = true;
+            conn->status = CONNECTION_NEEDED;
+        }
+        flag = PQconnectPoll(conn);
+    }
+}
+} // namespace
+
+pg_conn* makeEmptyPGconn(void)
+{
+    auto* conn = static_cast<pg_conn*>(calloc(1, sizeof(pg_conn)));
+    if (conn == nullptr)
+        return nullptr;
+    conn->noticeHooks.noticeRec = defaultNoticeReceiver;
+    conn->noticeHooks.noticeProc = defaultNoticeProcessor;
+    conn->status = CONNECTION_BAD;
+    conn->asyncStatus = PGASYNC_IDLE;
+    conn->xactStatus = TRANS_IDLE;
+    conn->options_valid = false;
+    conn->sock = -1;
+    conn->verbosity = 1;
+    conn->show_context = 1;
+    conn->default_transaction_read_only = PG_BOOL_UNKNOWN;
+    conn->in_hot_standby = PG_BOOL_UNKNOWN;
+    conn->inBufSize = PQ_INITIAL_BUFFER_SIZE;
+    conn->inBuffer = static_cast<char*>(malloc(static_cast<size_t>(conn->inBufSize)));
+    conn->outBufSize = PQ_INITIAL_BUFFER_SIZE;
+    conn->outBuffer = static_cast<char*>(malloc(static_cast<size_t>(conn->outBufSize)));
+    conn->rowBufLen = PQ_ROWBUF_INITIAL;
+    conn->rowBuf = static_cast<PGdataValue*>(malloc(static_cast<size_t>(conn->rowBufLen) * sizeof(PGdataValue)));
+    initPQExpBuffer(&conn->errorMessage);
+    initPQExpBuffer(&conn->workBuffer);
+    if (conn->inBuffer == nullptr || conn->outBuffer == nullptr || conn->rowBuf == nullptr ||
+        PQExpBufferDataBroken(conn->errorMessage) || PQExpBufferDataBroken(conn->workBuffer))
+    {
+        freePGconn(conn);
+        return nullptr;
+    }
+    return conn;
+}
+
+void freePGconn(pg_conn* conn)
+{
+    freeHostEntries(conn);
+    pqFreeConnOptions(conn);
+    free(conn->connip);
+    free(conn->write_err_msg);
+    if (conn->addrlist != nullptr)
+        pg_freeaddrinfo_all(conn->addrlist_family, conn->addrlist);
+    pqClearAsyncResult(conn);
+    pqDropServerData(conn);
+    freeCommandList(conn->cmd_queue_head);
+    freeCommandList(conn->cmd_queue_recycle);
+    free(conn->inBuffer);
+    free(conn->outBuffer);
+    free(conn->rowBuf);
+    termPQExpBuffer(&conn->errorMessage);
+    termPQExpBuffer(&conn->workBuffer);
+    free(conn);
+}
+
+void closePGconn(pg_conn* conn)
+{
+    sendTerminateConn(conn);
+    pqDropConnection(conn, true);
+    conn->status = CONNECTION_BAD;
+    conn->asyncStatus = PGASYNC_IDLE;
+    conn->xactStatus = TRANS_IDLE;
+    pqClearAsyncResult(conn);
+    resetPQExpBuffer(&conn->errorMessage);
+    if (conn->addrlist != nullptr)
+    {
+        pg_freeaddrinfo_all(conn->addrlist_family, conn->addrlist);
+        conn->addrlist = nullptr;
+    }
+    conn->addr_cur = nullptr;
+    pqDropServerData(conn);
+}
+
+void PQfinish(pg_conn* conn)
+{
+    if (conn == nullptr)
+        return;
+    closePGconn(conn);
+    freePGconn(conn);
+}
+
+void pqDropConnection(pg_conn* conn, bool flushInput)
+{
+    pqsecure_close(conn);
+    if (conn->sock >= 0)
+        close(conn->sock);
+    conn->sock = -1;
+    if (flushInput)
+        conn->inStart = conn->inCursor = conn->inEnd = 0;
+    conn->outCount = 0;
+    pqFreeAuthState(conn);
+}
+
+void pqDropServerData(pg_conn* conn)
+{
+    PGnotify* notify = conn->notifyHead;
+    while (notify != nullptr)
+    {
+        PGnotify* prev = notify;
+        notify = notify->next;
+        free(prev);
+    }
+    conn->notifyHead = conn->notifyTail = nullptr;
+
+    // Commands in flight belong to the old server; their records go onto the spare list.
+    while (conn->cmd_queue_head != nullptr)
+        pqCommandQueueAdvance(conn);
+
+    pgParameterStatus* pstatus = conn->pstatus;
+    while (pstatus != nullptr)
+    {
+        pgParameterStatus* prev = pstatus;
+        pstatus = pstatus->next;
+        free(prev);
+    }
+    conn->pstatus = nullptr;
+    conn->client_encoding_id = PG_SQL_ASCII;
+    conn->default_transaction_read_only = PG_BOOL_UNKNOWN;
+    conn->in_hot_standby = PG_BOOL_UNKNOWN;
+    conn->sversion = 0;
+    conn->last_sqlstate[0] = '\0';
+    conn->auth_req_received = false;
+    conn->password_needed = false;
+    conn->write_failed = false;
+    free(conn->write_err_msg);
+    conn->write_err_msg = nullptr;
+    conn->be_pid = 0;
+    conn->be_key = 0;
+}
+
+bool parse_int_param(const char* value, int* result, pg_conn* conn, const char* context)
+{
+    *result = 0;
+    errno = 0;
+    char* end;
+    long numval = strtol(value, &end, 10);
+    if (value != end && errno == 0 && numval == static_cast<int>(numval))
+    {
+        while (*end != '\0' && isspace(static_cast<unsigned char>(*end)))
+            end++;
+        if (*end == '\0')
+        {
+            *result = static_cast<int>(numval);
+            return true;
+        }
+    }
+    appendPQExpBuffer(&conn->errorMessage, "invalid integer value \"%s\" for connection option \"%s\"\n", value,
+                      context);
+    return false;
+}
+
+int pqPacketSend(pg_conn* conn, char pack_type, const void* buf, size_t buf_len)
+{
+    if (pqPutMsgStart(pack_type, conn) != 0)
+        return -1;
+    if (pqPutMsgBytes(buf, buf_len, conn) != 0)
+        return -1;
+    if (pqPutMsgEnd(conn) != 0)
+        return -1;
+    if (pqFlush(conn) != 0)
+        return -1;
+    return 0;
+}
+
+int count_comma_separated_elems(const char* input)
+{
+    int n = 1;
+    for (; *input != '\0'; input++)
+    {
+        if (*input == ',')
+            n++;
+    }
+    return n;
+}
+
+char* parse_comma_separated_list(char** startptr, bool* more)
+{
+    char* s = *startptr;
+    char* e = s;
+    while (*e != '\0' && *e != ',')
+        ++e;
+    *more = (*e == ',');
+    size_t len = static_cast<size_t>(e - s);
+    char* p = static_cast<char*>(malloc(len + 1));
+    if (p != nullptr)
+    {
+        memcpy(p, s, len);
+        p[len] = '\0';
+    }
+    *startptr = e + 1;
+    return p;
+}
+
+bool is_unixsock_path(const char* path)
+{
+    return path[0] == '/' || path[0] == '@';
+}
+
+bool connectOptions2(pg_conn* conn)
+{
+    int i;
+    conn->whichhost = 0;
+    if (conn->hostaddr != nullptr && conn->hostaddr[0] != '\0')
+        conn->nconnhost = count_comma_separated_elems(conn->hostaddr);
+    else if (conn->host != nullptr && conn->host[0] != '\0')
+        conn->nconnhost = count_comma_separated_elems(conn->host);
+    else
+        conn->nconnhost = 1;
+    conn->connhost = static_cast<pg_conn_host*>(calloc(static_cast<size_t>(conn->nconnhost), sizeof(pg_conn_host)));
+    if (conn->connhost == nullptr)
+        goto oom_error;
+
+    if (conn->hostaddr != nullptr && conn->hostaddr[0] != '\0')
+    {
+        char* s = conn->hostaddr;
+        bool more = true;
+        for (i = 0; i < conn->nconnhost && more; i++)
+        {
+            conn->connhost[i].hostaddr = parse_comma_separated_list(&s, &more);
+            if (conn->connhost[i].hostaddr == nullptr)
+                goto oom_error;
+        }
+    }
+    if (conn->host != nullptr && conn->host[0] != '\0')
+    {
+        char* s = conn->host;
+        bool more = true;
+        for (i = 0; i < conn->nconnhost && more; i++)
+        {
+            conn->connhost[i].host = parse_comma_separated_list(&s, &more);
+            if (conn->connhost[i].host == nullptr)
+                goto oom_error;
+        }
+        if (more || i != conn->nconnhost)
+        {
+            conn->status = CONNECTION_BAD;
+            appendPQExpBuffer(&conn->errorMessage, "could not match %d host names to %d hostaddr values\n",
+                              count_comma_separated_elems(conn->host), conn->nconnhost);
+            return false;
+        }
+    }
+
+    for (i = 0; i < conn->nconnhost; i++)
+    {
+        pg_conn_host* ch = &conn->connhost[i];
+        if (ch->hostaddr != nullptr && ch->hostaddr[0] != '\0')
+            ch->type = CHT_HOST_ADDRESS;
+        else if (ch->host != nullptr && ch->host[0] != '\0')
+            ch->type = is_unixsock_path(ch->host) ? CHT_UNIX_SOCKET : CHT_HOST_NAME;
+        else
+        {
+            free(ch->host);
+            ch->host = strdup(DEFAULT_PGSOCKET_DIR);
+            ch->type = CHT_UNIX_SOCKET;
+            if (ch->host == nullptr)
+                goto oom_error;
+        }
+    }
+
+    if (conn->port != nullptr && conn->port[0] != '\0')
+    {
+        char* s = conn->port;
+        bool more = true;
+        for (i = 0; i < conn->nconnhost && more; i++)
+        {
+            conn->connhost[i].port = parse_comma_separated_list(&s, &more);
+            if (conn->connhost[i].port == nullptr)
+                goto oom_error;
+        }
+        if (more || i != conn->nconnhost)
+        {
+            if (i == 1 && !more)
+            {
+                // One port for every host.
+                for (i = 1; i < conn->nconnhost; i++)
+                {
+                    conn->connhost[i].port = strdup(conn->connhost[0].port);
+                    if (conn->connhost[i].port == nullptr)
+                        goto oom_error;
+                }
+            }
+            else
+            {
+                conn->status = CONNECTION_BAD;
+                appendPQExpBuffer(&conn->errorMessage, "could not match %d port numbers to %d hosts\n",
+                                  count_comma_separated_elems(conn->port), conn->nconnhost);
+                return false;
+            }
+        }
+    }
+
+    if (conn->user == nullptr || conn->user[0] == '\0')
+    {
+        free(conn->user);
+        conn->user = pg_fe_getauthname(&conn->errorMessage);
+        if (conn->user == nullptr)
+        {
+            conn->status = CONNECTION_BAD;
+            return false;
+        }
+    }
+    if (conn->dbname == nullptr || conn->dbname[0] == '\0')
+    {
+        free(conn->dbname);
+        conn->dbname = strdup(conn->user);
+        if (conn->dbname == nullptr)
+            goto oom_error;
+    }
+
+    if (conn->password == nullptr || conn->password[0] == '\0')
+    {
+        if (conn->passfile == nullptr || conn->passfile[0] == '\0')
+        {
+            char homedir[1024];
+            if (pqGetHomeDirectory(homedir, sizeof(homedir)))
+            {
+                free(conn->passfile);
+                size_t len = strlen(homedir) + sizeof("/.pgpass");
+                conn->passfile = static_cast<char*>(malloc(len));
+                if (conn->passfile == nullptr)
+                    goto oom_error;
+                pg_snprintf(conn->passfile, len, "%s/%s", homedir, ".pgpass");
+            }
+        }
+        if (conn->passfile != nullptr && conn->passfile[0] != '\0')
+        {
+            for (i = 0; i < conn->nconnhost; i++)
+            {
+                pg_conn_host* ch = &conn->connhost[i];
+                const char* pwhost = ch->host;
+                if (pwhost == nullptr || pwhost[0] == '\0')
+                    pwhost = ch->hostaddr;
+                ch->password = passwordFromFile(pwhost, ch->port, conn->dbname, conn->user, conn->passfile);
+            }
+        }
+    }
+
+    if (!setDefaultOrCheck(conn, &conn->channel_binding, "channel_binding", "prefer", {"disable", "prefer", "require"}))
+        goto fail;
+    if (!setDefaultOrCheck(conn, &conn->sslmode, "sslmode", "prefer",
+                           {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"}))
+        goto fail;
+    if (!sslVerifyProtocolVersion(conn->ssl_min_protocol_version))
+    {
+        appendPQExpBuffer(&conn->errorMessage, "invalid %s value: \"%s\"\n", "ssl_min_protocol_version",
+                          conn->ssl_min_protocol_version);
+        goto fail;
+    }
+    if (!sslVerifyProtocolVersion(conn->ssl_max_protocol_version))
+    {
+        appendPQExpBuffer(&conn->errorMessage, "invalid %s value: \"%s\"\n", "ssl_max_protocol_version",
+                          conn->ssl_max_protocol_version);
+        goto fail;
+    }
+    if (!sslVerifyProtocolRange(conn->ssl_min_protocol_version, conn->ssl_max_protocol_version))
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "invalid SSL protocol version range\n");
+        goto fail;
+    }
+    if (!setDefaultOrCheck(conn, &conn->gssencmode, "gssencmode", "disable", {"disable", "prefer", "require"}))
+        goto fail;
+    if (strcmp(conn->gssencmode, "require") == 0)
+    {
+        appendPQExpBuffer(&conn->errorMessage,
+                          "gssencmode value \"%s\" invalid when GSSAPI support is not compiled in\n",
+                          conn->gssencmode);
+        goto fail;
+    }
+    if (conn->target_session_attrs != nullptr)
+    {
+        const char* tsa = conn->target_session_attrs;
+        if (strcmp(tsa, "any") == 0)
+            conn->target_server_type = SERVER_TYPE_ANY;
+        else if (strcmp(tsa, "read-write") == 0)
+            conn->target_server_type = SERVER_TYPE_READ_WRITE;
+        else if (strcmp(tsa, "read-only") == 0)
+            conn->target_server_type = SERVER_TYPE_READ_ONLY;
+        else if (strcmp(tsa, "primary") == 0)
+            conn->target_server_type = SERVER_TYPE_PRIMARY;
+        else if (strcmp(tsa, "standby") == 0)
+            conn->target_server_type = SERVER_TYPE_STANDBY;
+        else if (strcmp(tsa, "prefer-standby") == 0)
+            conn->target_server_type = SERVER_TYPE_PREFER_STANDBY;
+        else
+        {
+            appendPQExpBuffer(&conn->errorMessage, "invalid %s value: \"%s\"\n", "target_session_attrs", tsa);
+            goto fail;
+        }
+    }
+    else
+        conn->target_server_type = SERVER_TYPE_ANY;
+
+    if (conn->client_encoding != nullptr && strcmp(conn->client_encoding, "auto") == 0)
+    {
+        char* enc = strdup(pg_encoding_to_char(pg_get_encoding_from_locale(nullptr, true)));
+        if (enc == nullptr)
+            goto oom_error;
+        free(conn->client_encoding);
+        conn->client_encoding = enc;
+    }
+
+    conn->options_valid = true;
+    return true;
+
+oom_error:
+    appendPQExpBufferStr(&conn->errorMessage, "out of memory\n");
+fail:
+    conn->status = CONNECTION_BAD;
+    return false;
+}
+
+pg_conn* PQconnectStartParams(const char* const* keywords, const char* const* values, int expand_dbname)
+{
+    pg_conn* conn = makeEmptyPGconn();
+    if (conn == nullptr)
+        return nullptr;
+    PQconninfoOption* connOptions = conninfo_array_parse(keywords, values, &conn->errorMessage, true, expand_dbname);
+    if (connOptions == nullptr)
+    {
+        conn->status = CONNECTION_BAD;
+        return conn;
+    }
+    if (!fillPGconn(conn, connOptions))
+    {
+        PQconninfoFree(connOptions);
+        conn->status = CONNECTION_BAD;
+        return conn;
+    }
+    PQconninfoFree(connOptions);
+    if (!connectOptions2(conn))
+        return conn;
+    if (!connectDBStart(conn))
+        conn->status = CONNECTION_BAD;
+    return conn;
+}
+
+pg_conn* PQconnectdbParams(const char* const* keywords, const char* const* values, int expand_dbname)
+{
+    pg_conn* conn = PQconnectStartParams(keywords, values, expand_dbname);
+    if (conn != nullptr && conn->status != CONNECTION_BAD)
+        (void)connectDBComplete(conn);
+    return conn;
+}

@@ -1,0 +1,590 @@
+// Query execution: sending simple, parameterised and prepared commands, single-row mode, collecting results,
+// and the synchronous forms that drain what an earlier command left.
+#include "libpq/pq_int.h"
+
+#include <stdlib.h>
+#include <string.h>
+
+namespace
+{
+constexpr int PQ_QUERY_PARAM_MAX_LIMIT = 65535;
+
+PGcmdQueueEntry* pqAllocCmdQueueEntry(pg_conn* conn)
+{
+    PGcmdQueueEntry* entry;
+    if (conn->cmd_queue_recycle == nullptr)
+    {
+        entry = static_cast<PGcmdQueueEntry*>(malloc(sizeof(PGcmdQueueEntry)));
+        if (entry == nullptr)
+        {
+            appendPQExpBufferStr(&conn->errorMessage, "out of memory\n");
+            return nullptr;
+        }
+    }
+    else
+    {
+        entry = conn->cmd_queue_recycle;
+        conn->cmd_queue_recycle = entry->next;
+    }
+    entry->next = nullptr;
+    entry->query = nullptr;
+    return entry;
+}
+
+void pqAppendCmdQueueEntry(pg_conn* conn, PGcmdQueueEntry* entry)
+{
+    if (conn->cmd_queue_head == nullptr)
+        conn->cmd_queue_head = entry;
+    else
+        conn->cmd_queue_tail->next = entry;
+    conn->cmd_queue_tail = entry;
+    if (conn->asyncStatus == PGASYNC_IDLE)
+        conn->asyncStatus = PGASYNC_BUSY;
+}
+
+void pqRecycleCmdQueueEntry(pg_conn* conn, PGcmdQueueEntry* entry)
+{
+    if (entry == nullptr)
+        return;
+    free(entry->query);
+    entry->query = nullptr;
+    entry->next = conn->cmd_queue_recycle;
+    conn->cmd_queue_recycle = entry;
+}
+
+// Forgets every command still recorded; used when a command ends without its ReadyForQuery.
+void dropAllCommands(pg_conn* conn)
+{
+    while (conn->cmd_queue_head != nullptr)
+        pqCommandQueueAdvance(conn);
+}
+
+bool PQsendQueryStart(pg_conn* conn, bool newQuery)
+{
+    if (conn == nullptr)
+        return false;
+    if (newQuery)
+        resetPQExpBuffer(&conn->errorMessage);
+    if (conn->status != CONNECTION_OK)
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "no connection to the server\n");
+        return false;
+    }
+    if (conn->asyncStatus != PGASYNC_IDLE)
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "another command is already in progress\n");
+        return false;
+    }
+    dropAllCommands(conn);
+    pqClearAsyncResult(conn);
+    conn->singleRowMode = false;
+    conn->finishAfterResult = false;
+    return true;
+}
+
+// Pushes out a command's messages. A failed assembly takes back the bytes of the command that were not sent,
+// so that no half command reaches the server with the next one.
+int finishAssembly(pg_conn* conn, PGcmdQueueEntry* entry, int outCountAtStart, bool assembled)
+{
+    if (!assembled)
+    {
+        if (conn->outCount >= outCountAtStart)
+            conn->outCount = outCountAtStart;
+        pqRecycleCmdQueueEntry(conn, entry);
+        return 0;
+    }
+    if (pqFlush(conn) < 0)
+    {
+        pqRecycleCmdQueueEntry(conn, entry);
+        return 0;
+    }
+    pqAppendCmdQueueEntry(conn, entry);
+    return 1;
+}
+
+int PQsendQueryInternal(pg_conn* conn, const char* query, bool newQuery)
+{
+    if (!PQsendQueryStart(conn, newQuery))
+        return 0;
+    if (query == nullptr)
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "command string is a null pointer\n");
+        return 0;
+    }
+    PGcmdQueueEntry* entry = pqAllocCmdQueueEntry(conn);
+    if (entry == nullptr)
+        return 0;
+    int outCountAtStart = conn->outCount;
+    bool ok = pqPutMsgStart('Q', conn) == 0 && pqPuts(query, conn) == 0 && pqPutMsgEnd(conn) == 0;
+    if (ok)
+    {
+        entry->queryclass = PGQUERY_SIMPLE;
+        entry->query = strdup(query);
+    }
+    return finishAssembly(conn, entry, outCountAtStart, ok);
+}
+
+bool checkParamCount(pg_conn* conn, int nParams)
+{
+    if (nParams < 0 || nParams > PQ_QUERY_PARAM_MAX_LIMIT)
+    {
+        appendPQExpBuffer(&conn->errorMessage, "number of parameters must be between 0 and %d\n",
+                          PQ_QUERY_PARAM_MAX_LIMIT);
+        return false;
+    }
+    return true;
+}
+
+bool checkBinaryLengths(pg_conn* conn, int nParams, const char* const* paramValues, const int* paramLengths,
+                        const int* paramFormats)
+{
+    if (paramFormats == nullptr || paramLengths != nullptr || paramValues == nullptr)
+        return true;
+    for (int i = 0; i < nParams; i++)
+    {
+        if (paramValues[i] != nullptr && paramFormats[i] != 0)
+        {
+            appendPQExpBufferStr(&conn->errorMessage, "length must be given for binary parameter\n");
+            return false;
+        }
+    }
+    return true;
+}
+
+int PQsendQueryGuts(pg_conn* conn, const char* command, const char* stmtName, int nParams, const Oid* paramTypes,
+                    const char* const* paramValues, const int* paramLengths, const int* paramFormats,
+                    int resultFormat)
+{
+    if (!checkBinaryLengths(conn, nParams, paramValues, paramLengths, paramFormats))
+        return 0;
+    PGcmdQueueEntry* entry = pqAllocCmdQueueEntry(conn);
+    if (entry == nullptr)
+        return 0;
+    int outCountAtStart = conn->outCount;
+    bool ok = true;
+    if (command != nullptr)
+    {
+        ok = pqPutMsgStart('P', conn) == 0 && pqPuts(stmtName, conn) == 0 && pqPuts(command, conn) == 0;
+        if (ok && nParams > 0 && paramTypes != nullptr)
+        {
+            ok = pqPutInt(nParams, 2, conn) == 0;
+            for (int i = 0; ok && i < nParams; i++)
+                ok = pqPutInt(static_cast<int>(paramTypes[i]), 4, conn) == 0;
+        }
+        else if (ok)
+            ok = pqPutInt(0, 2, conn) == 0;
+        ok = ok && pqPutMsgEnd(conn) == 0;
+    }
+    ok = ok && pqPutMsgStart('B', conn) == 0 && pqPuts("", conn) == 0 && pqPuts(stmtName, conn) == 0;
+    if (ok && nParams > 0 && paramFormats != nullptr)
+    {
+        ok = pqPutInt(nParams, 2, conn) == 0;
+        for (int i = 0; ok && i < nParams; i++)
+            ok = pqPutInt(paramFormats[i], 2, conn) == 0;
+    }
+    else if (ok)
+        ok = pqPutInt(0, 2, conn) == 0;
+    ok = ok && pqPutInt(nParams, 2, conn) == 0;
+    for (int i = 0; ok && i < nParams; i++)
+    {
+        if (paramValues != nullptr && paramValues[i] != nullptr)
+        {
+            int nbytes;
+            if (paramFormats != nullptr && paramFormats[i] != 0)
+                nbytes = paramLengths[i];
+            else
+                nbytes = static_cast<int>(strlen(paramValues[i]));
+            ok = pqPutInt(nbytes, 4, conn) == 0 && pqPutnchar(paramValues[i], static_cast<size_t>(nbytes), conn) == 0;
+        }
+        else
+            ok = pqPutInt(-1, 4, conn) == 0;
+    }
+    ok = ok && pqPutInt(1, 2, conn) == 0 && pqPutInt(resultFormat, 2, conn) == 0 && pqPutMsgEnd(conn) == 0;
+    ok = ok && pqPutMsgStart('D', conn) == 0 && pqPutc('P', conn) == 0 && pqPuts("", conn) == 0 &&
+         pqPutMsgEnd(conn) == 0;
+    ok = ok && pqPutMsgStart('E', conn) == 0 && pqPuts("", conn) == 0 && pqPutInt(0, 4, conn) == 0 &&
+         pqPutMsgEnd(conn) == 0;
+    ok = ok && pqPutMsgStart('S', conn) == 0 && pqPutMsgEnd(conn) == 0;
+    if (ok)
+    {
+        entry->queryclass = PGQUERY_EXTENDED;
+        entry->query = command != nullptr ? strdup(command) : nullptr;
+    }
+    return finishAssembly(conn, entry, outCountAtStart, ok);
+}
+
+void pqHandleSendFailure(pg_conn* conn)
+{
+    while (pqReadData(conn) > 0)
+        pqParseInput3(conn);
+    pqParseInput3(conn);
+}
+
+void pqSaveWriteError(pg_conn* conn)
+{
+    if (conn->write_err_msg != nullptr)
+    {
+        appendPQExpBufferStr(&conn->errorMessage, conn->write_err_msg);
+        free(conn->write_err_msg);
+        conn->write_err_msg = nullptr;
+    }
+    else
+        appendPQExpBufferStr(&conn->errorMessage, "write to server failed\n");
+    pqSaveErrorResult(conn);
+}
+
+// Ends the command on a failure: an error result from the collected text, the query state idle.
+pg_result* endCommandWithError(pg_conn* conn)
+{
+    pqSaveErrorResult(conn);
+    conn->asyncStatus = PGASYNC_IDLE;
+    dropAllCommands(conn);
+    return pqPrepareAsyncResult(conn);
+}
+
+pg_result* getCopyResult(pg_conn* conn, ExecStatusType copytype)
+{
+    if (conn->status != CONNECTION_OK)
+        return endCommandWithError(conn);
+    if (conn->result != nullptr && conn->result->resultStatus == copytype)
+        return pqPrepareAsyncResult(conn);
+    return PQmakeEmptyPGresult(conn, copytype);
+}
+
+bool PQexecStart(pg_conn* conn)
+{
+    if (conn == nullptr)
+        return false;
+    resetPQExpBuffer(&conn->errorMessage);
+    pg_result* result;
+    while ((result = PQgetResult(conn)) != nullptr)
+    {
+        ExecStatusType resultStatus = result->resultStatus;
+        PQclear(result);
+        if (resultStatus == RESULT_COPY_IN)
+        {
+            if (PQputCopyEnd(conn, "COPY terminated by new PQexec") < 0)
+                return false;
+        }
+        else if (resultStatus == RESULT_COPY_OUT)
+            conn->asyncStatus = PGASYNC_BUSY; // the rest of the copy data is read and skipped
+        else if (resultStatus == RESULT_COPY_BOTH)
+        {
+            appendPQExpBufferStr(&conn->errorMessage, "PQexec not allowed during COPY BOTH\n");
+            return false;
+        }
+        if (conn->status == CONNECTION_BAD)
+            return false;
+    }
+    return true;
+}
+
+pg_result* PQexecFinish(pg_conn* conn)
+{
+    pg_result* lastResult = nullptr;
+    pg_result* result;
+    while ((result = PQgetResult(conn)) != nullptr)
+    {
+        PQclear(lastResult);
+        lastResult = result;
+        if (result->resultStatus == RESULT_COPY_IN || result->resultStatus == RESULT_COPY_OUT ||
+            result->resultStatus == RESULT_COPY_BOTH || conn->status == CONNECTION_BAD)
+            break;
+    }
+    return lastResult;
+}
+} // namespace
+
+void pqCommandQueueAdvance(pg_conn* conn)
+{
+    PGcmdQueueEntry* prevquery = conn->cmd_queue_head;
+    if (prevquery == nullptr)
+        return;
+    conn->cmd_queue_head = prevquery->next;
+    if (conn->cmd_queue_head == nullptr)
+        conn->cmd_queue_tail = nullptr;
+    prevquery->next = nullptr;
+    pqRecycleCmdQueueEntry(conn, prevquery);
+}
+
+pg_result* pqPrepareAsyncResult(pg_conn* conn)
+{
+    pg_result* res = conn->result;
+    if (res == nullptr)
+        res = PQmakeEmptyPGresult(conn, RESULT_FATAL_ERROR);
+    conn->result = conn->next_result;
+    conn->next_result = nullptr;
+    return res;
+}
+
+int PQsendQuery(pg_conn* conn, const char* query)
+{
+    return PQsendQueryInternal(conn, query, true);
+}
+
+int PQsendQueryContinue(pg_conn* conn, const char* query)
+{
+    return PQsendQueryInternal(conn, query, false);
+}
+
+int PQsendQueryParams(pg_conn* conn, const char* command, int nParams, const Oid* paramTypes,
+                      const char* const* paramValues, const int* paramLengths, const int* paramFormats,
+                      int resultFormat)
+{
+    if (!PQsendQueryStart(conn, true))
+        return 0;
+    if (command == nullptr)
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "command string is a null pointer\n");
+        return 0;
+    }
+    if (!checkParamCount(conn, nParams))
+        return 0;
+    return PQsendQueryGuts(conn, command, "", nParams, paramTypes, paramValues, paramLengths, paramFormats,
+                           resultFormat);
+}
+
+int PQsendQueryPrepared(pg_conn* conn, const char* stmtName, int nParams, const char* const* paramValues,
+                        const int* paramLengths, const int* paramFormats, int resultFormat)
+{
+    if (!PQsendQueryStart(conn, true))
+        return 0;
+    if (stmtName == nullptr)
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "statement name is a null pointer\n");
+        return 0;
+    }
+    if (!checkParamCount(conn, nParams))
+        return 0;
+    return PQsendQueryGuts(conn, nullptr, stmtName, nParams, nullptr, paramValues, paramLengths, paramFormats,
+                           resultFormat);
+}
+
+int PQsendPrepare(pg_conn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes)
+{
+    if (!PQsendQueryStart(conn, true))
+        return 0;
+    if (stmtName == nullptr)
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "statement name is a null pointer\n");
+        return 0;
+    }
+    if (query == nullptr)
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "command string is a null pointer\n");
+        return 0;
+    }
+    if (!checkParamCount(conn, nParams))
+        return 0;
+    PGcmdQueueEntry* entry = pqAllocCmdQueueEntry(conn);
+    if (entry == nullptr)
+        return 0;
+    int outCountAtStart = conn->outCount;
+    bool ok = pqPutMsgStart('P', conn) == 0 && pqPuts(stmtName, conn) == 0 && pqPuts(query, conn) == 0;
+    if (ok && nParams > 0 && paramTypes != nullptr)
+    {
+        ok = pqPutInt(nParams, 2, conn) == 0;
+        for (int i = 0; ok && i < nParams; i++)
+            ok = pqPutInt(static_cast<int>(paramTypes[i]), 4, conn) == 0;
+    }
+    else if (ok)
+        ok = pqPutInt(0, 2, conn) == 0;
+    ok = ok && pqPutMsgEnd(conn) == 0 && pqPutMsgStart('S', conn) == 0 && pqPutMsgEnd(conn) == 0;
+    if (ok)
+    {
+        entry->queryclass = PGQUERY_PREPARE;
+        entry->query = strdup(query);
+    }
+    return finishAssembly(conn, entry, outCountAtStart, ok);
+}
+
+int PQsendDescribe(pg_conn* conn, char kind, const char* name)
+{
+    if (!PQsendQueryStart(conn, true))
+        return 0;
+    PGcmdQueueEntry* entry = pqAllocCmdQueueEntry(conn);
+    if (entry == nullptr)
+        return 0;
+    int outCountAtStart = conn->outCount;
+    bool ok = pqPutMsgStart('D', conn) == 0 && pqPutc(kind, conn) == 0 &&
+              pqPuts(name != nullptr ? name : "", conn) == 0 && pqPutMsgEnd(conn) == 0 &&
+              pqPutMsgStart('S', conn) == 0 && pqPutMsgEnd(conn) == 0;
+    if (ok)
+        entry->queryclass = PGQUERY_DESCRIBE;
+    return finishAssembly(conn, entry, outCountAtStart, ok);
+}
+
+int PQsendClose(pg_conn* conn, char kind, const char* name)
+{
+    if (!PQsendQueryStart(conn, true))
+        return 0;
+    int outCountAtStart = conn->outCount;
+    bool ok = pqPutMsgStart('C', conn) == 0 && pqPutc(kind, conn) == 0 &&
+              pqPuts(name != nullptr ? name : "", conn) == 0 && pqPutMsgEnd(conn) == 0 &&
+              pqPutMsgStart('S', conn) == 0 && pqPutMsgEnd(conn) == 0;
+    if (!ok && conn->outCount >= outCountAtStart)
+        conn->outCount = outCountAtStart;
+    if (ok && pqFlush(conn) == 0)
+    {
+        conn->asyncStatus = PGASYNC_BUSY;
+        return 1;
+    }
+    pqHandleSendFailure(conn);
+    return 0;
+}
+
+int PQsetSingleRowMode(pg_conn* conn)
+{
+    if (conn == nullptr || conn->asyncStatus != PGASYNC_BUSY)
+        return 0;
+    if (conn->cmd_queue_head == nullptr || (conn->cmd_queue_head->queryclass != PGQUERY_SIMPLE &&
+                                            conn->cmd_queue_head->queryclass != PGQUERY_EXTENDED))
+        return 0;
+    if (conn->result != nullptr)
+        return 0;
+    conn->singleRowMode = true;
+    return 1;
+}
+
+int PQconsumeInput(pg_conn* conn)
+{
+    if (conn == nullptr)
+        return 0;
+    if (pqReadData(conn) < 0)
+        return 0;
+    return 1;
+}
+
+int PQisBusy(pg_conn* conn)
+{
+    if (conn == nullptr)
+        return 0;
+    pqParseInput3(conn);
+    return conn->asyncStatus == PGASYNC_BUSY && conn->status != CONNECTION_BAD;
+}
+
+pg_result* PQgetResult(pg_conn* conn)
+{
+    if (conn == nullptr)
+        return nullptr;
+    pqParseInput3(conn);
+    while (conn->asyncStatus == PGASYNC_BUSY)
+    {
+        if (pqFlush(conn) < 0 || pqWait(1, 0, conn) != 0 || pqReadData(conn) < 0)
+            return endCommandWithError(conn);
+        pqParseInput3(conn);
+        if (conn->write_failed && conn->asyncStatus == PGASYNC_BUSY)
+        {
+            pqSaveWriteError(conn);
+            conn->asyncStatus = PGASYNC_IDLE;
+            dropAllCommands(conn);
+            return pqPrepareAsyncResult(conn);
+        }
+    }
+
+    pg_result* res = nullptr;
+    switch (conn->asyncStatus)
+    {
+        case PGASYNC_IDLE:
+            break;
+        case PGASYNC_READY:
+            res = pqPrepareAsyncResult(conn);
+            if (conn->cmd_queue_head != nullptr && conn->cmd_queue_head->queryclass != PGQUERY_SIMPLE)
+                pqCommandQueueAdvance(conn);
+            if (conn->finishAfterResult)
+            {
+                conn->finishAfterResult = false;
+                dropAllCommands(conn);
+                conn->asyncStatus = PGASYNC_IDLE;
+            }
+            else
+                conn->asyncStatus = PGASYNC_BUSY;
+            break;
+        case PGASYNC_READY_MORE:
+            res = pqPrepareAsyncResult(conn);
+            conn->asyncStatus = PGASYNC_BUSY;
+            break;
+        case PGASYNC_COPY_IN:
+            res = getCopyResult(conn, RESULT_COPY_IN);
+            break;
+        case PGASYNC_COPY_OUT:
+            res = getCopyResult(conn, RESULT_COPY_OUT);
+            break;
+        case PGASYNC_COPY_BOTH:
+            res = getCopyResult(conn, RESULT_COPY_BOTH);
+            break;
+        default:
+            break;
+    }
+    return res;
+}
+
+pg_result* PQexec(pg_conn* conn, const char* query)
+{
+    if (!PQexecStart(conn))
+        return nullptr;
+    if (!PQsendQuery(conn, query))
+        return nullptr;
+    return PQexecFinish(conn);
+}
+
+pg_result* PQprepare(pg_conn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes)
+{
+    if (!PQexecStart(conn))
+        return nullptr;
+    if (!PQsendPrepare(conn, stmtName, query, nParams, paramTypes))
+        return nullptr;
+    return PQexecFinish(conn);
+}
+
+pg_result* PQdescribePrepared(pg_conn* conn, const char* stmtName)
+{
+    if (!PQexecStart(conn))
+        return nullptr;
+    if (!PQsendDescribe(conn, 'S', stmtName))
+        return nullptr;
+    return PQexecFinish(conn);
+}
+
+int PQclosePrepared(pg_conn* conn, const char* stmtName)
+{
+    if (!PQexecStart(conn))
+        return 0;
+    if (!PQsendClose(conn, 'S', stmtName))
+        return 0;
+    PQclear(PQexecFinish(conn));
+    return 1;
+}
+
+int PQputCopyEnd(pg_conn* conn, const char* errormsg)
+{
+    if (conn == nullptr)
+        return -1;
+    if (conn->asyncStatus != PGASYNC_COPY_IN && conn->asyncStatus != PGASYNC_COPY_BOTH)
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "no COPY in progress\n");
+        return -1;
+    }
+    if (errormsg != nullptr)
+    {
+        if (pqPutMsgStart('f', conn) < 0 || pqPuts(errormsg, conn) < 0 || pqPutMsgEnd(conn) < 0)
+            return -1;
+    }
+    else
+    {
+        if (pqPutMsgStart('c', conn) < 0 || pqPutMsgEnd(conn) < 0)
+            return -1;
+    }
+    if (conn->cmd_queue_head != nullptr && conn->cmd_queue_head->queryclass != PGQUERY_SIMPLE)
+    {
+        if (pqPutMsgStart('S', conn) < 0 || pqPutMsgEnd(conn) < 0)
+            return -1;
+    }
+    if (conn->asyncStatus == PGASYNC_COPY_BOTH)
+        conn->asyncStatus = PGASYNC_COPY_OUT;
+    else
+        conn->asyncStatus = PGASYNC_BUSY;
+    if (pqFlush(conn) < 0)
+        return -1;
+    return 1;
+}

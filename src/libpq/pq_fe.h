@@ -1,0 +1,165 @@
+// Public interface of the protocol client library: connections, commands, results and connection options.
+// Every symbol is internal to the driver (hidden); the names follow the library's C conventions.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+struct pg_conn;
+struct pg_result;
+
+// Status of a connection.
+enum ConnStatusType
+{
+    CONNECTION_OK = 0,
+    CONNECTION_BAD = 1,
+    CONNECTION_STARTED = 2,           // waiting for the connect to finish
+    CONNECTION_MADE = 3,              // connected; sending the TLS request or the start-up packet
+    CONNECTION_AWAITING_RESPONSE = 4, // waiting for an authentication request
+    CONNECTION_AUTH_OK = 5,           // authenticated; waiting for ReadyForQuery
+    CONNECTION_SETENV = 6,            // never entered
+    CONNECTION_SSL_STARTUP = 7,       // TLS negotiation
+    CONNECTION_NEEDED = 8,            // an address must be tried
+    CONNECTION_CHECK_WRITABLE = 9,    // waiting for the answer to the read-only check
+    CONNECTION_CONSUME = 10,          // reading the rest of a check query's answer
+    CONNECTION_GSS_STARTUP = 11,      // never entered
+    CONNECTION_CHECK_TARGET = 12,     // checking the server against the target server type
+    CONNECTION_CHECK_STANDBY = 13     // waiting for the answer to the recovery check
+};
+
+// Result of one step of the connection state machine.
+enum PostgresPollingStatusType
+{
+    PGRES_POLLING_FAILED = 0,
+    PGRES_POLLING_READING = 1, // call again when the socket is readable
+    PGRES_POLLING_WRITING = 2, // call again when the socket is writable
+    PGRES_POLLING_OK = 3
+};
+
+// Status of a result. The value 5 is never produced.
+enum ExecStatusType
+{
+    RESULT_EMPTY_QUERY = 0,
+    RESULT_COMMAND_OK = 1,
+    RESULT_TUPLES_OK = 2,
+    RESULT_COPY_OUT = 3,
+    RESULT_COPY_IN = 4,
+    RESULT_NONFATAL_ERROR = 6,
+    RESULT_FATAL_ERROR = 7,
+    RESULT_COPY_BOTH = 8,
+    RESULT_SINGLE_TUPLE = 9
+};
+
+// Transaction state of a connection as the last ReadyForQuery reported it.
+enum PGTransactionStatusType
+{
+    TRANS_IDLE = 0,
+    TRANS_ACTIVE = 1,
+    TRANS_INTRANS = 2,
+    TRANS_INERROR = 3,
+    TRANS_UNKNOWN = 4
+};
+
+// One element of an option list; every string but the value points into the constant option table.
+struct PQconninfoOption
+{
+    const char* keyword;
+    const char* envvar;   // environment variable, or null
+    const char* compiled; // compiled-in default, or null
+    char* val;            // heap value owned by the list; null = not given
+    const char* label;
+    const char* dispchar; // "" ordinary, "*" secret, "D" debugging option
+    int dispsize;
+};
+
+// One cell of a row: length (-1 for null) and the value with a NUL behind it ("" for null).
+struct pg_cell
+{
+    int32_t len;
+    char* value;
+};
+
+typedef void (*PQnoticeReceiver)(void* arg, const pg_result* res);
+typedef void (*PQnoticeProcessor)(void* arg, const char* message);
+
+typedef uint32_t Oid;
+
+// Connection set-up and teardown.
+pg_conn* PQconnectdbParams(const char* const* keywords, const char* const* values, int expand_dbname);
+pg_conn* PQconnectStartParams(const char* const* keywords, const char* const* values, int expand_dbname);
+PostgresPollingStatusType PQconnectPoll(pg_conn* conn);
+void PQfinish(pg_conn* conn);
+void PQconninfoFree(PQconninfoOption* options);
+
+// Connection accessors.
+ConnStatusType PQstatus(const pg_conn* conn);
+PGTransactionStatusType PQtransactionStatus(const pg_conn* conn);
+const char* PQparameterStatus(const pg_conn* conn, const char* name);
+const char* PQextendedProtocolVersion(const pg_conn* conn);
+int PQserverVersion(const pg_conn* conn);
+const char* PQerrorMessage(const pg_conn* conn);
+const char* PQsqlState(const pg_conn* conn);
+const char* PQdb(const pg_conn* conn);
+const char* PQhost(const pg_conn* conn);
+int PQsetClientEncoding(pg_conn* conn, const char* encoding);
+PQnoticeProcessor PQsetNoticeProcessor(pg_conn* conn, PQnoticeProcessor proc, void* arg);
+
+// Commands.
+int PQsendQuery(pg_conn* conn, const char* query);
+int PQsendQueryParams(pg_conn* conn, const char* command, int nParams, const Oid* paramTypes,
+                      const char* const* paramValues, const int* paramLengths, const int* paramFormats,
+                      int resultFormat);
+int PQsendQueryPrepared(pg_conn* conn, const char* stmtName, int nParams, const char* const* paramValues,
+                        const int* paramLengths, const int* paramFormats, int resultFormat);
+int PQsendPrepare(pg_conn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes);
+int PQsendDescribe(pg_conn* conn, char kind, const char* name);
+int PQsendClose(pg_conn* conn, char kind, const char* name);
+int PQsetSingleRowMode(pg_conn* conn);
+pg_result* PQgetResult(pg_conn* conn);
+pg_result* PQexec(pg_conn* conn, const char* query);
+pg_result* PQprepare(pg_conn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes);
+pg_result* PQdescribePrepared(pg_conn* conn, const char* stmtName);
+int PQclosePrepared(pg_conn* conn, const char* stmtName);
+int PQconsumeInput(pg_conn* conn);
+int PQisBusy(pg_conn* conn);
+int PQputCopyEnd(pg_conn* conn, const char* errormsg);
+
+// Results.
+ExecStatusType PQresultStatus(const pg_result* res);
+const char* PQresultErrorMessage(const pg_result* res);
+const char* PQresultErrorField(const pg_result* res, int fieldcode);
+int PQntuples(const pg_result* res);
+int PQnfields(const pg_result* res);
+const char* PQfname(const pg_result* res, int column);
+const char* PQfschemaname(const pg_result* res, int column);
+const char* PQftablename(const pg_result* res, int column);
+const char* PQfcolumnname(const pg_result* res, int column);
+const char* PQfcatalogname(const pg_result* res, int column);
+Oid PQftable(const pg_result* res, int column);
+int PQftablecol(const pg_result* res, int column);
+int PQfformat(const pg_result* res, int column);
+Oid PQftype(const pg_result* res, int column);
+int PQfmod(const pg_result* res, int column);
+int PQfincrementable(const pg_result* res, int column);
+int PQfnullable(const pg_result* res, int column);
+const char* PQcmdTuples(pg_result* res);
+char* PQgetvalue(const pg_result* res, int row, int column);
+int PQgetisnull(const pg_result* res, int row, int column);
+int PQnparams(const pg_result* res);
+Oid PQparamtype(const pg_result* res, int param);
+pg_cell PQgetCell(const pg_result* res, int row, int column);
+pg_cell** PQgetRowIter(const pg_result* res);
+void PQclear(pg_result* res);
+void* PQresultAlloc(pg_result* res, size_t nBytes);
+
+// Error field codes of ErrorResponse and NoticeResponse messages.
+#define PG_DIAG_SEVERITY 'S'
+#define PG_DIAG_SEVERITY_NONLOCALIZED 'V'
+#define PG_DIAG_SQLSTATE 'C'
+#define PG_DIAG_MESSAGE_PRIMARY 'M'
+#define PG_DIAG_MESSAGE_DETAIL 'D'
+#define PG_DIAG_MESSAGE_HINT 'H'
+#define PG_DIAG_STATEMENT_POSITION 'P'
+#define PG_DIAG_INTERNAL_POSITION 'p'
+#define PG_DIAG_INTERNAL_QUERY 'q'
+#define PG_DIAG_CONTEXT 'W'

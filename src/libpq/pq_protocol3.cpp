@@ -1,0 +1,1002 @@
+// Parsing of the server's protocol messages into results, notices and connection state, including the
+// service's extended row description.
+#include "libpq/pq_int.h"
+
+#include "libpq/pq_port.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace
+{
+// Only these message types may be longer than a short message.
+bool isLongMessageType(char id)
+{
+    return id == 'T' || id == 'D' || id == 'd' || id == 'V' || id == 'E' || id == 'N' || id == 'A';
+}
+
+void handleSyncLoss(pg_conn* conn, char id, int msgLength)
+{
+    appendPQExpBuffer(&conn->errorMessage, "lost synchronization with server: got message type \"%c\", length %d\n",
+                      id, msgLength);
+    pqSaveErrorResult(conn);
+    conn->asyncStatus = PGASYNC_READY;
+    pqDropConnection(conn, true);
+    conn->status = CONNECTION_BAD;
+}
+
+// Makes the result a handler needs, or an error result with "out of memory" when it cannot.
+bool makeResultOrOOM(pg_conn* conn, ExecStatusType status)
+{
+    conn->result = PQmakeEmptyPGresult(conn, status);
+    if (conn->result != nullptr)
+        return true;
+    appendPQExpBufferStr(&conn->errorMessage, "out of memory");
+    pqSaveErrorResult(conn);
+    return false;
+}
+
+const PGcmdQueueEntry* currentCommand(const pg_conn* conn)
+{
+    return conn->cmd_queue_head;
+}
+
+bool currentCommandIs(const pg_conn* conn, PGQueryClass queryclass)
+{
+    return conn->cmd_queue_head != nullptr && conn->cmd_queue_head->queryclass == queryclass;
+}
+
+// Ends a malformed message's handling: error result, ready, and the whole message consumed.
+void failMessage(pg_conn* conn, const char* errmsg, int msgEnd)
+{
+    pqClearAsyncResult(conn);
+    appendPQExpBuffer(&conn->errorMessage, "%s\n", errmsg);
+    pqSaveErrorResult(conn);
+    conn->inCursor = msgEnd;
+}
+
+int getRowDescriptions(pg_conn* conn, int msgEnd)
+{
+    pg_result* result;
+    const char* errmsg = nullptr;
+    PQExpBufferData scratch[4];
+    bool extended = pqExtendedRowDescriptionExpected(conn) != 0;
+    int nfields;
+
+    if (currentCommand(conn) == nullptr || currentCommandIs(conn, PGQUERY_DESCRIBE))
+        result = conn->result != nullptr ? conn->result : PQmakeEmptyPGresult(conn, RESULT_COMMAND_OK);
+    else
+        result = PQmakeEmptyPGresult(conn, RESULT_TUPLES_OK);
+    if (result == nullptr)
+    {
+        errmsg = "out of memory for query result";
+        goto advance_and_error;
+    }
+    if (pqGetInt2(&nfields, conn) != 0)
+    {
+        errmsg = "insufficient data in \"T\" message";
+        goto advance_and_error;
+    }
+    if (nfields > 0)
+    {
+        result->attDescs = static_cast<pg_column_desc*>(
+            pqResultAlloc(result, static_cast<size_t>(nfields) * sizeof(pg_column_desc), true));
+        if (result->attDescs == nullptr)
+        {
+            errmsg = "out of memory for query result";
+            goto advance_and_error;
+        }
+        memset(result->attDescs, 0, static_cast<size_t>(nfields) * sizeof(pg_column_desc));
+    }
+    result->numAttributes = nfields;
+    if (extended)
+    {
+        for (PQExpBufferData& b : scratch)
+            initPQExpBuffer(&b);
+    }
+
+    for (int i = 0; i < nfields; i++)
+    {
+        int tableid, columnid, typid, typlen, atttypmod, format;
+        if (pqGets(&conn->workBuffer, conn) != 0 || pqGetInt4(&tableid, conn) != 0 ||
+            pqGetInt2(&columnid, conn) != 0 || pqGetInt4(&typid, conn) != 0 || pqGetInt2(&typlen, conn) != 0 ||
+            pqGetInt4(&atttypmod, conn) != 0 || pqGetInt2(&format, conn) != 0)
+        {
+            errmsg = "insufficient data in \"T\" message";
+            goto advance_and_error;
+        }
+        pg_column_desc& d = result->attDescs[i];
+        d.name = pqResultStrdup(result, conn->workBuffer.data);
+        if (d.name == nullptr)
+        {
+            errmsg = "out of memory for query result";
+            goto advance_and_error;
+        }
+        d.tableid = static_cast<Oid>(tableid);
+        d.columnid = static_cast<int16_t>(columnid);
+        d.typid = static_cast<Oid>(typid);
+        d.typlen = static_cast<int16_t>(typlen);
+        d.atttypmod = atttypmod;
+        d.format = static_cast<int16_t>(format);
+        if (extended)
+        {
+            int flags;
+            if (pqGets(&scratch[0], conn) != 0 || pqGets(&scratch[1], conn) != 0 || pqGets(&scratch[2], conn) != 0 ||
+                pqGets(&scratch[3], conn) != 0 || pqGetInt2(&flags, conn) != 0)
+            {
+                errmsg = "insufficient data in extended \"T\" message";
+                goto advance_and_error;
+            }
+            d.schemaname = pqResultStrdup(result, scratch[0].data);
+            d.tablename = pqResultStrdup(result, scratch[1].data);
+            d.colname = pqResultStrdup(result, scratch[2].data);
+            d.catalogname = pqResultStrdup(result, scratch[3].data);
+            d.notnull = (flags & 0x0001) != 0;
+            d.autoincrement = (flags & 0x0010) != 0;
+            d.flag3 = (flags & 0x0100) != 0;
+            d.flag4 = (flags & 0x1000) != 0;
+        }
+    }
+
+    conn->result = result;
+    if (currentCommand(conn) == nullptr || currentCommandIs(conn, PGQUERY_DESCRIBE))
+        conn->asyncStatus = PGASYNC_READY;
+    if (extended)
+    {
+        for (PQExpBufferData& b : scratch)
+            termPQExpBuffer(&b);
+    }
+    return 0;
+
+advance_and_error:
+    if (extended)
+    {
+        for (PQExpBufferData& b : scratch)
+            termPQExpBuffer(&b);
+    }
+    if (result != nullptr && result != conn->result)
+        PQclear(result);
+    failMessage(conn, errmsg, msgEnd);
+    return 0;
+}
+
+int getParamDescriptions(pg_conn* conn, int msgEnd)
+{
+    const char* errmsg = nullptr;
+    int nparams;
+    pg_result* result = PQmakeEmptyPGresult(conn, RESULT_COMMAND_OK);
+    if (result == nullptr)
+    {
+        errmsg = "out of memory";
+        goto advance_and_error;
+    }
+    if (pqGetInt2(&nparams, conn) != 0)
+    {
+        errmsg = "insufficient data in \"t\" message";
+        goto advance_and_error;
+    }
+    result->numParameters = nparams;
+    if (nparams > 0)
+    {
+        result->paramDescs = static_cast<Oid*>(pqResultAlloc(result, static_cast<size_t>(nparams) * sizeof(Oid), true));
+        if (result->paramDescs == nullptr)
+        {
+            errmsg = "out of memory";
+            goto advance_and_error;
+        }
+        memset(result->paramDescs, 0, static_cast<size_t>(nparams) * sizeof(Oid));
+        for (int i = 0; i < nparams; i++)
+        {
+            int typid;
+            if (pqGetInt4(&typid, conn) != 0)
+            {
+                errmsg = "insufficient data in \"t\" message";
+                goto advance_and_error;
+            }
+            result->paramDescs[i] = static_cast<Oid>(typid);
+        }
+    }
+    // A second description replaces the first instead of leaking it.
+    PQclear(conn->result);
+    conn->result = result;
+    return 0;
+
+advance_and_error:
+    PQclear(result);
+    failMessage(conn, errmsg, msgEnd);
+    return 0;
+}
+
+int getAnotherTuple(pg_conn* conn, int msgEnd)
+{
+    pg_result* result = conn->result;
+    int nfields = result->numAttributes;
+    const char* errmsg = nullptr;
+    int tupnfields;
+
+    if (pqGetInt2(&tupnfields, conn) != 0)
+    {
+        errmsg = "insufficient data in \"D\" message";
+        goto advance_and_error;
+    }
+    if (tupnfields != nfields)
+    {
+        errmsg = "unexpected field count in \"D\" message";
+        goto advance_and_error;
+    }
+    if (nfields > conn->rowBufLen)
+    {
+        auto* rowbuf = static_cast<PGdataValue*>(realloc(conn->rowBuf, static_cast<size_t>(nfields) * sizeof(PGdataValue)));
+        if (rowbuf == nullptr)
+        {
+            errmsg = "out of memory for query result";
+            goto advance_and_error;
+        }
+        conn->rowBuf = rowbuf;
+        conn->rowBufLen = nfields;
+    }
+    {
+        PGdataValue* rowbuf = conn->rowBuf;
+        const unsigned char* base = reinterpret_cast<const unsigned char*>(conn->inBuffer);
+        int cursor = conn->inCursor;
+        const int end = conn->inEnd;
+        for (int i = 0; i < nfields; i++)
+        {
+            if (end - cursor < 4)
+            {
+                errmsg = "insufficient data in \"D\" message";
+                goto advance_and_error;
+            }
+            const unsigned char* p = base + cursor;
+            int vlen = static_cast<int>((static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+                                        (static_cast<uint32_t>(p[2]) << 8) | p[3]);
+            cursor += 4;
+            rowbuf[i].len = vlen;
+            rowbuf[i].value = conn->inBuffer + cursor;
+            if (vlen > 0)
+            {
+                if (vlen > end - cursor)
+                {
+                    errmsg = "insufficient data in \"D\" message";
+                    goto advance_and_error;
+                }
+                cursor += vlen;
+            }
+        }
+        conn->inCursor = cursor;
+    }
+    if (conn->inCursor != msgEnd)
+    {
+        errmsg = "extraneous data in \"D\" message";
+        goto advance_and_error;
+    }
+    if (pqRowProcessor(conn, &errmsg))
+        return 0;
+
+advance_and_error:
+    if (errmsg == nullptr)
+        errmsg = "out of memory for query result";
+    failMessage(conn, errmsg, msgEnd);
+    return 0;
+}
+
+int getCopyStart(pg_conn* conn, ExecStatusType copytype)
+{
+    char format;
+    int nfields;
+    pg_result* result = PQmakeEmptyPGresult(conn, copytype);
+    if (result == nullptr)
+        return -1;
+    if (pqGetc(&format, conn) != 0 || pqGetInt2(&nfields, conn) != 0)
+        goto failure;
+    if (nfields > 0)
+    {
+        result->attDescs = static_cast<pg_column_desc*>(
+            pqResultAlloc(result, static_cast<size_t>(nfields) * sizeof(pg_column_desc), true));
+        if (result->attDescs == nullptr)
+            goto failure;
+        memset(result->attDescs, 0, static_cast<size_t>(nfields) * sizeof(pg_column_desc));
+    }
+    result->numAttributes = nfields;
+    for (int i = 0; i < nfields; i++)
+    {
+        int fmt;
+        if (pqGetInt2(&fmt, conn) != 0)
+            goto failure;
+        result->attDescs[i].format = static_cast<int16_t>(fmt);
+    }
+    PQclear(conn->result);
+    conn->result = result;
+    return 0;
+
+failure:
+    PQclear(result);
+    return -1;
+}
+
+int getParameterStatus(pg_conn* conn)
+{
+    if (pqGets(&conn->workBuffer, conn) != 0)
+        return -1;
+    PQExpBufferData valueBuf;
+    initPQExpBuffer(&valueBuf);
+    if (pqGets(&valueBuf, conn) != 0)
+    {
+        termPQExpBuffer(&valueBuf);
+        return -1;
+    }
+    pqSaveParameterStatus(conn, conn->workBuffer.data, valueBuf.data);
+    termPQExpBuffer(&valueBuf);
+    return 0;
+}
+
+int getReadyForQuery(pg_conn* conn)
+{
+    char xact_status;
+    if (pqGetc(&xact_status, conn) != 0)
+        return -1;
+    switch (xact_status)
+    {
+        case 'I':
+            conn->xactStatus = TRANS_IDLE;
+            break;
+        case 'T':
+            conn->xactStatus = TRANS_INTRANS;
+            break;
+        case 'E':
+            conn->xactStatus = TRANS_INERROR;
+            break;
+        default:
+            conn->xactStatus = TRANS_UNKNOWN;
+            break;
+    }
+    pqCommandQueueAdvance(conn);
+    conn->asyncStatus = PGASYNC_IDLE;
+    return 0;
+}
+
+int getNotify(pg_conn* conn)
+{
+    int be_pid;
+    if (pqGetInt4(&be_pid, conn) != 0 || pqGets(&conn->workBuffer, conn) != 0)
+        return -1;
+    char* svname = strdup(conn->workBuffer.data);
+    if (svname == nullptr)
+        return -1;
+    if (pqGets(&conn->workBuffer, conn) != 0)
+    {
+        free(svname);
+        return -1;
+    }
+    size_t nmlen = strlen(svname);
+    size_t extralen = strlen(conn->workBuffer.data);
+    auto* newNotify = static_cast<PGnotify*>(malloc(sizeof(PGnotify) + nmlen + extralen + 2));
+    if (newNotify != nullptr)
+    {
+        newNotify->relname = reinterpret_cast<char*>(newNotify + 1);
+        memcpy(newNotify->relname, svname, nmlen + 1);
+        newNotify->extra = newNotify->relname + nmlen + 1;
+        memcpy(newNotify->extra, conn->workBuffer.data, extralen + 1);
+        newNotify->be_pid = be_pid;
+        newNotify->next = nullptr;
+        if (conn->notifyTail != nullptr)
+            conn->notifyTail->next = newNotify;
+        else
+            conn->notifyHead = newNotify;
+        conn->notifyTail = newNotify;
+    }
+    free(svname);
+    return 0;
+}
+
+// Appends the query line holding the error position and a caret under the error character.
+void reportErrorPosition(PQExpBuffer msg, const char* query, int loc, int encoding)
+{
+    constexpr int DISPLAY_SIZE = 60;
+    constexpr int MIN_RIGHT_CUT = 10;
+
+    loc--; // characters counted from 0 from here on
+    if (loc < 0)
+        return;
+    char* wquery = strdup(query);
+    if (wquery == nullptr)
+        return;
+    size_t slen = strlen(wquery) + 1;
+    int* qidx = static_cast<int*>(malloc(slen * sizeof(int)));  // byte offset of each character
+    int* scridx = static_cast<int*>(malloc(slen * sizeof(int))); // first screen column of each character
+    if (qidx == nullptr || scridx == nullptr)
+    {
+        free(wquery);
+        free(qidx);
+        free(scridx);
+        return;
+    }
+    bool mb_encoding = pg_encoding_max_length(encoding) != 1;
+    int qoffset = 0, scroffset = 0, loc_line = 1, ibeg = 0, iend = -1, cno;
+    for (cno = 0; wquery[qoffset] != '\0'; cno++)
+    {
+        char ch = wquery[qoffset];
+        qidx[cno] = qoffset;
+        scridx[cno] = scroffset;
+        if (ch == '\t')
+            wquery[qoffset] = ' ';
+        else if (ch == '\r' || ch == '\n')
+        {
+            if (cno < loc)
+            {
+                if (ch == '\r' || cno == 0 || wquery[qidx[cno - 1]] != '\r')
+                    loc_line++;
+                ibeg = cno + 1;
+            }
+            else
+            {
+                iend = cno;
+                break;
+            }
+        }
+        if (mb_encoding)
+        {
+            int w = pg_encoding_dsplen(encoding, &wquery[qoffset]);
+            if (w <= 0)
+                w = 1;
+            scroffset += w;
+            qoffset += PQmblenBounded(&wquery[qoffset], encoding);
+        }
+        else
+        {
+            scroffset++;
+            qoffset++;
+        }
+    }
+    if (iend < 0)
+    {
+        iend = cno;
+        qidx[iend] = qoffset;
+        scridx[iend] = scroffset;
+    }
+
+    if (loc <= cno)
+    {
+        bool beg_trunc = false, end_trunc = false;
+        if (scridx[iend] - scridx[ibeg] > DISPLAY_SIZE)
+        {
+            if (scridx[ibeg] + DISPLAY_SIZE >= scridx[loc] + MIN_RIGHT_CUT)
+            {
+                while (scridx[iend] - scridx[ibeg] > DISPLAY_SIZE)
+                    iend--;
+                end_trunc = true;
+            }
+            else
+            {
+                while (scridx[loc] + MIN_RIGHT_CUT < scridx[iend])
+                {
+                    iend--;
+                    end_trunc = true;
+                }
+                while (scridx[iend] - scridx[ibeg] > DISPLAY_SIZE)
+                {
+                    ibeg++;
+                    beg_trunc = true;
+                }
+            }
+        }
+        wquery[qidx[iend]] = '\0';
+
+        size_t i = msg->len;
+        appendPQExpBuffer(msg, "LINE %d: ", loc_line);
+        if (beg_trunc)
+            appendPQExpBufferStr(msg, "...");
+        scroffset = 0;
+        while (i < msg->len)
+        {
+            int w = pg_encoding_dsplen(encoding, &msg->data[i]);
+            if (w <= 0)
+                w = 1;
+            scroffset += w;
+            i += static_cast<size_t>(PQmblenBounded(&msg->data[i], encoding));
+        }
+        appendPQExpBufferStr(msg, &wquery[qidx[ibeg]]);
+        if (end_trunc)
+            appendPQExpBufferStr(msg, "...");
+        appendPQExpBufferChar(msg, '\n');
+        scroffset += scridx[loc] - scridx[ibeg];
+        for (int k = 0; k < scroffset; k++)
+            appendPQExpBufferChar(msg, ' ');
+        appendPQExpBufferChar(msg, '^');
+        appendPQExpBufferChar(msg, '\n');
+    }
+    free(scridx);
+    free(qidx);
+    free(wquery);
+}
+} // namespace
+
+int PQmblenBounded(const char* s, int encoding)
+{
+    int len = pg_encoding_mblen(encoding, s);
+    for (int i = 1; i < len; i++)
+    {
+        if (s[i] == '\0')
+            return i;
+    }
+    return len;
+}
+
+int pqExtendedRowDescriptionExpected(const pg_conn* conn)
+{
+    const char* text = conn->server_protocol_version;
+    if (text == nullptr)
+        return 0;
+    long v = 0;
+    const char* p = text;
+    while (*p >= '0' && *p <= '9' && v < 1000000)
+    {
+        v = v * 10 + (*p - '0');
+        p++;
+    }
+    return v >= 1 ? 1 : 0;
+}
+
+void pqClearAsyncResult(pg_conn* conn)
+{
+    PQclear(conn->result);
+    conn->result = nullptr;
+    PQclear(conn->next_result);
+    conn->next_result = nullptr;
+}
+
+void pqSaveErrorResult(pg_conn* conn)
+{
+    pqClearAsyncResult(conn);
+    conn->result = PQmakeEmptyPGresult(conn, RESULT_FATAL_ERROR);
+}
+
+int pqRowProcessor(pg_conn* conn, const char** errmsgp)
+{
+    pg_result* res = conn->result;
+    int nfields = res->numAttributes;
+    const PGdataValue* columns = conn->rowBuf;
+
+    if (conn->singleRowMode)
+    {
+        res = PQcopyResult(res, PG_COPYRES_ATTRS | PG_COPYRES_NOTICEHOOKS);
+        if (res == nullptr)
+            return 0;
+    }
+    // Cell arrays hold pointers, so they are aligned; the values are packed.
+    auto* tup = static_cast<pg_cell*>(pqResultAlloc(res, static_cast<size_t>(nfields) * sizeof(pg_cell), true));
+    if (tup == nullptr)
+        goto fail;
+    for (int i = 0; i < nfields; i++)
+    {
+        int clen = columns[i].len;
+        if (clen < 0)
+        {
+            tup[i].len = -1;
+            tup[i].value = res->null_field;
+        }
+        else
+        {
+            char* val = static_cast<char*>(pqResultAlloc(res, static_cast<size_t>(clen) + 1, false));
+            if (val == nullptr)
+                goto fail;
+            memcpy(val, columns[i].value, static_cast<size_t>(clen));
+            val[clen] = '\0';
+            tup[i].len = clen;
+            tup[i].value = val;
+        }
+    }
+    if (!pqAddTuple(res, tup, errmsgp))
+        goto fail;
+    if (conn->singleRowMode)
+    {
+        res->resultStatus = RESULT_SINGLE_TUPLE;
+        conn->next_result = conn->result;
+        conn->result = res;
+        conn->asyncStatus = PGASYNC_READY_MORE;
+    }
+    return 1;
+
+fail:
+    if (res != conn->result)
+        PQclear(res);
+    return 0;
+}
+
+void pqSaveParameterStatus(pg_conn* conn, const char* name, const char* value)
+{
+    pgParameterStatus* prev = nullptr;
+    for (pgParameterStatus* pstatus = conn->pstatus; pstatus != nullptr; pstatus = pstatus->next)
+    {
+        if (strcmp(pstatus->name, name) == 0)
+        {
+            if (prev != nullptr)
+                prev->next = pstatus->next;
+            else
+                conn->pstatus = pstatus->next;
+            free(pstatus);
+            break;
+        }
+        prev = pstatus;
+    }
+    size_t nlen = strlen(name), vlen = strlen(value);
+    if (nlen > 0 && vlen > 0 && nlen + vlen < static_cast<size_t>(INT32_MAX) - sizeof(pgParameterStatus) - 2)
+    {
+        auto* pstatus = static_cast<pgParameterStatus*>(malloc(sizeof(pgParameterStatus) + nlen + vlen + 2));
+        if (pstatus != nullptr)
+        {
+            char* ptr = reinterpret_cast<char*>(pstatus + 1);
+            pstatus->name = ptr;
+            memcpy(ptr, name, nlen + 1);
+            ptr += nlen + 1;
+            pstatus->value = ptr;
+            memcpy(ptr, value, vlen + 1);
+            pstatus->next = conn->pstatus;
+            conn->pstatus = pstatus;
+        }
+    }
+
+    if (strcmp(name, "client_encoding") == 0)
+    {
+        int enc = pg_char_to_encoding(value);
+        conn->client_encoding_id = enc < 0 ? PG_SQL_ASCII : enc;
+    }
+    else if (strcmp(name, "server_version") == 0)
+    {
+        int vmaj = 0, vmin = 0, vrev = 0;
+        int cnt = sscanf(value, "%d.%d.%d", &vmaj, &vmin, &vrev);
+        if (cnt == 3)
+            conn->sversion = (100 * vmaj + vmin) * 100 + vrev;
+        else if (cnt == 2)
+            conn->sversion = vmaj >= 10 ? 100 * 100 * vmaj + vmin : (100 * vmaj + vmin) * 100;
+        else if (cnt == 1)
+            conn->sversion = 100 * 100 * vmaj;
+        else
+            conn->sversion = 0;
+    }
+    else if (strcmp(name, "default_transaction_read_only") == 0)
+        conn->default_transaction_read_only = strcmp(value, "on") == 0 ? PG_BOOL_YES : PG_BOOL_NO;
+    else if (strcmp(name, "in_hot_standby") == 0)
+        conn->in_hot_standby = strcmp(value, "on") == 0 ? PG_BOOL_YES : PG_BOOL_NO;
+    else if (strcmp(name, "server_protocol_version") == 0)
+    {
+        if (conn->server_protocol_version == nullptr || strcmp(conn->server_protocol_version, value) != 0)
+        {
+            char* copy = strdup(value);
+            if (copy != nullptr)
+            {
+                free(conn->server_protocol_version);
+                conn->server_protocol_version = copy;
+            }
+        }
+    }
+}
+
+int pqGetErrorNotice3(pg_conn* conn, bool isError)
+{
+    pg_result* res = nullptr;
+    bool have_position = false;
+    PQExpBufferData workBuf;
+    char id;
+
+    if (isError)
+        pqClearAsyncResult(conn);
+    res = PQmakeEmptyPGresult(nullptr, isError ? RESULT_FATAL_ERROR : RESULT_NONFATAL_ERROR);
+    if (res != nullptr)
+    {
+        res->noticeHooks = conn->noticeHooks;
+        res->client_encoding = conn->client_encoding_id;
+    }
+    initPQExpBuffer(&workBuf);
+    for (;;)
+    {
+        if (pqGetc(&id, conn) != 0)
+            goto fail;
+        if (id == '\0')
+            break;
+        if (pqGets(&workBuf, conn) != 0)
+            goto fail;
+        if (res != nullptr)
+            pqSaveMessageField(res, id, workBuf.data);
+        if (id == PG_DIAG_SQLSTATE)
+        {
+            strncpy(conn->last_sqlstate, workBuf.data, sizeof(conn->last_sqlstate) - 1);
+            conn->last_sqlstate[sizeof(conn->last_sqlstate) - 1] = '\0';
+        }
+        else if (id == PG_DIAG_STATEMENT_POSITION)
+            have_position = true;
+    }
+    if (have_position && res != nullptr && conn->cmd_queue_head != nullptr && conn->cmd_queue_head->query != nullptr)
+        res->errQuery = pqResultStrdup(res, conn->cmd_queue_head->query);
+
+    resetPQExpBuffer(&workBuf);
+    pqBuildErrorMessage3(&workBuf, res, conn->verbosity, conn->show_context);
+
+    if (isError)
+    {
+        if (res != nullptr)
+            pqSetResultError(res, &workBuf);
+        pqClearAsyncResult(conn);
+        conn->result = res;
+        if (PQExpBufferDataBroken(workBuf))
+            appendPQExpBufferStr(&conn->errorMessage, "out of memory\n");
+        else
+            appendPQExpBufferStr(&conn->errorMessage, workBuf.data);
+    }
+    else if (res != nullptr)
+    {
+        if (PQExpBufferDataBroken(workBuf))
+            res->errMsg = const_cast<char*>("out of memory\n");
+        else
+            pqSetResultError(res, &workBuf);
+        if (res->noticeHooks.noticeRec != nullptr)
+            res->noticeHooks.noticeRec(res->noticeHooks.noticeRecArg, res);
+        PQclear(res);
+    }
+    termPQExpBuffer(&workBuf);
+    return 0;
+
+fail:
+    PQclear(res);
+    termPQExpBuffer(&workBuf);
+    return -1;
+}
+
+void pqBuildErrorMessage3(PQExpBuffer msg, const pg_result* res, int verbosity, int show_context)
+{
+    if (res == nullptr)
+    {
+        appendPQExpBufferStr(msg, "out of memory\n");
+        return;
+    }
+    if (res->errFields == nullptr)
+    {
+        if (res->errMsg != nullptr && res->errMsg[0] != '\0')
+            appendPQExpBufferStr(msg, res->errMsg);
+        else
+            appendPQExpBufferStr(msg, "no error message available\n");
+        return;
+    }
+    const char* val = PQresultErrorField(res, PG_DIAG_SEVERITY);
+    if (val != nullptr)
+        appendPQExpBuffer(msg, "%s:  ", val);
+    val = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
+    if (val != nullptr)
+        appendPQExpBufferStr(msg, val);
+    const char* querytext = nullptr;
+    int querypos = 0;
+    val = PQresultErrorField(res, PG_DIAG_STATEMENT_POSITION);
+    if (val != nullptr)
+    {
+        if (res->errQuery != nullptr)
+        {
+            querytext = res->errQuery;
+            querypos = atoi(val);
+        }
+        else
+            appendPQExpBuffer(msg, " at character %s", val);
+    }
+    else
+    {
+        val = PQresultErrorField(res, PG_DIAG_INTERNAL_POSITION);
+        if (val != nullptr)
+        {
+            querytext = PQresultErrorField(res, PG_DIAG_INTERNAL_QUERY);
+            if (querytext != nullptr)
+                querypos = atoi(val);
+            else
+                appendPQExpBuffer(msg, " at character %s", val);
+        }
+    }
+    appendPQExpBufferChar(msg, '\n');
+    if (querytext != nullptr && querypos > 0)
+        reportErrorPosition(msg, querytext, querypos, res->client_encoding);
+    val = PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL);
+    if (val != nullptr)
+        appendPQExpBuffer(msg, "DETAIL:  %s\n", val);
+    val = PQresultErrorField(res, PG_DIAG_MESSAGE_HINT);
+    if (val != nullptr)
+        appendPQExpBuffer(msg, "HINT:  %s\n", val);
+    val = PQresultErrorField(res, PG_DIAG_INTERNAL_QUERY);
+    if (val != nullptr)
+        appendPQExpBuffer(msg, "QUERY:  %s\n", val);
+    if (res->resultStatus == RESULT_FATAL_ERROR)
+    {
+        val = PQresultErrorField(res, PG_DIAG_CONTEXT);
+        if (val != nullptr)
+            appendPQExpBuffer(msg, "CONTEXT:  %s\n", val);
+    }
+}
+
+void pqParseInput3(pg_conn* conn)
+{
+    for (;;)
+    {
+        char id;
+        int msgLength;
+        conn->inCursor = conn->inStart;
+        if (pqGetc(&id, conn) != 0)
+            return;
+        if (pqGetInt4(&msgLength, conn) != 0)
+            return;
+        if (msgLength < 4 || (msgLength > PQ_MAX_SHORT_MESSAGE && !isLongMessageType(id)))
+        {
+            handleSyncLoss(conn, id, msgLength);
+            return;
+        }
+        msgLength -= 4;
+        int avail = conn->inEnd - conn->inCursor;
+        if (avail < msgLength)
+        {
+            // Make room for the whole message now, so that it arrives without repeated growing.
+            if (pqCheckInBufferSpace(static_cast<size_t>(conn->inCursor) + static_cast<size_t>(msgLength), conn) != 0)
+                handleSyncLoss(conn, id, msgLength);
+            return;
+        }
+        const int msgEnd = conn->inCursor + msgLength;
+        const bool busy = conn->asyncStatus == PGASYNC_BUSY;
+        int rc = 0;
+
+        if (id == 'A')
+            rc = getNotify(conn);
+        else if (id == 'N')
+            rc = pqGetErrorNotice3(conn, false);
+        else if (!busy)
+        {
+            // Outside a running command only a few messages are taken; others wait for the caller.
+            if (conn->asyncStatus != PGASYNC_IDLE)
+                return;
+            if (id == 'E')
+                rc = pqGetErrorNotice3(conn, false);
+            else if (id == 'S')
+                rc = getParameterStatus(conn);
+            else
+            {
+                pqInternalNotice(&conn->noticeHooks, "message type 0x%02x arrived from server while idle",
+                                 static_cast<unsigned char>(id));
+                conn->inCursor = msgEnd;
+            }
+        }
+        else
+        {
+            switch (id)
+            {
+                case 'C':
+                    rc = pqGets(&conn->workBuffer, conn);
+                    if (rc == 0)
+                    {
+                        if (conn->result != nullptr || makeResultOrOOM(conn, RESULT_COMMAND_OK))
+                        {
+                            strncpy(conn->result->cmdStatus, conn->workBuffer.data, CMDSTATUS_LEN - 1);
+                            conn->result->cmdStatus[CMDSTATUS_LEN - 1] = '\0';
+                        }
+                        conn->asyncStatus = PGASYNC_READY;
+                    }
+                    break;
+                case 'E':
+                    rc = pqGetErrorNotice3(conn, true);
+                    if (rc == 0)
+                        conn->asyncStatus = PGASYNC_READY;
+                    break;
+                case 'Z':
+                    rc = getReadyForQuery(conn);
+                    break;
+                case 'I':
+                    if (conn->result == nullptr)
+                        makeResultOrOOM(conn, RESULT_EMPTY_QUERY);
+                    conn->asyncStatus = PGASYNC_READY;
+                    break;
+                case '1':
+                    if (currentCommandIs(conn, PGQUERY_PREPARE))
+                    {
+                        if (conn->result == nullptr)
+                            makeResultOrOOM(conn, RESULT_COMMAND_OK);
+                        conn->asyncStatus = PGASYNC_READY;
+                    }
+                    break;
+                case '2':
+                case '3':
+                    break;
+                case 'S':
+                    rc = getParameterStatus(conn);
+                    break;
+                case 'K':
+                    if (pqGetInt4(&conn->be_pid, conn) != 0 || pqGetInt4(&conn->be_key, conn) != 0)
+                        rc = -1;
+                    break;
+                case 'T':
+                    if (conn->result != nullptr && conn->result->resultStatus == RESULT_FATAL_ERROR)
+                        conn->inCursor = msgEnd;
+                    else if (conn->result != nullptr && !currentCommandIs(conn, PGQUERY_DESCRIBE))
+                    {
+                        // A second row set waits until the caller has taken the first.
+                        conn->asyncStatus = PGASYNC_READY;
+                        return;
+                    }
+                    else
+                        rc = getRowDescriptions(conn, msgEnd);
+                    break;
+                case 'n':
+                    if (currentCommandIs(conn, PGQUERY_DESCRIBE))
+                    {
+                        if (conn->result == nullptr)
+                            makeResultOrOOM(conn, RESULT_COMMAND_OK);
+                        conn->asyncStatus = PGASYNC_READY;
+                    }
+                    break;
+                case 't':
+                    rc = getParamDescriptions(conn, msgEnd);
+                    break;
+                case 'D':
+                    if (conn->result != nullptr && conn->result->resultStatus == RESULT_TUPLES_OK)
+                        rc = getAnotherTuple(conn, msgEnd);
+                    else if (conn->result != nullptr && conn->result->resultStatus == RESULT_FATAL_ERROR)
+                        conn->inCursor = msgEnd;
+                    else
+                    {
+                        appendPQExpBufferStr(&conn->errorMessage,
+                                             "server sent data (\"D\" message) without prior row description "
+                                             "(\"T\" message)\n");
+                        pqSaveErrorResult(conn);
+                        conn->inCursor = msgEnd;
+                    }
+                    break;
+                case 'G':
+                    rc = getCopyStart(conn, RESULT_COPY_IN);
+                    if (rc == 0)
+                        conn->asyncStatus = PGASYNC_COPY_IN;
+                    break;
+                case 'H':
+                    rc = getCopyStart(conn, RESULT_COPY_OUT);
+                    if (rc == 0)
+                        conn->asyncStatus = PGASYNC_COPY_OUT;
+                    break;
+                case 'W':
+                    rc = getCopyStart(conn, RESULT_COPY_BOTH);
+                    if (rc == 0)
+                        conn->asyncStatus = PGASYNC_COPY_BOTH;
+                    break;
+                case 'd':
+                case 'c':
+                    conn->inCursor = msgEnd;
+                    break;
+                default:
+                    appendPQExpBuffer(&conn->errorMessage,
+                                      "unexpected response from server; first received character was \"%c\"\n", id);
+                    pqSaveErrorResult(conn);
+                    conn->asyncStatus = PGASYNC_READY;
+                    conn->inCursor = msgEnd;
+                    break;
+            }
+        }
+
+        // The whole message is buffered, so a handler that could not read it, or that stopped elsewhere than at
+        // its end, met a message whose contents contradict its length: report it and go on behind it.
+        if (rc != 0 || conn->inCursor != msgEnd)
+        {
+            if (busy)
+            {
+                appendPQExpBuffer(&conn->errorMessage, "message contents do not agree with length in message type \"%c\"\n",
+                                  id);
+                pqSaveErrorResult(conn);
+                conn->asyncStatus = PGASYNC_READY;
+                if (id == 'Z')
+                {
+                    // The server is ready for the next command: the command ends once its error is taken.
+                    if (rc != 0)
+                    {
+                        conn->xactStatus = TRANS_UNKNOWN;
+                        pqCommandQueueAdvance(conn);
+                    }
+                    conn->finishAfterResult = true;
+                }
+            }
+            else
+                pqInternalNotice(&conn->noticeHooks,
+                                 "message contents do not agree with length in message type \"%c\"", id);
+            conn->inCursor = msgEnd;
+        }
+        conn->inStart = conn->inCursor;
+    }
+}
