@@ -94,6 +94,7 @@ LISTENERS = {
     "tls_revoked": ("revoked", ""),
 }
 PROXY_MODES = ("ok", "split", "407", "short", "silent")
+PROXY_SILENCE_SECONDS = 15  # how long the silent proxy holds a connection before closing it
 
 # Certificate variants signed by the throwaway CA: name -> (subject CN, subjectAltName or None).
 CERTIFICATES = {
@@ -281,7 +282,7 @@ class Service:
             tls = f"ssl=on cert={certs / (variant + '.crt')} key={certs / (variant + '.key')}" if variant else "ssl=off"
             lines.append(f"listener name={name} port=0 {tls}" + (f" faults={faults}" if faults else ""))
         for mode in PROXY_MODES:
-            lines.append(f"proxy name=proxy_{mode} port=0 mode={mode}")
+            lines.append(f"proxy name=proxy_{mode} port=0 mode={mode} hold={PROXY_SILENCE_SECONDS}")
         for u in users:
             salt = secrets.token_bytes(16)
             line = (f"user name={u.name} pg_user={u.pg_user} pg_password={password} request={u.request} "
@@ -345,7 +346,7 @@ class Service:
             "host": HOST, "port": ports["listener"]["main"], "user": "zelvane", "password": password,
             "database": DATABASE, "token": token, "jwt_key": jwt_key,
             "listeners": ports["listener"], "proxies": {k[len("proxy_"):]: v for k, v in ports["proxy"].items()},
-            "control_port": ports["control"], "record_file": str(self.runtime / "record.jsonl"),
+            "proxy_silence_seconds": PROXY_SILENCE_SECONDS, "control_port": ports["control"], "record_file": str(self.runtime / "record.jsonl"),
             "ca_file": str(certs / "ca.crt"), "crl_file": str(certs / "ca.crl"),
             "certificates": {name: {"cert": str(certs / f"{name}.crt"), "key": str(certs / f"{name}.key"),
                                     "cn": cn, "san": san} for name, (cn, san) in CERTIFICATES.items()},

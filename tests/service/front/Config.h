@@ -1,4 +1,16 @@
 // Configuration of the local test front: backend, listeners, proxies, users and fault switches.
+//
+// The file has one directive per line, "kind key=value ...", values without blanks, '#' starts a comment:
+//   backend host=127.0.0.1 port=5432 socket_dir=DIR admin_user=postgres
+//   record path=FILE                      JSON lines: start-up packets, proxy requests, cancel requests
+//   control port=0                        "ping", "arm USER|* FAULTS [COUNT]", "clear"; 0 = a free port
+//   jwt key=HEX                           HS256 key of the tokens of request 14
+//   listener name=N port=0 ssl=on|off cert=FILE key=FILE faults=LIST
+//   proxy name=N port=0 mode=ok|split|407|short|silent hold=SECONDS
+//   user name=N pg_user=ROLE pg_password=P request=auto|13|14|relay salt=HEX verifier=HEX tokens=T1,T2
+//        version=-1|N datashare=on faults=LIST
+// Fault list items: auth_length_2001, digest_algorithm=N, ssl_error, truncated_row_description,
+// version_change=V[@N], startup_57p03, close_mid_result[=ROWS], oversized_command_complete[=LENGTH].
 #pragma once
 
 #include <map>
