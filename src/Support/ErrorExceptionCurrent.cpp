@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <string>
 
@@ -188,6 +189,13 @@ char* ovrin_getCurrentExceptionMessageNoFail(bool* out_failed)
 {
     if (out_failed)
         *out_failed = false;
+    if (!std::current_exception())
+    {
+        // Nothing is being handled (an abort report whose reason was never written): rethrowing would terminate.
+        if (out_failed)
+            *out_failed = true;
+        return const_cast<char*>(NO_FAIL_EXCEPTION);
+    }
     try
     {
         const std::string message = ErrorException::GetCurrentExceptionMessage().GetAsUTF8();
