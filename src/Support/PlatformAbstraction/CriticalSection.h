@@ -26,6 +26,10 @@ public:
 
     void Leave() const;
 
+protected:
+    /// The mutex itself, for a condition variable that waits on it.
+    pthread_mutex_t* GetMutex() const { return &m_criticalSection; }
+
 private:
     [[noreturn]] static void AbortLockFailure();
 

@@ -1,0 +1,547 @@
+// NumberConverter: integer parsing, formatting and digit counting.
+#include "Support/PlatformAbstraction/NumberConverter.h"
+
+#include "Support/ComponentId.h"
+#include "Support/Exceptions/NumberConversionInvalidDataException.h"
+#include "Support/Exceptions/NumberConversionOutOfRangeException.h"
+#include "Support/LocalizableDiagnosticBuilder.h"
+#include "Support/NumberCast.h"
+#include "Support/ovrin_throw.h"
+#include "Support/ovrin_wstring.h"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+namespace Ovrin
+{
+namespace Support
+{
+namespace
+{
+const wchar_t* const KEY_STR_TO_NUM_FAILED = L"StrToNumConvFailed";
+const wchar_t* const KEY_OVERFLOW = L"StrToNumConvFailedOverflow";
+const wchar_t* const KEY_UNDERFLOW = L"StrToNumConvFailedUnderflow";
+const wchar_t* const KEY_UNSIGNED = L"StrToNumConvFailedUnsigned";
+const wchar_t* const KEY_NUM_TO_STR_FAILED = L"NumToStrConvFailed";
+
+/// The decimal form of the smallest 64-bit value, which cannot be negated.
+const char OVRIN_INT64_MIN_AS_STR[] = "-9223372036854775808";
+constexpr std::size_t INT64_MIN_LENGTH = sizeof(OVRIN_INT64_MIN_AS_STR) - 1;
+
+/// The whole counted text as passed, in the application encoding (its length passes the int cast first).
+ovrin_wstring Orig(const char* in_text, std::size_t in_length)
+{
+    const int length = OVRIN_NUMBER_CAST_THROW(int, static_cast<unsigned long>(in_length));
+    return ovrin_wstring(in_text, length, ovrin_wstring::s_appCharEncoding);
+}
+
+[[noreturn]] void ThrowInvalidData(const ovrin_wstring& in_text)
+{
+    OVRIN_THROW(NumberConversionInvalidDataException(QEL_LOCALIZABLE_DIAG1(SUPPORT_ERROR, KEY_STR_TO_NUM_FAILED, in_text)));
+}
+
+[[noreturn]] void ThrowOutOfRange(const wchar_t* in_key, const ovrin_wstring& in_text)
+{
+    OVRIN_THROW(NumberConversionOutOfRangeException(QEL_LOCALIZABLE_DIAG1(SUPPORT_ERROR, in_key, in_text)));
+}
+
+[[noreturn]] void ThrowNumToStrFailed()
+{
+    OVRIN_THROW(NumberConversionInvalidDataException(ovrin_wstring(KEY_NUM_TO_STR_FAILED)));
+}
+
+/// One accumulation step under the exact overflow rule; false (value unchanged) when the step leaves the type.
+template <typename T>
+inline bool AccumulatePositive(T& io_value, unsigned in_digit)
+{
+    constexpr T max = std::numeric_limits<T>::max();
+    if (io_value > max / 10 || static_cast<T>(io_value * 10) > static_cast<T>(max - static_cast<T>(in_digit)))
+        return false;
+    io_value = static_cast<T>(io_value * 10 + static_cast<T>(in_digit));
+    return true;
+}
+
+template <typename T>
+inline bool AccumulateNegative(T& io_value, unsigned in_digit)
+{
+    constexpr T min = std::numeric_limits<T>::min();
+    if (io_value < min / 10 || static_cast<T>(io_value * 10) < static_cast<T>(min + static_cast<T>(in_digit)))
+        return false;
+    io_value = static_cast<T>(io_value * 10 - static_cast<T>(in_digit));
+    return true;
+}
+
+/// The validating parser over a NUL-terminated (Counted false) or counted text.
+template <typename T, bool Counted>
+T ParseValidating(const char* in_strValue, std::size_t in_length, bool in_strict)
+{
+    static_assert(std::is_integral<T>::value, "integer types only");
+    OVRIN_ASSERT(in_strValue);
+    if (!Counted)
+        in_length = std::strlen(in_strValue);
+    else if (0 == in_length)
+    {
+        OVRIN_THROW(NumberConversionInvalidDataException(QEL_LOCALIZABLE_DIAG1(
+            SUPPORT_ERROR, KEY_STR_TO_NUM_FAILED, "Cannot convert an empty string to an integer")));
+    }
+
+    const char* p = in_strValue;
+    const char* const end = in_strValue + in_length;
+    bool negative = false;
+    if (p != end && '+' == *p)
+        ++p;
+    else if (p != end && '-' == *p)
+    {
+        if (std::is_unsigned<T>::value)
+            ThrowOutOfRange(KEY_UNSIGNED, Orig(in_strValue, in_length));
+        negative = true;
+        ++p;
+    }
+    if (p == end)
+    {
+        if (in_strict)
+            ThrowInvalidData(Orig(in_strValue, in_length));
+        return 0;
+    }
+
+    T value = 0;
+    bool overflow = false;
+    for (; p != end; ++p)
+    {
+        if (!NumberConverter::IsDigit(*p))
+        {
+            if (in_strict)
+                ThrowInvalidData(Orig(in_strValue, in_length));
+            break;
+        }
+        const unsigned digit = static_cast<unsigned>(*p - '0');
+        if (overflow)
+            continue;
+        if constexpr (std::is_signed<T>::value)
+            overflow = negative ? !AccumulateNegative(value, digit) : !AccumulatePositive(value, digit);
+        else
+            overflow = !AccumulatePositive(value, digit);
+    }
+    if (overflow)
+        ThrowOutOfRange(negative ? KEY_UNDERFLOW : KEY_OVERFLOW, Orig(in_strValue, in_length));
+    return value;
+}
+
+/// Writes the magnitude right-aligned so that its last digit lands at io_last, using no byte before in_first;
+/// returns the first digit written, or null when the digits do not fit.
+template <typename U>
+char* WriteMagnitude(U in_magnitude, char* in_first, char* io_last)
+{
+    char* pos = io_last + 1; // one past the last digit position
+    while (in_magnitude >= 10 && pos - in_first >= 2)
+    {
+        const unsigned pair = static_cast<unsigned>(in_magnitude % 100);
+        in_magnitude /= 100;
+        pos -= 2;
+        pos[0] = NumberConverter::s_digitPairs[2 * pair];
+        pos[1] = NumberConverter::s_digitPairs[2 * pair + 1];
+    }
+    while (in_magnitude != 0 && pos > in_first)
+    {
+        *--pos = static_cast<char>('0' + in_magnitude % 10);
+        in_magnitude /= 10;
+    }
+    return 0 == in_magnitude ? pos : nullptr;
+}
+
+/// The buffer writer of every integer type: signed values as 64-bit, unsigned ones as 64-bit unsigned.
+template <typename T>
+char* WriteInteger(T in_value, std::size_t in_bufferLen, char* io_buffer, bool in_addNull)
+{
+    OVRIN_ASSERT(io_buffer);
+    if (0 == in_bufferLen)
+        ThrowNumToStrFailed();
+    std::size_t usable = in_bufferLen;
+    if (in_addNull)
+    {
+        io_buffer[in_bufferLen - 1] = '\0';
+        if (1 == in_bufferLen)
+            ThrowNumToStrFailed();
+        --usable;
+    }
+    char* const last = io_buffer + usable - 1;
+    if (0 == in_value)
+    {
+        *last = '0';
+        return last;
+    }
+
+    std::uint64_t magnitude;
+    bool negative = false;
+    if constexpr (std::is_signed<T>::value)
+    {
+        const long long wide = in_value;
+        if (wide == std::numeric_limits<long long>::min())
+        {
+            if (usable < INT64_MIN_LENGTH)
+            {
+                OVRIN_THROW(NumberConversionInvalidDataException(QEL_LOCALIZABLE_DIAG1(
+                    SUPPORT_ERROR, KEY_STR_TO_NUM_FAILED,
+                    ovrin_wstring(OVRIN_INT64_MIN_AS_STR, static_cast<int>(INT64_MIN_LENGTH), ENC_US_ASCII))));
+            }
+            char* const first = last + 1 - INT64_MIN_LENGTH;
+            std::memcpy(first, OVRIN_INT64_MIN_AS_STR, INT64_MIN_LENGTH);
+            return first;
+        }
+        negative = wide < 0;
+        magnitude = negative ? static_cast<std::uint64_t>(-wide) : static_cast<std::uint64_t>(wide);
+    }
+    else
+        magnitude = in_value;
+
+    char* const lowest = io_buffer + (negative ? 1 : 0);
+    char* first = WriteMagnitude(magnitude, lowest, last);
+    if (!first)
+        ThrowNumToStrFailed();
+    if (negative)
+        *--first = '-';
+    return first;
+}
+
+/// Room for the longest text of any integer type.
+constexpr std::size_t TEXT_ROOM = 24;
+
+template <typename T>
+std::string ToStdString(T in_value)
+{
+    char buffer[TEXT_ROOM];
+    const char* first = WriteInteger(in_value, sizeof(buffer), buffer, false);
+    return std::string(first, static_cast<std::size_t>(buffer + sizeof(buffer) - first));
+}
+
+template <typename T>
+ovrin_wstring ToWString(T in_value)
+{
+    char buffer[TEXT_ROOM];
+    const char* first = WriteInteger(in_value, sizeof(buffer), buffer, false);
+    return ovrin_wstring(first, static_cast<int>(buffer + sizeof(buffer) - first), ENC_US_ASCII);
+}
+
+/// Digits of a magnitude by a fixed tree of comparisons.
+unsigned char DigitsOf(std::uint64_t in_value)
+{
+    if (in_value < 10000000000ULL)
+    {
+        if (in_value < 100000ULL)
+        {
+            if (in_value < 100ULL)
+                return in_value < 10ULL ? 1 : 2;
+            if (in_value < 1000ULL)
+                return 3;
+            return in_value < 10000ULL ? 4 : 5;
+        }
+        if (in_value < 10000000ULL)
+            return in_value < 1000000ULL ? 6 : 7;
+        if (in_value < 100000000ULL)
+            return 8;
+        return in_value < 1000000000ULL ? 9 : 10;
+    }
+    if (in_value < 1000000000000000ULL)
+    {
+        if (in_value < 100000000000ULL)
+            return 11;
+        if (in_value < 1000000000000ULL)
+            return 12;
+        if (in_value < 10000000000000ULL)
+            return 13;
+        return in_value < 100000000000000ULL ? 14 : 15;
+    }
+    if (in_value < 100000000000000000ULL)
+        return in_value < 10000000000000000ULL ? 16 : 17;
+    if (in_value < 1000000000000000000ULL)
+        return 18;
+    return in_value < 10000000000000000000ULL ? 19 : 20;
+}
+
+std::string Utf8Of(const ovrin_wstring& in_text)
+{
+    return in_text.GetAsUTF8();
+}
+} // namespace
+
+const unsigned char NumberConverter::isDigitLookupTable[256] = {
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // 0x00
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // 0x10
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // 0x20
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, // 0x30: "0" to "9"
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // 0x40
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // 0x50
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // 0x60
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // 0x70
+    // 0x80 to 0xFF: no digits
+};
+
+const char NumberConverter::s_digitPairs[201] = "00010203040506070809"
+                                                "10111213141516171819"
+                                                "20212223242526272829"
+                                                "30313233343536373839"
+                                                "40414243444546474849"
+                                                "50515253545556575859"
+                                                "60616263646566676869"
+                                                "70717273747576777879"
+                                                "80818283848586878889"
+                                                "90919293949596979899";
+
+template <typename T>
+T NumberConverter::StringToInteger(const char* in_strValue, bool in_strict)
+{
+    return ParseValidating<T, false>(in_strValue, 0, in_strict);
+}
+
+template <typename T>
+T NumberConverter::StringToInteger(const char* in_strValue, std::size_t in_length, bool in_strict)
+{
+    return ParseValidating<T, true>(in_strValue, in_length, in_strict);
+}
+
+template <typename T>
+char* NumberConverter::Int_And_Float_Impl<T>::ConvertToString(T in_value, std::size_t in_bufferLen, char* io_buffer,
+                                                              bool in_addNull)
+{
+    return WriteInteger(in_value, in_bufferLen, io_buffer, in_addNull);
+}
+
+template <typename T>
+ovrin_wstring NumberConverter::Int_And_Float_Impl<T>::ConvertToWString(T in_value)
+{
+    return ToWString(in_value);
+}
+
+template <>
+int NumberConverter::Int_And_Float_Impl<int>::ConvertStringToType(const char* in_strValue, std::size_t in_length,
+                                                                  bool in_strict)
+{
+    return StringToInteger<int>(in_strValue, in_length, in_strict);
+}
+
+template <typename T>
+T NumberConverter::Integer_Only_Impl<T>::ConvertStringToIntegerTypeUnsafe(const char* in_strValue,
+                                                                          std::size_t in_length)
+{
+    OVRIN_ASSERT(in_strValue);
+    const char* p = in_strValue;
+    const char* const end = in_strValue + in_length;
+    bool negative = false;
+    if (p != end && '+' == *p)
+        ++p;
+    else if (p != end && '-' == *p)
+    {
+        if (std::is_unsigned<T>::value)
+            ThrowOutOfRange(KEY_UNSIGNED, Orig(in_strValue, in_length));
+        negative = true;
+        ++p;
+    }
+
+    T value = 0;
+    bool overflow = false;
+    if constexpr (std::is_signed<T>::value)
+    {
+        if (negative)
+        {
+            for (; p != end && !overflow; ++p)
+                overflow = !AccumulateNegative(value, static_cast<unsigned>(static_cast<unsigned char>(*p) - '0'));
+        }
+        else
+        {
+            for (; p != end && !overflow; ++p)
+                overflow = !AccumulatePositive(value, static_cast<unsigned>(static_cast<unsigned char>(*p) - '0'));
+        }
+    }
+    else
+    {
+        for (; p != end && !overflow; ++p)
+            overflow = !AccumulatePositive(value, static_cast<unsigned>(static_cast<unsigned char>(*p) - '0'));
+    }
+    if (overflow)
+        ThrowOutOfRange(negative ? KEY_UNDERFLOW : KEY_OVERFLOW, Orig(in_strValue, in_length));
+    return value;
+}
+
+template <typename T>
+unsigned char NumberConverter::Integer_Only_Impl<T>::GetNumberOfDigits(T in_value)
+{
+    if constexpr (std::is_signed<T>::value)
+    {
+        if (in_value < 0)
+            return DigitsOf(0ULL - static_cast<std::uint64_t>(static_cast<long long>(in_value)));
+    }
+    return DigitsOf(static_cast<std::uint64_t>(in_value));
+}
+
+// The named operations.
+short NumberConverter::ConvertStringToInt16(const char* in_strValue, std::size_t in_length, bool in_strict)
+{
+    return StringToInteger<short>(in_strValue, in_length, in_strict);
+}
+
+short NumberConverter::ConvertWStringToInt16(const ovrin_wstring& in_strValue, bool in_strict)
+{
+    return StringToInteger<short>(Utf8Of(in_strValue).c_str(), in_strict);
+}
+
+int NumberConverter::ConvertStringToInt32(const char* in_strValue, bool in_strict)
+{
+    return StringToInteger<int>(in_strValue, in_strict);
+}
+
+int NumberConverter::ConvertStringToInt32(const std::string& in_strValue, bool in_strict)
+{
+    return StringToInteger<int>(in_strValue.c_str(), in_strict);
+}
+
+int NumberConverter::ConvertWStringToInt32(const ovrin_wstring& in_strValue, bool in_strict)
+{
+    return StringToInteger<int>(Utf8Of(in_strValue).c_str(), in_strict);
+}
+
+long long NumberConverter::ConvertWStringToInt64(const ovrin_wstring& in_strValue, bool in_strict)
+{
+    return StringToInteger<long long>(Utf8Of(in_strValue).c_str(), in_strict);
+}
+
+long NumberConverter::ConvertWStringToIntNative(const ovrin_wstring& in_strValue, bool in_strict)
+{
+    return StringToInteger<long long>(Utf8Of(in_strValue).c_str(), in_strict);
+}
+
+unsigned short NumberConverter::ConvertStringToUInt16(const char* in_strValue, bool in_strict)
+{
+    return StringToInteger<unsigned short>(in_strValue, in_strict);
+}
+
+unsigned short NumberConverter::ConvertStringToUInt16(const std::string& in_strValue, bool in_strict)
+{
+    return StringToInteger<unsigned short>(in_strValue.c_str(), in_strict);
+}
+
+unsigned short NumberConverter::ConvertWStringToUInt16(const ovrin_wstring& in_strValue, bool in_strict)
+{
+    return StringToInteger<unsigned short>(Utf8Of(in_strValue).c_str(), in_strict);
+}
+
+unsigned int NumberConverter::ConvertStringToUInt32(const char* in_strValue, std::size_t in_length, bool in_strict)
+{
+    return StringToInteger<unsigned int>(in_strValue, in_length, in_strict);
+}
+
+unsigned int NumberConverter::ConvertStringToUInt32(const std::string& in_strValue, bool in_strict)
+{
+    return StringToInteger<unsigned int>(in_strValue.c_str(), in_strict);
+}
+
+unsigned int NumberConverter::ConvertWStringToUInt32(const ovrin_wstring& in_strValue, bool in_strict)
+{
+    return StringToInteger<unsigned int>(Utf8Of(in_strValue).c_str(), in_strict);
+}
+
+unsigned long long NumberConverter::ConvertStringToUInt64(const char* in_strValue, bool in_strict)
+{
+    return StringToInteger<unsigned long long>(in_strValue, in_strict);
+}
+
+unsigned long NumberConverter::ConvertStringToUIntNative(const std::string& in_strValue, bool in_strict)
+{
+    return StringToInteger<unsigned long long>(in_strValue.c_str(), in_strict);
+}
+
+unsigned long NumberConverter::ConvertWStringToUIntNative(const ovrin_wstring& in_strValue, bool in_strict)
+{
+    return StringToInteger<unsigned long long>(Utf8Of(in_strValue).c_str(), in_strict);
+}
+
+char* NumberConverter::ConvertUInt32ToString(unsigned int in_value, std::size_t in_bufferLen, char* io_buffer)
+{
+    return WriteInteger(in_value, in_bufferLen, io_buffer, true);
+}
+
+std::string NumberConverter::ConvertInt32ToString(int in_value)
+{
+    return ToStdString(in_value);
+}
+
+std::string NumberConverter::ConvertUInt16ToString(unsigned short in_value)
+{
+    return ToStdString(in_value);
+}
+
+std::string NumberConverter::ConvertUInt32ToString(unsigned int in_value)
+{
+    return ToStdString(in_value);
+}
+
+std::string NumberConverter::ConvertUInt64ToString(unsigned long long in_value)
+{
+    return ToStdString(in_value);
+}
+
+std::string NumberConverter::ConvertUIntNativeToString(unsigned long in_value)
+{
+    return ToStdString(static_cast<unsigned long long>(in_value));
+}
+
+ovrin_wstring NumberConverter::ConvertInt8ToWString(signed char in_value)
+{
+    return ToWString(in_value);
+}
+
+ovrin_wstring NumberConverter::ConvertInt16ToWString(short in_value)
+{
+    return ToWString(in_value);
+}
+
+ovrin_wstring NumberConverter::ConvertInt32ToWString(int in_value)
+{
+    return ToWString(in_value);
+}
+
+ovrin_wstring NumberConverter::ConvertInt64ToWString(long long in_value)
+{
+    return ToWString(in_value);
+}
+
+ovrin_wstring NumberConverter::ConvertUInt16ToWString(unsigned short in_value)
+{
+    return ToWString(in_value);
+}
+
+ovrin_wstring NumberConverter::ConvertUInt32ToWString(unsigned int in_value)
+{
+    return ToWString(in_value);
+}
+
+ovrin_wstring NumberConverter::ConvertUInt64ToWString(unsigned long long in_value)
+{
+    return ToWString(in_value);
+}
+
+ovrin_wstring NumberConverter::ConvertIntNativeToWString(long in_value)
+{
+    return ToWString(static_cast<long long>(in_value));
+}
+
+ovrin_wstring NumberConverter::ConvertUIntNativeToWString(unsigned long in_value)
+{
+    return ToWString(static_cast<unsigned long long>(in_value));
+}
+
+// The instances that other layers use.
+#define OVRIN_NUMBER_CONVERTER_INTEGER_TYPES(X)                                                                        \
+    X(signed char) X(short) X(int) X(long long) X(unsigned char) X(unsigned short) X(unsigned int) X(unsigned long long)
+
+#define OVRIN_INSTANTIATE_INTEGER(T)                                                                                   \
+    template struct NumberConverter::Int_And_Float_Impl<T>;                                                            \
+    template struct NumberConverter::Integer_Only_Impl<T>;                                                             \
+    template T NumberConverter::StringToInteger<T>(const char*, bool);                                                 \
+    template T NumberConverter::StringToInteger<T>(const char*, std::size_t, bool);
+OVRIN_NUMBER_CONVERTER_INTEGER_TYPES(OVRIN_INSTANTIATE_INTEGER)
+#undef OVRIN_INSTANTIATE_INTEGER
+#undef OVRIN_NUMBER_CONVERTER_INTEGER_TYPES
+} // namespace Support
+} // namespace Ovrin

@@ -1,0 +1,188 @@
+// NumberConverter: floating-point text in caller buffers and parsing of the whole text as a number.
+#include "Support/PlatformAbstraction/NumberConverter.h"
+
+#include "Support/ComponentId.h"
+#include "Support/Exceptions/NumberConversionInvalidDataException.h"
+#include "Support/LocalizableDiagnosticBuilder.h"
+#include "Support/NumberCast.h"
+#include "Support/PlatformAbstraction/modp_dtoa.h"
+#include "Support/PlatformAbstraction/ovrin_strtod.h"
+#include "Support/SpecialValueStrings.h"
+#include "Support/ovrin_throw.h"
+#include "Support/ovrin_wstring.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+namespace Ovrin
+{
+namespace Support
+{
+namespace
+{
+/// The smallest buffer the formatter accepts: modp_dtoa3 writes at most 24 characters and a NUL.
+constexpr std::size_t MIN_BUFFER_LENGTH = 25;
+
+std::size_t CopySpecial(const std::string& in_text, char* out_buffer)
+{
+    std::memcpy(out_buffer, in_text.c_str(), in_text.size() + 1);
+    return in_text.size();
+}
+
+template <typename T>
+std::size_t DoubleToCharArrayHelper(T in_value, char* out_buffer, std::size_t in_bufferLen, unsigned short in_precision)
+{
+    OVRIN_ASSERT(out_buffer);
+    if (in_bufferLen < MIN_BUFFER_LENGTH)
+    {
+        OVRIN_TRACE(1, "in_bufferLen=%zu", in_bufferLen);
+        OVRIN_THROW(NumberConversionInvalidDataException(ovrin_wstring(L"NumToStrConvFailed")));
+    }
+    if (NumberConverter::IsNan(in_value))
+        return CopySpecial(NAN_STR, out_buffer);
+    if (in_value == std::numeric_limits<T>::infinity())
+        return CopySpecial(POS_INF_STR, out_buffer);
+    if (in_value == -std::numeric_limits<T>::infinity())
+        return CopySpecial(NEG_INF_STR, out_buffer);
+
+    const int numCharacters = modp_dtoa3(static_cast<double>(in_value), out_buffer, in_precision);
+    OVRIN_ASSERT(numCharacters >= 0 && numCharacters <= 25);
+    std::size_t length = static_cast<std::size_t>(numCharacters);
+    // Exponents get at least three digits: "1e+20" becomes "1e+020".
+    if (length >= 5 && 'e' == out_buffer[length - 4])
+    {
+        std::memmove(out_buffer + length - 1, out_buffer + length - 2, 3); // the two digits and the NUL
+        out_buffer[length - 2] = '0';
+        ++length;
+    }
+    return length;
+}
+
+/// Case-insensitive ASCII comparison of the first in_length bytes, stopping at a NUL in either text.
+bool EqualsIgnoringCase(const char* in_text, const char* in_word, std::size_t in_length)
+{
+    for (std::size_t i = 0; i < in_length; ++i)
+    {
+        char a = in_text[i];
+        char b = in_word[i];
+        if (a >= 'A' && a <= 'Z')
+            a = static_cast<char>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z')
+            b = static_cast<char>(b - 'A' + 'a');
+        if (a != b)
+            return false;
+        if ('\0' == a)
+            return true;
+    }
+    return true;
+}
+
+bool StartsLikeWord(char in_char)
+{
+    return 'n' == in_char || 'N' == in_char || 'i' == in_char || 'I' == in_char;
+}
+
+/// The special words: true with the value when the text is one of them.
+bool ParseSpecialWord(const char* in_source, std::size_t in_length, double& out_value)
+{
+    if (in_length < 3 || in_length > 9)
+        return false;
+    if (!StartsLikeWord('-' == in_source[0] ? in_source[1] : in_source[0]))
+        return false;
+    if (EqualsIgnoringCase(in_source, POS_INF_STR.c_str(), in_length))
+    {
+        out_value = std::numeric_limits<double>::infinity();
+        return true;
+    }
+    if (3 == in_length && EqualsIgnoringCase(in_source, NAN_STR.c_str(), in_length))
+    {
+        out_value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    if (in_length >= 4 && EqualsIgnoringCase(in_source, NEG_INF_STR.c_str(), in_length))
+    {
+        out_value = -std::numeric_limits<double>::infinity();
+        return true;
+    }
+    return false;
+}
+
+double ConvertStringToDoubleImpl(const char* in_source, std::size_t in_length, bool in_strict, bool* out_failed)
+{
+    OVRIN_ASSERT(in_source);
+    if (out_failed)
+        *out_failed = false;
+    double value = 0.0;
+    if (ParseSpecialWord(in_source, in_length, value))
+        return value;
+
+    errno = 0;
+    const char* end = nullptr;
+    value = ovrin_strtod(in_source, in_source + in_length, &end);
+    const int error = errno;
+    if ((0 == error || ERANGE == error) && end == in_source + in_length)
+        return value;
+
+    const int length = OVRIN_NUMBER_CAST_THROW(int, static_cast<unsigned long>(in_length));
+    OVRIN_TRACE(1, "Failed to convert \"%.*s\"", length, in_source);
+    if (in_strict)
+    {
+        OVRIN_THROW(NumberConversionInvalidDataException(QEL_LOCALIZABLE_DIAG1(
+            SUPPORT_ERROR, L"StrToNumConvFailed", ovrin_wstring(in_source, length, ovrin_wstring::s_appCharEncoding))));
+    }
+    if (out_failed)
+        *out_failed = true;
+    return 0.0;
+}
+} // namespace
+
+bool NumberConverter::IsNan(double in_value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &in_value, sizeof(bits));
+    return (bits & 0x7FF0000000000000ULL) == 0x7FF0000000000000ULL && (bits & 0x000FFFFFFFFFFFFFULL) != 0;
+}
+
+bool NumberConverter::IsNan(float in_value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &in_value, sizeof(bits));
+    return (bits & 0x7F800000U) == 0x7F800000U && (bits & 0x007FFFFFU) != 0;
+}
+
+std::size_t NumberConverter::ConvertDouble32ToCharArray(float in_value, char* out_buffer, std::size_t in_bufferLen)
+{
+    return DoubleToCharArrayHelper(in_value, out_buffer, in_bufferLen, 9);
+}
+
+std::size_t NumberConverter::ConvertDouble64ToCharArray(double in_value, char* out_buffer, std::size_t in_bufferLen)
+{
+    return DoubleToCharArrayHelper(in_value, out_buffer, in_bufferLen, 17);
+}
+
+template <>
+float NumberConverter::Float_only_Impl<float>::ConvertStringToFloatingPoint(const char* in_source,
+                                                                            std::size_t in_length, bool in_strict,
+                                                                            bool* out_failed)
+{
+    return static_cast<float>(ConvertStringToDoubleImpl(in_source, in_length, in_strict, out_failed));
+}
+
+template <>
+double NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(const char* in_source,
+                                                                              std::size_t in_length, bool in_strict,
+                                                                              bool* out_failed)
+{
+    return ConvertStringToDoubleImpl(in_source, in_length, in_strict, out_failed);
+}
+
+template <>
+double NumberConverter::Int_And_Float_Impl<double>::ConvertStringToType(const char* in_strValue,
+                                                                        std::size_t in_length, bool in_strict)
+{
+    return ConvertStringToDoubleImpl(in_strValue, in_length, in_strict, nullptr);
+}
+} // namespace Support
+} // namespace Ovrin

@@ -1,0 +1,105 @@
+// modp_dtoa3: integer-arithmetic formatting of doubles between 10^-precision and 2147483647, "%.*g" of the C
+// locale outside that range.
+#include "Support/PlatformAbstraction/modp_dtoa.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+namespace
+{
+/// 10^0 to 10^17, indexed by a digit count.
+const double powers10[] = {1.0,   10.0,   100.0,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,
+                           1e9,   1e10,   1e11,    1e12,  1e13,  1e14,  1e15,  1e16,  1e17};
+
+/// 10^0, 10^-1, ..., 10^-17 (each the nearest double).
+const double inverse_powers10[] = {1.0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,
+                                   1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17};
+
+constexpr unsigned short MAX_PRECISION = 17;
+constexpr double THRESHOLD = 2147483647.0;
+constexpr int BUFFER_SIZE = 25;
+
+static_assert(sizeof(powers10) / sizeof(powers10[0]) == MAX_PRECISION + 1, "one power per digit count");
+static_assert(sizeof(inverse_powers10) / sizeof(inverse_powers10[0]) == MAX_PRECISION + 1, "one power per digit count");
+
+/// Writes the digits of the value last-first from *io_pos on; returns the count.
+int WriteReversed(std::uint64_t in_value, char*& io_pos)
+{
+    int count = 0;
+    do
+    {
+        *io_pos++ = static_cast<char>('0' + in_value % 10);
+        in_value /= 10;
+        ++count;
+    } while (in_value);
+    return count;
+}
+
+/// The C library's "%.*g" in the C locale: std::to_chars formats as printf does there, and never consults the
+/// process locale.
+int FormatGeneral(double in_value, char* out_buffer, unsigned short in_precision)
+{
+    const std::to_chars_result result =
+        std::to_chars(out_buffer, out_buffer + BUFFER_SIZE - 1, in_value, std::chars_format::general, in_precision);
+    if (result.ec != std::errc())
+    {
+        out_buffer[0] = '\0';
+        return -1;
+    }
+    *result.ptr = '\0';
+    return static_cast<int>(result.ptr - out_buffer);
+}
+} // namespace
+
+extern "C" int modp_dtoa3(double in_value, char* out_buffer, unsigned short in_precision)
+{
+    if (0.0 == in_value)
+        in_value = 0.0; // negative zero is written without its sign
+    const bool negative = in_value < 0;
+    const double magnitude = negative ? -in_value : in_value;
+    const unsigned short precision = std::min(in_precision, MAX_PRECISION);
+
+    // Outside the range of the integer path (and for NaN, which no comparison admits).
+    if (!(magnitude <= THRESHOLD) || magnitude < inverse_powers10[precision])
+        return FormatGeneral(in_value, out_buffer, precision);
+
+    std::uint32_t whole = static_cast<std::uint32_t>(magnitude);
+    const int wholeDigits = 0 == whole ? 0 : (whole < 10 ? 1 : whole < 100 ? 2 : whole < 1000 ? 3 : whole < 10000 ? 4
+                                              : whole < 100000 ? 5 : whole < 1000000 ? 6 : whole < 10000000 ? 7
+                                              : whole < 100000000 ? 8 : whole < 1000000000 ? 9 : 10);
+    int fractionDigits = wholeDigits <= precision ? precision - wholeDigits : 0;
+
+    const double scaled = (magnitude - whole) * powers10[fractionDigits];
+    std::uint64_t fraction = static_cast<std::uint64_t>(scaled);
+    const double rest = scaled - static_cast<double>(fraction);
+    if (rest > 0.5 || (rest == 0.5 && (0 == fraction || (fraction & 1))))
+    {
+        ++fraction;
+        if (static_cast<double>(fraction) >= powers10[fractionDigits])
+        {
+            ++whole; // the carry: no fraction is written
+            fraction = 0;
+        }
+    }
+
+    char* pos = out_buffer;
+    if (fractionDigits > 0 && 0 != fraction)
+    {
+        while (0 == fraction % 10)
+        {
+            fraction /= 10;
+            --fractionDigits;
+        }
+        const int written = WriteReversed(fraction, pos);
+        for (int i = written; i < fractionDigits; ++i)
+            *pos++ = '0';
+        *pos++ = '.';
+    }
+    WriteReversed(whole, pos);
+    if (negative)
+        *pos++ = '-';
+    *pos = '\0';
+    std::reverse(out_buffer, pos);
+    return static_cast<int>(pos - out_buffer);
+}

@@ -1,0 +1,318 @@
+// Floating-point text: the formatter's exact output, the parser's edge cases, the round trip and the locale.
+#include "Support/PlatformAbstraction/NumberConverter.h"
+#include "Support/PlatformAbstraction/modp_dtoa.h"
+#include "Support/PlatformAbstraction/ovrin_strtod.h"
+
+#include "Support/ErrorException.h"
+
+#include "SupportTestUtilities.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+
+using Ovrin::Support::ErrorException;
+using Ovrin::Support::NumberConverter;
+
+namespace
+{
+std::string Format64(double in_value)
+{
+    char buffer[25];
+    const std::size_t length = NumberConverter::ConvertDouble64ToCharArray(in_value, buffer, sizeof(buffer));
+    EXPECT_EQ(std::strlen(buffer), length) << in_value;
+    return buffer;
+}
+
+std::string Format32(float in_value)
+{
+    char buffer[25];
+    const std::size_t length = NumberConverter::ConvertDouble32ToCharArray(in_value, buffer, sizeof(buffer));
+    EXPECT_EQ(std::strlen(buffer), length) << in_value;
+    return buffer;
+}
+
+std::string Dtoa(double in_value, unsigned short in_precision)
+{
+    char buffer[25];
+    const int length = modp_dtoa3(in_value, buffer, in_precision);
+    EXPECT_EQ(static_cast<int>(std::strlen(buffer)), length);
+    return buffer;
+}
+
+std::uint64_t Bits(double in_value)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &in_value, sizeof(bits));
+    return bits;
+}
+
+/// "<value in %.17g>" or "fail" (non-strict failure flag) or "!<key>" (strict exception).
+std::string Parse(const std::string& in_text, bool in_strict)
+{
+    bool failed = true;
+    try
+    {
+        const double value = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
+            in_text.data(), in_text.size(), in_strict, &failed);
+        if (failed)
+            return "fail";
+        char text[40];
+        std::snprintf(text, sizeof(text), "%.17g", value);
+        return text;
+    }
+    catch (const ErrorException& e)
+    {
+        return "!" + e.GetLocalizableDiagnostic().GetMessageKey().GetAsUTF8();
+    }
+}
+
+struct FormatCase
+{
+    double value;
+    const char* expected;
+};
+} // namespace
+
+TEST(FloatingPointTextTest, Double64FormatterEdgeTable)
+{
+    const FormatCase cases[] = {
+        {0.1, "0.1"},                                    // trailing zeros of the fraction are dropped
+        {1.0 / 3.0, "0.33333333333333332"},              // 17 fraction digits when the whole part is 0
+        {123.456, "123.456"},
+        {100.0, "100"},                                  // no "." without fraction digits
+        {1e10, "10000000000"},                           // above the threshold: "%.17g" without exponent
+        {1e20, "1e+020"},                                // exponents widened to three digits
+        {1e-18, "1.0000000000000001e-018"},              // below 10^-17
+        {1e-17, "0.00000000000000001"},                  // exactly 10^-17 stays fixed
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {-2147483647.0, "-2147483647"},                  // the threshold itself is fixed
+        {2147483648.0, "2147483648"},                    // just above it: "%.17g"
+        {0.0, "0"},
+        {-0.0, "0"},                                     // no sign on negative zero
+        {std::nan(""), "NaN"},
+        {std::numeric_limits<double>::infinity(), "INFINITY"},
+        {-std::numeric_limits<double>::infinity(), "-INFINITY"},
+        {std::numeric_limits<double>::denorm_min(), "4.9406564584124654e-324"},
+        {-1.5e-300, "-1.5000000000000001e-300"},
+    };
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(c.expected, Format64(c.value)) << c.value;
+}
+
+TEST(FloatingPointTextTest, Double32FormatterEdgeTable)
+{
+    const struct
+    {
+        float value;
+        const char* expected;
+    } cases[] = {
+        {-2.5f, "-2.5"},
+        {0.1f, "0.100000001"},                                      // the float widened to double, 9 digits
+        {1e-5f, "0.00001"},
+        {1e-10f, "1.00000001e-010"},
+        {16777216.0f, "16777216"},
+        {2147483648.0f, "2.14748365e+009"},
+        {std::numeric_limits<float>::max(), "3.40282347e+038"},
+        {1234567936.0f, "1234567936"},                              // whole part longer than the precision
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, Format32(c.value)) << c.value;
+}
+
+TEST(FloatingPointTextTest, Modp_dtoa3RoundingAndCarry)
+{
+    const struct
+    {
+        double value;
+        unsigned short precision;
+        const char* expected;
+    } cases[] = {
+        {0.99999999, 7, "1"},            // carry out of the fraction
+        {9.99999999, 7, "10"},
+        {0.00390625, 7, "0.0039062"},    // an exact half keeps an even digit
+        {0.01171875, 7, "0.0117188"},    // and raises an odd one
+        {1234567.5, 7, "1234568"},       // no fraction digits: a half always rounds up
+        {1234568.5, 7, "1234569"},
+        {0.5, 0, "0.5"},                 // precision 0: below 10^0, "%.0g" gives one digit
+        {2.5, 1, "3"},                   // k = 0, half rounds up
+        {1.25, 99, "1.25"},              // precision above 17 is lowered to 17
+        {-0.0000001, 7, "-0.0000001"},
+        {0.00000001, 7, "1e-08"},        // below 10^-7: "%.7g" with its two-digit exponent
+        {3e9, 7, "3e+09"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, Dtoa(c.value, c.precision)) << c.value << " precision " << c.precision;
+}
+
+TEST(FloatingPointTextTest, FormatterRefusesSmallBuffers)
+{
+    char buffer[25];
+    try
+    {
+        NumberConverter::ConvertDouble64ToCharArray(0.0, buffer, 24);
+        ADD_FAILURE() << "no exception for 24 bytes";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("NumToStrConvFailed", e.GetLocalizableDiagnostic().GetMessageKey().GetAsUTF8());
+        EXPECT_TRUE(e.GetLocalizableDiagnostic().GetMessageParameters().empty());
+    }
+    EXPECT_TRUE(OvrinTest::ThrowsAssertion([] { NumberConverter::ConvertDouble32ToCharArray(1.0f, nullptr, 25); },
+                                           "out_buffer"));
+}
+
+TEST(FloatingPointTextTest, ParserEdgeTable)
+{
+    const struct
+    {
+        const char* text;
+        const char* expected; // value in %.17g, or "fail" when not strict
+    } cases[] = {
+        {"1.5", "1.5"},
+        {" 1.5", "1.5"},       // leading blanks are skipped
+        {"+1.5", "1.5"},
+        {"1.5 ", "fail"},      // trailing bytes of any kind
+        {"+-1.5", "fail"},
+        {".5", "0.5"},
+        {"5.", "5"},
+        {"1e", "fail"},
+        {"1,5", "fail"},       // never a comma, whatever the locale
+        {"0x10", "fail"},      // no hexadecimal
+        {"", "fail"},
+        {"   ", "fail"},
+        {"++1", "fail"},
+        {"1e400", "inf"},      // out of range: infinity without failure
+        {"-1e-400", "-0"},     // and zero
+        {"-0", "-0"},
+        {"INF", "inf"},
+        {"infin", "inf"},
+        {"Infinity", "inf"},
+        {"-inf", "-inf"},
+        {"-INFINITY", "-inf"},
+        {"nan", "nan"},
+        {"NaN", "nan"},
+        {"infinityx", "fail"},  // 9 bytes, not a word: the general parse refuses it
+        {"infinite", "fail"},
+        {"-nan", "-nan"},       // through the general parse
+        {"nan(1)", "nan"},
+        {"1.7976931348623157e308", "1.7976931348623157e+308"},
+        {"4.9406564584124654e-324", "4.9406564584124654e-324"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.expected, Parse(c.text, false)) << "\"" << c.text << "\"";
+        const std::string strict = Parse(c.text, true);
+        EXPECT_EQ(0 == std::strcmp(c.expected, "fail") ? "!StrToNumConvFailed" : c.expected, strict)
+            << "strict \"" << c.text << "\"";
+    }
+    bool failed = true;
+    EXPECT_TRUE(std::isinf(NumberConverter::Float_only_Impl<float>::ConvertStringToFloatingPoint("1e39", 4, true, &failed)));
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(2.5, NumberConverter::Int_And_Float_Impl<double>::ConvertStringToType("2.5", 3, true));
+    EXPECT_TRUE(OvrinTest::ThrowsAssertion(
+        [] { NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(nullptr, 1, true, nullptr); },
+        "in_source"));
+}
+
+TEST(FloatingPointTextTest, StrtodReportsThroughErrno)
+{
+    const struct
+    {
+        const char* text;
+        int expectedErrno;
+        std::ptrdiff_t used;
+    } cases[] = {
+        {"1e400", ERANGE, 5},   // infinite from finite digits
+        {"-1e400", ERANGE, 6},
+        {"1e-400", ERANGE, 6},  // zero from non-zero digits
+        {"0e-400", 0, 6},       // zero digits give zero honestly
+        {"0.000", 0, 5},
+        {"inf", 0, 3},          // the word is no range error
+        {"\t\n 7x", 0, 4},      // whitespace skipped, the rest left
+        {"+-1", EINVAL, 1},     // the out-pointer names the "-"
+        {"abc", EINVAL, 0},
+    };
+    for (const auto& c : cases)
+    {
+        const char* end = nullptr;
+        errno = 12345;
+        Ovrin::ovrin_strtod(c.text, c.text + std::strlen(c.text), &end);
+        EXPECT_EQ(c.expectedErrno, errno) << c.text;
+        EXPECT_EQ(c.used, end - c.text) << c.text;
+    }
+    errno = 0;
+    EXPECT_EQ(0.0, Ovrin::ovrin_strtod(nullptr, nullptr, nullptr));
+    EXPECT_EQ(EINVAL, errno);
+}
+
+TEST(FloatingPointTextTest, IsNanJudgesTheBits)
+{
+    EXPECT_TRUE(NumberConverter::IsNan(std::nan("")));
+    EXPECT_TRUE(NumberConverter::IsNan(std::nanf("")));
+    EXPECT_FALSE(NumberConverter::IsNan(std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(NumberConverter::IsNan(-std::numeric_limits<float>::infinity()));
+    EXPECT_FALSE(NumberConverter::IsNan(0.0));
+}
+
+// Where the written form carries 17 significant digits (whole part of at least one digit, or the "%.17g" form
+// outside 10^-17 to 2147483647), formatting and parsing again gives the same bits. Between 10^-17 and 1 the
+// written form keeps 17 fraction digits, not 17 significant ones, so only those values are checked by value.
+TEST(FloatingPointTextTest, RandomizedRoundTrip)
+{
+    std::mt19937_64 random(7);
+    int checked = 0;
+    for (int i = 0; i < 200000; ++i)
+    {
+        double value;
+        const std::uint64_t bits = random();
+        std::memcpy(&value, &bits, sizeof(value));
+        if (i % 2)
+            value = std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 80)); // nearer 1
+        if (!std::isfinite(value))
+            continue;
+        const double magnitude = std::fabs(value);
+        if (magnitude > 1e-17 && magnitude < 1.0)
+            continue;
+        const std::string text = Format64(value);
+        const double back = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
+            text.data(), text.size(), true, nullptr);
+        ASSERT_EQ(Bits(0.0 == value ? 0.0 : value), Bits(back)) << text;
+        ++checked;
+    }
+    EXPECT_GT(checked, 100000);
+}
+
+// The "%.*g" form does not follow the process locale: the same bytes as under "C" with a German LC_NUMERIC.
+TEST(FloatingPointTextTest, FallbackIgnoresTheProcessLocale)
+{
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "locale de_DE.UTF-8 is not installed (scripts/install-deps.sh generates it)";
+    char probe[16];
+    std::snprintf(probe, sizeof(probe), "%.1f", 1.5);
+    const bool german = std::string("1,5") == probe;
+
+    const double values[] = {1e20, 1.5e-18, 2147483648.5, -3.25e100, 1e-300};
+    std::string underGerman[5], underC[5];
+    for (int i = 0; i < 5; ++i)
+        underGerman[i] = Format64(values[i]);
+    std::setlocale(LC_NUMERIC, "C");
+    for (int i = 0; i < 5; ++i)
+        underC[i] = Format64(values[i]);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+
+    EXPECT_TRUE(german) << "the German locale did not switch the decimal comma on";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(underC[i], underGerman[i]) << values[i];
+    EXPECT_EQ("2147483648.5", underC[2]);
+    EXPECT_EQ("-3.25e+100", underC[3]);
+}

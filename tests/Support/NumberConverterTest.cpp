@@ -1,0 +1,328 @@
+// Integer text: the validating and unsafe parsers, the buffer formatter, the string forms and digit counting.
+#include "Support/PlatformAbstraction/NumberConverter.h"
+
+#include "Support/ErrorException.h"
+#include "Support/ovrin_wstring.h"
+
+#include "SupportTestUtilities.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+
+using Ovrin::Support::ErrorException;
+using Ovrin::Support::NumberConverter;
+using Ovrin::Support::ovrin_wstring;
+
+namespace
+{
+/// "value" or "!<message key>[(<first parameter>)]" of what the callable returns or throws.
+template <typename Callable>
+std::string Outcome(Callable&& in_callable)
+{
+    try
+    {
+        return in_callable();
+    }
+    catch (const ErrorException& e)
+    {
+        const auto& diag = e.GetLocalizableDiagnostic();
+        std::string text = "!" + diag.GetMessageKey().GetAsUTF8();
+        if (!diag.GetMessageParameters().empty())
+            text += "(" + OvrinTest::Utf8(diag.GetMessageParameters()[0].GetStringForLogging()) + ")";
+        return text;
+    }
+}
+
+template <typename T>
+std::string Str(T in_value)
+{
+    return std::to_string(in_value);
+}
+
+/// The NUL-terminated validating parser of the named type.
+std::string ParseText(const std::string& in_type, const char* in_text, bool in_strict)
+{
+    return Outcome([&]() -> std::string {
+        if ("i8" == in_type)
+            return Str(static_cast<int>(NumberConverter::StringToInteger<signed char>(in_text, in_strict)));
+        if ("u8" == in_type)
+            return Str(static_cast<int>(NumberConverter::StringToInteger<unsigned char>(in_text, in_strict)));
+        if ("i16" == in_type)
+            return Str(NumberConverter::StringToInteger<short>(in_text, in_strict));
+        if ("u16" == in_type)
+            return Str(NumberConverter::ConvertStringToUInt16(in_text, in_strict));
+        if ("i32" == in_type)
+            return Str(NumberConverter::ConvertStringToInt32(in_text, in_strict));
+        if ("u32" == in_type)
+            return Str(NumberConverter::ConvertStringToUInt32(std::string(in_text), in_strict));
+        if ("i64" == in_type)
+            return Str(NumberConverter::StringToInteger<long long>(in_text, in_strict));
+        if ("u64" == in_type)
+            return Str(NumberConverter::ConvertStringToUInt64(in_text, in_strict));
+        return "unknown type";
+    });
+}
+
+struct ParseCase
+{
+    const char* type;
+    const char* text;
+    bool strict;
+    const char* expected;
+};
+
+// clang-format off
+const ParseCase PARSE_CASES[] = {
+    {"i32", "123", true, "123"},                                  // plain digits
+    {"i32", "+123", true, "123"},                                 // a plus sign is skipped
+    {"i32", "-0", true, "0"},                                     // negative zero of a signed type
+    {"i32", "007", true, "7"},                                    // leading zeros
+    {"i32", " 12", true, "!StrToNumConvFailed( 12)"},             // no whitespace is skipped
+    {"i32", "12 ", true, "!StrToNumConvFailed(12 )"},
+    {"i32", " 12", false, "0"},                                   // non-strict stops at the blank
+    {"i32", "12 ", false, "12"},
+    {"i32", "12abc", false, "12"},
+    {"i32", "abc", false, "0"},
+    {"i32", "", false, "0"},                                      // empty text, non-strict
+    {"i32", "12abc", true, "!StrToNumConvFailed(12abc)"},
+    {"i32", "abc", true, "!StrToNumConvFailed(abc)"},
+    {"i32", "", true, "!StrToNumConvFailed()"},
+    {"i32", "+", true, "!StrToNumConvFailed(+)"},                 // a lone sign
+    {"i32", "-", false, "0"},
+    {"i32", "+-1", false, "0"},                                   // only one sign
+    {"i16", "32767", true, "32767"},                              // bounds of short
+    {"i16", "32768", true, "!StrToNumConvFailedOverflow(32768)"},
+    {"i16", "-32768", true, "-32768"},
+    {"i16", "-32769", true, "!StrToNumConvFailedUnderflow(-32769)"},
+    {"i8", "127", true, "127"},
+    {"i8", "128", true, "!StrToNumConvFailedOverflow(128)"},
+    {"i8", "-128", true, "-128"},
+    {"i8", "-129", false, "!StrToNumConvFailedUnderflow(-129)"},
+    {"u8", "255", true, "255"},
+    {"u8", "256", true, "!StrToNumConvFailedOverflow(256)"},
+    {"u16", "65535", true, "65535"},
+    {"u16", "65536", true, "!StrToNumConvFailedOverflow(65536)"},
+    {"u16", "65529", true, "65529"},                              // 6552*10+9 just below the limit
+    {"i32", "2147483647", true, "2147483647"},
+    {"i32", "2147483648", true, "!StrToNumConvFailedOverflow(2147483648)"},
+    {"i32", "-2147483648", true, "-2147483648"},
+    {"i32", "-2147483649", true, "!StrToNumConvFailedUnderflow(-2147483649)"},
+    {"u32", "4294967295", true, "4294967295"},
+    {"u32", "4294967296", true, "!StrToNumConvFailedOverflow(4294967296)"},
+    {"i64", "9223372036854775807", true, "9223372036854775807"},
+    {"i64", "9223372036854775808", true, "!StrToNumConvFailedOverflow(9223372036854775808)"},
+    {"i64", "-9223372036854775808", true, "-9223372036854775808"},
+    {"i64", "-9223372036854775809", true, "!StrToNumConvFailedUnderflow(-9223372036854775809)"},
+    {"u64", "18446744073709551615", true, "18446744073709551615"},
+    {"u64", "18446744073709551616", true, "!StrToNumConvFailedOverflow(18446744073709551616)"},
+    {"i32", "99999999999x", true, "!StrToNumConvFailed(99999999999x)"},       // a strict non-digit wins
+    {"i32", "99999999999x", false, "!StrToNumConvFailedOverflow(99999999999x)"}, // the sticky overflow flag
+    {"i32", "0000000000000000000000012", true, "12"},             // zeros never overflow
+    {"u32", "-0", true, "!StrToNumConvFailedUnsigned(-0)"},       // "-" refused at once for unsigned
+    {"u32", "-5", false, "!StrToNumConvFailedUnsigned(-5)"},
+    {"u64", "-", false, "!StrToNumConvFailedUnsigned(-)"},
+};
+// clang-format on
+} // namespace
+
+TEST(NumberConverterTest, ValidatingParserEdgeTable)
+{
+    for (const ParseCase& c : PARSE_CASES)
+    {
+        EXPECT_EQ(c.expected, ParseText(c.type, c.text, c.strict))
+            << c.type << " \"" << c.text << "\" strict=" << c.strict;
+    }
+}
+
+TEST(NumberConverterTest, CountedParserEdgeTable)
+{
+    struct Case
+    {
+        const char* text;
+        std::size_t length;
+        bool strict;
+        std::string expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"", 0, false, "!StrToNumConvFailed(Cannot convert an empty string to an integer)"}, // empty in both modes
+        {"", 0, true, "!StrToNumConvFailed(Cannot convert an empty string to an integer)"},
+        {"-", 1, false, "0"},                                         // a lone sign, non-strict
+        {"-", 1, true, "!StrToNumConvFailed(-)"},
+        {"1234", 2, true, "12"},                                      // only the counted bytes are read
+        {"1\0" "2", 3, false, "1"},                                   // an embedded NUL is a non-digit
+        {"1\0" "2", 3, true, std::string("!StrToNumConvFailed(1\0" "2)", 24)},
+        {"-32769", 6, true, "!StrToNumConvFailedUnderflow(-32769)"},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        const std::string got = Outcome(
+            [&] { return Str(NumberConverter::ConvertStringToInt16(c.text, c.length, c.strict)); });
+        EXPECT_EQ(c.expected, got)
+            << "\"" << std::string(c.text, c.length) << "\" strict=" << c.strict;
+    }
+    EXPECT_EQ("!StrToNumConvFailedUnsigned(-1)",
+              Outcome([] { return Str(NumberConverter::ConvertStringToUInt32("-1", 2, false)); }));
+    EXPECT_TRUE(OvrinTest::ThrowsAssertion([] { NumberConverter::ConvertStringToInt32(nullptr, true); }, "in_strValue"));
+}
+
+TEST(NumberConverterTest, WideFormsParseTheUtf8Text)
+{
+    EXPECT_EQ(-42, NumberConverter::ConvertWStringToInt32(ovrin_wstring(L"-42"), true));
+    EXPECT_EQ(65535, NumberConverter::ConvertWStringToUInt16(ovrin_wstring(L"65535"), true));
+    EXPECT_EQ(0, NumberConverter::ConvertWStringToInt64(ovrin_wstring(), false)); // NULL gives the empty text
+    EXPECT_EQ(LONG_MIN, NumberConverter::ConvertWStringToIntNative(ovrin_wstring(L"-9223372036854775808"), true));
+    // A non-ASCII digit is a multi-byte UTF-8 sequence: a non-digit.
+    EXPECT_EQ("!StrToNumConvFailed(1\xd9\xa3)",
+              Outcome([] { return Str(NumberConverter::ConvertWStringToInt32(ovrin_wstring(L"1\u0663"), true)); }));
+    EXPECT_EQ(1, NumberConverter::ConvertWStringToInt32(ovrin_wstring(L"1\u0663"), false));
+}
+
+TEST(NumberConverterTest, UnsafeParserTakesEveryByteAsDigit)
+{
+    using I32 = NumberConverter::Integer_Only_Impl<int>;
+    EXPECT_EQ(169, I32::ConvertStringToIntegerTypeUnsafe("12a", 3)); // 120 + ('a' - 48)
+    EXPECT_EQ(0, I32::ConvertStringToIntegerTypeUnsafe("12", 0));
+    EXPECT_EQ(0, I32::ConvertStringToIntegerTypeUnsafe("-", 1));
+    EXPECT_EQ(0, I32::ConvertStringToIntegerTypeUnsafe("+", 1));
+    EXPECT_EQ(-2147483648, I32::ConvertStringToIntegerTypeUnsafe("-2147483648", 11));
+    EXPECT_EQ("!StrToNumConvFailedOverflow(2147483648)",
+              Outcome([] { return Str(I32::ConvertStringToIntegerTypeUnsafe("2147483648", 10)); }));
+    EXPECT_EQ("!StrToNumConvFailedUnderflow(-2147483649)",
+              Outcome([] { return Str(I32::ConvertStringToIntegerTypeUnsafe("-2147483649", 11)); }));
+    EXPECT_EQ("!StrToNumConvFailedUnsigned(-0)", Outcome([] {
+                  return Str(NumberConverter::Integer_Only_Impl<unsigned int>::ConvertStringToIntegerTypeUnsafe("-0", 2));
+              }));
+    EXPECT_EQ(18446744073709551615ULL,
+              NumberConverter::Integer_Only_Impl<unsigned long long>::ConvertStringToIntegerTypeUnsafe(
+                  "18446744073709551615", 20));
+    EXPECT_EQ(-128, NumberConverter::Integer_Only_Impl<signed char>::ConvertStringToIntegerTypeUnsafe("-128", 4));
+    EXPECT_TRUE(OvrinTest::ThrowsAssertion([] { I32::ConvertStringToIntegerTypeUnsafe(nullptr, 1); }, "in_strValue"));
+}
+
+// Random sign-and-digit texts: whatever the validating parsers accept, strtoll/strtoull read the same way; what
+// they refuse as out of range, strtoll/strtoull saturate.
+TEST(NumberConverterTest, ValidatingParserAgreesWithStrtoll)
+{
+    std::mt19937_64 random(20240601);
+    const char signs[] = {'\0', '+', '-'};
+    for (int i = 0; i < 20000; ++i)
+    {
+        std::string text;
+        if (const char sign = signs[random() % 3])
+            text += sign;
+        const int digits = 1 + static_cast<int>(random() % 21);
+        for (int d = 0; d < digits; ++d)
+            text += static_cast<char>('0' + random() % 10);
+
+        errno = 0;
+        char* end = nullptr;
+        const long long expected = std::strtoll(text.c_str(), &end, 10);
+        const bool inRange = ERANGE != errno;
+        const std::string got = ParseText("i64", text.c_str(), true);
+        if (inRange)
+            ASSERT_EQ(std::to_string(expected), got) << text;
+        else
+            ASSERT_EQ('!', got[0]) << text;
+
+        if ('-' == text[0])
+            continue;
+        errno = 0;
+        const unsigned long long expectedU = std::strtoull(text.c_str(), &end, 10);
+        const std::string gotU = ParseText("u64", text.c_str(), true);
+        if (ERANGE != errno)
+            ASSERT_EQ(std::to_string(expectedU), gotU) << text;
+        else
+            ASSERT_EQ("!StrToNumConvFailedOverflow(" + text + ")", gotU) << text;
+    }
+}
+
+TEST(NumberConverterTest, BufferFormatterEdgeTable)
+{
+    char buffer[32];
+    // 1234 into 8 terminated bytes: digits at 3 to 6, NUL at 7, bytes before untouched.
+    std::memset(buffer, 'x', sizeof(buffer));
+    char* text = NumberConverter::Int_And_Float_Impl<int>::ConvertToString(1234, 8, buffer, true);
+    EXPECT_EQ(buffer + 3, text);
+    EXPECT_EQ(std::string("xxx1234\0", 8), std::string(buffer, 8));
+
+    std::memset(buffer, 'x', sizeof(buffer));
+    text = NumberConverter::Int_And_Float_Impl<int>::ConvertToString(-5, 2, buffer, false);
+    EXPECT_EQ(buffer, text);
+    EXPECT_EQ("-5", std::string(buffer, 2));
+
+    text = NumberConverter::Int_And_Float_Impl<unsigned short>::ConvertToString(0, 4, buffer, true);
+    EXPECT_EQ(std::string("0"), text);
+
+    text = NumberConverter::Int_And_Float_Impl<long long>::ConvertToString(LLONG_MIN, 21, buffer, true);
+    EXPECT_EQ(buffer, text);
+    EXPECT_STREQ("-9223372036854775808", text);
+    text = NumberConverter::Int_And_Float_Impl<signed char>::ConvertToString(-128, 4, buffer, false);
+    EXPECT_EQ("-128", std::string(text, 4));
+    text = NumberConverter::ConvertUInt32ToString(4294967295U, 11, buffer);
+    EXPECT_STREQ("4294967295", text);
+
+    struct Failure
+    {
+        const char* what;
+        std::function<void()> call;
+        const char* expected;
+    };
+    const Failure failures[] = {
+        {"-5 into 1 byte", [&] { NumberConverter::Int_And_Float_Impl<int>::ConvertToString(-5, 1, buffer, false); },
+         "!NumToStrConvFailed"},
+        {"0 bytes", [&] { NumberConverter::Int_And_Float_Impl<int>::ConvertToString(1, 0, buffer, false); },
+         "!NumToStrConvFailed"},
+        {"1 terminated byte", [&] { NumberConverter::Int_And_Float_Impl<int>::ConvertToString(0, 1, buffer, true); },
+         "!NumToStrConvFailed"},
+        {"10 digits into 9", [&] { NumberConverter::ConvertUInt32ToString(4294967295U, 10, buffer); },
+         "!NumToStrConvFailed"},
+        {"minimum into 20 terminated bytes",
+         [&] { NumberConverter::Int_And_Float_Impl<long long>::ConvertToString(LLONG_MIN, 20, buffer, true); },
+         "!StrToNumConvFailed(-9223372036854775808)"},
+    };
+    for (const Failure& f : failures)
+        EXPECT_EQ(f.expected, Outcome([&] { f.call(); return std::string("returned"); })) << f.what;
+    EXPECT_TRUE(OvrinTest::ThrowsAssertion(
+        [] { NumberConverter::Int_And_Float_Impl<int>::ConvertToString(1, 4, nullptr, true); }, "io_buffer"));
+}
+
+TEST(NumberConverterTest, StringFormsAndDigitCounts)
+{
+    EXPECT_EQ("-2147483648", NumberConverter::ConvertInt32ToString(INT_MIN));
+    EXPECT_EQ("0", NumberConverter::ConvertUInt16ToString(0));
+    EXPECT_EQ("18446744073709551615", NumberConverter::ConvertUInt64ToString(ULLONG_MAX));
+    EXPECT_EQ("4294967295", NumberConverter::ConvertUInt32ToString(4294967295U));
+    EXPECT_EQ("-9223372036854775808", NumberConverter::ConvertInt64ToWString(LLONG_MIN).GetAsUTF8());
+    EXPECT_EQ("-128", NumberConverter::ConvertInt8ToWString(-128).GetAsUTF8());
+    EXPECT_EQ("114", NumberConverter::ConvertIntNativeToWString(114).GetAsUTF8());
+    EXPECT_EQ("65535", NumberConverter::Int_And_Float_Impl<unsigned short>::ConvertToWString(65535).GetAsUTF8());
+
+    using NC = NumberConverter;
+    EXPECT_EQ(1, NC::Integer_Only_Impl<int>::GetNumberOfDigits(0));
+    EXPECT_EQ(1, NC::Integer_Only_Impl<int>::GetNumberOfDigits(-1));
+    EXPECT_EQ(2, NC::Integer_Only_Impl<int>::GetNumberOfDigits(99));
+    EXPECT_EQ(3, NC::Integer_Only_Impl<int>::GetNumberOfDigits(100));
+    EXPECT_EQ(3, NC::Integer_Only_Impl<signed char>::GetNumberOfDigits(-128));
+    EXPECT_EQ(10, NC::Integer_Only_Impl<int>::GetNumberOfDigits(INT_MIN));
+    EXPECT_EQ(20, NC::Integer_Only_Impl<unsigned long long>::GetNumberOfDigits(ULLONG_MAX));
+    EXPECT_EQ(19, NC::Integer_Only_Impl<long long>::GetNumberOfDigits(LLONG_MIN));
+    // Every power of ten and its predecessor, against the length of the text.
+    unsigned long long power = 1;
+    for (int digits = 1; digits <= 20; ++digits, power *= 10)
+    {
+        EXPECT_EQ(digits, NC::Integer_Only_Impl<unsigned long long>::GetNumberOfDigits(power)) << power;
+        if (power > 1)
+            EXPECT_EQ(digits - 1, NC::Integer_Only_Impl<unsigned long long>::GetNumberOfDigits(power - 1)) << power - 1;
+    }
+    for (int c = 0; c < 256; ++c)
+        EXPECT_EQ(c >= '0' && c <= '9', NC::IsDigit(static_cast<char>(c))) << c;
+}
