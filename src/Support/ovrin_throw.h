@@ -3,6 +3,7 @@
 
 #include "Support/qel-tools/ovrin_trace.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace Ovrin

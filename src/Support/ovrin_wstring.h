@@ -5,8 +5,8 @@
 #include "Support/EncodingType.h"
 #include "Support/OvrinTypes.h"
 
-#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -195,13 +195,13 @@ ovrin_wstring ovrin_wstring::Join(Iterator in_first, Iterator in_last, const ovr
     {
         if (it != in_first && separatorLength)
         {
-            const char16_t* separator = in_separator.GetConstBuffer();
-            out = std::copy(separator, separator + separatorLength, out);
+            std::memcpy(out, in_separator.GetConstBuffer(), separatorLength * sizeof(char16_t));
+            out += separatorLength;
         }
         if (const int elementLength = it->GetLength())
         {
-            const char16_t* element = it->GetConstBuffer();
-            out = std::copy(element, element + elementLength, out);
+            std::memcpy(out, it->GetConstBuffer(), static_cast<size_t>(elementLength) * sizeof(char16_t));
+            out += elementLength;
         }
     }
     result.ReleaseWritableBuffer(static_cast<int>(resultSizeInBytes));
