@@ -881,6 +881,12 @@ void pqParseInput3(pg_conn* conn)
                     break;
                 case 'Z':
                     rc = getReadyForQuery(conn);
+                    if (rc == 0 && conn->result != nullptr)
+                    {
+                        // A result is still pending (a malformed stream never completed it): deliver it first.
+                        conn->asyncStatus = PGASYNC_READY;
+                        conn->finishAfterResult = true;
+                    }
                     break;
                 case 'I':
                     if (conn->result == nullptr)
