@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 
@@ -323,38 +322,35 @@ const char* const DOCUMENTED_SUPPORT_ERRORS = R"(
 
 TEST(DiagStateTable, MatchesTheDocumentedStates)
 {
-    const std::regex row(R"re(\| (\d+) \| `(DIAG_\w+)` \| "(\w{5})" \|)re");
-    const std::string text(DOCUMENTED_STATES);
     int count = 0;
-    for (std::sregex_iterator it(text.begin(), text.end(), row), end; it != end; ++it, ++count)
+    for (const std::vector<std::string>& row : OvrinTest::TableRows(DOCUMENTED_STATES))
     {
-        const DiagState state = static_cast<DiagState>(std::stoi((*it)[1]));
-        ASSERT_EQ(count, state);
-        EXPECT_STREQ((*it)[2].str().c_str(), ToString(state));
-        EXPECT_STREQ((*it)[3].str().c_str(), GetSQLStateText(state)) << ToString(state);
-        EXPECT_STREQ((*it)[3].str().c_str(), SQLState(state).c_str()) << ToString(state);
+        ASSERT_EQ(3u, row.size());
+        const DiagState state = static_cast<DiagState>(std::stoi(row[0]));
+        ASSERT_EQ(count++, state) << "rows in value order";
+        EXPECT_EQ(row[1], ToString(state));
+        EXPECT_EQ(row[2], GetSQLStateText(state)) << ToString(state);
+        EXPECT_EQ(row[2], SQLState(state).c_str()) << ToString(state);
     }
     EXPECT_EQ(DIAG_STATE_COUNT, count);
 }
 
 TEST(DiagStateTable, MatchesTheDocumentedOdbcMapping)
 {
-    const std::regex row(R"re(\| (\d+) \| (DIAG_\w+) \| (\w{5}) \| (\w+) \| (yes|no) \|)re");
-    const std::string text(DOCUMENTED_ODBC_MAPPING);
     int count = 0;
     int specific = 0;
-    for (std::sregex_iterator it(text.begin(), text.end(), row), end; it != end; ++it, ++count)
+    for (const std::vector<std::string>& row : OvrinTest::TableRows(DOCUMENTED_ODBC_MAPPING))
     {
-        const DiagState state = static_cast<DiagState>(std::stoi((*it)[1]));
-        ASSERT_EQ(count, state);
-        EXPECT_STREQ((*it)[2].str().c_str(), ToString(state));
-        EXPECT_STREQ((*it)[3].str().c_str(), GetSQLStateText(state));
-        const std::string twoX = (*it)[4];
-        if ("none" == twoX)
+        ASSERT_EQ(5u, row.size());
+        const DiagState state = static_cast<DiagState>(std::stoi(row[0]));
+        ASSERT_EQ(count++, state);
+        EXPECT_EQ(row[1], ToString(state));
+        EXPECT_EQ(row[2], GetSQLStateText(state));
+        if ("none" == row[3])
             EXPECT_EQ(nullptr, GetODBC2xSQLStateText(state)) << ToString(state);
         else
-            EXPECT_STREQ(twoX.c_str(), GetODBC2xSQLStateText(state)) << ToString(state);
-        EXPECT_EQ("yes" == (*it)[5], IsODBCSpecificState(state)) << ToString(state);
+            EXPECT_STREQ(row[3].c_str(), GetODBC2xSQLStateText(state)) << ToString(state);
+        EXPECT_EQ("yes" == row[4], IsODBCSpecificState(state)) << ToString(state);
         specific += IsODBCSpecificState(state) ? 1 : 0;
     }
     EXPECT_EQ(DIAG_STATE_COUNT, count);
@@ -409,18 +405,19 @@ TEST(SQLStateValueDeathTest, ContractViolationsEndTheProcess)
 
 TEST(SupportErrorTable, MatchesTheDocumentedErrors)
 {
-    const std::regex row(R"re(\| (\d+) \| `?(\w*)`? \| `(DIAG_\w+)` \((\d+)\) \| "(\w{5})" \| "(\w+)" \|)re");
-    const std::string text(DOCUMENTED_SUPPORT_ERRORS);
     int count = 0;
-    for (std::sregex_iterator it(text.begin(), text.end(), row), end; it != end; ++it, ++count)
+    for (const std::vector<std::string>& row : OvrinTest::TableRows(DOCUMENTED_SUPPORT_ERRORS))
     {
-        const int type = std::stoi((*it)[1]);
-        ASSERT_EQ(count, type) << "the record index equals the type";
+        ASSERT_EQ(5u, row.size());
+        const int type = std::stoi(row[0]);
+        ASSERT_EQ(count++, type) << "the record index equals the type";
         const SupportError error(static_cast<SupportErrorType>(type));
-        EXPECT_EQ(std::stoi((*it)[4]), error.GetDiagState()) << type;
-        EXPECT_STREQ((*it)[3].str().c_str(), ToString(error.GetDiagState())) << type;
-        EXPECT_STREQ((*it)[5].str().c_str(), SQLState(error.GetDiagState()).c_str()) << type;
-        EXPECT_EQ((*it)[6].str(), OvrinTest::Utf8(error.GetMsgKey())) << type;
+        const std::string stateName = row[2].substr(0, row[2].find(' '));
+        const int stateValue = std::stoi(row[2].substr(row[2].find('(') + 1));
+        EXPECT_EQ(stateValue, error.GetDiagState()) << type;
+        EXPECT_EQ(stateName, ToString(error.GetDiagState())) << type;
+        EXPECT_EQ(row[3], SQLState(error.GetDiagState()).c_str()) << type;
+        EXPECT_EQ(row[4], OvrinTest::Utf8(error.GetMsgKey())) << type;
         EXPECT_EQ(-1, error.GetRowNumber());
         EXPECT_EQ(-1, error.GetColNumber());
     }

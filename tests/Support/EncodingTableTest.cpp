@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -69,15 +68,18 @@ std::set<int> ParseRanges(const std::string& in_list)
 
 TEST(EncodingTable, NamesMatchTheDocumentedRows)
 {
-    const std::regex row(R"re((\d+) "([^"]+)")re");
+    // Rows read "<number> "<name>"" separated by semicolons.
     const std::string text(DOCUMENTED_ROWS);
     int count = 0;
-    for (std::sregex_iterator it(text.begin(), text.end(), row), end; it != end; ++it, ++count)
+    for (size_t open = text.find('"'); std::string::npos != open; open = text.find('"', open))
     {
-        const int number = std::stoi((*it)[1]);
-        ASSERT_EQ(count, number) << "rows are listed in order";
-        EXPECT_STREQ((*it)[2].str().c_str(), ICUUtils::s_encodings[number]) << "row " << number;
+        const size_t close = text.find('"', open + 1);
+        const size_t numberStart = text.find_last_of(" \n;", open - 2) + 1;
+        const int number = std::stoi(text.substr(numberStart, open - 1 - numberStart));
+        ASSERT_EQ(count++, number) << "rows are listed in order";
+        EXPECT_EQ(text.substr(open + 1, close - open - 1), ICUUtils::s_encodings[number]) << "row " << number;
         EXPECT_STREQ(ICUUtils::s_encodings[number], EncodingInfo::GetEncodingName(static_cast<EncodingType>(number)));
+        open = close + 1;
     }
     EXPECT_EQ(ENC_COUNT, count);
 }

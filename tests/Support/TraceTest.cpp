@@ -13,7 +13,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -109,10 +108,18 @@ TEST_F(TraceDeathTest, FileFormatWithThreadIds)
 
             const std::string text = ReadFile("trace.log");
             const std::string pid = std::to_string(getpid());
-            const std::regex start("^_ovrin_trace_check:\\d+\\tStarting to trace with TR4CE=\"2t:trace\" from PID=" +
-                                   pid + " and Module=\\S+ to \"trace.log\"\\t \\d\\d:\\d\\d:\\d\\d tid:" + Tid() +
-                                   "\\n");
-            CHILD_CHECK(checks, std::regex_search(text, start));
+            // The start line: t, n and T forced on for it, so a tab, the local time and the thread id, no file.
+            const std::string startHead = "Starting to trace with TR4CE=\"2t:trace\" from PID=" + pid + " and Module=";
+            const size_t head = text.find(startHead);
+            const size_t tail = text.find(" to \"trace.log\"\t ", head);
+            const size_t lineEnd = text.find('\n', head);
+            CHILD_CHECK(checks, 0 == text.rfind("_ovrin_trace_check:", 0) && std::string::npos != head);
+            CHILD_CHECK(checks, std::string::npos != tail && tail < lineEnd);
+            CHILD_CHECK(checks, std::string::npos != tail &&
+                                    text.substr(tail + 17, 2 + 1 + 2 + 1 + 2) .find_first_not_of("0123456789:") ==
+                                        std::string::npos);
+            CHILD_CHECK(checks, std::string::npos != tail && text.substr(tail + 25, lineEnd - tail - 25) == " tid:" + Tid());
+
             CHILD_CHECK(checks, std::string::npos != text.find("\nFn:12\thello 5\t tid:" + Tid() + " TraceSite.cpp\n"));
             CHILD_CHECK(checks, std::string::npos == text.find("too detailed"));
             CHILD_CHECK(checks, std::string::npos != text.find("\nFn:14\tclose(9) failed:EBADF\t tid:" + Tid() + " f.c\n"));
