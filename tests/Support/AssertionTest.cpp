@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <new>
 
 using namespace Ovrin::Support;
@@ -197,31 +198,61 @@ TEST(CurrentException, LoggingFollowsLoggerLevelAndTrace)
     }
 }
 
+/// A thrown value whose text cannot be produced: its logging form throws the given exception.
+template <typename Failure>
+class FailingText : public LocalizableString
+{
+    class Impl : public LocalizableString::IImpl
+    {
+    public:
+        ovrin_wstring GetLocalizedString(IMessageSource&, const std::string&) const override { throw Failure(); }
+        ovrin_wstring GetStringForLogging() const override { throw Failure(); }
+        bool IsLocalizedDiagnostic() const override { return false; }
+    };
+
+public:
+    FailingText() : LocalizableString(new Impl()) {}
+};
+
+struct Refused : std::exception
+{
+};
+
 TEST(CurrentException, NoFailMessage)
 {
-    try
+    struct Case
     {
-        throw std::runtime_error("text");
-    }
-    catch (...)
+        const char* pins;
+        std::function<void()> raise;
+        const char* expected;
+        bool failed;
+    };
+    const Case cases[] = {
+        {"a standard exception: its text, to be freed", [] { throw std::runtime_error("text"); }, "text", false},
+        {"out of memory while producing the text", [] { throw FailingText<std::bad_alloc>(); },
+         "Out-of-memory occurred in ovrin_getCurrentExceptionMessageNoFail() while attempting to get exception "
+         "message.",
+         true},
+        {"another failure while producing the text", [] { throw FailingText<Refused>(); },
+         "Exception occurred in ovrin_getCurrentExceptionMessageNoFail() while attempting to get exception message.",
+         true},
+    };
+    for (const Case& c : cases)
     {
-        bool failed = true;
-        char* message = ovrin_getCurrentExceptionMessageNoFail(&failed);
-        EXPECT_STREQ("text", message);
-        EXPECT_FALSE(failed);
-        std::free(message);
+        try
+        {
+            c.raise();
+        }
+        catch (...)
+        {
+            bool failed = !c.failed;
+            char* message = ovrin_getCurrentExceptionMessageNoFail(&failed);
+            EXPECT_STREQ(c.expected, message) << c.pins;
+            EXPECT_EQ(c.failed, failed) << c.pins;
+            if (!failed)
+                std::free(message);
+        }
     }
-    try
-    {
-        throw std::bad_alloc();
-    }
-    catch (...)
-    {
-        // The message of a bad_alloc is its what(); the out-of-memory path is taken only when producing it fails.
-        bool failed = true;
-        char* message = ovrin_getCurrentExceptionMessageNoFail(&failed);
-        EXPECT_FALSE(failed);
-        std::free(message);
-    }
+    EXPECT_NE(nullptr, ovrin_getCurrentExceptionMessageNoFail(nullptr)) << "nothing being handled, no flag";
 }
 } // namespace
