@@ -54,6 +54,34 @@ public:
                      const char* in_functionName, const char* in_format, ...);
     virtual void SetLocale(const std::string& in_locale) = 0;
     virtual void SetLogLevel(LogLevel in_level) = 0;
+
+    /// The process-wide logger that hands every call to all registered sinks in registration order (each sink
+    /// filters by its own level). Its level is the highest sink level (0 without sinks), its locale the first
+    /// sink's ("en-US" without sinks). A message is formatted once; a sink's exception ends the fan-out.
+    static ILogger* GetGlobalLogger();
+
+    /// Adds a sink; a sink already registered raises the assertion exception. The sink must be unregistered
+    /// before it is destroyed, and must not register or unregister from inside a log call.
+    static void RegisterGlobalLoggerSink(ILogger& in_logger);
+
+    /// Removes a sink; a sink that is not registered ends the process.
+    static void UnregisterGlobalLoggerSink(ILogger& in_logger);
 };
+
+namespace Impl
+{
+/// Keeps the global logger's state alive from the first static initialiser of any file that includes this header
+/// to the last matching destructor at exit (one instance per file, counted).
+class GlobalLoggerInitializer
+{
+public:
+    GlobalLoggerInitializer();
+    ~GlobalLoggerInitializer();
+    GlobalLoggerInitializer(const GlobalLoggerInitializer&) = delete;
+    GlobalLoggerInitializer& operator=(const GlobalLoggerInitializer&) = delete;
+};
+
+static GlobalLoggerInitializer s_globalLoggerInitializer;
+} // namespace Impl
 } // namespace Support
 } // namespace Ovrin

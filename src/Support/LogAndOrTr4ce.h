@@ -27,6 +27,18 @@ enum LogAndTr4ceType : int
 /// above 6 raises the assertion exception.
 bool WillLogOrTr4ce(const ILogger* in_log, LogLevel in_level);
 
+/// The entry of every logging call site: formats the message once (only when something will be written) and
+/// sends it to the low-level trace when in_trace is set and the trace level admits the type, then to the logger's
+/// method of the type when its level admits it. Null texts or a type of 7 or more raise the assertion exception.
+void LogAndOrTr4ce(ILogger* in_log, LogAndTr4ceType in_type, bool in_trace, const char* in_file,
+                   const char* in_namespace, const char* in_className, const char* in_functionName, int in_line,
+                   const char* in_messageFormat, ...) __attribute__((format(printf, 9, 10)));
+
+/// Logs the exception through the logger's LogError (when a logger is given); type, flag, file and line are unused.
+void LogAndOrTr4ce(ILogger* in_log, LogAndTr4ceType in_type, bool in_trace, const char* in_file,
+                   const char* in_namespace, const char* in_className, const char* in_functionName, int in_line,
+                   ErrorException in_exception);
+
 /// A record of the low-level trace.
 void Trace(int in_level, const char* in_function, const char* in_file, int in_line, const char* in_format, ...)
     __attribute__((format(printf, 5, 6)));
@@ -52,3 +64,25 @@ void TraceCurrentException(const char* in_function, const char* in_file, int in_
         if (::Ovrin::ovrin_trace_mode.load(std::memory_order_relaxed))                                                 \
             ::Ovrin::Support::Impl::TraceCurrentException(__func__, __FILE__, __LINE__);                               \
     } while (0)
+
+/// Call-site forms: one level test (a virtual GetLogLevel and the trace mode word) when nothing is written; the
+/// arguments are evaluated only when a record will be made.
+#define OVRIN_LOG_AT(log, level, type, ns, cls, fn, ...)                                                               \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (::Ovrin::Support::Impl::WillLogOrTr4ce((log), (level)))                                                    \
+            ::Ovrin::Support::Impl::LogAndOrTr4ce((log), (type), true, __FILE__, (ns), (cls), (fn), __LINE__,          \
+                                                  __VA_ARGS__);                                                        \
+    } while (0)
+#define OVRIN_LOG_FATAL(log, ns, cls, fn, ...)                                                                         \
+    OVRIN_LOG_AT(log, ::Ovrin::Support::LOG_FATAL, ::Ovrin::Support::Impl::LAT_FATAL, ns, cls, fn, __VA_ARGS__)
+#define OVRIN_LOG_ERROR(log, ns, cls, fn, ...)                                                                         \
+    OVRIN_LOG_AT(log, ::Ovrin::Support::LOG_ERROR, ::Ovrin::Support::Impl::LAT_ERROR, ns, cls, fn, __VA_ARGS__)
+#define OVRIN_LOG_WARNING(log, ns, cls, fn, ...)                                                                       \
+    OVRIN_LOG_AT(log, ::Ovrin::Support::LOG_WARNING, ::Ovrin::Support::Impl::LAT_WARNING, ns, cls, fn, __VA_ARGS__)
+#define OVRIN_LOG_INFO(log, ns, cls, fn, ...)                                                                          \
+    OVRIN_LOG_AT(log, ::Ovrin::Support::LOG_INFO, ::Ovrin::Support::Impl::LAT_INFO, ns, cls, fn, __VA_ARGS__)
+#define OVRIN_LOG_DEBUG(log, ns, cls, fn, ...)                                                                         \
+    OVRIN_LOG_AT(log, ::Ovrin::Support::LOG_DEBUG, ::Ovrin::Support::Impl::LAT_DEBUG, ns, cls, fn, __VA_ARGS__)
+#define OVRIN_LOG_TRACE(log, ns, cls, fn, ...)                                                                         \
+    OVRIN_LOG_AT(log, ::Ovrin::Support::LOG_TRACE, ::Ovrin::Support::Impl::LAT_TRACE, ns, cls, fn, __VA_ARGS__)

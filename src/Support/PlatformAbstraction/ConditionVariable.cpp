@@ -14,7 +14,7 @@ namespace Ovrin
 {
 namespace Support
 {
-namespace
+namespace ConditionVariableDetail
 {
 /// Counts the caller in for the scope; the count must neither wrap nor fall below zero.
 class AutoIncDec
@@ -38,7 +38,8 @@ public:
 private:
     std::uint32_t& m_toModify;
 };
-} // namespace
+} // namespace ConditionVariableDetail
+using namespace ConditionVariableDetail;
 
 ConditionVariable::ConditionVariable() : m_waitCount(0), m_pendingWakeUps(0)
 {

@@ -18,7 +18,7 @@ namespace Ovrin
 {
 namespace Support
 {
-namespace
+namespace NumberConverterDetail
 {
 const wchar_t* const KEY_STR_TO_NUM_FAILED = L"StrToNumConvFailed";
 const wchar_t* const KEY_OVERFLOW = L"StrToNumConvFailedOverflow";
@@ -264,7 +264,8 @@ std::string Utf8Of(const ovrin_wstring& in_text)
 {
     return in_text.GetAsUTF8();
 }
-} // namespace
+} // namespace NumberConverterDetail
+using namespace NumberConverterDetail;
 
 const unsigned char NumberConverter::isDigitLookupTable[256] = {
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, // 0x00

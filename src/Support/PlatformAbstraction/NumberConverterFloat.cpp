@@ -20,7 +20,7 @@ namespace Ovrin
 {
 namespace Support
 {
-namespace
+namespace FloatTextDetail
 {
 /// The smallest buffer the formatter accepts: modp_dtoa3 writes at most 24 characters and a NUL.
 constexpr std::size_t MIN_BUFFER_LENGTH = 25;
@@ -136,7 +136,8 @@ double ConvertStringToDoubleImpl(const char* in_source, std::size_t in_length, b
         *out_failed = true;
     return 0.0;
 }
-} // namespace
+} // namespace FloatTextDetail
+using namespace FloatTextDetail;
 
 bool NumberConverter::IsNan(double in_value)
 {

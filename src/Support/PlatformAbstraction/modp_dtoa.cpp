@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstdint>
 
-namespace
+namespace DtoaDetail
 {
 /// 10^0 to 10^17, indexed by a digit count.
 const double powers10[] = {1.0,   10.0,   100.0,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,
@@ -50,10 +50,11 @@ int FormatGeneral(double in_value, char* out_buffer, unsigned short in_precision
     *result.ptr = '\0';
     return static_cast<int>(result.ptr - out_buffer);
 }
-} // namespace
+} // namespace DtoaDetail
 
 extern "C" int modp_dtoa3(double in_value, char* out_buffer, unsigned short in_precision)
 {
+    using namespace DtoaDetail;
     if (0.0 == in_value)
         in_value = 0.0; // negative zero is written without its sign
     const bool negative = in_value < 0;

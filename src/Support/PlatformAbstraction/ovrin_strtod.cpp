@@ -8,7 +8,7 @@
 
 namespace Ovrin
 {
-namespace
+namespace StrtodDetail
 {
 bool IsSpace(char in_char)
 {
@@ -33,7 +33,8 @@ bool IsWord(const char* in_first, const char* in_last)
         ++in_first;
     return in_first != in_last && ((*in_first >= 'a' && *in_first <= 'z') || (*in_first >= 'A' && *in_first <= 'Z'));
 }
-} // namespace
+} // namespace StrtodDetail
+using namespace StrtodDetail;
 
 double ovrin_strtod(const char* in_start, const char* in_end, const char** out_end) noexcept
 {
