@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds one flavour of the tree: release (default), asan, tsan or fuzz. Prints the wall time.
 # Usage: scripts/build.sh [flavour] [extra cmake arguments...]
+#        OVRIN_TARGETS="a b" scripts/build.sh tsan   (build only the given targets)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-release}; shift || true
@@ -22,5 +23,7 @@ esac
 jobs=${OVRIN_JOBS:-$(nproc)}
 start=$(date +%s)
 cmake "${args[@]}" "$@" >/dev/null
-cmake --build "$dir" -j "$jobs"
+targets=()
+for target in ${OVRIN_TARGETS:-}; do targets+=(--target "$target"); done
+cmake --build "$dir" -j "$jobs" "${targets[@]}"
 echo "build[$flavour]: $(( $(date +%s) - start )) s wall time"

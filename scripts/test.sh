@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Does all set-up on a fresh machine and runs every test: the normal build, the sanitizer build and the fuzzers.
+# Does all set-up on a fresh machine and runs every test: the normal build, the sanitizer builds and the fuzzers.
 # Usage: scripts/test.sh            (everything, as CI runs it)
 #        OVRIN_QUICK=1 scripts/test.sh   (normal build only)
 set -euo pipefail
@@ -19,6 +19,10 @@ if [ -z "${OVRIN_QUICK:-}" ]; then
   bash scripts/build.sh asan
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build/asan --output-on-failure -j "$jobs" -L unit --timeout 900
+
+  echo "== ThreadSanitizer build, concurrency tests"
+  OVRIN_TARGETS="OvrinSupportThreadingTests" bash scripts/build.sh tsan
+  ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --timeout 900
 
   if grep -qs "ovrin_add_fuzz_target" tests/fuzz/*.cmake; then
     echo "== fuzz targets, bounded time"
