@@ -1,10 +1,13 @@
 // ovrin_wstring: construction, assignment, concatenation, lengths, buffers, output conversions and the process-wide
-// encodings. Conversions go straight through ICU converters.
+// encodings. Conversions go through the platform's wide-string converter once the platform exists, and straight
+// through ICU converters before that (static initialisers).
 #include "Support/ovrin_wstring.h"
 
 #include "Support/ErrorException.h"
 #include "Support/Internal/WStringStartupHooks.h"
 #include "Support/NumberCast.h"
+#include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
+#include "Support/PlatformAbstraction/Platform.h"
 #include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
 #include "Support/PlatformAbstraction/ICU/ICUUtils.h"
 #include "Support/StringUtilities.h"
@@ -119,7 +122,14 @@ void LogStartupMessage(const std::string& in_message)
     if (Internal::StartupMessageSink sink = s_startupMessageSink.load(std::memory_order_acquire))
         sink(in_message);
     else
-        OVRIN_TRACE(1, "%s", in_message.c_str());
+        Platform::LogToStdErr(in_message);
+}
+
+/// The platform's converter, or null before the platform exists.
+IWStringConverter* PlatformWStringConverter()
+{
+    Platform* platform = Platform::GetInstance();
+    return platform ? platform->GetWStringConverter() : nullptr;
 }
 } // namespace
 
@@ -288,6 +298,11 @@ void ovrin_wstring::Assign(const void* in_buffer, int in_length, EncodingType in
         Clear();
         return;
     }
+    if (IWStringConverter* converter = PlatformWStringConverter())
+    {
+        converter->ConvertToWString(static_cast<const unsigned char*>(in_buffer), in_length, in_encoding, *this);
+        return;
+    }
     OVRIN_ASSERT((in_length >= 0) || (OVRIN_NTS == in_length));
     if (OVRIN_NTS == in_length)
         in_length = OVRIN_NUMBER_CAST_THROW(int, EncodingInfo::GetNullTerminatedStringLength(in_buffer, in_encoding));
@@ -417,6 +432,18 @@ std::string ovrin_wstring::GetAsAnsiString(EncodingType in_encoding) const
         ICUUtils::GetEncoding(in_encoding);
         return std::string();
     }
+    if (IWStringConverter* platformConverter = PlatformWStringConverter())
+    {
+        const std::int32_t byteLength = platformConverter->GetUpperBoundLengthAsEncoding(*this, in_encoding);
+        OVRIN_ASSERT(byteLength);
+        std::string result(static_cast<size_t>(byteLength), '\0');
+        bool isTruncated = false;
+        const std::int32_t written = platformConverter->ConvertFromWString(
+            *this, reinterpret_cast<unsigned char*>(&result[0]), byteLength, in_encoding, isTruncated);
+        OVRIN_ASSERT(!isTruncated);
+        result.resize(static_cast<size_t>(written));
+        return result;
+    }
 
     OpenConverter converter(in_encoding);
     UErrorCode status = U_ZERO_ERROR;
@@ -440,6 +467,19 @@ std::wstring ovrin_wstring::GetAsPlatformWString() const
 {
     if (!m_string || m_string->isEmpty())
         return std::wstring();
+    if (IWStringConverter* platformConverter = PlatformWStringConverter())
+    {
+        const std::int32_t byteLength = platformConverter->GetUpperBoundLengthAsEncoding(*this, ENC_UTF_32LE);
+        OVRIN_ASSERT(byteLength);
+        OVRIN_ASSERT(byteLength % sizeof(wchar_t) == 0);
+        std::wstring result(static_cast<size_t>(byteLength) / sizeof(wchar_t), L'\0');
+        bool isTruncated = false;
+        const std::int32_t written = platformConverter->ConvertFromWString(
+            *this, reinterpret_cast<unsigned char*>(&result[0]), byteLength, ENC_UTF_32LE, isTruncated);
+        OVRIN_ASSERT(!isTruncated);
+        result.resize(static_cast<size_t>(written) / sizeof(wchar_t));
+        return result;
+    }
     UErrorCode status = U_ZERO_ERROR;
     const int32_t needed = m_string->toUTF32(nullptr, 0, status);
     if (U_FAILURE(status) && U_BUFFER_OVERFLOW_ERROR != status)

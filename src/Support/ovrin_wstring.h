@@ -22,6 +22,12 @@ namespace Support
 {
 class SqlData;
 
+/// Regular-expression flags: the ICU pattern flags passed through (case-insensitive, comments, multi-line, dot-all)
+/// and one of this class.
+constexpr unsigned int OVRIN_REGEX_CASE_INSENSITIVE = 2;
+constexpr unsigned int OVRIN_REGEX_REPLACE_FIRST_ONLY = 0x80000000u;
+constexpr unsigned int OVRIN_REGEX_VALID_FLAGS = 46;
+
 /// Lengths are signed 32-bit counts; OVRIN_NTS asks for NUL-terminated input to be measured. 8-bit and byte input
 /// counts bytes, wchar_t input counts wchar_t units (UTF-32LE), the string itself counts UTF-16 code units.
 /// The NULL string (no text) and the empty string are different values everywhere. Not synchronised.
@@ -29,6 +35,40 @@ class ovrin_wstring
 {
 public:
     typedef OVRIN_ICU_NAMESPACE::UnicodeString ImplType;
+
+    /// How case-insensitive comparisons treat the Turkish dotted and dotless I. DEFAULT_CASE_FOLDING folds as the
+    /// default locale's language does (Turkic folding for "tr" and "az"); TURKISH_CASE_FOLDING makes I, i and U+0130
+    /// equal in any locale while U+0131 stays distinct.
+    enum CaseInsensitiveBehaviour
+    {
+        DEFAULT_CASE_FOLDING = 0,
+        TURKISH_CASE_FOLDING = 1
+    };
+
+    /// The locale of ToUpper and ToLower.
+    enum Locale
+    {
+        DEFAULT_LOCALE = 0, // ICU's default locale
+        US_LOCALE = 1       // en_US
+    };
+
+    /// Orders keys by the case-insensitive Compare under one behaviour, fixed when the map is made.
+    class CaseInsensitiveComparator
+    {
+    public:
+        explicit CaseInsensitiveComparator(CaseInsensitiveBehaviour in_behaviour = DEFAULT_CASE_FOLDING)
+            : m_behaviour(in_behaviour)
+        {
+        }
+
+        bool operator()(const ovrin_wstring& in_left, const ovrin_wstring& in_right) const
+        {
+            return in_left.Compare(in_right, m_behaviour) < 0;
+        }
+
+    private:
+        CaseInsensitiveBehaviour m_behaviour;
+    };
 
     /// The NULL string.
     ovrin_wstring() : m_string(nullptr) {}
@@ -137,6 +177,79 @@ public:
 
     /// False when either side is NULL; an empty prefix matches.
     bool StartsWith(const ovrin_wstring& in_prefix) const;
+
+    /// NULL equals only NULL; otherwise equal code units, or (case-insensitive) DEFAULT_CASE_FOLDING.
+    bool IsEqual(const ovrin_wstring& in_string, bool in_caseSensitive) const;
+    bool IsEqual(const ovrin_wstring& in_string, CaseInsensitiveBehaviour in_behaviour) const;
+
+    /// Case-insensitive three-way comparison: -1, 0 or +1; NULL sorts first. A behaviour outside the enumeration
+    /// raises the assertion exception "Invalid enum value".
+    int Compare(const ovrin_wstring& in_string, CaseInsensitiveBehaviour in_behaviour = DEFAULT_CASE_FOLDING) const;
+
+    /// The first in_length code units of this string against the whole other string (case-sensitive), or the first
+    /// in_length code units of each (case-insensitive, default folding); the NULL rules of Compare.
+    int Compare(const ovrin_wstring& in_string, int in_length, bool in_caseSensitive) const;
+
+    // Search and editing. Positions and counts are code-unit indexes clamped into the string (a negative start is
+    // 0, a start past the end is the end, a count is cut to what remains).
+
+    /// The first occurrence at or after the start, else -1 (also when either string is NULL or in_sub is empty).
+    int Find(const ovrin_wstring& in_sub, int in_start = 0) const;
+
+    /// The last occurrence wholly within [start, end), with the rules of Find.
+    int FindLast(const ovrin_wstring& in_sub, int in_start = 0) const;
+
+    /// A new string with the range (NULL from NULL).
+    ovrin_wstring Substr(int in_start, int in_count) const;
+    ovrin_wstring Substr(int in_start) const;
+
+    /// Removes the range; nothing for NULL.
+    void Remove(int in_start, int in_count);
+
+    /// Replaces every occurrence left to right without rescanning inserted text; nothing when any of the three is
+    /// NULL or in_find is empty.
+    void Replace(const ovrin_wstring& in_find, const ovrin_wstring& in_replacement);
+
+    /// Cuts the string at its first U+0000 at or after max(0, in_start).
+    void ShrinkToNullChar(int in_start = 0);
+
+    /// Removes leading and trailing U+0020 and ICU white space (not the no-break spaces).
+    void Trim();
+
+    /// Remove only U+0020 and U+0009, at the start or at the end.
+    void LTrim();
+    void RTrim();
+
+    /// Full case mapping in place (the length may change); nothing for NULL. A locale outside the enumeration
+    /// raises the assertion exception "Invalid enum value".
+    void ToUpper(Locale in_locale = DEFAULT_LOCALE);
+    void ToLower(Locale in_locale = DEFAULT_LOCALE);
+
+    /// The next token from io_position up to the delimiter (a whole string); io_position moves past the
+    /// delimiter, or becomes -1 with the rest of the text. At or past the end, or at -1: NULL and -1. A delimiter
+    /// right after the first backslash of the token does not end it: the backslash is dropped, the delimiter kept,
+    /// and the token goes on to the next delimiter. An empty or NULL delimiter gives the rest.
+    ovrin_wstring Tokenize(int& io_position, const ovrin_wstring& in_delimiter) const;
+
+    /// The code point at the index (for either half of a surrogate pair the whole code point). NULL raises the
+    /// assertion "Object is NULL", an index outside [0, length) "Index %d not in valid range [0, %d)".
+    char32_t CharAt(int in_index) const;
+    char32_t Char32At(int in_index) const;
+
+    /// ICU's character properties of the code point at the index; false for NULL and out of range.
+    bool IsAlpha(int in_index) const;
+    bool IsAlphaNumeric(int in_index) const;
+    bool IsWhitespace(int in_index) const;
+
+    /// Replaces every match (the first only with OVRIN_REGEX_REPLACE_FIRST_ONLY) using ICU's replacement syntax;
+    /// NULL stays NULL. A NULL pattern raises an assertion; a pattern or replacement error throws "ICURegexError".
+    ovrin_wstring& RegexReplace(const ovrin_wstring& in_regexPattern, const ovrin_wstring& in_replacement,
+                                unsigned int in_flags = 0);
+
+    /// Searches from io_start; a match sets io_start and out_length and returns true, no match leaves both alone.
+    /// Flags outside OVRIN_REGEX_VALID_FLAGS raise an assertion; a start outside [0, length] throws "ICURegexError".
+    bool RegexMatch(const ovrin_wstring& in_regexPattern, int& io_start, int& out_length,
+                    unsigned int in_flags = 0) const;
 
     /// The ICU string itself (null for NULL), for the converters of this library.
     const ImplType* GetImpl() const { return m_string; }

@@ -1,0 +1,226 @@
+// WideStreamConverter: chunked conversion through ICU, source to UTF-16 to target.
+#include "Support/PlatformAbstraction/ICU/WideStreamConverter.h"
+
+#include "Support/Assertions.h"
+#include "Support/PlatformAbstraction/ICU/ConversionErrors.h"
+#include "Support/PlatformAbstraction/ICU/ICUUtils.h"
+#include "Support/ovrin_throw.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/utf16.h>
+
+#include <cstring>
+
+namespace Ovrin
+{
+namespace Support
+{
+namespace
+{
+UConverter* OpenStreamSideConverter(EncodingType in_encoding)
+{
+    const char* name = ICUUtils::GetEncoding(in_encoding);
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(name, &status);
+    if (!converter || (U_FAILURE(status) && U_AMBIGUOUS_ALIAS_WARNING != status))
+    {
+        if (converter)
+            ucnv_close(converter);
+        OVRIN_TRACE(1, "ucnv_open() failed with %s", u_errorName(status));
+        Internal::ThrowICUCreateUConverterErr(in_encoding);
+    }
+    return converter;
+}
+} // namespace
+
+WideStreamConverter::WideStreamConverter(EncodingType in_sourceEnc, EncodingType in_targetEnc, bool in_nulTerminate)
+    : AbstractWideStreamConverter(in_sourceEnc, in_targetEnc, in_nulTerminate),
+      m_sourceConverter(nullptr),
+      m_targetConverter(nullptr),
+      m_intermediateStart(0),
+      m_intermediateEnd(0),
+      m_intermediateFlushed(false),
+      m_targetPartialCount(0)
+{
+    OVRIN_ASSERT(sizeof(m_targetPartialBuffer) >= m_maxBytesInTargetCodePoint);
+    m_sourceConverter = OpenStreamSideConverter(in_sourceEnc);
+    try
+    {
+        m_targetConverter = OpenStreamSideConverter(in_targetEnc);
+    }
+    catch (...)
+    {
+        ucnv_close(m_sourceConverter);
+        OVRIN_RETHROW();
+    }
+}
+
+WideStreamConverter::~WideStreamConverter()
+{
+    ucnv_close(m_targetConverter);
+    ucnv_close(m_sourceConverter);
+}
+
+void WideStreamConverter::ReInitialize()
+{
+    if (!m_intermediateFlushed)
+        ucnv_resetToUnicode(m_sourceConverter);
+    if (m_outputPending)
+        ucnv_resetFromUnicode(m_targetConverter);
+    AbstractWideStreamConverter::ReInitialize();
+    m_targetPartialCount = 0;
+    m_intermediateStart = 0;
+    m_intermediateEnd = 0;
+    m_intermediateFlushed = false;
+}
+
+bool WideStreamConverter::HasUnflushedData() const
+{
+    UErrorCode status = U_ZERO_ERROR;
+    return ucnv_toUCountPending(m_sourceConverter, &status) > 0;
+}
+
+void WideStreamConverter::ThrowIcuError(int in_status, const unsigned char* in_bytes, long in_count) const
+{
+    if (U_INVALID_CHAR_FOUND == in_status || U_TRUNCATED_CHAR_FOUND == in_status || U_ILLEGAL_CHAR_FOUND == in_status)
+        Internal::ThrowICUEncodingError(in_status, m_sourceEnc, m_targetEnc, in_bytes, in_count);
+    Internal::ThrowICUConvError(in_status);
+}
+
+void WideStreamConverter::FillIntermediate()
+{
+    const unsigned char* chunk = m_sourcePtr;
+    UChar* target = m_intermediate;
+    const char* source = reinterpret_cast<const char*>(m_sourcePtr);
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_toUnicode(m_sourceConverter, &target, m_intermediate + INTERMEDIATE_UNITS, &source,
+                   reinterpret_cast<const char*>(m_sourceEnd), nullptr, m_flush, &status);
+    m_sourcePtr = reinterpret_cast<const unsigned char*>(source);
+    m_intermediateStart = 0;
+    m_intermediateEnd = static_cast<int>(target - m_intermediate);
+    if (U_BUFFER_OVERFLOW_ERROR == status)
+    {
+        m_finishedSource = false;
+        return;
+    }
+    if (U_FAILURE(status))
+        ThrowIcuError(status, chunk, static_cast<long>(m_sourceEnd - chunk));
+    m_finishedSource = true;
+    m_intermediateFlushed = m_flush;
+}
+
+namespace
+{
+/// Whether the intermediate buffer must be refilled from the chunk once it is empty.
+inline bool NeedsIntermediateFill(bool in_finishedSource, bool in_flush, bool in_intermediateFlushed)
+{
+    return !in_finishedSource || (in_flush && !in_intermediateFlushed);
+}
+} // namespace
+
+bool WideStreamConverter::ConvertIntoTarget(unsigned char* in_limit)
+{
+    for (;;)
+    {
+        if (m_intermediateStart == m_intermediateEnd && NeedsIntermediateFill(m_finishedSource, m_flush, m_intermediateFlushed))
+            FillIntermediate();
+        const bool flushTarget = m_flush && m_finishedSource && m_intermediateFlushed;
+        char* target = reinterpret_cast<char*>(m_targetPtr);
+        const UChar* source = m_intermediate + m_intermediateStart;
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_fromUnicode(m_targetConverter, &target, reinterpret_cast<char*>(in_limit), &source,
+                         m_intermediate + m_intermediateEnd, nullptr, flushTarget, &status);
+        AddWritten(static_cast<size_t>(target - reinterpret_cast<char*>(m_targetPtr)));
+        m_intermediateStart = static_cast<int>(source - m_intermediate);
+        if (U_BUFFER_OVERFLOW_ERROR == status)
+            return true;
+        if (U_FAILURE(status))
+            Internal::ThrowICUConvError(status);
+        if (m_intermediateStart < m_intermediateEnd)
+            return true;
+        if (!NeedsIntermediateFill(m_finishedSource, m_flush, m_intermediateFlushed))
+            return false;
+    }
+}
+
+void WideStreamConverter::DoConvert()
+{
+    const bool full = ConvertIntoTarget(m_targetEnd);
+    m_outputPending = full;
+    m_targetDone = full || !TargetLeft();
+}
+
+void WideStreamConverter::DoConvertWithNul()
+{
+    if (TargetLeft() < m_targetCodeUnitSize)
+    {
+        m_targetDone = true;
+        m_outputPending = true;
+        return;
+    }
+    unsigned char* const limit = m_targetEnd - m_targetCodeUnitSize;
+    if (m_targetPartialCount)
+    {
+        if (m_targetPartialCount > static_cast<size_t>(limit - m_targetPtr))
+        {
+            m_targetDone = true;
+            m_outputPending = true;
+            return;
+        }
+        std::memcpy(m_targetPtr, m_targetPartialBuffer, m_targetPartialCount);
+        AddWritten(m_targetPartialCount);
+        m_targetPartialCount = 0;
+    }
+
+    // In bulk while a whole code point of room remains beyond the output, so ICU never leaves one cut here...
+    if (static_cast<size_t>(limit - m_targetPtr) > m_maxBytesInTargetCodePoint)
+        ConvertIntoTarget(limit - m_maxBytesInTargetCodePoint);
+    bool full = false;
+
+    // ...then one code point at a time; one that does not fit is held back for the next target. The first call
+    // takes no input: it delivers the rest of a code point cut by the bulk step, which the spare room holds.
+    for (bool drained = false;; drained = true)
+    {
+        if (drained && m_intermediateStart == m_intermediateEnd &&
+            NeedsIntermediateFill(m_finishedSource, m_flush, m_intermediateFlushed))
+            FillIntermediate();
+        const UChar* source = m_intermediate + m_intermediateStart;
+        const UChar* const end = m_intermediate + m_intermediateEnd;
+        const UChar* sourceLimit = source;
+        if (drained && source < end)
+            sourceLimit = source + ((U16_IS_LEAD(*source) && source + 1 < end) ? 2 : 1);
+        const bool flushTarget = drained && m_flush && m_finishedSource && m_intermediateFlushed && sourceLimit == end;
+        unsigned char scratch[32];
+        char* target = reinterpret_cast<char*>(scratch);
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_fromUnicode(m_targetConverter, &target, reinterpret_cast<char*>(scratch) + sizeof(scratch), &source,
+                         sourceLimit, nullptr, flushTarget, &status);
+        if (U_FAILURE(status))
+            Internal::ThrowICUConvError(status);
+        const bool consumedInput = source != m_intermediate + m_intermediateStart;
+        m_intermediateStart = static_cast<int>(source - m_intermediate);
+        const size_t produced = static_cast<size_t>(target - reinterpret_cast<char*>(scratch));
+        if (produced > static_cast<size_t>(limit - m_targetPtr))
+        {
+            if (produced > m_maxBytesInTargetCodePoint)
+                Internal::ThrowSupportConversionError("InvalidNumCodePtInBuffer");
+            std::memcpy(m_targetPartialBuffer, scratch, produced);
+            m_targetPartialCount = produced;
+            full = true;
+            break;
+        }
+        std::memcpy(m_targetPtr, scratch, produced);
+        AddWritten(produced);
+        if (drained && !consumedInput && m_intermediateStart == m_intermediateEnd &&
+            !NeedsIntermediateFill(m_finishedSource, m_flush, m_intermediateFlushed))
+        {
+            full = false;
+            break;
+        }
+    }
+    WriteTerminator();
+    m_outputPending = full;
+    m_targetDone = full;
+}
+} // namespace Support
+} // namespace Ovrin

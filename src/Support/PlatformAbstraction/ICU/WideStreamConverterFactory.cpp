@@ -1,0 +1,48 @@
+// WideStreamConverterFactory: the choice of stream converter.
+#include "Support/PlatformAbstraction/ICU/WideStreamConverterFactory.h"
+
+#include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
+#include "Support/PlatformAbstraction/ICU/ICUUtils.h"
+#include "Support/PlatformAbstraction/ICU/SiconvRoute.h"
+#include "Support/PlatformAbstraction/ICU/SiconvStreamConverter.h"
+#include "Support/PlatformAbstraction/ICU/WideStreamBlitter.h"
+#include "Support/PlatformAbstraction/ICU/WideStreamConverter.h"
+
+namespace Ovrin
+{
+namespace Support
+{
+WideStreamConverterFactory::WideStreamConverterFactory(bool in_useSiconv) : m_useSiconv(in_useSiconv) {}
+
+WideStreamConverterFactory::~WideStreamConverterFactory() = default;
+
+void WideStreamConverterFactory::SetUseSiconv(bool in_useSiconv)
+{
+    m_useSiconv = in_useSiconv;
+}
+
+IWStreamConverter* WideStreamConverterFactory::MakeNewWStreamConverter(EncodingType in_sourceEnc,
+                                                                       EncodingType in_targetEnc, bool in_nulTerminate)
+{
+    ICUUtils::GetEncoding(in_sourceEnc); // validates both encodings
+    ICUUtils::GetEncoding(in_targetEnc);
+    const bool cp1252Pair = (ENC_CP1252 == in_sourceEnc && ENC_IBM_5348 == in_targetEnc) ||
+                            (ENC_IBM_5348 == in_sourceEnc && ENC_CP1252 == in_targetEnc);
+    if (in_sourceEnc == in_targetEnc || cp1252Pair ||
+        (ENC_US_ASCII == in_sourceEnc && Impl::s_isAsciiCompatible[in_targetEnc]))
+        return new WideStreamBlitter(in_sourceEnc, in_targetEnc, in_nulTerminate);
+
+    if (m_useSiconv)
+    {
+        const SICONV_TYPE source = Internal::GetSiconvType(in_sourceEnc);
+        const SICONV_TYPE target = Internal::GetSiconvType(in_targetEnc);
+        if (SICONV_OTHER != source && SICONV_OTHER != target)
+        {
+            if (const SICONV_PROC proc = siconv_proc(source, target))
+                return new SiconvStreamConverter(in_sourceEnc, in_targetEnc, in_nulTerminate, proc);
+        }
+    }
+    return new WideStreamConverter(in_sourceEnc, in_targetEnc, in_nulTerminate);
+}
+} // namespace Support
+} // namespace Ovrin

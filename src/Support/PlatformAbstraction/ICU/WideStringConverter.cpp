@@ -1,0 +1,361 @@
+// WideStringConverter: copies for UTF-16LE, the charset routines for the common encodings, pooled ICU converters
+// for everything else.
+#include "Support/PlatformAbstraction/ICU/WideStringConverter.h"
+
+#include "Support/Assertions.h"
+#include "Support/NumberCast.h"
+#include "Support/PlatformAbstraction/CriticalSectionLock.h"
+#include "Support/PlatformAbstraction/ICU/ConversionErrors.h"
+#include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
+#include "Support/PlatformAbstraction/ICU/ICUUtils.h"
+#include "Support/PlatformAbstraction/ICU/SiconvRoute.h"
+#include "Support/ovrin_throw.h"
+#include "Support/ovrin_wstring.h"
+#include "Support/qel-tools/buf.h"
+#include "Support/qel-tools/buf_len.h"
+
+#include <unicode/ucnv.h>
+#include <unicode/unistr.h>
+
+#include <cstring>
+#include <new>
+
+namespace Ovrin
+{
+namespace Support
+{
+IWStringConverter::~IWStringConverter() = default;
+
+namespace
+{
+/// Runs a charset routine once over the whole input (final, lenient UTF-8 decoder) into a target of in_capacity
+/// bytes; the bytes written, or -1 when the routine did not consume everything.
+long RunSiconvRoutine(SICONV_PROC in_proc, const void* in_source, size_t in_sourceBytes, void* out_target,
+                size_t in_capacity)
+{
+    BUF source;
+    buf_map(&source, const_cast<void*>(in_source), in_sourceBytes);
+    source.put = in_sourceBytes;
+    BUF dest;
+    buf_map(&dest, out_target, in_capacity);
+    if (SICONV_DONE != in_proc(&source, &dest, SICONV_FLAG_FINAL))
+        return -1;
+    return static_cast<long>(buf_len(&dest));
+}
+} // namespace
+
+class WideStringConverter::AutoPoolConverter
+{
+public:
+    /// Takes the pool's last converter, or opens a new one ("ICUCreateUConverterErr" when ICU cannot).
+    AutoPoolConverter(WideStringConverter& in_owner, EncodingType in_encoding)
+        : m_pool(nullptr), m_converter(nullptr)
+    {
+        const char* name = ICUUtils::GetEncoding(in_encoding); // validates the encoding
+        m_pool = &in_owner.m_pools[in_encoding];
+        {
+            CriticalSectionLock lock(m_pool->m_lock);
+            if (!m_pool->m_converters.empty())
+            {
+                m_converter = m_pool->m_converters.back();
+                m_pool->m_converters.pop_back();
+            }
+        }
+        if (m_converter)
+            return;
+        UErrorCode status = U_ZERO_ERROR;
+        m_converter = ucnv_open(name, &status);
+        if (!m_converter || (U_FAILURE(status) && U_AMBIGUOUS_ALIAS_WARNING != status))
+        {
+            if (m_converter)
+                ucnv_close(m_converter);
+            m_converter = nullptr;
+            OVRIN_TRACE(1, "ucnv_open() failed with %s", u_errorName(status));
+            Internal::ThrowICUCreateUConverterErr(in_encoding);
+        }
+    }
+
+    /// Gives the converter back; when the pool cannot grow the converter is closed instead.
+    ~AutoPoolConverter()
+    {
+        CriticalSectionLock lock(m_pool->m_lock);
+        try
+        {
+            m_pool->m_converters.push_back(m_converter);
+        }
+        catch (...)
+        {
+            ucnv_close(m_converter);
+        }
+    }
+
+    AutoPoolConverter(const AutoPoolConverter&) = delete;
+    AutoPoolConverter& operator=(const AutoPoolConverter&) = delete;
+
+    UConverter* Get() const { return m_converter; }
+
+private:
+    ConverterPool* m_pool;
+    UConverter* m_converter;
+};
+
+WideStringConverter::WideStringConverter() = default;
+
+WideStringConverter::~WideStringConverter()
+{
+    for (int encoding = ENC_MAX; encoding >= ENC_MIN; --encoding)
+    {
+        for (UConverter* converter : m_pools[encoding].m_converters)
+            ucnv_close(converter);
+    }
+}
+
+size_t WideStringConverter::GetPooledConverterCount(EncodingType in_encoding) const
+{
+    ICUUtils::GetEncoding(in_encoding);
+    CriticalSectionLock lock(m_pools[in_encoding].m_lock);
+    return m_pools[in_encoding].m_converters.size();
+}
+
+void WideStringConverter::ConvertToWString(const unsigned char* in_buffer, int in_lengthInBytes,
+                                           EncodingType in_encoding, ovrin_wstring& out_string)
+{
+    if (!in_buffer)
+    {
+        out_string.Clear();
+        return;
+    }
+    if (OVRIN_NTS == in_lengthInBytes)
+        in_lengthInBytes = OVRIN_NUMBER_CAST_THROW(int, GetNulTerminatedStringLength(in_buffer, in_encoding));
+    OVRIN_ASSERT(in_lengthInBytes >= 0);
+
+    if (0 == in_lengthInBytes)
+    {
+        ICUUtils::GetEncoding(in_encoding);
+        out_string.GetWritableBuffer(0);
+        out_string.ReleaseWritableBuffer(0);
+        return;
+    }
+    if (ENC_UTF_16LE == in_encoding)
+    {
+        // The internal form: the code units as they are; an odd last byte is dropped.
+        char16_t* units = out_string.GetWritableBuffer(in_lengthInBytes);
+        std::memcpy(units, in_buffer, static_cast<size_t>(in_lengthInBytes) & ~size_t(1));
+        out_string.ReleaseWritableBuffer(in_lengthInBytes);
+        return;
+    }
+
+    const SICONV_TYPE type = Internal::GetSiconvType(in_encoding);
+    const SICONV_PROC proc = SICONV_OTHER == type ? nullptr : siconv_proc(type, SICONV_UTF16LE);
+    const long maxLength = proc ? siconv_size(type, SICONV_UTF16LE, static_cast<size_t>(in_lengthInBytes)) : -1;
+    if (maxLength >= 0)
+    {
+        char16_t* units = out_string.GetWritableBuffer(static_cast<int>(maxLength));
+        const long written =
+            RunSiconvRoutine(proc, in_buffer, static_cast<size_t>(in_lengthInBytes), units, static_cast<size_t>(maxLength));
+        if (written >= 0)
+        {
+            OVRIN_ABORT_ASSERT(written <= maxLength);
+            out_string.ReleaseWritableBuffer(static_cast<int>(written));
+            return;
+        }
+        out_string.ReleaseWritableBuffer(0);
+    }
+
+    AutoPoolConverter converter(*this, in_encoding);
+    UErrorCode status = U_ZERO_ERROR;
+    icu::UnicodeString* converted = new icu::UnicodeString(reinterpret_cast<const char*>(in_buffer),
+                                                           in_lengthInBytes, converter.Get(), status);
+    if (!converted)
+        OVRIN_THROW(std::bad_alloc());
+    if (U_FAILURE(status))
+    {
+        delete converted;
+        ucnv_reset(converter.Get());
+        Internal::ThrowICUConvError(status);
+    }
+    if (converted->isBogus())
+    {
+        delete converted;
+        OVRIN_THROW(std::bad_alloc());
+    }
+    out_string.SetImpl(converted);
+}
+
+std::int32_t WideStringConverter::GetUpperBoundLengthAsEncoding(const ovrin_wstring& in_string,
+                                                                EncodingType in_encoding)
+{
+    return GetUpperBoundLengthAsEncoding(in_string.GetConstBuffer(), static_cast<unsigned int>(in_string.GetLength()),
+                                         in_encoding);
+}
+
+std::int32_t WideStringConverter::GetUpperBoundLengthAsEncoding(const void* in_utf16, unsigned int in_numCodeUnits,
+                                                                EncodingType in_encoding)
+{
+    if (!in_utf16)
+        return 0;
+    const unsigned long long bytes = 2ULL * in_numCodeUnits;
+    if (ENC_UTF_16LE == in_encoding)
+        return OVRIN_NUMBER_CAST_THROW(std::int32_t, bytes);
+    const SICONV_TYPE type = Internal::GetSiconvType(in_encoding);
+    const long bound = SICONV_OTHER == type ? -1 : siconv_size(SICONV_UTF16LE, type, static_cast<size_t>(bytes));
+    if (bound >= 0)
+        return static_cast<std::int32_t>(bound);
+    return GetLengthAsEncoding(in_utf16, in_numCodeUnits, in_encoding);
+}
+
+std::int32_t WideStringConverter::GetLengthAsEncoding(const ovrin_wstring& in_string, EncodingType in_encoding)
+{
+    return GetLengthAsEncoding(in_string.GetConstBuffer(), static_cast<unsigned int>(in_string.GetLength()),
+                               in_encoding);
+}
+
+std::int32_t WideStringConverter::GetLengthAsEncoding(const void* in_utf16, unsigned int in_numCodeUnits,
+                                                      EncodingType in_encoding)
+{
+    if (!in_utf16)
+        return 0;
+    if (ENC_UTF_16LE == in_encoding)
+        return OVRIN_NUMBER_CAST_RELEASE(std::int32_t, 2ULL * in_numCodeUnits);
+
+    const std::int32_t units = OVRIN_NUMBER_CAST_THROW(std::int32_t, in_numCodeUnits);
+    AutoPoolConverter converter(*this, in_encoding);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::int32_t length =
+        ucnv_fromUChars(converter.Get(), nullptr, 0, static_cast<const UChar*>(in_utf16), units, &status);
+    if (U_ZERO_ERROR != status)
+    {
+        ucnv_reset(converter.Get());
+        if (U_FAILURE(status) && U_BUFFER_OVERFLOW_ERROR != status)
+            Internal::ThrowICUConvError(status);
+    }
+    return length;
+}
+
+std::int32_t WideStringConverter::ConvertFromWString(const ovrin_wstring& in_string, unsigned char* out_buffer,
+                                                     int in_bufferLength, EncodingType in_encoding,
+                                                     bool& out_isTruncated)
+{
+    return ConvertFromWString(in_string.GetConstBuffer(), static_cast<unsigned int>(in_string.GetLength()),
+                              out_buffer, in_bufferLength, in_encoding, out_isTruncated);
+}
+
+std::int32_t WideStringConverter::ConvertFromWString(const void* in_utf16, unsigned int in_numCodeUnits,
+                                                     unsigned char* out_buffer, int in_bufferLength,
+                                                     EncodingType in_encoding, bool& out_isTruncated)
+{
+    OVRIN_ASSERT(in_bufferLength >= 0);
+    OVRIN_ASSERT_MSG(nullptr != out_buffer, "%s", "in_buffer");
+    const std::int32_t bytes = OVRIN_NUMBER_CAST_THROW(std::int32_t, 2ULL * in_numCodeUnits);
+    if (!in_utf16)
+    {
+        out_isTruncated = false;
+        return 0;
+    }
+    if (ENC_UTF_16LE == in_encoding)
+    {
+        const std::int32_t copied = (bytes < in_bufferLength ? bytes : in_bufferLength) & ~1;
+        std::memcpy(out_buffer, in_utf16, static_cast<size_t>(copied));
+        out_isTruncated = copied < bytes;
+        return copied;
+    }
+
+    const SICONV_TYPE type = Internal::GetSiconvType(in_encoding);
+    const SICONV_PROC proc = SICONV_OTHER == type ? nullptr : siconv_proc(SICONV_UTF16LE, type);
+    const long maxSize = proc ? siconv_size(SICONV_UTF16LE, type, static_cast<size_t>(bytes)) : -1;
+    if (maxSize >= 0 && maxSize <= in_bufferLength)
+    {
+        const long written =
+            RunSiconvRoutine(proc, in_utf16, static_cast<size_t>(bytes), out_buffer, static_cast<size_t>(maxSize));
+        if (written >= 0)
+        {
+            OVRIN_ABORT_ASSERT(written <= maxSize);
+            out_isTruncated = false;
+            return static_cast<std::int32_t>(written);
+        }
+    }
+
+    const std::int32_t units = OVRIN_NUMBER_CAST_THROW(std::int32_t, in_numCodeUnits);
+    AutoPoolConverter converter(*this, in_encoding);
+    UErrorCode status = U_ZERO_ERROR;
+    const std::int32_t length = ucnv_fromUChars(converter.Get(), reinterpret_cast<char*>(out_buffer),
+                                                in_bufferLength, static_cast<const UChar*>(in_utf16), units, &status);
+    if (U_ZERO_ERROR == status)
+    {
+        out_isTruncated = false;
+        return length;
+    }
+    ucnv_reset(converter.Get());
+    if (U_BUFFER_OVERFLOW_ERROR == status)
+    {
+        out_isTruncated = true;
+        return length;
+    }
+    if (U_FAILURE(status))
+        Internal::ThrowICUConvError(status);
+    out_isTruncated = false; // filled exactly, no room for a terminator
+    return length;
+}
+
+std::uint64_t WideStringConverter::GetNulTerminatedStringLength(const void* in_buffer, EncodingType in_encoding)
+{
+    return EncodingInfo::GetNullTerminatedStringLength(in_buffer, in_encoding);
+}
+
+namespace
+{
+/// The offset of the low-order byte inside a code unit of the encoding.
+size_t LowByteOffset(EncodingType in_encoding, size_t in_width)
+{
+    return (ENC_UTF_16BE == in_encoding || ENC_UTF_32BE == in_encoding) ? in_width - 1 : 0;
+}
+} // namespace
+
+bool WideStringConverter::ConvertFromASCIIString(const char* in_ascii, int in_length, void* out_buffer,
+                                                 int in_bufferLength, EncodingType in_encoding, bool in_nulTerminate)
+{
+    if (in_length < 0)
+        return true;
+    const size_t width = EncodingInfo::GetNumBytesInCodeUnit(in_encoding);
+    const size_t needed = (static_cast<size_t>(in_length) + (in_nulTerminate ? 1 : 0)) * width;
+    unsigned char* out = static_cast<unsigned char*>(out_buffer);
+    if (in_bufferLength < 0 || needed > static_cast<size_t>(in_bufferLength))
+    {
+        if (in_bufferLength > 0)
+            std::memset(out, 0, static_cast<size_t>(in_bufferLength));
+        return false;
+    }
+    std::memset(out, 0, needed);
+    const size_t offset = LowByteOffset(in_encoding, width);
+    for (size_t i = 0; i < static_cast<size_t>(in_length); ++i)
+        out[i * width + offset] = static_cast<unsigned char>(in_ascii[i]);
+    return true;
+}
+
+bool WideStringConverter::ConvertToASCIIString(const void* in_buffer, int in_lengthInBytes, EncodingType in_encoding,
+                                               char* out_ascii, int in_bufferLength)
+{
+    if (in_lengthInBytes < 0)
+        return true;
+    const size_t width = EncodingInfo::GetNumBytesInCodeUnit(in_encoding);
+    const size_t count = static_cast<size_t>(in_lengthInBytes) / width;
+    if (in_bufferLength <= 0 || count >= static_cast<size_t>(in_bufferLength))
+        return false;
+    const unsigned char* units = static_cast<const unsigned char*>(in_buffer);
+    const size_t offset = LowByteOffset(in_encoding, width);
+    bool singleBytes = true;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const unsigned char* unit = units + i * width;
+        out_ascii[i] = static_cast<char>(unit[offset]);
+        for (size_t b = 0; b < width; ++b)
+        {
+            if (b != offset && unit[b])
+                singleBytes = false;
+        }
+    }
+    out_ascii[count] = '\0';
+    return singleBytes;
+}
+} // namespace Support
+} // namespace Ovrin

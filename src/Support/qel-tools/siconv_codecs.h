@@ -1,0 +1,583 @@
+// The decoders and encoders behind the charset routines: one character at a time, and 16-byte vector steps over
+// runs of plain characters. Only siconv.cpp includes this file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define OVRIN_SICONV_VECTOR 1
+#else
+#define OVRIN_SICONV_VECTOR 0
+#endif
+
+namespace Ovrin
+{
+namespace Internal
+{
+namespace Siconv
+{
+constexpr std::uint32_t REPLACEMENT_CHARACTER = 0xFFFD;
+constexpr std::uint8_t SUBSTITUTE_BYTE = 0x1A;
+
+/// Windows-1252 bytes 0x80 to 0x9F; the five bytes the code page leaves undefined map to the C1 controls.
+constexpr std::uint16_t CP1252_HIGH[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 0x80
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 0x88
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 0x90
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 0x98
+};
+
+inline bool IsContinuation(std::uint8_t in_byte)
+{
+    return 0x80 == (in_byte & 0xC0);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Decoders: Decode reads one character at p (p < end), stores it and advances p, or returns false (p unchanged)
+// when the source ends inside the character and more input may follow. Limit cuts the readable range.
+
+/// UTF-8, one U+FFFD per maximal ill-formed subpart (the Unicode recommendation).
+struct Utf8StrictDecoder
+{
+    static const std::uint8_t* Limit(const std::uint8_t*, const std::uint8_t* in_end) { return in_end; }
+
+    static bool Decode(const std::uint8_t*& io_p, const std::uint8_t* in_end, bool in_final, std::uint32_t& out_cp)
+    {
+        const std::uint8_t* p = io_p;
+        const std::uint8_t b = p[0];
+        if (b < 0x80)
+        {
+            out_cp = b;
+            io_p = p + 1;
+            return true;
+        }
+        if (b < 0xC2 || b > 0xF4)
+        {
+            out_cp = REPLACEMENT_CHARACTER;
+            io_p = p + 1;
+            return true;
+        }
+        size_t n = 4;
+        std::uint8_t low = 0x80, high = 0xBF;
+        if (b <= 0xDF)
+            n = 2;
+        else if (b <= 0xEF)
+        {
+            n = 3;
+            if (0xE0 == b)
+                low = 0xA0;
+            else if (0xED == b)
+                high = 0x9F;
+        }
+        else if (0xF0 == b)
+            low = 0x90;
+        else if (0xF4 == b)
+            high = 0x8F;
+
+        const size_t available = static_cast<size_t>(in_end - p);
+        const size_t k = available < n ? available : n;
+        if (k >= 2 && (p[1] < low || p[1] > high))
+        {
+            out_cp = REPLACEMENT_CHARACTER;
+            io_p = p + 1;
+            return true;
+        }
+        for (size_t i = 2; i < k; ++i)
+        {
+            if (!IsContinuation(p[i]))
+            {
+                out_cp = REPLACEMENT_CHARACTER;
+                io_p = p + i;
+                return true;
+            }
+        }
+        if (k < n)
+        {
+            if (!in_final)
+                return false;
+            out_cp = REPLACEMENT_CHARACTER;
+            io_p = p + k;
+            return true;
+        }
+        std::uint32_t cp = b & (0x7F >> n);
+        for (size_t i = 1; i < n; ++i)
+            cp = (cp << 6) | (p[i] & 0x3F);
+        out_cp = cp;
+        io_p = p + n;
+        return true;
+    }
+};
+
+/// UTF-8, one U+FFFD per sequence as its lead byte announces it; four-byte values up to 0x1FFFFF pass.
+struct Utf8LenientDecoder
+{
+    static const std::uint8_t* Limit(const std::uint8_t*, const std::uint8_t* in_end) { return in_end; }
+
+    static bool Decode(const std::uint8_t*& io_p, const std::uint8_t* in_end, bool in_final, std::uint32_t& out_cp)
+    {
+        const std::uint8_t* p = io_p;
+        const std::uint8_t b = p[0];
+        if (b < 0x80)
+        {
+            out_cp = b;
+            io_p = p + 1;
+            return true;
+        }
+        if (0xFF == b || b < 0xC0)
+        {
+            out_cp = REPLACEMENT_CHARACTER;
+            io_p = p + 1;
+            return true;
+        }
+        size_t length = 0;
+        while (b & (0x80 >> length))
+            ++length;
+        std::uint32_t value = b & (0x7Fu >> length);
+
+        const size_t available = static_cast<size_t>(in_end - p);
+        const size_t k = available < length ? available : length;
+        for (size_t i = 1; i < k; ++i)
+        {
+            if (!IsContinuation(p[i]))
+            {
+                out_cp = REPLACEMENT_CHARACTER;
+                io_p = p + i;
+                return true;
+            }
+            value = (value << 6) | (p[i] & 0x3F);
+        }
+        if (k < length)
+        {
+            if (!in_final)
+                return false;
+            out_cp = REPLACEMENT_CHARACTER;
+            io_p = p + k;
+            return true;
+        }
+        io_p = p + length;
+        switch (length)
+        {
+        case 2:
+            out_cp = value < 0x80 ? REPLACEMENT_CHARACTER : value;
+            break;
+        case 3:
+            out_cp = (value < 0x800 || (value >= 0xD800 && value <= 0xDFFF)) ? REPLACEMENT_CHARACTER : value;
+            break;
+        case 4:
+            out_cp = value < 0x10000 ? REPLACEMENT_CHARACTER : value;
+            break;
+        default:
+            out_cp = REPLACEMENT_CHARACTER;
+            break;
+        }
+        return true;
+    }
+};
+
+/// UTF-16 in either byte order; a lone surrogate becomes U+FFFD.
+template <bool BigEndian>
+struct Utf16Decoder
+{
+    /// The little-endian form reads to the end (one byte left is reported incomplete); the big-endian form leaves
+    /// an odd last byte outside its range.
+    static const std::uint8_t* Limit(const std::uint8_t* in_p, const std::uint8_t* in_end)
+    {
+        return BigEndian ? in_p + ((in_end - in_p) & ~static_cast<std::ptrdiff_t>(1)) : in_end;
+    }
+
+    static std::uint32_t Unit(const std::uint8_t* in_p)
+    {
+        return BigEndian ? (static_cast<std::uint32_t>(in_p[0]) << 8) | in_p[1]
+                         : (static_cast<std::uint32_t>(in_p[1]) << 8) | in_p[0];
+    }
+
+    static bool Decode(const std::uint8_t*& io_p, const std::uint8_t* in_end, bool in_final, std::uint32_t& out_cp)
+    {
+        const std::uint8_t* p = io_p;
+        const size_t available = static_cast<size_t>(in_end - p);
+        if (available < 2)
+            return false;
+        const std::uint32_t u = Unit(p);
+        if (u < 0xD800 || u > 0xDFFF)
+        {
+            out_cp = u;
+            io_p = p + 2;
+            return true;
+        }
+        if (u >= 0xDC00)
+        {
+            out_cp = REPLACEMENT_CHARACTER;
+            io_p = p + 2;
+            return true;
+        }
+        if (available < 4)
+        {
+            if (!in_final)
+                return false;
+            out_cp = REPLACEMENT_CHARACTER;
+            io_p = p + 2;
+            return true;
+        }
+        const std::uint32_t v = Unit(p + 2);
+        if (v < 0xDC00 || v > 0xDFFF)
+        {
+            out_cp = REPLACEMENT_CHARACTER;
+            io_p = p + 2;
+            return true;
+        }
+        out_cp = 0x10000 + ((u - 0xD800) << 10) + (v - 0xDC00);
+        io_p = p + 4;
+        return true;
+    }
+};
+
+struct Latin1Decoder
+{
+    static const std::uint8_t* Limit(const std::uint8_t*, const std::uint8_t* in_end) { return in_end; }
+
+    static bool Decode(const std::uint8_t*& io_p, const std::uint8_t*, bool, std::uint32_t& out_cp)
+    {
+        out_cp = *io_p++;
+        return true;
+    }
+};
+
+struct Cp1252Decoder
+{
+    static const std::uint8_t* Limit(const std::uint8_t*, const std::uint8_t* in_end) { return in_end; }
+
+    static bool Decode(const std::uint8_t*& io_p, const std::uint8_t*, bool, std::uint32_t& out_cp)
+    {
+        const std::uint8_t b = *io_p++;
+        out_cp = (b >= 0x80 && b < 0xA0) ? CP1252_HIGH[b - 0x80] : b;
+        return true;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Encoders: Size gives the bytes a character takes, Put writes them.
+
+struct Utf8Encoder
+{
+    static size_t Size(std::uint32_t in_cp) { return in_cp < 0x80 ? 1 : in_cp < 0x800 ? 2 : in_cp < 0x10000 ? 3 : 4; }
+
+    static void Put(std::uint32_t in_cp, std::uint8_t* out)
+    {
+        if (in_cp < 0x80)
+            out[0] = static_cast<std::uint8_t>(in_cp);
+        else if (in_cp < 0x800)
+        {
+            out[0] = static_cast<std::uint8_t>(0xC0 | (in_cp >> 6));
+            out[1] = static_cast<std::uint8_t>(0x80 | (in_cp & 0x3F));
+        }
+        else if (in_cp < 0x10000)
+        {
+            out[0] = static_cast<std::uint8_t>(0xE0 | (in_cp >> 12));
+            out[1] = static_cast<std::uint8_t>(0x80 | ((in_cp >> 6) & 0x3F));
+            out[2] = static_cast<std::uint8_t>(0x80 | (in_cp & 0x3F));
+        }
+        else
+        {
+            out[0] = static_cast<std::uint8_t>(0xF0 | (in_cp >> 18));
+            out[1] = static_cast<std::uint8_t>(0x80 | ((in_cp >> 12) & 0x3F));
+            out[2] = static_cast<std::uint8_t>(0x80 | ((in_cp >> 6) & 0x3F));
+            out[3] = static_cast<std::uint8_t>(0x80 | (in_cp & 0x3F));
+        }
+    }
+};
+
+template <bool BigEndian>
+struct Utf16Encoder
+{
+    static size_t Size(std::uint32_t in_cp) { return in_cp < 0x10000 ? 2 : 4; }
+
+    static void PutUnit(std::uint32_t in_unit, std::uint8_t* out)
+    {
+        out[BigEndian ? 1 : 0] = static_cast<std::uint8_t>(in_unit);
+        out[BigEndian ? 0 : 1] = static_cast<std::uint8_t>(in_unit >> 8);
+    }
+
+    /// Values above U+10FFFF (only the lenient decoder makes them) lose their bits above the low 20 of the
+    /// supplementary offset: 0x110000 comes out as U+10000.
+    static void Put(std::uint32_t in_cp, std::uint8_t* out)
+    {
+        if (in_cp < 0x10000)
+        {
+            PutUnit(in_cp, out);
+            return;
+        }
+        const std::uint32_t offset = (in_cp - 0x10000) & 0xFFFFF;
+        PutUnit(0xD800 + (offset >> 10), out);
+        PutUnit(0xDC00 + (offset & 0x3FF), out + 2);
+    }
+};
+
+template <bool BigEndian>
+struct Utf32Encoder
+{
+    static size_t Size(std::uint32_t) { return 4; }
+
+    static void Put(std::uint32_t in_cp, std::uint8_t* out)
+    {
+        for (int i = 0; i < 4; ++i)
+            out[BigEndian ? 3 - i : i] = static_cast<std::uint8_t>(in_cp >> (8 * i));
+    }
+};
+
+struct Latin1Encoder
+{
+    static size_t Size(std::uint32_t) { return 1; }
+    static void Put(std::uint32_t in_cp, std::uint8_t* out)
+    {
+        *out = in_cp < 0x100 ? static_cast<std::uint8_t>(in_cp) : SUBSTITUTE_BYTE;
+    }
+};
+
+struct Cp1252Encoder
+{
+    static size_t Size(std::uint32_t) { return 1; }
+
+    static std::uint8_t Map(std::uint32_t in_cp)
+    {
+        if (in_cp < 0x80 || (in_cp >= 0xA0 && in_cp < 0x100))
+            return static_cast<std::uint8_t>(in_cp);
+        for (std::uint8_t i = 0; i < 32; ++i)
+        {
+            if (CP1252_HIGH[i] == in_cp)
+                return static_cast<std::uint8_t>(0x80 + i);
+        }
+        return SUBSTITUTE_BYTE;
+    }
+
+    static void Put(std::uint32_t in_cp, std::uint8_t* out) { *out = Map(in_cp); }
+};
+
+#if OVRIN_SICONV_VECTOR
+// ---------------------------------------------------------------------------------------------------------------
+// Vector steps. A source step finds 16 code points below 0x100 given as bytes (Bytes16) or 8 code points below
+// 0x10000 that are not surrogates, in 16-bit lanes (Units8), and asks the target to write them; the target returns
+// the bytes it wrote, or 0 when it cannot take the whole step (a value it maps otherwise, or no room).
+
+inline bool AllSet(__m128i in_mask)
+{
+    return 0xFFFF == _mm_movemask_epi8(in_mask);
+}
+
+inline __m128i Swap16(__m128i in_lanes)
+{
+    return _mm_or_si128(_mm_slli_epi16(in_lanes, 8), _mm_srli_epi16(in_lanes, 8));
+}
+
+/// No byte of the vector lies in 0x80 to 0x9F (where cp1252 and latin1 part ways).
+inline bool NoC1Bytes(__m128i in_bytes)
+{
+    const __m128i c1 = _mm_cmpeq_epi8(_mm_and_si128(in_bytes, _mm_set1_epi8(static_cast<char>(0xE0))),
+                                      _mm_set1_epi8(static_cast<char>(0x80)));
+    return 0 == _mm_movemask_epi8(c1);
+}
+
+/// Every 16-bit lane is below the limit (a power of two no larger than 0x8000).
+inline bool LanesBelow(__m128i in_lanes, int in_limit)
+{
+    const __m128i high = _mm_and_si128(in_lanes, _mm_set1_epi16(static_cast<short>(~(in_limit - 1))));
+    return AllSet(_mm_cmpeq_epi16(high, _mm_setzero_si128()));
+}
+
+inline void Store(std::uint8_t* out, __m128i in_v)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), in_v);
+}
+
+struct Utf8VectorTarget
+{
+    static size_t Bytes16(std::uint8_t* out, size_t in_room, __m128i in_bytes, bool in_allAscii)
+    {
+        if (!in_allAscii || in_room < 16)
+            return 0;
+        Store(out, in_bytes);
+        return 16;
+    }
+
+    /// Eight units all below 0x80, or all from 0x80 to 0x7FF (a mixed step is left to the character loop).
+    static size_t Units8(std::uint8_t* out, size_t in_room, __m128i in_lanes)
+    {
+        if (LanesBelow(in_lanes, 0x80))
+        {
+            if (in_room < 8)
+                return 0;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(in_lanes, in_lanes));
+            return 8;
+        }
+        if (in_room < 16 || !LanesBelow(in_lanes, 0x800))
+            return 0;
+        const __m128i ascii = _mm_cmpeq_epi16(_mm_and_si128(in_lanes, _mm_set1_epi16(static_cast<short>(0xFF80))),
+                                              _mm_setzero_si128());
+        if (_mm_movemask_epi8(ascii))
+            return 0;
+        const __m128i lead = _mm_or_si128(_mm_srli_epi16(in_lanes, 6), _mm_set1_epi16(0xC0));
+        const __m128i trail = _mm_or_si128(_mm_and_si128(in_lanes, _mm_set1_epi16(0x3F)), _mm_set1_epi16(0x80));
+        Store(out, _mm_or_si128(lead, _mm_slli_epi16(trail, 8)));
+        return 16;
+    }
+};
+
+template <bool BigEndian>
+struct Utf16VectorTarget
+{
+    static size_t Bytes16(std::uint8_t* out, size_t in_room, __m128i in_bytes, bool)
+    {
+        if (in_room < 32)
+            return 0;
+        const __m128i zero = _mm_setzero_si128();
+        Store(out, BigEndian ? _mm_unpacklo_epi8(zero, in_bytes) : _mm_unpacklo_epi8(in_bytes, zero));
+        Store(out + 16, BigEndian ? _mm_unpackhi_epi8(zero, in_bytes) : _mm_unpackhi_epi8(in_bytes, zero));
+        return 32;
+    }
+
+    static size_t Units8(std::uint8_t* out, size_t in_room, __m128i in_lanes)
+    {
+        if (in_room < 16)
+            return 0;
+        Store(out, BigEndian ? Swap16(in_lanes) : in_lanes);
+        return 16;
+    }
+};
+
+template <bool BigEndian>
+struct Utf32VectorTarget
+{
+    static void Store4(std::uint8_t* out, __m128i in_lanes)
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i lanes = BigEndian ? Swap16(in_lanes) : in_lanes;
+        Store(out, BigEndian ? _mm_unpacklo_epi16(zero, lanes) : _mm_unpacklo_epi16(lanes, zero));
+        Store(out + 16, BigEndian ? _mm_unpackhi_epi16(zero, lanes) : _mm_unpackhi_epi16(lanes, zero));
+    }
+
+    static size_t Bytes16(std::uint8_t* out, size_t in_room, __m128i in_bytes, bool)
+    {
+        if (in_room < 64)
+            return 0;
+        const __m128i zero = _mm_setzero_si128();
+        Store4(out, _mm_unpacklo_epi8(in_bytes, zero));
+        Store4(out + 32, _mm_unpackhi_epi8(in_bytes, zero));
+        return 64;
+    }
+
+    static size_t Units8(std::uint8_t* out, size_t in_room, __m128i in_lanes)
+    {
+        if (in_room < 32)
+            return 0;
+        Store4(out, in_lanes);
+        return 32;
+    }
+};
+
+/// latin1 (AllowC1) and cp1252 (bytes 0x80 to 0x9F map elsewhere there, so they are left to the character loop).
+template <bool AllowC1>
+struct SingleByteVectorTarget
+{
+    static size_t Bytes16(std::uint8_t* out, size_t in_room, __m128i in_bytes, bool in_allAscii)
+    {
+        if (in_room < 16 || (!AllowC1 && !in_allAscii && !NoC1Bytes(in_bytes)))
+            return 0;
+        Store(out, in_bytes);
+        return 16;
+    }
+
+    static size_t Units8(std::uint8_t* out, size_t in_room, __m128i in_lanes)
+    {
+        if (in_room < 8 || !LanesBelow(in_lanes, 0x100))
+            return 0;
+        const __m128i bytes = _mm_packus_epi16(in_lanes, in_lanes);
+        if (!AllowC1 && !NoC1Bytes(bytes))
+            return 0;
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), bytes);
+        return 8;
+    }
+};
+
+/// UTF-8 sources: runs of ASCII, and runs of eight well-formed two-byte sequences (leads 0xC2 to 0xDF), which
+/// both decoders read alike.
+struct Utf8VectorSource
+{
+    template <typename Target>
+    static void Run(const std::uint8_t*& io_p, const std::uint8_t* in_end, std::uint8_t*& io_o, std::uint8_t* in_oend)
+    {
+        while (in_end - io_p >= 16)
+        {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(io_p));
+            size_t written;
+            if (0 == _mm_movemask_epi8(v))
+                written = Target::Bytes16(io_o, static_cast<size_t>(in_oend - io_o), v, true);
+            else
+            {
+                const __m128i lead = _mm_and_si128(v, _mm_set1_epi16(0xFF));
+                const __m128i trail = _mm_srli_epi16(v, 8);
+                const __m128i leadOk =
+                    _mm_and_si128(_mm_cmpgt_epi16(lead, _mm_set1_epi16(0xC1)), _mm_cmplt_epi16(lead, _mm_set1_epi16(0xE0)));
+                const __m128i trailOk =
+                    _mm_cmpeq_epi16(_mm_and_si128(trail, _mm_set1_epi16(0xC0)), _mm_set1_epi16(0x80));
+                if (!AllSet(_mm_and_si128(leadOk, trailOk)))
+                    return;
+                const __m128i lanes = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(lead, _mm_set1_epi16(0x1F)), 6),
+                                                   _mm_and_si128(trail, _mm_set1_epi16(0x3F)));
+                written = Target::Units8(io_o, static_cast<size_t>(in_oend - io_o), lanes);
+            }
+            if (!written)
+                return;
+            io_p += 16;
+            io_o += written;
+        }
+    }
+};
+
+/// UTF-16 sources: eight units at a time, handed on as they are (the targets refuse surrogates by their ranges).
+template <bool BigEndian>
+struct Utf16VectorSource
+{
+    template <typename Target>
+    static void Run(const std::uint8_t*& io_p, const std::uint8_t* in_end, std::uint8_t*& io_o, std::uint8_t* in_oend)
+    {
+        while (in_end - io_p >= 16)
+        {
+            __m128i lanes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(io_p));
+            if (BigEndian)
+                lanes = Swap16(lanes);
+            const size_t written = Target::Units8(io_o, static_cast<size_t>(in_oend - io_o), lanes);
+            if (!written)
+                return;
+            io_p += 16;
+            io_o += written;
+        }
+    }
+};
+
+/// Single-byte sources: runs of bytes that are their own code point (every latin1 byte; cp1252 outside 0x80-0x9F).
+template <bool AllowC1>
+struct SingleByteVectorSource
+{
+    template <typename Target>
+    static void Run(const std::uint8_t*& io_p, const std::uint8_t* in_end, std::uint8_t*& io_o, std::uint8_t* in_oend)
+    {
+        while (in_end - io_p >= 16)
+        {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(io_p));
+            const bool ascii = 0 == _mm_movemask_epi8(v);
+            if (!AllowC1 && !ascii && !NoC1Bytes(v))
+                return;
+            const size_t written = Target::Bytes16(io_o, static_cast<size_t>(in_oend - io_o), v, ascii);
+            if (!written)
+                return;
+            io_p += 16;
+            io_o += written;
+        }
+    }
+};
+#endif
+} // namespace Siconv
+} // namespace Internal
+} // namespace Ovrin
