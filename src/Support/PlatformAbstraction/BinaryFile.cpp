@@ -1,0 +1,628 @@
+// BinaryFile: opening, reads and writes, positioning, growing and emptying, with records and both error modes.
+#include "Support/PlatformAbstraction/BinaryFile.h"
+
+#include "Support/ComponentId.h"
+#include "Support/ErrorException.h"
+#include "Support/Exceptions/InvalidArgumentException.h"
+#include "Support/Exceptions/ProductException.h"
+#include "Support/ILogger.h"
+#include "Support/LocalizableDiagnosticBuilder.h"
+#include "Support/LogAndOrTr4ce.h"
+#include "Support/PlatformAbstraction/FileSystemUtils.h"
+#include "Support/PlatformAbstraction/ICU/ICUUtils.h"
+#include "Support/ovrin_throw.h"
+#include "Support/qel-tools/crt.h"
+#include "Support/qel-tools/filelock.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Ovrin
+{
+namespace Support
+{
+namespace BinaryFileDetail
+{
+const char* const NS = "Ovrin::Support";
+const char* const CLASS = "BinaryFile";
+const char* const HELPER_NS = "<ANONYMOUS NAMESPACE BinaryFile>";
+const char* const HELPER_CLASS = "<NAMESPACE SCOPE>";
+
+/// A failing record never changes the operation's outcome.
+void SwallowRecordFailure(ILogger* in_log, const char* in_step) noexcept
+{
+    try
+    {
+        ErrorException::LogCurrentException(in_log, __FILE__, NS, CLASS, in_step, __LINE__);
+    }
+    catch (...)
+    {
+        OVRIN_TRACE(1, "Exception thrown during %s", in_step);
+    }
+}
+
+#define BINARYFILE_RECORD(macro, step, log, ns, cls, fn, ...)                                                          \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        try                                                                                                            \
+        {                                                                                                              \
+            macro(log, ns, cls, fn, __VA_ARGS__);                                                                      \
+        }                                                                                                              \
+        catch (...)                                                                                                    \
+        {                                                                                                              \
+            SwallowRecordFailure(log, step);                                                                           \
+        }                                                                                                              \
+    } while (0)
+#define ERROR_RECORD(log, fn, ...) BINARYFILE_RECORD(OVRIN_LOG_ERROR, "ERROR_LOG", log, NS, CLASS, fn, __VA_ARGS__)
+#define DEBUG_RECORD(log, fn, ...) BINARYFILE_RECORD(OVRIN_LOG_DEBUG, "DEBUG_LOG", log, NS, CLASS, fn, __VA_ARGS__)
+#define HELPER_ERROR_RECORD(log, fn, ...)                                                                              \
+    BINARYFILE_RECORD(OVRIN_LOG_ERROR, "ERROR_LOG", log, HELPER_NS, HELPER_CLASS, fn, __VA_ARGS__)
+
+struct ModeRow
+{
+    const char* name; // the name printed in records
+    int flags;        // the operating-system flags
+    bool forWrite;
+};
+
+ModeRow ModeOf(FileOpenMode in_mode)
+{
+    switch (in_mode)
+    {
+    case OPENMODE_READONLY:
+        return {"OPENMODE_READONLY", O_RDONLY, false};
+    case OPENMODE_WRITE_NEW:
+        return {"OPENMODE_WRITE_NEW", O_WRONLY | O_CREAT | O_TRUNC, true};
+    case OPENMODE_APPEND:
+        return {"OPENMODE_APPEND", O_WRONLY | O_CREAT | O_APPEND, true};
+    case OPENMODE_READWRITE:
+        return {"OPENMODE_READWRITE", O_RDWR, true};
+    case OPENMODE_READWRITE_NEW:
+        return {"OPENMODE_READWRITE_NEW", O_RDWR | O_CREAT | O_TRUNC, true};
+    case OPENMODE_READAPPEND:
+        return {"OPENMODE_READAPPEND", O_RDWR | O_CREAT | O_APPEND, true};
+    case OPENMODE_SWAP:
+        // A new private file: never an existing name, never through a symbolic link.
+        return {"OPENMODE_SWAP", O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, true};
+    }
+    OVRIN_THROW_INVALID_ENUM(in_mode);
+}
+
+std::string PlatformName(const ovrin_wstring& in_name)
+{
+    return in_name.GetAsAnsiString(ICUUtils::GetDefaultAnsiEncoding());
+}
+
+const char* Utf8(const std::string& in_text)
+{
+    return in_text.c_str();
+}
+
+ProductException Failure(const wchar_t* in_key, const std::vector<std::string>& in_params,
+                         const ovrin_wstring* in_name = nullptr, std::size_t in_nameAt = 0)
+{
+    LocalizableDiagnosticBuilder builder(SUPPORT_ERROR, ovrin_wstring(in_key), in_params.size() + (in_name ? 1 : 0));
+    for (std::size_t i = 0; i <= in_params.size(); ++i)
+    {
+        if (in_name && i == in_nameAt)
+            builder.AddParameter(*in_name);
+        if (i < in_params.size())
+            builder.AddParameter(in_params[i]);
+    }
+    return ProductException(builder.Build());
+}
+
+/// Unlinks the name; a failure is recorded and otherwise ignored.
+void DeleteName(const ovrin_wstring& in_name, ILogger* in_log)
+{
+    const std::string name = PlatformName(in_name);
+    if (0 != unlink(name.c_str()))
+    {
+        const std::string error = ovrin_strerror(errno);
+        HELPER_ERROR_RECORD(in_log, "DeleteFile", "unlink(\"%s\") failed: %s", name.c_str(), error.c_str());
+    }
+}
+
+const char* OriginName(int in_origin)
+{
+    switch (in_origin)
+    {
+    case SEEK_SET:
+        return "SEEK_SET";
+    case SEEK_CUR:
+        return "SEEK_CUR";
+    case SEEK_END:
+        return "SEEK_END";
+    }
+    Support::Impl::throw_assertion_exception(__func__, __FILE__, __LINE__, "Unexpected direction %d", in_origin);
+}
+} // namespace BinaryFileDetail
+using namespace BinaryFileDetail;
+
+BinaryFile::BinaryFile(const ovrin_wstring& in_filename, FileOpenMode in_mode, ILogger* in_log,
+                       bool in_throwOnOpenFailure, bool in_ownerOnly)
+    : m_isOpenedForWrite(ModeOf(in_mode).forWrite), m_fileName(in_filename), m_file(nullptr), m_log(in_log),
+      m_errorMode(ERRORMODE_RETURN_VALUES), m_shouldDeleteOnClose(OPENMODE_SWAP == in_mode),
+      m_suppressRoutineLogging(false)
+{
+    const ModeRow mode = ModeOf(in_mode);
+    DEBUG_RECORD(m_log, "BinaryFile", "opening file \"%s\" with openmode=%s", Utf8(m_fileName.GetAsUTF8()), mode.name);
+    if (m_fileName.IsEmpty())
+        OVRIN_THROW(ProductException(ovrin_wstring(L"InvalidFileName")));
+
+    const bool relative = !m_fileName.StartsWith(ovrin_wstring(L"/"));
+    try
+    {
+        if (OPENMODE_READONLY != in_mode)
+            FileSystemUtils::CreateFileDirectory(m_fileName);
+
+        char modeString[4];
+        FileUtils::GetModeString(in_mode, modeString);
+        const std::string name = PlatformName(m_fileName);
+        // Swap files hold cached results: owner-only whatever the caller asked.
+        const mode_t permissions = (in_ownerOnly || OPENMODE_SWAP == in_mode) ? 0600 : 0666;
+        const int fd = open(name.c_str(), mode.flags | O_CLOEXEC, permissions);
+        FILE* stream = fd >= 0 ? fdopen(fd, modeString) : nullptr;
+        if (!stream)
+        {
+            const int error = errno;
+            if (fd >= 0)
+                close(fd);
+            const std::string text = ovrin_strerror(error);
+            if (in_throwOnOpenFailure)
+                OVRIN_THROW(Failure(L"CannotOpenFile", {text}, &m_fileName, 0));
+            ERROR_RECORD(m_log, "BinaryFile", "Failed to open file \"%s\": %s", name.c_str(), text.c_str());
+            if (relative)
+                RecordOpenFailure(nullptr);
+            return;
+        }
+        m_file = stream;
+        try
+        {
+            struct stat info;
+            if (0 != fstat(fd, &info))
+            {
+                const std::string text = ovrin_strerror(errno);
+                HELPER_ERROR_RECORD(m_log, "BinaryFile", "fstat failed on fd %d (file \"%s\"): %s", fd, name.c_str(),
+                                    text.c_str());
+                OVRIN_THROW(Failure(L"CannotOpenFile", {"fstat() failed: " + text}, &m_fileName, 0));
+            }
+            if (S_ISDIR(info.st_mode))
+                OVRIN_THROW(Failure(L"CannotOpenFileIsDir", {}, &m_fileName, 0));
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+            if (m_shouldDeleteOnClose)
+                DeleteName(m_fileName, m_log);
+        }
+        catch (...)
+        {
+            fclose(m_file);
+            m_file = nullptr;
+            if (in_throwOnOpenFailure)
+                throw;
+            const std::string message = ErrorException::GetCurrentExceptionMessage().GetAsUTF8();
+            ERROR_RECORD(m_log, "BinaryFile", "Failed to open file \"%s\": %s", name.c_str(), message.c_str());
+            if (relative)
+                RecordOpenFailure(nullptr);
+        }
+    }
+    catch (...)
+    {
+        if (relative)
+            RecordOpenFailure(nullptr);
+        OVRIN_RETHROW();
+    }
+}
+
+void BinaryFile::RecordOpenFailure(const char*)
+{
+    try
+    {
+        const std::string directory = FileSystemUtils::GetCurrentWorkingDirectory().GetAsUTF8();
+        HELPER_ERROR_RECORD(m_log, "LogCurrentWorkingDirectory", "Current working directory: %s", directory.c_str());
+    }
+    catch (...)
+    {
+        OVRIN_TRACE(1, "%s", "Exception thrown during EXCEPTION_LOG_SWALLOW_EXCEPTIONS.");
+    }
+}
+
+BinaryFile::~BinaryFile()
+{
+    Close();
+}
+
+int BinaryFile::GetDescriptor()
+{
+    const int fd = m_file ? fileno(m_file) : -1;
+    if (fd < 0)
+    {
+        const std::string text = ovrin_strerror(m_file ? errno : EBADF);
+        HELPER_ERROR_RECORD(m_log, "GetFileDescriptor", "fileno() failed on \"%s\": %s", Utf8(m_fileName.GetAsUTF8()),
+                            text.c_str());
+        OVRIN_THROW(Failure(L"IOErrorWContext", {"fileno", text}, &m_fileName, 0));
+    }
+    return fd;
+}
+
+bool BinaryFile::DoRWParamChecks(IFile& in_file, ILogger* in_log, const void* in_buffer, ovrin_int64 in_size,
+                                 bool in_isForRead, bool in_suppressRoutineLogging, const char* in_nameSpace,
+                                 const char* in_className)
+{
+    const char* operation = in_isForRead ? "Read" : "Write";
+    const std::string name = in_file.GetName().GetAsUTF8();
+    const bool exceptions = ERRORMODE_EXCEPTIONS == in_file.GetErrorMode();
+    if (!in_suppressRoutineLogging)
+    {
+        OVRIN_TRACE(3, "Caller is %s::%s", in_nameSpace, in_className);
+        BINARYFILE_RECORD(OVRIN_LOG_TRACE, "TRACE_LOG", in_log, in_nameSpace, in_className, operation,
+                          "i%c_buffer=%p in_size=%lld on \"%s\"", in_isForRead ? 'o' : 'n', in_buffer,
+                          static_cast<long long>(in_size), name.c_str());
+    }
+    const std::vector<std::string> where{in_nameSpace, in_className, operation};
+    if (!in_buffer)
+    {
+        if (exceptions)
+            OVRIN_THROW(Failure(L"BinaryFileRWNullBuffer", where, &in_file.GetName(), 3));
+        BINARYFILE_RECORD(OVRIN_LOG_ERROR, "ERROR_LOG", in_log, in_nameSpace, in_className, operation,
+                          "!in_buffer on \"%s\"", name.c_str());
+        return false;
+    }
+    if (in_size < 0 && exceptions)
+    {
+        OVRIN_THROW(Failure(L"BinaryFileNegSize", {in_nameSpace, in_className, operation, std::to_string(in_size)},
+                            &in_file.GetName(), 3));
+    }
+    if (in_size <= 0)
+    {
+        BINARYFILE_RECORD(OVRIN_LOG_ERROR, "ERROR_LOG", in_log, in_nameSpace, in_className, operation,
+                          "in_size(%lld) <= 0 on \"%s\"", static_cast<long long>(in_size), name.c_str());
+        return 0 == in_size;
+    }
+    if (!in_file.IsOpen())
+    {
+        if (exceptions)
+            OVRIN_THROW(Failure(L"BinaryFileNotOpen", where, &in_file.GetName(), 3));
+        BINARYFILE_RECORD(OVRIN_LOG_ERROR, "ERROR_LOG", in_log, in_nameSpace, in_className, operation,
+                          "File \"%s\" is not open!", name.c_str());
+        return false;
+    }
+    return true;
+}
+
+ovrin_int64 BinaryFile::Read(ByteSpan io_span)
+{
+    const ovrin_int64 size = static_cast<ovrin_int64>(io_span.size);
+    if (!DoRWParamChecks(*this, m_log, io_span.data, size, true, m_suppressRoutineLogging, NS, CLASS))
+        return -1;
+    if (0 == size)
+        return 0;
+    const std::size_t got = fread(io_span.data, 1, io_span.size, m_file);
+    if (got < io_span.size)
+    {
+        if (ferror(m_file))
+        {
+            const int error = errno;
+            clearerr(m_file);
+            const std::string text = ovrin_strerror(error);
+            if (ERRORMODE_EXCEPTIONS == m_errorMode)
+                OVRIN_THROW(Failure(L"BinaryFileRWError", {"Read", std::to_string(size), text}, &m_fileName, 2));
+            ERROR_RECORD(m_log, "Read", "fread(%zu) returned %zu on \"%s\": %s", io_span.size, got,
+                         Utf8(m_fileName.GetAsUTF8()), text.c_str());
+        }
+        else
+        {
+            OVRIN_ASSERT(feof(m_file));
+            clearerr(m_file);
+            if (!m_suppressRoutineLogging)
+                OVRIN_TRACE(4, "EOF on \"%s\"", Utf8(m_fileName.GetAsUTF8()));
+        }
+    }
+    if (!m_suppressRoutineLogging)
+        OVRIN_TRACE(3, "ret=%zu on \"%s\"", got, Utf8(m_fileName.GetAsUTF8()));
+    return static_cast<ovrin_int64>(got);
+}
+
+ovrin_int64 BinaryFile::Write(ConstByteSpan in_span)
+{
+    const ovrin_int64 size = static_cast<ovrin_int64>(in_span.size);
+    if (!DoRWParamChecks(*this, m_log, in_span.data, size, false, m_suppressRoutineLogging, NS, CLASS))
+        return -1;
+    if (0 == size)
+        return 0;
+    const std::size_t put = fwrite(in_span.data, 1, in_span.size, m_file);
+    if (put < in_span.size)
+    {
+        OVRIN_ASSERT(ferror(m_file));
+        const int error = errno;
+        clearerr(m_file);
+        const std::string text = ovrin_strerror(error);
+        if (ERRORMODE_EXCEPTIONS == m_errorMode)
+            OVRIN_THROW(Failure(L"BinaryFileRWError", {"Write", std::to_string(size), text}, &m_fileName, 2));
+        ERROR_RECORD(m_log, "Write", "fwrite(%zu) returned %zu on \"%s\": %s", in_span.size, put,
+                     Utf8(m_fileName.GetAsUTF8()), text.c_str());
+    }
+    if (!m_suppressRoutineLogging)
+        OVRIN_TRACE(3, "ret=%zu on \"%s\"", put, Utf8(m_fileName.GetAsUTF8()));
+    return static_cast<ovrin_int64>(put);
+}
+
+/// Reports "not open" for an operation: the exception or the error record.
+#define REPORT_NOT_OPEN(operation, failureValue)                                                                       \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (ERRORMODE_EXCEPTIONS == m_errorMode)                                                                       \
+            OVRIN_THROW(Failure(L"BinaryFileNotOpen", {NS, CLASS, operation}, &m_fileName, 3));                        \
+        ERROR_RECORD(m_log, operation, "File \"%s\" is not open!", Utf8(m_fileName.GetAsUTF8()));                      \
+        return failureValue;                                                                                           \
+    } while (0)
+
+bool BinaryFile::DoFSeekO(ovrin_int64 in_position, int in_origin, const char* in_caller)
+{
+    if (0 == fseeko(m_file, static_cast<off_t>(in_position), in_origin))
+        return true;
+    const int error = errno;
+    clearerr(m_file);
+    const char* origin = OriginName(in_origin);
+    const std::string text = ovrin_strerror(error);
+    if (ERRORMODE_EXCEPTIONS == m_errorMode)
+    {
+        OVRIN_THROW(
+            Failure(L"BinaryFileSeekError", {in_caller, std::to_string(in_position), origin, text}, &m_fileName, 1));
+    }
+    ERROR_RECORD(m_log, in_caller, "fseeko(%lld, %s) on \"%s\" failed: %s", static_cast<long long>(in_position), origin,
+                 Utf8(m_fileName.GetAsUTF8()), text.c_str());
+    return false;
+}
+
+ovrin_int64 BinaryFile::Seek(ovrin_int64 in_offset, SeekDirection in_direction)
+{
+    if (!m_file)
+        REPORT_NOT_OPEN("Seek", -1);
+    int origin;
+    ovrin_int64 offset = in_offset;
+    switch (in_direction)
+    {
+    case DIRECTION_FORWARD:
+        origin = SEEK_CUR;
+        break;
+    case DIRECTION_BACKWARD:
+        origin = SEEK_CUR;
+        if (OVRIN_INT64_MIN == in_offset)
+        {
+            if (ERRORMODE_EXCEPTIONS == m_errorMode)
+            {
+                OVRIN_THROW(Failure(L"BinaryFileSeekCannotNegateINT64MIN",
+                                    {"Ovrin::Support::BinaryFile", std::to_string(OVRIN_INT64_MIN)}));
+            }
+            ERROR_RECORD(m_log, "Seek",
+                         "BinaryFile::Seek( %lld, DIRECTION_BACKWARD) (called on file \"%s\") is not supported, as the "
+                         "negation of %lld is not a valid ovrin_int64",
+                         static_cast<long long>(in_offset), Utf8(m_fileName.GetAsUTF8()),
+                         static_cast<long long>(in_offset));
+            return -1;
+        }
+        offset = -in_offset;
+        break;
+    case DIRECTION_FROM_START:
+        origin = SEEK_SET;
+        break;
+    case DIRECTION_FROM_END:
+        origin = SEEK_END;
+        break;
+    default:
+        OVRIN_THROW_INVALID_ENUM(in_direction);
+    }
+    if (!DoFSeekO(offset, origin, "Seek"))
+        return -1;
+    return GetPosition();
+}
+
+ovrin_int64 BinaryFile::GetPosition()
+{
+    if (!m_file)
+        REPORT_NOT_OPEN("GetPosition", -1);
+    const off_t position = ftello(m_file);
+    if (position >= 0)
+        return position;
+    const std::string text = ovrin_strerror(errno);
+    clearerr(m_file);
+    if (ERRORMODE_EXCEPTIONS == m_errorMode)
+        OVRIN_THROW(Failure(L"BinaryFileGetPosError", {text}, &m_fileName, 0));
+    ERROR_RECORD(m_log, "GetPosition", "ftello() failed on \"%s\": %s", Utf8(m_fileName.GetAsUTF8()), text.c_str());
+    return -1;
+}
+
+ovrin_int64 BinaryFile::GetSize()
+{
+    struct stat info;
+    if (!m_file || 0 != fstat(GetDescriptor(), &info))
+    {
+        const std::string text = ovrin_strerror(m_file ? errno : EBADF);
+        OVRIN_THROW(Failure(L"BinaryFileGetSizeError", {text}, &m_fileName, 0));
+    }
+    return info.st_size;
+}
+
+bool BinaryFile::DoTruncate(ovrin_int64 in_size, const char* in_caller, ErrorMode in_mode)
+{
+    if (0 == ftruncate(GetDescriptor(), static_cast<off_t>(in_size)))
+        return true;
+    const std::string text = ovrin_strerror(errno);
+    if (ERRORMODE_EXCEPTIONS == in_mode)
+        OVRIN_THROW(Failure(L"BinaryFileFTruncateError", {std::to_string(in_size), in_caller, text}, &m_fileName, 0));
+    ERROR_RECORD(m_log, in_caller, "ftruncate(%lld) (called by %s) failed on \"%s\": %s",
+                 static_cast<long long>(in_size), in_caller, Utf8(m_fileName.GetAsUTF8()), text.c_str());
+    return false;
+}
+
+ovrin_int64 BinaryFile::Extend(ovrin_int64 in_size)
+{
+    if (in_size < 0)
+    {
+        if (ERRORMODE_EXCEPTIONS == m_errorMode)
+            OVRIN_THROW(Failure(L"BinaryFileNegSize", {NS, CLASS, "Extend", std::to_string(in_size)}, &m_fileName, 3));
+        ERROR_RECORD(m_log, "Extend", "in_size = %lld < 0 on \"%s\"", static_cast<long long>(in_size),
+                     Utf8(m_fileName.GetAsUTF8()));
+        return -1;
+    }
+    if (!m_file)
+        REPORT_NOT_OPEN("Extend", -1);
+    Flush();
+    if (!DoFSeekO(0, SEEK_END, "Extend"))
+        return -1;
+    const ovrin_int64 current = GetPosition();
+    if (current < 0)
+        return -1;
+    if (current > in_size)
+    {
+        if (ERRORMODE_EXCEPTIONS == m_errorMode)
+        {
+            OVRIN_THROW(Failure(L"BinaryFileExtendTooSmall",
+                                {"Ovrin::Support::BinaryFile", std::to_string(in_size), std::to_string(current)},
+                                &m_fileName, 2));
+        }
+        ERROR_RECORD(m_log, "Extend", "in_size(%lld) < size(%lld) for file \"%s\"", static_cast<long long>(in_size),
+                     static_cast<long long>(current), Utf8(m_fileName.GetAsUTF8()));
+        return -1;
+    }
+    if (!DoFSeekO(0, SEEK_SET, "Extend"))
+        return -1;
+    if (current == in_size)
+        return in_size;
+    return DoTruncate(in_size, "Extend", m_errorMode) ? in_size : -1;
+}
+
+bool BinaryFile::TruncateAtCurrent()
+{
+    OVRIN_ASSERT(IsOpen());
+    Flush();
+    bool truncated;
+    {
+        ExceptionEnabler exceptions(*this);
+        truncated = DoTruncate(GetPosition(), "TruncateAtCurrent", ERRORMODE_RETURN_VALUES);
+    }
+    if (!truncated)
+        OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, ovrin_wstring(L"CannotClearFile")));
+    return true;
+}
+
+void BinaryFile::Clear()
+{
+    ExceptionEnabler exceptions(*this);
+    Seek(0, DIRECTION_FROM_START);
+    TruncateAtCurrent();
+}
+
+void BinaryFile::Flush()
+{
+    if (!m_file)
+        OVRIN_THROW(Failure(L"BinaryFileNotOpen", {NS, CLASS, "Flush"}, &m_fileName, 3));
+    if (!m_isOpenedForWrite)
+    {
+        OVRIN_TRACE(2, "%s", "No need to flush read-only file...");
+        return;
+    }
+    if (0 == fflush(m_file))
+        return;
+    const int error = errno;
+    clearerr(m_file);
+    const std::string text = ovrin_strerror(error);
+    ERROR_RECORD(m_log, "Flush", "fflush failed on \"%s\": %s", Utf8(m_fileName.GetAsUTF8()), text.c_str());
+    OVRIN_THROW(Failure(L"IOErrorWContext", {"fflush", text}, &m_fileName, 0));
+}
+
+bool BinaryFile::ReOpen(FileOpenMode in_mode)
+{
+    const ModeRow mode = ModeOf(in_mode);
+    if (!m_file)
+        REPORT_NOT_OPEN("ReOpen", false);
+    if (m_shouldDeleteOnClose)
+    {
+        if (ERRORMODE_EXCEPTIONS == m_errorMode)
+            OVRIN_THROW(Failure(L"BinaryFileReOpenSwapFile", {}, &m_fileName, 0));
+        ERROR_RECORD(m_log, "ReOpen", "m_shouldDeleteOnClose on \"%s\"", Utf8(m_fileName.GetAsUTF8()));
+        return false;
+    }
+    char modeString[4];
+    FileUtils::GetModeString(in_mode, modeString);
+    const std::string name = PlatformName(m_fileName);
+    FILE* const old = m_file;
+    FILE* const stream = freopen(name.c_str(), modeString, m_file);
+    if (!stream)
+    {
+        const int error = errno;
+        m_file = nullptr; // freopen closed the old stream: the file is closed from now on
+        const std::string text = ovrin_strerror(error);
+        if (ERRORMODE_EXCEPTIONS == m_errorMode)
+            OVRIN_THROW(Failure(L"FreopenFailed", {modeString, text}, &m_fileName, 0));
+        ERROR_RECORD(m_log, "ReOpen", "freopen(\"%s\", \"%s\") failed: %s", name.c_str(), modeString, text.c_str());
+        return false;
+    }
+    OVRIN_ASSERT(stream == old);
+    fcntl(GetDescriptor(), F_SETFD, FD_CLOEXEC);
+    m_isOpenedForWrite = mode.forWrite;
+    return true;
+}
+
+void BinaryFile::SetErrorMode(ErrorMode in_mode)
+{
+    if (ERRORMODE_RETURN_VALUES != in_mode && ERRORMODE_EXCEPTIONS != in_mode)
+    {
+        OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG),
+                                             {LocalizableString(ovrin_wstring(L"PlatformAbstraction/BinaryFile")),
+                                              LocalizableString(ovrin_wstring(std::to_string(__LINE__)))}));
+    }
+    m_errorMode = in_mode;
+}
+
+void BinaryFile::Close()
+{
+    if (!m_file)
+        return;
+    try
+    {
+        OVRIN_LOG_DEBUG(ILogger::GetGlobalLogger(), NS, CLASS, "Close", "Closing file \"%s\"",
+                        Utf8(m_fileName.GetAsUTF8()));
+    }
+    catch (...)
+    {
+        SwallowRecordFailure(nullptr, "DEBUG_LOG");
+    }
+    fclose(m_file);
+    m_file = nullptr;
+}
+
+void BinaryFile::Delete()
+{
+    if (!m_shouldDeleteOnClose)
+        DeleteName(m_fileName, m_log);
+    Close();
+}
+
+void BinaryFile::Unlock(int in_fd, bool in_inDestructor, const ovrin_wstring& in_filename)
+{
+    try
+    {
+        UnlockEntireFile(in_fd, false);
+    }
+    catch (...)
+    {
+        const std::string message = ErrorException::GetCurrentExceptionMessage().GetAsUTF8();
+        if (in_inDestructor)
+        {
+            OVRIN_ABORT("Ovrin::Support::BinaryFile::UnlockEntireFile() on \"%s\" failed in the context of a destructor: %s",
+                        Utf8(in_filename.GetAsUTF8()), message.c_str());
+        }
+        OVRIN_THROW(Failure(L"IOErrorWContext", {"Ovrin::UnlockEntireFile", message}, &in_filename, 0));
+    }
+}
+
+void BinaryFile::Unlock(bool in_inDestructor)
+{
+    Unlock(GetDescriptor(), in_inDestructor, m_fileName);
+}
+} // namespace Support
+} // namespace Ovrin
