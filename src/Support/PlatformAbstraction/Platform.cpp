@@ -47,13 +47,13 @@ Platform* Platform::InitializePlatform(bool in_logToStdErr, DriverType in_driver
     {
         if (in_logToStdErr)
         {
-            OVRIN_ASSERT(s_platform.load());
+            OVRIN_ASSERT_MSG(s_platform.load(), "%s", "s_platform");
             s_platformLogToStdErr.store(true);
         }
         s_platformInitCount.fetch_add(1);
         return s_platform.load();
     }
-    OVRIN_ASSERT(!s_platform.load());
+    OVRIN_ASSERT_MSG(!s_platform.load(), "%s", "!s_platform");
     Platform* platform = new Platform(in_logToStdErr, in_driverType);
     s_platform.store(platform, std::memory_order_release);
     s_platformInitCount.store(1);
@@ -69,8 +69,10 @@ void Platform::UninitializePlatform()
         std::fflush(stderr);
     }
     std::lock_guard<std::mutex> lock(s_platformMutex);
-    OVRIN_ABORT_ASSERT(s_platformInitCount.load());
-    OVRIN_ABORT_ASSERT(s_platform.load());
+    if (!s_platformInitCount.load())
+        OVRIN_ABORT("Assertion Failed: %s", "s_initCount");
+    if (!s_platform.load())
+        OVRIN_ABORT("Assertion Failed: %s", "s_platform");
     if (0 == s_platformInitCount.fetch_sub(1) - 1)
         delete s_platform.exchange(nullptr);
 }

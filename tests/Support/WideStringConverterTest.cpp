@@ -1,0 +1,191 @@
+// The wide-string converter: its edge list, the routes it takes, converter pools, and ovrin_wstring going through
+// it once the platform exists.
+#include "Support/PlatformAbstraction/ICU/WideStringConverter.h"
+
+#include "PlatformFixture.h"
+#include "SiconvTestUtilities.h"
+#include "SupportTestUtilities.h"
+
+#include <latch>
+#include <thread>
+
+using namespace Ovrin::Support;
+using OvrinTest::Bytes;
+using OvrinTest::Hex;
+using OvrinTest::ToHex;
+
+namespace
+{
+class WideStringConverterTest : public OvrinTest::WithPlatform
+{
+protected:
+    IWStringConverter& Converter() { return *m_platform->GetWStringConverter(); }
+
+    ovrin_wstring ToWString(const Bytes& in_bytes, EncodingType in_encoding)
+    {
+        ovrin_wstring result;
+        Converter().ConvertToWString(in_bytes.data(), static_cast<int>(in_bytes.size()), in_encoding, result);
+        return result;
+    }
+
+    std::string Utf16Hex(const ovrin_wstring& in_string)
+    {
+        return ToHex(reinterpret_cast<const unsigned char*>(in_string.GetConstBuffer()),
+                     static_cast<size_t>(in_string.GetLengthInBytes()));
+    }
+};
+
+TEST_F(WideStringConverterTest, IntoStrings)
+{
+    ovrin_wstring target(L"old");
+    Converter().ConvertToWString(nullptr, 3, ENC_UTF_8, target);
+    EXPECT_TRUE(target.IsNull()); // a null buffer gives NULL
+
+    const unsigned char empty[] = {0};
+    ovrin_wstring fromNull;
+    Converter().ConvertToWString(empty, 0, ENC_UTF_8, fromNull);
+    EXPECT_FALSE(fromNull.IsNull()); // length 0 gives the empty string, also into a NULL string
+    EXPECT_EQ(0, fromNull.GetLength());
+
+    const struct
+    {
+        const char* bytes;
+        EncodingType encoding;
+        const char* utf16;
+        const char* pins;
+    } cases[] = {
+        {"41 00 42 00 43", ENC_UTF_16LE, "41 00 42 00", "UTF-16LE: copied, odd last byte dropped"},
+        {"FF", ENC_UTF_8, "FD FF", "malformed UTF-8 converts to U+FFFD without an error"},
+        {"C0 80", ENC_UTF_8, "FD FF", "the lenient decoder: one U+FFFD per sequence"},
+        {"80 E9", ENC_CP1252, "AC 20 E9 00", "cp1252 through the routine"},
+        {"80", ENC_IBM_5348, "AC 20", "ibm-5348 takes the cp1252 routine"},
+        {"00 41 D8 3D DE 00", ENC_UTF_16BE, "41 00 3D D8 00 DE", "UTF-16BE through ICU"},
+        {"82 A0", ENC_SJIS, "42 30", "Shift-JIS through ICU"},
+        {"41 00 00 00", ENC_UTF_32LE, "41 00", "UTF-32LE through ICU"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pins);
+        EXPECT_EQ(c.utf16, Utf16Hex(ToWString(Hex(c.bytes), c.encoding)));
+    }
+
+    const char text[] = "abc";
+    ovrin_wstring measured;
+    Converter().ConvertToWString(reinterpret_cast<const unsigned char*>(text), OVRIN_NTS, ENC_UTF_8, measured);
+    EXPECT_EQ("abc", OvrinTest::Utf8(measured));
+    EXPECT_TRUE(OvrinTest::ThrowsAssertion(
+        [&] { Converter().ConvertToWString(reinterpret_cast<const unsigned char*>(text), -1, ENC_UTF_8, measured); },
+        "in_lengthInBytes >= 0"));
+}
+
+TEST_F(WideStringConverterTest, OutOfStrings)
+{
+    const ovrin_wstring abc(L"abc");
+    const struct
+    {
+        EncodingType encoding;
+        int room;
+        const char* written;
+        bool truncated;
+        int result;
+        const char* pins;
+    } cases[] = {
+        {ENC_UTF_8, 2, "61 62", true, 3, "ICU: truncated, the result is the full length"},
+        {ENC_UTF_8, 3, "61 62 63", false, 3, "exactly filled"},
+        {ENC_UTF_8, 9, "61 62 63", false, 3, "the routine within its bound"},
+        {ENC_UTF_16LE, 5, "61 00 62 00", true, 4, "UTF-16LE copies whole code units"},
+        {ENC_UTF_16BE, 8, "00 61 00 62 00 63", false, 6, "UTF-16BE through ICU"},
+        {ENC_LATIN1, 3, "61 62 63", false, 3, "latin1"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pins);
+        Bytes out(static_cast<size_t>(c.room));
+        bool truncated = !c.truncated;
+        const int result = Converter().ConvertFromWString(abc, out.data(), c.room, c.encoding, truncated);
+        EXPECT_EQ(c.truncated, truncated);
+        EXPECT_EQ(c.result, result);
+        const Bytes expected = Hex(c.written);
+        EXPECT_EQ(c.written, ToHex(out.data(), expected.size()));
+    }
+
+    const ovrin_wstring e(L"\u00E9");
+    EXPECT_EQ(2, Converter().GetLengthAsEncoding(e, ENC_UTF_8));
+    EXPECT_EQ(3, Converter().GetUpperBoundLengthAsEncoding(e, ENC_UTF_8)); // 1.5 x the UTF-16 bytes, rounded up
+    EXPECT_EQ(2, Converter().GetUpperBoundLengthAsEncoding(e, ENC_SJIS));  // no routine: the exact length
+    EXPECT_EQ(0, Converter().GetLengthAsEncoding(ovrin_wstring(), ENC_UTF_8));
+    bool truncated = true;
+    unsigned char byte;
+    EXPECT_EQ(0, Converter().ConvertFromWString(ovrin_wstring(), &byte, 1, ENC_UTF_8, truncated));
+    EXPECT_FALSE(truncated);
+    EXPECT_TRUE(OvrinTest::ThrowsAssertion(
+        [&] { Converter().ConvertFromWString(abc, &byte, -1, ENC_UTF_8, truncated); }, "in_bufferLength >= 0"));
+}
+
+TEST_F(WideStringConverterTest, AsciiForms)
+{
+    unsigned char out[6];
+    std::fill(out, out + 6, 0xEE);
+    EXPECT_TRUE(Converter().ConvertFromASCIIString("AB", 2, out, 6, ENC_UTF_16BE, true));
+    EXPECT_EQ("00 41 00 42 00 00", ToHex(out, 6));
+    std::fill(out, out + 6, 0xEE);
+    EXPECT_FALSE(Converter().ConvertFromASCIIString("AB", 2, out, 5, ENC_UTF_16BE, true));
+    EXPECT_EQ("00 00 00 00 00 EE", ToHex(out, 6)); // the whole buffer zeroed, nothing past it
+    std::fill(out, out + 6, 0xEE);
+    EXPECT_TRUE(Converter().ConvertFromASCIIString("A", 1, out, 6, ENC_UTF_32LE, false));
+    EXPECT_EQ("41 00 00 00 EE EE", ToHex(out, 6));
+
+    char ascii[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_TRUE(Converter().ConvertToASCIIString(Hex("41 00 E9 00").data(), 4, ENC_UTF_16LE, ascii, 3));
+    EXPECT_EQ("41 E9 00", ToHex(reinterpret_cast<unsigned char*>(ascii), 3));
+    EXPECT_FALSE(Converter().ConvertToASCIIString(Hex("41 00 3B 04").data(), 4, ENC_UTF_16LE, ascii, 3));
+    std::fill(ascii, ascii + 4, 'x');
+    EXPECT_FALSE(Converter().ConvertToASCIIString(Hex("41 00 42 00").data(), 4, ENC_UTF_16LE, ascii, 2));
+    EXPECT_EQ('x', ascii[0]); // no room for the terminator: nothing written
+    EXPECT_TRUE(Converter().ConvertToASCIIString(Hex("00 00 00 41").data(), 4, ENC_UTF_32BE, ascii, 2));
+    EXPECT_EQ("41 00", ToHex(reinterpret_cast<unsigned char*>(ascii), 2));
+}
+
+TEST_F(WideStringConverterTest, ConcurrentConversionsPoolOneConverterEach)
+{
+    WideStringConverter converter;
+    Bytes sjis;
+    for (int i = 0; i < 200000; ++i)
+        sjis.insert(sjis.end(), {0x82, 0xA0});
+    std::latch start(2);
+    auto work = [&] {
+        start.arrive_and_wait();
+        for (int i = 0; i < 20; ++i)
+        {
+            ovrin_wstring out;
+            converter.ConvertToWString(sjis.data(), static_cast<int>(sjis.size()), ENC_SJIS, out);
+        }
+    };
+    std::thread a(work), b(work);
+    a.join();
+    b.join();
+    EXPECT_EQ(2u, converter.GetPooledConverterCount(ENC_SJIS));
+    EXPECT_EQ(0u, converter.GetPooledConverterCount(ENC_UTF_8)); // the routine path opens nothing
+}
+
+TEST_F(WideStringConverterTest, WideStringsConvertThroughThePlatform)
+{
+    // With the platform, UTF-8 goes through the lenient routine (one U+FFFD for C0 80); ICU alone gives two.
+    const ovrin_wstring lenient("\xC0\x80", 2, ENC_UTF_8);
+    EXPECT_EQ(1, lenient.GetLength());
+    EXPECT_EQ("\xEF\xBF\xBD", lenient.GetAsUTF8());
+
+    const ovrin_wstring text = ovrin_wstring::CreateFromUTF8("a\xC3\xA9\xF0\x9F\x98\x80");
+    EXPECT_EQ("a\xC3\xA9\xF0\x9F\x98\x80", text.GetAsUTF8());
+    EXPECT_EQ(std::wstring(L"a\u00E9\U0001F600"), text.GetAsPlatformWString());
+    EXPECT_EQ("a\xE9\x1A", text.GetAsAnsiString(ENC_LATIN1)); // no latin1 byte: 0x1A
+    EXPECT_EQ("\x82\xA0", ovrin_wstring(L"\u3042").GetAsAnsiString(ENC_SJIS));
+}
+
+TEST(WideStringConverterWithoutPlatform, StaticInitialisersGoStraightToIcu)
+{
+    ASSERT_EQ(nullptr, Platform::GetInstance());
+    const ovrin_wstring strict("\xC0\x80", 2, ENC_UTF_8);
+    EXPECT_EQ(2, strict.GetLength()); // ICU substitutes each ill-formed piece
+}
+} // namespace
