@@ -103,8 +103,21 @@ bool FileHandler::CanWrite()
 bool FileHandler::WriteFormattedLine(const char* in_format, va_list& in_args, bool in_throwOnError)
 {
     CriticalSectionLock lock(m_lock);
-    if (!m_openCalled && !OpenFile(OPENMODE_APPEND, in_throwOnError))
-        return false;
+    if (!m_openCalled)
+    {
+        try
+        {
+            if (!OpenFile(OPENMODE_APPEND, in_throwOnError))
+                return false;
+        }
+        catch (...)
+        {
+            if (in_throwOnError)
+                throw;
+            OVRIN_ERROR_TRACE(); // e.g. a missing parent of the log directory
+            return false;
+        }
+    }
     if (m_textFile.IsNull())
         return false; // stopped after a failed rotation
     m_textFile->WriteFormattedString(in_format, in_args);
