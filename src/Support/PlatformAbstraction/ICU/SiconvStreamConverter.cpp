@@ -76,7 +76,9 @@ SiconvStreamConverter::PassResult SiconvStreamConverter::DoSiconvConvert(BUF& io
         if (copied)
             std::memcpy(m_unconvertedBuff.end(), m_sourcePtr, copied);
         m_unconvertedBuff.put += copied;
-        const int result = m_siconvConv(&m_unconvertedBuff, &io_output, Flags());
+        // The buffer's end is the end of the text only when the whole chunk went into it.
+        const int flags = copied == chunkLeft ? Flags() : (Flags() & ~SICONV_FLAG_FINAL);
+        const int result = m_siconvConv(&m_unconvertedBuff, &io_output, flags);
         const size_t consumed = m_unconvertedBuff.get;
         const bool leftover = consumed < m_unconvertedBuff.put;
         if (SICONV_TARGET_FULL != result && leftover && copied == chunkLeft)

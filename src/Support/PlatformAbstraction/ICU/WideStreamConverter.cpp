@@ -89,14 +89,20 @@ void WideStreamConverter::ThrowIcuError(int in_status, const unsigned char* in_b
 
 void WideStreamConverter::FillIntermediate()
 {
+    // Units not yet read (a lead surrogate waiting for its trail) move to the front.
+    const int kept = m_intermediateEnd - m_intermediateStart;
+    if (kept)
+        std::memmove(m_intermediate, m_intermediate + m_intermediateStart, static_cast<size_t>(kept) * sizeof(UChar));
+    m_intermediateStart = 0;
+    m_intermediateEnd = kept;
+
     const unsigned char* chunk = m_sourcePtr;
-    UChar* target = m_intermediate;
+    UChar* target = m_intermediate + kept;
     const char* source = reinterpret_cast<const char*>(m_sourcePtr);
     UErrorCode status = U_ZERO_ERROR;
     ucnv_toUnicode(m_sourceConverter, &target, m_intermediate + INTERMEDIATE_UNITS, &source,
                    reinterpret_cast<const char*>(m_sourceEnd), nullptr, m_flush, &status);
     m_sourcePtr = reinterpret_cast<const unsigned char*>(source);
-    m_intermediateStart = 0;
     m_intermediateEnd = static_cast<int>(target - m_intermediate);
     if (U_BUFFER_OVERFLOW_ERROR == status)
     {
@@ -109,36 +115,46 @@ void WideStreamConverter::FillIntermediate()
     m_intermediateFlushed = m_flush;
 }
 
-namespace
+bool WideStreamConverter::MoreInputMayCome() const
 {
-/// Whether the intermediate buffer must be refilled from the chunk once it is empty.
-inline bool NeedsIntermediateFill(bool in_finishedSource, bool in_flush, bool in_intermediateFlushed)
-{
-    return !in_finishedSource || (in_flush && !in_intermediateFlushed);
+    return !m_finishedSource || (m_flush && !m_intermediateFlushed);
 }
-} // namespace
+
+bool WideStreamConverter::IsFinalInput() const
+{
+    return m_flush && m_finishedSource && m_intermediateFlushed;
+}
+
+int WideStreamConverter::ReadableEnd() const
+{
+    // A lead surrogate at the end waits in the buffer for its trail, unless the text ends here.
+    int end = m_intermediateEnd;
+    if (end > m_intermediateStart && U16_IS_LEAD(m_intermediate[end - 1]) && !IsFinalInput())
+        --end;
+    return end;
+}
 
 bool WideStreamConverter::ConvertIntoTarget(unsigned char* in_limit)
 {
     for (;;)
     {
-        if (m_intermediateStart == m_intermediateEnd && NeedsIntermediateFill(m_finishedSource, m_flush, m_intermediateFlushed))
+        if (m_intermediateStart == ReadableEnd() && MoreInputMayCome())
             FillIntermediate();
-        const bool flushTarget = m_flush && m_finishedSource && m_intermediateFlushed;
+        const int end = ReadableEnd();
         char* target = reinterpret_cast<char*>(m_targetPtr);
         const UChar* source = m_intermediate + m_intermediateStart;
         UErrorCode status = U_ZERO_ERROR;
         ucnv_fromUnicode(m_targetConverter, &target, reinterpret_cast<char*>(in_limit), &source,
-                         m_intermediate + m_intermediateEnd, nullptr, flushTarget, &status);
+                         m_intermediate + end, nullptr, IsFinalInput(), &status);
         AddWritten(static_cast<size_t>(target - reinterpret_cast<char*>(m_targetPtr)));
         m_intermediateStart = static_cast<int>(source - m_intermediate);
         if (U_BUFFER_OVERFLOW_ERROR == status)
             return true;
         if (U_FAILURE(status))
             Internal::ThrowICUConvError(status);
-        if (m_intermediateStart < m_intermediateEnd)
+        if (m_intermediateStart < end)
             return true;
-        if (!NeedsIntermediateFill(m_finishedSource, m_flush, m_intermediateFlushed))
+        if (!MoreInputMayCome())
             return false;
     }
 }
@@ -175,21 +191,27 @@ void WideStreamConverter::DoConvertWithNul()
     // In bulk while a whole code point of room remains beyond the output, so ICU never leaves one cut here...
     if (static_cast<size_t>(limit - m_targetPtr) > m_maxBytesInTargetCodePoint)
         ConvertIntoTarget(limit - m_maxBytesInTargetCodePoint);
-    bool full = false;
 
     // ...then one code point at a time; one that does not fit is held back for the next target. The first call
     // takes no input: it delivers the rest of a code point cut by the bulk step, which the spare room holds.
+    bool full = false;
     for (bool drained = false;; drained = true)
     {
-        if (drained && m_intermediateStart == m_intermediateEnd &&
-            NeedsIntermediateFill(m_finishedSource, m_flush, m_intermediateFlushed))
+        if (drained && m_intermediateStart == ReadableEnd() && MoreInputMayCome())
             FillIntermediate();
         const UChar* source = m_intermediate + m_intermediateStart;
-        const UChar* const end = m_intermediate + m_intermediateEnd;
+        const UChar* const end = m_intermediate + ReadableEnd();
         const UChar* sourceLimit = source;
+        bool flushTarget = false;
         if (drained && source < end)
-            sourceLimit = source + ((U16_IS_LEAD(*source) && source + 1 < end) ? 2 : 1);
-        const bool flushTarget = drained && m_flush && m_finishedSource && m_intermediateFlushed && sourceLimit == end;
+        {
+            const bool pair = U16_IS_LEAD(source[0]) && source + 1 < end && U16_IS_TRAIL(source[1]);
+            sourceLimit = source + (pair ? 2 : 1);
+            // A lone lead surrogate is substituted on its own, not together with the code point after it.
+            flushTarget = (sourceLimit == end && IsFinalInput()) || (U16_IS_LEAD(source[0]) && !pair);
+        }
+        else if (drained)
+            flushTarget = IsFinalInput();
         unsigned char scratch[32];
         char* target = reinterpret_cast<char*>(scratch);
         UErrorCode status = U_ZERO_ERROR;
@@ -211,12 +233,8 @@ void WideStreamConverter::DoConvertWithNul()
         }
         std::memcpy(m_targetPtr, scratch, produced);
         AddWritten(produced);
-        if (drained && !consumedInput && m_intermediateStart == m_intermediateEnd &&
-            !NeedsIntermediateFill(m_finishedSource, m_flush, m_intermediateFlushed))
-        {
-            full = false;
+        if (drained && !consumedInput && m_intermediateStart == ReadableEnd() && !MoreInputMayCome())
             break;
-        }
     }
     WriteTerminator();
     m_outputPending = full;

@@ -32,8 +32,17 @@ protected:
 private:
     static constexpr int INTERMEDIATE_UNITS = 7168;
 
-    /// Source chunk into the empty intermediate buffer.
+    /// Source chunk into the intermediate buffer, after the units not yet read.
     void FillIntermediate();
+
+    /// Whether the chunk (or a flush of the source converter) can still add intermediate text.
+    bool MoreInputMayCome() const;
+
+    /// Whether the intermediate text is the last of the value.
+    bool IsFinalInput() const;
+
+    /// The end of the intermediate text that may be converted now.
+    int ReadableEnd() const;
 
     /// Intermediate text into [m_targetPtr, in_limit); returns whether ICU stopped with a full target.
     bool ConvertIntoTarget(unsigned char* in_limit);
