@@ -25,10 +25,13 @@ class ODBCStringConverterTest : public OvrinTest::WithPlatform
 protected:
     void Make(EncodingType in_encoding)
     {
-        const EncodingType saved = ovrin_wstring::s_driverManagerEncoding;
+        struct Restore
+        {
+            EncodingType saved = ovrin_wstring::s_driverManagerEncoding;
+            ~Restore() { ovrin_wstring::s_driverManagerEncoding = saved; }
+        } restore;
         ovrin_wstring::s_driverManagerEncoding = in_encoding;
         m_converter.Reset(new ODBCStringConverter());
-        ovrin_wstring::s_driverManagerEncoding = saved;
     }
 
     struct Output

@@ -4,6 +4,7 @@
 
 #include "Support/PlatformAbstraction/OpenSslWrapper.h"
 #include "Support/PlatformAbstraction/ThreadSafeLazy.h"
+#include "PlatformFixture.h"
 #include "SupportTestUtilities.h"
 
 #include <gtest/gtest.h>
@@ -68,18 +69,20 @@ TEST(Platform, StandardErrorSwitch)
     EXPECT_EQ("", testing::internal::GetCapturedStderr());
 }
 
-TEST(Platform, ProcessFacts)
+class PlatformFacts : public OvrinTest::WithPlatform
 {
-    Platform* platform = Platform::InitializePlatform(false, Platform::ODBC);
-    EXPECT_EQ(std::to_string(getpid()), platform->GetDriverProcessId().GetAsUTF8());
-    EXPECT_EQ(program_invocation_short_name, platform->GetApplicationName().GetAsUTF8());
-    EXPECT_FALSE(platform->GetLocaleName().IsNull());
-    EXPECT_FALSE(platform->GetLocaleLanguage().IsNull());
-    EXPECT_FALSE(platform->GetCurrentUserName().IsEmpty());
-    EXPECT_NE(nullptr, platform->GetWStringConverter());
-    EXPECT_NE(nullptr, platform->GetWStreamConverterFactory());
-    EXPECT_EQ(platform->GetODBCStringConverter(), platform->GetODBCStringConverter()); // made once
-    Platform::UninitializePlatform();
+};
+
+TEST_F(PlatformFacts, ProcessFacts)
+{
+    EXPECT_EQ(std::to_string(getpid()), m_platform->GetDriverProcessId().GetAsUTF8());
+    EXPECT_EQ(program_invocation_short_name, m_platform->GetApplicationName().GetAsUTF8());
+    EXPECT_FALSE(m_platform->GetLocaleName().IsNull());
+    EXPECT_FALSE(m_platform->GetLocaleLanguage().IsNull());
+    EXPECT_FALSE(m_platform->GetCurrentUserName().IsEmpty());
+    EXPECT_NE(nullptr, m_platform->GetWStringConverter());
+    EXPECT_NE(nullptr, m_platform->GetWStreamConverterFactory());
+    EXPECT_EQ(m_platform->GetODBCStringConverter(), m_platform->GetODBCStringConverter()); // made once
 }
 
 TEST(PlatformDeathTest, UserWithoutPasswordEntryHasAnEmptyName)

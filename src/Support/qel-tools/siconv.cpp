@@ -192,19 +192,34 @@ constexpr RoutineTable MakeTable()
 constexpr RoutineTable VECTOR_ROUTINES = MakeTable<true>();
 constexpr RoutineTable SCALAR_ROUTINES = MakeTable<false>();
 
-constexpr int CountRoutines()
+struct PairMask
+{
+    bool has[CODES][CODES];
+};
+
+constexpr PairMask MakePairMask()
+{
+    PairMask mask{};
+#define OVRIN_SICONV_MARK(S, T) mask.has[S][T] = true;
+    OVRIN_SICONV_PAIRS(OVRIN_SICONV_MARK)
+#undef OVRIN_SICONV_MARK
+    return mask;
+}
+
+constexpr PairMask PAIR_MASK = MakePairMask();
+
+constexpr int CountPairs()
 {
     int count = 0;
     for (int s = 0; s < CODES; ++s)
         for (int t = 0; t < CODES; ++t)
-            count += VECTOR_ROUTINES.procs[s][t] ? 1 : 0;
+            count += PAIR_MASK.has[s][t] ? 1 : 0;
     return count;
 }
-static_assert(22 == CountRoutines(), "22 pairs have a routine");
-static_assert(!VECTOR_ROUTINES.procs[SICONV_UTF16LE][SICONV_UTF16BE] &&
-                  !VECTOR_ROUTINES.procs[SICONV_CP1252][SICONV_UTF32LE] &&
-                  !VECTOR_ROUTINES.procs[SICONV_UTF8][SICONV_UTF8],
-              "no routine between the UTF-16 forms, from cp1252 to UTF-32 or to the same encoding");
+static_assert(22 == CountPairs(), "22 pairs have a routine");
+static_assert(!PAIR_MASK.has[SICONV_UTF16LE][SICONV_UTF16BE] && !PAIR_MASK.has[SICONV_CP1252][SICONV_UTF32LE] &&
+                  !PAIR_MASK.has[SICONV_UTF8][SICONV_UTF8] && !PAIR_MASK.has[SICONV_UTF32LE][SICONV_UTF8],
+              "no routine between the UTF-16 forms, from cp1252 to UTF-32, to the same encoding or from UTF-32");
 
 SICONV_PROC Lookup(const RoutineTable& in_table, SICONV_TYPE in_source, SICONV_TYPE in_target)
 {
