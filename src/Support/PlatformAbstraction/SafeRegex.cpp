@@ -1,0 +1,142 @@
+// SafeRegex: ICU's C regular-expression interface behind the SDK's failure conventions.
+#include "Support/PlatformAbstraction/SafeRegex.h"
+
+#include "Support/Assertions.h"
+#include "Support/Exceptions/SupportError.h"
+#include "Support/Exceptions/SupportException.h"
+#include "Support/ovrin_throw.h"
+#include "Support/ovrin_wstring.h"
+
+#include <unicode/uregex.h>
+
+#include <new>
+#include <vector>
+
+namespace Ovrin
+{
+namespace Support
+{
+namespace
+{
+/// Backtracking memory of one match, in bytes.
+constexpr int SAFE_REGEX_STACK_LIMIT = 1070000000;
+
+/// Search time, in the library's time units (about ten thousand matching steps each): a base for short texts and
+/// one unit per hundred code units. A linear scan takes about one unit per thousand code units, so only
+/// backtracking that explodes on some text reaches the limit.
+constexpr int SAFE_REGEX_TIME_BASE = 200;
+constexpr int SAFE_REGEX_UNITS_PER_TIME = 100;
+
+const UChar SAFE_REGEX_EMPTY_TEXT[1] = {0};
+
+/// The SDK's reaction to the status of one library call.
+void CheckRegexStatus(UErrorCode in_status, const char* in_function)
+{
+    if (U_MEMORY_ALLOCATION_ERROR == in_status)
+        OVRIN_THROW(std::bad_alloc());
+    if (U_FAILURE(in_status))
+    {
+        std::vector<ovrin_wstring> params;
+        params.emplace_back(in_function);
+        params.emplace_back(u_errorName(in_status));
+        OVRIN_THROW(SupportException(SupportError(SI_ERR_ICU), params));
+    }
+    if (in_status < U_ZERO_ERROR)
+        OVRIN_TRACE(3, "%s() => %s", in_function, u_errorName(in_status));
+}
+} // namespace
+
+SafeRegex::SafeRegex(const char* in_pattern, unsigned int in_flags) : m_regex(nullptr), m_setText(nullptr)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    m_regex = uregex_openC(in_pattern, in_flags, nullptr, &status);
+    if (U_FAILURE(status) && m_regex)
+    {
+        uregex_close(m_regex);
+        m_regex = nullptr;
+    }
+    CheckRegexStatus(status, "uregex_openC");
+    OVRIN_ASSERT(m_regex);
+    try
+    {
+        status = U_ZERO_ERROR;
+        uregex_setStackLimit(m_regex, SAFE_REGEX_STACK_LIMIT, &status);
+        CheckRegexStatus(status, "uregex_setStackLimit");
+    }
+    catch (...)
+    {
+        uregex_close(m_regex);
+        OVRIN_RETHROW();
+    }
+}
+
+SafeRegex::~SafeRegex()
+{
+    uregex_close(m_regex);
+}
+
+void SafeRegex::SetText(const ovrin_wstring& in_text)
+{
+    try
+    {
+        const int length = in_text.GetLength();
+        const UChar* buffer = length ? in_text.GetConstBuffer() : SAFE_REGEX_EMPTY_TEXT;
+        UErrorCode status = U_ZERO_ERROR;
+        uregex_setText(m_regex, buffer, length, &status);
+        CheckRegexStatus(status, "uregex_setText");
+        status = U_ZERO_ERROR;
+        uregex_setTimeLimit(m_regex, SAFE_REGEX_TIME_BASE + length / SAFE_REGEX_UNITS_PER_TIME, &status);
+        CheckRegexStatus(status, "uregex_setTimeLimit");
+        m_setText = &in_text;
+    }
+    catch (...)
+    {
+        ClearText();
+        OVRIN_RETHROW();
+    }
+}
+
+void SafeRegex::ClearText() noexcept
+{
+    UErrorCode status = U_ZERO_ERROR;
+    uregex_setText(m_regex, SAFE_REGEX_EMPTY_TEXT, 0, &status);
+    m_setText = nullptr;
+}
+
+bool SafeRegex::Find(int in_start)
+{
+    OVRIN_ASSERT(m_setText);
+    UErrorCode status = U_ZERO_ERROR;
+    const UBool found = uregex_find(m_regex, in_start, &status);
+    CheckRegexStatus(status, "uregex_find");
+    return found;
+}
+
+bool SafeRegex::MatchAt(int in_start)
+{
+    OVRIN_ASSERT(m_setText);
+    UErrorCode status = U_ZERO_ERROR;
+    const UBool found = uregex_lookingAt(m_regex, in_start, &status);
+    CheckRegexStatus(status, "uregex_lookingAt");
+    return found;
+}
+
+int SafeRegex::GetGroupStart(int in_group)
+{
+    OVRIN_ASSERT(m_setText);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t start = uregex_start(m_regex, in_group, &status);
+    CheckRegexStatus(status, "uregex_start");
+    return start;
+}
+
+int SafeRegex::GetGroupEnd(int in_group)
+{
+    OVRIN_ASSERT(m_setText);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t end = uregex_end(m_regex, in_group, &status);
+    CheckRegexStatus(status, "uregex_end");
+    return end;
+}
+} // namespace Support
+} // namespace Ovrin

@@ -1,0 +1,317 @@
+// ODBCEscaper: the rewritten text and the replacer's calls (kind, parts, order) for every kind of construct,
+// opaque literals and comments, nesting, open and unknown clauses, failures and bad input.
+#include "Support/ODBCEscaper.h"
+
+#include "Support/ErrorException.h"
+#include "Support/qel-tools/ovrin_trace.h"
+#include "SupportTestUtilities.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using Ovrin::Support::ODBCEscaper;
+using Ovrin::Support::ovrin_wstring;
+using OvrinTest::Utf8;
+
+namespace
+{
+ovrin_wstring W(const std::string& in_utf8)
+{
+    return ovrin_wstring::CreateFromUTF8(in_utf8);
+}
+
+/// Records each call as "KIND[part|part...]"; answers a marker with $1, $2, ... and a clause with "<" + record + ">".
+class RecordingReplacer : public ODBCEscaper::IReplacer
+{
+public:
+    std::vector<std::string> calls;
+    ODBCEscaper::ESC_TYPE throwOn = ODBCEscaper::ESC_TYPE_COUNT;
+    int markers = 0;
+
+    ovrin_wstring operator()(ODBCEscaper::ESC_TYPE in_type, std::vector<ovrin_wstring>& io_args) override
+    {
+        std::string record = std::string(ODBCEscaper::type_name[in_type]) + "[";
+        for (size_t i = 0; i < io_args.size(); ++i)
+            record += (i ? "|" : "") + Utf8(io_args[i]);
+        record += "]";
+        calls.push_back(record);
+        if (in_type == throwOn)
+            throw std::runtime_error("replacer failed");
+        if (ODBCEscaper::PARAM == in_type)
+            return W("$" + std::to_string(++markers));
+        return W("<" + record + ">");
+    }
+};
+
+std::string Join(const std::vector<std::string>& in_calls)
+{
+    std::string joined;
+    for (const std::string& call : in_calls)
+        joined += call + "\n";
+    return joined;
+}
+
+struct EscaperCase
+{
+    const char* query;
+    const char* output;
+    std::vector<std::string> calls;
+};
+
+void RunCases(const std::vector<EscaperCase>& in_cases)
+{
+    ODBCEscaper escaper;
+    for (const EscaperCase& c : in_cases)
+    {
+        RecordingReplacer replacer;
+        const ovrin_wstring output = escaper.Apply(replacer, W(c.query));
+        EXPECT_EQ(c.output, Utf8(output)) << "query: " << c.query;
+        EXPECT_EQ(Join(c.calls), Join(replacer.calls)) << "query: " << c.query;
+    }
+}
+
+TEST(ODBCEscaper, NullAndEmptyQueriesComeBackWithoutCalls)
+{
+    ODBCEscaper escaper;
+    RecordingReplacer replacer;
+    EXPECT_TRUE(escaper.Apply(replacer, ovrin_wstring()).IsNull());
+    const ovrin_wstring empty = escaper.Apply(replacer, ovrin_wstring(L""));
+    EXPECT_FALSE(empty.IsNull());
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_TRUE(replacer.calls.empty());
+}
+
+TEST(ODBCEscaper, TextWithoutConstructsOrWithThemOnlyInsideOpaqueTextIsUnchanged)
+{
+    RunCases({
+        // nothing of interest; $ , ( ) outside a clause are passed over
+        {"SELECT f(a, b), $1 FROM t WHERE x = 1", "SELECT f(a, b), $1 FROM t WHERE x = 1", {}},
+        // plain string literal
+        {"SELECT '{fn x(?)} CONVERT(a, b) LIKE ''c'' ESCAPE ''!''' FROM t",
+         "SELECT '{fn x(?)} CONVERT(a, b) LIKE ''c'' ESCAPE ''!''' FROM t", {}},
+        // escape-string literal with a backslash-escaped quote inside
+        {"SELECT E'it\\'s {?}', e'\\\\' FROM t", "SELECT E'it\\'s {?}', e'\\\\' FROM t", {}},
+        // double-quoted, back-quoted and bracketed identifiers
+        {"SELECT \"a{?}\", `b{?}`, [c{?}] FROM t", "SELECT \"a{?}\", `b{?}`, [c{?}] FROM t", {}},
+        // line comment up to the line end
+        {"SELECT 1 -- {?} CONVERT(a, b)\nFROM t", "SELECT 1 -- {?} CONVERT(a, b)\nFROM t", {}},
+        // block comment with a slash and a star inside
+        {"SELECT 1 /* a/b * {fn x(?)} */ FROM t", "SELECT 1 /* a/b * {fn x(?)} */ FROM t", {}},
+        // CONVERT with a blank before its parenthesis, and words that only contain LIKE or CONVERT
+        {"SELECT CONVERT (x, SQL_INTEGER), xCONVERT(y), LIKEx, unlike FROM t",
+         "SELECT CONVERT (x, SQL_INTEGER), xCONVERT(y), LIKEx, unlike FROM t", {}},
+    });
+}
+
+TEST(ODBCEscaper, MarkersLiteralsAndCalls)
+{
+    RunCases({
+        // markers are answered left to right
+        {"a = ? AND b = ?", "a = $1 AND b = $2", {"PARAM[]", "PARAM[]"}},
+        // a literal clause takes the blanks after its brace with it
+        {"WHERE d = {d '2024-01-02'} AND x", "WHERE d = <DATE['2024-01-02']>AND x", {"DATE['2024-01-02']"}},
+        // a blank keeps the answer apart from the word before it
+        {"SELECT{fn NOW()}", "SELECT <FN[NOW|]>", {"FN[NOW|]"}},
+        {"{call p}", "<CALL[p]>", {"CALL[p]"}},
+        {"{call s.p(?, 'a')}", "<CALL[s.p|$1|'a']>", {"PARAM[s.p|]", "CALL[s.p|$1|'a']"}},
+        {"{?=call p(?)}", "<RESULT[p|$1]>", {"PARAM[p|]", "RESULT[p|$1]"}},
+        {"{ ? = call \"s\" . [p] ( ) }", "<RESULT[\"s\" . [p]|]> ", {"RESULT[\"s\" . [p]|]"}},
+        // parentheses inside an argument stay; arguments lose leading blanks only
+        {"{fn f((a), b )}", "<FN[f|(a)|b ]>", {"FN[f|(a)|b ]"}},
+        // text between the closing parenthesis and the brace follows the answer unchanged
+        {"{fn f(a) x}", "<FN[f|a]> x", {"FN[f|a]"}},
+        {"{fn f(a) ?}", "<FN[f|a]> ?", {"FN[f|a]"}},
+        {"{oj a LEFT OUTER JOIN b ON a.k = b.k}", "<OUTERJOIN[a LEFT OUTER JOIN b ON a.k = b.k]>",
+         {"OUTERJOIN[a LEFT OUTER JOIN b ON a.k = b.k]"}},
+        // the literal keeps its sign, its qualifier and the blanks before the brace
+        {"{interval -'1 02:03' DAY TO MINUTE }", "<INTERVAL[-'1 02:03' DAY TO MINUTE ]>",
+         {"INTERVAL[-'1 02:03' DAY TO MINUTE ]"}},
+        // keywords in any case; ts before t
+        {"{FN UCASE(x)}", "<FN[UCASE|x]>", {"FN[UCASE|x]"}},
+        {"{D '2024-01-02'}", "<DATE['2024-01-02']>", {"DATE['2024-01-02']"}},
+        {"{Ts '2024-01-02 00:00:00'}", "<TIMESTAMP['2024-01-02 00:00:00']>", {"TIMESTAMP['2024-01-02 00:00:00']"}},
+        {"{t '10:00:00'}", "<TIME['10:00:00']>", {"TIME['10:00:00']"}},
+        {"{guid 'a-b'}", "<GUID['a-b']>", {"GUID['a-b']"}},
+        {"SELECT {escape '\\'}", "SELECT <ESCAPE['\\']>", {"ESCAPE['\\']"}},
+    });
+}
+
+TEST(ODBCEscaper, ConvertAndLike)
+{
+    RunCases({
+        // bare CONVERT: "CONVERT" as written, arguments keep trailing blanks
+        {"SELECT CONVERT(x , SQL_INTEGER) FROM t", "SELECT <FUNC[CONVERT|x |SQL_INTEGER]> FROM t",
+         {"FUNC[CONVERT|x |SQL_INTEGER]"}},
+        {"SELECT convert(f(a, b), SQL_CHAR)", "SELECT <FUNC[convert|f(a, b)|SQL_CHAR]>",
+         {"FUNC[convert|f(a, b)|SQL_CHAR]"}},
+        // CONVERT inside a clause is rewritten first
+        {"{fn UCASE(CONVERT(x, SQL_VARCHAR))}", "<FN[UCASE|<FUNC[CONVERT|x|SQL_VARCHAR]>]>",
+         {"FUNC[CONVERT|x|SQL_VARCHAR]", "FN[UCASE|<FUNC[CONVERT|x|SQL_VARCHAR]>]"}},
+        // LIKE and the blanks after it stay in front of the answer
+        {"name LIKE 'a\\_%' ESCAPE '\\'", "name LIKE <LIKEESCAPE['a\\_%'|'\\']>", {"LIKEESCAPE['a\\_%'|'\\']"}},
+        // ... in either escape form; the blanks after the brace stay
+        {"name like ? {escape '!'} AND y = ?", "name like <LIKEESCAPE[$1|'!']> AND y = $2",
+         {"PARAM[]", "LIKEESCAPE[$1|'!']", "PARAM[]"}},
+        {"n LIKE 'a''b' ESCAPE ?", "n LIKE <LIKEESCAPE['a''b'|$1]>", {"PARAM[]", "LIKEESCAPE['a''b'|$1]"}},
+        // a blank between two quoted parts ends the pattern: no match, the keyword alone
+        {"n LIKE 'a' 'b' ESCAPE ?", "n LIKE 'a' 'b' ESCAPE $1", {"PARAM[]"}},
+        // LIKE without an escape part: the keyword in upper case, the rest scanned as usual
+        {"name like 'abc' AND y = ?", "name LIKE 'abc' AND y = $1", {"PARAM[]"}},
+        // LIKE inside an argument list ends its nested step right after the construct
+        {"{fn f(a LIKE 'x' ESCAPE '!', b)}", "<FN[f|a LIKE <LIKEESCAPE['x'|'!']>|b]>",
+         {"LIKEESCAPE['x'|'!']", "FN[f|a LIKE <LIKEESCAPE['x'|'!']>|b]"}},
+    });
+}
+
+TEST(ODBCEscaper, NestedClausesAreAnsweredInnerFirst)
+{
+    RunCases({
+        {"{fn CONCAT('a', {fn UCASE(?)})}", "<FN[CONCAT|'a'|<FN[UCASE|$1]>]>",
+         {"PARAM[UCASE|]", "FN[UCASE|$1]", "FN[CONCAT|'a'|<FN[UCASE|$1]>]"}},
+        // a literal inside an argument list, then a marker that sees the parts collected so far
+        {"{fn f({d '2024-01-02'}, ?)}", "<FN[f|<DATE['2024-01-02']>|$1]>",
+         {"DATE['2024-01-02']", "PARAM[f|<DATE['2024-01-02']>| ]", "FN[f|<DATE['2024-01-02']>|$1]"}},
+        // clauses and markers inside an outer join
+        {"{oj t LEFT JOIN u ON {fn UCASE(t.a)} = ?}", "<OUTERJOIN[t LEFT JOIN u ON <FN[UCASE|t.a]> = $1]>",
+         {"FN[UCASE|t.a]", "PARAM[t LEFT JOIN u ON <FN[UCASE|t.a]> = ]",
+          "OUTERJOIN[t LEFT JOIN u ON <FN[UCASE|t.a]> = $1]"}},
+        // CONVERT inside an outer-join body joins the body
+        {"{oj t JOIN u ON CONVERT(t.a, SQL_CHAR) = u.b}", "<OUTERJOIN[t JOIN u ON <FUNC[CONVERT|t.a|SQL_CHAR]> = u.b]>",
+         {"FUNC[CONVERT|t.a|SQL_CHAR]", "OUTERJOIN[t JOIN u ON <FUNC[CONVERT|t.a|SQL_CHAR]> = u.b]"}},
+    });
+}
+
+TEST(ODBCEscaper, UnknownOpenAndUnterminatedText)
+{
+    RunCases({
+        // an unknown clause: everything from its brace on is copied, later markers included
+        {"x = {bogus 1} AND y = ?", "x = {bogus 1} AND y = ?", {}},
+        // an unterminated string is ordinary text from its quote on
+        {"a = 'abc ? {", "a = 'abc $1 {", {"PARAM[]"}},
+        {"a = \"b ? /* c ?", "a = \"b $1 /* c $2", {"PARAM[]", "PARAM[]"}},
+        // a clause that the text leaves open goes out as written instead of being dropped
+        {"DELETE FROM t {oj x", "DELETE FROM t {oj x", {}},
+        {"SELECT {fn f(a, ?", "SELECT {fn f(a, ?", {"PARAM[f|a| ]"}},
+        {"SELECT CONVERT(a, b", "SELECT CONVERT(a, b", {}},
+        // an unknown clause inside a known one leaves the outer one as written
+        {"SELECT {fn f({bogus})} x", "SELECT {fn f({bogus})} x", {}},
+    });
+}
+
+TEST(ODBCEscaper, ConvertAfterAnUnbalancedClauseRaisesTheRoundAssertion)
+{
+    ODBCEscaper escaper;
+    RecordingReplacer replacer;
+    EXPECT_TRUE(OvrinTest::ThrowsAssertion([&] { escaper.Apply(replacer, W("{fn f((a} CONVERT(x, y)")); },
+                                           "round == 0"));
+    // the rewriter forgot the failed query and serves the next one
+    RecordingReplacer next;
+    EXPECT_EQ("<FN[g|]>", Utf8(escaper.Apply(next, W("{fn g()}"))));
+}
+
+TEST(ODBCEscaper, ReplacerExceptionPassesThroughAndTheRewriterStaysUsable)
+{
+    ODBCEscaper escaper;
+    RecordingReplacer failing;
+    failing.throwOn = ODBCEscaper::FN;
+    EXPECT_THROW(escaper.Apply(failing, W("SELECT {fn f(?)}")), std::runtime_error);
+    EXPECT_EQ((std::vector<std::string>{"PARAM[f|]", "FN[f|$1]"}), failing.calls);
+
+    RecordingReplacer replacer;
+    EXPECT_EQ("x = $1", Utf8(escaper.Apply(replacer, W("x = ?"))));
+}
+
+/// Answers every clause with its name, so that deep nesting gives a short result.
+class NameReplacer : public ODBCEscaper::IReplacer
+{
+public:
+    int calls = 0;
+    ovrin_wstring operator()(ODBCEscaper::ESC_TYPE, std::vector<ovrin_wstring>& io_args) override
+    {
+        ++calls;
+        return io_args.empty() ? ovrin_wstring(L"?") : io_args[0];
+    }
+};
+
+TEST(ODBCEscaper, DeepNestingNeedsNoMachineStack)
+{
+    const int depth = 200000;
+    std::string query;
+    for (int i = 0; i < depth; ++i)
+        query += "{fn f(";
+    query += "x";
+    for (int i = 0; i < depth; ++i)
+        query += ")}";
+    ODBCEscaper escaper;
+    NameReplacer replacer;
+    EXPECT_EQ("f", Utf8(escaper.Apply(replacer, W(query))));
+    EXPECT_EQ(depth, replacer.calls);
+}
+
+TEST(ODBCEscaper, ExplodingBacktrackingEndsWithTheRegexErrorInsteadOfRunningOn)
+{
+    // Each text makes one of the expressions backtrack exponentially; the search's time bound ends it.
+    const std::string backslashes(80, '\\');
+    std::string dottedName = "{call ";
+    for (int i = 0; i < 80; ++i)
+        dottedName += "a.";
+    dottedName += "a!";
+    const struct
+    {
+        std::string query;
+        const char* function;
+    } cases[] = {
+        {"SELECT E'" + backslashes, "uregex_find"},  // the escape-string alternative of the skip expression
+        {dottedName, "uregex_lookingAt"},           // the dotted name of the clause expression
+    };
+    ODBCEscaper escaper;
+    for (const auto& c : cases)
+    {
+        RecordingReplacer replacer;
+        const Ovrin::Support::ErrorException e =
+            OvrinTest::CaughtErrorException([&] { escaper.Apply(replacer, W(c.query)); });
+        EXPECT_EQ("ICUError", Utf8(e.GetMessageKeyOrText())) << c.query;
+        ASSERT_EQ(2u, e.GetMessageParams().size()) << c.query;
+        EXPECT_EQ(c.function, Utf8(e.GetMessageParams()[0])) << c.query;
+        EXPECT_EQ("U_REGEX_TIME_OUT", Utf8(e.GetMessageParams()[1])) << c.query;
+    }
+}
+
+TEST(ODBCEscaper, TracingChangesNothing)
+{
+    const char* queries[] = {"{fn CONCAT('a', {fn UCASE(?)})} LIKE ? {escape '!'}", "x = {bogus} ?",
+                             "SELECT CONVERT(a, b) FROM t WHERE d = {d '2024-01-02'}"};
+    ODBCEscaper escaper;
+    std::vector<std::string> plain;
+    for (const char* query : queries)
+    {
+        RecordingReplacer replacer;
+        plain.push_back(Utf8(escaper.Apply(replacer, W(query))));
+    }
+    char path[] = "/tmp/ovrin-escaper-trace-XXXXXX.log"; // the trace adds ".log" to other names
+    const int fd = mkstemps(path, 4);
+    ASSERT_NE(-1, fd);
+    Ovrin::_ovrin_trace_check((std::string("4f:") + path).c_str());
+    for (size_t i = 0; i < plain.size(); ++i)
+    {
+        RecordingReplacer replacer;
+        EXPECT_EQ(plain[i], Utf8(escaper.Apply(replacer, W(queries[i])))) << queries[i];
+    }
+    Ovrin::_ovrin_trace_check(nullptr);
+    std::FILE* trace = std::fopen(path, "r");
+    ASSERT_NE(nullptr, trace);
+    std::string text(1 << 16, '\0');
+    text.resize(std::fread(&text[0], 1, text.size(), trace));
+    std::fclose(trace);
+    ::close(fd);
+    std::remove(path);
+    EXPECT_NE(std::string::npos, text.find("unknown escape type: [{bogus} ?]"));
+    EXPECT_NE(std::string::npos, text.find("-- state=args"));
+}
+} // namespace
