@@ -4,6 +4,7 @@
 #include "libpq/pq_port.h"
 
 #include <errno.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
 

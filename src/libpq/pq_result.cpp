@@ -200,10 +200,20 @@ void PQclear(pg_result* res)
 {
     if (res == nullptr)
         return;
+    // The blocks are freed oldest first: freeing the newest first (the top of the heap) would make the allocator
+    // hand memory back to the system one block at a time.
+    char* oldestFirst = nullptr;
     while (res->curBlock != nullptr)
     {
         char* block = res->curBlock;
         res->curBlock = *reinterpret_cast<char**>(block);
+        *reinterpret_cast<char**>(block) = oldestFirst;
+        oldestFirst = block;
+    }
+    while (oldestFirst != nullptr)
+    {
+        char* block = oldestFirst;
+        oldestFirst = *reinterpret_cast<char**>(block);
         free(block);
     }
     free(res->tuples);

@@ -1,0 +1,5 @@
+# Fuzz target of the protocol client library: random backend byte streams through the message parser.
+ovrin_add_fuzz_target(libpq_messages
+  SOURCE "${PROJECT_SOURCE_DIR}/tests/libpq/fuzz/MessageParserFuzz.cpp"
+  LINKS OvrinLibpq
+  SECONDS 60)
