@@ -90,6 +90,8 @@ pg_conn* PQconnectStartParams(const char* const* keywords, const char* const* va
 PostgresPollingStatusType PQconnectPoll(pg_conn* conn);
 void PQfinish(pg_conn* conn);
 void PQconninfoFree(PQconninfoOption* options);
+// Whether the library initialises the TLS library itself; called once before any connection uses TLS.
+void PQinitOpenSSL(int do_ssl, int do_crypto);
 
 // Connection accessors.
 ConnStatusType PQstatus(const pg_conn* conn);

@@ -390,7 +390,6 @@ ssize_t pqsecure_raw_write(pg_conn* conn, const void* ptr, size_t len);
 int pqsecure_initialize(pg_conn* conn, bool do_ssl, bool do_crypto);
 PostgresPollingStatusType pqsecure_open_client(pg_conn* conn);
 void pqsecure_close(pg_conn* conn);
-void PQinitOpenSSL(int do_ssl, int do_crypto);
 int pq_block_sigpipe(sigset_t* osigset, bool* sigpipe_pending);
 void pq_reset_sigpipe(sigset_t* osigset, bool sigpipe_pending, bool got_epipe);
 

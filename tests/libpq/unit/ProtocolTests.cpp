@@ -560,3 +560,26 @@ TEST(Query, LargeValuesGrowTheInputBuffer)
     EXPECT_EQ(PQgetResult(t.conn), nullptr);
 }
 } // namespace
+
+namespace
+{
+using namespace LibpqTest;
+
+TEST(Query, SetClientEncoding)
+{
+    SocketPairConn t;
+    EXPECT_EQ(PQsetClientEncoding(t.conn, std::string(101, 'x').c_str()), -1);
+    EXPECT_EQ(PQsetClientEncoding(t.conn, "x'; DROP TABLE t; --"), -1); // a quote would end the literal
+    EXPECT_EQ(PQsetClientEncoding(t.conn, nullptr), -1);
+    EXPECT_EQ(t.clientSent(), ""); // nothing was sent for any of them
+
+    t.serverSends(commandComplete("SET") + readyForQuery());
+    EXPECT_EQ(PQsetClientEncoding(t.conn, "LATIN1"), 0);
+    auto sent = splitMessages(t.clientSent());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].body, std::string("set client_encoding to 'LATIN1'\0", 32));
+
+    t.serverSends(errorResponse({{'S', "ERROR"}, {'M', "invalid value"}}) + readyForQuery());
+    EXPECT_EQ(PQsetClientEncoding(t.conn, "NOPE"), -1);
+}
+} // namespace
