@@ -440,3 +440,46 @@ TEST(ProxyTunnel, RefusedProxyConnect)
     PQfinish(conn);
 }
 } // namespace
+
+namespace
+{
+using namespace LibpqTest;
+
+// A proxy whose accept queue is full never completes the TCP connect: connect_timeout bounds the wait.
+TEST(ProxyTunnel, ProxyConnectIsBoundedByConnectTimeout)
+{
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    struct sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, reinterpret_cast<struct sockaddr*>(&addr), sizeof(addr)), 0);
+    socklen_t len = sizeof(addr);
+    getsockname(listener, reinterpret_cast<struct sockaddr*>(&addr), &len);
+    ASSERT_EQ(listen(listener, 0), 0);
+    std::vector<int> fillers;
+    for (int i = 0; i < 4; i++)
+    {
+        int s = socket(AF_INET, SOCK_STREAM, 0);
+        pg_set_noblock(s);
+        connect(s, reinterpret_cast<struct sockaddr*>(&addr), sizeof(addr));
+        fillers.push_back(s);
+    }
+    usleep(100000);
+
+    auto start = std::chrono::steady_clock::now();
+    const char* keys[] = {"host", "port", "user", "proxyhost", "proxyport", "connect_timeout", nullptr};
+    std::string port = std::to_string(ntohs(addr.sin_port));
+    const char* values[] = {"127.0.0.1", "5439", "u", "127.0.0.1", port.c_str(), "2", nullptr};
+    pg_conn* conn = PQconnectdbParams(keys, values, 0);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(PQstatus(conn), CONNECTION_BAD);
+    std::string text = PQerrorMessage(conn);
+    EXPECT_NE(text.find("failed: timeout expired\n"), std::string::npos) << text;
+    EXPECT_GE(seconds, 1.0);
+    EXPECT_LT(seconds, 6.0);
+    PQfinish(conn);
+    for (int s : fillers)
+        close(s);
+    close(listener);
+}
+} // namespace
