@@ -1,0 +1,68 @@
+// SqlToCBuildContext: the attributes that builders copy into SQL-to-C functors.
+#include "TypedDataWrapper/Conversions/SqlToCFunctor.h"
+
+#include "Support/ovrin_wstring.h"
+#include "TypedDataWrapper/IConversionFlagsSource.h"
+#include "TypedDataWrapper/SqlCTypeMetadata.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
+
+namespace Ovrin
+{
+namespace Support
+{
+std::int64_t SqlToCBuildContext::GetTargetBufferLength() const
+{
+    return m_target.GetBufferLength();
+}
+
+EncodingType SqlToCBuildContext::GetSourceEncoding() const
+{
+    return m_source.GetEncoding();
+}
+
+EncodingType SqlToCBuildContext::GetTargetEncoding() const
+{
+    return m_target.GetEncoding();
+}
+
+EncodingType SqlToCBuildContext::GetDriverManagerEncoding() const
+{
+    return ovrin_wstring::s_driverManagerEncoding;
+}
+
+std::int16_t SqlToCBuildContext::GetTargetPrecision() const
+{
+    return m_target.GetPrecision();
+}
+
+std::int16_t SqlToCBuildContext::GetTargetScale() const
+{
+    return m_target.GetScale();
+}
+
+std::int32_t SqlToCBuildContext::GetTargetLeadingPrecision() const
+{
+    return m_target.GetIntervalPrecision();
+}
+
+std::int16_t SqlToCBuildContext::GetSourcePrecision() const
+{
+    return m_source.GetPrecision();
+}
+
+std::int32_t SqlToCBuildContext::GetSourceLeadingPrecision() const
+{
+    return m_source.GetIntervalPrecision();
+}
+
+bool SqlToCBuildContext::GetOption(bool (IConversionFlagsSource::*in_query)() const) const
+{
+    bool answer = false;
+    if (const IConversionFlagsSource* metadataFlags = m_source.GetConversionFlagsSource())
+        answer = (metadataFlags->*in_query)();
+    if (m_flags)
+        answer = (m_flags->*in_query)();
+    return answer;
+}
+} // namespace Support
+} // namespace Ovrin
