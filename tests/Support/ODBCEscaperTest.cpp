@@ -5,10 +5,9 @@
 #include "Support/ErrorException.h"
 #include "Support/qel-tools/ovrin_trace.h"
 #include "SupportTestUtilities.h"
+#include "TraceCapture.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <stdexcept>
@@ -283,10 +282,12 @@ TEST(ODBCEscaper, ExplodingBacktrackingEndsWithTheRegexErrorInsteadOfRunningOn)
     }
 }
 
-TEST(ODBCEscaper, TracingChangesNothing)
+/// Runs in a child process: exits with the number of failed checks.
+[[noreturn]] void CheckTracingChangesNothingInChild()
 {
     const char* queries[] = {"{fn CONCAT('a', {fn UCASE(?)})} LIKE ? {escape '!'}", "x = {bogus} ?",
                              "SELECT CONVERT(a, b) FROM t WHERE d = {d '2024-01-02'}"};
+    OvrinTest::ChildChecks checks;
     ODBCEscaper escaper;
     std::vector<std::string> plain;
     for (const char* query : queries)
@@ -294,24 +295,23 @@ TEST(ODBCEscaper, TracingChangesNothing)
         RecordingReplacer replacer;
         plain.push_back(Utf8(escaper.Apply(replacer, W(query))));
     }
-    char path[] = "/tmp/ovrin-escaper-trace-XXXXXX.log"; // the trace adds ".log" to other names
-    const int fd = mkstemps(path, 4);
-    ASSERT_NE(-1, fd);
-    Ovrin::_ovrin_trace_check((std::string("4f:") + path).c_str());
-    for (size_t i = 0; i < plain.size(); ++i)
-    {
-        RecordingReplacer replacer;
-        EXPECT_EQ(plain[i], Utf8(escaper.Apply(replacer, W(queries[i])))) << queries[i];
-    }
-    Ovrin::_ovrin_trace_check(nullptr);
-    std::FILE* trace = std::fopen(path, "r");
-    ASSERT_NE(nullptr, trace);
-    std::string text(1 << 16, '\0');
-    text.resize(std::fread(&text[0], 1, text.size(), trace));
-    std::fclose(trace);
-    ::close(fd);
-    std::remove(path);
-    EXPECT_NE(std::string::npos, text.find("unknown escape type: [{bogus} ?]"));
-    EXPECT_NE(std::string::npos, text.find("-- state=args"));
+    std::vector<std::string> traced;
+    const std::string text = OvrinTest::CaptureTrace("4", [&] {
+        for (const char* query : queries)
+        {
+            RecordingReplacer replacer;
+            traced.push_back(Utf8(escaper.Apply(replacer, W(query))));
+        }
+    });
+    CHILD_CHECK(checks, plain == traced);
+    CHILD_CHECK(checks, std::string::npos != text.find("unknown escape type: [{bogus} ?]"));
+    CHILD_CHECK(checks, std::string::npos != text.find("-- state=args"));
+    CHILD_CHECK(checks, std::string::npos != text.find("< FN result:["));
+    checks.Exit();
+}
+
+TEST(ODBCEscaperDeathTest, TracingChangesNothing)
+{
+    EXPECT_EXIT(CheckTracingChangesNothingInChild(), ::testing::ExitedWithCode(0), "");
 }
 } // namespace
