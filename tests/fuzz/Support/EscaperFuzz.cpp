@@ -1,0 +1,77 @@
+// Fuzz target: ODBCEscaper::Apply on any text, read as UTF-8 or (first byte odd) as raw UTF-16 code units, with
+// a replacer that sometimes empties the parts it is given.
+#include "Support/ErrorException.h"
+#include "Support/ODBCEscaper.h"
+#include "Support/ovrin_wstring.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using Ovrin::Support::ODBCEscaper;
+using Ovrin::Support::ovrin_wstring;
+
+namespace
+{
+class FuzzReplacer : public ODBCEscaper::IReplacer
+{
+public:
+    explicit FuzzReplacer(std::uint8_t in_seed) : m_seed(in_seed) {}
+
+    ovrin_wstring operator()(ODBCEscaper::ESC_TYPE in_type, std::vector<ovrin_wstring>& io_args) override
+    {
+        if (in_type < 0 || in_type >= ODBCEscaper::ESC_TYPE_COUNT)
+            std::abort();
+        ++m_calls;
+        if (0 == (m_seed + m_calls) % 7)
+            io_args.clear();
+        if (ODBCEscaper::PARAM == in_type)
+            return ovrin_wstring(L"$1");
+        return 0 == m_calls % 5 ? ovrin_wstring() : ovrin_wstring(L"f(x)");
+    }
+
+private:
+    std::uint8_t m_seed;
+    unsigned m_calls = 0;
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t in_size)
+{
+    if (0 == in_size)
+        return 0;
+    static ODBCEscaper* s_escaper = new ODBCEscaper();
+
+    ovrin_wstring query;
+    if (in_data[0] & 1)
+    {
+        std::u16string units((in_size - 1) / 2, u'\0');
+        for (std::size_t i = 0; i < units.size(); ++i)
+            units[i] = static_cast<char16_t>(in_data[1 + 2 * i] | (in_data[2 + 2 * i] << 8));
+        query.Assign(units.data(), static_cast<int>(units.size() * 2), Ovrin::Support::ENC_UTF_16LE);
+    }
+    else
+    {
+        query = ovrin_wstring::CreateFromUTF8(std::string(reinterpret_cast<const char*>(in_data) + 1, in_size - 1));
+    }
+
+    FuzzReplacer replacer(in_data[0]);
+    try
+    {
+        const ovrin_wstring result = s_escaper->Apply(replacer, query);
+        if (result.IsNull() != query.IsNull())
+            std::abort();
+    }
+    catch (const Ovrin::Support::ErrorException&)
+    {
+        // a search that ran out of time or stack
+    }
+    catch (const std::runtime_error&)
+    {
+        // the round assertions of unbalanced argument lists
+    }
+    return 0;
+}
