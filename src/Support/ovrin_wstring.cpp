@@ -6,6 +6,7 @@
 #include "Support/ErrorException.h"
 #include "Support/Internal/WStringStartupHooks.h"
 #include "Support/NumberCast.h"
+#include "Support/PlatformAbstraction/ICU/ConversionErrors.h"
 #include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
@@ -71,24 +72,7 @@ icu::UnicodeString* NewUnicodeString(Args&&... in_args)
 class OpenConverter
 {
 public:
-    explicit OpenConverter(EncodingType in_encoding) : m_converter(nullptr)
-    {
-        const char* name = ICUUtils::GetEncoding(in_encoding);
-        UErrorCode status = U_ZERO_ERROR;
-        m_converter = ucnv_open(name, &status);
-        if (!m_converter || U_FAILURE(status))
-        {
-            if (m_converter)
-                ucnv_close(m_converter);
-            m_converter = nullptr;
-            OVRIN_TRACE(1, "ucnv_open() failed with %s", u_errorName(status));
-            if (U_MEMORY_ALLOCATION_ERROR == status)
-                ThrowBadAlloc();
-            std::vector<ovrin_wstring> params(1, ovrin_wstring::CreateFromUTF8(name));
-            OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, ovrin_wstring(L"ICUCreateUConverterErr"),
-                                       params, -1, -1));
-        }
-    }
+    explicit OpenConverter(EncodingType in_encoding) : m_converter(Internal::OpenICUConverter(in_encoding)) {}
 
     ~OpenConverter()
     {

@@ -133,28 +133,31 @@ int ovrin_wstring::Compare(const ovrin_wstring& in_string, int in_length, bool i
                                     ClampCaseLength(in_length, in_string.m_string->length()), DEFAULT_CASE_FOLDING);
 }
 
+namespace
+{
+/// Maps the text in place with ICU's upper- or lower-case mapping of the locale.
+void MapCase(icu::UnicodeString* io_string, ovrin_wstring::Locale in_locale, bool in_upper)
+{
+    if (ovrin_wstring::DEFAULT_LOCALE != in_locale && ovrin_wstring::US_LOCALE != in_locale)
+        OVRIN_THROW_INVALID_ENUM(in_locale);
+    if (!io_string)
+        return;
+    const icu::Locale& locale = ovrin_wstring::US_LOCALE == in_locale ? icu::Locale::getUS() : icu::Locale::getDefault();
+    if (in_upper)
+        io_string->toUpper(locale);
+    else
+        io_string->toLower(locale);
+}
+} // namespace
+
 void ovrin_wstring::ToUpper(Locale in_locale)
 {
-    if (DEFAULT_LOCALE != in_locale && US_LOCALE != in_locale)
-        OVRIN_THROW_INVALID_ENUM(in_locale);
-    if (!m_string)
-        return;
-    if (US_LOCALE == in_locale)
-        m_string->toUpper(icu::Locale::getUS());
-    else
-        m_string->toUpper();
+    MapCase(m_string, in_locale, true);
 }
 
 void ovrin_wstring::ToLower(Locale in_locale)
 {
-    if (DEFAULT_LOCALE != in_locale && US_LOCALE != in_locale)
-        OVRIN_THROW_INVALID_ENUM(in_locale);
-    if (!m_string)
-        return;
-    if (US_LOCALE == in_locale)
-        m_string->toLower(icu::Locale::getUS());
-    else
-        m_string->toLower();
+    MapCase(m_string, in_locale, false);
 }
 } // namespace Support
 } // namespace Ovrin

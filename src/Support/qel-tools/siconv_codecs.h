@@ -407,6 +407,27 @@ inline void Store(std::uint8_t* out, __m128i in_v)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), in_v);
 }
 
+/// Interleaving with zeros: bytes to 16-bit units, or 16-bit units to 32-bit units.
+struct WidenBytes
+{
+    static __m128i Low(__m128i in_a, __m128i in_b) { return _mm_unpacklo_epi8(in_a, in_b); }
+    static __m128i High(__m128i in_a, __m128i in_b) { return _mm_unpackhi_epi8(in_a, in_b); }
+};
+struct WidenUnits
+{
+    static __m128i Low(__m128i in_a, __m128i in_b) { return _mm_unpacklo_epi16(in_a, in_b); }
+    static __m128i High(__m128i in_a, __m128i in_b) { return _mm_unpackhi_epi16(in_a, in_b); }
+};
+
+/// Stores the vector's elements widened to twice their size (32 bytes), the zeros first in big-endian units.
+template <bool BigEndian, typename Widen>
+inline void StoreWidened(std::uint8_t* out, __m128i in_value)
+{
+    const __m128i zero = _mm_setzero_si128();
+    Store(out, BigEndian ? Widen::Low(zero, in_value) : Widen::Low(in_value, zero));
+    Store(out + 16, BigEndian ? Widen::High(zero, in_value) : Widen::High(in_value, zero));
+}
+
 /// Byte-valued code points to UTF-8: ASCII only.
 struct Utf8VectorTarget
 {
@@ -434,12 +455,7 @@ struct Utf16VectorTarget
     static unsigned ByteMask(__m128i) { return 0xFFFF; }
     static unsigned UnitMask(__m128i) { return 0; }
 
-    static void StoreBytes(std::uint8_t* out, __m128i in_bytes)
-    {
-        const __m128i zero = _mm_setzero_si128();
-        Store(out, BigEndian ? _mm_unpacklo_epi8(zero, in_bytes) : _mm_unpacklo_epi8(in_bytes, zero));
-        Store(out + 16, BigEndian ? _mm_unpackhi_epi8(zero, in_bytes) : _mm_unpackhi_epi8(in_bytes, zero));
-    }
+    static void StoreBytes(std::uint8_t* out, __m128i in_bytes) { StoreWidened<BigEndian, WidenBytes>(out, in_bytes); }
 
     static size_t Units8(std::uint8_t* out, size_t in_room, __m128i in_lanes)
     {
@@ -459,10 +475,7 @@ struct Utf32VectorTarget
 
     static void Store4(std::uint8_t* out, __m128i in_lanes)
     {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i lanes = BigEndian ? Swap16(in_lanes) : in_lanes;
-        Store(out, BigEndian ? _mm_unpacklo_epi16(zero, lanes) : _mm_unpacklo_epi16(lanes, zero));
-        Store(out + 16, BigEndian ? _mm_unpackhi_epi16(zero, lanes) : _mm_unpackhi_epi16(lanes, zero));
+        StoreWidened<BigEndian, WidenUnits>(out, BigEndian ? Swap16(in_lanes) : in_lanes);
     }
 
     static void StoreBytes(std::uint8_t* out, __m128i in_bytes)

@@ -7,8 +7,12 @@
 #include "Support/ovrin_throw.h"
 #include "Support/ovrin_wstring.h"
 
+#include "Support/PlatformAbstraction/ICU/ICUUtils.h"
+
+#include <unicode/ucnv.h>
 #include <unicode/utypes.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -60,6 +64,21 @@ void ThrowICUEncodingError(int in_icuStatus, EncodingType in_source, EncodingTyp
 void ThrowSupportConversionError(const char* in_messageKey)
 {
     OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, ovrin_wstring(in_messageKey), -1, -1));
+}
+
+UConverter* OpenICUConverter(EncodingType in_encoding)
+{
+    const char* name = ICUUtils::GetEncoding(in_encoding);
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(name, &status);
+    if (converter && (U_SUCCESS(status) || U_AMBIGUOUS_ALIAS_WARNING == status))
+        return converter;
+    if (converter)
+        ucnv_close(converter);
+    OVRIN_TRACE(1, "ucnv_open() failed with %s", u_errorName(status));
+    if (U_MEMORY_ALLOCATION_ERROR == status)
+        OVRIN_THROW(std::bad_alloc());
+    ThrowICUCreateUConverterErr(in_encoding);
 }
 
 void ThrowInvalidStrOrBuffLen()

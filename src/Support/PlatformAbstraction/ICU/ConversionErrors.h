@@ -1,7 +1,10 @@
-// The exceptions of the converters: support-component messages with DIAG_GENERAL_ERROR, row and column -1.
+// The exceptions of the converters (support-component messages with DIAG_GENERAL_ERROR, row and column -1), and the
+// opening of ICU converters that raises them.
 #pragma once
 
 #include "Support/EncodingType.h"
+
+struct UConverter;
 
 namespace Ovrin
 {
@@ -21,6 +24,11 @@ namespace Internal
 
 /// A support-component message without parameters ("InvalidBuffPos", "StrByteAlignErr", ...).
 [[noreturn]] void ThrowSupportConversionError(const char* in_messageKey);
+
+/// ICU's converter of the encoding's table name (an encoding outside the table raises the assertion exception). A
+/// converter ICU cannot open traces "ucnv_open() failed with %s" and throws "ICUCreateUConverterErr";
+/// ICU running out of memory throws std::bad_alloc.
+UConverter* OpenICUConverter(EncodingType in_encoding);
 
 /// "InvalidStrOrBuffLen": DIAG_INVALID_STR_OR_BUFFER_LENGTH (HY090) of the ODBC component, no parameters.
 [[noreturn]] void ThrowInvalidStrOrBuffLen();

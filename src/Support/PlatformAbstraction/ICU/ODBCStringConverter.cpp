@@ -7,7 +7,6 @@
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
 #include "Support/PlatformAbstraction/ICU/ConversionErrors.h"
 #include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
-#include "Support/PlatformAbstraction/ICU/ICUUtils.h"
 #include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/ovrin_wstring.h"
@@ -38,19 +37,6 @@ IWStringConverter& PlatformConverter()
     return *platform->GetWStringConverter();
 }
 
-UConverter* OpenDriverManagerConverter(EncodingType in_encoding)
-{
-    const char* name = ICUUtils::GetEncoding(in_encoding);
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open(name, &status);
-    if (!converter || (U_FAILURE(status) && U_AMBIGUOUS_ALIAS_WARNING != status))
-    {
-        if (converter)
-            ucnv_close(converter);
-        Internal::ThrowICUCreateUConverterErr(in_encoding);
-    }
-    return converter;
-}
 } // namespace
 
 ODBCStringConverter::ODBCStringConverter()
@@ -58,7 +44,7 @@ ODBCStringConverter::ODBCStringConverter()
       m_bytesPerCodeUnit(EncodingInfo::GetNumBytesInCodeUnit(m_encoding)),
       m_maxCodeUnitsPerCodePoint(EncodingInfo::GetMaxCodeUnitsInCodePoint(m_encoding)),
       m_maxBytesPerCodePoint(EncodingInfo::GetMaxBytesInCodePoint(m_encoding)),
-      m_converter(OpenDriverManagerConverter(m_encoding)),
+      m_converter(Internal::OpenICUConverter(m_encoding)),
       m_needsReset(false)
 {
 }

@@ -3,7 +3,6 @@
 
 #include "Support/Assertions.h"
 #include "Support/PlatformAbstraction/ICU/ConversionErrors.h"
-#include "Support/PlatformAbstraction/ICU/ICUUtils.h"
 #include "Support/ovrin_throw.h"
 
 #include <unicode/ucnv.h>
@@ -15,24 +14,6 @@ namespace Ovrin
 {
 namespace Support
 {
-namespace
-{
-UConverter* OpenStreamSideConverter(EncodingType in_encoding)
-{
-    const char* name = ICUUtils::GetEncoding(in_encoding);
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = ucnv_open(name, &status);
-    if (!converter || (U_FAILURE(status) && U_AMBIGUOUS_ALIAS_WARNING != status))
-    {
-        if (converter)
-            ucnv_close(converter);
-        OVRIN_TRACE(1, "ucnv_open() failed with %s", u_errorName(status));
-        Internal::ThrowICUCreateUConverterErr(in_encoding);
-    }
-    return converter;
-}
-} // namespace
-
 WideStreamConverter::WideStreamConverter(EncodingType in_sourceEnc, EncodingType in_targetEnc, bool in_nulTerminate)
     : AbstractWideStreamConverter(in_sourceEnc, in_targetEnc, in_nulTerminate),
       m_sourceConverter(nullptr),
@@ -43,10 +24,10 @@ WideStreamConverter::WideStreamConverter(EncodingType in_sourceEnc, EncodingType
       m_targetPartialCount(0)
 {
     OVRIN_ASSERT(sizeof(m_targetPartialBuffer) >= m_maxBytesInTargetCodePoint);
-    m_sourceConverter = OpenStreamSideConverter(in_sourceEnc);
+    m_sourceConverter = Internal::OpenICUConverter(in_sourceEnc);
     try
     {
-        m_targetConverter = OpenStreamSideConverter(in_targetEnc);
+        m_targetConverter = Internal::OpenICUConverter(in_targetEnc);
     }
     catch (...)
     {

@@ -51,7 +51,7 @@ public:
     AutoPoolConverter(WideStringConverter& in_owner, EncodingType in_encoding)
         : m_pool(nullptr), m_converter(nullptr)
     {
-        const char* name = ICUUtils::GetEncoding(in_encoding); // validates the encoding
+        ICUUtils::GetEncoding(in_encoding); // validates the encoding
         m_pool = &in_owner.m_pools[in_encoding];
         {
             CriticalSectionLock lock(m_pool->m_lock);
@@ -61,18 +61,8 @@ public:
                 m_pool->m_converters.pop_back();
             }
         }
-        if (m_converter)
-            return;
-        UErrorCode status = U_ZERO_ERROR;
-        m_converter = ucnv_open(name, &status);
-        if (!m_converter || (U_FAILURE(status) && U_AMBIGUOUS_ALIAS_WARNING != status))
-        {
-            if (m_converter)
-                ucnv_close(m_converter);
-            m_converter = nullptr;
-            OVRIN_TRACE(1, "ucnv_open() failed with %s", u_errorName(status));
-            Internal::ThrowICUCreateUConverterErr(in_encoding);
-        }
+        if (!m_converter)
+            m_converter = Internal::OpenICUConverter(in_encoding);
     }
 
     /// Gives the converter back; when the pool cannot grow the converter is closed instead.
