@@ -35,6 +35,33 @@ inline bool IsContinuation(std::uint8_t in_byte)
     return 0x80 == (in_byte & 0xC0);
 }
 
+/// The well-formed two- and three-byte sequences, which both UTF-8 decoders read alike: stores the code point and
+/// advances, or returns false and leaves everything else to the decoder's full rules.
+inline bool DecodeWellFormedShort(const std::uint8_t*& io_p, const std::uint8_t* in_end, std::uint32_t& out_cp)
+{
+    const std::uint8_t* p = io_p;
+    const std::uint8_t b = p[0];
+    const std::ptrdiff_t available = in_end - p;
+    if (b >= 0xC2 && b <= 0xDF && available >= 2 && IsContinuation(p[1]))
+    {
+        out_cp = (static_cast<std::uint32_t>(b & 0x1F) << 6) | (p[1] & 0x3F);
+        io_p = p + 2;
+        return true;
+    }
+    if (0xE0 == (b & 0xF0) && available >= 3 && IsContinuation(p[1]) && IsContinuation(p[2]))
+    {
+        const std::uint32_t cp =
+            (static_cast<std::uint32_t>(b & 0x0F) << 12) | (static_cast<std::uint32_t>(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+        if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF))
+        {
+            out_cp = cp;
+            io_p = p + 3;
+            return true;
+        }
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Decoders: Decode reads one character at p (p < end), stores it and advances p, or returns false (p unchanged)
 // when the source ends inside the character and more input may follow. Limit cuts the readable range.
@@ -54,6 +81,8 @@ struct Utf8StrictDecoder
             io_p = p + 1;
             return true;
         }
+        if (DecodeWellFormedShort(io_p, in_end, out_cp))
+            return true;
         if (b < 0xC2 || b > 0xF4)
         {
             out_cp = REPLACEMENT_CHARACTER;
@@ -126,6 +155,8 @@ struct Utf8LenientDecoder
             io_p = p + 1;
             return true;
         }
+        if (DecodeWellFormedShort(io_p, in_end, out_cp))
+            return true;
         if (0xFF == b || b < 0xC0)
         {
             out_cp = REPLACEMENT_CHARACTER;
