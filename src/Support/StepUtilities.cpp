@@ -1,11 +1,11 @@
 // The test-step hook: a thread-specific step context from the host process, used through step_at.
 #include "Support/StepUtilities.h"
 
+#include "Support/PlatformAbstraction/SharedLibrary.h"
 #include "Support/qel-tools/ident.h"
 #include "Support/qel-tools/ovrin_trace.h"
 
 #include <atomic>
-#include <dlfcn.h>
 #include <pthread.h>
 
 namespace Ovrin
@@ -23,8 +23,8 @@ std::atomic<bool> s_stepsEnabled{false};
 void StepUtilities::GetStepKey()
 {
 #ifdef OVRIN_ENABLE_STEP_HOOK
-    // Looked up in the whole process, without failing when absent.
-    if (void* symbol = dlsym(RTLD_DEFAULT, "Ovrin_GetStepKey"))
+    // Looked up in the running program, without failing when absent.
+    if (void* symbol = SharedLibrary::GetSymbolFromProcess("Ovrin_GetStepKey", false, nullptr))
     {
         s_stepKey.store(reinterpret_cast<StepKeyFunction>(symbol)(), std::memory_order_release);
         s_stepsEnabled.store(nullptr != s_stepKey.load(std::memory_order_acquire), std::memory_order_release);

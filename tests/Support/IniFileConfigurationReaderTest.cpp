@@ -1,0 +1,222 @@
+// The ini file reader: line syntax (sections, comments, quotes, duplicates, merged sections, parse errors), the
+// candidate search ($ETC, the home directory, HOME unset) and the masking of secrets in its trace lines.
+#include "Support/Exceptions/ProductException.h"
+#include "Support/PlatformAbstraction/IniFileConfigurationReader.h"
+#include "Support/qel-tools/ovrin_trace.h"
+#include "FileTestUtilities.h"
+#include "SettingsTestUtilities.h"
+#include "SupportTestUtilities.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace Ovrin::Support;
+
+namespace
+{
+std::string Dump(const VariantMap& in_map)
+{
+    std::string text;
+    for (const VariantMap::value_type& entry : in_map)
+        text += (text.empty() ? "" : "|") + entry.first.GetAsUTF8() + "=" + entry.second.GetStringValue();
+    return text;
+}
+
+/// The section's entries as "K=V|K=V", "no file", or "IniParseError <path-relative-to-dir> <line>".
+std::string Load(const OvrinTest::ScratchDirectory& in_dir, const std::string& in_name, const char* in_section,
+                 bool in_keepCase = false)
+{
+    IniFileConfigurationReader reader(in_keepCase);
+    VariantMap settings;
+    settings[ovrin_wstring(L"BEFORE")] = Variant(ovrin_wstring(L"kept"));
+    const ovrin_wstring section = in_section ? ovrin_wstring(in_section) : ovrin_wstring();
+    try
+    {
+        if (!reader.LoadConfiguration(settings, ovrin_wstring(in_dir.Root()), ovrin_wstring(in_name),
+                                      in_section ? &section : nullptr))
+            return "no file (" + Dump(settings) + ")";
+    }
+    catch (const ProductException& e)
+    {
+        const std::vector<ovrin_wstring>& params = e.GetMessageParams();
+        std::string path = params.at(0).GetAsUTF8();
+        path = path.substr(path.rfind('/') + 1);
+        return e.GetLocalizableDiagnostic().GetMessageKey().GetAsUTF8() + " " + path + " " + params.at(1).GetAsUTF8() +
+               " (" + Dump(settings) + ")";
+    }
+    return Dump(settings);
+}
+
+TEST(IniFileConfigurationReader, LineSyntax)
+{
+    struct Case
+    {
+        const char* content;
+        const char* section;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"[driver]\nKey=v\n", "Driver", "KEY=v"},                             // section names compare in any case
+        {"[Driver] ; comment\nA=1\n", "DRIVER", "A=1"},                       // comment cut, then trimmed
+        {"[Driver]\nPassword=ab#cd\n", "Driver", "PASSWORD=ab"},              // "#" cuts even inside a value
+        {"[Driver]\nK=\"ab;cd\"\n", "Driver", "IniParseError x.ini 1 (BEFORE=kept)"}, // cut, then badly quoted
+        {"[Driver]\nKey = \"x\"\n", "Driver", "KEY=x"},                      // double quotes removed
+        {"[Driver]\nKey='x y'\n", "Driver", "KEY=x y"},                      // single quotes removed
+        {"[Driver]\nKey=\"x\"y\"\n", "Driver", "IniParseError x.ini 1 (BEFORE=kept)"}, // quote inside
+        {"[Driver]\nKey='x\n", "Driver", "IniParseError x.ini 1 (BEFORE=kept)"}, // unterminated
+        {"[Driver]\nKey=\"\n", "Driver", "KEY=\""},                          // one quote alone stays
+        {"[Driver]\nKey=x\"\n", "Driver", "KEY=x\""},                        // ending with a quote stays
+        {"[Driver]\nKey=\"\"\n", "Driver", "KEY="},                          // empty quoted value
+        {"[Driver]\nKey=\n", "Driver", "KEY="},                              // empty value
+        {"[Driver]\nKey=  two words  \n", "Driver", "KEY=two words"},        // value trimmed
+        {"[Driver]\r\nA=1\r\nB = 2 \r\n", "Driver", "A=1|B=2"},              // carriage returns are white space
+        {"=value\n", nullptr, "IniParseError x.ini 0 (BEFORE=kept)"},        // "=" first, first line is 0
+        {"[Driver]\nno equals sign\n", "Driver", "IniParseError x.ini 1 (BEFORE=kept)"},
+        {"[Other]\nbroken\n[Driver]\nA=1\n", "Driver", "IniParseError x.ini 1 (BEFORE=kept)"}, // other sections parse
+        {"[\n", "Driver", "IniParseError x.ini 0 (BEFORE=kept)"},             // "[" alone is no header
+        {"[a]b=c\n", nullptr, "[A]B=c"},                                      // only starts with "[": a key
+        {"Top=1\n[Driver]\nA=2\n", "Driver", "A=2"},                         // keys before the header ignored
+        {"Top=1\n[Driver]\nA=2\n", nullptr, "TOP=1"},                        // ... unless no section is asked
+        {"[Driver]\nA=1\nA=2\n", "Driver", "A=2"},                           // the last value of a key wins
+        {"[Driver]\nA=1\n[Other]\nB=2\n[driver]\nC=3\n", "Driver", "A=1|C=3"}, // sections merge
+        {"[]\nA=1\n", "", "A=1"},                                             // "[]" is the empty section
+        {"[Driver]\nA=1\n", "Missing", ""},                                   // no such section: empty
+        {"", "Driver", ""},                                                   // empty file
+        {"# only a comment\n\n   \n", "Driver", ""},                          // blank and comment lines
+        {"[Driver]\nabc=\xC3\xA9\n", "Driver", "ABC=\xC3\xA9"},               // 8-bit text (UTF-8 here)
+    };
+    ASSERT_NO_THROW(ovrin_wstring::InitializeAppCharEncoding());
+    for (const Case& c : cases)
+    {
+        OvrinTest::ScratchDirectory dir;
+        OvrinTest::WriteText(dir.Path("x.ini"), c.content);
+        EXPECT_EQ(c.expected, Load(dir, "x.ini", c.section)) << "file:\n" << c.content;
+    }
+}
+
+TEST(IniFileConfigurationReader, KeepCaseAndFullRead)
+{
+    OvrinTest::ScratchDirectory dir;
+    OvrinTest::WriteText(dir.Path("x.ini"), "[Driver]\nMixedCase=1\nmixedcase=2\n");
+    EXPECT_EQ("MixedCase=2", Load(dir, "x.ini", "Driver", true)) << "kept as first written; same key case-blind";
+
+    IniFileConfigurationReader reader;
+    IniFileConfigurationReader::SectionMap sections;
+    const ovrin_wstring filter(L"DRIVER");
+    ASSERT_TRUE(reader.LoadConfiguration(sections, ovrin_wstring(dir.Root()), ovrin_wstring(L"x.ini"), &filter));
+    ASSERT_EQ(1u, sections.size()) << "only the filtered section is stored";
+    EXPECT_EQ("MIXEDCASE=2", Dump(sections.begin()->second));
+}
+
+TEST(IniFileConfigurationReader, NoFileLeavesTheMapAlone)
+{
+    OvrinTest::ScratchDirectory dir;
+    OvrinTest::ScopedEnv home("HOME", dir.Root());
+    EXPECT_EQ("no file (BEFORE=kept)", Load(dir, "ovrin-no-such-file.ini", "Driver"));
+}
+
+TEST(IniFileConfigurationReader, SearchOrder)
+{
+    OvrinTest::ScratchDirectory specified;
+    OvrinTest::ScratchDirectory home;
+    OvrinTest::ScopedEnv homeVariable("HOME", home.Root());
+    IniFileConfigurationReader reader;
+    const ovrin_wstring section(L"Driver");
+    VariantMap settings;
+
+    // The home directory holds the hidden file.
+    OvrinTest::WriteText(home.Path(".x.ini"), "[Driver]\nFrom=home\n");
+    ASSERT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(specified.Root()), ovrin_wstring(L"x.ini"),
+                                         &section));
+    EXPECT_EQ("FROM=home", Dump(settings));
+    ASSERT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(L"$HOME"), ovrin_wstring(L"x.ini"), &section));
+    EXPECT_EQ("FROM=home", Dump(settings)) << "\"$HOME\" names the same file";
+
+    // The specified directory comes first; a trailing "/" doubles the separator harmlessly.
+    OvrinTest::WriteText(specified.Path("x.ini"), "[Driver]\nFrom=specified\n");
+    ASSERT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(specified.Root() + "/"), ovrin_wstring(L"x.ini"),
+                                         &section));
+    EXPECT_EQ("FROM=specified", Dump(settings));
+
+    // "$ETC" is /etc; /etc is also the last candidate.
+    const ovrin_wstring noSection;
+    ASSERT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(L"$ETC"), ovrin_wstring(L"os-release"), &noSection));
+    EXPECT_EQ(1u, settings.count(ovrin_wstring(L"VERSION_ID"))) << Dump(settings);
+    settings.clear();
+    ASSERT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(specified.Root()), ovrin_wstring(L"os-release"),
+                                         nullptr));
+    EXPECT_EQ(1u, settings.count(ovrin_wstring(L"VERSION_ID"))) << Dump(settings);
+}
+
+TEST(IniFileConfigurationReader, EmptyDirectoryMeansTheWorkingDirectory)
+{
+    OvrinTest::ScratchDirectory dir;
+    OvrinTest::ScopedEnv home("HOME", dir.Root());
+    OvrinTest::WriteText(dir.Path("x.ini"), "[Driver]\nFrom=cwd\n");
+    char previous[4096];
+    ASSERT_NE(nullptr, getcwd(previous, sizeof(previous)));
+    ASSERT_EQ(0, chdir(dir.Root().c_str()));
+    IniFileConfigurationReader reader;
+    VariantMap settings;
+    const ovrin_wstring section(L"Driver");
+    const bool found = reader.LoadConfiguration(settings, ovrin_wstring::Empty(), ovrin_wstring(L"x.ini"), &section);
+    ASSERT_EQ(0, chdir(previous));
+    EXPECT_TRUE(found) << "an explicit relative name is the caller's choice";
+    EXPECT_EQ("FROM=cwd", Dump(settings));
+}
+
+TEST(IniFileConfigurationReader, HomeUnsetEndsTheSearchBeforeEtc)
+{
+    OvrinTest::ScratchDirectory dir;
+    OvrinTest::ScopedEnv home("HOME", std::nullopt);
+    IniFileConfigurationReader reader;
+    VariantMap settings;
+    EXPECT_EQ("IniFileConfigurationReader::OpenIniFile(): Could not retrieve 'HOME' environment variable!",
+              OvrinTest::RuntimeErrorText([&]() {
+                  reader.LoadConfiguration(settings, ovrin_wstring(dir.Root()), ovrin_wstring(L"os-release"), nullptr);
+              }))
+        << "/etc/os-release exists but is not reached";
+    OvrinTest::WriteText(dir.Path("x.ini"), "A=1\n");
+    EXPECT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(dir.Root()), ovrin_wstring(L"x.ini"), nullptr))
+        << "a file in the specified directory needs no HOME";
+}
+
+/// Passwords, identity-provider secrets and tokens never reach the trace in clear, also not in a quoting error.
+TEST(IniFileConfigurationReaderDeathTest, TraceMasksSecrets)
+{
+    EXPECT_EXIT(
+        {
+            OvrinTest::ChildChecks checks;
+            OvrinTest::ScratchDirectory dir;
+            OvrinTest::WriteText(dir.Path("x.ini"), "[Driver]\nPWD=hunter2\nProxyPWD = pr0xy-pw ; note\n"
+                                                    "client_secret='s3cr3t-cs'\nIdP_Password=idp-pw-42\n"
+                                                    "web_identity_token=tok-99\nLogLevel=6\n");
+            OvrinTest::WriteText(dir.Path("bad.ini"), "[Driver]\nPassword=\"quoted-pw\"wrong\"\n");
+            Ovrin::_ovrin_trace_check(("3n:" + dir.Path("trace")).c_str());
+            IniFileConfigurationReader reader;
+            VariantMap settings;
+            const ovrin_wstring section(L"Driver");
+            reader.LoadConfiguration(settings, ovrin_wstring(dir.Root()), ovrin_wstring(L"x.ini"), &section);
+            CHILD_CHECK(checks, "hunter2" == settings[ovrin_wstring(L"PWD")].GetStringValue());
+            try
+            {
+                reader.LoadConfiguration(settings, ovrin_wstring(dir.Root()), ovrin_wstring(L"bad.ini"), &section);
+                CHILD_CHECK(checks, false);
+            }
+            catch (const ProductException&)
+            {
+            }
+            Ovrin::_ovrin_trace_check(nullptr);
+            const std::string trace = OvrinTest::ReadWholeFile(dir.Path("trace.log"));
+            for (const char* secret : {"hunter2", "pr0xy-pw", "s3cr3t-cs", "idp-pw-42", "tok-99", "quoted-pw"})
+                CHILD_CHECK(checks, std::string::npos == trace.find(secret));
+            CHILD_CHECK(checks, std::string::npos != trace.find("Line=\"PWD=*****\""));
+            CHILD_CHECK(checks, std::string::npos != trace.find("Key=\"ProxyPWD\" Value=\"*****\""));
+            CHILD_CHECK(checks, std::string::npos != trace.find("Value incorrectly quoted: *****"));
+            CHILD_CHECK(checks, std::string::npos != trace.find("Key=\"LogLevel\" Value=\"6\"")); // others in clear
+            checks.Exit();
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+} // namespace
