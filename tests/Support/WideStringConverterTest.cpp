@@ -146,7 +146,7 @@ TEST_F(WideStringConverterTest, AsciiForms)
     EXPECT_EQ("41 00", ToHex(reinterpret_cast<unsigned char*>(ascii), 2));
 }
 
-TEST_F(WideStringConverterTest, ConcurrentConversionsPoolOneConverterEach)
+TEST_F(WideStringConverterTest, ConverterPools)
 {
     WideStringConverter converter;
     Bytes sjis;
@@ -164,8 +164,28 @@ TEST_F(WideStringConverterTest, ConcurrentConversionsPoolOneConverterEach)
     std::thread a(work), b(work);
     a.join();
     b.join();
-    EXPECT_EQ(2u, converter.GetPooledConverterCount(ENC_SJIS));
+    const size_t pooled = converter.GetPooledConverterCount(ENC_SJIS);
+    EXPECT_TRUE(1u == pooled || 2u == pooled) << pooled; // as many as ever ran at once
     EXPECT_EQ(0u, converter.GetPooledConverterCount(ENC_UTF_8)); // the routine path opens nothing
+
+    // Two borrowed at the same time: a second one is opened, and both come back.
+    WideStringConverter pools;
+    {
+        WideStringConverter::AutoPoolConverter first(pools, ENC_SJIS);
+        WideStringConverter::AutoPoolConverter second(pools, ENC_SJIS);
+        EXPECT_NE(first.Get(), second.Get());
+        EXPECT_EQ(0u, pools.GetPooledConverterCount(ENC_SJIS));
+    }
+    EXPECT_EQ(2u, pools.GetPooledConverterCount(ENC_SJIS));
+    {
+        WideStringConverter::AutoPoolConverter reused(pools, ENC_SJIS);
+        EXPECT_EQ(1u, pools.GetPooledConverterCount(ENC_SJIS)); // taken from the pool, nothing opened
+    }
+    EXPECT_EQ(2u, pools.GetPooledConverterCount(ENC_SJIS));
+    EXPECT_EQ("ICUCreateUConverterErr",
+              OvrinTest::CaughtErrorException([&] { WideStringConverter::AutoPoolConverter(pools, ENC_TD_EBCDIC); })
+                  .GetMessageKeyOrText()
+                  .GetAsUTF8());
 }
 
 TEST_F(WideStringConverterTest, WideStringsConvertThroughThePlatform)

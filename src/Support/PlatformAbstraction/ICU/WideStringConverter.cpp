@@ -44,50 +44,35 @@ long RunSiconvRoutine(SICONV_PROC in_proc, const void* in_source, size_t in_sour
 }
 } // namespace
 
-class WideStringConverter::AutoPoolConverter
+WideStringConverter::AutoPoolConverter::AutoPoolConverter(WideStringConverter& in_owner, EncodingType in_encoding)
+    : m_pool(nullptr), m_converter(nullptr)
 {
-public:
-    /// Takes the pool's last converter, or opens a new one ("ICUCreateUConverterErr" when ICU cannot).
-    AutoPoolConverter(WideStringConverter& in_owner, EncodingType in_encoding)
-        : m_pool(nullptr), m_converter(nullptr)
-    {
-        ICUUtils::GetEncoding(in_encoding); // validates the encoding
-        m_pool = &in_owner.m_pools[in_encoding];
-        {
-            CriticalSectionLock lock(m_pool->m_lock);
-            if (!m_pool->m_converters.empty())
-            {
-                m_converter = m_pool->m_converters.back();
-                m_pool->m_converters.pop_back();
-            }
-        }
-        if (!m_converter)
-            m_converter = Internal::OpenICUConverter(in_encoding);
-    }
-
-    /// Gives the converter back; when the pool cannot grow the converter is closed instead.
-    ~AutoPoolConverter()
+    ICUUtils::GetEncoding(in_encoding); // validates the encoding
+    m_pool = &in_owner.m_pools[in_encoding];
     {
         CriticalSectionLock lock(m_pool->m_lock);
-        try
+        if (!m_pool->m_converters.empty())
         {
-            m_pool->m_converters.push_back(m_converter);
-        }
-        catch (...)
-        {
-            ucnv_close(m_converter);
+            m_converter = m_pool->m_converters.back();
+            m_pool->m_converters.pop_back();
         }
     }
+    if (!m_converter)
+        m_converter = Internal::OpenICUConverter(in_encoding);
+}
 
-    AutoPoolConverter(const AutoPoolConverter&) = delete;
-    AutoPoolConverter& operator=(const AutoPoolConverter&) = delete;
-
-    UConverter* Get() const { return m_converter; }
-
-private:
-    ConverterPool* m_pool;
-    UConverter* m_converter;
-};
+WideStringConverter::AutoPoolConverter::~AutoPoolConverter()
+{
+    CriticalSectionLock lock(m_pool->m_lock);
+    try
+    {
+        m_pool->m_converters.push_back(m_converter);
+    }
+    catch (...)
+    {
+        ucnv_close(m_converter);
+    }
+}
 
 WideStringConverter::WideStringConverter() = default;
 

@@ -45,15 +45,34 @@ public:
     /// The number of open converters pooled for the encoding (for tests and diagnostics).
     size_t GetPooledConverterCount(EncodingType in_encoding) const;
 
-    /// Borrows one ICU converter of an encoding for the lifetime of the scope.
-    class AutoPoolConverter;
-
 private:
     struct ConverterPool
     {
         std::vector<UConverter*> m_converters;
         CriticalSection m_lock;
     };
+
+public:
+    /// Borrows one ICU converter of an encoding for the lifetime of the scope: the pool's last one, or a newly
+    /// opened one ("ICUCreateUConverterErr" when ICU cannot open it). It goes back into the pool at the end of the
+    /// scope (closed instead when the pool cannot grow).
+    class AutoPoolConverter
+    {
+    public:
+        AutoPoolConverter(WideStringConverter& in_owner, EncodingType in_encoding);
+        ~AutoPoolConverter();
+
+        AutoPoolConverter(const AutoPoolConverter&) = delete;
+        AutoPoolConverter& operator=(const AutoPoolConverter&) = delete;
+
+        UConverter* Get() const { return m_converter; }
+
+    private:
+        ConverterPool* m_pool;
+        UConverter* m_converter;
+    };
+
+private:
 
     ConverterPool m_pools[ENC_COUNT];
 };
