@@ -225,7 +225,9 @@ TEST(LargeIntegerTest, Top24BitsRoundHalfUp)
         const std::uint32_t significand = FromDigits(c.value).GetTop24Bits(c.exponent, binaryExponent);
         EXPECT_EQ(c.binaryExponent, binaryExponent) << c.value << "e" << c.exponent;
         if (c.binaryExponent < 128)
+        {
             EXPECT_EQ(c.significand, significand) << c.value << "e" << c.exponent;
+        }
     }
 }
 

@@ -64,7 +64,7 @@ public:
     {
         Record("error", std::string(in_state.c_str()), in_componentId, in_msgKey, {}, in_rowNum, in_colNum);
     }
-    void PostError(const ErrorException&) override { posted.push_back({"exception"}); }
+    void PostError(const ErrorException&) override { posted.push_back(PostedDiagnostic{"exception", "", 0, "", {}, 0, 0}); }
     void PostPreformattedError(DiagState in_state, int in_nativeErrorCode, const ovrin_wstring& in_text,
                                long in_rowNum, int in_colNum) override
     {
@@ -105,10 +105,13 @@ public:
     {
         Record("warning", std::string(in_state.c_str()), in_componentId, in_msgKey, in_msgParams, in_rowNum, in_colNum);
     }
-    void PostWarning(const ErrorException&, DiagState) override { posted.push_back({"exception-warning"}); }
+    void PostWarning(const ErrorException&, DiagState) override
+    {
+        posted.push_back(PostedDiagnostic{"exception-warning", "", 0, "", {}, 0, 0});
+    }
     void PostWarning(const ErrorException&, const Ovrin::Support::SQLState&) override
     {
-        posted.push_back({"exception-warning"});
+        posted.push_back(PostedDiagnostic{"exception-warning", "", 0, "", {}, 0, 0});
     }
 
 private:
