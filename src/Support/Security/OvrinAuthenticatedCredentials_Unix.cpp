@@ -1,0 +1,120 @@
+// OvrinAuthenticatedCredentials: the peer's name of an accepted context; the refused operations.
+#include "Support/Security/OvrinAuthenticatedCredentials.h"
+
+#include "Support/Exceptions/InvalidOperationException.h"
+#include "Support/NumberCast.h"
+#include "Support/Security/GSSAPIBufferGuard.h"
+#include "Support/Security/KerberosLogging.h"
+#include "Support/Security/ISecurityContext.h"
+#include "Support/ovrin_throw.h"
+#include "Support/ovrin_wstring.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace Ovrin
+{
+namespace Support
+{
+namespace
+{
+/// InvalidOperationException "InvalidOperation" with the operation, this source file's name and the line.
+[[noreturn]] void RefuseOperation(const char* in_operation, int in_line)
+{
+    const char* file = __FILE__;
+    if (const char* slash = std::strrchr(file, '/'))
+        file = slash + 1;
+    std::vector<ovrin_wstring> params;
+    params.emplace_back(in_operation);
+    params.emplace_back(file);
+    params.emplace_back(std::to_string(in_line));
+    OVRIN_THROW(InvalidOperationException(SupportError(SI_ERR_INVALID_OPR), params));
+}
+} // namespace
+
+OvrinAuthenticatedCredentials::OvrinAuthenticatedCredentials(ILogger* in_log, GSSAPIWrapper* in_binding,
+                                                             gss_ctx_id_t in_context)
+    : OvrinCredentials(in_log, in_binding), m_context(in_context)
+{
+    OVRIN_KERBEROS_ENTRANCE(m_log, "OvrinAuthenticatedCredentials", "OvrinAuthenticatedCredentials");
+}
+
+OvrinAuthenticatedCredentials::~OvrinAuthenticatedCredentials()
+{
+    if (GSS_C_NO_CONTEXT != m_context)
+    {
+        OM_uint32 minorStatus = 0;
+        m_binding->gss_delete_sec_context(&minorStatus, &m_context, GSS_C_NO_BUFFER);
+    }
+}
+
+AutoPtr<ISecurityContext> OvrinAuthenticatedCredentials::GetSecurityContext(const ovrin_wstring&)
+{
+    OVRIN_KERBEROS_ENTRANCE(m_log, "OvrinAuthenticatedCredentials", "GetSecurityContext(Default)");
+    RefuseOperation("OvrinAuthenticatedCredentials::GetSecurityContext", __LINE__);
+}
+
+AutoPtr<ISecurityContext> OvrinAuthenticatedCredentials::GetSecurityContext(const ovrin_wstring&,
+                                                                            const ovrin_wstring&)
+{
+    OVRIN_KERBEROS_ENTRANCE(m_log, "OvrinAuthenticatedCredentials", "GetSecurityContext");
+    RefuseOperation("OvrinAuthenticatedCredentials::GetSecurityContext", __LINE__);
+}
+
+ovrin_wstring OvrinAuthenticatedCredentials::GetName()
+{
+    OVRIN_KERBEROS_ENTRANCE(m_log, "OvrinAuthenticatedCredentials", "GetName");
+    OM_uint32 minorStatus = 0;
+    gss_name_t sourceName = GSS_C_NO_NAME;
+    OM_uint32 majorStatus = m_binding->gss_inquire_context(&minorStatus, m_context, &sourceName, nullptr, nullptr,
+                                                           nullptr, nullptr, nullptr, nullptr);
+    if (GSS_ERROR(majorStatus))
+    {
+        Internal::ThrowKerberosFailure(m_log, *m_binding, majorStatus, minorStatus, SI_ERR_IS_ACQUIRE_CRED_FAILED,
+                                       Internal::KERBEROS_LOG_AND_TRACE, "OvrinAuthenticatedCredentials", "GetName",
+                                       "Failed to inquire context for name: %s");
+    }
+
+    GSSAPIWrapper::auto_gss_buffer_desc displayName(*m_binding);
+    majorStatus = m_binding->gss_display_name(&minorStatus, sourceName, displayName.Get(), nullptr);
+    OM_uint32 releaseMinorStatus = 0;
+    if (GSS_ERROR(majorStatus))
+    {
+        m_binding->gss_release_name(&releaseMinorStatus, &sourceName);
+        Internal::ThrowKerberosFailure(m_log, *m_binding, majorStatus, minorStatus, SI_ERR_IS_ACQUIRE_CRED_FAILED,
+                                       Internal::KERBEROS_LOG_AND_TRACE, "OvrinAuthenticatedCredentials", "GetName",
+                                       "Failed to get display name: %s");
+    }
+    try
+    {
+        ovrin_wstring name(displayName.GetValue(), OVRIN_NUMBER_CAST_THROW(int, displayName.GetLength()), ENC_LATIN1);
+        m_binding->gss_release_name(&releaseMinorStatus, &sourceName);
+        return name;
+    }
+    catch (...)
+    {
+        m_binding->gss_release_name(&releaseMinorStatus, &sourceName);
+        OVRIN_RETHROW();
+    }
+}
+
+void OvrinAuthenticatedCredentials::ExecuteAs(PrivilegedAction&)
+{
+    OVRIN_KERBEROS_ENTRANCE(m_log, "OvrinAuthenticatedCredentials", "ExecuteAs");
+    RefuseOperation("OvrinAuthenticatedCredentials::ExecuteAs", __LINE__);
+}
+
+gss_cred_id_t OvrinAuthenticatedCredentials::GetCredentialHandle()
+{
+    OVRIN_KERBEROS_ENTRANCE(m_log, "OvrinAuthenticatedCredentials", "GetCredentialHandle(Default)");
+    RefuseOperation("OvrinAuthenticatedCredentials::GetCredentialHandle", __LINE__);
+}
+
+gss_cred_id_t OvrinAuthenticatedCredentials::GetCredentialHandle(const ovrin_wstring&)
+{
+    OVRIN_KERBEROS_ENTRANCE(m_log, "OvrinAuthenticatedCredentials", "GetCredentialHandle");
+    RefuseOperation("OvrinAuthenticatedCredentials::GetCredentialHandle", __LINE__);
+}
+} // namespace Support
+} // namespace Ovrin
