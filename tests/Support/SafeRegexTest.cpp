@@ -104,7 +104,9 @@ TEST(SafeRegex, MatchAtAgreesWithAFindThatStartsThere)
             const bool found = searcher.Find(start) && searcher.GetGroupStart(0) == start;
             ASSERT_EQ(found, anchored.MatchAt(start)) << c.pattern << " at " << start;
             if (found)
+            {
                 EXPECT_EQ(searcher.GetGroupEnd(0), anchored.GetGroupEnd(0)) << c.pattern << " at " << start;
+            }
         }
     }
 }
