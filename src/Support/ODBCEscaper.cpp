@@ -170,7 +170,8 @@ ovrin_wstring ODBCEscaper::Apply(IReplacer& in_replacer, const ovrin_wstring& in
     if (in_query.IsEmpty())
         return in_query;
 
-    auto forgetQuery = [this]() noexcept {
+    auto forgetQuery = [this]() noexcept
+    {
         m_likeRegex->ClearText();
         m_escapeRegex->ClearText();
         m_skipRegex->ClearText();

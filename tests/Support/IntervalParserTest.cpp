@@ -36,20 +36,27 @@ std::string Describe(const IntervalData& in_data, bool in_result)
 {
     return std::string(in_result ? "true" : "false") + " type=" + std::to_string(in_data.m_intervalType) +
            (in_data.m_isNegative ? " negative" : " positive") + " value=" +
-           (in_data.m_intervalValue ? "[" + std::string(in_data.m_intervalValue->begin(), in_data.m_intervalValue->end()) + "]"
-                                    : std::string("none")) +
-           " leading=" + std::to_string(in_data.m_leadingPrecision) + (in_data.m_hasLeadingPrecision ? "(written)" : "") +
+           (in_data.m_intervalValue
+                ? "[" + std::string(in_data.m_intervalValue->begin(), in_data.m_intervalValue->end()) + "]"
+                : std::string("none")) +
+           " leading=" + std::to_string(in_data.m_leadingPrecision) +
+           (in_data.m_hasLeadingPrecision ? "(written)" : "") +
            " fractional=" + std::to_string(in_data.m_fractionalPrecision) +
            (in_data.m_hasFractionalPrecision ? "(written)" : "");
 }
 
 std::string Describe(const IntervalCase& in_case)
 {
-    return std::string(in_case.result ? "true" : "false") + " type=" + std::to_string(in_case.type) +
-           (in_case.negative ? " negative" : " positive") + " value=" +
-           (in_case.value ? "[" + *in_case.value + "]" : std::string("none")) +
-           " leading=" + std::to_string(in_case.leading) + (in_case.hasLeading ? "(written)" : "") +
-           " fractional=" + std::to_string(in_case.fractional) + (in_case.hasFractional ? "(written)" : "");
+    IntervalData expected;
+    expected.m_intervalType = static_cast<IntervalType>(in_case.type);
+    expected.m_isNegative = in_case.negative;
+    if (in_case.value)
+        expected.m_intervalValue = std::span<const char>(in_case.value->data(), in_case.value->size());
+    expected.m_leadingPrecision = in_case.leading;
+    expected.m_hasLeadingPrecision = in_case.hasLeading;
+    expected.m_fractionalPrecision = static_cast<std::uint16_t>(in_case.fractional);
+    expected.m_hasFractionalPrecision = in_case.hasFractional;
+    return Describe(expected, in_case.result);
 }
 
 TEST(IntervalParser, EdgeTable)

@@ -93,7 +93,8 @@ TEST(ODBCEscaper, TextWithoutConstructsOrWithThemOnlyInsideOpaqueTextIsUnchanged
         {"SELECT f(a, b), $1 FROM t WHERE x = 1", "SELECT f(a, b), $1 FROM t WHERE x = 1", {}},
         // plain string literal
         {"SELECT '{fn x(?)} CONVERT(a, b) LIKE ''c'' ESCAPE ''!''' FROM t",
-         "SELECT '{fn x(?)} CONVERT(a, b) LIKE ''c'' ESCAPE ''!''' FROM t", {}},
+         "SELECT '{fn x(?)} CONVERT(a, b) LIKE ''c'' ESCAPE ''!''' FROM t",
+         {}},
         // escape-string literal with a backslash-escaped quote inside
         {"SELECT E'it\\'s {?}', e'\\\\' FROM t", "SELECT E'it\\'s {?}', e'\\\\' FROM t", {}},
         // double-quoted, back-quoted and bracketed identifiers
@@ -104,7 +105,8 @@ TEST(ODBCEscaper, TextWithoutConstructsOrWithThemOnlyInsideOpaqueTextIsUnchanged
         {"SELECT 1 /* a/b * {fn x(?)} */ FROM t", "SELECT 1 /* a/b * {fn x(?)} */ FROM t", {}},
         // CONVERT with a blank before its parenthesis, and words that only contain LIKE or CONVERT
         {"SELECT CONVERT (x, SQL_INTEGER), xCONVERT(y), LIKEx, unlike FROM t",
-         "SELECT CONVERT (x, SQL_INTEGER), xCONVERT(y), LIKEx, unlike FROM t", {}},
+         "SELECT CONVERT (x, SQL_INTEGER), xCONVERT(y), LIKEx, unlike FROM t",
+         {}},
     });
 }
 
@@ -126,10 +128,12 @@ TEST(ODBCEscaper, MarkersLiteralsAndCalls)
         // text between the closing parenthesis and the brace follows the answer unchanged
         {"{fn f(a) x}", "<FN[f|a]> x", {"FN[f|a]"}},
         {"{fn f(a) ?}", "<FN[f|a]> ?", {"FN[f|a]"}},
-        {"{oj a LEFT OUTER JOIN b ON a.k = b.k}", "<OUTERJOIN[a LEFT OUTER JOIN b ON a.k = b.k]>",
+        {"{oj a LEFT OUTER JOIN b ON a.k = b.k}",
+         "<OUTERJOIN[a LEFT OUTER JOIN b ON a.k = b.k]>",
          {"OUTERJOIN[a LEFT OUTER JOIN b ON a.k = b.k]"}},
         // the literal keeps its sign, its qualifier and the blanks before the brace
-        {"{interval -'1 02:03' DAY TO MINUTE }", "<INTERVAL[-'1 02:03' DAY TO MINUTE ]>",
+        {"{interval -'1 02:03' DAY TO MINUTE }",
+         "<INTERVAL[-'1 02:03' DAY TO MINUTE ]>",
          {"INTERVAL[-'1 02:03' DAY TO MINUTE ]"}},
         // keywords in any case; ts before t
         {"{FN UCASE(x)}", "<FN[UCASE|x]>", {"FN[UCASE|x]"}},
@@ -145,17 +149,21 @@ TEST(ODBCEscaper, ConvertAndLike)
 {
     RunCases({
         // bare CONVERT: "CONVERT" as written, arguments keep trailing blanks
-        {"SELECT CONVERT(x , SQL_INTEGER) FROM t", "SELECT <FUNC[CONVERT|x |SQL_INTEGER]> FROM t",
+        {"SELECT CONVERT(x , SQL_INTEGER) FROM t",
+         "SELECT <FUNC[CONVERT|x |SQL_INTEGER]> FROM t",
          {"FUNC[CONVERT|x |SQL_INTEGER]"}},
-        {"SELECT convert(f(a, b), SQL_CHAR)", "SELECT <FUNC[convert|f(a, b)|SQL_CHAR]>",
+        {"SELECT convert(f(a, b), SQL_CHAR)",
+         "SELECT <FUNC[convert|f(a, b)|SQL_CHAR]>",
          {"FUNC[convert|f(a, b)|SQL_CHAR]"}},
         // CONVERT inside a clause is rewritten first
-        {"{fn UCASE(CONVERT(x, SQL_VARCHAR))}", "<FN[UCASE|<FUNC[CONVERT|x|SQL_VARCHAR]>]>",
+        {"{fn UCASE(CONVERT(x, SQL_VARCHAR))}",
+         "<FN[UCASE|<FUNC[CONVERT|x|SQL_VARCHAR]>]>",
          {"FUNC[CONVERT|x|SQL_VARCHAR]", "FN[UCASE|<FUNC[CONVERT|x|SQL_VARCHAR]>]"}},
         // LIKE and the blanks after it stay in front of the answer
         {"name LIKE 'a\\_%' ESCAPE '\\'", "name LIKE <LIKEESCAPE['a\\_%'|'\\']>", {"LIKEESCAPE['a\\_%'|'\\']"}},
         // ... in either escape form; the blanks after the brace stay
-        {"name like ? {escape '!'} AND y = ?", "name like <LIKEESCAPE[$1|'!']> AND y = $2",
+        {"name like ? {escape '!'} AND y = ?",
+         "name like <LIKEESCAPE[$1|'!']> AND y = $2",
          {"PARAM[]", "LIKEESCAPE[$1|'!']", "PARAM[]"}},
         {"n LIKE 'a''b' ESCAPE ?", "n LIKE <LIKEESCAPE['a''b'|$1]>", {"PARAM[]", "LIKEESCAPE['a''b'|$1]"}},
         // a blank between two quoted parts ends the pattern: no match, the keyword alone
@@ -163,7 +171,8 @@ TEST(ODBCEscaper, ConvertAndLike)
         // LIKE without an escape part: the keyword in upper case, the rest scanned as usual
         {"name like 'abc' AND y = ?", "name LIKE 'abc' AND y = $1", {"PARAM[]"}},
         // LIKE inside an argument list ends its nested step right after the construct
-        {"{fn f(a LIKE 'x' ESCAPE '!', b)}", "<FN[f|a LIKE <LIKEESCAPE['x'|'!']>|b]>",
+        {"{fn f(a LIKE 'x' ESCAPE '!', b)}",
+         "<FN[f|a LIKE <LIKEESCAPE['x'|'!']>|b]>",
          {"LIKEESCAPE['x'|'!']", "FN[f|a LIKE <LIKEESCAPE['x'|'!']>|b]"}},
     });
 }
@@ -171,17 +180,21 @@ TEST(ODBCEscaper, ConvertAndLike)
 TEST(ODBCEscaper, NestedClausesAreAnsweredInnerFirst)
 {
     RunCases({
-        {"{fn CONCAT('a', {fn UCASE(?)})}", "<FN[CONCAT|'a'|<FN[UCASE|$1]>]>",
+        {"{fn CONCAT('a', {fn UCASE(?)})}",
+         "<FN[CONCAT|'a'|<FN[UCASE|$1]>]>",
          {"PARAM[UCASE|]", "FN[UCASE|$1]", "FN[CONCAT|'a'|<FN[UCASE|$1]>]"}},
         // a literal inside an argument list, then a marker that sees the parts collected so far
-        {"{fn f({d '2024-01-02'}, ?)}", "<FN[f|<DATE['2024-01-02']>|$1]>",
+        {"{fn f({d '2024-01-02'}, ?)}",
+         "<FN[f|<DATE['2024-01-02']>|$1]>",
          {"DATE['2024-01-02']", "PARAM[f|<DATE['2024-01-02']>| ]", "FN[f|<DATE['2024-01-02']>|$1]"}},
         // clauses and markers inside an outer join
-        {"{oj t LEFT JOIN u ON {fn UCASE(t.a)} = ?}", "<OUTERJOIN[t LEFT JOIN u ON <FN[UCASE|t.a]> = $1]>",
+        {"{oj t LEFT JOIN u ON {fn UCASE(t.a)} = ?}",
+         "<OUTERJOIN[t LEFT JOIN u ON <FN[UCASE|t.a]> = $1]>",
          {"FN[UCASE|t.a]", "PARAM[t LEFT JOIN u ON <FN[UCASE|t.a]> = ]",
           "OUTERJOIN[t LEFT JOIN u ON <FN[UCASE|t.a]> = $1]"}},
         // CONVERT inside an outer-join body joins the body
-        {"{oj t JOIN u ON CONVERT(t.a, SQL_CHAR) = u.b}", "<OUTERJOIN[t JOIN u ON <FUNC[CONVERT|t.a|SQL_CHAR]> = u.b]>",
+        {"{oj t JOIN u ON CONVERT(t.a, SQL_CHAR) = u.b}",
+         "<OUTERJOIN[t JOIN u ON <FUNC[CONVERT|t.a|SQL_CHAR]> = u.b]>",
          {"FUNC[CONVERT|t.a|SQL_CHAR]", "OUTERJOIN[t JOIN u ON <FUNC[CONVERT|t.a|SQL_CHAR]> = u.b]"}},
     });
 }
@@ -207,8 +220,8 @@ TEST(ODBCEscaper, ConvertAfterAnUnbalancedClauseRaisesTheRoundAssertion)
 {
     ODBCEscaper escaper;
     RecordingReplacer replacer;
-    EXPECT_TRUE(OvrinTest::ThrowsAssertion([&] { escaper.Apply(replacer, W("{fn f((a} CONVERT(x, y)")); },
-                                           "round == 0"));
+    EXPECT_TRUE(
+        OvrinTest::ThrowsAssertion([&] { escaper.Apply(replacer, W("{fn f((a} CONVERT(x, y)")); }, "round == 0"));
     // the rewriter forgot the failed query and serves the next one
     RecordingReplacer next;
     EXPECT_EQ("<FN[g|]>", Utf8(escaper.Apply(next, W("{fn g()}"))));
@@ -266,7 +279,7 @@ TEST(ODBCEscaper, ExplodingBacktrackingEndsWithTheRegexErrorInsteadOfRunningOn)
         std::string query;
         const char* function;
     } cases[] = {
-        {"SELECT E'" + backslashes, "uregex_find"},  // the escape-string alternative of the skip expression
+        {"SELECT E'" + backslashes, "uregex_find"}, // the escape-string alternative of the skip expression
         {dottedName, "uregex_lookingAt"},           // the dotted name of the clause expression
     };
     ODBCEscaper escaper;
@@ -296,13 +309,15 @@ TEST(ODBCEscaper, ExplodingBacktrackingEndsWithTheRegexErrorInsteadOfRunningOn)
         plain.push_back(Utf8(escaper.Apply(replacer, W(query))));
     }
     std::vector<std::string> traced;
-    const std::string text = OvrinTest::CaptureTrace("4", [&] {
-        for (const char* query : queries)
-        {
-            RecordingReplacer replacer;
-            traced.push_back(Utf8(escaper.Apply(replacer, W(query))));
-        }
-    });
+    const std::string text = OvrinTest::CaptureTrace("4",
+                                                     [&]
+                                                     {
+                                                         for (const char* query : queries)
+                                                         {
+                                                             RecordingReplacer replacer;
+                                                             traced.push_back(Utf8(escaper.Apply(replacer, W(query))));
+                                                         }
+                                                     });
     CHILD_CHECK(checks, plain == traced);
     CHILD_CHECK(checks, std::string::npos != text.find("unknown escape type: [{bogus} ?]"));
     CHILD_CHECK(checks, std::string::npos != text.find("-- state=args"));

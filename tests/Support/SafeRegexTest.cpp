@@ -15,8 +15,7 @@ using OvrinTest::Utf8;
 
 namespace
 {
-void ExpectIcuError(const Ovrin::Support::ErrorException& in_exception, const char* in_function,
-                    const char* in_status)
+void ExpectIcuError(const Ovrin::Support::ErrorException& in_exception, const char* in_function, const char* in_status)
 {
     EXPECT_EQ("ICUError", Utf8(in_exception.GetMessageKeyOrText()));
     ASSERT_EQ(2u, in_exception.GetMessageParams().size());
@@ -34,8 +33,7 @@ TEST(SafeRegex, LibraryFailuresBecomeTheIcuErrorWithFunctionAndStatus)
     regex.SetText(text);
     ExpectIcuError(OvrinTest::CaughtErrorException([&] { regex.Find(-2); }), "uregex_find",
                    "U_INDEX_OUTOFBOUNDS_ERROR");
-    ExpectIcuError(OvrinTest::CaughtErrorException([&] { regex.Find(4); }), "uregex_find",
-                   "U_INDEX_OUTOFBOUNDS_ERROR");
+    ExpectIcuError(OvrinTest::CaughtErrorException([&] { regex.Find(4); }), "uregex_find", "U_INDEX_OUTOFBOUNDS_ERROR");
 }
 
 TEST(SafeRegex, SearchesNeedASubjectText)
@@ -87,9 +85,9 @@ TEST(SafeRegex, MatchAtAgreesWithAFindThatStartsThere)
         const char* pattern;
         const wchar_t* text;
     } cases[] = {
-        {"(?<=a)b", L"abab"},           // look-behind into the text before the start
-        {"\\bLIKE\\b", L"xLIKE LIKE"},  // a word boundary at the start
-        {"b+", L"abbcb"},               // a later match is not a match at the start
+        {"(?<=a)b", L"abab"},          // look-behind into the text before the start
+        {"\\bLIKE\\b", L"xLIKE LIKE"}, // a word boundary at the start
+        {"b+", L"abbcb"},              // a later match is not a match at the start
         {"(?i)like \\s* '[^']*'", L"x LIKE 'a' like"},
     };
     for (const auto& c : cases)

@@ -14,8 +14,7 @@ namespace OvrinTest
 /// Runs the body with the trace at the given level ("4", "1", ...) writing to a new file, switches the trace off
 /// and returns the file's text. A process opens its trace file once, so call this in a child process (a
 /// death-test statement), where the trace starts unconfigured.
-template <typename Body>
-std::string CaptureTrace(const char* in_level, Body&& in_body)
+template <typename Body> std::string CaptureTrace(const char* in_level, Body&& in_body)
 {
     char path[] = "/tmp/ovrin-trace-capture-XXXXXX.log"; // the trace adds ".log" to other names
     const int fd = mkstemps(path, 4);

@@ -88,15 +88,17 @@ TEST(TrackedMallocWrapper, AFailingReallocLeavesTheOldBlockRecordedAndUsable)
     OvrinTest::ChildChecks checks;
     char first[32];
     char second[32];
-    const std::string text = OvrinTest::CaptureTrace("1", [&] {
-        TrackedMallocWrapper wrapper;
-        void* a = wrapper.Malloc(24);
-        void* freed = wrapper.Malloc(24);
-        void* b = wrapper.Malloc(48);
-        wrapper.Free(freed);
-        std::snprintf(first, sizeof(first), "%p leaked", a);
-        std::snprintf(second, sizeof(second), "%p leaked", b);
-    });
+    const std::string text = OvrinTest::CaptureTrace("1",
+                                                     [&]
+                                                     {
+                                                         TrackedMallocWrapper wrapper;
+                                                         void* a = wrapper.Malloc(24);
+                                                         void* freed = wrapper.Malloc(24);
+                                                         void* b = wrapper.Malloc(48);
+                                                         wrapper.Free(freed);
+                                                         std::snprintf(first, sizeof(first), "%p leaked", a);
+                                                         std::snprintf(second, sizeof(second), "%p leaked", b);
+                                                     });
     const size_t at = text.find(first);
     CHILD_CHECK(checks, std::string::npos != at);
     const size_t next = text.find(second, at);
@@ -116,21 +118,23 @@ TEST(TrackedMallocWrapper, OneWrapperServesSeveralThreads)
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
     {
-        threads.emplace_back([&wrapper, t] {
-            std::vector<void*> blocks;
-            for (int i = 0; i < 500; ++i)
+        threads.emplace_back(
+            [&wrapper, t]
             {
-                blocks.push_back(wrapper.Malloc(static_cast<size_t>(8 + t + i % 7)));
-                if (i % 3 == 0)
+                std::vector<void*> blocks;
+                for (int i = 0; i < 500; ++i)
                 {
-                    blocks.back() = wrapper.Realloc(blocks.back(), 64);
-                    wrapper.Free(blocks.front());
-                    blocks.erase(blocks.begin());
+                    blocks.push_back(wrapper.Malloc(static_cast<size_t>(8 + t + i % 7)));
+                    if (i % 3 == 0)
+                    {
+                        blocks.back() = wrapper.Realloc(blocks.back(), 64);
+                        wrapper.Free(blocks.front());
+                        blocks.erase(blocks.begin());
+                    }
                 }
-            }
-            for (void* block : blocks)
-                wrapper.Free(block);
-        });
+                for (void* block : blocks)
+                    wrapper.Free(block);
+            });
     }
     for (std::thread& thread : threads)
         thread.join();

@@ -12,7 +12,7 @@ namespace Support
 /// The interval kinds as the parser and the interval converters number them; single fields use the same codes.
 enum IntervalType : std::int32_t
 {
-    INTERVAL_TYPE_NONE = -1,            // no qualifier, or a start and end field that name no kind
+    INTERVAL_TYPE_NONE = -1, // no qualifier, or a start and end field that name no kind
     INTERVAL_TYPE_MONTH = 0,
     INTERVAL_TYPE_YEAR = 1,
     INTERVAL_TYPE_YEAR_TO_MONTH = 2,
@@ -37,11 +37,11 @@ struct IntervalData
     /// the parser's own buffer and stays valid until that parser parses again or is destroyed.
     std::optional<std::span<const char>> m_intervalValue;
 
-    bool m_isNegative = false;                 // a minus sign stands before the quoted text
-    std::uint32_t m_leadingPrecision = 2;      // the leading-field precision
-    std::uint16_t m_fractionalPrecision = 6;   // the fractional-seconds precision
-    bool m_hasLeadingPrecision = false;        // the leading precision was written
-    bool m_hasFractionalPrecision = false;     // the fractional precision was written
+    bool m_isNegative = false;               // a minus sign stands before the quoted text
+    std::uint32_t m_leadingPrecision = 2;    // the leading-field precision
+    std::uint16_t m_fractionalPrecision = 6; // the fractional-seconds precision
+    bool m_hasLeadingPrecision = false;      // the leading precision was written
+    bool m_hasFractionalPrecision = false;   // the fractional precision was written
 };
 } // namespace Support
 } // namespace Ovrin

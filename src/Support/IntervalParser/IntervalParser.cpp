@@ -40,7 +40,7 @@ struct IntervalKeyword
 };
 
 const IntervalKeyword INTERVAL_KEYWORDS[] = {
-    {"INTERVAL", INTERVAL_T}, {"YEAR", YEAR_T},     {"MONTH", MONTH_T}, {"DAY", DAY_T},
+    {"INTERVAL", INTERVAL_T}, {"YEAR", YEAR_T},     {"MONTH", MONTH_T},   {"DAY", DAY_T},
     {"HOUR", HOUR_T},         {"MINUTE", MINUTE_T}, {"SECOND", SECOND_T}, {"TO", TO_T},
 };
 

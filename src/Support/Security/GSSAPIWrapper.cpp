@@ -17,14 +17,14 @@
 #include <utility>
 
 // The declarations of GSSAPITypes.h and of the forwarders are those of the library's header.
-static_assert(std::is_same_v<decltype(&::gss_acquire_cred), OM_uint32 (*)(OM_uint32*, gss_name_t, OM_uint32,
-                                                                          gss_OID_set, gss_cred_usage_t,
-                                                                          gss_cred_id_t*, gss_OID_set*, OM_uint32*)>,
+static_assert(std::is_same_v<decltype(&::gss_acquire_cred),
+                             OM_uint32 (*)(OM_uint32*, gss_name_t, OM_uint32, gss_OID_set, gss_cred_usage_t,
+                                           gss_cred_id_t*, gss_OID_set*, OM_uint32*)>,
               "gss_acquire_cred");
-static_assert(std::is_same_v<decltype(&::gss_inquire_context),
-                             OM_uint32 (*)(OM_uint32*, gss_ctx_id_t, gss_name_t*, gss_name_t*, OM_uint32*, gss_OID*,
-                                           OM_uint32*, int*, int*)>,
-              "gss_inquire_context");
+static_assert(
+    std::is_same_v<decltype(&::gss_inquire_context), OM_uint32 (*)(OM_uint32*, gss_ctx_id_t, gss_name_t*, gss_name_t*,
+                                                                   OM_uint32*, gss_OID*, OM_uint32*, int*, int*)>,
+    "gss_inquire_context");
 
 namespace Ovrin
 {
@@ -142,8 +142,8 @@ ovrin_wstring GSSAPIWrapper::GetErrorMessage(OM_uint32 in_majorStatus, OM_uint32
     const Section sections[] = {
         {in_majorStatus & (GSS_C_ROUTINE_ERROR_MASK << GSS_C_ROUTINE_ERROR_OFFSET), "Routine Error: ", GSS_C_GSS_CODE},
         {in_majorStatus & (GSS_C_CALLING_ERROR_MASK << GSS_C_CALLING_ERROR_OFFSET), "Calling Error: ", GSS_C_GSS_CODE},
-        {in_majorStatus & (GSS_C_SUPPLEMENTARY_MASK << GSS_C_SUPPLEMENTARY_OFFSET), "Supplementary Info: ",
-         GSS_C_GSS_CODE},
+        {in_majorStatus & (GSS_C_SUPPLEMENTARY_MASK << GSS_C_SUPPLEMENTARY_OFFSET),
+         "Supplementary Info: ", GSS_C_GSS_CODE},
         {in_minorStatus, "Mechanism Info: ", GSS_C_MECH_CODE},
     };
     const ovrin_wstring lineFeed(L"\n");
@@ -227,8 +227,8 @@ OM_uint32 GSSAPIWrapper::gss_accept_sec_context(OM_uint32* out_minorStatus, gss_
 {
     CheckDelayLoad();
     return m_functions.accept_sec_context(out_minorStatus, io_contextHandle, in_credHandle, in_inputToken,
-                                          in_channelBindings, out_srcName, out_mechType, out_outputToken,
-                                          out_retFlags, out_timeRec, out_delegatedCredHandle);
+                                          in_channelBindings, out_srcName, out_mechType, out_outputToken, out_retFlags,
+                                          out_timeRec, out_delegatedCredHandle);
 }
 
 OM_uint32 GSSAPIWrapper::gss_delete_sec_context(OM_uint32* out_minorStatus, gss_ctx_id_t* io_contextHandle,
@@ -258,9 +258,9 @@ OM_uint32 GSSAPIWrapper::gss_release_name(OM_uint32* out_minorStatus, gss_name_t
     return m_functions.release_name(out_minorStatus, io_name);
 }
 
-OM_uint32 GSSAPIWrapper::gss_inquire_cred(OM_uint32* out_minorStatus, gss_cred_id_t in_credHandle,
-                                          gss_name_t* out_name, OM_uint32* out_lifetime,
-                                          gss_cred_usage_t* out_credUsage, gss_OID_set* out_mechanisms)
+OM_uint32 GSSAPIWrapper::gss_inquire_cred(OM_uint32* out_minorStatus, gss_cred_id_t in_credHandle, gss_name_t* out_name,
+                                          OM_uint32* out_lifetime, gss_cred_usage_t* out_credUsage,
+                                          gss_OID_set* out_mechanisms)
 {
     CheckDelayLoad();
     return m_functions.inquire_cred(out_minorStatus, in_credHandle, out_name, out_lifetime, out_credUsage,
@@ -268,9 +268,9 @@ OM_uint32 GSSAPIWrapper::gss_inquire_cred(OM_uint32* out_minorStatus, gss_cred_i
 }
 
 OM_uint32 GSSAPIWrapper::gss_inquire_context(OM_uint32* out_minorStatus, gss_ctx_id_t in_contextHandle,
-                                             gss_name_t* out_srcName, gss_name_t* out_targName,
-                                             OM_uint32* out_lifetime, gss_OID* out_mechType,
-                                             OM_uint32* out_contextFlags, int* out_locallyInitiated, int* out_open)
+                                             gss_name_t* out_srcName, gss_name_t* out_targName, OM_uint32* out_lifetime,
+                                             gss_OID* out_mechType, OM_uint32* out_contextFlags,
+                                             int* out_locallyInitiated, int* out_open)
 {
     CheckDelayLoad();
     return m_functions.inquire_context(out_minorStatus, in_contextHandle, out_srcName, out_targName, out_lifetime,

@@ -51,15 +51,14 @@ public:
     OM_uint32 gss_release_buffer(OM_uint32* out_minorStatus, gss_buffer_t io_buffer);
     OM_uint32 gss_acquire_cred(OM_uint32* out_minorStatus, gss_name_t in_desiredName, OM_uint32 in_timeReq,
                                gss_OID_set in_desiredMechs, gss_cred_usage_t in_credUsage,
-                               gss_cred_id_t* out_credHandle, gss_OID_set* out_actualMechs,
-                               OM_uint32* out_timeRec);
+                               gss_cred_id_t* out_credHandle, gss_OID_set* out_actualMechs, OM_uint32* out_timeRec);
     OM_uint32 gss_release_cred(OM_uint32* out_minorStatus, gss_cred_id_t* io_credHandle);
     OM_uint32 gss_init_sec_context(OM_uint32* out_minorStatus, gss_cred_id_t in_credHandle,
                                    gss_ctx_id_t* io_contextHandle, gss_name_t in_targetName, gss_OID in_mechType,
                                    OM_uint32 in_reqFlags, OM_uint32 in_timeReq,
                                    gss_channel_bindings_t in_channelBindings, gss_buffer_t in_inputToken,
-                                   gss_OID* out_actualMechType, gss_buffer_t out_outputToken,
-                                   OM_uint32* out_retFlags, OM_uint32* out_timeRec);
+                                   gss_OID* out_actualMechType, gss_buffer_t out_outputToken, OM_uint32* out_retFlags,
+                                   OM_uint32* out_timeRec);
     OM_uint32 gss_accept_sec_context(OM_uint32* out_minorStatus, gss_ctx_id_t* io_contextHandle,
                                      gss_cred_id_t in_credHandle, gss_buffer_t in_inputToken,
                                      gss_channel_bindings_t in_channelBindings, gss_name_t* out_srcName,
@@ -90,15 +89,13 @@ private:
         OM_uint32 (*init_sec_context)(OM_uint32*, gss_cred_id_t, gss_ctx_id_t*, gss_name_t, gss_OID, OM_uint32,
                                       OM_uint32, gss_channel_bindings_t, gss_buffer_t, gss_OID*, gss_buffer_t,
                                       OM_uint32*, OM_uint32*);
-        OM_uint32 (*accept_sec_context)(OM_uint32*, gss_ctx_id_t*, gss_cred_id_t, gss_buffer_t,
-                                        gss_channel_bindings_t, gss_name_t*, gss_OID*, gss_buffer_t, OM_uint32*,
-                                        OM_uint32*, gss_cred_id_t*);
+        OM_uint32 (*accept_sec_context)(OM_uint32*, gss_ctx_id_t*, gss_cred_id_t, gss_buffer_t, gss_channel_bindings_t,
+                                        gss_name_t*, gss_OID*, gss_buffer_t, OM_uint32*, OM_uint32*, gss_cred_id_t*);
         OM_uint32 (*delete_sec_context)(OM_uint32*, gss_ctx_id_t*, gss_buffer_t);
         OM_uint32 (*import_name)(OM_uint32*, gss_buffer_t, gss_OID, gss_name_t*);
         OM_uint32 (*display_name)(OM_uint32*, gss_name_t, gss_buffer_t, gss_OID*);
         OM_uint32 (*release_name)(OM_uint32*, gss_name_t*);
-        OM_uint32 (*inquire_cred)(OM_uint32*, gss_cred_id_t, gss_name_t*, OM_uint32*, gss_cred_usage_t*,
-                                  gss_OID_set*);
+        OM_uint32 (*inquire_cred)(OM_uint32*, gss_cred_id_t, gss_name_t*, OM_uint32*, gss_cred_usage_t*, gss_OID_set*);
         OM_uint32 (*inquire_context)(OM_uint32*, gss_ctx_id_t, gss_name_t*, gss_name_t*, OM_uint32*, gss_OID*,
                                      OM_uint32*, int*, int*);
     };

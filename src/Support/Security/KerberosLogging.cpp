@@ -31,8 +31,8 @@ void ThrowKerberosFailure(ILogger* in_log, GSSAPIWrapper& in_binding, OM_uint32 
     else if (Impl::WillLogOrTr4ce(in_log, LOG_ERROR))
     {
         const std::string ansi = text.GetAsAnsiString(ovrin_wstring::s_appCharEncoding);
-        Impl::LogAndOrTr4ce(in_log, Impl::LAT_ERROR, false, __FILE__, "Ovrin::Support", in_className,
-                            in_functionName, __LINE__, in_format, ansi.c_str());
+        Impl::LogAndOrTr4ce(in_log, Impl::LAT_ERROR, false, __FILE__, "Ovrin::Support", in_className, in_functionName,
+                            __LINE__, in_format, ansi.c_str());
         Impl::TraceError(in_log ? in_log->GetLoggerContext().c_str() : "", in_functionName, __FILE__, __LINE__,
                          in_format, ansi.c_str());
     }

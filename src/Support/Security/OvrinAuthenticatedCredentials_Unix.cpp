@@ -2,10 +2,9 @@
 #include "Support/Security/OvrinAuthenticatedCredentials.h"
 
 #include "Support/Exceptions/InvalidOperationException.h"
-#include "Support/NumberCast.h"
 #include "Support/Security/GSSAPIBufferGuard.h"
-#include "Support/Security/KerberosLogging.h"
 #include "Support/Security/ISecurityContext.h"
+#include "Support/Security/KerberosLogging.h"
 #include "Support/ovrin_throw.h"
 #include "Support/ovrin_wstring.h"
 
@@ -55,8 +54,7 @@ AutoPtr<ISecurityContext> OvrinAuthenticatedCredentials::GetSecurityContext(cons
     RefuseOperation("OvrinAuthenticatedCredentials::GetSecurityContext", __LINE__);
 }
 
-AutoPtr<ISecurityContext> OvrinAuthenticatedCredentials::GetSecurityContext(const ovrin_wstring&,
-                                                                            const ovrin_wstring&)
+AutoPtr<ISecurityContext> OvrinAuthenticatedCredentials::GetSecurityContext(const ovrin_wstring&, const ovrin_wstring&)
 {
     OVRIN_KERBEROS_ENTRANCE(m_log, "OvrinAuthenticatedCredentials", "GetSecurityContext");
     RefuseOperation("OvrinAuthenticatedCredentials::GetSecurityContext", __LINE__);
@@ -67,8 +65,8 @@ ovrin_wstring OvrinAuthenticatedCredentials::GetName()
     OVRIN_KERBEROS_ENTRANCE(m_log, "OvrinAuthenticatedCredentials", "GetName");
     OM_uint32 minorStatus = 0;
     gss_name_t sourceName = GSS_C_NO_NAME;
-    OM_uint32 majorStatus = m_binding->gss_inquire_context(&minorStatus, m_context, &sourceName, nullptr, nullptr,
-                                                           nullptr, nullptr, nullptr, nullptr);
+    const OM_uint32 majorStatus = m_binding->gss_inquire_context(&minorStatus, m_context, &sourceName, nullptr, nullptr,
+                                                                 nullptr, nullptr, nullptr, nullptr);
     if (GSS_ERROR(majorStatus))
     {
         Internal::ThrowKerberosFailure(m_log, *m_binding, majorStatus, minorStatus, SI_ERR_IS_ACQUIRE_CRED_FAILED,
@@ -76,27 +74,7 @@ ovrin_wstring OvrinAuthenticatedCredentials::GetName()
                                        "Failed to inquire context for name: %s");
     }
 
-    GSSAPIWrapper::auto_gss_buffer_desc displayName(*m_binding);
-    majorStatus = m_binding->gss_display_name(&minorStatus, sourceName, displayName.Get(), nullptr);
-    OM_uint32 releaseMinorStatus = 0;
-    if (GSS_ERROR(majorStatus))
-    {
-        m_binding->gss_release_name(&releaseMinorStatus, &sourceName);
-        Internal::ThrowKerberosFailure(m_log, *m_binding, majorStatus, minorStatus, SI_ERR_IS_ACQUIRE_CRED_FAILED,
-                                       Internal::KERBEROS_LOG_AND_TRACE, "OvrinAuthenticatedCredentials", "GetName",
-                                       "Failed to get display name: %s");
-    }
-    try
-    {
-        ovrin_wstring name(displayName.GetValue(), OVRIN_NUMBER_CAST_THROW(int, displayName.GetLength()), ENC_LATIN1);
-        m_binding->gss_release_name(&releaseMinorStatus, &sourceName);
-        return name;
-    }
-    catch (...)
-    {
-        m_binding->gss_release_name(&releaseMinorStatus, &sourceName);
-        OVRIN_RETHROW();
-    }
+    return TakeDisplayName(sourceName, SI_ERR_IS_ACQUIRE_CRED_FAILED, "OvrinAuthenticatedCredentials");
 }
 
 void OvrinAuthenticatedCredentials::ExecuteAs(PrivilegedAction&)

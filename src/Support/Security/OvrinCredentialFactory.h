@@ -31,10 +31,10 @@ public:
                                                       AutoArrayPtr<unsigned char>& io_replyToken) override;
 
 private:
-    ILogger* m_log;                                   // may be null
-    GSSAPIWrapper* m_binding;                         // not owned
+    ILogger* m_log;                                       // may be null
+    GSSAPIWrapper* m_binding;                             // not owned
     AutoPtr<OvrinLocalCredentials> m_acceptorCredentials; // made on the first accepting step
-    gss_ctx_id_t m_context;                           // the accepting exchange in progress, owned
+    gss_ctx_id_t m_context;                               // the accepting exchange in progress, owned
 };
 } // namespace Support
 } // namespace Ovrin

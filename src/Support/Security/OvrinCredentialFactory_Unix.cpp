@@ -49,10 +49,9 @@ AutoPtr<ICredentials> OvrinCredentialFactory::GetAuthenticatedCredentials(AutoAr
 
     GSSAPIWrapper::auto_gss_buffer_desc output(*m_binding);
     OM_uint32 minorStatus = 0;
-    const OM_uint32 majorStatus =
-        m_binding->gss_accept_sec_context(&minorStatus, &m_context, acceptorHandle, inputToken,
-                                          GSS_C_NO_CHANNEL_BINDINGS, nullptr, nullptr, output.Get(), nullptr, nullptr,
-                                          nullptr);
+    const OM_uint32 majorStatus = m_binding->gss_accept_sec_context(&minorStatus, &m_context, acceptorHandle,
+                                                                    inputToken, GSS_C_NO_CHANNEL_BINDINGS, nullptr,
+                                                                    nullptr, output.Get(), nullptr, nullptr, nullptr);
     if (GSS_ERROR(majorStatus))
     {
         Internal::ThrowKerberosFailure(m_log, *m_binding, majorStatus, minorStatus, SI_ERR_IS_AUTH_FAILED,

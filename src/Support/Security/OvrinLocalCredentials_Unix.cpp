@@ -78,8 +78,8 @@ ovrin_wstring OvrinLocalCredentials::GetName(gss_cred_id_t in_credentialHandle)
     OVRIN_KERBEROS_ENTRANCE(m_log, "OvrinLocalCredentials", "GetName");
     OM_uint32 minorStatus = 0;
     gss_name_t name = GSS_C_NO_NAME;
-    OM_uint32 majorStatus = m_binding->gss_inquire_cred(&minorStatus, in_credentialHandle, &name, nullptr, nullptr,
-                                                        nullptr);
+    const OM_uint32 majorStatus =
+        m_binding->gss_inquire_cred(&minorStatus, in_credentialHandle, &name, nullptr, nullptr, nullptr);
     if (GSS_ERROR(majorStatus))
     {
         Internal::ThrowKerberosFailure(m_log, *m_binding, majorStatus, minorStatus, SI_ERR_FAILED_GET_USERNAME,
@@ -87,17 +87,7 @@ ovrin_wstring OvrinLocalCredentials::GetName(gss_cred_id_t in_credentialHandle)
                                        "Failed to inquire credentials for name: %s");
     }
 
-    GSSAPIWrapper::auto_gss_buffer_desc displayName(*m_binding);
-    majorStatus = m_binding->gss_display_name(&minorStatus, name, displayName.Get(), nullptr);
-    OM_uint32 releaseMinorStatus = 0;
-    m_binding->gss_release_name(&releaseMinorStatus, &name);
-    if (GSS_ERROR(majorStatus))
-    {
-        Internal::ThrowKerberosFailure(m_log, *m_binding, majorStatus, minorStatus, SI_ERR_FAILED_GET_USERNAME,
-                                       Internal::KERBEROS_LOG_AND_TRACE, "OvrinLocalCredentials", "GetName",
-                                       "Failed to get display name: %s");
-    }
-    return ovrin_wstring(displayName.GetValue(), OVRIN_NUMBER_CAST_THROW(int, displayName.GetLength()), ENC_LATIN1);
+    return TakeDisplayName(name, SI_ERR_FAILED_GET_USERNAME, "OvrinLocalCredentials");
 }
 
 gss_cred_id_t OvrinLocalCredentials::DelayAcquireCredentials(const ovrin_wstring& in_principalName)
@@ -119,8 +109,8 @@ gss_cred_id_t OvrinLocalCredentials::DelayAcquireCredentials(const ovrin_wstring
                                            Internal::KERBEROS_LOGGER_ONLY, "OvrinLocalCredentials",
                                            "DelayAcquireCredentials", "Failed to import name: %s");
         }
-        majorStatus = m_binding->gss_acquire_cred(&minorStatus, desiredName, GSS_C_INDEFINITE, GSS_C_NO_OID_SET,
-                                                  usage, &credHandle, nullptr, &lifetime);
+        majorStatus = m_binding->gss_acquire_cred(&minorStatus, desiredName, GSS_C_INDEFINITE, GSS_C_NO_OID_SET, usage,
+                                                  &credHandle, nullptr, &lifetime);
         OM_uint32 releaseMinorStatus = 0;
         m_binding->gss_release_name(&releaseMinorStatus, &desiredName);
     }

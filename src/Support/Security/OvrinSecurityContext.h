@@ -38,11 +38,11 @@ public:
 private:
     void CheckNotStarted() const;
 
-    ILogger* m_log;                      // may be null
-    GSSAPIWrapper* m_binding;            // not owned
-    gss_cred_id_t m_credentialHandle;    // borrowed
-    gss_name_t m_targetName;             // owned
-    gss_ctx_id_t m_context;              // owned; none until the first step
+    ILogger* m_log;                   // may be null
+    GSSAPIWrapper* m_binding;         // not owned
+    gss_cred_id_t m_credentialHandle; // borrowed
+    gss_name_t m_targetName;          // owned
+    gss_ctx_id_t m_context;           // owned; none until the first step
     bool m_requestMutualAuthentication;
     bool m_requestDelegation;
 };

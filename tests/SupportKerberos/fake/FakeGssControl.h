@@ -7,16 +7,16 @@
 struct FakeGssControl
 {
     // behaviour
-    int failImport;          // gss_import_name: GSS_S_BAD_NAME, minor 5
-    int failAcquire;         // gss_acquire_cred: GSS_S_NO_CRED, minor 6
-    int failInquireCred;     // gss_inquire_cred: GSS_S_NO_CRED, minor 7
-    int failDisplayName;     // gss_display_name: GSS_S_BAD_NAME, minor 8
-    int failInit;            // gss_init_sec_context: GSS_S_FAILURE, minor 9
-    int failAccept;          // gss_accept_sec_context: GSS_S_DEFECTIVE_TOKEN, minor 10
-    int failInquireContext;  // gss_inquire_context: GSS_S_NO_CONTEXT, minor 11
-    int initSteps;           // the step of gss_init_sec_context that completes the context
-    int finalInitToken;      // the completing step still yields the token "FINAL"
-    int acceptSteps;         // the step of gss_accept_sec_context that completes the context
+    int failImport;         // gss_import_name: GSS_S_BAD_NAME, minor 5
+    int failAcquire;        // gss_acquire_cred: GSS_S_NO_CRED, minor 6
+    int failInquireCred;    // gss_inquire_cred: GSS_S_NO_CRED, minor 7
+    int failDisplayName;    // gss_display_name: GSS_S_BAD_NAME, minor 8
+    int failInit;           // gss_init_sec_context: GSS_S_FAILURE, minor 9
+    int failAccept;         // gss_accept_sec_context: GSS_S_DEFECTIVE_TOKEN, minor 10
+    int failInquireContext; // gss_inquire_context: GSS_S_NO_CONTEXT, minor 11
+    int initSteps;          // the step of gss_init_sec_context that completes the context
+    int finalInitToken;     // the completing step still yields the token "FINAL"
+    int acceptSteps;        // the step of gss_accept_sec_context that completes the context
     char defaultPrincipal[64];
 
     // what was seen

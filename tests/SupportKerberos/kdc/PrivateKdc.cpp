@@ -18,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 namespace OvrinTest
 {
@@ -80,6 +81,19 @@ PrivateKdc::~PrivateKdc()
     }
 }
 
+std::string PrivateKdc::Expand(std::string in_text, const std::string& in_address) const
+{
+    const std::pair<const char*, const std::string*> fields[] = {
+        {"@REALM@", &realm}, {"@ADDRESS@", &in_address}, {"@DIR@", &directory}};
+    for (const auto& field : fields)
+    {
+        const std::string key = field.first;
+        for (size_t at = in_text.find(key); at != std::string::npos; at = in_text.find(key, at + field.second->size()))
+            in_text.replace(at, key.size(), *field.second);
+    }
+    return in_text;
+}
+
 void PrivateKdc::WriteFile(const std::string& in_name, const std::string& in_text)
 {
     std::ofstream(directory + "/" + in_name) << in_text;
@@ -132,28 +146,30 @@ bool PrivateKdc::Start(std::string& out_error)
     }
     const std::string address = "127.0.0.1:" + std::to_string(port);
 
-    WriteFile("krb5.conf", "[libdefaults]\n"
-                           "  default_realm = " + realm + "\n"
-                           "  dns_lookup_kdc = false\n"
-                           "  dns_lookup_realm = false\n"
-                           "  dns_canonicalize_hostname = false\n"
-                           "  rdns = false\n"
-                           "[realms]\n"
-                           "  " + realm + " = {\n"
-                           "    kdc = " + address + "\n"
-                           "  }\n");
-    WriteFile("kdc.conf", "[kdcdefaults]\n"
-                          "  kdc_listen = " + address + "\n"
-                          "  kdc_tcp_listen = " + address + "\n"
-                          "[realms]\n"
-                          "  " + realm + " = {\n"
-                          "    database_name = " + directory + "/principal\n"
-                          "    key_stash_file = " + directory + "/stash\n"
-                          "    acl_file = " + directory + "/kadm5.acl\n"
-                          "    max_life = 1h\n"
-                          "  }\n"
-                          "[logging]\n"
-                          "  kdc = FILE:" + directory + "/kdc.log\n");
+    WriteFile("krb5.conf", Expand("[libdefaults]\n"
+                                  "  default_realm = @REALM@\n"
+                                  "  dns_lookup_kdc = false\n"
+                                  "  dns_lookup_realm = false\n"
+                                  "  dns_canonicalize_hostname = false\n"
+                                  "  rdns = false\n"
+                                  "[realms]\n"
+                                  "  @REALM@ = {\n"
+                                  "    kdc = @ADDRESS@\n"
+                                  "  }\n",
+                                  address));
+    WriteFile("kdc.conf", Expand("[kdcdefaults]\n"
+                                 "  kdc_listen = @ADDRESS@\n"
+                                 "  kdc_tcp_listen = @ADDRESS@\n"
+                                 "[realms]\n"
+                                 "  @REALM@ = {\n"
+                                 "    database_name = @DIR@/principal\n"
+                                 "    key_stash_file = @DIR@/stash\n"
+                                 "    acl_file = @DIR@/kadm5.acl\n"
+                                 "    max_life = 1h\n"
+                                 "  }\n"
+                                 "[logging]\n"
+                                 "  kdc = FILE:@DIR@/kdc.log\n",
+                                 address));
     WriteFile("kadm5.acl", "");
 
     setenv("KRB5_CONFIG", (directory + "/krb5.conf").c_str(), 1);

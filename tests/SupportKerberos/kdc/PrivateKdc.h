@@ -38,6 +38,9 @@ private:
 
     void WriteFile(const std::string& in_name, const std::string& in_text);
 
+    /// The text with @REALM@, @ADDRESS@ and @DIR@ replaced.
+    std::string Expand(std::string in_text, const std::string& in_address) const;
+
     pid_t m_kdcPid = -1;
 };
 } // namespace OvrinTest

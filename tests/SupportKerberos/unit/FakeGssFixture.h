@@ -31,8 +31,7 @@ inline bool IsMapped(const std::string& in_path)
 }
 
 /// The message key and the parameters of the SDK exception the callable throws, "key(p1|p2...)".
-template <typename Callable>
-std::string KeyAndParams(Callable&& in_callable)
+template <typename Callable> std::string KeyAndParams(Callable&& in_callable)
 {
     const Ovrin::Support::ErrorException e = CaughtErrorException(in_callable);
     std::string text = Utf8(e.GetMessageKeyOrText()) + "(";

@@ -90,13 +90,15 @@ TEST(GSSAPIWrapper, ConcurrentFirstCallsOpenTheLibraryOnce)
         std::vector<std::thread> threads;
         for (int t = 0; t < 4; ++t)
         {
-            threads.emplace_back([&] {
-                ++ready;
-                while (ready.load() < 4)
+            threads.emplace_back(
+                [&]
                 {
-                }
-                binding.GetErrorMessage(1, 0);
-            });
+                    ++ready;
+                    while (ready.load() < 4)
+                    {
+                    }
+                    binding.GetErrorMessage(1, 0);
+                });
         }
         for (std::thread& thread : threads)
             thread.join();
@@ -123,12 +125,14 @@ TEST_F(GSSAPIWrapperText, SectionsInOrderWithOneLinePerPiece)
         // supplementary information alone
         {1, 0, "Supplementary Info: \ncontinue needed\nMajor: 1 Minor: 0"},
         // a routine error and a mechanism text of two pieces
-        {0x000D0000, 42, "Routine Error: \nunspecified failure\nMechanism Info: \nfirst piece\nsecond piece\n"
-                         "Major: 851968 Minor: 42"},
+        {0x000D0000, 42,
+         "Routine Error: \nunspecified failure\nMechanism Info: \nfirst piece\nsecond piece\n"
+         "Major: 851968 Minor: 42"},
         // routine, calling and supplementary sections in that order; a code the library cannot describe
-        {0x010D0001, 13, "Routine Error: \nunspecified failure\nCalling Error: \ninaccessible read\n"
-                         "Supplementary Info: \ncontinue needed\nMechanism Info: \nError retrieving GSS error message.\n"
-                         "Major: 17629185 Minor: 13"},
+        {0x010D0001, 13,
+         "Routine Error: \nunspecified failure\nCalling Error: \ninaccessible read\n"
+         "Supplementary Info: \ncontinue needed\nMechanism Info: \nError retrieving GSS error message.\n"
+         "Major: 17629185 Minor: 13"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, Utf8(binding.GetErrorMessage(c.major, c.minor))) << c.major << "/" << c.minor;

@@ -37,7 +37,10 @@ std::string Text(const AutoArrayPtr<unsigned char>& in_token)
 class SecurityContextTest : public OvrinTest::FakeGssFixture
 {
 protected:
-    OvrinSecurityContext MakeContext() { return OvrinSecurityContext(&log, &binding, GSS_C_NO_CREDENTIAL, L"svc/host"); }
+    OvrinSecurityContext MakeContext()
+    {
+        return OvrinSecurityContext(&log, &binding, GSS_C_NO_CREDENTIAL, L"svc/host");
+    }
 };
 
 TEST_F(SecurityContextTest, TheSwitchesBecomeTheRequestFlags)
@@ -88,9 +91,8 @@ TEST_F(SecurityContextTest, ANameGSSAPIRefusesFailsTheConstructor)
 {
     control->failImport = 1;
     const std::string text = "Routine Error: \nbad name\nMechanism Info: \nmech 5\nMajor: 131072 Minor: 5";
-    EXPECT_EQ("IntegratedSecurityAuthFailed(" + text + ")", KeyAndParams([&] {
-                  OvrinSecurityContext context(&log, &binding, GSS_C_NO_CREDENTIAL, L"bad");
-              }));
+    EXPECT_EQ("IntegratedSecurityAuthFailed(" + text + ")",
+              KeyAndParams([&] { OvrinSecurityContext context(&log, &binding, GSS_C_NO_CREDENTIAL, L"bad"); }));
     EXPECT_EQ(std::vector<std::string>{"ERROR:Failed to initialize security context: " + text}, Lines("ERROR:"));
     EXPECT_EQ(0, control->liveNames);
 }
