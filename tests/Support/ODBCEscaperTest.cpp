@@ -131,6 +131,9 @@ TEST(ODBCEscaper, MarkersLiteralsAndCalls)
         {"{oj a LEFT OUTER JOIN b ON a.k = b.k}",
          "<OUTERJOIN[a LEFT OUTER JOIN b ON a.k = b.k]>",
          {"OUTERJOIN[a LEFT OUTER JOIN b ON a.k = b.k]"}},
+        {"{interval -'1 02:03' DAY TO MINUTE}",
+         "<INTERVAL[-'1 02:03' DAY TO MINUTE]>",
+         {"INTERVAL[-'1 02:03' DAY TO MINUTE]"}},
         // the literal keeps its sign, its qualifier and the blanks before the brace
         {"{interval -'1 02:03' DAY TO MINUTE }",
          "<INTERVAL[-'1 02:03' DAY TO MINUTE ]>",
@@ -140,6 +143,7 @@ TEST(ODBCEscaper, MarkersLiteralsAndCalls)
         {"{D '2024-01-02'}", "<DATE['2024-01-02']>", {"DATE['2024-01-02']"}},
         {"{Ts '2024-01-02 00:00:00'}", "<TIMESTAMP['2024-01-02 00:00:00']>", {"TIMESTAMP['2024-01-02 00:00:00']"}},
         {"{t '10:00:00'}", "<TIME['10:00:00']>", {"TIME['10:00:00']"}},
+        {"{ts '2024-01-02 10:00:00'}", "<TIMESTAMP['2024-01-02 10:00:00']>", {"TIMESTAMP['2024-01-02 10:00:00']"}},
         {"{guid 'a-b'}", "<GUID['a-b']>", {"GUID['a-b']"}},
         {"SELECT {escape '\\'}", "SELECT <ESCAPE['\\']>", {"ESCAPE['\\']"}},
     });
