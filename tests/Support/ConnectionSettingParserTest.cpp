@@ -1,6 +1,7 @@
 // Connection strings: parsing into settings and raw values, the builders, value formatting and the round trip.
 #include "Support/ConnectionSettingParser.h"
 #include "Support/Exceptions/SupportException.h"
+#include "SettingsTestUtilities.h"
 #include "SupportTestUtilities.h"
 
 #include <gtest/gtest.h>
@@ -15,15 +16,6 @@ namespace
 ovrin_wstring W(const std::string& in_utf8)
 {
     return ovrin_wstring::CreateFromUTF8(in_utf8);
-}
-
-/// "key=value|key=value" of a map in its order.
-std::string Dump(const VariantMap& in_map)
-{
-    std::string text;
-    for (const VariantMap::value_type& entry : in_map)
-        text += (text.empty() ? "" : "|") + entry.first.GetAsUTF8() + "=" + entry.second.GetStringValue();
-    return text;
 }
 
 /// What one connection string gives: the result, the decoded settings and the raw values ("throws" for a parse
@@ -50,8 +42,8 @@ Parsed Parse(const std::string& in_connectionString)
     {
         parsed.result = "throws " + e.GetLocalizableDiagnostic().GetMessageKey().GetAsUTF8();
     }
-    parsed.settings = Dump(settings);
-    parsed.raw = Dump(raw);
+    parsed.settings = OvrinTest::DumpSettings(settings);
+    parsed.raw = OvrinTest::DumpSettings(raw);
     return parsed;
 }
 

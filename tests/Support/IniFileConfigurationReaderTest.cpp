@@ -15,14 +15,6 @@ using namespace Ovrin::Support;
 
 namespace
 {
-std::string Dump(const VariantMap& in_map)
-{
-    std::string text;
-    for (const VariantMap::value_type& entry : in_map)
-        text += (text.empty() ? "" : "|") + entry.first.GetAsUTF8() + "=" + entry.second.GetStringValue();
-    return text;
-}
-
 /// The section's entries as "K=V|K=V", "no file", or "IniParseError <path-relative-to-dir> <line>".
 std::string Load(const OvrinTest::ScratchDirectory& in_dir, const std::string& in_name, const char* in_section,
                  bool in_keepCase = false)
@@ -35,7 +27,7 @@ std::string Load(const OvrinTest::ScratchDirectory& in_dir, const std::string& i
     {
         if (!reader.LoadConfiguration(settings, ovrin_wstring(in_dir.Root()), ovrin_wstring(in_name),
                                       in_section ? &section : nullptr))
-            return "no file (" + Dump(settings) + ")";
+            return "no file (" + OvrinTest::DumpSettings(settings) + ")";
     }
     catch (const ProductException& e)
     {
@@ -43,9 +35,9 @@ std::string Load(const OvrinTest::ScratchDirectory& in_dir, const std::string& i
         std::string path = params.at(0).GetAsUTF8();
         path = path.substr(path.rfind('/') + 1);
         return e.GetLocalizableDiagnostic().GetMessageKey().GetAsUTF8() + " " + path + " " + params.at(1).GetAsUTF8() +
-               " (" + Dump(settings) + ")";
+               " (" + OvrinTest::DumpSettings(settings) + ")";
     }
-    return Dump(settings);
+    return OvrinTest::DumpSettings(settings);
 }
 
 TEST(IniFileConfigurationReader, LineSyntax)
@@ -106,7 +98,7 @@ TEST(IniFileConfigurationReader, KeepCaseAndFullRead)
     const ovrin_wstring filter(L"DRIVER");
     ASSERT_TRUE(reader.LoadConfiguration(sections, ovrin_wstring(dir.Root()), ovrin_wstring(L"x.ini"), &filter));
     ASSERT_EQ(1u, sections.size()) << "only the filtered section is stored";
-    EXPECT_EQ("MIXEDCASE=2", Dump(sections.begin()->second));
+    EXPECT_EQ("MIXEDCASE=2", OvrinTest::DumpSettings(sections.begin()->second));
 }
 
 TEST(IniFileConfigurationReader, NoFileLeavesTheMapAlone)
@@ -129,24 +121,24 @@ TEST(IniFileConfigurationReader, SearchOrder)
     OvrinTest::WriteText(home.Path(".x.ini"), "[Driver]\nFrom=home\n");
     ASSERT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(specified.Root()), ovrin_wstring(L"x.ini"),
                                          &section));
-    EXPECT_EQ("FROM=home", Dump(settings));
+    EXPECT_EQ("FROM=home", OvrinTest::DumpSettings(settings));
     ASSERT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(L"$HOME"), ovrin_wstring(L"x.ini"), &section));
-    EXPECT_EQ("FROM=home", Dump(settings)) << "\"$HOME\" names the same file";
+    EXPECT_EQ("FROM=home", OvrinTest::DumpSettings(settings)) << "\"$HOME\" names the same file";
 
     // The specified directory comes first; a trailing "/" doubles the separator harmlessly.
     OvrinTest::WriteText(specified.Path("x.ini"), "[Driver]\nFrom=specified\n");
     ASSERT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(specified.Root() + "/"), ovrin_wstring(L"x.ini"),
                                          &section));
-    EXPECT_EQ("FROM=specified", Dump(settings));
+    EXPECT_EQ("FROM=specified", OvrinTest::DumpSettings(settings));
 
     // "$ETC" is /etc; /etc is also the last candidate.
     const ovrin_wstring noSection;
     ASSERT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(L"$ETC"), ovrin_wstring(L"os-release"), &noSection));
-    EXPECT_EQ(1u, settings.count(ovrin_wstring(L"VERSION_ID"))) << Dump(settings);
+    EXPECT_EQ(1u, settings.count(ovrin_wstring(L"VERSION_ID"))) << OvrinTest::DumpSettings(settings);
     settings.clear();
     ASSERT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(specified.Root()), ovrin_wstring(L"os-release"),
                                          nullptr));
-    EXPECT_EQ(1u, settings.count(ovrin_wstring(L"VERSION_ID"))) << Dump(settings);
+    EXPECT_EQ(1u, settings.count(ovrin_wstring(L"VERSION_ID"))) << OvrinTest::DumpSettings(settings);
 }
 
 TEST(IniFileConfigurationReader, EmptyDirectoryMeansTheWorkingDirectory)
@@ -163,7 +155,7 @@ TEST(IniFileConfigurationReader, EmptyDirectoryMeansTheWorkingDirectory)
     const bool found = reader.LoadConfiguration(settings, ovrin_wstring::Empty(), ovrin_wstring(L"x.ini"), &section);
     ASSERT_EQ(0, chdir(previous));
     EXPECT_TRUE(found) << "an explicit relative name is the caller's choice";
-    EXPECT_EQ("FROM=cwd", Dump(settings));
+    EXPECT_EQ("FROM=cwd", OvrinTest::DumpSettings(settings));
 }
 
 TEST(IniFileConfigurationReader, HomeUnsetEndsTheSearchBeforeEtc)

@@ -1,5 +1,7 @@
-// Helpers of the settings tests: environment variables set for one scope, and reading a trace file.
+// Helpers of the settings tests: environment variables set for one scope, settings maps as text, trace files.
 #pragma once
+
+#include "Support/VariantMap.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -36,6 +38,15 @@ private:
     std::string m_name;
     std::optional<std::string> m_old;
 };
+
+/// "key=value|key=value" of a settings map in its order.
+inline std::string DumpSettings(const Ovrin::Support::VariantMap& in_map)
+{
+    std::string text;
+    for (const Ovrin::Support::VariantMap::value_type& entry : in_map)
+        text += (text.empty() ? "" : "|") + entry.first.GetAsUTF8() + "=" + entry.second.GetStringValue();
+    return text;
+}
 
 inline std::string ReadWholeFile(const std::string& in_path)
 {

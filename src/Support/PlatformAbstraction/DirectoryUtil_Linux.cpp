@@ -38,24 +38,24 @@ ovrin_wstring ImageOfThisCode()
         return ovrin_wstring();
     return ovrin_wstring(resolved);
 }
+/// One of the cached values, looked up first while it is still unknown.
+ovrin_wstring Cached(const ovrin_wstring& in_value)
+{
+    CriticalSectionLock lock(DRIVER_PATH_CRITICAL_SECTION);
+    if (in_value.IsNull())
+        DirectoryUtil::ReadDriverLibDirPathAndLibFileName();
+    return in_value;
+}
 } // namespace DriverPaths
 
 ovrin_wstring DirectoryUtil::GetBinaryPath()
 {
-    using namespace DriverPaths;
-    CriticalSectionLock lock(DRIVER_PATH_CRITICAL_SECTION);
-    if (s_driverBinaryPath.IsNull())
-        ReadDriverLibDirPathAndLibFileName();
-    return s_driverBinaryPath;
+    return DriverPaths::Cached(DriverPaths::s_driverBinaryPath);
 }
 
 ovrin_wstring DirectoryUtil::GetDirectoryPath()
 {
-    using namespace DriverPaths;
-    CriticalSectionLock lock(DRIVER_PATH_CRITICAL_SECTION);
-    if (s_driverDirectoryPath.IsNull())
-        ReadDriverLibDirPathAndLibFileName();
-    return s_driverDirectoryPath;
+    return DriverPaths::Cached(DriverPaths::s_driverDirectoryPath);
 }
 
 void DirectoryUtil::ReadDriverLibDirPathAndLibFileName()

@@ -50,6 +50,13 @@ void StartUp()
                 EncodingInfo::GetEncodingName(ovrin_wstring::s_driverManagerEncoding), libraries.c_str());
 }
 
+/// Whether the handle has the refusal as its one diagnostic record.
+bool HasRefusal(SQLHANDLE in_handle, SQLSMALLINT in_record)
+{
+    const Handle* handle = static_cast<const Handle*>(in_handle);
+    return handle && handle->refused && 1 == in_record;
+}
+
 /// Traces the connection string as the driver understood it and refuses the connection.
 SQLRETURN Refuse(SQLHDBC in_connection, const char* in_function, const ovrin_wstring& in_connectionString)
 {
@@ -199,8 +206,7 @@ DETECTION_EXPORT SQLRETURN SQLGetDiagRecW(SQLSMALLINT, SQLHANDLE Handle, SQLSMAL
                                           SQLINTEGER* NativeError, SQLWCHAR* MessageText, SQLSMALLINT BufferLength,
                                           SQLSMALLINT* TextLength)
 {
-    ::Handle* handle = static_cast<::Handle*>(Handle);
-    if (!handle || !handle->refused || 1 != RecNumber)
+    if (!HasRefusal(Handle, RecNumber))
         return SQL_NO_DATA;
     ToDriverManager("08001", Sqlstate, 6);
     if (NativeError)
@@ -215,8 +221,7 @@ DETECTION_EXPORT SQLRETURN SQLGetDiagRec(SQLSMALLINT, SQLHANDLE Handle, SQLSMALL
                                          SQLINTEGER* NativeError, SQLCHAR* MessageText, SQLSMALLINT BufferLength,
                                          SQLSMALLINT* TextLength)
 {
-    ::Handle* handle = static_cast<::Handle*>(Handle);
-    if (!handle || !handle->refused || 1 != RecNumber)
+    if (!HasRefusal(Handle, RecNumber))
         return SQL_NO_DATA;
     if (Sqlstate)
         std::memcpy(Sqlstate, "08001", 6);
