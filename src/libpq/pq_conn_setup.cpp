@@ -12,8 +12,6 @@
 #include <string.h>
 #include <unistd.h>
 
-void pqFreeAuthState(pg_conn* conn);
-
 namespace
 {
 bool sslVerifyProtocolVersion(const char* version)

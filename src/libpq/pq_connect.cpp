@@ -567,9 +567,11 @@ keep_going:
             if (pqGetInt4(&areq, conn) != 0)
                 goto error_return;
             msgLength -= 4;
+            // Sending the answer may read input and move the buffer's contents: keep the request's end relative.
+            const int msgSpan = msgEnd - conn->inStart;
             int res = pg_fe_sendauth(areq, msgLength, conn);
             // Whatever the answer read, the whole request is consumed.
-            conn->inStart = msgEnd;
+            conn->inStart += msgSpan;
             if (res != 0)
                 goto error_return;
             if (pqFlush(conn) != 0)

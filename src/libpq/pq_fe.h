@@ -93,6 +93,18 @@ void PQconninfoFree(PQconninfoOption* options);
 // Whether the library initialises the TLS library itself; called once before any connection uses TLS.
 void PQinitOpenSSL(int do_ssl, int do_crypto);
 
+// The TLS session: "library", "key_bits", "cipher", "compression" or "protocol"; null without TLS or for other names.
+const char* PQsslAttribute(const pg_conn* conn, const char* attribute_name);
+
+// Cancel requests. A cancel object copies the connection's server address, process id and cancel key; it refers
+// to its connection and is used only while that connection is open.
+struct pg_cancel;
+pg_cancel* PQgetCancel(pg_conn* conn);
+void PQfreeCancel(pg_cancel* cancel);
+// Sends the cancel request on a socket of its own (through the connection's proxy when it has one): 1 when the
+// server got it, 0 with the reason in errbuf. Never touches the connection's error text.
+int PQcancel(pg_cancel* cancel, char* errbuf, int errbufsize);
+
 // Connection accessors.
 ConnStatusType PQstatus(const pg_conn* conn);
 PGTransactionStatusType PQtransactionStatus(const pg_conn* conn);

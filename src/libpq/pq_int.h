@@ -12,6 +12,10 @@
 #include <time.h>
 
 struct addrinfo;
+struct fe_scram_state;
+struct ssl_st;
+struct x509_st;
+struct engine_st;
 
 // Protocol constants of the frontend/backend protocol version 3.
 constexpr int PG_PROTOCOL_3_0 = (3 << 16) | 0;
@@ -285,16 +289,16 @@ struct pg_conn
     bool singleRowMode;
     bool finishAfterResult; // a malformed ReadyForQuery ended the command: idle once its error result is taken
 
-    void* sasl_state; // authentication exchange state
+    fe_scram_state* sasl_state; // SCRAM exchange state; null outside an exchange
 
     // TLS.
     bool ssl_in_use;
     bool allow_ssl_try;
     bool wait_ssl_try;
-    void* ssl;
-    void* peer;
-    void* engine;
-    bool crypto_loaded;
+    struct ssl_st* ssl;       // the TLS object
+    struct x509_st* peer;     // the server certificate, once the handshake is done
+    struct engine_st* engine; // the crypto engine of an engine-held client key
+    bool crypto_loaded;       // this connection counts among those using the TLS library
 
     PQExpBufferData errorMessage;
     PQExpBufferData workBuffer;
@@ -320,6 +324,8 @@ struct PqProxyRequest
     const char* credentials; // no header when empty
     int timeoutSecs;      // limit of the proxy connect and of the reply wait; 0 = none
 };
+// The tunnel request for the host entry in use of the connection (texts point into the connection).
+void pqProxyRequestFor(const pg_conn* conn, PqProxyRequest* request);
 // Connects `sock` to the proxy and sets up the tunnel. 0 on success; -1 with the reason appended to `errorMessage`
 // and *sysErrno the system error behind it (0 when the proxy's answer was the problem).
 int pqProxyTunnel(int sock, const struct sockaddr* proxyAddr, socklen_t proxyAddrLen, const PqProxyRequest& request,
@@ -351,8 +357,13 @@ bool pqGetHomeDirectory(char* buf, int bufsize);
 char* pg_fe_getauthname(PQExpBuffer errorMessage);
 void pq_free_secret(char* secret);
 
-// Authentication.
+// Authentication: answers one authentication request whose payload (`payloadlen` bytes) starts at the input cursor.
 int pg_fe_sendauth(int areq, int payloadlen, pg_conn* conn);
+// With channel_binding "require", whether the request may be answered (or, for code 0, accepted); false with the
+// reason appended.
+bool check_expected_areq(int areq, pg_conn* conn);
+// Frees the SCRAM exchange state, wiping its secrets.
+void pqFreeAuthState(pg_conn* conn);
 
 // Wire buffers and socket input and output.
 int pqCheckOutBufferSpace(size_t bytes_needed, pg_conn* conn);
@@ -401,6 +412,21 @@ void pgtls_close(pg_conn* conn);
 ssize_t pgtls_read(pg_conn* conn, void* ptr, size_t len);
 ssize_t pgtls_write(pg_conn* conn, const void* ptr, size_t len);
 bool pgtls_read_pending(pg_conn* conn);
+// The server certificate's hash for tls-server-end-point channel binding (heap bytes, *len set); null with the
+// reason appended.
+char* pgtls_get_peer_certificate_hash(pg_conn* conn, size_t* len);
+// The host-name check of verify-full (any other mode passes); false with the reason appended.
+bool pq_verify_peer_name_matches_certificate(pg_conn* conn);
+// One certificate name against the host text of the entry in use: 1 match, 0 no match, -1 error (reason appended).
+// *store_name receives the name as a heap string (null on error).
+int pq_verify_peer_name_matches_certificate_name(pg_conn* conn, const char* namedata, size_t namelen,
+                                                 char** store_name);
+// Whether a certificate name of the form "*.domain" stands for the host (exactly one leftmost label).
+bool wildcard_certificate_match(const char* pattern, const char* string);
+// An OpenSSL error code as text (heap; free with SSLerrfree); the latest error code of this thread, removed.
+char* SSLerrmessage(unsigned long ecode);
+void SSLerrfree(char* buf);
+unsigned long pgtls_take_error(void);
 
 // Results.
 pg_result* PQmakeEmptyPGresult(pg_conn* conn, ExecStatusType status);

@@ -217,32 +217,38 @@ int pqProxyTunnel(int sock, const struct sockaddr* proxyAddr, socklen_t proxyAdd
     return 0;
 }
 
-int connect_by_proxy(int sock, pg_conn* conn)
+void pqProxyRequestFor(const pg_conn* conn, PqProxyRequest* request)
 {
-    if (conn->proxyhost == nullptr || conn->proxyhost[0] == '\0')
-        return connect(sock, reinterpret_cast<const struct sockaddr*>(&conn->raddr.addr), conn->raddr.salen);
-
     // The request names the server of the host entry in use.
     const pg_conn_host* ch = &conn->connhost[conn->whichhost];
-    PqProxyRequest request;
     if (ch->hostaddr != nullptr && ch->hostaddr[0] != '\0')
-        request.host = ch->hostaddr;
+        request->host = ch->hostaddr;
     else if (ch->type == CHT_HOST_NAME)
-        request.host = ch->host;
+        request->host = ch->host;
     else
-        request.host = "localhost";
-    request.port = (ch->port != nullptr && ch->port[0] != '\0') ? ch->port : DEF_PGPORT_STR;
-    request.authtype = (conn->proxyauthtype != nullptr && conn->proxyauthtype[0] != '\0') ? conn->proxyauthtype : "Basic";
-    request.credentials = conn->proxycredentials != nullptr ? conn->proxycredentials : "";
-    request.timeoutSecs = 0;
+        request->host = "localhost";
+    request->port = (ch->port != nullptr && ch->port[0] != '\0') ? ch->port : DEF_PGPORT_STR;
+    request->authtype =
+        (conn->proxyauthtype != nullptr && conn->proxyauthtype[0] != '\0') ? conn->proxyauthtype : "Basic";
+    request->credentials = conn->proxycredentials != nullptr ? conn->proxycredentials : "";
+    request->timeoutSecs = 0;
     if (conn->connect_timeout != nullptr)
     {
         // An invalid value is reported by the connect loop; here it only means no limit.
         char* end;
         long t = strtol(conn->connect_timeout, &end, 10);
         if (end != conn->connect_timeout && t > 0 && t < 100000000)
-            request.timeoutSecs = t < 2 ? 2 : static_cast<int>(t);
+            request->timeoutSecs = t < 2 ? 2 : static_cast<int>(t);
     }
+}
+
+int connect_by_proxy(int sock, pg_conn* conn)
+{
+    if (conn->proxyhost == nullptr || conn->proxyhost[0] == '\0')
+        return connect(sock, reinterpret_cast<const struct sockaddr*>(&conn->raddr.addr), conn->raddr.salen);
+
+    PqProxyRequest request;
+    pqProxyRequestFor(conn, &request);
     int sysErrno = 0;
     int rc = pqProxyTunnel(sock, reinterpret_cast<const struct sockaddr*>(&conn->proxy_addr.addr),
                            conn->proxy_addr.salen, request, &conn->errorMessage, &sysErrno);

@@ -1,43 +1,801 @@
-// The TLS layer behind the secure-transport switch. This build has no TLS session support yet: the functions
-// keep their contracts (nothing pending, nothing to close) and a TLS handshake is refused, so that "prefer" goes
-// on without TLS and "require" fails.
+// The TLS layer over OpenSSL: library set-up, the per-connection context (protocol bounds, trusted roots and
+// revocation lists, client certificate and key), the handshake, encrypted reads and writes through a socket I/O
+// method of our own, closing, and the session attributes.
 #include "libpq/pq_int.h"
 
+#include "libpq/pq_port.h"
+
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
+
 #include <errno.h>
+#include <pthread.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+
+// Keys held by an OpenSSL engine ("engine:key" in sslkey) need the engine interface, deprecated since OpenSSL 3.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+#include <openssl/engine.h>
+#pragma GCC diagnostic pop
+
+namespace
+{
+pthread_mutex_t g_sslConfigMutex = PTHREAD_MUTEX_INITIALIZER; // ssl_config_mutex: the flags and the method table
+bool g_initSslLibrary = true;   // whether the library initialises OpenSSL itself
+bool g_initCryptoLibrary = true; // recorded for callers; OpenSSL 3 needs no locking callbacks
+bool g_sslLibraryInitialized = false;
+long g_connectionsUsingTls = 0;
+BIO_METHOD* g_bioMethods = nullptr;
+
+constexpr size_t SSL_ERR_LEN = 128;
+const char SSL_NOMEM[] = "out of memory allocating error description";
+constexpr const char* DEFAULT_ROOT_CERT_FILE = ".postgresql/root.crt";
+constexpr const char* DEFAULT_ROOT_CRL_FILE = ".postgresql/root.crl";
+constexpr const char* DEFAULT_USER_CERT_FILE = ".postgresql/postgresql.crt";
+constexpr const char* DEFAULT_USER_KEY_FILE = ".postgresql/postgresql.key";
+
+bool hasText(const char* s)
+{
+    return s != nullptr && s[0] != '\0';
+}
+
+// Appends `fmt` with the system's text for the error number as its last "%s" (after `arg` when given).
+void appendSystemErrorText(pg_conn* conn, const char* fmt, const char* arg, int errorno)
+{
+    char sebuf[256];
+    const char* text = pg_strerror_r(errorno, sebuf, sizeof(sebuf));
+    if (arg != nullptr)
+        appendPQExpBuffer(&conn->errorMessage, fmt, arg, text);
+    else
+        appendPQExpBuffer(&conn->errorMessage, fmt, text);
+}
+
+// Appends `fmt` with the text of the thread's latest OpenSSL error in its one "%s".
+void appendSslError(pg_conn* conn, const char* fmt)
+{
+    char* err = SSLerrmessage(ERR_get_error());
+    appendPQExpBuffer(&conn->errorMessage, fmt, err);
+    SSLerrfree(err);
+}
+
+int verify_cb(int ok, X509_STORE_CTX* ctx)
+{
+    return ok; // OpenSSL's own verdict, unchanged
+}
+
+int PQdefaultSSLKeyPassHook_OpenSSL(char* buf, int size, pg_conn* conn)
+{
+    if (conn != nullptr && conn->sslpassword != nullptr)
+    {
+        if (strlen(conn->sslpassword) + 1 > static_cast<size_t>(size))
+            pg_fprintf(stderr, "WARNING: sslpassword truncated\n");
+        strncpy(buf, conn->sslpassword, static_cast<size_t>(size));
+        buf[size - 1] = '\0';
+        return static_cast<int>(strlen(buf));
+    }
+    buf[0] = '\0';
+    return 0;
+}
+
+int PQssl_passwd_cb(char* buf, int size, int rwflag, void* userdata)
+{
+    return PQdefaultSSLKeyPassHook_OpenSSL(buf, size, static_cast<pg_conn*>(userdata));
+}
+
+int ssl_protocol_version_to_openssl(const char* protocol)
+{
+    if (pg_strcasecmp("TLSv1", protocol) == 0)
+        return TLS1_VERSION;
+    if (pg_strcasecmp("TLSv1.1", protocol) == 0)
+        return TLS1_1_VERSION;
+    if (pg_strcasecmp("TLSv1.2", protocol) == 0)
+        return TLS1_2_VERSION;
+    if (pg_strcasecmp("TLSv1.3", protocol) == 0)
+        return TLS1_3_VERSION;
+    return -1;
+}
+
+// The socket I/O method: reads and writes go through the library's plain socket functions (their broken-pipe
+// handling and texts included); "would block" and "interrupted" ask OpenSSL to retry.
+int my_sock_read(BIO* h, char* buf, int size)
+{
+    auto* conn = static_cast<pg_conn*>(BIO_get_data(h));
+    int res = static_cast<int>(pqsecure_raw_read(conn, buf, static_cast<size_t>(size)));
+    BIO_clear_retry_flags(h);
+    if (res < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+        BIO_set_retry_read(h);
+    return res;
+}
+
+int my_sock_write(BIO* h, const char* buf, int size)
+{
+    auto* conn = static_cast<pg_conn*>(BIO_get_data(h));
+    int res = static_cast<int>(pqsecure_raw_write(conn, buf, static_cast<size_t>(size)));
+    BIO_clear_retry_flags(h);
+    if (res < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+        BIO_set_retry_write(h);
+    return res;
+}
+
+BIO_METHOD* my_BIO_s_socket()
+{
+    if (pthread_mutex_lock(&g_sslConfigMutex) != 0)
+        return nullptr;
+    if (g_bioMethods == nullptr)
+    {
+        const BIO_METHOD* socketMethods = BIO_s_socket();
+        int index = BIO_get_new_index();
+        BIO_METHOD* methods = index != -1 ? BIO_meth_new(index | BIO_TYPE_SOURCE_SINK, "libpq socket") : nullptr;
+        if (methods != nullptr &&
+            (!BIO_meth_set_write(methods, my_sock_write) || !BIO_meth_set_read(methods, my_sock_read) ||
+             !BIO_meth_set_gets(methods, BIO_meth_get_gets(socketMethods)) ||
+             !BIO_meth_set_puts(methods, BIO_meth_get_puts(socketMethods)) ||
+             !BIO_meth_set_ctrl(methods, BIO_meth_get_ctrl(socketMethods)) ||
+             !BIO_meth_set_create(methods, BIO_meth_get_create(socketMethods)) ||
+             !BIO_meth_set_destroy(methods, BIO_meth_get_destroy(socketMethods)) ||
+             !BIO_meth_set_callback_ctrl(methods, BIO_meth_get_callback_ctrl(socketMethods))))
+        {
+            BIO_meth_free(methods);
+            methods = nullptr;
+        }
+        g_bioMethods = methods;
+    }
+    BIO_METHOD* result = g_bioMethods;
+    pthread_mutex_unlock(&g_sslConfigMutex);
+    return result;
+}
+
+// Binds the connection's TLS object to its socket through the I/O method, without owning the descriptor.
+bool my_SSL_set_fd(pg_conn* conn, int fd)
+{
+    BIO_METHOD* methods = my_BIO_s_socket();
+    BIO* bio = methods != nullptr ? BIO_new(methods) : nullptr;
+    if (bio == nullptr)
+    {
+        ERR_raise(ERR_LIB_SSL, ERR_R_BUF_LIB);
+        return false;
+    }
+    BIO_set_data(bio, conn);
+    BIO_set_fd(bio, fd, BIO_NOCLOSE);
+    SSL_set_bio(conn->ssl, bio, bio);
+    return true;
+}
+
+bool fileExists(const char* path)
+{
+    struct stat buf;
+    return stat(path, &buf) == 0;
+}
+
+// An option's file name, or the default file in the home directory, or "" without either.
+void fileName(char* out, const char* option, bool haveHome, const char* home, const char* defaultFile)
+{
+    if (hasText(option))
+        pg_snprintf(out, PQ_MAXPGPATH, "%s", option);
+    else if (haveHome)
+        pg_snprintf(out, PQ_MAXPGPATH, "%s/%s", home, defaultFile);
+    else
+        out[0] = '\0';
+}
+
+// Trusted roots (ssldefaultrootcert, then sslrootcert or the default file) and revocation lists; false on a failure
+// that ends the set-up. *haveRoot tells whether any root file was found.
+bool loadTrustedRoots(pg_conn* conn, SSL_CTX* ctx, bool haveHome, const char* home, bool* haveRoot)
+{
+    *haveRoot = false;
+    if (hasText(conn->ssldefaultrootcert) && fileExists(conn->ssldefaultrootcert))
+    {
+        (void)SSL_CTX_load_verify_locations(ctx, conn->ssldefaultrootcert, nullptr);
+        ERR_clear_error();
+        *haveRoot = true;
+    }
+    char fnbuf[PQ_MAXPGPATH];
+    fileName(fnbuf, conn->sslrootcert, haveHome, home, DEFAULT_ROOT_CERT_FILE);
+    if (fnbuf[0] == '\0' || !fileExists(fnbuf))
+        return true;
+    if (SSL_CTX_load_verify_locations(ctx, fnbuf, nullptr) != 1)
+    {
+        char* err = SSLerrmessage(ERR_get_error());
+        resetPQExpBuffer(&conn->errorMessage);
+        appendPQExpBuffer(&conn->errorMessage,
+                          "Unable to load CA certificates from certs file location.\nPlease ensure the file exists, has "
+                          "read permission, and has the correct PEM format. SSL error: %s\n",
+                          err);
+        SSLerrfree(err);
+        return false;
+    }
+    X509_STORE* store = SSL_CTX_get_cert_store(ctx);
+    if (store != nullptr)
+    {
+        char crlFile[PQ_MAXPGPATH];
+        const char* crlDir = hasText(conn->sslcrldir) ? conn->sslcrldir : nullptr;
+        if (hasText(conn->sslcrl) || crlDir != nullptr)
+            pg_snprintf(crlFile, sizeof(crlFile), "%s", hasText(conn->sslcrl) ? conn->sslcrl : "");
+        else
+            fileName(crlFile, nullptr, haveHome, home, DEFAULT_ROOT_CRL_FILE);
+        if ((crlFile[0] != '\0' || crlDir != nullptr) &&
+            X509_STORE_load_locations(store, crlFile[0] != '\0' ? crlFile : nullptr, crlDir) == 1)
+            X509_STORE_set_flags(store, X509_V_FLAG_CRL_CHECK | X509_V_FLAG_CRL_CHECK_ALL);
+        ERR_clear_error();
+    }
+    *haveRoot = true;
+    return true;
+}
+
+// The key file must be a regular file without group or world access (a superuser-owned file may be group-readable).
+bool checkKeyFilePermissions(pg_conn* conn, const char* path)
+{
+    struct stat buf;
+    if (stat(path, &buf) != 0)
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "certificate present, but not private key file\n");
+        return false;
+    }
+    if (!S_ISREG(buf.st_mode))
+    {
+        appendPQExpBufferStr(&conn->errorMessage,
+                             "private key file has group or world access; permissions should be u=rw (0600) or less\n");
+        return false;
+    }
+    mode_t forbidden = buf.st_uid == 0 ? (S_IWGRP | S_IXGRP | S_IRWXO) : (S_IRWXG | S_IRWXO);
+    if ((buf.st_mode & forbidden) != 0)
+    {
+        appendPQExpBuffer(&conn->errorMessage,
+                          "private key file \"%s\" has group or world access; file must have permissions u=rw (0600) "
+                          "or less if owned by the current user, or permissions u=rw,g=r (0640) or less if owned by "
+                          "root\n",
+                          path);
+        return false;
+    }
+    return true;
+}
+
+// A client key held by an OpenSSL engine: "engine:key".
+bool loadEngineKey(pg_conn* conn, const char* sslkey)
+{
+    char* engineName = strdup(sslkey);
+    if (engineName == nullptr)
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "out of memory\n");
+        return false;
+    }
+    char* colon = strchr(engineName, ':');
+    *colon = '\0';
+    const char* keyName = colon + 1;
+    bool ok = false;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    conn->engine = ENGINE_by_id(engineName);
+    if (conn->engine == nullptr)
+    {
+        char* err = SSLerrmessage(ERR_get_error());
+        appendPQExpBuffer(&conn->errorMessage, "could not load SSL engine \"%s\": %s\n", engineName, err);
+        SSLerrfree(err);
+    }
+    else if (ENGINE_init(conn->engine) == 0)
+    {
+        char* err = SSLerrmessage(ERR_get_error());
+        appendPQExpBuffer(&conn->errorMessage, "could not initialize SSL engine \"%s\": %s\n", engineName, err);
+        SSLerrfree(err);
+        ENGINE_free(conn->engine);
+        conn->engine = nullptr;
+    }
+    else
+    {
+        EVP_PKEY* pkey = ENGINE_load_private_key(conn->engine, keyName, nullptr, nullptr);
+        if (pkey == nullptr)
+        {
+            char* err = SSLerrmessage(ERR_get_error());
+            appendPQExpBuffer(&conn->errorMessage, "could not read private SSL key \"%s\" from engine \"%s\": %s\n",
+                              keyName, engineName, err);
+            SSLerrfree(err);
+        }
+        else if (SSL_use_PrivateKey(conn->ssl, pkey) != 1)
+        {
+            char* err = SSLerrmessage(ERR_get_error());
+            appendPQExpBuffer(&conn->errorMessage, "could not load private SSL key \"%s\" from engine \"%s\": %s\n",
+                              keyName, engineName, err);
+            SSLerrfree(err);
+        }
+        else
+            ok = true;
+        EVP_PKEY_free(pkey);
+    }
+#pragma GCC diagnostic pop
+    free(engineName);
+    return ok;
+}
+
+// The client key: from an engine, or from sslkey or the default file (PEM, else DER), then matched to the certificate.
+bool loadClientKey(pg_conn* conn, bool haveHome, const char* home)
+{
+    char fnbuf[PQ_MAXPGPATH];
+    if (hasText(conn->sslkey) && strchr(conn->sslkey, ':') != nullptr)
+    {
+        if (!loadEngineKey(conn, conn->sslkey))
+            return false;
+        fnbuf[0] = '\0';
+    }
+    else
+    {
+        fileName(fnbuf, conn->sslkey, haveHome, home, DEFAULT_USER_KEY_FILE);
+        if (fnbuf[0] != '\0')
+        {
+            if (!checkKeyFilePermissions(conn, fnbuf))
+                return false;
+            if (SSL_use_PrivateKey_file(conn->ssl, fnbuf, SSL_FILETYPE_PEM) != 1)
+            {
+                char* pemError = SSLerrmessage(ERR_get_error());
+                ERR_clear_error();
+                if (SSL_use_PrivateKey_file(conn->ssl, fnbuf, SSL_FILETYPE_ASN1) != 1)
+                {
+                    appendPQExpBuffer(&conn->errorMessage, "could not load private key file: %s\n", pemError);
+                    SSLerrfree(pemError);
+                    return false;
+                }
+                SSLerrfree(pemError);
+            }
+        }
+    }
+    if (SSL_check_private_key(conn->ssl) != 1)
+    {
+        char* err = SSLerrmessage(ERR_get_error());
+        appendPQExpBuffer(&conn->errorMessage, "certificate does not match private key file \"%s\": %s\n", fnbuf, err);
+        SSLerrfree(err);
+        return false;
+    }
+    return true;
+}
+
+// A host text made only of digits and dots, or holding ':', is an address literal: it gets no server name indication.
+bool isAddressLiteral(const char* host)
+{
+    return strspn(host, "0123456789.") == strlen(host) || strchr(host, ':') != nullptr;
+}
+
+// Builds the TLS context and object of the connection; -1 with the reason in the error text.
+int initialize_SSL(pg_conn* conn)
+{
+    char homedir[PQ_MAXPGPATH];
+    bool haveHome = false;
+    if (!hasText(conn->sslcert) || !hasText(conn->sslkey) || !hasText(conn->sslrootcert) ||
+        (!hasText(conn->sslcrl) && !hasText(conn->sslcrldir)))
+        haveHome = pqGetHomeDirectory(homedir, sizeof(homedir));
+    if (!haveHome)
+        homedir[0] = '\0';
+
+    SSL_CTX* ctx = SSL_CTX_new(TLS_method());
+    if (ctx == nullptr)
+    {
+        appendSslError(conn, "could not create SSL context: %s\n");
+        return -1;
+    }
+    if (hasText(conn->sslpassword))
+    {
+        SSL_CTX_set_default_passwd_cb(ctx, PQssl_passwd_cb);
+        SSL_CTX_set_default_passwd_cb_userdata(ctx, conn);
+    }
+    SSL_CTX_set_options(ctx, SSL_OP_NO_SSLv3);
+    const struct
+    {
+        const char* value;
+        int (*setter)(SSL_CTX*, int);
+        const char* invalidText;
+        const char* refusedText;
+    } bounds[] = {
+        {conn->ssl_min_protocol_version, [](SSL_CTX* c, int v) { return static_cast<int>(SSL_CTX_set_min_proto_version(c, v)); },
+         "invalid value \"%s\" for minimum SSL protocol version\n", "could not set minimum SSL protocol version: %s\n"},
+        {conn->ssl_max_protocol_version, [](SSL_CTX* c, int v) { return static_cast<int>(SSL_CTX_set_max_proto_version(c, v)); },
+         "invalid value \"%s\" for maximum SSL protocol version\n", "could not set maximum SSL protocol version: %s\n"},
+    };
+    for (const auto& bound : bounds)
+    {
+        if (!hasText(bound.value))
+            continue;
+        int version = ssl_protocol_version_to_openssl(bound.value);
+        if (version == -1)
+        {
+            appendPQExpBuffer(&conn->errorMessage, bound.invalidText, bound.value);
+            SSL_CTX_free(ctx);
+            return -1;
+        }
+        if (bound.setter(ctx, version) == 0)
+        {
+            appendSslError(conn, bound.refusedText);
+            SSL_CTX_free(ctx);
+            return -1;
+        }
+    }
+    SSL_CTX_set_mode(ctx, SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+
+    bool haveRoot = false;
+    if (!loadTrustedRoots(conn, ctx, haveHome, homedir, &haveRoot))
+    {
+        SSL_CTX_free(ctx);
+        return -1;
+    }
+
+    char fnbuf[PQ_MAXPGPATH];
+    bool haveCert = false;
+    fileName(fnbuf, conn->sslcert, haveHome, homedir, DEFAULT_USER_CERT_FILE);
+    if (fnbuf[0] != '\0')
+    {
+        struct stat buf;
+        if (stat(fnbuf, &buf) != 0)
+        {
+            if (errno != ENOENT && errno != ENOTDIR)
+            {
+                appendSystemErrorText(conn, "could not open certificate file \"%s\": %s\n", fnbuf, errno);
+                SSL_CTX_free(ctx);
+                return -1;
+            }
+        }
+        else if (SSL_CTX_use_certificate_chain_file(ctx, fnbuf) != 1)
+        {
+            appendSslError(conn, "Unable to load CA certificates from certs file location. \nPlease ensure the file "
+                                 "exists, has read permission, and has the correct PEM format. SSL error: %s\n");
+            SSL_CTX_free(ctx);
+            return -1;
+        }
+        else
+            haveCert = true;
+    }
+
+    conn->ssl = SSL_new(ctx);
+    if (conn->ssl == nullptr || !SSL_set_app_data(conn->ssl, conn) || !my_SSL_set_fd(conn, conn->sock))
+    {
+        appendSslError(conn, "could not establish SSL connection: %s\n");
+        SSL_CTX_free(ctx);
+        return -1;
+    }
+    conn->ssl_in_use = true;
+    SSL_CTX_free(ctx); // the TLS object keeps its own reference
+
+    const char* host = conn->connhost[conn->whichhost].host;
+    if (host == nullptr)
+        host = "";
+    if (conn->sslsni != nullptr && conn->sslsni[0] == '1' && host[0] != '\0' && !isAddressLiteral(host) &&
+        SSL_set_tlsext_host_name(conn->ssl, host) != 1)
+    {
+        appendSslError(conn, "could not set SSL Server Name Indication (SNI): %s\n");
+        return -1;
+    }
+
+    if (haveCert && !loadClientKey(conn, haveHome, homedir))
+        return -1;
+
+    if (conn->sslcompression != nullptr && conn->sslcompression[0] == '0')
+        SSL_set_options(conn->ssl, SSL_OP_NO_COMPRESSION);
+    else
+        SSL_clear_options(conn->ssl, SSL_OP_NO_COMPRESSION);
+
+    if (conn->min_tls != nullptr && conn->min_tls[0] == '2')
+        SSL_set_options(conn->ssl, SSL_OP_NO_TLSv1 | SSL_OP_NO_TLSv1_1);
+    else if (conn->min_tls != nullptr && conn->min_tls[0] == '1')
+        SSL_set_options(conn->ssl, SSL_OP_NO_TLSv1);
+
+    // verify-ca and verify-full need a root certificate; "require" checks the chain whenever one is there.
+    bool verifyMode = conn->sslmode[0] == 'v';
+    if ((verifyMode || strcmp(conn->sslmode, "require") == 0) && haveRoot)
+        SSL_set_verify(conn->ssl, SSL_VERIFY_PEER, verify_cb);
+    else if (verifyMode)
+    {
+        resetPQExpBuffer(&conn->errorMessage);
+        appendPQExpBufferStr(&conn->errorMessage,
+                             "SSL certificate verification failed because the certificate is missing or incorrect.\n");
+        return -1;
+    }
+    return 0;
+}
+
+bool isProtocolVersionReason(int reason)
+{
+    switch (reason)
+    {
+        case SSL_R_NO_PROTOCOLS_AVAILABLE:
+        case SSL_R_UNSUPPORTED_PROTOCOL:
+        case SSL_R_BAD_PROTOCOL_VERSION_NUMBER:
+        case SSL_R_UNKNOWN_PROTOCOL:
+        case SSL_R_UNKNOWN_SSL_VERSION:
+        case SSL_R_UNSUPPORTED_SSL_VERSION:
+        case SSL_R_WRONG_SSL_VERSION:
+        case SSL_R_WRONG_VERSION_NUMBER:
+        case SSL_R_TLSV1_ALERT_PROTOCOL_VERSION:
+        case SSL_R_VERSION_TOO_HIGH:
+        case SSL_R_VERSION_TOO_LOW:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// One step of the handshake; once done, the server certificate is fetched and the host name checked.
+PostgresPollingStatusType open_client_SSL(pg_conn* conn)
+{
+    ERR_clear_error();
+    errno = 0;
+    int r = SSL_connect(conn->ssl);
+    if (r <= 0)
+    {
+        int err = SSL_get_error(conn->ssl, r);
+        unsigned long ecode = ERR_get_error();
+        switch (err)
+        {
+            case SSL_ERROR_WANT_READ:
+                return PGRES_POLLING_READING;
+            case SSL_ERROR_WANT_WRITE:
+                return PGRES_POLLING_WRITING;
+            case SSL_ERROR_SYSCALL:
+                if (r == -1 && errno != 0)
+                    appendSystemErrorText(conn, "SSL SYSCALL error: %s\n", nullptr, errno);
+                else
+                    appendPQExpBufferStr(&conn->errorMessage, "SSL SYSCALL error: EOF detected\n");
+                break;
+            case SSL_ERROR_SSL:
+            {
+                char* text = SSLerrmessage(ecode);
+                appendPQExpBuffer(&conn->errorMessage, "SSL error: %s\n", text);
+                SSLerrfree(text);
+                if (isProtocolVersionReason(ERR_GET_REASON(ecode)))
+                    appendPQExpBuffer(&conn->errorMessage,
+                                      "This may indicate that the server does not support any SSL protocol version "
+                                      "between %s and %s.\n",
+                                      hasText(conn->ssl_min_protocol_version) ? conn->ssl_min_protocol_version : "TLSv1",
+                                      hasText(conn->ssl_max_protocol_version) ? conn->ssl_max_protocol_version
+                                                                                : "TLSv1.3");
+                break;
+            }
+            default:
+                appendPQExpBuffer(&conn->errorMessage, "unrecognized SSL error code: %d\n", err);
+                break;
+        }
+        pgtls_close(conn);
+        return PGRES_POLLING_FAILED;
+    }
+    conn->peer = SSL_get1_peer_certificate(conn->ssl);
+    if (conn->peer == nullptr)
+    {
+        appendSslError(conn, "certificate could not be obtained: %s\n");
+        pgtls_close(conn);
+        return PGRES_POLLING_FAILED;
+    }
+    if (!pq_verify_peer_name_matches_certificate(conn))
+    {
+        pgtls_close(conn);
+        return PGRES_POLLING_FAILED;
+    }
+    return PGRES_POLLING_OK;
+}
+
+// The outcome of a failed or empty TLS read or write: the text, the error number, and the result to return.
+ssize_t tlsIoFailure(pg_conn* conn, int err, ssize_t n, unsigned long ecode, size_t textBefore, const char* noInfoText)
+{
+    int result_errno = ECONNRESET;
+    switch (err)
+    {
+        case SSL_ERROR_NONE:
+            appendPQExpBufferStr(&conn->errorMessage, noInfoText);
+            break;
+        case SSL_ERROR_SYSCALL:
+            if (n < 0 && errno != 0)
+            {
+                result_errno = errno;
+                // The plain socket function below has already said so when the peer went away.
+                if (result_errno == EPIPE || result_errno == ECONNRESET)
+                {
+                    if (conn->errorMessage.len == textBefore)
+                        appendPQExpBufferStr(&conn->errorMessage, PQ_SERVER_CLOSED_TEXT);
+                }
+                else
+                    appendSystemErrorText(conn, "SSL SYSCALL error: %s\n", nullptr, result_errno);
+            }
+            else
+                appendPQExpBufferStr(&conn->errorMessage, "SSL SYSCALL error: EOF detected\n");
+            break;
+        case SSL_ERROR_SSL:
+        {
+            char* text = SSLerrmessage(ecode);
+            appendPQExpBuffer(&conn->errorMessage, "SSL error: %s\n", text);
+            SSLerrfree(text);
+            break;
+        }
+        case SSL_ERROR_ZERO_RETURN:
+            appendPQExpBufferStr(&conn->errorMessage, "SSL connection has been closed unexpectedly\n");
+            break;
+        default:
+            appendPQExpBuffer(&conn->errorMessage, "unrecognized SSL error code: %d\n", err);
+            break;
+    }
+    errno = result_errno;
+    return -1;
+}
+} // namespace
 
 void pgtls_init_library(bool do_ssl, int do_crypto)
 {
+    if (pthread_mutex_lock(&g_sslConfigMutex) != 0)
+        return;
+    if (g_connectionsUsingTls == 0)
+    {
+        g_initSslLibrary = do_ssl;
+        g_initCryptoLibrary = do_crypto != 0;
+    }
+    pthread_mutex_unlock(&g_sslConfigMutex);
 }
 
 int pgtls_init(pg_conn* conn, bool do_ssl, bool do_crypto)
 {
+    if (!do_ssl)
+        return 0; // crypto alone needs nothing from OpenSSL 3
+    if (pthread_mutex_lock(&g_sslConfigMutex) != 0)
+        return -1;
+    if (!g_sslLibraryInitialized)
+    {
+        if (g_initSslLibrary)
+            OPENSSL_init_ssl(OPENSSL_INIT_LOAD_CONFIG, nullptr);
+        g_sslLibraryInitialized = true;
+    }
+    if (!conn->crypto_loaded)
+    {
+        conn->crypto_loaded = true;
+        g_connectionsUsingTls++;
+    }
+    pthread_mutex_unlock(&g_sslConfigMutex);
     return 0;
 }
 
 PostgresPollingStatusType pgtls_open_client(pg_conn* conn)
 {
-    appendPQExpBufferStr(&conn->errorMessage, "could not establish SSL connection: TLS is not available\n");
-    return PGRES_POLLING_FAILED;
+    if (conn->ssl == nullptr && initialize_SSL(conn) != 0)
+    {
+        pgtls_close(conn);
+        return PGRES_POLLING_FAILED;
+    }
+    return open_client_SSL(conn);
 }
 
 void pgtls_close(pg_conn* conn)
 {
+    if (conn->ssl != nullptr)
+    {
+        // The close alert may find the server gone: closing never adds to the error text.
+        size_t keep = conn->errorMessage.len;
+        int saved_errno = errno;
+        (void)SSL_shutdown(conn->ssl);
+        SSL_free(conn->ssl);
+        conn->ssl = nullptr;
+        ERR_clear_error();
+        if (!PQExpBufferDataBroken(conn->errorMessage) && conn->errorMessage.len > keep)
+        {
+            conn->errorMessage.len = keep;
+            conn->errorMessage.data[keep] = '\0';
+        }
+        errno = saved_errno;
+    }
     conn->ssl_in_use = false;
+    if (conn->peer != nullptr)
+    {
+        X509_free(conn->peer);
+        conn->peer = nullptr;
+    }
+    if (conn->engine != nullptr)
+    {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+        ENGINE_finish(conn->engine);
+        ENGINE_free(conn->engine);
+#pragma GCC diagnostic pop
+        conn->engine = nullptr;
+    }
+    if (conn->crypto_loaded && pthread_mutex_lock(&g_sslConfigMutex) == 0)
+    {
+        g_connectionsUsingTls--;
+        conn->crypto_loaded = false;
+        pthread_mutex_unlock(&g_sslConfigMutex);
+    }
 }
 
 ssize_t pgtls_read(pg_conn* conn, void* ptr, size_t len)
 {
-    errno = ECONNRESET;
-    return -1;
+    for (;;)
+    {
+        size_t before = conn->errorMessage.len;
+        errno = 0;
+        ERR_clear_error();
+        int n = SSL_read(conn->ssl, ptr, static_cast<int>(len));
+        int err = SSL_get_error(conn->ssl, n);
+        unsigned long ecode = (err != SSL_ERROR_NONE || n < 0) ? ERR_get_error() : 0;
+        if (err == SSL_ERROR_NONE && n >= 0)
+            return n;
+        if (err == SSL_ERROR_WANT_READ)
+            return 0;
+        if (err == SSL_ERROR_WANT_WRITE)
+            continue; // a renegotiation wants to write first: try again at once
+        return tlsIoFailure(conn, err, n, ecode, before, "SSL_read failed but did not provide error information\n");
+    }
 }
 
 ssize_t pgtls_write(pg_conn* conn, const void* ptr, size_t len)
 {
-    errno = ECONNRESET;
-    return -1;
+    size_t before = conn->errorMessage.len;
+    errno = 0;
+    ERR_clear_error();
+    int n = SSL_write(conn->ssl, ptr, static_cast<int>(len));
+    int err = SSL_get_error(conn->ssl, n);
+    unsigned long ecode = (err != SSL_ERROR_NONE || n < 0) ? ERR_get_error() : 0;
+    if (err == SSL_ERROR_NONE && n >= 0)
+        return n;
+    if (err == SSL_ERROR_WANT_READ || err == SSL_ERROR_WANT_WRITE)
+        return 0;
+    return tlsIoFailure(conn, err, n, ecode, before, "SSL_write failed but did not provide error information\n");
 }
 
 bool pgtls_read_pending(pg_conn* conn)
 {
-    return false;
+    return conn->ssl != nullptr && SSL_pending(conn->ssl) > 0;
+}
+
+const char* PQsslAttribute(const pg_conn* conn, const char* attribute_name)
+{
+    if (conn == nullptr || conn->ssl == nullptr || attribute_name == nullptr)
+        return nullptr;
+    if (strcmp(attribute_name, "library") == 0)
+        return "OpenSSL";
+    if (strcmp(attribute_name, "key_bits") == 0)
+    {
+        static thread_local char sslbits_str[12];
+        int sslbits = 0;
+        SSL_get_cipher_bits(conn->ssl, &sslbits);
+        pg_snprintf(sslbits_str, sizeof(sslbits_str), "%d", sslbits);
+        return sslbits_str;
+    }
+    if (strcmp(attribute_name, "cipher") == 0)
+        return SSL_get_cipher(conn->ssl);
+    if (strcmp(attribute_name, "compression") == 0)
+        return SSL_get_current_compression(conn->ssl) != nullptr ? "on" : "off";
+    if (strcmp(attribute_name, "protocol") == 0)
+        return SSL_get_version(conn->ssl);
+    return nullptr;
+}
+
+char* SSLerrmessage(unsigned long ecode)
+{
+    auto* errbuf = static_cast<char*>(malloc(SSL_ERR_LEN));
+    if (errbuf == nullptr)
+        return const_cast<char*>(SSL_NOMEM);
+    if (ecode == 0)
+    {
+        pg_snprintf(errbuf, SSL_ERR_LEN, "no SSL error reported");
+        return errbuf;
+    }
+    const char* reason = ERR_reason_error_string(ecode);
+    if (reason != nullptr)
+    {
+        pg_snprintf(errbuf, SSL_ERR_LEN, "%s", reason);
+        return errbuf;
+    }
+    if (ERR_SYSTEM_ERROR(ecode))
+    {
+        char sebuf[SSL_ERR_LEN];
+        pg_snprintf(errbuf, SSL_ERR_LEN, "%s", pg_strerror_r(ERR_GET_REASON(ecode), sebuf, sizeof(sebuf)));
+        return errbuf;
+    }
+    pg_snprintf(errbuf, SSL_ERR_LEN, "SSL error code %lu", ecode);
+    return errbuf;
+}
+
+void SSLerrfree(char* buf)
+{
+    if (buf != SSL_NOMEM)
+        free(buf);
+}
+
+unsigned long pgtls_take_error(void)
+{
+    return ERR_get_error();
 }

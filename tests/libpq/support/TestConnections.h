@@ -234,6 +234,28 @@ inline int refusedPort()
     return ntohs(addr.sin_port);
 }
 
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// PQconnectdbParams over keyword/value pairs (expand_dbname set); the caller finishes the connection.
+inline pg_conn* connectWith(const Pairs& pairs)
+{
+    std::vector<const char*> keys, values;
+    for (const auto& p : pairs)
+    {
+        keys.push_back(p.first.c_str());
+        values.push_back(p.second.c_str());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    return PQconnectdbParams(keys.data(), values.data(), 1);
+}
+
+// The prefix a failed attempt at 127.0.0.1 puts before its reason.
+inline std::string hostPrefix(int port, const std::string& host = "127.0.0.1")
+{
+    return "connection to server at \"" + host + "\", port " + std::to_string(port) + " failed: ";
+}
+
 // Clears every PG* variable and sets HOME to a fresh temporary directory; restores both when it goes.
 class CleanEnvironment
 {

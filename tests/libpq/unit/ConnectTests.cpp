@@ -13,20 +13,6 @@
 namespace
 {
 using namespace LibpqTest;
-using Pairs = std::vector<std::pair<std::string, std::string>>;
-
-pg_conn* connect(const Pairs& pairs)
-{
-    std::vector<const char*> keys, values;
-    for (const auto& p : pairs)
-    {
-        keys.push_back(p.first.c_str());
-        values.push_back(p.second.c_str());
-    }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    return PQconnectdbParams(keys.data(), values.data(), 1);
-}
 
 constexpr uint32_t SSL_REQUEST_CODE = 80877103;
 
@@ -73,11 +59,6 @@ LoopbackServer::Handler backend(Seen& seen, std::string reply)
     };
 }
 
-std::string hostPrefix(int port)
-{
-    return "connection to server at \"127.0.0.1\", port " + std::to_string(port) + " failed: ";
-}
-
 const char* const TCP_HINT = "\tIs the server running on that host and accepting TCP/IP connections?\n";
 
 TEST(Connect, StartupPacketCarriesTheServiceParametersInOrder)
@@ -85,7 +66,7 @@ TEST(Connect, StartupPacketCarriesTheServiceParametersInOrder)
     Seen seen;
     {
         LoopbackServer server(backend(seen, loginOk()));
-        pg_conn* conn = connect({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"dbname", "d"},
+        pg_conn* conn = connectWith({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"dbname", "d"},
                                  {"client_protocol_version", "2"}, {"driver_version", "1.0"}, {"application_name", "a"},
                                  {"os_version", ""}, {"sslmode", "disable"}});
         EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
@@ -113,7 +94,7 @@ TEST(Connect, TlsRefusedByTheServer)
     {
         Seen seen;
         LoopbackServer server(backend(seen, loginOk()));
-        pg_conn* conn = connect({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"sslmode", "prefer"}});
+        pg_conn* conn = connectWith({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"sslmode", "prefer"}});
         EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn); // "prefer" goes on without TLS
         PQfinish(conn);
         EXPECT_EQ(seen.sslRequests, 1);
@@ -121,7 +102,7 @@ TEST(Connect, TlsRefusedByTheServer)
     {
         Seen seen;
         LoopbackServer server(backend(seen, loginOk()));
-        pg_conn* conn = connect({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"sslmode", "require"}});
+        pg_conn* conn = connectWith({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"sslmode", "require"}});
         EXPECT_EQ(PQstatus(conn), CONNECTION_BAD);
         EXPECT_EQ(std::string(PQerrorMessage(conn)),
                   hostPrefix(server.port()) + "Cannot enable SSL for the connection when connecting to a server that "
@@ -157,7 +138,7 @@ TEST(Connect, ServerAnswersDuringLogin)
         Seen seen;
         LoopbackServer server(backend(seen, c.reply));
         Pairs pairs = {{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"sslmode", "disable"}};
-        pg_conn* conn = connect(pairs);
+        pg_conn* conn = connectWith(pairs);
         EXPECT_EQ(PQstatus(conn), CONNECTION_BAD) << c.text;
         EXPECT_EQ(std::string(PQerrorMessage(conn)), hostPrefix(server.port()) + c.text);
         PQfinish(conn);
@@ -179,7 +160,7 @@ TEST(Connect, ClearTextPassword)
             readAvailable(fd, 200);
         },
         1);
-    pg_conn* conn = connect({{"host", "127.0.0.1"}, {"port", verifying.portText()}, {"user", "u"},
+    pg_conn* conn = connectWith({{"host", "127.0.0.1"}, {"port", verifying.portText()}, {"user", "u"},
                              {"password", "secret"}, {"sslmode", "disable"}});
     EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
     PQfinish(conn);
@@ -192,7 +173,7 @@ TEST(Connect, HostsAreTriedInTurn)
 {
     // Both refuse: the text holds each attempt after its own prefix.
     int p1 = refusedPort(), p2 = refusedPort();
-    pg_conn* conn = connect({{"host", "127.0.0.1,127.0.0.1"}, {"port", std::to_string(p1) + "," + std::to_string(p2)},
+    pg_conn* conn = connectWith({{"host", "127.0.0.1,127.0.0.1"}, {"port", std::to_string(p1) + "," + std::to_string(p2)},
                              {"user", "u"}, {"sslmode", "disable"}});
     EXPECT_EQ(PQstatus(conn), CONNECTION_BAD);
     char refused[128];
@@ -204,7 +185,7 @@ TEST(Connect, HostsAreTriedInTurn)
     Seen seen;
     LoopbackServer starting(backend(seen, errorResponse({{'S', "FATAL"}, {'C', "57P03"}, {'M', "starting up"}})));
     LoopbackServer ok(backend(seen, loginOk()));
-    conn = connect({{"host", "127.0.0.1,127.0.0.1"}, {"port", starting.portText() + "," + ok.portText()}, {"user", "u"},
+    conn = connectWith({{"host", "127.0.0.1,127.0.0.1"}, {"port", starting.portText() + "," + ok.portText()}, {"user", "u"},
                     {"sslmode", "disable"}});
     EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
     EXPECT_STREQ(PQerrorMessage(conn), "");
@@ -225,7 +206,7 @@ TEST(Connect, ReadOnlySessionIsPassedOverForReadWrite)
         {
             LoopbackServer first(backend(firstSeen, readOnly));
             LoopbackServer second(backend(seen, writable));
-            pg_conn* conn = connect({{"host", "127.0.0.1,127.0.0.1"}, {"port", first.portText() + "," + second.portText()},
+            pg_conn* conn = connectWith({{"host", "127.0.0.1,127.0.0.1"}, {"port", first.portText() + "," + second.portText()},
                                      {"user", "u"}, {"sslmode", "disable"}, {"target_session_attrs", "read-write"}});
             EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
             PQfinish(conn);
@@ -259,7 +240,7 @@ TEST(Connect, BadConnectionOptionValues)
         pairs.push_back({"user", "u"});
         if (c.pairs[0].first == "host" && c.pairs.size() > 1 && c.pairs[1].first == "connect_timeout")
             pairs.push_back({"port", std::to_string(refusedPort())});
-        pg_conn* conn = connect(pairs);
+        pg_conn* conn = connectWith(pairs);
         EXPECT_EQ(PQstatus(conn), CONNECTION_BAD);
         std::string text = PQerrorMessage(conn);
         EXPECT_NE(text.find(c.text), std::string::npos) << text;
@@ -345,7 +326,7 @@ TEST(ProxyTunnel, RequestAndSplitReply)
     // The reply's status line and its blank line arrive in two writes.
     {
         LoopbackServer server(proxy(log, {{"HTTP/1.1 200 Connection established\r\n", "Via: test\r\n\r\n"}}));
-        pg_conn* conn = connect(proxied(server, {{"proxycredentials", "abc"}}));
+        pg_conn* conn = connectWith(proxied(server, {{"proxycredentials", "abc"}}));
         EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
         PQfinish(conn);
     }
@@ -377,7 +358,7 @@ TEST(ProxyTunnel, AcceptedAndRefusedReplies)
     {
         ProxyLog log;
         LoopbackServer server(proxy(log, {c.pieces, c.accepted}));
-        pg_conn* conn = connect(proxied(server, {{"proxyauthtype", "Bearer"}}));
+        pg_conn* conn = connectWith(proxied(server, {{"proxyauthtype", "Bearer"}}));
         if (c.accepted)
         {
             EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
@@ -403,7 +384,7 @@ TEST(ProxyTunnel, SilentProxyTimesOut)
     script.silent = true;
     LoopbackServer server(proxy(log, script));
     auto start = std::chrono::steady_clock::now();
-    pg_conn* conn = connect(proxied(server, {{"connect_timeout", "2"}}));
+    pg_conn* conn = connectWith(proxied(server, {{"connect_timeout", "2"}}));
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(PQstatus(conn), CONNECTION_BAD);
     char timedOut[128];
@@ -420,7 +401,7 @@ TEST(ProxyTunnel, LineBreaksInRequestTextsAreRefused)
 {
     ProxyLog log;
     LoopbackServer server(proxy(log, {{"HTTP/1.1 200 OK\r\n\r\n"}}));
-    pg_conn* conn = connect(proxied(server, {{"proxycredentials", "abc\r\nX-Injected: 1"}}));
+    pg_conn* conn = connectWith(proxied(server, {{"proxycredentials", "abc\r\nX-Injected: 1"}}));
     EXPECT_EQ(PQstatus(conn), CONNECTION_BAD);
     EXPECT_NE(std::string(PQerrorMessage(conn)).find("could not send data to proxy server."), std::string::npos);
     PQfinish(conn);
@@ -430,7 +411,7 @@ TEST(ProxyTunnel, LineBreaksInRequestTextsAreRefused)
 TEST(ProxyTunnel, RefusedProxyConnect)
 {
     int port = refusedPort();
-    pg_conn* conn = connect({{"host", "127.0.0.1"}, {"port", "5439"}, {"user", "u"}, {"proxyhost", "127.0.0.1"},
+    pg_conn* conn = connectWith({{"host", "127.0.0.1"}, {"port", "5439"}, {"user", "u"}, {"proxyhost", "127.0.0.1"},
                              {"proxyport", std::to_string(port)}, {"connect_timeout", "5"}});
     EXPECT_EQ(PQstatus(conn), CONNECTION_BAD);
     char refused[128];

@@ -1,0 +1,197 @@
+// Checks of the server certificate after the handshake: the host name under verify-full (DNS alternative names,
+// else the common name, with one-label wildcards), and the certificate hash for SCRAM channel binding.
+#include "libpq/pq_int.h"
+
+#include "libpq/pq_port.h"
+
+#include <openssl/evp.h>
+#include <openssl/objects.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+namespace
+{
+const char* entryHost(const pg_conn* conn)
+{
+    if (conn->connhost == nullptr || conn->whichhost < 0 || conn->whichhost >= conn->nconnhost)
+        return nullptr;
+    return conn->connhost[conn->whichhost].host;
+}
+
+int openssl_verify_peer_name_matches_certificate_name(pg_conn* conn, const ASN1_STRING* name_entry,
+                                                      char** store_name)
+{
+    if (name_entry == nullptr)
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "SSL certificate's name entry is missing\n");
+        return -1;
+    }
+    const auto* namedata = reinterpret_cast<const char*>(ASN1_STRING_get0_data(name_entry));
+    return pq_verify_peer_name_matches_certificate_name(conn, namedata, static_cast<size_t>(ASN1_STRING_length(name_entry)),
+                                                        store_name);
+}
+
+// Compares the DNS alternative names in order (or, without any, the common name) until one matches or fails.
+// Returns 1, 0 or -1; *names_examined and *first_name (heap) tell what was compared.
+int pgtls_verify_peer_name_matches_certificate_guts(pg_conn* conn, int* names_examined, char** first_name)
+{
+    int rc = 0;
+    *names_examined = 0;
+    *first_name = nullptr;
+    auto* sanNames =
+        static_cast<STACK_OF(GENERAL_NAME)*>(X509_get_ext_d2i(conn->peer, NID_subject_alt_name, nullptr, nullptr));
+    if (sanNames != nullptr)
+    {
+        int count = sk_GENERAL_NAME_num(sanNames);
+        for (int i = 0; i < count; i++)
+        {
+            const GENERAL_NAME* name = sk_GENERAL_NAME_value(sanNames, i);
+            if (name->type != GEN_DNS)
+                continue; // IP addresses and other kinds are not looked at
+            char* alt_name = nullptr;
+            (*names_examined)++;
+            rc = openssl_verify_peer_name_matches_certificate_name(conn, name->d.dNSName, &alt_name);
+            if (alt_name != nullptr && *first_name == nullptr)
+                *first_name = alt_name;
+            else
+                free(alt_name);
+            if (rc != 0)
+                break;
+        }
+        GENERAL_NAMES_free(sanNames);
+    }
+    if (*names_examined == 0)
+    {
+        X509_NAME* subject = X509_get_subject_name(conn->peer);
+        int cnIndex = subject != nullptr ? X509_NAME_get_index_by_NID(subject, NID_commonName, -1) : -1;
+        if (cnIndex >= 0)
+        {
+            (*names_examined)++;
+            X509_NAME_ENTRY* entry = X509_NAME_get_entry(subject, cnIndex);
+            rc = openssl_verify_peer_name_matches_certificate_name(
+                conn, entry != nullptr ? X509_NAME_ENTRY_get_data(entry) : nullptr, first_name);
+        }
+    }
+    return rc;
+}
+} // namespace
+
+bool wildcard_certificate_match(const char* pattern, const char* string)
+{
+    size_t lenpat = strlen(pattern);
+    size_t lenstr = strlen(string);
+    if (lenpat < 3 || pattern[0] != '*' || pattern[1] != '.')
+        return false;
+    if (lenpat > lenstr)
+        return false;
+    const char* suffix = string + lenstr - lenpat + 1;
+    if (pg_strcasecmp(pattern + 1, suffix) != 0)
+        return false;
+    // "*" stands for exactly one non-empty leftmost label: no dot before the matched suffix.
+    return strchr(string, '.') >= suffix;
+}
+
+int pq_verify_peer_name_matches_certificate_name(pg_conn* conn, const char* namedata, size_t namelen,
+                                                 char** store_name)
+{
+    *store_name = nullptr;
+    const char* host = entryHost(conn);
+    if (host == nullptr || host[0] == '\0')
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "host name must be specified\n");
+        return -1;
+    }
+    char* name = static_cast<char*>(malloc(namelen + 1));
+    if (name == nullptr)
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "out of memory\n");
+        return -1;
+    }
+    memcpy(name, namedata, namelen);
+    name[namelen] = '\0';
+    if (strlen(name) != namelen)
+    {
+        free(name);
+        appendPQExpBufferStr(&conn->errorMessage, "SSL certificate's name contains embedded null\n");
+        return -1;
+    }
+    int result = (pg_strcasecmp(name, host) == 0 || wildcard_certificate_match(name, host)) ? 1 : 0;
+    *store_name = name;
+    return result;
+}
+
+bool pq_verify_peer_name_matches_certificate(pg_conn* conn)
+{
+    if (strcmp(conn->sslmode, "verify-full") != 0)
+        return true;
+    const char* host = entryHost(conn);
+    if (host == nullptr || host[0] == '\0')
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "host name must be specified for a verified SSL connection\n");
+        return false;
+    }
+    int names_examined = 0;
+    char* first_name = nullptr;
+    int rc = pgtls_verify_peer_name_matches_certificate_guts(conn, &names_examined, &first_name);
+    if (rc == 0)
+    {
+        if (names_examined > 1)
+            appendPQExpBuffer(&conn->errorMessage,
+                              names_examined - 1 == 1
+                                  ? "server certificate for \"%s\" (and %d other name) does not match host name \"%s\"\n"
+                                  : "server certificate for \"%s\" (and %d other names) does not match host name \"%s\"\n",
+                              first_name, names_examined - 1, host);
+        else if (names_examined == 1)
+            appendPQExpBuffer(&conn->errorMessage, "server certificate for \"%s\" does not match host name \"%s\"\n",
+                              first_name, host);
+        else
+            appendPQExpBufferStr(&conn->errorMessage, "could not get server's host name from server certificate\n");
+    }
+    free(first_name);
+    return rc == 1;
+}
+
+char* pgtls_get_peer_certificate_hash(pg_conn* conn, size_t* len)
+{
+    *len = 0;
+    if (conn->peer == nullptr)
+        return nullptr;
+    int algo_nid;
+    if (!OBJ_find_sigid_algs(X509_get_signature_nid(conn->peer), &algo_nid, nullptr))
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "could not determine server certificate signature algorithm\n");
+        return nullptr;
+    }
+    // RFC 5929: MD5 and SHA-1 signatures are hashed with SHA-256 instead.
+    const EVP_MD* algo_type;
+    if (algo_nid == NID_md5 || algo_nid == NID_sha1)
+        algo_type = EVP_sha256();
+    else
+    {
+        algo_type = EVP_get_digestbynid(algo_nid);
+        if (algo_type == nullptr)
+        {
+            appendPQExpBuffer(&conn->errorMessage, "could not find digest for NID %s\n", OBJ_nid2sn(algo_nid));
+            return nullptr;
+        }
+    }
+    unsigned char hash[EVP_MAX_MD_SIZE];
+    unsigned int hash_size;
+    if (!X509_digest(conn->peer, algo_type, hash, &hash_size))
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "could not generate peer certificate hash\n");
+        return nullptr;
+    }
+    char* cert_hash = static_cast<char*>(malloc(hash_size));
+    if (cert_hash == nullptr)
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "out of memory\n");
+        return nullptr;
+    }
+    memcpy(cert_hash, hash, hash_size);
+    *len = hash_size;
+    return cert_hash;
+}
