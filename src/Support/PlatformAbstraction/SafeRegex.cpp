@@ -44,6 +44,17 @@ void CheckRegexStatus(UErrorCode in_status, const char* in_function)
     if (in_status < U_ZERO_ERROR)
         OVRIN_TRACE(3, "%s() => %s", in_function, u_errorName(in_status));
 }
+
+/// One search or group query of the library, its status checked.
+template <typename Result>
+Result CallRegex(Result (*in_function)(URegularExpression*, int32_t, UErrorCode*), const char* in_name,
+                 URegularExpression* in_regex, int32_t in_argument)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const Result result = in_function(in_regex, in_argument, &status);
+    CheckRegexStatus(status, in_name);
+    return result;
+}
 } // namespace
 
 SafeRegex::SafeRegex(const char* in_pattern, unsigned int in_flags) : m_regex(nullptr), m_setText(nullptr)
@@ -106,37 +117,25 @@ void SafeRegex::ClearText() noexcept
 bool SafeRegex::Find(int in_start)
 {
     OVRIN_ASSERT(m_setText);
-    UErrorCode status = U_ZERO_ERROR;
-    const UBool found = uregex_find(m_regex, in_start, &status);
-    CheckRegexStatus(status, "uregex_find");
-    return found;
+    return CallRegex(uregex_find, "uregex_find", m_regex, in_start);
 }
 
 bool SafeRegex::MatchAt(int in_start)
 {
     OVRIN_ASSERT(m_setText);
-    UErrorCode status = U_ZERO_ERROR;
-    const UBool found = uregex_lookingAt(m_regex, in_start, &status);
-    CheckRegexStatus(status, "uregex_lookingAt");
-    return found;
+    return CallRegex(uregex_lookingAt, "uregex_lookingAt", m_regex, in_start);
 }
 
 int SafeRegex::GetGroupStart(int in_group)
 {
     OVRIN_ASSERT(m_setText);
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t start = uregex_start(m_regex, in_group, &status);
-    CheckRegexStatus(status, "uregex_start");
-    return start;
+    return CallRegex(uregex_start, "uregex_start", m_regex, in_group);
 }
 
 int SafeRegex::GetGroupEnd(int in_group)
 {
     OVRIN_ASSERT(m_setText);
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t end = uregex_end(m_regex, in_group, &status);
-    CheckRegexStatus(status, "uregex_end");
-    return end;
+    return CallRegex(uregex_end, "uregex_end", m_regex, in_group);
 }
 } // namespace Support
 } // namespace Ovrin

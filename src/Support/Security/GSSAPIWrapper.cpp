@@ -16,16 +16,6 @@
 #include <type_traits>
 #include <utility>
 
-// The declarations of GSSAPITypes.h and of the forwarders are those of the library's header.
-static_assert(std::is_same_v<decltype(&::gss_acquire_cred),
-                             OM_uint32 (*)(OM_uint32*, gss_name_t, OM_uint32, gss_OID_set, gss_cred_usage_t,
-                                           gss_cred_id_t*, gss_OID_set*, OM_uint32*)>,
-              "gss_acquire_cred");
-static_assert(
-    std::is_same_v<decltype(&::gss_inquire_context), OM_uint32 (*)(OM_uint32*, gss_ctx_id_t, gss_name_t*, gss_name_t*,
-                                                                   OM_uint32*, gss_OID*, OM_uint32*, int*, int*)>,
-    "gss_inquire_context");
-
 namespace Ovrin
 {
 namespace Support
@@ -57,10 +47,17 @@ void ResolveGssFunction(void* in_library, const char* in_name, const std::string
 }
 } // namespace
 
+struct GSSAPIWrapper::FunctionTable
+{
+#define GSSAPI_FUNCTION(NAME) decltype(&::NAME) NAME = nullptr;
+#include "Support/Security/GSSAPIFunctions.def"
+};
+
 GSSAPIWrapper::GSSAPIWrapper() : GSSAPIWrapper(std::vector<std::string>{GSSAPI_LIBRARY_NAME}) {}
 
 GSSAPIWrapper::GSSAPIWrapper(std::vector<std::string> in_libraryNames)
-    : m_isLoaded(false), m_library(nullptr), m_functions(), m_libraryNames(std::move(in_libraryNames))
+    : m_isLoaded(false), m_library(nullptr), m_functions(new FunctionTable()),
+      m_libraryNames(std::move(in_libraryNames))
 {
     OVRIN_ASSERT(!m_libraryNames.empty());
 }
@@ -104,18 +101,8 @@ void GSSAPIWrapper::CheckDelayLoad()
 
 void GSSAPIWrapper::LoadFunctionPointers(void* in_library, const std::string& in_libraryName)
 {
-    ResolveGssFunction(in_library, "gss_acquire_cred", in_libraryName, m_functions.acquire_cred);
-    ResolveGssFunction(in_library, "gss_release_cred", in_libraryName, m_functions.release_cred);
-    ResolveGssFunction(in_library, "gss_display_status", in_libraryName, m_functions.display_status);
-    ResolveGssFunction(in_library, "gss_release_buffer", in_libraryName, m_functions.release_buffer);
-    ResolveGssFunction(in_library, "gss_init_sec_context", in_libraryName, m_functions.init_sec_context);
-    ResolveGssFunction(in_library, "gss_accept_sec_context", in_libraryName, m_functions.accept_sec_context);
-    ResolveGssFunction(in_library, "gss_delete_sec_context", in_libraryName, m_functions.delete_sec_context);
-    ResolveGssFunction(in_library, "gss_import_name", in_libraryName, m_functions.import_name);
-    ResolveGssFunction(in_library, "gss_display_name", in_libraryName, m_functions.display_name);
-    ResolveGssFunction(in_library, "gss_release_name", in_libraryName, m_functions.release_name);
-    ResolveGssFunction(in_library, "gss_inquire_cred", in_libraryName, m_functions.inquire_cred);
-    ResolveGssFunction(in_library, "gss_inquire_context", in_libraryName, m_functions.inquire_context);
+#define GSSAPI_FUNCTION(NAME) ResolveGssFunction(in_library, #NAME, in_libraryName, m_functions->NAME);
+#include "Support/Security/GSSAPIFunctions.def"
 }
 
 void GSSAPIWrapper::Unload()
@@ -163,8 +150,8 @@ ovrin_wstring GSSAPIWrapper::GetErrorMessage(OM_uint32 in_majorStatus, OM_uint32
             CheckDelayLoad();
             OM_uint32 minorStatus = 0;
             auto_gss_buffer_desc statusString(*this);
-            const OM_uint32 majorStatus = m_functions.display_status(&minorStatus, section.value, section.statusType,
-                                                                     GSS_C_NO_OID, &messageContext, statusString.Get());
+            const OM_uint32 majorStatus = m_functions->gss_display_status(
+                &minorStatus, section.value, section.statusType, GSS_C_NO_OID, &messageContext, statusString.Get());
             if (GSS_ERROR(majorStatus))
             {
                 text += lineFeed;
@@ -186,7 +173,7 @@ ovrin_wstring GSSAPIWrapper::GetErrorMessage(OM_uint32 in_majorStatus, OM_uint32
 OM_uint32 GSSAPIWrapper::gss_release_buffer(OM_uint32* out_minorStatus, gss_buffer_t io_buffer)
 {
     CheckDelayLoad();
-    return m_functions.release_buffer(out_minorStatus, io_buffer);
+    return m_functions->gss_release_buffer(out_minorStatus, io_buffer);
 }
 
 OM_uint32 GSSAPIWrapper::gss_acquire_cred(OM_uint32* out_minorStatus, gss_name_t in_desiredName, OM_uint32 in_timeReq,
@@ -195,14 +182,14 @@ OM_uint32 GSSAPIWrapper::gss_acquire_cred(OM_uint32* out_minorStatus, gss_name_t
                                           OM_uint32* out_timeRec)
 {
     CheckDelayLoad();
-    return m_functions.acquire_cred(out_minorStatus, in_desiredName, in_timeReq, in_desiredMechs, in_credUsage,
-                                    out_credHandle, out_actualMechs, out_timeRec);
+    return m_functions->gss_acquire_cred(out_minorStatus, in_desiredName, in_timeReq, in_desiredMechs, in_credUsage,
+                                         out_credHandle, out_actualMechs, out_timeRec);
 }
 
 OM_uint32 GSSAPIWrapper::gss_release_cred(OM_uint32* out_minorStatus, gss_cred_id_t* io_credHandle)
 {
     CheckDelayLoad();
-    return m_functions.release_cred(out_minorStatus, io_credHandle);
+    return m_functions->gss_release_cred(out_minorStatus, io_credHandle);
 }
 
 OM_uint32 GSSAPIWrapper::gss_init_sec_context(OM_uint32* out_minorStatus, gss_cred_id_t in_credHandle,
@@ -213,9 +200,9 @@ OM_uint32 GSSAPIWrapper::gss_init_sec_context(OM_uint32* out_minorStatus, gss_cr
                                               OM_uint32* out_retFlags, OM_uint32* out_timeRec)
 {
     CheckDelayLoad();
-    return m_functions.init_sec_context(out_minorStatus, in_credHandle, io_contextHandle, in_targetName, in_mechType,
-                                        in_reqFlags, in_timeReq, in_channelBindings, in_inputToken, out_actualMechType,
-                                        out_outputToken, out_retFlags, out_timeRec);
+    return m_functions->gss_init_sec_context(out_minorStatus, in_credHandle, io_contextHandle, in_targetName,
+                                             in_mechType, in_reqFlags, in_timeReq, in_channelBindings, in_inputToken,
+                                             out_actualMechType, out_outputToken, out_retFlags, out_timeRec);
 }
 
 OM_uint32 GSSAPIWrapper::gss_accept_sec_context(OM_uint32* out_minorStatus, gss_ctx_id_t* io_contextHandle,
@@ -226,36 +213,36 @@ OM_uint32 GSSAPIWrapper::gss_accept_sec_context(OM_uint32* out_minorStatus, gss_
                                                 gss_cred_id_t* out_delegatedCredHandle)
 {
     CheckDelayLoad();
-    return m_functions.accept_sec_context(out_minorStatus, io_contextHandle, in_credHandle, in_inputToken,
-                                          in_channelBindings, out_srcName, out_mechType, out_outputToken, out_retFlags,
-                                          out_timeRec, out_delegatedCredHandle);
+    return m_functions->gss_accept_sec_context(out_minorStatus, io_contextHandle, in_credHandle, in_inputToken,
+                                               in_channelBindings, out_srcName, out_mechType, out_outputToken,
+                                               out_retFlags, out_timeRec, out_delegatedCredHandle);
 }
 
 OM_uint32 GSSAPIWrapper::gss_delete_sec_context(OM_uint32* out_minorStatus, gss_ctx_id_t* io_contextHandle,
                                                 gss_buffer_t out_outputToken)
 {
     CheckDelayLoad();
-    return m_functions.delete_sec_context(out_minorStatus, io_contextHandle, out_outputToken);
+    return m_functions->gss_delete_sec_context(out_minorStatus, io_contextHandle, out_outputToken);
 }
 
 OM_uint32 GSSAPIWrapper::gss_import_name(OM_uint32* out_minorStatus, gss_buffer_t in_nameBuffer, gss_OID in_nameType,
                                          gss_name_t* out_name)
 {
     CheckDelayLoad();
-    return m_functions.import_name(out_minorStatus, in_nameBuffer, in_nameType, out_name);
+    return m_functions->gss_import_name(out_minorStatus, in_nameBuffer, in_nameType, out_name);
 }
 
 OM_uint32 GSSAPIWrapper::gss_display_name(OM_uint32* out_minorStatus, gss_name_t in_name, gss_buffer_t out_nameBuffer,
                                           gss_OID* out_nameType)
 {
     CheckDelayLoad();
-    return m_functions.display_name(out_minorStatus, in_name, out_nameBuffer, out_nameType);
+    return m_functions->gss_display_name(out_minorStatus, in_name, out_nameBuffer, out_nameType);
 }
 
 OM_uint32 GSSAPIWrapper::gss_release_name(OM_uint32* out_minorStatus, gss_name_t* io_name)
 {
     CheckDelayLoad();
-    return m_functions.release_name(out_minorStatus, io_name);
+    return m_functions->gss_release_name(out_minorStatus, io_name);
 }
 
 OM_uint32 GSSAPIWrapper::gss_inquire_cred(OM_uint32* out_minorStatus, gss_cred_id_t in_credHandle, gss_name_t* out_name,
@@ -263,8 +250,8 @@ OM_uint32 GSSAPIWrapper::gss_inquire_cred(OM_uint32* out_minorStatus, gss_cred_i
                                           gss_OID_set* out_mechanisms)
 {
     CheckDelayLoad();
-    return m_functions.inquire_cred(out_minorStatus, in_credHandle, out_name, out_lifetime, out_credUsage,
-                                    out_mechanisms);
+    return m_functions->gss_inquire_cred(out_minorStatus, in_credHandle, out_name, out_lifetime, out_credUsage,
+                                         out_mechanisms);
 }
 
 OM_uint32 GSSAPIWrapper::gss_inquire_context(OM_uint32* out_minorStatus, gss_ctx_id_t in_contextHandle,
@@ -273,8 +260,8 @@ OM_uint32 GSSAPIWrapper::gss_inquire_context(OM_uint32* out_minorStatus, gss_ctx
                                              int* out_locallyInitiated, int* out_open)
 {
     CheckDelayLoad();
-    return m_functions.inquire_context(out_minorStatus, in_contextHandle, out_srcName, out_targName, out_lifetime,
-                                       out_mechType, out_contextFlags, out_locallyInitiated, out_open);
+    return m_functions->gss_inquire_context(out_minorStatus, in_contextHandle, out_srcName, out_targName, out_lifetime,
+                                            out_mechType, out_contextFlags, out_locallyInitiated, out_open);
 }
 } // namespace Support
 } // namespace Ovrin

@@ -6,6 +6,7 @@
 #include "Support/Security/GSSAPITypes.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -78,27 +79,8 @@ public:
                                   OM_uint32* out_contextFlags, int* out_locallyInitiated, int* out_open);
 
 private:
-    /// The library's functions, in the order they are resolved.
-    struct FunctionTable
-    {
-        OM_uint32 (*acquire_cred)(OM_uint32*, gss_name_t, OM_uint32, gss_OID_set, gss_cred_usage_t, gss_cred_id_t*,
-                                  gss_OID_set*, OM_uint32*);
-        OM_uint32 (*release_cred)(OM_uint32*, gss_cred_id_t*);
-        OM_uint32 (*display_status)(OM_uint32*, OM_uint32, int, gss_OID, OM_uint32*, gss_buffer_t);
-        OM_uint32 (*release_buffer)(OM_uint32*, gss_buffer_t);
-        OM_uint32 (*init_sec_context)(OM_uint32*, gss_cred_id_t, gss_ctx_id_t*, gss_name_t, gss_OID, OM_uint32,
-                                      OM_uint32, gss_channel_bindings_t, gss_buffer_t, gss_OID*, gss_buffer_t,
-                                      OM_uint32*, OM_uint32*);
-        OM_uint32 (*accept_sec_context)(OM_uint32*, gss_ctx_id_t*, gss_cred_id_t, gss_buffer_t, gss_channel_bindings_t,
-                                        gss_name_t*, gss_OID*, gss_buffer_t, OM_uint32*, OM_uint32*, gss_cred_id_t*);
-        OM_uint32 (*delete_sec_context)(OM_uint32*, gss_ctx_id_t*, gss_buffer_t);
-        OM_uint32 (*import_name)(OM_uint32*, gss_buffer_t, gss_OID, gss_name_t*);
-        OM_uint32 (*display_name)(OM_uint32*, gss_name_t, gss_buffer_t, gss_OID*);
-        OM_uint32 (*release_name)(OM_uint32*, gss_name_t*);
-        OM_uint32 (*inquire_cred)(OM_uint32*, gss_cred_id_t, gss_name_t*, OM_uint32*, gss_cred_usage_t*, gss_OID_set*);
-        OM_uint32 (*inquire_context)(OM_uint32*, gss_ctx_id_t, gss_name_t*, gss_name_t*, OM_uint32*, gss_OID*,
-                                     OM_uint32*, int*, int*);
-    };
+    /// The library's functions (Security/GSSAPIFunctions.def), typed as the library's header declares them.
+    struct FunctionTable;
 
     /// Fills the table from the opened library; a missing function throws "GSSAPILoadFailed" naming the library.
     void LoadFunctionPointers(void* in_library, const std::string& in_libraryName);
@@ -106,7 +88,7 @@ private:
     std::atomic<bool> m_isLoaded; // the library is open and every function resolved; read without the lock
     void* m_library;              // the loader's handle, null while nothing is loaded
     CriticalSection m_lock;       // guards loading and unloading
-    FunctionTable m_functions;
+    std::unique_ptr<FunctionTable> m_functions;
     std::vector<std::string> m_libraryNames;
 };
 } // namespace Support
