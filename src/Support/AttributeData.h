@@ -12,14 +12,14 @@ class ovrin_wstring;
 /// The type tag of an attribute value. 1 and values above 8 are not valid tags.
 enum AttributeType : std::int32_t
 {
-    ATTR_POINTER = 0,     // an opaque pointer-sized value
-    ATTR_WSTRING = 2,     // an owned heap ovrin_wstring (may be null)
-    ATTR_INT32 = 3,       // signed 32-bit
-    ATTR_UINT32 = 4,      // unsigned 32-bit
-    ATTR_INT16 = 5,       // signed 16-bit
-    ATTR_UINT16 = 6,      // unsigned 16-bit
-    ATTR_INT_NATIVE = 7,  // signed 64-bit
-    ATTR_UINT_NATIVE = 8  // unsigned 64-bit
+    ATTR_POINTER = 0,    // an opaque pointer-sized value
+    ATTR_WSTRING = 2,    // an owned heap ovrin_wstring (may be null)
+    ATTR_INT32 = 3,      // signed 32-bit
+    ATTR_UINT32 = 4,     // unsigned 32-bit
+    ATTR_INT16 = 5,      // signed 16-bit
+    ATTR_UINT16 = 6,     // unsigned 16-bit
+    ATTR_INT_NATIVE = 7, // signed 64-bit
+    ATTR_UINT_NATIVE = 8 // unsigned 64-bit
 };
 
 /// The stores of properties and attributes own these values on the heap; the factory functions make them.
@@ -29,8 +29,7 @@ class AttributeData
 {
 public:
     /// Selects the in-place constructor of a tag.
-    template <int TAG>
-    struct TypeTag
+    template <int TAG> struct TypeTag
     {
     };
 

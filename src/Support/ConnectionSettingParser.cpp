@@ -154,7 +154,8 @@ ovrin_wstring ConnectionSettingParser::BuildConnectionString(const VariantMap& i
     std::vector<ovrin_wstring> parts;
     parts.reserve(in_settings.size() * 4);
     const VariantMap::const_iterator first = in_settings.find(in_driverFirst ? DRIVER_STR : DSN_STR);
-    auto append = [&parts](const VariantMap::value_type& in_entry) {
+    auto append = [&parts](const VariantMap::value_type& in_entry)
+    {
         parts.push_back(in_entry.first);
         parts.push_back(g_equals);
         parts.push_back(in_entry.second.GetWStringValue());

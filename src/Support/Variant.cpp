@@ -18,25 +18,18 @@ bool IsFalseCharacter(char32_t in_char)
 }
 } // namespace VariantText
 
-Variant::Variant(unsigned short in_value) : m_value(NumberConverter::ConvertUInt16ToWString(in_value)), m_type(TYPE_UINT16)
+Variant::Variant(unsigned short in_value)
+    : m_value(NumberConverter::ConvertUInt16ToWString(in_value)), m_type(TYPE_UINT16)
 {
 }
 
-Variant::Variant(short in_value) : m_value(NumberConverter::ConvertInt16ToWString(in_value)), m_type(TYPE_INT16)
-{
-}
+Variant::Variant(short in_value) : m_value(NumberConverter::ConvertInt16ToWString(in_value)), m_type(TYPE_INT16) {}
 
-Variant::Variant(int in_value) : m_value(NumberConverter::ConvertInt32ToWString(in_value)), m_type(TYPE_INT32)
-{
-}
+Variant::Variant(int in_value) : m_value(NumberConverter::ConvertInt32ToWString(in_value)), m_type(TYPE_INT32) {}
 
-Variant::Variant(long long in_value) : m_value(NumberConverter::ConvertInt64ToWString(in_value)), m_type(TYPE_INT64)
-{
-}
+Variant::Variant(long long in_value) : m_value(NumberConverter::ConvertInt64ToWString(in_value)), m_type(TYPE_INT64) {}
 
-Variant::Variant(bool in_value) : m_value(in_value ? L"1" : L"0"), m_type(TYPE_BOOL)
-{
-}
+Variant::Variant(bool in_value) : m_value(in_value ? L"1" : L"0"), m_type(TYPE_BOOL) {}
 
 Variant& Variant::operator=(const ovrin_wstring& in_value)
 {

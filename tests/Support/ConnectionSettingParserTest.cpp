@@ -1,7 +1,7 @@
 // Connection strings: parsing into settings and raw values, the builders, value formatting and the round trip.
 #include "Support/ConnectionSettingParser.h"
-#include "Support/Exceptions/SupportException.h"
 #include "SettingsTestUtilities.h"
+#include "Support/Exceptions/SupportException.h"
 #include "SupportTestUtilities.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +34,8 @@ Parsed Parse(const std::string& in_connectionString)
     Parsed parsed;
     try
     {
-        parsed.result = ConnectionSettingParser::ParseConnectionString(W(in_connectionString), settings, raw)
-                            ? "driver"
-                            : "dsn";
+        parsed.result =
+            ConnectionSettingParser::ParseConnectionString(W(in_connectionString), settings, raw) ? "driver" : "dsn";
     }
     catch (const SupportException& e)
     {
@@ -57,30 +56,30 @@ TEST(ConnectionSettingParser, ParsesTheEdgeCases)
         const char* raw;
     };
     const Case cases[] = {
-        {"DSN=a;DRIVER={b}", "dsn", "DRIVER=b|DSN=a", "DRIVER={b}|DSN=a"},   // the first of DSN and DRIVER decides
+        {"DSN=a;DRIVER={b}", "dsn", "DRIVER=b|DSN=a", "DRIVER={b}|DSN=a"}, // the first of DSN and DRIVER decides
         {"DRIVER={b};DSN=a", "driver", "DRIVER=b|DSN=a", "DRIVER={b}|DSN=a"},
-        {"UID=x", "dsn", "UID=x", "UID=x"},                                     // neither: false
-        {"driver=d", "driver", "driver=d", "driver=d"},                         // keys compare in any case
-        {"PWD={a;b}}c}", "dsn", "PWD=a;b}c", "PWD={a;b}}c}"},                  // braces, "}}", raw kept doubled
-        {"PWD= x ;", "dsn", "PWD=x ", "PWD=x "},                                // leading blanks skipped, trailing kept
-        {"PWD=;", "dsn", "PWD=", "PWD="},                                       // empty value
-        {"PWD={}", "dsn", "PWD=", "PWD={}"},                                    // empty braced value
-        {"PWD={ a=b; }", "dsn", "PWD= a=b; ", "PWD={ a=b; }"},                 // blanks, "=" and ";" inside braces
-        {"UID=a;uid=b", "dsn", "UID=a", "UID=a"},                               // the first occurrence wins
-        {"UID=a;junk;PWD=b", "dsn", "junk;PWD=b|UID=a", "junk;PWD=b|UID=a"},   // a junk segment joins the next key
-        {"K={v}tail;L=1", "dsn", "K=v|tail;L=1", "K={v}|tail;L=1"},            // text after a brace starts a key
-        {"K={v} ; L=1", "dsn", "K=v|L=1", "K={v}|L=1"},                         // blanks around the ";"
-        {"K=a{b}c", "dsn", "K=a{b}c", "K=a{b}c"},                               // braces later in a value are text
-        {"  K = v  ", "dsn", "K=v  ", "K=v  "},                                 // the key is trimmed
-        {";;", "dsn", "", ""},                                                  // only empty pairs
-        {"  ", "dsn", "", ""},                                                  // only blanks
-        {"", "dsn", "", ""},                                                    // empty string
-        {"K=\xC3\xA9;", "dsn", "K=\xC3\xA9", "K=\xC3\xA9"},                     // non-ASCII text
-        {"UID={abc", "throws InvalidConnStr", "", ""},                          // unterminated brace
-        {"UID=a;PWD={x", "throws InvalidConnStr", "UID=a", "UID=a"},            // earlier pairs stay
-        {"UID", "throws InvalidConnStr", "", ""},                               // no "="
-        {"=x", "throws InvalidConnStr", "", ""},                                // "=" at the start
-        {"A=1; =x", "throws InvalidConnStr", "A=1", "A=1"},                     // empty key after a pair
+        {"UID=x", "dsn", "UID=x", "UID=x"},                                  // neither: false
+        {"driver=d", "driver", "driver=d", "driver=d"},                      // keys compare in any case
+        {"PWD={a;b}}c}", "dsn", "PWD=a;b}c", "PWD={a;b}}c}"},                // braces, "}}", raw kept doubled
+        {"PWD= x ;", "dsn", "PWD=x ", "PWD=x "},                             // leading blanks skipped, trailing kept
+        {"PWD=;", "dsn", "PWD=", "PWD="},                                    // empty value
+        {"PWD={}", "dsn", "PWD=", "PWD={}"},                                 // empty braced value
+        {"PWD={ a=b; }", "dsn", "PWD= a=b; ", "PWD={ a=b; }"},               // blanks, "=" and ";" inside braces
+        {"UID=a;uid=b", "dsn", "UID=a", "UID=a"},                            // the first occurrence wins
+        {"UID=a;junk;PWD=b", "dsn", "junk;PWD=b|UID=a", "junk;PWD=b|UID=a"}, // a junk segment joins the next key
+        {"K={v}tail;L=1", "dsn", "K=v|tail;L=1", "K={v}|tail;L=1"},          // text after a brace starts a key
+        {"K={v} ; L=1", "dsn", "K=v|L=1", "K={v}|L=1"},                      // blanks around the ";"
+        {"K=a{b}c", "dsn", "K=a{b}c", "K=a{b}c"},                            // braces later in a value are text
+        {"  K = v  ", "dsn", "K=v  ", "K=v  "},                              // the key is trimmed
+        {";;", "dsn", "", ""},                                               // only empty pairs
+        {"  ", "dsn", "", ""},                                               // only blanks
+        {"", "dsn", "", ""},                                                 // empty string
+        {"K=\xC3\xA9;", "dsn", "K=\xC3\xA9", "K=\xC3\xA9"},                  // non-ASCII text
+        {"UID={abc", "throws InvalidConnStr", "", ""},                       // unterminated brace
+        {"UID=a;PWD={x", "throws InvalidConnStr", "UID=a", "UID=a"},         // earlier pairs stay
+        {"UID", "throws InvalidConnStr", "", ""},                            // no "="
+        {"=x", "throws InvalidConnStr", "", ""},                             // "=" at the start
+        {"A=1; =x", "throws InvalidConnStr", "A=1", "A=1"},                  // empty key after a pair
     };
     for (const Case& c : cases)
     {
@@ -183,20 +182,17 @@ TEST(ConnectionSettingParser, FormatAttrValue)
         const char* formatted;
     };
     const Case cases[] = {
-        {"abc", "abc"},          // nothing special
-        {"a b", "a b"},          // inner blanks are fine
-        {"a b ", "a b "},        // so are trailing ones
-        {"", ""},                // empty stays empty
-        {"a;b", "{a;b}"},        // ";" needs braces
-        {"a}b", "{a}}b}"},       // "}" is doubled
-        {"}", "{}}}"},
-        {"{", "{{}"},
-        {"x@y", "{x@y}"},        // each of ! ( ) * , ; = ? [ ] { } @
-        {"!", "{!}"}, {"(", "{(}"}, {")", "{)}"}, {"*", "{*}"}, {",", "{,}"}, {"=", "{=}"}, {"?", "{?}"},
-        {"[", "{[}"}, {"]", "{]}"},
-        {" a", "{ a}"},          // a leading blank would be dropped by the parser
-        {"\ta", "{\ta}"},
-        {"  ", "{  }"},
+        {"abc", "abc"},                                      // nothing special
+        {"a b", "a b"},                                      // inner blanks are fine
+        {"a b ", "a b "},                                    // so are trailing ones
+        {"", ""},                                            // empty stays empty
+        {"a;b", "{a;b}"},                                    // ";" needs braces
+        {"a}b", "{a}}b}"},                                   // "}" is doubled
+        {"}", "{}}}"},     {"{", "{{}"},   {"x@y", "{x@y}"}, // each of ! ( ) * , ; = ? [ ] { } @
+        {"!", "{!}"},      {"(", "{(}"},   {")", "{)}"},     {"*", "{*}"},   {",", "{,}"}, {"=", "{=}"},
+        {"?", "{?}"},      {"[", "{[}"},   {"]", "{]}"},     {" a", "{ a}"}, // a leading blank would be dropped by the
+                                                                             // parser
+        {"\ta", "{\ta}"},  {"  ", "{  }"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.formatted, ConnectionSettingParser::FormatAttrValue(W(c.value)).GetAsUTF8()) << c.value;
@@ -205,9 +201,10 @@ TEST(ConnectionSettingParser, FormatAttrValue)
 /// Any value, formatted and built into a connection string, parses back to itself.
 TEST(ConnectionSettingParser, RoundTripOfFormattedValues)
 {
-    static const char32_t s_alphabet[] = {U'a', U'Z', U'0', U' ', U'\t', U'\n', U'\r', U'\v', U'\f', U';', U'=',
-                                          U'{', U'}', U'!', U'(', U')', U'*', U',', U'?', U'[', U']', U'@', U'"',
-                                          U'\'', U'#', U'\\', U'\u00E9', U'\u3000', U'\U0001F600'};
+    static const char32_t s_alphabet[] = {U'a',  U'Z',  U'0',      U' ',      U'\t',        U'\n', U'\r', U'\v',
+                                          U'\f', U';',  U'=',      U'{',      U'}',         U'!',  U'(',  U')',
+                                          U'*',  U',',  U'?',      U'[',      U']',         U'@',  U'"',  U'\'',
+                                          U'#',  U'\\', U'\u00E9', U'\u3000', U'\U0001F600'};
     std::mt19937 random(20240517);
     for (int round = 0; round < 2000; ++round)
     {

@@ -1,11 +1,11 @@
 // Driver-manager description: the override setting, the description of each family, library-name matching and
 // the classification of driver-manager calls. (Detection through real and fake driver managers: SupportDetection.)
 #include "Support/PlatformAbstraction/DMCharacteristics.h"
+#include "FileTestUtilities.h"
+#include "SettingsTestUtilities.h"
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
 #include "Support/ovrin_wstring.h"
 #include "Support/qel-tools/ovrin_trace.h"
-#include "FileTestUtilities.h"
-#include "SettingsTestUtilities.h"
 #include "SupportTestUtilities.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ TEST_F(DMCharacteristicsTest, OverrideReplacesDetection)
         {"unixodbc-old", "unixODBC|2.2.12 or earlier|libodbcinst.so.2,libodbcinst.so|UTF-16LE"}, // any case
         {"Ovrin", "OvrinDM|Unknown|libodbcinst.so.2,libodbcinst.so|UTF-8"},
         {"dddm", "DataDirect Driver Manager|Unknown|libodbcinst.so.2,libodbcinst.so|UTF-8"},
-        {"", "Unknown|Unknown|libiodbcinst.so.2,libiodbcinst.so|UTF-32LE"},         // detection: nothing here
+        {"", "Unknown|Unknown|libiodbcinst.so.2,libiodbcinst.so|UTF-32LE"},          // detection: nothing here
         {"UnixODBC2", "Unknown|Unknown|libiodbcinst.so.2,libiodbcinst.so|UTF-32LE"}, // ignored, detection runs
     };
     for (const Case& c : cases)
@@ -88,22 +88,22 @@ TEST(DMCharacteristics, MatchDMLib)
         bool matches;
     };
     const Case cases[] = {
-        {"/usr/lib/x86_64-linux-gnu/libodbc.so.2", true},   // unixODBC
-        {"/usr/lib/x86_64-linux-gnu/libiodbc.so.2", true},  // iODBC
-        {"/lib/libodbc.2.dylib", true},                      // digit groups before the suffix
+        {"/usr/lib/x86_64-linux-gnu/libodbc.so.2", true},  // unixODBC
+        {"/usr/lib/x86_64-linux-gnu/libiodbc.so.2", true}, // iODBC
+        {"/lib/libodbc.2.dylib", true},                    // digit groups before the suffix
         {"/lib/libiodbc.dylib", true},
-        {"/lib/libODBC.SO", true},                           // any case
+        {"/lib/libODBC.SO", true}, // any case
         {"libodbc.a", true},
         {"/opt/odbc.so.2.0.0", true},
-        {"/lib/libodbcinst.so.2", false},                    // the installer library
+        {"/lib/libodbcinst.so.2", false}, // the installer library
         {"/lib/libodbcinst.2.dylib", false},
         {"/lib/libodbc.2.txt", false},
-        {"/lib/libodbc.ab", false},                          // "a" must end or be followed by a dot
+        {"/lib/libodbc.ab", false}, // "a" must end or be followed by a dot
         {"/lib/libodbc.so2", false},
         {"/lib/libodbc.2", false},
-        {"odbc.", false},                                    // shorter than 6 characters
+        {"odbc.", false}, // shorter than 6 characters
         {"/usr/bin/iodbctest", false},
-        {"/x/odbc.txt/libodbc.so", true},                    // a later occurrence may match
+        {"/x/odbc.txt/libodbc.so", true}, // a later occurrence may match
         {"", false},
     };
     for (const Case& c : cases)
@@ -118,9 +118,9 @@ TEST(DMCharacteristics, ClassifiesDriverManagerFunctions)
         int classification;
     };
     const Case cases[] = {
-        {"SQLGetDiagRecW", 1}, {"SQLGetDiagField", 1}, {"SQLError", 1}, {"SQLErrorW", 1}, // diagnostic calls
-        {"SQLExecDirect", 0},  {"SQLGetInfoW", 0},      {"SQLGetDiag", 0},                // other ODBC calls
-        {"__connect_part_one", 2}, {"sqlExecDirect", 2}, {"", 2},                         // undecided
+        {"SQLGetDiagRecW", 1},     {"SQLGetDiagField", 1}, {"SQLError", 1},   {"SQLErrorW", 1}, // diagnostic calls
+        {"SQLExecDirect", 0},      {"SQLGetInfoW", 0},     {"SQLGetDiag", 0},                   // other ODBC calls
+        {"__connect_part_one", 2}, {"sqlExecDirect", 2},   {"", 2},                             // undecided
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.classification, DMCharacteristics::DoNeedsDiagMessageTruncWorkaround(c.name)) << c.name;
@@ -162,14 +162,14 @@ TEST(DMCharacteristicsDeathTest, DescriptionInTheTrace)
             DMCharacteristicsSingleton::GetInstance();
             Ovrin::_ovrin_trace_check(nullptr);
             const std::string trace = OvrinTest::ReadWholeFile(dir.Path("trace.log"));
-            for (const char* line :
-                 {"Ignoring invalid value for OverrideDM: nonsense.", "No relevant symbols found." /* level 3: absent */,
-                  "Driver manager name: Unknown", "Driver manager version: Unknown",
-                  "Driver manager ODBCInstLibs: { libiodbcinst.so.2, libiodbcinst.so }",
-                  "Driver manager encoding UTF-32LE", "Warning: SQLDriverLoad not exported!",
-                  "DM Override: unixODBC; Version: 2.2.14 or 2.3.x branch.", "Driver manager name: unixODBC",
-                  "Driver manager encoding UTF-16LE",
-                  "DM was resolved as UnixODBC, but SQLDriverLoad was not called (Not exported!)"})
+            for (const char* line : {"Ignoring invalid value for OverrideDM: nonsense.",
+                                     "No relevant symbols found." /* level 3: absent */, "Driver manager name: Unknown",
+                                     "Driver manager version: Unknown",
+                                     "Driver manager ODBCInstLibs: { libiodbcinst.so.2, libiodbcinst.so }",
+                                     "Driver manager encoding UTF-32LE", "Warning: SQLDriverLoad not exported!",
+                                     "DM Override: unixODBC; Version: 2.2.14 or 2.3.x branch.",
+                                     "Driver manager name: unixODBC", "Driver manager encoding UTF-16LE",
+                                     "DM was resolved as UnixODBC, but SQLDriverLoad was not called (Not exported!)"})
             {
                 const bool expected = 0 != std::strcmp(line, "No relevant symbols found.");
                 if (expected != (std::string::npos != trace.find(line)))

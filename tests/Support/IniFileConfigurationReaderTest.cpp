@@ -1,10 +1,10 @@
 // The ini file reader: line syntax (sections, comments, quotes, duplicates, merged sections, parse errors), the
 // candidate search ($ETC, the home directory, HOME unset) and the masking of secrets in its trace lines.
-#include "Support/Exceptions/ProductException.h"
 #include "Support/PlatformAbstraction/IniFileConfigurationReader.h"
-#include "Support/qel-tools/ovrin_trace.h"
 #include "FileTestUtilities.h"
 #include "SettingsTestUtilities.h"
+#include "Support/Exceptions/ProductException.h"
+#include "Support/qel-tools/ovrin_trace.h"
 #include "SupportTestUtilities.h"
 
 #include <gtest/gtest.h>
@@ -49,34 +49,34 @@ TEST(IniFileConfigurationReader, LineSyntax)
         const char* expected;
     };
     const Case cases[] = {
-        {"[driver]\nKey=v\n", "Driver", "KEY=v"},                             // section names compare in any case
-        {"[Driver] ; comment\nA=1\n", "DRIVER", "A=1"},                       // comment cut, then trimmed
-        {"[Driver]\nPassword=ab#cd\n", "Driver", "PASSWORD=ab"},              // "#" cuts even inside a value
-        {"[Driver]\nK=\"ab;cd\"\n", "Driver", "IniParseError x.ini 1 (BEFORE=kept)"}, // cut, then badly quoted
-        {"[Driver]\nKey = \"x\"\n", "Driver", "KEY=x"},                      // double quotes removed
-        {"[Driver]\nKey='x y'\n", "Driver", "KEY=x y"},                      // single quotes removed
+        {"[driver]\nKey=v\n", "Driver", "KEY=v"},                // section names compare in any case
+        {"[Driver] ; comment\nA=1\n", "DRIVER", "A=1"},          // comment cut, then trimmed
+        {"[Driver]\nPassword=ab#cd\n", "Driver", "PASSWORD=ab"}, // "#" cuts even inside a value
+        {"[Driver]\nK=\"ab;cd\"\n", "Driver", "IniParseError x.ini 1 (BEFORE=kept)"},  // cut, then badly quoted
+        {"[Driver]\nKey = \"x\"\n", "Driver", "KEY=x"},                                // double quotes removed
+        {"[Driver]\nKey='x y'\n", "Driver", "KEY=x y"},                                // single quotes removed
         {"[Driver]\nKey=\"x\"y\"\n", "Driver", "IniParseError x.ini 1 (BEFORE=kept)"}, // quote inside
-        {"[Driver]\nKey='x\n", "Driver", "IniParseError x.ini 1 (BEFORE=kept)"}, // unterminated
-        {"[Driver]\nKey=\"\n", "Driver", "KEY=\""},                          // one quote alone stays
-        {"[Driver]\nKey=x\"\n", "Driver", "KEY=x\""},                        // ending with a quote stays
-        {"[Driver]\nKey=\"\"\n", "Driver", "KEY="},                          // empty quoted value
-        {"[Driver]\nKey=\n", "Driver", "KEY="},                              // empty value
-        {"[Driver]\nKey=  two words  \n", "Driver", "KEY=two words"},        // value trimmed
-        {"[Driver]\r\nA=1\r\nB = 2 \r\n", "Driver", "A=1|B=2"},              // carriage returns are white space
-        {"=value\n", nullptr, "IniParseError x.ini 0 (BEFORE=kept)"},        // "=" first, first line is 0
+        {"[Driver]\nKey='x\n", "Driver", "IniParseError x.ini 1 (BEFORE=kept)"},       // unterminated
+        {"[Driver]\nKey=\"\n", "Driver", "KEY=\""},                                    // one quote alone stays
+        {"[Driver]\nKey=x\"\n", "Driver", "KEY=x\""},                                  // ending with a quote stays
+        {"[Driver]\nKey=\"\"\n", "Driver", "KEY="},                                    // empty quoted value
+        {"[Driver]\nKey=\n", "Driver", "KEY="},                                        // empty value
+        {"[Driver]\nKey=  two words  \n", "Driver", "KEY=two words"},                  // value trimmed
+        {"[Driver]\r\nA=1\r\nB = 2 \r\n", "Driver", "A=1|B=2"},       // carriage returns are white space
+        {"=value\n", nullptr, "IniParseError x.ini 0 (BEFORE=kept)"}, // "=" first, first line is 0
         {"[Driver]\nno equals sign\n", "Driver", "IniParseError x.ini 1 (BEFORE=kept)"},
         {"[Other]\nbroken\n[Driver]\nA=1\n", "Driver", "IniParseError x.ini 1 (BEFORE=kept)"}, // other sections parse
-        {"[\n", "Driver", "IniParseError x.ini 0 (BEFORE=kept)"},             // "[" alone is no header
-        {"[a]b=c\n", nullptr, "[A]B=c"},                                      // only starts with "[": a key
-        {"Top=1\n[Driver]\nA=2\n", "Driver", "A=2"},                         // keys before the header ignored
-        {"Top=1\n[Driver]\nA=2\n", nullptr, "TOP=1"},                        // ... unless no section is asked
-        {"[Driver]\nA=1\nA=2\n", "Driver", "A=2"},                           // the last value of a key wins
+        {"[\n", "Driver", "IniParseError x.ini 0 (BEFORE=kept)"},                              // "[" alone is no header
+        {"[a]b=c\n", nullptr, "[A]B=c"},                                       // only starts with "[": a key
+        {"Top=1\n[Driver]\nA=2\n", "Driver", "A=2"},                           // keys before the header ignored
+        {"Top=1\n[Driver]\nA=2\n", nullptr, "TOP=1"},                          // ... unless no section is asked
+        {"[Driver]\nA=1\nA=2\n", "Driver", "A=2"},                             // the last value of a key wins
         {"[Driver]\nA=1\n[Other]\nB=2\n[driver]\nC=3\n", "Driver", "A=1|C=3"}, // sections merge
-        {"[]\nA=1\n", "", "A=1"},                                             // "[]" is the empty section
-        {"[Driver]\nA=1\n", "Missing", ""},                                   // no such section: empty
-        {"", "Driver", ""},                                                   // empty file
-        {"# only a comment\n\n   \n", "Driver", ""},                          // blank and comment lines
-        {"[Driver]\nabc=\xC3\xA9\n", "Driver", "ABC=\xC3\xA9"},               // 8-bit text (UTF-8 here)
+        {"[]\nA=1\n", "", "A=1"},                                              // "[]" is the empty section
+        {"[Driver]\nA=1\n", "Missing", ""},                                    // no such section: empty
+        {"", "Driver", ""},                                                    // empty file
+        {"# only a comment\n\n   \n", "Driver", ""},                           // blank and comment lines
+        {"[Driver]\nabc=\xC3\xA9\n", "Driver", "ABC=\xC3\xA9"},                // 8-bit text (UTF-8 here)
     };
     ASSERT_NO_THROW(ovrin_wstring::InitializeAppCharEncoding());
     for (const Case& c : cases)
@@ -119,16 +119,15 @@ TEST(IniFileConfigurationReader, SearchOrder)
 
     // The home directory holds the hidden file.
     OvrinTest::WriteText(home.Path(".x.ini"), "[Driver]\nFrom=home\n");
-    ASSERT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(specified.Root()), ovrin_wstring(L"x.ini"),
-                                         &section));
+    ASSERT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(specified.Root()), ovrin_wstring(L"x.ini"), &section));
     EXPECT_EQ("FROM=home", OvrinTest::DumpSettings(settings));
     ASSERT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(L"$HOME"), ovrin_wstring(L"x.ini"), &section));
     EXPECT_EQ("FROM=home", OvrinTest::DumpSettings(settings)) << "\"$HOME\" names the same file";
 
     // The specified directory comes first; a trailing "/" doubles the separator harmlessly.
     OvrinTest::WriteText(specified.Path("x.ini"), "[Driver]\nFrom=specified\n");
-    ASSERT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(specified.Root() + "/"), ovrin_wstring(L"x.ini"),
-                                         &section));
+    ASSERT_TRUE(
+        reader.LoadConfiguration(settings, ovrin_wstring(specified.Root() + "/"), ovrin_wstring(L"x.ini"), &section));
     EXPECT_EQ("FROM=specified", OvrinTest::DumpSettings(settings));
 
     // "$ETC" is /etc; /etc is also the last candidate.
@@ -136,8 +135,8 @@ TEST(IniFileConfigurationReader, SearchOrder)
     ASSERT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(L"$ETC"), ovrin_wstring(L"os-release"), &noSection));
     EXPECT_EQ(1u, settings.count(ovrin_wstring(L"VERSION_ID"))) << OvrinTest::DumpSettings(settings);
     settings.clear();
-    ASSERT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(specified.Root()), ovrin_wstring(L"os-release"),
-                                         nullptr));
+    ASSERT_TRUE(
+        reader.LoadConfiguration(settings, ovrin_wstring(specified.Root()), ovrin_wstring(L"os-release"), nullptr));
     EXPECT_EQ(1u, settings.count(ovrin_wstring(L"VERSION_ID"))) << OvrinTest::DumpSettings(settings);
 }
 
@@ -164,10 +163,11 @@ TEST(IniFileConfigurationReader, HomeUnsetEndsTheSearchBeforeEtc)
     OvrinTest::ScopedEnv home("HOME", std::nullopt);
     IniFileConfigurationReader reader;
     VariantMap settings;
-    EXPECT_EQ("IniFileConfigurationReader::OpenIniFile(): Could not retrieve 'HOME' environment variable!",
-              OvrinTest::RuntimeErrorText([&]() {
-                  reader.LoadConfiguration(settings, ovrin_wstring(dir.Root()), ovrin_wstring(L"os-release"), nullptr);
-              }))
+    EXPECT_EQ(
+        "IniFileConfigurationReader::OpenIniFile(): Could not retrieve 'HOME' environment variable!",
+        OvrinTest::RuntimeErrorText(
+            [&]()
+            { reader.LoadConfiguration(settings, ovrin_wstring(dir.Root()), ovrin_wstring(L"os-release"), nullptr); }))
         << "/etc/os-release exists but is not reached";
     OvrinTest::WriteText(dir.Path("x.ini"), "A=1\n");
     EXPECT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(dir.Root()), ovrin_wstring(L"x.ini"), nullptr))

@@ -1,5 +1,8 @@
 // The setting reader: where the ini file is found (and where not), precedence of code and file, listeners, key
 // comparators, typed getters and the encodings.
+#include "Support/PlatformAbstraction/OvrinSettingReader.h"
+#include "FileTestUtilities.h"
+#include "SettingsTestUtilities.h"
 #include "Support/AutoPtr.h"
 #include "Support/Exceptions/ProductException.h"
 #include "Support/Exceptions/StartupInitException.h"
@@ -7,10 +10,7 @@
 #include "Support/PlatformAbstraction/DirectoryUtil.h"
 #include "Support/PlatformAbstraction/ICU/IWStreamConverter.h"
 #include "Support/PlatformAbstraction/ICU/SiconvStreamConverter.h"
-#include "Support/PlatformAbstraction/OvrinSettingReader.h"
 #include "Support/PlatformAbstraction/Platform.h"
-#include "FileTestUtilities.h"
-#include "SettingsTestUtilities.h"
 #include "SupportTestUtilities.h"
 
 #include <gtest/gtest.h>
@@ -131,9 +131,8 @@ TEST_F(SettingReaderTest, FileBesideTheDriverLibraryUnlessTheVariableIsSet)
 TEST_F(SettingReaderTest, FailedSearchesAndParsesAreRetried)
 {
     // A driver-directory candidate that cannot be tested for a reason other than its absence.
-    OvrinSettingReader::SetConfigurationIniFile(DirectoryUtil::GetBinaryPath().GetAsUTF8().substr(
-                                                    DirectoryUtil::GetDirectoryPath().GetLength()) +
-                                                "/x.ini");
+    OvrinSettingReader::SetConfigurationIniFile(
+        DirectoryUtil::GetBinaryPath().GetAsUTF8().substr(DirectoryUtil::GetDirectoryPath().GetLength()) + "/x.ini");
     const std::string notDirectory = OvrinTest::RuntimeErrorText([]() { OvrinSettingReader::ReadSetting("A"); });
     EXPECT_EQ(0u, notDirectory.rfind("OvrinSettingReader::Internal_ReadSetting(): access(\"", 0)) << notDirectory;
     EXPECT_NE(std::string::npos, notDirectory.find("R_OK) failed: (20) Not a directory")) << notDirectory;
@@ -185,8 +184,8 @@ TEST_F(SettingReaderTest, PrecedenceOfCodeAndFile)
     EXPECT_EQ("code", OvrinSettingReader::ReadSetting("Later")) << "set after the first read: wins";
     OvrinSettingReader::SetSetting("Added", "code", false);
     EXPECT_EQ("code", OvrinSettingReader::ReadSetting("added"));
-    EXPECT_TRUE(OvrinTest::ThrowsAssertion([]() { OvrinSettingReader::SetSetting("", "x", false); },
-                                           "!in_name.empty()"));
+    EXPECT_TRUE(
+        OvrinTest::ThrowsAssertion([]() { OvrinSettingReader::SetSetting("", "x", false); }, "!in_name.empty()"));
     EXPECT_TRUE(OvrinTest::ThrowsAssertion([]() { OvrinSettingReader::ReadSetting(""); }, "!in_valueName.empty()"));
 }
 
@@ -213,8 +212,8 @@ TEST_F(SettingReaderTest, ListenersRunBeforeTheChange)
     EXPECT_EQ(first.calls, second.calls) << "every listener of the name, in order";
 
     second.throwNext = true;
-    EXPECT_EQ("listener refused", OvrinTest::RuntimeErrorText(
-                                      []() { OvrinSettingReader::SetSetting("Watched", "refused", false); }));
+    EXPECT_EQ("listener refused",
+              OvrinTest::RuntimeErrorText([]() { OvrinSettingReader::SetSetting("Watched", "refused", false); }));
     EXPECT_EQ("code", OvrinSettingReader::ReadSetting("Watched")) << "a throwing listener stops the change";
     second.throwNext = false;
 
@@ -225,9 +224,9 @@ TEST_F(SettingReaderTest, ListenersRunBeforeTheChange)
 
     EXPECT_TRUE(OvrinTest::ThrowsAssertion([&]() { OvrinSettingReader::RegisterListener(second, "Watched"); },
                                            "Attempted to register same <Listener, Key> combination twice."));
-    EXPECT_TRUE(OvrinTest::ThrowsAssertion(
-        [&]() { OvrinSettingReader::UnregisterListener(first, "Watched"); },
-        "Attempted to unregister <Listener, Key> combination which wasn't registered."));
+    EXPECT_TRUE(
+        OvrinTest::ThrowsAssertion([&]() { OvrinSettingReader::UnregisterListener(first, "Watched"); },
+                                   "Attempted to unregister <Listener, Key> combination which wasn't registered."));
     EXPECT_TRUE(OvrinTest::ThrowsAssertion(
         [&]() { OvrinSettingReader::UnregisterListener(first, "Unwatched"); },
         "Attempted to unregister <Listener, Key> combination which wasn't registered. (No listeners on that key)"));
@@ -235,9 +234,9 @@ TEST_F(SettingReaderTest, ListenersRunBeforeTheChange)
     OvrinSettingReader::Finalize();
     OvrinSettingReader::SetSetting("Watched", "after finalize", false);
     EXPECT_EQ(3u, second.calls.size()) << "Finalize empties the lists";
-    EXPECT_TRUE(OvrinTest::ThrowsAssertion(
-        [&]() { OvrinSettingReader::UnregisterListener(second, "Watched"); },
-        "Attempted to unregister <Listener, Key> combination which wasn't registered."))
+    EXPECT_TRUE(
+        OvrinTest::ThrowsAssertion([&]() { OvrinSettingReader::UnregisterListener(second, "Watched"); },
+                                   "Attempted to unregister <Listener, Key> combination which wasn't registered."))
         << "the name keeps its (empty) list";
     OvrinSettingReader::RegisterListener(second, "Watched");
     OvrinSettingReader::SetSetting("Watched", "registered again", false);
@@ -259,7 +258,8 @@ TEST_F(SettingReaderTest, OptimizedEncoderListenerFollowsThePlatform)
     const std::string name = "DisableOptimizedEncodingConverter";
     OvrinSettingReader::SetSetting(name, "1", false); // no platform yet: nothing to switch, nothing to crash
     Platform* platform = Platform::InitializePlatform(false, Platform::ODBC);
-    auto usesSiconv = [platform]() {
+    auto usesSiconv = [platform]()
+    {
         AutoPtr<IWStreamConverter> converter(
             platform->GetWStreamConverterFactory()->MakeNewWStreamConverter(ENC_UTF_8, ENC_UTF_16LE, false));
         return nullptr != dynamic_cast<SiconvStreamConverter*>(converter.Get());
@@ -287,9 +287,9 @@ TEST_F(SettingReaderTest, KeyComparators)
     OvrinSettingReader::SetSetting("\xC3\xA9t\xC3\xA9", "lower", false);
     OvrinSettingReader::SetSetting("\xC3\x89T\xC3\x89", "upper", false);
     EXPECT_EQ("Overriding key comparator merged existing settings!",
-              OvrinTest::RuntimeErrorText([]() {
-                  OvrinSettingReader::OverrideKeyComparator(OvrinSettingReader::KEY_COMPARATOR_DEFAULT_FOLDING);
-              }));
+              OvrinTest::RuntimeErrorText(
+                  []()
+                  { OvrinSettingReader::OverrideKeyComparator(OvrinSettingReader::KEY_COMPARATOR_DEFAULT_FOLDING); }));
     EXPECT_EQ("lower", OvrinSettingReader::ReadSetting("\xC3\xA9t\xC3\xA9")) << "the table stays as it was";
     EXPECT_EQ("upper", OvrinSettingReader::ReadSetting("\xC3\x89T\xC3\x89"));
     EXPECT_TRUE(OvrinTest::ThrowsAssertion(
@@ -302,9 +302,9 @@ TEST_F(SettingReaderTest, UnknownNamesAreInserted)
     OvrinSettingReader::ReadSetting("i");
     OvrinSettingReader::ReadSetting("\xC4\xB0");
     EXPECT_EQ("Overriding key comparator merged existing settings!",
-              OvrinTest::RuntimeErrorText([]() {
-                  OvrinSettingReader::OverrideKeyComparator(OvrinSettingReader::KEY_COMPARATOR_TURKISH_FOLDING);
-              }))
+              OvrinTest::RuntimeErrorText(
+                  []()
+                  { OvrinSettingReader::OverrideKeyComparator(OvrinSettingReader::KEY_COMPARATOR_TURKISH_FOLDING); }))
         << "both reads left an entry";
 }
 
@@ -384,16 +384,13 @@ TEST_F(SettingReaderTest, DriverManagerEncoding)
         const char* expected;
     };
     const Case cases[] = {
-        {"UTF-8", nullptr, "UTF-8"},
-        {"UTF-16", nullptr, "UTF-16LE"},
-        {"UTF-32", "UnixODBC", "UTF-32LE"}, // the setting wins over the detected manager
-        {"utf-16", nullptr, "throws"},      // exact and case-sensitive
-        {"UTF-16LE", nullptr, "throws"},
-        {"", nullptr, "UTF-32LE"},          // nothing detected
-        {"", "UnixODBC-old", "UTF-16LE"},   // the detected manager's encoding
-        {"", "iodbc", "UTF-32LE"},
-        {"", "Ovrin", "UTF-8"},
-        {"", "nonsense", "UTF-32LE"},       // an invalid override: detection finds nothing here
+        {"UTF-8", nullptr, "UTF-8"},        {"UTF-16", nullptr, "UTF-16LE"},
+        {"UTF-32", "UnixODBC", "UTF-32LE"},                            // the setting wins over the detected manager
+        {"utf-16", nullptr, "throws"},                                 // exact and case-sensitive
+        {"UTF-16LE", nullptr, "throws"},    {"", nullptr, "UTF-32LE"}, // nothing detected
+        {"", "UnixODBC-old", "UTF-16LE"},                              // the detected manager's encoding
+        {"", "iodbc", "UTF-32LE"},          {"", "Ovrin", "UTF-8"},
+        {"", "nonsense", "UTF-32LE"}, // an invalid override: detection finds nothing here
     };
     for (const Case& c : cases)
     {
@@ -427,11 +424,11 @@ TEST_F(SettingReaderTest, ApplicationEncoding)
         const char* expected;
     };
     const Case cases[] = {
-        {std::nullopt, "", "none"},                 // neither: the default applies
-        {std::nullopt, "utf-8", "UTF-8"},           // case does not matter here
+        {std::nullopt, "", "none"},       // neither: the default applies
+        {std::nullopt, "utf-8", "UTF-8"}, // case does not matter here
         {std::nullopt, "Utf-16", "UTF-16LE"},
         {std::nullopt, "UTF-32", "UTF-32LE"},
-        {std::nullopt, "ISO-8859-1", "latin1"},     // other names through the encoding table
+        {std::nullopt, "ISO-8859-1", "latin1"}, // other names through the encoding table
         {std::nullopt, "no-such-encoding", "throws"},
         {std::string("UTF-16"), "UTF-8", "UTF-16LE"}, // the variable wins
         {std::string(""), "UTF-8", "none"},           // an empty variable: default, the setting ignored

@@ -1,7 +1,7 @@
 // Shared libraries: loading, candidate lists with a predicate, symbol look-ups, their messages; the driver's paths.
+#include "Support/PlatformAbstraction/SharedLibrary.h"
 #include "Support/Exceptions/SupportException.h"
 #include "Support/PlatformAbstraction/DirectoryUtil.h"
-#include "Support/PlatformAbstraction/SharedLibrary.h"
 #include "SupportTestDoubles.h"
 #include "SupportTestUtilities.h"
 
@@ -80,8 +80,7 @@ TEST(SharedLibrary, RunningProgram)
 
 TEST(SharedLibrary, LoadFailuresNameTheEscapedPath)
 {
-    const std::string failure =
-        KeyAndParams([]() { SharedLibrary(ovrin_wstring(L"/nonexistent/a\"b.so"), nullptr); });
+    const std::string failure = KeyAndParams([]() { SharedLibrary(ovrin_wstring(L"/nonexistent/a\"b.so"), nullptr); });
     EXPECT_EQ(0u, failure.rfind("LibLoadErr|\"/nonexistent/a\"\"b.so\"|", 0)) << failure;
     EXPECT_NE(std::string::npos, failure.find("No such file")) << failure;
     EXPECT_EQ("<NULL>", SharedLibrary::Escape(ovrin_wstring()).GetAsUTF8());
@@ -111,18 +110,20 @@ TEST(SharedLibrary, CandidatesMissingRejectedAccepted)
 TEST(SharedLibrary, NoAcceptableCandidate)
 {
     ExportsSymbol never("no_such_symbol_here");
-    const std::string failure = KeyAndParams([&]() {
-        SharedLibrary(std::vector<ovrin_wstring>{ovrin_wstring(L"/nonexistent/1.so"), ovrin_wstring(L"libm.so.6"),
-                                                 ovrin_wstring(L"/nonexistent/3.so")},
-                      never, nullptr);
-    });
+    const std::string failure = KeyAndParams(
+        [&]()
+        {
+            SharedLibrary(std::vector<ovrin_wstring>{ovrin_wstring(L"/nonexistent/1.so"), ovrin_wstring(L"libm.so.6"),
+                                                     ovrin_wstring(L"/nonexistent/3.so")},
+                          never, nullptr);
+        });
     EXPECT_EQ("LibsLoadErr|\"/nonexistent/1.so\", \"libm.so.6\", \"/nonexistent/3.so\"", failure);
-    EXPECT_TRUE(OvrinTest::ThrowsAssertion(
-        [&]() { SharedLibrary(std::vector<ovrin_wstring>(), never, nullptr); }, "!in_sharedLibraryPaths.empty()"));
+    EXPECT_TRUE(OvrinTest::ThrowsAssertion([&]() { SharedLibrary(std::vector<ovrin_wstring>(), never, nullptr); },
+                                           "!in_sharedLibraryPaths.empty()"));
     Throws throws;
-    EXPECT_EQ("predicate failed", OvrinTest::RuntimeErrorText([&]() {
-                  SharedLibrary(std::vector<ovrin_wstring>{ovrin_wstring(L"libm.so.6")}, throws, nullptr);
-              }));
+    EXPECT_EQ("predicate failed",
+              OvrinTest::RuntimeErrorText(
+                  [&]() { SharedLibrary(std::vector<ovrin_wstring>{ovrin_wstring(L"libm.so.6")}, throws, nullptr); }));
 }
 
 TEST(SharedLibrary, StaticOpenReportsWithoutThrowing)

@@ -67,10 +67,10 @@ TEST(Variant, StringToBoolInAllThreeForms)
         bool expected;
     };
     const Case cases[] = {
-        {"", false}, {"FALSE", false}, {"false", false}, {"No", false}, {"0", false}, {"n", false}, {"N", false},
-        {"F", false}, {"f", false},                                                   // the false texts
-        {"yes", true}, {"on", true}, {"2", true}, {"off", true}, {"x", true},        // everything else
-        {"nope", true}, {"00", true}, {"0.0", true}, {" no", true}, {"falsey", true}, // no trimming, no prefixes
+        {"", false},    {"FALSE", false}, {"false", false}, {"No", false}, {"0", false},
+        {"n", false},   {"N", false},     {"F", false},     {"f", false},                    // the false texts
+        {"yes", true},  {"on", true},     {"2", true},      {"off", true}, {"x", true},      // everything else
+        {"nope", true}, {"00", true},     {"0.0", true},    {" no", true}, {"falsey", true}, // no trimming, no prefixes
     };
     for (const Case& c : cases)
     {

@@ -47,7 +47,7 @@ const FamilyRow& RowOf(DMCharacteristics::DMFamily in_family)
     static const FamilyRow s_rows[] = {
         {&DRIVERMANAGER_UNKNOWN, &IODBC_ODBCINSTLIB_VECTOR, ENC_UTF_32LE}, // nothing detected: iODBC's defaults
         {&IODBC_NAME, &IODBC_ODBCINSTLIB_VECTOR, ENC_UTF_32LE},            // wchar_t
-        {&UNIXODBC_NAME, &UNIXODBC_ODBCINSTLIB_VECTOR, ENC_UTF_16LE},       // 2-byte SQLWCHAR
+        {&UNIXODBC_NAME, &UNIXODBC_ODBCINSTLIB_VECTOR, ENC_UTF_16LE},      // 2-byte SQLWCHAR
         {&OVRINDM_NAME, &OVRINDM_ODBCINSTLIB_VECTOR, ENC_UTF_8},
         {&DDDM_NAME, &DDDM_ODBCINSTLIB_VECTOR, ENC_UTF_8},
     };
@@ -108,11 +108,9 @@ const std::string& DMCharacteristics::DMInfo::GetFamilyStr(DMFamily in_family)
 }
 
 DMCharacteristics::DMCharacteristics(const std::optional<DMInfo>& in_result)
-    : m_family(in_result ? in_result->family : DM_UNKNOWN),
-      m_name(DMDescription::RowOf(m_family).name),
+    : m_family(in_result ? in_result->family : DM_UNKNOWN), m_name(DMDescription::RowOf(m_family).name),
       m_version(in_result && in_result->version ? in_result->version : VERSION_UNKNOWN),
-      m_odbcInstLibs(DMDescription::RowOf(m_family).odbcInstLibs),
-      m_encoding(DMDescription::RowOf(m_family).encoding)
+      m_odbcInstLibs(DMDescription::RowOf(m_family).odbcInstLibs), m_encoding(DMDescription::RowOf(m_family).encoding)
 {
     if (ovrin_trace_mode.load(std::memory_order_relaxed))
         TraceDescription();

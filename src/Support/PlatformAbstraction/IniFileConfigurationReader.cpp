@@ -86,8 +86,8 @@ void Unquote(ovrin_wstring& io_value, const std::string& in_key)
         }
         const std::string shown = MaskSettingValue(in_key, io_value.GetAsUTF8());
         OVRIN_TRACE(1, "Value incorrectly quoted: %s", shown.c_str());
-        OVRIN_THROW(std::runtime_error("IniFileConfigurationReader::LoadConfiguration(): Value incorrectly quoted: " +
-                                       shown));
+        OVRIN_THROW(
+            std::runtime_error("IniFileConfigurationReader::LoadConfiguration(): Value incorrectly quoted: " + shown));
     }
 }
 
@@ -96,17 +96,14 @@ bool CheckSegmentFilter(const IniFileConfigurationReader::SectionMap& in_section
                         const ovrin_wstring* in_filter)
 {
     const ovrin_wstring filter = in_filter ? *in_filter : ovrin_wstring();
-    const bool result =
-        !in_sections.key_comp()(in_current, filter) && !in_sections.key_comp()(filter, in_current);
+    const bool result = !in_sections.key_comp()(in_current, filter) && !in_sections.key_comp()(filter, in_current);
     OVRIN_TRACE(3, "Curr=\"%s\" Filter=\"%s\" Result=%s", in_current.GetAsUTF8().c_str(), filter.GetAsUTF8().c_str(),
                 result ? "True" : "False");
     return result;
 }
 } // namespace IniParsing
 
-IniFileConfigurationReader::IniFileConfigurationReader(bool in_keepCase) : m_keepCase(in_keepCase)
-{
-}
+IniFileConfigurationReader::IniFileConfigurationReader(bool in_keepCase) : m_keepCase(in_keepCase) {}
 
 IniFileConfigurationReader::~IniFileConfigurationReader() = default;
 
@@ -178,8 +175,8 @@ bool IniFileConfigurationReader::LoadConfiguration(SectionMap& io_sections, cons
                 ovrin_wstring key(line.substr(0, equals));
                 key.Trim();
                 const std::string keyText = key.GetAsUTF8();
-                ovrin_wstring value = equals + 1 == line.size() ? ovrin_wstring::Empty()
-                                                                : ovrin_wstring(line.substr(equals + 1));
+                ovrin_wstring value =
+                    equals + 1 == line.size() ? ovrin_wstring::Empty() : ovrin_wstring(line.substr(equals + 1));
                 value.Trim();
                 Unquote(value, keyText);
                 OVRIN_TRACE(3, "Key=\"%s\" Value=\"%s\"", keyText.c_str(),
@@ -200,12 +197,12 @@ bool IniFileConfigurationReader::LoadConfiguration(SectionMap& io_sections, cons
     catch (...)
     {
         const ovrin_wstring reason = ErrorException::GetCurrentExceptionMessage();
-        OVRIN_TRACE(1, "Error while reading/parsing line %llu of '%s': %s", linesRead,
-                    in_fileName.GetAsUTF8().c_str(), reason.GetAsUTF8().c_str());
+        OVRIN_TRACE(1, "Error while reading/parsing line %llu of '%s': %s", linesRead, in_fileName.GetAsUTF8().c_str(),
+                    reason.GetAsUTF8().c_str());
         const ovrin_wstring path = file->GetName();
         file->Close();
-        OVRIN_THROW(ProductException(
-            QEL_LOCALIZABLE_DIAG2(SUPPORT_ERROR, L"IniParseError", path, std::to_string(linesRead))));
+        OVRIN_THROW(
+            ProductException(QEL_LOCALIZABLE_DIAG2(SUPPORT_ERROR, L"IniParseError", path, std::to_string(linesRead))));
     }
     file->Close();
     return true;

@@ -29,8 +29,8 @@ public:
                            const ovrin_wstring* in_section);
 
     /// The full read: the entries of the sections that equal the filter (null: the entries before any header).
-    bool LoadConfiguration(SectionMap& io_sections, const ovrin_wstring& in_directory,
-                           const ovrin_wstring& in_fileName, const ovrin_wstring* in_sectionFilter);
+    bool LoadConfiguration(SectionMap& io_sections, const ovrin_wstring& in_directory, const ovrin_wstring& in_fileName,
+                           const ovrin_wstring* in_sectionFilter);
 
     /// The first candidate that opens for reading: in the directory ("" is "./", "$HOME" the home directory,
     /// "$ETC" is "/etc"), then the hidden file ".<name>" in $HOME, then /etc; null when none opens.

@@ -22,9 +22,9 @@ public:
     /// How the three tables compare setting names.
     enum KeyComparatorType : std::int32_t
     {
-        KEY_COMPARATOR_ASCII = 0,            // strcasecmp of the bytes
-        KEY_COMPARATOR_DEFAULT_FOLDING = 1,  // wide strings, case-insensitive with the default folding
-        KEY_COMPARATOR_TURKISH_FOLDING = 2   // wide strings, case-insensitive with Turkish folding
+        KEY_COMPARATOR_ASCII = 0,           // strcasecmp of the bytes
+        KEY_COMPARATOR_DEFAULT_FOLDING = 1, // wide strings, case-insensitive with the default folding
+        KEY_COMPARATOR_TURKISH_FOLDING = 2  // wide strings, case-insensitive with Turkish folding
     };
 
     /// A strict less-than of two names through one comparison function.

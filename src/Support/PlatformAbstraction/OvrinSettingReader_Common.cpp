@@ -94,9 +94,7 @@ void OvrinOptimizedEncoderListener::OnSettingChanged(const std::string&, const s
 }
 
 SettingReaderInstance::SettingReaderInstance()
-    : m_keyComparatorType(OvrinSettingReader::KEY_COMPARATOR_ASCII),
-      m_loaded(false),
-      m_loading(false)
+    : m_keyComparatorType(OvrinSettingReader::KEY_COMPARATOR_ASCII), m_loaded(false), m_loading(false)
 {
     Internal_Clear();
     SetAppCharEncodingSource(&OvrinSettingReader::GetAppCharEncoding);

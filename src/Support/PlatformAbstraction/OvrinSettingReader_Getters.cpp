@@ -2,8 +2,8 @@
 // encodings.
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
 
-#include "Support/Exceptions/StartupInitException.h"
 #include "Support/ErrorException.h"
+#include "Support/Exceptions/StartupInitException.h"
 #include "Support/LogAndOrTr4ce.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
 #include "Support/PlatformAbstraction/DMCharacteristics.h"
@@ -42,8 +42,8 @@ std::string WithSlash(const std::string& in_path)
 /// Writes the message through the platform's start-up channel and throws it as a StartupInitException.
 [[noreturn]] void ThrowIllegalEncoding(const char* in_function, const std::string& in_value)
 {
-    const std::string message = FormatString("OvrinSettingReader::%s(): \"%s\" is not a legal encoding.", in_function,
-                                             in_value.c_str());
+    const std::string message =
+        FormatString("OvrinSettingReader::%s(): \"%s\" is not a legal encoding.", in_function, in_value.c_str());
     Platform::LogToStdErr(message);
     OVRIN_THROW(StartupInitException(ovrin_wstring::CreateFromUTF8(message)));
 }
@@ -278,8 +278,8 @@ EncodingType OvrinSettingReader::GetAppCharEncoding()
             ThrowIllegalEncoding("GetAppCharEncoding", candidate);
         }
     }
-    Platform::LogToStdErr(FormatString("OvrinSettingReader::GetAppCharEncoding(): %s",
-                                       EncodingInfo::GetEncodingName(encoding)));
+    Platform::LogToStdErr(
+        FormatString("OvrinSettingReader::GetAppCharEncoding(): %s", EncodingInfo::GetEncodingName(encoding)));
     return encoding;
 }
 } // namespace Support

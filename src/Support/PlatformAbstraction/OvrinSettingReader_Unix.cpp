@@ -91,10 +91,10 @@ bool SettingReaderInstance::Internal_LoadIniFile()
     if (!Internal_LocateIniFile(directory, fileName))
         return false;
 
-    VariantMap configMap(ovrin_wstring::CaseInsensitiveComparator(
-        OvrinSettingReader::KEY_COMPARATOR_TURKISH_FOLDING == m_keyComparatorType
-            ? ovrin_wstring::TURKISH_CASE_FOLDING
-            : ovrin_wstring::DEFAULT_CASE_FOLDING));
+    VariantMap configMap(ovrin_wstring::CaseInsensitiveComparator(OvrinSettingReader::KEY_COMPARATOR_TURKISH_FOLDING ==
+                                                                          m_keyComparatorType
+                                                                      ? ovrin_wstring::TURKISH_CASE_FOLDING
+                                                                      : ovrin_wstring::DEFAULT_CASE_FOLDING));
     IniFileConfigurationReader reader(false);
     reader.LoadConfiguration(configMap, directory, fileName, &m_sectionName);
     if (configMap.empty())

@@ -42,8 +42,7 @@ SupportException CreateLoadException(const ovrin_wstring& in_path)
 }
 
 /// Runs one logging step; an exception from it is logged as the current exception and never reaches the load.
-template <typename Callable>
-void ProtectedLog(ILogger* in_logger, const char* in_step, Callable&& in_log) noexcept
+template <typename Callable> void ProtectedLog(ILogger* in_logger, const char* in_step, Callable&& in_log) noexcept
 {
     try
     {
@@ -95,10 +94,12 @@ SharedLibrary::SharedLibrary(const ovrin_wstring& in_sharedLibraryPath, ILogger*
     m_handle = TryLoadSharedLibrary();
     if (!m_handle)
         OVRIN_THROW(CreateLoadException(in_sharedLibraryPath));
-    ProtectedLog(m_logger, "DEBUG_LOG", [this]() {
-        OVRIN_LOG_DEBUG(m_logger, LOG_NAMESPACE, LOG_CLASS, "SharedLibrary", "%s has been loaded",
-                        Escape(m_sharedLibraryPath).GetAsUTF8().c_str());
-    });
+    ProtectedLog(m_logger, "DEBUG_LOG",
+                 [this]()
+                 {
+                     OVRIN_LOG_DEBUG(m_logger, LOG_NAMESPACE, LOG_CLASS, "SharedLibrary", "%s has been loaded",
+                                     Escape(m_sharedLibraryPath).GetAsUTF8().c_str());
+                 });
 }
 
 SharedLibrary::SharedLibrary(const std::vector<ovrin_wstring>& in_sharedLibraryPaths, const Predicate& in_predicate,
@@ -116,10 +117,12 @@ SharedLibrary::SharedLibrary(const std::vector<ovrin_wstring>& in_sharedLibraryP
         if (!m_handle)
         {
             const std::string error = LoaderError().GetAsUTF8();
-            ProtectedLog(m_logger, "WARNING_LOG", [&]() {
-                OVRIN_LOG_WARNING(m_logger, LOG_NAMESPACE, LOG_CLASS, "SharedLibrary", "Failed to load %s: %s",
-                                  escaped.GetAsUTF8().c_str(), error.c_str());
-            });
+            ProtectedLog(m_logger, "WARNING_LOG",
+                         [&]()
+                         {
+                             OVRIN_LOG_WARNING(m_logger, LOG_NAMESPACE, LOG_CLASS, "SharedLibrary",
+                                               "Failed to load %s: %s", escaped.GetAsUTF8().c_str(), error.c_str());
+                         });
         }
         else
         {
@@ -136,25 +139,28 @@ SharedLibrary::SharedLibrary(const std::vector<ovrin_wstring>& in_sharedLibraryP
             }
             if (accepted)
             {
-                ProtectedLog(m_logger, "DEBUG_LOG", [&]() {
-                    OVRIN_LOG_DEBUG(m_logger, LOG_NAMESPACE, LOG_CLASS, "SharedLibrary",
-                                    "%s accepted by passed-in predicate.", escaped.GetAsUTF8().c_str());
-                });
+                ProtectedLog(m_logger, "DEBUG_LOG",
+                             [&]()
+                             {
+                                 OVRIN_LOG_DEBUG(m_logger, LOG_NAMESPACE, LOG_CLASS, "SharedLibrary",
+                                                 "%s accepted by passed-in predicate.", escaped.GetAsUTF8().c_str());
+                             });
                 return;
             }
             ::dlclose(m_handle);
             m_handle = nullptr;
-            ProtectedLog(m_logger, "WARNING_LOG", [&]() {
-                OVRIN_LOG_WARNING(m_logger, LOG_NAMESPACE, LOG_CLASS, "SharedLibrary",
-                                  "%s rejected by passed-in predicate.", escaped.GetAsUTF8().c_str());
-            });
+            ProtectedLog(m_logger, "WARNING_LOG",
+                         [&]()
+                         {
+                             OVRIN_LOG_WARNING(m_logger, LOG_NAMESPACE, LOG_CLASS, "SharedLibrary",
+                                               "%s rejected by passed-in predicate.", escaped.GetAsUTF8().c_str());
+                         });
         }
         tried.push_back(escaped);
     }
     m_sharedLibraryPath.Clear();
-    OVRIN_THROW(SupportException(SupportError(SI_ERR_LIBS_LOAD),
-                                 std::vector<ovrin_wstring>{ovrin_wstring::Join(tried.begin(), tried.end(),
-                                                                                g_listSeparator)}));
+    OVRIN_THROW(SupportException(SupportError(SI_ERR_LIBS_LOAD), std::vector<ovrin_wstring>{ovrin_wstring::Join(
+                                                                     tried.begin(), tried.end(), g_listSeparator)}));
 }
 
 SharedLibrary::~SharedLibrary()
@@ -174,9 +180,9 @@ void* SharedLibrary::GetSymbol(const char* in_symbol, bool in_throwIfMissing) co
     if (m_sharedLibraryPath.IsNull())
         OVRIN_THROW(SupportException(SupportError(SI_ERR_LOAD_FCT_MAIN_PROC),
                                      std::vector<ovrin_wstring>{ovrin_wstring(in_symbol), error}));
-    OVRIN_THROW(SupportException(SupportError(SI_ERR_LIB_FCT_LOAD),
-                                 std::vector<ovrin_wstring>{Escape(m_sharedLibraryPath), ovrin_wstring(in_symbol),
-                                                            error}));
+    OVRIN_THROW(
+        SupportException(SupportError(SI_ERR_LIB_FCT_LOAD),
+                         std::vector<ovrin_wstring>{Escape(m_sharedLibraryPath), ovrin_wstring(in_symbol), error}));
 }
 
 void* SharedLibrary::GetSymbolFromProcess(const char* in_symbol, bool in_throwIfMissing, ILogger* in_logger)
@@ -198,11 +204,13 @@ void* SharedLibrary::dlopen(const char* in_fileName, int in_flags, ILogger* in_l
         const std::string& context = in_logger ? in_logger->GetLoggerContext() : s_noContext;
         Impl::TraceError(context.c_str(), __func__, __FILE__, __LINE__, failure);
     }
-    ProtectedLog(in_logger, "ERROR_LOG", [&]() {
-        if (Impl::WillLogOrTr4ce(in_logger, LOG_ERROR))
-            Impl::LogAndOrTr4ce(in_logger, Impl::LAT_ERROR, true, __FILE__, LOG_NAMESPACE, LOG_CLASS, "dlopen",
-                                __LINE__, failure);
-    });
+    ProtectedLog(in_logger, "ERROR_LOG",
+                 [&]()
+                 {
+                     if (Impl::WillLogOrTr4ce(in_logger, LOG_ERROR))
+                         Impl::LogAndOrTr4ce(in_logger, Impl::LAT_ERROR, true, __FILE__, LOG_NAMESPACE, LOG_CLASS,
+                                             "dlopen", __LINE__, failure);
+                 });
     return nullptr;
 }
 } // namespace Support

@@ -70,8 +70,8 @@ ovrin_wstring FromApplication(const SQLCHAR* in_text, SQLSMALLINT in_length)
 {
     if (!in_text)
         return ovrin_wstring();
-    const int bytes = SQL_NTS == in_length ? static_cast<int>(std::strlen(reinterpret_cast<const char*>(in_text)))
-                                           : in_length;
+    const int bytes =
+        SQL_NTS == in_length ? static_cast<int>(std::strlen(reinterpret_cast<const char*>(in_text))) : in_length;
     return ovrin_wstring(in_text, bytes, ovrin_wstring::s_appCharEncoding);
 }
 
@@ -159,8 +159,8 @@ DETECTION_EXPORT SQLRETURN SQLGetInfo(SQLHDBC, SQLUSMALLINT InfoType, SQLPOINTER
     return SQL_SUCCESS;
 }
 
-DETECTION_EXPORT SQLRETURN SQLConnect(SQLHDBC ConnectionHandle, SQLCHAR* ServerName, SQLSMALLINT NameLength1,
-                                      SQLCHAR*, SQLSMALLINT, SQLCHAR*, SQLSMALLINT)
+DETECTION_EXPORT SQLRETURN SQLConnect(SQLHDBC ConnectionHandle, SQLCHAR* ServerName, SQLSMALLINT NameLength1, SQLCHAR*,
+                                      SQLSMALLINT, SQLCHAR*, SQLSMALLINT)
 {
     return Refuse(ConnectionHandle, "SQLConnect", FromApplication(ServerName, NameLength1));
 }
