@@ -129,18 +129,16 @@ struct MaxDigitsTable
 
 constexpr MaxDigitsTable BuildMaxDigits()
 {
+    // 2^bits - 1 has one digit more than there are powers of ten below 2^bits (no power of ten is a power of two);
+    // the powers are counted once, in bit-length order.
     MaxDigitsTable table{};
     table.digits[0] = 1;
+    int powersBelow = 0;
     for (int bits = 1; bits <= 448; ++bits)
     {
-        // 2^bits - 1 has one digit more than the powers of ten below 2^bits (no power of ten is a power of two).
-        int digits = 1;
-        for (const LargeInteger& power : s_powersOfTen.values)
-        {
-            if (BitLengthOf(power) <= bits)
-                ++digits;
-        }
-        table.digits[bits] = static_cast<std::uint8_t>(digits);
+        while (powersBelow < 134 && BitLengthOf(s_powersOfTen.values[powersBelow]) <= bits)
+            ++powersBelow;
+        table.digits[bits] = static_cast<std::uint8_t>(1 + powersBelow);
     }
     return table;
 }
@@ -582,7 +580,7 @@ std::int16_t LargeInteger::SetValueScaleByPow2(std::uint64_t in_mantissa, std::i
         return 0;
 
     int exponent = 0;
-    const auto roundTo19Digits = [this, &exponent]() {
+    const auto roundTo19Digits = [this]() {
         const int digits = DigitCount();
         ScaleByPow10AndRound(19 - digits);
         return digits - 19;

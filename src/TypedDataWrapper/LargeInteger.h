@@ -125,7 +125,7 @@ private:
 
     std::uint32_t m_wordArray[WORD_ARRAY_SIZE];
     std::uint16_t m_wordCount;
-    std::uint16_t m_unused; // always zero, so that an image of the value is deterministic
+    [[maybe_unused]] std::uint16_t m_unused; // always zero, so that an image of the value is deterministic
 };
 
 static_assert(60 == sizeof(LargeInteger), "the magnitude image takes 60 bytes");

@@ -188,7 +188,7 @@ private:
     LargeInteger m_magnitude;
     std::int8_t m_sign;
     std::uint8_t m_invalid;
-    std::uint8_t m_unused[2]; // always zero, so that the image is deterministic
+    [[maybe_unused]] std::uint8_t m_unused[2]; // always zero, so that the image is deterministic
 };
 
 static_assert(68 == sizeof(TDWExactNumericType), "the exact numeric image takes 68 bytes");
