@@ -11,6 +11,7 @@
 #include <arpa/inet.h>
 #include <errno.h>
 #include <poll.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
@@ -227,6 +228,9 @@ TlsServerContext::~TlsServerContext()
 
 BackendStream::BackendStream(int fd) : m_fd(fd)
 {
+    // OpenSSL writes to the socket itself (session tickets, alerts) after clients that already went away.
+    static const bool ignored = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    (void)ignored;
 }
 
 BackendStream::~BackendStream()

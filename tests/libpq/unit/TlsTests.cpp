@@ -1,0 +1,580 @@
+// The TLS layer against an in-test TLS server: sslmode and root files, host-name checks, SNI, protocol bounds and
+// min_tls, client certificates and key-file checks, session attributes, and TLS reads.
+#include "libpq/pq_int.h"
+#include "libpq/support/TestConnections.h"
+#include "libpq/support/TlsTestServer.h"
+#include "libpq/support/WireBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/wait.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace LibpqTest;
+
+// What one TLS backend connection saw.
+struct TlsSeen
+{
+    std::mutex lock;
+    std::vector<bool> tls;          // per connection: whether TLS was negotiated
+    std::vector<std::string> sni;
+    std::vector<bool> clientCert;
+};
+
+// A backend that takes TLS with `ctx` (or refuses it without one), records the session and logs the client in.
+LoopbackServer::Handler tlsBackend(const TlsServerContext* ctx, TlsSeen& seen, std::string afterLogin = "")
+{
+    return [ctx, &seen, afterLogin](int fd) {
+        BackendStream s(fd);
+        std::string startup = s.startup(ctx);
+        {
+            std::lock_guard<std::mutex> g(seen.lock);
+            seen.tls.push_back(s.tls());
+            seen.sni.push_back(s.sni());
+            seen.clientCert.push_back(s.clientCertificate());
+        }
+        if (startup.empty())
+            return;
+        s.write(loginOk() + afterLogin);
+        s.drain(300);
+    };
+}
+
+class TlsFixture : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_ca = new TestCa("Libpq Test CA");
+        s_otherCa = new TestCa("Libpq Other CA");
+        s_server = new TestCertificate(s_ca->issue("localhost", {"DNS:localhost", "IP:127.0.0.1"}));
+        s_ctx = new TlsServerContext({*s_server, "", "", false, ""});
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_ctx;
+        delete s_server;
+        delete s_otherCa;
+        delete s_ca;
+    }
+    void SetUp() override { m_env = std::make_unique<CleanEnvironment>(); }
+    void TearDown() override { m_env.reset(); }
+
+    std::string file(const std::string& name, const std::string& contents, mode_t mode = 0600)
+    {
+        return m_env->writeFile(name, contents, mode);
+    }
+    // Options for a TLS login as u without a password; an empty value in `changes` drops the option.
+    static Pairs login(const LoopbackServer& server, const Pairs& changes)
+    {
+        Pairs pairs = {{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"sslmode", "require"},
+                       {"sslrootcert", "/nonexistent/root.crt"}, {"sslcert", "/nonexistent/client.crt"}};
+        for (const auto& change : changes)
+        {
+            for (auto it = pairs.begin(); it != pairs.end(); ++it)
+            {
+                if (it->first == change.first)
+                {
+                    pairs.erase(it);
+                    break;
+                }
+            }
+            if (!change.second.empty())
+                pairs.push_back(change);
+        }
+        return pairs;
+    }
+
+    static TestCa* s_ca;
+    static TestCa* s_otherCa;
+    static TestCertificate* s_server;
+    static TlsServerContext* s_ctx;
+    std::unique_ptr<CleanEnvironment> m_env;
+};
+TestCa* TlsFixture::s_ca = nullptr;
+TestCa* TlsFixture::s_otherCa = nullptr;
+TestCertificate* TlsFixture::s_server = nullptr;
+TlsServerContext* TlsFixture::s_ctx = nullptr;
+
+using TlsRoots = TlsFixture;
+
+TEST_F(TlsRoots, VerificationByModeAndRootFiles)
+{
+    const std::string ca = file("ca.crt", s_ca->certPem());
+    const std::string other = file("other.crt", s_otherCa->certPem());
+    const std::string garbage = file("garbage.crt", "not a certificate\n");
+    const std::string caLoadText = "Unable to load CA certificates from certs file location.\nPlease ensure the file "
+                                   "exists, has read permission, and has the correct PEM format. SSL error: ";
+    struct Case
+    {
+        Pairs changes;
+        const char* error; // null: logs in over TLS
+        bool replaced;     // the error text replaces the host prefix
+        const char* pins;
+    } cases[] = {
+        {{}, nullptr, false, "require without a root file encrypts without checking"},
+        {{{"sslrootcert", ca}}, nullptr, false, "require with the right root"},
+        {{{"sslrootcert", other}}, "SSL error: certificate verify failed\n", false,
+         "require checks the chain when a root file is present"},
+        {{{"sslmode", "prefer"}, {"sslrootcert", other}}, nullptr, false, "prefer never checks"},
+        {{{"sslmode", "verify-ca"}}, "SSL certificate verification failed because the certificate is missing or incorrect.\n",
+         true, "verify-ca without any root"},
+        {{{"sslmode", "verify-ca"}, {"sslrootcert", ca}}, nullptr, false, "verify-ca with the root"},
+        {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", ca}}, nullptr, false, "the default root alone is enough"},
+        {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", other}, {"sslrootcert", ca}}, nullptr, false,
+         "both roots go into one store"},
+        {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", "/nonexistent/default.crt"}},
+         "SSL certificate verification failed because the certificate is missing or incorrect.\n", true,
+         "a default root that does not exist does not count"},
+        {{{"sslmode", "verify-ca"}, {"sslrootcert", other}}, "SSL error: certificate verify failed\n", false,
+         "verify-ca with a wrong root"},
+        {{{"sslmode", "verify-full"}, {"sslrootcert", ca}, {"host", "localhost"}, {"hostaddr", "127.0.0.1"}}, nullptr,
+         false, "verify-full by DNS name"},
+    };
+    for (const Case& c : cases)
+    {
+        TlsSeen seen;
+        LoopbackServer server(tlsBackend(s_ctx, seen));
+        pg_conn* conn = connectWith(login(server, c.changes));
+        if (c.error == nullptr)
+        {
+            EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << c.pins << ": " << PQerrorMessage(conn);
+            EXPECT_TRUE(conn->ssl_in_use) << c.pins;
+        }
+        else
+        {
+            EXPECT_EQ(PQstatus(conn), CONNECTION_BAD) << c.pins;
+            EXPECT_EQ(std::string(PQerrorMessage(conn)), (c.replaced ? "" : hostPrefix(server.port())) + c.error)
+                << c.pins;
+        }
+        PQfinish(conn);
+    }
+
+    // A root file that is not PEM replaces the error text with the load failure and OpenSSL's reason.
+    TlsSeen seen;
+    LoopbackServer server(tlsBackend(s_ctx, seen));
+    pg_conn* conn = connectWith(login(server, {{"sslmode", "verify-ca"}, {"sslrootcert", garbage}}));
+    std::string text = PQerrorMessage(conn);
+    EXPECT_EQ(text.rfind(caLoadText, 0), 0u) << text;
+    EXPECT_GT(text.size(), caLoadText.size() + 1);
+    EXPECT_EQ(text.back(), '\n');
+    PQfinish(conn);
+}
+
+TEST(TlsNameMatch, WildcardAndNameRules)
+{
+    struct Case
+    {
+        const char* name;
+        const char* host;
+        int expected; // 1 match, 0 no match
+    } cases[] = {
+        {"db.zelvane.test", "DB.Zelvane.TEST", 1}, // equal ignoring case
+        {"*.zelvane.test", "db.zelvane.test", 1},  // one label
+        {"*.zelvane.test", "x.zelvane.test", 1},   // a one-character label
+        {"*.zelvane.test", "a.b.zelvane.test", 0}, // two labels
+        {"*.zelvane.test", "zelvane.test", 0},     // the domain itself
+        {"*.zelvane.test", ".zelvane.test", 0},    // an empty label
+        {"*.Zelvane.Test", "db.zelvane.test", 1},  // wildcard suffix ignores case
+        {"*.", "a.", 0},                           // too short to be a wildcard
+        {"*zelvane.test", "dbzelvane.test", 0},    // "*" must be followed by "."
+        {"db.*.test", "db.zelvane.test", 0},       // only a leftmost wildcard
+        {"localhost", "127.0.0.1", 0},
+    };
+    SocketPairConn pc;
+    for (const Case& c : cases)
+    {
+        free(pc.conn->connhost[0].host);
+        pc.conn->connhost[0].host = strdup(c.host);
+        char* stored = nullptr;
+        EXPECT_EQ(pq_verify_peer_name_matches_certificate_name(pc.conn, c.name, strlen(c.name), &stored), c.expected)
+            << c.name << " vs " << c.host;
+        EXPECT_STREQ(stored, c.name);
+        free(stored);
+    }
+    char* stored = reinterpret_cast<char*>(1);
+    EXPECT_EQ(pq_verify_peer_name_matches_certificate_name(pc.conn, "a\0b", 3, &stored), -1);
+    EXPECT_EQ(stored, nullptr);
+    EXPECT_STREQ(PQerrorMessage(pc.conn), "SSL certificate's name contains embedded null\n");
+    resetPQExpBuffer(&pc.conn->errorMessage);
+    pc.conn->connhost[0].host[0] = '\0';
+    EXPECT_EQ(pq_verify_peer_name_matches_certificate_name(pc.conn, "a", 1, &stored), -1);
+    EXPECT_STREQ(PQerrorMessage(pc.conn), "host name must be specified\n");
+}
+
+using TlsHostNames = TlsFixture;
+
+// verify-full against certificates with different names: DNS alternative names first, the common name only without
+// them, IP addresses never.
+TEST_F(TlsHostNames, CertificateNamesAgainstTheHost)
+{
+    const std::string ca = file("ca.crt", s_ca->certPem());
+    struct Case
+    {
+        std::string cn;
+        std::vector<std::string> alt;
+        std::string host;
+        const char* error; // after the host prefix; null: accepted
+    } cases[] = {
+        {"ignored", {"DNS:a.test", "DNS:b.test"}, "b.test", nullptr},
+        {"ignored", {"DNS:a.test", "DNS:b.test"}, "c.test",
+         "server certificate for \"a.test\" (and 1 other name) does not match host name \"c.test\"\n"},
+        {"ignored", {"DNS:a.test", "DNS:b.test", "DNS:d.test"}, "c.test",
+         "server certificate for \"a.test\" (and 2 other names) does not match host name \"c.test\"\n"},
+        {"localhost", {"IP:127.0.0.1"}, "localhost", nullptr}, // no DNS name: the common name counts
+        {"localhost", {"DNS:other.test"}, "localhost",
+         "server certificate for \"other.test\" does not match host name \"localhost\"\n"}, // CN not consulted
+        {"localhost", {"IP:127.0.0.1"}, "127.0.0.1",
+         "server certificate for \"localhost\" does not match host name \"127.0.0.1\"\n"}, // IP names not looked at
+        {"", {}, "localhost", "could not get server's host name from server certificate\n"},
+        {"", {"DNS:*.zelvane.test"}, "db.zelvane.test", nullptr},
+        {"", {"DNS:*.zelvane.test"}, "a.b.zelvane.test",
+         "server certificate for \"*.zelvane.test\" does not match host name \"a.b.zelvane.test\"\n"},
+    };
+    for (const Case& c : cases)
+    {
+        TestCertificate cert = s_ca->issue(c.cn, c.alt);
+        TlsServerContext ctx({cert, "", "", false, ""});
+        TlsSeen seen;
+        LoopbackServer server(tlsBackend(&ctx, seen));
+        pg_conn* conn = connectWith(login(server, {{"sslmode", "verify-full"}, {"sslrootcert", ca}, {"host", c.host},
+                                                   {"hostaddr", "127.0.0.1"}}));
+        if (c.error == nullptr)
+        {
+            EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << c.host << ": " << PQerrorMessage(conn);
+        }
+        else
+        {
+            EXPECT_EQ(std::string(PQerrorMessage(conn)), hostPrefix(server.port()) + c.error) << c.host;
+        }
+        PQfinish(conn);
+    }
+
+    // verify-full needs a host name: an address alone is not enough.
+    TlsSeen seen;
+    LoopbackServer server(tlsBackend(s_ctx, seen));
+    pg_conn* conn = connectWith(login(server, {{"sslmode", "verify-full"}, {"sslrootcert", ca}, {"host", ""},
+                                               {"hostaddr", "127.0.0.1"}}));
+    EXPECT_EQ(std::string(PQerrorMessage(conn)),
+              hostPrefix(server.port()) + "host name must be specified for a verified SSL connection\n");
+    PQfinish(conn);
+}
+
+using TlsSession = TlsFixture;
+
+TEST_F(TlsSession, ServerNameIndicationAndAttributes)
+{
+    struct Case
+    {
+        Pairs changes;
+        const char* sni;
+    } cases[] = {
+        {{{"host", "localhost"}, {"hostaddr", "127.0.0.1"}}, "localhost"}, // a host name is indicated
+        {{{"host", "127.0.0.1"}}, ""},                                     // an address literal is not
+        {{{"host", "localhost"}, {"hostaddr", "127.0.0.1"}, {"sslsni", "0"}}, ""}, // switched off
+    };
+    for (const Case& c : cases)
+    {
+        TlsSeen seen;
+        {
+            LoopbackServer server(tlsBackend(s_ctx, seen));
+            pg_conn* conn = connectWith(login(server, c.changes));
+            ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
+            EXPECT_STREQ(PQsslAttribute(conn, "library"), "OpenSSL");
+            EXPECT_STREQ(PQsslAttribute(conn, "protocol"), "TLSv1.3");
+            EXPECT_STREQ(PQsslAttribute(conn, "compression"), "off");
+            EXPECT_NE(PQsslAttribute(conn, "cipher"), nullptr);
+            EXPECT_GE(atoi(PQsslAttribute(conn, "key_bits")), 128);
+            EXPECT_EQ(PQsslAttribute(conn, "nonsense"), nullptr);
+            PQfinish(conn);
+        }
+        ASSERT_EQ(seen.sni.size(), 1u);
+        EXPECT_EQ(seen.sni[0], c.sni);
+    }
+    EXPECT_EQ(PQsslAttribute(nullptr, "library"), nullptr);
+    SocketPairConn plain;
+    EXPECT_EQ(PQsslAttribute(plain.conn, "library"), nullptr);
+}
+
+// min_tls refuses TLS 1.0 ("1") or 1.0 and 1.1 ("2") on top of the protocol bounds; only its first character counts.
+TEST_F(TlsSession, MinTlsAgainstServersCappedBelowIt)
+{
+    const char* hint = "This may indicate that the server does not support any SSL protocol version between TLSv1 and "
+                       "TLSv1.3.\n";
+    struct Case
+    {
+        const char* serverMax;
+        const char* minTls;
+        bool refusedForVersion; // fails with the protocol-version hint
+    } cases[] = {
+        {"TLSv1.1", "2", true},
+        {"TLSv1.1", "1", false}, // TLS 1.1 stays allowed (whether OpenSSL's security level then accepts it is its own)
+        {"TLSv1.1", "1.2", false}, // the first character only: like "1"
+        {"TLSv1", "1", true},
+        {"TLSv1", "1.2", true},
+        {"TLSv1", "0", false},
+    };
+    for (const Case& c : cases)
+    {
+        TlsServerContext ctx({*s_server, "TLSv1", c.serverMax, true, ""});
+        TlsSeen seen;
+        LoopbackServer server(tlsBackend(&ctx, seen));
+        pg_conn* conn = connectWith(login(server, {{"min_tls", c.minTls}, {"ssl_min_protocol_version", "TLSv1"}}));
+        std::string text = PQerrorMessage(conn);
+        bool refused = text.find(hint) != std::string::npos;
+        EXPECT_EQ(refused, c.refusedForVersion) << c.serverMax << " with min_tls " << c.minTls << ": " << text;
+        if (c.refusedForVersion)
+        {
+            EXPECT_EQ(text.rfind(hostPrefix(server.port()) + "SSL error: ", 0), 0u) << text;
+        }
+        PQfinish(conn);
+    }
+
+    // The bounds of their own: a client that wants TLS 1.3 from a server that stops at 1.2.
+    TlsServerContext ctx({*s_server, "", "TLSv1.2", false, ""});
+    TlsSeen seen;
+    LoopbackServer server(tlsBackend(&ctx, seen));
+    pg_conn* conn = connectWith(login(server, {{"ssl_min_protocol_version", "TLSv1.3"}}));
+    std::string text = PQerrorMessage(conn);
+    EXPECT_NE(text.find("\nThis may indicate that the server does not support any SSL protocol version between "
+                        "TLSv1.3 and TLSv1.3.\n"),
+              std::string::npos)
+        << text;
+    PQfinish(conn);
+}
+
+// "prefer" starts over without TLS when the handshake fails; "allow" starts over with TLS when the server refuses
+// the plain session.
+TEST_F(TlsSession, FallbacksBetweenPlainAndTls)
+{
+    TlsServerContext tls10({*s_server, "TLSv1", "TLSv1", true, ""});
+    {
+        TlsSeen seen;
+        LoopbackServer server(tlsBackend(&tls10, seen), 2);
+        pg_conn* conn = connectWith(login(server, {{"sslmode", "prefer"}}));
+        EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
+        EXPECT_FALSE(conn->ssl_in_use);
+        PQfinish(conn);
+    }
+    {
+        std::mutex lock;
+        std::vector<bool> tlsPerConnection;
+        LoopbackServer server(
+            [&](int fd) {
+                BackendStream s(fd);
+                if (s.startup(s_ctx).empty())
+                    return;
+                {
+                    std::lock_guard<std::mutex> g(lock);
+                    tlsPerConnection.push_back(s.tls());
+                }
+                if (!s.tls())
+                    s.write(errorResponse({{'S', "FATAL"}, {'C', "28000"}, {'M', "no encryption"}}));
+                else
+                    s.write(loginOk());
+                s.drain(300);
+            },
+            2);
+        pg_conn* conn = connectWith(login(server, {{"sslmode", "allow"}}));
+        EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
+        EXPECT_TRUE(conn->ssl_in_use);
+        PQfinish(conn);
+        std::lock_guard<std::mutex> g(lock);
+        EXPECT_EQ(tlsPerConnection, (std::vector<bool>{false, true}));
+    }
+}
+
+// Results larger than one TLS record, and the two ways a TLS peer can go away.
+TEST_F(TlsSession, ReadsAndTheEndOfTheSession)
+{
+    std::string rows;
+    for (int i = 0; i < 2000; i++)
+        rows += dataRow({std::string(100, static_cast<char>('a' + i % 26))});
+    std::string answer = rowDescription({{"c"}}, false) + rows + commandComplete("SELECT 2000") + readyForQuery();
+    {
+        LoopbackServer server([&](int fd) {
+            BackendStream s(fd);
+            if (s.startup(s_ctx).empty())
+                return;
+            s.write(loginOk());
+            char type;
+            std::string body;
+            if (s.readMessage(&type, &body))
+                s.write(answer);
+            s.drain(300);
+        });
+        pg_conn* conn = connectWith(login(server, {}));
+        ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
+        pg_result* res = PQexec(conn, "SELECT");
+        ASSERT_EQ(PQresultStatus(res), RESULT_TUPLES_OK) << PQerrorMessage(conn);
+        EXPECT_EQ(PQntuples(res), 2000);
+        EXPECT_EQ(std::string(PQgetvalue(res, 1999, 0)), std::string(100, static_cast<char>('a' + 1999 % 26)));
+        PQclear(res);
+        PQfinish(conn);
+    }
+    struct Case
+    {
+        bool closeNotify;
+        const char* text;
+    } cases[] = {
+        {true, "SSL connection has been closed unexpectedly\n"},
+        {false, "SSL SYSCALL error: EOF detected\n"}, // the socket just ends
+    };
+    for (const Case& c : cases)
+    {
+        LoopbackServer server([&](int fd) {
+            auto s = std::make_unique<BackendStream>(fd);
+            if (s->startup(s_ctx).empty())
+                return;
+            s->write(loginOk());
+            char type;
+            std::string body;
+            s->readMessage(&type, &body);
+            if (c.closeNotify)
+                s.reset(); // an orderly TLS shutdown
+            else
+                shutdown(fd, SHUT_RDWR);
+        });
+        pg_conn* conn = connectWith(login(server, {}));
+        ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
+        pg_result* res = PQexec(conn, "SELECT 1");
+        EXPECT_EQ(PQresultStatus(res), RESULT_FATAL_ERROR);
+        EXPECT_EQ(std::string(PQerrorMessage(conn)), c.text);
+        EXPECT_EQ(PQstatus(conn), CONNECTION_BAD);
+        PQclear(res);
+        PQfinish(conn);
+    }
+}
+using TlsClientKeys = TlsFixture;
+
+// The client certificate and its key: loading, passphrases, the match check and the key file's permissions.
+TEST_F(TlsClientKeys, CertificateAndKeyFiles)
+{
+    TestCertificate client = s_ca->issue("u", {});
+    TestCertificate stranger = s_ca->issue("someone else", {});
+    TlsServerContext ctx({*s_server, "", "", false, s_ca->certPem()});
+    const std::string cert = file("client.crt", client.certPem);
+    const std::string key = file("client.key", client.keyPem);
+    const std::string encrypted = file("encrypted.key", encryptKeyPem(client.keyPem, "hunter2"));
+    const std::string strangerKey = file("stranger.key", stranger.keyPem);
+    const std::string worldReadable = file("world.key", client.keyPem, 0644);
+    const std::string groupReadable = file("group.key", client.keyPem, 0640);
+    mkdir((m_env->home() + "/dir.key").c_str(), 0700);
+    const std::string keyDir = m_env->home() + "/dir.key";
+    const bool root = geteuid() == 0;
+    struct Case
+    {
+        Pairs changes;
+        const char* error;   // null: logs in; otherwise the start of the text after the host prefix
+        bool certPresented;
+        const char* pins;
+    } cases[] = {
+        {{{"sslcert", cert}, {"sslkey", key}}, nullptr, true, "certificate and key"},
+        {{{"sslcert", cert}, {"sslkey", encrypted}, {"sslpassword", "hunter2"}}, nullptr, true, "encrypted key"},
+        {{{"sslcert", cert}, {"sslkey", encrypted}, {"sslpassword", "wrong"}}, "could not load private key file: ",
+         false, "wrong passphrase"},
+        {{{"sslcert", cert}, {"sslkey", strangerKey}}, "could not load private key file: key values mismatch\n", false,
+         "someone else's key: OpenSSL refuses it while loading"},
+        {{{"sslcert", cert}, {"sslkey", "/nonexistent/client.key"}}, "certificate present, but not private key file\n",
+         false, "no key file"},
+        {{{"sslcert", cert}, {"sslkey", keyDir}},
+         "private key file has group or world access; permissions should be u=rw (0600) or less\n", false,
+         "a directory is no key file"},
+        {{{"sslcert", cert}, {"sslkey", worldReadable}}, "private key file \"", false, "world-readable key"},
+        {{{"sslcert", cert}, {"sslkey", groupReadable}}, root ? nullptr : "private key file \"", root,
+         "group-readable key: accepted only when the superuser owns it"},
+        {{{"sslcert", "/nonexistent/client.crt"}, {"sslkey", key}}, nullptr, false, "no certificate, no key loaded"},
+    };
+    for (const Case& c : cases)
+    {
+        TlsSeen seen;
+        {
+            LoopbackServer server(tlsBackend(&ctx, seen));
+            pg_conn* conn = connectWith(login(server, c.changes));
+            std::string text = PQerrorMessage(conn);
+            if (c.error == nullptr)
+            {
+                EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << c.pins << ": " << text;
+            }
+            else
+            {
+                EXPECT_EQ(text.rfind(hostPrefix(server.port()) + c.error, 0), 0u) << c.pins << ": " << text;
+            }
+            PQfinish(conn);
+        }
+        if (c.error == nullptr)
+        {
+            ASSERT_EQ(seen.clientCert.size(), 1u) << c.pins;
+            EXPECT_EQ(seen.clientCert[0], c.certPresented) << c.pins;
+        }
+    }
+}
+
+// A group-readable key owned by the connecting (ordinary) user is refused. As root the check runs in a child that
+// has dropped to an unprivileged account, since root's own files are allowed group read.
+TEST_F(TlsClientKeys, GroupReadableKeyOfAnOrdinaryUser)
+{
+    TestCertificate client = s_ca->issue("u", {});
+    TlsServerContext ctx({*s_server, "", "", false, s_ca->certPem()});
+    const std::string cert = file("client.crt", client.certPem, 0644);
+    const std::string key = file("group.key", client.keyPem, 0640);
+    uid_t uid = geteuid();
+    gid_t gid = getegid();
+    if (uid == 0)
+    {
+        struct passwd* nobody = getpwnam("nobody");
+        if (nobody == nullptr)
+            GTEST_SKIP() << "no unprivileged account to drop to";
+        uid = nobody->pw_uid;
+        gid = nobody->pw_gid;
+        ASSERT_EQ(chmod(m_env->home().c_str(), 0755), 0);
+        ASSERT_EQ(chown(key.c_str(), uid, gid), 0);
+    }
+    TlsSeen seen;
+    LoopbackServer server(tlsBackend(&ctx, seen));
+    Pairs pairs = login(server, {{"sslcert", cert}, {"sslkey", key}});
+    const std::string expected = hostPrefix(server.port()) + "private key file \"" + key +
+                                 "\" has group or world access; file must have permissions u=rw (0600) or less if "
+                                 "owned by the current user, or permissions u=rw,g=r (0640) or less if owned by root\n";
+    if (geteuid() != 0)
+    {
+        pg_conn* conn = connectWith(pairs);
+        EXPECT_EQ(std::string(PQerrorMessage(conn)), expected);
+        PQfinish(conn);
+        return;
+    }
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        close(fds[0]);
+        if (setgroups(0, nullptr) != 0 || setgid(gid) != 0 || setuid(uid) != 0)
+            _exit(2);
+        pg_conn* conn = connectWith(pairs);
+        std::string text = PQerrorMessage(conn);
+        PQfinish(conn);
+        _exit(write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 3);
+    }
+    close(fds[1]);
+    std::string text;
+    char buf[512];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof(buf))) > 0)
+        text.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    EXPECT_EQ(text, expected);
+}
+} // namespace
