@@ -250,6 +250,25 @@ inline pg_conn* connectWith(const Pairs& pairs)
     return PQconnectdbParams(keys.data(), values.data(), 1);
 }
 
+// `base` with `changes` applied: each change replaces the option of its name; an empty value drops the option.
+inline Pairs withChanges(Pairs base, const Pairs& changes)
+{
+    for (const auto& change : changes)
+    {
+        for (auto it = base.begin(); it != base.end(); ++it)
+        {
+            if (it->first == change.first)
+            {
+                base.erase(it);
+                break;
+            }
+        }
+        if (!change.second.empty())
+            base.push_back(change);
+    }
+    return base;
+}
+
 // The prefix a failed attempt at 127.0.0.1 puts before its reason.
 inline std::string hostPrefix(int port, const std::string& host = "127.0.0.1")
 {

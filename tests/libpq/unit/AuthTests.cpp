@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -124,17 +123,9 @@ std::function<void(BackendStream&)> sendThenRecord(const std::string& bytes, Rec
 // A login as u/secret without TLS; `changes` replace options of the same name (an empty value drops the option).
 Pairs plainLogin(const LoopbackServer& server, const Pairs& changes = {})
 {
-    Pairs pairs = {{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"password", "secret"},
-                   {"sslmode", "disable"}};
-    for (const auto& change : changes)
-    {
-        auto it = std::find_if(pairs.begin(), pairs.end(), [&](const auto& p) { return p.first == change.first; });
-        if (it != pairs.end())
-            pairs.erase(it);
-        if (!change.second.empty())
-            pairs.push_back(change);
-    }
-    return pairs;
+    return withChanges({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"password", "secret"},
+                        {"sslmode", "disable"}},
+                       changes);
 }
 
 std::string digestRequest(int algorithm, const std::string& salt, const std::string& nonce)

@@ -75,22 +75,9 @@ protected:
     // Options for a TLS login as u without a password; an empty value in `changes` drops the option.
     static Pairs login(const LoopbackServer& server, const Pairs& changes)
     {
-        Pairs pairs = {{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"sslmode", "require"},
-                       {"sslrootcert", "/nonexistent/root.crt"}, {"sslcert", "/nonexistent/client.crt"}};
-        for (const auto& change : changes)
-        {
-            for (auto it = pairs.begin(); it != pairs.end(); ++it)
-            {
-                if (it->first == change.first)
-                {
-                    pairs.erase(it);
-                    break;
-                }
-            }
-            if (!change.second.empty())
-                pairs.push_back(change);
-        }
-        return pairs;
+        return withChanges({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"sslmode", "require"},
+                            {"sslrootcert", "/nonexistent/root.crt"}, {"sslcert", "/nonexistent/client.crt"}},
+                           changes);
     }
 
     static TestCa* s_ca;

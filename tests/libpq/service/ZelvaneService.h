@@ -1,0 +1,33 @@
+// The local test service (PostgreSQL 15 behind the test front) for these tests: the one the CTest fixture started
+// (ZELVANE_SERVICE_DIR), or else one started once for this test binary and stopped at its end.
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace LibpqTest
+{
+class ZelvaneService
+{
+public:
+    // The running service, or null (with the reason in skipReason()) when none is available.
+    static const ZelvaneService* instance();
+    static const std::string& skipReason();
+
+    // A value of service.env (ZELVANE_PORT, ZELVANE_PASSWORD, ...); "" when absent.
+    std::string env(const std::string& key) const;
+    // A file of the service's throwaway CA directory (ca.crt, ca.crl, ...).
+    std::string certFile(const std::string& name) const;
+
+    bool load(const std::string& directory);
+
+private:
+    std::map<std::string, std::string> m_env;
+};
+} // namespace LibpqTest
+
+// Skips the current test when no service runs; `svc` names the service from then on.
+#define REQUIRE_ZELVANE_SERVICE()                                                                                      \
+    const LibpqTest::ZelvaneService* svc = LibpqTest::ZelvaneService::instance();                                      \
+    if (svc == nullptr)                                                                                                \
+    GTEST_SKIP() << LibpqTest::ZelvaneService::skipReason()
