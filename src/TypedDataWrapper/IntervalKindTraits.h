@@ -46,15 +46,17 @@ constexpr std::int16_t INTERVAL_LAST_ODBC_CODE = 113;
 
 namespace Impl
 {
+/// Index in INTERVAL_KINDS of the kind whose member equals the value, or INTERVAL_KIND_COUNT. Works on indices, not
+/// pointers, so that it stays a constant expression under the sanitizers' instrumentation.
 template <typename Key>
-constexpr const IntervalKindTraits* FindIntervalKind(Key IntervalKindTraits::*in_member, long long in_value)
+constexpr std::size_t FindIntervalKindIndex(Key IntervalKindTraits::*in_member, long long in_value)
 {
-    for (const IntervalKindTraits& kind : INTERVAL_KINDS)
+    for (std::size_t i = 0; i < INTERVAL_KIND_COUNT; ++i)
     {
-        if (static_cast<long long>(kind.*in_member) == in_value)
-            return &kind;
+        if (static_cast<long long>(INTERVAL_KINDS[i].*in_member) == in_value)
+            return i;
     }
-    return nullptr;
+    return INTERVAL_KIND_COUNT;
 }
 
 constexpr bool CheckIntervalKinds()
@@ -66,14 +68,21 @@ constexpr bool CheckIntervalKinds()
             kind.cType != TDW_C_INTERVAL_DAY + static_cast<int>(i) || kind.sqlIsCode != kind.odbcCode - 100)
             return false;
         // Every numbering is a permutation of its range.
-        if (FindIntervalKind(&IntervalKindTraits::odbcCode, INTERVAL_FIRST_ODBC_CODE + static_cast<int>(i)) == nullptr ||
-            FindIntervalKind(&IntervalKindTraits::parserKind, static_cast<int>(i)) == nullptr)
+        if (FindIntervalKindIndex(&IntervalKindTraits::odbcCode, INTERVAL_FIRST_ODBC_CODE + static_cast<int>(i)) ==
+                INTERVAL_KIND_COUNT ||
+            FindIntervalKindIndex(&IntervalKindTraits::parserKind, static_cast<int>(i)) == INTERVAL_KIND_COUNT)
             return false;
     }
     return true;
 }
 static_assert(INTERVAL_KIND_COUNT == 13 && CheckIntervalKinds(), "interval kinds in type-code order, each numbering "
                                                                  "complete");
+
+/// The kind of an ODBC interval code known to be one (for compile-time tables).
+constexpr const IntervalKindTraits& IntervalKindOfOdbcCode(long long in_code)
+{
+    return INTERVAL_KINDS[FindIntervalKindIndex(&IntervalKindTraits::odbcCode, in_code)];
+}
 } // namespace Impl
 
 /// The kind of a SQL or C interval type code; null for any other type.
@@ -89,13 +98,15 @@ constexpr const IntervalKindTraits* GetIntervalKindForTDWType(TDWType in_type)
 /// The kind of an ODBC interval code (SQL or SQL_C, 101 to 113); null for any other code.
 constexpr const IntervalKindTraits* GetIntervalKindForOdbcCode(long long in_code)
 {
-    return Impl::FindIntervalKind(&IntervalKindTraits::odbcCode, in_code);
+    const std::size_t index = Impl::FindIntervalKindIndex(&IntervalKindTraits::odbcCode, in_code);
+    return index < INTERVAL_KIND_COUNT ? &INTERVAL_KINDS[index] : nullptr;
 }
 
 /// The kind of an interval parser's kind (0 to 12); null for any other value.
 constexpr const IntervalKindTraits* GetIntervalKindForParserKind(long long in_kind)
 {
-    return Impl::FindIntervalKind(&IntervalKindTraits::parserKind, in_kind);
+    const std::size_t index = Impl::FindIntervalKindIndex(&IntervalKindTraits::parserKind, in_kind);
+    return index < INTERVAL_KIND_COUNT ? &INTERVAL_KINDS[index] : nullptr;
 }
 
 /// Column size of a SQL interval with leading precision L and seconds precision S.

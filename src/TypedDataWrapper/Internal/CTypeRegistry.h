@@ -94,7 +94,7 @@ constexpr CTypeRow IntervalCRow(const IntervalKindTraits& in_kind, const char* i
 
 constexpr const IntervalKindTraits& CIntervalKind(std::int16_t in_code)
 {
-    return *GetIntervalKindForOdbcCode(in_code);
+    return Impl::IntervalKindOfOdbcCode(in_code);
 }
 
 /// In code order.

@@ -132,7 +132,7 @@ constexpr SqlTypeRow IntervalRow(const IntervalKindTraits& in_kind, const ovrin_
 
 constexpr const IntervalKindTraits& IntervalKind(std::int16_t in_code)
 {
-    return *GetIntervalKindForOdbcCode(in_code);
+    return Impl::IntervalKindOfOdbcCode(in_code);
 }
 
 /// In code order.
