@@ -22,6 +22,7 @@
 
 #include "Support/SingletonWrapperT.h"
 #include "TypedDataTestUtilities.h"
+#include "TypeUtilitiesTest.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -110,21 +111,9 @@ struct Flags : IConversionFlagsSource
     bool IsKeepTimeZeroFraction() const override { return ++queries, answer; }
 };
 
-class ConverterFactoryTest : public ::testing::Test
+class ConverterFactoryTest : public OvrinTest::TypeUtilitiesTest
 {
 protected:
-    void SetUp() override
-    {
-        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
-        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(
-            AutoPtr<SqlCDataTypeUtilities>(new SqlCDataTypeUtilities()));
-    }
-    void TearDown() override
-    {
-        SingletonWrapperT<SqlDataTypeUtilities>::DeleteInstance();
-        SingletonWrapperT<SqlCDataTypeUtilities>::DeleteInstance();
-    }
-
     SqlTypeMetadataFactory m_sqlFactory{ENC_UTF_8, ENC_UTF_16LE};
     SqlCTypeMetadataFactory m_cFactory;
     SqlDataFactory m_dataFactory;

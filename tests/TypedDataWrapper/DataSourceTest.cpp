@@ -16,6 +16,7 @@
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SingletonWrapperT.h"
 #include "TypedDataTestUtilities.h"
+#include "TypeUtilitiesTest.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -154,17 +155,11 @@ public:
     }
 };
 
-class DataSourceTest : public ::testing::Test
+class DataSourceTest : public OvrinTest::TypeUtilitiesTest
 {
 protected:
     static void SetUpTestSuite() { Platform::InitializePlatform(false, Platform::ODBC); }
     static void TearDownTestSuite() { Platform::UninitializePlatform(); }
-
-    void SetUp() override
-    {
-        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
-    }
-    void TearDown() override { SingletonWrapperT<SqlDataTypeUtilities>::DeleteInstance(); }
 
     AutoPtr<SqlTypeMetadata> Type(short in_code, EncodingType in_encoding = ENC_UTF_8)
     {

@@ -10,6 +10,7 @@
 
 #include "Support/SingletonWrapperT.h"
 #include "TypedDataTestUtilities.h"
+#include "TypeUtilitiesTest.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -22,22 +23,19 @@ namespace
 using namespace Ovrin::Support;
 using OvrinTest::Text;
 
-class MetadataTablesTest : public ::testing::Test
+class MetadataTablesTest : public OvrinTest::TypeUtilitiesTest
 {
 protected:
     void SetUp() override
     {
-        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
-        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(
-            AutoPtr<SqlCDataTypeUtilities>(new SqlCDataTypeUtilities()));
+        TypeUtilitiesTest::SetUp();
         m_savedDriverManagerEncoding = ovrin_wstring::s_driverManagerEncoding;
         ovrin_wstring::s_driverManagerEncoding = ENC_UTF_16LE;
     }
     void TearDown() override
     {
         ovrin_wstring::s_driverManagerEncoding = m_savedDriverManagerEncoding;
-        SingletonWrapperT<SqlDataTypeUtilities>::DeleteInstance();
-        SingletonWrapperT<SqlCDataTypeUtilities>::DeleteInstance();
+        TypeUtilitiesTest::TearDown();
     }
 
 private:

@@ -13,6 +13,7 @@
 
 #include "Support/SingletonWrapperT.h"
 #include "TypedDataTestUtilities.h"
+#include "TypeUtilitiesTest.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -25,15 +26,9 @@ namespace
 using namespace Ovrin::Support;
 using OvrinTest::Thrown;
 
-class SqlDataTest : public ::testing::Test
+class SqlDataTest : public OvrinTest::TypeUtilitiesTest
 {
 protected:
-    void SetUp() override
-    {
-        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
-    }
-    void TearDown() override { SingletonWrapperT<SqlDataTypeUtilities>::DeleteInstance(); }
-
     AutoPtr<SqlTypeMetadata> Make(short in_code, TDWBufferOwnership in_ownership = TDW_BUFFER_OWNED,
                                   bool in_unsigned = false)
     {

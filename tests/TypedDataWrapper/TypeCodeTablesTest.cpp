@@ -10,6 +10,7 @@
 
 #include "Support/SingletonWrapperT.h"
 #include "TypedDataTestUtilities.h"
+#include "TypeUtilitiesTest.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -31,22 +32,8 @@ static_assert(-28 == SQL_C_UTINYINT && -27 == SQL_C_UBIGINT && -26 == SQL_C_STIN
                   99 == SQL_C_DEFAULT && 16384 == SQL_DRIVER_C_TYPE_BASE,
               "SQL_C codes");
 
-/// A fixture that installs the process-wide utilities the tables consult.
-class TypeCodeTablesTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
-        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(
-            AutoPtr<SqlCDataTypeUtilities>(new SqlCDataTypeUtilities()));
-    }
-    void TearDown() override
-    {
-        SingletonWrapperT<SqlDataTypeUtilities>::DeleteInstance();
-        SingletonWrapperT<SqlCDataTypeUtilities>::DeleteInstance();
-    }
-};
+/// The tables consult the process-wide utilities.
+using TypeCodeTablesTest = OvrinTest::TypeUtilitiesTest;
 
 struct TypeCodeRow
 {
@@ -222,7 +209,6 @@ TEST_F(TypeCodeTablesTest, IntervalKindsInAllFourNumberings)
     {
         const IntervalKindTraits* bySql = GetIntervalKindForTDWType(row.sqlType);
         ASSERT_NE(nullptr, bySql) << row.name;
-        EXPECT_EQ(bySql, GetIntervalKindForOdbcCode(row.odbcCode)) << row.name;
         EXPECT_EQ(bySql, GetIntervalKindForOdbcCode(row.odbcCode)) << row.name; // SQL_C codes are the same numbers
         EXPECT_EQ(bySql, GetIntervalKindForParserKind(row.parserKind)) << row.name;
         EXPECT_EQ(row.isCode, bySql->sqlIsCode) << row.name;

@@ -11,6 +11,7 @@
 #include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
 #include "Support/SingletonWrapperT.h"
 #include "TypedDataTestUtilities.h"
+#include "TypeUtilitiesTest.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -32,21 +33,9 @@ struct Flags : IConversionFlagsSource
     bool IsKeepTimeZeroFraction() const override { return false; }
 };
 
-class TypeMetadataTest : public ::testing::Test
+class TypeMetadataTest : public OvrinTest::TypeUtilitiesTest
 {
 protected:
-    void SetUp() override
-    {
-        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
-        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(
-            AutoPtr<SqlCDataTypeUtilities>(new SqlCDataTypeUtilities()));
-    }
-    void TearDown() override
-    {
-        SingletonWrapperT<SqlDataTypeUtilities>::DeleteInstance();
-        SingletonWrapperT<SqlCDataTypeUtilities>::DeleteInstance();
-    }
-
     AutoPtr<SqlTypeMetadata> Make(short in_code, bool in_unsigned = false,
                                   TDWBufferOwnership in_ownership = TDW_BUFFER_OWNED)
     {

@@ -2,6 +2,7 @@
 // C type utilities answer. Included by .cpp files only (it needs the unixODBC headers).
 #pragma once
 
+#include "TypedDataWrapper/Internal/CodeIndex.h"
 #include "TypedDataWrapper/IntervalKindTraits.h"
 #include "TypedDataWrapper/TDWType.h"
 
@@ -157,38 +158,12 @@ inline constexpr CTypeRow C_TYPE_REGISTRY[] = {
 constexpr std::size_t C_TYPE_REGISTRY_SIZE = sizeof(C_TYPE_REGISTRY) / sizeof(C_TYPE_REGISTRY[0]);
 static_assert(39 == C_TYPE_REGISTRY_SIZE, "39 ODBC SQL_C type codes");
 
-/// The map range of the C codes: SQL_C_UTINYINT (-28) to SQL_C_INTERVAL_MINUTE_TO_SECOND (113).
-constexpr int C_CODE_MAP_MIN = -28;
-constexpr int C_CODE_MAP_MAX = 113;
-constexpr int C_CODE_MAP_SIZE = C_CODE_MAP_MAX - C_CODE_MAP_MIN + 1;
-
-struct CTypeIndex
-{
-    std::uint8_t rowPlusOne[C_CODE_MAP_SIZE];
-};
-
-constexpr CTypeIndex BuildCTypeIndex()
-{
-    CTypeIndex index{};
-    for (std::size_t i = 0; i < C_TYPE_REGISTRY_SIZE; ++i)
-    {
-        const int slot = C_TYPE_REGISTRY[i].code - C_CODE_MAP_MIN;
-        if (slot < 0 || slot >= C_CODE_MAP_SIZE || 0 != index.rowPlusOne[slot])
-            throw "a code outside the map range or a repeated code"; // not a constant expression: compile error
-        index.rowPlusOne[slot] = static_cast<std::uint8_t>(i + 1);
-    }
-    return index;
-}
-
-inline constexpr CTypeIndex C_TYPE_INDEX = BuildCTypeIndex();
+inline constexpr CodeIndex C_TYPE_INDEX = BuildCodeIndex(C_TYPE_REGISTRY);
 
 /// The row of a C code; null for a code without one.
 constexpr const CTypeRow* FindCTypeRow(long long in_code)
 {
-    if (in_code < C_CODE_MAP_MIN || in_code > C_CODE_MAP_MAX)
-        return nullptr;
-    const std::uint8_t slot = C_TYPE_INDEX.rowPlusOne[in_code - C_CODE_MAP_MIN];
-    return slot ? &C_TYPE_REGISTRY[slot - 1] : nullptr;
+    return FindCodeRow(C_TYPE_INDEX, C_TYPE_REGISTRY, in_code);
 }
 } // namespace Internal
 } // namespace Support

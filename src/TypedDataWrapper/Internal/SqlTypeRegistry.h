@@ -2,6 +2,7 @@
 // the SQL type utilities answer. Included by .cpp files only (it needs the unixODBC headers).
 #pragma once
 
+#include "TypedDataWrapper/Internal/CodeIndex.h"
 #include "TypedDataWrapper/IntervalKindTraits.h"
 #include "TypedDataWrapper/TDWType.h"
 #include "TypedDataWrapper/TypeDefines.h"
@@ -230,41 +231,15 @@ inline constexpr SqlTypeRow SQL_TYPE_REGISTRY[] = {
 constexpr std::size_t SQL_TYPE_REGISTRY_SIZE = sizeof(SQL_TYPE_REGISTRY) / sizeof(SQL_TYPE_REGISTRY[0]);
 static_assert(40 == SQL_TYPE_REGISTRY_SIZE, "40 ODBC SQL type codes");
 
-/// The range of codes that the code maps cover: SQL_C_UTINYINT (-28) to SQL_INTERVAL_MINUTE_TO_SECOND (113).
-constexpr int CODE_MAP_MIN = -28;
-constexpr int CODE_MAP_MAX = 113;
-constexpr int CODE_MAP_SIZE = CODE_MAP_MAX - CODE_MAP_MIN + 1;
 static_assert(142 == CODE_MAP_SIZE && SQL_C_UTINYINT == CODE_MAP_MIN && SQL_INTERVAL_MINUTE_TO_SECOND == CODE_MAP_MAX,
               "the code maps cover -28 to 113");
 
-/// Row index + 1 per code of the map range (0: no row), so that a look-up costs one load.
-struct SqlTypeIndex
-{
-    std::uint8_t rowPlusOne[CODE_MAP_SIZE];
-};
-
-constexpr SqlTypeIndex BuildSqlTypeIndex()
-{
-    SqlTypeIndex index{};
-    for (std::size_t i = 0; i < SQL_TYPE_REGISTRY_SIZE; ++i)
-    {
-        const int slot = SQL_TYPE_REGISTRY[i].code - CODE_MAP_MIN;
-        if (slot < 0 || slot >= CODE_MAP_SIZE || 0 != index.rowPlusOne[slot])
-            throw "a code outside the map range or a repeated code"; // not a constant expression: compile error
-        index.rowPlusOne[slot] = static_cast<std::uint8_t>(i + 1);
-    }
-    return index;
-}
-
-inline constexpr SqlTypeIndex SQL_TYPE_INDEX = BuildSqlTypeIndex();
+inline constexpr CodeIndex SQL_TYPE_INDEX = BuildCodeIndex(SQL_TYPE_REGISTRY);
 
 /// The row of a code; null for a code without one.
 constexpr const SqlTypeRow* FindSqlTypeRow(long long in_code)
 {
-    if (in_code < CODE_MAP_MIN || in_code > CODE_MAP_MAX)
-        return nullptr;
-    const std::uint8_t slot = SQL_TYPE_INDEX.rowPlusOne[in_code - CODE_MAP_MIN];
-    return slot ? &SQL_TYPE_REGISTRY[slot - 1] : nullptr;
+    return FindCodeRow(SQL_TYPE_INDEX, SQL_TYPE_REGISTRY, in_code);
 }
 } // namespace Internal
 } // namespace Support
