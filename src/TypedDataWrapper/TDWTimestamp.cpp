@@ -42,12 +42,6 @@ bool ConvertFourDigitStringToInteger(const char* in_text, std::int16_t& out_valu
     return allDigits;
 }
 
-bool TwoDigits(const char* in_text, std::uint16_t& out_value)
-{
-    out_value = static_cast<std::uint16_t>((in_text[0] - '0') * 10 + (in_text[1] - '0'));
-    return in_text[0] >= '0' && in_text[0] <= '9' && in_text[1] >= '0' && in_text[1] <= '9';
-}
-
 TimestampTextResult ParseTime(TDWTimestamp& io_value, const char* in_text, std::size_t in_length)
 {
     switch (Internal::ParseTimeText(in_text, in_length, io_value.Hour, io_value.Minute, io_value.Second,
@@ -86,7 +80,8 @@ TimestampTextResult ParseTimestamp(TDWTimestamp& io_value, const char* in_text, 
     std::int16_t year = 0;
     const bool yearDigits = ConvertFourDigitStringToInteger(in_text, year);
     io_value.Year = year;
-    if (!yearDigits || !TwoDigits(in_text + n + 5, io_value.Month) || !TwoDigits(in_text + n + 8, io_value.Day))
+    if (!yearDigits || !Internal::TwoDigits(in_text + n + 5, io_value.Month) ||
+        !Internal::TwoDigits(in_text + n + 8, io_value.Day))
         return TimestampTextResult::VALUE_ERROR;
     if (in_length == dateLength)
         return TimestampTextResult::OK;

@@ -22,14 +22,13 @@ bool IsDigit(char in_char)
 {
     return in_char >= '0' && in_char <= '9';
 }
+} // namespace
 
-/// Two characters as a number; false when either is not a digit.
 bool TwoDigits(const char* in_text, std::uint16_t& out_value)
 {
     out_value = static_cast<std::uint16_t>((in_text[0] - '0') * 10 + (in_text[1] - '0'));
     return IsDigit(in_text[0]) && IsDigit(in_text[1]);
 }
-} // namespace
 
 TimeTextResult ParseTimeText(const char* in_text, std::size_t in_length, std::uint16_t& out_hour,
                              std::uint16_t& out_minute, std::uint16_t& out_second, std::uint32_t& out_fraction)

@@ -19,6 +19,9 @@ enum class TimeTextResult
     VALUE_ERROR   // non-digits, the point, the fraction
 };
 
+/// Two characters as a number (each the character minus '0'); false when either is not a digit.
+bool TwoDigits(const char* in_text, std::uint16_t& out_value);
+
 /// Parses hh:mm:ss[.f{1,9}] (exactly two digits per field); fields are written as they are read.
 TimeTextResult ParseTimeText(const char* in_text, std::size_t in_length, std::uint16_t& out_hour,
                              std::uint16_t& out_minute, std::uint16_t& out_second, std::uint32_t& out_fraction);
