@@ -150,15 +150,45 @@ char* build_client_first_message(fe_scram_state* state)
     return buf.data;
 }
 
+// Keeps a copy of a server message in the state; false with "out of memory" when it cannot.
+bool keepMessage(fe_scram_state* state, char** field, const char* input)
+{
+    *field = strdup(input);
+    if (*field == nullptr)
+    {
+        appendPQExpBufferStr(errorText(state), "out of memory\n");
+        return false;
+    }
+    return true;
+}
+
+// Decodes a base64 attribute value into a new heap buffer (*len bytes); null with *len -1 when it is no base64, or
+// with "out of memory" appended.
+char* decodeBase64(fe_scram_state* state, const char* encoded, int* len)
+{
+    int encodedLen = static_cast<int>(strlen(encoded));
+    int room = pg_b64_dec_len(encodedLen);
+    char* decoded = static_cast<char*>(malloc(static_cast<size_t>(room) + 1));
+    *len = -1;
+    if (decoded == nullptr)
+    {
+        appendPQExpBufferStr(errorText(state), "out of memory\n");
+        return nullptr;
+    }
+    *len = pg_b64_decode(encoded, encodedLen, decoded, room);
+    if (*len < 0)
+    {
+        free(decoded);
+        return nullptr;
+    }
+    return decoded;
+}
+
 bool read_server_first_message(fe_scram_state* state, char* input)
 {
     PQExpBuffer err = errorText(state);
-    state->server_first_message = strdup(input);
-    if (state->server_first_message == nullptr)
-    {
-        appendPQExpBufferStr(err, "out of memory\n");
+    if (!keepMessage(state, &state->server_first_message, input))
         return false;
-    }
     char* nonce = read_attr_value(&input, 'r', err);
     if (nonce == nullptr)
         return false;
@@ -178,18 +208,12 @@ bool read_server_first_message(fe_scram_state* state, char* input)
     char* encoded_salt = read_attr_value(&input, 's', err);
     if (encoded_salt == nullptr)
         return false;
-    int encodedLen = static_cast<int>(strlen(encoded_salt));
-    int room = pg_b64_dec_len(encodedLen);
-    state->salt = static_cast<char*>(malloc(static_cast<size_t>(room) + 1));
+    size_t before = err->len;
+    state->salt = decodeBase64(state, encoded_salt, &state->saltlen);
     if (state->salt == nullptr)
     {
-        appendPQExpBufferStr(err, "out of memory\n");
-        return false;
-    }
-    state->saltlen = pg_b64_decode(encoded_salt, encodedLen, state->salt, room);
-    if (state->saltlen < 0)
-    {
-        appendPQExpBufferStr(err, "malformed SCRAM message (invalid salt)\n");
+        if (err->len == before)
+            appendPQExpBufferStr(err, "malformed SCRAM message (invalid salt)\n");
         return false;
     }
 
@@ -318,12 +342,8 @@ char* build_client_final_message(fe_scram_state* state)
 bool read_server_final_message(fe_scram_state* state, char* input)
 {
     PQExpBuffer err = errorText(state);
-    state->server_final_message = strdup(input);
-    if (state->server_final_message == nullptr)
-    {
-        appendPQExpBufferStr(err, "out of memory\n");
+    if (!keepMessage(state, &state->server_final_message, input))
         return false;
-    }
     if (*input == 'e')
     {
         char* errmsg = read_attr_value(&input, 'e', err);
@@ -337,19 +357,14 @@ bool read_server_final_message(fe_scram_state* state, char* input)
         return false;
     if (*input != '\0')
         appendPQExpBufferStr(err, "malformed SCRAM message (garbage at end of server-final-message)\n");
-    int encodedLen = static_cast<int>(strlen(encoded));
-    int room = pg_b64_dec_len(encodedLen);
-    char* decoded = static_cast<char*>(malloc(static_cast<size_t>(room) + 1));
-    if (decoded == nullptr)
-    {
-        appendPQExpBufferStr(err, "out of memory\n");
-        return false;
-    }
-    int len = pg_b64_decode(encoded, encodedLen, decoded, room);
+    size_t before = err->len;
+    int len;
+    char* decoded = decodeBase64(state, encoded, &len);
     if (len != SCRAM_KEY_LEN)
     {
         free(decoded);
-        appendPQExpBufferStr(err, "malformed SCRAM message (invalid server signature)\n");
+        if (err->len == before)
+            appendPQExpBufferStr(err, "malformed SCRAM message (invalid server signature)\n");
         return false;
     }
     memcpy(state->ServerSignature, decoded, SCRAM_KEY_LEN);

@@ -63,6 +63,14 @@ void appendSslError(pg_conn* conn, const char* fmt)
     SSLerrfree(err);
 }
 
+// "SSL error: " and OpenSSL's text for the code.
+void appendSslErrorCode(pg_conn* conn, unsigned long ecode)
+{
+    char* text = SSLerrmessage(ecode);
+    appendPQExpBuffer(&conn->errorMessage, "SSL error: %s\n", text);
+    SSLerrfree(text);
+}
+
 int verify_cb(int ok, X509_STORE_CTX* ctx)
 {
     return ok; // OpenSSL's own verdict, unchanged
@@ -538,9 +546,7 @@ PostgresPollingStatusType open_client_SSL(pg_conn* conn)
                 break;
             case SSL_ERROR_SSL:
             {
-                char* text = SSLerrmessage(ecode);
-                appendPQExpBuffer(&conn->errorMessage, "SSL error: %s\n", text);
-                SSLerrfree(text);
+                appendSslErrorCode(conn, ecode);
                 if (isProtocolVersionReason(ERR_GET_REASON(ecode)))
                     appendPQExpBuffer(&conn->errorMessage,
                                       "This may indicate that the server does not support any SSL protocol version "
@@ -598,12 +604,8 @@ ssize_t tlsIoFailure(pg_conn* conn, int err, ssize_t n, unsigned long ecode, siz
                 appendPQExpBufferStr(&conn->errorMessage, "SSL SYSCALL error: EOF detected\n");
             break;
         case SSL_ERROR_SSL:
-        {
-            char* text = SSLerrmessage(ecode);
-            appendPQExpBuffer(&conn->errorMessage, "SSL error: %s\n", text);
-            SSLerrfree(text);
+            appendSslErrorCode(conn, ecode);
             break;
-        }
         case SSL_ERROR_ZERO_RETURN:
             appendPQExpBufferStr(&conn->errorMessage, "SSL connection has been closed unexpectedly\n");
             break;

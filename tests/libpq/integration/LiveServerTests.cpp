@@ -14,23 +14,11 @@ namespace
 {
 using LibpqTest::PgServer;
 
-// Connects with keyword/value pairs; the caller finishes the connection.
-pg_conn* connect(std::vector<std::pair<std::string, std::string>> pairs)
-{
-    std::vector<const char*> keys, values;
-    for (const auto& p : pairs)
-    {
-        keys.push_back(p.first.c_str());
-        values.push_back(p.second.c_str());
-    }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-    return PQconnectdbParams(keys.data(), values.data(), 1);
-}
+using LibpqTest::connectWith;
 
 pg_conn* connectTcp(const PgServer* pg)
 {
-    return connect({{"host", "127.0.0.1"}, {"port", pg->portText()}, {"user", "postgres"}, {"dbname", "postgres"},
+    return connectWith({{"host", "127.0.0.1"}, {"port", pg->portText()}, {"user", "postgres"}, {"dbname", "postgres"},
                     {"sslmode", "disable"}});
 }
 
@@ -40,7 +28,7 @@ TEST(LiveServer, ConnectsOverTcpAndUnixSocket)
     for (const std::string& host : {std::string("127.0.0.1"), pg->socketDir()})
     {
         SCOPED_TRACE(host);
-        pg_conn* conn = connect({{"host", host}, {"port", pg->portText()}, {"user", "postgres"}, {"dbname", "postgres"}});
+        pg_conn* conn = connectWith({{"host", host}, {"port", pg->portText()}, {"user", "postgres"}, {"dbname", "postgres"}});
         ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
         EXPECT_STREQ(PQerrorMessage(conn), "");
         EXPECT_GE(PQserverVersion(conn), 150000);
@@ -55,7 +43,7 @@ TEST(LiveServer, RefusedFirstHostThenWorkingSecond)
 {
     REQUIRE_PG_SERVER();
     std::string ports = std::to_string(LibpqTest::refusedPort()) + "," + pg->portText();
-    pg_conn* conn = connect({{"host", "127.0.0.1,127.0.0.1"}, {"port", ports}, {"user", "postgres"},
+    pg_conn* conn = connectWith({{"host", "127.0.0.1,127.0.0.1"}, {"port", ports}, {"user", "postgres"},
                              {"dbname", "postgres"}, {"sslmode", "disable"}});
     EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
     EXPECT_STREQ(PQerrorMessage(conn), ""); // the first host's failure is forgotten after success
@@ -72,7 +60,7 @@ TEST(LiveServer, CannotConnectNowMovesToTheNextHost)
         writeAll(fd, errorResponse({{'S', "FATAL"}, {'C', "57P03"}, {'M', "the database system is starting up"}}));
     });
     std::string ports = starting.portText() + "," + pg->portText();
-    pg_conn* conn = connect({{"host", "127.0.0.1,127.0.0.1"}, {"port", ports}, {"user", "postgres"},
+    pg_conn* conn = connectWith({{"host", "127.0.0.1,127.0.0.1"}, {"port", ports}, {"user", "postgres"},
                              {"dbname", "postgres"}, {"sslmode", "disable"}});
     EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
     PQfinish(conn);

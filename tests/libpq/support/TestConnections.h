@@ -220,6 +220,20 @@ inline std::vector<std::pair<std::string, std::string>> startupPairs(const std::
     return out;
 }
 
+// Reads an HTTP request up to the blank line after its headers; empty when the client went away first.
+inline std::string readHttpRequest(int fd)
+{
+    std::string request;
+    while (request.find("\r\n\r\n") == std::string::npos)
+    {
+        std::string more = readExactly(fd, 1, 3000);
+        if (more.empty())
+            return {};
+        request += more;
+    }
+    return request;
+}
+
 // A port on 127.0.0.1 where nothing listens (bound, then closed).
 inline int refusedPort()
 {

@@ -103,14 +103,9 @@ struct CancelProxy
     LoopbackServer::Handler handler(std::string reply)
     {
         return [this, reply](int fd) {
-            std::string request;
-            while (request.find("\r\n\r\n") == std::string::npos)
-            {
-                std::string more = readExactly(fd, 1, 3000);
-                if (more.empty())
-                    return;
-                request += more;
-            }
+            std::string request = readHttpRequest(fd);
+            if (request.empty())
+                return;
             writeAll(fd, reply);
             std::string packet = readExactly(fd, 16, 3000);
             std::lock_guard<std::mutex> g(lock);

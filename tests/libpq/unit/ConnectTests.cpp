@@ -273,14 +273,9 @@ struct ProxyLog
 LoopbackServer::Handler proxy(ProxyLog& log, ProxyScript script)
 {
     return [&log, script](int fd) {
-        std::string request;
-        while (request.find("\r\n\r\n") == std::string::npos)
-        {
-            std::string more = readExactly(fd, 1, 3000);
-            if (more.empty())
-                return;
-            request += more;
-        }
+        std::string request = readHttpRequest(fd);
+        if (request.empty())
+            return;
         {
             std::lock_guard<std::mutex> g(log.lock);
             log.requests.push_back(request);
