@@ -66,7 +66,7 @@ bool SqlCDataTypeUtilities::IsSupportedCustomMetadataField(short, short) const
 
 AttributeType SqlCDataTypeUtilities::GetCustomMetadataFieldType(short) const
 {
-    return Internal::ATTRIBUTE_TYPE_UINT32;
+    return ATTR_UINT32;
 }
 
 bool SqlCDataTypeUtilities::IsTimeType(short in_cType) const

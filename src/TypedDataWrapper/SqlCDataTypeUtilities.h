@@ -1,8 +1,8 @@
 // SqlCDataTypeUtilities: classification and names of ODBC SQL_C type codes; a driver may override any answer.
 #pragma once
 
+#include "Support/AttributeData.h"
 #include "Support/ovrin_wstring.h"
-#include "TypedDataWrapper/Internal/AttributeTypes.h"
 
 namespace Ovrin
 {

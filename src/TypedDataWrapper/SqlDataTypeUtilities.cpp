@@ -128,7 +128,7 @@ bool SqlDataTypeUtilities::IsSupportedCustomMetadataField(short, short) const
 
 AttributeType SqlDataTypeUtilities::GetCustomMetadataFieldType(short) const
 {
-    return Internal::ATTRIBUTE_TYPE_UINT32;
+    return ATTR_UINT32;
 }
 
 std::uint64_t SqlDataTypeUtilities::GetColumnSizeForSqlType(short in_type, bool in_isUnsigned) const

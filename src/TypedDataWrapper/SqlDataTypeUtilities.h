@@ -2,8 +2,8 @@
 // ODBC SQL type codes.
 #pragma once
 
+#include "Support/AttributeData.h"
 #include "Support/ovrin_wstring.h"
-#include "TypedDataWrapper/Internal/AttributeTypes.h"
 #include "TypedDataWrapper/TDWType.h"
 
 #include <cstdint>

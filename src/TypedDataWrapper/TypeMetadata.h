@@ -1,9 +1,9 @@
 // TypeMetadata: the common base of SQL and C type descriptions (type code, radix, length, encoding, type flags).
 #pragma once
 
+#include "Support/AttributeData.h"
 #include "Support/AutoPtr.h"
 #include "Support/EncodingType.h"
-#include "TypedDataWrapper/Internal/AttributeTypes.h"
 #include "TypedDataWrapper/TDWType.h"
 
 #include <cstdint>
