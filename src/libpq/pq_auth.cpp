@@ -83,7 +83,8 @@ int sendSecretPacket(pg_conn* conn, char type, const void* buf, size_t len)
     int rc = pqPacketSend(conn, type, buf, len);
     size_t used = len + 5;
     if (conn->outBuffer != nullptr)
-        explicit_bzero(conn->outBuffer, used < static_cast<size_t>(conn->outBufSize) ? used : static_cast<size_t>(conn->outBufSize));
+        explicit_bzero(conn->outBuffer,
+                       used < static_cast<size_t>(conn->outBufSize) ? used : static_cast<size_t>(conn->outBufSize));
     return rc;
 }
 
@@ -161,14 +162,16 @@ int sendSaltedDigest(pg_conn* conn, const char* password, PayloadReader& payload
     else
     {
         pg_cryptohash_ctx* ctx = pg_cryptohash_create(PG_SHA256);
-        bool ok = ctx != nullptr && pg_cryptohash_init(ctx) == 0 &&
-                  pg_cryptohash_update(ctx, reinterpret_cast<const uint8_t*>(password), strlen(password)) == 0 &&
-                  pg_cryptohash_update(ctx, reinterpret_cast<const uint8_t*>(salt), static_cast<size_t>(saltLen)) == 0 &&
-                  pg_cryptohash_final(ctx, d1, sizeof(d1)) == 0 && pg_cryptohash_init(ctx) == 0 &&
-                  pg_cryptohash_update(ctx, d1, sizeof(d1)) == 0 &&
-                  pg_cryptohash_update(ctx, reinterpret_cast<const uint8_t*>(serverNonce), static_cast<size_t>(nonceLen)) == 0 &&
-                  pg_cryptohash_update(ctx, clientNonce, sizeof(clientNonce)) == 0 &&
-                  pg_cryptohash_final(ctx, d2, sizeof(d2)) == 0;
+        bool ok =
+            ctx != nullptr && pg_cryptohash_init(ctx) == 0 &&
+            pg_cryptohash_update(ctx, reinterpret_cast<const uint8_t*>(password), strlen(password)) == 0 &&
+            pg_cryptohash_update(ctx, reinterpret_cast<const uint8_t*>(salt), static_cast<size_t>(saltLen)) == 0 &&
+            pg_cryptohash_final(ctx, d1, sizeof(d1)) == 0 && pg_cryptohash_init(ctx) == 0 &&
+            pg_cryptohash_update(ctx, d1, sizeof(d1)) == 0 &&
+            pg_cryptohash_update(ctx, reinterpret_cast<const uint8_t*>(serverNonce), static_cast<size_t>(nonceLen)) ==
+                0 &&
+            pg_cryptohash_update(ctx, clientNonce, sizeof(clientNonce)) == 0 &&
+            pg_cryptohash_final(ctx, d2, sizeof(d2)) == 0;
         pg_cryptohash_free(ctx);
         if (ok)
             rc = pqDigestResponsePacketSend(conn, 'd', d2, sizeof(d2), clientNonce, sizeof(clientNonce));
@@ -204,12 +207,12 @@ int pg_password_sendauth(pg_conn* conn, const char* password, int areq, PayloadR
 {
     switch (areq)
     {
-        case AUTH_REQ_MD5:
-            return sendMd5Password(conn, password, payload);
-        case AUTH_REQ_DIGEST:
-            return sendSaltedDigest(conn, password, payload);
-        default:
-            return sendSecretPacket(conn, 'p', password, strlen(password) + 1);
+    case AUTH_REQ_MD5:
+        return sendMd5Password(conn, password, payload);
+    case AUTH_REQ_DIGEST:
+        return sendSaltedDigest(conn, password, payload);
+    default:
+        return sendSecretPacket(conn, 'p', password, strlen(password) + 1);
     }
 }
 
@@ -296,7 +299,8 @@ int pg_SASL_init(pg_conn* conn, PayloadReader& payload)
     }
     if (selected == nullptr)
     {
-        appendPQExpBufferStr(&conn->errorMessage, "none of the server's SASL authentication mechanisms are supported\n");
+        appendPQExpBufferStr(&conn->errorMessage,
+                             "none of the server's SASL authentication mechanisms are supported\n");
         return -1;
     }
     if (channelBindingIs(conn, 'r') && strcmp(selected, SCRAM_SHA_256_PLUS_NAME) != 0)
@@ -354,8 +358,9 @@ int pg_SASL_continue(pg_conn* conn, PayloadReader& payload, bool final)
     if (final && !done)
     {
         free(output);
-        appendPQExpBufferStr(&conn->errorMessage,
-                             "AuthenticationSASLFinal received from server, but SASL authentication was not completed\n");
+        appendPQExpBufferStr(
+            &conn->errorMessage,
+            "AuthenticationSASLFinal received from server, but SASL authentication was not completed\n");
         return -1;
     }
     if (outputlen > 0)
@@ -383,22 +388,22 @@ bool check_expected_areq(int areq, pg_conn* conn)
         return true;
     switch (areq)
     {
-        case AUTH_REQ_SASL:
-        case AUTH_REQ_SASL_CONT:
-        case AUTH_REQ_SASL_FIN:
-            return true;
-        case AUTH_REQ_OK:
-            if (!pg_fe_scram_channel_bound(conn->sasl_state))
-            {
-                appendPQExpBufferStr(&conn->errorMessage, "channel binding required, but server authenticated client "
-                                                          "without channel binding\n");
-                return false;
-            }
-            return true;
-        default:
-            appendPQExpBufferStr(&conn->errorMessage, "channel binding required but not supported by server's "
-                                                      "authentication request\n");
+    case AUTH_REQ_SASL:
+    case AUTH_REQ_SASL_CONT:
+    case AUTH_REQ_SASL_FIN:
+        return true;
+    case AUTH_REQ_OK:
+        if (!pg_fe_scram_channel_bound(conn->sasl_state))
+        {
+            appendPQExpBufferStr(&conn->errorMessage, "channel binding required, but server authenticated client "
+                                                      "without channel binding\n");
             return false;
+        }
+        return true;
+    default:
+        appendPQExpBufferStr(&conn->errorMessage, "channel binding required but not supported by server's "
+                                                  "authentication request\n");
+        return false;
     }
 }
 
@@ -409,66 +414,65 @@ int pg_fe_sendauth(int areq, int payloadlen, pg_conn* conn)
     PayloadReader payload(conn->inBuffer + conn->inCursor, payloadlen);
     switch (areq)
     {
-        case AUTH_REQ_OK:
-            return 0;
-        case AUTH_REQ_KRB4:
-            appendPQExpBufferStr(&conn->errorMessage, "Kerberos 4 authentication not supported\n");
+    case AUTH_REQ_OK:
+        return 0;
+    case AUTH_REQ_KRB4:
+        appendPQExpBufferStr(&conn->errorMessage, "Kerberos 4 authentication not supported\n");
+        return -1;
+    case AUTH_REQ_KRB5:
+        appendPQExpBufferStr(&conn->errorMessage, "Kerberos 5 authentication not supported\n");
+        return -1;
+    case AUTH_REQ_CRYPT:
+        appendPQExpBufferStr(&conn->errorMessage, "Crypt authentication not supported\n");
+        return -1;
+    case AUTH_REQ_SCM_CREDS:
+        pg_local_sendauth(conn);
+        return -1;
+    case AUTH_REQ_GSS:
+    case AUTH_REQ_GSS_CONT:
+        appendPQExpBufferStr(&conn->errorMessage, "GSSAPI authentication not supported\n");
+        return -1;
+    case AUTH_REQ_SSPI:
+        appendPQExpBufferStr(&conn->errorMessage, "SSPI authentication not supported\n");
+        return -1;
+    case AUTH_REQ_PASSWORD:
+    case AUTH_REQ_MD5:
+    case AUTH_REQ_DIGEST:
+    {
+        const char* password = neededPassword(conn);
+        if (password == nullptr)
             return -1;
-        case AUTH_REQ_KRB5:
-            appendPQExpBufferStr(&conn->errorMessage, "Kerberos 5 authentication not supported\n");
-            return -1;
-        case AUTH_REQ_CRYPT:
-            appendPQExpBufferStr(&conn->errorMessage, "Crypt authentication not supported\n");
-            return -1;
-        case AUTH_REQ_SCM_CREDS:
-            pg_local_sendauth(conn);
-            return -1;
-        case AUTH_REQ_GSS:
-        case AUTH_REQ_GSS_CONT:
-            appendPQExpBufferStr(&conn->errorMessage, "GSSAPI authentication not supported\n");
-            return -1;
-        case AUTH_REQ_SSPI:
-            appendPQExpBufferStr(&conn->errorMessage, "SSPI authentication not supported\n");
-            return -1;
-        case AUTH_REQ_PASSWORD:
-        case AUTH_REQ_MD5:
-        case AUTH_REQ_DIGEST:
+        if (pg_password_sendauth(conn, password, areq, payload) != 0)
         {
-            const char* password = neededPassword(conn);
-            if (password == nullptr)
-                return -1;
-            if (pg_password_sendauth(conn, password, areq, payload) != 0)
-            {
-                appendPQExpBufferStr(&conn->errorMessage, "fe_sendauth: error sending password authentication\n");
-                return -1;
-            }
-            return 0;
-        }
-        case AUTH_REQ_SASL:
-            return pg_SASL_init(conn, payload);
-        case AUTH_REQ_SASL_CONT:
-        case AUTH_REQ_SASL_FIN:
-        {
-            if (conn->sasl_state == nullptr)
-            {
-                appendPQExpBufferStr(&conn->errorMessage, "fe_sendauth: invalid authentication request from server: "
-                                                          "AUTH_REQ_SASL_CONT without AUTH_REQ_SASL\n");
-                return -1;
-            }
-            size_t before = conn->errorMessage.len;
-            if (pg_SASL_continue(conn, payload, areq == AUTH_REQ_SASL_FIN) != 0)
-            {
-                if (conn->errorMessage.len == before)
-                    appendPQExpBufferStr(&conn->errorMessage, "fe_sendauth: error in SASL authentication\n");
-                return -1;
-            }
-            return 0;
-        }
-        case AUTH_REQ_IDP_TOKEN:
-            return sendIdentityToken(conn);
-        default:
-            appendPQExpBuffer(&conn->errorMessage, "authentication method %u not supported\n",
-                              static_cast<unsigned>(areq));
+            appendPQExpBufferStr(&conn->errorMessage, "fe_sendauth: error sending password authentication\n");
             return -1;
+        }
+        return 0;
+    }
+    case AUTH_REQ_SASL:
+        return pg_SASL_init(conn, payload);
+    case AUTH_REQ_SASL_CONT:
+    case AUTH_REQ_SASL_FIN:
+    {
+        if (conn->sasl_state == nullptr)
+        {
+            appendPQExpBufferStr(&conn->errorMessage, "fe_sendauth: invalid authentication request from server: "
+                                                      "AUTH_REQ_SASL_CONT without AUTH_REQ_SASL\n");
+            return -1;
+        }
+        size_t before = conn->errorMessage.len;
+        if (pg_SASL_continue(conn, payload, areq == AUTH_REQ_SASL_FIN) != 0)
+        {
+            if (conn->errorMessage.len == before)
+                appendPQExpBufferStr(&conn->errorMessage, "fe_sendauth: error in SASL authentication\n");
+            return -1;
+        }
+        return 0;
+    }
+    case AUTH_REQ_IDP_TOKEN:
+        return sendIdentityToken(conn);
+    default:
+        appendPQExpBuffer(&conn->errorMessage, "authentication method %u not supported\n", static_cast<unsigned>(areq));
+        return -1;
     }
 }

@@ -238,9 +238,8 @@ bool read_server_first_message(fe_scram_state* state, char* input)
 bool authMessageHmac(const fe_scram_state* state, const uint8_t* key, const char* final_without_proof, uint8_t* result)
 {
     pg_hmac_ctx* ctx = pg_hmac_create(PG_SHA256);
-    auto add = [ctx](const char* text) {
-        return pg_hmac_update(ctx, reinterpret_cast<const uint8_t*>(text), strlen(text)) == 0;
-    };
+    auto add = [ctx](const char* text)
+    { return pg_hmac_update(ctx, reinterpret_cast<const uint8_t*>(text), strlen(text)) == 0; };
     bool ok = ctx != nullptr && pg_hmac_init(ctx, key, SCRAM_KEY_LEN) == 0 && add(state->client_first_message_bare) &&
               add(",") && add(state->server_first_message) && add(",") && add(final_without_proof) &&
               pg_hmac_final(ctx, result, SCRAM_KEY_LEN) == 0;
@@ -451,45 +450,45 @@ void pg_fe_scram_exchange(fe_scram_state* state, const char* input, int inputlen
     }
     switch (state->state)
     {
-        case FE_SCRAM_INIT:
-            *output = build_client_first_message(state);
-            if (*output == nullptr)
-                goto error;
-            *outputlen = static_cast<int>(strlen(*output));
-            state->state = FE_SCRAM_NONCE_SENT;
-            break;
-        case FE_SCRAM_NONCE_SENT:
-            if (!read_server_first_message(state, text))
-                goto error;
-            *output = build_client_final_message(state);
-            if (*output == nullptr)
-                goto error;
-            *outputlen = static_cast<int>(strlen(*output));
-            state->state = FE_SCRAM_PROOF_SENT;
-            break;
-        case FE_SCRAM_PROOF_SENT:
-        {
-            if (!read_server_final_message(state, text))
-                goto error;
-            bool match = false;
-            if (!verify_server_signature(state, &match))
-            {
-                appendPQExpBufferStr(err, "could not verify server signature\n");
-                goto error;
-            }
-            if (!match)
-            {
-                appendPQExpBufferStr(err, "incorrect server signature\n");
-                goto error;
-            }
-            state->state = FE_SCRAM_FINISHED;
-            *done = true;
-            *success = true;
-            break;
-        }
-        default:
-            appendPQExpBufferStr(err, "invalid SCRAM exchange state\n");
+    case FE_SCRAM_INIT:
+        *output = build_client_first_message(state);
+        if (*output == nullptr)
             goto error;
+        *outputlen = static_cast<int>(strlen(*output));
+        state->state = FE_SCRAM_NONCE_SENT;
+        break;
+    case FE_SCRAM_NONCE_SENT:
+        if (!read_server_first_message(state, text))
+            goto error;
+        *output = build_client_final_message(state);
+        if (*output == nullptr)
+            goto error;
+        *outputlen = static_cast<int>(strlen(*output));
+        state->state = FE_SCRAM_PROOF_SENT;
+        break;
+    case FE_SCRAM_PROOF_SENT:
+    {
+        if (!read_server_final_message(state, text))
+            goto error;
+        bool match = false;
+        if (!verify_server_signature(state, &match))
+        {
+            appendPQExpBufferStr(err, "could not verify server signature\n");
+            goto error;
+        }
+        if (!match)
+        {
+            appendPQExpBufferStr(err, "incorrect server signature\n");
+            goto error;
+        }
+        state->state = FE_SCRAM_FINISHED;
+        *done = true;
+        *success = true;
+        break;
+    }
+    default:
+        appendPQExpBufferStr(err, "invalid SCRAM exchange state\n");
+        goto error;
     }
     free(text);
     return;

@@ -132,22 +132,22 @@ int internal_cancel(const SockAddr* raddr, int be_pid, int be_key, char* errbuf,
     return 1;
 
 cancel_errReturn:
+{
+    int failure_errno = errno;
+    size_t size = static_cast<size_t>(errbufsize);
+    size_t used = appendCut(errbuf, size, 0, prefix, 0);
+    if (size - used >= 2)
     {
-        int failure_errno = errno;
-        size_t size = static_cast<size_t>(errbufsize);
-        size_t used = appendCut(errbuf, size, 0, prefix, 0);
-        if (size - used >= 2)
-        {
-            char number[32];
-            pg_snprintf(number, sizeof(number), "error %d", failure_errno);
-            used = appendCut(errbuf, size, used, number, 1);
-            used = appendCut(errbuf, size, used, "\n", 0);
-        }
-        if (tmpsock >= 0)
-            close(tmpsock);
-        errno = save_errno;
-        return 0;
+        char number[32];
+        pg_snprintf(number, sizeof(number), "error %d", failure_errno);
+        used = appendCut(errbuf, size, used, number, 1);
+        used = appendCut(errbuf, size, used, "\n", 0);
     }
+    if (tmpsock >= 0)
+        close(tmpsock);
+    errno = save_errno;
+    return 0;
+}
 }
 } // namespace
 

@@ -1,6 +1,7 @@
-// The TLS layer over OpenSSL: library set-up, the per-connection context (protocol bounds, trusted roots and
-// revocation lists, client certificate and key), the handshake, encrypted reads and writes through a socket I/O
-// method of our own, closing, and the session attributes.
+// The TLS layer over OpenSSL: library set-up, the socket I/O method, the handshake and the checks after it,
+// encrypted reads and writes, closing, the session attributes and OpenSSL's error texts.
+#include "libpq/pq_tls_internal.h"
+
 #include "libpq/pq_int.h"
 
 #include "libpq/pq_port.h"
@@ -17,16 +18,10 @@
 #include <string.h>
 #include <sys/stat.h>
 
-// Keys held by an OpenSSL engine ("engine:key" in sslkey) need the engine interface, deprecated since OpenSSL 3.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-#include <openssl/engine.h>
-#pragma GCC diagnostic pop
-
 namespace
 {
 pthread_mutex_t g_sslConfigMutex = PTHREAD_MUTEX_INITIALIZER; // ssl_config_mutex: the flags and the method table
-bool g_initSslLibrary = true;   // whether the library initialises OpenSSL itself
+bool g_initSslLibrary = true;                                 // whether the library initialises OpenSSL itself
 bool g_initCryptoLibrary = true; // recorded for callers; OpenSSL 3 needs no locking callbacks
 bool g_sslLibraryInitialized = false;
 long g_connectionsUsingTls = 0;
@@ -34,34 +29,6 @@ BIO_METHOD* g_bioMethods = nullptr;
 
 constexpr size_t SSL_ERR_LEN = 128;
 const char SSL_NOMEM[] = "out of memory allocating error description";
-constexpr const char* DEFAULT_ROOT_CERT_FILE = ".postgresql/root.crt";
-constexpr const char* DEFAULT_ROOT_CRL_FILE = ".postgresql/root.crl";
-constexpr const char* DEFAULT_USER_CERT_FILE = ".postgresql/postgresql.crt";
-constexpr const char* DEFAULT_USER_KEY_FILE = ".postgresql/postgresql.key";
-
-bool hasText(const char* s)
-{
-    return s != nullptr && s[0] != '\0';
-}
-
-// Appends `fmt` with the system's text for the error number as its last "%s" (after `arg` when given).
-void appendSystemErrorText(pg_conn* conn, const char* fmt, const char* arg, int errorno)
-{
-    char sebuf[256];
-    const char* text = pg_strerror_r(errorno, sebuf, sizeof(sebuf));
-    if (arg != nullptr)
-        appendPQExpBuffer(&conn->errorMessage, fmt, arg, text);
-    else
-        appendPQExpBuffer(&conn->errorMessage, fmt, text);
-}
-
-// Appends `fmt` with the text of the thread's latest OpenSSL error in its one "%s".
-void appendSslError(pg_conn* conn, const char* fmt)
-{
-    char* err = SSLerrmessage(ERR_get_error());
-    appendPQExpBuffer(&conn->errorMessage, fmt, err);
-    SSLerrfree(err);
-}
 
 // "SSL error: " and OpenSSL's text for the code.
 void appendSslErrorCode(pg_conn* conn, unsigned long ecode)
@@ -69,43 +36,6 @@ void appendSslErrorCode(pg_conn* conn, unsigned long ecode)
     char* text = SSLerrmessage(ecode);
     appendPQExpBuffer(&conn->errorMessage, "SSL error: %s\n", text);
     SSLerrfree(text);
-}
-
-int verify_cb(int ok, X509_STORE_CTX* ctx)
-{
-    return ok; // OpenSSL's own verdict, unchanged
-}
-
-int PQdefaultSSLKeyPassHook_OpenSSL(char* buf, int size, pg_conn* conn)
-{
-    if (conn != nullptr && conn->sslpassword != nullptr)
-    {
-        if (strlen(conn->sslpassword) + 1 > static_cast<size_t>(size))
-            pg_fprintf(stderr, "WARNING: sslpassword truncated\n");
-        strncpy(buf, conn->sslpassword, static_cast<size_t>(size));
-        buf[size - 1] = '\0';
-        return static_cast<int>(strlen(buf));
-    }
-    buf[0] = '\0';
-    return 0;
-}
-
-int PQssl_passwd_cb(char* buf, int size, int rwflag, void* userdata)
-{
-    return PQdefaultSSLKeyPassHook_OpenSSL(buf, size, static_cast<pg_conn*>(userdata));
-}
-
-int ssl_protocol_version_to_openssl(const char* protocol)
-{
-    if (pg_strcasecmp("TLSv1", protocol) == 0)
-        return TLS1_VERSION;
-    if (pg_strcasecmp("TLSv1.1", protocol) == 0)
-        return TLS1_1_VERSION;
-    if (pg_strcasecmp("TLSv1.2", protocol) == 0)
-        return TLS1_2_VERSION;
-    if (pg_strcasecmp("TLSv1.3", protocol) == 0)
-        return TLS1_3_VERSION;
-    return -1;
 }
 
 // The socket I/O method: reads and writes go through the library's plain socket functions (their broken-pipe
@@ -158,367 +88,24 @@ BIO_METHOD* my_BIO_s_socket()
     return result;
 }
 
-// Binds the connection's TLS object to its socket through the I/O method, without owning the descriptor.
-bool my_SSL_set_fd(pg_conn* conn, int fd)
-{
-    BIO_METHOD* methods = my_BIO_s_socket();
-    BIO* bio = methods != nullptr ? BIO_new(methods) : nullptr;
-    if (bio == nullptr)
-    {
-        ERR_raise(ERR_LIB_SSL, ERR_R_BUF_LIB);
-        return false;
-    }
-    BIO_set_data(bio, conn);
-    BIO_set_fd(bio, fd, BIO_NOCLOSE);
-    SSL_set_bio(conn->ssl, bio, bio);
-    return true;
-}
-
-bool fileExists(const char* path)
-{
-    struct stat buf;
-    return stat(path, &buf) == 0;
-}
-
-// An option's file name, or the default file in the home directory, or "" without either.
-void fileName(char* out, const char* option, bool haveHome, const char* home, const char* defaultFile)
-{
-    if (hasText(option))
-        pg_snprintf(out, PQ_MAXPGPATH, "%s", option);
-    else if (haveHome)
-        pg_snprintf(out, PQ_MAXPGPATH, "%s/%s", home, defaultFile);
-    else
-        out[0] = '\0';
-}
-
-// Trusted roots (ssldefaultrootcert, then sslrootcert or the default file) and revocation lists; false on a failure
-// that ends the set-up. *haveRoot tells whether any root file was found.
-bool loadTrustedRoots(pg_conn* conn, SSL_CTX* ctx, bool haveHome, const char* home, bool* haveRoot)
-{
-    *haveRoot = false;
-    if (hasText(conn->ssldefaultrootcert) && fileExists(conn->ssldefaultrootcert))
-    {
-        (void)SSL_CTX_load_verify_locations(ctx, conn->ssldefaultrootcert, nullptr);
-        ERR_clear_error();
-        *haveRoot = true;
-    }
-    char fnbuf[PQ_MAXPGPATH];
-    fileName(fnbuf, conn->sslrootcert, haveHome, home, DEFAULT_ROOT_CERT_FILE);
-    if (fnbuf[0] == '\0' || !fileExists(fnbuf))
-        return true;
-    if (SSL_CTX_load_verify_locations(ctx, fnbuf, nullptr) != 1)
-    {
-        char* err = SSLerrmessage(ERR_get_error());
-        resetPQExpBuffer(&conn->errorMessage);
-        appendPQExpBuffer(&conn->errorMessage,
-                          "Unable to load CA certificates from certs file location.\nPlease ensure the file exists, has "
-                          "read permission, and has the correct PEM format. SSL error: %s\n",
-                          err);
-        SSLerrfree(err);
-        return false;
-    }
-    X509_STORE* store = SSL_CTX_get_cert_store(ctx);
-    if (store != nullptr)
-    {
-        char crlFile[PQ_MAXPGPATH];
-        const char* crlDir = hasText(conn->sslcrldir) ? conn->sslcrldir : nullptr;
-        if (hasText(conn->sslcrl) || crlDir != nullptr)
-            pg_snprintf(crlFile, sizeof(crlFile), "%s", hasText(conn->sslcrl) ? conn->sslcrl : "");
-        else
-            fileName(crlFile, nullptr, haveHome, home, DEFAULT_ROOT_CRL_FILE);
-        if ((crlFile[0] != '\0' || crlDir != nullptr) &&
-            X509_STORE_load_locations(store, crlFile[0] != '\0' ? crlFile : nullptr, crlDir) == 1)
-            X509_STORE_set_flags(store, X509_V_FLAG_CRL_CHECK | X509_V_FLAG_CRL_CHECK_ALL);
-        ERR_clear_error();
-    }
-    *haveRoot = true;
-    return true;
-}
-
-// The key file must be a regular file without group or world access (a superuser-owned file may be group-readable).
-bool checkKeyFilePermissions(pg_conn* conn, const char* path)
-{
-    struct stat buf;
-    if (stat(path, &buf) != 0)
-    {
-        appendPQExpBufferStr(&conn->errorMessage, "certificate present, but not private key file\n");
-        return false;
-    }
-    if (!S_ISREG(buf.st_mode))
-    {
-        appendPQExpBufferStr(&conn->errorMessage,
-                             "private key file has group or world access; permissions should be u=rw (0600) or less\n");
-        return false;
-    }
-    mode_t forbidden = buf.st_uid == 0 ? (S_IWGRP | S_IXGRP | S_IRWXO) : (S_IRWXG | S_IRWXO);
-    if ((buf.st_mode & forbidden) != 0)
-    {
-        appendPQExpBuffer(&conn->errorMessage,
-                          "private key file \"%s\" has group or world access; file must have permissions u=rw (0600) "
-                          "or less if owned by the current user, or permissions u=rw,g=r (0640) or less if owned by "
-                          "root\n",
-                          path);
-        return false;
-    }
-    return true;
-}
-
-// A client key held by an OpenSSL engine: "engine:key".
-bool loadEngineKey(pg_conn* conn, const char* sslkey)
-{
-    char* engineName = strdup(sslkey);
-    if (engineName == nullptr)
-    {
-        appendPQExpBufferStr(&conn->errorMessage, "out of memory\n");
-        return false;
-    }
-    char* colon = strchr(engineName, ':');
-    *colon = '\0';
-    const char* keyName = colon + 1;
-    bool ok = false;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    conn->engine = ENGINE_by_id(engineName);
-    if (conn->engine == nullptr)
-    {
-        char* err = SSLerrmessage(ERR_get_error());
-        appendPQExpBuffer(&conn->errorMessage, "could not load SSL engine \"%s\": %s\n", engineName, err);
-        SSLerrfree(err);
-    }
-    else if (ENGINE_init(conn->engine) == 0)
-    {
-        char* err = SSLerrmessage(ERR_get_error());
-        appendPQExpBuffer(&conn->errorMessage, "could not initialize SSL engine \"%s\": %s\n", engineName, err);
-        SSLerrfree(err);
-        ENGINE_free(conn->engine);
-        conn->engine = nullptr;
-    }
-    else
-    {
-        EVP_PKEY* pkey = ENGINE_load_private_key(conn->engine, keyName, nullptr, nullptr);
-        if (pkey == nullptr)
-        {
-            char* err = SSLerrmessage(ERR_get_error());
-            appendPQExpBuffer(&conn->errorMessage, "could not read private SSL key \"%s\" from engine \"%s\": %s\n",
-                              keyName, engineName, err);
-            SSLerrfree(err);
-        }
-        else if (SSL_use_PrivateKey(conn->ssl, pkey) != 1)
-        {
-            char* err = SSLerrmessage(ERR_get_error());
-            appendPQExpBuffer(&conn->errorMessage, "could not load private SSL key \"%s\" from engine \"%s\": %s\n",
-                              keyName, engineName, err);
-            SSLerrfree(err);
-        }
-        else
-            ok = true;
-        EVP_PKEY_free(pkey);
-    }
-#pragma GCC diagnostic pop
-    free(engineName);
-    return ok;
-}
-
-// The client key: from an engine, or from sslkey or the default file (PEM, else DER), then matched to the certificate.
-bool loadClientKey(pg_conn* conn, bool haveHome, const char* home)
-{
-    char fnbuf[PQ_MAXPGPATH];
-    if (hasText(conn->sslkey) && strchr(conn->sslkey, ':') != nullptr)
-    {
-        if (!loadEngineKey(conn, conn->sslkey))
-            return false;
-        fnbuf[0] = '\0';
-    }
-    else
-    {
-        fileName(fnbuf, conn->sslkey, haveHome, home, DEFAULT_USER_KEY_FILE);
-        if (fnbuf[0] != '\0')
-        {
-            if (!checkKeyFilePermissions(conn, fnbuf))
-                return false;
-            if (SSL_use_PrivateKey_file(conn->ssl, fnbuf, SSL_FILETYPE_PEM) != 1)
-            {
-                char* pemError = SSLerrmessage(ERR_get_error());
-                ERR_clear_error();
-                if (SSL_use_PrivateKey_file(conn->ssl, fnbuf, SSL_FILETYPE_ASN1) != 1)
-                {
-                    appendPQExpBuffer(&conn->errorMessage, "could not load private key file: %s\n", pemError);
-                    SSLerrfree(pemError);
-                    return false;
-                }
-                SSLerrfree(pemError);
-            }
-        }
-    }
-    if (SSL_check_private_key(conn->ssl) != 1)
-    {
-        char* err = SSLerrmessage(ERR_get_error());
-        appendPQExpBuffer(&conn->errorMessage, "certificate does not match private key file \"%s\": %s\n", fnbuf, err);
-        SSLerrfree(err);
-        return false;
-    }
-    return true;
-}
-
-// A host text made only of digits and dots, or holding ':', is an address literal: it gets no server name indication.
-bool isAddressLiteral(const char* host)
-{
-    return strspn(host, "0123456789.") == strlen(host) || strchr(host, ':') != nullptr;
-}
-
-// Builds the TLS context and object of the connection; -1 with the reason in the error text.
-int initialize_SSL(pg_conn* conn)
-{
-    char homedir[PQ_MAXPGPATH];
-    bool haveHome = false;
-    if (!hasText(conn->sslcert) || !hasText(conn->sslkey) || !hasText(conn->sslrootcert) ||
-        (!hasText(conn->sslcrl) && !hasText(conn->sslcrldir)))
-        haveHome = pqGetHomeDirectory(homedir, sizeof(homedir));
-    if (!haveHome)
-        homedir[0] = '\0';
-
-    SSL_CTX* ctx = SSL_CTX_new(TLS_method());
-    if (ctx == nullptr)
-    {
-        appendSslError(conn, "could not create SSL context: %s\n");
-        return -1;
-    }
-    if (hasText(conn->sslpassword))
-    {
-        SSL_CTX_set_default_passwd_cb(ctx, PQssl_passwd_cb);
-        SSL_CTX_set_default_passwd_cb_userdata(ctx, conn);
-    }
-    SSL_CTX_set_options(ctx, SSL_OP_NO_SSLv3);
-    const struct
-    {
-        const char* value;
-        int (*setter)(SSL_CTX*, int);
-        const char* invalidText;
-        const char* refusedText;
-    } bounds[] = {
-        {conn->ssl_min_protocol_version, [](SSL_CTX* c, int v) { return static_cast<int>(SSL_CTX_set_min_proto_version(c, v)); },
-         "invalid value \"%s\" for minimum SSL protocol version\n", "could not set minimum SSL protocol version: %s\n"},
-        {conn->ssl_max_protocol_version, [](SSL_CTX* c, int v) { return static_cast<int>(SSL_CTX_set_max_proto_version(c, v)); },
-         "invalid value \"%s\" for maximum SSL protocol version\n", "could not set maximum SSL protocol version: %s\n"},
-    };
-    for (const auto& bound : bounds)
-    {
-        if (!hasText(bound.value))
-            continue;
-        int version = ssl_protocol_version_to_openssl(bound.value);
-        if (version == -1)
-        {
-            appendPQExpBuffer(&conn->errorMessage, bound.invalidText, bound.value);
-            SSL_CTX_free(ctx);
-            return -1;
-        }
-        if (bound.setter(ctx, version) == 0)
-        {
-            appendSslError(conn, bound.refusedText);
-            SSL_CTX_free(ctx);
-            return -1;
-        }
-    }
-    SSL_CTX_set_mode(ctx, SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
-
-    bool haveRoot = false;
-    if (!loadTrustedRoots(conn, ctx, haveHome, homedir, &haveRoot))
-    {
-        SSL_CTX_free(ctx);
-        return -1;
-    }
-
-    char fnbuf[PQ_MAXPGPATH];
-    bool haveCert = false;
-    fileName(fnbuf, conn->sslcert, haveHome, homedir, DEFAULT_USER_CERT_FILE);
-    if (fnbuf[0] != '\0')
-    {
-        struct stat buf;
-        if (stat(fnbuf, &buf) != 0)
-        {
-            if (errno != ENOENT && errno != ENOTDIR)
-            {
-                appendSystemErrorText(conn, "could not open certificate file \"%s\": %s\n", fnbuf, errno);
-                SSL_CTX_free(ctx);
-                return -1;
-            }
-        }
-        else if (SSL_CTX_use_certificate_chain_file(ctx, fnbuf) != 1)
-        {
-            appendSslError(conn, "Unable to load CA certificates from certs file location. \nPlease ensure the file "
-                                 "exists, has read permission, and has the correct PEM format. SSL error: %s\n");
-            SSL_CTX_free(ctx);
-            return -1;
-        }
-        else
-            haveCert = true;
-    }
-
-    conn->ssl = SSL_new(ctx);
-    if (conn->ssl == nullptr || !SSL_set_app_data(conn->ssl, conn) || !my_SSL_set_fd(conn, conn->sock))
-    {
-        appendSslError(conn, "could not establish SSL connection: %s\n");
-        SSL_CTX_free(ctx);
-        return -1;
-    }
-    conn->ssl_in_use = true;
-    SSL_CTX_free(ctx); // the TLS object keeps its own reference
-
-    const char* host = conn->connhost[conn->whichhost].host;
-    if (host == nullptr)
-        host = "";
-    if (conn->sslsni != nullptr && conn->sslsni[0] == '1' && host[0] != '\0' && !isAddressLiteral(host) &&
-        SSL_set_tlsext_host_name(conn->ssl, host) != 1)
-    {
-        appendSslError(conn, "could not set SSL Server Name Indication (SNI): %s\n");
-        return -1;
-    }
-
-    if (haveCert && !loadClientKey(conn, haveHome, homedir))
-        return -1;
-
-    if (conn->sslcompression != nullptr && conn->sslcompression[0] == '0')
-        SSL_set_options(conn->ssl, SSL_OP_NO_COMPRESSION);
-    else
-        SSL_clear_options(conn->ssl, SSL_OP_NO_COMPRESSION);
-
-    if (conn->min_tls != nullptr && conn->min_tls[0] == '2')
-        SSL_set_options(conn->ssl, SSL_OP_NO_TLSv1 | SSL_OP_NO_TLSv1_1);
-    else if (conn->min_tls != nullptr && conn->min_tls[0] == '1')
-        SSL_set_options(conn->ssl, SSL_OP_NO_TLSv1);
-
-    // verify-ca and verify-full need a root certificate; "require" checks the chain whenever one is there.
-    bool verifyMode = conn->sslmode[0] == 'v';
-    if ((verifyMode || strcmp(conn->sslmode, "require") == 0) && haveRoot)
-        SSL_set_verify(conn->ssl, SSL_VERIFY_PEER, verify_cb);
-    else if (verifyMode)
-    {
-        resetPQExpBuffer(&conn->errorMessage);
-        appendPQExpBufferStr(&conn->errorMessage,
-                             "SSL certificate verification failed because the certificate is missing or incorrect.\n");
-        return -1;
-    }
-    return 0;
-}
-
 bool isProtocolVersionReason(int reason)
 {
     switch (reason)
     {
-        case SSL_R_NO_PROTOCOLS_AVAILABLE:
-        case SSL_R_UNSUPPORTED_PROTOCOL:
-        case SSL_R_BAD_PROTOCOL_VERSION_NUMBER:
-        case SSL_R_UNKNOWN_PROTOCOL:
-        case SSL_R_UNKNOWN_SSL_VERSION:
-        case SSL_R_UNSUPPORTED_SSL_VERSION:
-        case SSL_R_WRONG_SSL_VERSION:
-        case SSL_R_WRONG_VERSION_NUMBER:
-        case SSL_R_TLSV1_ALERT_PROTOCOL_VERSION:
-        case SSL_R_VERSION_TOO_HIGH:
-        case SSL_R_VERSION_TOO_LOW:
-            return true;
-        default:
-            return false;
+    case SSL_R_NO_PROTOCOLS_AVAILABLE:
+    case SSL_R_UNSUPPORTED_PROTOCOL:
+    case SSL_R_BAD_PROTOCOL_VERSION_NUMBER:
+    case SSL_R_UNKNOWN_PROTOCOL:
+    case SSL_R_UNKNOWN_SSL_VERSION:
+    case SSL_R_UNSUPPORTED_SSL_VERSION:
+    case SSL_R_WRONG_SSL_VERSION:
+    case SSL_R_WRONG_VERSION_NUMBER:
+    case SSL_R_TLSV1_ALERT_PROTOCOL_VERSION:
+    case SSL_R_VERSION_TOO_HIGH:
+    case SSL_R_VERSION_TOO_LOW:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -534,31 +121,31 @@ PostgresPollingStatusType open_client_SSL(pg_conn* conn)
         unsigned long ecode = ERR_get_error();
         switch (err)
         {
-            case SSL_ERROR_WANT_READ:
-                return PGRES_POLLING_READING;
-            case SSL_ERROR_WANT_WRITE:
-                return PGRES_POLLING_WRITING;
-            case SSL_ERROR_SYSCALL:
-                if (r == -1 && errno != 0)
-                    appendSystemErrorText(conn, "SSL SYSCALL error: %s\n", nullptr, errno);
-                else
-                    appendPQExpBufferStr(&conn->errorMessage, "SSL SYSCALL error: EOF detected\n");
-                break;
-            case SSL_ERROR_SSL:
-            {
-                appendSslErrorCode(conn, ecode);
-                if (isProtocolVersionReason(ERR_GET_REASON(ecode)))
-                    appendPQExpBuffer(&conn->errorMessage,
-                                      "This may indicate that the server does not support any SSL protocol version "
-                                      "between %s and %s.\n",
-                                      hasText(conn->ssl_min_protocol_version) ? conn->ssl_min_protocol_version : "TLSv1",
-                                      hasText(conn->ssl_max_protocol_version) ? conn->ssl_max_protocol_version
-                                                                                : "TLSv1.3");
-                break;
-            }
-            default:
-                appendPQExpBuffer(&conn->errorMessage, "unrecognized SSL error code: %d\n", err);
-                break;
+        case SSL_ERROR_WANT_READ:
+            return PGRES_POLLING_READING;
+        case SSL_ERROR_WANT_WRITE:
+            return PGRES_POLLING_WRITING;
+        case SSL_ERROR_SYSCALL:
+            if (r == -1 && errno != 0)
+                pqtlsAppendSystemError(conn, "SSL SYSCALL error: %s\n", nullptr, errno);
+            else
+                appendPQExpBufferStr(&conn->errorMessage, "SSL SYSCALL error: EOF detected\n");
+            break;
+        case SSL_ERROR_SSL:
+        {
+            appendSslErrorCode(conn, ecode);
+            if (isProtocolVersionReason(ERR_GET_REASON(ecode)))
+                appendPQExpBuffer(
+                    &conn->errorMessage,
+                    "This may indicate that the server does not support any SSL protocol version "
+                    "between %s and %s.\n",
+                    pqtlsHasText(conn->ssl_min_protocol_version) ? conn->ssl_min_protocol_version : "TLSv1",
+                    pqtlsHasText(conn->ssl_max_protocol_version) ? conn->ssl_max_protocol_version : "TLSv1.3");
+            break;
+        }
+        default:
+            appendPQExpBuffer(&conn->errorMessage, "unrecognized SSL error code: %d\n", err);
+            break;
         }
         pgtls_close(conn);
         return PGRES_POLLING_FAILED;
@@ -566,7 +153,7 @@ PostgresPollingStatusType open_client_SSL(pg_conn* conn)
     conn->peer = SSL_get1_peer_certificate(conn->ssl);
     if (conn->peer == nullptr)
     {
-        appendSslError(conn, "certificate could not be obtained: %s\n");
+        pqtlsAppendLastError(conn, "certificate could not be obtained: %s\n");
         pgtls_close(conn);
         return PGRES_POLLING_FAILED;
     }
@@ -584,39 +171,71 @@ ssize_t tlsIoFailure(pg_conn* conn, int err, ssize_t n, unsigned long ecode, siz
     int result_errno = ECONNRESET;
     switch (err)
     {
-        case SSL_ERROR_NONE:
-            appendPQExpBufferStr(&conn->errorMessage, noInfoText);
-            break;
-        case SSL_ERROR_SYSCALL:
-            if (n < 0 && errno != 0)
+    case SSL_ERROR_NONE:
+        appendPQExpBufferStr(&conn->errorMessage, noInfoText);
+        break;
+    case SSL_ERROR_SYSCALL:
+        if (n < 0 && errno != 0)
+        {
+            result_errno = errno;
+            // The plain socket function below has already said so when the peer went away.
+            if (result_errno == EPIPE || result_errno == ECONNRESET)
             {
-                result_errno = errno;
-                // The plain socket function below has already said so when the peer went away.
-                if (result_errno == EPIPE || result_errno == ECONNRESET)
-                {
-                    if (conn->errorMessage.len == textBefore)
-                        appendPQExpBufferStr(&conn->errorMessage, PQ_SERVER_CLOSED_TEXT);
-                }
-                else
-                    appendSystemErrorText(conn, "SSL SYSCALL error: %s\n", nullptr, result_errno);
+                if (conn->errorMessage.len == textBefore)
+                    appendPQExpBufferStr(&conn->errorMessage, PQ_SERVER_CLOSED_TEXT);
             }
             else
-                appendPQExpBufferStr(&conn->errorMessage, "SSL SYSCALL error: EOF detected\n");
-            break;
-        case SSL_ERROR_SSL:
-            appendSslErrorCode(conn, ecode);
-            break;
-        case SSL_ERROR_ZERO_RETURN:
-            appendPQExpBufferStr(&conn->errorMessage, "SSL connection has been closed unexpectedly\n");
-            break;
-        default:
-            appendPQExpBuffer(&conn->errorMessage, "unrecognized SSL error code: %d\n", err);
-            break;
+                pqtlsAppendSystemError(conn, "SSL SYSCALL error: %s\n", nullptr, result_errno);
+        }
+        else
+            appendPQExpBufferStr(&conn->errorMessage, "SSL SYSCALL error: EOF detected\n");
+        break;
+    case SSL_ERROR_SSL:
+        appendSslErrorCode(conn, ecode);
+        break;
+    case SSL_ERROR_ZERO_RETURN:
+        appendPQExpBufferStr(&conn->errorMessage, "SSL connection has been closed unexpectedly\n");
+        break;
+    default:
+        appendPQExpBuffer(&conn->errorMessage, "unrecognized SSL error code: %d\n", err);
+        break;
     }
     errno = result_errno;
     return -1;
 }
 } // namespace
+
+bool my_SSL_set_fd(pg_conn* conn, int fd)
+{
+    BIO_METHOD* methods = my_BIO_s_socket();
+    BIO* bio = methods != nullptr ? BIO_new(methods) : nullptr;
+    if (bio == nullptr)
+    {
+        ERR_raise(ERR_LIB_SSL, ERR_R_BUF_LIB);
+        return false;
+    }
+    BIO_set_data(bio, conn);
+    BIO_set_fd(bio, fd, BIO_NOCLOSE);
+    SSL_set_bio(conn->ssl, bio, bio);
+    return true;
+}
+
+void pqtlsAppendSystemError(pg_conn* conn, const char* fmt, const char* arg, int errorno)
+{
+    char sebuf[256];
+    const char* text = pg_strerror_r(errorno, sebuf, sizeof(sebuf));
+    if (arg != nullptr)
+        appendPQExpBuffer(&conn->errorMessage, fmt, arg, text);
+    else
+        appendPQExpBuffer(&conn->errorMessage, fmt, text);
+}
+
+void pqtlsAppendLastError(pg_conn* conn, const char* fmt)
+{
+    char* err = SSLerrmessage(ERR_get_error());
+    appendPQExpBuffer(&conn->errorMessage, fmt, err);
+    SSLerrfree(err);
+}
 
 void pgtls_init_library(bool do_ssl, int do_crypto)
 {
@@ -687,12 +306,7 @@ void pgtls_close(pg_conn* conn)
     }
     if (conn->engine != nullptr)
     {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        ENGINE_finish(conn->engine);
-        ENGINE_free(conn->engine);
-#pragma GCC diagnostic pop
-        conn->engine = nullptr;
+        pqtlsReleaseEngine(conn);
     }
     if (conn->crypto_loaded && pthread_mutex_lock(&g_sslConfigMutex) == 0)
     {

@@ -21,8 +21,7 @@ const char* entryHost(const pg_conn* conn)
     return conn->connhost[conn->whichhost].host;
 }
 
-int openssl_verify_peer_name_matches_certificate_name(pg_conn* conn, const ASN1_STRING* name_entry,
-                                                      char** store_name)
+int openssl_verify_peer_name_matches_certificate_name(pg_conn* conn, const ASN1_STRING* name_entry, char** store_name)
 {
     if (name_entry == nullptr)
     {
@@ -30,8 +29,8 @@ int openssl_verify_peer_name_matches_certificate_name(pg_conn* conn, const ASN1_
         return -1;
     }
     const auto* namedata = reinterpret_cast<const char*>(ASN1_STRING_get0_data(name_entry));
-    return pq_verify_peer_name_matches_certificate_name(conn, namedata, static_cast<size_t>(ASN1_STRING_length(name_entry)),
-                                                        store_name);
+    return pq_verify_peer_name_matches_certificate_name(
+        conn, namedata, static_cast<size_t>(ASN1_STRING_length(name_entry)), store_name);
 }
 
 // Compares the DNS alternative names in order (or, without any, the common name) until one matches or fails.
@@ -94,8 +93,7 @@ bool wildcard_certificate_match(const char* pattern, const char* string)
     return strchr(string, '.') >= suffix;
 }
 
-int pq_verify_peer_name_matches_certificate_name(pg_conn* conn, const char* namedata, size_t namelen,
-                                                 char** store_name)
+int pq_verify_peer_name_matches_certificate_name(pg_conn* conn, const char* namedata, size_t namelen, char** store_name)
 {
     *store_name = nullptr;
     const char* host = entryHost(conn);
@@ -139,11 +137,12 @@ bool pq_verify_peer_name_matches_certificate(pg_conn* conn)
     if (rc == 0)
     {
         if (names_examined > 1)
-            appendPQExpBuffer(&conn->errorMessage,
-                              names_examined - 1 == 1
-                                  ? "server certificate for \"%s\" (and %d other name) does not match host name \"%s\"\n"
-                                  : "server certificate for \"%s\" (and %d other names) does not match host name \"%s\"\n",
-                              first_name, names_examined - 1, host);
+            appendPQExpBuffer(
+                &conn->errorMessage,
+                names_examined - 1 == 1
+                    ? "server certificate for \"%s\" (and %d other name) does not match host name \"%s\"\n"
+                    : "server certificate for \"%s\" (and %d other names) does not match host name \"%s\"\n",
+                first_name, names_examined - 1, host);
         else if (names_examined == 1)
             appendPQExpBuffer(&conn->errorMessage, "server certificate for \"%s\" does not match host name \"%s\"\n",
                               first_name, host);

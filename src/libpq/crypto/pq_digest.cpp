@@ -27,18 +27,18 @@ const EVP_MD* digestFor(pg_cryptohash_type type)
 {
     switch (type)
     {
-        case PG_MD5:
-            return EVP_md5();
-        case PG_SHA1:
-            return EVP_sha1();
-        case PG_SHA224:
-            return EVP_sha224();
-        case PG_SHA256:
-            return EVP_sha256();
-        case PG_SHA384:
-            return EVP_sha384();
-        case PG_SHA512:
-            return EVP_sha512();
+    case PG_MD5:
+        return EVP_md5();
+    case PG_SHA1:
+        return EVP_sha1();
+    case PG_SHA224:
+        return EVP_sha224();
+    case PG_SHA256:
+        return EVP_sha256();
+    case PG_SHA384:
+        return EVP_sha384();
+    case PG_SHA512:
+        return EVP_sha512();
     }
     return nullptr;
 }
@@ -47,18 +47,18 @@ size_t digestLength(pg_cryptohash_type type)
 {
     switch (type)
     {
-        case PG_MD5:
-            return PG_MD5_DIGEST_LENGTH;
-        case PG_SHA1:
-            return PG_SHA1_DIGEST_LENGTH;
-        case PG_SHA224:
-            return PG_SHA224_DIGEST_LENGTH;
-        case PG_SHA256:
-            return PG_SHA256_DIGEST_LENGTH;
-        case PG_SHA384:
-            return PG_SHA384_DIGEST_LENGTH;
-        case PG_SHA512:
-            return PG_SHA512_DIGEST_LENGTH;
+    case PG_MD5:
+        return PG_MD5_DIGEST_LENGTH;
+    case PG_SHA1:
+        return PG_SHA1_DIGEST_LENGTH;
+    case PG_SHA224:
+        return PG_SHA224_DIGEST_LENGTH;
+    case PG_SHA256:
+        return PG_SHA256_DIGEST_LENGTH;
+    case PG_SHA384:
+        return PG_SHA384_DIGEST_LENGTH;
+    case PG_SHA512:
+        return PG_SHA512_DIGEST_LENGTH;
     }
     return 0;
 }

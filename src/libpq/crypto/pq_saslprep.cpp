@@ -19,8 +19,7 @@ struct PqCodeRange
 constexpr int MAX_SASLPREP_CHARS = 268435455; // inputs at or above this many characters are refused
 constexpr pg_wchar ASCII_SPACE = 0x20;
 
-template <size_t N>
-bool inTable(pg_wchar code, const PqCodeRange (&table)[N])
+template <size_t N> bool inTable(pg_wchar code, const PqCodeRange (&table)[N])
 {
     if (code < table[0].first || code > table[N - 1].last)
         return false;

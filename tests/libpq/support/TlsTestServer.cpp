@@ -83,8 +83,8 @@ X509* newCertificate(const std::string& commonName, EVP_PKEY* key)
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
     if (!commonName.empty())
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(commonName.c_str()),
-                                   -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
+                                   reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0);
     else
         X509_NAME_add_entry_by_txt(name, "O", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("Libpq tests"), -1,
                                    -1, 0);
@@ -205,10 +205,11 @@ TlsServerContext::TlsServerContext(const TlsServerOptions& options)
         SSL_CTX_set_min_proto_version(ctx, versionNumber(options.minVersion));
     if (!options.maxVersion.empty())
         SSL_CTX_set_max_proto_version(ctx, versionNumber(options.maxVersion));
-    BIO* certBio = BIO_new_mem_buf(options.certificate.certPem.data(), static_cast<int>(options.certificate.certPem.size()));
+    const TestCertificate& certificate = options.certificate;
+    BIO* certBio = BIO_new_mem_buf(certificate.certPem.data(), static_cast<int>(certificate.certPem.size()));
     X509* cert = PEM_read_bio_X509(certBio, nullptr, nullptr, nullptr);
     BIO_free(certBio);
-    BIO* keyBio = BIO_new_mem_buf(options.certificate.keyPem.data(), static_cast<int>(options.certificate.keyPem.size()));
+    BIO* keyBio = BIO_new_mem_buf(certificate.keyPem.data(), static_cast<int>(certificate.keyPem.size()));
     EVP_PKEY* key = PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr);
     BIO_free(keyBio);
     if (cert == nullptr || key == nullptr || SSL_CTX_use_certificate(ctx, cert) != 1 ||

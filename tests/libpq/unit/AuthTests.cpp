@@ -54,8 +54,8 @@ std::string hmac256(const std::string& key, const std::string& msg)
 std::string base64(const std::string& raw)
 {
     std::string out(4 * ((raw.size() + 2) / 3) + 1, '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), reinterpret_cast<const unsigned char*>(raw.data()),
-                            static_cast<int>(raw.size()));
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(raw.data()), static_cast<int>(raw.size()));
     out.resize(static_cast<size_t>(n));
     return out;
 }
@@ -184,8 +184,8 @@ TEST(SaltedDigest, Refusals)
         {digestRequest(1, "sa", "non"), true, "Scrypt authentication not supported\n" + sendingFailed, {}},
         {digestRequest(2, "sa", "non"), true, "Argon2 authentication not supported\n" + sendingFailed, {}},
         {digestRequest(5, "sa", "non"), false, sendingFailed, {}},                          // unknown algorithm
-        {message('R', Body().i32(13).i32(0).i32(100).raw("sa")), false, sendingFailed, {}}, // salt longer than the payload
-        {message('R', Body().i32(13).i32(0).i32(2).raw("sa").i32(-1)), false, sendingFailed, {}}, // negative nonce length
+        {message('R', Body().i32(13).i32(0).i32(100).raw("sa")), false, sendingFailed, {}}, // salt beyond the payload
+        {message('R', Body().i32(13).i32(0).i32(2).raw("sa").i32(-1)), false, sendingFailed, {}}, // negative length
         {message('R', Body().i32(13).i32(0)), false, sendingFailed, {}},                    // payload ends early
         {digestRequest(1, "sa", "non"), false, "fe_sendauth: no password supplied\n", {{"password", ""}}},
     };
@@ -293,7 +293,8 @@ TEST_F(IdentityToken, SentOnlyOverTls)
             }
         };
         LoopbackServer server(scripted({script, s_ctx}));
-        pg_conn* conn = connectWith(plainLogin(server, {{"sslmode", "require"}, {"aad_token", token}, {"password", ""}}));
+        pg_conn* conn =
+            connectWith(plainLogin(server, {{"sslmode", "require"}, {"aad_token", token}, {"password", ""}}));
         EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
         EXPECT_FALSE(conn->password_needed);
         PQfinish(conn);
@@ -388,8 +389,8 @@ struct ScramServer
 
         unsigned char saltedRaw[32];
         PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
-                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()), iterations,
-                          EVP_sha256(), 32, saltedRaw);
+                          reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
+                          iterations, EVP_sha256(), 32, saltedRaw);
         std::string salted(reinterpret_cast<char*>(saltedRaw), 32);
         std::string authMessage = bare + "," + sentFirst + "," + withoutProof;
         std::string storedKey = sha256(hmac256(salted, "Client Key"));
@@ -467,7 +468,8 @@ TEST(Scram, ServerMessagesThatEndTheExchange)
         {[](const std::string&) { return std::string(); }, nullptr, 12, "malformed SCRAM message (empty message)\n"},
         {nullptr, [](const std::string&) { return std::string("e=invalid-proof"); }, 12,
          "error received from server in SCRAM exchange: invalid-proof\n"},
-        {nullptr, [](const std::string&) { return "v=" + std::string(43, 'A') + "="; }, 12, "incorrect server signature\n"},
+        {nullptr, [](const std::string&) { return "v=" + std::string(43, 'A') + "="; }, 12,
+         "incorrect server signature\n"},
         {nullptr, [](const std::string&) { return std::string("v=c2hvcnQ="); }, 12,
          "malformed SCRAM message (invalid server signature)\n"},
         {nullptr, [](const std::string&) { return std::string("x=1"); }, 12,
@@ -577,8 +579,8 @@ TEST_F(ScramOverTls, MechanismChoiceAndChannelBinding)
         ScramServer scram;
         scram.mechanisms = c.offered;
         LoopbackServer server(scramBackend(scram, s_ctx));
-        pg_conn* conn =
-            connectWith(plainLogin(server, {{"sslmode", "require"}, {"channel_binding", c.channelBinding}, {"password", "pencil"}}));
+        pg_conn* conn = connectWith(plainLogin(
+            server, {{"sslmode", "require"}, {"channel_binding", c.channelBinding}, {"password", "pencil"}}));
         if (c.mechanism == nullptr)
         {
             EXPECT_EQ(PQstatus(conn), CONNECTION_BAD);

@@ -64,7 +64,8 @@ TEST(Cancel, PacketReachesTheServer)
             readAvailable(fd, 1000);
         },
         2);
-    pg_conn* conn = connectWith({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"sslmode", "disable"}});
+    pg_conn* conn =
+        connectWith({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"sslmode", "disable"}});
     ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
     pg_cancel* cancel = PQgetCancel(conn);
     ASSERT_NE(cancel, nullptr);
@@ -126,7 +127,7 @@ TEST(Cancel, ThroughTheProxy)
     } cases[] = {
         {"HTTP/1.1 200 Connection established\r\n\r\n", 256, 1, ""},
         {"HTTP/1.1 407 Proxy Authentication Required\r\n\r\n", 256, 0, "PQcancel() -- connect() failed: error 0\n"},
-        {"HTTP/1.1 407 Proxy Authentication Required\r\n\r\n", 30, 0, "PQcancel() -- connect() faile"}, // 29 bytes and the terminator, no number
+        {"HTTP/1.1 407 Proxy Authentication Required\r\n\r\n", 30, 0, "PQcancel() -- connect() faile"}, // cut short
     };
     for (const Case& c : cases)
     {

@@ -70,8 +70,8 @@ TEST(Digests, KnownVectors)
         {PG_SHA384, "abc",
          "cb00753f45a35e8bb5a03d699ac65007272c32ab0eded1631a8b605a43ff5bed8086072ba1e7cc2358baeca134c825a7"},
         {PG_SHA512, "abc",
-         "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e"
-         "2a9ac94fa54ca49f"},
+         "ddaf35a193617abacc417349ae20413112e6fa4e89a97ea20a9eeee64b55d39a"
+         "2192992a274fc1a836ba3c23a3feebbd454d4423643ce80e2a9ac94fa54ca49f"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(digestOf(c.type, c.data), c.expected) << "algorithm " << c.type << " of \"" << c.data << "\"";
@@ -133,10 +133,11 @@ TEST(Base64, EncodeAndDecodeRfc4648Vectors)
     {
         std::string plain = v[0], text = v[1];
         char enc[64], dec[64];
-        int n = pg_b64_encode(plain.data(), static_cast<int>(plain.size()), enc, pg_b64_enc_len(static_cast<int>(plain.size())));
+        int plainLen = static_cast<int>(plain.size()), textLen = static_cast<int>(text.size());
+        int n = pg_b64_encode(plain.data(), plainLen, enc, pg_b64_enc_len(plainLen));
         ASSERT_EQ(n, static_cast<int>(text.size())) << plain;
         EXPECT_EQ(std::string(enc, static_cast<size_t>(n)), text);
-        n = pg_b64_decode(text.data(), static_cast<int>(text.size()), dec, pg_b64_dec_len(static_cast<int>(text.size())));
+        n = pg_b64_decode(text.data(), textLen, dec, pg_b64_dec_len(textLen));
         ASSERT_EQ(n, static_cast<int>(plain.size())) << text;
         EXPECT_EQ(std::string(dec, static_cast<size_t>(n)), plain);
     }
@@ -182,7 +183,8 @@ std::string b64(const uint8_t* b, int n)
 TEST(ScramKeys, Rfc7677Example)
 {
     const std::string clientFirstBare = "n=user,r=rOprNGfwEbeRWgbNEkqO";
-    const std::string serverFirst = "r=rOprNGfwEbeRWgbNEkqO%hvYDpWUa2RaTCAfuxFIlj)hNlF$k0,s=W22ZaJ0SNY7soEsUEjb6gQ==,i=4096";
+    const std::string serverFirst =
+        "r=rOprNGfwEbeRWgbNEkqO%hvYDpWUa2RaTCAfuxFIlj)hNlF$k0,s=W22ZaJ0SNY7soEsUEjb6gQ==,i=4096";
     const std::string clientFinalBare = "c=biws,r=rOprNGfwEbeRWgbNEkqO%hvYDpWUa2RaTCAfuxFIlj)hNlF$k0";
     const std::string authMessage = clientFirstBare + "," + serverFirst + "," + clientFinalBare;
     char salt[32];

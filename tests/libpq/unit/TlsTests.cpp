@@ -98,6 +98,7 @@ TEST_F(TlsRoots, VerificationByModeAndRootFiles)
     const std::string ca = file("ca.crt", s_ca->certPem());
     const std::string other = file("other.crt", s_otherCa->certPem());
     const std::string garbage = file("garbage.crt", "not a certificate\n");
+    const char* missing = "SSL certificate verification failed because the certificate is missing or incorrect.\n";
     const std::string caLoadText = "Unable to load CA certificates from certs file location.\nPlease ensure the file "
                                    "exists, has read permission, and has the correct PEM format. SSL error: ";
     struct Case
@@ -112,14 +113,12 @@ TEST_F(TlsRoots, VerificationByModeAndRootFiles)
         {{{"sslrootcert", other}}, "SSL error: certificate verify failed\n", false,
          "require checks the chain when a root file is present"},
         {{{"sslmode", "prefer"}, {"sslrootcert", other}}, nullptr, false, "prefer never checks"},
-        {{{"sslmode", "verify-ca"}}, "SSL certificate verification failed because the certificate is missing or incorrect.\n",
-         true, "verify-ca without any root"},
+        {{{"sslmode", "verify-ca"}}, missing, true, "verify-ca without any root"},
         {{{"sslmode", "verify-ca"}, {"sslrootcert", ca}}, nullptr, false, "verify-ca with the root"},
         {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", ca}}, nullptr, false, "the default root alone is enough"},
         {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", other}, {"sslrootcert", ca}}, nullptr, false,
          "both roots go into one store"},
-        {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", "/nonexistent/default.crt"}},
-         "SSL certificate verification failed because the certificate is missing or incorrect.\n", true,
+        {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", "/nonexistent/default.crt"}}, missing, true,
          "a default root that does not exist does not count"},
         {{{"sslmode", "verify-ca"}, {"sslrootcert", other}}, "SSL error: certificate verify failed\n", false,
          "verify-ca with a wrong root"},
