@@ -28,10 +28,10 @@ struct AbstractColumnSegment
 /// Kind 1: values at a fixed stride, lengths at their own stride.
 struct FixedRowSizeColumnSegment : AbstractColumnSegment
 {
-    const void* data;          // value of the first row
-    std::int64_t dataStride;   // bytes from one row's value to the next
+    const void* data;            // value of the first row
+    std::int64_t dataStride;     // bytes from one row's value to the next
     const std::int64_t* lengths; // source length of the first row (COLUMN_SEGMENT_NULL_LENGTH for NULL)
-    std::int64_t lengthStride; // bytes from one row's source length to the next
+    std::int64_t lengthStride;   // bytes from one row's source length to the next
 };
 
 /// One row of a data-length segment.

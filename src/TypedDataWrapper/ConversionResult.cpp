@@ -73,19 +73,17 @@ struct SharedResults
                                   CONV_INTERVAL_FIELD_OVERFLOW),
           invalidFractionalPrecision(ovrin_wstring("InvalidFractionalPrecision"), SUPPORT_ERROR,
                                      CONV_INTERVAL_FIELD_OVERFLOW),
-          invalidCharValForCast(ovrin_wstring("InvalidCharValForCast"), SUPPORT_ERROR,
-                                CONV_INVALID_CHAR_VAL_FOR_CAST),
+          invalidCharValForCast(ovrin_wstring("InvalidCharValForCast"), SUPPORT_ERROR, CONV_INVALID_CHAR_VAL_FOR_CAST),
           invalidMultiFieldIntervalConversion(ovrin_wstring("InvalidMultiFieldIntervalConversion"), SUPPORT_ERROR,
                                               CONV_INVALID_MULTI_FIELD_INTERVAL_CONVERSION),
           indicatorVarNotSupplied(ovrin_wstring("NullIndPtrNotSupplied"), ODBC_ERROR, CONV_INDICATOR_VAR_NOT_SUPPLIED,
                                   CONV_OVERFLOW_UNKNOWN, CONV_FRACTIONAL_UNKNOWN, true),
-          numericOutOfRange{
-              ConversionResult(ovrin_wstring(NUMERIC_OUT_OF_RANGE_KEY), SUPPORT_ERROR, CONV_NUMERIC_OUT_OF_RANGE,
-                               CONV_OVERFLOW_TOO_LARGE),
-              ConversionResult(ovrin_wstring(NUMERIC_OUT_OF_RANGE_KEY), SUPPORT_ERROR, CONV_NUMERIC_OUT_OF_RANGE,
-                               CONV_OVERFLOW_TOO_SMALL),
-              ConversionResult(ovrin_wstring(NUMERIC_OUT_OF_RANGE_KEY), SUPPORT_ERROR, CONV_NUMERIC_OUT_OF_RANGE,
-                               CONV_OVERFLOW_UNKNOWN)},
+          numericOutOfRange{ConversionResult(ovrin_wstring(NUMERIC_OUT_OF_RANGE_KEY), SUPPORT_ERROR,
+                                             CONV_NUMERIC_OUT_OF_RANGE, CONV_OVERFLOW_TOO_LARGE),
+                            ConversionResult(ovrin_wstring(NUMERIC_OUT_OF_RANGE_KEY), SUPPORT_ERROR,
+                                             CONV_NUMERIC_OUT_OF_RANGE, CONV_OVERFLOW_TOO_SMALL),
+                            ConversionResult(ovrin_wstring(NUMERIC_OUT_OF_RANGE_KEY), SUPPORT_ERROR,
+                                             CONV_NUMERIC_OUT_OF_RANGE, CONV_OVERFLOW_UNKNOWN)},
           fractionalTruncation{
               ConversionResult(ovrin_wstring("FractionalTrunc"), SUPPORT_ERROR, CONV_FRACTIONAL_TRUNCATION,
                                CONV_OVERFLOW_UNKNOWN, CONV_FRACTIONAL_ROUNDED_UP),
@@ -93,13 +91,12 @@ struct SharedResults
                                CONV_OVERFLOW_UNKNOWN, CONV_FRACTIONAL_ROUNDED_DOWN),
               ConversionResult(ovrin_wstring("FractionalTrunc"), SUPPORT_ERROR, CONV_FRACTIONAL_TRUNCATION,
                                CONV_OVERFLOW_UNKNOWN, CONV_FRACTIONAL_UNKNOWN)},
-          intervalFieldOverflow{
-              ConversionResult(ovrin_wstring("IntervalFieldOverflow"), SUPPORT_ERROR, CONV_INTERVAL_FIELD_OVERFLOW,
-                               CONV_OVERFLOW_TOO_LARGE),
-              ConversionResult(ovrin_wstring("IntervalFieldOverflow"), SUPPORT_ERROR, CONV_INTERVAL_FIELD_OVERFLOW,
-                               CONV_OVERFLOW_TOO_SMALL),
-              ConversionResult(ovrin_wstring("IntervalFieldOverflow"), SUPPORT_ERROR, CONV_INTERVAL_FIELD_OVERFLOW,
-                               CONV_OVERFLOW_UNKNOWN)}
+          intervalFieldOverflow{ConversionResult(ovrin_wstring("IntervalFieldOverflow"), SUPPORT_ERROR,
+                                                 CONV_INTERVAL_FIELD_OVERFLOW, CONV_OVERFLOW_TOO_LARGE),
+                                ConversionResult(ovrin_wstring("IntervalFieldOverflow"), SUPPORT_ERROR,
+                                                 CONV_INTERVAL_FIELD_OVERFLOW, CONV_OVERFLOW_TOO_SMALL),
+                                ConversionResult(ovrin_wstring("IntervalFieldOverflow"), SUPPORT_ERROR,
+                                                 CONV_INTERVAL_FIELD_OVERFLOW, CONV_OVERFLOW_UNKNOWN)}
     {
     }
 
@@ -112,8 +109,8 @@ struct SharedResults
     const ConversionResult invalidCharValForCast;
     const ConversionResult invalidMultiFieldIntervalConversion;
     const ConversionResult indicatorVarNotSupplied;
-    const ConversionResult numericOutOfRange[3];    // by overflow specifier
-    const ConversionResult fractionalTruncation[3]; // by fractional-truncation specifier
+    const ConversionResult numericOutOfRange[3];     // by overflow specifier
+    const ConversionResult fractionalTruncation[3];  // by fractional-truncation specifier
     const ConversionResult intervalFieldOverflow[3]; // by overflow specifier
 };
 
@@ -128,9 +125,9 @@ int CheckedSpecifier(int in_specifier, const char* in_parameterName, int in_line
 {
     if (in_specifier < 0 || in_specifier > 2)
     {
-        OVRIN_THROW(InvalidArgumentException(
-            SupportError(SI_ERR_INVALID_ARG_PARAM),
-            QEL_LOCALIZABLE_STRING_VEC3(in_parameterName, __FILE__, std::to_string(in_line))));
+        OVRIN_THROW(
+            InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG_PARAM),
+                                     QEL_LOCALIZABLE_STRING_VEC3(in_parameterName, __FILE__, std::to_string(in_line))));
     }
     return in_specifier;
 }
@@ -149,8 +146,8 @@ ConversionResult::ConversionResult(const ovrin_wstring& in_msgKey, int in_compon
 {
 }
 
-ConversionResult::ConversionResult(const ovrin_wstring& in_msgKey, int in_componentId,
-                                   const SQLState& in_customState, bool in_isPreformatted)
+ConversionResult::ConversionResult(const ovrin_wstring& in_msgKey, int in_componentId, const SQLState& in_customState,
+                                   bool in_isPreformatted)
     : m_msgKey(in_msgKey), m_isPreformatted(in_isPreformatted), m_componentId(in_componentId),
       m_state(CONV_CUSTOM_STATE), m_overflow(CONV_OVERFLOW_UNKNOWN), m_fractional(CONV_FRACTIONAL_UNKNOWN),
       m_customState(in_customState)
@@ -165,9 +162,9 @@ ConversionResult::ConversionResult(const ConversionResult& in_other) : Conversio
 }
 
 ConversionResult::ConversionResult(const ConversionResult& in_other, AllowCustomCheck)
-    : m_msgKey(in_other.m_msgKey), m_isPreformatted(in_other.m_isPreformatted),
-      m_componentId(in_other.m_componentId), m_state(in_other.m_state), m_overflow(in_other.m_overflow),
-      m_fractional(in_other.m_fractional), m_customState(in_other.m_customState)
+    : m_msgKey(in_other.m_msgKey), m_isPreformatted(in_other.m_isPreformatted), m_componentId(in_other.m_componentId),
+      m_state(in_other.m_state), m_overflow(in_other.m_overflow), m_fractional(in_other.m_fractional),
+      m_customState(in_other.m_customState)
 {
 }
 
@@ -212,8 +209,8 @@ bool ConversionResult::Check(IWarningListener& in_listener, int in_column, long 
     return true;
 }
 
-bool ConversionResult::PostOrThrowError(IWarningListener& in_listener, int in_column, long in_row,
-                                        bool in_throwOnError, bool in_withPositionParameters) const
+bool ConversionResult::PostOrThrowError(IWarningListener& in_listener, int in_column, long in_row, bool in_throwOnError,
+                                        bool in_withPositionParameters) const
 {
     const bool custom = CONV_CUSTOM_STATE == m_state;
     const DiagState diagState = CONVERSION_STATES[m_state].diagState;
@@ -300,8 +297,7 @@ const ConversionResult& ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(TypeConversi
     return Shared().numericOutOfRange[CheckedSpecifier(in_overflowInfo, "in_overflowInfo", __LINE__)];
 }
 
-const ConversionResult&
-ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(TypeConversionOverflowSpecifier in_overflowInfo)
+const ConversionResult& ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(TypeConversionOverflowSpecifier in_overflowInfo)
 {
     return Shared().intervalFieldOverflow[CheckedSpecifier(in_overflowInfo, "in_overflowInfo", __LINE__)];
 }
@@ -309,8 +305,8 @@ ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(TypeConversionOverflowSpecifier i
 const ConversionResult&
 ConversionResult::MAKE_FRACTIONAL_TRUNCATION(TypeConversionFractionalTruncationSpecifier in_fractionalTruncationInfo)
 {
-    return Shared().fractionalTruncation[CheckedSpecifier(in_fractionalTruncationInfo, "in_fractionalTruncationInfo",
-                                                          __LINE__)];
+    return Shared()
+        .fractionalTruncation[CheckedSpecifier(in_fractionalTruncationInfo, "in_fractionalTruncationInfo", __LINE__)];
 }
 
 ConversionResult* ConversionResult::DATETIME_FIELD_OVERFLOW_CONV_RESULT()
@@ -343,8 +339,7 @@ ConversionResult* ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(TypeConvers
     return new ConversionResult(MAKE_NUMERIC_OUT_OF_RANGE(in_overflowInfo));
 }
 
-ConversionResult*
-ConversionResult::INTERVAL_FIELD_OVERFLOW_CONV_RESULT(TypeConversionOverflowSpecifier in_overflowInfo)
+ConversionResult* ConversionResult::INTERVAL_FIELD_OVERFLOW_CONV_RESULT(TypeConversionOverflowSpecifier in_overflowInfo)
 {
     return new ConversionResult(MAKE_INTERVAL_FIELD_OVERFLOW(in_overflowInfo));
 }

@@ -14,8 +14,7 @@ public:
     /// Both pointers must be set (assertion exception otherwise). Warnings are posted to the listener, errors are
     /// thrown as ErrorException; the result stays the caller's.
     static void CheckConversionResultUnsafe(IWarningListener* in_warningListener,
-                                            const ConversionResult* in_conversionResult, short in_column,
-                                            long in_row);
+                                            const ConversionResult* in_conversionResult, short in_column, long in_row);
 };
 } // namespace Support
 } // namespace Ovrin

@@ -93,8 +93,7 @@ std::int64_t PassthroughDataSource::RetrieveData(DataRequest& io_request)
 // ---- Base ----
 
 BaseConvertingDataSource::BaseConvertingDataSource(DataSource& io_source, const unsigned long long& in_valueCounter,
-                                                   const SqlTypeMetadata& in_sourceType,
-                                                   SqlDataFactory& in_dataFactory)
+                                                   const SqlTypeMetadata& in_sourceType, SqlDataFactory& in_dataFactory)
     : m_source(io_source), m_sourceSqlData(in_dataFactory.CreateNewSqlData(in_sourceType)),
       m_valueCounter(in_valueCounter), m_lastCounterValue(in_valueCounter - 1)
 {
@@ -149,8 +148,8 @@ void EncodingConvertingDataSource::SkipToRequestedOffset(std::int64_t in_offset)
         const std::uint64_t toConvert =
             std::min<std::uint64_t>(offset - m_bytesReturnedInCurrentConversion, CHUNK_SIZE);
         DataRequest scratchRequest;
-        const std::int64_t converted = ConversionLoop(m_scratch.data(), static_cast<std::int64_t>(toConvert),
-                                                      scratchRequest);
+        const std::int64_t converted =
+            ConversionLoop(m_scratch.data(), static_cast<std::int64_t>(toConvert), scratchRequest);
         if (scratchRequest.IsDefault())
         {
             throw std::runtime_error(Format("EncodingConvertingDataSource::SkipToRequestedOffset(): Unable to skip to "
@@ -209,9 +208,8 @@ std::int64_t EncodingConvertingDataSource::DoRetrieveData(DataRequest& io_reques
     {
         if (filled == m_tempBuffer.size())
             m_tempBuffer.resize(2 * m_tempBuffer.size());
-        const std::int64_t written =
-            ConversionLoop(m_tempBuffer.data() + filled, static_cast<std::int64_t>(m_tempBuffer.size() - filled),
-                           io_request);
+        const std::int64_t written = ConversionLoop(
+            m_tempBuffer.data() + filled, static_cast<std::int64_t>(m_tempBuffer.size() - filled), io_request);
         if (NULL_VALUE == written)
         {
             OVRIN_ASSERT(0 == filled);
@@ -309,19 +307,17 @@ void EncodingConvertingDataSource::FetchFromSource()
     OVRIN_ASSERT(SQL_NO_TOTAL == result || result >= 0);
     const std::int64_t fetched = m_sourceSqlData->GetLength();
     m_sourceHasMoreData = SQL_NO_TOTAL == result || result > fetched;
-    const std::uint64_t next = static_cast<std::uint64_t>(m_dataRequest.GetOffset()) + static_cast<std::uint64_t>(fetched);
+    const std::uint64_t next =
+        static_cast<std::uint64_t>(m_dataRequest.GetOffset()) + static_cast<std::uint64_t>(fetched);
     m_dataRequest.SetOffset(OVRIN_NUMBER_CAST_THROW(std::int64_t, next));
 }
 
 // ---- SQL-to-SQL based ----
 
-SqlToSqlConverterDataSource::SqlToSqlConverterDataSource(DataSource& io_source,
-                                                         const unsigned long long& in_valueCounter,
-                                                         const SqlTypeMetadata& in_sourceType,
-                                                         const SqlTypeMetadata& in_targetType,
-                                                         SqlDataFactory& in_dataFactory,
-                                                         SqlConverterFactory& in_converterFactory,
-                                                         IWarningListener& in_listener)
+SqlToSqlConverterDataSource::SqlToSqlConverterDataSource(
+    DataSource& io_source, const unsigned long long& in_valueCounter, const SqlTypeMetadata& in_sourceType,
+    const SqlTypeMetadata& in_targetType, SqlDataFactory& in_dataFactory, SqlConverterFactory& in_converterFactory,
+    IWarningListener& in_listener)
     : BaseConvertingDataSource(io_source, in_valueCounter, in_sourceType, in_dataFactory), m_listener(in_listener)
 {
     AutoPtr<SqlData> temporary = in_dataFactory.CreateNewSqlData(in_targetType);
@@ -387,9 +383,9 @@ std::int64_t MultiPartConvertingDataSource::RetrieveData(DataRequest& io_request
 }
 
 HexToBinaryDataSource::HexToBinaryDataSource(DataSource& io_source, const unsigned long long& in_valueCounter,
-                                             const SqlTypeMetadata& in_sourceType,
-                                             const SqlTypeMetadata& in_targetType, SqlDataFactory& in_dataFactory,
-                                             SqlConverterFactory& in_converterFactory, IWarningListener& in_listener)
+                                             const SqlTypeMetadata& in_sourceType, const SqlTypeMetadata& in_targetType,
+                                             SqlDataFactory& in_dataFactory, SqlConverterFactory& in_converterFactory,
+                                             IWarningListener& in_listener)
     : MultiPartConvertingDataSource(io_source, in_valueCounter, in_sourceType, in_targetType, in_dataFactory,
                                     in_converterFactory, in_listener),
       m_hexBytesPerTargetByte(HexBytesPerByte(in_sourceType.GetEncoding()))
@@ -407,8 +403,7 @@ void HexToBinaryDataSource::SetSourceDataRequestFromTargetDataRequest(DataReques
     const std::uint64_t needed = offset * m_hexBytesPerTargetByte;
     while (m_sourceBytesValidated < needed)
     {
-        const std::uint64_t toFetch =
-            std::min<std::uint64_t>(needed - m_sourceBytesValidated, HEX_VALIDATION_CHUNK);
+        const std::uint64_t toFetch = std::min<std::uint64_t>(needed - m_sourceBytesValidated, HEX_VALIDATION_CHUNK);
         io_sourceRequest.SetOffset(OVRIN_NUMBER_CAST_THROW(std::int64_t, m_sourceBytesValidated));
         io_sourceRequest.SetMaxSize(static_cast<std::int64_t>(toFetch));
         RetrieveFromSource();
@@ -456,9 +451,9 @@ bool HexToBinaryDataSource::HasRequestedData(const DataRequest& in_targetRequest
 }
 
 BinaryToHexDataSource::BinaryToHexDataSource(DataSource& io_source, const unsigned long long& in_valueCounter,
-                                             const SqlTypeMetadata& in_sourceType,
-                                             const SqlTypeMetadata& in_targetType, SqlDataFactory& in_dataFactory,
-                                             SqlConverterFactory& in_converterFactory, IWarningListener& in_listener)
+                                             const SqlTypeMetadata& in_sourceType, const SqlTypeMetadata& in_targetType,
+                                             SqlDataFactory& in_dataFactory, SqlConverterFactory& in_converterFactory,
+                                             IWarningListener& in_listener)
     : MultiPartConvertingDataSource(io_source, in_valueCounter, in_sourceType, in_targetType, in_dataFactory,
                                     in_converterFactory, in_listener),
       m_hexBytesPerSourceByte(HexBytesPerByte(in_targetType.GetEncoding()))
@@ -526,13 +521,10 @@ bool BinaryToBinaryDataSource::HasRequestedData(const DataRequest& in_targetRequ
 
 // ---- Single shot ----
 
-SingleShotConvertingDataSource::SingleShotConvertingDataSource(DataSource& io_source,
-                                                               const unsigned long long& in_valueCounter,
-                                                               const SqlTypeMetadata& in_sourceType,
-                                                               const SqlTypeMetadata& in_targetType,
-                                                               SqlDataFactory& in_dataFactory,
-                                                               SqlConverterFactory& in_converterFactory,
-                                                               IWarningListener& in_listener)
+SingleShotConvertingDataSource::SingleShotConvertingDataSource(
+    DataSource& io_source, const unsigned long long& in_valueCounter, const SqlTypeMetadata& in_sourceType,
+    const SqlTypeMetadata& in_targetType, SqlDataFactory& in_dataFactory, SqlConverterFactory& in_converterFactory,
+    IWarningListener& in_listener)
     : SqlToSqlConverterDataSource(io_source, in_valueCounter, in_sourceType, in_targetType, in_dataFactory,
                                   in_converterFactory, in_listener),
       m_limit(in_targetType.IsAnyCharacterType() || in_targetType.IsBinaryType())
@@ -583,12 +575,9 @@ std::int64_t SingleShotConvertingDataSource::RetrieveData(DataRequest& io_reques
 }
 } // namespace Internal
 
-AutoPtr<DataSource> SqlConverterFactory::CreateConvertingDataSource(DataSource& io_source,
-                                                                    const unsigned long long& in_valueCounter,
-                                                                    const SqlTypeMetadata& in_sourceType,
-                                                                    const SqlTypeMetadata& in_targetType,
-                                                                    SqlDataFactory& in_dataFactory,
-                                                                    IWarningListener& in_listener)
+AutoPtr<DataSource> SqlConverterFactory::CreateConvertingDataSource(
+    DataSource& io_source, const unsigned long long& in_valueCounter, const SqlTypeMetadata& in_sourceType,
+    const SqlTypeMetadata& in_targetType, SqlDataFactory& in_dataFactory, IWarningListener& in_listener)
 {
     AutoPtr<SqlData> wrapperValue;
     SqlDataFactory::WrappedSqlDataSetter* wrapper =
@@ -599,12 +588,9 @@ AutoPtr<DataSource> SqlConverterFactory::CreateConvertingDataSource(DataSource& 
                                              in_listener);
 }
 
-AutoPtr<DataSource> SqlConverterFactory::CreateGenericConvertingDataSource(DataSource& io_source,
-                                                                           const unsigned long long& in_valueCounter,
-                                                                           const SqlTypeMetadata& in_sourceType,
-                                                                           const SqlTypeMetadata& in_targetType,
-                                                                           SqlDataFactory& in_dataFactory,
-                                                                           IWarningListener& in_listener)
+AutoPtr<DataSource> SqlConverterFactory::CreateGenericConvertingDataSource(
+    DataSource& io_source, const unsigned long long& in_valueCounter, const SqlTypeMetadata& in_sourceType,
+    const SqlTypeMetadata& in_targetType, SqlDataFactory& in_dataFactory, IWarningListener& in_listener)
 {
     const bool sourceText = in_sourceType.IsAnyCharacterType();
     const bool targetText = in_targetType.IsAnyCharacterType();

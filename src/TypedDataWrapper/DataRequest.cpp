@@ -10,9 +10,7 @@ namespace Support
 {
 DataSource::~DataSource() = default;
 
-DataRequest::DataRequest() : m_data(nullptr), m_offset(0), m_maxSize(0), m_ownsData(false), m_isDefault(false)
-{
-}
+DataRequest::DataRequest() : m_data(nullptr), m_offset(0), m_maxSize(0), m_ownsData(false), m_isDefault(false) {}
 
 DataRequest::~DataRequest()
 {

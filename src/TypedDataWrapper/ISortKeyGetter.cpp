@@ -93,8 +93,8 @@ unsigned long ISortKeyGetter::DecodeNulls(const void* in_nonNullSortKeyBuffer,
 {
     OVRIN_ASSERT(in_nonNullSortKeyBuffer);
     OVRIN_ASSERT(out_variableSortKeyBuffer);
-    OVRIN_ASSERT(in_length >= ISortKeyGetter::GetDecodeNullsBufferLength(in_nonNullSortKeyBuffer,
-                                                                         in_nonNullSortKeyBufferLength));
+    OVRIN_ASSERT(in_length >=
+                 ISortKeyGetter::GetDecodeNullsBufferLength(in_nonNullSortKeyBuffer, in_nonNullSortKeyBufferLength));
     const unsigned char* currNonNullBuff = static_cast<const unsigned char*>(in_nonNullSortKeyBuffer);
     const unsigned char* const endNonNullBuff = currNonNullBuff + in_nonNullSortKeyBufferLength;
     unsigned char* currBuff = static_cast<unsigned char*>(out_variableSortKeyBuffer);
@@ -119,8 +119,9 @@ unsigned long ISortKeyGetter::DecodeNulls(const void* in_nonNullSortKeyBuffer,
             if (trace)
             {
                 OVRIN_TRACE(3, "Zero Residue!");
-                OVRIN_TRACE(3, "Curr NonNullByte1 [%s], currNonNUllByte2[%s], Residue [%s], ResidueLength[%d], "
-                               "Byte[%s]",
+                OVRIN_TRACE(3,
+                            "Curr NonNullByte1 [%s], currNonNUllByte2[%s], Residue [%s], ResidueLength[%d], "
+                            "Byte[%s]",
                             Bits(first).c_str(), Bits(second).c_str(), Bits(residue).c_str(), residueLength,
                             Bits(written).c_str());
             }

@@ -37,13 +37,14 @@ std::uint16_t& Count(LargeInteger& io_value)
 }
 constexpr int MAX_WORDS = LargeInteger::WORD_ARRAY_SIZE;
 constexpr Word TEN_TO_NINE = 1000000000u;
-constexpr Word SMALL_POWERS_OF_TEN[] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u,
-                                        1000000000u};
+constexpr Word SMALL_POWERS_OF_TEN[] = {1u,      10u,      100u,      1000u,      10000u,
+                                        100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
 const char* const MODULE_NAME = "TypedDataWrapper/LargeInteger";
 
 [[noreturn]] void ThrowArithmetic(const char* in_operation)
 {
-    OVRIN_THROW(SupportException(SupportError(SI_ERR_TDW_NUMERIC_ARITHMETIC), QEL_LOCALIZABLE_STRING_VEC1(in_operation)));
+    OVRIN_THROW(
+        SupportException(SupportError(SI_ERR_TDW_NUMERIC_ARITHMETIC), QEL_LOCALIZABLE_STRING_VEC1(in_operation)));
 }
 
 [[noreturn]] void ThrowInvalidArgument(const char* in_operation, const char* in_position)
@@ -92,14 +93,12 @@ constexpr WordBuffer MultiplySmall(WordBuffer in_value, Word in_factor)
     return in_value;
 }
 
-template <std::size_t N>
-struct PowerTable
+template <std::size_t N> struct PowerTable
 {
     LargeInteger values[N];
 };
 
-template <std::size_t N>
-constexpr PowerTable<N> BuildPowers(Word in_base)
+template <std::size_t N> constexpr PowerTable<N> BuildPowers(Word in_base)
 {
     PowerTable<N> table{};
     WordBuffer current{{1u}, 1};
@@ -163,8 +162,8 @@ void Add(Word* out_words, std::uint16_t& out_count, const Word* in_a, std::uint1
     std::uint64_t carry = 0;
     for (std::uint16_t i = 0; i < count; ++i)
     {
-        const std::uint64_t total = static_cast<std::uint64_t>(i < in_aCount ? in_a[i] : 0) +
-                                    (i < in_bCount ? in_b[i] : 0) + carry;
+        const std::uint64_t total =
+            static_cast<std::uint64_t>(i < in_aCount ? in_a[i] : 0) + (i < in_bCount ? in_b[i] : 0) + carry;
         sum[i] = static_cast<Word>(total);
         carry = total >> 32;
     }
@@ -283,8 +282,8 @@ void AddRemainderTerm(LargeInteger& io_remainder, Word in_remainder, long long i
         Multiply(Words(term), Count(term), term.GetWords(), term.GetWordCount(), power.GetWords(),
                  power.GetWordCount());
     }
-    Add(Words(io_remainder), Count(io_remainder), io_remainder.GetWords(), io_remainder.GetWordCount(),
-        term.GetWords(), term.GetWordCount());
+    Add(Words(io_remainder), Count(io_remainder), io_remainder.GetWords(), io_remainder.GetWordCount(), term.GetWords(),
+        term.GetWordCount());
 }
 
 /// words * 10^exponent or words / 10^-exponent; see LargeInteger::ScaleByPow10.
@@ -334,17 +333,11 @@ std::int64_t GetSmallSigned(const LargeInteger& in_value, int in_bits, bool in_n
 }
 } // namespace
 
-LargeInteger::LargeInteger(const std::uint8_t& in_value) : LargeInteger(static_cast<std::uint64_t>(in_value))
-{
-}
+LargeInteger::LargeInteger(const std::uint8_t& in_value) : LargeInteger(static_cast<std::uint64_t>(in_value)) {}
 
-LargeInteger::LargeInteger(const std::uint16_t& in_value) : LargeInteger(static_cast<std::uint64_t>(in_value))
-{
-}
+LargeInteger::LargeInteger(const std::uint16_t& in_value) : LargeInteger(static_cast<std::uint64_t>(in_value)) {}
 
-LargeInteger::LargeInteger(const std::uint32_t& in_value) : LargeInteger(static_cast<std::uint64_t>(in_value))
-{
-}
+LargeInteger::LargeInteger(const std::uint32_t& in_value) : LargeInteger(static_cast<std::uint64_t>(in_value)) {}
 
 LargeInteger::LargeInteger(const std::uint64_t& in_value) : LargeInteger()
 {
@@ -459,7 +452,8 @@ std::int16_t LargeInteger::SetValueScaleByPow2(std::uint64_t in_mantissa, std::i
         return 0;
 
     int exponent = 0;
-    const auto roundTo19Digits = [this]() {
+    const auto roundTo19Digits = [this]()
+    {
         const int digits = DigitCount();
         ScaleByPow10AndRound(19 - digits);
         return digits - 19;
@@ -483,7 +477,8 @@ std::int16_t LargeInteger::SetValueScaleByPow2(std::uint64_t in_mantissa, std::i
 
     int wordShift = in_binaryExponent / 32;
     const int bitShift = in_binaryExponent % 32;
-    const auto moveUp = [this](int in_words) {
+    const auto moveUp = [this](int in_words)
+    {
         // The value has at most 64 bits here.
         const Word low = m_wordArray[0];
         const Word high = m_wordArray[1];
@@ -632,7 +627,6 @@ int LargeInteger::ToString(char* out_buffer, int in_fractionDigits) const
     *out = '\0';
     return static_cast<int>(out - out_buffer);
 }
-
 
 std::int8_t LargeInteger::GetInt8(bool in_negate, bool& out_overflow) const
 {

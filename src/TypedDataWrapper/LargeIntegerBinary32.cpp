@@ -58,7 +58,9 @@ void MultiplyWideByPow10(WideInteger& io_value, int in_exponent)
 
 int BitLengthWide(const WideInteger& in_value)
 {
-    return 0 == in_value.count ? 0 : 32 * (in_value.count - 1) + static_cast<int>(std::bit_width(in_value.words[in_value.count - 1]));
+    return 0 == in_value.count
+               ? 0
+               : 32 * (in_value.count - 1) + static_cast<int>(std::bit_width(in_value.words[in_value.count - 1]));
 }
 
 void ShiftLeftWide(WideInteger& io_value, int in_bits)

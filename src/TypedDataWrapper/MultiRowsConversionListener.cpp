@@ -22,8 +22,7 @@ MultiRowsConversionListener::~MultiRowsConversionListener() = default;
 
 void MultiRowsConversionListener::Post(const ConversionResult& in_result)
 {
-    const bool isError =
-        in_result.Check(m_warningListener, m_columnNumber, static_cast<long>(m_rowNumber), false);
+    const bool isError = in_result.Check(m_warningListener, m_columnNumber, static_cast<long>(m_rowNumber), false);
     (isError ? m_errorRows : m_warningRows).insert(m_rowNumber);
 }
 

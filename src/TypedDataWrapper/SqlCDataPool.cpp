@@ -18,13 +18,9 @@ namespace Support
 {
 SqlCDataPool* SqlCDataPool::s_poolInstance = nullptr;
 
-SqlCDataPool::SqlCDataPool(SqlCTypeMetadataFactory& in_factory) : m_factory(in_factory)
-{
-}
+SqlCDataPool::SqlCDataPool(SqlCTypeMetadataFactory& in_factory) : m_factory(in_factory) {}
 
-SqlCDataPool::SqlCDataPool() : m_factory(*SingletonWrapperT<SqlCTypeMetadataFactory>::GetInstance())
-{
-}
+SqlCDataPool::SqlCDataPool() : m_factory(*SingletonWrapperT<SqlCTypeMetadataFactory>::GetInstance()) {}
 
 SqlCDataPool::~SqlCDataPool() = default;
 

@@ -139,9 +139,10 @@ void SqlConverterFactory::ThrowUnsupportedConversionException(const TypeMetadata
                                                               const TypeMetadata& in_target)
 {
     const TypeConversionInfo& info = GetTypeConversionInfo();
-    OVRIN_THROW(InvalidTypeConversionException(SupportError(SI_ERR_DATA_CONV_ALG_NOT_SUPPORTED),
-                                               QEL_LOCALIZABLE_STRING_VEC2(info.GetNameStringForTypeMetadata(&in_source),
-                                                                           info.GetNameStringForTypeMetadata(&in_target))));
+    OVRIN_THROW(
+        InvalidTypeConversionException(SupportError(SI_ERR_DATA_CONV_ALG_NOT_SUPPORTED),
+                                       QEL_LOCALIZABLE_STRING_VEC2(info.GetNameStringForTypeMetadata(&in_source),
+                                                                   info.GetNameStringForTypeMetadata(&in_target))));
 }
 
 SqlToCBuilderFunc SqlConverterFactory::GetSqlToCBuilder(TDWType in_source, TDWType in_target) const

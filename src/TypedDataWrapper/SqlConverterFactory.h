@@ -32,27 +32,22 @@ public:
     virtual ~SqlConverterFactory();
 
     /// A source delivering the source value converted to the target type piece by piece; caller-owned.
-    virtual AutoPtr<DataSource> CreateConvertingDataSource(DataSource& io_source,
-                                                           const unsigned long long& in_valueCounter,
-                                                           const SqlTypeMetadata& in_sourceType,
-                                                           const SqlTypeMetadata& in_targetType,
-                                                           SqlDataFactory& in_dataFactory,
-                                                           IWarningListener& in_listener);
+    virtual AutoPtr<DataSource>
+    CreateConvertingDataSource(DataSource& io_source, const unsigned long long& in_valueCounter,
+                               const SqlTypeMetadata& in_sourceType, const SqlTypeMetadata& in_targetType,
+                               SqlDataFactory& in_dataFactory, IWarningListener& in_listener);
 
     /// Whether a custom application C type converts to or from a SQL type; this class supports none.
     virtual bool CanConvertCustomCTypeToSql(std::int16_t in_cType, TDWType in_sqlType);
     virtual bool CanConvertSqlToCustomCType(TDWType in_sqlType, std::int16_t in_cType);
 
     /// A driver's own converter for a pair, asked before the table; empty (this class) means the table.
-    virtual AutoPtr<ISqlToCConverter> CreateNewCustomSqlToCConverter(const SqlData& in_source,
-                                                                     const SqlCData& in_target,
-                                                                     IWarningListener* in_listener);
-    virtual AutoPtr<ICToSqlConverter> CreateNewCustomCToSqlConverter(const SqlCData& in_source,
-                                                                     const SqlData& in_target,
-                                                                     IWarningListener* in_listener);
-    virtual AutoPtr<ISqlToSqlConverter> CreateNewCustomSqlToSqlConverter(const SqlData& in_source,
-                                                                         const SqlData& in_target,
-                                                                         IWarningListener* in_listener);
+    virtual AutoPtr<ISqlToCConverter>
+    CreateNewCustomSqlToCConverter(const SqlData& in_source, const SqlCData& in_target, IWarningListener* in_listener);
+    virtual AutoPtr<ICToSqlConverter>
+    CreateNewCustomCToSqlConverter(const SqlCData& in_source, const SqlData& in_target, IWarningListener* in_listener);
+    virtual AutoPtr<ISqlToSqlConverter>
+    CreateNewCustomSqlToSqlConverter(const SqlData& in_source, const SqlData& in_target, IWarningListener* in_listener);
 
     void AssociateTypeConversionInfo(TypeConversionInfo& in_info) { m_typeConversionInfo = &in_info; }
     void AssociateConversionFlagsSource(IConversionFlagsSource& in_flags) { m_flagsSource = &in_flags; }
@@ -73,16 +68,13 @@ public:
                                                            IWarningListener* in_listener);
 
     /// Throws InvalidTypeConversionException naming the two types.
-    [[noreturn]] void ThrowUnsupportedConversionException(const TypeMetadata& in_source,
-                                                          const TypeMetadata& in_target);
+    [[noreturn]] void ThrowUnsupportedConversionException(const TypeMetadata& in_source, const TypeMetadata& in_target);
 
     /// The choice among the five converting kinds (no passthrough).
-    AutoPtr<DataSource> CreateGenericConvertingDataSource(DataSource& io_source,
-                                                          const unsigned long long& in_valueCounter,
-                                                          const SqlTypeMetadata& in_sourceType,
-                                                          const SqlTypeMetadata& in_targetType,
-                                                          SqlDataFactory& in_dataFactory,
-                                                          IWarningListener& in_listener);
+    AutoPtr<DataSource>
+    CreateGenericConvertingDataSource(DataSource& io_source, const unsigned long long& in_valueCounter,
+                                      const SqlTypeMetadata& in_sourceType, const SqlTypeMetadata& in_targetType,
+                                      SqlDataFactory& in_dataFactory, IWarningListener& in_listener);
 
     /// The builder in a cell of a table; null when the pair is not supported.
     SqlToCBuilderFunc GetSqlToCBuilder(TDWType in_source, TDWType in_target) const;

@@ -23,8 +23,9 @@ constexpr unsigned int GEOMETRIC_GROWTH_LIMIT = 65535;
 
 [[noreturn]] void ThrowInvalidOperation(const char* in_operation, int in_line)
 {
-    OVRIN_THROW(InvalidOperationException(SupportError(SI_ERR_INVALID_OPR),
-                                          QEL_LOCALIZABLE_STRING_VEC3(in_operation, __FILE__, std::to_string(in_line))));
+    OVRIN_THROW(
+        InvalidOperationException(SupportError(SI_ERR_INVALID_OPR),
+                                  QEL_LOCALIZABLE_STRING_VEC3(in_operation, __FILE__, std::to_string(in_line))));
 }
 } // namespace
 
@@ -35,9 +36,7 @@ SqlData::SqlData(const SqlTypeMetadata& in_metadata)
 
 SqlData::~SqlData() = default;
 
-void SqlData::SetLength(unsigned int)
-{
-}
+void SqlData::SetLength(unsigned int) {}
 
 void SqlData::AttachBuffer(unsigned char*, unsigned int)
 {
@@ -60,9 +59,7 @@ SqlFixedLengthTypeBase::SqlFixedLengthTypeBase(unsigned int in_length, const Sql
 
 SqlFixedLengthTypeBase::~SqlFixedLengthTypeBase() = default;
 
-SqlDataTrivalGetBufferBase::SqlDataTrivalGetBufferBase(const SqlTypeMetadata& in_metadata) : SqlData(in_metadata)
-{
-}
+SqlDataTrivalGetBufferBase::SqlDataTrivalGetBufferBase(const SqlTypeMetadata& in_metadata) : SqlData(in_metadata) {}
 
 SqlDataTrivalGetBufferBase::~SqlDataTrivalGetBufferBase() = default;
 

@@ -78,8 +78,7 @@ public:
 };
 
 /// One fixed-size value of type T stored inline, starting at T's default (zero, 1900-01-01, ...).
-template <typename T>
-class SqlFixedLengthType : public SqlFixedLengthTypeBase
+template <typename T> class SqlFixedLengthType : public SqlFixedLengthTypeBase
 {
 public:
     explicit SqlFixedLengthType(const SqlTypeMetadata& in_metadata)

@@ -33,8 +33,7 @@ struct TDWNoImage
 {
 };
 
-template <typename Image>
-struct HolderMaker
+template <typename Image> struct HolderMaker
 {
     static AutoPtr<SqlData> Make(const SqlTypeMetadata& in_metadata)
     {
@@ -42,8 +41,7 @@ struct HolderMaker
     }
 };
 
-template <>
-struct HolderMaker<TDWVariableImage>
+template <> struct HolderMaker<TDWVariableImage>
 {
     static AutoPtr<SqlData> Make(const SqlTypeMetadata& in_metadata)
     {
@@ -59,8 +57,7 @@ struct HolderMaker<TDWVariableImage>
     }
 };
 
-template <>
-struct HolderMaker<TDWNoImage>
+template <> struct HolderMaker<TDWNoImage>
 {
     static AutoPtr<SqlData> Make(const SqlTypeMetadata& in_metadata)
     {
@@ -70,13 +67,12 @@ struct HolderMaker<TDWNoImage>
 };
 
 // The holders store exactly the images of the type-code table.
-#define TDW_SQL_TYPE(NAME, VALUE, ODBC_CODE, DISPLAY_NAME, DEFAULT_C, IMAGE, IMAGE_SIZE)                              \
+#define TDW_SQL_TYPE(NAME, VALUE, ODBC_CODE, DISPLAY_NAME, DEFAULT_C, IMAGE, IMAGE_SIZE)                               \
     static_assert(0 == (IMAGE_SIZE) || sizeof(IMAGE) == (IMAGE_SIZE), #NAME " holds a value of its image size");
 #include "TypedDataWrapper/TDWTypes.def"
 
 /// Holds the target of a wrapper between SetWrappedSqlData and Finalize.
-template <typename W>
-class SqlDataWrapperBase : public SqlDataFactory::WrappedSqlDataSetter
+template <typename W> class SqlDataWrapperBase : public SqlDataFactory::WrappedSqlDataSetter
 {
 protected:
     SqlDataWrapperBase() : m_wrapped(nullptr) {}
@@ -94,8 +90,7 @@ protected:
 };
 
 /// A fixed-size holder of the source type whose value bytes are copied into the target at Finalize.
-template <typename H, typename W>
-class WrapperSqlData final : public H, public SqlDataWrapperBase<W>
+template <typename H, typename W> class WrapperSqlData final : public H, public SqlDataWrapperBase<W>
 {
 public:
     explicit WrapperSqlData(const SqlTypeMetadata& in_metadata) : H(in_metadata) {}
@@ -115,7 +110,8 @@ public:
 /// An owned variable-length holder of the source type that writes straight into the target's buffer.
 template <>
 class WrapperSqlData<SqlVarLengthOwnedType, SqlVarLengthOwnedType> final
-    : public SqlVarLengthOwnedType, public SqlDataWrapperBase<SqlVarLengthOwnedType>
+    : public SqlVarLengthOwnedType,
+      public SqlDataWrapperBase<SqlVarLengthOwnedType>
 {
 public:
     explicit WrapperSqlData(const SqlTypeMetadata& in_metadata) : SqlVarLengthOwnedType(in_metadata) {}
@@ -197,9 +193,8 @@ bool IsDoubleCode(std::int16_t in_sqlType)
 /// Text of the source encoding reads the same in the target encoding.
 bool SameCharacters(EncodingType in_source, EncodingType in_target)
 {
-    const auto isCp1252 = [](EncodingType in_encoding) {
-        return ENC_CP1252 == in_encoding || ENC_IBM_5348 == in_encoding;
-    };
+    const auto isCp1252 = [](EncodingType in_encoding)
+    { return ENC_CP1252 == in_encoding || ENC_IBM_5348 == in_encoding; };
     if (in_source == in_target || (isCp1252(in_source) && isCp1252(in_target)))
         return true;
     return ENC_US_ASCII == in_source && in_target >= ENC_MIN && in_target <= ENC_MAX &&
@@ -230,7 +225,7 @@ AutoPtr<SqlData> SqlDataFactory::CreateNewSqlData(const SqlTypeMetadata& in_meta
         return custom;
     switch (in_metadata.GetTDWType())
     {
-#define TDW_SQL_TYPE(NAME, VALUE, ODBC_CODE, DISPLAY_NAME, DEFAULT_C, IMAGE, IMAGE_SIZE)                              \
+#define TDW_SQL_TYPE(NAME, VALUE, ODBC_CODE, DISPLAY_NAME, DEFAULT_C, IMAGE, IMAGE_SIZE)                               \
     case NAME:                                                                                                         \
         return HolderMaker<IMAGE>::Make(in_metadata);
 #include "TypedDataWrapper/TDWTypes.def"
@@ -239,8 +234,9 @@ AutoPtr<SqlData> SqlDataFactory::CreateNewSqlData(const SqlTypeMetadata& in_meta
     }
 }
 
-SqlDataFactory::WrappedSqlDataSetter* SqlDataFactory::CreateWrapperForStandardEquivalentTypes(
-    const SqlTypeMetadata& in_source, const SqlTypeMetadata& in_target, AutoPtr<SqlData>& out_wrapper)
+SqlDataFactory::WrappedSqlDataSetter*
+SqlDataFactory::CreateWrapperForStandardEquivalentTypes(const SqlTypeMetadata& in_source,
+                                                        const SqlTypeMetadata& in_target, AutoPtr<SqlData>& out_wrapper)
 {
     out_wrapper.Reset();
     if (0 != in_source.GetUserDataType() || 0 != in_target.GetUserDataType())

@@ -19,8 +19,7 @@ const char* const TDW_SQL_TYPE_NAMES[] = {
 #define TDW_SQL_TYPE(NAME, VALUE, ODBC_CODE, DISPLAY_NAME, DEFAULT_C, IMAGE, IMAGE_SIZE) #NAME,
 #include "TypedDataWrapper/TDWTypes.def"
 };
-static_assert(sizeof(TDW_SQL_TYPE_NAMES) / sizeof(TDW_SQL_TYPE_NAMES[0]) ==
-                  TDW_LAST_SQL_TYPE - TDW_FIRST_SQL_TYPE + 1,
+static_assert(sizeof(TDW_SQL_TYPE_NAMES) / sizeof(TDW_SQL_TYPE_NAMES[0]) == TDW_LAST_SQL_TYPE - TDW_FIRST_SQL_TYPE + 1,
               "one name per SQL type code");
 } // namespace
 

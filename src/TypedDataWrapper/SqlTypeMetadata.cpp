@@ -7,8 +7,8 @@
 #include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
 #include "Support/ovrin_throw.h"
 #include "TypedDataWrapper/IConversionFlagsSource.h"
-#include "TypedDataWrapper/IntervalKindTraits.h"
 #include "TypedDataWrapper/Internal/SqlTypeRegistry.h"
+#include "TypedDataWrapper/IntervalKindTraits.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <string>
@@ -139,7 +139,8 @@ std::uint64_t SqlTypeMetadata::GetColumnSize() const
     if (TDW_SQL_TYPE_TIMESTAMP == m_tdwType)
         return 0 == m_precision ? 19 : static_cast<std::uint64_t>(m_precision + 20);
     if (IsIntervalType())
-        return static_cast<std::uint64_t>(GetIntervalColumnSize(IntervalKindOf(m_sqlType), m_intervalPrecision, m_precision));
+        return static_cast<std::uint64_t>(
+            GetIntervalColumnSize(IntervalKindOf(m_sqlType), m_intervalPrecision, m_precision));
     return m_columnSize;
 }
 
@@ -162,7 +163,8 @@ std::uint64_t SqlTypeMetadata::GetDisplaySize() const
     if (TDW_SQL_TYPE_TIME == m_tdwType || TDW_SQL_TYPE_TIMESTAMP == m_tdwType)
         return GetColumnSize();
     if (IsIntervalType())
-        return static_cast<std::uint64_t>(GetIntervalDisplaySize(IntervalKindOf(m_sqlType), m_intervalPrecision, m_precision));
+        return static_cast<std::uint64_t>(
+            GetIntervalDisplaySize(IntervalKindOf(m_sqlType), m_intervalPrecision, m_precision));
     return m_displaySize;
 }
 

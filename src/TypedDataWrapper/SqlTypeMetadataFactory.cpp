@@ -72,8 +72,8 @@ AutoPtr<SqlTypeMetadata> SqlTypeMetadataFactory::CreateNewSqlTypeMetadata(short 
     return metadata;
 }
 
-void SqlTypeMetadataFactory::SetupStandardMetadata(SqlTypeMetadata& io_metadata, short in_sqlType,
-                                                   bool in_isUnsigned, TDWBufferOwnership in_ownership)
+void SqlTypeMetadataFactory::SetupStandardMetadata(SqlTypeMetadata& io_metadata, short in_sqlType, bool in_isUnsigned,
+                                                   TDWBufferOwnership in_ownership)
 {
     io_metadata.SetSqlType(in_sqlType);
     io_metadata.SetUserDataType(0);
@@ -87,9 +87,9 @@ void SqlTypeMetadataFactory::SetupStandardMetadata(SqlTypeMetadata& io_metadata,
     const Internal::SqlTypeRow* row = Internal::FindSqlTypeRow(in_sqlType);
     if (!row)
     {
-        OVRIN_THROW(SupportException(SupportError(SI_ERR_INVALID_SQL_TYPE),
-                                     QEL_LOCALIZABLE_STRING_VEC2(utilities.GetStringForSqlType(in_sqlType),
-                                                                 std::to_string(in_sqlType))));
+        OVRIN_THROW(SupportException(
+            SupportError(SI_ERR_INVALID_SQL_TYPE),
+            QEL_LOCALIZABLE_STRING_VEC2(utilities.GetStringForSqlType(in_sqlType), std::to_string(in_sqlType))));
     }
 
     // The order matters: SetPrecision's rules read the flags and the type code set so far.
@@ -163,9 +163,9 @@ void SqlTypeMetadataFactory::SetStandardTypeDefaults(short in_sqlType, SqlTypeMe
     case Internal::RESTORE_NOTHING:
         break;
     case Internal::RESTORE_NOT_SUPPORTED:
-        OVRIN_THROW(SupportException(SupportError(SI_ERR_INVALID_SQL_TYPE),
-                                     QEL_LOCALIZABLE_STRING_VEC2(GetUtilities().GetStringForSqlType(in_sqlType),
-                                                                 std::to_string(in_sqlType))));
+        OVRIN_THROW(SupportException(
+            SupportError(SI_ERR_INVALID_SQL_TYPE),
+            QEL_LOCALIZABLE_STRING_VEC2(GetUtilities().GetStringForSqlType(in_sqlType), std::to_string(in_sqlType))));
     }
 }
 

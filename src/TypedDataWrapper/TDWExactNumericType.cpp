@@ -4,9 +4,9 @@
 #include "Support/ErrorException.h"
 #include "Support/Exceptions/SupportException.h"
 #include "Support/LocalizableStringVecBuilder.h"
+#include "Support/PlatformAbstraction/NumberConverter.h"
 #include "Support/ovrin_throw.h"
 #include "Support/ovrin_wstring.h"
-#include "Support/PlatformAbstraction/NumberConverter.h"
 
 #include <sqltypes.h>
 
@@ -45,13 +45,14 @@ bool IsDigit(char in_char)
 
 [[noreturn]] void ThrowRangeError(const std::string& in_text, const char* in_operation)
 {
-    OVRIN_THROW(SupportException(SupportError(SI_ERR_TDW_NUMERIC_RANGE),
-                                 QEL_LOCALIZABLE_STRING_VEC2(in_text, in_operation)));
+    OVRIN_THROW(
+        SupportException(SupportError(SI_ERR_TDW_NUMERIC_RANGE), QEL_LOCALIZABLE_STRING_VEC2(in_text, in_operation)));
 }
 
 [[noreturn]] void ThrowArithmeticError(const char* in_operation)
 {
-    OVRIN_THROW(SupportException(SupportError(SI_ERR_TDW_NUMERIC_ARITHMETIC), QEL_LOCALIZABLE_STRING_VEC1(in_operation)));
+    OVRIN_THROW(
+        SupportException(SupportError(SI_ERR_TDW_NUMERIC_ARITHMETIC), QEL_LOCALIZABLE_STRING_VEC1(in_operation)));
 }
 
 [[noreturn]] void ThrowArithmeticError(const std::string& in_text, const char* in_operation)
@@ -67,9 +68,7 @@ long long DigitsNeeded(long long in_digits, long long in_exponent)
 }
 } // namespace
 
-TDWExactNumericType::TDWExactNumericType() : m_exponent(0), m_sign(1), m_invalid(0), m_unused{}
-{
-}
+TDWExactNumericType::TDWExactNumericType() : m_exponent(0), m_sign(1), m_invalid(0), m_unused{} {}
 
 TDWExactNumericType::TDWExactNumericType(std::uint64_t in_magnitude, int in_scale, std::int16_t in_sign)
     : TDWExactNumericType()
@@ -162,8 +161,8 @@ TDWExactNumericType::TDWExactNumericType(const tagSQL_NUMERIC_STRUCT& in_numeric
 }
 
 TDWExactNumericType::TDWExactNumericType(const TDWExactNumericType& in_other)
-    : m_exponent(in_other.m_exponent), m_magnitude(in_other.m_magnitude), m_sign(in_other.m_sign), m_invalid(0),
-      m_unused{}
+    : m_exponent(in_other.m_exponent), m_magnitude(in_other.m_magnitude), m_sign(in_other.m_sign),
+      m_invalid(0), m_unused{}
 {
 }
 
@@ -300,7 +299,8 @@ void TDWExactNumericType::FromString(const char* in_text, std::size_t in_length)
         m_sign = '-' == in_text[0] ? -1 : 1;
         ++position;
     }
-    const auto setZero = [this](std::int32_t in_exponent) {
+    const auto setZero = [this](std::int32_t in_exponent)
+    {
         m_magnitude.Clear();
         m_exponent = in_exponent;
     };
@@ -414,7 +414,8 @@ void TDWExactNumericType::FromString(const char* in_text, std::size_t in_length)
         {
             ThrowStringError(in_text, in_length);
         }
-        const bool accepted = written > 0 ? written - 32767 <= exponent : (written < 0 ? exponent <= written + 32767 : true);
+        const bool accepted =
+            written > 0 ? written - 32767 <= exponent : (written < 0 ? exponent <= written + 32767 : true);
         if (!accepted)
             ThrowStringError(in_text, in_length);
         exponent += written;
@@ -643,14 +644,13 @@ bool TDWExactNumericType::SetScale(std::int16_t in_scale)
 void TDWExactNumericType::Round(std::int16_t in_scale)
 {
     const long long shift = static_cast<long long>(m_exponent) + in_scale;
-    if (!IsZero() && (shift > 140 || m_magnitude.ScaleByPow10AndRound(
-                                          static_cast<int>(std::max<long long>(shift, INT32_MIN)))))
+    if (!IsZero() &&
+        (shift > 140 || m_magnitude.ScaleByPow10AndRound(static_cast<int>(std::max<long long>(shift, INT32_MIN)))))
         ThrowArithmeticError("Round");
     m_exponent = -in_scale;
 }
 
-TDWExactNumericType& TDWExactNumericType::Adjust(std::uint16_t in_precision, std::int16_t in_scale,
-                                                 bool* out_truncated)
+TDWExactNumericType& TDWExactNumericType::Adjust(std::uint16_t in_precision, std::int16_t in_scale, bool* out_truncated)
 {
     if (in_scale > static_cast<int>(in_precision))
         ThrowRangeError(ToString(true), "Adjust");

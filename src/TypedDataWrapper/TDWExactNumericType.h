@@ -179,10 +179,8 @@ private:
     /// A copy of the magnitude scaled to exponent 0 (truncating); true when the scaling overflowed.
     bool GetIntegralMagnitude(LargeInteger& out_magnitude) const;
 
-    template <typename T>
-    T GetSigned(T (LargeInteger::*in_getter)(bool, bool&) const, bool& out_overflow) const;
-    template <typename T>
-    T GetUnsigned(T (LargeInteger::*in_getter)(bool&) const, bool& out_overflow) const;
+    template <typename T> T GetSigned(T (LargeInteger::*in_getter)(bool, bool&) const, bool& out_overflow) const;
+    template <typename T> T GetUnsigned(T (LargeInteger::*in_getter)(bool&) const, bool& out_overflow) const;
 
     std::int32_t m_exponent;
     LargeInteger m_magnitude;

@@ -138,7 +138,8 @@ double TDWExactNumericType::GetDouble(bool& out_overflow) const
     out_overflow = false;
     char text[SCIENTIFIC_BUFFER_SIZE];
     const std::size_t length = ToCharArrayInScientific(text);
-    const double result = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(text, length, false, nullptr);
+    const double result =
+        NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(text, length, false, nullptr);
     if (std::isinf(result))
     {
         out_overflow = true;

@@ -5,10 +5,10 @@
 #include "Support/Exceptions/BadPrecisionException.h"
 #include "Support/Exceptions/SupportException.h"
 #include "Support/LocalizableStringVecBuilder.h"
+#include "Support/PlatformAbstraction/NumberConverter.h"
 #include "Support/ovrin_throw.h"
 #include "Support/ovrin_wstring.h"
 #include "TypedDataWrapper/IntervalKindTraits.h"
-#include "Support/PlatformAbstraction/NumberConverter.h"
 
 #include <algorithm>
 #include <cstring>
@@ -152,12 +152,11 @@ void TDWDaySecondInterval::Set(const char* in_text, std::size_t in_length, bool 
         if (in_throwOnError)
         {
             const std::size_t shown = std::find(rest, rest + restLength, '\0') - rest;
-            OVRIN_THROW(SupportException(
-                SupportError(SI_ERR_INVALID_DAYSECOND_INTERVAL_VALUE),
-                std::move(LocalizableStringVecBuilder(1).AddParameter(rest, static_cast<int>(std::min<std::size_t>(
-                                                                                  shown, INT32_MAX)),
-                                                                      ovrin_wstring::s_appCharEncoding))
-                    .GetParameters()));
+            OVRIN_THROW(SupportException(SupportError(SI_ERR_INVALID_DAYSECOND_INTERVAL_VALUE),
+                                         std::move(LocalizableStringVecBuilder(1).AddParameter(
+                                                       rest, static_cast<int>(std::min<std::size_t>(shown, INT32_MAX)),
+                                                       ovrin_wstring::s_appCharEncoding))
+                                             .GetParameters()));
         }
         Day = Hour = Minute = Second = Fraction = UINT32_MAX;
         return;
@@ -186,7 +185,8 @@ char* GetLeadingIntervalField(std::uint32_t in_value, bool in_isNegative, std::i
 {
     OVRIN_ASSERT(in_leadingPrecision <= static_cast<std::int32_t>(in_length) - 2);
     OVRIN_ASSERT(io_buffer);
-    char* first = NumberConverter::Int_And_Float_Impl<unsigned int>::ConvertToString(in_value, in_length, io_buffer, true);
+    char* first =
+        NumberConverter::Int_And_Float_Impl<unsigned int>::ConvertToString(in_value, in_length, io_buffer, true);
     const char* nul = io_buffer + in_length - 1;
     if (in_pad)
     {
@@ -221,8 +221,8 @@ bool LTrimAndGetSign(const char*& io_text, std::size_t& io_length)
 }
 
 template <std::size_t N>
-void ConvertSlices(const char* in_source, std::size_t in_length, const std::size_t* in_positions,
-                   std::size_t in_count, std::uint32_t* (&out_targets)[N])
+void ConvertSlices(const char* in_source, std::size_t in_length, const std::size_t* in_positions, std::size_t in_count,
+                   std::uint32_t* (&out_targets)[N])
 {
     OVRIN_ASSERT(in_source);
     OVRIN_ASSERT(in_positions);

@@ -91,8 +91,8 @@ struct TDWDaySecondInterval
     std::uint8_t Padding[3] = {};
 
     bool IsValid() const;
-    static bool Validate(std::uint32_t in_day, std::uint32_t in_hour, std::uint32_t in_minute,
-                         std::uint32_t in_second, std::uint32_t in_fraction);
+    static bool Validate(std::uint32_t in_day, std::uint32_t in_hour, std::uint32_t in_minute, std::uint32_t in_second,
+                         std::uint32_t in_fraction);
 
     /// Parses [+|-]d h:m:s.f (the four separators are required; each field digits only). A bad text throws
     /// SupportException (InvalidDaySecondIntervalValue) with the throw flag, else sets every field to all ones. With
@@ -166,7 +166,7 @@ bool LTrimAndGetSign(const char*& io_text, std::size_t& io_length);
 /// Parses the count + 1 slices between the delimiter positions into the first targets (strict unsigned 32-bit
 /// numbers; errors propagate as ErrorException) and sets the remaining targets to 0.
 template <std::size_t N>
-void ConvertSlices(const char* in_source, std::size_t in_length, const std::size_t* in_positions,
-                   std::size_t in_count, std::uint32_t* (&out_targets)[N]);
+void ConvertSlices(const char* in_source, std::size_t in_length, const std::size_t* in_positions, std::size_t in_count,
+                   std::uint32_t* (&out_targets)[N]);
 } // namespace Support
 } // namespace Ovrin

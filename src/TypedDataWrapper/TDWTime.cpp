@@ -53,8 +53,7 @@ std::string TDWTime::ToString(std::uint16_t in_precision, bool in_keepZeroFracti
     if (in_precision > 0 && (0 != Fraction || in_keepZeroFraction))
     {
         std::snprintf(text, sizeof text, "%.2u:%.2u:%.2u.%.*u", static_cast<unsigned>(Hour),
-                      static_cast<unsigned>(Minute), static_cast<unsigned>(Second), 9,
-                      static_cast<unsigned>(Fraction));
+                      static_cast<unsigned>(Minute), static_cast<unsigned>(Second), 9, static_cast<unsigned>(Fraction));
         return std::string(text, 9 + in_precision); // the fraction is cut, never rounded
     }
     const int length = std::snprintf(text, sizeof text, "%.2u:%.2u:%.2u", static_cast<unsigned>(Hour),

@@ -44,8 +44,8 @@ bool ConvertFourDigitStringToInteger(const char* in_text, std::int16_t& out_valu
 
 TimestampTextResult ParseTime(TDWTimestamp& io_value, const char* in_text, std::size_t in_length)
 {
-    switch (Internal::ParseTimeText(in_text, in_length, io_value.Hour, io_value.Minute, io_value.Second,
-                                    io_value.Fraction))
+    switch (
+        Internal::ParseTimeText(in_text, in_length, io_value.Hour, io_value.Minute, io_value.Second, io_value.Fraction))
     {
     case Internal::TimeTextResult::OK:
         return TimestampTextResult::OK;
@@ -128,7 +128,8 @@ bool TDWTimestamp::IsValid() const
 bool TDWTimestamp::Validate(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day, std::uint16_t in_hour,
                             std::uint16_t in_minute, std::uint16_t in_second, std::uint32_t in_fraction)
 {
-    return TDWDate::Validate(in_year, in_month, in_day) && TDWTime::Validate(in_hour, in_minute, in_second, in_fraction);
+    return TDWDate::Validate(in_year, in_month, in_day) &&
+           TDWTime::Validate(in_hour, in_minute, in_second, in_fraction);
 }
 
 std::size_t TDWTimestamp::ToCharArray(char* out_buffer, std::uint16_t in_precision, bool in_keepZeroFraction) const
@@ -136,10 +137,10 @@ std::size_t TDWTimestamp::ToCharArray(char* out_buffer, std::uint16_t in_precisi
     if (!IsValid())
         Internal::ThrowInvalidValueOperation("ToCharArray", __FILE__, __LINE__);
     const unsigned int digits = std::min<unsigned int>(in_precision, 9);
-    const int length = std::snprintf(out_buffer, digits + 23, "%.4d-%.2u-%.2u %.2u:%.2u:%.2u", static_cast<int>(Year),
-                                     static_cast<unsigned>(Month), static_cast<unsigned>(Day),
-                                     static_cast<unsigned>(Hour), static_cast<unsigned>(Minute),
-                                     static_cast<unsigned>(Second));
+    const int length =
+        std::snprintf(out_buffer, digits + 23, "%.4d-%.2u-%.2u %.2u:%.2u:%.2u", static_cast<int>(Year),
+                      static_cast<unsigned>(Month), static_cast<unsigned>(Day), static_cast<unsigned>(Hour),
+                      static_cast<unsigned>(Minute), static_cast<unsigned>(Second));
     if (length < 0 || static_cast<unsigned int>(length) >= digits + 23)
         throw std::runtime_error("TDWTimestamp::ToCharArray: ovrin_sprintf failed.");
     std::size_t written = static_cast<std::size_t>(length);

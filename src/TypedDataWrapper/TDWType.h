@@ -56,9 +56,9 @@ enum TDWTypeFlag : std::uint16_t
 /// How the length of a character or binary type counts.
 enum TDWLengthUnit : std::int32_t
 {
-    TDW_LENGTH_OCTETS = 0,      // the stored octet length is authoritative
-    TDW_LENGTH_CODE_UNITS = 1,  // code units of the encoding (bytes for binary types)
-    TDW_LENGTH_CODE_POINTS = 2  // code points (character types only)
+    TDW_LENGTH_OCTETS = 0,     // the stored octet length is authoritative
+    TDW_LENGTH_CODE_UNITS = 1, // code units of the encoding (bytes for binary types)
+    TDW_LENGTH_CODE_POINTS = 2 // code points (character types only)
 };
 } // namespace Support
 } // namespace Ovrin

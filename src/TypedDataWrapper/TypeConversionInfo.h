@@ -22,8 +22,8 @@ class TypeMetadata;
 class TypeConversionInfo
 {
 public:
-    static constexpr int C_TYPE_MIN = -28;  // the lowest code of both maps
-    static constexpr int MAP_SIZE = 142;    // codes -28 to 113
+    static constexpr int C_TYPE_MIN = -28; // the lowest code of both maps
+    static constexpr int MAP_SIZE = 142;   // codes -28 to 113
 
     TypeConversionInfo();
     TypeConversionInfo(SqlCDataTypeUtilities* in_cTypeUtilities, SqlDataTypeUtilities* in_sqlTypeUtilities,

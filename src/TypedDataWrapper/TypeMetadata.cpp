@@ -17,9 +17,9 @@ const std::map<short, AttributeType> s_noCustomFields;
 
 [[noreturn]] void ThrowNoCustomFields(const char* in_operation, int in_line)
 {
-    OVRIN_THROW(InvalidOperationException(
-        SupportError(SI_ERR_INVALID_OPR),
-        QEL_LOCALIZABLE_STRING_VEC3(in_operation, __FILE__, std::to_string(in_line))));
+    OVRIN_THROW(
+        InvalidOperationException(SupportError(SI_ERR_INVALID_OPR),
+                                  QEL_LOCALIZABLE_STRING_VEC3(in_operation, __FILE__, std::to_string(in_line))));
 }
 } // namespace
 
@@ -50,8 +50,8 @@ const std::map<short, AttributeType>& TypeMetadata::GetCustomFields() const
 
 void TypeMetadata::ClearTypeFlags()
 {
-    m_isApproximateNumeric = m_isBinary = m_isCharacter = m_isDatetime = m_isExactNumeric = m_isInteger =
-        m_isInterval = m_isLOB = m_isTime = m_isWideCharacter = false;
+    m_isApproximateNumeric = m_isBinary = m_isCharacter = m_isDatetime = m_isExactNumeric = m_isInteger = m_isInterval =
+        m_isLOB = m_isTime = m_isWideCharacter = false;
 }
 
 void TypeMetadata::SetTypeFlags(std::uint16_t in_flags)

@@ -13,9 +13,7 @@ namespace Ovrin
 {
 namespace Support
 {
-UtilityFactory::UtilityFactory() : m_connection(nullptr)
-{
-}
+UtilityFactory::UtilityFactory() : m_connection(nullptr) {}
 
 UtilityFactory::~UtilityFactory() = default;
 

@@ -71,19 +71,23 @@ TEST(ConversionResultTest, AllStatesThroughCheck)
         const ConversionResult result(ovrin_wstring("Key"), SUPPORT_ERROR, c.state);
         RecordingWarningListener listener;
         std::string posted;
-        const OvrinTest::ThrownError lenient = Thrown([&] {
-            const bool isError = result.Check(listener, 3, 7, false);
-            EXPECT_EQ(CONV_STRING_TRUNCATION != c.state && CONV_FRACTIONAL_TRUNCATION != c.state, isError) << c.state;
-        });
+        const OvrinTest::ThrownError lenient = Thrown(
+            [&]
+            {
+                const bool isError = result.Check(listener, 3, 7, false);
+                EXPECT_EQ(CONV_STRING_TRUNCATION != c.state && CONV_FRACTIONAL_TRUNCATION != c.state, isError)
+                    << c.state;
+            });
         posted = lenient.thrown ? "thrown " + lenient.sqlState + " " + lenient.key
                                 : (listener.posted.size() == 1 ? Posted(listener.posted[0]) : "nothing");
         EXPECT_EQ(c.posted, posted) << c.state;
 
         RecordingWarningListener strictListener;
         const OvrinTest::ThrownError strict = Thrown([&] { result.Check(strictListener, 3, 7, true); });
-        const std::string thrown = strict.thrown ? strict.sqlState + " " + strict.key +
-                                                       (strict.params.empty() ? "" : " " + OvrinTest::Join(strict.params))
-                                                 : (strictListener.posted.size() == 1 ? "posted" : "nothing");
+        const std::string thrown = strict.thrown
+                                       ? strict.sqlState + " " + strict.key +
+                                             (strict.params.empty() ? "" : " " + OvrinTest::Join(strict.params))
+                                       : (strictListener.posted.size() == 1 ? "posted" : "nothing");
         EXPECT_EQ(c.thrown, thrown) << c.state;
     }
 
@@ -109,7 +113,8 @@ TEST(ConversionResultTest, AllStatesThroughCheck)
     EXPECT_NE(std::string::npos,
               Thrown([&] { unchecked.Check(listener, 0, 0, false); }).key.find("did not override this method"));
     const ConversionResult beyond(ovrin_wstring("Key"), SUPPORT_ERROR, static_cast<ConversionState>(17));
-    EXPECT_NE(std::string::npos, Thrown([&] { beyond.Check(listener, 0, 0, false); }).key.find("Should never get here."));
+    EXPECT_NE(std::string::npos,
+              Thrown([&] { beyond.Check(listener, 0, 0, false); }).key.find("Should never get here."));
 }
 
 TEST(ConversionResultTest, SharedResults)
@@ -160,11 +165,12 @@ TEST(ConversionResultTest, SharedResults)
         Thrown([] { ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(static_cast<TypeConversionOverflowSpecifier>(3)); });
     EXPECT_EQ("InvalidArgumentParam", bad.key);
     EXPECT_EQ("in_overflowInfo", bad.params.at(0));
-    EXPECT_EQ("in_fractionalTruncationInfo",
-              Thrown([] {
-                  ConversionResult::FRACTIONAL_TRUNCATION_CONV_RESULT(
-                      static_cast<TypeConversionFractionalTruncationSpecifier>(-1));
-              }).params.at(0));
+    EXPECT_EQ("in_fractionalTruncationInfo", Thrown(
+                                                 [] {
+                                                     ConversionResult::FRACTIONAL_TRUNCATION_CONV_RESULT(
+                                                         static_cast<TypeConversionFractionalTruncationSpecifier>(-1));
+                                                 })
+                                                 .params.at(0));
 }
 
 TEST(ConversionResultTest, PositionsAndPreformattedResults)
@@ -182,10 +188,12 @@ TEST(ConversionResultTest, PositionsAndPreformattedResults)
                                                CONV_OVERFLOW_UNKNOWN, CONV_FRACTIONAL_UNKNOWN, true);
     EXPECT_FALSE(preformattedWarning.Check(listener, 1, 1, true)); // warnings are never thrown
     EXPECT_EQ("preformatted-warning 01004 -1 cut here [] r1 c1", Posted(listener.posted.at(3)));
-    const OvrinTest::ThrownError thrown = Thrown([] {
-        RecordingWarningListener unused;
-        ConversionResult::MAKE_INDICATOR_VAR_NOT_SUPPLIED().Check(unused, 0, 0, true);
-    });
+    const OvrinTest::ThrownError thrown = Thrown(
+        []
+        {
+            RecordingWarningListener unused;
+            ConversionResult::MAKE_INDICATOR_VAR_NOT_SUPPLIED().Check(unused, 0, 0, true);
+        });
     EXPECT_EQ("22002", thrown.sqlState);
 
     const ConversionResult preformattedNumeric(ovrin_wstring("text"), ODBC_ERROR, CONV_NUMERIC_OUT_OF_RANGE,
@@ -242,14 +250,19 @@ TEST(ConversionResultTest, UnsafeCheckPostsWarningsAndThrowsErrors)
     ConversionUtilities::CheckConversionResultUnsafe(
         &listener, &ConversionResult::MAKE_FRACTIONAL_TRUNCATION(CONV_FRACTIONAL_ROUNDED_UP), 0, 0);
     EXPECT_EQ("warning 01S07 3 FractionalTrunc [] r0 c0", Posted(listener.posted.at(0)));
-    EXPECT_EQ("22018", Thrown([&] {
-                  ConversionUtilities::CheckConversionResultUnsafe(
-                      &listener, &ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST(), 0, 0);
-              }).sqlState);
-    EXPECT_EQ("runtime_error", Thrown([&] {
-                  ConversionUtilities::CheckConversionResultUnsafe(nullptr, &ConversionResult::MAKE_STRING_TRUNCATION(),
-                                                                   0, 0);
-              }).type);
+    EXPECT_EQ("22018", Thrown(
+                           [&]
+                           {
+                               ConversionUtilities::CheckConversionResultUnsafe(
+                                   &listener, &ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST(), 0, 0);
+                           })
+                           .sqlState);
+    EXPECT_EQ("runtime_error", Thrown(
+                                   [&] {
+                                       ConversionUtilities::CheckConversionResultUnsafe(
+                                           nullptr, &ConversionResult::MAKE_STRING_TRUNCATION(), 0, 0);
+                                   })
+                                   .type);
     EXPECT_EQ("runtime_error",
               Thrown([&] { ConversionUtilities::CheckConversionResultUnsafe(&listener, nullptr, 0, 0); }).type);
 }

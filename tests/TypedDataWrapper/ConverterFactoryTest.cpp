@@ -21,8 +21,8 @@
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include "Support/SingletonWrapperT.h"
-#include "TypedDataTestUtilities.h"
 #include "TypeUtilitiesTest.h"
+#include "TypedDataTestUtilities.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -38,8 +38,7 @@ namespace Support
 // Test functors in cells that no family fills (the NOTYPE row lies outside the matrix).
 
 /// Plain: copies the source bytes, reports the source length, posts truncation when they do not fit.
-template <>
-struct SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_BINARY>
+template <> struct SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_BINARY>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
         : targetBufferLength(in_context.GetTargetBufferLength()), sourceEncoding(in_context.GetSourceEncoding()),
@@ -78,8 +77,7 @@ struct SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_CHAR> final
 };
 
 /// With an extra argument: the captured option comes as a further argument of the call.
-template <>
-struct SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_WCHAR>
+template <> struct SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_WCHAR>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
         : pad(in_context.GetOption(&IConversionFlagsSource::IsPaddingIntervalLeadingField))
@@ -133,8 +131,9 @@ TEST_F(ConverterFactoryTest, UnsupportedPairsNameBothTypes)
 
     // A DEFAULT target stands for the default C type in the look-up, and keeps its name in the message.
     SqlCData defaultTarget(m_cFactory, SQL_C_DEFAULT);
-    EXPECT_EQ("SQL_BINARY|SQL_C_DEFAULT",
-              OvrinTest::Join(Thrown([&] { factory.CreateNewSqlToCConverter(*binary, defaultTarget, &m_listener); }).params));
+    EXPECT_EQ(
+        "SQL_BINARY|SQL_C_DEFAULT",
+        OvrinTest::Join(Thrown([&] { factory.CreateNewSqlToCConverter(*binary, defaultTarget, &m_listener); }).params));
     AutoPtr<SqlTypeMetadata> unknownType = m_sqlFactory.CreateNewSqlTypeMetadata(0);
     AutoPtr<SqlData> unknown(new SqlFixedLengthType<int>(*unknownType));
     EXPECT_EQ("in_srcTDWType", Thrown([&] { factory.CreateNewSqlToCConverter(*unknown, defaultTarget, &m_listener); })
@@ -142,8 +141,9 @@ TEST_F(ConverterFactoryTest, UnsupportedPairsNameBothTypes)
 
     EXPECT_EQ("SQL_C_SLONG|SQL_BINARY",
               OvrinTest::Join(Thrown([&] { factory.CreateNewCToSqlConverter(slong, *binary, &m_listener); }).params));
-    EXPECT_EQ("SQL_BINARY|SQL_BINARY",
-              OvrinTest::Join(Thrown([&] { factory.CreateNewSqlToSqlConverter(*binary, *binary, &m_listener); }).params));
+    EXPECT_EQ(
+        "SQL_BINARY|SQL_BINARY",
+        OvrinTest::Join(Thrown([&] { factory.CreateNewSqlToSqlConverter(*binary, *binary, &m_listener); }).params));
     EXPECT_EQ("runtime_error", Thrown([&] { factory.CreateNewSqlToCConverter(*binary, slong, nullptr); }).type);
     EXPECT_FALSE(factory.CanConvertCustomCTypeToSql(20000, TDW_SQL_CHAR));
     EXPECT_FALSE(factory.CanConvertSqlToCustomCType(TDW_SQL_CHAR, 20000));
@@ -152,7 +152,8 @@ TEST_F(ConverterFactoryTest, UnsupportedPairsNameBothTypes)
 /// Answers every pair itself.
 struct HookedFactory : SqlConverterFactory
 {
-    AutoPtr<ISqlToCConverter> CreateNewCustomSqlToCConverter(const SqlData&, const SqlCData&, IWarningListener*) override
+    AutoPtr<ISqlToCConverter> CreateNewCustomSqlToCConverter(const SqlData&, const SqlCData&,
+                                                             IWarningListener*) override
     {
         ++hookCalls;
         return AutoPtr<ISqlToCConverter>(new QelSqlToCConverter<SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_CHAR>>({}));
@@ -190,8 +191,8 @@ TEST_F(ConverterFactoryTest, MatrixCellsAndGaps)
     EXPECT_EQ(SQL_TO_C_EMPTY, cell(TDW_SQL_BIT, TDW_C_GUID));
     for (int target = 0; target < TDW_TYPE_COUNT; ++target)
     {
-        const bool guidTarget = TDW_C_CHAR == target || TDW_C_WCHAR == target || TDW_C_BINARY == target ||
-                                TDW_C_GUID == target;
+        const bool guidTarget =
+            TDW_C_CHAR == target || TDW_C_WCHAR == target || TDW_C_BINARY == target || TDW_C_GUID == target;
         EXPECT_EQ(guidTarget, SQL_TO_C_EMPTY != cell(TDW_SQL_GUID, static_cast<TDWType>(target))) << target;
         for (TDWType never : {TDW_C_DEFAULT, TDW_C_XML, TDW_C_CUSTOM})
             EXPECT_EQ(SQL_TO_C_EMPTY, cell(static_cast<TDWType>(target), never));
@@ -203,7 +204,8 @@ TEST_F(ConverterFactoryTest, MatrixCellsAndGaps)
     {
         for (int c = 0; c < TDW_TYPE_COUNT; ++c)
         {
-            const SqlToCBuilderFunc builder = factory.GetSqlToCBuilder(static_cast<TDWType>(s), static_cast<TDWType>(c));
+            const SqlToCBuilderFunc builder =
+                factory.GetSqlToCBuilder(static_cast<TDWType>(s), static_cast<TDWType>(c));
             filled += builder ? 1 : 0;
             if (builder)
             {
@@ -224,10 +226,11 @@ TEST_F(ConverterFactoryTest, SingleValueConverter)
     target.GetMetadata()->SetOctetLength(4);
     AutoPtr<ISqlToCConverter> converter =
         QelSqlToCDefaultBuilder<TDW_SQL_NOTYPE, TDW_C_BINARY>::Builder(*sourceType, *target.GetMetadata(), nullptr);
-    auto& functor = static_cast<QelSqlToCConverter<SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_BINARY>>&>(*converter).GetFunctor();
+    auto& functor =
+        static_cast<QelSqlToCConverter<SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_BINARY>>&>(*converter).GetFunctor();
     EXPECT_EQ(4, functor.targetBufferLength); // captured at build time
     EXPECT_EQ(ENC_UTF_8, functor.sourceEncoding);
-    EXPECT_TRUE(functor.keepLeadingZero);     // from the SQL description's flags source
+    EXPECT_TRUE(functor.keepLeadingZero); // from the SQL description's flags source
     Flags override;
     AutoPtr<ISqlToCConverter> overridden =
         QelSqlToCDefaultBuilder<TDW_SQL_NOTYPE, TDW_C_BINARY>::Builder(*sourceType, *target.GetMetadata(), &override);
@@ -263,7 +266,7 @@ TEST_F(ConverterFactoryTest, SingleValueConverter)
     source->SetNull(true);
     EXPECT_EQ(nullptr, converter->Convert(*source, target));
     EXPECT_TRUE(target.IsNull());
-    EXPECT_EQ(2, target.GetLength()); // kept
+    EXPECT_EQ(2, target.GetLength());      // kept
     EXPECT_EQ(callsBefore, functor.calls); // not called for NULL
 
     source->SetNull(false);
@@ -280,15 +283,16 @@ TEST_F(ConverterFactoryTest, FunctorCallShapes)
     SingleRowConversionListener listener;
 
     SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_CHAR> polymorphic =
-        MakeSqlToCFunctor<SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_CHAR>>(SqlToCBuildContext(*sourceType, *targetType, nullptr));
+        MakeSqlToCFunctor<SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_CHAR>>(
+            SqlToCBuildContext(*sourceType, *targetType, nullptr));
     long length = 0;
     InvokeSqlToCFunctor(polymorphic, "", 21, nullptr, length, listener);
     EXPECT_EQ(42, length);
 
     Flags flags;
     flags.answer = true;
-    SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_WCHAR> extra =
-        MakeSqlToCFunctor<SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_WCHAR>>(SqlToCBuildContext(*sourceType, *targetType, &flags));
+    SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_WCHAR> extra = MakeSqlToCFunctor<SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_WCHAR>>(
+        SqlToCBuildContext(*sourceType, *targetType, &flags));
     InvokeSqlToCFunctor(extra, "", 0, nullptr, length, listener);
     EXPECT_EQ(1, length);
     static_assert(SqlToCFunctorWithExtraArgument<SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_WCHAR>>);
@@ -304,7 +308,8 @@ protected:
     {
         AutoPtr<SqlTypeMetadata> sourceType = m_sqlFactory.CreateNewSqlTypeMetadata(SQL_VARBINARY);
         AutoPtr<SqlCTypeMetadata> targetType = m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_BINARY);
-        return Converter(SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_BINARY>(SqlToCBuildContext(*sourceType, *targetType, nullptr)));
+        return Converter(
+            SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_BINARY>(SqlToCBuildContext(*sourceType, *targetType, nullptr)));
     }
 };
 
@@ -312,7 +317,8 @@ TEST_F(BulkConverterTest, RowLoop)
 {
     Converter converter = MakeConverter();
     EXPECT_TRUE(converter.UsesODBCConventionsForOutputLengths());
-    const DataLengthColumn rows[] = {{"ab", 2}, {nullptr, COLUMN_SEGMENT_NULL_LENGTH}, {"abcde", 5}, {"abcdefghij", 10}};
+    const DataLengthColumn rows[] = {
+        {"ab", 2}, {nullptr, COLUMN_SEGMENT_NULL_LENGTH}, {"abcde", 5}, {"abcdefghij", 10}};
     DataLengthColumnSegment segment{};
     segment.kind = COLUMN_SEGMENT_DATA_LENGTH;
     segment.rowCount = 4;
@@ -325,9 +331,9 @@ TEST_F(BulkConverterTest, RowLoop)
     EXPECT_EQ(4, converter.Convert(segment, data, 4, 4, lengths, sizeof(long), listener));
     EXPECT_EQ(9u, counter); // advanced once per row
     EXPECT_EQ(2, lengths[0]);
-    EXPECT_EQ(-1, lengths[1]);  // NULL: the functor is not called and the target is untouched
+    EXPECT_EQ(-1, lengths[1]); // NULL: the functor is not called and the target is untouched
     EXPECT_EQ('.', data[1][0]);
-    EXPECT_EQ(-4, lengths[2]);  // a negative reported length becomes SQL_NO_TOTAL
+    EXPECT_EQ(-4, lengths[2]); // a negative reported length becomes SQL_NO_TOTAL
     EXPECT_EQ(10, lengths[3]);
     EXPECT_EQ(0, std::memcmp(data[3], "abcd", 4));
     EXPECT_EQ((std::set<std::uint64_t>{7, 8}), listener.GetWarningRows()); // truncation of rows 7 and 8 (counter 5..)

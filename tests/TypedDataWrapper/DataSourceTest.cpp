@@ -1,9 +1,9 @@
 // Converting data sources: the factory's choice, and each kind against a piece-by-piece test source (passthrough,
 // re-encoding, hex to binary, binary to hex, binary to binary, single shot), with NULL and default values and the
 // contract errors.
+#include "TypedDataWrapper/DataSource.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/DataRequest.h"
-#include "TypedDataWrapper/DataSource.h"
 #include "TypedDataWrapper/ISqlToSqlConverter.h"
 #include "TypedDataWrapper/SqlConverterFactory.h"
 #include "TypedDataWrapper/SqlData.h"
@@ -15,8 +15,8 @@
 
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SingletonWrapperT.h"
-#include "TypedDataTestUtilities.h"
 #include "TypeUtilitiesTest.h"
+#include "TypedDataTestUtilities.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -52,9 +52,11 @@ public:
             target.SetNull(true);
             return 0;
         }
-        const std::size_t offset = std::min<std::size_t>(static_cast<std::size_t>(io_request.GetOffset()), bytes.size());
+        const std::size_t offset =
+            std::min<std::size_t>(static_cast<std::size_t>(io_request.GetOffset()), bytes.size());
         const std::size_t rest = bytes.size() - offset;
-        const std::size_t piece = io_request.GetMaxSize() < 0 ? rest : std::min<std::size_t>(rest, io_request.GetMaxSize());
+        const std::size_t piece =
+            io_request.GetMaxSize() < 0 ? rest : std::min<std::size_t>(rest, io_request.GetMaxSize());
         if (SqlVarLengthAttachedType* attached = dynamic_cast<SqlVarLengthAttachedType*>(&target))
         {
             attached->AttachBuffer(reinterpret_cast<unsigned char*>(&bytes[offset]), static_cast<unsigned int>(piece));
@@ -78,7 +80,8 @@ public:
 
 std::string Held(SqlData& in_value)
 {
-    return in_value.IsNull() ? "<NULL>" : std::string(reinterpret_cast<const char*>(in_value.GetBuffer()), in_value.GetLength());
+    return in_value.IsNull() ? "<NULL>"
+                             : std::string(reinterpret_cast<const char*>(in_value.GetBuffer()), in_value.GetLength());
 }
 
 /// Stands for the SQL-to-SQL family: binary copies, hex text to bytes (errors for bad digits), bytes to hex text.
@@ -141,16 +144,18 @@ class TestFactory : public SqlConverterFactory
 {
 public:
     AutoPtr<ISqlToSqlConverter> CreateNewCustomSqlToSqlConverter(const SqlData& in_source, const SqlData& in_target,
-                                                                  IWarningListener*) override
+                                                                 IWarningListener*) override
     {
         const SqlTypeMetadata& source = *in_source.GetMetadata();
         const SqlTypeMetadata& target = *in_target.GetMetadata();
         if (source.IsBinaryType() && target.IsBinaryType())
             return AutoPtr<ISqlToSqlConverter>(new TestConverter(TestConverter::COPY, 1));
         if (source.IsAnyCharacterType() && target.IsBinaryType())
-            return AutoPtr<ISqlToSqlConverter>(new TestConverter(TestConverter::UNHEX, source.IsWideCharacterType() ? 2 : 1));
+            return AutoPtr<ISqlToSqlConverter>(
+                new TestConverter(TestConverter::UNHEX, source.IsWideCharacterType() ? 2 : 1));
         if (source.IsBinaryType())
-            return AutoPtr<ISqlToSqlConverter>(new TestConverter(TestConverter::HEX, target.IsWideCharacterType() ? 2 : 1));
+            return AutoPtr<ISqlToSqlConverter>(
+                new TestConverter(TestConverter::HEX, target.IsWideCharacterType() ? 2 : 1));
         return AutoPtr<ISqlToSqlConverter>(new TestConverter(TestConverter::COPY, 1));
     }
 };
@@ -211,11 +216,14 @@ TEST_F(DataSourceTest, PassthroughWritesStraightIntoTheTarget)
 TEST_F(DataSourceTest, EncodingSourceConvertsPieceByPiece)
 {
     // "aé€" in UTF-8 (6 bytes) is 6 bytes of UTF-16LE.
-    BytesSource source("a\xC3\xA9\xE2\x82\xAC" "bcd");
+    BytesSource source("a\xC3\xA9\xE2\x82\xAC"
+                       "bcd");
     AutoPtr<SqlTypeMetadata> from = Type(SQL_VARCHAR, ENC_UTF_8);
     AutoPtr<SqlTypeMetadata> to = Type(SQL_WVARCHAR, ENC_UTF_16LE);
     AutoPtr<DataSource> encoding = Make(source, *from, *to);
-    const std::string utf16("a\0\xE9\0\xAC\x20" "b\0c\0d\0", 12);
+    const std::string utf16("a\0\xE9\0\xAC\x20"
+                            "b\0c\0d\0",
+                            12);
     EXPECT_EQ(utf16 + "|12", Piece(*encoding, *to, 0, -1));
     EXPECT_EQ(utf16.substr(0, 4) + "|" + std::to_string(SQL_NO_TOTAL), Piece(*encoding, *to, 0, 4));
     EXPECT_EQ(utf16.substr(4, 4) + "|" + std::to_string(SQL_NO_TOTAL), Piece(*encoding, *to, 4, 4));
@@ -224,7 +232,8 @@ TEST_F(DataSourceTest, EncodingSourceConvertsPieceByPiece)
     EXPECT_EQ(utf16.substr(2, 6) + "|" + std::to_string(SQL_NO_TOTAL), Piece(*encoding, *to, 2, 6));
 
     const std::string error = Thrown([&] { Piece(*encoding, *to, 100, 5); }).key;
-    EXPECT_NE(std::string::npos, error.find("Unable to skip to offset 100 as the entire converted value was only 12 bytes long"))
+    EXPECT_NE(std::string::npos,
+              error.find("Unable to skip to offset 100 as the entire converted value was only 12 bytes long"))
         << error;
 
     // A long value crosses the 64 KiB source chunks, with code points cut at the chunk ends.
@@ -246,7 +255,8 @@ TEST_F(DataSourceTest, EncodingSourceConvertsPieceByPiece)
     nullSource.isNull = true;
     AutoPtr<DataSource> nullEncoding = Make(nullSource, *from, *to);
     EXPECT_EQ("<NULL>|0", Piece(*nullEncoding, *to, 0, -1));
-    EXPECT_NE(std::string::npos, Thrown([&] { ++m_counter, Piece(*nullEncoding, *to, 3, -1); }).key.find("source value was NULL"));
+    EXPECT_NE(std::string::npos,
+              Thrown([&] { ++m_counter, Piece(*nullEncoding, *to, 3, -1); }).key.find("source value was NULL"));
     nullSource.isNull = false;
     nullSource.isDefault = true;
     ++m_counter;
@@ -323,9 +333,11 @@ TEST_F(DataSourceTest, SingleShotAndTheChoice)
     ++m_counter;
     EXPECT_EQ("<DEFAULT>|0", Piece(*cut, *varchar, 0, 3));
 
-    AutoPtr<SqlTypeMetadata> attachedBinary = m_types.CreateNewSqlTypeMetadata(SQL_VARBINARY, false, TDW_BUFFER_ATTACHED);
+    AutoPtr<SqlTypeMetadata> attachedBinary =
+        m_types.CreateNewSqlTypeMetadata(SQL_VARBINARY, false, TDW_BUFFER_ATTACHED);
     AutoPtr<SqlTypeMetadata> textType = Type(SQL_VARCHAR);
-    EXPECT_EQ("runtime_error", Thrown([&] { Make(text, *textType, *attachedBinary); }).type); // hex needs an owned target
+    EXPECT_EQ("runtime_error",
+              Thrown([&] { Make(text, *textType, *attachedBinary); }).type); // hex needs an owned target
 }
 
 TEST_F(DataSourceTest, Requests)

@@ -29,13 +29,13 @@ TEST(DateTimeValuesTest, TimeText)
         {"12:34:56", "12 34 56 0"},
         {"12:34:56.1", "12 34 56 100000000"},
         {"12:34:56.123456789", "12 34 56 123456789"},
-        {"12:34:56.", "InvalidTimeValue"},          // an empty fraction
-        {"12:34:56x1", "InvalidTimeValue"},         // no point after the seconds
+        {"12:34:56.", "InvalidTimeValue"},            // an empty fraction
+        {"12:34:56x1", "InvalidTimeValue"},           // no point after the seconds
         {"12:34:56.1234567890", "InvalidTimeFormat"}, // ten fraction digits: length 19
-        {"1:02:03", "InvalidTimeFormat"},           // length 7
+        {"1:02:03", "InvalidTimeFormat"},             // length 7
         {"12-34-56", "InvalidTimeFormat"},
         {"ab:cd:ef", "InvalidTimeValue"},
-        {"25:00:00", "InvalidTimeValue"},           // parses, then the constructor's range check
+        {"25:00:00", "InvalidTimeValue"},             // parses, then the constructor's range check
         {"23:59:61.999999999", "23 59 61 999999999"}, // leap seconds are valid
     };
     for (const Case& c : cases)
@@ -50,7 +50,8 @@ TEST(DateTimeValuesTest, TimeText)
         catch (const ErrorException& e)
         {
             result = OvrinTest::Text(e.GetLocalizableDiagnostic().GetMessageKey());
-            EXPECT_EQ(c.text, OvrinTest::Text(e.GetLocalizableDiagnostic().GetMessageParameters()[0].GetStringForLogging()));
+            EXPECT_EQ(c.text,
+                      OvrinTest::Text(e.GetLocalizableDiagnostic().GetMessageParameters()[0].GetStringForLogging()));
         }
         EXPECT_EQ(c.result, result) << c.text;
     }
@@ -219,8 +220,8 @@ TEST(DateTimeValuesTest, IntervalTextHelpers)
         std::string text;
         std::string rest;
         bool positive;
-    } cases[] = {{"   -12", "12", false}, {"+", "", true}, {"", "", true}, {"   ", "", true}, {" 5", "5", true},
-                 {"+-3", "-3", true}};
+    } cases[] = {{"   -12", "12", false}, {"+", "", true},   {"", "", true},
+                 {"   ", "", true},       {" 5", "5", true}, {"+-3", "-3", true}};
     for (const Case& c : cases)
     {
         const char* text = c.text.data();
@@ -236,7 +237,8 @@ TEST(DateTimeValuesTest, IntervalTextHelpers)
     EXPECT_EQ("1 22 3 0 0", std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " +
                                 std::to_string(d) + " " + std::to_string(e));
     EXPECT_EQ("StrToNumConvFailed", Thrown([&] { ConvertSlices("1::3", 4, positions, 2, targets); }).key);
-    EXPECT_EQ("StrToNumConvFailedOverflow", Thrown([&] { ConvertSlices("4294967296", 10, positions, 0, targets); }).key);
+    EXPECT_EQ("StrToNumConvFailedOverflow",
+              Thrown([&] { ConvertSlices("4294967296", 10, positions, 0, targets); }).key);
     EXPECT_EQ("runtime_error", Thrown([&] { ConvertSlices(nullptr, 0, positions, 0, targets); }).type);
 }
 
@@ -260,7 +262,7 @@ TEST(DateTimeValuesTest, GuidEdges)
     EXPECT_TRUE(TDWGuid("01234567-89ab-cdef-0123-456789abcdef", true) == guid);
     EXPECT_TRUE(TDWGuid(" {01234567-89AB-CDEF-0123-456789ABCDEF}  ", true) == guid);
     TDWGuid failed;
-    EXPECT_FALSE(failed.Set("{ 01234567-89AB-CDEF-0123-456789ABCDEF}", 39, false)); // a blank inside the braces
+    EXPECT_FALSE(failed.Set("{ 01234567-89AB-CDEF-0123-456789ABCDEF}", 39, false));   // a blank inside the braces
     EXPECT_TRUE(TDWGuid() == TDWGuid("zzzzzzzz-89AB-CDEF-0123-456789ABCDEF", false)); // nothing decoded, not valid
     TDWGuid copy;
     copy = guid;

@@ -149,8 +149,8 @@ TEST(DateTimeVectorsTest, AgreesWithTheReferenceVectors)
         else if ("Z" == f[0])
         {
             const IntervalKindTraits& kind = INTERVAL_KINDS[std::stoi(f[1])];
-            actual = std::to_string(ComputeCIntervalToSqlCharSize(kind.cType, std::stoi(f[2]),
-                                                                  static_cast<std::int16_t>(std::stoi(f[3]))));
+            actual = std::to_string(
+                ComputeCIntervalToSqlCharSize(kind.cType, std::stoi(f[2]), static_cast<std::int16_t>(std::stoi(f[3]))));
             expected = f[4];
         }
         if (actual != expected)

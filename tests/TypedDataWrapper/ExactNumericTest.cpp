@@ -39,19 +39,19 @@ TEST(ExactNumericTest, ParsingShapes)
         std::string text;
         std::string shape;
     } cases[] = {
-        {"+", "+0e0"},               // a sign alone is zero
+        {"+", "+0e0"}, // a sign alone is zero
         {"-", "-0e0"},
-        {"-0", "-0e0"},              // zero keeps its sign
-        {"00012", "+12e0"},          // leading zeros
-        {"1500", "+15e2"},           // trailing zeros go to the exponent
-        {"1.500", "+1500e-3"},       // fraction digits stay
+        {"-0", "-0e0"},        // zero keeps its sign
+        {"00012", "+12e0"},    // leading zeros
+        {"1500", "+15e2"},     // trailing zeros go to the exponent
+        {"1.500", "+1500e-3"}, // fraction digits stay
         {"0.00120", "+120e-5"},
         {"1500e2", "+15e4"},
         {"1.5e+2", "+15e1"},
         {"1.e5", "+1e5"},
-        {"0.0x", "+0e0"},            // zeros around a point, then another character: zero, rest not examined
-        {"0e5", "+0e5"},             // the last zero counts as the digit
-        {"0.00", "+0e-2"},           // the exponent of a zero is its scale
+        {"0.0x", "+0e0"},  // zeros around a point, then another character: zero, rest not examined
+        {"0e5", "+0e5"},   // the last zero counts as the digit
+        {"0.00", "+0e-2"}, // the exponent of a zero is its scale
         {".00", "+0e-2"},
         {"0.", "+0e0"},
         {".5", "+5e-1"},
@@ -75,23 +75,23 @@ TEST(ExactNumericTest, ParsingErrors)
         std::string text;
         std::string key;
     } cases[] = {
-        {"0x", "TDWNumericStringError"},          // stray character after the digit zero
-        {"1 ", "TDWNumericStringError"},          // blanks are never skipped
+        {"0x", "TDWNumericStringError"}, // stray character after the digit zero
+        {"1 ", "TDWNumericStringError"}, // blanks are never skipped
         {"  1", "TDWNumericStringError"},
-        {".", "TDWNumericStringError"},           // no digit
+        {".", "TDWNumericStringError"}, // no digit
         {"-.", "TDWNumericStringError"},
         {"e5", "TDWNumericStringError"},
-        {"1.2.3", "TDWNumericStringError"},       // two points
-        {"0.0.1", "TDWNumericStringError"},       // two points among zeros
+        {"1.2.3", "TDWNumericStringError"}, // two points
+        {"0.0.1", "TDWNumericStringError"}, // two points among zeros
         {"--1", "TDWNumericStringError"},
-        {"1e", "TDWNumericStringError"},          // an empty exponent
+        {"1e", "TDWNumericStringError"}, // an empty exponent
         {"1e+", "TDWNumericStringError"},
         {"1a", "TDWNumericStringError"},
         {"", "TDWNumericStringError"},
-        {"1.5e32767", "TDWNumericStringError"},   // the exponent rule
+        {"1.5e32767", "TDWNumericStringError"}, // the exponent rule
         {"1e-32768", "TDWNumericStringError"},
-        {"1e99999", "TDWNumericStringError"},     // outside the 16-bit exponent
-        {std::string(135, '9'), "TDWNumericOutOfRangeError"},  // 135 significant digits
+        {"1e99999", "TDWNumericStringError"},                 // outside the 16-bit exponent
+        {std::string(135, '9'), "TDWNumericOutOfRangeError"}, // 135 significant digits
         {"1." + std::string(200, '0'), "TDWNumericOutOfRangeError"},
         {"0." + std::string(32768, '0') + "1", "TDWNumericStringError"}, // 32768 characters after the point
     };
@@ -134,7 +134,7 @@ TEST(ExactNumericTest, FromFloatingPoint)
         {1.0, "+10000000000000000e-16"},
         {0.1, "+10000000000000001e-17"},
         {2.5, "+25000000000000000e-16"},
-        {5e-324, "+49406564584124654e-340"},      // the smallest subnormal
+        {5e-324, "+49406564584124654e-340"},                    // the smallest subnormal
         {19342813113834066795298816.0, "+19342813113834067e9"}, // 2^84, rounded to 17 digits
         {-0.0, "+0e0"},
         {-2.0, "-20000000000000000e-16"},
@@ -180,7 +180,7 @@ TEST(ExactNumericTest, AdditionAndComparison)
         std::string b;
         int comparison;
     } cases[] = {
-        {"1.50", "1.5", 0}, {"-1", "1", -1}, {"0", "-0", 0}, {"1e100", "1", 1}, {"-1e100", "-1", -1},
+        {"1.50", "1.5", 0}, {"-1", "1", -1},  {"0", "-0", 0},    {"1e100", "1", 1},      {"-1e100", "-1", -1},
         {"0", "-3", 1},     {"1e-5", "0", 1}, {"10", "9.99", 1}, {"1e200", "1e-200", 1},
     };
     for (const Case& c : cases)
@@ -241,7 +241,7 @@ TEST(ExactNumericTest, IntegerExtraction)
     struct Case
     {
         std::string text;
-        std::string int8;   // value or "ovf"
+        std::string int8; // value or "ovf"
         std::string uint8;
         std::string uint32;
         std::string int64;
@@ -249,15 +249,16 @@ TEST(ExactNumericTest, IntegerExtraction)
         {"127.9", "127", "127", "127", "127"},
         {"128", "ovf", "128", "128", "128"},
         {"-128", "-128", "ovf", "ovf", "-128"},
-        {"-0.5", "0", "0", "0", "0"},       // no integral part: 0 without overflow
+        {"-0.5", "0", "0", "0", "0"}, // no integral part: 0 without overflow
         {"-1.5", "-1", "ovf", "ovf", "-1"},
         {"18446744073709551615", "ovf", "ovf", "ovf", "ovf"},
         {"-9223372036854775808", "ovf", "ovf", "ovf", "-9223372036854775808"},
-        {"1e200", "ovf", "ovf", "ovf", "ovf"},  // the scaling itself overflows
+        {"1e200", "ovf", "ovf", "ovf", "ovf"}, // the scaling itself overflows
         {"4.2e1", "42", "42", "42", "42"},
         {"0", "0", "0", "0", "0"},
     };
-    const auto shown = [](auto in_getter) {
+    const auto shown = [](auto in_getter)
+    {
         bool overflow = false;
         const long long value = static_cast<long long>(in_getter(overflow));
         return overflow ? std::string("ovf") : std::to_string(value);
@@ -314,10 +315,10 @@ TEST(ExactNumericTest, NumericStructure)
         {"123.45", 10, 1, "1234 s1 p10 c1 t1"},
         {"-123.45", 10, 4, "-1234500 s0 p10 c4 t0"},
         {"1" + std::string(38, '0'), 38, 0, "overflow"},
-        {"12", 200, 0, "12 s1 p127 c0 t0"},      // the precision is clamped
+        {"12", 200, 0, "12 s1 p127 c0 t0"}, // the precision is clamped
         {"0.5", 1, 0, "0 s1 p1 c0 t1"},
         {"99999", 4, 0, "overflow"},
-        {"1.5", 2, -1, "overflow"},              // scale -1 drops the integral digit
+        {"1.5", 2, -1, "overflow"}, // scale -1 drops the integral digit
         {std::string(38, '9'), 38, 0, "99999999999999999999999999999999999999 s1 p38 c0 t0"},
     };
     for (const Case& c : cases)
@@ -354,13 +355,13 @@ TEST(ExactNumericTest, TextForms)
         std::size_t size;
     } cases[] = {
         {"5e-1", "0.5", ".5", "5e-1", 6},
-        {"-12345e-7", "-0.0012345", "-.0012345", "-12345e-7", 16},   // 7 takes 3 bits: one digit
+        {"-12345e-7", "-0.0012345", "-.0012345", "-12345e-7", 16}, // 7 takes 3 bits: one digit
         {"0.000", "0.000", "0.000", "0", 6},
         {"0", "0", "0", "0", 2},
         {"5", "5", "5", "5", 5},
         {"-5e-3", "-0.005", "-.005", "-5e-3", 8},
         {"15e2", "1500", "1500", "15e2", 8},
-        {"1e9", "1000000000", "1000000000", "1e09", 14},        // 9 takes 4 bits: two digits
+        {"1e9", "1000000000", "1000000000", "1e09", 14}, // 9 takes 4 bits: two digits
         {"15e-100", "0." + std::string(98, '0') + "15", "." + std::string(98, '0') + "15", "15e-100", 106},
         {"1e64", "1" + std::string(64, '0'), "1" + std::string(64, '0'), "1e064", 69},
         {"123.45", "123.45", "123.45", "12345e-2", 11},

@@ -69,10 +69,10 @@ TEST(LargeIntegerTest, FromStringAndBack)
         std::uint16_t words;
         std::string back;
     } cases[] = {
-        {"000000000", 0, "0"},             // all zeros: count 0
-        {"4294967296", 2, "4294967296"},   // 2^32 needs a second word
-        {"0000000001234", 1, "1234"},      // leading zeros, two groups
-        {std::string(134, '9'), 14, std::string(134, '9')}, // the largest decimal that always fits
+        {"000000000", 0, "0"},                                      // all zeros: count 0
+        {"4294967296", 2, "4294967296"},                            // 2^32 needs a second word
+        {"0000000001234", 1, "1234"},                               // leading zeros, two groups
+        {std::string(134, '9'), 14, std::string(134, '9')},         // the largest decimal that always fits
         {MinusOne(PowerOfTwo(448)), 14, MinusOne(PowerOfTwo(448))}, // 2^448 - 1
     };
     for (const Case& c : cases)
@@ -116,15 +116,15 @@ TEST(LargeIntegerTest, ToStringWithFractionDigits)
         int fraction;
         std::string text;
     } cases[] = {
-        {"12300", 4, "1.2300"},              // more digits than the fraction
-        {"50", 2, ".50"},                    // exactly the fraction: no leading zero
-        {"1", 18, ".000000000000000001"},    // zeros in front
-        {"0", 3, "0"},                       // zero whatever the fraction
+        {"12300", 4, "1.2300"},           // more digits than the fraction
+        {"50", 2, ".50"},                 // exactly the fraction: no leading zero
+        {"1", 18, ".000000000000000001"}, // zeros in front
+        {"0", 3, "0"},                    // zero whatever the fraction
         {"12345", 2, "123.45"},
         {"1200", 3, "1.200"},
         {"5", 3, ".005"},
         {"12345", 5, ".12345"},
-        {"12345", -3, "12345"},              // no fraction digits
+        {"12345", -3, "12345"},                             // no fraction digits
         {"1000000000000000000", 9, "1000000000.000000000"}, // digits across base-10^9 chunks
     };
     for (const Case& c : cases)
@@ -138,8 +138,14 @@ TEST(LargeIntegerTest, DigitCount)
         std::string value;
         std::uint16_t digits;
     } cases[] = {
-        {"0", 1}, {"9", 1}, {"10", 2}, {"4294967296", 10}, {"99999999999999999999", 20}, {"100000000000000000000", 21},
-        {MinusOne(PowerOfTwo(448)), 135}, {std::string(134, '9'), 134},
+        {"0", 1},
+        {"9", 1},
+        {"10", 2},
+        {"4294967296", 10},
+        {"99999999999999999999", 20},
+        {"100000000000000000000", 21},
+        {MinusOne(PowerOfTwo(448)), 135},
+        {std::string(134, '9'), 134},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.digits, FromDigits(c.value).DigitCount()) << c.value;
@@ -166,8 +172,10 @@ TEST(LargeIntegerTest, ScaleByPowersOfTen)
         int exponent;
         std::string rounded;
     } roundCases[] = {
-        {"125", -1, "13"}, {"124", -1, "12"}, {"149", -2, "1"}, {"150", -2, "2"}, // only the first removed digit decides
-        {"999", -3, "1"},  {"5", -1, "1"},    {"4", -1, "0"},   {"7", 3, "7000"},
+        {"125", -1, "13"}, {"124", -1, "12"},
+        {"149", -2, "1"},  {"150", -2, "2"}, // only the first removed digit decides
+        {"999", -3, "1"},  {"5", -1, "1"},
+        {"4", -1, "0"},    {"7", 3, "7000"},
     };
     for (const RoundCase& c : roundCases)
     {
@@ -195,7 +203,7 @@ TEST(LargeIntegerTest, SetValueScaleByPow2)
     EXPECT_EQ(power.substr(0, 18), Digits(value).substr(0, 18));
 
     EXPECT_EQ(0, value.SetValueScaleByPow2(0xFFFFFFFFFFFull, 32)); // exact below 448 bits
-    EXPECT_EQ("75557863725910028451840", Digits(value)); // 0xFFFFFFFFFFF * 2^32
+    EXPECT_EQ("75557863725910028451840", Digits(value));           // 0xFFFFFFFFFFF * 2^32
 
     EXPECT_EQ(0, value.SetValueScaleByPow2(12345, 0));
     EXPECT_EQ("12345", Digits(value));
@@ -210,14 +218,14 @@ TEST(LargeIntegerTest, Top24BitsRoundHalfUp)
         std::uint32_t significand;
         int binaryExponent;
     } cases[] = {
-        {"16777217", 0, 8388609, 24},  // 2^24 + 1: the half rounds up
-        {"33554431", 0, 8388608, 25},  // the carry renormalises
-        {"1", -40, 71362, -127},       // subnormal quantum 2^-149
-        {"1", -46, 0, -127},           // below half the smallest subnormal
-        {"0", 0, 0, -127},             // zero
-        {"1", 0, 8388608, 0},          // one
-        {"5", -1, 8388608, -1},        // a half
-        {"35", 37, 0, 128},            // beyond the float range: the exponent says so
+        {"16777217", 0, 8388609, 24}, // 2^24 + 1: the half rounds up
+        {"33554431", 0, 8388608, 25}, // the carry renormalises
+        {"1", -40, 71362, -127},      // subnormal quantum 2^-149
+        {"1", -46, 0, -127},          // below half the smallest subnormal
+        {"0", 0, 0, -127},            // zero
+        {"1", 0, 8388608, 0},         // one
+        {"5", -1, 8388608, -1},       // a half
+        {"35", 37, 0, 128},           // beyond the float range: the exponent says so
     };
     for (const Case& c : cases)
     {
@@ -270,7 +278,7 @@ TEST(LargeIntegerTest, ArithmeticAndErrors)
 {
     const LargeInteger a = FromDigits("18446744073709551616"); // 2^64
     const LargeInteger b = FromDigits("1");
-    EXPECT_EQ("18446744073709551615", Digits(a - b));  // borrow through the words
+    EXPECT_EQ("18446744073709551615", Digits(a - b)); // borrow through the words
     EXPECT_EQ("18446744073709551617", Digits(a + b));
     EXPECT_EQ(0, (a - a).GetWordCount());
     EXPECT_EQ(1, a.Compare(b));

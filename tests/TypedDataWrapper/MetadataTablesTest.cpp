@@ -9,8 +9,8 @@
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include "Support/SingletonWrapperT.h"
-#include "TypedDataTestUtilities.h"
 #include "TypeUtilitiesTest.h"
+#include "TypedDataTestUtilities.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -45,7 +45,8 @@ private:
 std::string Flags(const TypeMetadata& in_metadata)
 {
     std::string flags;
-    const auto add = [&flags](bool in_set, const char* in_name) {
+    const auto add = [&flags](bool in_set, const char* in_name)
+    {
         if (in_set)
             flags += (flags.empty() ? "" : "|") + std::string(in_name);
     };
@@ -66,9 +67,9 @@ std::string Flags(const TypeMetadata& in_metadata)
 struct SqlRow
 {
     int code;
-    const char* name;          // type name ("" for none)
-    const char* local;         // local type name
-    const char* affixes;       // prefix + "/" + suffix
+    const char* name;    // type name ("" for none)
+    const char* local;   // local type name
+    const char* affixes; // prefix + "/" + suffix
     const char* flags;
     const char* signedShape;   // attributes made with isUnsigned false
     const char* unsignedShape; // attributes made with isUnsigned true (null: as signed)
@@ -158,8 +159,8 @@ TEST_F(MetadataTablesTest, StandardAttributesOfEverySqlType)
             {
                 const std::string where = std::to_string(row.code) + (isUnsigned ? " unsigned" : " signed") +
                                           (ownership ? " attached" : " owned");
-                AutoPtr<SqlTypeMetadata> metadata = factory.CreateNewSqlTypeMetadata(
-                    static_cast<short>(row.code), isUnsigned, ownership);
+                AutoPtr<SqlTypeMetadata> metadata =
+                    factory.CreateNewSqlTypeMetadata(static_cast<short>(row.code), isUnsigned, ownership);
                 const bool unsignedVariant = isUnsigned && row.unsignedShape;
                 EXPECT_EQ(unsignedVariant ? row.unsignedShape : row.signedShape, Shape(*metadata)) << where;
                 EXPECT_EQ(row.name, Text(metadata->GetTypeName())) << where;
@@ -296,19 +297,45 @@ TEST_F(MetadataTablesTest, SqlTypeUtilitiesOverEveryCode)
         int dbSigned;
         int dbUnsigned;
     } rows[] = {
-        {-11, "guid", 36, 36, 72, 72},           {-10, "wide|lob", 0, 0, 130, 130}, {-9, "wide", 0, 0, 130, 130},
-        {-8, "wide", 0, 0, 130, 130},            {-7, "", 1, 1, 11, 11},            {-6, "integer", 3, 3, 16, 17},
-        {-5, "integer", 19, 20, 20, 21},         {-4, "binary|lob", 0, 0, 128, 128}, {-3, "binary", 0, 0, 128, 128},
-        {-2, "binary", 0, 0, 128, 128},          {-1, "char|lob", 0, 0, 129, 129},   {1, "char", 0, 0, 129, 129},
-        {2, "exact", 0, 0, 131, 131},            {3, "exact", 0, 0, 14, 14},         {4, "integer", 10, 10, 3, 19},
-        {5, "integer", 5, 5, 2, 18},             {6, "approx", 0, 0, 4, 4},          {7, "approx", 7, 7, 4, 4},
-        {8, "approx", 15, 15, 5, 5},             {9, "datetime", 10, 10, 133, 133},  {10, "datetime|time", 0, 0, 134, 134},
-        {11, "datetime|time", 0, 0, 135, 135},   {12, "char", 0, 0, 129, 129},       {91, "datetime", 10, 10, 133, 133},
-        {92, "datetime|time", 0, 0, 134, 134},   {93, "datetime|time", 0, 0, 135, 135}, {101, "interval", 2, 2, 3, 3},
-        {102, "interval", 2, 2, 3, 3},           {103, "interval", 2, 2, 3, 3},      {104, "interval", 2, 2, 3, 3},
-        {105, "interval", 2, 2, 3, 3},           {106, "interval", 9, 9, 129, 129},  {107, "interval", 5, 5, 129, 129},
-        {108, "interval", 5, 5, 129, 129},       {109, "interval", 8, 8, 129, 129},  {110, "interval", 18, 18, 129, 129},
-        {111, "interval", 5, 5, 129, 129},       {112, "interval", 15, 15, 129, 129}, {113, "interval", 12, 12, 129, 129},
+        {-11, "guid", 36, 36, 72, 72},
+        {-10, "wide|lob", 0, 0, 130, 130},
+        {-9, "wide", 0, 0, 130, 130},
+        {-8, "wide", 0, 0, 130, 130},
+        {-7, "", 1, 1, 11, 11},
+        {-6, "integer", 3, 3, 16, 17},
+        {-5, "integer", 19, 20, 20, 21},
+        {-4, "binary|lob", 0, 0, 128, 128},
+        {-3, "binary", 0, 0, 128, 128},
+        {-2, "binary", 0, 0, 128, 128},
+        {-1, "char|lob", 0, 0, 129, 129},
+        {1, "char", 0, 0, 129, 129},
+        {2, "exact", 0, 0, 131, 131},
+        {3, "exact", 0, 0, 14, 14},
+        {4, "integer", 10, 10, 3, 19},
+        {5, "integer", 5, 5, 2, 18},
+        {6, "approx", 0, 0, 4, 4},
+        {7, "approx", 7, 7, 4, 4},
+        {8, "approx", 15, 15, 5, 5},
+        {9, "datetime", 10, 10, 133, 133},
+        {10, "datetime|time", 0, 0, 134, 134},
+        {11, "datetime|time", 0, 0, 135, 135},
+        {12, "char", 0, 0, 129, 129},
+        {91, "datetime", 10, 10, 133, 133},
+        {92, "datetime|time", 0, 0, 134, 134},
+        {93, "datetime|time", 0, 0, 135, 135},
+        {101, "interval", 2, 2, 3, 3},
+        {102, "interval", 2, 2, 3, 3},
+        {103, "interval", 2, 2, 3, 3},
+        {104, "interval", 2, 2, 3, 3},
+        {105, "interval", 2, 2, 3, 3},
+        {106, "interval", 9, 9, 129, 129},
+        {107, "interval", 5, 5, 129, 129},
+        {108, "interval", 5, 5, 129, 129},
+        {109, "interval", 8, 8, 129, 129},
+        {110, "interval", 18, 18, 129, 129},
+        {111, "interval", 5, 5, 129, 129},
+        {112, "interval", 15, 15, 129, 129},
+        {113, "interval", 12, 12, 129, 129},
     };
     const SqlDataTypeUtilities utilities;
     std::set<int> known;
@@ -321,7 +348,8 @@ TEST_F(MetadataTablesTest, SqlTypeUtilitiesOverEveryCode)
         for (const Row& candidate : rows)
             row = candidate.code == code ? &candidate : row;
         std::string classes;
-        const auto add = [&classes](bool in_set, const char* in_name) {
+        const auto add = [&classes](bool in_set, const char* in_name)
+        {
             if (in_set)
                 classes += (classes.empty() ? "" : "|") + std::string(in_name);
         };
@@ -349,12 +377,14 @@ TEST_F(MetadataTablesTest, SqlTypeUtilitiesOverEveryCode)
         const std::string name = Text(utilities.GetStringForSqlType(type));
         EXPECT_EQ(row && code != 0 ? name.rfind("SQL_", 0) == 0 : name == "UNKNOWN", true) << code << " " << name;
         const int verbose = utilities.GetVerboseTypeFromConciseType(type);
-        EXPECT_EQ(code >= 101 && code <= 113 ? 10 : ((code >= 9 && code <= 11) || (code >= 91 && code <= 93) ? 9 : code),
+        EXPECT_EQ(code >= 101 && code <= 113 ? 10
+                                             : ((code >= 9 && code <= 11) || (code >= 91 && code <= 93) ? 9 : code),
                   verbose)
             << code;
         const int intervalCode = utilities.GetIntervalCodeFromConciseType(type);
-        EXPECT_EQ(code >= 101 && code <= 113 ? code - 100
-                                             : (code >= 9 && code <= 11 ? code - 8 : (code >= 91 && code <= 93 ? code - 90 : 0)),
+        EXPECT_EQ(code >= 101 && code <= 113
+                      ? code - 100
+                      : (code >= 9 && code <= 11 ? code - 8 : (code >= 91 && code <= 93 ? code - 90 : 0)),
                   intervalCode)
             << code;
     }

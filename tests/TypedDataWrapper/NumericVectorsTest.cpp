@@ -89,8 +89,7 @@ std::string Hex(unsigned long long in_value, int in_width)
     return text;
 }
 
-template <typename Getter>
-std::string Checked(Getter&& in_getter)
+template <typename Getter> std::string Checked(Getter&& in_getter)
 {
     bool overflow = false;
     const auto value = in_getter(overflow);
@@ -237,24 +236,26 @@ TEST(NumericVectorsTest, AgreesWithTheReferenceVectors)
     {
         std::size_t count;
         std::string (*make)(OvrinTest::Rng&);
-    } kinds[] = {{40000, ParseLine}, {15000, AdditionLine}, {15000, ScaleLine},
-                 {15000, NumericLine}, {10000, DoubleLine}, {5000, FloatLine}};
+    } kinds[] = {{40000, ParseLine},   {15000, AdditionLine}, {15000, ScaleLine},
+                 {15000, NumericLine}, {10000, DoubleLine},   {5000, FloatLine}};
     std::size_t total = 0;
     for (const Kind& kind : kinds)
         total += kind.count;
     OvrinTest::Rng rng(SEED);
     std::size_t kindIndex = 0;
     std::size_t madeOfKind = 0;
-    const std::string report = OvrinTest::CompareWithVectors(
-        vectors, total, 10, "tests/TypedDataWrapper/gen_numeric_vectors.py", [&](std::size_t) {
-            if (madeOfKind == kinds[kindIndex].count)
-            {
-                ++kindIndex;
-                madeOfKind = 0;
-            }
-            ++madeOfKind;
-            return kinds[kindIndex].make(rng);
-        });
+    const std::string report =
+        OvrinTest::CompareWithVectors(vectors, total, 10, "tests/TypedDataWrapper/gen_numeric_vectors.py",
+                                      [&](std::size_t)
+                                      {
+                                          if (madeOfKind == kinds[kindIndex].count)
+                                          {
+                                              ++kindIndex;
+                                              madeOfKind = 0;
+                                          }
+                                          ++madeOfKind;
+                                          return kinds[kindIndex].make(rng);
+                                      });
     EXPECT_EQ("", report);
 }
 } // namespace

@@ -94,7 +94,8 @@ TEST(UtilityFactoryTest, MakesDistinctProducts)
     /// Overrides only the two-argument form.
     struct Derived : UtilityFactory
     {
-        AutoPtr<SqlTypeMetadataFactory> CreateSqlTypeMetadataFactory(EncodingType in_char, EncodingType in_wide) override
+        AutoPtr<SqlTypeMetadataFactory> CreateSqlTypeMetadataFactory(EncodingType in_char,
+                                                                     EncodingType in_wide) override
         {
             received = std::to_string(in_char) + "/" + std::to_string(in_wide);
             return UtilityFactory::CreateSqlTypeMetadataFactory(in_char, in_wide);

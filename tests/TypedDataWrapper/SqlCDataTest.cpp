@@ -58,7 +58,7 @@ TEST_F(SqlCDataTest, ReuseIsLastInFirstOut)
     EXPECT_EQ(2u, pool.GetIdleCount());
     EXPECT_EQ(second, pool.Get(SQL_C_CHAR).Get()); // B first...
     AutoPtr<SqlCData> again = pool.Get(SQL_C_CHAR);
-    EXPECT_EQ(first, again.Get()); // ...then A
+    EXPECT_EQ(first, again.Get());     // ...then A
     pool.Release(AutoPtr<SqlCData>()); // an empty pointer changes nothing
     EXPECT_EQ(0u, pool.GetIdleCount());
 }
@@ -116,7 +116,8 @@ TEST_F(SqlCDataTest, CallerOwnedMetadata)
 TEST_F(SqlCDataTest, ProcessWidePool)
 {
     EXPECT_EQ("runtime_error", OvrinTest::Thrown([] { SqlCDataPool pool; }).type); // no metadata factory yet
-    SingletonWrapperT<SqlCTypeMetadataFactory>::SetInstance(AutoPtr<SqlCTypeMetadataFactory>(new SqlCTypeMetadataFactory()));
+    SingletonWrapperT<SqlCTypeMetadataFactory>::SetInstance(
+        AutoPtr<SqlCTypeMetadataFactory>(new SqlCTypeMetadataFactory()));
     SqlCDataPool::s_poolInstance = new SqlCDataPool();
     SqlCDataPool::s_poolInstance->Release(SqlCDataPool::s_poolInstance->Get(SQL_C_CHAR));
     SqlCDataPool::DestroyInstance();

@@ -12,8 +12,8 @@
 #include "TypedDataWrapper/TDWTimestamp.h"
 
 #include "Support/SingletonWrapperT.h"
-#include "TypedDataTestUtilities.h"
 #include "TypeUtilitiesTest.h"
+#include "TypedDataTestUtilities.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -49,19 +49,33 @@ TEST_F(SqlDataTest, HolderOfEverySqlTypeCode)
         unsigned int length;
         const char* start;
     } cases[] = {
-        {SQL_BIT, false, 1, "00"},        {SQL_TINYINT, true, 1, "00"},  {SQL_TINYINT, false, 1, "00"},
-        {SQL_SMALLINT, false, 2, "0000"}, {SQL_INTEGER, true, 4, "00000000"}, {SQL_BIGINT, false, 8, "0000000000000000"},
-        {SQL_REAL, false, 4, "00000000"}, {SQL_FLOAT, false, 8, "0000000000000000"}, {SQL_DOUBLE, false, 8, ""},
-        {SQL_NUMERIC, false, 68, "00000000"}, {SQL_DECIMAL, false, 68, ""},
-        {SQL_TYPE_DATE, false, 6, "6c0701000100"},      // 1900-01-01
+        {SQL_BIT, false, 1, "00"},
+        {SQL_TINYINT, true, 1, "00"},
+        {SQL_TINYINT, false, 1, "00"},
+        {SQL_SMALLINT, false, 2, "0000"},
+        {SQL_INTEGER, true, 4, "00000000"},
+        {SQL_BIGINT, false, 8, "0000000000000000"},
+        {SQL_REAL, false, 4, "00000000"},
+        {SQL_FLOAT, false, 8, "0000000000000000"},
+        {SQL_DOUBLE, false, 8, ""},
+        {SQL_NUMERIC, false, 68, "00000000"},
+        {SQL_DECIMAL, false, 68, ""},
+        {SQL_TYPE_DATE, false, 6, "6c0701000100"}, // 1900-01-01
         {SQL_TYPE_TIME, false, 12, "000000000000000000000000"},
         {SQL_TYPE_TIMESTAMP, false, 16, "6c070100010000000000000000000000"},
-        {SQL_INTERVAL_MONTH, false, 8, "0000000000000000"}, {SQL_INTERVAL_SECOND, false, 12, ""},
-        {SQL_INTERVAL_YEAR_TO_MONTH, false, 12, ""},      {SQL_INTERVAL_DAY_TO_HOUR, false, 12, ""},
-        {SQL_INTERVAL_DAY_TO_MINUTE, false, 16, ""},      {SQL_INTERVAL_DAY_TO_SECOND, false, 24, ""},
-        {SQL_INTERVAL_HOUR_TO_MINUTE, false, 12, ""},     {SQL_INTERVAL_HOUR_TO_SECOND, false, 20, ""},
-        {SQL_INTERVAL_MINUTE_TO_SECOND, false, 16, ""},   {SQL_GUID, false, 20, "0000000000000000000000000000000000000000"},
-        {SQL_VARCHAR, false, 1, ""},      {SQL_WLONGVARCHAR, false, 2, ""}, {SQL_LONGVARBINARY, false, 1, ""},
+        {SQL_INTERVAL_MONTH, false, 8, "0000000000000000"},
+        {SQL_INTERVAL_SECOND, false, 12, ""},
+        {SQL_INTERVAL_YEAR_TO_MONTH, false, 12, ""},
+        {SQL_INTERVAL_DAY_TO_HOUR, false, 12, ""},
+        {SQL_INTERVAL_DAY_TO_MINUTE, false, 16, ""},
+        {SQL_INTERVAL_DAY_TO_SECOND, false, 24, ""},
+        {SQL_INTERVAL_HOUR_TO_MINUTE, false, 12, ""},
+        {SQL_INTERVAL_HOUR_TO_SECOND, false, 20, ""},
+        {SQL_INTERVAL_MINUTE_TO_SECOND, false, 16, ""},
+        {SQL_GUID, false, 20, "0000000000000000000000000000000000000000"},
+        {SQL_VARCHAR, false, 1, ""},
+        {SQL_WLONGVARCHAR, false, 2, ""},
+        {SQL_LONGVARBINARY, false, 1, ""},
     };
     for (const Case& c : cases)
     {
@@ -198,9 +212,9 @@ TEST_F(SqlDataTest, WrapperChoice)
         {SQL_VARCHAR, SQL_WVARCHAR, "utf8>utf16", false},
         {SQL_BINARY, SQL_VARCHAR, "", false},
         {SQL_BINARY, SQL_LONGVARBINARY, "", true},
-        {SQL_VARCHAR, SQL_VARCHAR, "attached", false},     // attached buffers take no wrapper
+        {SQL_VARCHAR, SQL_VARCHAR, "attached", false},       // attached buffers take no wrapper
         {SQL_VARCHAR, SQL_VARCHAR, "owned>attached", false}, // ownerships differ
-        {SQL_NUMERIC, SQL_NUMERIC, "usertype", false},      // a user type never wraps
+        {SQL_NUMERIC, SQL_NUMERIC, "usertype", false},       // a user type never wraps
         {SQL_INTEGER, SQL_INTEGER, "", false},
     };
     for (const Case& c : cases)

@@ -10,8 +10,8 @@
 
 #include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
 #include "Support/SingletonWrapperT.h"
-#include "TypedDataTestUtilities.h"
 #include "TypeUtilitiesTest.h"
+#include "TypedDataTestUtilities.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>

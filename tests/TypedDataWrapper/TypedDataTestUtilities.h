@@ -64,16 +64,20 @@ public:
     {
         Record("error", std::string(in_state.c_str()), in_componentId, in_msgKey, {}, in_rowNum, in_colNum);
     }
-    void PostError(const ErrorException&) override { posted.push_back(PostedDiagnostic{"exception", "", 0, "", {}, 0, 0}); }
-    void PostPreformattedError(DiagState in_state, int in_nativeErrorCode, const ovrin_wstring& in_text,
-                               long in_rowNum, int in_colNum) override
+    void PostError(const ErrorException&) override
+    {
+        posted.push_back(PostedDiagnostic{"exception", "", 0, "", {}, 0, 0});
+    }
+    void PostPreformattedError(DiagState in_state, int in_nativeErrorCode, const ovrin_wstring& in_text, long in_rowNum,
+                               int in_colNum) override
     {
         Record("preformatted-error", State(in_state), in_nativeErrorCode, in_text, {}, in_rowNum, in_colNum);
     }
     void PostPreformattedError(const Ovrin::Support::SQLState& in_state, int in_nativeErrorCode,
                                const ovrin_wstring& in_text, long in_rowNum, int in_colNum) override
     {
-        Record("preformatted-error", std::string(in_state.c_str()), in_nativeErrorCode, in_text, {}, in_rowNum, in_colNum);
+        Record("preformatted-error", std::string(in_state.c_str()), in_nativeErrorCode, in_text, {}, in_rowNum,
+               in_colNum);
     }
     void PostPreformattedWarning(DiagState in_state, int in_nativeErrorCode, const ovrin_wstring& in_text,
                                  long in_rowNum, int in_colNum) override
@@ -83,7 +87,8 @@ public:
     void PostPreformattedWarning(const Ovrin::Support::SQLState& in_state, int in_nativeErrorCode,
                                  const ovrin_wstring& in_text, long in_rowNum, int in_colNum) override
     {
-        Record("preformatted-warning", std::string(in_state.c_str()), in_nativeErrorCode, in_text, {}, in_rowNum, in_colNum);
+        Record("preformatted-warning", std::string(in_state.c_str()), in_nativeErrorCode, in_text, {}, in_rowNum,
+               in_colNum);
     }
     void PostWarning(DiagState in_state, int in_componentId, const ovrin_wstring& in_msgKey, long in_rowNum,
                      int in_colNum) override
@@ -139,8 +144,7 @@ struct ThrownError
     std::string type; // "ErrorException", "runtime_error" (assertion), "other"
 };
 
-template <typename Callable>
-ThrownError Thrown(Callable&& in_callable)
+template <typename Callable> ThrownError Thrown(Callable&& in_callable)
 {
     ThrownError error;
     try

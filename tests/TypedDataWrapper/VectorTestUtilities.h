@@ -100,7 +100,8 @@ std::string CompareWithVectors(const VectorFile& in_file, std::size_t in_lineCou
         block.push_back(in_makeLine(index));
         const auto full = in_file.fullLines.find(index);
         if (full != in_file.fullLines.end() && full->second != block.back() && failures++ < 10)
-            report += "line " + std::to_string(index) + "\n  expected " + full->second + "\n  actual   " + block.back() + "\n";
+            report += "line " + std::to_string(index) + "\n  expected " + full->second + "\n  actual   " +
+                      block.back() + "\n";
         if (block.size() == in_blockSize || index + 1 == in_lineCount)
         {
             const std::size_t number = index / in_blockSize;

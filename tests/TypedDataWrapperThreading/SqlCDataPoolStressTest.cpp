@@ -27,7 +27,8 @@ TEST(SqlCDataPoolStressTest, TwoThreadsShareOnePool)
     SqlCDataPool pool(factory);
     std::atomic<int> mismatches{0};
     const std::int16_t types[] = {SQL_C_CHAR, SQL_C_SLONG, SQL_C_TYPE_TIMESTAMP, SQL_C_WCHAR, SQL_C_NUMERIC};
-    const auto work = [&](int in_seed) {
+    const auto work = [&](int in_seed)
+    {
         std::vector<AutoPtr<SqlCData>> held;
         for (int i = 0; i < 20000; ++i)
         {

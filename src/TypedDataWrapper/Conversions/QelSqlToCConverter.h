@@ -4,10 +4,10 @@
 #include "Support/Assertions.h"
 #include "TypedDataWrapper/Conversions/SqlToCFunctor.h"
 #include "TypedDataWrapper/ISqlToCConverter.h"
+#include "TypedDataWrapper/SingleRowConversionListener.h"
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
 #include "TypedDataWrapper/SqlData.h"
-#include "TypedDataWrapper/SingleRowConversionListener.h"
 
 #include <utility>
 
@@ -17,8 +17,7 @@ namespace Support
 {
 /// Does the work common to all pairs: the contract checks, NULL, the call of the functor with the target buffer
 /// and its current length, the stored length and the returned result. Allocates nothing of its own.
-template <typename F>
-class QelSqlToCConverter final : public ISqlToCConverter
+template <typename F> class QelSqlToCConverter final : public ISqlToCConverter
 {
 public:
     explicit QelSqlToCConverter(F in_functor) : m_functor(std::move(in_functor)) {}

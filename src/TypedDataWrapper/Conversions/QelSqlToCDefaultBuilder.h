@@ -9,8 +9,7 @@ namespace Ovrin
 {
 namespace Support
 {
-template <TDWType S, TDWType C>
-struct QelSqlToCDefaultBuilder
+template <TDWType S, TDWType C> struct QelSqlToCDefaultBuilder
 {
     /// A SqlToCBuilderFunc: a new converter over the cell's functor with the fields it captures. Checks nothing and
     /// fails only for lack of memory.

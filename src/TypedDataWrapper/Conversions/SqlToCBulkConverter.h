@@ -20,8 +20,7 @@ namespace Support
 {
 /// One loop for every instance; the functor is held by value and called directly (no virtual call per row, no
 /// allocation and no lock in the loop). One converter serves one thread at a time.
-template <typename F, bool Unused = false>
-class SqlToCBulkConverter : public ISqlToCBulkConverter
+template <typename F, bool Unused = false> class SqlToCBulkConverter : public ISqlToCBulkConverter
 {
 public:
     explicit SqlToCBulkConverter(F in_functor) : m_functor(std::move(in_functor)) {}
@@ -37,8 +36,8 @@ public:
             return ConvertFixRowSize(static_cast<const FixedRowSizeColumnSegment&>(in_segment), out_data,
                                      in_bufferLength, in_dataStride, out_lengths, in_lengthStride, in_listener);
         case COLUMN_SEGMENT_DATA_LENGTH:
-            return ConvertDataLength(static_cast<const DataLengthColumnSegment&>(in_segment), out_data,
-                                     in_bufferLength, in_dataStride, out_lengths, in_lengthStride, in_listener);
+            return ConvertDataLength(static_cast<const DataLengthColumnSegment&>(in_segment), out_data, in_bufferLength,
+                                     in_dataStride, out_lengths, in_lengthStride, in_listener);
         default:
             break;
         }
@@ -74,14 +73,12 @@ public:
     F& GetFunctor() { return m_functor; }
 
 private:
-    template <typename T>
-    static T* Advance(T* in_pointer, long in_stride)
+    template <typename T> static T* Advance(T* in_pointer, long in_stride)
     {
         return reinterpret_cast<T*>(reinterpret_cast<unsigned char*>(in_pointer) + in_stride);
     }
 
-    template <typename T>
-    static const T* Advance(const T* in_pointer, long in_stride)
+    template <typename T> static const T* Advance(const T* in_pointer, long in_stride)
     {
         return reinterpret_cast<const T*>(reinterpret_cast<const unsigned char*>(in_pointer) + in_stride);
     }
@@ -104,8 +101,8 @@ private:
     }
 
     template <typename NextRow>
-    long ConvertRows(std::uint64_t in_rows, void* out_data, long in_bufferLength, long in_dataStride,
-                     long* out_lengths, long in_lengthStride, IBulkConversionListener& in_listener, NextRow in_nextRow)
+    long ConvertRows(std::uint64_t in_rows, void* out_data, long in_bufferLength, long in_dataStride, long* out_lengths,
+                     long in_lengthStride, IBulkConversionListener& in_listener, NextRow in_nextRow)
     {
         unsigned long& counter = in_listener.GetRowNumberSource();
         const unsigned long first = counter;
@@ -133,13 +130,13 @@ private:
                            long in_dataStride, long* out_lengths, long in_lengthStride,
                            IBulkConversionListener& in_listener)
     {
-        return ConvertRows(in_segment.rowCount, out_data, in_bufferLength, in_dataStride, out_lengths, in_lengthStride,
-                           in_listener, [&in_segment](std::uint64_t in_row, const void*& out_source,
-                                                      std::int64_t& out_length) {
-                               out_source = Advance(in_segment.data, in_segment.dataStride * static_cast<long>(in_row));
-                               out_length = *Advance(in_segment.lengths,
-                                                     in_segment.lengthStride * static_cast<long>(in_row));
-                           });
+        return ConvertRows(
+            in_segment.rowCount, out_data, in_bufferLength, in_dataStride, out_lengths, in_lengthStride, in_listener,
+            [&in_segment](std::uint64_t in_row, const void*& out_source, std::int64_t& out_length)
+            {
+                out_source = Advance(in_segment.data, in_segment.dataStride * static_cast<long>(in_row));
+                out_length = *Advance(in_segment.lengths, in_segment.lengthStride * static_cast<long>(in_row));
+            });
     }
 
     long ConvertDataLength(const DataLengthColumnSegment& in_segment, void* out_data, long in_bufferLength,
@@ -148,7 +145,8 @@ private:
     {
         return ConvertRows(in_segment.rowCount, out_data, in_bufferLength, in_dataStride, out_lengths, in_lengthStride,
                            in_listener,
-                           [&in_segment](std::uint64_t in_row, const void*& out_source, std::int64_t& out_length) {
+                           [&in_segment](std::uint64_t in_row, const void*& out_source, std::int64_t& out_length)
+                           {
                                out_source = in_segment.columns[in_row].data;
                                out_length = in_segment.columns[in_row].length;
                            });

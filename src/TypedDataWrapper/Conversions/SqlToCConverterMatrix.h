@@ -2,8 +2,8 @@
 // each. The families fill their rows only within it; a cell stays empty until its converter exists.
 #pragma once
 
-#include "TypedDataWrapper/ConverterBuilders.h"
 #include "TypedDataWrapper/Conversions/QelSqlToCDefaultBuilder.h"
+#include "TypedDataWrapper/ConverterBuilders.h"
 #include "TypedDataWrapper/TDWType.h"
 
 #include <cstdint>
@@ -155,14 +155,17 @@ constexpr SqlToCMatrix BuildSqlToCMatrix()
 
 inline constexpr SqlToCMatrix SQL_TO_C_MATRIX = Impl::BuildSqlToCMatrix();
 
-static_assert(887 == SQL_TO_C_MATRIX.Count(SQL_TO_C_DEFAULT_BUILDER) + SQL_TO_C_MATRIX.Count(SQL_TO_C_CHARACTER_BUILDER),
+static_assert(887 ==
+                  SQL_TO_C_MATRIX.Count(SQL_TO_C_DEFAULT_BUILDER) + SQL_TO_C_MATRIX.Count(SQL_TO_C_CHARACTER_BUILDER),
               "887 SQL-to-C cells");
 static_assert(12 == SQL_TO_C_MATRIX.Count(SQL_TO_C_CHARACTER_BUILDER), "12 character-to-character cells");
 static_assert(35 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_CHAR) && 34 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_VARCHAR) &&
-                  35 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_LONGVARCHAR) && 34 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_WCHAR) &&
-                  31 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_BIT) && 3 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_BINARY) &&
-                  31 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_NUMERIC) && 30 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_SINTEGER) &&
-                  5 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_TYPE_DATE) && 6 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_TYPE_TIMESTAMP) &&
+                  35 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_LONGVARCHAR) &&
+                  34 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_WCHAR) && 31 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_BIT) &&
+                  3 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_BINARY) && 31 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_NUMERIC) &&
+                  30 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_SINTEGER) &&
+                  5 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_TYPE_DATE) &&
+                  6 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_TYPE_TIMESTAMP) &&
                   25 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_INTERVAL_DAY) &&
                   24 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_INTERVAL_MINUTE) &&
                   13 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_INTERVAL_DAY_TO_SECOND) &&
@@ -173,8 +176,7 @@ static_assert(35 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_CHAR) && 34 == SQL_TO_C_MAT
               "per-row cell counts");
 
 /// Stores the default builder of a cell; a cell outside the matrix does not compile.
-template <TDWType S, TDWType C>
-void SetDefaultSqlToCBuilder(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT])
+template <TDWType S, TDWType C> void SetDefaultSqlToCBuilder(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT])
 {
     static_assert(SQL_TO_C_DEFAULT_BUILDER == SQL_TO_C_MATRIX.cells[S][C], "a default-builder cell of the matrix");
     io_table[S][C] = &QelSqlToCDefaultBuilder<S, C>::Builder;

@@ -33,8 +33,7 @@ class SqlTypeMetadata;
 /// SqlToCBuildContext and copies the fields it needs. A functor that passes one captured option to the call as a
 /// further argument (the interval-to-text functors) provides GetExtraArgument() and a call operator taking that
 /// argument after the listener.
-template <TDWType S, TDWType C>
-struct SqlToCFunctor;
+template <TDWType S, TDWType C> struct SqlToCFunctor;
 
 /// What a builder may copy into a functor: read from the two descriptions (and the flags) when the converter is
 /// built; the functor keeps copies, never references.
@@ -75,8 +74,7 @@ private:
 
 /// Base of a polymorphic functor F of the cell (S, C): its one virtual operation is the conversion. Callers that
 /// know F call it through the call operator below, which dispatches statically.
-template <typename F, TDWType S, TDWType C>
-class SqlToCFunctorHelper
+template <typename F, TDWType S, TDWType C> class SqlToCFunctorHelper
 {
 public:
     virtual ~SqlToCFunctorHelper() = default;
@@ -98,11 +96,13 @@ protected:
 
 /// A functor that receives a captured option as a further argument of its call.
 template <typename F>
-concept SqlToCFunctorWithExtraArgument = requires(F& in_functor) { in_functor.GetExtraArgument(); };
+concept SqlToCFunctorWithExtraArgument = requires(F& in_functor)
+{
+    in_functor.GetExtraArgument();
+};
 
 /// Builds the functor F from the context when it captures anything, else default-constructs it.
-template <typename F>
-F MakeSqlToCFunctor(const SqlToCBuildContext& in_context)
+template <typename F> F MakeSqlToCFunctor(const SqlToCBuildContext& in_context)
 {
     if constexpr (std::is_constructible_v<F, const SqlToCBuildContext&>)
         return F(in_context);

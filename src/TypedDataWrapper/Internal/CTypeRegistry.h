@@ -34,53 +34,62 @@ enum CTypeClass : std::uint16_t
 /// Whether binding the C type imposes a signedness on a SQL description (ChangeSignedness).
 enum CSignednessRule : std::uint8_t
 {
-    CSIGN_NONE,                                  // false, out untouched
-    CSIGN_UNSIGNED,                              // true, unsigned
-    CSIGN_SIGNED,                                // true, signed
-    CSIGN_SIGNED_IF_BIGINT,                      // true and signed for SQL_BIGINT, else false
-    CSIGN_SIGNED_IF_BIGINT_OR_INTEGER,           // true and signed for SQL_BIGINT and SQL_INTEGER, else false
-    CSIGN_SIGNED_UNLESS_TINYINT,                 // false for SQL_TINYINT, else true and signed
-    CSIGN_FROM_UTILITIES,                        // true, the utilities' IsUnsigned
-    CSIGN_FROM_UTILITIES_OR_BIGINT_OR_INTEGER,   // out = IsUnsigned; true when unsigned or SQL_BIGINT/SQL_INTEGER
-    CSIGN_FROM_UTILITIES_OR_NOT_TINYINT          // out = IsUnsigned; true when unsigned or not SQL_TINYINT
+    CSIGN_NONE,                                // false, out untouched
+    CSIGN_UNSIGNED,                            // true, unsigned
+    CSIGN_SIGNED,                              // true, signed
+    CSIGN_SIGNED_IF_BIGINT,                    // true and signed for SQL_BIGINT, else false
+    CSIGN_SIGNED_IF_BIGINT_OR_INTEGER,         // true and signed for SQL_BIGINT and SQL_INTEGER, else false
+    CSIGN_SIGNED_UNLESS_TINYINT,               // false for SQL_TINYINT, else true and signed
+    CSIGN_FROM_UTILITIES,                      // true, the utilities' IsUnsigned
+    CSIGN_FROM_UTILITIES_OR_BIGINT_OR_INTEGER, // out = IsUnsigned; true when unsigned or SQL_BIGINT/SQL_INTEGER
+    CSIGN_FROM_UTILITIES_OR_NOT_TINYINT        // out = IsUnsigned; true when unsigned or not SQL_TINYINT
 };
 
 struct CTypeRow
 {
-    std::int16_t code;                   // the ODBC SQL_C code
-    const char* name;                    // GetStringForCType; null: the code as decimal text
-    TDWType mapType;                     // the code map's entry
-    TDWType metadataType;                // the TDWType of a standard description
-    std::uint16_t classes = 0;           // CTypeClass bits
-    std::int32_t radix = 0;              // m_numPrecRadix
-    bool isFixedLength = true;           // m_isFixedLength
-    std::int64_t fixedLength = 0;        // m_fixedLength
+    std::int16_t code;            // the ODBC SQL_C code
+    const char* name;             // GetStringForCType; null: the code as decimal text
+    TDWType mapType;              // the code map's entry
+    TDWType metadataType;         // the TDWType of a standard description
+    std::uint16_t classes = 0;    // CTypeClass bits
+    std::int32_t radix = 0;       // m_numPrecRadix
+    bool isFixedLength = true;    // m_isFixedLength
+    std::int64_t fixedLength = 0; // m_fixedLength
     std::int16_t precision = 0;
     std::int16_t scale = 0;
-    std::uint64_t length = 0;            // m_length
-    std::int32_t intervalPrecision = 0;  // m_intervalPrecision
-    std::uint16_t flags = 0;             // TDWTypeFlag bits of a standard description
-    bool cCharEncoding = false;          // the factory's C CHAR encoding, else the driver manager's
+    std::uint64_t length = 0;           // m_length
+    std::int32_t intervalPrecision = 0; // m_intervalPrecision
+    std::uint16_t flags = 0;            // TDWTypeFlag bits of a standard description
+    bool cCharEncoding = false;         // the factory's C CHAR encoding, else the driver manager's
     CSignednessRule sign = CSIGN_NONE;
 };
 
 constexpr CTypeRow IntegerRow(std::int16_t in_code, const char* in_name, TDWType in_mapType, TDWType in_metadataType,
                               std::int64_t in_size, bool in_unsigned, CSignednessRule in_sign)
 {
-    return CTypeRow{.code = in_code, .name = in_name, .mapType = in_mapType, .metadataType = in_metadataType,
+    return CTypeRow{.code = in_code,
+                    .name = in_name,
+                    .mapType = in_mapType,
+                    .metadataType = in_metadataType,
                     .classes = static_cast<std::uint16_t>(C_CLASS_INTEGER | C_CLASS_NO_PRECISION |
                                                           (in_unsigned ? C_CLASS_UNSIGNED : 0)),
-                    .fixedLength = in_size, .flags = TDW_FLAG_INTEGER, .sign = in_sign};
+                    .fixedLength = in_size,
+                    .flags = TDW_FLAG_INTEGER,
+                    .sign = in_sign};
 }
 
 constexpr CTypeRow DateTimeCRow(std::int16_t in_code, const char* in_name, TDWType in_type)
 {
     const bool isDate = TDW_C_TYPE_DATE == in_type;
     const bool isTimestamp = TDW_C_TYPE_TIMESTAMP == in_type;
-    return CTypeRow{.code = in_code, .name = in_name, .mapType = in_type, .metadataType = in_type,
-                    .classes = static_cast<std::uint16_t>(isDate ? (C_CLASS_DATE | C_CLASS_NO_PRECISION)
-                                                                 : C_CLASS_TIME),
-                    .fixedLength = isTimestamp ? 16 : 6, .precision = static_cast<std::int16_t>(isTimestamp ? 6 : 0),
+    return CTypeRow{.code = in_code,
+                    .name = in_name,
+                    .mapType = in_type,
+                    .metadataType = in_type,
+                    .classes =
+                        static_cast<std::uint16_t>(isDate ? (C_CLASS_DATE | C_CLASS_NO_PRECISION) : C_CLASS_TIME),
+                    .fixedLength = isTimestamp ? 16 : 6,
+                    .precision = static_cast<std::int16_t>(isTimestamp ? 6 : 0),
                     .scale = static_cast<std::int16_t>(isTimestamp ? 6 : 0),
                     .flags = static_cast<std::uint16_t>(TDW_FLAG_DATETIME | (isDate ? 0 : TDW_FLAG_TIME))};
 }
@@ -88,9 +97,16 @@ constexpr CTypeRow DateTimeCRow(std::int16_t in_code, const char* in_name, TDWTy
 constexpr CTypeRow IntervalCRow(const IntervalKindTraits& in_kind, const char* in_name)
 {
     const std::int16_t seconds = in_kind.hasSeconds ? 6 : 0;
-    return CTypeRow{.code = in_kind.odbcCode, .name = in_name, .mapType = in_kind.cType, .metadataType = in_kind.cType,
-                    .classes = C_CLASS_INTERVAL, .fixedLength = 28, .precision = seconds, .scale = seconds,
-                    .intervalPrecision = 2, .flags = TDW_FLAG_INTERVAL};
+    return CTypeRow{.code = in_kind.odbcCode,
+                    .name = in_name,
+                    .mapType = in_kind.cType,
+                    .metadataType = in_kind.cType,
+                    .classes = C_CLASS_INTERVAL,
+                    .fixedLength = 28,
+                    .precision = seconds,
+                    .scale = seconds,
+                    .intervalPrecision = 2,
+                    .flags = TDW_FLAG_INTERVAL};
 }
 
 constexpr const IntervalKindTraits& CIntervalKind(std::int16_t in_code)
@@ -99,6 +115,7 @@ constexpr const IntervalKindTraits& CIntervalKind(std::int16_t in_code)
 }
 
 /// In code order.
+// clang-format off
 inline constexpr CTypeRow C_TYPE_REGISTRY[] = {
     IntegerRow(SQL_C_UTINYINT, "SQL_C_UTINYINT", TDW_C_UTINYINT, TDW_C_UTINYINT, 1, true, CSIGN_UNSIGNED),
     IntegerRow(SQL_C_UBIGINT, "SQL_C_UBIGINT", TDW_C_UBIGINT, TDW_C_UBIGINT, 8, true, CSIGN_UNSIGNED),
@@ -154,6 +171,7 @@ inline constexpr CTypeRow C_TYPE_REGISTRY[] = {
     IntervalCRow(CIntervalKind(SQL_C_INTERVAL_HOUR_TO_SECOND), "SQL_C_INTERVAL_HOUR_TO_SECOND"),
     IntervalCRow(CIntervalKind(SQL_C_INTERVAL_MINUTE_TO_SECOND), "SQL_C_INTERVAL_MINUTE_TO_SECOND"),
 };
+// clang-format on
 
 constexpr std::size_t C_TYPE_REGISTRY_SIZE = sizeof(C_TYPE_REGISTRY) / sizeof(C_TYPE_REGISTRY[0]);
 static_assert(39 == C_TYPE_REGISTRY_SIZE, "39 ODBC SQL_C type codes");

@@ -21,8 +21,7 @@ struct CodeIndex
     std::uint8_t rowPlusOne[CODE_MAP_SIZE];
 };
 
-template <typename Row, std::size_t N>
-constexpr CodeIndex BuildCodeIndex(const Row (&in_rows)[N])
+template <typename Row, std::size_t N> constexpr CodeIndex BuildCodeIndex(const Row (&in_rows)[N])
 {
     static_assert(N < UINT8_MAX, "row numbers fit a byte");
     CodeIndex index{};

@@ -33,8 +33,8 @@ bool TwoDigits(const char* in_text, std::uint16_t& out_value)
 TimeTextResult ParseTimeText(const char* in_text, std::size_t in_length, std::uint16_t& out_hour,
                              std::uint16_t& out_minute, std::uint16_t& out_second, std::uint32_t& out_fraction)
 {
-    constexpr std::size_t SHORTEST = 8;  // hh:mm:ss
-    constexpr std::size_t LONGEST = 18;  // hh:mm:ss.fffffffff
+    constexpr std::size_t SHORTEST = 8; // hh:mm:ss
+    constexpr std::size_t LONGEST = 18; // hh:mm:ss.fffffffff
     if (!in_text || in_length < SHORTEST || in_length > LONGEST)
         return TimeTextResult::FORMAT_ERROR;
     if (':' != in_text[2] || ':' != in_text[5])

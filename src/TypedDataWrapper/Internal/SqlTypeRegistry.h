@@ -30,7 +30,7 @@ enum SqlSignRule : std::uint8_t
 enum SqlSignSwitch : std::uint8_t
 {
     SWITCH_FLAG_ONLY,
-    SWITCH_DISPLAY_SIZE,            // TDWType, display size and local type name
+    SWITCH_DISPLAY_SIZE,             // TDWType, display size and local type name
     SWITCH_COLUMN_SIZE_AND_PRECISION // TDWType, column size, precision and local type name
 };
 
@@ -44,61 +44,80 @@ enum SqlRestoreRule : std::uint8_t
     RESTORE_NOT_SUPPORTED // the defaults cannot be re-applied
 };
 
-constexpr std::uint64_t SIZE_COMPUTED = UINT64_MAX;      // the description derives the size
+constexpr std::uint64_t SIZE_COMPUTED = UINT64_MAX;       // the description derives the size
 constexpr std::int64_t OCTET_LENGTH_COMPUTED = INT64_MIN; // the description derives the octet length (or SetPrecision)
 
 struct SqlTypeRow
 {
-    std::int16_t code;                                  // concise ODBC SQL type code
-    const ovrin_wstring* name;                          // the utilities' name (a TN_ constant)
-    TDWType mapType;                                    // the code map's entry
-    TDWType signedType;                                 // TDWType of a description (signed variant)
-    TDWType unsignedType = TDW_SQL_NOTYPE;              // unsigned variant (integer types only)
-    const ovrin_wstring* typeName = nullptr;            // a description's type name before "SQL_" is removed; null: name
-    const ovrin_wstring* localName = nullptr;           // signed variant
-    const ovrin_wstring* localNameUnsigned = nullptr;   // unsigned variant (integer types only)
-    const ovrin_wstring* prefix = &EMPTY_WSTR;          // literal prefix
-    const ovrin_wstring* suffix = &EMPTY_WSTR;          // literal suffix
-    std::uint16_t flags = 0;                            // TDWTypeFlag bits
-    std::uint64_t columnSize = SIZE_COMPUTED;           // stored column size (signed variant)
-    std::uint64_t columnSizeUnsigned = SIZE_COMPUTED;   // unsigned variant
-    std::uint64_t displaySize = SIZE_COMPUTED;          // stored display size (signed variant)
-    std::uint64_t displaySizeUnsigned = SIZE_COMPUTED;  // unsigned variant
-    std::int64_t octetLength = OCTET_LENGTH_COMPUTED;   // stored octet length
-    std::int16_t precision = 0;                         // through SetPrecision (signed variant)
-    std::int16_t precisionUnsigned = 0;                 // unsigned variant
-    std::uint64_t length = 0;                           // m_length
-    std::int32_t intervalPrecision = 0;                 // m_intervalPrecision
-    std::int32_t radix = 0;                             // m_numPrecRadix
+    std::int16_t code;                                 // concise ODBC SQL type code
+    const ovrin_wstring* name;                         // the utilities' name (a TN_ constant)
+    TDWType mapType;                                   // the code map's entry
+    TDWType signedType;                                // TDWType of a description (signed variant)
+    TDWType unsignedType = TDW_SQL_NOTYPE;             // unsigned variant (integer types only)
+    const ovrin_wstring* typeName = nullptr;           // a description's type name before "SQL_" is removed; null: name
+    const ovrin_wstring* localName = nullptr;          // signed variant
+    const ovrin_wstring* localNameUnsigned = nullptr;  // unsigned variant (integer types only)
+    const ovrin_wstring* prefix = &EMPTY_WSTR;         // literal prefix
+    const ovrin_wstring* suffix = &EMPTY_WSTR;         // literal suffix
+    std::uint16_t flags = 0;                           // TDWTypeFlag bits
+    std::uint64_t columnSize = SIZE_COMPUTED;          // stored column size (signed variant)
+    std::uint64_t columnSizeUnsigned = SIZE_COMPUTED;  // unsigned variant
+    std::uint64_t displaySize = SIZE_COMPUTED;         // stored display size (signed variant)
+    std::uint64_t displaySizeUnsigned = SIZE_COMPUTED; // unsigned variant
+    std::int64_t octetLength = OCTET_LENGTH_COMPUTED;  // stored octet length
+    std::int16_t precision = 0;                        // through SetPrecision (signed variant)
+    std::int16_t precisionUnsigned = 0;                // unsigned variant
+    std::uint64_t length = 0;                          // m_length
+    std::int32_t intervalPrecision = 0;                // m_intervalPrecision
+    std::int32_t radix = 0;                            // m_numPrecRadix
     SqlSignRule sign = SIGN_STAYS_UNSIGNED;
     SqlSignSwitch signSwitch = SWITCH_FLAG_ONLY;
-    bool wide = false;                                  // the SQL WCHAR encoding and the wide-type flag
-    bool ownershipFromArgument = false;                 // the caller's buffer ownership, else owned
+    bool wide = false;                  // the SQL WCHAR encoding and the wide-type flag
+    bool ownershipFromArgument = false; // the caller's buffer ownership, else owned
     SqlRestoreRule restore = RESTORE_SCALE;
-    std::uint64_t fixedColumnSize = 0;                  // GetColumnSizeForSqlType (flag false)
-    std::uint64_t fixedColumnSizeFlag = 0;              // GetColumnSizeForSqlType (flag true)
-    std::uint16_t dbType = 0;                           // GetDBTYPEForSQLType (signed)
-    std::uint16_t dbTypeUnsigned = 0;                   // GetDBTYPEForSQLType (unsigned)
-    std::uint8_t alignment = 16;                        // GetAlignment; 0: the code-unit size of the encoding
+    std::uint64_t fixedColumnSize = 0;     // GetColumnSizeForSqlType (flag false)
+    std::uint64_t fixedColumnSizeFlag = 0; // GetColumnSizeForSqlType (flag true)
+    std::uint16_t dbType = 0;              // GetDBTYPEForSQLType (signed)
+    std::uint16_t dbTypeUnsigned = 0;      // GetDBTYPEForSQLType (unsigned)
+    std::uint8_t alignment = 16;           // GetAlignment; 0: the code-unit size of the encoding
 };
 
 constexpr SqlTypeRow CharacterRow(std::int16_t in_code, const ovrin_wstring* in_name, TDWType in_type,
                                   const ovrin_wstring* in_localName, std::uint16_t in_flags, bool in_wide,
                                   SqlRestoreRule in_restore)
 {
-    return SqlTypeRow{.code = in_code, .name = in_name, .mapType = in_type, .signedType = in_type,
-                      .localName = in_localName, .prefix = &SINGLE_QUOTE_WSTR, .suffix = &SINGLE_QUOTE_WSTR,
-                      .flags = in_flags, .length = 1, .wide = in_wide, .ownershipFromArgument = true,
-                      .restore = in_restore, .dbType = static_cast<std::uint16_t>(in_wide ? 130 : 129),
-                      .dbTypeUnsigned = static_cast<std::uint16_t>(in_wide ? 130 : 129), .alignment = 0};
+    return SqlTypeRow{.code = in_code,
+                      .name = in_name,
+                      .mapType = in_type,
+                      .signedType = in_type,
+                      .localName = in_localName,
+                      .prefix = &SINGLE_QUOTE_WSTR,
+                      .suffix = &SINGLE_QUOTE_WSTR,
+                      .flags = in_flags,
+                      .length = 1,
+                      .wide = in_wide,
+                      .ownershipFromArgument = true,
+                      .restore = in_restore,
+                      .dbType = static_cast<std::uint16_t>(in_wide ? 130 : 129),
+                      .dbTypeUnsigned = static_cast<std::uint16_t>(in_wide ? 130 : 129),
+                      .alignment = 0};
 }
 
 constexpr SqlTypeRow BinaryRow(std::int16_t in_code, const ovrin_wstring* in_name, TDWType in_type,
                                const ovrin_wstring* in_localName, std::uint16_t in_flags)
 {
-    return SqlTypeRow{.code = in_code, .name = in_name, .mapType = in_type, .signedType = in_type,
-                      .localName = in_localName, .prefix = &BINARY_LITERAL_PREFIX_WSTR, .flags = in_flags,
-                      .length = 1, .ownershipFromArgument = true, .dbType = 128, .dbTypeUnsigned = 128, .alignment = 1};
+    return SqlTypeRow{.code = in_code,
+                      .name = in_name,
+                      .mapType = in_type,
+                      .signedType = in_type,
+                      .localName = in_localName,
+                      .prefix = &BINARY_LITERAL_PREFIX_WSTR,
+                      .flags = in_flags,
+                      .length = 1,
+                      .ownershipFromArgument = true,
+                      .dbType = 128,
+                      .dbTypeUnsigned = 128,
+                      .alignment = 1};
 }
 
 constexpr SqlTypeRow DateTimeRow(std::int16_t in_code, const ovrin_wstring* in_name, TDWType in_type,
@@ -106,13 +125,20 @@ constexpr SqlTypeRow DateTimeRow(std::int16_t in_code, const ovrin_wstring* in_n
 {
     const bool hasTime = TDW_SQL_TYPE_DATE != in_type;
     const bool isDate = !hasTime;
-    return SqlTypeRow{.code = in_code, .name = in_name, .mapType = in_type, .signedType = in_type,
-                      .localName = in_localName, .prefix = &SINGLE_QUOTE_WSTR, .suffix = &SINGLE_QUOTE_WSTR,
+    return SqlTypeRow{.code = in_code,
+                      .name = in_name,
+                      .mapType = in_type,
+                      .signedType = in_type,
+                      .localName = in_localName,
+                      .prefix = &SINGLE_QUOTE_WSTR,
+                      .suffix = &SINGLE_QUOTE_WSTR,
                       .flags = static_cast<std::uint16_t>(TDW_FLAG_DATETIME | (hasTime ? TDW_FLAG_TIME : 0)),
-                      .columnSize = isDate ? 10 : SIZE_COMPUTED, .displaySize = isDate ? 10 : SIZE_COMPUTED,
+                      .columnSize = isDate ? 10 : SIZE_COMPUTED,
+                      .displaySize = isDate ? 10 : SIZE_COMPUTED,
                       .octetLength = TDW_SQL_TYPE_TIMESTAMP == in_type ? 16 : 6,
                       .precision = static_cast<std::int16_t>(TDW_SQL_TYPE_TIMESTAMP == in_type ? 6 : 0),
-                      .restore = RESTORE_LENGTH, .fixedColumnSize = isDate ? 10u : 0u,
+                      .restore = RESTORE_LENGTH,
+                      .fixedColumnSize = isDate ? 10u : 0u,
                       .fixedColumnSizeFlag = isDate ? 10u : 0u,
                       .dbType = static_cast<std::uint16_t>(isDate ? 133 : (TDW_SQL_TYPE_TIME == in_type ? 134 : 135)),
                       .dbTypeUnsigned =
@@ -124,11 +150,20 @@ constexpr SqlTypeRow IntervalRow(const IntervalKindTraits& in_kind, const ovrin_
                                  const ovrin_wstring* in_localName)
 {
     const std::uint64_t fixedSize = static_cast<std::uint64_t>(GetIntervalColumnSize(in_kind, 2, 6));
-    return SqlTypeRow{.code = in_kind.odbcCode, .name = in_name, .mapType = in_kind.sqlType,
-                      .signedType = in_kind.sqlType, .localName = in_localName, .flags = TDW_FLAG_INTERVAL,
-                      .octetLength = 34, .precision = static_cast<std::int16_t>(in_kind.hasSeconds ? 6 : 0),
-                      .intervalPrecision = 2, .fixedColumnSize = fixedSize, .fixedColumnSizeFlag = fixedSize,
-                      .dbType = in_kind.dbType, .dbTypeUnsigned = in_kind.dbType, .alignment = 4};
+    return SqlTypeRow{.code = in_kind.odbcCode,
+                      .name = in_name,
+                      .mapType = in_kind.sqlType,
+                      .signedType = in_kind.sqlType,
+                      .localName = in_localName,
+                      .flags = TDW_FLAG_INTERVAL,
+                      .octetLength = 34,
+                      .precision = static_cast<std::int16_t>(in_kind.hasSeconds ? 6 : 0),
+                      .intervalPrecision = 2,
+                      .fixedColumnSize = fixedSize,
+                      .fixedColumnSizeFlag = fixedSize,
+                      .dbType = in_kind.dbType,
+                      .dbTypeUnsigned = in_kind.dbType,
+                      .alignment = 4};
 }
 
 constexpr const IntervalKindTraits& IntervalKind(std::int16_t in_code)
@@ -137,6 +172,7 @@ constexpr const IntervalKindTraits& IntervalKind(std::int16_t in_code)
 }
 
 /// In code order.
+// clang-format off
 inline constexpr SqlTypeRow SQL_TYPE_REGISTRY[] = {
     {.code = SQL_GUID, .name = &TN_GUID, .mapType = TDW_SQL_GUID, .signedType = TDW_SQL_GUID, .localName = &LTN_GUID,
      .flags = TDW_FLAG_GUID, .columnSize = 36, .displaySize = 36, .octetLength = 16, .fixedColumnSize = 36,
@@ -227,6 +263,7 @@ inline constexpr SqlTypeRow SQL_TYPE_REGISTRY[] = {
     IntervalRow(IntervalKind(SQL_INTERVAL_MINUTE_TO_SECOND), &TN_INTERVAL_MINUTE_TO_SECOND,
                 &LTN_INTERVAL_MINUTE_TO_SECOND),
 };
+// clang-format on
 
 constexpr std::size_t SQL_TYPE_REGISTRY_SIZE = sizeof(SQL_TYPE_REGISTRY) / sizeof(SQL_TYPE_REGISTRY[0]);
 static_assert(40 == SQL_TYPE_REGISTRY_SIZE, "40 ODBC SQL type codes");

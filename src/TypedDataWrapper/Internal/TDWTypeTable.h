@@ -28,10 +28,10 @@ struct TDWTypeRow
 };
 
 inline constexpr TDWTypeRow TDW_TYPE_TABLE[] = {
-#define TDW_C_TYPE(NAME, VALUE, ODBC_CODE, DISPLAY_NAME, IMAGE, IMAGE_SIZE)                                           \
+#define TDW_C_TYPE(NAME, VALUE, ODBC_CODE, DISPLAY_NAME, IMAGE, IMAGE_SIZE)                                            \
     {VALUE, ODBC_CODE, DISPLAY_NAME, TDW_NO_DEFAULT_C_TYPE, IMAGE_SIZE, false},
 #define TDW_UNSET_ROW(VALUE, ODBC_CODE, DISPLAY_NAME) {VALUE, ODBC_CODE, DISPLAY_NAME, TDW_NO_DEFAULT_C_TYPE, 0, false},
-#define TDW_SQL_TYPE(NAME, VALUE, ODBC_CODE, DISPLAY_NAME, DEFAULT_C, IMAGE, IMAGE_SIZE)                              \
+#define TDW_SQL_TYPE(NAME, VALUE, ODBC_CODE, DISPLAY_NAME, DEFAULT_C, IMAGE, IMAGE_SIZE)                               \
     {VALUE, ODBC_CODE, DISPLAY_NAME, DEFAULT_C, IMAGE_SIZE, true},
 #include "TypedDataWrapper/TDWTypes.def"
 };

@@ -11,7 +11,8 @@ namespace OvrinFuzz
 /// Error parameters carry the input text, converted with the application encoding.
 inline void InitializeOnce()
 {
-    static const bool s_initialized = [] {
+    static const bool s_initialized = []
+    {
         Ovrin::Support::ovrin_wstring::InitializeAppCharEncoding();
         return true;
     }();

@@ -64,7 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
         {
             try
             {
-                const char* first = GetLeadingIntervalField(value, in_data[6] & 1, precision, buffer, length, in_data[6] & 2);
+                const char* first =
+                    GetLeadingIntervalField(value, in_data[6] & 1, precision, buffer, length, in_data[6] & 2);
                 OvrinFuzz::Require(first >= buffer && first < buffer + length && '\0' == buffer[length - 1],
                                    "the field lies inside the buffer");
             }
