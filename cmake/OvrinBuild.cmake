@@ -48,6 +48,9 @@ endfunction()
 # ovrin_add_test_suite(<target> DIR <folder> LINKS <libs>... [LABELS <labels>...] [NO_MAIN])
 # One GoogleTest executable per test folder; tests are discovered when CTest runs.
 function(ovrin_add_test_suite target)
+  if(NOT OVRIN_BUILD_TESTS)
+    return()
+  endif()
   cmake_parse_arguments(T "NO_MAIN" "DIR;TIMEOUT" "LINKS;LABELS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${T_DIR}/*.cpp")
   add_executable(${target} ${srcs})
@@ -64,8 +67,14 @@ function(ovrin_add_test_suite target)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  # Discovered tests take one label value (discovery flattens lists), so several labels are joined with "-";
+  # ctest -L matches labels as regular expressions, so "-L unit" and "-L tsan" both select "unit-tsan".
+  string(JOIN "-" labels ${T_LABELS})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
+    PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT})
+  if("tsan" IN_LIST T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY OVRIN_TSAN_SUITES ${target})
+  endif()
 endfunction()
 
 # ovrin_add_fuzz_target(<name> SOURCE <file> LINKS <libs>... [SECONDS <n>])

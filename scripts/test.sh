@@ -21,7 +21,7 @@ if [ -z "${OVRIN_QUICK:-}" ]; then
     ctest --test-dir build/asan --output-on-failure -j "$jobs" -L unit --timeout 900
 
   echo "== ThreadSanitizer build, concurrency tests"
-  OVRIN_TARGETS="OvrinSupportThreadingTests" bash scripts/build.sh tsan
+  OVRIN_TARGETS="ovrin_tsan_suites" bash scripts/build.sh tsan
   ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --timeout 900
 
   if grep -qs "ovrin_add_fuzz_target" tests/fuzz/*.cmake; then

@@ -82,6 +82,8 @@ protected:
 
     void TearDown() override
     {
+        // A worker may reach its start event only now, on a slow machine: it must find the gate open and alive.
+        laterWorkers.Open();
         if (!pool->IsStopped())
             pool->Stop();
         Ovrin::Support::SingletonWrapperT<ThreadPool>::DeleteInstance();
@@ -94,6 +96,7 @@ protected:
     }
 
     ThreadPool* pool = nullptr;
+    Gate laterWorkers; // outlives every worker: TearDown opens it and joins the pool before it goes
     std::mutex mutex;
     std::vector<std::string> log;
 };
@@ -115,7 +118,7 @@ std::string ErrorKey(const std::function<void()>& in_call)
 // One worker runs everything while the workers started for the later posts wait in their start event.
 TEST_F(ThreadPoolTest, TasksRunFirstInFirstOut)
 {
-    Gate busy, laterWorkers;
+    Gate busy;
     g_laterWorkersGate = &laterWorkers;
     pool->Start();
     RecordingTask gate("busy", log, mutex, &busy), a("A", log, mutex), b("B", log, mutex), c("C", log, mutex);
@@ -133,7 +136,7 @@ TEST_F(ThreadPoolTest, TasksRunFirstInFirstOut)
 
 TEST_F(ThreadPoolTest, CancelledTaskNeverRuns)
 {
-    Gate busy, laterWorkers;
+    Gate busy;
     g_laterWorkersGate = &laterWorkers;
     pool->Start();
     RecordingTask gate("busy", log, mutex, &busy), x("X", log, mutex), y("Y", log, mutex);
