@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
-# Does all set-up on a fresh machine, builds the driver and runs its main job.
+# Does all set-up on a fresh machine, builds the driver and runs its main job: a self-check of the support runtime,
+# then a local Zelvane service (PostgreSQL 15 behind the test front) queried through the protocol client library.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash scripts/install-deps.sh
-bash scripts/build.sh release
-lib="$root/build/release/libnorviazelvaneodbc_ov64-universal.so"
-echo "driver library: $lib"
-if [ -x build/release/tests/selfcheck/ovrin_selfcheck ]; then
-  build/release/tests/selfcheck/ovrin_selfcheck
-fi
+OVRIN_TARGETS="OvrinDriverLibrary ovrin_selfcheck ovrin_service_query zelvane-front" bash scripts/build.sh release
+build="$root/build/release"
+echo "driver library: $build/libnorviazelvaneodbc_ov64-universal.so"
+
+echo "== support runtime self-check"
+"$build/tests/selfcheck/ovrin_selfcheck"
+
+echo "== local service"
+service_dir=$(mktemp -d)
+trap 'python3 scripts/zelvane-service.py stop --dir "$service_dir" >/dev/null 2>&1 || true; rm -rf "$service_dir"' EXIT
+/usr/bin/python3 scripts/zelvane-service.py start --dir "$service_dir" --watch-pid $$ --lifetime 600 \
+  --front "$build/tests/service/zelvane-front" | grep -E '^ZELVANE_(HOST|PORT|USER|DATABASE)='
+echo "== queries through the protocol client library"
+(set -a && . "$service_dir/service.env" && "$build/tests/selfcheck/ovrin_service_query")
