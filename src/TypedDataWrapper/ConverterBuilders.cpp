@@ -1,18 +1,22 @@
 // The three table fillers of the converter factory: each converter family stores the builders of its cells.
 #include "TypedDataWrapper/ConverterBuilders.h"
 
-#include "TypedDataWrapper/Conversions/SqlToCConverterMatrix.h"
+#include "TypedDataWrapper/Conversions/SqlToCFamilyRows.h"
 
 namespace Ovrin
 {
 namespace Support
 {
-void InitializeSqlToCConverterTable(IConversionFlagsSource*, SqlToCBuilderFunc (*)[TDW_TYPE_COUNT])
+void InitializeSqlToCConverterTable(IConversionFlagsSource*, SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT])
 {
-    // Rows 39 to 48 and 78 belong to the character, binary, bit and GUID family, rows 49 to 61 to the numeric
-    // family, rows 62 to 77 to the date, time and interval family. Each family stores its builders here with
-    // SetDefaultSqlToCBuilder / SetCharacterSqlToCBuilder once its converters exist; until then the cells stay
-    // empty, so that the factory reports the pair as not supported.
+    // Each source family fills its rows; a cell stays empty until its family's converter exists, so that the
+    // factory reports the pair as not supported. Rows 49 to 61 belong to the numeric family and rows 62 to 77 to
+    // the date, time and interval family.
+    InitializeNarrowCharacterSqlToCRows(io_table);
+    InitializeWideCharacterSqlToCRows(io_table);
+    InitializeBitSqlToCRows(io_table);
+    InitializeBinarySqlToCRows(io_table);
+    InitializeGuidSqlToCRows(io_table);
 }
 
 void InitializeSqlToSqlConverterTable(IConversionFlagsSource*, SqlToSqlBuilderFunc (&)[TDW_TYPE_COUNT][TDW_TYPE_COUNT])

@@ -129,11 +129,15 @@ TEST_F(ConverterFactoryTest, UnsupportedPairsNameBothTypes)
     EXPECT_EQ("SQL_BINARY|SQL_C_SLONG", OvrinTest::Join(error.params));
     EXPECT_EQ("HY000", error.sqlState);
 
-    // A DEFAULT target stands for the default C type in the look-up, and keeps its name in the message.
+    // A DEFAULT target stands for the default C type in the look-up (SQL BINARY to C BINARY), and keeps its name in
+    // the message.
     SqlCData defaultTarget(m_cFactory, SQL_C_DEFAULT);
-    EXPECT_EQ(
-        "SQL_BINARY|SQL_C_DEFAULT",
-        OvrinTest::Join(Thrown([&] { factory.CreateNewSqlToCConverter(*binary, defaultTarget, &m_listener); }).params));
+    EXPECT_TRUE(factory.CreateNewSqlToCConverter(*binary, defaultTarget, &m_listener));
+    EXPECT_EQ("SQL_BINARY|SQL_C_DEFAULT",
+              OvrinTest::Join(Thrown([&]
+                                     { factory.ThrowUnsupportedConversionException(*binaryType,
+                                                                                   *defaultTarget.GetMetadata()); })
+                                  .params));
     AutoPtr<SqlTypeMetadata> unknownType = m_sqlFactory.CreateNewSqlTypeMetadata(0);
     AutoPtr<SqlData> unknown(new SqlFixedLengthType<int>(*unknownType));
     EXPECT_EQ("in_srcTDWType", Thrown([&] { factory.CreateNewSqlToCConverter(*unknown, defaultTarget, &m_listener); })

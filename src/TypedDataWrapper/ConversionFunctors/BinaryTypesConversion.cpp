@@ -1,0 +1,101 @@
+// BinaryTypesConversion: byte copies, hexadecimal text and image copies.
+#include "TypedDataWrapper/ConversionFunctors/BinaryTypesConversion.h"
+
+#include "Support/Assertions.h"
+#include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
+#include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "Support/TypeConverter.h"
+#include "TypedDataWrapper/ColumnSegments.h"
+#include "TypedDataWrapper/ConversionResult.h"
+#include "TypedDataWrapper/IConversionListener.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+
+namespace Ovrin
+{
+namespace Support
+{
+void BinaryTypesConversion::CopyBytes(const void* in_source, long in_sourceLength, void* out_target, long& io_length,
+                                      std::int64_t in_capacity, IConversionListener& in_listener)
+{
+    const bool negative = in_sourceLength < 0;
+    std::int64_t count = in_sourceLength;
+    if (negative)
+        count = in_sourceLength <= COLUMN_SEGMENT_LAST_MARKER ? 0 : -static_cast<std::int64_t>(in_sourceLength);
+    io_length = static_cast<long>(count);
+    if (!out_target)
+        return;
+    const std::int64_t capacity = NonNegativeCapacity(in_capacity);
+    std::memcpy(out_target, in_source, static_cast<std::size_t>(std::min(count, capacity)));
+    if (count > capacity || negative)
+        in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION());
+}
+
+void BinaryTypesConversion::ConvertToChar(const void* in_source, long in_sourceLength, void* out_target,
+                                          long& io_length, std::int64_t in_capacity, IConversionListener& in_listener)
+{
+    const std::int64_t bytes = std::max<long>(in_sourceLength, 0);
+    io_length = static_cast<long>(2 * bytes);
+    if (!out_target)
+        return;
+    const std::int64_t capacity = NonNegativeCapacity(in_capacity);
+    char* text = static_cast<char*>(out_target);
+    std::int64_t shown = bytes;
+    if (2 * bytes + 1 > capacity)
+    {
+        in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION());
+        if (0 == capacity)
+            return;
+        shown = (capacity - 1) / 2;
+    }
+    TypeConverter::ConvertToHexString(static_cast<const unsigned char*>(in_source), static_cast<std::size_t>(shown),
+                                      text, false);
+    text[2 * shown] = '\0';
+}
+
+void BinaryTypesConversion::ConvertToWChar(const void* in_source, const long& in_sourceLength, void* out_target,
+                                           long& io_length, const EncodingType& in_encoding,
+                                           IConversionListener& in_listener)
+{
+    const std::int64_t capacity = NonNegativeCapacity(io_length);
+    const std::int64_t unit = EncodingInfo::GetNumBytesInCodeUnit(in_encoding);
+    const std::int64_t bytes = std::max<long>(in_sourceLength, 0);
+    io_length = static_cast<long>(2 * bytes * unit);
+    if (!out_target)
+        return;
+    std::int64_t characters = 2 * bytes;
+    if ((characters + 1) * unit > capacity)
+    {
+        in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION());
+        characters = capacity < unit ? 0 : (capacity - unit) / unit / 2 * 2;
+    }
+    std::string text(static_cast<std::size_t>(characters), '\0');
+    TypeConverter::ConvertToHexString(static_cast<const unsigned char*>(in_source),
+                                      static_cast<std::size_t>(characters / 2), text.data(), false);
+    Platform* platform = Platform::GetInstance();
+    OVRIN_ASSERT(platform);
+    platform->GetWStringConverter()->ConvertFromASCIIString(
+        text.data(), static_cast<int>(characters), out_target, static_cast<int>(std::min<std::int64_t>(capacity, INT_MAX)),
+        in_encoding, true);
+}
+
+void BinaryTypesConversion::CopyImage(const void* in_image, std::size_t in_size, void* out_target, long& io_length,
+                                      std::int64_t in_capacity, IConversionListener& in_listener)
+{
+    const std::int64_t capacity = NonNegativeCapacity(in_capacity);
+    io_length = static_cast<long>(capacity);
+    if (capacity < static_cast<std::int64_t>(in_size))
+    {
+        in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_UNKNOWN));
+        return;
+    }
+    io_length = static_cast<long>(in_size);
+    if (out_target)
+        std::memcpy(out_target, in_image, in_size);
+}
+} // namespace Support
+} // namespace Ovrin

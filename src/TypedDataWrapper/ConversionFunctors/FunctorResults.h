@@ -1,0 +1,23 @@
+// The results that inline conversion functors post, made out of line so that functor headers stay light.
+#pragma once
+
+namespace Ovrin
+{
+namespace Support
+{
+class IConversionListener;
+
+namespace FunctorResults
+{
+/// 01004, a warning.
+void PostStringTruncation(IConversionListener& in_listener);
+
+/// 22003 with the specifier INVALID.
+void PostInvalidNumericOutOfRange(IConversionListener& in_listener);
+
+/// 22015 with the specifier INVALID, or TOO_LARGE.
+void PostInvalidIntervalFieldOverflow(IConversionListener& in_listener);
+void PostTooLargeIntervalFieldOverflow(IConversionListener& in_listener);
+} // namespace FunctorResults
+} // namespace Support
+} // namespace Ovrin

@@ -1,0 +1,40 @@
+// GuidTypesConversion: GUID text widened into the driver manager's encoding.
+#include "TypedDataWrapper/ConversionFunctors/GuidTypesConversion.h"
+
+#include "Support/Assertions.h"
+#include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
+#include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "TypedDataWrapper/ConversionFunctors/BinaryTypesConversion.h"
+#include "TypedDataWrapper/ConversionResult.h"
+#include "TypedDataWrapper/IConversionListener.h"
+#include "TypedDataWrapper/TDWGuid.h"
+
+namespace Ovrin
+{
+namespace Support
+{
+void GuidTypesConversion::ConvertGuidToWChar(const TDWGuid& in_guid, const long&, void* out_target, long& io_length,
+                                             const EncodingType& in_encoding, IConversionListener& in_listener)
+{
+    const std::int64_t capacity = NonNegativeCapacity(io_length);
+    const std::int64_t unit = EncodingInfo::GetNumBytesInCodeUnit(in_encoding);
+    io_length = static_cast<long>(capacity);
+    if (37 * unit > capacity)
+    {
+        in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_UNKNOWN));
+        return;
+    }
+    io_length = static_cast<long>(36 * unit);
+    if (!out_target)
+        return;
+    char text[37];
+    in_guid.ToCharArray(text, true);
+    Platform* platform = Platform::GetInstance();
+    OVRIN_ASSERT(platform);
+    if (!platform->GetWStringConverter()->ConvertFromASCIIString(text, 36, out_target, static_cast<int>(37 * unit),
+                                                                 in_encoding, true))
+        in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_UNKNOWN));
+}
+} // namespace Support
+} // namespace Ovrin

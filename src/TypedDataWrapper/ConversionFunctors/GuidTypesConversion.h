@@ -1,0 +1,24 @@
+// GuidTypesConversion: a GUID value as wide text.
+#pragma once
+
+#include "Support/EncodingType.h"
+
+namespace Ovrin
+{
+namespace Support
+{
+class IConversionListener;
+struct TDWGuid;
+
+class GuidTypesConversion
+{
+public:
+    /// The 36-character upper-case text and a zero unit, one code unit of the encoding per character; io_length
+    /// holds the capacity on entry (a negative one counts as 0). When 37 units do not fit: 22003 invalid, nothing
+    /// written, the capacity reported (also without a target); else 36 units reported. The Valid flag is not looked
+    /// at.
+    static void ConvertGuidToWChar(const TDWGuid& in_guid, const long& in_sourceLength, void* out_target,
+                                   long& io_length, const EncodingType& in_encoding, IConversionListener& in_listener);
+};
+} // namespace Support
+} // namespace Ovrin

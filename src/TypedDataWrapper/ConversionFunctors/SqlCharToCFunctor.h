@@ -1,0 +1,439 @@
+// The functors of the character sources: to C CHAR and C WCHAR by identity copy, an optimised encoding pair or the
+// general path (and the builder that chooses one of them once per converter), and to C numbers, BIT, date-time
+// structures, GUID, intervals and BINARY. The bulk converters call the same functors once per row.
+#pragma once
+
+#include "Support/AutoPtr.h"
+#include "Support/EncodingType.h"
+#include "Support/IntervalParser/IntervalParserFacade.h"
+#include "Support/PlatformAbstraction/ICU/IWStreamConverter.h"
+#include "Support/qel-tools/siconv.h"
+#include "TypedDataWrapper/ConversionFunctors/CharToIntervalTypesConversion.h"
+#include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
+#include "TypedDataWrapper/ConversionFunctors/OptimizedEncodingPairs.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlBinaryToCFunctor.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
+#include "TypedDataWrapper/ConversionFunctors/StringTypesConversion.h"
+#include "TypedDataWrapper/Conversions/SqlToCFunctor.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace Ovrin
+{
+namespace Support
+{
+class IConversionFlagsSource;
+class ISqlToCConverter;
+class SqlCTypeMetadata;
+class SqlTypeMetadata;
+
+// Every functor here: length holds the buffer length on entry and, on return, the bytes of the whole value in the
+// target encoding, terminator excluded, whether or not it fitted. The text written ends with a terminator of the
+// target's code unit (N zero bytes). A value that does not fit posts 01004; a buffer shorter than the terminator
+// receives nothing. A null target receives nothing and nothing is posted.
+
+/// Whether the bytes are copied unchanged: equal encodings, cp1252 with ibm-5348 either way, or a US-ASCII source
+/// with an ASCII-compatible target.
+bool CharacterEncodingsMatch(EncodingType in_source, EncodingType in_target);
+
+/// Copies the bytes (no validation; a split character or an odd byte count stays as it is), cutting at a multiple
+/// of N bytes. Works with the buffer length it captured, not the one passed in.
+template <int N> struct CharToCharIdentEncCvtFunctor
+{
+    explicit CharToCharIdentEncCvtFunctor(std::int64_t in_bufferLength) : bufferLength(in_bufferLength) {}
+
+    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                    IConversionListener& in_listener) const
+    {
+        const std::int64_t length = static_cast<std::int64_t>(TextLength(in_sourceLength));
+        io_length = static_cast<long>(length);
+        if (!io_target)
+            return;
+        unsigned char* target = static_cast<unsigned char*>(io_target);
+        if (length + N <= bufferLength)
+        {
+            std::memcpy(target, in_source, static_cast<std::size_t>(length));
+            std::memset(target + length, 0, N);
+            return;
+        }
+        FunctorResults::PostStringTruncation(in_listener);
+        if (bufferLength < N)
+            return;
+        const std::int64_t kept = (bufferLength - N) / N * N;
+        std::memcpy(target, in_source, static_cast<std::size_t>(kept));
+        std::memset(target + kept, 0, N);
+    }
+
+    std::int64_t bufferLength; // the C buffer length at build time, in bytes
+};
+
+/// Any pair through the support runtime's stream converters (ICU for the pairs that reach it, with ICU's
+/// substitution); the converter is made at the first conversion and reused. ICU failures throw ErrorException.
+struct CharToFromWCharCvtFunctor
+{
+    CharToFromWCharCvtFunctor(EncodingType in_sourceEncoding, EncodingType in_targetEncoding)
+        : sourceEncoding(in_sourceEncoding), targetEncoding(in_targetEncoding)
+    {
+    }
+
+    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                    IConversionListener& in_listener)
+    {
+        long written = 0;
+        long total = 0;
+        StringTypesConversion::ConvertCharHelper(in_source, static_cast<long>(TextLength(in_sourceLength)),
+                                                 sourceEncoding, io_target, io_length, targetEncoding, &written,
+                                                 &total, true, false, converter, in_listener);
+        io_length = total;
+    }
+
+    EncodingType sourceEncoding;
+    EncodingType targetEncoding;
+    AutoPtr<IWStreamConverter> converter;
+};
+
+/// The shared body of the optimised pairs, for the fast routine pair (Source, Target) and the terminator width N:
+/// the whole characters that fit before the terminator, then the rest converted into a stack buffer only to be
+/// counted. in_sourceEncoding names the source in the "ICUBadInputErr" error; a UTF-16 source of an odd byte count
+/// throws the assertion exception. Nothing is allocated.
+template <SICONV_TYPE Source, SICONV_TYPE Target, int N>
+void DoOptimizedSqlToCEncodingConversion(const void* in_source, EncodingType in_sourceEncoding, long in_sourceLength,
+                                         void* io_target, long& io_length, IConversionListener& in_listener);
+
+namespace Impl
+{
+/// Raises the assertion exception unless the two descriptions have the pair's encodings.
+void CheckOptimizedPairEncodings(const SqlTypeMetadata& in_source, const SqlCTypeMetadata& in_target,
+                                 EncodingType in_sourceEncoding, EncodingType in_targetEncoding);
+} // namespace Impl
+
+/// One of the thirty optimised pairs (S, T); no state.
+template <EncodingType S, EncodingType T> struct OptimizedSqlToCEncodingConverter
+{
+    static_assert(IsOptimizedEncodingPair(S, T), "an optimised encoding pair");
+
+    OptimizedSqlToCEncodingConverter() = default;
+    OptimizedSqlToCEncodingConverter(const SqlTypeMetadata& in_source, const SqlCTypeMetadata& in_target)
+    {
+        Impl::CheckOptimizedPairEncodings(in_source, in_target, S, T);
+    }
+
+    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                    IConversionListener& in_listener) const
+    {
+        DoOptimizedSqlToCEncodingConversion<static_cast<SICONV_TYPE>(Impl::FastRoutineEncoding(S)),
+                                            static_cast<SICONV_TYPE>(Impl::FastRoutineEncoding(T)),
+                                            CharacterCodeUnitWidth(T)>(in_source, S, in_sourceLength, io_target,
+                                                                       io_length, in_listener);
+    }
+};
+
+/// The builder of the twelve character-to-character cells: identity copy when the encodings match, else the
+/// optimised pair when there is one, else the general path. in_flags is not used; never returns an empty pointer.
+AutoPtr<ISqlToCConverter> SqlToCIdentCharCvtBuilder(const SqlTypeMetadata& in_source, const SqlCTypeMetadata& in_target,
+                                                    IConversionFlagsSource* in_flags);
+// Character sources to the other C types. Narrow sources are read in place; wide sources are narrowed to one byte per
+// code unit first (a character above U+00FF posts 22018). Every result is posted to the listener, at most one per
+// value; a null target receives nothing and gives the same results.
+
+/// Text to a C integer: the integral part, 22003 out of range, 01S07 for a lost fraction; the size reported.
+template <TDWType S, TDWType C>
+    requires(IsNarrowCharacterSqlType(S) && IsCIntegerType(C))
+struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
+{
+    void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                 IConversionListener& in_listener) override
+    {
+        typedef CIntegerType<C> Integer;
+        io_length = sizeof(Integer);
+        UpdateTargetValue<Integer>(io_target,
+                                   [&](Integer& io_value)
+                                   {
+                                       StringTypesConversion::StringToInteger<Integer>(
+                                           static_cast<const char*>(in_source), TextLength(in_sourceLength), false,
+                                           io_value, in_listener);
+                                   });
+    }
+};
+
+template <TDWType S, TDWType C>
+    requires(IsWideCharacterSqlType(S) && IsCIntegerType(C))
+struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
+{
+    explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : sourceEncoding(in_context.GetSourceEncoding()) {}
+
+    void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                 IConversionListener& in_listener) override
+    {
+        StringTypesConversion::ConvertWCharToCNum<CIntegerType<C>>(in_source, in_sourceLength,
+                                                                   static_cast<CIntegerType<C>*>(io_target),
+                                                                   io_length, sourceEncoding, in_listener);
+    }
+
+    EncodingType sourceEncoding;
+};
+
+/// Text to C NUMERIC of the captured precision and scale; 19 reported.
+template <TDWType S>
+    requires(IsNarrowCharacterSqlType(S))
+struct SqlToCFunctor<S, TDW_C_NUMERIC>
+{
+    explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
+        : sourcePrecision(in_context.GetSourcePrecision()), targetScale(in_context.GetTargetScale()),
+          targetPrecision(in_context.GetTargetPrecision())
+    {
+    }
+
+    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                    IConversionListener& in_listener) const
+    {
+        io_length = 19;
+        StringTypesConversion::ConvertCharToExactNum(
+            static_cast<const char*>(in_source), static_cast<std::uint32_t>(TextLength(in_sourceLength)),
+            static_cast<tagSQL_NUMERIC_STRUCT*>(io_target), targetPrecision, targetScale, in_listener);
+    }
+
+    std::int16_t sourcePrecision; // captured, not used
+    std::int16_t targetScale;
+    std::int16_t targetPrecision;
+};
+
+template <TDWType S>
+    requires(IsWideCharacterSqlType(S))
+struct SqlToCFunctor<S, TDW_C_NUMERIC> final : SqlToCFunctorHelper<SqlToCFunctor<S, TDW_C_NUMERIC>, S, TDW_C_NUMERIC>
+{
+    explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
+        : sourceEncoding(in_context.GetSourceEncoding()), sourcePrecision(in_context.GetSourcePrecision()),
+          targetScale(in_context.GetTargetScale()), targetPrecision(in_context.GetTargetPrecision())
+    {
+    }
+
+    void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                 IConversionListener& in_listener) override
+    {
+        io_length = 19;
+        StringTypesConversion::ConvertWCharToExactNum(in_source, in_sourceLength, sourceEncoding,
+                                                      static_cast<tagSQL_NUMERIC_STRUCT*>(io_target),
+                                                      targetPrecision, targetScale, in_listener);
+    }
+
+    EncodingType sourceEncoding;
+    std::int16_t sourcePrecision; // captured, not used
+    std::int16_t targetScale;
+    std::int16_t targetPrecision;
+};
+
+/// Text to C FLOAT or DOUBLE; the length passed in is the capacity and is left as it is.
+template <TDWType S, TDWType C>
+    requires(IsNarrowCharacterSqlType(S) && (TDW_C_FLOAT == C || TDW_C_DOUBLE == C))
+struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
+{
+    void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                 IConversionListener& in_listener) override
+    {
+        const std::int64_t capacity = io_length;
+        StringTypesConversion::ConvertCharToApproxNum(static_cast<const char*>(in_source),
+                                                      static_cast<std::int64_t>(TextLength(in_sourceLength)),
+                                                      io_target, capacity, in_listener, TDW_C_DOUBLE == C);
+    }
+};
+
+template <TDWType S, TDWType C>
+    requires(IsWideCharacterSqlType(S) && (TDW_C_FLOAT == C || TDW_C_DOUBLE == C))
+struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
+{
+    explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : sourceEncoding(in_context.GetSourceEncoding()) {}
+
+    void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                 IConversionListener& in_listener) override
+    {
+        const std::int64_t capacity = io_length;
+        StringTypesConversion::ConvertWCharToApproxNum(in_source, in_sourceLength, sourceEncoding, io_target,
+                                                       capacity, in_listener, TDW_C_DOUBLE == C);
+    }
+
+    EncodingType sourceEncoding;
+};
+
+/// Text to C BIT; 1 reported.
+template <TDWType S>
+    requires(IsNarrowCharacterSqlType(S))
+struct SqlToCFunctor<S, TDW_C_BIT> final : SqlToCFunctorHelper<SqlToCFunctor<S, TDW_C_BIT>, S, TDW_C_BIT>
+{
+    void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                 IConversionListener& in_listener) override
+    {
+        io_length = 1;
+        unsigned char scratch = 0;
+        StringTypesConversion::ConvertCharToBit(static_cast<const char*>(in_source),
+                                                static_cast<std::int64_t>(TextLength(in_sourceLength)),
+                                                io_target ? *static_cast<unsigned char*>(io_target) : scratch,
+                                                in_listener);
+    }
+};
+
+template <TDWType S>
+    requires(IsWideCharacterSqlType(S))
+struct SqlToCFunctor<S, TDW_C_BIT> final : SqlToCFunctorHelper<SqlToCFunctor<S, TDW_C_BIT>, S, TDW_C_BIT>
+{
+    explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : sourceEncoding(in_context.GetSourceEncoding()) {}
+
+    void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                 IConversionListener& in_listener) override
+    {
+        io_length = 1;
+        StringTypesConversion::ConvertWCharToBit(in_source, in_sourceLength, sourceEncoding,
+                                                 static_cast<unsigned char*>(io_target), in_listener);
+    }
+
+    EncodingType sourceEncoding;
+};
+
+/// Text to C TYPE_DATE, TYPE_TIME (6 reported) and GUID (16 reported; copied only when valid).
+template <TDWType S, TDWType C>
+    requires(IsNarrowCharacterSqlType(S) && (TDW_C_TYPE_DATE == C || TDW_C_TYPE_TIME == C || TDW_C_GUID == C))
+struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
+{
+    void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                 IConversionListener& in_listener) override
+    {
+        const char* text = static_cast<const char*>(in_source);
+        if constexpr (TDW_C_TYPE_DATE == C)
+            StringTypesConversion::ConvertCharToDate(text, TextLength(in_sourceLength), io_target, io_length,
+                                                     in_listener);
+        else if constexpr (TDW_C_TYPE_TIME == C)
+            StringTypesConversion::ConvertCharToTime(text, TextLength(in_sourceLength), io_target, io_length,
+                                                     in_listener);
+        else
+            StringTypesConversion::ConvertCharToGuid(text, static_cast<std::int64_t>(TextLength(in_sourceLength)),
+                                                     io_target, io_length, in_listener);
+    }
+};
+
+template <TDWType S, TDWType C>
+    requires(IsWideCharacterSqlType(S) && (TDW_C_TYPE_DATE == C || TDW_C_TYPE_TIME == C || TDW_C_GUID == C))
+struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
+{
+    explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : sourceEncoding(in_context.GetSourceEncoding()) {}
+
+    void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                 IConversionListener& in_listener) override
+    {
+        if constexpr (TDW_C_TYPE_DATE == C)
+            StringTypesConversion::ConvertWCharToDate(in_source, in_sourceLength, sourceEncoding, io_target,
+                                                      io_length, in_listener);
+        else if constexpr (TDW_C_TYPE_TIME == C)
+            StringTypesConversion::ConvertWCharToTime(in_source, in_sourceLength, sourceEncoding, io_target,
+                                                      io_length, in_listener);
+        else
+            StringTypesConversion::ConvertWCharToGuid(in_source, in_sourceLength, io_target, io_length,
+                                                      sourceEncoding, in_listener);
+    }
+
+    EncodingType sourceEncoding;
+};
+
+/// Text to C TYPE_TIMESTAMP with the captured fraction precision; 16 reported.
+template <TDWType S>
+    requires(IsNarrowCharacterSqlType(S))
+struct SqlToCFunctor<S, TDW_C_TYPE_TIMESTAMP>
+{
+    explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : precision(in_context.GetTargetPrecision()) {}
+
+    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                    IConversionListener& in_listener) const
+    {
+        StringTypesConversion::ConvertCharToTimestamp(static_cast<const char*>(in_source),
+                                                      TextLength(in_sourceLength), io_target, io_length, precision,
+                                                      in_listener);
+    }
+
+    std::int16_t precision;
+};
+
+template <TDWType S>
+    requires(IsWideCharacterSqlType(S))
+struct SqlToCFunctor<S, TDW_C_TYPE_TIMESTAMP>
+{
+    explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
+        : sourceEncoding(in_context.GetSourceEncoding()), precision(in_context.GetTargetPrecision())
+    {
+    }
+
+    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                    IConversionListener& in_listener) const
+    {
+        StringTypesConversion::ConvertWCharToTimestamp(in_source, in_sourceLength, sourceEncoding, io_target,
+                                                       io_length, precision, in_listener);
+    }
+
+    EncodingType sourceEncoding;
+    std::int16_t precision;
+};
+
+/// The interval-literal parser of one functor, made empty. A copy starts empty again: the parser only caches what
+/// the next literal needs, and functors are copied only while they are built.
+struct FunctorIntervalParser
+{
+    FunctorIntervalParser() = default;
+    FunctorIntervalParser(const FunctorIntervalParser&) {}
+    FunctorIntervalParser& operator=(const FunctorIntervalParser&) { return *this; }
+
+    IntervalParserFacade facade;
+};
+
+/// Text to a C interval with the captured leading and fraction precisions; 28 reported.
+template <TDWType S, TDWType C>
+    requires(IsNarrowCharacterSqlType(S) && IsCIntervalType(C))
+struct SqlToCFunctor<S, C>
+{
+    explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
+        : leadingPrecision(in_context.GetTargetLeadingPrecision()), precision(in_context.GetTargetPrecision())
+    {
+    }
+
+    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                    IConversionListener& in_listener)
+    {
+        const char* text = static_cast<const char*>(in_source);
+        if constexpr (IsCIntervalWithSeconds(C))
+            CharToIntervalTypesConversion::ConvertToCIntervalSeconds<C>(text, TextLength(in_sourceLength), io_target,
+                                                                        io_length, precision, leadingPrecision,
+                                                                        in_listener, parser.facade);
+        else
+            CharToIntervalTypesConversion::ConvertToCInterval<C>(text, TextLength(in_sourceLength), io_target,
+                                                                 io_length, leadingPrecision, in_listener,
+                                                                 parser.facade);
+    }
+
+    std::int32_t leadingPrecision;
+    std::int16_t precision;
+    FunctorIntervalParser parser;
+};
+
+template <TDWType S, TDWType C>
+    requires(IsWideCharacterSqlType(S) && IsCIntervalType(C))
+struct SqlToCFunctor<S, C>
+{
+    explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
+        : leadingPrecision(in_context.GetTargetLeadingPrecision()), sourceEncoding(in_context.GetSourceEncoding()),
+          precision(in_context.GetTargetPrecision())
+    {
+    }
+
+    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                    IConversionListener& in_listener)
+    {
+        CharToIntervalTypesConversion::ConvertWCharToCInterval(C, in_source, in_sourceLength, sourceEncoding,
+                                                               io_target, io_length, precision, leadingPrecision,
+                                                               in_listener, parser.facade);
+    }
+
+    std::int32_t leadingPrecision;
+    EncodingType sourceEncoding;
+    std::int16_t precision;
+    FunctorIntervalParser parser;
+};
+} // namespace Support
+} // namespace Ovrin

@@ -1,0 +1,110 @@
+// What the SQL-to-C functors share: the groups of SQL sources and C targets they are specialised by, what they need
+// of a group member at compile time (the C integer type of an integer target, the code unit of an encoding), and the
+// access to application buffers that need not be aligned.
+#pragma once
+
+#include "Support/EncodingType.h"
+#include "TypedDataWrapper/TDWType.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace Ovrin
+{
+namespace Support
+{
+/// CHAR, VARCHAR, LONGVARCHAR: text of one byte per character in the SQL CHAR encoding.
+constexpr bool IsNarrowCharacterSqlType(TDWType in_type)
+{
+    return in_type >= TDW_SQL_CHAR && in_type <= TDW_SQL_LONGVARCHAR;
+}
+
+/// WCHAR, WVARCHAR, WLONGVARCHAR: text in the SQL WCHAR encoding.
+constexpr bool IsWideCharacterSqlType(TDWType in_type)
+{
+    return in_type >= TDW_SQL_WCHAR && in_type <= TDW_SQL_WLONGVARCHAR;
+}
+
+constexpr bool IsCharacterSqlType(TDWType in_type)
+{
+    return IsNarrowCharacterSqlType(in_type) || IsWideCharacterSqlType(in_type);
+}
+
+/// BINARY, VARBINARY, LONGVARBINARY.
+constexpr bool IsBinarySqlType(TDWType in_type)
+{
+    return in_type >= TDW_SQL_BINARY && in_type <= TDW_SQL_LONGVARBINARY;
+}
+
+/// The eleven C integer types, STINYINT to LONG.
+constexpr bool IsCIntegerType(TDWType in_type)
+{
+    return in_type >= TDW_C_STINYINT && in_type <= TDW_C_LONG;
+}
+
+/// The thirteen C interval types.
+constexpr bool IsCIntervalType(TDWType in_type)
+{
+    return in_type >= TDW_C_INTERVAL_DAY && in_type <= TDW_C_INTERVAL_YEAR_TO_MONTH;
+}
+
+/// The C interval types that end with the seconds (with a fraction).
+constexpr bool IsCIntervalWithSeconds(TDWType in_type)
+{
+    return TDW_C_INTERVAL_DAY_TO_SECOND == in_type || TDW_C_INTERVAL_HOUR_TO_SECOND == in_type ||
+           TDW_C_INTERVAL_MINUTE_TO_SECOND == in_type || TDW_C_INTERVAL_SECOND == in_type;
+}
+
+/// The six single-field C interval types.
+constexpr bool IsCSingleFieldIntervalType(TDWType in_type)
+{
+    return TDW_C_INTERVAL_YEAR == in_type || TDW_C_INTERVAL_MONTH == in_type || TDW_C_INTERVAL_DAY == in_type ||
+           TDW_C_INTERVAL_HOUR == in_type || TDW_C_INTERVAL_MINUTE == in_type || TDW_C_INTERVAL_SECOND == in_type;
+}
+
+namespace Impl
+{
+template <TDWType C> struct CIntegerTypeOf;
+template <> struct CIntegerTypeOf<TDW_C_STINYINT> { typedef std::int8_t type; };
+template <> struct CIntegerTypeOf<TDW_C_TINYINT> { typedef std::int8_t type; };
+template <> struct CIntegerTypeOf<TDW_C_UTINYINT> { typedef std::uint8_t type; };
+template <> struct CIntegerTypeOf<TDW_C_SSHORT> { typedef std::int16_t type; };
+template <> struct CIntegerTypeOf<TDW_C_SHORT> { typedef std::int16_t type; };
+template <> struct CIntegerTypeOf<TDW_C_USHORT> { typedef std::uint16_t type; };
+template <> struct CIntegerTypeOf<TDW_C_SLONG> { typedef std::int32_t type; };
+template <> struct CIntegerTypeOf<TDW_C_LONG> { typedef std::int32_t type; };
+template <> struct CIntegerTypeOf<TDW_C_ULONG> { typedef std::uint32_t type; };
+template <> struct CIntegerTypeOf<TDW_C_SBIGINT> { typedef std::int64_t type; };
+template <> struct CIntegerTypeOf<TDW_C_UBIGINT> { typedef std::uint64_t type; };
+} // namespace Impl
+
+/// The value type of a C integer target.
+template <TDWType C> using CIntegerType = typename Impl::CIntegerTypeOf<C>::type;
+
+/// Bytes of one code unit: 2 for UTF-16, 4 for UTF-32, 1 for every other encoding.
+constexpr int CharacterCodeUnitWidth(EncodingType in_encoding)
+{
+    return ENC_UTF_16LE == in_encoding || ENC_UTF_16BE == in_encoding   ? 2
+           : ENC_UTF_32LE == in_encoding || ENC_UTF_32BE == in_encoding ? 4
+                                                                        : 1;
+}
+
+/// A source length as the text readers take it (a negative count is no text).
+constexpr std::uint64_t TextLength(long in_sourceLength)
+{
+    return in_sourceLength > 0 ? static_cast<std::uint64_t>(in_sourceLength) : 0;
+}
+
+/// Lets in_update change a T stored at in_target (any alignment), or a zero T when there is no target: the bytes are
+/// read into a local value and written back, so that what the update leaves alone stays as it was.
+template <typename T, typename Update> void UpdateTargetValue(void* in_target, Update&& in_update)
+{
+    T value{};
+    if (in_target)
+        std::memcpy(&value, in_target, sizeof value);
+    in_update(value);
+    if (in_target)
+        std::memcpy(in_target, &value, sizeof value);
+}
+} // namespace Support
+} // namespace Ovrin

@@ -1,0 +1,395 @@
+// StringTypesConversion: numbers and bits read from text, and the result conversions of text to C numbers and bits.
+#include "TypedDataWrapper/ConversionFunctors/StringTypesConversion.h"
+
+#include "Support/PlatformAbstraction/NumberConverter.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
+#include "TypedDataWrapper/ConversionResult.h"
+#include "TypedDataWrapper/IConversionListener.h"
+#include "TypedDataWrapper/Internal/ConversionText.h"
+#include "TypedDataWrapper/TDWExactNumericType.h"
+
+#include <sqltypes.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+namespace Ovrin
+{
+namespace Support
+{
+namespace
+{
+namespace StringNumbersImpl
+{
+/// Posts the 22003 of a special word for the exact and integer readers; false when the text is no word.
+bool PostSpecialWordOutOfRange(const char* in_text, std::size_t in_length, IConversionListener& in_listener)
+{
+    switch (Internal::MatchSpecialWord(in_text, in_length))
+    {
+    case Internal::SpecialWord::POSITIVE_INFINITY:
+        in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_TOO_LARGE));
+        return true;
+    case Internal::SpecialWord::NOT_A_NUMBER:
+        in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_UNKNOWN));
+        return true;
+    case Internal::SpecialWord::NEGATIVE_INFINITY:
+        in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_TOO_SMALL));
+        return true;
+    case Internal::SpecialWord::NONE:
+        break;
+    }
+    return false;
+}
+
+template <typename T> T GetIntegralPart(const TDWExactNumericType& in_value, bool& out_overflow)
+{
+    if constexpr (std::is_signed_v<T>)
+    {
+        if constexpr (1 == sizeof(T))
+            return in_value.GetInt8(out_overflow);
+        else if constexpr (2 == sizeof(T))
+            return in_value.GetInt16(out_overflow);
+        else if constexpr (4 == sizeof(T))
+            return in_value.GetInt32(out_overflow);
+        else
+            return in_value.GetInt64(out_overflow);
+    }
+    else
+    {
+        if constexpr (1 == sizeof(T))
+            return in_value.GetUInt8(out_overflow);
+        else if constexpr (2 == sizeof(T))
+            return in_value.GetUInt16(out_overflow);
+        else if constexpr (4 == sizeof(T))
+            return in_value.GetUInt32(out_overflow);
+        else
+            return in_value.GetUInt64(out_overflow);
+    }
+}
+
+/// The common shape of result texts, an optional sign and 1 to 18 digits, read without the exact-number parser.
+/// Gives what that parser and the getter give: the value, or 0 and overflow when it does not fit. False for any
+/// other text.
+template <typename T>
+bool ReadShortInteger(const char* in_text, std::size_t in_length, T& out_value, bool& out_overflow,
+                      bool& out_negative)
+{
+    std::size_t position = 0;
+    out_negative = false;
+    if ('+' == in_text[0] || '-' == in_text[0])
+    {
+        out_negative = '-' == in_text[0];
+        position = 1;
+    }
+    const std::size_t digits = in_length - position;
+    if (0 == digits || digits > 18)
+        return false;
+    std::int64_t magnitude = 0;
+    for (; position < in_length; ++position)
+    {
+        const unsigned digit = static_cast<unsigned char>(in_text[position]) - static_cast<unsigned>('0');
+        if (digit > 9)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    out_negative = out_negative && 0 != magnitude;
+    const std::int64_t value = out_negative ? -magnitude : magnitude;
+    out_overflow = value < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+                   (static_cast<std::uint64_t>(value) > static_cast<std::uint64_t>(std::numeric_limits<T>::max()) &&
+                    value >= 0);
+    out_value = out_overflow ? T(0) : static_cast<T>(value);
+    return true;
+}
+
+void PostOutOfRange(bool in_positive, IConversionListener& in_listener)
+{
+    in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(in_positive ? CONV_OVERFLOW_TOO_LARGE
+                                                                             : CONV_OVERFLOW_TOO_SMALL));
+}
+
+void PostFractionalTruncation(bool in_positive, IConversionListener& in_listener)
+{
+    in_listener.Post(ConversionResult::MAKE_FRACTIONAL_TRUNCATION(in_positive ? CONV_FRACTIONAL_ROUNDED_DOWN
+                                                                              : CONV_FRACTIONAL_ROUNDED_UP));
+}
+
+/// Whether the trimmed text starts with '-' (the sign of an out-of-range floating-point result).
+bool StartsWithMinus(const char* in_text, std::size_t in_length)
+{
+    return in_length > 0 && '-' == in_text[0];
+}
+
+void StoreApproximate(void* out_target, double in_value, bool in_isDouble)
+{
+    if (!out_target)
+        return;
+    if (in_isDouble)
+    {
+        std::memcpy(out_target, &in_value, sizeof in_value);
+        return;
+    }
+    const float single = static_cast<float>(in_value);
+    std::memcpy(out_target, &single, sizeof single);
+}
+} // namespace StringNumbersImpl
+} // namespace
+
+bool StringTypesConversion::DoConvertCharToSqlExactNumeric(const char* in_text, std::uint64_t in_length,
+                                                           TDWExactNumericType& out_value,
+                                                           IConversionListener& in_listener, const char*& out_first,
+                                                           const char*& out_last)
+{
+    const char* text = in_text;
+    std::size_t length = static_cast<std::size_t>(in_length);
+    if (!Internal::TrimBlanks(text, length))
+    {
+        in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
+        return false;
+    }
+    if (StringNumbersImpl::PostSpecialWordOutOfRange(text, length, in_listener))
+        return false;
+    try
+    {
+        out_value.Set(text, length, true);
+    }
+    catch (...)
+    {
+        // The parser marks the value invalid only for 135 or more significant digits.
+        in_listener.Post(out_value.IsValid() ? ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST()
+                                             : ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_UNKNOWN));
+        return false;
+    }
+    out_first = text;
+    out_last = text + length - 1;
+    return true;
+}
+
+template <typename T>
+void StringTypesConversion::StringToInteger(const char* in_text, std::uint64_t in_length, bool in_isParameter,
+                                            T& out_value, IConversionListener& in_listener)
+{
+    const char* text = in_text;
+    std::size_t length = static_cast<std::size_t>(in_length);
+    if (!Internal::TrimBlanks(text, length))
+    {
+        in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
+        return;
+    }
+    if (StringNumbersImpl::PostSpecialWordOutOfRange(text, length, in_listener))
+        return;
+    bool overflow = false;
+    bool negative = false;
+    if (StringNumbersImpl::ReadShortInteger(text, length, out_value, overflow, negative))
+    {
+        if (overflow)
+            StringNumbersImpl::PostOutOfRange(!negative, in_listener);
+        return;
+    }
+    const TDWExactNumericType value(text, length, false);
+    if (!value.IsValid())
+    {
+        in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
+        return;
+    }
+    out_value = StringNumbersImpl::GetIntegralPart<T>(value, overflow);
+    if (overflow)
+    {
+        StringNumbersImpl::PostOutOfRange(value.IsPositive(), in_listener);
+        return;
+    }
+    if (!value.HasFraction())
+        return;
+    if (in_isParameter)
+        in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION_ERR());
+    else
+        StringNumbersImpl::PostFractionalTruncation(value.IsPositive(), in_listener);
+}
+
+template void StringTypesConversion::StringToInteger<std::int8_t>(const char*, std::uint64_t, bool, std::int8_t&,
+                                                                  IConversionListener&);
+template void StringTypesConversion::StringToInteger<std::uint8_t>(const char*, std::uint64_t, bool, std::uint8_t&,
+                                                                   IConversionListener&);
+template void StringTypesConversion::StringToInteger<std::int16_t>(const char*, std::uint64_t, bool, std::int16_t&,
+                                                                   IConversionListener&);
+template void StringTypesConversion::StringToInteger<std::uint16_t>(const char*, std::uint64_t, bool,
+                                                                    std::uint16_t&, IConversionListener&);
+template void StringTypesConversion::StringToInteger<std::int32_t>(const char*, std::uint64_t, bool, std::int32_t&,
+                                                                   IConversionListener&);
+template void StringTypesConversion::StringToInteger<std::uint32_t>(const char*, std::uint64_t, bool,
+                                                                    std::uint32_t&, IConversionListener&);
+template void StringTypesConversion::StringToInteger<std::int64_t>(const char*, std::uint64_t, bool, std::int64_t&,
+                                                                   IConversionListener&);
+template void StringTypesConversion::StringToInteger<std::uint64_t>(const char*, std::uint64_t, bool,
+                                                                    std::uint64_t&, IConversionListener&);
+
+void StringTypesConversion::ConvertCharToApproxNum(const char* in_text, std::int64_t in_length, void* out_target,
+                                                   const std::int64_t&, IConversionListener& in_listener,
+                                                   bool in_isDouble)
+{
+    const char* text = in_text;
+    std::size_t length = in_length > 0 ? static_cast<std::size_t>(in_length) : 0;
+    if (!Internal::TrimBlanks(text, length))
+    {
+        in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
+        return;
+    }
+    switch (Internal::MatchSpecialWord(text, length))
+    {
+    case Internal::SpecialWord::POSITIVE_INFINITY:
+        return StringNumbersImpl::StoreApproximate(out_target, std::numeric_limits<double>::infinity(), in_isDouble);
+    case Internal::SpecialWord::NOT_A_NUMBER:
+        return StringNumbersImpl::StoreApproximate(out_target, std::numeric_limits<double>::quiet_NaN(), in_isDouble);
+    case Internal::SpecialWord::NEGATIVE_INFINITY:
+        return StringNumbersImpl::StoreApproximate(out_target, -std::numeric_limits<double>::infinity(), in_isDouble);
+    case Internal::SpecialWord::NONE:
+        break;
+    }
+    double value = 0.0;
+    try
+    {
+        value = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(text, length, true, nullptr);
+    }
+    catch (...)
+    {
+        in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
+        return;
+    }
+    const double magnitude = std::fabs(value);
+    const double smallest = in_isDouble ? DBL_MIN : static_cast<double>(FLT_MIN);
+    if (magnitude < smallest)
+        return StringNumbersImpl::StoreApproximate(out_target, 0.0, in_isDouble);
+    const bool inRange = in_isDouble ? !std::isinf(value) : magnitude <= static_cast<double>(FLT_MAX);
+    if (!inRange)
+    {
+        StringNumbersImpl::PostOutOfRange(!StringNumbersImpl::StartsWithMinus(text, length), in_listener);
+        return;
+    }
+    StringNumbersImpl::StoreApproximate(out_target, value, in_isDouble);
+}
+
+void StringTypesConversion::ConvertCharToBit(const char* in_text, std::int64_t in_length, unsigned char& out_bit,
+                                             IConversionListener& in_listener)
+{
+    const char* text = in_text;
+    std::size_t length = in_length > 0 ? static_cast<std::size_t>(in_length) : 0;
+    if (!Internal::TrimBlanks(text, length) || Internal::SpecialWord::NONE != Internal::MatchSpecialWord(text, length))
+    {
+        in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_UNKNOWN));
+        return;
+    }
+    if (1 == length && ('0' == text[0] || '1' == text[0]))
+    {
+        out_bit = static_cast<unsigned char>(text[0] - '0');
+        return;
+    }
+    const TDWExactNumericType value(text, length, false);
+    if (!value.IsValid())
+    {
+        in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
+        return;
+    }
+    if (value == 0 || value == 1)
+    {
+        out_bit = value == 0 ? 0 : 1;
+        return;
+    }
+    if (value < 0 || value >= 2)
+    {
+        StringNumbersImpl::PostOutOfRange(value >= 2, in_listener);
+        return;
+    }
+    out_bit = value < 1 ? 0 : 1;
+    in_listener.Post(ConversionResult::MAKE_FRACTIONAL_TRUNCATION(CONV_FRACTIONAL_ROUNDED_DOWN));
+}
+
+void StringTypesConversion::ConvertCharToExactNum(const char* in_text, std::uint32_t in_length,
+                                                  tagSQL_NUMERIC_STRUCT* out_target, std::int16_t in_precision,
+                                                  std::int16_t in_scale, IConversionListener& in_listener)
+{
+    TDWExactNumericType value;
+    const char* first = nullptr;
+    const char* last = nullptr;
+    if (!DoConvertCharToSqlExactNumeric(in_text, in_length, value, in_listener, first, last))
+        return;
+    SQL_NUMERIC_STRUCT scratch{};
+    bool overflow = false;
+    bool truncated = false;
+    value.ToSqlNumericStruct(out_target ? *out_target : scratch, in_precision, in_scale, overflow, truncated);
+    if (overflow)
+        StringNumbersImpl::PostOutOfRange(value.IsPositive(), in_listener);
+    else if (truncated)
+        StringNumbersImpl::PostFractionalTruncation(value.IsPositive(), in_listener);
+}
+
+void StringTypesConversion::ConvertWCharToExactNum(const void* in_text, std::int64_t in_length,
+                                                   EncodingType in_encoding, tagSQL_NUMERIC_STRUCT* out_target,
+                                                   std::int16_t in_precision, std::int16_t in_scale,
+                                                   IConversionListener& in_listener)
+{
+    Internal::NarrowedText narrowed;
+    if (narrowed.NarrowOrPost(in_text, in_length, in_encoding, in_listener))
+    {
+        ConvertCharToExactNum(narrowed.GetText(), static_cast<std::uint32_t>(narrowed.GetLength()), out_target,
+                              in_precision, in_scale, in_listener);
+    }
+}
+
+template <typename T>
+void StringTypesConversion::ConvertWCharToCNum(const void* in_text, std::int64_t in_length, T* out_target,
+                                               long& io_length, EncodingType in_encoding,
+                                               IConversionListener& in_listener)
+{
+    Internal::NarrowedText narrowed;
+    if (!narrowed.NarrowOrPost(in_text, in_length, in_encoding, in_listener))
+        return;
+    io_length = sizeof(T);
+    UpdateTargetValue<T>(out_target,
+                         [&](T& io_value)
+                         { StringToInteger<T>(narrowed.GetText(), narrowed.GetLength(), false, io_value, in_listener); });
+}
+
+template void StringTypesConversion::ConvertWCharToCNum<std::int8_t>(const void*, std::int64_t, std::int8_t*, long&,
+                                                                     EncodingType, IConversionListener&);
+template void StringTypesConversion::ConvertWCharToCNum<std::uint8_t>(const void*, std::int64_t, std::uint8_t*,
+                                                                      long&, EncodingType, IConversionListener&);
+template void StringTypesConversion::ConvertWCharToCNum<std::int16_t>(const void*, std::int64_t, std::int16_t*,
+                                                                      long&, EncodingType, IConversionListener&);
+template void StringTypesConversion::ConvertWCharToCNum<std::uint16_t>(const void*, std::int64_t, std::uint16_t*,
+                                                                       long&, EncodingType, IConversionListener&);
+template void StringTypesConversion::ConvertWCharToCNum<std::int32_t>(const void*, std::int64_t, std::int32_t*,
+                                                                      long&, EncodingType, IConversionListener&);
+template void StringTypesConversion::ConvertWCharToCNum<std::uint32_t>(const void*, std::int64_t, std::uint32_t*,
+                                                                       long&, EncodingType, IConversionListener&);
+template void StringTypesConversion::ConvertWCharToCNum<std::int64_t>(const void*, std::int64_t, std::int64_t*,
+                                                                      long&, EncodingType, IConversionListener&);
+template void StringTypesConversion::ConvertWCharToCNum<std::uint64_t>(const void*, std::int64_t, std::uint64_t*,
+                                                                       long&, EncodingType, IConversionListener&);
+
+void StringTypesConversion::ConvertWCharToApproxNum(const void* in_text, std::int64_t in_length,
+                                                    EncodingType in_encoding, void* out_target,
+                                                    const std::int64_t& in_capacity, IConversionListener& in_listener,
+                                                    bool in_isDouble)
+{
+    Internal::NarrowedText narrowed;
+    if (narrowed.NarrowOrPost(in_text, in_length, in_encoding, in_listener))
+    {
+        ConvertCharToApproxNum(narrowed.GetText(), static_cast<std::int64_t>(narrowed.GetLength()), out_target,
+                               in_capacity, in_listener, in_isDouble);
+    }
+}
+
+void StringTypesConversion::ConvertWCharToBit(const void* in_text, std::int64_t in_length, EncodingType in_encoding,
+                                              unsigned char* out_target, IConversionListener& in_listener)
+{
+    Internal::NarrowedText narrowed;
+    if (!narrowed.NarrowOrPost(in_text, in_length, in_encoding, in_listener))
+        return;
+    unsigned char scratch = 0;
+    ConvertCharToBit(narrowed.GetText(), static_cast<std::int64_t>(narrowed.GetLength()),
+                     out_target ? *out_target : scratch, in_listener);
+}
+} // namespace Support
+} // namespace Ovrin
