@@ -1,0 +1,238 @@
+// A fixture for the SQL-to-C conversions: a SQL value of any type converted through the converter factory into an
+// application buffer fenced by guard bytes (poisoned under AddressSanitizer), and the outcome in a form that tables
+// compare in one line.
+#pragma once
+
+#include "Support/AutoPtr.h"
+#include "Support/DiagState.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "TypedDataWrapper/ConversionResult.h"
+#include "TypedDataWrapper/IConversionListener.h"
+#include "TypedDataWrapper/ISqlToCConverter.h"
+#include "TypedDataWrapper/SqlCData.h"
+#include "TypedDataWrapper/SqlCTypeMetadata.h"
+#include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "TypedDataWrapper/SqlConverterFactory.h"
+#include "TypedDataWrapper/SqlData.h"
+#include "TypedDataWrapper/SqlDataFactory.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
+#include "TypedDataWrapper/SqlTypeMetadataFactory.h"
+
+#include "TypeUtilitiesTest.h"
+#include "TypedDataTestUtilities.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define OVRIN_TEST_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define OVRIN_TEST_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+#else
+#define OVRIN_TEST_POISON(address, size) ((void)(address), (void)(size))
+#define OVRIN_TEST_UNPOISON(address, size) ((void)(address), (void)(size))
+#endif
+
+namespace OvrinTest
+{
+/// A result as tables write it: the SQLSTATE and, for the results that carry one, the specifier ("22003 large",
+/// "22015 small", "22003 invalid", "01S07 down", "01S07 up", "01004", "22018"); empty for no result.
+inline std::string DescribeResult(const Ovrin::Support::ConversionResult* in_result)
+{
+    using namespace Ovrin::Support;
+    if (!in_result)
+        return "";
+    DiagState state = DIAG_GENERAL_ERROR;
+    switch (in_result->GetConversionState())
+    {
+#define CONVERSION_STATE(NAME, VALUE, OUTCOME, DIAG_STATE)                                                            \
+    case NAME:                                                                                                         \
+        state = DIAG_STATE;                                                                                            \
+        break;
+#include "TypedDataWrapper/ConversionStates.def"
+    }
+    std::string text = DIAG_INVALID == state ? std::string("custom") : GetSQLStateText(state);
+    if (CONV_NUMERIC_OUT_OF_RANGE == in_result->GetConversionState() ||
+        CONV_INTERVAL_FIELD_OVERFLOW == in_result->GetConversionState())
+    {
+        static const char* const overflow[] = {" large", " small", " invalid"};
+        text += overflow[in_result->GetOverflowSpecifier()];
+    }
+    if (CONV_FRACTIONAL_TRUNCATION == in_result->GetConversionState())
+    {
+        static const char* const truncation[] = {" up", " down", " invalid"};
+        text += truncation[in_result->GetFractionalTruncationSpecifier()];
+    }
+    return text;
+}
+
+/// Keeps the last result posted (the single-value converter's rule), for functors called directly.
+class LastResultListener : public Ovrin::Support::IConversionListener
+{
+public:
+    void Post(const Ovrin::Support::ConversionResult& in_result) override
+    {
+        last = DescribeResult(&in_result);
+        ++count;
+    }
+    std::string last;
+    int count = 0;
+};
+
+/// An application buffer of the given capacity with guard bytes after it (and poisoned guard bytes under ASan).
+class GuardedBuffer
+{
+public:
+    static constexpr std::size_t GUARD = 16;
+    static constexpr unsigned char FILL = 0xAB;
+
+    explicit GuardedBuffer(std::size_t in_capacity) : m_capacity(in_capacity), m_bytes(in_capacity + GUARD, FILL)
+    {
+        OVRIN_TEST_POISON(m_bytes.data() + m_capacity, GUARD);
+    }
+    ~GuardedBuffer() { OVRIN_TEST_UNPOISON(m_bytes.data() + m_capacity, GUARD); }
+    GuardedBuffer(const GuardedBuffer&) = delete;
+    GuardedBuffer& operator=(const GuardedBuffer&) = delete;
+
+    unsigned char* Data() { return m_bytes.data(); }
+
+    /// The capacity bytes; fails the test when a guard byte changed.
+    std::vector<unsigned char> Contents()
+    {
+        OVRIN_TEST_UNPOISON(m_bytes.data() + m_capacity, GUARD);
+        for (std::size_t i = m_capacity; i < m_bytes.size(); ++i)
+            EXPECT_EQ(FILL, m_bytes[i]) << "guard byte " << i - m_capacity << " overwritten";
+        OVRIN_TEST_POISON(m_bytes.data() + m_capacity, GUARD);
+        return std::vector<unsigned char>(m_bytes.begin(), m_bytes.begin() + static_cast<long>(m_capacity));
+    }
+
+private:
+    std::size_t m_capacity;
+    std::vector<unsigned char> m_bytes;
+};
+
+/// What the C side of a conversion looks like; unset fields keep the C type's defaults.
+struct CTarget
+{
+    long capacity = -1;                                                  // octet length of variable-length types
+    Ovrin::Support::EncodingType encoding = Ovrin::Support::ENC_INVALID; // C CHAR or C WCHAR encoding
+    std::optional<short> precision;
+    std::optional<short> scale;
+    std::optional<int> leadingPrecision;
+    bool buffer = true; // false: the buffer-valid flag is clear
+};
+
+/// What a conversion gave.
+struct ConversionOutcome
+{
+    std::string result;                // DescribeResult of the returned result
+    long length = 0;                   // the target length stored by the converter
+    std::vector<unsigned char> buffer; // the target buffer afterwards (its capacity)
+
+    std::string Text() const
+    {
+        return std::string(buffer.begin(), buffer.end());
+    }
+};
+
+class SqlToCConversionTest : public TypeUtilitiesTest
+{
+protected:
+    static void SetUpTestSuite() { Ovrin::Support::Platform::InitializePlatform(false, Ovrin::Support::Platform::ODBC); }
+    static void TearDownTestSuite() { Ovrin::Support::Platform::UninitializePlatform(); }
+
+    /// Converts the value bytes of a SQL type (source encoding ENC_INVALID: the factory's) to the C type.
+    ConversionOutcome Convert(short in_sqlType, std::string_view in_value, short in_cType, const CTarget& in_target = {},
+                              Ovrin::Support::EncodingType in_sourceEncoding = Ovrin::Support::ENC_INVALID)
+    {
+        using namespace Ovrin::Support;
+        AutoPtr<SqlTypeMetadata> sourceType = m_sqlFactory.CreateNewSqlTypeMetadata(in_sqlType);
+        if (ENC_INVALID != in_sourceEncoding)
+            sourceType->SetEncoding(in_sourceEncoding);
+        AutoPtr<SqlData> source = m_dataFactory.CreateNewSqlData(*sourceType);
+        source->SetLength(static_cast<unsigned int>(in_value.size()));
+        EXPECT_GE(source->GetLength(), in_value.size()) << "a fixed-size holder takes the whole value";
+        std::memcpy(source->GetBuffer(), in_value.data(), std::min<std::size_t>(in_value.size(), source->GetLength()));
+
+        Ovrin::Support::SqlCData target(m_cFactory, in_cType);
+        SqlCTypeMetadata& metadata = *target.GetMetadata();
+        if (in_target.capacity >= 0)
+            metadata.SetOctetLength(in_target.capacity);
+        if (ENC_INVALID != in_target.encoding)
+            metadata.SetEncoding(in_target.encoding);
+        if (in_target.precision)
+            metadata.SetPrecision(*in_target.precision);
+        if (in_target.scale)
+            metadata.SetScale(*in_target.scale);
+        if (in_target.leadingPrecision)
+            metadata.SetIntervalPrecision(*in_target.leadingPrecision);
+        const std::int64_t capacity = metadata.GetBufferLength();
+        GuardedBuffer buffer(static_cast<std::size_t>(std::max<std::int64_t>(capacity, 0)));
+        target.SetBuffer(buffer.Data());
+        target.SetBufferValid(in_target.buffer);
+        target.SetLength(-999);
+
+        AutoPtr<ISqlToCConverter> converter = m_factory.CreateNewSqlToCConverter(*source, target, &m_listener);
+        AutoPtr<ConversionResult> result(converter->Convert(*source, target));
+        ConversionOutcome outcome;
+        outcome.result = DescribeResult(result.Get());
+        outcome.length = static_cast<long>(target.GetLength());
+        outcome.buffer = buffer.Contents();
+        EXPECT_FALSE(target.IsNull());
+        return outcome;
+    }
+
+    Ovrin::Support::SqlTypeMetadataFactory m_sqlFactory{Ovrin::Support::ENC_UTF_8, Ovrin::Support::ENC_UTF_16LE};
+    Ovrin::Support::SqlCTypeMetadataFactory m_cFactory;
+    Ovrin::Support::SqlDataFactory m_dataFactory;
+    Ovrin::Support::SqlConverterFactory m_factory;
+    RecordingWarningListener m_listener;
+};
+
+/// The bytes of a text in UTF-16LE (for ASCII and Latin-1 texts given as UTF-8 string literals of one byte per
+/// character below U+0080, or explicit code units).
+inline std::string Utf16Le(std::u16string_view in_text)
+{
+    std::string bytes;
+    for (char16_t unit : in_text)
+    {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+/// Bytes given as a string of hexadecimal pairs ("0AFF00").
+inline std::string Bytes(std::string_view in_hex)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < in_hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(std::string(in_hex.substr(i, 2)), nullptr, 16)));
+    return bytes;
+}
+
+/// Bytes as upper-case hexadecimal pairs.
+inline std::string Hex(const void* in_bytes, std::size_t in_count)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t i = 0; i < in_count; ++i)
+    {
+        const unsigned char byte = static_cast<const unsigned char*>(in_bytes)[i];
+        text.push_back(digits[byte >> 4]);
+        text.push_back(digits[byte & 15]);
+    }
+    return text;
+}
+
+inline std::string Hex(const std::vector<unsigned char>& in_bytes)
+{
+    return Hex(in_bytes.data(), in_bytes.size());
+}
+} // namespace OvrinTest

@@ -1,0 +1,167 @@
+// The SQL-to-C table as the factory fills it: the character, binary, bit and GUID rows hold exactly the cells of the
+// matrix with the builder the matrix names, no other row holds a cell the matrix lacks, the named gaps stay empty,
+// and every filled cell of these rows builds a working converter.
+#include "TypedDataWrapper/Conversions/SqlToCConverterMatrix.h"
+#include "TypedDataWrapper/ISqlToCConverter.h"
+#include "TypedDataWrapper/SqlConverterFactory.h"
+#include "TypedDataWrapper/TypeConversionInfo.h"
+
+#include "SqlToCConversionTest.h"
+
+#include <gtest/gtest.h>
+#include <sqlext.h>
+
+#include <cstring>
+#include <map>
+
+namespace Ovrin
+{
+namespace Support
+{
+AutoPtr<ISqlToCConverter> SqlToCIdentCharCvtBuilder(const SqlTypeMetadata& in_source, const SqlCTypeMetadata& in_target,
+                                                    IConversionFlagsSource* in_flags);
+} // namespace Support
+} // namespace Ovrin
+
+namespace
+{
+using namespace Ovrin::Support;
+
+/// The rows this family fills.
+bool IsFamilyRow(int in_source)
+{
+    return (in_source >= TDW_SQL_CHAR && in_source <= TDW_SQL_LONGVARBINARY) || TDW_SQL_GUID == in_source;
+}
+
+constexpr int CountFamilyCells()
+{
+    int count = 0;
+    for (int s = TDW_SQL_CHAR; s <= TDW_SQL_LONGVARBINARY; ++s)
+        count += SQL_TO_C_MATRIX.CountRow(s);
+    return count + SQL_TO_C_MATRIX.CountRow(TDW_SQL_GUID);
+}
+static_assert(250 == CountFamilyCells(), "rows 39 to 48 and 78 hold 250 cells");
+static_assert(34 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_WVARCHAR) && 34 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_WLONGVARCHAR) &&
+                  3 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_VARBINARY) &&
+                  3 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_LONGVARBINARY),
+              "the rows the matrix header does not count");
+
+class SqlToCTableTest : public OvrinTest::SqlToCConversionTest
+{
+};
+
+TEST_F(SqlToCTableTest, FamilyRowsHoldTheMatrixCells)
+{
+    std::map<SqlToCBuilderFunc, int> uses;
+    int familyCells = 0;
+    for (int s = 0; s < TDW_TYPE_COUNT; ++s)
+    {
+        for (int c = 0; c < TDW_TYPE_COUNT; ++c)
+        {
+            const SqlToCBuilderFunc builder = m_factory.GetSqlToCBuilder(static_cast<TDWType>(s), static_cast<TDWType>(c));
+            const SqlToCCell cell = SQL_TO_C_MATRIX.cells[s][c];
+            if (!IsFamilyRow(s))
+            {
+                // Other families may fill their rows, only within the matrix.
+                EXPECT_TRUE(!builder || SQL_TO_C_EMPTY != cell) << s << "/" << c;
+                continue;
+            }
+            EXPECT_EQ(SQL_TO_C_EMPTY != cell, nullptr != builder) << s << "/" << c;
+            if (SQL_TO_C_CHARACTER_BUILDER == cell)
+                EXPECT_EQ(&SqlToCIdentCharCvtBuilder, builder) << s << "/" << c;
+            if (builder)
+            {
+                ++familyCells;
+                ++uses[builder];
+            }
+        }
+    }
+    EXPECT_EQ(250, familyCells);
+    // A distinct builder per default cell; only the character builder serves several cells.
+    for (const auto& [builder, count] : uses)
+        EXPECT_EQ(builder == &SqlToCIdentCharCvtBuilder ? 12 : 1, count);
+}
+
+TEST_F(SqlToCTableTest, NamedGapsStayEmpty)
+{
+    const struct
+    {
+        TDWType source;
+        TDWType target;
+    } gaps[] = {
+        {TDW_SQL_VARCHAR, TDW_C_LONG},           // C LONG only from CHAR and LONGVARCHAR
+        {TDW_SQL_WCHAR, TDW_C_LONG},             //
+        {TDW_SQL_WVARCHAR, TDW_C_LONG},          //
+        {TDW_SQL_WLONGVARCHAR, TDW_C_LONG},      //
+        {TDW_SQL_SINTEGER, TDW_C_INTERVAL_MINUTE_TO_SECOND}, // the one gap of the numeric rows
+        {TDW_SQL_INTERVAL_MINUTE, TDW_C_TINYINT},            // the one gap of the single-field interval rows
+        {TDW_SQL_BINARY, TDW_C_SLONG},           // binary sources reach text and BINARY only
+        {TDW_SQL_VARBINARY, TDW_C_GUID},         //
+        {TDW_SQL_BIT, TDW_C_TYPE_DATE},          // BIT reaches no date-time or GUID type
+        {TDW_SQL_BIT, TDW_C_GUID},               //
+        {TDW_SQL_GUID, TDW_C_NUMERIC},           // GUID reaches CHAR, WCHAR, BINARY and GUID only
+        {TDW_SQL_CHAR, TDW_C_DEFAULT},           // DEFAULT is resolved before the look-up
+        {TDW_SQL_CHAR, TDW_C_XML},               //
+        {TDW_SQL_WCHAR, TDW_C_CUSTOM},           // only a custom hook serves CUSTOM
+        {TDW_SQL_TYPE_DATE, TDW_C_TYPE_TIME},    //
+        {TDW_SQL_TYPE_TIME, TDW_C_TYPE_DATE},    //
+        {TDW_SQL_INTERVAL_YEAR_TO_MONTH, TDW_C_SLONG},
+        {TDW_SQL_INTERVAL_MONTH, TDW_C_INTERVAL_DAY},
+    };
+    for (const auto& gap : gaps)
+    {
+        EXPECT_EQ(SQL_TO_C_EMPTY, SQL_TO_C_MATRIX.cells[gap.source][gap.target]) << gap.source << "/" << gap.target;
+        EXPECT_EQ(nullptr, m_factory.GetSqlToCBuilder(gap.source, gap.target)) << gap.source << "/" << gap.target;
+    }
+    for (int c = 0; c < TDW_TYPE_COUNT; ++c)
+    {
+        EXPECT_EQ(nullptr, m_factory.GetSqlToCBuilder(TDW_SQL_NOTYPE, static_cast<TDWType>(c))) << c;
+        EXPECT_EQ(nullptr, m_factory.GetSqlToCBuilder(TDW_SQL_CUSTOM, static_cast<TDWType>(c))) << c;
+    }
+    // Through the factory a gap is the unsupported-pair error.
+    const OvrinTest::ThrownError error = OvrinTest::Thrown([&] { Convert(SQL_VARBINARY, "ab", SQL_C_SLONG); });
+    EXPECT_EQ("DataConvAlgorithmNotSupported", error.key);
+}
+
+/// Every filled cell of the family's rows builds a converter that converts a value without a buffer (only the length
+/// is reported) and a NULL value (the target becomes NULL).
+TEST_F(SqlToCTableTest, EveryCellConverts)
+{
+    int converted = 0;
+    for (int s = 0; s < TDW_TYPE_COUNT; ++s)
+    {
+        if (!IsFamilyRow(s))
+            continue;
+        const TDWType sourceType = static_cast<TDWType>(s);
+        AutoPtr<SqlTypeMetadata> sourceMetadata =
+            m_sqlFactory.CreateNewSqlTypeMetadata(TypeConversionInfo::GetSqlTypeForTDWType(sourceType));
+        ASSERT_EQ(sourceType, sourceMetadata->GetTDWType());
+        AutoPtr<SqlData> source = m_dataFactory.CreateNewSqlData(*sourceMetadata);
+        const std::string value = TDW_SQL_GUID == s                                      ? std::string(20, '\0')
+                                  : s >= TDW_SQL_WCHAR && s <= TDW_SQL_WLONGVARCHAR ? std::string("1\0", 2)
+                                                                                      : std::string("1");
+        source->SetLength(static_cast<unsigned int>(value.size()));
+        std::memcpy(source->GetBuffer(), value.data(), value.size());
+        for (int c = 0; c <= TDW_LAST_C_TYPE; ++c)
+        {
+            if (SQL_TO_C_EMPTY == SQL_TO_C_MATRIX.cells[s][c])
+                continue;
+            const TDWType targetType = static_cast<TDWType>(c);
+            SqlCData target(m_cFactory, TypeConversionInfo::GetSqlTypeForTDWType(targetType));
+            target.GetMetadata()->SetTDWType(targetType); // C TINYINT, SHORT and LONG have no code of their own
+            target.GetMetadata()->SetOctetLength(64);
+            target.SetBufferValid(false);
+            source->SetNull(false);
+            AutoPtr<ISqlToCConverter> converter = m_factory.CreateNewSqlToCConverter(*source, target, &m_listener);
+            ASSERT_TRUE(converter) << s << "/" << c;
+            AutoPtr<ConversionResult> result(converter->Convert(*source, target));
+            EXPECT_FALSE(target.IsNull()) << s << "/" << c;
+            source->SetNull(true);
+            EXPECT_EQ(nullptr, converter->Convert(*source, target)) << s << "/" << c;
+            EXPECT_TRUE(target.IsNull()) << s << "/" << c;
+            ++converted;
+        }
+    }
+    EXPECT_EQ(250, converted);
+}
+} // namespace
