@@ -22,6 +22,7 @@
 #include "TypedDataTestUtilities.h"
 
 #include <gtest/gtest.h>
+#include <sqlext.h>
 
 #include <climits>
 #include <cstring>
@@ -126,6 +127,7 @@ struct CTarget
     std::optional<short> scale;
     std::optional<int> leadingPrecision;
     bool buffer = true; // false: the buffer-valid flag is clear
+    std::optional<Ovrin::Support::TDWType> type; // a C type without an ODBC code of its own (C TINYINT, SHORT, LONG)
 };
 
 /// What a conversion gave.
@@ -172,6 +174,8 @@ protected:
             metadata.SetScale(*in_target.scale);
         if (in_target.leadingPrecision)
             metadata.SetIntervalPrecision(*in_target.leadingPrecision);
+        if (in_target.type)
+            metadata.SetTDWType(*in_target.type);
         const std::int64_t capacity = metadata.GetBufferLength();
         GuardedBuffer buffer(static_cast<std::size_t>(std::max<std::int64_t>(capacity, 0)));
         target.SetBuffer(buffer.Data());
@@ -186,6 +190,32 @@ protected:
         outcome.buffer = buffer.Contents();
         EXPECT_FALSE(target.IsNull());
         return outcome;
+    }
+
+    /// Converts an ASCII text from SQL CHAR, then from SQL WVARCHAR in UTF-16LE (unless in_wide is false) and from
+    /// SQL LONGVARCHAR without a target buffer: the results and the buffers written must agree, and nothing may be
+    /// written without a buffer. Returns the narrow outcome.
+    ConversionOutcome ConvertEverySource(const std::string& in_text, short in_cType, const CTarget& in_target = {},
+                                         bool in_wide = true)
+    {
+        const ConversionOutcome narrow = Convert(SQL_CHAR, in_text, in_cType, in_target);
+        if (in_wide)
+        {
+            std::string wideText;
+            for (char c : in_text)
+                wideText += std::string{c, '\0'};
+            const ConversionOutcome wide =
+                Convert(SQL_WVARCHAR, wideText, in_cType, in_target, Ovrin::Support::ENC_UTF_16LE);
+            EXPECT_EQ(narrow.result, wide.result) << "wide '" << in_text << "' to " << in_cType;
+            EXPECT_EQ(narrow.buffer, wide.buffer) << "wide '" << in_text << "' to " << in_cType;
+            EXPECT_EQ(narrow.length, wide.length) << "wide '" << in_text << "' to " << in_cType;
+        }
+        CTarget noBuffer = in_target;
+        noBuffer.buffer = false;
+        const ConversionOutcome none = Convert(SQL_LONGVARCHAR, in_text, in_cType, noBuffer);
+        EXPECT_EQ(narrow.result, none.result) << "no buffer '" << in_text << "' to " << in_cType;
+        EXPECT_EQ(std::string(none.buffer.size(), '\xAB'), none.Text()) << "no buffer '" << in_text << "'";
+        return narrow;
     }
 
     Ovrin::Support::SqlTypeMetadataFactory m_sqlFactory{Ovrin::Support::ENC_UTF_8, Ovrin::Support::ENC_UTF_16LE};

@@ -8,6 +8,7 @@
 #include "Support/PlatformAbstraction/ICU/ICUUtils.h"
 #include "Support/TypeConverter.h"
 #include "Support/ovrin_throw.h"
+#include "Support/ovrin_wstring.h"
 #include "Support/qel-tools/buf.h"
 
 #include <vector>

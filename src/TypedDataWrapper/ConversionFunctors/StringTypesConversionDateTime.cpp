@@ -225,9 +225,11 @@ void StringTypesConversion::ConvertCharToTimestamp(const char* in_text, std::uin
                                                    IConversionListener& in_listener)
 {
     io_length = sizeof(SQL_TIMESTAMP_STRUCT);
-    UpdateTargetValue<TDWTimestamp>(out_target, [&](TDWTimestamp& io_value)
-                                    { StringToTimestamp(in_text, in_length, false, in_precision, io_value,
-                                                        in_listener); });
+    // A fresh value, not the application's bytes: a date alone leaves the time of the value it is read into.
+    TDWTimestamp value;
+    StringToTimestamp(in_text, in_length, false, in_precision, value, in_listener);
+    if (out_target)
+        std::memcpy(out_target, &value, sizeof value);
 }
 
 void StringTypesConversion::ConvertCharToGuid(const char* in_text, std::int64_t in_length, void* out_target,
