@@ -60,6 +60,24 @@ bool DoSiconvConvert(EncodingType in_sourceEncoding, const unsigned char*& io_in
     Impl::throw_assertion_exception(__func__, __FILE__, __LINE__,
                                     "Ovrin::siconv_proc_icu69_final() returned unexpected result %d", result);
 }
+
+/// The bytes the rest of the input takes in the target encoding, converted through a stack buffer only to be
+/// counted (kept out of the common path, which needs no such buffer).
+template <SICONV_TYPE Source, SICONV_TYPE Target>
+[[gnu::noinline]] std::size_t CountRest(EncodingType in_sourceEncoding, const unsigned char* in_input,
+                                        std::size_t in_inputCount)
+{
+    unsigned char scratch[COUNTING_BUFFER_SIZE];
+    std::size_t total = 0;
+    bool more = true;
+    while (more)
+    {
+        std::size_t count = sizeof scratch;
+        more = DoSiconvConvert<Source, Target>(in_sourceEncoding, in_input, in_inputCount, scratch, count);
+        total += count;
+    }
+    return total;
+}
 } // namespace OptimizedCharImpl
 } // namespace
 
@@ -92,16 +110,8 @@ void DoOptimizedSqlToCEncodingConversion(const void* in_source, EncodingType in_
             FunctorResults::PostStringTruncation(in_listener);
         }
     }
-    std::size_t total = written;
-    unsigned char scratch[OptimizedCharImpl::COUNTING_BUFFER_SIZE];
-    bool more = true;
-    while (more)
-    {
-        std::size_t count = sizeof scratch;
-        more = OptimizedCharImpl::DoSiconvConvert<Source, Target>(in_sourceEncoding, input, inputCount, scratch, count);
-        total += count;
-    }
-    io_length = static_cast<long>(total);
+    io_length = static_cast<long>(
+        written + OptimizedCharImpl::CountRest<Source, Target>(in_sourceEncoding, input, inputCount));
 }
 
 #define OVRIN_OPTIMIZED_PAIR(SOURCE, TARGET, N)                                                                        \

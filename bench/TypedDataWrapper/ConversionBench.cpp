@@ -1,0 +1,216 @@
+// Result conversion of text cells through the factory's single-value converter: one iteration converts one cell of
+// a column of 4,096 distinct values, 1M iterations per case, so the reported time is nanoseconds per cell.
+#include "Support/AutoPtr.h"
+#include "Support/ErrorException.h"
+#include "Support/IWarningListener.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "Support/SingletonWrapperT.h"
+#include "TypedDataWrapper/ConversionResult.h"
+#include "TypedDataWrapper/ISqlToCConverter.h"
+#include "TypedDataWrapper/SqlCData.h"
+#include "TypedDataWrapper/SqlCDataTypeUtilities.h"
+#include "TypedDataWrapper/SqlCTypeMetadata.h"
+#include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "TypedDataWrapper/SqlConverterFactory.h"
+#include "TypedDataWrapper/SqlData.h"
+#include "TypedDataWrapper/SqlDataFactory.h"
+#include "TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
+#include "TypedDataWrapper/SqlTypeMetadataFactory.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlext.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace Ovrin::Support;
+
+constexpr int CELLS = 4096;
+constexpr long ITERATIONS = 1000000;
+
+/// The process-wide objects the typed data model consults, set up once.
+struct Environment
+{
+    Environment()
+    {
+        Platform::InitializePlatform(false, Platform::ODBC);
+        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
+        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(
+            AutoPtr<SqlCDataTypeUtilities>(new SqlCDataTypeUtilities()));
+    }
+
+    SqlTypeMetadataFactory sqlFactory{ENC_UTF_8, ENC_UTF_16LE};
+    SqlCTypeMetadataFactory cFactory;
+    SqlDataFactory dataFactory;
+    SqlConverterFactory converterFactory;
+};
+
+Environment& GetEnvironment()
+{
+    static Environment s_environment;
+    return s_environment;
+}
+
+/// A column of text cells of one SQL type and the converter of its C target, built once per case.
+class Column
+{
+public:
+    Column(short in_sqlType, const std::vector<std::string>& in_values, short in_cType, EncodingType in_cEncoding,
+           short in_scale)
+        : m_target(GetEnvironment().cFactory, in_cType)
+    {
+        Environment& environment = GetEnvironment();
+        m_sourceType = environment.sqlFactory.CreateNewSqlTypeMetadata(in_sqlType);
+        for (const std::string& value : in_values)
+        {
+            AutoPtr<SqlData> cell = environment.dataFactory.CreateNewSqlData(*m_sourceType);
+            cell->SetLength(static_cast<unsigned int>(value.size()));
+            std::memcpy(cell->GetBuffer(), value.data(), value.size());
+            m_cells.push_back(std::move(cell));
+        }
+        SqlCTypeMetadata& metadata = *m_target.GetMetadata();
+        metadata.SetOctetLength(sizeof m_buffer);
+        if (ENC_INVALID != in_cEncoding)
+            metadata.SetEncoding(in_cEncoding);
+        if (SQL_C_NUMERIC == in_cType)
+            metadata.SetScale(in_scale);
+        m_target.SetBuffer(m_buffer);
+        m_converter = environment.converterFactory.CreateNewSqlToCConverter(*m_cells[0], m_target, &m_listener);
+    }
+
+    /// Converts the cells in turn, one per iteration; a posted result is deleted as the caller would.
+    void Run(benchmark::State& io_state)
+    {
+        std::size_t next = 0;
+        for (auto _ : io_state)
+        {
+            delete m_converter->Convert(*m_cells[next], m_target);
+            benchmark::DoNotOptimize(m_buffer);
+            next = (next + 1) % m_cells.size();
+        }
+    }
+
+private:
+    /// Receives nothing: single-value converters return their results.
+    struct NoListener : IWarningListener
+    {
+        const std::string& GetLocale() const override { return m_locale; }
+        void SetLocale(const std::string&) override {}
+        void PostError(DiagState, int, const ovrin_wstring&, const std::vector<ovrin_wstring>&, long, int) override {}
+        void PostError(DiagState, int, const ovrin_wstring&, long, int) override {}
+        void PostError(const SQLState&, int, const ovrin_wstring&, const std::vector<ovrin_wstring>&, long,
+                       int) override
+        {
+        }
+        void PostError(const SQLState&, int, const ovrin_wstring&, long, int) override {}
+        void PostError(const ErrorException&) override {}
+        void PostPreformattedError(DiagState, int, const ovrin_wstring&, long, int) override {}
+        void PostPreformattedError(const SQLState&, int, const ovrin_wstring&, long, int) override {}
+        void PostPreformattedWarning(DiagState, int, const ovrin_wstring&, long, int) override {}
+        void PostPreformattedWarning(const SQLState&, int, const ovrin_wstring&, long, int) override {}
+        void PostWarning(DiagState, int, const ovrin_wstring&, long, int) override {}
+        void PostWarning(const SQLState&, int, const ovrin_wstring&, long, int) override {}
+        void PostWarning(DiagState, int, const ovrin_wstring&, const std::vector<ovrin_wstring>&, long,
+                         int) override
+        {
+        }
+        void PostWarning(const SQLState&, int, const ovrin_wstring&, const std::vector<ovrin_wstring>&, long,
+                         int) override
+        {
+        }
+        void PostWarning(const ErrorException&, DiagState) override {}
+        void PostWarning(const ErrorException&, const SQLState&) override {}
+        std::string m_locale = "en-US";
+    };
+
+    AutoPtr<SqlTypeMetadata> m_sourceType;
+    std::vector<AutoPtr<SqlData>> m_cells;
+    SqlCData m_target;
+    NoListener m_listener;
+    AutoPtr<ISqlToCConverter> m_converter;
+    unsigned char m_buffer[512];
+};
+
+/// Names and addresses of 8 to 60 characters; with in_nonAscii about one character in six is outside ASCII (two to
+/// four UTF-8 bytes).
+std::vector<std::string> VarcharValues(bool in_nonAscii)
+{
+    static const char* const ascii[] = {"a", "b", "c", "d", "e", " ", "0", "1", "K", "Z", ",", "."};
+    static const char* const other[] = {"\xC3\xA9", "\xC3\xBC", "\xC3\x9F", "\xE2\x82\xAC", "\xE2\x80\x94",
+                                        "\xE4\xB8\xAD", "\xF0\x9F\x98\x80"};
+    std::mt19937 random(7);
+    std::vector<std::string> values;
+    for (int i = 0; i < CELLS; ++i)
+    {
+        std::string value;
+        const int characters = 8 + static_cast<int>(random() % 53);
+        for (int c = 0; c < characters; ++c)
+            value += in_nonAscii && 0 == random() % 6 ? other[random() % 7] : ascii[random() % 12];
+        values.push_back(value);
+    }
+    return values;
+}
+
+/// Numbers as the service sends them: integers, and decimals with two to six fraction digits.
+std::vector<std::string> NumericValues(bool in_decimals)
+{
+    std::mt19937_64 random(11);
+    std::vector<std::string> values;
+    for (int i = 0; i < CELLS; ++i)
+    {
+        const long long whole = static_cast<long long>(random() % 2000000000) - 1000000000;
+        std::string value = std::to_string(whole >> (random() % 20));
+        if (in_decimals)
+        {
+            const int digits = 2 + static_cast<int>(random() % 5);
+            value += '.';
+            for (int d = 0; d < digits; ++d)
+                value += static_cast<char>('0' + random() % 10);
+        }
+        values.push_back(value);
+    }
+    return values;
+}
+
+void VarcharAsciiToCharUtf8(benchmark::State& io_state)
+{
+    Column(SQL_VARCHAR, VarcharValues(false), SQL_C_CHAR, ENC_UTF_8, 0).Run(io_state);
+}
+void VarcharNonAsciiToCharUtf8(benchmark::State& io_state)
+{
+    Column(SQL_VARCHAR, VarcharValues(true), SQL_C_CHAR, ENC_UTF_8, 0).Run(io_state);
+}
+void VarcharAsciiToWCharUtf16(benchmark::State& io_state)
+{
+    Column(SQL_VARCHAR, VarcharValues(false), SQL_C_WCHAR, ENC_UTF_16LE, 0).Run(io_state);
+}
+void VarcharNonAsciiToWCharUtf16(benchmark::State& io_state)
+{
+    Column(SQL_VARCHAR, VarcharValues(true), SQL_C_WCHAR, ENC_UTF_16LE, 0).Run(io_state);
+}
+void NumericTextToSLong(benchmark::State& io_state)
+{
+    Column(SQL_VARCHAR, NumericValues(false), SQL_C_SLONG, ENC_INVALID, 0).Run(io_state);
+}
+void NumericTextToDouble(benchmark::State& io_state)
+{
+    Column(SQL_VARCHAR, NumericValues(true), SQL_C_DOUBLE, ENC_INVALID, 0).Run(io_state);
+}
+void NumericTextToNumeric(benchmark::State& io_state)
+{
+    Column(SQL_VARCHAR, NumericValues(true), SQL_C_NUMERIC, ENC_INVALID, 4).Run(io_state);
+}
+} // namespace
+
+BENCHMARK(VarcharAsciiToCharUtf8)->Iterations(ITERATIONS);
+BENCHMARK(VarcharNonAsciiToCharUtf8)->Iterations(ITERATIONS);
+BENCHMARK(VarcharAsciiToWCharUtf16)->Iterations(ITERATIONS);
+BENCHMARK(VarcharNonAsciiToWCharUtf16)->Iterations(ITERATIONS);
+BENCHMARK(NumericTextToSLong)->Iterations(ITERATIONS);
+BENCHMARK(NumericTextToDouble)->Iterations(ITERATIONS);
+BENCHMARK(NumericTextToNumeric)->Iterations(ITERATIONS);
