@@ -115,10 +115,7 @@ private:
         void PostPreformattedWarning(const SQLState&, int, const ovrin_wstring&, long, int) override {}
         void PostWarning(DiagState, int, const ovrin_wstring&, long, int) override {}
         void PostWarning(const SQLState&, int, const ovrin_wstring&, long, int) override {}
-        void PostWarning(DiagState, int, const ovrin_wstring&, const std::vector<ovrin_wstring>&, long,
-                         int) override
-        {
-        }
+        void PostWarning(DiagState, int, const ovrin_wstring&, const std::vector<ovrin_wstring>&, long, int) override {}
         void PostWarning(const SQLState&, int, const ovrin_wstring&, const std::vector<ovrin_wstring>&, long,
                          int) override
         {
@@ -141,8 +138,8 @@ private:
 std::vector<std::string> VarcharValues(bool in_nonAscii)
 {
     static const char* const ascii[] = {"a", "b", "c", "d", "e", " ", "0", "1", "K", "Z", ",", "."};
-    static const char* const other[] = {"\xC3\xA9", "\xC3\xBC", "\xC3\x9F", "\xE2\x82\xAC", "\xE2\x80\x94",
-                                        "\xE4\xB8\xAD", "\xF0\x9F\x98\x80"};
+    static const char* const other[] = {"\xC3\xA9",     "\xC3\xBC",     "\xC3\x9F",        "\xE2\x82\xAC",
+                                        "\xE2\x80\x94", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80"};
     std::mt19937 random(7);
     std::vector<std::string> values;
     for (int i = 0; i < CELLS; ++i)

@@ -52,6 +52,7 @@ protected:
 TEST_F(BinaryBitGuidToCTest, DocumentedCases)
 {
     const std::string bytes = Bytes("0AFF00");
+    // clang-format off
     const struct
     {
         short sqlType;
@@ -63,52 +64,64 @@ TEST_F(BinaryBitGuidToCTest, DocumentedCases)
         long length;
         EncodingType sourceEncoding = ENC_INVALID;
     } cases[] = {
-        {SQL_BINARY, bytes, SQL_C_CHAR, {.capacity = 7}, "30414646303000", "", 6},             // "0AFF00"
-        {SQL_BINARY, bytes, SQL_C_CHAR, {.capacity = 6}, "3041464600AB", "01004", 6},          // whole bytes; the last left
-        {SQL_BINARY, bytes, SQL_C_CHAR, {.capacity = 5}, "3041464600", "01004", 6},            //
-        {SQL_BINARY, bytes, SQL_C_CHAR, {.capacity = 1}, "00", "01004", 6},                    // an empty text
-        {SQL_VARBINARY, "", SQL_C_CHAR, {.capacity = 1}, "00", "", 0},                         //
+        {SQL_BINARY, bytes, SQL_C_CHAR, {.capacity = 7}, "30414646303000", "", 6},      // "0AFF00"
+        {SQL_BINARY, bytes, SQL_C_CHAR, {.capacity = 6}, "3041464600AB", "01004", 6},   // whole bytes; the last left
+        {SQL_BINARY, bytes, SQL_C_CHAR, {.capacity = 5}, "3041464600", "01004", 6},
+        {SQL_BINARY, bytes, SQL_C_CHAR, {.capacity = 1}, "00", "01004", 6},             // an empty text
+        {SQL_VARBINARY, "", SQL_C_CHAR, {.capacity = 1}, "00", "", 0},
         {SQL_BINARY, bytes, SQL_C_WCHAR, {.capacity = 14}, "3000410046004600300030000000", "", 12},
         {SQL_BINARY, bytes, SQL_C_WCHAR, {.capacity = 13}, "30004100460046000000ABABAB", "01004", 12},
-        {SQL_BINARY, bytes, SQL_C_WCHAR, {.capacity = 1}, "00", "01004", 12},                  // the byte is zeroed
-        {SQL_VARBINARY, "0123456789", SQL_C_BINARY, {.capacity = 4}, "30313233", "01004", 10}, //
-        {SQL_LONGVARBINARY, "abc", SQL_C_BINARY, {.capacity = 4}, "616263AB", "", 3},          // no terminator
-        {SQL_VARCHAR, "abc", SQL_C_BINARY, {.capacity = 10}, "616263ABABABABABABAB", "", 3},   // the text's bytes
+        {SQL_BINARY, bytes, SQL_C_WCHAR, {.capacity = 1}, "00", "01004", 12},           // the byte is zeroed
+        {SQL_VARBINARY, "0123456789", SQL_C_BINARY, {.capacity = 4}, "30313233", "01004", 10},
+        {SQL_LONGVARBINARY, "abc", SQL_C_BINARY, {.capacity = 4}, "616263AB", "", 3},   // no terminator
+        {SQL_VARCHAR, "abc", SQL_C_BINARY, {.capacity = 10}, "616263ABABABABABABAB", "", 3},         // the text's bytes
         {SQL_WVARCHAR, Bytes("610062006300"), SQL_C_BINARY, {.capacity = 6}, "610062006300", "", 6, ENC_UTF_16LE},
         {SQL_GUID, GuidImage(), SQL_C_BINARY, {.capacity = 20}, "67452301AB89EFCD0123456789ABCDEF01000000", "", 20},
-        {SQL_GUID, GuidImage(), SQL_C_BINARY, {.capacity = 19}, "ABABABAB", "22003 invalid", 19}, // never cut
+        {SQL_GUID, GuidImage(), SQL_C_BINARY, {.capacity = 19}, "ABABABAB", "22003 invalid", 19},           // never cut
         {SQL_GUID, GuidImage(), SQL_C_CHAR, {.capacity = 37}, "", "", 36},
         {SQL_GUID, GuidImage(), SQL_C_CHAR, {.capacity = 36}, "ABABAB", "22003 invalid", 36},
         {SQL_GUID, GuidImage(), SQL_C_WCHAR, {.capacity = 74}, "300031003200", "", 72},
         {SQL_GUID, GuidImage(), SQL_C_WCHAR, {.capacity = 73}, "ABABAB", "22003 invalid", 73},
         {SQL_GUID, GuidImage(), SQL_C_GUID, {}, "67452301AB89EFCD0123456789ABCDEF", "", 16},
-        {SQL_BIT, "\1", SQL_C_CHAR, {.capacity = 2}, "3100", "", 1},                           //
-        {SQL_BIT, "\1", SQL_C_CHAR, {.capacity = 1}, "AB", "22003 invalid", 1},                // never cut
-        {SQL_BIT, "\2", SQL_C_CHAR, {.capacity = 2}, "3100", "", 1},                           // any non-zero is 1
-        {SQL_BIT, std::string(1, '\0'), SQL_C_WCHAR, {.capacity = 4}, "30000000", "", 2},                      //
-        {SQL_BIT, std::string(1, '\0'), SQL_C_WCHAR, {.capacity = 3}, "000000", "22003 invalid", 2},           // zero-filled
-        {SQL_BIT, std::string(1, '\0'), SQL_C_WCHAR, {.capacity = 8, .encoding = ENC_UTF_32LE}, "30000000", "", 2}, // the DM's
+        {SQL_BIT, "\1", SQL_C_CHAR, {.capacity = 2}, "3100", "", 1},
+        {SQL_BIT, "\1", SQL_C_CHAR, {.capacity = 1}, "AB", "22003 invalid", 1},         // never cut
+        {SQL_BIT, "\2", SQL_C_CHAR, {.capacity = 2}, "3100", "", 1},                    // any non-zero is 1
+        {SQL_BIT, std::string(1, '\0'), SQL_C_WCHAR, {.capacity = 4}, "30000000", "", 2},
+        {SQL_BIT, std::string(1, '\0'), SQL_C_WCHAR, {.capacity = 3}, "000000", "22003 invalid", 2},      // zero-filled
+        {SQL_BIT,
+         std::string(1, '\0'),
+         SQL_C_WCHAR,
+         {.capacity = 8, .encoding = ENC_UTF_32LE},
+         "30000000",
+         "",
+         2}, // the DM's
         {SQL_BIT, "\1", SQL_C_NUMERIC, {}, "01000101000000000000000000000000000000", "", 19},
-        {SQL_BIT, "\1", SQL_C_DOUBLE, {}, "000000000000F03F", "", 8},                          //
-        {SQL_BIT, "\1", SQL_C_SHORT, {.type = TDW_C_SHORT}, "0100", "", 2},                    //
-        {SQL_BIT, "\1", SQL_C_UBIGINT, {}, "0100000000000000", "", 8},                         //
-        {SQL_BIT, "\1", SQL_C_FLOAT, {}, "0000803F", "", 4},                                   //
-        {SQL_BIT, "\1", SQL_C_BIT, {}, "01", "", 1},                                           //
-        {SQL_BIT, "\1", SQL_C_BINARY, {.capacity = 1}, "01", "", 1},                           //
-        {SQL_BIT, "\1", SQL_C_BINARY, {.capacity = 0}, "", "22003 invalid", 1},                //
+        {SQL_BIT, "\1", SQL_C_DOUBLE, {}, "000000000000F03F", "", 8},
+        {SQL_BIT, "\1", SQL_C_SHORT, {.type = TDW_C_SHORT}, "0100", "", 2},
+        {SQL_BIT, "\1", SQL_C_UBIGINT, {}, "0100000000000000", "", 8},
+        {SQL_BIT, "\1", SQL_C_FLOAT, {}, "0000803F", "", 4},
+        {SQL_BIT, "\1", SQL_C_BIT, {}, "01", "", 1},
+        {SQL_BIT, "\1", SQL_C_BINARY, {.capacity = 1}, "01", "", 1},
+        {SQL_BIT, "\1", SQL_C_BINARY, {.capacity = 0}, "", "22003 invalid", 1},
         {SQL_BIT, "\1", SQL_C_INTERVAL_HOUR, {}, "04000000000000000000000001000000", "", 28},
-        {SQL_BIT, "\1", SQL_C_INTERVAL_HOUR, {.leadingPrecision = 0}, "04000000000000000000000000000000", "22015 large",
+        {SQL_BIT,
+         "\1",
+         SQL_C_INTERVAL_HOUR,
+         {.leadingPrecision = 0},
+         "04000000000000000000000000000000",
+         "22015 large",
          28}, // the zeroed structure with its type
         {SQL_BIT, "\1", SQL_C_INTERVAL_MONTH, {}, "02000000000000000000000001000000", "", 28},
         {SQL_BIT, std::string(1, '\0'), SQL_C_INTERVAL_DAY_TO_SECOND, {}, "ABABABAB", "22015 invalid", 28}, // untouched
         {SQL_BIT, "\1", SQL_C_INTERVAL_YEAR_TO_MONTH, {}, "ABABABAB", "22015 invalid", 28},
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         const OvrinTest::ConversionOutcome outcome = Convert(c.sqlType, c.value, c.cType, c.target, c.sourceEncoding);
         const std::string written = c.written;
-        const std::string where = std::to_string(c.sqlType) + " to " + std::to_string(c.cType) + " in " +
-                                  std::to_string(c.target.capacity);
+        const std::string where =
+            std::to_string(c.sqlType) + " to " + std::to_string(c.cType) + " in " + std::to_string(c.target.capacity);
         EXPECT_EQ(written, Hex(outcome.buffer).substr(0, written.size())) << where;
         EXPECT_EQ(c.result, outcome.result) << where;
         EXPECT_EQ(c.length, outcome.length) << where;
@@ -118,6 +131,7 @@ TEST_F(BinaryBitGuidToCTest, DocumentedCases)
 
 TEST_F(BinaryBitGuidToCTest, NoBufferReportsTheLength)
 {
+    // clang-format off
     const struct
     {
         short sqlType;
@@ -128,13 +142,14 @@ TEST_F(BinaryBitGuidToCTest, NoBufferReportsTheLength)
         long length;
     } cases[] = {
         {SQL_VARBINARY, "0123456789", SQL_C_BINARY, 4, "", 10}, // no cut without a buffer
-        {SQL_BINARY, "ab", SQL_C_CHAR, 1, "", 4},               //
-        {SQL_BINARY, "ab", SQL_C_WCHAR, 1, "", 8},              //
-        {SQL_BIT, "\1", SQL_C_WCHAR, 0, "", 2},                 //
+        {SQL_BINARY, "ab", SQL_C_CHAR, 1, "", 4},
+        {SQL_BINARY, "ab", SQL_C_WCHAR, 1, "", 8},
+        {SQL_BIT, "\1", SQL_C_WCHAR, 0, "", 2},
         {SQL_BIT, "\1", SQL_C_CHAR, 1, "22003 invalid", 1},     // the capacity is still tested
         {SQL_GUID, GuidImage(), SQL_C_CHAR, 10, "22003 invalid", 10},
         {SQL_GUID, GuidImage(), SQL_C_BINARY, 10, "22003 invalid", 10},
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         const OvrinTest::ConversionOutcome outcome =
@@ -170,6 +185,7 @@ TEST_F(BinaryBitGuidToCTest, CapacitySweepsWithGuardBytes)
     const std::string bit(1, '\1');
     const std::string guid = GuidImage();
     typedef std::function<std::function<void(void*, long&, OvrinTest::LastResultListener&)>(std::int64_t)> Maker;
+    // clang-format off
     const struct
     {
         const char* name;
@@ -177,21 +193,50 @@ TEST_F(BinaryBitGuidToCTest, CapacitySweepsWithGuardBytes)
         long needed;         // the capacity from which the value fits
         const char* failure; // the result below it
     } functors[] = {
-        {"binary to CHAR", [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_BINARY, TDW_C_CHAR>>(context, bytes, c); }, 9, "01004"},
-        {"binary to WCHAR", [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_BINARY, TDW_C_WCHAR>>(context, bytes, c); }, 18, "01004"},
-        {"binary to BINARY", [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_VARBINARY, TDW_C_BINARY>>(context, bytes, c); }, 4, "01004"},
-        {"text to BINARY", [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_WCHAR, TDW_C_BINARY>>(context, bytes, c); }, 4, "01004"},
-        {"GUID image", [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_GUID, TDW_C_BINARY>>(context, guid, c); }, 20, "22003 invalid"},
-        {"68-byte image", [&](std::int64_t c) { return MakeCall<CopyImageToCBinaryFunctor<68>>(context, std::string(68, '\7'), c); }, 68, "22003 invalid"},
-        {"GUID to CHAR", [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_GUID, TDW_C_CHAR>>(context, guid, c); }, 37, "22003 invalid"},
-        {"GUID to WCHAR", [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_GUID, TDW_C_WCHAR>>(context, guid, c); }, 74, "22003 invalid"},
-        {"BIT to CHAR", [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_BIT, TDW_C_CHAR>>(context, bit, c); }, 2, "22003 invalid"},
-        {"BIT to WCHAR", [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_BIT, TDW_C_WCHAR>>(context, bit, c); }, 4, "22003 invalid"},
-        {"BIT to BINARY", [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_BIT, TDW_C_BINARY>>(context, bit, c); }, 1, "22003 invalid"},
-        {"BIT to NUMERIC", [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_BIT, TDW_C_NUMERIC>>(context, bit, c); }, 19, "22003 invalid"},
-        {"BIT to SBIGINT", [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_BIT, TDW_C_SBIGINT>>(context, bit, c); }, 8, "22003 invalid"},
-        {"BIT to FLOAT", [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_BIT, TDW_C_FLOAT>>(context, bit, c); }, 4, "22003 invalid"},
+        {"binary to CHAR",
+         [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_BINARY, TDW_C_CHAR>>(context, bytes, c); }, 9,
+         "01004"},
+        {"binary to WCHAR",
+         [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_BINARY, TDW_C_WCHAR>>(context, bytes, c); }, 18,
+         "01004"},
+        {"binary to BINARY",
+         [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_VARBINARY, TDW_C_BINARY>>(context, bytes, c); }, 4,
+         "01004"},
+        {"text to BINARY",
+         [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_WCHAR, TDW_C_BINARY>>(context, bytes, c); }, 4,
+         "01004"},
+        {"GUID image",
+         [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_GUID, TDW_C_BINARY>>(context, guid, c); }, 20,
+         "22003 invalid"},
+        {"68-byte image",
+         [&](std::int64_t c) { return MakeCall<CopyImageToCBinaryFunctor<68>>(context, std::string(68, '\7'), c); }, 68,
+         "22003 invalid"},
+        {"GUID to CHAR",
+         [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_GUID, TDW_C_CHAR>>(context, guid, c); }, 37,
+         "22003 invalid"},
+        {"GUID to WCHAR",
+         [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_GUID, TDW_C_WCHAR>>(context, guid, c); }, 74,
+         "22003 invalid"},
+        {"BIT to CHAR",
+         [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_BIT, TDW_C_CHAR>>(context, bit, c); }, 2,
+         "22003 invalid"},
+        {"BIT to WCHAR",
+         [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_BIT, TDW_C_WCHAR>>(context, bit, c); }, 4,
+         "22003 invalid"},
+        {"BIT to BINARY",
+         [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_BIT, TDW_C_BINARY>>(context, bit, c); }, 1,
+         "22003 invalid"},
+        {"BIT to NUMERIC",
+         [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_BIT, TDW_C_NUMERIC>>(context, bit, c); }, 19,
+         "22003 invalid"},
+        {"BIT to SBIGINT",
+         [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_BIT, TDW_C_SBIGINT>>(context, bit, c); }, 8,
+         "22003 invalid"},
+        {"BIT to FLOAT",
+         [&](std::int64_t c) { return MakeCall<SqlToCFunctor<TDW_SQL_BIT, TDW_C_FLOAT>>(context, bit, c); }, 4,
+         "22003 invalid"},
     };
+    // clang-format on
     for (const auto& f : functors)
     {
         std::string atZero;

@@ -39,8 +39,8 @@ std::string IcuConvert(std::string_view in_bytes, EncodingType in_from, Encoding
     std::string out(in_bytes.size() * 4 + 16, '\0');
     UErrorCode status = U_ZERO_ERROR;
     const int32_t length =
-        ucnv_convert(ICUUtils::GetEncoding(in_to), ICUUtils::GetEncoding(in_from), out.data(), static_cast<int32_t>(out.size()),
-                     in_bytes.data(), static_cast<int32_t>(in_bytes.size()), &status);
+        ucnv_convert(ICUUtils::GetEncoding(in_to), ICUUtils::GetEncoding(in_from), out.data(),
+                     static_cast<int32_t>(out.size()), in_bytes.data(), static_cast<int32_t>(in_bytes.size()), &status);
     EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
     out.resize(static_cast<std::size_t>(length));
     return out;
@@ -73,6 +73,7 @@ protected:
 
 TEST_F(CharacterToCharacterTest, ChoiceOfPath)
 {
+    // clang-format off
     const struct
     {
         EncodingType source;
@@ -80,24 +81,25 @@ TEST_F(CharacterToCharacterTest, ChoiceOfPath)
         short cType;
         const char* path;
     } cases[] = {
-        {ENC_UTF_8, ENC_UTF_8, SQL_C_CHAR, "identity1"},           // equal encodings
-        {ENC_UTF_16LE, ENC_UTF_16LE, SQL_C_WCHAR, "identity2"},    // the terminator width follows the target
-        {ENC_UTF_32LE, ENC_UTF_32LE, SQL_C_WCHAR, "identity4"},    //
-        {ENC_CP1252, ENC_IBM_5348, SQL_C_CHAR, "identity1"},       // cp1252 and its alias, both ways
-        {ENC_IBM_5348, ENC_CP1252, SQL_C_CHAR, "identity1"},       //
-        {ENC_US_ASCII, ENC_LATIN1, SQL_C_CHAR, "identity1"},       // US-ASCII into an ASCII-compatible encoding
-        {ENC_US_ASCII, ENC_UTF_8, SQL_C_CHAR, "identity1"},        //
-        {ENC_US_ASCII, ENC_UTF_16LE, SQL_C_WCHAR, "general"},      // UTF-16 is not ASCII-compatible
-        {ENC_LATIN1, ENC_US_ASCII, SQL_C_CHAR, "general"},         // the rule is one-sided
-        {ENC_UTF_8, ENC_UTF_16LE, SQL_C_WCHAR, "optimised"},       // one of the thirty pairs
-        {ENC_UTF_8, ENC_IBM_5348, SQL_C_CHAR, "optimised"},        //
-        {ENC_IBM_5348, ENC_UTF_16BE, SQL_C_WCHAR, "optimised"},    //
-        {ENC_CP1252, ENC_UTF_32LE, SQL_C_WCHAR, "general"},        // cp1252 has no UTF-32 pair
-        {ENC_UTF_16LE, ENC_UTF_32LE, SQL_C_WCHAR, "general"},      // nor UTF-16 to UTF-32
-        {ENC_UTF_16LE, ENC_UTF_16BE, SQL_C_WCHAR, "general"},      //
-        {ENC_UTF_32LE, ENC_UTF_8, SQL_C_CHAR, "general"},          // UTF-32 sources have no pair
-        {ENC_ISO_8859_2, ENC_UTF_8, SQL_C_CHAR, "general"},        // encodings outside the fast routines
+        {ENC_UTF_8, ENC_UTF_8, SQL_C_CHAR, "identity1"},        // equal encodings
+        {ENC_UTF_16LE, ENC_UTF_16LE, SQL_C_WCHAR, "identity2"}, // the terminator width follows the target
+        {ENC_UTF_32LE, ENC_UTF_32LE, SQL_C_WCHAR, "identity4"},
+        {ENC_CP1252, ENC_IBM_5348, SQL_C_CHAR, "identity1"},    // cp1252 and its alias, both ways
+        {ENC_IBM_5348, ENC_CP1252, SQL_C_CHAR, "identity1"},
+        {ENC_US_ASCII, ENC_LATIN1, SQL_C_CHAR, "identity1"},    // US-ASCII into an ASCII-compatible encoding
+        {ENC_US_ASCII, ENC_UTF_8, SQL_C_CHAR, "identity1"},
+        {ENC_US_ASCII, ENC_UTF_16LE, SQL_C_WCHAR, "general"},   // UTF-16 is not ASCII-compatible
+        {ENC_LATIN1, ENC_US_ASCII, SQL_C_CHAR, "general"},      // the rule is one-sided
+        {ENC_UTF_8, ENC_UTF_16LE, SQL_C_WCHAR, "optimised"},    // one of the thirty pairs
+        {ENC_UTF_8, ENC_IBM_5348, SQL_C_CHAR, "optimised"},
+        {ENC_IBM_5348, ENC_UTF_16BE, SQL_C_WCHAR, "optimised"},
+        {ENC_CP1252, ENC_UTF_32LE, SQL_C_WCHAR, "general"},     // cp1252 has no UTF-32 pair
+        {ENC_UTF_16LE, ENC_UTF_32LE, SQL_C_WCHAR, "general"},   // nor UTF-16 to UTF-32
+        {ENC_UTF_16LE, ENC_UTF_16BE, SQL_C_WCHAR, "general"},
+        {ENC_UTF_32LE, ENC_UTF_8, SQL_C_CHAR, "general"},       // UTF-32 sources have no pair
+        {ENC_ISO_8859_2, ENC_UTF_8, SQL_C_CHAR, "general"},     // encodings outside the fast routines
     };
+    // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(c.path, PathFor(c.source, c.target, c.cType)) << c.source << " to " << c.target;
     for (const OptimizedEncodingPair& pair : OPTIMIZED_ENCODING_PAIRS)
@@ -110,6 +112,7 @@ TEST_F(CharacterToCharacterTest, ChoiceOfPath)
 /// The cuts of each path at small buffers: what is written (hex, up to the bytes shown), the result and the length.
 TEST_F(CharacterToCharacterTest, CutsAndTerminators)
 {
+    // clang-format off
     const struct
     {
         EncodingType source;
@@ -122,32 +125,32 @@ TEST_F(CharacterToCharacterTest, CutsAndTerminators)
         long length;
     } cases[] = {
         // Identity copy.
-        {ENC_UTF_8, ENC_UTF_8, SQL_C_CHAR, "0123456789", 11, "3031323334353637383900", "", 10},   // fits
-        {ENC_UTF_8, ENC_UTF_8, SQL_C_CHAR, "0123456789", 10, "30313233343536373800", "01004", 10}, // C - 1 bytes
-        {ENC_UTF_8, ENC_UTF_8, SQL_C_CHAR, "01234567\xC3\xA9", 10, "3031323334353637C300", "01004", 10}, // splits
+        {ENC_UTF_8, ENC_UTF_8, SQL_C_CHAR, "0123456789", 11, "3031323334353637383900", "", 10},                  // fits
+        {ENC_UTF_8, ENC_UTF_8, SQL_C_CHAR, "0123456789", 10, "30313233343536373800", "01004", 10},        // C - 1 bytes
+        {ENC_UTF_8, ENC_UTF_8, SQL_C_CHAR, "01234567\xC3\xA9", 10, "3031323334353637C300", "01004", 10},       // splits
         {ENC_UTF_16LE, ENC_UTF_16LE, SQL_C_WCHAR, Bytes("410042004300440045004600"), 10, "41004200430044000000",
          "01004", 12}, // 8 bytes and a 2-byte terminator
         {ENC_UTF_16LE, ENC_UTF_16LE, SQL_C_WCHAR, Bytes("410042004300440045004600"), 7, "410042000000AB", "01004",
          12}, // 4 bytes, the terminator at 4-5, byte 6 untouched
-        {ENC_UTF_32LE, ENC_UTF_32LE, SQL_C_WCHAR, Bytes("410000004200000043000000"), 9, "4100000000000000AB",
-         "01004", 12}, // one unit and a 4-byte terminator
-        {ENC_UTF_16LE, ENC_UTF_16LE, SQL_C_WCHAR, Bytes("4100420043"), 8, "41004200430000AB", "", 5}, // odd length
-        {ENC_UTF_16LE, ENC_UTF_16LE, SQL_C_WCHAR, Bytes("41004200"), 1, "AB", "01004", 4}, // no room for a terminator
-        {ENC_UTF_16LE, ENC_UTF_16LE, SQL_C_WCHAR, Bytes("41004200"), 0, "", "01004", 4},   //
-        {ENC_CP1252, ENC_IBM_5348, SQL_C_CHAR, Bytes("80"), 2, "8000", "", 1},             // copied unchanged
+        {ENC_UTF_32LE, ENC_UTF_32LE, SQL_C_WCHAR, Bytes("410000004200000043000000"), 9, "4100000000000000AB", "01004",
+         12}, // one unit and a 4-byte terminator
+        {ENC_UTF_16LE, ENC_UTF_16LE, SQL_C_WCHAR, Bytes("4100420043"), 8, "41004200430000AB", "", 5},      // odd length
+        {ENC_UTF_16LE, ENC_UTF_16LE, SQL_C_WCHAR, Bytes("41004200"), 1, "AB", "01004", 4},   // no room for a terminator
+        {ENC_UTF_16LE, ENC_UTF_16LE, SQL_C_WCHAR, Bytes("41004200"), 0, "", "01004", 4},
+        {ENC_CP1252, ENC_IBM_5348, SQL_C_CHAR, Bytes("80"), 2, "8000", "", 1},          // copied unchanged
         // Optimised pairs.
         {ENC_UTF_8, ENC_UTF_16LE, SQL_C_WCHAR, "abc", 8, "6100620063000000", "", 6},
-        {ENC_UTF_8, ENC_UTF_16LE, SQL_C_WCHAR, "abc", 6, "610062000000", "01004", 6}, // whole characters only
+        {ENC_UTF_8, ENC_UTF_16LE, SQL_C_WCHAR, "abc", 6, "610062000000", "01004", 6},   // whole characters only
         {ENC_UTF_8, ENC_UTF_16LE, SQL_C_WCHAR, "ab\xF0\x9F\x98\x80", 9, "610062000000ABAB", "01004", 8}, // no half pair
         {ENC_UTF_8, ENC_LATIN1, SQL_C_CHAR, "\xC3\xA9", 1, "00", "01004", 1},
-        {ENC_UTF_8, ENC_LATIN1, SQL_C_CHAR, "", 1, "00", "", 0},             // an empty value: the terminator only
-        {ENC_UTF_8, ENC_UTF_16LE, SQL_C_WCHAR, "", 1, "AB", "01004", 0},     // even empty, no room is a cut
-        {ENC_UTF_8, ENC_LATIN1, SQL_C_CHAR, "\xE2\x82\xAC", 2, "1A00", "", 1},   // not in latin1: 0x1A
-        {ENC_UTF_8, ENC_CP1252, SQL_C_CHAR, "\xE2\x82\xAC", 2, "8000", "", 1},   // the euro sign of cp1252
-        {ENC_UTF_8, ENC_IBM_5348, SQL_C_CHAR, "\xE2\x82\xAC", 2, "8000", "", 1}, //
-        {ENC_UTF_8, ENC_UTF_16LE, SQL_C_WCHAR, "\xFF", 4, "FDFF0000", "", 2},    // ill-formed: U+FFFD
+        {ENC_UTF_8, ENC_LATIN1, SQL_C_CHAR, "", 1, "00", "", 0},                  // an empty value: the terminator only
+        {ENC_UTF_8, ENC_UTF_16LE, SQL_C_WCHAR, "", 1, "AB", "01004", 0},                // even empty, no room is a cut
+        {ENC_UTF_8, ENC_LATIN1, SQL_C_CHAR, "\xE2\x82\xAC", 2, "1A00", "", 1},          // not in latin1: 0x1A
+        {ENC_UTF_8, ENC_CP1252, SQL_C_CHAR, "\xE2\x82\xAC", 2, "8000", "", 1},          // the euro sign of cp1252
+        {ENC_UTF_8, ENC_IBM_5348, SQL_C_CHAR, "\xE2\x82\xAC", 2, "8000", "", 1},
+        {ENC_UTF_8, ENC_UTF_16LE, SQL_C_WCHAR, "\xFF", 4, "FDFF0000", "", 2},           // ill-formed: U+FFFD
         {ENC_CP1252, ENC_UTF_8, SQL_C_CHAR, Bytes("80"), 4, "E282AC00", "", 3},
-        {ENC_CP1252, ENC_UTF_8, SQL_C_CHAR, Bytes("81"), 3, "C28100", "", 2},    // undefined: the C1 control
+        {ENC_CP1252, ENC_UTF_8, SQL_C_CHAR, Bytes("81"), 3, "C28100", "", 2},           // undefined: the C1 control
         {ENC_IBM_5348, ENC_UTF_8, SQL_C_CHAR, Bytes("80"), 4, "E282AC00", "", 3},
         {ENC_IBM_5348, ENC_UTF_8, SQL_C_CHAR, Bytes("81"), 3, "C28100", "", 2},
         {ENC_UTF_16BE, ENC_LATIN1, SQL_C_CHAR, Bytes("0041"), 2, "4100", "", 1},
@@ -156,9 +159,10 @@ TEST_F(CharacterToCharacterTest, CutsAndTerminators)
         {ENC_UTF_16LE, ENC_UTF_32LE, SQL_C_WCHAR, Utf16("ab"), 12, "610000006200000000000000", "", 8},
         {ENC_UTF_16LE, ENC_UTF_32LE, SQL_C_WCHAR, Utf16("ab"), 11, "6100000000000000ABABAB", "01004", 8},
         {ENC_UTF_16LE, ENC_UTF_32LE, SQL_C_WCHAR, Utf16("ab"), 3, "ABABAB", "01004", 8},
-        {ENC_UTF_32LE, ENC_UTF_8, SQL_C_CHAR, Bytes("00F60100"), 4, "00ABABAB", "01004", 4}, // U+1F600 is 4 bytes
-        {ENC_LATIN1, ENC_US_ASCII, SQL_C_CHAR, Bytes("41E9"), 3, "411A00", "", 2},         // ICU's substitute
+        {ENC_UTF_32LE, ENC_UTF_8, SQL_C_CHAR, Bytes("00F60100"), 4, "00ABABAB", "01004", 4},       // U+1F600 is 4 bytes
+        {ENC_LATIN1, ENC_US_ASCII, SQL_C_CHAR, Bytes("41E9"), 3, "411A00", "", 2},      // ICU's substitute
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         const OvrinTest::ConversionOutcome outcome =
@@ -173,6 +177,7 @@ TEST_F(CharacterToCharacterTest, CutsAndTerminators)
 
 TEST_F(CharacterToCharacterTest, NullTargetReportsOnlyTheLength)
 {
+    // clang-format off
     const struct
     {
         EncodingType source;
@@ -181,11 +186,12 @@ TEST_F(CharacterToCharacterTest, NullTargetReportsOnlyTheLength)
         std::string value;
         long length;
     } cases[] = {
-        {ENC_UTF_8, ENC_UTF_8, SQL_C_CHAR, "abc", 3},                           // identity
-        {ENC_UTF_8, ENC_UTF_16LE, SQL_C_WCHAR, "a\xE2\x82\xAC", 4},             // optimised
-        {ENC_UTF_16LE, ENC_UTF_32LE, SQL_C_WCHAR, Utf16("abc"), 12},            // general
+        {ENC_UTF_8, ENC_UTF_8, SQL_C_CHAR, "abc", 3},                             // identity
+        {ENC_UTF_8, ENC_UTF_16LE, SQL_C_WCHAR, "a\xE2\x82\xAC", 4},               // optimised
+        {ENC_UTF_16LE, ENC_UTF_32LE, SQL_C_WCHAR, Utf16("abc"), 12},              // general
         {ENC_LATIN1, ENC_UTF_8, SQL_C_CHAR, std::string(100000, '\xE9'), 200000}, // counted through the stack buffer
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         const OvrinTest::ConversionOutcome outcome = Convert(
@@ -219,7 +225,10 @@ TEST_F(CharacterToCharacterTest, OddUtf16SourceOnTheFastPathIsAnAssertion)
     for (EncodingType source : {ENC_UTF_16LE, ENC_UTF_16BE})
     {
         const OvrinTest::ThrownError error = OvrinTest::Thrown(
-            [&] { Convert(SQL_WVARCHAR, Bytes("4100420043"), SQL_C_CHAR, CTarget{.capacity = 8, .encoding = ENC_UTF_8}, source); });
+            [&] {
+                Convert(SQL_WVARCHAR, Bytes("4100420043"), SQL_C_CHAR, CTarget{.capacity = 8, .encoding = ENC_UTF_8},
+                        source);
+            });
         EXPECT_EQ("runtime_error", error.type) << source;
         EXPECT_NE(std::string::npos, error.key.find("returned unexpected result -2")) << source << ": " << error.key;
     }
@@ -260,8 +269,11 @@ TEST_F(CharacterToCharacterTest, GeneralPathReusesItsStreamConverter)
 TEST_F(CharacterToCharacterTest, EveryEncodingPairAgainstIcu)
 {
     // Characters of one to four UTF-8 bytes; € and — are not in latin1 (ICU and the fast routines both give 0x1A).
-    const std::string text = "Gr\xC3\xBC\xC3\x9F" "e, \xE2\x82\xAC" "100 \xE2\x80\x94 na\xC3\xAFve \xF0\x9F\x98\x80!";
-    const std::string latinText = "Gr\xC3\xBC\xC3\x9F" "e na\xC3\xAFve \xC3\xA9t\xC3\xA9";
+    const std::string text = "Gr\xC3\xBC\xC3\x9F"
+                             "e, \xE2\x82\xAC"
+                             "100 \xE2\x80\x94 na\xC3\xAFve \xF0\x9F\x98\x80!";
+    const std::string latinText = "Gr\xC3\xBC\xC3\x9F"
+                                  "e na\xC3\xAFve \xC3\xA9t\xC3\xA9";
     const EncodingType sources[] = {ENC_UTF_8, ENC_LATIN1, ENC_CP1252, ENC_UTF_16LE, ENC_UTF_16BE, ENC_UTF_32LE};
     const struct
     {

@@ -47,8 +47,7 @@ std::string Render(short in_cType, const std::vector<unsigned char>& in_buffer)
     {
         SQLGUID guid;
         std::memcpy(&guid, in_buffer.data(), sizeof guid);
-        std::snprintf(text, sizeof text, "%08X %04X %04X ", static_cast<unsigned>(guid.Data1), guid.Data2,
-                      guid.Data3);
+        std::snprintf(text, sizeof text, "%08X %04X %04X ", static_cast<unsigned>(guid.Data1), guid.Data2, guid.Data3);
         return text + OvrinTest::Hex(guid.Data4, 8);
     }
     }
@@ -72,6 +71,7 @@ class CharacterToDateTimeTest : public OvrinTest::SqlToCConversionTest
 TEST_F(CharacterToDateTimeTest, ResultsByText)
 {
     const CTarget millis{.precision = 3};
+    // clang-format off
     const struct
     {
         const char* text;
@@ -80,60 +80,67 @@ TEST_F(CharacterToDateTimeTest, ResultsByText)
         const char* value; // checked when no error was posted ("today" stands for the local date)
         CTarget target = {};
     } cases[] = {
-        {"2024-02-29", SQL_C_TYPE_DATE, "", "2024-02-29"},                    // a leap day
-        {"  2024-02-29  ", SQL_C_TYPE_DATE, "", "2024-02-29"},                //
-        {"-0044-03-15", SQL_C_TYPE_DATE, "", "-44-03-15"},                    // a year before the era
-        {"2023-02-29", SQL_C_TYPE_DATE, "22018", ""},                         //
-        {"2024-13-01", SQL_C_TYPE_DATE, "22018", ""},                         //
-        {"24-01-15", SQL_C_TYPE_DATE, "22018", ""},                           // the year needs four digits
-        {"2024-1-5", SQL_C_TYPE_DATE, "22018", ""},                           //
-        {"2024-05-06 07:08:09", SQL_C_TYPE_DATE, "01S07 down", "2024-05-06"}, // the time is dropped
-        {"2024-05-06 00:00:00", SQL_C_TYPE_DATE, "", "2024-05-06"},           // midnight drops nothing
-        {"{d '2024-05-06'}", SQL_C_TYPE_DATE, "", "2024-05-06"},              //
-        {"{ts '2024-05-06 00:00:00'}", SQL_C_TYPE_DATE, "", "2024-05-06"},    //
+        {"2024-02-29", SQL_C_TYPE_DATE, "", "2024-02-29"},                              // a leap day
+        {"  2024-02-29  ", SQL_C_TYPE_DATE, "", "2024-02-29"},
+        {"-0044-03-15", SQL_C_TYPE_DATE, "", "-44-03-15"},                              // a year before the era
+        {"2023-02-29", SQL_C_TYPE_DATE, "22018", ""},
+        {"2024-13-01", SQL_C_TYPE_DATE, "22018", ""},
+        {"24-01-15", SQL_C_TYPE_DATE, "22018", ""},                                     // the year needs four digits
+        {"2024-1-5", SQL_C_TYPE_DATE, "22018", ""},
+        {"2024-05-06 07:08:09", SQL_C_TYPE_DATE, "01S07 down", "2024-05-06"},           // the time is dropped
+        {"2024-05-06 00:00:00", SQL_C_TYPE_DATE, "", "2024-05-06"},                     // midnight drops nothing
+        {"{d '2024-05-06'}", SQL_C_TYPE_DATE, "", "2024-05-06"},
+        {"{ts '2024-05-06 00:00:00'}", SQL_C_TYPE_DATE, "", "2024-05-06"},
         {"{ts '2024-05-06 10:00:00'}", SQL_C_TYPE_DATE, "01S07 down", "2024-05-06"},
-        {" {d '2024-05-06'}", SQL_C_TYPE_DATE, "22018", ""},                  // an escape must come first
-        {"{D '2024-05-06'}", SQL_C_TYPE_DATE, "22003 invalid", ""},           // escapes are matched exactly
-        {"{d '2024-05-06' }", SQL_C_TYPE_DATE, "22003 invalid", ""},          //
-        {"{d '2024-05-06'", SQL_C_TYPE_DATE, "22003 invalid", ""},            //
-        {"07:08:09", SQL_C_TYPE_DATE, "22018", ""},                           // no date part
-        {"", SQL_C_TYPE_DATE, "22003 invalid", ""},                           //
-        {"   ", SQL_C_TYPE_DATE, "22003 invalid", ""},                        //
-        {"07:08:09", SQL_C_TYPE_TIME, "", "07:08:09"},                        //
-        {"07:08:09.5", SQL_C_TYPE_TIME, "01S07 down", "07:08:09"},            // the fraction is dropped
-        {"07:08:09.000", SQL_C_TYPE_TIME, "", "07:08:09"},                    // zero digits drop nothing
-        {"2024-05-06 07:08:09", SQL_C_TYPE_TIME, "", "07:08:09"},             // a date part is dropped silently
-        {"2024-05-06", SQL_C_TYPE_TIME, "22018", ""},                         // a date alone is no time
-        {"00:00:00", SQL_C_TYPE_TIME, "", "00:00:00"},                        //
-        {"  {t '07:08:09'}  ", SQL_C_TYPE_TIME, "", "07:08:09"},              // blanks around an escape
-        {"{ts '2024-05-06 07:08:09'}", SQL_C_TYPE_TIME, "", "07:08:09"},      //
-        {"{t '07:08:09' }", SQL_C_TYPE_TIME, "22018", ""},                    // 22018, not 22003, for a time
-        {"24:00:00", SQL_C_TYPE_TIME, "22018", ""},                           //
-        {"23:59:61", SQL_C_TYPE_TIME, "", "23:59:61"},                        // leap seconds up to 61
-        {"7:08:09", SQL_C_TYPE_TIME, "22018", ""},                            //
-        {"", SQL_C_TYPE_TIME, "22018", ""},                                   //
+        {" {d '2024-05-06'}", SQL_C_TYPE_DATE, "22018", ""},                            // an escape must come first
+        {"{D '2024-05-06'}", SQL_C_TYPE_DATE, "22003 invalid", ""},                     // escapes are matched exactly
+        {"{d '2024-05-06' }", SQL_C_TYPE_DATE, "22003 invalid", ""},
+        {"{d '2024-05-06'", SQL_C_TYPE_DATE, "22003 invalid", ""},
+        {"07:08:09", SQL_C_TYPE_DATE, "22018", ""},                                     // no date part
+        {"", SQL_C_TYPE_DATE, "22003 invalid", ""},
+        {"   ", SQL_C_TYPE_DATE, "22003 invalid", ""},
+        {"07:08:09", SQL_C_TYPE_TIME, "", "07:08:09"},
+        {"07:08:09.5", SQL_C_TYPE_TIME, "01S07 down", "07:08:09"},                      // the fraction is dropped
+        {"07:08:09.000", SQL_C_TYPE_TIME, "", "07:08:09"},                              // zero digits drop nothing
+        {"2024-05-06 07:08:09", SQL_C_TYPE_TIME, "", "07:08:09"},                     // a date part is dropped silently
+        {"2024-05-06", SQL_C_TYPE_TIME, "22018", ""},                                   // a date alone is no time
+        {"00:00:00", SQL_C_TYPE_TIME, "", "00:00:00"},
+        {"  {t '07:08:09'}  ", SQL_C_TYPE_TIME, "", "07:08:09"},                        // blanks around an escape
+        {"{ts '2024-05-06 07:08:09'}", SQL_C_TYPE_TIME, "", "07:08:09"},
+        {"{t '07:08:09' }", SQL_C_TYPE_TIME, "22018", ""},                              // 22018, not 22003, for a time
+        {"24:00:00", SQL_C_TYPE_TIME, "22018", ""},
+        {"23:59:61", SQL_C_TYPE_TIME, "", "23:59:61"},                                  // leap seconds up to 61
+        {"7:08:09", SQL_C_TYPE_TIME, "22018", ""},
+        {"", SQL_C_TYPE_TIME, "22018", ""},
         {"2024-05-06 07:08:09.123456", SQL_C_TYPE_TIMESTAMP, "01S07 down", "2024-05-06 07:08:09.123000000", millis},
         {"2024-05-06 07:08:09.123000", SQL_C_TYPE_TIMESTAMP, "", "2024-05-06 07:08:09.123000000", millis},
         {"2024-05-06 07:08:09.123456789", SQL_C_TYPE_TIMESTAMP, "", "2024-05-06 07:08:09.123456789", {.precision = 9}},
-        {"2024-05-06 07:08:09.5", SQL_C_TYPE_TIMESTAMP, "01S07 down", "2024-05-06 07:08:09.000000000",
+        {"2024-05-06 07:08:09.5",
+         SQL_C_TYPE_TIMESTAMP,
+         "01S07 down",
+         "2024-05-06 07:08:09.000000000",
          {.precision = 0}},
-        {"2024-05-06 07:08:09.5", SQL_C_TYPE_TIMESTAMP, "01S07 down", "2024-05-06 07:08:09.000000000",
-         {.precision = -3}}, // a negative precision keeps no digit
-        {"2024-05-06", SQL_C_TYPE_TIMESTAMP, "", "2024-05-06 00:00:00.000000000", millis}, // whatever the buffer held
+        {"2024-05-06 07:08:09.5",
+         SQL_C_TYPE_TIMESTAMP,
+         "01S07 down",
+         "2024-05-06 07:08:09.000000000",
+         {.precision = -3}},                                                      // a negative precision keeps no digit
+        {"2024-05-06", SQL_C_TYPE_TIMESTAMP, "", "2024-05-06 00:00:00.000000000", millis},   // whatever the buffer held
         {"07:08:09", SQL_C_TYPE_TIMESTAMP, "", "today 07:08:09.000000000", millis},
         {"{ts '2024-05-06 07:08:09'}", SQL_C_TYPE_TIMESTAMP, "", "2024-05-06 07:08:09.000000000", millis},
-        {"{ts '2024-05-06'}", SQL_C_TYPE_TIMESTAMP, "22018", "", millis},     // shorter than 26: read as it is
+        {"{ts '2024-05-06'}", SQL_C_TYPE_TIMESTAMP, "22018", "", millis},              // shorter than 26: read as it is
         {"{TS '2024-05-06 07:08:09'}", SQL_C_TYPE_TIMESTAMP, "22003 invalid", "", millis},
-        {"2024-05-06T07:08:09", SQL_C_TYPE_TIMESTAMP, "22018", "", millis},   //
-        {"", SQL_C_TYPE_TIMESTAMP, "22003 invalid", "", millis},              //
+        {"2024-05-06T07:08:09", SQL_C_TYPE_TIMESTAMP, "22018", "", millis},
+        {"", SQL_C_TYPE_TIMESTAMP, "22003 invalid", "", millis},
         {"6F9619FF-8B86-D011-B42D-00C04FC964FF", SQL_C_GUID, "", "6F9619FF 8B86 D011 B42D00C04FC964FF"},
         {"{6f9619ff-8b86-d011-b42d-00c04fc964ff}", SQL_C_GUID, "", "6F9619FF 8B86 D011 B42D00C04FC964FF"},
         {" {guid '6F9619FF-8B86-D011-B42D-00C04FC964FF'} ", SQL_C_GUID, "", "6F9619FF 8B86 D011 B42D00C04FC964FF"},
         {"{GUID '6F9619FF-8B86-D011-B42D-00C04FC964FF'}", SQL_C_GUID, "22003 invalid", ""},
-        {"6F9619FF-8B86-D011-B42D-00C04FC964F", SQL_C_GUID, "22003 invalid", ""}, // 35 characters
+        {"6F9619FF-8B86-D011-B42D-00C04FC964F", SQL_C_GUID, "22003 invalid", ""},       // 35 characters
         {"6F9619FF-8B86-D011-B42D-00C04FC964FG", SQL_C_GUID, "22003 invalid", ""},
-        {"", SQL_C_GUID, "22003 invalid", ""},                                //
+        {"", SQL_C_GUID, "22003 invalid", ""},
     };
+    // clang-format on
     const std::string today = Today();
     for (const auto& c : cases)
     {

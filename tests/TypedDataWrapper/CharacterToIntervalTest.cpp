@@ -48,6 +48,7 @@ class CharacterToIntervalTest : public OvrinTest::SqlToCConversionTest
 TEST_F(CharacterToIntervalTest, ResultsByText)
 {
     const CTarget lead9{.leadingPrecision = 9};
+    // clang-format off
     const struct
     {
         const char* text;
@@ -57,94 +58,98 @@ TEST_F(CharacterToIntervalTest, ResultsByText)
         CTarget target = {};
     } cases[] = {
         // Leading precision 2, fractional seconds precision 6 (the C defaults) unless stated.
-        {"5", SQL_C_INTERVAL_DAY, "", "3 + 5 0:0:0.0"},                           //
-        {"  -5  ", SQL_C_INTERVAL_DAY, "", "3 - 5 0:0:0.0"},                      //
-        {"  +5  ", SQL_C_INTERVAL_DAY, "", "3 + 5 0:0:0.0"},                      //
-        {"- 5", SQL_C_INTERVAL_DAY, "22018", ""},                                 // no blank after the sign
-        {"5\t", SQL_C_INTERVAL_DAY, "22018", ""},                                 // a tab is a stray character
-        {"123", SQL_C_INTERVAL_DAY, "22015 large", ""},                           // three digits for precision 2
-        {"-123", SQL_C_INTERVAL_DAY, "22015 small", ""},                          //
+        {"5", SQL_C_INTERVAL_DAY, "", "3 + 5 0:0:0.0"},
+        {"  -5  ", SQL_C_INTERVAL_DAY, "", "3 - 5 0:0:0.0"},
+        {"  +5  ", SQL_C_INTERVAL_DAY, "", "3 + 5 0:0:0.0"},
+        {"- 5", SQL_C_INTERVAL_DAY, "22018", ""},                                       // no blank after the sign
+        {"5\t", SQL_C_INTERVAL_DAY, "22018", ""},                                       // a tab is a stray character
+        {"123", SQL_C_INTERVAL_DAY, "22015 large", ""},                                 // three digits for precision 2
+        {"-123", SQL_C_INTERVAL_DAY, "22015 small", ""},
         {"123", SQL_C_INTERVAL_DAY, "", "3 + 123 0:0:0.0", {.leadingPrecision = 3}},
-        {"0", SQL_C_INTERVAL_DAY, "22015 large", "", {.leadingPrecision = 0}},    // zero has one digit
-        {"1234567890", SQL_C_INTERVAL_DAY, "22015 large", "", lead9},             // a tenth digit
-        {"-1234567890", SQL_C_INTERVAL_DAY, "22015 small", "", lead9},            //
-        {"1 12:00:00", SQL_C_INTERVAL_DAY, "01S07 down", "3 + 1 0:0:0.0"},        // the hours are dropped
-        {"123 12:00", SQL_C_INTERVAL_DAY, "22015 large", ""},                     // the leading field decides first
-        {"48:00", SQL_C_INTERVAL_DAY, "", "3 + 2 0:0:0.0"},                       // hours carried into days
-        {"36:00", SQL_C_INTERVAL_DAY, "01S07 down", "3 + 1 0:0:0.0"},             //
-        {"-36:00", SQL_C_INTERVAL_DAY, "01S07 up", "3 - 1 0:0:0.0"},              //
-        {"1 30", SQL_C_INTERVAL_DAY_TO_HOUR, "", "8 + 2 6:0:0.0"},                // 30 hours carried
-        {"1 24", SQL_C_INTERVAL_DAY_TO_HOUR, "", "8 + 2 0:0:0.0"},                //
-        {"1 2:", SQL_C_INTERVAL_DAY_TO_HOUR, "", "8 + 1 2:0:0.0"},                // a separator at the end
-        {"1 123", SQL_C_INTERVAL_DAY_TO_HOUR, "22018", ""},                       // a three-digit hour
-        {"1  2", SQL_C_INTERVAL_DAY_TO_HOUR, "22018", ""},                        // two blanks
-        {"INTERVAL '1 30' DAY TO HOUR", SQL_C_INTERVAL_DAY_TO_HOUR, "22018", ""}, // a literal's hour below 24
-        {"INTERVAL '1 02' DAY TO HOUR", SQL_C_INTERVAL_DAY_TO_SECOND, "22018", ""}, // a literal of another kind
-        {"1 02:03", SQL_C_INTERVAL_DAY_TO_MINUTE, "", "9 + 1 2:3:0.0"},           //
+        {"0", SQL_C_INTERVAL_DAY, "22015 large", "", {.leadingPrecision = 0}},          // zero has one digit
+        {"1234567890", SQL_C_INTERVAL_DAY, "22015 large", "", lead9},                   // a tenth digit
+        {"-1234567890", SQL_C_INTERVAL_DAY, "22015 small", "", lead9},
+        {"1 12:00:00", SQL_C_INTERVAL_DAY, "01S07 down", "3 + 1 0:0:0.0"},              // the hours are dropped
+        {"123 12:00", SQL_C_INTERVAL_DAY, "22015 large", ""},                         // the leading field decides first
+        {"48:00", SQL_C_INTERVAL_DAY, "", "3 + 2 0:0:0.0"},                             // hours carried into days
+        {"36:00", SQL_C_INTERVAL_DAY, "01S07 down", "3 + 1 0:0:0.0"},
+        {"-36:00", SQL_C_INTERVAL_DAY, "01S07 up", "3 - 1 0:0:0.0"},
+        {"1 30", SQL_C_INTERVAL_DAY_TO_HOUR, "", "8 + 2 6:0:0.0"},                      // 30 hours carried
+        {"1 24", SQL_C_INTERVAL_DAY_TO_HOUR, "", "8 + 2 0:0:0.0"},
+        {"1 2:", SQL_C_INTERVAL_DAY_TO_HOUR, "", "8 + 1 2:0:0.0"},                      // a separator at the end
+        {"1 123", SQL_C_INTERVAL_DAY_TO_HOUR, "22018", ""},                             // a three-digit hour
+        {"1  2", SQL_C_INTERVAL_DAY_TO_HOUR, "22018", ""},                              // two blanks
+        {"INTERVAL '1 30' DAY TO HOUR", SQL_C_INTERVAL_DAY_TO_HOUR, "22018", ""},       // a literal's hour below 24
+        {"INTERVAL '1 02' DAY TO HOUR", SQL_C_INTERVAL_DAY_TO_SECOND, "22018", ""},     // a literal of another kind
+        {"1 02:03", SQL_C_INTERVAL_DAY_TO_MINUTE, "", "9 + 1 2:3:0.0"},
         {"1 02:03:30", SQL_C_INTERVAL_DAY_TO_MINUTE, "01S07 down", "9 + 1 2:3:0.0"},
-        {"1 25:61:61", SQL_C_INTERVAL_DAY_TO_SECOND, "", "10 + 2 2:2:1.0"},      // every field carried
-        {"5", SQL_C_INTERVAL_HOUR_TO_MINUTE, "", "11 + 0 5:0:0.0"},               // a lone number is the hour
-        {"1 02", SQL_C_INTERVAL_HOUR_TO_MINUTE, "", "11 + 0 26:0:0.0"},           //
-        {"1 25:00", SQL_C_INTERVAL_HOUR_TO_MINUTE, "", "11 + 0 49:0:0.0"},        //
+        {"1 25:61:61", SQL_C_INTERVAL_DAY_TO_SECOND, "", "10 + 2 2:2:1.0"},             // every field carried
+        {"5", SQL_C_INTERVAL_HOUR_TO_MINUTE, "", "11 + 0 5:0:0.0"},                     // a lone number is the hour
+        {"1 02", SQL_C_INTERVAL_HOUR_TO_MINUTE, "", "11 + 0 26:0:0.0"},
+        {"1 25:00", SQL_C_INTERVAL_HOUR_TO_MINUTE, "", "11 + 0 49:0:0.0"},
         {"INTERVAL '25:00' HOUR TO MINUTE", SQL_C_INTERVAL_HOUR_TO_MINUTE, "", "11 + 0 25:0:0.0"},
-        {"5:", SQL_C_INTERVAL_HOUR, "", "4 + 0 5:0:0.0"},                         //
-        {"200000000 00", SQL_C_INTERVAL_HOUR, "22015 large", "", lead9},          // 4,800,000,000 hours
-        {"41666667 0", SQL_C_INTERVAL_HOUR, "22018", "", {.leadingPrecision = 10}}, // 1,000,000,008: no valid value
-        {"1:2", SQL_C_INTERVAL_HOUR_TO_MINUTE, "", "11 + 0 1:2:0.0"},             //
-        {"1:30", SQL_C_INTERVAL_MINUTE_TO_SECOND, "", "13 + 0 0:1:30.0"},         // h:m read as m:s
-        {"1:30", SQL_C_INTERVAL_SECOND, "", "6 + 0 0:0:90.0"},                    //
-        {"1:2", SQL_C_INTERVAL_SECOND, "", "6 + 0 0:0:62.0"},                     //
-        {"INTERVAL '1:2' SECOND", SQL_C_INTERVAL_SECOND, "22018", ""},            //
+        {"5:", SQL_C_INTERVAL_HOUR, "", "4 + 0 5:0:0.0"},
+        {"200000000 00", SQL_C_INTERVAL_HOUR, "22015 large", "", lead9},                // 4,800,000,000 hours
+        {"41666667 0", SQL_C_INTERVAL_HOUR, "22018", "", {.leadingPrecision = 10}},     // 1,000,000,008: no valid value
+        {"1:2", SQL_C_INTERVAL_HOUR_TO_MINUTE, "", "11 + 0 1:2:0.0"},
+        {"1:30", SQL_C_INTERVAL_MINUTE_TO_SECOND, "", "13 + 0 0:1:30.0"},               // h:m read as m:s
+        {"1:30", SQL_C_INTERVAL_SECOND, "", "6 + 0 0:0:90.0"},
+        {"1:2", SQL_C_INTERVAL_SECOND, "", "6 + 0 0:0:62.0"},
+        {"INTERVAL '1:2' SECOND", SQL_C_INTERVAL_SECOND, "22018", ""},
         {"INTERVAL '5' MINUTE TO SECOND", SQL_C_INTERVAL_MINUTE_TO_SECOND, "22018", ""},
-        {"12.5", SQL_C_INTERVAL_SECOND, "", "6 + 0 0:0:12.500000"},               //
-        {"12.1234567", SQL_C_INTERVAL_SECOND, "01S07 down", "6 + 0 0:0:12.123456"}, // digits cut, never rounded
-        {"-12.1234567", SQL_C_INTERVAL_SECOND, "01S07 up", "6 - 0 0:0:12.123456"},  //
-        {"12.0123456", SQL_C_INTERVAL_SECOND, "01S07 down", "6 + 0 0:0:12.12345"},  // leading zeros count
-        {"12.5000000", SQL_C_INTERVAL_SECOND, "01S07 down", "6 + 0 0:0:12.500000"}, // a cut of a non-zero fraction
-        {"12.0000000", SQL_C_INTERVAL_SECOND, "", "6 + 0 0:0:12.0"},              //
-        {"1.1234567891", SQL_C_INTERVAL_SECOND, "22015 invalid", ""},             // ten fraction digits
+        {"12.5", SQL_C_INTERVAL_SECOND, "", "6 + 0 0:0:12.500000"},
+        {"12.1234567", SQL_C_INTERVAL_SECOND, "01S07 down", "6 + 0 0:0:12.123456"},     // digits cut, never rounded
+        {"-12.1234567", SQL_C_INTERVAL_SECOND, "01S07 up", "6 - 0 0:0:12.123456"},
+        {"12.0123456", SQL_C_INTERVAL_SECOND, "01S07 down", "6 + 0 0:0:12.12345"},      // leading zeros count
+        {"12.5000000", SQL_C_INTERVAL_SECOND, "01S07 down", "6 + 0 0:0:12.500000"},     // a cut of a non-zero fraction
+        {"12.0000000", SQL_C_INTERVAL_SECOND, "", "6 + 0 0:0:12.0"},
+        {"1.1234567891", SQL_C_INTERVAL_SECOND, "22015 invalid", ""},                   // ten fraction digits
         {"12.5", SQL_C_INTERVAL_SECOND, "01S07 down", "6 + 0 0:0:12.0", {.precision = 0}},
-        {"12.5", SQL_C_INTERVAL_SECOND, "", "6 + 0 0:0:12.500000000", {.precision = 12}},  // clamped to 9
-        {"12.5", SQL_C_INTERVAL_SECOND, "01S07 down", "6 + 0 0:0:12.0", {.precision = -2}}, // clamped to 0
-        {"5.", SQL_C_INTERVAL_SECOND, "", "6 + 0 0:0:5.0"},                       //
-        {".5", SQL_C_INTERVAL_SECOND, "22018", ""},                               // a fraction never comes first
-        {"1.5x", SQL_C_INTERVAL_SECOND, "22018", ""},                             //
-        {"INTERVAL '1 02:03:04.56789' DAY TO SECOND(2)", SQL_C_INTERVAL_DAY_TO_SECOND, "01S07 down",
-         "10 + 1 2:3:4.560", {.precision = 3}}, // the literal keeps two digits, the target has three
+        {"12.5", SQL_C_INTERVAL_SECOND, "", "6 + 0 0:0:12.500000000", {.precision = 12}},                // clamped to 9
+        {"12.5", SQL_C_INTERVAL_SECOND, "01S07 down", "6 + 0 0:0:12.0", {.precision = -2}},              // clamped to 0
+        {"5.", SQL_C_INTERVAL_SECOND, "", "6 + 0 0:0:5.0"},
+        {".5", SQL_C_INTERVAL_SECOND, "22018", ""},                                     // a fraction never comes first
+        {"1.5x", SQL_C_INTERVAL_SECOND, "22018", ""},
+        {"INTERVAL '1 02:03:04.56789' DAY TO SECOND(2)",
+         SQL_C_INTERVAL_DAY_TO_SECOND,
+         "01S07 down",
+         "10 + 1 2:3:4.560",
+         {.precision = 3}},                                        // the literal keeps two digits, the target has three
         {"INTERVAL '1.5' SECOND(2,3)", SQL_C_INTERVAL_SECOND, "", "6 + 0 0:0:1.500000"},
         {"INTERVAL '1.5678' SECOND(2,3)", SQL_C_INTERVAL_SECOND, "01S07 down", "6 + 0 0:0:1.567000"},
         {"INTERVAL '1.5' SECOND(2,9)", SQL_C_INTERVAL_SECOND, "", "6 + 0 0:0:1.500000"},
-        {"INTERVAL '5' HOUR", SQL_C_INTERVAL_DAY, "22018", ""},                   //
-        {"INTERVAL '99' DAY(1)", SQL_C_INTERVAL_DAY, "22015 large", ""},          // the literal's leading precision
-        {"INTERVAL -'99' DAY(1)", SQL_C_INTERVAL_DAY, "22015 small", ""},         //
-        {"INTERVAL '9' DAY(1)", SQL_C_INTERVAL_DAY, "", "3 + 9 0:0:0.0"},         //
-        {"INTERVAL '1234567890' DAY(10)", SQL_C_INTERVAL_DAY, "22018", ""},       // a reading stopped early
-        {"INTERVAL -'5' DAY", SQL_C_INTERVAL_DAY, "", "3 - 5 0:0:0.0"},           //
-        {"INTERVAL '-5' DAY", SQL_C_INTERVAL_DAY, "", "3 + 5 0:0:0.0"},           // the literal's sign wins
-        {"interval '5' day", SQL_C_INTERVAL_DAY, "", "3 + 5 0:0:0.0"},            //
-        {"{INTERVAL '5' DAY}", SQL_C_INTERVAL_DAY, "", "3 + 5 0:0:0.0"},          //
-        {"INTERVAL '5' DAY}", SQL_C_INTERVAL_DAY, "22018", ""},                   //
-        {"'5'", SQL_C_INTERVAL_DAY, "22018", ""},                                 //
-        {"INTERVAL '1' DAY\r", SQL_C_INTERVAL_DAY, "22018", ""},                  // a carriage return breaks a literal
-        {"INTERVAL '1' DAY\n", SQL_C_INTERVAL_DAY, "", "3 + 1 0:0:0.0"},          // a line feed separates tokens
-        {"INTERVAL '1' MONTH TO YEAR", SQL_C_INTERVAL_YEAR, "22018", ""},         // a qualifier of no kind
+        {"INTERVAL '5' HOUR", SQL_C_INTERVAL_DAY, "22018", ""},
+        {"INTERVAL '99' DAY(1)", SQL_C_INTERVAL_DAY, "22015 large", ""},              // the literal's leading precision
+        {"INTERVAL -'99' DAY(1)", SQL_C_INTERVAL_DAY, "22015 small", ""},
+        {"INTERVAL '9' DAY(1)", SQL_C_INTERVAL_DAY, "", "3 + 9 0:0:0.0"},
+        {"INTERVAL '1234567890' DAY(10)", SQL_C_INTERVAL_DAY, "22018", ""},             // a reading stopped early
+        {"INTERVAL -'5' DAY", SQL_C_INTERVAL_DAY, "", "3 - 5 0:0:0.0"},
+        {"INTERVAL '-5' DAY", SQL_C_INTERVAL_DAY, "", "3 + 5 0:0:0.0"},                 // the literal's sign wins
+        {"interval '5' day", SQL_C_INTERVAL_DAY, "", "3 + 5 0:0:0.0"},
+        {"{INTERVAL '5' DAY}", SQL_C_INTERVAL_DAY, "", "3 + 5 0:0:0.0"},
+        {"INTERVAL '5' DAY}", SQL_C_INTERVAL_DAY, "22018", ""},
+        {"'5'", SQL_C_INTERVAL_DAY, "22018", ""},
+        {"INTERVAL '1' DAY\r", SQL_C_INTERVAL_DAY, "22018", ""},                   // a carriage return breaks a literal
+        {"INTERVAL '1' DAY\n", SQL_C_INTERVAL_DAY, "", "3 + 1 0:0:0.0"},                // a line feed separates tokens
+        {"INTERVAL '1' MONTH TO YEAR", SQL_C_INTERVAL_YEAR, "22018", ""},               // a qualifier of no kind
         {"{INTERVAL '3-6' YEAR TO MONTH}", SQL_C_INTERVAL_YEAR_TO_MONTH, "", "7 + 3-6"},
-        {"3-12", SQL_C_INTERVAL_YEAR_TO_MONTH, "22018", ""},                      // a month of 12
-        {"1-123", SQL_C_INTERVAL_YEAR_TO_MONTH, "22018", ""},                     //
-        {"INTERVAL '3' YEAR TO MONTH", SQL_C_INTERVAL_YEAR_TO_MONTH, "22018", ""}, //
-        {"3", SQL_C_INTERVAL_YEAR_TO_MONTH, "", "7 + 3-0"},                       //
-        {"14", SQL_C_INTERVAL_MONTH, "", "2 + 0-14"},                             //
-        {"1-2", SQL_C_INTERVAL_MONTH, "", "2 + 0-14"},                            // months of y-m
-        {"9-0", SQL_C_INTERVAL_MONTH, "22015 large", ""},                         // 108 months
-        {"INTERVAL '1-6' MONTH", SQL_C_INTERVAL_MONTH, "22018", ""},              //
-        {"INTERVAL -'7' MONTH", SQL_C_INTERVAL_MONTH, "", "2 - 0-7"},             //
-        {"5-0", SQL_C_INTERVAL_YEAR, "01S07 down", "1 + 5-0"},                    // any month part is dropped
-        {"-1-6", SQL_C_INTERVAL_YEAR, "01S07 up", "1 - 1-0"},                     //
-        {"5-", SQL_C_INTERVAL_YEAR, "22018", ""},                                 //
-        {"", SQL_C_INTERVAL_HOUR, "22018", ""},                                   //
-        {"   ", SQL_C_INTERVAL_YEAR, "22018", ""},                                //
-        {"   ", SQL_C_INTERVAL_MINUTE_TO_SECOND, "22018", ""},                    //
+        {"3-12", SQL_C_INTERVAL_YEAR_TO_MONTH, "22018", ""},                            // a month of 12
+        {"1-123", SQL_C_INTERVAL_YEAR_TO_MONTH, "22018", ""},
+        {"INTERVAL '3' YEAR TO MONTH", SQL_C_INTERVAL_YEAR_TO_MONTH, "22018", ""},
+        {"3", SQL_C_INTERVAL_YEAR_TO_MONTH, "", "7 + 3-0"},
+        {"14", SQL_C_INTERVAL_MONTH, "", "2 + 0-14"},
+        {"1-2", SQL_C_INTERVAL_MONTH, "", "2 + 0-14"},                                  // months of y-m
+        {"9-0", SQL_C_INTERVAL_MONTH, "22015 large", ""},                               // 108 months
+        {"INTERVAL '1-6' MONTH", SQL_C_INTERVAL_MONTH, "22018", ""},
+        {"INTERVAL -'7' MONTH", SQL_C_INTERVAL_MONTH, "", "2 - 0-7"},
+        {"5-0", SQL_C_INTERVAL_YEAR, "01S07 down", "1 + 5-0"},                          // any month part is dropped
+        {"-1-6", SQL_C_INTERVAL_YEAR, "01S07 up", "1 - 1-0"},
+        {"5-", SQL_C_INTERVAL_YEAR, "22018", ""},
+        {"", SQL_C_INTERVAL_HOUR, "22018", ""},
+        {"   ", SQL_C_INTERVAL_YEAR, "22018", ""},
+        {"   ", SQL_C_INTERVAL_MINUTE_TO_SECOND, "22018", ""},
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         const OvrinTest::ConversionOutcome outcome = ConvertEverySource(c.text, c.cType, c.target);
@@ -199,8 +204,10 @@ TEST_F(CharacterToIntervalTest, LiteralsAndFieldTextsInTurn)
         const char* text;
         unsigned day;
         unsigned second;
-    } values[] = {{"1 02:03:04", 1, 4}, {"INTERVAL '2 03:04:05' DAY TO SECOND", 2, 5},
-                  {"{INTERVAL -'3 04:05:06.5' DAY TO SECOND}", 3, 6}, {"4 05:06:07", 4, 7}};
+    } values[] = {{"1 02:03:04", 1, 4},
+                  {"INTERVAL '2 03:04:05' DAY TO SECOND", 2, 5},
+                  {"{INTERVAL -'3 04:05:06.5' DAY TO SECOND}", 3, 6},
+                  {"4 05:06:07", 4, 7}};
     for (const auto& value : values)
     {
         source->SetLength(static_cast<unsigned int>(std::strlen(value.text)));

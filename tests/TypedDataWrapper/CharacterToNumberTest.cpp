@@ -84,6 +84,7 @@ class CharacterToNumberTest : public OvrinTest::SqlToCConversionTest
 TEST_F(CharacterToNumberTest, ResultsByText)
 {
     const std::string manyDigits(135, '1');
+    // clang-format off
     const struct
     {
         const char* text;
@@ -92,84 +93,88 @@ TEST_F(CharacterToNumberTest, ResultsByText)
         const char* value; // checked when no error was posted
         CTarget target = {};
     } cases[] = {
-        {"  42  ", SQL_C_SLONG, "", "42"},                            // blanks around are dropped
-        {"\t42", SQL_C_SLONG, "22018", ""},                           // a tab is no blank
-        {"\t42", SQL_C_DOUBLE, "", "42"},                             // the floating-point reader skips white space
-        {"42.9", SQL_C_SLONG, "01S07 down", "42"},                    // the fraction is cut toward zero
-        {"-42.9", SQL_C_SLONG, "01S07 up", "-42"},                    //
-        {"1.5e1", SQL_C_SLONG, "", "15"},                             // an exponent
-        {"42.000", SQL_C_SSHORT, "", "42"},                           // zero fraction digits are no loss
-        {"300", SQL_C_STINYINT, "22003 large", ""},                   //
-        {"-129", SQL_C_STINYINT, "22003 small", ""},                  //
-        {"127", SQL_C_TINYINT, "", "127", {.type = TDW_C_TINYINT}},   // C TINYINT is signed
-        {"-1", SQL_C_UTINYINT, "22003 small", ""},                    //
-        {"-0.5", SQL_C_UTINYINT, "01S07 up", "0"},                    // a negative fraction fits an unsigned type
-        {"65535", SQL_C_USHORT, "", "65535"},                         //
+        {"  42  ", SQL_C_SLONG, "", "42"},                                              // blanks around are dropped
+        {"\t42", SQL_C_SLONG, "22018", ""},                                             // a tab is no blank
+        {"\t42", SQL_C_DOUBLE, "", "42"},                                 // the floating-point reader skips white space
+        {"42.9", SQL_C_SLONG, "01S07 down", "42"},                                    // the fraction is cut toward zero
+        {"-42.9", SQL_C_SLONG, "01S07 up", "-42"},
+        {"1.5e1", SQL_C_SLONG, "", "15"},                                               // an exponent
+        {"42.000", SQL_C_SSHORT, "", "42"},                                          // zero fraction digits are no loss
+        {"300", SQL_C_STINYINT, "22003 large", ""},
+        {"-129", SQL_C_STINYINT, "22003 small", ""},
+        {"127", SQL_C_TINYINT, "", "127", {.type = TDW_C_TINYINT}},                     // C TINYINT is signed
+        {"-1", SQL_C_UTINYINT, "22003 small", ""},
+        {"-0.5", SQL_C_UTINYINT, "01S07 up", "0"},                          // a negative fraction fits an unsigned type
+        {"65535", SQL_C_USHORT, "", "65535"},
         {"-32769", SQL_C_SHORT, "22003 small", "", {.type = TDW_C_SHORT}},
         {"2147483648", SQL_C_LONG, "22003 large", "", {.type = TDW_C_LONG}},
-        {"4294967295", SQL_C_ULONG, "", "4294967295"},                //
+        {"4294967295", SQL_C_ULONG, "", "4294967295"},
         {"18446744073709551615", SQL_C_UBIGINT, "", "18446744073709551615"},
-        {"18446744073709551616", SQL_C_UBIGINT, "22003 large", ""},   // beyond the short-number reader
+        {"18446744073709551616", SQL_C_UBIGINT, "22003 large", ""},                    // beyond the short-number reader
         {"-9223372036854775808", SQL_C_SBIGINT, "", "-9223372036854775808"},
-        {"9223372036854775808", SQL_C_SBIGINT, "22003 large", ""},    //
-        {"1e3", SQL_C_SLONG, "", "1000"},                             //
-        {"+", SQL_C_SLONG, "", "0"},                                  // a sign alone is zero
-        {"4 2", SQL_C_SLONG, "22018", ""},                            // an inner blank
-        {"0x10", SQL_C_SLONG, "22018", ""},                           //
-        {"", SQL_C_SLONG, "22018", ""},                               //
-        {"   ", SQL_C_SBIGINT, "22018", ""},                          //
-        {manyDigits.c_str(), SQL_C_SBIGINT, "22018", ""},             // 135 significant digits
-        {"inf", SQL_C_SLONG, "22003 large", ""},                      // a prefix of INFINITY, 3 letters or more
-        {"INFIN", SQL_C_SLONG, "22003 large", ""},                    //
-        {"infinity", SQL_C_UBIGINT, "22003 large", ""},               //
-        {"in", SQL_C_SLONG, "22018", ""},                             // too short for a word
-        {"INFINITYX", SQL_C_SLONG, "22018", ""},                      // longer than the word
-        {" -INF ", SQL_C_SLONG, "22003 small", ""},                   //
-        {"-IN", SQL_C_SLONG, "22018", ""},                            // "-INFINITY" needs 4 characters
-        {"nan", SQL_C_SLONG, "22003 invalid", ""},                    //
-        {"inf", SQL_C_DOUBLE, "", "inf"},                             // the words are values for FLOAT and DOUBLE
-        {"-Infinity", SQL_C_DOUBLE, "", "-inf"},                      //
-        {"NaN", SQL_C_DOUBLE, "", "nan"},                             //
-        {"inf", SQL_C_FLOAT, "", "inf"},                              //
-        {"+inf", SQL_C_DOUBLE, "22003 large", ""},                    // no word: the reader's infinity is out of range
-        {"1e400", SQL_C_DOUBLE, "22003 large", ""},                   //
-        {"-1e400", SQL_C_DOUBLE, "22003 small", ""},                  //
-        {"1e-400", SQL_C_DOUBLE, "", "0"},                            //
-        {"-1e-320", SQL_C_DOUBLE, "", "0"},                           // a subnormal is +0.0
-        {"1e39", SQL_C_FLOAT, "22003 large", ""},                     //
-        {"-1e39", SQL_C_FLOAT, "22003 small", ""},                    //
-        {"1e-39", SQL_C_FLOAT, "", "0"},                              //
-        {"3.4028234663852886e38", SQL_C_FLOAT, "", "3.40282347e+38"}, // the largest float is stored
-        {"0.1", SQL_C_FLOAT, "", "0.100000001"},                      // rounded to single precision
-        {manyDigits.c_str(), SQL_C_DOUBLE, "", "1.1111111111111111e+134"}, // any length of digits
-        {"1,5", SQL_C_DOUBLE, "22018", ""},                           //
-        {"", SQL_C_DOUBLE, "22018", ""},                              //
-        {"123.456", SQL_C_NUMERIC, "01S07 down", "p5 s2 + 3930", {.precision = 5, .scale = 2}}, // 12345
-        {"-123.456", SQL_C_NUMERIC, "01S07 up", "p5 s2 - 3930", {.precision = 5, .scale = 2}},  //
-        {"  0.05 ", SQL_C_NUMERIC, "", "p5 s2 + 05", {.precision = 5, .scale = 2}},             //
-        {"1234.5", SQL_C_NUMERIC, "22003 large", "", {.precision = 5, .scale = 2}},             //
-        {"-1234.5", SQL_C_NUMERIC, "22003 small", "", {.precision = 5, .scale = 2}},            //
-        {"12345678901234567890123456789012345678", SQL_C_NUMERIC, "",
-         "p38 s0 + 4EF338DE509049C4133302F0F6B04909", {.precision = 38, .scale = 0}},           // 38 digits
-        {"inf", SQL_C_NUMERIC, "22003 large", ""},                    //
-        {"nan", SQL_C_NUMERIC, "22003 invalid", ""},                  //
-        {"-inf", SQL_C_NUMERIC, "22003 small", ""},                   //
-        {manyDigits.c_str(), SQL_C_NUMERIC, "22003 invalid", ""},     // 135 digits: out of range, not unreadable
-        {"1.2.3", SQL_C_NUMERIC, "22018", ""},                        //
-        {"", SQL_C_NUMERIC, "22018", ""},                             //
-        {"1", SQL_C_BIT, "", "1"},                                    //
-        {" 0 ", SQL_C_BIT, "", "0"},                                  //
-        {"1.000", SQL_C_BIT, "", "1"},                                //
-        {"0.5", SQL_C_BIT, "01S07 down", "0"},                        //
-        {"1.5", SQL_C_BIT, "01S07 down", "1"},                        //
-        {"2", SQL_C_BIT, "22003 large", ""},                          //
-        {"-1", SQL_C_BIT, "22003 small", ""},                         //
-        {"-0", SQL_C_BIT, "", "0"},                                   //
-        {"yes", SQL_C_BIT, "22018", ""},                              //
-        {"inf", SQL_C_BIT, "22003 invalid", ""},                      // every word is invalid for BIT
-        {"", SQL_C_BIT, "22003 invalid", ""},                         // an empty text too
-        {"  ", SQL_C_BIT, "22003 invalid", ""},                       //
+        {"9223372036854775808", SQL_C_SBIGINT, "22003 large", ""},
+        {"1e3", SQL_C_SLONG, "", "1000"},
+        {"+", SQL_C_SLONG, "", "0"},                                                    // a sign alone is zero
+        {"4 2", SQL_C_SLONG, "22018", ""},                                              // an inner blank
+        {"0x10", SQL_C_SLONG, "22018", ""},
+        {"", SQL_C_SLONG, "22018", ""},
+        {"   ", SQL_C_SBIGINT, "22018", ""},
+        {manyDigits.c_str(), SQL_C_SBIGINT, "22018", ""},                               // 135 significant digits
+        {"inf", SQL_C_SLONG, "22003 large", ""},                              // a prefix of INFINITY, 3 letters or more
+        {"INFIN", SQL_C_SLONG, "22003 large", ""},
+        {"infinity", SQL_C_UBIGINT, "22003 large", ""},
+        {"in", SQL_C_SLONG, "22018", ""},                                               // too short for a word
+        {"INFINITYX", SQL_C_SLONG, "22018", ""},                                        // longer than the word
+        {" -INF ", SQL_C_SLONG, "22003 small", ""},
+        {"-IN", SQL_C_SLONG, "22018", ""},                                             // "-INFINITY" needs 4 characters
+        {"nan", SQL_C_SLONG, "22003 invalid", ""},
+        {"inf", SQL_C_DOUBLE, "", "inf"},                                   // the words are values for FLOAT and DOUBLE
+        {"-Infinity", SQL_C_DOUBLE, "", "-inf"},
+        {"NaN", SQL_C_DOUBLE, "", "nan"},
+        {"inf", SQL_C_FLOAT, "", "inf"},
+        {"+inf", SQL_C_DOUBLE, "22003 large", ""},                     // no word: the reader's infinity is out of range
+        {"1e400", SQL_C_DOUBLE, "22003 large", ""},
+        {"-1e400", SQL_C_DOUBLE, "22003 small", ""},
+        {"1e-400", SQL_C_DOUBLE, "", "0"},
+        {"-1e-320", SQL_C_DOUBLE, "", "0"},                                             // a subnormal is +0.0
+        {"1e39", SQL_C_FLOAT, "22003 large", ""},
+        {"-1e39", SQL_C_FLOAT, "22003 small", ""},
+        {"1e-39", SQL_C_FLOAT, "", "0"},
+        {"3.4028234663852886e38", SQL_C_FLOAT, "", "3.40282347e+38"},                   // the largest float is stored
+        {"0.1", SQL_C_FLOAT, "", "0.100000001"},                                        // rounded to single precision
+        {manyDigits.c_str(), SQL_C_DOUBLE, "", "1.1111111111111111e+134"},              // any length of digits
+        {"1,5", SQL_C_DOUBLE, "22018", ""},
+        {"", SQL_C_DOUBLE, "22018", ""},
+        {"123.456", SQL_C_NUMERIC, "01S07 down", "p5 s2 + 3930", {.precision = 5, .scale = 2}},                 // 12345
+        {"-123.456", SQL_C_NUMERIC, "01S07 up", "p5 s2 - 3930", {.precision = 5, .scale = 2}},
+        {"  0.05 ", SQL_C_NUMERIC, "", "p5 s2 + 05", {.precision = 5, .scale = 2}},
+        {"1234.5", SQL_C_NUMERIC, "22003 large", "", {.precision = 5, .scale = 2}},
+        {"-1234.5", SQL_C_NUMERIC, "22003 small", "", {.precision = 5, .scale = 2}},
+        {"12345678901234567890123456789012345678",
+         SQL_C_NUMERIC,
+         "",
+         "p38 s0 + 4EF338DE509049C4133302F0F6B04909",
+         {.precision = 38, .scale = 0}},                                                // 38 digits
+        {"inf", SQL_C_NUMERIC, "22003 large", ""},
+        {"nan", SQL_C_NUMERIC, "22003 invalid", ""},
+        {"-inf", SQL_C_NUMERIC, "22003 small", ""},
+        {manyDigits.c_str(), SQL_C_NUMERIC, "22003 invalid", ""},            // 135 digits: out of range, not unreadable
+        {"1.2.3", SQL_C_NUMERIC, "22018", ""},
+        {"", SQL_C_NUMERIC, "22018", ""},
+        {"1", SQL_C_BIT, "", "1"},
+        {" 0 ", SQL_C_BIT, "", "0"},
+        {"1.000", SQL_C_BIT, "", "1"},
+        {"0.5", SQL_C_BIT, "01S07 down", "0"},
+        {"1.5", SQL_C_BIT, "01S07 down", "1"},
+        {"2", SQL_C_BIT, "22003 large", ""},
+        {"-1", SQL_C_BIT, "22003 small", ""},
+        {"-0", SQL_C_BIT, "", "0"},
+        {"yes", SQL_C_BIT, "22018", ""},
+        {"inf", SQL_C_BIT, "22003 invalid", ""},                                        // every word is invalid for BIT
+        {"", SQL_C_BIT, "22003 invalid", ""},                                           // an empty text too
+        {"  ", SQL_C_BIT, "22003 invalid", ""},
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         const std::string text = c.text;
@@ -190,6 +195,7 @@ TEST_F(CharacterToNumberTest, ResultsByText)
 /// from U+0080 to U+00FF reaches the parser as its byte.
 TEST_F(CharacterToNumberTest, WideTextIsNarrowedFirst)
 {
+    // clang-format off
     const struct
     {
         EncodingType encoding;
@@ -198,18 +204,19 @@ TEST_F(CharacterToNumberTest, WideTextIsNarrowedFirst)
         const char* result;
         const char* value;
     } cases[] = {
-        {ENC_UTF_16LE, OvrinTest::Bytes("34003200"), SQL_C_SLONG, "", "42"},             //
-        {ENC_UTF_16LE, OvrinTest::Bytes("3400320033"), SQL_C_SLONG, "", "42"},           // a half unit is ignored
-        {ENC_UTF_16BE, OvrinTest::Bytes("00340032"), SQL_C_SLONG, "", "42"},             // the low byte comes last
-        {ENC_UTF_32LE, OvrinTest::Bytes("3400000032000000"), SQL_C_UBIGINT, "", "42"},   //
-        {ENC_UTF_32BE, OvrinTest::Bytes("0000003100000030"), SQL_C_BIT, "22003 large", ""}, // "10"
-        {ENC_UTF_16LE, OvrinTest::Bytes("E900"), SQL_C_SLONG, "22018", ""},              // U+00E9: not a number
-        {ENC_UTF_16LE, OvrinTest::Bytes("6106"), SQL_C_SLONG, "22018", ""},              // U+0661 fails narrowing
-        {ENC_UTF_16LE, OvrinTest::Bytes("31002E00AC20"), SQL_C_DOUBLE, "22018", ""},     // "1.€"
-        {ENC_UTF_16LE, OvrinTest::Bytes("3100AC20"), SQL_C_NUMERIC, "22018", ""},        //
-        {ENC_UTF_16LE, OvrinTest::Bytes("3100AC20"), SQL_C_BIT, "22018", ""},            // not 22003 as for words
-        {ENC_UTF_8, "42", SQL_C_SSHORT, "", "42"},                                       // one-byte units as they are
+        {ENC_UTF_16LE, OvrinTest::Bytes("34003200"), SQL_C_SLONG, "", "42"},
+        {ENC_UTF_16LE, OvrinTest::Bytes("3400320033"), SQL_C_SLONG, "", "42"},          // a half unit is ignored
+        {ENC_UTF_16BE, OvrinTest::Bytes("00340032"), SQL_C_SLONG, "", "42"},            // the low byte comes last
+        {ENC_UTF_32LE, OvrinTest::Bytes("3400000032000000"), SQL_C_UBIGINT, "", "42"},
+        {ENC_UTF_32BE, OvrinTest::Bytes("0000003100000030"), SQL_C_BIT, "22003 large", ""},                      // "10"
+        {ENC_UTF_16LE, OvrinTest::Bytes("E900"), SQL_C_SLONG, "22018", ""},             // U+00E9: not a number
+        {ENC_UTF_16LE, OvrinTest::Bytes("6106"), SQL_C_SLONG, "22018", ""},             // U+0661 fails narrowing
+        {ENC_UTF_16LE, OvrinTest::Bytes("31002E00AC20"), SQL_C_DOUBLE, "22018", ""},    // "1.€"
+        {ENC_UTF_16LE, OvrinTest::Bytes("3100AC20"), SQL_C_NUMERIC, "22018", ""},
+        {ENC_UTF_16LE, OvrinTest::Bytes("3100AC20"), SQL_C_BIT, "22018", ""},           // not 22003 as for words
+        {ENC_UTF_8, "42", SQL_C_SSHORT, "", "42"},                                      // one-byte units as they are
     };
+    // clang-format on
     for (const auto& c : cases)
     {
         const OvrinTest::ConversionOutcome outcome = Convert(SQL_WCHAR, c.bytes, c.cType, {}, c.encoding);

@@ -52,7 +52,7 @@ inline std::string DescribeResult(const Ovrin::Support::ConversionResult* in_res
     DiagState state = DIAG_GENERAL_ERROR;
     switch (in_result->GetConversionState())
     {
-#define CONVERSION_STATE(NAME, VALUE, OUTCOME, DIAG_STATE)                                                            \
+#define CONVERSION_STATE(NAME, VALUE, OUTCOME, DIAG_STATE)                                                             \
     case NAME:                                                                                                         \
         state = DIAG_STATE;                                                                                            \
         break;
@@ -126,7 +126,7 @@ struct CTarget
     std::optional<short> precision;
     std::optional<short> scale;
     std::optional<int> leadingPrecision;
-    bool buffer = true; // false: the buffer-valid flag is clear
+    bool buffer = true;                          // false: the buffer-valid flag is clear
     std::optional<Ovrin::Support::TDWType> type; // a C type without an ODBC code of its own (C TINYINT, SHORT, LONG)
 };
 
@@ -137,20 +137,21 @@ struct ConversionOutcome
     long length = 0;                   // the target length stored by the converter
     std::vector<unsigned char> buffer; // the target buffer afterwards (its capacity)
 
-    std::string Text() const
-    {
-        return std::string(buffer.begin(), buffer.end());
-    }
+    std::string Text() const { return std::string(buffer.begin(), buffer.end()); }
 };
 
 class SqlToCConversionTest : public TypeUtilitiesTest
 {
 protected:
-    static void SetUpTestSuite() { Ovrin::Support::Platform::InitializePlatform(false, Ovrin::Support::Platform::ODBC); }
+    static void SetUpTestSuite()
+    {
+        Ovrin::Support::Platform::InitializePlatform(false, Ovrin::Support::Platform::ODBC);
+    }
     static void TearDownTestSuite() { Ovrin::Support::Platform::UninitializePlatform(); }
 
     /// Converts the value bytes of a SQL type (source encoding ENC_INVALID: the factory's) to the C type.
-    ConversionOutcome Convert(short in_sqlType, std::string_view in_value, short in_cType, const CTarget& in_target = {},
+    ConversionOutcome Convert(short in_sqlType, std::string_view in_value, short in_cType,
+                              const CTarget& in_target = {},
                               Ovrin::Support::EncodingType in_sourceEncoding = Ovrin::Support::ENC_INVALID)
     {
         using namespace Ovrin::Support;

@@ -33,19 +33,6 @@ bool IsFamilyRow(int in_source)
     return (in_source >= TDW_SQL_CHAR && in_source <= TDW_SQL_LONGVARBINARY) || TDW_SQL_GUID == in_source;
 }
 
-constexpr int CountFamilyCells()
-{
-    int count = 0;
-    for (int s = TDW_SQL_CHAR; s <= TDW_SQL_LONGVARBINARY; ++s)
-        count += SQL_TO_C_MATRIX.CountRow(s);
-    return count + SQL_TO_C_MATRIX.CountRow(TDW_SQL_GUID);
-}
-static_assert(250 == CountFamilyCells(), "rows 39 to 48 and 78 hold 250 cells");
-static_assert(34 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_WVARCHAR) && 34 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_WLONGVARCHAR) &&
-                  3 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_VARBINARY) &&
-                  3 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_LONGVARBINARY),
-              "the rows the matrix header does not count");
-
 class SqlToCTableTest : public OvrinTest::SqlToCConversionTest
 {
 };
@@ -58,7 +45,8 @@ TEST_F(SqlToCTableTest, FamilyRowsHoldTheMatrixCells)
     {
         for (int c = 0; c < TDW_TYPE_COUNT; ++c)
         {
-            const SqlToCBuilderFunc builder = m_factory.GetSqlToCBuilder(static_cast<TDWType>(s), static_cast<TDWType>(c));
+            const SqlToCBuilderFunc builder =
+                m_factory.GetSqlToCBuilder(static_cast<TDWType>(s), static_cast<TDWType>(c));
             const SqlToCCell cell = SQL_TO_C_MATRIX.cells[s][c];
             if (!IsFamilyRow(s))
             {
@@ -84,30 +72,32 @@ TEST_F(SqlToCTableTest, FamilyRowsHoldTheMatrixCells)
 
 TEST_F(SqlToCTableTest, NamedGapsStayEmpty)
 {
+    // clang-format off
     const struct
     {
         TDWType source;
         TDWType target;
     } gaps[] = {
-        {TDW_SQL_VARCHAR, TDW_C_LONG},           // C LONG only from CHAR and LONGVARCHAR
-        {TDW_SQL_WCHAR, TDW_C_LONG},             //
-        {TDW_SQL_WVARCHAR, TDW_C_LONG},          //
-        {TDW_SQL_WLONGVARCHAR, TDW_C_LONG},      //
+        {TDW_SQL_VARCHAR, TDW_C_LONG},                       // C LONG only from CHAR and LONGVARCHAR
+        {TDW_SQL_WCHAR, TDW_C_LONG},
+        {TDW_SQL_WVARCHAR, TDW_C_LONG},
+        {TDW_SQL_WLONGVARCHAR, TDW_C_LONG},
         {TDW_SQL_SINTEGER, TDW_C_INTERVAL_MINUTE_TO_SECOND}, // the one gap of the numeric rows
         {TDW_SQL_INTERVAL_MINUTE, TDW_C_TINYINT},            // the one gap of the single-field interval rows
-        {TDW_SQL_BINARY, TDW_C_SLONG},           // binary sources reach text and BINARY only
-        {TDW_SQL_VARBINARY, TDW_C_GUID},         //
-        {TDW_SQL_BIT, TDW_C_TYPE_DATE},          // BIT reaches no date-time or GUID type
-        {TDW_SQL_BIT, TDW_C_GUID},               //
-        {TDW_SQL_GUID, TDW_C_NUMERIC},           // GUID reaches CHAR, WCHAR, BINARY and GUID only
-        {TDW_SQL_CHAR, TDW_C_DEFAULT},           // DEFAULT is resolved before the look-up
-        {TDW_SQL_CHAR, TDW_C_XML},               //
-        {TDW_SQL_WCHAR, TDW_C_CUSTOM},           // only a custom hook serves CUSTOM
-        {TDW_SQL_TYPE_DATE, TDW_C_TYPE_TIME},    //
-        {TDW_SQL_TYPE_TIME, TDW_C_TYPE_DATE},    //
+        {TDW_SQL_BINARY, TDW_C_SLONG},                       // binary sources reach text and BINARY only
+        {TDW_SQL_VARBINARY, TDW_C_GUID},
+        {TDW_SQL_BIT, TDW_C_TYPE_DATE},                      // BIT reaches no date-time or GUID type
+        {TDW_SQL_BIT, TDW_C_GUID},
+        {TDW_SQL_GUID, TDW_C_NUMERIC},                       // GUID reaches CHAR, WCHAR, BINARY and GUID only
+        {TDW_SQL_CHAR, TDW_C_DEFAULT},                       // DEFAULT is resolved before the look-up
+        {TDW_SQL_CHAR, TDW_C_XML},
+        {TDW_SQL_WCHAR, TDW_C_CUSTOM},                       // only a custom hook serves CUSTOM
+        {TDW_SQL_TYPE_DATE, TDW_C_TYPE_TIME},
+        {TDW_SQL_TYPE_TIME, TDW_C_TYPE_DATE},
         {TDW_SQL_INTERVAL_YEAR_TO_MONTH, TDW_C_SLONG},
         {TDW_SQL_INTERVAL_MONTH, TDW_C_INTERVAL_DAY},
     };
+    // clang-format on
     for (const auto& gap : gaps)
     {
         EXPECT_EQ(SQL_TO_C_EMPTY, SQL_TO_C_MATRIX.cells[gap.source][gap.target]) << gap.source << "/" << gap.target;
@@ -137,9 +127,9 @@ TEST_F(SqlToCTableTest, EveryCellConverts)
             m_sqlFactory.CreateNewSqlTypeMetadata(TypeConversionInfo::GetSqlTypeForTDWType(sourceType));
         ASSERT_EQ(sourceType, sourceMetadata->GetTDWType());
         AutoPtr<SqlData> source = m_dataFactory.CreateNewSqlData(*sourceMetadata);
-        const std::string value = TDW_SQL_GUID == s                                      ? std::string(20, '\0')
+        const std::string value = TDW_SQL_GUID == s                                 ? std::string(20, '\0')
                                   : s >= TDW_SQL_WCHAR && s <= TDW_SQL_WLONGVARCHAR ? std::string("1\0", 2)
-                                                                                      : std::string("1");
+                                                                                    : std::string("1");
         source->SetLength(static_cast<unsigned int>(value.size()));
         std::memcpy(source->GetBuffer(), value.data(), value.size());
         for (int c = 0; c <= TDW_LAST_C_TYPE; ++c)

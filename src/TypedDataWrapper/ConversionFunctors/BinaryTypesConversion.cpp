@@ -78,9 +78,9 @@ void BinaryTypesConversion::ConvertToWChar(const void* in_source, const long& in
                                       static_cast<std::size_t>(characters / 2), text.data(), false);
     Platform* platform = Platform::GetInstance();
     OVRIN_ASSERT(platform);
-    platform->GetWStringConverter()->ConvertFromASCIIString(
-        text.data(), static_cast<int>(characters), out_target, static_cast<int>(std::min<std::int64_t>(capacity, INT_MAX)),
-        in_encoding, true);
+    platform->GetWStringConverter()->ConvertFromASCIIString(text.data(), static_cast<int>(characters), out_target,
+                                                            static_cast<int>(std::min<std::int64_t>(capacity, INT_MAX)),
+                                                            in_encoding, true);
 }
 
 void BinaryTypesConversion::CopyImage(const void* in_image, std::size_t in_size, void* out_target, long& io_length,

@@ -265,9 +265,8 @@ ConversionStatus ReadResultInterval(const IntervalKindTraits& in_kind, const cha
     if (INTERVAL_TYPE_MONTH == kind || INTERVAL_TYPE_YEAR == kind || INTERVAL_TYPE_YEAR_TO_MONTH == kind)
     {
         YearMonthValueStruct value{};
-        const ConversionStatus status =
-            CharToIntervalTypesConversion::CharIntervalLiteralToYearMonthInterval(in_text, in_length, value, kind,
-                                                                                io_parser);
+        const ConversionStatus status = CharToIntervalTypesConversion::CharIntervalLiteralToYearMonthInterval(
+            in_text, in_length, value, kind, io_parser);
         // A year-month value takes what was read even when the reading failed.
         out_value.isNegative = value.isNegative;
         out_value.leading = INTERVAL_TYPE_MONTH == kind && !value.isSingleField
@@ -343,8 +342,8 @@ void FillStructure(const IntervalKindTraits& in_kind, const ResultInterval& in_v
     const IntervalType kind = static_cast<IntervalType>(in_kind.parserKind);
     out_interval.interval_type = static_cast<SQLINTERVAL>(in_kind.sqlIsCode);
     out_interval.interval_sign = in_value.isNegative ? SQL_TRUE : SQL_FALSE;
-    const bool yearMonth = INTERVAL_TYPE_MONTH == kind || INTERVAL_TYPE_YEAR == kind ||
-                           INTERVAL_TYPE_YEAR_TO_MONTH == kind;
+    const bool yearMonth =
+        INTERVAL_TYPE_MONTH == kind || INTERVAL_TYPE_YEAR == kind || INTERVAL_TYPE_YEAR_TO_MONTH == kind;
     SQLUINTEGER yearMonthFields[2] = {};
     SQLUINTEGER daySecondFields[4] = {};
     SQLUINTEGER* fields = yearMonth ? yearMonthFields : daySecondFields;
@@ -376,16 +375,15 @@ TypeConversionFractionalTruncationSpecifier TruncationBySign(bool in_isNegative)
 }
 
 /// Builds the structure; returns it to be copied (also after an error: zeroed, or with what the reading left).
-SQL_INTERVAL_STRUCT ConvertToStructure(const IntervalKindTraits& in_kind, const char* in_text,
-                                       unsigned long in_length, short in_fractionPrecision, int in_leadingPrecision,
+SQL_INTERVAL_STRUCT ConvertToStructure(const IntervalKindTraits& in_kind, const char* in_text, unsigned long in_length,
+                                       short in_fractionPrecision, int in_leadingPrecision,
                                        IConversionListener& in_listener, IntervalParserFacade& io_parser)
 {
     SQL_INTERVAL_STRUCT interval;
     std::memset(&interval, 0, sizeof interval);
     const short precision = static_cast<short>(std::clamp<int>(in_fractionPrecision, 0, 9));
     ResultInterval value;
-    const ConversionStatus status =
-        ReadResultInterval(in_kind, in_text, in_length, precision, io_parser, value);
+    const ConversionStatus status = ReadResultInterval(in_kind, in_text, in_length, precision, io_parser, value);
     switch (status)
     {
     case CONVERSION_STATUS_NOT_AN_INTERVAL:
@@ -530,7 +528,8 @@ ConversionStatus CharToIntervalTypesConversion::CharIntervalLiteralToDaySecondIn
         return CharToDaySecondInterval(in_text, in_length, io_value, in_kind, in_fractionPrecision);
 
     io_value.leadingPrecision = static_cast<std::int32_t>(literal.m_leadingPrecision);
-    io_value.fractionalPrecision = static_cast<std::int16_t>(std::min<std::uint16_t>(literal.m_fractionalPrecision, 32767));
+    io_value.fractionalPrecision =
+        static_cast<std::int16_t>(std::min<std::uint16_t>(literal.m_fractionalPrecision, 32767));
     io_value.hasLeadingPrecision = literal.m_hasLeadingPrecision;
     io_value.hasFractionalPrecision = literal.m_hasFractionalPrecision;
     const std::span<const char> fieldText = FieldText(literal);
@@ -612,9 +611,9 @@ ConversionStatus CharToIntervalTypesConversion::CharIntervalLiteralToYearMonthIn
 }
 
 void CharToIntervalTypesConversion::ConvertCharToCInterval(TDWType in_cType, const char* in_text,
-                                                           unsigned long in_length, void* out_target,
-                                                           long& io_length, short in_fractionPrecision,
-                                                           int in_leadingPrecision, IConversionListener& in_listener,
+                                                           unsigned long in_length, void* out_target, long& io_length,
+                                                           short in_fractionPrecision, int in_leadingPrecision,
+                                                           IConversionListener& in_listener,
                                                            IntervalParserFacade& io_parser)
 {
     const IntervalKindTraits* kind = GetIntervalKindForTDWType(in_cType);

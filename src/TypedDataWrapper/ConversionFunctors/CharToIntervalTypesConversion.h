@@ -44,27 +44,27 @@ struct DaySecondValueStruct
     std::uint32_t hour;
     std::uint32_t minute;
     std::uint32_t second;
-    std::uint32_t fraction;                 // scaled up to the precision given when fewer digits were written
-    std::int32_t leadingPrecision;          // a literal's leading precision
-    std::int16_t fractionalPrecision;       // a literal's fractional seconds precision
-    bool isNegative;                        // the sign of the text, or of a literal
-    bool hasLeadingPrecision;               // the literal wrote its leading precision
-    bool hasFractionalPrecision;            // the literal wrote its fractional seconds precision
-    std::uint32_t fieldsPresent;            // DAY_SECOND_FIELD_* bits
-    std::uint32_t writtenFraction;          // the fraction digits as written, as a number
-    std::uint8_t writtenFractionDigits;     // how many fraction digits were written (leading zeros count)
+    std::uint32_t fraction;             // scaled up to the precision given when fewer digits were written
+    std::int32_t leadingPrecision;      // a literal's leading precision
+    std::int16_t fractionalPrecision;   // a literal's fractional seconds precision
+    bool isNegative;                    // the sign of the text, or of a literal
+    bool hasLeadingPrecision;           // the literal wrote its leading precision
+    bool hasFractionalPrecision;        // the literal wrote its fractional seconds precision
+    std::uint32_t fieldsPresent;        // DAY_SECOND_FIELD_* bits
+    std::uint32_t writtenFraction;      // the fraction digits as written, as a number
+    std::uint8_t writtenFractionDigits; // how many fraction digits were written (leading zeros count)
 };
 
 /// The fields of a year-month text as read; callers value-initialise it and preset isSingleField.
 struct YearMonthValueStruct
 {
-    std::uint32_t year;              // the first number (the months of a lone number for MONTH)
+    std::uint32_t year; // the first number (the months of a lone number for MONTH)
     std::uint32_t month;
-    std::int32_t leadingPrecision;   // a literal's leading precision
-    bool isSingleField = true;       // the text was one number
+    std::int32_t leadingPrecision; // a literal's leading precision
+    bool isSingleField = true;     // the text was one number
     bool isNegative;
-    bool hasLeadingPrecision;        // the literal wrote its leading precision
-    std::uint32_t fieldsPresent;     // YEAR_MONTH_FIELD_* bits
+    bool hasLeadingPrecision;    // the literal wrote its leading precision
+    std::uint32_t fieldsPresent; // YEAR_MONTH_FIELD_* bits
 };
 
 /// Blanks are spaces only; no blank may stand between a sign and the first digit. Texts are read over their whole
@@ -97,8 +97,7 @@ public:
     /// A year-month literal or field text; a literal must be of in_kind and hold one number (YEAR, MONTH) or a year
     /// and a month (YEAR TO MONTH), status 1 otherwise.
     static ConversionStatus CharIntervalLiteralToYearMonthInterval(const char* in_text, unsigned long in_length,
-                                                                   YearMonthValueStruct& io_value,
-                                                                   IntervalType in_kind,
+                                                                   YearMonthValueStruct& io_value, IntervalType in_kind,
                                                                    IntervalParserFacade& io_parser);
 
     /// The result conversion of text to the C interval T (a SQL_INTERVAL_STRUCT, 28 bytes, built locally and copied
@@ -119,8 +118,8 @@ public:
                                           long& io_length, short in_fractionPrecision, int in_leadingPrecision,
                                           IConversionListener& in_listener, IntervalParserFacade& io_parser)
     {
-        ConvertCharToCInterval(T, in_text, in_length, out_target, io_length, in_fractionPrecision,
-                               in_leadingPrecision, in_listener, io_parser);
+        ConvertCharToCInterval(T, in_text, in_length, out_target, io_length, in_fractionPrecision, in_leadingPrecision,
+                               in_listener, io_parser);
     }
 
     /// The same for any C interval type, on narrowed wide text; a character above U+00FF posts 22018 and leaves the
@@ -131,10 +130,9 @@ public:
                                         IConversionListener& in_listener, IntervalParserFacade& io_parser);
 
     /// The result conversion for any C interval type (the fraction precision is ignored by kinds without seconds).
-    static void ConvertCharToCInterval(TDWType in_cType, const char* in_text, unsigned long in_length,
-                                       void* out_target, long& io_length, short in_fractionPrecision,
-                                       int in_leadingPrecision, IConversionListener& in_listener,
-                                       IntervalParserFacade& io_parser);
+    static void ConvertCharToCInterval(TDWType in_cType, const char* in_text, unsigned long in_length, void* out_target,
+                                       long& io_length, short in_fractionPrecision, int in_leadingPrecision,
+                                       IConversionListener& in_listener, IntervalParserFacade& io_parser);
 };
 } // namespace Support
 } // namespace Ovrin

@@ -24,11 +24,6 @@ void PostInvalidIntervalFieldOverflow(IConversionListener& in_listener)
 {
     in_listener.Post(ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(CONV_OVERFLOW_UNKNOWN));
 }
-
-void PostTooLargeIntervalFieldOverflow(IConversionListener& in_listener)
-{
-    in_listener.Post(ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(CONV_OVERFLOW_TOO_LARGE));
-}
 } // namespace FunctorResults
 } // namespace Support
 } // namespace Ovrin

@@ -15,9 +15,8 @@ void PostStringTruncation(IConversionListener& in_listener);
 /// 22003 with the specifier INVALID.
 void PostInvalidNumericOutOfRange(IConversionListener& in_listener);
 
-/// 22015 with the specifier INVALID, or TOO_LARGE.
+/// 22015 with the specifier INVALID.
 void PostInvalidIntervalFieldOverflow(IConversionListener& in_listener);
-void PostTooLargeIntervalFieldOverflow(IConversionListener& in_listener);
 } // namespace FunctorResults
 } // namespace Support
 } // namespace Ovrin

@@ -100,7 +100,7 @@ void DoOptimizedSqlToCEncodingConversion(const void* in_source, EncodingType in_
             unsigned char* target = static_cast<unsigned char*>(io_target);
             written = static_cast<std::size_t>(io_length) - N;
             const bool full = OptimizedCharImpl::DoSiconvConvert<Source, Target>(in_sourceEncoding, input, inputCount,
-                                                                                target, written);
+                                                                                 target, written);
             std::memset(target + written, 0, N);
             if (!full)
             {
@@ -110,8 +110,8 @@ void DoOptimizedSqlToCEncodingConversion(const void* in_source, EncodingType in_
             FunctorResults::PostStringTruncation(in_listener);
         }
     }
-    io_length = static_cast<long>(
-        written + OptimizedCharImpl::CountRest<Source, Target>(in_sourceEncoding, input, inputCount));
+    io_length =
+        static_cast<long>(written + OptimizedCharImpl::CountRest<Source, Target>(in_sourceEncoding, input, inputCount));
 }
 
 #define OVRIN_OPTIMIZED_PAIR(SOURCE, TARGET, N)                                                                        \

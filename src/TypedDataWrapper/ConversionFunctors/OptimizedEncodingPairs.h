@@ -33,7 +33,8 @@ inline constexpr OptimizedEncodingPair OPTIMIZED_ENCODING_PAIRS[] = {
     {ENC_IBM_5348, ENC_UTF_16LE}, {ENC_IBM_5348, ENC_UTF_16BE}, {ENC_IBM_5348, ENC_LATIN1},
 };
 
-constexpr std::size_t OPTIMIZED_ENCODING_PAIR_COUNT = sizeof(OPTIMIZED_ENCODING_PAIRS) / sizeof(OPTIMIZED_ENCODING_PAIRS[0]);
+constexpr std::size_t OPTIMIZED_ENCODING_PAIR_COUNT =
+    sizeof(OPTIMIZED_ENCODING_PAIRS) / sizeof(OPTIMIZED_ENCODING_PAIRS[0]);
 
 namespace Impl
 {

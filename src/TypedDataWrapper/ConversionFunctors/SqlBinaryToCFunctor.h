@@ -64,16 +64,14 @@ template <std::size_t Size> struct CopyFixedValueFunctor
 
 /// Binary to C CHAR: hexadecimal text with the captured capacity.
 template <TDWType S>
-    requires(IsBinarySqlType(S))
-struct SqlToCFunctor<S, TDW_C_CHAR>
+requires(IsBinarySqlType(S)) struct SqlToCFunctor<S, TDW_C_CHAR>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : capacity(in_context.GetTargetBufferLength()) {}
 
     void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                     IConversionListener& in_listener) const
     {
-        BinaryTypesConversion::ConvertToChar(in_source, in_sourceLength, io_target, io_length, capacity,
-                                             in_listener);
+        BinaryTypesConversion::ConvertToChar(in_source, in_sourceLength, io_target, io_length, capacity, in_listener);
     }
 
     std::int64_t capacity;
@@ -81,8 +79,7 @@ struct SqlToCFunctor<S, TDW_C_CHAR>
 
 /// Binary to C WCHAR: hexadecimal text in the driver manager's encoding at build time.
 template <TDWType S>
-    requires(IsBinarySqlType(S))
-struct SqlToCFunctor<S, TDW_C_WCHAR>
+requires(IsBinarySqlType(S)) struct SqlToCFunctor<S, TDW_C_WCHAR>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
         : driverManagerEncoding(in_context.GetDriverManagerEncoding()), capacity(in_context.GetTargetBufferLength())
@@ -103,8 +100,7 @@ struct SqlToCFunctor<S, TDW_C_WCHAR>
 
 /// Binary and character values to C BINARY: their stored bytes (a text in its own encoding, not converted).
 template <TDWType S>
-    requires(IsBinarySqlType(S) || IsCharacterSqlType(S))
-struct SqlToCFunctor<S, TDW_C_BINARY> : CopyBytesToCBinaryFunctor
+requires(IsBinarySqlType(S) || IsCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_BINARY> : CopyBytesToCBinaryFunctor
 {
     using CopyBytesToCBinaryFunctor::CopyBytesToCBinaryFunctor;
 };

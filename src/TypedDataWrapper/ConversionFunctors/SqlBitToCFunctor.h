@@ -34,9 +34,8 @@ public:
     /// A whole SQL_INTERVAL_STRUCT of the single-field C interval type: the type set, positive, the field of the type
     /// holding the byte's value when it has at most in_leadingPrecision digits, else 22015 too large and the field
     /// left 0; 28 reported.
-    static void ConvertToSingleFieldInterval(TDWType in_cType, unsigned char in_bit, void* out_target,
-                                             long& io_length, std::int32_t in_leadingPrecision,
-                                             IConversionListener& in_listener);
+    static void ConvertToSingleFieldInterval(TDWType in_cType, unsigned char in_bit, void* out_target, long& io_length,
+                                             std::int32_t in_leadingPrecision, IConversionListener& in_listener);
 };
 
 /// BIT or any numeric source to a multi-field C interval: always 22015 invalid; neither the source, the target nor
@@ -160,8 +159,8 @@ struct SqlToCFunctor<TDW_SQL_BIT, TDW_C_NUMERIC> final
 
 /// BIT to the C integers, FLOAT and DOUBLE: the value when the capacity holds it, else 22003.
 template <TDWType C>
-    requires(IsCIntegerType(C) || TDW_C_FLOAT == C || TDW_C_DOUBLE == C)
-struct SqlToCFunctor<TDW_SQL_BIT, C> final : SqlToCFunctorHelper<SqlToCFunctor<TDW_SQL_BIT, C>, TDW_SQL_BIT, C>
+requires(IsCIntegerType(C) || TDW_C_FLOAT == C || TDW_C_DOUBLE == C) struct SqlToCFunctor<TDW_SQL_BIT, C> final
+    : SqlToCFunctorHelper<SqlToCFunctor<TDW_SQL_BIT, C>, TDW_SQL_BIT, C>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : capacity(in_context.GetTargetBufferLength()) {}
 
@@ -181,8 +180,7 @@ struct SqlToCFunctor<TDW_SQL_BIT, C> final : SqlToCFunctorHelper<SqlToCFunctor<T
 
 /// BIT to a single-field C interval (the fraction precision is captured but not used).
 template <TDWType C>
-    requires(IsCSingleFieldIntervalType(C))
-struct SqlToCFunctor<TDW_SQL_BIT, C>
+requires(IsCSingleFieldIntervalType(C)) struct SqlToCFunctor<TDW_SQL_BIT, C>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
         : leadingPrecision(in_context.GetTargetLeadingPrecision()), precision(in_context.GetTargetPrecision())
@@ -202,8 +200,8 @@ struct SqlToCFunctor<TDW_SQL_BIT, C>
 
 /// BIT to a multi-field C interval: 22015 invalid.
 template <TDWType C>
-    requires(IsCIntervalType(C) && !IsCSingleFieldIntervalType(C))
-struct SqlToCFunctor<TDW_SQL_BIT, C> : MultiFieldIntervalOverflowFunctor
+requires(IsCIntervalType(C) && !IsCSingleFieldIntervalType(C)) struct SqlToCFunctor<TDW_SQL_BIT, C>
+    : MultiFieldIntervalOverflowFunctor
 {
 };
 } // namespace Support

@@ -83,8 +83,8 @@ struct CharToFromWCharCvtFunctor
         long written = 0;
         long total = 0;
         StringTypesConversion::ConvertCharHelper(in_source, static_cast<long>(TextLength(in_sourceLength)),
-                                                 sourceEncoding, io_target, io_length, targetEncoding, &written,
-                                                 &total, true, false, converter, in_listener);
+                                                 sourceEncoding, io_target, io_length, targetEncoding, &written, &total,
+                                                 true, false, converter, in_listener);
         io_length = total;
     }
 
@@ -139,8 +139,8 @@ AutoPtr<ISqlToCConverter> SqlToCIdentCharCvtBuilder(const SqlTypeMetadata& in_so
 
 /// Text to a C integer: the integral part, 22003 out of range, 01S07 for a lost fraction; the size reported.
 template <TDWType S, TDWType C>
-    requires(IsNarrowCharacterSqlType(S) && IsCIntegerType(C))
-struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
+requires(IsNarrowCharacterSqlType(S) && IsCIntegerType(C)) struct SqlToCFunctor<S, C> final
+    : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
 {
     void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                  IConversionListener& in_listener) override
@@ -158,8 +158,8 @@ struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C
 };
 
 template <TDWType S, TDWType C>
-    requires(IsWideCharacterSqlType(S) && IsCIntegerType(C))
-struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
+requires(IsWideCharacterSqlType(S) && IsCIntegerType(C)) struct SqlToCFunctor<S, C> final
+    : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : sourceEncoding(in_context.GetSourceEncoding()) {}
 
@@ -167,8 +167,8 @@ struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C
                  IConversionListener& in_listener) override
     {
         StringTypesConversion::ConvertWCharToCNum<CIntegerType<C>>(in_source, in_sourceLength,
-                                                                   static_cast<CIntegerType<C>*>(io_target),
-                                                                   io_length, sourceEncoding, in_listener);
+                                                                   static_cast<CIntegerType<C>*>(io_target), io_length,
+                                                                   sourceEncoding, in_listener);
     }
 
     EncodingType sourceEncoding;
@@ -176,8 +176,7 @@ struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C
 
 /// Text to C NUMERIC of the captured precision and scale; 19 reported.
 template <TDWType S>
-    requires(IsNarrowCharacterSqlType(S))
-struct SqlToCFunctor<S, TDW_C_NUMERIC>
+requires(IsNarrowCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_NUMERIC>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
         : sourcePrecision(in_context.GetSourcePrecision()), targetScale(in_context.GetTargetScale()),
@@ -200,8 +199,8 @@ struct SqlToCFunctor<S, TDW_C_NUMERIC>
 };
 
 template <TDWType S>
-    requires(IsWideCharacterSqlType(S))
-struct SqlToCFunctor<S, TDW_C_NUMERIC> final : SqlToCFunctorHelper<SqlToCFunctor<S, TDW_C_NUMERIC>, S, TDW_C_NUMERIC>
+requires(IsWideCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_NUMERIC> final
+    : SqlToCFunctorHelper<SqlToCFunctor<S, TDW_C_NUMERIC>, S, TDW_C_NUMERIC>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
         : sourceEncoding(in_context.GetSourceEncoding()), sourcePrecision(in_context.GetSourcePrecision()),
@@ -214,8 +213,8 @@ struct SqlToCFunctor<S, TDW_C_NUMERIC> final : SqlToCFunctorHelper<SqlToCFunctor
     {
         io_length = 19;
         StringTypesConversion::ConvertWCharToExactNum(in_source, in_sourceLength, sourceEncoding,
-                                                      static_cast<tagSQL_NUMERIC_STRUCT*>(io_target),
-                                                      targetPrecision, targetScale, in_listener);
+                                                      static_cast<tagSQL_NUMERIC_STRUCT*>(io_target), targetPrecision,
+                                                      targetScale, in_listener);
     }
 
     EncodingType sourceEncoding;
@@ -226,22 +225,22 @@ struct SqlToCFunctor<S, TDW_C_NUMERIC> final : SqlToCFunctorHelper<SqlToCFunctor
 
 /// Text to C FLOAT or DOUBLE; the length passed in is the capacity and is left as it is.
 template <TDWType S, TDWType C>
-    requires(IsNarrowCharacterSqlType(S) && (TDW_C_FLOAT == C || TDW_C_DOUBLE == C))
-struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
+requires(IsNarrowCharacterSqlType(S) && (TDW_C_FLOAT == C || TDW_C_DOUBLE == C)) struct SqlToCFunctor<S, C> final
+    : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
 {
     void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                  IConversionListener& in_listener) override
     {
         const std::int64_t capacity = io_length;
         StringTypesConversion::ConvertCharToApproxNum(static_cast<const char*>(in_source),
-                                                      static_cast<std::int64_t>(TextLength(in_sourceLength)),
-                                                      io_target, capacity, in_listener, TDW_C_DOUBLE == C);
+                                                      static_cast<std::int64_t>(TextLength(in_sourceLength)), io_target,
+                                                      capacity, in_listener, TDW_C_DOUBLE == C);
     }
 };
 
 template <TDWType S, TDWType C>
-    requires(IsWideCharacterSqlType(S) && (TDW_C_FLOAT == C || TDW_C_DOUBLE == C))
-struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
+requires(IsWideCharacterSqlType(S) && (TDW_C_FLOAT == C || TDW_C_DOUBLE == C)) struct SqlToCFunctor<S, C> final
+    : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : sourceEncoding(in_context.GetSourceEncoding()) {}
 
@@ -249,8 +248,8 @@ struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C
                  IConversionListener& in_listener) override
     {
         const std::int64_t capacity = io_length;
-        StringTypesConversion::ConvertWCharToApproxNum(in_source, in_sourceLength, sourceEncoding, io_target,
-                                                       capacity, in_listener, TDW_C_DOUBLE == C);
+        StringTypesConversion::ConvertWCharToApproxNum(in_source, in_sourceLength, sourceEncoding, io_target, capacity,
+                                                       in_listener, TDW_C_DOUBLE == C);
     }
 
     EncodingType sourceEncoding;
@@ -258,24 +257,23 @@ struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C
 
 /// Text to C BIT; 1 reported.
 template <TDWType S>
-    requires(IsNarrowCharacterSqlType(S))
-struct SqlToCFunctor<S, TDW_C_BIT> final : SqlToCFunctorHelper<SqlToCFunctor<S, TDW_C_BIT>, S, TDW_C_BIT>
+requires(IsNarrowCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_BIT> final
+    : SqlToCFunctorHelper<SqlToCFunctor<S, TDW_C_BIT>, S, TDW_C_BIT>
 {
     void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                  IConversionListener& in_listener) override
     {
         io_length = 1;
         unsigned char scratch = 0;
-        StringTypesConversion::ConvertCharToBit(static_cast<const char*>(in_source),
-                                                static_cast<std::int64_t>(TextLength(in_sourceLength)),
-                                                io_target ? *static_cast<unsigned char*>(io_target) : scratch,
-                                                in_listener);
+        StringTypesConversion::ConvertCharToBit(
+            static_cast<const char*>(in_source), static_cast<std::int64_t>(TextLength(in_sourceLength)),
+            io_target ? *static_cast<unsigned char*>(io_target) : scratch, in_listener);
     }
 };
 
 template <TDWType S>
-    requires(IsWideCharacterSqlType(S))
-struct SqlToCFunctor<S, TDW_C_BIT> final : SqlToCFunctorHelper<SqlToCFunctor<S, TDW_C_BIT>, S, TDW_C_BIT>
+requires(IsWideCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_BIT> final
+    : SqlToCFunctorHelper<SqlToCFunctor<S, TDW_C_BIT>, S, TDW_C_BIT>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : sourceEncoding(in_context.GetSourceEncoding()) {}
 
@@ -292,8 +290,9 @@ struct SqlToCFunctor<S, TDW_C_BIT> final : SqlToCFunctorHelper<SqlToCFunctor<S, 
 
 /// Text to C TYPE_DATE, TYPE_TIME (6 reported) and GUID (16 reported; copied only when valid).
 template <TDWType S, TDWType C>
-    requires(IsNarrowCharacterSqlType(S) && (TDW_C_TYPE_DATE == C || TDW_C_TYPE_TIME == C || TDW_C_GUID == C))
-struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
+requires(IsNarrowCharacterSqlType(S) &&
+         (TDW_C_TYPE_DATE == C || TDW_C_TYPE_TIME == C || TDW_C_GUID == C)) struct SqlToCFunctor<S, C> final
+    : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
 {
     void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                  IConversionListener& in_listener) override
@@ -312,8 +311,9 @@ struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C
 };
 
 template <TDWType S, TDWType C>
-    requires(IsWideCharacterSqlType(S) && (TDW_C_TYPE_DATE == C || TDW_C_TYPE_TIME == C || TDW_C_GUID == C))
-struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
+requires(IsWideCharacterSqlType(S) &&
+         (TDW_C_TYPE_DATE == C || TDW_C_TYPE_TIME == C || TDW_C_GUID == C)) struct SqlToCFunctor<S, C> final
+    : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : sourceEncoding(in_context.GetSourceEncoding()) {}
 
@@ -321,14 +321,14 @@ struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C
                  IConversionListener& in_listener) override
     {
         if constexpr (TDW_C_TYPE_DATE == C)
-            StringTypesConversion::ConvertWCharToDate(in_source, in_sourceLength, sourceEncoding, io_target,
-                                                      io_length, in_listener);
+            StringTypesConversion::ConvertWCharToDate(in_source, in_sourceLength, sourceEncoding, io_target, io_length,
+                                                      in_listener);
         else if constexpr (TDW_C_TYPE_TIME == C)
-            StringTypesConversion::ConvertWCharToTime(in_source, in_sourceLength, sourceEncoding, io_target,
-                                                      io_length, in_listener);
+            StringTypesConversion::ConvertWCharToTime(in_source, in_sourceLength, sourceEncoding, io_target, io_length,
+                                                      in_listener);
         else
-            StringTypesConversion::ConvertWCharToGuid(in_source, in_sourceLength, io_target, io_length,
-                                                      sourceEncoding, in_listener);
+            StringTypesConversion::ConvertWCharToGuid(in_source, in_sourceLength, io_target, io_length, sourceEncoding,
+                                                      in_listener);
     }
 
     EncodingType sourceEncoding;
@@ -336,25 +336,22 @@ struct SqlToCFunctor<S, C> final : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C
 
 /// Text to C TYPE_TIMESTAMP with the captured fraction precision; 16 reported.
 template <TDWType S>
-    requires(IsNarrowCharacterSqlType(S))
-struct SqlToCFunctor<S, TDW_C_TYPE_TIMESTAMP>
+requires(IsNarrowCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_TYPE_TIMESTAMP>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : precision(in_context.GetTargetPrecision()) {}
 
     void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                     IConversionListener& in_listener) const
     {
-        StringTypesConversion::ConvertCharToTimestamp(static_cast<const char*>(in_source),
-                                                      TextLength(in_sourceLength), io_target, io_length, precision,
-                                                      in_listener);
+        StringTypesConversion::ConvertCharToTimestamp(static_cast<const char*>(in_source), TextLength(in_sourceLength),
+                                                      io_target, io_length, precision, in_listener);
     }
 
     std::int16_t precision;
 };
 
 template <TDWType S>
-    requires(IsWideCharacterSqlType(S))
-struct SqlToCFunctor<S, TDW_C_TYPE_TIMESTAMP>
+requires(IsWideCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_TYPE_TIMESTAMP>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
         : sourceEncoding(in_context.GetSourceEncoding()), precision(in_context.GetTargetPrecision())
@@ -364,8 +361,8 @@ struct SqlToCFunctor<S, TDW_C_TYPE_TIMESTAMP>
     void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                     IConversionListener& in_listener) const
     {
-        StringTypesConversion::ConvertWCharToTimestamp(in_source, in_sourceLength, sourceEncoding, io_target,
-                                                       io_length, precision, in_listener);
+        StringTypesConversion::ConvertWCharToTimestamp(in_source, in_sourceLength, sourceEncoding, io_target, io_length,
+                                                       precision, in_listener);
     }
 
     EncodingType sourceEncoding;
@@ -385,8 +382,7 @@ struct FunctorIntervalParser
 
 /// Text to a C interval with the captured leading and fraction precisions; 28 reported.
 template <TDWType S, TDWType C>
-    requires(IsNarrowCharacterSqlType(S) && IsCIntervalType(C))
-struct SqlToCFunctor<S, C>
+requires(IsNarrowCharacterSqlType(S) && IsCIntervalType(C)) struct SqlToCFunctor<S, C>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
         : leadingPrecision(in_context.GetTargetLeadingPrecision()), precision(in_context.GetTargetPrecision())
@@ -402,9 +398,8 @@ struct SqlToCFunctor<S, C>
                                                                         io_length, precision, leadingPrecision,
                                                                         in_listener, parser.facade);
         else
-            CharToIntervalTypesConversion::ConvertToCInterval<C>(text, TextLength(in_sourceLength), io_target,
-                                                                 io_length, leadingPrecision, in_listener,
-                                                                 parser.facade);
+            CharToIntervalTypesConversion::ConvertToCInterval<C>(
+                text, TextLength(in_sourceLength), io_target, io_length, leadingPrecision, in_listener, parser.facade);
     }
 
     std::int32_t leadingPrecision;
@@ -413,8 +408,7 @@ struct SqlToCFunctor<S, C>
 };
 
 template <TDWType S, TDWType C>
-    requires(IsWideCharacterSqlType(S) && IsCIntervalType(C))
-struct SqlToCFunctor<S, C>
+requires(IsWideCharacterSqlType(S) && IsCIntervalType(C)) struct SqlToCFunctor<S, C>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
         : leadingPrecision(in_context.GetTargetLeadingPrecision()), sourceEncoding(in_context.GetSourceEncoding()),
@@ -425,9 +419,9 @@ struct SqlToCFunctor<S, C>
     void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                     IConversionListener& in_listener)
     {
-        CharToIntervalTypesConversion::ConvertWCharToCInterval(C, in_source, in_sourceLength, sourceEncoding,
-                                                               io_target, io_length, precision, leadingPrecision,
-                                                               in_listener, parser.facade);
+        CharToIntervalTypesConversion::ConvertWCharToCInterval(C, in_source, in_sourceLength, sourceEncoding, io_target,
+                                                               io_length, precision, leadingPrecision, in_listener,
+                                                               parser.facade);
     }
 
     std::int32_t leadingPrecision;

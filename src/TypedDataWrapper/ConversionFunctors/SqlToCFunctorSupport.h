@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace Ovrin
 {
@@ -64,18 +65,23 @@ constexpr bool IsCSingleFieldIntervalType(TDWType in_type)
 
 namespace Impl
 {
-template <TDWType C> struct CIntegerTypeOf;
-template <> struct CIntegerTypeOf<TDW_C_STINYINT> { typedef std::int8_t type; };
-template <> struct CIntegerTypeOf<TDW_C_TINYINT> { typedef std::int8_t type; };
-template <> struct CIntegerTypeOf<TDW_C_UTINYINT> { typedef std::uint8_t type; };
-template <> struct CIntegerTypeOf<TDW_C_SSHORT> { typedef std::int16_t type; };
-template <> struct CIntegerTypeOf<TDW_C_SHORT> { typedef std::int16_t type; };
-template <> struct CIntegerTypeOf<TDW_C_USHORT> { typedef std::uint16_t type; };
-template <> struct CIntegerTypeOf<TDW_C_SLONG> { typedef std::int32_t type; };
-template <> struct CIntegerTypeOf<TDW_C_LONG> { typedef std::int32_t type; };
-template <> struct CIntegerTypeOf<TDW_C_ULONG> { typedef std::uint32_t type; };
-template <> struct CIntegerTypeOf<TDW_C_SBIGINT> { typedef std::int64_t type; };
-template <> struct CIntegerTypeOf<TDW_C_UBIGINT> { typedef std::uint64_t type; };
+/// The width and signedness of a C integer type.
+template <TDWType C> struct CIntegerTypeOf
+{
+    static_assert(IsCIntegerType(C), "a C integer type");
+    static constexpr int size = TDW_C_STINYINT == C || TDW_C_UTINYINT == C || TDW_C_TINYINT == C ? 1
+                                : TDW_C_SSHORT == C || TDW_C_USHORT == C || TDW_C_SHORT == C     ? 2
+                                : TDW_C_SLONG == C || TDW_C_ULONG == C || TDW_C_LONG == C        ? 4
+                                                                                                 : 8;
+    static constexpr bool isSigned =
+        !(TDW_C_UTINYINT == C || TDW_C_USHORT == C || TDW_C_ULONG == C || TDW_C_UBIGINT == C);
+    typedef std::conditional_t<
+        1 == size, std::conditional_t<isSigned, std::int8_t, std::uint8_t>,
+        std::conditional_t<2 == size, std::conditional_t<isSigned, std::int16_t, std::uint16_t>,
+                           std::conditional_t<4 == size, std::conditional_t<isSigned, std::int32_t, std::uint32_t>,
+                                              std::conditional_t<isSigned, std::int64_t, std::uint64_t>>>>
+        type;
+};
 } // namespace Impl
 
 /// The value type of a C integer target.

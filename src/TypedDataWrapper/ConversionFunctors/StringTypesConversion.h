@@ -122,8 +122,8 @@ public:
                                   IConversionListener& in_listener);
     static void ConvertCharToTime(const char* in_text, std::uint64_t in_length, void* out_target, long& io_length,
                                   IConversionListener& in_listener);
-    static void ConvertCharToTimestamp(const char* in_text, std::uint64_t in_length, void* out_target,
-                                       long& io_length, std::int16_t in_precision, IConversionListener& in_listener);
+    static void ConvertCharToTimestamp(const char* in_text, std::uint64_t in_length, void* out_target, long& io_length,
+                                       std::int16_t in_precision, IConversionListener& in_listener);
     static void ConvertCharToGuid(const char* in_text, std::int64_t in_length, void* out_target, long& io_length,
                                   IConversionListener& in_listener);
 

@@ -123,9 +123,9 @@ void StringTypesConversion::StringToDate(const char* in_text, std::uint64_t in_l
 }
 
 void StringTypesConversion::StringToTime(const char* in_text, std::uint64_t in_length, bool in_isParameter,
-                                         std::int16_t in_precision, std::uint16_t& out_hour,
-                                         std::uint16_t& out_minute, std::uint16_t& out_second,
-                                         std::uint32_t& out_fraction, IConversionListener& in_listener)
+                                         std::int16_t in_precision, std::uint16_t& out_hour, std::uint16_t& out_minute,
+                                         std::uint16_t& out_second, std::uint32_t& out_fraction,
+                                         IConversionListener& in_listener)
 {
     using namespace StringDateTimeImpl;
     std::string_view text = WithoutBlanks(WithoutTrailingBlanks(in_text, in_length));
@@ -205,9 +205,9 @@ void StringTypesConversion::ConvertCharToDate(const char* in_text, std::uint64_t
                                               long& io_length, IConversionListener& in_listener)
 {
     io_length = sizeof(SQL_DATE_STRUCT);
-    UpdateTargetValue<SQL_DATE_STRUCT>(out_target, [&](SQL_DATE_STRUCT& io_date)
-                                       { StringToDate(in_text, in_length, false, io_date.year, io_date.month,
-                                                      io_date.day, in_listener); });
+    UpdateTargetValue<SQL_DATE_STRUCT>(
+        out_target, [&](SQL_DATE_STRUCT& io_date)
+        { StringToDate(in_text, in_length, false, io_date.year, io_date.month, io_date.day, in_listener); });
 }
 
 void StringTypesConversion::ConvertCharToTime(const char* in_text, std::uint64_t in_length, void* out_target,
@@ -215,9 +215,11 @@ void StringTypesConversion::ConvertCharToTime(const char* in_text, std::uint64_t
 {
     io_length = sizeof(SQL_TIME_STRUCT);
     std::uint32_t fraction = 0;
-    UpdateTargetValue<SQL_TIME_STRUCT>(out_target, [&](SQL_TIME_STRUCT& io_time)
-                                       { StringToTime(in_text, in_length, false, 0, io_time.hour, io_time.minute,
-                                                      io_time.second, fraction, in_listener); });
+    UpdateTargetValue<SQL_TIME_STRUCT>(out_target,
+                                       [&](SQL_TIME_STRUCT& io_time) {
+                                           StringToTime(in_text, in_length, false, 0, io_time.hour, io_time.minute,
+                                                        io_time.second, fraction, in_listener);
+                                       });
 }
 
 void StringTypesConversion::ConvertCharToTimestamp(const char* in_text, std::uint64_t in_length, void* out_target,
@@ -281,8 +283,8 @@ void StringTypesConversion::ConvertWCharToGuid(const void* in_text, std::int64_t
     Internal::NarrowedText narrowed;
     if (narrowed.NarrowOrPost(in_text, in_length, in_encoding, in_listener))
     {
-        ConvertCharToGuid(narrowed.GetText(), static_cast<std::int64_t>(narrowed.GetLength()), out_target,
-                          io_length, in_listener);
+        ConvertCharToGuid(narrowed.GetText(), static_cast<std::int64_t>(narrowed.GetLength()), out_target, io_length,
+                          in_listener);
     }
 }
 } // namespace Support

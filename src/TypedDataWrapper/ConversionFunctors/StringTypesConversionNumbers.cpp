@@ -74,8 +74,7 @@ template <typename T> T GetIntegralPart(const TDWExactNumericType& in_value, boo
 /// Gives what that parser and the getter give: the value, or 0 and overflow when it does not fit. False for any
 /// other text.
 template <typename T>
-bool ReadShortInteger(const char* in_text, std::size_t in_length, T& out_value, bool& out_overflow,
-                      bool& out_negative)
+bool ReadShortInteger(const char* in_text, std::size_t in_length, T& out_value, bool& out_overflow, bool& out_negative)
 {
     std::size_t position = 0;
     out_negative = false;
@@ -97,17 +96,17 @@ bool ReadShortInteger(const char* in_text, std::size_t in_length, T& out_value, 
     }
     out_negative = out_negative && 0 != magnitude;
     const std::int64_t value = out_negative ? -magnitude : magnitude;
-    out_overflow = value < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-                   (static_cast<std::uint64_t>(value) > static_cast<std::uint64_t>(std::numeric_limits<T>::max()) &&
-                    value >= 0);
+    out_overflow =
+        value < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+        (static_cast<std::uint64_t>(value) > static_cast<std::uint64_t>(std::numeric_limits<T>::max()) && value >= 0);
     out_value = out_overflow ? T(0) : static_cast<T>(value);
     return true;
 }
 
 void PostOutOfRange(bool in_positive, IConversionListener& in_listener)
 {
-    in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(in_positive ? CONV_OVERFLOW_TOO_LARGE
-                                                                             : CONV_OVERFLOW_TOO_SMALL));
+    in_listener.Post(
+        ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(in_positive ? CONV_OVERFLOW_TOO_LARGE : CONV_OVERFLOW_TOO_SMALL));
 }
 
 void PostFractionalTruncation(bool in_positive, IConversionListener& in_listener)
@@ -214,16 +213,16 @@ template void StringTypesConversion::StringToInteger<std::uint8_t>(const char*, 
                                                                    IConversionListener&);
 template void StringTypesConversion::StringToInteger<std::int16_t>(const char*, std::uint64_t, bool, std::int16_t&,
                                                                    IConversionListener&);
-template void StringTypesConversion::StringToInteger<std::uint16_t>(const char*, std::uint64_t, bool,
-                                                                    std::uint16_t&, IConversionListener&);
+template void StringTypesConversion::StringToInteger<std::uint16_t>(const char*, std::uint64_t, bool, std::uint16_t&,
+                                                                    IConversionListener&);
 template void StringTypesConversion::StringToInteger<std::int32_t>(const char*, std::uint64_t, bool, std::int32_t&,
                                                                    IConversionListener&);
-template void StringTypesConversion::StringToInteger<std::uint32_t>(const char*, std::uint64_t, bool,
-                                                                    std::uint32_t&, IConversionListener&);
+template void StringTypesConversion::StringToInteger<std::uint32_t>(const char*, std::uint64_t, bool, std::uint32_t&,
+                                                                    IConversionListener&);
 template void StringTypesConversion::StringToInteger<std::int64_t>(const char*, std::uint64_t, bool, std::int64_t&,
                                                                    IConversionListener&);
-template void StringTypesConversion::StringToInteger<std::uint64_t>(const char*, std::uint64_t, bool,
-                                                                    std::uint64_t&, IConversionListener&);
+template void StringTypesConversion::StringToInteger<std::uint64_t>(const char*, std::uint64_t, bool, std::uint64_t&,
+                                                                    IConversionListener&);
 
 void StringTypesConversion::ConvertCharToApproxNum(const char* in_text, std::int64_t in_length, void* out_target,
                                                    const std::int64_t&, IConversionListener& in_listener,
@@ -347,26 +346,27 @@ void StringTypesConversion::ConvertWCharToCNum(const void* in_text, std::int64_t
         return;
     io_length = sizeof(T);
     UpdateTargetValue<T>(out_target,
-                         [&](T& io_value)
-                         { StringToInteger<T>(narrowed.GetText(), narrowed.GetLength(), false, io_value, in_listener); });
+                         [&](T& io_value) {
+                             StringToInteger<T>(narrowed.GetText(), narrowed.GetLength(), false, io_value, in_listener);
+                         });
 }
 
 template void StringTypesConversion::ConvertWCharToCNum<std::int8_t>(const void*, std::int64_t, std::int8_t*, long&,
                                                                      EncodingType, IConversionListener&);
-template void StringTypesConversion::ConvertWCharToCNum<std::uint8_t>(const void*, std::int64_t, std::uint8_t*,
-                                                                      long&, EncodingType, IConversionListener&);
-template void StringTypesConversion::ConvertWCharToCNum<std::int16_t>(const void*, std::int64_t, std::int16_t*,
-                                                                      long&, EncodingType, IConversionListener&);
-template void StringTypesConversion::ConvertWCharToCNum<std::uint16_t>(const void*, std::int64_t, std::uint16_t*,
-                                                                       long&, EncodingType, IConversionListener&);
-template void StringTypesConversion::ConvertWCharToCNum<std::int32_t>(const void*, std::int64_t, std::int32_t*,
-                                                                      long&, EncodingType, IConversionListener&);
-template void StringTypesConversion::ConvertWCharToCNum<std::uint32_t>(const void*, std::int64_t, std::uint32_t*,
-                                                                       long&, EncodingType, IConversionListener&);
-template void StringTypesConversion::ConvertWCharToCNum<std::int64_t>(const void*, std::int64_t, std::int64_t*,
-                                                                      long&, EncodingType, IConversionListener&);
-template void StringTypesConversion::ConvertWCharToCNum<std::uint64_t>(const void*, std::int64_t, std::uint64_t*,
-                                                                       long&, EncodingType, IConversionListener&);
+template void StringTypesConversion::ConvertWCharToCNum<std::uint8_t>(const void*, std::int64_t, std::uint8_t*, long&,
+                                                                      EncodingType, IConversionListener&);
+template void StringTypesConversion::ConvertWCharToCNum<std::int16_t>(const void*, std::int64_t, std::int16_t*, long&,
+                                                                      EncodingType, IConversionListener&);
+template void StringTypesConversion::ConvertWCharToCNum<std::uint16_t>(const void*, std::int64_t, std::uint16_t*, long&,
+                                                                       EncodingType, IConversionListener&);
+template void StringTypesConversion::ConvertWCharToCNum<std::int32_t>(const void*, std::int64_t, std::int32_t*, long&,
+                                                                      EncodingType, IConversionListener&);
+template void StringTypesConversion::ConvertWCharToCNum<std::uint32_t>(const void*, std::int64_t, std::uint32_t*, long&,
+                                                                       EncodingType, IConversionListener&);
+template void StringTypesConversion::ConvertWCharToCNum<std::int64_t>(const void*, std::int64_t, std::int64_t*, long&,
+                                                                      EncodingType, IConversionListener&);
+template void StringTypesConversion::ConvertWCharToCNum<std::uint64_t>(const void*, std::int64_t, std::uint64_t*, long&,
+                                                                       EncodingType, IConversionListener&);
 
 void StringTypesConversion::ConvertWCharToApproxNum(const void* in_text, std::int64_t in_length,
                                                     EncodingType in_encoding, void* out_target,

@@ -175,6 +175,44 @@ static_assert(35 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_CHAR) && 34 == SQL_TO_C_MAT
                   0 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_CUSTOM),
               "per-row cell counts");
 
+namespace Impl
+{
+/// The filled cells of each SQL row, TDW_SQL_CHAR to TDW_SQL_CUSTOM, as the rows of the table list them.
+inline constexpr int SQL_TO_C_ROW_COUNTS[] = {35, 34, 35, 34, 34, 34, 31, 3,  3,  3,  31, 31, 31, 31,
+                                              31, 31, 30, 31, 31, 31, 31, 31, 31, 5,  5,  6,  25, 13,
+                                              13, 13, 25, 13, 13, 24, 13, 18, 25, 18, 6,  4,  0,  0};
+static_assert(sizeof(SQL_TO_C_ROW_COUNTS) / sizeof(SQL_TO_C_ROW_COUNTS[0]) ==
+                  TDW_LAST_SQL_TYPE - TDW_FIRST_SQL_TYPE + 1,
+              "one count per SQL row");
+
+constexpr bool CheckSqlToCRowCounts()
+{
+    for (int s = 0; s < TDW_TYPE_COUNT; ++s)
+    {
+        const int expected = s < TDW_FIRST_SQL_TYPE ? 0 : SQL_TO_C_ROW_COUNTS[s - TDW_FIRST_SQL_TYPE];
+        if (SQL_TO_C_MATRIX.CountRow(s) != expected)
+            return false;
+    }
+    return true;
+}
+
+constexpr int CountSqlToCRows(int in_first, int in_last)
+{
+    int count = 0;
+    for (int s = in_first; s <= in_last; ++s)
+        count += SQL_TO_C_MATRIX.CountRow(s);
+    return count;
+}
+} // namespace Impl
+
+static_assert(Impl::CheckSqlToCRowCounts(), "the cells of every row");
+static_assert(250 == Impl::CountSqlToCRows(TDW_SQL_CHAR, TDW_SQL_LONGVARBINARY) +
+                         Impl::CountSqlToCRows(TDW_SQL_GUID, TDW_SQL_GUID),
+              "the character, binary, bit and GUID rows hold 250 cells");
+static_assert(402 == Impl::CountSqlToCRows(TDW_SQL_NUMERIC, TDW_SQL_DOUBLE), "the numeric rows hold 402 cells");
+static_assert(235 == Impl::CountSqlToCRows(TDW_SQL_TYPE_DATE, TDW_SQL_INTERVAL_YEAR_TO_MONTH),
+              "the date-time and interval rows hold 235 cells");
+
 /// Stores the default builder of a cell; a cell outside the matrix does not compile.
 template <TDWType S, TDWType C> void SetDefaultSqlToCBuilder(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT])
 {

@@ -33,8 +33,7 @@ template <TDWType C> void Check(const char* in_text, std::size_t in_length, cons
     OvrinFuzz::RecordingListener wideResults;
     InvokeSqlToCFunctor(narrow, in_text, static_cast<long>(in_length), narrowValue, narrowLength, narrowResults);
     const std::string wideText = OvrinFuzz::WidenBytes(in_text, in_length);
-    InvokeSqlToCFunctor(wide, wideText.data(), static_cast<long>(wideText.size()), wideValue, wideLength,
-                        wideResults);
+    InvokeSqlToCFunctor(wide, wideText.data(), static_cast<long>(wideText.size()), wideValue, wideLength, wideResults);
     OvrinFuzz::Require(narrowResults.count <= 1, "one result at most");
     OvrinFuzz::Require(narrowResults.count == wideResults.count && narrowResults.state == wideResults.state &&
                            narrowLength == wideLength,
@@ -93,10 +92,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     {
         switch (in_data[0] % 4)
         {
-        case 0: Check<TDW_C_TYPE_DATE>(text, length, context); break;
-        case 1: Check<TDW_C_TYPE_TIME>(text, length, context); break;
-        case 2: Check<TDW_C_TYPE_TIMESTAMP>(text, length, context); break;
-        default: Check<TDW_C_GUID>(text, length, context); break;
+        case 0:
+            Check<TDW_C_TYPE_DATE>(text, length, context);
+            break;
+        case 1:
+            Check<TDW_C_TYPE_TIME>(text, length, context);
+            break;
+        case 2:
+            Check<TDW_C_TYPE_TIMESTAMP>(text, length, context);
+            break;
+        default:
+            Check<TDW_C_GUID>(text, length, context);
+            break;
         }
     }
     catch (const ErrorException&)

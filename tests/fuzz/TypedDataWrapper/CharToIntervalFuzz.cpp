@@ -51,8 +51,7 @@ template <TDWType C> void Check(const char* in_text, std::size_t in_length, cons
     bool wideThrew = false;
     try
     {
-        InvokeSqlToCFunctor(s_narrow, in_text, static_cast<long>(in_length), &narrowValue, narrowLength,
-                            narrowResults);
+        InvokeSqlToCFunctor(s_narrow, in_text, static_cast<long>(in_length), &narrowValue, narrowLength, narrowResults);
     }
     catch (const NumberConversionOutOfRangeException&)
     {
@@ -138,27 +137,54 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     if (in_size < 3)
         return 0;
     static OvrinFuzz::FunctorDescriptions s_descriptions;
-    const SqlToCBuildContext context = s_descriptions.Context(
-        static_cast<std::int16_t>(static_cast<std::int8_t>(in_data[1]) % 12), 0, static_cast<std::int8_t>(in_data[2]) % 12);
+    const SqlToCBuildContext context =
+        s_descriptions.Context(static_cast<std::int16_t>(static_cast<std::int8_t>(in_data[1]) % 12), 0,
+                               static_cast<std::int8_t>(in_data[2]) % 12);
     const char* text = reinterpret_cast<const char*>(in_data + 3);
     const std::size_t length = in_size - 3;
     try
     {
         switch (in_data[0] % 13)
         {
-        case 0: Check<TDW_C_INTERVAL_DAY>(text, length, context); break;
-        case 1: Check<TDW_C_INTERVAL_DAY_TO_HOUR>(text, length, context); break;
-        case 2: Check<TDW_C_INTERVAL_DAY_TO_MINUTE>(text, length, context); break;
-        case 3: Check<TDW_C_INTERVAL_DAY_TO_SECOND>(text, length, context); break;
-        case 4: Check<TDW_C_INTERVAL_HOUR>(text, length, context); break;
-        case 5: Check<TDW_C_INTERVAL_HOUR_TO_MINUTE>(text, length, context); break;
-        case 6: Check<TDW_C_INTERVAL_HOUR_TO_SECOND>(text, length, context); break;
-        case 7: Check<TDW_C_INTERVAL_MINUTE>(text, length, context); break;
-        case 8: Check<TDW_C_INTERVAL_MINUTE_TO_SECOND>(text, length, context); break;
-        case 9: Check<TDW_C_INTERVAL_MONTH>(text, length, context); break;
-        case 10: Check<TDW_C_INTERVAL_SECOND>(text, length, context); break;
-        case 11: Check<TDW_C_INTERVAL_YEAR>(text, length, context); break;
-        default: Check<TDW_C_INTERVAL_YEAR_TO_MONTH>(text, length, context); break;
+        case 0:
+            Check<TDW_C_INTERVAL_DAY>(text, length, context);
+            break;
+        case 1:
+            Check<TDW_C_INTERVAL_DAY_TO_HOUR>(text, length, context);
+            break;
+        case 2:
+            Check<TDW_C_INTERVAL_DAY_TO_MINUTE>(text, length, context);
+            break;
+        case 3:
+            Check<TDW_C_INTERVAL_DAY_TO_SECOND>(text, length, context);
+            break;
+        case 4:
+            Check<TDW_C_INTERVAL_HOUR>(text, length, context);
+            break;
+        case 5:
+            Check<TDW_C_INTERVAL_HOUR_TO_MINUTE>(text, length, context);
+            break;
+        case 6:
+            Check<TDW_C_INTERVAL_HOUR_TO_SECOND>(text, length, context);
+            break;
+        case 7:
+            Check<TDW_C_INTERVAL_MINUTE>(text, length, context);
+            break;
+        case 8:
+            Check<TDW_C_INTERVAL_MINUTE_TO_SECOND>(text, length, context);
+            break;
+        case 9:
+            Check<TDW_C_INTERVAL_MONTH>(text, length, context);
+            break;
+        case 10:
+            Check<TDW_C_INTERVAL_SECOND>(text, length, context);
+            break;
+        case 11:
+            Check<TDW_C_INTERVAL_YEAR>(text, length, context);
+            break;
+        default:
+            Check<TDW_C_INTERVAL_YEAR_TO_MONTH>(text, length, context);
+            break;
         }
     }
     catch (const ErrorException&)

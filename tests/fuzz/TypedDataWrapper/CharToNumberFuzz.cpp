@@ -17,8 +17,7 @@ namespace
 {
 using namespace Ovrin::Support;
 
-template <TDWType C>
-void Check(const char* in_text, std::size_t in_length, const SqlToCBuildContext* in_context)
+template <TDWType C> void Check(const char* in_text, std::size_t in_length, const SqlToCBuildContext* in_context)
 {
     typedef SqlToCFunctor<TDW_SQL_VARCHAR, C> Narrow;
     typedef SqlToCFunctor<TDW_SQL_WVARCHAR, C> Wide;
@@ -32,8 +31,7 @@ void Check(const char* in_text, std::size_t in_length, const SqlToCBuildContext*
     OvrinFuzz::RecordingListener wideResults;
     InvokeSqlToCFunctor(narrow, in_text, static_cast<long>(in_length), narrowValue, narrowLength, narrowResults);
     const std::string wideText = OvrinFuzz::WidenBytes(in_text, in_length);
-    InvokeSqlToCFunctor(wide, wideText.data(), static_cast<long>(wideText.size()), wideValue, wideLength,
-                        wideResults);
+    InvokeSqlToCFunctor(wide, wideText.data(), static_cast<long>(wideText.size()), wideValue, wideLength, wideResults);
     OvrinFuzz::Require(narrowResults.count <= 1 && wideResults.count <= 1, "one result at most");
     OvrinFuzz::Require(narrowResults.count == wideResults.count && narrowResults.state == wideResults.state,
                        "narrow and wide sources agree");
@@ -56,9 +54,9 @@ void Check(const char* in_text, std::size_t in_length, const SqlToCBuildContext*
         const char* first = nullptr;
         const char* last = nullptr;
         OvrinFuzz::RecordingListener ignored;
-        OvrinFuzz::Require(StringTypesConversion::DoConvertCharToSqlExactNumeric(in_text, in_length, text, ignored,
-                                                                                 first, last),
-                           "a stored integer comes from a number");
+        OvrinFuzz::Require(
+            StringTypesConversion::DoConvertCharToSqlExactNumeric(in_text, in_length, text, ignored, first, last),
+            "a stored integer comes from a number");
         if (0 == narrowResults.count)
             OvrinFuzz::Require(0 == text.Compare(value), "the integer is the text's value");
         else
@@ -74,30 +72,57 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     if (in_size < 3)
         return 0;
     static OvrinFuzz::FunctorDescriptions s_descriptions;
-    const SqlToCBuildContext context = s_descriptions.Context(static_cast<std::int16_t>(in_data[1] % 40),
-                                                              static_cast<std::int16_t>(
-                                                                  static_cast<std::int8_t>(in_data[2]) % 40),
-                                                              2);
+    const SqlToCBuildContext context =
+        s_descriptions.Context(static_cast<std::int16_t>(in_data[1] % 40),
+                               static_cast<std::int16_t>(static_cast<std::int8_t>(in_data[2]) % 40), 2);
     const char* text = reinterpret_cast<const char*>(in_data + 3);
     const std::size_t length = in_size - 3;
     try
     {
         switch (in_data[0] % 14)
         {
-        case 0: Check<TDW_C_STINYINT>(text, length, &context); break;
-        case 1: Check<TDW_C_UTINYINT>(text, length, &context); break;
-        case 2: Check<TDW_C_SSHORT>(text, length, &context); break;
-        case 3: Check<TDW_C_USHORT>(text, length, &context); break;
-        case 4: Check<TDW_C_SLONG>(text, length, &context); break;
-        case 5: Check<TDW_C_ULONG>(text, length, &context); break;
-        case 6: Check<TDW_C_SBIGINT>(text, length, &context); break;
-        case 7: Check<TDW_C_UBIGINT>(text, length, &context); break;
-        case 8: Check<TDW_C_TINYINT>(text, length, &context); break;
-        case 9: Check<TDW_C_FLOAT>(text, length, &context); break;
-        case 10: Check<TDW_C_DOUBLE>(text, length, &context); break;
-        case 11: Check<TDW_C_NUMERIC>(text, length, &context); break;
-        case 12: Check<TDW_C_BIT>(text, length, &context); break;
-        default: Check<TDW_C_SHORT>(text, length, &context); break;
+        case 0:
+            Check<TDW_C_STINYINT>(text, length, &context);
+            break;
+        case 1:
+            Check<TDW_C_UTINYINT>(text, length, &context);
+            break;
+        case 2:
+            Check<TDW_C_SSHORT>(text, length, &context);
+            break;
+        case 3:
+            Check<TDW_C_USHORT>(text, length, &context);
+            break;
+        case 4:
+            Check<TDW_C_SLONG>(text, length, &context);
+            break;
+        case 5:
+            Check<TDW_C_ULONG>(text, length, &context);
+            break;
+        case 6:
+            Check<TDW_C_SBIGINT>(text, length, &context);
+            break;
+        case 7:
+            Check<TDW_C_UBIGINT>(text, length, &context);
+            break;
+        case 8:
+            Check<TDW_C_TINYINT>(text, length, &context);
+            break;
+        case 9:
+            Check<TDW_C_FLOAT>(text, length, &context);
+            break;
+        case 10:
+            Check<TDW_C_DOUBLE>(text, length, &context);
+            break;
+        case 11:
+            Check<TDW_C_NUMERIC>(text, length, &context);
+            break;
+        case 12:
+            Check<TDW_C_BIT>(text, length, &context);
+            break;
+        default:
+            Check<TDW_C_SHORT>(text, length, &context);
+            break;
         }
     }
     catch (const ErrorException&)

@@ -56,7 +56,8 @@ public:
 class FunctorDescriptions
 {
 public:
-    FunctorDescriptions() : m_sqlFactory(Ovrin::Support::ENC_UTF_8, Ovrin::Support::ENC_UTF_16LE), m_source(m_sqlFactory)
+    FunctorDescriptions()
+        : m_sqlFactory(Ovrin::Support::ENC_UTF_8, Ovrin::Support::ENC_UTF_16LE), m_source(m_sqlFactory)
     {
         m_source.SetEncoding(Ovrin::Support::ENC_UTF_16LE);
     }
