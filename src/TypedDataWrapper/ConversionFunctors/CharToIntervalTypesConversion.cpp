@@ -633,12 +633,13 @@ void CharToIntervalTypesConversion::ConvertWCharToCInterval(TDWType in_cType, co
                                                             IntervalParserFacade& io_parser)
 {
     io_length = sizeof(SQL_INTERVAL_STRUCT);
-    Internal::NarrowedText narrowed;
-    if (narrowed.NarrowOrPost(in_text, in_length, in_encoding, in_listener))
-    {
-        ConvertCharToCInterval(in_cType, narrowed.GetText(), narrowed.GetLength(), out_target, io_length,
-                               in_fractionPrecision, in_leadingPrecision, in_listener, io_parser);
-    }
+    Internal::ReadNarrowedText(in_text, in_length, in_encoding, in_listener,
+                               [&](const char* in_narrow, std::size_t in_narrowLength)
+                               {
+                                   ConvertCharToCInterval(in_cType, in_narrow, in_narrowLength, out_target, io_length,
+                                                          in_fractionPrecision, in_leadingPrecision, in_listener,
+                                                          io_parser);
+                               });
 }
 } // namespace Support
 } // namespace Ovrin

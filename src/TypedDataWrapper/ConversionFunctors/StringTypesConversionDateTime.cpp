@@ -249,18 +249,18 @@ void StringTypesConversion::ConvertWCharToDate(const void* in_text, std::int64_t
                                                void* out_target, long& io_length, IConversionListener& in_listener)
 {
     io_length = sizeof(SQL_DATE_STRUCT);
-    Internal::NarrowedText narrowed;
-    if (narrowed.NarrowOrPost(in_text, in_length, in_encoding, in_listener))
-        ConvertCharToDate(narrowed.GetText(), narrowed.GetLength(), out_target, io_length, in_listener);
+    Internal::ReadNarrowedText(in_text, in_length, in_encoding, in_listener,
+                               [&](const char* in_narrow, std::size_t in_narrowLength)
+                               { ConvertCharToDate(in_narrow, in_narrowLength, out_target, io_length, in_listener); });
 }
 
 void StringTypesConversion::ConvertWCharToTime(const void* in_text, std::int64_t in_length, EncodingType in_encoding,
                                                void* out_target, long& io_length, IConversionListener& in_listener)
 {
     io_length = sizeof(SQL_TIME_STRUCT);
-    Internal::NarrowedText narrowed;
-    if (narrowed.NarrowOrPost(in_text, in_length, in_encoding, in_listener))
-        ConvertCharToTime(narrowed.GetText(), narrowed.GetLength(), out_target, io_length, in_listener);
+    Internal::ReadNarrowedText(in_text, in_length, in_encoding, in_listener,
+                               [&](const char* in_narrow, std::size_t in_narrowLength)
+                               { ConvertCharToTime(in_narrow, in_narrowLength, out_target, io_length, in_listener); });
 }
 
 void StringTypesConversion::ConvertWCharToTimestamp(const void* in_text, std::int64_t in_length,
@@ -268,24 +268,21 @@ void StringTypesConversion::ConvertWCharToTimestamp(const void* in_text, std::in
                                                     std::int16_t in_precision, IConversionListener& in_listener)
 {
     io_length = sizeof(SQL_TIMESTAMP_STRUCT);
-    Internal::NarrowedText narrowed;
-    if (narrowed.NarrowOrPost(in_text, in_length, in_encoding, in_listener))
-    {
-        ConvertCharToTimestamp(narrowed.GetText(), narrowed.GetLength(), out_target, io_length, in_precision,
-                               in_listener);
-    }
+    Internal::ReadNarrowedText(
+        in_text, in_length, in_encoding, in_listener,
+        [&](const char* in_narrow, std::size_t in_narrowLength)
+        { ConvertCharToTimestamp(in_narrow, in_narrowLength, out_target, io_length, in_precision, in_listener); });
 }
 
 void StringTypesConversion::ConvertWCharToGuid(const void* in_text, std::int64_t in_length, void* out_target,
                                                long& io_length, EncodingType in_encoding,
                                                IConversionListener& in_listener)
 {
-    Internal::NarrowedText narrowed;
-    if (narrowed.NarrowOrPost(in_text, in_length, in_encoding, in_listener))
-    {
-        ConvertCharToGuid(narrowed.GetText(), static_cast<std::int64_t>(narrowed.GetLength()), out_target, io_length,
-                          in_listener);
-    }
+    Internal::ReadNarrowedText(in_text, in_length, in_encoding, in_listener,
+                               [&](const char* in_narrow, std::size_t in_narrowLength) {
+                                   ConvertCharToGuid(in_narrow, static_cast<std::int64_t>(in_narrowLength), out_target,
+                                                     io_length, in_listener);
+                               });
 }
 } // namespace Support
 } // namespace Ovrin

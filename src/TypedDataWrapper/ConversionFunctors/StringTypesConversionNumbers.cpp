@@ -207,23 +207,6 @@ void StringTypesConversion::StringToInteger(const char* in_text, std::uint64_t i
         StringNumbersImpl::PostFractionalTruncation(value.IsPositive(), in_listener);
 }
 
-template void StringTypesConversion::StringToInteger<std::int8_t>(const char*, std::uint64_t, bool, std::int8_t&,
-                                                                  IConversionListener&);
-template void StringTypesConversion::StringToInteger<std::uint8_t>(const char*, std::uint64_t, bool, std::uint8_t&,
-                                                                   IConversionListener&);
-template void StringTypesConversion::StringToInteger<std::int16_t>(const char*, std::uint64_t, bool, std::int16_t&,
-                                                                   IConversionListener&);
-template void StringTypesConversion::StringToInteger<std::uint16_t>(const char*, std::uint64_t, bool, std::uint16_t&,
-                                                                    IConversionListener&);
-template void StringTypesConversion::StringToInteger<std::int32_t>(const char*, std::uint64_t, bool, std::int32_t&,
-                                                                   IConversionListener&);
-template void StringTypesConversion::StringToInteger<std::uint32_t>(const char*, std::uint64_t, bool, std::uint32_t&,
-                                                                    IConversionListener&);
-template void StringTypesConversion::StringToInteger<std::int64_t>(const char*, std::uint64_t, bool, std::int64_t&,
-                                                                   IConversionListener&);
-template void StringTypesConversion::StringToInteger<std::uint64_t>(const char*, std::uint64_t, bool, std::uint64_t&,
-                                                                    IConversionListener&);
-
 void StringTypesConversion::ConvertCharToApproxNum(const char* in_text, std::int64_t in_length, void* out_target,
                                                    const std::int64_t&, IConversionListener& in_listener,
                                                    bool in_isDouble)
@@ -328,12 +311,12 @@ void StringTypesConversion::ConvertWCharToExactNum(const void* in_text, std::int
                                                    std::int16_t in_precision, std::int16_t in_scale,
                                                    IConversionListener& in_listener)
 {
-    Internal::NarrowedText narrowed;
-    if (narrowed.NarrowOrPost(in_text, in_length, in_encoding, in_listener))
-    {
-        ConvertCharToExactNum(narrowed.GetText(), static_cast<std::uint32_t>(narrowed.GetLength()), out_target,
-                              in_precision, in_scale, in_listener);
-    }
+    Internal::ReadNarrowedText(in_text, in_length, in_encoding, in_listener,
+                               [&](const char* in_narrow, std::size_t in_narrowLength)
+                               {
+                                   ConvertCharToExactNum(in_narrow, static_cast<std::uint32_t>(in_narrowLength),
+                                                         out_target, in_precision, in_scale, in_listener);
+                               });
 }
 
 template <typename T>
@@ -341,55 +324,55 @@ void StringTypesConversion::ConvertWCharToCNum(const void* in_text, std::int64_t
                                                long& io_length, EncodingType in_encoding,
                                                IConversionListener& in_listener)
 {
-    Internal::NarrowedText narrowed;
-    if (!narrowed.NarrowOrPost(in_text, in_length, in_encoding, in_listener))
-        return;
-    io_length = sizeof(T);
-    UpdateTargetValue<T>(out_target,
-                         [&](T& io_value) {
-                             StringToInteger<T>(narrowed.GetText(), narrowed.GetLength(), false, io_value, in_listener);
-                         });
+    Internal::ReadNarrowedText(
+        in_text, in_length, in_encoding, in_listener,
+        [&](const char* in_narrow, std::size_t in_narrowLength)
+        {
+            io_length = sizeof(T);
+            UpdateTargetValue<T>(out_target, [&](T& io_value)
+                                 { StringToInteger<T>(in_narrow, in_narrowLength, false, io_value, in_listener); });
+        });
 }
 
-template void StringTypesConversion::ConvertWCharToCNum<std::int8_t>(const void*, std::int64_t, std::int8_t*, long&,
-                                                                     EncodingType, IConversionListener&);
-template void StringTypesConversion::ConvertWCharToCNum<std::uint8_t>(const void*, std::int64_t, std::uint8_t*, long&,
-                                                                      EncodingType, IConversionListener&);
-template void StringTypesConversion::ConvertWCharToCNum<std::int16_t>(const void*, std::int64_t, std::int16_t*, long&,
-                                                                      EncodingType, IConversionListener&);
-template void StringTypesConversion::ConvertWCharToCNum<std::uint16_t>(const void*, std::int64_t, std::uint16_t*, long&,
-                                                                       EncodingType, IConversionListener&);
-template void StringTypesConversion::ConvertWCharToCNum<std::int32_t>(const void*, std::int64_t, std::int32_t*, long&,
-                                                                      EncodingType, IConversionListener&);
-template void StringTypesConversion::ConvertWCharToCNum<std::uint32_t>(const void*, std::int64_t, std::uint32_t*, long&,
-                                                                       EncodingType, IConversionListener&);
-template void StringTypesConversion::ConvertWCharToCNum<std::int64_t>(const void*, std::int64_t, std::int64_t*, long&,
-                                                                      EncodingType, IConversionListener&);
-template void StringTypesConversion::ConvertWCharToCNum<std::uint64_t>(const void*, std::int64_t, std::uint64_t*, long&,
-                                                                       EncodingType, IConversionListener&);
+// The integer types of the C targets, which the readers serve.
+#define OVRIN_INSTANTIATE_INTEGER_READERS(T)                                                                           \
+    template void StringTypesConversion::StringToInteger<T>(const char*, std::uint64_t, bool, T&,                      \
+                                                            IConversionListener&);                                     \
+    template void StringTypesConversion::ConvertWCharToCNum<T>(const void*, std::int64_t, T*, long&, EncodingType,     \
+                                                               IConversionListener&);
+OVRIN_INSTANTIATE_INTEGER_READERS(std::int8_t)
+OVRIN_INSTANTIATE_INTEGER_READERS(std::uint8_t)
+OVRIN_INSTANTIATE_INTEGER_READERS(std::int16_t)
+OVRIN_INSTANTIATE_INTEGER_READERS(std::uint16_t)
+OVRIN_INSTANTIATE_INTEGER_READERS(std::int32_t)
+OVRIN_INSTANTIATE_INTEGER_READERS(std::uint32_t)
+OVRIN_INSTANTIATE_INTEGER_READERS(std::int64_t)
+OVRIN_INSTANTIATE_INTEGER_READERS(std::uint64_t)
+#undef OVRIN_INSTANTIATE_INTEGER_READERS
 
 void StringTypesConversion::ConvertWCharToApproxNum(const void* in_text, std::int64_t in_length,
                                                     EncodingType in_encoding, void* out_target,
                                                     const std::int64_t& in_capacity, IConversionListener& in_listener,
                                                     bool in_isDouble)
 {
-    Internal::NarrowedText narrowed;
-    if (narrowed.NarrowOrPost(in_text, in_length, in_encoding, in_listener))
-    {
-        ConvertCharToApproxNum(narrowed.GetText(), static_cast<std::int64_t>(narrowed.GetLength()), out_target,
-                               in_capacity, in_listener, in_isDouble);
-    }
+    Internal::ReadNarrowedText(in_text, in_length, in_encoding, in_listener,
+                               [&](const char* in_narrow, std::size_t in_narrowLength)
+                               {
+                                   ConvertCharToApproxNum(in_narrow, static_cast<std::int64_t>(in_narrowLength),
+                                                          out_target, in_capacity, in_listener, in_isDouble);
+                               });
 }
 
 void StringTypesConversion::ConvertWCharToBit(const void* in_text, std::int64_t in_length, EncodingType in_encoding,
                                               unsigned char* out_target, IConversionListener& in_listener)
 {
-    Internal::NarrowedText narrowed;
-    if (!narrowed.NarrowOrPost(in_text, in_length, in_encoding, in_listener))
-        return;
-    unsigned char scratch = 0;
-    ConvertCharToBit(narrowed.GetText(), static_cast<std::int64_t>(narrowed.GetLength()),
-                     out_target ? *out_target : scratch, in_listener);
+    Internal::ReadNarrowedText(in_text, in_length, in_encoding, in_listener,
+                               [&](const char* in_narrow, std::size_t in_narrowLength)
+                               {
+                                   unsigned char scratch = 0;
+                                   ConvertCharToBit(in_narrow, static_cast<std::int64_t>(in_narrowLength),
+                                                    out_target ? *out_target : scratch, in_listener);
+                               });
 }
 } // namespace Support
 } // namespace Ovrin

@@ -72,6 +72,16 @@ private:
     const char* m_text = m_local;
     std::size_t m_length = 0;
 };
+
+/// Calls in_read(text, length) with the narrowed text, or posts 22018 when it cannot be narrowed.
+template <typename Read>
+void ReadNarrowedText(const void* in_text, std::int64_t in_length, EncodingType in_encoding,
+                      IConversionListener& in_listener, Read&& in_read)
+{
+    NarrowedText narrowed;
+    if (narrowed.NarrowOrPost(in_text, in_length, in_encoding, in_listener))
+        in_read(narrowed.GetText(), narrowed.GetLength());
+}
 } // namespace Internal
 } // namespace Support
 } // namespace Ovrin

@@ -25,56 +25,37 @@ template <TDWType C> void Check(const char* in_text, std::size_t in_length, cons
     typedef SqlToCFunctor<TDW_SQL_WLONGVARCHAR, C> Wide;
     Narrow narrow = MakeSqlToCFunctor<Narrow>(in_context);
     Wide wide = MakeSqlToCFunctor<Wide>(in_context);
-    unsigned char narrowValue[16] = {};
-    unsigned char wideValue[16] = {};
-    long narrowLength = 16;
-    long wideLength = 16;
-    OvrinFuzz::RecordingListener narrowResults;
-    OvrinFuzz::RecordingListener wideResults;
-    InvokeSqlToCFunctor(narrow, in_text, static_cast<long>(in_length), narrowValue, narrowLength, narrowResults);
-    const std::string wideText = OvrinFuzz::WidenBytes(in_text, in_length);
-    InvokeSqlToCFunctor(wide, wideText.data(), static_cast<long>(wideText.size()), wideValue, wideLength, wideResults);
-    OvrinFuzz::Require(narrowResults.count <= 1, "one result at most");
-    OvrinFuzz::Require(narrowResults.count == wideResults.count && narrowResults.state == wideResults.state &&
-                           narrowLength == wideLength,
-                       "narrow and wide sources agree");
-    if (TDW_C_TYPE_TIMESTAMP != C || 0 == std::memcmp(narrowValue, wideValue, 6))
-    {
-        // A time alone takes today's date: two readings may fall on either side of midnight.
-        OvrinFuzz::Require(0 == std::memcmp(narrowValue, wideValue, sizeof narrowValue), "the same value is stored");
-    }
-    if (narrowResults.count)
-    {
-        const ConversionState state = narrowResults.state;
-        OvrinFuzz::Require(CONV_NUMERIC_OUT_OF_RANGE == state || CONV_INVALID_CHAR_VAL_FOR_CAST == state ||
-                               CONV_FRACTIONAL_TRUNCATION == state,
-                           "a documented result");
-    }
-    if (!narrowResults.Succeeded())
+    // A time alone takes today's date: two readings may fall on either side of midnight.
+    const bool comparable = TDW_C_TYPE_TIMESTAMP != C;
+    const OvrinFuzz::FunctorRun<16> run = OvrinFuzz::RunNarrowAndWide<16>(
+        narrow, wide, in_text, in_length,
+        {CONV_NUMERIC_OUT_OF_RANGE, CONV_INVALID_CHAR_VAL_FOR_CAST, CONV_FRACTIONAL_TRUNCATION}, comparable);
+    OvrinFuzz::Require(!run.threw, "text is reported through results");
+    if (!run.results.Succeeded())
         return;
     if constexpr (TDW_C_TYPE_DATE == C)
     {
         SQL_DATE_STRUCT date;
-        std::memcpy(&date, narrowValue, sizeof date);
+        std::memcpy(&date, run.value, sizeof date);
         OvrinFuzz::Require(TDWDate::Validate(date.year, date.month, date.day), "a valid date");
     }
     else if constexpr (TDW_C_TYPE_TIME == C)
     {
         SQL_TIME_STRUCT time;
-        std::memcpy(&time, narrowValue, sizeof time);
+        std::memcpy(&time, run.value, sizeof time);
         OvrinFuzz::Require(time.hour < 24 && time.minute < 60 && time.second < 62, "a valid time");
     }
     else if constexpr (TDW_C_TYPE_TIMESTAMP == C)
     {
         TDWTimestamp stamp;
-        std::memcpy(&stamp, narrowValue, sizeof stamp);
+        std::memcpy(&stamp, run.value, sizeof stamp);
         OvrinFuzz::Require(stamp.IsValid(), "a valid timestamp");
         std::uint32_t unit = 1;
         for (int i = std::clamp<int>(in_context.GetTargetPrecision(), 0, 9); i < 9; ++i)
             unit *= 10;
         OvrinFuzz::Require(0 == stamp.Fraction % unit, "no fraction digit beyond the precision");
     }
-    OvrinFuzz::Require(16 == narrowLength || 6 == narrowLength, "the size of the structure is reported");
+    OvrinFuzz::Require(16 == run.length || 6 == run.length, "the size of the structure is reported");
 }
 } // namespace
 

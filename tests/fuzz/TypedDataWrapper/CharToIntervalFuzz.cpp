@@ -39,49 +39,15 @@ template <TDWType C> void Check(const char* in_text, std::size_t in_length, cons
     static Wide s_wide = MakeSqlToCFunctor<Wide>(in_context);
     s_narrow.leadingPrecision = s_wide.leadingPrecision = in_context.GetTargetLeadingPrecision();
     s_narrow.precision = s_wide.precision = in_context.GetTargetPrecision();
+    const OvrinFuzz::FunctorRun<28> run = OvrinFuzz::RunNarrowAndWide<28>(
+        s_narrow, s_wide, in_text, in_length,
+        {CONV_INTERVAL_FIELD_OVERFLOW, CONV_INVALID_CHAR_VAL_FOR_CAST, CONV_FRACTIONAL_TRUNCATION});
+    if (run.threw)
+        return; // a literal's precision beyond 32 bits
+    OvrinFuzz::Require(28 == run.length, "28 reported");
     SQL_INTERVAL_STRUCT narrowValue;
-    SQL_INTERVAL_STRUCT wideValue;
-    std::memset(&narrowValue, 0xAB, sizeof narrowValue);
-    std::memset(&wideValue, 0xAB, sizeof wideValue);
-    long narrowLength = 0;
-    long wideLength = 0;
-    OvrinFuzz::RecordingListener narrowResults;
-    OvrinFuzz::RecordingListener wideResults;
-    bool narrowThrew = false;
-    bool wideThrew = false;
-    try
-    {
-        InvokeSqlToCFunctor(s_narrow, in_text, static_cast<long>(in_length), &narrowValue, narrowLength, narrowResults);
-    }
-    catch (const NumberConversionOutOfRangeException&)
-    {
-        narrowThrew = true; // a literal's precision beyond 32 bits
-    }
-    const std::string wideText = OvrinFuzz::WidenBytes(in_text, in_length);
-    try
-    {
-        InvokeSqlToCFunctor(s_wide, wideText.data(), static_cast<long>(wideText.size()), &wideValue, wideLength,
-                            wideResults);
-    }
-    catch (const NumberConversionOutOfRangeException&)
-    {
-        wideThrew = true;
-    }
-    OvrinFuzz::Require(narrowThrew == wideThrew, "narrow and wide sources throw alike");
-    if (narrowThrew)
-        return;
-    OvrinFuzz::Require(narrowResults.count <= 1 && 28 == narrowLength, "one result at most, 28 reported");
-    OvrinFuzz::Require(narrowResults.count == wideResults.count && narrowResults.state == wideResults.state &&
-                           0 == std::memcmp(&narrowValue, &wideValue, sizeof narrowValue),
-                       "narrow and wide sources agree");
-    if (narrowResults.count)
-    {
-        const ConversionState state = narrowResults.state;
-        OvrinFuzz::Require(CONV_INTERVAL_FIELD_OVERFLOW == state || CONV_INVALID_CHAR_VAL_FOR_CAST == state ||
-                               CONV_FRACTIONAL_TRUNCATION == state,
-                           "a documented result");
-    }
-    if (!narrowResults.Succeeded())
+    std::memcpy(&narrowValue, run.value, sizeof narrowValue);
+    if (!run.results.Succeeded())
         return;
     const IntervalKindTraits& kind = *GetIntervalKindForTDWType(C);
     OvrinFuzz::Require(kind.sqlIsCode == static_cast<int>(narrowValue.interval_type), "the kind's type");

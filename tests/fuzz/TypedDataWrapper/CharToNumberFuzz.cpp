@@ -23,32 +23,16 @@ template <TDWType C> void Check(const char* in_text, std::size_t in_length, cons
     typedef SqlToCFunctor<TDW_SQL_WVARCHAR, C> Wide;
     Narrow narrow = MakeSqlToCFunctor<Narrow>(*in_context);
     Wide wide = MakeSqlToCFunctor<Wide>(*in_context);
-    unsigned char narrowValue[19] = {};
-    unsigned char wideValue[19] = {};
-    long narrowLength = 19;
-    long wideLength = 19;
-    OvrinFuzz::RecordingListener narrowResults;
-    OvrinFuzz::RecordingListener wideResults;
-    InvokeSqlToCFunctor(narrow, in_text, static_cast<long>(in_length), narrowValue, narrowLength, narrowResults);
-    const std::string wideText = OvrinFuzz::WidenBytes(in_text, in_length);
-    InvokeSqlToCFunctor(wide, wideText.data(), static_cast<long>(wideText.size()), wideValue, wideLength, wideResults);
-    OvrinFuzz::Require(narrowResults.count <= 1 && wideResults.count <= 1, "one result at most");
-    OvrinFuzz::Require(narrowResults.count == wideResults.count && narrowResults.state == wideResults.state,
-                       "narrow and wide sources agree");
-    OvrinFuzz::Require(0 == std::memcmp(narrowValue, wideValue, sizeof narrowValue), "the same value is stored");
-    if (narrowResults.count)
-    {
-        const ConversionState state = narrowResults.state;
-        OvrinFuzz::Require(CONV_NUMERIC_OUT_OF_RANGE == state || CONV_INVALID_CHAR_VAL_FOR_CAST == state ||
-                               CONV_FRACTIONAL_TRUNCATION == state,
-                           "a documented result");
-    }
+    const OvrinFuzz::FunctorRun<19> run = OvrinFuzz::RunNarrowAndWide<19>(
+        narrow, wide, in_text, in_length,
+        {CONV_NUMERIC_OUT_OF_RANGE, CONV_INVALID_CHAR_VAL_FOR_CAST, CONV_FRACTIONAL_TRUNCATION});
+    OvrinFuzz::Require(!run.threw, "text is reported through results");
     if constexpr (IsCIntegerType(C))
     {
-        if (!narrowResults.Succeeded())
+        if (!run.results.Succeeded())
             return;
         CIntegerType<C> stored;
-        std::memcpy(&stored, narrowValue, sizeof stored);
+        std::memcpy(&stored, run.value, sizeof stored);
         const TDWExactNumericType value(stored);
         TDWExactNumericType text;
         const char* first = nullptr;
@@ -57,7 +41,7 @@ template <TDWType C> void Check(const char* in_text, std::size_t in_length, cons
         OvrinFuzz::Require(
             StringTypesConversion::DoConvertCharToSqlExactNumeric(in_text, in_length, text, ignored, first, last),
             "a stored integer comes from a number");
-        if (0 == narrowResults.count)
+        if (0 == run.results.count)
             OvrinFuzz::Require(0 == text.Compare(value), "the integer is the text's value");
         else
             OvrinFuzz::Require(text.HasFraction() && (text.IsPositive() ? 1 : -1) * text.Compare(value) > 0,

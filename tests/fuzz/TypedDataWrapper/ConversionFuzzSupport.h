@@ -2,6 +2,7 @@
 // what a functor posts, and the narrow and wide forms of one input.
 #pragma once
 
+#include "Support/Exceptions/NumberConversionOutOfRangeException.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/Conversions/SqlToCFunctor.h"
@@ -14,6 +15,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace OvrinFuzz
@@ -90,5 +93,55 @@ inline std::string WidenBytes(const char* in_text, std::size_t in_length)
         wide.push_back('\0');
     }
     return wide;
+}
+/// What a functor did with one input: the target bytes (preset to 0xAB), the reported length and its results.
+template <std::size_t Size> struct FunctorRun
+{
+    unsigned char value[Size];
+    long length = 0;
+    RecordingListener results;
+    bool threw = false; // a literal's precision beyond 32 bits (interval targets only)
+
+    FunctorRun() { std::memset(value, 0xAB, Size); }
+
+    template <typename Functor> void Run(Functor& io_functor, const char* in_text, std::size_t in_length)
+    {
+        length = static_cast<long>(Size);
+        try
+        {
+            Ovrin::Support::InvokeSqlToCFunctor(io_functor, in_text, static_cast<long>(in_length), value, length,
+                                                results);
+        }
+        catch (const Ovrin::Support::NumberConversionOutOfRangeException&)
+        {
+            threw = true;
+        }
+    }
+};
+
+/// Runs the narrow functor on the text and the wide functor on its UTF-16LE form: each posts at most one result, of
+/// the given states, and the two agree on the results, the length and (unless the caller compares itself) the value.
+/// Returns the narrow run.
+template <std::size_t Size, typename Narrow, typename Wide>
+FunctorRun<Size> RunNarrowAndWide(Narrow& io_narrow, Wide& io_wide, const char* in_text, std::size_t in_length,
+                                  std::initializer_list<Ovrin::Support::ConversionState> in_states,
+                                  bool in_compareValues = true)
+{
+    FunctorRun<Size> narrow;
+    FunctorRun<Size> wide;
+    narrow.Run(io_narrow, in_text, in_length);
+    const std::string wideText = WidenBytes(in_text, in_length);
+    wide.Run(io_wide, wideText.data(), wideText.size());
+    Require(narrow.threw == wide.threw, "narrow and wide sources throw alike");
+    Require(narrow.results.count <= 1, "one result at most");
+    Require(narrow.results.count == wide.results.count && narrow.results.state == wide.results.state &&
+                narrow.length == wide.length,
+            "narrow and wide sources agree");
+    Require(!in_compareValues || 0 == std::memcmp(narrow.value, wide.value, Size), "the same value is stored");
+    bool documented = 0 == narrow.results.count;
+    for (Ovrin::Support::ConversionState state : in_states)
+        documented = documented || state == narrow.results.state;
+    Require(documented, "a documented result");
+    return narrow;
 }
 } // namespace OvrinFuzz
