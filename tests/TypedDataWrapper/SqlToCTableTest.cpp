@@ -1,8 +1,12 @@
 // The SQL-to-C table as the factory fills it: the character, binary, bit and GUID rows hold exactly the cells of the
 // matrix with the builder the matrix names, no other row holds a cell the matrix lacks, the named gaps stay empty,
 // and every filled cell of these rows builds a working converter.
+#include "TypedDataWrapper/ColumnSegments.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
+#include "TypedDataWrapper/Conversions/SqlToCBulkConverter.h"
 #include "TypedDataWrapper/Conversions/SqlToCConverterMatrix.h"
 #include "TypedDataWrapper/ISqlToCConverter.h"
+#include "TypedDataWrapper/MultiRowsConversionListener.h"
 #include "TypedDataWrapper/SqlConverterFactory.h"
 #include "TypedDataWrapper/TypeConversionInfo.h"
 
@@ -13,6 +17,8 @@
 
 #include <cstring>
 #include <map>
+#include <set>
+#include <vector>
 
 namespace Ovrin
 {
@@ -153,5 +159,45 @@ TEST_F(SqlToCTableTest, EveryCellConverts)
         }
     }
     EXPECT_EQ(250, converted);
+}
+/// The bulk column converter calls the same functors once per row: a polymorphic one and one with a literal parser
+/// (copied into the converter before its first row).
+TEST_F(SqlToCTableTest, BulkLoopCallsTheSameFunctors)
+{
+    AutoPtr<SqlTypeMetadata> sourceType = m_sqlFactory.CreateNewSqlTypeMetadata(SQL_VARCHAR);
+    AutoPtr<SqlCTypeMetadata> slongType = m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_SLONG);
+    AutoPtr<SqlCTypeMetadata> dayType = m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_INTERVAL_DAY);
+    typedef SqlToCFunctor<TDW_SQL_VARCHAR, TDW_C_SLONG> SLongFunctor;
+    typedef SqlToCFunctor<TDW_SQL_VARCHAR, TDW_C_INTERVAL_DAY> DayFunctor;
+    SqlToCBulkConverter<SLongFunctor> slongs(
+        MakeSqlToCFunctor<SLongFunctor>(SqlToCBuildContext(*sourceType, *slongType, nullptr)));
+    SqlToCBulkConverter<DayFunctor> days(
+        MakeSqlToCFunctor<DayFunctor>(SqlToCBuildContext(*sourceType, *dayType, nullptr)));
+
+    const DataLengthColumn rows[] = {{"42", 2}, {nullptr, COLUMN_SEGMENT_NULL_LENGTH}, {"4x", 2}, {" -7 ", 4}};
+    DataLengthColumnSegment segment{};
+    segment.kind = COLUMN_SEGMENT_DATA_LENGTH;
+    segment.rowCount = 4;
+    segment.columns = rows;
+    unsigned long counter = 1;
+    MultiRowsConversionListener listener(1, counter, m_listener);
+    std::int32_t values[4] = {};
+    long lengths[4] = {};
+    EXPECT_EQ(4, slongs.Convert(segment, values, 4, 4, lengths, sizeof(long), listener));
+    EXPECT_EQ(42, values[0]);
+    EXPECT_EQ(-7, values[3]);
+    EXPECT_EQ((std::vector<long>{4, -1, 4, 4}), std::vector<long>(lengths, lengths + 4));
+    EXPECT_EQ((std::set<std::uint64_t>{3}), listener.GetErrorRows()); // "4x"
+
+    const DataLengthColumn literals[] = {{"INTERVAL '5' DAY", 16}, {"6", 1}, {"INTERVAL -'7' DAY", 17}};
+    segment.rowCount = 3;
+    segment.columns = literals;
+    SQL_INTERVAL_STRUCT intervals[3] = {};
+    EXPECT_EQ(3, days.Convert(segment, intervals, 28, 28, lengths, sizeof(long), listener));
+    EXPECT_EQ(5u, intervals[0].intval.day_second.day);
+    EXPECT_EQ(6u, intervals[1].intval.day_second.day);
+    EXPECT_EQ(7u, intervals[2].intval.day_second.day);
+    EXPECT_EQ(SQL_TRUE, intervals[2].interval_sign);
+    EXPECT_EQ(28, lengths[2]);
 }
 } // namespace
