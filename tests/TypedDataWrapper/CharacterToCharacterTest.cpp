@@ -2,6 +2,7 @@
 // general path, their cuts and terminators, and every source encoding against every target encoding with ICU as the
 // oracle, swept over all buffer lengths with guard bytes.
 #include "Support/PlatformAbstraction/ICU/ICUUtils.h"
+#include "TypedDataWrapper/ConversionFunctors/BinaryTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
 #include "TypedDataWrapper/Conversions/QelSqlToCConverter.h"
 
@@ -232,6 +233,27 @@ TEST_F(CharacterToCharacterTest, OddUtf16SourceOnTheFastPathIsAnAssertion)
         EXPECT_EQ("runtime_error", error.type) << source;
         EXPECT_NE(std::string::npos, error.key.find("returned unexpected result -2")) << source << ": " << error.key;
     }
+}
+
+/// A holder of an empty value may hand out no bytes at all: every path writes just the terminator.
+TEST_F(CharacterToCharacterTest, EmptyValueWithoutBytes)
+{
+    static const void* volatile s_noBytes = nullptr; // not a constant: the compiler sees no null argument
+    const void* const none = s_noBytes;
+    OvrinTest::LastResultListener listener;
+    unsigned char buffer[4] = {0xAB, 0xAB, 0xAB, 0xAB};
+    long length = 4;
+    CharToCharIdentEncCvtFunctor<2>(4)(none, 0, buffer, length, listener);
+    EXPECT_EQ("0000ABAB", Hex(buffer, 4));
+    EXPECT_EQ(0, length);
+    length = 4;
+    OptimizedSqlToCEncodingConverter<ENC_UTF_8, ENC_UTF_32LE>()(none, 0, buffer, length, listener);
+    EXPECT_EQ("00000000", Hex(buffer, 4));
+    EXPECT_EQ(0, length);
+    length = 4;
+    BinaryTypesConversion::CopyBytes(none, 0, buffer, length, 4, listener);
+    EXPECT_EQ(0, length);
+    EXPECT_EQ(0, listener.count);
 }
 
 TEST_F(CharacterToCharacterTest, GeneralPathReusesItsStreamConverter)

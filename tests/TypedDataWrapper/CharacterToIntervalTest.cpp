@@ -156,7 +156,9 @@ TEST_F(CharacterToIntervalTest, ResultsByText)
         EXPECT_EQ(c.result, outcome.result) << "'" << c.text << "' to " << c.cType;
         EXPECT_EQ(28, outcome.length) << "'" << c.text << "'";
         if (outcome.result.empty() || '0' == outcome.result[0])
+        {
             EXPECT_EQ(c.value, Render(outcome.buffer)) << "'" << c.text << "' to " << c.cType;
+        }
     }
 }
 

@@ -222,7 +222,9 @@ TEST_F(CharacterToNumberTest, WideTextIsNarrowedFirst)
         const OvrinTest::ConversionOutcome outcome = Convert(SQL_WCHAR, c.bytes, c.cType, {}, c.encoding);
         EXPECT_EQ(c.result, outcome.result) << OvrinTest::Hex(c.bytes.data(), c.bytes.size());
         if (outcome.result.empty())
+        {
             EXPECT_EQ(c.value, Render(c.cType, outcome.buffer)) << OvrinTest::Hex(c.bytes.data(), c.bytes.size());
+        }
     }
     // A value of 300 characters narrows on the heap.
     const std::string longText = Utf16Le(std::string(297, ' ') + "123");

@@ -123,11 +123,12 @@ struct CTarget
 {
     long capacity = -1;                                                  // octet length of variable-length types
     Ovrin::Support::EncodingType encoding = Ovrin::Support::ENC_INVALID; // C CHAR or C WCHAR encoding
-    std::optional<short> precision;
-    std::optional<short> scale;
-    std::optional<int> leadingPrecision;
-    bool buffer = true;                          // false: the buffer-valid flag is clear
-    std::optional<Ovrin::Support::TDWType> type; // a C type without an ODBC code of its own (C TINYINT, SHORT, LONG)
+    std::optional<short> precision = std::nullopt;
+    std::optional<short> scale = std::nullopt;
+    std::optional<int> leadingPrecision = std::nullopt;
+    bool buffer = true; // false: the buffer-valid flag is clear
+    std::optional<Ovrin::Support::TDWType> type =
+        std::nullopt; // a C type without an ODBC code of its own (C TINYINT, SHORT, LONG)
 };
 
 /// What a conversion gave.

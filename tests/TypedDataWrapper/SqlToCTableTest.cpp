@@ -62,7 +62,9 @@ TEST_F(SqlToCTableTest, FamilyRowsHoldTheMatrixCells)
             }
             EXPECT_EQ(SQL_TO_C_EMPTY != cell, nullptr != builder) << s << "/" << c;
             if (SQL_TO_C_CHARACTER_BUILDER == cell)
+            {
                 EXPECT_EQ(&SqlToCIdentCharCvtBuilder, builder) << s << "/" << c;
+            }
             if (builder)
             {
                 ++familyCells;

@@ -30,7 +30,9 @@ void BinaryTypesConversion::CopyBytes(const void* in_source, long in_sourceLengt
     if (!out_target)
         return;
     const std::int64_t capacity = NonNegativeCapacity(in_capacity);
-    std::memcpy(out_target, in_source, static_cast<std::size_t>(std::min(count, capacity)));
+    const std::int64_t copied = std::min(count, capacity);
+    if (copied > 0) // an empty value may have no bytes at all
+        std::memcpy(out_target, in_source, static_cast<std::size_t>(copied));
     if (count > capacity || negative)
         in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION());
 }

@@ -51,17 +51,16 @@ template <int N> struct CharToCharIdentEncCvtFunctor
         if (!io_target)
             return;
         unsigned char* target = static_cast<unsigned char*>(io_target);
-        if (length + N <= bufferLength)
+        std::int64_t kept = length;
+        if (length + N > bufferLength)
         {
-            std::memcpy(target, in_source, static_cast<std::size_t>(length));
-            std::memset(target + length, 0, N);
-            return;
+            FunctorResults::PostStringTruncation(in_listener);
+            if (bufferLength < N)
+                return;
+            kept = (bufferLength - N) / N * N;
         }
-        FunctorResults::PostStringTruncation(in_listener);
-        if (bufferLength < N)
-            return;
-        const std::int64_t kept = (bufferLength - N) / N * N;
-        std::memcpy(target, in_source, static_cast<std::size_t>(kept));
+        if (kept > 0) // an empty value may have no bytes at all
+            std::memcpy(target, in_source, static_cast<std::size_t>(kept));
         std::memset(target + kept, 0, N);
     }
 
