@@ -28,10 +28,10 @@ class ISqlToCConverter;
 class SqlCTypeMetadata;
 class SqlTypeMetadata;
 
-// Every functor here: length holds the buffer length on entry and, on return, the bytes of the whole value in the
-// target encoding, terminator excluded, whether or not it fitted. The text written ends with a terminator of the
-// target's code unit (N zero bytes). A value that does not fit posts 01004; a buffer shorter than the terminator
-// receives nothing. A null target receives nothing and nothing is posted.
+// The character-to-character functors: length holds the buffer length on entry and, on return, the bytes of the
+// whole value in the target encoding, terminator excluded, whether or not it fitted. The text written ends with a
+// terminator of the target's code unit (N zero bytes). A value that does not fit posts 01004; a buffer shorter than the
+// terminator receives nothing. A null target receives nothing and nothing is posted.
 
 /// Whether the bytes are copied unchanged: equal encodings, cp1252 with ibm-5348 either way, or a US-ASCII source
 /// with an ASCII-compatible target.
