@@ -117,6 +117,7 @@ TEST_F(CharacterToNumberTest, ResultsByText)
         {"+", SQL_C_SLONG, "", "0"},                                                    // a sign alone is zero
         {"4 2", SQL_C_SLONG, "22018", ""},                                              // an inner blank
         {"0x10", SQL_C_SLONG, "22018", ""},
+        {"0.0x", SQL_C_SLONG, "", "0"}, // zeros around a point end the exact-number reading; the rest is not read
         {"", SQL_C_SLONG, "22018", ""},
         {"   ", SQL_C_SBIGINT, "22018", ""},
         {manyDigits.c_str(), SQL_C_SBIGINT, "22018", ""},                               // 135 significant digits
