@@ -63,6 +63,12 @@ int getRowDescriptions(pg_conn* conn, int msgEnd)
     PQExpBufferData scratch[4];
     bool extended = pqExtendedRowDescriptionExpected(conn) != 0;
     int nfields;
+    // Set up before the first failure can jump to the clean-up, which releases them.
+    if (extended)
+    {
+        for (PQExpBufferData& b : scratch)
+            initPQExpBuffer(&b);
+    }
 
     if (currentCommand(conn) == nullptr || currentCommandIs(conn, PGQUERY_DESCRIBE))
         result = conn->result != nullptr ? conn->result : PQmakeEmptyPGresult(conn, RESULT_COMMAND_OK);
@@ -90,11 +96,6 @@ int getRowDescriptions(pg_conn* conn, int msgEnd)
         memset(result->attDescs, 0, static_cast<size_t>(nfields) * sizeof(pg_column_desc));
     }
     result->numAttributes = nfields;
-    if (extended)
-    {
-        for (PQExpBufferData& b : scratch)
-            initPQExpBuffer(&b);
-    }
 
     for (int i = 0; i < nfields; i++)
     {
