@@ -1,5 +1,6 @@
 // The charset routines: the edge table, both UTF-8 decoders, sizing and the routine table, the strict decoder
-// against ICU, and the vector paths against the character loop on random input.
+// against ICU, and the vector paths (baseline and processor-specific) against the character loop on random input
+// and on every UTF-8 piece at every block position.
 #include "Support/qel-tools/siconv.h"
 
 #include "SiconvTestUtilities.h"
@@ -291,19 +292,271 @@ TEST(SiconvRoutines, VectorPathsMatchTheCharacterLoop)
             if (!fast)
                 continue;
             const SICONV_PROC scalar = Internal::siconv_proc_scalar(source, target);
+            const SICONV_PROC baseline = Internal::siconv_proc_baseline(source, target);
             ASSERT_NE(nullptr, scalar);
+            ASSERT_NE(nullptr, baseline);
             for (int round = 0; round < 150; ++round)
             {
                 const Bytes input = RandomSource(random, source, random() % 300);
                 const size_t room = random() % 3 ? input.size() * 4 + 8 : random() % (input.size() * 2 + 1);
                 const int flags = static_cast<int>(random() % 4);
                 const OvrinTest::RoutineRun expected = OvrinTest::RunRoutine(scalar, input, room, flags);
-                const OvrinTest::RoutineRun actual = OvrinTest::RunRoutine(fast, input, room, flags);
-                ASSERT_EQ(expected.result, actual.result) << s << "->" << t << " input " << ToHex(input);
-                ASSERT_EQ(expected.consumed, actual.consumed) << s << "->" << t << " input " << ToHex(input);
-                ASSERT_EQ(ToHex(expected.output), ToHex(actual.output)) << s << "->" << t << " input " << ToHex(input);
+                for (const SICONV_PROC proc : {fast, baseline})
+                {
+                    const OvrinTest::RoutineRun actual = OvrinTest::RunRoutine(proc, input, room, flags);
+                    ASSERT_EQ(expected.result, actual.result) << s << "->" << t << " input " << ToHex(input);
+                    ASSERT_EQ(expected.consumed, actual.consumed) << s << "->" << t << " input " << ToHex(input);
+                    ASSERT_EQ(ToHex(expected.output), ToHex(actual.output))
+                        << s << "->" << t << " input " << ToHex(input);
+                }
             }
         }
     }
+}
+
+/// A run into a target of exactly in_room bytes filled with a pattern, which must be intact past the bytes written.
+struct GuardedRun
+{
+    OvrinTest::RoutineRun run;
+    bool guardIntact;
+};
+
+GuardedRun RunGuarded(SICONV_PROC in_proc, const Bytes& in_input, size_t in_room, int in_flags)
+{
+    Bytes input(in_input);
+    Bytes storage(in_room);
+    for (size_t i = 0; i < in_room; ++i)
+        storage[i] = static_cast<unsigned char>(i * 37 + 11);
+    BUF source;
+    buf_map(&source, input.data(), input.size());
+    source.put = input.size();
+    BUF target;
+    buf_map(&target, storage.data(), in_room);
+    GuardedRun guarded;
+    guarded.run.result = in_proc(&source, &target, in_flags);
+    guarded.run.consumed = source.get;
+    guarded.run.output.assign(storage.begin(), storage.begin() + static_cast<long>(target.put));
+    guarded.guardIntact = true;
+    for (size_t i = target.put; i < in_room; ++i)
+        guarded.guardIntact = guarded.guardIntact && storage[i] == static_cast<unsigned char>(i * 37 + 11);
+    return guarded;
+}
+
+/// Every table's routine of the pair gives what the character loop gives, and none writes past its output.
+void ExpectAllPathsAgree(SICONV_TYPE in_source, SICONV_TYPE in_target, const Bytes& in_input, size_t in_room,
+                         int in_flags)
+{
+    const GuardedRun expected =
+        RunGuarded(Internal::siconv_proc_scalar(in_source, in_target), in_input, in_room, in_flags);
+    ASSERT_TRUE(expected.guardIntact);
+    for (const SICONV_PROC proc :
+         {siconv_proc(in_source, in_target), Internal::siconv_proc_baseline(in_source, in_target)})
+    {
+        const GuardedRun actual = RunGuarded(proc, in_input, in_room, in_flags);
+        const auto where = [&]
+        {
+            return ::testing::Message() << in_source << "->" << in_target << " flags " << in_flags << " room "
+                                        << in_room << " input " << ToHex(in_input);
+        };
+        ASSERT_EQ(expected.run.result, actual.run.result) << where();
+        ASSERT_EQ(expected.run.consumed, actual.run.consumed) << where();
+        if (expected.run.output != actual.run.output)
+        {
+            ASSERT_EQ(ToHex(expected.run.output), ToHex(actual.run.output)) << where();
+        }
+        ASSERT_TRUE(actual.guardIntact) << "wrote past its output: " << where();
+    }
+}
+
+struct Utf8Piece
+{
+    const char* bytes;
+    const char* pins;
+};
+
+/// Well-formed sequences at the edges of each length, and every kind of ill-formed one the two decoders read
+/// differently; the AVX2 steps take the well-formed one- to four-byte ones and must stop exactly at the others.
+const Utf8Piece UTF8_PIECES[] = {
+    {"41", "ASCII"},
+    {"C2 80", "smallest two-byte sequence"},
+    {"DF BF", "largest two-byte sequence"},
+    {"E0 A0 80", "smallest three-byte sequence (E0 asks for A0 up)"},
+    {"ED 9F BF", "last three-byte sequence before the surrogates (ED asks for 9F down)"},
+    {"EE 80 80", "first three-byte sequence after the surrogates"},
+    {"EF BF BF", "U+FFFF"},
+    {"F0 90 80 80", "smallest four-byte sequence"},
+    {"F4 8F BF BF", "U+10FFFF"},
+    {"F0 9F 98 80", "an emoji: a surrogate pair"},
+    {"80", "stray continuation byte"},
+    {"BF BF", "two stray continuation bytes"},
+    {"C0 80", "overlong NUL: two pieces strictly, one sequence leniently"},
+    {"C1 BF", "overlong two-byte form"},
+    {"E0 9F BF", "overlong three-byte form"},
+    {"ED A0 80", "encoded high surrogate"},
+    {"ED BF BF", "encoded low surrogate"},
+    {"F0 8F BF BF", "overlong four-byte form"},
+    {"F4 90 80 80", "above U+10FFFF: lenient passes it"},
+    {"F5 80 80 80", "lead F5"},
+    {"F7 BF BF BF", "largest four-byte form"},
+    {"F8 88 80 80 80", "five-byte form"},
+    {"FC 84 80 80 80 80", "six-byte form"},
+    {"FE 80", "FE lead"},
+    {"FF", "FF"},
+    {"C3", "two-byte lead without its continuation byte"},
+    {"E2", "three-byte lead alone"},
+    {"E2 82", "three-byte sequence cut after two bytes"},
+    {"F0 9F", "four-byte sequence cut after two bytes"},
+    {"F0 9F 98", "four-byte sequence cut after three bytes"},
+    {"E2 28 A1", "bad second byte, then ASCII, then a stray byte"},
+    {"C3 A9 80", "a continuation byte after a complete sequence"},
+    {"E1 80 C3 A9", "three-byte sequence cut by a two-byte one"},
+};
+
+/// Text that the AVX2 steps take whole: ASCII, two- and three-byte sequences.
+Bytes Background(int in_kind, size_t in_bytes)
+{
+    static const char* const UNITS[] = {"61 62 63 20", "C3 A9 E2 82 AC 20 E3 81 82 78", "D0 96 41 EF BC A1 7A"};
+    const Bytes unit = Hex(UNITS[in_kind]);
+    Bytes text;
+    while (text.size() < in_bytes)
+        text.insert(text.end(), unit.begin(), unit.end());
+    return text;
+}
+
+TEST(SiconvRoutines, Utf8PiecesAtEveryBlockPositionMatchTheCharacterLoop)
+{
+    // Each piece at every offset of the first blocks of three backgrounds (crossing each 16- and 32-byte block
+    // boundary), with the text cut right after the piece (a cut sequence at the end of the source) and going on.
+    for (const Utf8Piece& piece : UTF8_PIECES)
+    {
+        SCOPED_TRACE(piece.pins);
+        const Bytes bytes = Hex(piece.bytes);
+        for (int kind = 0; kind < 3; ++kind)
+        {
+            for (size_t offset = 0; offset < 72; ++offset)
+            {
+                Bytes text = Background(kind, offset);
+                text.resize(offset); // may cut a background sequence: one more ill-formed piece before this one
+                text.insert(text.end(), bytes.begin(), bytes.end());
+                const Bytes tail = Background(kind, 140);
+                for (const bool cut : {true, false})
+                {
+                    Bytes input(text);
+                    if (!cut)
+                        input.insert(input.end(), tail.begin(), tail.end());
+                    for (int flags = 0; flags < 4; ++flags)
+                    {
+                        for (const SICONV_TYPE target : {SICONV_UTF16LE, SICONV_UTF16BE})
+                        {
+                            ExpectAllPathsAgree(SICONV_UTF8, target, input, input.size() * 2 + 4, flags);
+                            if (HasFatalFailure())
+                                return;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+/// UTF-8 text of runs of pieces, mostly well-formed, with ill-formed pieces now and then.
+Bytes RandomUtf8Mix(std::mt19937& io_random, size_t in_bytes)
+{
+    const size_t pieces = std::size(UTF8_PIECES);
+    Bytes text;
+    while (text.size() < in_bytes)
+    {
+        const unsigned int pick = io_random() % 100;
+        const size_t run = 1 + io_random() % (pick < 35 ? 70 : 12);
+        for (size_t i = 0; i < run; ++i)
+        {
+            if (pick < 35)
+                text.push_back(static_cast<unsigned char>(0x20 + io_random() % 0x5F));
+            else if (pick < 97)
+            {
+                // A random well-formed character of one to four bytes.
+                const unsigned int length = 1 + io_random() % 4;
+                std::uint32_t cp = length == 1   ? io_random() % 0x80
+                                   : length == 2 ? 0x80 + io_random() % 0x780
+                                   : length == 3 ? 0x800 + io_random() % 0xF800
+                                                 : 0x10000 + io_random() % 0x100000;
+                if (cp >= 0xD800 && cp <= 0xDFFF)
+                    cp -= 0x1000;
+                if (cp < 0x80)
+                    text.push_back(static_cast<unsigned char>(cp));
+                else if (cp < 0x800)
+                    text.insert(text.end(), {static_cast<unsigned char>(0xC0 | (cp >> 6)),
+                                             static_cast<unsigned char>(0x80 | (cp & 0x3F))});
+                else if (cp < 0x10000)
+                    text.insert(text.end(), {static_cast<unsigned char>(0xE0 | (cp >> 12)),
+                                             static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)),
+                                             static_cast<unsigned char>(0x80 | (cp & 0x3F))});
+                else
+                    text.insert(text.end(), {static_cast<unsigned char>(0xF0 | (cp >> 18)),
+                                             static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F)),
+                                             static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)),
+                                             static_cast<unsigned char>(0x80 | (cp & 0x3F))});
+            }
+            else
+            {
+                const Bytes piece = Hex(UTF8_PIECES[io_random() % pieces].bytes);
+                text.insert(text.end(), piece.begin(), piece.end());
+                break;
+            }
+        }
+    }
+    text.resize(in_bytes);
+    return text;
+}
+
+TEST(SiconvRoutines, RandomUtf8MixesMatchTheCharacterLoop)
+{
+    // Random mixes of one- to four-byte characters and ill-formed pieces, cut anywhere, converted into targets
+    // from far too small to roomy (the AVX2 steps change how they store near the end of the source and target).
+    std::mt19937 random(4242);
+    for (int round = 0; round < 4000; ++round)
+    {
+        const Bytes input = RandomUtf8Mix(random, random() % 400);
+        const size_t needed = input.size() * 2;
+        const unsigned int choice = random() % 4;
+        const size_t room = choice == 0   ? needed + 4
+                            : choice == 1 ? random() % (needed + 1)
+                            : choice == 2 ? needed - std::min(needed, static_cast<size_t>(random() % 140))
+                                          : input.size() + random() % 8;
+        const int flags = static_cast<int>(random() % 4);
+        for (const SICONV_TYPE target : {SICONV_UTF16LE, SICONV_UTF16BE, SICONV_UTF32LE, SICONV_LATIN1})
+        {
+            ExpectAllPathsAgree(SICONV_UTF8, target, input, room, flags);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
+TEST(SiconvRoutines, StrictDecoderAgreesWithIcuOnLongMixedText)
+{
+    // The same differential as above on text long enough for the vector steps, through their whole range of
+    // characters and ill-formed pieces.
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* icu = ucnv_open("UTF-8", &status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    const SICONV_PROC proc = siconv_proc(SICONV_UTF8, SICONV_UTF16LE);
+    std::mt19937 random(31337);
+    for (int round = 0; round < 500; ++round)
+    {
+        const Bytes input = RandomUtf8Mix(random, 1 + random() % 500);
+        std::vector<UChar> expected(input.size() * 2 + 2);
+        status = U_ZERO_ERROR;
+        const int32_t units =
+            ucnv_toUChars(icu, expected.data(), static_cast<int32_t>(expected.size()),
+                          reinterpret_cast<const char*>(input.data()), static_cast<int32_t>(input.size()), &status);
+        ASSERT_TRUE(U_SUCCESS(status));
+        const OvrinTest::RoutineRun run = OvrinTest::RunRoutine(proc, input, input.size() * 2, FINAL | STRICT);
+        ASSERT_EQ(0, run.result);
+        ASSERT_EQ(ToHex(reinterpret_cast<const unsigned char*>(expected.data()), static_cast<size_t>(units) * 2),
+                  ToHex(run.output))
+            << "input " << ToHex(input);
+    }
+    ucnv_close(icu);
 }
 } // namespace

@@ -1,5 +1,5 @@
-// The charset routines: the character loop over a decoder and an encoder, the vector steps, the routine table and
-// the sizing table.
+// The charset routines: the character loop over a decoder and an encoder, the vector steps (chosen by the
+// processor), the routine tables and the sizing table.
 #include "Support/qel-tools/siconv.h"
 
 #include "Support/qel-tools/buf.h"
@@ -61,6 +61,9 @@ template <> struct Codec<SICONV_UTF8>
     typedef Utf8VectorSource VectorSource;
     typedef Utf8VectorTarget VectorTarget;
 #endif
+#if OVRIN_SICONV_AVX2
+    typedef Utf8MixedVectorSource MixedVectorSource;
+#endif
 };
 template <> struct Codec<SICONV_UTF16LE>
 {
@@ -113,9 +116,43 @@ template <> struct Codec<SICONV_CP1252>
 #endif
 };
 
+/// The vector steps a routine takes.
+enum VectorLevel : int
+{
+    NO_VECTOR = 0,       // the character loop alone (the reference)
+    BASELINE_VECTOR = 1, // SSE2 steps over runs of plain characters (every x86-64 processor)
+    AVX2_VECTOR = 2,     // first the AVX2 steps over mixed UTF-8 toward UTF-16, then the baseline ones
+};
+
+/// The pairs with AVX2 steps of their own; the others run their baseline steps at that level.
+constexpr bool HasAvx2Steps(SICONV_TYPE in_source, SICONV_TYPE in_target)
+{
+    return OVRIN_SICONV_AVX2 && SICONV_UTF8 == in_source &&
+           (SICONV_UTF16LE == in_target || SICONV_UTF16BE == in_target);
+}
+
+constexpr int LevelOf(SICONV_TYPE in_source, SICONV_TYPE in_target, int in_level)
+{
+    return AVX2_VECTOR == in_level && !HasAvx2Steps(in_source, in_target) ? BASELINE_VECTOR : in_level;
+}
+
+/// Whether this processor runs AVX2 instructions (asked once).
+bool ProcessorHasAvx2()
+{
+#if OVRIN_SICONV_AVX2 && defined(__AVX2__)
+    return true;
+#elif OVRIN_SICONV_AVX2
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
 /// The character loop: decode one character, stop when the source ends inside it or the target lacks room for
-/// it, otherwise write it. With Vector, runs of plain characters are taken 16 source bytes at a time first.
-template <SICONV_TYPE Source, SICONV_TYPE Target, typename Decoder, bool Vector>
+/// it, otherwise write it. With vector steps, whatever the steps take is taken a block of source bytes at a time
+/// first.
+template <SICONV_TYPE Source, SICONV_TYPE Target, typename Decoder, int Level>
 int Run(BUF* io_source, BUF* io_target, int in_flags)
 {
     typedef typename Codec<Target>::Encoder Encoder;
@@ -128,8 +165,16 @@ int Run(BUF* io_source, BUF* io_target, int in_flags)
     int result = SICONV_DONE;
     while (p < end)
     {
+#if OVRIN_SICONV_AVX2
+        if constexpr (AVX2_VECTOR == Level)
+        {
+            Codec<Source>::MixedVectorSource::template Run<typename Codec<Target>::VectorTarget>(p, end, o, oend);
+            if (p == end)
+                break;
+        }
+#endif
 #if OVRIN_SICONV_VECTOR
-        if constexpr (Vector)
+        if constexpr (BASELINE_VECTOR <= Level)
         {
             Codec<Source>::VectorSource::template Run<typename Codec<Target>::VectorTarget>(p, end, o, oend);
             if (p == end)
@@ -159,18 +204,18 @@ int Run(BUF* io_source, BUF* io_target, int in_flags)
 }
 
 /// One routine of the table: UTF-8 sources choose their decoder by the flags.
-template <SICONV_TYPE Source, SICONV_TYPE Target, bool Vector>
+template <SICONV_TYPE Source, SICONV_TYPE Target, int Level>
 int Routine(BUF* io_source, BUF* io_target, int in_flags)
 {
     if constexpr (SICONV_UTF8 == Source)
     {
         if (in_flags & SICONV_FLAG_STRICT_UTF8)
-            return Run<Source, Target, Utf8StrictDecoder, Vector>(io_source, io_target, in_flags);
-        return Run<Source, Target, Utf8LenientDecoder, Vector>(io_source, io_target, in_flags);
+            return Run<Source, Target, Utf8StrictDecoder, Level>(io_source, io_target, in_flags);
+        return Run<Source, Target, Utf8LenientDecoder, Level>(io_source, io_target, in_flags);
     }
     else
     {
-        return Run<Source, Target, typename Codec<Source>::Decoder, Vector>(io_source, io_target, in_flags);
+        return Run<Source, Target, typename Codec<Source>::Decoder, Level>(io_source, io_target, in_flags);
     }
 }
 
@@ -179,18 +224,19 @@ struct RoutineTable
     SICONV_PROC procs[CODES][CODES];
 };
 
-template <bool Vector>
+template <int Level>
 constexpr RoutineTable MakeTable()
 {
     RoutineTable table{};
-#define OVRIN_SICONV_ENTRY(S, T) table.procs[S][T] = &Routine<S, T, Vector>;
+#define OVRIN_SICONV_ENTRY(S, T) table.procs[S][T] = &Routine<S, T, LevelOf(S, T, Level)>;
     OVRIN_SICONV_PAIRS(OVRIN_SICONV_ENTRY)
 #undef OVRIN_SICONV_ENTRY
     return table;
 }
 
-constexpr RoutineTable VECTOR_ROUTINES = MakeTable<true>();
-constexpr RoutineTable SCALAR_ROUTINES = MakeTable<false>();
+constexpr RoutineTable AVX2_ROUTINES = MakeTable<AVX2_VECTOR>();
+constexpr RoutineTable BASELINE_ROUTINES = MakeTable<BASELINE_VECTOR>();
+constexpr RoutineTable SCALAR_ROUTINES = MakeTable<NO_VECTOR>();
 
 struct PairMask
 {
@@ -236,7 +282,8 @@ using Internal::Siconv::Routine;
 
 SICONV_PROC siconv_proc(SICONV_TYPE in_source, SICONV_TYPE in_target)
 {
-    return Internal::Siconv::Lookup(Internal::Siconv::VECTOR_ROUTINES, in_source, in_target);
+    using namespace Internal::Siconv;
+    return Lookup(ProcessorHasAvx2() ? AVX2_ROUTINES : BASELINE_ROUTINES, in_source, in_target);
 }
 
 long siconv_size(SICONV_TYPE in_source, SICONV_TYPE in_target, size_t in_inputBytes)
@@ -255,7 +302,14 @@ long siconv_size(SICONV_TYPE in_source, SICONV_TYPE in_target, size_t in_inputBy
 template <SICONV_TYPE Source, SICONV_TYPE Target>
 int siconv_proc_icu69_final(BUF* io_source, BUF* io_target)
 {
-    return Routine<Source, Target, true>(io_source, io_target, SICONV_FLAG_FINAL | SICONV_FLAG_STRICT_UTF8);
+    using namespace Internal::Siconv;
+    constexpr int FLAGS = SICONV_FLAG_FINAL | SICONV_FLAG_STRICT_UTF8;
+    if constexpr (HasAvx2Steps(Source, Target))
+    {
+        if (ProcessorHasAvx2())
+            return Routine<Source, Target, AVX2_VECTOR>(io_source, io_target, FLAGS);
+    }
+    return Routine<Source, Target, BASELINE_VECTOR>(io_source, io_target, FLAGS);
 }
 
 #define OVRIN_SICONV_INSTANTIATE(S, T) template int siconv_proc_icu69_final<S, T>(BUF*, BUF*);
@@ -268,6 +322,11 @@ namespace Internal
 SICONV_PROC siconv_proc_scalar(SICONV_TYPE in_source, SICONV_TYPE in_target)
 {
     return Siconv::Lookup(Siconv::SCALAR_ROUTINES, in_source, in_target);
+}
+
+SICONV_PROC siconv_proc_baseline(SICONV_TYPE in_source, SICONV_TYPE in_target)
+{
+    return Siconv::Lookup(Siconv::BASELINE_ROUTINES, in_source, in_target);
 }
 } // namespace Internal
 } // namespace Ovrin
