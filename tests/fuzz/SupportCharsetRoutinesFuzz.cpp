@@ -1,5 +1,6 @@
 // Fuzz target: the charset routines. Input: a pair selector, a flags byte and a room byte, then the text. The vector
-// paths must match the character loop byte for byte, and a final conversion into the size bound must finish.
+// paths (the processor's and the baseline ones) must match the character loop byte for byte without writing past
+// their output, and a final conversion into the size bound must finish.
 #include "Support/qel-tools/buf.h"
 #include "Support/qel-tools/siconv.h"
 
@@ -20,11 +21,14 @@ struct Outcome
     std::vector<unsigned char> output;
 };
 
-/// Runs the routine into a target of exactly in_room bytes (an overrun is caught by the address sanitizer).
+/// Runs the routine into a target of exactly in_room bytes (an overrun is caught by the address sanitizer) filled
+/// with a pattern that must stay intact past the bytes written.
 Outcome Run(SICONV_PROC in_proc, const uint8_t* in_text, size_t in_size, size_t in_room, int in_flags)
 {
     std::vector<unsigned char> source(in_text, in_text + in_size);
     std::vector<unsigned char> target(in_room);
+    for (size_t i = 0; i < in_room; ++i)
+        target[i] = static_cast<unsigned char>(i * 37 + 11);
     BUF from;
     buf_map(&from, source.data(), source.size());
     from.put = source.size();
@@ -35,6 +39,11 @@ Outcome Run(SICONV_PROC in_proc, const uint8_t* in_text, size_t in_size, size_t 
     outcome.consumed = from.get;
     if (to.put > in_room || from.get > in_size)
         std::abort();
+    for (size_t i = to.put; i < in_room; ++i)
+    {
+        if (target[i] != static_cast<unsigned char>(i * 37 + 11))
+            std::abort();
+    }
     outcome.output.assign(target.begin(), target.begin() + static_cast<long>(to.put));
     return outcome;
 }
@@ -57,10 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     const size_t room = data[2] < 0xF0 ? data[2] : static_cast<size_t>(bound);
 
-    const Outcome vector = Run(fast, text, length, room, flags);
     const Outcome scalar = Run(Internal::siconv_proc_scalar(source, target), text, length, room, flags);
-    if (vector.result != scalar.result || vector.consumed != scalar.consumed || vector.output != scalar.output)
-        std::abort();
+    for (const SICONV_PROC proc : {fast, Internal::siconv_proc_baseline(source, target)})
+    {
+        const Outcome vector = Run(proc, text, length, room, flags);
+        if (vector.result != scalar.result || vector.consumed != scalar.consumed || vector.output != scalar.output)
+            std::abort();
+    }
 
     // With the bound as room a final conversion never reports a full target (a UTF-16LE source may stop on one
     // odd byte, a UTF-16BE source leaves it unread).
