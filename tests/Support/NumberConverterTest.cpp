@@ -8,13 +8,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 using Ovrin::Support::ErrorException;
 using Ovrin::Support::NumberConverter;
@@ -321,8 +327,327 @@ TEST(NumberConverterTest, StringFormsAndDigitCounts)
     {
         EXPECT_EQ(digits, NC::Integer_Only_Impl<unsigned long long>::GetNumberOfDigits(power)) << power;
         if (power > 1)
+        {
             EXPECT_EQ(digits - 1, NC::Integer_Only_Impl<unsigned long long>::GetNumberOfDigits(power - 1)) << power - 1;
+        }
     }
     for (int c = 0; c < 256; ++c)
         EXPECT_EQ(c >= '0' && c <= '9', NC::IsDigit(static_cast<char>(c))) << c;
+}
+
+namespace
+{
+/// The expected outcome in Outcome's form for a key and the text the exception carries (converted as the converter
+/// converts it: in the application encoding).
+std::string Failure(const char* in_key, const std::string& in_text)
+{
+    return std::string("!") + in_key + "(" +
+           OvrinTest::Utf8(ovrin_wstring(in_text.data(), static_cast<int>(in_text.size()),
+                                         ovrin_wstring::s_appCharEncoding)) +
+           ")";
+}
+
+template <typename T>
+std::string ValueText(__int128 in_value)
+{
+    if (std::is_unsigned<T>::value)
+        return std::to_string(static_cast<unsigned long long>(in_value));
+    return std::to_string(static_cast<long long>(in_value));
+}
+
+/// The validating parsers' rules applied byte by byte in 128-bit arithmetic, independent of the converter: the
+/// oracle of the randomized tests. A NUL-terminated text ends at its first NUL.
+template <typename T>
+std::string ReferenceValidating(const std::string& in_text, bool in_strict, bool in_counted)
+{
+    const std::string text = in_counted ? in_text : in_text.substr(0, in_text.find('\0'));
+    if (in_counted && text.empty())
+        return "!StrToNumConvFailed(Cannot convert an empty string to an integer)";
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && '+' == text[i])
+        ++i;
+    else if (i < text.size() && '-' == text[i])
+    {
+        if (std::is_unsigned<T>::value)
+            return Failure("StrToNumConvFailedUnsigned", text);
+        negative = true;
+        ++i;
+    }
+    if (i == text.size())
+        return in_strict ? Failure("StrToNumConvFailed", text) : "0";
+    const __int128 limit = negative ? -static_cast<__int128>(std::numeric_limits<T>::min())
+                                    : static_cast<__int128>(std::numeric_limits<T>::max());
+    __int128 magnitude = 0;
+    bool overflow = false;
+    for (; i < text.size(); ++i)
+    {
+        if (text[i] < '0' || text[i] > '9')
+        {
+            if (in_strict)
+                return Failure("StrToNumConvFailed", text);
+            break;
+        }
+        if (!overflow)
+        {
+            magnitude = magnitude * 10 + (text[i] - '0');
+            overflow = magnitude > limit;
+        }
+    }
+    if (overflow)
+        return Failure(negative ? "StrToNumConvFailedUnderflow" : "StrToNumConvFailedOverflow", text);
+    return ValueText<T>(negative ? -magnitude : magnitude);
+}
+
+/// The unsafe parser's rules for texts whose bytes after the sign are all "0" or above: each is worth its code
+/// minus 48.
+template <typename T>
+std::string ReferenceUnsafe(const std::string& in_text)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < in_text.size() && '+' == in_text[i])
+        ++i;
+    else if (i < in_text.size() && '-' == in_text[i])
+    {
+        if (std::is_unsigned<T>::value)
+            return Failure("StrToNumConvFailedUnsigned", in_text);
+        negative = true;
+        ++i;
+    }
+    const __int128 limit = negative ? -static_cast<__int128>(std::numeric_limits<T>::min())
+                                    : static_cast<__int128>(std::numeric_limits<T>::max());
+    __int128 magnitude = 0;
+    for (; i < in_text.size(); ++i)
+    {
+        magnitude = magnitude * 10 + (static_cast<unsigned char>(in_text[i]) - '0');
+        if (magnitude > limit)
+            return Failure(negative ? "StrToNumConvFailedUnderflow" : "StrToNumConvFailedOverflow", in_text);
+    }
+    return ValueText<T>(negative ? -magnitude : magnitude);
+}
+
+/// Every parser of one type against the oracles: counted and NUL-terminated, strict and not; the unsafe parser
+/// where the oracle covers the text. The first mismatch is returned ("" when none).
+template <typename T>
+std::string CheckParsers(const std::string& in_text, bool in_unsafeToo)
+{
+    for (const bool strict : {true, false})
+    {
+        const std::string counted = Outcome([&] {
+            return ValueText<T>(NumberConverter::StringToInteger<T>(in_text.data(), in_text.size(), strict));
+        });
+        if (counted != ReferenceValidating<T>(in_text, strict, true))
+            return "counted strict=" + std::to_string(strict) + " gave " + counted;
+        const std::string terminated =
+            Outcome([&] { return ValueText<T>(NumberConverter::StringToInteger<T>(in_text.c_str(), strict)); });
+        if (terminated != ReferenceValidating<T>(in_text, strict, false))
+            return "NUL-terminated strict=" + std::to_string(strict) + " gave " + terminated;
+    }
+    if (in_unsafeToo)
+    {
+        const std::string unsafe = Outcome([&] {
+            using Unsafe = NumberConverter::Integer_Only_Impl<T>;
+            return ValueText<T>(Unsafe::ConvertStringToIntegerTypeUnsafe(in_text.data(), in_text.size()));
+        });
+        if (unsafe != ReferenceUnsafe<T>(in_text))
+            return "unsafe gave " + unsafe;
+    }
+    return "";
+}
+
+std::string CheckAllTypes(const std::string& in_text, bool in_unsafeToo)
+{
+    const std::string results[] = {
+        CheckParsers<signed char>(in_text, in_unsafeToo),     CheckParsers<short>(in_text, in_unsafeToo),
+        CheckParsers<int>(in_text, in_unsafeToo),             CheckParsers<long long>(in_text, in_unsafeToo),
+        CheckParsers<unsigned char>(in_text, in_unsafeToo),   CheckParsers<unsigned short>(in_text, in_unsafeToo),
+        CheckParsers<unsigned int>(in_text, in_unsafeToo),    CheckParsers<unsigned long long>(in_text, in_unsafeToo),
+    };
+    const char* const names[] = {"i8", "i16", "i32", "i64", "u8", "u16", "u32", "u64"};
+    for (int i = 0; i < 8; ++i)
+    {
+        if (!results[i].empty())
+            return std::string(names[i]) + " " + results[i];
+    }
+    return "";
+}
+
+/// Magnitudes at and around every type's limits (and 0), as decimal text.
+std::vector<std::string> LimitMagnitudes()
+{
+    const unsigned long long limits[] = {0,     127,        128,        255,        32767,
+                                         32768, 65535,      2147483647, 2147483648, 4294967295,
+                                         9223372036854775807ULL,       9223372036854775808ULL,
+                                         18446744073709551615ULL,      99999999ULL, 100000000ULL,
+                                         9999999999999999ULL,          10000000000000000ULL};
+    std::vector<std::string> result;
+    for (const unsigned long long limit : limits)
+    {
+        for (int delta = -2; delta <= 2; ++delta)
+        {
+            const unsigned __int128 value = static_cast<unsigned __int128>(limit) + delta;
+            if (delta < 0 && limit < static_cast<unsigned long long>(-delta))
+                continue;
+            std::string digits;
+            for (unsigned __int128 rest = value; rest != 0 || digits.empty(); rest /= 10)
+                digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(rest % 10)));
+            result.push_back(digits);
+        }
+    }
+    return result;
+}
+
+/// Whether ReferenceUnsafe covers the text: after an optional sign, bytes "0" to 0x7F only (worth 0 to 79, which
+/// fit every type; lower bytes would be worth less than 0).
+bool UnsafeOracleCovers(const std::string& in_text)
+{
+    const std::size_t start = !in_text.empty() && ('+' == in_text[0] || '-' == in_text[0]) ? 1 : 0;
+    return std::all_of(in_text.begin() + static_cast<std::ptrdiff_t>(start), in_text.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= '0' && static_cast<unsigned char>(c) <= 0x7F;
+    });
+}
+
+/// Bytes that are not digits, to be put anywhere in a text.
+const char NON_DIGITS[] = {'\0', ' ', '+', '-', '.', '/', ':', 'a', 'e', '\t', '\x7f', '\x80', '\xff'};
+} // namespace
+
+// Random texts of 0 to 25 bytes (a sign or none, leading zeros, magnitudes near every type's limits or random
+// digits, a non-digit at a random position in a third of them) read by every parser of every type exactly as the
+// byte-by-byte oracle reads them: the short all-digit fast path and the full parsers agree everywhere.
+TEST(NumberConverterTest, ParsersAgreeWithTheOracleOnRandomTexts)
+{
+    std::mt19937_64 random(4);
+    const std::vector<std::string> limits = LimitMagnitudes();
+    const char* const signs[] = {"", "", "+", "-", "-", "+-", "--"};
+    for (int i = 0; i < 4000; ++i)
+    {
+        std::string text = signs[random() % 7];
+        text.append(random() % 4 ? 0 : random() % 6, '0');
+        if (random() % 2)
+            text += limits[random() % limits.size()];
+        else
+        {
+            const std::size_t digits = random() % 26;
+            for (std::size_t d = 0; d < digits; ++d)
+                text += static_cast<char>('0' + random() % 10);
+        }
+        if (text.size() > 25)
+            text.resize(25);
+        if (0 == random() % 3 && !text.empty())
+            text[random() % text.size()] = NON_DIGITS[random() % sizeof(NON_DIGITS)];
+        const bool unsafeCovered = UnsafeOracleCovers(text);
+        const std::string mismatch = CheckAllTypes(text, unsafeCovered);
+        ASSERT_EQ("", mismatch) << "\"" << text << "\" (" << text.size() << " bytes)";
+    }
+}
+
+// Every non-digit at every position of texts of every length up to 21 bytes, signed and not, with the largest and
+// smallest values: a single bad byte anywhere is seen by the fast path's eight-byte checks.
+TEST(NumberConverterTest, ParsersSeeANonDigitAtEveryPosition)
+{
+    const std::string bases[] = {"18446744073709551615", "-9223372036854775808", "+00000000000000000001"};
+    for (const std::string& base : bases)
+    {
+        for (std::size_t length = 1; length <= base.size(); ++length)
+        {
+            for (std::size_t position = 0; position < length; ++position)
+            {
+                for (const char bad : NON_DIGITS)
+                {
+                    std::string text = base.substr(0, length);
+                    text[position] = bad;
+                    const std::string mismatch = CheckAllTypes(text, false);
+                    ASSERT_EQ("", mismatch) << "\"" << text << "\"";
+                }
+                // The unsafe parser takes other bytes from "0" up as digits worth more than 9.
+                std::string text = base.substr(0, length);
+                text[position] = ':';
+                ASSERT_EQ("", CheckAllTypes(text, UnsafeOracleCovers(text))) << "\"" << text << "\"";
+            }
+        }
+    }
+}
+
+// The buffer writer against std::to_chars for values near every limit and of every width, into every buffer
+// length from 0 to 24 with and without the NUL: the text right-aligned, the bytes before it and around the buffer
+// untouched, and the failures where the text does not fit.
+TEST(NumberConverterTest, BufferWriterAgreesWithToChars)
+{
+    std::mt19937_64 random(5);
+    std::vector<long long> signedValues = {0, 1, -1, 9, 10, -10, 99999999, 100000000, -100000000, LLONG_MAX, LLONG_MIN,
+                                           LLONG_MIN + 1, 9999999999999999LL, 10000000000000000LL};
+    std::vector<unsigned long long> unsignedValues = {0, 1, 99999999, 100000000, 9999999999999999ULL,
+                                                      10000000000000000ULL, ULLONG_MAX, ULLONG_MAX - 1};
+    for (int i = 0; i < 300; ++i)
+    {
+        const unsigned long long bits = random() >> (random() % 64);
+        signedValues.push_back(static_cast<long long>(bits) * (random() % 2 ? 1 : -1));
+        unsignedValues.push_back(bits);
+    }
+
+    const auto check = [](auto in_value, const char* in_type) {
+        using T = decltype(in_value);
+        char expected[32];
+        const std::string text(expected, std::to_chars(expected, expected + sizeof(expected), in_value).ptr);
+        for (std::size_t length = 0; length <= 24; ++length)
+        {
+            for (const bool addNull : {false, true})
+            {
+                char area[48];
+                std::memset(area, 'x', sizeof(area));
+                char* const buffer = area + 12;
+                const std::size_t usable = length - (addNull && length > 0 ? 1 : 0);
+                const std::string got = Outcome([&] {
+                    const char* first =
+                        NumberConverter::Int_And_Float_Impl<T>::ConvertToString(in_value, length, buffer, addNull);
+                    return std::string(static_cast<std::size_t>(first - buffer), '.') +
+                           std::string(first, static_cast<const char*>(buffer + usable));
+                });
+                std::string want;
+                if (0 == length || (addNull && 1 == length))
+                    want = "!NumToStrConvFailed";
+                else if (std::is_same<T, long long>::value && "-9223372036854775808" == text && usable < 20)
+                    want = "!StrToNumConvFailed(-9223372036854775808)";
+                else if (text.size() > usable)
+                    want = "!NumToStrConvFailed";
+                else
+                    want = std::string(usable - text.size(), '.') + text;
+                const std::string where = std::string(in_type) + " " + text + " into " + std::to_string(length) +
+                                          (addNull ? " terminated" : "");
+                ASSERT_EQ(want, got) << where;
+                if ('!' != want[0])
+                {
+                    ASSERT_EQ(std::string(usable - text.size(), 'x'), std::string(buffer, usable - text.size()))
+                        << where;
+                }
+                if (addNull && length > 0)
+                {
+                    ASSERT_EQ('\0', buffer[length - 1]) << where;
+                }
+                ASSERT_EQ(std::string(12, 'x'), std::string(area, 12)) << where;
+                ASSERT_EQ(std::string(sizeof(area) - 12 - length, 'x'),
+                          std::string(buffer + length, area + sizeof(area)))
+                    << where;
+            }
+        }
+    };
+    for (const long long value : signedValues)
+    {
+        check(value, "i64");
+        check(static_cast<int>(value), "i32");
+        check(static_cast<short>(value), "i16");
+        check(static_cast<signed char>(value), "i8");
+    }
+    for (const unsigned long long value : unsignedValues)
+    {
+        check(value, "u64");
+        check(static_cast<unsigned int>(value), "u32");
+        check(static_cast<unsigned short>(value), "u16");
+        check(static_cast<unsigned char>(value), "u8");
+        char expected[32];
+        const std::string text(expected, std::to_chars(expected, expected + sizeof(expected), value).ptr);
+        ASSERT_EQ(text, NumberConverter::ConvertUInt64ToString(value));
+        ASSERT_EQ(text, NumberConverter::ConvertUInt64ToWString(value).GetAsUTF8());
+    }
 }

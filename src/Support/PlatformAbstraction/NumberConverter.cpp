@@ -6,6 +6,7 @@
 #include "Support/Exceptions/NumberConversionOutOfRangeException.h"
 #include "Support/LocalizableDiagnosticBuilder.h"
 #include "Support/NumberCast.h"
+#include "Support/PlatformAbstraction/Internal/DecimalSwar.h"
 #include "Support/ovrin_throw.h"
 #include "Support/ovrin_wstring.h"
 
@@ -73,15 +74,50 @@ inline bool AccumulateNegative(T& io_value, unsigned in_digit)
     return true;
 }
 
-/// The validating parser over a NUL-terminated (Counted false) or counted text.
+namespace NumberConverterSwar
+{
+using namespace Internal::DecimalSwar;
+
+/// The common case of both parsers: an optional "+" or "-", then 1 to 19 bytes "0" to "9" whose value fits T.
+/// False for any other text, which the full parsers then read; they give the same value for every text taken here.
+template <typename T>
+[[gnu::always_inline]] inline bool TryParseShortDecimal(const char* in_text, std::size_t in_length, T& out_value)
+{
+    if (in_length - 1 >= 20) // 1 to 20 bytes (0 wraps)
+        return false;
+    const bool negative = '-' == in_text[0];
+    if (std::is_unsigned<T>::value && negative)
+        return false;
+    const std::size_t sign = (negative || '+' == in_text[0]) ? 1 : 0;
+    const std::size_t digits = in_length - sign;
+    if (digits - 1 >= 19) // no digit, or 20 (only unsigned 64-bit values need them: the full parser checks those)
+        return false;
+    std::uint64_t magnitude;
+    if (!ReadLastDigits(in_text, in_length, digits, magnitude))
+        return false;
+
+    constexpr std::uint64_t max = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+    if (negative)
+    {
+        if (magnitude > max + 1) // the negative range holds one more
+            return false;
+        out_value = static_cast<T>(static_cast<std::int64_t>(0 - magnitude));
+        return true;
+    }
+    if (magnitude > max)
+        return false;
+    out_value = static_cast<T>(magnitude);
+    return true;
+}
+} // namespace NumberConverterSwar
+
+/// The full validating parser over a NUL-terminated (Counted false; in_length is its strlen) or counted text.
 template <typename T, bool Counted>
-T ParseValidating(const char* in_strValue, std::size_t in_length, bool in_strict)
+[[gnu::noinline]] T ParseValidating(const char* in_strValue, std::size_t in_length, bool in_strict)
 {
     static_assert(std::is_integral<T>::value, "integer types only");
     OVRIN_ASSERT(in_strValue);
-    if (!Counted)
-        in_length = std::strlen(in_strValue);
-    else if (0 == in_length)
+    if (Counted && 0 == in_length)
     {
         OVRIN_THROW(NumberConversionInvalidDataException(QEL_LOCALIZABLE_DIAG1(
             SUPPORT_ERROR, KEY_STR_TO_NUM_FAILED, "Cannot convert an empty string to an integer")));
@@ -129,26 +165,82 @@ T ParseValidating(const char* in_strValue, std::size_t in_length, bool in_strict
     return value;
 }
 
-/// Writes the magnitude right-aligned so that its last digit lands at io_last, using no byte before in_first;
-/// returns the first digit written, or null when the digits do not fit.
-template <typename U>
-char* WriteMagnitude(U in_magnitude, char* in_first, char* io_last)
+/// The full unsafe parser: every byte after the sign is worth its code minus 48.
+template <typename T>
+[[gnu::noinline]] T ParseUnsafe(const char* in_strValue, std::size_t in_length)
 {
-    char* pos = io_last + 1; // one past the last digit position
-    while (in_magnitude >= 10 && pos - in_first >= 2)
+    const char* p = in_strValue;
+    const char* const end = in_strValue + in_length;
+    bool negative = false;
+    if (p != end && '+' == *p)
+        ++p;
+    else if (p != end && '-' == *p)
     {
-        const unsigned pair = static_cast<unsigned>(in_magnitude % 100);
-        in_magnitude /= 100;
-        pos -= 2;
-        pos[0] = NumberConverter::s_digitPairs[2 * pair];
-        pos[1] = NumberConverter::s_digitPairs[2 * pair + 1];
+        if (std::is_unsigned<T>::value)
+            ThrowOutOfRange(KEY_UNSIGNED, Orig(in_strValue, in_length));
+        negative = true;
+        ++p;
     }
-    while (in_magnitude != 0 && pos > in_first)
+
+    T value = 0;
+    bool overflow = false;
+    if constexpr (std::is_signed<T>::value)
     {
-        *--pos = static_cast<char>('0' + in_magnitude % 10);
-        in_magnitude /= 10;
+        if (negative)
+        {
+            for (; p != end && !overflow; ++p)
+                overflow = !AccumulateNegative(value, static_cast<unsigned>(static_cast<unsigned char>(*p) - '0'));
+        }
+        else
+        {
+            for (; p != end && !overflow; ++p)
+                overflow = !AccumulatePositive(value, static_cast<unsigned>(static_cast<unsigned char>(*p) - '0'));
+        }
     }
-    return 0 == in_magnitude ? pos : nullptr;
+    else
+    {
+        for (; p != end && !overflow; ++p)
+            overflow = !AccumulatePositive(value, static_cast<unsigned>(static_cast<unsigned char>(*p) - '0'));
+    }
+    if (overflow)
+        ThrowOutOfRange(negative ? KEY_UNDERFLOW : KEY_OVERFLOW, Orig(in_strValue, in_length));
+    return value;
+}
+
+/// Digits of a magnitude by a fixed tree of comparisons.
+unsigned char DigitsOf(std::uint64_t in_value)
+{
+    if (in_value < 10000000000ULL)
+    {
+        if (in_value < 100000ULL)
+        {
+            if (in_value < 100ULL)
+                return in_value < 10ULL ? 1 : 2;
+            if (in_value < 1000ULL)
+                return 3;
+            return in_value < 10000ULL ? 4 : 5;
+        }
+        if (in_value < 10000000ULL)
+            return in_value < 1000000ULL ? 6 : 7;
+        if (in_value < 100000000ULL)
+            return 8;
+        return in_value < 1000000000ULL ? 9 : 10;
+    }
+    if (in_value < 1000000000000000ULL)
+    {
+        if (in_value < 100000000000ULL)
+            return 11;
+        if (in_value < 1000000000000ULL)
+            return 12;
+        if (in_value < 10000000000000ULL)
+            return 13;
+        return in_value < 100000000000000ULL ? 14 : 15;
+    }
+    if (in_value < 100000000000000000ULL)
+        return in_value < 10000000000000000ULL ? 16 : 17;
+    if (in_value < 1000000000000000000ULL)
+        return 18;
+    return in_value < 10000000000000000000ULL ? 19 : 20;
 }
 
 /// The buffer writer of every integer type: signed values as 64-bit, unsigned ones as 64-bit unsigned.
@@ -196,10 +288,33 @@ char* WriteInteger(T in_value, std::size_t in_bufferLen, char* io_buffer, bool i
     else
         magnitude = in_value;
 
-    char* const lowest = io_buffer + (negative ? 1 : 0);
-    char* first = WriteMagnitude(magnitude, lowest, last);
-    if (!first)
+    // The longest text (20 bytes) fits any usable length of 20 or more; shorter ones are checked before writing.
+    if (usable < 20 && DigitsOf(magnitude) + (negative ? 1u : 0u) > usable)
         ThrowNumToStrFailed();
+    char* first = last + 1;
+    while (magnitude >= 100000000)
+    {
+        const std::uint64_t high = magnitude / 100000000;
+        first -= 8;
+        NumberConverterSwar::Store8(
+            first, NumberConverterSwar::EightDigitsText(static_cast<std::uint32_t>(magnitude - high * 100000000)));
+        magnitude = high;
+    }
+    auto head = static_cast<std::uint32_t>(magnitude); // 1 to 8 digits
+    while (head >= 100)
+    {
+        const std::uint32_t pair = head % 100;
+        head /= 100;
+        first -= 2;
+        std::memcpy(first, NumberConverter::s_digitPairs + 2 * pair, 2);
+    }
+    if (head >= 10)
+    {
+        first -= 2;
+        std::memcpy(first, NumberConverter::s_digitPairs + 2 * head, 2);
+    }
+    else
+        *--first = static_cast<char>('0' + head);
     if (negative)
         *--first = '-';
     return first;
@@ -222,42 +337,6 @@ ovrin_wstring ToWString(T in_value)
     char buffer[TEXT_ROOM];
     const char* first = WriteInteger(in_value, sizeof(buffer), buffer, false);
     return ovrin_wstring(first, static_cast<int>(buffer + sizeof(buffer) - first), ENC_US_ASCII);
-}
-
-/// Digits of a magnitude by a fixed tree of comparisons.
-unsigned char DigitsOf(std::uint64_t in_value)
-{
-    if (in_value < 10000000000ULL)
-    {
-        if (in_value < 100000ULL)
-        {
-            if (in_value < 100ULL)
-                return in_value < 10ULL ? 1 : 2;
-            if (in_value < 1000ULL)
-                return 3;
-            return in_value < 10000ULL ? 4 : 5;
-        }
-        if (in_value < 10000000ULL)
-            return in_value < 1000000ULL ? 6 : 7;
-        if (in_value < 100000000ULL)
-            return 8;
-        return in_value < 1000000000ULL ? 9 : 10;
-    }
-    if (in_value < 1000000000000000ULL)
-    {
-        if (in_value < 100000000000ULL)
-            return 11;
-        if (in_value < 1000000000000ULL)
-            return 12;
-        if (in_value < 10000000000000ULL)
-            return 13;
-        return in_value < 100000000000000ULL ? 14 : 15;
-    }
-    if (in_value < 100000000000000000ULL)
-        return in_value < 10000000000000000ULL ? 16 : 17;
-    if (in_value < 1000000000000000000ULL)
-        return 18;
-    return in_value < 10000000000000000000ULL ? 19 : 20;
 }
 
 std::string Utf8Of(const ovrin_wstring& in_text)
@@ -293,12 +372,21 @@ const char NumberConverter::s_digitPairs[201] = "00010203040506070809"
 template <typename T>
 T NumberConverter::StringToInteger(const char* in_strValue, bool in_strict)
 {
-    return ParseValidating<T, false>(in_strValue, 0, in_strict);
+    if (!in_strValue)
+        return ParseValidating<T, false>(in_strValue, 0, in_strict);
+    const std::size_t length = std::strlen(in_strValue);
+    T value;
+    if (NumberConverterSwar::TryParseShortDecimal(in_strValue, length, value))
+        return value;
+    return ParseValidating<T, false>(in_strValue, length, in_strict);
 }
 
 template <typename T>
 T NumberConverter::StringToInteger(const char* in_strValue, std::size_t in_length, bool in_strict)
 {
+    T value;
+    if (in_strValue && NumberConverterSwar::TryParseShortDecimal(in_strValue, in_length, value))
+        return value;
     return ParseValidating<T, true>(in_strValue, in_length, in_strict);
 }
 
@@ -327,42 +415,10 @@ T NumberConverter::Integer_Only_Impl<T>::ConvertStringToIntegerTypeUnsafe(const 
                                                                           std::size_t in_length)
 {
     OVRIN_ASSERT(in_strValue);
-    const char* p = in_strValue;
-    const char* const end = in_strValue + in_length;
-    bool negative = false;
-    if (p != end && '+' == *p)
-        ++p;
-    else if (p != end && '-' == *p)
-    {
-        if (std::is_unsigned<T>::value)
-            ThrowOutOfRange(KEY_UNSIGNED, Orig(in_strValue, in_length));
-        negative = true;
-        ++p;
-    }
-
-    T value = 0;
-    bool overflow = false;
-    if constexpr (std::is_signed<T>::value)
-    {
-        if (negative)
-        {
-            for (; p != end && !overflow; ++p)
-                overflow = !AccumulateNegative(value, static_cast<unsigned>(static_cast<unsigned char>(*p) - '0'));
-        }
-        else
-        {
-            for (; p != end && !overflow; ++p)
-                overflow = !AccumulatePositive(value, static_cast<unsigned>(static_cast<unsigned char>(*p) - '0'));
-        }
-    }
-    else
-    {
-        for (; p != end && !overflow; ++p)
-            overflow = !AccumulatePositive(value, static_cast<unsigned>(static_cast<unsigned char>(*p) - '0'));
-    }
-    if (overflow)
-        ThrowOutOfRange(negative ? KEY_UNDERFLOW : KEY_OVERFLOW, Orig(in_strValue, in_length));
-    return value;
+    T value;
+    if (NumberConverterSwar::TryParseShortDecimal(in_strValue, in_length, value))
+        return value;
+    return ParseUnsafe<T>(in_strValue, in_length);
 }
 
 template <typename T>
