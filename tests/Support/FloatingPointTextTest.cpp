@@ -7,6 +7,7 @@
 
 #include "SupportTestUtilities.h"
 
+#include <fast_float/fast_float.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -315,4 +316,115 @@ TEST(FloatingPointTextTest, FallbackIgnoresTheProcessLocale)
         EXPECT_EQ(underC[i], underGerman[i]) << values[i];
     EXPECT_EQ("2147483648.5", underC[2]);
     EXPECT_EQ("-3.25e+100", underC[3]);
+}
+
+namespace
+{
+/// The whole-text parse's steps rebuilt on fast_float alone (blanks, one "+", "+-" refused, fast_float's general
+/// format, out of range by the value and the digits): the oracle of the parsers' plain-decimal fast path. For texts
+/// without letters, so without the special words.
+struct ReferenceParse
+{
+    double value;
+    std::ptrdiff_t used;
+    int error;
+};
+
+ReferenceParse ReferenceStrtod(const std::string& in_text)
+{
+    const char* const start = in_text.data();
+    const char* const end = start + in_text.size();
+    const char* p = start;
+    while (p != end && (' ' == *p || (*p >= '\t' && *p <= '\r')))
+        ++p;
+    if (p != end && '+' == *p)
+    {
+        ++p;
+        if (p != end && '-' == *p)
+            return {0.0, p - start, EINVAL};
+    }
+    double value = 0.0;
+    const fast_float::from_chars_result result = fast_float::from_chars_advanced(
+        p, end, value, fast_float::parse_options(fast_float::chars_format::general, '.'));
+    if (result.ec != std::errc())
+        return {value, result.ptr - start, EINVAL};
+    bool nonZeroDigit = false;
+    for (const char* q = p; q != result.ptr && 'e' != *q && 'E' != *q; ++q)
+        nonZeroDigit = nonZeroDigit || (*q >= '1' && *q <= '9');
+    const int error = std::isinf(value) || (0.0 == value && nonZeroDigit) ? ERANGE : 0;
+    return {value, result.ptr - start, error};
+}
+
+/// Decimal texts around the fast path's edges: signs and blanks, 0 to 11 integer and 0 to 21 fraction digits
+/// (runs of 0 and 9 among them), a "." or none, sometimes an exponent, and in a quarter of them one byte replaced
+/// or appended.
+std::string RandomDecimalText(std::mt19937_64& io_random)
+{
+    const char* const prefixes[] = {"", "", "", "-", "-", "+", " ", "+-", "\t-", "--"};
+    std::string text = prefixes[io_random() % 10];
+    const char digitSets[][11] = {"0123456789", "0000000001", "9999999990", "0"};
+    const char* const digits = digitSets[io_random() % 4];
+    const std::size_t setSize = std::strlen(digits);
+    const std::size_t integerDigits = io_random() % 12;
+    for (std::size_t i = 0; i < integerDigits; ++i)
+        text += digits[io_random() % setSize];
+    if (io_random() % 5)
+        text += '.';
+    const std::size_t fractionDigits = io_random() % 22;
+    for (std::size_t i = 0; i < fractionDigits; ++i)
+        text += digits[io_random() % setSize];
+    if (0 == io_random() % 10)
+    {
+        text += "eE"[io_random() % 2];
+        text += std::string("+- ").substr(io_random() % 3, 1);
+        text += std::to_string(io_random() % 500);
+    }
+    const char junk[] = {' ', '.', '-', '+', 'e', 'x', '\0', ',', '5', '/', ':', '\x80'};
+    if (0 == io_random() % 4 && !text.empty())
+    {
+        if (io_random() % 2)
+            text[io_random() % text.size()] = junk[io_random() % sizeof(junk)];
+        else
+            text += junk[io_random() % sizeof(junk)];
+    }
+    return text;
+}
+} // namespace
+
+// Random decimal texts read by ovrin_strtod and by both parse modes exactly as by the oracle: the same bits, the
+// same end, the same errno (written over a stale value), the whole-text rule and the failure flag. Most of them take
+// the plain-decimal fast path; the rest, and every text it refuses, fast_float itself.
+TEST(FloatingPointTextTest, ParsersAgreeWithFastFloatOnRandomTexts)
+{
+    std::mt19937_64 random(11);
+    int whole = 0;
+    for (int i = 0; i < 60000; ++i)
+    {
+        const std::string text = RandomDecimalText(random);
+        const ReferenceParse expected = ReferenceStrtod(text);
+
+        const char* end = nullptr;
+        errno = 12345;
+        const double value = Ovrin::ovrin_strtod(text.data(), text.data() + text.size(), &end);
+        ASSERT_EQ(expected.error, errno) << "ovrin_strtod \"" << text << "\"";
+        ASSERT_EQ(expected.used, end - text.data()) << "ovrin_strtod \"" << text << "\"";
+        ASSERT_EQ(Bits(expected.value), Bits(value)) << "ovrin_strtod \"" << text << "\"";
+
+        const bool accepted = static_cast<std::size_t>(expected.used) == text.size() &&
+                              (0 == expected.error || ERANGE == expected.error);
+        whole += accepted ? 1 : 0;
+        bool failed = !accepted;
+        errno = 12345;
+        const double converted = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
+            text.data(), text.size(), false, &failed);
+        ASSERT_EQ(expected.error, errno) << "\"" << text << "\"";
+        ASSERT_EQ(!accepted, failed) << "\"" << text << "\"";
+        ASSERT_EQ(Bits(accepted ? expected.value : 0.0), Bits(converted)) << "\"" << text << "\"";
+        if (i % 16 == 0)
+        {
+            const std::string strict = Parse(text, true);
+            ASSERT_EQ(accepted, "!StrToNumConvFailed" != strict) << "strict \"" << text << "\"";
+        }
+    }
+    EXPECT_GT(whole, 20000);
 }

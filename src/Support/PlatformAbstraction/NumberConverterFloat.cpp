@@ -5,8 +5,8 @@
 #include "Support/Exceptions/NumberConversionInvalidDataException.h"
 #include "Support/LocalizableDiagnosticBuilder.h"
 #include "Support/NumberCast.h"
+#include "Support/PlatformAbstraction/Internal/DecimalTextParse.h"
 #include "Support/PlatformAbstraction/modp_dtoa.h"
-#include "Support/PlatformAbstraction/ovrin_strtod.h"
 #include "Support/SpecialValueStrings.h"
 #include "Support/ovrin_throw.h"
 #include "Support/ovrin_wstring.h"
@@ -84,13 +84,15 @@ bool StartsLikeWord(char in_char)
     return 'n' == in_char || 'N' == in_char || 'i' == in_char || 'I' == in_char;
 }
 
-/// The special words: true with the value when the text is one of them.
-bool ParseSpecialWord(const char* in_source, std::size_t in_length, double& out_value)
+/// Whether the text may be one of the special words: 3 to 9 bytes starting like one (after a "-").
+inline bool MayBeSpecialWord(const char* in_source, std::size_t in_length)
 {
-    if (in_length < 3 || in_length > 9)
-        return false;
-    if (!StartsLikeWord('-' == in_source[0] ? in_source[1] : in_source[0]))
-        return false;
+    return in_length - 3 <= 6 && StartsLikeWord('-' == in_source[0] ? in_source[1] : in_source[0]);
+}
+
+/// The special words: true with the value when the text (which MayBeSpecialWord) is one of them.
+[[gnu::noinline]] bool ParseSpecialWord(const char* in_source, std::size_t in_length, double& out_value)
+{
     if (EqualsIgnoringCase(in_source, POS_INF_STR.c_str(), in_length))
     {
         out_value = std::numeric_limits<double>::infinity();
@@ -109,22 +111,10 @@ bool ParseSpecialWord(const char* in_source, std::size_t in_length, double& out_
     return false;
 }
 
-double ConvertStringToDoubleImpl(const char* in_source, std::size_t in_length, bool in_strict, bool* out_failed)
+/// A text that is not wholly a number: traced, then raised (strict) or reported through out_failed with 0.0.
+[[gnu::noinline, gnu::cold]] double ConversionFailed(const char* in_source, std::size_t in_length, bool in_strict,
+                                                     bool* out_failed)
 {
-    OVRIN_ASSERT(in_source);
-    if (out_failed)
-        *out_failed = false;
-    double value = 0.0;
-    if (ParseSpecialWord(in_source, in_length, value))
-        return value;
-
-    errno = 0;
-    const char* end = nullptr;
-    value = ovrin_strtod(in_source, in_source + in_length, &end);
-    const int error = errno;
-    if ((0 == error || ERANGE == error) && end == in_source + in_length)
-        return value;
-
     const int length = OVRIN_NUMBER_CAST_THROW(int, static_cast<unsigned long>(in_length));
     OVRIN_TRACE(1, "Failed to convert \"%.*s\"", length, in_source);
     if (in_strict)
@@ -135,6 +125,28 @@ double ConvertStringToDoubleImpl(const char* in_source, std::size_t in_length, b
     if (out_failed)
         *out_failed = true;
     return 0.0;
+}
+
+double ConvertStringToDoubleImpl(const char* in_source, std::size_t in_length, bool in_strict, bool* out_failed)
+{
+    OVRIN_ASSERT(in_source);
+    if (out_failed)
+        *out_failed = false;
+    double value = 0.0;
+    if (Internal::TryParsePlainDecimal(in_source, in_source + in_length, value))
+    {
+        errno = 0; // as ovrin_strtod leaves it: a plain decimal is never out of range
+        return value;
+    }
+    if (MayBeSpecialWord(in_source, in_length) && ParseSpecialWord(in_source, in_length, value))
+        return value;
+
+    // ovrin_strtod's parse, errno left as it leaves it.
+    const Internal::DecimalTextParse parsed = Internal::ParseDecimalText(in_source, in_source + in_length, true);
+    errno = parsed.error;
+    if ((0 == parsed.error || ERANGE == parsed.error) && parsed.end == in_source + in_length)
+        return parsed.value;
+    return ConversionFailed(in_source, in_length, in_strict, out_failed);
 }
 } // namespace FloatTextDetail
 using namespace FloatTextDetail;
