@@ -1,11 +1,14 @@
-// Number text of the support runtime against strtoll/strtod/snprintf/std::from_chars/std::to_chars, same inputs.
+// Number text of the support runtime against strtoll/strtod/snprintf/std::from_chars/std::to_chars, same inputs;
+// the speed ratios against the C++ library's forms close the output.
 #include "Support/PlatformAbstraction/NumberConverter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -188,3 +191,66 @@ BENCHMARK(DoubleFormatConverter);
 BENCHMARK(DoubleFormatSnprintf);
 BENCHMARK(DoubleFormatToChars);
 BENCHMARK(DoubleFormatToCharsShortest);
+
+namespace
+{
+/// The console output, keeping the fastest time of each benchmark (over repetitions) for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& in_runs) override
+    {
+        for (const Run& run : in_runs)
+        {
+            if (Run::RT_Iteration != run.run_type || run.error_occurred)
+                continue;
+            const std::string name = run.run_name.function_name;
+            const double time = run.GetAdjustedRealTime();
+            const auto found = m_fastest.find(name);
+            m_fastest[name] = found == m_fastest.end() ? time : std::min(found->second, time);
+        }
+        ConsoleReporter::ReportRuns(in_runs);
+    }
+
+    /// "<library time> / <our time>" for each pair that ran: above 1 where ours is faster.
+    void PrintRatios() const
+    {
+        const struct
+        {
+            const char* what;
+            const char* ours;
+            const char* library;
+        } pairs[] = {
+            {"int64 parse, unsafe / from_chars", "IntParseUnsafe", "IntParseFromChars"},
+            {"int64 parse, validating / from_chars", "IntParseValidating", "IntParseFromChars"},
+            {"int64 format / to_chars", "IntFormatConverter", "IntFormatToChars"},
+            {"double parse / from_chars", "DoubleParseConverter", "DoubleParseFromChars"},
+            {"double format / to_chars %.17g", "DoubleFormatConverter", "DoubleFormatToChars"},
+            {"double format / to_chars shortest", "DoubleFormatConverter", "DoubleFormatToCharsShortest"},
+        };
+        std::printf("\nSpeed against the C++ library (its time / ours; above 1: ours is faster):\n");
+        for (const auto& pair : pairs)
+        {
+            const auto ours = m_fastest.find(pair.ours);
+            const auto library = m_fastest.find(pair.library);
+            if (ours != m_fastest.end() && library != m_fastest.end() && ours->second > 0)
+                std::printf("  %-40s %5.2fx\n", pair.what, library->second / ours->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_fastest;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
