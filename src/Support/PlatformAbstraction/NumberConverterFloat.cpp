@@ -127,26 +127,32 @@ inline bool MayBeSpecialWord(const char* in_source, std::size_t in_length)
     return 0.0;
 }
 
-double ConvertStringToDoubleImpl(const char* in_source, std::size_t in_length, bool in_strict, bool* out_failed)
+/// Every text but a plain decimal: the special words, then ovrin_strtod's parse (errno left as it leaves it).
+[[gnu::noinline]] double ConvertOtherText(const char* in_source, std::size_t in_length, bool in_strict,
+                                          bool* out_failed)
 {
-    OVRIN_ASSERT(in_source);
-    if (out_failed)
-        *out_failed = false;
     double value = 0.0;
-    if (Internal::TryParsePlainDecimal(in_source, in_source + in_length, value))
-    {
-        errno = 0; // as ovrin_strtod leaves it: a plain decimal is never out of range
-        return value;
-    }
     if (MayBeSpecialWord(in_source, in_length) && ParseSpecialWord(in_source, in_length, value))
         return value;
-
-    // ovrin_strtod's parse, errno left as it leaves it.
     const Internal::DecimalTextParse parsed = Internal::ParseDecimalText(in_source, in_source + in_length, true);
     errno = parsed.error;
     if ((0 == parsed.error || ERANGE == parsed.error) && parsed.end == in_source + in_length)
         return parsed.value;
     return ConversionFailed(in_source, in_length, in_strict, out_failed);
+}
+
+double ConvertStringToDoubleImpl(const char* in_source, std::size_t in_length, bool in_strict, bool* out_failed)
+{
+    OVRIN_ASSERT(in_source);
+    if (out_failed)
+        *out_failed = false;
+    double value;
+    if (Internal::TryParsePlainDecimal(in_source, in_source + in_length, value))
+    {
+        errno = 0; // as ovrin_strtod leaves it: a plain decimal is never out of range
+        return value;
+    }
+    return ConvertOtherText(in_source, in_length, in_strict, out_failed);
 }
 } // namespace FloatTextDetail
 using namespace FloatTextDetail;
