@@ -559,4 +559,128 @@ TEST(SiconvRoutines, StrictDecoderAgreesWithIcuOnLongMixedText)
     }
     ucnv_close(icu);
 }
+
+/// "D83D DE00" (16-bit units) to UTF-16 bytes in either byte order.
+Bytes Utf16Units(const std::string& in_units, bool in_bigEndian)
+{
+    const Bytes pairs = Hex(in_units);
+    Bytes bytes(pairs);
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+    {
+        if (!in_bigEndian)
+            std::swap(bytes[i], bytes[i + 1]);
+    }
+    return bytes;
+}
+
+/// Units at the edges of each UTF-8 length, and every surrogate arrangement; the AVX2 steps take the units below
+/// the surrogates and the pairs, and must stop exactly at the lone surrogates.
+const Utf8Piece UTF16_PIECES[] = {
+    {"007F", "last one-byte unit"},
+    {"0080", "first two-byte unit"},
+    {"07FF", "last two-byte unit"},
+    {"0800", "first three-byte unit"},
+    {"D7FF", "last unit before the surrogates"},
+    {"E000", "first unit after the surrogates"},
+    {"FFFF", "last unit"},
+    {"D800 DC00", "smallest pair"},
+    {"DBFF DFFF", "largest pair"},
+    {"D83D DE00", "an emoji"},
+    {"D83D D83D DE00", "a lone high surrogate, then a pair"},
+    {"DC00", "a lone low surrogate"},
+    {"DE00 D83D", "a pair in the wrong order"},
+    {"D83D 0041", "a high surrogate before ASCII"},
+    {"D83D", "a high surrogate (at the end of the text when cut)"},
+    {"D83D DE00 D83D DE00", "two pairs"},
+};
+
+TEST(SiconvRoutines, Utf16PiecesAtEveryBlockPositionMatchTheCharacterLoop)
+{
+    // Each piece at every unit offset of the first blocks of two backgrounds, in both byte orders, cut right after
+    // the piece (and once more with an odd byte), or going on.
+    static const char* const BACKGROUNDS[] = {"0061 0062 0020", "00E9 20AC 0020 3042 0416 0078"};
+    for (const Utf8Piece& piece : UTF16_PIECES)
+    {
+        SCOPED_TRACE(piece.pins);
+        for (const bool bigEndian : {false, true})
+        {
+            const SICONV_TYPE source = bigEndian ? SICONV_UTF16BE : SICONV_UTF16LE;
+            const Bytes bytes = Utf16Units(piece.bytes, bigEndian);
+            for (const char* background : BACKGROUNDS)
+            {
+                const Bytes unit = Utf16Units(background, bigEndian);
+                Bytes filler;
+                while (filler.size() < 2 * 200)
+                    filler.insert(filler.end(), unit.begin(), unit.end());
+                for (size_t offset = 0; offset < 40; ++offset)
+                {
+                    Bytes text(filler.begin(), filler.begin() + static_cast<long>(2 * offset));
+                    text.insert(text.end(), bytes.begin(), bytes.end());
+                    for (int ending = 0; ending < 3; ++ending)
+                    {
+                        Bytes input(text);
+                        if (1 == ending)
+                            input.push_back(0x41);
+                        else if (2 == ending)
+                            input.insert(input.end(), filler.begin(), filler.begin() + 2 * 80);
+                        for (int flags = 0; flags < 2; ++flags)
+                        {
+                            ExpectAllPathsAgree(source, SICONV_UTF8, input, input.size() * 2 + 4, flags);
+                            if (HasFatalFailure())
+                                return;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(SiconvRoutines, RandomUtf16MixesMatchTheCharacterLoop)
+{
+    // Random runs of units of every UTF-8 length with surrogates now and then, cut anywhere (also inside a unit),
+    // converted into targets from far too small to roomy.
+    std::mt19937 random(5150);
+    for (int round = 0; round < 3000; ++round)
+    {
+        const bool bigEndian = random() % 2;
+        std::string units;
+        const size_t count = random() % 260;
+        while (units.size() / 5 < count)
+        {
+            const unsigned int pick = random() % 100;
+            const size_t run = 1 + random() % (pick < 40 ? 60 : 8);
+            for (size_t i = 0; i < run; ++i)
+            {
+                unsigned int unit = pick < 40   ? 0x20 + random() % 0x5F
+                                    : pick < 65 ? 0x80 + random() % 0x780
+                                    : pick < 90 ? 0x800 + random() % 0xF800
+                                    : pick < 97 ? 0xD800 + random() % 0x400 // a high surrogate, mostly paired below
+                                                : 0xDC00 + random() % 0x400;
+                if (pick >= 65 && pick < 90 && unit >= 0xD800 && unit <= 0xDFFF)
+                    unit -= 0x800;
+                char text[16];
+                std::snprintf(text, sizeof(text), "%04X ", unit);
+                units += text;
+                if (pick >= 90 && pick < 97 && random() % 4)
+                {
+                    std::snprintf(text, sizeof(text), "%04X ", 0xDC00 + static_cast<unsigned int>(random() % 0x400));
+                    units += text;
+                }
+            }
+        }
+        Bytes input = Utf16Units(units, bigEndian);
+        input.resize(std::min(input.size(), static_cast<size_t>(random() % 520)));
+        const size_t needed = input.size() / 2 * 3;
+        const unsigned int choice = random() % 4;
+        const size_t room = choice == 0   ? needed + 4
+                            : choice == 1 ? random() % (needed + 1)
+                            : choice == 2 ? needed - std::min(needed, static_cast<size_t>(random() % 140))
+                                          : input.size() / 2 + random() % 8;
+        ExpectAllPathsAgree(bigEndian ? SICONV_UTF16BE : SICONV_UTF16LE, SICONV_UTF8, input, room,
+                            static_cast<int>(random() % 2));
+        if (HasFatalFailure())
+            return;
+    }
+}
 } // namespace

@@ -62,7 +62,7 @@ template <> struct Codec<SICONV_UTF8>
     typedef Utf8VectorTarget VectorTarget;
 #endif
 #if OVRIN_SICONV_AVX2
-    typedef Utf8MixedVectorSource MixedVectorSource;
+    typedef Utf8MixedVectorSource Avx2VectorSource;
 #endif
 };
 template <> struct Codec<SICONV_UTF16LE>
@@ -73,6 +73,9 @@ template <> struct Codec<SICONV_UTF16LE>
     typedef Utf16VectorSource<false> VectorSource;
     typedef Utf16VectorTarget<false> VectorTarget;
 #endif
+#if OVRIN_SICONV_AVX2
+    typedef Utf16MixedVectorSource<false> Avx2VectorSource;
+#endif
 };
 template <> struct Codec<SICONV_UTF16BE>
 {
@@ -81,6 +84,9 @@ template <> struct Codec<SICONV_UTF16BE>
 #if OVRIN_SICONV_VECTOR
     typedef Utf16VectorSource<true> VectorSource;
     typedef Utf16VectorTarget<true> VectorTarget;
+#endif
+#if OVRIN_SICONV_AVX2
+    typedef Utf16MixedVectorSource<true> Avx2VectorSource;
 #endif
 };
 template <> struct Codec<SICONV_UTF32LE>
@@ -105,6 +111,9 @@ template <> struct Codec<SICONV_LATIN1>
     typedef SingleByteVectorSource<true> VectorSource;
     typedef SingleByteVectorTarget<true> VectorTarget;
 #endif
+#if OVRIN_SICONV_AVX2
+    typedef SingleByteWideVectorSource<true> Avx2VectorSource;
+#endif
 };
 template <> struct Codec<SICONV_CP1252>
 {
@@ -114,6 +123,9 @@ template <> struct Codec<SICONV_CP1252>
     typedef SingleByteVectorSource<false> VectorSource;
     typedef SingleByteVectorTarget<false> VectorTarget;
 #endif
+#if OVRIN_SICONV_AVX2
+    typedef SingleByteWideVectorSource<false> Avx2VectorSource;
+#endif
 };
 
 /// The vector steps a routine takes.
@@ -121,14 +133,17 @@ enum VectorLevel : int
 {
     NO_VECTOR = 0,       // the character loop alone (the reference)
     BASELINE_VECTOR = 1, // SSE2 steps over runs of plain characters (every x86-64 processor)
-    AVX2_VECTOR = 2,     // first the AVX2 steps over mixed UTF-8 toward UTF-16, then the baseline ones
+    AVX2_VECTOR = 2,     // first the AVX2 steps (UTF-8 and UTF-16 both ways, single bytes to UTF-16), then SSE2
 };
 
 /// The pairs with AVX2 steps of their own; the others run their baseline steps at that level.
 constexpr bool HasAvx2Steps(SICONV_TYPE in_source, SICONV_TYPE in_target)
 {
-    return OVRIN_SICONV_AVX2 && SICONV_UTF8 == in_source &&
-           (SICONV_UTF16LE == in_target || SICONV_UTF16BE == in_target);
+    const bool fromUtf16 = SICONV_UTF16LE == in_source || SICONV_UTF16BE == in_source;
+    const bool toUtf16 = SICONV_UTF16LE == in_target || SICONV_UTF16BE == in_target;
+    const bool fromSingleByte = SICONV_LATIN1 == in_source || SICONV_CP1252 == in_source;
+    return OVRIN_SICONV_AVX2 && (((SICONV_UTF8 == in_source || fromSingleByte) && toUtf16) ||
+                                 (fromUtf16 && SICONV_UTF8 == in_target));
 }
 
 constexpr int LevelOf(SICONV_TYPE in_source, SICONV_TYPE in_target, int in_level)
@@ -168,7 +183,7 @@ int Run(BUF* io_source, BUF* io_target, int in_flags)
 #if OVRIN_SICONV_AVX2
         if constexpr (AVX2_VECTOR == Level)
         {
-            Codec<Source>::MixedVectorSource::template Run<typename Codec<Target>::VectorTarget>(p, end, o, oend);
+            Codec<Source>::Avx2VectorSource::template Run<typename Codec<Target>::VectorTarget>(p, end, o, oend);
             if (p == end)
                 break;
         }
