@@ -55,7 +55,7 @@ namespace Internal
 SICONV_PROC siconv_proc_scalar(SICONV_TYPE in_source, SICONV_TYPE in_target);
 
 /// The same routines with only the vector steps every x86-64 processor runs (SSE2), which siconv_proc gives where
-/// the processor lacks SSSE3; lets a machine that has it test both.
+/// the processor lacks AVX2; lets a machine that has it test both.
 SICONV_PROC siconv_proc_baseline(SICONV_TYPE in_source, SICONV_TYPE in_target);
 } // namespace Internal
 } // namespace Ovrin
