@@ -58,10 +58,7 @@ public:
     {
         va_list args;
         va_start(args, in_format);
-        const std::string message = FormatAndEnd(in_format, args);
-        ReadSectionLock lock(m_lock);
-        for (ILogger* sink : m_sinks)
-            sink->LogDebug(in_namespace, in_className, in_functionName, "%s", message.c_str());
+        Fan(&ILogger::LogDebug, in_namespace, in_className, in_functionName, FormatAndEnd(in_format, args));
     }
 
     void LogError(const char* in_namespace, const char* in_className, const char* in_functionName,
@@ -77,10 +74,7 @@ public:
     {
         va_list args;
         va_start(args, in_format);
-        const std::string message = FormatAndEnd(in_format, args);
-        ReadSectionLock lock(m_lock);
-        for (ILogger* sink : m_sinks)
-            sink->LogError(in_namespace, in_className, in_functionName, "%s", message.c_str());
+        Fan(&ILogger::LogError, in_namespace, in_className, in_functionName, FormatAndEnd(in_format, args));
     }
 
     void LogFatal(const char* in_namespace, const char* in_className, const char* in_functionName,
@@ -88,10 +82,7 @@ public:
     {
         va_list args;
         va_start(args, in_format);
-        const std::string message = FormatAndEnd(in_format, args);
-        ReadSectionLock lock(m_lock);
-        for (ILogger* sink : m_sinks)
-            sink->LogFatal(in_namespace, in_className, in_functionName, "%s", message.c_str());
+        Fan(&ILogger::LogFatal, in_namespace, in_className, in_functionName, FormatAndEnd(in_format, args));
     }
 
     void LogFunctionEntrance(const char* in_namespace, const char* in_className, const char* in_functionName) override
@@ -106,10 +97,7 @@ public:
     {
         va_list args;
         va_start(args, in_format);
-        const std::string message = FormatAndEnd(in_format, args);
-        ReadSectionLock lock(m_lock);
-        for (ILogger* sink : m_sinks)
-            sink->LogInfo(in_namespace, in_className, in_functionName, "%s", message.c_str());
+        Fan(&ILogger::LogInfo, in_namespace, in_className, in_functionName, FormatAndEnd(in_format, args));
     }
 
     void LogTrace(const char* in_namespace, const char* in_className, const char* in_functionName,
@@ -117,10 +105,7 @@ public:
     {
         va_list args;
         va_start(args, in_format);
-        const std::string message = FormatAndEnd(in_format, args);
-        ReadSectionLock lock(m_lock);
-        for (ILogger* sink : m_sinks)
-            sink->LogTrace(in_namespace, in_className, in_functionName, "%s", message.c_str());
+        Fan(&ILogger::LogTrace, in_namespace, in_className, in_functionName, FormatAndEnd(in_format, args));
     }
 
     void LogWarning(const char* in_namespace, const char* in_className, const char* in_functionName,
@@ -128,10 +113,7 @@ public:
     {
         va_list args;
         va_start(args, in_format);
-        const std::string message = FormatAndEnd(in_format, args);
-        ReadSectionLock lock(m_lock);
-        for (ILogger* sink : m_sinks)
-            sink->LogWarning(in_namespace, in_className, in_functionName, "%s", message.c_str());
+        Fan(&ILogger::LogWarning, in_namespace, in_className, in_functionName, FormatAndEnd(in_format, args));
     }
 
     void SetLocale(const std::string&) override {}
@@ -160,6 +142,17 @@ public:
     }
 
 private:
+    typedef void (ILogger::*FormattedLogFunction)(const char*, const char*, const char*, const char*, ...);
+
+    /// Hands one formatted message to every sink through the given operation.
+    void Fan(FormattedLogFunction in_log, const char* in_namespace, const char* in_className,
+             const char* in_functionName, const std::string& in_message)
+    {
+        ReadSectionLock lock(m_lock);
+        for (ILogger* sink : m_sinks)
+            (sink->*in_log)(in_namespace, in_className, in_functionName, "%s", in_message.c_str());
+    }
+
     /// Formats, then ends the argument list on every path.
     static std::string FormatAndEnd(const char* in_format, va_list& io_args)
     {

@@ -1,6 +1,8 @@
 // Decimal digits eight at a time in one 64-bit word; for the number converter's parsers and formatter only.
 #pragma once
 
+#include "Support/ovrin_pow.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -19,27 +21,8 @@ static_assert(std::endian::native == std::endian::little, "eight text bytes are 
 constexpr std::uint64_t ASCII_ZEROS = 0x3030303030303030ULL; // "00000000"
 constexpr std::uint64_t HIGH_BITS = 0x8080808080808080ULL;
 
-/// 10^0 to 10^19.
-constexpr std::uint64_t POWERS_OF_TEN[20] = {1ULL,
-                                             10ULL,
-                                             100ULL,
-                                             1000ULL,
-                                             10000ULL,
-                                             100000ULL,
-                                             1000000ULL,
-                                             10000000ULL,
-                                             100000000ULL,
-                                             1000000000ULL,
-                                             10000000000ULL,
-                                             100000000000ULL,
-                                             1000000000000ULL,
-                                             10000000000000ULL,
-                                             100000000000000ULL,
-                                             1000000000000000ULL,
-                                             10000000000000000ULL,
-                                             100000000000000000ULL,
-                                             1000000000000000000ULL,
-                                             10000000000000000000ULL};
+/// 10^0 to 10^19, shared with ovrin_pow10.
+using Impl::POWERS_OF_TEN;
 
 inline std::uint64_t Load8(const char* in_bytes)
 {
