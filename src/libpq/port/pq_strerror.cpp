@@ -3,6 +3,7 @@
 
 #include <ctype.h>
 #include <errno.h>
+#include <stdint.h>
 #include <string.h>
 
 namespace
@@ -71,27 +72,7 @@ char* pg_strerror_r(int errnum, char* buf, size_t buflen)
 
 int pg_strcasecmp(const char* s1, const char* s2)
 {
-    for (;;)
-    {
-        unsigned char ch1 = static_cast<unsigned char>(*s1++);
-        unsigned char ch2 = static_cast<unsigned char>(*s2++);
-        if (ch1 != ch2)
-        {
-            if (ch1 >= 'A' && ch1 <= 'Z')
-                ch1 += 'a' - 'A';
-            else if (ch1 >= 0x80 && isupper(ch1))
-                ch1 = static_cast<unsigned char>(tolower(ch1));
-            if (ch2 >= 'A' && ch2 <= 'Z')
-                ch2 += 'a' - 'A';
-            else if (ch2 >= 0x80 && isupper(ch2))
-                ch2 = static_cast<unsigned char>(tolower(ch2));
-            if (ch1 != ch2)
-                return static_cast<int>(ch1) - static_cast<int>(ch2);
-        }
-        if (ch1 == 0)
-            break;
-    }
-    return 0;
+    return pg_strncasecmp(s1, s2, SIZE_MAX);
 }
 
 int pg_strncasecmp(const char* s1, const char* s2, size_t n)
