@@ -7,9 +7,11 @@ if(OVRIN_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER "${OVRIN_CCACHE}")
 endif()
 
-find_program(OVRIN_MOLD mold)
-if(OVRIN_MOLD)
-  add_link_options("-fuse-ld=mold")
+# lld links fast and lays out RELRO correctly; the distribution's mold 1.10 can leave a TLS block at an unaligned
+# RELRO start, after which the loader refuses the program ("cannot apply additional memory protection").
+find_program(OVRIN_LLD ld.lld)
+if(OVRIN_LLD)
+  add_link_options("-fuse-ld=lld")
 endif()
 
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
