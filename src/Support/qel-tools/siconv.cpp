@@ -3,7 +3,7 @@
 #include "Support/qel-tools/siconv.h"
 
 #include "Support/qel-tools/buf.h"
-#include "Support/qel-tools/siconv_codecs.h"
+#include "Support/qel-tools/siconv_avx2.h"
 #include "Support/qel-tools/tabort.h"
 
 #include <cstdint>
