@@ -2,6 +2,7 @@
 #include "Support/ILogger.h"
 
 #include "Support/Assertions.h"
+#include "Support/Internal/LogLevels.h"
 #include "Support/qel-tools/buf.h"
 
 namespace Ovrin
@@ -23,11 +24,13 @@ void ILogger::Log(LogLevel in_level, const char* in_namespace, const char* in_cl
         return;
 
     StackBuf<1008> message;
+    const char* text;
     va_list args;
     va_start(args, in_format);
     try
     {
         buf_vprintf(&message.get(), in_format, args);
+        text = buf_text(&message.get());
     }
     catch (...)
     {
@@ -35,26 +38,32 @@ void ILogger::Log(LogLevel in_level, const char* in_namespace, const char* in_cl
         throw;
     }
     va_end(args);
-    buf_printf(&message.get(), "%c", 0);
-    const char* text = reinterpret_cast<const char*>(message->begin());
+    Internal::LogTextAtLevel(*this, in_level, in_namespace, in_className, in_functionName, text);
+}
 
+namespace Internal
+{
+void LogTextAtLevel(ILogger& io_log, LogLevel in_level, const char* in_namespace, const char* in_className,
+                    const char* in_functionName, const char* in_text)
+{
     switch (in_level)
     {
     case LOG_FATAL:
-        return LogFatal(in_namespace, in_className, in_functionName, "%s", text);
+        return io_log.LogFatal(in_namespace, in_className, in_functionName, "%s", in_text);
     case LOG_ERROR:
-        return LogError(in_namespace, in_className, in_functionName, "%s", text);
+        return io_log.LogError(in_namespace, in_className, in_functionName, "%s", in_text);
     case LOG_WARNING:
-        return LogWarning(in_namespace, in_className, in_functionName, "%s", text);
+        return io_log.LogWarning(in_namespace, in_className, in_functionName, "%s", in_text);
     case LOG_INFO:
-        return LogInfo(in_namespace, in_className, in_functionName, "%s", text);
+        return io_log.LogInfo(in_namespace, in_className, in_functionName, "%s", in_text);
     case LOG_DEBUG:
-        return LogDebug(in_namespace, in_className, in_functionName, "%s", text);
+        return io_log.LogDebug(in_namespace, in_className, in_functionName, "%s", in_text);
     case LOG_TRACE:
-        return LogTrace(in_namespace, in_className, in_functionName, "%s", text);
+        return io_log.LogTrace(in_namespace, in_className, in_functionName, "%s", in_text);
     default:
         OVRIN_THROW_INVALID_ENUM(in_level);
     }
 }
+} // namespace Internal
 } // namespace Support
 } // namespace Ovrin

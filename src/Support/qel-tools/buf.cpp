@@ -113,6 +113,12 @@ void _buf_fit(BUF* io_buf, size_t in_bytes)
     io_buf->size = newSize;
 }
 
+const char* buf_text(BUF* io_buf)
+{
+    buf_printf(io_buf, "%c", 0);
+    return reinterpret_cast<const char*>(io_buf->begin());
+}
+
 void buf_vprintf(BUF* io_buf, const char* in_format, va_list in_args)
 {
     for (;;)

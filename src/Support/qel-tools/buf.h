@@ -37,6 +37,9 @@ constexpr unsigned char BUF_RELEASED_MARKER = 'Z';
 void buf_printf(BUF* io_buf, const char* in_format, ...) __attribute__((format(printf, 2, 3)));
 void buf_vprintf(BUF* io_buf, const char* in_format, va_list in_args);
 
+/// Appends a zero byte and returns the buffer's unconsumed data as C text (valid until the buffer changes).
+const char* buf_text(BUF* io_buf);
+
 /// Ensures at least in_bytes free bytes after the put offset.
 void _buf_fit(BUF* io_buf, size_t in_bytes);
 
