@@ -54,26 +54,34 @@ void AbortNumberCast(const char* in_function, long in_line, const char* in_value
     OvrinFastFail();
 }
 
+namespace
+{
+/// Raises or aborts with the failing value already written as text.
+[[noreturn]] void FailNumberCastWithText(bool in_throw, const char* in_function, long in_line, const std::string& in_value,
+                            const std::type_info& in_from, const std::type_info& in_to, const char* in_file,
+                            const char* in_failedCheck)
+{
+    if (in_throw)
+        ThrowNumberCastException(in_function, in_line, in_value.c_str(), in_from.name(), in_to.name(), in_file,
+                                 in_failedCheck);
+    AbortNumberCast(in_function, in_line, in_value.c_str(), in_from.name(), in_to.name(), in_file, in_failedCheck);
+}
+} // namespace
+
 void FailNumberCast(bool in_throw, const char* in_function, long in_line, long long in_value,
                     const std::type_info& in_from, const std::type_info& in_to, const char* in_file,
                     const char* in_failedCheck)
 {
-    const std::string value = std::to_string(in_value);
-    if (in_throw)
-        ThrowNumberCastException(in_function, in_line, value.c_str(), in_from.name(), in_to.name(), in_file,
-                                 in_failedCheck);
-    AbortNumberCast(in_function, in_line, value.c_str(), in_from.name(), in_to.name(), in_file, in_failedCheck);
+    FailNumberCastWithText(in_throw, in_function, in_line, std::to_string(in_value), in_from, in_to, in_file,
+                           in_failedCheck);
 }
 
 void FailNumberCast(bool in_throw, const char* in_function, long in_line, unsigned long long in_value,
                     const std::type_info& in_from, const std::type_info& in_to, const char* in_file,
                     const char* in_failedCheck)
 {
-    const std::string value = std::to_string(in_value);
-    if (in_throw)
-        ThrowNumberCastException(in_function, in_line, value.c_str(), in_from.name(), in_to.name(), in_file,
-                                 in_failedCheck);
-    AbortNumberCast(in_function, in_line, value.c_str(), in_from.name(), in_to.name(), in_file, in_failedCheck);
+    FailNumberCastWithText(in_throw, in_function, in_line, std::to_string(in_value), in_from, in_to, in_file,
+                           in_failedCheck);
 }
 } // namespace Impl
 } // namespace Support

@@ -111,6 +111,24 @@ template <typename T>
 }
 } // namespace NumberConverterSwar
 
+/// Skips an optional sign at io_p (the text is in_strValue, in_length bytes); a '-' before an unsigned type raises
+/// the out-of-range error. Returns whether the sign was '-'.
+template <typename T>
+inline bool SkipSign(const char*& io_p, const char* in_strValue, std::size_t in_length)
+{
+    const char* const end = in_strValue + in_length;
+    if (io_p != end && '+' == *io_p)
+        ++io_p;
+    else if (io_p != end && '-' == *io_p)
+    {
+        if (std::is_unsigned<T>::value)
+            ThrowOutOfRange(KEY_UNSIGNED, Orig(in_strValue, in_length));
+        ++io_p;
+        return true;
+    }
+    return false;
+}
+
 /// The full validating parser over a NUL-terminated (Counted false; in_length is its strlen) or counted text.
 template <typename T, bool Counted>
 [[gnu::noinline]] T ParseValidating(const char* in_strValue, std::size_t in_length, bool in_strict)
@@ -125,16 +143,7 @@ template <typename T, bool Counted>
 
     const char* p = in_strValue;
     const char* const end = in_strValue + in_length;
-    bool negative = false;
-    if (p != end && '+' == *p)
-        ++p;
-    else if (p != end && '-' == *p)
-    {
-        if (std::is_unsigned<T>::value)
-            ThrowOutOfRange(KEY_UNSIGNED, Orig(in_strValue, in_length));
-        negative = true;
-        ++p;
-    }
+    const bool negative = SkipSign<T>(p, in_strValue, in_length);
     if (p == end)
     {
         if (in_strict)
@@ -171,16 +180,7 @@ template <typename T>
 {
     const char* p = in_strValue;
     const char* const end = in_strValue + in_length;
-    bool negative = false;
-    if (p != end && '+' == *p)
-        ++p;
-    else if (p != end && '-' == *p)
-    {
-        if (std::is_unsigned<T>::value)
-            ThrowOutOfRange(KEY_UNSIGNED, Orig(in_strValue, in_length));
-        negative = true;
-        ++p;
-    }
+    const bool negative = SkipSign<T>(p, in_strValue, in_length);
 
     T value = 0;
     bool overflow = false;
