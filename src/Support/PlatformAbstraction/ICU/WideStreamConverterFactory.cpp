@@ -26,16 +26,15 @@ IWStreamConverter* WideStreamConverterFactory::MakeNewWStreamConverter(EncodingT
 {
     ICUUtils::GetEncoding(in_sourceEnc); // validates both encodings
     ICUUtils::GetEncoding(in_targetEnc);
-    const bool cp1252Pair = (ENC_CP1252 == in_sourceEnc && ENC_IBM_5348 == in_targetEnc) ||
-                            (ENC_IBM_5348 == in_sourceEnc && ENC_CP1252 == in_targetEnc);
-    if (in_sourceEnc == in_targetEnc || cp1252Pair ||
+    // Two names of one routine encoding (cp1252 and its alias) have the same bytes: a copy serves them.
+    const SICONV_TYPE source = Internal::GetSiconvType(in_sourceEnc);
+    const SICONV_TYPE target = Internal::GetSiconvType(in_targetEnc);
+    if (in_sourceEnc == in_targetEnc || (SICONV_OTHER != source && source == target) ||
         (ENC_US_ASCII == in_sourceEnc && Impl::s_isAsciiCompatible[in_targetEnc]))
         return new WideStreamBlitter(in_sourceEnc, in_targetEnc, in_nulTerminate);
 
     if (m_useSiconv)
     {
-        const SICONV_TYPE source = Internal::GetSiconvType(in_sourceEnc);
-        const SICONV_TYPE target = Internal::GetSiconvType(in_targetEnc);
         if (SICONV_OTHER != source && SICONV_OTHER != target)
         {
             if (const SICONV_PROC proc = siconv_proc(source, target))
