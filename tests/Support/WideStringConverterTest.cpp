@@ -134,6 +134,12 @@ TEST_F(WideStringConverterTest, AsciiForms)
     std::fill(out, out + 6, 0xEE);
     EXPECT_TRUE(Converter().ConvertFromASCIIString("A", 1, out, 6, ENC_UTF_32LE, false));
     EXPECT_EQ("41 00 00 00 EE EE", ToHex(out, 6));
+    std::fill(out, out + 6, 0xEE);
+    EXPECT_TRUE(Converter().ConvertFromASCIIString("AB", 2, out, 3, ENC_UTF_8, true));
+    EXPECT_EQ("41 42 00 EE EE EE", ToHex(out, 6)); // one-byte units: the text and its terminator only
+    std::fill(out, out + 6, 0xEE);
+    EXPECT_TRUE(Converter().ConvertFromASCIIString("AB", 2, out, 2, ENC_LATIN1, false));
+    EXPECT_EQ("41 42 EE EE EE EE", ToHex(out, 6));
 
     char ascii[4] = {'x', 'x', 'x', 'x'};
     EXPECT_TRUE(Converter().ConvertToASCIIString(Hex("41 00 E9 00").data(), 4, ENC_UTF_16LE, ascii, 3));

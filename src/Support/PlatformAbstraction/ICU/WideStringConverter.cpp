@@ -300,6 +300,13 @@ bool WideStringConverter::ConvertFromASCIIString(const char* in_ascii, int in_le
             std::memset(out, 0, static_cast<size_t>(in_bufferLength));
         return false;
     }
+    if (1 == width)
+    {
+        std::memcpy(out, in_ascii, static_cast<size_t>(in_length));
+        if (in_nulTerminate)
+            out[in_length] = 0;
+        return true;
+    }
     std::memset(out, 0, needed);
     const size_t offset = LowByteOffset(in_encoding, width);
     for (size_t i = 0; i < static_cast<size_t>(in_length); ++i)
