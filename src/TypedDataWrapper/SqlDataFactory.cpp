@@ -3,8 +3,8 @@
 
 #include "Support/Exceptions/SupportException.h"
 #include "Support/LocalizableStringVecBuilder.h"
-#include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
 #include "Support/ovrin_throw.h"
+#include "TypedDataWrapper/Internal/ConversionText.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 #include "TypedDataWrapper/SqlVarLengthAttachedType.h"
 #include "TypedDataWrapper/SqlVarLengthOwnedType.h"
@@ -189,17 +189,6 @@ bool IsDoubleCode(std::int16_t in_sqlType)
 {
     return SQL_FLOAT == in_sqlType || SQL_DOUBLE == in_sqlType;
 }
-
-/// Text of the source encoding reads the same in the target encoding.
-bool SameCharacters(EncodingType in_source, EncodingType in_target)
-{
-    const auto isCp1252 = [](EncodingType in_encoding)
-    { return ENC_CP1252 == in_encoding || ENC_IBM_5348 == in_encoding; };
-    if (in_source == in_target || (isCp1252(in_source) && isCp1252(in_target)))
-        return true;
-    return ENC_US_ASCII == in_source && in_target >= ENC_MIN && in_target <= ENC_MAX &&
-           Impl::s_isAsciiCompatible[in_target];
-}
 } // namespace
 
 SqlDataFactory::WrappedSqlDataSetter::~WrappedSqlDataSetter() = default;
@@ -269,7 +258,7 @@ SqlDataFactory::CreateWrapperForStandardEquivalentTypes(const SqlTypeMetadata& i
     {
         if (!in_source.IsAnyCharacterType() || !in_target.IsAnyCharacterType())
             return nullptr;
-        if (!SameCharacters(in_source.GetEncoding(), in_target.GetEncoding()))
+        if (!Internal::CharacterEncodingsMatch(in_source.GetEncoding(), in_target.GetEncoding()))
             return nullptr;
     }
     switch (in_source.GetBufferOwnership())

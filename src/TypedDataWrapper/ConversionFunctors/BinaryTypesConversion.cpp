@@ -2,7 +2,6 @@
 #include "TypedDataWrapper/ConversionFunctors/BinaryTypesConversion.h"
 
 #include "Support/Assertions.h"
-#include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
 #include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/TypeConverter.h"
@@ -13,12 +12,18 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <string>
+#include <memory>
 
 namespace Ovrin
 {
 namespace Support
 {
+namespace
+{
+/// Hex characters of a value to wide text that are built on the stack; longer text goes to the heap.
+constexpr std::size_t LOCAL_HEX_CHARACTERS = 512;
+} // namespace
+
 void BinaryTypesConversion::CopyBytes(const void* in_source, long in_sourceLength, void* out_target, long& io_length,
                                       std::int64_t in_capacity, IConversionListener& in_listener)
 {
@@ -60,27 +65,34 @@ void BinaryTypesConversion::ConvertToChar(const void* in_source, long in_sourceL
 }
 
 void BinaryTypesConversion::ConvertToWChar(const void* in_source, const long& in_sourceLength, void* out_target,
-                                           long& io_length, const EncodingType& in_encoding,
+                                           long& io_length, const EncodingType& in_encoding, std::int64_t in_codeUnit,
                                            IConversionListener& in_listener)
 {
     const std::int64_t capacity = NonNegativeCapacity(io_length);
-    const std::int64_t unit = EncodingInfo::GetNumBytesInCodeUnit(in_encoding);
     const std::int64_t bytes = std::max<long>(in_sourceLength, 0);
-    io_length = static_cast<long>(2 * bytes * unit);
+    io_length = static_cast<long>(2 * bytes * in_codeUnit);
     if (!out_target)
         return;
     std::int64_t characters = 2 * bytes;
-    if ((characters + 1) * unit > capacity)
+    if ((characters + 1) * in_codeUnit > capacity)
     {
         in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION());
-        characters = capacity < unit ? 0 : (capacity - unit) / unit / 2 * 2;
+        characters = capacity < in_codeUnit ? 0 : (capacity - in_codeUnit) / in_codeUnit / 2 * 2;
     }
-    std::string text(static_cast<std::size_t>(characters), '\0');
+    // The hex text before it is widened: on the stack for short values, else on the heap.
+    char local[LOCAL_HEX_CHARACTERS];
+    std::unique_ptr<char[]> heap;
+    char* text = local;
+    if (characters > static_cast<std::int64_t>(LOCAL_HEX_CHARACTERS))
+    {
+        heap = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(characters));
+        text = heap.get();
+    }
     TypeConverter::ConvertToHexString(static_cast<const unsigned char*>(in_source),
-                                      static_cast<std::size_t>(characters / 2), text.data(), false);
+                                      static_cast<std::size_t>(characters / 2), text, false);
     Platform* platform = Platform::GetInstance();
     OVRIN_ASSERT(platform);
-    platform->GetWStringConverter()->ConvertFromASCIIString(text.data(), static_cast<int>(characters), out_target,
+    platform->GetWStringConverter()->ConvertFromASCIIString(text, static_cast<int>(characters), out_target,
                                                             static_cast<int>(std::min<std::int64_t>(capacity, INT_MAX)),
                                                             in_encoding, true);
 }

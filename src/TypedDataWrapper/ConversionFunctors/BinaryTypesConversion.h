@@ -30,10 +30,11 @@ public:
                               std::int64_t in_capacity, IConversionListener& in_listener);
 
     /// The same text, one code unit of the encoding per character, and a zero unit; io_length holds the capacity on
-    /// entry. The reported length is twice the byte count times the code unit. When not even the terminator fits,
-    /// the capacity is zero-filled.
+    /// entry, in_codeUnit the bytes of the encoding's code unit. The reported length is twice the byte count times
+    /// the code unit. When not even the terminator fits, the capacity is zero-filled.
     static void ConvertToWChar(const void* in_source, const long& in_sourceLength, void* out_target, long& io_length,
-                               const EncodingType& in_encoding, IConversionListener& in_listener);
+                               const EncodingType& in_encoding, std::int64_t in_codeUnit,
+                               IConversionListener& in_listener);
 
     /// The in_size bytes of a value image. A capacity below the size: 22003 invalid, nothing written, the capacity
     /// reported (also without a target); otherwise the size reported.

@@ -100,39 +100,22 @@ public:
                                                                    YearMonthValueStruct& io_value, IntervalType in_kind,
                                                                    IntervalParserFacade& io_parser);
 
-    /// The result conversion of text to the C interval T (a SQL_INTERVAL_STRUCT, 28 bytes, built locally and copied
-    /// only when there is a target; the length becomes 28). Not an interval of T's kind: 22018. Too many digits
-    /// (text, literal, or the leading precision): 22015 by sign; more than nine fraction digits: 22015. Parts that T
-    /// cannot hold, or fraction digits beyond the precision (clamped to 0..9): 01S07 (rounded up when negative, down
-    /// when positive) with the value filled.
-    template <TDWType T>
-    static void ConvertToCInterval(const char* in_text, unsigned long in_length, void* out_target, long& io_length,
-                                   int in_leadingPrecision, IConversionListener& in_listener,
-                                   IntervalParserFacade& io_parser)
-    {
-        ConvertCharToCInterval(T, in_text, in_length, out_target, io_length, 0, in_leadingPrecision, in_listener,
-                               io_parser);
-    }
-    template <TDWType T>
-    static void ConvertToCIntervalSeconds(const char* in_text, unsigned long in_length, void* out_target,
-                                          long& io_length, short in_fractionPrecision, int in_leadingPrecision,
-                                          IConversionListener& in_listener, IntervalParserFacade& io_parser)
-    {
-        ConvertCharToCInterval(T, in_text, in_length, out_target, io_length, in_fractionPrecision, in_leadingPrecision,
-                               in_listener, io_parser);
-    }
+    /// The result conversion of text to the C interval type in_cType (a SQL_INTERVAL_STRUCT, 28 bytes, built
+    /// locally and copied only when there is a target; the length becomes 28). Not an interval of the type's kind:
+    /// 22018. Too many digits (text, literal, or the leading precision): 22015 by sign; more than nine fraction
+    /// digits: 22015. Parts that the type cannot hold, or fraction digits beyond the precision (clamped to 0..9):
+    /// 01S07 (rounded up when negative, down when positive) with the value filled. The fraction precision is ignored
+    /// by kinds without seconds.
+    static void ConvertCharToCInterval(TDWType in_cType, const char* in_text, unsigned long in_length, void* out_target,
+                                       long& io_length, short in_fractionPrecision, int in_leadingPrecision,
+                                       IConversionListener& in_listener, IntervalParserFacade& io_parser);
 
-    /// The same for any C interval type, on narrowed wide text; a character above U+00FF posts 22018 and leaves the
-    /// target untouched (the length still becomes 28).
+    /// The same on narrowed wide text; a character above U+00FF posts 22018 and leaves the target untouched (the
+    /// length still becomes 28).
     static void ConvertWCharToCInterval(TDWType in_cType, const void* in_text, std::int64_t in_length,
                                         EncodingType in_encoding, void* out_target, long& io_length,
                                         short in_fractionPrecision, int in_leadingPrecision,
                                         IConversionListener& in_listener, IntervalParserFacade& io_parser);
-
-    /// The result conversion for any C interval type (the fraction precision is ignored by kinds without seconds).
-    static void ConvertCharToCInterval(TDWType in_cType, const char* in_text, unsigned long in_length, void* out_target,
-                                       long& io_length, short in_fractionPrecision, int in_leadingPrecision,
-                                       IConversionListener& in_listener, IntervalParserFacade& io_parser);
 };
 } // namespace Support
 } // namespace Ovrin

@@ -3,6 +3,7 @@
 // once per row.
 #pragma once
 
+#include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
 #include "TypedDataWrapper/ConversionFunctors/BinaryTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/Conversions/SqlToCFunctor.h"
@@ -82,7 +83,9 @@ template <TDWType S>
 requires(IsBinarySqlType(S)) struct SqlToCFunctor<S, TDW_C_WCHAR>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
-        : driverManagerEncoding(in_context.GetDriverManagerEncoding()), capacity(in_context.GetTargetBufferLength())
+        : driverManagerEncoding(in_context.GetDriverManagerEncoding()),
+          codeUnit(EncodingInfo::GetNumBytesInCodeUnit(driverManagerEncoding)),
+          capacity(in_context.GetTargetBufferLength())
     {
     }
 
@@ -91,10 +94,11 @@ requires(IsBinarySqlType(S)) struct SqlToCFunctor<S, TDW_C_WCHAR>
     {
         io_length = static_cast<long>(capacity);
         BinaryTypesConversion::ConvertToWChar(in_source, in_sourceLength, io_target, io_length, driverManagerEncoding,
-                                              in_listener);
+                                              codeUnit, in_listener);
     }
 
     EncodingType driverManagerEncoding;
+    std::int64_t codeUnit; // bytes of one code unit of driverManagerEncoding
     std::int64_t capacity;
 };
 

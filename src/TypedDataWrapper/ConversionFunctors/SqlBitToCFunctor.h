@@ -4,6 +4,7 @@
 
 #include "TypedDataWrapper/ConversionFunctors/BinaryTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlBinaryToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/Conversions/SqlToCFunctor.h"
 
@@ -114,14 +115,8 @@ template <> struct SqlToCFunctor<TDW_SQL_BIT, TDW_C_WCHAR>
 };
 
 /// BIT to C BIT: the byte; 1 reported; the capacity is not looked at.
-template <> struct SqlToCFunctor<TDW_SQL_BIT, TDW_C_BIT>
+template <> struct SqlToCFunctor<TDW_SQL_BIT, TDW_C_BIT> : CopyFixedValueFunctor<1>
 {
-    void operator()(const void* in_source, long, void* io_target, long& io_length, IConversionListener&) const
-    {
-        io_length = 1;
-        if (io_target)
-            *static_cast<unsigned char*>(io_target) = *static_cast<const unsigned char*>(in_source);
-    }
 };
 
 /// BIT to C BINARY: the byte when the capacity holds it, else 22003; 1 reported.
@@ -178,12 +173,12 @@ requires(IsCIntegerType(C) || TDW_C_FLOAT == C || TDW_C_DOUBLE == C) struct SqlT
     std::int64_t capacity;
 };
 
-/// BIT to a single-field C interval (the fraction precision is captured but not used).
+/// BIT to a single-field C interval.
 template <TDWType C>
 requires(IsCSingleFieldIntervalType(C)) struct SqlToCFunctor<TDW_SQL_BIT, C>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
-        : leadingPrecision(in_context.GetTargetLeadingPrecision()), precision(in_context.GetTargetPrecision())
+        : leadingPrecision(in_context.GetTargetLeadingPrecision())
     {
     }
 
@@ -195,7 +190,6 @@ requires(IsCSingleFieldIntervalType(C)) struct SqlToCFunctor<TDW_SQL_BIT, C>
     }
 
     std::int32_t leadingPrecision;
-    std::int16_t precision;
 };
 
 /// BIT to a multi-field C interval: 22015 invalid.

@@ -4,6 +4,7 @@
 #include "Support/Assertions.h"
 #include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
 #include "TypedDataWrapper/Conversions/QelSqlToCConverter.h"
+#include "TypedDataWrapper/Internal/ConversionText.h"
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 
@@ -34,17 +35,6 @@ template <int N> ISqlToCConverter* MakeIdentityConverter(const SqlCTypeMetadata&
 } // namespace SqlCharToCImpl
 } // namespace
 
-bool CharacterEncodingsMatch(EncodingType in_source, EncodingType in_target)
-{
-    if (in_source == in_target)
-        return true;
-    if ((ENC_CP1252 == in_source && ENC_IBM_5348 == in_target) ||
-        (ENC_IBM_5348 == in_source && ENC_CP1252 == in_target))
-        return true;
-    return ENC_US_ASCII == in_source && in_target >= ENC_MIN && in_target <= ENC_MAX &&
-           Impl::s_isAsciiCompatible[in_target];
-}
-
 void Impl::CheckOptimizedPairEncodings(const SqlTypeMetadata& in_source, const SqlCTypeMetadata& in_target,
                                        EncodingType in_sourceEncoding, EncodingType in_targetEncoding)
 {
@@ -57,7 +47,7 @@ AutoPtr<ISqlToCConverter> SqlToCIdentCharCvtBuilder(const SqlTypeMetadata& in_so
 {
     const EncodingType source = in_source.GetEncoding();
     const EncodingType target = in_target.GetEncoding();
-    if (CharacterEncodingsMatch(source, target))
+    if (Internal::CharacterEncodingsMatch(source, target))
     {
         switch (CharacterCodeUnitWidth(target))
         {

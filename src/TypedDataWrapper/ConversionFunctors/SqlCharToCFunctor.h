@@ -33,10 +33,6 @@ class SqlTypeMetadata;
 // terminator of the target's code unit (N zero bytes). A value that does not fit posts 01004; a buffer shorter than the
 // terminator receives nothing. A null target receives nothing and nothing is posted.
 
-/// Whether the bytes are copied unchanged: equal encodings, cp1252 with ibm-5348 either way, or a US-ASCII source
-/// with an ASCII-compatible target.
-bool CharacterEncodingsMatch(EncodingType in_source, EncodingType in_target);
-
 /// Copies the bytes (no validation; a split character or an odd byte count stays as it is), cutting at a multiple
 /// of N bytes. Works with the buffer length it captured, not the one passed in.
 template <int N> struct CharToCharIdentEncCvtFunctor
@@ -178,8 +174,7 @@ template <TDWType S>
 requires(IsNarrowCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_NUMERIC>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
-        : sourcePrecision(in_context.GetSourcePrecision()), targetScale(in_context.GetTargetScale()),
-          targetPrecision(in_context.GetTargetPrecision())
+        : targetScale(in_context.GetTargetScale()), targetPrecision(in_context.GetTargetPrecision())
     {
     }
 
@@ -192,7 +187,6 @@ requires(IsNarrowCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_NUMERIC>
             static_cast<tagSQL_NUMERIC_STRUCT*>(io_target), targetPrecision, targetScale, in_listener);
     }
 
-    std::int16_t sourcePrecision; // captured, not used
     std::int16_t targetScale;
     std::int16_t targetPrecision;
 };
@@ -202,8 +196,8 @@ requires(IsWideCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_NUMERIC> final
     : SqlToCFunctorHelper<SqlToCFunctor<S, TDW_C_NUMERIC>, S, TDW_C_NUMERIC>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
-        : sourceEncoding(in_context.GetSourceEncoding()), sourcePrecision(in_context.GetSourcePrecision()),
-          targetScale(in_context.GetTargetScale()), targetPrecision(in_context.GetTargetPrecision())
+        : sourceEncoding(in_context.GetSourceEncoding()), targetScale(in_context.GetTargetScale()),
+          targetPrecision(in_context.GetTargetPrecision())
     {
     }
 
@@ -217,7 +211,6 @@ requires(IsWideCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_NUMERIC> final
     }
 
     EncodingType sourceEncoding;
-    std::int16_t sourcePrecision; // captured, not used
     std::int16_t targetScale;
     std::int16_t targetPrecision;
 };
@@ -391,14 +384,9 @@ requires(IsNarrowCharacterSqlType(S) && IsCIntervalType(C)) struct SqlToCFunctor
     void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                     IConversionListener& in_listener)
     {
-        const char* text = static_cast<const char*>(in_source);
-        if constexpr (IsCIntervalWithSeconds(C))
-            CharToIntervalTypesConversion::ConvertToCIntervalSeconds<C>(text, TextLength(in_sourceLength), io_target,
-                                                                        io_length, precision, leadingPrecision,
-                                                                        in_listener, parser.facade);
-        else
-            CharToIntervalTypesConversion::ConvertToCInterval<C>(
-                text, TextLength(in_sourceLength), io_target, io_length, leadingPrecision, in_listener, parser.facade);
+        CharToIntervalTypesConversion::ConvertCharToCInterval(C, static_cast<const char*>(in_source),
+                                                              TextLength(in_sourceLength), io_target, io_length,
+                                                              precision, leadingPrecision, in_listener, parser.facade);
     }
 
     std::int32_t leadingPrecision;

@@ -73,19 +73,9 @@ template <> struct SqlToCFunctor<TDW_SQL_GUID, TDW_C_BINARY> : CopyImageToCBinar
     using CopyImageToCBinaryFunctor<sizeof(TDWGuid)>::CopyImageToCBinaryFunctor;
 };
 
-/// GUID to C GUID: the 16 bytes, 16 reported; the capacity is captured but not looked at.
-template <> struct SqlToCFunctor<TDW_SQL_GUID, TDW_C_GUID>
+/// GUID to C GUID: the 16 bytes, 16 reported; the capacity is not looked at.
+template <> struct SqlToCFunctor<TDW_SQL_GUID, TDW_C_GUID> : CopyFixedValueFunctor<16>
 {
-    explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : capacity(in_context.GetTargetBufferLength()) {}
-
-    void operator()(const void* in_source, long, void* io_target, long& io_length, IConversionListener&) const
-    {
-        io_length = 16;
-        if (io_target)
-            std::memcpy(io_target, in_source, 16);
-    }
-
-    std::int64_t capacity;
 };
 } // namespace Support
 } // namespace Ovrin

@@ -49,13 +49,6 @@ constexpr bool IsCIntervalType(TDWType in_type)
     return in_type >= TDW_C_INTERVAL_DAY && in_type <= TDW_C_INTERVAL_YEAR_TO_MONTH;
 }
 
-/// The C interval types that end with the seconds (with a fraction).
-constexpr bool IsCIntervalWithSeconds(TDWType in_type)
-{
-    return TDW_C_INTERVAL_DAY_TO_SECOND == in_type || TDW_C_INTERVAL_HOUR_TO_SECOND == in_type ||
-           TDW_C_INTERVAL_MINUTE_TO_SECOND == in_type || TDW_C_INTERVAL_SECOND == in_type;
-}
-
 /// The six single-field C interval types.
 constexpr bool IsCSingleFieldIntervalType(TDWType in_type)
 {

@@ -39,19 +39,13 @@ bool TakeEscape(std::string_view& io_text, std::string_view in_opening, std::siz
     return true;
 }
 
-/// The text up to its last non-blank character (a text of blanks only gives an empty view).
-std::string_view WithoutTrailingBlanks(const char* in_text, std::uint64_t in_length)
+/// The text without its leading and trailing blanks (a text of blanks only gives an empty view).
+std::string_view WithoutBlanks(const char* in_text, std::uint64_t in_length)
 {
+    const char* text = in_text;
     std::size_t length = static_cast<std::size_t>(in_length);
-    while (length > 0 && ' ' == in_text[length - 1])
-        --length;
-    return std::string_view(in_text, length);
-}
-
-std::string_view WithoutBlanks(std::string_view in_text)
-{
-    const std::size_t first = in_text.find_first_not_of(' ');
-    return std::string_view::npos == first ? std::string_view() : in_text.substr(first);
+    Internal::TrimBlanks(text, length);
+    return std::string_view(text, length);
 }
 
 void PostEmptyOrBadEscape(bool in_isParameter, IConversionListener& in_listener)
@@ -93,18 +87,13 @@ void StringTypesConversion::StringToDate(const char* in_text, std::uint64_t in_l
                                          IConversionListener& in_listener)
 {
     using namespace StringDateTimeImpl;
-    std::string_view text = WithoutTrailingBlanks(in_text, in_length);
-    if (WithoutBlanks(text).empty())
+    std::string_view text = WithoutBlanks(in_text, in_length);
+    if (text.empty())
         return PostEmptyOrBadEscape(in_isParameter, in_listener);
-    if ('{' == text[0])
-    {
-        if (!TakeEscape(text, "{d '", 16) && !TakeEscape(text, "{ts '", 26))
-            return PostEmptyOrBadEscape(in_isParameter, in_listener);
-    }
-    else
-    {
-        text = WithoutBlanks(text);
-    }
+    // Only a text that starts with '{' is an escape (after leading blanks it is ordinary text); such a text has no
+    // leading blanks to lose.
+    if ('{' == in_text[0] && !TakeEscape(text, "{d '", 16) && !TakeEscape(text, "{ts '", 26))
+        return PostEmptyOrBadEscape(in_isParameter, in_listener);
     TDWTimestamp value;
     value.Set(text.data(), text.size(), false);
     const std::size_t yearEnd = (!text.empty() && '-' == text[0] ? 1 : 0) + 4;
@@ -128,7 +117,7 @@ void StringTypesConversion::StringToTime(const char* in_text, std::uint64_t in_l
                                          IConversionListener& in_listener)
 {
     using namespace StringDateTimeImpl;
-    std::string_view text = WithoutBlanks(WithoutTrailingBlanks(in_text, in_length));
+    std::string_view text = WithoutBlanks(in_text, in_length);
     if (text.empty())
     {
         in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
@@ -159,18 +148,12 @@ void StringTypesConversion::StringToTimestamp(const char* in_text, std::uint64_t
                                               IConversionListener& in_listener)
 {
     using namespace StringDateTimeImpl;
-    std::string_view text = WithoutTrailingBlanks(in_text, in_length);
-    if (WithoutBlanks(text).empty())
+    std::string_view text = WithoutBlanks(in_text, in_length);
+    if (text.empty())
         return PostEmptyOrBadEscape(in_isParameter, in_listener);
-    if ('{' == text[0] && text.size() >= 26)
-    {
-        if (!TakeEscape(text, "{ts '", 26))
-            return PostEmptyOrBadEscape(in_isParameter, in_listener);
-    }
-    else
-    {
-        text = WithoutBlanks(text);
-    }
+    // As for dates: only a text that starts with '{' may be an escape.
+    if ('{' == in_text[0] && text.size() >= 26 && !TakeEscape(text, "{ts '", 26))
+        return PostEmptyOrBadEscape(in_isParameter, in_listener);
     io_value.Set(text.data(), text.size(), false);
     if (!io_value.IsValid())
     {

@@ -37,6 +37,17 @@ bool EqualsPrefixIgnoringCase(const char* in_text, std::size_t in_length, const 
 }
 } // namespace
 
+bool CharacterEncodingsMatch(EncodingType in_source, EncodingType in_target)
+{
+    if (in_source == in_target)
+        return true;
+    if ((ENC_CP1252 == in_source && ENC_IBM_5348 == in_target) ||
+        (ENC_IBM_5348 == in_source && ENC_CP1252 == in_target))
+        return true;
+    return ENC_US_ASCII == in_source && in_target >= ENC_MIN && in_target <= ENC_MAX &&
+           Impl::s_isAsciiCompatible[in_target];
+}
+
 bool TrimBlanks(const char*& io_text, std::size_t& io_length)
 {
     while (io_length > 0 && ' ' == *io_text)

@@ -1,5 +1,5 @@
-// What the text conversions share: blank trimming, the special words, and wide text narrowed to one byte per code
-// unit.
+// What the text conversions share: the encodings whose text reads the same, blank trimming, the special words, and
+// wide text narrowed to one byte per code unit.
 #pragma once
 
 #include "Support/EncodingType.h"
@@ -24,6 +24,10 @@ enum class SpecialWord
     NOT_A_NUMBER,      // "NaN", any case
     NEGATIVE_INFINITY  // a prefix of "-INFINITY" of at least 4 characters, any case
 };
+
+/// Whether text of the source encoding reads the same in the target encoding, so its bytes are copied unchanged:
+/// equal encodings, cp1252 with ibm-5348 either way, or a US-ASCII source with an ASCII-compatible target.
+bool CharacterEncodingsMatch(EncodingType in_source, EncodingType in_target);
 
 /// Moves the text past its leading blanks and drops its trailing ones (blanks are spaces only); false when nothing
 /// is left.
