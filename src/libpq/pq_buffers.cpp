@@ -199,9 +199,7 @@ int pqGetInt4(int* result, pg_conn* conn)
 {
     if (conn->inCursor + 4 > conn->inEnd)
         return -1;
-    const auto* p = reinterpret_cast<const unsigned char*>(conn->inBuffer + conn->inCursor);
-    *result = static_cast<int>((static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-                               (static_cast<uint32_t>(p[2]) << 8) | p[3]);
+    *result = pqDecodeInt4(conn->inBuffer + conn->inCursor);
     conn->inCursor += 4;
     return 0;
 }

@@ -215,11 +215,9 @@ pg_conn* makeEmptyPGconn(void)
     conn->inBuffer = static_cast<char*>(malloc(static_cast<size_t>(conn->inBufSize)));
     conn->outBufSize = PQ_INITIAL_BUFFER_SIZE;
     conn->outBuffer = static_cast<char*>(malloc(static_cast<size_t>(conn->outBufSize)));
-    conn->rowBufLen = PQ_ROWBUF_INITIAL;
-    conn->rowBuf = static_cast<PGdataValue*>(malloc(static_cast<size_t>(conn->rowBufLen) * sizeof(PGdataValue)));
     initPQExpBuffer(&conn->errorMessage);
     initPQExpBuffer(&conn->workBuffer);
-    if (conn->inBuffer == nullptr || conn->outBuffer == nullptr || conn->rowBuf == nullptr ||
+    if (conn->inBuffer == nullptr || conn->outBuffer == nullptr ||
         PQExpBufferDataBroken(conn->errorMessage) || PQExpBufferDataBroken(conn->workBuffer))
     {
         freePGconn(conn);
@@ -242,7 +240,6 @@ void freePGconn(pg_conn* conn)
     freeCommandList(conn->cmd_queue_recycle);
     free(conn->inBuffer);
     free(conn->outBuffer);
-    free(conn->rowBuf);
     termPQExpBuffer(&conn->errorMessage);
     termPQExpBuffer(&conn->workBuffer);
     free(conn);

@@ -45,7 +45,6 @@ constexpr int AUTH_REQ_IDP_TOKEN = 14;
 // Sizes of the wire buffers and of result storage.
 constexpr int PQ_INITIAL_BUFFER_SIZE = 16384;
 constexpr int PQ_CHUNK = 8192;
-constexpr int PQ_ROWBUF_INITIAL = 32;
 constexpr int PQ_MAX_SHORT_MESSAGE = 30000;
 constexpr int PGRESULT_DATA_BLOCKSIZE = 8192;
 constexpr int PGRESULT_ALIGN_BOUNDARY = 8;
@@ -149,13 +148,6 @@ struct PGcmdQueueEntry
     PGQueryClass queryclass;
     char* query; // owned copy; null when the command has no text
     PGcmdQueueEntry* next;
-};
-
-// One column of the row being parsed: length and a pointer into the input buffer.
-struct PGdataValue
-{
-    int len;
-    const char* value;
 };
 
 struct pg_column_desc
@@ -281,9 +273,6 @@ struct pg_conn
     int outMsgStart;
     int outMsgEnd;
 
-    PGdataValue* rowBuf;
-    int rowBufLen;
-
     pg_result* result;
     pg_result* next_result;
     bool singleRowMode;
@@ -379,6 +368,13 @@ int pqPutnchar(const char* s, size_t len, pg_conn* conn);
 int pqGetInt(int* result, size_t bytes, pg_conn* conn);
 int pqGetInt2(int* result, pg_conn* conn);
 int pqGetInt4(int* result, pg_conn* conn);
+// The 4-byte big-endian integer at p.
+inline int pqDecodeInt4(const char* p)
+{
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    return static_cast<int>((static_cast<uint32_t>(b[0]) << 24) | (static_cast<uint32_t>(b[1]) << 16) |
+                            (static_cast<uint32_t>(b[2]) << 8) | b[3]);
+}
 int pqPutInt(int value, size_t bytes, pg_conn* conn);
 int pqPutMsgStart(char msg_type, pg_conn* conn);
 int pqPutMsgBytes(const void* buf, size_t len, pg_conn* conn);
@@ -447,7 +443,7 @@ constexpr int PG_COPYRES_NOTICEHOOKS = 0x08;
 void pqParseInput3(pg_conn* conn);
 int pqGetErrorNotice3(pg_conn* conn, bool isError);
 void pqBuildErrorMessage3(PQExpBuffer msg, const pg_result* res, int verbosity, int show_context);
-int pqRowProcessor(pg_conn* conn, const char** errmsgp);
+int pqRowProcessor(pg_conn* conn, int msgEnd, const char** errmsgp);
 void pqSaveParameterStatus(pg_conn* conn, const char* name, const char* value);
 int PQmblenBounded(const char* s, int encoding);
 int pqExtendedRowDescriptionExpected(const pg_conn* conn);

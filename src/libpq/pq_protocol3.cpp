@@ -186,7 +186,6 @@ int getParamDescriptions(pg_conn* conn, int msgEnd)
             errmsg = "out of memory";
             goto advance_and_error;
         }
-        memset(result->paramDescs, 0, static_cast<size_t>(nparams) * sizeof(Oid));
         for (int i = 0; i < nparams; i++)
         {
             int typid;
@@ -226,53 +225,7 @@ int getAnotherTuple(pg_conn* conn, int msgEnd)
         errmsg = "unexpected field count in \"D\" message";
         goto advance_and_error;
     }
-    if (nfields > conn->rowBufLen)
-    {
-        auto* rowbuf = static_cast<PGdataValue*>(realloc(conn->rowBuf, static_cast<size_t>(nfields) * sizeof(PGdataValue)));
-        if (rowbuf == nullptr)
-        {
-            errmsg = "out of memory for query result";
-            goto advance_and_error;
-        }
-        conn->rowBuf = rowbuf;
-        conn->rowBufLen = nfields;
-    }
-    {
-        PGdataValue* rowbuf = conn->rowBuf;
-        const unsigned char* base = reinterpret_cast<const unsigned char*>(conn->inBuffer);
-        int cursor = conn->inCursor;
-        const int end = conn->inEnd;
-        for (int i = 0; i < nfields; i++)
-        {
-            if (end - cursor < 4)
-            {
-                errmsg = "insufficient data in \"D\" message";
-                goto advance_and_error;
-            }
-            const unsigned char* p = base + cursor;
-            int vlen = static_cast<int>((static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
-                                        (static_cast<uint32_t>(p[2]) << 8) | p[3]);
-            cursor += 4;
-            rowbuf[i].len = vlen;
-            rowbuf[i].value = conn->inBuffer + cursor;
-            if (vlen > 0)
-            {
-                if (vlen > end - cursor)
-                {
-                    errmsg = "insufficient data in \"D\" message";
-                    goto advance_and_error;
-                }
-                cursor += vlen;
-            }
-        }
-        conn->inCursor = cursor;
-    }
-    if (conn->inCursor != msgEnd)
-    {
-        errmsg = "extraneous data in \"D\" message";
-        goto advance_and_error;
-    }
-    if (pqRowProcessor(conn, &errmsg))
+    if (pqRowProcessor(conn, msgEnd, &errmsg))
         return 0;
 
 advance_and_error:
@@ -422,11 +375,23 @@ void pqSaveErrorResult(pg_conn* conn)
     conn->result = PQmakeEmptyPGresult(conn, RESULT_FATAL_ERROR);
 }
 
-int pqRowProcessor(pg_conn* conn, const char** errmsgp)
+// Reads the cells of a DataRow whose field count has been read, from the cursor to msgEnd, and stores the row.
+// One block per row holds the cell array followed by the values, each with a closing NUL; the values are copied
+// straight from the input buffer. Returns 1 when the row was stored; 0 with *errmsgp set (or left null for out of
+// memory) otherwise.
+int pqRowProcessor(pg_conn* conn, int msgEnd, const char** errmsgp)
 {
     pg_result* res = conn->result;
-    int nfields = res->numAttributes;
-    const PGdataValue* columns = conn->rowBuf;
+    const int nfields = res->numAttributes;
+    const char* in = conn->inBuffer;
+    int cursor = conn->inCursor;
+    // Bytes left for the values once every length word has been counted; negative when the words do not fit.
+    int valueSpace = msgEnd - cursor - 4 * nfields;
+    if (nfields > 0 && valueSpace < 0)
+    {
+        *errmsgp = "insufficient data in \"D\" message";
+        return 0;
+    }
 
     if (conn->singleRowMode)
     {
@@ -434,31 +399,51 @@ int pqRowProcessor(pg_conn* conn, const char** errmsgp)
         if (res == nullptr)
             return 0;
     }
-    // Cell arrays hold pointers, so they are aligned; the values are packed.
-    auto* tup = static_cast<pg_cell*>(pqResultAlloc(res, static_cast<size_t>(nfields) * sizeof(pg_cell), true));
-    if (tup == nullptr)
-        goto fail;
-    for (int i = 0; i < nfields; i++)
     {
-        int clen = columns[i].len;
-        if (clen < 0)
+        // The cell array comes first so that it stays aligned; the values behind it are packed.
+        const size_t cellBytes = static_cast<size_t>(nfields) * sizeof(pg_cell);
+        const size_t valueBytes = valueSpace > 0 ? static_cast<size_t>(valueSpace) : 0;
+        auto* tup = static_cast<pg_cell*>(pqResultAlloc(res, cellBytes + valueBytes + static_cast<size_t>(nfields), true));
+        if (tup == nullptr)
+            goto fail;
+        char* dst = reinterpret_cast<char*>(tup) + cellBytes;
+        for (int i = 0; i < nfields; i++)
         {
-            tup[i].len = -1;
-            tup[i].value = res->null_field;
-        }
-        else
-        {
-            char* val = static_cast<char*>(pqResultAlloc(res, static_cast<size_t>(clen) + 1, false));
-            if (val == nullptr)
+            if (msgEnd - cursor < 4)
+            {
+                *errmsgp = "insufficient data in \"D\" message";
                 goto fail;
-            memcpy(val, columns[i].value, static_cast<size_t>(clen));
-            val[clen] = '\0';
-            tup[i].len = clen;
-            tup[i].value = val;
+            }
+            const int vlen = pqDecodeInt4(in + cursor);
+            cursor += 4;
+            if (vlen < 0)
+            {
+                tup[i].len = -1;
+                tup[i].value = res->null_field;
+                continue;
+            }
+            if (vlen > valueSpace)
+            {
+                *errmsgp = "insufficient data in \"D\" message";
+                goto fail;
+            }
+            valueSpace -= vlen;
+            memcpy(dst, in + cursor, static_cast<size_t>(vlen));
+            dst[vlen] = '\0';
+            tup[i].len = vlen;
+            tup[i].value = dst;
+            dst += vlen + 1;
+            cursor += vlen;
         }
+        conn->inCursor = cursor;
+        if (cursor != msgEnd)
+        {
+            *errmsgp = "extraneous data in \"D\" message";
+            goto fail;
+        }
+        if (!pqAddTuple(res, tup, errmsgp))
+            goto fail;
     }
-    if (!pqAddTuple(res, tup, errmsgp))
-        goto fail;
     if (conn->singleRowMode)
     {
         res->resultStatus = RESULT_SINGLE_TUPLE;

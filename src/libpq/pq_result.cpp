@@ -9,12 +9,10 @@
 
 pg_result* PQmakeEmptyPGresult(pg_conn* conn, ExecStatusType status)
 {
-    auto* result = static_cast<pg_result*>(malloc(sizeof(pg_result)));
+    auto* result = static_cast<pg_result*>(calloc(1, sizeof(pg_result)));
     if (result == nullptr)
         return nullptr;
-    memset(result, 0, sizeof(pg_result));
     result->resultStatus = status;
-    result->null_field[0] = '\0';
     if (conn != nullptr)
     {
         result->noticeHooks = conn->noticeHooks;
