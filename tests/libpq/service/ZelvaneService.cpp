@@ -1,6 +1,8 @@
 // Finds or starts the local test service for the service tests.
 #include "ZelvaneService.h"
 
+#include "TestPaths.h"
+
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,9 +21,11 @@ std::string g_ownDirectory; // set when this binary started the service itself
 
 bool runLauncher(const std::string& command, const std::string& directory)
 {
-    std::string cmd = "/usr/bin/python3 '" OVRIN_ZELVANE_LAUNCHER "' " + command + " --dir '" + directory + "'";
+    std::string cmd = std::string("/usr/bin/python3 '") + OvrinTest::BesideTestProgram(OVRIN_ZELVANE_LAUNCHER) + "' " +
+                      command + " --dir '" + directory + "'";
     if (command == "start")
-        cmd += " --watch-pid " + std::to_string(getpid()) + " --lifetime 1800 --front '" OVRIN_ZELVANE_FRONT "'";
+        cmd += " --watch-pid " + std::to_string(getpid()) + " --lifetime 1800 --front '" +
+               OvrinTest::BesideTestProgram(OVRIN_ZELVANE_FRONT) + "'";
     cmd += " >/dev/null 2>&1";
     return system(cmd.c_str()) == 0;
 }
