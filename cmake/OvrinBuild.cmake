@@ -1,4 +1,5 @@
-# Build helpers: compiler launcher, linker, sanitizers, unity files, layer libraries, test suites and fuzz targets.
+# Build helpers: compiler launcher, linker, sanitizers, unity files, layer libraries, test suites, the header check and
+# fuzz targets.
 include_guard(GLOBAL)
 
 # ccache, set up to hit across checkouts: paths below the source root are passed to the compiler relative to the build
@@ -38,6 +39,12 @@ endif()
 
 # The layers linked into the driver library, in link order (added by ovrin_add_layer with DRIVER).
 set(OVRIN_DRIVER_LAYERS "" CACHE INTERNAL "")
+
+# Builds every header of the tree on its own (scripts/test.sh builds it after the release build). Unity builds hide a
+# header that leans on what an earlier file of its batch included; this check does not.
+if(NOT TARGET ovrin_header_check)
+  add_custom_target(ovrin_header_check)
+endif()
 
 # ovrin_unity_sources(<target> <batch size> <sources>...)
 # Adds the sources to the target as unity files of at most <batch size> sources each (C and C++ apart), or one by one
@@ -84,6 +91,33 @@ function(ovrin_unity_sources target batch)
   endif()
 endfunction()
 
+# ovrin_add_header_check(<owner> DIR <folder> ROOT <include root> [LINKS <libs>...])
+# An object library of ovrin_header_check that compiles each header below <folder> alone, included twice (a missing
+# include guard shows too) by its path below <include root>, with the include folders and definitions of <owner> and
+# the usage requirements of <libs>.
+function(ovrin_add_header_check owner)
+  cmake_parse_arguments(H "" "DIR;ROOT" "LINKS" ${ARGN})
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${H_DIR}/*.h")
+  if(NOT headers)
+    return()
+  endif()
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/${owner}.headers")
+  set(units "")
+  foreach(header IN LISTS headers)
+    file(RELATIVE_PATH rel "${H_ROOT}" "${header}")
+    string(MAKE_C_IDENTIFIER "${rel}" id)
+    set(unit "${dir}/${id}.cpp")
+    file(CONFIGURE OUTPUT "${unit}" CONTENT "#include \"${rel}\"\n#include \"${rel}\"\n" @ONLY)
+    list(APPEND units "${unit}")
+  endforeach()
+  add_library(${owner}.headers OBJECT EXCLUDE_FROM_ALL ${units})
+  target_link_libraries(${owner}.headers PRIVATE ${H_LINKS})
+  target_include_directories(${owner}.headers PRIVATE "${H_ROOT}" $<TARGET_PROPERTY:${owner},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${owner}.headers PRIVATE $<TARGET_PROPERTY:${owner},COMPILE_DEFINITIONS>)
+  target_compile_options(${owner}.headers PRIVATE -O0 -g0)
+  add_dependencies(ovrin_header_check ${owner}.headers)
+endfunction()
+
 # ovrin_add_layer(<target> DIR <folder> [DRIVER] [LINKS <libs>...] [PRIVATE_LINKS <libs>...] [NO_UNITY])
 # One static library per layer folder; every .cpp/.c below the folder belongs to it.
 function(ovrin_add_layer target)
@@ -97,6 +131,7 @@ function(ovrin_add_layer target)
   endif()
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${target} PUBLIC ${L_LINKS} PRIVATE ${L_PRIVATE_LINKS})
+  ovrin_add_header_check(${target} DIR "${L_DIR}" ROOT "${PROJECT_SOURCE_DIR}/src" LINKS ${target} ${L_PRIVATE_LINKS})
   if(L_DRIVER)
     set(OVRIN_DRIVER_LAYERS ${OVRIN_DRIVER_LAYERS} ${target} CACHE INTERNAL "")
   endif()
@@ -139,6 +174,8 @@ function(ovrin_add_test_suite target)
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
   target_compile_definitions(${target} PRIVATE
     "OVRIN_TEST_SOURCE_DIR=\"$<PATH:RELATIVE_PATH,${PROJECT_SOURCE_DIR}/tests,$<TARGET_FILE_DIR:${target}>>\"")
+  ovrin_add_header_check(${target} DIR "${T_DIR}" ROOT "${PROJECT_SOURCE_DIR}/tests"
+    LINKS ${T_LINKS} GTest::gtest GTest::gmock)
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()

@@ -3,7 +3,7 @@
 # the ccache hits and misses of the build.
 # Usage: scripts/build.sh [flavour] [extra cmake arguments...]
 #        OVRIN_TARGETS="a b" scripts/build.sh tsan   (build only the given targets)
-# ccache is set up by cmake/OvrinBuild.cmake to hit across clones of the tree.
+# Every flavour uses unity builds; ccache is set up by cmake/OvrinBuild.cmake to hit across clones of the tree.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-release}; shift || true
@@ -11,8 +11,7 @@ dir="$root/build/$flavour"
 args=(-G Ninja -S "$root" -B "$dir")
 case "$flavour" in
   release) args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  # The sanitizer builds run without unity builds, which proves that every file stands alone.
-  asan)    args+=(-DCMAKE_BUILD_TYPE=Debug -DOVRIN_UNITY=OFF "-DOVRIN_SANITIZE=address,undefined"
+  asan)    args+=(-DCMAKE_BUILD_TYPE=Debug "-DOVRIN_SANITIZE=address,undefined"
                   -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1) ;;
   tsan)    args+=(-DCMAKE_BUILD_TYPE=Debug "-DOVRIN_SANITIZE=thread" -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1) ;;
   fuzz)    args+=(-DCMAKE_BUILD_TYPE=Debug -DOVRIN_FUZZ=ON -DOVRIN_BUILD_TESTS=OFF

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Does all set-up on a fresh machine and runs every test: the normal build, the sanitizer builds and the fuzzers.
+# Does all set-up on a fresh machine and runs every test: the normal build with its tests and the header check, the
+# sanitizer builds and the fuzzers. Prints the wall time of each stage.
 # Usage: scripts/test.sh            (everything, as CI runs it)
 #        OVRIN_QUICK=1 scripts/test.sh   (normal build only)
 set -euo pipefail
@@ -7,27 +8,39 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 start=$(date +%s)
 
-bash scripts/install-deps.sh
+# Runs a command and prints its wall time under a name.
+timed() {
+  local name=$1 begin
+  shift
+  begin=$(date +%s)
+  "$@"
+  echo "time[$name]: $(( $(date +%s) - begin )) s"
+}
+
+timed set-up bash scripts/install-deps.sh
 jobs=${OVRIN_JOBS:-$(nproc)}
 
 echo "== release build and all tests"
 bash scripts/build.sh release
-ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 900
+timed release-tests ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 900
+
+echo "== every header compiled on its own"
+OVRIN_TARGETS="ovrin_header_check" bash scripts/build.sh release
 
 if [ -z "${OVRIN_QUICK:-}" ]; then
   echo "== AddressSanitizer and UndefinedBehaviorSanitizer build, unit tests"
   bash scripts/build.sh asan
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build/asan --output-on-failure -j "$jobs" -L unit --timeout 900
+    timed asan-tests ctest --test-dir build/asan --output-on-failure -j "$jobs" -L unit --timeout 900
 
   echo "== ThreadSanitizer build, concurrency tests"
   OVRIN_TARGETS="ovrin_tsan_suites" bash scripts/build.sh tsan
-  ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --timeout 900
+  timed tsan-tests ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --timeout 900
 
   if grep -qs "ovrin_add_fuzz_target" tests/fuzz/*.cmake; then
     echo "== fuzz targets, bounded time"
     bash scripts/build.sh fuzz
-    ctest --test-dir build/fuzz --output-on-failure -j "$jobs" -L fuzz
+    timed fuzz-tests ctest --test-dir build/fuzz --output-on-failure -j "$jobs" -L fuzz
   fi
 fi
 echo "test.sh: all tests passed in $(( $(date +%s) - start )) s"
