@@ -192,14 +192,17 @@ function(ovrin_add_test_suite target)
   endif()
 endfunction()
 
+# The CI fuzz runs share a budget: each target fuzzes at most 10 s (less with SECONDS) and all together at most this
+# many processor-seconds, so the fuzz stage stays within 3 minutes on 2 cores however many targets there are.
+set(OVRIN_FUZZ_CI_BUDGET 260 CACHE STRING "Processor-seconds of fuzzing shared by the fuzz.* tests")
+
 # ovrin_add_fuzz_target(<name> SOURCE <file> LINKS <libs>... [SECONDS <n>])
-# With OVRIN_FUZZ (clang): a libFuzzer binary and a test that fuzzes for a bounded time.
-# Without it: the same entry point linked to a replay driver that runs every checked-in corpus file.
+# With OVRIN_FUZZ (clang): a libFuzzer binary and the test fuzz.<name>, which runs the checked-in corpus and then fuzzes
+# with a fixed seed for at most <n> seconds (default and ceiling 10; see OVRIN_FUZZ_CI_BUDGET). scripts/fuzz.sh runs
+# long campaigns with random seeds. Without OVRIN_FUZZ: the same entry point linked to a replay driver that runs every
+# checked-in corpus file.
 function(ovrin_add_fuzz_target name)
   cmake_parse_arguments(F "" "SOURCE;SECONDS" "LINKS" ${ARGN})
-  if(NOT F_SECONDS)
-    set(F_SECONDS 60)
-  endif()
   set(corpus "${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name}")
   file(MAKE_DIRECTORY "${corpus}")
   if(OVRIN_FUZZ)
@@ -208,12 +211,18 @@ function(ovrin_add_fuzz_target name)
     target_include_directories(fuzz_${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
-    set(work "${PROJECT_BINARY_DIR}/fuzz-work/${name}")
-    file(MAKE_DIRECTORY "${work}")
-    add_test(NAME fuzz.${name}
-      COMMAND fuzz_${name} -max_total_time=${F_SECONDS} -timeout=10 -rss_limit_mb=2048
-              -artifact_prefix=${work}/ ${work} ${corpus})
-    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT ${F_SECONDS}0)
+    set(seconds 10)
+    if(F_SECONDS AND F_SECONDS LESS seconds)
+      set(seconds ${F_SECONDS})
+    endif()
+    # The tests are added once every target is known, to share the budget.
+    set_property(GLOBAL APPEND PROPERTY OVRIN_FUZZ_TARGETS "${name}")
+    set_property(GLOBAL PROPERTY OVRIN_FUZZ_SECONDS_${name} ${seconds})
+    get_property(deferred GLOBAL PROPERTY OVRIN_FUZZ_TESTS_DEFERRED)
+    if(NOT deferred)
+      set_property(GLOBAL PROPERTY OVRIN_FUZZ_TESTS_DEFERRED ON)
+      cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _ovrin_add_fuzz_tests)
+    endif()
   else()
     add_executable(replay_${name} ${F_SOURCE} "${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp")
     target_link_libraries(replay_${name} PRIVATE ${F_LINKS})
@@ -221,4 +230,24 @@ function(ovrin_add_fuzz_target name)
     add_test(NAME replay.${name} COMMAND replay_${name} "${corpus}")
     set_tests_properties(replay.${name} PROPERTIES LABELS "unit;replay" TIMEOUT 300)
   endif()
+endfunction()
+
+# The tests fuzz.<name> of every fuzz target, each with its share of OVRIN_FUZZ_CI_BUDGET and the fixed seed 1.
+function(_ovrin_add_fuzz_tests)
+  get_property(names GLOBAL PROPERTY OVRIN_FUZZ_TARGETS)
+  list(LENGTH names count)
+  math(EXPR share "${OVRIN_FUZZ_CI_BUDGET} / ${count}")
+  foreach(name IN LISTS names)
+    get_property(seconds GLOBAL PROPERTY OVRIN_FUZZ_SECONDS_${name})
+    if(share LESS seconds)
+      set(seconds ${share})
+    endif()
+    if(seconds LESS 1)
+      set(seconds 1)
+    endif()
+    add_test(NAME fuzz.${name}
+      COMMAND bash "${PROJECT_SOURCE_DIR}/tests/fuzz/run_fuzz_target.sh" $<TARGET_FILE:fuzz_${name}>
+              "${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name}" "${PROJECT_BINARY_DIR}/fuzz-work/${name}" ${seconds} 1)
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+  endforeach()
 endfunction()

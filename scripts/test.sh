@@ -38,7 +38,7 @@ if [ -z "${OVRIN_QUICK:-}" ]; then
   timed tsan-tests ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --timeout 900
 
   if grep -qs "ovrin_add_fuzz_target" tests/fuzz/*.cmake; then
-    echo "== fuzz targets, bounded time"
+    echo "== fuzz targets: every corpus, then a short run with a fixed seed"
     bash scripts/build.sh fuzz
     timed fuzz-tests ctest --test-dir build/fuzz --output-on-failure -j "$jobs" -L fuzz
   fi

@@ -4,17 +4,14 @@
 # Any text to every C number and BIT: documented results only, exact integers, narrow and wide agree.
 ovrin_add_fuzz_target(tdw_char_to_number
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/CharToNumberFuzz.cpp"
-  LINKS OvrinTypedDataWrapper
-  SECONDS 60)
+  LINKS OvrinTypedDataWrapper)
 
 # Any text to C DATE, TIME, TIMESTAMP and GUID: documented results only, valid values stored.
 ovrin_add_fuzz_target(tdw_char_to_datetime
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/CharToDateTimeFuzz.cpp"
-  LINKS OvrinTypedDataWrapper
-  SECONDS 60)
+  LINKS OvrinTypedDataWrapper)
 
 # Any text, field text or literal, to the thirteen C interval structures with fuzzed precisions.
 ovrin_add_fuzz_target(tdw_char_to_interval
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/CharToIntervalFuzz.cpp"
-  LINKS OvrinTypedDataWrapper
-  SECONDS 60)
+  LINKS OvrinTypedDataWrapper)
