@@ -1,5 +1,5 @@
-# Build helpers: compiler launcher, linker, sanitizers, unity files, layer libraries, test suites, the header check and
-# fuzz targets.
+# Build helpers: compiler launcher, linker, warnings, sanitizers, unity files, layer libraries, test suites, the header
+# check and fuzz targets.
 include_guard(GLOBAL)
 
 # ccache, set up to hit across checkouts: paths below the source root are passed to the compiler relative to the build
@@ -23,13 +23,19 @@ if(OVRIN_LLD)
   add_link_options("-fuse-ld=lld")
 endif()
 
-add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# Every flavour builds without warnings, and keeps it so.
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -Werror)
 
 if(OVRIN_SANITIZE)
   add_compile_options("-fsanitize=${OVRIN_SANITIZE}" -fno-omit-frame-pointer)
   add_link_options("-fsanitize=${OVRIN_SANITIZE}")
   if(OVRIN_SANITIZE MATCHES "undefined")
     add_compile_options(-fno-sanitize-recover=undefined)
+  endif()
+  # GCC's flow analysis misreads the sanitizers' instrumentation and reports reads of uninitialised members inside the
+  # standard library (std::function within <regex>); the release build keeps the warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
   endif()
 endif()
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Does all set-up on a fresh machine and runs every test: the normal build with its tests and the header check, the
-# sanitizer builds and the fuzzers. Prints the wall time of each stage.
+# Does all set-up on a fresh machine and runs every test: the format check of the changed lines, the normal build with
+# its tests and the header check, the sanitizer builds and the fuzzers. Prints the wall time of each stage.
 # Usage: scripts/test.sh            (everything, as CI runs it)
 #        OVRIN_QUICK=1 scripts/test.sh   (normal build only)
 set -euo pipefail
@@ -19,6 +19,9 @@ timed() {
 
 timed set-up bash scripts/install-deps.sh
 jobs=${OVRIN_JOBS:-$(nproc)}
+
+echo "== format of the changed lines"
+bash scripts/check-format.sh
 
 echo "== release build and all tests"
 bash scripts/build.sh release
