@@ -22,7 +22,8 @@
 namespace OvrinTest
 {
 /// The text of the std::runtime_error the callable throws ("" when it throws nothing or something else).
-template <typename Callable> std::string RuntimeErrorText(Callable&& in_callable)
+template <typename Callable>
+std::string RuntimeErrorText(Callable&& in_callable)
 {
     try
     {
@@ -58,7 +59,8 @@ template <typename Callable>
 }
 
 /// The ErrorException the callable throws (the test fails when it throws none).
-template <typename Callable> Ovrin::Support::ErrorException CaughtErrorException(Callable&& in_callable)
+template <typename Callable>
+Ovrin::Support::ErrorException CaughtErrorException(Callable&& in_callable)
 {
     try
     {

@@ -41,15 +41,13 @@ struct Waiter
 
     Waiter(const ConditionVariable& in_condition, unsigned int in_milliseconds) : condition(in_condition)
     {
-        thread = std::thread(
-            [this, in_milliseconds]
-            {
-                threadId = gettid();
-                CriticalSectionLock lock(condition);
-                entered = true;
-                result = condition.Wait(in_milliseconds) ? 1 : 0;
-                returned = true;
-            });
+        thread = std::thread([this, in_milliseconds] {
+            threadId = gettid();
+            CriticalSectionLock lock(condition);
+            entered = true;
+            result = condition.Wait(in_milliseconds) ? 1 : 0;
+            returned = true;
+        });
         EXPECT_TRUE(Eventually([this] { return entered.load(); }));
         CriticalSectionLock lock(condition); // the waiter has released the lock: it waits
     }
@@ -135,7 +133,7 @@ TEST(ConditionVariableTest, DeadlineCarriesIntoSeconds)
     } cases[] = {
         {12, 900000, 1500, 14, 400000000}, // 12.9 s + 1.5 s
         {0, 0, 1, 0, 1000000},
-        {5, 999999, 999, 6, 998999000}, // the largest fraction stays below 2 * 10^9
+        {5, 999999, 999, 6, 998999000},    // the largest fraction stays below 2 * 10^9
         {7, 0, 4000000, 4007, 0},
     };
     for (const auto& c : cases)
