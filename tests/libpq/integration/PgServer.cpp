@@ -1,6 +1,8 @@
 // Starts and stops the integration tests' PostgreSQL 15 server.
 #include "PgServer.h"
 
+#include "libpq/support/FixtureOutput.h"
+
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
@@ -9,7 +11,6 @@
 #include <string.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <thread>
 
 namespace LibpqTest
@@ -52,19 +52,7 @@ int freePort()
 int runAsServerUser(const std::string& command)
 {
     std::string full = geteuid() == 0 ? "runuser -u postgres -- " + command : command;
-    const int status = system(full.c_str());
-    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The end of a log, for a failure message.
-std::string logTail(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const size_t keep = 4000;
-    if (text.size() > keep)
-        text = "..." + text.substr(text.size() - keep);
-    return "\n--- " + path + " ---\n" + (text.empty() ? "(empty or missing)\n" : text);
+    return exitCode(system(full.c_str()));
 }
 
 class PgServerEnvironment : public ::testing::Environment

@@ -2,10 +2,11 @@
 // reason and the failing step's output; they never skip.
 #include "PgServer.h"
 
+#include "libpq/support/FixtureOutput.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -64,8 +65,7 @@ ChildRun runLiveServerTest(const std::string& variables)
     size_t count;
     while ((count = fread(chunk, 1, sizeof(chunk), pipe)) > 0)
         run.output.append(chunk, count);
-    const int status = pclose(pipe);
-    run.exitCode = status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = LibpqTest::exitCode(pclose(pipe));
     return run;
 }
 

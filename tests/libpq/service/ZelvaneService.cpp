@@ -1,17 +1,17 @@
 // Finds or starts the local test service for the service tests.
 #include "ZelvaneService.h"
 
+#include "libpq/support/FixtureOutput.h"
+
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 
 namespace LibpqTest
 {
@@ -28,19 +28,7 @@ int runLauncher(const std::string& command, const std::string& directory)
     if (command == "start")
         cmd += " --watch-pid " + std::to_string(getpid()) + " --lifetime 1800 --front '" OVRIN_ZELVANE_FRONT "'";
     cmd += " >>'" + directory + "/launcher.log' 2>&1";
-    const int status = system(cmd.c_str());
-    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The end of a log, for a failure message.
-std::string logTail(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const size_t keep = 4000;
-    if (text.size() > keep)
-        text = "..." + text.substr(text.size() - keep);
-    return "\n--- " + path + " ---\n" + (text.empty() ? "(empty or missing)\n" : text);
+    return exitCode(system(cmd.c_str()));
 }
 
 // "" once the service is loaded, else why not.
