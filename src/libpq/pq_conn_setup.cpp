@@ -254,13 +254,18 @@ void closePGconn(pg_conn* conn)
     conn->xactStatus = TRANS_IDLE;
     pqClearAsyncResult(conn);
     resetPQExpBuffer(&conn->errorMessage);
+    pqReleaseAddrinfo(conn);
+    pqDropServerData(conn);
+}
+
+void pqReleaseAddrinfo(pg_conn* conn)
+{
     if (conn->addrlist != nullptr)
     {
         pg_freeaddrinfo_all(conn->addrlist_family, conn->addrlist);
         conn->addrlist = nullptr;
     }
     conn->addr_cur = nullptr;
-    pqDropServerData(conn);
 }
 
 void PQfinish(pg_conn* conn)

@@ -303,6 +303,10 @@ void pqDropServerData(pg_conn* conn);
 int pqPacketSend(pg_conn* conn, char pack_type, const void* buf, size_t buf_len);
 bool parse_int_param(const char* value, int* result, pg_conn* conn, const char* context);
 int connect_by_proxy(int sock, pg_conn* conn);
+// Whether the connection goes through an HTTP CONNECT proxy.
+bool pqUsesProxy(const pg_conn* conn);
+// Frees the resolved addresses of the host entry in use.
+void pqReleaseAddrinfo(pg_conn* conn);
 
 // What the HTTP CONNECT tunnel asks the proxy for.
 struct PqProxyRequest

@@ -242,9 +242,14 @@ void pqProxyRequestFor(const pg_conn* conn, PqProxyRequest* request)
     }
 }
 
+bool pqUsesProxy(const pg_conn* conn)
+{
+    return conn->proxyhost != nullptr && conn->proxyhost[0] != '\0';
+}
+
 int connect_by_proxy(int sock, pg_conn* conn)
 {
-    if (conn->proxyhost == nullptr || conn->proxyhost[0] == '\0')
+    if (!pqUsesProxy(conn))
         return connect(sock, reinterpret_cast<const struct sockaddr*>(&conn->raddr.addr), conn->raddr.salen);
 
     PqProxyRequest request;
