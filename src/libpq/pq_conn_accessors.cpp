@@ -2,6 +2,7 @@
 #include "libpq/pq_int.h"
 
 #include "libpq/pq_port.h"
+#include "libpq/pq_sqlstates.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -60,7 +61,7 @@ const char* PQerrorMessage(const pg_conn* conn)
 const char* PQsqlState(const pg_conn* conn)
 {
     if (conn == nullptr)
-        return "HY000";
+        return PQ_SQLSTATE_GENERAL_ERROR;
     return conn->last_sqlstate;
 }
 

@@ -1,12 +1,13 @@
 // Connection objects: creation, option checks and host entries, the blocking connect loop, closing and freeing.
 #include "libpq/pq_int.h"
+#include "libpq/pq_messages.h"
 
 #include "libpq/pq_options.h"
 #include "libpq/pq_port.h"
 
 #include <ctype.h>
-#include <initializer_list>
 #include <errno.h>
+#include <initializer_list>
 #include <netdb.h>
 #include <stdlib.h>
 #include <string.h>
@@ -97,7 +98,7 @@ void sendTerminateConn(pg_conn* conn)
 {
     if (conn->sock >= 0 && conn->status == CONNECTION_OK)
     {
-        if (pqPutMsgStart('X', conn) == 0 && pqPutMsgEnd(conn) == 0)
+        if (pqPutMsgStart(PQ_SEND_TERMINATE, conn) == 0 && pqPutMsgEnd(conn) == 0)
             (void)pqFlush(conn);
     }
 }
@@ -163,27 +164,27 @@ bool connectDBComplete(pg_conn* conn)
         }
         switch (flag)
         {
-            case PGRES_POLLING_OK:
-                return true;
-            case PGRES_POLLING_READING:
-                ret = pqWaitTimed(1, 0, conn, finish_time);
-                if (ret == -1)
-                {
-                    conn->status = CONNECTION_BAD;
-                    return false;
-                }
-                break;
-            case PGRES_POLLING_WRITING:
-                ret = pqWaitTimed(0, 1, conn, finish_time);
-                if (ret == -1)
-                {
-                    conn->status = CONNECTION_BAD;
-                    return false;
-                }
-                break;
-            default:
+        case PGRES_POLLING_OK:
+            return true;
+        case PGRES_POLLING_READING:
+            ret = pqWaitTimed(1, 0, conn, finish_time);
+            if (ret == -1)
+            {
                 conn->status = CONNECTION_BAD;
                 return false;
+            }
+            break;
+        case PGRES_POLLING_WRITING:
+            ret = pqWaitTimed(0, 1, conn, finish_time);
+            if (ret == -1)
+            {
+                conn->status = CONNECTION_BAD;
+                return false;
+            }
+            break;
+        default:
+            conn->status = CONNECTION_BAD;
+            return false;
         }
         if (ret == 1)
         {
@@ -217,8 +218,8 @@ pg_conn* makeEmptyPGconn(void)
     conn->outBuffer = static_cast<char*>(malloc(static_cast<size_t>(conn->outBufSize)));
     initPQExpBuffer(&conn->errorMessage);
     initPQExpBuffer(&conn->workBuffer);
-    if (conn->inBuffer == nullptr || conn->outBuffer == nullptr ||
-        PQExpBufferDataBroken(conn->errorMessage) || PQExpBufferDataBroken(conn->workBuffer))
+    if (conn->inBuffer == nullptr || conn->outBuffer == nullptr || PQExpBufferDataBroken(conn->errorMessage) ||
+        PQExpBufferDataBroken(conn->workBuffer))
     {
         freePGconn(conn);
         return nullptr;
@@ -559,8 +560,7 @@ bool connectOptions2(pg_conn* conn)
     if (strcmp(conn->gssencmode, "require") == 0)
     {
         appendPQExpBuffer(&conn->errorMessage,
-                          "gssencmode value \"%s\" invalid when GSSAPI support is not compiled in\n",
-                          conn->gssencmode);
+                          "gssencmode value \"%s\" invalid when GSSAPI support is not compiled in\n", conn->gssencmode);
         goto fail;
     }
     if (conn->target_session_attrs != nullptr)

@@ -3,7 +3,9 @@
 #include "libpq/pq_connect_steps.h"
 
 #include "libpq/pq_int.h"
+#include "libpq/pq_messages.h"
 #include "libpq/pq_port.h"
+#include "libpq/pq_sqlstates.h"
 
 #include <arpa/inet.h>
 #include <errno.h>
@@ -270,7 +272,7 @@ void pgpassfileWarning(pg_conn* conn)
     if (conn->password_needed && conn->connhost[conn->whichhost].password != nullptr && conn->result != nullptr)
     {
         const char* sqlstate = PQresultErrorField(conn->result, PG_DIAG_SQLSTATE);
-        if (sqlstate != nullptr && strcmp(sqlstate, "28P01") == 0)
+        if (sqlstate != nullptr && strcmp(sqlstate, PQ_SQLSTATE_INVALID_PASSWORD) == 0)
             appendPQExpBuffer(&conn->errorMessage, "password retrieved from file \"%s\"\n", conn->passfile);
     }
 }
@@ -472,10 +474,10 @@ PqConnectNext readSslAnswer(pg_conn* conn)
         return PqConnectNext::READING;
     switch (SSLok)
     {
-    case 'S':
+    case PQ_SSL_ACCEPTED:
         conn->inStart = conn->inCursor;
         return pqsecure_initialize(conn, true, false) != 0 ? PqConnectNext::FAILED : PqConnectNext::KEEP_GOING;
-    case 'N':
+    case PQ_SSL_REFUSED:
         conn->inStart = conn->inCursor;
         if (conn->sslmode[0] == 'r' || conn->sslmode[0] == 'v')
         {
@@ -487,7 +489,7 @@ PqConnectNext readSslAnswer(pg_conn* conn)
         conn->allow_ssl_try = false;
         conn->status = CONNECTION_MADE;
         return PqConnectNext::WRITING;
-    case 'E':
+    case PQ_SSL_ERROR:
         appendPQExpBufferStr(&conn->errorMessage, "server sent an error response during SSL exchange\n");
         return PqConnectNext::FAILED;
     default:
@@ -542,12 +544,12 @@ PqConnectNext loginRefused(pg_conn* conn, int msgEnd)
     if (pqGetErrorNotice3(conn, true) != 0 || conn->inCursor != msgEnd)
     {
         appendPQExpBuffer(&conn->errorMessage, "message contents do not agree with length in message type \"%c\"\n",
-                          'E');
+                          PQ_MSG_ERROR_RESPONSE);
         conn->inStart = msgEnd;
         return PqConnectNext::FAILED;
     }
     conn->inStart = conn->inCursor;
-    if (strcmp(conn->last_sqlstate, "57P03") == 0)
+    if (strcmp(conn->last_sqlstate, PQ_SQLSTATE_CANNOT_CONNECT_NOW) == 0)
     {
         // The server cannot take connections now: try the next host.
         conn->try_next_host = true;
@@ -577,7 +579,7 @@ PqConnectNext stepAwaitingResponse(pg_conn* conn)
     conn->inCursor = conn->inStart;
     if (pqGetc(&beresp, conn) != 0)
         return PqConnectNext::READING;
-    if (beresp != 'R' && beresp != 'E')
+    if (beresp != PQ_MSG_AUTHENTICATION && beresp != PQ_MSG_ERROR_RESPONSE)
     {
         appendPQExpBuffer(&conn->errorMessage, "expected authentication request from server, but received %c\n",
                           beresp);
@@ -585,13 +587,13 @@ PqConnectNext stepAwaitingResponse(pg_conn* conn)
     }
     if (pqGetInt4(&msgLength, conn) != 0)
         return PqConnectNext::READING;
-    if (beresp == 'R' && (msgLength < 8 || msgLength > 2000))
+    if (beresp == PQ_MSG_AUTHENTICATION && (msgLength < 8 || msgLength > 2000))
     {
         appendPQExpBuffer(&conn->errorMessage, "expected authentication request from server, but received %c\n",
                           beresp);
         return PqConnectNext::FAILED;
     }
-    if (beresp == 'E' && (msgLength < 8 || msgLength > 30000))
+    if (beresp == PQ_MSG_ERROR_RESPONSE && (msgLength < 8 || msgLength > PQ_MAX_SHORT_MESSAGE))
     {
         // An old-style error: its text runs to the NUL after the type byte.
         conn->inCursor = conn->inStart + 1;
@@ -609,7 +611,7 @@ PqConnectNext stepAwaitingResponse(pg_conn* conn)
         return PqConnectNext::READING;
     }
     const int msgEnd = conn->inCursor + msgLength;
-    if (beresp == 'E')
+    if (beresp == PQ_MSG_ERROR_RESPONSE)
         return loginRefused(conn, msgEnd);
 
     conn->auth_req_received = true;
@@ -648,7 +650,7 @@ PqConnectNext stepAuthOk(pg_conn* conn)
     else if (conn->send_appname && (conn->application_name != nullptr || conn->fallback_application_name != nullptr))
     {
         const char* sqlstate = PQresultErrorField(res, PG_DIAG_SQLSTATE);
-        if (sqlstate != nullptr && strcmp(sqlstate, "42704") == 0)
+        if (sqlstate != nullptr && strcmp(sqlstate, PQ_SQLSTATE_UNDEFINED_OBJECT) == 0)
         {
             // An old server refused application_name: try again without it.
             PQclear(res);

@@ -1,6 +1,7 @@
 // Query execution: sending simple, parameterised and prepared commands, single-row mode, collecting results,
 // and the synchronous forms that drain what an earlier command left.
 #include "libpq/pq_int.h"
+#include "libpq/pq_messages.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -115,7 +116,7 @@ int PQsendQueryInternal(pg_conn* conn, const char* query, bool newQuery)
     if (entry == nullptr)
         return 0;
     int outCountAtStart = conn->outCount;
-    bool ok = pqPutMsgStart('Q', conn) == 0 && pqPuts(query, conn) == 0 && pqPutMsgEnd(conn) == 0;
+    bool ok = pqPutMsgStart(PQ_SEND_QUERY, conn) == 0 && pqPuts(query, conn) == 0 && pqPutMsgEnd(conn) == 0;
     if (ok)
     {
         entry->queryclass = PGQUERY_SIMPLE;
@@ -152,8 +153,7 @@ bool checkBinaryLengths(pg_conn* conn, int nParams, const char* const* paramValu
 }
 
 int PQsendQueryGuts(pg_conn* conn, const char* command, const char* stmtName, int nParams, const Oid* paramTypes,
-                    const char* const* paramValues, const int* paramLengths, const int* paramFormats,
-                    int resultFormat)
+                    const char* const* paramValues, const int* paramLengths, const int* paramFormats, int resultFormat)
 {
     if (!checkBinaryLengths(conn, nParams, paramValues, paramLengths, paramFormats))
         return 0;
@@ -164,7 +164,7 @@ int PQsendQueryGuts(pg_conn* conn, const char* command, const char* stmtName, in
     bool ok = true;
     if (command != nullptr)
     {
-        ok = pqPutMsgStart('P', conn) == 0 && pqPuts(stmtName, conn) == 0 && pqPuts(command, conn) == 0;
+        ok = pqPutMsgStart(PQ_SEND_PARSE, conn) == 0 && pqPuts(stmtName, conn) == 0 && pqPuts(command, conn) == 0;
         if (ok && nParams > 0 && paramTypes != nullptr)
         {
             ok = pqPutInt(nParams, 2, conn) == 0;
@@ -175,7 +175,7 @@ int PQsendQueryGuts(pg_conn* conn, const char* command, const char* stmtName, in
             ok = pqPutInt(0, 2, conn) == 0;
         ok = ok && pqPutMsgEnd(conn) == 0;
     }
-    ok = ok && pqPutMsgStart('B', conn) == 0 && pqPuts("", conn) == 0 && pqPuts(stmtName, conn) == 0;
+    ok = ok && pqPutMsgStart(PQ_SEND_BIND, conn) == 0 && pqPuts("", conn) == 0 && pqPuts(stmtName, conn) == 0;
     if (ok && nParams > 0 && paramFormats != nullptr)
     {
         ok = pqPutInt(nParams, 2, conn) == 0;
@@ -200,11 +200,11 @@ int PQsendQueryGuts(pg_conn* conn, const char* command, const char* stmtName, in
             ok = pqPutInt(-1, 4, conn) == 0;
     }
     ok = ok && pqPutInt(1, 2, conn) == 0 && pqPutInt(resultFormat, 2, conn) == 0 && pqPutMsgEnd(conn) == 0;
-    ok = ok && pqPutMsgStart('D', conn) == 0 && pqPutc('P', conn) == 0 && pqPuts("", conn) == 0 &&
+    ok = ok && pqPutMsgStart(PQ_SEND_DESCRIBE, conn) == 0 && pqPutc(PQ_TARGET_PORTAL, conn) == 0 &&
+         pqPuts("", conn) == 0 && pqPutMsgEnd(conn) == 0;
+    ok = ok && pqPutMsgStart(PQ_SEND_EXECUTE, conn) == 0 && pqPuts("", conn) == 0 && pqPutInt(0, 4, conn) == 0 &&
          pqPutMsgEnd(conn) == 0;
-    ok = ok && pqPutMsgStart('E', conn) == 0 && pqPuts("", conn) == 0 && pqPutInt(0, 4, conn) == 0 &&
-         pqPutMsgEnd(conn) == 0;
-    ok = ok && pqPutMsgStart('S', conn) == 0 && pqPutMsgEnd(conn) == 0;
+    ok = ok && pqPutMsgStart(PQ_SEND_SYNC, conn) == 0 && pqPutMsgEnd(conn) == 0;
     if (ok)
     {
         entry->queryclass = PGQUERY_EXTENDED;
@@ -380,7 +380,7 @@ int PQsendPrepare(pg_conn* conn, const char* stmtName, const char* query, int nP
     if (entry == nullptr)
         return 0;
     int outCountAtStart = conn->outCount;
-    bool ok = pqPutMsgStart('P', conn) == 0 && pqPuts(stmtName, conn) == 0 && pqPuts(query, conn) == 0;
+    bool ok = pqPutMsgStart(PQ_SEND_PARSE, conn) == 0 && pqPuts(stmtName, conn) == 0 && pqPuts(query, conn) == 0;
     if (ok && nParams > 0 && paramTypes != nullptr)
     {
         ok = pqPutInt(nParams, 2, conn) == 0;
@@ -389,7 +389,7 @@ int PQsendPrepare(pg_conn* conn, const char* stmtName, const char* query, int nP
     }
     else if (ok)
         ok = pqPutInt(0, 2, conn) == 0;
-    ok = ok && pqPutMsgEnd(conn) == 0 && pqPutMsgStart('S', conn) == 0 && pqPutMsgEnd(conn) == 0;
+    ok = ok && pqPutMsgEnd(conn) == 0 && pqPutMsgStart(PQ_SEND_SYNC, conn) == 0 && pqPutMsgEnd(conn) == 0;
     if (ok)
     {
         entry->queryclass = PGQUERY_PREPARE;
@@ -406,9 +406,9 @@ int PQsendDescribe(pg_conn* conn, char kind, const char* name)
     if (entry == nullptr)
         return 0;
     int outCountAtStart = conn->outCount;
-    bool ok = pqPutMsgStart('D', conn) == 0 && pqPutc(kind, conn) == 0 &&
+    bool ok = pqPutMsgStart(PQ_SEND_DESCRIBE, conn) == 0 && pqPutc(kind, conn) == 0 &&
               pqPuts(name != nullptr ? name : "", conn) == 0 && pqPutMsgEnd(conn) == 0 &&
-              pqPutMsgStart('S', conn) == 0 && pqPutMsgEnd(conn) == 0;
+              pqPutMsgStart(PQ_SEND_SYNC, conn) == 0 && pqPutMsgEnd(conn) == 0;
     if (ok)
         entry->queryclass = PGQUERY_DESCRIBE;
     return finishAssembly(conn, entry, outCountAtStart, ok);
@@ -419,9 +419,9 @@ int PQsendClose(pg_conn* conn, char kind, const char* name)
     if (!PQsendQueryStart(conn, true))
         return 0;
     int outCountAtStart = conn->outCount;
-    bool ok = pqPutMsgStart('C', conn) == 0 && pqPutc(kind, conn) == 0 &&
+    bool ok = pqPutMsgStart(PQ_SEND_CLOSE, conn) == 0 && pqPutc(kind, conn) == 0 &&
               pqPuts(name != nullptr ? name : "", conn) == 0 && pqPutMsgEnd(conn) == 0 &&
-              pqPutMsgStart('S', conn) == 0 && pqPutMsgEnd(conn) == 0;
+              pqPutMsgStart(PQ_SEND_SYNC, conn) == 0 && pqPutMsgEnd(conn) == 0;
     if (!ok && conn->outCount >= outCountAtStart)
         conn->outCount = outCountAtStart;
     if (ok && pqFlush(conn) == 0)
@@ -437,8 +437,8 @@ int PQsetSingleRowMode(pg_conn* conn)
 {
     if (conn == nullptr || conn->asyncStatus != PGASYNC_BUSY)
         return 0;
-    if (conn->cmd_queue_head == nullptr || (conn->cmd_queue_head->queryclass != PGQUERY_SIMPLE &&
-                                            conn->cmd_queue_head->queryclass != PGQUERY_EXTENDED))
+    if (conn->cmd_queue_head == nullptr ||
+        (conn->cmd_queue_head->queryclass != PGQUERY_SIMPLE && conn->cmd_queue_head->queryclass != PGQUERY_EXTENDED))
         return 0;
     if (conn->result != nullptr)
         return 0;
@@ -485,36 +485,36 @@ pg_result* PQgetResult(pg_conn* conn)
     pg_result* res = nullptr;
     switch (conn->asyncStatus)
     {
-        case PGASYNC_IDLE:
-            break;
-        case PGASYNC_READY:
-            res = pqPrepareAsyncResult(conn);
-            if (conn->cmd_queue_head != nullptr && conn->cmd_queue_head->queryclass != PGQUERY_SIMPLE)
-                pqCommandQueueAdvance(conn);
-            if (conn->finishAfterResult)
-            {
-                conn->finishAfterResult = false;
-                dropAllCommands(conn);
-                conn->asyncStatus = PGASYNC_IDLE;
-            }
-            else
-                conn->asyncStatus = PGASYNC_BUSY;
-            break;
-        case PGASYNC_READY_MORE:
-            res = pqPrepareAsyncResult(conn);
+    case PGASYNC_IDLE:
+        break;
+    case PGASYNC_READY:
+        res = pqPrepareAsyncResult(conn);
+        if (conn->cmd_queue_head != nullptr && conn->cmd_queue_head->queryclass != PGQUERY_SIMPLE)
+            pqCommandQueueAdvance(conn);
+        if (conn->finishAfterResult)
+        {
+            conn->finishAfterResult = false;
+            dropAllCommands(conn);
+            conn->asyncStatus = PGASYNC_IDLE;
+        }
+        else
             conn->asyncStatus = PGASYNC_BUSY;
-            break;
-        case PGASYNC_COPY_IN:
-            res = getCopyResult(conn, RESULT_COPY_IN);
-            break;
-        case PGASYNC_COPY_OUT:
-            res = getCopyResult(conn, RESULT_COPY_OUT);
-            break;
-        case PGASYNC_COPY_BOTH:
-            res = getCopyResult(conn, RESULT_COPY_BOTH);
-            break;
-        default:
-            break;
+        break;
+    case PGASYNC_READY_MORE:
+        res = pqPrepareAsyncResult(conn);
+        conn->asyncStatus = PGASYNC_BUSY;
+        break;
+    case PGASYNC_COPY_IN:
+        res = getCopyResult(conn, RESULT_COPY_IN);
+        break;
+    case PGASYNC_COPY_OUT:
+        res = getCopyResult(conn, RESULT_COPY_OUT);
+        break;
+    case PGASYNC_COPY_BOTH:
+        res = getCopyResult(conn, RESULT_COPY_BOTH);
+        break;
+    default:
+        break;
     }
     return res;
 }
@@ -541,7 +541,7 @@ pg_result* PQdescribePrepared(pg_conn* conn, const char* stmtName)
 {
     if (!PQexecStart(conn))
         return nullptr;
-    if (!PQsendDescribe(conn, 'S', stmtName))
+    if (!PQsendDescribe(conn, PQ_TARGET_STATEMENT, stmtName))
         return nullptr;
     return PQexecFinish(conn);
 }
@@ -550,7 +550,7 @@ int PQclosePrepared(pg_conn* conn, const char* stmtName)
 {
     if (!PQexecStart(conn))
         return 0;
-    if (!PQsendClose(conn, 'S', stmtName))
+    if (!PQsendClose(conn, PQ_TARGET_STATEMENT, stmtName))
         return 0;
     PQclear(PQexecFinish(conn));
     return 1;
@@ -567,17 +567,17 @@ int PQputCopyEnd(pg_conn* conn, const char* errormsg)
     }
     if (errormsg != nullptr)
     {
-        if (pqPutMsgStart('f', conn) < 0 || pqPuts(errormsg, conn) < 0 || pqPutMsgEnd(conn) < 0)
+        if (pqPutMsgStart(PQ_SEND_COPY_FAIL, conn) < 0 || pqPuts(errormsg, conn) < 0 || pqPutMsgEnd(conn) < 0)
             return -1;
     }
     else
     {
-        if (pqPutMsgStart('c', conn) < 0 || pqPutMsgEnd(conn) < 0)
+        if (pqPutMsgStart(PQ_SEND_COPY_DONE, conn) < 0 || pqPutMsgEnd(conn) < 0)
             return -1;
     }
     if (conn->cmd_queue_head != nullptr && conn->cmd_queue_head->queryclass != PGQUERY_SIMPLE)
     {
-        if (pqPutMsgStart('S', conn) < 0 || pqPutMsgEnd(conn) < 0)
+        if (pqPutMsgStart(PQ_SEND_SYNC, conn) < 0 || pqPutMsgEnd(conn) < 0)
             return -1;
     }
     if (conn->asyncStatus == PGASYNC_COPY_BOTH)

@@ -45,7 +45,6 @@ constexpr int AUTH_REQ_IDP_TOKEN = 14;
 // Sizes of the wire buffers and of result storage.
 constexpr int PQ_INITIAL_BUFFER_SIZE = 16384;
 constexpr int PQ_CHUNK = 8192;
-constexpr int PQ_MAX_SHORT_MESSAGE = 30000;
 constexpr int PGRESULT_DATA_BLOCKSIZE = 8192;
 constexpr int PGRESULT_ALIGN_BOUNDARY = 8;
 constexpr int PGRESULT_BLOCK_OVERHEAD = 8;
@@ -150,10 +149,16 @@ struct PGcmdQueueEntry
     PGcmdQueueEntry* next;
 };
 
+// Bits of the flag word that ends each column of the extended row description; the others are ignored.
+constexpr int PQ_COLUMN_NOT_NULL = 0x0001;
+constexpr int PQ_COLUMN_AUTO_INCREMENT = 0x0010;
+constexpr int PQ_COLUMN_FLAG_BIT8 = 0x0100;
+constexpr int PQ_COLUMN_FLAG_BIT12 = 0x1000;
+
 struct pg_column_desc
 {
     char* name;
-    char* schemaname;  // extended row description; null otherwise
+    char* schemaname; // extended row description; null otherwise
     char* tablename;
     char* colname;
     char* catalogname;
@@ -163,10 +168,10 @@ struct pg_column_desc
     Oid typid;
     int typlen;
     int atttypmod;
-    int notnull;       // bit 0 of the extended flag word
-    int autoincrement; // bit 4
-    int flag3;         // bit 8
-    int flag4;         // bit 12
+    int notnull;       // bit 0 of the extended flag word (PQ_COLUMN_NOT_NULL)
+    int autoincrement; // bit 4 (PQ_COLUMN_AUTO_INCREMENT)
+    int flagBit8;      // bit 8, kept as sent; the service gives it no meaning this library uses
+    int flagBit12;     // bit 12, likewise
 };
 
 struct PGMessageField
@@ -311,11 +316,11 @@ void pqReleaseAddrinfo(pg_conn* conn);
 // What the HTTP CONNECT tunnel asks the proxy for.
 struct PqProxyRequest
 {
-    const char* host;     // server host (or address) named in the request
-    const char* port;     // server port named in the request
-    const char* authtype; // scheme of the Proxy-Authorization header
+    const char* host;        // server host (or address) named in the request
+    const char* port;        // server port named in the request
+    const char* authtype;    // scheme of the Proxy-Authorization header
     const char* credentials; // no header when empty
-    int timeoutSecs;      // limit of the proxy connect and of the reply wait; 0 = none
+    int timeoutSecs;         // limit of the proxy connect and of the reply wait; 0 = none
 };
 // The tunnel request for the host entry in use of the connection (texts point into the connection).
 void pqProxyRequestFor(const pg_conn* conn, PqProxyRequest* request);
@@ -326,8 +331,8 @@ int pqProxyTunnel(int sock, const struct sockaddr* proxyAddr, socklen_t proxyAdd
 void default_threadlock(int acquire);
 
 // Options (option files).
-PQconninfoOption* conninfo_array_parse(const char* const* keywords, const char* const* values,
-                                       PQExpBuffer errorMessage, bool use_defaults, int expand_dbname);
+PQconninfoOption* conninfo_array_parse(const char* const* keywords, const char* const* values, PQExpBuffer errorMessage,
+                                       bool use_defaults, int expand_dbname);
 PQconninfoOption* parse_connection_string(const char* conninfo, PQExpBuffer errorMessage, bool use_defaults);
 bool recognized_connection_string(const char* connstr);
 int uri_prefix_length(const char* connstr);

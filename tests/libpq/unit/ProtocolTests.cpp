@@ -1,5 +1,6 @@
 // Parsing of backend messages and the query operations, over a socketpair with an in-test message builder.
 #include "libpq/pq_int.h"
+#include "libpq/pq_messages.h"
 #include "libpq/support/TestConnections.h"
 #include "libpq/support/WireBuilder.h"
 
@@ -96,8 +97,8 @@ TEST(Parser, ExtendedRowDescriptionFollowsTheReportedProtocolVersion)
     results = runQuery(t, "q", rowDescription({all, none}, true) + commandComplete("SELECT 0") + readyForQuery());
     ASSERT_EQ(results.size(), 1u);
     const pg_column_desc* d = results[0]->attDescs;
-    EXPECT_EQ(d[0].notnull + d[0].autoincrement + d[0].flag3 + d[0].flag4, 4);
-    EXPECT_EQ(d[1].notnull + d[1].autoincrement + d[1].flag3 + d[1].flag4, 0);
+    EXPECT_EQ(d[0].notnull + d[0].autoincrement + d[0].flagBit8 + d[0].flagBit12, 4);
+    EXPECT_EQ(d[1].notnull + d[1].autoincrement + d[1].flagBit8 + d[1].flagBit12, 0);
     clearAll(results);
 
     // A description that ends inside the extended fields.
@@ -274,6 +275,18 @@ TEST(Parser, LossOfSynchronisationClosesTheConnection)
         EXPECT_EQ(std::string(PQresultErrorMessage(results[0])).rfind(c.text, 0), 0u) << PQresultErrorMessage(results[0]);
         EXPECT_EQ(PQstatus(t.conn), CONNECTION_BAD);
         clearAll(results);
+    }
+}
+
+// Only RowDescription, DataRow, CopyData, FunctionCallResponse, ErrorResponse, NoticeResponse and
+// NotificationResponse may be longer than a short message: every type byte against that list.
+TEST(Parser, LongMessageTypesAreExactlyTheProtocolsList)
+{
+    const std::string longTypes = "TDdVENA";
+    for (int c = 0; c < 256; c++)
+    {
+        const char type = static_cast<char>(c);
+        EXPECT_EQ(pqMessageMayBeLong(type), longTypes.find(type) != std::string::npos) << "type byte " << c;
     }
 }
 
