@@ -1,11 +1,14 @@
 // Answers to the server's authentication requests: clear-text and MD5 passwords, SASL with SCRAM-SHA-256 (and its
 // channel-bound form), the service's salted SHA-256 digest (request 13) and identity-provider token (request 14);
 // every other method is refused.
-#include "libpq/pq_int.h"
-#include "libpq/pq_messages.h"
+#include "libpq/pq_auth.h"
 
 #include "libpq/crypto/pq_crypto.h"
 #include "libpq/pq_auth_scram.h"
+#include "libpq/pq_buffers.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_messages.h"
+#include "libpq/pq_tls_errors.h"
 
 #include <arpa/inet.h>
 #include <stdlib.h>
@@ -378,12 +381,6 @@ int pg_SASL_continue(pg_conn* conn, PayloadReader& payload, bool final)
     return done && !success ? -1 : 0;
 }
 } // namespace
-
-void pqFreeAuthState(pg_conn* conn)
-{
-    pg_fe_scram_free(conn->sasl_state);
-    conn->sasl_state = nullptr;
-}
 
 bool check_expected_areq(int areq, pg_conn* conn)
 {

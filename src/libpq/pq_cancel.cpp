@@ -1,8 +1,10 @@
 // Cancel requests: a CancelRequest packet sent on a socket of its own, directly or through the connection's HTTP
 // CONNECT proxy. Runs on another thread than the connection's and only reads the connection.
-#include "libpq/pq_int.h"
+#include "libpq/pq_fe.h"
 
+#include "libpq/pq_conn.h"
 #include "libpq/pq_port.h"
+#include "libpq/pq_proxy.h"
 
 #include <arpa/inet.h>
 #include <errno.h>

@@ -1,22 +1,21 @@
-// The connection state machine's dispatcher: hosts and addresses to try, and the step of each connection state.
-#include "libpq/pq_int.h"
+// Connecting: the state machine's dispatcher (hosts and addresses to try, then the step of each connection state)
+// and the blocking connect loop with its per-address time-out.
+#include "libpq/pq_fe.h"
 
+#include "libpq/pq_buffers.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_conn_setup.h"
 #include "libpq/pq_connect_steps.h"
-
+#include "libpq/pq_options.h"
 #include "libpq/pq_port.h"
+#include "libpq/pq_proxy.h"
+#include "libpq/pq_result.h"
 
-#include <arpa/inet.h>
-#include <errno.h>
-#include <fcntl.h>
 #include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <pwd.h>
-#include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <unistd.h>
+#include <time.h>
 
 namespace
 {
@@ -205,6 +204,96 @@ PqConnectNext resume(pg_conn* conn)
         return PqConnectNext::FAILED;
     return n == 0 ? PqConnectNext::READING : PqConnectNext::KEEP_GOING;
 }
+
+bool connectDBStart(pg_conn* conn)
+{
+    if (!conn->options_valid)
+        goto connect_errReturn;
+    if (!pg_link_canary_is_frontend())
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "libpq is incorrectly linked to backend functions\n");
+        goto connect_errReturn;
+    }
+    conn->inStart = conn->inCursor = conn->inEnd = 0;
+    conn->outCount = 0;
+    conn->whichhost = -1;
+    conn->try_next_addr = false;
+    conn->try_next_host = true;
+    conn->status = CONNECTION_NEEDED;
+    if (conn->target_server_type == SERVER_TYPE_PREFER_STANDBY_PASS2)
+        conn->target_server_type = SERVER_TYPE_PREFER_STANDBY;
+    if (PQconnectPoll(conn) == PGRES_POLLING_WRITING)
+        return true;
+
+connect_errReturn:
+    pqDropConnection(conn, true);
+    conn->status = CONNECTION_BAD;
+    return false;
+}
+
+bool connectDBComplete(pg_conn* conn)
+{
+    PostgresPollingStatusType flag = PGRES_POLLING_WRITING;
+    time_t finish_time = static_cast<time_t>(-1);
+    int timeout = 0;
+    int last_whichhost = -2;
+    struct addrinfo* last_addr_cur = nullptr;
+
+    if (conn->status == CONNECTION_BAD)
+        return false;
+    if (conn->connect_timeout != nullptr)
+    {
+        if (!parse_int_param(conn->connect_timeout, &timeout, conn, "connect_timeout"))
+        {
+            conn->status = CONNECTION_BAD;
+            return false;
+        }
+        if (timeout > 0 && timeout < 2)
+            timeout = 2;
+    }
+    for (;;)
+    {
+        int ret = 0;
+        // The time-out applies to each address separately.
+        if (flag != PGRES_POLLING_OK && timeout > 0 &&
+            (conn->whichhost != last_whichhost || conn->addr_cur != last_addr_cur))
+        {
+            finish_time = time(nullptr) + timeout;
+            last_whichhost = conn->whichhost;
+            last_addr_cur = conn->addr_cur;
+        }
+        switch (flag)
+        {
+        case PGRES_POLLING_OK:
+            return true;
+        case PGRES_POLLING_READING:
+            ret = pqWaitTimed(1, 0, conn, finish_time);
+            if (ret == -1)
+            {
+                conn->status = CONNECTION_BAD;
+                return false;
+            }
+            break;
+        case PGRES_POLLING_WRITING:
+            ret = pqWaitTimed(0, 1, conn, finish_time);
+            if (ret == -1)
+            {
+                conn->status = CONNECTION_BAD;
+                return false;
+            }
+            break;
+        default:
+            conn->status = CONNECTION_BAD;
+            return false;
+        }
+        if (ret == 1)
+        {
+            conn->try_next_addr = true;
+            conn->status = CONNECTION_NEEDED;
+        }
+        flag = PQconnectPoll(conn);
+    }
+}
 } // namespace
 
 PostgresPollingStatusType PQconnectPoll(pg_conn* conn)
@@ -245,4 +334,37 @@ PostgresPollingStatusType PQconnectPoll(pg_conn* conn)
         conn->status = CONNECTION_BAD;
         return PGRES_POLLING_FAILED;
     }
+}
+
+pg_conn* PQconnectStartParams(const char* const* keywords, const char* const* values, int expand_dbname)
+{
+    pg_conn* conn = makeEmptyPGconn();
+    if (conn == nullptr)
+        return nullptr;
+    PQconninfoOption* connOptions = conninfo_array_parse(keywords, values, &conn->errorMessage, true, expand_dbname);
+    if (connOptions == nullptr)
+    {
+        conn->status = CONNECTION_BAD;
+        return conn;
+    }
+    if (!fillPGconn(conn, connOptions))
+    {
+        PQconninfoFree(connOptions);
+        conn->status = CONNECTION_BAD;
+        return conn;
+    }
+    PQconninfoFree(connOptions);
+    if (!connectOptions2(conn))
+        return conn;
+    if (!connectDBStart(conn))
+        conn->status = CONNECTION_BAD;
+    return conn;
+}
+
+pg_conn* PQconnectdbParams(const char* const* keywords, const char* const* values, int expand_dbname)
+{
+    pg_conn* conn = PQconnectStartParams(keywords, values, expand_dbname);
+    if (conn != nullptr && conn->status != CONNECTION_BAD)
+        (void)connectDBComplete(conn);
+    return conn;
 }

@@ -2,9 +2,18 @@
 // the start-up packet, the authentication exchange and the session checks of target_session_attrs.
 #include "libpq/pq_connect_steps.h"
 
-#include "libpq/pq_int.h"
+#include "libpq/pq_auth.h"
+#include "libpq/pq_buffers.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_conn_setup.h"
+#include "libpq/pq_error_text.h"
+#include "libpq/pq_exec.h"
 #include "libpq/pq_messages.h"
+#include "libpq/pq_options.h"
 #include "libpq/pq_port.h"
+#include "libpq/pq_proxy.h"
+#include "libpq/pq_result.h"
+#include "libpq/pq_secure.h"
 #include "libpq/pq_sqlstates.h"
 
 #include <arpa/inet.h>

@@ -1,7 +1,14 @@
 // Query execution: sending simple, parameterised and prepared commands, single-row mode, collecting results,
-// and the synchronous forms that drain what an earlier command left.
-#include "libpq/pq_int.h"
+// the synchronous forms that drain what an earlier command left, and the client-encoding setter.
+#include "libpq/pq_exec.h"
+
+#include "libpq/pq_buffers.h"
+#include "libpq/pq_cmd_queue.h"
+#include "libpq/pq_conn.h"
 #include "libpq/pq_messages.h"
+#include "libpq/pq_port.h"
+#include "libpq/pq_protocol3.h"
+#include "libpq/pq_result.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -9,56 +16,6 @@
 namespace
 {
 constexpr int PQ_QUERY_PARAM_MAX_LIMIT = 65535;
-
-PGcmdQueueEntry* pqAllocCmdQueueEntry(pg_conn* conn)
-{
-    PGcmdQueueEntry* entry;
-    if (conn->cmd_queue_recycle == nullptr)
-    {
-        entry = static_cast<PGcmdQueueEntry*>(malloc(sizeof(PGcmdQueueEntry)));
-        if (entry == nullptr)
-        {
-            appendPQExpBufferStr(&conn->errorMessage, "out of memory\n");
-            return nullptr;
-        }
-    }
-    else
-    {
-        entry = conn->cmd_queue_recycle;
-        conn->cmd_queue_recycle = entry->next;
-    }
-    entry->next = nullptr;
-    entry->query = nullptr;
-    return entry;
-}
-
-void pqAppendCmdQueueEntry(pg_conn* conn, PGcmdQueueEntry* entry)
-{
-    if (conn->cmd_queue_head == nullptr)
-        conn->cmd_queue_head = entry;
-    else
-        conn->cmd_queue_tail->next = entry;
-    conn->cmd_queue_tail = entry;
-    if (conn->asyncStatus == PGASYNC_IDLE)
-        conn->asyncStatus = PGASYNC_BUSY;
-}
-
-void pqRecycleCmdQueueEntry(pg_conn* conn, PGcmdQueueEntry* entry)
-{
-    if (entry == nullptr)
-        return;
-    free(entry->query);
-    entry->query = nullptr;
-    entry->next = conn->cmd_queue_recycle;
-    conn->cmd_queue_recycle = entry;
-}
-
-// Forgets every command still recorded; used when a command ends without its ReadyForQuery.
-void dropAllCommands(pg_conn* conn)
-{
-    while (conn->cmd_queue_head != nullptr)
-        pqCommandQueueAdvance(conn);
-}
 
 bool PQsendQueryStart(pg_conn* conn, bool newQuery)
 {
@@ -76,7 +33,7 @@ bool PQsendQueryStart(pg_conn* conn, bool newQuery)
         appendPQExpBufferStr(&conn->errorMessage, "another command is already in progress\n");
         return false;
     }
-    dropAllCommands(conn);
+    pqDropAllCommands(conn);
     pqClearAsyncResult(conn);
     conn->singleRowMode = false;
     conn->finishAfterResult = false;
@@ -238,7 +195,7 @@ pg_result* endCommandWithError(pg_conn* conn)
 {
     pqSaveErrorResult(conn);
     conn->asyncStatus = PGASYNC_IDLE;
-    dropAllCommands(conn);
+    pqDropAllCommands(conn);
     return pqPrepareAsyncResult(conn);
 }
 
@@ -294,28 +251,6 @@ pg_result* PQexecFinish(pg_conn* conn)
     return lastResult;
 }
 } // namespace
-
-void pqCommandQueueAdvance(pg_conn* conn)
-{
-    PGcmdQueueEntry* prevquery = conn->cmd_queue_head;
-    if (prevquery == nullptr)
-        return;
-    conn->cmd_queue_head = prevquery->next;
-    if (conn->cmd_queue_head == nullptr)
-        conn->cmd_queue_tail = nullptr;
-    prevquery->next = nullptr;
-    pqRecycleCmdQueueEntry(conn, prevquery);
-}
-
-pg_result* pqPrepareAsyncResult(pg_conn* conn)
-{
-    pg_result* res = conn->result;
-    if (res == nullptr)
-        res = PQmakeEmptyPGresult(conn, RESULT_FATAL_ERROR);
-    conn->result = conn->next_result;
-    conn->next_result = nullptr;
-    return res;
-}
 
 int PQsendQuery(pg_conn* conn, const char* query)
 {
@@ -477,7 +412,7 @@ pg_result* PQgetResult(pg_conn* conn)
         {
             pqSaveWriteError(conn);
             conn->asyncStatus = PGASYNC_IDLE;
-            dropAllCommands(conn);
+            pqDropAllCommands(conn);
             return pqPrepareAsyncResult(conn);
         }
     }
@@ -494,7 +429,7 @@ pg_result* PQgetResult(pg_conn* conn)
         if (conn->finishAfterResult)
         {
             conn->finishAfterResult = false;
-            dropAllCommands(conn);
+            pqDropAllCommands(conn);
             conn->asyncStatus = PGASYNC_IDLE;
         }
         else
@@ -587,4 +522,25 @@ int PQputCopyEnd(pg_conn* conn, const char* errormsg)
     if (pqFlush(conn) < 0)
         return -1;
     return 1;
+}
+
+int PQsetClientEncoding(pg_conn* conn, const char* encoding)
+{
+    if (conn == nullptr || conn->status != CONNECTION_OK || encoding == nullptr)
+        return -1;
+    if (strcmp(encoding, "auto") == 0)
+        encoding = pg_encoding_to_char(pg_get_encoding_from_locale(nullptr, true));
+    if (strlen(encoding) > 100)
+        return -1;
+    // The name goes into a quoted literal: a quote or backslash in it would end the literal early.
+    if (strpbrk(encoding, "'\\") != nullptr)
+        return -1;
+    char qbuf[128];
+    pg_snprintf(qbuf, sizeof(qbuf), "set client_encoding to '%s'", encoding);
+    pg_result* res = PQexec(conn, qbuf);
+    int status = -1;
+    if (res != nullptr && res->resultStatus == RESULT_COMMAND_OK)
+        status = 0;
+    PQclear(res);
+    return status;
 }

@@ -1,9 +1,14 @@
 // Parsing of the server's protocol messages into results, notices and connection state, including the
 // service's extended row description.
-#include "libpq/pq_int.h"
-#include "libpq/pq_messages.h"
+#include "libpq/pq_protocol3.h"
 
+#include "libpq/pq_buffers.h"
+#include "libpq/pq_cmd_queue.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_error_text.h"
+#include "libpq/pq_messages.h"
 #include "libpq/pq_port.h"
+#include "libpq/pq_result.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -518,20 +523,6 @@ int pqExtendedRowDescriptionExpected(const pg_conn* conn)
         p++;
     }
     return v >= 1 ? 1 : 0;
-}
-
-void pqClearAsyncResult(pg_conn* conn)
-{
-    PQclear(conn->result);
-    conn->result = nullptr;
-    PQclear(conn->next_result);
-    conn->next_result = nullptr;
-}
-
-void pqSaveErrorResult(pg_conn* conn)
-{
-    pqClearAsyncResult(conn);
-    conn->result = PQmakeEmptyPGresult(conn, RESULT_FATAL_ERROR);
 }
 
 // Reads the cells of a DataRow whose field count has been read, from the cursor to msgEnd, and stores the row.

@@ -2,7 +2,9 @@
 // and a scoped environment without the PG* variables.
 #pragma once
 
-#include "libpq/pq_int.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_conn_setup.h"
+#include "libpq/pq_fe.h"
 #include "libpq/pq_port.h"
 
 #include <errno.h>
@@ -38,7 +40,10 @@ inline void writeAll(int fd, const std::string& bytes)
                 continue;
             if (errno == EAGAIN)
             {
-                struct pollfd p{fd, POLLOUT, 0};
+                struct pollfd p
+                {
+                    fd, POLLOUT, 0
+                };
                 poll(&p, 1, 1000);
                 continue;
             }
@@ -55,7 +60,10 @@ inline std::string readAvailable(int fd, int waitMs = 50)
     char buf[65536];
     for (;;)
     {
-        struct pollfd p{fd, POLLIN, 0};
+        struct pollfd p
+        {
+            fd, POLLIN, 0
+        };
         if (poll(&p, 1, waitMs) <= 0)
             break;
         ssize_t n = ::recv(fd, buf, sizeof(buf), 0);
@@ -73,7 +81,10 @@ inline std::string readExactly(int fd, size_t count, int timeoutMs = 5000)
     char buf[65536];
     while (out.size() < count)
     {
-        struct pollfd p{fd, POLLIN, 0};
+        struct pollfd p
+        {
+            fd, POLLIN, 0
+        };
         if (poll(&p, 1, timeoutMs) <= 0)
             break;
         size_t want = count - out.size() < sizeof(buf) ? count - out.size() : sizeof(buf);
@@ -146,7 +157,9 @@ public:
         m_listen = socket(AF_INET, SOCK_STREAM, 0);
         int on = 1;
         setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-        struct sockaddr_in addr{};
+        struct sockaddr_in addr
+        {
+        };
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = 0;
@@ -155,24 +168,29 @@ public:
         getsockname(m_listen, reinterpret_cast<struct sockaddr*>(&addr), &len);
         m_port = ntohs(addr.sin_port);
         listen(m_listen, 8);
-        m_thread = std::thread([this, maxConnections] {
-            for (int i = 0; i < maxConnections && !m_stop; i++)
+        m_thread = std::thread(
+            [this, maxConnections]
             {
-                struct pollfd p{m_listen, POLLIN, 0};
-                int rc;
-                while ((rc = poll(&p, 1, 100)) == 0 && !m_stop)
+                for (int i = 0; i < maxConnections && !m_stop; i++)
                 {
+                    struct pollfd p
+                    {
+                        m_listen, POLLIN, 0
+                    };
+                    int rc;
+                    while ((rc = poll(&p, 1, 100)) == 0 && !m_stop)
+                    {
+                    }
+                    if (rc <= 0 || m_stop)
+                        return;
+                    int fd = accept(m_listen, nullptr, nullptr);
+                    if (fd < 0)
+                        return;
+                    m_handler(fd);
+                    close(fd);
+                    m_served++;
                 }
-                if (rc <= 0 || m_stop)
-                    return;
-                int fd = accept(m_listen, nullptr, nullptr);
-                if (fd < 0)
-                    return;
-                m_handler(fd);
-                close(fd);
-                m_served++;
-            }
-        });
+            });
     }
     ~LoopbackServer()
     {
@@ -238,7 +256,9 @@ inline std::string readHttpRequest(int fd)
 inline int refusedPort()
 {
     int s = socket(AF_INET, SOCK_STREAM, 0);
-    struct sockaddr_in addr{};
+    struct sockaddr_in addr
+    {
+    };
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     bind(s, reinterpret_cast<struct sockaddr*>(&addr), sizeof(addr));
