@@ -13,6 +13,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <initializer_list>
+
 namespace
 {
 constexpr int PQ_QUERY_PARAM_MAX_LIMIT = 65535;
@@ -40,47 +42,14 @@ bool PQsendQueryStart(pg_conn* conn, bool newQuery)
     return true;
 }
 
-// Pushes out a command's messages. A failed assembly takes back the bytes of the command that were not sent,
-// so that no half command reaches the server with the next one.
-int finishAssembly(pg_conn* conn, PGcmdQueueEntry* entry, int outCountAtStart, bool assembled)
+// What a command needs given, and the text that reports it missing.
+struct RequiredText
 {
-    if (!assembled)
-    {
-        if (conn->outCount >= outCountAtStart)
-            conn->outCount = outCountAtStart;
-        pqRecycleCmdQueueEntry(conn, entry);
-        return 0;
-    }
-    if (pqFlush(conn) < 0)
-    {
-        pqRecycleCmdQueueEntry(conn, entry);
-        return 0;
-    }
-    pqAppendCmdQueueEntry(conn, entry);
-    return 1;
-}
-
-int PQsendQueryInternal(pg_conn* conn, const char* query, bool newQuery)
-{
-    if (!PQsendQueryStart(conn, newQuery))
-        return 0;
-    if (query == nullptr)
-    {
-        appendPQExpBufferStr(&conn->errorMessage, "command string is a null pointer\n");
-        return 0;
-    }
-    PGcmdQueueEntry* entry = pqAllocCmdQueueEntry(conn);
-    if (entry == nullptr)
-        return 0;
-    int outCountAtStart = conn->outCount;
-    bool ok = pqPutMsgStart(PQ_SEND_QUERY, conn) == 0 && pqPuts(query, conn) == 0 && pqPutMsgEnd(conn) == 0;
-    if (ok)
-    {
-        entry->queryclass = PGQUERY_SIMPLE;
-        entry->query = strdup(query);
-    }
-    return finishAssembly(conn, entry, outCountAtStart, ok);
-}
+    const char* value;
+    const char* missingText;
+};
+constexpr const char* NULL_COMMAND = "command string is a null pointer\n";
+constexpr const char* NULL_STATEMENT_NAME = "statement name is a null pointer\n";
 
 bool checkParamCount(pg_conn* conn, int nParams)
 {
@@ -91,6 +60,110 @@ bool checkParamCount(pg_conn* conn, int nParams)
         return false;
     }
     return true;
+}
+
+// The checks before any command: an idle connection, every required text given, the parameter count in range.
+bool startCommand(pg_conn* conn, bool newQuery, std::initializer_list<RequiredText> required, int nParams = 0)
+{
+    if (!PQsendQueryStart(conn, newQuery))
+        return false;
+    for (const RequiredText& r : required)
+    {
+        if (r.value == nullptr)
+        {
+            appendPQExpBufferStr(&conn->errorMessage, r.missingText);
+            return false;
+        }
+    }
+    return checkParamCount(conn, nParams);
+}
+
+// Assembles a command's messages and pushes them out; the command is recorded with its class and a copy of its
+// text once they went. A failed assembly takes back the bytes of the command that were not sent, so that no half
+// command reaches the server with the next one. 1 or 0.
+template <typename Assemble>
+int sendCommand(pg_conn* conn, PGQueryClass queryclass, const char* query, Assemble assemble)
+{
+    PGcmdQueueEntry* entry = pqAllocCmdQueueEntry(conn);
+    if (entry == nullptr)
+        return 0;
+    const int outCountAtStart = conn->outCount;
+    if (!assemble())
+    {
+        if (conn->outCount >= outCountAtStart)
+            conn->outCount = outCountAtStart;
+        pqRecycleCmdQueueEntry(conn, entry);
+        return 0;
+    }
+    entry->queryclass = queryclass;
+    entry->query = query != nullptr ? strdup(query) : nullptr;
+    if (pqFlush(conn) < 0)
+    {
+        pqRecycleCmdQueueEntry(conn, entry);
+        return 0;
+    }
+    pqAppendCmdQueueEntry(conn, entry);
+    return 1;
+}
+
+// A count and one 2- or 4-byte integer per parameter; a zero count when there are none to send.
+template <typename T> bool putParamList(pg_conn* conn, int nParams, const T* values, size_t bytes)
+{
+    if (nParams <= 0 || values == nullptr)
+        return pqPutInt(0, 2, conn) == 0;
+    bool ok = pqPutInt(nParams, 2, conn) == 0;
+    for (int i = 0; ok && i < nParams; i++)
+        ok = pqPutInt(static_cast<int>(values[i]), bytes, conn) == 0;
+    return ok;
+}
+
+bool putParse(pg_conn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes)
+{
+    return pqPutMsgStart(PQ_SEND_PARSE, conn) == 0 && pqPuts(stmtName, conn) == 0 && pqPuts(query, conn) == 0 &&
+           putParamList(conn, nParams, paramTypes, 4) && pqPutMsgEnd(conn) == 0;
+}
+
+bool putSync(pg_conn* conn)
+{
+    return pqPutMsgStart(PQ_SEND_SYNC, conn) == 0 && pqPutMsgEnd(conn) == 0;
+}
+
+// A Describe or Close message naming a statement or portal.
+bool putTargetMessage(pg_conn* conn, char type, char target, const char* name)
+{
+    return pqPutMsgStart(type, conn) == 0 && pqPutc(target, conn) == 0 &&
+           pqPuts(name != nullptr ? name : "", conn) == 0 && pqPutMsgEnd(conn) == 0;
+}
+
+bool putBind(pg_conn* conn, const char* stmtName, int nParams, const char* const* paramValues, const int* paramLengths,
+             const int* paramFormats, int resultFormat)
+{
+    bool ok = pqPutMsgStart(PQ_SEND_BIND, conn) == 0 && pqPuts("", conn) == 0 && pqPuts(stmtName, conn) == 0 &&
+              putParamList(conn, nParams, paramFormats, 2) && pqPutInt(nParams, 2, conn) == 0;
+    for (int i = 0; ok && i < nParams; i++)
+    {
+        if (paramValues != nullptr && paramValues[i] != nullptr)
+        {
+            int nbytes;
+            if (paramFormats != nullptr && paramFormats[i] != 0)
+                nbytes = paramLengths[i];
+            else
+                nbytes = static_cast<int>(strlen(paramValues[i]));
+            ok = pqPutInt(nbytes, 4, conn) == 0 && pqPutnchar(paramValues[i], static_cast<size_t>(nbytes), conn) == 0;
+        }
+        else
+            ok = pqPutInt(-1, 4, conn) == 0;
+    }
+    return ok && pqPutInt(1, 2, conn) == 0 && pqPutInt(resultFormat, 2, conn) == 0 && pqPutMsgEnd(conn) == 0;
+}
+
+int PQsendQueryInternal(pg_conn* conn, const char* query, bool newQuery)
+{
+    if (!startCommand(conn, newQuery, {{query, NULL_COMMAND}}))
+        return 0;
+    return sendCommand(
+        conn, PGQUERY_SIMPLE, query,
+        [&] { return pqPutMsgStart(PQ_SEND_QUERY, conn) == 0 && pqPuts(query, conn) == 0 && pqPutMsgEnd(conn) == 0; });
 }
 
 bool checkBinaryLengths(pg_conn* conn, int nParams, const char* const* paramValues, const int* paramLengths,
@@ -109,65 +182,23 @@ bool checkBinaryLengths(pg_conn* conn, int nParams, const char* const* paramValu
     return true;
 }
 
+// The extended protocol's run of a command: Parse (only when there is command text), Bind, Describe of the
+// portal, Execute and Sync.
 int PQsendQueryGuts(pg_conn* conn, const char* command, const char* stmtName, int nParams, const Oid* paramTypes,
                     const char* const* paramValues, const int* paramLengths, const int* paramFormats, int resultFormat)
 {
     if (!checkBinaryLengths(conn, nParams, paramValues, paramLengths, paramFormats))
         return 0;
-    PGcmdQueueEntry* entry = pqAllocCmdQueueEntry(conn);
-    if (entry == nullptr)
-        return 0;
-    int outCountAtStart = conn->outCount;
-    bool ok = true;
-    if (command != nullptr)
-    {
-        ok = pqPutMsgStart(PQ_SEND_PARSE, conn) == 0 && pqPuts(stmtName, conn) == 0 && pqPuts(command, conn) == 0;
-        if (ok && nParams > 0 && paramTypes != nullptr)
-        {
-            ok = pqPutInt(nParams, 2, conn) == 0;
-            for (int i = 0; ok && i < nParams; i++)
-                ok = pqPutInt(static_cast<int>(paramTypes[i]), 4, conn) == 0;
-        }
-        else if (ok)
-            ok = pqPutInt(0, 2, conn) == 0;
-        ok = ok && pqPutMsgEnd(conn) == 0;
-    }
-    ok = ok && pqPutMsgStart(PQ_SEND_BIND, conn) == 0 && pqPuts("", conn) == 0 && pqPuts(stmtName, conn) == 0;
-    if (ok && nParams > 0 && paramFormats != nullptr)
-    {
-        ok = pqPutInt(nParams, 2, conn) == 0;
-        for (int i = 0; ok && i < nParams; i++)
-            ok = pqPutInt(paramFormats[i], 2, conn) == 0;
-    }
-    else if (ok)
-        ok = pqPutInt(0, 2, conn) == 0;
-    ok = ok && pqPutInt(nParams, 2, conn) == 0;
-    for (int i = 0; ok && i < nParams; i++)
-    {
-        if (paramValues != nullptr && paramValues[i] != nullptr)
-        {
-            int nbytes;
-            if (paramFormats != nullptr && paramFormats[i] != 0)
-                nbytes = paramLengths[i];
-            else
-                nbytes = static_cast<int>(strlen(paramValues[i]));
-            ok = pqPutInt(nbytes, 4, conn) == 0 && pqPutnchar(paramValues[i], static_cast<size_t>(nbytes), conn) == 0;
-        }
-        else
-            ok = pqPutInt(-1, 4, conn) == 0;
-    }
-    ok = ok && pqPutInt(1, 2, conn) == 0 && pqPutInt(resultFormat, 2, conn) == 0 && pqPutMsgEnd(conn) == 0;
-    ok = ok && pqPutMsgStart(PQ_SEND_DESCRIBE, conn) == 0 && pqPutc(PQ_TARGET_PORTAL, conn) == 0 &&
-         pqPuts("", conn) == 0 && pqPutMsgEnd(conn) == 0;
-    ok = ok && pqPutMsgStart(PQ_SEND_EXECUTE, conn) == 0 && pqPuts("", conn) == 0 && pqPutInt(0, 4, conn) == 0 &&
-         pqPutMsgEnd(conn) == 0;
-    ok = ok && pqPutMsgStart(PQ_SEND_SYNC, conn) == 0 && pqPutMsgEnd(conn) == 0;
-    if (ok)
-    {
-        entry->queryclass = PGQUERY_EXTENDED;
-        entry->query = command != nullptr ? strdup(command) : nullptr;
-    }
-    return finishAssembly(conn, entry, outCountAtStart, ok);
+    return sendCommand(conn, PGQUERY_EXTENDED, command,
+                       [&]
+                       {
+                           return (command == nullptr || putParse(conn, stmtName, command, nParams, paramTypes)) &&
+                                  putBind(conn, stmtName, nParams, paramValues, paramLengths, paramFormats,
+                                          resultFormat) &&
+                                  putTargetMessage(conn, PQ_SEND_DESCRIBE, PQ_TARGET_PORTAL, "") &&
+                                  pqPutMsgStart(PQ_SEND_EXECUTE, conn) == 0 && pqPuts("", conn) == 0 &&
+                                  pqPutInt(0, 4, conn) == 0 && pqPutMsgEnd(conn) == 0 && putSync(conn);
+                       });
 }
 
 void pqHandleSendFailure(pg_conn* conn)
@@ -266,14 +297,7 @@ int PQsendQueryParams(pg_conn* conn, const char* command, int nParams, const Oid
                       const char* const* paramValues, const int* paramLengths, const int* paramFormats,
                       int resultFormat)
 {
-    if (!PQsendQueryStart(conn, true))
-        return 0;
-    if (command == nullptr)
-    {
-        appendPQExpBufferStr(&conn->errorMessage, "command string is a null pointer\n");
-        return 0;
-    }
-    if (!checkParamCount(conn, nParams))
+    if (!startCommand(conn, true, {{command, NULL_COMMAND}}, nParams))
         return 0;
     return PQsendQueryGuts(conn, command, "", nParams, paramTypes, paramValues, paramLengths, paramFormats,
                            resultFormat);
@@ -282,14 +306,7 @@ int PQsendQueryParams(pg_conn* conn, const char* command, int nParams, const Oid
 int PQsendQueryPrepared(pg_conn* conn, const char* stmtName, int nParams, const char* const* paramValues,
                         const int* paramLengths, const int* paramFormats, int resultFormat)
 {
-    if (!PQsendQueryStart(conn, true))
-        return 0;
-    if (stmtName == nullptr)
-    {
-        appendPQExpBufferStr(&conn->errorMessage, "statement name is a null pointer\n");
-        return 0;
-    }
-    if (!checkParamCount(conn, nParams))
+    if (!startCommand(conn, true, {{stmtName, NULL_STATEMENT_NAME}}, nParams))
         return 0;
     return PQsendQueryGuts(conn, nullptr, stmtName, nParams, nullptr, paramValues, paramLengths, paramFormats,
                            resultFormat);
@@ -297,56 +314,18 @@ int PQsendQueryPrepared(pg_conn* conn, const char* stmtName, int nParams, const 
 
 int PQsendPrepare(pg_conn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes)
 {
-    if (!PQsendQueryStart(conn, true))
+    if (!startCommand(conn, true, {{stmtName, NULL_STATEMENT_NAME}, {query, NULL_COMMAND}}, nParams))
         return 0;
-    if (stmtName == nullptr)
-    {
-        appendPQExpBufferStr(&conn->errorMessage, "statement name is a null pointer\n");
-        return 0;
-    }
-    if (query == nullptr)
-    {
-        appendPQExpBufferStr(&conn->errorMessage, "command string is a null pointer\n");
-        return 0;
-    }
-    if (!checkParamCount(conn, nParams))
-        return 0;
-    PGcmdQueueEntry* entry = pqAllocCmdQueueEntry(conn);
-    if (entry == nullptr)
-        return 0;
-    int outCountAtStart = conn->outCount;
-    bool ok = pqPutMsgStart(PQ_SEND_PARSE, conn) == 0 && pqPuts(stmtName, conn) == 0 && pqPuts(query, conn) == 0;
-    if (ok && nParams > 0 && paramTypes != nullptr)
-    {
-        ok = pqPutInt(nParams, 2, conn) == 0;
-        for (int i = 0; ok && i < nParams; i++)
-            ok = pqPutInt(static_cast<int>(paramTypes[i]), 4, conn) == 0;
-    }
-    else if (ok)
-        ok = pqPutInt(0, 2, conn) == 0;
-    ok = ok && pqPutMsgEnd(conn) == 0 && pqPutMsgStart(PQ_SEND_SYNC, conn) == 0 && pqPutMsgEnd(conn) == 0;
-    if (ok)
-    {
-        entry->queryclass = PGQUERY_PREPARE;
-        entry->query = strdup(query);
-    }
-    return finishAssembly(conn, entry, outCountAtStart, ok);
+    return sendCommand(conn, PGQUERY_PREPARE, query,
+                       [&] { return putParse(conn, stmtName, query, nParams, paramTypes) && putSync(conn); });
 }
 
 int PQsendDescribe(pg_conn* conn, char kind, const char* name)
 {
-    if (!PQsendQueryStart(conn, true))
+    if (!startCommand(conn, true, {}))
         return 0;
-    PGcmdQueueEntry* entry = pqAllocCmdQueueEntry(conn);
-    if (entry == nullptr)
-        return 0;
-    int outCountAtStart = conn->outCount;
-    bool ok = pqPutMsgStart(PQ_SEND_DESCRIBE, conn) == 0 && pqPutc(kind, conn) == 0 &&
-              pqPuts(name != nullptr ? name : "", conn) == 0 && pqPutMsgEnd(conn) == 0 &&
-              pqPutMsgStart(PQ_SEND_SYNC, conn) == 0 && pqPutMsgEnd(conn) == 0;
-    if (ok)
-        entry->queryclass = PGQUERY_DESCRIBE;
-    return finishAssembly(conn, entry, outCountAtStart, ok);
+    return sendCommand(conn, PGQUERY_DESCRIBE, nullptr,
+                       [&] { return putTargetMessage(conn, PQ_SEND_DESCRIBE, kind, name) && putSync(conn); });
 }
 
 int PQsendClose(pg_conn* conn, char kind, const char* name)
@@ -354,9 +333,7 @@ int PQsendClose(pg_conn* conn, char kind, const char* name)
     if (!PQsendQueryStart(conn, true))
         return 0;
     int outCountAtStart = conn->outCount;
-    bool ok = pqPutMsgStart(PQ_SEND_CLOSE, conn) == 0 && pqPutc(kind, conn) == 0 &&
-              pqPuts(name != nullptr ? name : "", conn) == 0 && pqPutMsgEnd(conn) == 0 &&
-              pqPutMsgStart(PQ_SEND_SYNC, conn) == 0 && pqPutMsgEnd(conn) == 0;
+    bool ok = putTargetMessage(conn, PQ_SEND_CLOSE, kind, name) && putSync(conn);
     if (!ok && conn->outCount >= outCountAtStart)
         conn->outCount = outCountAtStart;
     if (ok && pqFlush(conn) == 0)
