@@ -1,5 +1,6 @@
 // Answers to authentication requests against scripted backends: the salted digest (13), the identity-provider token
 // (14), MD5, channel-binding refusals, and SCRAM-SHA-256(-PLUS) against a server side written here over OpenSSL.
+#include "libpq/pq_conn.h"
 #include "libpq/pq_fe.h"
 #include "libpq/support/TestConnections.h"
 #include "libpq/support/TlsTestServer.h"
@@ -9,6 +10,7 @@
 #include <openssl/hmac.h>
 #include <openssl/sha.h>
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
 
 #include <functional>

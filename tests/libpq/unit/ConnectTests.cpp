@@ -5,7 +5,11 @@
 #include "libpq/support/TestConnections.h"
 #include "libpq/support/WireBuilder.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <mutex>
