@@ -134,7 +134,7 @@ public:
     static ovrin_wstring ConvertIntNativeToWString(long in_value);
     static ovrin_wstring ConvertUIntNativeToWString(unsigned long in_value);
 
-    // Floating point to text: the shortest text of the type's precision (9 for float, 17 for double), exponents of
+    // Floating point to text: modp_dtoa3's text at the type's precision (9 for float, 17 for double), exponents of
     // at least three digits, "NaN", "INFINITY", "-INFINITY". The buffer must hold 25 bytes (a smaller one raises
     // NumberConversionInvalidDataException "NumToStrConvFailed"). Returns the length without the NUL.
     static std::size_t ConvertDouble32ToCharArray(float in_value, char* out_buffer, std::size_t in_bufferLen);
