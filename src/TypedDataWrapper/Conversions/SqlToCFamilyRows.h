@@ -21,5 +21,8 @@ void InitializeBitSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 
 /// GUID.
 void InitializeGuidSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
+/// DATE, TIME, TIMESTAMP.
+void InitializeDateTimeSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 } // namespace Support
 } // namespace Ovrin
