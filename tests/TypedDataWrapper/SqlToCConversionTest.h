@@ -12,6 +12,7 @@
 #include "TypedDataWrapper/IConversionFlagsSource.h"
 #include "TypedDataWrapper/IConversionListener.h"
 #include "TypedDataWrapper/ISqlToCConverter.h"
+#include "TypedDataWrapper/IntervalKindTraits.h"
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
 #include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
@@ -185,6 +186,13 @@ struct ConversionOutcome
     std::string Text() const { return std::string(buffer.begin(), buffer.end()); }
 };
 
+/// The ODBC code of a SQL type (an interval's from its kind).
+inline short SqlTypeCode(Ovrin::Support::TDWType in_type)
+{
+    const Ovrin::Support::IntervalKindTraits* kind = Ovrin::Support::GetIntervalKindForTDWType(in_type);
+    return kind ? kind->odbcCode : Ovrin::Support::TypeConversionInfo::GetSqlTypeForTDWType(in_type);
+}
+
 /// What the SQL side of a cell looks like; unset fields keep the SQL type's defaults.
 struct SqlSource
 {
@@ -233,8 +241,7 @@ protected:
                             Ovrin::Support::IConversionFlagsSource* in_flags = nullptr)
     {
         using namespace Ovrin::Support;
-        AutoPtr<SqlTypeMetadata> sourceType =
-            m_sqlFactory.CreateNewSqlTypeMetadata(TypeConversionInfo::GetSqlTypeForTDWType(S));
+        AutoPtr<SqlTypeMetadata> sourceType = m_sqlFactory.CreateNewSqlTypeMetadata(SqlTypeCode(S));
         if (in_source.precision)
             sourceType->SetPrecision(*in_source.precision);
         if (in_source.leadingPrecision)

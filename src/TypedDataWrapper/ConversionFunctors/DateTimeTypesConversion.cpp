@@ -6,6 +6,7 @@
 #include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/ovrin_pow.h"
+#include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/IConversionListener.h"
@@ -30,11 +31,6 @@ std::int64_t LengthMagnitude(long in_length)
     if (in_length >= 0)
         return in_length;
     return in_length > -9223372036854775803L ? -static_cast<std::int64_t>(in_length) : 0;
-}
-
-void PostBufferTooSmall(IConversionListener& in_listener)
-{
-    in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_UNKNOWN));
 }
 
 /// hh:mm:ss at out_text (each field two digits; the caller has checked that they fit).
@@ -90,14 +86,14 @@ void WidenText(const char* in_text, long in_length, void* out_target, std::int64
     if (needed > capacity)
     {
         std::memset(out_target, 0, static_cast<std::size_t>(capacity));
-        PostBufferTooSmall(in_listener);
+        FunctorResults::PostInvalidNumericOutOfRange(in_listener);
         return;
     }
     Platform* platform = Platform::GetInstance();
     OVRIN_ASSERT(platform);
     if (!platform->GetWStringConverter()->ConvertFromASCIIString(in_text, static_cast<int>(in_length), out_target,
                                                                  static_cast<int>(needed), in_encoding, true))
-        PostBufferTooSmall(in_listener);
+        FunctorResults::PostInvalidNumericOutOfRange(in_listener);
 }
 } // namespace
 
@@ -117,7 +113,7 @@ bool DateTimeTypesConversion::ConvertDateToChar(std::int16_t in_year, std::uint1
         return true;
     if (length + (in_terminate ? 1 : 0) > capacity)
     {
-        PostBufferTooSmall(in_listener);
+        FunctorResults::PostInvalidNumericOutOfRange(in_listener);
         return false;
     }
     char* text = out_text;
@@ -153,7 +149,7 @@ bool DateTimeTypesConversion::ConvertTimeToChar(std::uint16_t in_hour, std::uint
     const int digits = FittingFractionDigits(capacity, 10, length + 1, shown, precision);
     if (digits < 0)
     {
-        PostBufferTooSmall(in_listener);
+        FunctorResults::PostInvalidNumericOutOfRange(in_listener);
         return false;
     }
     if (shown && DropsNonZeroDigit(in_fraction, digits, 9))
@@ -186,7 +182,7 @@ bool DateTimeTypesConversion::ConvertTimestampToChar(std::int16_t in_year, std::
     const int digits = FittingFractionDigits(capacity, 21 + sign, length + 1, shown, precision);
     if (digits < 0)
     {
-        PostBufferTooSmall(in_listener);
+        FunctorResults::PostInvalidNumericOutOfRange(in_listener);
         return false;
     }
     if (shown && DropsNonZeroDigit(in_fraction, digits, precision))
