@@ -1,7 +1,8 @@
-// The functors of the thirteen interval sources: text and wide text. The bulk converters call them once per row, with
-// a null target when no data buffer is bound.
+// The functors of the thirteen interval sources: text and wide text, the C intervals of their family. The bulk
+// converters call them once per row, with a null target when no data buffer is bound.
 #pragma once
 
+#include "TypedDataWrapper/ConversionFunctors/IntervalToIntervalTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/IntervalToOtherTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/Conversions/SqlToCFunctor.h"
@@ -78,6 +79,28 @@ requires(IsSqlIntervalType(S)) struct SqlToCFunctor<S, TDW_C_WCHAR> : Impl::Inte
     }
 
     EncodingType encoding;
+};
+/// Interval to a C interval of its family (the 109 cells of both families): the leading precision of the C type, the
+/// SQL type's fractional-seconds precision and the C type's, captured at build time.
+template <TDWType S, TDWType C>
+requires(IsSqlIntervalType(S) && IsCIntervalType(C) && IsSameIntervalFamily(S, C)) struct SqlToCFunctor<S, C>
+{
+    explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
+        : leadingPrecision(in_context.GetTargetLeadingPrecision()), sourcePrecision(in_context.GetSourcePrecision()),
+          targetPrecision(in_context.GetTargetPrecision())
+    {
+    }
+
+    void operator()(const void* in_source, long, void* io_target, long& io_length,
+                    IConversionListener& in_listener) const
+    {
+        IntervalToIntervalTypesConversion::Convert<S, C>(in_source, io_target, io_length, leadingPrecision,
+                                                         sourcePrecision, targetPrecision, in_listener);
+    }
+
+    std::int32_t leadingPrecision; // digits the C type's leading field may have
+    std::int16_t sourcePrecision;  // the SQL type's fractional-seconds precision
+    std::int16_t targetPrecision;  // the C type's fractional-seconds precision
 };
 } // namespace Support
 } // namespace Ovrin
