@@ -18,6 +18,7 @@ void InitializeSqlToCConverterTable(IConversionFlagsSource*, SqlToCBuilderFunc (
     InitializeBinarySqlToCRows(io_table);
     InitializeGuidSqlToCRows(io_table);
     InitializeDateTimeSqlToCRows(io_table);
+    InitializeIntervalSqlToCRows(io_table);
 }
 
 void InitializeSqlToSqlConverterTable(IConversionFlagsSource*, SqlToSqlBuilderFunc (&)[TDW_TYPE_COUNT][TDW_TYPE_COUNT])

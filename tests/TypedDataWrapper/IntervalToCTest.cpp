@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sqlext.h>
 
+#include <cstring>
 #include <string>
 
 namespace
@@ -349,5 +350,290 @@ TEST_F(IntervalToCTest, FieldTextOfEveryKind)
             EXPECT_EQ(0u, WriteIntervalFieldText(kind, value, 9, 9, false, text)) << kind.sqlType;
         }
     }
+}
+
+/// A C interval structure as "type sign f0 f1 f2 f3 f4".
+std::string StructureOf(const std::vector<unsigned char>& in_buffer)
+{
+    if (in_buffer.size() != sizeof(SQL_INTERVAL_STRUCT))
+        return "<size>";
+    SQL_INTERVAL_STRUCT value;
+    std::memcpy(&value, in_buffer.data(), sizeof value);
+    if (0 != (in_buffer[6] | in_buffer[7]))
+        return "<padding not cleared>";
+    std::uint32_t fields[5];
+    std::memcpy(fields, &value.intval, sizeof fields);
+    std::string text = std::to_string(value.interval_type) + " " + std::to_string(value.interval_sign);
+    for (std::uint32_t field : fields)
+        text += " " + std::to_string(field);
+    return text;
+}
+
+TEST_F(IntervalToCTest, IntervalsOfTheirFamily)
+{
+    const CTarget lp2{.leadingPrecision = 2};
+    // clang-format off
+    const struct
+    {
+        const char* what;
+        CellOutcome out;
+        std::string structure; // type sign and the five fields
+        std::string posts;     // every post, in order
+    } cases[] = {
+        {"day to hour to day", ConvertCell<TDW_SQL_INTERVAL_DAY_TO_HOUR, TDW_C_INTERVAL_DAY>(DayHour(3, 5), lp2),
+             "3 0 3 0 0 0 0", "01S07 down"},
+        {"negative", ConvertCell<TDW_SQL_INTERVAL_DAY_TO_HOUR, TDW_C_INTERVAL_DAY>(DayHour(3, 5, true), lp2),
+             "3 1 3 0 0 0 0", "01S07 up"},
+        {"day 100 lp 2", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_INTERVAL_DAY>(Single(100), lp2),
+             "3 0 100 0 0 0 0", "22015 large"},
+        {"day -100 lp 2", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_INTERVAL_DAY>(Single(100, true), lp2),
+             "3 1 100 0 0 0 0", "22015 small"},
+        {"day 99", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_INTERVAL_DAY>(Single(99), lp2), "3 0 99 0 0 0 0", ""},
+        {"day 0 lp 0", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_INTERVAL_DAY>(Single(0),
+             CTarget{.leadingPrecision = 0}), "3 0 0 0 0 0 0", "22015 large"},
+        {"month 25 to year", ConvertCell<TDW_SQL_INTERVAL_MONTH, TDW_C_INTERVAL_YEAR>(Single(25), lp2),
+             "1 0 2 0 0 0 0", "01S07 down"},
+        {"month 24 to year", ConvertCell<TDW_SQL_INTERVAL_MONTH, TDW_C_INTERVAL_YEAR>(Single(24), lp2),
+             "1 0 2 0 0 0 0", ""},
+        {"month 25 to year to month", ConvertCell<TDW_SQL_INTERVAL_MONTH, TDW_C_INTERVAL_YEAR_TO_MONTH>(Single(25),
+             lp2), "7 0 2 1 0 0 0", ""},
+        {"year 8 to month", ConvertCell<TDW_SQL_INTERVAL_YEAR, TDW_C_INTERVAL_MONTH>(Single(8), lp2),
+             "2 0 0 96 0 0 0", ""},
+        {"year 9 to month", ConvertCell<TDW_SQL_INTERVAL_YEAR, TDW_C_INTERVAL_MONTH>(Single(9), lp2),
+             "2 0 0 108 0 0 0", "22015 large"},
+        {"year to month to year", ConvertCell<TDW_SQL_INTERVAL_YEAR_TO_MONTH, TDW_C_INTERVAL_YEAR>(YearMonth(3, 7),
+             lp2), "1 0 3 0 0 0 0", "01S07 down"},
+        {"negative year 0", ConvertCell<TDW_SQL_INTERVAL_YEAR, TDW_C_INTERVAL_YEAR>(Single(0, true), lp2),
+             "1 1 0 0 0 0 0", ""},
+        {"second 90061 to day to minute", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_INTERVAL_DAY_TO_MINUTE>(
+             Second(90061, 500000), lp2, SqlSource{.precision = 6}), "9 0 1 1 1 0 0", "01S07 down"},
+        {"second 90060", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_INTERVAL_DAY_TO_MINUTE>(Second(90060, 0), lp2,
+             SqlSource{.precision = 6}), "9 0 1 1 1 0 0", ""},
+        {"second 3600 fraction 1 to hour", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_INTERVAL_HOUR>(Second(3600, 1),
+             lp2, SqlSource{.precision = 6}), "4 0 0 1 0 0 0", "01S07 down"},
+        {"hour 49 to day to hour", ConvertCell<TDW_SQL_INTERVAL_HOUR, TDW_C_INTERVAL_DAY_TO_HOUR>(Single(49), lp2),
+             "8 0 2 1 0 0 0", ""},
+        {"minute 1441 to day to hour", ConvertCell<TDW_SQL_INTERVAL_MINUTE, TDW_C_INTERVAL_DAY_TO_HOUR>(Single(1441),
+             lp2), "8 0 1 0 0 0 0", "01S07 down"},
+        {"day 1 to second lp 5", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_INTERVAL_SECOND>(Single(1),
+             CTarget{.leadingPrecision = 5}), "6 0 0 0 0 86400 0", ""},
+        {"day 1 to second lp 4", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_INTERVAL_SECOND>(Single(1),
+             CTarget{.leadingPrecision = 4}), "6 0 0 0 0 86400 0", "22015 large"},
+        {"day 50000 to second", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_INTERVAL_SECOND>(Single(50000),
+             CTarget{.leadingPrecision = 12}), "6 0 0 0 0 4294967295 0", "22015 large"},
+        {"day to hour 4 3 to hour", ConvertCell<TDW_SQL_INTERVAL_DAY_TO_HOUR, TDW_C_INTERVAL_HOUR>(DayHour(4, 3),
+             lp2), "4 0 0 99 0 0 0", ""},
+        {"day to hour 5 0 to hour", ConvertCell<TDW_SQL_INTERVAL_DAY_TO_HOUR, TDW_C_INTERVAL_HOUR>(DayHour(5, 0),
+             lp2), "4 0 0 120 0 0 0", "22015 large"},
+        // A warning, then an error; the single-value converter returns the error.
+        {"day to hour 123 5 to day", ConvertCell<TDW_SQL_INTERVAL_DAY_TO_HOUR, TDW_C_INTERVAL_DAY>(DayHour(123, 5),
+             lp2), "3 0 123 0 0 0 0", "01S07 down, 22015 large"},
+        // The fraction rule, p 6 to q.
+        {"q 3", ConvertCell<TDW_SQL_INTERVAL_DAY_TO_SECOND, TDW_C_INTERVAL_DAY_TO_SECOND>(
+             DaySecond(1, 2, 3, 4, 123456), CTarget{.precision = 3}, SqlSource{.precision = 6}),
+             "10 0 1 2 3 4 123", "01S07 down"},
+        {"q 3 negative", ConvertCell<TDW_SQL_INTERVAL_DAY_TO_SECOND, TDW_C_INTERVAL_DAY_TO_SECOND>(
+             DaySecond(1, 2, 3, 4, 123456, true), CTarget{.precision = 3}, SqlSource{.precision = 6}),
+             "10 1 1 2 3 4 123", "01S07 up"},
+        {"q 3 zeros dropped", ConvertCell<TDW_SQL_INTERVAL_DAY_TO_SECOND, TDW_C_INTERVAL_DAY_TO_SECOND>(
+             DaySecond(1, 2, 3, 4, 123000), CTarget{.precision = 3}, SqlSource{.precision = 6}),
+             "10 0 1 2 3 4 123", ""},
+        {"q default 6", ConvertCell<TDW_SQL_INTERVAL_DAY_TO_SECOND, TDW_C_INTERVAL_DAY_TO_SECOND>(
+             DaySecond(1, 2, 3, 4, 123456), CTarget{}, SqlSource{.precision = 6}), "10 0 1 2 3 4 123456", ""},
+        {"q 9", ConvertCell<TDW_SQL_INTERVAL_DAY_TO_SECOND, TDW_C_INTERVAL_DAY_TO_SECOND>(
+             DaySecond(1, 2, 3, 4, 123456), CTarget{.precision = 9}, SqlSource{.precision = 6}),
+             "10 0 1 2 3 4 123456000", ""},
+        {"q 12 as 9", ConvertCell<TDW_SQL_INTERVAL_DAY_TO_SECOND, TDW_C_INTERVAL_DAY_TO_SECOND>(
+             DaySecond(1, 2, 3, 4, 123456), CTarget{.precision = 12}, SqlSource{.precision = 6}),
+             "10 0 1 2 3 4 123456000", ""},
+        {"q -1 as 0", ConvertCell<TDW_SQL_INTERVAL_DAY_TO_SECOND, TDW_C_INTERVAL_DAY_TO_SECOND>(
+             DaySecond(1, 2, 3, 4, 123456), CTarget{.precision = -1}, SqlSource{.precision = 6}),
+             "10 0 1 2 3 4 0", "01S07 down"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.structure, StructureOf(c.out.converted.buffer)) << c.what;
+        EXPECT_EQ(28, c.out.converted.length) << c.what;
+        EXPECT_EQ(c.posts, c.out.posts) << c.what;
+        EXPECT_EQ(c.posts, c.out.nullPosts) << c.what;
+        EXPECT_EQ(28, c.out.nullLength) << c.what;
+    }
+}
+
+TEST_F(IntervalToCTest, Integers)
+{
+    // clang-format off
+    const struct
+    {
+        const char* what;
+        CellOutcome out;
+        std::string bytes;  // the target afterwards (hexadecimal; ABAB... untouched)
+        long length;
+        std::string posts;
+    } cases[] = {
+        {"year 127", ConvertCell<TDW_SQL_INTERVAL_YEAR, TDW_C_STINYINT>(Single(127)), "7F", 1, ""},
+        {"year 128", ConvertCell<TDW_SQL_INTERVAL_YEAR, TDW_C_STINYINT>(Single(128)), "AB", 1, "22003 large"},
+        {"year -128", ConvertCell<TDW_SQL_INTERVAL_YEAR, TDW_C_STINYINT>(Single(128, true)), "80", 1, ""},
+        {"year -129", ConvertCell<TDW_SQL_INTERVAL_YEAR, TDW_C_TINYINT>(Single(129, true)), "AB", 1, "22003 small"},
+        {"day 255", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_UTINYINT>(Single(255)), "FF", 1, ""},
+        {"day 256", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_UTINYINT>(Single(256)), "AB", 1, "22003 large"},
+        {"day -1", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_UTINYINT>(Single(1, true)), "AB", 1, "22003 small"},
+        {"day -0 unsigned", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_USHORT>(Single(0, true)), "ABAB", 2,
+             "22003 small"},
+        {"day -0 ulong", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_ULONG>(Single(0, true)), "ABABABAB", 4,
+             "22003 small"},
+        {"day -0 ubigint", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_UBIGINT>(Single(0, true)), "ABABABABABABABAB", 8,
+             "22003 small"},
+        {"day -0 signed", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_SLONG>(Single(0, true)), "00000000", 4, ""},
+        {"hour 32767", ConvertCell<TDW_SQL_INTERVAL_HOUR, TDW_C_SSHORT>(Single(32767)), "FF7F", 2, ""},
+        {"hour 32768", ConvertCell<TDW_SQL_INTERVAL_HOUR, TDW_C_SHORT>(Single(32768)), "ABAB", 2, "22003 large"},
+        {"hour -32768", ConvertCell<TDW_SQL_INTERVAL_HOUR, TDW_C_SSHORT>(Single(32768, true)), "0080", 2, ""},
+        {"minute -999999999 sbigint", ConvertCell<TDW_SQL_INTERVAL_MINUTE, TDW_C_SBIGINT>(Single(999999999, true)),
+             "013665C4FFFFFFFF", 8, ""},
+        {"minute -999999999 ubigint", ConvertCell<TDW_SQL_INTERVAL_MINUTE, TDW_C_UBIGINT>(Single(999999999, true)),
+             "ABABABABABABABAB", 8, "22003 small"},
+        {"minute 999999999 ulong", ConvertCell<TDW_SQL_INTERVAL_MINUTE, TDW_C_ULONG>(Single(999999999)), "FFC99A3B",
+             4, ""},
+        {"month max slong", ConvertCell<TDW_SQL_INTERVAL_MONTH, TDW_C_LONG>(Single(2147483648u)), "ABABABAB", 4,
+             "22003 large"},
+        {"month min slong", ConvertCell<TDW_SQL_INTERVAL_MONTH, TDW_C_SLONG>(Single(2147483648u, true)), "00000080",
+             4, ""},
+        {"second 5.25", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_SSHORT>(Second(5, 250000), CTarget{},
+             SqlSource{.precision = 6}), "0500", 2, "01S07 down"},
+        {"second -5.25", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_SSHORT>(Second(5, 250000, true), CTarget{},
+             SqlSource{.precision = 6}), "FBFF", 2, "01S07 up"},
+        {"second 200.1", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_STINYINT>(Second(200, 1), CTarget{},
+             SqlSource{.precision = 6}), "AB", 1, "22003 large"},
+        {"second -0.5", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_UTINYINT>(Second(0, 5, true), CTarget{},
+             SqlSource{.precision = 1}), "AB", 1, "22003 small"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.bytes, OvrinTest::Hex(c.out.converted.buffer)) << c.what;
+        EXPECT_EQ(c.length, c.out.converted.length) << c.what;
+        EXPECT_EQ(c.posts, c.out.posts) << c.what;
+        EXPECT_EQ(c.posts, c.out.nullPosts) << c.what;
+    }
+
+    // The captured buffer length is tested before the range: a buffer of 0 bytes takes nothing.
+    AutoPtr<SqlTypeMetadata> sourceType = m_sqlFactory.CreateNewSqlTypeMetadata(SQL_INTERVAL_YEAR);
+    AutoPtr<SqlCTypeMetadata> targetType = m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_BINARY);
+    targetType->SetOctetLength(0);
+    typedef SqlToCFunctor<TDW_SQL_INTERVAL_YEAR, TDW_C_STINYINT> Functor;
+    const Functor functor = MakeSqlToCFunctor<Functor>(SqlToCBuildContext(*sourceType, *targetType, nullptr));
+    const std::string value = Single(500);
+    unsigned char target = 0xAB;
+    long length = 1;
+    OvrinTest::RecordingConversionListener listener;
+    functor(value.data(), 8, &target, length, listener);
+    EXPECT_EQ(0xAB, target);
+    EXPECT_EQ(0, length);
+    EXPECT_EQ("22003 invalid", listener.Joined());
+}
+
+/// The hexadecimal of a buffer the fixture filled and nothing wrote.
+std::string Untouched(std::size_t in_bytes)
+{
+    std::string hex;
+    for (std::size_t i = 0; i < in_bytes; ++i)
+        hex += "AB";
+    return hex;
+}
+
+TEST_F(IntervalToCTest, Numeric)
+{
+    const std::string zeros12(24, '0');
+    // clang-format off
+    const struct
+    {
+        const char* what;
+        CellOutcome out;
+        std::string bytes;  // precision, scale, sign and val (hexadecimal), or ABAB... when untouched
+        long length;
+        std::string posts;
+    } cases[] = {
+        {"day 12345", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_NUMERIC>(Single(12345), CTarget{},
+             SqlSource{.leadingPrecision = 5}), "050001" "39300000" "0000000000000000" + zeros12.substr(0, 8), 19, ""},
+        {"day 12345 (6,2)", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_NUMERIC>(Single(12345),
+             CTarget{.precision = 6, .scale = 2}, SqlSource{.leadingPrecision = 5}), Untouched(19), 19,
+             "22003 large"},
+        {"day -12345 (6,2)", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_NUMERIC>(Single(12345, true),
+             CTarget{.precision = 6, .scale = 2}, SqlSource{.leadingPrecision = 5}), Untouched(19), 19,
+             "22003 small"},
+        {"day 12345 (7,2)", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_NUMERIC>(Single(12345),
+             CTarget{.precision = 7, .scale = 2}, SqlSource{.leadingPrecision = 5}),
+             "050001" "39300000" "0000000000000000" + zeros12.substr(0, 8), 19, ""},
+        {"day 0 precision = scale", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_NUMERIC>(Single(0),
+             CTarget{.precision = 3, .scale = 3}, SqlSource{.leadingPrecision = 2}), Untouched(19), 19,
+             "22003 large"},
+        {"negative hour 7", ConvertCell<TDW_SQL_INTERVAL_HOUR, TDW_C_NUMERIC>(Single(7, true), CTarget{},
+             SqlSource{.leadingPrecision = 2}), "020000" "07000000" "0000000000000000" + zeros12.substr(0, 8), 19, ""},
+        {"12.5 scale 2", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_NUMERIC>(Second(12, 5),
+             CTarget{.precision = 38, .scale = 2}, SqlSource{.precision = 1}),
+             "260201" "E2040000" "0000000000000000" + zeros12.substr(0, 8), 19, ""},
+        {"12.5 scale 0", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_NUMERIC>(Second(12, 5), CTarget{},
+             SqlSource{.precision = 1}), "260001" "0C000000" "0000000000000000" + zeros12.substr(0, 8), 19,
+             "01S07 down"},
+        {"-12.5 scale 0", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_NUMERIC>(Second(12, 5, true), CTarget{},
+             SqlSource{.precision = 1}), "260000" "0C000000" "0000000000000000" + zeros12.substr(0, 8), 19,
+             "01S07 up"},
+        {"12.345 scale 1", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_NUMERIC>(Second(12, 345),
+             CTarget{.scale = 1}, SqlSource{.precision = 3}), "260101" "7B000000" "0000000000000000" +
+             zeros12.substr(0, 8), 19, "01S07 down"},
+        {"12.345 scale 5", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_NUMERIC>(Second(12, 345),
+             CTarget{.scale = 5}, SqlSource{.precision = 3}), "260501" "44D61200" "0000000000000000" +
+             zeros12.substr(0, 8), 19, ""},
+        {"2.005 scale 2", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_NUMERIC>(Second(2, 5), CTarget{.scale = 2},
+             SqlSource{.precision = 3}), "260201" "C8000000" "0000000000000000" + zeros12.substr(0, 8), 19,
+             "01S07 down"},
+        {"2.005 scale 4", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_NUMERIC>(Second(2, 5), CTarget{.scale = 4},
+             SqlSource{.precision = 3}), "260401" "524E0000" "0000000000000000" + zeros12.substr(0, 8), 19, ""},
+        {"12 p 0 scale 2", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_NUMERIC>(Second(12, 0), CTarget{.scale = 2},
+             SqlSource{.precision = 0}), "260201" "B0040000" "0000000000000000" + zeros12.substr(0, 8), 19, ""},
+        {"fraction 1234 p 3", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_NUMERIC>(Second(12, 1234), CTarget{},
+             SqlSource{.precision = 3}), "260001" + std::string(32, '0'), 19, "22015 invalid"},
+        {"123 (4,2)", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_NUMERIC>(Second(123, 0),
+             CTarget{.precision = 4, .scale = 2}, SqlSource{.precision = 0}), Untouched(19), 19,
+             "22003 large"},
+        {"-0", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_NUMERIC>(Second(0, 0, true), CTarget{},
+             SqlSource{.precision = 0}), "260000" + std::string(32, '0'), 19, ""},
+        // Scales of 10 and more are exact in all 16 bytes of val: 4294967295.999999999 at scale 20.
+        {"scale 20", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_NUMERIC>(Second(4294967295u, 999999999),
+             CTarget{.precision = 38, .scale = 20}, SqlSource{.precision = 9}),
+             "261401" "001889B7E8FF0F632D5EC76B05000000", 19, ""},
+        {"beyond 128 bits", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_NUMERIC>(Second(4294967295u, 0),
+             CTarget{.precision = 60, .scale = 30}, SqlSource{.precision = 0}), Untouched(19), 19,
+             "22003 large"},
+        // A negative scale drops whole-second digits: 12345 at scale -2 is 123 hundreds.
+        {"scale -2", ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_NUMERIC>(Second(12345, 0), CTarget{.scale = -2},
+             SqlSource{.precision = 0}), "26FE01" "7B000000" "0000000000000000" + zeros12.substr(0, 8), 19,
+             "01S07 down"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.bytes, OvrinTest::Hex(c.out.converted.buffer)) << c.what;
+        EXPECT_EQ(c.length, c.out.converted.length) << c.what;
+        EXPECT_EQ(c.posts, c.out.posts) << c.what;
+        EXPECT_EQ(c.posts, c.out.nullPosts) << c.what;
+    }
+}
+
+TEST_F(IntervalToCTest, BinaryImages)
+{
+    const CellOutcome year = ConvertCell<TDW_SQL_INTERVAL_YEAR, TDW_C_BINARY>(Single(7), CTarget{.capacity = 100});
+    EXPECT_EQ("0700000000000000AB", OvrinTest::Hex(year.converted.buffer).substr(0, 18));
+    EXPECT_EQ(8, year.converted.length);
+    const CellOutcome small = ConvertCell<TDW_SQL_INTERVAL_YEAR, TDW_C_BINARY>(Single(7), CTarget{.capacity = 7});
+    EXPECT_EQ(Untouched(7), OvrinTest::Hex(small.converted.buffer));
+    EXPECT_EQ(7, small.converted.length);
+    EXPECT_EQ("22003 invalid", small.converted.result);
+    EXPECT_EQ("22003 invalid", small.nullPosts);
+    const CellOutcome daySecond = ConvertCell<TDW_SQL_INTERVAL_DAY_TO_SECOND, TDW_C_BINARY>(
+        DaySecond(1, 2, 3, 4, 5, true), CTarget{.capacity = 24}, SqlSource{.precision = 3});
+    EXPECT_EQ("010000000200000003000000040000000500000001000000", OvrinTest::Hex(daySecond.converted.buffer));
+    EXPECT_EQ(24, daySecond.converted.length);
 }
 } // namespace

@@ -23,6 +23,12 @@ void PostIntervalFieldOverflow(bool in_isNegative, IConversionListener& in_liste
     in_listener.Post(ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(in_isNegative ? CONV_OVERFLOW_TOO_SMALL
                                                                                   : CONV_OVERFLOW_TOO_LARGE));
 }
+
+void PostNumericOutOfRange(bool in_isNegative, IConversionListener& in_listener)
+{
+    in_listener.Post(
+        ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(in_isNegative ? CONV_OVERFLOW_TOO_SMALL : CONV_OVERFLOW_TOO_LARGE));
+}
 } // namespace Impl
 
 std::uint32_t IntervalToIntervalTypesConversion::CheckAndSetFraction(std::uint32_t in_fraction,

@@ -66,6 +66,7 @@ constexpr std::uint64_t SlotUnit(const IntervalKindTraits& in_kind, unsigned int
 
 void PostFractionalTruncation(bool in_isNegative, IConversionListener& in_listener);
 void PostIntervalFieldOverflow(bool in_isNegative, IConversionListener& in_listener);
+void PostNumericOutOfRange(bool in_isNegative, IConversionListener& in_listener);
 } // namespace Impl
 
 class IntervalToIntervalTypesConversion

@@ -7,9 +7,14 @@
 #include "Support/PlatformAbstraction/Platform.h"
 #include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
 #include "TypedDataWrapper/ConversionFunctors/IntervalFieldText.h"
+#include "TypedDataWrapper/ConversionFunctors/IntervalToIntervalTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/IConversionListener.h"
+#include "TypedDataWrapper/Internal/ConversionText.h"
+#include "TypedDataWrapper/TDWIntervalTypes.h"
+
+#include <sqltypes.h>
 
 #include <cstring>
 
@@ -63,11 +68,29 @@ long DeliverText(const IntervalKindTraits& in_kind, const char* in_text, long in
         return 0;
     }
     if (kept < in_length)
-        in_listener.Post(ConversionResult::MAKE_FRACTIONAL_TRUNCATION(in_isNegative ? CONV_FRACTIONAL_ROUNDED_UP
-                                                                                    : CONV_FRACTIONAL_ROUNDED_DOWN));
+        Impl::PostFractionalTruncation(in_isNegative, in_listener);
     std::memcpy(out_target, in_text, static_cast<std::size_t>(kept));
     out_target[kept] = '\0';
     return kept;
+}
+
+/// 10^n in 128 bits, for n from 0 to 38.
+unsigned __int128 Power128(int in_exponent)
+{
+    unsigned __int128 power = 1;
+    for (int i = 0; i < in_exponent; ++i)
+        power *= 10;
+    return power;
+}
+
+/// The low 16 bytes of val, little-endian.
+void StoreMagnitude(unsigned __int128 in_magnitude, SQLCHAR (&out_val)[SQL_MAX_NUMERIC_LEN])
+{
+    for (int i = 0; i < SQL_MAX_NUMERIC_LEN; ++i)
+    {
+        out_val[i] = static_cast<SQLCHAR>(in_magnitude & 0xFF);
+        in_magnitude >>= 8;
+    }
 }
 
 void Widen(const char* in_text, long in_length, void* out_target, long in_unit, EncodingType in_encoding,
@@ -150,6 +173,90 @@ void IntervalToOtherTypesConversion::ConvertToWChar(const IntervalKindTraits& in
         return;
     Widen(kept, copied, out_target, unit, in_encoding, in_listener);
     io_length = length * unit;
+}
+
+void IntervalToOtherTypesConversion::ConvertFieldToNumeric(std::uint32_t in_value, bool in_isNegative,
+                                                           tagSQL_NUMERIC_STRUCT* out_target, long& io_length,
+                                                           std::int32_t in_leadingPrecision,
+                                                           std::int16_t in_targetPrecision, std::int16_t in_targetScale,
+                                                           IConversionListener& in_listener)
+{
+    io_length = sizeof(SQL_NUMERIC_STRUCT);
+    if (static_cast<int>(in_targetPrecision) - in_targetScale <
+        static_cast<int>(Internal::CountDecimalDigits(in_value)))
+    {
+        Impl::PostNumericOutOfRange(in_isNegative, in_listener);
+        return;
+    }
+    if (!out_target)
+        return;
+    SQL_NUMERIC_STRUCT value{};
+    value.precision = static_cast<SQLCHAR>(in_leadingPrecision);
+    value.sign = in_isNegative ? 0 : 1;
+    StoreMagnitude(in_value, value.val);
+    std::memcpy(out_target, &value, sizeof value);
+}
+
+void IntervalToOtherTypesConversion::ConvertSecondsToNumeric(const TDWSecondInterval* in_source,
+                                                             tagSQL_NUMERIC_STRUCT* out_target, long& io_length,
+                                                             std::int16_t in_precision, std::int16_t in_targetPrecision,
+                                                             std::int16_t in_targetScale,
+                                                             IConversionListener& in_listener)
+{
+    TDWSecondInterval source;
+    std::memcpy(&source, in_source, sizeof source);
+    if (static_cast<int>(in_targetPrecision) - in_targetScale <
+        static_cast<int>(Internal::CountDecimalDigits(source.Second)))
+    {
+        Impl::PostNumericOutOfRange(source.IsNegative, in_listener);
+        return;
+    }
+    SQL_NUMERIC_STRUCT value{};
+    value.precision = static_cast<SQLCHAR>(in_targetPrecision);
+    value.scale = static_cast<SQLSCHAR>(in_targetScale);
+    value.sign = source.IsNegative ? 0 : 1;
+    // The value is num / 10^places: the seconds and the fraction without its trailing zeros.
+    std::uint32_t rest = source.Fraction;
+    int zeros = 0;
+    while (rest >= 10 && 0 == rest % 10)
+    {
+        rest /= 10;
+        ++zeros;
+    }
+    const int places = 0 == source.Fraction ? 0 : ClampFractionPrecision(in_precision) - zeros;
+    if (0 != source.Fraction &&
+        zeros + static_cast<int>(Internal::CountDecimalDigits(rest)) > ClampFractionPrecision(in_precision))
+    {
+        if (out_target)
+            std::memcpy(out_target, &value, sizeof value);
+        in_listener.Post(ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(CONV_OVERFLOW_UNKNOWN));
+        return;
+    }
+    const unsigned __int128 num = static_cast<unsigned __int128>(source.Second) * Power128(places) + rest;
+    unsigned __int128 magnitude = 0;
+    bool dropped = false;
+    if (in_targetScale >= places)
+    {
+        // At most 10^38 fits a factor; a larger one overflows unless the value is zero.
+        const int shift = in_targetScale - places;
+        if (0 != num && (shift > 38 || __builtin_mul_overflow(num, Power128(shift), &magnitude)))
+        {
+            Impl::PostNumericOutOfRange(source.IsNegative, in_listener);
+            return;
+        }
+    }
+    else
+    {
+        const int shift = places - in_targetScale;
+        magnitude = shift > 38 ? 0 : num / Power128(shift);
+        dropped = shift > 38 ? 0 != num : 0 != num % Power128(shift);
+    }
+    if (dropped)
+        Impl::PostFractionalTruncation(source.IsNegative, in_listener);
+    StoreMagnitude(magnitude, value.val);
+    if (out_target)
+        std::memcpy(out_target, &value, sizeof value);
+    io_length = sizeof(SQL_NUMERIC_STRUCT);
 }
 } // namespace Support
 } // namespace Ovrin

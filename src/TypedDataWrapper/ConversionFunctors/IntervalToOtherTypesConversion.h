@@ -42,6 +42,26 @@ public:
                                long& io_length, std::int64_t in_capacity, EncodingType in_encoding,
                                std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision, bool in_pad,
                                IConversionListener& in_listener);
+
+    /// A single-field value (not SECOND) as SQL_NUMERIC_STRUCT: the length becomes 19; more digits than the target
+    /// precision less the target scale: 22003, TOO_LARGE or for a negative value TOO_SMALL, the target untouched;
+    /// else precision byte = the low 8 bits of the SQL leading precision, scale 0, sign 0 for a negative value (1
+    /// otherwise), the field in val.
+    static void ConvertFieldToNumeric(std::uint32_t in_value, bool in_isNegative, tagSQL_NUMERIC_STRUCT* out_target,
+                                      long& io_length, std::int32_t in_leadingPrecision,
+                                      std::int16_t in_targetPrecision, std::int16_t in_targetScale,
+                                      IConversionListener& in_listener);
+
+    /// An INTERVAL SECOND value with in_precision fraction digits as SQL_NUMERIC_STRUCT of the target precision and
+    /// scale: more whole-second digits than the precision less the scale: 22003 by sign, nothing written. Otherwise
+    /// the header (precision and scale bytes, sign) with a zero val is written; a fraction of more digits than the
+    /// source precision (0 to 9, others clamped) then posts 22015 INVALID and stops. The value times 10^scale fills
+    /// val (all 16 bytes, so a scale of 10 or more is exact), cut toward zero with 01S07 (by sign) when that drops
+    /// a non-zero part (a negative scale drops whole-second digits); a magnitude beyond 128 bits posts 22003 by sign
+    /// instead. The length becomes 19 when val is stored and stays as it came otherwise.
+    static void ConvertSecondsToNumeric(const TDWSecondInterval* in_source, tagSQL_NUMERIC_STRUCT* out_target,
+                                        long& io_length, std::int16_t in_precision, std::int16_t in_targetPrecision,
+                                        std::int16_t in_targetScale, IConversionListener& in_listener);
 };
 } // namespace Support
 } // namespace Ovrin

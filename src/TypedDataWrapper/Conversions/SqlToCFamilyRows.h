@@ -24,5 +24,8 @@ void InitializeGuidSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 
 /// DATE, TIME, TIMESTAMP.
 void InitializeDateTimeSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
+/// The thirteen interval types.
+void InitializeIntervalSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 } // namespace Support
 } // namespace Ovrin
