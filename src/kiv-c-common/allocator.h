@@ -23,9 +23,9 @@ void* kiv_mem_acquire(kiv_allocator* allocator, size_t size);
 // KIV_ERROR_OVERFLOW_DETECTED and then fails a fatal assertion. Without mem_calloc the block is acquired and zeroed.
 void* kiv_mem_calloc(kiv_allocator* allocator, size_t num, size_t size);
 
-// One block for several pieces: after count, count pairs (void** ptr, size_t size). Each size is rounded up to a
-// multiple of 8 and each *ptr set to its piece; returns the block (the first piece), released once with
-// kiv_mem_release. A count of 0 or a total of 0 returns null and touches no pointer variable.
+// One block for several pieces: after count, count pairs (void** ptr, size_t size; the size must be a size_t). Each
+// size is rounded up to a multiple of 8 and each *ptr set to its piece; returns the block (the first piece), released
+// once with kiv_mem_release. A count of 0 or a total of 0 returns null and touches no pointer variable.
 void* kiv_mem_acquire_many(kiv_allocator* allocator, size_t count, ...);
 
 // Gives a block back; a null ptr is ignored. A null allocator or missing mem_release is a fatal assertion.
