@@ -9,6 +9,8 @@ start=$(date +%s)
 
 bash scripts/install-deps.sh
 jobs=${OVRIN_JOBS:-$(nproc)}
+# No test asks a cloud instance-metadata service (the cloud tests' launcher sets this too).
+export KIV_HOSTIX_METADATA_DISABLED=true
 
 echo "== release build and all tests"
 bash scripts/build.sh release
