@@ -46,6 +46,17 @@ bool byte_buf_has_room(const kiv_byte_buf* buf, size_t count)
 {
     return buf->capacity - buf->len >= count;
 }
+
+// The low width bytes of x, most significant first; nothing when they do not fit.
+bool byte_buf_write_be(kiv_byte_buf* buf, uint64_t x, size_t width)
+{
+    if (!byte_buf_has_room(buf, width))
+        return false;
+    for (size_t i = 0; i < width; ++i)
+        buf->buffer[buf->len + i] = static_cast<uint8_t>(x >> (8 * (width - 1 - i)));
+    buf->len += width;
+    return true;
+}
 } // namespace
 
 kiv_byte_cursor kiv_byte_cursor_from_array(const void* bytes, size_t len)
@@ -253,20 +264,10 @@ bool kiv_byte_buf_write_u8_n(kiv_byte_buf* buf, uint8_t c, size_t count)
 
 bool kiv_byte_buf_write_be32(kiv_byte_buf* buf, uint32_t x)
 {
-    if (!byte_buf_has_room(buf, 4))
-        return false;
-    for (int i = 0; i < 4; ++i)
-        buf->buffer[buf->len + i] = static_cast<uint8_t>(x >> (24 - 8 * i));
-    buf->len += 4;
-    return true;
+    return byte_buf_write_be(buf, x, 4);
 }
 
 bool kiv_byte_buf_write_be64(kiv_byte_buf* buf, uint64_t x)
 {
-    if (!byte_buf_has_room(buf, 8))
-        return false;
-    for (int i = 0; i < 8; ++i)
-        buf->buffer[buf->len + i] = static_cast<uint8_t>(x >> (56 - 8 * i));
-    buf->len += 8;
-    return true;
+    return byte_buf_write_be(buf, x, 8);
 }

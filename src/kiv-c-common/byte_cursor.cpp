@@ -1,6 +1,7 @@
 // Byte cursors: moving and reading, decimal parsing, comparing and hashing, trimming and splitting.
-#include "kiv-c-common/array_list.h"
 #include "kiv-c-common/byte_buf.h"
+
+#include "kiv-c-common/array_list.h"
 #include "kiv-c-common/char_class.h"
 #include "kiv-c-common/checked_math.h"
 #include "kiv-c-common/error.h"
