@@ -160,15 +160,17 @@ function(ovrin_use_test_pch target)
   target_precompile_headers(${target} REUSE_FROM OvrinTestPch)
 endfunction()
 
-# ovrin_add_test_suite(<target> DIR <folder> LINKS <libs>... [LABELS <labels>...] [TIMEOUT <s>] [NO_MAIN])
+# ovrin_add_test_suite(<target> DIR <folder> LINKS <libs>... [LABELS <labels>...] [TIMEOUT <s>] [NO_MAIN] [CLOUD])
 # One GoogleTest executable per test folder, built as unity files with the shared precompiled headers; tests are
 # discovered when CTest runs. OVRIN_TEST_SOURCE_DIR is the tests folder relative to the test program's folder
-# (see OvrinTest::BesideTestProgram in tests/TestPaths.h): an absolute path would differ between clones.
+# (see OvrinTest::BesideTestProgram in tests/TestPaths.h): an absolute path would differ between clones. CLOUD runs
+# the suite's discovery and every test through tests/cloud/run-offline (no network but loopback) and adds the label
+# "cloud".
 function(ovrin_add_test_suite target)
   if(NOT OVRIN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "NO_MAIN" "DIR;TIMEOUT" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;CLOUD" "DIR;TIMEOUT" "LINKS;LABELS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${T_DIR}/*.cpp")
   add_executable(${target})
   ovrin_unity_sources(${target} 8 ${srcs})
@@ -184,6 +186,10 @@ function(ovrin_add_test_suite target)
     LINKS ${T_LINKS} GTest::gtest GTest::gmock)
   if(NOT T_LABELS)
     set(T_LABELS unit)
+  endif()
+  if(T_CLOUD)
+    list(APPEND T_LABELS cloud)
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tests/cloud/run-offline")
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
@@ -221,14 +227,20 @@ function(ovrin_add_fuzz_target name)
     if(F_SECONDS AND F_SECONDS LESS seconds)
       set(seconds ${F_SECONDS})
     endif()
-    # The tests are added once every target is known, to share the budget.
-    set_property(GLOBAL APPEND PROPERTY OVRIN_FUZZ_TARGETS "${name}")
-    set_property(GLOBAL PROPERTY OVRIN_FUZZ_SECONDS_${name} ${seconds})
-    get_property(deferred GLOBAL PROPERTY OVRIN_FUZZ_TESTS_DEFERRED)
+    # The fuzzing time is settled once every target is known (_ovrin_share_fuzz_budget); a launcher that the target's
+    # CROSSCOMPILING_EMULATOR names runs the fuzzer, as CMake would run the target itself.
+    set_target_properties(fuzz_${name} PROPERTIES OVRIN_FUZZ_SECONDS ${seconds})
+    set_property(GLOBAL APPEND PROPERTY OVRIN_FUZZ_TARGETS fuzz_${name})
+    get_property(deferred GLOBAL PROPERTY OVRIN_FUZZ_BUDGET_DEFERRED)
     if(NOT deferred)
-      set_property(GLOBAL PROPERTY OVRIN_FUZZ_TESTS_DEFERRED ON)
-      cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _ovrin_add_fuzz_tests)
+      set_property(GLOBAL PROPERTY OVRIN_FUZZ_BUDGET_DEFERRED ON)
+      cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _ovrin_share_fuzz_budget)
     endif()
+    add_test(NAME fuzz.${name}
+      COMMAND bash "${PROJECT_SOURCE_DIR}/tests/fuzz/run_fuzz_target.sh" "${corpus}"
+              "${PROJECT_BINARY_DIR}/fuzz-work/${name}" $<TARGET_PROPERTY:fuzz_${name},OVRIN_FUZZ_SECONDS> 1
+              $<TARGET_FILE:fuzz_${name}> $<TARGET_PROPERTY:fuzz_${name},CROSSCOMPILING_EMULATOR>)
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
   else()
     add_executable(replay_${name} ${F_SOURCE} "${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp")
     target_link_libraries(replay_${name} PRIVATE ${F_LINKS})
@@ -238,22 +250,19 @@ function(ovrin_add_fuzz_target name)
   endif()
 endfunction()
 
-# The tests fuzz.<name> of every fuzz target, each with its share of OVRIN_FUZZ_CI_BUDGET and the fixed seed 1.
-function(_ovrin_add_fuzz_tests)
-  get_property(names GLOBAL PROPERTY OVRIN_FUZZ_TARGETS)
-  list(LENGTH names count)
+# Gives every fuzz target its share of OVRIN_FUZZ_CI_BUDGET (at most its own ceiling, at least one second).
+function(_ovrin_share_fuzz_budget)
+  get_property(targets GLOBAL PROPERTY OVRIN_FUZZ_TARGETS)
+  list(LENGTH targets count)
   math(EXPR share "${OVRIN_FUZZ_CI_BUDGET} / ${count}")
-  foreach(name IN LISTS names)
-    get_property(seconds GLOBAL PROPERTY OVRIN_FUZZ_SECONDS_${name})
+  foreach(target IN LISTS targets)
+    get_target_property(seconds ${target} OVRIN_FUZZ_SECONDS)
     if(share LESS seconds)
       set(seconds ${share})
     endif()
     if(seconds LESS 1)
       set(seconds 1)
     endif()
-    add_test(NAME fuzz.${name}
-      COMMAND bash "${PROJECT_SOURCE_DIR}/tests/fuzz/run_fuzz_target.sh" $<TARGET_FILE:fuzz_${name}>
-              "${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name}" "${PROJECT_BINARY_DIR}/fuzz-work/${name}" ${seconds} 1)
-    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+    set_target_properties(${target} PROPERTIES OVRIN_FUZZ_SECONDS ${seconds})
   endforeach()
 endfunction()

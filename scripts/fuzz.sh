@@ -31,8 +31,8 @@ touch "$stamp"
 run_one() {
   local name=$1 work="$campaign/$1"
   mkdir -p "$work"
-  if bash "$root/tests/fuzz/run_fuzz_target.sh" "$build/tests/fuzz/fuzz_$name" "$root/tests/fuzz/corpus/$name" \
-      "$work" "$seconds" 0 >"$work/log.txt" 2>&1; then
+  if bash "$root/tests/fuzz/run_fuzz_target.sh" "$root/tests/fuzz/corpus/$name" "$work" "$seconds" 0 \
+      "$build/tests/fuzz/fuzz_$name" >"$work/log.txt" 2>&1; then
     echo "fuzz.sh: $name: nothing found"
   else
     echo "fuzz.sh: $name: FOUND something, see $work/log.txt"
