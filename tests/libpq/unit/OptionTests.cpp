@@ -6,6 +6,7 @@
 #include "libpq/pq_fe.h"
 #include "libpq/pq_option_files.h"
 #include "libpq/pq_options.h"
+#include "libpq/pq_secret.h"
 #include "libpq/support/TestConnections.h"
 
 #include <gtest/gtest.h>
