@@ -188,7 +188,7 @@ bool readLine(FILE* fp, SecretLine& line)
     while (fgets(chunk, sizeof(chunk), fp) != nullptr)
     {
         any = appendToLine(line, chunk, strlen(chunk));
-        if (!any || line.data[line.len - 1] == '\n')
+        if (!any || (line.len > 0 && line.data[line.len - 1] == '\n'))
             break;
     }
     explicit_bzero(chunk, sizeof(chunk));
