@@ -463,9 +463,7 @@ TEST(ProxyTunnel, LineBreaksInAnyRequestTextAreRefused)
         {
             LoopbackServer proxy([&received](int fd) { received = readAvailable(fd, 1000); });
             int sock = socket(AF_INET, SOCK_STREAM, 0);
-            struct sockaddr_in addr
-            {
-            };
+            struct sockaddr_in addr = {};
             addr.sin_family = AF_INET;
             addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
             addr.sin_port = htons(static_cast<uint16_t>(proxy.port()));
@@ -532,9 +530,7 @@ using namespace LibpqTest;
 TEST(ProxyTunnel, ProxyConnectIsBoundedByConnectTimeout)
 {
     int listener = socket(AF_INET, SOCK_STREAM, 0);
-    struct sockaddr_in addr
-    {
-    };
+    struct sockaddr_in addr = {};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(bind(listener, reinterpret_cast<struct sockaddr*>(&addr), sizeof(addr)), 0);

@@ -267,9 +267,7 @@ TEST(SecretRelease, ProxyRequest)
                 writeAll(fd, "HTTP/1.1 200 OK\r\n\r\n");
             });
         int sock = socket(AF_INET, SOCK_STREAM, 0);
-        struct sockaddr_in addr
-        {
-        };
+        struct sockaddr_in addr = {};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         addr.sin_port = htons(static_cast<uint16_t>(proxy.port()));
