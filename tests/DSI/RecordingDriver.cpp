@@ -13,6 +13,8 @@
 
 #include <unistd.h>
 
+#include <stdexcept>
+
 using namespace Ovrin::DSI;
 using namespace Ovrin::Support;
 
@@ -64,7 +66,8 @@ class RecordingEnvironment : public DSIEnvironment
 {
 public:
     using DSIEnvironment::DSIEnvironment;
-    AutoPtr<IConnection> CreateConnection() override { return AutoPtr<IConnection>(); }
+    /// The start-up tests make no connections.
+    AutoPtr<IConnection> CreateConnection() override { throw std::logic_error("no connections"); }
 };
 } // namespace
 
