@@ -12,7 +12,8 @@ PACKAGES=(
   postgresql-15 postgresql-client-15 openssl
   python3-pyodbc python3-pytest
   krb5-kdc krb5-admin-server krb5-user
-  locales
+  locales tzdata
+  iproute2
 )
 IODBC_PACKAGES=(iodbc libiodbc2)
 

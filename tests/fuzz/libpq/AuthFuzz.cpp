@@ -2,8 +2,12 @@
 //   even: a SCRAM exchange whose server-first-message is "r=" + the client's nonce + the input up to the first line
 //         feed, and whose server-final-message is the rest (so the parsers get past the nonce check);
 //   odd:  one authentication request (code from the second byte) with the rest as its payload.
+#include "libpq/pq_auth.h"
 #include "libpq/pq_auth_scram.h"
-#include "libpq/pq_int.h"
+#include "libpq/pq_buffers.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_conn_setup.h"
+#include "libpq/pq_fe.h"
 #include "libpq/pq_port.h"
 
 #include <stdint.h>
@@ -107,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     else
     {
-        static const int codes[] = {AUTH_REQ_MD5, AUTH_REQ_SASL, AUTH_REQ_SASL_CONT, AUTH_REQ_SASL_FIN,
-                                    AUTH_REQ_DIGEST, AUTH_REQ_IDP_TOKEN, AUTH_REQ_PASSWORD, 99};
+        static const int codes[] = {AUTH_REQ_MD5,    AUTH_REQ_SASL,      AUTH_REQ_SASL_CONT, AUTH_REQ_SASL_FIN,
+                                    AUTH_REQ_DIGEST, AUTH_REQ_IDP_TOKEN, AUTH_REQ_PASSWORD,  99};
         // A SASL start first, so that the continue requests meet an exchange.
         int code = codes[data[1] % (sizeof(codes) / sizeof(codes[0]))];
         if (code == AUTH_REQ_SASL_CONT || code == AUTH_REQ_SASL_FIN)

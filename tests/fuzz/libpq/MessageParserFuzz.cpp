@@ -1,6 +1,9 @@
 // Fuzz target: random backend byte streams through the message parser and the result accessors.
 // The first input byte chooses the connection's settings; the rest is what the server sent.
-#include "libpq/pq_int.h"
+#include "libpq/pq_buffers.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_conn_setup.h"
+#include "libpq/pq_fe.h"
 #include "libpq/pq_port.h"
 
 #include <stdint.h>
@@ -11,9 +14,7 @@
 
 namespace
 {
-void ignoreNotice(void*, const char*)
-{
-}
+void ignoreNotice(void*, const char*) {}
 
 // Reads everything a result offers, so that every accessor meets what the parser built.
 void touch(pg_result* res)
