@@ -203,8 +203,13 @@ void IntervalToOtherTypesConversion::ConvertSecondsToNumeric(const TDWSecondInte
                                                              std::int16_t in_targetScale,
                                                              IConversionListener& in_listener)
 {
-    TDWSecondInterval source;
-    std::memcpy(&source, in_source, sizeof source);
+    const IntervalFields fields = ReadIntervalFields(*GetIntervalKindForTDWType(TDW_SQL_INTERVAL_SECOND), in_source);
+    const struct
+    {
+        std::uint32_t Second;
+        std::uint32_t Fraction;
+        bool IsNegative;
+    } source = {fields.fields[0], fields.fraction, fields.isNegative};
     if (static_cast<int>(in_targetPrecision) - in_targetScale <
         static_cast<int>(Internal::CountDecimalDigits(source.Second)))
     {
