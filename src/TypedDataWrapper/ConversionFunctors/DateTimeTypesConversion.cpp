@@ -6,6 +6,7 @@
 #include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/ovrin_pow.h"
+#include "TypedDataWrapper/ConversionFunctors/BinaryTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/ConversionResult.h"

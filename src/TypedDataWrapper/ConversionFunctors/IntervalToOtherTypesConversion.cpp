@@ -5,6 +5,7 @@
 #include "Support/Assertions.h"
 #include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "TypedDataWrapper/ConversionFunctors/BinaryTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
 #include "TypedDataWrapper/ConversionFunctors/IntervalFieldText.h"
 #include "TypedDataWrapper/ConversionFunctors/IntervalToIntervalTypesConversion.h"
@@ -203,7 +204,7 @@ void IntervalToOtherTypesConversion::ConvertSecondsToNumeric(const TDWSecondInte
                                                              std::int16_t in_targetScale,
                                                              IConversionListener& in_listener)
 {
-    const IntervalFields fields = ReadIntervalFields(*GetIntervalKindForTDWType(TDW_SQL_INTERVAL_SECOND), in_source);
+    const IntervalFields fields = ReadIntervalFields(IntervalKindOf(TDW_SQL_INTERVAL_SECOND), in_source);
     const struct
     {
         std::uint32_t Second;
