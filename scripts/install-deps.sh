@@ -13,6 +13,7 @@ PACKAGES=(
   python3-pyodbc python3-pytest
   krb5-kdc krb5-admin-server krb5-user
   locales tzdata
+  iproute2
 )
 IODBC_PACKAGES=(iodbc libiodbc2)
 

@@ -1,11 +1,11 @@
-// The assertion exception: traced, then thrown as std::runtime_error.
+// The assertion exception: the message formatted, then traced and thrown by the tools library's assertion.
 #include "Support/Assertions.h"
 
 #include "Support/StringUtilities.h"
 #include "Support/qel-tools/ovrin_trace.h"
+#include "Support/qel-tools/tcheck.h"
 
 #include <cstdarg>
-#include <stdexcept>
 #include <string>
 
 namespace Ovrin
@@ -16,33 +16,22 @@ namespace Impl
 {
 void throw_assertion_exception(const char* in_function, const char* in_file, int in_line, const char* in_format, ...)
 {
-    std::string text;
+    std::string message;
+    va_list args;
+    va_start(args, in_format);
     try
     {
-        text = FormatString("Assertion Failed at %s:%s:%d: ", in_function, in_file, in_line);
-        va_list args;
-        va_start(args, in_format);
-        try
-        {
-            text += FormatStringV(in_format, args);
-        }
-        catch (...)
-        {
-            va_end(args);
-            throw;
-        }
-        va_end(args);
+        message = FormatStringV(in_format, args);
     }
     catch (...)
     {
+        va_end(args);
         OVRIN_TSTACK(1);
         OVRIN_TRACE(1, "Rethrowing current exception");
         throw;
     }
-    OVRIN_TRACE(1, "%s", text.c_str());
-    if (ovrin_trace_mode.load(std::memory_order_relaxed))
-        ovrin_tstack(1, in_function, in_file, in_line);
-    throw std::runtime_error(text);
+    va_end(args);
+    ToolsCheck::ThrowAssertion(in_function, in_file, in_line, message.c_str());
 }
 } // namespace Impl
 } // namespace Support

@@ -15,24 +15,13 @@ namespace Support
 {
 namespace Impl
 {
-const char* const NUMBER_CAST_NEGATIVE_TO_UNSIGNED = "trying to assign a negative number to an unsigned type.";
-const char* const NUMBER_CAST_ABOVE_MAXIMUM = "due to being outside the maximum bound of the new type.";
-const char* const NUMBER_CAST_BELOW_MINIMUM = "due to being outside the minimum bound of the new type.";
-const char* const NUMBER_CAST_OUTSIDE_BOUND = "due to being outside the bound of the new type.";
-
-namespace
-{
-constexpr const char* CAST_FAILED_FORMAT =
-    "The cast failed: source value: (%s), source type: (%s), destination type: (%s). Failed Check: (%s).";
-}
-
 void ThrowNumberCastException(const char* in_function, long in_line, const char* in_value, const char* in_sourceType,
                               const char* in_destinationType, const char* in_file, const char* in_failedCheck)
 {
     if (ovrin_trace_mode.load(std::memory_order_relaxed))
     {
-        ovrin_trace(1, in_function, in_file, static_cast<int>(in_line), CAST_FAILED_FORMAT, in_value, in_sourceType,
-                    in_destinationType, in_failedCheck);
+        ovrin_trace(1, in_function, in_file, static_cast<int>(in_line), ToolsCheck::CAST_FAILED_FORMAT, in_value,
+                    in_sourceType, in_destinationType, in_failedCheck);
     }
     std::vector<ovrin_wstring> params;
     params.reserve(7);
@@ -50,16 +39,17 @@ void AbortNumberCast(const char* in_function, long in_line, const char* in_value
                      const char* in_destinationType, const char* in_file, const char* in_failedCheck)
 {
     abort_helper(in_function, in_file, static_cast<int>(in_line), "CAST_FAILED_FORMAT")
-        .OutputAbortMessage(CAST_FAILED_FORMAT, in_value, in_sourceType, in_destinationType, in_failedCheck);
+        .OutputAbortMessage(ToolsCheck::CAST_FAILED_FORMAT, in_value, in_sourceType, in_destinationType,
+                            in_failedCheck);
     OvrinFastFail();
 }
 
 namespace
 {
 /// Raises or aborts with the failing value already written as text.
-[[noreturn]] void FailNumberCastWithText(bool in_throw, const char* in_function, long in_line, const std::string& in_value,
-                            const std::type_info& in_from, const std::type_info& in_to, const char* in_file,
-                            const char* in_failedCheck)
+[[noreturn]] void FailNumberCastWithText(bool in_throw, const char* in_function, long in_line,
+                                         const std::string& in_value, const std::type_info& in_from,
+                                         const std::type_info& in_to, const char* in_file, const char* in_failedCheck)
 {
     if (in_throw)
         ThrowNumberCastException(in_function, in_line, in_value.c_str(), in_from.name(), in_to.name(), in_file,

@@ -1,6 +1,8 @@
 // Number casts: integer conversions that stop when the value does not survive them.
 #pragma once
 
+#include "Support/qel-tools/tcheck.h"
+
 #include <limits>
 #include <type_traits>
 #include <typeinfo>
@@ -11,12 +13,6 @@ namespace Support
 {
 namespace Impl
 {
-/// The failed-check texts, one per broken rule.
-extern const char* const NUMBER_CAST_NEGATIVE_TO_UNSIGNED; // "trying to assign a negative number to an unsigned type."
-extern const char* const NUMBER_CAST_ABOVE_MAXIMUM;        // "due to being outside the maximum bound of the new type."
-extern const char* const NUMBER_CAST_BELOW_MINIMUM;        // "due to being outside the minimum bound of the new type."
-extern const char* const NUMBER_CAST_OUTSIDE_BOUND;        // "due to being outside the bound of the new type."
-
 /// Traces the failure and raises ErrorException (DIAG_GENERAL_ERROR, component 3, "NumberCastError") with the
 /// value, the source and destination type names, the failed check, the function, the line and the file.
 [[noreturn]] void ThrowNumberCastException(const char* in_function, long in_line, const char* in_value,
@@ -72,24 +68,8 @@ struct ovrin_number_cast_Impl
     /// rule that fails.
     static void Check(From in_value, const char* in_function, const char* in_file, long in_line)
     {
-        const To converted = static_cast<To>(in_value);
-        if constexpr (std::is_signed<From>::value && std::is_unsigned<To>::value)
-        {
-            if (in_value < 0)
-                return ErrorBehavior(false, in_function, in_line, in_value, in_file, NUMBER_CAST_NEGATIVE_TO_UNSIGNED);
-        }
-        if constexpr (std::is_signed<To>::value)
-        {
-            if (in_value >= 0 && converted < 0)
-                return ErrorBehavior(false, in_function, in_line, in_value, in_file, NUMBER_CAST_ABOVE_MAXIMUM);
-            if constexpr (std::is_signed<From>::value)
-            {
-                if (in_value < 0 && converted >= 0)
-                    return ErrorBehavior(false, in_function, in_line, in_value, in_file, NUMBER_CAST_BELOW_MINIMUM);
-            }
-        }
-        if (static_cast<From>(converted) != in_value)
-            return ErrorBehavior(false, in_function, in_line, in_value, in_file, NUMBER_CAST_OUTSIDE_BOUND);
+        if (const char* failed = ::Ovrin::ToolsCheck::FailedCastCheck<To>(in_value))
+            ErrorBehavior(false, in_function, in_line, in_value, in_file, failed);
     }
 };
 

@@ -1,4 +1,4 @@
-// The fatal-abort report and the immediate process end.
+// The fatal-abort report of the support runtime.
 #include "Support/abort_helper.h"
 
 #include "Support/ErrorException.h"
@@ -6,17 +6,11 @@
 #include "Support/qel-tools/ovrin_trace.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 
 namespace Ovrin
 {
-void OvrinFastFail()
-{
-    std::abort();
-}
-
 namespace Support
 {
 namespace Impl
@@ -24,9 +18,9 @@ namespace Impl
 abort_helper::abort_helper(const char* in_function, const char* in_file, int in_line, const char* in_argText)
     : m_function(in_function), m_file(in_file), m_line(in_line), m_argText(in_argText), m_written(false)
 {
-    std::fprintf(stderr, "ovrin_abort() called from %s%s at %s:%d for reason: ",
-                 in_function ? in_function : "<UNKNOWN>", in_function ? "()" : "", in_file ? in_file : "<UNKNOWN>",
-                 in_line);
+    std::fprintf(stderr,
+                 "ovrin_abort() called from %s%s at %s:%d for reason: ", in_function ? in_function : "<UNKNOWN>",
+                 in_function ? "()" : "", in_file ? in_file : "<UNKNOWN>", in_line);
 }
 
 void abort_helper::OutputAbortMessage(const char* in_format, ...)

@@ -1,13 +1,12 @@
 // The fatal-abort report: reason to standard error and the trace, stack dump, process end.
 #pragma once
 
+#include "Support/qel-tools/tabort.h"
+
 #include <cstdarg>
 
 namespace Ovrin
 {
-/// Ends the process at once with abort(). Never returns.
-[[noreturn]] void OvrinFastFail();
-
 namespace Support
 {
 namespace Impl

@@ -1,7 +1,6 @@
 // TDWExactNumericType: construction, parsing, arithmetic and scaling of exact decimal values.
 #include "TypedDataWrapper/TDWExactNumericType.h"
 
-#include "Support/ErrorException.h"
 #include "Support/Exceptions/SupportException.h"
 #include "Support/LocalizableStringVecBuilder.h"
 #include "Support/PlatformAbstraction/NumberConverter.h"
@@ -32,10 +31,13 @@ bool IsDigit(char in_char)
     return in_char >= '0' && in_char <= '9';
 }
 
-[[noreturn]] void ThrowStringError(const char* in_text, std::size_t in_length)
+/// Raises the error of a text that did not parse, with the whole text and "ToString" as its parameters.
+[[noreturn]] void ThrowParseError(TDWNumericParse in_reason, const char* in_text, std::size_t in_length)
 {
+    const SupportErrorType error =
+        TDWNumericParse::TOO_MANY_DIGITS == in_reason ? SI_ERR_TDW_NUMERIC_RANGE : SI_ERR_TDW_NUMERIC_STRING;
     OVRIN_THROW(SupportException(
-        SupportError(SI_ERR_TDW_NUMERIC_STRING),
+        SupportError(error),
         std::move(LocalizableStringVecBuilder(2)
                       .AddParameter(in_text, static_cast<int>(std::min<std::size_t>(in_length, INT32_MAX)),
                                     ovrin_wstring::s_appCharEncoding)
@@ -271,27 +273,24 @@ void TDWExactNumericType::Set(const unsigned char* in_bytes, std::int16_t in_len
 
 void TDWExactNumericType::Set(const char* in_text, std::size_t in_length, bool in_throwOnError)
 {
-    if (in_throwOnError)
-    {
-        FromString(in_text, in_length);
+    const TDWNumericParse result = TryFromString(in_text, in_length);
+    if (TDWNumericParse::PARSED == result)
         return;
-    }
-    try
-    {
-        FromString(in_text, in_length);
-    }
-    catch (...)
+    if (!in_throwOnError)
     {
         m_invalid = 1;
+        return;
     }
+    ThrowParseError(result, in_text, in_length);
 }
 
-void TDWExactNumericType::FromString(const char* in_text, std::size_t in_length)
+TDWNumericParse TDWExactNumericType::TryFromString(const char* in_text, std::size_t in_length)
 {
+    constexpr TDWNumericParse NOT_A_NUMBER = TDWNumericParse::NOT_A_NUMBER;
     m_sign = 1;
     m_exponent = 0;
     if (0 == in_length)
-        ThrowStringError(in_text, in_length);
+        return NOT_A_NUMBER;
 
     std::size_t position = 0;
     if ('+' == in_text[0] || '-' == in_text[0])
@@ -303,6 +302,7 @@ void TDWExactNumericType::FromString(const char* in_text, std::size_t in_length)
     {
         m_magnitude.Clear();
         m_exponent = in_exponent;
+        return TDWNumericParse::PARSED;
     };
     if (position == in_length)
         return setZero(0);
@@ -326,11 +326,11 @@ void TDWExactNumericType::FromString(const char* in_text, std::size_t in_length)
             if (after == in_length)
             {
                 if (zerosAfterPoint > MAX_FRACTION_CHARACTERS)
-                    ThrowStringError(in_text, in_length);
+                    return NOT_A_NUMBER;
                 return setZero(-static_cast<std::int32_t>(zerosAfterPoint));
             }
             if ('.' == in_text[after])
-                ThrowStringError(in_text, in_length);
+                return NOT_A_NUMBER;
             if (!IsDigit(in_text[after]))
                 return setZero(0);
         }
@@ -354,7 +354,7 @@ void TDWExactNumericType::FromString(const char* in_text, std::size_t in_length)
         if ('.' == c)
         {
             if (sawPoint)
-                ThrowStringError(in_text, in_length);
+                return NOT_A_NUMBER;
             sawPoint = true;
             continue;
         }
@@ -372,14 +372,14 @@ void TDWExactNumericType::FromString(const char* in_text, std::size_t in_length)
         ++digitCount;
     }
     if (!sawDigit)
-        ThrowStringError(in_text, in_length);
+        return NOT_A_NUMBER;
 
     long long exponent = 0;
     std::size_t kept = significantDigits;
     if (sawPoint)
     {
         if (fractionCharacters > MAX_FRACTION_CHARACTERS)
-            ThrowStringError(in_text, in_length);
+            return NOT_A_NUMBER;
         exponent = -static_cast<long long>(fractionCharacters);
     }
     else
@@ -390,34 +390,23 @@ void TDWExactNumericType::FromString(const char* in_text, std::size_t in_length)
     if (kept > MAX_SIGNIFICANT_DIGITS)
     {
         m_invalid = 1;
-        OVRIN_THROW(SupportException(
-            SupportError(SI_ERR_TDW_NUMERIC_RANGE),
-            std::move(LocalizableStringVecBuilder(2)
-                          .AddParameter(in_text, static_cast<int>(std::min<std::size_t>(in_length, INT32_MAX)),
-                                        ovrin_wstring::s_appCharEncoding)
-                          .AddParameter("ToString"))
-                .GetParameters()));
+        return TDWNumericParse::TOO_MANY_DIGITS;
     }
 
     // The exponent part.
     if (position < in_length)
     {
         if ('e' != in_text[position] && 'E' != in_text[position])
-            ThrowStringError(in_text, in_length);
+            return NOT_A_NUMBER;
         ++position;
-        long long written = 0;
-        try
-        {
-            written = NumberConverter::ConvertStringToInt16(in_text + position, in_length - position, true);
-        }
-        catch (const ErrorException&)
-        {
-            ThrowStringError(in_text, in_length);
-        }
+        std::int16_t written = 0;
+        if (NumberParse::PARSED !=
+            NumberConverter::TryFromString(in_text + position, in_length - position, true, written))
+            return NOT_A_NUMBER;
         const bool accepted =
             written > 0 ? written - 32767 <= exponent : (written < 0 ? exponent <= written + 32767 : true);
         if (!accepted)
-            ThrowStringError(in_text, in_length);
+            return NOT_A_NUMBER;
         exponent += written;
     }
 
@@ -426,6 +415,7 @@ void TDWExactNumericType::FromString(const char* in_text, std::size_t in_length)
     else
         m_magnitude.FromString(digits, static_cast<int>(kept));
     m_exponent = static_cast<std::int32_t>(exponent);
+    return TDWNumericParse::PARSED;
 }
 
 void TDWExactNumericType::FromDouble(double in_value)

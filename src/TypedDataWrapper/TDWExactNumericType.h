@@ -14,6 +14,14 @@ namespace Ovrin
 {
 namespace Support
 {
+/// What a parse of text into an exact number found.
+enum class TDWNumericParse : std::uint8_t
+{
+    PARSED,         // the value was stored
+    NOT_A_NUMBER,   // the string error (TDWNumericStringError): not a number, or an exponent outside the rule
+    TOO_MANY_DIGITS // the range error (TDWNumericOutOfRangeError): 135 or more significant digits; marked invalid
+};
+
 /// A plain 68-byte record whose bytes are an exchange format: exponent (0-3), magnitude words (4-59), word count
 /// (60-61), sign (64, 1 or -1) and the invalid mark (65); the other bytes are always zero. Assignment never
 /// validates: the non-throwing parses mark the value invalid and consumers call IsValid or Validate. Scale changes
@@ -78,10 +86,15 @@ public:
     void Set(const unsigned char* in_bytes, std::int16_t in_length, bool in_isPositive, std::int16_t in_scale,
              bool in_throwOnError);
 
-    /// Parses decimal text ([sign] digits [. digits] [e exponent]; no blanks). With the throw flag errors propagate
-    /// (TDWNumericStringError, or TDWNumericOutOfRangeError for 135 or more significant digits); without it the
-    /// value is marked invalid. Does not clear an earlier invalid mark.
+    /// Parses decimal text as TryFromString does. With the throw flag a failure raises SupportException with the
+    /// text and "ToString" (TDWNumericStringError, or TDWNumericOutOfRangeError for 135 or more significant digits);
+    /// without it the value is marked invalid. Does not clear an earlier invalid mark.
     void Set(const char* in_text, std::size_t in_length, bool in_throwOnError);
+
+    /// Parses decimal text ([sign] digits [. digits] [e exponent]; no blanks) without raising: the value and PARSED,
+    /// or the reason the text is none (the value is then left altered). Only TOO_MANY_DIGITS marks the value
+    /// invalid; no result clears an earlier mark.
+    TDWNumericParse TryFromString(const char* in_text, std::size_t in_length);
 
     /// The exact sum; raises SupportException (TDWNumericArithmeticError, "+") when the aligned operand would need
     /// 135 or more digits.
@@ -171,7 +184,6 @@ public:
     static void Validate(const void* in_context, const void* in_data, unsigned int in_length);
 
 private:
-    void FromString(const char* in_text, std::size_t in_length);
     void FromDouble(double in_value);
     void FromSingle(float in_value);
     void SetInteger(std::uint64_t in_magnitude, bool in_negative);

@@ -14,7 +14,6 @@ namespace
 {
 static_assert(20 == sizeof(TDWGuid), "the GUID value image");
 
-constexpr std::size_t GUID_TEXT_LENGTH = 36;
 constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 
 int HexValue(char in_char)
@@ -82,12 +81,12 @@ bool TDWGuid::Set(const char* in_text, std::size_t in_length, bool in_throwOnErr
     const char* digits = first;
     if (ok && '{' == *first)
     {
-        ok = '}' == last[-1] && static_cast<std::size_t>(last - first) == GUID_TEXT_LENGTH + 2;
+        ok = '}' == last[-1] && static_cast<std::size_t>(last - first) == TDWGuid::TEXT_LENGTH + 2;
         digits = first + 1;
     }
     else if (ok)
     {
-        ok = static_cast<std::size_t>(last - first) == GUID_TEXT_LENGTH;
+        ok = static_cast<std::size_t>(last - first) == TDWGuid::TEXT_LENGTH;
     }
     ok = ok && '-' == digits[8] && '-' == digits[13] && '-' == digits[18] && '-' == digits[23];
     // Little-endian host: the numbers of the first three groups are stored least significant byte first.
@@ -120,7 +119,7 @@ void TDWGuid::ToCharArray(char* out_buffer, bool in_terminate) const
     out_buffer[23] = '-';
     WriteHex(Data4 + 2, 6, false, out_buffer + 24);
     if (in_terminate)
-        out_buffer[GUID_TEXT_LENGTH] = '\0';
+        out_buffer[TDWGuid::TEXT_LENGTH] = '\0';
 }
 
 bool TDWGuid::operator==(const TDWGuid& in_other) const

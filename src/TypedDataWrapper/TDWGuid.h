@@ -10,6 +10,9 @@ namespace Support
 {
 struct TDWGuid
 {
+    /// Characters of the text form XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX.
+    static constexpr std::size_t TEXT_LENGTH = 36;
+
     std::uint32_t Data1 = 0;    // first group, host byte order
     std::uint16_t Data2 = 0;    // second group, host byte order
     std::uint16_t Data3 = 0;    // third group, host byte order

@@ -1,7 +1,6 @@
 // The interval values: range checks, the day-to-second text parser and the shared interval text functions.
 #include "TypedDataWrapper/TDWIntervalTypes.h"
 
-#include "Support/ErrorException.h"
 #include "Support/Exceptions/BadPrecisionException.h"
 #include "Support/Exceptions/SupportException.h"
 #include "Support/LocalizableStringVecBuilder.h"
@@ -108,6 +107,31 @@ void TDWDaySecondInterval::Set(const char* in_text, bool in_throwOnError)
 void TDWDaySecondInterval::Set(const char* in_text, std::size_t in_length, bool in_throwOnError)
 {
     OVRIN_ASSERT(in_text);
+    const TDWIntervalParse result = TryFromString(in_text, in_length);
+    if (TDWIntervalParse::PARSED == result || (!in_throwOnError && TDWIntervalParse::FIELD_OUT_OF_RANGE == result))
+        return;
+    if (!in_throwOnError)
+    {
+        Day = Hour = Minute = Second = Fraction = UINT32_MAX;
+        return;
+    }
+    const char* shown = in_text;
+    std::size_t shownLength = in_length;
+    if (shownLength > 0 && ('+' == *shown || '-' == *shown))
+    {
+        ++shown;
+        --shownLength;
+    }
+    shownLength = std::find(shown, shown + shownLength, '\0') - shown;
+    OVRIN_THROW(SupportException(SupportError(SI_ERR_INVALID_DAYSECOND_INTERVAL_VALUE),
+                                 std::move(LocalizableStringVecBuilder(1).AddParameter(
+                                               shown, static_cast<int>(std::min<std::size_t>(shownLength, INT32_MAX)),
+                                               ovrin_wstring::s_appCharEncoding))
+                                     .GetParameters()));
+}
+
+TDWIntervalParse TDWDaySecondInterval::TryFromString(const char* in_text, std::size_t in_length)
+{
     IsNegative = false;
     const char* rest = in_text;
     std::size_t restLength = in_length;
@@ -117,52 +141,26 @@ void TDWDaySecondInterval::Set(const char* in_text, std::size_t in_length, bool 
         ++rest;
         --restLength;
     }
+    if (0 == restLength)
+        return TDWIntervalParse::NOT_AN_INTERVAL;
 
-    bool failed = 0 == restLength;
-    if (!failed)
+    // The four delimiters, in order: d h:m:s.f
+    constexpr char DELIMITERS[4] = {' ', ':', ':', '.'};
+    std::size_t positions[4] = {};
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < restLength && found < 4 && '\0' != rest[i]; ++i)
     {
-        // The four delimiters, in order: d h:m:s.f
-        constexpr char DELIMITERS[4] = {' ', ':', ':', '.'};
-        std::size_t positions[4] = {};
-        std::size_t found = 0;
-        for (std::size_t i = 0; i < restLength && found < 4 && '\0' != rest[i]; ++i)
-        {
-            if (DELIMITERS[found] == rest[i])
-                positions[found++] = i;
-        }
-        failed = found < 4;
-        if (!failed)
-        {
-            std::uint32_t* targets[5] = {&Day, &Hour, &Minute, &Second, &Fraction};
-            try
-            {
-                ConvertSlices(rest, restLength, positions, 4, targets);
-            }
-            catch (const ErrorException&)
-            {
-                failed = true;
-            }
-        }
-        if (!failed && in_throwOnError)
-            failed = Day > INTERVAL_LEADING_FIELD_MAX || Hour > 23 || Minute > 59 || Second > 59;
+        if (DELIMITERS[found] == rest[i])
+            positions[found++] = i;
     }
-
-    if (failed)
-    {
-        if (in_throwOnError)
-        {
-            const std::size_t shown = std::find(rest, rest + restLength, '\0') - rest;
-            OVRIN_THROW(SupportException(SupportError(SI_ERR_INVALID_DAYSECOND_INTERVAL_VALUE),
-                                         std::move(LocalizableStringVecBuilder(1).AddParameter(
-                                                       rest, static_cast<int>(std::min<std::size_t>(shown, INT32_MAX)),
-                                                       ovrin_wstring::s_appCharEncoding))
-                                             .GetParameters()));
-        }
-        Day = Hour = Minute = Second = Fraction = UINT32_MAX;
-        return;
-    }
+    std::uint32_t* targets[5] = {&Day, &Hour, &Minute, &Second, &Fraction};
+    if (found < 4 || NumberParse::PARSED != TryConvertSlices(rest, restLength, positions, 4, targets, nullptr))
+        return TDWIntervalParse::NOT_AN_INTERVAL;
     if (0 == Day && 0 == Hour && 0 == Minute && 0 == Second && 0 == Fraction)
         IsNegative = false;
+    if (Day > INTERVAL_LEADING_FIELD_MAX || Hour > 23 || Minute > 59 || Second > 59)
+        return TDWIntervalParse::FIELD_OUT_OF_RANGE;
+    return TDWIntervalParse::PARSED;
 }
 
 std::uint64_t ComputeCIntervalToSqlCharSize(TDWType in_cIntervalType, std::int32_t in_leadingPrecision,
@@ -221,23 +219,46 @@ bool LTrimAndGetSign(const char*& io_text, std::size_t& io_length)
 }
 
 template <std::size_t N>
-void ConvertSlices(const char* in_source, std::size_t in_length, const std::size_t* in_positions, std::size_t in_count,
-                   std::uint32_t* (&out_targets)[N])
+NumberParse TryConvertSlices(const char* in_source, std::size_t in_length, const std::size_t* in_positions,
+                             std::size_t in_count, std::uint32_t* (&out_targets)[N], std::size_t* out_failedSlice)
 {
     OVRIN_ASSERT(in_source);
     OVRIN_ASSERT(in_positions);
     OVRIN_ASSERT(in_count < N);
-    std::size_t start = 0;
     for (std::size_t slice = 0; slice <= in_count; ++slice)
     {
+        const std::size_t start = 0 == slice ? 0 : in_positions[slice - 1] + 1;
         const std::size_t end = slice < in_count ? in_positions[slice] : in_length;
-        *out_targets[slice] = NumberConverter::ConvertStringToUInt32(in_source + start, end - start, true);
-        start = end + 1;
+        const NumberParse result =
+            NumberConverter::TryFromString(in_source + start, end - start, true, *out_targets[slice]);
+        if (NumberParse::PARSED != result)
+        {
+            if (out_failedSlice)
+                *out_failedSlice = slice;
+            return result;
+        }
     }
     for (std::size_t slice = in_count + 1; slice < N; ++slice)
         *out_targets[slice] = 0;
+    return NumberParse::PARSED;
+}
+
+template <std::size_t N>
+void ConvertSlices(const char* in_source, std::size_t in_length, const std::size_t* in_positions, std::size_t in_count,
+                   std::uint32_t* (&out_targets)[N])
+{
+    std::size_t failed = 0;
+    const NumberParse result = TryConvertSlices(in_source, in_length, in_positions, in_count, out_targets, &failed);
+    if (NumberParse::PARSED != result)
+    {
+        const std::size_t start = 0 == failed ? 0 : in_positions[failed - 1] + 1;
+        const std::size_t end = failed < in_count ? in_positions[failed] : in_length;
+        NumberConverter::RaiseParseFailure(result, in_source + start, end - start);
+    }
 }
 
 template void ConvertSlices<5>(const char*, std::size_t, const std::size_t*, std::size_t, std::uint32_t* (&)[5]);
+template NumberParse TryConvertSlices<5>(const char*, std::size_t, const std::size_t*, std::size_t,
+                                         std::uint32_t* (&)[5], std::size_t*);
 } // namespace Support
 } // namespace Ovrin

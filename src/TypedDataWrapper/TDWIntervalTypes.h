@@ -11,6 +11,16 @@ namespace Ovrin
 {
 namespace Support
 {
+enum class NumberParse : std::uint8_t;
+
+/// What a parse of day-to-second text found.
+enum class TDWIntervalParse : std::uint8_t
+{
+    PARSED,            // the fields were stored
+    NOT_AN_INTERVAL,   // a missing separator, or a field that is not digits only or not a 32-bit number
+    FIELD_OUT_OF_RANGE // stored, but day above 999,999,999, hour above 23, or minute or second above 59
+};
+
 /// The leading field of every interval takes at most nine digits, whatever the declared leading precision.
 constexpr std::uint32_t INTERVAL_LEADING_FIELD_MAX = 999999999u;
 
@@ -94,12 +104,16 @@ struct TDWDaySecondInterval
     static bool Validate(std::uint32_t in_day, std::uint32_t in_hour, std::uint32_t in_minute, std::uint32_t in_second,
                          std::uint32_t in_fraction);
 
-    /// Parses [+|-]d h:m:s.f (the four separators are required; each field digits only). A bad text throws
-    /// SupportException (InvalidDaySecondIntervalValue) with the throw flag, else sets every field to all ones. With
-    /// the flag, day above 999,999,999, hour above 23, minute or second above 59 is an error too. A zero value is
-    /// positive. A null text raises the assertion exception.
+    /// Parses as TryFromString. A text that is not an interval throws SupportException
+    /// (InvalidDaySecondIntervalValue, the text after the sign) with the throw flag, else sets every field to all
+    /// ones. Fields out of range are an error with the flag only. A null text raises the assertion exception.
     void Set(const char* in_text, std::size_t in_length, bool in_throwOnError);
     void Set(const char* in_text, bool in_throwOnError);
+
+    /// Parses [+|-]d h:m:s.f (the four separators are required, the text ends at a NUL; each field digits only)
+    /// without raising: the fields and the reason (the fields are unspecified for NOT_AN_INTERVAL). A zero value is
+    /// positive. The text must not be null.
+    TDWIntervalParse TryFromString(const char* in_text, std::size_t in_length);
 };
 
 /// INTERVAL HOUR TO MINUTE.
@@ -164,7 +178,13 @@ char* GetLeadingIntervalField(std::uint32_t in_value, bool in_isNegative, std::i
 bool LTrimAndGetSign(const char*& io_text, std::size_t& io_length);
 
 /// Parses the count + 1 slices between the delimiter positions into the first targets (strict unsigned 32-bit
-/// numbers; errors propagate as ErrorException) and sets the remaining targets to 0.
+/// numbers) and sets the remaining targets to 0; returns the reason of the first slice that is no such number (its
+/// index in *out_failedSlice when given), the later targets then unset.
+template <std::size_t N>
+NumberParse TryConvertSlices(const char* in_source, std::size_t in_length, const std::size_t* in_positions,
+                             std::size_t in_count, std::uint32_t* (&out_targets)[N], std::size_t* out_failedSlice);
+
+/// As TryConvertSlices; a slice that is no number raises the number parser's exception for its text.
 template <std::size_t N>
 void ConvertSlices(const char* in_source, std::size_t in_length, const std::size_t* in_positions, std::size_t in_count,
                    std::uint32_t* (&out_targets)[N]);

@@ -29,6 +29,23 @@ constexpr int TDW_TYPE_COUNT = 81;
 static_assert(TDW_C_CUSTOM == 37 && TDW_SQL_CHAR == 39 && TDW_SQL_CUSTOM == 80, "fixed type-code ranges");
 static_assert(TDW_LAST_SQL_TYPE + 1 == TDW_TYPE_COUNT, "81 type codes");
 
+/// Bytes of one value of the type in memory (IMAGE_SIZE of TDWTypes.def): the ODBC structure of a C type, the value
+/// a SQL value holder stores; 0 when variable or none.
+constexpr std::uint32_t GetTDWImageSize(TDWType in_type)
+{
+    switch (in_type)
+    {
+#define TDW_C_TYPE(NAME, VALUE, ODBC_CODE, DISPLAY_NAME, IMAGE, IMAGE_SIZE)                                            \
+    case NAME:                                                                                                         \
+        return IMAGE_SIZE;
+#define TDW_SQL_TYPE(NAME, VALUE, ODBC_CODE, DISPLAY_NAME, DEFAULT_C, IMAGE, IMAGE_SIZE)                               \
+    case NAME:                                                                                                         \
+        return IMAGE_SIZE;
+#include "TypedDataWrapper/TDWTypes.def"
+    }
+    return 0;
+}
+
 /// Whether value holders own their variable-length buffer or point at a caller's.
 enum TDWBufferOwnership : std::int32_t
 {

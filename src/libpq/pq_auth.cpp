@@ -1,10 +1,14 @@
 // Answers to the server's authentication requests: clear-text and MD5 passwords, SASL with SCRAM-SHA-256 (and its
 // channel-bound form), the service's salted SHA-256 digest (request 13) and identity-provider token (request 14);
 // every other method is refused.
-#include "libpq/pq_int.h"
+#include "libpq/pq_auth.h"
 
 #include "libpq/crypto/pq_crypto.h"
 #include "libpq/pq_auth_scram.h"
+#include "libpq/pq_buffers.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_messages.h"
+#include "libpq/pq_tls_errors.h"
 
 #include <arpa/inet.h>
 #include <stdlib.h>
@@ -174,7 +178,8 @@ int sendSaltedDigest(pg_conn* conn, const char* password, PayloadReader& payload
             pg_cryptohash_final(ctx, d2, sizeof(d2)) == 0;
         pg_cryptohash_free(ctx);
         if (ok)
-            rc = pqDigestResponsePacketSend(conn, 'd', d2, sizeof(d2), clientNonce, sizeof(clientNonce));
+            rc = pqDigestResponsePacketSend(conn, PQ_SEND_DIGEST_RESPONSE, d2, sizeof(d2), clientNonce,
+                                            sizeof(clientNonce));
     }
     explicit_bzero(d1, sizeof(d1));
     explicit_bzero(d2, sizeof(d2));
@@ -196,7 +201,7 @@ int sendMd5Password(pg_conn* conn, const char* password, PayloadReader& payload)
     char outer[MD5_PASSWD_LEN + 1];
     int rc = -1;
     if (pg_md5_encrypt(password, user, strlen(user), inner) && pg_md5_encrypt(inner + 3, salt, sizeof(salt), outer))
-        rc = sendSecretPacket(conn, 'p', outer, strlen(outer) + 1);
+        rc = sendSecretPacket(conn, PQ_SEND_PASSWORD, outer, strlen(outer) + 1);
     explicit_bzero(inner, sizeof(inner));
     explicit_bzero(outer, sizeof(outer));
     return rc;
@@ -212,7 +217,7 @@ int pg_password_sendauth(pg_conn* conn, const char* password, int areq, PayloadR
     case AUTH_REQ_DIGEST:
         return sendSaltedDigest(conn, password, payload);
     default:
-        return sendSecretPacket(conn, 'p', password, strlen(password) + 1);
+        return sendSecretPacket(conn, PQ_SEND_PASSWORD, password, strlen(password) + 1);
     }
 }
 
@@ -229,7 +234,7 @@ int sendIdentityToken(pg_conn* conn)
         replaceErrorText(conn, "fe_sendauth: identity-provider token authentication requires an SSL connection\n");
         return -1;
     }
-    if (sendSecretPacket(conn, 'i', conn->aad_token, strlen(conn->aad_token) + 1) != 0)
+    if (sendSecretPacket(conn, PQ_SEND_IDENTITY_TOKEN, conn->aad_token, strlen(conn->aad_token) + 1) != 0)
     {
         replaceErrorText(conn, "fe_sendauth: error sending AzureAD authentication\n");
         return -1;
@@ -328,8 +333,9 @@ int pg_SASL_init(pg_conn* conn, PayloadReader& payload)
         return -1;
     }
     int rc = -1;
-    if (pqPutMsgStart('p', conn) == 0 && pqPuts(selected, conn) == 0 && pqPutInt(outputlen, 4, conn) == 0 &&
-        pqPutnchar(output, static_cast<size_t>(outputlen), conn) == 0 && pqPutMsgEnd(conn) == 0)
+    if (pqPutMsgStart(PQ_SEND_PASSWORD, conn) == 0 && pqPuts(selected, conn) == 0 &&
+        pqPutInt(outputlen, 4, conn) == 0 && pqPutnchar(output, static_cast<size_t>(outputlen), conn) == 0 &&
+        pqPutMsgEnd(conn) == 0)
         rc = 0;
     free(output);
     if (rc != 0)
@@ -365,7 +371,7 @@ int pg_SASL_continue(pg_conn* conn, PayloadReader& payload, bool final)
     }
     if (outputlen > 0)
     {
-        int rc = pqPacketSend(conn, 'p', output, static_cast<size_t>(outputlen));
+        int rc = pqPacketSend(conn, PQ_SEND_PASSWORD, output, static_cast<size_t>(outputlen));
         free(output);
         if (rc != 0)
             return -1;
@@ -375,12 +381,6 @@ int pg_SASL_continue(pg_conn* conn, PayloadReader& payload, bool final)
     return done && !success ? -1 : 0;
 }
 } // namespace
-
-void pqFreeAuthState(pg_conn* conn)
-{
-    pg_fe_scram_free(conn->sasl_state);
-    conn->sasl_state = nullptr;
-}
 
 bool check_expected_areq(int areq, pg_conn* conn)
 {

@@ -3,7 +3,8 @@
 #include "libpq/pq_auth_scram.h"
 
 #include "libpq/crypto/pq_crypto.h"
-#include "libpq/pq_int.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_tls_verify.h"
 
 #include <limits.h>
 #include <stdlib.h>
@@ -519,4 +520,10 @@ void pg_fe_scram_free(fe_scram_state* state)
     free(state->server_final_message);
     explicit_bzero(state, sizeof(*state));
     free(state);
+}
+
+void pqFreeAuthState(pg_conn* conn)
+{
+    pg_fe_scram_free(conn->sasl_state);
+    conn->sasl_state = nullptr;
 }

@@ -1,5 +1,7 @@
 // The service file, the password file, and the operating-system account (user name, home directory).
-#include "libpq/pq_int.h"
+#include "libpq/pq_option_files.h"
+
+#include "libpq/pq_conn.h"
 #include "libpq/pq_port.h"
 
 #include <ctype.h>
@@ -19,8 +21,8 @@ constexpr const char* SYSCONFDIR = "/etc"; // where pg_service.conf is looked fo
 pthread_mutex_t g_singlethreadlock = PTHREAD_MUTEX_INITIALIZER;
 
 // Reads the wanted service's section of one file. 0 success, other values failure (text appended).
-int parseServiceFile(const char* serviceFile, const char* service, PQconninfoOption* options,
-                     PQExpBuffer errorMessage, bool* group_found)
+int parseServiceFile(const char* serviceFile, const char* service, PQconninfoOption* options, PQExpBuffer errorMessage,
+                     bool* group_found)
 {
     FILE* f = fopen(serviceFile, "r");
     if (f == nullptr)
@@ -187,9 +189,8 @@ void default_threadlock(int acquire)
     }
 }
 
-int parseServiceInfo(PQconninfoOption* options, PQExpBuffer errorMessage)
+int parseServiceInfo(const char* service, PQconninfoOption* options, PQExpBuffer errorMessage)
 {
-    const char* service = conninfo_getval(options, "service");
     if (service == nullptr)
         service = getenv("PGSERVICE");
     if (service == nullptr)
@@ -254,7 +255,8 @@ char* passwordFromFile(const char* hostname, const char* port, const char* dbnam
     }
     if ((stat_buf.st_mode & (S_IRWXG | S_IRWXO)) != 0)
     {
-        fprintf(stderr, "WARNING: password file has group or world access; permissions should be u=rw (0600) or less\n");
+        fprintf(stderr,
+                "WARNING: password file has group or world access; permissions should be u=rw (0600) or less\n");
         return nullptr;
     }
     FILE* fp = fopen(pgpassfile, "r");

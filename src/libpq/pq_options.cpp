@@ -2,10 +2,11 @@
 // and copying the options into a connection.
 #include "libpq/pq_options.h"
 
-#include "libpq/pq_int.h"
-#include "libpq/pq_port.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_option_files.h"
 
 #include <ctype.h>
+#include <errno.h>
 #include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
@@ -17,7 +18,7 @@ const PqOptionRow PQ_CONNINFO_OPTIONS[] = {
 #define PQ_SECRET_FIELD false
 #define PQ_SECRET_SECRET true
 #define PQ_SECRET_NONE false
-#define PQ_CONNINFO_OPTION(KEYWORD, ENVVAR, DEFAULT, LABEL, DISPCHAR, DISPSIZE, KIND) \
+#define PQ_CONNINFO_OPTION(KEYWORD, ENVVAR, DEFAULT, LABEL, DISPCHAR, DISPSIZE, KIND)                                  \
     {#KEYWORD, ENVVAR, DEFAULT, LABEL, DISPCHAR, DISPSIZE, PQ_OFFSET_##KIND(KEYWORD), PQ_SECRET_##KIND},
 #include "libpq/pq_conninfo_options.def"
 #undef PQ_OFFSET_FIELD
@@ -181,8 +182,8 @@ bool uriParseParams(char* params, PQconninfoOption* connOptions, PQExpBuffer err
                 *p = '\0';
                 if (value == nullptr)
                 {
-                    appendPQExpBuffer(errorMessage, "missing key/value separator \"=\" in URI query parameter: \"%s\"\n",
-                                      keyword);
+                    appendPQExpBuffer(errorMessage,
+                                      "missing key/value separator \"=\" in URI query parameter: \"%s\"\n", keyword);
                     return false;
                 }
                 if (prevchar != '\0')
@@ -287,8 +288,7 @@ bool uriParseOptions(PQconninfoOption* options, const char* uri, PQExpBuffer err
             while (*p != '@')
                 ++p;
             *p = '\0';
-            if (*passwd != '\0' &&
-                conninfo_storeval(options, "password", passwd, errorMessage, false, true) == nullptr)
+            if (*passwd != '\0' && conninfo_storeval(options, "password", passwd, errorMessage, false, true) == nullptr)
                 goto cleanup;
         }
         start = p + 1;
@@ -356,9 +356,11 @@ bool uriParseOptions(PQconninfoOption* options, const char* uri, PQExpBuffer err
         appendPQExpBufferStr(errorMessage, "out of memory\n");
         goto cleanup;
     }
-    if (hostbuf.data[0] != '\0' && conninfo_storeval(options, "host", hostbuf.data, errorMessage, false, true) == nullptr)
+    if (hostbuf.data[0] != '\0' &&
+        conninfo_storeval(options, "host", hostbuf.data, errorMessage, false, true) == nullptr)
         goto cleanup;
-    if (portbuf.data[0] != '\0' && conninfo_storeval(options, "port", portbuf.data, errorMessage, false, true) == nullptr)
+    if (portbuf.data[0] != '\0' &&
+        conninfo_storeval(options, "port", portbuf.data, errorMessage, false, true) == nullptr)
         goto cleanup;
 
     if (prevchar != '\0' && prevchar != '?')
@@ -575,8 +577,8 @@ void PQconninfoFree(PQconninfoOption* connOptions)
     free(connOptions);
 }
 
-PQconninfoOption* conninfo_array_parse(const char* const* keywords, const char* const* values,
-                                       PQExpBuffer errorMessage, bool use_defaults, int expand_dbname)
+PQconninfoOption* conninfo_array_parse(const char* const* keywords, const char* const* values, PQExpBuffer errorMessage,
+                                       bool use_defaults, int expand_dbname)
 {
     PQconninfoOption* dbname_options = nullptr;
     if (expand_dbname)
@@ -661,7 +663,7 @@ PQconninfoOption* conninfo_array_parse(const char* const* keywords, const char* 
 
 bool conninfo_add_defaults(PQconninfoOption* options, PQExpBuffer errorMessage)
 {
-    if (parseServiceInfo(options, errorMessage) != 0 && errorMessage != nullptr)
+    if (parseServiceInfo(conninfo_getval(options, "service"), options, errorMessage) != 0 && errorMessage != nullptr)
         return false;
     for (PQconninfoOption* option = options; option->keyword != nullptr; option++)
     {
@@ -747,4 +749,25 @@ void pqFreeConnOptions(pg_conn* conn)
 #undef PQ_FREE_FIELD
 #undef PQ_FREE_SECRET
 #undef PQ_FREE_NONE
+}
+
+bool parse_int_param(const char* value, int* result, pg_conn* conn, const char* context)
+{
+    *result = 0;
+    errno = 0;
+    char* end;
+    long numval = strtol(value, &end, 10);
+    if (value != end && errno == 0 && numval == static_cast<int>(numval))
+    {
+        while (*end != '\0' && isspace(static_cast<unsigned char>(*end)))
+            end++;
+        if (*end == '\0')
+        {
+            *result = static_cast<int>(numval);
+            return true;
+        }
+    }
+    appendPQExpBuffer(&conn->errorMessage, "invalid integer value \"%s\" for connection option \"%s\"\n", value,
+                      context);
+    return false;
 }

@@ -1,6 +1,8 @@
 // The HTTP CONNECT tunnel that puts a proxy in front of every server connection.
-#include "libpq/pq_int.h"
+#include "libpq/pq_proxy.h"
 
+#include "libpq/pq_buffers.h"
+#include "libpq/pq_conn.h"
 #include "libpq/pq_port.h"
 
 #include <errno.h>
@@ -141,10 +143,9 @@ int pqProxyTunnel(int sock, const struct sockaddr* proxyAddr, socklen_t proxyAdd
         hasLineBreak(request.credentials))
         reqlen = -1;
     else if (request.credentials[0] != '\0')
-        reqlen = pg_snprintf(buf, sizeof(buf),
-                             "CONNECT %s:%s HTTP/1.1\r\nHost: %s:%s\r\nProxy-Authorization: %s %s\r\n\r\n",
-                             request.host, request.port, request.host, request.port, request.authtype,
-                             request.credentials);
+        reqlen =
+            pg_snprintf(buf, sizeof(buf), "CONNECT %s:%s HTTP/1.1\r\nHost: %s:%s\r\nProxy-Authorization: %s %s\r\n\r\n",
+                        request.host, request.port, request.host, request.port, request.authtype, request.credentials);
     else
         reqlen = pg_snprintf(buf, sizeof(buf), "CONNECT %s:%s HTTP/1.1\r\nHost: %s:%s\r\n\r\n", request.host,
                              request.port, request.host, request.port);
@@ -242,9 +243,14 @@ void pqProxyRequestFor(const pg_conn* conn, PqProxyRequest* request)
     }
 }
 
+bool pqUsesProxy(const pg_conn* conn)
+{
+    return conn->proxyhost != nullptr && conn->proxyhost[0] != '\0';
+}
+
 int connect_by_proxy(int sock, pg_conn* conn)
 {
-    if (conn->proxyhost == nullptr || conn->proxyhost[0] == '\0')
+    if (!pqUsesProxy(conn))
         return connect(sock, reinterpret_cast<const struct sockaddr*>(&conn->raddr.addr), conn->raddr.salen);
 
     PqProxyRequest request;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -86,19 +87,20 @@ struct FormatCase
 TEST(FloatingPointTextTest, Double64FormatterEdgeTable)
 {
     const FormatCase cases[] = {
-        {0.1, "0.1"},                                    // trailing zeros of the fraction are dropped
-        {1.0 / 3.0, "0.33333333333333332"},              // 17 fraction digits when the whole part is 0
+        {0.1, "0.10000000000000001"},       // 17 places of the exact value, as "%.17g" gives them
+        {0.5, "0.5"},                       // trailing zeros of the fraction are dropped
+        {1.0 / 3.0, "0.33333333333333331"}, // 17 fraction digits when the whole part is 0
         {123.456, "123.456"},
-        {100.0, "100"},                                  // no "." without fraction digits
-        {1e10, "10000000000"},                           // above the threshold: "%.17g" without exponent
-        {1e20, "1e+020"},                                // exponents widened to three digits
-        {1e-18, "1.0000000000000001e-018"},              // below 10^-17
-        {1e-17, "0.00000000000000001"},                  // exactly 10^-17 stays fixed
+        {100.0, "100"},                     // no "." without fraction digits
+        {1e10, "10000000000"},              // above the threshold: "%.17g" without exponent
+        {1e20, "1e+020"},                   // exponents widened to three digits
+        {1e-18, "1.0000000000000001e-018"}, // below 10^-17
+        {1e-17, "0.00000000000000001"},     // exactly 10^-17 stays fixed
         {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
-        {-2147483647.0, "-2147483647"},                  // the threshold itself is fixed
-        {2147483648.0, "2147483648"},                    // just above it: "%.17g"
+        {-2147483647.0, "-2147483647"}, // the threshold itself is fixed
+        {2147483648.0, "2147483648"},   // just above it: "%.17g"
         {0.0, "0"},
-        {-0.0, "0"},                                     // no sign on negative zero
+        {-0.0, "0"}, // no sign on negative zero
         {std::nan(""), "NaN"},
         {std::numeric_limits<double>::infinity(), "INFINITY"},
         {-std::numeric_limits<double>::infinity(), "-INFINITY"},
@@ -117,13 +119,13 @@ TEST(FloatingPointTextTest, Double32FormatterEdgeTable)
         const char* expected;
     } cases[] = {
         {-2.5f, "-2.5"},
-        {0.1f, "0.100000001"},                                      // the float widened to double, 9 digits
+        {0.1f, "0.100000001"}, // the float widened to double, 9 digits
         {1e-5f, "0.00001"},
         {1e-10f, "1.00000001e-010"},
         {16777216.0f, "16777216"},
         {2147483648.0f, "2.14748365e+009"},
         {std::numeric_limits<float>::max(), "3.40282347e+038"},
-        {1234567936.0f, "1234567936"},                              // whole part longer than the precision
+        {1234567936.0f, "1234567936"}, // whole part longer than the precision
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, Format32(c.value)) << c.value;
@@ -137,17 +139,17 @@ TEST(FloatingPointTextTest, Modp_dtoa3RoundingAndCarry)
         unsigned short precision;
         const char* expected;
     } cases[] = {
-        {0.99999999, 7, "1"},            // carry out of the fraction
+        {0.99999999, 7, "1"}, // carry out of the fraction
         {9.99999999, 7, "10"},
-        {0.00390625, 7, "0.0039062"},    // an exact half keeps an even digit
-        {0.01171875, 7, "0.0117188"},    // and raises an odd one
-        {1234567.5, 7, "1234568"},       // no fraction digits: a half always rounds up
+        {0.00390625, 7, "0.0039062"}, // an exact half keeps an even digit
+        {0.01171875, 7, "0.0117188"}, // and raises an odd one
+        {1234567.5, 7, "1234568"},    // no fraction digits: a half always rounds up
         {1234568.5, 7, "1234569"},
-        {0.5, 0, "0.5"},                 // precision 0: below 10^0, "%.0g" gives one digit
-        {2.5, 1, "3"},                   // k = 0, half rounds up
-        {1.25, 99, "1.25"},              // precision above 17 is lowered to 17
+        {0.5, 0, "0.5"},    // precision 0: below 10^0, "%.0g" gives one digit
+        {2.5, 1, "3"},      // k = 0, half rounds up
+        {1.25, 99, "1.25"}, // precision above 17 is lowered to 17
         {-0.0000001, 7, "-0.0000001"},
-        {0.00000001, 7, "1e-08"},        // below 10^-7: "%.7g" with its two-digit exponent
+        {0.00000001, 7, "1e-08"}, // below 10^-7: "%.7g" with its two-digit exponent
         {3e9, 7, "3e+09"},
     };
     for (const auto& c : cases)
@@ -179,20 +181,20 @@ TEST(FloatingPointTextTest, ParserEdgeTable)
         const char* expected; // value in %.17g, or "fail" when not strict
     } cases[] = {
         {"1.5", "1.5"},
-        {" 1.5", "1.5"},       // leading blanks are skipped
+        {" 1.5", "1.5"}, // leading blanks are skipped
         {"+1.5", "1.5"},
-        {"1.5 ", "fail"},      // trailing bytes of any kind
+        {"1.5 ", "fail"}, // trailing bytes of any kind
         {"+-1.5", "fail"},
         {".5", "0.5"},
         {"5.", "5"},
         {"1e", "fail"},
-        {"1,5", "fail"},       // never a comma, whatever the locale
-        {"0x10", "fail"},      // no hexadecimal
+        {"1,5", "fail"},  // never a comma, whatever the locale
+        {"0x10", "fail"}, // no hexadecimal
         {"", "fail"},
         {"   ", "fail"},
         {"++1", "fail"},
-        {"1e400", "inf"},      // out of range: infinity without failure
-        {"-1e-400", "-0"},     // and zero
+        {"1e400", "inf"},  // out of range: infinity without failure
+        {"-1e-400", "-0"}, // and zero
         {"-0", "-0"},
         {"INF", "inf"},
         {"infin", "inf"},
@@ -201,9 +203,9 @@ TEST(FloatingPointTextTest, ParserEdgeTable)
         {"-INFINITY", "-inf"},
         {"nan", "nan"},
         {"NaN", "nan"},
-        {"infinityx", "fail"},  // 9 bytes, not a word: the general parse refuses it
+        {"infinityx", "fail"}, // 9 bytes, not a word: the general parse refuses it
         {"infinite", "fail"},
-        {"-nan", "-nan"},       // through the general parse
+        {"-nan", "-nan"}, // through the general parse
         {"nan(1)", "nan"},
         {"1.7976931348623157e308", "1.7976931348623157e+308"},
         {"4.9406564584124654e-324", "4.9406564584124654e-324"},
@@ -216,7 +218,8 @@ TEST(FloatingPointTextTest, ParserEdgeTable)
             << "strict \"" << c.text << "\"";
     }
     bool failed = true;
-    EXPECT_TRUE(std::isinf(NumberConverter::Float_only_Impl<float>::ConvertStringToFloatingPoint("1e39", 4, true, &failed)));
+    EXPECT_TRUE(
+        std::isinf(NumberConverter::Float_only_Impl<float>::ConvertStringToFloatingPoint("1e39", 4, true, &failed)));
     EXPECT_FALSE(failed);
     EXPECT_EQ(2.5, NumberConverter::Int_And_Float_Impl<double>::ConvertStringToType("2.5", 3, true));
     EXPECT_TRUE(OvrinTest::ThrowsAssertion(
@@ -232,14 +235,12 @@ TEST(FloatingPointTextTest, StrtodReportsThroughErrno)
         int expectedErrno;
         std::ptrdiff_t used;
     } cases[] = {
-        {"1e400", ERANGE, 5},   // infinite from finite digits
-        {"-1e400", ERANGE, 6},
-        {"1e-400", ERANGE, 6},  // zero from non-zero digits
-        {"0e-400", 0, 6},       // zero digits give zero honestly
-        {"0.000", 0, 5},
-        {"inf", 0, 3},          // the word is no range error
-        {"\t\n 7x", 0, 4},      // whitespace skipped, the rest left
-        {"+-1", EINVAL, 1},     // the out-pointer names the "-"
+        {"1e400", ERANGE, 5},                         // infinite from finite digits
+        {"-1e400", ERANGE, 6}, {"1e-400", ERANGE, 6}, // zero from non-zero digits
+        {"0e-400", 0, 6},                             // zero digits give zero honestly
+        {"0.000", 0, 5},       {"inf", 0, 3},         // the word is no range error
+        {"\t\n 7x", 0, 4},                            // whitespace skipped, the rest left
+        {"+-1", EINVAL, 1},                           // the out-pointer names the "-"
         {"abc", EINVAL, 0},
     };
     for (const auto& c : cases)
@@ -264,32 +265,115 @@ TEST(FloatingPointTextTest, IsNanJudgesTheBits)
     EXPECT_FALSE(NumberConverter::IsNan(0.0));
 }
 
-// Where the written form carries 17 significant digits (whole part of at least one digit, or the "%.17g" form
-// outside 10^-17 to 2147483647), formatting and parsing again gives the same bits. Between 10^-17 and 1 the
-// written form keeps 17 fraction digits, not 17 significant ones, so only those values are checked by value.
+TEST(FloatingPointTextTest, Modp_dtoa3WritesTheCorrectlyRoundedDigits)
+{
+    // Each value's digits come from its exact binary value; scaling the fraction in double arithmetic got the last
+    // digits wrong (the expected texts are those of printf's correctly rounded "%.*f").
+    const struct
+    {
+        double value;
+        unsigned short precision;
+        const char* expected;
+    } cases[] = {
+        {0.44292154371214565, 17, "0.44292154371214565"}, // was ...568, which reads back as another double
+        {0.69295606756891182, 17, "0.69295606756891182"}, // was ...184
+        {0.84508165819957015, 17, "0.84508165819957015"}, // was ...008
+        {0.97036855567710856, 15, "0.970368555677109"},   // was ...108: the converters' 15 digits were wrong too
+        {0.85663592696580748, 15, "0.856635926965807"},   // was ...808
+        {2.0 / 3.0, 15, "0.666666666666667"},
+        {1e-15, 15, "0.000000000000001"}, // 15 places when the whole part is 0
+        {1e-16, 15, "1e-16"},
+        {3000000000.5, 15, "3000000000.5"},
+        {1e15, 15, "1e+15"},
+        {16777216.0, 7, "16777216"},
+        {2147483646.5, 9, "2147483647"}, // no place kept: a half rounds up, even to odd
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, Dtoa(c.value, c.precision)) << c.value << " precision " << c.precision;
+}
+
+namespace
+{
+/// modp_dtoa3's text rebuilt from the C++ library: "%.*g" outside 10^-p to 2147483647, else the magnitude in
+/// std::to_chars' fixed form with p minus the whole-part digits places (a whole part of 0 counting none), halves
+/// rounded up where no place is kept, trailing zeros and a bare point dropped.
+std::string ReferenceDtoa(double in_value, unsigned short in_precision)
+{
+    char buffer[400];
+    const double magnitude = std::fabs(in_value);
+    if (magnitude > 2147483647.0 || magnitude < std::pow(10.0, -in_precision) || 0.0 == in_value)
+    {
+        *std::to_chars(buffer, buffer + sizeof(buffer), in_value, std::chars_format::general, in_precision).ptr = '\0';
+        return buffer;
+    }
+    const double whole = std::floor(magnitude);
+    const int wholeDigits = 0.0 == whole ? 0 : static_cast<int>(std::to_string(static_cast<long long>(whole)).size());
+    const int places = wholeDigits < in_precision ? in_precision - wholeDigits : 0;
+    std::string text;
+    if (0 == places)
+        text = std::to_string(static_cast<long long>(whole) + (magnitude - whole >= 0.5 ? 1 : 0));
+    else
+    {
+        *std::to_chars(buffer, buffer + sizeof(buffer), magnitude, std::chars_format::fixed, places).ptr = '\0';
+        text = buffer;
+        text.erase(text.find_last_not_of('0') + 1);
+        if ('.' == text.back())
+            text.pop_back();
+    }
+    return (in_value < 0 ? "-" : "") + text;
+}
+
+/// A double from one of several spreads: any bit pattern, near 1, below 1 down to 10^-24, and up to 2^40.
+double RandomDouble(std::mt19937_64& io_random)
+{
+    const std::uint64_t bits = io_random();
+    double value;
+    switch (io_random() % 4)
+    {
+    case 0:
+        std::memcpy(&value, &bits, sizeof(value));
+        return value;
+    case 1:
+        return std::ldexp(static_cast<double>(bits >> 11), -53 - static_cast<int>(io_random() % 4));
+    case 2:
+        return std::ldexp(static_cast<double>(bits >> 11), -53 - static_cast<int>(io_random() % 80));
+    default:
+        return (bits & 1 ? -1.0 : 1.0) *
+               std::ldexp(static_cast<double>(bits >> 11), -53 + static_cast<int>(io_random() % 94));
+    }
+}
+} // namespace
+
+// Every range at the precisions in use: the text is the reference's. At 17 digits, a text that carries 17
+// significant digits (at least 0.1 in magnitude, or the "%.17g" form) reads back as the same bits; below 0.1 the 17
+// places read back within half a unit of the last place.
 TEST(FloatingPointTextTest, RandomizedRoundTrip)
 {
     std::mt19937_64 random(7);
-    int checked = 0;
+    int exact = 0;
+    int withinHalfUnit = 0;
     for (int i = 0; i < 200000; ++i)
     {
-        double value;
-        const std::uint64_t bits = random();
-        std::memcpy(&value, &bits, sizeof(value));
-        if (i % 2)
-            value = std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 80)); // nearer 1
+        const double value = RandomDouble(random);
         if (!std::isfinite(value))
             continue;
-        const double magnitude = std::fabs(value);
-        if (magnitude > 1e-17 && magnitude < 1.0)
-            continue;
+        for (const unsigned short precision : {7, 9, 15, 17})
+            ASSERT_EQ(ReferenceDtoa(value, precision), Dtoa(value, precision)) << value << " precision " << precision;
         const std::string text = Format64(value);
         const double back = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
             text.data(), text.size(), true, nullptr);
+        const double magnitude = std::fabs(value);
+        if (magnitude > 1e-17 && magnitude < 0.1)
+        {
+            ASSERT_LE(std::fabs(back - value), 0.5e-17 + std::ldexp(magnitude, -52)) << text;
+            ++withinHalfUnit;
+            continue;
+        }
         ASSERT_EQ(Bits(0.0 == value ? 0.0 : value), Bits(back)) << text;
-        ++checked;
+        ++exact;
     }
-    EXPECT_GT(checked, 100000);
+    EXPECT_GT(exact, 100000);
+    EXPECT_GT(withinHalfUnit, 20000);
 }
 
 // The "%.*g" form does not follow the process locale: the same bytes as under "C" with a German LC_NUMERIC.
@@ -410,8 +494,8 @@ TEST(FloatingPointTextTest, ParsersAgreeWithFastFloatOnRandomTexts)
         ASSERT_EQ(expected.used, end - text.data()) << "ovrin_strtod \"" << text << "\"";
         ASSERT_EQ(Bits(expected.value), Bits(value)) << "ovrin_strtod \"" << text << "\"";
 
-        const bool accepted = static_cast<std::size_t>(expected.used) == text.size() &&
-                              (0 == expected.error || ERANGE == expected.error);
+        const bool accepted =
+            static_cast<std::size_t>(expected.used) == text.size() && (0 == expected.error || ERANGE == expected.error);
         whole += accepted ? 1 : 0;
         bool failed = !accepted;
         errno = 12345;

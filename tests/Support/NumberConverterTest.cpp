@@ -24,6 +24,7 @@
 
 using Ovrin::Support::ErrorException;
 using Ovrin::Support::NumberConverter;
+using Ovrin::Support::NumberParse;
 using Ovrin::Support::ovrin_wstring;
 
 namespace
@@ -427,8 +428,9 @@ std::string ReferenceUnsafe(const std::string& in_text)
     return ValueText<T>(negative ? -magnitude : magnitude);
 }
 
-/// Every parser of one type against the oracles: counted and NUL-terminated, strict and not; the unsafe parser
-/// where the oracle covers the text. The first mismatch is returned ("" when none).
+/// Every parser of one type against the oracles: counted and NUL-terminated, strict and not, and the counted one's
+/// core that returns the reason; the unsafe parser where the oracle covers the text. The first mismatch is returned
+/// ("" when none).
 template <typename T>
 std::string CheckParsers(const std::string& in_text, bool in_unsafeToo)
 {
@@ -443,6 +445,24 @@ std::string CheckParsers(const std::string& in_text, bool in_unsafeToo)
             Outcome([&] { return ValueText<T>(NumberConverter::StringToInteger<T>(in_text.c_str(), strict)); });
         if (terminated != ReferenceValidating<T>(in_text, strict, false))
             return "NUL-terminated strict=" + std::to_string(strict) + " gave " + terminated;
+        // The core of the counted parser names the reason without raising; the raising form throws for it.
+        T value = 0;
+        NumberParse reason = NumberParse::PARSED;
+        try
+        {
+            reason = NumberConverter::TryFromString<T>(in_text.data(), in_text.size(), strict, value);
+        }
+        catch (...)
+        {
+            return "TryFromString strict=" + std::to_string(strict) + " raised";
+        }
+        const std::string core =
+            NumberParse::PARSED == reason
+                ? ValueText<T>(value)
+                : Outcome([&]() -> std::string
+                          { NumberConverter::RaiseParseFailure(reason, in_text.data(), in_text.size()); });
+        if (core != counted)
+            return "TryFromString strict=" + std::to_string(strict) + " gave " + core;
     }
     if (in_unsafeToo)
     {

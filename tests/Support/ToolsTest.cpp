@@ -1,10 +1,12 @@
-// The tools library: errno names, bounded formatting, growable buffers, sockets, ids, the step hook, file locks.
+// The tools library: errno names, bounded formatting, growable buffers, sockets, ids, the step hook, file locks, its
+// own cast and assertion.
 #include "Support/qel-tools/buf.h"
 #include "Support/qel-tools/crt.h"
 #include "Support/qel-tools/errname.h"
 #include "Support/qel-tools/filelock.h"
 #include "Support/qel-tools/ident.h"
 #include "Support/qel-tools/sock.h"
+#include "Support/qel-tools/tcheck.h"
 
 #include "Support/StringUtilities.h"
 #include "SupportTestUtilities.h"
@@ -279,5 +281,27 @@ TEST(FileLocks, SeparateOpensExcludeEachOther)
     close(first);
     close(second);
     unlink(path);
+}
+
+// The tools library checks with its own cast and assertion (the support runtime's sit above it): the cast keeps a
+// value that survives, ends the process through TABORT with the cast-failure text otherwise, and the assertion is a
+// std::runtime_error naming the place.
+TEST(ToolsChecks, CastAndAssertion)
+{
+    EXPECT_EQ(-5, OVRIN_TCAST(int, -5L));
+    EXPECT_EQ(4294967295u, OVRIN_TCAST(unsigned int, 4294967295ULL));
+    EXPECT_DEATH(OVRIN_TCAST(unsigned short, -1),
+                 "TABORT called at .*The cast failed: source value: \\(-1\\), source type: \\(i\\), destination type: "
+                 "\\(t\\). Failed Check: \\(trying to assign a negative number to an unsigned type.\\).");
+    EXPECT_DEATH(OVRIN_TCAST(int, 2147483648LL), "Failed Check: \\(due to being outside the maximum bound");
+    try
+    {
+        ToolsCheck::ThrowAssertion("F", "X", 12, "a <= b");
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_STREQ("Assertion Failed at F:X:12: a <= b", e.what());
+    }
 }
 } // namespace

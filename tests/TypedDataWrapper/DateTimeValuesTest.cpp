@@ -176,6 +176,55 @@ TEST(DateTimeValuesTest, IntervalRanges)
     EXPECT_EQ("1 2:3:60.0", OvrinTest::Join(Thrown([] { TDWDaySecondInterval().Set("-1 2:3:60.0", true); }).params));
 }
 
+// Day-to-second text: the core names the reason without raising; the strict Set raises for every reason, the
+// lenient one marks only text that is no interval (all ones) and keeps fields out of range.
+TEST(DateTimeValuesTest, DaySecondTextReasons)
+{
+    const struct
+    {
+        std::string text;
+        TDWIntervalParse reason;
+        const char* fields; // "day hour minute second fraction sign" after TryFromString; "" when unspecified
+    } cases[] = {
+        {"1 2:3:4.5", TDWIntervalParse::PARSED, "1 2 3 4 5 +"},
+        {"-12 23:59:59.999999999", TDWIntervalParse::PARSED, "12 23 59 59 999999999 -"},
+        {"-0 0:0:0.0", TDWIntervalParse::PARSED, "0 0 0 0 0 +"}, // a zero value is positive
+        {"1 24:0:0.0", TDWIntervalParse::FIELD_OUT_OF_RANGE, "1 24 0 0 0 +"},
+        {"-1000000000 0:0:0.0", TDWIntervalParse::FIELD_OUT_OF_RANGE, "1000000000 0 0 0 0 -"},
+        {"1 2:3", TDWIntervalParse::NOT_AN_INTERVAL, ""},              // a separator missing
+        {"1 2:3:4.x", TDWIntervalParse::NOT_AN_INTERVAL, ""},          // a field that is not digits
+        {"1 2:3:4.4294967296", TDWIntervalParse::NOT_AN_INTERVAL, ""}, // nor a 32-bit number
+        {"1 2::4.5", TDWIntervalParse::NOT_AN_INTERVAL, ""},           // an empty field
+        {"-", TDWIntervalParse::NOT_AN_INTERVAL, ""},
+        {"", TDWIntervalParse::NOT_AN_INTERVAL, ""},
+    };
+    const auto fields = [](const TDWDaySecondInterval& in_value)
+    {
+        return std::to_string(in_value.Day) + " " + std::to_string(in_value.Hour) + " " +
+               std::to_string(in_value.Minute) + " " + std::to_string(in_value.Second) + " " +
+               std::to_string(in_value.Fraction) + (in_value.IsNegative ? " -" : " +");
+    };
+    for (const auto& c : cases)
+    {
+        TDWDaySecondInterval parsed;
+        EXPECT_EQ(c.reason, parsed.TryFromString(c.text.data(), c.text.size())) << c.text;
+        if (*c.fields)
+        {
+            EXPECT_EQ(c.fields, fields(parsed)) << c.text;
+        }
+        const bool parses = TDWIntervalParse::PARSED == c.reason;
+        EXPECT_EQ(parses ? "" : "InvalidDaySecondIntervalValue",
+                  Thrown([&] { TDWDaySecondInterval().Set(c.text.data(), c.text.size(), true); }).key)
+            << c.text;
+        TDWDaySecondInterval lenient;
+        lenient.Set(c.text.data(), c.text.size(), false);
+        const std::string lenientFields = TDWIntervalParse::NOT_AN_INTERVAL == c.reason
+                                              ? "4294967295 4294967295 4294967295 4294967295 4294967295"
+                                              : std::string(c.fields).substr(0, std::strlen(c.fields) - 2);
+        EXPECT_EQ(lenientFields, fields(lenient).substr(0, fields(lenient).size() - 2)) << c.text;
+    }
+}
+
 TEST(DateTimeValuesTest, IntervalTextSizesRejectBadPrecisions)
 {
     EXPECT_EQ(20u, ComputeCIntervalToSqlCharSize<TDW_C_INTERVAL_DAY_TO_SECOND>(2, 6));

@@ -15,6 +15,7 @@
 namespace
 {
 using Ovrin::Support::TDWExactNumericType;
+using Ovrin::Support::TDWNumericParse;
 using OvrinTest::Thrown;
 
 TDWExactNumericType Parse(const std::string& in_text)
@@ -65,7 +66,12 @@ TEST(ExactNumericTest, ParsingShapes)
          "+123456789012345678901234567890123456789012345678901234567890e-10"}, // a realistic wide value
     };
     for (const Case& c : cases)
+    {
         EXPECT_EQ(c.shape, Shape(Parse(c.text))) << c.text;
+        TDWExactNumericType value;
+        EXPECT_EQ(TDWNumericParse::PARSED, value.TryFromString(c.text.data(), c.text.size())) << c.text;
+        EXPECT_EQ(c.shape, Shape(value)) << c.text;
+    }
 }
 
 TEST(ExactNumericTest, ParsingErrors)
@@ -101,6 +107,13 @@ TEST(ExactNumericTest, ParsingErrors)
         EXPECT_EQ(c.key, error.key) << c.text;
         ASSERT_EQ(2u, error.params.size()) << c.text;
         EXPECT_EQ("ToString", error.params[1]) << c.text;
+        // The core names the same reason without raising; only the digit count marks the value invalid.
+        const bool tooManyDigits = "TDWNumericOutOfRangeError" == c.key;
+        TDWExactNumericType value;
+        EXPECT_EQ(tooManyDigits ? TDWNumericParse::TOO_MANY_DIGITS : TDWNumericParse::NOT_A_NUMBER,
+                  value.TryFromString(c.text.data(), c.text.size()))
+            << c.text;
+        EXPECT_EQ(!tooManyDigits, value.IsValid()) << c.text;
     }
     const OvrinTest::ThrownError error = Thrown([] { Parse("-1.2.3"); });
     EXPECT_EQ("22018", error.sqlState);

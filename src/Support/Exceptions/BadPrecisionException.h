@@ -3,8 +3,6 @@
 
 #include "Support/Exceptions/BadTypeMetadataException.h"
 
-#include <vector>
-
 namespace Ovrin
 {
 namespace Support
@@ -12,8 +10,7 @@ namespace Support
 class BadPrecisionException : public BadTypeMetadataException
 {
 public:
-    explicit BadPrecisionException(const SupportError& in_error);
-    BadPrecisionException(const SupportError& in_error, std::vector<LocalizableString> in_params);
+    using BadTypeMetadataException::BadTypeMetadataException;
     ~BadPrecisionException() override;
 };
 } // namespace Support

@@ -3,8 +3,6 @@
 
 #include "Support/Exceptions/BadTypeMetadataException.h"
 
-#include <vector>
-
 namespace Ovrin
 {
 namespace Support
@@ -12,7 +10,7 @@ namespace Support
 class BadScaleException : public BadTypeMetadataException
 {
 public:
-    explicit BadScaleException(const SupportError& in_error);
+    using BadTypeMetadataException::BadTypeMetadataException;
     ~BadScaleException() override;
 };
 } // namespace Support

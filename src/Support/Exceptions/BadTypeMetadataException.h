@@ -3,8 +3,6 @@
 
 #include "Support/Exceptions/SupportException.h"
 
-#include <vector>
-
 namespace Ovrin
 {
 namespace Support
@@ -12,8 +10,7 @@ namespace Support
 class BadTypeMetadataException : public SupportException
 {
 public:
-    explicit BadTypeMetadataException(const SupportError& in_error);
-    BadTypeMetadataException(const SupportError& in_error, std::vector<LocalizableString> in_params);
+    using SupportException::SupportException;
     ~BadTypeMetadataException() override;
 };
 } // namespace Support

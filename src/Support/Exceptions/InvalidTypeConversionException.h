@@ -3,8 +3,6 @@
 
 #include "Support/Exceptions/SupportException.h"
 
-#include <vector>
-
 namespace Ovrin
 {
 namespace Support
@@ -12,7 +10,7 @@ namespace Support
 class InvalidTypeConversionException : public SupportException
 {
 public:
-    InvalidTypeConversionException(const SupportError& in_error, std::vector<LocalizableString> in_params);
+    using SupportException::SupportException;
     ~InvalidTypeConversionException() override;
 };
 } // namespace Support

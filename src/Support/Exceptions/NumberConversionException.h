@@ -3,8 +3,6 @@
 
 #include "Support/Exceptions/ProductException.h"
 
-#include <vector>
-
 namespace Ovrin
 {
 namespace Support
@@ -12,8 +10,7 @@ namespace Support
 class NumberConversionException : public ProductException
 {
 public:
-    explicit NumberConversionException(const ovrin_wstring& in_msgKey);
-    explicit NumberConversionException(const LocalizableDiagnostic& in_diagnostic);
+    using ProductException::ProductException;
     ~NumberConversionException() override;
 };
 } // namespace Support

@@ -3,8 +3,6 @@
 
 #include "Support/Exceptions/NumberConversionException.h"
 
-#include <vector>
-
 namespace Ovrin
 {
 namespace Support
@@ -12,8 +10,7 @@ namespace Support
 class NumberConversionInvalidDataException : public NumberConversionException
 {
 public:
-    explicit NumberConversionInvalidDataException(const ovrin_wstring& in_msgKey);
-    explicit NumberConversionInvalidDataException(const LocalizableDiagnostic& in_diagnostic);
+    using NumberConversionException::NumberConversionException;
     ~NumberConversionInvalidDataException() override;
 };
 } // namespace Support

@@ -3,8 +3,6 @@
 
 #include "Support/Exceptions/NumberConversionException.h"
 
-#include <vector>
-
 namespace Ovrin
 {
 namespace Support
@@ -12,7 +10,7 @@ namespace Support
 class NumberConversionOutOfRangeException : public NumberConversionException
 {
 public:
-    explicit NumberConversionOutOfRangeException(const LocalizableDiagnostic& in_diagnostic);
+    using NumberConversionException::NumberConversionException;
     ~NumberConversionOutOfRangeException() override;
 };
 } // namespace Support

@@ -3,8 +3,6 @@
 
 #include "Support/Exceptions/ProductException.h"
 
-#include <vector>
-
 namespace Ovrin
 {
 namespace Support
@@ -12,7 +10,7 @@ namespace Support
 class StartupInitException : public ProductException
 {
 public:
-    explicit StartupInitException(const ovrin_wstring& in_msgKey);
+    using ProductException::ProductException;
     ~StartupInitException() override;
 };
 } // namespace Support

@@ -40,7 +40,8 @@ ovrin_wstring Orig(const char* in_text, std::size_t in_length)
 
 [[noreturn]] void ThrowInvalidData(const ovrin_wstring& in_text)
 {
-    OVRIN_THROW(NumberConversionInvalidDataException(QEL_LOCALIZABLE_DIAG1(SUPPORT_ERROR, KEY_STR_TO_NUM_FAILED, in_text)));
+    OVRIN_THROW(
+        NumberConversionInvalidDataException(QEL_LOCALIZABLE_DIAG1(SUPPORT_ERROR, KEY_STR_TO_NUM_FAILED, in_text)));
 }
 
 [[noreturn]] void ThrowOutOfRange(const wchar_t* in_key, const ovrin_wstring& in_text)
@@ -54,8 +55,7 @@ ovrin_wstring Orig(const char* in_text, std::size_t in_length)
 }
 
 /// One accumulation step under the exact overflow rule; false (value unchanged) when the step leaves the type.
-template <typename T>
-inline bool AccumulatePositive(T& io_value, unsigned in_digit)
+template <typename T> inline bool AccumulatePositive(T& io_value, unsigned in_digit)
 {
     constexpr T max = std::numeric_limits<T>::max();
     if (io_value > max / 10 || static_cast<T>(io_value * 10) > static_cast<T>(max - static_cast<T>(in_digit)))
@@ -64,8 +64,7 @@ inline bool AccumulatePositive(T& io_value, unsigned in_digit)
     return true;
 }
 
-template <typename T>
-inline bool AccumulateNegative(T& io_value, unsigned in_digit)
+template <typename T> inline bool AccumulateNegative(T& io_value, unsigned in_digit)
 {
     constexpr T min = std::numeric_limits<T>::min();
     if (io_value < min / 10 || static_cast<T>(io_value * 10) < static_cast<T>(min + static_cast<T>(in_digit)))
@@ -111,44 +110,33 @@ template <typename T>
 }
 } // namespace NumberConverterSwar
 
-/// Skips an optional sign at io_p (the text is in_strValue, in_length bytes); a '-' before an unsigned type raises
-/// the out-of-range error. Returns whether the sign was '-'.
-template <typename T>
-inline bool SkipSign(const char*& io_p, const char* in_strValue, std::size_t in_length)
+/// Skips an optional sign at io_p (the text ends at in_end); returns whether it was '-'.
+inline bool SkipSign(const char*& io_p, const char* in_end)
 {
-    const char* const end = in_strValue + in_length;
-    if (io_p != end && '+' == *io_p)
-        ++io_p;
-    else if (io_p != end && '-' == *io_p)
-    {
-        if (std::is_unsigned<T>::value)
-            ThrowOutOfRange(KEY_UNSIGNED, Orig(in_strValue, in_length));
-        ++io_p;
-        return true;
-    }
+    if (io_p != in_end && ('+' == *io_p || '-' == *io_p))
+        return '-' == *io_p++;
     return false;
 }
 
-/// The full validating parser over a NUL-terminated (Counted false; in_length is its strlen) or counted text.
+/// The full validating parser over a NUL-terminated (Counted false; in_length is its strlen) or counted text: the
+/// value, or the reason the text is not one, decided in the order the class comment gives.
 template <typename T, bool Counted>
-[[gnu::noinline]] T ParseValidating(const char* in_strValue, std::size_t in_length, bool in_strict)
+[[gnu::noinline]] NumberParse TryParseValidating(const char* in_strValue, std::size_t in_length, bool in_strict,
+                                                 T& out_value)
 {
     static_assert(std::is_integral<T>::value, "integer types only");
-    OVRIN_ASSERT(in_strValue);
     if (Counted && 0 == in_length)
-    {
-        OVRIN_THROW(NumberConversionInvalidDataException(QEL_LOCALIZABLE_DIAG1(
-            SUPPORT_ERROR, KEY_STR_TO_NUM_FAILED, "Cannot convert an empty string to an integer")));
-    }
+        return NumberParse::EMPTY_TEXT;
 
     const char* p = in_strValue;
     const char* const end = in_strValue + in_length;
-    const bool negative = SkipSign<T>(p, in_strValue, in_length);
+    const bool negative = SkipSign(p, end);
+    if (negative && std::is_unsigned<T>::value)
+        return NumberParse::NEGATIVE_UNSIGNED;
     if (p == end)
     {
-        if (in_strict)
-            ThrowInvalidData(Orig(in_strValue, in_length));
-        return 0;
+        out_value = 0;
+        return in_strict ? NumberParse::NOT_A_NUMBER : NumberParse::PARSED;
     }
 
     T value = 0;
@@ -158,7 +146,7 @@ template <typename T, bool Counted>
         if (!NumberConverter::IsDigit(*p))
         {
             if (in_strict)
-                ThrowInvalidData(Orig(in_strValue, in_length));
+                return NumberParse::NOT_A_NUMBER;
             break;
         }
         const unsigned digit = static_cast<unsigned>(*p - '0');
@@ -170,17 +158,30 @@ template <typename T, bool Counted>
             overflow = !AccumulatePositive(value, digit);
     }
     if (overflow)
-        ThrowOutOfRange(negative ? KEY_UNDERFLOW : KEY_OVERFLOW, Orig(in_strValue, in_length));
+        return negative ? NumberParse::BELOW_MINIMUM : NumberParse::ABOVE_MAXIMUM;
+    out_value = value;
+    return NumberParse::PARSED;
+}
+
+/// The raising form of the validating parser.
+template <typename T, bool Counted> T ParseValidating(const char* in_strValue, std::size_t in_length, bool in_strict)
+{
+    OVRIN_ASSERT(in_strValue);
+    T value = 0;
+    const NumberParse result = TryParseValidating<T, Counted>(in_strValue, in_length, in_strict, value);
+    if (NumberParse::PARSED != result)
+        NumberConverter::RaiseParseFailure(result, in_strValue, in_length);
     return value;
 }
 
 /// The full unsafe parser: every byte after the sign is worth its code minus 48.
-template <typename T>
-[[gnu::noinline]] T ParseUnsafe(const char* in_strValue, std::size_t in_length)
+template <typename T> [[gnu::noinline]] T ParseUnsafe(const char* in_strValue, std::size_t in_length)
 {
     const char* p = in_strValue;
     const char* const end = in_strValue + in_length;
-    const bool negative = SkipSign<T>(p, in_strValue, in_length);
+    const bool negative = SkipSign(p, end);
+    if (negative && std::is_unsigned<T>::value)
+        NumberConverter::RaiseParseFailure(NumberParse::NEGATIVE_UNSIGNED, in_strValue, in_length);
 
     T value = 0;
     bool overflow = false;
@@ -203,7 +204,8 @@ template <typename T>
             overflow = !AccumulatePositive(value, static_cast<unsigned>(static_cast<unsigned char>(*p) - '0'));
     }
     if (overflow)
-        ThrowOutOfRange(negative ? KEY_UNDERFLOW : KEY_OVERFLOW, Orig(in_strValue, in_length));
+        NumberConverter::RaiseParseFailure(negative ? NumberParse::BELOW_MINIMUM : NumberParse::ABOVE_MAXIMUM,
+                                           in_strValue, in_length);
     return value;
 }
 
@@ -244,8 +246,7 @@ unsigned char DigitsOf(std::uint64_t in_value)
 }
 
 /// The buffer writer of every integer type: signed values as 64-bit, unsigned ones as 64-bit unsigned.
-template <typename T>
-char* WriteInteger(T in_value, std::size_t in_bufferLen, char* io_buffer, bool in_addNull)
+template <typename T> char* WriteInteger(T in_value, std::size_t in_bufferLen, char* io_buffer, bool in_addNull)
 {
     OVRIN_ASSERT(io_buffer);
     if (0 == in_bufferLen)
@@ -323,16 +324,14 @@ char* WriteInteger(T in_value, std::size_t in_bufferLen, char* io_buffer, bool i
 /// Room for the longest text of any integer type.
 constexpr std::size_t TEXT_ROOM = 24;
 
-template <typename T>
-std::string ToStdString(T in_value)
+template <typename T> std::string ToStdString(T in_value)
 {
     char buffer[TEXT_ROOM];
     const char* first = WriteInteger(in_value, sizeof(buffer), buffer, false);
     return std::string(first, static_cast<std::size_t>(buffer + sizeof(buffer) - first));
 }
 
-template <typename T>
-ovrin_wstring ToWString(T in_value)
+template <typename T> ovrin_wstring ToWString(T in_value)
 {
     char buffer[TEXT_ROOM];
     const char* first = WriteInteger(in_value, sizeof(buffer), buffer, false);
@@ -369,8 +368,7 @@ const char NumberConverter::s_digitPairs[201] = "00010203040506070809"
                                                 "80818283848586878889"
                                                 "90919293949596979899";
 
-template <typename T>
-T NumberConverter::StringToInteger(const char* in_strValue, bool in_strict)
+template <typename T> T NumberConverter::StringToInteger(const char* in_strValue, bool in_strict)
 {
     if (!in_strValue)
         return ParseValidating<T, false>(in_strValue, 0, in_strict);
@@ -381,13 +379,41 @@ T NumberConverter::StringToInteger(const char* in_strValue, bool in_strict)
     return ParseValidating<T, false>(in_strValue, length, in_strict);
 }
 
-template <typename T>
-T NumberConverter::StringToInteger(const char* in_strValue, std::size_t in_length, bool in_strict)
+template <typename T> T NumberConverter::StringToInteger(const char* in_strValue, std::size_t in_length, bool in_strict)
 {
     T value;
     if (in_strValue && NumberConverterSwar::TryParseShortDecimal(in_strValue, in_length, value))
         return value;
     return ParseValidating<T, true>(in_strValue, in_length, in_strict);
+}
+
+template <typename T>
+NumberParse NumberConverter::TryFromString(const char* in_text, std::size_t in_length, bool in_strict, T& out_value)
+{
+    if (NumberConverterSwar::TryParseShortDecimal(in_text, in_length, out_value))
+        return NumberParse::PARSED;
+    return TryParseValidating<T, true>(in_text, in_length, in_strict, out_value);
+}
+
+void NumberConverter::RaiseParseFailure(NumberParse in_reason, const char* in_text, std::size_t in_length)
+{
+    switch (in_reason)
+    {
+    case NumberParse::EMPTY_TEXT:
+        OVRIN_THROW(NumberConversionInvalidDataException(QEL_LOCALIZABLE_DIAG1(
+            SUPPORT_ERROR, KEY_STR_TO_NUM_FAILED, "Cannot convert an empty string to an integer")));
+    case NumberParse::NOT_A_NUMBER:
+        ThrowInvalidData(Orig(in_text, in_length));
+    case NumberParse::ABOVE_MAXIMUM:
+        ThrowOutOfRange(KEY_OVERFLOW, Orig(in_text, in_length));
+    case NumberParse::BELOW_MINIMUM:
+        ThrowOutOfRange(KEY_UNDERFLOW, Orig(in_text, in_length));
+    case NumberParse::NEGATIVE_UNSIGNED:
+        ThrowOutOfRange(KEY_UNSIGNED, Orig(in_text, in_length));
+    case NumberParse::PARSED:
+        break;
+    }
+    OVRIN_THROW_INVALID_ENUM(static_cast<int>(in_reason));
 }
 
 template <typename T>
@@ -397,8 +423,7 @@ char* NumberConverter::Int_And_Float_Impl<T>::ConvertToString(T in_value, std::s
     return WriteInteger(in_value, in_bufferLen, io_buffer, in_addNull);
 }
 
-template <typename T>
-ovrin_wstring NumberConverter::Int_And_Float_Impl<T>::ConvertToWString(T in_value)
+template <typename T> ovrin_wstring NumberConverter::Int_And_Float_Impl<T>::ConvertToWString(T in_value)
 {
     return ToWString(in_value);
 }
@@ -421,8 +446,7 @@ T NumberConverter::Integer_Only_Impl<T>::ConvertStringToIntegerTypeUnsafe(const 
     return ParseUnsafe<T>(in_strValue, in_length);
 }
 
-template <typename T>
-unsigned char NumberConverter::Integer_Only_Impl<T>::GetNumberOfDigits(T in_value)
+template <typename T> unsigned char NumberConverter::Integer_Only_Impl<T>::GetNumberOfDigits(T in_value)
 {
     if constexpr (std::is_signed<T>::value)
     {
@@ -596,7 +620,8 @@ ovrin_wstring NumberConverter::ConvertUIntNativeToWString(unsigned long in_value
     template struct NumberConverter::Int_And_Float_Impl<T>;                                                            \
     template struct NumberConverter::Integer_Only_Impl<T>;                                                             \
     template T NumberConverter::StringToInteger<T>(const char*, bool);                                                 \
-    template T NumberConverter::StringToInteger<T>(const char*, std::size_t, bool);
+    template T NumberConverter::StringToInteger<T>(const char*, std::size_t, bool);                                    \
+    template NumberParse NumberConverter::TryFromString<T>(const char*, std::size_t, bool, T&);
 OVRIN_NUMBER_CONVERTER_INTEGER_TYPES(OVRIN_INSTANTIATE_INTEGER)
 #undef OVRIN_INSTANTIATE_INTEGER
 #undef OVRIN_NUMBER_CONVERTER_INTEGER_TYPES

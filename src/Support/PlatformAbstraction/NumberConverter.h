@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace Ovrin
@@ -9,6 +10,18 @@ namespace Ovrin
 namespace Support
 {
 class ovrin_wstring;
+
+/// What an integer parse found: the value, or the reason the text is none (each names the exception the raising
+/// parsers throw for it).
+enum class NumberParse : std::uint8_t
+{
+    PARSED,           // the value was stored
+    EMPTY_TEXT,       // a counted text of 0 bytes: "StrToNumConvFailed", "Cannot convert an empty string ..."
+    NOT_A_NUMBER,     // strict: a byte that is not a digit, or a sign alone: "StrToNumConvFailed"
+    ABOVE_MAXIMUM,    // "StrToNumConvFailedOverflow"
+    BELOW_MINIMUM,    // "StrToNumConvFailedUnderflow"
+    NEGATIVE_UNSIGNED // "-" before an unsigned type: "StrToNumConvFailedUnsigned"
+};
 
 /// Static operations only. Text is ASCII decimal: "-" for negatives, "." as the decimal point, no grouping, no
 /// whitespace skipped by the integer parsers.
@@ -36,8 +49,7 @@ public:
     static bool IsNan(float in_value);
 
     /// Operations of every integer type and of float and double.
-    template <typename T>
-    struct Int_And_Float_Impl
+    template <typename T> struct Int_And_Float_Impl
     {
         /// Integers: the decimal text right-aligned against the end of the buffer (before a NUL in the last byte
         /// when in_addNull); returns its first character; the bytes before it are untouched. A buffer of 0 bytes, a
@@ -53,8 +65,7 @@ public:
     };
 
     /// Operations of the integer types only.
-    template <typename T>
-    struct Integer_Only_Impl
+    template <typename T> struct Integer_Only_Impl
     {
         /// For text whose shape is known (the server's integer text): an optional sign, then every byte is taken as
         /// a digit worth its code minus 48. Length 0, "+" and "-" give 0. Out-of-range values raise as the
@@ -66,8 +77,7 @@ public:
     };
 
     /// Operations of float and double.
-    template <typename T>
-    struct Float_only_Impl
+    template <typename T> struct Float_only_Impl
     {
         /// The whole counted text must be a number: leading whitespace and one "+" or "-" allowed, fixed and
         /// scientific forms, "inf"/"infinity"/"nan" in any case, nothing after the number. An out-of-range value
@@ -96,10 +106,16 @@ public:
     static unsigned long ConvertWStringToUIntNative(const ovrin_wstring& in_strValue, bool in_strict);
 
     /// The validating parsers behind the named operations: NUL-terminated and counted.
+    template <typename T> static T StringToInteger(const char* in_strValue, bool in_strict);
+    template <typename T> static T StringToInteger(const char* in_strValue, std::size_t in_length, bool in_strict);
+
+    /// The counted validating parser without exceptions: stores the value and returns PARSED, or returns the reason
+    /// (out_value is then unspecified). The text must not be null.
     template <typename T>
-    static T StringToInteger(const char* in_strValue, bool in_strict);
-    template <typename T>
-    static T StringToInteger(const char* in_strValue, std::size_t in_length, bool in_strict);
+    static NumberParse TryFromString(const char* in_text, std::size_t in_length, bool in_strict, T& out_value);
+
+    /// Raises the exception of a failed parse of the text (the reason must not be PARSED).
+    [[noreturn]] static void RaiseParseFailure(NumberParse in_reason, const char* in_text, std::size_t in_length);
 
     // Integer to text.
     static char* ConvertUInt32ToString(unsigned int in_value, std::size_t in_bufferLen, char* io_buffer);
@@ -118,7 +134,7 @@ public:
     static ovrin_wstring ConvertIntNativeToWString(long in_value);
     static ovrin_wstring ConvertUIntNativeToWString(unsigned long in_value);
 
-    // Floating point to text: the shortest text of the type's precision (9 for float, 17 for double), exponents of
+    // Floating point to text: modp_dtoa3's text at the type's precision (9 for float, 17 for double), exponents of
     // at least three digits, "NaN", "INFINITY", "-INFINITY". The buffer must hold 25 bytes (a smaller one raises
     // NumberConversionInvalidDataException "NumToStrConvFailed"). Returns the length without the NUL.
     static std::size_t ConvertDouble32ToCharArray(float in_value, char* out_buffer, std::size_t in_bufferLen);
@@ -139,7 +155,7 @@ template <>
 int NumberConverter::Int_And_Float_Impl<int>::ConvertStringToType(const char* in_strValue, std::size_t in_length,
                                                                   bool in_strict);
 template <>
-double NumberConverter::Int_And_Float_Impl<double>::ConvertStringToType(const char* in_strValue,
-                                                                        std::size_t in_length, bool in_strict);
+double NumberConverter::Int_And_Float_Impl<double>::ConvertStringToType(const char* in_strValue, std::size_t in_length,
+                                                                        bool in_strict);
 } // namespace Support
 } // namespace Ovrin

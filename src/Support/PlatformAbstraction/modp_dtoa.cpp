@@ -1,27 +1,50 @@
-// modp_dtoa3: integer-arithmetic formatting of doubles between 10^-precision and 2147483647, "%.*g" of the C
-// locale outside that range.
+// modp_dtoa3: formatting of doubles between 10^-precision and 2147483647 from their exact value in integer arithmetic,
+// "%.*g" of the C locale outside that range.
 #include "Support/PlatformAbstraction/modp_dtoa.h"
+
+#include "Support/ovrin_pow.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace DtoaDetail
 {
-/// 10^0 to 10^17, indexed by a digit count.
-const double powers10[] = {1.0,   10.0,   100.0,   1e3,   1e4,   1e5,   1e6,   1e7,   1e8,
-                           1e9,   1e10,   1e11,    1e12,  1e13,  1e14,  1e15,  1e16,  1e17};
+using Ovrin::Support::Impl::POWERS_OF_TEN;
 
 /// 10^0, 10^-1, ..., 10^-17 (each the nearest double).
-const double inverse_powers10[] = {1.0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,
-                                   1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17};
+const double inverse_powers10[] = {1.0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8,
+                                   1e-9, 1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17};
 
 constexpr unsigned short MAX_PRECISION = 17;
 constexpr double THRESHOLD = 2147483647.0;
 constexpr int BUFFER_SIZE = 25;
 
-static_assert(sizeof(powers10) / sizeof(powers10[0]) == MAX_PRECISION + 1, "one power per digit count");
 static_assert(sizeof(inverse_powers10) / sizeof(inverse_powers10[0]) == MAX_PRECISION + 1, "one power per digit count");
+
+/// The fraction in [0, 1) times 10^in_digits, rounded to an integer: a rest above one half rounds up, exactly one
+/// half rounds up when the kept value is 0 or odd. Exact: the double is mantissa * 2^-shift, and mantissa * 10^17 is
+/// below 2^110, so the product and the rest are whole numbers of 128 bits.
+std::uint64_t RoundScaledFraction(double in_fraction, int in_digits)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &in_fraction, sizeof bits);
+    const int exponentField = static_cast<int>(bits >> 52);
+    std::uint64_t mantissa = bits & ((1ULL << 52) - 1);
+    if (0 != exponentField)
+        mantissa |= 1ULL << 52;
+    const int shift = 0 != exponentField ? 1075 - exponentField : 1074; // at least 53: the fraction is below 1
+    if (0 == mantissa || shift > 111)
+        return 0; // below 2^-59, which rounds to 0 even at 17 digits
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * POWERS_OF_TEN[in_digits];
+    std::uint64_t kept = static_cast<std::uint64_t>(scaled >> shift);
+    const unsigned __int128 rest = scaled & ((static_cast<unsigned __int128>(1) << shift) - 1);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (0 == kept || (kept & 1))))
+        ++kept;
+    return kept;
+}
 
 /// Writes the digits of the value last-first from *io_pos on; returns the count.
 int WriteReversed(std::uint64_t in_value, char*& io_pos)
@@ -66,22 +89,25 @@ extern "C" int modp_dtoa3(double in_value, char* out_buffer, unsigned short in_p
         return FormatGeneral(in_value, out_buffer, precision);
 
     std::uint32_t whole = static_cast<std::uint32_t>(magnitude);
-    const int wholeDigits = 0 == whole ? 0 : (whole < 10 ? 1 : whole < 100 ? 2 : whole < 1000 ? 3 : whole < 10000 ? 4
-                                              : whole < 100000 ? 5 : whole < 1000000 ? 6 : whole < 10000000 ? 7
-                                              : whole < 100000000 ? 8 : whole < 1000000000 ? 9 : 10);
+    const int wholeDigits = 0 == whole ? 0
+                                       : (whole < 10           ? 1
+                                          : whole < 100        ? 2
+                                          : whole < 1000       ? 3
+                                          : whole < 10000      ? 4
+                                          : whole < 100000     ? 5
+                                          : whole < 1000000    ? 6
+                                          : whole < 10000000   ? 7
+                                          : whole < 100000000  ? 8
+                                          : whole < 1000000000 ? 9
+                                                               : 10);
     int fractionDigits = wholeDigits <= precision ? precision - wholeDigits : 0;
 
-    const double scaled = (magnitude - whole) * powers10[fractionDigits];
-    std::uint64_t fraction = static_cast<std::uint64_t>(scaled);
-    const double rest = scaled - static_cast<double>(fraction);
-    if (rest > 0.5 || (rest == 0.5 && (0 == fraction || (fraction & 1))))
+    // The digits are those of the exact value: the fraction m - w of a double is itself a double.
+    std::uint64_t fraction = RoundScaledFraction(magnitude - whole, fractionDigits);
+    if (fraction == POWERS_OF_TEN[fractionDigits])
     {
-        ++fraction;
-        if (static_cast<double>(fraction) >= powers10[fractionDigits])
-        {
-            ++whole; // the carry: no fraction is written
-            fraction = 0;
-        }
+        ++whole; // the carry: no fraction is written
+        fraction = 0;
     }
 
     char* pos = out_buffer;

@@ -1,20 +1,19 @@
 // The low-level trace: configuration from "TR4CE", line format, writing, dumps, the SIGPROF toggle and fork handling.
 #include "Support/qel-tools/ovrin_trace.h"
 
-#include "Support/Assertions.h"
-#include "Support/NumberCast.h"
-#include "Support/OvrinTypes.h"
 #include "Support/qel-tools/buf.h"
 #include "Support/qel-tools/errname.h"
 #include "Support/qel-tools/filelock.h"
 #include "Support/qel-tools/ident.h"
 #include "Support/qel-tools/tabort.h"
+#include "Support/qel-tools/tcheck.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -213,9 +212,9 @@ void InstallSigprofToggle()
     std::memset(&previous, 0, sizeof(previous));
     if (sigaction(SIGPROF, &toggle, &previous))
         return;
-    const bool foreign = (previous.sa_flags & SA_SIGINFO) ? true
-                                                          : (SIG_DFL != previous.sa_handler &&
-                                                             SigprofToggle != previous.sa_handler);
+    const bool foreign = (previous.sa_flags & SA_SIGINFO)
+                             ? true
+                             : (SIG_DFL != previous.sa_handler && SigprofToggle != previous.sa_handler);
     if (foreign)
         sigaction(SIGPROF, &previous, nullptr);
 }
@@ -516,16 +515,15 @@ void** GetStacktrace(BUF& io_buffer, size_t& out_count)
             _buf_fit(&io_buffer, 126 * sizeof(void*));
         const size_t capacity = io_buffer.left() / sizeof(void*);
         void** frames = reinterpret_cast<void**>(io_buffer.end());
-        const int asked = Support::Impl::ovrin_number_cast_release<int>(std::min<size_t>(capacity, INT_MAX),
-                                                                         __func__, __FILE__, __LINE__);
-        const int got = backtrace(frames, asked);
-        const size_t count = Support::Impl::ovrin_number_cast_release<size_t>(got, __func__, __FILE__, __LINE__);
+        const int got = backtrace(frames, OVRIN_TCAST(int, std::min<size_t>(capacity, INT_MAX)));
+        const size_t count = OVRIN_TCAST(size_t, got);
         if (count < capacity)
         {
             out_count = count;
             return frames;
         }
-        OVRIN_ASSERT(io_buffer.left() <= (OVRIN_SIZE_MAX / 2));
+        if (io_buffer.left() > SIZE_MAX / 2)
+            ToolsCheck::ThrowAssertion(__func__, __FILE__, __LINE__, "io_buffer.left() <= (OVRIN_SIZE_MAX / 2)");
         _buf_fit(&io_buffer, io_buffer.left() * 2);
     }
 }

@@ -1,15 +1,20 @@
 // TABORT: the tools library's fatal-abort reporter.
 #include "Support/qel-tools/tabort.h"
 
-#include "Support/abort_helper.h"
 #include "Support/qel-tools/ovrin_trace.h"
 
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 
 namespace Ovrin
 {
+void OvrinFastFail()
+{
+    std::abort();
+}
+
 tabort_helper::tabort_helper(const char* in_function, const char* in_file, int in_line, const char* in_condition,
                              bool in_trace)
     : m_function(in_function), m_file(in_file), m_line(in_line), m_condition(in_condition), m_trace(in_trace),

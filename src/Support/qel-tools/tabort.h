@@ -3,13 +3,15 @@
 
 namespace Ovrin
 {
+/// Ends the process at once with abort(): the last step of every fatal abort report. Never returns.
+[[noreturn]] void OvrinFastFail();
+
 /// Construct, output the reason, destroy: the destructor ends the process.
 class tabort_helper
 {
 public:
     /// Writes "TABORT called at <function>:<line> in <file>: " to standard error.
-    tabort_helper(const char* in_function, const char* in_file, int in_line, const char* in_condition,
-                  bool in_trace);
+    tabort_helper(const char* in_function, const char* in_file, int in_line, const char* in_condition, bool in_trace);
 
     /// Writes the reason to standard error and, with the trace flag, to the trace.
     void OutputAbortMessage(const char* in_format, ...) __attribute__((format(printf, 2, 3)));

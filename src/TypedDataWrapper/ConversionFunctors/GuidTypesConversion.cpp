@@ -19,21 +19,22 @@ void GuidTypesConversion::ConvertGuidToWChar(const TDWGuid& in_guid, const long&
 {
     const std::int64_t capacity = NonNegativeCapacity(io_length);
     const std::int64_t unit = EncodingInfo::GetNumBytesInCodeUnit(in_encoding);
+    constexpr std::int64_t LENGTH = TDWGuid::TEXT_LENGTH;
     io_length = static_cast<long>(capacity);
-    if (37 * unit > capacity)
+    if ((LENGTH + 1) * unit > capacity)
     {
         in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_UNKNOWN));
         return;
     }
-    io_length = static_cast<long>(36 * unit);
+    io_length = static_cast<long>(LENGTH * unit);
     if (!out_target)
         return;
-    char text[37];
+    char text[TDWGuid::TEXT_LENGTH + 1];
     in_guid.ToCharArray(text, true);
     Platform* platform = Platform::GetInstance();
     OVRIN_ASSERT(platform);
-    if (!platform->GetWStringConverter()->ConvertFromASCIIString(text, 36, out_target, static_cast<int>(37 * unit),
-                                                                 in_encoding, true))
+    if (!platform->GetWStringConverter()->ConvertFromASCIIString(
+            text, LENGTH, out_target, static_cast<int>((LENGTH + 1) * unit), in_encoding, true))
         in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_UNKNOWN));
 }
 } // namespace Support

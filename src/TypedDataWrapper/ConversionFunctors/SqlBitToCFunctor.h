@@ -115,7 +115,7 @@ template <> struct SqlToCFunctor<TDW_SQL_BIT, TDW_C_WCHAR>
 };
 
 /// BIT to C BIT: the byte; 1 reported; the capacity is not looked at.
-template <> struct SqlToCFunctor<TDW_SQL_BIT, TDW_C_BIT> : CopyFixedValueFunctor<1>
+template <> struct SqlToCFunctor<TDW_SQL_BIT, TDW_C_BIT> : CopyFixedValueFunctor<GetTDWImageSize(TDW_C_BIT)>
 {
 };
 

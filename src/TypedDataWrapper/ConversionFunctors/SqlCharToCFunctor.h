@@ -15,9 +15,12 @@
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/ConversionFunctors/StringTypesConversion.h"
 #include "TypedDataWrapper/Conversions/SqlToCFunctor.h"
+#include "TypedDataWrapper/Internal/ConversionText.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace Ovrin
 {
@@ -128,236 +131,192 @@ template <EncodingType S, EncodingType T> struct OptimizedSqlToCEncodingConverte
 /// optimised pair when there is one, else the general path. in_flags is not used; never returns an empty pointer.
 AutoPtr<ISqlToCConverter> SqlToCIdentCharCvtBuilder(const SqlTypeMetadata& in_source, const SqlCTypeMetadata& in_target,
                                                     IConversionFlagsSource* in_flags);
-// Character sources to the other C types. Narrow sources are read in place; wide sources are narrowed to one byte per
-// code unit first (a character above U+00FF posts 22018). Every result is posted to the listener, at most one per
-// value; a null target receives nothing and gives the same results.
+// Character sources to the other C types: one functor per target for all six sources, reading the text through the
+// source's reader. Narrow text is read in place; wide text is narrowed to one byte per code unit first (a character
+// above U+00FF posts 22018 and nothing else happens). Every result is posted to the listener, at most one per value;
+// a null target receives nothing and gives the same results.
 
-/// Text to a C integer: the integral part, 22003 out of range, 01S07 for a lost fraction; the size reported.
-template <TDWType S, TDWType C>
-requires(IsNarrowCharacterSqlType(S) && IsCIntegerType(C)) struct SqlToCFunctor<S, C> final
-    : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
+/// The reader of narrow text: the bytes in place.
+struct NarrowTextReader
 {
-    void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
-                 IConversionListener& in_listener) override
+    explicit NarrowTextReader(const SqlToCBuildContext&) {}
+
+    template <typename Read>
+    void operator()(const void* in_source, long in_sourceLength, IConversionListener&, Read&& in_read) const
     {
-        typedef CIntegerType<C> Integer;
-        io_length = sizeof(Integer);
-        UpdateTargetValue<Integer>(io_target,
-                                   [&](Integer& io_value)
-                                   {
-                                       StringTypesConversion::StringToInteger<Integer>(
-                                           static_cast<const char*>(in_source), TextLength(in_sourceLength), false,
-                                           io_value, in_listener);
-                                   });
+        in_read(static_cast<const char*>(in_source), static_cast<std::size_t>(TextLength(in_sourceLength)));
     }
 };
 
-template <TDWType S, TDWType C>
-requires(IsWideCharacterSqlType(S) && IsCIntegerType(C)) struct SqlToCFunctor<S, C> final
-    : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
+/// The reader of wide text in the source's encoding: the narrowed copy, or 22018 and no read.
+struct WideTextReader
 {
-    explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : sourceEncoding(in_context.GetSourceEncoding()) {}
+    explicit WideTextReader(const SqlToCBuildContext& in_context) : sourceEncoding(in_context.GetSourceEncoding()) {}
 
-    void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
-                 IConversionListener& in_listener) override
+    template <typename Read>
+    void operator()(const void* in_source, long in_sourceLength, IConversionListener& in_listener, Read&& in_read) const
     {
-        StringTypesConversion::ConvertWCharToCNum<CIntegerType<C>>(in_source, in_sourceLength,
-                                                                   static_cast<CIntegerType<C>*>(io_target), io_length,
-                                                                   sourceEncoding, in_listener);
+        Internal::ReadNarrowedText(in_source, in_sourceLength, sourceEncoding, in_listener, in_read);
     }
 
     EncodingType sourceEncoding;
 };
 
-/// Text to C NUMERIC of the captured precision and scale; 19 reported.
+/// The text reader of a character source.
 template <TDWType S>
-requires(IsNarrowCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_NUMERIC>
+using CharacterTextReader = std::conditional_t<IsNarrowCharacterSqlType(S), NarrowTextReader, WideTextReader>;
+
+/// Text to a C integer: the integral part, 22003 out of range, 01S07 for a lost fraction; the size reported once
+/// the text is read.
+template <TDWType S, TDWType C>
+requires(IsCharacterSqlType(S) && IsCIntegerType(C)) struct SqlToCFunctor<S, C> final
+    : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
+{
+    explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : reader(in_context) {}
+
+    void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                 IConversionListener& in_listener) override
+    {
+        typedef CIntegerType<C> Integer;
+        reader(in_source, in_sourceLength, in_listener,
+               [&](const char* in_text, std::size_t in_length)
+               {
+                   io_length = sizeof(Integer);
+                   UpdateTargetValue<Integer>(io_target,
+                                              [&](Integer& io_value) {
+                                                  StringTypesConversion::StringToInteger<Integer>(
+                                                      in_text, in_length, false, io_value, in_listener);
+                                              });
+               });
+    }
+
+    [[no_unique_address]] CharacterTextReader<S> reader;
+};
+
+/// Text to C NUMERIC of the captured precision and scale; the structure's size reported.
+template <TDWType S>
+requires(IsCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_NUMERIC>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
-        : targetScale(in_context.GetTargetScale()), targetPrecision(in_context.GetTargetPrecision())
+        : reader(in_context), targetScale(in_context.GetTargetScale()), targetPrecision(in_context.GetTargetPrecision())
     {
     }
 
     void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                     IConversionListener& in_listener) const
     {
-        io_length = 19;
-        StringTypesConversion::ConvertCharToExactNum(
-            static_cast<const char*>(in_source), static_cast<std::uint32_t>(TextLength(in_sourceLength)),
-            static_cast<tagSQL_NUMERIC_STRUCT*>(io_target), targetPrecision, targetScale, in_listener);
+        io_length = GetTDWImageSize(TDW_C_NUMERIC);
+        reader(in_source, in_sourceLength, in_listener,
+               [&](const char* in_text, std::size_t in_length)
+               {
+                   StringTypesConversion::ConvertCharToExactNum(in_text, static_cast<std::uint32_t>(in_length),
+                                                                static_cast<tagSQL_NUMERIC_STRUCT*>(io_target),
+                                                                targetPrecision, targetScale, in_listener);
+               });
     }
 
-    std::int16_t targetScale;
-    std::int16_t targetPrecision;
-};
-
-template <TDWType S>
-requires(IsWideCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_NUMERIC> final
-    : SqlToCFunctorHelper<SqlToCFunctor<S, TDW_C_NUMERIC>, S, TDW_C_NUMERIC>
-{
-    explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
-        : sourceEncoding(in_context.GetSourceEncoding()), targetScale(in_context.GetTargetScale()),
-          targetPrecision(in_context.GetTargetPrecision())
-    {
-    }
-
-    void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
-                 IConversionListener& in_listener) override
-    {
-        io_length = 19;
-        StringTypesConversion::ConvertWCharToExactNum(in_source, in_sourceLength, sourceEncoding,
-                                                      static_cast<tagSQL_NUMERIC_STRUCT*>(io_target), targetPrecision,
-                                                      targetScale, in_listener);
-    }
-
-    EncodingType sourceEncoding;
+    [[no_unique_address]] CharacterTextReader<S> reader;
     std::int16_t targetScale;
     std::int16_t targetPrecision;
 };
 
 /// Text to C FLOAT or DOUBLE; the length passed in is the capacity and is left as it is.
 template <TDWType S, TDWType C>
-requires(IsNarrowCharacterSqlType(S) && (TDW_C_FLOAT == C || TDW_C_DOUBLE == C)) struct SqlToCFunctor<S, C> final
+requires(IsCharacterSqlType(S) && (TDW_C_FLOAT == C || TDW_C_DOUBLE == C)) struct SqlToCFunctor<S, C> final
     : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
 {
-    void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
-                 IConversionListener& in_listener) override
-    {
-        const std::int64_t capacity = io_length;
-        StringTypesConversion::ConvertCharToApproxNum(static_cast<const char*>(in_source),
-                                                      static_cast<std::int64_t>(TextLength(in_sourceLength)), io_target,
-                                                      capacity, in_listener, TDW_C_DOUBLE == C);
-    }
-};
-
-template <TDWType S, TDWType C>
-requires(IsWideCharacterSqlType(S) && (TDW_C_FLOAT == C || TDW_C_DOUBLE == C)) struct SqlToCFunctor<S, C> final
-    : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
-{
-    explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : sourceEncoding(in_context.GetSourceEncoding()) {}
+    explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : reader(in_context) {}
 
     void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                  IConversionListener& in_listener) override
     {
         const std::int64_t capacity = io_length;
-        StringTypesConversion::ConvertWCharToApproxNum(in_source, in_sourceLength, sourceEncoding, io_target, capacity,
-                                                       in_listener, TDW_C_DOUBLE == C);
+        reader(in_source, in_sourceLength, in_listener,
+               [&](const char* in_text, std::size_t in_length)
+               {
+                   StringTypesConversion::ConvertCharToApproxNum(in_text, static_cast<std::int64_t>(in_length),
+                                                                 io_target, capacity, in_listener, TDW_C_DOUBLE == C);
+               });
     }
 
-    EncodingType sourceEncoding;
+    [[no_unique_address]] CharacterTextReader<S> reader;
 };
 
-/// Text to C BIT; 1 reported.
+/// Text to C BIT; the size reported before the text is read.
 template <TDWType S>
-requires(IsNarrowCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_BIT> final
+requires(IsCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_BIT> final
     : SqlToCFunctorHelper<SqlToCFunctor<S, TDW_C_BIT>, S, TDW_C_BIT>
 {
-    void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
-                 IConversionListener& in_listener) override
-    {
-        io_length = 1;
-        unsigned char scratch = 0;
-        StringTypesConversion::ConvertCharToBit(
-            static_cast<const char*>(in_source), static_cast<std::int64_t>(TextLength(in_sourceLength)),
-            io_target ? *static_cast<unsigned char*>(io_target) : scratch, in_listener);
-    }
-};
-
-template <TDWType S>
-requires(IsWideCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_BIT> final
-    : SqlToCFunctorHelper<SqlToCFunctor<S, TDW_C_BIT>, S, TDW_C_BIT>
-{
-    explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : sourceEncoding(in_context.GetSourceEncoding()) {}
+    explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : reader(in_context) {}
 
     void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                  IConversionListener& in_listener) override
     {
-        io_length = 1;
-        StringTypesConversion::ConvertWCharToBit(in_source, in_sourceLength, sourceEncoding,
-                                                 static_cast<unsigned char*>(io_target), in_listener);
+        io_length = GetTDWImageSize(TDW_C_BIT);
+        reader(in_source, in_sourceLength, in_listener,
+               [&](const char* in_text, std::size_t in_length)
+               {
+                   unsigned char scratch = 0;
+                   StringTypesConversion::ConvertCharToBit(
+                       in_text, static_cast<std::int64_t>(in_length),
+                       io_target ? *static_cast<unsigned char*>(io_target) : scratch, in_listener);
+               });
     }
 
-    EncodingType sourceEncoding;
+    [[no_unique_address]] CharacterTextReader<S> reader;
 };
 
-/// Text to C TYPE_DATE, TYPE_TIME (6 reported) and GUID (16 reported; copied only when valid).
+/// Text to C TYPE_DATE and TYPE_TIME (the size reported before the text is read) and GUID (the size reported once
+/// it is read; copied only when valid).
 template <TDWType S, TDWType C>
-requires(IsNarrowCharacterSqlType(S) &&
+requires(IsCharacterSqlType(S) &&
          (TDW_C_TYPE_DATE == C || TDW_C_TYPE_TIME == C || TDW_C_GUID == C)) struct SqlToCFunctor<S, C> final
     : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
 {
-    void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
-                 IConversionListener& in_listener) override
-    {
-        const char* text = static_cast<const char*>(in_source);
-        if constexpr (TDW_C_TYPE_DATE == C)
-            StringTypesConversion::ConvertCharToDate(text, TextLength(in_sourceLength), io_target, io_length,
-                                                     in_listener);
-        else if constexpr (TDW_C_TYPE_TIME == C)
-            StringTypesConversion::ConvertCharToTime(text, TextLength(in_sourceLength), io_target, io_length,
-                                                     in_listener);
-        else
-            StringTypesConversion::ConvertCharToGuid(text, static_cast<std::int64_t>(TextLength(in_sourceLength)),
-                                                     io_target, io_length, in_listener);
-    }
-};
-
-template <TDWType S, TDWType C>
-requires(IsWideCharacterSqlType(S) &&
-         (TDW_C_TYPE_DATE == C || TDW_C_TYPE_TIME == C || TDW_C_GUID == C)) struct SqlToCFunctor<S, C> final
-    : SqlToCFunctorHelper<SqlToCFunctor<S, C>, S, C>
-{
-    explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : sourceEncoding(in_context.GetSourceEncoding()) {}
+    explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : reader(in_context) {}
 
     void Convert(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                  IConversionListener& in_listener) override
     {
-        if constexpr (TDW_C_TYPE_DATE == C)
-            StringTypesConversion::ConvertWCharToDate(in_source, in_sourceLength, sourceEncoding, io_target, io_length,
-                                                      in_listener);
-        else if constexpr (TDW_C_TYPE_TIME == C)
-            StringTypesConversion::ConvertWCharToTime(in_source, in_sourceLength, sourceEncoding, io_target, io_length,
-                                                      in_listener);
-        else
-            StringTypesConversion::ConvertWCharToGuid(in_source, in_sourceLength, io_target, io_length, sourceEncoding,
-                                                      in_listener);
+        if constexpr (TDW_C_GUID != C)
+            io_length = GetTDWImageSize(C);
+        reader(in_source, in_sourceLength, in_listener,
+               [&](const char* in_text, std::size_t in_length)
+               {
+                   if constexpr (TDW_C_TYPE_DATE == C)
+                       StringTypesConversion::ConvertCharToDate(in_text, in_length, io_target, io_length, in_listener);
+                   else if constexpr (TDW_C_TYPE_TIME == C)
+                       StringTypesConversion::ConvertCharToTime(in_text, in_length, io_target, io_length, in_listener);
+                   else
+                       StringTypesConversion::ConvertCharToGuid(in_text, static_cast<std::int64_t>(in_length),
+                                                                io_target, io_length, in_listener);
+               });
     }
 
-    EncodingType sourceEncoding;
+    [[no_unique_address]] CharacterTextReader<S> reader;
 };
 
-/// Text to C TYPE_TIMESTAMP with the captured fraction precision; 16 reported.
+/// Text to C TYPE_TIMESTAMP with the captured fraction precision; the size reported before the text is read.
 template <TDWType S>
-requires(IsNarrowCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_TYPE_TIMESTAMP>
-{
-    explicit SqlToCFunctor(const SqlToCBuildContext& in_context) : precision(in_context.GetTargetPrecision()) {}
-
-    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
-                    IConversionListener& in_listener) const
-    {
-        StringTypesConversion::ConvertCharToTimestamp(static_cast<const char*>(in_source), TextLength(in_sourceLength),
-                                                      io_target, io_length, precision, in_listener);
-    }
-
-    std::int16_t precision;
-};
-
-template <TDWType S>
-requires(IsWideCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_TYPE_TIMESTAMP>
+requires(IsCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_TYPE_TIMESTAMP>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
-        : sourceEncoding(in_context.GetSourceEncoding()), precision(in_context.GetTargetPrecision())
+        : reader(in_context), precision(in_context.GetTargetPrecision())
     {
     }
 
     void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                     IConversionListener& in_listener) const
     {
-        StringTypesConversion::ConvertWCharToTimestamp(in_source, in_sourceLength, sourceEncoding, io_target, io_length,
-                                                       precision, in_listener);
+        io_length = GetTDWImageSize(TDW_C_TYPE_TIMESTAMP);
+        reader(in_source, in_sourceLength, in_listener,
+               [&](const char* in_text, std::size_t in_length) {
+                   StringTypesConversion::ConvertCharToTimestamp(in_text, in_length, io_target, io_length, precision,
+                                                                 in_listener);
+               });
     }
 
-    EncodingType sourceEncoding;
+    [[no_unique_address]] CharacterTextReader<S> reader;
     std::int16_t precision;
 };
 
@@ -372,33 +331,13 @@ struct FunctorIntervalParser
     IntervalParserFacade facade;
 };
 
-/// Text to a C interval with the captured leading and fraction precisions; 28 reported.
+/// Text to a C interval with the captured leading and fraction precisions; the structure's size reported before the
+/// text is read.
 template <TDWType S, TDWType C>
-requires(IsNarrowCharacterSqlType(S) && IsCIntervalType(C)) struct SqlToCFunctor<S, C>
+requires(IsCharacterSqlType(S) && IsCIntervalType(C)) struct SqlToCFunctor<S, C>
 {
     explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
-        : leadingPrecision(in_context.GetTargetLeadingPrecision()), precision(in_context.GetTargetPrecision())
-    {
-    }
-
-    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
-                    IConversionListener& in_listener)
-    {
-        CharToIntervalTypesConversion::ConvertCharToCInterval(C, static_cast<const char*>(in_source),
-                                                              TextLength(in_sourceLength), io_target, io_length,
-                                                              precision, leadingPrecision, in_listener, parser.facade);
-    }
-
-    std::int32_t leadingPrecision;
-    std::int16_t precision;
-    FunctorIntervalParser parser;
-};
-
-template <TDWType S, TDWType C>
-requires(IsWideCharacterSqlType(S) && IsCIntervalType(C)) struct SqlToCFunctor<S, C>
-{
-    explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
-        : leadingPrecision(in_context.GetTargetLeadingPrecision()), sourceEncoding(in_context.GetSourceEncoding()),
+        : reader(in_context), leadingPrecision(in_context.GetTargetLeadingPrecision()),
           precision(in_context.GetTargetPrecision())
     {
     }
@@ -406,13 +345,18 @@ requires(IsWideCharacterSqlType(S) && IsCIntervalType(C)) struct SqlToCFunctor<S
     void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                     IConversionListener& in_listener)
     {
-        CharToIntervalTypesConversion::ConvertWCharToCInterval(C, in_source, in_sourceLength, sourceEncoding, io_target,
-                                                               io_length, precision, leadingPrecision, in_listener,
-                                                               parser.facade);
+        io_length = GetTDWImageSize(C);
+        reader(in_source, in_sourceLength, in_listener,
+               [&](const char* in_text, std::size_t in_length)
+               {
+                   CharToIntervalTypesConversion::ConvertCharToCInterval(C, in_text, in_length, io_target, io_length,
+                                                                         precision, leadingPrecision, in_listener,
+                                                                         parser.facade);
+               });
     }
 
+    [[no_unique_address]] CharacterTextReader<S> reader;
     std::int32_t leadingPrecision;
-    EncodingType sourceEncoding;
     std::int16_t precision;
     FunctorIntervalParser parser;
 };

@@ -28,13 +28,13 @@ template <> struct SqlToCFunctor<TDW_SQL_GUID, TDW_C_CHAR>
                     IConversionListener& in_listener) const
     {
         const std::int64_t room = NonNegativeCapacity(capacity);
-        if (room <= 36)
+        if (room <= static_cast<std::int64_t>(TDWGuid::TEXT_LENGTH))
         {
             io_length = static_cast<long>(room);
             FunctorResults::PostInvalidNumericOutOfRange(in_listener);
             return;
         }
-        io_length = 36;
+        io_length = TDWGuid::TEXT_LENGTH;
         if (!io_target)
             return;
         TDWGuid guid;
@@ -74,7 +74,7 @@ template <> struct SqlToCFunctor<TDW_SQL_GUID, TDW_C_BINARY> : CopyImageToCBinar
 };
 
 /// GUID to C GUID: the 16 bytes, 16 reported; the capacity is not looked at.
-template <> struct SqlToCFunctor<TDW_SQL_GUID, TDW_C_GUID> : CopyFixedValueFunctor<16>
+template <> struct SqlToCFunctor<TDW_SQL_GUID, TDW_C_GUID> : CopyFixedValueFunctor<GetTDWImageSize(TDW_C_GUID)>
 {
 };
 } // namespace Support

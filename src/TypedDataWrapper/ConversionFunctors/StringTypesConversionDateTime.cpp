@@ -176,7 +176,7 @@ void StringTypesConversion::ConvertCharToSqlGuid(const char* in_text, std::int64
         {
             if (io_guid.Set(guid.data(), guid.size(), false))
             {
-                io_length = 20;
+                io_length = sizeof(TDWGuid);
                 return;
             }
         }

@@ -150,15 +150,15 @@ bool StringTypesConversion::DoConvertCharToSqlExactNumeric(const char* in_text, 
     }
     if (StringNumbersImpl::PostSpecialWordOutOfRange(text, length, in_listener))
         return false;
-    try
+    switch (out_value.TryFromString(text, length))
     {
-        out_value.Set(text, length, true);
-    }
-    catch (...)
-    {
-        // The parser marks the value invalid only for 135 or more significant digits.
-        in_listener.Post(out_value.IsValid() ? ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST()
-                                             : ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_UNKNOWN));
+    case TDWNumericParse::PARSED:
+        break;
+    case TDWNumericParse::NOT_A_NUMBER:
+        in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
+        return false;
+    case TDWNumericParse::TOO_MANY_DIGITS:
+        in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_UNKNOWN));
         return false;
     }
     out_first = text;
@@ -229,12 +229,10 @@ void StringTypesConversion::ConvertCharToApproxNum(const char* in_text, std::int
     case Internal::SpecialWord::NONE:
         break;
     }
-    double value = 0.0;
-    try
-    {
-        value = NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(text, length, true, nullptr);
-    }
-    catch (...)
+    bool failed = false;
+    const double value =
+        NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(text, length, false, &failed);
+    if (failed)
     {
         in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
         return;

@@ -155,26 +155,6 @@ constexpr SqlToCMatrix BuildSqlToCMatrix()
 
 inline constexpr SqlToCMatrix SQL_TO_C_MATRIX = Impl::BuildSqlToCMatrix();
 
-static_assert(887 ==
-                  SQL_TO_C_MATRIX.Count(SQL_TO_C_DEFAULT_BUILDER) + SQL_TO_C_MATRIX.Count(SQL_TO_C_CHARACTER_BUILDER),
-              "887 SQL-to-C cells");
-static_assert(12 == SQL_TO_C_MATRIX.Count(SQL_TO_C_CHARACTER_BUILDER), "12 character-to-character cells");
-static_assert(35 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_CHAR) && 34 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_VARCHAR) &&
-                  35 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_LONGVARCHAR) &&
-                  34 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_WCHAR) && 31 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_BIT) &&
-                  3 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_BINARY) && 31 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_NUMERIC) &&
-                  30 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_SINTEGER) &&
-                  5 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_TYPE_DATE) &&
-                  6 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_TYPE_TIMESTAMP) &&
-                  25 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_INTERVAL_DAY) &&
-                  24 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_INTERVAL_MINUTE) &&
-                  13 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_INTERVAL_DAY_TO_SECOND) &&
-                  18 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_INTERVAL_MONTH) &&
-                  6 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_INTERVAL_YEAR_TO_MONTH) &&
-                  4 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_GUID) && 0 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_NOTYPE) &&
-                  0 == SQL_TO_C_MATRIX.CountRow(TDW_SQL_CUSTOM),
-              "per-row cell counts");
-
 namespace Impl
 {
 /// The filled cells of each SQL row, TDW_SQL_CHAR to TDW_SQL_CUSTOM, as the rows of the table list them.
@@ -185,6 +165,15 @@ static_assert(sizeof(SQL_TO_C_ROW_COUNTS) / sizeof(SQL_TO_C_ROW_COUNTS[0]) ==
                   TDW_LAST_SQL_TYPE - TDW_FIRST_SQL_TYPE + 1,
               "one count per SQL row");
 
+constexpr int SumSqlToCRowCounts()
+{
+    int total = 0;
+    for (const int count : SQL_TO_C_ROW_COUNTS)
+        total += count;
+    return total;
+}
+
+/// Whether every row of the matrix holds the listed number of cells (and the C rows none).
 constexpr bool CheckSqlToCRowCounts()
 {
     for (int s = 0; s < TDW_TYPE_COUNT; ++s)
@@ -195,23 +184,11 @@ constexpr bool CheckSqlToCRowCounts()
     }
     return true;
 }
-
-constexpr int CountSqlToCRows(int in_first, int in_last)
-{
-    int count = 0;
-    for (int s = in_first; s <= in_last; ++s)
-        count += SQL_TO_C_MATRIX.CountRow(s);
-    return count;
-}
 } // namespace Impl
 
+static_assert(887 == Impl::SumSqlToCRowCounts(), "887 SQL-to-C cells");
 static_assert(Impl::CheckSqlToCRowCounts(), "the cells of every row");
-static_assert(250 == Impl::CountSqlToCRows(TDW_SQL_CHAR, TDW_SQL_LONGVARBINARY) +
-                         Impl::CountSqlToCRows(TDW_SQL_GUID, TDW_SQL_GUID),
-              "the character, binary, bit and GUID rows hold 250 cells");
-static_assert(402 == Impl::CountSqlToCRows(TDW_SQL_NUMERIC, TDW_SQL_DOUBLE), "the numeric rows hold 402 cells");
-static_assert(235 == Impl::CountSqlToCRows(TDW_SQL_TYPE_DATE, TDW_SQL_INTERVAL_YEAR_TO_MONTH),
-              "the date-time and interval rows hold 235 cells");
+static_assert(12 == SQL_TO_C_MATRIX.Count(SQL_TO_C_CHARACTER_BUILDER), "12 character-to-character cells");
 
 /// Stores the default builder of a cell; a cell outside the matrix does not compile.
 template <TDWType S, TDWType C> void SetDefaultSqlToCBuilder(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT])

@@ -1,26 +1,30 @@
 // Fuzz target: any bytes as decimal text through the number parsers. The validating parsers may refuse with an
-// ErrorException; every integer they accept must format back to text that parses to the same value, the unsafe
-// parser must agree with them on signed digit strings, and the whole-text double parse must agree with
-// ovrin_strtod about the value of text it accepts.
+// ErrorException, and their cores must name a reason exactly then; every integer they accept must format back to text
+// that parses to the same value, the unsafe parser must agree with them on signed digit strings, and the whole-text
+// double parse must agree with ovrin_strtod about the value of text it accepts. A double read is written again by
+// modp_dtoa3: within half a unit of its last digit at 7, 15 and 17 digits, and as the same double where the 17-digit
+// text carries 17 significant digits.
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/NumberConverter.h"
+#include "Support/PlatformAbstraction/modp_dtoa.h"
 #include "Support/PlatformAbstraction/ovrin_strtod.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 
+using Ovrin::ovrin_strtod;
 using Ovrin::Support::ErrorException;
 using Ovrin::Support::NumberConverter;
-using Ovrin::ovrin_strtod;
 
 namespace
 {
-template <typename T>
-std::optional<T> Validating(const char* in_text, std::size_t in_length, bool in_strict)
+template <typename T> std::optional<T> Validating(const char* in_text, std::size_t in_length, bool in_strict)
 {
     try
     {
@@ -44,17 +48,21 @@ bool IsSignedDigits(const char* in_text, std::size_t in_length)
     return true;
 }
 
-template <typename T>
-void CheckInteger(const char* in_text, std::size_t in_length)
+template <typename T> void CheckInteger(const char* in_text, std::size_t in_length)
 {
     for (bool strict : {false, true})
     {
         const std::optional<T> value = Validating<T>(in_text, in_length, strict);
+        T core = 0;
+        const bool parsed =
+            Ovrin::Support::NumberParse::PARSED == NumberConverter::TryFromString<T>(in_text, in_length, strict, core);
+        if (parsed != value.has_value() || (parsed && core != *value))
+            std::abort();
         if (!value)
             continue;
         char buffer[32];
-        const char* first = NumberConverter::Int_And_Float_Impl<T>::ConvertToString(*value, sizeof(buffer), buffer,
-                                                                                    false);
+        const char* first =
+            NumberConverter::Int_And_Float_Impl<T>::ConvertToString(*value, sizeof(buffer), buffer, false);
         const std::size_t length = static_cast<std::size_t>(buffer + sizeof(buffer) - first);
         if (Validating<T>(first, length, true) != value)
             std::abort();
@@ -71,6 +79,48 @@ void CheckInteger(const char* in_text, std::size_t in_length)
             if (unsafe != value)
                 std::abort();
         }
+    }
+}
+/// modp_dtoa3's text of the value at each digit count in use read back: within half a unit of the last digit the
+/// text can hold (the last place of the fixed form, or the last significant digit of "%.*g"), and exact at 17 digits
+/// where the text holds 17 significant digits.
+void CheckFormatted(double in_value)
+{
+    const double magnitude = std::fabs(in_value);
+    for (const int precision : {7, 15, 17})
+    {
+        char text[32];
+        const int length = modp_dtoa3(in_value, text, static_cast<unsigned short>(precision));
+        if (length <= 0 || length > 24)
+            std::abort();
+        const double back = ovrin_strtod(text, text + length, nullptr);
+        const bool fixed = magnitude <= 2147483647.0 && magnitude >= std::pow(10.0, -precision);
+        int lastPlace = 0; // the power of ten of the last digit
+        if (fixed)
+        {
+            const long long whole = static_cast<long long>(magnitude);
+            const int wholeDigits = 0 == whole ? 0 : static_cast<int>(std::to_string(whole).size());
+            lastPlace = -std::max(0, precision - wholeDigits);
+        }
+        else
+        {
+            const char* exponent = std::strchr(text, 'e');
+            const char* digits = text + ('-' == text[0] ? 1 : 0);
+            const int leading = exponent ? std::atoi(exponent + 1) : static_cast<int>(std::strcspn(digits, ".")) - 1;
+            lastPlace = leading + 1 - precision;
+        }
+        if (!std::isfinite(back))
+        {
+            if (magnitude < 1.79e308) // only the largest doubles round up past the range
+                std::abort();
+            continue;
+        }
+        // One ulp of slack for the decimal read back, and a little for the power of ten.
+        const double halfUnit = 0.5 * std::pow(10.0, lastPlace) * (1 + 1e-9);
+        if (std::fabs(back - in_value) > halfUnit + std::ldexp(magnitude, -52))
+            std::abort();
+        if (17 == precision && (!fixed || magnitude >= 0.1) && back != in_value)
+            std::abort();
     }
 }
 } // namespace
@@ -95,6 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const double prefix = ovrin_strtod(text, text + size, &end);
         if (std::memcmp(&prefix, &whole, sizeof(double)) != 0 && !std::isnan(prefix))
             std::abort();
+        if (std::isfinite(whole) && 0.0 != whole)
+            CheckFormatted(whole);
     }
     return 0;
 }

@@ -1,9 +1,15 @@
 // Connection establishment against scripted backends and an in-test HTTP CONNECT proxy on loopback.
-#include "libpq/pq_int.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_fe.h"
+#include "libpq/pq_port.h"
 #include "libpq/support/TestConnections.h"
 #include "libpq/support/WireBuilder.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <mutex>
@@ -37,7 +43,8 @@ struct Seen
 // A backend that refuses TLS, records the start-up packet, sends `reply` and then records what comes back.
 LoopbackServer::Handler backend(Seen& seen, std::string reply)
 {
-    return [&seen, reply](int fd) {
+    return [&seen, reply](int fd)
+    {
         std::string body = readStartupPacket(fd);
         if (isSslRequest(body))
         {
@@ -66,9 +73,15 @@ TEST(Connect, StartupPacketCarriesTheServiceParametersInOrder)
     Seen seen;
     {
         LoopbackServer server(backend(seen, loginOk()));
-        pg_conn* conn = connectWith({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"dbname", "d"},
-                                 {"client_protocol_version", "2"}, {"driver_version", "1.0"}, {"application_name", "a"},
-                                 {"os_version", ""}, {"sslmode", "disable"}});
+        pg_conn* conn = connectWith({{"host", "127.0.0.1"},
+                                     {"port", server.portText()},
+                                     {"user", "u"},
+                                     {"dbname", "d"},
+                                     {"client_protocol_version", "2"},
+                                     {"driver_version", "1.0"},
+                                     {"application_name", "a"},
+                                     {"os_version", ""},
+                                     {"sslmode", "disable"}});
         EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
         EXPECT_STREQ(PQerrorMessage(conn), "");
         EXPECT_EQ(conn->be_pid, 42);
@@ -77,7 +90,10 @@ TEST(Connect, StartupPacketCarriesTheServiceParametersInOrder)
     } // the server has recorded everything once it is gone
     ASSERT_EQ(seen.startups.size(), 1u);
     EXPECT_EQ(seen.sslRequests, 0);
-    Pairs expected = {{"user", "u"}, {"database", "d"}, {"client_protocol_version", "2"}, {"driver_version", "1.0"},
+    Pairs expected = {{"user", "u"},
+                      {"database", "d"},
+                      {"client_protocol_version", "2"},
+                      {"driver_version", "1.0"},
                       {"application_name", "a"}};
     EXPECT_EQ(startupPairs(seen.startups[0]), expected);
     uint32_t version;
@@ -94,7 +110,8 @@ TEST(Connect, TlsRefusedByTheServer)
     {
         Seen seen;
         LoopbackServer server(backend(seen, loginOk()));
-        pg_conn* conn = connectWith({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"sslmode", "prefer"}});
+        pg_conn* conn =
+            connectWith({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"sslmode", "prefer"}});
         EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn); // "prefer" goes on without TLS
         PQfinish(conn);
         EXPECT_EQ(seen.sslRequests, 1);
@@ -102,7 +119,8 @@ TEST(Connect, TlsRefusedByTheServer)
     {
         Seen seen;
         LoopbackServer server(backend(seen, loginOk()));
-        pg_conn* conn = connectWith({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"sslmode", "require"}});
+        pg_conn* conn =
+            connectWith({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"sslmode", "require"}});
         EXPECT_EQ(PQstatus(conn), CONNECTION_BAD);
         EXPECT_EQ(std::string(PQerrorMessage(conn)),
                   hostPrefix(server.port()) + "Cannot enable SSL for the connection when connecting to a server that "
@@ -119,18 +137,22 @@ TEST(Connect, ServerAnswersDuringLogin)
         Pairs extra;
         const char* text; // after the host prefix
     } cases[] = {
-        {messageWithLength('R', 2001, std::string(1997, '\0')), {},
+        {messageWithLength('R', 2001, std::string(1997, '\0')),
+         {},
          "expected authentication request from server, but received R\n"},
         {"X", {}, "expected authentication request from server, but received X\n"},
         {authRequest(15), {}, "authentication method 15 not supported\n"},
         {authRequest(7), {}, "GSSAPI authentication not supported\n"},
         {authRequest(3), {}, "fe_sendauth: no password supplied\n"},
-        {errorResponse({{'S', "FATAL"}, {'C', "28000"}, {'M', "no pg_hba.conf entry"}}), {},
+        {errorResponse({{'S', "FATAL"}, {'C', "28000"}, {'M', "no pg_hba.conf entry"}}),
+         {},
          "FATAL:  no pg_hba.conf entry\n"},
         {std::string("Eold-style failure") + '\0', {}, "old-style failure\n"}, // length word out of range
-        {authRequest(0) + errorResponse({{'S', "FATAL"}, {'C', "3D000"}, {'M', "no database"}}), {},
+        {authRequest(0) + errorResponse({{'S', "FATAL"}, {'C', "3D000"}, {'M', "no database"}}),
+         {},
          "FATAL:  no database\n"},
-        {authRequest(0) + commandComplete("SELECT 0") + readyForQuery(), {},
+        {authRequest(0) + commandComplete("SELECT 0") + readyForQuery(),
+         {},
          "unexpected message from server during startup\n"},
     };
     for (const Case& c : cases)
@@ -150,7 +172,8 @@ TEST(Connect, ClearTextPassword)
     Seen seen;
     // The scripted backend answers the password with a login once it has read it.
     LoopbackServer verifying(
-        [&seen](int fd) {
+        [&seen](int fd)
+        {
             readStartupPacket(fd);
             writeAll(fd, authRequest(3));
             std::string answer = readExactly(fd, 5 + 7);
@@ -160,8 +183,11 @@ TEST(Connect, ClearTextPassword)
             readAvailable(fd, 200);
         },
         1);
-    pg_conn* conn = connectWith({{"host", "127.0.0.1"}, {"port", verifying.portText()}, {"user", "u"},
-                             {"password", "secret"}, {"sslmode", "disable"}});
+    pg_conn* conn = connectWith({{"host", "127.0.0.1"},
+                                 {"port", verifying.portText()},
+                                 {"user", "u"},
+                                 {"password", "secret"},
+                                 {"sslmode", "disable"}});
     EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
     PQfinish(conn);
     std::lock_guard<std::mutex> g(seen.lock);
@@ -173,8 +199,10 @@ TEST(Connect, HostsAreTriedInTurn)
 {
     // Both refuse: the text holds each attempt after its own prefix.
     int p1 = refusedPort(), p2 = refusedPort();
-    pg_conn* conn = connectWith({{"host", "127.0.0.1,127.0.0.1"}, {"port", std::to_string(p1) + "," + std::to_string(p2)},
-                             {"user", "u"}, {"sslmode", "disable"}});
+    pg_conn* conn = connectWith({{"host", "127.0.0.1,127.0.0.1"},
+                                 {"port", std::to_string(p1) + "," + std::to_string(p2)},
+                                 {"user", "u"},
+                                 {"sslmode", "disable"}});
     EXPECT_EQ(PQstatus(conn), CONNECTION_BAD);
     char refused[128];
     std::string line = std::string(pg_strerror_r(ECONNREFUSED, refused, sizeof(refused))) + "\n" + TCP_HINT;
@@ -185,8 +213,10 @@ TEST(Connect, HostsAreTriedInTurn)
     Seen seen;
     LoopbackServer starting(backend(seen, errorResponse({{'S', "FATAL"}, {'C', "57P03"}, {'M', "starting up"}})));
     LoopbackServer ok(backend(seen, loginOk()));
-    conn = connectWith({{"host", "127.0.0.1,127.0.0.1"}, {"port", starting.portText() + "," + ok.portText()}, {"user", "u"},
-                    {"sslmode", "disable"}});
+    conn = connectWith({{"host", "127.0.0.1,127.0.0.1"},
+                        {"port", starting.portText() + "," + ok.portText()},
+                        {"user", "u"},
+                        {"sslmode", "disable"}});
     EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
     EXPECT_STREQ(PQerrorMessage(conn), "");
     EXPECT_STREQ(PQhost(conn), "127.0.0.1");
@@ -206,8 +236,11 @@ TEST(Connect, ReadOnlySessionIsPassedOverForReadWrite)
         {
             LoopbackServer first(backend(firstSeen, readOnly));
             LoopbackServer second(backend(seen, writable));
-            pg_conn* conn = connectWith({{"host", "127.0.0.1,127.0.0.1"}, {"port", first.portText() + "," + second.portText()},
-                                     {"user", "u"}, {"sslmode", "disable"}, {"target_session_attrs", "read-write"}});
+            pg_conn* conn = connectWith({{"host", "127.0.0.1,127.0.0.1"},
+                                         {"port", first.portText() + "," + second.portText()},
+                                         {"user", "u"},
+                                         {"sslmode", "disable"},
+                                         {"target_session_attrs", "read-write"}});
             EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
             PQfinish(conn);
         }
@@ -272,7 +305,8 @@ struct ProxyLog
 
 LoopbackServer::Handler proxy(ProxyLog& log, ProxyScript script)
 {
-    return [&log, script](int fd) {
+    return [&log, script](int fd)
+    {
         std::string request = readHttpRequest(fd);
         if (request.empty())
             return;
@@ -309,8 +343,8 @@ LoopbackServer::Handler proxy(ProxyLog& log, ProxyScript script)
 
 Pairs proxied(const LoopbackServer& proxyServer, Pairs extra = {})
 {
-    Pairs pairs = {{"host", "127.0.0.1"}, {"port", "5439"}, {"user", "u"}, {"sslmode", "prefer"},
-                   {"proxyhost", "127.0.0.1"}, {"proxyport", proxyServer.portText()}};
+    Pairs pairs = {{"host", "127.0.0.1"}, {"port", "5439"},           {"user", "u"},
+                   {"sslmode", "prefer"}, {"proxyhost", "127.0.0.1"}, {"proxyport", proxyServer.portText()}};
     pairs.insert(pairs.end(), extra.begin(), extra.end());
     return pairs;
 }
@@ -340,9 +374,10 @@ TEST(ProxyTunnel, AcceptedAndRefusedReplies)
         bool accepted;
         const char* errorStart; // after the host prefix
     } cases[] = {
-        {{"HTTP/1.0 200 Connection established\r\n\r\n"}, true, ""},                    // HTTP/1.0 is fine
-        {{"HTTP/1.1 204 No Content\n\n"}, true, ""},                                     // any 2xx, bare line feeds
-        {{"HTTP/1.1 407 Proxy Authentication Required\r\n\r\n"}, false,
+        {{"HTTP/1.0 200 Connection established\r\n\r\n"}, true, ""}, // HTTP/1.0 is fine
+        {{"HTTP/1.1 204 No Content\n\n"}, true, ""},                 // any 2xx, bare line feeds
+        {{"HTTP/1.1 407 Proxy Authentication Required\r\n\r\n"},
+         false,
          "Proxy returned error: HTTP/1.1 407 Proxy Authentication Required\r\n\r\n\n"},  // not 2xx
         {{"HTTP/1.1 20"}, false, "Proxy returned error: HTTP/1.1 20\n"},                 // 11 bytes, then closed
         {{}, false, "Proxy returned error: \n"},                                         // closed without a word
@@ -361,8 +396,8 @@ TEST(ProxyTunnel, AcceptedAndRefusedReplies)
         else
         {
             EXPECT_EQ(PQstatus(conn), CONNECTION_BAD);
-            std::string expected = "connection to server at \"127.0.0.1\", port 5439 failed: " +
-                                   std::string(c.errorStart) + TCP_HINT;
+            std::string expected =
+                "connection to server at \"127.0.0.1\", port 5439 failed: " + std::string(c.errorStart) + TCP_HINT;
             EXPECT_EQ(std::string(PQerrorMessage(conn)), expected);
         }
         PQfinish(conn);
@@ -406,8 +441,12 @@ TEST(ProxyTunnel, LineBreaksInRequestTextsAreRefused)
 TEST(ProxyTunnel, RefusedProxyConnect)
 {
     int port = refusedPort();
-    pg_conn* conn = connectWith({{"host", "127.0.0.1"}, {"port", "5439"}, {"user", "u"}, {"proxyhost", "127.0.0.1"},
-                             {"proxyport", std::to_string(port)}, {"connect_timeout", "5"}});
+    pg_conn* conn = connectWith({{"host", "127.0.0.1"},
+                                 {"port", "5439"},
+                                 {"user", "u"},
+                                 {"proxyhost", "127.0.0.1"},
+                                 {"proxyport", std::to_string(port)},
+                                 {"connect_timeout", "5"}});
     EXPECT_EQ(PQstatus(conn), CONNECTION_BAD);
     char refused[128];
     EXPECT_EQ(std::string(PQerrorMessage(conn)),
@@ -425,7 +464,9 @@ using namespace LibpqTest;
 TEST(ProxyTunnel, ProxyConnectIsBoundedByConnectTimeout)
 {
     int listener = socket(AF_INET, SOCK_STREAM, 0);
-    struct sockaddr_in addr{};
+    struct sockaddr_in addr
+    {
+    };
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(bind(listener, reinterpret_cast<struct sockaddr*>(&addr), sizeof(addr)), 0);
