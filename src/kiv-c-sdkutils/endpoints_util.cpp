@@ -266,10 +266,10 @@ int kiv_byte_buf_init_from_resolved_templated_string(kiv_allocator* allocator, k
 int kiv_endpoints_path_through_array(kiv_allocator*, kiv_endpoints_resolution_scope*, const kiv_endpoints_value* value,
                                      kiv_byte_cursor path, kiv_endpoints_value* out_value)
 {
+    memset(out_value, 0, sizeof(*out_value));
     uint64_t index = 0;
     if (parse_bracketed_index(path, &index) != KIV_OP_SUCCESS)
         return resolve_failure("Could not parse index from template string.");
-    memset(out_value, 0, sizeof(*out_value));
     if (index >= kiv_array_list_length(&value->v.array))
     {
         out_value->type = KIV_ENDPOINTS_VALUE_NONE;
