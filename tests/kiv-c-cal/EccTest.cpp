@@ -82,7 +82,7 @@ TEST(CalEcc, SignaturesVerifyUnderThePublicKeyOfTheScalar)
 
         uint8_t digest[32];
         kiv_byte_buf digestBuf = kiv_byte_buf_from_empty_array(digest, sizeof(digest));
-        kiv_byte_cursor text = cursorOf("the string to sign");
+        kiv_byte_cursor text = kiv_byte_cursor_from_c_str("the string to sign");
         ASSERT_EQ(kiv_sha256_compute(kiv_default_allocator(), &text, &digestBuf, 0), KIV_OP_SUCCESS);
         std::vector<uint8_t> digestBytes(digest, digest + 32);
         std::vector<uint8_t> signature = sign(pair, digestBytes);

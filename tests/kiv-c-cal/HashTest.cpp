@@ -134,7 +134,7 @@ TEST(CalHash, NamesSizesAndPieces)
     kiv_hash* md5 = kiv_md5_new(kiv_default_allocator());
     kiv_hash* sha1 = kiv_sha1_new(kiv_default_allocator());
     kiv_hash* sha256 = kiv_sha256_new(kiv_default_allocator());
-    kiv_byte_cursor secret = cursorOf("key");
+    kiv_byte_cursor secret = kiv_byte_cursor_from_c_str("key");
     kiv_hash* hmac = kiv_sha256_hmac_new(kiv_default_allocator(), &secret);
     EXPECT_STREQ(md5->vtable->alg_name, "MD5");
     EXPECT_STREQ(sha1->vtable->alg_name, "SHA1");
@@ -220,7 +220,7 @@ TEST(CalHash, TruncationAppendsTheFirstBytes)
         uint8_t storage[40] = {0x11};
         kiv_byte_buf out = kiv_byte_buf_from_empty_array(storage, sizeof(storage));
         out.len = 1;
-        kiv_byte_cursor input = cursorOf("abc");
+        kiv_byte_cursor input = kiv_byte_cursor_from_c_str("abc");
         ASSERT_EQ(kiv_sha256_compute(kiv_default_allocator(), &input, &out, c.truncateTo), KIV_OP_SUCCESS);
         EXPECT_EQ(ToHex(storage, out.len), "11" + c.digest);
     }
@@ -231,7 +231,7 @@ TEST(CalHash, ShortBufferKeepsTheObjectGoodAndInvalidStateFollowsTheDigest)
     LibraryGuard library;
     TestAllocator allocator;
     kiv_hash* hash = kiv_sha256_new(allocator.get());
-    kiv_byte_cursor input = cursorOf("abc");
+    kiv_byte_cursor input = kiv_byte_cursor_from_c_str("abc");
     ASSERT_EQ(kiv_hash_update(hash, &input), KIV_OP_SUCCESS);
 
     uint8_t small[31];

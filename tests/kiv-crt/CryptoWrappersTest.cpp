@@ -142,7 +142,7 @@ TEST(CrtSymmetricCipher, StateRulesOfTheWrapper)
 
 TEST(CrtChecksum, ContinuesFromThePreviousValue)
 {
-    ByteCursor whole = cursorOf("123456789");
+    ByteCursor whole = kiv_byte_cursor_from_c_str("123456789");
     EXPECT_EQ(Checksum::ComputeCRC32(whole), 0xCBF43926u);
     EXPECT_EQ(Checksum::ComputeCRC32C(whole), 0xE3069283u);
     EXPECT_EQ(Checksum::ComputeCRC64NVME(whole), 0xAE8B14860A799888ull);
