@@ -55,17 +55,38 @@ endif()
 # ovrin_unity_sources(<target> <batch size> <sources>...)
 # Adds the sources to the target as unity files of at most <batch size> sources each (C and C++ apart), or one by one
 # when OVRIN_UNITY is off. A unity file includes its sources by paths relative to itself; CMake's own unity files name
-# them by absolute path, which gives every clone different text to compile and defeats ccache.
+# them by absolute path, which gives every clone different text to compile and defeats ccache. The files are written
+# at the end of the calling folder's CMakeLists.txt, so that a source marked there afterwards with
+# SKIP_UNITY_BUILD_INCLUSION is compiled on its own.
 function(ovrin_unity_sources target batch)
   if(NOT OVRIN_UNITY)
     target_sources(${target} PRIVATE ${ARGN})
     return()
   endif()
+  get_property(deferred TARGET ${target} PROPERTY OVRIN_UNITY_SOURCES SET)
+  set_property(TARGET ${target} APPEND PROPERTY OVRIN_UNITY_SOURCES ${ARGN})
+  set_property(TARGET ${target} PROPERTY OVRIN_UNITY_BATCH ${batch})
+  if(NOT deferred)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _ovrin_write_unity_files [[${target}]])")
+  endif()
+  # GCC takes each included source for a header and would warn about types of its anonymous namespace used by classes
+  # with a name (such as a TEST_F fixture), a warning it does not give for the main file of a compile.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
+function(_ovrin_write_unity_files target)
+  get_target_property(sources ${target} OVRIN_UNITY_SOURCES)
+  get_target_property(batch ${target} OVRIN_UNITY_BATCH)
   set(dir "${CMAKE_CURRENT_BINARY_DIR}/${target}.unity")
   set(srcs_c "")
   set(srcs_cpp "")
-  foreach(src IN LISTS ARGN)
-    if(src MATCHES "\\.c$")
+  foreach(src IN LISTS sources)
+    get_source_file_property(alone "${src}" SKIP_UNITY_BUILD_INCLUSION)
+    if(alone)
+      target_sources(${target} PRIVATE "${src}")
+    elseif(src MATCHES "\\.c$")
       list(APPEND srcs_c "${src}")
     else()
       list(APPEND srcs_cpp "${src}")
@@ -90,11 +111,6 @@ function(ovrin_unity_sources target batch)
     endwhile()
   endforeach()
   target_sources(${target} PRIVATE ${units})
-  # GCC takes each included source for a header and would warn about types of its anonymous namespace used by classes
-  # with a name (such as a TEST_F fixture), a warning it does not give for the main file of a compile.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
-  endif()
 endfunction()
 
 # ovrin_add_header_check(<owner> DIR <folder> ROOT <include root> [LINKS <libs>...])
@@ -160,10 +176,18 @@ function(ovrin_use_test_pch target)
   target_precompile_headers(${target} REUSE_FROM OvrinTestPch)
 endfunction()
 
+# ovrin_test_path(<target> <macro> <path>)
+# Defines <macro> for the test program <target> as the text of <path> relative to the program's folder: the same in
+# every clone, where an absolute path would defeat the cache. OvrinTest::BesideTestProgram (tests/TestPaths.h) makes
+# it absolute again; the driver's own relative paths (ERRORMESSAGESPATH) are already taken from the program's folder.
+function(ovrin_test_path target macro path)
+  target_compile_definitions(${target} PRIVATE "${macro}=\"$<PATH:RELATIVE_PATH,${path},$<TARGET_FILE_DIR:${target}>>\"")
+endfunction()
+
 # ovrin_add_test_suite(<target> DIR <folder> LINKS <libs>... [LABELS <labels>...] [TIMEOUT <s>] [NO_MAIN] [CLOUD])
 # One GoogleTest executable per test folder, built as unity files with the shared precompiled headers; tests are
-# discovered when CTest runs. OVRIN_TEST_SOURCE_DIR is the tests folder relative to the test program's folder
-# (see OvrinTest::BesideTestProgram in tests/TestPaths.h): an absolute path would differ between clones. CLOUD runs
+# discovered when CTest runs. OVRIN_TEST_SOURCE_DIR is the tests folder relative to the test program's folder (see
+# ovrin_test_path). CLOUD runs
 # the suite's discovery and every test through tests/cloud/run-offline (no network but loopback) and adds the label
 # "cloud".
 function(ovrin_add_test_suite target)
@@ -180,8 +204,12 @@ function(ovrin_add_test_suite target)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
-  target_compile_definitions(${target} PRIVATE
-    "OVRIN_TEST_SOURCE_DIR=\"$<PATH:RELATIVE_PATH,${PROJECT_SOURCE_DIR}/tests,$<TARGET_FILE_DIR:${target}>>\"")
+  # GCC 12 reports out-of-bounds and overlapping copies inside std::string's inlined concatenations that cannot
+  # happen, more often in the larger unity files; the tests themselves run under AddressSanitizer, which sees real ones.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+  endif()
+  ovrin_test_path(${target} OVRIN_TEST_SOURCE_DIR "${PROJECT_SOURCE_DIR}/tests")
   ovrin_add_header_check(${target} DIR "${T_DIR}" ROOT "${PROJECT_SOURCE_DIR}/tests"
     LINKS ${T_LINKS} GTest::gtest GTest::gmock)
   if(NOT T_LABELS)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Checks that the C and C++ lines a change adds or alters follow .clang-format (the tree is not formatted as a whole
-# yet, so unchanged lines are left alone). The change is the working tree, new files included, against a base commit:
-# OVRIN_FORMAT_BASE, or else the first parent of HEAD. A clean clone in CI so checks its last commit (a merge: all
-# that it brought in); a working folder also its uncommitted edits; OVRIN_FORMAT_BASE=main a whole branch.
+# yet, so unchanged lines are left alone). The change is the working tree, new files included, against the point where
+# HEAD left a base: OVRIN_FORMAT_BASE if set; else main (origin/main in a clone) when HEAD is a branch off it, so a
+# branch is checked whole and the main it merged in adds nothing; else the first parent of HEAD, so a clean clone of
+# main checks its last commit (a merge: all that it brought in).
 # Usage: scripts/check-format.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -12,18 +13,29 @@ if [ -z "$format" ]; then
   echo "check-format: clang-format is not installed (scripts/install-deps.sh installs it)" >&2
   exit 1
 fi
-base=${OVRIN_FORMAT_BASE:-HEAD^1}
-if ! git rev-parse -q --verify "$base^{commit}" >/dev/null; then
+commit() { git rev-parse -q --verify "$1^{commit}" 2>/dev/null; }
+base=${OVRIN_FORMAT_BASE:-}
+if [ -z "$base" ]; then
+  for main in origin/main main; do
+    if commit "$main" >/dev/null && ! git merge-base --is-ancestor HEAD "$main"; then
+      base=$main
+      break
+    fi
+  done
+fi
+base=${base:-HEAD^1}
+if ! commit "$base" >/dev/null; then
   echo "check-format: no commit '$base' to compare with; a clone without history (--depth 1) cannot show what" \
        "changed: clone with history or set OVRIN_FORMAT_BASE" >&2
   exit 1
 fi
+from=$(git merge-base "$base" HEAD)
 sources=(':(glob)src/**' ':(glob)tests/**' ':(glob)bench/**' ':(exclude)tests/fuzz/corpus/**')
 is_source() { [[ "$1" =~ \.(c|cc|cpp|h|hpp)$ ]]; }
 
 # "file<TAB>first:last first:last..." for every changed file; a new untracked file is checked whole.
 changes=$(
-  git diff -U0 --no-color --no-ext-diff --diff-filter=d "$base" -- "${sources[@]}" | awk '
+  git diff -U0 --no-color --no-ext-diff --diff-filter=d "$from" -- "${sources[@]}" | awk '
     /^\+\+\+ / { file = substr($2, 3); next }
     /^@@ / {
       split(substr($3, 2), range, ",")
@@ -51,4 +63,4 @@ if [ ${#failed[@]} -gt 0 ]; then
   printf '  %s\n' "${failed[@]}" >&2
   exit 1
 fi
-echo "check-format: the changed lines of $checked files (against $base) are formatted"
+echo "check-format: the changed lines of $checked files (since $base left off at ${from:0:12}) are formatted"

@@ -19,6 +19,7 @@ using namespace Ovrin::Support;
 using OvrinTest::CellOutcome;
 using OvrinTest::CTarget;
 using OvrinTest::SqlSource;
+using OvrinTest::TextOf;
 using OvrinTest::ValueBytes;
 
 std::string Single(std::uint32_t in_value, bool in_negative = false)
@@ -67,15 +68,6 @@ std::string Second(std::uint32_t in_second, std::uint32_t in_fraction, bool in_n
     value.Fraction = in_fraction;
     value.IsNegative = in_negative;
     return ValueBytes(value);
-}
-
-/// The text in a buffer up to its first NUL, or "<untouched>" when it still begins with the fixture's fill byte.
-std::string IntervalBufferText(const std::vector<unsigned char>& in_buffer)
-{
-    if (!in_buffer.empty() && OvrinTest::GuardedBuffer::FILL == in_buffer[0])
-        return "<untouched>";
-    const std::string text(in_buffer.begin(), in_buffer.end());
-    return text.substr(0, text.find('\0'));
 }
 
 /// Wide text read back as ASCII: the first byte of each unit, up to a zero unit.
@@ -140,6 +132,8 @@ TEST_F(IntervalToCTest, Text)
              "<untouched>", 10, "22015 invalid", 10},
         {"day 1000", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_CHAR>(Single(1000), b10, lp2, Pad(true)),
              "<untouched>", 10, "22015 invalid", 10},
+        {"day 1000 unpadded", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_CHAR>(Single(1000), b10, lp2, Pad(false)),
+             "<untouched>", 10, "22015 invalid", 10},
         {"day 0 lp 0", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_CHAR>(Single(0), b10, SqlSource{.leadingPrecision = 0}),
              "0", 1, "", 1},
         {"year to month", ConvertCell<TDW_SQL_INTERVAL_YEAR_TO_MONTH, TDW_C_CHAR>(YearMonth(3, 7), b10, lp2),
@@ -195,7 +189,7 @@ TEST_F(IntervalToCTest, Text)
     // clang-format on
     for (const auto& c : cases)
     {
-        EXPECT_EQ(c.text, IntervalBufferText(c.out.converted.buffer)) << c.what;
+        EXPECT_EQ(c.text, TextOf(c.out.converted.buffer)) << c.what;
         EXPECT_EQ(c.length, c.out.converted.length) << c.what;
         EXPECT_EQ(c.result, c.out.converted.result) << c.what;
         EXPECT_EQ(c.nullLength, c.out.nullLength) << c.what;
@@ -288,9 +282,9 @@ TEST_F(IntervalToCTest, PaddingFlag)
 {
     auto text = [&](IConversionFlagsSource* in_argument)
     {
-        return IntervalBufferText(ConvertCell<TDW_SQL_INTERVAL_HOUR, TDW_C_CHAR>(
-                                      Single(7), CTarget{.capacity = 16}, SqlSource{.leadingPrecision = 4}, in_argument)
-                                      .converted.buffer);
+        return TextOf(ConvertCell<TDW_SQL_INTERVAL_HOUR, TDW_C_CHAR>(Single(7), CTarget{.capacity = 16},
+                                                                     SqlSource{.leadingPrecision = 4}, in_argument)
+                          .converted.buffer);
     };
     EXPECT_EQ("7", text(nullptr));
     m_sqlFactory.AssociateConversionFlagsSource(m_padFlags);

@@ -196,8 +196,7 @@ TEST(RuntimeBacktrace, PrintsTheSignalAndTheFrames)
     std::string printed(text, size);
     free(text);
     EXPECT_EQ(printed.rfind("Signal received: 11, errno: 0\n  SIGSEGV @ 0x0x10\n", 0), 0u) << printed;
-    const std::string rule(80, '#');
-    EXPECT_NE(printed.find(rule + "\nStack trace:\n" + rule + "\n"), std::string::npos);
+    EXPECT_NE(printed.find(std::string(80, '#') + "\nStack trace:\n" + std::string(80, '#') + "\n"), std::string::npos);
 }
 
 // Fatal paths end the process: the text of the failed condition, its place, "Exiting Application", a stack trace.
