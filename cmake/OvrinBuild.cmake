@@ -159,21 +159,32 @@ function(ovrin_add_layer target)
   endif()
 endfunction()
 
-# ovrin_use_test_pch(<target>)
-# GoogleTest, GoogleMock and the standard headers most tests use, precompiled once for the whole build (by the
-# target OvrinTestPch) and reused by every test program.
-function(ovrin_use_test_pch target)
+# Compile options of the test programs, after the flavour's own: tests need line tables for their reports, not full
+# debug information, and little optimisation (the libraries under test keep the flavour's); this halves their build.
+set(OVRIN_TEST_OPTIONS "-O1;-g1" CACHE STRING "Compile options added to the test programs")
+
+# ovrin_test_program_settings(<target>)
+# What every test program shares: OVRIN_TEST_OPTIONS, and GoogleTest, GoogleMock and the standard headers most tests
+# use, precompiled once for the whole build (by the target OvrinTestPch) and reused. GCC 12 reports out-of-bounds and
+# overlapping copies inside std::string's inlined concatenations that cannot happen, more often in the larger unity
+# files; those warnings are left out, as the tests run under AddressSanitizer, which sees real ones.
+function(ovrin_test_program_settings target)
   if(NOT TARGET OvrinTestPch)
     set(main "${PROJECT_BINARY_DIR}/OvrinTestPch.cpp")
     file(CONFIGURE OUTPUT "${main}" CONTENT "int main() { return 0; }\n" @ONLY)
     add_executable(OvrinTestPch EXCLUDE_FROM_ALL "${main}")
     target_link_libraries(OvrinTestPch PRIVATE GTest::gtest GTest::gmock)
+    target_compile_options(OvrinTestPch PRIVATE ${OVRIN_TEST_OPTIONS})
     target_precompile_headers(OvrinTestPch PRIVATE
       <gtest/gtest.h> <gmock/gmock.h>
       <algorithm> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory> <mutex> <set> <sstream>
       <string> <thread> <vector>)
   endif()
   target_precompile_headers(${target} REUSE_FROM OvrinTestPch)
+  target_compile_options(${target} PRIVATE ${OVRIN_TEST_OPTIONS})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+  endif()
 endfunction()
 
 # ovrin_test_path(<target> <macro> <path>)
@@ -198,17 +209,12 @@ function(ovrin_add_test_suite target)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${T_DIR}/*.cpp")
   add_executable(${target})
   ovrin_unity_sources(${target} 8 ${srcs})
-  ovrin_use_test_pch(${target})
+  ovrin_test_program_settings(${target})
   target_link_libraries(${target} PRIVATE ${T_LINKS} GTest::gtest GTest::gmock)
   if(NOT T_NO_MAIN)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
-  # GCC 12 reports out-of-bounds and overlapping copies inside std::string's inlined concatenations that cannot
-  # happen, more often in the larger unity files; the tests themselves run under AddressSanitizer, which sees real ones.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
-  endif()
   ovrin_test_path(${target} OVRIN_TEST_SOURCE_DIR "${PROJECT_SOURCE_DIR}/tests")
   ovrin_add_header_check(${target} DIR "${T_DIR}" ROOT "${PROJECT_SOURCE_DIR}/tests"
     LINKS ${T_LINKS} GTest::gtest GTest::gmock)
@@ -273,6 +279,7 @@ function(ovrin_add_fuzz_target name)
     add_executable(replay_${name} ${F_SOURCE} "${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp")
     target_link_libraries(replay_${name} PRIVATE ${F_LINKS})
     target_include_directories(replay_${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
+    target_compile_options(replay_${name} PRIVATE ${OVRIN_TEST_OPTIONS})
     add_test(NAME replay.${name} COMMAND replay_${name} "${corpus}")
     set_tests_properties(replay.${name} PROPERTIES LABELS "unit;replay" TIMEOUT 300)
   endif()
