@@ -2,6 +2,7 @@
 #include "kiv-sdk-core/utils/DateTime.h"
 
 #include "kiv-sdk-core/utils/Time.h"
+#include "kiv-sdk-core/utils/internal/Ascii.h"
 #include "kiv-sdk-core/utils/internal/CLocale.h"
 #include "kiv-sdk-core/utils/logging/LogMacros.h"
 
@@ -23,32 +24,17 @@ constexpr const char* kLogTag = "DateTime";
 constexpr size_t kMaxTimestampLength = 100;
 constexpr int64_t kMicrosPerMilli = 1000;
 constexpr int64_t kMicrosPerSecond = 1000000;
+constexpr int64_t kMaxSeconds = std::numeric_limits<int64_t>::max() / kMicrosPerSecond;
 constexpr size_t kZoneCapacity = 6; // characters; the buffer keeps a terminator after them
 
 constexpr const char* kDayNames[] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
 constexpr const char* kMonthNames[] = {"jan", "feb", "mar", "apr", "may", "jun",
                                        "jul", "aug", "sep", "oct", "nov", "dec"};
 
-// ASCII classes of the POSIX locale; bytes of 0x80 and above belong to none.
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool isAlpha(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using Internal::AsciiLower;
+using Internal::IsAsciiAlpha;
+using Internal::IsAsciiDigit;
+using Internal::IsAsciiSpace;
 
 // The index of the name whose three letters begin the token (any case), or -1.
 template <size_t N> int matchName(const char* token, size_t length, const char* const (&names)[N])
@@ -56,7 +42,8 @@ template <size_t N> int matchName(const char* token, size_t length, const char* 
     if (length < 3)
         return -1;
     for (size_t i = 0; i < N; ++i)
-        if (lower(token[0]) == names[i][0] && lower(token[1]) == names[i][1] && lower(token[2]) == names[i][2])
+        if (AsciiLower(token[0]) == names[i][0] && AsciiLower(token[1]) == names[i][1] &&
+            AsciiLower(token[2]) == names[i][2])
             return static_cast<int>(i);
     return -1;
 }
@@ -108,7 +95,8 @@ protected:
         const char* z = m_tz;
         if (z[0] != '+' && z[0] != '-')
             return;
-        auto two = [](const char* p) { return isDigit(p[0]) && isDigit(p[1]) ? (p[0] - '0') * 10 + (p[1] - '0') : -1; };
+        auto two = [](const char* p)
+        { return IsAsciiDigit(p[0]) && IsAsciiDigit(p[1]) ? (p[0] - '0') * 10 + (p[1] - '0') : -1; };
         int hours = two(z + 1);
         int minutes = -1;
         if (m_zoneLength == 3 && hoursAlone)
@@ -148,7 +136,7 @@ public:
         {
             char c = m_toParse[i];
             size_t length = i - tokenStart;
-            bool space = isSpace(c);
+            bool space = IsAsciiSpace(c);
             switch (m_state)
             {
             case 0: // day of the week
@@ -160,14 +148,14 @@ public:
                     Advance(tokenStart, i);
                 }
                 else
-                    m_error = !isAlpha(c);
+                    m_error = !IsAsciiAlpha(c);
                 break;
             case 1: // exactly one separator
                 m_error = !space;
                 Advance(tokenStart, i);
                 break;
             case 2: // day of the month
-                if (isDigit(c))
+                if (IsAsciiDigit(c))
                     m_error = !AddDigit(m_parsedTimestamp.tm_mday, c);
                 else if (space)
                     Advance(tokenStart, i);
@@ -183,10 +171,10 @@ public:
                     Advance(tokenStart, i);
                 }
                 else
-                    m_error = !isAlpha(c);
+                    m_error = !IsAsciiAlpha(c);
                 break;
             case 4: // year of four or two digits
-                if (isDigit(c))
+                if (IsAsciiDigit(c))
                     m_error = !AddDigit(m_parsedTimestamp.tm_year, c);
                 else if (space && length == 4)
                 {
@@ -208,7 +196,7 @@ public:
                 int& field = m_state == 5 ? m_parsedTimestamp.tm_hour
                                           : (m_state == 6 ? m_parsedTimestamp.tm_min : m_parsedTimestamp.tm_sec);
                 bool separator = m_state == 7 ? space : c == ':';
-                if (isDigit(c))
+                if (IsAsciiDigit(c))
                     m_error = !AddDigit(field, c);
                 else if (separator && length == 2)
                     Advance(tokenStart, i);
@@ -217,7 +205,7 @@ public:
                 break;
             }
             case 8: // zone, at most five characters
-                if (isAlpha(c) || isDigit(c) || c == '+' || c == '-')
+                if (IsAsciiAlpha(c) || IsAsciiDigit(c) || c == '+' || c == '-')
                     m_error = m_zoneLength >= 5 || !AppendZone(c);
                 else
                     m_error = true;
@@ -247,7 +235,7 @@ private:
             return false;
         if ((m_tz[0] == '+' || m_tz[0] == '-') && m_tz[1] == '0' && m_tz[2] == '0' && m_tz[3] == '0')
             return true;
-        char name[3] = {lower(m_tz[0]), lower(m_tz[1]), lower(m_tz[2])};
+        char name[3] = {AsciiLower(m_tz[0]), AsciiLower(m_tz[1]), AsciiLower(m_tz[2])};
         if (std::memcmp(name, "gmt", 3) == 0 || std::memcmp(name, "utc", 3) == 0 || std::memcmp(name, "uct", 3) == 0)
             return true;
         return m_tz[0] == 'Z';
@@ -266,7 +254,7 @@ protected:
     // The zone after its designator: digits and ":", at most five.
     void ZoneRest(char c)
     {
-        if ((isDigit(c) || c == ':') && m_zoneLength < kZoneCapacity)
+        if ((IsAsciiDigit(c) || c == ':') && m_zoneLength < kZoneCapacity)
             AppendZone(c);
         else
             m_error = true;
@@ -314,7 +302,7 @@ public:
                 static constexpr size_t kLengths[] = {4, 2, 2, 2, 2};
                 int* fields[] = {&m_parsedTimestamp.tm_year, &m_parsedTimestamp.tm_mon, &m_parsedTimestamp.tm_mday,
                                  &m_parsedTimestamp.tm_hour, &m_parsedTimestamp.tm_min};
-                if (isDigit(c))
+                if (IsAsciiDigit(c))
                     m_error = !AddDigit(*fields[m_state], c);
                 else if (c == kEnds[m_state] && length == kLengths[m_state])
                 {
@@ -326,7 +314,7 @@ public:
                 break;
             }
             case 5: // second
-                if (isDigit(c))
+                if (IsAsciiDigit(c))
                     m_error = !AddDigit(m_parsedTimestamp.tm_sec, c);
                 else if (c == '.' && length == 2)
                 {
@@ -339,7 +327,7 @@ public:
                     m_error = true;
                 break;
             case 6: // fraction of 3 to 9 digits, not kept
-                if (isDigit(c))
+                if (IsAsciiDigit(c))
                     m_error = length >= 9;
                 else if (IsZoneDesignator(c) && length >= 3 && length <= 9)
                     StartZone(c);
@@ -386,7 +374,7 @@ public:
                 int* fields[] = {&m_parsedTimestamp.tm_year, &m_parsedTimestamp.tm_mon, nullptr,
                                  &m_parsedTimestamp.tm_hour, &m_parsedTimestamp.tm_min, &m_parsedTimestamp.tm_sec};
                 size_t digits = m_state == 0 ? 4 : 2;
-                if (!isDigit(c) || !AddDigit(*fields[m_state], c))
+                if (!IsAsciiDigit(c) || !AddDigit(*fields[m_state], c))
                     m_error = true;
                 else if (length + 1 == digits)
                 {
@@ -396,7 +384,7 @@ public:
                 break;
             }
             case 2: // day, then T
-                if (isDigit(c))
+                if (IsAsciiDigit(c))
                     m_error = !AddDigit(m_parsedTimestamp.tm_mday, c);
                 else if (c == 'T' && length == 2)
                 {
@@ -407,7 +395,7 @@ public:
                     m_error = true;
                 break;
             case 6: // milliseconds: none or exactly three before the zone, a fifth digit fails
-                if (isDigit(c))
+                if (IsAsciiDigit(c))
                     m_error = length >= 4;
                 else if (IsZoneDesignator(c) && (length == 0 || length == 3))
                     StartZone(c);
@@ -471,7 +459,10 @@ DateTime::DateTime(const std::chrono::system_clock::time_point& timepointToAssig
 {
 }
 
-DateTime::DateTime(long long millisSinceEpoch) : m_micros(millisSinceEpoch * kMicrosPerMilli), m_valid(true) {}
+DateTime::DateTime(long long millisSinceEpoch)
+    : m_micros(saturatingMillisToMicros(static_cast<long double>(millisSinceEpoch))), m_valid(true)
+{
+}
 
 DateTime::DateTime(double secondsSinceEpoch)
     : m_micros(saturatingMillisToMicros(static_cast<long double>(secondsSinceEpoch) * 1000.0L)), m_valid(true)
@@ -551,6 +542,13 @@ void DateTime::ConvertTimestampStringToTimePoint(const char* timestamp, DateForm
         seconds = static_cast<int64_t>(Time::TimeGM(&fields));
     else
         seconds = static_cast<int64_t>(std::mktime(&fields));
+    // Fields are not range-checked, so a day of the month in the millions can name an instant beyond what
+    // microseconds in 64 bits can hold: such a text does not denote a time we can keep.
+    if (seconds > kMaxSeconds || seconds < -kMaxSeconds)
+    {
+        m_valid = false;
+        return;
+    }
     m_micros = seconds * kMicrosPerSecond;
 }
 
