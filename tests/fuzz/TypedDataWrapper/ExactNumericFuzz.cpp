@@ -67,7 +67,7 @@ void CheckValue(const TDWExactNumericType& in_value, std::uint8_t in_knob)
     }
     catch (const ErrorException&)
     {
-        // Arithmetic overflow is a documented error.
+        // Arithmetic overflow is an expected error.
     }
 }
 } // namespace
