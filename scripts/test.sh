@@ -9,25 +9,27 @@ start=$(date +%s)
 
 bash scripts/install-deps.sh
 jobs=${OVRIN_JOBS:-$(nproc)}
+# No test asks a cloud instance-metadata service (the cloud tests' launcher sets this too).
+export KIV_HOSTIX_METADATA_DISABLED=true
 
 echo "== release build and all tests"
 bash scripts/build.sh release
-ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 900
+ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 900 --output-junit junit.xml; scripts/check-skips.py build/release/junit.xml
 
 if [ -z "${OVRIN_QUICK:-}" ]; then
   echo "== AddressSanitizer and UndefinedBehaviorSanitizer build, unit tests"
   bash scripts/build.sh asan
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build/asan --output-on-failure -j "$jobs" -L unit --timeout 900
+    ctest --test-dir build/asan --output-on-failure -j "$jobs" -L unit --timeout 900 --output-junit junit.xml; scripts/check-skips.py build/asan/junit.xml
 
   echo "== ThreadSanitizer build, concurrency tests"
   OVRIN_TARGETS="ovrin_tsan_suites" bash scripts/build.sh tsan
-  ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --timeout 900
+  ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --timeout 900 --output-junit junit.xml; scripts/check-skips.py build/tsan/junit.xml
 
   if grep -qs "ovrin_add_fuzz_target" tests/fuzz/*.cmake; then
     echo "== fuzz targets, bounded time"
     bash scripts/build.sh fuzz
-    ctest --test-dir build/fuzz --output-on-failure -j "$jobs" -L fuzz
+    ctest --test-dir build/fuzz --output-on-failure -j "$jobs" -L fuzz --output-junit junit.xml; scripts/check-skips.py build/fuzz/junit.xml
   fi
 fi
 echo "test.sh: all tests passed in $(( $(date +%s) - start )) s"

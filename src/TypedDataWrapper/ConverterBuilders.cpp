@@ -17,6 +17,8 @@ void InitializeSqlToCConverterTable(IConversionFlagsSource*, SqlToCBuilderFunc (
     InitializeBitSqlToCRows(io_table);
     InitializeBinarySqlToCRows(io_table);
     InitializeGuidSqlToCRows(io_table);
+    InitializeDateTimeSqlToCRows(io_table);
+    InitializeIntervalSqlToCRows(io_table);
 }
 
 void InitializeSqlToSqlConverterTable(IConversionFlagsSource*, SqlToSqlBuilderFunc (&)[TDW_TYPE_COUNT][TDW_TYPE_COUNT])

@@ -1,10 +1,14 @@
 // Answers to the server's authentication requests: clear-text and MD5 passwords, SASL with SCRAM-SHA-256 (and its
 // channel-bound form), the service's salted SHA-256 digest (request 13) and identity-provider token (request 14);
 // every other method is refused.
-#include "libpq/pq_int.h"
+#include "libpq/pq_auth.h"
 
 #include "libpq/crypto/pq_crypto.h"
 #include "libpq/pq_auth_scram.h"
+#include "libpq/pq_buffers.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_messages.h"
+#include "libpq/pq_tls_errors.h"
 
 #include <arpa/inet.h>
 #include <stdlib.h>
@@ -77,14 +81,27 @@ void replaceErrorText(pg_conn* conn, const char* text)
     appendPQExpBufferStr(&conn->errorMessage, text);
 }
 
-// Sends a message that carries a secret, then wipes its bytes from the output buffer (sent whole by then).
+// Wipes the output buffer up to the end of a message that carried a secret (a password, an MD5 answer, a digest
+// or a token) once the message has gone; bytes a failed send moved to the front are wiped with it.
+void wipeSentSecret(pg_conn* conn, size_t messageEnd)
+{
+    if (conn->outBuffer != nullptr)
+        explicit_bzero(conn->outBuffer, messageEnd < static_cast<size_t>(conn->outBufSize)
+                                            ? messageEnd
+                                            : static_cast<size_t>(conn->outBufSize));
+}
+
+// The end of a message with `bodyLen` body bytes that starts behind the pending output.
+size_t messageEndAfterPending(const pg_conn* conn, size_t bodyLen)
+{
+    return static_cast<size_t>(conn->outCount) + 5 + bodyLen;
+}
+
 int sendSecretPacket(pg_conn* conn, char type, const void* buf, size_t len)
 {
+    const size_t messageEnd = messageEndAfterPending(conn, len);
     int rc = pqPacketSend(conn, type, buf, len);
-    size_t used = len + 5;
-    if (conn->outBuffer != nullptr)
-        explicit_bzero(conn->outBuffer,
-                       used < static_cast<size_t>(conn->outBufSize) ? used : static_cast<size_t>(conn->outBufSize));
+    wipeSentSecret(conn, messageEnd);
     return rc;
 }
 
@@ -92,13 +109,16 @@ int sendSecretPacket(pg_conn* conn, char type, const void* buf, size_t len)
 int pqDigestResponsePacketSend(pg_conn* conn, char type, const uint8_t* digest, int digestLen, const uint8_t* nonce,
                                int nonceLen)
 {
+    const size_t messageEnd = messageEndAfterPending(conn, 8 + static_cast<size_t>(digestLen + nonceLen));
+    int rc = -1;
     if (pqPutMsgStart(type, conn) == 0 && pqPutInt(digestLen, 4, conn) == 0 &&
         pqPutnchar(reinterpret_cast<const char*>(digest), static_cast<size_t>(digestLen), conn) == 0 &&
         pqPutInt(nonceLen, 4, conn) == 0 &&
         pqPutnchar(reinterpret_cast<const char*>(nonce), static_cast<size_t>(nonceLen), conn) == 0 &&
         pqPutMsgEnd(conn) == 0 && pqFlush(conn) == 0)
-        return 0;
-    return -1;
+        rc = 0;
+    wipeSentSecret(conn, messageEnd);
+    return rc;
 }
 
 // Request 13: d1 = SHA-256(password || salt), d2 = SHA-256(d1 || server nonce || client nonce), sent with the
@@ -174,7 +194,8 @@ int sendSaltedDigest(pg_conn* conn, const char* password, PayloadReader& payload
             pg_cryptohash_final(ctx, d2, sizeof(d2)) == 0;
         pg_cryptohash_free(ctx);
         if (ok)
-            rc = pqDigestResponsePacketSend(conn, 'd', d2, sizeof(d2), clientNonce, sizeof(clientNonce));
+            rc = pqDigestResponsePacketSend(conn, PQ_SEND_DIGEST_RESPONSE, d2, sizeof(d2), clientNonce,
+                                            sizeof(clientNonce));
     }
     explicit_bzero(d1, sizeof(d1));
     explicit_bzero(d2, sizeof(d2));
@@ -196,7 +217,7 @@ int sendMd5Password(pg_conn* conn, const char* password, PayloadReader& payload)
     char outer[MD5_PASSWD_LEN + 1];
     int rc = -1;
     if (pg_md5_encrypt(password, user, strlen(user), inner) && pg_md5_encrypt(inner + 3, salt, sizeof(salt), outer))
-        rc = sendSecretPacket(conn, 'p', outer, strlen(outer) + 1);
+        rc = sendSecretPacket(conn, PQ_SEND_PASSWORD, outer, strlen(outer) + 1);
     explicit_bzero(inner, sizeof(inner));
     explicit_bzero(outer, sizeof(outer));
     return rc;
@@ -212,7 +233,7 @@ int pg_password_sendauth(pg_conn* conn, const char* password, int areq, PayloadR
     case AUTH_REQ_DIGEST:
         return sendSaltedDigest(conn, password, payload);
     default:
-        return sendSecretPacket(conn, 'p', password, strlen(password) + 1);
+        return sendSecretPacket(conn, PQ_SEND_PASSWORD, password, strlen(password) + 1);
     }
 }
 
@@ -229,7 +250,7 @@ int sendIdentityToken(pg_conn* conn)
         replaceErrorText(conn, "fe_sendauth: identity-provider token authentication requires an SSL connection\n");
         return -1;
     }
-    if (sendSecretPacket(conn, 'i', conn->aad_token, strlen(conn->aad_token) + 1) != 0)
+    if (sendSecretPacket(conn, PQ_SEND_IDENTITY_TOKEN, conn->aad_token, strlen(conn->aad_token) + 1) != 0)
     {
         replaceErrorText(conn, "fe_sendauth: error sending AzureAD authentication\n");
         return -1;
@@ -328,8 +349,9 @@ int pg_SASL_init(pg_conn* conn, PayloadReader& payload)
         return -1;
     }
     int rc = -1;
-    if (pqPutMsgStart('p', conn) == 0 && pqPuts(selected, conn) == 0 && pqPutInt(outputlen, 4, conn) == 0 &&
-        pqPutnchar(output, static_cast<size_t>(outputlen), conn) == 0 && pqPutMsgEnd(conn) == 0)
+    if (pqPutMsgStart(PQ_SEND_PASSWORD, conn) == 0 && pqPuts(selected, conn) == 0 &&
+        pqPutInt(outputlen, 4, conn) == 0 && pqPutnchar(output, static_cast<size_t>(outputlen), conn) == 0 &&
+        pqPutMsgEnd(conn) == 0)
         rc = 0;
     free(output);
     if (rc != 0)
@@ -365,7 +387,7 @@ int pg_SASL_continue(pg_conn* conn, PayloadReader& payload, bool final)
     }
     if (outputlen > 0)
     {
-        int rc = pqPacketSend(conn, 'p', output, static_cast<size_t>(outputlen));
+        int rc = pqPacketSend(conn, PQ_SEND_PASSWORD, output, static_cast<size_t>(outputlen));
         free(output);
         if (rc != 0)
             return -1;
@@ -375,12 +397,6 @@ int pg_SASL_continue(pg_conn* conn, PayloadReader& payload, bool final)
     return done && !success ? -1 : 0;
 }
 } // namespace
-
-void pqFreeAuthState(pg_conn* conn)
-{
-    pg_fe_scram_free(conn->sasl_state);
-    conn->sasl_state = nullptr;
-}
 
 bool check_expected_areq(int areq, pg_conn* conn)
 {

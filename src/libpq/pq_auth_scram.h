@@ -20,3 +20,5 @@ void pg_fe_scram_exchange(fe_scram_state* state, const char* input, int inputlen
 bool pg_fe_scram_channel_bound(const fe_scram_state* state);
 // Wipes the secrets and frees the state; null is ignored.
 void pg_fe_scram_free(fe_scram_state* state);
+// Frees the connection's exchange state (wiping its secrets); the connection has none afterwards.
+void pqFreeAuthState(pg_conn* conn);

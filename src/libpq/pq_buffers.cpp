@@ -1,8 +1,13 @@
 // Wire buffers: assembling outgoing messages, reading primitives over the input buffer, reading from and
-// sending to the socket, and readiness waits.
-#include "libpq/pq_int.h"
+// sending to the socket, readiness waits, and dropping the socket.
+#include "libpq/pq_buffers.h"
 
+#include "libpq/pq_auth_scram.h"
+#include "libpq/pq_conn.h"
 #include "libpq/pq_port.h"
+#include "libpq/pq_secure.h"
+#include "libpq/pq_socket_io.h"
+#include "libpq/pq_tls.h"
 
 #include <errno.h>
 #include <limits.h>
@@ -78,17 +83,17 @@ bool isConnectionFailure(int e)
 {
     switch (e)
     {
-        case EPIPE:
-        case ECONNRESET:
-        case ECONNABORTED:
-        case ENETDOWN:
-        case ENETUNREACH:
-        case ENETRESET:
-        case EHOSTDOWN:
-        case EHOSTUNREACH:
-            return true;
-        default:
-            return false;
+    case EPIPE:
+    case ECONNRESET:
+    case ECONNABORTED:
+    case ENETDOWN:
+    case ENETUNREACH:
+    case ENETRESET:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -208,12 +213,12 @@ int pqGetInt(int* result, size_t bytes, pg_conn* conn)
 {
     switch (bytes)
     {
-        case 2:
-            return pqGetInt2(result, conn);
-        case 4:
-            return pqGetInt4(result, conn);
-        default:
-            return -1;
+    case 2:
+        return pqGetInt2(result, conn);
+    case 4:
+        return pqGetInt4(result, conn);
+    default:
+        return -1;
     }
 }
 
@@ -223,18 +228,18 @@ int pqPutInt(int value, size_t bytes, pg_conn* conn)
     uint32_t v = static_cast<uint32_t>(value);
     switch (bytes)
     {
-        case 2:
-            buf[0] = static_cast<unsigned char>(v >> 8);
-            buf[1] = static_cast<unsigned char>(v);
-            return pqPutMsgBytes(buf, 2, conn) != 0 ? -1 : 0;
-        case 4:
-            buf[0] = static_cast<unsigned char>(v >> 24);
-            buf[1] = static_cast<unsigned char>(v >> 16);
-            buf[2] = static_cast<unsigned char>(v >> 8);
-            buf[3] = static_cast<unsigned char>(v);
-            return pqPutMsgBytes(buf, 4, conn) != 0 ? -1 : 0;
-        default:
-            return -1;
+    case 2:
+        buf[0] = static_cast<unsigned char>(v >> 8);
+        buf[1] = static_cast<unsigned char>(v);
+        return pqPutMsgBytes(buf, 2, conn) != 0 ? -1 : 0;
+    case 4:
+        buf[0] = static_cast<unsigned char>(v >> 24);
+        buf[1] = static_cast<unsigned char>(v >> 16);
+        buf[2] = static_cast<unsigned char>(v >> 8);
+        buf[3] = static_cast<unsigned char>(v);
+        return pqPutMsgBytes(buf, 4, conn) != 0 ? -1 : 0;
+    default:
+        return -1;
     }
 }
 
@@ -304,8 +309,8 @@ int pqReadData(pg_conn* conn)
 
     for (;;)
     {
-        ssize_t nread = pqsecure_read(conn, conn->inBuffer + conn->inEnd,
-                                      static_cast<size_t>(conn->inBufSize - conn->inEnd));
+        ssize_t nread =
+            pqsecure_read(conn, conn->inBuffer + conn->inEnd, static_cast<size_t>(conn->inBufSize - conn->inEnd));
         if (nread < 0)
         {
             if (errno == EINTR)
@@ -335,17 +340,17 @@ int pqReadData(pg_conn* conn)
 
     switch (pqReadReady(conn))
     {
-        case 0:
-            return 0;
-        case 1:
-            break;
-        default:
-            goto definitelyEOF;
+    case 0:
+        return 0;
+    case 1:
+        break;
+    default:
+        goto definitelyEOF;
     }
     for (;;)
     {
-        ssize_t nread = pqsecure_read(conn, conn->inBuffer + conn->inEnd,
-                                      static_cast<size_t>(conn->inBufSize - conn->inEnd));
+        ssize_t nread =
+            pqsecure_read(conn, conn->inBuffer + conn->inEnd, static_cast<size_t>(conn->inBufSize - conn->inEnd));
         if (nread < 0)
         {
             if (errno == EINTR)
@@ -537,4 +542,29 @@ int pqSocketPoll(int sock, int forRead, int forWrite, time_t end_time)
             timeout_ms = 0;
     }
     return poll(&input_fd, 1, timeout_ms);
+}
+
+int pqPacketSend(pg_conn* conn, char pack_type, const void* buf, size_t buf_len)
+{
+    if (pqPutMsgStart(pack_type, conn) != 0)
+        return -1;
+    if (pqPutMsgBytes(buf, buf_len, conn) != 0)
+        return -1;
+    if (pqPutMsgEnd(conn) != 0)
+        return -1;
+    if (pqFlush(conn) != 0)
+        return -1;
+    return 0;
+}
+
+void pqDropConnection(pg_conn* conn, bool flushInput)
+{
+    pqsecure_close(conn);
+    if (conn->sock >= 0)
+        close(conn->sock);
+    conn->sock = -1;
+    if (flushInput)
+        conn->inStart = conn->inCursor = conn->inEnd = 0;
+    conn->outCount = 0;
+    pqFreeAuthState(conn);
 }

@@ -1,8 +1,10 @@
 // Cancel requests: a CancelRequest packet sent on a socket of its own, directly or through the connection's HTTP
 // CONNECT proxy. Runs on another thread than the connection's and only reads the connection.
-#include "libpq/pq_int.h"
+#include "libpq/pq_fe.h"
 
+#include "libpq/pq_conn.h"
 #include "libpq/pq_port.h"
+#include "libpq/pq_proxy.h"
 
 #include <arpa/inet.h>
 #include <errno.h>
@@ -50,7 +52,7 @@ bool setBlocking(int sock, bool blocking)
 // Connects the cancel's socket to the server, through the tunnel when the connection has a proxy; 0 or -1 (errno).
 int connectCancelSocket(int sock, const SockAddr* raddr, const pg_conn* conn)
 {
-    if (conn->proxyhost == nullptr || conn->proxyhost[0] == '\0')
+    if (!pqUsesProxy(conn))
     {
         while (connect(sock, reinterpret_cast<const struct sockaddr*>(&raddr->addr), raddr->salen) < 0)
         {
@@ -87,7 +89,7 @@ int internal_cancel(const SockAddr* raddr, int be_pid, int be_key, char* errbuf,
 {
     int save_errno = errno;
     const char* prefix;
-    bool proxied = conn->proxyhost != nullptr && conn->proxyhost[0] != '\0';
+    bool proxied = pqUsesProxy(conn);
     int family = proxied ? conn->proxy_addr.addr.ss_family : raddr->addr.ss_family;
     int tmpsock = socket(family, SOCK_STREAM, 0);
     if (tmpsock < 0)

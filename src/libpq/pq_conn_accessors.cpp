@@ -1,7 +1,9 @@
-// Read-only calls on a connection, the client-encoding setter, and the notice hooks.
-#include "libpq/pq_int.h"
+// Read-only calls on a connection, and the notice hooks.
+#include "libpq/pq_conn_accessors.h"
 
+#include "libpq/pq_conn.h"
 #include "libpq/pq_port.h"
+#include "libpq/pq_sqlstates.h"
 
 #include <stdio.h>
 #include <string.h>
@@ -60,7 +62,7 @@ const char* PQerrorMessage(const pg_conn* conn)
 const char* PQsqlState(const pg_conn* conn)
 {
     if (conn == nullptr)
-        return "HY000";
+        return PQ_SQLSTATE_GENERAL_ERROR;
     return conn->last_sqlstate;
 }
 
@@ -89,27 +91,6 @@ const char* pqConnHostText(const pg_conn* conn)
             return ch->hostaddr;
     }
     return "";
-}
-
-int PQsetClientEncoding(pg_conn* conn, const char* encoding)
-{
-    if (conn == nullptr || conn->status != CONNECTION_OK || encoding == nullptr)
-        return -1;
-    if (strcmp(encoding, "auto") == 0)
-        encoding = pg_encoding_to_char(pg_get_encoding_from_locale(nullptr, true));
-    if (strlen(encoding) > 100)
-        return -1;
-    // The name goes into a quoted literal: a quote or backslash in it would end the literal early.
-    if (strpbrk(encoding, "'\\") != nullptr)
-        return -1;
-    char qbuf[128];
-    pg_snprintf(qbuf, sizeof(qbuf), "set client_encoding to '%s'", encoding);
-    pg_result* res = PQexec(conn, qbuf);
-    int status = -1;
-    if (res != nullptr && res->resultStatus == RESULT_COMMAND_OK)
-        status = 0;
-    PQclear(res);
-    return status;
 }
 
 PQnoticeProcessor PQsetNoticeProcessor(pg_conn* conn, PQnoticeProcessor proc, void* arg)

@@ -1,16 +1,20 @@
-// Connection objects: creation, option checks and host entries, the blocking connect loop, closing and freeing.
-#include "libpq/pq_int.h"
+// Connection objects: creation, option checks and host entries, closing and freeing.
+#include "libpq/pq_conn_setup.h"
 
+#include "libpq/pq_buffers.h"
+#include "libpq/pq_cmd_queue.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_conn_accessors.h"
+#include "libpq/pq_messages.h"
+#include "libpq/pq_option_files.h"
 #include "libpq/pq_options.h"
 #include "libpq/pq_port.h"
+#include "libpq/pq_result.h"
+#include "libpq/pq_secret.h"
 
-#include <ctype.h>
 #include <initializer_list>
-#include <errno.h>
-#include <netdb.h>
 #include <stdlib.h>
 #include <string.h>
-#include <unistd.h>
 
 namespace
 {
@@ -80,119 +84,20 @@ void freeHostEntries(pg_conn* conn)
     conn->nconnhost = 0;
 }
 
-void freeCommandList(PGcmdQueueEntry* entry)
-{
-    while (entry != nullptr)
-    {
-        PGcmdQueueEntry* next = entry->next;
-        free(entry->query);
-        free(entry);
-        entry = next;
-    }
-}
-
 } // namespace
 
 void sendTerminateConn(pg_conn* conn)
 {
     if (conn->sock >= 0 && conn->status == CONNECTION_OK)
     {
-        if (pqPutMsgStart('X', conn) == 0 && pqPutMsgEnd(conn) == 0)
+        if (pqPutMsgStart(PQ_SEND_TERMINATE, conn) == 0 && pqPutMsgEnd(conn) == 0)
             (void)pqFlush(conn);
     }
 }
 
 namespace
 {
-bool connectDBStart(pg_conn* conn)
-{
-    if (!conn->options_valid)
-        goto connect_errReturn;
-    if (!pg_link_canary_is_frontend())
-    {
-        appendPQExpBufferStr(&conn->errorMessage, "libpq is incorrectly linked to backend functions\n");
-        goto connect_errReturn;
-    }
-    conn->inStart = conn->inCursor = conn->inEnd = 0;
-    conn->outCount = 0;
-    conn->whichhost = -1;
-    conn->try_next_addr = false;
-    conn->try_next_host = true;
-    conn->status = CONNECTION_NEEDED;
-    if (conn->target_server_type == SERVER_TYPE_PREFER_STANDBY_PASS2)
-        conn->target_server_type = SERVER_TYPE_PREFER_STANDBY;
-    if (PQconnectPoll(conn) == PGRES_POLLING_WRITING)
-        return true;
 
-connect_errReturn:
-    pqDropConnection(conn, true);
-    conn->status = CONNECTION_BAD;
-    return false;
-}
-
-bool connectDBComplete(pg_conn* conn)
-{
-    PostgresPollingStatusType flag = PGRES_POLLING_WRITING;
-    time_t finish_time = static_cast<time_t>(-1);
-    int timeout = 0;
-    int last_whichhost = -2;
-    struct addrinfo* last_addr_cur = nullptr;
-
-    if (conn->status == CONNECTION_BAD)
-        return false;
-    if (conn->connect_timeout != nullptr)
-    {
-        if (!parse_int_param(conn->connect_timeout, &timeout, conn, "connect_timeout"))
-        {
-            conn->status = CONNECTION_BAD;
-            return false;
-        }
-        if (timeout > 0 && timeout < 2)
-            timeout = 2;
-    }
-    for (;;)
-    {
-        int ret = 0;
-        // The time-out applies to each address separately.
-        if (flag != PGRES_POLLING_OK && timeout > 0 &&
-            (conn->whichhost != last_whichhost || conn->addr_cur != last_addr_cur))
-        {
-            finish_time = time(nullptr) + timeout;
-            last_whichhost = conn->whichhost;
-            last_addr_cur = conn->addr_cur;
-        }
-        switch (flag)
-        {
-            case PGRES_POLLING_OK:
-                return true;
-            case PGRES_POLLING_READING:
-                ret = pqWaitTimed(1, 0, conn, finish_time);
-                if (ret == -1)
-                {
-                    conn->status = CONNECTION_BAD;
-                    return false;
-                }
-                break;
-            case PGRES_POLLING_WRITING:
-                ret = pqWaitTimed(0, 1, conn, finish_time);
-                if (ret == -1)
-                {
-                    conn->status = CONNECTION_BAD;
-                    return false;
-                }
-                break;
-            default:
-                conn->status = CONNECTION_BAD;
-                return false;
-        }
-        if (ret == 1)
-        {
-            conn->try_next_addr = true;
-            conn->status = CONNECTION_NEEDED;
-        }
-        flag = PQconnectPoll(conn);
-    }
-}
 } // namespace
 
 pg_conn* makeEmptyPGconn(void)
@@ -217,8 +122,8 @@ pg_conn* makeEmptyPGconn(void)
     conn->outBuffer = static_cast<char*>(malloc(static_cast<size_t>(conn->outBufSize)));
     initPQExpBuffer(&conn->errorMessage);
     initPQExpBuffer(&conn->workBuffer);
-    if (conn->inBuffer == nullptr || conn->outBuffer == nullptr ||
-        PQExpBufferDataBroken(conn->errorMessage) || PQExpBufferDataBroken(conn->workBuffer))
+    if (conn->inBuffer == nullptr || conn->outBuffer == nullptr || PQExpBufferDataBroken(conn->errorMessage) ||
+        PQExpBufferDataBroken(conn->workBuffer))
     {
         freePGconn(conn);
         return nullptr;
@@ -236,8 +141,7 @@ void freePGconn(pg_conn* conn)
         pg_freeaddrinfo_all(conn->addrlist_family, conn->addrlist);
     pqClearAsyncResult(conn);
     pqDropServerData(conn);
-    freeCommandList(conn->cmd_queue_head);
-    freeCommandList(conn->cmd_queue_recycle);
+    pqFreeCommandQueue(conn);
     free(conn->inBuffer);
     free(conn->outBuffer);
     termPQExpBuffer(&conn->errorMessage);
@@ -254,13 +158,18 @@ void closePGconn(pg_conn* conn)
     conn->xactStatus = TRANS_IDLE;
     pqClearAsyncResult(conn);
     resetPQExpBuffer(&conn->errorMessage);
+    pqReleaseAddrinfo(conn);
+    pqDropServerData(conn);
+}
+
+void pqReleaseAddrinfo(pg_conn* conn)
+{
     if (conn->addrlist != nullptr)
     {
         pg_freeaddrinfo_all(conn->addrlist_family, conn->addrlist);
         conn->addrlist = nullptr;
     }
     conn->addr_cur = nullptr;
-    pqDropServerData(conn);
 }
 
 void PQfinish(pg_conn* conn)
@@ -269,18 +178,6 @@ void PQfinish(pg_conn* conn)
         return;
     closePGconn(conn);
     freePGconn(conn);
-}
-
-void pqDropConnection(pg_conn* conn, bool flushInput)
-{
-    pqsecure_close(conn);
-    if (conn->sock >= 0)
-        close(conn->sock);
-    conn->sock = -1;
-    if (flushInput)
-        conn->inStart = conn->inCursor = conn->inEnd = 0;
-    conn->outCount = 0;
-    pqFreeAuthState(conn);
 }
 
 void pqDropServerData(pg_conn* conn)
@@ -295,8 +192,7 @@ void pqDropServerData(pg_conn* conn)
     conn->notifyHead = conn->notifyTail = nullptr;
 
     // Commands in flight belong to the old server; their records go onto the spare list.
-    while (conn->cmd_queue_head != nullptr)
-        pqCommandQueueAdvance(conn);
+    pqDropAllCommands(conn);
 
     pgParameterStatus* pstatus = conn->pstatus;
     while (pstatus != nullptr)
@@ -318,40 +214,6 @@ void pqDropServerData(pg_conn* conn)
     conn->write_err_msg = nullptr;
     conn->be_pid = 0;
     conn->be_key = 0;
-}
-
-bool parse_int_param(const char* value, int* result, pg_conn* conn, const char* context)
-{
-    *result = 0;
-    errno = 0;
-    char* end;
-    long numval = strtol(value, &end, 10);
-    if (value != end && errno == 0 && numval == static_cast<int>(numval))
-    {
-        while (*end != '\0' && isspace(static_cast<unsigned char>(*end)))
-            end++;
-        if (*end == '\0')
-        {
-            *result = static_cast<int>(numval);
-            return true;
-        }
-    }
-    appendPQExpBuffer(&conn->errorMessage, "invalid integer value \"%s\" for connection option \"%s\"\n", value,
-                      context);
-    return false;
-}
-
-int pqPacketSend(pg_conn* conn, char pack_type, const void* buf, size_t buf_len)
-{
-    if (pqPutMsgStart(pack_type, conn) != 0)
-        return -1;
-    if (pqPutMsgBytes(buf, buf_len, conn) != 0)
-        return -1;
-    if (pqPutMsgEnd(conn) != 0)
-        return -1;
-    if (pqFlush(conn) != 0)
-        return -1;
-    return 0;
 }
 
 int count_comma_separated_elems(const char* input)
@@ -554,8 +416,7 @@ bool connectOptions2(pg_conn* conn)
     if (strcmp(conn->gssencmode, "require") == 0)
     {
         appendPQExpBuffer(&conn->errorMessage,
-                          "gssencmode value \"%s\" invalid when GSSAPI support is not compiled in\n",
-                          conn->gssencmode);
+                          "gssencmode value \"%s\" invalid when GSSAPI support is not compiled in\n", conn->gssencmode);
         goto fail;
     }
     if (conn->target_session_attrs != nullptr)
@@ -599,37 +460,4 @@ oom_error:
 fail:
     conn->status = CONNECTION_BAD;
     return false;
-}
-
-pg_conn* PQconnectStartParams(const char* const* keywords, const char* const* values, int expand_dbname)
-{
-    pg_conn* conn = makeEmptyPGconn();
-    if (conn == nullptr)
-        return nullptr;
-    PQconninfoOption* connOptions = conninfo_array_parse(keywords, values, &conn->errorMessage, true, expand_dbname);
-    if (connOptions == nullptr)
-    {
-        conn->status = CONNECTION_BAD;
-        return conn;
-    }
-    if (!fillPGconn(conn, connOptions))
-    {
-        PQconninfoFree(connOptions);
-        conn->status = CONNECTION_BAD;
-        return conn;
-    }
-    PQconninfoFree(connOptions);
-    if (!connectOptions2(conn))
-        return conn;
-    if (!connectDBStart(conn))
-        conn->status = CONNECTION_BAD;
-    return conn;
-}
-
-pg_conn* PQconnectdbParams(const char* const* keywords, const char* const* values, int expand_dbname)
-{
-    pg_conn* conn = PQconnectStartParams(keywords, values, expand_dbname);
-    if (conn != nullptr && conn->status != CONNECTION_BAD)
-        (void)connectDBComplete(conn);
-    return conn;
 }

@@ -1,22 +1,28 @@
-// Steps of the connection state machine used by PQconnectPoll.
+// The connection states that PQconnectPoll steps through, each with the step function that advances it.
 #pragma once
+
+#include "libpq/pq_fe.h"
 
 struct pg_conn;
 
-// Appends a text whose one "%s" takes the system's text for the error number.
-void appendSystemError(pg_conn* conn, const char* fmt, int errorno);
-// The numeric text of the server address in use (empty for other families or on failure).
-void getHostaddr(const pg_conn* conn, char* host_addr, int host_addr_len);
-// The prefix naming the server of this attempt; the attempt's failure text follows it.
-void emitHostIdentityInfo(pg_conn* conn, const char* host_addr);
-// The lines after a failed connect: the system's text (none when no system call failed) and a hint.
-void connectFailureMessage(pg_conn* conn, int errorno);
-bool connectNoDelay(pg_conn* conn);
-// Keep-alive settings of a TCP socket; false when one failed (message appended).
-bool setupKeepalives(pg_conn* conn);
-// The requirepeer check on a Unix-domain socket; false when it failed (message appended).
-bool checkRequirePeer(pg_conn* conn);
-// Fills the start-up packet after its length word, or only measures it when `packet` is null; returns its size.
-int buildStartupPacket(const pg_conn* conn, char* packet);
-// The hint that a refused password came from the password file.
-void pgpassfileWarning(pg_conn* conn);
+// What a step asks of the dispatcher.
+enum class PqConnectNext
+{
+    READING,        // come back when the socket is readable
+    WRITING,        // come back when the socket is writable
+    DONE,           // the connection is ready
+    FAILED,         // the connection failed (reason appended)
+    KEEP_GOING,     // go on at once: to the next address or host when asked, then the step of the state now set
+    NEW_CONNECTION, // the same on a fresh socket to the same address
+};
+
+// One connection state: whether input is read before its step when the caller comes back, and the step.
+struct PqConnectState
+{
+    ConnStatusType status;
+    bool readsFirst;
+    PqConnectNext (*step)(pg_conn* conn);
+};
+
+// The state's entry; null for a status that is not stepped (ready, bad, never-entered or unknown values).
+const PqConnectState* pqConnectStateOf(ConnStatusType status);

@@ -1,8 +1,11 @@
 // Error and notice messages: reading their fields, building the overall text, and the position display that
 // shows the query line under the error with a caret.
-#include "libpq/pq_int.h"
+#include "libpq/pq_error_text.h"
 
+#include "libpq/pq_buffers.h"
+#include "libpq/pq_conn.h"
 #include "libpq/pq_port.h"
+#include "libpq/pq_result.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -22,7 +25,7 @@ void reportErrorPosition(PQExpBuffer msg, const char* query, int loc, int encodi
     if (wquery == nullptr)
         return;
     size_t slen = strlen(wquery) + 1;
-    int* qidx = static_cast<int*>(malloc(slen * sizeof(int)));  // byte offset of each character
+    int* qidx = static_cast<int*>(malloc(slen * sizeof(int)));   // byte offset of each character
     int* scridx = static_cast<int*>(malloc(slen * sizeof(int))); // first screen column of each character
     if (qidx == nullptr || scridx == nullptr)
     {

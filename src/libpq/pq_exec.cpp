@@ -1,63 +1,23 @@
 // Query execution: sending simple, parameterised and prepared commands, single-row mode, collecting results,
-// and the synchronous forms that drain what an earlier command left.
-#include "libpq/pq_int.h"
+// the synchronous forms that drain what an earlier command left, and the client-encoding setter.
+#include "libpq/pq_exec.h"
+
+#include "libpq/pq_buffers.h"
+#include "libpq/pq_cmd_queue.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_messages.h"
+#include "libpq/pq_port.h"
+#include "libpq/pq_protocol3.h"
+#include "libpq/pq_result.h"
 
 #include <stdlib.h>
 #include <string.h>
 
+#include <initializer_list>
+
 namespace
 {
 constexpr int PQ_QUERY_PARAM_MAX_LIMIT = 65535;
-
-PGcmdQueueEntry* pqAllocCmdQueueEntry(pg_conn* conn)
-{
-    PGcmdQueueEntry* entry;
-    if (conn->cmd_queue_recycle == nullptr)
-    {
-        entry = static_cast<PGcmdQueueEntry*>(malloc(sizeof(PGcmdQueueEntry)));
-        if (entry == nullptr)
-        {
-            appendPQExpBufferStr(&conn->errorMessage, "out of memory\n");
-            return nullptr;
-        }
-    }
-    else
-    {
-        entry = conn->cmd_queue_recycle;
-        conn->cmd_queue_recycle = entry->next;
-    }
-    entry->next = nullptr;
-    entry->query = nullptr;
-    return entry;
-}
-
-void pqAppendCmdQueueEntry(pg_conn* conn, PGcmdQueueEntry* entry)
-{
-    if (conn->cmd_queue_head == nullptr)
-        conn->cmd_queue_head = entry;
-    else
-        conn->cmd_queue_tail->next = entry;
-    conn->cmd_queue_tail = entry;
-    if (conn->asyncStatus == PGASYNC_IDLE)
-        conn->asyncStatus = PGASYNC_BUSY;
-}
-
-void pqRecycleCmdQueueEntry(pg_conn* conn, PGcmdQueueEntry* entry)
-{
-    if (entry == nullptr)
-        return;
-    free(entry->query);
-    entry->query = nullptr;
-    entry->next = conn->cmd_queue_recycle;
-    conn->cmd_queue_recycle = entry;
-}
-
-// Forgets every command still recorded; used when a command ends without its ReadyForQuery.
-void dropAllCommands(pg_conn* conn)
-{
-    while (conn->cmd_queue_head != nullptr)
-        pqCommandQueueAdvance(conn);
-}
 
 bool PQsendQueryStart(pg_conn* conn, bool newQuery)
 {
@@ -75,54 +35,21 @@ bool PQsendQueryStart(pg_conn* conn, bool newQuery)
         appendPQExpBufferStr(&conn->errorMessage, "another command is already in progress\n");
         return false;
     }
-    dropAllCommands(conn);
+    pqDropAllCommands(conn);
     pqClearAsyncResult(conn);
     conn->singleRowMode = false;
     conn->finishAfterResult = false;
     return true;
 }
 
-// Pushes out a command's messages. A failed assembly takes back the bytes of the command that were not sent,
-// so that no half command reaches the server with the next one.
-int finishAssembly(pg_conn* conn, PGcmdQueueEntry* entry, int outCountAtStart, bool assembled)
+// What a command needs given, and the text that reports it missing.
+struct RequiredText
 {
-    if (!assembled)
-    {
-        if (conn->outCount >= outCountAtStart)
-            conn->outCount = outCountAtStart;
-        pqRecycleCmdQueueEntry(conn, entry);
-        return 0;
-    }
-    if (pqFlush(conn) < 0)
-    {
-        pqRecycleCmdQueueEntry(conn, entry);
-        return 0;
-    }
-    pqAppendCmdQueueEntry(conn, entry);
-    return 1;
-}
-
-int PQsendQueryInternal(pg_conn* conn, const char* query, bool newQuery)
-{
-    if (!PQsendQueryStart(conn, newQuery))
-        return 0;
-    if (query == nullptr)
-    {
-        appendPQExpBufferStr(&conn->errorMessage, "command string is a null pointer\n");
-        return 0;
-    }
-    PGcmdQueueEntry* entry = pqAllocCmdQueueEntry(conn);
-    if (entry == nullptr)
-        return 0;
-    int outCountAtStart = conn->outCount;
-    bool ok = pqPutMsgStart('Q', conn) == 0 && pqPuts(query, conn) == 0 && pqPutMsgEnd(conn) == 0;
-    if (ok)
-    {
-        entry->queryclass = PGQUERY_SIMPLE;
-        entry->query = strdup(query);
-    }
-    return finishAssembly(conn, entry, outCountAtStart, ok);
-}
+    const char* value;
+    const char* missingText;
+};
+constexpr const char* NULL_COMMAND = "command string is a null pointer\n";
+constexpr const char* NULL_STATEMENT_NAME = "statement name is a null pointer\n";
 
 bool checkParamCount(pg_conn* conn, int nParams)
 {
@@ -133,6 +60,110 @@ bool checkParamCount(pg_conn* conn, int nParams)
         return false;
     }
     return true;
+}
+
+// The checks before any command: an idle connection, every required text given, the parameter count in range.
+bool startCommand(pg_conn* conn, bool newQuery, std::initializer_list<RequiredText> required, int nParams = 0)
+{
+    if (!PQsendQueryStart(conn, newQuery))
+        return false;
+    for (const RequiredText& r : required)
+    {
+        if (r.value == nullptr)
+        {
+            appendPQExpBufferStr(&conn->errorMessage, r.missingText);
+            return false;
+        }
+    }
+    return checkParamCount(conn, nParams);
+}
+
+// Assembles a command's messages and pushes them out; the command is recorded with its class and a copy of its
+// text once they went. A failed assembly takes back the bytes of the command that were not sent, so that no half
+// command reaches the server with the next one. 1 or 0.
+template <typename Assemble>
+int sendCommand(pg_conn* conn, PGQueryClass queryclass, const char* query, Assemble assemble)
+{
+    PGcmdQueueEntry* entry = pqAllocCmdQueueEntry(conn);
+    if (entry == nullptr)
+        return 0;
+    const int outCountAtStart = conn->outCount;
+    if (!assemble())
+    {
+        if (conn->outCount >= outCountAtStart)
+            conn->outCount = outCountAtStart;
+        pqRecycleCmdQueueEntry(conn, entry);
+        return 0;
+    }
+    entry->queryclass = queryclass;
+    entry->query = query != nullptr ? strdup(query) : nullptr;
+    if (pqFlush(conn) < 0)
+    {
+        pqRecycleCmdQueueEntry(conn, entry);
+        return 0;
+    }
+    pqAppendCmdQueueEntry(conn, entry);
+    return 1;
+}
+
+// A count and one 2- or 4-byte integer per parameter; a zero count when there are none to send.
+template <typename T> bool putParamList(pg_conn* conn, int nParams, const T* values, size_t bytes)
+{
+    if (nParams <= 0 || values == nullptr)
+        return pqPutInt(0, 2, conn) == 0;
+    bool ok = pqPutInt(nParams, 2, conn) == 0;
+    for (int i = 0; ok && i < nParams; i++)
+        ok = pqPutInt(static_cast<int>(values[i]), bytes, conn) == 0;
+    return ok;
+}
+
+bool putParse(pg_conn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes)
+{
+    return pqPutMsgStart(PQ_SEND_PARSE, conn) == 0 && pqPuts(stmtName, conn) == 0 && pqPuts(query, conn) == 0 &&
+           putParamList(conn, nParams, paramTypes, 4) && pqPutMsgEnd(conn) == 0;
+}
+
+bool putSync(pg_conn* conn)
+{
+    return pqPutMsgStart(PQ_SEND_SYNC, conn) == 0 && pqPutMsgEnd(conn) == 0;
+}
+
+// A Describe or Close message naming a statement or portal.
+bool putTargetMessage(pg_conn* conn, char type, char target, const char* name)
+{
+    return pqPutMsgStart(type, conn) == 0 && pqPutc(target, conn) == 0 &&
+           pqPuts(name != nullptr ? name : "", conn) == 0 && pqPutMsgEnd(conn) == 0;
+}
+
+bool putBind(pg_conn* conn, const char* stmtName, int nParams, const char* const* paramValues, const int* paramLengths,
+             const int* paramFormats, int resultFormat)
+{
+    bool ok = pqPutMsgStart(PQ_SEND_BIND, conn) == 0 && pqPuts("", conn) == 0 && pqPuts(stmtName, conn) == 0 &&
+              putParamList(conn, nParams, paramFormats, 2) && pqPutInt(nParams, 2, conn) == 0;
+    for (int i = 0; ok && i < nParams; i++)
+    {
+        if (paramValues != nullptr && paramValues[i] != nullptr)
+        {
+            int nbytes;
+            if (paramFormats != nullptr && paramFormats[i] != 0)
+                nbytes = paramLengths[i];
+            else
+                nbytes = static_cast<int>(strlen(paramValues[i]));
+            ok = pqPutInt(nbytes, 4, conn) == 0 && pqPutnchar(paramValues[i], static_cast<size_t>(nbytes), conn) == 0;
+        }
+        else
+            ok = pqPutInt(-1, 4, conn) == 0;
+    }
+    return ok && pqPutInt(1, 2, conn) == 0 && pqPutInt(resultFormat, 2, conn) == 0 && pqPutMsgEnd(conn) == 0;
+}
+
+int PQsendQueryInternal(pg_conn* conn, const char* query, bool newQuery)
+{
+    if (!startCommand(conn, newQuery, {{query, NULL_COMMAND}}))
+        return 0;
+    return sendCommand(
+        conn, PGQUERY_SIMPLE, query,
+        [&] { return pqPutMsgStart(PQ_SEND_QUERY, conn) == 0 && pqPuts(query, conn) == 0 && pqPutMsgEnd(conn) == 0; });
 }
 
 bool checkBinaryLengths(pg_conn* conn, int nParams, const char* const* paramValues, const int* paramLengths,
@@ -151,66 +182,23 @@ bool checkBinaryLengths(pg_conn* conn, int nParams, const char* const* paramValu
     return true;
 }
 
+// The extended protocol's run of a command: Parse (only when there is command text), Bind, Describe of the
+// portal, Execute and Sync.
 int PQsendQueryGuts(pg_conn* conn, const char* command, const char* stmtName, int nParams, const Oid* paramTypes,
-                    const char* const* paramValues, const int* paramLengths, const int* paramFormats,
-                    int resultFormat)
+                    const char* const* paramValues, const int* paramLengths, const int* paramFormats, int resultFormat)
 {
     if (!checkBinaryLengths(conn, nParams, paramValues, paramLengths, paramFormats))
         return 0;
-    PGcmdQueueEntry* entry = pqAllocCmdQueueEntry(conn);
-    if (entry == nullptr)
-        return 0;
-    int outCountAtStart = conn->outCount;
-    bool ok = true;
-    if (command != nullptr)
-    {
-        ok = pqPutMsgStart('P', conn) == 0 && pqPuts(stmtName, conn) == 0 && pqPuts(command, conn) == 0;
-        if (ok && nParams > 0 && paramTypes != nullptr)
-        {
-            ok = pqPutInt(nParams, 2, conn) == 0;
-            for (int i = 0; ok && i < nParams; i++)
-                ok = pqPutInt(static_cast<int>(paramTypes[i]), 4, conn) == 0;
-        }
-        else if (ok)
-            ok = pqPutInt(0, 2, conn) == 0;
-        ok = ok && pqPutMsgEnd(conn) == 0;
-    }
-    ok = ok && pqPutMsgStart('B', conn) == 0 && pqPuts("", conn) == 0 && pqPuts(stmtName, conn) == 0;
-    if (ok && nParams > 0 && paramFormats != nullptr)
-    {
-        ok = pqPutInt(nParams, 2, conn) == 0;
-        for (int i = 0; ok && i < nParams; i++)
-            ok = pqPutInt(paramFormats[i], 2, conn) == 0;
-    }
-    else if (ok)
-        ok = pqPutInt(0, 2, conn) == 0;
-    ok = ok && pqPutInt(nParams, 2, conn) == 0;
-    for (int i = 0; ok && i < nParams; i++)
-    {
-        if (paramValues != nullptr && paramValues[i] != nullptr)
-        {
-            int nbytes;
-            if (paramFormats != nullptr && paramFormats[i] != 0)
-                nbytes = paramLengths[i];
-            else
-                nbytes = static_cast<int>(strlen(paramValues[i]));
-            ok = pqPutInt(nbytes, 4, conn) == 0 && pqPutnchar(paramValues[i], static_cast<size_t>(nbytes), conn) == 0;
-        }
-        else
-            ok = pqPutInt(-1, 4, conn) == 0;
-    }
-    ok = ok && pqPutInt(1, 2, conn) == 0 && pqPutInt(resultFormat, 2, conn) == 0 && pqPutMsgEnd(conn) == 0;
-    ok = ok && pqPutMsgStart('D', conn) == 0 && pqPutc('P', conn) == 0 && pqPuts("", conn) == 0 &&
-         pqPutMsgEnd(conn) == 0;
-    ok = ok && pqPutMsgStart('E', conn) == 0 && pqPuts("", conn) == 0 && pqPutInt(0, 4, conn) == 0 &&
-         pqPutMsgEnd(conn) == 0;
-    ok = ok && pqPutMsgStart('S', conn) == 0 && pqPutMsgEnd(conn) == 0;
-    if (ok)
-    {
-        entry->queryclass = PGQUERY_EXTENDED;
-        entry->query = command != nullptr ? strdup(command) : nullptr;
-    }
-    return finishAssembly(conn, entry, outCountAtStart, ok);
+    return sendCommand(conn, PGQUERY_EXTENDED, command,
+                       [&]
+                       {
+                           return (command == nullptr || putParse(conn, stmtName, command, nParams, paramTypes)) &&
+                                  putBind(conn, stmtName, nParams, paramValues, paramLengths, paramFormats,
+                                          resultFormat) &&
+                                  putTargetMessage(conn, PQ_SEND_DESCRIBE, PQ_TARGET_PORTAL, "") &&
+                                  pqPutMsgStart(PQ_SEND_EXECUTE, conn) == 0 && pqPuts("", conn) == 0 &&
+                                  pqPutInt(0, 4, conn) == 0 && pqPutMsgEnd(conn) == 0 && putSync(conn);
+                       });
 }
 
 void pqHandleSendFailure(pg_conn* conn)
@@ -238,7 +226,7 @@ pg_result* endCommandWithError(pg_conn* conn)
 {
     pqSaveErrorResult(conn);
     conn->asyncStatus = PGASYNC_IDLE;
-    dropAllCommands(conn);
+    pqDropAllCommands(conn);
     return pqPrepareAsyncResult(conn);
 }
 
@@ -295,28 +283,6 @@ pg_result* PQexecFinish(pg_conn* conn)
 }
 } // namespace
 
-void pqCommandQueueAdvance(pg_conn* conn)
-{
-    PGcmdQueueEntry* prevquery = conn->cmd_queue_head;
-    if (prevquery == nullptr)
-        return;
-    conn->cmd_queue_head = prevquery->next;
-    if (conn->cmd_queue_head == nullptr)
-        conn->cmd_queue_tail = nullptr;
-    prevquery->next = nullptr;
-    pqRecycleCmdQueueEntry(conn, prevquery);
-}
-
-pg_result* pqPrepareAsyncResult(pg_conn* conn)
-{
-    pg_result* res = conn->result;
-    if (res == nullptr)
-        res = PQmakeEmptyPGresult(conn, RESULT_FATAL_ERROR);
-    conn->result = conn->next_result;
-    conn->next_result = nullptr;
-    return res;
-}
-
 int PQsendQuery(pg_conn* conn, const char* query)
 {
     return PQsendQueryInternal(conn, query, true);
@@ -331,14 +297,7 @@ int PQsendQueryParams(pg_conn* conn, const char* command, int nParams, const Oid
                       const char* const* paramValues, const int* paramLengths, const int* paramFormats,
                       int resultFormat)
 {
-    if (!PQsendQueryStart(conn, true))
-        return 0;
-    if (command == nullptr)
-    {
-        appendPQExpBufferStr(&conn->errorMessage, "command string is a null pointer\n");
-        return 0;
-    }
-    if (!checkParamCount(conn, nParams))
+    if (!startCommand(conn, true, {{command, NULL_COMMAND}}, nParams))
         return 0;
     return PQsendQueryGuts(conn, command, "", nParams, paramTypes, paramValues, paramLengths, paramFormats,
                            resultFormat);
@@ -347,14 +306,7 @@ int PQsendQueryParams(pg_conn* conn, const char* command, int nParams, const Oid
 int PQsendQueryPrepared(pg_conn* conn, const char* stmtName, int nParams, const char* const* paramValues,
                         const int* paramLengths, const int* paramFormats, int resultFormat)
 {
-    if (!PQsendQueryStart(conn, true))
-        return 0;
-    if (stmtName == nullptr)
-    {
-        appendPQExpBufferStr(&conn->errorMessage, "statement name is a null pointer\n");
-        return 0;
-    }
-    if (!checkParamCount(conn, nParams))
+    if (!startCommand(conn, true, {{stmtName, NULL_STATEMENT_NAME}}, nParams))
         return 0;
     return PQsendQueryGuts(conn, nullptr, stmtName, nParams, nullptr, paramValues, paramLengths, paramFormats,
                            resultFormat);
@@ -362,56 +314,18 @@ int PQsendQueryPrepared(pg_conn* conn, const char* stmtName, int nParams, const 
 
 int PQsendPrepare(pg_conn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes)
 {
-    if (!PQsendQueryStart(conn, true))
+    if (!startCommand(conn, true, {{stmtName, NULL_STATEMENT_NAME}, {query, NULL_COMMAND}}, nParams))
         return 0;
-    if (stmtName == nullptr)
-    {
-        appendPQExpBufferStr(&conn->errorMessage, "statement name is a null pointer\n");
-        return 0;
-    }
-    if (query == nullptr)
-    {
-        appendPQExpBufferStr(&conn->errorMessage, "command string is a null pointer\n");
-        return 0;
-    }
-    if (!checkParamCount(conn, nParams))
-        return 0;
-    PGcmdQueueEntry* entry = pqAllocCmdQueueEntry(conn);
-    if (entry == nullptr)
-        return 0;
-    int outCountAtStart = conn->outCount;
-    bool ok = pqPutMsgStart('P', conn) == 0 && pqPuts(stmtName, conn) == 0 && pqPuts(query, conn) == 0;
-    if (ok && nParams > 0 && paramTypes != nullptr)
-    {
-        ok = pqPutInt(nParams, 2, conn) == 0;
-        for (int i = 0; ok && i < nParams; i++)
-            ok = pqPutInt(static_cast<int>(paramTypes[i]), 4, conn) == 0;
-    }
-    else if (ok)
-        ok = pqPutInt(0, 2, conn) == 0;
-    ok = ok && pqPutMsgEnd(conn) == 0 && pqPutMsgStart('S', conn) == 0 && pqPutMsgEnd(conn) == 0;
-    if (ok)
-    {
-        entry->queryclass = PGQUERY_PREPARE;
-        entry->query = strdup(query);
-    }
-    return finishAssembly(conn, entry, outCountAtStart, ok);
+    return sendCommand(conn, PGQUERY_PREPARE, query,
+                       [&] { return putParse(conn, stmtName, query, nParams, paramTypes) && putSync(conn); });
 }
 
 int PQsendDescribe(pg_conn* conn, char kind, const char* name)
 {
-    if (!PQsendQueryStart(conn, true))
+    if (!startCommand(conn, true, {}))
         return 0;
-    PGcmdQueueEntry* entry = pqAllocCmdQueueEntry(conn);
-    if (entry == nullptr)
-        return 0;
-    int outCountAtStart = conn->outCount;
-    bool ok = pqPutMsgStart('D', conn) == 0 && pqPutc(kind, conn) == 0 &&
-              pqPuts(name != nullptr ? name : "", conn) == 0 && pqPutMsgEnd(conn) == 0 &&
-              pqPutMsgStart('S', conn) == 0 && pqPutMsgEnd(conn) == 0;
-    if (ok)
-        entry->queryclass = PGQUERY_DESCRIBE;
-    return finishAssembly(conn, entry, outCountAtStart, ok);
+    return sendCommand(conn, PGQUERY_DESCRIBE, nullptr,
+                       [&] { return putTargetMessage(conn, PQ_SEND_DESCRIBE, kind, name) && putSync(conn); });
 }
 
 int PQsendClose(pg_conn* conn, char kind, const char* name)
@@ -419,9 +333,7 @@ int PQsendClose(pg_conn* conn, char kind, const char* name)
     if (!PQsendQueryStart(conn, true))
         return 0;
     int outCountAtStart = conn->outCount;
-    bool ok = pqPutMsgStart('C', conn) == 0 && pqPutc(kind, conn) == 0 &&
-              pqPuts(name != nullptr ? name : "", conn) == 0 && pqPutMsgEnd(conn) == 0 &&
-              pqPutMsgStart('S', conn) == 0 && pqPutMsgEnd(conn) == 0;
+    bool ok = putTargetMessage(conn, PQ_SEND_CLOSE, kind, name) && putSync(conn);
     if (!ok && conn->outCount >= outCountAtStart)
         conn->outCount = outCountAtStart;
     if (ok && pqFlush(conn) == 0)
@@ -437,8 +349,8 @@ int PQsetSingleRowMode(pg_conn* conn)
 {
     if (conn == nullptr || conn->asyncStatus != PGASYNC_BUSY)
         return 0;
-    if (conn->cmd_queue_head == nullptr || (conn->cmd_queue_head->queryclass != PGQUERY_SIMPLE &&
-                                            conn->cmd_queue_head->queryclass != PGQUERY_EXTENDED))
+    if (conn->cmd_queue_head == nullptr ||
+        (conn->cmd_queue_head->queryclass != PGQUERY_SIMPLE && conn->cmd_queue_head->queryclass != PGQUERY_EXTENDED))
         return 0;
     if (conn->result != nullptr)
         return 0;
@@ -477,7 +389,7 @@ pg_result* PQgetResult(pg_conn* conn)
         {
             pqSaveWriteError(conn);
             conn->asyncStatus = PGASYNC_IDLE;
-            dropAllCommands(conn);
+            pqDropAllCommands(conn);
             return pqPrepareAsyncResult(conn);
         }
     }
@@ -485,36 +397,36 @@ pg_result* PQgetResult(pg_conn* conn)
     pg_result* res = nullptr;
     switch (conn->asyncStatus)
     {
-        case PGASYNC_IDLE:
-            break;
-        case PGASYNC_READY:
-            res = pqPrepareAsyncResult(conn);
-            if (conn->cmd_queue_head != nullptr && conn->cmd_queue_head->queryclass != PGQUERY_SIMPLE)
-                pqCommandQueueAdvance(conn);
-            if (conn->finishAfterResult)
-            {
-                conn->finishAfterResult = false;
-                dropAllCommands(conn);
-                conn->asyncStatus = PGASYNC_IDLE;
-            }
-            else
-                conn->asyncStatus = PGASYNC_BUSY;
-            break;
-        case PGASYNC_READY_MORE:
-            res = pqPrepareAsyncResult(conn);
+    case PGASYNC_IDLE:
+        break;
+    case PGASYNC_READY:
+        res = pqPrepareAsyncResult(conn);
+        if (conn->cmd_queue_head != nullptr && conn->cmd_queue_head->queryclass != PGQUERY_SIMPLE)
+            pqCommandQueueAdvance(conn);
+        if (conn->finishAfterResult)
+        {
+            conn->finishAfterResult = false;
+            pqDropAllCommands(conn);
+            conn->asyncStatus = PGASYNC_IDLE;
+        }
+        else
             conn->asyncStatus = PGASYNC_BUSY;
-            break;
-        case PGASYNC_COPY_IN:
-            res = getCopyResult(conn, RESULT_COPY_IN);
-            break;
-        case PGASYNC_COPY_OUT:
-            res = getCopyResult(conn, RESULT_COPY_OUT);
-            break;
-        case PGASYNC_COPY_BOTH:
-            res = getCopyResult(conn, RESULT_COPY_BOTH);
-            break;
-        default:
-            break;
+        break;
+    case PGASYNC_READY_MORE:
+        res = pqPrepareAsyncResult(conn);
+        conn->asyncStatus = PGASYNC_BUSY;
+        break;
+    case PGASYNC_COPY_IN:
+        res = getCopyResult(conn, RESULT_COPY_IN);
+        break;
+    case PGASYNC_COPY_OUT:
+        res = getCopyResult(conn, RESULT_COPY_OUT);
+        break;
+    case PGASYNC_COPY_BOTH:
+        res = getCopyResult(conn, RESULT_COPY_BOTH);
+        break;
+    default:
+        break;
     }
     return res;
 }
@@ -541,7 +453,7 @@ pg_result* PQdescribePrepared(pg_conn* conn, const char* stmtName)
 {
     if (!PQexecStart(conn))
         return nullptr;
-    if (!PQsendDescribe(conn, 'S', stmtName))
+    if (!PQsendDescribe(conn, PQ_TARGET_STATEMENT, stmtName))
         return nullptr;
     return PQexecFinish(conn);
 }
@@ -550,7 +462,7 @@ int PQclosePrepared(pg_conn* conn, const char* stmtName)
 {
     if (!PQexecStart(conn))
         return 0;
-    if (!PQsendClose(conn, 'S', stmtName))
+    if (!PQsendClose(conn, PQ_TARGET_STATEMENT, stmtName))
         return 0;
     PQclear(PQexecFinish(conn));
     return 1;
@@ -567,17 +479,17 @@ int PQputCopyEnd(pg_conn* conn, const char* errormsg)
     }
     if (errormsg != nullptr)
     {
-        if (pqPutMsgStart('f', conn) < 0 || pqPuts(errormsg, conn) < 0 || pqPutMsgEnd(conn) < 0)
+        if (pqPutMsgStart(PQ_SEND_COPY_FAIL, conn) < 0 || pqPuts(errormsg, conn) < 0 || pqPutMsgEnd(conn) < 0)
             return -1;
     }
     else
     {
-        if (pqPutMsgStart('c', conn) < 0 || pqPutMsgEnd(conn) < 0)
+        if (pqPutMsgStart(PQ_SEND_COPY_DONE, conn) < 0 || pqPutMsgEnd(conn) < 0)
             return -1;
     }
     if (conn->cmd_queue_head != nullptr && conn->cmd_queue_head->queryclass != PGQUERY_SIMPLE)
     {
-        if (pqPutMsgStart('S', conn) < 0 || pqPutMsgEnd(conn) < 0)
+        if (pqPutMsgStart(PQ_SEND_SYNC, conn) < 0 || pqPutMsgEnd(conn) < 0)
             return -1;
     }
     if (conn->asyncStatus == PGASYNC_COPY_BOTH)
@@ -587,4 +499,25 @@ int PQputCopyEnd(pg_conn* conn, const char* errormsg)
     if (pqFlush(conn) < 0)
         return -1;
     return 1;
+}
+
+int PQsetClientEncoding(pg_conn* conn, const char* encoding)
+{
+    if (conn == nullptr || conn->status != CONNECTION_OK || encoding == nullptr)
+        return -1;
+    if (strcmp(encoding, "auto") == 0)
+        encoding = pg_encoding_to_char(pg_get_encoding_from_locale(nullptr, true));
+    if (strlen(encoding) > 100)
+        return -1;
+    // The name goes into a quoted literal: a quote or backslash in it would end the literal early.
+    if (strpbrk(encoding, "'\\") != nullptr)
+        return -1;
+    char qbuf[128];
+    pg_snprintf(qbuf, sizeof(qbuf), "set client_encoding to '%s'", encoding);
+    pg_result* res = PQexec(conn, qbuf);
+    int status = -1;
+    if (res != nullptr && res->resultStatus == RESULT_COMMAND_OK)
+        status = 0;
+    PQclear(res);
+    return status;
 }

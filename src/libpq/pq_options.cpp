@@ -2,10 +2,12 @@
 // and copying the options into a connection.
 #include "libpq/pq_options.h"
 
-#include "libpq/pq_int.h"
-#include "libpq/pq_port.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_option_files.h"
+#include "libpq/pq_secret.h"
 
 #include <ctype.h>
+#include <errno.h>
 #include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
@@ -17,7 +19,7 @@ const PqOptionRow PQ_CONNINFO_OPTIONS[] = {
 #define PQ_SECRET_FIELD false
 #define PQ_SECRET_SECRET true
 #define PQ_SECRET_NONE false
-#define PQ_CONNINFO_OPTION(KEYWORD, ENVVAR, DEFAULT, LABEL, DISPCHAR, DISPSIZE, KIND) \
+#define PQ_CONNINFO_OPTION(KEYWORD, ENVVAR, DEFAULT, LABEL, DISPCHAR, DISPSIZE, KIND)                                  \
     {#KEYWORD, ENVVAR, DEFAULT, LABEL, DISPCHAR, DISPSIZE, PQ_OFFSET_##KIND(KEYWORD), PQ_SECRET_##KIND},
 #include "libpq/pq_conninfo_options.def"
 #undef PQ_OFFSET_FIELD
@@ -45,6 +47,7 @@ PQconninfoOption* conninfo_parse(const char* conninfo, PQExpBuffer errorMessage,
     PQconninfoOption* options = conninfo_init(errorMessage);
     if (options == nullptr)
         return nullptr;
+    const size_t buflen = strlen(conninfo) + 1; // the text may hold a password
     char* buf = strdup(conninfo);
     if (buf == nullptr)
     {
@@ -79,7 +82,7 @@ PQconninfoOption* conninfo_parse(const char* conninfo, PQExpBuffer errorMessage,
         {
             appendPQExpBuffer(errorMessage, "missing \"=\" after \"%s\" in connection info string\n", pname);
             PQconninfoFree(options);
-            free(buf);
+            pqFreeSecret(buf, buflen);
             return nullptr;
         }
         *cp++ = '\0';
@@ -118,7 +121,7 @@ PQconninfoOption* conninfo_parse(const char* conninfo, PQExpBuffer errorMessage,
                 {
                     appendPQExpBufferStr(errorMessage, "unterminated quoted string in connection info string\n");
                     PQconninfoFree(options);
-                    free(buf);
+                    pqFreeSecret(buf, buflen);
                     return nullptr;
                 }
                 if (*cp == '\\')
@@ -140,11 +143,11 @@ PQconninfoOption* conninfo_parse(const char* conninfo, PQExpBuffer errorMessage,
         if (conninfo_storeval(options, pname, pval, errorMessage, false, false) == nullptr)
         {
             PQconninfoFree(options);
-            free(buf);
+            pqFreeSecret(buf, buflen);
             return nullptr;
         }
     }
-    free(buf);
+    pqFreeSecret(buf, buflen);
     if (use_defaults && !conninfo_add_defaults(options, errorMessage))
     {
         PQconninfoFree(options);
@@ -181,8 +184,8 @@ bool uriParseParams(char* params, PQconninfoOption* connOptions, PQExpBuffer err
                 *p = '\0';
                 if (value == nullptr)
                 {
-                    appendPQExpBuffer(errorMessage, "missing key/value separator \"=\" in URI query parameter: \"%s\"\n",
-                                      keyword);
+                    appendPQExpBuffer(errorMessage,
+                                      "missing key/value separator \"=\" in URI query parameter: \"%s\"\n", keyword);
                     return false;
                 }
                 if (prevchar != '\0')
@@ -198,14 +201,14 @@ bool uriParseParams(char* params, PQconninfoOption* connOptions, PQExpBuffer err
         value = conninfo_uri_decode(value, errorMessage);
         if (value == nullptr)
         {
-            free(keyword);
+            pq_free_secret(keyword);
             return false;
         }
         malloced = true;
         if (strcmp(keyword, "ssl") == 0 && strcmp(value, "true") == 0)
         {
-            free(keyword);
-            free(value);
+            pq_free_secret(keyword);
+            pq_free_secret(value);
             malloced = false;
             keyword = const_cast<char*>("sslmode");
             value = const_cast<char*>("require");
@@ -217,15 +220,15 @@ bool uriParseParams(char* params, PQconninfoOption* connOptions, PQExpBuffer err
                 appendPQExpBuffer(errorMessage, "invalid URI query parameter: \"%s\"\n", keyword);
             if (malloced)
             {
-                free(keyword);
-                free(value);
+                pq_free_secret(keyword);
+                pq_free_secret(value);
             }
             return false;
         }
         if (malloced)
         {
-            free(keyword);
-            free(value);
+            pq_free_secret(keyword);
+            pq_free_secret(value);
         }
         params = p;
     }
@@ -237,6 +240,7 @@ bool uriParseOptions(PQconninfoOption* options, const char* uri, PQExpBuffer err
     int prefix_len;
     char* p;
     char* buf = nullptr;
+    size_t buflen = 0;
     char* start;
     char prevchar = '\0';
     char* user = nullptr;
@@ -252,6 +256,7 @@ bool uriParseOptions(PQconninfoOption* options, const char* uri, PQExpBuffer err
         appendPQExpBufferStr(errorMessage, "out of memory\n");
         goto cleanup;
     }
+    buflen = strlen(uri) + 1; // the URI may hold a password
     buf = strdup(uri);
     if (buf == nullptr)
     {
@@ -287,8 +292,7 @@ bool uriParseOptions(PQconninfoOption* options, const char* uri, PQExpBuffer err
             while (*p != '@')
                 ++p;
             *p = '\0';
-            if (*passwd != '\0' &&
-                conninfo_storeval(options, "password", passwd, errorMessage, false, true) == nullptr)
+            if (*passwd != '\0' && conninfo_storeval(options, "password", passwd, errorMessage, false, true) == nullptr)
                 goto cleanup;
         }
         start = p + 1;
@@ -356,9 +360,11 @@ bool uriParseOptions(PQconninfoOption* options, const char* uri, PQExpBuffer err
         appendPQExpBufferStr(errorMessage, "out of memory\n");
         goto cleanup;
     }
-    if (hostbuf.data[0] != '\0' && conninfo_storeval(options, "host", hostbuf.data, errorMessage, false, true) == nullptr)
+    if (hostbuf.data[0] != '\0' &&
+        conninfo_storeval(options, "host", hostbuf.data, errorMessage, false, true) == nullptr)
         goto cleanup;
-    if (portbuf.data[0] != '\0' && conninfo_storeval(options, "port", portbuf.data, errorMessage, false, true) == nullptr)
+    if (portbuf.data[0] != '\0' &&
+        conninfo_storeval(options, "port", portbuf.data, errorMessage, false, true) == nullptr)
         goto cleanup;
 
     if (prevchar != '\0' && prevchar != '?')
@@ -382,7 +388,7 @@ bool uriParseOptions(PQconninfoOption* options, const char* uri, PQExpBuffer err
 cleanup:
     termPQExpBuffer(&hostbuf);
     termPQExpBuffer(&portbuf);
-    free(buf);
+    pqFreeSecret(buf, buflen);
     return retval;
 }
 
@@ -417,14 +423,6 @@ bool get_hexdigit(char digit, int* value)
     return true;
 }
 } // namespace
-
-void pq_free_secret(char* secret)
-{
-    if (secret == nullptr)
-        return;
-    explicit_bzero(secret, strlen(secret));
-    free(secret);
-}
 
 int uri_prefix_length(const char* connstr)
 {
@@ -471,14 +469,14 @@ char* conninfo_uri_decode(const char* str, PQExpBuffer errorMessage)
             if (!(get_hexdigit(*q++, &hi) && get_hexdigit(*q++, &lo)))
             {
                 appendPQExpBuffer(errorMessage, "invalid percent-encoded token: \"%s\"\n", str);
-                free(buf);
+                pqFreeSecret(buf, strlen(str) + 1);
                 return nullptr;
             }
             int c = (hi << 4) | lo;
             if (c == 0)
             {
                 appendPQExpBuffer(errorMessage, "forbidden value %%00 in percent-encoded value: \"%s\"\n", str);
-                free(buf);
+                pqFreeSecret(buf, strlen(str) + 1);
                 return nullptr;
             }
             *(p++) = static_cast<char>(c);
@@ -575,8 +573,8 @@ void PQconninfoFree(PQconninfoOption* connOptions)
     free(connOptions);
 }
 
-PQconninfoOption* conninfo_array_parse(const char* const* keywords, const char* const* values,
-                                       PQExpBuffer errorMessage, bool use_defaults, int expand_dbname)
+PQconninfoOption* conninfo_array_parse(const char* const* keywords, const char* const* values, PQExpBuffer errorMessage,
+                                       bool use_defaults, int expand_dbname)
 {
     PQconninfoOption* dbname_options = nullptr;
     if (expand_dbname)
@@ -661,7 +659,7 @@ PQconninfoOption* conninfo_array_parse(const char* const* keywords, const char* 
 
 bool conninfo_add_defaults(PQconninfoOption* options, PQExpBuffer errorMessage)
 {
-    if (parseServiceInfo(options, errorMessage) != 0 && errorMessage != nullptr)
+    if (parseServiceInfo(conninfo_getval(options, "service"), options, errorMessage) != 0 && errorMessage != nullptr)
         return false;
     for (PQconninfoOption* option = options; option->keyword != nullptr; option++)
     {
@@ -747,4 +745,25 @@ void pqFreeConnOptions(pg_conn* conn)
 #undef PQ_FREE_FIELD
 #undef PQ_FREE_SECRET
 #undef PQ_FREE_NONE
+}
+
+bool parse_int_param(const char* value, int* result, pg_conn* conn, const char* context)
+{
+    *result = 0;
+    errno = 0;
+    char* end;
+    long numval = strtol(value, &end, 10);
+    if (value != end && errno == 0 && numval == static_cast<int>(numval))
+    {
+        while (*end != '\0' && isspace(static_cast<unsigned char>(*end)))
+            end++;
+        if (*end == '\0')
+        {
+            *result = static_cast<int>(numval);
+            return true;
+        }
+    }
+    appendPQExpBuffer(&conn->errorMessage, "invalid integer value \"%s\" for connection option \"%s\"\n", value,
+                      context);
+    return false;
 }

@@ -56,8 +56,8 @@ char* pg_inet_net_ntop(int af, const void* src, int bits, char* dst, size_t size
 int pg_getaddrinfo_all(const char* hostname, const char* servname, const struct addrinfo* hintp,
                        struct addrinfo** result);
 void pg_freeaddrinfo_all(int hint_ai_family, struct addrinfo* ai);
-int pg_getnameinfo_all(const struct sockaddr* addr, int salen, char* node, int nodelen, char* service,
-                       int servicelen, int flags);
+int pg_getnameinfo_all(const struct sockaddr* addr, int salen, char* node, int nodelen, char* service, int servicelen,
+                       int flags);
 
 // System wrappers.
 bool pg_set_noblock(int sock);

@@ -1,8 +1,14 @@
 // Parsing of the server's protocol messages into results, notices and connection state, including the
 // service's extended row description.
-#include "libpq/pq_int.h"
+#include "libpq/pq_protocol3.h"
 
+#include "libpq/pq_buffers.h"
+#include "libpq/pq_cmd_queue.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_error_text.h"
+#include "libpq/pq_messages.h"
 #include "libpq/pq_port.h"
+#include "libpq/pq_result.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -10,16 +16,12 @@
 
 namespace
 {
-// Only these message types may be longer than a short message.
-bool isLongMessageType(char id)
-{
-    return id == 'T' || id == 'D' || id == 'd' || id == 'V' || id == 'E' || id == 'N' || id == 'A';
-}
+constexpr int STOP_PARSING = 1; // a handler's answer: the message stays unread for now
 
 void handleSyncLoss(pg_conn* conn, char id, int msgLength)
 {
-    appendPQExpBuffer(&conn->errorMessage, "lost synchronization with server: got message type \"%c\", length %d\n",
-                      id, msgLength);
+    appendPQExpBuffer(&conn->errorMessage, "lost synchronization with server: got message type \"%c\", length %d\n", id,
+                      msgLength);
     pqSaveErrorResult(conn);
     conn->asyncStatus = PGASYNC_READY;
     pqDropConnection(conn, true);
@@ -35,6 +37,14 @@ bool makeResultOrOOM(pg_conn* conn, ExecStatusType status)
     appendPQExpBufferStr(&conn->errorMessage, "out of memory");
     pqSaveErrorResult(conn);
     return false;
+}
+
+// The command's result is complete: the current one, or a new one of `status` when there is none.
+void completeCommand(pg_conn* conn, ExecStatusType status)
+{
+    if (conn->result == nullptr)
+        makeResultOrOOM(conn, status);
+    conn->asyncStatus = PGASYNC_READY;
 }
 
 const PGcmdQueueEntry* currentCommand(const pg_conn* conn)
@@ -100,9 +110,9 @@ int getRowDescriptions(pg_conn* conn, int msgEnd)
     for (int i = 0; i < nfields; i++)
     {
         int tableid, columnid, typid, typlen, atttypmod, format;
-        if (pqGets(&conn->workBuffer, conn) != 0 || pqGetInt4(&tableid, conn) != 0 ||
-            pqGetInt2(&columnid, conn) != 0 || pqGetInt4(&typid, conn) != 0 || pqGetInt2(&typlen, conn) != 0 ||
-            pqGetInt4(&atttypmod, conn) != 0 || pqGetInt2(&format, conn) != 0)
+        if (pqGets(&conn->workBuffer, conn) != 0 || pqGetInt4(&tableid, conn) != 0 || pqGetInt2(&columnid, conn) != 0 ||
+            pqGetInt4(&typid, conn) != 0 || pqGetInt2(&typlen, conn) != 0 || pqGetInt4(&atttypmod, conn) != 0 ||
+            pqGetInt2(&format, conn) != 0)
         {
             errmsg = "insufficient data in \"T\" message";
             goto advance_and_error;
@@ -133,10 +143,10 @@ int getRowDescriptions(pg_conn* conn, int msgEnd)
             d.tablename = pqResultStrdup(result, scratch[1].data);
             d.colname = pqResultStrdup(result, scratch[2].data);
             d.catalogname = pqResultStrdup(result, scratch[3].data);
-            d.notnull = (flags & 0x0001) != 0;
-            d.autoincrement = (flags & 0x0010) != 0;
-            d.flag3 = (flags & 0x0100) != 0;
-            d.flag4 = (flags & 0x1000) != 0;
+            d.notnull = (flags & PQ_COLUMN_NOT_NULL) != 0;
+            d.autoincrement = (flags & PQ_COLUMN_AUTO_INCREMENT) != 0;
+            d.flagBit8 = (flags & PQ_COLUMN_FLAG_BIT8) != 0;
+            d.flagBit12 = (flags & PQ_COLUMN_FLAG_BIT12) != 0;
         }
     }
 
@@ -292,18 +302,18 @@ int getReadyForQuery(pg_conn* conn)
         return -1;
     switch (xact_status)
     {
-        case 'I':
-            conn->xactStatus = TRANS_IDLE;
-            break;
-        case 'T':
-            conn->xactStatus = TRANS_INTRANS;
-            break;
-        case 'E':
-            conn->xactStatus = TRANS_INERROR;
-            break;
-        default:
-            conn->xactStatus = TRANS_UNKNOWN;
-            break;
+    case 'I':
+        conn->xactStatus = TRANS_IDLE;
+        break;
+    case 'T':
+        conn->xactStatus = TRANS_INTRANS;
+        break;
+    case 'E':
+        conn->xactStatus = TRANS_INERROR;
+        break;
+    default:
+        conn->xactStatus = TRANS_UNKNOWN;
+        break;
     }
     pqCommandQueueAdvance(conn);
     conn->asyncStatus = PGASYNC_IDLE;
@@ -344,6 +354,158 @@ int getNotify(pg_conn* conn)
     return 0;
 }
 
+// One message while a command runs: 0 when it was read (also into an error result), -1 when its fields
+// contradict its length, STOP_PARSING when it must wait until the caller has taken the ready result.
+int handleBusyMessage(pg_conn* conn, char id, int msgEnd)
+{
+    int rc = 0;
+    switch (id)
+    {
+    case PQ_MSG_COMMAND_COMPLETE:
+        rc = pqGets(&conn->workBuffer, conn);
+        if (rc == 0)
+        {
+            if (conn->result != nullptr || makeResultOrOOM(conn, RESULT_COMMAND_OK))
+            {
+                strncpy(conn->result->cmdStatus, conn->workBuffer.data, CMDSTATUS_LEN - 1);
+                conn->result->cmdStatus[CMDSTATUS_LEN - 1] = '\0';
+            }
+            conn->asyncStatus = PGASYNC_READY;
+        }
+        break;
+    case PQ_MSG_ERROR_RESPONSE:
+        rc = pqGetErrorNotice3(conn, true);
+        if (rc == 0)
+            conn->asyncStatus = PGASYNC_READY;
+        break;
+    case PQ_MSG_READY_FOR_QUERY:
+        rc = getReadyForQuery(conn);
+        if (rc == 0 && conn->result != nullptr)
+        {
+            // A result is still pending (a malformed stream never completed it): deliver it first.
+            conn->asyncStatus = PGASYNC_READY;
+            conn->finishAfterResult = true;
+        }
+        break;
+    case PQ_MSG_EMPTY_QUERY_RESPONSE:
+        completeCommand(conn, RESULT_EMPTY_QUERY);
+        break;
+    case PQ_MSG_PARSE_COMPLETE:
+        if (currentCommandIs(conn, PGQUERY_PREPARE))
+            completeCommand(conn, RESULT_COMMAND_OK);
+        break;
+    case PQ_MSG_BIND_COMPLETE:
+    case PQ_MSG_CLOSE_COMPLETE:
+        break;
+    case PQ_MSG_PARAMETER_STATUS:
+        rc = getParameterStatus(conn);
+        break;
+    case PQ_MSG_BACKEND_KEY_DATA:
+        if (pqGetInt4(&conn->be_pid, conn) != 0 || pqGetInt4(&conn->be_key, conn) != 0)
+            rc = -1;
+        break;
+    case PQ_MSG_ROW_DESCRIPTION:
+        if (conn->result != nullptr && conn->result->resultStatus == RESULT_FATAL_ERROR)
+            conn->inCursor = msgEnd;
+        else if (conn->result != nullptr && !currentCommandIs(conn, PGQUERY_DESCRIBE))
+        {
+            // A second row set waits until the caller has taken the first.
+            conn->asyncStatus = PGASYNC_READY;
+            return STOP_PARSING;
+        }
+        else
+            rc = getRowDescriptions(conn, msgEnd);
+        break;
+    case PQ_MSG_NO_DATA:
+        if (currentCommandIs(conn, PGQUERY_DESCRIBE))
+            completeCommand(conn, RESULT_COMMAND_OK);
+        break;
+    case PQ_MSG_PARAMETER_DESCRIPTION:
+        rc = getParamDescriptions(conn, msgEnd);
+        break;
+    case PQ_MSG_DATA_ROW:
+        if (conn->result != nullptr && conn->result->resultStatus == RESULT_TUPLES_OK)
+            rc = getAnotherTuple(conn, msgEnd);
+        else if (conn->result != nullptr && conn->result->resultStatus == RESULT_FATAL_ERROR)
+            conn->inCursor = msgEnd;
+        else
+        {
+            appendPQExpBufferStr(&conn->errorMessage, "server sent data (\"D\" message) without prior row description "
+                                                      "(\"T\" message)\n");
+            pqSaveErrorResult(conn);
+            conn->inCursor = msgEnd;
+        }
+        break;
+    case PQ_MSG_COPY_IN_RESPONSE:
+        rc = getCopyStart(conn, RESULT_COPY_IN);
+        if (rc == 0)
+            conn->asyncStatus = PGASYNC_COPY_IN;
+        break;
+    case PQ_MSG_COPY_OUT_RESPONSE:
+        rc = getCopyStart(conn, RESULT_COPY_OUT);
+        if (rc == 0)
+            conn->asyncStatus = PGASYNC_COPY_OUT;
+        break;
+    case PQ_MSG_COPY_BOTH_RESPONSE:
+        rc = getCopyStart(conn, RESULT_COPY_BOTH);
+        if (rc == 0)
+            conn->asyncStatus = PGASYNC_COPY_BOTH;
+        break;
+    case PQ_MSG_COPY_DATA:
+    case PQ_MSG_COPY_DONE:
+        conn->inCursor = msgEnd;
+        break;
+    default:
+        appendPQExpBuffer(&conn->errorMessage, "unexpected response from server; first received character was \"%c\"\n",
+                          id);
+        pqSaveErrorResult(conn);
+        conn->asyncStatus = PGASYNC_READY;
+        conn->inCursor = msgEnd;
+        break;
+    }
+    return rc;
+}
+
+// One message outside a command: only errors (as notices) and parameter reports are taken, others are skipped.
+int handleIdleMessage(pg_conn* conn, char id, int msgEnd)
+{
+    if (id == PQ_MSG_ERROR_RESPONSE)
+        return pqGetErrorNotice3(conn, false);
+    if (id == PQ_MSG_PARAMETER_STATUS)
+        return getParameterStatus(conn);
+    pqInternalNotice(&conn->noticeHooks, "message type 0x%02x arrived from server while idle",
+                     static_cast<unsigned char>(id));
+    conn->inCursor = msgEnd;
+    return 0;
+}
+
+// After a handler: a message that could not be read, or whose end is not where its length says, is reported and
+// skipped (its whole body is buffered, so its contents contradict its length).
+void checkMessageEnd(pg_conn* conn, char id, int msgEnd, int rc, bool busy)
+{
+    if (rc == 0 && conn->inCursor == msgEnd)
+        return;
+    if (busy)
+    {
+        appendPQExpBuffer(&conn->errorMessage, "message contents do not agree with length in message type \"%c\"\n",
+                          id);
+        pqSaveErrorResult(conn);
+        conn->asyncStatus = PGASYNC_READY;
+        if (id == PQ_MSG_READY_FOR_QUERY)
+        {
+            // The server is ready for the next command: the command ends once its error is taken.
+            if (rc != 0)
+            {
+                conn->xactStatus = TRANS_UNKNOWN;
+                pqCommandQueueAdvance(conn);
+            }
+            conn->finishAfterResult = true;
+        }
+    }
+    else
+        pqInternalNotice(&conn->noticeHooks, "message contents do not agree with length in message type \"%c\"", id);
+    conn->inCursor = msgEnd;
+}
 } // namespace
 
 int pqExtendedRowDescriptionExpected(const pg_conn* conn)
@@ -359,20 +521,6 @@ int pqExtendedRowDescriptionExpected(const pg_conn* conn)
         p++;
     }
     return v >= 1 ? 1 : 0;
-}
-
-void pqClearAsyncResult(pg_conn* conn)
-{
-    PQclear(conn->result);
-    conn->result = nullptr;
-    PQclear(conn->next_result);
-    conn->next_result = nullptr;
-}
-
-void pqSaveErrorResult(pg_conn* conn)
-{
-    pqClearAsyncResult(conn);
-    conn->result = PQmakeEmptyPGresult(conn, RESULT_FATAL_ERROR);
 }
 
 // Reads the cells of a DataRow whose field count has been read, from the cursor to msgEnd, and stores the row.
@@ -403,7 +551,8 @@ int pqRowProcessor(pg_conn* conn, int msgEnd, const char** errmsgp)
         // The cell array comes first so that it stays aligned; the values behind it are packed.
         const size_t cellBytes = static_cast<size_t>(nfields) * sizeof(pg_cell);
         const size_t valueBytes = valueSpace > 0 ? static_cast<size_t>(valueSpace) : 0;
-        auto* tup = static_cast<pg_cell*>(pqResultAlloc(res, cellBytes + valueBytes + static_cast<size_t>(nfields), true));
+        auto* tup =
+            static_cast<pg_cell*>(pqResultAlloc(res, cellBytes + valueBytes + static_cast<size_t>(nfields), true));
         if (tup == nullptr)
             goto fail;
         char* dst = reinterpret_cast<char*>(tup) + cellBytes;
@@ -535,18 +684,15 @@ void pqParseInput3(pg_conn* conn)
         char id;
         int msgLength;
         conn->inCursor = conn->inStart;
-        if (pqGetc(&id, conn) != 0)
+        if (pqGetc(&id, conn) != 0 || pqGetInt4(&msgLength, conn) != 0)
             return;
-        if (pqGetInt4(&msgLength, conn) != 0)
-            return;
-        if (msgLength < 4 || (msgLength > PQ_MAX_SHORT_MESSAGE && !isLongMessageType(id)))
+        if (msgLength < 4 || (msgLength > PQ_MAX_SHORT_MESSAGE && !pqMessageMayBeLong(id)))
         {
             handleSyncLoss(conn, id, msgLength);
             return;
         }
         msgLength -= 4;
-        int avail = conn->inEnd - conn->inCursor;
-        if (avail < msgLength)
+        if (conn->inEnd - conn->inCursor < msgLength)
         {
             // Make room for the whole message now, so that it arrives without repeated growing.
             if (pqCheckInBufferSpace(static_cast<size_t>(conn->inCursor) + static_cast<size_t>(msgLength), conn) != 0)
@@ -555,173 +701,20 @@ void pqParseInput3(pg_conn* conn)
         }
         const int msgEnd = conn->inCursor + msgLength;
         const bool busy = conn->asyncStatus == PGASYNC_BUSY;
-        int rc = 0;
-
-        if (id == 'A')
+        int rc;
+        if (id == PQ_MSG_NOTIFICATION_RESPONSE)
             rc = getNotify(conn);
-        else if (id == 'N')
+        else if (id == PQ_MSG_NOTICE_RESPONSE)
             rc = pqGetErrorNotice3(conn, false);
-        else if (!busy)
-        {
-            // Outside a running command only a few messages are taken; others wait for the caller.
-            if (conn->asyncStatus != PGASYNC_IDLE)
-                return;
-            if (id == 'E')
-                rc = pqGetErrorNotice3(conn, false);
-            else if (id == 'S')
-                rc = getParameterStatus(conn);
-            else
-            {
-                pqInternalNotice(&conn->noticeHooks, "message type 0x%02x arrived from server while idle",
-                                 static_cast<unsigned char>(id));
-                conn->inCursor = msgEnd;
-            }
-        }
+        else if (busy)
+            rc = handleBusyMessage(conn, id, msgEnd);
+        else if (conn->asyncStatus == PGASYNC_IDLE)
+            rc = handleIdleMessage(conn, id, msgEnd);
         else
-        {
-            switch (id)
-            {
-                case 'C':
-                    rc = pqGets(&conn->workBuffer, conn);
-                    if (rc == 0)
-                    {
-                        if (conn->result != nullptr || makeResultOrOOM(conn, RESULT_COMMAND_OK))
-                        {
-                            strncpy(conn->result->cmdStatus, conn->workBuffer.data, CMDSTATUS_LEN - 1);
-                            conn->result->cmdStatus[CMDSTATUS_LEN - 1] = '\0';
-                        }
-                        conn->asyncStatus = PGASYNC_READY;
-                    }
-                    break;
-                case 'E':
-                    rc = pqGetErrorNotice3(conn, true);
-                    if (rc == 0)
-                        conn->asyncStatus = PGASYNC_READY;
-                    break;
-                case 'Z':
-                    rc = getReadyForQuery(conn);
-                    if (rc == 0 && conn->result != nullptr)
-                    {
-                        // A result is still pending (a malformed stream never completed it): deliver it first.
-                        conn->asyncStatus = PGASYNC_READY;
-                        conn->finishAfterResult = true;
-                    }
-                    break;
-                case 'I':
-                    if (conn->result == nullptr)
-                        makeResultOrOOM(conn, RESULT_EMPTY_QUERY);
-                    conn->asyncStatus = PGASYNC_READY;
-                    break;
-                case '1':
-                    if (currentCommandIs(conn, PGQUERY_PREPARE))
-                    {
-                        if (conn->result == nullptr)
-                            makeResultOrOOM(conn, RESULT_COMMAND_OK);
-                        conn->asyncStatus = PGASYNC_READY;
-                    }
-                    break;
-                case '2':
-                case '3':
-                    break;
-                case 'S':
-                    rc = getParameterStatus(conn);
-                    break;
-                case 'K':
-                    if (pqGetInt4(&conn->be_pid, conn) != 0 || pqGetInt4(&conn->be_key, conn) != 0)
-                        rc = -1;
-                    break;
-                case 'T':
-                    if (conn->result != nullptr && conn->result->resultStatus == RESULT_FATAL_ERROR)
-                        conn->inCursor = msgEnd;
-                    else if (conn->result != nullptr && !currentCommandIs(conn, PGQUERY_DESCRIBE))
-                    {
-                        // A second row set waits until the caller has taken the first.
-                        conn->asyncStatus = PGASYNC_READY;
-                        return;
-                    }
-                    else
-                        rc = getRowDescriptions(conn, msgEnd);
-                    break;
-                case 'n':
-                    if (currentCommandIs(conn, PGQUERY_DESCRIBE))
-                    {
-                        if (conn->result == nullptr)
-                            makeResultOrOOM(conn, RESULT_COMMAND_OK);
-                        conn->asyncStatus = PGASYNC_READY;
-                    }
-                    break;
-                case 't':
-                    rc = getParamDescriptions(conn, msgEnd);
-                    break;
-                case 'D':
-                    if (conn->result != nullptr && conn->result->resultStatus == RESULT_TUPLES_OK)
-                        rc = getAnotherTuple(conn, msgEnd);
-                    else if (conn->result != nullptr && conn->result->resultStatus == RESULT_FATAL_ERROR)
-                        conn->inCursor = msgEnd;
-                    else
-                    {
-                        appendPQExpBufferStr(&conn->errorMessage,
-                                             "server sent data (\"D\" message) without prior row description "
-                                             "(\"T\" message)\n");
-                        pqSaveErrorResult(conn);
-                        conn->inCursor = msgEnd;
-                    }
-                    break;
-                case 'G':
-                    rc = getCopyStart(conn, RESULT_COPY_IN);
-                    if (rc == 0)
-                        conn->asyncStatus = PGASYNC_COPY_IN;
-                    break;
-                case 'H':
-                    rc = getCopyStart(conn, RESULT_COPY_OUT);
-                    if (rc == 0)
-                        conn->asyncStatus = PGASYNC_COPY_OUT;
-                    break;
-                case 'W':
-                    rc = getCopyStart(conn, RESULT_COPY_BOTH);
-                    if (rc == 0)
-                        conn->asyncStatus = PGASYNC_COPY_BOTH;
-                    break;
-                case 'd':
-                case 'c':
-                    conn->inCursor = msgEnd;
-                    break;
-                default:
-                    appendPQExpBuffer(&conn->errorMessage,
-                                      "unexpected response from server; first received character was \"%c\"\n", id);
-                    pqSaveErrorResult(conn);
-                    conn->asyncStatus = PGASYNC_READY;
-                    conn->inCursor = msgEnd;
-                    break;
-            }
-        }
-
-        // The whole message is buffered, so a handler that could not read it, or that stopped elsewhere than at
-        // its end, met a message whose contents contradict its length: report it and go on behind it.
-        if (rc != 0 || conn->inCursor != msgEnd)
-        {
-            if (busy)
-            {
-                appendPQExpBuffer(&conn->errorMessage, "message contents do not agree with length in message type \"%c\"\n",
-                                  id);
-                pqSaveErrorResult(conn);
-                conn->asyncStatus = PGASYNC_READY;
-                if (id == 'Z')
-                {
-                    // The server is ready for the next command: the command ends once its error is taken.
-                    if (rc != 0)
-                    {
-                        conn->xactStatus = TRANS_UNKNOWN;
-                        pqCommandQueueAdvance(conn);
-                    }
-                    conn->finishAfterResult = true;
-                }
-            }
-            else
-                pqInternalNotice(&conn->noticeHooks,
-                                 "message contents do not agree with length in message type \"%c\"", id);
-            conn->inCursor = msgEnd;
-        }
+            return; // a ready result waits for the caller; so does the message
+        if (rc == STOP_PARSING)
+            return;
+        checkMessageEnd(conn, id, msgEnd, rc, busy);
         conn->inStart = conn->inCursor;
     }
 }

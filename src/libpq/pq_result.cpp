@@ -1,6 +1,8 @@
-// The result object: creation, block storage, rows, copies, internal notices and the read accessors.
-#include "libpq/pq_int.h"
+// The result object: creation, block storage, rows, copies, internal notices and the read accessors; the
+// connection's current and next result.
+#include "libpq/pq_result.h"
 
+#include "libpq/pq_conn.h"
 #include "libpq/pq_port.h"
 
 #include <limits.h>
@@ -19,13 +21,13 @@ pg_result* PQmakeEmptyPGresult(pg_conn* conn, ExecStatusType status)
         result->client_encoding = conn->client_encoding_id;
         switch (static_cast<int>(status))
         {
-            case 5: // not produced, kept with the error statuses
-            case RESULT_NONFATAL_ERROR:
-            case RESULT_FATAL_ERROR:
-                pqSetResultError(result, &conn->errorMessage);
-                break;
-            default:
-                break;
+        case 5: // not produced, kept with the error statuses
+        case RESULT_NONFATAL_ERROR:
+        case RESULT_FATAL_ERROR:
+            pqSetResultError(result, &conn->errorMessage);
+            break;
+        default:
+            break;
         }
     }
     return result;
@@ -112,8 +114,7 @@ char* pqResultStrdup(pg_result* res, const char* str)
 void pqSaveMessageField(pg_result* res, char code, const char* value)
 {
     size_t len = strlen(value);
-    auto* pfield = static_cast<PGMessageField*>(
-        pqResultAlloc(res, offsetof(PGMessageField, contents) + len + 1, true));
+    auto* pfield = static_cast<PGMessageField*>(pqResultAlloc(res, offsetof(PGMessageField, contents) + len + 1, true));
     if (pfield == nullptr)
         return;
     pfield->code = code;
@@ -476,4 +477,28 @@ pg_cell PQgetCell(const pg_result* res, int row, int column)
 pg_cell** PQgetRowIter(const pg_result* res)
 {
     return res->tuples;
+}
+
+void pqClearAsyncResult(pg_conn* conn)
+{
+    PQclear(conn->result);
+    conn->result = nullptr;
+    PQclear(conn->next_result);
+    conn->next_result = nullptr;
+}
+
+void pqSaveErrorResult(pg_conn* conn)
+{
+    pqClearAsyncResult(conn);
+    conn->result = PQmakeEmptyPGresult(conn, RESULT_FATAL_ERROR);
+}
+
+pg_result* pqPrepareAsyncResult(pg_conn* conn)
+{
+    pg_result* res = conn->result;
+    if (res == nullptr)
+        res = PQmakeEmptyPGresult(conn, RESULT_FATAL_ERROR);
+    conn->result = conn->next_result;
+    conn->next_result = nullptr;
+    return res;
 }

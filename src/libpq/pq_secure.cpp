@@ -1,14 +1,10 @@
 // The secure-transport switch: reads and writes go through the TLS layer when it is in use, otherwise straight
-// to the socket, with SIGPIPE kept away from the application.
-#include "libpq/pq_int.h"
+// to the socket.
+#include "libpq/pq_secure.h"
 
-#include "libpq/pq_port.h"
-
-#include <errno.h>
-#include <signal.h>
-#include <string.h>
-#include <sys/socket.h>
-
+#include "libpq/pq_conn.h"
+#include "libpq/pq_socket_io.h"
+#include "libpq/pq_tls.h"
 
 int pqsecure_initialize(pg_conn* conn, bool do_ssl, bool do_crypto)
 {
@@ -37,150 +33,9 @@ ssize_t pqsecure_read(pg_conn* conn, void* ptr, size_t len)
     return pqsecure_raw_read(conn, ptr, len);
 }
 
-ssize_t pqsecure_raw_read(pg_conn* conn, void* ptr, size_t len)
-{
-    errno = 0;
-    ssize_t n = recv(conn->sock, ptr, len, 0);
-    if (n < 0)
-    {
-        int result_errno = errno;
-        if (result_errno == 0)
-            return 0;
-        switch (result_errno)
-        {
-            case EAGAIN:
-#if EWOULDBLOCK != EAGAIN
-            case EWOULDBLOCK:
-#endif
-            case EINTR:
-                break;
-            case EPIPE:
-            case ECONNRESET:
-                appendPQExpBufferStr(&conn->errorMessage, PQ_SERVER_CLOSED_TEXT);
-                break;
-            default:
-            {
-                char sebuf[256];
-                appendPQExpBuffer(&conn->errorMessage, "could not receive data from server: %s\n",
-                                  pg_strerror_r(result_errno, sebuf, sizeof(sebuf)));
-                break;
-            }
-        }
-        errno = result_errno;
-    }
-    return n;
-}
-
 ssize_t pqsecure_write(pg_conn* conn, const void* ptr, size_t len)
 {
     if (conn->ssl_in_use)
         return pgtls_write(conn, ptr, len);
     return pqsecure_raw_write(conn, ptr, len);
-}
-
-ssize_t pqsecure_raw_write(pg_conn* conn, const void* ptr, size_t len)
-{
-    int flags = conn->sigpipe_flag ? MSG_NOSIGNAL : 0;
-    sigset_t osigmask;
-    bool sigpipe_pending = false;
-    bool got_epipe = false;
-    bool blocked = false;
-
-    if (!conn->sigpipe_so && !conn->sigpipe_flag)
-    {
-        if (pq_block_sigpipe(&osigmask, &sigpipe_pending) < 0)
-            return -1;
-        blocked = true;
-    }
-
-    ssize_t n = send(conn->sock, ptr, len, flags);
-    int result_errno = 0;
-    if (n < 0)
-    {
-        result_errno = errno;
-        if (flags != 0 && result_errno == EINVAL)
-        {
-            // The kernel does not know the no-signal flag: send without it from now on.
-            conn->sigpipe_flag = false;
-            flags = 0;
-            if (!blocked && !conn->sigpipe_so)
-            {
-                if (pq_block_sigpipe(&osigmask, &sigpipe_pending) < 0)
-                    return -1;
-                blocked = true;
-            }
-            n = send(conn->sock, ptr, len, flags);
-            result_errno = n < 0 ? errno : 0;
-        }
-    }
-    if (n < 0)
-    {
-        switch (result_errno)
-        {
-            case EAGAIN:
-#if EWOULDBLOCK != EAGAIN
-            case EWOULDBLOCK:
-#endif
-            case EINTR:
-                break;
-            case EPIPE:
-                got_epipe = true;
-                appendPQExpBufferStr(&conn->errorMessage, PQ_SERVER_CLOSED_TEXT);
-                break;
-            case ECONNRESET:
-                appendPQExpBufferStr(&conn->errorMessage, PQ_SERVER_CLOSED_TEXT);
-                break;
-            default:
-            {
-                char sebuf[256];
-                appendPQExpBuffer(&conn->errorMessage, "could not send data to server: %s\n",
-                                  pg_strerror_r(result_errno, sebuf, sizeof(sebuf)));
-                break;
-            }
-        }
-    }
-    if (blocked)
-        pq_reset_sigpipe(&osigmask, sigpipe_pending, got_epipe);
-    errno = result_errno;
-    return n;
-}
-
-int pq_block_sigpipe(sigset_t* osigset, bool* sigpipe_pending)
-{
-    sigset_t sigpipe_sigset;
-    sigemptyset(&sigpipe_sigset);
-    sigaddset(&sigpipe_sigset, SIGPIPE);
-    int rc = pthread_sigmask(SIG_BLOCK, &sigpipe_sigset, osigset);
-    if (rc != 0)
-        return -1;
-    if (sigismember(osigset, SIGPIPE))
-    {
-        // Already blocked: remember whether one was already pending, so that it is not swallowed later.
-        sigset_t sigset;
-        if (sigpending(&sigset) != 0)
-            return -1;
-        *sigpipe_pending = sigismember(&sigset, SIGPIPE) != 0;
-    }
-    else
-        *sigpipe_pending = false;
-    return 0;
-}
-
-void pq_reset_sigpipe(sigset_t* osigset, bool sigpipe_pending, bool got_epipe)
-{
-    int save_errno = errno;
-    if (got_epipe && !sigpipe_pending)
-    {
-        sigset_t sigset;
-        if (sigpending(&sigset) == 0 && sigismember(&sigset, SIGPIPE))
-        {
-            sigset_t sigpipe_sigset;
-            sigemptyset(&sigpipe_sigset);
-            sigaddset(&sigpipe_sigset, SIGPIPE);
-            int signo;
-            sigwait(&sigpipe_sigset, &signo);
-        }
-    }
-    pthread_sigmask(SIG_SETMASK, osigset, nullptr);
-    errno = save_errno;
 }

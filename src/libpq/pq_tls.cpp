@@ -1,34 +1,28 @@
-// The TLS layer over OpenSSL: library set-up, the socket I/O method, the handshake and the checks after it,
-// encrypted reads and writes, closing, the session attributes and OpenSSL's error texts.
-#include "libpq/pq_tls_internal.h"
+// The TLS layer over OpenSSL: library set-up, the handshake and the checks after it, encrypted reads and writes,
+// closing and the session attributes.
+#include "libpq/pq_tls.h"
 
-#include "libpq/pq_int.h"
-
+#include "libpq/pq_conn.h"
 #include "libpq/pq_port.h"
+#include "libpq/pq_socket_io.h"
+#include "libpq/pq_tls_context.h"
+#include "libpq/pq_tls_errors.h"
+#include "libpq/pq_tls_verify.h"
 
-#include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
-#include <openssl/x509_vfy.h>
-#include <openssl/x509v3.h>
 
 #include <errno.h>
 #include <pthread.h>
-#include <stdlib.h>
 #include <string.h>
-#include <sys/stat.h>
 
 namespace
 {
-pthread_mutex_t g_sslConfigMutex = PTHREAD_MUTEX_INITIALIZER; // ssl_config_mutex: the flags and the method table
+pthread_mutex_t g_sslConfigMutex = PTHREAD_MUTEX_INITIALIZER; // ssl_config_mutex: the flags and the counter
 bool g_initSslLibrary = true;                                 // whether the library initialises OpenSSL itself
 bool g_initCryptoLibrary = true; // recorded for callers; OpenSSL 3 needs no locking callbacks
 bool g_sslLibraryInitialized = false;
 long g_connectionsUsingTls = 0;
-BIO_METHOD* g_bioMethods = nullptr;
-
-constexpr size_t SSL_ERR_LEN = 128;
-const char SSL_NOMEM[] = "out of memory allocating error description";
 
 // "SSL error: " and OpenSSL's text for the code.
 void appendSslErrorCode(pg_conn* conn, unsigned long ecode)
@@ -36,56 +30,6 @@ void appendSslErrorCode(pg_conn* conn, unsigned long ecode)
     char* text = SSLerrmessage(ecode);
     appendPQExpBuffer(&conn->errorMessage, "SSL error: %s\n", text);
     SSLerrfree(text);
-}
-
-// The socket I/O method: reads and writes go through the library's plain socket functions (their broken-pipe
-// handling and texts included); "would block" and "interrupted" ask OpenSSL to retry.
-int my_sock_read(BIO* h, char* buf, int size)
-{
-    auto* conn = static_cast<pg_conn*>(BIO_get_data(h));
-    int res = static_cast<int>(pqsecure_raw_read(conn, buf, static_cast<size_t>(size)));
-    BIO_clear_retry_flags(h);
-    if (res < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
-        BIO_set_retry_read(h);
-    return res;
-}
-
-int my_sock_write(BIO* h, const char* buf, int size)
-{
-    auto* conn = static_cast<pg_conn*>(BIO_get_data(h));
-    int res = static_cast<int>(pqsecure_raw_write(conn, buf, static_cast<size_t>(size)));
-    BIO_clear_retry_flags(h);
-    if (res < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
-        BIO_set_retry_write(h);
-    return res;
-}
-
-BIO_METHOD* my_BIO_s_socket()
-{
-    if (pthread_mutex_lock(&g_sslConfigMutex) != 0)
-        return nullptr;
-    if (g_bioMethods == nullptr)
-    {
-        const BIO_METHOD* socketMethods = BIO_s_socket();
-        int index = BIO_get_new_index();
-        BIO_METHOD* methods = index != -1 ? BIO_meth_new(index | BIO_TYPE_SOURCE_SINK, "libpq socket") : nullptr;
-        if (methods != nullptr &&
-            (!BIO_meth_set_write(methods, my_sock_write) || !BIO_meth_set_read(methods, my_sock_read) ||
-             !BIO_meth_set_gets(methods, BIO_meth_get_gets(socketMethods)) ||
-             !BIO_meth_set_puts(methods, BIO_meth_get_puts(socketMethods)) ||
-             !BIO_meth_set_ctrl(methods, BIO_meth_get_ctrl(socketMethods)) ||
-             !BIO_meth_set_create(methods, BIO_meth_get_create(socketMethods)) ||
-             !BIO_meth_set_destroy(methods, BIO_meth_get_destroy(socketMethods)) ||
-             !BIO_meth_set_callback_ctrl(methods, BIO_meth_get_callback_ctrl(socketMethods))))
-        {
-            BIO_meth_free(methods);
-            methods = nullptr;
-        }
-        g_bioMethods = methods;
-    }
-    BIO_METHOD* result = g_bioMethods;
-    pthread_mutex_unlock(&g_sslConfigMutex);
-    return result;
 }
 
 bool isProtocolVersionReason(int reason)
@@ -204,38 +148,6 @@ ssize_t tlsIoFailure(pg_conn* conn, int err, ssize_t n, unsigned long ecode, siz
     return -1;
 }
 } // namespace
-
-bool my_SSL_set_fd(pg_conn* conn, int fd)
-{
-    BIO_METHOD* methods = my_BIO_s_socket();
-    BIO* bio = methods != nullptr ? BIO_new(methods) : nullptr;
-    if (bio == nullptr)
-    {
-        ERR_raise(ERR_LIB_SSL, ERR_R_BUF_LIB);
-        return false;
-    }
-    BIO_set_data(bio, conn);
-    BIO_set_fd(bio, fd, BIO_NOCLOSE);
-    SSL_set_bio(conn->ssl, bio, bio);
-    return true;
-}
-
-void pqtlsAppendSystemError(pg_conn* conn, const char* fmt, const char* arg, int errorno)
-{
-    char sebuf[256];
-    const char* text = pg_strerror_r(errorno, sebuf, sizeof(sebuf));
-    if (arg != nullptr)
-        appendPQExpBuffer(&conn->errorMessage, fmt, arg, text);
-    else
-        appendPQExpBuffer(&conn->errorMessage, fmt, text);
-}
-
-void pqtlsAppendLastError(pg_conn* conn, const char* fmt)
-{
-    char* err = SSLerrmessage(ERR_get_error());
-    appendPQExpBuffer(&conn->errorMessage, fmt, err);
-    SSLerrfree(err);
-}
 
 void pgtls_init_library(bool do_ssl, int do_crypto)
 {
@@ -377,41 +289,4 @@ const char* PQsslAttribute(const pg_conn* conn, const char* attribute_name)
     if (strcmp(attribute_name, "protocol") == 0)
         return SSL_get_version(conn->ssl);
     return nullptr;
-}
-
-char* SSLerrmessage(unsigned long ecode)
-{
-    auto* errbuf = static_cast<char*>(malloc(SSL_ERR_LEN));
-    if (errbuf == nullptr)
-        return const_cast<char*>(SSL_NOMEM);
-    if (ecode == 0)
-    {
-        pg_snprintf(errbuf, SSL_ERR_LEN, "no SSL error reported");
-        return errbuf;
-    }
-    const char* reason = ERR_reason_error_string(ecode);
-    if (reason != nullptr)
-    {
-        pg_snprintf(errbuf, SSL_ERR_LEN, "%s", reason);
-        return errbuf;
-    }
-    if (ERR_SYSTEM_ERROR(ecode))
-    {
-        char sebuf[SSL_ERR_LEN];
-        pg_snprintf(errbuf, SSL_ERR_LEN, "%s", pg_strerror_r(ERR_GET_REASON(ecode), sebuf, sizeof(sebuf)));
-        return errbuf;
-    }
-    pg_snprintf(errbuf, SSL_ERR_LEN, "SSL error code %lu", ecode);
-    return errbuf;
-}
-
-void SSLerrfree(char* buf)
-{
-    if (buf != SSL_NOMEM)
-        free(buf);
-}
-
-unsigned long pgtls_take_error(void)
-{
-    return ERR_get_error();
 }

@@ -1,16 +1,21 @@
 // The per-connection TLS set-up: protocol bounds, trusted roots and revocation lists, the client certificate and its
 // key (a file with permission checks, or an OpenSSL engine), server name indication, compression, min_tls and the
-// verification mode.
-#include "libpq/pq_tls_internal.h"
+// verification mode; the socket I/O method that binds TLS to the connection's socket.
+#include "libpq/pq_tls_context.h"
 
-#include "libpq/pq_int.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_option_files.h"
 #include "libpq/pq_port.h"
+#include "libpq/pq_socket_io.h"
+#include "libpq/pq_tls_errors.h"
 
+#include <openssl/bio.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509_vfy.h>
 
 #include <errno.h>
+#include <pthread.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -27,6 +32,75 @@ constexpr const char* DEFAULT_ROOT_CERT_FILE = ".postgresql/root.crt";
 constexpr const char* DEFAULT_ROOT_CRL_FILE = ".postgresql/root.crl";
 constexpr const char* DEFAULT_USER_CERT_FILE = ".postgresql/postgresql.crt";
 constexpr const char* DEFAULT_USER_KEY_FILE = ".postgresql/postgresql.key";
+
+pthread_mutex_t g_bioMethodsMutex = PTHREAD_MUTEX_INITIALIZER;
+BIO_METHOD* g_bioMethods = nullptr; // made once, shared by every connection
+
+// The socket I/O method: reads and writes go through the library's plain socket functions (their broken-pipe
+// handling and texts included); "would block" and "interrupted" ask OpenSSL to retry.
+int my_sock_read(BIO* h, char* buf, int size)
+{
+    auto* conn = static_cast<pg_conn*>(BIO_get_data(h));
+    int res = static_cast<int>(pqsecure_raw_read(conn, buf, static_cast<size_t>(size)));
+    BIO_clear_retry_flags(h);
+    if (res < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+        BIO_set_retry_read(h);
+    return res;
+}
+
+int my_sock_write(BIO* h, const char* buf, int size)
+{
+    auto* conn = static_cast<pg_conn*>(BIO_get_data(h));
+    int res = static_cast<int>(pqsecure_raw_write(conn, buf, static_cast<size_t>(size)));
+    BIO_clear_retry_flags(h);
+    if (res < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+        BIO_set_retry_write(h);
+    return res;
+}
+
+BIO_METHOD* my_BIO_s_socket()
+{
+    if (pthread_mutex_lock(&g_bioMethodsMutex) != 0)
+        return nullptr;
+    if (g_bioMethods == nullptr)
+    {
+        const BIO_METHOD* socketMethods = BIO_s_socket();
+        int index = BIO_get_new_index();
+        BIO_METHOD* methods = index != -1 ? BIO_meth_new(index | BIO_TYPE_SOURCE_SINK, "libpq socket") : nullptr;
+        if (methods != nullptr &&
+            (!BIO_meth_set_write(methods, my_sock_write) || !BIO_meth_set_read(methods, my_sock_read) ||
+             !BIO_meth_set_gets(methods, BIO_meth_get_gets(socketMethods)) ||
+             !BIO_meth_set_puts(methods, BIO_meth_get_puts(socketMethods)) ||
+             !BIO_meth_set_ctrl(methods, BIO_meth_get_ctrl(socketMethods)) ||
+             !BIO_meth_set_create(methods, BIO_meth_get_create(socketMethods)) ||
+             !BIO_meth_set_destroy(methods, BIO_meth_get_destroy(socketMethods)) ||
+             !BIO_meth_set_callback_ctrl(methods, BIO_meth_get_callback_ctrl(socketMethods))))
+        {
+            BIO_meth_free(methods);
+            methods = nullptr;
+        }
+        g_bioMethods = methods;
+    }
+    BIO_METHOD* result = g_bioMethods;
+    pthread_mutex_unlock(&g_bioMethodsMutex);
+    return result;
+}
+
+// Binds the connection's TLS object to its socket through the socket I/O method.
+bool my_SSL_set_fd(pg_conn* conn, int fd)
+{
+    BIO_METHOD* methods = my_BIO_s_socket();
+    BIO* bio = methods != nullptr ? BIO_new(methods) : nullptr;
+    if (bio == nullptr)
+    {
+        ERR_raise(ERR_LIB_SSL, ERR_R_BUF_LIB);
+        return false;
+    }
+    BIO_set_data(bio, conn);
+    BIO_set_fd(bio, fd, BIO_NOCLOSE);
+    SSL_set_bio(conn->ssl, bio, bio);
+    return true;
+}
 
 int verify_cb(int ok, X509_STORE_CTX* ctx)
 {

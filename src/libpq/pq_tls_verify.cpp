@@ -1,7 +1,8 @@
 // Checks of the server certificate after the handshake: the host name under verify-full (DNS alternative names,
 // else the common name, with one-label wildcards), and the certificate hash for SCRAM channel binding.
-#include "libpq/pq_int.h"
+#include "libpq/pq_tls_verify.h"
 
+#include "libpq/pq_conn.h"
 #include "libpq/pq_port.h"
 
 #include <openssl/evp.h>

@@ -2,6 +2,7 @@
 #include "Support/PlatformAbstraction/BinaryFile.h"
 
 #include "Support/PlatformAbstraction/FileSystemUtils.h"
+#include "Support/PlatformAbstraction/Internal/FileOpenFlags.h"
 
 #include "FileTestUtilities.h"
 #include "SupportTestDoubles.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/wait.h>
@@ -112,6 +114,38 @@ TEST_F(BinaryFileTest, SwapFileHasNoNameAndRefusesReuseOfNames)
     ASSERT_EQ(0, symlink(dir.Path("target").c_str(), dir.Path("planted").c_str()));
     EXPECT_EQ("CannotOpenFile", KeyOf([&] { BinaryFile(dir.WPath("planted"), OPENMODE_SWAP, &log, true); }));
     EXPECT_EQ("CannotOpenFile", KeyOf([&] { BinaryFile(dir.WPath("target"), OPENMODE_SWAP, &log, true); }));
+    EXPECT_EQ("keep", OvrinTest::ReadText(dir.Path("target")));
+}
+
+// Cached results are private even when the process runs under umask 0.
+TEST_F(BinaryFileTest, SwapFileIsOwnerOnlyUnderAnyUmask)
+{
+    const mode_t old = umask(0);
+    BinaryFile swap(dir.WPath("swap"), OPENMODE_SWAP, &log, true);
+    BinaryFile shared(dir.WPath("shared"), OPENMODE_WRITE_NEW, &log, true);
+    umask(old);
+    struct stat info;
+    ASSERT_EQ(0, fstat(fileno(swap.GetStream()), &info));
+    EXPECT_EQ(0600u, info.st_mode & 0777);
+    ASSERT_EQ(0, fstat(fileno(shared.GetStream()), &info));
+    EXPECT_EQ(0666u, info.st_mode & 0777) << "other files keep the caller's choice";
+}
+
+// O_EXCL alone already refuses a link planted at the name, so the swap mode's flags are probed without it: they
+// must still refuse to follow the link.
+TEST_F(BinaryFileTest, SwapFlagsNeverFollowALinkEvenWithoutExclusiveCreation)
+{
+    const int flags = Internal::GetFileOpenFlags(OPENMODE_SWAP).flags;
+    ASSERT_NE(0, flags & O_EXCL);
+    OvrinTest::WriteText(dir.Path("target"), "keep");
+    ASSERT_EQ(0, symlink(dir.Path("target").c_str(), dir.Path("planted").c_str()));
+    errno = 0;
+    const int fd = open(dir.Path("planted").c_str(), (flags & ~O_EXCL) | O_CLOEXEC, 0600);
+    const int error = errno;
+    if (fd >= 0)
+        close(fd);
+    EXPECT_EQ(-1, fd) << "the link was followed";
+    EXPECT_EQ(ELOOP, error);
     EXPECT_EQ("keep", OvrinTest::ReadText(dir.Path("target")));
 }
 

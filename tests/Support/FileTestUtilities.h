@@ -3,6 +3,7 @@
 
 #include "Support/ErrorException.h"
 #include "Support/ovrin_wstring.h"
+#include "SupportTestUtilities.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,13 @@
 
 namespace OvrinTest
 {
-/// A fresh directory under /tmp, removed with its content at the end.
+/// A fresh directory under /tmp, removed with its content at the end (or at ChildChecks::Exit in a death test's
+/// child).
 class ScratchDirectory
 {
 public:
-    ScratchDirectory()
-    {
-        char pattern[] = "/tmp/ovrin-files-XXXXXX";
-        m_path = mkdtemp(pattern);
-    }
-    ~ScratchDirectory() { std::system(("rm -rf '" + m_path + "'").c_str()); }
+    ScratchDirectory() : m_path(TemporaryDirectories::Make("ovrin-files")) {}
+    ~ScratchDirectory() { TemporaryDirectories::Remove(m_path); }
 
     std::string Path(const std::string& in_name) const { return m_path + "/" + in_name; }
     Ovrin::Support::ovrin_wstring WPath(const std::string& in_name) const

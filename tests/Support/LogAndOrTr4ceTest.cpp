@@ -91,8 +91,8 @@ TEST(LogAndOrTr4ceDeathTest, TraceAndLoggerDecideIndependently)
     EXPECT_EXIT(
         {
             OvrinTest::ChildChecks checks;
-            char directory[] = "/tmp/ovrin-logtrace-XXXXXX";
-            if (!mkdtemp(directory) || chdir(directory))
+            const std::string directory = OvrinTest::TemporaryDirectories::Make("ovrin-logtrace");
+            if (directory.empty() || chdir(directory.c_str()))
                 std::_Exit(99);
             Ovrin::_ovrin_trace_check("3n:trace");
             ContextLogger info(LOG_INFO, "");

@@ -70,8 +70,8 @@ TEST(TraceErrorDeathTest, RecordsWithAndWithoutPrefix)
     EXPECT_EXIT(
         {
             OvrinTest::ChildChecks checks;
-            char directory[] = "/tmp/ovrin-traceerror-XXXXXX";
-            if (!mkdtemp(directory) || chdir(directory))
+            const std::string directory = OvrinTest::TemporaryDirectories::Make("ovrin-traceerror");
+            if (directory.empty() || chdir(directory.c_str()))
                 std::_Exit(99);
             Ovrin::_ovrin_trace_check("1n:errors");
             const ErrorException e(true, DIAG_GENERAL_ERROR, 0, ovrin_wstring(L"it failed"), -1, -1);

@@ -9,7 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -270,9 +278,71 @@ TEST(ODBCEscaper, DeepNestingNeedsNoMachineStack)
     EXPECT_EQ(depth, replacer.calls);
 }
 
+/// What the call returns, computed in a child process that may run at most in_seconds; a child still running then is
+/// killed and the result says so. A search that never ends fails its test instead of reaching CTest's time limit.
+std::string RunInChildWithDeadline(int in_seconds, const std::function<std::string()>& in_call)
+{
+    int fds[2];
+    if (0 != pipe(fds))
+        return "<no pipe>";
+    const pid_t child = fork();
+    if (0 == child)
+    {
+        close(fds[0]);
+        const std::string text = in_call();
+        const ssize_t written = write(fds[1], text.data(), text.size());
+        std::_Exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string text;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(in_seconds);
+    bool finished = false;
+    while (!finished)
+    {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd readable = {fds[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) <= 0)
+            break;
+        char chunk[256];
+        const ssize_t count = read(fds[0], chunk, sizeof chunk);
+        if (count > 0)
+            text.append(chunk, static_cast<size_t>(count));
+        finished = count <= 0;
+    }
+    close(fds[0]);
+    if (!finished)
+        kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!finished)
+        return "<still running after " + std::to_string(in_seconds) + " s>";
+    return text;
+}
+
+/// The ErrorException Apply raises for the query, as its key and parameters; "<no error>" when it raises none.
+std::string ApplyError(const std::string& in_query)
+{
+    ODBCEscaper escaper;
+    RecordingReplacer replacer;
+    try
+    {
+        escaper.Apply(replacer, W(in_query));
+    }
+    catch (const Ovrin::Support::ErrorException& e)
+    {
+        std::string text = Utf8(e.GetMessageKeyOrText());
+        for (const ovrin_wstring& parameter : e.GetMessageParams())
+            text += " " + Utf8(parameter);
+        return text;
+    }
+    return "<no error>";
+}
+
 TEST(ODBCEscaper, ExplodingBacktrackingEndsWithTheRegexErrorInsteadOfRunningOn)
 {
-    // Each text makes one of the expressions backtrack exponentially; the search's time bound ends it.
+    // Each text makes one of the expressions backtrack exponentially; the search's time bound ends it with the
+    // regular-expression error. Without the bound the search would run for ages: the child is stopped long before.
     const std::string backslashes(80, '\\');
     std::string dottedName = "{call ";
     for (int i = 0; i < 80; ++i)
@@ -286,16 +356,10 @@ TEST(ODBCEscaper, ExplodingBacktrackingEndsWithTheRegexErrorInsteadOfRunningOn)
         {"SELECT E'" + backslashes, "uregex_find"}, // the escape-string alternative of the skip expression
         {dottedName, "uregex_lookingAt"},           // the dotted name of the clause expression
     };
-    ODBCEscaper escaper;
     for (const auto& c : cases)
     {
-        RecordingReplacer replacer;
-        const Ovrin::Support::ErrorException e =
-            OvrinTest::CaughtErrorException([&] { escaper.Apply(replacer, W(c.query)); });
-        EXPECT_EQ("ICUError", Utf8(e.GetMessageKeyOrText())) << c.query;
-        ASSERT_EQ(2u, e.GetMessageParams().size()) << c.query;
-        EXPECT_EQ(c.function, Utf8(e.GetMessageParams()[0])) << c.query;
-        EXPECT_EQ("U_REGEX_TIME_OUT", Utf8(e.GetMessageParams()[1])) << c.query;
+        const std::string outcome = RunInChildWithDeadline(30, [&] { return ApplyError(c.query); });
+        EXPECT_EQ(std::string("ICUError ") + c.function + " U_REGEX_TIME_OUT", outcome) << c.query;
     }
 }
 

@@ -12,9 +12,11 @@
 #include "Support/PlatformAbstraction/ICU/SiconvStreamConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "SupportTestUtilities.h"
+#include "TraceCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <unistd.h>
 
 using namespace Ovrin::Support;
@@ -149,12 +151,15 @@ TEST_F(SettingReaderTest, FailedSearchesAndParsesAreRetried)
     OvrinSettingReader::InitializeInstance(ovrin_wstring(L"ovrin-settings-test.ini"), ovrin_wstring(),
                                            ovrin_wstring(L"Driver"));
     {
+        // A process without HOME (a service) has no user file: the settings take their defaults.
         ScopedEnv noHome("HOME", std::nullopt);
-        EXPECT_EQ("IniFileConfigurationReader::OpenIniFile(): Could not retrieve 'HOME' environment variable!",
-                  OvrinTest::RuntimeErrorText([]() { OvrinSettingReader::ReadSetting("A"); }));
+        EXPECT_EQ("", OvrinSettingReader::ReadSetting("A"));
     }
+    OvrinSettingReader::Finalize();
+    OvrinSettingReader::InitializeInstance(ovrin_wstring(L"ovrin-settings-test.ini"), ovrin_wstring(),
+                                           ovrin_wstring(L"Driver"));
     OvrinTest::WriteText(m_homeDirectory.Path(".ovrin-settings-test.ini"), "[Driver]\nA=home\n");
-    EXPECT_EQ("home", OvrinSettingReader::ReadSetting("A")) << "HOME back: the search runs again";
+    EXPECT_EQ("home", OvrinSettingReader::ReadSetting("A")) << "with HOME the user file is read";
 }
 
 TEST_F(SettingReaderTest, NothingIsLookedForWithoutAFileName)
@@ -187,6 +192,62 @@ TEST_F(SettingReaderTest, PrecedenceOfCodeAndFile)
     EXPECT_TRUE(
         OvrinTest::ThrowsAssertion([]() { OvrinSettingReader::SetSetting("", "x", false); }, "!in_name.empty()"));
     EXPECT_TRUE(OvrinTest::ThrowsAssertion([]() { OvrinSettingReader::ReadSetting(""); }, "!in_valueName.empty()"));
+}
+
+class SettingReaderDeathTest : public SettingReaderTest
+{
+protected:
+    /// Runs in a child process (the trace is opened once per process): exits with the number of failed checks.
+    [[noreturn]] void CheckTraceMasksSecretsInChild();
+};
+
+void SettingReaderDeathTest::CheckTraceMasksSecretsInChild()
+{
+    OvrinTest::ChildChecks checks;
+    OvrinSettingReader::SetSetting("Protected_PWD", "code-pw", true);
+    const std::string trace = OvrinTest::CaptureTrace(
+        "4",
+        [&]
+        {
+            UseIniFile("[Driver]\nPassword=\"quoted-pw\"wrong\"\n");
+            CHILD_CHECK(checks, !OvrinTest::KeyOf([] { OvrinSettingReader::ReadSetting("A"); }).empty());
+            UseIniFile("[Driver]\nPWD=hunter2\nProxyPWD = pr0xy-pw ; note\nclient_secret='s3cr3t-cs'\n"
+                       "IdP_Password=idp-pw-42\nweb_identity_token=tok-99\nProtected_PWD=file-pw\n"
+                       "LogLevel=6\n");
+            CHILD_CHECK(checks, "hunter2" == OvrinSettingReader::ReadSetting("PWD"));
+        });
+    for (const char* secret :
+         {"hunter2", "pr0xy-pw", "s3cr3t-cs", "idp-pw-42", "tok-99", "quoted-pw", "file-pw", "code-pw"})
+        CHILD_CHECK(checks, std::string::npos == trace.find(secret));
+    const char* const lines[] = {
+        "Value incorrectly quoted: *****",                        // the ini reader: a quoting error
+        "Line=\"PWD=*****\"",                                     // the ini reader: each line read
+        "Key=\"ProxyPWD\" Value=\"*****\"",                       // the ini reader: each entry
+        "k=\"PWD\" v=\"*****\"",                                  // the setting reader: each entry of a name
+        "k=\"PROXYPWD\" v=\"*****\"",                             // holding PWD, PASSWORD, SECRET or TOKEN
+        "k=\"CLIENT_SECRET\" v=\"*****\"",                        // anywhere, in any case
+        "k=\"IDP_PASSWORD\" v=\"*****\"",
+        "k=\"WEB_IDENTITY_TOKEN\" v=\"*****\"",
+        "Already set (not to be overriden): k=\"PROTECTED_PWD\"", // the name only
+        "k=\"LOGLEVEL\" v=\"6\"",                                 // other values in clear
+    };
+    for (const char* line : lines)
+    {
+        if (std::string::npos == trace.find(line))
+        {
+            std::fprintf(stderr, "not traced: %s\n", line);
+            CHILD_CHECK(checks, false);
+        }
+    }
+    checks.Exit();
+}
+
+// Every trace line that can show a setting's value (the ini reader's lines and the setting reader's own) masks the
+// values of secret names and shows the others. (The reader's line for a nameless entry cannot be reached from a
+// file: the ini reader refuses a line without a name.)
+TEST_F(SettingReaderDeathTest, TraceMasksSecretValuesOnEveryLine)
+{
+    EXPECT_EXIT(CheckTraceMasksSecretsInChild(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(SettingReaderTest, OverrideFlagIsRecordedEvenWithoutAChange)

@@ -1,4 +1,5 @@
-// Helpers of the support runtime's tests: assertion texts, exception keys and checks run in a child process.
+// Helpers of the support runtime's tests: assertion texts, exception keys, temporary directories and checks run in a
+// child process.
 #pragma once
 
 #include "Support/ErrorException.h"
@@ -6,11 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace OvrinTest
@@ -95,8 +102,72 @@ inline std::string Utf8(const Ovrin::Support::ovrin_wstring& in_string)
     return in_string.IsNull() ? std::string("<NULL>") : in_string.GetAsUTF8();
 }
 
+/// Temporary directories of a test process, each "/tmp/<prefix>-XXXXXX", removed with their contents. The child
+/// process of a death test runs no destructors: ChildChecks::Exit removes what the child made itself.
+class TemporaryDirectories
+{
+public:
+    /// A new directory ("" when none could be made), recorded with the process that made it.
+    static std::string Make(const char* in_prefix)
+    {
+        std::string pattern = std::string("/tmp/") + in_prefix + "-XXXXXX";
+        if (nullptr == mkdtemp(pattern.data()))
+            return "";
+        std::lock_guard<std::mutex> lock(Lock());
+        Entries().push_back({pattern, getpid()});
+        return pattern;
+    }
+
+    /// Removes the directory with its contents and forgets it.
+    static void Remove(const std::string& in_path)
+    {
+        if (in_path.empty())
+            return;
+        std::error_code ignored;
+        std::filesystem::remove_all(in_path, ignored);
+        std::lock_guard<std::mutex> lock(Lock());
+        std::vector<Entry>& entries = Entries();
+        entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                     [&](const Entry& in_entry) { return in_entry.path == in_path; }),
+                      entries.end());
+    }
+
+    /// Removes every directory this process made and has not removed (never one of the process it was forked from).
+    static void RemoveOwn()
+    {
+        std::vector<std::string> own;
+        {
+            std::lock_guard<std::mutex> lock(Lock());
+            for (const Entry& entry : Entries())
+            {
+                if (entry.maker == getpid())
+                    own.push_back(entry.path);
+            }
+        }
+        for (const std::string& path : own)
+            Remove(path);
+    }
+
+private:
+    struct Entry
+    {
+        std::string path;
+        pid_t maker;
+    };
+    static std::vector<Entry>& Entries()
+    {
+        static std::vector<Entry> s_entries;
+        return s_entries;
+    }
+    static std::mutex& Lock()
+    {
+        static std::mutex s_lock;
+        return s_lock;
+    }
+};
+
 /// For checks inside a child process (death-test statements): reports a failed check on standard error and
-/// counts it; the child exits with the count.
+/// counts it; the child removes the temporary directories it made and exits with the count.
 struct ChildChecks
 {
     int failures = 0;
@@ -112,6 +183,7 @@ struct ChildChecks
 
     [[noreturn]] void Exit() const
     {
+        TemporaryDirectories::RemoveOwn();
         std::fflush(nullptr);
         std::_Exit(failures);
     }

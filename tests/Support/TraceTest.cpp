@@ -37,12 +37,11 @@ bool Exists(const std::string& in_path)
     return 0 == stat(in_path.c_str(), &info);
 }
 
-/// A fresh temporary directory that the child makes its working directory.
+/// A fresh temporary directory that the child makes its working directory (removed by ChildChecks::Exit).
 std::string EnterTemporaryDirectory()
 {
-    char pattern[] = "/tmp/ovrin-trace-XXXXXX";
-    const char* dir = mkdtemp(pattern);
-    if (!dir || chdir(dir))
+    const std::string dir = OvrinTest::TemporaryDirectories::Make("ovrin-trace");
+    if (dir.empty() || chdir(dir.c_str()))
         std::_Exit(99);
     return dir;
 }

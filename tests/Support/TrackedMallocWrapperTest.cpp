@@ -1,5 +1,5 @@
 // TrackedMallocWrapper: blocks recorded and released, the fatal stop on a block it did not hand out, failing
-// allocations, the leak report of the destructor and concurrent use.
+// allocations and the leak report of the destructor (concurrent use: tests/SupportThreading).
 #include "Support/TrackedMallocWrapper.h"
 
 #include "SupportTestUtilities.h"
@@ -13,8 +13,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <thread>
-#include <vector>
 
 using Ovrin::Support::TrackedMallocWrapper;
 
@@ -110,33 +108,5 @@ TEST(TrackedMallocWrapper, AFailingReallocLeavesTheOldBlockRecordedAndUsable)
 TEST(TrackedMallocWrapperDeathTest, TheDestructorFreesAndReportsEveryBlockLeftInOrder)
 {
     EXPECT_EXIT(CheckLeakReportInChild(), ::testing::ExitedWithCode(0), "");
-}
-
-TEST(TrackedMallocWrapper, OneWrapperServesSeveralThreads)
-{
-    TrackedMallocWrapper wrapper;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 4; ++t)
-    {
-        threads.emplace_back(
-            [&wrapper, t]
-            {
-                std::vector<void*> blocks;
-                for (int i = 0; i < 500; ++i)
-                {
-                    blocks.push_back(wrapper.Malloc(static_cast<size_t>(8 + t + i % 7)));
-                    if (i % 3 == 0)
-                    {
-                        blocks.back() = wrapper.Realloc(blocks.back(), 64);
-                        wrapper.Free(blocks.front());
-                        blocks.erase(blocks.begin());
-                    }
-                }
-                for (void* block : blocks)
-                    wrapper.Free(block);
-            });
-    }
-    for (std::thread& thread : threads)
-        thread.join();
 }
 } // namespace

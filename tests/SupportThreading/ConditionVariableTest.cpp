@@ -9,8 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <sys/syscall.h>
 #include <sys/time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -30,11 +36,13 @@ struct Waiter
     std::atomic<bool> entered{false};
     std::atomic<bool> returned{false};
     std::atomic<int> result{-1};
+    std::atomic<pid_t> threadId{0};
     std::thread thread;
 
     Waiter(const ConditionVariable& in_condition, unsigned int in_milliseconds) : condition(in_condition)
     {
         thread = std::thread([this, in_milliseconds] {
+            threadId = gettid();
             CriticalSectionLock lock(condition);
             entered = true;
             result = condition.Wait(in_milliseconds) ? 1 : 0;
@@ -50,6 +58,25 @@ struct Waiter
             thread.join();
     }
 };
+
+/// A condition variable whose lock word the test can name.
+class ProbedCondition : public ConditionVariable
+{
+public:
+    using ConditionVariable::GetMutex;
+};
+
+/// True when the thread sleeps in the kernel waiting for the lock word (a futex wait on the mutex itself, not on
+/// the condition): a timed wait that has reached this point is over, and can only report its expiry.
+bool WaitsForTheLockWord(pid_t in_threadId, const void* in_lockWord)
+{
+    std::ifstream file("/proc/self/task/" + std::to_string(in_threadId) + "/syscall");
+    long number = -1;
+    std::string address;
+    file >> number >> address;
+    return SYS_futex == number && 0 == address.rfind("0x", 0) &&
+           std::stoull(address, nullptr, 16) == reinterpret_cast<std::uintptr_t>(in_lockWord);
+}
 } // namespace
 
 TEST(ConditionVariableTest, UnlimitedWaitReturnsTrueWhenNotified)
@@ -121,24 +148,20 @@ TEST(ConditionVariableTest, DeadlineCarriesIntoSeconds)
 }
 
 // A wake-up issued after a timed wait expired, while the waiter is still counted, stays pending; a later Wait
-// still waits for a signal of its own (unlike a predicate wait, which would return at once).
+// still waits for a signal of its own (unlike a predicate wait, which would return at once). The notifier holds the
+// lock until the expired waiter is seen asking for it again, so the wake-up always comes after the expiry.
 TEST(ConditionVariableTest, WakeUpAtExpiryStaysPendingAndLaterWaitStillBlocks)
 {
-    ConditionVariable condition;
-    bool observed = false;
-    for (int attempt = 0; attempt < 5 && !observed; ++attempt)
+    ProbedCondition condition;
+    Waiter timed(condition, 20);
     {
-        Waiter timed(condition, 50);
-        {
-            CriticalSectionLock lock(condition);
-            std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the deadline passes while we hold the lock
-            condition.Notify();
-        }
-        timed.thread.join();
-        observed = 0 == timed.result;
+        CriticalSectionLock lock(condition);
+        ASSERT_TRUE(Eventually([&] { return WaitsForTheLockWord(timed.threadId, condition.GetMutex()); }))
+            << "the timed waiter never came back for the lock after its deadline";
+        condition.Notify();
     }
-    if (!observed)
-        GTEST_SKIP() << "the expired waiter took the late signal every time";
+    timed.thread.join();
+    ASSERT_EQ(0, timed.result) << "the deadline passed before the wake-up";
 
     Waiter later(condition, 0);
     Settle();
@@ -157,10 +180,12 @@ TEST(SemaphoreTest, CountsItsUnits)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(semaphore.Down());
     std::atomic<bool> passed{false};
-    std::thread fourth([&] {
-        EXPECT_TRUE(semaphore.Down());
-        passed = true;
-    });
+    std::thread fourth(
+        [&]
+        {
+            EXPECT_TRUE(semaphore.Down());
+            passed = true;
+        });
     Settle();
     EXPECT_FALSE(passed) << "the fourth Down must wait for an Up";
     semaphore.Up();
@@ -174,10 +199,12 @@ TEST(CriticalSectionTest, ReleasedForOthersOnlyAfterTheLastLeave)
     section.Enter();
     section.Enter();
     std::atomic<bool> entered{false};
-    std::thread other([&] {
-        CriticalSectionLock lock(section);
-        entered = true;
-    });
+    std::thread other(
+        [&]
+        {
+            CriticalSectionLock lock(section);
+            entered = true;
+        });
     section.Leave();
     Settle();
     EXPECT_FALSE(entered) << "one Leave of two must keep the section";
@@ -191,16 +218,20 @@ TEST(RWLockTest, ReadersShareWritersExclude)
     Ovrin::Support::RWLock lock;
     lock.AcquireRead();
     std::atomic<bool> readerIn{false}, writerIn{false};
-    std::thread reader([&] {
-        Ovrin::Support::ReadSectionLock shared(lock);
-        readerIn = true;
-    });
+    std::thread reader(
+        [&]
+        {
+            Ovrin::Support::ReadSectionLock shared(lock);
+            readerIn = true;
+        });
     reader.join();
     EXPECT_TRUE(readerIn);
-    std::thread writer([&] {
-        Ovrin::Support::WriteSectionLock exclusive(lock);
-        writerIn = true;
-    });
+    std::thread writer(
+        [&]
+        {
+            Ovrin::Support::WriteSectionLock exclusive(lock);
+            writerIn = true;
+        });
     Settle();
     EXPECT_FALSE(writerIn);
     lock.ReleaseRead();

@@ -7,8 +7,12 @@
 #include "Support/DiagState.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "TypedDataWrapper/ConversionResult.h"
+#include "TypedDataWrapper/Conversions/QelSqlToCDefaultBuilder.h"
+#include "TypedDataWrapper/Conversions/SqlToCFunctor.h"
+#include "TypedDataWrapper/IConversionFlagsSource.h"
 #include "TypedDataWrapper/IConversionListener.h"
 #include "TypedDataWrapper/ISqlToCConverter.h"
+#include "TypedDataWrapper/IntervalKindTraits.h"
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
 #include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
@@ -17,6 +21,7 @@
 #include "TypedDataWrapper/SqlDataFactory.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "TypedDataWrapper/TypeConversionInfo.h"
 
 #include "TypeUtilitiesTest.h"
 #include "TypedDataTestUtilities.h"
@@ -26,6 +31,7 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,6 +92,45 @@ public:
     int count = 0;
 };
 
+/// Records every result posted, in order (a bulk listener's view).
+class RecordingConversionListener : public Ovrin::Support::IConversionListener
+{
+public:
+    void Post(const Ovrin::Support::ConversionResult& in_result) override
+    {
+        posts.push_back(DescribeResult(&in_result));
+    }
+
+    /// The results joined by ", ".
+    std::string Joined() const
+    {
+        std::string text;
+        for (const std::string& post : posts)
+            text += (text.empty() ? "" : ", ") + post;
+        return text;
+    }
+
+    std::vector<std::string> posts;
+};
+
+/// A conversion-flags source that gives one answer to every flag.
+struct FixedConversionFlags : Ovrin::Support::IConversionFlagsSource
+{
+    explicit FixedConversionFlags(bool in_answer) : answer(in_answer) {}
+    bool ShouldNumericToStringKeepLeadingZero() const override { return answer; }
+    bool ShouldNumericToStringTruncateZero() const override { return answer; }
+    bool IsPaddingIntervalLeadingField() const override { return answer; }
+    bool IsKeepTimestampZeroFraction() const override { return answer; }
+    bool IsKeepTimeZeroFraction() const override { return answer; }
+    bool answer;
+};
+
+/// The bytes of a value (a SQL value image for ConvertCell).
+template <typename T> std::string ValueBytes(const T& in_value)
+{
+    return std::string(reinterpret_cast<const char*>(&in_value), sizeof in_value);
+}
+
 /// An application buffer of the given capacity with guard bytes after it (and poisoned guard bytes under ASan).
 class GuardedBuffer
 {
@@ -141,6 +186,29 @@ struct ConversionOutcome
     std::string Text() const { return std::string(buffer.begin(), buffer.end()); }
 };
 
+/// The ODBC code of a SQL type (an interval's from its kind).
+inline short SqlTypeCode(Ovrin::Support::TDWType in_type)
+{
+    const Ovrin::Support::IntervalKindTraits* kind = Ovrin::Support::GetIntervalKindForTDWType(in_type);
+    return kind ? kind->odbcCode : Ovrin::Support::TypeConversionInfo::GetSqlTypeForTDWType(in_type);
+}
+
+/// What the SQL side of a cell looks like; unset fields keep the SQL type's defaults.
+struct SqlSource
+{
+    std::optional<short> precision = std::nullopt;      // fractional-seconds precision of TIME, TIMESTAMP, intervals
+    std::optional<int> leadingPrecision = std::nullopt; // interval leading precision
+};
+
+/// What one cell did with a value: through its converter, and its functor called directly.
+struct CellOutcome
+{
+    ConversionOutcome converted; // the single-value converter (guarded buffer, the returned result)
+    std::string posts;           // every result the functor posted into a buffer of the same capacity, in order
+    std::string nullPosts;       // every result the functor posted with a null target
+    long nullLength = 0;         // the length it reported with a null target
+};
+
 class SqlToCConversionTest : public TypeUtilitiesTest
 {
 protected:
@@ -159,7 +227,65 @@ protected:
         AutoPtr<SqlTypeMetadata> sourceType = m_sqlFactory.CreateNewSqlTypeMetadata(in_sqlType);
         if (ENC_INVALID != in_sourceEncoding)
             sourceType->SetEncoding(in_sourceEncoding);
-        AutoPtr<SqlData> source = m_dataFactory.CreateNewSqlData(*sourceType);
+        return ConvertWith(*sourceType, in_value, in_cType, in_target,
+                           [&](SqlData& in_source, SqlCData& in_cData)
+                           { return m_factory.CreateNewSqlToCConverter(in_source, in_cData, &m_listener); });
+    }
+
+    /// The direct-call mode for the cell (S, C): the cell's builder converts the value (the bytes of an S value) into
+    /// a guarded buffer, and the cell's functor, built from the same descriptions, is called with a buffer of the same
+    /// capacity and with a null target, each with a listener that records every post. in_flags is the builder's
+    /// flags argument; the SQL description's flags source is m_sqlFactory's.
+    template <Ovrin::Support::TDWType S, Ovrin::Support::TDWType C>
+    CellOutcome ConvertCell(std::string_view in_value, const CTarget& in_target = {}, const SqlSource& in_source = {},
+                            Ovrin::Support::IConversionFlagsSource* in_flags = nullptr)
+    {
+        using namespace Ovrin::Support;
+        AutoPtr<SqlTypeMetadata> sourceType = m_sqlFactory.CreateNewSqlTypeMetadata(SqlTypeCode(S));
+        if (in_source.precision)
+            sourceType->SetPrecision(*in_source.precision);
+        if (in_source.leadingPrecision)
+            sourceType->SetIntervalPrecision(*in_source.leadingPrecision);
+        CTarget target = in_target;
+        target.type = C;
+        CellOutcome outcome;
+        outcome.converted = ConvertWith(
+            *sourceType, in_value, TypeConversionInfo::GetSqlTypeForTDWType(C), target,
+            [&](SqlData&, SqlCData& in_cData)
+            { return QelSqlToCDefaultBuilder<S, C>::Builder(*sourceType, *in_cData.GetMetadata(), in_flags); },
+            [&](SqlData& in_sqlData, SqlCData& in_cData)
+            {
+                SqlToCFunctor<S, C> functor = MakeSqlToCFunctor<SqlToCFunctor<S, C>>(
+                    SqlToCBuildContext(*sourceType, *in_cData.GetMetadata(), in_flags));
+                const long capacity = static_cast<long>(in_cData.GetMetadata()->GetBufferLength());
+                std::vector<unsigned char> scratch(static_cast<std::size_t>(std::max<long>(capacity, 0)) + 1);
+                RecordingConversionListener posts;
+                long length = capacity;
+                InvokeSqlToCFunctor(functor, in_sqlData.GetBuffer(), static_cast<long>(in_sqlData.GetLength()),
+                                    scratch.data(), length, posts);
+                outcome.posts = posts.Joined();
+                RecordingConversionListener nullPosts;
+                outcome.nullLength = capacity;
+                InvokeSqlToCFunctor(functor, in_sqlData.GetBuffer(), static_cast<long>(in_sqlData.GetLength()), nullptr,
+                                    outcome.nullLength, nullPosts);
+                outcome.nullPosts = nullPosts.Joined();
+            });
+        const std::string last =
+            outcome.posts.substr(outcome.posts.rfind(", ") == std::string::npos ? 0 : outcome.posts.rfind(", ") + 2);
+        EXPECT_EQ(last, outcome.converted.result) << "the converter returns the functor's last post";
+        return outcome;
+    }
+
+    /// Runs a converter made by in_make on the value into a guarded buffer; in_alsoDirect (when given) runs on the
+    /// same source and target descriptions before.
+    template <typename Make>
+    ConversionOutcome
+    ConvertWith(Ovrin::Support::SqlTypeMetadata& in_sourceType, std::string_view in_value, short in_cType,
+                const CTarget& in_target, Make&& in_make,
+                const std::function<void(Ovrin::Support::SqlData&, Ovrin::Support::SqlCData&)>& in_alsoDirect = nullptr)
+    {
+        using namespace Ovrin::Support;
+        AutoPtr<SqlData> source = m_dataFactory.CreateNewSqlData(in_sourceType);
         source->SetLength(static_cast<unsigned int>(in_value.size()));
         EXPECT_GE(source->GetLength(), in_value.size()) << "a fixed-size holder takes the whole value";
         std::memcpy(source->GetBuffer(), in_value.data(), std::min<std::size_t>(in_value.size(), source->GetLength()));
@@ -184,7 +310,9 @@ protected:
         target.SetBufferValid(in_target.buffer);
         target.SetLength(-999);
 
-        AutoPtr<ISqlToCConverter> converter = m_factory.CreateNewSqlToCConverter(*source, target, &m_listener);
+        if (in_alsoDirect)
+            in_alsoDirect(*source, target);
+        AutoPtr<ISqlToCConverter> converter = in_make(*source, target);
         AutoPtr<ConversionResult> result(converter->Convert(*source, target));
         ConversionOutcome outcome;
         outcome.result = DescribeResult(result.Get());
@@ -238,6 +366,16 @@ inline std::string Utf16Le(std::u16string_view in_text)
         bytes.push_back(static_cast<char>(unit >> 8));
     }
     return bytes;
+}
+
+/// The text in a target buffer up to its first NUL, or "<untouched>" when it still begins with GuardedBuffer's fill
+/// byte.
+inline std::string TextOf(const std::vector<unsigned char>& in_buffer)
+{
+    if (!in_buffer.empty() && GuardedBuffer::FILL == in_buffer[0])
+        return "<untouched>";
+    const std::string text(in_buffer.begin(), in_buffer.end());
+    return text.substr(0, text.find('\0'));
 }
 
 /// Bytes given as a string of hexadecimal pairs ("0AFF00").

@@ -1,11 +1,13 @@
-// The SQL-to-C table as the factory fills it: the character, binary, bit and GUID rows hold exactly the cells of the
-// matrix with the builder the matrix names, no other row holds a cell the matrix lacks, the named gaps stay empty,
-// and every filled cell of these rows builds a working converter.
+// The SQL-to-C table as the factory fills it: the character, binary, bit and GUID rows and the date-time and interval
+// rows hold exactly the cells of the matrix with the builder the matrix names, no other row holds a cell the matrix
+// lacks, the named gaps stay empty, and every filled cell of these rows builds a working converter.
+#include "Support/Exceptions/InvalidTypeConversionException.h"
 #include "TypedDataWrapper/ColumnSegments.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
 #include "TypedDataWrapper/Conversions/SqlToCBulkConverter.h"
 #include "TypedDataWrapper/Conversions/SqlToCConverterMatrix.h"
 #include "TypedDataWrapper/ISqlToCConverter.h"
+#include "TypedDataWrapper/IntervalKindTraits.h"
 #include "TypedDataWrapper/MultiRowsConversionListener.h"
 #include "TypedDataWrapper/SqlConverterFactory.h"
 #include "TypedDataWrapper/TypeConversionInfo.h"
@@ -33,10 +35,22 @@ namespace
 {
 using namespace Ovrin::Support;
 
-/// The rows this family fills.
-bool IsFamilyRow(int in_source)
+/// The rows of the character, binary, bit and GUID family.
+bool IsCharacterFamilyRow(int in_source)
 {
     return (in_source >= TDW_SQL_CHAR && in_source <= TDW_SQL_LONGVARBINARY) || TDW_SQL_GUID == in_source;
+}
+
+/// The rows of the date-time and interval family.
+bool IsDateTimeFamilyRow(int in_source)
+{
+    return in_source >= TDW_SQL_TYPE_DATE && in_source <= TDW_SQL_INTERVAL_YEAR_TO_MONTH;
+}
+
+/// The rows these tests hold to the matrix.
+bool IsFamilyRow(int in_source)
+{
+    return IsCharacterFamilyRow(in_source) || IsDateTimeFamilyRow(in_source);
 }
 
 class SqlToCTableTest : public OvrinTest::SqlToCConversionTest
@@ -47,6 +61,8 @@ TEST_F(SqlToCTableTest, FamilyRowsHoldTheMatrixCells)
 {
     std::map<SqlToCBuilderFunc, int> uses;
     int familyCells = 0;
+    int dateTimeCells = 0;
+    int otherCells = 0;
     for (int s = 0; s < TDW_TYPE_COUNT; ++s)
     {
         for (int c = 0; c < TDW_TYPE_COUNT; ++c)
@@ -58,8 +74,10 @@ TEST_F(SqlToCTableTest, FamilyRowsHoldTheMatrixCells)
             {
                 // Other families may fill their rows, only within the matrix.
                 EXPECT_TRUE(!builder || SQL_TO_C_EMPTY != cell) << s << "/" << c;
+                otherCells += builder ? 1 : 0;
                 continue;
             }
+            dateTimeCells += IsDateTimeFamilyRow(s) && builder ? 1 : 0;
             EXPECT_EQ(SQL_TO_C_EMPTY != cell, nullptr != builder) << s << "/" << c;
             if (SQL_TO_C_CHARACTER_BUILDER == cell)
             {
@@ -72,7 +90,14 @@ TEST_F(SqlToCTableTest, FamilyRowsHoldTheMatrixCells)
             }
         }
     }
-    EXPECT_EQ(250, familyCells);
+    EXPECT_EQ(235, dateTimeCells);
+    EXPECT_EQ(250 + 235, familyCells);
+    // The numeric rows come whole or not at all; with them the table holds its 887 cells.
+    EXPECT_TRUE(0 == otherCells || 402 == otherCells) << otherCells;
+    if (402 == otherCells)
+    {
+        EXPECT_EQ(887, familyCells + otherCells);
+    }
     // A distinct builder per default cell; only the character builder serves several cells.
     for (const auto& [builder, count] : uses)
         EXPECT_EQ(builder == &SqlToCIdentCharCvtBuilder ? 12 : 1, count);
@@ -104,6 +129,11 @@ TEST_F(SqlToCTableTest, NamedGapsStayEmpty)
         {TDW_SQL_TYPE_TIME, TDW_C_TYPE_DATE},
         {TDW_SQL_INTERVAL_YEAR_TO_MONTH, TDW_C_SLONG},
         {TDW_SQL_INTERVAL_MONTH, TDW_C_INTERVAL_DAY},
+        {TDW_SQL_INTERVAL_DAY, TDW_C_BIT},                   // intervals reach no BIT, FLOAT or DOUBLE
+        {TDW_SQL_INTERVAL_SECOND, TDW_C_DOUBLE},
+        {TDW_SQL_INTERVAL_YEAR, TDW_C_FLOAT},
+        {TDW_SQL_TYPE_TIMESTAMP, TDW_C_SLONG},               // date-time values reach no number
+        {TDW_SQL_TYPE_TIME, TDW_C_INTERVAL_SECOND},
     };
     // clang-format on
     for (const auto& gap : gaps)
@@ -132,14 +162,14 @@ TEST_F(SqlToCTableTest, EveryCellConverts)
             continue;
         const TDWType sourceType = static_cast<TDWType>(s);
         AutoPtr<SqlTypeMetadata> sourceMetadata =
-            m_sqlFactory.CreateNewSqlTypeMetadata(TypeConversionInfo::GetSqlTypeForTDWType(sourceType));
+            m_sqlFactory.CreateNewSqlTypeMetadata(OvrinTest::SqlTypeCode(sourceType));
         ASSERT_EQ(sourceType, sourceMetadata->GetTDWType());
         AutoPtr<SqlData> source = m_dataFactory.CreateNewSqlData(*sourceMetadata);
-        const std::string value = TDW_SQL_GUID == s                                 ? std::string(20, '\0')
+        const std::string value = TDW_SQL_GUID == s || IsDateTimeFamilyRow(s)       ? std::string(24, '\0')
                                   : s >= TDW_SQL_WCHAR && s <= TDW_SQL_WLONGVARCHAR ? std::string("1\0", 2)
                                                                                     : std::string("1");
         source->SetLength(static_cast<unsigned int>(value.size()));
-        std::memcpy(source->GetBuffer(), value.data(), value.size());
+        std::memcpy(source->GetBuffer(), value.data(), std::min<std::size_t>(value.size(), source->GetLength()));
         for (int c = 0; c <= TDW_LAST_C_TYPE; ++c)
         {
             if (SQL_TO_C_EMPTY == SQL_TO_C_MATRIX.cells[s][c])
@@ -160,7 +190,55 @@ TEST_F(SqlToCTableTest, EveryCellConverts)
             ++converted;
         }
     }
-    EXPECT_EQ(250, converted);
+    EXPECT_EQ(250 + 235, converted);
+}
+
+/// The thirteen interval types by the thirteen C interval types: the 109 pairs within a family convert, the 60 across
+/// the families are refused by the factory; the other targets without a cell too.
+TEST_F(SqlToCTableTest, IntervalMatrix)
+{
+    int converted = 0;
+    int refused = 0;
+    for (const IntervalKindTraits& source : INTERVAL_KINDS)
+    {
+        for (int c = 0; c <= TDW_C_GUID; ++c) // the C types with an ODBC code
+        {
+            const TDWType target = static_cast<TDWType>(c);
+            const IntervalKindTraits* targetKind = GetIntervalKindForTDWType(target);
+            const bool isIntervalTarget = nullptr != targetKind;
+            const bool sameFamily =
+                isIntervalTarget &&
+                (TDW_SQL_INTERVAL_MONTH == source.sqlType || TDW_SQL_INTERVAL_YEAR == source.sqlType ||
+                 TDW_SQL_INTERVAL_YEAR_TO_MONTH == source.sqlType) ==
+                    (TDW_C_INTERVAL_MONTH == target || TDW_C_INTERVAL_YEAR == target ||
+                     TDW_C_INTERVAL_YEAR_TO_MONTH == target);
+            if ((SQL_TO_C_EMPTY != SQL_TO_C_MATRIX.cells[source.sqlType][c] && !isIntervalTarget) ||
+                TDW_C_DEFAULT == target)
+                continue;
+            AutoPtr<SqlTypeMetadata> sourceMetadata = m_sqlFactory.CreateNewSqlTypeMetadata(source.odbcCode);
+            AutoPtr<SqlData> value = m_dataFactory.CreateNewSqlData(*sourceMetadata);
+            SqlCData targetData(m_cFactory, TypeConversionInfo::GetSqlTypeForTDWType(target));
+            targetData.GetMetadata()->SetTDWType(target);
+            targetData.SetBufferValid(false);
+            if (sameFamily)
+            {
+                AutoPtr<ISqlToCConverter> converter =
+                    m_factory.CreateNewSqlToCConverter(*value, targetData, &m_listener);
+                AutoPtr<ConversionResult> result(converter->Convert(*value, targetData));
+                EXPECT_EQ(28, targetData.GetLength()) << source.sqlType << "/" << c;
+                ++converted;
+            }
+            else
+            {
+                EXPECT_THROW(m_factory.CreateNewSqlToCConverter(*value, targetData, &m_listener),
+                             InvalidTypeConversionException)
+                    << source.sqlType << "/" << c;
+                refused += isIntervalTarget ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_EQ(109, converted);
+    EXPECT_EQ(60, refused);
 }
 /// The bulk column converter calls the same functors once per row: a polymorphic one and one with a literal parser
 /// (copied into the converter before its first row).

@@ -10,6 +10,7 @@
 #include "Support/LogAndOrTr4ce.h"
 #include "Support/PlatformAbstraction/FileSystemUtils.h"
 #include "Support/PlatformAbstraction/ICU/ICUUtils.h"
+#include "Support/PlatformAbstraction/Internal/FileOpenFlags.h"
 #include "Support/ovrin_throw.h"
 #include "Support/qel-tools/crt.h"
 #include "Support/qel-tools/filelock.h"
@@ -60,36 +61,6 @@ void SwallowRecordFailure(ILogger* in_log, const char* in_step) noexcept
 #define DEBUG_RECORD(log, fn, ...) BINARYFILE_RECORD(OVRIN_LOG_DEBUG, "DEBUG_LOG", log, NS, CLASS, fn, __VA_ARGS__)
 #define HELPER_ERROR_RECORD(log, fn, ...)                                                                              \
     BINARYFILE_RECORD(OVRIN_LOG_ERROR, "ERROR_LOG", log, HELPER_NS, HELPER_CLASS, fn, __VA_ARGS__)
-
-struct ModeRow
-{
-    const char* name; // the name printed in records
-    int flags;        // the operating-system flags
-    bool forWrite;
-};
-
-ModeRow ModeOf(FileOpenMode in_mode)
-{
-    switch (in_mode)
-    {
-    case OPENMODE_READONLY:
-        return {"OPENMODE_READONLY", O_RDONLY, false};
-    case OPENMODE_WRITE_NEW:
-        return {"OPENMODE_WRITE_NEW", O_WRONLY | O_CREAT | O_TRUNC, true};
-    case OPENMODE_APPEND:
-        return {"OPENMODE_APPEND", O_WRONLY | O_CREAT | O_APPEND, true};
-    case OPENMODE_READWRITE:
-        return {"OPENMODE_READWRITE", O_RDWR, true};
-    case OPENMODE_READWRITE_NEW:
-        return {"OPENMODE_READWRITE_NEW", O_RDWR | O_CREAT | O_TRUNC, true};
-    case OPENMODE_READAPPEND:
-        return {"OPENMODE_READAPPEND", O_RDWR | O_CREAT | O_APPEND, true};
-    case OPENMODE_SWAP:
-        // A new private file: never an existing name, never through a symbolic link.
-        return {"OPENMODE_SWAP", O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, true};
-    }
-    OVRIN_THROW_INVALID_ENUM(in_mode);
-}
 
 std::string PlatformName(const ovrin_wstring& in_name)
 {
@@ -142,13 +113,36 @@ const char* OriginName(int in_origin)
 } // namespace BinaryFileDetail
 using namespace BinaryFileDetail;
 
+Internal::FileOpenFlags Internal::GetFileOpenFlags(FileOpenMode in_mode)
+{
+    switch (in_mode)
+    {
+    case OPENMODE_READONLY:
+        return {"OPENMODE_READONLY", O_RDONLY, false};
+    case OPENMODE_WRITE_NEW:
+        return {"OPENMODE_WRITE_NEW", O_WRONLY | O_CREAT | O_TRUNC, true};
+    case OPENMODE_APPEND:
+        return {"OPENMODE_APPEND", O_WRONLY | O_CREAT | O_APPEND, true};
+    case OPENMODE_READWRITE:
+        return {"OPENMODE_READWRITE", O_RDWR, true};
+    case OPENMODE_READWRITE_NEW:
+        return {"OPENMODE_READWRITE_NEW", O_RDWR | O_CREAT | O_TRUNC, true};
+    case OPENMODE_READAPPEND:
+        return {"OPENMODE_READAPPEND", O_RDWR | O_CREAT | O_APPEND, true};
+    case OPENMODE_SWAP:
+        // A new private file: never an existing name, never through a symbolic link.
+        return {"OPENMODE_SWAP", O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, true};
+    }
+    OVRIN_THROW_INVALID_ENUM(in_mode);
+}
+
 BinaryFile::BinaryFile(const ovrin_wstring& in_filename, FileOpenMode in_mode, ILogger* in_log,
                        bool in_throwOnOpenFailure, bool in_ownerOnly)
-    : m_isOpenedForWrite(ModeOf(in_mode).forWrite), m_fileName(in_filename), m_file(nullptr), m_log(in_log),
-      m_errorMode(ERRORMODE_RETURN_VALUES), m_shouldDeleteOnClose(OPENMODE_SWAP == in_mode),
+    : m_isOpenedForWrite(Internal::GetFileOpenFlags(in_mode).forWrite), m_fileName(in_filename), m_file(nullptr),
+      m_log(in_log), m_errorMode(ERRORMODE_RETURN_VALUES), m_shouldDeleteOnClose(OPENMODE_SWAP == in_mode),
       m_suppressRoutineLogging(false)
 {
-    const ModeRow mode = ModeOf(in_mode);
+    const Internal::FileOpenFlags mode = Internal::GetFileOpenFlags(in_mode);
     DEBUG_RECORD(m_log, "BinaryFile", "opening file \"%s\" with openmode=%s", Utf8(m_fileName.GetAsUTF8()), mode.name);
     if (m_fileName.IsEmpty())
         OVRIN_THROW(ProductException(ovrin_wstring(L"InvalidFileName")));
@@ -536,7 +530,7 @@ void BinaryFile::Flush()
 
 bool BinaryFile::ReOpen(FileOpenMode in_mode)
 {
-    const ModeRow mode = ModeOf(in_mode);
+    const Internal::FileOpenFlags mode = Internal::GetFileOpenFlags(in_mode);
     if (!m_file)
         REPORT_NOT_OPEN("ReOpen", false);
     if (m_shouldDeleteOnClose)

@@ -88,6 +88,12 @@ constexpr int CharacterCodeUnitWidth(EncodingType in_encoding)
                                                                         : 1;
 }
 
+/// A fractional-seconds precision as the conversions use it: 0 to 9, a value outside taken as the nearest bound.
+constexpr std::int16_t ClampFractionPrecision(std::int32_t in_precision)
+{
+    return static_cast<std::int16_t>(in_precision < 0 ? 0 : in_precision > 9 ? 9 : in_precision);
+}
+
 /// A source length as the text readers take it (a negative count is no text).
 constexpr std::uint64_t TextLength(long in_sourceLength)
 {

@@ -21,5 +21,11 @@ void InitializeBitSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 
 /// GUID.
 void InitializeGuidSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
+/// DATE, TIME, TIMESTAMP.
+void InitializeDateTimeSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
+/// The thirteen interval types.
+void InitializeIntervalSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 } // namespace Support
 } // namespace Ovrin

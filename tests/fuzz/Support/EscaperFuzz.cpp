@@ -1,13 +1,14 @@
 // Fuzz target: ODBCEscaper::Apply on any text, read as UTF-8 or (first byte odd) as raw UTF-16 code units, with
 // a replacer that sometimes empties the parts it is given.
-#include "Support/ErrorException.h"
+#include "../ExpectedFailures.h"
+#include "Support/Exceptions/SupportException.h"
 #include "Support/ODBCEscaper.h"
 #include "Support/ovrin_wstring.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -65,13 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
         if (result.IsNull() != query.IsNull())
             std::abort();
     }
-    catch (const Ovrin::Support::ErrorException&)
+    catch (const std::exception& e)
     {
-        // a search that ran out of time or stack
-    }
-    catch (const std::runtime_error&)
-    {
-        // the round assertions of unbalanced argument lists
+        // Apply's expected failures: a search that ran out of time, and the round assertions of a CONVERT or LIKE
+        // met in an argument list whose parentheses were not balanced.
+        if (!OvrinFuzz::IsError<Ovrin::Support::SupportException>(e, "ICUError", "U_REGEX_TIME_OUT") &&
+            !OvrinFuzz::IsAssertion(e, "Apply", "ODBCEscaper.cpp", "round == 0") &&
+            !OvrinFuzz::IsAssertion(e, "Apply", "ODBCEscaper.cpp", "round > 0"))
+            throw;
     }
     return 0;
 }

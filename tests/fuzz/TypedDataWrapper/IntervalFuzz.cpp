@@ -4,11 +4,15 @@
 #include "TypedDataWrapper/IntervalKindTraits.h"
 #include "TypedDataWrapper/TDWIntervalTypes.h"
 
+#include "../ExpectedFailures.h"
 #include "FuzzSupport.h"
-#include "Support/ErrorException.h"
+#include "Support/Exceptions/BadPrecisionException.h"
+#include "Support/Exceptions/NumberConversionInvalidDataException.h"
+#include "Support/Exceptions/SupportException.h"
 
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t in_size)
@@ -31,8 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
         back.Set(shown.data(), shown.size(), true);
         OvrinFuzz::Require(0 == std::memcmp(&back, &strict, sizeof back), "the interval text reads back");
     }
-    catch (const ErrorException&)
+    catch (const std::exception& e)
     {
+        if (!OvrinFuzz::IsError<SupportException>(e, "InvalidDaySecondIntervalValue"))
+            throw;
     }
 
     const char* rest = text;
@@ -54,8 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
             const std::uint64_t size = ComputeCIntervalToSqlCharSize(kind.cType, leading, fraction);
             OvrinFuzz::Require(size >= 2 && size <= 45, "interval text sizes stay small");
         }
-        catch (const ErrorException&)
+        catch (const std::exception& e)
         {
+            // A precision outside 0 to 9.
+            if (!OvrinFuzz::IsError<BadPrecisionException>(e, "PrecLessThanZero") &&
+                !OvrinFuzz::IsError<BadPrecisionException>(e, "MaxPrecisionExceeded"))
+                throw;
         }
         char buffer[24];
         const std::uint16_t length = static_cast<std::uint16_t>(2 + in_data[7] % 22);
@@ -69,12 +79,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
                 OvrinFuzz::Require(first >= buffer && first < buffer + length && '\0' == buffer[length - 1],
                                    "the field lies inside the buffer");
             }
-            catch (const ErrorException&)
+            catch (const std::exception& e)
             {
-            }
-            catch (const std::runtime_error&)
-            {
-                // The assertion for a negative value whose digits fill the buffer.
+                // Digits that do not fit the buffer, and the assertion for a negative value whose digits fill it.
+                if (!OvrinFuzz::IsError<NumberConversionInvalidDataException>(e, "NumToStrConvFailed") &&
+                    !OvrinFuzz::IsAssertion(e, "GetLeadingIntervalField", "TDWIntervalTypes.cpp", "first != io_buffer"))
+                    throw;
             }
         }
     }

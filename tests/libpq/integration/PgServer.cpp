@@ -1,17 +1,21 @@
 // Starts and stops the integration tests' PostgreSQL 15 server.
 #include "PgServer.h"
 
+#include "libpq/support/FixtureOutput.h"
+
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -20,15 +24,21 @@ namespace LibpqTest
 {
 namespace
 {
-const char* const PG_BIN = "/usr/lib/postgresql/15/bin";
-
 PgServer* g_server = nullptr;
-std::string g_skipReason;
+std::string g_failureReason;
+
+std::string serverPrograms()
+{
+    const char* override = getenv("OVRIN_PG_BIN");
+    return override != nullptr && *override != '\0' ? override : "/usr/lib/postgresql/15/bin";
+}
 
 int freePort()
 {
     int s = socket(AF_INET, SOCK_STREAM, 0);
-    struct sockaddr_in addr{};
+    struct sockaddr_in addr
+    {
+    };
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     bind(s, reinterpret_cast<struct sockaddr*>(&addr), sizeof(addr));
@@ -38,11 +48,11 @@ int freePort()
     return ntohs(addr.sin_port);
 }
 
-// Runs a command as the server's account (root may not run the server tools).
+// Runs a command as the server's account (root may not run the server tools); the exit code, or -1.
 int runAsServerUser(const std::string& command)
 {
     std::string full = geteuid() == 0 ? "runuser -u postgres -- " + command : command;
-    return system(full.c_str());
+    return exitCode(system(full.c_str()));
 }
 
 class PgServerEnvironment : public ::testing::Environment
@@ -50,12 +60,10 @@ class PgServerEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        auto* server = new PgServer();
-        server->start();
-        if (g_skipReason.empty())
-            g_server = server;
-        else
-            delete server;
+        g_server = new PgServer();
+        g_failureReason = g_server->start();
+        if (!g_failureReason.empty())
+            TearDown();
     }
     void TearDown() override
     {
@@ -77,60 +85,49 @@ const PgServer* PgServer::instance()
     return g_server;
 }
 
-const std::string& PgServer::skipReason()
+const std::string& PgServer::failureReason()
 {
-    return g_skipReason;
+    return g_failureReason;
 }
 
-void PgServer::start()
+std::string PgServer::start()
 {
-    if (access((std::string(PG_BIN) + "/initdb").c_str(), X_OK) != 0)
-    {
-        g_skipReason = "PostgreSQL 15 server binaries are not installed";
-        return;
-    }
-    if (geteuid() == 0 && getpwnam("postgres") == nullptr)
-    {
-        g_skipReason = "no postgres account to run the server as";
-        return;
-    }
+    const std::string bin = serverPrograms();
+    if (access((bin + "/initdb").c_str(), X_OK) != 0)
+        return "PostgreSQL 15's server programs are not in " + bin + " (scripts/install-deps.sh installs them)";
+    struct passwd* account = geteuid() == 0 ? getpwnam("postgres") : nullptr;
+    if (geteuid() == 0 && account == nullptr)
+        return "no postgres account to run the server as (PostgreSQL's package creates it)";
     char tmpl[] = "/tmp/ovrin-libpq-pg-XXXXXX";
     if (mkdtemp(tmpl) == nullptr)
-    {
-        g_skipReason = "cannot make a temporary directory";
-        return;
-    }
+        return std::string("cannot make a temporary directory: ") + strerror(errno);
     m_dir = tmpl;
     chmod(m_dir.c_str(), 0755);
-    if (geteuid() == 0)
-    {
-        struct passwd* pw = getpwnam("postgres");
-        if (chown(m_dir.c_str(), pw->pw_uid, pw->pw_gid) != 0)
-        {
-            g_skipReason = "cannot hand the temporary directory to postgres";
-            return;
-        }
-    }
-    std::string log = m_dir + "/log";
-    if (runAsServerUser(std::string(PG_BIN) + "/initdb -D " + m_dir + "/data -U postgres -A trust -E UTF8 " +
-                        "--locale=C.UTF-8 --no-sync >" + m_dir + "/initdb.log 2>&1") != 0)
-    {
-        g_skipReason = "initdb failed; see " + m_dir + "/initdb.log";
-        return;
-    }
+    if (account != nullptr && chown(m_dir.c_str(), account->pw_uid, account->pw_gid) != 0)
+        return "cannot hand " + m_dir + " to postgres: " + strerror(errno);
+
+    const std::string initdbLog = m_dir + "/initdb.log";
+    int status = runAsServerUser(bin + "/initdb -D " + m_dir + "/data -U postgres -A trust -E UTF8 " +
+                                 "--locale=C.UTF-8 --no-sync >" + initdbLog + " 2>&1");
+    if (status != 0)
+        return "initdb failed with exit code " + std::to_string(status) + logTail(initdbLog);
+
     m_port = freePort();
+    const std::string log = m_dir + "/log";
+    const std::string pgCtlLog = m_dir + "/pg_ctl.log";
     std::string options = "-p " + std::to_string(m_port) + " -k " + m_dir +
                           " -c listen_addresses=127.0.0.1 -c fsync=off -c max_connections=20";
-    if (runAsServerUser(std::string(PG_BIN) + "/pg_ctl -D " + m_dir + "/data -l " + log + " -w -t 60 -o '" + options +
-                        "' start >/dev/null 2>&1") != 0)
-    {
-        g_skipReason = "the server did not start; see " + log;
-        return;
-    }
+    status = runAsServerUser(bin + "/pg_ctl -D " + m_dir + "/data -l " + log + " -w -t 60 -o '" + options +
+                             "' start >" + pgCtlLog + " 2>&1");
+    // A server that came up late still has a pid file: stop() then ends it.
     std::ifstream pidFile(m_dir + "/data/postmaster.pid");
     pidFile >> m_pid;
+    if (status != 0)
+        return "the server did not start (pg_ctl exit code " + std::to_string(status) + ")" + logTail(pgCtlLog) +
+               logTail(log);
     if (m_pid <= 0)
-        g_skipReason = "no postmaster.pid";
+        return "pg_ctl reported a start but left no postmaster.pid" + logTail(log);
+    return "";
 }
 
 void PgServer::stop()
@@ -150,6 +147,7 @@ void PgServer::stop()
     {
         std::string cmd = "rm -rf '" + m_dir + "'";
         (void)system(cmd.c_str());
+        m_dir.clear();
     }
 }
 

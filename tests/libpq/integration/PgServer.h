@@ -9,9 +9,10 @@ namespace LibpqTest
 class PgServer
 {
 public:
-    // The running server, or null (with the reason in skipReason()) when none could be started here.
+    // The running server, or null when none could be started; failureReason() then says why, with the output of
+    // the step that failed.
     static const PgServer* instance();
-    static const std::string& skipReason();
+    static const std::string& failureReason();
 
     int port() const { return m_port; }
     std::string portText() const { return std::to_string(m_port); }
@@ -19,7 +20,10 @@ public:
     // Runs SQL through psql as the superuser; true when psql succeeded.
     bool psql(const std::string& sql) const;
 
-    void start();
+    // "" once the server runs, else the reason it does not. The programs come from $OVRIN_PG_BIN when set (the
+    // fixture's own tests point it elsewhere), else from PostgreSQL 15's installation directory.
+    std::string start();
+    // Stops the server (if it runs) and removes its directory.
     void stop();
 
 private:
@@ -29,8 +33,9 @@ private:
 };
 } // namespace LibpqTest
 
-// Skips the current test when no server runs.
+// Fails the current test when no server runs (the packages scripts/install-deps.sh installs provide one, so a
+// missing server is never a reason to skip); `pg` names the server from then on.
 #define REQUIRE_PG_SERVER()                                                                                            \
-    const LibpqTest::PgServer* pg = LibpqTest::PgServer::instance();                                                 \
+    const LibpqTest::PgServer* pg = LibpqTest::PgServer::instance();                                                   \
     if (pg == nullptr)                                                                                                 \
-    GTEST_SKIP() << LibpqTest::PgServer::skipReason()
+    GTEST_FAIL() << "no PostgreSQL server: " << LibpqTest::PgServer::failureReason()

@@ -1,7 +1,8 @@
 // Cancelling a running query through the test service, directly and through its CONNECT proxy.
 #include "ZelvaneService.h"
 
-#include "libpq/pq_int.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_fe.h"
 #include "libpq/support/TestConnections.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +17,11 @@ using namespace LibpqTest;
 
 Pairs frontLogin(const ZelvaneService* svc, const Pairs& changes = {})
 {
-    return withChanges({{"host", "127.0.0.1"}, {"port", svc->env("ZELVANE_PORT")}, {"user", "zelvane"},
-                        {"password", svc->env("ZELVANE_PASSWORD")}, {"dbname", svc->env("ZELVANE_DATABASE")},
+    return withChanges({{"host", "127.0.0.1"},
+                        {"port", svc->env("ZELVANE_PORT")},
+                        {"user", "zelvane"},
+                        {"password", svc->env("ZELVANE_PASSWORD")},
+                        {"dbname", svc->env("ZELVANE_DATABASE")},
                         {"sslrootcert", "/nonexistent/root.crt"}},
                        changes);
 }
@@ -62,11 +66,13 @@ TEST(ServiceCancel, StopsARunningSleep)
 
         int delivered = 0;
         char errbuf[256] = "";
-        std::thread canceller([&] {
-            pg_cancel* cancel = PQgetCancel(conn);
-            delivered = PQcancel(cancel, errbuf, sizeof(errbuf));
-            PQfreeCancel(cancel);
-        });
+        std::thread canceller(
+            [&]
+            {
+                pg_cancel* cancel = PQgetCancel(conn);
+                delivered = PQcancel(cancel, errbuf, sizeof(errbuf));
+                PQfreeCancel(cancel);
+            });
         pg_result* res = PQgetResult(conn);
         canceller.join();
         EXPECT_EQ(delivered, 1) << c.pins << ": " << errbuf;

@@ -3,7 +3,8 @@
 #include "ZelvaneService.h"
 
 #include "libpq/pq_auth_scram.h"
-#include "libpq/pq_int.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_fe.h"
 #include "libpq/support/TestConnections.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,11 @@ using namespace LibpqTest;
 // PostgreSQL itself, which has ssl on with the service's certificate.
 Pairs postgres(const ZelvaneService* svc, const std::string& user, const Pairs& changes = {})
 {
-    return withChanges({{"host", "127.0.0.1"}, {"port", svc->env("ZELVANE_PG_PORT")}, {"user", user},
-                        {"password", svc->env("ZELVANE_PASSWORD")}, {"dbname", svc->env("ZELVANE_DATABASE")},
+    return withChanges({{"host", "127.0.0.1"},
+                        {"port", svc->env("ZELVANE_PG_PORT")},
+                        {"user", user},
+                        {"password", svc->env("ZELVANE_PASSWORD")},
+                        {"dbname", svc->env("ZELVANE_DATABASE")},
                         {"sslrootcert", "/nonexistent/root.crt"}},
                        changes);
 }
@@ -26,8 +30,11 @@ Pairs postgres(const ZelvaneService* svc, const std::string& user, const Pairs& 
 // The front, on its main listener unless another port is named.
 Pairs front(const ZelvaneService* svc, const std::string& user, const Pairs& changes = {})
 {
-    return withChanges({{"host", "127.0.0.1"}, {"port", svc->env("ZELVANE_PORT")}, {"user", user},
-                        {"password", svc->env("ZELVANE_PASSWORD")}, {"dbname", svc->env("ZELVANE_DATABASE")},
+    return withChanges({{"host", "127.0.0.1"},
+                        {"port", svc->env("ZELVANE_PORT")},
+                        {"user", user},
+                        {"password", svc->env("ZELVANE_PASSWORD")},
+                        {"dbname", svc->env("ZELVANE_DATABASE")},
                         {"sslrootcert", "/nonexistent/root.crt"}},
                        changes);
 }
@@ -35,8 +42,8 @@ Pairs front(const ZelvaneService* svc, const std::string& user, const Pairs& cha
 std::string scalar(pg_conn* conn, const char* sql)
 {
     pg_result* res = PQexec(conn, sql);
-    std::string value = PQresultStatus(res) == RESULT_TUPLES_OK && PQntuples(res) == 1 ? PQgetvalue(res, 0, 0)
-                                                                                        : std::string("<error>");
+    std::string value =
+        PQresultStatus(res) == RESULT_TUPLES_OK && PQntuples(res) == 1 ? PQgetvalue(res, 0, 0) : std::string("<error>");
     PQclear(res);
     return value;
 }
@@ -62,12 +69,18 @@ TEST(ServicePostgresLogin, EachMethod)
         {"zv_trust", {{"sslmode", "require"}, {"password", ""}}, nullptr, false},
         {"zv_password", {{"sslmode", "require"}, {"channel_binding", "require"}}, cbNotSupported, false},
         {"zv_md5", {{"sslmode", "require"}, {"channel_binding", "require"}}, cbNotSupported, false},
-        {"zv_trust", {{"sslmode", "require"}, {"channel_binding", "require"}},
-         "channel binding required, but server authenticated client without channel binding\n", false},
-        {"zv_scram", {{"sslmode", "disable"}, {"channel_binding", "require"}},
-         "channel binding required, but SSL not in use\n", false},
-        {"zv_scram", {{"sslmode", "require"}, {"password", "wrong"}},
-         "FATAL:  password authentication failed for user \"zv_scram\"\n", false},
+        {"zv_trust",
+         {{"sslmode", "require"}, {"channel_binding", "require"}},
+         "channel binding required, but server authenticated client without channel binding\n",
+         false},
+        {"zv_scram",
+         {{"sslmode", "disable"}, {"channel_binding", "require"}},
+         "channel binding required, but SSL not in use\n",
+         false},
+        {"zv_scram",
+         {{"sslmode", "require"}, {"password", "wrong"}},
+         "FATAL:  password authentication failed for user \"zv_scram\"\n",
+         false},
         {"zv_md5", {{"sslmode", "disable"}, {"password", ""}}, "fe_sendauth: no password supplied\n", false},
     };
     for (const Case& c : cases)
@@ -107,28 +120,42 @@ TEST(ServiceFrontLogin, DigestAndToken)
         {"zelvane", {}, "", "request 13 over TLS"},
         {"zelvane", {{"port", sslOffPort}}, "", "request 13 without TLS"},
         {"zelvane_token", {{"aad_token", token}, {"password", ""}}, "", "request 14 over TLS"},
-        {"zelvane", {{"aad_token", token}, {"idp_type", "AzureAD"}, {"password", ""}}, "",
+        {"zelvane",
+         {{"aad_token", token}, {"idp_type", "AzureAD"}, {"password", ""}},
+         "",
          "request 14 because an identity provider is named"},
-        {"zelvane", {{"password", "wrong"}, {"sslmode", "require"}},
-         prefix + "FATAL:  password authentication failed for user \"zelvane\"\n", "wrong digest"},
-        {"zelvane", {{"password", "wrong"}},
+        {"zelvane",
+         {{"password", "wrong"}, {"sslmode", "require"}},
+         prefix + "FATAL:  password authentication failed for user \"zelvane\"\n",
+         "wrong digest"},
+        {"zelvane",
+         {{"password", "wrong"}},
          prefix + "FATAL:  password authentication failed for user \"zelvane\"\n" + prefix +
              "FATAL:  password authentication failed for user \"zelvane\"\n",
          "wrong digest under prefer: refused over TLS, then again without it"},
-        {"zelvane_token", {{"aad_token", "not-the-token"}, {"sslmode", "require"}},
-         prefix + "FATAL:  token authentication failed for user \"zelvane_token\"\n", "wrong token"},
-        {"zelvane_token", {{"aad_token", "not-the-token"}},
+        {"zelvane_token",
+         {{"aad_token", "not-the-token"}, {"sslmode", "require"}},
+         prefix + "FATAL:  token authentication failed for user \"zelvane_token\"\n",
+         "wrong token"},
+        {"zelvane_token",
+         {{"aad_token", "not-the-token"}},
          "fe_sendauth: identity-provider token authentication requires an SSL connection\n",
          "wrong token under prefer: the attempt without TLS does not send it"},
         {"zelvane_token", {}, "fe_sendauth: no AzureAD token supplied\n", "no token"},
-        {"zelvane_token", {{"port", sslOffPort}, {"aad_token", token}},
-         "fe_sendauth: identity-provider token authentication requires an SSL connection\n", "token without TLS"},
+        {"zelvane_token",
+         {{"port", sslOffPort}, {"aad_token", token}},
+         "fe_sendauth: identity-provider token authentication requires an SSL connection\n",
+         "token without TLS"},
         {"fault_digest_alg1", {}, "Scrypt authentication not supported\n" + sendingFailed, "digest algorithm 1"},
         {"fault_digest_alg2", {}, "Argon2 authentication not supported\n" + sendingFailed, "digest algorithm 2"},
-        {"fault_auth_length", {}, prefix + "expected authentication request from server, but received R\n",
+        {"fault_auth_length",
+         {},
+         prefix + "expected authentication request from server, but received R\n",
          "authentication request of length 2001"},
         {"zelvane", {{"channel_binding", "require"}}, prefix + cbNotSupported, "request 13 under required binding"},
-        {"zelvane_token", {{"channel_binding", "require"}, {"aad_token", token}}, prefix + cbNotSupported,
+        {"zelvane_token",
+         {{"channel_binding", "require"}, {"aad_token", token}},
+         prefix + cbNotSupported,
          "request 14 under required binding"},
     };
     for (const Case& c : cases)

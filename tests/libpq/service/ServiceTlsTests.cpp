@@ -2,7 +2,8 @@
 // with wildcard, common-name-only and revoked certificates, without TLS, and with an error during the TLS request.
 #include "ZelvaneService.h"
 
-#include "libpq/pq_int.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_fe.h"
 #include "libpq/support/TestConnections.h"
 #include "libpq/support/TlsTestServer.h"
 
@@ -60,23 +61,40 @@ TEST(ServiceTls, SslModesAgainstPostgres)
         {{{"sslmode", "prefer"}}, nullptr, true, false, "prefer"},
         {{{"sslmode", "require"}}, nullptr, true, false, "require without a root file: not checked"},
         {{{"sslmode", "require"}, {"sslrootcert", ca}}, nullptr, true, false, "require with the CA"},
-        {{{"sslmode", "require"}, {"sslrootcert", other}}, "SSL error: certificate verify failed\n", false, false,
+        {{{"sslmode", "require"}, {"sslrootcert", other}},
+         "SSL error: certificate verify failed\n",
+         false,
+         false,
          "require with a root file checks the chain"},
         {{{"sslmode", "verify-ca"}, {"sslrootcert", ca}}, nullptr, true, false, "verify-ca"},
-        {{{"sslmode", "verify-ca"}, {"sslrootcert", ca}, {"sslcrl", crl}}, nullptr, true, false,
+        {{{"sslmode", "verify-ca"}, {"sslrootcert", ca}, {"sslcrl", crl}},
+         nullptr,
+         true,
+         false,
          "verify-ca with the revocation list"},
         {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", ca}}, nullptr, true, false, "verify-ca, default root"},
         {{{"sslmode", "verify-ca"}}, missing, false, true, "verify-ca without a root"},
-        {{{"sslmode", "verify-ca"}, {"sslrootcert", other}}, "SSL error: certificate verify failed\n", false, false,
+        {{{"sslmode", "verify-ca"}, {"sslrootcert", other}},
+         "SSL error: certificate verify failed\n",
+         false,
+         false,
          "verify-ca with a wrong root"},
-        {{{"sslmode", "verify-full"}, {"sslrootcert", ca}, {"host", "localhost"}, {"hostaddr", "127.0.0.1"}}, nullptr,
-         true, false, "verify-full by the DNS name"},
+        {{{"sslmode", "verify-full"}, {"sslrootcert", ca}, {"host", "localhost"}, {"hostaddr", "127.0.0.1"}},
+         nullptr,
+         true,
+         false,
+         "verify-full by the DNS name"},
         {{{"sslmode", "verify-full"}, {"sslrootcert", ca}},
-         "server certificate for \"localhost\" does not match host name \"127.0.0.1\"\n", false, false,
+         "server certificate for \"localhost\" does not match host name \"127.0.0.1\"\n",
+         false,
+         false,
          "verify-full does not look at IP alternative names"},
     };
-    Pairs base = {{"host", "127.0.0.1"}, {"port", svc->env("ZELVANE_PG_PORT")}, {"user", "zv_trust"},
-                  {"dbname", svc->env("ZELVANE_DATABASE")}, {"sslrootcert", "/nonexistent/root.crt"}};
+    Pairs base = {{"host", "127.0.0.1"},
+                  {"port", svc->env("ZELVANE_PG_PORT")},
+                  {"user", "zv_trust"},
+                  {"dbname", svc->env("ZELVANE_DATABASE")},
+                  {"sslrootcert", "/nonexistent/root.crt"}};
     runMatrix(svc, base, std::stoi(svc->env("ZELVANE_PG_PORT")), cases, sizeof(cases) / sizeof(cases[0]));
 }
 
@@ -94,39 +112,60 @@ TEST(ServiceTls, CertificateVariantsOfTheFront)
          {{{"sslmode", "verify-full"}, {"host", "db.zelvane.test"}}, nullptr, true, false, "wildcard: one label"}},
         {"ZELVANE_PORT_TLS_WILDCARD",
          {{{"sslmode", "verify-full"}, {"host", "a.b.zelvane.test"}},
-          "server certificate for \"*.zelvane.test\" does not match host name \"a.b.zelvane.test\"\n", false, false,
+          "server certificate for \"*.zelvane.test\" does not match host name \"a.b.zelvane.test\"\n",
+          false,
+          false,
           "wildcard: two labels"}},
         {"ZELVANE_PORT_TLS_WILDCARD",
          {{{"sslmode", "verify-full"}, {"host", "zelvane.test"}},
-          "server certificate for \"*.zelvane.test\" does not match host name \"zelvane.test\"\n", false, false,
+          "server certificate for \"*.zelvane.test\" does not match host name \"zelvane.test\"\n",
+          false,
+          false,
           "wildcard: the bare domain"}},
         {"ZELVANE_PORT_TLS_CN",
          {{{"sslmode", "verify-full"}, {"host", "localhost"}}, nullptr, true, false, "common name only"}},
         {"ZELVANE_PORT_TLS_CN",
          {{{"sslmode", "verify-full"}, {"host", "other.test"}},
-          "server certificate for \"localhost\" does not match host name \"other.test\"\n", false, false,
+          "server certificate for \"localhost\" does not match host name \"other.test\"\n",
+          false,
+          false,
           "common name only, another host"}},
         {"ZELVANE_PORT_TLS_REVOKED", {{{"sslmode", "verify-ca"}}, nullptr, true, false, "revoked, but no list given"}},
         {"ZELVANE_PORT_TLS_REVOKED",
-         {{{"sslmode", "verify-ca"}, {"sslcrl", crl}}, "SSL error: certificate verify failed\n", false, false,
+         {{{"sslmode", "verify-ca"}, {"sslcrl", crl}},
+          "SSL error: certificate verify failed\n",
+          false,
+          false,
           "revoked, with the list"}},
         {"ZELVANE_PORT_TLS_REVOKED",
-         {{{"sslmode", "require"}, {"sslcrl", crl}}, "SSL error: certificate verify failed\n", false, false,
+         {{{"sslmode", "require"}, {"sslcrl", crl}},
+          "SSL error: certificate verify failed\n",
+          false,
+          false,
           "require checks the list too once a root is there"}},
         {"ZELVANE_PORT_SSL_OFF",
          {{{"sslmode", "require"}},
-          "Cannot enable SSL for the connection when connecting to a server that has not enabled SSL.\n", false, false,
+          "Cannot enable SSL for the connection when connecting to a server that has not enabled SSL.\n",
+          false,
+          false,
           "require against a server without TLS"}},
         {"ZELVANE_PORT_SSL_OFF", {{{"sslmode", "prefer"}}, nullptr, false, false, "prefer, server without TLS"}},
         {"ZELVANE_PORT_SSL_ERROR",
-         {{{"sslmode", "prefer"}}, "server sent an error response during SSL exchange\n", false, false,
+         {{{"sslmode", "prefer"}},
+          "server sent an error response during SSL exchange\n",
+          false,
+          false,
           "an error instead of the TLS answer"}},
     };
     for (const ListenerCase& lc : cases)
     {
         const std::string port = svc->env(lc.portKey);
-        Pairs base = {{"host", "127.0.0.1"}, {"hostaddr", "127.0.0.1"}, {"port", port}, {"user", "zelvane"},
-                      {"password", svc->env("ZELVANE_PASSWORD")}, {"dbname", svc->env("ZELVANE_DATABASE")},
+        Pairs base = {{"host", "127.0.0.1"},
+                      {"hostaddr", "127.0.0.1"},
+                      {"port", port},
+                      {"user", "zelvane"},
+                      {"password", svc->env("ZELVANE_PASSWORD")},
+                      {"dbname", svc->env("ZELVANE_DATABASE")},
                       {"sslrootcert", ca}};
         runMatrix(svc, base, std::stoi(port), &lc.c, 1);
     }

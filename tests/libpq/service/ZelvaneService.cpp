@@ -1,12 +1,16 @@
 // Finds or starts the local test service for the service tests.
 #include "ZelvaneService.h"
 
+#include "libpq/support/FixtureOutput.h"
+
 #include <stdlib.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 
 namespace LibpqTest
@@ -14,16 +18,45 @@ namespace LibpqTest
 namespace
 {
 ZelvaneService* g_service = nullptr;
-std::string g_skipReason;
+std::string g_failureReason;
 std::string g_ownDirectory; // set when this binary started the service itself
 
-bool runLauncher(const std::string& command, const std::string& directory)
+// The launcher's exit code (-1 when it did not run); its output goes to launcher.log in the directory.
+int runLauncher(const std::string& command, const std::string& directory)
 {
     std::string cmd = "/usr/bin/python3 '" OVRIN_ZELVANE_LAUNCHER "' " + command + " --dir '" + directory + "'";
     if (command == "start")
         cmd += " --watch-pid " + std::to_string(getpid()) + " --lifetime 1800 --front '" OVRIN_ZELVANE_FRONT "'";
-    cmd += " >/dev/null 2>&1";
-    return system(cmd.c_str()) == 0;
+    cmd += " >>'" + directory + "/launcher.log' 2>&1";
+    return exitCode(system(cmd.c_str()));
+}
+
+// "" once the service is loaded, else why not.
+std::string findOrStart(ZelvaneService& service)
+{
+    const char* shared = getenv("ZELVANE_SERVICE_DIR");
+    if (shared != nullptr && *shared != '\0')
+    {
+        // The CTest fixture started it: an incomplete description means that start failed.
+        if (service.load(shared))
+            return "";
+        return std::string("ZELVANE_SERVICE_DIR names ") + shared +
+               ", but its service.env lacks ZELVANE_PORT or ZELVANE_CA_FILE" +
+               logTail(std::string(shared) + "/service.log");
+    }
+    if (geteuid() != 0)
+        return "the test service needs root (it runs PostgreSQL as the postgres user)";
+    char tmpl[] = "/tmp/ovrin-libpq-service-XXXXXX";
+    if (mkdtemp(tmpl) == nullptr)
+        return std::string("cannot make a temporary directory: ") + strerror(errno);
+    g_ownDirectory = tmpl;
+    const int status = runLauncher("start", g_ownDirectory);
+    if (status != 0)
+        return "the test service did not start (launcher exit code " + std::to_string(status) + ")" +
+               logTail(g_ownDirectory + "/launcher.log") + logTail(g_ownDirectory + "/service.log");
+    if (!service.load(g_ownDirectory))
+        return "the launcher left an incomplete service.env" + logTail(g_ownDirectory + "/service.log");
+    return "";
 }
 
 class ServiceEnvironment : public ::testing::Environment
@@ -31,34 +64,13 @@ class ServiceEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        auto* service = new ZelvaneService();
-        const char* shared = getenv("ZELVANE_SERVICE_DIR");
-        if (shared != nullptr && service->load(shared))
+        g_service = new ZelvaneService();
+        g_failureReason = findOrStart(*g_service);
+        if (!g_failureReason.empty())
         {
-            g_service = service;
-            return;
+            delete g_service;
+            g_service = nullptr;
         }
-        if (geteuid() != 0)
-        {
-            g_skipReason = "the test service needs root (it runs PostgreSQL as the postgres user)";
-            delete service;
-            return;
-        }
-        char tmpl[] = "/tmp/ovrin-libpq-service-XXXXXX";
-        if (mkdtemp(tmpl) == nullptr)
-        {
-            g_skipReason = "cannot make a temporary directory";
-            delete service;
-            return;
-        }
-        g_ownDirectory = tmpl;
-        if (!runLauncher("start", g_ownDirectory) || !service->load(g_ownDirectory))
-        {
-            g_skipReason = "the test service did not start; see " + g_ownDirectory + "/service.log";
-            delete service;
-            return;
-        }
-        g_service = service;
     }
     void TearDown() override
     {
@@ -69,6 +81,7 @@ public:
             runLauncher("stop", g_ownDirectory);
             std::string cmd = "rm -rf '" + g_ownDirectory + "'";
             (void)system(cmd.c_str());
+            g_ownDirectory.clear();
         }
     }
 };
@@ -82,9 +95,9 @@ const ZelvaneService* ZelvaneService::instance()
     return g_service;
 }
 
-const std::string& ZelvaneService::skipReason()
+const std::string& ZelvaneService::failureReason()
 {
-    return g_skipReason;
+    return g_failureReason;
 }
 
 bool ZelvaneService::load(const std::string& directory)

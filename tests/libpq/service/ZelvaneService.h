@@ -10,9 +10,9 @@ namespace LibpqTest
 class ZelvaneService
 {
 public:
-    // The running service, or null (with the reason in skipReason()) when none is available.
+    // The running service, or null when none is available; failureReason() then says why, with the service's log.
     static const ZelvaneService* instance();
-    static const std::string& skipReason();
+    static const std::string& failureReason();
 
     // A value of service.env (ZELVANE_PORT, ZELVANE_PASSWORD, ...); "" when absent.
     std::string env(const std::string& key) const;
@@ -26,8 +26,9 @@ private:
 };
 } // namespace LibpqTest
 
-// Skips the current test when no service runs; `svc` names the service from then on.
+// Fails the current test when no service runs (it is built and started from this tree, so a missing service is
+// never a reason to skip); `svc` names the service from then on.
 #define REQUIRE_ZELVANE_SERVICE()                                                                                      \
     const LibpqTest::ZelvaneService* svc = LibpqTest::ZelvaneService::instance();                                      \
     if (svc == nullptr)                                                                                                \
-    GTEST_SKIP() << LibpqTest::ZelvaneService::skipReason()
+    GTEST_FAIL() << "no test service: " << LibpqTest::ZelvaneService::failureReason()

@@ -40,7 +40,7 @@ std::string encryptKeyPem(const std::string& keyPem, const std::string& passphra
 struct TlsServerOptions
 {
     TestCertificate certificate;
-    std::string minVersion;   // "TLSv1" ... "TLSv1.3"; empty = OpenSSL's default
+    std::string minVersion; // "TLSv1" ... "TLSv1.3"; empty = OpenSSL's default
     std::string maxVersion;
     bool legacyCiphers = false; // security level 0, so that TLS 1.0 and 1.1 can be offered at all
     std::string clientCaPem;    // when set, a client certificate is asked for (not required)
@@ -73,7 +73,7 @@ public:
     std::string startup(const TlsServerContext* tls);
     bool tls() const { return m_ssl != nullptr; }
     int sslRequests() const { return m_sslRequests; }
-    const std::string& sni() const { return m_sni; }                // the server name the client indicated
+    const std::string& sni() const { return m_sni; }               // the server name the client indicated
     bool clientCertificate() const { return m_clientCertificate; } // whether the client presented one
 
     // Reads exactly n bytes (less when the peer closed or `timeoutMs` passed).

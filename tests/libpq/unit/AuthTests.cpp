@@ -1,6 +1,7 @@
 // Answers to authentication requests against scripted backends: the salted digest (13), the identity-provider token
 // (14), MD5, channel-binding refusals, and SCRAM-SHA-256(-PLUS) against a server side written here over OpenSSL.
-#include "libpq/pq_int.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_fe.h"
 #include "libpq/support/TestConnections.h"
 #include "libpq/support/TlsTestServer.h"
 #include "libpq/support/WireBuilder.h"
@@ -8,6 +9,8 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 #include <openssl/sha.h>
+
+#include <arpa/inet.h>
 
 #include <gtest/gtest.h>
 
@@ -88,7 +91,8 @@ struct Scripted
 
 LoopbackServer::Handler scripted(const Scripted& s)
 {
-    return [s](int fd) {
+    return [s](int fd)
+    {
         BackendStream stream(fd);
         if (stream.startup(s.tls).empty())
             return;
@@ -111,7 +115,8 @@ struct Recorded
 
 std::function<void(BackendStream&)> sendThenRecord(const std::string& bytes, Recorded& rec)
 {
-    return [bytes, &rec](BackendStream& s) {
+    return [bytes, &rec](BackendStream& s)
+    {
         s.write(bytes);
         char type;
         std::string body;
@@ -123,21 +128,30 @@ std::function<void(BackendStream&)> sendThenRecord(const std::string& bytes, Rec
 // A login as u/secret without TLS; `changes` replace options of the same name (an empty value drops the option).
 Pairs plainLogin(const LoopbackServer& server, const Pairs& changes = {})
 {
-    return withChanges({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"password", "secret"},
+    return withChanges({{"host", "127.0.0.1"},
+                        {"port", server.portText()},
+                        {"user", "u"},
+                        {"password", "secret"},
                         {"sslmode", "disable"}},
                        changes);
 }
 
 std::string digestRequest(int algorithm, const std::string& salt, const std::string& nonce)
 {
-    return message('R', Body().i32(13).i32(algorithm).i32(static_cast<int32_t>(salt.size())).raw(salt)
-                            .i32(static_cast<int32_t>(nonce.size())).raw(nonce));
+    return message('R', Body()
+                            .i32(13)
+                            .i32(algorithm)
+                            .i32(static_cast<int32_t>(salt.size()))
+                            .raw(salt)
+                            .i32(static_cast<int32_t>(nonce.size()))
+                            .raw(nonce));
 }
 
 TEST(SaltedDigest, AnswerCarriesTheDigestAndAFreshClientNonce)
 {
     Recorded rec;
-    std::function<void(BackendStream&)> script = [&rec](BackendStream& s) {
+    std::function<void(BackendStream&)> script = [&rec](BackendStream& s)
+    {
         s.write(digestRequest(0, "sa", "non"));
         char type;
         std::string body;
@@ -177,7 +191,7 @@ TEST(SaltedDigest, Refusals)
     struct Case
     {
         std::string request;
-        bool replaced;   // the text replaces everything before it (no host prefix)
+        bool replaced; // the text replaces everything before it (no host prefix)
         std::string text;
         Pairs extra;
     } cases[] = {
@@ -186,7 +200,7 @@ TEST(SaltedDigest, Refusals)
         {digestRequest(5, "sa", "non"), false, sendingFailed, {}},                          // unknown algorithm
         {message('R', Body().i32(13).i32(0).i32(100).raw("sa")), false, sendingFailed, {}}, // salt beyond the payload
         {message('R', Body().i32(13).i32(0).i32(2).raw("sa").i32(-1)), false, sendingFailed, {}}, // negative length
-        {message('R', Body().i32(13).i32(0)), false, sendingFailed, {}},                    // payload ends early
+        {message('R', Body().i32(13).i32(0)), false, sendingFailed, {}},                          // payload ends early
         {digestRequest(1, "sa", "non"), false, "fe_sendauth: no password supplied\n", {{"password", ""}}},
     };
     for (const Case& c : cases)
@@ -203,7 +217,8 @@ TEST(SaltedDigest, Refusals)
 TEST(Md5Password, AnswerIsTheSaltedDoubleDigest)
 {
     Recorded rec;
-    std::function<void(BackendStream&)> script = [&rec](BackendStream& s) {
+    std::function<void(BackendStream&)> script = [&rec](BackendStream& s)
+    {
         s.write(message('R', Body().i32(5).raw("\x01\x02\x03\x04")));
         char type;
         std::string body;
@@ -282,7 +297,8 @@ TEST_F(IdentityToken, SentOnlyOverTls)
     const std::string token(20, 'k');
     {
         Recorded rec;
-        std::function<void(BackendStream&)> script = [&rec](BackendStream& s) {
+        std::function<void(BackendStream&)> script = [&rec](BackendStream& s)
+        {
             s.write(authRequest(14));
             char type;
             std::string body;
@@ -324,6 +340,50 @@ TEST_F(IdentityToken, SentOnlyOverTls)
         std::lock_guard<std::mutex> g(rec.lock);
         for (const FrontendMessage& m : rec.messages)
             EXPECT_NE(m.type, 'i');
+    }
+}
+
+// A message that carried a password, an MD5 answer, a salted digest or a token leaves no copy in the output
+// buffer once it has gone.
+TEST_F(TlsBackend, SecretAnswersAreWipedFromTheOutputBuffer)
+{
+    struct Case
+    {
+        const char* what;
+        std::string request;
+        Pairs changes;
+        bool tls;
+    } cases[] = {
+        {"password", authRequest(3), {}, false},
+        {"MD5 answer", message('R', Body().i32(5).raw("\x01\x02\x03\x04")), {}, false},
+        {"salted digest", digestRequest(0, "sa", "non"), {}, false},
+        {"token", authRequest(14), {{"sslmode", "require"}, {"aad_token", std::string(40, 'k')}}, true},
+    };
+    for (const Case& c : cases)
+    {
+        Recorded rec;
+        std::function<void(BackendStream&)> script = [&rec, &c](BackendStream& s)
+        {
+            s.write(c.request);
+            char type;
+            std::string body;
+            if (s.readMessage(&type, &body))
+            {
+                rec.add(type, body);
+                s.write(loginOk());
+            }
+        };
+        LoopbackServer server(scripted({script, c.tls ? s_ctx : nullptr}));
+        pg_conn* conn = connectWith(plainLogin(server, c.changes));
+        EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << c.what << ": " << PQerrorMessage(conn);
+        {
+            std::lock_guard<std::mutex> g(rec.lock);
+            ASSERT_EQ(rec.messages.size(), 1u) << c.what;
+            const std::string& sent = rec.messages[0].body;
+            std::string buffer(conn->outBuffer, static_cast<size_t>(conn->outBufSize));
+            EXPECT_EQ(buffer.find(sent), std::string::npos) << c.what << " left in the output buffer";
+        }
+        PQfinish(conn);
     }
 }
 
@@ -438,7 +498,7 @@ TEST(Scram, LogsInWithThePreparedPassword)
         std::lock_guard<std::mutex> g(*scram.lock);
         EXPECT_TRUE(scram.seen->proofValid) << c.pins;
         EXPECT_EQ(scram.seen->mechanism, "SCRAM-SHA-256");
-        EXPECT_EQ(scram.seen->gs2, "n");         // no TLS: the client cannot bind
+        EXPECT_EQ(scram.seen->gs2, "n"); // no TLS: the client cannot bind
         EXPECT_EQ(scram.seen->channelBinding, "n,,");
     }
 }
@@ -510,19 +570,24 @@ TEST(Scram, RequestsOutOfTurn)
         Pairs extra;
         std::string text;
     } cases[] = {
-        {[](BackendStream& s) { s.write(message('R', Body().i32(11).raw("r=x,s=eA==,i=1"))); }, {},
+        {[](BackendStream& s) { s.write(message('R', Body().i32(11).raw("r=x,s=eA==,i=1"))); },
+         {},
          "fe_sendauth: invalid authentication request from server: AUTH_REQ_SASL_CONT without AUTH_REQ_SASL\n"},
-        {[](BackendStream& s) { s.write(message('R', Body().i32(12).raw("v=x"))); }, {},
+        {[](BackendStream& s) { s.write(message('R', Body().i32(12).raw("v=x"))); },
+         {},
          "fe_sendauth: invalid authentication request from server: AUTH_REQ_SASL_CONT without AUTH_REQ_SASL\n"},
-        {[plainList](BackendStream& s) {
+        {[plainList](BackendStream& s)
+         {
              s.write(message('R', Body().i32(10).raw(plainList)));
              char type;
              std::string body;
              s.readMessage(&type, &body);
              s.write(message('R', Body().i32(10).raw(plainList)));
          },
-         {}, "duplicate SASL authentication request\n"},
-        {[plainList](BackendStream& s) {
+         {},
+         "duplicate SASL authentication request\n"},
+        {[plainList](BackendStream& s)
+         {
              s.write(message('R', Body().i32(10).raw(plainList)));
              char type;
              std::string body;
@@ -530,17 +595,26 @@ TEST(Scram, RequestsOutOfTurn)
              std::string nonce = body.substr(body.find("r=") + 2);
              s.write(message('R', Body().i32(12).raw("r=" + nonce + "x,s=eA==,i=1")));
          },
-         {}, "AuthenticationSASLFinal received from server, but SASL authentication was not completed\n"},
-        {[](BackendStream& s) { s.write(message('R', Body().i32(10).raw(std::string("SCRAM-SHA-256-PLUS") + '\0' +
-                                                                          "SCRAM-SHA-256" + '\0' + '\0'))); },
-         {}, "server offered SCRAM-SHA-256-PLUS authentication over a non-SSL connection\n"},
-        {[](BackendStream& s) { s.write(message('R', Body().i32(10).raw(std::string("OTHER") + '\0' + '\0'))); }, {},
+         {},
+         "AuthenticationSASLFinal received from server, but SASL authentication was not completed\n"},
+        {[](BackendStream& s)
+         {
+             s.write(message(
+                 'R', Body().i32(10).raw(std::string("SCRAM-SHA-256-PLUS") + '\0' + "SCRAM-SHA-256" + '\0' + '\0')));
+         },
+         {},
+         "server offered SCRAM-SHA-256-PLUS authentication over a non-SSL connection\n"},
+        {[](BackendStream& s) { s.write(message('R', Body().i32(10).raw(std::string("OTHER") + '\0' + '\0'))); },
+         {},
          "none of the server's SASL authentication mechanisms are supported\n"},
-        {[](BackendStream& s) { s.write(message('R', Body().i32(10).raw("SCRAM-SHA-256"))); }, {},
+        {[](BackendStream& s) { s.write(message('R', Body().i32(10).raw("SCRAM-SHA-256"))); },
+         {},
          "fe_sendauth: invalid authentication request from server: invalid list of authentication mechanisms\n"},
         {[plainList](BackendStream& s) { s.write(message('R', Body().i32(10).raw(plainList))); },
-         {{"channel_binding", "require"}}, "channel binding required, but SSL not in use\n"},
-        {[plainList](BackendStream& s) { s.write(message('R', Body().i32(10).raw(plainList))); }, {{"password", ""}},
+         {{"channel_binding", "require"}},
+         "channel binding required, but SSL not in use\n"},
+        {[plainList](BackendStream& s) { s.write(message('R', Body().i32(10).raw(plainList))); },
+         {{"password", ""}},
          "fe_sendauth: no password supplied\n"},
     };
     for (const Case& c : cases)
@@ -570,7 +644,10 @@ TEST_F(ScramOverTls, MechanismChoiceAndChannelBinding)
         {{"SCRAM-SHA-256", "SCRAM-SHA-256-PLUS"}, "prefer", "SCRAM-SHA-256-PLUS", "p=tls-server-end-point", nullptr},
         {{"SCRAM-SHA-256-PLUS", "SCRAM-SHA-256"}, "disable", "SCRAM-SHA-256", "n", nullptr},
         {{"SCRAM-SHA-256"}, "prefer", "SCRAM-SHA-256", "y", nullptr}, // could bind, server cannot
-        {{"SCRAM-SHA-256"}, "require", nullptr, nullptr,
+        {{"SCRAM-SHA-256"},
+         "require",
+         nullptr,
+         nullptr,
          "channel binding is required, but server did not offer an authentication method that supports channel "
          "binding\n"},
     };

@@ -1,5 +1,7 @@
 // Cancel requests: the packet, direct and through the CONNECT proxy, and the caller's error buffer.
-#include "libpq/pq_int.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_conn_setup.h"
+#include "libpq/pq_fe.h"
 #include "libpq/support/TestConnections.h"
 #include "libpq/support/WireBuilder.h"
 
@@ -52,7 +54,8 @@ TEST(Cancel, PacketReachesTheServer)
     std::string received;
     // The first connection is the session, the second the cancel request.
     LoopbackServer server(
-        [&](int fd) {
+        [&](int fd)
+        {
             std::string first = readStartupPacket(fd);
             if (first.size() == 12)
             {
@@ -103,7 +106,8 @@ struct CancelProxy
 
     LoopbackServer::Handler handler(std::string reply)
     {
-        return [this, reply](int fd) {
+        return [this, reply](int fd)
+        {
             std::string request = readHttpRequest(fd);
             if (request.empty())
                 return;

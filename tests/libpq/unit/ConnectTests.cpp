@@ -1,7 +1,15 @@
 // Connection establishment against scripted backends and an in-test HTTP CONNECT proxy on loopback.
-#include "libpq/pq_int.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_fe.h"
+#include "libpq/pq_port.h"
+#include "libpq/pq_proxy.h"
 #include "libpq/support/TestConnections.h"
 #include "libpq/support/WireBuilder.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -37,7 +45,8 @@ struct Seen
 // A backend that refuses TLS, records the start-up packet, sends `reply` and then records what comes back.
 LoopbackServer::Handler backend(Seen& seen, std::string reply)
 {
-    return [&seen, reply](int fd) {
+    return [&seen, reply](int fd)
+    {
         std::string body = readStartupPacket(fd);
         if (isSslRequest(body))
         {
@@ -66,9 +75,15 @@ TEST(Connect, StartupPacketCarriesTheServiceParametersInOrder)
     Seen seen;
     {
         LoopbackServer server(backend(seen, loginOk()));
-        pg_conn* conn = connectWith({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"dbname", "d"},
-                                 {"client_protocol_version", "2"}, {"driver_version", "1.0"}, {"application_name", "a"},
-                                 {"os_version", ""}, {"sslmode", "disable"}});
+        pg_conn* conn = connectWith({{"host", "127.0.0.1"},
+                                     {"port", server.portText()},
+                                     {"user", "u"},
+                                     {"dbname", "d"},
+                                     {"client_protocol_version", "2"},
+                                     {"driver_version", "1.0"},
+                                     {"application_name", "a"},
+                                     {"os_version", ""},
+                                     {"sslmode", "disable"}});
         EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
         EXPECT_STREQ(PQerrorMessage(conn), "");
         EXPECT_EQ(conn->be_pid, 42);
@@ -77,7 +92,10 @@ TEST(Connect, StartupPacketCarriesTheServiceParametersInOrder)
     } // the server has recorded everything once it is gone
     ASSERT_EQ(seen.startups.size(), 1u);
     EXPECT_EQ(seen.sslRequests, 0);
-    Pairs expected = {{"user", "u"}, {"database", "d"}, {"client_protocol_version", "2"}, {"driver_version", "1.0"},
+    Pairs expected = {{"user", "u"},
+                      {"database", "d"},
+                      {"client_protocol_version", "2"},
+                      {"driver_version", "1.0"},
                       {"application_name", "a"}};
     EXPECT_EQ(startupPairs(seen.startups[0]), expected);
     uint32_t version;
@@ -94,7 +112,8 @@ TEST(Connect, TlsRefusedByTheServer)
     {
         Seen seen;
         LoopbackServer server(backend(seen, loginOk()));
-        pg_conn* conn = connectWith({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"sslmode", "prefer"}});
+        pg_conn* conn =
+            connectWith({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"sslmode", "prefer"}});
         EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn); // "prefer" goes on without TLS
         PQfinish(conn);
         EXPECT_EQ(seen.sslRequests, 1);
@@ -102,7 +121,8 @@ TEST(Connect, TlsRefusedByTheServer)
     {
         Seen seen;
         LoopbackServer server(backend(seen, loginOk()));
-        pg_conn* conn = connectWith({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"sslmode", "require"}});
+        pg_conn* conn =
+            connectWith({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"sslmode", "require"}});
         EXPECT_EQ(PQstatus(conn), CONNECTION_BAD);
         EXPECT_EQ(std::string(PQerrorMessage(conn)),
                   hostPrefix(server.port()) + "Cannot enable SSL for the connection when connecting to a server that "
@@ -119,18 +139,22 @@ TEST(Connect, ServerAnswersDuringLogin)
         Pairs extra;
         const char* text; // after the host prefix
     } cases[] = {
-        {messageWithLength('R', 2001, std::string(1997, '\0')), {},
+        {messageWithLength('R', 2001, std::string(1997, '\0')),
+         {},
          "expected authentication request from server, but received R\n"},
         {"X", {}, "expected authentication request from server, but received X\n"},
         {authRequest(15), {}, "authentication method 15 not supported\n"},
         {authRequest(7), {}, "GSSAPI authentication not supported\n"},
         {authRequest(3), {}, "fe_sendauth: no password supplied\n"},
-        {errorResponse({{'S', "FATAL"}, {'C', "28000"}, {'M', "no pg_hba.conf entry"}}), {},
+        {errorResponse({{'S', "FATAL"}, {'C', "28000"}, {'M', "no pg_hba.conf entry"}}),
+         {},
          "FATAL:  no pg_hba.conf entry\n"},
         {std::string("Eold-style failure") + '\0', {}, "old-style failure\n"}, // length word out of range
-        {authRequest(0) + errorResponse({{'S', "FATAL"}, {'C', "3D000"}, {'M', "no database"}}), {},
+        {authRequest(0) + errorResponse({{'S', "FATAL"}, {'C', "3D000"}, {'M', "no database"}}),
+         {},
          "FATAL:  no database\n"},
-        {authRequest(0) + commandComplete("SELECT 0") + readyForQuery(), {},
+        {authRequest(0) + commandComplete("SELECT 0") + readyForQuery(),
+         {},
          "unexpected message from server during startup\n"},
     };
     for (const Case& c : cases)
@@ -150,7 +174,8 @@ TEST(Connect, ClearTextPassword)
     Seen seen;
     // The scripted backend answers the password with a login once it has read it.
     LoopbackServer verifying(
-        [&seen](int fd) {
+        [&seen](int fd)
+        {
             readStartupPacket(fd);
             writeAll(fd, authRequest(3));
             std::string answer = readExactly(fd, 5 + 7);
@@ -160,8 +185,11 @@ TEST(Connect, ClearTextPassword)
             readAvailable(fd, 200);
         },
         1);
-    pg_conn* conn = connectWith({{"host", "127.0.0.1"}, {"port", verifying.portText()}, {"user", "u"},
-                             {"password", "secret"}, {"sslmode", "disable"}});
+    pg_conn* conn = connectWith({{"host", "127.0.0.1"},
+                                 {"port", verifying.portText()},
+                                 {"user", "u"},
+                                 {"password", "secret"},
+                                 {"sslmode", "disable"}});
     EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
     PQfinish(conn);
     std::lock_guard<std::mutex> g(seen.lock);
@@ -173,8 +201,10 @@ TEST(Connect, HostsAreTriedInTurn)
 {
     // Both refuse: the text holds each attempt after its own prefix.
     int p1 = refusedPort(), p2 = refusedPort();
-    pg_conn* conn = connectWith({{"host", "127.0.0.1,127.0.0.1"}, {"port", std::to_string(p1) + "," + std::to_string(p2)},
-                             {"user", "u"}, {"sslmode", "disable"}});
+    pg_conn* conn = connectWith({{"host", "127.0.0.1,127.0.0.1"},
+                                 {"port", std::to_string(p1) + "," + std::to_string(p2)},
+                                 {"user", "u"},
+                                 {"sslmode", "disable"}});
     EXPECT_EQ(PQstatus(conn), CONNECTION_BAD);
     char refused[128];
     std::string line = std::string(pg_strerror_r(ECONNREFUSED, refused, sizeof(refused))) + "\n" + TCP_HINT;
@@ -185,8 +215,10 @@ TEST(Connect, HostsAreTriedInTurn)
     Seen seen;
     LoopbackServer starting(backend(seen, errorResponse({{'S', "FATAL"}, {'C', "57P03"}, {'M', "starting up"}})));
     LoopbackServer ok(backend(seen, loginOk()));
-    conn = connectWith({{"host", "127.0.0.1,127.0.0.1"}, {"port", starting.portText() + "," + ok.portText()}, {"user", "u"},
-                    {"sslmode", "disable"}});
+    conn = connectWith({{"host", "127.0.0.1,127.0.0.1"},
+                        {"port", starting.portText() + "," + ok.portText()},
+                        {"user", "u"},
+                        {"sslmode", "disable"}});
     EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
     EXPECT_STREQ(PQerrorMessage(conn), "");
     EXPECT_STREQ(PQhost(conn), "127.0.0.1");
@@ -206,8 +238,11 @@ TEST(Connect, ReadOnlySessionIsPassedOverForReadWrite)
         {
             LoopbackServer first(backend(firstSeen, readOnly));
             LoopbackServer second(backend(seen, writable));
-            pg_conn* conn = connectWith({{"host", "127.0.0.1,127.0.0.1"}, {"port", first.portText() + "," + second.portText()},
-                                     {"user", "u"}, {"sslmode", "disable"}, {"target_session_attrs", "read-write"}});
+            pg_conn* conn = connectWith({{"host", "127.0.0.1,127.0.0.1"},
+                                         {"port", first.portText() + "," + second.portText()},
+                                         {"user", "u"},
+                                         {"sslmode", "disable"},
+                                         {"target_session_attrs", "read-write"}});
             EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
             PQfinish(conn);
         }
@@ -260,7 +295,8 @@ struct ProxyScript
 {
     std::vector<std::string> replyPieces;
     bool thenBackend = true;
-    bool silent = false; // never answers
+    bool silent = false;           // never answers
+    bool sslAnsweredEarly = false; // the reply pieces carry the server's answer to the TLS request
 };
 
 struct ProxyLog
@@ -272,7 +308,8 @@ struct ProxyLog
 
 LoopbackServer::Handler proxy(ProxyLog& log, ProxyScript script)
 {
-    return [&log, script](int fd) {
+    return [&log, script](int fd)
+    {
         std::string request = readHttpRequest(fd);
         if (request.empty())
             return;
@@ -295,7 +332,8 @@ LoopbackServer::Handler proxy(ProxyLog& log, ProxyScript script)
         std::string body = readStartupPacket(fd);
         if (isSslRequest(body))
         {
-            writeAll(fd, "N");
+            if (!script.sslAnsweredEarly)
+                writeAll(fd, "N");
             body = readStartupPacket(fd);
         }
         {
@@ -309,8 +347,8 @@ LoopbackServer::Handler proxy(ProxyLog& log, ProxyScript script)
 
 Pairs proxied(const LoopbackServer& proxyServer, Pairs extra = {})
 {
-    Pairs pairs = {{"host", "127.0.0.1"}, {"port", "5439"}, {"user", "u"}, {"sslmode", "prefer"},
-                   {"proxyhost", "127.0.0.1"}, {"proxyport", proxyServer.portText()}};
+    Pairs pairs = {{"host", "127.0.0.1"}, {"port", "5439"},           {"user", "u"},
+                   {"sslmode", "prefer"}, {"proxyhost", "127.0.0.1"}, {"proxyport", proxyServer.portText()}};
     pairs.insert(pairs.end(), extra.begin(), extra.end());
     return pairs;
 }
@@ -340,9 +378,10 @@ TEST(ProxyTunnel, AcceptedAndRefusedReplies)
         bool accepted;
         const char* errorStart; // after the host prefix
     } cases[] = {
-        {{"HTTP/1.0 200 Connection established\r\n\r\n"}, true, ""},                    // HTTP/1.0 is fine
-        {{"HTTP/1.1 204 No Content\n\n"}, true, ""},                                     // any 2xx, bare line feeds
-        {{"HTTP/1.1 407 Proxy Authentication Required\r\n\r\n"}, false,
+        {{"HTTP/1.0 200 Connection established\r\n\r\n"}, true, ""}, // HTTP/1.0 is fine
+        {{"HTTP/1.1 204 No Content\n\n"}, true, ""},                 // any 2xx, bare line feeds
+        {{"HTTP/1.1 407 Proxy Authentication Required\r\n\r\n"},
+         false,
          "Proxy returned error: HTTP/1.1 407 Proxy Authentication Required\r\n\r\n\n"},  // not 2xx
         {{"HTTP/1.1 20"}, false, "Proxy returned error: HTTP/1.1 20\n"},                 // 11 bytes, then closed
         {{}, false, "Proxy returned error: \n"},                                         // closed without a word
@@ -361,8 +400,8 @@ TEST(ProxyTunnel, AcceptedAndRefusedReplies)
         else
         {
             EXPECT_EQ(PQstatus(conn), CONNECTION_BAD);
-            std::string expected = "connection to server at \"127.0.0.1\", port 5439 failed: " +
-                                   std::string(c.errorStart) + TCP_HINT;
+            std::string expected =
+                "connection to server at \"127.0.0.1\", port 5439 failed: " + std::string(c.errorStart) + TCP_HINT;
             EXPECT_EQ(std::string(PQerrorMessage(conn)), expected);
         }
         PQfinish(conn);
@@ -403,11 +442,77 @@ TEST(ProxyTunnel, LineBreaksInRequestTextsAreRefused)
     EXPECT_TRUE(log.requests.empty());
 }
 
+// A CR or LF in any text of the request would let it add headers of its own: the tunnel refuses it before a
+// byte is sent, whichever text holds it.
+TEST(ProxyTunnel, LineBreaksInAnyRequestTextAreRefused)
+{
+    struct Case
+    {
+        const char* what;
+        PqProxyRequest request;
+    } cases[] = {
+        {"host", {"db.test\r\nX-Injected: 1", "5439", "Basic", "abc", 5}},
+        {"port", {"db.test", "5439\r\nX-Injected: 1", "Basic", "abc", 5}},
+        {"authentication type", {"db.test", "5439", "Basic\nX-Injected: 1", "abc", 5}},
+        {"credentials", {"db.test", "5439", "Basic", "abc\rX-Injected: 1", 5}},
+        {"port without credentials", {"db.test", "5439\n", "Basic", "", 5}},
+    };
+    for (const Case& c : cases)
+    {
+        std::string received;
+        {
+            LoopbackServer proxy([&received](int fd) { received = readAvailable(fd, 1000); });
+            int sock = socket(AF_INET, SOCK_STREAM, 0);
+            struct sockaddr_in addr = {};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            addr.sin_port = htons(static_cast<uint16_t>(proxy.port()));
+            PQExpBufferData err;
+            initPQExpBuffer(&err);
+            int sysErrno = -1;
+            EXPECT_EQ(pqProxyTunnel(sock, reinterpret_cast<struct sockaddr*>(&addr), sizeof(addr), c.request, &err,
+                                    &sysErrno),
+                      -1)
+                << c.what;
+            EXPECT_STREQ(err.data, "could not send data to proxy server.") << c.what;
+            EXPECT_EQ(sysErrno, 0) << c.what;
+            termPQExpBuffer(&err);
+            close(sock);
+        }
+        EXPECT_EQ(received, "") << c.what;
+    }
+}
+
+// The tunnel reads the proxy's reply only up to the blank line that ends its headers: the server's first byte,
+// sent in the same segment as the headers, is still there for the session (here, the answer to the TLS request).
+TEST(ProxyTunnel, ServerBytesBehindTheHeadersStayForTheSession)
+{
+    ProxyLog log;
+    ProxyScript script;
+    script.replyPieces = {"HTTP/1.1 200 Connection established\r\nVia: test\r\n\r\nN"};
+    script.sslAnsweredEarly = true;
+    {
+        LoopbackServer server(proxy(log, script));
+        pg_conn* conn = connectWith(proxied(server, {{"connect_timeout", "3"}}));
+        EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
+        EXPECT_FALSE(conn->ssl_in_use);
+        PQfinish(conn);
+    }
+    ASSERT_EQ(log.startups.size(), 1u);
+    Pairs pairs = startupPairs(log.startups[0]);
+    ASSERT_FALSE(pairs.empty());
+    EXPECT_EQ(pairs[0], std::make_pair(std::string("user"), std::string("u")));
+}
+
 TEST(ProxyTunnel, RefusedProxyConnect)
 {
     int port = refusedPort();
-    pg_conn* conn = connectWith({{"host", "127.0.0.1"}, {"port", "5439"}, {"user", "u"}, {"proxyhost", "127.0.0.1"},
-                             {"proxyport", std::to_string(port)}, {"connect_timeout", "5"}});
+    pg_conn* conn = connectWith({{"host", "127.0.0.1"},
+                                 {"port", "5439"},
+                                 {"user", "u"},
+                                 {"proxyhost", "127.0.0.1"},
+                                 {"proxyport", std::to_string(port)},
+                                 {"connect_timeout", "5"}});
     EXPECT_EQ(PQstatus(conn), CONNECTION_BAD);
     char refused[128];
     EXPECT_EQ(std::string(PQerrorMessage(conn)),
@@ -425,7 +530,7 @@ using namespace LibpqTest;
 TEST(ProxyTunnel, ProxyConnectIsBoundedByConnectTimeout)
 {
     int listener = socket(AF_INET, SOCK_STREAM, 0);
-    struct sockaddr_in addr{};
+    struct sockaddr_in addr = {};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(bind(listener, reinterpret_cast<struct sockaddr*>(&addr), sizeof(addr)), 0);

@@ -1,8 +1,12 @@
 // Connection options: keyword/value arrays, connection texts and URIs, defaults, the service file, the password
 // file and the checks made before a socket is opened. Every test runs with the PG* variables cleared and HOME
 // pointing to a fresh temporary directory.
-#include "libpq/pq_int.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_conn_setup.h"
+#include "libpq/pq_fe.h"
+#include "libpq/pq_option_files.h"
 #include "libpq/pq_options.h"
+#include "libpq/pq_secret.h"
 #include "libpq/support/TestConnections.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +46,8 @@ struct ArrayParse
     bool ok = false;
 };
 
-ArrayParse parseArrays(const std::vector<std::pair<const char*, const char*>>& pairs, bool expand, bool defaults = false)
+ArrayParse parseArrays(const std::vector<std::pair<const char*, const char*>>& pairs, bool expand,
+                       bool defaults = false)
 {
     std::vector<const char*> keys, values;
     for (const auto& p : pairs)
@@ -109,27 +114,36 @@ TEST_F(Options, ConnectionTexts)
     } cases[] = {
         {"host=h port=5439 dbname=d", {{"host", "h"}, {"port", "5439"}, {"dbname", "d"}}, ""},
         {"  user = 'it''s'", {}, "missing \"=\" after \"'s'\" in connection info string\n"}, // a quote ends the value
-        {"password='a b\\'c' user=x\\ y", {{"password", "a b'c"}, {"user", "x y"}}, ""},    // quoting and escapes
+        {"password='a b\\'c' user=x\\ y", {{"password", "a b'c"}, {"user", "x y"}}, ""},     // quoting and escapes
         {"host='unterminated", {}, "unterminated quoted string in connection info string\n"},
         {"nosuch=1", {}, "invalid connection option \"nosuch\"\n"},
-        {"requiressl=1", {{"sslmode", "require"}}, ""},                                     // old keyword
+        {"requiressl=1", {{"sslmode", "require"}}, ""}, // old keyword
         {"requiressl=0", {{"sslmode", "prefer"}}, ""},
-        {"proxyhost=p proxyport=3128", {{"proxyhost", "p"}, {"proxyport", "3128"}}, ""},    // service options
+        {"proxyhost=p proxyport=3128", {{"proxyhost", "p"}, {"proxyport", "3128"}}, ""}, // service options
         {"host", {}, "missing \"=\" after \"host\" in connection info string\n"},
         // URIs.
         {"postgresql://u:p%40ss@[::1]:5439,h2/db?ssl=true",
-         {{"user", "u"}, {"password", "p@ss"}, {"host", "::1,h2"}, {"port", "5439,"}, {"dbname", "db"},
+         {{"user", "u"},
+          {"password", "p@ss"},
+          {"host", "::1,h2"},
+          {"port", "5439,"},
+          {"dbname", "db"},
           {"sslmode", "require"}},
          ""},
-        {"postgres://h", {{"host", "h"}}, ""},                                              // short prefix, no port
-        {"postgresql:///d%62", {{"dbname", "db"}}, ""},                                     // no host, decoded name
+        {"postgres://h", {{"host", "h"}}, ""},          // short prefix, no port
+        {"postgresql:///d%62", {{"dbname", "db"}}, ""}, // no host, decoded name
         {"postgresql://h?application_name=a%20b&connect_timeout=5",
-         {{"host", "h"}, {"application_name", "a b"}, {"connect_timeout", "5"}}, ""},
-        {"postgresql://[::1", {}, "end of string reached when looking for matching \"]\" in IPv6 host address in URI: "
-                                  "\"postgresql://[::1\"\n"},
+         {{"host", "h"}, {"application_name", "a b"}, {"connect_timeout", "5"}},
+         ""},
+        {"postgresql://[::1",
+         {},
+         "end of string reached when looking for matching \"]\" in IPv6 host address in URI: "
+         "\"postgresql://[::1\"\n"},
         {"postgresql://[]/d", {}, "IPv6 host address may not be empty in URI: \"postgresql://[]/d\"\n"},
-        {"postgresql://[::1]x", {}, "unexpected character \"x\" at position 19 in URI (expected \":\" or \"/\"): "
-                                    "\"postgresql://[::1]x\"\n"},
+        {"postgresql://[::1]x",
+         {},
+         "unexpected character \"x\" at position 19 in URI (expected \":\" or \"/\"): "
+         "\"postgresql://[::1]x\"\n"},
         {"postgresql://h?a=b=c", {}, "extra key/value separator \"=\" in URI query parameter: \"a\"\n"},
         {"postgresql://h?novalue", {}, "missing key/value separator \"=\" in URI query parameter: \"novalue\"\n"},
         {"postgresql://h?nosuch=1", {}, "invalid URI query parameter: \"nosuch\"\n"},
@@ -173,7 +187,9 @@ TEST_F(Options, KeywordArraysAndDbnameExpansion)
         // Empty and null values are skipped; unknown keywords fail.
         {{{"host", ""}, {"user", nullptr}, {"port", "7"}}, false, {{"port", "7"}}, ""},
         {{{"bogus", "1"}}, false, {}, "invalid connection option \"bogus\"\n"},
-        {{{"dbname", "postgresql://[::1"}}, true, {},
+        {{{"dbname", "postgresql://[::1"}},
+         true,
+         {},
          "end of string reached when looking for matching \"]\" in IPv6 host address in URI: \"postgresql://[::1\"\n"},
     };
     for (const Case& c : cases)
@@ -376,8 +392,14 @@ TEST_F(Options, PasswordFile)
         pq_free_secret(pw);
     }
 
+    // Nothing of a line is taken behind a NUL byte, also when the byte starts it (fuzzer input).
+    std::string nul = env.writeFile("pgpass4", std::string("\0x\nh:*:*:*:after\n", 16));
+    char* pw = passwordFromFile("h", "1", "d", "u", nul.c_str());
+    EXPECT_STREQ(pw, "after");
+    pq_free_secret(pw);
+
     std::string escaped = env.writeFile("pgpass2", "*:*:*:*:a\\:b\n");
-    char* pw = passwordFromFile("h", "1", "d", "u", escaped.c_str());
+    pw = passwordFromFile("h", "1", "d", "u", escaped.c_str());
     EXPECT_STREQ(pw, "a:b");
     pq_free_secret(pw);
 
@@ -387,8 +409,7 @@ TEST_F(Options, PasswordFile)
     pw = passwordFromFile("h", "1", "d", "u", open.c_str());
     std::string warning = testing::internal::GetCapturedStderr();
     EXPECT_EQ(pw, nullptr);
-    EXPECT_EQ(warning,
-              "WARNING: password file has group or world access; permissions should be u=rw (0600) or less\n");
+    EXPECT_EQ(warning, "WARNING: password file has group or world access; permissions should be u=rw (0600) or less\n");
     testing::internal::CaptureStderr();
     EXPECT_EQ(passwordFromFile("h", "1", "d", "u", env.home().c_str()), nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "WARNING: password file is not a plain file\n");
@@ -396,9 +417,8 @@ TEST_F(Options, PasswordFile)
 
     // The checks look the password up for each host entry when none was given.
     bool ok;
-    pg_conn* conn = checkedConn({{"host", "h1,h9"}, {"port", "1"}, {"dbname", "db"}, {"user", "u"},
-                                 {"passfile", file.c_str()}},
-                                &ok);
+    pg_conn* conn = checkedConn(
+        {{"host", "h1,h9"}, {"port", "1"}, {"dbname", "db"}, {"user", "u"}, {"passfile", file.c_str()}}, &ok);
     ASSERT_TRUE(ok);
     EXPECT_STREQ(conn->connhost[0].password, "first:pass\\x");
     EXPECT_STREQ(conn->connhost[1].password, "any");

@@ -1,5 +1,10 @@
 // Parsing of backend messages and the query operations, over a socketpair with an in-test message builder.
-#include "libpq/pq_int.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_fe.h"
+#include "libpq/pq_messages.h"
+#include "libpq/pq_port.h"
+#include "libpq/pq_protocol3.h"
+#include "libpq/pq_result.h"
 #include "libpq/support/TestConnections.h"
 #include "libpq/support/WireBuilder.h"
 
@@ -35,7 +40,8 @@ TEST(Parser, StandardRowDescriptionAndRows)
 {
     SocketPairConn t;
     std::string reply = rowDescription({{"id", 23}, {"name", 25}}, false) + dataRow({"1", "one"}) +
-                        dataRow({"2", std::nullopt}) + dataRow({"3", ""}) + commandComplete("SELECT 3") + readyForQuery();
+                        dataRow({"2", std::nullopt}) + dataRow({"3", ""}) + commandComplete("SELECT 3") +
+                        readyForQuery();
     auto results = runQuery(t, "SELECT", reply);
     ASSERT_EQ(results.size(), 1u);
     pg_result* res = results[0];
@@ -77,8 +83,9 @@ TEST(Parser, ExtendedRowDescriptionFollowsTheReportedProtocolVersion)
     clearAll(results);
 
     // The server announces version 2: every later description is extended.
-    results = runQuery(t, "q", parameterStatus("server_protocol_version", "2") + rowDescription({col}, true) +
-                                   dataRow({"7"}) + commandComplete("SELECT 1") + readyForQuery());
+    results = runQuery(t, "q",
+                       parameterStatus("server_protocol_version", "2") + rowDescription({col}, true) + dataRow({"7"}) +
+                           commandComplete("SELECT 1") + readyForQuery());
     ASSERT_EQ(results.size(), 1u);
     pg_result* res = results[0];
     ASSERT_EQ(PQresultStatus(res), RESULT_TUPLES_OK) << PQresultErrorMessage(res);
@@ -96,19 +103,22 @@ TEST(Parser, ExtendedRowDescriptionFollowsTheReportedProtocolVersion)
     results = runQuery(t, "q", rowDescription({all, none}, true) + commandComplete("SELECT 0") + readyForQuery());
     ASSERT_EQ(results.size(), 1u);
     const pg_column_desc* d = results[0]->attDescs;
-    EXPECT_EQ(d[0].notnull + d[0].autoincrement + d[0].flag3 + d[0].flag4, 4);
-    EXPECT_EQ(d[1].notnull + d[1].autoincrement + d[1].flag3 + d[1].flag4, 0);
+    EXPECT_EQ(d[0].notnull + d[0].autoincrement + d[0].flagBit8 + d[0].flagBit12, 4);
+    EXPECT_EQ(d[1].notnull + d[1].autoincrement + d[1].flagBit8 + d[1].flagBit12, 0);
     clearAll(results);
 
     // A description that ends inside the extended fields.
-    std::string cut = message('T', Body().i16(1).str("c").i32(0).i16(0).i32(23).i16(4).i32(-1).i16(0).str("s").str("t"));
+    std::string cut =
+        message('T', Body().i16(1).str("c").i32(0).i16(0).i32(23).i16(4).i32(-1).i16(0).str("s").str("t"));
     ASSERT_EQ(PQsendQuery(t.conn, "q"), 1);
     t.serverSends(cut);
     // ReadyForQuery arrives apart from the cut message and without a CommandComplete before it.
-    std::thread later([&] {
-        usleep(100000);
-        t.serverSends(readyForQuery());
-    });
+    std::thread later(
+        [&]
+        {
+            usleep(100000);
+            t.serverSends(readyForQuery());
+        });
     pg_result* cutRes = PQgetResult(t.conn);
     later.join();
     EXPECT_STREQ(PQresultErrorMessage(cutRes), "insufficient data in extended \"T\" message\n");
@@ -116,8 +126,9 @@ TEST(Parser, ExtendedRowDescriptionFollowsTheReportedProtocolVersion)
     EXPECT_EQ(PQgetResult(t.conn), nullptr);
 
     // An empty report switches back to the standard form and forgets the parameter.
-    results = runQuery(t, "q", parameterStatus("server_protocol_version", "") + rowDescription({col}, false) +
-                                   commandComplete("SELECT 0") + readyForQuery());
+    results = runQuery(t, "q",
+                       parameterStatus("server_protocol_version", "") + rowDescription({col}, false) +
+                           commandComplete("SELECT 0") + readyForQuery());
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(PQresultStatus(results[0]), RESULT_TUPLES_OK);
     EXPECT_EQ(PQparameterStatus(t.conn, "server_protocol_version"), nullptr);
@@ -131,7 +142,7 @@ TEST(Parser, MalformedDataRowsEndTheRowSetButNotTheCommand)
         std::string badRow;
         const char* text;
     } cases[] = {
-        {dataRow({"1", "2"}), "unexpected field count in \"D\" message\n"},                      // one field too many
+        {dataRow({"1", "2"}), "unexpected field count in \"D\" message\n"}, // one field too many
         {message('D', Body().i16(1).i32(1).raw("1").raw("zz")), "extraneous data in \"D\" message\n"}, // bytes left
         {message('D', Body().i16(1).i32(1000).raw("1")), "insufficient data in \"D\" message\n"}, // value past the data
     };
@@ -193,14 +204,14 @@ TEST(Parser, ErrorPositionDisplay)
         int position;
         std::string lines; // what follows the primary message line
     } cases[] = {
-        {"SELECT x", 8, "LINE 1: SELECT x\n               ^\n"},             // one line
-        {"a\r\nb\rc", 6, "LINE 3: c\n        ^\n"},                           // CR LF counts once, CR alone once
-        {"SELECT\tx", 8, "LINE 1: SELECT x\n               ^\n"},             // a tab shows as a space
-        {std::string(100, 'a') + "b", 101,                                    // long line cut on the left
+        {"SELECT x", 8, "LINE 1: SELECT x\n               ^\n"},  // one line
+        {"a\r\nb\rc", 6, "LINE 3: c\n        ^\n"},               // CR LF counts once, CR alone once
+        {"SELECT\tx", 8, "LINE 1: SELECT x\n               ^\n"}, // a tab shows as a space
+        {std::string(100, 'a') + "b", 101,                        // long line cut on the left
          "LINE 1: ..." + std::string(59, 'a') + "b\n" + std::string(70, ' ') + "^\n"},
-        {"b" + std::string(100, 'a'), 1,                                      // long line cut on the right
+        {"b" + std::string(100, 'a'), 1, // long line cut on the right
          "LINE 1: b" + std::string(59, 'a') + "...\n" + std::string(8, ' ') + "^\n"},
-        {"abc", 5, ""},                                                       // beyond one past the end: nothing
+        {"abc", 5, ""}, // beyond one past the end: nothing
         {"\xe4\xb8\x80\xe4\xb8\x80x", 3, "LINE 1: \xe4\xb8\x80\xe4\xb8\x80x\n            ^\n"}, // wide characters
     };
     for (const Case& c : cases)
@@ -208,8 +219,8 @@ TEST(Parser, ErrorPositionDisplay)
         SocketPairConn t;
         t.conn->client_encoding_id = PG_UTF8;
         std::string pos = std::to_string(c.position);
-        auto results = runQuery(t, c.query.c_str(),
-                                errorResponse({{'S', "ERROR"}, {'M', "m"}, {'P', pos}}) + readyForQuery());
+        auto results =
+            runQuery(t, c.query.c_str(), errorResponse({{'S', "ERROR"}, {'M', "m"}, {'P', pos}}) + readyForQuery());
         ASSERT_EQ(results.size(), 1u);
         std::string expected = "ERROR:  m\n" + c.lines;
         EXPECT_EQ(std::string(PQresultErrorMessage(results[0])), expected) << c.query;
@@ -271,9 +282,22 @@ TEST(Parser, LossOfSynchronisationClosesTheConnection)
         SocketPairConn t;
         auto results = runQuery(t, "q", c.bytes);
         ASSERT_GE(results.size(), 1u);
-        EXPECT_EQ(std::string(PQresultErrorMessage(results[0])).rfind(c.text, 0), 0u) << PQresultErrorMessage(results[0]);
+        EXPECT_EQ(std::string(PQresultErrorMessage(results[0])).rfind(c.text, 0), 0u)
+            << PQresultErrorMessage(results[0]);
         EXPECT_EQ(PQstatus(t.conn), CONNECTION_BAD);
         clearAll(results);
+    }
+}
+
+// Only RowDescription, DataRow, CopyData, FunctionCallResponse, ErrorResponse, NoticeResponse and
+// NotificationResponse may be longer than a short message: every type byte against that list.
+TEST(Parser, LongMessageTypesAreExactlyTheProtocolsList)
+{
+    const std::string longTypes = "TDdVENA";
+    for (int c = 0; c < 256; c++)
+    {
+        const char type = static_cast<char>(c);
+        EXPECT_EQ(pqMessageMayBeLong(type), longTypes.find(type) != std::string::npos) << "type byte " << c;
     }
 }
 
@@ -393,10 +417,21 @@ TEST(Query, ExtendedQueryMessages)
     for (const auto& m : sent)
         types_ += m.type;
     EXPECT_EQ(types_, "PBDES");
-    EXPECT_EQ(sent[0].body, std::string("\0SELECT $1, $2, $3\0", 19) +
-                                Body().i16(3).i32(23).i32(0).i32(17).bytes());
-    EXPECT_EQ(sent[1].body, std::string("\0\0", 2) + Body().i16(3).i16(0).i16(0).i16(1).i16(3).i32(2).raw("12").i32(-1)
-                                                         .i32(2).raw(std::string("\0\x01", 2)).i16(1).i16(0).bytes());
+    EXPECT_EQ(sent[0].body, std::string("\0SELECT $1, $2, $3\0", 19) + Body().i16(3).i32(23).i32(0).i32(17).bytes());
+    EXPECT_EQ(sent[1].body, std::string("\0\0", 2) + Body()
+                                                         .i16(3)
+                                                         .i16(0)
+                                                         .i16(0)
+                                                         .i16(1)
+                                                         .i16(3)
+                                                         .i32(2)
+                                                         .raw("12")
+                                                         .i32(-1)
+                                                         .i32(2)
+                                                         .raw(std::string("\0\x01", 2))
+                                                         .i16(1)
+                                                         .i16(0)
+                                                         .bytes());
     EXPECT_EQ(sent[2].body, std::string("P\0", 2));
     EXPECT_EQ(sent[3].body, std::string("\0\0\0\0\0", 5));
     EXPECT_EQ(sent[4].body, "");
@@ -478,23 +513,25 @@ class Responder
 {
 public:
     Responder(int fd, std::vector<std::string> replies)
-        : m_thread([fd, replies] {
-              std::string pending;
-              size_t next = 0;
-              while (next < replies.size())
+        : m_thread(
+              [fd, replies]
               {
-                  std::string more = readAvailable(fd, 2000);
-                  if (more.empty())
-                      return;
-                  pending += more;
-                  for (const FrontendMessage& m : splitMessages(pending))
+                  std::string pending;
+                  size_t next = 0;
+                  while (next < replies.size())
                   {
-                      if (m.type == 'Q' && next < replies.size())
-                          writeAll(fd, replies[next++]);
+                      std::string more = readAvailable(fd, 2000);
+                      if (more.empty())
+                          return;
+                      pending += more;
+                      for (const FrontendMessage& m : splitMessages(pending))
+                      {
+                          if (m.type == 'Q' && next < replies.size())
+                              writeAll(fd, replies[next++]);
+                      }
+                      pending.clear();
                   }
-                  pending.clear();
-              }
-          })
+              })
     {
     }
     ~Responder() { m_thread.join(); }
@@ -548,7 +585,8 @@ TEST(Query, LargeValuesGrowTheInputBuffer)
     SocketPairConn t;
     std::string big(300000, 'v');
     ASSERT_EQ(PQsendQuery(t.conn, "q"), 1);
-    std::string reply = rowDescription({{"big"}}, false) + dataRow({big}) + commandComplete("SELECT 1") + readyForQuery();
+    std::string reply =
+        rowDescription({{"big"}}, false) + dataRow({big}) + commandComplete("SELECT 1") + readyForQuery();
     std::thread writer([&] { t.serverSends(reply); });
     pg_result* res = PQgetResult(t.conn);
     writer.join();

@@ -1,5 +1,8 @@
 // The result object: storage blocks, rows, copies and the accessors with their answers to bad input.
-#include "libpq/pq_int.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_conn_setup.h"
+#include "libpq/pq_fe.h"
+#include "libpq/pq_result.h"
 
 #include <string.h>
 
@@ -90,10 +93,10 @@ TEST(Result, CellsAndBadNumbers)
     EXPECT_EQ(PQgetvalue(res, 1, 0), nullptr);
     EXPECT_EQ(PQparamtype(res, 0), 0u);
     EXPECT_EQ(PQfnullable(res, -1), 0);
-    EXPECT_EQ(notices.messages, (std::vector<std::string>{"column number 3 is out of range 0..2\n",
-                                                           "row number 1 is out of range 0..0\n",
-                                                           "parameter number 0 is out of range 0..-1\n",
-                                                           "column number -1 is out of range 0..2\n"}));
+    EXPECT_EQ(notices.messages,
+              (std::vector<std::string>{"column number 3 is out of range 0..2\n", "row number 1 is out of range 0..0\n",
+                                        "parameter number 0 is out of range 0..-1\n",
+                                        "column number -1 is out of range 0..2\n"}));
     PQclear(res);
 }
 
@@ -109,7 +112,7 @@ TEST(Result, ExtendedNamesAndFlags)
     desc[1].autoincrement = 1;
     ASSERT_EQ(PQsetResultAttrs(res, 2, desc), 1);
     EXPECT_EQ(PQsetResultAttrs(res, 2, desc), 0); // columns are set only once
-    EXPECT_STREQ(PQfschemaname(res, 0), "");     // a missing name becomes the empty string in a copy
+    EXPECT_STREQ(PQfschemaname(res, 0), "");      // a missing name becomes the empty string in a copy
     EXPECT_STREQ(PQfschemaname(res, 1), "s");
     EXPECT_EQ(PQfnullable(res, 0), 1);
     EXPECT_EQ(PQfincrementable(res, 0), 0);
@@ -133,10 +136,10 @@ TEST(Result, CommandTagCounts)
         const char* count;
         bool notice; // the tag could not be read
     } cases[] = {
-        {"INSERT 0 5", "5", false}, {"UPDATE 5", "5", false}, {"SELECT 12", "12", false}, {"FETCH 3", "3", false},
+        {"INSERT 0 5", "5", false}, {"UPDATE 5", "5", false}, {"SELECT 12", "12", false},  {"FETCH 3", "3", false},
         {"MOVE 2", "2", false},     {"COPY 7", "7", false},   {"CREATE TABLE", "", false}, // no count in the tag
-        {"INSERT 5", "", true},                                                              // no oid word
-        {"DELETE x", "", true},                                                              // not digits
+        {"INSERT 5", "", true},                                                            // no oid word
+        {"DELETE x", "", true},                                                            // not digits
     };
     for (const Case& c : cases)
     {

@@ -1,6 +1,9 @@
 // The TLS layer against an in-test TLS server: sslmode and root files, host-name checks, SNI, protocol bounds and
 // min_tls, client certificates and key-file checks, session attributes, and TLS reads.
-#include "libpq/pq_int.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_fe.h"
+#include "libpq/pq_port.h"
+#include "libpq/pq_tls_verify.h"
 #include "libpq/support/TestConnections.h"
 #include "libpq/support/TlsTestServer.h"
 #include "libpq/support/WireBuilder.h"
@@ -24,7 +27,7 @@ using namespace LibpqTest;
 struct TlsSeen
 {
     std::mutex lock;
-    std::vector<bool> tls;          // per connection: whether TLS was negotiated
+    std::vector<bool> tls; // per connection: whether TLS was negotiated
     std::vector<std::string> sni;
     std::vector<bool> clientCert;
 };
@@ -32,7 +35,8 @@ struct TlsSeen
 // A backend that takes TLS with `ctx` (or refuses it without one), records the session and logs the client in.
 LoopbackServer::Handler tlsBackend(const TlsServerContext* ctx, TlsSeen& seen, std::string afterLogin = "")
 {
-    return [ctx, &seen, afterLogin](int fd) {
+    return [ctx, &seen, afterLogin](int fd)
+    {
         BackendStream s(fd);
         std::string startup = s.startup(ctx);
         {
@@ -75,8 +79,12 @@ protected:
     // Options for a TLS login as u without a password; an empty value in `changes` drops the option.
     static Pairs login(const LoopbackServer& server, const Pairs& changes)
     {
-        return withChanges({{"host", "127.0.0.1"}, {"port", server.portText()}, {"user", "u"}, {"sslmode", "require"},
-                            {"sslrootcert", "/nonexistent/root.crt"}, {"sslcert", "/nonexistent/client.crt"}},
+        return withChanges({{"host", "127.0.0.1"},
+                            {"port", server.portText()},
+                            {"user", "u"},
+                            {"sslmode", "require"},
+                            {"sslrootcert", "/nonexistent/root.crt"},
+                            {"sslcert", "/nonexistent/client.crt"}},
                            changes);
     }
 
@@ -110,20 +118,30 @@ TEST_F(TlsRoots, VerificationByModeAndRootFiles)
     } cases[] = {
         {{}, nullptr, false, "require without a root file encrypts without checking"},
         {{{"sslrootcert", ca}}, nullptr, false, "require with the right root"},
-        {{{"sslrootcert", other}}, "SSL error: certificate verify failed\n", false,
+        {{{"sslrootcert", other}},
+         "SSL error: certificate verify failed\n",
+         false,
          "require checks the chain when a root file is present"},
         {{{"sslmode", "prefer"}, {"sslrootcert", other}}, nullptr, false, "prefer never checks"},
         {{{"sslmode", "verify-ca"}}, missing, true, "verify-ca without any root"},
         {{{"sslmode", "verify-ca"}, {"sslrootcert", ca}}, nullptr, false, "verify-ca with the root"},
         {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", ca}}, nullptr, false, "the default root alone is enough"},
-        {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", other}, {"sslrootcert", ca}}, nullptr, false,
+        {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", other}, {"sslrootcert", ca}},
+         nullptr,
+         false,
          "both roots go into one store"},
-        {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", "/nonexistent/default.crt"}}, missing, true,
+        {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", "/nonexistent/default.crt"}},
+         missing,
+         true,
          "a default root that does not exist does not count"},
-        {{{"sslmode", "verify-ca"}, {"sslrootcert", other}}, "SSL error: certificate verify failed\n", false,
+        {{{"sslmode", "verify-ca"}, {"sslrootcert", other}},
+         "SSL error: certificate verify failed\n",
+         false,
          "verify-ca with a wrong root"},
-        {{{"sslmode", "verify-full"}, {"sslrootcert", ca}, {"host", "localhost"}, {"hostaddr", "127.0.0.1"}}, nullptr,
-         false, "verify-full by DNS name"},
+        {{{"sslmode", "verify-full"}, {"sslrootcert", ca}, {"host", "localhost"}, {"hostaddr", "127.0.0.1"}},
+         nullptr,
+         false,
+         "verify-full by DNS name"},
     };
     for (const Case& c : cases)
     {
@@ -211,18 +229,28 @@ TEST_F(TlsHostNames, CertificateNamesAgainstTheHost)
         const char* error; // after the host prefix; null: accepted
     } cases[] = {
         {"ignored", {"DNS:a.test", "DNS:b.test"}, "b.test", nullptr},
-        {"ignored", {"DNS:a.test", "DNS:b.test"}, "c.test",
+        {"ignored",
+         {"DNS:a.test", "DNS:b.test"},
+         "c.test",
          "server certificate for \"a.test\" (and 1 other name) does not match host name \"c.test\"\n"},
-        {"ignored", {"DNS:a.test", "DNS:b.test", "DNS:d.test"}, "c.test",
+        {"ignored",
+         {"DNS:a.test", "DNS:b.test", "DNS:d.test"},
+         "c.test",
          "server certificate for \"a.test\" (and 2 other names) does not match host name \"c.test\"\n"},
         {"localhost", {"IP:127.0.0.1"}, "localhost", nullptr}, // no DNS name: the common name counts
-        {"localhost", {"DNS:other.test"}, "localhost",
+        {"localhost",
+         {"DNS:other.test"},
+         "localhost",
          "server certificate for \"other.test\" does not match host name \"localhost\"\n"}, // CN not consulted
-        {"localhost", {"IP:127.0.0.1"}, "127.0.0.1",
+        {"localhost",
+         {"IP:127.0.0.1"},
+         "127.0.0.1",
          "server certificate for \"localhost\" does not match host name \"127.0.0.1\"\n"}, // IP names not looked at
         {"", {}, "localhost", "could not get server's host name from server certificate\n"},
         {"", {"DNS:*.zelvane.test"}, "db.zelvane.test", nullptr},
-        {"", {"DNS:*.zelvane.test"}, "a.b.zelvane.test",
+        {"",
+         {"DNS:*.zelvane.test"},
+         "a.b.zelvane.test",
          "server certificate for \"*.zelvane.test\" does not match host name \"a.b.zelvane.test\"\n"},
     };
     for (const Case& c : cases)
@@ -231,8 +259,8 @@ TEST_F(TlsHostNames, CertificateNamesAgainstTheHost)
         TlsServerContext ctx({cert, "", "", false, ""});
         TlsSeen seen;
         LoopbackServer server(tlsBackend(&ctx, seen));
-        pg_conn* conn = connectWith(login(server, {{"sslmode", "verify-full"}, {"sslrootcert", ca}, {"host", c.host},
-                                                   {"hostaddr", "127.0.0.1"}}));
+        pg_conn* conn = connectWith(login(
+            server, {{"sslmode", "verify-full"}, {"sslrootcert", ca}, {"host", c.host}, {"hostaddr", "127.0.0.1"}}));
         if (c.error == nullptr)
         {
             EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << c.host << ": " << PQerrorMessage(conn);
@@ -247,8 +275,8 @@ TEST_F(TlsHostNames, CertificateNamesAgainstTheHost)
     // verify-full needs a host name: an address alone is not enough.
     TlsSeen seen;
     LoopbackServer server(tlsBackend(s_ctx, seen));
-    pg_conn* conn = connectWith(login(server, {{"sslmode", "verify-full"}, {"sslrootcert", ca}, {"host", ""},
-                                               {"hostaddr", "127.0.0.1"}}));
+    pg_conn* conn = connectWith(
+        login(server, {{"sslmode", "verify-full"}, {"sslrootcert", ca}, {"host", ""}, {"hostaddr", "127.0.0.1"}}));
     EXPECT_EQ(std::string(PQerrorMessage(conn)),
               hostPrefix(server.port()) + "host name must be specified for a verified SSL connection\n");
     PQfinish(conn);
@@ -263,8 +291,8 @@ TEST_F(TlsSession, ServerNameIndicationAndAttributes)
         Pairs changes;
         const char* sni;
     } cases[] = {
-        {{{"host", "localhost"}, {"hostaddr", "127.0.0.1"}}, "localhost"}, // a host name is indicated
-        {{{"host", "127.0.0.1"}}, ""},                                     // an address literal is not
+        {{{"host", "localhost"}, {"hostaddr", "127.0.0.1"}}, "localhost"},         // a host name is indicated
+        {{{"host", "127.0.0.1"}}, ""},                                             // an address literal is not
         {{{"host", "localhost"}, {"hostaddr", "127.0.0.1"}, {"sslsni", "0"}}, ""}, // switched off
     };
     for (const Case& c : cases)
@@ -301,12 +329,10 @@ TEST_F(TlsSession, MinTlsAgainstServersCappedBelowIt)
         const char* minTls;
         bool refusedForVersion; // fails with the protocol-version hint
     } cases[] = {
-        {"TLSv1.1", "2", true},
-        {"TLSv1.1", "1", false}, // TLS 1.1 stays allowed (whether OpenSSL's security level then accepts it is its own)
-        {"TLSv1.1", "1.2", false}, // the first character only: like "1"
-        {"TLSv1", "1", true},
-        {"TLSv1", "1.2", true},
-        {"TLSv1", "0", false},
+        {"TLSv1.1", "2", true},    {"TLSv1.1", "1", false}, // TLS 1.1 stays allowed (whether OpenSSL's security level
+                                                            // then accepts it is its own)
+        {"TLSv1.1", "1.2", false},                          // the first character only: like "1"
+        {"TLSv1", "1", true},      {"TLSv1", "1.2", true},  {"TLSv1", "0", false},
     };
     for (const Case& c : cases)
     {
@@ -354,7 +380,8 @@ TEST_F(TlsSession, FallbacksBetweenPlainAndTls)
         std::mutex lock;
         std::vector<bool> tlsPerConnection;
         LoopbackServer server(
-            [&](int fd) {
+            [&](int fd)
+            {
                 BackendStream s(fd);
                 if (s.startup(s_ctx).empty())
                     return;
@@ -386,17 +413,19 @@ TEST_F(TlsSession, ReadsAndTheEndOfTheSession)
         rows += dataRow({std::string(100, static_cast<char>('a' + i % 26))});
     std::string answer = rowDescription({{"c"}}, false) + rows + commandComplete("SELECT 2000") + readyForQuery();
     {
-        LoopbackServer server([&](int fd) {
-            BackendStream s(fd);
-            if (s.startup(s_ctx).empty())
-                return;
-            s.write(loginOk());
-            char type;
-            std::string body;
-            if (s.readMessage(&type, &body))
-                s.write(answer);
-            s.drain(300);
-        });
+        LoopbackServer server(
+            [&](int fd)
+            {
+                BackendStream s(fd);
+                if (s.startup(s_ctx).empty())
+                    return;
+                s.write(loginOk());
+                char type;
+                std::string body;
+                if (s.readMessage(&type, &body))
+                    s.write(answer);
+                s.drain(300);
+            });
         pg_conn* conn = connectWith(login(server, {}));
         ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
         pg_result* res = PQexec(conn, "SELECT");
@@ -416,19 +445,21 @@ TEST_F(TlsSession, ReadsAndTheEndOfTheSession)
     };
     for (const Case& c : cases)
     {
-        LoopbackServer server([&](int fd) {
-            auto s = std::make_unique<BackendStream>(fd);
-            if (s->startup(s_ctx).empty())
-                return;
-            s->write(loginOk());
-            char type;
-            std::string body;
-            s->readMessage(&type, &body);
-            if (c.closeNotify)
-                s.reset(); // an orderly TLS shutdown
-            else
-                shutdown(fd, SHUT_RDWR);
-        });
+        LoopbackServer server(
+            [&](int fd)
+            {
+                auto s = std::make_unique<BackendStream>(fd);
+                if (s->startup(s_ctx).empty())
+                    return;
+                s->write(loginOk());
+                char type;
+                std::string body;
+                s->readMessage(&type, &body);
+                if (c.closeNotify)
+                    s.reset(); // an orderly TLS shutdown
+                else
+                    shutdown(fd, SHUT_RDWR);
+            });
         pg_conn* conn = connectWith(login(server, {}));
         ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
         pg_result* res = PQexec(conn, "SELECT 1");
@@ -459,23 +490,32 @@ TEST_F(TlsClientKeys, CertificateAndKeyFiles)
     struct Case
     {
         Pairs changes;
-        const char* error;   // null: logs in; otherwise the start of the text after the host prefix
+        const char* error; // null: logs in; otherwise the start of the text after the host prefix
         bool certPresented;
         const char* pins;
     } cases[] = {
         {{{"sslcert", cert}, {"sslkey", key}}, nullptr, true, "certificate and key"},
         {{{"sslcert", cert}, {"sslkey", encrypted}, {"sslpassword", "hunter2"}}, nullptr, true, "encrypted key"},
-        {{{"sslcert", cert}, {"sslkey", encrypted}, {"sslpassword", "wrong"}}, "could not load private key file: ",
-         false, "wrong passphrase"},
-        {{{"sslcert", cert}, {"sslkey", strangerKey}}, "could not load private key file: key values mismatch\n", false,
+        {{{"sslcert", cert}, {"sslkey", encrypted}, {"sslpassword", "wrong"}},
+         "could not load private key file: ",
+         false,
+         "wrong passphrase"},
+        {{{"sslcert", cert}, {"sslkey", strangerKey}},
+         "could not load private key file: key values mismatch\n",
+         false,
          "someone else's key: OpenSSL refuses it while loading"},
-        {{{"sslcert", cert}, {"sslkey", "/nonexistent/client.key"}}, "certificate present, but not private key file\n",
-         false, "no key file"},
+        {{{"sslcert", cert}, {"sslkey", "/nonexistent/client.key"}},
+         "certificate present, but not private key file\n",
+         false,
+         "no key file"},
         {{{"sslcert", cert}, {"sslkey", keyDir}},
-         "private key file has group or world access; permissions should be u=rw (0600) or less\n", false,
+         "private key file has group or world access; permissions should be u=rw (0600) or less\n",
+         false,
          "a directory is no key file"},
         {{{"sslcert", cert}, {"sslkey", worldReadable}}, "private key file \"", false, "world-readable key"},
-        {{{"sslcert", cert}, {"sslkey", groupReadable}}, root ? nullptr : "private key file \"", root,
+        {{{"sslcert", cert}, {"sslkey", groupReadable}},
+         root ? nullptr : "private key file \"",
+         root,
          "group-readable key: accepted only when the superuser owns it"},
         {{{"sslcert", "/nonexistent/client.crt"}, {"sslkey", key}}, nullptr, false, "no certificate, no key loaded"},
     };

@@ -1,5 +1,7 @@
 // Wire buffers: message framing, chunked sending, reading primitives, input growth, end of stream, waits.
-#include "libpq/pq_int.h"
+#include "libpq/pq_buffers.h"
+#include "libpq/pq_conn.h"
+#include "libpq/pq_fe.h"
 #include "libpq/support/TestConnections.h"
 #include "libpq/support/WireBuilder.h"
 
@@ -45,7 +47,9 @@ TEST(WireBuffers, FullChunksGoOutWhileAssembling)
 TEST(WireBuffers, ReadPrimitivesNeedTheirBytes)
 {
     SocketPairConn t;
-    t.serverSends(std::string("\xff\xff" "abc", 5));
+    t.serverSends(std::string("\xff\xff"
+                              "abc",
+                              5));
     ASSERT_EQ(pqReadData(t.conn), 1);
     int v;
     ASSERT_EQ(pqGetInt(&v, 2, t.conn), 0);

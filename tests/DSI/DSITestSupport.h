@@ -1,0 +1,99 @@
+// Helpers of the data-store interface tests: temporary folders and files, a private ini file with the settings a
+// test needs, and a fixture that holds the platform and the settings reader for each test.
+#pragma once
+
+#include "Support/PlatformAbstraction/OvrinSettingReader.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "Support/SettingsTestUtilities.h"
+#include "Support/ovrin_wstring.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace OvrinTest
+{
+/// A new folder under /tmp, removed with everything in it at the end of the scope.
+class TempDir
+{
+public:
+    TempDir()
+    {
+        char pattern[] = "/tmp/ovrin-dsi-XXXXXX";
+        const char* made = ::mkdtemp(pattern);
+        m_path = made ? made : "";
+    }
+    ~TempDir()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    /// The folder with a trailing "/".
+    std::string Path() const { return m_path + "/"; }
+
+private:
+    std::string m_path;
+};
+
+/// Writes the text as the whole file, making its folders.
+inline void WriteFile(const std::string& in_path, const std::string& in_text)
+{
+    std::filesystem::create_directories(std::filesystem::path(in_path).parent_path());
+    std::ofstream file(in_path, std::ios::binary | std::ios::trunc);
+    file << in_text;
+}
+
+/// The settings of a test, written to a private ini file ([Driver] section) that "OVRININI" names.
+class PrivateIni
+{
+public:
+    explicit PrivateIni(const std::map<std::string, std::string>& in_settings)
+        : m_env("OVRININI", m_dir.Path() + "ovrin.ini")
+    {
+        std::string text = "[Driver]\n";
+        for (const auto& setting : in_settings)
+            text += setting.first + "=" + setting.second + "\n";
+        WriteFile(m_dir.Path() + "ovrin.ini", text);
+    }
+
+private:
+    TempDir m_dir;
+    ScopedEnv m_env;
+};
+
+/// Holds the platform and a settings reader set up for "ovrin.ini", "OVRININI" and "Driver" during each test; a
+/// test calls UseSettings before it reads any setting.
+class WithSettings : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Ovrin::Support::Platform::InitializePlatform(false, Ovrin::Support::Platform::ODBC);
+        Ovrin::Support::OvrinSettingReader::InitializeInstance(Ovrin::Support::ovrin_wstring(L"ovrin.ini"),
+                                                               Ovrin::Support::ovrin_wstring(L"OVRININI"),
+                                                               Ovrin::Support::ovrin_wstring(L"Driver"));
+    }
+    void TearDown() override
+    {
+        Ovrin::Support::OvrinSettingReader::Finalize();
+        m_ini.reset();
+        Ovrin::Support::Platform::UninitializePlatform();
+    }
+
+    void UseSettings(const std::map<std::string, std::string>& in_settings)
+    {
+        m_ini = std::make_unique<PrivateIni>(in_settings);
+    }
+
+private:
+    std::unique_ptr<PrivateIni> m_ini;
+};
+} // namespace OvrinTest
