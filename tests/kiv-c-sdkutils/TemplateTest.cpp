@@ -101,26 +101,6 @@ protected:
         value.v.owning_cursor_object = kiv_endpoints_owning_cursor_from_cursor(alloc(), cursorOf(json));
         return value;
     }
-
-    // The value at the path in a short form: "s:text", "o:json", "b:true", "n:1", "none", "any", or "FAILED".
-    std::string describe(const kiv_endpoints_value& value)
-    {
-        switch (value.type)
-        {
-        case KIV_ENDPOINTS_VALUE_STRING:
-            return "s:" + textOf(value.v.owning_cursor_string.cur);
-        case KIV_ENDPOINTS_VALUE_OBJECT:
-            return "o:" + textOf(value.v.owning_cursor_object.cur);
-        case KIV_ENDPOINTS_VALUE_BOOLEAN:
-            return value.v.boolean ? "b:true" : "b:false";
-        case KIV_ENDPOINTS_VALUE_NUMBER:
-            return "n:" + std::to_string(static_cast<int>(value.v.number));
-        case KIV_ENDPOINTS_VALUE_NONE:
-            return "none";
-        default:
-            return "any";
-        }
-    }
 };
 
 TEST_F(ValuePath, ThroughJsonObjects)
@@ -154,7 +134,7 @@ TEST_F(ValuePath, ThroughJsonObjects)
         kiv_endpoints_value found;
         std::string got =
             kiv_endpoints_path_through_object(alloc(), &object, cursorOf(c.path), &found) == KIV_OP_SUCCESS
-                ? describe(found)
+                ? describeValue(found)
                 : "FAILED";
         EXPECT_EQ(got, c.expected) << c.path;
         std::vector<std::string> expected;
@@ -168,7 +148,7 @@ TEST_F(ValuePath, ThroughJsonObjects)
     kiv_endpoints_value array = objectValue(R"(["p","q"])"); // a segment of only an index indexes the node
     kiv_endpoints_value found;
     ASSERT_EQ(kiv_endpoints_path_through_object(alloc(), &array, cursorOf("[1]"), &found), KIV_OP_SUCCESS);
-    EXPECT_EQ(describe(found), "s:q");
+    EXPECT_EQ(describeValue(found), "s:q");
     kiv_endpoints_value_clean_up(&found);
     kiv_endpoints_value_clean_up(&array);
 }
@@ -200,7 +180,7 @@ TEST_F(ValuePath, ThroughArrays)
         kiv_endpoints_value found;
         bool ok =
             kiv_endpoints_path_through_array(alloc(), nullptr, &array, cursorOf(c.path), &found) == KIV_OP_SUCCESS;
-        EXPECT_EQ(ok ? describe(found) : "FAILED", c.expected) << c.path;
+        EXPECT_EQ(ok ? describeValue(found) : "FAILED", c.expected) << c.path;
         if (ok && found.type == KIV_ENDPOINTS_VALUE_STRING)
         {
             EXPECT_TRUE(found.is_ref) << c.path; // the element stays the array's
