@@ -40,17 +40,6 @@ const std::string kRegion = R"("Region":{"type":"string"})";
 
 class RuleEngine : public SdkutilsTest
 {
-protected:
-    std::vector<std::string> expectedLines(const std::vector<std::string>& resolution,
-                                           const std::vector<std::string>& general = {})
-    {
-        std::vector<std::string> lines;
-        for (const std::string& message : resolution)
-            lines.push_back(message.rfind("GENERAL ", 0) == 0
-                                ? std::to_string(KIV_LS_SDKUTILS_ENDPOINTS_GENERAL) + ": " + message.substr(8)
-                                : std::to_string(KIV_LS_SDKUTILS_ENDPOINTS_RESOLVE) + ": " + message);
-        return lines;
-    }
 };
 
 TEST_F(RuleEngine, Resolution)
@@ -210,7 +199,7 @@ TEST_F(RuleEngine, Resolution)
     {
         logger.lines.clear();
         EXPECT_EQ(resolve(c.ruleset, c.params), c.expected) << c.what;
-        EXPECT_EQ(logger.lines, expectedLines(c.messages)) << c.what;
+        EXPECT_EQ(logger.lines, logLines(KIV_LS_SDKUTILS_ENDPOINTS_RESOLVE, c.messages)) << c.what;
     }
 }
 

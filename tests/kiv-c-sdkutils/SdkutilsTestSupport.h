@@ -3,6 +3,8 @@
 // each test between the library's start and clean-up and checks that nothing was left allocated.
 #pragma once
 
+#include "kiv-c-common/unit/CursorText.h"
+
 #include "kiv-c-common/array_list.h"
 #include "kiv-c-common/byte_buf.h"
 #include "kiv-c-common/hash_table.h"
@@ -90,19 +92,31 @@ struct CapturingLogger
     std::vector<std::string> lines;
 };
 
-inline kiv_byte_cursor cursorOf(const std::string& text)
+// The line the capturing logger records for a message under a subject.
+inline std::string logLine(kiv_log_subject_t subject, const std::string& message)
 {
-    return kiv_byte_cursor_from_array(text.data(), text.size());
+    return std::to_string(subject) + ": " + message;
 }
 
-inline std::string textOf(const kiv_byte_cursor& cursor)
+// The lines of messages logged under the subject; a message written "PARSING ...", "GENERAL ..." or "RESOLVE ..."
+// is logged under the parsing, general or resolution subject instead.
+inline std::vector<std::string> logLines(kiv_log_subject_t subject, const std::vector<std::string>& messages)
 {
-    return cursor.len == 0 ? std::string() : std::string(reinterpret_cast<const char*>(cursor.ptr), cursor.len);
-}
-
-inline std::string textOf(const kiv_byte_buf& buffer)
-{
-    return textOf(kiv_byte_cursor_from_buf(&buffer));
+    const std::pair<const char*, kiv_log_subject_t> markers[] = {{"PARSING ", KIV_LS_SDKUTILS_ENDPOINTS_PARSING},
+                                                                 {"GENERAL ", KIV_LS_SDKUTILS_ENDPOINTS_GENERAL},
+                                                                 {"RESOLVE ", KIV_LS_SDKUTILS_ENDPOINTS_RESOLVE}};
+    std::vector<std::string> lines;
+    for (const std::string& message : messages)
+    {
+        std::string line = logLine(subject, message);
+        for (const auto& [marker, marked] : markers)
+        {
+            if (message.rfind(marker, 0) == 0)
+                line = logLine(marked, message.substr(strlen(marker)));
+        }
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 // Item i of a runtime list of T.

@@ -81,8 +81,7 @@ protected:
             if (c.message != nullptr)
             {
                 ASSERT_FALSE(logger.lines.empty()) << function;
-                EXPECT_EQ(logger.lines.front(), std::to_string(KIV_LS_SDKUTILS_ENDPOINTS_RESOLVE) + ": " + c.message)
-                    << function;
+                EXPECT_EQ(logger.lines.front(), logLine(KIV_LS_SDKUTILS_ENDPOINTS_RESOLVE, c.message)) << function;
             }
         }
     }

@@ -45,7 +45,6 @@ protected:
 
 TEST_F(Template, PlainAndJsonMode)
 {
-    const std::string general = std::to_string(KIV_LS_SDKUTILS_ENDPOINTS_GENERAL) + ": ";
     struct Case
     {
         const char* text;
@@ -83,10 +82,7 @@ TEST_F(Template, PlainAndJsonMode)
     {
         logger.lines.clear();
         EXPECT_EQ(expand(c.text, c.json), c.expected) << c.text;
-        std::vector<std::string> expected;
-        for (const std::string& message : c.messages)
-            expected.push_back(general + message);
-        EXPECT_EQ(logger.lines, expected) << c.text;
+        EXPECT_EQ(logger.lines, logLines(KIV_LS_SDKUTILS_ENDPOINTS_GENERAL, c.messages)) << c.text;
     }
 }
 
@@ -106,7 +102,6 @@ protected:
 TEST_F(ValuePath, ThroughJsonObjects)
 {
     kiv_endpoints_value object = objectValue(R"({"a":{"b":[1,"x",true,null,{"c":2}]},"e":[]})");
-    const std::string resolve = std::to_string(KIV_LS_SDKUTILS_ENDPOINTS_RESOLVE) + ": ";
     struct Case
     {
         const char* path;
@@ -137,10 +132,7 @@ TEST_F(ValuePath, ThroughJsonObjects)
                 ? describeValue(found)
                 : "FAILED";
         EXPECT_EQ(got, c.expected) << c.path;
-        std::vector<std::string> expected;
-        for (const std::string& message : c.messages)
-            expected.push_back(resolve + message);
-        EXPECT_EQ(logger.lines, expected) << c.path;
+        EXPECT_EQ(logger.lines, logLines(KIV_LS_SDKUTILS_ENDPOINTS_RESOLVE, c.messages)) << c.path;
         kiv_endpoints_value_clean_up(&found);
     }
     kiv_endpoints_value_clean_up(&object);
@@ -188,7 +180,7 @@ TEST_F(ValuePath, ThroughArrays)
         kiv_endpoints_value_clean_up(&found);
     }
     EXPECT_EQ(logger.lines.back(),
-              std::to_string(KIV_LS_SDKUTILS_ENDPOINTS_RESOLVE) + ": Could not parse index from template string.");
+              logLine(KIV_LS_SDKUTILS_ENDPOINTS_RESOLVE, "Could not parse index from template string."));
     kiv_endpoints_value_clean_up(&array);
 }
 } // namespace

@@ -2,12 +2,12 @@
 // golden case table.
 #pragma once
 
+#include "kiv-c-sdkutils/SdkutilsTestSupport.h"
+
 #include "kiv-endpoints/EndpointData.h"
 
 #include "kiv-c-common/json.h"
 #include "kiv-c-sdkutils/sdkutils.h"
-
-#include <stdio.h>
 
 #include <gtest/gtest.h>
 
@@ -15,33 +15,9 @@
 #include <string>
 #include <vector>
 
-inline kiv_byte_cursor cursorOf(const std::string& text)
-{
-    return kiv_byte_cursor_from_array(text.data(), text.size());
-}
-
-inline std::string textOf(const kiv_byte_cursor& cursor)
-{
-    return cursor.len == 0 ? std::string() : std::string(reinterpret_cast<const char*>(cursor.ptr), cursor.len);
-}
-
-inline std::string readFile(const std::string& path)
-{
-    std::string text;
-    if (FILE* file = fopen(path.c_str(), "rb"))
-    {
-        char chunk[4096];
-        size_t got = 0;
-        while ((got = fread(chunk, 1, sizeof(chunk), file)) > 0)
-            text.append(chunk, got);
-        fclose(file);
-    }
-    return text;
-}
-
 inline std::string goldenPath(const std::string& file)
 {
-    return std::string(OVRIN_TEST_SOURCE_DIR) + "/kiv-endpoints/golden/" + file;
+    return "kiv-endpoints/golden/" + file;
 }
 
 // One line of golden/cases.txt: the rule set's name and its parameters as written.
@@ -55,7 +31,7 @@ struct GoldenCase
 inline std::vector<GoldenCase> goldenCases()
 {
     std::vector<GoldenCase> cases;
-    std::istringstream lines(readFile(goldenPath("cases.txt")));
+    std::istringstream lines(readTestFile(goldenPath("cases.txt")));
     std::string line;
     while (std::getline(lines, line))
     {

@@ -22,7 +22,7 @@ using namespace Kiv::EndpointData;
 std::string ruleSetText(const std::string& name)
 {
     if (name == "test")
-        return readFile(std::string(OVRIN_TEST_SOURCE_DIR) + "/kiv-c-sdkutils/rulesets/test-ruleset.json");
+        return readTestFile("kiv-c-sdkutils/rulesets/test-ruleset.json");
     const JsonText* text = FindRuleSet(name.c_str());
     return text == nullptr ? std::string() : std::string(text->text, text->size);
 }
@@ -114,7 +114,7 @@ TEST_F(GoldenResolution, MatchesTheCheckedInResults)
     for (size_t i = 0; i < RuleSetCount(); ++i)
         EXPECT_EQ(covered.count(RuleSetAt(i).name), 1u) << "no golden case for rule set " << RuleSetAt(i).name;
 
-    const std::string path = goldenPath("resolution.txt");
+    const std::string path = std::string(OVRIN_TEST_SOURCE_DIR) + "/" + goldenPath("resolution.txt");
     const char* update = getenv("OVRIN_UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1")
     {
@@ -123,9 +123,9 @@ TEST_F(GoldenResolution, MatchesTheCheckedInResults)
         fwrite(produced.data(), 1, produced.size(), file);
         fclose(file);
     }
-    EXPECT_EQ(readFile(path), produced) << "the resolution results differ from " << path
-                                        << "; if the change is meant, run the test with "
-                                        << "OVRIN_UPDATE_GOLDEN=1 and commit the golden file with the data";
+    EXPECT_EQ(readTestFile(goldenPath("resolution.txt")), produced)
+        << "the resolution results differ from " << path << "; if the change is meant, run the test with "
+        << "OVRIN_UPDATE_GOLDEN=1 and commit the golden file with the data";
 }
 
 // The cases the endpoint data must answer in a particular way, whatever else the golden file holds.

@@ -10,12 +10,24 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <initializer_list>
+
 namespace kiv_endpoints_fuzz
 {
 inline void check(bool condition)
 {
     if (!condition)
         abort();
+}
+
+// The last error is one of the codes.
+inline void check_last_error_among(std::initializer_list<int> codes)
+{
+    int error = kiv_last_error();
+    bool found = false;
+    for (int code : codes)
+        found = found || code == error;
+    check(found);
 }
 
 inline void start_library()
@@ -59,11 +71,9 @@ inline void resolve_once(kiv_endpoints_ruleset* ruleset, kiv_partitions_config* 
     else
     {
         check(resolved == nullptr);
-        int error = kiv_last_error();
-        check(error == KIV_ERROR_SDKUTILS_ENDPOINTS_EMPTY_RULESET ||
-              error == KIV_ERROR_SDKUTILS_ENDPOINTS_RESOLVE_INIT_FAILED ||
-              error == KIV_ERROR_SDKUTILS_ENDPOINTS_RULESET_EXHAUSTED ||
-              error == KIV_ERROR_SDKUTILS_ENDPOINTS_RESOLVE_FAILED);
+        check_last_error_among(
+            {KIV_ERROR_SDKUTILS_ENDPOINTS_EMPTY_RULESET, KIV_ERROR_SDKUTILS_ENDPOINTS_RESOLVE_INIT_FAILED,
+             KIV_ERROR_SDKUTILS_ENDPOINTS_RULESET_EXHAUSTED, KIV_ERROR_SDKUTILS_ENDPOINTS_RESOLVE_FAILED});
     }
     kiv_endpoints_resolved_endpoint_release(resolved);
     kiv_endpoints_request_context_release(context);

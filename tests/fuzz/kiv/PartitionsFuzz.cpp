@@ -33,9 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         kiv_partitions_config_new_from_string(allocator, kiv_byte_cursor_from_array(data, size));
     if (partitions == nullptr)
     {
-        int error = kiv_last_error();
-        check(error == KIV_ERROR_SDKUTILS_PARTITIONS_PARSE_FAILED ||
-              error == KIV_ERROR_SDKUTILS_PARTITIONS_UNSUPPORTED);
+        check_last_error_among({KIV_ERROR_SDKUTILS_PARTITIONS_PARSE_FAILED, KIV_ERROR_SDKUTILS_PARTITIONS_UNSUPPORTED});
         return 0;
     }
     std::vector<std::string> regions = {"", "kv-east-1", std::string(51, 'k')};

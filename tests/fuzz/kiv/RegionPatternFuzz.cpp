@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     kiv_endpoints_regex* regex = kiv_endpoints_regex_new(kiv_default_allocator(), pattern);
     if (regex == nullptr)
     {
-        int error = kiv_last_error();
-        check(error == KIV_ERROR_INVALID_ARGUMENT || error == KIV_ERROR_SDKUTILS_ENDPOINTS_UNSUPPORTED_REGEX);
+        check_last_error_among({KIV_ERROR_INVALID_ARGUMENT, KIV_ERROR_SDKUTILS_ENDPOINTS_UNSUPPORTED_REGEX});
     }
     else
     {

@@ -23,9 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         kiv_endpoints_ruleset_new_from_string(allocator, kiv_byte_cursor_from_array(data, size));
     if (ruleset == nullptr)
     {
-        int error = kiv_last_error();
-        check(error == KIV_ERROR_SDKUTILS_ENDPOINTS_PARSE_FAILED ||
-              error == KIV_ERROR_SDKUTILS_ENDPOINTS_UNSUPPORTED_RULESET);
+        check_last_error_among(
+            {KIV_ERROR_SDKUTILS_ENDPOINTS_PARSE_FAILED, KIV_ERROR_SDKUTILS_ENDPOINTS_UNSUPPORTED_RULESET});
         return 0;
     }
     kiv_partitions_config* partitions = kiv_partitions_config_new_from_string(allocator, text(kPartitions));
