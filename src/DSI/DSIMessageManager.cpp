@@ -82,16 +82,12 @@ bool IsLanguageTag(const std::string& in_locale)
     return true;
 }
 
-/// Counts a lookup in progress; the last one to end carries out an invalidation requested meanwhile.
+/// Counts a lookup in progress on the thread that holds the lock.
 class DSIMessageManager::LookupScope
 {
 public:
     explicit LookupScope(DSIMessageManager& io_manager) : m_manager(io_manager) { ++m_manager.m_lookupDepth; }
-    ~LookupScope()
-    {
-        if (0 == --m_manager.m_lookupDepth && m_manager.m_invalidatePending)
-            m_manager.InvalidateCache();
-    }
+    ~LookupScope() { --m_manager.m_lookupDepth; }
     LookupScope(const LookupScope&) = delete;
     LookupScope& operator=(const LookupScope&) = delete;
 
@@ -99,7 +95,8 @@ private:
     DSIMessageManager& m_manager;
 };
 
-DSIMessageManager::DSIMessageManager(bool in_prefix) : m_lookupDepth(0), m_invalidatePending(false), m_prefix(in_prefix)
+DSIMessageManager::DSIMessageManager(bool in_prefix)
+    : m_lookupDepth(0), m_invalidationRequested(false), m_prefix(in_prefix)
 {
     for (const ComponentFile& row : INITIAL_COMPONENT_FILES)
         m_componentFiles[row.componentId] = ovrin_wstring(row.fileName);
@@ -165,17 +162,21 @@ void DSIMessageManager::SetVendorName(const ovrin_wstring& in_vendorName)
         InvalidateCache();
 }
 
+void DSIMessageManager::RequestInvalidation() noexcept
+{
+    m_invalidationRequested.store(true, std::memory_order_release);
+}
+
 void DSIMessageManager::InvalidateCache()
 {
     CriticalSectionLock lock(m_lock);
     if (m_lookupDepth > 0)
     {
-        // Called from inside a lookup on this thread (a setting read while the readers work loaded the ini file and
-        // told the listeners): the readers in use stay until the lookup has finished.
-        m_invalidatePending = true;
+        // Called from inside a lookup on this thread: the readers in use stay; the next lookup drops them.
+        m_invalidationRequested.store(true, std::memory_order_release);
         return;
     }
-    m_invalidatePending = false;
+    m_invalidationRequested.store(false, std::memory_order_release);
     m_cache.Clear();
     m_readers.clear();
     m_initializedLocales.clear();
@@ -308,6 +309,12 @@ void DSIMessageManager::GetErrorMessage(const std::string& in_locale, const ovri
     const std::string locale = UsableLocale(in_locale);
     try
     {
+        if (m_invalidationRequested.load(std::memory_order_acquire))
+        {
+            CriticalSectionLock lock(m_lock);
+            if (0 == m_lookupDepth && m_invalidationRequested.load(std::memory_order_acquire))
+                InvalidateCache();
+        }
         if (m_cache.GetErrorMessage(locale, in_key, in_componentId, out_message, out_nativeErrorCode))
             return;
         CriticalSectionLock lock(m_lock);

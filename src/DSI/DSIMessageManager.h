@@ -6,6 +6,7 @@
 #include "Support/PlatformAbstraction/CriticalSection.h"
 #include "Support/ovrin_wstring.h"
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <set>
@@ -74,9 +75,13 @@ public:
                          Support::ovrin_wstring& out_message, int& out_nativeErrorCode,
                          const std::vector<Support::ovrin_wstring>* in_params);
 
-    /// Drops the cache and every reader; readers for "en-US" are made again. Called from inside a lookup (a
-    /// setting listener), it takes effect when the lookup ends.
+    /// Drops the cache and every reader; readers for "en-US" are made again. Called from inside a lookup, it takes
+    /// effect at the next lookup.
     void InvalidateCache();
+
+    /// Asks for InvalidateCache at the next lookup, without taking any lock: a setting listener calls it while the
+    /// settings lock is held, which a lookup may take inside the manager's lock.
+    void RequestInvalidation() noexcept;
 
     /// The parameter list of the fallback text: "['a', 'b''s']".
     static Support::ovrin_wstring FormatMessageParameters(const std::vector<Support::ovrin_wstring>& in_params);
@@ -104,8 +109,8 @@ private:
     std::set<std::string> m_initializedLocales;
     Support::CriticalSection m_lock;
     Support::ovrin_wstring m_vendorPrefix;
-    int m_lookupDepth;        // lookups in progress on the thread that holds the lock
-    bool m_invalidatePending; // InvalidateCache was called during a lookup
+    int m_lookupDepth;                         // lookups in progress on the thread that holds the lock
+    std::atomic<bool> m_invalidationRequested; // InvalidateCache is due at the next lookup
     const bool m_prefix;
 };
 } // namespace DSI

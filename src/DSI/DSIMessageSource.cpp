@@ -60,7 +60,9 @@ void DSIMessageSource::OnSettingChanged(const std::string& in_name, const std::s
 {
     OVRIN_ASSERT_MSG(SETTING_ERRORMESSAGESPATH == in_name, "%s", "SETTING_ERRORMESSAGESPATH == in_setting");
     OVRIN_ASSERT_MSG(in_oldValue != in_newValue, "%s", "in_oldValue != in_newValue");
-    m_manager.InvalidateCache();
+    // Called under the settings lock, which lookups take inside the manager's lock: the files are looked for
+    // again from the next lookup on.
+    m_manager.RequestInvalidation();
 }
 
 void DSIMessageSource::RegisterMessages(const std::string& in_fileName, int in_componentId)

@@ -63,6 +63,12 @@ public:
     /// The directory of the driver library (ending in "/"), empty until SetInstanceID.
     virtual const Support::ovrin_wstring& GetDriverLocation() const = 0;
 
+    /// A plain ODBCSemantics unless the driver replaces it; owned by the caller.
+    virtual Support::AutoPtr<ODBCSemantics> CreateODBCSemantics();
+
+    /// A ServerSemantics bound to this driver; owned by the caller.
+    virtual Support::AutoPtr<ServerSemantics> CreateServerSemantics();
+
     virtual void SetQuellornFileFolder(const Support::ovrin_wstring& in_folder);
     const Support::ovrin_wstring& GetQuellornFileFolder() const { return m_quellornFileFolder; }
 

@@ -21,7 +21,8 @@ enum LogLevel : int
     LOG_TRACE = 6
 };
 
-/// The three char* arguments before a format are the namespace, class and function of the calling code.
+/// The three char* arguments before a format are the namespace, class and function of the calling code; every
+/// formatted operation is checked as printf.
 class ILogger
 {
 public:
@@ -32,26 +33,26 @@ public:
     virtual const std::string& GetLoggerContext() const;
     virtual LogLevel GetLogLevel() const = 0;
     virtual void LogDebug(const char* in_namespace, const char* in_className, const char* in_functionName,
-                          const char* in_format, ...) = 0;
+                          const char* in_format, ...) __attribute__((format(printf, 5, 6))) = 0;
     virtual void LogError(const char* in_namespace, const char* in_className, const char* in_functionName,
                           const ErrorException& in_exception) = 0;
     virtual void LogError(const char* in_namespace, const char* in_className, const char* in_functionName,
-                          const char* in_format, ...) = 0;
+                          const char* in_format, ...) __attribute__((format(printf, 5, 6))) = 0;
     virtual void LogFatal(const char* in_namespace, const char* in_className, const char* in_functionName,
-                          const char* in_format, ...) = 0;
+                          const char* in_format, ...) __attribute__((format(printf, 5, 6))) = 0;
     virtual void LogFunctionEntrance(const char* in_namespace, const char* in_className,
                                      const char* in_functionName) = 0;
     virtual void LogInfo(const char* in_namespace, const char* in_className, const char* in_functionName,
-                         const char* in_format, ...) = 0;
+                         const char* in_format, ...) __attribute__((format(printf, 5, 6))) = 0;
     virtual void LogTrace(const char* in_namespace, const char* in_className, const char* in_functionName,
-                          const char* in_format, ...) = 0;
+                          const char* in_format, ...) __attribute__((format(printf, 5, 6))) = 0;
     virtual void LogWarning(const char* in_namespace, const char* in_className, const char* in_functionName,
-                            const char* in_format, ...) = 0;
+                            const char* in_format, ...) __attribute__((format(printf, 5, 6))) = 0;
 
     /// Writes through the method of the level when GetLogLevel() admits it; level 0 writes nothing; a level of 7
     /// or more that the logger admits raises the assertion exception.
-    virtual void Log(LogLevel in_level, const char* in_namespace, const char* in_className,
-                     const char* in_functionName, const char* in_format, ...);
+    virtual void Log(LogLevel in_level, const char* in_namespace, const char* in_className, const char* in_functionName,
+                     const char* in_format, ...) __attribute__((format(printf, 6, 7)));
     virtual void SetLocale(const std::string& in_locale) = 0;
     virtual void SetLogLevel(LogLevel in_level) = 0;
 

@@ -1,5 +1,5 @@
 // The ini file reader: line syntax (sections, comments, quotes, duplicates, merged sections, parse errors), the
-// candidate search ($ETC, the home directory, HOME unset) and the masking of secrets in its trace lines.
+// candidate search ($ETC, the home directory, HOME unset: no user file) and the masking of secrets in its trace lines.
 #include "Support/PlatformAbstraction/IniFileConfigurationReader.h"
 #include "FileTestUtilities.h"
 #include "SettingsTestUtilities.h"
@@ -157,18 +157,16 @@ TEST(IniFileConfigurationReader, EmptyDirectoryMeansTheWorkingDirectory)
     EXPECT_EQ("FROM=cwd", OvrinTest::DumpSettings(settings));
 }
 
-TEST(IniFileConfigurationReader, HomeUnsetEndsTheSearchBeforeEtc)
+TEST(IniFileConfigurationReader, HomeUnsetMeansNoUserFile)
 {
     OvrinTest::ScratchDirectory dir;
     OvrinTest::ScopedEnv home("HOME", std::nullopt);
     IniFileConfigurationReader reader;
     VariantMap settings;
-    EXPECT_EQ(
-        "IniFileConfigurationReader::OpenIniFile(): Could not retrieve 'HOME' environment variable!",
-        OvrinTest::RuntimeErrorText(
-            [&]()
-            { reader.LoadConfiguration(settings, ovrin_wstring(dir.Root()), ovrin_wstring(L"os-release"), nullptr); }))
-        << "/etc/os-release exists but is not reached";
+    EXPECT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(dir.Root()), ovrin_wstring(L"os-release"), nullptr))
+        << "without HOME the search goes on to /etc (/etc/os-release exists)";
+    EXPECT_FALSE(reader.LoadConfiguration(settings, ovrin_wstring(L"$HOME"), ovrin_wstring(L"no-such.ini"), nullptr))
+        << "\"$HOME\" names no file";
     OvrinTest::WriteText(dir.Path("x.ini"), "A=1\n");
     EXPECT_TRUE(reader.LoadConfiguration(settings, ovrin_wstring(dir.Root()), ovrin_wstring(L"x.ini"), nullptr))
         << "a file in the specified directory needs no HOME";

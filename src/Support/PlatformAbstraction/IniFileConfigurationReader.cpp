@@ -24,15 +24,12 @@ namespace IniParsing
 const ovrin_wstring g_quote(L"'");
 const ovrin_wstring g_doubleQuote(L"\"");
 
-const char* const NO_HOME_MESSAGE =
-    "IniFileConfigurationReader::OpenIniFile(): Could not retrieve 'HOME' environment variable!";
-
+/// The home directory, or empty when HOME is unset: a process started without one (a service) has no user ini
+/// file, and the search goes on without it.
 std::string HomeDirectory()
 {
     const char* home = ovrin_getenv(nullptr, nullptr, "HOME");
-    if (!home)
-        OVRIN_THROW(std::runtime_error(NO_HOME_MESSAGE));
-    return home;
+    return home ? home : std::string();
 }
 
 /// The file name as 8-bit text in the application encoding.
@@ -41,21 +38,23 @@ std::string Narrow(const ovrin_wstring& in_text)
     return in_text.GetAsAnsiString(ovrin_wstring::s_appCharEncoding);
 }
 
+/// Empty (no candidate) without HOME.
+std::string InHomeDirectory(const ovrin_wstring&, const ovrin_wstring& in_fileName)
+{
+    const std::string home = HomeDirectory();
+    return home.empty() ? std::string() : home + "/." + Narrow(in_fileName);
+}
+
 std::string InSpecifiedDirectory(const ovrin_wstring& in_directory, const ovrin_wstring& in_fileName)
 {
     const std::string directory = Narrow(in_directory);
     if (directory.empty())
         return "./" + Narrow(in_fileName);
     if ("$HOME" == directory)
-        return HomeDirectory() + "/." + Narrow(in_fileName);
+        return InHomeDirectory(in_directory, in_fileName);
     if ("$ETC" == directory)
         return "/etc/" + Narrow(in_fileName);
     return directory + "/" + Narrow(in_fileName);
-}
-
-std::string InHomeDirectory(const ovrin_wstring&, const ovrin_wstring& in_fileName)
-{
-    return HomeDirectory() + "/." + Narrow(in_fileName);
 }
 
 std::string InETCDirectory(const ovrin_wstring&, const ovrin_wstring& in_fileName)
@@ -116,6 +115,8 @@ AutoPtr<TextFile> IniFileConfigurationReader::OpenIniFile(const ovrin_wstring& i
     for (const Candidate candidate : s_candidates)
     {
         const std::string path = candidate(in_directory, in_fileName);
+        if (path.empty())
+            continue;
         try
         {
             AutoPtr<TextFile> file(new TextFile(ovrin_wstring(path), OPENMODE_READONLY, nullptr, false, false));

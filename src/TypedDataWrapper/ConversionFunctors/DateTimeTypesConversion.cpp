@@ -6,9 +6,11 @@
 #include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/ovrin_pow.h"
+#include "TypedDataWrapper/ConversionFunctors/BinaryTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/ConversionResult.h"
+#include "TypedDataWrapper/Conversions/CToSqlFunctor.h"
 #include "TypedDataWrapper/IConversionListener.h"
 #include "TypedDataWrapper/Internal/FixedDigits.h"
 #include "TypedDataWrapper/TDWDate.h"
@@ -24,14 +26,6 @@ namespace Support
 namespace
 {
 constexpr std::uint32_t NANOSECONDS = 1000000000u;
-
-/// A length on entry as a capacity: its magnitude (a negative length beyond the magnitudes of long counts as 0).
-std::int64_t LengthMagnitude(long in_length)
-{
-    if (in_length >= 0)
-        return in_length;
-    return in_length > -9223372036854775803L ? -static_cast<std::int64_t>(in_length) : 0;
-}
 
 /// hh:mm:ss at out_text (each field two digits; the caller has checked that they fit).
 void WriteTimeOfDay(char* out_text, std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second)
@@ -253,12 +247,27 @@ void DateTimeTypesConversion::ConvertTimestampToWChar(std::int16_t in_year, std:
 
 void DateTimeTypesConversion::GetLocalDate(std::int16_t& out_year, std::uint16_t& out_month, std::uint16_t& out_day)
 {
+    // The C library's local-time conversion takes a process-wide lock: each thread converts a clock reading once
+    // and keeps the date for the rest of that second.
+    struct CachedDate
+    {
+        std::time_t second = -1;
+        std::int16_t year = 0;
+        std::uint16_t month = 0;
+        std::uint16_t day = 0;
+    };
+    thread_local CachedDate t_date;
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    out_year = static_cast<std::int16_t>(local.tm_year + 1900);
-    out_month = static_cast<std::uint16_t>(local.tm_mon + 1);
-    out_day = static_cast<std::uint16_t>(local.tm_mday);
+    if (now != t_date.second)
+    {
+        std::tm local{};
+        localtime_r(&now, &local);
+        t_date = {now, static_cast<std::int16_t>(local.tm_year + 1900), static_cast<std::uint16_t>(local.tm_mon + 1),
+                  static_cast<std::uint16_t>(local.tm_mday)};
+    }
+    out_year = t_date.year;
+    out_month = t_date.month;
+    out_day = t_date.day;
 }
 } // namespace Support
 } // namespace Ovrin

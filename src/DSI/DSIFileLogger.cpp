@@ -1,0 +1,100 @@
+// DSIFileLogger: the line prefix and writing through the rotating file, with standard error as the fallback.
+#include "DSI/DSIFileLogger.h"
+
+#include "Support/FileHandler.h"
+#include "Support/LogAndOrTr4ce.h"
+#include "Support/PlatformAbstraction/OvrinSettingReader.h"
+#include "Support/PlatformAbstraction/Threading/Thread.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace Ovrin
+{
+namespace DSI
+{
+using namespace Support;
+
+namespace
+{
+constexpr unsigned long DEFAULT_MAX_FILE_SIZE = 20971520;
+constexpr unsigned int DEFAULT_MAX_FILE_COUNT = 50;
+} // namespace
+
+DSIFileLogger::DSIFileLogger(const ovrin_wstring& in_fileName)
+    : m_fileHandler(new FileHandler(
+          ovrin_wstring::CreateFromUTF8(OvrinSettingReader::GetLogPath()) + in_fileName,
+          FileHandler::ConvertStringToMaxFileSize(OvrinSettingReader::GetLogFileSize(), DEFAULT_MAX_FILE_SIZE),
+          FileHandler::ConvertStringToMaxFileCount(OvrinSettingReader::GetLogFileCount(), DEFAULT_MAX_FILE_COUNT)))
+{
+}
+
+DSIFileLogger::DSIFileLogger(const ovrin_wstring& in_path, LogLevel in_logLevel, const std::string& in_logNamespace,
+                             unsigned long in_maxFileSize, unsigned int in_maxFileCount)
+    : DSILogger(in_logLevel, in_logNamespace), m_fileHandler(new FileHandler(in_path, in_maxFileSize, in_maxFileCount))
+{
+}
+
+DSIFileLogger::~DSIFileLogger() = default;
+
+void DSIFileLogger::CreateFormatString(LogLevel in_level, const char* in_namespace, const char* in_className,
+                                       const char* in_functionName, const char* in_format, std::string& out_format)
+{
+    char time[40] = "";
+    struct timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    struct tm local = {};
+    localtime_r(&now.tv_sec, &local);
+    const std::size_t length = std::strftime(time, sizeof(time) - 4, "%b %d %H:%M:%S", &local);
+    std::snprintf(time + length, sizeof(time) - length, ".%03ld", now.tv_nsec / 1000000);
+
+    std::string prefix(time);
+    prefix += ' ';
+    prefix += ConvertLogLevelToCString(in_level);
+    prefix += ' ';
+    prefix += std::to_string(Thread::GetThreadId());
+    prefix += ' ';
+    prefix += in_namespace ? in_namespace : "";
+    prefix += "::";
+    prefix += in_className ? in_className : "";
+    prefix += "::";
+    prefix += in_functionName ? in_functionName : "";
+    prefix += ": ";
+    for (const char c : prefix)
+    {
+        out_format += c;
+        if ('%' == c)
+            out_format += '%';
+    }
+    out_format += in_format ? in_format : "";
+}
+
+void DSIFileLogger::LogLine(LogLevel in_level, const char* in_namespace, const char* in_className,
+                            const char* in_functionName, const char* in_format, va_list& io_args)
+{
+    std::string format;
+    format.reserve(256);
+    CreateFormatString(in_level, in_namespace, in_className, in_functionName, in_format, format);
+
+    va_list fallbackArgs;
+    va_copy(fallbackArgs, io_args);
+    bool written = false;
+    try
+    {
+        if (m_fileHandler->CanWrite())
+            written = m_fileHandler->WriteFormattedLine(format.c_str(), io_args, false);
+    }
+    catch (...)
+    {
+        OVRIN_ERROR_TRACE();
+    }
+    if (!written)
+    {
+        std::vfprintf(stderr, format.c_str(), fallbackArgs);
+        std::fputs("\n", stderr);
+        std::fflush(stderr);
+    }
+    va_end(fallbackArgs);
+}
+} // namespace DSI
+} // namespace Ovrin

@@ -1,0 +1,52 @@
+// ODBCSemantics: the default hooks.
+#include "DSI/ODBCSemantics.h"
+
+#include "Support/Assertions.h"
+
+namespace Ovrin
+{
+namespace DSI
+{
+ODBCSemantics::~ODBCSemantics() = default;
+
+void ODBCSemantics::OnSqlDescribeParamReturnsZeroSize(IStatement&) {}
+
+unsigned long ODBCSemantics::GetRowLimit(IStatement&)
+{
+    return 0;
+}
+
+void ODBCSemantics::OnRowLimitReached(IStatement& in_statement)
+{
+    OVRIN_ASSERT_MSG(false, "%s",
+                     0 == GetRowLimit(in_statement) ? "Should never be called, unless GetRowLimit is overriden."
+                                                    : "OnRowLimitReached must be overriden if GetRowLimit is.");
+}
+
+int ODBCSemantics::GetCaseInsensitiveBehaviourForConnSettings(IConnection&)
+{
+    return 0;
+}
+
+bool ODBCSemantics::AllowFakeTransactions(IConnection&)
+{
+    return false;
+}
+
+bool ODBCSemantics::EnableAutoIPDByDefault(IConnection&)
+{
+    return true;
+}
+
+bool ODBCSemantics::StrictFowardOnlyCursorOrientation(IConnection&)
+{
+    return true;
+}
+
+void ODBCSemantics::SQLConnectEmptyStringAsNull(bool& out_userAsNull, bool& out_passwordAsNull)
+{
+    out_userAsNull = false;
+    out_passwordAsNull = false;
+}
+} // namespace DSI
+} // namespace Ovrin

@@ -1,0 +1,43 @@
+// ODBCSemantics: the hooks through which a driver bends the ODBC layer's behaviour, with their defaults.
+#pragma once
+
+namespace Ovrin
+{
+namespace DSI
+{
+class IConnection;
+class IStatement;
+
+/// The hooks whose arguments are the statement and connection interfaces of the layers above; IDriver makes one per
+/// ODBC driver object.
+class ODBCSemantics
+{
+public:
+    virtual ~ODBCSemantics();
+
+    /// Does nothing.
+    virtual void OnSqlDescribeParamReturnsZeroSize(IStatement& in_statement);
+
+    /// 0: no row limit.
+    virtual unsigned long GetRowLimit(IStatement& in_statement);
+
+    /// Fails an assertion: it is called only for a driver that replaces GetRowLimit and must then be replaced too.
+    virtual void OnRowLimitReached(IStatement& in_statement);
+
+    /// 0 (the default folding) for the connection settings' names.
+    virtual int GetCaseInsensitiveBehaviourForConnSettings(IConnection& in_connection);
+
+    /// False: no transactions are faked on a connection without them.
+    virtual bool AllowFakeTransactions(IConnection& in_connection);
+
+    /// True: the implementation parameter descriptor is filled automatically.
+    virtual bool EnableAutoIPDByDefault(IConnection& in_connection);
+
+    /// True: a forward-only cursor accepts SQL_FETCH_NEXT only.
+    virtual bool StrictFowardOnlyCursorOrientation(IConnection& in_connection);
+
+    /// Sets both to false: empty user and password texts of SQLConnect stay empty.
+    virtual void SQLConnectEmptyStringAsNull(bool& out_userAsNull, bool& out_passwordAsNull);
+};
+} // namespace DSI
+} // namespace Ovrin

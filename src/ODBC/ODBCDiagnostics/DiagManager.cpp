@@ -1,0 +1,677 @@
+// DiagManager: posting, the record pool, lazy sorting, the diagnostic fields and copying between handles.
+#include "ODBC/ODBCDiagnostics/DiagManager.h"
+
+#include "DSI/Client/ExecutedSQLInfo.h"
+#include "DSI/Client/IResult.h"
+#include "ODBC/ODBCDiagnostics/Exceptions/DataWarningOrError.h"
+#include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "ODBC/ODBCDiagnostics/OvrinWStringHelper.h"
+#include "ODBC/ODBCDiagnostics/StateUtilities.h"
+#include "Support/ComponentId.h"
+#include "Support/ErrorException.h"
+#include "Support/IMessageSource.h"
+#include "Support/LogAndOrTr4ce.h"
+#include "Support/PlatformAbstraction/CriticalSectionLock.h"
+#include "Support/PlatformAbstraction/DMCharacteristics.h"
+#include "Support/PlatformAbstraction/OvrinSettingReader.h"
+#include "Support/ovrin_throw.h"
+
+#include <sqlext.h>
+
+#include <sys/types.h>
+
+#include <algorithm>
+
+namespace Ovrin
+{
+namespace ODBC
+{
+using namespace Support;
+
+namespace
+{
+/// Row ascending (records without a row first), then rank descending.
+bool RecordCompare(const std::unique_ptr<DiagRecord>& in_left, const std::unique_ptr<DiagRecord>& in_right)
+{
+    if (in_left->m_rowNumber != in_right->m_rowNumber)
+        return in_left->m_rowNumber < in_right->m_rowNumber;
+    return in_left->m_rank > in_right->m_rank;
+}
+
+bool NeedsDiagMessageTruncWorkaround()
+{
+    const DMCharacteristics* characteristics = DMCharacteristicsSingleton::GetInstance();
+    return characteristics && characteristics->NeedsDiagMessageTruncWorkaround();
+}
+
+template <typename T> void WriteNumber(void* out_diagInfo, T in_value)
+{
+    if (out_diagInfo)
+        *static_cast<T*>(out_diagInfo) = in_value;
+}
+
+constexpr std::int32_t MAX_MESSAGE_WORKAROUND_LENGTH = 512;
+} // namespace
+
+ParameterSetMapper::~ParameterSetMapper() = default;
+
+DiagRecord* DiagManager::DiagRecordPool::Acquire(Records& io_records)
+{
+    if (io_records.empty() && 1 == m_records.size())
+    {
+        io_records.swap(m_records);
+        return io_records.back().get();
+    }
+    if (m_records.empty())
+    {
+        io_records.push_back(std::make_unique<DiagRecord>());
+        return io_records.back().get();
+    }
+    io_records.push_back(std::move(m_records.back()));
+    m_records.pop_back();
+    return io_records.back().get();
+}
+
+void DiagManager::DiagRecordPool::Release(Records& io_records) noexcept
+{
+    if (m_records.empty())
+    {
+        m_records.swap(io_records);
+        return;
+    }
+    try
+    {
+        m_records.reserve(m_records.size() + io_records.size());
+        for (std::unique_ptr<DiagRecord>& record : io_records)
+            m_records.push_back(std::move(record));
+    }
+    catch (...)
+    {
+        OVRIN_ERROR_TRACE();
+    }
+    io_records.clear();
+}
+
+DiagManager::DiagManager(IMessageSource& in_msgSource, const ovrin_wstring& in_serverName,
+                         const ovrin_wstring& in_connectionName)
+    : m_rowCount(0), m_cursorRowCount(0), m_dynamicFunction(DSI::ExecutedSQLInfo::UNKNOWN_STATEMENT.GetText()),
+      m_dynamicFunctionCode(DSI::ExecutedSQLInfo::UNKNOWN_STATEMENT.GetCode()), m_serverName(in_serverName),
+      m_connectionName(in_connectionName), m_truncationSQLState(DIAG_STR_RIGHT_TRUNC_WARNING),
+      m_locale(OvrinSettingReader::GetDriverLocale()), m_msgSource(in_msgSource), m_mapper(nullptr),
+      m_truncationWarningNativeCode(-1), m_truncationWarningCached(false), m_postedFlags(0), m_isSorted(false),
+      m_odbcVersion(SQL_OV_ODBC3_80)
+{
+}
+
+DiagManager::~DiagManager() = default;
+
+std::size_t DiagManager::GetPooledRecordCount() const
+{
+    CriticalSectionLock lock(m_criticalSection);
+    return m_pool.GetSize();
+}
+
+void DiagManager::SetPostedFlag(std::uint32_t in_flag)
+{
+    const std::uint32_t before = m_postedFlags.fetch_or(in_flag, std::memory_order_acq_rel);
+    if (0 == (before & in_flag))
+    {
+        OVRIN_TRACE(3, "%s posted (First on this object since last Clear())",
+                    ERROR_POSTED == in_flag ? "Error" : "Warning");
+    }
+}
+
+void DiagManager::PostDiagnostic(long in_rowNum, int in_colNum, DiagState in_state, SQLState in_sqlState,
+                                 int in_nativeErrorCode, const ovrin_wstring& in_text, bool in_copy)
+{
+    if (!in_sqlState.IsSet())
+        in_sqlState = StateUtilities::GetODBC3xState(in_state);
+    if (SQL_OV_ODBC2 == m_odbcVersion.load(std::memory_order_relaxed))
+        in_sqlState = StateUtilities::ConvertODBC3xTo2xState(in_sqlState);
+    DiagRecord* record = m_pool.Acquire(m_records);
+    try
+    {
+        record->m_rowNumber = m_mapper ? m_mapper->MapDSIIParameterSetToApplicationParameterSet(in_rowNum) : in_rowNum;
+        record->m_columnNumber = in_colNum;
+        record->m_diagState = in_state;
+        record->m_sqlState = in_sqlState;
+        record->m_nativeErrorCode = in_nativeErrorCode;
+        if (in_copy)
+        {
+            record->m_ownText = in_text;
+            record->m_messageText = &record->m_ownText;
+        }
+        else
+        {
+            record->m_messageText = &in_text;
+        }
+    }
+    catch (...)
+    {
+        DiagRecordPool::Records last;
+        last.push_back(std::move(m_records.back()));
+        m_records.pop_back();
+        m_pool.Release(last);
+        throw;
+    }
+    m_isSorted = false;
+    OVRIN_TRACE(3, "Row=%zd Column=%d DiagState=%d SQLState=%s NativeErrorCode=%d Message=%s",
+                static_cast<ssize_t>(record->m_rowNumber), in_colNum, static_cast<int>(in_state), in_sqlState.c_str(),
+                in_nativeErrorCode, record->m_messageText->GetAsUTF8().c_str());
+}
+
+void DiagManager::PostLocalized(const ErrorException& in_exception, DiagState in_state, const SQLState& in_sqlState,
+                                std::uint32_t in_flag)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    int nativeCode = 0;
+    const ovrin_wstring text =
+        in_exception.GetLocalizableDiagnostic().GetLocalizedString(m_msgSource, m_locale, nativeCode);
+    PostDiagnostic(in_exception.GetRowNumber(), in_exception.GetColumnNumber(), in_state, in_sqlState, nativeCode, text,
+                   true);
+    SetPostedFlag(in_flag);
+}
+
+void DiagManager::PostLoaded(DiagState in_state, const SQLState& in_sqlState, int in_componentId,
+                             const ovrin_wstring& in_msgKey, const std::vector<ovrin_wstring>* in_msgParams,
+                             long in_rowNum, int in_colNum)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    ovrin_wstring text;
+    int nativeCode = 0;
+    if (in_msgParams)
+        m_msgSource.LoadMessage(m_locale, in_msgKey, in_componentId, *in_msgParams, text, nativeCode);
+    else
+        m_msgSource.LoadMessage(m_locale, in_msgKey, in_componentId, text, nativeCode);
+    PostDiagnostic(in_rowNum, in_colNum, in_state, in_sqlState, nativeCode, text, true);
+    SetPostedFlag(WARNING_POSTED);
+}
+
+void DiagManager::PostError(const ErrorException& in_exception)
+{
+    PostLocalized(in_exception, in_exception.GetStateKey(),
+                  in_exception.HasCustomState() ? in_exception.GetCustomState() : SQLState(), ERROR_POSTED);
+}
+
+void DiagManager::PostError(DiagState in_state, int in_componentId, const ovrin_wstring& in_msgKey,
+                            const std::vector<ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum)
+{
+    PostError(ErrorException(in_state, in_componentId, in_msgKey, in_msgParams, in_rowNum, in_colNum));
+}
+
+void DiagManager::PostError(DiagState in_state, int in_componentId, const ovrin_wstring& in_msgKey, long in_rowNum,
+                            int in_colNum)
+{
+    PostError(ErrorException(in_state, in_componentId, in_msgKey, in_rowNum, in_colNum));
+}
+
+void DiagManager::PostError(const SQLState& in_state, int in_componentId, const ovrin_wstring& in_msgKey,
+                            const std::vector<ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum)
+{
+    PostError(ErrorException(in_state, in_componentId, in_msgKey, in_msgParams, in_rowNum, in_colNum));
+}
+
+void DiagManager::PostError(const SQLState& in_state, int in_componentId, const ovrin_wstring& in_msgKey,
+                            long in_rowNum, int in_colNum)
+{
+    PostError(ErrorException(in_state, in_componentId, in_msgKey, in_rowNum, in_colNum));
+}
+
+void DiagManager::PostPreformattedError(DiagState in_state, int in_nativeErrorCode, const ovrin_wstring& in_text,
+                                        long in_rowNum, int in_colNum)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    PostDiagnostic(in_rowNum, in_colNum, in_state, SQLState(), in_nativeErrorCode, in_text, true);
+    SetPostedFlag(ERROR_POSTED);
+}
+
+void DiagManager::PostPreformattedError(const SQLState& in_state, int in_nativeErrorCode, const ovrin_wstring& in_text,
+                                        long in_rowNum, int in_colNum)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    PostDiagnostic(in_rowNum, in_colNum, DIAG_GENERAL_ERROR, in_state, in_nativeErrorCode, in_text, true);
+    SetPostedFlag(ERROR_POSTED);
+}
+
+void DiagManager::PostPreformattedWarning(DiagState in_state, int in_nativeErrorCode, const ovrin_wstring& in_text,
+                                          long in_rowNum, int in_colNum)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    PostDiagnostic(in_rowNum, in_colNum, in_state, SQLState(), in_nativeErrorCode, in_text, true);
+    SetPostedFlag(WARNING_POSTED);
+}
+
+void DiagManager::PostPreformattedWarning(const SQLState& in_state, int in_nativeErrorCode,
+                                          const ovrin_wstring& in_text, long in_rowNum, int in_colNum)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    PostDiagnostic(in_rowNum, in_colNum, DIAG_GENERAL_WARNING, in_state, in_nativeErrorCode, in_text, true);
+    SetPostedFlag(WARNING_POSTED);
+}
+
+void DiagManager::PostWarning(DiagState in_state, int in_componentId, const ovrin_wstring& in_msgKey, long in_rowNum,
+                              int in_colNum)
+{
+    PostLoaded(in_state, SQLState(), in_componentId, in_msgKey, nullptr, in_rowNum, in_colNum);
+}
+
+void DiagManager::PostWarning(const SQLState& in_state, int in_componentId, const ovrin_wstring& in_msgKey,
+                              long in_rowNum, int in_colNum)
+{
+    PostLoaded(DIAG_GENERAL_WARNING, in_state, in_componentId, in_msgKey, nullptr, in_rowNum, in_colNum);
+}
+
+void DiagManager::PostWarning(DiagState in_state, int in_componentId, const ovrin_wstring& in_msgKey,
+                              const std::vector<ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum)
+{
+    if (ODBC_ERROR == in_componentId && Msg::ODBC::StrRightTruncWarn.Key() == in_msgKey)
+    {
+        CriticalSectionLock lock(m_criticalSection);
+        const ovrin_wstring& text = GetCachedTruncationWarning();
+        PostDiagnostic(in_rowNum, in_colNum, in_state, SQLState(), m_truncationWarningNativeCode, text, false);
+        SetPostedFlag(WARNING_POSTED);
+        return;
+    }
+    PostLoaded(in_state, SQLState(), in_componentId, in_msgKey, &in_msgParams, in_rowNum, in_colNum);
+}
+
+void DiagManager::PostWarning(const SQLState& in_state, int in_componentId, const ovrin_wstring& in_msgKey,
+                              const std::vector<ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum)
+{
+    PostLoaded(DIAG_GENERAL_WARNING, in_state, in_componentId, in_msgKey, &in_msgParams, in_rowNum, in_colNum);
+}
+
+void DiagManager::PostWarning(const ErrorException& in_exception, DiagState in_state)
+{
+    PostLocalized(in_exception, in_state, in_exception.HasCustomState() ? in_exception.GetCustomState() : SQLState(),
+                  WARNING_POSTED);
+}
+
+void DiagManager::PostWarning(const ErrorException& in_exception, const SQLState& in_state)
+{
+    PostLocalized(in_exception, in_exception.GetStateKey(), in_state, WARNING_POSTED);
+}
+
+void DiagManager::SetLocale(const std::string& in_locale)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    if (in_locale == m_locale)
+        return;
+    m_locale = in_locale;
+    m_truncationWarningCached = false;
+}
+
+const ovrin_wstring& DiagManager::GetCachedTruncationWarning()
+{
+    CriticalSectionLock lock(m_criticalSection);
+    if (!m_truncationWarningCached)
+    {
+        int nativeCode = -1;
+        m_msgSource.LoadMessage(m_locale, Msg::ODBC::StrRightTruncWarn, ODBC_ERROR, m_truncationWarning, nativeCode);
+        m_truncationWarningNativeCode = nativeCode;
+        if (-1 == nativeCode)
+            PostPreformattedWarning(DIAG_GENERAL_WARNING, -1, m_truncationWarning, -1, -1);
+        m_truncationWarningCached = true;
+    }
+    return m_truncationWarning;
+}
+
+void DiagManager::PostTruncationWarnings(const CellCoordinate* in_truncatedCells, std::size_t in_count)
+{
+    if (0 == in_count)
+        return;
+    OVRIN_ASSERT(in_truncatedCells);
+    CriticalSectionLock lock(m_criticalSection);
+    for (std::size_t i = 0; i < in_count; ++i)
+    {
+        const ovrin_wstring& text = GetCachedTruncationWarning();
+        DiagRecord* record = m_pool.Acquire(m_records);
+        record->m_rowNumber = in_truncatedCells[i].m_rowNumber;
+        record->m_columnNumber = in_truncatedCells[i].m_columnNumber;
+        record->m_diagState = DIAG_STR_RIGHT_TRUNC_WARNING;
+        record->m_sqlState = m_truncationSQLState;
+        record->m_nativeErrorCode = m_truncationWarningNativeCode;
+        record->m_messageText = &text;
+    }
+    SetPostedFlag(WARNING_POSTED);
+    m_isSorted = false;
+}
+
+void DiagManager::Clear()
+{
+    // Every post sets a flag: a manager without flags has no records.
+    if (0 == m_postedFlags.load(std::memory_order_acquire))
+        return;
+    CriticalSectionLock lock(m_criticalSection);
+    m_pool.Release(m_records);
+    m_postedFlags.store(0, std::memory_order_release);
+}
+
+void DiagManager::SortRecords()
+{
+    if (m_isSorted || m_records.size() < 2)
+        return;
+    for (const std::unique_ptr<DiagRecord>& record : m_records)
+        record->UpdateRank();
+    std::sort(m_records.begin(), m_records.end(), &RecordCompare);
+    m_isSorted = true;
+}
+
+void DiagManager::GetStringField(const ovrin_wstring& in_text, SQLSMALLINT in_bufferLength, bool in_isLengthInBytes,
+                                 wchar_t* out_buffer, bool& io_truncated, SQLSMALLINT* out_length)
+{
+    if (in_bufferLength < 0)
+        OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, ODBC_ERROR, Msg::ODBC::NoBinaryDiagFields));
+    bool truncated = false;
+    if (!in_isLengthInBytes && in_bufferLength >= MAX_MESSAGE_WORKAROUND_LENGTH)
+    {
+        // Some driver managers pass messages on through a buffer of 512 characters: the text is cut there, and that
+        // is reported as complete.
+        OvrinWStringHelper::ExtractWStringForODBCReturnValue(in_text, true, out_buffer,
+                                                             static_cast<SQLSMALLINT>(MAX_MESSAGE_WORKAROUND_LENGTH),
+                                                             out_length, nullptr, &truncated);
+        if (truncated && NeedsDiagMessageTruncWorkaround())
+        {
+            if (out_length)
+                *out_length = MAX_MESSAGE_WORKAROUND_LENGTH;
+            return;
+        }
+    }
+    OvrinWStringHelper::ExtractWStringForODBCReturnValue(in_text, !in_isLengthInBytes, out_buffer, in_bufferLength,
+                                                         out_length, nullptr, &truncated);
+    io_truncated = io_truncated || truncated;
+}
+
+SQLRETURN DiagManager::SQLGetDiagRecW(SQLSMALLINT in_recNumber, wchar_t* out_sqlState, SQLINTEGER* out_nativeError,
+                                      wchar_t* out_messageText, SQLSMALLINT in_bufferLength,
+                                      SQLSMALLINT* out_textLength)
+{
+    try
+    {
+        CriticalSectionLock lock(m_criticalSection);
+        if (in_recNumber <= 0)
+            return SQL_ERROR;
+        const std::int32_t count =
+            std::min<std::int32_t>(static_cast<std::int32_t>(m_records.size()), MAX_REPORTED_RECORDS);
+        if (in_recNumber > count)
+            return SQL_NO_DATA;
+        SortRecords();
+        const DiagRecord& record = *m_records[in_recNumber - 1];
+        bool truncated = false;
+        if (out_nativeError)
+            *out_nativeError = record.m_nativeErrorCode;
+        if (out_sqlState)
+            GetStringField(ovrin_wstring(record.m_sqlState.c_str()), 6, false, out_sqlState, truncated, nullptr);
+        if (out_messageText || out_textLength)
+            GetStringField(*record.m_messageText, in_bufferLength, false, out_messageText, truncated, out_textLength);
+        return truncated ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+    }
+    catch (...)
+    {
+        OVRIN_ERROR_TRACE();
+        return SQL_ERROR;
+    }
+}
+
+bool DiagManager::GetHeaderField(SQLSMALLINT in_diagIdent, void* out_diagInfo, SQLSMALLINT in_bufferLength,
+                                 SQLSMALLINT* out_stringLength, bool& io_truncated)
+{
+    switch (in_diagIdent)
+    {
+    case SQL_DIAG_NUMBER:
+    {
+        const SQLINTEGER count = std::min<SQLINTEGER>(static_cast<SQLINTEGER>(m_records.size()), MAX_REPORTED_RECORDS);
+        OVRIN_TRACE(3, "Reporting %ld records", static_cast<long>(count));
+        WriteNumber<SQLINTEGER>(out_diagInfo, count);
+        break;
+    }
+    case SQL_DIAG_ROW_COUNT:
+        WriteNumber<SQLLEN>(out_diagInfo, m_rowCount);
+        break;
+    case SQL_DIAG_DYNAMIC_FUNCTION:
+        GetStringField(m_dynamicFunction, in_bufferLength, true, static_cast<wchar_t*>(out_diagInfo), io_truncated,
+                       out_stringLength);
+        break;
+    case SQL_DIAG_DYNAMIC_FUNCTION_CODE:
+        WriteNumber<SQLINTEGER>(out_diagInfo, m_dynamicFunctionCode);
+        break;
+    case SQL_DIAG_CURSOR_ROW_COUNT:
+        WriteNumber<SQLLEN>(out_diagInfo, m_cursorRowCount);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+SQLRETURN DiagManager::GetRecordField(const DiagRecord& in_record, SQLSMALLINT in_diagIdent, void* out_diagInfo,
+                                      SQLSMALLINT in_bufferLength, SQLSMALLINT* out_stringLength, bool& io_truncated)
+{
+    wchar_t* const buffer = static_cast<wchar_t*>(out_diagInfo);
+    switch (in_diagIdent)
+    {
+    case SQL_DIAG_SQLSTATE:
+        GetStringField(ovrin_wstring(in_record.m_sqlState.c_str()), in_bufferLength, true, buffer, io_truncated,
+                       out_stringLength);
+        break;
+    case SQL_DIAG_NATIVE:
+        WriteNumber<SQLINTEGER>(out_diagInfo, in_record.m_nativeErrorCode);
+        break;
+    case SQL_DIAG_MESSAGE_TEXT:
+        GetStringField(*in_record.m_messageText, in_bufferLength, true, buffer, io_truncated, out_stringLength);
+        break;
+    case SQL_DIAG_CLASS_ORIGIN:
+        GetStringField(StateUtilities::GetClassOrigin(in_record.m_sqlState), in_bufferLength, true, buffer,
+                       io_truncated, out_stringLength);
+        break;
+    case SQL_DIAG_SUBCLASS_ORIGIN:
+        GetStringField(StateUtilities::GetSubclassOrigin(in_record.m_diagState), in_bufferLength, true, buffer,
+                       io_truncated, out_stringLength);
+        break;
+    case SQL_DIAG_CONNECTION_NAME:
+        GetStringField(m_connectionName, in_bufferLength, true, buffer, io_truncated, out_stringLength);
+        break;
+    case SQL_DIAG_SERVER_NAME:
+        GetStringField(m_serverName, in_bufferLength, true, buffer, io_truncated, out_stringLength);
+        break;
+    case SQL_DIAG_ROW_NUMBER:
+        WriteNumber<SQLLEN>(out_diagInfo, in_record.m_rowNumber);
+        break;
+    case SQL_DIAG_COLUMN_NUMBER:
+        WriteNumber<SQLINTEGER>(out_diagInfo, in_record.m_columnNumber);
+        break;
+    default:
+        OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, ODBC_ERROR, Msg::ODBC::InvalidDiagIdent,
+                                   MakeMessageParams(Msg::ODBC::InvalidDiagIdent, std::to_string(in_diagIdent))));
+    }
+    return SQL_SUCCESS;
+}
+
+SQLRETURN DiagManager::SQLGetDiagFieldW(SQLSMALLINT in_recNumber, SQLSMALLINT in_diagIdent, void* out_diagInfo,
+                                        SQLSMALLINT in_bufferLength, SQLSMALLINT* out_stringLength)
+{
+    try
+    {
+        CriticalSectionLock lock(m_criticalSection);
+        bool truncated = false;
+        SQLRETURN result = SQL_SUCCESS;
+        if (!GetHeaderField(in_diagIdent, out_diagInfo, in_bufferLength, out_stringLength, truncated))
+        {
+            if (in_recNumber <= 0)
+                return SQL_ERROR;
+            const std::int32_t count =
+                std::min<std::int32_t>(static_cast<std::int32_t>(m_records.size()), MAX_REPORTED_RECORDS);
+            if (in_recNumber > count)
+                return SQL_NO_DATA;
+            SortRecords();
+            result = GetRecordField(*m_records[in_recNumber - 1], in_diagIdent, out_diagInfo, in_bufferLength,
+                                    out_stringLength, truncated);
+        }
+        return truncated ? SQL_SUCCESS_WITH_INFO : result;
+    }
+    catch (...)
+    {
+        OVRIN_ERROR_TRACE();
+        return SQL_ERROR;
+    }
+}
+
+void DiagManager::CopyDiagnosticsTo(DiagManager& out_target) const
+{
+    OVRIN_ASSERT_MSG(&out_target != this, "%s", "&out_target != this");
+    DiagRecordPool::Records copies;
+    std::uint32_t flags = 0;
+    {
+        CriticalSectionLock lock(m_criticalSection);
+        if (m_records.empty())
+            return;
+        copies.reserve(m_records.size());
+        for (const std::unique_ptr<DiagRecord>& record : m_records)
+        {
+            copies.push_back(std::make_unique<DiagRecord>(*record));
+            DiagRecord& copy = *copies.back();
+            copy.m_messageText = record->m_messageText == &m_truncationWarning ? nullptr : &copy.m_ownText;
+            if (copy.m_messageText)
+                copy.m_ownText = *record->m_messageText;
+        }
+        flags = m_postedFlags.load(std::memory_order_acquire);
+    }
+
+    CriticalSectionLock lock(out_target.m_criticalSection);
+    const std::size_t before = out_target.m_records.size();
+    try
+    {
+        for (std::unique_ptr<DiagRecord>& copy : copies)
+        {
+            if (!copy->m_messageText)
+                copy->m_messageText = &out_target.GetCachedTruncationWarning();
+        }
+        out_target.m_records.reserve(before + copies.size());
+        for (std::unique_ptr<DiagRecord>& copy : copies)
+            out_target.m_records.push_back(std::move(copy));
+    }
+    catch (...)
+    {
+        out_target.m_records.resize(std::min(before, out_target.m_records.size()));
+        throw;
+    }
+    out_target.m_isSorted = false;
+    out_target.m_postedFlags.fetch_or(flags, std::memory_order_acq_rel);
+}
+
+void DiagManager::OnNewResult(DSI::IResult& in_result)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    const DSI::ExecutedSQLInfo& info = in_result.GetExecutedSQLInfo();
+    m_dynamicFunctionCode = info.GetCode();
+    m_dynamicFunction = info.GetText();
+    std::uint64_t count = 0;
+    std::int64_t rowCount = -1;
+    if (in_result.GetRowCount(count))
+    {
+        if (count < (std::uint64_t(1) << 63))
+            rowCount = static_cast<std::int64_t>(count);
+        else
+            OVRIN_TRACE(3, "Rowcount truncated, originally %llu", static_cast<unsigned long long>(count));
+    }
+    switch (in_result.GetResultType())
+    {
+    case DSI::DSI_ROWCOUNT:
+        m_rowCount = rowCount;
+        m_cursorRowCount = -1;
+        return;
+    case DSI::DSI_RESULTSET:
+        m_cursorRowCount = rowCount;
+        m_rowCount = -1;
+        return;
+    }
+    OVRIN_THROW_INVALID_ENUM(in_result.GetResultType());
+}
+
+void DiagManager::OnNoResult()
+{
+    CriticalSectionLock lock(m_criticalSection);
+    m_rowCount = 0;
+    m_cursorRowCount = 0;
+    m_dynamicFunction = DSI::ExecutedSQLInfo::UNKNOWN_STATEMENT.GetText();
+    m_dynamicFunctionCode = DSI::ExecutedSQLInfo::UNKNOWN_STATEMENT.GetCode();
+}
+
+void DiagManager::SetODBCVersion(unsigned int in_version)
+{
+    if (SQL_OV_ODBC2 != in_version && SQL_OV_ODBC3 != in_version && SQL_OV_ODBC3_80 != in_version)
+        OVRIN_THROW(ErrorException(DIAG_INVALID_ATTR_VAL, ODBC_ERROR, Msg::ODBC::InvalidAttrVal));
+    m_odbcVersion.store(in_version, std::memory_order_relaxed);
+}
+
+bool DiagManager::IsAtLeastODBCVersion(unsigned int in_version) const
+{
+    const unsigned int version = m_odbcVersion.load(std::memory_order_relaxed);
+    switch (in_version)
+    {
+    case SQL_OV_ODBC3_80:
+        return SQL_OV_ODBC3_80 == version;
+    case SQL_OV_ODBC3:
+        return SQL_OV_ODBC3 == version || SQL_OV_ODBC3_80 == version;
+    case SQL_OV_ODBC2:
+        return SQL_OV_ODBC2 == version || SQL_OV_ODBC3 == version || SQL_OV_ODBC3_80 == version;
+    default:
+        return false;
+    }
+}
+
+bool DiagManager::HasRecordWithODBC3xState(const SQLState& in_state) const
+{
+    CriticalSectionLock lock(m_criticalSection);
+    const SQLState state = SQL_OV_ODBC2 == m_odbcVersion.load(std::memory_order_relaxed)
+                               ? StateUtilities::ConvertODBC3xTo2xState(in_state)
+                               : in_state;
+    for (const std::unique_ptr<DiagRecord>& record : m_records)
+    {
+        if (record->m_sqlState == state)
+            return true;
+    }
+    return false;
+}
+
+void DiagManager::PostDataWarningOrError(const DataWarningOrError& in_exception)
+{
+    if (in_exception.IsError())
+    {
+        PostError(in_exception);
+        return;
+    }
+    PostWarning(in_exception.GetStateKey(), in_exception.GetComponentId(),
+                in_exception.GetLocalizableDiagnostic().GetMessageKey(), in_exception.GetRowNumber(),
+                in_exception.GetColumnNumber());
+}
+
+void DiagManager::OnCancelTreatedAsCloseCursor()
+{
+    const DMCharacteristics* characteristics = DMCharacteristicsSingleton::GetInstance();
+    if (characteristics && (UNIXODBC_NAME == characteristics->GetDriverManagerName() ||
+                            IODBC_NAME == characteristics->GetDriverManagerName()))
+    {
+        return;
+    }
+    CriticalSectionLock lock(m_criticalSection);
+    OVRIN_ASSERT_MSG(SQL_OV_ODBC2 == m_odbcVersion.load(std::memory_order_relaxed), "%s",
+                     "IsODBCVersion(SQL_OV_ODBC2)");
+    PostWarning(DIAG_CANCEL_TREATED_AS_CLOSE, ODBC_ERROR, Msg::ODBC::CancelTreatedAsCloseWarn, -1, -1);
+}
+
+void DiagManager::RegisterParameterSetMapper(const ParameterSetMapper& in_mapper)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    OVRIN_ASSERT_MSG(!m_mapper, "%s", "Calling RegisterParameterSetMapper() when a mapper is already registered!");
+    m_mapper = &in_mapper;
+}
+
+void DiagManager::UnregisterParameterSetMapper(const ParameterSetMapper& in_mapper)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    OVRIN_ASSERT_MSG(&in_mapper == m_mapper, "%s", "Unregistering mapper which wasn't registered!");
+    m_mapper = nullptr;
+}
+} // namespace ODBC
+} // namespace Ovrin

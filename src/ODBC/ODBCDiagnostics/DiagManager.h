@@ -1,0 +1,222 @@
+// DiagManager: the diagnostics of one ODBC handle: the records posted to it, the header fields, ranking and sorting,
+// and the answers of SQLGetDiagRec and SQLGetDiagField.
+#pragma once
+
+#include "ODBC/ODBCDiagnostics/DiagRecord.h"
+#include "Support/IWarningListener.h"
+#include "Support/PlatformAbstraction/CriticalSection.h"
+
+#include <sql.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ovrin
+{
+namespace Support
+{
+class IMessageSource;
+}
+
+namespace DSI
+{
+class IResult;
+}
+
+namespace ODBC
+{
+class DataWarningOrError;
+
+/// Maps a driver's parameter-set number (1-based) to the application's row; the statement's parameter sets are one.
+class ParameterSetMapper
+{
+public:
+    virtual ~ParameterSetMapper();
+    virtual long MapDSIIParameterSetToApplicationParameterSet(long in_parameterSet) const = 0;
+};
+
+/// Every operation on records, pool, header fields, locale, mapper and the truncation text takes the manager's
+/// recursive lock; the posted flags are changed atomically and read without it (HasWarning, HasError, the fast path
+/// of Clear). String fields are written in the driver manager's wide encoding.
+class DiagManager : public Support::IWarningListener
+{
+public:
+    /// At most this many records are reported.
+    static constexpr std::int32_t MAX_REPORTED_RECORDS = 32766;
+
+    /// One truncated cell.
+    struct CellCoordinate
+    {
+        std::int64_t m_rowNumber;
+        std::uint16_t m_columnNumber;
+    };
+
+    /// The unused records of a manager, reused last in, first out.
+    class DiagRecordPool
+    {
+    public:
+        typedef std::vector<std::unique_ptr<DiagRecord>> Records;
+
+        /// Appends a pooled (or, with an empty pool, a new) record to the list and returns it.
+        DiagRecord* Acquire(Records& io_records);
+
+        /// Moves every record of the list into the pool; the list is empty afterwards. Never throws: records the
+        /// pool cannot take are dropped.
+        void Release(Records& io_records) noexcept;
+
+        std::size_t GetSize() const { return m_records.size(); }
+
+    private:
+        Records m_records;
+    };
+
+    /// Texts come from the message source in the driver's locale; both names are reported as given.
+    DiagManager(Support::IMessageSource& in_msgSource, const Support::ovrin_wstring& in_serverName,
+                const Support::ovrin_wstring& in_connectionName);
+    ~DiagManager() override;
+
+    const std::string& GetLocale() const override { return m_locale; }
+
+    // The posts: an error sets the error flag, a warning the warning flag. A record posted without an explicit
+    // SQLSTATE takes its state's ODBC 3.x SQLSTATE, converted to 2.x when the handle runs in ODBC 2 mode. A failure
+    // of a post leaves the records as they were and propagates.
+    void PostError(Support::DiagState in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
+                   const std::vector<Support::ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override;
+    void PostError(Support::DiagState in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
+                   long in_rowNum, int in_colNum) override;
+    void PostError(const Support::SQLState& in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
+                   const std::vector<Support::ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override;
+    void PostError(const Support::SQLState& in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
+                   long in_rowNum, int in_colNum) override;
+    void PostError(const Support::ErrorException& in_exception) override;
+    void PostPreformattedError(Support::DiagState in_state, int in_nativeErrorCode,
+                               const Support::ovrin_wstring& in_text, long in_rowNum, int in_colNum) override;
+    void PostPreformattedError(const Support::SQLState& in_state, int in_nativeErrorCode,
+                               const Support::ovrin_wstring& in_text, long in_rowNum, int in_colNum) override;
+    void PostPreformattedWarning(Support::DiagState in_state, int in_nativeErrorCode,
+                                 const Support::ovrin_wstring& in_text, long in_rowNum, int in_colNum) override;
+    void PostPreformattedWarning(const Support::SQLState& in_state, int in_nativeErrorCode,
+                                 const Support::ovrin_wstring& in_text, long in_rowNum, int in_colNum) override;
+    void PostWarning(Support::DiagState in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
+                     long in_rowNum, int in_colNum) override;
+    void PostWarning(const Support::SQLState& in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
+                     long in_rowNum, int in_colNum) override;
+
+    /// The string-truncation warning of the ODBC layer ("StrRightTruncWarn", component ODBC_ERROR) shares the
+    /// manager's cached text instead of a lookup of its own.
+    void PostWarning(Support::DiagState in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
+                     const std::vector<Support::ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override;
+    void PostWarning(const Support::SQLState& in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
+                     const std::vector<Support::ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override;
+    void PostWarning(const Support::ErrorException& in_exception, Support::DiagState in_state) override;
+    void PostWarning(const Support::ErrorException& in_exception, const Support::SQLState& in_state) override;
+
+    /// A new locale drops the cached truncation text.
+    void SetLocale(const std::string& in_locale) override;
+
+    /// Posts one truncation warning per cell (row numbers not mapped), all sharing the cached text.
+    void PostTruncationWarnings(const CellCoordinate* in_truncatedCells, std::size_t in_count);
+
+    /// Moves every record into the pool and zeroes the posted flags; the header fields stay. A manager without
+    /// posted diagnostics returns after one flag test.
+    void Clear();
+
+    /// SQLGetDiagRecW: record numbers from 1; 0 or below SQL_ERROR, beyond the (capped) count SQL_NO_DATA; the
+    /// message with its length counted in characters. Failures return SQL_ERROR and post nothing.
+    SQLRETURN SQLGetDiagRecW(SQLSMALLINT in_recNumber, wchar_t* out_sqlState, SQLINTEGER* out_nativeError,
+                             wchar_t* out_messageText, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_textLength);
+
+    /// SQLGetDiagFieldW: header fields for any record number, record fields as SQLGetDiagRecW; string lengths in
+    /// bytes. An unknown identifier or a negative length for a string field returns SQL_ERROR.
+    SQLRETURN SQLGetDiagFieldW(SQLSMALLINT in_recNumber, SQLSMALLINT in_diagIdent, void* out_diagInfo,
+                               SQLSMALLINT in_bufferLength, SQLSMALLINT* out_stringLength);
+
+    /// Appends copies of all records and ORs the posted flags into the target; header fields are not copied.
+    /// Truncation records take the target's truncation text. Nothing happens for a manager without records.
+    void CopyDiagnosticsTo(DiagManager& out_target) const;
+
+    /// The header fields after an execution with a result, or without one.
+    void OnNewResult(DSI::IResult& in_result);
+    void OnNoResult();
+
+    /// 2, 3 or 380; another value throws ErrorException "InvalidAttrVal" (HY024) and keeps the version.
+    void SetODBCVersion(unsigned int in_version);
+    bool IsAtLeastODBCVersion(unsigned int in_version) const;
+
+    /// Whether a record has the SQLSTATE (converted to 2.x first in ODBC 2 mode).
+    bool HasRecordWithODBC3xState(const Support::SQLState& in_state) const;
+
+    /// An error is posted as an error, anything else as a key warning.
+    void PostDataWarningOrError(const DataWarningOrError& in_exception);
+
+    /// "CancelTreatedAsCloseWarn" (01S05) for an ODBC 2 handle of a driver manager other than unixODBC and iODBC.
+    void OnCancelTreatedAsCloseCursor();
+
+    /// The driver's parameter-set numbers are reported as application rows while a mapper is registered.
+    void RegisterParameterSetMapper(const ParameterSetMapper& in_mapper);
+    void UnregisterParameterSetMapper(const ParameterSetMapper& in_mapper);
+
+    /// The shared truncation text, loaded on first use for the current locale (a fallback text is posted once as a
+    /// warning of its own).
+    const Support::ovrin_wstring& GetCachedTruncationWarning();
+
+    Support::IMessageSource& GetMessageSource() const { return m_msgSource; }
+
+    bool HasWarning() const { return 0 != (m_postedFlags.load(std::memory_order_acquire) & WARNING_POSTED); }
+    bool HasError() const { return 0 != (m_postedFlags.load(std::memory_order_acquire) & ERROR_POSTED); }
+
+    /// Records kept for reuse.
+    std::size_t GetPooledRecordCount() const;
+
+    DiagManager(const DiagManager&) = delete;
+    DiagManager& operator=(const DiagManager&) = delete;
+
+private:
+    static constexpr std::uint32_t WARNING_POSTED = 1;
+    static constexpr std::uint32_t ERROR_POSTED = 2;
+
+    /// The step every post ends in: a record appended and filled (the text copied, or with in_copy false pointed
+    /// at the given string, which must outlive the record).
+    void PostDiagnostic(long in_rowNum, int in_colNum, Support::DiagState in_state, Support::SQLState in_sqlState,
+                        int in_nativeErrorCode, const Support::ovrin_wstring& in_text, bool in_copy);
+    void PostLocalized(const Support::ErrorException& in_exception, Support::DiagState in_state,
+                       const Support::SQLState& in_sqlState, std::uint32_t in_flag);
+    void PostLoaded(Support::DiagState in_state, const Support::SQLState& in_sqlState, int in_componentId,
+                    const Support::ovrin_wstring& in_msgKey, const std::vector<Support::ovrin_wstring>* in_msgParams,
+                    long in_rowNum, int in_colNum);
+    void SetPostedFlag(std::uint32_t in_flag);
+    void SortRecords();
+    void GetStringField(const Support::ovrin_wstring& in_text, SQLSMALLINT in_bufferLength, bool in_isLengthInBytes,
+                        wchar_t* out_buffer, bool& io_truncated, SQLSMALLINT* out_length);
+    /// False when the identifier is not a header field.
+    bool GetHeaderField(SQLSMALLINT in_diagIdent, void* out_diagInfo, SQLSMALLINT in_bufferLength,
+                        SQLSMALLINT* out_stringLength, bool& io_truncated);
+    SQLRETURN GetRecordField(const DiagRecord& in_record, SQLSMALLINT in_diagIdent, void* out_diagInfo,
+                             SQLSMALLINT in_bufferLength, SQLSMALLINT* out_stringLength, bool& io_truncated);
+
+    std::int64_t m_rowCount;
+    std::int64_t m_cursorRowCount;
+    Support::ovrin_wstring m_dynamicFunction;
+    std::int32_t m_dynamicFunctionCode;
+    const Support::ovrin_wstring m_serverName;
+    const Support::ovrin_wstring m_connectionName;
+    const Support::SQLState m_truncationSQLState;
+    std::string m_locale;
+    mutable Support::CriticalSection m_criticalSection;
+    DiagRecordPool m_pool;
+    DiagRecordPool::Records m_records;
+    Support::IMessageSource& m_msgSource;
+    const ParameterSetMapper* m_mapper;
+    Support::ovrin_wstring m_truncationWarning;
+    std::int32_t m_truncationWarningNativeCode;
+    bool m_truncationWarningCached;
+    std::atomic<std::uint32_t> m_postedFlags;
+    bool m_isSorted;
+    std::atomic<std::uint32_t> m_odbcVersion;
+};
+} // namespace ODBC
+} // namespace Ovrin

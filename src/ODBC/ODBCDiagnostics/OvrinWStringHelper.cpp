@@ -1,0 +1,69 @@
+// OvrinWStringHelper: the checks and steps of copying a wide-string result.
+#include "ODBC/ODBCDiagnostics/OvrinWStringHelper.h"
+
+#include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "Support/ComponentId.h"
+#include "Support/Exceptions/InvalidArgumentException.h"
+#include "Support/IWarningListener.h"
+#include "Support/LocalizableString.h"
+#include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "Support/ovrin_throw.h"
+
+namespace Ovrin
+{
+namespace ODBC
+{
+using namespace Support;
+
+SQLINTEGER OvrinWStringHelper::DoExtract(const ovrin_wstring& in_value, bool in_lengthInChars, wchar_t* out_buffer,
+                                         SQLINTEGER in_bufferLength, IWarningListener* in_warningListener,
+                                         bool* out_isTruncated)
+{
+    IODBCStringConverter* converter = Platform::GetInstance()->GetODBCStringConverter();
+    bool truncated = false;
+    if (out_buffer)
+    {
+        if (in_bufferLength < 0 && SQL_NTS != in_bufferLength)
+        {
+            OVRIN_THROW(InvalidArgumentException(
+                SupportError(SI_ERR_INVALID_ARG),
+                std::vector<LocalizableString>{LocalizableString(ovrin_wstring(__FILE__)),
+                                               LocalizableString(ovrin_wstring(std::to_string(__LINE__)))}));
+        }
+        converter->ConvertWStringToSQLWCHARString(in_value, reinterpret_cast<unsigned char*>(out_buffer),
+                                                  in_bufferLength, !in_lengthInChars, truncated);
+        if (truncated && in_warningListener)
+        {
+            in_warningListener->PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ODBC_ERROR, Msg::ODBC::StrRightTruncWarn, -1,
+                                            -1);
+        }
+    }
+    if (out_isTruncated)
+        *out_isTruncated = truncated;
+    return converter->GetLengthAsSQLWCHARString(in_value, !in_lengthInChars);
+}
+
+void OvrinWStringHelper::ExtractWStringForODBCReturnValue(const ovrin_wstring& in_value, bool in_lengthInChars,
+                                                          wchar_t* out_buffer, SQLSMALLINT in_bufferLength,
+                                                          SQLSMALLINT* out_length, IWarningListener* in_warningListener,
+                                                          bool* out_isTruncated)
+{
+    const SQLINTEGER length =
+        DoExtract(in_value, in_lengthInChars, out_buffer, in_bufferLength, in_warningListener, out_isTruncated);
+    if (out_length)
+        *out_length = static_cast<SQLSMALLINT>(length);
+}
+
+void OvrinWStringHelper::ExtractWStringForODBCReturnValue(const ovrin_wstring& in_value, bool in_lengthInChars,
+                                                          wchar_t* out_buffer, SQLINTEGER in_bufferLength,
+                                                          SQLINTEGER* out_length, IWarningListener* in_warningListener,
+                                                          bool* out_isTruncated)
+{
+    const SQLINTEGER length =
+        DoExtract(in_value, in_lengthInChars, out_buffer, in_bufferLength, in_warningListener, out_isTruncated);
+    if (out_length)
+        *out_length = length;
+}
+} // namespace ODBC
+} // namespace Ovrin

@@ -1,0 +1,148 @@
+// The SDK's loggers: "LogLevel" parsing, the level and namespace checks before any formatting, the line format of
+// the file logger, and its fallback to standard error.
+#include "DSI/DSIFileLogger.h"
+#include "DSITestSupport.h"
+#include "Support/ComponentId.h"
+#include "Support/ErrorException.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <unistd.h>
+
+using namespace Ovrin::DSI;
+using namespace Ovrin::Support;
+using namespace OvrinTest;
+
+namespace
+{
+/// Records the lines it is asked to write, formatted.
+class LineRecorder : public DSILogger
+{
+public:
+    LineRecorder(LogLevel in_level, const std::string& in_namespace) : DSILogger(in_level, in_namespace) {}
+    std::vector<std::string> lines;
+
+protected:
+    void LogLine(LogLevel in_level, const char* in_namespace, const char*, const char*, const char* in_format,
+                 va_list& io_args) override
+    {
+        char text[256];
+        std::vsnprintf(text, sizeof(text), in_format, io_args);
+        lines.push_back(std::string(ConvertLogLevelToCString(in_level)) + "|" + in_namespace + "|" + text);
+    }
+};
+
+TEST(DSILogger, ConvertsLogLevelTexts)
+{
+    struct Case
+    {
+        const char* text;
+        LogLevel level;
+    };
+    const Case cases[] = {
+        {"log_debug", LOG_DEBUG},
+        {"DEBUG", LOG_DEBUG},
+        {"5", LOG_DEBUG},
+        {"LOG_5", LOG_DEBUG},
+        {"Off", LOG_OFF},
+        {"LOG_FATAL", LOG_FATAL},
+        {"error", LOG_ERROR},
+        {"Warning", LOG_WARNING},
+        {"info", LOG_INFO},
+        {"trace", LOG_TRACE},
+        {"9", LOG_TRACE},
+        {"-2", LOG_OFF},
+        {"", LOG_OFF},
+        {"verbose", LOG_OFF},
+        {"LOG_", LOG_OFF},
+        {"LOG_7", LOG_OFF},
+        {"warn", LOG_OFF},
+        {"4 ", LOG_OFF},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.level, DSILogger::ConvertStringToLogLevel(std::string(c.text))) << c.text;
+    EXPECT_EQ(LOG_DEBUG, DSILogger::ConvertStringToLogLevel(ovrin_wstring(L"LOG_debug")));
+}
+
+TEST(DSILogger, NamesEveryLevelInFiveCharacters)
+{
+    const char* expected[] = {"OFF  ", "FATAL", "ERROR", "WARN ", "INFO ", "DEBUG", "TRACE"};
+    for (int level = 0; level <= 6; ++level)
+        EXPECT_STREQ(expected[level], DSILogger::ConvertLogLevelToCString(static_cast<LogLevel>(level)));
+    EXPECT_STREQ("UNKWN", DSILogger::ConvertLogLevelToCString(static_cast<LogLevel>(7)));
+    EXPECT_STREQ("UNKWN", DSILogger::ConvertLogLevelToCString(static_cast<LogLevel>(-1)));
+}
+
+TEST(DSILogger, WritesOnlyAdmittedLevelsAndNamespaces)
+{
+    LineRecorder log(LOG_INFO, "Ovrin::DSI");
+    log.LogInfo("Ovrin::DSI", "C", "F", "info %d", 1);
+    log.LogInfo("Ovrin::DSIX", "C", "F", "prefix %d", 2);
+    log.LogInfo("Ovrin::ODBC", "C", "F", "other namespace %d", 3);
+    log.LogDebug("Ovrin::DSI", "C", "F", "too fine %d", 4);
+    log.Log(LOG_OFF, "Ovrin::DSI", "C", "F", "level 0 %d", 5);
+    log.LogFatal("Ovrin::DSI", "C", "F", "fatal %s", "x");
+    log.LogFunctionEntrance("Ovrin::DSI", "C", "F");
+    const std::vector<std::string> expected = {"INFO |Ovrin::DSI|info 1", "INFO |Ovrin::DSIX|prefix 2",
+                                               "FATAL|Ovrin::DSI|fatal x"};
+    EXPECT_EQ(expected, log.lines);
+
+    LineRecorder all(LOG_TRACE, "");
+    all.Log(LOG_OFF, "N", "C", "F", "never");
+    all.LogFunctionEntrance("N", "C", "F");
+    all.LogError("N", "C", "F", ErrorException(DIAG_GENERAL_ERROR, DSI_ERROR, ovrin_wstring(L"SomeKey")));
+    ASSERT_EQ(2u, all.lines.size());
+    EXPECT_EQ("TRACE|N|+++++ enter +++++", all.lines[0]);
+    EXPECT_NE(std::string::npos, all.lines[1].find("SomeKey")) << "the plain text without a registered driver";
+    EXPECT_THROW(LineRecorder(static_cast<LogLevel>(7), ""), std::runtime_error);
+}
+
+TEST(DSIFileLogger, WritesTheLinePrefixAndKeepsPercentSignsOfNamesLiteral)
+{
+    TempDir dir;
+    const std::string path = dir.Path() + "test.log";
+    {
+        DSIFileLogger log(ovrin_wstring(path), LOG_TRACE, "", 0, 2);
+        log.LogInfo("Ovrin::DSI", "SharedSingletonManager", "LogVersionsAndLocation", "value %d", 42);
+        log.LogWarning("N%s", "C%d", "F%%", "%s", "text");
+    }
+    const std::string text = ReadWholeFile(path);
+    const std::regex line(R"(^[A-Z][a-z]{2} [0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3} INFO  [0-9]+ )"
+                          R"(Ovrin::DSI::SharedSingletonManager::LogVersionsAndLocation: value 42\n)"
+                          R"([A-Z][a-z]{2} [0-9]{2} [0-9:.]{12} WARN  [0-9]+ N%s::C%d::F%%: text\n$)");
+    EXPECT_TRUE(std::regex_match(text, line)) << text;
+}
+
+TEST(DSIFileLogger, FallsBackToStandardErrorWhenTheFileCannotBeWritten)
+{
+    TempDir dir;
+    WriteFile(dir.Path() + "file", "a file, not a folder");
+    DSIFileLogger log(ovrin_wstring(dir.Path() + "file/sub/test.log"), LOG_INFO, "", 0, 2);
+    ::testing::internal::CaptureStderr();
+    log.LogError("N", "C", "F", "lost %s", "nowhere");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find("ERROR")) << err;
+    EXPECT_NE(std::string::npos, err.find("N::C::F: lost nowhere\n")) << err;
+}
+
+class DSIFileLoggerSettings : public WithSettings
+{
+};
+
+TEST_F(DSIFileLoggerSettings, AnEmptyLogPathMeansTheWorkingDirectory)
+{
+    TempDir dir;
+    char previous[4096];
+    ASSERT_NE(nullptr, getcwd(previous, sizeof(previous)));
+    ASSERT_EQ(0, chdir(dir.Path().c_str()));
+    UseSettings({{"LogLevel", "LOG_INFO"}, {"LogPath", ""}});
+    {
+        DSIFileLogger log(ovrin_wstring(L"driver.log"));
+        EXPECT_EQ(LOG_INFO, log.GetLogLevel());
+        log.LogInfo("N", "C", "F", "here");
+    }
+    ASSERT_EQ(0, chdir(previous));
+    EXPECT_NE(std::string::npos, ReadWholeFile(dir.Path() + "driver.log").find("N::C::F: here"));
+}
+} // namespace

@@ -1,0 +1,89 @@
+// Concurrent use of one diagnostic manager: posting from worker threads while others read, clear and copy.
+#include "DSI/DSIMessageSource.h"
+#include "DSI/DSITestSupport.h"
+#include "ODBC/ODBCDiagnostics/DiagManager.h"
+#include "Support/ComponentId.h"
+#include "Support/SharedPtr.h"
+
+#include <gtest/gtest.h>
+#include <sqlext.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+using namespace Ovrin::ODBC;
+using namespace Ovrin::Support;
+
+namespace
+{
+TEST(DiagManagerConcurrency, PostsReadsClearsAndCopiesFromManyThreads)
+{
+    OvrinTest::PrivateIni ini(std::map<std::string, std::string>{{"ERRORMESSAGESPATH", OVRIN_MESSAGE_FILES_DIR}});
+    Platform::InitializePlatform(false, Platform::ODBC);
+    OvrinSettingReader::InitializeInstance(ovrin_wstring(L"ovrin.ini"), ovrin_wstring(L"OVRININI"),
+                                           ovrin_wstring(L"Driver"));
+    {
+        SharedPtr<Ovrin::DSI::DSIMessageSource> source(new Ovrin::DSI::DSIMessageSource(true));
+        DiagManager manager(*source, ovrin_wstring::Empty(), ovrin_wstring::Empty());
+        DiagManager target(*source, ovrin_wstring::Empty(), ovrin_wstring::Empty());
+        const ovrin_wstring truncation(L"StrRightTruncWarn");
+        constexpr int POSTS = 300;
+        std::atomic<bool> done{false};
+        std::vector<std::thread> posters;
+        for (int t = 0; t < 3; ++t)
+        {
+            posters.emplace_back(
+                [&, t]
+                {
+                    for (int i = 0; i < POSTS; ++i)
+                    {
+                        switch (i % 3)
+                        {
+                        case 0:
+                            manager.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ODBC_ERROR, truncation, {}, i, t);
+                            break;
+                        case 1:
+                            manager.PostError(DIAG_GENERAL_ERROR, DSI_ERROR, ovrin_wstring(L"FuncNotSupported"), i, t);
+                            break;
+                        default:
+                        {
+                            const DiagManager::CellCoordinate cell{i, static_cast<std::uint16_t>(t)};
+                            manager.PostTruncationWarnings(&cell, 1);
+                        }
+                        }
+                    }
+                });
+        }
+        std::thread reader(
+            [&]
+            {
+                while (!done.load())
+                {
+                    SQLINTEGER number = 0;
+                    manager.SQLGetDiagFieldW(0, SQL_DIAG_NUMBER, &number, 0, nullptr);
+                    SQLINTEGER native = 0;
+                    manager.SQLGetDiagRecW(1, nullptr, &native, nullptr, 0, nullptr);
+                    manager.HasWarning();
+                    manager.CopyDiagnosticsTo(target);
+                    target.Clear();
+                }
+            });
+        for (std::thread& poster : posters)
+            poster.join();
+        done.store(true);
+        reader.join();
+
+        SQLINTEGER number = 0;
+        manager.SQLGetDiagFieldW(0, SQL_DIAG_NUMBER, &number, 0, nullptr);
+        EXPECT_EQ(3 * POSTS, number);
+        EXPECT_TRUE(manager.HasWarning() && manager.HasError());
+        std::thread clearer([&] { manager.Clear(); });
+        manager.Clear();
+        clearer.join();
+        EXPECT_FALSE(manager.HasWarning() || manager.HasError());
+    }
+    OvrinSettingReader::Finalize();
+    Platform::UninitializePlatform();
+}
+} // namespace
