@@ -20,6 +20,13 @@ ByteBuffer resultOf(const Crypto::HashResult& result)
     return result.IsSuccess() ? result.GetResult() : ByteBuffer();
 }
 
+// A new digest object of the kind computes the digest of the text or stream; empty on failure.
+template <typename Digest, typename Input> ByteBuffer digestOf(Input& input)
+{
+    Digest digest;
+    return resultOf(digest.Calculate(input));
+}
+
 // Characters are not checked: only hex digits give meaningful values.
 int lenientHexValue(char c)
 {
@@ -59,44 +66,37 @@ ByteBuffer HashingUtils::HexDecode(const std::string& str)
 
 ByteBuffer HashingUtils::CalculateSHA256(const std::string& str)
 {
-    Crypto::Sha256 hash;
-    return resultOf(hash.Calculate(str));
+    return digestOf<Crypto::Sha256>(str);
 }
 
 ByteBuffer HashingUtils::CalculateSHA256(std::iostream& stream)
 {
-    Crypto::Sha256 hash;
-    return resultOf(hash.Calculate(stream));
+    return digestOf<Crypto::Sha256>(stream);
 }
 
 ByteBuffer HashingUtils::CalculateSHA1(const std::string& str)
 {
-    Crypto::Sha1 hash;
-    return resultOf(hash.Calculate(str));
+    return digestOf<Crypto::Sha1>(str);
 }
 
 ByteBuffer HashingUtils::CalculateSHA1(std::iostream& stream)
 {
-    Crypto::Sha1 hash;
-    return resultOf(hash.Calculate(stream));
+    return digestOf<Crypto::Sha1>(stream);
 }
 
 ByteBuffer HashingUtils::CalculateMD5(std::iostream& stream)
 {
-    Crypto::MD5 hash;
-    return resultOf(hash.Calculate(stream));
+    return digestOf<Crypto::MD5>(stream);
 }
 
 ByteBuffer HashingUtils::CalculateCRC32(std::iostream& stream)
 {
-    Crypto::CRC32 hash;
-    return resultOf(hash.Calculate(stream));
+    return digestOf<Crypto::CRC32>(stream);
 }
 
 ByteBuffer HashingUtils::CalculateCRC32C(std::iostream& stream)
 {
-    Crypto::CRC32C hash;
-    return resultOf(hash.Calculate(stream));
+    return digestOf<Crypto::CRC32C>(stream);
 }
 
 ByteBuffer HashingUtils::CalculateSHA256HMAC(const ByteBuffer& toSign, const ByteBuffer& secret)

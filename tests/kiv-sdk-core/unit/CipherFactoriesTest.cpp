@@ -26,10 +26,17 @@ std::string textOf(const CryptoBuffer& buffer)
     return std::string(reinterpret_cast<const char*>(buffer.GetUnderlyingData()), buffer.GetLength());
 }
 
-// The concatenation of two buffers.
-CryptoBuffer join(const CryptoBuffer& a, const CryptoBuffer& b)
+// One whole message through the cipher: the buffer, then the finalisation, in that order.
+CryptoBuffer encryptAll(SymmetricCipher& cipher, const CryptoBuffer& input)
 {
-    return bytesOf(textOf(a) + textOf(b));
+    std::string first = textOf(cipher.EncryptBuffer(input));
+    return bytesOf(first + textOf(cipher.FinalizeEncryption()));
+}
+
+CryptoBuffer decryptAll(SymmetricCipher& cipher, const CryptoBuffer& input)
+{
+    std::string first = textOf(cipher.DecryptBuffer(input));
+    return bytesOf(first + textOf(cipher.FinalizeDecryption()));
 }
 
 class CipherFactories : public CloudTest::CryptoFixture
@@ -57,11 +64,10 @@ TEST_F(CipherFactories, CbcRoundTripWithARandomIv)
 
     std::shared_ptr<SymmetricCipher> decryptor =
         GetAES_CBCFactory()->CreateImplementation(key, encryptor->GetIV(), CryptoBuffer(), CryptoBuffer());
-    CryptoBuffer plain = join(decryptor->DecryptBuffer(last), decryptor->FinalizeDecryption());
-    EXPECT_EQ(textOf(plain), "0123456789");
+    EXPECT_EQ(textOf(decryptAll(*decryptor, last)), "0123456789");
 
     encryptor->Reset(); // the same key and IV again give the same bytes
-    EXPECT_EQ(join(encryptor->EncryptBuffer(bytesOf("0123456789")), encryptor->FinalizeEncryption()), last);
+    EXPECT_EQ(encryptAll(*encryptor, bytesOf("0123456789")), last);
 }
 
 TEST_F(CipherFactories, RefusedMaterialGivesAnAdapterThatIsNotGood)
@@ -110,7 +116,7 @@ TEST_F(CipherFactories, GcmTagRoundTripAndAChangedTag)
 {
     CryptoBuffer key(32), aad = bytesOf("header");
     std::shared_ptr<SymmetricCipher> encryptor = GetAES_GCMFactory()->CreateImplementation(key, &aad);
-    CryptoBuffer cipherText = join(encryptor->EncryptBuffer(bytesOf("secret text")), encryptor->FinalizeEncryption());
+    CryptoBuffer cipherText = encryptAll(*encryptor, bytesOf("secret text"));
     EXPECT_EQ(cipherText.GetLength(), 11u);
     ASSERT_EQ(encryptor->GetTag().GetLength(), 16u);
 
