@@ -16,12 +16,12 @@ namespace
 using namespace Kiv::Utils;
 using namespace Kiv::Utils::Crypto;
 
-CryptoBuffer bytesOf(const std::string& text)
+CryptoBuffer cryptoBytesOf(const std::string& text)
 {
     return CryptoBuffer(reinterpret_cast<const unsigned char*>(text.data()), text.size());
 }
 
-std::string textOf(const CryptoBuffer& buffer)
+std::string cryptoText(const CryptoBuffer& buffer)
 {
     return std::string(reinterpret_cast<const char*>(buffer.GetUnderlyingData()), buffer.GetLength());
 }
@@ -29,14 +29,14 @@ std::string textOf(const CryptoBuffer& buffer)
 // One whole message through the cipher: the buffer, then the finalisation, in that order.
 CryptoBuffer encryptAll(SymmetricCipher& cipher, const CryptoBuffer& input)
 {
-    std::string first = textOf(cipher.EncryptBuffer(input));
-    return bytesOf(first + textOf(cipher.FinalizeEncryption()));
+    std::string first = cryptoText(cipher.EncryptBuffer(input));
+    return cryptoBytesOf(first + cryptoText(cipher.FinalizeEncryption()));
 }
 
 CryptoBuffer decryptAll(SymmetricCipher& cipher, const CryptoBuffer& input)
 {
-    std::string first = textOf(cipher.DecryptBuffer(input));
-    return bytesOf(first + textOf(cipher.FinalizeDecryption()));
+    std::string first = cryptoText(cipher.DecryptBuffer(input));
+    return cryptoBytesOf(first + cryptoText(cipher.FinalizeDecryption()));
 }
 
 class CipherFactories : public CloudTest::CryptoFixture
@@ -54,20 +54,20 @@ TEST_F(CipherFactories, CbcRoundTripWithARandomIv)
     EXPECT_EQ(encryptor->GetKey(), key);
     EXPECT_EQ(encryptor->GetTag().GetLength(), 0u);
 
-    CryptoBuffer first = encryptor->EncryptBuffer(bytesOf("0123456789"));
+    CryptoBuffer first = encryptor->EncryptBuffer(cryptoBytesOf("0123456789"));
     EXPECT_EQ(first.GetLength(), 0u); // 10 bytes wait for the rest of their block
     CryptoBuffer last = encryptor->FinalizeEncryption();
     EXPECT_EQ(last.GetLength(), 16u);
     EXPECT_EQ(last.GetSize(), 16u);
-    EXPECT_TRUE(encryptor->Good());                                       // finalised still counts as good
-    EXPECT_EQ(encryptor->EncryptBuffer(bytesOf("more")).GetLength(), 0u); // refused until Reset
+    EXPECT_TRUE(encryptor->Good());                                             // finalised still counts as good
+    EXPECT_EQ(encryptor->EncryptBuffer(cryptoBytesOf("more")).GetLength(), 0u); // refused until Reset
 
     std::shared_ptr<SymmetricCipher> decryptor =
         GetAES_CBCFactory()->CreateImplementation(key, encryptor->GetIV(), CryptoBuffer(), CryptoBuffer());
-    EXPECT_EQ(textOf(decryptAll(*decryptor, last)), "0123456789");
+    EXPECT_EQ(cryptoText(decryptAll(*decryptor, last)), "0123456789");
 
     encryptor->Reset(); // the same key and IV again give the same bytes
-    EXPECT_EQ(encryptAll(*encryptor, bytesOf("0123456789")), last);
+    EXPECT_EQ(encryptAll(*encryptor, cryptoBytesOf("0123456789")), last);
 }
 
 TEST_F(CipherFactories, RefusedMaterialGivesAnAdapterThatIsNotGood)
@@ -89,7 +89,7 @@ TEST_F(CipherFactories, RefusedMaterialGivesAnAdapterThatIsNotGood)
         ASSERT_NE(c.cipher, nullptr) << c.what; // the factory still returns the adapter
         EXPECT_FALSE(c.cipher->Good()) << c.what;
         EXPECT_FALSE(static_cast<bool>(*c.cipher)) << c.what;
-        EXPECT_EQ(c.cipher->EncryptBuffer(bytesOf("x")).GetLength(), 0u) << c.what;
+        EXPECT_EQ(c.cipher->EncryptBuffer(cryptoBytesOf("x")).GetLength(), 0u) << c.what;
         EXPECT_EQ(c.cipher->FinalizeEncryption().GetLength(), 0u) << c.what;
         EXPECT_EQ(c.cipher->GetKey().GetLength(), 0u) << c.what;
         c.cipher->Reset(); // changes nothing
@@ -102,7 +102,7 @@ TEST_F(CipherFactories, CtrAndGcmDrawTheirIvs)
     std::shared_ptr<SymmetricCipher> ctr = GetAES_CTRFactory()->CreateImplementation(CryptoBuffer(32));
     ASSERT_EQ(ctr->GetIV().GetLength(), 16u);
     EXPECT_EQ(HashingUtils::HexEncode(ByteBuffer(ctr->GetIV().GetUnderlyingData() + 12, 4)), "00000001");
-    EXPECT_EQ(ctr->EncryptBuffer(bytesOf("12345")).GetLength(), 5u);
+    EXPECT_EQ(ctr->EncryptBuffer(cryptoBytesOf("12345")).GetLength(), 5u);
     EXPECT_EQ(ctr->FinalizeEncryption().GetLength(), 0u);
 
     // GCM's four-buffer form passes only non-empty material: an empty IV is drawn.
@@ -114,9 +114,9 @@ TEST_F(CipherFactories, CtrAndGcmDrawTheirIvs)
 
 TEST_F(CipherFactories, GcmTagRoundTripAndAChangedTag)
 {
-    CryptoBuffer key(32), aad = bytesOf("header");
+    CryptoBuffer key(32), aad = cryptoBytesOf("header");
     std::shared_ptr<SymmetricCipher> encryptor = GetAES_GCMFactory()->CreateImplementation(key, &aad);
-    CryptoBuffer cipherText = encryptAll(*encryptor, bytesOf("secret text"));
+    CryptoBuffer cipherText = encryptAll(*encryptor, cryptoBytesOf("secret text"));
     EXPECT_EQ(cipherText.GetLength(), 11u);
     ASSERT_EQ(encryptor->GetTag().GetLength(), 16u);
 
@@ -125,11 +125,11 @@ TEST_F(CipherFactories, GcmTagRoundTripAndAChangedTag)
     CryptoBuffer plain = decryptor->DecryptBuffer(cipherText);
     EXPECT_EQ(decryptor->FinalizeDecryption().GetLength(), 0u);
     EXPECT_TRUE(decryptor->Good()); // the tag matched: finalised
-    EXPECT_EQ(textOf(plain), "secret text");
+    EXPECT_EQ(cryptoText(plain), "secret text");
 
     // Reset keeps the expected tag: the same decryption succeeds again.
     decryptor->Reset();
-    EXPECT_EQ(textOf(decryptor->DecryptBuffer(cipherText)), "secret text");
+    EXPECT_EQ(cryptoText(decryptor->DecryptBuffer(cipherText)), "secret text");
     decryptor->FinalizeDecryption();
     EXPECT_TRUE(decryptor->Good());
 
@@ -144,7 +144,7 @@ TEST_F(CipherFactories, GcmTagRoundTripAndAChangedTag)
     // By move, the same: the four buffers are taken over.
     std::shared_ptr<SymmetricCipher> moved = GetAES_GCMFactory()->CreateImplementation(
         CryptoBuffer(key), CryptoBuffer(encryptor->GetIV()), CryptoBuffer(encryptor->GetTag()), CryptoBuffer(aad));
-    EXPECT_EQ(textOf(moved->DecryptBuffer(cipherText)), "secret text");
+    EXPECT_EQ(cryptoText(moved->DecryptBuffer(cipherText)), "secret text");
 }
 
 TEST_F(CipherFactories, KeyWrapHasOnlyTheKeyForms)
@@ -170,7 +170,7 @@ TEST_F(CipherFactories, SecureRandomAndTheWipingBuffer)
         zeros += byte == 0 ? 1 : 0;
     EXPECT_LT(zeros, 16); // 64 random bytes are not mostly zero
 
-    CryptoBuffer key = bytesOf("a key that must not linger");
+    CryptoBuffer key = cryptoBytesOf("a key that must not linger");
     key.Zero();
     EXPECT_EQ(key, CryptoBuffer(26)); // all zeros, same length
     CryptoBuffer empty;
