@@ -10,7 +10,7 @@ PACKAGES=(
   unixodbc-dev unixodbc odbcinst
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql-15 postgresql-client-15 openssl
-  python3-pyodbc python3-pytest
+  python3-pyodbc python3-pytest python3-cryptography
   krb5-kdc krb5-admin-server krb5-user
   locales tzdata
   iproute2

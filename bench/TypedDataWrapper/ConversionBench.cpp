@@ -1,5 +1,6 @@
-// Result conversion of text cells through the factory's single-value converter: one iteration converts one cell of
-// a column of 4,096 distinct values, 1M iterations per case, so the reported time is nanoseconds per cell.
+// Result conversion of text, date-time and interval cells through the factory's single-value converter: one iteration
+// converts one cell of a column of 4,096 distinct values, 1M iterations per case, so the reported time is nanoseconds
+// per cell.
 #include "Support/AutoPtr.h"
 #include "Support/ErrorException.h"
 #include "Support/IWarningListener.h"
@@ -17,11 +18,15 @@
 #include "TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "TypedDataWrapper/TDWIntervalTypes.h"
+#include "TypedDataWrapper/TDWTime.h"
+#include "TypedDataWrapper/TDWTimestamp.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlext.h>
 
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,11 +66,13 @@ class Column
 {
 public:
     Column(short in_sqlType, const std::vector<std::string>& in_values, short in_cType, EncodingType in_cEncoding,
-           short in_scale)
+           short in_scale, short in_sourcePrecision = -1)
         : m_target(GetEnvironment().cFactory, in_cType)
     {
         Environment& environment = GetEnvironment();
         m_sourceType = environment.sqlFactory.CreateNewSqlTypeMetadata(in_sqlType);
+        if (in_sourcePrecision >= 0)
+            m_sourceType->SetPrecision(in_sourcePrecision);
         for (const std::string& value : in_values)
         {
             AutoPtr<SqlData> cell = environment.dataFactory.CreateNewSqlData(*m_sourceType);
@@ -174,6 +181,100 @@ std::vector<std::string> NumericValues(bool in_decimals)
     return values;
 }
 
+/// The bytes of a value image.
+template <typename T> std::string Image(const T& in_value)
+{
+    return std::string(reinterpret_cast<const char*>(&in_value), sizeof in_value);
+}
+
+/// Timestamps between the years 1 and 9999 with six fraction digits.
+std::vector<std::string> TimestampValues()
+{
+    std::mt19937 random(13);
+    std::vector<std::string> values;
+    for (int i = 0; i < CELLS; ++i)
+    {
+        TDWTimestamp value;
+        value.Year = static_cast<std::int16_t>(1 + random() % 9999);
+        value.Month = static_cast<std::uint16_t>(1 + random() % 12);
+        value.Day = static_cast<std::uint16_t>(1 + random() % 28);
+        value.Hour = static_cast<std::uint16_t>(random() % 24);
+        value.Minute = static_cast<std::uint16_t>(random() % 60);
+        value.Second = static_cast<std::uint16_t>(random() % 60);
+        value.Fraction = static_cast<std::uint32_t>(random() % 1000000) * 1000;
+        values.push_back(Image(value));
+    }
+    return values;
+}
+
+/// Times of day with nine fraction digits.
+std::vector<std::string> TimeValues()
+{
+    std::mt19937 random(17);
+    std::vector<std::string> values;
+    for (int i = 0; i < CELLS; ++i)
+    {
+        TDWTime value;
+        value.Hour = static_cast<std::uint16_t>(random() % 24);
+        value.Minute = static_cast<std::uint16_t>(random() % 60);
+        value.Second = static_cast<std::uint16_t>(random() % 60);
+        value.Fraction = static_cast<std::uint32_t>(random() % 1000000000);
+        values.push_back(Image(value));
+    }
+    return values;
+}
+
+/// Day-to-second intervals of up to 3 days (up to 95 hours, within the C types' default leading precision of 2) with
+/// six fraction digits, a quarter negative.
+std::vector<std::string> DaySecondValues()
+{
+    std::mt19937 random(19);
+    std::vector<std::string> values;
+    for (int i = 0; i < CELLS; ++i)
+    {
+        TDWDaySecondInterval value;
+        value.Day = static_cast<std::uint32_t>(random() % 4);
+        value.Hour = static_cast<std::uint32_t>(random() % 24);
+        value.Minute = static_cast<std::uint32_t>(random() % 60);
+        value.Second = static_cast<std::uint32_t>(random() % 60);
+        value.Fraction = static_cast<std::uint32_t>(random() % 1000000);
+        value.IsNegative = 0 == random() % 4;
+        values.push_back(Image(value));
+    }
+    return values;
+}
+
+void TimestampToTimestamp(benchmark::State& io_state)
+{
+    Column(SQL_TYPE_TIMESTAMP, TimestampValues(), SQL_C_TYPE_TIMESTAMP, ENC_INVALID, 0, 6).Run(io_state);
+}
+void TimestampToChar(benchmark::State& io_state)
+{
+    Column(SQL_TYPE_TIMESTAMP, TimestampValues(), SQL_C_CHAR, ENC_UTF_8, 0, 6).Run(io_state);
+}
+void TimestampToWCharUtf16(benchmark::State& io_state)
+{
+    Column(SQL_TYPE_TIMESTAMP, TimestampValues(), SQL_C_WCHAR, ENC_UTF_16LE, 0, 6).Run(io_state);
+}
+/// One column per thread; the columns are built one at a time.
+void TimeToTimestamp(benchmark::State& io_state)
+{
+    static std::mutex s_building;
+    std::unique_lock<std::mutex> building(s_building);
+    Column column(SQL_TYPE_TIME, TimeValues(), SQL_C_TYPE_TIMESTAMP, ENC_INVALID, 0, 9);
+    building.unlock();
+    column.Run(io_state);
+}
+void DaySecondToChar(benchmark::State& io_state)
+{
+    Column(SQL_INTERVAL_DAY_TO_SECOND, DaySecondValues(), SQL_C_CHAR, ENC_UTF_8, 0, 6).Run(io_state);
+}
+void DaySecondToHourSecond(benchmark::State& io_state)
+{
+    Column(SQL_INTERVAL_DAY_TO_SECOND, DaySecondValues(), SQL_C_INTERVAL_HOUR_TO_SECOND, ENC_INVALID, 0, 6)
+        .Run(io_state);
+}
+
 void VarcharAsciiToCharUtf8(benchmark::State& io_state)
 {
     Column(SQL_VARCHAR, VarcharValues(false), SQL_C_CHAR, ENC_UTF_8, 0).Run(io_state);
@@ -211,3 +312,9 @@ BENCHMARK(VarcharNonAsciiToWCharUtf16)->Iterations(ITERATIONS);
 BENCHMARK(NumericTextToSLong)->Iterations(ITERATIONS);
 BENCHMARK(NumericTextToDouble)->Iterations(ITERATIONS);
 BENCHMARK(NumericTextToNumeric)->Iterations(ITERATIONS);
+BENCHMARK(TimestampToTimestamp)->Iterations(ITERATIONS);
+BENCHMARK(TimestampToChar)->Iterations(ITERATIONS);
+BENCHMARK(TimestampToWCharUtf16)->Iterations(ITERATIONS);
+BENCHMARK(TimeToTimestamp)->Iterations(ITERATIONS)->Threads(1)->Threads(4)->UseRealTime();
+BENCHMARK(DaySecondToChar)->Iterations(ITERATIONS);
+BENCHMARK(DaySecondToHourSecond)->Iterations(ITERATIONS);

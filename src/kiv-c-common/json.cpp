@@ -190,6 +190,17 @@ kiv_json_value* kiv_json_value_get_from_object_c_str(const kiv_json_value* objec
     return value_of(cJSON_GetObjectItem(item(object), key));
 }
 
+kiv_json_value* kiv_json_value_get_from_object_case_sensitive(const kiv_json_value* object, kiv_byte_cursor key)
+{
+    if (!kiv_json_value_is_object(object))
+    {
+        kiv_raise_error_private(KIV_ERROR_INVALID_ARGUMENT);
+        return nullptr;
+    }
+    ScopedKey name(key);
+    return value_of(cJSON_GetObjectItemCaseSensitive(item(object), name.c_str()));
+}
+
 bool kiv_json_value_has_key(const kiv_json_value* object, kiv_byte_cursor key)
 {
     if (!kiv_json_value_is_object(object))

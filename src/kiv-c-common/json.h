@@ -44,6 +44,9 @@ int kiv_json_value_add_to_object(kiv_json_value* object, kiv_byte_cursor key, ki
 // The member, borrowed; a missing key is not an error (null without raising), only a non-object raises.
 kiv_json_value* kiv_json_value_get_from_object(const kiv_json_value* object, kiv_byte_cursor key);
 kiv_json_value* kiv_json_value_get_from_object_c_str(const kiv_json_value* object, const char* key);
+// As kiv_json_value_get_from_object, but the key matches only in its own letter case: the member names of the
+// endpoint rule-set format are matched exactly.
+kiv_json_value* kiv_json_value_get_from_object_case_sensitive(const kiv_json_value* object, kiv_byte_cursor key);
 // False also for a non-object, without raising.
 bool kiv_json_value_has_key(const kiv_json_value* object, kiv_byte_cursor key);
 // Deletes the member; a missing key returns KIV_OP_ERR without raising.

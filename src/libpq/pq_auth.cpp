@@ -81,14 +81,27 @@ void replaceErrorText(pg_conn* conn, const char* text)
     appendPQExpBufferStr(&conn->errorMessage, text);
 }
 
-// Sends a message that carries a secret, then wipes its bytes from the output buffer (sent whole by then).
+// Wipes the output buffer up to the end of a message that carried a secret (a password, an MD5 answer, a digest
+// or a token) once the message has gone; bytes a failed send moved to the front are wiped with it.
+void wipeSentSecret(pg_conn* conn, size_t messageEnd)
+{
+    if (conn->outBuffer != nullptr)
+        explicit_bzero(conn->outBuffer, messageEnd < static_cast<size_t>(conn->outBufSize)
+                                            ? messageEnd
+                                            : static_cast<size_t>(conn->outBufSize));
+}
+
+// The end of a message with `bodyLen` body bytes that starts behind the pending output.
+size_t messageEndAfterPending(const pg_conn* conn, size_t bodyLen)
+{
+    return static_cast<size_t>(conn->outCount) + 5 + bodyLen;
+}
+
 int sendSecretPacket(pg_conn* conn, char type, const void* buf, size_t len)
 {
+    const size_t messageEnd = messageEndAfterPending(conn, len);
     int rc = pqPacketSend(conn, type, buf, len);
-    size_t used = len + 5;
-    if (conn->outBuffer != nullptr)
-        explicit_bzero(conn->outBuffer,
-                       used < static_cast<size_t>(conn->outBufSize) ? used : static_cast<size_t>(conn->outBufSize));
+    wipeSentSecret(conn, messageEnd);
     return rc;
 }
 
@@ -96,13 +109,16 @@ int sendSecretPacket(pg_conn* conn, char type, const void* buf, size_t len)
 int pqDigestResponsePacketSend(pg_conn* conn, char type, const uint8_t* digest, int digestLen, const uint8_t* nonce,
                                int nonceLen)
 {
+    const size_t messageEnd = messageEndAfterPending(conn, 8 + static_cast<size_t>(digestLen + nonceLen));
+    int rc = -1;
     if (pqPutMsgStart(type, conn) == 0 && pqPutInt(digestLen, 4, conn) == 0 &&
         pqPutnchar(reinterpret_cast<const char*>(digest), static_cast<size_t>(digestLen), conn) == 0 &&
         pqPutInt(nonceLen, 4, conn) == 0 &&
         pqPutnchar(reinterpret_cast<const char*>(nonce), static_cast<size_t>(nonceLen), conn) == 0 &&
         pqPutMsgEnd(conn) == 0 && pqFlush(conn) == 0)
-        return 0;
-    return -1;
+        rc = 0;
+    wipeSentSecret(conn, messageEnd);
+    return rc;
 }
 
 // Request 13: d1 = SHA-256(password || salt), d2 = SHA-256(d1 || server nonce || client nonce), sent with the

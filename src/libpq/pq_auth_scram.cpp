@@ -4,6 +4,7 @@
 
 #include "libpq/crypto/pq_crypto.h"
 #include "libpq/pq_conn.h"
+#include "libpq/pq_secret.h"
 #include "libpq/pq_tls_verify.h"
 
 #include <limits.h>
@@ -390,13 +391,6 @@ bool verify_server_signature(fe_scram_state* state, bool* match)
     return ok;
 }
 
-void freeWiped(char* text)
-{
-    if (text == nullptr)
-        return;
-    explicit_bzero(text, strlen(text));
-    free(text);
-}
 } // namespace
 
 fe_scram_state* pg_fe_scram_init(pg_conn* conn, const char* password, const char* sasl_mechanism)
@@ -413,7 +407,7 @@ fe_scram_state* pg_fe_scram_init(pg_conn* conn, const char* password, const char
         prepared = strdup(password); // the server falls back to the raw bytes the same way
     if (state->sasl_mechanism == nullptr || prepared == nullptr)
     {
-        freeWiped(prepared);
+        pq_free_secret(prepared);
         pg_fe_scram_free(state);
         return nullptr;
     }
@@ -509,7 +503,7 @@ void pg_fe_scram_free(fe_scram_state* state)
 {
     if (state == nullptr)
         return;
-    freeWiped(state->password);
+    pq_free_secret(state->password);
     free(state->sasl_mechanism);
     free(state->client_nonce);
     free(state->client_first_message_bare);
@@ -518,8 +512,7 @@ void pg_fe_scram_free(fe_scram_state* state)
     free(state->salt);
     free(state->nonce);
     free(state->server_final_message);
-    explicit_bzero(state, sizeof(*state));
-    free(state);
+    pqFreeSecret(state, sizeof(*state));
 }
 
 void pqFreeAuthState(pg_conn* conn)

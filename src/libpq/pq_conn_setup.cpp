@@ -10,6 +10,7 @@
 #include "libpq/pq_options.h"
 #include "libpq/pq_port.h"
 #include "libpq/pq_result.h"
+#include "libpq/pq_secret.h"
 
 #include <initializer_list>
 #include <stdlib.h>

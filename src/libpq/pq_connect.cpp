@@ -205,14 +205,15 @@ PqConnectNext resume(pg_conn* conn)
     return n == 0 ? PqConnectNext::READING : PqConnectNext::KEEP_GOING;
 }
 
-bool connectDBStart(pg_conn* conn)
+// Starts the state machine on the first host; false (connection bad) when it failed at once.
+bool startConnect(pg_conn* conn)
 {
     if (!conn->options_valid)
-        goto connect_errReturn;
+        return false;
     if (!pg_link_canary_is_frontend())
     {
         appendPQExpBufferStr(&conn->errorMessage, "libpq is incorrectly linked to backend functions\n");
-        goto connect_errReturn;
+        return false;
     }
     conn->inStart = conn->inCursor = conn->inEnd = 0;
     conn->outCount = 0;
@@ -222,10 +223,13 @@ bool connectDBStart(pg_conn* conn)
     conn->status = CONNECTION_NEEDED;
     if (conn->target_server_type == SERVER_TYPE_PREFER_STANDBY_PASS2)
         conn->target_server_type = SERVER_TYPE_PREFER_STANDBY;
-    if (PQconnectPoll(conn) == PGRES_POLLING_WRITING)
-        return true;
+    return PQconnectPoll(conn) == PGRES_POLLING_WRITING;
+}
 
-connect_errReturn:
+bool connectDBStart(pg_conn* conn)
+{
+    if (startConnect(conn))
+        return true;
     pqDropConnection(conn, true);
     conn->status = CONNECTION_BAD;
     return false;

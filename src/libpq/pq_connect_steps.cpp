@@ -321,17 +321,29 @@ enum class CheckAnswer
     FAILED
 };
 
-CheckAnswer readCheckAnswer(pg_conn* conn, ConnStatusType waitingStatus, char yesPrefix, const char* yesText)
+// Reads what arrived for a session-check query, with the status CONNECTION_OK for the time (the query layer
+// accepts no other): READING with the status back at `waitingStatus` when the answer is not complete, FAILED
+// when reading failed, otherwise KEEP_GOING with the next result (or null) in *res.
+PqConnectNext takeCheckResult(pg_conn* conn, ConnStatusType waitingStatus, pg_result** res)
 {
     conn->status = CONNECTION_OK;
     if (!PQconsumeInput(conn))
-        return CheckAnswer::FAILED;
+        return PqConnectNext::FAILED;
     if (PQisBusy(conn))
     {
         conn->status = waitingStatus;
-        return CheckAnswer::WAIT;
+        return PqConnectNext::READING;
     }
-    pg_result* res = PQgetResult(conn);
+    *res = PQgetResult(conn);
+    return PqConnectNext::KEEP_GOING;
+}
+
+CheckAnswer readCheckAnswer(pg_conn* conn, ConnStatusType waitingStatus, char yesPrefix, const char* yesText)
+{
+    pg_result* res = nullptr;
+    PqConnectNext next = takeCheckResult(conn, waitingStatus, &res);
+    if (next != PqConnectNext::KEEP_GOING)
+        return next == PqConnectNext::READING ? CheckAnswer::WAIT : CheckAnswer::FAILED;
     if (res != nullptr && PQresultStatus(res) == RESULT_TUPLES_OK && PQntuples(res) == 1)
     {
         const char* val = PQgetvalue(res, 0, 0);
@@ -713,15 +725,10 @@ PqConnectNext stepCheckTarget(pg_conn* conn)
 // CONNECTION_CONSUME: the rest of a check query's answer, up to ReadyForQuery.
 PqConnectNext stepConsume(pg_conn* conn)
 {
-    conn->status = CONNECTION_OK;
-    if (!PQconsumeInput(conn))
-        return PqConnectNext::FAILED;
-    if (PQisBusy(conn))
-    {
-        conn->status = CONNECTION_CONSUME;
-        return PqConnectNext::READING;
-    }
-    pg_result* res = PQgetResult(conn);
+    pg_result* res = nullptr;
+    PqConnectNext next = takeCheckResult(conn, CONNECTION_CONSUME, &res);
+    if (next != PqConnectNext::KEEP_GOING)
+        return next;
     if (res != nullptr)
     {
         PQclear(res);

@@ -3,6 +3,7 @@
 
 #include "libpq/pq_conn.h"
 #include "libpq/pq_port.h"
+#include "libpq/pq_secret.h"
 
 #include <ctype.h>
 #include <errno.h>
@@ -16,7 +17,8 @@
 
 namespace
 {
-constexpr const char* SYSCONFDIR = "/etc"; // where pg_service.conf is looked for when PGSYSCONFDIR is not set
+constexpr const char* SYSCONFDIR = "/etc";   // where pg_service.conf is looked for when PGSYSCONFDIR is not set
+constexpr size_t PASSWORD_FILE_IOBUF = 4096; // the stream buffer the password file is read through
 
 pthread_mutex_t g_singlethreadlock = PTHREAD_MUTEX_INITIALIZER;
 
@@ -146,27 +148,53 @@ char* pwdfMatchesString(char* buf, const char* token)
     return nullptr;
 }
 
-// Reads one line of any length; false at the end of the file.
-bool readLine(FILE* fp, PQExpBuffer buf)
+// A line of the password file, held in storage that is wiped whenever it is given up.
+struct SecretLine
 {
-    resetPQExpBuffer(buf);
+    char* data = nullptr;
+    size_t len = 0;
+    size_t cap = 0;
+};
+
+bool appendToLine(SecretLine& line, const char* text, size_t n)
+{
+    if (line.len + n + 1 > line.cap)
+    {
+        size_t cap = line.cap == 0 ? 256 : line.cap;
+        while (cap < line.len + n + 1)
+            cap *= 2;
+        // Grown by hand rather than by realloc, which would free the old storage unwiped.
+        char* grown = static_cast<char*>(malloc(cap));
+        if (grown == nullptr)
+            return false;
+        if (line.len > 0)
+            memcpy(grown, line.data, line.len);
+        pqFreeSecret(line.data, line.cap);
+        line.data = grown;
+        line.cap = cap;
+    }
+    memcpy(line.data + line.len, text, n);
+    line.len += n;
+    line.data[line.len] = '\0';
+    return true;
+}
+
+// Reads one line of any length; false at the end of the file or when memory runs out.
+bool readLine(FILE* fp, SecretLine& line)
+{
+    line.len = 0;
     char chunk[128];
     bool any = false;
     while (fgets(chunk, sizeof(chunk), fp) != nullptr)
     {
-        any = true;
-        appendPQExpBufferStr(buf, chunk);
-        if (buf->len > 0 && buf->data[buf->len - 1] == '\n')
+        any = appendToLine(line, chunk, strlen(chunk));
+        if (!any || (line.len > 0 && line.data[line.len - 1] == '\n'))
             break;
     }
+    explicit_bzero(chunk, sizeof(chunk));
     return any;
 }
 
-void zeroBuffer(PQExpBuffer buf)
-{
-    if (!PQExpBufferBroken(buf))
-        explicit_bzero(buf->data, buf->maxlen);
-}
 } // namespace
 
 void default_threadlock(int acquire)
@@ -262,42 +290,39 @@ char* passwordFromFile(const char* hostname, const char* port, const char* dbnam
     FILE* fp = fopen(pgpassfile, "r");
     if (fp == nullptr)
         return nullptr;
+    // The file is read through storage of our own, so that its bytes can be wiped when it is closed.
+    char* iobuf = static_cast<char*>(malloc(PASSWORD_FILE_IOBUF));
+    if (iobuf != nullptr)
+        setvbuf(fp, iobuf, _IOFBF, PASSWORD_FILE_IOBUF);
 
     char* result = nullptr;
-    PQExpBufferData buf;
-    initPQExpBuffer(&buf);
-    while (readLine(fp, &buf))
+    SecretLine line;
+    while (readLine(fp, line))
     {
-        if (PQExpBufferDataBroken(buf))
-            break;
-        while (buf.len > 0 && (buf.data[buf.len - 1] == '\n' || buf.data[buf.len - 1] == '\r'))
-            buf.data[--buf.len] = '\0';
-        if (buf.len == 0 || buf.data[0] == '#')
+        while (line.len > 0 && (line.data[line.len - 1] == '\n' || line.data[line.len - 1] == '\r'))
+            line.data[--line.len] = '\0';
+        if (line.len == 0 || line.data[0] == '#')
             continue;
-        char* t = buf.data;
+        char* t = line.data;
         if ((t = pwdfMatchesString(t, hostname)) == nullptr || (t = pwdfMatchesString(t, port)) == nullptr ||
             (t = pwdfMatchesString(t, dbname)) == nullptr || (t = pwdfMatchesString(t, username)) == nullptr)
             continue;
-        // The password runs to the first unescaped ":", escapes removed.
-        char* ret = strdup(t);
-        if (ret != nullptr)
+        // The password runs to the first unescaped ":", escapes removed (in place); the copy is just its size.
+        char* p1 = t;
+        char* p2 = t;
+        while (*p1 != '\0' && *p1 != ':')
         {
-            char* p1 = ret;
-            char* p2 = ret;
-            while (*p1 != '\0' && *p1 != ':')
-            {
-                if (*p1 == '\\' && p1[1] != '\0')
-                    ++p1;
-                *p2++ = *p1++;
-            }
-            *p2 = '\0';
+            if (*p1 == '\\' && p1[1] != '\0')
+                ++p1;
+            *p2++ = *p1++;
         }
-        result = ret;
+        *p2 = '\0';
+        result = strdup(t);
         break;
     }
-    zeroBuffer(&buf);
-    termPQExpBuffer(&buf);
+    pqFreeSecret(line.data, line.cap);
     fclose(fp);
+    pqFreeSecret(iobuf, PASSWORD_FILE_IOBUF);
     return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include "libpq/pq_conn.h"
 #include "libpq/pq_option_files.h"
+#include "libpq/pq_secret.h"
 
 #include <ctype.h>
 #include <errno.h>
@@ -46,6 +47,7 @@ PQconninfoOption* conninfo_parse(const char* conninfo, PQExpBuffer errorMessage,
     PQconninfoOption* options = conninfo_init(errorMessage);
     if (options == nullptr)
         return nullptr;
+    const size_t buflen = strlen(conninfo) + 1; // the text may hold a password
     char* buf = strdup(conninfo);
     if (buf == nullptr)
     {
@@ -80,7 +82,7 @@ PQconninfoOption* conninfo_parse(const char* conninfo, PQExpBuffer errorMessage,
         {
             appendPQExpBuffer(errorMessage, "missing \"=\" after \"%s\" in connection info string\n", pname);
             PQconninfoFree(options);
-            free(buf);
+            pqFreeSecret(buf, buflen);
             return nullptr;
         }
         *cp++ = '\0';
@@ -119,7 +121,7 @@ PQconninfoOption* conninfo_parse(const char* conninfo, PQExpBuffer errorMessage,
                 {
                     appendPQExpBufferStr(errorMessage, "unterminated quoted string in connection info string\n");
                     PQconninfoFree(options);
-                    free(buf);
+                    pqFreeSecret(buf, buflen);
                     return nullptr;
                 }
                 if (*cp == '\\')
@@ -141,11 +143,11 @@ PQconninfoOption* conninfo_parse(const char* conninfo, PQExpBuffer errorMessage,
         if (conninfo_storeval(options, pname, pval, errorMessage, false, false) == nullptr)
         {
             PQconninfoFree(options);
-            free(buf);
+            pqFreeSecret(buf, buflen);
             return nullptr;
         }
     }
-    free(buf);
+    pqFreeSecret(buf, buflen);
     if (use_defaults && !conninfo_add_defaults(options, errorMessage))
     {
         PQconninfoFree(options);
@@ -199,14 +201,14 @@ bool uriParseParams(char* params, PQconninfoOption* connOptions, PQExpBuffer err
         value = conninfo_uri_decode(value, errorMessage);
         if (value == nullptr)
         {
-            free(keyword);
+            pq_free_secret(keyword);
             return false;
         }
         malloced = true;
         if (strcmp(keyword, "ssl") == 0 && strcmp(value, "true") == 0)
         {
-            free(keyword);
-            free(value);
+            pq_free_secret(keyword);
+            pq_free_secret(value);
             malloced = false;
             keyword = const_cast<char*>("sslmode");
             value = const_cast<char*>("require");
@@ -218,15 +220,15 @@ bool uriParseParams(char* params, PQconninfoOption* connOptions, PQExpBuffer err
                 appendPQExpBuffer(errorMessage, "invalid URI query parameter: \"%s\"\n", keyword);
             if (malloced)
             {
-                free(keyword);
-                free(value);
+                pq_free_secret(keyword);
+                pq_free_secret(value);
             }
             return false;
         }
         if (malloced)
         {
-            free(keyword);
-            free(value);
+            pq_free_secret(keyword);
+            pq_free_secret(value);
         }
         params = p;
     }
@@ -238,6 +240,7 @@ bool uriParseOptions(PQconninfoOption* options, const char* uri, PQExpBuffer err
     int prefix_len;
     char* p;
     char* buf = nullptr;
+    size_t buflen = 0;
     char* start;
     char prevchar = '\0';
     char* user = nullptr;
@@ -253,6 +256,7 @@ bool uriParseOptions(PQconninfoOption* options, const char* uri, PQExpBuffer err
         appendPQExpBufferStr(errorMessage, "out of memory\n");
         goto cleanup;
     }
+    buflen = strlen(uri) + 1; // the URI may hold a password
     buf = strdup(uri);
     if (buf == nullptr)
     {
@@ -384,7 +388,7 @@ bool uriParseOptions(PQconninfoOption* options, const char* uri, PQExpBuffer err
 cleanup:
     termPQExpBuffer(&hostbuf);
     termPQExpBuffer(&portbuf);
-    free(buf);
+    pqFreeSecret(buf, buflen);
     return retval;
 }
 
@@ -419,14 +423,6 @@ bool get_hexdigit(char digit, int* value)
     return true;
 }
 } // namespace
-
-void pq_free_secret(char* secret)
-{
-    if (secret == nullptr)
-        return;
-    explicit_bzero(secret, strlen(secret));
-    free(secret);
-}
 
 int uri_prefix_length(const char* connstr)
 {
@@ -473,14 +469,14 @@ char* conninfo_uri_decode(const char* str, PQExpBuffer errorMessage)
             if (!(get_hexdigit(*q++, &hi) && get_hexdigit(*q++, &lo)))
             {
                 appendPQExpBuffer(errorMessage, "invalid percent-encoded token: \"%s\"\n", str);
-                free(buf);
+                pqFreeSecret(buf, strlen(str) + 1);
                 return nullptr;
             }
             int c = (hi << 4) | lo;
             if (c == 0)
             {
                 appendPQExpBuffer(errorMessage, "forbidden value %%00 in percent-encoded value: \"%s\"\n", str);
-                free(buf);
+                pqFreeSecret(buf, strlen(str) + 1);
                 return nullptr;
             }
             *(p++) = static_cast<char>(c);

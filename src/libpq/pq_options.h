@@ -51,5 +51,3 @@ bool fillPGconn(pg_conn* conn, PQconninfoOption* connOptions);
 void pqFreeConnOptions(pg_conn* conn);
 // An integer option value (trailing white space allowed); false with the reason appended.
 bool parse_int_param(const char* value, int* result, pg_conn* conn, const char* context);
-// Overwrites a heap text with zero bytes and frees it; null is ignored.
-void pq_free_secret(char* secret);

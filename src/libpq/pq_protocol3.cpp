@@ -39,6 +39,14 @@ bool makeResultOrOOM(pg_conn* conn, ExecStatusType status)
     return false;
 }
 
+// The command's result is complete: the current one, or a new one of `status` when there is none.
+void completeCommand(pg_conn* conn, ExecStatusType status)
+{
+    if (conn->result == nullptr)
+        makeResultOrOOM(conn, status);
+    conn->asyncStatus = PGASYNC_READY;
+}
+
 const PGcmdQueueEntry* currentCommand(const pg_conn* conn)
 {
     return conn->cmd_queue_head;
@@ -380,17 +388,11 @@ int handleBusyMessage(pg_conn* conn, char id, int msgEnd)
         }
         break;
     case PQ_MSG_EMPTY_QUERY_RESPONSE:
-        if (conn->result == nullptr)
-            makeResultOrOOM(conn, RESULT_EMPTY_QUERY);
-        conn->asyncStatus = PGASYNC_READY;
+        completeCommand(conn, RESULT_EMPTY_QUERY);
         break;
     case PQ_MSG_PARSE_COMPLETE:
         if (currentCommandIs(conn, PGQUERY_PREPARE))
-        {
-            if (conn->result == nullptr)
-                makeResultOrOOM(conn, RESULT_COMMAND_OK);
-            conn->asyncStatus = PGASYNC_READY;
-        }
+            completeCommand(conn, RESULT_COMMAND_OK);
         break;
     case PQ_MSG_BIND_COMPLETE:
     case PQ_MSG_CLOSE_COMPLETE:
@@ -416,11 +418,7 @@ int handleBusyMessage(pg_conn* conn, char id, int msgEnd)
         break;
     case PQ_MSG_NO_DATA:
         if (currentCommandIs(conn, PGQUERY_DESCRIBE))
-        {
-            if (conn->result == nullptr)
-                makeResultOrOOM(conn, RESULT_COMMAND_OK);
-            conn->asyncStatus = PGASYNC_READY;
-        }
+            completeCommand(conn, RESULT_COMMAND_OK);
         break;
     case PQ_MSG_PARAMETER_DESCRIPTION:
         rc = getParamDescriptions(conn, msgEnd);

@@ -4,6 +4,7 @@
 #include "libpq/pq_buffers.h"
 #include "libpq/pq_conn.h"
 #include "libpq/pq_port.h"
+#include "libpq/pq_secret.h"
 
 #include <errno.h>
 #include <stdlib.h>
@@ -137,22 +138,24 @@ int pqProxyTunnel(int sock, const struct sockaddr* proxyAddr, socklen_t proxyAdd
         return -1;
 
     // The texts go into the request unchanged; one holding a line break would smuggle in headers of its own.
-    char buf[PROXY_BUFFER_SIZE];
-    int reqlen;
-    if (hasLineBreak(request.host) || hasLineBreak(request.port) || hasLineBreak(request.authtype) ||
-        hasLineBreak(request.credentials))
-        reqlen = -1;
-    else if (request.credentials[0] != '\0')
-        reqlen =
-            pg_snprintf(buf, sizeof(buf), "CONNECT %s:%s HTTP/1.1\r\nHost: %s:%s\r\nProxy-Authorization: %s %s\r\n\r\n",
-                        request.host, request.port, request.host, request.port, request.authtype, request.credentials);
-    else
-        reqlen = pg_snprintf(buf, sizeof(buf), "CONNECT %s:%s HTTP/1.1\r\nHost: %s:%s\r\n\r\n", request.host,
-                             request.port, request.host, request.port);
-    time_t sendDeadline = deadlineFrom(request.timeoutSecs);
-    bool sent = reqlen >= 0 && static_cast<size_t>(reqlen) < sizeof(buf) &&
-                sendAll(sock, buf, static_cast<size_t>(reqlen), sendDeadline, sysErrno);
-    explicit_bzero(buf, sizeof(buf));
+    // The request carries the credentials: its storage is wiped when it has gone.
+    bool sent = false;
+    if (!hasLineBreak(request.host) && !hasLineBreak(request.port) && !hasLineBreak(request.authtype) &&
+        !hasLineBreak(request.credentials))
+    {
+        char* text = static_cast<char*>(malloc(PROXY_BUFFER_SIZE));
+        int textlen = -1;
+        if (text != nullptr && request.credentials[0] != '\0')
+            textlen = pg_snprintf(
+                text, PROXY_BUFFER_SIZE, "CONNECT %s:%s HTTP/1.1\r\nHost: %s:%s\r\nProxy-Authorization: %s %s\r\n\r\n",
+                request.host, request.port, request.host, request.port, request.authtype, request.credentials);
+        else if (text != nullptr)
+            textlen = pg_snprintf(text, PROXY_BUFFER_SIZE, "CONNECT %s:%s HTTP/1.1\r\nHost: %s:%s\r\n\r\n",
+                                  request.host, request.port, request.host, request.port);
+        sent = textlen >= 0 && static_cast<size_t>(textlen) < PROXY_BUFFER_SIZE &&
+               sendAll(sock, text, static_cast<size_t>(textlen), deadlineFrom(request.timeoutSecs), sysErrno);
+        pqFreeSecret(text, PROXY_BUFFER_SIZE);
+    }
     if (!sent)
     {
         appendPQExpBufferStr(errorMessage, "could not send data to proxy server.");
@@ -160,6 +163,7 @@ int pqProxyTunnel(int sock, const struct sockaddr* proxyAddr, socklen_t proxyAdd
     }
 
     // Read the reply up to the blank line that ends its headers, taking nothing of what follows.
+    char buf[PROXY_BUFFER_SIZE];
     time_t deadline = deadlineFrom(request.timeoutSecs);
     size_t len = 0;
     bool complete = false;

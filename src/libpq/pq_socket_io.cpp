@@ -9,6 +9,34 @@
 #include <signal.h>
 #include <sys/socket.h>
 
+namespace
+{
+// The text of a failed receive or send: none when it may be retried, the server-closed text for a broken pipe or a
+// reset connection, else `otherFormat` with the system's text.
+void appendSocketError(pg_conn* conn, int err, const char* otherFormat)
+{
+    switch (err)
+    {
+    case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+    case EINTR:
+        return;
+    case EPIPE:
+    case ECONNRESET:
+        appendPQExpBufferStr(&conn->errorMessage, PQ_SERVER_CLOSED_TEXT);
+        return;
+    default:
+    {
+        char sebuf[256];
+        appendPQExpBuffer(&conn->errorMessage, otherFormat, pg_strerror_r(err, sebuf, sizeof(sebuf)));
+        return;
+    }
+    }
+}
+} // namespace
+
 ssize_t pqsecure_raw_read(pg_conn* conn, void* ptr, size_t len)
 {
     errno = 0;
@@ -18,26 +46,7 @@ ssize_t pqsecure_raw_read(pg_conn* conn, void* ptr, size_t len)
         int result_errno = errno;
         if (result_errno == 0)
             return 0;
-        switch (result_errno)
-        {
-        case EAGAIN:
-#if EWOULDBLOCK != EAGAIN
-        case EWOULDBLOCK:
-#endif
-        case EINTR:
-            break;
-        case EPIPE:
-        case ECONNRESET:
-            appendPQExpBufferStr(&conn->errorMessage, PQ_SERVER_CLOSED_TEXT);
-            break;
-        default:
-        {
-            char sebuf[256];
-            appendPQExpBuffer(&conn->errorMessage, "could not receive data from server: %s\n",
-                              pg_strerror_r(result_errno, sebuf, sizeof(sebuf)));
-            break;
-        }
-        }
+        appendSocketError(conn, result_errno, "could not receive data from server: %s\n");
         errno = result_errno;
     }
     return n;
@@ -80,29 +89,8 @@ ssize_t pqsecure_raw_write(pg_conn* conn, const void* ptr, size_t len)
     }
     if (n < 0)
     {
-        switch (result_errno)
-        {
-        case EAGAIN:
-#if EWOULDBLOCK != EAGAIN
-        case EWOULDBLOCK:
-#endif
-        case EINTR:
-            break;
-        case EPIPE:
-            got_epipe = true;
-            appendPQExpBufferStr(&conn->errorMessage, PQ_SERVER_CLOSED_TEXT);
-            break;
-        case ECONNRESET:
-            appendPQExpBufferStr(&conn->errorMessage, PQ_SERVER_CLOSED_TEXT);
-            break;
-        default:
-        {
-            char sebuf[256];
-            appendPQExpBuffer(&conn->errorMessage, "could not send data to server: %s\n",
-                              pg_strerror_r(result_errno, sebuf, sizeof(sebuf)));
-            break;
-        }
-        }
+        got_epipe = result_errno == EPIPE;
+        appendSocketError(conn, result_errno, "could not send data to server: %s\n");
     }
     if (blocked)
         pq_reset_sigpipe(&osigmask, sigpipe_pending, got_epipe);

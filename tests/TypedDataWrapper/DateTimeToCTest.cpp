@@ -24,6 +24,7 @@ using namespace Ovrin::Support;
 using OvrinTest::CellOutcome;
 using OvrinTest::CTarget;
 using OvrinTest::SqlSource;
+using OvrinTest::TextOf;
 using OvrinTest::ValueBytes;
 
 TDWDate Date(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day)
@@ -57,16 +58,6 @@ TDWTimestamp Timestamp(std::int16_t in_year, std::uint16_t in_month, std::uint16
     value.Second = in_second;
     value.Fraction = in_fraction;
     return value;
-}
-
-/// The text in a buffer: up to its first NUL, or "<untouched>" when the buffer still holds the fixture's fill byte
-/// first.
-std::string TextOf(const std::vector<unsigned char>& in_buffer)
-{
-    if (!in_buffer.empty() && OvrinTest::GuardedBuffer::FILL == in_buffer[0])
-        return "<untouched>";
-    const std::string text(in_buffer.begin(), in_buffer.end());
-    return text.substr(0, text.find('\0'));
 }
 
 /// ASCII text as code units of the given width, the character in the first byte (little-endian) or the last, and a

@@ -19,6 +19,7 @@ using namespace Ovrin::Support;
 using OvrinTest::CellOutcome;
 using OvrinTest::CTarget;
 using OvrinTest::SqlSource;
+using OvrinTest::TextOf;
 using OvrinTest::ValueBytes;
 
 std::string Single(std::uint32_t in_value, bool in_negative = false)
@@ -67,15 +68,6 @@ std::string Second(std::uint32_t in_second, std::uint32_t in_fraction, bool in_n
     value.Fraction = in_fraction;
     value.IsNegative = in_negative;
     return ValueBytes(value);
-}
-
-/// The text in a buffer up to its first NUL, or "<untouched>" when it still begins with the fixture's fill byte.
-std::string TextOf(const std::vector<unsigned char>& in_buffer)
-{
-    if (!in_buffer.empty() && OvrinTest::GuardedBuffer::FILL == in_buffer[0])
-        return "<untouched>";
-    const std::string text(in_buffer.begin(), in_buffer.end());
-    return text.substr(0, text.find('\0'));
 }
 
 /// Wide text read back as ASCII: the first byte of each unit, up to a zero unit.
@@ -139,6 +131,8 @@ TEST_F(IntervalToCTest, Text)
         {"day -100", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_CHAR>(Single(100, true), b10, lp2, Pad(false)),
              "<untouched>", 10, "22015 invalid", 10},
         {"day 1000", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_CHAR>(Single(1000), b10, lp2, Pad(true)),
+             "<untouched>", 10, "22015 invalid", 10},
+        {"day 1000 unpadded", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_CHAR>(Single(1000), b10, lp2, Pad(false)),
              "<untouched>", 10, "22015 invalid", 10},
         {"day 0 lp 0", ConvertCell<TDW_SQL_INTERVAL_DAY, TDW_C_CHAR>(Single(0), b10, SqlSource{.leadingPrecision = 0}),
              "0", 1, "", 1},

@@ -368,6 +368,16 @@ inline std::string Utf16Le(std::u16string_view in_text)
     return bytes;
 }
 
+/// The text in a target buffer up to its first NUL, or "<untouched>" when it still begins with GuardedBuffer's fill
+/// byte.
+inline std::string TextOf(const std::vector<unsigned char>& in_buffer)
+{
+    if (!in_buffer.empty() && GuardedBuffer::FILL == in_buffer[0])
+        return "<untouched>";
+    const std::string text(in_buffer.begin(), in_buffer.end());
+    return text.substr(0, text.find('\0'));
+}
+
 /// Bytes given as a string of hexadecimal pairs ("0AFF00").
 inline std::string Bytes(std::string_view in_hex)
 {

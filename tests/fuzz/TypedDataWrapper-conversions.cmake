@@ -18,3 +18,10 @@ ovrin_add_fuzz_target(tdw_char_to_interval
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/CharToIntervalFuzz.cpp"
   LINKS OvrinTypedDataWrapper
   SECONDS 60)
+
+# Any DATE, TIME, TIMESTAMP or interval image, precisions, flags and capacity through every cell of their rows:
+# documented results only, nothing thrown, nothing written past the buffer.
+ovrin_add_fuzz_target(tdw_datetime_interval_to_c
+  SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/DateTimeIntervalToCFuzz.cpp"
+  LINKS OvrinTypedDataWrapper
+  SECONDS 60)

@@ -6,6 +6,7 @@
 #include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/ovrin_pow.h"
+#include "TypedDataWrapper/ConversionFunctors/BinaryTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/ConversionResult.h"
@@ -253,12 +254,27 @@ void DateTimeTypesConversion::ConvertTimestampToWChar(std::int16_t in_year, std:
 
 void DateTimeTypesConversion::GetLocalDate(std::int16_t& out_year, std::uint16_t& out_month, std::uint16_t& out_day)
 {
+    // The C library's local-time conversion takes a process-wide lock: each thread converts a clock reading once
+    // and keeps the date for the rest of that second.
+    struct CachedDate
+    {
+        std::time_t second = -1;
+        std::int16_t year = 0;
+        std::uint16_t month = 0;
+        std::uint16_t day = 0;
+    };
+    thread_local CachedDate t_date;
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    out_year = static_cast<std::int16_t>(local.tm_year + 1900);
-    out_month = static_cast<std::uint16_t>(local.tm_mon + 1);
-    out_day = static_cast<std::uint16_t>(local.tm_mday);
+    if (now != t_date.second)
+    {
+        std::tm local{};
+        localtime_r(&now, &local);
+        t_date = {now, static_cast<std::int16_t>(local.tm_year + 1900), static_cast<std::uint16_t>(local.tm_mon + 1),
+                  static_cast<std::uint16_t>(local.tm_mday)};
+    }
+    out_year = t_date.year;
+    out_month = t_date.month;
+    out_day = t_date.day;
 }
 } // namespace Support
 } // namespace Ovrin

@@ -12,6 +12,14 @@ namespace Ovrin
 {
 namespace Support
 {
+/// The kind of a SQL or C type known to be an interval type, found by index (so that it stays a constant expression
+/// under the sanitizers, which do not allow comparing pointers there).
+constexpr const IntervalKindTraits& IntervalKindOf(TDWType in_type)
+{
+    return INTERVAL_KINDS[in_type >= TDW_SQL_INTERVAL_DAY ? in_type - TDW_SQL_INTERVAL_DAY
+                                                          : in_type - TDW_C_INTERVAL_DAY];
+}
+
 /// An interval in text order, whatever its kind.
 struct IntervalFields
 {

@@ -24,11 +24,12 @@ constexpr bool IsYearMonthIntervalKind(const IntervalKindTraits& in_kind)
            TDW_SQL_INTERVAL_YEAR_TO_MONTH == in_kind.sqlType;
 }
 
+/// A SQL interval type and a C interval type of the same family.
 constexpr bool IsSameIntervalFamily(TDWType in_source, TDWType in_target)
 {
-    const IntervalKindTraits* source = GetIntervalKindForTDWType(in_source);
-    const IntervalKindTraits* target = GetIntervalKindForTDWType(in_target);
-    return source && target && IsYearMonthIntervalKind(*source) == IsYearMonthIntervalKind(*target);
+    return in_source >= TDW_SQL_INTERVAL_DAY && in_source <= TDW_SQL_INTERVAL_YEAR_TO_MONTH &&
+           in_target >= TDW_C_INTERVAL_DAY && in_target <= TDW_C_INTERVAL_YEAR_TO_MONTH &&
+           IsYearMonthIntervalKind(IntervalKindOf(in_source)) == IsYearMonthIntervalKind(IntervalKindOf(in_target));
 }
 
 namespace Impl
@@ -92,8 +93,8 @@ public:
                         IConversionListener& in_listener)
     {
         static_assert(IsSameIntervalFamily(S, C), "a conversion within one interval family");
-        constexpr const IntervalKindTraits& source = *GetIntervalKindForTDWType(S);
-        constexpr const IntervalKindTraits& target = *GetIntervalKindForTDWType(C);
+        constexpr const IntervalKindTraits& source = IntervalKindOf(S);
+        constexpr const IntervalKindTraits& target = IntervalKindOf(C);
         constexpr unsigned int sourceSlot = Impl::LeadingSlot(source);
         constexpr unsigned int targetSlot = Impl::LeadingSlot(target);
         io_length = sizeof(SQL_INTERVAL_STRUCT);

@@ -5,6 +5,7 @@
 #include "Support/Assertions.h"
 #include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "TypedDataWrapper/ConversionFunctors/BinaryTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
 #include "TypedDataWrapper/ConversionFunctors/IntervalFieldText.h"
 #include "TypedDataWrapper/ConversionFunctors/IntervalToIntervalTypesConversion.h"
@@ -203,8 +204,13 @@ void IntervalToOtherTypesConversion::ConvertSecondsToNumeric(const TDWSecondInte
                                                              std::int16_t in_targetScale,
                                                              IConversionListener& in_listener)
 {
-    TDWSecondInterval source;
-    std::memcpy(&source, in_source, sizeof source);
+    const IntervalFields fields = ReadIntervalFields(IntervalKindOf(TDW_SQL_INTERVAL_SECOND), in_source);
+    const struct
+    {
+        std::uint32_t Second;
+        std::uint32_t Fraction;
+        bool IsNegative;
+    } source = {fields.fields[0], fields.fraction, fields.isNegative};
     if (static_cast<int>(in_targetPrecision) - in_targetScale <
         static_cast<int>(Internal::CountDecimalDigits(source.Second)))
     {

@@ -33,14 +33,14 @@ constexpr bool IsSqlIntervalType(TDWType in_type)
 /// The six single-field SQL interval types.
 constexpr bool IsSqlSingleFieldIntervalType(TDWType in_type)
 {
-    return IsSqlIntervalType(in_type) && 0 == GetIntervalKindForTDWType(in_type)->followingFields;
+    return IsSqlIntervalType(in_type) && 0 == IntervalKindOf(in_type).followingFields;
 }
 
 /// Bytes of the value image of a SQL interval type: its 32-bit fields (the fraction included), the sign byte and
 /// padding to a multiple of 4.
 constexpr std::size_t IntervalImageSize(TDWType in_type)
 {
-    const IntervalKindTraits& kind = *GetIntervalKindForTDWType(in_type);
+    const IntervalKindTraits& kind = IntervalKindOf(in_type);
     return 4 * (1 + kind.followingFields + (kind.hasSeconds ? 1 : 0)) + 4;
 }
 
@@ -83,9 +83,9 @@ requires(IsSqlIntervalType(S)) struct SqlToCFunctor<S, TDW_C_CHAR> : Impl::Inter
     void operator()(const void* in_source, long, void* io_target, long& io_length, IConversionListener& in_listener,
                     bool in_pad) const
     {
-        IntervalToOtherTypesConversion::ConvertToChar(*GetIntervalKindForTDWType(S), in_source,
-                                                      static_cast<char*>(io_target), io_length, capacity,
-                                                      leadingPrecision, fractionPrecision, in_pad, in_listener);
+        IntervalToOtherTypesConversion::ConvertToChar(IntervalKindOf(S), in_source, static_cast<char*>(io_target),
+                                                      io_length, capacity, leadingPrecision, fractionPrecision, in_pad,
+                                                      in_listener);
     }
 };
 
@@ -101,8 +101,8 @@ requires(IsSqlIntervalType(S)) struct SqlToCFunctor<S, TDW_C_WCHAR> : Impl::Inte
     void operator()(const void* in_source, long, void* io_target, long& io_length, IConversionListener& in_listener,
                     bool in_pad) const
     {
-        IntervalToOtherTypesConversion::ConvertToWChar(*GetIntervalKindForTDWType(S), in_source, io_target, io_length,
-                                                       capacity, encoding, leadingPrecision, fractionPrecision, in_pad,
+        IntervalToOtherTypesConversion::ConvertToWChar(IntervalKindOf(S), in_source, io_target, io_length, capacity,
+                                                       encoding, leadingPrecision, fractionPrecision, in_pad,
                                                        in_listener);
     }
 
@@ -157,7 +157,7 @@ requires(IsSqlSingleFieldIntervalType(S) && IsCIntegerType(C)) struct SqlToCFunc
             FunctorResults::PostInvalidNumericOutOfRange(in_listener);
             return;
         }
-        constexpr const IntervalKindTraits& kind = *GetIntervalKindForTDWType(S);
+        constexpr const IntervalKindTraits& kind = IntervalKindOf(S);
         const IntervalFields value = ReadIntervalFields(kind, in_source);
         const std::uint64_t magnitude = value.fields[0];
         const bool fits = value.isNegative
@@ -195,7 +195,7 @@ requires(IsSqlSingleFieldIntervalType(S) && TDW_SQL_INTERVAL_SECOND != S) struct
     void operator()(const void* in_source, long, void* io_target, long& io_length,
                     IConversionListener& in_listener) const
     {
-        const IntervalFields value = ReadIntervalFields(*GetIntervalKindForTDWType(S), in_source);
+        const IntervalFields value = ReadIntervalFields(IntervalKindOf(S), in_source);
         IntervalToOtherTypesConversion::ConvertFieldToNumeric(
             value.fields[0], value.isNegative, static_cast<tagSQL_NUMERIC_STRUCT*>(io_target), io_length,
             leadingPrecision, targetPrecision, targetScale, in_listener);

@@ -1,6 +1,8 @@
 // Digest and HMAC contexts over OpenSSL, OpenSSL's random generator, and the MD5 password text.
 #include "libpq/crypto/pq_crypto.h"
 
+#include "libpq/pq_secret.h"
+
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
 #include <openssl/params.h>
@@ -120,8 +122,7 @@ void pg_cryptohash_free(pg_cryptohash_ctx* ctx)
     if (ctx == nullptr)
         return;
     EVP_MD_CTX_free(ctx->evpctx);
-    explicit_bzero(ctx, sizeof(*ctx));
-    free(ctx);
+    pqFreeSecret(ctx, sizeof(*ctx));
 }
 
 pg_hmac_ctx* pg_hmac_create(pg_cryptohash_type type)
@@ -176,8 +177,7 @@ void pg_hmac_free(pg_hmac_ctx* ctx)
     if (ctx == nullptr)
         return;
     EVP_MAC_CTX_free(ctx->macctx);
-    explicit_bzero(ctx, sizeof(*ctx));
-    free(ctx);
+    pqFreeSecret(ctx, sizeof(*ctx));
 }
 
 bool pg_strong_random(void* buf, size_t len)

@@ -2,6 +2,7 @@
 #include "libpq/crypto/pq_crypto.h"
 
 #include "libpq/pq_port.h"
+#include "libpq/pq_secret.h"
 
 #include <stdlib.h>
 #include <string.h>
@@ -41,8 +42,7 @@ void freeWiped(pg_wchar* chars, size_t count)
 {
     if (chars == nullptr)
         return;
-    explicit_bzero(chars, count * sizeof(pg_wchar));
-    free(chars);
+    pqFreeSecret(chars, count * sizeof(pg_wchar));
 }
 
 size_t wcharLength(const pg_wchar* s)

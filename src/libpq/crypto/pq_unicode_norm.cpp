@@ -1,6 +1,8 @@
 // Unicode normalisation (NFC, NFD, NFKC, NFKD of Annex #15) over the generated decomposition table.
 #include "libpq/crypto/pq_crypto.h"
 
+#include "libpq/pq_secret.h"
+
 #include <stdlib.h>
 #include <string.h>
 
@@ -193,8 +195,7 @@ pg_wchar* unicode_normalize(UnicodeNormalizationForm form, const pg_wchar* input
     auto* recomposed = static_cast<pg_wchar*>(malloc((count + 1) * sizeof(pg_wchar)));
     if (recomposed == nullptr)
     {
-        explicit_bzero(decomp, (size + 1) * sizeof(pg_wchar));
-        free(decomp);
+        pqFreeSecret(decomp, (size + 1) * sizeof(pg_wchar));
         return nullptr;
     }
     size_t starterPos = 0;
@@ -222,7 +223,6 @@ pg_wchar* unicode_normalize(UnicodeNormalizationForm form, const pg_wchar* input
             lastClass = chClass;
     }
     recomposed[out] = 0;
-    explicit_bzero(decomp, (size + 1) * sizeof(pg_wchar));
-    free(decomp);
+    pqFreeSecret(decomp, (size + 1) * sizeof(pg_wchar));
     return recomposed;
 }

@@ -4,6 +4,7 @@
 // for values a service file can hold, as a service file; a password written to a password file must come back.
 #include "libpq/pq_option_files.h"
 #include "libpq/pq_options.h"
+#include "libpq/pq_secret.h"
 
 #include <ctype.h>
 #include <stdint.h>

@@ -34,10 +34,7 @@ void writeAll(int fd, const std::string& bytes)
                 continue;
             if (errno == EAGAIN)
             {
-                struct pollfd p
-                {
-                    fd, POLLOUT, 0
-                };
+                struct pollfd p = {fd, POLLOUT, 0};
                 poll(&p, 1, 1000);
                 continue;
             }
@@ -53,10 +50,7 @@ std::string readAvailable(int fd, int waitMs)
     char buf[65536];
     for (;;)
     {
-        struct pollfd p
-        {
-            fd, POLLIN, 0
-        };
+        struct pollfd p = {fd, POLLIN, 0};
         if (poll(&p, 1, waitMs) <= 0)
             break;
         ssize_t n = ::recv(fd, buf, sizeof(buf), 0);
@@ -73,10 +67,7 @@ std::string readExactly(int fd, size_t count, int timeoutMs)
     char buf[65536];
     while (out.size() < count)
     {
-        struct pollfd p
-        {
-            fd, POLLIN, 0
-        };
+        struct pollfd p = {fd, POLLIN, 0};
         if (poll(&p, 1, timeoutMs) <= 0)
             break;
         size_t want = count - out.size() < sizeof(buf) ? count - out.size() : sizeof(buf);
@@ -134,9 +125,7 @@ LoopbackServer::LoopbackServer(Handler handler, int maxConnections) : m_handler(
     m_listen = socket(AF_INET, SOCK_STREAM, 0);
     int on = 1;
     setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
-    struct sockaddr_in addr
-    {
-    };
+    struct sockaddr_in addr = {};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     addr.sin_port = 0;
@@ -150,10 +139,7 @@ LoopbackServer::LoopbackServer(Handler handler, int maxConnections) : m_handler(
         {
             for (int i = 0; i < maxConnections && !m_stop; i++)
             {
-                struct pollfd p
-                {
-                    m_listen, POLLIN, 0
-                };
+                struct pollfd p = {m_listen, POLLIN, 0};
                 int rc;
                 while ((rc = poll(&p, 1, 100)) == 0 && !m_stop)
                 {
@@ -218,9 +204,7 @@ std::string readHttpRequest(int fd)
 int refusedPort()
 {
     int s = socket(AF_INET, SOCK_STREAM, 0);
-    struct sockaddr_in addr
-    {
-    };
+    struct sockaddr_in addr = {};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     bind(s, reinterpret_cast<struct sockaddr*>(&addr), sizeof(addr));

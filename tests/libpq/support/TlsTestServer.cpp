@@ -252,19 +252,13 @@ std::string BackendStream::read(size_t n, int timeoutMs)
         size_t want = n - out.size() < sizeof(buf) ? n - out.size() : sizeof(buf);
         if (m_ssl != nullptr && SSL_pending(static_cast<SSL*>(m_ssl)) == 0)
         {
-            struct pollfd p
-            {
-                m_fd, POLLIN, 0
-            };
+            struct pollfd p = {m_fd, POLLIN, 0};
             if (poll(&p, 1, timeoutMs) <= 0)
                 break;
         }
         else if (m_ssl == nullptr)
         {
-            struct pollfd p
-            {
-                m_fd, POLLIN, 0
-            };
+            struct pollfd p = {m_fd, POLLIN, 0};
             if (poll(&p, 1, timeoutMs) <= 0)
                 break;
         }

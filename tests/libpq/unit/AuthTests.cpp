@@ -11,6 +11,7 @@
 #include <openssl/sha.h>
 
 #include <arpa/inet.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -339,6 +340,50 @@ TEST_F(IdentityToken, SentOnlyOverTls)
         std::lock_guard<std::mutex> g(rec.lock);
         for (const FrontendMessage& m : rec.messages)
             EXPECT_NE(m.type, 'i');
+    }
+}
+
+// A message that carried a password, an MD5 answer, a salted digest or a token leaves no copy in the output
+// buffer once it has gone.
+TEST_F(TlsBackend, SecretAnswersAreWipedFromTheOutputBuffer)
+{
+    struct Case
+    {
+        const char* what;
+        std::string request;
+        Pairs changes;
+        bool tls;
+    } cases[] = {
+        {"password", authRequest(3), {}, false},
+        {"MD5 answer", message('R', Body().i32(5).raw("\x01\x02\x03\x04")), {}, false},
+        {"salted digest", digestRequest(0, "sa", "non"), {}, false},
+        {"token", authRequest(14), {{"sslmode", "require"}, {"aad_token", std::string(40, 'k')}}, true},
+    };
+    for (const Case& c : cases)
+    {
+        Recorded rec;
+        std::function<void(BackendStream&)> script = [&rec, &c](BackendStream& s)
+        {
+            s.write(c.request);
+            char type;
+            std::string body;
+            if (s.readMessage(&type, &body))
+            {
+                rec.add(type, body);
+                s.write(loginOk());
+            }
+        };
+        LoopbackServer server(scripted({script, c.tls ? s_ctx : nullptr}));
+        pg_conn* conn = connectWith(plainLogin(server, c.changes));
+        EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << c.what << ": " << PQerrorMessage(conn);
+        {
+            std::lock_guard<std::mutex> g(rec.lock);
+            ASSERT_EQ(rec.messages.size(), 1u) << c.what;
+            const std::string& sent = rec.messages[0].body;
+            std::string buffer(conn->outBuffer, static_cast<size_t>(conn->outBufSize));
+            EXPECT_EQ(buffer.find(sent), std::string::npos) << c.what << " left in the output buffer";
+        }
+        PQfinish(conn);
     }
 }
 

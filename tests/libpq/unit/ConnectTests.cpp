@@ -2,14 +2,16 @@
 #include "libpq/pq_conn.h"
 #include "libpq/pq_fe.h"
 #include "libpq/pq_port.h"
+#include "libpq/pq_proxy.h"
 #include "libpq/support/TestConnections.h"
 #include "libpq/support/WireBuilder.h"
 
 #include <arpa/inet.h>
-#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <mutex>
@@ -293,7 +295,8 @@ struct ProxyScript
 {
     std::vector<std::string> replyPieces;
     bool thenBackend = true;
-    bool silent = false; // never answers
+    bool silent = false;           // never answers
+    bool sslAnsweredEarly = false; // the reply pieces carry the server's answer to the TLS request
 };
 
 struct ProxyLog
@@ -329,7 +332,8 @@ LoopbackServer::Handler proxy(ProxyLog& log, ProxyScript script)
         std::string body = readStartupPacket(fd);
         if (isSslRequest(body))
         {
-            writeAll(fd, "N");
+            if (!script.sslAnsweredEarly)
+                writeAll(fd, "N");
             body = readStartupPacket(fd);
         }
         {
@@ -438,6 +442,68 @@ TEST(ProxyTunnel, LineBreaksInRequestTextsAreRefused)
     EXPECT_TRUE(log.requests.empty());
 }
 
+// A CR or LF in any text of the request would let it add headers of its own: the tunnel refuses it before a
+// byte is sent, whichever text holds it.
+TEST(ProxyTunnel, LineBreaksInAnyRequestTextAreRefused)
+{
+    struct Case
+    {
+        const char* what;
+        PqProxyRequest request;
+    } cases[] = {
+        {"host", {"db.test\r\nX-Injected: 1", "5439", "Basic", "abc", 5}},
+        {"port", {"db.test", "5439\r\nX-Injected: 1", "Basic", "abc", 5}},
+        {"authentication type", {"db.test", "5439", "Basic\nX-Injected: 1", "abc", 5}},
+        {"credentials", {"db.test", "5439", "Basic", "abc\rX-Injected: 1", 5}},
+        {"port without credentials", {"db.test", "5439\n", "Basic", "", 5}},
+    };
+    for (const Case& c : cases)
+    {
+        std::string received;
+        {
+            LoopbackServer proxy([&received](int fd) { received = readAvailable(fd, 1000); });
+            int sock = socket(AF_INET, SOCK_STREAM, 0);
+            struct sockaddr_in addr = {};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            addr.sin_port = htons(static_cast<uint16_t>(proxy.port()));
+            PQExpBufferData err;
+            initPQExpBuffer(&err);
+            int sysErrno = -1;
+            EXPECT_EQ(pqProxyTunnel(sock, reinterpret_cast<struct sockaddr*>(&addr), sizeof(addr), c.request, &err,
+                                    &sysErrno),
+                      -1)
+                << c.what;
+            EXPECT_STREQ(err.data, "could not send data to proxy server.") << c.what;
+            EXPECT_EQ(sysErrno, 0) << c.what;
+            termPQExpBuffer(&err);
+            close(sock);
+        }
+        EXPECT_EQ(received, "") << c.what;
+    }
+}
+
+// The tunnel reads the proxy's reply only up to the blank line that ends its headers: the server's first byte,
+// sent in the same segment as the headers, is still there for the session (here, the answer to the TLS request).
+TEST(ProxyTunnel, ServerBytesBehindTheHeadersStayForTheSession)
+{
+    ProxyLog log;
+    ProxyScript script;
+    script.replyPieces = {"HTTP/1.1 200 Connection established\r\nVia: test\r\n\r\nN"};
+    script.sslAnsweredEarly = true;
+    {
+        LoopbackServer server(proxy(log, script));
+        pg_conn* conn = connectWith(proxied(server, {{"connect_timeout", "3"}}));
+        EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
+        EXPECT_FALSE(conn->ssl_in_use);
+        PQfinish(conn);
+    }
+    ASSERT_EQ(log.startups.size(), 1u);
+    Pairs pairs = startupPairs(log.startups[0]);
+    ASSERT_FALSE(pairs.empty());
+    EXPECT_EQ(pairs[0], std::make_pair(std::string("user"), std::string("u")));
+}
+
 TEST(ProxyTunnel, RefusedProxyConnect)
 {
     int port = refusedPort();
@@ -464,9 +530,7 @@ using namespace LibpqTest;
 TEST(ProxyTunnel, ProxyConnectIsBoundedByConnectTimeout)
 {
     int listener = socket(AF_INET, SOCK_STREAM, 0);
-    struct sockaddr_in addr
-    {
-    };
+    struct sockaddr_in addr = {};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ASSERT_EQ(bind(listener, reinterpret_cast<struct sockaddr*>(&addr), sizeof(addr)), 0);

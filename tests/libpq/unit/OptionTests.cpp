@@ -6,6 +6,7 @@
 #include "libpq/pq_fe.h"
 #include "libpq/pq_option_files.h"
 #include "libpq/pq_options.h"
+#include "libpq/pq_secret.h"
 #include "libpq/support/TestConnections.h"
 
 #include <gtest/gtest.h>
@@ -391,8 +392,14 @@ TEST_F(Options, PasswordFile)
         pq_free_secret(pw);
     }
 
+    // Nothing of a line is taken behind a NUL byte, also when the byte starts it (fuzzer input).
+    std::string nul = env.writeFile("pgpass4", std::string("\0x\nh:*:*:*:after\n", 16));
+    char* pw = passwordFromFile("h", "1", "d", "u", nul.c_str());
+    EXPECT_STREQ(pw, "after");
+    pq_free_secret(pw);
+
     std::string escaped = env.writeFile("pgpass2", "*:*:*:*:a\\:b\n");
-    char* pw = passwordFromFile("h", "1", "d", "u", escaped.c_str());
+    pw = passwordFromFile("h", "1", "d", "u", escaped.c_str());
     EXPECT_STREQ(pw, "a:b");
     pq_free_secret(pw);
 
