@@ -1,5 +1,5 @@
 // Template expansion in plain and JSON mode, and the value paths through arrays and JSON texts.
-#include "SdkutilsTestSupport.h"
+#include "kiv-c-sdkutils/SdkutilsTestSupport.h"
 
 #include "kiv-c-common/json.h"
 #include "kiv-c-common/runtime_string.h"

@@ -1,6 +1,6 @@
 // The twelve standard functions, one table each, called the way a condition calls them; and the text utilities
 // behind them (host labels, resource names, the path normaliser).
-#include "SdkutilsTestSupport.h"
+#include "kiv-c-sdkutils/SdkutilsTestSupport.h"
 
 #include "kiv-c-sdkutils/endpoints_util.h"
 

@@ -1,6 +1,6 @@
 // The region-pattern language (compiling with its limits, greedy matching without retry) and the partitions parser
 // (failures with their messages, region merging, repeated ids and regions).
-#include "SdkutilsTestSupport.h"
+#include "kiv-c-sdkutils/SdkutilsTestSupport.h"
 
 #include "kiv-c-common/hash_table.h"
 #include "kiv-c-common/runtime_string.h"

@@ -1,6 +1,6 @@
 // The rule engine: defaults, truth rules, assignment and shadowing, tree descent without backtracking, endpoint
 // and error results with properties and headers, and the messages of failed resolutions.
-#include "SdkutilsTestSupport.h"
+#include "kiv-c-sdkutils/SdkutilsTestSupport.h"
 
 namespace
 {
