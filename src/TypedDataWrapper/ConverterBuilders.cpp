@@ -16,6 +16,7 @@ void InitializeSqlToCConverterTable(IConversionFlagsSource*, SqlToCBuilderFunc (
     InitializeWideCharacterSqlToCRows(io_table);
     InitializeBitSqlToCRows(io_table);
     InitializeBinarySqlToCRows(io_table);
+    InitializeExactNumericSqlToCRows(io_table);
     InitializeGuidSqlToCRows(io_table);
     InitializeDateTimeSqlToCRows(io_table);
     InitializeIntervalSqlToCRows(io_table);

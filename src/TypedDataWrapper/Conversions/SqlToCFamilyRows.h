@@ -19,6 +19,9 @@ void InitializeBinarySqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 /// BIT.
 void InitializeBitSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 
+/// NUMERIC, DECIMAL.
+void InitializeExactNumericSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
 /// GUID.
 void InitializeGuidSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 

@@ -1,0 +1,271 @@
+#!/usr/bin/python3
+"""Reference vectors of numeric result values converted to C types, from models in Python's integers, fractions and
+struct (the exact value of every input, no floating-point arithmetic in the models).
+
+Usage: gen_number_to_c_vectors.py                  write the vectors (committed as vectors/number_to_c_vectors.txt)
+       gen_number_to_c_vectors.py --check FILE     compare FILE with a fresh generation (exit status 1 when different)
+       gen_number_to_c_vectors.py --block N        print the expected lines of digest block N
+
+The inputs come from a splitmix64 stream that the C++ test reproduces (NumberToCVectorsTest.cpp), so only the
+expected outputs are stored: every 100th line in full ("V index line") and a CRC-32 of every block of 50 lines
+("H block crc"; the lines joined by newlines). A result is "stored:posts" (posts joined by ",", "-" for none; "22003L"
+is 22003 TOO_LARGE, S TOO_SMALL, I INVALID; "01S07D" ROUNDED_DOWN, U ROUNDED_UP).
+  E text | i8 u8 i16 u16 i32 u32 i64 u64 | float double bit | N p s struct | C cap flags text | I kind lp fp struct
+an exact value to the eight integer widths, FLOAT and DOUBLE (bits), BIT, the NUMERIC structure (precision, scale,
+sign, val in hex) of a random precision and scale, CHAR text of a random capacity with the two flags (k keep the
+leading zero, t truncate zeros), and a single-field interval (type, sign, the five fields) of random precisions.
+"""
+import os
+import struct
+import sys
+import zlib
+from fractions import Fraction
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_numeric_vectors as nv  # noqa: E402 (the exact-numeric models: parse, precision, structure, float bits)
+
+SEED = 0x0DDBA11C0FFEE016
+EXACT_COUNT = 100000
+FULL_LINE_EVERY = 100
+BLOCK = 50
+LIMIT = 999999999
+# Interval kinds by C type code order of the single fields: name, SQL_IS_ code, slot of the field.
+SINGLE_FIELDS = [("DAY", 3, 0), ("HOUR", 4, 1), ("MINUTE", 5, 2), ("MONTH", 2, 1), ("SECOND", 6, 3), ("YEAR", 1, 0)]
+WIDTHS = [(8, True), (8, False), (16, True), (16, False), (32, True), (32, False), (64, True), (64, False)]
+
+
+def post_overflow(state, below):
+    return state + ("S" if below else "L")
+
+
+def post_fraction(up):
+    return "01S07" + ("U" if up else "D")
+
+
+def result(stored, posts):
+    return "%s:%s" % (stored, ",".join(posts) if posts else "-")
+
+
+def exact_text(rng):
+    """Exact values where the C types have their edges: near powers of two, small, wide, in exponent form, zeros."""
+    sign = ["", "-", "", "+"][rng.below(4)]
+    kind = rng.below(10)
+    if kind < 3:
+        k = [7, 8, 15, 16, 31, 32, 63, 64][rng.below(8)]
+        whole = (1 << k) + rng.below(5) - 2
+        fraction = rng.digits(rng.below(4))
+        return sign + str(whole) + ("." + fraction if fraction else "")
+    if kind < 5:
+        whole = rng.below(10 ** (1 + rng.below(6)))
+        fraction = rng.digits(rng.below(10))
+        return sign + str(whole) + ("." + fraction if fraction else "")
+    if kind < 7:
+        total = 1 + rng.below(40)
+        scale = rng.below(total + 1)
+        digits = rng.nonzero_digit() + rng.digits(total - 1)
+        return sign + digits[: total - scale] + "." + digits[total - scale:] if scale else sign + digits
+    if kind < 9:
+        mantissa = str(1 + rng.below(10 ** (1 + rng.below(12))))
+        return sign + mantissa + "e" + str(rng.below(31) - 20)
+    return sign + ["0", "0.00", "0e5", "0.5", "0.05", "1.000", "1.5", "2"][rng.below(8)]
+
+
+def is_positive(num):
+    return num.sign > 0 or num.magnitude == 0
+
+
+def has_fraction(num):
+    return num.exponent < 0 and num.magnitude % 10 ** (-num.exponent) != 0
+
+
+def scaled_integral(num):
+    """|integral part|, or None when scaling by a positive exponent needs more than 448 bits."""
+    if num.magnitude and num.exponent > 0 and num.magnitude * 10 ** num.exponent >= nv.WORD_LIMIT:
+        return None
+    return nv.integral(num)
+
+
+def exact_integer(num, bits, signed):
+    positive = is_positive(num)
+    magnitude = scaled_integral(num)
+    if signed:
+        value = None if magnitude is None else magnitude * (1 if positive else -1)
+        if value is None or not -(1 << (bits - 1)) <= value < (1 << (bits - 1)):
+            return result(0, [post_overflow("22003", not positive)])
+        stored = value
+    elif not positive:
+        if magnitude is None or magnitude != 0:
+            return result(0, [post_overflow("22003", True)])
+        stored = 0
+    else:
+        if magnitude is None:
+            return result(0, [post_overflow("22003", False)])
+        if magnitude >= 1 << bits:
+            return result(magnitude & ((1 << bits) - 1), [post_overflow("22003", False)])
+        stored = magnitude
+    return result(stored, [post_fraction(not positive)] if has_fraction(num) else [])
+
+
+def exact_floating(num, bits_of, width):
+    bits = bits_of(num)
+    if bits == "ovf":
+        return result("0" * width, [post_overflow("22003", not is_positive(num))])
+    return result(bits, [])
+
+
+def exact_bit(num):
+    value = num.fraction()
+    if value == 0 or value == 1:
+        return result(int(value), [])
+    if value < 0 or value >= 2:
+        return result("none", [post_overflow("22003", value < 0)])
+    return result(0 if value < 1 else 1, [post_fraction(False)])
+
+
+def exact_numeric(num, precision, scale):
+    shown = nv.numeric_struct(num, precision, scale)
+    negative = not is_positive(num)
+    if shown == "ovf":
+        return result("none", [post_overflow("22003", negative)])
+    magnitude, sign, truncated = shown.split()
+    stored = "%d/%d/%s/%s" % (max(0, min(127, precision)), max(-128, min(127, scale)), sign, magnitude)
+    return result(stored, [post_fraction(negative)] if truncated == "1" else [])
+
+
+def exact_plain_text(num, keep_leading_zero):
+    """The value's text: "-", the digits with the point scale places from the right, a "0" before a point that has
+    no integral digit only when asked; a zero "0" or "0." and its scale's zeros."""
+    if num.magnitude == 0:
+        return "0" if num.exponent >= 0 else "0." + "0" * (-num.exponent)
+    out = "-" if num.sign < 0 else ""
+    digits = str(num.magnitude)
+    if num.exponent >= 0:
+        return out + digits + "0" * num.exponent
+    scale = -num.exponent
+    if len(digits) > scale:
+        return out + digits[: len(digits) - scale] + "." + digits[len(digits) - scale:]
+    return out + ("0" if keep_leading_zero else "") + "." + "0" * (scale - len(digits)) + digits
+
+
+def exact_char(num, capacity, keep, truncate):
+    """Text and a terminator in capacity bytes: the integral part (with a sign for a magnitude of 1 or more) must fit,
+    the fraction is cut with 01004; a value between -1 and 1 whose text does not fit and that has no room for its
+    first fraction digit gives "0"."""
+    precision = nv.precision(num)
+    scale = -num.exponent
+    zero = num.magnitude == 0
+    negative = not is_positive(num)
+    integral_digits = 1 if zero else precision if scale <= 0 else precision - scale if precision > scale else 1
+    minimum = integral_digits + (1 if negative and precision > scale else 0) + 1
+    if minimum > capacity:
+        return result("none", ["22003I"])
+    if zero:
+        room = capacity - 1
+        if truncate or scale <= 0:
+            return result("0", [])
+        text = ""
+        if keep or room == 1:
+            text, room = "0", room - 1
+        if room <= 0:
+            return result(text, ["01004"])
+        zeros = min(room - 1, scale)
+        return result(text + "." + "0" * zeros, ["01004"] if zeros < scale else [])
+    full = exact_plain_text(num, keep)
+    if len(full) + 1 <= capacity:
+        return result(full, [])
+    if precision <= scale and capacity < (4 if negative else 3) + 1:
+        return result("0", ["01004"])
+    kept = capacity - 1
+    if full[kept - 1] == ".":
+        kept -= 1
+    return result(full[:kept], ["01004"])
+
+
+def interval_struct(type_code, negative, fields):
+    return "%d/%d/%s" % (type_code, 1 if negative else 0, "/".join(str(f) for f in fields))
+
+
+def exact_interval(num, kind, leading, fraction_precision):
+    """The integral part's magnitude in the field when it has at most `leading` digits and is at most 999,999,999
+    (else 22015 by sign, type 0); 01S07 by sign for a dropped fraction; SECOND keeps 0..9 fraction digits (01S07
+    ROUNDED_DOWN for more)."""
+    name, code, slot = SINGLE_FIELDS[kind]
+    negative = not is_positive(num)
+    magnitude = scaled_integral(num)
+    fields = [0] * 5
+    if magnitude is None or magnitude > LIMIT or len(str(magnitude)) > leading:
+        return result(interval_struct(0, negative, fields), [post_overflow("22015", negative)])
+    fields[slot] = magnitude
+    posts = []
+    if name == "SECOND":
+        digits = min(max(fraction_precision, 0), 9)
+        if num.exponent < 0:
+            scale = -num.exponent
+            below = num.magnitude % 10 ** scale
+            fields[4] = below * 10 ** digits // 10 ** scale
+            if (below * 10 ** digits) % 10 ** scale:
+                posts.append(post_fraction(False))
+    elif has_fraction(num):
+        posts.append(post_fraction(negative))
+    return result(interval_struct(code, negative, fields), posts)
+
+
+def exact_line(rng):
+    text = exact_text(rng)
+    num = nv.parse(text)
+    integers = " ".join(exact_integer(num, bits, signed) for bits, signed in WIDTHS)
+    precision = [1 + rng.below(38), 38, rng.below(45) - 3][rng.below(3)]
+    scale = rng.below(45) - 5
+    capacity = 1 + rng.below(45)
+    flags = rng.below(4)
+    keep, truncate = flags & 1 == 1, flags & 2 == 2
+    kind = rng.below(6)
+    leading = rng.below(14) - 2
+    fraction_precision = rng.below(14) - 2
+    return "E %s | %s | %s %s %s | N %d %d %s | C %d %s%s %s | I %s %d %d %s" % (
+        text, integers, exact_floating(num, nv.float_bits, 8), exact_floating(num, nv.double_bits, 16), exact_bit(num),
+        precision, scale, exact_numeric(num, precision, scale), capacity, "k" if keep else "-", "t" if truncate else "-",
+        exact_char(num, capacity, keep, truncate), SINGLE_FIELDS[kind][0], leading, fraction_precision,
+        exact_interval(num, kind, leading, fraction_precision))
+
+
+FAMILIES = [(exact_line, EXACT_COUNT)]
+
+
+def all_lines():
+    rng = nv.Rng(SEED)
+    for make, count in FAMILIES:
+        for _ in range(count):
+            yield make(rng)
+
+
+def generate():
+    out = ["# generated by gen_number_to_c_vectors.py: edit it and run "
+           "/usr/bin/python3 gen_number_to_c_vectors.py > vectors/number_to_c_vectors.txt"]
+    lines = list(all_lines())
+    for index, line in enumerate(lines):
+        if index % FULL_LINE_EVERY == 0:
+            out.append("V %d %s" % (index, line))
+    for block in range(0, len(lines), BLOCK):
+        out.append("H %d %08x" % (block // BLOCK, zlib.crc32("\n".join(lines[block:block + BLOCK]).encode())))
+    return "\n".join(out) + "\n", lines
+
+
+def main():
+    text, lines = generate()
+    if len(sys.argv) == 3 and sys.argv[1] == "--check":
+        with open(sys.argv[2]) as committed:
+            if committed.read() != text:
+                sys.stderr.write("%s differs from a fresh generation\n" % sys.argv[2])
+                return 1
+        return 0
+    if len(sys.argv) == 3 and sys.argv[1] == "--block":
+        block = int(sys.argv[2])
+        sys.stdout.write("\n".join(lines[block * BLOCK:(block + 1) * BLOCK]) + "\n")
+        return 0
+    sys.stdout.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
