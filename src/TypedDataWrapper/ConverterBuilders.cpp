@@ -17,6 +17,7 @@ void InitializeSqlToCConverterTable(IConversionFlagsSource*, SqlToCBuilderFunc (
     InitializeBitSqlToCRows(io_table);
     InitializeBinarySqlToCRows(io_table);
     InitializeExactNumericSqlToCRows(io_table);
+    InitializeIntegerSqlToCRows(io_table);
     InitializeGuidSqlToCRows(io_table);
     InitializeDateTimeSqlToCRows(io_table);
     InitializeIntervalSqlToCRows(io_table);

@@ -1,7 +1,8 @@
 // Numeric result values to C types against the reference vectors of gen_number_to_c_vectors.py (models in Python's
-// integers and fractions): exact values to every integer width, FLOAT, DOUBLE, BIT, the NUMERIC structure of random
-// precisions and scales, text of random capacities and flags, and single-field intervals; the functors are called
-// directly, as the bulk converters call them.
+// integers and fractions): exact values and integers of every width to every C integer, FLOAT, DOUBLE, BIT, the
+// NUMERIC structure of random precisions and scales, text of random capacities (and flags), and single-field
+// intervals; the functors are called directly, as the bulk converters call them.
+#include "TypedDataWrapper/ConversionFunctors/SqlIntegerToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlNumericToCFunctor.h"
 #include "TypedDataWrapper/TDWExactNumericType.h"
 
@@ -22,6 +23,7 @@ using namespace Ovrin::Support;
 
 constexpr std::uint64_t SEED = 0x0DDBA11C0FFEE016ull;
 constexpr std::size_t EXACT_COUNT = 100000;
+constexpr std::size_t INTEGER_COUNT = 100000;
 
 std::uint64_t Power10(std::uint64_t in_exponent)
 {
@@ -74,6 +76,41 @@ std::string Posts(const OvrinTest::RecordingConversionListener& in_listener)
         text += (text.empty() ? "" : ",") + post;
     }
     return text.empty() ? "-" : text;
+}
+
+/// A functor's SQL_NUMERIC_STRUCT as "precision/scale/sign/val" (val in hex), or "none" when it wrote nothing.
+template <typename F> std::string NumericText(F& io_functor, const void* in_source, long in_sourceLength)
+{
+    SQL_NUMERIC_STRUCT stored;
+    std::memset(&stored, 0xAB, sizeof stored);
+    long length = -1;
+    OvrinTest::RecordingConversionListener listener;
+    InvokeSqlToCFunctor(io_functor, in_source, in_sourceLength, &stored, length, listener);
+    EXPECT_EQ(19, length);
+    if (0xAB == stored.precision && 0xAB == stored.sign)
+        return "none:" + Posts(listener);
+    unsigned __int128 magnitude = 0;
+    for (int i = 15; i >= 0; --i)
+        magnitude = magnitude << 8 | stored.val[i];
+    return std::to_string(stored.precision) + "/" + std::to_string(stored.scale) + "/" + std::to_string(stored.sign) +
+           "/" + HexText(magnitude) + ":" + Posts(listener);
+}
+
+/// A functor's SQL_INTERVAL_STRUCT as "type/sign/f0/f1/f2/f3/fraction".
+template <typename F> std::string IntervalText(F& io_functor, const void* in_source, long in_sourceLength)
+{
+    SQL_INTERVAL_STRUCT stored;
+    std::memset(&stored, 0xAB, sizeof stored);
+    long length = -1;
+    OvrinTest::RecordingConversionListener listener;
+    InvokeSqlToCFunctor(io_functor, in_source, in_sourceLength, &stored, length, listener);
+    EXPECT_EQ(28, length);
+    std::uint32_t fields[5];
+    std::memcpy(fields, &stored.intval, sizeof fields);
+    std::string shown = std::to_string(stored.interval_type) + "/" + std::to_string(stored.interval_sign);
+    for (std::uint32_t field : fields)
+        shown += "/" + std::to_string(field);
+    return shown + ":" + Posts(listener);
 }
 
 /// The script's exact_text, call for call.
@@ -156,7 +193,8 @@ public:
 
         m_numeric.precision = static_cast<std::int16_t>(precision);
         m_numeric.scale = static_cast<std::int16_t>(scale);
-        line += " | N " + std::to_string(precision) + " " + std::to_string(scale) + " " + Numeric(value);
+        line += " | N " + std::to_string(precision) + " " + std::to_string(scale) + " " +
+                NumericText(m_numeric, &value, sizeof value);
         m_char.keepLeadingZero = 0 != (flags & 1);
         m_char.truncateZero = 0 != (flags & 2);
         line += " | C " + std::to_string(capacity) + " " + (m_char.keepLeadingZero ? "k" : "-") +
@@ -215,23 +253,6 @@ private:
         return (0xAB == stored ? std::string("none") : std::to_string(stored)) + ":" + posts;
     }
 
-    std::string Numeric(const TDWExactNumericType& in_value)
-    {
-        SQL_NUMERIC_STRUCT stored;
-        std::memset(&stored, 0xAB, sizeof stored);
-        long length = -1;
-        std::string posts;
-        Run(m_numeric, in_value, &stored, length, posts);
-        EXPECT_EQ(19, length);
-        if (0xAB == stored.precision && 0xAB == stored.sign)
-            return "none:" + posts;
-        unsigned __int128 magnitude = 0;
-        for (int i = 15; i >= 0; --i)
-            magnitude = magnitude << 8 | stored.val[i];
-        return std::to_string(stored.precision) + "/" + std::to_string(stored.scale) + "/" +
-               std::to_string(stored.sign) + "/" + HexText(magnitude) + ":" + posts;
-    }
-
     std::string Char(const TDWExactNumericType& in_value, long in_capacity)
     {
         std::vector<char> buffer(static_cast<std::size_t>(in_capacity), '\xAB');
@@ -248,47 +269,30 @@ private:
     std::string Interval(const TDWExactNumericType& in_value, std::uint64_t in_kind, std::int32_t in_leading,
                          std::int16_t in_fraction)
     {
-        SQL_INTERVAL_STRUCT stored;
-        std::memset(&stored, 0xAB, sizeof stored);
-        long length = -1;
-        std::string posts;
         switch (in_kind)
         {
         case 0:
-            RunInterval(m_day, in_value, stored, length, posts, in_leading, in_fraction);
-            break;
+            return RunInterval(m_day, in_value, in_leading, in_fraction);
         case 1:
-            RunInterval(m_hour, in_value, stored, length, posts, in_leading, in_fraction);
-            break;
+            return RunInterval(m_hour, in_value, in_leading, in_fraction);
         case 2:
-            RunInterval(m_minute, in_value, stored, length, posts, in_leading, in_fraction);
-            break;
+            return RunInterval(m_minute, in_value, in_leading, in_fraction);
         case 3:
-            RunInterval(m_month, in_value, stored, length, posts, in_leading, in_fraction);
-            break;
+            return RunInterval(m_month, in_value, in_leading, in_fraction);
         case 4:
-            RunInterval(m_second, in_value, stored, length, posts, in_leading, in_fraction);
-            break;
+            return RunInterval(m_second, in_value, in_leading, in_fraction);
         default:
-            RunInterval(m_year, in_value, stored, length, posts, in_leading, in_fraction);
-            break;
+            return RunInterval(m_year, in_value, in_leading, in_fraction);
         }
-        EXPECT_EQ(28, length);
-        std::uint32_t fields[5];
-        std::memcpy(fields, &stored.intval, sizeof fields);
-        std::string shown = std::to_string(stored.interval_type) + "/" + std::to_string(stored.interval_sign);
-        for (std::uint32_t field : fields)
-            shown += "/" + std::to_string(field);
-        return shown + ":" + posts;
     }
 
     template <typename F>
-    static void RunInterval(F& io_functor, const TDWExactNumericType& in_value, SQL_INTERVAL_STRUCT& out_stored,
-                            long& io_length, std::string& out_posts, std::int32_t in_leading, std::int16_t in_fraction)
+    static std::string RunInterval(F& io_functor, const TDWExactNumericType& in_value, std::int32_t in_leading,
+                                   std::int16_t in_fraction)
     {
         io_functor.leadingPrecision = in_leading;
         io_functor.fractionPrecision = in_fraction;
-        Run(io_functor, in_value, &out_stored, io_length, out_posts);
+        return IntervalText(io_functor, &in_value, sizeof in_value);
     }
 
     SqlTypeMetadataFactory m_sqlFactory{ENC_UTF_8, ENC_UTF_16LE};
@@ -307,6 +311,246 @@ private:
     SqlToCFunctor<S, TDW_C_INTERVAL_YEAR> m_year;
 };
 
+/// The decimal text of any integer value.
+std::string Decimal(__int128 in_value)
+{
+    return in_value < 0 ? "-" + Decimal(0 - static_cast<unsigned __int128>(in_value))
+                        : Decimal(static_cast<unsigned __int128>(in_value));
+}
+
+/// The low bits of a value as an integer of the width, read as signed or unsigned.
+__int128 Wrap(unsigned __int128 in_value, int in_bits, bool in_signed)
+{
+    const unsigned __int128 low = in_value & ((static_cast<unsigned __int128>(1) << in_bits) - 1);
+    const bool negative = in_signed && (low >> (in_bits - 1)) != 0;
+    return negative ? static_cast<__int128>(low) - (static_cast<__int128>(1) << in_bits) : static_cast<__int128>(low);
+}
+
+/// The script's integer_value, call for call.
+__int128 IntegerValue(OvrinTest::Rng& io_rng, int in_bits, bool in_signed)
+{
+    const std::uint64_t kind = io_rng.Below(4);
+    if (0 == kind)
+        return Wrap(io_rng.Next(), in_bits, in_signed);
+    if (1 == kind)
+    {
+        const int power = 1 + static_cast<int>(io_rng.Below(static_cast<std::uint64_t>(in_bits)));
+        const __int128 value = (static_cast<__int128>(1) << power) + static_cast<__int128>(io_rng.Below(5)) - 2;
+        return Wrap(static_cast<unsigned __int128>(io_rng.Below(2) ? -value : value), in_bits, in_signed);
+    }
+    if (2 == kind)
+        return Wrap(static_cast<unsigned __int128>(static_cast<__int128>(io_rng.Below(2001)) - 1000), in_bits,
+                    in_signed);
+    const __int128 value =
+        static_cast<__int128>(Power10(io_rng.Below(20))) + static_cast<__int128>(io_rng.Below(3)) - 1;
+    return Wrap(static_cast<unsigned __int128>(io_rng.Below(2) ? -value : value), in_bits, in_signed);
+}
+
+/// Runs a functor into a buffer of in_size bytes twice, prefilled with zeros and with ones: the bytes it stored, or
+/// "none" when it stored nothing, and its posts.
+template <typename F>
+std::string StoredBytes(F& io_functor, const void* in_source, long in_sourceLength, std::size_t in_size,
+                        std::vector<unsigned char>& out_bytes, long& out_length)
+{
+    std::string posts;
+    bool untouched = true;
+    for (const unsigned char fill : {0x00, 0xFF})
+    {
+        std::vector<unsigned char> buffer(in_size, fill);
+        OvrinTest::RecordingConversionListener listener;
+        out_length = static_cast<long>(in_size);
+        InvokeSqlToCFunctor(io_functor, in_source, in_sourceLength, buffer.data(), out_length, listener);
+        untouched = untouched && buffer == std::vector<unsigned char>(in_size, fill);
+        posts = Posts(listener);
+        out_bytes = buffer;
+    }
+    if (untouched)
+        out_bytes.clear();
+    return posts;
+}
+
+/// The functors of one integer source, built once; their captured fields are set per line.
+template <TDWType S> class IntegerCells
+{
+    typedef SqlIntegerType<S> Value;
+
+public:
+    IntegerCells()
+        : m_sqlType(m_sqlFactory.CreateNewSqlTypeMetadata(SQL_INTEGER)),
+          m_numericType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_NUMERIC)),
+          m_charType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_CHAR)),
+          m_intervalType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_INTERVAL_DAY)), m_numeric(Context(*m_numericType)),
+          m_char(Context(*m_charType)), m_day(Context(*m_intervalType)), m_hour(Context(*m_intervalType)),
+          m_minute(Context(*m_intervalType)), m_month(Context(*m_intervalType)), m_second(Context(*m_intervalType)),
+          m_year(Context(*m_intervalType))
+    {
+    }
+
+    /// The rest of a line after the source index, the value drawn from in_rng.
+    std::string Line(OvrinTest::Rng& io_rng)
+    {
+        const __int128 drawn = IntegerValue(io_rng, 8 * static_cast<int>(sizeof(Value)), std::is_signed_v<Value>);
+        const Value value = static_cast<Value>(drawn);
+        std::string line = Decimal(drawn) + " |";
+        line += " " + Integer<TDW_C_STINYINT>(value) + " " + Integer<TDW_C_UTINYINT>(value);
+        line += " " + Integer<TDW_C_SSHORT>(value) + " " + Integer<TDW_C_USHORT>(value);
+        line += " " + Integer<TDW_C_SLONG>(value) + " " + Integer<TDW_C_ULONG>(value);
+        line += " " + Integer<TDW_C_SBIGINT>(value) + " " + Integer<TDW_C_UBIGINT>(value);
+        line += " " + Integer<TDW_C_TINYINT>(value) + " " + Integer<TDW_C_BIT>(value);
+        line +=
+            " | " + Floating<TDW_C_FLOAT, std::uint32_t>(value) + " " + Floating<TDW_C_DOUBLE, std::uint64_t>(value);
+
+        const long capacity = static_cast<long>(io_rng.Below(23));
+        const std::uint64_t choice38 = 1 + io_rng.Below(38);
+        const long long choiceAny = static_cast<long long>(io_rng.Below(45)) - 3;
+        const std::uint64_t which = io_rng.Below(3);
+        const long long precision = 0 == which ? static_cast<long long>(choice38) : 1 == which ? 38 : choiceAny;
+        const long long scale = static_cast<long long>(io_rng.Below(45)) - 25;
+        const std::uint64_t kind = io_rng.Below(6);
+        const long long leading = static_cast<long long>(io_rng.Below(24)) - 2;
+
+        m_char.capacity = capacity;
+        line += " | C " + std::to_string(capacity) + " " + Char(value);
+        m_numeric.precision = static_cast<std::int16_t>(precision);
+        m_numeric.scale = static_cast<std::int16_t>(scale);
+        line += " | N " + std::to_string(precision) + " " + std::to_string(scale) + " " +
+                NumericText(m_numeric, &value, sizeof value);
+        static const char* const KINDS[] = {"DAY", "HOUR", "MINUTE", "MONTH", "SECOND", "YEAR"};
+        line += " | V " + std::string(KINDS[kind]) + " " + std::to_string(leading) + " ";
+        const std::int32_t lp = static_cast<std::int32_t>(leading);
+        switch (kind)
+        {
+        case 0:
+            return line + Interval(m_day, lp, value);
+        case 1:
+            return line + Interval(m_hour, lp, value);
+        case 2:
+            return line + Interval(m_minute, lp, value);
+        case 3:
+            return line + Interval(m_month, lp, value);
+        case 4:
+            return line + Interval(m_second, lp, value);
+        default:
+            return line + Interval(m_year, lp, value);
+        }
+    }
+
+private:
+    SqlToCBuildContext Context(const SqlCTypeMetadata& in_target)
+    {
+        return SqlToCBuildContext(*m_sqlType, in_target, nullptr);
+    }
+
+    template <TDWType C> std::string Integer(Value in_value)
+    {
+        SqlToCFunctor<S, C> functor;
+        std::size_t size = 1;
+        if constexpr (TDW_C_BIT != C)
+            size = sizeof(CIntegerType<C>);
+        std::vector<unsigned char> bytes;
+        long length = 0;
+        const std::string posts = StoredBytes(functor, &in_value, sizeof in_value, size, bytes, length);
+        EXPECT_EQ(static_cast<long>(size), length);
+        if (bytes.empty())
+            return "none:" + posts;
+        if constexpr (TDW_C_BIT == C)
+            return std::to_string(bytes[0]) + ":" + posts;
+        else
+        {
+            CIntegerType<C> stored;
+            std::memcpy(&stored, bytes.data(), sizeof stored);
+            return std::to_string(stored) + ":" + posts;
+        }
+    }
+
+    template <TDWType C, typename Bits> std::string Floating(Value in_value)
+    {
+        SqlToCFunctor<S, C> functor;
+        std::vector<unsigned char> bytes;
+        long length = 0;
+        const std::string posts = StoredBytes(functor, &in_value, sizeof in_value, sizeof(Bits), bytes, length);
+        Bits stored = 0;
+        std::memcpy(&stored, bytes.data(), sizeof stored);
+        return HexText(stored, 2 * sizeof(Bits)) + ":" + posts;
+    }
+
+    std::string Char(Value in_value)
+    {
+        std::vector<char> buffer(static_cast<std::size_t>(m_char.capacity) + 1, '\xAB');
+        long length = -5;
+        OvrinTest::RecordingConversionListener listener;
+        m_char(&in_value, sizeof in_value, buffer.data(), length, listener);
+        const std::string posts = Posts(listener);
+        if ("-" == posts)
+        {
+            EXPECT_EQ('\0', buffer[static_cast<std::size_t>(length)]) << "terminated";
+        }
+        EXPECT_EQ('\xAB', buffer[static_cast<std::size_t>(m_char.capacity)]) << "nothing past the buffer";
+        return std::string(buffer.data(), static_cast<std::size_t>(length)) + ":" + posts;
+    }
+
+    template <typename F> std::string Interval(F& io_functor, std::int32_t in_leading, Value in_value)
+    {
+        io_functor.leadingPrecision = in_leading;
+        return IntervalText(io_functor, &in_value, sizeof in_value);
+    }
+
+    SqlTypeMetadataFactory m_sqlFactory{ENC_UTF_8, ENC_UTF_16LE};
+    SqlCTypeMetadataFactory m_cFactory;
+    AutoPtr<SqlTypeMetadata> m_sqlType;
+    AutoPtr<SqlCTypeMetadata> m_numericType;
+    AutoPtr<SqlCTypeMetadata> m_charType;
+    AutoPtr<SqlCTypeMetadata> m_intervalType;
+    SqlToCFunctor<S, TDW_C_NUMERIC> m_numeric;
+    SqlToCFunctor<S, TDW_C_CHAR> m_char;
+    SqlToCFunctor<S, TDW_C_INTERVAL_DAY> m_day;
+    SqlToCFunctor<S, TDW_C_INTERVAL_HOUR> m_hour;
+    SqlToCFunctor<S, TDW_C_INTERVAL_MINUTE> m_minute;
+    SqlToCFunctor<S, TDW_C_INTERVAL_MONTH> m_month;
+    SqlToCFunctor<S, TDW_C_INTERVAL_SECOND> m_second;
+    SqlToCFunctor<S, TDW_C_INTERVAL_YEAR> m_year;
+};
+
+/// The integer lines: the source index, then its cells.
+class IntegerLines
+{
+public:
+    std::string Line(OvrinTest::Rng& io_rng)
+    {
+        const std::uint64_t source = io_rng.Below(8);
+        const std::string prefix = "I " + std::to_string(source) + " ";
+        switch (source)
+        {
+        case 0:
+            return prefix + m_stinyint.Line(io_rng);
+        case 1:
+            return prefix + m_utinyint.Line(io_rng);
+        case 2:
+            return prefix + m_ssmallint.Line(io_rng);
+        case 3:
+            return prefix + m_usmallint.Line(io_rng);
+        case 4:
+            return prefix + m_sinteger.Line(io_rng);
+        case 5:
+            return prefix + m_uinteger.Line(io_rng);
+        case 6:
+            return prefix + m_sbigint.Line(io_rng);
+        default:
+            return prefix + m_ubigint.Line(io_rng);
+        }
+    }
+
+private:
+    IntegerCells<TDW_SQL_STINYINT> m_stinyint;
+    IntegerCells<TDW_SQL_UTINYINT> m_utinyint;
+    IntegerCells<TDW_SQL_SSMALLINT> m_ssmallint;
+    IntegerCells<TDW_SQL_USMALLINT> m_usmallint;
+    IntegerCells<TDW_SQL_SINTEGER> m_sinteger;
+    IntegerCells<TDW_SQL_UINTEGER> m_uinteger;
+    IntegerCells<TDW_SQL_SBIGINT> m_sbigint;
+    IntegerCells<TDW_SQL_UBIGINT> m_ubigint;
+};
+
 class NumberToCVectorsTest : public OvrinTest::SqlToCConversionTest
 {
 };
@@ -317,9 +561,10 @@ TEST_F(NumberToCVectorsTest, AgreesWithTheReferenceModels)
     ASSERT_TRUE(vectors.loaded);
     OvrinTest::Rng rng(SEED);
     ExactCells<TDW_SQL_DECIMAL> exact;
-    const std::string report =
-        OvrinTest::CompareWithVectors(vectors, EXACT_COUNT, 50, "tests/TypedDataWrapper/gen_number_to_c_vectors.py",
-                                      [&](std::size_t) { return exact.Line(rng); });
+    IntegerLines integers;
+    const std::string report = OvrinTest::CompareWithVectors(
+        vectors, EXACT_COUNT + INTEGER_COUNT, 50, "tests/TypedDataWrapper/gen_number_to_c_vectors.py",
+        [&](std::size_t in_index) { return in_index < EXACT_COUNT ? exact.Line(rng) : integers.Line(rng); });
     EXPECT_EQ("", report);
 }
 } // namespace

@@ -14,6 +14,9 @@ is 22003 TOO_LARGE, S TOO_SMALL, I INVALID; "01S07D" ROUNDED_DOWN, U ROUNDED_UP)
 an exact value to the eight integer widths, FLOAT and DOUBLE (bits), BIT, the NUMERIC structure (precision, scale,
 sign, val in hex) of a random precision and scale, CHAR text of a random capacity with the two flags (k keep the
 leading zero, t truncate zeros), and a single-field interval (type, sign, the five fields) of random precisions.
+  I source value | i8 u8 i16 u16 i32 u32 i64 u64 tinyint bit | float double | C cap bytes | N p s struct | V kind lp struct
+an integer of one of the eight SQL types (0 STINYINT to 7 UBIGINT) to the same targets and C TINYINT; the CHAR bytes
+are those the reported length covers.
 """
 import os
 import struct
@@ -26,6 +29,7 @@ import gen_numeric_vectors as nv  # noqa: E402 (the exact-numeric models: parse,
 
 SEED = 0x0DDBA11C0FFEE016
 EXACT_COUNT = 100000
+INTEGER_COUNT = 100000
 FULL_LINE_EVERY = 100
 BLOCK = 50
 LIMIT = 999999999
@@ -229,7 +233,124 @@ def exact_line(rng):
         exact_interval(num, kind, leading, fraction_precision))
 
 
-FAMILIES = [(exact_line, EXACT_COUNT)]
+# The integer SQL types in type-code order: bits, signed.
+INTEGER_SOURCES = [(8, True), (8, False), (16, True), (16, False), (32, True), (32, False), (64, True), (64, False)]
+
+
+def wrap(value, bits, signed):
+    value &= (1 << bits) - 1
+    return value - (1 << bits) if signed and value >> (bits - 1) else value
+
+
+def integer_value(rng, bits, signed):
+    """Integers where the C types have their edges: any bit pattern, near powers of two and of ten, small values."""
+    kind = rng.below(4)
+    if kind == 0:
+        return wrap(rng.next(), bits, signed)
+    if kind == 1:
+        power = 1 + rng.below(bits)
+        value = (1 << power) + rng.below(5) - 2
+        return wrap(-value if rng.below(2) else value, bits, signed)
+    if kind == 2:
+        return wrap(rng.below(2001) - 1000, bits, signed)
+    value = 10 ** rng.below(20) + rng.below(3) - 1
+    return wrap(-value if rng.below(2) else value, bits, signed)
+
+
+def integer_to_integer(value, bits, signed):
+    low, high = (-(1 << (bits - 1)), (1 << (bits - 1)) - 1) if signed else (0, (1 << bits) - 1)
+    if value > high:
+        return result("none", ["22003L"])
+    if value < low:
+        return result("none", ["22003S"])
+    return result(value, [])
+
+
+def float32_bits(value):
+    """The binary32 value nearest the integer, ties to even."""
+    sign = 0x80000000 if value < 0 else 0
+    magnitude = abs(value)
+    if magnitude == 0:
+        return "%08x" % sign
+    exponent = magnitude.bit_length() - 1
+    if exponent <= 23:
+        significand = magnitude << (23 - exponent)
+    else:
+        shift = exponent - 23
+        significand, rest = divmod(magnitude, 1 << shift)
+        half = 1 << (shift - 1)
+        if rest > half or (rest == half and significand & 1):
+            significand += 1
+        if significand == 1 << 24:
+            significand, exponent = significand >> 1, exponent + 1
+    return "%08x" % (sign | (exponent + 127) << 23 | (significand & 0x7FFFFF))
+
+
+def integer_char(value, capacity):
+    """The digits lowest first after the sign, reversed once they fit with the NUL; else 22003 and what was
+    written."""
+    text = str(value)
+    if capacity == 0:
+        return result("", ["22003I"])
+    if len(text) + 1 <= capacity:
+        return result(text, [])
+    sign = "-" if value < 0 else ""
+    written = (sign + str(abs(value))[::-1])[:capacity]
+    return result(written, ["22003I"])
+
+
+def integer_numeric(value, precision, scale):
+    num = nv.Num(-1 if value < 0 else 1, abs(value), 0)
+    shown = nv.numeric_struct(num, precision, scale)
+    if shown == "ovf":
+        return result("none", [post_overflow("22003", value < 0)])
+    magnitude, sign, _ = shown.split()
+    return result("%d/%d/%s/%s" % (max(0, min(127, precision)), max(-128, min(127, scale)), sign, magnitude), [])
+
+
+def integer_interval(value, bits, signed, kind, leading):
+    """Type and sign always; the magnitude when it has at most `leading` digits (22015 by sign otherwise); from 10^9
+    up 22015 as the width says: the low 32 bits kept for signed sources (TOO_SMALL for a negative 32-bit one), nothing
+    for unsigned ones."""
+    name, code, slot = SINGLE_FIELDS[kind]
+    negative = value < 0
+    magnitude = abs(value)
+    fields = [0] * 5
+    posts = []
+    if len(str(magnitude)) > leading:
+        posts.append(post_overflow("22015", negative))
+    elif magnitude > LIMIT:
+        if signed:
+            fields[slot] = magnitude & 0xFFFFFFFF
+        posts.append(post_overflow("22015", negative and bits == 32))
+    else:
+        fields[slot] = magnitude
+    return result(interval_struct(code, negative, fields), posts)
+
+
+def integer_line(rng):
+    source = rng.below(8)
+    bits, signed = INTEGER_SOURCES[source]
+    value = integer_value(rng, bits, signed)
+    targets = [integer_to_integer(value, b, s) for b, s in WIDTHS]
+    if source == 1:
+        targets.append(result(wrap(value, 8, True), []))
+    else:
+        targets.append(integer_to_integer(value, 8, True))
+    targets.append(integer_to_integer(value, 1, False))
+    capacity = rng.below(23)
+    precision = [1 + rng.below(38), 38, rng.below(45) - 3][rng.below(3)]
+    scale = rng.below(45) - 25
+    kind = rng.below(6)
+    leading = rng.below(24) - 2
+    return "I %d %d | %s | %s:- %s:- | C %d %s | N %d %d %s | V %s %d %s" % (
+        source, value, " ".join(targets), float32_bits(value),
+        "%016x" % struct.unpack("<Q", struct.pack("<d", float(value)))[0], capacity, integer_char(value, capacity),
+        precision, scale, integer_numeric(value, precision, scale), SINGLE_FIELDS[kind][0], leading,
+        integer_interval(value, bits, signed, kind, leading))
+
+
+FAMILIES = [(exact_line, EXACT_COUNT), (integer_line, INTEGER_COUNT)]
 
 
 def all_lines():

@@ -22,6 +22,9 @@ void InitializeBitSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 /// NUMERIC, DECIMAL.
 void InitializeExactNumericSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 
+/// STINYINT to UBIGINT.
+void InitializeIntegerSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
 /// GUID.
 void InitializeGuidSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 
