@@ -256,10 +256,7 @@ TEST_F(RulesetParser, EveryFailureWithItsMessages)
         kiv_reset_error();
         EXPECT_EQ(parse(c.text), nullptr) << c.what;
         EXPECT_EQ(kiv_last_error(), c.error) << c.what;
-        std::vector<std::string> expected;
-        for (const std::string& message : c.messages)
-            expected.push_back(std::to_string(KIV_LS_SDKUTILS_ENDPOINTS_PARSING) + ": " + message);
-        EXPECT_EQ(logger.lines, expected) << c.what << "\n" << c.text;
+        EXPECT_EQ(logger.lines, logLines(KIV_LS_SDKUTILS_ENDPOINTS_PARSING, c.messages)) << c.what << "\n" << c.text;
     }
 }
 

@@ -135,8 +135,10 @@ template <typename T, bool Counted>
         return NumberParse::NEGATIVE_UNSIGNED;
     if (p == end)
     {
+        if (in_strict)
+            return NumberParse::NOT_A_NUMBER;
         out_value = 0;
-        return in_strict ? NumberParse::NOT_A_NUMBER : NumberParse::PARSED;
+        return NumberParse::PARSED;
     }
 
     T value = 0;

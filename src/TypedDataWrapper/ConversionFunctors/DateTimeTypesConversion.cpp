@@ -10,6 +10,7 @@
 #include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/ConversionResult.h"
+#include "TypedDataWrapper/Conversions/CToSqlFunctor.h"
 #include "TypedDataWrapper/IConversionListener.h"
 #include "TypedDataWrapper/Internal/FixedDigits.h"
 #include "TypedDataWrapper/TDWDate.h"
@@ -25,14 +26,6 @@ namespace Support
 namespace
 {
 constexpr std::uint32_t NANOSECONDS = 1000000000u;
-
-/// A length on entry as a capacity: its magnitude (a negative length beyond the magnitudes of long counts as 0).
-std::int64_t LengthMagnitude(long in_length)
-{
-    if (in_length >= 0)
-        return in_length;
-    return in_length > -9223372036854775803L ? -static_cast<std::int64_t>(in_length) : 0;
-}
 
 /// hh:mm:ss at out_text (each field two digits; the caller has checked that they fit).
 void WriteTimeOfDay(char* out_text, std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second)
