@@ -1,7 +1,10 @@
 // Numeric result values to C types against the reference vectors of gen_number_to_c_vectors.py (models in Python's
-// integers and fractions): exact values and integers of every width to every C integer, FLOAT, DOUBLE, BIT, the
-// NUMERIC structure of random precisions and scales, text of random capacities (and flags), and single-field
-// intervals; the functors are called directly, as the bulk converters call them.
+// integers and fractions): exact values, integers of every width and REAL and DOUBLE values (around the bounds of
+// the C types ulp by ulp) to every C integer, FLOAT, DOUBLE, BIT, the NUMERIC structure of random precisions and
+// scales, text of random capacities (and flags), and single-field intervals; the functors are called directly, as
+// the bulk converters call them. The text of floating values is compared with a model of the fixed notation and of
+// "%.*g"; the test runs again under a German locale, whose decimal comma must not reach the text.
+#include "TypedDataWrapper/ConversionFunctors/SqlApproxNumToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlIntegerToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlNumericToCFunctor.h"
 #include "TypedDataWrapper/TDWExactNumericType.h"
@@ -12,9 +15,15 @@
 #include <gtest/gtest.h>
 #include <sqltypes.h>
 
+#include <cfloat>
+#include <clocale>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -24,6 +33,7 @@ using namespace Ovrin::Support;
 constexpr std::uint64_t SEED = 0x0DDBA11C0FFEE016ull;
 constexpr std::size_t EXACT_COUNT = 100000;
 constexpr std::size_t INTEGER_COUNT = 100000;
+constexpr std::size_t APPROXIMATE_COUNT = 100000;
 
 std::uint64_t Power10(std::uint64_t in_exponent)
 {
@@ -105,6 +115,14 @@ template <typename F> std::string IntervalText(F& io_functor, const void* in_sou
     OvrinTest::RecordingConversionListener listener;
     InvokeSqlToCFunctor(io_functor, in_source, in_sourceLength, &stored, length, listener);
     EXPECT_EQ(28, length);
+    const SQL_INTERVAL_STRUCT untouched = []
+    {
+        SQL_INTERVAL_STRUCT fill;
+        std::memset(&fill, 0xAB, sizeof fill);
+        return fill;
+    }();
+    if (0 == std::memcmp(&stored, &untouched, sizeof stored))
+        return "none:" + Posts(listener);
     std::uint32_t fields[5];
     std::memcpy(fields, &stored.intval, sizeof fields);
     std::string shown = std::to_string(stored.interval_type) + "/" + std::to_string(stored.interval_sign);
@@ -551,20 +569,295 @@ private:
     IntegerCells<TDW_SQL_UBIGINT> m_ubigint;
 };
 
+/// The bits of a double, or of the single nearest it.
+std::uint64_t BitsOf(double in_value, bool in_real)
+{
+    if (in_real)
+    {
+        const float single = static_cast<float>(in_value);
+        std::uint32_t bits;
+        std::memcpy(&bits, &single, sizeof bits);
+        return bits;
+    }
+    std::uint64_t bits;
+    std::memcpy(&bits, &in_value, sizeof bits);
+    return bits;
+}
+
+/// The script's approx_bits, call for call: whether the value is a REAL, and its bits.
+std::pair<bool, std::uint64_t> ApproximateBits(OvrinTest::Rng& io_rng)
+{
+    const bool real = 0 == io_rng.Below(3);
+    const std::uint64_t sign = 1ull << (real ? 31 : 63);
+    const std::uint64_t kind = io_rng.Below(6);
+    if (0 == kind)
+        return {real, io_rng.Next() & (real ? 0xFFFFFFFFull : ~0ull)};
+    if (1 == kind)
+    {
+        static const std::uint64_t POWERS[] = {7, 8, 15, 16, 31, 32, 63, 64};
+        const std::uint64_t power = POWERS[io_rng.Below(8)];
+        const std::uint64_t base = real ? (127 + power) << 23 : (1023 + power) << 52;
+        const std::uint64_t bits = base + io_rng.Below(7) - 3;
+        return {real, bits | (io_rng.Below(2) ? sign : 0)};
+    }
+    if (2 == kind)
+    {
+        static const int HALVES[] = {127, 128, 255, 256, 32767, 32768, 65535, 65536, 0, 1, 2};
+        const double value = (HALVES[io_rng.Below(11)] * 2 + 1) / 2.0;
+        return {real, BitsOf(io_rng.Below(2) ? -value : value, real)};
+    }
+    if (3 == kind)
+    {
+        const double numerator = static_cast<double>(io_rng.Below(1000000));
+        const double value = numerator / static_cast<double>(Power10(io_rng.Below(7)));
+        return {real, BitsOf(io_rng.Below(2) ? -value : value, real)};
+    }
+    if (4 == kind)
+    {
+        static const double BASES[] = {999999999.0, 1e9, 2147483647.0, 1e15, 1e-15, 1e-7,
+                                       1e16,        0.1, FLT_MAX,      1e38, 1e6,   0.5};
+        const std::uint64_t base = BitsOf(BASES[io_rng.Below(12)], real);
+        const std::uint64_t bits = base + io_rng.Below(5) - 2;
+        return {real, bits | (io_rng.Below(2) ? sign : 0)};
+    }
+    static const double SPECIALS[] = {0.0, -0.0, INFINITY, -INFINITY, std::numeric_limits<double>::quiet_NaN(),
+                                      0.5, 1.0,  1.5,      2.0,       -0.5};
+    return {real, BitsOf(SPECIALS[io_rng.Below(10)], real)};
+}
+
+/// A floating value's bits as the script shows them: "nan" for any NaN.
+template <typename F> std::string ShownBits(F in_value)
+{
+    if (in_value != in_value)
+        return "nan";
+    typedef std::conditional_t<4 == sizeof(F), std::uint32_t, std::uint64_t> Bits;
+    Bits bits;
+    std::memcpy(&bits, &in_value, sizeof bits);
+    return HexText(bits, 2 * sizeof(Bits));
+}
+
+/// The functors of one approximate source, built once; their captured fields are set per line.
+template <TDWType S> class ApproximateCells
+{
+    typedef SqlApproximateType<S> Value;
+
+public:
+    ApproximateCells()
+        : m_sqlType(m_sqlFactory.CreateNewSqlTypeMetadata(SQL_DOUBLE)),
+          m_numericType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_NUMERIC)),
+          m_wideType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_WCHAR)),
+          m_intervalType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_INTERVAL_SECOND)),
+          m_numeric(Context(*m_numericType)), m_wide((m_wideType->SetEncoding(ENC_UTF_16LE), Context(*m_wideType))),
+          m_day(Context(*m_intervalType)), m_hour(Context(*m_intervalType)), m_minute(Context(*m_intervalType)),
+          m_month(Context(*m_intervalType)), m_second(Context(*m_intervalType)), m_year(Context(*m_intervalType))
+    {
+    }
+
+    /// The rest of a line after the bits, the further choices drawn from io_rng.
+    std::string Line(Value in_value, OvrinTest::Rng& io_rng)
+    {
+        std::string line = "|";
+        line += " " + Integer<TDW_C_STINYINT>(in_value) + " " + Integer<TDW_C_UTINYINT>(in_value);
+        line += " " + Integer<TDW_C_SSHORT>(in_value) + " " + Integer<TDW_C_USHORT>(in_value);
+        line += " " + Integer<TDW_C_SLONG>(in_value) + " " + Integer<TDW_C_ULONG>(in_value);
+        line += " " + Integer<TDW_C_SBIGINT>(in_value) + " " + Integer<TDW_C_UBIGINT>(in_value);
+        line += " " + Integer<TDW_C_BIT>(in_value);
+        line += " | " + Floating<TDW_C_FLOAT, float>(in_value) + " " + Floating<TDW_C_DOUBLE, double>(in_value);
+
+        const std::uint64_t choice38 = 1 + io_rng.Below(38);
+        const long long choiceAny = static_cast<long long>(io_rng.Below(45)) - 3;
+        const std::uint64_t which = io_rng.Below(3);
+        const long long precision = 0 == which ? static_cast<long long>(choice38) : 1 == which ? 38 : choiceAny;
+        const long long scale = static_cast<long long>(io_rng.Below(45)) - 5;
+        const long capacity = static_cast<long>(io_rng.Below(28));
+        const long wideCapacity = static_cast<long>(io_rng.Below(57));
+        const std::uint64_t kind = io_rng.Below(6);
+        const long long leading = static_cast<long long>(io_rng.Below(14)) - 2;
+        const long long fraction = static_cast<long long>(io_rng.Below(14)) - 2;
+
+        m_numeric.precision = static_cast<std::int16_t>(precision);
+        m_numeric.scale = static_cast<std::int16_t>(scale);
+        line += " | N " + std::to_string(precision) + " " + std::to_string(scale) + " " +
+                NumericText(m_numeric, &in_value, sizeof in_value);
+        line += " | C " + std::to_string(capacity) + " " + Text(m_char, in_value, capacity, 1);
+        line += " | W " + std::to_string(wideCapacity) + " " + Text(m_wide, in_value, wideCapacity, 2);
+        static const char* const KINDS[] = {"DAY", "HOUR", "MINUTE", "MONTH", "SECOND", "YEAR"};
+        line +=
+            " | V " + std::string(KINDS[kind]) + " " + std::to_string(leading) + " " + std::to_string(fraction) + " ";
+        const std::int32_t lp = static_cast<std::int32_t>(leading);
+        const std::int16_t fp = static_cast<std::int16_t>(fraction);
+        switch (kind)
+        {
+        case 0:
+            return line + Interval(m_day, lp, fp, in_value);
+        case 1:
+            return line + Interval(m_hour, lp, fp, in_value);
+        case 2:
+            return line + Interval(m_minute, lp, fp, in_value);
+        case 3:
+            return line + Interval(m_month, lp, fp, in_value);
+        case 4:
+            return line + Interval(m_second, lp, fp, in_value);
+        default:
+            return line + Interval(m_year, lp, fp, in_value);
+        }
+    }
+
+private:
+    SqlToCBuildContext Context(const SqlCTypeMetadata& in_target)
+    {
+        return SqlToCBuildContext(*m_sqlType, in_target, nullptr);
+    }
+
+    template <TDWType C> std::string Integer(Value in_value)
+    {
+        SqlToCFunctor<S, C> functor;
+        std::size_t size = 1;
+        if constexpr (TDW_C_BIT != C)
+            size = sizeof(CIntegerType<C>);
+        std::vector<unsigned char> bytes;
+        long length = 0;
+        const std::string posts = StoredBytes(functor, &in_value, sizeof in_value, size, bytes, length);
+        EXPECT_EQ(static_cast<long>(size), length);
+        if (bytes.empty())
+            return "none:" + posts;
+        if constexpr (TDW_C_BIT == C)
+            return std::to_string(bytes[0]) + ":" + posts;
+        else
+        {
+            CIntegerType<C> stored;
+            std::memcpy(&stored, bytes.data(), sizeof stored);
+            return std::to_string(stored) + ":" + posts;
+        }
+    }
+
+    template <TDWType C, typename Stored> std::string Floating(Value in_value)
+    {
+        SqlToCFunctor<S, C> functor;
+        std::vector<unsigned char> bytes;
+        long length = 0;
+        const std::string posts = StoredBytes(functor, &in_value, sizeof in_value, sizeof(Stored), bytes, length);
+        Stored stored;
+        std::memcpy(&stored, bytes.data(), sizeof stored);
+        return ShownBits(stored) + ":" + posts;
+    }
+
+    /// "text:length:posts", the text read from code units of in_unit bytes ("none" when nothing was written).
+    template <typename F> static std::string Text(F& io_functor, Value in_value, long in_capacity, int in_unit)
+    {
+        std::vector<unsigned char> buffer(static_cast<std::size_t>(in_capacity) + 4, 0xAB);
+        long length = in_capacity;
+        OvrinTest::RecordingConversionListener listener;
+        io_functor(&in_value, sizeof in_value, buffer.data(), length, listener);
+        EXPECT_EQ(0xAB, buffer[static_cast<std::size_t>(in_capacity)]) << "nothing past the buffer";
+        std::string text = "none";
+        if (in_capacity >= in_unit && 0xAB != buffer[0])
+        {
+            text.clear();
+            for (std::size_t at = 0; 0 != buffer[at]; at += static_cast<std::size_t>(in_unit))
+                text += static_cast<char>(buffer[at]);
+        }
+        return text + ":" + std::to_string(length) + ":" + Posts(listener);
+    }
+
+    template <typename F>
+    static std::string Interval(F& io_functor, std::int32_t in_leading, std::int16_t in_fraction, Value in_value)
+    {
+        io_functor.leadingPrecision = in_leading;
+        io_functor.fractionPrecision = in_fraction;
+        return IntervalText(io_functor, &in_value, sizeof in_value);
+    }
+
+    SqlTypeMetadataFactory m_sqlFactory{ENC_UTF_8, ENC_UTF_16LE};
+    SqlCTypeMetadataFactory m_cFactory;
+    AutoPtr<SqlTypeMetadata> m_sqlType;
+    AutoPtr<SqlCTypeMetadata> m_numericType;
+    AutoPtr<SqlCTypeMetadata> m_wideType;
+    AutoPtr<SqlCTypeMetadata> m_intervalType;
+    SqlToCFunctor<S, TDW_C_NUMERIC> m_numeric;
+    SqlToCFunctor<S, TDW_C_CHAR> m_char;
+    SqlToCFunctor<S, TDW_C_WCHAR> m_wide;
+    SqlToCFunctor<S, TDW_C_INTERVAL_DAY> m_day;
+    SqlToCFunctor<S, TDW_C_INTERVAL_HOUR> m_hour;
+    SqlToCFunctor<S, TDW_C_INTERVAL_MINUTE> m_minute;
+    SqlToCFunctor<S, TDW_C_INTERVAL_MONTH> m_month;
+    SqlToCFunctor<S, TDW_C_INTERVAL_SECOND> m_second;
+    SqlToCFunctor<S, TDW_C_INTERVAL_YEAR> m_year;
+};
+
+/// The approximate lines: REAL or DOUBLE, the bits, then the cells.
+class ApproximateLines
+{
+public:
+    std::string Line(OvrinTest::Rng& io_rng)
+    {
+        const auto [real, bits] = ApproximateBits(io_rng);
+        std::string line = std::string("A ") + (real ? "R " : "D ");
+        char hex[24];
+        std::snprintf(hex, sizeof hex, "%llx ", static_cast<unsigned long long>(bits));
+        line += hex;
+        if (real)
+        {
+            const std::uint32_t singleBits = static_cast<std::uint32_t>(bits);
+            float value;
+            std::memcpy(&value, &singleBits, sizeof value);
+            return line + m_real.Line(value, io_rng);
+        }
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return line + m_double.Line(value, io_rng);
+    }
+
+private:
+    ApproximateCells<TDW_SQL_REAL> m_real;
+    ApproximateCells<TDW_SQL_DOUBLE> m_double;
+};
+
 class NumberToCVectorsTest : public OvrinTest::SqlToCConversionTest
 {
 };
 
+/// Puts the locale the environment names in force for a test, as an application that calls setlocale(LC_ALL, "")
+/// does, and restores the previous one.
+class EnvironmentLocale
+{
+public:
+    EnvironmentLocale() : m_previous(std::setlocale(LC_ALL, nullptr)), m_set(nullptr != std::setlocale(LC_ALL, "")) {}
+    ~EnvironmentLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
+    EnvironmentLocale(const EnvironmentLocale&) = delete;
+    EnvironmentLocale& operator=(const EnvironmentLocale&) = delete;
+
+    bool IsSet() const { return m_set; }
+
+private:
+    std::string m_previous;
+    bool m_set;
+};
+
 TEST_F(NumberToCVectorsTest, AgreesWithTheReferenceModels)
 {
+    const EnvironmentLocale locale;
+    ASSERT_TRUE(locale.IsSet()) << "the environment's locale is not installed";
+    const char* requested = std::getenv("LC_ALL");
+    if (requested && std::string(requested).rfind("de_DE", 0) == 0)
+    {
+        EXPECT_STREQ(",", std::localeconv()->decimal_point) << "the German locale is in force";
+    }
     const OvrinTest::VectorFile vectors(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/number_to_c_vectors.txt");
     ASSERT_TRUE(vectors.loaded);
     OvrinTest::Rng rng(SEED);
     ExactCells<TDW_SQL_DECIMAL> exact;
     IntegerLines integers;
-    const std::string report = OvrinTest::CompareWithVectors(
-        vectors, EXACT_COUNT + INTEGER_COUNT, 50, "tests/TypedDataWrapper/gen_number_to_c_vectors.py",
-        [&](std::size_t in_index) { return in_index < EXACT_COUNT ? exact.Line(rng) : integers.Line(rng); });
+    ApproximateLines approximates;
+    const std::string report = OvrinTest::CompareWithVectors(vectors, EXACT_COUNT + INTEGER_COUNT + APPROXIMATE_COUNT,
+                                                             50, "tests/TypedDataWrapper/gen_number_to_c_vectors.py",
+                                                             [&](std::size_t in_index)
+                                                             {
+                                                                 return in_index < EXACT_COUNT ? exact.Line(rng)
+                                                                        : in_index < EXACT_COUNT + INTEGER_COUNT
+                                                                            ? integers.Line(rng)
+                                                                            : approximates.Line(rng);
+                                                             });
     EXPECT_EQ("", report);
 }
 } // namespace

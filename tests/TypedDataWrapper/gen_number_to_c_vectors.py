@@ -17,6 +17,11 @@ leading zero, t truncate zeros), and a single-field interval (type, sign, the fi
   I source value | i8 u8 i16 u16 i32 u32 i64 u64 tinyint bit | float double | C cap bytes | N p s struct | V kind lp struct
 an integer of one of the eight SQL types (0 STINYINT to 7 UBIGINT) to the same targets and C TINYINT; the CHAR bytes
 are those the reported length covers.
+  A R|D bits | i8 u8 i16 u16 i32 u32 i64 u64 bit | float double | N p s struct | C cap text:len:posts |
+    W cap text:len:posts | V kind lp fp struct
+a REAL (R) or DOUBLE (D) value by its bits to the same targets, C FLOAT and DOUBLE as bits ("nan" for any NaN),
+CHAR text and UTF-16LE text ("none" when nothing is written) with the length reported; the text model is the
+fixed-notation path in exact arithmetic and Python's "%.*g" beyond it.
 """
 import os
 import struct
@@ -30,6 +35,7 @@ import gen_numeric_vectors as nv  # noqa: E402 (the exact-numeric models: parse,
 SEED = 0x0DDBA11C0FFEE016
 EXACT_COUNT = 100000
 INTEGER_COUNT = 100000
+APPROXIMATE_COUNT = 100000
 FULL_LINE_EVERY = 100
 BLOCK = 50
 LIMIT = 999999999
@@ -350,7 +356,205 @@ def integer_line(rng):
         integer_interval(value, bits, signed, kind, leading))
 
 
-FAMILIES = [(exact_line, EXACT_COUNT), (integer_line, INTEGER_COUNT)]
+FLT_MAX = struct.unpack("<f", struct.pack("<I", 0x7F7FFFFF))[0]
+
+
+def float_of_bits(bits, real):
+    return struct.unpack("<f", struct.pack("<I", bits))[0] if real else struct.unpack("<d", struct.pack("<Q", bits))[0]
+
+
+def bits_of_float(value, real):
+    return struct.unpack("<I", struct.pack("<f", value))[0] if real else struct.unpack("<Q", struct.pack("<d", value))[0]
+
+
+def approx_bits(rng):
+    """Bit patterns where the C types and the texts have their edges: any pattern, ulps around powers of two, halves,
+    short decimals, ulps around the thresholds, and the special values."""
+    real = rng.below(3) == 0
+    sign = 1 << (31 if real else 63)
+    kind = rng.below(6)
+    if kind == 0:
+        return real, rng.next() & (0xFFFFFFFF if real else nv.MASK64)
+    if kind == 1:
+        power = [7, 8, 15, 16, 31, 32, 63, 64][rng.below(8)]
+        bits = ((127 + power) << 23 if real else (1023 + power) << 52) + rng.below(7) - 3
+        return real, bits | (sign if rng.below(2) else 0)
+    if kind == 2:
+        half = [127, 128, 255, 256, 32767, 32768, 65535, 65536, 0, 1, 2][rng.below(11)] * 2 + 1
+        value = half / 2.0
+        return real, bits_of_float(-value if rng.below(2) else value, real)
+    if kind == 3:
+        value = rng.below(10 ** 6) / float(10 ** rng.below(7))
+        return real, bits_of_float(-value if rng.below(2) else value, real)
+    if kind == 4:
+        bases = [999999999.0, 1e9, 2147483647.0, 1e15, 1e-15, 1e-7, 1e16, 0.1, FLT_MAX, 1e38, 1e6, 0.5]
+        bits = bits_of_float(bases[rng.below(12)], real) + rng.below(5) - 2
+        return real, bits | (sign if rng.below(2) else 0)
+    specials = [0.0, -0.0, float("inf"), float("-inf"), float("nan"), 0.5, 1.0, 1.5, 2.0, -0.5]
+    return real, bits_of_float(specials[rng.below(10)], real)
+
+
+def float_to_integer(value, bits, signed):
+    if value != value:
+        return result("none", ["22003I"])
+    low, high = (-(1 << (bits - 1)), (1 << (bits - 1)) - 1) if signed else (0, (1 << bits) - 1)
+    if value > high:
+        return result("none", ["22003L"])
+    if value < low:
+        return result("none", ["22003S"])
+    exact = Fraction(value)
+    truncated = int(exact)
+    return result(truncated, [post_fraction(value < 0)] if exact != truncated else [])
+
+
+def float_to_bit(value):
+    if value != value:
+        return result("none", ["22003I"])
+    if value >= 2 or value < 0:
+        return result("none", [post_overflow("22003", value < 0)])
+    if value == 0 or value == 1:
+        return result(int(value), [])
+    return result(0 if value < 1 else 1, [post_fraction(False)])
+
+
+def shown_bits(value, real):
+    return "nan" if value != value else ("%08x" if real else "%016x") % bits_of_float(value, real)
+
+
+def narrowed(value):
+    """A double rounded to the nearest single, ties to even (an infinity beyond the range), posting 22003 by sign."""
+    posts = [post_overflow("22003", value < 0)] if value == value and abs(value) > FLT_MAX else []
+    try:
+        single = struct.unpack("<f", struct.pack("<f", value))[0]
+    except OverflowError:
+        single = float("inf") if value > 0 else float("-inf")
+    return result(shown_bits(single, True), posts)
+
+
+def approx_numeric(value, real, precision, scale):
+    bits = bits_of_float(value, real)
+    if value != value or value in (float("inf"), float("-inf")):
+        return result("none", [post_overflow("22003", bits >> (31 if real else 63) == 1)])
+    if value == 0:
+        num = nv.Num(1, 0, 0)
+    else:
+        fraction_bits, exponent_bits, digits = (23, 8, 9) if real else (52, 11, 17)
+        field = (bits >> fraction_bits) & ((1 << exponent_bits) - 1)
+        mantissa = bits & ((1 << fraction_bits) - 1)
+        bias = (1 << (exponent_bits - 1)) - 1 + fraction_bits
+        binary_exponent = field - bias if field else 1 - bias
+        magnitude, e = nv.from_binary(mantissa | (1 << fraction_bits) if field else mantissa, binary_exponent, digits)
+        num = nv.Num(-1 if value < 0 else 1, magnitude, e)
+    return exact_numeric(num, precision, scale)
+
+
+def approx_text(value, real):
+    """(text, integral length): the special words, else 7 (REAL) or 15 significant digits in fixed notation from
+    10^-digits to 2147483647 (exact rounding: above a half up, a half up when the kept digits are 0 or odd; an integral
+    part of more digits than that rounded half up), "%.*g" beyond, exponents of three digits."""
+    if value != value:
+        return "NaN", 3
+    if value in (float("inf"), float("-inf")):
+        text = "INFINITY" if value > 0 else "-INFINITY"
+        return text, len(text)
+    digits = 7 if real else 15
+    if value == 0:
+        value = 0.0
+    magnitude = abs(value)
+    if magnitude > 2147483647 or magnitude < float("1e-%d" % digits):
+        text = "%.*g" % (digits, value)
+    else:
+        exact = Fraction(magnitude)
+        whole = int(exact)
+        whole_digits = len(str(whole)) if whole else 0
+        places = digits - whole_digits if whole_digits <= digits else 0
+        scaled = (exact - whole) * 10 ** places
+        kept = int(scaled)
+        rest = scaled - kept
+        if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and (kept == 0 or kept % 2 == 1)):
+            kept += 1
+        if kept == 10 ** places:
+            whole, kept = whole + 1, 0
+        text = ("-" if value < 0 else "") + str(whole)
+        if places > 0 and kept:
+            text += "." + str(kept).rjust(places, "0").rstrip("0")
+    if len(text) >= 5 and text[-4] == "e":
+        text = text[:-2] + "0" + text[-2:]
+    if "e" in text or "." not in text:
+        return text, len(text)
+    return text, text.index(".")
+
+
+def approx_char(value, real, capacity):
+    text, integral = approx_text(value, real)
+    if integral >= capacity:
+        return "none:%d:22003I" % len(text)
+    if capacity <= len(text):
+        return "%s:%d:%s" % (text[:capacity - 1], len(text), post_fraction(value < 0))
+    return "%s:%d:-" % (text, len(text))
+
+
+def approx_wide(value, real, capacity):
+    text, integral = approx_text(value, real)
+    room = capacity - 2
+    if integral * 2 > room:
+        return "none:%d:22003I" % (2 * len(text))
+    if room < 2 * len(text):
+        count = room // 2
+        return "%s:%d:%s" % (text[:count], 2 * count, post_fraction(value < 0))
+    return "%s:%d:-" % (text, 2 * len(text))
+
+
+def approx_interval(value, real, kind, leading, fraction_precision):
+    """Type and sign first; a magnitude above 999,999,999 or an integral part of more digits than `leading`: 22015
+    TOO_LARGE; a dropped fraction 01S07 ROUNDED_DOWN; SECOND's fraction times 10^p in the source's precision. A NaN:
+    22015 INVALID, nothing written."""
+    name, code, slot = SINGLE_FIELDS[kind]
+    if value != value:
+        return result("none", ["22015I"])
+    negative = value < 0
+    magnitude = abs(value)
+    fields = [0] * 5
+    if magnitude > LIMIT:
+        return result(interval_struct(code, negative, fields), ["22015L"])
+    whole = int(magnitude)
+    if len(str(whole)) > leading:
+        return result(interval_struct(code, negative, fields), ["22015L"])
+    fields[slot] = whole
+    posts = []
+    fraction = magnitude - whole
+    if name == "SECOND":
+        product = fraction * float(10 ** min(max(fraction_precision, 0), 9))
+        if real:
+            product = struct.unpack("<f", struct.pack("<f", product))[0]
+        fields[4] = int(product)
+        if product > fields[4]:
+            posts.append(post_fraction(False))
+    elif fraction:
+        posts.append(post_fraction(False))
+    return result(interval_struct(code, negative, fields), posts)
+
+
+def approx_line(rng):
+    real, bits = approx_bits(rng)
+    value = float_of_bits(bits, real)
+    targets = [float_to_integer(value, b, s) for b, s in WIDTHS] + [float_to_bit(value)]
+    single = result(shown_bits(value, True), []) if real else narrowed(value)
+    precision = [1 + rng.below(38), 38, rng.below(45) - 3][rng.below(3)]
+    scale = rng.below(45) - 5
+    capacity = rng.below(28)
+    wide_capacity = rng.below(57)
+    kind = rng.below(6)
+    leading = rng.below(14) - 2
+    fraction_precision = rng.below(14) - 2
+    return "A %s %x | %s | %s %s | N %d %d %s | C %d %s | W %d %s | V %s %d %d %s" % (
+        "R" if real else "D", bits, " ".join(targets), single, result(shown_bits(value, False), []), precision, scale,
+        approx_numeric(value, real, precision, scale), capacity, approx_char(value, real, capacity), wide_capacity,
+        approx_wide(value, real, wide_capacity), SINGLE_FIELDS[kind][0], leading, fraction_precision,
+        approx_interval(value, real, kind, leading, fraction_precision))
+
+
+FAMILIES = [(exact_line, EXACT_COUNT), (integer_line, INTEGER_COUNT), (approx_line, APPROXIMATE_COUNT)]
 
 
 def all_lines():

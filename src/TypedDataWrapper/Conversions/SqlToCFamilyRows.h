@@ -25,6 +25,9 @@ void InitializeExactNumericSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COU
 /// STINYINT to UBIGINT.
 void InitializeIntegerSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 
+/// REAL, FLOAT, DOUBLE.
+void InitializeApproximateSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
 /// GUID.
 void InitializeGuidSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 
