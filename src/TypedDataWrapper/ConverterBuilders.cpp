@@ -10,12 +10,14 @@ namespace Support
 void InitializeSqlToCConverterTable(IConversionFlagsSource*, SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT])
 {
     // Each source family fills its rows; a cell stays empty until its family's converter exists, so that the
-    // factory reports the pair as not supported. Rows 49 to 61 belong to the numeric family and rows 62 to 77 to
-    // the date, time and interval family.
+    // factory reports the pair as not supported.
     InitializeNarrowCharacterSqlToCRows(io_table);
     InitializeWideCharacterSqlToCRows(io_table);
     InitializeBitSqlToCRows(io_table);
     InitializeBinarySqlToCRows(io_table);
+    InitializeExactNumericSqlToCRows(io_table);
+    InitializeIntegerSqlToCRows(io_table);
+    InitializeApproximateSqlToCRows(io_table);
     InitializeGuidSqlToCRows(io_table);
     InitializeDateTimeSqlToCRows(io_table);
     InitializeIntervalSqlToCRows(io_table);
