@@ -33,6 +33,9 @@ void InitializeCToSqlConverterTable(IConversionFlagsSource*, CToSqlBuilderFunc (
     // (21 to 33) stay empty until their families' converters exist, so that the factory reports those pairs as not
     // supported.
     InitializeCharacterCToSqlRows(io_table);
+    InitializeBitCToSqlRows(io_table);
+    InitializeBinaryCToSqlRows(io_table);
+    InitializeGuidCToSqlRows(io_table);
 }
 } // namespace Support
 } // namespace Ovrin
