@@ -36,6 +36,7 @@ void InitializeCToSqlConverterTable(IConversionFlagsSource*, CToSqlBuilderFunc (
     InitializeBitCToSqlRows(io_table);
     InitializeBinaryCToSqlRows(io_table);
     InitializeGuidCToSqlRows(io_table);
+    InitializeDateTimeCToSqlRows(io_table);
 }
 } // namespace Support
 } // namespace Ovrin

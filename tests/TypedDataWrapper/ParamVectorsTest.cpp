@@ -37,26 +37,29 @@ TEST_F(ParamVectorsTest, AgreesWithTheReferenceVectors)
         if (line.empty() || '#' == line[0])
             continue;
         const std::vector<std::string> f = SplitTabs(line);
-        ASSERT_EQ(11u, f.size()) << line;
+        ASSERT_EQ(12u, f.size()) << line;
         auto given = [&](std::size_t in_index) { return "-" != f[in_index]; };
         OvrinTest::CSource source;
         source.cType = static_cast<short>(std::stoi(f[0]));
-        source.encoding = static_cast<EncodingType>(std::stoi(f[1]));
-        source.bytes = given(2) ? OvrinTest::Bytes(f[2]) : std::string();
+        if (given(1))
+            source.encoding = static_cast<EncodingType>(std::stoi(f[1]));
+        if (given(2))
+            source.precision = static_cast<short>(std::stoi(f[2]));
+        source.bytes = given(3) ? OvrinTest::Bytes(f[3]) : std::string();
         OvrinTest::SqlTarget target;
-        target.sqlType = static_cast<short>(std::stoi(f[3]));
-        if (given(4))
-            target.length = std::stoull(f[4]);
+        target.sqlType = static_cast<short>(std::stoi(f[4]));
         if (given(5))
-            target.precision = static_cast<short>(std::stoi(f[5]));
+            target.length = std::stoull(f[5]);
         if (given(6))
-            target.scale = static_cast<short>(std::stoi(f[6]));
+            target.precision = static_cast<short>(std::stoi(f[6]));
         if (given(7))
-            target.leadingPrecision = std::stoi(f[7]);
+            target.scale = static_cast<short>(std::stoi(f[7]));
         if (given(8))
-            target.encoding = static_cast<EncodingType>(std::stoi(f[8]));
-        target.isUnsigned = "1" == f[9];
-        const std::string expected = "-" == f[10] ? "" : f[10];
+            target.leadingPrecision = std::stoi(f[8]);
+        if (given(9))
+            target.encoding = static_cast<EncodingType>(std::stoi(f[9]));
+        target.isUnsigned = "1" == f[10];
+        const std::string expected = "-" == f[11] ? "" : f[11];
         EXPECT_EQ(expected, Convert(source, target).Brief()) << "line: " << line;
         ++count;
     }

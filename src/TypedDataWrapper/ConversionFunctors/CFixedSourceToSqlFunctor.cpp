@@ -1,8 +1,10 @@
-// The checks of the C BINARY and C BIT parameter sources that are not inline.
+// The checks of the C BINARY, C BIT and C date-time parameter sources that are not inline.
 #include "TypedDataWrapper/ConversionFunctors/CBinaryToSqlFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/CBitToSqlFunctor.h"
+#include "TypedDataWrapper/ConversionFunctors/CDateTimeToSqlFunctor.h"
 
 #include "Support/Exceptions/SupportException.h"
+#include "Support/ovrin_pow.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/IConversionListener.h"
 
@@ -33,6 +35,24 @@ int Impl::ReadApplicationBit(const void* in_source, IConversionListener& in_list
         return -1;
     }
     return bit;
+}
+
+void Impl::PostInvalidDatetimeFormat(IConversionListener& in_listener)
+{
+    in_listener.Post(ConversionResult::MAKE_INVALID_DATETIME_FORMAT());
+}
+
+void Impl::PostDatetimeFieldOverflow(IConversionListener& in_listener)
+{
+    in_listener.Post(ConversionResult::MAKE_DATETIME_FIELD_OVERFLOW());
+}
+
+bool Impl::FractionFitsPrecision(std::uint32_t in_fraction, std::int16_t in_precision, IConversionListener& in_listener)
+{
+    if (0 == in_fraction % ovrin_pow10(static_cast<short>(9 - in_precision)))
+        return true;
+    PostDatetimeFieldOverflow(in_listener);
+    return false;
 }
 } // namespace Support
 } // namespace Ovrin
