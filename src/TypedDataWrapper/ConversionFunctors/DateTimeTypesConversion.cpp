@@ -39,6 +39,24 @@ void WriteTimeOfDay(char* out_text, std::uint16_t in_hour, std::uint16_t in_minu
     Internal::WriteFixedDigits(out_text + 6, 2, in_second);
 }
 
+/// [-]yyyy-mm-dd hh:mm:ss at out_text (the caller has checked that the fields fit); returns where the text after the
+/// sign starts.
+char* WriteDateAndTime(char* out_text, std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day,
+                       std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second)
+{
+    char* text = out_text;
+    if (in_year < 0)
+        *text++ = '-';
+    Internal::WriteFixedDigits(text, 4, static_cast<std::uint32_t>(in_year < 0 ? -in_year : in_year));
+    text[4] = '-';
+    Internal::WriteFixedDigits(text + 5, 2, in_month);
+    text[7] = '-';
+    Internal::WriteFixedDigits(text + 8, 2, in_day);
+    text[10] = ' ';
+    WriteTimeOfDay(text + 11, in_hour, in_minute, in_second);
+    return text;
+}
+
 /// "." and the first in_digits of the nine-digit fraction at out_text when in_digits > 0; returns the characters
 /// written.
 std::size_t WriteFraction(char* out_text, std::uint32_t in_fraction, int in_digits)
@@ -183,16 +201,7 @@ bool DateTimeTypesConversion::ConvertTimestampToChar(std::int16_t in_year, std::
     }
     if (shown && DropsNonZeroDigit(in_fraction, digits, precision))
         in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION());
-    char* text = out_text;
-    if (sign)
-        *text++ = '-';
-    Internal::WriteFixedDigits(text, 4, static_cast<std::uint32_t>(sign ? -in_year : in_year));
-    text[4] = '-';
-    Internal::WriteFixedDigits(text + 5, 2, in_month);
-    text[7] = '-';
-    Internal::WriteFixedDigits(text + 8, 2, in_day);
-    text[10] = ' ';
-    WriteTimeOfDay(text + 11, in_hour, in_minute, in_second);
+    char* const text = WriteDateAndTime(out_text, in_year, in_month, in_day, in_hour, in_minute, in_second);
     text[19 + WriteFraction(text + 19, in_fraction, digits)] = '\0';
     return true;
 }
@@ -306,16 +315,7 @@ bool DateTimeTypesConversion::ConvertCTimestampToChar(std::int16_t in_year, std:
     io_length = length;
     if (!out_text)
         return true;
-    char* text = out_text;
-    if (sign)
-        *text++ = '-';
-    Internal::WriteFixedDigits(text, 4, static_cast<std::uint32_t>(sign ? -in_year : in_year));
-    text[4] = '-';
-    Internal::WriteFixedDigits(text + 5, 2, in_month);
-    text[7] = '-';
-    Internal::WriteFixedDigits(text + 8, 2, in_day);
-    text[10] = ' ';
-    WriteTimeOfDay(text + 11, in_hour, in_minute, in_second);
+    char* const text = WriteDateAndTime(out_text, in_year, in_month, in_day, in_hour, in_minute, in_second);
     if (!shown)
         return true;
     if (in_precision < 9 && DropsNonZeroDigit(in_fraction, in_precision, 9))

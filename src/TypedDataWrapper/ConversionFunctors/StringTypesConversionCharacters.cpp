@@ -84,21 +84,6 @@ void StringTypesConversion::ConvertCharHelper(const void* in_source, long in_sou
     *out_total = total;
 }
 
-namespace
-{
-/// The value of a hexadecimal digit, or -1.
-int HexDigitValue(unsigned char in_char)
-{
-    if (in_char >= '0' && in_char <= '9')
-        return in_char - '0';
-    if (in_char >= 'A' && in_char <= 'F')
-        return in_char - 'A' + 10;
-    if (in_char >= 'a' && in_char <= 'f')
-        return in_char - 'a' + 10;
-    return -1;
-}
-} // namespace
-
 void StringTypesConversion::ConvertHexaStringToBinary(const void* in_text, long in_length, void* out_target,
                                                       long& io_length, bool in_reportFullLength,
                                                       IConversionListener& in_listener)
@@ -114,7 +99,9 @@ void StringTypesConversion::ConvertHexaStringToBinary(const void* in_text, long 
     }
     // Every byte must be a digit and the digits must pair up: nothing is dropped silently.
     const unsigned char* digits = reinterpret_cast<const unsigned char*>(text);
-    if (0 != length % 2 || !std::all_of(digits, digits + length, [](unsigned char c) { return HexDigitValue(c) >= 0; }))
+    if (0 != length % 2 ||
+        !std::all_of(digits, digits + length,
+                     [](unsigned char c) { return Internal::HexDigitValue(static_cast<char>(c)) >= 0; }))
     {
         in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
         return;
@@ -126,7 +113,8 @@ void StringTypesConversion::ConvertHexaStringToBinary(const void* in_text, long 
     const std::int64_t written = std::min(bytes, capacity);
     unsigned char* target = static_cast<unsigned char*>(out_target);
     for (std::int64_t i = 0; i < written; ++i)
-        target[i] = static_cast<unsigned char>(HexDigitValue(digits[2 * i]) * 16 + HexDigitValue(digits[2 * i + 1]));
+        target[i] = static_cast<unsigned char>(Internal::HexDigitValue(static_cast<char>(digits[2 * i])) * 16 +
+                                               Internal::HexDigitValue(static_cast<char>(digits[2 * i + 1])));
     if (bytes > capacity)
     {
         in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION());
