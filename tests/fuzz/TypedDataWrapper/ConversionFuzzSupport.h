@@ -155,10 +155,10 @@ FunctorRun<Size> RunNarrowAndWide(Narrow& io_narrow, Wide& io_wide, const char* 
                 narrow.length == wide.length,
             "narrow and wide sources agree");
     Require(!in_compareValues || 0 == std::memcmp(narrow.value, wide.value, Size), "the same value is stored");
-    bool documented = 0 == narrow.results.count;
+    bool expected = 0 == narrow.results.count;
     for (Ovrin::Support::ConversionState state : in_states)
-        documented = documented || state == narrow.results.state;
-    Require(documented, "a documented result");
+        expected = expected || state == narrow.results.state;
+    Require(expected, "an expected result");
     return narrow;
 }
 } // namespace OvrinFuzz

@@ -1,5 +1,5 @@
 // Template expansion in plain and JSON mode, and the value paths through arrays and JSON texts.
-#include "SdkutilsTestSupport.h"
+#include "kiv-c-sdkutils/SdkutilsTestSupport.h"
 
 #include "kiv-c-common/json.h"
 #include "kiv-c-common/runtime_string.h"
@@ -45,7 +45,6 @@ protected:
 
 TEST_F(Template, PlainAndJsonMode)
 {
-    const std::string general = std::to_string(KIV_LS_SDKUTILS_ENDPOINTS_GENERAL) + ": ";
     struct Case
     {
         const char* text;
@@ -83,10 +82,7 @@ TEST_F(Template, PlainAndJsonMode)
     {
         logger.lines.clear();
         EXPECT_EQ(expand(c.text, c.json), c.expected) << c.text;
-        std::vector<std::string> expected;
-        for (const std::string& message : c.messages)
-            expected.push_back(general + message);
-        EXPECT_EQ(logger.lines, expected) << c.text;
+        EXPECT_EQ(logger.lines, logLines(KIV_LS_SDKUTILS_ENDPOINTS_GENERAL, c.messages)) << c.text;
     }
 }
 
@@ -101,32 +97,11 @@ protected:
         value.v.owning_cursor_object = kiv_endpoints_owning_cursor_from_cursor(alloc(), cursorOf(json));
         return value;
     }
-
-    // The value at the path in a short form: "s:text", "o:json", "b:true", "n:1", "none", "any", or "FAILED".
-    std::string describe(const kiv_endpoints_value& value)
-    {
-        switch (value.type)
-        {
-        case KIV_ENDPOINTS_VALUE_STRING:
-            return "s:" + textOf(value.v.owning_cursor_string.cur);
-        case KIV_ENDPOINTS_VALUE_OBJECT:
-            return "o:" + textOf(value.v.owning_cursor_object.cur);
-        case KIV_ENDPOINTS_VALUE_BOOLEAN:
-            return value.v.boolean ? "b:true" : "b:false";
-        case KIV_ENDPOINTS_VALUE_NUMBER:
-            return "n:" + std::to_string(static_cast<int>(value.v.number));
-        case KIV_ENDPOINTS_VALUE_NONE:
-            return "none";
-        default:
-            return "any";
-        }
-    }
 };
 
 TEST_F(ValuePath, ThroughJsonObjects)
 {
     kiv_endpoints_value object = objectValue(R"({"a":{"b":[1,"x",true,null,{"c":2}]},"e":[]})");
-    const std::string resolve = std::to_string(KIV_LS_SDKUTILS_ENDPOINTS_RESOLVE) + ": ";
     struct Case
     {
         const char* path;
@@ -154,13 +129,10 @@ TEST_F(ValuePath, ThroughJsonObjects)
         kiv_endpoints_value found;
         std::string got =
             kiv_endpoints_path_through_object(alloc(), &object, cursorOf(c.path), &found) == KIV_OP_SUCCESS
-                ? describe(found)
+                ? describeValue(found)
                 : "FAILED";
         EXPECT_EQ(got, c.expected) << c.path;
-        std::vector<std::string> expected;
-        for (const std::string& message : c.messages)
-            expected.push_back(resolve + message);
-        EXPECT_EQ(logger.lines, expected) << c.path;
+        EXPECT_EQ(logger.lines, logLines(KIV_LS_SDKUTILS_ENDPOINTS_RESOLVE, c.messages)) << c.path;
         kiv_endpoints_value_clean_up(&found);
     }
     kiv_endpoints_value_clean_up(&object);
@@ -168,7 +140,7 @@ TEST_F(ValuePath, ThroughJsonObjects)
     kiv_endpoints_value array = objectValue(R"(["p","q"])"); // a segment of only an index indexes the node
     kiv_endpoints_value found;
     ASSERT_EQ(kiv_endpoints_path_through_object(alloc(), &array, cursorOf("[1]"), &found), KIV_OP_SUCCESS);
-    EXPECT_EQ(describe(found), "s:q");
+    EXPECT_EQ(describeValue(found), "s:q");
     kiv_endpoints_value_clean_up(&found);
     kiv_endpoints_value_clean_up(&array);
 }
@@ -200,7 +172,7 @@ TEST_F(ValuePath, ThroughArrays)
         kiv_endpoints_value found;
         bool ok =
             kiv_endpoints_path_through_array(alloc(), nullptr, &array, cursorOf(c.path), &found) == KIV_OP_SUCCESS;
-        EXPECT_EQ(ok ? describe(found) : "FAILED", c.expected) << c.path;
+        EXPECT_EQ(ok ? describeValue(found) : "FAILED", c.expected) << c.path;
         if (ok && found.type == KIV_ENDPOINTS_VALUE_STRING)
         {
             EXPECT_TRUE(found.is_ref) << c.path; // the element stays the array's
@@ -208,7 +180,7 @@ TEST_F(ValuePath, ThroughArrays)
         kiv_endpoints_value_clean_up(&found);
     }
     EXPECT_EQ(logger.lines.back(),
-              std::to_string(KIV_LS_SDKUTILS_ENDPOINTS_RESOLVE) + ": Could not parse index from template string.");
+              logLine(KIV_LS_SDKUTILS_ENDPOINTS_RESOLVE, "Could not parse index from template string."));
     kiv_endpoints_value_clean_up(&array);
 }
 } // namespace

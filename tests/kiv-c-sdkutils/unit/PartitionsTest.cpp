@@ -1,6 +1,6 @@
 // The region-pattern language (compiling with its limits, greedy matching without retry) and the partitions parser
 // (failures with their messages, region merging, repeated ids and regions).
-#include "SdkutilsTestSupport.h"
+#include "kiv-c-sdkutils/SdkutilsTestSupport.h"
 
 #include "kiv-c-common/hash_table.h"
 #include "kiv-c-common/runtime_string.h"
@@ -11,11 +11,6 @@ namespace
 class RegionPattern : public SdkutilsTest
 {
 };
-
-std::string subjectLine(kiv_log_subject_t subject, const std::string& message)
-{
-    return std::to_string(subject) + ": " + message;
-}
 
 TEST_F(RegionPattern, CompileFailuresAndLimits)
 {
@@ -74,7 +69,7 @@ TEST_F(RegionPattern, CompileFailuresAndLimits)
         {
             EXPECT_EQ(regex, nullptr) << c.pattern;
             EXPECT_EQ(kiv_last_error(), c.error) << c.pattern;
-            EXPECT_EQ(logger.lines, std::vector<std::string>{subjectLine(KIV_LS_SDKUTILS_ENDPOINTS_REGEX, c.message)})
+            EXPECT_EQ(logger.lines, std::vector<std::string>{logLine(KIV_LS_SDKUTILS_ENDPOINTS_REGEX, c.message)})
                 << c.pattern;
         }
         kiv_endpoints_regex_destroy(regex);
@@ -127,7 +122,7 @@ TEST_F(RegionPattern, Matching)
         kiv_endpoints_regex_destroy(regex);
     }
     EXPECT_EQ(logger.lines.back(),
-              subjectLine(KIV_LS_SDKUTILS_ENDPOINTS_REGEX, "Invalid text size. Must be between 1 and 50"));
+              logLine(KIV_LS_SDKUTILS_ENDPOINTS_REGEX, "Invalid text size. Must be between 1 and 50"));
 }
 
 class Partitions : public SdkutilsTest
@@ -169,7 +164,7 @@ TEST_F(Partitions, FailuresWithTheirMessages)
         const char* what;
         std::string text;
         int error;
-        std::vector<std::string> messages; // under the partitions subject unless the parser's
+        std::vector<std::string> messages; // under the partitions subject unless marked
     } cases[] = {
         {"not JSON",
          "[",
@@ -203,12 +198,7 @@ TEST_F(Partitions, FailuresWithTheirMessages)
         kiv_reset_error();
         EXPECT_EQ(parse(c.text), nullptr) << c.what;
         EXPECT_EQ(kiv_last_error(), c.error) << c.what;
-        std::vector<std::string> expected;
-        for (const std::string& message : c.messages)
-            expected.push_back(message.rfind("PARSING ", 0) == 0
-                                   ? subjectLine(KIV_LS_SDKUTILS_ENDPOINTS_PARSING, message.substr(8))
-                                   : subjectLine(KIV_LS_SDKUTILS_PARTITIONS_PARSING, message));
-        EXPECT_EQ(logger.lines, expected) << c.what;
+        EXPECT_EQ(logger.lines, logLines(KIV_LS_SDKUTILS_PARTITIONS_PARSING, c.messages)) << c.what;
     }
 }
 
@@ -249,9 +239,9 @@ TEST_F(Partitions, PatternThatDoesNotCompileLeavesThePartitionWithoutOne)
     ASSERT_NE(partition, nullptr);
     EXPECT_EQ(partition->region_regex, nullptr);
     EXPECT_EQ(logger.lines,
-              std::vector<std::string>{subjectLine(KIV_LS_SDKUTILS_ENDPOINTS_REGEX,
-                                                   "Unsupported regex pattern. Supported patterns must match the "
-                                                   "whole text.")});
+              std::vector<std::string>{logLine(KIV_LS_SDKUTILS_ENDPOINTS_REGEX,
+                                               "Unsupported regex pattern. Supported patterns must match the "
+                                               "whole text.")});
     kiv_partitions_config_release(config);
 }
 

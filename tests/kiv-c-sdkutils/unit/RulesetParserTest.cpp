@@ -1,6 +1,6 @@
 // The sdk-utilities library's start-up, its error and subject tables, and the rule-set parser: every failure with
 // its exact messages (innermost first) and code, and the forms the format accepts.
-#include "SdkutilsTestSupport.h"
+#include "kiv-c-sdkutils/SdkutilsTestSupport.h"
 
 #include "kiv-c-common/error.h"
 #include "kiv-c-common/hash_table.h"
@@ -73,8 +73,11 @@ TEST(SdkutilsLibrary, StartsAreCounted)
     kiv_sdkutils_library_clean_up();
     EXPECT_STREQ(kiv_error_str(KIV_ERROR_SDKUTILS_ENDPOINTS_PARSE_FAILED), "Unknown Error Code");
     EXPECT_STREQ(kiv_log_subject_name(KIV_LS_SDKUTILS_ENDPOINTS_PARSING), "Unknown");
-    kiv_sdkutils_library_clean_up(); // one too many: nothing to undo
+    kiv_sdkutils_library_clean_up(); // one too many: nothing to undo, and the count stays at zero
     EXPECT_STREQ(kiv_error_str(KIV_ERROR_SDKUTILS_ENDPOINTS_PARSE_FAILED), "Unknown Error Code");
+    kiv_sdkutils_library_init(kiv_default_allocator()); // so the next start is a first start again
+    EXPECT_STREQ(kiv_error_str(KIV_ERROR_SDKUTILS_ENDPOINTS_PARSE_FAILED), "Ruleset parsing failed");
+    kiv_sdkutils_library_clean_up();
 }
 
 class RulesetParser : public SdkutilsTest
@@ -256,10 +259,7 @@ TEST_F(RulesetParser, EveryFailureWithItsMessages)
         kiv_reset_error();
         EXPECT_EQ(parse(c.text), nullptr) << c.what;
         EXPECT_EQ(kiv_last_error(), c.error) << c.what;
-        std::vector<std::string> expected;
-        for (const std::string& message : c.messages)
-            expected.push_back(std::to_string(KIV_LS_SDKUTILS_ENDPOINTS_PARSING) + ": " + message);
-        EXPECT_EQ(logger.lines, expected) << c.what << "\n" << c.text;
+        EXPECT_EQ(logger.lines, logLines(KIV_LS_SDKUTILS_ENDPOINTS_PARSING, c.messages)) << c.what << "\n" << c.text;
     }
 }
 

@@ -1,0 +1,43 @@
+// The host check.
+#include "kiv-sdk-core/utils/DNS.h"
+
+#include "kiv-sdk-core/utils/StringUtils.h"
+
+namespace Kiv
+{
+namespace Utils
+{
+namespace
+{
+constexpr size_t kMaxLabelLength = 63;
+
+bool isAsciiAlnum(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isValidLabel(const std::string& label)
+{
+    if (label.empty() || label.size() > kMaxLabelLength)
+        return false;
+    if (!isAsciiAlnum(label.front()) || !isAsciiAlnum(label.back()))
+        return false;
+    for (char c : label)
+        if (!isAsciiAlnum(c) && c != '-')
+            return false;
+    return true;
+}
+} // namespace
+
+bool IsValidHost(const std::string& host)
+{
+    std::vector<std::string> labels = StringUtils::Split(host, '.');
+    if (labels.empty())
+        return false;
+    for (const std::string& label : labels)
+        if (!isValidLabel(label))
+            return false;
+    return true;
+}
+} // namespace Utils
+} // namespace Kiv
