@@ -117,9 +117,14 @@ std::vector<std::string> NumberTexts(bool in_fraction)
     std::vector<std::string> values;
     for (int i = 0; i < VALUES; ++i)
     {
-        std::string text = (0 == random() % 4 ? "-" : "") + std::to_string(random() % 2000000000);
+        std::string text(0 == random() % 4 ? 1 : 0, '-');
+        text += std::to_string(random() % 2000000000);
         if (in_fraction)
-            text = text + std::to_string(random() % 10000) + "." + std::to_string(1000 + random() % 9000);
+        {
+            text += std::to_string(random() % 10000);
+            text += '.';
+            text += std::to_string(1000 + random() % 9000);
+        }
         values.push_back(text);
     }
     return values;
