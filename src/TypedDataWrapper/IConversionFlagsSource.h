@@ -26,5 +26,10 @@ public:
     /// Times written as text keep a zero fraction.
     virtual bool IsKeepTimeZeroFraction() const = 0;
 };
+
+/// The one rule by which builders read an option: the answer of the SQL description's flags source when it has one,
+/// replaced by the answer of the builder's flags argument when that is not null; false when neither exists.
+bool AskConversionFlag(const IConversionFlagsSource* in_metadataFlags, const IConversionFlagsSource* in_builderFlags,
+                       bool (IConversionFlagsSource::*in_query)() const);
 } // namespace Support
 } // namespace Ovrin

@@ -179,7 +179,7 @@ bool LTrimAndGetSign(const char*& io_text, std::size_t& io_length);
 
 /// Parses the count + 1 slices between the delimiter positions into the first targets (strict unsigned 32-bit
 /// numbers) and sets the remaining targets to 0; returns the reason of the first slice that is no such number (its
-/// index in *out_failedSlice when given), the later targets then unset.
+/// index in *out_failedSlice when given), its target and the later ones then left as they were.
 template <std::size_t N>
 NumberParse TryConvertSlices(const char* in_source, std::size_t in_length, const std::size_t* in_positions,
                              std::size_t in_count, std::uint32_t* (&out_targets)[N], std::size_t* out_failedSlice);

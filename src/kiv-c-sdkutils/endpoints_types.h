@@ -4,6 +4,7 @@
 
 #include "kiv-c-common/array_list.h"
 #include "kiv-c-common/byte_buf.h"
+#include "kiv-c-common/error.h"
 #include "kiv-c-common/hash_table.h"
 #include "kiv-c-common/ref_count.h"
 

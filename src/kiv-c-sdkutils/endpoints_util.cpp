@@ -353,10 +353,11 @@ bool kiv_is_valid_host_label(kiv_byte_cursor label, bool allow_subdomains)
 
 int kiv_resource_name_init_from_cur(kiv_resource_name* name, kiv_byte_cursor input)
 {
+    // Five splits at most: the sixth piece keeps any further ":".
     kiv_byte_cursor pieces[kResourceNamePieces];
     kiv_array_list list;
     kiv_array_list_init_static(&list, pieces, kResourceNamePieces, sizeof(kiv_byte_cursor));
-    if (kiv_byte_cursor_split_on_char_n(&input, ':', kResourceNamePieces, &list) != KIV_OP_SUCCESS ||
+    if (kiv_byte_cursor_split_on_char_n(&input, ':', kResourceNamePieces - 1, &list) != KIV_OP_SUCCESS ||
         kiv_array_list_length(&list) != kResourceNamePieces || !kiv_byte_cursor_eq_c_str(&pieces[0], "qox"))
         return kiv_raise_error(KIV_ERROR_MALFORMED_INPUT_STRING);
     name->partition = pieces[1];

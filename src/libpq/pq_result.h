@@ -91,8 +91,7 @@ int PQsetResultAttrs(pg_result* res, int numAttributes, pg_column_desc* attDescs
 pg_result* PQcopyResult(const pg_result* src, int flags);
 void pqInternalNotice(const PGNoticeHooks* hooks, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 
-// The connection's current and next result.
-// Frees both.
+// Frees the connection's current and next result.
 void pqClearAsyncResult(pg_conn* conn);
 // Frees both and makes the current result an error result with a copy of the connection's error text.
 void pqSaveErrorResult(pg_conn* conn);

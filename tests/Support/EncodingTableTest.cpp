@@ -1,4 +1,4 @@
-// The encoding table checked whole against its documented listing (an independent copy of the rows and facts),
+// The encoding table checked whole against its reference listing (an independent copy of the rows and facts),
 // name resolution, the per-encoding rules and a sweep that opens every converter.
 #include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
 #include "Support/PlatformAbstraction/ICU/ICUUtils.h"
@@ -18,27 +18,152 @@ using namespace Ovrin::Support;
 
 namespace
 {
-// The documented listing, row number and ICU converter name.
-const char* const DOCUMENTED_ROWS = R"(0 "UTF-8"; 1 "UTF-16LE"; 2 "UTF-16BE"; 3 "UTF-32LE"; 4 "UTF-32BE"; 5 "latin1"; 6 "cp1252"; 7 "US-ASCII";
-8 "ISO-8859-2"; 9 "ISO-8859-3"; 10 "ISO-8859-4"; 11 "ISO-8859-5"; 12 "ISO-8859-6"; 13 "ISO-8859-7"; 14 "ISO-8859-8"; 15 "ISO-8859-9";
-16 "ISO-8859-10"; 17 "ISO_2022,locale=ja,version=1"; 18 "SJIS"; 19 "EUC-JP"; 20 "ISO_646.irv:1991"; 21 "KS-C-5601"; 22 "ISO_2022,locale=ko,version=0"; 23 "EUC-KR";
-24 "ISO_2022,locale=ja,version=0"; 25 "ISO_2022,locale=ja,version=2"; 26 "GB-2312"; 27 "ISO-2022-CN"; 28 "ISO-2022-CN-EXT"; 29 "ISO-8859-13"; 30 "ISO-8859-14"; 31 "ISO-8859-15";
-32 "GBK"; 33 "HP-ROMAN8"; 34 "CP850"; 35 "IBM852"; 36 "IBM437"; 37 "Windows-31J"; 38 "GB2312"; 39 "BIG5";
-40 "macintosh"; 41 "IBM037"; 42 "IBM273"; 43 "IBM277"; 44 "IBM278"; 45 "IBM280"; 46 "IBM284"; 47 "IBM285";
-48 "IBM290"; 49 "IBM297"; 50 "IBM420"; 51 "IBM424"; 52 "IBM500"; 53 "IBM851"; 54 "IBM855"; 55 "IBM857";
-56 "IBM860"; 57 "IBM861"; 58 "IBM863"; 59 "IBM864"; 60 "IBM865"; 61 "IBM869"; 62 "IBM870"; 63 "IBM871";
-64 "IBM918"; 65 "IBM1026"; 66 "KOI8-R"; 67 "HZ-GB-2312"; 68 "IBM866"; 69 "IBM775"; 70 "IBM00858"; 71 "IBM01140";
-72 "IBM01141"; 73 "IBM01142"; 74 "IBM01143"; 75 "IBM01144"; 76 "IBM01145"; 77 "IBM01146"; 78 "IBM01147"; 79 "IBM01148";
-80 "IBM01149"; 81 "IBM1047"; 82 "cp1250"; 83 "cp1251"; 84 "cp1253"; 85 "cp1254"; 86 "cp1255"; 87 "cp1256";
-88 "cp1257"; 89 "cp1258"; 90 "windows-874"; 91 "ibm-1250"; 92 "ibm-5346"; 93 "ibm-1251"; 94 "ibm-5347"; 95 "ibm-1252";
-96 "ibm-5348"; 97 "ibm-1253"; 98 "ibm-5349"; 99 "ibm-1254"; 100 "ibm-5350"; 101 "ibm-9447"; 102 "ibm-5351"; 103 "ibm-9448";
-104 "ibm-5352"; 105 "ibm-9449"; 106 "ibm-5353"; 107 "ibm-1258"; 108 "ibm-5354"; 109 "MS874"; 110 "ibm-874"; 111 "windows-949-2000";
-112 "ibm-1363_P11B-1998"; 113 "windows-936-2000"; 114 "ibm-1386"; 115 "windows-950-2000"; 116 "ibm-1373"; 117 "IBM862"; 118 "IBM868"; 119 "td_kanjieuc_0u";
-120 "td_kanjisjis_0s"; 121 "td_ebcdic"; 122 "td_ebcdic037_0e"; 123 "td_ebcdic273_0e"; 124 "td_ebcdic277_0e"; 125 "td_hangulebcdic933_1ii"; 126 "td_hangulksc5601_2r4"; 127 "td_kanjiebcdic5026_0i";
-128 "td_kanjiebcdic5035_0i"; 129 "td_katakanaebcdic"; 130 "td_latin1252_0a"; 131 "td_latin1_0a"; 132 "td_latin9_0a"; 133 "td_schebcdic935_2ij"; 134 "td_schgb2312_1t0"; 135 "td_tchbig5_1r0";
-136 "td_tchebcdic937_3ib"; 137 "td_hangul949_7r0"; 138 "td_schinese936_6r0"; 139 "td_tchinese950_8r0"; 140 "CESU-8".)";
+// Expected rows: row number and ICU converter name.
+const char* const EXPECTED_ROWS = R"(
+0 UTF-8
+1 UTF-16LE
+2 UTF-16BE
+3 UTF-32LE
+4 UTF-32BE
+5 latin1
+6 cp1252
+7 US-ASCII
+8 ISO-8859-2
+9 ISO-8859-3
+10 ISO-8859-4
+11 ISO-8859-5
+12 ISO-8859-6
+13 ISO-8859-7
+14 ISO-8859-8
+15 ISO-8859-9
+16 ISO-8859-10
+17 ISO_2022,locale=ja,version=1
+18 SJIS
+19 EUC-JP
+20 ISO_646.irv:1991
+21 KS-C-5601
+22 ISO_2022,locale=ko,version=0
+23 EUC-KR
+24 ISO_2022,locale=ja,version=0
+25 ISO_2022,locale=ja,version=2
+26 GB-2312
+27 ISO-2022-CN
+28 ISO-2022-CN-EXT
+29 ISO-8859-13
+30 ISO-8859-14
+31 ISO-8859-15
+32 GBK
+33 HP-ROMAN8
+34 CP850
+35 IBM852
+36 IBM437
+37 Windows-31J
+38 GB2312
+39 BIG5
+40 macintosh
+41 IBM037
+42 IBM273
+43 IBM277
+44 IBM278
+45 IBM280
+46 IBM284
+47 IBM285
+48 IBM290
+49 IBM297
+50 IBM420
+51 IBM424
+52 IBM500
+53 IBM851
+54 IBM855
+55 IBM857
+56 IBM860
+57 IBM861
+58 IBM863
+59 IBM864
+60 IBM865
+61 IBM869
+62 IBM870
+63 IBM871
+64 IBM918
+65 IBM1026
+66 KOI8-R
+67 HZ-GB-2312
+68 IBM866
+69 IBM775
+70 IBM00858
+71 IBM01140
+72 IBM01141
+73 IBM01142
+74 IBM01143
+75 IBM01144
+76 IBM01145
+77 IBM01146
+78 IBM01147
+79 IBM01148
+80 IBM01149
+81 IBM1047
+82 cp1250
+83 cp1251
+84 cp1253
+85 cp1254
+86 cp1255
+87 cp1256
+88 cp1257
+89 cp1258
+90 windows-874
+91 ibm-1250
+92 ibm-5346
+93 ibm-1251
+94 ibm-5347
+95 ibm-1252
+96 ibm-5348
+97 ibm-1253
+98 ibm-5349
+99 ibm-1254
+100 ibm-5350
+101 ibm-9447
+102 ibm-5351
+103 ibm-9448
+104 ibm-5352
+105 ibm-9449
+106 ibm-5353
+107 ibm-1258
+108 ibm-5354
+109 MS874
+110 ibm-874
+111 windows-949-2000
+112 ibm-1363_P11B-1998
+113 windows-936-2000
+114 ibm-1386
+115 windows-950-2000
+116 ibm-1373
+117 IBM862
+118 IBM868
+119 td_kanjieuc_0u
+120 td_kanjisjis_0s
+121 td_ebcdic
+122 td_ebcdic037_0e
+123 td_ebcdic273_0e
+124 td_ebcdic277_0e
+125 td_hangulebcdic933_1ii
+126 td_hangulksc5601_2r4
+127 td_kanjiebcdic5026_0i
+128 td_kanjiebcdic5035_0i
+129 td_katakanaebcdic
+130 td_latin1252_0a
+131 td_latin1_0a
+132 td_latin9_0a
+133 td_schebcdic935_2ij
+134 td_schgb2312_1t0
+135 td_tchbig5_1r0
+136 td_tchebcdic937_3ib
+137 td_hangul949_7r0
+138 td_schinese936_6r0
+139 td_tchinese950_8r0
+140 CESU-8
+)";
 
-// The documented per-encoding facts, as lists of rows and ranges.
+// The expected per-encoding facts, as lists of rows and ranges.
 const char* const ASCII_COMPATIBLE = "0, 5-16, 20, 29-31, 33-36, 40, 54-61, 68-70, 82, 83, 85-89, 91-108, 140";
 const std::map<int, const char*> MAX_CODE_UNITS = {
     {1, "3-15, 29-31, 34, 36, 40-44, 46-50, 52, 62, 66, 68, 69, 82-88, 91-108"},
@@ -66,25 +191,21 @@ std::set<int> ParseRanges(const std::string& in_list)
     return rows;
 }
 
-TEST(EncodingTable, NamesMatchTheDocumentedRows)
+TEST(EncodingTable, NamesMatchTheExpectedRows)
 {
-    // Rows read "<number> "<name>"" separated by semicolons.
-    const std::string text(DOCUMENTED_ROWS);
     int count = 0;
-    for (size_t open = text.find('"'); std::string::npos != open; open = text.find('"', open))
+    for (const std::vector<std::string>& row : OvrinTest::PlainRows(EXPECTED_ROWS))
     {
-        const size_t close = text.find('"', open + 1);
-        const size_t numberStart = text.find_last_of(" \n;", open - 2) + 1;
-        const int number = std::stoi(text.substr(numberStart, open - 1 - numberStart));
+        ASSERT_EQ(2u, row.size());
+        const int number = std::stoi(row[0]);
         ASSERT_EQ(count++, number) << "rows are listed in order";
-        EXPECT_EQ(text.substr(open + 1, close - open - 1), ICUUtils::s_encodings[number]) << "row " << number;
+        EXPECT_EQ(row[1], ICUUtils::s_encodings[number]) << "row " << number;
         EXPECT_STREQ(ICUUtils::s_encodings[number], EncodingInfo::GetEncodingName(static_cast<EncodingType>(number)));
-        open = close + 1;
     }
     EXPECT_EQ(ENC_COUNT, count);
 }
 
-TEST(EncodingTable, FactsMatchTheDocumentedLists)
+TEST(EncodingTable, FactsMatchTheExpectedLists)
 {
     const std::set<int> compatible = ParseRanges(ASCII_COMPATIBLE);
     EXPECT_EQ(59u, compatible.size());
@@ -224,7 +345,8 @@ TEST(EncodingTable, EveryConverterOpensExceptTheRowsStockIcuLacks)
             ++opened;
             EXPECT_FALSE(lacking) << ICUUtils::s_encodings[i] << " opened";
             EXPECT_EQ(1, converted.GetLength()) << ICUUtils::s_encodings[i];
-            EXPECT_NO_THROW(ovrin_wstring(L"A").GetAsAnsiString(1 == length ? e : ENC_UTF_8)) << ICUUtils::s_encodings[i];
+            EXPECT_NO_THROW(ovrin_wstring(L"A").GetAsAnsiString(1 == length ? e : ENC_UTF_8))
+                << ICUUtils::s_encodings[i];
         }
         catch (const ErrorException& ex)
         {

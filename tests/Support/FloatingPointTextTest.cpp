@@ -151,6 +151,20 @@ TEST(FloatingPointTextTest, Modp_dtoa3RoundingAndCarry)
         {-0.0000001, 7, "-0.0000001"},
         {0.00000001, 7, "1e-08"}, // below 10^-7: "%.7g" with its two-digit exponent
         {3e9, 7, "3e+09"},
+        // The digits of the exact binary value; scaling the fraction in double arithmetic got the last digits
+        // wrong (the expected texts are those of printf's correctly rounded "%.*f").
+        {0.44292154371214565, 17, "0.44292154371214565"}, // was ...568, which reads back as another double
+        {0.69295606756891182, 17, "0.69295606756891182"}, // was ...184
+        {0.84508165819957015, 17, "0.84508165819957015"}, // was ...008
+        {0.97036855567710856, 15, "0.970368555677109"},   // was ...108: the converters' 15 digits were wrong too
+        {0.85663592696580748, 15, "0.856635926965807"},   // was ...808
+        {2.0 / 3.0, 15, "0.666666666666667"},
+        {1e-15, 15, "0.000000000000001"}, // 15 places when the whole part is 0
+        {1e-16, 15, "1e-16"},
+        {3000000000.5, 15, "3000000000.5"},
+        {1e15, 15, "1e+15"},
+        {16777216.0, 7, "16777216"},
+        {2147483646.5, 9, "2147483647"}, // no place kept: a half rounds up, even to odd
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, Dtoa(c.value, c.precision)) << c.value << " precision " << c.precision;
@@ -263,33 +277,6 @@ TEST(FloatingPointTextTest, IsNanJudgesTheBits)
     EXPECT_FALSE(NumberConverter::IsNan(std::numeric_limits<double>::infinity()));
     EXPECT_FALSE(NumberConverter::IsNan(-std::numeric_limits<float>::infinity()));
     EXPECT_FALSE(NumberConverter::IsNan(0.0));
-}
-
-TEST(FloatingPointTextTest, Modp_dtoa3WritesTheCorrectlyRoundedDigits)
-{
-    // Each value's digits come from its exact binary value; scaling the fraction in double arithmetic got the last
-    // digits wrong (the expected texts are those of printf's correctly rounded "%.*f").
-    const struct
-    {
-        double value;
-        unsigned short precision;
-        const char* expected;
-    } cases[] = {
-        {0.44292154371214565, 17, "0.44292154371214565"}, // was ...568, which reads back as another double
-        {0.69295606756891182, 17, "0.69295606756891182"}, // was ...184
-        {0.84508165819957015, 17, "0.84508165819957015"}, // was ...008
-        {0.97036855567710856, 15, "0.970368555677109"},   // was ...108: the converters' 15 digits were wrong too
-        {0.85663592696580748, 15, "0.856635926965807"},   // was ...808
-        {2.0 / 3.0, 15, "0.666666666666667"},
-        {1e-15, 15, "0.000000000000001"}, // 15 places when the whole part is 0
-        {1e-16, 15, "1e-16"},
-        {3000000000.5, 15, "3000000000.5"},
-        {1e15, 15, "1e+15"},
-        {16777216.0, 7, "16777216"},
-        {2147483646.5, 9, "2147483647"}, // no place kept: a half rounds up, even to odd
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.expected, Dtoa(c.value, c.precision)) << c.value << " precision " << c.precision;
 }
 
 namespace

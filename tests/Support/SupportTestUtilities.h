@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -78,41 +79,20 @@ Ovrin::Support::ErrorException CaughtErrorException(Callable&& in_callable)
     return Ovrin::Support::ErrorException(Ovrin::Support::DIAG_INVALID, 0, Ovrin::Support::ovrin_wstring(L"none"));
 }
 
-/// The cells of each "| a | b | ... |" line of a documented table, trimmed, with surrounding backticks and double
-/// quotes removed (a cell "`X` (4)" keeps its text after the closing backtick).
-inline std::vector<std::vector<std::string>> TableRows(const std::string& in_text)
+/// The fields of each line of a listing of plain rows, split at blanks; "-" stands for an empty field and blank
+/// lines are skipped.
+inline std::vector<std::vector<std::string>> PlainRows(const std::string& in_text)
 {
     std::vector<std::vector<std::string>> rows;
-    size_t start = 0;
-    while (start < in_text.size())
+    std::istringstream lines(in_text);
+    for (std::string line; std::getline(lines, line);)
     {
-        size_t end = in_text.find('\n', start);
-        if (std::string::npos == end)
-            end = in_text.size();
-        const std::string line = in_text.substr(start, end - start);
-        start = end + 1;
-        if (line.size() < 2 || '|' != line[0])
-            continue;
-        std::vector<std::string> cells;
-        size_t cellStart = 1;
-        for (size_t bar = line.find('|', cellStart); std::string::npos != bar; bar = line.find('|', cellStart))
-        {
-            std::string cell = line.substr(cellStart, bar - cellStart);
-            cellStart = bar + 1;
-            const size_t first = cell.find_first_not_of(' ');
-            const size_t last = cell.find_last_not_of(' ');
-            cell = std::string::npos == first ? std::string() : cell.substr(first, last - first + 1);
-            for (const char quote : {'`', '"'})
-            {
-                if (cell.size() >= 2 && quote == cell.front())
-                {
-                    const size_t closing = cell.find(quote, 1);
-                    cell = cell.substr(1, closing - 1) + cell.substr(closing + 1);
-                }
-            }
-            cells.push_back(cell);
-        }
-        rows.push_back(cells);
+        std::istringstream fields(line);
+        std::vector<std::string> row;
+        for (std::string field; fields >> field;)
+            row.push_back("-" == field ? std::string() : field);
+        if (!row.empty())
+            rows.push_back(row);
     }
     return rows;
 }

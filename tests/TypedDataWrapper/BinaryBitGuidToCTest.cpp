@@ -1,4 +1,4 @@
-// Binary, BIT and GUID columns delivered to the C types, and text columns to C BINARY: the documented cases through
+// Binary, BIT and GUID columns delivered to the C types, and text columns to C BINARY: the expected cases through
 // the converter factory, and every functor swept over buffer lengths from negative to past the value, with guard
 // bytes after the buffer.
 #include "Support/ovrin_wstring.h"
@@ -49,7 +49,7 @@ protected:
     EncodingType m_savedEncoding = ENC_UTF_16LE;
 };
 
-TEST_F(BinaryBitGuidToCTest, DocumentedCases)
+TEST_F(BinaryBitGuidToCTest, ExpectedCases)
 {
     const std::string bytes = Bytes("0AFF00");
     // clang-format off
@@ -174,7 +174,7 @@ MakeCall(const SqlToCBuildContext& in_context, const std::string& in_value, std:
 }
 
 /// Every functor of these rows whose capacity matters, at every capacity from -3 to past what the value needs: no
-/// byte past the capacity is written, a too-small capacity gives the documented result and a negative capacity
+/// byte past the capacity is written, a too-small capacity gives the expected result and a negative capacity
 /// behaves as 0.
 TEST_F(BinaryBitGuidToCTest, CapacitySweepsWithGuardBytes)
 {

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -393,6 +394,26 @@ TEST(ExactNumericTest, TextForms)
         EXPECT_EQ(c.keepZero, std::string(array, length)) << c.text;
         delete[] array;
     }
+}
+
+// The scientific text keeps every digit, trailing zeros included, while the parser moves those zeros into the
+// exponent before it tests a negative written exponent E (admitted while that count is at most E + 32767). So a
+// value near the exponent limit with zeros at the end of its digits writes a scientific text the parser refuses (the
+// fuzz target's finding); its plain text reads back, and the same value written without the zeros is admitted.
+TEST(ExactNumericTest, ScientificTextOfTrailingZerosMeetsTheExponentRule)
+{
+    const std::string text = "1.66666000000000000000000000000000000000000000000e-32713";
+    const TDWExactNumericType value = Parse(text);
+    EXPECT_EQ("+166666" + std::string(42, '0') + "e-32760", Shape(value));
+    std::vector<char> scientific(value.GetCharArraySize(true) + 16);
+    const std::size_t length = value.ToCharArrayInScientific(scientific.data());
+    EXPECT_EQ("166666" + std::string(42, '0') + "e-32760", std::string(scientific.data(), length));
+    TDWExactNumericType back;
+    EXPECT_EQ(TDWNumericParse::NOT_A_NUMBER, back.TryFromString(scientific.data(), length)); // 42 > -32760 + 32767
+    EXPECT_EQ("TDWNumericStringError", Thrown([&] { Parse(std::string(scientific.data(), length)); }).key);
+    EXPECT_EQ(0, Parse(value.ToString(true)).Compare(value));
+    EXPECT_EQ(0, Parse("166666e-32718").Compare(value));
+    EXPECT_EQ("+166666e-32760", Shape(Parse("166666e-32760"))); // no zeros to move: admitted
 }
 
 TEST(ExactNumericTest, ImageIsDeterministicAndValidated)

@@ -1,4 +1,4 @@
-// The documented failures a fuzz target lets pass, each named by its exact exception type and its message key or
+// The expected failures a fuzz target lets pass, each named by its exact exception type and its message key or
 // assertion text; anything else (above all another assertion) escapes the target and is a finding.
 #pragma once
 

@@ -1,12 +1,12 @@
 # Fuzz targets of the typed data model's result conversions of text: to the C numbers and BIT, to the C date-time
 # structures and GUID, and to the C interval structures, each from narrow and wide sources.
 
-# Any text to every C number and BIT: documented results only, exact integers, narrow and wide agree.
+# Any text to every C number and BIT: expected results only, exact integers, narrow and wide agree.
 ovrin_add_fuzz_target(tdw_char_to_number
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/CharToNumberFuzz.cpp"
   LINKS OvrinTypedDataWrapper)
 
-# Any text to C DATE, TIME, TIMESTAMP and GUID: documented results only, valid values stored.
+# Any text to C DATE, TIME, TIMESTAMP and GUID: expected results only, valid values stored.
 ovrin_add_fuzz_target(tdw_char_to_datetime
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/CharToDateTimeFuzz.cpp"
   LINKS OvrinTypedDataWrapper)
@@ -17,7 +17,7 @@ ovrin_add_fuzz_target(tdw_char_to_interval
   LINKS OvrinTypedDataWrapper)
 
 # Any DATE, TIME, TIMESTAMP or interval image, precisions, flags and capacity through every cell of their rows:
-# documented results only, nothing thrown, nothing written past the buffer.
+# expected results only, nothing thrown, nothing written past the buffer.
 ovrin_add_fuzz_target(tdw_datetime_interval_to_c
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/DateTimeIntervalToCFuzz.cpp"
   LINKS OvrinTypedDataWrapper)

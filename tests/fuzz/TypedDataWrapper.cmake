@@ -2,7 +2,7 @@
 # day-to-second intervals with the interval text helpers.
 
 # Any bytes as a number: a valid value must survive its text forms, extraction and scale changes must not fail
-# outside their documented errors.
+# outside their listed errors.
 ovrin_add_fuzz_target(tdw_exact_numeric
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/ExactNumericFuzz.cpp"
   LINKS OvrinTypedDataWrapper)

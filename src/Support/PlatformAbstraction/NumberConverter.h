@@ -110,7 +110,7 @@ public:
     template <typename T> static T StringToInteger(const char* in_strValue, std::size_t in_length, bool in_strict);
 
     /// The counted validating parser without exceptions: stores the value and returns PARSED, or returns the reason
-    /// (out_value is then unspecified). The text must not be null.
+    /// and leaves out_value as it was. The text must not be null.
     template <typename T>
     static NumberParse TryFromString(const char* in_text, std::size_t in_length, bool in_strict, T& out_value);
 

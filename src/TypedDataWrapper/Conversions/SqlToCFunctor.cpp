@@ -57,12 +57,7 @@ std::int32_t SqlToCBuildContext::GetSourceLeadingPrecision() const
 
 bool SqlToCBuildContext::GetOption(bool (IConversionFlagsSource::*in_query)() const) const
 {
-    bool answer = false;
-    if (const IConversionFlagsSource* metadataFlags = m_source.GetConversionFlagsSource())
-        answer = (metadataFlags->*in_query)();
-    if (m_flags)
-        answer = (m_flags->*in_query)();
-    return answer;
+    return AskConversionFlag(m_source.GetConversionFlagsSource(), m_flags, in_query);
 }
 } // namespace Support
 } // namespace Ovrin

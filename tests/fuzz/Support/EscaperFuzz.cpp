@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     }
     catch (const std::exception& e)
     {
-        // Apply's documented failures: a search that ran out of time, and the round assertions of a CONVERT or LIKE
+        // Apply's expected failures: a search that ran out of time, and the round assertions of a CONVERT or LIKE
         // met in an argument list whose parentheses were not balanced.
         if (!OvrinFuzz::IsError<Ovrin::Support::SupportException>(e, "ICUError", "U_REGEX_TIME_OUT") &&
             !OvrinFuzz::IsAssertion(e, "Apply", "ODBCEscaper.cpp", "round == 0") &&

@@ -1,6 +1,6 @@
 // Fuzz target: any text to the thirteen C interval structures, from a narrow and from a wide source, with fuzzed
 // leading and fractional seconds precisions and one converter per kind kept across inputs (its literal parser is
-// reused). A conversion posts at most one result of the documented kinds and reports 28; a value stored without an
+// reused). A conversion posts at most one result of the expected kinds and reports 28; a value stored without an
 // error has the kind's type, its lower fields in range and a leading field within the leading precision.
 #include "Support/Exceptions/NumberConversionOutOfRangeException.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"

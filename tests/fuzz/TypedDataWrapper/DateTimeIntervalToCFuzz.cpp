@@ -1,7 +1,7 @@
 // Fuzz target: arbitrary DATE, TIME, TIMESTAMP and interval value images, precisions, flags and buffer capacities
 // through every cell of the date-time and interval rows of the SQL-to-C table. Each cell is built from the fuzzed
 // descriptions and runs into a heap buffer of exactly the capacity it is given (so that AddressSanitizer sees any
-// write past it) and without a target: it throws nothing, posts at most two results, all of the documented kinds, and
+// write past it) and without a target: it throws nothing, posts at most two results, all of the expected kinds, and
 // a warning never follows an error.
 #include "Support/SingletonWrapperT.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlDateTimeToCFunctor.h"
@@ -40,10 +40,10 @@ public:
     void Post(const ConversionResult& in_result) override
     {
         const ConversionState state = in_result.GetConversionState();
-        const bool documented = CONV_NUMERIC_OUT_OF_RANGE == state || CONV_DATETIME_FIELD_OVERFLOW == state ||
-                                CONV_INTERVAL_FIELD_OVERFLOW == state || CONV_STRING_TRUNCATION == state ||
-                                CONV_FRACTIONAL_TRUNCATION == state;
-        OvrinFuzz::Require(documented, "a documented result");
+        const bool expected = CONV_NUMERIC_OUT_OF_RANGE == state || CONV_DATETIME_FIELD_OVERFLOW == state ||
+                              CONV_INTERVAL_FIELD_OVERFLOW == state || CONV_STRING_TRUNCATION == state ||
+                              CONV_FRACTIONAL_TRUNCATION == state;
+        OvrinFuzz::Require(expected, "an expected result");
         const bool warning = CONV_STRING_TRUNCATION == state || CONV_FRACTIONAL_TRUNCATION == state;
         OvrinFuzz::Require(!(warning && sawError), "no warning after an error");
         sawError = sawError || !warning;
@@ -118,14 +118,7 @@ struct Flags : IConversionFlagsSource
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t in_size)
 {
     OvrinFuzz::InitializeConversionsOnce();
-    static const bool s_utilities = []
-    {
-        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
-        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(
-            AutoPtr<SqlCDataTypeUtilities>(new SqlCDataTypeUtilities()));
-        return true;
-    }();
-    (void)s_utilities;
+    OvrinFuzz::InitializeTypeUtilitiesOnce();
     if (in_size < 8)
         return 0;
     static SqlTypeMetadataFactory s_sqlFactory(ENC_UTF_8, ENC_UTF_16LE);

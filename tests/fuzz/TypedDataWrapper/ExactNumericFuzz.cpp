@@ -1,5 +1,6 @@
 // Fuzz target: exact-numeric text. Parsing any bytes either fails with the numeric errors or gives a value whose
-// text forms read back to the same value; extraction, scale changes and the ODBC structure stay within their errors.
+// text forms read back to the same value (the scientific one where the parser's exponent rule admits it); extraction,
+// scale changes and the ODBC structure stay within their errors.
 #include "TypedDataWrapper/TDWExactNumericType.h"
 
 #include "FuzzSupport.h"
@@ -8,6 +9,7 @@
 #include <sqltypes.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,19 @@ namespace
 {
 using Ovrin::Support::ErrorException;
 using Ovrin::Support::TDWExactNumericType;
+using Ovrin::Support::TDWNumericParse;
+
+/// Zeros at the end of the digits of a scientific text (before its 'e'; 0 without one).
+long TrailingZeros(const char* in_text, std::size_t in_length)
+{
+    const char* exponent = static_cast<const char*>(std::memchr(in_text, 'e', in_length));
+    if (!exponent)
+        return 0;
+    long zeros = 0;
+    for (const char* p = exponent; p != in_text && '0' == p[-1]; --p)
+        ++zeros;
+    return zeros;
+}
 
 void CheckValue(const TDWExactNumericType& in_value, std::uint8_t in_knob)
 {
@@ -31,8 +46,16 @@ void CheckValue(const TDWExactNumericType& in_value, std::uint8_t in_knob)
         OvrinFuzz::Require(in_value.GetExponent() >= 0 || back.GetExponent() == in_value.GetExponent() ||
                                in_value.IsZero(),
                            "ToString keeps the scale");
-        const TDWExactNumericType fromScientific(scientific.data(), length, false);
-        OvrinFuzz::Require(fromScientific.IsValid() && 0 == fromScientific.Compare(in_value), "scientific reads back");
+        // The scientific text is every digit and the exponent. The parser moves trailing zeros of the digits into
+        // the exponent first and admits a negative written exponent E only while that count is at most E + 32767:
+        // the text reads back unless that rule refuses it, and then it is the string error.
+        TDWExactNumericType fromScientific;
+        const TDWNumericParse reason = fromScientific.TryFromString(scientific.data(), length);
+        const bool admitted =
+            in_value.GetExponent() >= 0 || TrailingZeros(scientific.data(), length) <= in_value.GetExponent() + 32767;
+        OvrinFuzz::Require(admitted ? TDWNumericParse::PARSED == reason && 0 == fromScientific.Compare(in_value)
+                                    : TDWNumericParse::NOT_A_NUMBER == reason,
+                           "scientific reads back unless the exponent rule refuses it");
     }
 
     bool overflow = false;
@@ -67,7 +90,7 @@ void CheckValue(const TDWExactNumericType& in_value, std::uint8_t in_knob)
     }
     catch (const ErrorException&)
     {
-        // Arithmetic overflow is a documented error.
+        // Arithmetic overflow is an expected error.
     }
 }
 } // namespace

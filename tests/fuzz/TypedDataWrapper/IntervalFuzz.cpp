@@ -1,6 +1,6 @@
 // Fuzz target: day-to-second interval text and the interval text helpers. Parsing any bytes either fails (the
 // invalid marker, or the error with the throw flag) or gives fields that print and read back; the helpers stay
-// within their documented errors for any precision and value.
+// within their listed errors for any precision and value.
 #include "TypedDataWrapper/IntervalKindTraits.h"
 #include "TypedDataWrapper/TDWIntervalTypes.h"
 

@@ -1,0 +1,25 @@
+// The row fillers of the C-to-SQL table, one per source family; InitializeCToSqlConverterTable calls each once.
+#pragma once
+
+#include "TypedDataWrapper/ConverterBuilders.h"
+
+namespace Ovrin
+{
+namespace Support
+{
+/// C CHAR and C WCHAR.
+void InitializeCharacterCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
+/// C BINARY.
+void InitializeBinaryCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
+/// C BIT.
+void InitializeBitCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
+/// C GUID.
+void InitializeGuidCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
+/// C DATE, TIME, TIMESTAMP.
+void InitializeDateTimeCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+} // namespace Support
+} // namespace Ovrin

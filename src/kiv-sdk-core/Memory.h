@@ -1,0 +1,47 @@
+// The SDK core's allocation hooks: two plain functions over the system allocator, the same pair in the runtime
+// allocator's calling form, the runtime allocator record built on them, and New/Delete for objects on that memory.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+struct kiv_allocator;
+
+namespace Kiv
+{
+/// Bytes from the system allocator; the tag is not used. A failed allocation returns null (nothing aborts here).
+void* Malloc(const char* allocationTag, std::size_t allocationSize);
+/// Null does nothing.
+void Free(void* memoryPtr);
+
+/// The same two in the runtime allocator's form; the allocator argument is not used.
+void* MemAcquire(kiv_allocator* allocator, std::size_t size);
+void MemRelease(kiv_allocator* allocator, void* ptr);
+
+/// The process-wide runtime allocator record {MemAcquire, MemRelease, no realloc, no calloc, no data}, built once.
+kiv_allocator* get_kiv_allocator();
+
+/// A T constructed in memory from Malloc; null (nothing constructed) when the allocation fails.
+template <typename T, typename... Args> T* New(const char* allocationTag, Args&&... args)
+{
+    void* memory = Malloc(allocationTag, sizeof(T));
+    if (memory == nullptr)
+        return nullptr;
+    return new (memory) T(std::forward<Args>(args)...);
+}
+
+/// Destroys an object made by New and frees its memory; for a polymorphic T the complete object's memory is freed.
+/// Null does nothing.
+template <typename T> void Delete(T* pointerToT)
+{
+    if (pointerToT == nullptr)
+        return;
+    void* memory = pointerToT;
+    if constexpr (std::is_polymorphic_v<T>)
+        memory = dynamic_cast<void*>(pointerToT);
+    pointerToT->~T();
+    Free(memory);
+}
+} // namespace Kiv
