@@ -2,11 +2,10 @@
 #include "TestDataStore.h"
 
 #include "DSI/Client/IMetadataFilterFactory.h"
+#include "DSI/IStatement.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
 #include "TypedDataWrapper/SqlDataTypeUtilities.h"
-
-#include <stdexcept>
 
 using namespace Ovrin::DSI;
 using namespace Ovrin::Support;
@@ -38,7 +37,7 @@ TestConnection::~TestConnection() = default;
 
 AutoPtr<IStatement> TestConnection::CreateStatement()
 {
-    throw std::logic_error("the connection tests make no statements");
+    return AutoPtr<IStatement>(new TestStatement(this));
 }
 
 void TestConnection::DoReset()
@@ -60,6 +59,26 @@ AutoPtr<IMetadataFilterFactory> TestConnection::CreateMetadataFilterFactory()
     return DSIConnection::CreateMetadataFilterFactory();
 }
 
+TestDataEngine::~TestDataEngine() = default;
+
+AutoPtr<IQueryExecutor> TestDataEngine::Prepare(const ovrin_wstring& in_sqlQuery, bool in_flag)
+{
+    TestStatement* const statement = static_cast<TestStatement*>(GetStatement());
+    return statement->prepare ? statement->prepare(in_sqlQuery, in_flag) : AutoPtr<IQueryExecutor>();
+}
+
+TestStatement::TestStatement(IConnection* in_connection, bool in_setDefaults)
+    : DSIStatement(in_connection, in_setDefaults)
+{
+}
+
+TestStatement::~TestStatement() = default;
+
+AutoPtr<IDataEngine> TestStatement::CreateDataEngine()
+{
+    return AutoPtr<IDataEngine>(new TestDataEngine(this));
+}
+
 void DataStoreTest::SetUp()
 {
     WithSettings::SetUp();
@@ -77,6 +96,18 @@ void DataStoreTest::TearDown()
     m_environment.Reset();
     m_driver.reset();
     WithSettings::TearDown();
+}
+
+void StatementTest::SetUp()
+{
+    DataStoreTest::SetUp();
+    m_statement.Attach(new TestStatement(m_connection.Get()));
+}
+
+void StatementTest::TearDown()
+{
+    m_statement.Reset();
+    DataStoreTest::TearDown();
 }
 
 std::string KeyAndParams(const std::function<void()>& in_body)

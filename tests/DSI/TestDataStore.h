@@ -3,8 +3,11 @@
 #pragma once
 
 #include "DSI/DSIConnection.h"
+#include "DSI/DSIDataEngine.h"
 #include "DSI/DSIDriver.h"
 #include "DSI/DSIEnvironment.h"
+#include "DSI/DSIStatement.h"
+#include "DSI/IQueryExecutor.h"
 #include "DSITestSupport.h"
 #include "Support/SupportTestDoubles.h"
 
@@ -62,6 +65,29 @@ protected:
     Ovrin::Support::AutoPtr<Ovrin::DSI::IMetadataFilterFactory> CreateMetadataFilterFactory() override;
 };
 
+/// The base data engine; Prepare hands out what the statement's prepare hook makes.
+class TestDataEngine : public Ovrin::DSI::DSIDataEngine
+{
+public:
+    using DSIDataEngine::DSIDataEngine;
+    ~TestDataEngine() override;
+    Ovrin::Support::AutoPtr<Ovrin::DSI::IQueryExecutor> Prepare(const Ovrin::Support::ovrin_wstring& in_sqlQuery,
+                                                                bool in_flag) override;
+    using DSIDataEngine::IsDirectExecute;
+};
+
+/// The base statement, making TestDataEngines; prepare makes the executor of a query (null without a hook).
+class TestStatement : public Ovrin::DSI::DSIStatement
+{
+public:
+    explicit TestStatement(Ovrin::DSI::IConnection* in_connection, bool in_setDefaults = true);
+    ~TestStatement() override;
+    Ovrin::Support::AutoPtr<Ovrin::DSI::IDataEngine> CreateDataEngine() override;
+
+    std::function<Ovrin::Support::AutoPtr<Ovrin::DSI::IQueryExecutor>(const Ovrin::Support::ovrin_wstring&, bool)>
+        prepare;
+};
+
 /// Platform, settings reader and type utilities for each test, and a driver, its environment (an ODBC 3 environment
 /// of the ODBC data-access interface) and one connection.
 class DataStoreTest : public WithSettings
@@ -73,6 +99,16 @@ protected:
     std::unique_ptr<TestDriver> m_driver;
     Ovrin::Support::AutoPtr<Ovrin::DSI::IEnvironment> m_environment;
     Ovrin::Support::AutoPtr<TestConnection> m_connection;
+};
+
+/// The same with one statement of the connection.
+class StatementTest : public DataStoreTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Ovrin::Support::AutoPtr<TestStatement> m_statement;
 };
 
 /// The message key of the exception the body throws and its parameters joined by "|"; "<nothing thrown>" when it
