@@ -4,12 +4,17 @@
 
 #include "DSI/IEnvironment.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
+#include "Support/ovrin_wstring.h"
 
 #include <map>
 #include <memory>
 
 namespace Ovrin
 {
+namespace Support
+{
+class ovrin_wstring;
+}
 namespace DSI
 {
 /// The property map is guarded by the environment's own lock.

@@ -1,9 +1,9 @@
 // ovrin_wstring: regular-expression search and replace on ICU's regex engine.
-#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_wstring.h"
 
 #include "Support/Assertions.h"
 #include "Support/ErrorException.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_throw.h"
 
 #include <unicode/regex.h>

@@ -8,6 +8,7 @@
 #include "Support/IWarningListener.h"
 #include "Support/LocalizableStringVecBuilder.h"
 #include "Support/ovrin_throw.h"
+#include "TypedDataWrapper/TypedDataWrapperMessageKeys.h"
 
 #include <string>
 #include <vector>
@@ -38,7 +39,6 @@ struct ConversionStateRow
 constexpr ConversionStateRow CONVERSION_STATES[] = {
 #define CONVERSION_STATE(NAME, VALUE, OUTCOME, DIAG_STATE) {NAME, OUTCOME, DIAG_STATE},
 #include "TypedDataWrapper/ConversionStates.def"
-#include "TypedDataWrapper/TypedDataWrapperMessageKeys.h"
 };
 
 constexpr int CONVERSION_STATE_COUNT = sizeof(CONVERSION_STATES) / sizeof(CONVERSION_STATES[0]);

@@ -1,6 +1,7 @@
 // The three table fillers of the converter factory: each converter family stores the builders of its cells.
 #include "TypedDataWrapper/ConverterBuilders.h"
 
+#include "TypedDataWrapper/Conversions/CToSqlFamilyRows.h"
 #include "TypedDataWrapper/Conversions/SqlToCFamilyRows.h"
 
 namespace Ovrin
@@ -10,12 +11,14 @@ namespace Support
 void InitializeSqlToCConverterTable(IConversionFlagsSource*, SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT])
 {
     // Each source family fills its rows; a cell stays empty until its family's converter exists, so that the
-    // factory reports the pair as not supported. Rows 49 to 61 belong to the numeric family and rows 62 to 77 to
-    // the date, time and interval family.
+    // factory reports the pair as not supported.
     InitializeNarrowCharacterSqlToCRows(io_table);
     InitializeWideCharacterSqlToCRows(io_table);
     InitializeBitSqlToCRows(io_table);
     InitializeBinarySqlToCRows(io_table);
+    InitializeExactNumericSqlToCRows(io_table);
+    InitializeIntegerSqlToCRows(io_table);
+    InitializeApproximateSqlToCRows(io_table);
     InitializeGuidSqlToCRows(io_table);
     InitializeDateTimeSqlToCRows(io_table);
     InitializeIntervalSqlToCRows(io_table);
@@ -26,9 +29,16 @@ void InitializeSqlToSqlConverterTable(IConversionFlagsSource*, SqlToSqlBuilderFu
     // The SQL-to-SQL family stores its builders here once its converters exist.
 }
 
-void InitializeCToSqlConverterTable(IConversionFlagsSource*, CToSqlBuilderFunc (*)[TDW_TYPE_COUNT])
+void InitializeCToSqlConverterTable(IConversionFlagsSource*, CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT])
 {
-    // The C-to-SQL families store their builders here once their converters exist.
+    // Each source family fills its rows whole; the rows of the numeric sources (4 to 17) and of the C intervals
+    // (21 to 33) stay empty until their families' converters exist, so that the factory reports those pairs as not
+    // supported.
+    InitializeCharacterCToSqlRows(io_table);
+    InitializeBitCToSqlRows(io_table);
+    InitializeBinaryCToSqlRows(io_table);
+    InitializeGuidCToSqlRows(io_table);
+    InitializeDateTimeCToSqlRows(io_table);
 }
 } // namespace Support
 } // namespace Ovrin

@@ -63,6 +63,7 @@ TEST_F(SqlToCTableTest, FamilyRowsHoldTheMatrixCells)
     int familyCells = 0;
     int dateTimeCells = 0;
     int otherCells = 0;
+    std::map<int, int> otherRowCells;
     for (int s = 0; s < TDW_TYPE_COUNT; ++s)
     {
         for (int c = 0; c < TDW_TYPE_COUNT; ++c)
@@ -75,6 +76,7 @@ TEST_F(SqlToCTableTest, FamilyRowsHoldTheMatrixCells)
                 // Other families may fill their rows, only within the matrix.
                 EXPECT_TRUE(!builder || SQL_TO_C_EMPTY != cell) << s << "/" << c;
                 otherCells += builder ? 1 : 0;
+                otherRowCells[s] += builder ? 1 : 0;
                 continue;
             }
             dateTimeCells += IsDateTimeFamilyRow(s) && builder ? 1 : 0;
@@ -93,7 +95,8 @@ TEST_F(SqlToCTableTest, FamilyRowsHoldTheMatrixCells)
     EXPECT_EQ(235, dateTimeCells);
     EXPECT_EQ(250 + 235, familyCells);
     // The numeric rows come whole or not at all; with them the table holds its 887 cells.
-    EXPECT_TRUE(0 == otherCells || 402 == otherCells) << otherCells;
+    for (const auto& [row, cells] : otherRowCells)
+        EXPECT_TRUE(0 == cells || SQL_TO_C_MATRIX.CountRow(row) == cells) << row << ": " << cells;
     if (402 == otherCells)
     {
         EXPECT_EQ(887, familyCells + otherCells);

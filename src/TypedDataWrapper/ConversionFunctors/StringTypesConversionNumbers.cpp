@@ -2,6 +2,7 @@
 #include "TypedDataWrapper/ConversionFunctors/StringTypesConversion.h"
 
 #include "Support/PlatformAbstraction/NumberConverter.h"
+#include "TypedDataWrapper/ConversionFunctors/NumericTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/IConversionListener.h"
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <type_traits>
 
 namespace Ovrin
 {
@@ -42,32 +42,6 @@ bool PostSpecialWordOutOfRange(const char* in_text, std::size_t in_length, IConv
         break;
     }
     return false;
-}
-
-template <typename T> T GetIntegralPart(const TDWExactNumericType& in_value, bool& out_overflow)
-{
-    if constexpr (std::is_signed_v<T>)
-    {
-        if constexpr (1 == sizeof(T))
-            return in_value.GetInt8(out_overflow);
-        else if constexpr (2 == sizeof(T))
-            return in_value.GetInt16(out_overflow);
-        else if constexpr (4 == sizeof(T))
-            return in_value.GetInt32(out_overflow);
-        else
-            return in_value.GetInt64(out_overflow);
-    }
-    else
-    {
-        if constexpr (1 == sizeof(T))
-            return in_value.GetUInt8(out_overflow);
-        else if constexpr (2 == sizeof(T))
-            return in_value.GetUInt16(out_overflow);
-        else if constexpr (4 == sizeof(T))
-            return in_value.GetUInt32(out_overflow);
-        else
-            return in_value.GetUInt64(out_overflow);
-    }
 }
 
 /// The common shape of result texts, an optional sign and 1 to 18 digits, read without the exact-number parser.
@@ -193,7 +167,7 @@ void StringTypesConversion::StringToInteger(const char* in_text, std::uint64_t i
         in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
         return;
     }
-    out_value = StringNumbersImpl::GetIntegralPart<T>(value, overflow);
+    out_value = NumericTypesConversion::GetIntegralPart<T>(value, overflow);
     if (overflow)
     {
         StringNumbersImpl::PostOutOfRange(value.IsPositive(), in_listener);
@@ -271,18 +245,7 @@ void StringTypesConversion::ConvertCharToBit(const char* in_text, std::int64_t i
         in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
         return;
     }
-    if (value == 0 || value == 1)
-    {
-        out_bit = value == 0 ? 0 : 1;
-        return;
-    }
-    if (value < 0 || value >= 2)
-    {
-        StringNumbersImpl::PostOutOfRange(value >= 2, in_listener);
-        return;
-    }
-    out_bit = value < 1 ? 0 : 1;
-    in_listener.Post(ConversionResult::MAKE_FRACTIONAL_TRUNCATION(CONV_FRACTIONAL_ROUNDED_DOWN));
+    NumericTypesConversion::ConvertNumToBit(value, out_bit, in_listener);
 }
 
 void StringTypesConversion::ConvertCharToExactNum(const char* in_text, std::uint32_t in_length,

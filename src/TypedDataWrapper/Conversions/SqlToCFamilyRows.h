@@ -19,6 +19,15 @@ void InitializeBinarySqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 /// BIT.
 void InitializeBitSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 
+/// NUMERIC, DECIMAL.
+void InitializeExactNumericSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
+/// STINYINT to UBIGINT.
+void InitializeIntegerSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
+/// REAL, FLOAT, DOUBLE.
+void InitializeApproximateSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
 /// GUID.
 void InitializeGuidSqlToCRows(SqlToCBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 

@@ -4,10 +4,13 @@
 
 #include "Support/Exceptions/NumberConversionOutOfRangeException.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "Support/SingletonWrapperT.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/Conversions/SqlToCFunctor.h"
 #include "TypedDataWrapper/IConversionListener.h"
+#include "TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
+#include "TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
@@ -31,6 +34,20 @@ inline void InitializeConversionsOnce()
         return true;
     }();
     (void)s_initialized;
+}
+
+/// The process-wide SQL and C type utilities that metadata and value holders consult, once per process.
+inline void InitializeTypeUtilitiesOnce()
+{
+    using namespace Ovrin::Support;
+    static const bool s_utilities = []
+    {
+        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
+        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(
+            AutoPtr<SqlCDataTypeUtilities>(new SqlCDataTypeUtilities()));
+        return true;
+    }();
+    (void)s_utilities;
 }
 
 /// Counts the results of one conversion and keeps the last.

@@ -118,14 +118,7 @@ struct Flags : IConversionFlagsSource
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t in_size)
 {
     OvrinFuzz::InitializeConversionsOnce();
-    static const bool s_utilities = []
-    {
-        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
-        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(
-            AutoPtr<SqlCDataTypeUtilities>(new SqlCDataTypeUtilities()));
-        return true;
-    }();
-    (void)s_utilities;
+    OvrinFuzz::InitializeTypeUtilitiesOnce();
     if (in_size < 8)
         return 0;
     static SqlTypeMetadataFactory s_sqlFactory(ENC_UTF_8, ENC_UTF_16LE);

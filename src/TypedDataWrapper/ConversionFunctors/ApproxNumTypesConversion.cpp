@@ -1,0 +1,159 @@
+// ApproxNumTypesConversion: the text of floating values, its fitting into result buffers, and the NUMERIC structure.
+#include "TypedDataWrapper/ConversionFunctors/ApproxNumTypesConversion.h"
+
+#include "Support/Assertions.h"
+#include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
+#include "Support/PlatformAbstraction/NumberConverter.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "Support/PlatformAbstraction/modp_dtoa.h"
+#include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
+#include "TypedDataWrapper/ConversionFunctors/NumericTypesConversion.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
+#include "TypedDataWrapper/TDWExactNumericType.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+namespace Ovrin
+{
+namespace Support
+{
+namespace
+{
+constexpr unsigned short DOUBLE_TEXT_DIGITS = 15;
+constexpr unsigned short FLOAT_TEXT_DIGITS = 7;
+
+ApproximateText SpecialText(std::string_view in_word)
+{
+    ApproximateText text{};
+    std::memcpy(text.text, in_word.data(), in_word.size());
+    text.length = static_cast<int>(in_word.size());
+    text.integralLength = text.length;
+    return text;
+}
+
+/// The text of a double that is neither NaN nor infinite, with the digit count.
+ApproximateText NumberText(double in_value, unsigned short in_digits)
+{
+    ApproximateText text{};
+    const int written = modp_dtoa3(in_value, text.text, in_digits);
+    OVRIN_ASSERT(written > 0 && written < 25);
+    text.length = written;
+    // Exponents get three digits: "1e+15" becomes "1e+015".
+    if (text.length >= 5 && 'e' == text.text[text.length - 4])
+    {
+        std::memmove(text.text + text.length - 1, text.text + text.length - 2, 3); // the two digits and the NUL
+        text.text[text.length - 2] = '0';
+        ++text.length;
+    }
+    const std::string_view shown(text.text, static_cast<std::size_t>(text.length));
+    const std::size_t point = shown.find('.');
+    text.integralLength = std::string_view::npos != shown.find('e') || std::string_view::npos == point
+                              ? text.length
+                              : static_cast<int>(point);
+    return text;
+}
+
+template <typename T> ApproximateText Format(T in_value, unsigned short in_digits)
+{
+    if (NumberConverter::IsNan(in_value))
+        return SpecialText("NaN");
+    if (in_value == std::numeric_limits<T>::infinity())
+        return SpecialText("INFINITY");
+    if (in_value == -std::numeric_limits<T>::infinity())
+        return SpecialText("-INFINITY");
+    return NumberText(static_cast<double>(in_value), in_digits);
+}
+} // namespace
+
+ApproximateText ApproxNumTypesConversion::FormatText(float in_value)
+{
+    return Format(in_value, FLOAT_TEXT_DIGITS);
+}
+
+ApproximateText ApproxNumTypesConversion::FormatText(double in_value)
+{
+    return Format(in_value, DOUBLE_TEXT_DIGITS);
+}
+
+void ApproxNumTypesConversion::FitResultText(const ApproximateText& in_text, bool in_negative, char* out_target,
+                                             long& io_length, IConversionListener& in_listener)
+{
+    const long capacity = io_length;
+    io_length = in_text.length;
+    if (!out_target)
+        return;
+    if (in_text.integralLength >= capacity)
+    {
+        FunctorResults::PostInvalidNumericOutOfRange(in_listener);
+        return;
+    }
+    long count = in_text.length;
+    if (capacity <= in_text.length)
+    {
+        FunctorResults::PostFractionalTruncation(in_negative, in_listener);
+        count = capacity - 1;
+    }
+    std::memcpy(out_target, in_text.text, static_cast<std::size_t>(count));
+    out_target[count] = '\0';
+}
+
+void ApproxNumTypesConversion::FitResultWideText(const ApproximateText& in_text, bool in_negative, void* out_target,
+                                                 long& io_length, EncodingType in_encoding,
+                                                 IConversionListener& in_listener)
+{
+    const long unit = CharacterCodeUnitWidth(in_encoding);
+    const long capacity = std::clamp<long>(io_length, 0, INT_MAX);
+    io_length = in_text.length * unit;
+    if (!out_target)
+        return;
+    const long room = capacity - unit; // before the terminating unit
+    if (in_text.integralLength * unit > room)
+    {
+        FunctorResults::PostInvalidNumericOutOfRange(in_listener);
+        return;
+    }
+    long count = in_text.length;
+    const bool cut = room < in_text.length * unit;
+    if (cut)
+    {
+        count = room / unit;
+        io_length = count * unit;
+    }
+    Platform* platform = Platform::GetInstance();
+    OVRIN_ASSERT(platform);
+    if (!platform->GetWStringConverter()->ConvertFromASCIIString(in_text.text, static_cast<int>(count), out_target,
+                                                                 static_cast<int>(capacity), in_encoding, true))
+        FunctorResults::PostInvalidNumericOutOfRange(in_listener);
+    else if (cut)
+        FunctorResults::PostFractionalTruncation(in_negative, in_listener);
+}
+
+template <typename T>
+void ApproxNumTypesConversion::ConvertSqlApproxNumToCNumeric(const T& in_value, tagSQL_NUMERIC_STRUCT* out_target,
+                                                             std::int16_t in_precision, std::int16_t in_scale,
+                                                             IConversionListener& in_listener)
+{
+    const TDWExactNumericType value(in_value);
+    if (!value.IsValid())
+    {
+        // An infinity or NaN: beyond every structure.
+        FunctorResults::PostNumericOutOfRange(std::signbit(in_value), in_listener);
+        return;
+    }
+    NumericTypesConversion::ConvertToNumericStruct(value, out_target, in_precision, in_scale, !value.IsPositive(),
+                                                   in_listener);
+}
+
+template void ApproxNumTypesConversion::ConvertSqlApproxNumToCNumeric<float>(const float&, tagSQL_NUMERIC_STRUCT*,
+                                                                             std::int16_t, std::int16_t,
+                                                                             IConversionListener&);
+template void ApproxNumTypesConversion::ConvertSqlApproxNumToCNumeric<double>(const double&, tagSQL_NUMERIC_STRUCT*,
+                                                                              std::int16_t, std::int16_t,
+                                                                              IConversionListener&);
+} // namespace Support
+} // namespace Ovrin

@@ -1,0 +1,318 @@
+// A number delivered as a single-field C interval (the number counts the interval's one field): one template for the
+// exact, floating and integer numbers of every conversion direction, and the rules in which the directions differ
+// (test order, specifiers, what a failure leaves in the structure) as rows of one table.
+#pragma once
+
+#include "Support/PlatformAbstraction/NumberConverter.h"
+#include "Support/ovrin_pow.h"
+#include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
+#include "TypedDataWrapper/ConversionFunctors/IntervalToIntervalTypesConversion.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
+#include "TypedDataWrapper/IntervalKindTraits.h"
+#include "TypedDataWrapper/TDWExactNumericType.h"
+
+#include <sql.h>
+#include <sqltypes.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+namespace Ovrin
+{
+namespace Support
+{
+class IConversionListener;
+
+/// What the interval structure holds before the tests.
+enum class IntervalPreparation : std::uint8_t
+{
+    SIGN_ONLY,    // cleared with the sign written; the type is written with the field, so a failure leaves type 0
+    TYPE_AND_SIGN // cleared with type and sign written; they stand whatever the tests find
+};
+
+/// Where the field limit of 999,999,999 is tested.
+enum class IntervalLimitTest : std::uint8_t
+{
+    WITH_DIGITS,       // an integral part above the limit fails as one of too many digits does
+    BEFORE_TRUNCATION, // the magnitude itself above the limit fails, before its integral part is taken
+    BY_SOURCE_WIDTH    // after the digit test, an integral part of 10^9 or more fails as the integer width rules
+};
+
+/// The specifier of a failure or a dropped fraction.
+enum class IntervalDirection : std::uint8_t
+{
+    BY_SIGN,     // TOO_LARGE and ROUNDED_DOWN for a value of zero or above, TOO_SMALL and ROUNDED_UP below zero
+    BY_MAGNITUDE // TOO_LARGE and ROUNDED_DOWN whatever the sign: the magnitude is what is judged
+};
+
+/// The conversions that deliver numbers as single-field intervals, one row each.
+enum class NumberToIntervalRow : std::uint8_t
+{
+    EXACT_RESULT,       // NUMERIC and DECIMAL results
+    APPROXIMATE_RESULT, // REAL, FLOAT and DOUBLE results
+    INTEGER_RESULT,     // the eight integer results
+    COUNT
+};
+
+struct NumberToIntervalRules
+{
+    NumberToIntervalRow row;
+    bool nanIsInvalid; // a NaN posts 22015 INVALID before anything is written
+    IntervalPreparation preparation;
+    IntervalLimitTest limitTest;
+    IntervalDirection overflow;       // the specifier of 22015
+    IntervalDirection fraction;       // the 01S07 of a fraction that YEAR, MONTH, DAY, HOUR or MINUTE drops
+    IntervalDirection secondFraction; // the 01S07 of SECOND's fraction digits beyond its precision
+};
+
+// clang-format off
+inline constexpr NumberToIntervalRules NUMBER_TO_INTERVAL_RULES[] = {
+    {.row = NumberToIntervalRow::EXACT_RESULT, .nanIsInvalid = false,
+     .preparation = IntervalPreparation::SIGN_ONLY, .limitTest = IntervalLimitTest::WITH_DIGITS,
+     .overflow = IntervalDirection::BY_SIGN, .fraction = IntervalDirection::BY_SIGN,
+     .secondFraction = IntervalDirection::BY_MAGNITUDE},
+    {.row = NumberToIntervalRow::APPROXIMATE_RESULT, .nanIsInvalid = true,
+     .preparation = IntervalPreparation::TYPE_AND_SIGN, .limitTest = IntervalLimitTest::BEFORE_TRUNCATION,
+     .overflow = IntervalDirection::BY_MAGNITUDE, .fraction = IntervalDirection::BY_MAGNITUDE,
+     .secondFraction = IntervalDirection::BY_MAGNITUDE},
+    {.row = NumberToIntervalRow::INTEGER_RESULT, .nanIsInvalid = false,
+     .preparation = IntervalPreparation::TYPE_AND_SIGN, .limitTest = IntervalLimitTest::BY_SOURCE_WIDTH,
+     .overflow = IntervalDirection::BY_SIGN, .fraction = IntervalDirection::BY_SIGN,  // integers have no fraction
+     .secondFraction = IntervalDirection::BY_SIGN},
+};
+// clang-format on
+
+constexpr bool CheckNumberToIntervalRules()
+{
+    for (int i = 0; i < static_cast<int>(NumberToIntervalRow::COUNT); ++i)
+    {
+        if (static_cast<int>(NUMBER_TO_INTERVAL_RULES[i].row) != i)
+            return false;
+    }
+    return sizeof(NUMBER_TO_INTERVAL_RULES) / sizeof(NUMBER_TO_INTERVAL_RULES[0]) ==
+           static_cast<std::size_t>(NumberToIntervalRow::COUNT);
+}
+static_assert(CheckNumberToIntervalRules(), "one row per conversion, in row order");
+
+/// Under IntervalLimitTest::BY_SOURCE_WIDTH, what an integral part of 10^9 or more does for an integer source.
+struct IntegerFieldLimitRule
+{
+    bool storesLowBits;         // the field still receives the low 32 bits of the magnitude (signed sources)
+    IntervalDirection overflow; // the specifier of 22015
+};
+
+/// Only 32- and 64-bit sources reach the limit (a smaller magnitude has at most five digits).
+template <typename T> constexpr IntegerFieldLimitRule IntegerFieldLimitRuleOf()
+{
+    if constexpr (std::is_signed_v<T> && 4 == sizeof(T))
+        return {true, IntervalDirection::BY_SIGN};
+    else if constexpr (std::is_signed_v<T>)
+        return {true, IntervalDirection::BY_MAGNITUDE};
+    else
+        return {false, IntervalDirection::BY_MAGNITUDE};
+}
+
+/// An exact value as the interval template reads it.
+class ExactIntervalNumber
+{
+public:
+    explicit ExactIntervalNumber(const TDWExactNumericType& in_value) : m_value(in_value) {}
+
+    bool IsNaN() const { return false; }
+    bool IsNegative() const { return !m_value.IsPositive(); }
+    bool ExceedsFieldLimit() const { return IntegralMagnitude() > 999999999; }
+
+    /// |integral part|; beyond the 32-bit signed range, the largest 64-bit value.
+    std::uint64_t IntegralMagnitude() const
+    {
+        bool overflow = false;
+        const std::int32_t integral = m_value.GetInt32(overflow);
+        return overflow ? UINT64_MAX : integral < 0 ? 0 - static_cast<std::uint64_t>(integral) : integral;
+    }
+
+    bool HasFraction() const { return m_value.HasFraction(); }
+
+    /// The first in_precision digits below the point, cut toward zero; out_cut tells that a non-zero one was dropped.
+    std::uint32_t FractionDigits(std::int16_t in_precision, bool& out_cut) const
+    {
+        out_cut = false;
+        if (m_value.GetScale() <= 0)
+            return 0;
+        bool overflow = false;
+        const std::uint32_t digits = m_value.GetFraction(out_cut, overflow, static_cast<std::uint16_t>(in_precision));
+        return overflow ? 0 : digits;
+    }
+
+private:
+    const TDWExactNumericType& m_value;
+};
+
+/// A float or double as the interval template reads it: every test in the value's own precision.
+template <typename F> class FloatingIntervalNumber
+{
+    static_assert(std::is_same_v<F, float> || std::is_same_v<F, double>, "float or double");
+
+public:
+    explicit FloatingIntervalNumber(F in_value) : m_value(in_value), m_magnitude(std::fabs(in_value)) {}
+
+    bool IsNaN() const { return m_value != m_value; }
+    bool IsNegative() const { return m_value < 0; }
+
+    /// The magnitude above 999,999,999, exactly: a float beyond 2^24 is an integer, so above the limit means from
+    /// 10^9 (a float) up.
+    bool ExceedsFieldLimit() const
+    {
+        if constexpr (std::numeric_limits<F>::digits >= 30)
+            return m_magnitude > F(999999999);
+        else
+            return m_magnitude >= F(1000000000);
+    }
+
+    /// Called once the magnitude is known to be within the limit.
+    std::uint64_t IntegralMagnitude() const { return static_cast<std::uint64_t>(m_magnitude); }
+
+    bool HasFraction() const { return F(0) != m_magnitude - std::floor(m_magnitude); }
+
+    /// The fraction of the magnitude times 10^in_precision (0 to 9), cut toward zero; out_cut tells that the product
+    /// had more.
+    std::uint32_t FractionDigits(std::int16_t in_precision, bool& out_cut) const
+    {
+        const F fraction = m_magnitude - std::floor(m_magnitude);
+        const F product = fraction * static_cast<F>(Impl::POWERS_OF_TEN[in_precision]);
+        const std::uint32_t digits = static_cast<std::uint32_t>(product);
+        out_cut = product > static_cast<F>(digits);
+        return digits;
+    }
+
+private:
+    F m_value;
+    F m_magnitude;
+};
+
+/// An integer as the interval template reads it.
+template <typename T> class IntegerIntervalNumber
+{
+    static_assert(std::is_integral_v<T>, "an integer type");
+
+public:
+    static constexpr IntegerFieldLimitRule FIELD_LIMIT = IntegerFieldLimitRuleOf<T>();
+
+    explicit IntegerIntervalNumber(T in_value) : m_value(in_value) {}
+
+    bool IsNaN() const { return false; }
+    bool IsNegative() const { return m_value < 0; }
+    bool ExceedsFieldLimit() const { return IntegralMagnitude() > 999999999; }
+
+    /// The magnitude, the minimum of a signed type included.
+    std::uint64_t IntegralMagnitude() const
+    {
+        return m_value < 0 ? 0 - static_cast<std::uint64_t>(m_value) : static_cast<std::uint64_t>(m_value);
+    }
+
+    bool HasFraction() const { return false; }
+
+    std::uint32_t FractionDigits(std::int16_t, bool& out_cut) const
+    {
+        out_cut = false;
+        return 0;
+    }
+
+private:
+    T m_value;
+};
+
+namespace Impl
+{
+inline bool IsBelow(IntervalDirection in_direction, bool in_negative)
+{
+    return IntervalDirection::BY_SIGN == in_direction && in_negative;
+}
+} // namespace Impl
+
+/// The number into the single-field C interval C by the rules of Row: the length becomes 28; a NaN (where the row
+/// says so) posts 22015 INVALID and writes nothing. The magnitude's integral part goes into the field of C when it has
+/// at most in_leadingPrecision digits (a precision of 0 or less takes none, zero included) and is at most
+/// 999,999,999, else 22015; a dropped fraction posts 01S07; SECOND keeps in_fractionPrecision (clamped to 0..9)
+/// digits of it. A null target receives nothing; the tests and posts are the same.
+template <NumberToIntervalRow Row, TDWType C, typename Number>
+void ConvertNumberToSingleFieldInterval(const Number& in_number, void* io_target, long& io_length,
+                                        std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision,
+                                        IConversionListener& in_listener)
+{
+    constexpr const NumberToIntervalRules& rules = NUMBER_TO_INTERVAL_RULES[static_cast<int>(Row)];
+    constexpr const IntervalKindTraits& kind = IntervalKindOf(C);
+    static_assert(0 == kind.followingFields, "a single-field interval");
+    constexpr unsigned int slot = Impl::LeadingSlot(kind);
+
+    io_length = sizeof(SQL_INTERVAL_STRUCT);
+    if constexpr (rules.nanIsInvalid)
+    {
+        if (in_number.IsNaN())
+        {
+            FunctorResults::PostInvalidIntervalFieldOverflow(in_listener);
+            return;
+        }
+    }
+    const bool negative = in_number.IsNegative();
+    SQL_INTERVAL_STRUCT interval;
+    std::memset(&interval, 0, sizeof interval);
+    interval.interval_sign = negative ? SQL_TRUE : SQL_FALSE;
+    if constexpr (IntervalPreparation::TYPE_AND_SIGN == rules.preparation)
+        interval.interval_type = static_cast<SQLINTERVAL>(kind.sqlIsCode);
+    std::uint32_t fields[5] = {};
+    const auto finish = [&]()
+    {
+        if (!io_target)
+            return;
+        std::memcpy(&interval.intval, fields, sizeof fields);
+        std::memcpy(io_target, &interval, sizeof interval);
+    };
+    const auto fail = [&](IntervalDirection in_direction)
+    {
+        FunctorResults::PostIntervalFieldOverflow(Impl::IsBelow(in_direction, negative), in_listener);
+        finish();
+    };
+
+    if constexpr (IntervalLimitTest::BEFORE_TRUNCATION == rules.limitTest)
+    {
+        if (in_number.ExceedsFieldLimit())
+            return fail(rules.overflow);
+    }
+    const std::uint64_t integral = in_number.IntegralMagnitude();
+    bool tooWide =
+        static_cast<std::int64_t>(NumberConverter::Integer_Only_Impl<unsigned long long>::GetNumberOfDigits(integral)) >
+        in_leadingPrecision;
+    if constexpr (IntervalLimitTest::WITH_DIGITS == rules.limitTest)
+        tooWide = tooWide || integral > 999999999;
+    if (tooWide)
+        return fail(rules.overflow);
+    if constexpr (IntervalLimitTest::BY_SOURCE_WIDTH == rules.limitTest)
+    {
+        if (integral > 999999999)
+        {
+            if constexpr (Number::FIELD_LIMIT.storesLowBits)
+                fields[slot] = static_cast<std::uint32_t>(integral);
+            return fail(Number::FIELD_LIMIT.overflow);
+        }
+    }
+
+    interval.interval_type = static_cast<SQLINTERVAL>(kind.sqlIsCode);
+    fields[slot] = static_cast<std::uint32_t>(integral);
+    if constexpr (kind.hasSeconds)
+    {
+        bool cut = false;
+        fields[4] = in_number.FractionDigits(ClampFractionPrecision(in_fractionPrecision), cut);
+        if (cut)
+            FunctorResults::PostFractionalTruncation(Impl::IsBelow(rules.secondFraction, negative), in_listener);
+    }
+    else if (in_number.HasFraction())
+    {
+        FunctorResults::PostFractionalTruncation(Impl::IsBelow(rules.fraction, negative), in_listener);
+    }
+    finish();
+}
+} // namespace Support
+} // namespace Ovrin

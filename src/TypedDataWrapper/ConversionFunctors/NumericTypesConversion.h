@@ -1,0 +1,92 @@
+// NumericTypesConversion: exact numeric values as a bit, as their integral part in an integer type, and as plain
+// decimal text in narrow and wide buffers; shared by the result, parameter and SQL-to-SQL conversions.
+#pragma once
+
+#include "Support/EncodingType.h"
+#include "TypedDataWrapper/TDWExactNumericType.h"
+
+#include <cstdint>
+#include <type_traits>
+
+struct tagSQL_NUMERIC_STRUCT;
+
+namespace Ovrin
+{
+namespace Support
+{
+class IConversionListener;
+
+/// Stateless; every routine posts its results to the listener and throws only where it says so.
+class NumericTypesConversion
+{
+public:
+    /// The bit of a number, tested in this order: 0 stores 0 and 1 stores 1 without a result; below 0 posts 22003
+    /// TOO_SMALL and 2 or more 22003 TOO_LARGE, storing nothing; any other value (strictly between 0 and 2) stores
+    /// its integral part and posts 01S07 ROUNDED_DOWN. Defined for TDWExactNumericType (exact comparisons).
+    template <typename T>
+    static void ConvertNumToBit(const T& in_value, unsigned char& out_bit, IConversionListener& in_listener);
+
+    /// The plain decimal text (no exponent, exactly scale digits after the point) in io_length bytes, in_terminate
+    /// adding a NUL that must fit too. The integral digits, the sign of a value of magnitude 1 or more and the
+    /// terminator must fit, else 22003 INVALID: nothing written, io_length kept, false returned. Without a buffer
+    /// io_length becomes that minimum. A zero is "0" when its scale is 0 or less or with in_truncateZero, else "."
+    /// and scale zeros (with in_keepLeadingZero a "0" first), cut with 01004. A text that does not fit whole is cut
+    /// after whole characters, never after the point, with 01004; a value between -1 and 1 whose text does not fit
+    /// in 3 characters (4 when negative) and the terminator becomes "0". io_length returns the characters written,
+    /// terminator excluded. Texts of more than 1008 bytes are built on the heap (std::bad_alloc when that fails).
+    static bool ConvertExactNumericToChar(const TDWExactNumericType* in_value, long in_sourceLength, char* out_buffer,
+                                          long& io_length, IConversionListener& in_listener, bool in_keepLeadingZero,
+                                          bool in_truncateZero, bool in_terminate);
+
+    /// The same text, one code unit of the encoding per character (2 bytes for UTF-16, 4 for UTF-32, else 1):
+    /// io_length holds the capacity in bytes and the narrow rules apply to the characters it holds (the text is made
+    /// and posts alike without a buffer); io_length returns the bytes of the text, terminator excluded, or stays
+    /// after 22003.
+    static void ConvertExactNumericToWChar(const TDWExactNumericType* in_value, long in_sourceLength, char* out_buffer,
+                                           long& io_length, EncodingType in_encoding, IConversionListener& in_listener,
+                                           bool in_keepLeadingZero, bool in_truncateZero, bool in_terminate);
+
+    /// The value as SQL_NUMERIC_STRUCT of the precision (0 to 127) and scale (-128 to 127), digits below the scale cut
+    /// toward zero, stored only when it fits: else 22003 (TOO_SMALL when in_negative, else TOO_LARGE) and the target
+    /// keeps its bytes; cut non-zero digits post 01S07 (ROUNDED_UP when in_negative, else ROUNDED_DOWN). A null target
+    /// receives nothing; the results are the same.
+    static void ConvertToNumericStruct(const TDWExactNumericType& in_value, tagSQL_NUMERIC_STRUCT* out_target,
+                                       std::int16_t in_precision, std::int16_t in_scale, bool in_negative,
+                                       IConversionListener& in_listener);
+
+    /// The integral part (truncated toward zero) as T, by the value's getter of T's width and signedness: 0 with
+    /// out_overflow set when it does not fit (an unsigned T keeps the low bits of a positive value too large).
+    template <typename T> static T GetIntegralPart(const TDWExactNumericType& in_value, bool& out_overflow)
+    {
+        static_assert(std::is_integral_v<T> && sizeof(T) <= 8, "an integer type");
+        if constexpr (std::is_signed_v<T>)
+        {
+            if constexpr (1 == sizeof(T))
+                return in_value.GetInt8(out_overflow);
+            else if constexpr (2 == sizeof(T))
+                return in_value.GetInt16(out_overflow);
+            else if constexpr (4 == sizeof(T))
+                return in_value.GetInt32(out_overflow);
+            else
+                return static_cast<T>(in_value.GetInt64(out_overflow));
+        }
+        else
+        {
+            if constexpr (1 == sizeof(T))
+                return in_value.GetUInt8(out_overflow);
+            else if constexpr (2 == sizeof(T))
+                return in_value.GetUInt16(out_overflow);
+            else if constexpr (4 == sizeof(T))
+                return in_value.GetUInt32(out_overflow);
+            else
+                return static_cast<T>(in_value.GetUInt64(out_overflow));
+        }
+    }
+};
+
+template <>
+void NumericTypesConversion::ConvertNumToBit<TDWExactNumericType>(const TDWExactNumericType& in_value,
+                                                                  unsigned char& out_bit,
+                                                                  IConversionListener& in_listener);
+} // namespace Support
+} // namespace Ovrin

@@ -1,0 +1,863 @@
+// Numeric result values to C types against the reference vectors of gen_number_to_c_vectors.py (models in Python's
+// integers and fractions): exact values, integers of every width and REAL and DOUBLE values (around the bounds of
+// the C types ulp by ulp) to every C integer, FLOAT, DOUBLE, BIT, the NUMERIC structure of random precisions and
+// scales, text of random capacities (and flags), and single-field intervals; the functors are called directly, as
+// the bulk converters call them. The text of floating values is compared with a model of the fixed notation and of
+// "%.*g"; the test runs again under a German locale, whose decimal comma must not reach the text.
+#include "TypedDataWrapper/ConversionFunctors/SqlApproxNumToCFunctor.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlIntegerToCFunctor.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlNumericToCFunctor.h"
+#include "TypedDataWrapper/TDWExactNumericType.h"
+
+#include "SqlToCConversionTest.h"
+#include "VectorTestUtilities.h"
+
+#include <gtest/gtest.h>
+#include <sqltypes.h>
+
+#include <cfloat>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using namespace Ovrin::Support;
+
+constexpr std::uint64_t NUMBER_TO_C_SEED = 0x0DDBA11C0FFEE016ull;
+constexpr std::size_t EXACT_COUNT = 100000;
+constexpr std::size_t INTEGER_COUNT = 100000;
+constexpr std::size_t APPROXIMATE_COUNT = 100000;
+
+std::uint64_t PowerOfTen(std::uint64_t in_exponent)
+{
+    std::uint64_t value = 1;
+    while (in_exponent--)
+        value *= 10;
+    return value;
+}
+
+std::string Decimal(unsigned __int128 in_value)
+{
+    std::string digits;
+    do
+    {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(in_value % 10)));
+        in_value /= 10;
+    } while (in_value);
+    return digits;
+}
+
+std::string HexText(unsigned __int128 in_value, int in_width = 0)
+{
+    std::string digits;
+    do
+    {
+        digits.insert(digits.begin(), "0123456789abcdef"[static_cast<int>(in_value % 16)]);
+        in_value /= 16;
+    } while (in_value);
+    if (static_cast<int>(digits.size()) < in_width)
+        digits.insert(0, static_cast<std::size_t>(in_width) - digits.size(), '0');
+    return digits;
+}
+
+/// A result as the script writes it: "22003 large" as "22003L", "01S07 down" as "01S07D", the posts joined by ",".
+std::string Posts(const OvrinTest::RecordingConversionListener& in_listener)
+{
+    std::string text;
+    for (std::string post : in_listener.posts)
+    {
+        for (const auto& [word, letter] : {std::pair<const char*, const char*>{" large", "L"},
+                                           {" small", "S"},
+                                           {" invalid", "I"},
+                                           {" down", "D"},
+                                           {" up", "U"}})
+        {
+            const std::size_t at = post.find(word);
+            if (at != std::string::npos)
+                post.replace(at, std::string(word).size(), letter);
+        }
+        text += (text.empty() ? "" : ",") + post;
+    }
+    return text.empty() ? "-" : text;
+}
+
+/// A functor's SQL_NUMERIC_STRUCT as "precision/scale/sign/val" (val in hex), or "none" when it wrote nothing.
+template <typename F> std::string NumericText(F& io_functor, const void* in_source, long in_sourceLength)
+{
+    SQL_NUMERIC_STRUCT stored;
+    std::memset(&stored, 0xAB, sizeof stored);
+    long length = -1;
+    OvrinTest::RecordingConversionListener listener;
+    InvokeSqlToCFunctor(io_functor, in_source, in_sourceLength, &stored, length, listener);
+    EXPECT_EQ(19, length);
+    if (0xAB == stored.precision && 0xAB == stored.sign)
+        return "none:" + Posts(listener);
+    unsigned __int128 magnitude = 0;
+    for (int i = 15; i >= 0; --i)
+        magnitude = magnitude << 8 | stored.val[i];
+    return std::to_string(stored.precision) + "/" + std::to_string(stored.scale) + "/" + std::to_string(stored.sign) +
+           "/" + HexText(magnitude) + ":" + Posts(listener);
+}
+
+/// A functor's SQL_INTERVAL_STRUCT as "type/sign/f0/f1/f2/f3/fraction".
+template <typename F> std::string IntervalText(F& io_functor, const void* in_source, long in_sourceLength)
+{
+    SQL_INTERVAL_STRUCT stored;
+    std::memset(&stored, 0xAB, sizeof stored);
+    long length = -1;
+    OvrinTest::RecordingConversionListener listener;
+    InvokeSqlToCFunctor(io_functor, in_source, in_sourceLength, &stored, length, listener);
+    EXPECT_EQ(28, length);
+    const SQL_INTERVAL_STRUCT untouched = []
+    {
+        SQL_INTERVAL_STRUCT fill;
+        std::memset(&fill, 0xAB, sizeof fill);
+        return fill;
+    }();
+    if (0 == std::memcmp(&stored, &untouched, sizeof stored))
+        return "none:" + Posts(listener);
+    std::uint32_t fields[5];
+    std::memcpy(fields, &stored.intval, sizeof fields);
+    std::string shown = std::to_string(stored.interval_type) + "/" + std::to_string(stored.interval_sign);
+    for (std::uint32_t field : fields)
+        shown += "/" + std::to_string(field);
+    return shown + ":" + Posts(listener);
+}
+
+/// The script's exact_text, call for call.
+std::string ExactText(OvrinTest::Rng& io_rng)
+{
+    static const char* const SIGNS[] = {"", "-", "", "+"};
+    const std::string sign = SIGNS[io_rng.Below(4)];
+    const std::uint64_t kind = io_rng.Below(10);
+    if (kind < 3)
+    {
+        static const int POWERS[] = {7, 8, 15, 16, 31, 32, 63, 64};
+        const int power = POWERS[io_rng.Below(8)];
+        const unsigned __int128 whole = (static_cast<unsigned __int128>(1) << power) + io_rng.Below(5) - 2;
+        const std::string fraction = io_rng.Digits(io_rng.Below(4));
+        return sign + Decimal(whole) + (fraction.empty() ? "" : "." + fraction);
+    }
+    if (kind < 5)
+    {
+        const std::uint64_t limit = PowerOfTen(1 + io_rng.Below(6));
+        const std::uint64_t whole = io_rng.Below(limit);
+        const std::string fraction = io_rng.Digits(io_rng.Below(10));
+        return sign + std::to_string(whole) + (fraction.empty() ? "" : "." + fraction);
+    }
+    if (kind < 7)
+    {
+        const std::uint64_t total = 1 + io_rng.Below(40);
+        const std::uint64_t scale = io_rng.Below(total + 1);
+        std::string digits(1, io_rng.NonZeroDigit());
+        digits += io_rng.Digits(total - 1);
+        return scale ? sign + digits.substr(0, total - scale) + "." + digits.substr(total - scale) : sign + digits;
+    }
+    if (kind < 9)
+    {
+        const std::uint64_t limit = PowerOfTen(1 + io_rng.Below(12));
+        const std::string mantissa = std::to_string(1 + io_rng.Below(limit));
+        return sign + mantissa + "e" + std::to_string(static_cast<long long>(io_rng.Below(31)) - 20);
+    }
+    static const char* const SPECIAL[] = {"0", "0.00", "0e5", "0.5", "0.05", "1.000", "1.5", "2"};
+    return sign + SPECIAL[io_rng.Below(8)];
+}
+
+/// The functors of one source, built once; their captured fields are set per line as a builder would set them.
+template <TDWType S> class ExactCells
+{
+public:
+    ExactCells()
+        : m_sqlType(m_sqlFactory.CreateNewSqlTypeMetadata(SQL_DECIMAL)),
+          m_numericType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_NUMERIC)),
+          m_charType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_CHAR)),
+          m_intervalType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_INTERVAL_SECOND)),
+          m_numeric(Context(*m_numericType)), m_char(Context(*m_charType)), m_day(Context(*m_intervalType)),
+          m_hour(Context(*m_intervalType)), m_minute(Context(*m_intervalType)), m_month(Context(*m_intervalType)),
+          m_second(Context(*m_intervalType)), m_year(Context(*m_intervalType))
+    {
+    }
+
+    std::string Line(OvrinTest::Rng& io_rng)
+    {
+        const std::string text = ExactText(io_rng);
+        const TDWExactNumericType value(text.data(), text.size(), true);
+        std::string line = "E " + text + " |";
+        line += " " + Integer<TDW_C_STINYINT>(value) + " " + Integer<TDW_C_UTINYINT>(value);
+        line += " " + Integer<TDW_C_SSHORT>(value) + " " + Integer<TDW_C_USHORT>(value);
+        line += " " + Integer<TDW_C_SLONG>(value) + " " + Integer<TDW_C_ULONG>(value);
+        line += " " + Integer<TDW_C_SBIGINT>(value) + " " + Integer<TDW_C_UBIGINT>(value);
+        line +=
+            " | " + Floating<TDW_C_FLOAT, std::uint32_t>(value) + " " + Floating<TDW_C_DOUBLE, std::uint64_t>(value);
+        line += " " + Bit(value);
+
+        const std::uint64_t choice38 = 1 + io_rng.Below(38);
+        const long long choiceAny = static_cast<long long>(io_rng.Below(45)) - 3;
+        const std::uint64_t which = io_rng.Below(3);
+        const long long precision = 0 == which ? static_cast<long long>(choice38) : 1 == which ? 38 : choiceAny;
+        const long long scale = static_cast<long long>(io_rng.Below(45)) - 5;
+        const long capacity = static_cast<long>(1 + io_rng.Below(45));
+        const std::uint64_t flags = io_rng.Below(4);
+        const std::uint64_t kind = io_rng.Below(6);
+        const long long leading = static_cast<long long>(io_rng.Below(14)) - 2;
+        const long long fraction = static_cast<long long>(io_rng.Below(14)) - 2;
+
+        m_numeric.precision = static_cast<std::int16_t>(precision);
+        m_numeric.scale = static_cast<std::int16_t>(scale);
+        line += " | N " + std::to_string(precision) + " " + std::to_string(scale) + " " +
+                NumericText(m_numeric, &value, sizeof value);
+        m_char.keepLeadingZero = 0 != (flags & 1);
+        m_char.truncateZero = 0 != (flags & 2);
+        line += " | C " + std::to_string(capacity) + " " + (m_char.keepLeadingZero ? "k" : "-") +
+                (m_char.truncateZero ? "t" : "-") + " " + Char(value, capacity);
+        static const char* const KINDS[] = {"DAY", "HOUR", "MINUTE", "MONTH", "SECOND", "YEAR"};
+        line += " | I " + std::string(KINDS[kind]) + " " + std::to_string(leading) + " " + std::to_string(fraction) +
+                " " + Interval(value, kind, static_cast<std::int32_t>(leading), static_cast<std::int16_t>(fraction));
+        return line;
+    }
+
+private:
+    SqlToCBuildContext Context(const SqlCTypeMetadata& in_target)
+    {
+        return SqlToCBuildContext(*m_sqlType, in_target, nullptr);
+    }
+
+    template <typename F>
+    static std::string Run(F& io_functor, const TDWExactNumericType& in_value, void* io_target, long& io_length,
+                           std::string& out_posts)
+    {
+        OvrinTest::RecordingConversionListener listener;
+        InvokeSqlToCFunctor(io_functor, &in_value, sizeof in_value, io_target, io_length, listener);
+        out_posts = Posts(listener);
+        return out_posts;
+    }
+
+    template <TDWType C> std::string Integer(const TDWExactNumericType& in_value)
+    {
+        typedef CIntegerType<C> T;
+        SqlToCFunctor<S, C> functor;
+        T stored{};
+        long length = -1;
+        std::string posts;
+        Run(functor, in_value, &stored, length, posts);
+        EXPECT_EQ(static_cast<long>(sizeof(T)), length);
+        return std::to_string(stored) + ":" + posts;
+    }
+
+    template <TDWType C, typename Bits> std::string Floating(const TDWExactNumericType& in_value)
+    {
+        SqlToCFunctor<S, C> functor;
+        Bits stored = 0;
+        long length = -1;
+        std::string posts;
+        Run(functor, in_value, &stored, length, posts);
+        return HexText(stored, 2 * sizeof(Bits)) + ":" + posts;
+    }
+
+    std::string Bit(const TDWExactNumericType& in_value)
+    {
+        SqlToCFunctor<S, TDW_C_BIT> functor;
+        unsigned char stored = 0xAB;
+        long length = -1;
+        std::string posts;
+        Run(functor, in_value, &stored, length, posts);
+        return (0xAB == stored ? std::string("none") : std::to_string(stored)) + ":" + posts;
+    }
+
+    std::string Char(const TDWExactNumericType& in_value, long in_capacity)
+    {
+        std::vector<char> buffer(static_cast<std::size_t>(in_capacity), '\xAB');
+        long length = in_capacity;
+        std::string posts;
+        Run(m_char, in_value, buffer.data(), length, posts);
+        if ('\xAB' == buffer[0])
+            return "none:" + posts;
+        const std::string text(buffer.data());
+        EXPECT_EQ(static_cast<long>(text.size()), length) << text;
+        return text + ":" + posts;
+    }
+
+    std::string Interval(const TDWExactNumericType& in_value, std::uint64_t in_kind, std::int32_t in_leading,
+                         std::int16_t in_fraction)
+    {
+        switch (in_kind)
+        {
+        case 0:
+            return RunInterval(m_day, in_value, in_leading, in_fraction);
+        case 1:
+            return RunInterval(m_hour, in_value, in_leading, in_fraction);
+        case 2:
+            return RunInterval(m_minute, in_value, in_leading, in_fraction);
+        case 3:
+            return RunInterval(m_month, in_value, in_leading, in_fraction);
+        case 4:
+            return RunInterval(m_second, in_value, in_leading, in_fraction);
+        default:
+            return RunInterval(m_year, in_value, in_leading, in_fraction);
+        }
+    }
+
+    template <typename F>
+    static std::string RunInterval(F& io_functor, const TDWExactNumericType& in_value, std::int32_t in_leading,
+                                   std::int16_t in_fraction)
+    {
+        io_functor.leadingPrecision = in_leading;
+        io_functor.fractionPrecision = in_fraction;
+        return IntervalText(io_functor, &in_value, sizeof in_value);
+    }
+
+    SqlTypeMetadataFactory m_sqlFactory{ENC_UTF_8, ENC_UTF_16LE};
+    SqlCTypeMetadataFactory m_cFactory;
+    AutoPtr<SqlTypeMetadata> m_sqlType;
+    AutoPtr<SqlCTypeMetadata> m_numericType;
+    AutoPtr<SqlCTypeMetadata> m_charType;
+    AutoPtr<SqlCTypeMetadata> m_intervalType;
+    SqlToCFunctor<S, TDW_C_NUMERIC> m_numeric;
+    SqlToCFunctor<S, TDW_C_CHAR> m_char;
+    SqlToCFunctor<S, TDW_C_INTERVAL_DAY> m_day;
+    SqlToCFunctor<S, TDW_C_INTERVAL_HOUR> m_hour;
+    SqlToCFunctor<S, TDW_C_INTERVAL_MINUTE> m_minute;
+    SqlToCFunctor<S, TDW_C_INTERVAL_MONTH> m_month;
+    SqlToCFunctor<S, TDW_C_INTERVAL_SECOND> m_second;
+    SqlToCFunctor<S, TDW_C_INTERVAL_YEAR> m_year;
+};
+
+/// The decimal text of any integer value.
+std::string Decimal(__int128 in_value)
+{
+    return in_value < 0 ? "-" + Decimal(0 - static_cast<unsigned __int128>(in_value))
+                        : Decimal(static_cast<unsigned __int128>(in_value));
+}
+
+/// The low bits of a value as an integer of the width, read as signed or unsigned.
+__int128 Wrap(unsigned __int128 in_value, int in_bits, bool in_signed)
+{
+    const unsigned __int128 low = in_value & ((static_cast<unsigned __int128>(1) << in_bits) - 1);
+    const bool negative = in_signed && (low >> (in_bits - 1)) != 0;
+    return negative ? static_cast<__int128>(low) - (static_cast<__int128>(1) << in_bits) : static_cast<__int128>(low);
+}
+
+/// The script's integer_value, call for call.
+__int128 IntegerValue(OvrinTest::Rng& io_rng, int in_bits, bool in_signed)
+{
+    const std::uint64_t kind = io_rng.Below(4);
+    if (0 == kind)
+        return Wrap(io_rng.Next(), in_bits, in_signed);
+    if (1 == kind)
+    {
+        const int power = 1 + static_cast<int>(io_rng.Below(static_cast<std::uint64_t>(in_bits)));
+        const __int128 value = (static_cast<__int128>(1) << power) + static_cast<__int128>(io_rng.Below(5)) - 2;
+        return Wrap(static_cast<unsigned __int128>(io_rng.Below(2) ? -value : value), in_bits, in_signed);
+    }
+    if (2 == kind)
+        return Wrap(static_cast<unsigned __int128>(static_cast<__int128>(io_rng.Below(2001)) - 1000), in_bits,
+                    in_signed);
+    const __int128 value =
+        static_cast<__int128>(PowerOfTen(io_rng.Below(20))) + static_cast<__int128>(io_rng.Below(3)) - 1;
+    return Wrap(static_cast<unsigned __int128>(io_rng.Below(2) ? -value : value), in_bits, in_signed);
+}
+
+/// Runs a functor into a buffer of in_size bytes twice, prefilled with zeros and with ones: the bytes it stored, or
+/// "none" when it stored nothing, and its posts.
+template <typename F>
+std::string StoredBytes(F& io_functor, const void* in_source, long in_sourceLength, std::size_t in_size,
+                        std::vector<unsigned char>& out_bytes, long& out_length)
+{
+    std::string posts;
+    bool untouched = true;
+    for (const unsigned char fill : {0x00, 0xFF})
+    {
+        std::vector<unsigned char> buffer(in_size, fill);
+        OvrinTest::RecordingConversionListener listener;
+        out_length = static_cast<long>(in_size);
+        InvokeSqlToCFunctor(io_functor, in_source, in_sourceLength, buffer.data(), out_length, listener);
+        untouched = untouched && buffer == std::vector<unsigned char>(in_size, fill);
+        posts = Posts(listener);
+        out_bytes = buffer;
+    }
+    if (untouched)
+        out_bytes.clear();
+    return posts;
+}
+
+/// The functors of one integer source, built once; their captured fields are set per line.
+template <TDWType S> class IntegerCells
+{
+    typedef SqlIntegerType<S> Value;
+
+public:
+    IntegerCells()
+        : m_sqlType(m_sqlFactory.CreateNewSqlTypeMetadata(SQL_INTEGER)),
+          m_numericType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_NUMERIC)),
+          m_charType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_CHAR)),
+          m_intervalType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_INTERVAL_DAY)), m_numeric(Context(*m_numericType)),
+          m_char(Context(*m_charType)), m_day(Context(*m_intervalType)), m_hour(Context(*m_intervalType)),
+          m_minute(Context(*m_intervalType)), m_month(Context(*m_intervalType)), m_second(Context(*m_intervalType)),
+          m_year(Context(*m_intervalType))
+    {
+    }
+
+    /// The rest of a line after the source index, the value drawn from in_rng.
+    std::string Line(OvrinTest::Rng& io_rng)
+    {
+        const __int128 drawn = IntegerValue(io_rng, 8 * static_cast<int>(sizeof(Value)), std::is_signed_v<Value>);
+        const Value value = static_cast<Value>(drawn);
+        std::string line = Decimal(drawn) + " |";
+        line += " " + Integer<TDW_C_STINYINT>(value) + " " + Integer<TDW_C_UTINYINT>(value);
+        line += " " + Integer<TDW_C_SSHORT>(value) + " " + Integer<TDW_C_USHORT>(value);
+        line += " " + Integer<TDW_C_SLONG>(value) + " " + Integer<TDW_C_ULONG>(value);
+        line += " " + Integer<TDW_C_SBIGINT>(value) + " " + Integer<TDW_C_UBIGINT>(value);
+        line += " " + Integer<TDW_C_TINYINT>(value) + " " + Integer<TDW_C_BIT>(value);
+        line +=
+            " | " + Floating<TDW_C_FLOAT, std::uint32_t>(value) + " " + Floating<TDW_C_DOUBLE, std::uint64_t>(value);
+
+        const long capacity = static_cast<long>(io_rng.Below(23));
+        const std::uint64_t choice38 = 1 + io_rng.Below(38);
+        const long long choiceAny = static_cast<long long>(io_rng.Below(45)) - 3;
+        const std::uint64_t which = io_rng.Below(3);
+        const long long precision = 0 == which ? static_cast<long long>(choice38) : 1 == which ? 38 : choiceAny;
+        const long long scale = static_cast<long long>(io_rng.Below(45)) - 25;
+        const std::uint64_t kind = io_rng.Below(6);
+        const long long leading = static_cast<long long>(io_rng.Below(24)) - 2;
+
+        m_char.capacity = capacity;
+        line += " | C " + std::to_string(capacity) + " " + Char(value);
+        m_numeric.precision = static_cast<std::int16_t>(precision);
+        m_numeric.scale = static_cast<std::int16_t>(scale);
+        line += " | N " + std::to_string(precision) + " " + std::to_string(scale) + " " +
+                NumericText(m_numeric, &value, sizeof value);
+        static const char* const KINDS[] = {"DAY", "HOUR", "MINUTE", "MONTH", "SECOND", "YEAR"};
+        line += " | V " + std::string(KINDS[kind]) + " " + std::to_string(leading) + " ";
+        const std::int32_t lp = static_cast<std::int32_t>(leading);
+        switch (kind)
+        {
+        case 0:
+            return line + Interval(m_day, lp, value);
+        case 1:
+            return line + Interval(m_hour, lp, value);
+        case 2:
+            return line + Interval(m_minute, lp, value);
+        case 3:
+            return line + Interval(m_month, lp, value);
+        case 4:
+            return line + Interval(m_second, lp, value);
+        default:
+            return line + Interval(m_year, lp, value);
+        }
+    }
+
+private:
+    SqlToCBuildContext Context(const SqlCTypeMetadata& in_target)
+    {
+        return SqlToCBuildContext(*m_sqlType, in_target, nullptr);
+    }
+
+    template <TDWType C> std::string Integer(Value in_value)
+    {
+        SqlToCFunctor<S, C> functor;
+        std::size_t size = 1;
+        if constexpr (TDW_C_BIT != C)
+            size = sizeof(CIntegerType<C>);
+        std::vector<unsigned char> bytes;
+        long length = 0;
+        const std::string posts = StoredBytes(functor, &in_value, sizeof in_value, size, bytes, length);
+        EXPECT_EQ(static_cast<long>(size), length);
+        if (bytes.empty())
+            return "none:" + posts;
+        if constexpr (TDW_C_BIT == C)
+            return std::to_string(bytes[0]) + ":" + posts;
+        else
+        {
+            CIntegerType<C> stored;
+            std::memcpy(&stored, bytes.data(), sizeof stored);
+            return std::to_string(stored) + ":" + posts;
+        }
+    }
+
+    template <TDWType C, typename Bits> std::string Floating(Value in_value)
+    {
+        SqlToCFunctor<S, C> functor;
+        std::vector<unsigned char> bytes;
+        long length = 0;
+        const std::string posts = StoredBytes(functor, &in_value, sizeof in_value, sizeof(Bits), bytes, length);
+        Bits stored = 0;
+        std::memcpy(&stored, bytes.data(), sizeof stored);
+        return HexText(stored, 2 * sizeof(Bits)) + ":" + posts;
+    }
+
+    std::string Char(Value in_value)
+    {
+        std::vector<char> buffer(static_cast<std::size_t>(m_char.capacity) + 1, '\xAB');
+        long length = -5;
+        OvrinTest::RecordingConversionListener listener;
+        m_char(&in_value, sizeof in_value, buffer.data(), length, listener);
+        const std::string posts = Posts(listener);
+        if ("-" == posts)
+        {
+            EXPECT_EQ('\0', buffer[static_cast<std::size_t>(length)]) << "terminated";
+        }
+        EXPECT_EQ('\xAB', buffer[static_cast<std::size_t>(m_char.capacity)]) << "nothing past the buffer";
+        return std::string(buffer.data(), static_cast<std::size_t>(length)) + ":" + posts;
+    }
+
+    template <typename F> std::string Interval(F& io_functor, std::int32_t in_leading, Value in_value)
+    {
+        io_functor.leadingPrecision = in_leading;
+        return IntervalText(io_functor, &in_value, sizeof in_value);
+    }
+
+    SqlTypeMetadataFactory m_sqlFactory{ENC_UTF_8, ENC_UTF_16LE};
+    SqlCTypeMetadataFactory m_cFactory;
+    AutoPtr<SqlTypeMetadata> m_sqlType;
+    AutoPtr<SqlCTypeMetadata> m_numericType;
+    AutoPtr<SqlCTypeMetadata> m_charType;
+    AutoPtr<SqlCTypeMetadata> m_intervalType;
+    SqlToCFunctor<S, TDW_C_NUMERIC> m_numeric;
+    SqlToCFunctor<S, TDW_C_CHAR> m_char;
+    SqlToCFunctor<S, TDW_C_INTERVAL_DAY> m_day;
+    SqlToCFunctor<S, TDW_C_INTERVAL_HOUR> m_hour;
+    SqlToCFunctor<S, TDW_C_INTERVAL_MINUTE> m_minute;
+    SqlToCFunctor<S, TDW_C_INTERVAL_MONTH> m_month;
+    SqlToCFunctor<S, TDW_C_INTERVAL_SECOND> m_second;
+    SqlToCFunctor<S, TDW_C_INTERVAL_YEAR> m_year;
+};
+
+/// The integer lines: the source index, then its cells.
+class IntegerLines
+{
+public:
+    std::string Line(OvrinTest::Rng& io_rng)
+    {
+        const std::uint64_t source = io_rng.Below(8);
+        const std::string prefix = "I " + std::to_string(source) + " ";
+        switch (source)
+        {
+        case 0:
+            return prefix + m_stinyint.Line(io_rng);
+        case 1:
+            return prefix + m_utinyint.Line(io_rng);
+        case 2:
+            return prefix + m_ssmallint.Line(io_rng);
+        case 3:
+            return prefix + m_usmallint.Line(io_rng);
+        case 4:
+            return prefix + m_sinteger.Line(io_rng);
+        case 5:
+            return prefix + m_uinteger.Line(io_rng);
+        case 6:
+            return prefix + m_sbigint.Line(io_rng);
+        default:
+            return prefix + m_ubigint.Line(io_rng);
+        }
+    }
+
+private:
+    IntegerCells<TDW_SQL_STINYINT> m_stinyint;
+    IntegerCells<TDW_SQL_UTINYINT> m_utinyint;
+    IntegerCells<TDW_SQL_SSMALLINT> m_ssmallint;
+    IntegerCells<TDW_SQL_USMALLINT> m_usmallint;
+    IntegerCells<TDW_SQL_SINTEGER> m_sinteger;
+    IntegerCells<TDW_SQL_UINTEGER> m_uinteger;
+    IntegerCells<TDW_SQL_SBIGINT> m_sbigint;
+    IntegerCells<TDW_SQL_UBIGINT> m_ubigint;
+};
+
+/// The bits of a double, or of the single nearest it.
+std::uint64_t BitsOf(double in_value, bool in_real)
+{
+    if (in_real)
+    {
+        const float single = static_cast<float>(in_value);
+        std::uint32_t bits;
+        std::memcpy(&bits, &single, sizeof bits);
+        return bits;
+    }
+    std::uint64_t bits;
+    std::memcpy(&bits, &in_value, sizeof bits);
+    return bits;
+}
+
+/// The script's approx_bits, call for call: whether the value is a REAL, and its bits.
+std::pair<bool, std::uint64_t> ApproximateBits(OvrinTest::Rng& io_rng)
+{
+    const bool real = 0 == io_rng.Below(3);
+    const std::uint64_t sign = 1ull << (real ? 31 : 63);
+    const std::uint64_t kind = io_rng.Below(6);
+    if (0 == kind)
+        return {real, io_rng.Next() & (real ? 0xFFFFFFFFull : ~0ull)};
+    if (1 == kind)
+    {
+        static const std::uint64_t POWERS[] = {7, 8, 15, 16, 31, 32, 63, 64};
+        const std::uint64_t power = POWERS[io_rng.Below(8)];
+        const std::uint64_t base = real ? (127 + power) << 23 : (1023 + power) << 52;
+        const std::uint64_t bits = base + io_rng.Below(7) - 3;
+        return {real, bits | (io_rng.Below(2) ? sign : 0)};
+    }
+    if (2 == kind)
+    {
+        static const int HALVES[] = {127, 128, 255, 256, 32767, 32768, 65535, 65536, 0, 1, 2};
+        const double value = (HALVES[io_rng.Below(11)] * 2 + 1) / 2.0;
+        return {real, BitsOf(io_rng.Below(2) ? -value : value, real)};
+    }
+    if (3 == kind)
+    {
+        const double numerator = static_cast<double>(io_rng.Below(1000000));
+        const double value = numerator / static_cast<double>(PowerOfTen(io_rng.Below(7)));
+        return {real, BitsOf(io_rng.Below(2) ? -value : value, real)};
+    }
+    if (4 == kind)
+    {
+        static const double BASES[] = {999999999.0, 1e9, 2147483647.0, 1e15, 1e-15, 1e-7,
+                                       1e16,        0.1, FLT_MAX,      1e38, 1e6,   0.5};
+        const std::uint64_t base = BitsOf(BASES[io_rng.Below(12)], real);
+        const std::uint64_t bits = base + io_rng.Below(5) - 2;
+        return {real, bits | (io_rng.Below(2) ? sign : 0)};
+    }
+    static const double SPECIALS[] = {0.0, -0.0, INFINITY, -INFINITY, std::numeric_limits<double>::quiet_NaN(),
+                                      0.5, 1.0,  1.5,      2.0,       -0.5};
+    return {real, BitsOf(SPECIALS[io_rng.Below(10)], real)};
+}
+
+/// A floating value's bits as the script shows them: "nan" for any NaN.
+template <typename F> std::string ShownBits(F in_value)
+{
+    if (in_value != in_value)
+        return "nan";
+    typedef std::conditional_t<4 == sizeof(F), std::uint32_t, std::uint64_t> Bits;
+    Bits bits;
+    std::memcpy(&bits, &in_value, sizeof bits);
+    return HexText(bits, 2 * sizeof(Bits));
+}
+
+/// The functors of one approximate source, built once; their captured fields are set per line.
+template <TDWType S> class ApproximateCells
+{
+    typedef SqlApproximateType<S> Value;
+
+public:
+    ApproximateCells()
+        : m_sqlType(m_sqlFactory.CreateNewSqlTypeMetadata(SQL_DOUBLE)),
+          m_numericType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_NUMERIC)),
+          m_wideType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_WCHAR)),
+          m_intervalType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_INTERVAL_SECOND)),
+          m_numeric(Context(*m_numericType)), m_wide((m_wideType->SetEncoding(ENC_UTF_16LE), Context(*m_wideType))),
+          m_day(Context(*m_intervalType)), m_hour(Context(*m_intervalType)), m_minute(Context(*m_intervalType)),
+          m_month(Context(*m_intervalType)), m_second(Context(*m_intervalType)), m_year(Context(*m_intervalType))
+    {
+    }
+
+    /// The rest of a line after the bits, the further choices drawn from io_rng.
+    std::string Line(Value in_value, OvrinTest::Rng& io_rng)
+    {
+        std::string line = "|";
+        line += " " + Integer<TDW_C_STINYINT>(in_value) + " " + Integer<TDW_C_UTINYINT>(in_value);
+        line += " " + Integer<TDW_C_SSHORT>(in_value) + " " + Integer<TDW_C_USHORT>(in_value);
+        line += " " + Integer<TDW_C_SLONG>(in_value) + " " + Integer<TDW_C_ULONG>(in_value);
+        line += " " + Integer<TDW_C_SBIGINT>(in_value) + " " + Integer<TDW_C_UBIGINT>(in_value);
+        line += " " + Integer<TDW_C_BIT>(in_value);
+        line += " | " + Floating<TDW_C_FLOAT, float>(in_value) + " " + Floating<TDW_C_DOUBLE, double>(in_value);
+
+        const std::uint64_t choice38 = 1 + io_rng.Below(38);
+        const long long choiceAny = static_cast<long long>(io_rng.Below(45)) - 3;
+        const std::uint64_t which = io_rng.Below(3);
+        const long long precision = 0 == which ? static_cast<long long>(choice38) : 1 == which ? 38 : choiceAny;
+        const long long scale = static_cast<long long>(io_rng.Below(45)) - 5;
+        const long capacity = static_cast<long>(io_rng.Below(28));
+        const long wideCapacity = static_cast<long>(io_rng.Below(57));
+        const std::uint64_t kind = io_rng.Below(6);
+        const long long leading = static_cast<long long>(io_rng.Below(14)) - 2;
+        const long long fraction = static_cast<long long>(io_rng.Below(14)) - 2;
+
+        m_numeric.precision = static_cast<std::int16_t>(precision);
+        m_numeric.scale = static_cast<std::int16_t>(scale);
+        line += " | N " + std::to_string(precision) + " " + std::to_string(scale) + " " +
+                NumericText(m_numeric, &in_value, sizeof in_value);
+        line += " | C " + std::to_string(capacity) + " " + Text(m_char, in_value, capacity, 1);
+        line += " | W " + std::to_string(wideCapacity) + " " + Text(m_wide, in_value, wideCapacity, 2);
+        static const char* const KINDS[] = {"DAY", "HOUR", "MINUTE", "MONTH", "SECOND", "YEAR"};
+        line +=
+            " | V " + std::string(KINDS[kind]) + " " + std::to_string(leading) + " " + std::to_string(fraction) + " ";
+        const std::int32_t lp = static_cast<std::int32_t>(leading);
+        const std::int16_t fp = static_cast<std::int16_t>(fraction);
+        switch (kind)
+        {
+        case 0:
+            return line + Interval(m_day, lp, fp, in_value);
+        case 1:
+            return line + Interval(m_hour, lp, fp, in_value);
+        case 2:
+            return line + Interval(m_minute, lp, fp, in_value);
+        case 3:
+            return line + Interval(m_month, lp, fp, in_value);
+        case 4:
+            return line + Interval(m_second, lp, fp, in_value);
+        default:
+            return line + Interval(m_year, lp, fp, in_value);
+        }
+    }
+
+private:
+    SqlToCBuildContext Context(const SqlCTypeMetadata& in_target)
+    {
+        return SqlToCBuildContext(*m_sqlType, in_target, nullptr);
+    }
+
+    template <TDWType C> std::string Integer(Value in_value)
+    {
+        SqlToCFunctor<S, C> functor;
+        std::size_t size = 1;
+        if constexpr (TDW_C_BIT != C)
+            size = sizeof(CIntegerType<C>);
+        std::vector<unsigned char> bytes;
+        long length = 0;
+        const std::string posts = StoredBytes(functor, &in_value, sizeof in_value, size, bytes, length);
+        EXPECT_EQ(static_cast<long>(size), length);
+        if (bytes.empty())
+            return "none:" + posts;
+        if constexpr (TDW_C_BIT == C)
+            return std::to_string(bytes[0]) + ":" + posts;
+        else
+        {
+            CIntegerType<C> stored;
+            std::memcpy(&stored, bytes.data(), sizeof stored);
+            return std::to_string(stored) + ":" + posts;
+        }
+    }
+
+    template <TDWType C, typename Stored> std::string Floating(Value in_value)
+    {
+        SqlToCFunctor<S, C> functor;
+        std::vector<unsigned char> bytes;
+        long length = 0;
+        const std::string posts = StoredBytes(functor, &in_value, sizeof in_value, sizeof(Stored), bytes, length);
+        Stored stored;
+        std::memcpy(&stored, bytes.data(), sizeof stored);
+        return ShownBits(stored) + ":" + posts;
+    }
+
+    /// "text:length:posts", the text read from code units of in_unit bytes ("none" when nothing was written).
+    template <typename F> static std::string Text(F& io_functor, Value in_value, long in_capacity, int in_unit)
+    {
+        std::vector<unsigned char> buffer(static_cast<std::size_t>(in_capacity) + 4, 0xAB);
+        long length = in_capacity;
+        OvrinTest::RecordingConversionListener listener;
+        io_functor(&in_value, sizeof in_value, buffer.data(), length, listener);
+        EXPECT_EQ(0xAB, buffer[static_cast<std::size_t>(in_capacity)]) << "nothing past the buffer";
+        std::string text = "none";
+        if (in_capacity >= in_unit && 0xAB != buffer[0])
+        {
+            text.clear();
+            for (std::size_t at = 0; 0 != buffer[at]; at += static_cast<std::size_t>(in_unit))
+                text += static_cast<char>(buffer[at]);
+        }
+        return text + ":" + std::to_string(length) + ":" + Posts(listener);
+    }
+
+    template <typename F>
+    static std::string Interval(F& io_functor, std::int32_t in_leading, std::int16_t in_fraction, Value in_value)
+    {
+        io_functor.leadingPrecision = in_leading;
+        io_functor.fractionPrecision = in_fraction;
+        return IntervalText(io_functor, &in_value, sizeof in_value);
+    }
+
+    SqlTypeMetadataFactory m_sqlFactory{ENC_UTF_8, ENC_UTF_16LE};
+    SqlCTypeMetadataFactory m_cFactory;
+    AutoPtr<SqlTypeMetadata> m_sqlType;
+    AutoPtr<SqlCTypeMetadata> m_numericType;
+    AutoPtr<SqlCTypeMetadata> m_wideType;
+    AutoPtr<SqlCTypeMetadata> m_intervalType;
+    SqlToCFunctor<S, TDW_C_NUMERIC> m_numeric;
+    SqlToCFunctor<S, TDW_C_CHAR> m_char;
+    SqlToCFunctor<S, TDW_C_WCHAR> m_wide;
+    SqlToCFunctor<S, TDW_C_INTERVAL_DAY> m_day;
+    SqlToCFunctor<S, TDW_C_INTERVAL_HOUR> m_hour;
+    SqlToCFunctor<S, TDW_C_INTERVAL_MINUTE> m_minute;
+    SqlToCFunctor<S, TDW_C_INTERVAL_MONTH> m_month;
+    SqlToCFunctor<S, TDW_C_INTERVAL_SECOND> m_second;
+    SqlToCFunctor<S, TDW_C_INTERVAL_YEAR> m_year;
+};
+
+/// The approximate lines: REAL or DOUBLE, the bits, then the cells.
+class ApproximateLines
+{
+public:
+    std::string Line(OvrinTest::Rng& io_rng)
+    {
+        const auto [real, bits] = ApproximateBits(io_rng);
+        std::string line = std::string("A ") + (real ? "R " : "D ");
+        char hex[24];
+        std::snprintf(hex, sizeof hex, "%llx ", static_cast<unsigned long long>(bits));
+        line += hex;
+        if (real)
+        {
+            const std::uint32_t singleBits = static_cast<std::uint32_t>(bits);
+            float value;
+            std::memcpy(&value, &singleBits, sizeof value);
+            return line + m_real.Line(value, io_rng);
+        }
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return line + m_double.Line(value, io_rng);
+    }
+
+private:
+    ApproximateCells<TDW_SQL_REAL> m_real;
+    ApproximateCells<TDW_SQL_DOUBLE> m_double;
+};
+
+class NumberToCVectorsTest : public OvrinTest::SqlToCConversionTest
+{
+};
+
+/// Puts the locale the environment names in force for a test, as an application that calls setlocale(LC_ALL, "")
+/// does, and restores the previous one.
+class EnvironmentLocale
+{
+public:
+    EnvironmentLocale() : m_previous(std::setlocale(LC_ALL, nullptr)), m_set(nullptr != std::setlocale(LC_ALL, "")) {}
+    ~EnvironmentLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
+    EnvironmentLocale(const EnvironmentLocale&) = delete;
+    EnvironmentLocale& operator=(const EnvironmentLocale&) = delete;
+
+    bool IsSet() const { return m_set; }
+
+private:
+    std::string m_previous;
+    bool m_set;
+};
+
+TEST_F(NumberToCVectorsTest, AgreesWithTheReferenceModels)
+{
+    const EnvironmentLocale locale;
+    ASSERT_TRUE(locale.IsSet()) << "the environment's locale is not installed";
+    const char* requested = std::getenv("LC_ALL");
+    if (requested && std::string(requested).rfind("de_DE", 0) == 0)
+    {
+        EXPECT_STREQ(",", std::localeconv()->decimal_point) << "the German locale is in force";
+    }
+    const OvrinTest::VectorFile vectors(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/number_to_c_vectors.txt");
+    ASSERT_TRUE(vectors.loaded);
+    OvrinTest::Rng rng(NUMBER_TO_C_SEED);
+    ExactCells<TDW_SQL_DECIMAL> exact;
+    IntegerLines integers;
+    ApproximateLines approximates;
+    const std::string report = OvrinTest::CompareWithVectors(vectors, EXACT_COUNT + INTEGER_COUNT + APPROXIMATE_COUNT,
+                                                             50, "tests/TypedDataWrapper/gen_number_to_c_vectors.py",
+                                                             [&](std::size_t in_index)
+                                                             {
+                                                                 return in_index < EXACT_COUNT ? exact.Line(rng)
+                                                                        : in_index < EXACT_COUNT + INTEGER_COUNT
+                                                                            ? integers.Line(rng)
+                                                                            : approximates.Line(rng);
+                                                             });
+    EXPECT_EQ("", report);
+}
+} // namespace
