@@ -13,18 +13,26 @@ namespace tracing
 namespace
 {
 const char* const TRACING_UTIL_LOG_TAG = "TracingUtil";
-} // namespace
 
-void TracingUtils::RecordDuration(long long microseconds, const std::string& metricName, const Meter& meter,
-                                  Attributes&& attributes, const std::string& description)
+// One value into a new histogram of the meter; a meter that makes none gets the Error line and records nothing.
+void RecordInHistogram(const Meter& meter, const std::string& name, const std::string& units,
+                       const std::string& description, double value, Attributes attributes)
 {
-    Kiv::UniquePtr<Histogram> histogram = meter.CreateHistogram(metricName, MICROSECOND_METRIC_TYPE, description);
+    Kiv::UniquePtr<Histogram> histogram = meter.CreateHistogram(name, units, description);
     if (!histogram)
     {
         KIV_LOGSTREAM_ERROR(TRACING_UTIL_LOG_TAG, "Failed to create histogram");
         return;
     }
-    histogram->record(static_cast<double>(microseconds), std::move(attributes));
+    histogram->record(value, std::move(attributes));
+}
+} // namespace
+
+void TracingUtils::RecordDuration(long long microseconds, const std::string& metricName, const Meter& meter,
+                                  Attributes&& attributes, const std::string& description)
+{
+    RecordInHistogram(meter, metricName, MICROSECOND_METRIC_TYPE, description, static_cast<double>(microseconds),
+                      std::move(attributes));
 }
 
 void TracingUtils::EmitCoreHttpMetrics(const Kiv::Http::HttpClientMetricsCollection& httpMetrics, const Meter& meter,
@@ -33,15 +41,8 @@ void TracingUtils::EmitCoreHttpMetrics(const Kiv::Http::HttpClientMetricsCollect
     for (const auto& [name, value] : httpMetrics)
     {
         auto [metricName, units] = ConvertCoreMetricToTamsel(name);
-        if (metricName == TAMSEL_METRICS_UNKNOWN_METRIC)
-            continue;
-        Kiv::UniquePtr<Histogram> histogram = meter.CreateHistogram(metricName, units, description);
-        if (!histogram)
-        {
-            KIV_LOGSTREAM_ERROR(TRACING_UTIL_LOG_TAG, "Failed to create histogram");
-            continue;
-        }
-        histogram->record(static_cast<double>(value), attributes);
+        if (metricName != TAMSEL_METRICS_UNKNOWN_METRIC)
+            RecordInHistogram(meter, metricName, units, description, static_cast<double>(value), attributes);
     }
 }
 

@@ -86,7 +86,6 @@ const SectionCase kSections[] = {
     {"[ ]", {'R', kMissing}, {'R', kMissing}},
     {"[profile a$b]", {'R', kNotFollowed}, {'R', kNoClosing}},
     {"[a b]", {'R', kNeedsKeyword}, {'R', kNoClosing}},
-    {"[default", {'R', kNotFirst}, {'R', kNotFirst}}, // no "]": not a section line, a stray line (see below)
     {"x [default]", {'R', kNotFirst}, {'R', kNotFirst}},
     {"[default]]", {'R', kAfterClosing}, {'R', kAfterClosing}},
     {"[default] x", {'R', kAfterClosing}, {'R', kAfterClosing}},
@@ -97,8 +96,6 @@ TEST(KivConfigFileParser, SectionKindsAndRefusalsInBothModes)
 {
     for (const SectionCase& c : kSections)
     {
-        if (std::string(c.line) == "[default")
-            continue;
         for (bool config : {true, false})
         {
             SCOPED_TRACE(std::string(c.line) + (config ? " (config file)" : " (credentials file)"));

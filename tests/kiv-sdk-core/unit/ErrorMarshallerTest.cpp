@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -22,7 +23,7 @@ using Kiv::Http::HeaderValueCollection;
 
 class KivErrorMarshaller : public ::testing::Test
 {
-protected:
+public:
     void SetUp() override { Kiv::Client::CoreErrorsMapper::InitCoreErrorsMapper(); }
     void TearDown() override { Kiv::Client::CoreErrorsMapper::CleanupCoreErrorsMapper(); }
 
@@ -109,12 +110,8 @@ TEST_F(KivErrorMarshaller, ClassificationIsLoggedAtWarn)
     EXPECT_EQ(log->LinesContaining("Encountered Unknown KIVError 'Foo': m").size(), 1u);
 }
 
-struct BodyCase
+struct Expected
 {
-    const char* pins;
-    int status;
-    HeaderValueCollection headers;
-    const char* body;
     CoreErrors type;
     const char* exceptionName;
     const char* message;
@@ -122,234 +119,118 @@ struct BodyCase
     const char* requestId;
 };
 
-TEST_F(KivErrorMarshaller, JsonBodies)
+struct BodyCase
 {
-    const BodyCase cases[] = {
-        {"__type and message",
-         400,
-         {},
-         R"({"__type":"ThrottlingException","message":"slow"})",
-         CoreErrors::THROTTLING,
-         "ThrottlingException",
-         "slow",
-         true,
-         ""},
-        {"no name: the status decides", 404, {}, "{}", CoreErrors::RESOURCE_NOT_FOUND, "", "", false, ""},
-        {"Message beats message",
-         400,
-         {},
-         R"({"__type":"ValidationException","message":"m","Message":"M"})",
-         CoreErrors::VALIDATION,
-         "ValidationException",
-         "M",
-         false,
-         ""},
-        {"a Message that is no string reads as empty",
-         400,
-         {},
-         R"({"__type":"ValidationException","Message":5,
-         "message":"m"})",
-         CoreErrors::VALIDATION,
-         "ValidationException",
-         "",
-         false,
-         ""},
-        {"a null Message gives way to message",
-         400,
-         {},
-         R"({"__type":"ValidationException","Message":null,
-         "message":"m"})",
-         CoreErrors::VALIDATION,
-         "ValidationException",
-         "m",
-         false,
-         ""},
-        {"the error-type header beats __type",
-         400,
-         {{"x-nrvn-errortype", "AccessDeniedException:http://x/"}},
-         R"({"__type":"ThrottlingException"})",
-         CoreErrors::ACCESS_DENIED,
-         "AccessDeniedException",
-         "",
-         false,
-         ""},
-        {"the request-id header",
-         400,
-         {{"X-Nrvn-RequestId", "rid-1"}},
-         R"({"__type":"a#Throttling"})",
-         CoreErrors::THROTTLING,
-         "Throttling",
-         "",
-         true,
-         "rid-1"},
-        {"a top level that is no object has no members",
-         500,
-         {},
-         "[1,2]",
-         CoreErrors::INTERNAL_FAILURE,
-         "",
-         "",
-         true,
-         ""},
-        {"not JSON, retryable status",
-         503,
-         {},
-         "not json",
-         CoreErrors::UNKNOWN,
-         "",
-         "Failed to parse error payload: not json",
-         true,
-         ""},
-        {"not JSON, a 5xx status outside the retryable set",
-         505,
-         {},
-         "not json",
-         CoreErrors::UNKNOWN,
-         "",
-         "Failed to parse error payload: not json",
-         false,
-         ""},
-    };
-    Kiv::Client::JsonErrorMarshaller marshaller;
+    const char* pins;
+    int status;
+    HeaderValueCollection headers;
+    const char* body;
+    Expected expected;
+};
+
+// The error of each case's response, built by the marshaller, against the case's expectations.
+void ExpectCases(const Kiv::Client::KIVErrorMarshaller& marshaller, const std::vector<BodyCase>& cases,
+                 Kiv::Client::ErrorPayloadType payload)
+{
     for (const BodyCase& c : cases)
     {
         SCOPED_TRACE(c.pins);
-        KIVError<CoreErrors> error = marshaller.BuildKIVError(Response(c.status, c.body, c.headers));
-        EXPECT_EQ(error.GetErrorType(), c.type);
-        EXPECT_EQ(error.GetExceptionName(), c.exceptionName);
-        EXPECT_EQ(error.GetMessage(), c.message);
-        EXPECT_EQ(error.ShouldRetry(), c.retryable);
-        EXPECT_EQ(error.GetRequestId(), c.requestId);
+        auto response = KivErrorMarshaller::Response(c.status, c.body, c.headers);
+        KIVError<CoreErrors> error = marshaller.BuildKIVError(response);
+        EXPECT_EQ(error.GetErrorType(), c.expected.type);
+        EXPECT_EQ(error.GetExceptionName(), c.expected.exceptionName);
+        EXPECT_EQ(error.GetMessage(), c.expected.message);
+        EXPECT_EQ(error.ShouldRetry(), c.expected.retryable);
+        EXPECT_EQ(error.GetRequestId(), c.expected.requestId);
         EXPECT_EQ(static_cast<int>(error.GetResponseCode()), c.status);
-        EXPECT_EQ(error.GetErrorPayloadType(), Kiv::Client::ErrorPayloadType::JSON);
+        EXPECT_EQ(error.GetErrorPayloadType(), payload);
+        EXPECT_EQ(error.GetResponseHeaders(), response->GetHeaders());
         EXPECT_EQ(error.GetRemoteHostIpAddress(), "192.0.2.7");
     }
 }
 
+TEST_F(KivErrorMarshaller, JsonBodies)
+{
+    // clang-format off
+    const std::vector<BodyCase> cases = {
+        {"__type and message", 400, {}, R"({"__type":"ThrottlingException","message":"slow"})",
+            {CoreErrors::THROTTLING, "ThrottlingException", "slow", true, ""}},
+        {"no name: the status decides", 404, {}, "{}",
+            {CoreErrors::RESOURCE_NOT_FOUND, "", "", false, ""}},
+        {"Message beats message", 400, {}, R"({"__type":"ValidationException","message":"m","Message":"M"})",
+            {CoreErrors::VALIDATION, "ValidationException", "M", false, ""}},
+        {"a Message that is no string reads as empty", 400, {}, R"({"__type":"ValidationException","Message":5,"message":"m"})",
+            {CoreErrors::VALIDATION, "ValidationException", "", false, ""}},
+        {"a null Message gives way to message", 400, {}, R"({"__type":"ValidationException","Message":null,"message":"m"})",
+            {CoreErrors::VALIDATION, "ValidationException", "m", false, ""}},
+        {"the error-type header beats __type", 400, {{"x-nrvn-errortype", "AccessDeniedException:http://x/"}},
+            R"({"__type":"ThrottlingException"})", {CoreErrors::ACCESS_DENIED, "AccessDeniedException", "", false, ""}},
+        {"the request-id header", 400, {{"X-Nrvn-RequestId", "rid-1"}}, R"({"__type":"a#Throttling"})",
+            {CoreErrors::THROTTLING, "Throttling", "", true, "rid-1"}},
+        {"a top level that is no object has no members", 500, {}, "[1,2]",
+            {CoreErrors::INTERNAL_FAILURE, "", "", true, ""}},
+        {"not JSON, retryable status", 503, {}, "not json",
+            {CoreErrors::UNKNOWN, "", "Failed to parse error payload: not json", true, ""}},
+        {"not JSON, a 5xx status outside the retryable set", 505, {}, "not json",
+            {CoreErrors::UNKNOWN, "", "Failed to parse error payload: not json", false, ""}},
+    };
+    // clang-format on
+    ExpectCases(Kiv::Client::JsonErrorMarshaller(), cases, Kiv::Client::ErrorPayloadType::JSON);
+}
+
 TEST_F(KivErrorMarshaller, XmlBodies)
 {
-    const BodyCase cases[] = {
-        {"the root is the error; code and message trimmed",
-         400,
-         {},
-         "<Error><Code>  Throttling  </Code><Message> slow </Message></Error>",
-         CoreErrors::THROTTLING,
-         "Throttling",
-         "slow",
-         true,
-         ""},
-        {"the root's request id beats the error's",
-         400,
-         {},
-         "<ErrorResponse><Error><Code>ValidationError</Code><Message>bad</Message><RequestId>inner</RequestId>"
-         "</Error><RequestId>outer</RequestId></ErrorResponse>",
-         CoreErrors::VALIDATION,
-         "ValidationError",
-         "bad",
-         false,
-         "outer"},
-        {"the error's request id when the root has none",
-         400,
-         {},
-         "<ErrorResponse><Error><Code>ValidationError</Code><RequestID>inner</RequestID></Error></ErrorResponse>",
-         CoreErrors::VALIDATION,
-         "ValidationError",
-         "",
-         false,
-         "inner"},
-        {"the error inside Errors",
-         400,
-         {},
-         "<Response><Errors><Error><Code>InvalidAction</Code><Message>x</Message></Error></Errors>"
-         "<RequestID>R2</RequestID></Response>",
-         CoreErrors::INVALID_ACTION,
-         "InvalidAction",
-         "x",
-         false,
-         "R2"},
-        {"no Code: the status decides, without request id",
-         400,
-         {},
-         "<Error><Message>no code</Message><RequestId>r</RequestId></Error>",
-         CoreErrors::UNKNOWN,
-         "",
-         "",
-         false,
-         ""},
-        {"an empty Code is classified, with no status fall-back",
-         503,
-         {},
-         "<Error><Code></Code><Message>m</Message></Error>",
-         CoreErrors::UNKNOWN,
-         "",
-         "m",
-         false,
-         ""},
-        {"truncated XML: the status decides",
-         502,
-         {},
-         "<Error><Code>Throttling",
-         CoreErrors::UNKNOWN,
-         "",
-         "",
-         true,
-         ""},
-        {"no element at all: the status decides",
-         503,
-         {},
-         "<?xml version=\"1.0\"?>",
-         CoreErrors::SERVICE_UNAVAILABLE,
-         "",
-         "",
-         true,
-         ""},
+    // clang-format off
+    const std::vector<BodyCase> cases = {
+        {"the root is the error; code and message trimmed", 400, {},
+            "<Error><Code>  Throttling  </Code><Message> slow </Message></Error>",
+            {CoreErrors::THROTTLING, "Throttling", "slow", true, ""}},
+        {"the root's request id beats the error's", 400, {},
+            "<ErrorResponse><Error><Code>ValidationError</Code><Message>bad</Message><RequestId>inner</RequestId>"
+            "</Error><RequestId>outer</RequestId></ErrorResponse>",
+            {CoreErrors::VALIDATION, "ValidationError", "bad", false, "outer"}},
+        {"the error's request id when the root has none", 400, {},
+            "<ErrorResponse><Error><Code>ValidationError</Code><RequestID>inner</RequestID></Error></ErrorResponse>",
+            {CoreErrors::VALIDATION, "ValidationError", "", false, "inner"}},
+        {"the error inside Errors", 400, {},
+            "<Response><Errors><Error><Code>InvalidAction</Code><Message>x</Message></Error></Errors>"
+            "<RequestID>R2</RequestID></Response>",
+            {CoreErrors::INVALID_ACTION, "InvalidAction", "x", false, "R2"}},
+        {"no Code: the status decides, without request id", 400, {},
+            "<Error><Message>no code</Message><RequestId>r</RequestId></Error>",
+            {CoreErrors::UNKNOWN, "", "", false, ""}},
+        {"an empty Code is classified, with no status fall-back", 503, {},
+            "<Error><Code></Code><Message>m</Message></Error>",
+            {CoreErrors::UNKNOWN, "", "m", false, ""}},
+        {"truncated XML: the status decides", 502, {}, "<Error><Code>Throttling",
+            {CoreErrors::UNKNOWN, "", "", true, ""}},
+        {"no element at all: the status decides", 503, {}, "<?xml version=\"1.0\"?>",
+            {CoreErrors::SERVICE_UNAVAILABLE, "", "", true, ""}},
     };
-    Kiv::Client::XmlErrorMarshaller marshaller;
-    for (const BodyCase& c : cases)
-    {
-        SCOPED_TRACE(c.pins);
-        KIVError<CoreErrors> error = marshaller.BuildKIVError(Response(c.status, c.body, c.headers));
-        EXPECT_EQ(error.GetErrorType(), c.type);
-        EXPECT_EQ(error.GetExceptionName(), c.exceptionName);
-        EXPECT_EQ(error.GetMessage(), c.message);
-        EXPECT_EQ(error.ShouldRetry(), c.retryable);
-        EXPECT_EQ(error.GetRequestId(), c.requestId);
-        EXPECT_EQ(static_cast<int>(error.GetResponseCode()), c.status);
-        EXPECT_EQ(error.GetErrorPayloadType(), Kiv::Client::ErrorPayloadType::XML);
-    }
+    // clang-format on
+    ExpectCases(Kiv::Client::XmlErrorMarshaller(), cases, Kiv::Client::ErrorPayloadType::XML);
 }
 
 TEST_F(KivErrorMarshaller, ResponsesWithoutBodyOrStatus)
 {
-    const BodyCase cases[] = {
-        {"401", 401, {}, "", CoreErrors::ACCESS_DENIED, "", "No response body.", false, ""},
-        {"402", 402, {}, "", CoreErrors::UNKNOWN, "", "No response body.", false, ""},
-        {"403", 403, {}, "", CoreErrors::ACCESS_DENIED, "", "No response body.", false, ""},
-        {"404", 404, {}, "", CoreErrors::RESOURCE_NOT_FOUND, "", "No response body.", false, ""},
-        {"502 is retryable", 502, {}, "", CoreErrors::UNKNOWN, "", "No response body.", true, ""},
-        {"505 is not", 505, {}, "", CoreErrors::UNKNOWN, "", "No response body.", false, ""},
+    // clang-format off
+    const std::vector<BodyCase> cases = {
+        {"401", 401, {{"X-A", "1"}}, "", {CoreErrors::ACCESS_DENIED, "", "No response body.", false, ""}},
+        {"402", 402, {{"X-A", "1"}}, "", {CoreErrors::UNKNOWN, "", "No response body.", false, ""}},
+        {"403", 403, {{"X-A", "1"}}, "", {CoreErrors::ACCESS_DENIED, "", "No response body.", false, ""}},
+        {"404", 404, {{"X-A", "1"}}, "", {CoreErrors::RESOURCE_NOT_FOUND, "", "No response body.", false, ""}},
+        {"502 is retryable", 502, {}, "", {CoreErrors::UNKNOWN, "", "No response body.", true, ""}},
+        {"505 is not", 505, {}, "", {CoreErrors::UNKNOWN, "", "No response body.", false, ""}},
     };
-    Kiv::Client::JsonErrorMarshaller json;
-    Kiv::Client::XmlErrorMarshaller xml;
-    for (const BodyCase& c : cases)
-    {
-        SCOPED_TRACE(c.pins);
-        const Kiv::Client::KIVErrorMarshaller* marshallers[] = {&json, &xml};
-        for (const Kiv::Client::KIVErrorMarshaller* marshaller : marshallers)
-        {
-            KIVError<CoreErrors> error = marshaller->BuildKIVError(Response(c.status, c.body, {{"X-A", "1"}}));
-            EXPECT_EQ(error.GetErrorType(), c.type);
-            EXPECT_EQ(error.GetMessage(), c.message);
-            EXPECT_EQ(error.ShouldRetry(), c.retryable);
-            EXPECT_EQ(error.GetResponseHeaders().at("x-a"), "1");
-            EXPECT_EQ(error.GetErrorPayloadType(), Kiv::Client::ErrorPayloadType::NOT_SET);
-        }
-    }
+    // clang-format on
+    ExpectCases(Kiv::Client::JsonErrorMarshaller(), cases, Kiv::Client::ErrorPayloadType::NOT_SET);
+    ExpectCases(Kiv::Client::XmlErrorMarshaller(), cases, Kiv::Client::ErrorPayloadType::NOT_SET);
 
     // A client-side failure: retryable exactly for a network connection failure.
     auto failed = Response(-1, "");
     failed->SetClientErrorType(CoreErrors::NETWORK_CONNECTION);
     failed->SetClientErrorMessage("curlCode: 7, refused");
+    Kiv::Client::JsonErrorMarshaller json;
     KIVError<CoreErrors> network = json.BuildKIVError(failed);
     EXPECT_EQ(network.GetErrorType(), CoreErrors::NETWORK_CONNECTION);
     EXPECT_EQ(network.GetMessage(), "curlCode: 7, refused");

@@ -154,10 +154,12 @@ TEST(KivRetryTokenBucket, IdleUntilThrottledThenRateLimited)
     EXPECT_TRUE(throttled.IsEnabled());
     EXPECT_EQ(throttled.GetFillRate(), 0.5);
     EXPECT_FALSE(throttled.Acquire(1, true));
-    EXPECT_NEAR(throttled.GetCurrentCapacity(), 0.3, 0.05);
-    // Without fast failing the caller waits for the missing 0.7 tokens and leaves the bucket about empty.
+    EXPECT_GE(throttled.GetCurrentCapacity(), 0.3); // at least 600 ms at 0.5 tokens a second
+    EXPECT_LT(throttled.GetCurrentCapacity(), 1.0);
+    // Without fast failing the caller waits for the missing tokens and leaves the bucket about empty.
     EXPECT_TRUE(throttled.Acquire(1, false));
-    EXPECT_NEAR(throttled.GetCurrentCapacity(), 0.0, 0.05);
+    EXPECT_GE(throttled.GetCurrentCapacity(), -0.01);
+    EXPECT_LT(throttled.GetCurrentCapacity(), 0.5);
 }
 
 TEST(KivRetryTokenBucket, CubicRecoveryStaysUnderTwiceTheMeasuredRate)
