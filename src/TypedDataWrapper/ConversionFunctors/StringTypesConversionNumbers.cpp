@@ -167,13 +167,14 @@ void StringTypesConversion::StringToInteger(const char* in_text, std::uint64_t i
         in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
         return;
     }
-    out_value = NumericTypesConversion::GetIntegralPart<T>(value, overflow);
+    bool hasFraction = false;
+    out_value = value.GetIntegralPart<T>(overflow, hasFraction);
     if (overflow)
     {
         StringNumbersImpl::PostOutOfRange(value.IsPositive(), in_listener);
         return;
     }
-    if (!value.HasFraction())
+    if (!hasFraction)
         return;
     if (in_isParameter)
         in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION_ERR());

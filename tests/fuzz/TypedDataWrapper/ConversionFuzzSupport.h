@@ -4,10 +4,13 @@
 
 #include "Support/Exceptions/NumberConversionOutOfRangeException.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "Support/SingletonWrapperT.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/Conversions/SqlToCFunctor.h"
 #include "TypedDataWrapper/IConversionListener.h"
+#include "TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
+#include "TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
@@ -28,6 +31,20 @@ inline void InitializeConversionsOnce()
     {
         InitializeOnce();
         Ovrin::Support::Platform::InitializePlatform(false, Ovrin::Support::Platform::ODBC);
+        return true;
+    }();
+    (void)s_initialized;
+}
+
+/// The SQL and C type utilities that descriptions consult, once per process.
+inline void InitializeTypeUtilitiesOnce()
+{
+    static const bool s_initialized = []
+    {
+        using namespace Ovrin::Support;
+        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
+        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(
+            AutoPtr<SqlCDataTypeUtilities>(new SqlCDataTypeUtilities()));
         return true;
     }();
     (void)s_initialized;

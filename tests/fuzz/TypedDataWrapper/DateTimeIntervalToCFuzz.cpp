@@ -3,14 +3,11 @@
 // descriptions and runs into a heap buffer of exactly the capacity it is given (so that AddressSanitizer sees any
 // write past it) and without a target: it throws nothing, posts at most two results, all of the expected kinds, and
 // a warning never follows an error.
-#include "Support/SingletonWrapperT.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlDateTimeToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlIntervalToCFunctor.h"
 #include "TypedDataWrapper/Conversions/SqlToCConverterMatrix.h"
 #include "TypedDataWrapper/IntervalKindTraits.h"
-#include "TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
-#include "TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "TypedDataWrapper/TypeConversionInfo.h"
 
 #include "ConversionFuzzSupport.h"
@@ -118,14 +115,7 @@ struct Flags : IConversionFlagsSource
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t in_size)
 {
     OvrinFuzz::InitializeConversionsOnce();
-    static const bool s_utilities = []
-    {
-        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
-        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(
-            AutoPtr<SqlCDataTypeUtilities>(new SqlCDataTypeUtilities()));
-        return true;
-    }();
-    (void)s_utilities;
+    OvrinFuzz::InitializeTypeUtilitiesOnce();
     if (in_size < 8)
         return 0;
     static SqlTypeMetadataFactory s_sqlFactory(ENC_UTF_8, ENC_UTF_16LE);
