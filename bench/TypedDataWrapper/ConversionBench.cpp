@@ -28,6 +28,8 @@
 #include "TypedDataWrapper/TDWTime.h"
 #include "TypedDataWrapper/TDWTimestamp.h"
 
+#include "BenchEnvironment.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlext.h>
 
@@ -45,28 +47,8 @@ using namespace Ovrin::Support;
 constexpr int CELLS = 4096;
 constexpr long ITERATIONS = 1000000;
 
-/// The process-wide objects the typed data model consults, set up once.
-struct Environment
-{
-    Environment()
-    {
-        Platform::InitializePlatform(false, Platform::ODBC);
-        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
-        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(
-            AutoPtr<SqlCDataTypeUtilities>(new SqlCDataTypeUtilities()));
-    }
-
-    SqlTypeMetadataFactory sqlFactory{ENC_UTF_8, ENC_UTF_16LE};
-    SqlCTypeMetadataFactory cFactory;
-    SqlDataFactory dataFactory;
-    SqlConverterFactory converterFactory;
-};
-
-Environment& GetEnvironment()
-{
-    static Environment s_environment;
-    return s_environment;
-}
+using OvrinBench::Environment;
+using OvrinBench::GetEnvironment;
 
 /// A column of text cells of one SQL type and the converter of its C target, built once per case.
 class Column

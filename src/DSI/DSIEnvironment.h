@@ -4,6 +4,7 @@
 
 #include "DSI/IEnvironment.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
+#include "Support/ovrin_wstring.h"
 
 #include <map>
 #include <memory>

@@ -4,6 +4,7 @@
 #include "Support/ILogger.h"
 #include "Support/LocalizableDiagnosticBuilder.h"
 #include "Support/LogAndOrTr4ce.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_wstring.h"
 #include "Support/qel-tools/ovrin_trace.h"
 
@@ -21,7 +22,7 @@ namespace
 {
 const ovrin_wstring& WrapperMessageKey()
 {
-    static const ovrin_wstring s_key(L"WrapperMessage");
+    static const ovrin_wstring s_key(Msg::Support::WrapperMessage);
     return s_key;
 }
 

@@ -10,6 +10,7 @@
 #include "Support/PlatformAbstraction/FileSystemUtils.h"
 #include "Support/PlatformAbstraction/NumberConverter.h"
 #include "Support/PlatformAbstraction/TextFile.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_throw.h"
 #include "Support/qel-tools/crt.h"
 
@@ -184,7 +185,7 @@ std::int64_t FileHandler::FindOldestExistingFile(const ovrin_wstring&, const ovr
     if (!dir)
     {
         OVRIN_THROW(ProductException(
-            QEL_LOCALIZABLE_DIAG2(SUPPORT_ERROR, L"GetFileErr", m_filePath, ovrin_strerror(errno))));
+            QEL_LOCALIZABLE_DIAG2(SUPPORT_ERROR, Msg::Support::GetFileErr, m_filePath, ovrin_strerror(errno))));
     }
     std::int64_t highest = 0;
     try
@@ -197,8 +198,8 @@ std::int64_t FileHandler::FindOldestExistingFile(const ovrin_wstring&, const ovr
             {
                 if (errno)
                 {
-                    OVRIN_THROW(ProductException(
-                        QEL_LOCALIZABLE_DIAG2(SUPPORT_ERROR, L"GetFileErr", m_filePath, ovrin_strerror(errno))));
+                    OVRIN_THROW(ProductException(QEL_LOCALIZABLE_DIAG2(SUPPORT_ERROR, Msg::Support::GetFileErr,
+                                                                       m_filePath, ovrin_strerror(errno))));
                 }
                 break;
             }

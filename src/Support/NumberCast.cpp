@@ -2,6 +2,7 @@
 #include "Support/NumberCast.h"
 
 #include "Support/ErrorException.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/abort_helper.h"
 #include "Support/ovrin_throw.h"
 #include "Support/ovrin_wstring.h"
@@ -32,7 +33,7 @@ void ThrowNumberCastException(const char* in_function, long in_line, const char*
     params.emplace_back(ovrin_wstring::CreateFromUTF8(in_function ? in_function : ""));
     params.emplace_back(ovrin_wstring::CreateFromUTF8(std::to_string(in_line)));
     params.emplace_back(ovrin_wstring::CreateFromUTF8(in_file ? in_file : ""));
-    OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, ovrin_wstring(L"NumberCastError"), params, -1, -1));
+    OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, Msg::Support::NumberCastError, params, -1, -1));
 }
 
 void AbortNumberCast(const char* in_function, long in_line, const char* in_value, const char* in_sourceType,

@@ -7,11 +7,12 @@
 #include "Support/Internal/WStringStartupHooks.h"
 #include "Support/NumberCast.h"
 #include "Support/PlatformAbstraction/ICU/ConversionErrors.h"
-#include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
-#include "Support/PlatformAbstraction/Platform.h"
 #include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
 #include "Support/PlatformAbstraction/ICU/ICUUtils.h"
+#include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
+#include "Support/PlatformAbstraction/Platform.h"
 #include "Support/StringUtilities.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_throw.h"
 
 #include <unicode/ucnv.h>
@@ -65,7 +66,7 @@ icu::UnicodeString* NewUnicodeString(Args&&... in_args)
     std::vector<ovrin_wstring> params;
     params.emplace_back(std::to_string(static_cast<int>(in_status)));
     params.emplace_back(ovrin_wstring::CreateFromUTF8(u_errorName(in_status)));
-    OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, ovrin_wstring(L"ICUConvError"), params, -1, -1));
+    OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, Msg::Support::ICUConvError, params, -1, -1));
 }
 
 /// An ICU converter of one encoding, open for the lifetime of the object.

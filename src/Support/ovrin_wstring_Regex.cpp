@@ -3,6 +3,7 @@
 
 #include "Support/Assertions.h"
 #include "Support/ErrorException.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_throw.h"
 
 #include <unicode/regex.h>
@@ -19,7 +20,7 @@ namespace
 [[noreturn]] void ThrowRegexError(const ovrin_wstring& in_pattern)
 {
     std::vector<ovrin_wstring> params(1, in_pattern);
-    OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, ovrin_wstring(L"ICURegexError"), params, -1, -1));
+    OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, Msg::Support::ICURegexError, params, -1, -1));
 }
 
 std::unique_ptr<icu::RegexPattern> CompileRegexPattern(const ovrin_wstring& in_pattern, unsigned int in_flags)

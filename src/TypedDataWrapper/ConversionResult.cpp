@@ -8,6 +8,7 @@
 #include "Support/IWarningListener.h"
 #include "Support/LocalizableStringVecBuilder.h"
 #include "Support/ovrin_throw.h"
+#include "TypedDataWrapper/TypedDataWrapperMessageKeys.h"
 
 #include <string>
 #include <vector>
@@ -53,7 +54,6 @@ constexpr bool CheckConversionStates()
 }
 static_assert(CheckConversionStates(), "17 conversion states in value order");
 
-const char* const NUMERIC_OUT_OF_RANGE_KEY = "NumericValOutOfRange";
 const char* const UNKNOWN_POSITION = "Unknown";
 
 /// Never returns: the retrieval-error state has no diagnostic state of its own.
@@ -65,37 +65,38 @@ const char* const UNKNOWN_POSITION = "Unknown";
 struct SharedResults
 {
     SharedResults()
-        : invalidDatetimeFormat(ovrin_wstring("InvalidDatetimeFormat"), SUPPORT_ERROR, CONV_INVALID_DATETIME_FORMAT),
-          datetimeFieldOverflow(ovrin_wstring("DatetimeFieldOverflow"), SUPPORT_ERROR, CONV_DATETIME_FIELD_OVERFLOW),
-          stringTruncation(ovrin_wstring("StrRightTrunc"), SUPPORT_ERROR, CONV_STRING_TRUNCATION),
-          stringTruncationErr(ovrin_wstring("StrRightTruncErr"), SUPPORT_ERROR, CONV_STRING_TRUNCATION_ERR),
-          invalidLeadingPrecision(ovrin_wstring("InvalidLeadingPrecision"), SUPPORT_ERROR,
+        : invalidDatetimeFormat(Msg::Support::InvalidDatetimeFormat, SUPPORT_ERROR, CONV_INVALID_DATETIME_FORMAT),
+          datetimeFieldOverflow(Msg::Support::DatetimeFieldOverflow, SUPPORT_ERROR, CONV_DATETIME_FIELD_OVERFLOW),
+          stringTruncation(Msg::Support::StrRightTrunc, SUPPORT_ERROR, CONV_STRING_TRUNCATION),
+          stringTruncationErr(Msg::Support::StrRightTruncErr, SUPPORT_ERROR, CONV_STRING_TRUNCATION_ERR),
+          invalidLeadingPrecision(Msg::TypedDataWrapper::InvalidLeadingPrecision, SUPPORT_ERROR,
                                   CONV_INTERVAL_FIELD_OVERFLOW),
-          invalidFractionalPrecision(ovrin_wstring("InvalidFractionalPrecision"), SUPPORT_ERROR,
+          invalidFractionalPrecision(Msg::TypedDataWrapper::InvalidFractionalPrecision, SUPPORT_ERROR,
                                      CONV_INTERVAL_FIELD_OVERFLOW),
-          invalidCharValForCast(ovrin_wstring("InvalidCharValForCast"), SUPPORT_ERROR, CONV_INVALID_CHAR_VAL_FOR_CAST),
-          invalidMultiFieldIntervalConversion(ovrin_wstring("InvalidMultiFieldIntervalConversion"), SUPPORT_ERROR,
+          invalidCharValForCast(Msg::Support::InvalidCharValForCast, SUPPORT_ERROR, CONV_INVALID_CHAR_VAL_FOR_CAST),
+          invalidMultiFieldIntervalConversion(Msg::Support::InvalidMultiFieldIntervalConversion, SUPPORT_ERROR,
                                               CONV_INVALID_MULTI_FIELD_INTERVAL_CONVERSION),
-          indicatorVarNotSupplied(ovrin_wstring("NullIndPtrNotSupplied"), ODBC_ERROR, CONV_INDICATOR_VAR_NOT_SUPPLIED,
-                                  CONV_OVERFLOW_UNKNOWN, CONV_FRACTIONAL_UNKNOWN, true),
-          numericOutOfRange{ConversionResult(ovrin_wstring(NUMERIC_OUT_OF_RANGE_KEY), SUPPORT_ERROR,
+          indicatorVarNotSupplied(Msg::TypedDataWrapper::NullIndPtrNotSupplied, ODBC_ERROR,
+                                  CONV_INDICATOR_VAR_NOT_SUPPLIED, CONV_OVERFLOW_UNKNOWN, CONV_FRACTIONAL_UNKNOWN,
+                                  true),
+          numericOutOfRange{ConversionResult(Msg::Support::NumericValOutOfRange.Key(), SUPPORT_ERROR,
                                              CONV_NUMERIC_OUT_OF_RANGE, CONV_OVERFLOW_TOO_LARGE),
-                            ConversionResult(ovrin_wstring(NUMERIC_OUT_OF_RANGE_KEY), SUPPORT_ERROR,
+                            ConversionResult(Msg::Support::NumericValOutOfRange.Key(), SUPPORT_ERROR,
                                              CONV_NUMERIC_OUT_OF_RANGE, CONV_OVERFLOW_TOO_SMALL),
-                            ConversionResult(ovrin_wstring(NUMERIC_OUT_OF_RANGE_KEY), SUPPORT_ERROR,
+                            ConversionResult(Msg::Support::NumericValOutOfRange.Key(), SUPPORT_ERROR,
                                              CONV_NUMERIC_OUT_OF_RANGE, CONV_OVERFLOW_UNKNOWN)},
           fractionalTruncation{
-              ConversionResult(ovrin_wstring("FractionalTrunc"), SUPPORT_ERROR, CONV_FRACTIONAL_TRUNCATION,
+              ConversionResult(Msg::Support::FractionalTrunc, SUPPORT_ERROR, CONV_FRACTIONAL_TRUNCATION,
                                CONV_OVERFLOW_UNKNOWN, CONV_FRACTIONAL_ROUNDED_UP),
-              ConversionResult(ovrin_wstring("FractionalTrunc"), SUPPORT_ERROR, CONV_FRACTIONAL_TRUNCATION,
+              ConversionResult(Msg::Support::FractionalTrunc, SUPPORT_ERROR, CONV_FRACTIONAL_TRUNCATION,
                                CONV_OVERFLOW_UNKNOWN, CONV_FRACTIONAL_ROUNDED_DOWN),
-              ConversionResult(ovrin_wstring("FractionalTrunc"), SUPPORT_ERROR, CONV_FRACTIONAL_TRUNCATION,
+              ConversionResult(Msg::Support::FractionalTrunc, SUPPORT_ERROR, CONV_FRACTIONAL_TRUNCATION,
                                CONV_OVERFLOW_UNKNOWN, CONV_FRACTIONAL_UNKNOWN)},
-          intervalFieldOverflow{ConversionResult(ovrin_wstring("IntervalFieldOverflow"), SUPPORT_ERROR,
+          intervalFieldOverflow{ConversionResult(Msg::Support::IntervalFieldOverflow, SUPPORT_ERROR,
                                                  CONV_INTERVAL_FIELD_OVERFLOW, CONV_OVERFLOW_TOO_LARGE),
-                                ConversionResult(ovrin_wstring("IntervalFieldOverflow"), SUPPORT_ERROR,
+                                ConversionResult(Msg::Support::IntervalFieldOverflow, SUPPORT_ERROR,
                                                  CONV_INTERVAL_FIELD_OVERFLOW, CONV_OVERFLOW_TOO_SMALL),
-                                ConversionResult(ovrin_wstring("IntervalFieldOverflow"), SUPPORT_ERROR,
+                                ConversionResult(Msg::Support::IntervalFieldOverflow, SUPPORT_ERROR,
                                                  CONV_INTERVAL_FIELD_OVERFLOW, CONV_OVERFLOW_UNKNOWN)}
     {
     }
@@ -191,7 +192,7 @@ bool ConversionResult::Check(IWarningListener& in_listener, int in_column, long 
         return PostOrThrowError(in_listener, in_column, in_row, in_throwOnError, true);
     case CONV_OUTCOME_CUSTOM_STATE:
         return PostOrThrowError(in_listener, in_column, in_row, in_throwOnError,
-                                ovrin_wstring(NUMERIC_OUT_OF_RANGE_KEY) == m_msgKey);
+                                Msg::Support::NumericValOutOfRange.Key() == m_msgKey);
     case CONV_OUTCOME_CUSTOM_CHECK:
         return CheckCustom(in_listener, in_column, in_row, in_throwOnError);
     case CONV_OUTCOME_WARNING:

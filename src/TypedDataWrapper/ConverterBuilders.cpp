@@ -1,6 +1,7 @@
 // The three table fillers of the converter factory: each converter family stores the builders of its cells.
 #include "TypedDataWrapper/ConverterBuilders.h"
 
+#include "TypedDataWrapper/Conversions/CToSqlFamilyRows.h"
 #include "TypedDataWrapper/Conversions/SqlToCFamilyRows.h"
 
 namespace Ovrin
@@ -28,9 +29,16 @@ void InitializeSqlToSqlConverterTable(IConversionFlagsSource*, SqlToSqlBuilderFu
     // The SQL-to-SQL family stores its builders here once its converters exist.
 }
 
-void InitializeCToSqlConverterTable(IConversionFlagsSource*, CToSqlBuilderFunc (*)[TDW_TYPE_COUNT])
+void InitializeCToSqlConverterTable(IConversionFlagsSource*, CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT])
 {
-    // The C-to-SQL families store their builders here once their converters exist.
+    // Each source family fills its rows whole; the rows of the numeric sources (4 to 17) and of the C intervals
+    // (21 to 33) stay empty until their families' converters exist, so that the factory reports those pairs as not
+    // supported.
+    InitializeCharacterCToSqlRows(io_table);
+    InitializeBitCToSqlRows(io_table);
+    InitializeBinaryCToSqlRows(io_table);
+    InitializeGuidCToSqlRows(io_table);
+    InitializeDateTimeCToSqlRows(io_table);
 }
 } // namespace Support
 } // namespace Ovrin

@@ -3,6 +3,7 @@
 
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_throw.h"
 #include "Support/ovrin_wstring.h"
 
@@ -145,7 +146,7 @@ unsigned long ISortKeyGetter::DecodeNulls(const void* in_nonNullSortKeyBuffer,
         if (trace)
             OVRIN_TRACE(3, "Ignored Residue [%s], ResidueLength[%d]", Bits(residue).c_str(), residueLength);
         if (0 != residue)
-            OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, ovrin_wstring("InvalidArgument")));
+            OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, Msg::Support::InvalidArgument));
     }
     return static_cast<unsigned long>(currBuff - static_cast<unsigned char*>(out_variableSortKeyBuffer));
 }

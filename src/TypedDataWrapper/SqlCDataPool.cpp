@@ -9,6 +9,7 @@
 #include "Support/qel-tools/ovrin_trace.h"
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "TypedDataWrapper/TypedDataWrapperMessageKeys.h"
 
 #include <new>
 
@@ -57,12 +58,12 @@ void SqlCDataPool::Release(AutoPtr<SqlCData> in_descriptor) noexcept
         {
             try
             {
-                const ErrorException failure(DIAG_MEM_MGMT_ERR, SUPPORT_ERROR, ovrin_wstring("Release"));
-                ovrin_trace(1, "Release", __FILE__, __LINE__, "%s", failure.ToString().GetAsUTF8().c_str());
+                const ErrorException failure(DIAG_MEM_MGMT_ERR, SUPPORT_ERROR, Msg::TypedDataWrapper::Release);
+                ovrin_trace(1, __func__, __FILE__, __LINE__, "%s", failure.ToString().GetAsUTF8().c_str());
             }
             catch (...)
             {
-                ovrin_trace(1, "Release", __FILE__, __LINE__, "Release: out of memory while tracing a failure");
+                ovrin_trace(1, __func__, __FILE__, __LINE__, "Release: out of memory while tracing a failure");
             }
         }
     }

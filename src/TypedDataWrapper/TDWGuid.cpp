@@ -2,6 +2,7 @@
 #include "TypedDataWrapper/TDWGuid.h"
 
 #include "Support/Assertions.h"
+#include "TypedDataWrapper/Internal/ConversionText.h"
 #include "TypedDataWrapper/Internal/DateTimeText.h"
 
 #include <cstring>
@@ -16,17 +17,6 @@ static_assert(20 == sizeof(TDWGuid), "the GUID value image");
 
 constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
 
-int HexValue(char in_char)
-{
-    if (in_char >= '0' && in_char <= '9')
-        return in_char - '0';
-    if (in_char >= 'A' && in_char <= 'F')
-        return in_char - 'A' + 10;
-    if (in_char >= 'a' && in_char <= 'f')
-        return in_char - 'a' + 10;
-    return -1;
-}
-
 /// Decodes pairs of hex digits into bytes, from the end when reversed (a number written most significant digit
 /// first lands in little-endian order). Stops at the first bad pair, keeping what was decoded.
 bool FromBinaryHex(const char* in_source, std::size_t in_length, std::uint8_t* out_target, bool in_reverse)
@@ -38,8 +28,8 @@ bool FromBinaryHex(const char* in_source, std::size_t in_length, std::uint8_t* o
     for (std::size_t i = 0; i < bytes; ++i)
     {
         const char* pair = in_reverse ? in_source + in_length - 2 * (i + 1) : in_source + 2 * i;
-        const int high = HexValue(pair[0]);
-        const int low = HexValue(pair[1]);
+        const int high = Internal::HexDigitValue(pair[0]);
+        const int low = Internal::HexDigitValue(pair[1]);
         if (high < 0 || low < 0)
             return false;
         out_target[i] = static_cast<std::uint8_t>(16 * high + low);

@@ -5,7 +5,9 @@
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SettingsTestUtilities.h"
+#include "Support/SingletonWrapperT.h"
 #include "Support/ovrin_wstring.h"
+#include "TypedDataWrapper/SqlDataTypeUtilities.h"
 
 #include <gtest/gtest.h>
 
@@ -95,5 +97,22 @@ protected:
 
 private:
     std::unique_ptr<PrivateIni> m_ini;
+};
+
+/// Holds the platform and the process-wide SQL type utilities during each test.
+class WithTypeUtilities : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Ovrin::Support::Platform::InitializePlatform(false, Ovrin::Support::Platform::ODBC);
+        Ovrin::Support::SingletonWrapperT<Ovrin::Support::SqlDataTypeUtilities>::SetInstance(
+            Ovrin::Support::AutoPtr<Ovrin::Support::SqlDataTypeUtilities>(new Ovrin::Support::SqlDataTypeUtilities()));
+    }
+    void TearDown() override
+    {
+        Ovrin::Support::SingletonWrapperT<Ovrin::Support::SqlDataTypeUtilities>::DeleteInstance();
+        Ovrin::Support::Platform::UninitializePlatform();
+    }
 };
 } // namespace OvrinTest

@@ -6,8 +6,8 @@
 #include "Support/ErrorException.h"
 
 #include <gtest/gtest.h>
+#include <regex.h>
 
-#include <regex>
 #include <unistd.h>
 
 using namespace Ovrin::DSI;
@@ -108,10 +108,14 @@ TEST(DSIFileLogger, WritesTheLinePrefixAndKeepsPercentSignsOfNamesLiteral)
         log.LogWarning("N%s", "C%d", "F%%", "%s", "text");
     }
     const std::string text = ReadWholeFile(path);
-    const std::regex line(R"(^[A-Z][a-z]{2} [0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\.[0-9]{3} INFO  [0-9]+ )"
-                          R"(Ovrin::DSI::SharedSingletonManager::LogVersionsAndLocation: value 42\n)"
-                          R"([A-Z][a-z]{2} [0-9]{2} [0-9:.]{12} WARN  [0-9]+ N%s::C%d::F%%: text\n$)");
-    EXPECT_TRUE(std::regex_match(text, line)) << text;
+    regex_t line;
+    ASSERT_EQ(0, regcomp(&line,
+                         "^[A-Z][a-z]{2} [0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3} INFO  [0-9]+ "
+                         "Ovrin::DSI::SharedSingletonManager::LogVersionsAndLocation: value 42\n"
+                         "[A-Z][a-z]{2} [0-9]{2} [0-9:.]{12} WARN  [0-9]+ N%s::C%d::F%%: text\n$",
+                         REG_EXTENDED | REG_NOSUB));
+    EXPECT_EQ(0, regexec(&line, text.c_str(), 0, nullptr, 0)) << text;
+    regfree(&line);
 }
 
 TEST(DSIFileLogger, FallsBackToStandardErrorWhenTheFileCannotBeWritten)

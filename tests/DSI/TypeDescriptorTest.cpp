@@ -1,6 +1,7 @@
 // Type descriptors: every standard descriptor checked whole against a golden table, and the checks of the
 // constructors.
 #include "DSI/TypeDescriptor.h"
+#include "DSI/DSITestSupport.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SingletonWrapperT.h"
 #include "TypedDataWrapper/SqlDataTypeUtilities.h"
@@ -47,20 +48,9 @@ std::string ErrorText(const std::function<void()>& in_body)
     return "<nothing thrown>";
 }
 
-class TypeDescriptorTest : public ::testing::Test
+class TypeDescriptorTest : public OvrinTest::WithTypeUtilities
 {
 protected:
-    void SetUp() override
-    {
-        Platform::InitializePlatform(false, Platform::ODBC);
-        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
-    }
-    void TearDown() override
-    {
-        SingletonWrapperT<SqlDataTypeUtilities>::DeleteInstance();
-        Platform::UninitializePlatform();
-    }
-
     AutoPtr<SqlTypeMetadata> Metadata(short in_sqlType, bool in_unsigned = false)
     {
         return m_factory.CreateNewSqlTypeMetadata(in_sqlType, in_unsigned);

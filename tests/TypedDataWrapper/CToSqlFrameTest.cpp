@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -237,6 +238,30 @@ TEST_F(CToSqlFrameTest, SuccessAllocatesNothing)
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(nullptr, converter.Convert(source, *target));
     EXPECT_EQ(0u, count.Allocations());
+}
+
+/// Receives two captured options after the listener, as the numeric text functors do, through the polymorphic base.
+struct FlagsFunctor final : CToSqlFunctorHelper<FlagsFunctor, TDW_C_CHAR, TDW_SQL_VARCHAR>
+{
+    std::uint64_t RequestedLength(long) const { return 2; }
+    std::tuple<bool, bool> GetExtraArguments() const { return {true, false}; }
+
+    void Convert(const void*, long, void*, long&, IConversionListener&) override { ++g_script.calls; }
+
+    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                    IConversionListener& in_listener, bool in_first, bool in_second)
+    {
+        CToSqlFunctorHelper::operator()(in_source, in_sourceLength, io_target, io_length, in_listener);
+        static_cast<char*>(io_target)[0] = in_first ? 'T' : 'F';
+        static_cast<char*>(io_target)[1] = in_second ? 'T' : 'F';
+    }
+};
+
+TEST_F(CToSqlFrameTest, CapturedOptionsFollowTheListener)
+{
+    const OvrinTest::SqlOutcome outcome = RunFrame<FlagsFunctor>({SQL_C_CHAR, "x"}, {SQL_VARCHAR, 20});
+    EXPECT_EQ("TF", outcome.value);
+    EXPECT_EQ(1, g_script.calls) << "the helper dispatches to the functor's conversion";
 }
 
 /// Answers every flag with a fixed value and counts the questions.

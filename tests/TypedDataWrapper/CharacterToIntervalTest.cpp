@@ -124,7 +124,10 @@ TEST_F(CharacterToIntervalTest, ResultsByText)
         {"INTERVAL '9' DAY(1)", SQL_C_INTERVAL_DAY, "", "3 + 9 0:0:0.0"},
         {"INTERVAL '1234567890' DAY(10)", SQL_C_INTERVAL_DAY, "22018", ""},             // a reading stopped early
         {"INTERVAL -'5' DAY", SQL_C_INTERVAL_DAY, "", "3 - 5 0:0:0.0"},
-        {"INTERVAL '-5' DAY", SQL_C_INTERVAL_DAY, "", "3 + 5 0:0:0.0"},                 // the literal's sign wins
+        {"INTERVAL '-5' DAY", SQL_C_INTERVAL_DAY, "", "3 - 5 0:0:0.0"},                 // a sign inside the quotes
+        {"INTERVAL -'-5' DAY", SQL_C_INTERVAL_DAY, "", "3 + 5 0:0:0.0"},                // two minus signs
+        {"INTERVAL '-3-6' YEAR TO MONTH", SQL_C_INTERVAL_YEAR_TO_MONTH, "", "7 - 3-6"},
+        {"INTERVAL '1.5' SECOND(2,10)", SQL_C_INTERVAL_SECOND, "22018", ""},           // fractional precision above 9
         {"interval '5' day", SQL_C_INTERVAL_DAY, "", "3 + 5 0:0:0.0"},
         {"{INTERVAL '5' DAY}", SQL_C_INTERVAL_DAY, "", "3 + 5 0:0:0.0"},
         {"INTERVAL '5' DAY}", SQL_C_INTERVAL_DAY, "22018", ""},

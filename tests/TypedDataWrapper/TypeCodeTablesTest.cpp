@@ -32,6 +32,15 @@ static_assert(-28 == SQL_C_UTINYINT && -27 == SQL_C_UBIGINT && -26 == SQL_C_STIN
                   99 == SQL_C_DEFAULT && 16384 == SQL_DRIVER_C_TYPE_BASE,
               "SQL_C codes");
 
+// Each C row's image size is the size of its ODBC structure: the fixed lengths the converters report come from it.
+struct TDWVariableImage
+{
+};
+#define TDW_C_TYPE(NAME, VALUE, ODBC_CODE, DISPLAY_NAME, IMAGE, IMAGE_SIZE)                                            \
+    static_assert(GetTDWImageSize(NAME) == (IMAGE_SIZE) && (0 == (IMAGE_SIZE) || sizeof(IMAGE) == (IMAGE_SIZE)),       \
+                  #NAME " has the size of its C structure");
+#include "TypedDataWrapper/TDWTypes.def"
+
 /// The tables consult the process-wide utilities.
 using TypeCodeTablesTest = OvrinTest::TypeUtilitiesTest;
 

@@ -5,3 +5,10 @@ ovrin_add_fuzz_target(dsi_message_file
   SOURCE "${PROJECT_SOURCE_DIR}/tests/fuzz/DSI/MessageFileFuzz.cpp"
   LINKS OvrinDSI
   SECONDS 30)
+
+# Any bytes as a LIKE pattern, an optional escape and a value of the binary collation (the first byte picks the
+# encoding and the escape), checked against a plain LIKE wherever neither side holds a blank.
+ovrin_add_fuzz_target(dsi_like_pattern
+  SOURCE "${PROJECT_SOURCE_DIR}/tests/fuzz/DSI/LikePatternFuzz.cpp"
+  LINKS OvrinDSI
+  SECONDS 30)

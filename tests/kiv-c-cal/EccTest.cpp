@@ -1,6 +1,7 @@
 // ECDSA key pairs made from a private scalar: signatures that python3-cryptography verifies under the public key it
 // derives from the same scalar, the refused scalars and curves, and the operations such a pair cannot do.
 #include "cloud/TestSupport.h"
+#include "kiv-c-cal/CalLibraryGuard.h"
 #include "kiv-c-common/unit/CursorText.h"
 #include "kiv-c-common/unit/TestAllocator.h"
 
@@ -19,12 +20,6 @@ namespace
 {
 using CloudTest::FromHex;
 using CloudTest::ToHex;
-
-struct LibraryGuard
-{
-    LibraryGuard() { kiv_cal_library_init(kiv_default_allocator()); }
-    ~LibraryGuard() { kiv_cal_library_clean_up(); }
-};
 
 // The DER sequence of two positive integers, each of at most coordinate size + 1 bytes.
 bool isDerSignature(const std::vector<uint8_t>& der, size_t coordinateSize)
@@ -53,7 +48,7 @@ std::vector<uint8_t> sign(kiv_ecc_key_pair* pair, const std::vector<uint8_t>& di
 
 TEST(CalEcc, SignaturesVerifyUnderThePublicKeyOfTheScalar)
 {
-    LibraryGuard library;
+    CalLibraryGuard library;
     struct Case
     {
         kiv_ecc_curve_name curve;
@@ -106,7 +101,7 @@ TEST(CalEcc, SignaturesVerifyUnderThePublicKeyOfTheScalar)
 
 TEST(CalEcc, RefusedScalarsAndCurves)
 {
-    LibraryGuard library;
+    CalLibraryGuard library;
     const std::string p256Order = "ffffffff00000000ffffffffffffffffbce6faada7179e84f3b9cac2fc632551";
     struct Case
     {
@@ -140,7 +135,7 @@ TEST(CalEcc, RefusedScalarsAndCurves)
 
 TEST(CalEcc, APairFromAPrivateKeyNeitherVerifiesNorDerives)
 {
-    LibraryGuard library;
+    CalLibraryGuard library;
     TestAllocator allocator;
     std::vector<uint8_t> scalar(32, 0x42);
     kiv_byte_cursor priv = kiv_byte_cursor_from_array(scalar.data(), scalar.size());

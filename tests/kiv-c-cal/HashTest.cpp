@@ -1,6 +1,7 @@
 // The crypto library's start-up and tables, and its hash objects: digests and HMACs against the published vectors,
 // truncation, the room check and the one-digest rule.
 #include "cloud/TestSupport.h"
+#include "kiv-c-cal/CalLibraryGuard.h"
 #include "kiv-c-common/unit/CursorText.h"
 #include "kiv-c-common/unit/TestAllocator.h"
 
@@ -18,12 +19,6 @@ namespace
 {
 using CloudTest::FromHex;
 using CloudTest::ToHex;
-
-struct LibraryGuard
-{
-    LibraryGuard() { kiv_cal_library_init(kiv_default_allocator()); }
-    ~LibraryGuard() { kiv_cal_library_clean_up(); }
-};
 
 // Runs the hash over the text and returns the hex digest, or "failed".
 std::string digestHex(kiv_hash* hash, const std::string& text, size_t truncateTo = 0)
@@ -103,7 +98,7 @@ TEST(CalLibrary, ErrorTableIsWholeAndInOrder)
 
 TEST(CalHash, PublishedDigests)
 {
-    LibraryGuard library;
+    CalLibraryGuard library;
     const std::string twoBlocks = "abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq";
     struct Case
     {
@@ -130,7 +125,7 @@ TEST(CalHash, PublishedDigests)
 
 TEST(CalHash, NamesSizesAndPieces)
 {
-    LibraryGuard library;
+    CalLibraryGuard library;
     kiv_hash* md5 = kiv_md5_new(kiv_default_allocator());
     kiv_hash* sha1 = kiv_sha1_new(kiv_default_allocator());
     kiv_hash* sha256 = kiv_sha256_new(kiv_default_allocator());
@@ -160,7 +155,7 @@ TEST(CalHash, NamesSizesAndPieces)
 
 TEST(CalHash, HmacSha256OfRfc4231AndAnEmptyKey)
 {
-    LibraryGuard library;
+    CalLibraryGuard library;
     const std::string longKey(131, '\xaa');
     struct Case
     {
@@ -200,7 +195,7 @@ TEST(CalHash, HmacSha256OfRfc4231AndAnEmptyKey)
 
 TEST(CalHash, TruncationAppendsTheFirstBytes)
 {
-    LibraryGuard library;
+    CalLibraryGuard library;
     const std::string whole = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
     struct Case
     {
@@ -228,7 +223,7 @@ TEST(CalHash, TruncationAppendsTheFirstBytes)
 
 TEST(CalHash, ShortBufferKeepsTheObjectGoodAndInvalidStateFollowsTheDigest)
 {
-    LibraryGuard library;
+    CalLibraryGuard library;
     TestAllocator allocator;
     kiv_hash* hash = kiv_sha256_new(allocator.get());
     kiv_byte_cursor input = kiv_byte_cursor_from_c_str("abc");

@@ -1,6 +1,7 @@
 // The AES-256 ciphers: the published vectors of NIST SP 800-38A and RFC 3394, GCM round trips and tag checks, the
 // material checks, the state machine and the size guard.
 #include "cloud/TestSupport.h"
+#include "kiv-c-cal/CalLibraryGuard.h"
 #include "kiv-c-common/unit/CursorText.h"
 #include "kiv-c-common/unit/TestAllocator.h"
 
@@ -23,12 +24,6 @@ const std::string kNistKey = "603deb1015ca71be2b73aef0857d77811f352c073b6108d72d
 const std::string kNistPlain = "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
                                "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710";
 const std::string kKek = "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f";
-
-struct LibraryGuard
-{
-    LibraryGuard() { kiv_cal_library_init(kiv_default_allocator()); }
-    ~LibraryGuard() { kiv_cal_library_clean_up(); }
-};
 
 // A growing output buffer from the default allocator, released at the end of the scope.
 struct Output
@@ -64,7 +59,7 @@ std::string run(kiv_symmetric_cipher* cipher, bool encrypt, const std::vector<ui
 
 TEST(CalAes, NistCbcAndCtrVectors)
 {
-    LibraryGuard library;
+    CalLibraryGuard library;
     std::vector<uint8_t> key = FromHex(kNistKey);
     kiv_byte_cursor keyCursor = cursorOf(key);
     struct Case
@@ -102,7 +97,7 @@ TEST(CalAes, NistCbcAndCtrVectors)
 
 TEST(CalAes, Rfc3394KeyWrapWithA256BitKek)
 {
-    LibraryGuard library;
+    CalLibraryGuard library;
     std::vector<uint8_t> kek = FromHex(kKek);
     kiv_byte_cursor kekCursor = cursorOf(kek);
     struct Case
@@ -159,7 +154,7 @@ TEST(CalAes, Rfc3394KeyWrapWithA256BitKek)
 
 TEST(CalAes, GcmRoundTripAndTagChecks)
 {
-    LibraryGuard library;
+    CalLibraryGuard library;
     std::vector<uint8_t> key = FromHex(kNistKey);
     std::vector<uint8_t> aad = FromHex("feedfacedeadbeef");
     std::vector<uint8_t> plain = FromHex(kNistPlain);
@@ -235,7 +230,7 @@ TEST(CalAes, CtrIncrementsTheWholeCounterBlock)
 {
     // The counter's low 32 bits wrap within the message: the carry goes on into byte 11, so the second block's key
     // stream is the first block of a run started from the carried counter.
-    LibraryGuard library;
+    CalLibraryGuard library;
     std::vector<uint8_t> key = FromHex(kNistKey);
     std::vector<uint8_t> wrapping = FromHex("000102030405060708090a0bffffffff");
     std::vector<uint8_t> carried = FromHex("000102030405060708090a0c00000000");
@@ -253,7 +248,7 @@ TEST(CalAes, CtrIncrementsTheWholeCounterBlock)
 
 TEST(CalAes, MaterialSizesAndRandomMaterial)
 {
-    LibraryGuard library;
+    CalLibraryGuard library;
     TestAllocator allocator;
     std::vector<uint8_t> key16(16, 1), key31(31, 1), key32(32, 1), iv12(12, 2), iv16(16, 2);
     kiv_byte_cursor k16 = cursorOf(key16), k31 = cursorOf(key31), k32 = cursorOf(key32);
@@ -303,7 +298,7 @@ TEST(CalAes, MaterialSizesAndRandomMaterial)
 
 TEST(CalAes, StateMachineAndOutputSizes)
 {
-    LibraryGuard library;
+    CalLibraryGuard library;
     std::vector<uint8_t> key(32, 3), ten(10, 'x'), block(16, 'y'), five(5, 'z');
     kiv_byte_cursor keyCursor = cursorOf(key);
     kiv_symmetric_cipher* cbc = kiv_aes_cbc_256_new(kiv_default_allocator(), &keyCursor, nullptr);
@@ -357,7 +352,7 @@ TEST(CalAes, StateMachineAndOutputSizes)
 
 TEST(CalAes, InputsNearTheSignedLimitAreRefusedBeforeAnything)
 {
-    LibraryGuard library;
+    CalLibraryGuard library;
     std::vector<uint8_t> key(32, 4);
     kiv_byte_cursor keyCursor = cursorOf(key);
     uint8_t byte = 0;

@@ -1,6 +1,7 @@
 // The wrappers over the crypto and checksum libraries: hash objects and their last error, one-shot HMAC, random
 // bytes, the AES cipher wrapper's state rules and the CRC functions.
 #include "cloud/TestSupport.h"
+#include "kiv-c-cal/CalLibraryGuard.h"
 #include "kiv-c-common/unit/CursorText.h"
 
 #include "kiv-crt/checksum/CRC.h"
@@ -22,15 +23,9 @@ namespace
 using namespace Kiv::Crt;
 using CloudTest::ToHex;
 
-struct LibraryGuard
-{
-    LibraryGuard() { kiv_cal_library_init(kiv_default_allocator()); }
-    ~LibraryGuard() { kiv_cal_library_clean_up(); }
-};
-
 TEST(CrtHash, OneDigestThenRefusalsWithoutANewError)
 {
-    LibraryGuard library;
+    CalLibraryGuard library;
     Crypto::Hash sha256 = Crypto::Hash::CreateSHA256();
     EXPECT_EQ(sha256.DigestSize(), 32u);
     EXPECT_EQ(Crypto::Hash::CreateMD5().DigestSize(), 16u);
@@ -65,7 +60,7 @@ TEST(CrtHash, OneDigestThenRefusalsWithoutANewError)
 
 TEST(CrtHash, Sha256HmacAndTruncation)
 {
-    LibraryGuard library;
+    CalLibraryGuard library;
     uint8_t storage[32];
     ByteBuf out = ByteBufFromEmptyArray(storage, sizeof(storage));
     ASSERT_TRUE(Crypto::ComputeSHA256HMAC(cursorOf("Jefe"), cursorOf("what do ya want for nothing?"), out));
@@ -93,7 +88,7 @@ TEST(CrtRandom, AppendsTheCountOrFailsOnShortRoom)
 
 TEST(CrtSymmetricCipher, StateRulesOfTheWrapper)
 {
-    LibraryGuard library;
+    CalLibraryGuard library;
     std::vector<uint8_t> shortKey(16, 1);
     Crypto::SymmetricCipher refused =
         Crypto::SymmetricCipher::CreateAES_256_CBC_Cipher(ByteCursorFromArray(shortKey.data(), shortKey.size()));

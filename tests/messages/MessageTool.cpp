@@ -31,9 +31,6 @@ using DSI::MessageRegistry::Row;
 
 namespace
 {
-/// The folders under src/ whose sources must not spell a message key as a string literal.
-const std::set<std::string> LITERAL_FREE_FOLDERS = {"DSI", "ODBC"};
-
 /// The files the registry generates, relative to the messages folder, with their contents.
 std::map<std::string, std::string> GenerateFiles()
 {
@@ -429,10 +426,12 @@ void CheckSources(const fs::path& in_src, Faults& io_faults)
                 io_faults.Add(where(it->position()), std::string("Msg::") + (*it)[2].str() + "::" + (*it)[3].str() +
                                                          " posted under component " + std::to_string(component));
         }
-        if (!LITERAL_FREE_FOLDERS.count(folder))
-            continue;
         for (std::sregex_iterator it(lexed.code.begin(), lexed.code.end(), keyPosition), end; it != end; ++it)
-            io_faults.Add(where(it->position()), "the key \"" + (*it)[2].str() + "\" is a literal, not a registry key");
+        {
+            if (-1 != ComponentOfToken((*it)[1]))
+                io_faults.Add(where(it->position()),
+                              "the key \"" + (*it)[2].str() + "\" is a literal, not a registry key");
+        }
         for (const Lexed::Literal& literal : lexed.literals)
         {
             if (keys.count(literal.text))

@@ -382,6 +382,19 @@ void DiagManager::GetStringField(const ovrin_wstring& in_text, SQLSMALLINT in_bu
     io_truncated = io_truncated || truncated;
 }
 
+const DiagRecord* DiagManager::FindRecord(SQLSMALLINT in_recNumber, SQLRETURN& out_missing)
+{
+    const std::int32_t count =
+        std::min<std::int32_t>(static_cast<std::int32_t>(m_records.size()), MAX_REPORTED_RECORDS);
+    if (in_recNumber <= 0 || in_recNumber > count)
+    {
+        out_missing = in_recNumber <= 0 ? SQL_ERROR : SQL_NO_DATA;
+        return nullptr;
+    }
+    SortRecords();
+    return m_records[in_recNumber - 1].get();
+}
+
 SQLRETURN DiagManager::SQLGetDiagRecW(SQLSMALLINT in_recNumber, wchar_t* out_sqlState, SQLINTEGER* out_nativeError,
                                       wchar_t* out_messageText, SQLSMALLINT in_bufferLength,
                                       SQLSMALLINT* out_textLength)
@@ -389,14 +402,11 @@ SQLRETURN DiagManager::SQLGetDiagRecW(SQLSMALLINT in_recNumber, wchar_t* out_sql
     try
     {
         CriticalSectionLock lock(m_criticalSection);
-        if (in_recNumber <= 0)
-            return SQL_ERROR;
-        const std::int32_t count =
-            std::min<std::int32_t>(static_cast<std::int32_t>(m_records.size()), MAX_REPORTED_RECORDS);
-        if (in_recNumber > count)
-            return SQL_NO_DATA;
-        SortRecords();
-        const DiagRecord& record = *m_records[in_recNumber - 1];
+        SQLRETURN missing = SQL_SUCCESS;
+        const DiagRecord* found = FindRecord(in_recNumber, missing);
+        if (!found)
+            return missing;
+        const DiagRecord& record = *found;
         bool truncated = false;
         if (out_nativeError)
             *out_nativeError = record.m_nativeErrorCode;
@@ -497,15 +507,10 @@ SQLRETURN DiagManager::SQLGetDiagFieldW(SQLSMALLINT in_recNumber, SQLSMALLINT in
         SQLRETURN result = SQL_SUCCESS;
         if (!GetHeaderField(in_diagIdent, out_diagInfo, in_bufferLength, out_stringLength, truncated))
         {
-            if (in_recNumber <= 0)
-                return SQL_ERROR;
-            const std::int32_t count =
-                std::min<std::int32_t>(static_cast<std::int32_t>(m_records.size()), MAX_REPORTED_RECORDS);
-            if (in_recNumber > count)
-                return SQL_NO_DATA;
-            SortRecords();
-            result = GetRecordField(*m_records[in_recNumber - 1], in_diagIdent, out_diagInfo, in_bufferLength,
-                                    out_stringLength, truncated);
+            const DiagRecord* record = FindRecord(in_recNumber, result);
+            if (!record)
+                return result;
+            result = GetRecordField(*record, in_diagIdent, out_diagInfo, in_bufferLength, out_stringLength, truncated);
         }
         return truncated ? SQL_SUCCESS_WITH_INFO : result;
     }

@@ -190,6 +190,9 @@ private:
                     long in_rowNum, int in_colNum);
     void SetPostedFlag(std::uint32_t in_flag);
     void SortRecords();
+    /// Record n (from 1) of the sorted records; nullptr with SQL_ERROR for 0 or below, SQL_NO_DATA beyond the
+    /// capped count. The caller holds the lock.
+    const DiagRecord* FindRecord(SQLSMALLINT in_recNumber, SQLRETURN& out_missing);
     void GetStringField(const Support::ovrin_wstring& in_text, SQLSMALLINT in_bufferLength, bool in_isLengthInBytes,
                         wchar_t* out_buffer, bool& io_truncated, SQLSMALLINT* out_length);
     /// False when the identifier is not a header field.

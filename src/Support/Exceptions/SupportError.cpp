@@ -2,6 +2,7 @@
 #include "Support/Exceptions/SupportError.h"
 
 #include "Support/Assertions.h"
+#include "Support/SupportMessageKeys.h"
 
 namespace Ovrin
 {
@@ -13,11 +14,13 @@ struct SupportErrorRecord
 {
     std::uint32_t m_errType;
     std::uint32_t m_diagState;
-    const char* m_msgKey;
+    const wchar_t* m_msgKey;
 };
 
+namespace Keys = Ovrin::Msg::Support;
+
 constexpr SupportErrorRecord SUPPORT_ERROR_TABLE[] = {
-#define SUPPORT_ERROR_ROW(TYPE, DIAG_STATE, MESSAGE_KEY) {TYPE, DIAG_STATE, MESSAGE_KEY},
+#define SUPPORT_ERROR_ROW(TYPE, DIAG_STATE, MESSAGE_KEY) {TYPE, DIAG_STATE, Keys::MESSAGE_KEY.name},
 #include "Support/Exceptions/SupportErrors.def"
 };
 

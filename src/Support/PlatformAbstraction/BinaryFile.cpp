@@ -11,6 +11,7 @@
 #include "Support/PlatformAbstraction/FileSystemUtils.h"
 #include "Support/PlatformAbstraction/ICU/ICUUtils.h"
 #include "Support/PlatformAbstraction/Internal/FileOpenFlags.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_throw.h"
 #include "Support/qel-tools/crt.h"
 #include "Support/qel-tools/filelock.h"
@@ -72,10 +73,10 @@ const char* Utf8(const std::string& in_text)
     return in_text.c_str();
 }
 
-ProductException Failure(const wchar_t* in_key, const std::vector<std::string>& in_params,
+ProductException Failure(const ovrin_wstring& in_key, const std::vector<std::string>& in_params,
                          const ovrin_wstring* in_name = nullptr, std::size_t in_nameAt = 0)
 {
-    LocalizableDiagnosticBuilder builder(SUPPORT_ERROR, ovrin_wstring(in_key), in_params.size() + (in_name ? 1 : 0));
+    LocalizableDiagnosticBuilder builder(SUPPORT_ERROR, in_key, in_params.size() + (in_name ? 1 : 0));
     for (std::size_t i = 0; i <= in_params.size(); ++i)
     {
         if (in_name && i == in_nameAt)
@@ -145,7 +146,7 @@ BinaryFile::BinaryFile(const ovrin_wstring& in_filename, FileOpenMode in_mode, I
     const Internal::FileOpenFlags mode = Internal::GetFileOpenFlags(in_mode);
     DEBUG_RECORD(m_log, "BinaryFile", "opening file \"%s\" with openmode=%s", Utf8(m_fileName.GetAsUTF8()), mode.name);
     if (m_fileName.IsEmpty())
-        OVRIN_THROW(ProductException(ovrin_wstring(L"InvalidFileName")));
+        OVRIN_THROW(ProductException(Msg::Support::InvalidFileName));
 
     const bool relative = !m_fileName.StartsWith(ovrin_wstring(L"/"));
     try
@@ -167,7 +168,7 @@ BinaryFile::BinaryFile(const ovrin_wstring& in_filename, FileOpenMode in_mode, I
                 close(fd);
             const std::string text = ovrin_strerror(error);
             if (in_throwOnOpenFailure)
-                OVRIN_THROW(Failure(L"CannotOpenFile", {text}, &m_fileName, 0));
+                OVRIN_THROW(Failure(Msg::Support::CannotOpenFile, {text}, &m_fileName, 0));
             ERROR_RECORD(m_log, "BinaryFile", "Failed to open file \"%s\": %s", name.c_str(), text.c_str());
             if (relative)
                 RecordOpenFailure(nullptr);
@@ -182,10 +183,10 @@ BinaryFile::BinaryFile(const ovrin_wstring& in_filename, FileOpenMode in_mode, I
                 const std::string text = ovrin_strerror(errno);
                 HELPER_ERROR_RECORD(m_log, "BinaryFile", "fstat failed on fd %d (file \"%s\"): %s", fd, name.c_str(),
                                     text.c_str());
-                OVRIN_THROW(Failure(L"CannotOpenFile", {"fstat() failed: " + text}, &m_fileName, 0));
+                OVRIN_THROW(Failure(Msg::Support::CannotOpenFile, {"fstat() failed: " + text}, &m_fileName, 0));
             }
             if (S_ISDIR(info.st_mode))
-                OVRIN_THROW(Failure(L"CannotOpenFileIsDir", {}, &m_fileName, 0));
+                OVRIN_THROW(Failure(Msg::Support::CannotOpenFileIsDir, {}, &m_fileName, 0));
             fcntl(fd, F_SETFD, FD_CLOEXEC);
             if (m_shouldDeleteOnClose)
                 DeleteName(m_fileName, m_log);
@@ -236,7 +237,7 @@ int BinaryFile::GetDescriptor()
         const std::string text = ovrin_strerror(m_file ? errno : EBADF);
         HELPER_ERROR_RECORD(m_log, "GetFileDescriptor", "fileno() failed on \"%s\": %s", Utf8(m_fileName.GetAsUTF8()),
                             text.c_str());
-        OVRIN_THROW(Failure(L"IOErrorWContext", {"fileno", text}, &m_fileName, 0));
+        OVRIN_THROW(Failure(Msg::Support::IOErrorWContext, {"fileno", text}, &m_fileName, 0));
     }
     return fd;
 }
@@ -259,15 +260,15 @@ bool BinaryFile::DoRWParamChecks(IFile& in_file, ILogger* in_log, const void* in
     if (!in_buffer)
     {
         if (exceptions)
-            OVRIN_THROW(Failure(L"BinaryFileRWNullBuffer", where, &in_file.GetName(), 3));
+            OVRIN_THROW(Failure(Msg::Support::BinaryFileRWNullBuffer, where, &in_file.GetName(), 3));
         BINARYFILE_RECORD(OVRIN_LOG_ERROR, "ERROR_LOG", in_log, in_nameSpace, in_className, operation,
                           "!in_buffer on \"%s\"", name.c_str());
         return false;
     }
     if (in_size < 0 && exceptions)
     {
-        OVRIN_THROW(Failure(L"BinaryFileNegSize", {in_nameSpace, in_className, operation, std::to_string(in_size)},
-                            &in_file.GetName(), 3));
+        OVRIN_THROW(Failure(Msg::Support::BinaryFileNegSize,
+                            {in_nameSpace, in_className, operation, std::to_string(in_size)}, &in_file.GetName(), 3));
     }
     if (in_size <= 0)
     {
@@ -278,7 +279,7 @@ bool BinaryFile::DoRWParamChecks(IFile& in_file, ILogger* in_log, const void* in
     if (!in_file.IsOpen())
     {
         if (exceptions)
-            OVRIN_THROW(Failure(L"BinaryFileNotOpen", where, &in_file.GetName(), 3));
+            OVRIN_THROW(Failure(Msg::Support::BinaryFileNotOpen, where, &in_file.GetName(), 3));
         BINARYFILE_RECORD(OVRIN_LOG_ERROR, "ERROR_LOG", in_log, in_nameSpace, in_className, operation,
                           "File \"%s\" is not open!", name.c_str());
         return false;
@@ -302,7 +303,8 @@ ovrin_int64 BinaryFile::Read(ByteSpan io_span)
             clearerr(m_file);
             const std::string text = ovrin_strerror(error);
             if (ERRORMODE_EXCEPTIONS == m_errorMode)
-                OVRIN_THROW(Failure(L"BinaryFileRWError", {"Read", std::to_string(size), text}, &m_fileName, 2));
+                OVRIN_THROW(
+                    Failure(Msg::Support::BinaryFileRWError, {"Read", std::to_string(size), text}, &m_fileName, 2));
             ERROR_RECORD(m_log, "Read", "fread(%zu) returned %zu on \"%s\": %s", io_span.size, got,
                          Utf8(m_fileName.GetAsUTF8()), text.c_str());
         }
@@ -334,7 +336,8 @@ ovrin_int64 BinaryFile::Write(ConstByteSpan in_span)
         clearerr(m_file);
         const std::string text = ovrin_strerror(error);
         if (ERRORMODE_EXCEPTIONS == m_errorMode)
-            OVRIN_THROW(Failure(L"BinaryFileRWError", {"Write", std::to_string(size), text}, &m_fileName, 2));
+            OVRIN_THROW(
+                Failure(Msg::Support::BinaryFileRWError, {"Write", std::to_string(size), text}, &m_fileName, 2));
         ERROR_RECORD(m_log, "Write", "fwrite(%zu) returned %zu on \"%s\": %s", in_span.size, put,
                      Utf8(m_fileName.GetAsUTF8()), text.c_str());
     }
@@ -348,7 +351,7 @@ ovrin_int64 BinaryFile::Write(ConstByteSpan in_span)
     do                                                                                                                 \
     {                                                                                                                  \
         if (ERRORMODE_EXCEPTIONS == m_errorMode)                                                                       \
-            OVRIN_THROW(Failure(L"BinaryFileNotOpen", {NS, CLASS, operation}, &m_fileName, 3));                        \
+            OVRIN_THROW(Failure(Msg::Support::BinaryFileNotOpen, {NS, CLASS, operation}, &m_fileName, 3));             \
         ERROR_RECORD(m_log, operation, "File \"%s\" is not open!", Utf8(m_fileName.GetAsUTF8()));                      \
         return failureValue;                                                                                           \
     } while (0)
@@ -363,8 +366,8 @@ bool BinaryFile::DoFSeekO(ovrin_int64 in_position, int in_origin, const char* in
     const std::string text = ovrin_strerror(error);
     if (ERRORMODE_EXCEPTIONS == m_errorMode)
     {
-        OVRIN_THROW(
-            Failure(L"BinaryFileSeekError", {in_caller, std::to_string(in_position), origin, text}, &m_fileName, 1));
+        OVRIN_THROW(Failure(Msg::Support::BinaryFileSeekError, {in_caller, std::to_string(in_position), origin, text},
+                            &m_fileName, 1));
     }
     ERROR_RECORD(m_log, in_caller, "fseeko(%lld, %s) on \"%s\" failed: %s", static_cast<long long>(in_position), origin,
                  Utf8(m_fileName.GetAsUTF8()), text.c_str());
@@ -388,7 +391,7 @@ ovrin_int64 BinaryFile::Seek(ovrin_int64 in_offset, SeekDirection in_direction)
         {
             if (ERRORMODE_EXCEPTIONS == m_errorMode)
             {
-                OVRIN_THROW(Failure(L"BinaryFileSeekCannotNegateINT64MIN",
+                OVRIN_THROW(Failure(Msg::Support::BinaryFileSeekCannotNegateINT64MIN,
                                     {"Ovrin::Support::BinaryFile", std::to_string(OVRIN_INT64_MIN)}));
             }
             ERROR_RECORD(m_log, "Seek",
@@ -424,7 +427,7 @@ ovrin_int64 BinaryFile::GetPosition()
     const std::string text = ovrin_strerror(errno);
     clearerr(m_file);
     if (ERRORMODE_EXCEPTIONS == m_errorMode)
-        OVRIN_THROW(Failure(L"BinaryFileGetPosError", {text}, &m_fileName, 0));
+        OVRIN_THROW(Failure(Msg::Support::BinaryFileGetPosError, {text}, &m_fileName, 0));
     ERROR_RECORD(m_log, "GetPosition", "ftello() failed on \"%s\": %s", Utf8(m_fileName.GetAsUTF8()), text.c_str());
     return -1;
 }
@@ -435,7 +438,7 @@ ovrin_int64 BinaryFile::GetSize()
     if (!m_file || 0 != fstat(GetDescriptor(), &info))
     {
         const std::string text = ovrin_strerror(m_file ? errno : EBADF);
-        OVRIN_THROW(Failure(L"BinaryFileGetSizeError", {text}, &m_fileName, 0));
+        OVRIN_THROW(Failure(Msg::Support::BinaryFileGetSizeError, {text}, &m_fileName, 0));
     }
     return info.st_size;
 }
@@ -446,7 +449,8 @@ bool BinaryFile::DoTruncate(ovrin_int64 in_size, const char* in_caller, ErrorMod
         return true;
     const std::string text = ovrin_strerror(errno);
     if (ERRORMODE_EXCEPTIONS == in_mode)
-        OVRIN_THROW(Failure(L"BinaryFileFTruncateError", {std::to_string(in_size), in_caller, text}, &m_fileName, 0));
+        OVRIN_THROW(Failure(Msg::Support::BinaryFileFTruncateError, {std::to_string(in_size), in_caller, text},
+                            &m_fileName, 0));
     ERROR_RECORD(m_log, in_caller, "ftruncate(%lld) (called by %s) failed on \"%s\": %s",
                  static_cast<long long>(in_size), in_caller, Utf8(m_fileName.GetAsUTF8()), text.c_str());
     return false;
@@ -457,7 +461,8 @@ ovrin_int64 BinaryFile::Extend(ovrin_int64 in_size)
     if (in_size < 0)
     {
         if (ERRORMODE_EXCEPTIONS == m_errorMode)
-            OVRIN_THROW(Failure(L"BinaryFileNegSize", {NS, CLASS, "Extend", std::to_string(in_size)}, &m_fileName, 3));
+            OVRIN_THROW(Failure(Msg::Support::BinaryFileNegSize, {NS, CLASS, "Extend", std::to_string(in_size)},
+                                &m_fileName, 3));
         ERROR_RECORD(m_log, "Extend", "in_size = %lld < 0 on \"%s\"", static_cast<long long>(in_size),
                      Utf8(m_fileName.GetAsUTF8()));
         return -1;
@@ -474,7 +479,7 @@ ovrin_int64 BinaryFile::Extend(ovrin_int64 in_size)
     {
         if (ERRORMODE_EXCEPTIONS == m_errorMode)
         {
-            OVRIN_THROW(Failure(L"BinaryFileExtendTooSmall",
+            OVRIN_THROW(Failure(Msg::Support::BinaryFileExtendTooSmall,
                                 {"Ovrin::Support::BinaryFile", std::to_string(in_size), std::to_string(current)},
                                 &m_fileName, 2));
         }
@@ -499,7 +504,7 @@ bool BinaryFile::TruncateAtCurrent()
         truncated = DoTruncate(GetPosition(), "TruncateAtCurrent", ERRORMODE_RETURN_VALUES);
     }
     if (!truncated)
-        OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, ovrin_wstring(L"CannotClearFile")));
+        OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, Msg::Support::CannotClearFile));
     return true;
 }
 
@@ -513,7 +518,7 @@ void BinaryFile::Clear()
 void BinaryFile::Flush()
 {
     if (!m_file)
-        OVRIN_THROW(Failure(L"BinaryFileNotOpen", {NS, CLASS, "Flush"}, &m_fileName, 3));
+        OVRIN_THROW(Failure(Msg::Support::BinaryFileNotOpen, {NS, CLASS, "Flush"}, &m_fileName, 3));
     if (!m_isOpenedForWrite)
     {
         OVRIN_TRACE(2, "%s", "No need to flush read-only file...");
@@ -525,7 +530,7 @@ void BinaryFile::Flush()
     clearerr(m_file);
     const std::string text = ovrin_strerror(error);
     ERROR_RECORD(m_log, "Flush", "fflush failed on \"%s\": %s", Utf8(m_fileName.GetAsUTF8()), text.c_str());
-    OVRIN_THROW(Failure(L"IOErrorWContext", {"fflush", text}, &m_fileName, 0));
+    OVRIN_THROW(Failure(Msg::Support::IOErrorWContext, {"fflush", text}, &m_fileName, 0));
 }
 
 bool BinaryFile::ReOpen(FileOpenMode in_mode)
@@ -536,7 +541,7 @@ bool BinaryFile::ReOpen(FileOpenMode in_mode)
     if (m_shouldDeleteOnClose)
     {
         if (ERRORMODE_EXCEPTIONS == m_errorMode)
-            OVRIN_THROW(Failure(L"BinaryFileReOpenSwapFile", {}, &m_fileName, 0));
+            OVRIN_THROW(Failure(Msg::Support::BinaryFileReOpenSwapFile, {}, &m_fileName, 0));
         ERROR_RECORD(m_log, "ReOpen", "m_shouldDeleteOnClose on \"%s\"", Utf8(m_fileName.GetAsUTF8()));
         return false;
     }
@@ -551,7 +556,7 @@ bool BinaryFile::ReOpen(FileOpenMode in_mode)
         m_file = nullptr; // freopen closed the old stream: the file is closed from now on
         const std::string text = ovrin_strerror(error);
         if (ERRORMODE_EXCEPTIONS == m_errorMode)
-            OVRIN_THROW(Failure(L"FreopenFailed", {modeString, text}, &m_fileName, 0));
+            OVRIN_THROW(Failure(Msg::Support::FreopenFailed, {modeString, text}, &m_fileName, 0));
         ERROR_RECORD(m_log, "ReOpen", "freopen(\"%s\", \"%s\") failed: %s", name.c_str(), modeString, text.c_str());
         return false;
     }
@@ -610,7 +615,7 @@ void BinaryFile::Unlock(int in_fd, bool in_inDestructor, const ovrin_wstring& in
             OVRIN_ABORT("Ovrin::Support::BinaryFile::UnlockEntireFile() on \"%s\" failed in the context of a destructor: %s",
                         Utf8(in_filename.GetAsUTF8()), message.c_str());
         }
-        OVRIN_THROW(Failure(L"IOErrorWContext", {"Ovrin::UnlockEntireFile", message}, &in_filename, 0));
+        OVRIN_THROW(Failure(Msg::Support::IOErrorWContext, {"Ovrin::UnlockEntireFile", message}, &in_filename, 0));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Support/LocalizableDiagnosticBuilder.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_throw.h"
 #include "Support/ovrin_wstring.h"
 #include "Support/qel-tools/crt.h"
@@ -122,7 +123,8 @@ bool FileSystemUtils::CreateDirectory(const ovrin_wstring& in_path)
     const int error = errno;
     if (EEXIST == error)
         return false;
-    OVRIN_THROW(ProductException(QEL_LOCALIZABLE_DIAG2(SUPPORT_ERROR, L"CannotOpenFile", in_path, std::to_string(error))));
+    OVRIN_THROW(ProductException(
+        QEL_LOCALIZABLE_DIAG2(SUPPORT_ERROR, Msg::Support::CannotOpenFile, in_path, std::to_string(error))));
 }
 
 void FileSystemUtils::CreateFileDirectory(const ovrin_wstring& in_path)
@@ -140,7 +142,8 @@ bool FileSystemUtils::RemoveFile(const ovrin_wstring& in_fileName)
     const int error = errno;
     if (ENOENT == error)
         return false;
-    OVRIN_THROW(ProductException(QEL_LOCALIZABLE_DIAG2(SUPPORT_ERROR, L"RemoveFileError", in_fileName, ovrin_strerror(error))));
+    OVRIN_THROW(ProductException(
+        QEL_LOCALIZABLE_DIAG2(SUPPORT_ERROR, Msg::Support::RemoveFileError, in_fileName, ovrin_strerror(error))));
 }
 
 void FileSystemUtils::RenameFile(const ovrin_wstring& in_source, const ovrin_wstring& in_dest)
@@ -148,8 +151,8 @@ void FileSystemUtils::RenameFile(const ovrin_wstring& in_source, const ovrin_wst
     if (0 == std::rename(SystemName(in_source).c_str(), SystemName(in_dest).c_str()))
         return;
     const int error = errno;
-    OVRIN_THROW(ProductException(
-        QEL_LOCALIZABLE_DIAG3(SUPPORT_ERROR, L"RenameFileError", in_source, in_dest, ovrin_strerror(error))));
+    OVRIN_THROW(ProductException(QEL_LOCALIZABLE_DIAG3(SUPPORT_ERROR, Msg::Support::RenameFileError, in_source, in_dest,
+                                                       ovrin_strerror(error))));
 }
 
 void FileUtils::GetModeString(FileOpenMode in_mode, char* out_mode)
@@ -178,7 +181,7 @@ void FileUtils::GetModeString(FileOpenMode in_mode, char* out_mode)
         break;
     }
     if (!mode)
-        OVRIN_THROW(ProductException(ovrin_wstring(L"UnrecognizedOpenMode")));
+        OVRIN_THROW(ProductException(Msg::Support::UnrecognizedOpenMode));
     std::memcpy(out_mode, mode, std::strlen(mode) + 1);
 }
 

@@ -5,6 +5,7 @@
 #include "Support/Exceptions/ProductException.h"
 #include "Support/LocalizableDiagnosticBuilder.h"
 #include "Support/NumberCast.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/abort_helper.h"
 #include "Support/ovrin_throw.h"
 #include "Support/ovrin_wstring.h"
@@ -71,8 +72,9 @@ void IFile::ReadFully(ByteSpan io_span)
     OVRIN_ASSERT(bytesRead <= size);
     if (bytesRead < size)
     {
-        OVRIN_THROW(ProductException(QEL_LOCALIZABLE_DIAG4(SUPPORT_ERROR, L"ReadFullyEOF", std::to_string(size), GetName(),
-                                                           std::to_string(start), std::to_string(bytesRead))));
+        OVRIN_THROW(
+            ProductException(QEL_LOCALIZABLE_DIAG4(SUPPORT_ERROR, Msg::Support::ReadFullyEOF, std::to_string(size),
+                                                   GetName(), std::to_string(start), std::to_string(bytesRead))));
     }
 }
 } // namespace Support

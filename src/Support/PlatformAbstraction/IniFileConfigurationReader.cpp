@@ -9,6 +9,7 @@
 #include "Support/PlatformAbstraction/TextFile.h"
 #include "Support/SensitiveSettings.h"
 #include "Support/StringUtilities.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_throw.h"
 #include "Support/qel-tools/crt.h"
 
@@ -202,8 +203,8 @@ bool IniFileConfigurationReader::LoadConfiguration(SectionMap& io_sections, cons
                     reason.GetAsUTF8().c_str());
         const ovrin_wstring path = file->GetName();
         file->Close();
-        OVRIN_THROW(
-            ProductException(QEL_LOCALIZABLE_DIAG2(SUPPORT_ERROR, L"IniParseError", path, std::to_string(linesRead))));
+        OVRIN_THROW(ProductException(
+            QEL_LOCALIZABLE_DIAG2(SUPPORT_ERROR, Msg::Support::IniParseError, path, std::to_string(linesRead))));
     }
     file->Close();
     return true;

@@ -7,6 +7,7 @@
 #include "Support/LocalizableDiagnosticBuilder.h"
 #include "Support/NumberCast.h"
 #include "Support/PlatformAbstraction/Internal/DecimalSwar.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_throw.h"
 #include "Support/ovrin_wstring.h"
 
@@ -21,11 +22,11 @@ namespace Support
 {
 namespace NumberConverterDetail
 {
-const wchar_t* const KEY_STR_TO_NUM_FAILED = L"StrToNumConvFailed";
-const wchar_t* const KEY_OVERFLOW = L"StrToNumConvFailedOverflow";
-const wchar_t* const KEY_UNDERFLOW = L"StrToNumConvFailedUnderflow";
-const wchar_t* const KEY_UNSIGNED = L"StrToNumConvFailedUnsigned";
-const wchar_t* const KEY_NUM_TO_STR_FAILED = L"NumToStrConvFailed";
+const wchar_t* const KEY_STR_TO_NUM_FAILED = Msg::Support::StrToNumConvFailed.name;
+const wchar_t* const KEY_OVERFLOW = Msg::Support::StrToNumConvFailedOverflow.name;
+const wchar_t* const KEY_UNDERFLOW = Msg::Support::StrToNumConvFailedUnderflow.name;
+const wchar_t* const KEY_UNSIGNED = Msg::Support::StrToNumConvFailedUnsigned.name;
+const wchar_t* const KEY_NUM_TO_STR_FAILED = Msg::Support::NumToStrConvFailed.name;
 
 /// The decimal form of the smallest 64-bit value, which cannot be negated.
 const char OVRIN_INT64_MIN_AS_STR[] = "-9223372036854775808";

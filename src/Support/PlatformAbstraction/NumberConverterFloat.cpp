@@ -8,6 +8,7 @@
 #include "Support/PlatformAbstraction/Internal/DecimalTextParse.h"
 #include "Support/PlatformAbstraction/modp_dtoa.h"
 #include "Support/SpecialValueStrings.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_throw.h"
 #include "Support/ovrin_wstring.h"
 
@@ -38,7 +39,7 @@ std::size_t DoubleToCharArrayHelper(T in_value, char* out_buffer, std::size_t in
     if (in_bufferLen < MIN_BUFFER_LENGTH)
     {
         OVRIN_TRACE(1, "in_bufferLen=%zu", in_bufferLen);
-        OVRIN_THROW(NumberConversionInvalidDataException(ovrin_wstring(L"NumToStrConvFailed")));
+        OVRIN_THROW(NumberConversionInvalidDataException(Msg::Support::NumToStrConvFailed));
     }
     if (NumberConverter::IsNan(in_value))
         return CopySpecial(NAN_STR, out_buffer);
@@ -119,8 +120,9 @@ inline bool MayBeSpecialWord(const char* in_source, std::size_t in_length)
     OVRIN_TRACE(1, "Failed to convert \"%.*s\"", length, in_source);
     if (in_strict)
     {
-        OVRIN_THROW(NumberConversionInvalidDataException(QEL_LOCALIZABLE_DIAG1(
-            SUPPORT_ERROR, L"StrToNumConvFailed", ovrin_wstring(in_source, length, ovrin_wstring::s_appCharEncoding))));
+        OVRIN_THROW(NumberConversionInvalidDataException(
+            QEL_LOCALIZABLE_DIAG1(SUPPORT_ERROR, Msg::Support::StrToNumConvFailed,
+                                  ovrin_wstring(in_source, length, ovrin_wstring::s_appCharEncoding))));
     }
     if (out_failed)
         *out_failed = true;

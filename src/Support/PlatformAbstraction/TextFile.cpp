@@ -6,6 +6,7 @@
 #include "Support/Exceptions/ProductException.h"
 #include "Support/LocalizableDiagnosticBuilder.h"
 #include "Support/LogAndOrTr4ce.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/abort_helper.h"
 #include "Support/ovrin_throw.h"
 #include "Support/qel-tools/crt.h"
@@ -98,7 +99,7 @@ bool TextFile::ReadLine(std::string& out_line)
                 OVRIN_LOG_ERROR(m_file.GetLogger(), "Ovrin::Support", "TextFile", "ReadLine",
                                 "fgets() failed on \"%s\": %s", GetName().GetAsUTF8().c_str(), text.c_str());
                 OVRIN_THROW(ProductException(
-                    QEL_LOCALIZABLE_DIAG3(SUPPORT_ERROR, L"IOErrorWContext", GetName(), "fgets", text)));
+                    QEL_LOCALIZABLE_DIAG3(SUPPORT_ERROR, Msg::Support::IOErrorWContext, GetName(), "fgets", text)));
             }
             OVRIN_LOG_DEBUG(m_file.GetLogger(), "Ovrin::Support", "TextFile", "ReadLine",
                             "Nothing was read on \"%s\", but no error.", GetName().GetAsUTF8().c_str());
@@ -126,8 +127,9 @@ std::size_t TextFile::WriteString(const char* in_buffer, std::size_t in_length)
     }
     if (written != static_cast<ovrin_int64>(in_length))
     {
-        OVRIN_THROW(ProductException(QEL_LOCALIZABLE_DIAG4(SUPPORT_ERROR, L"TextFileShortWrite", "WriteString", GetName(),
-                                                           std::to_string(in_length), std::to_string(written))));
+        OVRIN_THROW(
+            ProductException(QEL_LOCALIZABLE_DIAG4(SUPPORT_ERROR, Msg::Support::TextFileShortWrite, "WriteString",
+                                                   GetName(), std::to_string(in_length), std::to_string(written))));
     }
     return in_length;
 }
@@ -151,8 +153,8 @@ void TextFile::WriteFormattedString(const char* in_format, va_list& in_varArgs)
     const std::string text = EscapeForPrintF(ovrin_strerror(error));
     OVRIN_LOG_ERROR(m_file.GetLogger(), "Ovrin::Support", "TextFile", "WriteFormattedString",
                     "vfprintf(\"%s\", \"%s\", in_varArgs) failed: %s", name.c_str(), in_format, text.c_str());
-    OVRIN_THROW(ProductException(QEL_LOCALIZABLE_DIAG2(SUPPORT_ERROR, L"VFPrintFError",
-                                                       ovrin_wstring::CreateFromUTF8(name), text)));
+    OVRIN_THROW(ProductException(
+        QEL_LOCALIZABLE_DIAG2(SUPPORT_ERROR, Msg::Support::VFPrintFError, ovrin_wstring::CreateFromUTF8(name), text)));
 }
 
 void TextFile::EnsureFileUnlocked()
@@ -178,7 +180,7 @@ void TextFile::DoUnlockFile(bool in_closingOrDestroying)
             OVRIN_ABORT("\"%s\" not locked!", GetName().GetAsUTF8().c_str());
         OVRIN_LOG_ERROR(m_file.GetLogger(), "Ovrin::Support", "TextFile", "DoUnlockFile", "\"%s\" not locked!",
                         GetName().GetAsUTF8().c_str());
-        OVRIN_THROW(ProductException(QEL_LOCALIZABLE_DIAG3(SUPPORT_ERROR, L"IOErrorWContext", GetName(),
+        OVRIN_THROW(ProductException(QEL_LOCALIZABLE_DIAG3(SUPPORT_ERROR, Msg::Support::IOErrorWContext, GetName(),
                                                            "Ovrin::Support::TextFile::DoUnlockFile", "Not locked!")));
     }
     if (m_file.IsOpenedForWrite())

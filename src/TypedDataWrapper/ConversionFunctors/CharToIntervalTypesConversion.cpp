@@ -14,6 +14,7 @@
 #include <sqltypes.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <span>
 
@@ -180,6 +181,7 @@ struct ResultInterval
     std::uint32_t lower[3] = {};
     std::uint32_t writtenFraction = 0;
     unsigned int fractionDigits = 0;
+    int literalFractionPrecision = -1; // the fractional precision a literal wrote, -1 when none
     bool isNegative = false;
 };
 
@@ -298,6 +300,8 @@ ConversionStatus ReadResultInterval(const IntervalKindTraits& in_kind, const cha
         return CONVERSION_STATUS_OK;
     out_value.writtenFraction = value.writtenFraction;
     out_value.fractionDigits = value.writtenFractionDigits;
+    if (value.hasFractionalPrecision)
+        out_value.literalFractionPrecision = value.fractionalPrecision;
     const int literalPrecision = value.hasFractionalPrecision ? std::max<int>(value.fractionalPrecision, 0) : 9;
     if (out_value.fractionDigits <= static_cast<unsigned int>(literalPrecision))
         return CONVERSION_STATUS_OK;
@@ -436,6 +440,104 @@ SQL_INTERVAL_STRUCT ConvertToStructure(const IntervalKindTraits& in_kind, const 
     FillStructure(in_kind, value, fraction, interval);
     return interval;
 }
+
+static_assert(8 == sizeof(TDWSingleFieldInterval) && 4 == offsetof(TDWSingleFieldInterval, IsNegative) &&
+                  12 == sizeof(TDWSecondInterval) && 8 == offsetof(TDWSecondInterval, IsNegative) &&
+                  12 == sizeof(TDWYearMonthInterval) && 8 == offsetof(TDWYearMonthInterval, IsNegative) &&
+                  24 == sizeof(TDWDaySecondInterval) && 20 == offsetof(TDWDaySecondInterval, IsNegative),
+              "SQL interval values: their 32-bit fields in order, the fraction, then the sign");
+
+/// Writes the whole SQL interval value of the kind: the fields (the leading one cut to 32 bits), the fraction of the
+/// kinds with seconds, the sign and zero padding.
+void WriteSqlInterval(const IntervalKindTraits& in_kind, const ResultInterval& in_value, std::uint32_t in_fraction,
+                      void* out_target)
+{
+    std::uint32_t fields[5] = {static_cast<std::uint32_t>(in_value.leading)};
+    std::size_t count = 1;
+    for (unsigned int i = 0; i < in_kind.followingFields; ++i)
+        fields[count++] = in_value.lower[i];
+    if (in_kind.hasSeconds)
+        fields[count++] = in_fraction;
+    unsigned char* target = static_cast<unsigned char*>(out_target);
+    std::memcpy(target, fields, sizeof fields[0] * count);
+    std::memset(target + sizeof fields[0] * count, 0, 4);
+    target[sizeof fields[0] * count] = in_value.isNegative ? 1 : 0;
+}
+
+/// 22015 by the sign of the value.
+void PostFieldOverflow(bool in_isNegative, IConversionListener& in_listener)
+{
+    in_listener.Post(ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(OverflowBySign(in_isNegative)));
+}
+
+/// The parameter conversion of a text to the SQL interval of the kind: every outcome is an error; the value is
+/// written after a successful reading (and for the year-month kinds after every reading).
+void ConvertToSqlValue(const IntervalKindTraits& in_kind, const char* in_text, unsigned long in_length,
+                       void* out_target, long& io_length, short in_fractionPrecision, int in_leadingPrecision,
+                       IConversionListener& in_listener, IntervalParserFacade& io_parser)
+{
+    io_length = static_cast<long>(GetTDWImageSize(in_kind.sqlType));
+    const unsigned int precision =
+        in_kind.hasSeconds ? static_cast<unsigned int>(std::clamp<int>(in_fractionPrecision, 0, 9)) : 0;
+    ResultInterval value;
+    const ConversionStatus status =
+        ReadResultInterval(in_kind, in_text, in_length, static_cast<short>(precision), io_parser, value);
+    const bool dropped = CONVERSION_STATUS_NEGATIVE_DROPPED == status || CONVERSION_STATUS_POSITIVE_DROPPED == status;
+    const bool yearMonth = TDW_SQL_INTERVAL_MONTH == in_kind.sqlType || TDW_SQL_INTERVAL_YEAR == in_kind.sqlType ||
+                           TDW_SQL_INTERVAL_YEAR_TO_MONTH == in_kind.sqlType;
+    const bool read = CONVERSION_STATUS_OK == status || dropped;
+
+    // The fraction in units of the target's precision: digits beyond it (or a literal's fractional precision above
+    // it) lose a non-zero fraction.
+    std::uint32_t fraction = 0;
+    bool fractionLost = false;
+    if (in_kind.hasSeconds && 0 != value.writtenFraction)
+    {
+        const int literal = value.literalFractionPrecision;
+        fractionLost = literal >= 0 ? literal > static_cast<int>(precision) : value.fractionDigits > precision;
+        fraction =
+            fractionLost
+                ? 0
+                : static_cast<std::uint32_t>(value.writtenFraction * PowerOfTen(precision - value.fractionDigits));
+    }
+    if (out_target && (read || yearMonth))
+        WriteSqlInterval(in_kind, value, fraction, out_target);
+
+    switch (status)
+    {
+    case CONVERSION_STATUS_NOT_AN_INTERVAL:
+        in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
+        return;
+    case CONVERSION_STATUS_FIELD_OVERFLOW:
+        in_listener.Post(ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(CONV_OVERFLOW_UNKNOWN));
+        return;
+    case CONVERSION_STATUS_NEGATIVE_OVERFLOW:
+    case CONVERSION_STATUS_POSITIVE_OVERFLOW:
+        PostFieldOverflow(CONVERSION_STATUS_NEGATIVE_OVERFLOW == status, in_listener);
+        return;
+    default:
+        break;
+    }
+    const bool tooManyDigits =
+        static_cast<std::int64_t>(Internal::CountDecimalDigits(value.leading)) > in_leadingPrecision;
+    const bool valid = value.leading <= INTERVAL_LEADING_FIELD_MAX;
+    if (dropped && !in_kind.hasSeconds)
+    {
+        // A part was lost in the fold: the leading precision is not looked at.
+        if (!valid)
+            in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
+        else
+            PostFieldOverflow(CONVERSION_STATUS_NEGATIVE_DROPPED == status, in_listener);
+    }
+    else if (tooManyDigits)
+        PostFieldOverflow(value.isNegative, in_listener);
+    else if (!valid)
+        in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
+    else if (dropped)
+        PostFieldOverflow(CONVERSION_STATUS_NEGATIVE_DROPPED == status, in_listener);
+    else if (fractionLost)
+        PostFieldOverflow(value.isNegative, in_listener);
+}
 } // namespace CharIntervalImpl
 } // namespace
 
@@ -536,10 +638,12 @@ ConversionStatus CharToIntervalTypesConversion::CharIntervalLiteralToDaySecondIn
     const ConversionStatus status =
         CharToDaySecondInterval(fieldText.data(), fieldText.size(), io_value, literal.m_intervalType,
                                 literal.m_hasFractionalPrecision ? io_value.fractionalPrecision : in_fractionPrecision);
-    io_value.isNegative = literal.m_isNegative;
+    // A sign inside the quotes counts with the one before them: one minus makes the value negative.
+    io_value.isNegative = literal.m_isNegative != io_value.isNegative;
     const std::uint32_t required = RequiredDaySecondFields(in_kind);
     if (literal.m_intervalType != in_kind || 0 == required || io_value.fieldsPresent != required ||
-        !LowerFieldsInRange(io_value, required))
+        !LowerFieldsInRange(io_value, required) ||
+        (literal.m_hasFractionalPrecision && literal.m_fractionalPrecision > 9))
         return CONVERSION_STATUS_NOT_AN_INTERVAL;
     return status;
 }
@@ -602,7 +706,7 @@ ConversionStatus CharToIntervalTypesConversion::CharIntervalLiteralToYearMonthIn
     const std::span<const char> fieldText = FieldText(literal);
     const ConversionStatus status =
         CharToYearMonthInterval(fieldText.data(), fieldText.size(), io_value, literal.m_intervalType);
-    io_value.isNegative = literal.m_isNegative;
+    io_value.isNegative = literal.m_isNegative != io_value.isNegative;
     const bool yearMonth = INTERVAL_TYPE_YEAR_TO_MONTH == in_kind;
     const bool kindOk = INTERVAL_TYPE_YEAR == in_kind || INTERVAL_TYPE_MONTH == in_kind || yearMonth;
     if (literal.m_intervalType != in_kind || !kindOk || io_value.isSingleField == yearMonth)
@@ -640,6 +744,30 @@ void CharToIntervalTypesConversion::ConvertWCharToCInterval(TDWType in_cType, co
                                                           in_fractionPrecision, in_leadingPrecision, in_listener,
                                                           io_parser);
                                });
+}
+
+void CharToIntervalTypesConversion::ConvertToSqlInterval(TDWType in_sqlType, const char* in_text,
+                                                         unsigned long in_length, void* out_target, long& io_length,
+                                                         int in_leadingPrecision, IConversionListener& in_listener,
+                                                         IntervalParserFacade& io_parser)
+{
+    const IntervalKindTraits* kind = GetIntervalKindForTDWType(in_sqlType);
+    OVRIN_ASSERT(kind && kind->sqlType == in_sqlType && !kind->hasSeconds);
+    CharIntervalImpl::ConvertToSqlValue(*kind, in_text, in_length, out_target, io_length, 0, in_leadingPrecision,
+                                        in_listener, io_parser);
+}
+
+void CharToIntervalTypesConversion::ConvertToSqlIntervalSeconds(TDWType in_sqlType, const char* in_text,
+                                                                unsigned long in_length, void* out_target,
+                                                                long& io_length, short in_fractionPrecision,
+                                                                int in_leadingPrecision,
+                                                                IConversionListener& in_listener,
+                                                                IntervalParserFacade& io_parser)
+{
+    const IntervalKindTraits* kind = GetIntervalKindForTDWType(in_sqlType);
+    OVRIN_ASSERT(kind && kind->sqlType == in_sqlType && kind->hasSeconds);
+    CharIntervalImpl::ConvertToSqlValue(*kind, in_text, in_length, out_target, io_length, in_fractionPrecision,
+                                        in_leadingPrecision, in_listener, io_parser);
 }
 } // namespace Support
 } // namespace Ovrin

@@ -4,6 +4,7 @@
 
 #include "Support/EncodingType.h"
 #include "Support/IntervalParser/IntervalData.h"
+#include "Support/IntervalParser/IntervalParserFacade.h"
 #include "TypedDataWrapper/TDWType.h"
 
 #include <cstdint>
@@ -13,7 +14,6 @@ namespace Ovrin
 namespace Support
 {
 class IConversionListener;
-class IntervalParserFacade;
 
 /// The outcome of reading an interval text.
 enum ConversionStatus : std::int32_t
@@ -67,6 +67,17 @@ struct YearMonthValueStruct
     std::uint32_t fieldsPresent; // YEAR_MONTH_FIELD_* bits
 };
 
+/// The interval-literal parser of one functor, made empty. A copy starts empty again: the parser only caches what
+/// the next literal needs, and functors are copied only while they are built.
+struct FunctorIntervalParser
+{
+    FunctorIntervalParser() = default;
+    FunctorIntervalParser(const FunctorIntervalParser&) {}
+    FunctorIntervalParser& operator=(const FunctorIntervalParser&) { return *this; }
+
+    IntervalParserFacade facade;
+};
+
 /// Blanks are spaces only; no blank may stand between a sign and the first digit. Texts are read over their whole
 /// length (a NUL is an ordinary character).
 class CharToIntervalTypesConversion
@@ -81,8 +92,9 @@ public:
                                                     short in_fractionPrecision);
 
     /// A day-time literal (a text with an apostrophe that the parser accepts) or field text. A literal must be of
-    /// in_kind, hold exactly the kind's fields and have its lower fields in range (status 1 otherwise); its sign
-    /// replaces that of its field text and its precisions are copied. A literal's precision beyond a signed 32-bit
+    /// in_kind, hold exactly the kind's fields, have its lower fields in range and no fractional precision above 9
+    /// (status 1 otherwise); it is negative when exactly one of its sign and its field text's sign is a minus, and
+    /// its precisions are copied. A literal's precision beyond a signed 32-bit
     /// value throws NumberConversionOutOfRangeException.
     static ConversionStatus CharIntervalLiteralToDaySecondInterval(const char* in_text, unsigned long in_length,
                                                                    DaySecondValueStruct& io_value, IntervalType in_kind,
@@ -95,10 +107,27 @@ public:
                                                     YearMonthValueStruct& io_value, const IntervalType& in_kind);
 
     /// A year-month literal or field text; a literal must be of in_kind and hold one number (YEAR, MONTH) or a year
-    /// and a month (YEAR TO MONTH), status 1 otherwise.
+    /// and a month (YEAR TO MONTH), status 1 otherwise; its sign counts as for the day-time literals.
     static ConversionStatus CharIntervalLiteralToYearMonthInterval(const char* in_text, unsigned long in_length,
                                                                    YearMonthValueStruct& io_value, IntervalType in_kind,
                                                                    IntervalParserFacade& io_parser);
+
+    /// The parameter conversion of text to the SQL interval in_sqlType without seconds (its TDW value at out_target,
+    /// written whole after a successful reading; the length becomes the value's size). Every outcome is an error: not
+    /// an interval of the kind, or a value beyond the kind's ranges after carrying: 22018; a leading field of more
+    /// digits than the text, the literal or in_leadingPrecision allows, or a part the kind cannot hold: 22015 by sign;
+    /// more than nine fraction digits: 22015 invalid.
+    static void ConvertToSqlInterval(TDWType in_sqlType, const char* in_text, unsigned long in_length, void* out_target,
+                                     long& io_length, int in_leadingPrecision, IConversionListener& in_listener,
+                                     IntervalParserFacade& io_parser);
+
+    /// The same for the four kinds with seconds; the fraction is held in units of in_fractionPrecision (0 to 9;
+    /// others clamped), and a non-zero fraction with more digits, or from a literal whose fractional precision
+    /// exceeds it, is 22015 by sign.
+    static void ConvertToSqlIntervalSeconds(TDWType in_sqlType, const char* in_text, unsigned long in_length,
+                                            void* out_target, long& io_length, short in_fractionPrecision,
+                                            int in_leadingPrecision, IConversionListener& in_listener,
+                                            IntervalParserFacade& io_parser);
 
     /// The result conversion of text to the C interval type in_cType (a SQL_INTERVAL_STRUCT, 28 bytes, built
     /// locally and copied only when there is a target; the length becomes 28). Not an interval of the type's kind:

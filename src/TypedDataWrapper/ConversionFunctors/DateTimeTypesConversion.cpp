@@ -7,6 +7,7 @@
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/ovrin_pow.h"
 #include "TypedDataWrapper/ConversionFunctors/BinaryTypesConversion.h"
+#include "TypedDataWrapper/ConversionFunctors/CToSqlFunctorSupport.h"
 #include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/ConversionResult.h"
@@ -15,6 +16,7 @@
 #include "TypedDataWrapper/Internal/FixedDigits.h"
 #include "TypedDataWrapper/TDWDate.h"
 #include "TypedDataWrapper/TDWTime.h"
+#include "TypedDataWrapper/TDWTimestamp.h"
 
 #include <cstring>
 #include <ctime>
@@ -35,6 +37,24 @@ void WriteTimeOfDay(char* out_text, std::uint16_t in_hour, std::uint16_t in_minu
     Internal::WriteFixedDigits(out_text + 3, 2, in_minute);
     out_text[5] = ':';
     Internal::WriteFixedDigits(out_text + 6, 2, in_second);
+}
+
+/// [-]yyyy-mm-dd hh:mm:ss at out_text (the caller has checked that the fields fit); returns where the text after the
+/// sign starts.
+char* WriteDateAndTime(char* out_text, std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day,
+                       std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second)
+{
+    char* text = out_text;
+    if (in_year < 0)
+        *text++ = '-';
+    Internal::WriteFixedDigits(text, 4, static_cast<std::uint32_t>(in_year < 0 ? -in_year : in_year));
+    text[4] = '-';
+    Internal::WriteFixedDigits(text + 5, 2, in_month);
+    text[7] = '-';
+    Internal::WriteFixedDigits(text + 8, 2, in_day);
+    text[10] = ' ';
+    WriteTimeOfDay(text + 11, in_hour, in_minute, in_second);
+    return text;
 }
 
 /// "." and the first in_digits of the nine-digit fraction at out_text when in_digits > 0; returns the characters
@@ -181,16 +201,7 @@ bool DateTimeTypesConversion::ConvertTimestampToChar(std::int16_t in_year, std::
     }
     if (shown && DropsNonZeroDigit(in_fraction, digits, precision))
         in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION());
-    char* text = out_text;
-    if (sign)
-        *text++ = '-';
-    Internal::WriteFixedDigits(text, 4, static_cast<std::uint32_t>(sign ? -in_year : in_year));
-    text[4] = '-';
-    Internal::WriteFixedDigits(text + 5, 2, in_month);
-    text[7] = '-';
-    Internal::WriteFixedDigits(text + 8, 2, in_day);
-    text[10] = ' ';
-    WriteTimeOfDay(text + 11, in_hour, in_minute, in_second);
+    char* const text = WriteDateAndTime(out_text, in_year, in_month, in_day, in_hour, in_minute, in_second);
     text[19 + WriteFraction(text + 19, in_fraction, digits)] = '\0';
     return true;
 }
@@ -243,6 +254,133 @@ void DateTimeTypesConversion::ConvertTimestampToWChar(std::int16_t in_year, std:
     io_length = length * CharacterCodeUnitWidth(in_encoding);
     if (out_target)
         WidenText(text, length, out_target, capacity, in_encoding, in_listener);
+}
+
+namespace
+{
+/// Widens the text into the target of the capacity that the length on entry gives; 22003 when it does not fit.
+void WidenParameterValue(const char* in_text, long in_length, void* out_target, long in_lengthOnEntry,
+                         EncodingType in_encoding, IConversionListener& in_listener)
+{
+    const std::int64_t capacity = LengthMagnitude(in_lengthOnEntry);
+    if (!WidenParameterText(in_text, in_length, out_target, capacity < UINT32_MAX ? capacity : UINT32_MAX, in_encoding))
+        FunctorResults::PostInvalidNumericOutOfRange(in_listener);
+}
+} // namespace
+
+bool DateTimeTypesConversion::ConvertCTimeToChar(std::uint16_t in_hour, std::uint16_t in_minute,
+                                                 std::uint16_t in_second, char* out_text, long& io_length,
+                                                 IConversionListener& in_listener)
+{
+    if (!TDWTime::Validate(in_hour, in_minute, in_second, 0))
+    {
+        in_listener.Post(ConversionResult::MAKE_DATETIME_FIELD_OVERFLOW());
+        return false;
+    }
+    const std::int64_t capacity = LengthMagnitude(io_length);
+    io_length = 8;
+    if (!out_text)
+        return true;
+    if (capacity < 8)
+    {
+        FunctorResults::PostInvalidNumericOutOfRange(in_listener);
+        return false;
+    }
+    WriteTimeOfDay(out_text, in_hour, in_minute, in_second);
+    return true;
+}
+
+bool DateTimeTypesConversion::ConvertCTimestampToChar(std::int16_t in_year, std::uint16_t in_month,
+                                                      std::uint16_t in_day, std::uint16_t in_hour,
+                                                      std::uint16_t in_minute, std::uint16_t in_second,
+                                                      std::uint32_t in_fraction, std::int16_t in_precision,
+                                                      char* out_text, long& io_length, IConversionListener& in_listener,
+                                                      bool in_keepZeroFraction)
+{
+    OVRIN_ASSERT_MSG(in_precision >= 0 && in_precision <= 9, "Invalid precision %d, must be in [0, %d]",
+                     static_cast<int>(in_precision), 9);
+    if (!TDWTimestamp::Validate(in_year, in_month, in_day, in_hour, in_minute, in_second, in_fraction))
+    {
+        in_listener.Post(ConversionResult::MAKE_DATETIME_FIELD_OVERFLOW());
+        return false;
+    }
+    const bool shown = 0 != in_precision && (0 != in_fraction || in_keepZeroFraction);
+    const int sign = in_year < 0 ? 1 : 0;
+    const long length = (shown ? 20 + in_precision : 19) + sign;
+    if (length > io_length)
+    {
+        in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION_ERR());
+        return false;
+    }
+    io_length = length;
+    if (!out_text)
+        return true;
+    char* const text = WriteDateAndTime(out_text, in_year, in_month, in_day, in_hour, in_minute, in_second);
+    if (!shown)
+        return true;
+    if (in_precision < 9 && DropsNonZeroDigit(in_fraction, in_precision, 9))
+        in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION());
+    WriteFraction(text + 19, in_fraction, in_precision);
+    return true;
+}
+
+void DateTimeTypesConversion::ConvertCDateToWChar(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day,
+                                                  void* out_target, long& io_length, EncodingType in_encoding,
+                                                  IConversionListener& in_listener)
+{
+    char text[11];
+    long length = sizeof text;
+    if (!ConvertDateToChar(in_year, in_month, in_day, text, length, in_listener, false))
+        return;
+    const long lengthOnEntry = io_length;
+    io_length = length * CharacterCodeUnitWidth(in_encoding);
+    if (out_target)
+        WidenParameterValue(text, length, out_target, lengthOnEntry, in_encoding, in_listener);
+}
+
+void DateTimeTypesConversion::ConvertCTimeToWChar(std::uint16_t in_hour, std::uint16_t in_minute,
+                                                  std::uint16_t in_second, void* out_target, long& io_length,
+                                                  EncodingType in_encoding, IConversionListener& in_listener)
+{
+    if (!TDWTime::Validate(in_hour, in_minute, in_second, 0))
+    {
+        in_listener.Post(ConversionResult::MAKE_DATETIME_FIELD_OVERFLOW());
+        return;
+    }
+    // A negative length on entry always fails the test.
+    const long unit = CharacterCodeUnitWidth(in_encoding);
+    const std::int64_t units = io_length >= 0 && io_length <= static_cast<long>(UINT32_MAX)
+                                   ? static_cast<std::int64_t>(static_cast<std::uint32_t>(io_length) / unit)
+                                   : io_length / unit;
+    if (units < 8)
+    {
+        FunctorResults::PostInvalidNumericOutOfRange(in_listener);
+        return;
+    }
+    char text[8];
+    WriteTimeOfDay(text, in_hour, in_minute, in_second);
+    const long lengthOnEntry = io_length;
+    io_length = 8 * unit;
+    if (out_target)
+        WidenParameterValue(text, 8, out_target, lengthOnEntry, in_encoding, in_listener);
+}
+
+void DateTimeTypesConversion::ConvertCTimestampToWChar(std::int16_t in_year, std::uint16_t in_month,
+                                                       std::uint16_t in_day, std::uint16_t in_hour,
+                                                       std::uint16_t in_minute, std::uint16_t in_second,
+                                                       std::uint32_t in_fraction, std::int16_t in_precision,
+                                                       void* out_target, long& io_length, EncodingType in_encoding,
+                                                       IConversionListener& in_listener, bool in_keepZeroFraction)
+{
+    char text[30];
+    long length = sizeof text;
+    if (!ConvertCTimestampToChar(in_year, in_month, in_day, in_hour, in_minute, in_second, in_fraction, in_precision,
+                                 text, length, in_listener, in_keepZeroFraction))
+        return;
+    const long lengthOnEntry = io_length;
+    io_length = length * CharacterCodeUnitWidth(in_encoding);
+    if (out_target)
+        WidenParameterValue(text, length, out_target, lengthOnEntry, in_encoding, in_listener);
 }
 
 void DateTimeTypesConversion::GetLocalDate(std::int16_t& out_year, std::uint16_t& out_month, std::uint16_t& out_day)

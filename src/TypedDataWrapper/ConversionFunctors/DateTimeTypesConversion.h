@@ -63,6 +63,42 @@ public:
                                         long& io_length, EncodingType in_encoding, IConversionListener& in_listener,
                                         bool in_keepZeroFraction);
 
+    // The text of the application's date-time structures in SQL character values (parameters): no terminator; a
+    // target too small is never cut. Invalid fields: 22008, the length untouched.
+
+    /// hh:mm:ss of a C time (validated with fraction 0); the length becomes 8 (a null output stops there). A
+    /// capacity below 8 (the length on entry by its magnitude): 22003 invalid, false.
+    static bool ConvertCTimeToChar(std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second,
+                                   char* out_text, long& io_length, IConversionListener& in_listener);
+
+    /// yyyy-mm-dd hh:mm:ss ("-" before a negative year), with "." and the first p fraction digits when p > 0 and the
+    /// fraction is not zero or in_keepZeroFraction is set; 01004 when a non-zero digit beyond p is left out. More
+    /// characters than the length on entry: 22001, the length untouched, false. A precision outside 0 to 9 raises
+    /// the assertion exception.
+    static bool ConvertCTimestampToChar(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day,
+                                        std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second,
+                                        std::uint32_t in_fraction, std::int16_t in_precision, char* out_text,
+                                        long& io_length, IConversionListener& in_listener, bool in_keepZeroFraction);
+
+    // The wide forms: the text widened to one code unit of the encoding per character, no terminator; the length
+    // becomes the characters times the unit. A target whose capacity (the length on entry) does not hold it is
+    // zero-filled and gets 22003 invalid; a null target only receives the length.
+
+    static void ConvertCDateToWChar(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day,
+                                    void* out_target, long& io_length, EncodingType in_encoding,
+                                    IConversionListener& in_listener);
+
+    /// A capacity below 8 units is 22003 before anything else (also without a target).
+    static void ConvertCTimeToWChar(std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second,
+                                    void* out_target, long& io_length, EncodingType in_encoding,
+                                    IConversionListener& in_listener);
+
+    static void ConvertCTimestampToWChar(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day,
+                                         std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second,
+                                         std::uint32_t in_fraction, std::int16_t in_precision, void* out_target,
+                                         long& io_length, EncodingType in_encoding, IConversionListener& in_listener,
+                                         bool in_keepZeroFraction);
+
     /// Today's date in the process's local time zone (the clock read at each call).
     static void GetLocalDate(std::int16_t& out_year, std::uint16_t& out_month, std::uint16_t& out_day);
 };

@@ -15,6 +15,11 @@ void PostStringTruncation(IConversionListener& in_listener)
     in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION());
 }
 
+void PostStringTruncationError(IConversionListener& in_listener)
+{
+    in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION_ERR());
+}
+
 void PostInvalidNumericOutOfRange(IConversionListener& in_listener)
 {
     in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_UNKNOWN));

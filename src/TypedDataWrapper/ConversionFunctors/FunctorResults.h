@@ -12,6 +12,9 @@ namespace FunctorResults
 /// 01004, a warning.
 void PostStringTruncation(IConversionListener& in_listener);
 
+/// 22001, an error.
+void PostStringTruncationError(IConversionListener& in_listener);
+
 /// 22003 with the specifier INVALID.
 void PostInvalidNumericOutOfRange(IConversionListener& in_listener);
 

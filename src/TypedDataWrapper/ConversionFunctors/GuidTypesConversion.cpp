@@ -15,13 +15,15 @@ namespace Ovrin
 namespace Support
 {
 void GuidTypesConversion::ConvertGuidToWChar(const TDWGuid& in_guid, const long&, void* out_target, long& io_length,
-                                             const EncodingType& in_encoding, IConversionListener& in_listener)
+                                             const EncodingType& in_encoding, IConversionListener& in_listener,
+                                             bool in_terminate)
 {
     const std::int64_t capacity = NonNegativeCapacity(io_length);
     const std::int64_t unit = EncodingInfo::GetNumBytesInCodeUnit(in_encoding);
     constexpr std::int64_t LENGTH = TDWGuid::TEXT_LENGTH;
     io_length = static_cast<long>(capacity);
-    if ((LENGTH + 1) * unit > capacity)
+    const std::int64_t units = LENGTH + (in_terminate ? 1 : 0);
+    if (units * unit > capacity)
     {
         in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_UNKNOWN));
         return;
@@ -34,7 +36,7 @@ void GuidTypesConversion::ConvertGuidToWChar(const TDWGuid& in_guid, const long&
     Platform* platform = Platform::GetInstance();
     OVRIN_ASSERT(platform);
     if (!platform->GetWStringConverter()->ConvertFromASCIIString(
-            text, LENGTH, out_target, static_cast<int>((LENGTH + 1) * unit), in_encoding, true))
+            text, LENGTH, out_target, static_cast<int>(units * unit), in_encoding, in_terminate))
         in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_UNKNOWN));
 }
 } // namespace Support

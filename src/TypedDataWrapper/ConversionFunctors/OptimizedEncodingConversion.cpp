@@ -10,6 +10,7 @@
 #include "Support/ovrin_throw.h"
 #include "Support/ovrin_wstring.h"
 #include "Support/qel-tools/buf.h"
+#include "TypedDataWrapper/TypedDataWrapperMessageKeys.h"
 
 #include <vector>
 
@@ -33,7 +34,8 @@ constexpr std::size_t COUNTING_BUFFER_SIZE = 32768;
     std::vector<ovrin_wstring> params;
     params.emplace_back(ICUUtils::GetEncoding(in_sourceEncoding));
     params.emplace_back(hex);
-    OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, ovrin_wstring(L"ICUBadInputErr"), params, -1, -1));
+    OVRIN_THROW(
+        ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, Msg::TypedDataWrapper::ICUBadInputErr, params, -1, -1));
 }
 
 /// Converts the input span into the output span: the input advances past what was consumed, the output count

@@ -320,17 +320,6 @@ requires(IsCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_TYPE_TIMESTAMP>
     std::int16_t precision;
 };
 
-/// The interval-literal parser of one functor, made empty. A copy starts empty again: the parser only caches what
-/// the next literal needs, and functors are copied only while they are built.
-struct FunctorIntervalParser
-{
-    FunctorIntervalParser() = default;
-    FunctorIntervalParser(const FunctorIntervalParser&) {}
-    FunctorIntervalParser& operator=(const FunctorIntervalParser&) { return *this; }
-
-    IntervalParserFacade facade;
-};
-
 /// Text to a C interval with the captured leading and fraction precisions; the structure's size reported before the
 /// text is read.
 template <TDWType S, TDWType C>

@@ -41,6 +41,15 @@ public:
                                   long* out_written, long* out_total, bool in_terminate, bool in_isParameter,
                                   AutoPtr<IWStreamConverter>& io_converter, IConversionListener& in_listener);
 
+    /// Hexadecimal text (two digits per byte, high nibble first, either case) to bytes, after leading and trailing
+    /// blanks and then a "0x" or "0X" prefix of a text of three or more characters are removed. io_length holds the
+    /// capacity in bytes on entry. Any other character (an inner blank included) or an odd digit count: 22018,
+    /// nothing reported. An empty text is an empty value. Without a target the text is only checked. More bytes than
+    /// the capacity: the first capacity bytes, 01004, and the full length reported when in_reportFullLength is set,
+    /// else the negated length written; otherwise the bytes written.
+    static void ConvertHexaStringToBinary(const void* in_text, long in_length, void* out_target, long& io_length,
+                                          bool in_reportFullLength, IConversionListener& in_listener);
+
     /// Fills out_value from the trimmed text; true on success, with the first and last non-blank characters. Empty
     /// or blank: 22018. The words: 22003 too large, invalid, too small. More than 134 significant digits: 22003
     /// invalid. Any other unreadable text: 22018.

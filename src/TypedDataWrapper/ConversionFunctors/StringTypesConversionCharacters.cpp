@@ -1,4 +1,5 @@
-// StringTypesConversion: character data re-encoded into a bounded buffer through a cached stream converter.
+// StringTypesConversion: character data re-encoded into a bounded buffer through a cached stream converter, and
+// hexadecimal text read into bytes.
 #include "TypedDataWrapper/ConversionFunctors/StringTypesConversion.h"
 
 #include "Support/Assertions.h"
@@ -6,6 +7,7 @@
 #include "Support/PlatformAbstraction/Platform.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/IConversionListener.h"
+#include "TypedDataWrapper/Internal/ConversionText.h"
 
 #include <algorithm>
 
@@ -80,6 +82,46 @@ void StringTypesConversion::ConvertCharHelper(const void* in_source, long in_sou
         }
     }
     *out_total = total;
+}
+
+void StringTypesConversion::ConvertHexaStringToBinary(const void* in_text, long in_length, void* out_target,
+                                                      long& io_length, bool in_reportFullLength,
+                                                      IConversionListener& in_listener)
+{
+    const char* text = static_cast<const char*>(in_text);
+    std::size_t length = in_length > 0 ? static_cast<std::size_t>(in_length) : 0;
+    if (!Internal::TrimBlanks(text, length))
+        length = 0;
+    if (length >= 3 && '0' == text[0] && ('x' == text[1] || 'X' == text[1]))
+    {
+        text += 2;
+        length -= 2;
+    }
+    // Every byte must be a digit and the digits must pair up: nothing is dropped silently.
+    const unsigned char* digits = reinterpret_cast<const unsigned char*>(text);
+    if (0 != length % 2 ||
+        !std::all_of(digits, digits + length,
+                     [](unsigned char c) { return Internal::HexDigitValue(static_cast<char>(c)) >= 0; }))
+    {
+        in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
+        return;
+    }
+    if (!out_target)
+        return;
+    const std::int64_t bytes = static_cast<std::int64_t>(length / 2);
+    const std::int64_t capacity = io_length > 0 ? io_length : 0;
+    const std::int64_t written = std::min(bytes, capacity);
+    unsigned char* target = static_cast<unsigned char*>(out_target);
+    for (std::int64_t i = 0; i < written; ++i)
+        target[i] = static_cast<unsigned char>(Internal::HexDigitValue(static_cast<char>(digits[2 * i])) * 16 +
+                                               Internal::HexDigitValue(static_cast<char>(digits[2 * i + 1])));
+    if (bytes > capacity)
+    {
+        in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION());
+        io_length = static_cast<long>(in_reportFullLength ? bytes : -written);
+        return;
+    }
+    io_length = static_cast<long>(written);
 }
 } // namespace Support
 } // namespace Ovrin

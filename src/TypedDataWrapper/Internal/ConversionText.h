@@ -36,6 +36,15 @@ bool TrimBlanks(const char*& io_text, std::size_t& io_length);
 /// The special word that the trimmed text is, compared over its own length.
 SpecialWord MatchSpecialWord(const char* in_text, std::size_t in_length);
 
+/// The value of a hexadecimal digit (either case), or -1 for any other character.
+constexpr int HexDigitValue(char in_char)
+{
+    return in_char >= '0' && in_char <= '9'   ? in_char - '0'
+           : in_char >= 'A' && in_char <= 'F' ? in_char - 'A' + 10
+           : in_char >= 'a' && in_char <= 'f' ? in_char - 'a' + 10
+                                              : -1;
+}
+
 /// Decimal digits of a value (1 for 0).
 constexpr unsigned int CountDecimalDigits(std::uint64_t in_value)
 {

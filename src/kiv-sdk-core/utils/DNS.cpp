@@ -2,6 +2,7 @@
 #include "kiv-sdk-core/utils/DNS.h"
 
 #include "kiv-sdk-core/utils/StringUtils.h"
+#include "kiv-sdk-core/utils/internal/Ascii.h"
 
 namespace Kiv
 {
@@ -11,19 +12,16 @@ namespace
 {
 constexpr size_t kMaxLabelLength = 63;
 
-bool isAsciiAlnum(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+using Internal::IsAsciiAlnum;
 
 bool isValidLabel(const std::string& label)
 {
     if (label.empty() || label.size() > kMaxLabelLength)
         return false;
-    if (!isAsciiAlnum(label.front()) || !isAsciiAlnum(label.back()))
+    if (!IsAsciiAlnum(label.front()) || !IsAsciiAlnum(label.back()))
         return false;
     for (char c : label)
-        if (!isAsciiAlnum(c) && c != '-')
+        if (!IsAsciiAlnum(c) && c != '-')
             return false;
     return true;
 }

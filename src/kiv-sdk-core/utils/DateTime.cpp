@@ -2,6 +2,7 @@
 #include "kiv-sdk-core/utils/DateTime.h"
 
 #include "kiv-sdk-core/utils/Time.h"
+#include "kiv-sdk-core/utils/internal/Ascii.h"
 #include "kiv-sdk-core/utils/internal/CLocale.h"
 #include "kiv-sdk-core/utils/logging/LogMacros.h"
 
@@ -23,32 +24,17 @@ constexpr const char* kLogTag = "DateTime";
 constexpr size_t kMaxTimestampLength = 100;
 constexpr int64_t kMicrosPerMilli = 1000;
 constexpr int64_t kMicrosPerSecond = 1000000;
+constexpr int64_t kMaxSeconds = std::numeric_limits<int64_t>::max() / kMicrosPerSecond;
 constexpr size_t kZoneCapacity = 6; // characters; the buffer keeps a terminator after them
 
 constexpr const char* kDayNames[] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
 constexpr const char* kMonthNames[] = {"jan", "feb", "mar", "apr", "may", "jun",
                                        "jul", "aug", "sep", "oct", "nov", "dec"};
 
-// ASCII classes of the POSIX locale; bytes of 0x80 and above belong to none.
-bool isDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool isAlpha(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool isSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-char lower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+using Internal::AsciiLower;
+using Internal::IsAsciiAlpha;
+using Internal::IsAsciiDigit;
+using Internal::IsAsciiSpace;
 
 // The index of the name whose three letters begin the token (any case), or -1.
 template <size_t N> int matchName(const char* token, size_t length, const char* const (&names)[N])
@@ -56,12 +42,14 @@ template <size_t N> int matchName(const char* token, size_t length, const char* 
     if (length < 3)
         return -1;
     for (size_t i = 0; i < N; ++i)
-        if (lower(token[0]) == names[i][0] && lower(token[1]) == names[i][1] && lower(token[2]) == names[i][2])
+        if (AsciiLower(token[0]) == names[i][0] && AsciiLower(token[1]) == names[i][1] &&
+            AsciiLower(token[2]) == names[i][2])
             return static_cast<int>(i);
     return -1;
 }
 
-// The shared state of one parse: the fields filled digit by digit, the zone text and the state number.
+// One parse: the fields filled digit by digit, the zone text and the state number. The text is read one character
+// at a time until the first failure; each state's token starts where the state began.
 class DateParser
 {
 public:
@@ -73,7 +61,12 @@ public:
     virtual ~DateParser() = default;
 
     /// Scans the text; afterwards WasParseSuccessful tells whether it was accepted.
-    virtual void Parse() = 0;
+    void Parse()
+    {
+        for (m_position = 0; m_toParse[m_position] != '\0' && !m_error; ++m_position)
+            Step(m_toParse[m_position], m_position - m_tokenStart);
+        Finish();
+    }
 
     bool WasParseSuccessful() const { return !m_error; }
     // Whether the text named UTC in one of the forms the format accepts as UTC.
@@ -84,14 +77,28 @@ public:
     tm& GetParsedTimestamp() { return m_parsedTimestamp; }
 
 protected:
+    /// One character in the current state; length counts the token's characters before it.
+    virtual void Step(char c, size_t length) = 0;
+    /// After the scan: the final state and the zone decide.
+    virtual void Finish() = 0;
+
+    /// The next state, whose token starts after the current character.
+    void Advance(int nextState)
+    {
+        m_state = nextState;
+        m_tokenStart = m_position + 1;
+    }
+
     // value = value * 10 + digit, failing rather than overflowing the 32-bit field.
-    bool AddDigit(int& field, char digit)
+    void AddDigit(int& field, char digit)
     {
         int value = digit - '0';
         if (field > (std::numeric_limits<int>::max() - value) / 10)
-            return false;
+        {
+            m_error = true;
+            return;
+        }
         field = field * 10 + value;
-        return true;
     }
 
     bool AppendZone(char c)
@@ -102,20 +109,22 @@ protected:
         return true;
     }
 
-    // A zone of a sign followed by hh, hhmm or hh:mm (hh up to 23, mm up to 59); colonAllowed for the ISO forms.
-    void ReadNumericOffset(bool colonAllowed, bool hoursAlone)
+    // A zone of a sign followed by hh, hhmm or hh:mm (hh up to 23, mm up to 59); colon and hours alone for the ISO
+    // forms only.
+    void ReadNumericOffset(bool isoForms)
     {
         const char* z = m_tz;
         if (z[0] != '+' && z[0] != '-')
             return;
-        auto two = [](const char* p) { return isDigit(p[0]) && isDigit(p[1]) ? (p[0] - '0') * 10 + (p[1] - '0') : -1; };
+        auto two = [](const char* p)
+        { return IsAsciiDigit(p[0]) && IsAsciiDigit(p[1]) ? (p[0] - '0') * 10 + (p[1] - '0') : -1; };
         int hours = two(z + 1);
         int minutes = -1;
-        if (m_zoneLength == 3 && hoursAlone)
+        if (m_zoneLength == 3 && isoForms)
             minutes = 0;
         else if (m_zoneLength == 5)
             minutes = two(z + 3);
-        else if (m_zoneLength == 6 && colonAllowed && z[3] == ':')
+        else if (m_zoneLength == 6 && isoForms && z[3] == ':')
             minutes = two(z + 4);
         if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59)
             return;
@@ -130,6 +139,8 @@ protected:
     char m_tz[kZoneCapacity + 1] = {};
     size_t m_zoneLength = 0;
     int m_state = 0;
+    size_t m_position = 0;
+    size_t m_tokenStart = 0;
     bool m_hasOffset = false;
     int m_offsetSeconds = 0;
 };
@@ -140,105 +151,87 @@ class RFC822DateParser : public DateParser
 public:
     using DateParser::DateParser;
 
-    void Parse() override
+protected:
+    void Step(char c, size_t length) override
     {
-        size_t tokenStart = 0;
-        size_t i = 0;
-        for (; m_toParse[i] != '\0' && !m_error; ++i)
+        const char* token = m_toParse + m_tokenStart;
+        bool space = IsAsciiSpace(c);
+        switch (m_state)
         {
-            char c = m_toParse[i];
-            size_t length = i - tokenStart;
-            bool space = isSpace(c);
-            switch (m_state)
-            {
-            case 0: // day of the week
-                if (c == ',')
-                {
-                    int day = matchName(m_toParse + tokenStart, length, kDayNames);
-                    m_error = day < 0;
-                    m_parsedTimestamp.tm_wday = day;
-                    Advance(tokenStart, i);
-                }
-                else
-                    m_error = !isAlpha(c);
-                break;
-            case 1: // exactly one separator
-                m_error = !space;
-                Advance(tokenStart, i);
-                break;
-            case 2: // day of the month
-                if (isDigit(c))
-                    m_error = !AddDigit(m_parsedTimestamp.tm_mday, c);
-                else if (space)
-                    Advance(tokenStart, i);
-                else
-                    m_error = true;
-                break;
-            case 3: // month
-                if (space)
-                {
-                    int month = matchName(m_toParse + tokenStart, length, kMonthNames);
-                    m_error = month < 0;
-                    m_parsedTimestamp.tm_mon = month;
-                    Advance(tokenStart, i);
-                }
-                else
-                    m_error = !isAlpha(c);
-                break;
-            case 4: // year of four or two digits
-                if (isDigit(c))
-                    m_error = !AddDigit(m_parsedTimestamp.tm_year, c);
-                else if (space && length == 4)
-                {
-                    m_parsedTimestamp.tm_year -= 1900;
-                    Advance(tokenStart, i);
-                }
-                else if (space && length == 2)
-                {
-                    m_parsedTimestamp.tm_year += 100;
-                    Advance(tokenStart, i);
-                }
-                else
-                    m_error = true;
-                break;
-            case 5: // hour
-            case 6: // minute
-            case 7: // second, followed by the required white space
-            {
-                int& field = m_state == 5 ? m_parsedTimestamp.tm_hour
-                                          : (m_state == 6 ? m_parsedTimestamp.tm_min : m_parsedTimestamp.tm_sec);
-                bool separator = m_state == 7 ? space : c == ':';
-                if (isDigit(c))
-                    m_error = !AddDigit(field, c);
-                else if (separator && length == 2)
-                    Advance(tokenStart, i);
-                else
-                    m_error = true;
-                break;
-            }
-            case 8: // zone, at most five characters
-                if (isAlpha(c) || isDigit(c) || c == '+' || c == '-')
-                    m_error = m_zoneLength >= 5 || !AppendZone(c);
-                else
-                    m_error = true;
-                break;
-            default:
+        case 0: // day of the week
+            if (c == ',')
+                EndName(matchName(token, length, kDayNames), m_parsedTimestamp.tm_wday);
+            else
+                m_error = !IsAsciiAlpha(c);
+            break;
+        case 1: // exactly one separator
+            m_error = !space;
+            Advance(2);
+            break;
+        case 2: // day of the month
+            if (IsAsciiDigit(c))
+                AddDigit(m_parsedTimestamp.tm_mday, c);
+            else if (space)
+                Advance(3);
+            else
                 m_error = true;
+            break;
+        case 3: // month
+            if (space)
+                EndName(matchName(token, length, kMonthNames), m_parsedTimestamp.tm_mon);
+            else
+                m_error = !IsAsciiAlpha(c);
+            break;
+        case 4: // year of four or two digits
+            if (IsAsciiDigit(c))
+                AddDigit(m_parsedTimestamp.tm_year, c);
+            else if (space && (length == 4 || length == 2))
+            {
+                m_parsedTimestamp.tm_year += length == 4 ? -1900 : 100;
+                Advance(5);
             }
+            else
+                m_error = true;
+            break;
+        case 5: // hour
+        case 6: // minute
+        case 7: // second, followed by the required white space
+        {
+            int* fields[] = {&m_parsedTimestamp.tm_hour, &m_parsedTimestamp.tm_min, &m_parsedTimestamp.tm_sec};
+            bool separator = m_state == 7 ? space : c == ':';
+            if (IsAsciiDigit(c))
+                AddDigit(*fields[m_state - 5], c);
+            else if (separator && length == 2)
+                Advance(m_state + 1);
+            else
+                m_error = true;
+            break;
         }
+        case 8: // zone, at most five characters
+            m_error =
+                !(IsAsciiAlpha(c) || IsAsciiDigit(c) || c == '+' || c == '-') || m_zoneLength >= 5 || !AppendZone(c);
+            break;
+        default:
+            m_error = true;
+        }
+    }
+
+    void Finish() override
+    {
         if (!m_error && m_state != 8)
             m_error = true;
         if (m_error || m_zoneLength == 0)
             return;
         m_utcAssumed = ZoneIsUtc();
-        ReadNumericOffset(false, false);
+        ReadNumericOffset(false);
     }
 
 private:
-    void Advance(size_t& tokenStart, size_t i)
+    void EndName(int index, int& field)
     {
-        ++m_state;
-        tokenStart = i + 1;
+        m_error = index < 0;
+        field = index;
+        Advance(m_state + 1);
     }
 
     bool ZoneIsUtc() const
@@ -247,118 +240,116 @@ private:
             return false;
         if ((m_tz[0] == '+' || m_tz[0] == '-') && m_tz[1] == '0' && m_tz[2] == '0' && m_tz[3] == '0')
             return true;
-        char name[3] = {lower(m_tz[0]), lower(m_tz[1]), lower(m_tz[2])};
+        char name[3] = {AsciiLower(m_tz[0]), AsciiLower(m_tz[1]), AsciiLower(m_tz[2])};
         if (std::memcmp(name, "gmt", 3) == 0 || std::memcmp(name, "utc", 3) == 0 || std::memcmp(name, "uct", 3) == 0)
             return true;
         return m_tz[0] == 'Z';
     }
 };
 
-// The states shared by the two ISO forms: the zone designator that ends the seconds or the fraction, then the rest.
+// The two ISO forms: the date and time states of each, then the zone designator that ends the seconds or their
+// fraction (state 7 collects the rest of the zone), and the same end.
 class IsoDateParser : public DateParser
 {
 public:
-    using DateParser::DateParser;
+    IsoDateParser(const char* toParse, const char* utcOffsetForm) : DateParser(toParse), m_utcOffsetForm(utcOffsetForm)
+    {
+    }
 
 protected:
-    static bool IsZoneDesignator(char c) { return c == '+' || c == '-' || c == 'Z'; }
+    /// States 0 to 6 of the form.
+    virtual void StepDateAndTime(char c, size_t length) = 0;
 
-    // The zone after its designator: digits and ":", at most five.
-    void ZoneRest(char c)
+    void Step(char c, size_t length) override
     {
-        if ((isDigit(c) || c == ':') && m_zoneLength < kZoneCapacity)
+        if (m_state != 7)
+            StepDateAndTime(c, length);
+        else if ((IsAsciiDigit(c) || c == ':') && m_zoneLength < kZoneCapacity) // digits and ":", at most five
             AppendZone(c);
         else
             m_error = true;
     }
 
-    void StartZone(char c)
+    /// A zone designator ends the seconds or their fraction when the token has one of the given lengths.
+    void MaybeStartZone(char c, bool lengthAllowed)
     {
-        AppendZone(c);
-        m_state = 7;
+        if ((c == '+' || c == '-' || c == 'Z') && lengthAllowed)
+        {
+            AppendZone(c);
+            Advance(7);
+        }
+        else
+            m_error = true;
     }
 
-    void Finish(const char* utcOffsetForm)
+    // A field of exactly `digits` digits that ends with the separator.
+    void FieldThen(char c, size_t length, int& field, size_t digits, char separator)
+    {
+        if (IsAsciiDigit(c))
+            AddDigit(field, c);
+        else if (c == separator && length == digits)
+            Advance(m_state + 1);
+        else
+            m_error = true;
+    }
+
+    void Finish() override
     {
         if (!m_error && m_state != 7)
             m_error = true;
         if (m_error)
             return;
-        m_utcAssumed = std::strcmp(m_tz, "Z") == 0 || std::strcmp(m_tz, utcOffsetForm) == 0;
-        ReadNumericOffset(true, true);
+        m_parsedTimestamp.tm_year -= 1900;
+        m_parsedTimestamp.tm_mon -= 1;
+        m_utcAssumed = std::strcmp(m_tz, "Z") == 0 || std::strcmp(m_tz, m_utcOffsetForm) == 0;
+        ReadNumericOffset(true);
     }
+
+private:
+    const char* m_utcOffsetForm; // the offset form besides Z that counts as UTC
 };
 
 // 2024-03-05T10:20:30Z, 2024-03-05T10:20:30.123+00:00
 class ISO_8601DateParser : public IsoDateParser
 {
 public:
-    using IsoDateParser::IsoDateParser;
+    explicit ISO_8601DateParser(const char* toParse) : IsoDateParser(toParse, "+00:00") {}
 
-    void Parse() override
+protected:
+    void StepDateAndTime(char c, size_t length) override
     {
-        size_t tokenStart = 0;
-        for (size_t i = 0; m_toParse[i] != '\0' && !m_error; ++i)
+        tm& t = m_parsedTimestamp;
+        switch (m_state)
         {
-            char c = m_toParse[i];
-            size_t length = i - tokenStart;
-            switch (m_state)
-            {
-            case 0: // year
-            case 1: // month
-            case 2: // day
-            case 3: // hour
-            case 4: // minute
-            {
-                static constexpr char kEnds[] = {'-', '-', 'T', ':', ':'};
-                static constexpr size_t kLengths[] = {4, 2, 2, 2, 2};
-                int* fields[] = {&m_parsedTimestamp.tm_year, &m_parsedTimestamp.tm_mon, &m_parsedTimestamp.tm_mday,
-                                 &m_parsedTimestamp.tm_hour, &m_parsedTimestamp.tm_min};
-                if (isDigit(c))
-                    m_error = !AddDigit(*fields[m_state], c);
-                else if (c == kEnds[m_state] && length == kLengths[m_state])
-                {
-                    ++m_state;
-                    tokenStart = i + 1;
-                }
-                else
-                    m_error = true;
-                break;
-            }
-            case 5: // second
-                if (isDigit(c))
-                    m_error = !AddDigit(m_parsedTimestamp.tm_sec, c);
-                else if (c == '.' && length == 2)
-                {
-                    m_state = 6;
-                    tokenStart = i + 1;
-                }
-                else if (IsZoneDesignator(c) && length == 2)
-                    StartZone(c);
-                else
-                    m_error = true;
-                break;
-            case 6: // fraction of 3 to 9 digits, not kept
-                if (isDigit(c))
-                    m_error = length >= 9;
-                else if (IsZoneDesignator(c) && length >= 3 && length <= 9)
-                    StartZone(c);
-                else
-                    m_error = true;
-                break;
-            case 7:
-                ZoneRest(c);
-                break;
-            default:
-                m_error = true;
-            }
+        case 0:
+            FieldThen(c, length, t.tm_year, 4, '-');
+            break;
+        case 1:
+            FieldThen(c, length, t.tm_mon, 2, '-');
+            break;
+        case 2:
+            FieldThen(c, length, t.tm_mday, 2, 'T');
+            break;
+        case 3:
+            FieldThen(c, length, t.tm_hour, 2, ':');
+            break;
+        case 4:
+            FieldThen(c, length, t.tm_min, 2, ':');
+            break;
+        case 5: // second, then a fraction or the zone
+            if (IsAsciiDigit(c))
+                AddDigit(t.tm_sec, c);
+            else if (c == '.' && length == 2)
+                Advance(6);
+            else
+                MaybeStartZone(c, length == 2);
+            break;
+        default: // fraction of 3 to 9 digits, not kept
+            if (IsAsciiDigit(c))
+                m_error = length >= 9;
+            else
+                MaybeStartZone(c, length >= 3 && length <= 9);
         }
-        if (!m_error && m_state == 7)
-        {
-            m_parsedTimestamp.tm_year -= 1900;
-            m_parsedTimestamp.tm_mon -= 1;
-        }
-        Finish("+00:00");
     }
 };
 
@@ -366,67 +357,32 @@ public:
 class ISO_8601BasicDateParser : public IsoDateParser
 {
 public:
-    using IsoDateParser::IsoDateParser;
+    explicit ISO_8601BasicDateParser(const char* toParse) : IsoDateParser(toParse, "+0000") {}
 
-    void Parse() override
+protected:
+    void StepDateAndTime(char c, size_t length) override
     {
-        size_t tokenStart = 0;
-        for (size_t i = 0; m_toParse[i] != '\0' && !m_error; ++i)
+        tm& t = m_parsedTimestamp;
+        int* digitsOnly[] = {&t.tm_year, &t.tm_mon, nullptr, &t.tm_hour, &t.tm_min, &t.tm_sec};
+        switch (m_state)
         {
-            char c = m_toParse[i];
-            size_t length = i - tokenStart;
-            switch (m_state)
-            {
-            case 0: // year: four digits
-            case 1: // month: two digits
-            case 3: // hour
-            case 4: // minute
-            case 5: // second
-            {
-                int* fields[] = {&m_parsedTimestamp.tm_year, &m_parsedTimestamp.tm_mon, nullptr,
-                                 &m_parsedTimestamp.tm_hour, &m_parsedTimestamp.tm_min, &m_parsedTimestamp.tm_sec};
-                size_t digits = m_state == 0 ? 4 : 2;
-                if (!isDigit(c) || !AddDigit(*fields[m_state], c))
-                    m_error = true;
-                else if (length + 1 == digits)
-                {
-                    ++m_state;
-                    tokenStart = i + 1;
-                }
-                break;
-            }
-            case 2: // day, then T
-                if (isDigit(c))
-                    m_error = !AddDigit(m_parsedTimestamp.tm_mday, c);
-                else if (c == 'T' && length == 2)
-                {
-                    m_state = 3;
-                    tokenStart = i + 1;
-                }
-                else
-                    m_error = true;
-                break;
-            case 6: // milliseconds: none or exactly three before the zone, a fifth digit fails
-                if (isDigit(c))
-                    m_error = length >= 4;
-                else if (IsZoneDesignator(c) && (length == 0 || length == 3))
-                    StartZone(c);
-                else
-                    m_error = true;
-                break;
-            case 7:
-                ZoneRest(c);
-                break;
-            default:
+        case 2: // day, then T
+            FieldThen(c, length, t.tm_mday, 2, 'T');
+            break;
+        case 6: // milliseconds: none or exactly three before the zone, a fifth digit fails
+            if (IsAsciiDigit(c))
+                m_error = length >= 4;
+            else
+                MaybeStartZone(c, length == 0 || length == 3);
+            break;
+        default: // four digits of the year, two of the others, ending with the last digit
+            if (!IsAsciiDigit(c))
                 m_error = true;
-            }
+            else
+                AddDigit(*digitsOnly[m_state], c);
+            if (!m_error && length + 1 == (m_state == 0 ? 4u : 2u))
+                Advance(m_state + 1);
         }
-        if (!m_error && m_state == 7)
-        {
-            m_parsedTimestamp.tm_year -= 1900;
-            m_parsedTimestamp.tm_mon -= 1;
-        }
-        Finish("+0000");
     }
 };
 
@@ -471,7 +427,10 @@ DateTime::DateTime(const std::chrono::system_clock::time_point& timepointToAssig
 {
 }
 
-DateTime::DateTime(long long millisSinceEpoch) : m_micros(millisSinceEpoch * kMicrosPerMilli), m_valid(true) {}
+DateTime::DateTime(long long millisSinceEpoch)
+    : m_micros(saturatingMillisToMicros(static_cast<long double>(millisSinceEpoch))), m_valid(true)
+{
+}
 
 DateTime::DateTime(double secondsSinceEpoch)
     : m_micros(saturatingMillisToMicros(static_cast<long double>(secondsSinceEpoch) * 1000.0L)), m_valid(true)
@@ -551,6 +510,13 @@ void DateTime::ConvertTimestampStringToTimePoint(const char* timestamp, DateForm
         seconds = static_cast<int64_t>(Time::TimeGM(&fields));
     else
         seconds = static_cast<int64_t>(std::mktime(&fields));
+    // Fields are not range-checked, so a day of the month in the millions can name an instant beyond what
+    // microseconds in 64 bits can hold: such a text does not denote a time we can keep.
+    if (seconds > kMaxSeconds || seconds < -kMaxSeconds)
+    {
+        m_valid = false;
+        return;
+    }
     m_micros = seconds * kMicrosPerSecond;
 }
 

@@ -26,13 +26,15 @@ public:
     DateTime();
     /// That instant (whole microseconds, truncated toward zero), valid.
     DateTime(const std::chrono::system_clock::time_point& timepointToAssign);
+    /// A value beyond the instant's range saturates.
     DateTime(long long millisSinceEpoch);
     /// Seconds, kept to whole milliseconds truncated toward zero: 1.9999 holds 1999 ms, -0.0005 holds 0. A value beyond
     /// the range saturates; NaN gives the epoch.
     DateTime(double secondsSinceEpoch);
     /// Parses the text; a text that no chosen parser accepts gives the epoch with the validity flag cleared. A zone
     /// given as a numeric offset ("+01:00", "+0100") is applied, so the instant is the same in every time zone;
-    /// other zones that are not UTC are taken as local time. Texts over 100 characters fail.
+    /// other zones that are not UTC are taken as local time. Texts over 100 characters fail, and so do texts whose
+    /// fields (which are not range-checked) name an instant beyond the range of 64-bit microseconds.
     DateTime(const std::string& timestamp, DateFormat format);
     DateTime(const char* timestamp, DateFormat format);
 

@@ -1,6 +1,7 @@
 // The SDK core's string tools.
 #include "kiv-sdk-core/utils/StringUtils.h"
 
+#include "kiv-sdk-core/utils/internal/Ascii.h"
 #include "kiv-sdk-core/utils/internal/CLocale.h"
 
 #include <cstdlib>
@@ -13,22 +14,11 @@ namespace Utils
 {
 namespace
 {
-bool isAsciiSpace(unsigned char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
+using Internal::AsciiLower;
+using Internal::IsAsciiAlnum;
+using Internal::IsAsciiSpace;
 
-bool isAsciiAlnum(unsigned char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char asciiLower(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-int hexValue(char c)
+int hexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -96,7 +86,7 @@ std::string StringUtils::ToLower(const char* source)
 {
     std::string lower = source != nullptr ? source : "";
     for (char& c : lower)
-        c = asciiLower(c);
+        c = AsciiLower(c);
     return lower;
 }
 
@@ -140,7 +130,7 @@ std::string StringUtils::URLEncode(const char* unsafe)
     for (const char* p = unsafe != nullptr ? unsafe : ""; *p != '\0'; ++p)
     {
         auto c = static_cast<unsigned char>(*p);
-        if (isAsciiAlnum(c) || c == '-' || c == '.' || c == '_' || c == '~')
+        if (IsAsciiAlnum(static_cast<char>(c)) || c == '-' || c == '.' || c == '_' || c == '~')
         {
             encoded.push_back(static_cast<char>(c));
             continue;
@@ -161,9 +151,9 @@ std::string StringUtils::URLDecode(const char* safe)
         {
             decoded.push_back(' ');
         }
-        else if (*p == '%' && hexValue(p[1]) >= 0 && hexValue(p[2]) >= 0)
+        else if (*p == '%' && hexDigitValue(p[1]) >= 0 && hexDigitValue(p[2]) >= 0)
         {
-            decoded.push_back(static_cast<char>(hexValue(p[1]) * 16 + hexValue(p[2])));
+            decoded.push_back(static_cast<char>(hexDigitValue(p[1]) * 16 + hexDigitValue(p[2])));
             p += 2;
         }
         else if (*p == '%')
@@ -185,7 +175,7 @@ std::string StringUtils::LTrim(const char* source)
 {
     std::string text = source != nullptr ? source : "";
     size_t first = 0;
-    while (first < text.size() && isAsciiSpace(static_cast<unsigned char>(text[first])))
+    while (first < text.size() && IsAsciiSpace(text[first]))
         ++first;
     return text.substr(first);
 }
@@ -194,7 +184,7 @@ std::string StringUtils::RTrim(const char* source)
 {
     std::string text = source != nullptr ? source : "";
     size_t end = text.size();
-    while (end > 0 && isAsciiSpace(static_cast<unsigned char>(text[end - 1])))
+    while (end > 0 && IsAsciiSpace(text[end - 1]))
         --end;
     return text.substr(0, end);
 }

@@ -36,18 +36,18 @@ inline void InitializeConversionsOnce()
     (void)s_initialized;
 }
 
-/// The SQL and C type utilities that descriptions consult, once per process.
+/// The process-wide SQL and C type utilities that metadata and value holders consult, once per process.
 inline void InitializeTypeUtilitiesOnce()
 {
-    static const bool s_initialized = []
+    using namespace Ovrin::Support;
+    static const bool s_utilities = []
     {
-        using namespace Ovrin::Support;
         SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
         SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(
             AutoPtr<SqlCDataTypeUtilities>(new SqlCDataTypeUtilities()));
         return true;
     }();
-    (void)s_initialized;
+    (void)s_utilities;
 }
 
 /// Counts the results of one conversion and keeps the last.

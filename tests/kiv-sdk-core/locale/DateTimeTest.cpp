@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <limits>
 #include <string>
 
 namespace
@@ -92,6 +93,7 @@ TEST(KivDateTime, ParseTable)
         {"Tue, 05 Mar 2024 1:20:30 GMT", DateFormat::RFC822, Zone::Invalid, 0},
         {"Tue, 32 Jan 2024 00:00:00 GMT", DateFormat::RFC822, Zone::Utc, utcSeconds(2024, 2, 1, 0, 0, 0)},
         {"Tue, 99999999999 Jan 2024 00:00:00 GMT", DateFormat::RFC822, Zone::Invalid, 0}, // beyond 32 bits
+        {"Tue, 240301400 Mar 2024 00:00:00 GMT", DateFormat::RFC822, Zone::Invalid, 0},   // beyond 64-bit microseconds
         {"Tue, 05 Mar 2024 10:20:30 \xc7MT", DateFormat::RFC822, Zone::Invalid, 0},
 
         {"2024-03-05T10:20:30Z", DateFormat::ISO_8601, Zone::Utc, kMarch5},
@@ -186,6 +188,7 @@ TEST(KivDateTime, ValuesAndArithmetic)
     EXPECT_EQ(DateTime(-0.0005).Millis(), 0);
     EXPECT_EQ(DateTime(-1.5).Millis(), -1500);
     EXPECT_EQ(DateTime(1234567LL).Millis(), 1234567);
+    EXPECT_EQ(DateTime(std::numeric_limits<long long>::max()).Millis(), std::numeric_limits<int64_t>::max() / 1000);
     using std::chrono::microseconds;
     DateTime minusOne{std::chrono::system_clock::time_point(microseconds(-1))};
     EXPECT_EQ(minusOne.Millis(), 0);

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,6 +27,21 @@ std::string threadId()
     return text.str();
 }
 
+// Whether the line is "<level>YYYY-MM-DD HH:MM:SS.mmm <rest>" with digits where the pattern has them.
+bool isLine(const std::string& line, const std::string& level, const std::string& rest)
+{
+    const std::string stamp = "dddd-dd-dd dd:dd:dd.ddd ";
+    if (line.size() != level.size() + stamp.size() + rest.size() || line.compare(0, level.size(), level) != 0)
+        return false;
+    for (size_t i = 0; i < stamp.size(); ++i)
+    {
+        char c = line[level.size() + i];
+        if (stamp[i] == 'd' ? (c < '0' || c > '9') : c != stamp[i])
+            return false;
+    }
+    return line.compare(level.size() + stamp.size(), rest.size(), rest) == 0;
+}
+
 TEST(KivLogging, LineFormat)
 {
     CapturingLogSystem logSystem(LogLevel::Trace);
@@ -41,16 +55,11 @@ TEST(KivLogging, LineFormat)
 
     std::vector<std::string> lines = logSystem.Lines();
     ASSERT_EQ(lines.size(), 4u);
-    const std::string stamp = R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}\.\d{3})";
-    const std::string thread = " \\[" + threadId() + "\\] ";
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex("\\[INFO\\] " + stamp + " Kiv_Init_Cleanup" + thread + "abc\n")))
-        << lines[0];
-    EXPECT_TRUE(std::regex_match(lines[1], std::regex("\\[UNKNOWN\\] " + stamp + " Tag" + thread + "value 42\n")))
-        << lines[1];
-    EXPECT_TRUE(std::regex_match(lines[2], std::regex("\\[DEBUG\\] " + stamp + " Streams" + thread + "streamed 7\n")))
-        << lines[2];
-    EXPECT_TRUE(std::regex_match(lines[3], std::regex("\\[ERROR\\] " + stamp + " Broken \\[" + threadId() + "\\]\n")))
-        << lines[3];
+    const std::string thread = " [" + threadId() + "] ";
+    EXPECT_TRUE(isLine(lines[0], "[INFO] ", "Kiv_Init_Cleanup" + thread + "abc\n")) << lines[0];
+    EXPECT_TRUE(isLine(lines[1], "[UNKNOWN] ", "Tag" + thread + "value 42\n")) << lines[1];
+    EXPECT_TRUE(isLine(lines[2], "[DEBUG] ", "Streams" + thread + "streamed 7\n")) << lines[2];
+    EXPECT_TRUE(isLine(lines[3], "[ERROR] ", "Broken [" + threadId() + "]\n")) << lines[3]; // the prefix alone
 }
 
 TEST(KivLogging, PrefixTextsOfEveryLevel)

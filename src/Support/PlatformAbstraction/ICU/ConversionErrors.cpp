@@ -3,6 +3,7 @@
 
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/TypeConverter.h"
 #include "Support/ovrin_throw.h"
 #include "Support/ovrin_wstring.h"
@@ -35,14 +36,14 @@ void ThrowICUConvError(int in_icuStatus)
     std::vector<ovrin_wstring> params;
     params.emplace_back(std::to_string(in_icuStatus));
     params.push_back(IcuStatusName(in_icuStatus));
-    OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, ovrin_wstring(L"ICUConvError"), params, -1, -1));
+    OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, Msg::Support::ICUConvError, params, -1, -1));
 }
 
 void ThrowICUCreateUConverterErr(EncodingType in_encoding)
 {
     std::vector<ovrin_wstring> params(1, ovrin_wstring(EncodingInfo::GetEncodingName(in_encoding)));
     OVRIN_THROW(
-        ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, ovrin_wstring(L"ICUCreateUConverterErr"), params, -1, -1));
+        ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, Msg::Support::ICUCreateUConverterErr, params, -1, -1));
 }
 
 void ThrowICUEncodingError(int in_icuStatus, EncodingType in_source, EncodingType in_target,
@@ -58,12 +59,12 @@ void ThrowICUEncodingError(int in_icuStatus, EncodingType in_source, EncodingTyp
     params.emplace_back(EncodingInfo::GetEncodingName(in_source));
     params.emplace_back(EncodingInfo::GetEncodingName(in_target));
     params.emplace_back(hex);
-    OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, ovrin_wstring(L"ICUEncodingError"), params, -1, -1));
+    OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, Msg::Support::ICUEncodingError, params, -1, -1));
 }
 
-void ThrowSupportConversionError(const char* in_messageKey)
+void ThrowSupportConversionError(const ovrin_wstring& in_messageKey)
 {
-    OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, ovrin_wstring(in_messageKey), -1, -1));
+    OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, in_messageKey, -1, -1));
 }
 
 UConverter* OpenICUConverter(EncodingType in_encoding)
@@ -83,8 +84,8 @@ UConverter* OpenICUConverter(EncodingType in_encoding)
 
 void ThrowInvalidStrOrBuffLen()
 {
-    OVRIN_THROW(ErrorException(DIAG_INVALID_STR_OR_BUFFER_LENGTH, ODBC_ERROR, ovrin_wstring(L"InvalidStrOrBuffLen"),
-                               -1, -1));
+    OVRIN_THROW(
+        ErrorException(DIAG_INVALID_STR_OR_BUFFER_LENGTH, ODBC_ERROR, Msg::Support::InvalidStrOrBuffLen, -1, -1));
 }
 } // namespace Internal
 } // namespace Support

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Support/EncodingType.h"
+#include "Support/ovrin_wstring.h"
 
 struct UConverter;
 
@@ -23,7 +24,7 @@ namespace Internal
                                         const unsigned char* in_bytes, long in_byteCount);
 
 /// A support-component message without parameters ("InvalidBuffPos", "StrByteAlignErr", ...).
-[[noreturn]] void ThrowSupportConversionError(const char* in_messageKey);
+[[noreturn]] void ThrowSupportConversionError(const ovrin_wstring& in_messageKey);
 
 /// ICU's converter of the encoding's table name (an encoding outside the table raises the assertion exception). A
 /// converter ICU cannot open traces "ucnv_open() failed with %s" and throws "ICUCreateUConverterErr";

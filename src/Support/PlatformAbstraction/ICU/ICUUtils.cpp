@@ -4,6 +4,7 @@
 #include "Support/Assertions.h"
 #include "Support/ErrorException.h"
 #include "Support/LocalizableDiagnostic.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_throw.h"
 #include "Support/ovrin_wstring.h"
 
@@ -68,7 +69,7 @@ const NameMap& GetNameMap()
 
 [[noreturn]] void ThrowEncodingNotRecognized()
 {
-    OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, ovrin_wstring(L"EncodingNotRecog"), -1, -1));
+    OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, Msg::Support::EncodingNotRecog, -1, -1));
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
 #include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_wstring.h"
 
 #include <unicode/ucnv.h>
@@ -116,7 +117,7 @@ std::int32_t ODBCStringConverter::ConvertWStringToSQLWCHARString(const ovrin_wst
 {
     // A negative room, OVRIN_NTS included, is refused: the buffer's real size cannot be known from its contents.
     if (in_bufferLength < 0)
-        Internal::ThrowSupportConversionError("ICUBadInputLength");
+        Internal::ThrowSupportConversionError(Msg::Support::ICUBadInputLength);
     if (0 == in_bufferLength)
     {
         out_isTruncated = true;
@@ -188,7 +189,7 @@ std::int32_t ODBCStringConverter::GetLengthAsSQLWCHARString(const ovrin_wstring&
     if (U_FAILURE(status) && U_BUFFER_OVERFLOW_ERROR != status)
         Internal::ThrowICUConvError(status);
     if (bytes % m_bytesPerCodeUnit)
-        Internal::ThrowSupportConversionError("StrByteAlignErr");
+        Internal::ThrowSupportConversionError(Msg::Support::StrByteAlignErr);
     return in_isLengthInBytes ? bytes : bytes / m_bytesPerCodeUnit;
 }
 
@@ -215,7 +216,7 @@ void ODBCStringConverter::ConvertSQLWCHARCharsToWString(const unsigned char* in_
         return;
     }
     if (bytes % m_bytesPerCodeUnit)
-        Internal::ThrowSupportConversionError("StrByteAlignErr");
+        Internal::ThrowSupportConversionError(Msg::Support::StrByteAlignErr);
     if (!in_keepNulCharacters)
     {
         // ODBC text ends at its first NUL character.
@@ -253,7 +254,7 @@ std::int64_t ODBCStringConverter::GetSQLCHARToSQLWCHARMaxBufferLength(const unsi
                                                                       bool in_isLengthInBytes, bool in_includeNul)
 {
     if (!in_buffer)
-        Internal::ThrowSupportConversionError("InvalidNullParam");
+        Internal::ThrowSupportConversionError(Msg::Support::InvalidNullParam);
     std::int64_t length;
     if (OVRIN_NTS == in_length)
         length = static_cast<std::int64_t>(std::strlen(reinterpret_cast<const char*>(in_buffer)));

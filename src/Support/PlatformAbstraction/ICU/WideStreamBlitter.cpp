@@ -2,6 +2,7 @@
 #include "Support/PlatformAbstraction/ICU/WideStreamBlitter.h"
 
 #include "Support/PlatformAbstraction/ICU/ConversionErrors.h"
+#include "Support/SupportMessageKeys.h"
 
 #include <cstring>
 
@@ -32,14 +33,14 @@ void WideStreamBlitter::Copy(size_t in_room)
 void WideStreamBlitter::DoConvert()
 {
     if (m_targetPtr > m_targetEnd || m_sourcePtr > m_sourceEnd)
-        Internal::ThrowSupportConversionError("InvalidBuffPos");
+        Internal::ThrowSupportConversionError(Msg::Support::InvalidBuffPos);
     Copy(TargetLeft());
 }
 
 void WideStreamBlitter::DoConvertWithNul()
 {
     if (m_targetPtr > m_targetEnd || m_sourcePtr > m_sourceEnd)
-        Internal::ThrowSupportConversionError("InvalidBuffPos");
+        Internal::ThrowSupportConversionError(Msg::Support::InvalidBuffPos);
     const size_t room = TargetLeft();
     if (room < m_targetCodeUnitSize)
     {

@@ -3,6 +3,7 @@
 
 #include "Support/Assertions.h"
 #include "Support/PlatformAbstraction/ICU/ConversionErrors.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_throw.h"
 
 #include <unicode/ucnv.h>
@@ -206,7 +207,7 @@ void WideStreamConverter::DoConvertWithNul()
         if (produced > static_cast<size_t>(limit - m_targetPtr))
         {
             if (produced > m_maxBytesInTargetCodePoint)
-                Internal::ThrowSupportConversionError("InvalidNumCodePtInBuffer");
+                Internal::ThrowSupportConversionError(Msg::Support::InvalidNumCodePtInBuffer);
             std::memcpy(m_targetPartialBuffer, scratch, produced);
             m_targetPartialCount = produced;
             full = true;

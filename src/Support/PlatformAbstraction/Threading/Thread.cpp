@@ -7,6 +7,7 @@
 #include "Support/LogAndOrTr4ce.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
 #include "Support/PlatformAbstraction/CriticalSectionUnlock.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/abort_helper.h"
 #include "Support/ovrin_throw.h"
 #include "Support/qel-tools/crt.h"
@@ -39,13 +40,13 @@ void Thread::Start()
     {
         CriticalSectionLock lock(m_lock);
         if (m_isRunning)
-            OVRIN_THROW(ProductException(ovrin_wstring(L"ThreadAlreadyStarted")));
+            OVRIN_THROW(ProductException(Msg::Support::ThreadAlreadyStarted));
     }
     Join(); // a finished body's thread, if it was not joined yet
 
     CriticalSectionLock lock(m_lock);
     if (m_isRunning)
-        OVRIN_THROW(ProductException(ovrin_wstring(L"ThreadAlreadyStarted")));
+        OVRIN_THROW(ProductException(Msg::Support::ThreadAlreadyStarted));
     m_isRunning = true;
     const int result = pthread_create(&m_thread, nullptr, &Thread::StartThreadFunction, this);
     if (result)
@@ -53,7 +54,7 @@ void Thread::Start()
         m_isRunning = false;
         m_thread = 0;
         OVRIN_THROW(ProductException(
-            QEL_LOCALIZABLE_DIAG1(SUPPORT_ERROR, L"ThreadCreationFailed", ovrin_strerror(result))));
+            QEL_LOCALIZABLE_DIAG1(SUPPORT_ERROR, Msg::Support::ThreadCreationFailed, ovrin_strerror(result))));
     }
 }
 

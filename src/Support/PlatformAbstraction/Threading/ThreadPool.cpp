@@ -9,6 +9,7 @@
 #include "Support/PlatformAbstraction/CriticalSectionUnlock.h"
 #include "Support/PlatformAbstraction/Threading/Thread.h"
 #include "Support/SingletonWrapperT.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/abort_helper.h"
 #include "Support/ovrin_throw.h"
 #include "Support/ovrin_wstring.h"
@@ -93,8 +94,9 @@ void ThreadPool::DoPostTask(ITask& in_task)
     CriticalSectionLock lock(m_condition);
     if (m_isStopping || 0 == m_startCount)
     {
-        OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR,
-                                   LocalizableDiagnostic(SUPPORT_ERROR, ovrin_wstring(L"CannotPostTaskToInactiveThreadPool"))));
+        OVRIN_THROW(
+            ErrorException(DIAG_GENERAL_ERROR,
+                           LocalizableDiagnostic(SUPPORT_ERROR, Msg::Support::CannotPostTaskToInactiveThreadPool)));
     }
     m_tasks.push_front(&in_task);
     if (m_idleThreads)

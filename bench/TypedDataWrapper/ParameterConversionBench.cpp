@@ -1,0 +1,181 @@
+// Parameter conversion of text, numbers and timestamps through the factory's C-to-SQL cell and the converter frame:
+// one iteration converts one value of an array of 4,096 distinct application values, 1M iterations per case, so the
+// reported time is nanoseconds per value.
+#include "Support/AutoPtr.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "Support/SingletonWrapperT.h"
+#include "TypedDataWrapper/ConversionResult.h"
+#include "TypedDataWrapper/ICToSqlConverter.h"
+#include "TypedDataWrapper/SqlCData.h"
+#include "TypedDataWrapper/SqlCDataTypeUtilities.h"
+#include "TypedDataWrapper/SqlCTypeMetadata.h"
+#include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "TypedDataWrapper/SqlConverterFactory.h"
+#include "TypedDataWrapper/SqlData.h"
+#include "TypedDataWrapper/SqlDataFactory.h"
+#include "TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
+#include "TypedDataWrapper/SqlTypeMetadataFactory.h"
+
+#include "BenchEnvironment.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlext.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace Ovrin::Support;
+
+constexpr int VALUES = 4096;
+constexpr long ITERATIONS = 1000000;
+
+using OvrinBench::Environment;
+using OvrinBench::GetEnvironment;
+
+/// An array of application values of one C type bound to one parameter of a SQL type: the converter of the pair is
+/// built once, as the ODBC layer builds it for an execution.
+class Parameter
+{
+public:
+    Parameter(short in_cType, EncodingType in_cEncoding, short in_cPrecision, const std::vector<std::string>& in_values,
+              short in_sqlType, std::uint64_t in_length, short in_precision, short in_scale)
+        : m_values(in_values), m_source(GetEnvironment().cFactory, in_cType)
+    {
+        Environment& environment = GetEnvironment();
+        m_type = environment.sqlFactory.CreateNewSqlTypeMetadata(in_sqlType);
+        m_type->SetLength(in_length);
+        if (in_precision >= 0)
+            m_type->SetPrecision(in_precision);
+        if (in_scale >= 0)
+            m_type->SetScale(in_scale);
+        m_target = environment.dataFactory.CreateNewSqlData(*m_type);
+        SqlCTypeMetadata& metadata = *m_source.GetMetadata();
+        if (ENC_INVALID != in_cEncoding)
+            metadata.SetEncoding(in_cEncoding);
+        if (in_cPrecision >= 0)
+            metadata.SetPrecision(in_cPrecision);
+        metadata.SetOctetLength(512);
+        const CToSqlBuilderFunc builder =
+            environment.converterFactory.GetCToSqlBuilder(metadata.GetTDWType(), m_type->GetTDWType());
+        m_converter = builder(metadata, *m_type, nullptr);
+    }
+
+    /// Converts the values in turn, one per iteration; a posted result is deleted as the caller would.
+    void Run(benchmark::State& io_state)
+    {
+        std::size_t next = 0;
+        for (auto _ : io_state)
+        {
+            m_source.SetBuffer(m_values[next].data());
+            m_source.SetDataLength(static_cast<std::int64_t>(m_values[next].size()));
+            delete m_converter->Convert(m_source, *m_target);
+            benchmark::DoNotOptimize(m_target->GetBuffer());
+            next = (next + 1) % m_values.size();
+        }
+    }
+
+private:
+    std::vector<std::string> m_values;
+    SqlCData m_source;
+    AutoPtr<SqlTypeMetadata> m_type;
+    AutoPtr<SqlData> m_target;
+    AutoPtr<ICToSqlConverter> m_converter;
+};
+
+/// Names and addresses of 8 to 60 characters, about one in six outside ASCII (some beyond the BMP), in UTF-16LE.
+std::vector<std::string> WideTexts()
+{
+    static const char16_t other[] = {u'\u00E9', u'\u00FC', u'\u00DF', u'\u20AC', u'\u2014', u'\u4E2D'};
+    static const char ascii[] = "abcde 01KZ,.";
+    std::mt19937 random(7);
+    std::vector<std::string> values;
+    for (int i = 0; i < VALUES; ++i)
+    {
+        std::u16string text;
+        const int characters = 8 + static_cast<int>(random() % 53);
+        for (int c = 0; c < characters; ++c)
+        {
+            if (0 == random() % 6)
+                text += other[random() % 6];
+            else
+                text += static_cast<char16_t>(ascii[random() % 12]);
+        }
+        values.emplace_back(reinterpret_cast<const char*>(text.data()), 2 * text.size());
+    }
+    return values;
+}
+
+/// Numbers as applications send them: with in_fraction up to 14 integral and 4 fraction digits, else integers.
+std::vector<std::string> NumberTexts(bool in_fraction)
+{
+    std::mt19937_64 random(11);
+    std::vector<std::string> values;
+    for (int i = 0; i < VALUES; ++i)
+    {
+        std::string text(0 == random() % 4 ? 1 : 0, '-');
+        text += std::to_string(random() % 2000000000);
+        if (in_fraction)
+        {
+            text += std::to_string(random() % 10000);
+            text += '.';
+            text += std::to_string(1000 + random() % 9000);
+        }
+        values.push_back(text);
+    }
+    return values;
+}
+
+/// Timestamps of 2000 to 2039 with microseconds.
+std::vector<std::string> Timestamps()
+{
+    std::mt19937 random(13);
+    std::vector<std::string> values;
+    for (int i = 0; i < VALUES; ++i)
+    {
+        const SQL_TIMESTAMP_STRUCT ts{
+            static_cast<SQLSMALLINT>(2000 + random() % 40),     static_cast<SQLUSMALLINT>(1 + random() % 12),
+            static_cast<SQLUSMALLINT>(1 + random() % 28),       static_cast<SQLUSMALLINT>(random() % 24),
+            static_cast<SQLUSMALLINT>(random() % 60),           static_cast<SQLUSMALLINT>(random() % 60),
+            static_cast<SQLUINTEGER>(random() % 1000000 * 1000)};
+        values.emplace_back(reinterpret_cast<const char*>(&ts), sizeof ts);
+    }
+    return values;
+}
+
+void WCharToVarcharUtf8(benchmark::State& io_state)
+{
+    Parameter(SQL_C_WCHAR, ENC_UTF_16LE, -1, WideTexts(), SQL_VARCHAR, 100, -1, -1).Run(io_state);
+}
+void WCharToWVarcharUtf16(benchmark::State& io_state)
+{
+    Parameter(SQL_C_WCHAR, ENC_UTF_16LE, -1, WideTexts(), SQL_WVARCHAR, 100, -1, -1).Run(io_state);
+}
+void CharToInteger(benchmark::State& io_state)
+{
+    Parameter(SQL_C_CHAR, ENC_INVALID, -1, NumberTexts(false), SQL_INTEGER, 0, -1, -1).Run(io_state);
+}
+void CharToNumeric18_4(benchmark::State& io_state)
+{
+    Parameter(SQL_C_CHAR, ENC_INVALID, -1, NumberTexts(true), SQL_NUMERIC, 0, 18, 4).Run(io_state);
+}
+void TimestampToTimestamp(benchmark::State& io_state)
+{
+    Parameter(SQL_C_TYPE_TIMESTAMP, ENC_INVALID, 6, Timestamps(), SQL_TYPE_TIMESTAMP, 0, 6, -1).Run(io_state);
+}
+void TimestampToVarchar(benchmark::State& io_state)
+{
+    Parameter(SQL_C_TYPE_TIMESTAMP, ENC_INVALID, 6, Timestamps(), SQL_VARCHAR, 40, -1, -1).Run(io_state);
+}
+} // namespace
+
+BENCHMARK(WCharToVarcharUtf8)->Iterations(ITERATIONS);
+BENCHMARK(WCharToWVarcharUtf16)->Iterations(ITERATIONS);
+BENCHMARK(CharToInteger)->Iterations(ITERATIONS);
+BENCHMARK(CharToNumeric18_4)->Iterations(ITERATIONS);
+BENCHMARK(TimestampToTimestamp)->Iterations(ITERATIONS);
+BENCHMARK(TimestampToVarchar)->Iterations(ITERATIONS);

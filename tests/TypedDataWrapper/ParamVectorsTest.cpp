@@ -1,0 +1,68 @@
+// Parameter conversions against the committed reference vectors of gen_param_vectors.py (re-encoding, hexadecimal
+// text, exact numbers, integers, GUIDs, dates and timestamps, and the C date-time structures as text).
+#include "CToSqlConversionTest.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace
+{
+using namespace Ovrin::Support;
+
+class ParamVectorsTest : public OvrinTest::CToSqlConversionTest
+{
+};
+
+std::vector<std::string> SplitTabs(const std::string& in_line)
+{
+    std::vector<std::string> fields;
+    std::istringstream stream(in_line);
+    std::string field;
+    while (std::getline(stream, field, '\t'))
+        fields.push_back(field);
+    return fields;
+}
+
+TEST_F(ParamVectorsTest, AgreesWithTheReferenceVectors)
+{
+    std::ifstream in(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/param_vectors.txt");
+    ASSERT_TRUE(in) << "vectors/param_vectors.txt";
+    std::string line;
+    int count = 0;
+    while (std::getline(in, line))
+    {
+        if (line.empty() || '#' == line[0])
+            continue;
+        const std::vector<std::string> f = SplitTabs(line);
+        ASSERT_EQ(12u, f.size()) << line;
+        auto given = [&](std::size_t in_index) { return "-" != f[in_index]; };
+        OvrinTest::CSource source;
+        source.cType = static_cast<short>(std::stoi(f[0]));
+        if (given(1))
+            source.encoding = static_cast<EncodingType>(std::stoi(f[1]));
+        if (given(2))
+            source.precision = static_cast<short>(std::stoi(f[2]));
+        source.bytes = given(3) ? OvrinTest::Bytes(f[3]) : std::string();
+        OvrinTest::SqlTarget target;
+        target.sqlType = static_cast<short>(std::stoi(f[4]));
+        if (given(5))
+            target.length = std::stoull(f[5]);
+        if (given(6))
+            target.precision = static_cast<short>(std::stoi(f[6]));
+        if (given(7))
+            target.scale = static_cast<short>(std::stoi(f[7]));
+        if (given(8))
+            target.leadingPrecision = std::stoi(f[8]);
+        if (given(9))
+            target.encoding = static_cast<EncodingType>(std::stoi(f[9]));
+        target.isUnsigned = "1" == f[10];
+        const std::string expected = "-" == f[11] ? "" : f[11];
+        EXPECT_EQ(expected, Convert(source, target).Brief()) << "line: " << line;
+        ++count;
+    }
+    EXPECT_GT(count, 2000);
+}
+} // namespace

@@ -1,0 +1,17 @@
+# Installs the build into a fresh prefix and checks the layout: the driver library in lib/ and, beside it, the
+# en-US message files exactly as the registry generates them.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "cmake --install failed:\n${output}")
+endif()
+if(NOT EXISTS "${PREFIX}/lib/${LIBRARY_NAME}")
+  message(FATAL_ERROR "no ${LIBRARY_NAME} in ${PREFIX}/lib:\n${output}")
+endif()
+execute_process(COMMAND "${TOOL}" check-files "${PREFIX}/lib"
+  RESULT_VARIABLE result OUTPUT_VARIABLE files ERROR_VARIABLE files)
+file(REMOVE_RECURSE "${PREFIX}")
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the installed message files are not the generated ones:\n${files}")
+endif()
