@@ -233,11 +233,13 @@ template <int... Indices> constexpr std::array<CellRunner, SLOTS> MakeRunners(st
 /// Every slot of rows 49 to 61; null where the table has no cell.
 constexpr std::array<CellRunner, SLOTS> RUNNERS = MakeRunners(std::make_integer_sequence<int, SLOTS>{});
 
+/// The cells of the numeric rows, counted in the matrix (function pointers are no constant expressions under the
+/// sanitizers).
 constexpr int CellCount()
 {
     int count = 0;
-    for (CellRunner runner : RUNNERS)
-        count += runner ? 1 : 0;
+    for (int row = TDW_SQL_NUMERIC; row <= TDW_SQL_DOUBLE; ++row)
+        count += SQL_TO_C_MATRIX.CountRow(row);
     return count;
 }
 static_assert(402 == CellCount(), "the 402 cells of the numeric rows");
@@ -293,7 +295,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     {
         if (!RUNNERS[slot])
             continue;
-        if (selector < 402 && selector != static_cast<std::size_t>(cell++))
+        if (selector < static_cast<std::size_t>(CellCount()) && selector != static_cast<std::size_t>(cell++))
             continue;
         const TDWType source = static_cast<TDWType>(TDW_SQL_NUMERIC + slot / C_TYPES);
         input.value = TDW_SQL_NUMERIC == source || TDW_SQL_DECIMAL == source
