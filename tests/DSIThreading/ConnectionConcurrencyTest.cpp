@@ -54,6 +54,32 @@ TEST_F(ConnectionConcurrencyTest, ReaderSeesWholeValuesWhileAWriterReplacesThem)
     EXPECT_EQ(1u, m_connection->GetProperty(DSI_CONN_AUTOCOMMIT)->GetUInt32Value()); // the last value written
 }
 
+// Two statements make their first catalog call at once: one metadata filter factory is made.
+TEST_F(ConnectionConcurrencyTest, FirstCatalogCallsShareOneFilterFactory)
+{
+    constexpr int THREADS = 4;
+    std::atomic<int> ready{0};
+    std::vector<void*> seen(THREADS, nullptr);
+    std::vector<std::thread> callers;
+    for (int t = 0; t < THREADS; ++t)
+    {
+        callers.emplace_back(
+            [&, t]
+            {
+                ++ready;
+                while (ready.load() < THREADS)
+                {
+                }
+                seen[t] = m_connection->GetMetadataFilterFactory();
+            });
+    }
+    for (std::thread& caller : callers)
+        caller.join();
+    EXPECT_EQ(1, m_connection->filterFactoriesMade.load());
+    for (void* factory : seen)
+        EXPECT_EQ(seen[0], factory);
+}
+
 // Two statements start their first bulk fetch at once: one default bulk factory is made and both get it.
 TEST_F(ConnectionConcurrencyTest, FirstFetchesRacingForTheBulkFactoryShareOne)
 {
