@@ -34,6 +34,7 @@ public:
 class TestEnvironment : public Ovrin::DSI::DSIEnvironment
 {
 public:
+    using DSIEnvironment::CreateConnection;
     using DSIEnvironment::DSIEnvironment;
     ~TestEnvironment() override;
     Ovrin::Support::AutoPtr<Ovrin::DSI::IConnection> CreateConnection() override;

@@ -75,6 +75,9 @@ public:
     virtual bool GetDerivedMetadata(DSIDerivedMetadataColumnID in_derivedID, Support::SqlData* io_data, long in_offset,
                                     long in_maxSize);
 
+    /// The statement's logger the result was made with.
+    Support::ILogger* GetLog() const { return m_log; }
+
 private:
     bool PassesFilters() const;
 

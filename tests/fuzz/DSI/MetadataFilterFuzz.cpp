@@ -45,6 +45,7 @@ protected:
 class FuzzEnvironment : public DSIEnvironment
 {
 public:
+    using DSIEnvironment::CreateConnection;
     using DSIEnvironment::DSIEnvironment;
     AutoPtr<IConnection> CreateConnection() override { return AutoPtr<IConnection>(new FuzzConnection(this, true)); }
 };
