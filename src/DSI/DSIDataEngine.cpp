@@ -10,6 +10,14 @@
 #include "DSI/Client/DSIOutputMetadataColumn.h"
 #include "DSI/Client/DSIOutputMetadataColumnFactory.h"
 #include "DSI/Client/FilteredMetadataResult.h"
+#include "DSI/Client/OLEDB/ColumnPrivilegesResultAdapter.h"
+#include "DSI/Client/OLEDB/ColumnsSchemaResultAdapter.h"
+#include "DSI/Client/OLEDB/ForeignKeysResultAdapter.h"
+#include "DSI/Client/OLEDB/PrimaryKeysResultAdapter.h"
+#include "DSI/Client/OLEDB/ProcedureColumnsResultAdapter.h"
+#include "DSI/Client/OLEDB/ProceduresResultAdapter.h"
+#include "DSI/Client/OLEDB/ProviderTypesResultAdapter.h"
+#include "DSI/Client/OLEDB/TablePrivilegesResultAdapter.h"
 #include "DSI/DSIMessageKeys.h"
 #include "DSI/Exceptions/DSIException.h"
 #include "DSI/ICollation.h"
@@ -172,10 +180,51 @@ std::vector<Variant> DSIDataEngine::MapTypeValuesIfNecessary(const std::vector<V
     return mapped;
 }
 
-AutoPtr<IResult> DSIDataEngine::AdaptResultForAPI(std::int32_t, DSIMetadataTableID, const std::vector<Variant>&,
-                                                  AutoPtr<IResult> in_result)
+AutoPtr<IResult> DSIDataEngine::AdaptResultForAPI(std::int32_t in_dataAccessApi, DSIMetadataTableID in_tableID,
+                                                  const std::vector<Variant>& in_arguments, AutoPtr<IResult> in_result)
 {
-    return in_result;
+    if (OLE_DB_API != in_dataAccessApi)
+        return in_result;
+    IConnection& connection = *m_statement->GetParentConnection();
+    AutoPtr<SchemaResultAdapter> adapter;
+    switch (in_tableID)
+    {
+    case DSI_METADATA_TABLE_PRIVILEGES:
+        adapter.Attach(new TablePrivilegesResultAdapter(connection));
+        break;
+    case DSI_METADATA_COLUMNS:
+        adapter.Attach(new ColumnsSchemaResultAdapter(connection));
+        break;
+    case DSI_METADATA_COLUMN_PRIVILEGES:
+        adapter.Attach(new ColumnPrivilegesResultAdapter(connection));
+        break;
+    case DSI_METADATA_FOREIGN_KEYS:
+        adapter.Attach(new ForeignKeysResultAdapter(connection));
+        break;
+    case DSI_METADATA_PRIMARY_KEYS:
+        adapter.Attach(new PrimaryKeysResultAdapter(connection));
+        break;
+    case DSI_METADATA_PROCEDURES:
+        adapter.Attach(new ProceduresResultAdapter(connection));
+        break;
+    case DSI_METADATA_PROCEDURE_COLUMNS:
+        adapter.Attach(new ProcedureColumnsResultAdapter(connection));
+        break;
+    case DSI_METADATA_TYPE_INFO:
+    {
+        // A missing argument counts as a NULL one.
+        const bool hasDataType = !in_arguments.empty() && !in_arguments[0].GetWStringValue().IsNull();
+        const bool hasBestMatch = in_arguments.size() > 1 && !in_arguments[1].GetWStringValue().IsNull();
+        adapter.Attach(new ProviderTypesResultAdapter(connection, hasDataType,
+                                                      hasDataType ? in_arguments[0].GetUInt16Value() : 0, hasBestMatch,
+                                                      hasBestMatch && in_arguments[1].GetBoolValue()));
+        break;
+    }
+    default:
+        return in_result;
+    }
+    adapter->TakeResult(std::move(in_result));
+    return AutoPtr<IResult>(adapter.Detach());
 }
 
 bool DSIDataEngine::IsMetadataRestrictionFlagSet() const

@@ -25,7 +25,8 @@ struct Cell
         StaleNull, // the text is written first, then the cell is made NULL (its buffer keeps the bytes)
         Text,
         Int16,
-        Int32
+        Int32,
+        Byte // a BIT cell
     } kind;
     std::wstring text;
     int number;
@@ -33,6 +34,7 @@ struct Cell
     static Cell Of(const wchar_t* in_text) { return Cell{Text, in_text, 0}; }
     static Cell Short(int in_value) { return Cell{Int16, L"", in_value}; }
     static Cell Integer(int in_value) { return Cell{Int32, L"", in_value}; }
+    static Cell Bit(int in_value) { return Cell{Byte, L"", in_value}; }
     static Cell Nothing() { return Cell{Null, L"", 0}; }
     static Cell NullOver(const wchar_t* in_text) { return Cell{StaleNull, in_text, 0}; }
 };
@@ -61,6 +63,10 @@ inline void WriteCell(const Cell& in_cell, Ovrin::Support::SqlData* io_data)
     }
     case Cell::Int32:
         std::memcpy(io_data->GetBuffer(), &in_cell.number, sizeof(in_cell.number));
+        io_data->SetNull(false);
+        return;
+    case Cell::Byte:
+        io_data->GetBuffer()[0] = static_cast<unsigned char>(in_cell.number);
         io_data->SetNull(false);
         return;
     }

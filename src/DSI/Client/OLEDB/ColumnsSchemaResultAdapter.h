@@ -1,0 +1,21 @@
+// ColumnsSchemaResultAdapter: the OLE DB columns rowset: DBTYPEs for SQL types, IS_NULLABLE as a bit, unsigned counts.
+#pragma once
+
+#include "DSI/Client/OLEDB/SchemaResultAdapter.h"
+
+namespace Ovrin
+{
+namespace DSI
+{
+class ColumnsSchemaResultAdapter : public SchemaResultAdapter
+{
+public:
+    using SchemaResultAdapter::SchemaResultAdapter;
+    ~ColumnsSchemaResultAdapter() override;
+
+    void SetDataNeeded(std::uint16_t in_column, bool in_dataNeeded) override;
+    bool RetrieveData(std::uint16_t in_column, Support::SqlData* io_data, long in_offset, long in_maxSize) override;
+    void TakeResult(Support::AutoPtr<IResult> in_result) override;
+};
+} // namespace DSI
+} // namespace Ovrin

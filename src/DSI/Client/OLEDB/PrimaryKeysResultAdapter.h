@@ -1,0 +1,21 @@
+// PrimaryKeysResultAdapter: the OLE DB primary-keys rowset: ORDINAL as an unsigned integer.
+#pragma once
+
+#include "DSI/Client/OLEDB/SchemaResultAdapter.h"
+
+namespace Ovrin
+{
+namespace DSI
+{
+class PrimaryKeysResultAdapter : public SchemaResultAdapter
+{
+public:
+    using SchemaResultAdapter::SchemaResultAdapter;
+    ~PrimaryKeysResultAdapter() override;
+
+    void SetDataNeeded(std::uint16_t in_column, bool in_dataNeeded) override;
+    bool RetrieveData(std::uint16_t in_column, Support::SqlData* io_data, long in_offset, long in_maxSize) override;
+    void TakeResult(Support::AutoPtr<IResult> in_result) override;
+};
+} // namespace DSI
+} // namespace Ovrin

@@ -1,0 +1,22 @@
+// ProcedureColumnsResultAdapter: the OLE DB procedure-parameters rowset: DBTYPEs for SQL types, IS_NULLABLE as a bit,
+// unsigned counts.
+#pragma once
+
+#include "DSI/Client/OLEDB/SchemaResultAdapter.h"
+
+namespace Ovrin
+{
+namespace DSI
+{
+class ProcedureColumnsResultAdapter : public SchemaResultAdapter
+{
+public:
+    using SchemaResultAdapter::SchemaResultAdapter;
+    ~ProcedureColumnsResultAdapter() override;
+
+    void SetDataNeeded(std::uint16_t in_column, bool in_dataNeeded) override;
+    bool RetrieveData(std::uint16_t in_column, Support::SqlData* io_data, long in_offset, long in_maxSize) override;
+    void TakeResult(Support::AutoPtr<IResult> in_result) override;
+};
+} // namespace DSI
+} // namespace Ovrin
