@@ -22,21 +22,6 @@ using namespace OvrinTest;
 
 namespace
 {
-class NoRowsResultSet : public DSISimpleResultSet
-{
-public:
-    NoRowsResultSet() : m_columns(true) {}
-    IColumns* GetSelectColumns() override { return &m_columns; }
-    bool HasRowCount() override { return false; }
-
-protected:
-    void DoCloseCursor() override {}
-    bool MoveToNextRow() override { return false; }
-
-private:
-    DSIResultSetColumns m_columns;
-};
-
 /// The results of a fake execution; "late" posts an error when asked for a second result (after the outcome).
 class FakeResults : public IQueryExecutor::Results
 {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "DSI/Client/DSIMetadataSource.h"
+#include "DSI/Client/DSIResultSetColumns.h"
+#include "DSI/Client/DSISimpleResultSet.h"
 #include "DSI/DSIConnection.h"
 #include "DSI/DSIDataEngine.h"
 #include "DSI/DSIDriver.h"
@@ -103,6 +105,22 @@ public:
         makeTable;
     Ovrin::DSI::DSIMetadataRestrictions lastRestrictions;               // of the last catalog call
     std::vector<Ovrin::DSI::DSIOutputMetadataColumnTag> lastFilterTags; // the tags of its filters, in order
+};
+
+/// A result set without rows whose columns are an empty list.
+class NoRowsResultSet : public Ovrin::DSI::DSISimpleResultSet
+{
+public:
+    NoRowsResultSet() : m_columns(true) {}
+    Ovrin::DSI::IColumns* GetSelectColumns() override { return &m_columns; }
+    bool HasRowCount() override { return false; }
+
+protected:
+    void DoCloseCursor() override {}
+    bool MoveToNextRow() override { return false; }
+
+private:
+    Ovrin::DSI::DSIResultSetColumns m_columns;
 };
 
 /// Platform, settings reader and type utilities for each test, and a driver, its environment (an ODBC 3 environment

@@ -65,13 +65,18 @@ void DSIMetadataRestrictionGenerator::PopulateDSIInputFilterMap(DSIMetadataTable
     }
 }
 
-void DSIMetadataRestrictionGenerator::Visit(const IDMetadataFilter* in_filter)
+template <typename Filter> void DSIMetadataRestrictionGenerator::RestrictToValue(const Filter* in_filter)
 {
     CheckFilter(in_filter);
     ovrin_wstring value;
     in_filter->GetStringFilterValue(value);
     if (!value.IsNull())
         m_restrictions[in_filter->GetTag()] = value;
+}
+
+void DSIMetadataRestrictionGenerator::Visit(const IDMetadataFilter* in_filter)
+{
+    RestrictToValue(in_filter);
 }
 
 void DSIMetadataRestrictionGenerator::Visit(const IsNullOrEmptyMetadataFilter* in_filter)
@@ -82,11 +87,7 @@ void DSIMetadataRestrictionGenerator::Visit(const IsNullOrEmptyMetadataFilter* i
 
 void DSIMetadataRestrictionGenerator::Visit(const OAMetadataFilter* in_filter)
 {
-    CheckFilter(in_filter);
-    ovrin_wstring value;
-    in_filter->GetStringFilterValue(value);
-    if (!value.IsNull())
-        m_restrictions[in_filter->GetTag()] = value;
+    RestrictToValue(in_filter);
 }
 
 void DSIMetadataRestrictionGenerator::Visit(const PVMetadataFilter* in_filter)

@@ -63,6 +63,9 @@ public:
     void Visit(const IntegerSetMetadataFilter* in_filter);
 
 private:
+    /// The filter's string value, unless it is NULL.
+    template <typename Filter> void RestrictToValue(const Filter* in_filter);
+
     /// Throws "InvalidFilterInMetadataRestrictionGenerator" for a null filter.
     static void CheckFilter(const void* in_filter);
 

@@ -26,28 +26,13 @@ constexpr SchemaColumnReplacement COLUMNS_SCHEMA_REPLACEMENTS[] = {
 
 ColumnsSchemaResultAdapter::~ColumnsSchemaResultAdapter() = default;
 
-void ColumnsSchemaResultAdapter::SetDataNeeded(std::uint16_t in_column, bool in_dataNeeded)
-{
-    // The DBTYPE needs the unsigned attribute of the same row.
-    if (COLUMNS_SCHEMA_DATA_TYPE_COLUMN == in_column && in_dataNeeded)
-        m_result->SetDataNeeded(COLUMNS_SCHEMA_UNSIGNED_COLUMN, true);
-    m_result->SetDataNeeded(in_column, in_dataNeeded);
-}
-
-bool ColumnsSchemaResultAdapter::RetrieveData(std::uint16_t in_column, SqlData* io_data, long in_offset,
-                                              long in_maxSize)
-{
-    if (COLUMNS_SCHEMA_IS_NULLABLE_COLUMN == in_column)
-        return RetrieveYesAsBit(in_column, io_data);
-    if (COLUMNS_SCHEMA_DATA_TYPE_COLUMN == in_column)
-        return RetrieveDbType(COLUMNS_SCHEMA_DATA_TYPE_COLUMN, COLUMNS_SCHEMA_UNSIGNED_COLUMN, io_data);
-    return RetrieveUnconverted(in_column, io_data, in_offset, in_maxSize);
-}
-
 void ColumnsSchemaResultAdapter::TakeResult(AutoPtr<IResult> in_result)
 {
-    Adopt(std::move(in_result), COLUMNS_SCHEMA_REPLACEMENTS, std::size(COLUMNS_SCHEMA_REPLACEMENTS),
-          {COLUMNS_SCHEMA_DATA_TYPE_COLUMN, COLUMNS_SCHEMA_UNSIGNED_COLUMN, COLUMNS_SCHEMA_IS_NULLABLE_COLUMN});
+    Conversions conversions;
+    conversions.yesAsBitColumn = COLUMNS_SCHEMA_IS_NULLABLE_COLUMN;
+    conversions.dataTypeColumn = COLUMNS_SCHEMA_DATA_TYPE_COLUMN;
+    conversions.unsignedColumn = COLUMNS_SCHEMA_UNSIGNED_COLUMN;
+    Adopt(std::move(in_result), COLUMNS_SCHEMA_REPLACEMENTS, std::size(COLUMNS_SCHEMA_REPLACEMENTS), {}, conversions);
 }
 } // namespace DSI
 } // namespace Ovrin

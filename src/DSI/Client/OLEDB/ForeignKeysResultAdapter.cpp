@@ -45,11 +45,6 @@ const wchar_t* ForeignKeyRuleName(std::int16_t in_rule)
 
 ForeignKeysResultAdapter::~ForeignKeysResultAdapter() = default;
 
-void ForeignKeysResultAdapter::SetDataNeeded(std::uint16_t in_column, bool in_dataNeeded)
-{
-    m_result->SetDataNeeded(in_column, in_dataNeeded);
-}
-
 bool ForeignKeysResultAdapter::RetrieveData(std::uint16_t in_column, SqlData* io_data, long in_offset, long in_maxSize)
 {
     if (FOREIGN_KEYS_UPDATE_RULE_COLUMN != in_column && FOREIGN_KEYS_DELETE_RULE_COLUMN != in_column)
@@ -67,7 +62,7 @@ bool ForeignKeysResultAdapter::RetrieveData(std::uint16_t in_column, SqlData* io
 void ForeignKeysResultAdapter::TakeResult(AutoPtr<IResult> in_result)
 {
     Adopt(std::move(in_result), FOREIGN_KEYS_REPLACEMENTS, std::size(FOREIGN_KEYS_REPLACEMENTS),
-          {FOREIGN_KEYS_UPDATE_RULE_COLUMN, FOREIGN_KEYS_DELETE_RULE_COLUMN});
+          {FOREIGN_KEYS_UPDATE_RULE_COLUMN, FOREIGN_KEYS_DELETE_RULE_COLUMN}, Conversions());
 }
 } // namespace DSI
 } // namespace Ovrin

@@ -14,8 +14,8 @@ public:
     using SchemaResultAdapter::SchemaResultAdapter;
     ~ForeignKeysResultAdapter() override;
 
-    void SetDataNeeded(std::uint16_t in_column, bool in_dataNeeded) override;
     bool RetrieveData(std::uint16_t in_column, Support::SqlData* io_data, long in_offset, long in_maxSize) override;
+    using SchemaResultAdapter::RetrieveData;
     void TakeResult(Support::AutoPtr<IResult> in_result) override;
 };
 } // namespace DSI

@@ -13,8 +13,6 @@ public:
     using SchemaResultAdapter::SchemaResultAdapter;
     ~PrimaryKeysResultAdapter() override;
 
-    void SetDataNeeded(std::uint16_t in_column, bool in_dataNeeded) override;
-    bool RetrieveData(std::uint16_t in_column, Support::SqlData* io_data, long in_offset, long in_maxSize) override;
     void TakeResult(Support::AutoPtr<IResult> in_result) override;
 };
 } // namespace DSI

@@ -26,29 +26,14 @@ constexpr SchemaColumnReplacement PROCEDURE_COLUMNS_REPLACEMENTS[] = {
 
 ProcedureColumnsResultAdapter::~ProcedureColumnsResultAdapter() = default;
 
-void ProcedureColumnsResultAdapter::SetDataNeeded(std::uint16_t in_column, bool in_dataNeeded)
-{
-    // The DBTYPE needs the unsigned attribute of the same row.
-    if (PROCEDURE_COLUMNS_DATA_TYPE_COLUMN == in_column && in_dataNeeded)
-        m_result->SetDataNeeded(PROCEDURE_COLUMNS_UNSIGNED_COLUMN, true);
-    m_result->SetDataNeeded(in_column, in_dataNeeded);
-}
-
-bool ProcedureColumnsResultAdapter::RetrieveData(std::uint16_t in_column, SqlData* io_data, long in_offset,
-                                                 long in_maxSize)
-{
-    if (PROCEDURE_COLUMNS_IS_NULLABLE_COLUMN == in_column)
-        return RetrieveYesAsBit(in_column, io_data);
-    if (PROCEDURE_COLUMNS_DATA_TYPE_COLUMN == in_column)
-        return RetrieveDbType(PROCEDURE_COLUMNS_DATA_TYPE_COLUMN, PROCEDURE_COLUMNS_UNSIGNED_COLUMN, io_data);
-    return RetrieveUnconverted(in_column, io_data, in_offset, in_maxSize);
-}
-
 void ProcedureColumnsResultAdapter::TakeResult(AutoPtr<IResult> in_result)
 {
-    Adopt(
-        std::move(in_result), PROCEDURE_COLUMNS_REPLACEMENTS, std::size(PROCEDURE_COLUMNS_REPLACEMENTS),
-        {PROCEDURE_COLUMNS_DATA_TYPE_COLUMN, PROCEDURE_COLUMNS_UNSIGNED_COLUMN, PROCEDURE_COLUMNS_IS_NULLABLE_COLUMN});
+    Conversions conversions;
+    conversions.yesAsBitColumn = PROCEDURE_COLUMNS_IS_NULLABLE_COLUMN;
+    conversions.dataTypeColumn = PROCEDURE_COLUMNS_DATA_TYPE_COLUMN;
+    conversions.unsignedColumn = PROCEDURE_COLUMNS_UNSIGNED_COLUMN;
+    Adopt(std::move(in_result), PROCEDURE_COLUMNS_REPLACEMENTS, std::size(PROCEDURE_COLUMNS_REPLACEMENTS), {},
+          conversions);
 }
 } // namespace DSI
 } // namespace Ovrin

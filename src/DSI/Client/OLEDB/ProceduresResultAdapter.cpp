@@ -16,11 +16,6 @@ constexpr std::uint16_t PROCEDURES_PROCEDURE_TYPE_COLUMN = 3;
 
 ProceduresResultAdapter::~ProceduresResultAdapter() = default;
 
-void ProceduresResultAdapter::SetDataNeeded(std::uint16_t in_column, bool in_dataNeeded)
-{
-    m_result->SetDataNeeded(in_column, in_dataNeeded);
-}
-
 bool ProceduresResultAdapter::RetrieveData(std::uint16_t in_column, SqlData* io_data, long in_offset, long in_maxSize)
 {
     if (PROCEDURES_PROCEDURE_TYPE_COLUMN != in_column)
@@ -38,7 +33,7 @@ bool ProceduresResultAdapter::RetrieveData(std::uint16_t in_column, SqlData* io_
 
 void ProceduresResultAdapter::TakeResult(AutoPtr<IResult> in_result)
 {
-    Adopt(std::move(in_result), nullptr, 0, {PROCEDURES_PROCEDURE_TYPE_COLUMN});
+    Adopt(std::move(in_result), nullptr, 0, {PROCEDURES_PROCEDURE_TYPE_COLUMN}, Conversions());
 }
 } // namespace DSI
 } // namespace Ovrin

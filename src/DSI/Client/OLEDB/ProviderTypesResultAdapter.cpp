@@ -89,7 +89,7 @@ ProviderTypesResultAdapter::~ProviderTypesResultAdapter() = default;
 
 void ProviderTypesResultAdapter::TakeResult(AutoPtr<IResult> in_result)
 {
-    Adopt(std::move(in_result), PROVIDER_TYPES_REPLACEMENTS, std::size(PROVIDER_TYPES_REPLACEMENTS), {});
+    Adopt(std::move(in_result), PROVIDER_TYPES_REPLACEMENTS, std::size(PROVIDER_TYPES_REPLACEMENTS), {}, Conversions());
     m_rows.clear();
     LoadRows();
     if (!m_hasDataTypeRestriction)

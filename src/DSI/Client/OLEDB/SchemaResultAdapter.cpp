@@ -97,10 +97,28 @@ IColumns* SchemaResultAdapter::GetSelectColumns()
     return m_columnsAdapter ? m_columnsAdapter.Get() : m_result->GetSelectColumns();
 }
 
+void SchemaResultAdapter::SetDataNeeded(std::uint16_t in_column, bool in_dataNeeded)
+{
+    if (in_dataNeeded && in_column == m_conversions.dataTypeColumn)
+        m_result->SetDataNeeded(static_cast<std::uint16_t>(m_conversions.unsignedColumn), true);
+    m_result->SetDataNeeded(in_column, in_dataNeeded);
+}
+
+bool SchemaResultAdapter::RetrieveData(std::uint16_t in_column, SqlData* io_data, long in_offset, long in_maxSize)
+{
+    if (in_column == m_conversions.yesAsBitColumn)
+        return RetrieveYesAsBit(in_column, io_data);
+    if (in_column == m_conversions.dataTypeColumn)
+        return RetrieveDbType(in_column, static_cast<std::uint16_t>(m_conversions.unsignedColumn), io_data);
+    return RetrieveUnconverted(in_column, io_data, in_offset, in_maxSize);
+}
+
 void SchemaResultAdapter::Adopt(AutoPtr<IResult> in_result, const SchemaColumnReplacement* in_replacements,
                                 std::size_t in_replacementCount,
-                                std::initializer_list<std::uint16_t> in_bufferedColumns)
+                                std::initializer_list<std::uint16_t> in_bufferedColumns,
+                                const Conversions& in_conversions)
 {
+    m_conversions = in_conversions;
     m_columnsAdapter.Reset();
     m_buffers.clear();
     m_result = std::move(in_result);
@@ -128,7 +146,13 @@ void SchemaResultAdapter::Adopt(AutoPtr<IResult> in_result, const SchemaColumnRe
                                                   std::move(columnMetadata))));
         }
     }
-    for (std::uint16_t column : in_bufferedColumns)
+    std::vector<std::uint16_t> buffered(in_bufferedColumns);
+    for (int column : {in_conversions.yesAsBitColumn, in_conversions.dataTypeColumn, in_conversions.unsignedColumn})
+    {
+        if (-1 != column)
+            buffered.push_back(static_cast<std::uint16_t>(column));
+    }
+    for (std::uint16_t column : buffered)
     {
         m_buffers[column].reset(
             m_connection.GetSqlDataFactory()->CreateNewSqlData(*columns->GetColumn(column)->GetMetadata()).Detach());

@@ -63,16 +63,32 @@ public:
     /// The wrapped result's columns, or the columns adapter of an adapter that replaces columns.
     IColumns* GetSelectColumns() override;
 
+    /// Forwarded; asking for the converted SQL type also asks for the unsigned attribute it depends on.
+    void SetDataNeeded(std::uint16_t in_column, bool in_dataNeeded) override;
+
+    /// The converted columns of the adapter (yes-or-no text as a bit, the SQL type as a DBTYPE); any other column
+    /// as the wrapped result answers it (true when data remains).
+    bool RetrieveData(std::uint16_t in_column, Support::SqlData* io_data, long in_offset, long in_maxSize) override;
+
     /// Takes the result over (deleting one held before) and prepares the columns and buffers.
     virtual void TakeResult(Support::AutoPtr<IResult> in_result) = 0;
 
 protected:
+    /// The columns the base converts: -1 for none.
+    struct Conversions
+    {
+        int yesAsBitColumn = -1; // "YES" gives 1, any other text 0
+        int dataTypeColumn = -1; // the SQL type as its DBTYPE ...
+        int unsignedColumn = -1; // ... unsigned when this column is neither NULL nor 0
+    };
+
     IConnection& GetConnection() const { return m_connection; }
 
-    /// Takes the result, replaces the columns of the table (none for an empty table) and makes a buffer for each
-    /// of the wrapped columns listed.
+    /// Takes the result, replaces the columns of the table (none for an empty table), notes the columns the base
+    /// converts and makes a buffer for each of them and of the other wrapped columns listed.
     void Adopt(Support::AutoPtr<IResult> in_result, const SchemaColumnReplacement* in_replacements,
-               std::size_t in_replacementCount, std::initializer_list<std::uint16_t> in_bufferedColumns);
+               std::size_t in_replacementCount, std::initializer_list<std::uint16_t> in_bufferedColumns,
+               const Conversions& in_conversions);
 
     /// The wrapped column read whole into its buffer: the buffer, or null for NULL.
     Support::SqlData* ReadWhole(std::uint16_t in_column);
@@ -98,6 +114,7 @@ protected:
 private:
     IConnection& m_connection;
     Support::AutoPtr<ColumnsMetadataAdapter> m_columnsAdapter;
+    Conversions m_conversions;
     std::map<std::uint16_t, std::unique_ptr<Support::SqlData>> m_buffers;
 };
 } // namespace DSI
