@@ -92,6 +92,10 @@ protected:
     std::string GenerateStringToSign(const std::string& dateValue, const std::string& simpleDate,
                                      const std::string& canonicalRequestHash, const std::string& region,
                                      const std::string& serviceName) const;
+    /// The request's canonical headers ("name:value" lines) and the signed-header list, both in name order, without
+    /// the headers of the unsigned-header set.
+    void BuildCanonicalHeaders(const Http::HttpRequest& request, std::string& canonicalHeaders,
+                               std::string& signedHeaders) const;
 
     bool m_includeSha256HashHeader = true;
 
