@@ -57,6 +57,14 @@ public:
             pairs.emplace_back(cJSON_GetArrayItem(item, 0)->valuestring, cJSON_GetArrayItem(item, 1)->valuestring);
         return pairs;
     }
+    /// The texts of a member holding ["text", ...].
+    std::vector<std::string> Texts(const char* key) const
+    {
+        std::vector<std::string> texts;
+        const cJSON* item = nullptr;
+        cJSON_ArrayForEach(item, Member(key)) texts.emplace_back(item->valuestring);
+        return texts;
+    }
     /// The members of an object member holding text values, in file order.
     std::vector<std::pair<std::string, std::string>> Members(const char* key) const
     {
