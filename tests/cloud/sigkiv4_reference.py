@@ -276,18 +276,18 @@ def sdk_stages(request, case, payload_hash, date_value, simple_date, region, ser
     }, scope
 
 
+def effective_sign_body(case):
+    """Payload-signing policy 1 always signs the body, 2 never does, 0 leaves it to the caller's flag."""
+    return {1: True, 2: False}.get(case.get("policy", 0), case.get("sign_body", True))
+
+
 def sdk_sign(case):
     """Header signing: the token header, the payload hash by policy and scheme (with the streaming-trailer and
     checksum-header branches), the content-hash and date headers, then canonical headers over every header but the
     unsigned ones, and the authorization header."""
     request = SdkRequest(case["method"], case["url"], case.get("headers", []), case.get("body"))
     region, service = case["region"], case["service"]
-    sign_body = case.get("sign_body", True)
-    policy = case.get("policy", 0)
-    if policy == 1:
-        sign_body = True
-    elif policy == 2:
-        sign_body = False
+    sign_body = effective_sign_body(case)
     if case.get("token"):
         request.set_header(TOKEN_NAME, case["token"])
     request_hash = case.get("request_hash")
@@ -366,12 +366,7 @@ def runtime_input(case, algorithm):
         target += uri.path_with(url_encode)
     target += uri.query
     presign = case["mode"] == "presign"
-    sign_body = case.get("sign_body", True)
-    policy = case.get("policy", 0)
-    if policy == 1:
-        sign_body = True
-    elif policy == 2:
-        sign_body = False
+    sign_body = effective_sign_body(case)
     if presign:
         body_value = UNSIGNED_PAYLOAD if case["service"] in SDK_UNSIGNED_PAYLOAD_SERVICES else EMPTY_SHA256
     elif not sign_body and uri.scheme == "https":

@@ -21,8 +21,8 @@ ISigningConfig::~ISigningConfig() = default;
 IHttpRequestSigner::~IHttpRequestSigner() = default;
 
 KivSigningConfig::KivSigningConfig(kiv_allocator* allocator)
-    : m_allocator(allocator), m_config(), m_region(StlAllocator<char>(allocator)),
-      m_service(StlAllocator<char>(allocator)), m_signedBodyValue(StlAllocator<char>(allocator))
+    : m_config(), m_region(StlAllocator<char>(allocator)), m_service(StlAllocator<char>(allocator)),
+      m_signedBodyValue(StlAllocator<char>(allocator))
 {
     m_config.config_type = KIV_SIGNING_CONFIG_KIV;
     m_config.algorithm = KIV_SIGNING_ALGORITHM_V4;

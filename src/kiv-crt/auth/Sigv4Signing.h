@@ -77,7 +77,6 @@ public:
     const kiv_signing_config_kiv* GetUnderlyingHandle() const noexcept { return &m_config; }
 
 private:
-    kiv_allocator* m_allocator;
     std::shared_ptr<Credentials> m_credentials;
     kiv_signing_config_kiv m_config;
     String m_region;

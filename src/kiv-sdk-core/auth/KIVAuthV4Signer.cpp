@@ -243,28 +243,10 @@ bool KIVAuthV4Signer::SignRequestWithCreds(Http::HttpRequest& request, const Aut
     KIV_LOGSTREAM_DEBUG(V4_LOG_TAG, "Canonical Header String: " << MaskSecrets(canonicalHeaders, {sessionToken}));
     KIV_LOGSTREAM_DEBUG(V4_LOG_TAG, "Signed Headers value:" << signedHeaders);
 
-    std::string canonicalRequest = Auth::KIVAuthHelper::CanonicalizeRequestSigningString(request, m_urlEscapePath);
-    canonicalRequest.append(canonicalHeaders).append(Auth::KIVAuthHelper::NEWLINE);
-    canonicalRequest.append(signedHeaders).append(Auth::KIVAuthHelper::NEWLINE).append(payloadHash);
-    KIV_LOGSTREAM_DEBUG(V4_LOG_TAG, "Canonical Request String: " << MaskSecrets(canonicalRequest, {sessionToken}));
-
-    Utils::ByteBuffer canonicalRequestDigest = Utils::HashingUtils::CalculateSHA256(canonicalRequest);
-    if (canonicalRequestDigest.GetLength() == 0)
-    {
-        KIV_LOGSTREAM_ERROR(V4_LOG_TAG, "Failed to hash (sha256) request string");
-        KIV_LOGSTREAM_DEBUG(V4_LOG_TAG,
-                            "The request string is: \"" << MaskSecrets(canonicalRequest, {sessionToken}) << "\"");
-        return false;
-    }
-
     const std::string simpleDate = now.ToGmtString(Auth::KIVAuthHelper::SIMPLE_DATE_FORMAT_STR);
-    const std::string stringToSign =
-        GenerateStringToSign(dateHeaderValue, simpleDate, Utils::HashingUtils::HexEncode(canonicalRequestDigest),
-                             signerRegion, signerServiceName);
-    Utils::ByteBuffer signingKey =
-        ComputeHash(credentials.GetKIVSecretKey(), simpleDate, signerRegion, signerServiceName);
-    const std::string signature = GenerateSignature(stringToSign, signingKey);
-    Wipe(signingKey);
+    const std::string signature =
+        SignCanonicalRequest(request, canonicalHeaders, signedHeaders, payloadHash, credentials, dateHeaderValue,
+                             simpleDate, signerRegion, signerServiceName);
     // A request with an empty signature would only be refused by the service; the attempt fails here instead.
     if (signature.empty())
         return false;
@@ -317,32 +299,41 @@ bool KIVAuthV4Signer::PresignRequest(Http::HttpRequest& request, const char* reg
     request.SetSigningAccessKey(credentials.GetKIVAccessKeyId());
     request.SetSigningRegion(signerRegion);
 
+    const std::string signature =
+        SignCanonicalRequest(request, canonicalHeaders, signedHeaders,
+                             ServiceRequireUnsignedPayload(signerServiceName) ? UNSIGNED_PAYLOAD : EMPTY_STRING_SHA256,
+                             credentials, dateQueryValue, simpleDate, signerRegion, signerServiceName);
+    if (signature.empty())
+        return false;
+    uri.AddQueryStringParameter(X_NRV_SIGNATURE, signature);
+    return true;
+}
+
+std::string KIVAuthV4Signer::SignCanonicalRequest(Http::HttpRequest& request, const std::string& canonicalHeaders,
+                                                  const std::string& signedHeaders, const std::string& payloadHash,
+                                                  const Auth::KIVCredentials& credentials, const std::string& dateValue,
+                                                  const std::string& simpleDate, const std::string& region,
+                                                  const std::string& serviceName) const
+{
     std::string canonicalRequest = Auth::KIVAuthHelper::CanonicalizeRequestSigningString(request, m_urlEscapePath);
     canonicalRequest.append(canonicalHeaders).append(Auth::KIVAuthHelper::NEWLINE);
-    canonicalRequest.append(signedHeaders).append(Auth::KIVAuthHelper::NEWLINE);
-    canonicalRequest.append(ServiceRequireUnsignedPayload(signerServiceName) ? UNSIGNED_PAYLOAD : EMPTY_STRING_SHA256);
-    KIV_LOGSTREAM_DEBUG(V4_LOG_TAG, "Canonical Request String: " << MaskSecrets(canonicalRequest, {sessionToken}));
+    canonicalRequest.append(signedHeaders).append(Auth::KIVAuthHelper::NEWLINE).append(payloadHash);
+    const std::string maskedRequest = MaskSecrets(canonicalRequest, {credentials.GetSessionToken()});
+    KIV_LOGSTREAM_DEBUG(V4_LOG_TAG, "Canonical Request String: " << maskedRequest);
 
     Utils::ByteBuffer canonicalRequestDigest = Utils::HashingUtils::CalculateSHA256(canonicalRequest);
     if (canonicalRequestDigest.GetLength() == 0)
     {
         KIV_LOGSTREAM_ERROR(V4_LOG_TAG, "Failed to hash (sha256) request string");
-        KIV_LOGSTREAM_DEBUG(V4_LOG_TAG,
-                            "The request string is: \"" << MaskSecrets(canonicalRequest, {sessionToken}) << "\"");
-        return false;
+        KIV_LOGSTREAM_DEBUG(V4_LOG_TAG, "The request string is: \"" << maskedRequest << "\"");
+        return "";
     }
-
-    const std::string stringToSign =
-        GenerateStringToSign(dateQueryValue, simpleDate, Utils::HashingUtils::HexEncode(canonicalRequestDigest),
-                             signerRegion, signerServiceName);
-    Utils::ByteBuffer signingKey =
-        ComputeHash(credentials.GetKIVSecretKey(), simpleDate, signerRegion, signerServiceName);
-    const std::string signature = GenerateSignature(stringToSign, signingKey);
+    const std::string stringToSign = GenerateStringToSign(
+        dateValue, simpleDate, Utils::HashingUtils::HexEncode(canonicalRequestDigest), region, serviceName);
+    Utils::ByteBuffer signingKey = ComputeHash(credentials.GetKIVSecretKey(), simpleDate, region, serviceName);
+    std::string signature = GenerateSignature(stringToSign, signingKey);
     Wipe(signingKey);
-    if (signature.empty())
-        return false;
-    uri.AddQueryStringParameter(X_NRV_SIGNATURE, signature);
-    return true;
+    return signature;
 }
 
 void KIVAuthV4Signer::BuildCanonicalHeaders(const Http::HttpRequest& request, std::string& canonicalHeaders,

@@ -100,6 +100,14 @@ protected:
     bool m_includeSha256HashHeader = true;
 
 private:
+    /// The signature of the canonical request (the request's method, path and query lines, then the canonical headers,
+    /// the signed-header list and the payload hash); "" when a hash or an HMAC fails.
+    std::string SignCanonicalRequest(Http::HttpRequest& request, const std::string& canonicalHeaders,
+                                     const std::string& signedHeaders, const std::string& payloadHash,
+                                     const Auth::KIVCredentials& credentials, const std::string& dateValue,
+                                     const std::string& simpleDate, const std::string& region,
+                                     const std::string& serviceName) const;
+
     Auth::KIVSigningAlgorithm m_signingAlgorithm;
     std::shared_ptr<Auth::KIVCredentialsProvider> m_credentialsProvider;
     const std::string m_serviceName;
