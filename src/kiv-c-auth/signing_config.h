@@ -10,19 +10,19 @@
 struct kiv_credentials;
 struct kiv_credentials_provider;
 
-enum kiv_signing_config_type
+enum kiv_signing_config_type : int32_t
 {
     KIV_SIGNING_CONFIG_KIV = 1, // the only kind
 };
 
-enum kiv_signing_algorithm
+enum kiv_signing_algorithm : int32_t
 {
     KIV_SIGNING_ALGORITHM_V4 = 0,                // "SigKiv4": HMAC-SHA256
     KIV_SIGNING_ALGORITHM_V4_ASYMMETRIC = 1,     // "SigKiv4Asymmetric": ECDSA P-256 over a derived key pair
     KIV_SIGNING_ALGORITHM_V4_BLOBRA_EXPRESS = 2, // "SigKiv4BlobraExpress": HMAC-SHA256 for express sessions
 };
 
-enum kiv_signature_type
+enum kiv_signature_type : int32_t
 {
     KIV_ST_HTTP_REQUEST_VIA_HEADERS = 0,
     KIV_ST_HTTP_REQUEST_VIA_QUERY_PARAMS = 1, // a presigned request
@@ -33,7 +33,7 @@ enum kiv_signature_type
     KIV_ST_HTTP_REQUEST_TRAILING_HEADERS = 6,
 };
 
-enum kiv_signed_body_header_type
+enum kiv_signed_body_header_type : int32_t
 {
     KIV_SBHT_NONE = 0,
     KIV_SBHT_X_NRV_CONTENT_SHA256 = 1, // the payload hash also goes into "x-nrv-content-sha256"

@@ -9,6 +9,7 @@
 #include "kiv-c-common/logging.h"
 
 #include <stddef.h>
+#include <stdint.h>
 
 #define KIV_C_HTTP_PACKAGE_ID 2
 
@@ -30,7 +31,7 @@ enum kiv_http_log_subject
     KIV_LS_HTTP_LAST
 };
 
-enum kiv_http_method
+enum kiv_http_method : int32_t
 {
     KIV_HTTP_METHOD_UNKNOWN = 0,
 #define KIV_HTTP_METHOD(ENUM, TEXT) ENUM,
@@ -38,7 +39,7 @@ enum kiv_http_method
     KIV_HTTP_METHOD_COUNT
 };
 
-enum kiv_http_header_name
+enum kiv_http_header_name : int32_t
 {
     KIV_HTTP_HEADER_UNKNOWN = 0,
 #define KIV_HTTP_HEADER_NAME(ENUM, TEXT) ENUM,
@@ -46,7 +47,7 @@ enum kiv_http_header_name
     KIV_HTTP_HEADER_COUNT
 };
 
-enum kiv_http_version
+enum kiv_http_version : int32_t
 {
 #define KIV_HTTP_VERSION(ENUM, TEXT) ENUM,
 #include "kiv-c-http/http_versions.def"

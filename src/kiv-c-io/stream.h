@@ -9,7 +9,7 @@
 
 struct kiv_input_stream;
 
-enum kiv_stream_seek_basis
+enum kiv_stream_seek_basis : int32_t
 {
     KIV_SSB_BEGIN = 0,
     KIV_SSB_END = 2,

@@ -31,6 +31,12 @@ inline kiv_byte_cursor Cursor(const std::string& text)
     return kiv_byte_cursor_from_array(text.data(), text.size());
 }
 
+/// Over the literal itself, so that the cursor outlives the statement.
+inline kiv_byte_cursor Cursor(const char* text)
+{
+    return kiv_byte_cursor_from_c_str(text);
+}
+
 inline std::string Text(kiv_byte_cursor cursor)
 {
     return std::string(reinterpret_cast<const char*>(cursor.ptr), cursor.len);
