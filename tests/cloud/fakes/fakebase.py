@@ -3,8 +3,9 @@
 
 The server binds 127.0.0.1 port 0 (plain or TLS) and a plain control port, writes "<port> <control port>" to the port
 file, appends one JSON line per request to the log (method, path, query, headers, body, connection id, the role's
-verdict), takes /__control commands on either port, keeps connections alive and counts them, de-chunks request bodies,
-and ends after a bounded time or when its parent is gone. Standard library only; run with /usr/bin/python3:
+verdict), takes /__control commands on either port (a reset also empties the log), keeps connections alive and counts
+them, de-chunks request bodies (a body that does not arrive whole is logged as "incomplete-body" and not answered), and
+ends after a bounded time or when its parent is gone. Standard library only; run with /usr/bin/python3:
 
     fakebase.py --role transport --port-file F --log L [--tls-cert C --tls-key K] [--lifetime S]
 
@@ -130,32 +131,40 @@ class FakeHandler(http.server.BaseHTTPRequestHandler):
         raise AttributeError(name)
 
     def read_body(self):
-        """The body by Content-Length, or de-chunked by Transfer-Encoding: chunked (trailers kept apart)."""
+        """The body by Content-Length, or de-chunked by Transfer-Encoding: chunked (trailers kept apart), and whether
+        it arrived whole (a short body, or chunks without the last one, mean the client gave up mid-way)."""
         trailers = []
         if "chunked" in (self.headers.get("Transfer-Encoding") or "").lower():
             body = bytearray()
             while True:
                 size_line = self.rfile.readline(65537)
                 if not size_line:
-                    break
+                    return bytes(body), trailers, False
                 size = int(size_line.split(b";", 1)[0].strip() or b"0", 16)
                 if size == 0:
                     while True:
                         line = self.rfile.readline(65537)
-                        if line in (b"\r\n", b"\n", b""):
-                            break
+                        if line in (b"\r\n", b"\n"):
+                            return bytes(body), trailers, True
+                        if not line:
+                            return bytes(body), trailers, False
                         trailers.append(line.decode("latin-1").rstrip("\r\n"))
-                    break
-                body += self.rfile.read(size)
-                self.rfile.readline(3)
-            return bytes(body), trailers
+                chunk = self.rfile.read(size)
+                body += chunk
+                if len(chunk) < size or self.rfile.readline(3) not in (b"\r\n", b"\n"):
+                    return bytes(body), trailers, False
         length = int(self.headers.get("Content-Length") or 0)
-        return (self.rfile.read(length) if length > 0 else b""), trailers
+        body = self.rfile.read(length) if length > 0 else b""
+        return body, trailers, len(body) == length
 
     def dispatch(self):
-        body, trailers = self.read_body()
+        body, trailers, complete = self.read_body()
         request = Request(self, body, trailers)
         fake = self.server.fake
+        if not complete:
+            fake.record(request, Answer(0, verdict="incomplete-body"))
+            self.close_connection = True
+            return
         if request.path == CONTROL_PATH:
             self.send_answer(fake.control(request))
             return
@@ -333,6 +342,7 @@ class Fake:
             with self.lock:
                 self.scripts.clear()
                 self.requests.clear()
+                self.log_file.truncate(0)
             self.role.reset()
         elif name == "stats":
             with self.lock:
