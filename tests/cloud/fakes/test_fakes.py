@@ -136,6 +136,18 @@ def test_chunked_request_bodies_are_dechunked(fake):
     assert echo["body"] == "hello world" and echo["trailers"] == ["x-trailer: t"]
 
 
+def test_bodies_that_do_not_arrive_whole_are_logged_and_not_answered(fake):
+    transport = fake("transport")
+    for head in (b"Content-Length: 10\r\n\r\nshort", b"Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n"):
+        with socket.create_connection(("127.0.0.1", transport.port), timeout=10) as sock:
+            sock.sendall(b"PUT /upload HTTP/1.1\r\nHost: x\r\n" + head)
+            sock.shutdown(socket.SHUT_WR)
+            assert sock.recv(1024) == b""  # closed without an answer
+    assert [entry["verdict"] for entry in transport.log()] == ["incomplete-body", "incomplete-body"]
+    transport.control({"command": "reset"})
+    assert transport.log() == []
+
+
 def test_routes(fake):
     transport = fake("transport")
     assert transport.request("GET", "/status/418")[0] == 418

@@ -4,6 +4,7 @@
 #include "kiv-sdk-core/client/DefaultRetryStrategy.h"
 #include "kiv-sdk-core/client/UserAgent.h"
 #include "kiv-sdk-core/config/ConfigAndCredentialsCacheManager.h"
+#include "kiv-sdk-core/internal/HostixMetadataClient.h"
 #include "kiv-sdk-core/platform/OSVersionInfo.h"
 #include "kiv-sdk-core/tracing/TelemetryProvider.h"
 #include "kiv-sdk-core/utils/threading/Executor.h"
@@ -11,6 +12,7 @@
 #include "kiv-endpoints/EndpointSettings.h"
 #include "kiv-sdk-core/CapturingLogSystem.h"
 #include "kiv-sdk-core/PrivateHome.h"
+#include "kiv-sdk-core/ScriptedHttp.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,24 @@ TEST_F(KivClientConfiguration, TheApplicationIdOnlyWhenNoRegionWasFound)
     home.Environment().Unset("KIV_DEFAULT_REGION").Unset("KIV_SDK_UA_APP_ID");
     UseConfigFile("[default]\nsdk_ua_app_id = from-profile\n");
     EXPECT_EQ(ClientConfiguration().appId, "from-profile");
+}
+
+TEST_F(KivClientConfiguration, TheMetadataEndpointVariableIsAppliedOnlyWithoutARegion)
+{
+    CloudTest::ScopedHttpClientFactory factory(std::make_shared<CloudTest::ScriptedHttpClientFactory>());
+    home.Environment().Set("KIV_HOSTIX_METADATA_SERVICE_ENDPOINT", "http://127.0.0.1:1");
+    Kiv::Internal::InitHostixMetadataClient();
+    std::shared_ptr<Kiv::Internal::HostixMetadataClient> client = Kiv::Internal::GetHostixMetadataClient();
+    ASSERT_NE(client, nullptr);
+
+    home.Environment().Set("KIV_HOSTIX_METADATA_SERVICE_ENDPOINT", "http://127.0.0.1:2");
+    home.Environment().Set("KIV_DEFAULT_REGION", "kv-east-1");
+    ClientConfiguration withRegion;
+    EXPECT_EQ(client->GetEndpoint(), "http://127.0.0.1:1");
+    home.Environment().Unset("KIV_DEFAULT_REGION");
+    ClientConfiguration withoutRegion;
+    EXPECT_EQ(client->GetEndpoint(), "http://127.0.0.1:2");
+    Kiv::Internal::CleanupHostixMetadataClient();
 }
 
 TEST_F(KivClientConfiguration, RequestCompressionSwitchAndMinimumSize)
