@@ -105,12 +105,16 @@ TEST_F(KivCurlHandleContainer, AtTheMaximumAWaiterGetsTheNextReleasedHandle)
 // A pool of at most 0 handles could never serve anyone: every acquisition would wait for ever.
 TEST_F(KivCurlHandleContainer, AMaximumOfZeroIsTakenAsOne)
 {
-    auto pool = NewPool(0);
-    auto acquired = std::async(std::launch::async, [&] { return pool->AcquireCurlHandle(); });
-    ASSERT_EQ(acquired.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    void* handle = acquired.get();
-    EXPECT_NE(handle, nullptr);
-    pool->ReleaseCurlHandle(handle);
+    // Should the acquisition hang, the waiting thread keeps the pool: both are left behind rather than freed under it.
+    CurlHandleContainer* pool = NewPool(0).release();
+    auto acquired = std::make_shared<std::promise<void*>>();
+    std::future<void*> handle = acquired->get_future();
+    std::thread([pool, acquired] { acquired->set_value(pool->AcquireCurlHandle()); }).detach();
+    ASSERT_EQ(handle.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    void* acquiredHandle = handle.get();
+    EXPECT_NE(acquiredHandle, nullptr);
+    pool->ReleaseCurlHandle(acquiredHandle);
+    delete pool;
 }
 
 TEST_F(KivCurlHandleContainer, AFailedHandleIsReplaced)
