@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <mutex>
 #include <type_traits>
 
 namespace Kiv
@@ -438,9 +439,13 @@ CurlHttpClient::CurlHttpClient(const Client::ClientConfiguration& clientConfig)
         m_nonProxyHosts += clientConfig.nonProxyHosts[i];
     }
     // The bundle libcurl is built with here is the system's own store; there is nothing further to switch on.
+    static std::once_flag s_systemCaStoreNoted;
     if (clientConfig.useSystemCaStore)
-        KIV_LOGSTREAM_DEBUG(CURL_HTTP_CLIENT_TAG,
-                            "The system CA store is libcurl's default CA bundle; nothing to set.");
+        std::call_once(s_systemCaStoreNoted,
+                       [] {
+                           KIV_LOGSTREAM_DEBUG(CURL_HTTP_CLIENT_TAG,
+                                               "The system CA store is libcurl's default CA bundle; nothing to set.");
+                       });
 }
 
 CurlHttpClient::~CurlHttpClient() = default;
