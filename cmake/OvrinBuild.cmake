@@ -205,8 +205,8 @@ endfunction()
 # One GoogleTest executable per test folder, built as unity files with the shared precompiled headers; tests are
 # discovered when CTest runs. OVRIN_TEST_SOURCE_DIR is the tests folder relative to the test program's folder (see
 # ovrin_test_path). CLOUD runs
-# the suite's discovery and every test through tests/cloud/run-offline (no network but loopback) and adds the label
-# "cloud".
+# the suite's discovery and every test through tests/cloud/run-offline (no network but loopback), adds the label
+# "cloud", and gives the tests the test CA of the fixture cloud_testca (OVRIN_CLOUD_TESTCA_DIR).
 function(ovrin_add_test_suite target)
   if(NOT OVRIN_BUILD_TESTS)
     return()
@@ -227,9 +227,13 @@ function(ovrin_add_test_suite target)
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
+  set(fixtures "")
   if(T_CLOUD)
     list(APPEND T_LABELS cloud)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tests/cloud/run-offline")
+    # The loopback fakes' TLS certificates come from the build tree's test CA (tests/cloud/CMakeLists.txt).
+    ovrin_test_path(${target} OVRIN_CLOUD_TESTCA_DIR "${PROJECT_BINARY_DIR}/cloud-testca")
+    set(fixtures FIXTURES_REQUIRED cloud_testca)
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
@@ -238,7 +242,7 @@ function(ovrin_add_test_suite target)
   # ctest -L matches labels as regular expressions, so "-L unit" and "-L tsan" both select "unit-tsan".
   string(JOIN "-" labels ${T_LABELS})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT})
+    PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ${fixtures})
   if("tsan" IN_LIST T_LABELS)
     set_property(GLOBAL APPEND PROPERTY OVRIN_TSAN_SUITES ${target})
   endif()
