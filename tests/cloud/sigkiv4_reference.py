@@ -352,6 +352,55 @@ def sdk_presign(case):
     return stages
 
 
+def verify_signed_request(method, target, headers, body, secrets):
+    """What a service checks of a request signed in its headers, as it arrives: None when the signature in its
+    authorization header is the one its access key's secret gives, else the reason. target is the request line's
+    path and query as sent (the path already encoded once by the client, so its canonical form encodes it once more),
+    headers the (name, value) pairs as received, body the bytes received, secrets the secret of each access key id."""
+    received = {}
+    for name, value in headers:
+        received.setdefault(name.lower(), value.strip(ASCII_SPACE))
+    authorization = received.get("authorization", "")
+    prefix = HMAC_ALGORITHM + " "
+    if not authorization.startswith(prefix):
+        return "not signed with " + HMAC_ALGORITHM
+    fields = dict(part.strip().partition("=")[::2] for part in authorization[len(prefix):].split(","))
+    scope = fields.get("Credential", "").split("/")
+    if len(scope) != 5 or scope[4] != SCOPE_TERMINATOR:
+        return "malformed credential"
+    access_key_id, simple_date, region, service = scope[:4]
+    if access_key_id not in secrets:
+        return "unknown access key id"
+    date_value = received.get(DATE_NAME.lower(), "")
+    if not date_value.startswith(simple_date):
+        return "date outside the credential scope"
+    payload_hash = received.get(CONTENT_SHA256)
+    if payload_hash is None:
+        return "no payload hash"
+    if payload_hash not in (UNSIGNED_PAYLOAD, STREAMING_TRAILER) and payload_hash != sha256_hex(body):
+        return "payload hash does not match the body"
+    signed = fields.get("SignedHeaders", "").split(";")
+    if any(name not in received for name in signed):
+        return "a signed header is missing"
+    canonical = sdk_canonical_headers({name: received[name] for name in signed})
+    header_block = "".join(name + ":" + canonical[name] + "\n" for name in signed)
+
+    class WireRequest:
+        pass
+
+    wire = WireRequest()
+    wire.method = method
+    wire.uri = Uri(target)
+    canonical_request = (sdk_request_prefix(wire, False) + header_block + "\n" + ";".join(signed) + "\n" +
+                         payload_hash)
+    string_to_sign = (HMAC_ALGORITHM + "\n" + date_value + "\n" + "/".join(scope[1:]) + "\n" +
+                      sha256_hex(canonical_request.encode()))
+    _, expected = hmac_signature(secrets[access_key_id], simple_date, region, service, string_to_sign)
+    if not hmac.compare_digest(expected, fields.get("Signature", "")):
+        return "signature does not match"
+    return None
+
+
 # ---------------------------------------------------------------------------------------------------------------------
 # The runtime signer, fed the way the SDK hands it a request: the whole target text as path, every header of the SDK's
 # request in name order, the body, and a configuration filled by the SDK's asymmetric adapter.

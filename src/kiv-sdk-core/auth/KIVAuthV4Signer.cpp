@@ -5,6 +5,7 @@
 #include "kiv-sdk-core/auth/KIVAuthHelper.h"
 #include "kiv-sdk-core/auth/KIVCredentialsProvider.h"
 #include "kiv-sdk-core/http/HttpRequest.h"
+#include "kiv-sdk-core/http/SecretMask.h"
 #include "kiv-sdk-core/utils/HashingUtils.h"
 #include "kiv-sdk-core/utils/StringUtils.h"
 #include "kiv-sdk-core/utils/crypto/Hash.h"
@@ -18,7 +19,6 @@
 #include "kiv-c-common/allocator.h"
 #include "kiv-c-common/error.h"
 
-#include <initializer_list>
 #include <sstream>
 
 namespace Kiv
@@ -41,24 +41,6 @@ constexpr char X_NRV_CREDENTIAL[] = "X-Nrv-Credential";
 constexpr char X_NRV_SIGNATURE[] = "X-Nrv-Signature";
 constexpr char BLOBRA_SERVICE[] = "blobra";
 constexpr char BLOBRA_OBJECT_RUNLET_SERVICE[] = "blobra-object-runlet";
-// What replaces a secret (session token, signature) in a log line.
-constexpr char LOG_MASK[] = "<masked>";
-
-// The text with every occurrence of each non-empty secret, and of its percent-encoded form, replaced by the mask.
-std::string MaskSecrets(std::string text, std::initializer_list<std::string> secrets)
-{
-    for (const std::string& secret : secrets)
-    {
-        if (secret.empty())
-            continue;
-        Utils::StringUtils::Replace(text, secret.c_str(), LOG_MASK);
-        std::string encoded = Utils::StringUtils::URLEncode(secret.c_str());
-        if (encoded != secret)
-            Utils::StringUtils::Replace(text, encoded.c_str(), LOG_MASK);
-    }
-    return text;
-}
-
 Utils::ByteBuffer BytesOf(const std::string& text)
 {
     return Utils::ByteBuffer(reinterpret_cast<const unsigned char*>(text.data()), text.size());
@@ -240,7 +222,7 @@ bool KIVAuthV4Signer::SignRequestWithCreds(Http::HttpRequest& request, const Aut
     std::string canonicalHeaders;
     std::string signedHeaders;
     BuildCanonicalHeaders(request, canonicalHeaders, signedHeaders);
-    KIV_LOGSTREAM_DEBUG(V4_LOG_TAG, "Canonical Header String: " << MaskSecrets(canonicalHeaders, {sessionToken}));
+    KIV_LOGSTREAM_DEBUG(V4_LOG_TAG, "Canonical Header String: " << Http::MaskSecrets(canonicalHeaders));
     KIV_LOGSTREAM_DEBUG(V4_LOG_TAG, "Signed Headers value:" << signedHeaders);
 
     const std::string simpleDate = now.ToGmtString(Auth::KIVAuthHelper::SIMPLE_DATE_FORMAT_STR);
@@ -257,7 +239,7 @@ bool KIVAuthV4Signer::SignRequestWithCreds(Http::HttpRequest& request, const Aut
                   << CredentialScope(simpleDate, signerRegion, signerServiceName) << ", "
                   << Auth::KIVAuthHelper::SIGNED_HEADERS << Auth::KIVAuthHelper::EQ << signedHeaders << ", "
                   << Auth::SIGNATURE << Auth::KIVAuthHelper::EQ;
-    KIV_LOGSTREAM_DEBUG(V4_LOG_TAG, "Signing request with: " << authorization.str() << LOG_MASK);
+    KIV_LOGSTREAM_DEBUG(V4_LOG_TAG, "Signing request with: " << authorization.str() << Http::SECRET_MASK);
     authorization << signature;
     request.SetHeaderValue(Http::KIV_AUTHORIZATION_HEADER, authorization.str());
     return true;
@@ -288,7 +270,7 @@ bool KIVAuthV4Signer::PresignRequest(Http::HttpRequest& request, const char* reg
     std::string canonicalHeaders;
     std::string signedHeaders;
     BuildCanonicalHeaders(request, canonicalHeaders, signedHeaders);
-    KIV_LOGSTREAM_DEBUG(V4_LOG_TAG, "Canonical Header String: " << MaskSecrets(canonicalHeaders, {sessionToken}));
+    KIV_LOGSTREAM_DEBUG(V4_LOG_TAG, "Canonical Header String: " << Http::MaskSecrets(canonicalHeaders));
     uri.AddQueryStringParameter(X_NRV_SIGNED_HEADERS, signedHeaders);
     KIV_LOGSTREAM_DEBUG(V4_LOG_TAG, "Signed Headers value: " << signedHeaders);
 
@@ -318,7 +300,7 @@ std::string KIVAuthV4Signer::SignCanonicalRequest(Http::HttpRequest& request, co
     std::string canonicalRequest = Auth::KIVAuthHelper::CanonicalizeRequestSigningString(request, m_urlEscapePath);
     canonicalRequest.append(canonicalHeaders).append(Auth::KIVAuthHelper::NEWLINE);
     canonicalRequest.append(signedHeaders).append(Auth::KIVAuthHelper::NEWLINE).append(payloadHash);
-    const std::string maskedRequest = MaskSecrets(canonicalRequest, {credentials.GetSessionToken()});
+    const std::string maskedRequest = Http::MaskSecrets(canonicalRequest);
     KIV_LOGSTREAM_DEBUG(V4_LOG_TAG, "Canonical Request String: " << maskedRequest);
 
     Utils::ByteBuffer canonicalRequestDigest = Utils::HashingUtils::CalculateSHA256(canonicalRequest);
@@ -437,7 +419,7 @@ std::string KIVAuthV4Signer::GenerateSignature(const std::string& stringToSign,
         return "";
     }
     // The signature stays out of the log: with it a reader could replay the request.
-    KIV_LOGSTREAM_DEBUG(V4_LOG_TAG, "Final computed signing hash: " << LOG_MASK);
+    KIV_LOGSTREAM_DEBUG(V4_LOG_TAG, "Final computed signing hash: " << Http::SECRET_MASK);
     return Utils::HashingUtils::HexEncode(hashResult);
 }
 
