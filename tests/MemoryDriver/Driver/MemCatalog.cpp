@@ -55,6 +55,12 @@ CatalogValue Text(const ovrin_wstring& in_text)
     return value;
 }
 
+/// NULL for an empty text.
+CatalogValue TextOrNull(const ovrin_wstring& in_text)
+{
+    return in_text.IsEmpty() ? CatalogValue() : Text(in_text);
+}
+
 CatalogValue Number(std::int64_t in_number)
 {
     CatalogValue value;
@@ -510,8 +516,8 @@ std::vector<CatalogRow> TypeInfoRows(const CatalogContext& in_context)
         row.emplace_back(DSI_TAG_TYPE_NAME, Text(ovrin_wstring(name)));
         row.emplace_back(DSI_TAG_DATA_TYPE, Number(dataType));
         row.emplace_back(DSI_TAG_COLUMN_SIZE, Number(static_cast<std::int64_t>(metadata->GetColumnSize())));
-        row.emplace_back(DSI_TAG_LITERAL_PREFIX, Text(metadata->GetLiteralPrefix()));
-        row.emplace_back(DSI_TAG_LITERAL_SUFFIX, Text(metadata->GetLiteralSuffix()));
+        row.emplace_back(DSI_TAG_LITERAL_PREFIX, TextOrNull(metadata->GetLiteralPrefix()));
+        row.emplace_back(DSI_TAG_LITERAL_SUFFIX, TextOrNull(metadata->GetLiteralSuffix()));
         row.emplace_back(DSI_TAG_CREATE_PARAMS, character || metadata->IsBinaryType() ? Text(L"length")
                                                 : metadata->IsExactNumericType()      ? Text(L"precision,scale")
                                                                                       : NULL_VALUE);
