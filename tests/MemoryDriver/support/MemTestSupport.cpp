@@ -416,7 +416,8 @@ MemTestBulkProcessor::MemTestBulkProcessor(IConnection& in_connection, IResult& 
     : m_column(in_column), m_cType(in_cType), m_bufferLength(in_bufferLength),
       m_cMetadata(in_connection.GetSqlCTypeMetadataFactory()->CreateNewSqlCTypeMetadata(in_cType)),
       m_data(static_cast<std::size_t>(in_bufferLength) * in_rows), m_lengths(in_rows), m_rowNumber(1),
-      m_listener(in_column, m_rowNumber, in_listener), m_rowsDone(0), m_processCalls(0)
+      m_listener(in_column, m_rowNumber, in_listener), m_rowsDone(0), m_processCalls(0),
+      m_maker(std::this_thread::get_id()), m_ranOnOtherThread(false)
 {
     m_cMetadata->SetOctetLength(in_bufferLength);
     const SqlTypeMetadata& source = *in_result.GetSelectColumns()->GetColumn(in_column)->GetMetadata();
@@ -428,6 +429,7 @@ MemTestBulkProcessor::~MemTestBulkProcessor() = default;
 std::uint64_t MemTestBulkProcessor::Process(const AbstractColumnSegment& in_segment)
 {
     ++m_processCalls;
+    m_ranOnOtherThread = m_ranOnOtherThread || std::this_thread::get_id() != m_maker;
     m_rowNumber = static_cast<unsigned long>(m_rowsDone + 1);
     const long rows = m_converter->Convert(in_segment, m_data.data() + m_rowsDone * m_bufferLength, m_bufferLength,
                                            m_bufferLength, m_lengths.data() + m_rowsDone, sizeof(long), m_listener);

@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -154,6 +155,9 @@ public:
     std::size_t RowsDone() const { return m_rowsDone; }
     std::size_t ProcessCalls() const { return m_processCalls; }
 
+    /// Whether a Process call came from a thread other than the one that made the processor.
+    bool RanOnOtherThread() const { return m_ranOnOtherThread; }
+
     /// The next rowset starts at the buffers' beginning again.
     void Rewind() { m_rowsDone = 0; }
 
@@ -169,5 +173,7 @@ private:
     Ovrin::Support::MultiRowsConversionListener m_listener;
     std::size_t m_rowsDone;
     std::size_t m_processCalls;
+    std::thread::id m_maker;
+    bool m_ranOnOtherThread;
 };
 } // namespace OvrinTest
