@@ -16,6 +16,7 @@ namespace Support
 {
 class IConversionListener;
 class IWStreamConverter;
+class IWStreamConverterFactory;
 class TDWExactNumericType;
 struct TDWGuid;
 struct TDWTimestamp;
@@ -35,11 +36,12 @@ public:
     /// *out_written. When characters remain: 22001 with in_isParameter (and an immediate return), else 01004. Without
     /// a target *out_written is 0. With out_total: the bytes of the whole value in the target encoding (the rest is
     /// counted through a stack scratch buffer). ICU failures throw ErrorException ("ICUEncodingError",
-    /// "ICUConvError").
+    /// "ICUConvError"). A new stream converter comes from in_factory, or from the platform's factory when it is null.
     static void ConvertCharHelper(const void* in_source, long in_sourceLength, EncodingType in_sourceEncoding,
                                   void* out_target, long in_targetLength, EncodingType in_targetEncoding,
                                   long* out_written, long* out_total, bool in_terminate, bool in_isParameter,
-                                  AutoPtr<IWStreamConverter>& io_converter, IConversionListener& in_listener);
+                                  AutoPtr<IWStreamConverter>& io_converter, IConversionListener& in_listener,
+                                  IWStreamConverterFactory* in_factory = nullptr);
 
     /// Hexadecimal text (two digits per byte, high nibble first, either case) to bytes, after leading and trailing
     /// blanks and then a "0x" or "0X" prefix of a text of three or more characters are removed. io_length holds the
