@@ -31,7 +31,14 @@ void InitializeSqlToSqlConverterTable(IConversionFlagsSource*,
     // Each source family fills the cells of its rows whose converter families exist (SqlToSqlFamilies.def); the
     // others stay empty, so that the factory reports those pairs as not supported.
     InitializeCharacterSqlToSqlRows(io_table);
+    InitializeBitSqlToSqlRows(io_table);
     InitializeBinarySqlToSqlRows(io_table);
+    InitializeExactNumericSqlToSqlRows(io_table);
+    InitializeIntegerSqlToSqlRows(io_table);
+    InitializeApproximateSqlToSqlRows(io_table);
+    InitializeDateTimeSqlToSqlRows(io_table);
+    InitializeIntervalSqlToSqlRows(io_table);
+    InitializeGuidSqlToSqlRows(io_table);
 }
 
 void InitializeCToSqlConverterTable(IConversionFlagsSource*, CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT])

@@ -1,6 +1,7 @@
 // The SQL-to-SQL rows of the binary sources (BINARY, VARBINARY, LONGVARBINARY).
 #include "TypedDataWrapper/Conversions/SqlToSqlFamilyRows.h"
 
+#include "TypedDataWrapper/Conversions/BinaryCvt.h"
 #include "TypedDataWrapper/Conversions/IdentVarLenCvt.h"
 #include "TypedDataWrapper/Conversions/SqlToSqlRowFiller.h"
 

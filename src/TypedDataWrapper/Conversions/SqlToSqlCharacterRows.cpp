@@ -3,6 +3,7 @@
 
 #include "TypedDataWrapper/Conversions/CharToCharCvt.h"
 #include "TypedDataWrapper/Conversions/SqlToSqlRowFiller.h"
+#include "TypedDataWrapper/Conversions/VarLenToBinCvt.h"
 
 namespace Ovrin
 {
