@@ -12,7 +12,8 @@
 
 #include <typeinfo>
 
-namespace
+// A namespace of its own: the suite builds as unity files, where another file has helpers of the same names.
+namespace SqlToSqlCharacterCases
 {
 using namespace Ovrin::Support;
 using OvrinTest::SqlType;
@@ -165,4 +166,4 @@ TEST_F(SqlToSqlCharacterTest, KindsAreChecked)
     EXPECT_NE(std::string::npos,
               OvrinTest::Thrown([&] { anyText.Convert(*source, *target); }).key.find("in_target.GetMetadata()"));
 }
-} // namespace
+} // namespace SqlToSqlCharacterCases

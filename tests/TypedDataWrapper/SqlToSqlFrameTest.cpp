@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-namespace
+// A namespace of its own: the suite builds as unity files, where another file has helpers of the same names.
+namespace SqlToSqlFrameCases
 {
 using namespace Ovrin::Support;
 
@@ -140,4 +141,4 @@ TEST_F(SqlToSqlFrameTest, BuilderReadsTheOptionsOnceInOrder)
     AutoPtr<ISqlToSqlConverter> replaced = SqlToSqlBuilder<FlagsCvt>(*numeric, *flaggedTarget, &flags);
     EXPECT_FALSE(dynamic_cast<const FlagsCvt&>(*replaced).truncateZero);
 }
-} // namespace
+} // namespace SqlToSqlFrameCases

@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-namespace
+// A namespace of its own: the suite builds as unity files, where another file has helpers of the same names.
+namespace SqlToSqlTableCases
 {
 using namespace Ovrin::Support;
 
@@ -347,4 +348,4 @@ TEST_F(SqlToSqlTableTest, CustomHookComesFirst)
     EXPECT_EQ(2, factory.asked);
     EXPECT_EQ("34313432", Run(*converter, *source, *text).HexValue()) << "no custom converter: the table's cell";
 }
-} // namespace
+} // namespace SqlToSqlTableCases

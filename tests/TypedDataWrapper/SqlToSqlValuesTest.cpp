@@ -10,7 +10,8 @@
 
 #include <ctime>
 
-namespace
+// A namespace of its own: the suite builds as unity files, where another file has helpers of the same names.
+namespace SqlToSqlValuesCases
 {
 using namespace Ovrin::Support;
 using OvrinTest::Bytes;
@@ -478,4 +479,4 @@ TEST_F(SqlToSqlValuesTest, NarrowTextThatDoesNotFitIsAnAssertion)
     EXPECT_EQ("runtime_error", error.type);
     EXPECT_NE(std::string::npos, error.key.find("GrantLength")) << error.key;
 }
-} // namespace
+} // namespace SqlToSqlValuesCases
