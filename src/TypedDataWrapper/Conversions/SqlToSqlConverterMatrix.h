@@ -6,6 +6,7 @@
 #include "TypedDataWrapper/TDWType.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <type_traits>
 
 namespace Ovrin
