@@ -4,6 +4,7 @@
 #include "Support/Exceptions/InvalidTypeConversionException.h"
 #include "TypedDataWrapper/Conversions/SqlToSqlConverterMatrix.h"
 #include "TypedDataWrapper/Conversions/SqlToSqlRowFiller.h"
+#include "TypedDataWrapper/IConversionFlagsSource.h"
 
 #include "SqlToSqlConversionTest.h"
 
@@ -281,6 +282,50 @@ TEST_F(SqlToSqlTableTest, EveryFilledCellPassesANullSource)
             EXPECT_EQ("", outcome.result) << s << " to " << t;
             EXPECT_EQ(length, outcome.length) << s << " to " << t;
             EXPECT_EQ(-5, outcome.convertedLength) << s << " to " << t;
+        }
+    }
+}
+
+/// Records the options asked, in order.
+struct RecordingFlags : IConversionFlagsSource
+{
+    bool Ask(const char* in_name) const
+    {
+        asked += (asked.empty() ? "" : ",") + std::string(in_name);
+        return true;
+    }
+    bool ShouldNumericToStringKeepLeadingZero() const override { return Ask("keep-leading-zero"); }
+    bool ShouldNumericToStringTruncateZero() const override { return Ask("truncate-zero"); }
+    bool IsPaddingIntervalLeadingField() const override { return Ask("pad"); }
+    bool IsKeepTimestampZeroFraction() const override { return Ask("timestamp-zero"); }
+    bool IsKeepTimeZeroFraction() const override { return Ask("time-zero"); }
+    mutable std::string asked;
+};
+
+TEST_F(SqlToSqlTableTest, BuildersAskTheirOptionsOnceInOrder)
+{
+    RecordingFlags flags;
+    m_factory.AssociateConversionFlagsSource(flags);
+    for (int s = TDW_FIRST_SQL_TYPE; s <= TDW_LAST_SQL_TYPE; ++s)
+    {
+        for (int t = TDW_FIRST_SQL_TYPE; t <= TDW_LAST_SQL_TYPE; ++t)
+        {
+            if (!m_factory.GetSqlToSqlBuilder(static_cast<TDWType>(s), static_cast<TDWType>(t)))
+                continue;
+            AutoPtr<SqlTypeMetadata> sourceType = MakeSqlType(OvrinTest::TypeOf(static_cast<TDWType>(s)));
+            AutoPtr<SqlTypeMetadata> targetType = MakeSqlType(OvrinTest::TypeOf(static_cast<TDWType>(t)));
+            AutoPtr<SqlData> source = m_dataFactory.CreateNewSqlData(*sourceType);
+            AutoPtr<SqlData> target = m_dataFactory.CreateNewSqlData(*targetType);
+            flags.asked.clear();
+            m_factory.CreateNewSqlToSqlConverter(*source, *target, &m_listener);
+            const bool text = t >= TDW_SQL_CHAR && t <= TDW_SQL_WLONGVARCHAR;
+            const std::string expected = !text ? ""
+                                         : s == TDW_SQL_NUMERIC || s == TDW_SQL_DECIMAL
+                                             ? "keep-leading-zero,truncate-zero"
+                                         : s == TDW_SQL_TYPE_TIME      ? "time-zero"
+                                         : s == TDW_SQL_TYPE_TIMESTAMP ? "timestamp-zero"
+                                                                       : "";
+            EXPECT_EQ(expected, flags.asked) << s << " to " << t;
         }
     }
 }

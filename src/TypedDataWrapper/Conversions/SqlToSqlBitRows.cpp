@@ -1,6 +1,7 @@
 // The SQL-to-SQL rows of the BIT sources (BIT).
 #include "TypedDataWrapper/Conversions/SqlToSqlFamilyRows.h"
 
+#include "TypedDataWrapper/Conversions/BitCvt.h"
 #include "TypedDataWrapper/Conversions/IdentFixedLenCvt.h"
 #include "TypedDataWrapper/Conversions/SqlToSqlRowFiller.h"
 

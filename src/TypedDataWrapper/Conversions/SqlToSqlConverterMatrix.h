@@ -126,10 +126,10 @@ requires(Impl::INTEGERS.Contains(S)) struct SqlToSqlValueOf<S>
     static constexpr std::uint32_t size = GetTDWImageSize(S);
     static constexpr bool isSigned = Impl::IsSignedInteger(S);
     typedef std::conditional_t<
-        1 == size, std::conditional_t<isSigned, std::int8_t, std::uint8_t>,
-        std::conditional_t<2 == size, std::conditional_t<isSigned, std::int16_t, std::uint16_t>,
-                           std::conditional_t<4 == size, std::conditional_t<isSigned, std::int32_t, std::uint32_t>,
-                                              std::conditional_t<isSigned, std::int64_t, std::uint64_t>>>>
+        1 == size, std::conditional_t<isSigned, signed char, unsigned char>,
+        std::conditional_t<2 == size, std::conditional_t<isSigned, short, unsigned short>,
+                           std::conditional_t<4 == size, std::conditional_t<isSigned, int, unsigned int>,
+                                              std::conditional_t<isSigned, long long, unsigned long long>>>>
         type;
 };
 template <TDWType S>

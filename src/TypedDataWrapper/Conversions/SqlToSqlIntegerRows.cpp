@@ -3,6 +3,11 @@
 
 #include "TypedDataWrapper/Conversions/FixedToBinaryCvt.h"
 #include "TypedDataWrapper/Conversions/IdentFixedLenCvt.h"
+#include "TypedDataWrapper/Conversions/IntCvt.h"
+#include "TypedDataWrapper/Conversions/NumToBitCvt.h"
+#include "TypedDataWrapper/Conversions/NumToCharCvt.h"
+#include "TypedDataWrapper/Conversions/NumToNumCvt.h"
+#include "TypedDataWrapper/Conversions/NumToQELExactNumCvt.h"
 #include "TypedDataWrapper/Conversions/SqlToSqlRowFiller.h"
 
 namespace Ovrin
