@@ -259,6 +259,7 @@ TEST_F(SqlToSqlTableTest, FactoryHoldsTheCellsOfTheBuiltFamilies)
             expected += SQL_TO_SQL_FAMILIES[SQL_TO_SQL_MATRIX.cells[s][t]].built ? 1 : 0;
     }
     EXPECT_EQ(expected, filled);
+    EXPECT_EQ(573, filled) << "every family but those into and out of intervals and of text into dates and times";
 }
 
 TEST_F(SqlToSqlTableTest, EveryFilledCellPassesANullSource)

@@ -1,7 +1,12 @@
 // The SQL-to-SQL rows of the character sources (CHAR, VARCHAR, LONGVARCHAR, WCHAR, WVARCHAR, WLONGVARCHAR).
 #include "TypedDataWrapper/Conversions/SqlToSqlFamilyRows.h"
 
+#include "TypedDataWrapper/Conversions/CharToApproxNumCvt.h"
+#include "TypedDataWrapper/Conversions/CharToBitCvt.h"
 #include "TypedDataWrapper/Conversions/CharToCharCvt.h"
+#include "TypedDataWrapper/Conversions/CharToExactNumCvt.h"
+#include "TypedDataWrapper/Conversions/CharToGuidCvt.h"
+#include "TypedDataWrapper/Conversions/CharToNumCvt.h"
 #include "TypedDataWrapper/Conversions/SqlToSqlRowFiller.h"
 #include "TypedDataWrapper/Conversions/VarLenToBinCvt.h"
 

@@ -4,8 +4,10 @@
 
 #include "Support/AutoPtr.h"
 #include "Support/EncodingType.h"
+#include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/Conversions/SqlToSqlConverterMatrix.h"
 #include "TypedDataWrapper/ISqlToSqlConverter.h"
+#include "TypedDataWrapper/Internal/ConversionText.h"
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 
@@ -95,6 +97,19 @@ std::uint32_t GrantLength(SqlData& io_target, std::uint64_t in_length);
 /// Widens in_count ASCII characters into the target's buffer, one code unit of its encoding each, within its
 /// length; false when they do not fit.
 bool WidenInto(const char* in_text, std::size_t in_count, SqlData& io_target);
+
+/// Returns what in_read(text, length) returns for the source's text: narrow text as it is, wide text narrowed to one
+/// byte per code unit (a partial unit at the end ignored) in a buffer released on return. Wide text holding a
+/// character above U+00FF gives 22018 (owned by the caller) without reading.
+template <typename Read> ConversionResult* ReadSourceText(SqlData& in_source, bool in_wide, Read&& in_read)
+{
+    if (!in_wide)
+        return in_read(reinterpret_cast<const char*>(in_source.GetBuffer()), std::size_t{in_source.GetLength()});
+    Internal::NarrowedText narrowed;
+    if (!narrowed.Narrow(in_source.GetBuffer(), in_source.GetLength(), in_source.GetMetadata()->GetEncoding()))
+        return ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
+    return in_read(narrowed.GetText(), narrowed.GetLength());
+}
 } // namespace SqlToSqlSupport
 } // namespace Support
 } // namespace Ovrin

@@ -6,6 +6,8 @@
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/Internal/ConversionText.h"
 
+#include <cstddef>
+
 namespace Ovrin
 {
 namespace Support
@@ -52,12 +54,10 @@ void CheckKinds(const SqlData& in_source, const SqlData& in_target, bool in_wide
 
 ConversionResult* Convert(SqlData& in_source, SqlData& io_target, bool in_wide)
 {
-    if (!in_wide)
-        return ConvertToBinary(reinterpret_cast<const char*>(in_source.GetBuffer()), in_source.GetLength(), io_target);
-    Internal::NarrowedText narrowed;
-    if (!narrowed.Narrow(in_source.GetBuffer(), in_source.GetLength(), in_source.GetMetadata()->GetEncoding()))
-        return ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
-    return ConvertToBinary(narrowed.GetText(), static_cast<std::uint32_t>(narrowed.GetLength()), io_target);
+    return SqlToSqlSupport::ReadSourceText(
+        in_source, in_wide,
+        [&](const char* in_text, std::size_t in_length)
+        { return ConvertToBinary(in_text, static_cast<std::uint32_t>(in_length), io_target); });
 }
 } // namespace TextToBinary
 } // namespace Support
