@@ -348,10 +348,15 @@ protected:
     static SqlOutcome Run(Ovrin::Support::ICToSqlConverter& in_converter, Ovrin::Support::SqlCData& in_source,
                           Ovrin::Support::SqlData& io_target)
     {
-        using namespace Ovrin::Support;
-        AutoPtr<ConversionResult> result(in_converter.Convert(in_source, io_target));
+        Ovrin::Support::AutoPtr<Ovrin::Support::ConversionResult> result(in_converter.Convert(in_source, io_target));
+        return Describe(result.Get(), io_target);
+    }
+
+    /// A conversion's result and the target it left (its bytes up to its length unless it is NULL).
+    static SqlOutcome Describe(const Ovrin::Support::ConversionResult* in_result, Ovrin::Support::SqlData& io_target)
+    {
         SqlOutcome outcome;
-        outcome.result = DescribeResult(result.Get());
+        outcome.result = DescribeResult(in_result);
         outcome.isNull = io_target.IsNull();
         outcome.type = io_target.GetMetadata()->GetTDWType();
         outcome.length = io_target.GetLength();

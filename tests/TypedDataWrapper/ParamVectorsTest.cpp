@@ -1,6 +1,7 @@
 // Parameter conversions against the committed reference vectors of gen_param_vectors.py (re-encoding, hexadecimal
 // text, exact numbers, integers, GUIDs, dates and timestamps, and the C date-time structures as text).
 #include "CToSqlConversionTest.h"
+#include "VectorTestUtilities.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +17,6 @@ class ParamVectorsTest : public OvrinTest::CToSqlConversionTest
 {
 };
 
-std::vector<std::string> SplitTabs(const std::string& in_line)
-{
-    std::vector<std::string> fields;
-    std::istringstream stream(in_line);
-    std::string field;
-    while (std::getline(stream, field, '\t'))
-        fields.push_back(field);
-    return fields;
-}
-
 TEST_F(ParamVectorsTest, AgreesWithTheReferenceVectors)
 {
     std::ifstream in(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/param_vectors.txt");
@@ -36,7 +27,7 @@ TEST_F(ParamVectorsTest, AgreesWithTheReferenceVectors)
     {
         if (line.empty() || '#' == line[0])
             continue;
-        const std::vector<std::string> f = SplitTabs(line);
+        const std::vector<std::string> f = OvrinTest::SplitTabs(line);
         ASSERT_EQ(12u, f.size()) << line;
         auto given = [&](std::size_t in_index) { return "-" != f[in_index]; };
         OvrinTest::CSource source;

@@ -96,17 +96,8 @@ protected:
     static SqlOutcome Run(Ovrin::Support::ISqlToSqlConverter& in_converter, Ovrin::Support::SqlData& in_source,
                           Ovrin::Support::SqlData& io_target)
     {
-        using namespace Ovrin::Support;
-        AutoPtr<ConversionResult> result(in_converter.Convert(in_source, io_target));
-        SqlOutcome outcome;
-        outcome.result = DescribeResult(result.Get());
-        outcome.isNull = io_target.IsNull();
-        outcome.type = io_target.GetMetadata()->GetTDWType();
-        outcome.length = io_target.GetLength();
-        outcome.convertedLength = io_target.GetConvertedLength();
-        if (!outcome.isNull && io_target.GetBuffer())
-            outcome.value.assign(reinterpret_cast<const char*>(io_target.GetBuffer()), io_target.GetLength());
-        return outcome;
+        Ovrin::Support::AutoPtr<Ovrin::Support::ConversionResult> result(in_converter.Convert(in_source, io_target));
+        return Describe(result.Get(), io_target);
     }
 };
 } // namespace OvrinTest

@@ -72,131 +72,121 @@ Group GroupOf(int in_type)
     }
 }
 
-bool IsNumber(Group in_group)
+/// The converter table as it is listed, by source group: each target group reached and the family serving it.
+struct Listed
 {
-    return Group::EXACT == in_group || Group::INTEGER == in_group || Group::REAL == in_group ||
-           Group::DOUBLE == in_group;
-}
+    Group source;
+    Group target;
+    SqlToSqlFamily family;
+};
 
-bool IsInterval(Group in_group)
-{
-    return Group::DAY_TIME == in_group || Group::YEAR_MONTH == in_group;
-}
+const Listed LISTED[] = {
+    // Narrow and wide character sources.
+    {Group::TEXT, Group::TEXT, STS_CHARACTER},
+    {Group::TEXT, Group::BIT, STS_CHAR_TO_BIT},
+    {Group::TEXT, Group::BINARY, STS_CHAR_TO_BINARY},
+    {Group::TEXT, Group::EXACT, STS_CHAR_TO_EXACT},
+    {Group::TEXT, Group::INTEGER, STS_CHAR_TO_INTEGER},
+    {Group::TEXT, Group::REAL, STS_CHAR_TO_APPROX},
+    {Group::TEXT, Group::DOUBLE, STS_CHAR_TO_APPROX},
+    {Group::TEXT, Group::DATE, STS_CHAR_TO_DATETIME},
+    {Group::TEXT, Group::TIME, STS_CHAR_TO_DATETIME},
+    {Group::TEXT, Group::TIMESTAMP, STS_CHAR_TO_DATETIME},
+    {Group::TEXT, Group::DAY_TIME, STS_CHAR_TO_INTERVAL},
+    {Group::TEXT, Group::YEAR_MONTH, STS_CHAR_TO_INTERVAL},
+    {Group::TEXT, Group::GUID, STS_CHAR_TO_GUID},
+    // BIT.
+    {Group::BIT, Group::TEXT, STS_BIT},
+    {Group::BIT, Group::BIT, STS_IDENT_FIXED},
+    {Group::BIT, Group::BINARY, STS_BIT},
+    {Group::BIT, Group::EXACT, STS_BIT},
+    {Group::BIT, Group::INTEGER, STS_BIT},
+    {Group::BIT, Group::REAL, STS_BIT},
+    {Group::BIT, Group::DOUBLE, STS_BIT},
+    {Group::BIT, Group::DAY_TIME, STS_NUMBER_TO_INTERVAL},
+    {Group::BIT, Group::YEAR_MONTH, STS_NUMBER_TO_INTERVAL},
+    // Binary sources.
+    {Group::BINARY, Group::TEXT, STS_BINARY_TO_CHAR},
+    {Group::BINARY, Group::BINARY, STS_IDENT_VAR_LEN},
+    // NUMERIC, DECIMAL.
+    {Group::EXACT, Group::TEXT, STS_EXACT_TO_CHAR},
+    {Group::EXACT, Group::BIT, STS_NUM_TO_BIT},
+    {Group::EXACT, Group::BINARY, STS_FIXED_TO_BINARY},
+    {Group::EXACT, Group::EXACT, STS_EXACT_TO_EXACT},
+    {Group::EXACT, Group::INTEGER, STS_EXACT_TO_NUMBER},
+    {Group::EXACT, Group::REAL, STS_EXACT_TO_NUMBER},
+    {Group::EXACT, Group::DOUBLE, STS_EXACT_TO_NUMBER},
+    {Group::EXACT, Group::DAY_TIME, STS_NUMBER_TO_INTERVAL},
+    {Group::EXACT, Group::YEAR_MONTH, STS_NUMBER_TO_INTERVAL},
+    // The integers (a type to itself is a plain copy, below).
+    {Group::INTEGER, Group::TEXT, STS_INTEGER_TO_CHAR},
+    {Group::INTEGER, Group::BIT, STS_NUM_TO_BIT},
+    {Group::INTEGER, Group::BINARY, STS_FIXED_TO_BINARY},
+    {Group::INTEGER, Group::EXACT, STS_NUMBER_TO_EXACT},
+    {Group::INTEGER, Group::INTEGER, STS_INTEGER},
+    {Group::INTEGER, Group::REAL, STS_TO_FLOATING},
+    {Group::INTEGER, Group::DOUBLE, STS_TO_FLOATING},
+    {Group::INTEGER, Group::DAY_TIME, STS_NUMBER_TO_INTERVAL},
+    {Group::INTEGER, Group::YEAR_MONTH, STS_NUMBER_TO_INTERVAL},
+    // REAL.
+    {Group::REAL, Group::TEXT, STS_APPROX_TO_CHAR},
+    {Group::REAL, Group::BIT, STS_APPROX_TO_BIT},
+    {Group::REAL, Group::BINARY, STS_FIXED_TO_BINARY},
+    {Group::REAL, Group::EXACT, STS_NUMBER_TO_EXACT},
+    {Group::REAL, Group::INTEGER, STS_APPROX_TO_INTEGER},
+    {Group::REAL, Group::REAL, STS_IDENT_FIXED},
+    {Group::REAL, Group::DOUBLE, STS_TO_FLOATING},
+    {Group::REAL, Group::DAY_TIME, STS_NUMBER_TO_INTERVAL},
+    {Group::REAL, Group::YEAR_MONTH, STS_NUMBER_TO_INTERVAL},
+    // FLOAT, DOUBLE.
+    {Group::DOUBLE, Group::TEXT, STS_APPROX_TO_CHAR},
+    {Group::DOUBLE, Group::BIT, STS_APPROX_TO_BIT},
+    {Group::DOUBLE, Group::BINARY, STS_FIXED_TO_BINARY},
+    {Group::DOUBLE, Group::EXACT, STS_NUMBER_TO_EXACT},
+    {Group::DOUBLE, Group::INTEGER, STS_APPROX_TO_INTEGER},
+    {Group::DOUBLE, Group::REAL, STS_DOUBLE_TO_SINGLE},
+    {Group::DOUBLE, Group::DOUBLE, STS_IDENT_FIXED},
+    {Group::DOUBLE, Group::DAY_TIME, STS_NUMBER_TO_INTERVAL},
+    {Group::DOUBLE, Group::YEAR_MONTH, STS_NUMBER_TO_INTERVAL},
+    // Dates and times.
+    {Group::DATE, Group::TEXT, STS_DATE},
+    {Group::DATE, Group::BINARY, STS_FIXED_TO_BINARY},
+    {Group::DATE, Group::DATE, STS_IDENT_FIXED},
+    {Group::DATE, Group::TIMESTAMP, STS_DATE},
+    {Group::TIME, Group::TEXT, STS_TIME},
+    {Group::TIME, Group::BINARY, STS_FIXED_TO_BINARY},
+    {Group::TIME, Group::TIME, STS_TIME},
+    {Group::TIME, Group::TIMESTAMP, STS_TIME},
+    {Group::TIMESTAMP, Group::TEXT, STS_TIMESTAMP},
+    {Group::TIMESTAMP, Group::BINARY, STS_FIXED_TO_BINARY},
+    {Group::TIMESTAMP, Group::DATE, STS_TIMESTAMP},
+    {Group::TIMESTAMP, Group::TIME, STS_TIMESTAMP},
+    {Group::TIMESTAMP, Group::TIMESTAMP, STS_TIMESTAMP},
+    // Intervals: the other family's intervals are no target.
+    {Group::DAY_TIME, Group::TEXT, STS_INTERVAL_TO_OTHER},
+    {Group::DAY_TIME, Group::EXACT, STS_INTERVAL_TO_OTHER},
+    {Group::DAY_TIME, Group::INTEGER, STS_INTERVAL_TO_OTHER},
+    {Group::DAY_TIME, Group::BINARY, STS_FIXED_TO_BINARY},
+    {Group::DAY_TIME, Group::DAY_TIME, STS_INTERVAL_TO_INTERVAL},
+    {Group::YEAR_MONTH, Group::TEXT, STS_INTERVAL_TO_OTHER},
+    {Group::YEAR_MONTH, Group::EXACT, STS_INTERVAL_TO_OTHER},
+    {Group::YEAR_MONTH, Group::INTEGER, STS_INTERVAL_TO_OTHER},
+    {Group::YEAR_MONTH, Group::BINARY, STS_FIXED_TO_BINARY},
+    {Group::YEAR_MONTH, Group::YEAR_MONTH, STS_INTERVAL_TO_INTERVAL},
+    // GUID.
+    {Group::GUID, Group::TEXT, STS_GUID_TO_CHAR},
+    {Group::GUID, Group::GUID, STS_IDENT_FIXED},
+};
 
-/// The family of a cell as the converter table lists it by source, written apart from the matrix's construction.
+/// The family of a cell by the listing; an integer to itself is a plain copy.
 SqlToSqlFamily ListedFamily(int in_source, int in_target)
 {
-    const Group s = GroupOf(in_source);
-    const Group t = GroupOf(in_target);
-    switch (s)
+    for (const Listed& listed : LISTED)
     {
-    case Group::TEXT:
-        switch (t)
-        {
-        case Group::TEXT:
-            return STS_CHARACTER;
-        case Group::BIT:
-            return STS_CHAR_TO_BIT;
-        case Group::BINARY:
-            return STS_CHAR_TO_BINARY;
-        case Group::EXACT:
-            return STS_CHAR_TO_EXACT;
-        case Group::INTEGER:
-            return STS_CHAR_TO_INTEGER;
-        case Group::REAL:
-        case Group::DOUBLE:
-            return STS_CHAR_TO_APPROX;
-        case Group::DATE:
-        case Group::TIME:
-        case Group::TIMESTAMP:
-            return STS_CHAR_TO_DATETIME;
-        case Group::DAY_TIME:
-        case Group::YEAR_MONTH:
-            return STS_CHAR_TO_INTERVAL;
-        case Group::GUID:
-            return STS_CHAR_TO_GUID;
-        default:
-            return STS_EMPTY;
-        }
-    case Group::BIT:
-        if (Group::BIT == t)
-            return STS_IDENT_FIXED;
-        if (Group::TEXT == t || Group::BINARY == t || IsNumber(t))
-            return STS_BIT;
-        return IsInterval(t) ? STS_NUMBER_TO_INTERVAL : STS_EMPTY;
-    case Group::BINARY:
-        return Group::TEXT == t ? STS_BINARY_TO_CHAR : Group::BINARY == t ? STS_IDENT_VAR_LEN : STS_EMPTY;
-    case Group::EXACT:
-    case Group::INTEGER:
-    case Group::REAL:
-    case Group::DOUBLE:
-        if (Group::BINARY == t)
-            return STS_FIXED_TO_BINARY;
-        if (IsInterval(t))
-            return STS_NUMBER_TO_INTERVAL;
-        if (Group::EXACT == s)
-        {
-            const SqlToSqlFamily row[] = {STS_EXACT_TO_CHAR, STS_NUM_TO_BIT, STS_EXACT_TO_EXACT, STS_EXACT_TO_NUMBER};
-            return Group::TEXT == t    ? row[0]
-                   : Group::BIT == t   ? row[1]
-                   : Group::EXACT == t ? row[2]
-                   : IsNumber(t)       ? row[3]
-                                       : STS_EMPTY;
-        }
-        if (Group::INTEGER == s)
-        {
-            if (Group::INTEGER == t)
-                return in_source == in_target ? STS_IDENT_FIXED : STS_INTEGER;
-            const SqlToSqlFamily row[] = {STS_INTEGER_TO_CHAR, STS_NUM_TO_BIT, STS_NUMBER_TO_EXACT, STS_TO_FLOATING};
-            return Group::TEXT == t    ? row[0]
-                   : Group::BIT == t   ? row[1]
-                   : Group::EXACT == t ? row[2]
-                   : IsNumber(t)       ? row[3]
-                                       : STS_EMPTY;
-        }
-        switch (t)
-        {
-        case Group::TEXT:
-            return STS_APPROX_TO_CHAR;
-        case Group::BIT:
-            return STS_APPROX_TO_BIT;
-        case Group::EXACT:
-            return STS_NUMBER_TO_EXACT;
-        case Group::INTEGER:
-            return STS_APPROX_TO_INTEGER;
-        case Group::REAL:
-            return Group::REAL == s ? STS_IDENT_FIXED : STS_DOUBLE_TO_SINGLE;
-        case Group::DOUBLE:
-            return Group::REAL == s ? STS_TO_FLOATING : STS_IDENT_FIXED;
-        default:
-            return STS_EMPTY;
-        }
-    case Group::DATE:
-        if (Group::DATE == t)
-            return STS_IDENT_FIXED;
-        return Group::BINARY == t                          ? STS_FIXED_TO_BINARY
-               : Group::TEXT == t || Group::TIMESTAMP == t ? STS_DATE
-                                                           : STS_EMPTY;
-    case Group::TIME:
-        return Group::BINARY == t                                              ? STS_FIXED_TO_BINARY
-               : Group::TEXT == t || Group::TIME == t || Group::TIMESTAMP == t ? STS_TIME
-                                                                               : STS_EMPTY;
-    case Group::TIMESTAMP:
-        return Group::BINARY == t                                                                  ? STS_FIXED_TO_BINARY
-               : Group::TEXT == t || Group::DATE == t || Group::TIME == t || Group::TIMESTAMP == t ? STS_TIMESTAMP
-                                                                                                   : STS_EMPTY;
-    case Group::DAY_TIME:
-    case Group::YEAR_MONTH:
-        if (Group::BINARY == t)
-            return STS_FIXED_TO_BINARY;
-        if (Group::TEXT == t || Group::EXACT == t || Group::INTEGER == t)
-            return STS_INTERVAL_TO_OTHER;
-        return s == t ? STS_INTERVAL_TO_INTERVAL : STS_EMPTY;
-    case Group::GUID:
-        return Group::TEXT == t ? STS_GUID_TO_CHAR : Group::GUID == t ? STS_IDENT_FIXED : STS_EMPTY;
-    default:
-        return STS_EMPTY;
+        if (listed.source == GroupOf(in_source) && listed.target == GroupOf(in_target))
+            return STS_INTEGER == listed.family && in_source == in_target ? STS_IDENT_FIXED : listed.family;
     }
+    return STS_EMPTY;
 }
 
 class SqlToSqlTableTest : public OvrinTest::SqlToSqlConversionTest

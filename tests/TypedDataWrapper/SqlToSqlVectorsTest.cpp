@@ -5,6 +5,7 @@
 #include "TypedDataWrapper/IConversionFlagsSource.h"
 
 #include "SqlToSqlConversionTest.h"
+#include "VectorTestUtilities.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,6 @@ struct LineOptions : IConversionFlagsSource
     std::string letters;
 };
 
-std::vector<std::string> SplitTabs(const std::string& in_line)
-{
-    std::vector<std::string> fields;
-    std::istringstream stream(in_line);
-    std::string field;
-    while (std::getline(stream, field, '\t'))
-        fields.push_back(field);
-    return fields;
-}
-
 class SqlToSqlVectorsTest : public OvrinTest::SqlToSqlConversionTest
 {
 };
@@ -55,7 +46,7 @@ TEST_F(SqlToSqlVectorsTest, AgreesWithTheReferenceVectors)
     {
         if (line.empty() || '#' == line[0])
             continue;
-        const std::vector<std::string> f = SplitTabs(line);
+        const std::vector<std::string> f = OvrinTest::SplitTabs(line);
         ASSERT_EQ(13u, f.size()) << line;
         auto given = [&](std::size_t in_index) { return "-" != f[in_index]; };
         OvrinTest::SqlType source{static_cast<short>(std::stoi(f[0]))};

@@ -1,5 +1,5 @@
-// Helpers of the differential tests: the splitmix64 stream shared with the generator scripts, CRC-32, and the
-// committed vector files (full lines and block digests).
+// Helpers of the differential tests: the splitmix64 stream shared with the generator scripts, CRC-32, the committed
+// vector files (full lines and block digests) and the fields of a line.
 #pragma once
 
 #include <cstdint>
@@ -118,5 +118,15 @@ std::string CompareWithVectors(const VectorFile& in_file, std::size_t in_lineCou
         }
     }
     return report;
+}
+/// The tab-separated fields of a committed vector line.
+inline std::vector<std::string> SplitTabs(const std::string& in_line)
+{
+    std::vector<std::string> fields;
+    std::istringstream stream(in_line);
+    std::string field;
+    while (std::getline(stream, field, '\t'))
+        fields.push_back(field);
+    return fields;
 }
 } // namespace OvrinTest

@@ -183,20 +183,6 @@ def float_bit(value):
     return warned(0 if value < 1 else 1, "01S07 down")
 
 
-def exact_of_float(value, real):
-    """The value as the exact type holds it: its binary value in decimal, rounded half up to 9 or 17 digits."""
-    bits = struct.unpack("<I", struct.pack("<f", value))[0] if real else struct.unpack("<Q", struct.pack("<d", value))[0]
-    if value == 0:
-        return nv.Num(1, 0, 0)
-    fraction_bits, exponent_bits, digits = (23, 8, 9) if real else (52, 11, 17)
-    field = (bits >> fraction_bits) & ((1 << exponent_bits) - 1)
-    mantissa = bits & ((1 << fraction_bits) - 1)
-    bias = (1 << (exponent_bits - 1)) - 1 + fraction_bits
-    binary_exponent = field - bias if field else 1 - bias
-    magnitude, e = nv.from_binary(mantissa | (1 << fraction_bits) if field else mantissa, binary_exponent, digits)
-    return nv.Num(-1 if value < 0 else 1, magnitude, e)
-
-
 def fit_exact(num, precision, scale, source_positive=None):
     """The exact fitting: rescaled (cut digits 01S07 by the result's sign, too large 22003), then held to the
     precision when it is given (22003 by source_positive, or by the result's sign when that is None)."""
@@ -219,7 +205,7 @@ def float_exact(value, real, precision, scale):
         return "22003 invalid"
     if value in (float("inf"), float("-inf")):
         return large_or_small(value < 0)
-    return fit_exact(exact_of_float(value, real), precision, scale)
+    return fit_exact(nc.exact_of_float(value, real), precision, scale)
 
 
 def random_double(rng):
@@ -341,13 +327,16 @@ def number_of(text):
     return Fraction(decimal.Decimal(text)) if NUMBER_TEXT.match(text) else None
 
 
+WORD_OUT_OF_RANGE = {"+": "22003 large", "nan": "22003 invalid", "-": "22003 small"}
+
+
 def read_integer(text, bits, signed):
     text = trimmed(text)
     if not text:
         return "22018"
     word = special_word(text)
     if word:
-        return {"+": "22003 large", "nan": "22003 invalid", "-": "22003 small"}[word]
+        return WORD_OUT_OF_RANGE[word]
     value = number_of(text)
     if value is None:
         return "22018"
@@ -394,7 +383,7 @@ def read_exact(text, code, precision, scale):
         return "22018"
     word = special_word(text)
     if word:
-        return {"+": "22003 large", "nan": "22003 invalid", "-": "22003 small"}[word]
+        return WORD_OUT_OF_RANGE[word]
     if not NUMBER_TEXT.match(text):
         return "22018"
     num = nv.parse(text.lstrip("+").replace("E", "e"))

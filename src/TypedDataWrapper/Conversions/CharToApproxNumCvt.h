@@ -31,10 +31,7 @@ template <typename T, bool Wide> class TextToApproxCvt final : public SqlToSqlCv
 public:
     static void CheckKinds(const SqlData& in_source, const SqlData& in_target)
     {
-        if constexpr (Wide)
-            OVRIN_ASSERT(in_source.GetMetadata()->IsWideCharacterType());
-        else
-            OVRIN_ASSERT(in_source.GetMetadata()->IsCharacterType());
+        SqlToSqlSupport::CheckTextSource(in_source, Wide);
         OVRIN_ASSERT(in_target.GetMetadata()->IsApproximateNumericType());
     }
 

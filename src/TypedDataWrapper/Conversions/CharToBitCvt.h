@@ -28,10 +28,7 @@ public:
 
     static void CheckKinds(const SqlData& in_source, const SqlData& in_target)
     {
-        if constexpr (IS_WIDE)
-            OVRIN_ASSERT(in_source.GetMetadata()->IsWideCharacterType());
-        else
-            OVRIN_ASSERT(in_source.GetMetadata()->IsCharacterType());
+        SqlToSqlSupport::CheckTextSource(in_source, IS_WIDE);
         OVRIN_ASSERT(TDW_SQL_BIT == in_target.GetMetadata()->GetTDWType());
     }
 

@@ -17,10 +17,7 @@ namespace TextToExact
 {
 void CheckKinds(const SqlData& in_source, const SqlData& in_target, bool in_wide)
 {
-    if (in_wide)
-        OVRIN_ASSERT(in_source.GetMetadata()->IsWideCharacterType());
-    else
-        OVRIN_ASSERT(in_source.GetMetadata()->IsCharacterType());
+    SqlToSqlSupport::CheckTextSource(in_source, in_wide);
     OVRIN_ASSERT(in_target.GetMetadata()->IsExactNumericType());
 }
 

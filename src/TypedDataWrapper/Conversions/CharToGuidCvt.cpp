@@ -47,10 +47,7 @@ ConversionResult* ReadInto(const char* in_text, std::size_t in_length, bool in_i
 
 void CheckKinds(const SqlData& in_source, const SqlData& in_target, bool in_wide)
 {
-    if (in_wide)
-        OVRIN_ASSERT(in_source.GetMetadata()->IsWideCharacterType());
-    else
-        OVRIN_ASSERT(in_source.GetMetadata()->IsCharacterType());
+    SqlToSqlSupport::CheckTextSource(in_source, in_wide);
     OVRIN_ASSERT(TDW_SQL_GUID == in_target.GetMetadata()->GetTDWType());
 }
 

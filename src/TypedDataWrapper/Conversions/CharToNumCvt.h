@@ -26,10 +26,7 @@ template <typename T, bool Wide> class TextToIntegerCvt final : public SqlToSqlC
 public:
     static void CheckKinds(const SqlData& in_source, const SqlData& in_target)
     {
-        if constexpr (Wide)
-            OVRIN_ASSERT(in_source.GetMetadata()->IsWideCharacterType());
-        else
-            OVRIN_ASSERT(in_source.GetMetadata()->IsCharacterType());
+        SqlToSqlSupport::CheckTextSource(in_source, Wide);
         OVRIN_ASSERT(in_target.GetMetadata()->IsIntegerType());
     }
 

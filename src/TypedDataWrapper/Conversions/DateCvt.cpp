@@ -17,10 +17,8 @@ namespace Support
 template <typename T> void DateCvt<T>::CheckKinds(const SqlData& in_source, const SqlData& in_target)
 {
     OVRIN_ASSERT(in_source.GetMetadata()->GetTDWType() == TDW_SQL_TYPE_DATE);
-    if constexpr (std::is_same_v<T, char*>)
-        OVRIN_ASSERT(in_target.GetMetadata()->IsCharacterType());
-    else if constexpr (std::is_same_v<T, wchar_t*>)
-        OVRIN_ASSERT(in_target.GetMetadata()->IsWideCharacterType());
+    if constexpr (std::is_same_v<T, char*> || std::is_same_v<T, wchar_t*>)
+        SqlToSqlSupport::CheckTextTarget(in_target, std::is_same_v<T, wchar_t*>);
     else
         OVRIN_ASSERT(in_target.GetMetadata()->GetTDWType() == TDW_SQL_TYPE_TIMESTAMP);
 }

@@ -17,10 +17,7 @@ namespace GuidToText
 void CheckKinds(const SqlData& in_source, const SqlData& in_target, bool in_wide)
 {
     OVRIN_ASSERT(in_source.GetMetadata()->GetTDWType() == TDW_SQL_GUID);
-    if (in_wide)
-        OVRIN_ASSERT(in_target.GetMetadata()->IsWideCharacterType());
-    else
-        OVRIN_ASSERT(in_target.GetMetadata()->IsCharacterType());
+    SqlToSqlSupport::CheckTextTarget(in_target, in_wide);
 }
 
 ConversionResult* Convert(SqlData& in_source, SqlData& io_target, bool in_wide)

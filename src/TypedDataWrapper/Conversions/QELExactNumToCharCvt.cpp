@@ -24,10 +24,7 @@ ExactTextCvt<Wide>::ExactTextCvt(const SqlToSqlBuildContext& in_context)
 template <bool Wide> void ExactTextCvt<Wide>::CheckKinds(const SqlData& in_source, const SqlData& in_target)
 {
     OVRIN_ASSERT(in_source.GetMetadata()->IsExactNumericType());
-    if constexpr (Wide)
-        OVRIN_ASSERT(in_target.GetMetadata()->IsWideCharacterType());
-    else
-        OVRIN_ASSERT(in_target.GetMetadata()->IsCharacterType());
+    SqlToSqlSupport::CheckTextTarget(in_target, Wide);
 }
 
 template <bool Wide> ConversionResult* ExactTextCvt<Wide>::ConvertValue(SqlData& in_source, SqlData& io_target)

@@ -20,6 +20,22 @@ bool SqlToSqlBuildContext::GetOption(bool (IConversionFlagsSource::*in_query)() 
 
 namespace SqlToSqlSupport
 {
+void CheckTextSource(const SqlData& in_source, bool in_wide)
+{
+    if (in_wide)
+        OVRIN_ASSERT(in_source.GetMetadata()->IsWideCharacterType());
+    else
+        OVRIN_ASSERT(in_source.GetMetadata()->IsCharacterType());
+}
+
+void CheckTextTarget(const SqlData& in_target, bool in_wide)
+{
+    if (in_wide)
+        OVRIN_ASSERT(in_target.GetMetadata()->IsWideCharacterType());
+    else
+        OVRIN_ASSERT(in_target.GetMetadata()->IsCharacterType());
+}
+
 std::uint32_t CodeUnitBytes(const SqlData& in_value)
 {
     return static_cast<std::uint32_t>(CharacterCodeUnitWidth(in_value.GetMetadata()->GetEncoding()));

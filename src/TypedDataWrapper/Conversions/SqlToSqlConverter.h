@@ -86,6 +86,12 @@ template <SqlToSqlFamily F, TDWType S, TDWType T> struct SqlToSqlConverterFor;
 
 namespace SqlToSqlSupport
 {
+/// The source must be narrow (in_wide false) or wide character data (assertion exception).
+void CheckTextSource(const SqlData& in_source, bool in_wide);
+
+/// The target must be narrow (in_wide false) or wide character data (assertion exception).
+void CheckTextTarget(const SqlData& in_target, bool in_wide);
+
 /// Bytes of one code unit of the value's encoding: 2 for UTF-16, 4 for UTF-32, 1 for every other encoding.
 std::uint32_t CodeUnitBytes(const SqlData& in_value);
 

@@ -5,7 +5,6 @@
 #include "TypedDataWrapper/ConversionFunctors/DateTimeTypesConversion.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/Conversions/DateTimeFormatters.h"
-#include "TypedDataWrapper/IConversionFlagsSource.h"
 #include "TypedDataWrapper/TDWTime.h"
 #include "TypedDataWrapper/TDWTimestamp.h"
 
@@ -15,19 +14,11 @@ namespace Ovrin
 {
 namespace Support
 {
-template <typename T>
-TimeCvt<T>::TimeCvt(const SqlToSqlBuildContext& in_context) requires(IS_TEXT)
-    : m_isKeepTimeZeroFraction(in_context.GetOption(&IConversionFlagsSource::IsKeepTimeZeroFraction))
-{
-}
-
 template <typename T> void TimeCvt<T>::CheckKinds(const SqlData& in_source, const SqlData& in_target)
 {
     OVRIN_ASSERT(in_source.GetMetadata()->GetTDWType() == TDW_SQL_TYPE_TIME);
-    if constexpr (std::is_same_v<T, char*>)
-        OVRIN_ASSERT(in_target.GetMetadata()->IsCharacterType());
-    else if constexpr (std::is_same_v<T, wchar_t*>)
-        OVRIN_ASSERT(in_target.GetMetadata()->IsWideCharacterType());
+    if constexpr (std::is_same_v<T, char*> || std::is_same_v<T, wchar_t*>)
+        SqlToSqlSupport::CheckTextTarget(in_target, std::is_same_v<T, wchar_t*>);
     else if constexpr (std::is_same_v<T, TDWTime>)
         OVRIN_ASSERT(in_target.GetMetadata()->GetTDWType() == TDW_SQL_TYPE_TIME);
     else

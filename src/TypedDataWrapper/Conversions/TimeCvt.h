@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TypedDataWrapper/Conversions/SqlToSqlConverter.h"
+#include "TypedDataWrapper/IConversionFlagsSource.h"
 
 #include <type_traits>
 
@@ -24,7 +25,10 @@ public:
     static constexpr bool IS_TEXT = std::is_same_v<T, char*> || std::is_same_v<T, wchar_t*>;
 
     TimeCvt() = default;
-    explicit TimeCvt(const SqlToSqlBuildContext& in_context) requires(IS_TEXT);
+    explicit TimeCvt(const SqlToSqlBuildContext& in_context) requires(IS_TEXT)
+        : m_isKeepTimeZeroFraction(in_context.GetOption(&IConversionFlagsSource::IsKeepTimeZeroFraction))
+    {
+    }
 
     static void CheckKinds(const SqlData& in_source, const SqlData& in_target);
     ConversionResult* ConvertValue(SqlData& in_source, SqlData& io_target);

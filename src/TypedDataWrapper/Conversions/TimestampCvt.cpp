@@ -4,7 +4,6 @@
 #include "Support/Assertions.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/Conversions/DateTimeFormatters.h"
-#include "TypedDataWrapper/IConversionFlagsSource.h"
 #include "TypedDataWrapper/TDWDate.h"
 #include "TypedDataWrapper/TDWTime.h"
 #include "TypedDataWrapper/TDWTimestamp.h"
@@ -15,12 +14,6 @@ namespace Ovrin
 {
 namespace Support
 {
-template <typename T>
-TimestampCvt<T>::TimestampCvt(const SqlToSqlBuildContext& in_context) requires(IS_TEXT)
-    : m_isKeepTimestampZeroFraction(in_context.GetOption(&IConversionFlagsSource::IsKeepTimestampZeroFraction))
-{
-}
-
 template <typename T> void TimestampCvt<T>::CheckKinds(const SqlData& in_source, const SqlData& in_target)
 {
     OVRIN_ASSERT(in_source.GetMetadata()->GetTDWType() == TDW_SQL_TYPE_TIMESTAMP);
