@@ -1,12 +1,11 @@
-// NumericTypesConversion: exact numeric values as a bit, as their integral part in an integer type, and as plain
-// decimal text in narrow and wide buffers; shared by the result, parameter and SQL-to-SQL conversions.
+// NumericTypesConversion: exact numeric values as a bit, as the NUMERIC structure and as plain decimal text in narrow
+// and wide buffers; shared by the result, parameter and SQL-to-SQL conversions.
 #pragma once
 
 #include "Support/EncodingType.h"
 #include "TypedDataWrapper/TDWExactNumericType.h"
 
 #include <cstdint>
-#include <type_traits>
 
 struct tagSQL_NUMERIC_STRUCT;
 
@@ -55,35 +54,6 @@ public:
     static void ConvertToNumericStruct(const TDWExactNumericType& in_value, tagSQL_NUMERIC_STRUCT* out_target,
                                        std::int16_t in_precision, std::int16_t in_scale, bool in_negative,
                                        IConversionListener& in_listener);
-
-    /// The integral part (truncated toward zero) as T, by the value's getter of T's width and signedness: 0 with
-    /// out_overflow set when it does not fit (an unsigned T keeps the low bits of a positive value too large).
-    template <typename T> static T GetIntegralPart(const TDWExactNumericType& in_value, bool& out_overflow)
-    {
-        static_assert(std::is_integral_v<T> && sizeof(T) <= 8, "an integer type");
-        if constexpr (std::is_signed_v<T>)
-        {
-            if constexpr (1 == sizeof(T))
-                return in_value.GetInt8(out_overflow);
-            else if constexpr (2 == sizeof(T))
-                return in_value.GetInt16(out_overflow);
-            else if constexpr (4 == sizeof(T))
-                return in_value.GetInt32(out_overflow);
-            else
-                return static_cast<T>(in_value.GetInt64(out_overflow));
-        }
-        else
-        {
-            if constexpr (1 == sizeof(T))
-                return in_value.GetUInt8(out_overflow);
-            else if constexpr (2 == sizeof(T))
-                return in_value.GetUInt16(out_overflow);
-            else if constexpr (4 == sizeof(T))
-                return in_value.GetUInt32(out_overflow);
-            else
-                return static_cast<T>(in_value.GetUInt64(out_overflow));
-        }
-    }
 };
 
 template <>
