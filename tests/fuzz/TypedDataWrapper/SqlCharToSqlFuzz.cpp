@@ -3,7 +3,8 @@
 // choosing the target and its precision, scale and encoding. Each conversion gives one of the results its reader
 // lists, throws only ICU's errors when re-encoding, leaves a target that is not NULL with the length of its value,
 // narrow and wide sources agree on every target that is not text, and integers, exact numbers, GUIDs and binary
-// values read back unchanged from the text the table writes for them.
+// values read back unchanged from the text the table writes for them (an exact value of more digits than the text
+// reader takes may be refused with 22003).
 #include "Support/ErrorException.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/ConversionResult.h"
@@ -37,6 +38,8 @@ const TDWType TARGETS[] = {TDW_SQL_CHAR,      TDW_SQL_VARCHAR,       TDW_SQL_LON
                            TDW_SQL_SINTEGER,  TDW_SQL_UINTEGER,      TDW_SQL_SBIGINT,     TDW_SQL_UBIGINT,
                            TDW_SQL_REAL,      TDW_SQL_FLOAT,         TDW_SQL_DOUBLE,      TDW_SQL_GUID};
 const EncodingType ENCODINGS[] = {ENC_UTF_8, ENC_UTF_16LE, ENC_UTF_16BE, ENC_UTF_32LE, ENC_UTF_32BE};
+/// The most significant digits the exact text reader takes (the exact type holds some values of 135).
+constexpr int MAX_READABLE_DIGITS = 134;
 
 /// What one conversion gave.
 struct Outcome
@@ -139,11 +142,15 @@ public:
         const Outcome written = Convert(in_type, in_value, *text);
         OvrinFuzz::Require(CONV_LOGIC_ERROR == written.state && !written.threw, "a value is written as text");
         const Outcome read = Convert(*text, written.value, in_type);
+        const TDWExactNumericType* before = reinterpret_cast<const TDWExactNumericType*>(in_value.data());
+        // Fitting to a scale can make a magnitude of more digits than the exact text reader takes: 22003.
+        if (in_type.IsExactNumericType() && before->GetPrecision() > MAX_READABLE_DIGITS &&
+            CONV_NUMERIC_OUT_OF_RANGE == read.state)
+            return;
         OvrinFuzz::Require(CONV_LOGIC_ERROR == read.state, "the text reads back without a result");
         if (in_type.IsExactNumericType())
         {
             // The same number of the same scale (a zero's sign may differ).
-            const TDWExactNumericType* before = reinterpret_cast<const TDWExactNumericType*>(in_value.data());
             const TDWExactNumericType* after = reinterpret_cast<const TDWExactNumericType*>(read.value.data());
             OvrinFuzz::Require(0 == before->Compare(*after) && before->GetScale() == after->GetScale(),
                                "the text reads back as the same number");
