@@ -225,6 +225,9 @@ inline std::string Widen(std::string_view in_text, Ovrin::Support::EncodingType 
         case Ovrin::Support::ENC_UTF_16BE:
             bytes += std::string{'\0', static_cast<char>(c)};
             break;
+        case Ovrin::Support::ENC_UTF_32BE:
+            bytes += std::string{'\0', '\0', '\0', static_cast<char>(c)};
+            break;
         default: // UTF-32LE
             bytes += std::string{static_cast<char>(c), '\0', '\0', '\0'};
             break;

@@ -191,6 +191,22 @@ SqlToSqlFamily ListedFamily(int in_source, int in_target)
 
 class SqlToSqlTableTest : public OvrinTest::SqlToSqlConversionTest
 {
+protected:
+    /// Calls in_check(source, target, source description, target description) for every cell the factory fills.
+    template <typename Check> void ForEachFilledCell(Check&& in_check)
+    {
+        for (int s = TDW_FIRST_SQL_TYPE; s <= TDW_LAST_SQL_TYPE; ++s)
+        {
+            for (int t = TDW_FIRST_SQL_TYPE; t <= TDW_LAST_SQL_TYPE; ++t)
+            {
+                if (!m_factory.GetSqlToSqlBuilder(static_cast<TDWType>(s), static_cast<TDWType>(t)))
+                    continue;
+                AutoPtr<SqlTypeMetadata> sourceType = MakeSqlType(OvrinTest::TypeOf(static_cast<TDWType>(s)));
+                AutoPtr<SqlTypeMetadata> targetType = MakeSqlType(OvrinTest::TypeOf(static_cast<TDWType>(t)));
+                in_check(s, t, *sourceType, *targetType);
+            }
+        }
+    }
 };
 
 TEST_F(SqlToSqlTableTest, MatrixIsTheListedTable)
@@ -254,17 +270,12 @@ TEST_F(SqlToSqlTableTest, FactoryHoldsTheCellsOfTheBuiltFamilies)
 
 TEST_F(SqlToSqlTableTest, EveryFilledCellPassesANullSource)
 {
-    for (int s = TDW_FIRST_SQL_TYPE; s <= TDW_LAST_SQL_TYPE; ++s)
-    {
-        for (int t = TDW_FIRST_SQL_TYPE; t <= TDW_LAST_SQL_TYPE; ++t)
+    ForEachFilledCell(
+        [&](int s, int t, const SqlTypeMetadata& in_sourceType, const SqlTypeMetadata& in_targetType)
         {
-            if (!m_factory.GetSqlToSqlBuilder(static_cast<TDWType>(s), static_cast<TDWType>(t)))
-                continue;
-            AutoPtr<SqlTypeMetadata> sourceType = MakeSqlType(OvrinTest::TypeOf(static_cast<TDWType>(s)));
-            AutoPtr<SqlTypeMetadata> targetType = MakeSqlType(OvrinTest::TypeOf(static_cast<TDWType>(t)));
-            AutoPtr<SqlData> source = m_dataFactory.CreateNewSqlData(*sourceType);
+            AutoPtr<SqlData> source = m_dataFactory.CreateNewSqlData(in_sourceType);
             source->SetNull(true);
-            AutoPtr<SqlData> target = MakeTarget(*targetType, 3);
+            AutoPtr<SqlData> target = MakeTarget(in_targetType, 3);
             target->SetConvertedLength(-5);
             const unsigned int length = target->GetLength();
             AutoPtr<ISqlToSqlConverter> converter = m_factory.CreateNewSqlToSqlConverter(*source, *target, &m_listener);
@@ -273,8 +284,7 @@ TEST_F(SqlToSqlTableTest, EveryFilledCellPassesANullSource)
             EXPECT_EQ("", outcome.result) << s << " to " << t;
             EXPECT_EQ(length, outcome.length) << s << " to " << t;
             EXPECT_EQ(-5, outcome.convertedLength) << s << " to " << t;
-        }
-    }
+        });
 }
 
 /// Records the options asked, in order.
@@ -297,16 +307,11 @@ TEST_F(SqlToSqlTableTest, BuildersAskTheirOptionsOnceInOrder)
 {
     RecordingFlags flags;
     m_factory.AssociateConversionFlagsSource(flags);
-    for (int s = TDW_FIRST_SQL_TYPE; s <= TDW_LAST_SQL_TYPE; ++s)
-    {
-        for (int t = TDW_FIRST_SQL_TYPE; t <= TDW_LAST_SQL_TYPE; ++t)
+    ForEachFilledCell(
+        [&](int s, int t, const SqlTypeMetadata& in_sourceType, const SqlTypeMetadata& in_targetType)
         {
-            if (!m_factory.GetSqlToSqlBuilder(static_cast<TDWType>(s), static_cast<TDWType>(t)))
-                continue;
-            AutoPtr<SqlTypeMetadata> sourceType = MakeSqlType(OvrinTest::TypeOf(static_cast<TDWType>(s)));
-            AutoPtr<SqlTypeMetadata> targetType = MakeSqlType(OvrinTest::TypeOf(static_cast<TDWType>(t)));
-            AutoPtr<SqlData> source = m_dataFactory.CreateNewSqlData(*sourceType);
-            AutoPtr<SqlData> target = m_dataFactory.CreateNewSqlData(*targetType);
+            AutoPtr<SqlData> source = m_dataFactory.CreateNewSqlData(in_sourceType);
+            AutoPtr<SqlData> target = m_dataFactory.CreateNewSqlData(in_targetType);
             flags.asked.clear();
             m_factory.CreateNewSqlToSqlConverter(*source, *target, &m_listener);
             const bool text = t >= TDW_SQL_CHAR && t <= TDW_SQL_WLONGVARCHAR;
@@ -317,8 +322,7 @@ TEST_F(SqlToSqlTableTest, BuildersAskTheirOptionsOnceInOrder)
                                          : s == TDW_SQL_TYPE_TIMESTAMP ? "timestamp-zero"
                                                                        : "";
             EXPECT_EQ(expected, flags.asked) << s << " to " << t;
-        }
-    }
+        });
 }
 
 TEST_F(SqlToSqlTableTest, EmptyCellsAreNotSupported)

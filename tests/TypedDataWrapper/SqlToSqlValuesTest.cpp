@@ -4,6 +4,7 @@
 #include "TypedDataWrapper/Conversions/TimeCvt.h"
 #include "TypedDataWrapper/Conversions/TimestampCvt.h"
 
+#include "DateTimeTestValues.h"
 #include "SqlToSqlConversionTest.h"
 
 #include <gtest/gtest.h>
@@ -16,32 +17,10 @@ namespace SqlToSqlValuesCases
 using namespace Ovrin::Support;
 using OvrinTest::Bytes;
 using OvrinTest::SqlType;
+using OvrinTest::Time;
+using OvrinTest::Timestamp;
 using OvrinTest::TypeOf;
 using OvrinTest::ValueBytes;
-
-TDWTime Time(std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second, std::uint32_t in_fraction)
-{
-    TDWTime time;
-    time.Hour = in_hour;
-    time.Minute = in_minute;
-    time.Second = in_second;
-    time.Fraction = in_fraction;
-    return time;
-}
-
-TDWTimestamp Timestamp(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day, std::uint16_t in_hour,
-                       std::uint16_t in_minute, std::uint16_t in_second, std::uint32_t in_fraction)
-{
-    TDWTimestamp ts;
-    ts.Year = in_year;
-    ts.Month = in_month;
-    ts.Day = in_day;
-    ts.Hour = in_hour;
-    ts.Minute = in_minute;
-    ts.Second = in_second;
-    ts.Fraction = in_fraction;
-    return ts;
-}
 
 std::string Date(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day)
 {
@@ -62,6 +41,27 @@ protected:
         SqlType type{in_sqlType};
         type.precision = in_precision;
         return type;
+    }
+
+    /// A TIME or TIMESTAMP value of the precision as narrow text and as wide text of the wide type's encoding, under
+    /// the keep-zero-fraction option: the narrow text, then "|" and the result when there is one, against
+    /// in_expected; the wide conversion the same text and result; converted lengths in bytes.
+    void ExpectText(short in_sqlType, short in_precision, bool in_keepZeroFraction, const std::string& in_bytes,
+                    const SqlType& in_wide, const std::string& in_expected, const char* in_what)
+    {
+        OvrinTest::FixedConversionFlags flags(in_keepZeroFraction);
+        m_factory.AssociateConversionFlagsSource(flags);
+        const SqlType source = WithPrecision(in_sqlType, in_precision);
+        const OvrinTest::SqlOutcome narrow = Convert(source, in_bytes, VARCHAR);
+        const std::string shown = narrow.result.empty() || narrow.result[0] == '0' ? narrow.value : "";
+        EXPECT_EQ(in_expected, shown + (narrow.result.empty() ? "" : "|" + narrow.result)) << in_what;
+        const OvrinTest::SqlOutcome wide = Convert(source, in_bytes, in_wide);
+        EXPECT_EQ(narrow.result, wide.result) << in_what;
+        if (shown.empty())
+            return;
+        EXPECT_EQ(static_cast<std::int64_t>(shown.size()), narrow.convertedLength) << in_what;
+        EXPECT_EQ(OvrinTest::Widen(shown, in_wide.encoding), wide.value) << in_what;
+        EXPECT_EQ(static_cast<std::int64_t>(wide.value.size()), wide.convertedLength) << in_what;
     }
 };
 
@@ -313,21 +313,7 @@ TEST_F(SqlToSqlValuesTest, TimesAsText)
         {Time(0, 0, 0, 1000000000), 9, false, "|22008", "a whole second of fraction"},
     };
     for (const Case& c : cases)
-    {
-        OvrinTest::FixedConversionFlags flags(c.keepZeroFraction);
-        m_factory.AssociateConversionFlagsSource(flags);
-        const SqlType source = WithPrecision(SQL_TYPE_TIME, c.precision);
-        const OvrinTest::SqlOutcome narrow = Convert(source, ValueBytes(c.time), VARCHAR);
-        const std::string shown = narrow.result.empty() || narrow.result[0] == '0' ? narrow.value : "";
-        EXPECT_EQ(c.expected, shown + (narrow.result.empty() ? "" : "|" + narrow.result)) << c.what;
-        const OvrinTest::SqlOutcome wide = Convert(source, ValueBytes(c.time), WVARCHAR16);
-        EXPECT_EQ(narrow.result, wide.result) << c.what;
-        if (!shown.empty())
-        {
-            EXPECT_EQ(OvrinTest::Widen(shown, ENC_UTF_16LE), wide.value) << c.what;
-            EXPECT_EQ(static_cast<std::int64_t>(shown.size()), narrow.convertedLength) << c.what;
-        }
-    }
+        ExpectText(SQL_TYPE_TIME, c.precision, c.keepZeroFraction, ValueBytes(c.time), WVARCHAR16, c.expected, c.what);
 }
 
 TEST_F(SqlToSqlValuesTest, TimestampsAsText)
@@ -351,20 +337,8 @@ TEST_F(SqlToSqlValuesTest, TimestampsAsText)
         {Timestamp(2024, 1, 1, 25, 0, 0, 0), 0, false, "|22008", "not a time"},
     };
     for (const Case& c : cases)
-    {
-        OvrinTest::FixedConversionFlags flags(c.keepZeroFraction);
-        m_factory.AssociateConversionFlagsSource(flags);
-        const SqlType source = WithPrecision(SQL_TYPE_TIMESTAMP, c.precision);
-        const OvrinTest::SqlOutcome narrow = Convert(source, ValueBytes(c.ts), VARCHAR);
-        const std::string shown = narrow.result.empty() || narrow.result[0] == '0' ? narrow.value : "";
-        EXPECT_EQ(c.expected, shown + (narrow.result.empty() ? "" : "|" + narrow.result)) << c.what;
-        const OvrinTest::SqlOutcome wide = Convert(source, ValueBytes(c.ts), WVARCHAR32BE);
-        EXPECT_EQ(narrow.result, wide.result) << c.what;
-        if (!shown.empty())
-        {
-            EXPECT_EQ(static_cast<std::int64_t>(4 * shown.size()), wide.convertedLength) << c.what;
-        }
-    }
+        ExpectText(SQL_TYPE_TIMESTAMP, c.precision, c.keepZeroFraction, ValueBytes(c.ts), WVARCHAR32BE, c.expected,
+                   c.what);
 }
 
 TEST_F(SqlToSqlValuesTest, DateTimeTypesAmongThemselves)

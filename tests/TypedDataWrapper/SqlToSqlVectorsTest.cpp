@@ -9,8 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,15 +36,11 @@ class SqlToSqlVectorsTest : public OvrinTest::SqlToSqlConversionTest
 
 TEST_F(SqlToSqlVectorsTest, AgreesWithTheReferenceVectors)
 {
-    std::ifstream in(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/sql_to_sql_vectors.txt");
-    ASSERT_TRUE(in) << "vectors/sql_to_sql_vectors.txt";
-    std::string line;
-    int count = 0;
-    while (std::getline(in, line))
+    const std::vector<OvrinTest::VectorLine> lines =
+        OvrinTest::ReadVectorLines(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/sql_to_sql_vectors.txt");
+    ASSERT_GT(lines.size(), 6000u) << "vectors/sql_to_sql_vectors.txt";
+    for (const auto& [line, f] : lines)
     {
-        if (line.empty() || '#' == line[0])
-            continue;
-        const std::vector<std::string> f = OvrinTest::SplitTabs(line);
         ASSERT_EQ(13u, f.size()) << line;
         auto given = [&](std::size_t in_index) { return "-" != f[in_index]; };
         OvrinTest::SqlType source{static_cast<short>(std::stoi(f[0]))};
@@ -78,8 +72,6 @@ TEST_F(SqlToSqlVectorsTest, AgreesWithTheReferenceVectors)
         else if (!outcome.result.empty())
             shown += "|" + outcome.result;
         EXPECT_EQ("-" == f[12] ? "" : f[12], shown) << "line: " << line;
-        ++count;
     }
-    EXPECT_GT(count, 6000);
 }
 } // namespace SqlToSqlVectorsCases

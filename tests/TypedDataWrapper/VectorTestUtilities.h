@@ -129,4 +129,25 @@ inline std::vector<std::string> SplitTabs(const std::string& in_line)
         fields.push_back(field);
     return fields;
 }
+
+/// One line of a tab-separated vector file: its text (for failure messages) and its fields.
+struct VectorLine
+{
+    std::string text;
+    std::vector<std::string> fields;
+};
+
+/// The lines of a tab-separated vector file but the empty ones and the comments ("#"); none when it cannot be read.
+inline std::vector<VectorLine> ReadVectorLines(const std::string& in_path)
+{
+    std::vector<VectorLine> lines;
+    std::ifstream in(in_path);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && '#' != line[0])
+            lines.push_back({line, SplitTabs(line)});
+    }
+    return lines;
+}
 } // namespace OvrinTest

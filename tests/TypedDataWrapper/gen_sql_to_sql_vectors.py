@@ -330,13 +330,20 @@ def number_of(text):
 WORD_OUT_OF_RANGE = {"+": "22003 large", "nan": "22003 invalid", "-": "22003 small"}
 
 
-def read_integer(text, bits, signed):
-    text = trimmed(text)
+def refused_by_integer_readers(text):
+    """What the integer and exact readers give a trimmed text that is empty (22018) or a special word (22003 by the
+    word); None for any other text."""
     if not text:
         return "22018"
     word = special_word(text)
-    if word:
-        return WORD_OUT_OF_RANGE[word]
+    return WORD_OUT_OF_RANGE[word] if word else None
+
+
+def read_integer(text, bits, signed):
+    text = trimmed(text)
+    refused = refused_by_integer_readers(text)
+    if refused:
+        return refused
     value = number_of(text)
     if value is None:
         return "22018"
@@ -379,11 +386,9 @@ def read_real(text):
 
 def read_exact(text, code, precision, scale):
     text = trimmed(text)
-    if not text:
-        return "22018"
-    word = special_word(text)
-    if word:
-        return WORD_OUT_OF_RANGE[word]
+    refused = refused_by_integer_readers(text)
+    if refused:
+        return refused
     if not NUMBER_TEXT.match(text):
         return "22018"
     num = nv.parse(text.lstrip("+").replace("E", "e"))

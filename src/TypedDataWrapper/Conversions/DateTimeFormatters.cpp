@@ -24,16 +24,6 @@ bool HasFractionPart(std::int16_t in_precision, std::uint32_t in_fraction, bool 
     return 0 != in_precision && (0 != in_fraction || in_keepZeroFraction);
 }
 
-/// hh:mm:ss at out_text.
-void WriteTimeOfDay(char* out_text, std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second)
-{
-    Internal::WriteFixedDigits(out_text, 2, in_hour);
-    out_text[2] = ':';
-    Internal::WriteFixedDigits(out_text + 3, 2, in_minute);
-    out_text[5] = ':';
-    Internal::WriteFixedDigits(out_text + 6, 2, in_second);
-}
-
 /// "." and the precision's first digits of the fraction, cut, at out_text; returns the cut's result.
 ConversionResult* WriteFraction(char* out_text, std::uint32_t in_fraction, std::int16_t in_precision)
 {
@@ -66,14 +56,7 @@ std::size_t CharsNeededForTimestamp(std::int16_t in_precision, std::int16_t in_y
 void ConvertToChar(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day, std::span<char> out_buffer)
 {
     OVRIN_ASSERT(out_buffer.data() && (out_buffer.size() == CharsNeededForDate(in_year)));
-    char* out = out_buffer.data();
-    if (in_year < 0)
-        *out++ = '-';
-    Internal::WriteFixedDigits(out, 4, static_cast<std::uint32_t>(in_year < 0 ? -in_year : in_year));
-    out[4] = '-';
-    Internal::WriteFixedDigits(out + 5, 2, in_month);
-    out[7] = '-';
-    Internal::WriteFixedDigits(out + 8, 2, in_day);
+    Internal::WriteFixedDate(out_buffer.data(), in_year, in_month, in_day);
 }
 
 ConversionResult* ConvertToChar(std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second,
@@ -83,7 +66,7 @@ ConversionResult* ConvertToChar(std::uint16_t in_hour, std::uint16_t in_minute, 
     OVRIN_ASSERT(0 <= in_precision && in_precision <= MAX_FRACTION_PRECISION);
     OVRIN_ASSERT(out_buffer.data() &&
                  (out_buffer.size() == CharsNeededForTime(in_precision, in_fraction, in_isKeepTimeZeroFraction)));
-    WriteTimeOfDay(out_buffer.data(), in_hour, in_minute, in_second);
+    Internal::WriteFixedTimeOfDay(out_buffer.data(), in_hour, in_minute, in_second);
     if (!HasFractionPart(in_precision, in_fraction, in_isKeepTimeZeroFraction))
         return nullptr;
     return WriteFraction(out_buffer.data() + 8, in_fraction, in_precision);
