@@ -29,6 +29,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -96,6 +97,12 @@ inline std::string SqlOutcome::Shown() const
 {
     using namespace Ovrin::Support;
     char text[64];
+    // %.*g of the "C" locale, whatever locale is in force.
+    auto floating = [&](double in_value, int in_digits)
+    {
+        return std::string(
+            text, std::to_chars(text, text + sizeof text, in_value, std::chars_format::general, in_digits).ptr);
+    };
     auto fields = [&](std::initializer_list<std::uint32_t> in_fields, bool in_negative)
     {
         std::string shown;
@@ -123,12 +130,10 @@ inline std::string SqlOutcome::Shown() const
     case TDW_SQL_UBIGINT:
         return std::to_string(ValueAs<std::uint64_t>(value));
     case TDW_SQL_REAL:
-        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(ValueAs<float>(value)));
-        return text;
+        return floating(static_cast<double>(ValueAs<float>(value)), 9);
     case TDW_SQL_FLOAT:
     case TDW_SQL_DOUBLE:
-        std::snprintf(text, sizeof text, "%.17g", ValueAs<double>(value));
-        return text;
+        return floating(ValueAs<double>(value), 17);
     case TDW_SQL_NUMERIC:
     case TDW_SQL_DECIMAL:
         return ValueAs<TDWExactNumericType>(value).ToString(true);

@@ -5,6 +5,7 @@
 #include "TypedDataWrapper/Conversions/QELExactNumToCharCvt.h"
 
 #include "SqlToSqlConversionTest.h"
+#include "VectorTestUtilities.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,15 @@ std::string Exact(const char* in_text)
 class SqlToSqlNumberTextTest : public OvrinTest::SqlToSqlConversionTest
 {
 protected:
+    /// The environment's locale is in force (a German one in the de_DE run), which no text may follow.
+    void SetUp() override
+    {
+        SqlToSqlConversionTest::SetUp();
+        ASSERT_TRUE(m_locale.IsSet()) << "the environment's locale is not installed or not in force";
+    }
+
+    const OvrinTest::EnvironmentLocale m_locale;
+
     /// The text of the value in a narrow target; the wide targets must hold the same characters, and every converted
     /// length must be the text's bytes.
     std::string Text(TDWType in_source, const std::string& in_bytes)

@@ -4,6 +4,7 @@
 #include "TypedDataWrapper/Conversions/CharToGuidCvt.h"
 
 #include "SqlToSqlConversionTest.h"
+#include "VectorTestUtilities.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,15 @@ std::string Encode(std::u32string_view in_text, EncodingType in_encoding)
 class SqlToSqlTextReadersTest : public OvrinTest::SqlToSqlConversionTest
 {
 protected:
+    /// The environment's locale is in force (a German one in the de_DE run), which no text may follow.
+    void SetUp() override
+    {
+        SqlToSqlConversionTest::SetUp();
+        ASSERT_TRUE(m_locale.IsSet()) << "the environment's locale is not installed or not in force";
+    }
+
+    const OvrinTest::EnvironmentLocale m_locale;
+
     /// The outcome of the text (ASCII, or code points above U+007F for the wide forms only) into the target, from a
     /// narrow VARCHAR (when the text is ASCII), a UTF-16LE WVARCHAR and a UTF-32BE WLONGVARCHAR: all must agree.
     std::string Read(std::u32string_view in_text, const SqlType& in_target)

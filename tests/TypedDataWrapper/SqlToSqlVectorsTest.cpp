@@ -32,6 +32,15 @@ struct LineOptions : IConversionFlagsSource
 
 class SqlToSqlVectorsTest : public OvrinTest::SqlToSqlConversionTest
 {
+protected:
+    /// The environment's locale is in force (a German one in the de_DE run), which no text may follow.
+    void SetUp() override
+    {
+        SqlToSqlConversionTest::SetUp();
+        ASSERT_TRUE(m_locale.IsSet()) << "the environment's locale is not installed or not in force";
+    }
+
+    const OvrinTest::EnvironmentLocale m_locale;
 };
 
 TEST_F(SqlToSqlVectorsTest, AgreesWithTheReferenceVectors)

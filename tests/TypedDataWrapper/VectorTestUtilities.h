@@ -1,8 +1,11 @@
 // Helpers of the differential tests: the splitmix64 stream shared with the generator scripts, CRC-32, the committed
-// vector files (full lines and block digests) and the fields of a line.
+// vector files (full lines and block digests), the fields of a line, and the environment's locale put in force.
 #pragma once
 
+#include <clocale>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -150,4 +153,27 @@ inline std::vector<VectorLine> ReadVectorLines(const std::string& in_path)
     }
     return lines;
 }
+
+/// Puts the locale the environment names in force for a test, as an application that calls setlocale(LC_ALL, "")
+/// does, and restores the previous one.
+class EnvironmentLocale
+{
+public:
+    EnvironmentLocale() : m_previous(std::setlocale(LC_ALL, nullptr)), m_set(nullptr != std::setlocale(LC_ALL, "")) {}
+    ~EnvironmentLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
+    EnvironmentLocale(const EnvironmentLocale&) = delete;
+    EnvironmentLocale& operator=(const EnvironmentLocale&) = delete;
+
+    /// Whether it is in force: installed, and for a German one (LC_ALL de_DE...) with its decimal comma.
+    bool IsSet() const
+    {
+        const char* requested = std::getenv("LC_ALL");
+        const bool german = requested && std::string(requested).rfind("de_DE", 0) == 0;
+        return m_set && (!german || 0 == std::strcmp(",", std::localeconv()->decimal_point));
+    }
+
+private:
+    std::string m_previous;
+    bool m_set;
+};
 } // namespace OvrinTest
