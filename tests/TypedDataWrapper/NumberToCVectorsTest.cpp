@@ -16,7 +16,6 @@
 #include <sqltypes.h>
 
 #include <cfloat>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -670,32 +669,10 @@ class NumberToCVectorsTest : public OvrinTest::SqlToCConversionTest
 {
 };
 
-/// Puts the locale the environment names in force for a test, as an application that calls setlocale(LC_ALL, "")
-/// does, and restores the previous one.
-class EnvironmentLocale
-{
-public:
-    EnvironmentLocale() : m_previous(std::setlocale(LC_ALL, nullptr)), m_set(nullptr != std::setlocale(LC_ALL, "")) {}
-    ~EnvironmentLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
-    EnvironmentLocale(const EnvironmentLocale&) = delete;
-    EnvironmentLocale& operator=(const EnvironmentLocale&) = delete;
-
-    bool IsSet() const { return m_set; }
-
-private:
-    std::string m_previous;
-    bool m_set;
-};
-
 TEST_F(NumberToCVectorsTest, AgreesWithTheReferenceModels)
 {
-    const EnvironmentLocale locale;
-    ASSERT_TRUE(locale.IsSet()) << "the environment's locale is not installed";
-    const char* requested = std::getenv("LC_ALL");
-    if (requested && std::string(requested).rfind("de_DE", 0) == 0)
-    {
-        EXPECT_STREQ(",", std::localeconv()->decimal_point) << "the German locale is in force";
-    }
+    const OvrinTest::EnvironmentLocale locale;
+    ASSERT_TRUE(locale.IsSet()) << "the environment's locale is not installed or not in force";
     const OvrinTest::VectorFile vectors(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/number_to_c_vectors.txt");
     ASSERT_TRUE(vectors.loaded);
     OvrinTest::Rng rng(NUMBER_TO_C_SEED);

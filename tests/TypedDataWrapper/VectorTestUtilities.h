@@ -1,8 +1,11 @@
-// Helpers of the differential tests: the splitmix64 stream shared with the generator scripts, CRC-32, and the
-// committed vector files (full lines and block digests).
+// Helpers of the differential tests: the splitmix64 stream shared with the generator scripts, CRC-32, the committed
+// vector files (full lines and block digests), the fields of a line, and the environment's locale put in force.
 #pragma once
 
+#include <clocale>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -119,4 +122,58 @@ std::string CompareWithVectors(const VectorFile& in_file, std::size_t in_lineCou
     }
     return report;
 }
+/// The tab-separated fields of a committed vector line.
+inline std::vector<std::string> SplitTabs(const std::string& in_line)
+{
+    std::vector<std::string> fields;
+    std::istringstream stream(in_line);
+    std::string field;
+    while (std::getline(stream, field, '\t'))
+        fields.push_back(field);
+    return fields;
+}
+
+/// One line of a tab-separated vector file: its text (for failure messages) and its fields.
+struct VectorLine
+{
+    std::string text;
+    std::vector<std::string> fields;
+};
+
+/// The lines of a tab-separated vector file but the empty ones and the comments ("#"); none when it cannot be read.
+inline std::vector<VectorLine> ReadVectorLines(const std::string& in_path)
+{
+    std::vector<VectorLine> lines;
+    std::ifstream in(in_path);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && '#' != line[0])
+            lines.push_back({line, SplitTabs(line)});
+    }
+    return lines;
+}
+
+/// Puts the locale the environment names in force for a test, as an application that calls setlocale(LC_ALL, "")
+/// does, and restores the previous one.
+class EnvironmentLocale
+{
+public:
+    EnvironmentLocale() : m_previous(std::setlocale(LC_ALL, nullptr)), m_set(nullptr != std::setlocale(LC_ALL, "")) {}
+    ~EnvironmentLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
+    EnvironmentLocale(const EnvironmentLocale&) = delete;
+    EnvironmentLocale& operator=(const EnvironmentLocale&) = delete;
+
+    /// Whether it is in force: installed, and for a German one (LC_ALL de_DE...) with its decimal comma.
+    bool IsSet() const
+    {
+        const char* requested = std::getenv("LC_ALL");
+        const bool german = requested && std::string(requested).rfind("de_DE", 0) == 0;
+        return m_set && (!german || 0 == std::strcmp(",", std::localeconv()->decimal_point));
+    }
+
+private:
+    std::string m_previous;
+    bool m_set;
+};
 } // namespace OvrinTest

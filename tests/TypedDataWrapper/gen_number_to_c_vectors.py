@@ -430,21 +430,26 @@ def narrowed(value):
     return result(shown_bits(single, True), posts)
 
 
+def exact_of_float(value, real):
+    """A finite value as the exact type holds it: its binary value in decimal, rounded half up to 9 significant digits
+    for a float, 17 for a double."""
+    if value == 0:
+        return nv.Num(1, 0, 0)
+    bits = bits_of_float(value, real)
+    fraction_bits, exponent_bits, digits = (23, 8, 9) if real else (52, 11, 17)
+    field = (bits >> fraction_bits) & ((1 << exponent_bits) - 1)
+    mantissa = bits & ((1 << fraction_bits) - 1)
+    bias = (1 << (exponent_bits - 1)) - 1 + fraction_bits
+    binary_exponent = field - bias if field else 1 - bias
+    magnitude, e = nv.from_binary(mantissa | (1 << fraction_bits) if field else mantissa, binary_exponent, digits)
+    return nv.Num(-1 if value < 0 else 1, magnitude, e)
+
+
 def approx_numeric(value, real, precision, scale):
     bits = bits_of_float(value, real)
     if value != value or value in (float("inf"), float("-inf")):
         return result("none", [post_overflow("22003", bits >> (31 if real else 63) == 1)])
-    if value == 0:
-        num = nv.Num(1, 0, 0)
-    else:
-        fraction_bits, exponent_bits, digits = (23, 8, 9) if real else (52, 11, 17)
-        field = (bits >> fraction_bits) & ((1 << exponent_bits) - 1)
-        mantissa = bits & ((1 << fraction_bits) - 1)
-        bias = (1 << (exponent_bits - 1)) - 1 + fraction_bits
-        binary_exponent = field - bias if field else 1 - bias
-        magnitude, e = nv.from_binary(mantissa | (1 << fraction_bits) if field else mantissa, binary_exponent, digits)
-        num = nv.Num(-1 if value < 0 else 1, magnitude, e)
-    return exact_numeric(num, precision, scale)
+    return exact_numeric(exact_of_float(value, real), precision, scale)
 
 
 def approx_text(value, real):
