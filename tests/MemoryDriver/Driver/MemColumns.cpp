@@ -48,6 +48,9 @@ constexpr ColumnTypeRow COLUMN_TYPES[] = {
 #include "MemColumnTypes.def"
 };
 static_assert(40 == sizeof(COLUMN_TYPES) / sizeof(COLUMN_TYPES[0]), "a column type for every SQL type");
+static_assert(sizeof(TDWExactNumericType) <= MEM_SCRATCH_BYTES && sizeof(TDWTimestamp) <= MEM_SCRATCH_BYTES &&
+                  sizeof(TDWDaySecondInterval) <= MEM_SCRATCH_BYTES && sizeof(TDWGuid) <= MEM_SCRATCH_BYTES,
+              "room for the largest generated value");
 
 template <typename T> std::uint64_t Put(unsigned char* out_buffer, const T& in_value)
 {
