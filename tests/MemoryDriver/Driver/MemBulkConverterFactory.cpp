@@ -75,73 +75,15 @@ AutoPtr<ISqlToCBulkConverter> BuildCharacter(const SqlToCBuildContext& in_contex
     }
 }
 
-/// Length words in the column segments' conventions instead of ODBC's: NULL as COLUMN_SEGMENT_NULL_LENGTH, an
-/// unknown total as COLUMN_SEGMENT_LAST_MARKER, a value cut to the buffer as its total length negated.
-class SegmentLengthsConverter : public ISqlToCBulkConverter
+/// A converter around another: everything goes to the inner converter unless a subclass changes it.
+class WrappingBulkConverter : public ISqlToCBulkConverter
 {
 public:
-    SegmentLengthsConverter(AutoPtr<ISqlToCBulkConverter> in_converter, long in_room)
-        : m_converter(std::move(in_converter)), m_room(in_room)
-    {
-    }
+    explicit WrappingBulkConverter(AutoPtr<ISqlToCBulkConverter> in_converter) : m_converter(std::move(in_converter)) {}
 
     long Convert(const AbstractColumnSegment& in_segment, void* out_data, long in_bufferLength, long in_dataStride,
                  long* out_lengths, long in_lengthStride, IBulkConversionListener& in_listener) override
     {
-        const long rows = m_converter->Convert(in_segment, out_data, in_bufferLength, in_dataStride, out_lengths,
-                                               in_lengthStride, in_listener);
-        unsigned char* word = reinterpret_cast<unsigned char*>(out_lengths);
-        for (long row = 0; row < rows; ++row, word += in_lengthStride)
-        {
-            long& length = *reinterpret_cast<long*>(word);
-            if (-1 == length)
-                length = COLUMN_SEGMENT_NULL_LENGTH;
-            else if (-4 == length)
-                length = COLUMN_SEGMENT_LAST_MARKER;
-            else if (m_room >= 0 && length > m_room)
-                length = -length;
-        }
-        return rows;
-    }
-
-    bool UsesODBCConventionsForOutputLengths() const override { return false; }
-
-    long ConvertCustom(const AbstractColumnSegment& in_segment, void* out_data, long in_bufferLength,
-                       long in_dataStride, long* out_lengths, long in_lengthStride,
-                       IBulkConversionListener& in_listener) override
-    {
-        return m_converter->ConvertCustom(in_segment, out_data, in_bufferLength, in_dataStride, out_lengths,
-                                          in_lengthStride, in_listener);
-    }
-
-private:
-    AutoPtr<ISqlToCBulkConverter> m_converter;
-    long m_room; // the bytes of a value that fit (buffer minus terminator); -1 for fixed-size targets
-};
-
-/// Fails once, at the segment that holds its row (counted over every segment it was given).
-class FailingBulkConverter : public ISqlToCBulkConverter
-{
-public:
-    FailingBulkConverter(AutoPtr<ISqlToCBulkConverter> in_converter, const MemBulkFailure& in_failure,
-                         MemConnection& in_connection)
-        : m_converter(std::move(in_converter)), m_failure(in_failure), m_connection(in_connection), m_rowsSeen(0)
-    {
-    }
-
-    long Convert(const AbstractColumnSegment& in_segment, void* out_data, long in_bufferLength, long in_dataStride,
-                 long* out_lengths, long in_lengthStride, IBulkConversionListener& in_listener) override
-    {
-        const std::uint64_t first = m_rowsSeen + 1;
-        m_rowsSeen += in_segment.rowCount;
-        if (m_failure.row >= first && m_failure.row <= m_rowsSeen)
-        {
-            m_connection.DisarmBulkFailure();
-            OVRIN_THROW(ErrorException(m_failure.state, MEMORY_DRIVER_COMPONENT,
-                                       Msg::MemoryDriver::MemBulkConversionFailure,
-                                       MakeMessageParams(Msg::MemoryDriver::MemBulkConversionFailure, m_failure.text),
-                                       static_cast<long>(m_failure.row), m_failure.column + 1));
-        }
         return m_converter->Convert(in_segment, out_data, in_bufferLength, in_dataStride, out_lengths, in_lengthStride,
                                     in_listener);
     }
@@ -161,6 +103,72 @@ public:
 
 private:
     AutoPtr<ISqlToCBulkConverter> m_converter;
+};
+
+/// Length words in the column segments' conventions instead of ODBC's: NULL as COLUMN_SEGMENT_NULL_LENGTH, an
+/// unknown total as COLUMN_SEGMENT_LAST_MARKER, a value cut to the buffer as its total length negated.
+class SegmentLengthsConverter : public WrappingBulkConverter
+{
+public:
+    SegmentLengthsConverter(AutoPtr<ISqlToCBulkConverter> in_converter, long in_room)
+        : WrappingBulkConverter(std::move(in_converter)), m_room(in_room)
+    {
+    }
+
+    long Convert(const AbstractColumnSegment& in_segment, void* out_data, long in_bufferLength, long in_dataStride,
+                 long* out_lengths, long in_lengthStride, IBulkConversionListener& in_listener) override
+    {
+        const long rows = WrappingBulkConverter::Convert(in_segment, out_data, in_bufferLength, in_dataStride,
+                                                         out_lengths, in_lengthStride, in_listener);
+        unsigned char* word = reinterpret_cast<unsigned char*>(out_lengths);
+        for (long row = 0; row < rows; ++row, word += in_lengthStride)
+        {
+            long& length = *reinterpret_cast<long*>(word);
+            if (-1 == length)
+                length = COLUMN_SEGMENT_NULL_LENGTH;
+            else if (-4 == length)
+                length = COLUMN_SEGMENT_LAST_MARKER;
+            else if (m_room >= 0 && length > m_room)
+                length = -length;
+        }
+        return rows;
+    }
+
+    bool UsesODBCConventionsForOutputLengths() const override { return false; }
+
+private:
+    long m_room; // the bytes of a value that fit (buffer minus terminator); -1 for fixed-size targets
+};
+
+/// Fails once, at the segment that holds its row (counted over every segment it was given).
+class FailingBulkConverter : public WrappingBulkConverter
+{
+public:
+    FailingBulkConverter(AutoPtr<ISqlToCBulkConverter> in_converter, const MemBulkFailure& in_failure,
+                         MemConnection& in_connection)
+        : WrappingBulkConverter(std::move(in_converter)), m_failure(in_failure), m_connection(in_connection),
+          m_rowsSeen(0)
+    {
+    }
+
+    long Convert(const AbstractColumnSegment& in_segment, void* out_data, long in_bufferLength, long in_dataStride,
+                 long* out_lengths, long in_lengthStride, IBulkConversionListener& in_listener) override
+    {
+        const std::uint64_t first = m_rowsSeen + 1;
+        m_rowsSeen += in_segment.rowCount;
+        if (m_failure.row >= first && m_failure.row <= m_rowsSeen)
+        {
+            m_connection.DisarmBulkFailure();
+            OVRIN_THROW(ErrorException(m_failure.state, MEMORY_DRIVER_COMPONENT,
+                                       Msg::MemoryDriver::MemBulkConversionFailure,
+                                       MakeMessageParams(Msg::MemoryDriver::MemBulkConversionFailure, m_failure.text),
+                                       static_cast<long>(m_failure.row), m_failure.column + 1));
+        }
+        return WrappingBulkConverter::Convert(in_segment, out_data, in_bufferLength, in_dataStride, out_lengths,
+                                              in_lengthStride, in_listener);
+    }
+
+private:
     MemBulkFailure m_failure;
     MemConnection& m_connection;
     std::uint64_t m_rowsSeen;

@@ -48,6 +48,9 @@ constexpr ColumnTypeRow COLUMN_TYPES[] = {
 #include "MemColumnTypes.def"
 };
 static_assert(40 == sizeof(COLUMN_TYPES) / sizeof(COLUMN_TYPES[0]), "a column type for every SQL type");
+static_assert(sizeof(TDWExactNumericType) <= MEM_SCRATCH_BYTES && sizeof(TDWTimestamp) <= MEM_SCRATCH_BYTES &&
+                  sizeof(TDWDaySecondInterval) <= MEM_SCRATCH_BYTES && sizeof(TDWGuid) <= MEM_SCRATCH_BYTES,
+              "room for the largest generated value");
 
 template <typename T> std::uint64_t Put(unsigned char* out_buffer, const T& in_value)
 {
@@ -168,6 +171,9 @@ std::uint64_t WriteGeneratedValue(const MemColumnSpec& in_spec, TDWType in_type,
                                   unsigned char* out_buffer)
 {
     const std::uint32_t small = static_cast<std::uint32_t>(in_row % 100);
+    const std::uint32_t months = static_cast<std::uint32_t>(in_row % 12);
+    const std::uint32_t hours = static_cast<std::uint32_t>(in_row % 24);
+    const std::uint32_t sixty = static_cast<std::uint32_t>(in_row % 60);
     switch (in_type)
     {
     case TDW_SQL_CHAR:
@@ -244,68 +250,24 @@ std::uint64_t WriteGeneratedValue(const MemColumnSpec& in_spec, TDWType in_type,
     case TDW_SQL_INTERVAL_DAY:
     case TDW_SQL_INTERVAL_HOUR:
     case TDW_SQL_INTERVAL_MINUTE:
-    {
-        TDWSingleFieldInterval interval;
-        interval.Value = small;
-        return Put(out_buffer, interval);
-    }
+        return Put(out_buffer, TDWSingleFieldInterval{small});
+    // The leading field r % 100, the others r modulo their range.
     case TDW_SQL_INTERVAL_SECOND:
-    {
-        TDWSecondInterval interval;
-        interval.Second = small;
-        return Put(out_buffer, interval);
-    }
+        return Put(out_buffer, TDWSecondInterval{small, 0});
     case TDW_SQL_INTERVAL_YEAR_TO_MONTH:
-    {
-        TDWYearMonthInterval interval;
-        interval.Year = small;
-        interval.Month = static_cast<std::uint32_t>(in_row % 12);
-        return Put(out_buffer, interval);
-    }
+        return Put(out_buffer, TDWYearMonthInterval{small, months});
     case TDW_SQL_INTERVAL_DAY_TO_HOUR:
-    {
-        TDWDayHourInterval interval;
-        interval.Day = small;
-        interval.Hour = static_cast<std::uint32_t>(in_row % 24);
-        return Put(out_buffer, interval);
-    }
+        return Put(out_buffer, TDWDayHourInterval{small, hours});
     case TDW_SQL_INTERVAL_DAY_TO_MINUTE:
-    {
-        TDWDayMinuteInterval interval;
-        interval.Day = small;
-        interval.Hour = static_cast<std::uint32_t>(in_row % 24);
-        interval.Minute = static_cast<std::uint32_t>(in_row % 60);
-        return Put(out_buffer, interval);
-    }
+        return Put(out_buffer, TDWDayMinuteInterval{small, hours, sixty});
     case TDW_SQL_INTERVAL_DAY_TO_SECOND:
-    {
-        TDWDaySecondInterval interval;
-        interval.Day = small;
-        interval.Hour = static_cast<std::uint32_t>(in_row % 24);
-        interval.Minute = interval.Second = static_cast<std::uint32_t>(in_row % 60);
-        return Put(out_buffer, interval);
-    }
+        return Put(out_buffer, TDWDaySecondInterval{small, hours, sixty, sixty, 0});
     case TDW_SQL_INTERVAL_HOUR_TO_MINUTE:
-    {
-        TDWHourMinuteInterval interval;
-        interval.Hour = small;
-        interval.Minute = static_cast<std::uint32_t>(in_row % 60);
-        return Put(out_buffer, interval);
-    }
+        return Put(out_buffer, TDWHourMinuteInterval{small, sixty});
     case TDW_SQL_INTERVAL_HOUR_TO_SECOND:
-    {
-        TDWHourSecondInterval interval;
-        interval.Hour = small;
-        interval.Minute = interval.Second = static_cast<std::uint32_t>(in_row % 60);
-        return Put(out_buffer, interval);
-    }
+        return Put(out_buffer, TDWHourSecondInterval{small, sixty, sixty, 0});
     case TDW_SQL_INTERVAL_MINUTE_TO_SECOND:
-    {
-        TDWMinuteSecondInterval interval;
-        interval.Minute = small;
-        interval.Second = static_cast<std::uint32_t>(in_row % 60);
-        return Put(out_buffer, interval);
-    }
+        return Put(out_buffer, TDWMinuteSecondInterval{small, sixty, 0});
     case TDW_SQL_GUID:
     {
         TDWGuid guid;

@@ -59,8 +59,9 @@ struct MemCell
     std::uint64_t length = 0;
 };
 
-/// Enough for every generated value but padded character and binary values longer than this.
-constexpr std::size_t MEM_SCRATCH_BYTES = 64;
+/// Enough for every generated value but padded character and binary values longer than this (the largest value
+/// image, an exact numeric, takes 68 bytes).
+constexpr std::size_t MEM_SCRATCH_BYTES = 128;
 
 /// The rows of a result set. Read by the fetching thread only (workers receive finished segments).
 class MemRows

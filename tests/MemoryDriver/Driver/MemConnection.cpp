@@ -83,35 +83,29 @@ AutoPtr<DSI::IStatement> MemConnection::CreateStatement()
 
 void MemConnection::BeginTransaction()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_transactionLock);
-        m_transaction.isOpen = true;
-        ++m_transaction.begins;
-    }
-    if (m_transactionListener)
-        m_transactionListener->NotifyBeginTransaction();
+    ChangeTransaction(true, &MemTransactionState::begins, &DSI::ITransactionStateListener::NotifyBeginTransaction);
 }
 
 void MemConnection::Commit()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_transactionLock);
-        m_transaction.isOpen = false;
-        ++m_transaction.commits;
-    }
-    if (m_transactionListener)
-        m_transactionListener->NotifyCommit();
+    ChangeTransaction(false, &MemTransactionState::commits, &DSI::ITransactionStateListener::NotifyCommit);
 }
 
 void MemConnection::Rollback()
 {
+    ChangeTransaction(false, &MemTransactionState::rollbacks, &DSI::ITransactionStateListener::NotifyRollback);
+}
+
+void MemConnection::ChangeTransaction(bool in_isOpen, std::uint32_t MemTransactionState::*in_counter,
+                                      void (DSI::ITransactionStateListener::*in_notify)())
+{
     {
         std::lock_guard<std::mutex> lock(m_transactionLock);
-        m_transaction.isOpen = false;
-        ++m_transaction.rollbacks;
+        m_transaction.isOpen = in_isOpen;
+        ++(m_transaction.*in_counter);
     }
     if (m_transactionListener)
-        m_transactionListener->NotifyRollback();
+        (m_transactionListener->*in_notify)();
 }
 
 void MemConnection::RegisterTransactionStateListener(DSI::ITransactionStateListener* in_listener)

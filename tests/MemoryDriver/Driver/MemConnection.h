@@ -105,6 +105,10 @@ protected:
     bool IsValidCatalog(const Support::ovrin_wstring& in_catalog) override;
 
 private:
+    /// Opens or closes the transaction, counts it and tells the listener.
+    void ChangeTransaction(bool in_isOpen, std::uint32_t MemTransactionState::*in_counter,
+                           void (DSI::ITransactionStateListener::*in_notify)());
+
     MemSettings m_settings;
     bool m_isConnected;
     DSI::ITransactionStateListener* m_transactionListener;

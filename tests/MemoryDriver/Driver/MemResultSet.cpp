@@ -82,6 +82,7 @@ DSI::IColumns* MemResultSet::GetSelectColumns()
 long MemResultSet::RetrieveData(std::uint16_t in_column, SqlData& io_data, std::uint64_t in_offset, long in_maxSize)
 {
     OVRIN_ASSERT(in_column < m_specs.size());
+    OVRIN_ASSERT_MSG(GetCurrentRow() < m_rows->GetRowCount(), "%s", "a cell is read on a row");
     const MemCell cell = m_rows->GetCell(GetCurrentRow(), in_column, m_scratch[in_column].data());
     const SqlTypeMetadata* metadata = m_columns->GetColumn(in_column)->GetMetadata();
     if (metadata->IsAnyCharacterType())

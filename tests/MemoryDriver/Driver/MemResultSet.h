@@ -44,7 +44,7 @@ public:
     /// The cell of the current row from the byte offset, at most in_maxSize bytes (-1: all). Character cells go
     /// through DSITypeUtilities::OutputConvertedStringData (the bytes left from the offset, or SQL_NO_TOTAL when the
     /// value is converted and more remains); binary cells give the bytes left from the offset; fixed-size cells
-    /// their whole value; NULL 0.
+    /// their whole value; NULL 0. Off a row the assertion exception is raised.
     long RetrieveData(std::uint16_t in_column, Support::SqlData& io_data, std::uint64_t in_offset,
                       long in_maxSize) override;
 

@@ -54,6 +54,13 @@ protected:
         m_result = m_executor->GetResults()->GetCurrentResult();
     }
 
+    void TearDown() override
+    {
+        // the results go before their statement and connection
+        m_executor.Reset();
+        MemDriverTest::TearDown();
+    }
+
     /// Reads the current row's cell in pieces of at most in_piece bytes, from offset 0 until a piece reports that
     /// nothing remains, as the ODBC layer's SQLGetData does.
     Pieces Read(std::uint16_t in_column, long in_piece)
