@@ -20,11 +20,12 @@ struct Row
     const char* text; // UTF-8
 };
 
-/// One package of the SDK's files: a component and its display name.
+/// One package: a component and its display name, in one of the SDK's files or in a file of the driver's own.
 struct Package
 {
     int componentId;
     const char* defaultComponent;
+    const char* driverFile; // the base name of the driver's own file, null for a package of the SDK's files
 };
 
 inline constexpr Row ROWS[] = {
@@ -35,7 +36,9 @@ inline constexpr Row ROWS[] = {
 inline constexpr std::size_t ROW_COUNT = sizeof(ROWS) / sizeof(ROWS[0]);
 
 inline constexpr Package PACKAGES[] = {
-#define OVRIN_MESSAGE_PACKAGE(COMPONENT, DEFAULT_COMPONENT_NAME) {COMPONENT, DEFAULT_COMPONENT_NAME},
+#define OVRIN_MESSAGE_PACKAGE(COMPONENT, DEFAULT_COMPONENT_NAME) {COMPONENT, DEFAULT_COMPONENT_NAME, nullptr},
+#define OVRIN_MESSAGE_DRIVER_PACKAGE(COMPONENT, FILE_NAME, DEFAULT_COMPONENT_NAME)                                     \
+    {COMPONENT, DEFAULT_COMPONENT_NAME, FILE_NAME},
 #include "Support/MessageRegistry.def"
 };
 

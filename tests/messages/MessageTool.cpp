@@ -6,6 +6,8 @@
 #include "DSI/DSIMessageManager.h"
 #include "DSI/DSIMessageSource.h"
 #include "DSI/MessageRegistry.h"
+#include "DriverSupport/DSMessageKeys.h"
+#include "PostgreSQLODBC/VUDMessageKeys.h"
 #include "Support/ComponentId.h"
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
 #include "Support/PlatformAbstraction/Platform.h"
@@ -31,63 +33,83 @@ using DSI::MessageRegistry::Row;
 
 namespace
 {
-/// The files the registry generates, relative to the messages folder, with their contents.
+/// XML text with the markup characters escaped (and double quotes, in an attribute).
+std::string Escape(const std::string& in_text, bool in_attribute)
+{
+    std::string out;
+    for (const char c : in_text)
+    {
+        switch (c)
+        {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += in_attribute ? "&quot;" : "\"";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+/// One message file holding the packages the filter selects, each with its rows in registry order.
+template <typename Filter> std::string MessageFileText(const Filter& in_isInFile)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<!-- Generated from src/Support/MessageRegistry.def; do not edit. Edit the registry and run\n"
+                       "     build/release/tests/messages/ovrin_messages generate src/DSI/Messages -->\n"
+                       "<Messages>\n";
+    for (const DSI::MessageRegistry::Package& package : DSI::MessageRegistry::PACKAGES)
+    {
+        if (!in_isInFile(package))
+            continue;
+        text += "  <Package ID=\"" + std::to_string(package.componentId) + "\" DefaultComponent=\"" +
+                Escape(package.defaultComponent, true) + "\">\n";
+        for (const Row& row : DSI::MessageRegistry::ROWS)
+        {
+            if (row.componentId != package.componentId)
+                continue;
+            text += "    <Error Key=\"" + Escape(row.key, true) + "\" NativeErrorCode=\"" +
+                    std::to_string(row.nativeCode) + "\" Params=\"" + std::to_string(row.paramCount) + "\">" +
+                    Escape(row.text, false) + "</Error>\n";
+        }
+        text += "  </Package>\n";
+    }
+    return text + "</Messages>\n";
+}
+
+/// The files the registry generates, relative to the messages folder, with their contents: the SDK's files, and one
+/// file per package of the driver's own.
 std::map<std::string, std::string> GenerateFiles()
 {
-    const auto escape = [](const std::string& in_text, bool in_attribute)
-    {
-        std::string out;
-        for (const char c : in_text)
-        {
-            switch (c)
-            {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += in_attribute ? "&quot;" : "\"";
-                break;
-            default:
-                out += c;
-            }
-        }
-        return out;
-    };
+    const std::string folder = std::string(DSI::DEFAULT_MESSAGE_LOCALE) + "/";
     std::map<std::string, std::string> files;
     for (const char* fileName : DSI::SDK_MESSAGE_FILES)
     {
-        std::string text =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<!-- Generated from src/Support/MessageRegistry.def; do not edit. Edit the registry and run\n"
-            "     build/release/tests/messages/ovrin_messages generate src/DSI/Messages -->\n"
-            "<Messages>\n";
-        for (const DSI::MessageRegistry::Package& package : DSI::MessageRegistry::PACKAGES)
-        {
-            bool inFile = false;
-            for (const DSI::ComponentFile& mapping : DSI::INITIAL_COMPONENT_FILES)
-                inFile = inFile || (mapping.componentId == package.componentId && fileName == mapping.fileName);
-            if (!inFile)
-                continue;
-            text += "  <Package ID=\"" + std::to_string(package.componentId) + "\" DefaultComponent=\"" +
-                    escape(package.defaultComponent, true) + "\">\n";
-            for (const Row& row : DSI::MessageRegistry::ROWS)
+        files[folder + fileName + ".xml"] = MessageFileText(
+            [fileName](const DSI::MessageRegistry::Package& in_package)
             {
-                if (row.componentId != package.componentId)
-                    continue;
-                text += "    <Error Key=\"" + escape(row.key, true) + "\" NativeErrorCode=\"" +
-                        std::to_string(row.nativeCode) + "\" Params=\"" + std::to_string(row.paramCount) + "\">" +
-                        escape(row.text, false) + "</Error>\n";
-            }
-            text += "  </Package>\n";
+                bool inFile = false;
+                for (const DSI::ComponentFile& mapping : DSI::INITIAL_COMPONENT_FILES)
+                    inFile = inFile || (mapping.componentId == in_package.componentId && fileName == mapping.fileName);
+                return inFile;
+            });
+    }
+    for (const DSI::MessageRegistry::Package& package : DSI::MessageRegistry::PACKAGES)
+    {
+        if (package.driverFile)
+        {
+            files[folder + package.driverFile + ".xml"] = MessageFileText(
+                [&package](const DSI::MessageRegistry::Package& in_package) { return &in_package == &package; });
         }
-        text += "</Messages>\n";
-        files[std::string(DSI::DEFAULT_MESSAGE_LOCALE) + "/" + fileName + ".xml"] = text;
     }
     return files;
 }
@@ -193,7 +215,11 @@ void CheckThroughManager(const fs::path& in_messages, Faults& io_faults)
         SharedPtr<DSI::DSIMessageSource> source(new DSI::DSIMessageSource(true));
         std::map<int, std::string> names;
         for (const DSI::MessageRegistry::Package& package : DSI::MessageRegistry::PACKAGES)
+        {
             names[package.componentId] = package.defaultComponent;
+            if (package.driverFile)
+                source->RegisterMessages(package.driverFile, package.componentId);
+        }
         for (const Row& row : DSI::MessageRegistry::ROWS)
         {
             ovrin_wstring text;
@@ -304,9 +330,10 @@ std::vector<std::string> LayerFolders(const fs::path& in_src)
 
 int ComponentOfToken(const std::string& in_token)
 {
-    static const std::map<std::string, int> components = {{"ODBC_ERROR", Support::ODBC_ERROR},
-                                                          {"DSI_ERROR", Support::DSI_ERROR},
-                                                          {"SUPPORT_ERROR", Support::SUPPORT_ERROR}};
+    static const std::map<std::string, int> components = {
+        {"ODBC_ERROR", Support::ODBC_ERROR},       {"DSI_ERROR", Support::DSI_ERROR},
+        {"SUPPORT_ERROR", Support::SUPPORT_ERROR}, {"VUD_ERROR", PostgreSQLODBC::VUD_ERROR},
+        {"DS_ERROR", DriverSupport::DS_ERROR},     {"DS_KELM_ERROR", DriverSupport::DS_KELM_ERROR}};
     const std::string last = in_token.substr(in_token.rfind(':') == std::string::npos ? 0 : in_token.rfind(':') + 1);
     const auto found = components.find(last);
     if (components.end() != found)
