@@ -61,6 +61,7 @@ CriticalSection DSProductHelper::PRODUCT_INFO_CRITICAL_SECTION;
 CriticalSection DSProductHelper::DRIVER_WIDE_SETTINGS_CRITICAL_SECTION;
 ovrin_wstring DSProductHelper::s_driverIDFileName;
 ovrin_wstring DSProductHelper::s_driverIDFilePath;
+std::atomic<bool> DSProductHelper::s_isDriverIDFilePathSet(false);
 ovrin_wstring DSProductHelper::s_ovrinDriverName;
 ovrin_wstring DSProductHelper::s_ovrinDriverVersion;
 std::string DSProductHelper::s_ovrinProductName;
@@ -70,7 +71,7 @@ VariantMap DSProductHelper::s_driverWideSettings{
     ovrin_wstring::CaseInsensitiveComparator(ovrin_wstring::DEFAULT_CASE_FOLDING)};
 VariantMap DSProductHelper::s_driverWideSettingsTurkishI{
     ovrin_wstring::CaseInsensitiveComparator(ovrin_wstring::TURKISH_CASE_FOLDING)};
-bool DSProductHelper::s_isLoadedDriverWideSettings = false;
+std::atomic<bool> DSProductHelper::s_isLoadedDriverWideSettings(false);
 
 void DSProductHelper::SetProductInfo(const ovrin_wstring& in_didFileName, const ovrin_wstring& in_driverName,
                                      const ovrin_wstring& in_driverVersion, const std::string& in_productName,
@@ -123,9 +124,14 @@ const ovrin_wstring& DSProductHelper::GetDriverIDValue(const ovrin_wstring& in_n
 
 const ovrin_wstring& DSProductHelper::GetDIDFilePath()
 {
+    if (s_isDriverIDFilePathSet.load(std::memory_order_acquire))
+        return s_driverIDFilePath;
     CriticalSectionLock lock(PRODUCT_INFO_CRITICAL_SECTION);
     if (s_driverIDFilePath.IsNull())
+    {
         s_driverIDFilePath = DSDirectoryUtils::GetDirectoryPath() + s_driverIDFileName;
+        s_isDriverIDFilePathSet.store(true, std::memory_order_release);
+    }
     return s_driverIDFilePath;
 }
 
@@ -192,23 +198,27 @@ ovrin_wstring DSProductHelper::GetDriverConfigPath()
 
 const VariantMap& DSProductHelper::GetDriverConfigurations(ovrin_wstring::CaseInsensitiveBehaviour in_behaviour)
 {
-    CriticalSectionLock lock(DRIVER_WIDE_SETTINGS_CRITICAL_SECTION);
-    if (!s_isLoadedDriverWideSettings)
-    {
-        // Without a folder from the variable the search starts in the home folder, never in the working folder,
-        // where anyone may leave a file that would redirect the connections.
-        ovrin_wstring directory = GetDriverConfigPath();
-        if (directory.IsNull())
-            directory = ovrin_wstring(L"$HOME");
-        const ovrin_wstring section(DRIVER_SECTION);
-        IniFileConfigurationReader reader(true);
-        reader.LoadConfiguration(s_driverWideSettings, directory, OvrinSettingReader::GetConfigurationIniFile(),
-                                 &section);
-        s_driverWideSettingsTurkishI.clear();
-        s_driverWideSettingsTurkishI.insert(s_driverWideSettings.begin(), s_driverWideSettings.end());
-        s_isLoadedDriverWideSettings = true;
-    }
+    if (!s_isLoadedDriverWideSettings.load(std::memory_order_acquire))
+        LoadDriverWideSettings();
     return ovrin_wstring::TURKISH_CASE_FOLDING == in_behaviour ? s_driverWideSettingsTurkishI : s_driverWideSettings;
+}
+
+void DSProductHelper::LoadDriverWideSettings()
+{
+    CriticalSectionLock lock(DRIVER_WIDE_SETTINGS_CRITICAL_SECTION);
+    if (s_isLoadedDriverWideSettings.load(std::memory_order_relaxed))
+        return;
+    // Without a folder from the variable the search starts in the home folder, never in the working folder, where
+    // anyone may leave a file that would redirect the connections.
+    ovrin_wstring directory = GetDriverConfigPath();
+    if (directory.IsNull())
+        directory = ovrin_wstring(L"$HOME");
+    const ovrin_wstring section(DRIVER_SECTION);
+    IniFileConfigurationReader reader(true);
+    reader.LoadConfiguration(s_driverWideSettings, directory, OvrinSettingReader::GetConfigurationIniFile(), &section);
+    s_driverWideSettingsTurkishI.clear();
+    s_driverWideSettingsTurkishI.insert(s_driverWideSettings.begin(), s_driverWideSettings.end());
+    s_isLoadedDriverWideSettings.store(true, std::memory_order_release);
 }
 
 ovrin_wstring DSProductHelper::GetDriverConfiguration(const ovrin_wstring& in_key,

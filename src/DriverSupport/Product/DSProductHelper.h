@@ -7,6 +7,7 @@
 #include "Support/VariantMap.h"
 #include "Support/ovrin_wstring.h"
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -106,11 +107,15 @@ public:
 private:
     static Support::ovrin_wstring GetLogFileNamePrefix();
 
+    /// Fills both driver-wide maps once, under their lock.
+    static void LoadDriverWideSettings();
+
     static Support::CriticalSection PRODUCT_INFO_CRITICAL_SECTION;
     static Support::CriticalSection DRIVER_WIDE_SETTINGS_CRITICAL_SECTION;
 
     static Support::ovrin_wstring s_driverIDFileName;
     static Support::ovrin_wstring s_driverIDFilePath;
+    static std::atomic<bool> s_isDriverIDFilePathSet; // s_driverIDFilePath is fixed: read without the lock
     static Support::ovrin_wstring s_ovrinDriverName;
     static Support::ovrin_wstring s_ovrinDriverVersion;
     static std::string s_ovrinProductName;
@@ -119,7 +124,7 @@ private:
 
     static Support::VariantMap s_driverWideSettings;
     static Support::VariantMap s_driverWideSettingsTurkishI;
-    static bool s_isLoadedDriverWideSettings;
+    static std::atomic<bool> s_isLoadedDriverWideSettings; // both maps are filled: read without the lock
 };
 } // namespace DriverSupport
 } // namespace Ovrin

@@ -31,6 +31,7 @@ struct CipherContextDeleter
 
 const ovrin_wstring DriverID::DID_VAL_NOT_FOUND;
 AutoPtr<DriverID> DriverID::s_instance;
+std::atomic<DriverID*> DriverID::s_readInstance(nullptr);
 
 /// The parse state: the element being read and its text so far (both NULL between elements). expat hands over
 /// UTF-8 whatever the file declares. No exception may cross expat: a failing handler stops the parse, and the values
@@ -159,10 +160,15 @@ const ovrin_wstring& DriverID::GetDriverIDValue(const ovrin_wstring& in_path, co
                                                 DriverID* in_instance)
 {
     if (!in_instance)
+        in_instance = s_readInstance.load(std::memory_order_acquire);
+    if (!in_instance)
     {
         CriticalSectionLock lock(DID_CRITICAL_SECTION);
         if (!s_instance)
+        {
             s_instance.Attach(new DriverID(in_path));
+            s_readInstance.store(s_instance.Get(), std::memory_order_release);
+        }
         in_instance = s_instance.Get();
     }
     const auto found = in_instance->m_values.find(in_name);

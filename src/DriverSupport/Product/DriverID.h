@@ -4,6 +4,7 @@
 #include "Support/AutoPtr.h"
 #include "Support/ovrin_wstring.h"
 
+#include <atomic>
 #include <map>
 #include <string>
 
@@ -39,6 +40,7 @@ private:
     void Decipher(const Support::ovrin_wstring& in_path);
 
     static Support::AutoPtr<DriverID> s_instance;
+    static std::atomic<DriverID*> s_readInstance; // s_instance once it is complete: later lookups take no lock
 
     std::string m_decryptedText;
     std::map<Support::ovrin_wstring, Support::ovrin_wstring> m_values; // exact names
