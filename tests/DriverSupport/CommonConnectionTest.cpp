@@ -177,8 +177,10 @@ TEST_F(CommonConnectionTest, NameLengthLimitsSurviveReset)
         EXPECT_EQ(65535, Property(DSI::DSI_CONN_MAX_COLUMN_NAME_LEN)) << invalid;
         const std::vector<std::string> warnings = Warnings();
         ASSERT_EQ(1u, warnings.size()) << invalid;
-        EXPECT_EQ(0u,
-                  warnings[0].rfind(std::string("Invalid max column name length value ") + invalid + ". Error: ", 0))
+        // The error's English text through the driver's message source.
+        EXPECT_EQ(0u, warnings[0].rfind(std::string("Invalid max column name length value ") + invalid +
+                                            ". Error: [Ovrin][Support] (",
+                                        0))
             << warnings[0];
     }
 
