@@ -20,12 +20,11 @@ struct Row
     const char* text; // UTF-8
 };
 
-/// One package: a component and its display name, in one of the SDK's files or in a file of the driver's own.
+/// One package of the SDK's files: a component and its display name.
 struct Package
 {
     int componentId;
     const char* defaultComponent;
-    const char* driverFile; // the base name of the driver's own file, null for a package of the SDK's files
 };
 
 inline constexpr Row ROWS[] = {
@@ -36,9 +35,20 @@ inline constexpr Row ROWS[] = {
 inline constexpr std::size_t ROW_COUNT = sizeof(ROWS) / sizeof(ROWS[0]);
 
 inline constexpr Package PACKAGES[] = {
-#define OVRIN_MESSAGE_PACKAGE(COMPONENT, DEFAULT_COMPONENT_NAME) {COMPONENT, DEFAULT_COMPONENT_NAME, nullptr},
-#define OVRIN_MESSAGE_DRIVER_PACKAGE(COMPONENT, FILE_NAME, DEFAULT_COMPONENT_NAME)                                     \
-    {COMPONENT, DEFAULT_COMPONENT_NAME, FILE_NAME},
+#define OVRIN_MESSAGE_PACKAGE(COMPONENT, DEFAULT_COMPONENT_NAME) {COMPONENT, DEFAULT_COMPONENT_NAME},
+#include "Support/MessageRegistry.def"
+};
+
+/// One package of a driver's own message file, which the driver registers for its component.
+struct DriverPackage
+{
+    int componentId;
+    const char* defaultComponent;
+    const char* fileName; // base name, as given to RegisterMessages
+};
+
+inline constexpr DriverPackage DRIVER_PACKAGES[] = {
+#define OVRIN_MESSAGE_DRIVER_PACKAGE(COMPONENT, DEFAULT_COMPONENT_NAME, FILE) {COMPONENT, DEFAULT_COMPONENT_NAME, FILE},
 #include "Support/MessageRegistry.def"
 };
 
@@ -79,7 +89,7 @@ constexpr bool UsesExactlyItsParams(const char* in_text, unsigned in_paramCount)
 }
 
 /// The first row that breaks a rule (a text that does not use exactly its parameters, a native code of -1, a
-/// component without a package, a key or native code already used in its component), or ROW_COUNT.
+/// component without a package of either kind, a key or native code already used in its component), or ROW_COUNT.
 constexpr std::size_t FirstFaultyRow()
 {
     for (std::size_t i = 0; i < ROW_COUNT; ++i)
@@ -89,6 +99,8 @@ constexpr std::size_t FirstFaultyRow()
             return i;
         bool packaged = false;
         for (const Package& package : PACKAGES)
+            packaged = packaged || package.componentId == row.componentId;
+        for (const DriverPackage& package : DRIVER_PACKAGES)
             packaged = packaged || package.componentId == row.componentId;
         if (!packaged)
             return i;

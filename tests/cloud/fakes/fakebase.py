@@ -5,7 +5,10 @@ The server binds 127.0.0.1 port 0 (plain or TLS) and a plain control port, write
 file, appends one JSON line per request to the log (method, path, query, headers, body, connection id, the role's
 verdict), takes /__control commands on either port (a reset also empties the log), keeps connections alive and counts
 them, de-chunks request bodies (a body that does not arrive whole is logged as "incomplete-body" and not answered), and
-ends after a bounded time or when its parent is gone. Standard library only; run with /usr/bin/python3:
+ends after a bounded time or when its parent is gone. Once a "keys" command has told it the secret of each access key
+id, it recomputes the signature of every request that carries an authorization header (tests/cloud/sigkiv4_reference.py)
+and answers a mismatch with 403 and a SignatureDoesNotMatch error document, before any script or role sees the
+request. Standard library only; run with /usr/bin/python3:
 
     fakebase.py --role transport --port-file F --log L [--tls-cert C --tls-key K] [--lifetime S]
 
@@ -28,6 +31,14 @@ import time
 import urllib.parse
 
 CONTROL_PATH = "/__control"
+# The signing reference lives one folder up.
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import sigkiv4_reference  # noqa: E402
+
+SIGNATURE_MISMATCH_DOCUMENT = (
+    "<ErrorResponse><Error><Type>Sender</Type><Code>SignatureDoesNotMatch</Code>"
+    "<Message>The request's signature is not the one its access key's secret gives.</Message></Error>"
+    "<RequestId>fake-signature-check</RequestId></ErrorResponse>")
 
 
 class Answer:
@@ -171,6 +182,11 @@ class FakeHandler(http.server.BaseHTTPRequestHandler):
         if self.server.control_only:
             self.send_answer(Answer(404, "control port"))
             return
+        answer = fake.check_signature(request)
+        if answer is not None:
+            fake.record(request, answer)
+            self.send_answer(answer)
+            return
         answer = fake.scripted(request)
         if answer is None:
             answer = fake.role.handle(request) or Answer(404, "no route", verdict="no-route")
@@ -284,6 +300,7 @@ class Fake:
         self.connection_ids = 0
         self.requests = collections.Counter()
         self.scripts = collections.defaultdict(collections.deque)
+        self.keys = {}  # access key id to secret, from the "keys" command
         self.role = importlib.import_module("roles." + role_name).Role(self)
 
     def accepted(self, tls):
@@ -310,6 +327,20 @@ class Fake:
                     return answer
         return None
 
+    def check_signature(self, request):
+        """None when the request may go on: the fake knows no keys, the request is unsigned, or its signature is
+        right; else the 403 answer with the error document."""
+        with self.lock:
+            keys = dict(self.keys)
+        if not keys or request.header("Authorization") is None:
+            return None
+        problem = sigkiv4_reference.verify_signed_request(request.method, request.target, request.headers,
+                                                          request.body, keys)
+        if problem is None:
+            return None
+        return Answer(403, SIGNATURE_MISMATCH_DOCUMENT, {"Content-Type": "text/xml"},
+                      verdict="signature-mismatch: " + problem)
+
     def record(self, request, answer):
         entry = {
             "method": request.method, "target": request.target, "path": request.path,
@@ -335,6 +366,9 @@ class Fake:
             with self.lock:
                 for spec in command.get("answers", []):
                     self.scripts[key].append((Answer.from_json(spec), int(spec.get("repeat", 1))))
+        elif name == "keys":
+            with self.lock:
+                self.keys = dict(command.get("keys", {}))
         elif name == "scenario":
             if not self.role.scenario(command["name"], bool(command.get("on", True))):
                 return Answer(400, json.dumps({"ok": False, "error": "unknown scenario " + command["name"]}))

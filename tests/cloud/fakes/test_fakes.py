@@ -98,6 +98,33 @@ def test_log_keep_alive_and_connection_count(fake):
     assert transport.control({"command": "stats"})["connections"] == 2  # the control connection too
 
 
+def test_the_signature_check_takes_only_requests_signed_with_a_known_secret(fake):
+    sys.path.insert(0, str(HERE.parent))
+    import sigkiv4_reference as reference
+
+    transport = fake("transport")
+    case = reference.case("fake", mode="sign", method="POST", url=f"http://127.0.0.1:{transport.port}/echo?b=2&a=1",
+                          headers=[["Content-Type", "application/x-www-form-urlencoded"]], body="Action=X",
+                          token=reference.TOKEN)
+    signed = reference.sdk_sign(case)
+    path = "/echo" + signed["query"]
+    tampered = dict(signed["headers"], **{"content-type": "text/plain"})
+    assert transport.request("POST", path, b"Action=X", signed["headers"])[0] == 200  # the fake knows no keys yet
+
+    transport.control({"command": "keys", "keys": {reference.ACCESS_KEY_ID: reference.SECRET}})
+    assert transport.request("POST", path, b"Action=X", signed["headers"])[0] == 200
+    assert transport.request("GET", "/echo")[0] == 200  # unsigned requests pass
+    for headers, body in ((tampered, b"Action=X"), (signed["headers"], b"Action=Y")):
+        status, _, document = transport.request("POST", path, body, headers)
+        assert status == 403 and b"<Code>SignatureDoesNotMatch</Code>" in document
+    transport.control({"command": "keys", "keys": {"ANOTHERKEYID": reference.SECRET}})
+    assert transport.request("POST", path, b"Action=X", signed["headers"])[0] == 403
+    verdicts = [entry["verdict"] for entry in transport.log()]
+    assert verdicts[-3:] == ["signature-mismatch: signature does not match",
+                             "signature-mismatch: payload hash does not match the body",
+                             "signature-mismatch: unknown access key id"]
+
+
 def test_scripts_answer_in_order_then_the_role(fake):
     transport = fake("transport")
     transport.control({"command": "script", "path": "/echo", "answers": [
