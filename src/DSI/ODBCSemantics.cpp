@@ -1,7 +1,10 @@
 // ODBCSemantics: the default hooks.
 #include "DSI/ODBCSemantics.h"
 
+#include "DSI/IConnection.h"
+#include "DSI/IStatement.h"
 #include "Support/Assertions.h"
+#include "Support/AttributeData.h"
 
 namespace Ovrin
 {
@@ -31,6 +34,12 @@ int ODBCSemantics::GetCaseInsensitiveBehaviourForConnSettings(IConnection&)
 bool ODBCSemantics::AllowFakeTransactions(IConnection&)
 {
     return false;
+}
+
+Support::ovrin_wstring ODBCSemantics::GetFilterForNullCatalog(DSIMetadataTableID, IStatement& in_statement)
+{
+    const DSIConnPropertyValue catalog = in_statement.GetParentConnection()->GetProperty(DSI_CONN_CURRENT_CATALOG);
+    return *catalog->GetWStringValue();
 }
 
 bool ODBCSemantics::EnableAutoIPDByDefault(IConnection&)

@@ -1,6 +1,9 @@
 // ODBCSemantics: the hooks through which a driver bends the ODBC layer's behaviour, with their defaults.
 #pragma once
 
+#include "DSI/Client/DSIMetadataTableID.h"
+#include "Support/ovrin_wstring.h"
+
 namespace Ovrin
 {
 namespace DSI
@@ -29,6 +32,10 @@ public:
 
     /// False: no transactions are faked on a connection without them.
     virtual bool AllowFakeTransactions(IConnection& in_connection);
+
+    /// The catalog a NULL catalog argument of the catalog function stands for: a copy of the statement's connection
+    /// property DSI_CONN_CURRENT_CATALOG.
+    virtual Support::ovrin_wstring GetFilterForNullCatalog(DSIMetadataTableID in_tableId, IStatement& in_statement);
 
     /// True: the implementation parameter descriptor is filled automatically.
     virtual bool EnableAutoIPDByDefault(IConnection& in_connection);

@@ -1,6 +1,7 @@
 // The base statement: every key's default, limits and attribute against an independent table, the checks of values
 // against the limits with the similar values offered, the custom properties and the missing-property failures.
 #include "DSI/DSIStmtProperties.h"
+#include "DSI/ODBCSemantics.h"
 #include "Support/AttributeData.h"
 #include "TestDataStore.h"
 
@@ -150,5 +151,14 @@ TEST_F(StatementTest, MissingAndCustomPropertiesFail)
     EXPECT_FALSE(m_statement->IsCustomProperty(3));
     EXPECT_EQ(m_connection.Get(), m_statement->GetParentConnection());
     EXPECT_EQ(&m_driver->log, m_statement->GetLog());
+}
+
+// A NULL catalog argument stands for the connection's current catalog unless a driver's semantics say otherwise.
+TEST_F(StatementTest, NullCatalogFilterIsTheCurrentCatalog)
+{
+    m_connection->SetProperty(
+        DSI_CONN_CURRENT_CATALOG,
+        AutoPtr<AttributeData>(AttributeData::MakeNewWStringAttributeData(ovrin_wstring(L"dev"))));
+    EXPECT_EQ("dev", ODBCSemantics().GetFilterForNullCatalog(DSI_METADATA_COLUMNS, *m_statement).GetAsUTF8());
 }
 } // namespace

@@ -1,5 +1,5 @@
 # Installs the build into a fresh prefix and checks the layout: the driver library in lib/ and, beside it, the
-# en-US message files exactly as the registry generates them.
+# en-US message files (the SDK's and the product driver's) exactly as the registry generates them.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -11,6 +11,13 @@ if(NOT EXISTS "${PREFIX}/lib/${LIBRARY_NAME}")
 endif()
 execute_process(COMMAND "${TOOL}" check-files "${PREFIX}/lib"
   RESULT_VARIABLE result OUTPUT_VARIABLE files ERROR_VARIABLE files)
+# The product driver's own files are installed with the SDK's.
+foreach(driver_file VUDMessages DSMessages DSKelmMessages)
+  if(result EQUAL 0)
+    execute_process(COMMAND "${TOOL}" check-files "${PREFIX}/lib" ${driver_file}
+      RESULT_VARIABLE result OUTPUT_VARIABLE files ERROR_VARIABLE files)
+  endif()
+endforeach()
 file(REMOVE_RECURSE "${PREFIX}")
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the installed message files are not the generated ones:\n${files}")

@@ -8,6 +8,8 @@
 #include "DSI/DSIMessageManager.h"
 #include "DSI/DSIMessageSource.h"
 #include "DSI/MessageRegistry.h"
+#include "DriverSupport/DSMessageKeys.h"
+#include "PostgreSQLODBC/VUDMessageKeys.h"
 #include "Support/ComponentId.h"
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
 #include "Support/PlatformAbstraction/Platform.h"
@@ -393,9 +395,10 @@ std::vector<std::string> LayerFolders(const fs::path& in_src)
 
 int ComponentOfToken(const std::string& in_token)
 {
-    static const std::map<std::string, int> components = {{"ODBC_ERROR", Support::ODBC_ERROR},
-                                                          {"DSI_ERROR", Support::DSI_ERROR},
-                                                          {"SUPPORT_ERROR", Support::SUPPORT_ERROR}};
+    static const std::map<std::string, int> components = {
+        {"ODBC_ERROR", Support::ODBC_ERROR},       {"DSI_ERROR", Support::DSI_ERROR},
+        {"SUPPORT_ERROR", Support::SUPPORT_ERROR}, {"VUD_ERROR", PostgreSQLODBC::VUD_ERROR},
+        {"DS_ERROR", DriverSupport::DS_ERROR},     {"DS_KELM_ERROR", DriverSupport::DS_KELM_ERROR}};
     const std::string last = in_token.substr(in_token.rfind(':') == std::string::npos ? 0 : in_token.rfind(':') + 1);
     const auto found = components.find(last);
     if (components.end() != found)

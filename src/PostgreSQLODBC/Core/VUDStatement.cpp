@@ -1,0 +1,32 @@
+// VUDStatement: data engines through the driver's engine factory, and the cursor name.
+#include "PostgreSQLODBC/Core/VUDStatement.h"
+
+#include "DSI/IDataEngine.h"
+#include "PostgreSQLODBC/Core/VUDObjectFactories.h"
+#include "PostgreSQLODBC/VUDLogHelpers.h"
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+VUDStatement::VUDStatement(DSI::IConnection* in_connection)
+    : DSIStatement(in_connection, true), m_cursorName(Support::ovrin_wstring::Empty())
+{
+    DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, "VUDStatement", "VUDStatement");
+}
+
+VUDStatement::~VUDStatement() = default;
+
+Support::AutoPtr<DSI::IDataEngine> VUDStatement::CreateDataEngine()
+{
+    DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, "VUDStatement", "CreateDataEngine");
+    return MakeVUDDataEngine(*this);
+}
+
+void VUDStatement::NotifyCursorNameChange(const Support::ovrin_wstring& in_cursorName)
+{
+    DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, "VUDStatement", "NotifyCursorNameChange");
+    m_cursorName = in_cursorName;
+}
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

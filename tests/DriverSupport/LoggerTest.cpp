@@ -1,0 +1,178 @@
+// The driver and connection logs: the connection's logging keys (level names, folder, prefix, file count), the
+// namespace filter, owner-only files, the product lines, and settings logged with every secret masked.
+#include "DSI/DSIDriver.h"
+#include "DriverSupport/Core/DSConnectionUtils.h"
+#include "DriverSupport/DSLogger.h"
+#include "DriverSupport/DSLoggerFactory.h"
+#include "DriverSupportTestSupport.h"
+#include "Support/SettingsTestUtilities.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+using namespace Ovrin::DriverSupport;
+using namespace Ovrin::Support;
+using OvrinTest::Settings;
+
+namespace logger_test
+{
+/// The names of the files in the folder, sorted.
+std::vector<std::string> FilesIn(const std::string& in_folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(in_folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// A driver log whose driver-wide settings the test chooses ("LogPath" is the test's own folder).
+class DriverLogTest : public OvrinTest::WithSettings
+{
+protected:
+    void SetUp() override
+    {
+        WithSettings::SetUp();
+        m_driverWideFolder = m_folder.Path() + "driver-wide/";
+        std::filesystem::create_directories(m_driverWideFolder);
+    }
+
+    std::unique_ptr<DSLogger> MakeLogger(std::map<std::string, std::string> in_driverWide)
+    {
+        in_driverWide.emplace("LogPath", m_driverWideFolder);
+        UseSettings(in_driverWide);
+        return std::unique_ptr<DSLogger>(DSLoggerFactory::CreateLogger(ovrin_wstring(L"conn_7.log")).Detach());
+    }
+
+    OvrinTest::TempDir m_folder;
+    std::string m_driverWideFolder;
+};
+
+TEST_F(DriverLogTest, LevelNames)
+{
+    std::unique_ptr<DSLogger> logger = MakeLogger({{"LogLevel", "ERROR"}});
+    EXPECT_EQ(LOG_ERROR, logger->GetLogLevel()); // driver-wide at first
+    struct Case
+    {
+        const char* text;
+        LogLevel expected;
+    };
+    for (const Case& c :
+         {Case{"LOG_TRACE", LOG_TRACE}, Case{"trace", LOG_TRACE}, Case{"6", LOG_TRACE}, Case{"9", LOG_TRACE},
+          Case{"Debug", LOG_DEBUG}, Case{"log_warning", LOG_WARNING}, Case{"abc", LOG_OFF}, Case{"", LOG_OFF}})
+    {
+        logger->UpdateLoggingConfigs(Settings({{"LogLevel", c.text}, {"LogPath", m_folder.Path()}}));
+        EXPECT_EQ(c.expected, logger->GetLogLevel()) << c.text;
+    }
+}
+
+// The connection's folder gets a "/" when it has none; a connection without "LogLevel" keeps the driver-wide file
+// even when it names a folder; the file is owner-only and starts with the product lines.
+TEST_F(DriverLogTest, ConnectionFolder)
+{
+    std::unique_ptr<DSLogger> logger = MakeLogger({{"LogLevel", "DEBUG"}});
+    logger->UpdateLoggingConfigs(Settings({{"LogPath", m_folder.Path() + "ignored"}}));
+    logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "ConnectionFolder", "%s", "driver-wide line");
+    EXPECT_EQ(std::vector<std::string>{"conn_7.log"}, FilesIn(m_driverWideFolder));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path() + "ignored"));
+
+    for (const std::string& folder : {m_folder.Path() + "with-slash/", m_folder.Path() + "without-slash"})
+    {
+        std::filesystem::create_directories(folder);
+        logger->UpdateLoggingConfigs(Settings({{"LogLevel", "DEBUG"}, {"LogPath", folder}}));
+        logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "ConnectionFolder", "%s", "connection line");
+        const std::string path = (folder.back() == '/' ? folder : folder + "/") + "conn_7.log";
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        struct stat status = {};
+        ASSERT_EQ(0, ::stat(path.c_str(), &status));
+        EXPECT_EQ(0600u, status.st_mode & 0777u) << path;
+        const std::string text = OvrinTest::ReadWholeFile(path);
+        EXPECT_NE(std::string::npos, text.find("Vendor name: Ovrin")) << text;
+        EXPECT_NE(std::string::npos, text.find("Driver is read-only")) << text;
+        EXPECT_NE(std::string::npos, text.find("connection line")) << text;
+    }
+}
+
+// The connection's "UseLogPrefix" decides, whatever the driver-wide setting says.
+TEST_F(DriverLogTest, PrefixFollowsTheConnection)
+{
+    std::unique_ptr<DSLogger> logger = MakeLogger({{"LogLevel", "INFO"}, {"UseLogPrefix", "1"}});
+    const std::string prefix = Ovrin::DSI::DSIDriver::GetDriverLogPrefix().GetAsUTF8();
+    ASSERT_EQ("_" + std::to_string(::getpid()) + "_", prefix.substr(prefix.find('_')));
+
+    logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "PrefixFollowsTheConnection", "%s", "driver-wide");
+    logger->UpdateLoggingConfigs(Settings({{"LogLevel", "INFO"}, {"LogPath", m_folder.Path() + "plain"}}));
+    logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "PrefixFollowsTheConnection", "%s", "no prefix");
+    logger->UpdateLoggingConfigs(
+        Settings({{"LogLevel", "INFO"}, {"LogPath", m_folder.Path() + "prefixed"}, {"UseLogPrefix", "yes"}}));
+    logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "PrefixFollowsTheConnection", "%s", "prefixed");
+
+    EXPECT_EQ(std::vector<std::string>{prefix + "conn_7.log"}, FilesIn(m_driverWideFolder));
+    EXPECT_EQ(std::vector<std::string>{"conn_7.log"}, FilesIn(m_folder.Path() + "plain"));
+    EXPECT_EQ(std::vector<std::string>{prefix + "conn_7.log"}, FilesIn(m_folder.Path() + "prefixed"));
+}
+
+// "LogFileCount" of 0 or of a non-number gives 50 files; with a limit of one byte every line starts a new file.
+TEST_F(DriverLogTest, FileCount)
+{
+    std::unique_ptr<DSLogger> logger = MakeLogger({});
+    struct Case
+    {
+        const char* count;
+        std::size_t files;
+    };
+    for (const Case& c : {Case{"0", 50}, Case{"many", 50}, Case{"3", 3}})
+    {
+        const std::string folder = m_folder.Path() + "count-" + c.count;
+        logger->UpdateLoggingConfigs(
+            Settings({{"LogLevel", "INFO"}, {"LogPath", folder}, {"LogFileCount", c.count}, {"LogFileSize", "1"}}));
+        for (int line = 0; line < 60; ++line)
+            logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "FileCount", "line %d", line);
+        EXPECT_EQ(c.files, FilesIn(folder).size()) << c.count;
+    }
+}
+
+TEST_F(DriverLogTest, NamespaceFilterDropsOtherLayers)
+{
+    std::unique_ptr<DSLogger> logger = MakeLogger({{"LogNamespace", "Ovrin::DriverSupport"}});
+    logger->UpdateLoggingConfigs(Settings({{"LogLevel", "TRACE"}, {"LogPath", m_folder.Path()}}));
+    logger->LogInfo("Ovrin::DSI", "LoggerTest", "NamespaceFilterDropsOtherLayers", "%s", "other layer");
+    logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "NamespaceFilterDropsOtherLayers", "%s", "this layer");
+    const std::string text = OvrinTest::ReadWholeFile(m_folder.Path() + "conn_7.log");
+    EXPECT_EQ(std::string::npos, text.find("other layer"));
+    EXPECT_NE(std::string::npos, text.find("this layer"));
+}
+
+// Every password, token and secret key is masked, whatever the letter case and whether or not the caller's lists
+// name it; a search of the file finds no secret.
+TEST_F(DriverLogTest, SettingsAreLoggedWithSecretsMasked)
+{
+    std::unique_ptr<DSLogger> logger = MakeLogger({});
+    logger->UpdateLoggingConfigs(Settings({{"LogLevel", "DEBUG"}, {"LogPath", m_folder.Path()}}));
+    const std::map<std::string, std::string> settings = {{"Pwd", "hunter2-pwd"},
+                                                         {"PASSWORD", "hunter2-password"},
+                                                         {"proxypwd", "hunter2-proxy"},
+                                                         {"SessionToken", "hunter2-session"},
+                                                         {"WEB_IDENTITY_TOKEN", "hunter2-jwt"},
+                                                         {"ProxyPassword", "hunter2-proxy-password"},
+                                                         {"Extra1", "listed-by-caller"},
+                                                         {"Server", "visible-host"}};
+    const std::vector<std::string> extra = {"extra1"};
+    DSConnectionUtils::LogConnectionSettings(logger.get(), Settings(settings), &extra,
+                                             ovrin_wstring::DEFAULT_CASE_FOLDING, true);
+    const std::string text = OvrinTest::ReadWholeFile(m_folder.Path() + "conn_7.log");
+    for (const char* masked : {"Pwd: *****", "PASSWORD: *****", "proxypwd: *****", "SessionToken: *****",
+                               "WEB_IDENTITY_TOKEN: *****", "ProxyPassword: *****", "Extra1: *****"})
+    {
+        EXPECT_NE(std::string::npos, text.find(masked)) << masked;
+    }
+    EXPECT_EQ(std::string::npos, text.find("hunter2")) << text;
+    EXPECT_EQ(std::string::npos, text.find("listed-by-caller"));
+    EXPECT_NE(std::string::npos, text.find("Server: visible-host"));
+    EXPECT_NE(std::string::npos, text.find("OpenSSL Version: OpenSSL 3"));
+}
+} // namespace logger_test
