@@ -49,6 +49,8 @@ struct CSource
     std::optional<short> scale = std::nullopt;
     std::optional<int> leadingPrecision = std::nullopt;
     bool isNull = false;
+    std::optional<Ovrin::Support::TDWType> type =
+        std::nullopt; // a C type without an ODBC code of its own (C TINYINT, SHORT, LONG)
 };
 
 /// The SQL side; unset fields keep the SQL type's defaults.
@@ -308,6 +310,8 @@ protected:
             metadata.SetScale(*in_source.scale);
         if (in_source.leadingPrecision)
             metadata.SetIntervalPrecision(*in_source.leadingPrecision);
+        if (in_source.type)
+            metadata.SetTDWType(*in_source.type);
         io_storage = "OFF" + in_source.bytes;
         io_data.SetBuffer(io_storage.data());
         io_data.SetOffset(3);

@@ -1,5 +1,6 @@
-// NumericTypesConversion: exact numeric values as a bit, as their integral part in an integer type, and as plain
-// decimal text in narrow and wide buffers; shared by the result, parameter and SQL-to-SQL conversions.
+// NumericTypesConversion: exact numeric values as a bit, as their integral part in an integer type, as plain decimal
+// text in narrow and wide buffers, and as single-field SQL intervals; shared by the result, parameter and SQL-to-SQL
+// conversions.
 #pragma once
 
 #include "Support/EncodingType.h"
@@ -15,6 +16,7 @@ namespace Ovrin
 namespace Support
 {
 class IConversionListener;
+struct TDWSingleFieldInterval;
 
 /// Stateless; every routine posts its results to the listener and throws only where it says so.
 class NumericTypesConversion
@@ -53,6 +55,15 @@ public:
     static void ConvertToNumericStruct(const TDWExactNumericType& in_value, tagSQL_NUMERIC_STRUCT* out_target,
                                        std::int16_t in_precision, std::int16_t in_scale, bool in_negative,
                                        IConversionListener& in_listener);
+
+    /// A parameter's exact value into INTERVAL YEAR, MONTH, DAY, HOUR or MINUTE: io_length becomes 8; the sign is
+    /// written (a zero is positive); an integral part (truncated toward zero) of more digits than in_leadingPrecision
+    /// (zero counts one) or above 999,999,999 posts 22015 (TOO_SMALL when negative, else TOO_LARGE) and leaves the
+    /// field; else the field takes it, and a dropped non-zero fraction posts 01S07 (ROUNDED_UP when negative, else
+    /// DOWN). A null target receives nothing.
+    static void ConvertCNumToSqlSingleFieldInterval(TDWExactNumericType in_value, TDWSingleFieldInterval* out_target,
+                                                    long& io_length, std::int32_t in_leadingPrecision,
+                                                    IConversionListener& in_listener);
 
     /// The integral part (truncated toward zero) as T, by the value's getter of T's width and signedness: 0 with
     /// out_overflow set when it does not fit (an unsigned T keeps the low bits of a positive value too large).
