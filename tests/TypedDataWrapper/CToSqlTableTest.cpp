@@ -1,6 +1,6 @@
-// The C-to-SQL table as the factory fills it: the rows of the character, binary, BIT, GUID, date-time and integer
-// sources hold exactly the 464 cells of the matrix with the builder it names, no other cell is filled, every filled
-// cell builds a converter that converts a value, C DEFAULT takes the default C type's cell and a driver's custom
+// The C-to-SQL table as the factory fills it: the rows of the character, binary, BIT, GUID, date-time, NUMERIC and
+// integer sources hold exactly the 490 cells of the matrix with the builder it names, no other cell is filled, every
+// filled cell builds a converter that converts a value, C DEFAULT takes the default C type's cell and a driver's custom
 // converter comes first.
 #include "Support/Exceptions/InvalidTypeConversionException.h"
 #include "TypedDataWrapper/ConversionFunctors/CBinaryToSqlFunctor.h"
@@ -19,12 +19,12 @@ namespace
 {
 using namespace Ovrin::Support;
 
-/// The rows this issue fills, with their cell counts.
+/// The rows filled so far, with their cell counts.
 const std::map<int, int> FILLED_ROWS = {
-    {TDW_C_CHAR, 40},     {TDW_C_BIT, 26},      {TDW_C_WCHAR, 40},         {TDW_C_BINARY, 40},   {TDW_C_GUID, 7},
-    {TDW_C_TYPE_DATE, 8}, {TDW_C_TYPE_TIME, 8}, {TDW_C_TYPE_TIMESTAMP, 9}, {TDW_C_STINYINT, 26}, {TDW_C_UTINYINT, 26},
-    {TDW_C_TINYINT, 26},  {TDW_C_SBIGINT, 26},  {TDW_C_UBIGINT, 26},       {TDW_C_SSHORT, 26},   {TDW_C_USHORT, 26},
-    {TDW_C_SHORT, 26},    {TDW_C_SLONG, 26},    {TDW_C_ULONG, 26},         {TDW_C_LONG, 26}};
+    {TDW_C_CHAR, 40},     {TDW_C_BIT, 26},      {TDW_C_WCHAR, 40},    {TDW_C_BINARY, 40},        {TDW_C_GUID, 7},
+    {TDW_C_NUMERIC, 26},  {TDW_C_TYPE_DATE, 8}, {TDW_C_TYPE_TIME, 8}, {TDW_C_TYPE_TIMESTAMP, 9}, {TDW_C_STINYINT, 26},
+    {TDW_C_UTINYINT, 26}, {TDW_C_TINYINT, 26},  {TDW_C_SBIGINT, 26},  {TDW_C_UBIGINT, 26},       {TDW_C_SSHORT, 26},
+    {TDW_C_USHORT, 26},   {TDW_C_SHORT, 26},    {TDW_C_SLONG, 26},    {TDW_C_ULONG, 26},         {TDW_C_LONG, 26}};
 
 class CToSqlTableTest : public OvrinTest::CToSqlConversionTest
 {
@@ -44,6 +44,13 @@ protected:
             return {SQL_C_BIT, "\x01"};
         case TDW_C_GUID:
             return {SQL_C_GUID, std::string(16, '\x11')};
+        case TDW_C_NUMERIC:
+        {
+            SQL_NUMERIC_STRUCT one{};
+            one.sign = 1;
+            one.val[0] = 1;
+            return {SQL_C_NUMERIC, OvrinTest::ValueBytes(one)};
+        }
         case TDW_C_TYPE_DATE:
         {
             const SQL_DATE_STRUCT date{2024, 2, 29};
@@ -61,10 +68,12 @@ protected:
         }
         default:
         {
-            // An integer: 1 in the type's width.
+            // An integer: 1 in the type's width, the row's own code (plain TINYINT, SHORT and LONG have none).
             std::string one(GetTDWImageSize(in_cType), '\0');
             one[0] = '\1';
-            return {TypeConversionInfo::GetSqlTypeForTDWType(in_cType), one};
+            OvrinTest::CSource source{TypeConversionInfo::GetSqlTypeForTDWType(in_cType), one};
+            source.type = in_cType;
+            return source;
         }
         }
     }
@@ -104,7 +113,7 @@ TEST_F(CToSqlTableTest, FilledRowsHoldTheMatrixCells)
         }
         filled += row;
     }
-    EXPECT_EQ(464, filled);
+    EXPECT_EQ(490, filled);
 }
 
 TEST_F(CToSqlTableTest, EveryFilledCellConvertsAValue)

@@ -86,17 +86,17 @@ requires(IsCIntegerType(C)) struct CToSqlFunctor<C, TDW_SQL_BIT> : IntegerToBitF
 {
 };
 
-/// An integer to the character types: the decimal text of its exact value, without a terminator, within the SQL
-/// length capped at the longest integer text of the type (one more character when wide, times the code unit). The
-/// integral digits and the sign must fit (else 22003, nothing written); fraction digits of a scaled value are cut
-/// with 01004. The two text options are read once and passed after the listener.
-template <TDWType C, TDWType S>
-requires(IsCIntegerType(C) && IsCharacterSqlType(S)) struct CToSqlFunctor<C, S>
+/// What a text cell of an exact parameter source keeps: the C scale, the SQL encoding, the limit (the SQL length
+/// capped at in_cap characters, one more when wide, times the code unit) and the two text options, read once and
+/// passed to the call after the listener. Write puts the decimal text of a value, without a terminator, within the
+/// limit: the integral digits and the sign must fit (else 22003, nothing written); fraction digits are cut with 01004.
+template <TDWType S> struct ExactParameterText
 {
-    explicit CToSqlFunctor(const CToSqlBuildContext& in_context)
+    static_assert(IsCharacterSqlType(S), "a character type");
+
+    ExactParameterText(const CToSqlBuildContext& in_context, std::uint64_t in_cap)
         : scale(in_context.GetSourceScale()), encoding(in_context.GetTargetEncoding()),
-          limit(CappedTextLimit(in_context, S,
-                                Impl::IntegerTextCap<CIntegerType<C>>() + (IsWideCharacterSqlType(S) ? 1 : 0))),
+          limit(CappedTextLimit(in_context, S, in_cap + (IsWideCharacterSqlType(S) ? 1 : 0))),
           keepLeadingZero(in_context.GetOption(&IConversionFlagsSource::ShouldNumericToStringKeepLeadingZero)),
           truncateZero(in_context.GetOption(&IConversionFlagsSource::ShouldNumericToStringTruncateZero))
     {
@@ -106,26 +106,43 @@ requires(IsCIntegerType(C) && IsCharacterSqlType(S)) struct CToSqlFunctor<C, S>
 
     std::tuple<bool, bool> GetExtraArguments() const { return {keepLeadingZero, truncateZero}; }
 
-    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
-                    IConversionListener& in_listener, bool in_keepLeadingZero, bool in_truncateZero) const
+    void Write(const TDWExactNumericType& in_value, long in_sourceLength, void* io_target, long& io_length,
+               IConversionListener& in_listener, bool in_keepLeadingZero, bool in_truncateZero) const
     {
         io_length = static_cast<long>(limit);
-        const TDWExactNumericType value = Impl::ExactIntegerParameter<C>(Impl::ReadCInteger<C>(in_source), scale);
         if constexpr (IsWideCharacterSqlType(S))
-            NumericTypesConversion::ConvertExactNumericToWChar(&value, in_sourceLength, static_cast<char*>(io_target),
-                                                               io_length, encoding, in_listener, in_keepLeadingZero,
-                                                               in_truncateZero, false);
+            NumericTypesConversion::ConvertExactNumericToWChar(&in_value, in_sourceLength,
+                                                               static_cast<char*>(io_target), io_length, encoding,
+                                                               in_listener, in_keepLeadingZero, in_truncateZero, false);
         else
-            NumericTypesConversion::ConvertExactNumericToChar(&value, in_sourceLength, static_cast<char*>(io_target),
+            NumericTypesConversion::ConvertExactNumericToChar(&in_value, in_sourceLength, static_cast<char*>(io_target),
                                                               io_length, in_listener, in_keepLeadingZero,
                                                               in_truncateZero, false);
     }
 
-    std::int16_t scale;    // of the C description (8- and 16-bit sources)
+    std::int16_t scale;    // of the C description
     EncodingType encoding; // of the SQL type (wide targets)
     std::uint64_t limit;   // characters (narrow) or bytes (wide) the target may receive
     bool keepLeadingZero;  // "0.5" rather than ".5"
     bool truncateZero;     // a zero is "0" whatever its scale
+};
+
+/// An integer to the character types: the text of its exact value (the C scale of the 8- and 16-bit sources applies)
+/// within the SQL length capped at the longest integer text of the type.
+template <TDWType C, TDWType S>
+requires(IsCIntegerType(C) && IsCharacterSqlType(S)) struct CToSqlFunctor<C, S> : ExactParameterText<S>
+{
+    explicit CToSqlFunctor(const CToSqlBuildContext& in_context)
+        : ExactParameterText<S>(in_context, Impl::IntegerTextCap<CIntegerType<C>>())
+    {
+    }
+
+    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                    IConversionListener& in_listener, bool in_keepLeadingZero, bool in_truncateZero) const
+    {
+        this->Write(Impl::ExactIntegerParameter<C>(Impl::ReadCInteger<C>(in_source), this->scale), in_sourceLength,
+                    io_target, io_length, in_listener, in_keepLeadingZero, in_truncateZero);
+    }
 };
 
 /// An integer to NUMERIC or DECIMAL: the integer at scale 0 (the target scale is not applied); more digits than the

@@ -16,6 +16,7 @@ namespace Ovrin
 namespace Support
 {
 class IConversionListener;
+struct TDWSecondInterval;
 struct TDWSingleFieldInterval;
 
 /// Stateless; every routine posts its results to the listener and throws only where it says so.
@@ -64,6 +65,27 @@ public:
     static void ConvertCNumToSqlSingleFieldInterval(TDWExactNumericType in_value, TDWSingleFieldInterval* out_target,
                                                     long& io_length, std::int32_t in_leadingPrecision,
                                                     IConversionListener& in_listener);
+
+    /// A C NUMERIC parameter into NUMERIC or DECIMAL: io_length becomes 68; the structure (its precision and scale
+    /// bytes not read) is taken with in_cScale and set to in_targetScale; dropped non-zero digits, or a magnitude that
+    /// outgrows the value, post 22003 (TOO_SMALL when the value left is negative, else TOO_LARGE). When
+    /// in_targetPrecision is below in_cPrecision, more digits than in_targetPrecision post the same. Nothing is
+    /// rounded. The value is written to out_target in every case.
+    static void ConvertCExactNumericToSqlExactNumeric(const tagSQL_NUMERIC_STRUCT* in_source,
+                                                      std::int16_t in_cPrecision, std::int16_t in_cScale,
+                                                      TDWExactNumericType* out_target, long& io_length,
+                                                      std::int16_t in_targetScale, std::int16_t in_targetPrecision,
+                                                      IConversionListener& in_listener);
+
+    /// A C NUMERIC parameter (with in_cScale; in_cPrecision is not read) into INTERVAL SECOND: io_length becomes 12;
+    /// the sign is written (a zero is positive); an integral part of more digits than in_leadingPrecision (zero counts
+    /// one) or above 999,999,999 posts 22015 (TOO_SMALL when negative, else TOO_LARGE) and leaves seconds and
+    /// fraction; else they take the integral part and the first in_fractionPrecision (0 to 9; outside, the nearest)
+    /// fraction digits, and dropped non-zero digits post 01S07 (ROUNDED_UP when negative, else DOWN).
+    static void ConvertCNumToSqlSecondInterval(const tagSQL_NUMERIC_STRUCT* in_source, std::int16_t in_cPrecision,
+                                               std::int16_t in_cScale, TDWSecondInterval* out_target, long& io_length,
+                                               std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision,
+                                               IConversionListener& in_listener);
 
     /// The integral part (truncated toward zero) as T, by the value's getter of T's width and signedness: 0 with
     /// out_overflow set when it does not fit (an unsigned T keeps the low bits of a positive value too large).

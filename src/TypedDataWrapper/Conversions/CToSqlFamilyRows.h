@@ -19,6 +19,9 @@ void InitializeBitCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 /// C GUID.
 void InitializeGuidCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 
+/// C NUMERIC.
+void InitializeNumericCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
 /// The eleven C integers, STINYINT to LONG.
 void InitializeIntegerCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 
