@@ -1,11 +1,20 @@
-# Build helpers: compiler launcher, linker, sanitizers, layer libraries, test suites and fuzz targets.
+# Build helpers: compiler launcher, linker, warnings, sanitizers, unity files, layer libraries, test suites, the header
+# check and fuzz targets.
 include_guard(GLOBAL)
 
+# ccache, set up to hit across checkouts: paths below the source root are passed to the compiler relative to the build
+# folder, debug information names the source root ".", and the unity files below include their sources by relative
+# paths, so one commit compiles to the same command and text in every clone. The settings travel with the launcher,
+# so builds started by hand (ninja, an IDE) share the cache with scripts/build.sh.
 find_program(OVRIN_CCACHE ccache)
-if(OVRIN_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER "${OVRIN_CCACHE}")
-  set(CMAKE_CXX_COMPILER_LAUNCHER "${OVRIN_CCACHE}")
+find_program(OVRIN_ENV env)
+if(OVRIN_CCACHE AND OVRIN_ENV)
+  set(OVRIN_CCACHE_LAUNCHER "${OVRIN_ENV}" "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}"
+    "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${OVRIN_CCACHE}")
+  set(CMAKE_C_COMPILER_LAUNCHER ${OVRIN_CCACHE_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${OVRIN_CCACHE_LAUNCHER})
 endif()
+add_compile_options("-fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.")
 
 # lld links fast and lays out RELRO correctly; the distribution's mold 1.10 can leave a TLS block at an unaligned
 # RELRO start, after which the loader refuses the program ("cannot apply additional memory protection").
@@ -14,13 +23,19 @@ if(OVRIN_LLD)
   add_link_options("-fuse-ld=lld")
 endif()
 
-add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# Every flavour builds without warnings, and keeps it so.
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -Werror)
 
 if(OVRIN_SANITIZE)
   add_compile_options("-fsanitize=${OVRIN_SANITIZE}" -fno-omit-frame-pointer)
   add_link_options("-fsanitize=${OVRIN_SANITIZE}")
   if(OVRIN_SANITIZE MATCHES "undefined")
     add_compile_options(-fno-sanitize-recover=undefined)
+  endif()
+  # GCC's flow analysis misreads the sanitizers' instrumentation and reports reads of uninitialised members inside the
+  # standard library (std::function within <regex>); the release build keeps the warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-maybe-uninitialized)
   endif()
 endif()
 
@@ -31,39 +46,178 @@ endif()
 # The layers linked into the driver library, in link order (added by ovrin_add_layer with DRIVER).
 set(OVRIN_DRIVER_LAYERS "" CACHE INTERNAL "")
 
+# Builds every header of the tree on its own (scripts/test.sh builds it after the release build). Unity builds hide a
+# header that leans on what an earlier file of its batch included; this check does not.
+if(NOT TARGET ovrin_header_check)
+  add_custom_target(ovrin_header_check)
+endif()
+
+# ovrin_unity_sources(<target> <batch size> <sources>...)
+# Adds the sources to the target as unity files of at most <batch size> sources each (C and C++ apart), or one by one
+# when OVRIN_UNITY is off. A unity file includes its sources by paths relative to itself; CMake's own unity files name
+# them by absolute path, which gives every clone different text to compile and defeats ccache. The files are written
+# at the end of the calling folder's CMakeLists.txt, so that a source marked there afterwards with
+# SKIP_UNITY_BUILD_INCLUSION is compiled on its own.
+function(ovrin_unity_sources target batch)
+  if(NOT OVRIN_UNITY)
+    target_sources(${target} PRIVATE ${ARGN})
+    return()
+  endif()
+  get_property(deferred TARGET ${target} PROPERTY OVRIN_UNITY_SOURCES SET)
+  set_property(TARGET ${target} APPEND PROPERTY OVRIN_UNITY_SOURCES ${ARGN})
+  set_property(TARGET ${target} PROPERTY OVRIN_UNITY_BATCH ${batch})
+  if(NOT deferred)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _ovrin_write_unity_files [[${target}]])")
+  endif()
+  # GCC takes each included source for a header and would warn about types of its anonymous namespace used by classes
+  # with a name (such as a TEST_F fixture), a warning it does not give for the main file of a compile.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
+function(_ovrin_write_unity_files target)
+  get_target_property(sources ${target} OVRIN_UNITY_SOURCES)
+  get_target_property(batch ${target} OVRIN_UNITY_BATCH)
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/${target}.unity")
+  set(srcs_c "")
+  set(srcs_cpp "")
+  foreach(src IN LISTS sources)
+    get_source_file_property(alone "${src}" SKIP_UNITY_BUILD_INCLUSION)
+    if(alone)
+      target_sources(${target} PRIVATE "${src}")
+    elseif(src MATCHES "\\.c$")
+      list(APPEND srcs_c "${src}")
+    else()
+      list(APPEND srcs_cpp "${src}")
+    endif()
+  endforeach()
+  set(units "")
+  foreach(language c cpp)
+    list(LENGTH srcs_${language} count)
+    set(start 0)
+    while(start LESS count)
+      list(SUBLIST srcs_${language} ${start} ${batch} part)
+      set(content "// Generated by ovrin_unity_sources (cmake/OvrinBuild.cmake): several sources in one compile.\n")
+      foreach(src IN LISTS part)
+        file(RELATIVE_PATH rel "${dir}" "${src}")
+        string(APPEND content "#include \"${rel}\"\n")
+      endforeach()
+      math(EXPR number "${start} / ${batch}")
+      set(unit "${dir}/unity_${number}.${language}")
+      file(CONFIGURE OUTPUT "${unit}" CONTENT "${content}" @ONLY)
+      list(APPEND units "${unit}")
+      math(EXPR start "${start} + ${batch}")
+    endwhile()
+  endforeach()
+  target_sources(${target} PRIVATE ${units})
+endfunction()
+
+# ovrin_add_header_check(<owner> DIR <folder> ROOT <include root> [LINKS <libs>...])
+# An object library of ovrin_header_check that compiles each header below <folder> alone, included twice (a missing
+# include guard shows too) by its path below <include root>, with the include folders and definitions of <owner> and
+# the usage requirements of <libs>.
+function(ovrin_add_header_check owner)
+  cmake_parse_arguments(H "" "DIR;ROOT" "LINKS" ${ARGN})
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${H_DIR}/*.h")
+  if(NOT headers)
+    return()
+  endif()
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/${owner}.headers")
+  set(units "")
+  foreach(header IN LISTS headers)
+    file(RELATIVE_PATH rel "${H_ROOT}" "${header}")
+    string(MAKE_C_IDENTIFIER "${rel}" id)
+    set(unit "${dir}/${id}.cpp")
+    file(CONFIGURE OUTPUT "${unit}" CONTENT "#include \"${rel}\"\n#include \"${rel}\"\n" @ONLY)
+    list(APPEND units "${unit}")
+  endforeach()
+  add_library(${owner}.headers OBJECT EXCLUDE_FROM_ALL ${units})
+  target_link_libraries(${owner}.headers PRIVATE ${H_LINKS})
+  target_include_directories(${owner}.headers PRIVATE "${H_ROOT}" $<TARGET_PROPERTY:${owner},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${owner}.headers PRIVATE $<TARGET_PROPERTY:${owner},COMPILE_DEFINITIONS>)
+  target_compile_options(${owner}.headers PRIVATE -O0 -g0)
+  add_dependencies(ovrin_header_check ${owner}.headers)
+endfunction()
+
 # ovrin_add_layer(<target> DIR <folder> [DRIVER] [LINKS <libs>...] [PRIVATE_LINKS <libs>...] [NO_UNITY])
 # One static library per layer folder; every .cpp/.c below the folder belongs to it.
 function(ovrin_add_layer target)
   cmake_parse_arguments(L "DRIVER;NO_UNITY" "DIR" "LINKS;PRIVATE_LINKS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${L_DIR}/*.cpp" "${L_DIR}/*.c")
-  add_library(${target} STATIC ${srcs})
+  if(L_NO_UNITY)
+    add_library(${target} STATIC ${srcs})
+  else()
+    add_library(${target} STATIC)
+    ovrin_unity_sources(${target} 24 ${srcs})
+  endif()
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${target} PUBLIC ${L_LINKS} PRIVATE ${L_PRIVATE_LINKS})
-  if(OVRIN_UNITY AND NOT L_NO_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 24)
-  endif()
+  ovrin_add_header_check(${target} DIR "${L_DIR}" ROOT "${PROJECT_SOURCE_DIR}/src" LINKS ${target} ${L_PRIVATE_LINKS})
   if(L_DRIVER)
     set(OVRIN_DRIVER_LAYERS ${OVRIN_DRIVER_LAYERS} ${target} CACHE INTERNAL "")
   endif()
 endfunction()
 
-# ovrin_add_test_suite(<target> DIR <folder> LINKS <libs>... [LABELS <labels>...] [NO_MAIN] [CLOUD])
-# One GoogleTest executable per test folder; tests are discovered when CTest runs. CLOUD runs the suite's discovery
-# and every test through tests/cloud/run-offline (no network but loopback) and adds the label "cloud".
+# Compile options of the test programs, after the flavour's own: tests need line tables for their reports, not full
+# debug information, and little optimisation (the libraries under test keep the flavour's); this halves their build.
+set(OVRIN_TEST_OPTIONS "-O1;-g1" CACHE STRING "Compile options added to the test programs")
+
+# ovrin_test_program_settings(<target>)
+# What every test program shares: OVRIN_TEST_OPTIONS, and GoogleTest, GoogleMock and the standard headers most tests
+# use, precompiled once for the whole build (by the target OvrinTestPch) and reused. GCC 12 reports out-of-bounds and
+# overlapping copies inside std::string's inlined concatenations that cannot happen, more often in the larger unity
+# files; those warnings are left out, as the tests run under AddressSanitizer, which sees real ones.
+function(ovrin_test_program_settings target)
+  if(NOT TARGET OvrinTestPch)
+    set(main "${PROJECT_BINARY_DIR}/OvrinTestPch.cpp")
+    file(CONFIGURE OUTPUT "${main}" CONTENT "int main() { return 0; }\n" @ONLY)
+    add_executable(OvrinTestPch EXCLUDE_FROM_ALL "${main}")
+    target_link_libraries(OvrinTestPch PRIVATE GTest::gtest GTest::gmock)
+    target_compile_options(OvrinTestPch PRIVATE ${OVRIN_TEST_OPTIONS})
+    target_precompile_headers(OvrinTestPch PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h>
+      <algorithm> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory> <mutex> <set> <sstream>
+      <string> <thread> <vector>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM OvrinTestPch)
+  target_compile_options(${target} PRIVATE ${OVRIN_TEST_OPTIONS})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+  endif()
+endfunction()
+
+# ovrin_test_path(<target> <macro> <path>)
+# Defines <macro> for the test program <target> as the text of <path> relative to the program's folder: the same in
+# every clone, where an absolute path would defeat the cache. OvrinTest::BesideTestProgram (tests/TestPaths.h) makes
+# it absolute again; the driver's own relative paths (ERRORMESSAGESPATH) are already taken from the program's folder.
+function(ovrin_test_path target macro path)
+  target_compile_definitions(${target} PRIVATE "${macro}=\"$<PATH:RELATIVE_PATH,${path},$<TARGET_FILE_DIR:${target}>>\"")
+endfunction()
+
+# ovrin_add_test_suite(<target> DIR <folder> LINKS <libs>... [LABELS <labels>...] [TIMEOUT <s>] [NO_MAIN] [CLOUD])
+# One GoogleTest executable per test folder, built as unity files with the shared precompiled headers; tests are
+# discovered when CTest runs. OVRIN_TEST_SOURCE_DIR is the tests folder relative to the test program's folder (see
+# ovrin_test_path). CLOUD runs
+# the suite's discovery and every test through tests/cloud/run-offline (no network but loopback) and adds the label
+# "cloud".
 function(ovrin_add_test_suite target)
   if(NOT OVRIN_BUILD_TESTS)
     return()
   endif()
   cmake_parse_arguments(T "NO_MAIN;CLOUD" "DIR;TIMEOUT" "LINKS;LABELS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${T_DIR}/*.cpp")
-  add_executable(${target} ${srcs})
+  add_executable(${target})
+  ovrin_unity_sources(${target} 8 ${srcs})
+  ovrin_test_program_settings(${target})
   target_link_libraries(${target} PRIVATE ${T_LINKS} GTest::gtest GTest::gmock)
   if(NOT T_NO_MAIN)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
-  target_compile_definitions(${target} PRIVATE
-    OVRIN_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}/tests" OVRIN_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  ovrin_test_path(${target} OVRIN_TEST_SOURCE_DIR "${PROJECT_SOURCE_DIR}/tests")
+  ovrin_add_header_check(${target} DIR "${T_DIR}" ROOT "${PROJECT_SOURCE_DIR}/tests"
+    LINKS ${T_LINKS} GTest::gtest GTest::gmock)
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -84,14 +238,17 @@ function(ovrin_add_test_suite target)
   endif()
 endfunction()
 
+# The CI fuzz runs share a budget: each target fuzzes at most 10 s (less with SECONDS) and all together at most this
+# many processor-seconds, so the fuzz stage stays within 3 minutes on 2 cores however many targets there are.
+set(OVRIN_FUZZ_CI_BUDGET 260 CACHE STRING "Processor-seconds of fuzzing shared by the fuzz.* tests")
+
 # ovrin_add_fuzz_target(<name> SOURCE <file> LINKS <libs>... [SECONDS <n>])
-# With OVRIN_FUZZ (clang): a libFuzzer binary and a test that fuzzes for a bounded time.
-# Without it: the same entry point linked to a replay driver that runs every checked-in corpus file.
+# With OVRIN_FUZZ (clang): a libFuzzer binary and the test fuzz.<name>, which runs the checked-in corpus and then fuzzes
+# with a fixed seed for at most <n> seconds (default and ceiling 10; see OVRIN_FUZZ_CI_BUDGET). scripts/fuzz.sh runs
+# long campaigns with random seeds. Without OVRIN_FUZZ: the same entry point linked to a replay driver that runs every
+# checked-in corpus file.
 function(ovrin_add_fuzz_target name)
   cmake_parse_arguments(F "" "SOURCE;SECONDS" "LINKS" ${ARGN})
-  if(NOT F_SECONDS)
-    set(F_SECONDS 60)
-  endif()
   set(corpus "${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name}")
   file(MAKE_DIRECTORY "${corpus}")
   if(OVRIN_FUZZ)
@@ -100,17 +257,47 @@ function(ovrin_add_fuzz_target name)
     target_include_directories(fuzz_${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
-    set(work "${PROJECT_BINARY_DIR}/fuzz-work/${name}")
-    file(MAKE_DIRECTORY "${work}")
+    set(seconds 10)
+    if(F_SECONDS AND F_SECONDS LESS seconds)
+      set(seconds ${F_SECONDS})
+    endif()
+    # The fuzzing time is settled once every target is known (_ovrin_share_fuzz_budget); a launcher that the target's
+    # CROSSCOMPILING_EMULATOR names runs the fuzzer, as CMake would run the target itself.
+    set_target_properties(fuzz_${name} PROPERTIES OVRIN_FUZZ_SECONDS ${seconds})
+    set_property(GLOBAL APPEND PROPERTY OVRIN_FUZZ_TARGETS fuzz_${name})
+    get_property(deferred GLOBAL PROPERTY OVRIN_FUZZ_BUDGET_DEFERRED)
+    if(NOT deferred)
+      set_property(GLOBAL PROPERTY OVRIN_FUZZ_BUDGET_DEFERRED ON)
+      cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _ovrin_share_fuzz_budget)
+    endif()
     add_test(NAME fuzz.${name}
-      COMMAND fuzz_${name} -max_total_time=${F_SECONDS} -timeout=10 -rss_limit_mb=2048
-              -artifact_prefix=${work}/ ${work} ${corpus})
-    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT ${F_SECONDS}0)
+      COMMAND bash "${PROJECT_SOURCE_DIR}/tests/fuzz/run_fuzz_target.sh" "${corpus}"
+              "${PROJECT_BINARY_DIR}/fuzz-work/${name}" $<TARGET_PROPERTY:fuzz_${name},OVRIN_FUZZ_SECONDS> 1
+              $<TARGET_FILE:fuzz_${name}> $<TARGET_PROPERTY:fuzz_${name},CROSSCOMPILING_EMULATOR>)
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
   else()
     add_executable(replay_${name} ${F_SOURCE} "${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp")
     target_link_libraries(replay_${name} PRIVATE ${F_LINKS})
     target_include_directories(replay_${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
+    target_compile_options(replay_${name} PRIVATE ${OVRIN_TEST_OPTIONS})
     add_test(NAME replay.${name} COMMAND replay_${name} "${corpus}")
     set_tests_properties(replay.${name} PROPERTIES LABELS "unit;replay" TIMEOUT 300)
   endif()
+endfunction()
+
+# Gives every fuzz target its share of OVRIN_FUZZ_CI_BUDGET (at most its own ceiling, at least one second).
+function(_ovrin_share_fuzz_budget)
+  get_property(targets GLOBAL PROPERTY OVRIN_FUZZ_TARGETS)
+  list(LENGTH targets count)
+  math(EXPR share "${OVRIN_FUZZ_CI_BUDGET} / ${count}")
+  foreach(target IN LISTS targets)
+    get_target_property(seconds ${target} OVRIN_FUZZ_SECONDS)
+    if(share LESS seconds)
+      set(seconds ${share})
+    endif()
+    if(seconds LESS 1)
+      set(seconds 1)
+    endif()
+    set_target_properties(${target} PROPERTIES OVRIN_FUZZ_SECONDS ${seconds})
+  endforeach()
 endfunction()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds one flavour of the tree: release (default), asan, tsan or fuzz. Prints the wall time.
+# Configures and builds one flavour of the tree: release (default), asan, tsan, fuzz or bench. Prints the wall time and
+# the ccache hits and misses of the build.
 # Usage: scripts/build.sh [flavour] [extra cmake arguments...]
 #        OVRIN_TARGETS="a b" scripts/build.sh tsan   (build only the given targets)
+# Every flavour uses unity builds; ccache is set up by cmake/OvrinBuild.cmake to hit across clones of the tree.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-release}; shift || true
@@ -9,8 +11,7 @@ dir="$root/build/$flavour"
 args=(-G Ninja -S "$root" -B "$dir")
 case "$flavour" in
   release) args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  # The sanitizer builds run without unity builds, which proves that every file stands alone.
-  asan)    args+=(-DCMAKE_BUILD_TYPE=Debug -DOVRIN_UNITY=OFF "-DOVRIN_SANITIZE=address,undefined"
+  asan)    args+=(-DCMAKE_BUILD_TYPE=Debug "-DOVRIN_SANITIZE=address,undefined"
                   -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1) ;;
   tsan)    args+=(-DCMAKE_BUILD_TYPE=Debug "-DOVRIN_SANITIZE=thread" -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1) ;;
   fuzz)    args+=(-DCMAKE_BUILD_TYPE=Debug -DOVRIN_FUZZ=ON -DOVRIN_BUILD_TESTS=OFF
@@ -21,9 +22,19 @@ case "$flavour" in
   *) echo "unknown flavour $flavour" >&2; exit 2 ;;
 esac
 jobs=${OVRIN_JOBS:-$(nproc)}
+
+# The cache's hit and miss counters (direct and preprocessed hits together), to report this build's share.
+ccache_counts() {
+  command -v ccache >/dev/null || { echo "0 0"; return; }
+  ccache --print-stats | awk '$1 ~ /^(direct|preprocessed)_cache_hit$/ { h += $2 } $1 == "cache_miss" { m = $2 }
+                              END { print h + 0, m + 0 }'
+}
+read -r hits0 misses0 < <(ccache_counts)
 start=$(date +%s)
 cmake "${args[@]}" "$@" >/dev/null
 targets=()
 for target in ${OVRIN_TARGETS:-}; do targets+=(--target "$target"); done
 cmake --build "$dir" -j "$jobs" "${targets[@]}"
-echo "build[$flavour]: $(( $(date +%s) - start )) s wall time"
+read -r hits1 misses1 < <(ccache_counts)
+echo "build[$flavour]: $(( $(date +%s) - start )) s wall time;" \
+     "ccache $(( hits1 - hits0 )) hits, $(( misses1 - misses0 )) misses (counts of the whole cache)"

@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache lld pkg-config git
-  clang-14 libclang-rt-14-dev llvm-14
+  clang-14 libclang-rt-14-dev llvm-14 clang-format-14
   libssl-dev libcurl4-openssl-dev zlib1g-dev libicu-dev libexpat1-dev libcjson-dev
   libtinyxml2-dev libfast-float-dev libcbor-dev libkrb5-dev
   unixodbc-dev unixodbc odbcinst

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Does all set-up on a fresh machine and runs every test: the normal build, the sanitizer builds and the fuzzers.
+# Does all set-up on a fresh machine and runs every test: the format check of the changed lines, the normal build with
+# its tests and the header check, the sanitizer builds and the fuzzers. Prints the wall time of each stage.
 # Usage: scripts/test.sh            (everything, as CI runs it)
 #        OVRIN_QUICK=1 scripts/test.sh   (normal build only)
 set -euo pipefail
@@ -7,29 +8,44 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 start=$(date +%s)
 
-bash scripts/install-deps.sh
+# Runs a command and prints its wall time under a name.
+timed() {
+  local name=$1 begin
+  shift
+  begin=$(date +%s)
+  "$@"
+  echo "time[$name]: $(( $(date +%s) - begin )) s"
+}
+
+timed set-up bash scripts/install-deps.sh
 jobs=${OVRIN_JOBS:-$(nproc)}
 # No test asks a cloud instance-metadata service (the cloud tests' launcher sets this too).
 export KIV_HOSTIX_METADATA_DISABLED=true
 
+echo "== format of the changed lines"
+bash scripts/check-format.sh
+
 echo "== release build and all tests"
 bash scripts/build.sh release
-ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 900 --output-junit junit.xml; scripts/check-skips.py build/release/junit.xml
+timed release-tests ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 900 --output-junit junit.xml; scripts/check-skips.py build/release/junit.xml
+
+echo "== every header compiled on its own"
+OVRIN_TARGETS="ovrin_header_check" bash scripts/build.sh release
 
 if [ -z "${OVRIN_QUICK:-}" ]; then
   echo "== AddressSanitizer and UndefinedBehaviorSanitizer build, unit tests"
   bash scripts/build.sh asan
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir build/asan --output-on-failure -j "$jobs" -L unit --timeout 900 --output-junit junit.xml; scripts/check-skips.py build/asan/junit.xml
+    timed asan-tests ctest --test-dir build/asan --output-on-failure -j "$jobs" -L unit --timeout 900 --output-junit junit.xml; scripts/check-skips.py build/asan/junit.xml
 
   echo "== ThreadSanitizer build, concurrency tests"
   OVRIN_TARGETS="ovrin_tsan_suites" bash scripts/build.sh tsan
-  ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --timeout 900 --output-junit junit.xml; scripts/check-skips.py build/tsan/junit.xml
+  timed tsan-tests ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --timeout 900 --output-junit junit.xml; scripts/check-skips.py build/tsan/junit.xml
 
   if grep -qs "ovrin_add_fuzz_target" tests/fuzz/*.cmake; then
-    echo "== fuzz targets, bounded time"
+    echo "== fuzz targets: every corpus, then a short run with a fixed seed"
     bash scripts/build.sh fuzz
-    ctest --test-dir build/fuzz --output-on-failure -j "$jobs" -L fuzz --output-junit junit.xml; scripts/check-skips.py build/fuzz/junit.xml
+    timed fuzz-tests ctest --test-dir build/fuzz --output-on-failure -j "$jobs" -L fuzz --output-junit junit.xml; scripts/check-skips.py build/fuzz/junit.xml
   fi
 fi
 echo "test.sh: all tests passed in $(( $(date +%s) - start )) s"

@@ -11,6 +11,10 @@
 
 namespace Ovrin
 {
+namespace Support
+{
+class ovrin_wstring;
+}
 namespace DSI
 {
 /// The property map is guarded by the environment's own lock.

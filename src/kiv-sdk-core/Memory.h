@@ -1,8 +1,10 @@
 // The SDK core's allocation hooks: two plain functions over the system allocator, the same pair in the runtime
-// allocator's calling form, the runtime allocator record built on them, and New/Delete for objects on that memory.
+// allocator's calling form, the runtime allocator record built on them, and New/Delete for objects on that memory
+// with the owning pointer over them.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -43,5 +45,20 @@ template <typename T> void Delete(T* pointerToT)
         memory = dynamic_cast<void*>(pointerToT);
     pointerToT->~T();
     Free(memory);
+}
+
+/// The deleter of objects made by New.
+template <typename T> struct Deleter
+{
+    void operator()(T* pointerToT) const { Delete(pointerToT); }
+};
+
+/// Sole ownership of an object made by New.
+template <typename T> using UniquePtr = std::unique_ptr<T, Deleter<T>>;
+
+/// New under a UniquePtr; empty when the allocation fails.
+template <typename T, typename... Args> UniquePtr<T> MakeUnique(const char* allocationTag, Args&&... args)
+{
+    return UniquePtr<T>(New<T>(allocationTag, std::forward<Args>(args)...));
 }
 } // namespace Kiv

@@ -2,6 +2,7 @@
 // stand-in driver-manager library calls the diagnostic manager from its SQLGetDiagRecW (no cut) and from its
 // SQLExecute (cut).
 #include "DiagTestSupport.h"
+#include "TestPaths.h"
 
 #include <dlfcn.h>
 
@@ -31,7 +32,7 @@ int ReadRecord(void* in_context)
 
 TEST_P(DiagTest, CutsMessagesAt512CharactersOnlyOutsideTheDriverManagersDiagnosticFunctions)
 {
-    void* library = dlopen(OVRIN_FAKE_DRIVER_MANAGER, RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(OvrinTest::BesideTestProgram(OVRIN_FAKE_DRIVER_MANAGER), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(nullptr, library) << dlerror();
     const auto diagRec = reinterpret_cast<DriverManagerFunction>(dlsym(library, "SQLGetDiagRecW"));
     const auto execute = reinterpret_cast<DriverManagerFunction>(dlsym(library, "SQLExecute"));

@@ -18,7 +18,7 @@ ovrin_wstring W(const char* in_utf8)
     return ovrin_wstring::CreateFromUTF8(in_utf8);
 }
 
-const ovrin_wstring NULL_STRING;
+const ovrin_wstring NULL_WSTRING;
 
 /// Runs the body with ICU's default locale set to the given one, restoring the previous default afterwards.
 template <typename Body>
@@ -44,8 +44,8 @@ TEST(WStringSearch, FindSubstrRemoveReplace)
         {abc.Find(W("bc"), 10), -1, "a start past the end searches from the end"},
         {abc.Find(W("a"), -4), 0, "a negative start counts as 0"},
         {abc.Find(W(""), 0), -1, "an empty needle is never found"},
-        {abc.Find(NULL_STRING, 0), -1, "NULL needle"},
-        {NULL_STRING.Find(W("a"), 0), -1, "NULL haystack"},
+        {abc.Find(NULL_WSTRING, 0), -1, "NULL needle"},
+        {NULL_WSTRING.Find(W("a"), 0), -1, "NULL haystack"},
         {W("abab").FindLast(W("ab"), 0), 2, "last occurrence"},
         {W("abab").FindLast(W("ab"), 1), 2, "within [start, end)"},
         {W("abab").FindLast(W("ab"), 3), -1, "not wholly inside the range"},
@@ -58,7 +58,7 @@ TEST(WStringSearch, FindSubstrRemoveReplace)
     EXPECT_EQ("ef", Utf8(abcdef.Substr(4, 10))); // count cut to what remains
     EXPECT_EQ("", Utf8(abcdef.Substr(9)));       // past the end: empty, not NULL
     EXPECT_FALSE(abcdef.Substr(9).IsNull());
-    EXPECT_TRUE(NULL_STRING.Substr(0, 2).IsNull());
+    EXPECT_TRUE(NULL_WSTRING.Substr(0, 2).IsNull());
 
     ovrin_wstring text = W("abcdef");
     text.Remove(1, 2);
@@ -70,7 +70,7 @@ TEST(WStringSearch, FindSubstrRemoveReplace)
     repeated.Replace(W("a"), W("aa")); // inserted text is not rescanned
     EXPECT_EQ("aaaaaa", Utf8(repeated));
     repeated.Replace(W(""), W("x")); // an empty needle changes nothing
-    repeated.Replace(W("a"), NULL_STRING);
+    repeated.Replace(W("a"), NULL_WSTRING);
     EXPECT_EQ("aaaaaa", Utf8(repeated));
 
     ovrin_wstring withNul(u"ab\0cd\0e", 14, ENC_UTF_16LE);
@@ -160,7 +160,7 @@ TEST(WStringTokenize, TokensAndEscapedDelimiters)
     EXPECT_TRUE(text.Tokenize(position, W(",")).IsNull());
     EXPECT_EQ(-1, position);
     position = 0;
-    EXPECT_TRUE(NULL_STRING.Tokenize(position, W(",")).IsNull());
+    EXPECT_TRUE(NULL_WSTRING.Tokenize(position, W(",")).IsNull());
     EXPECT_EQ(-1, position);
 }
 
@@ -192,11 +192,11 @@ TEST(WStringCase, FoldingComparisons)
     });
     EXPECT_TRUE(W("Abc").IsEqual(W("aBC"), false));
     EXPECT_FALSE(W("Abc").IsEqual(W("aBC"), true));
-    EXPECT_TRUE(NULL_STRING.IsEqual(NULL_STRING, false));
-    EXPECT_FALSE(NULL_STRING.IsEqual(W(""), ovrin_wstring::TURKISH_CASE_FOLDING));
-    EXPECT_EQ(-1, NULL_STRING.Compare(W(""), ovrin_wstring::DEFAULT_CASE_FOLDING));
-    EXPECT_EQ(1, W("").Compare(NULL_STRING, ovrin_wstring::DEFAULT_CASE_FOLDING));
-    EXPECT_EQ(0, NULL_STRING.Compare(NULL_STRING, ovrin_wstring::TURKISH_CASE_FOLDING));
+    EXPECT_TRUE(NULL_WSTRING.IsEqual(NULL_WSTRING, false));
+    EXPECT_FALSE(NULL_WSTRING.IsEqual(W(""), ovrin_wstring::TURKISH_CASE_FOLDING));
+    EXPECT_EQ(-1, NULL_WSTRING.Compare(W(""), ovrin_wstring::DEFAULT_CASE_FOLDING));
+    EXPECT_EQ(1, W("").Compare(NULL_WSTRING, ovrin_wstring::DEFAULT_CASE_FOLDING));
+    EXPECT_EQ(0, NULL_WSTRING.Compare(NULL_WSTRING, ovrin_wstring::TURKISH_CASE_FOLDING));
     EXPECT_EQ(-1, W("a").Compare(W("B"), ovrin_wstring::DEFAULT_CASE_FOLDING));
     EXPECT_TRUE(OvrinTest::ThrowsAssertion(
         [] { W("a").Compare(W("b"), static_cast<ovrin_wstring::CaseInsensitiveBehaviour>(5)); },
@@ -210,8 +210,8 @@ TEST(WStringCase, LengthLimitedCompareIsAsymmetric)
     EXPECT_EQ(-1, abc.Compare(W("abd"), 2, true)); // "ab" < "abd"
     EXPECT_EQ(0, abc.Compare(W("ABD"), 2, false)); // case-insensitively both sides are cut
     EXPECT_EQ(0, abc.Compare(W("x"), -1, false));  // two empty prefixes
-    EXPECT_EQ(-1, NULL_STRING.Compare(abc, 2, true));
-    EXPECT_EQ(1, abc.Compare(NULL_STRING, 2, false));
+    EXPECT_EQ(-1, NULL_WSTRING.Compare(abc, 2, true));
+    EXPECT_EQ(1, abc.Compare(NULL_WSTRING, 2, false));
 }
 
 TEST(WStringCase, ComparatorOrdersMapsWithoutCase)
@@ -260,8 +260,8 @@ TEST(WStringCharacters, CodePointsAndProperties)
     EXPECT_TRUE(text.IsAlphaNumeric(1));
     EXPECT_TRUE(text.IsWhitespace(2));
     EXPECT_FALSE(text.IsWhitespace(7));
-    EXPECT_FALSE(NULL_STRING.IsAlpha(0));
-    EXPECT_TRUE(OvrinTest::ThrowsAssertion([] { NULL_STRING.CharAt(0); }, "Object is NULL"));
+    EXPECT_FALSE(NULL_WSTRING.IsAlpha(0));
+    EXPECT_TRUE(OvrinTest::ThrowsAssertion([] { NULL_WSTRING.CharAt(0); }, "Object is NULL"));
     EXPECT_TRUE(OvrinTest::ThrowsAssertion([&] { text.CharAt(5); }, "Index 5 not in valid range [0, 5)"));
     EXPECT_TRUE(OvrinTest::ThrowsAssertion([&] { text.Char32At(-1); }, "Index -1 not in valid range [0, 5)"));
 }
@@ -280,10 +280,10 @@ TEST(WStringRegex, MatchAndReplace)
     length = 9;
     EXPECT_FALSE(W("xyz").RegexMatch(W("b"), start, length));
     EXPECT_EQ(9, length); // no match leaves the outputs alone
-    EXPECT_FALSE(NULL_STRING.RegexMatch(W("b"), start, length));
+    EXPECT_FALSE(NULL_WSTRING.RegexMatch(W("b"), start, length));
     EXPECT_TRUE(OvrinTest::ThrowsAssertion([&] { W("a").RegexMatch(W("a"), start, length, OVRIN_REGEX_REPLACE_FIRST_ONLY); },
                                            "!(in_flags & (~OVRIN_REGEX_VALID_FLAGS))"));
-    EXPECT_TRUE(OvrinTest::ThrowsAssertion([&] { W("a").RegexMatch(NULL_STRING, start, length); },
+    EXPECT_TRUE(OvrinTest::ThrowsAssertion([&] { W("a").RegexMatch(NULL_WSTRING, start, length); },
                                            "!in_regexPattern.IsNull()"));
     start = 7;
     ErrorException outOfRange = OvrinTest::CaughtErrorException([&] { W("abc").RegexMatch(W("a"), start, length); });

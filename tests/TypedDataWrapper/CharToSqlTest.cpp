@@ -18,7 +18,7 @@ using OvrinTest::SqlOutcome;
 using OvrinTest::SqlTarget;
 
 /// One text into one target: the expected Brief() (the result, or the value when there is none).
-struct TextCase
+struct CharTextCase
 {
     std::string text;
     SqlTarget target;
@@ -29,9 +29,9 @@ class CharToSqlTest : public OvrinTest::CToSqlConversionTest
 {
 protected:
     /// Each case narrow and in the three wide encodings.
-    void RunEveryWidth(std::initializer_list<TextCase> in_cases)
+    void RunEveryWidth(std::initializer_list<CharTextCase> in_cases)
     {
-        for (const TextCase& c : in_cases)
+        for (const CharTextCase& c : in_cases)
             EXPECT_EQ(c.expected, ConvertEveryWidth(c.text, c.target).Brief())
                 << "'" << c.text << "' to " << c.target.sqlType;
     }

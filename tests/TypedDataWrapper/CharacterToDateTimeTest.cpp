@@ -16,7 +16,7 @@ namespace
 using namespace Ovrin::Support;
 using OvrinTest::CTarget;
 
-std::string Render(short in_cType, const std::vector<unsigned char>& in_buffer)
+std::string RenderDateTime(short in_cType, const std::vector<unsigned char>& in_buffer)
 {
     char text[96] = {};
     switch (in_cType)
@@ -152,7 +152,7 @@ TEST_F(CharacterToDateTimeTest, ResultsByText)
         std::string value = c.value;
         if (value.starts_with("today"))
             value = today + value.substr(5);
-        EXPECT_EQ(value, Render(c.cType, outcome.buffer)) << "'" << c.text << "' to " << c.cType;
+        EXPECT_EQ(value, RenderDateTime(c.cType, outcome.buffer)) << "'" << c.text << "' to " << c.cType;
     }
 }
 

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+// A namespace of its own: the suite builds as unity files, where another file has helpers of the same names.
+namespace DateTimeToSqlCases
+{
 namespace
 {
 using namespace Ovrin::Support;
@@ -261,3 +264,4 @@ TEST_F(DateTimeToSqlTest, ConversionsAllocateNothing)
     }
 }
 } // namespace
+} // namespace DateTimeToSqlCases

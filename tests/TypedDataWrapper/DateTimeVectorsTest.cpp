@@ -8,6 +8,7 @@
 #include "TypedDataWrapper/TDWTime.h"
 #include "TypedDataWrapper/TDWTimestamp.h"
 
+#include "TestPaths.h"
 #include "TypedDataTestUtilities.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,8 @@ std::string IntervalResult(const std::string& in_text)
 
 TEST(DateTimeVectorsTest, AgreesWithTheReferenceVectors)
 {
-    std::ifstream in(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/datetime_vectors.txt");
+    std::ifstream in(
+        OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/datetime_vectors.txt"));
     ASSERT_TRUE(in.good());
     std::string line;
     int lines = 0;

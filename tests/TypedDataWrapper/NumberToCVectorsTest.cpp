@@ -30,12 +30,12 @@ namespace
 {
 using namespace Ovrin::Support;
 
-constexpr std::uint64_t SEED = 0x0DDBA11C0FFEE016ull;
+constexpr std::uint64_t NUMBER_TO_C_SEED = 0x0DDBA11C0FFEE016ull;
 constexpr std::size_t EXACT_COUNT = 100000;
 constexpr std::size_t INTEGER_COUNT = 100000;
 constexpr std::size_t APPROXIMATE_COUNT = 100000;
 
-std::uint64_t Power10(std::uint64_t in_exponent)
+std::uint64_t PowerOfTen(std::uint64_t in_exponent)
 {
     std::uint64_t value = 1;
     while (in_exponent--)
@@ -147,7 +147,7 @@ std::string ExactText(OvrinTest::Rng& io_rng)
     }
     if (kind < 5)
     {
-        const std::uint64_t limit = Power10(1 + io_rng.Below(6));
+        const std::uint64_t limit = PowerOfTen(1 + io_rng.Below(6));
         const std::uint64_t whole = io_rng.Below(limit);
         const std::string fraction = io_rng.Digits(io_rng.Below(10));
         return sign + std::to_string(whole) + (fraction.empty() ? "" : "." + fraction);
@@ -162,7 +162,7 @@ std::string ExactText(OvrinTest::Rng& io_rng)
     }
     if (kind < 9)
     {
-        const std::uint64_t limit = Power10(1 + io_rng.Below(12));
+        const std::uint64_t limit = PowerOfTen(1 + io_rng.Below(12));
         const std::string mantissa = std::to_string(1 + io_rng.Below(limit));
         return sign + mantissa + "e" + std::to_string(static_cast<long long>(io_rng.Below(31)) - 20);
     }
@@ -360,7 +360,7 @@ __int128 IntegerValue(OvrinTest::Rng& io_rng, int in_bits, bool in_signed)
         return Wrap(static_cast<unsigned __int128>(static_cast<__int128>(io_rng.Below(2001)) - 1000), in_bits,
                     in_signed);
     const __int128 value =
-        static_cast<__int128>(Power10(io_rng.Below(20))) + static_cast<__int128>(io_rng.Below(3)) - 1;
+        static_cast<__int128>(PowerOfTen(io_rng.Below(20))) + static_cast<__int128>(io_rng.Below(3)) - 1;
     return Wrap(static_cast<unsigned __int128>(io_rng.Below(2) ? -value : value), in_bits, in_signed);
 }
 
@@ -609,7 +609,7 @@ std::pair<bool, std::uint64_t> ApproximateBits(OvrinTest::Rng& io_rng)
     if (3 == kind)
     {
         const double numerator = static_cast<double>(io_rng.Below(1000000));
-        const double value = numerator / static_cast<double>(Power10(io_rng.Below(7)));
+        const double value = numerator / static_cast<double>(PowerOfTen(io_rng.Below(7)));
         return {real, BitsOf(io_rng.Below(2) ? -value : value, real)};
     }
     if (4 == kind)
@@ -845,7 +845,7 @@ TEST_F(NumberToCVectorsTest, AgreesWithTheReferenceModels)
     }
     const OvrinTest::VectorFile vectors(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/number_to_c_vectors.txt");
     ASSERT_TRUE(vectors.loaded);
-    OvrinTest::Rng rng(SEED);
+    OvrinTest::Rng rng(NUMBER_TO_C_SEED);
     ExactCells<TDW_SQL_DECIMAL> exact;
     IntegerLines integers;
     ApproximateLines approximates;

@@ -3,6 +3,7 @@
 #include "TypedDataWrapper/TDWExactNumericType.h"
 
 #include "Support/ErrorException.h"
+#include "TestPaths.h"
 #include "VectorTestUtilities.h"
 
 #include <gtest/gtest.h>
@@ -77,7 +78,7 @@ std::string RandomText(OvrinTest::Rng& io_rng)
     return sign + ZEROS[io_rng.Below(6)];
 }
 
-TDWExactNumericType Parse(const std::string& in_text)
+TDWExactNumericType ParseText(const std::string& in_text)
 {
     return TDWExactNumericType(in_text.data(), in_text.size(), true);
 }
@@ -99,7 +100,7 @@ template <typename Getter> std::string Checked(Getter&& in_getter)
 std::string ParseLine(OvrinTest::Rng& io_rng)
 {
     const std::string text = RandomText(io_rng);
-    const TDWExactNumericType value = Parse(text);
+    const TDWExactNumericType value = ParseText(text);
     bool overflow = false;
     const double asDouble = value.GetDouble(overflow);
     std::uint64_t doubleBits = 0;
@@ -118,8 +119,8 @@ std::string AdditionLine(OvrinTest::Rng& io_rng)
 {
     const std::string aText = RandomText(io_rng);
     const std::string bText = RandomText(io_rng);
-    const TDWExactNumericType a = Parse(aText);
-    const TDWExactNumericType b = Parse(bText);
+    const TDWExactNumericType a = ParseText(aText);
+    const TDWExactNumericType b = ParseText(bText);
     std::string sum;
     try
     {
@@ -136,10 +137,10 @@ std::string ScaleLine(OvrinTest::Rng& io_rng)
 {
     const std::string text = RandomText(io_rng);
     const std::int16_t scale = static_cast<std::int16_t>(static_cast<long long>(io_rng.Below(41)) - 10);
-    TDWExactNumericType truncatedValue = Parse(text);
+    TDWExactNumericType truncatedValue = ParseText(text);
     bool failed = false;
     const bool truncated = truncatedValue.SetScale(scale, failed);
-    TDWExactNumericType rounded = Parse(text);
+    TDWExactNumericType rounded = ParseText(text);
     std::string roundedText;
     try
     {
@@ -165,8 +166,8 @@ std::string NumericLine(OvrinTest::Rng& io_rng)
     SQL_NUMERIC_STRUCT numeric{};
     bool overflow = false;
     bool truncated = false;
-    Parse(text).ToSqlNumericStruct(numeric, static_cast<std::int16_t>(precision), static_cast<std::int16_t>(scale),
-                                   overflow, truncated);
+    ParseText(text).ToSqlNumericStruct(numeric, static_cast<std::int16_t>(precision), static_cast<std::int16_t>(scale),
+                                       overflow, truncated);
     std::string result = "ovf";
     if (!overflow)
     {
@@ -230,7 +231,8 @@ std::string FloatLine(OvrinTest::Rng& io_rng)
 
 TEST(NumericVectorsTest, AgreesWithTheReferenceVectors)
 {
-    const OvrinTest::VectorFile vectors(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/numeric_vectors.txt");
+    const OvrinTest::VectorFile vectors(
+        OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/numeric_vectors.txt"));
     ASSERT_TRUE(vectors.loaded);
     struct Kind
     {

@@ -2,9 +2,7 @@
 # interval-literal parser.
 ovrin_add_fuzz_target(support_escaper
   SOURCE "${PROJECT_SOURCE_DIR}/tests/fuzz/Support/EscaperFuzz.cpp"
-  LINKS OvrinSupport
-  SECONDS 60)
+  LINKS OvrinSupport)
 ovrin_add_fuzz_target(support_interval_parser
   SOURCE "${PROJECT_SOURCE_DIR}/tests/fuzz/Support/IntervalParserFuzz.cpp"
-  LINKS OvrinSupport
-  SECONDS 60)
+  LINKS OvrinSupport)

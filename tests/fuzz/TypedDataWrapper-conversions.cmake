@@ -4,24 +4,20 @@
 # Any text to every C number and BIT: expected results only, exact integers, narrow and wide agree.
 ovrin_add_fuzz_target(tdw_char_to_number
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/CharToNumberFuzz.cpp"
-  LINKS OvrinTypedDataWrapper
-  SECONDS 60)
+  LINKS OvrinTypedDataWrapper)
 
 # Any text to C DATE, TIME, TIMESTAMP and GUID: expected results only, valid values stored.
 ovrin_add_fuzz_target(tdw_char_to_datetime
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/CharToDateTimeFuzz.cpp"
-  LINKS OvrinTypedDataWrapper
-  SECONDS 60)
+  LINKS OvrinTypedDataWrapper)
 
 # Any text, field text or literal, to the thirteen C interval structures with fuzzed precisions.
 ovrin_add_fuzz_target(tdw_char_to_interval
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/CharToIntervalFuzz.cpp"
-  LINKS OvrinTypedDataWrapper
-  SECONDS 60)
+  LINKS OvrinTypedDataWrapper)
 
 # Any DATE, TIME, TIMESTAMP or interval image, precisions, flags and capacity through every cell of their rows:
 # expected results only, nothing thrown, nothing written past the buffer.
 ovrin_add_fuzz_target(tdw_datetime_interval_to_c
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/DateTimeIntervalToCFuzz.cpp"
-  LINKS OvrinTypedDataWrapper
-  SECONDS 60)
+  LINKS OvrinTypedDataWrapper)

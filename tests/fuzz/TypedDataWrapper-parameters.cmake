@@ -1,7 +1,7 @@
 # Fuzz targets of the typed data model's parameter conversions: text through the converter frame into every SQL
 # type, and the hexadecimal reader of binary parameters.
 
-# Any text as C CHAR and C WCHAR into every SQL type with fuzzed lengths, precisions and encodings: documented
+# Any text as C CHAR and C WCHAR into every SQL type with fuzzed lengths, precisions and encodings: expected
 # results only, nothing written past the target, narrow and wide agree.
 ovrin_add_fuzz_target(tdw_char_to_sql
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/CharToSqlFuzz.cpp"

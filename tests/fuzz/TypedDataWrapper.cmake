@@ -5,23 +5,19 @@
 # outside their listed errors.
 ovrin_add_fuzz_target(tdw_exact_numeric
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/ExactNumericFuzz.cpp"
-  LINKS OvrinTypedDataWrapper
-  SECONDS 30)
+  LINKS OvrinTypedDataWrapper)
 
 # Any bytes as a timestamp, a time and a date: a valid value must read back from its own text.
 ovrin_add_fuzz_target(tdw_timestamp
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/TimestampFuzz.cpp"
-  LINKS OvrinTypedDataWrapper
-  SECONDS 30)
+  LINKS OvrinTypedDataWrapper)
 
 # Any bytes as a GUID: a valid value must read back from its own text.
 ovrin_add_fuzz_target(tdw_guid
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/GuidFuzz.cpp"
-  LINKS OvrinTypedDataWrapper
-  SECONDS 30)
+  LINKS OvrinTypedDataWrapper)
 
 # Any bytes as a day-to-second interval, and fuzzed precisions and values for the interval text helpers.
 ovrin_add_fuzz_target(tdw_interval
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/IntervalFuzz.cpp"
-  LINKS OvrinTypedDataWrapper
-  SECONDS 30)
+  LINKS OvrinTypedDataWrapper)

@@ -2,6 +2,8 @@
 // symbols (as language bindings load the real ones) or with global ones.
 #include "Support/PlatformAbstraction/DMCharacteristics.h"
 
+#include "TestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -62,7 +64,7 @@ TEST(StackWalkDetection, LocallyLoadedDriverManagerIsFoundOnlyFromItsCalls)
     };
     for (const Case& c : cases)
     {
-        const FakeDriverManager dm(c.library, RTLD_NOW | RTLD_LOCAL);
+        const FakeDriverManager dm(OvrinTest::BesideTestProgram(c.library), RTLD_NOW | RTLD_LOCAL);
         ASSERT_TRUE(dm.IsLoaded()) << dlerror();
         EXPECT_EQ("nothing", Describe(DMCharacteristics::DetectDriverManager()))
             << "not in the program's scope and not on the stack";
@@ -74,14 +76,14 @@ TEST(StackWalkDetection, LocallyLoadedDriverManagerIsFoundOnlyFromItsCalls)
 
 TEST(StackWalkDetection, GloballyLoadedDriverManagerIsFoundInTheProgramScope)
 {
-    const FakeDriverManager dm(FAKE_IODBC_PATH, RTLD_NOW | RTLD_GLOBAL);
+    const FakeDriverManager dm(OvrinTest::BesideTestProgram(FAKE_IODBC_PATH), RTLD_NOW | RTLD_GLOBAL);
     ASSERT_TRUE(dm.IsLoaded()) << dlerror();
     EXPECT_EQ("iODBC 3.52.fake", Describe(DMCharacteristics::DetectDriverManager()));
 }
 
 TEST(StackWalkDetection, DiagnosticCallsOfTheDriverManager)
 {
-    const FakeDriverManager dm(FAKE_UNIXODBC_PATH, RTLD_NOW | RTLD_LOCAL);
+    const FakeDriverManager dm(OvrinTest::BesideTestProgram(FAKE_UNIXODBC_PATH), RTLD_NOW | RTLD_LOCAL);
     ASSERT_TRUE(dm.IsLoaded()) << dlerror();
     struct Case
     {

@@ -6,6 +6,7 @@
 #include "Support/Security/GSSAPIWrapper.h"
 #include "Support/SupportTestDoubles.h"
 #include "Support/SupportTestUtilities.h"
+#include "TestPaths.h"
 #include "fake/FakeGssControl.h"
 
 #include <gtest/gtest.h>
@@ -43,12 +44,16 @@ template <typename Callable> std::string KeyAndParams(Callable&& in_callable)
 class FakeGssFixture : public ::testing::Test
 {
 protected:
-    FakeGssFixture() : binding(std::vector<std::string>{OVRIN_FAKE_GSSAPI}), log(Ovrin::Support::LOG_TRACE) {}
+    FakeGssFixture()
+        : binding(std::vector<std::string>{OvrinTest::BesideTestProgram(OVRIN_FAKE_GSSAPI)}),
+          log(Ovrin::Support::LOG_TRACE)
+    {
+    }
 
     void SetUp() override
     {
         // The test's own handle to the library the binding loads, for its control block.
-        m_library = dlopen(OVRIN_FAKE_GSSAPI, RTLD_NOW | RTLD_LOCAL);
+        m_library = dlopen(OvrinTest::BesideTestProgram(OVRIN_FAKE_GSSAPI), RTLD_NOW | RTLD_LOCAL);
         ASSERT_NE(nullptr, m_library) << dlerror();
         auto controlFunction = reinterpret_cast<FakeGssControl* (*)()>(dlsym(m_library, "fake_gss_control"));
         ASSERT_NE(nullptr, controlFunction);

@@ -32,7 +32,7 @@ public:
 
     ~LibraryCopy() { std::filesystem::remove_all(m_directory); }
 
-    void Create() const { std::filesystem::copy_file(OVRIN_FAKE_GSSAPI, path); }
+    void Create() const { std::filesystem::copy_file(OvrinTest::BesideTestProgram(OVRIN_FAKE_GSSAPI), path); }
 
     std::string path;
 
@@ -58,10 +58,10 @@ TEST(GSSAPIWrapper, AMissingLibraryFailsEachCallNamingItAndIsTriedAgain)
 
 TEST(GSSAPIWrapper, ALibraryWithoutTheFunctionsFailsAndIsClosedAgain)
 {
-    GSSAPIWrapper binding(std::vector<std::string>{OVRIN_NO_GSSAPI});
-    EXPECT_EQ(std::string("GSSAPILoadFailed(") + OVRIN_NO_GSSAPI + ")",
-              KeyAndParams([&] { binding.GetErrorMessage(1, 0); }));
-    EXPECT_FALSE(OvrinTest::IsMapped(OVRIN_NO_GSSAPI));
+    const std::string library = OvrinTest::BesideTestProgram(OVRIN_NO_GSSAPI);
+    GSSAPIWrapper binding(std::vector<std::string>{library});
+    EXPECT_EQ("GSSAPILoadFailed(" + library + ")", KeyAndParams([&] { binding.GetErrorMessage(1, 0); }));
+    EXPECT_FALSE(OvrinTest::IsMapped(library));
 }
 
 TEST(GSSAPIWrapper, UnloadClosesAndTheNextCallOpensAgain)

@@ -1,6 +1,6 @@
 // Fuzz target: any text as a C CHAR or C WCHAR parameter through the converter frame into every SQL type, with the
-// first bytes choosing the target and its length, precisions and encodings. Each conversion returns one documented
-// result or none, throws only what the frame documents (ICU failures of character re-encoding, a literal's precision
+// first bytes choosing the target and its length, precisions and encodings. Each conversion returns one expected
+// result or none, throws only what the frame lists (ICU failures of character re-encoding, a literal's precision
 // beyond 32 bits), writes within the target, and narrow and wide sources agree on every non-character target.
 #include "Support/ErrorException.h"
 #include "Support/Exceptions/NumberConversionOutOfRangeException.h"
@@ -97,7 +97,7 @@ private:
     SqlConverterFactory m_factory;
 };
 
-bool Documented(ConversionState in_state)
+bool Expected(ConversionState in_state)
 {
     switch (in_state)
     {
@@ -140,7 +140,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
 
     const Outcome narrow = s_harness.Convert(sqlType, unsigned_, length, precision, scale, leadingPrecision,
                                              sqlEncoding, SQL_C_CHAR, ENC_UTF_8, text);
-    OvrinFuzz::Require(Documented(narrow.state), "a documented result");
+    OvrinFuzz::Require(Expected(narrow.state), "an expected result");
     // The same characters as wide text, each byte one code unit of the encoding.
     const EncodingType wideEncoding = ENCODINGS[1 + (in_data[4] / 3) % 3];
     std::string wide;
@@ -153,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     }
     const Outcome widened = s_harness.Convert(sqlType, unsigned_, length, precision, scale, leadingPrecision,
                                               sqlEncoding, SQL_C_WCHAR, wideEncoding, wide);
-    OvrinFuzz::Require(Documented(widened.state), "a documented result");
+    OvrinFuzz::Require(Expected(widened.state), "an expected result");
     if (!IsCharacterSqlType(target))
     {
         OvrinFuzz::Require(narrow.threw == widened.threw && narrow.state == widened.state,

@@ -9,6 +9,9 @@
 
 #include <functional>
 
+// A namespace of its own: the suite builds as unity files, where another file has helpers of the same names.
+namespace RulesetParserCases
+{
 namespace
 {
 std::string ruleSet(const std::string& parameters, const std::string& rules)
@@ -405,3 +408,4 @@ TEST_F(RulesetParser, ReferencesKeepTheRuleSet)
     EXPECT_EQ(kiv_endpoints_ruleset_release(nullptr), nullptr);
 }
 } // namespace
+} // namespace RulesetParserCases

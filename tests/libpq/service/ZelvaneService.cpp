@@ -1,6 +1,7 @@
 // Finds or starts the local test service for the service tests.
 #include "ZelvaneService.h"
 
+#include "TestPaths.h"
 #include "libpq/support/FixtureOutput.h"
 
 #include <stdlib.h>
@@ -24,9 +25,11 @@ std::string g_ownDirectory; // set when this binary started the service itself
 // The launcher's exit code (-1 when it did not run); its output goes to launcher.log in the directory.
 int runLauncher(const std::string& command, const std::string& directory)
 {
-    std::string cmd = "/usr/bin/python3 '" OVRIN_ZELVANE_LAUNCHER "' " + command + " --dir '" + directory + "'";
+    std::string cmd = std::string("/usr/bin/python3 '") + OvrinTest::BesideTestProgram(OVRIN_ZELVANE_LAUNCHER) + "' " +
+                      command + " --dir '" + directory + "'";
     if (command == "start")
-        cmd += " --watch-pid " + std::to_string(getpid()) + " --lifetime 1800 --front '" OVRIN_ZELVANE_FRONT "'";
+        cmd += " --watch-pid " + std::to_string(getpid()) + " --lifetime 1800 --front '" +
+               OvrinTest::BesideTestProgram(OVRIN_ZELVANE_FRONT) + "'";
     cmd += " >>'" + directory + "/launcher.log' 2>&1";
     return exitCode(system(cmd.c_str()));
 }

@@ -12,6 +12,26 @@
 
 using namespace Ovrin::Support;
 
+namespace
+{
+/// The text as UTF-8 carries it: every unpaired surrogate (kept by the plain UTF-16LE copy and by ICU's CESU-8
+/// converter) replaced by U+FFFD.
+std::u16string WellFormed(const ovrin_wstring& in_text)
+{
+    std::u16string units(in_text.GetConstBuffer(), static_cast<size_t>(in_text.GetLength()));
+    for (size_t i = 0; i < units.size(); ++i)
+    {
+        const bool high = units[i] >= 0xD800 && units[i] <= 0xDBFF;
+        const bool low = units[i] >= 0xDC00 && units[i] <= 0xDFFF;
+        if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF)
+            ++i;
+        else if (high || low)
+            units[i] = 0xFFFD;
+    }
+    return units;
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (0 == size)
@@ -25,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         const std::string utf8 = text.GetAsUTF8();
         const ovrin_wstring back = ovrin_wstring::CreateFromUTF8(utf8);
-        // UTF-8 carries every text a converter produced; only the plain UTF-16LE copy can keep unpaired surrogates.
-        if (back != text && ENC_UTF_16LE != encoding)
+        if (std::u16string(back.GetConstBuffer(), static_cast<size_t>(back.GetLength())) != WellFormed(text))
             std::abort();
         if (1 == EncodingInfo::GetNumBytesInCodeUnit(encoding))
             text.GetAsAnsiString(encoding);

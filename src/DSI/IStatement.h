@@ -1,0 +1,56 @@
+// IStatement: the driver's object behind one ODBC statement handle: the statement properties, the data engine that
+// prepares queries and answers catalog functions, and the warning listener the driver posts diagnostics through.
+#pragma once
+
+#include "DSI/DSIStmtProperties.h"
+#include "DSI/IWarningSource.h"
+#include "Support/AutoPtr.h"
+
+#include <cstdint>
+
+namespace Ovrin
+{
+namespace Support
+{
+class ILogger;
+class ovrin_wstring;
+} // namespace Support
+
+namespace DSI
+{
+class IConnection;
+class IDataEngine;
+
+/// Objects the Create operations return belong to the caller; getters lend objects the statement keeps.
+class IStatement : public IWarningSource
+{
+public:
+    ~IStatement() override;
+
+    /// Empties the out map (deleting its values), then fills it with copies of every stored property.
+    virtual void ClonePropertyMap(DSIStmtPropertyMap& out_properties) = 0;
+    virtual Support::AutoPtr<IDataEngine> CreateDataEngine() = 0;
+    virtual Support::AttributeData* GetCustomProperty(std::int32_t in_key) = 0;
+    virtual Support::AttributeType GetCustomPropertyType(std::int32_t in_key) = 0;
+    virtual Support::ILogger* GetLog() = 0;
+
+    /// After IsValueSupported said no: the supported value nearest to the refused one (owned by the caller), or
+    /// null when there is none.
+    virtual Support::AutoPtr<Support::AttributeData> GetNewSimilarValue(DSIStmtPropertyKey in_key,
+                                                                        const Support::AttributeData* in_value) = 0;
+    virtual IConnection* GetParentConnection() = 0;
+
+    /// The stored value (still the statement's).
+    virtual Support::AttributeData* GetProperty(DSIStmtPropertyKey in_key) = 0;
+    virtual bool IsCustomProperty(std::int32_t in_key) = 0;
+    virtual bool IsValueSupported(DSIStmtPropertyKey in_key, const Support::AttributeData* in_value) = 0;
+    virtual void NotifyCursorNameChange(const Support::ovrin_wstring& in_cursorName) = 0;
+
+    /// Take the value, also when they fail.
+    virtual void SetCustomProperty(std::int32_t in_key, Support::AutoPtr<Support::AttributeData> in_value) = 0;
+    virtual void SetProperty(DSIStmtPropertyKey in_key, Support::AutoPtr<Support::AttributeData> in_value) = 0;
+    virtual void OnCancel() = 0;
+    virtual void ClearCancel() = 0;
+};
+} // namespace DSI
+} // namespace Ovrin

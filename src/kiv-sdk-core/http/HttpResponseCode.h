@@ -1,0 +1,73 @@
+// HTTP statuses by their numbers; -1 means that no status was received.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+namespace Kiv
+{
+namespace Http
+{
+/// Any status number may be held, named or not.
+enum class HttpResponseCode : int32_t
+{
+    REQUEST_NOT_MADE = -1,
+    CONTINUE = 100,
+    SWITCHING_PROTOCOLS = 101,
+    OK = 200,
+    CREATED = 201,
+    ACCEPTED = 202,
+    NON_AUTHORITATIVE_INFORMATION = 203,
+    NO_CONTENT = 204,
+    RESET_CONTENT = 205,
+    PARTIAL_CONTENT = 206,
+    MULTIPLE_CHOICES = 300,
+    MOVED_PERMANENTLY = 301,
+    FOUND = 302,
+    SEE_OTHER = 303,
+    NOT_MODIFIED = 304,
+    USE_PROXY = 305,
+    TEMPORARY_REDIRECT = 307,
+    PERMANENT_REDIRECT = 308,
+    BAD_REQUEST = 400,
+    UNAUTHORIZED = 401,
+    PAYMENT_REQUIRED = 402,
+    FORBIDDEN = 403,
+    NOT_FOUND = 404,
+    METHOD_NOT_ALLOWED = 405,
+    NOT_ACCEPTABLE = 406,
+    PROXY_AUTHENTICATION_REQUIRED = 407,
+    REQUEST_TIMEOUT = 408,
+    CONFLICT = 409,
+    GONE = 410,
+    LENGTH_REQUIRED = 411,
+    PRECONDITION_FAILED = 412,
+    CONTENT_TOO_LARGE = 413,
+    URI_TOO_LONG = 414,
+    UNSUPPORTED_MEDIA_TYPE = 415,
+    RANGE_NOT_SATISFIABLE = 416,
+    EXPECTATION_FAILED = 417,
+    AUTHENTICATION_TIMEOUT = 419,
+    MISDIRECTED_REQUEST = 421,
+    UNPROCESSABLE_CONTENT = 422,
+    UPGRADE_REQUIRED = 426,
+    PRECONDITION_REQUIRED = 428,
+    TOO_MANY_REQUESTS = 429,
+    REQUEST_HEADER_FIELDS_TOO_LARGE = 431,
+    LOGIN_TIMEOUT = 440,
+    INTERNAL_SERVER_ERROR = 500,
+    NOT_IMPLEMENTED = 501,
+    BAD_GATEWAY = 502,
+    SERVICE_UNAVAILABLE = 503,
+    GATEWAY_TIMEOUT = 504,
+    HTTP_VERSION_NOT_SUPPORTED = 505,
+    BANDWIDTH_LIMIT_EXCEEDED = 509,
+    NETWORK_AUTHENTICATION_REQUIRED = 511,
+    NETWORK_READ_TIMEOUT = 598,
+    NETWORK_CONNECT_TIMEOUT = 599,
+};
+
+/// The number in decimal.
+std::ostream& operator<<(std::ostream& stream, HttpResponseCode code);
+} // namespace Http
+} // namespace Kiv
