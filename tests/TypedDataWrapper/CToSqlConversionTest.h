@@ -84,6 +84,12 @@ struct SqlOutcome
 
     /// "result" when there is one, else the value shown.
     std::string Brief() const { return result.empty() ? Shown() : result; }
+
+    /// An error result alone, else the value shown and any warning after " ; ".
+    std::string Described() const
+    {
+        return 0 == result.rfind("22", 0) ? result : Shown() + (result.empty() ? "" : " ; " + result);
+    }
 };
 
 template <typename T> T ValueAs(const std::string& in_bytes)

@@ -24,7 +24,7 @@ using OvrinTest::ValueBytes;
 
 /// ASCII text as code units of the given width, the character in the first byte (little-endian) or the last, and a
 /// terminating unit.
-std::string Widened(const std::string& in_text, int in_unit, bool in_bigEndian)
+std::string WidenedText(const std::string& in_text, int in_unit, bool in_bigEndian)
 {
     std::string bytes;
     for (char c : in_text + std::string(1, '\0'))
@@ -321,7 +321,7 @@ TEST_F(ExactNumericToCTest, WideTextInEveryUnitAndByteOrder)
             EXPECT_EQ(c.result, out.converted.result) << label;
             continue;
         }
-        const std::string bytes = Widened(c.text, unit, bigEndian);
+        const std::string bytes = WidenedText(c.text, unit, bigEndian);
         EXPECT_EQ(bytes, std::string(out.converted.buffer.begin(), out.converted.buffer.begin() + bytes.size()))
             << label;
         EXPECT_EQ(c.length, out.converted.length) << label;

@@ -21,7 +21,8 @@
 #include <utility>
 #include <vector>
 
-namespace
+/// The helpers of this file, apart from the other files of the suite (which share one unity file).
+namespace IntegerToSqlCases
 {
 using namespace Ovrin::Support;
 using OvrinTest::CSource;
@@ -135,14 +136,6 @@ std::string Decimal(__int128 in_value)
         in_value /= 10;
     } while (in_value);
     return digits;
-}
-
-/// An error result alone, else the value shown and any warning after " ; ".
-std::string Described(const SqlOutcome& in_outcome)
-{
-    if (0 == in_outcome.result.rfind("22", 0))
-        return in_outcome.result;
-    return in_outcome.Shown() + (in_outcome.result.empty() ? "" : " ; " + in_outcome.result);
 }
 
 /// Answers the two numeric text options separately.
@@ -366,7 +359,7 @@ TEST_F(IntegerToSqlTest, SingleFieldIntervals)
         SqlTarget target{c.sqlType};
         target.leadingPrecision = c.leadingPrecision;
         const SqlOutcome outcome = From(c.cType, c.value, target, c.scale);
-        EXPECT_EQ(c.expected, Described(outcome))
+        EXPECT_EQ(c.expected, outcome.Described())
             << c.cType << " " << Decimal(c.value) << " to " << c.sqlType << "(" << c.leadingPrecision << ")";
         EXPECT_EQ(SQL_INTERVAL_SECOND == c.sqlType ? 12u : 8u, outcome.length);
     }
@@ -602,4 +595,4 @@ TEST_F(IntegerToSqlTest, ConversionsAllocateNothing)
         }
     }
 }
-} // namespace
+} // namespace IntegerToSqlCases

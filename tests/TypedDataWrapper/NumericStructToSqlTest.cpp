@@ -15,7 +15,8 @@
 #include <optional>
 #include <string>
 
-namespace
+/// The helpers of this file, apart from the other files of the suite (which share one unity file).
+namespace NumericStructToSqlCases
 {
 using namespace Ovrin::Support;
 using OvrinTest::CSource;
@@ -37,14 +38,6 @@ std::string Numeric(unsigned char in_sign, unsigned __int128 in_magnitude, unsig
 }
 
 constexpr unsigned __int128 ALL_ONES = ~static_cast<unsigned __int128>(0); // 2^128 - 1
-
-/// An error result alone, else the value shown and any warning after " ; ".
-std::string Described(const SqlOutcome& in_outcome)
-{
-    if (0 == in_outcome.result.rfind("22", 0))
-        return in_outcome.result;
-    return in_outcome.Shown() + (in_outcome.result.empty() ? "" : " ; " + in_outcome.result);
-}
 
 class NumericStructToSqlTest : public OvrinTest::CToSqlConversionTest
 {
@@ -79,11 +72,11 @@ TEST_F(NumericStructToSqlTest, TheCDescriptionsScaleAndTheSignByte)
     EXPECT_EQ("12345", From(value, {SQL_VARCHAR, 40}).value) << "the default C description: scale 0";
     EXPECT_EQ("123.45", From(value, {SQL_VARCHAR, 40}, 2).value);
     EXPECT_EQ("1234500", From(value, {SQL_VARCHAR, 40}, -2).value) << "a negative scale multiplies";
-    EXPECT_EQ("-12345", Described(From(Numeric(0, 12345), Exact(SQL_NUMERIC, 10, 0))));
-    EXPECT_EQ("-12345", Described(From(Numeric(2, 12345), Exact(SQL_NUMERIC, 10, 0))));
-    EXPECT_EQ("-12345", Described(From(Numeric(0xFF, 12345), Exact(SQL_NUMERIC, 10, 0))));
+    EXPECT_EQ("-12345", From(Numeric(0, 12345), Exact(SQL_NUMERIC, 10, 0)).Described());
+    EXPECT_EQ("-12345", From(Numeric(2, 12345), Exact(SQL_NUMERIC, 10, 0)).Described());
+    EXPECT_EQ("-12345", From(Numeric(0xFF, 12345), Exact(SQL_NUMERIC, 10, 0)).Described());
     EXPECT_EQ("0", From(Numeric(0, 0), {SQL_VARCHAR, 40}).value) << "a zero magnitude is positive";
-    EXPECT_EQ("0", Described(From(Numeric(0, 0), {SQL_TINYINT, {}, ENC_INVALID, {}, {}, {}, true})))
+    EXPECT_EQ("0", From(Numeric(0, 0), {SQL_TINYINT, {}, ENC_INVALID, {}, {}, {}, true}).Described())
         << "nor below an unsigned type's range";
 }
 
@@ -119,7 +112,7 @@ TEST_F(NumericStructToSqlTest, ExactTargetsAreNeverRounded)
     for (const Case& c : cases)
     {
         const SqlOutcome outcome = From(c.numeric, c.target, c.cScale, c.cPrecision);
-        EXPECT_EQ(c.expected, Described(outcome))
+        EXPECT_EQ(c.expected, outcome.Described())
             << OvrinTest::Hex(c.numeric.data(), c.numeric.size()) << " scale " << c.cScale << " to " << c.target.sqlType
             << "(" << *c.target.precision << "," << *c.target.scale << ")";
         EXPECT_EQ(68u, outcome.length);
@@ -161,8 +154,8 @@ TEST_F(NumericStructToSqlTest, IntegerFloatingAndBitTargets)
     for (const Case& c : cases)
     {
         const SqlOutcome outcome = From(c.numeric, c.target, c.cScale);
-        EXPECT_EQ(c.expected, Described(outcome)) << OvrinTest::Hex(c.numeric.data(), c.numeric.size()) << " scale "
-                                                  << c.cScale << " to " << c.target.sqlType;
+        EXPECT_EQ(c.expected, outcome.Described()) << OvrinTest::Hex(c.numeric.data(), c.numeric.size()) << " scale "
+                                                   << c.cScale << " to " << c.target.sqlType;
     }
     // REAL beyond its range stores 0 with the error.
     const SqlOutcome real = From(Numeric(1, ALL_ONES), {SQL_REAL}, 0);
@@ -243,7 +236,7 @@ TEST_F(NumericStructToSqlTest, SingleFieldIntervals)
     for (const Case& c : cases)
     {
         const SqlOutcome outcome = From(c.numeric, c.target, c.cScale);
-        EXPECT_EQ(c.expected, Described(outcome))
+        EXPECT_EQ(c.expected, outcome.Described())
             << OvrinTest::Hex(c.numeric.data(), c.numeric.size()) << " scale " << c.cScale << " to " << c.target.sqlType
             << "(" << *c.target.leadingPrecision << "," << *c.target.precision << ")";
         EXPECT_EQ(SQL_INTERVAL_SECOND == c.target.sqlType ? 12u : 8u, outcome.length);
@@ -279,4 +272,4 @@ TEST_F(NumericStructToSqlTest, ConversionsAllocateNothing)
         EXPECT_EQ(0u, count.Allocations()) << target.sqlType;
     }
 }
-} // namespace
+} // namespace NumericStructToSqlCases
