@@ -1,7 +1,7 @@
-// The C-to-SQL table as the factory fills it: the rows of the character, binary, BIT, GUID, date-time, NUMERIC and
-// integer sources hold exactly the 490 cells of the matrix with the builder it names, no other cell is filled, every
-// filled cell builds a converter that converts a value, C DEFAULT takes the default C type's cell and a driver's custom
-// converter comes first.
+// The C-to-SQL table as the factory fills it: the rows of the character, binary, BIT, GUID, date-time, NUMERIC,
+// integer and floating sources hold exactly the 542 cells of the matrix with the builder it names, no other cell is
+// filled, every filled cell builds a converter that converts a value, C DEFAULT takes the default C type's cell and a
+// driver's custom converter comes first.
 #include "Support/Exceptions/InvalidTypeConversionException.h"
 #include "TypedDataWrapper/ConversionFunctors/CBinaryToSqlFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
@@ -24,7 +24,8 @@ const std::map<int, int> FILLED_ROWS = {
     {TDW_C_CHAR, 40},     {TDW_C_BIT, 26},      {TDW_C_WCHAR, 40},    {TDW_C_BINARY, 40},        {TDW_C_GUID, 7},
     {TDW_C_NUMERIC, 26},  {TDW_C_TYPE_DATE, 8}, {TDW_C_TYPE_TIME, 8}, {TDW_C_TYPE_TIMESTAMP, 9}, {TDW_C_STINYINT, 26},
     {TDW_C_UTINYINT, 26}, {TDW_C_TINYINT, 26},  {TDW_C_SBIGINT, 26},  {TDW_C_UBIGINT, 26},       {TDW_C_SSHORT, 26},
-    {TDW_C_USHORT, 26},   {TDW_C_SHORT, 26},    {TDW_C_SLONG, 26},    {TDW_C_ULONG, 26},         {TDW_C_LONG, 26}};
+    {TDW_C_USHORT, 26},   {TDW_C_SHORT, 26},    {TDW_C_SLONG, 26},    {TDW_C_ULONG, 26},         {TDW_C_LONG, 26},
+    {TDW_C_FLOAT, 26},    {TDW_C_DOUBLE, 26}};
 
 class CToSqlTableTest : public OvrinTest::CToSqlConversionTest
 {
@@ -44,6 +45,10 @@ protected:
             return {SQL_C_BIT, "\x01"};
         case TDW_C_GUID:
             return {SQL_C_GUID, std::string(16, '\x11')};
+        case TDW_C_FLOAT:
+            return {SQL_C_FLOAT, OvrinTest::ValueBytes(1.0f)};
+        case TDW_C_DOUBLE:
+            return {SQL_C_DOUBLE, OvrinTest::ValueBytes(1.0)};
         case TDW_C_NUMERIC:
         {
             SQL_NUMERIC_STRUCT one{};
@@ -113,7 +118,7 @@ TEST_F(CToSqlTableTest, FilledRowsHoldTheMatrixCells)
         }
         filled += row;
     }
-    EXPECT_EQ(490, filled);
+    EXPECT_EQ(542, filled);
 }
 
 TEST_F(CToSqlTableTest, EveryFilledCellConvertsAValue)
@@ -160,7 +165,9 @@ TEST_F(CToSqlTableTest, EmptyCellsAreNotSupported)
         {SQL_C_SLONG, SQL_TYPE_DATE, "SLONG to DATE"},
         {SQL_C_SSHORT, SQL_INTERVAL_DAY_TO_SECOND, "an integer to a multi-field interval"},
         {SQL_C_UTINYINT, SQL_GUID, "UTINYINT to GUID"},
-        {SQL_C_DOUBLE, SQL_INTEGER, "a numeric source whose family has not landed"},
+        {SQL_C_DOUBLE, SQL_TYPE_TIMESTAMP, "DOUBLE to TIMESTAMP"},
+        {SQL_C_FLOAT, SQL_INTERVAL_YEAR_TO_MONTH, "FLOAT to a multi-field interval"},
+        {SQL_C_NUMERIC, SQL_VARBINARY, "NUMERIC to VARBINARY"},
         {SQL_C_INTERVAL_DAY, SQL_INTERVAL_DAY, "an interval source whose family has not landed"},
     };
     for (const Case& c : cases)

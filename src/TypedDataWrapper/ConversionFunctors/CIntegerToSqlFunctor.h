@@ -184,8 +184,8 @@ requires(IsCIntegerType(C) && S >= TDW_SQL_REAL && S <= TDW_SQL_DOUBLE) struct C
 /// 8- and 16-bit sources applies) within the SQL leading precision and 999,999,999, else 22015 by sign with only the
 /// sign written; a dropped fraction posts 01S07 by sign.
 template <TDWType C, TDWType S>
-requires(IsCIntegerType(C) && (TDW_SQL_INTERVAL_YEAR == S || TDW_SQL_INTERVAL_MONTH == S || TDW_SQL_INTERVAL_DAY == S ||
-                               TDW_SQL_INTERVAL_HOUR == S || TDW_SQL_INTERVAL_MINUTE == S)) struct CToSqlFunctor<C, S>
+requires(IsCIntegerType(C) && IsSingleFieldIntervalSqlType(S) &&
+         TDW_SQL_INTERVAL_SECOND != S) struct CToSqlFunctor<C, S>
 {
     explicit CToSqlFunctor(const CToSqlBuildContext& in_context)
         : scale(in_context.GetSourceScale()), leadingPrecision(in_context.GetTargetLeadingPrecision())

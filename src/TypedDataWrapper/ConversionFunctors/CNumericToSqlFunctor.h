@@ -155,9 +155,8 @@ requires(IsCharacterSqlType(S)) struct CToSqlFunctor<TDW_C_NUMERIC, S> : ExactPa
 
 /// C NUMERIC to INTERVAL YEAR, MONTH, DAY, HOUR or MINUTE: as an integer parameter's exact value.
 template <TDWType S>
-requires(TDW_SQL_INTERVAL_YEAR == S || TDW_SQL_INTERVAL_MONTH == S || TDW_SQL_INTERVAL_DAY == S ||
-         TDW_SQL_INTERVAL_HOUR == S ||
-         TDW_SQL_INTERVAL_MINUTE == S) struct CToSqlFunctor<TDW_C_NUMERIC, S> : Impl::CNumericState
+requires(IsSingleFieldIntervalSqlType(S) && TDW_SQL_INTERVAL_SECOND != S) struct CToSqlFunctor<TDW_C_NUMERIC, S>
+    : Impl::CNumericState
 {
     explicit CToSqlFunctor(const CToSqlBuildContext& in_context)
         : CNumericState(in_context), leadingPrecision(in_context.GetTargetLeadingPrecision())

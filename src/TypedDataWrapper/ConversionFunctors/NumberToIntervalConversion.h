@@ -378,9 +378,7 @@ void ConvertNumberToSqlSingleFieldInterval(const Number& in_number, void* io_tar
     static_assert(IntervalPreparation::SIGN_FIRST == rules.preparation ||
                       IntervalPreparation::NOTHING_ON_FAILURE == rules.preparation,
                   "a row of the SQL values");
-    static_assert(TDW_SQL_INTERVAL_YEAR == S || TDW_SQL_INTERVAL_MONTH == S || TDW_SQL_INTERVAL_DAY == S ||
-                      TDW_SQL_INTERVAL_HOUR == S || TDW_SQL_INTERVAL_MINUTE == S || TDW_SQL_INTERVAL_SECOND == S,
-                  "a single-field interval");
+    static_assert(IsSingleFieldIntervalSqlType(S), "a single-field interval");
     constexpr bool seconds = TDW_SQL_INTERVAL_SECOND == S;
     typedef std::conditional_t<seconds, TDWSecondInterval, TDWSingleFieldInterval> Value;
 

@@ -22,6 +22,9 @@ void InitializeGuidCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 /// C NUMERIC.
 void InitializeNumericCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 
+/// C FLOAT and C DOUBLE.
+void InitializeApproximateCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
 /// The eleven C integers, STINYINT to LONG.
 void InitializeIntegerCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 

@@ -22,12 +22,6 @@ constexpr bool IsExactOrApproximateTarget(TDWType in_type)
            (in_type >= TDW_SQL_REAL && in_type <= TDW_SQL_DOUBLE);
 }
 
-constexpr bool IsSingleFieldIntervalTarget(TDWType in_type)
-{
-    return TDW_SQL_INTERVAL_YEAR == in_type || TDW_SQL_INTERVAL_MONTH == in_type || TDW_SQL_INTERVAL_DAY == in_type ||
-           TDW_SQL_INTERVAL_HOUR == in_type || TDW_SQL_INTERVAL_MINUTE == in_type || TDW_SQL_INTERVAL_SECOND == in_type;
-}
-
 constexpr int CountIntegerCells(bool (*in_isTarget)(TDWType))
 {
     return C_TO_SQL_MATRIX.CountRowsWhere(TDW_C_STINYINT, TDW_C_LONG, in_isTarget);
@@ -35,7 +29,7 @@ constexpr int CountIntegerCells(bool (*in_isTarget)(TDWType))
 
 static_assert(88 == CountIntegerCells(IsIntegerSqlType), "integers to integers");
 static_assert(11 == CountIntegerCells(IsBitTarget), "integers to BIT");
-static_assert(66 == CountIntegerCells(IsSingleFieldIntervalTarget), "integers to the single-field intervals");
+static_assert(66 == CountIntegerCells(IsSingleFieldIntervalSqlType), "integers to the single-field intervals");
 static_assert(66 == CountIntegerCells(IsCharacterSqlType), "integers to the character types");
 static_assert(55 == CountIntegerCells(IsExactOrApproximateTarget), "integers to the exact and approximate numbers");
 static_assert(286 == C_TO_SQL_MATRIX.CountRows(TDW_C_STINYINT, TDW_C_LONG), "no other integer cell");
