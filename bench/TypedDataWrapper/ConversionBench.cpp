@@ -1,4 +1,5 @@
-// Result conversion of text, date-time and interval cells through the factory's single-value converter: one iteration
+// Result conversion of text, numeric, date-time and interval cells through the factory's single-value converter (and,
+// for the numeric cells, as direct calls of the cell's functor, as the bulk converters make them): one iteration
 // converts one cell of a column of 4,096 distinct values, 1M iterations per case, so the reported time is nanoseconds
 // per cell.
 #include "Support/AutoPtr.h"
@@ -6,7 +7,11 @@
 #include "Support/IWarningListener.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SingletonWrapperT.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlApproxNumToCFunctor.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlIntegerToCFunctor.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlNumericToCFunctor.h"
 #include "TypedDataWrapper/ConversionResult.h"
+#include "TypedDataWrapper/IConversionListener.h"
 #include "TypedDataWrapper/ISqlToCConverter.h"
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlCDataTypeUtilities.h"
@@ -18,6 +23,7 @@
 #include "TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "TypedDataWrapper/TDWExactNumericType.h"
 #include "TypedDataWrapper/TDWIntervalTypes.h"
 #include "TypedDataWrapper/TDWTime.h"
 #include "TypedDataWrapper/TDWTimestamp.h"
@@ -29,6 +35,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -226,6 +233,162 @@ std::vector<std::string> DaySecondValues()
     return values;
 }
 
+/// DECIMAL(38,10) values: the numeric texts with ten fraction digits (whole values with zeros only).
+std::vector<std::string> DecimalValues(bool in_decimals)
+{
+    std::vector<std::string> values;
+    for (std::string text : NumericValues(in_decimals))
+    {
+        const std::size_t point = text.find('.');
+        text += std::string(point == std::string::npos ? std::string(".0000000000")
+                                                       : std::string(10 - (text.size() - point - 1), '0'));
+        values.push_back(Image(TDWExactNumericType(text.data(), text.size(), true)));
+    }
+    return values;
+}
+
+/// INTEGER values of up to ten digits, a third negative.
+std::vector<std::string> IntegerValues()
+{
+    std::mt19937 random(23);
+    std::vector<std::string> values;
+    for (int i = 0; i < CELLS; ++i)
+    {
+        const int value = static_cast<int>(random() >> (random() % 31)) * (0 == random() % 3 ? -1 : 1);
+        values.push_back(Image(value));
+    }
+    return values;
+}
+
+/// DOUBLE values: the decimal numeric texts read as doubles.
+std::vector<std::string> DoubleValues()
+{
+    std::vector<std::string> values;
+    for (const std::string& text : NumericValues(true))
+        values.push_back(Image(std::stod(text)));
+    return values;
+}
+
+/// The cell (S, C)'s functor called directly on a column of value images, one call per iteration, into a buffer of
+/// 512 bytes (the bulk converters' loop, without the loop's bookkeeping).
+template <TDWType S, TDWType C> class DirectColumn
+{
+public:
+    DirectColumn(const std::vector<std::string>& in_values, short in_sqlType, short in_cType, EncodingType in_cEncoding,
+                 short in_scale)
+        : m_values(in_values)
+    {
+        Environment& environment = GetEnvironment();
+        AutoPtr<SqlTypeMetadata> sourceType = environment.sqlFactory.CreateNewSqlTypeMetadata(in_sqlType);
+        AutoPtr<SqlCTypeMetadata> targetType = environment.cFactory.CreateNewSqlCTypeMetadata(in_cType);
+        targetType->SetOctetLength(sizeof m_buffer);
+        if (ENC_INVALID != in_cEncoding)
+            targetType->SetEncoding(in_cEncoding);
+        if (SQL_C_NUMERIC == in_cType)
+            targetType->SetScale(in_scale);
+        m_capacity = static_cast<long>(targetType->GetBufferLength());
+        m_functor.emplace(
+            MakeSqlToCFunctor<SqlToCFunctor<S, C>>(SqlToCBuildContext(*sourceType, *targetType, nullptr)));
+    }
+
+    void Run(benchmark::State& io_state)
+    {
+        std::size_t next = 0;
+        for (auto _ : io_state)
+        {
+            long length = m_capacity;
+            InvokeSqlToCFunctor(*m_functor, m_values[next].data(), static_cast<long>(m_values[next].size()), m_buffer,
+                                length, m_listener);
+            benchmark::DoNotOptimize(m_buffer);
+            benchmark::DoNotOptimize(length);
+            next = (next + 1) % m_values.size();
+        }
+    }
+
+private:
+    /// Counts the results, as a bulk listener records the rows that have one.
+    struct CountingListener : IConversionListener
+    {
+        void Post(const ConversionResult&) override { ++count; }
+        long count = 0;
+    };
+
+    std::vector<std::string> m_values;
+    std::optional<SqlToCFunctor<S, C>> m_functor;
+    CountingListener m_listener;
+    long m_capacity = 0;
+    alignas(16) unsigned char m_buffer[512];
+};
+
+void DecimalToSLong(benchmark::State& io_state)
+{
+    Column(SQL_DECIMAL, DecimalValues(false), SQL_C_SLONG, ENC_INVALID, 0).Run(io_state);
+}
+void DecimalToDouble(benchmark::State& io_state)
+{
+    Column(SQL_DECIMAL, DecimalValues(true), SQL_C_DOUBLE, ENC_INVALID, 0).Run(io_state);
+}
+void DecimalToNumeric(benchmark::State& io_state)
+{
+    Column(SQL_DECIMAL, DecimalValues(true), SQL_C_NUMERIC, ENC_INVALID, 4).Run(io_state);
+}
+void DecimalToChar(benchmark::State& io_state)
+{
+    Column(SQL_DECIMAL, DecimalValues(true), SQL_C_CHAR, ENC_UTF_8, 0).Run(io_state);
+}
+void IntegerToSLong(benchmark::State& io_state)
+{
+    Column(SQL_INTEGER, IntegerValues(), SQL_C_SLONG, ENC_INVALID, 0).Run(io_state);
+}
+void IntegerToChar(benchmark::State& io_state)
+{
+    Column(SQL_INTEGER, IntegerValues(), SQL_C_CHAR, ENC_UTF_8, 0).Run(io_state);
+}
+void DoubleToChar(benchmark::State& io_state)
+{
+    Column(SQL_DOUBLE, DoubleValues(), SQL_C_CHAR, ENC_UTF_8, 0).Run(io_state);
+}
+void DoubleToWCharUtf16(benchmark::State& io_state)
+{
+    Column(SQL_DOUBLE, DoubleValues(), SQL_C_WCHAR, ENC_UTF_16LE, 0).Run(io_state);
+}
+void DirectDecimalToSLong(benchmark::State& io_state)
+{
+    DirectColumn<TDW_SQL_DECIMAL, TDW_C_SLONG>(DecimalValues(false), SQL_DECIMAL, SQL_C_SLONG, ENC_INVALID, 0)
+        .Run(io_state);
+}
+void DirectDecimalToDouble(benchmark::State& io_state)
+{
+    DirectColumn<TDW_SQL_DECIMAL, TDW_C_DOUBLE>(DecimalValues(true), SQL_DECIMAL, SQL_C_DOUBLE, ENC_INVALID, 0)
+        .Run(io_state);
+}
+void DirectDecimalToNumeric(benchmark::State& io_state)
+{
+    DirectColumn<TDW_SQL_DECIMAL, TDW_C_NUMERIC>(DecimalValues(true), SQL_DECIMAL, SQL_C_NUMERIC, ENC_INVALID, 4)
+        .Run(io_state);
+}
+void DirectDecimalToChar(benchmark::State& io_state)
+{
+    DirectColumn<TDW_SQL_DECIMAL, TDW_C_CHAR>(DecimalValues(true), SQL_DECIMAL, SQL_C_CHAR, ENC_UTF_8, 0).Run(io_state);
+}
+void DirectIntegerToSLong(benchmark::State& io_state)
+{
+    DirectColumn<TDW_SQL_SINTEGER, TDW_C_SLONG>(IntegerValues(), SQL_INTEGER, SQL_C_SLONG, ENC_INVALID, 0)
+        .Run(io_state);
+}
+void DirectIntegerToChar(benchmark::State& io_state)
+{
+    DirectColumn<TDW_SQL_SINTEGER, TDW_C_CHAR>(IntegerValues(), SQL_INTEGER, SQL_C_CHAR, ENC_UTF_8, 0).Run(io_state);
+}
+void DirectDoubleToChar(benchmark::State& io_state)
+{
+    DirectColumn<TDW_SQL_DOUBLE, TDW_C_CHAR>(DoubleValues(), SQL_DOUBLE, SQL_C_CHAR, ENC_UTF_8, 0).Run(io_state);
+}
+void DirectDoubleToWCharUtf16(benchmark::State& io_state)
+{
+    DirectColumn<TDW_SQL_DOUBLE, TDW_C_WCHAR>(DoubleValues(), SQL_DOUBLE, SQL_C_WCHAR, ENC_UTF_16LE, 0).Run(io_state);
+}
+
 void TimestampToTimestamp(benchmark::State& io_state)
 {
     Column(SQL_TYPE_TIMESTAMP, TimestampValues(), SQL_C_TYPE_TIMESTAMP, ENC_INVALID, 0, 6).Run(io_state);
@@ -294,6 +457,22 @@ BENCHMARK(VarcharNonAsciiToWCharUtf16)->Iterations(ITERATIONS);
 BENCHMARK(NumericTextToSLong)->Iterations(ITERATIONS);
 BENCHMARK(NumericTextToDouble)->Iterations(ITERATIONS);
 BENCHMARK(NumericTextToNumeric)->Iterations(ITERATIONS);
+BENCHMARK(DecimalToSLong)->Iterations(ITERATIONS);
+BENCHMARK(DecimalToDouble)->Iterations(ITERATIONS);
+BENCHMARK(DecimalToNumeric)->Iterations(ITERATIONS);
+BENCHMARK(DecimalToChar)->Iterations(ITERATIONS);
+BENCHMARK(IntegerToSLong)->Iterations(ITERATIONS);
+BENCHMARK(IntegerToChar)->Iterations(ITERATIONS);
+BENCHMARK(DoubleToChar)->Iterations(ITERATIONS);
+BENCHMARK(DoubleToWCharUtf16)->Iterations(ITERATIONS);
+BENCHMARK(DirectDecimalToSLong)->Iterations(ITERATIONS);
+BENCHMARK(DirectDecimalToDouble)->Iterations(ITERATIONS);
+BENCHMARK(DirectDecimalToNumeric)->Iterations(ITERATIONS);
+BENCHMARK(DirectDecimalToChar)->Iterations(ITERATIONS);
+BENCHMARK(DirectIntegerToSLong)->Iterations(ITERATIONS);
+BENCHMARK(DirectIntegerToChar)->Iterations(ITERATIONS);
+BENCHMARK(DirectDoubleToChar)->Iterations(ITERATIONS);
+BENCHMARK(DirectDoubleToWCharUtf16)->Iterations(ITERATIONS);
 BENCHMARK(TimestampToTimestamp)->Iterations(ITERATIONS);
 BENCHMARK(TimestampToChar)->Iterations(ITERATIONS);
 BENCHMARK(TimestampToWCharUtf16)->Iterations(ITERATIONS);

@@ -3,7 +3,7 @@
 #include "DSI/DSIConnection.h"
 
 #include "DSI/Client/DSIColumnMetadata.h"
-#include "DSI/Client/IMetadataFilterFactory.h"
+#include "DSI/Client/DSIDefaultMetadataFilterFactory.h"
 #include "DSI/ConnectionSettingsRequest.h"
 #include "DSI/DSIConnProperties.h"
 #include "DSI/DSIMessageKeys.h"
@@ -550,7 +550,7 @@ void DSIConnection::SetDefaultPropertyValues()
 
 AutoPtr<IMetadataFilterFactory> DSIConnection::CreateMetadataFilterFactory()
 {
-    return AutoPtr<IMetadataFilterFactory>();
+    return AutoPtr<IMetadataFilterFactory>(new DSIDefaultMetadataFilterFactory(this));
 }
 
 bool DSIConnection::IsValidCatalog(const ovrin_wstring&)

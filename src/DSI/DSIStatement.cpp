@@ -23,8 +23,6 @@ namespace
 }
 } // namespace
 
-IStatement::~IStatement() = default;
-
 DSIStatement::DSIStatement(IConnection* in_parentConnection, bool in_setDefaults)
     : m_warningListener(nullptr), m_parentConnection(in_parentConnection)
 {

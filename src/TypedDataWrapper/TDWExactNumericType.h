@@ -151,6 +151,10 @@ public:
     std::uint32_t GetUInt32(bool& out_overflow) const;
     std::uint64_t GetUInt64(bool& out_overflow) const;
 
+    /// The getter of T's width and signedness (T one of std::int8_t to std::uint64_t), and HasFraction found in the
+    /// same division.
+    template <typename T> T GetIntegralPart(bool& out_overflow, bool& out_hasFraction) const;
+
     /// The nearest float (half up); overflow set and 0.0 returned outside the float range or for a non-zero
     /// value that rounds to zero.
     float GetSingle(bool& out_overflow) const;
@@ -188,11 +192,15 @@ private:
     void FromSingle(float in_value);
     void SetInteger(std::uint64_t in_magnitude, bool in_negative);
 
-    /// A copy of the magnitude scaled to exponent 0 (truncating); true when the scaling overflowed.
-    bool GetIntegralMagnitude(LargeInteger& out_magnitude) const;
+    /// A copy of the magnitude scaled to exponent 0 (truncating); true when the scaling overflowed. With
+    /// out_hasFraction, whether the digits dropped were not all zero.
+    bool GetIntegralMagnitude(LargeInteger& out_magnitude, bool* out_hasFraction = nullptr) const;
 
-    template <typename T> T GetSigned(T (LargeInteger::*in_getter)(bool, bool&) const, bool& out_overflow) const;
-    template <typename T> T GetUnsigned(T (LargeInteger::*in_getter)(bool&) const, bool& out_overflow) const;
+    template <typename T>
+    T GetSigned(T (LargeInteger::*in_getter)(bool, bool&) const, bool& out_overflow,
+                bool* out_hasFraction = nullptr) const;
+    template <typename T>
+    T GetUnsigned(T (LargeInteger::*in_getter)(bool&) const, bool& out_overflow, bool* out_hasFraction = nullptr) const;
 
     std::int32_t m_exponent;
     LargeInteger m_magnitude;

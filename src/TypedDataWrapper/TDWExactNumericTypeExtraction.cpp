@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace Ovrin
 {
@@ -20,27 +21,43 @@ namespace
 {
 /// Digits of a magnitude, "e", a sign and the exponent.
 constexpr int SCIENTIFIC_BUFFER_SIZE = 176;
+
+/// 10^0 to 10^22, every one exactly a double.
+constexpr double EXACT_POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 } // namespace
 
-bool TDWExactNumericType::GetIntegralMagnitude(LargeInteger& out_magnitude) const
+bool TDWExactNumericType::GetIntegralMagnitude(LargeInteger& out_magnitude, bool* out_hasFraction) const
 {
     out_magnitude = m_magnitude;
+    if (out_hasFraction)
+        *out_hasFraction = false;
     if (0 == m_exponent)
         return false;
     if (m_exponent > 0)
         return m_exponent > 140 || out_magnitude.ScaleByPow10(m_exponent);
-    out_magnitude.ScaleByPow10(m_exponent);
+    if (!out_hasFraction)
+    {
+        out_magnitude.ScaleByPow10(m_exponent);
+        return false;
+    }
+    LargeInteger fraction;
+    out_magnitude.ScaleByPow10(m_exponent, &fraction);
+    *out_hasFraction = !fraction.IsZero();
     return false;
 }
 
 template <typename T>
-T TDWExactNumericType::GetSigned(T (LargeInteger::*in_getter)(bool, bool&) const, bool& out_overflow) const
+T TDWExactNumericType::GetSigned(T (LargeInteger::*in_getter)(bool, bool&) const, bool& out_overflow,
+                                 bool* out_hasFraction) const
 {
     out_overflow = false;
+    if (out_hasFraction)
+        *out_hasFraction = false;
     LargeInteger integral;
     if (IsZero())
         return 0;
-    if (GetIntegralMagnitude(integral))
+    if (GetIntegralMagnitude(integral, out_hasFraction))
     {
         out_overflow = true;
         return 0;
@@ -49,20 +66,23 @@ T TDWExactNumericType::GetSigned(T (LargeInteger::*in_getter)(bool, bool&) const
 }
 
 template <typename T>
-T TDWExactNumericType::GetUnsigned(T (LargeInteger::*in_getter)(bool&) const, bool& out_overflow) const
+T TDWExactNumericType::GetUnsigned(T (LargeInteger::*in_getter)(bool&) const, bool& out_overflow,
+                                   bool* out_hasFraction) const
 {
     out_overflow = false;
+    if (out_hasFraction)
+        *out_hasFraction = false;
     LargeInteger integral;
     if (IsZero())
         return 0;
+    const bool scalingOverflow = GetIntegralMagnitude(integral, out_hasFraction);
     if (m_sign < 0)
     {
         // -0.5 gives 0; a negative value with an integral part does not fit.
-        bool integralOverflow = false;
-        out_overflow = 0 != GetInt8(integralOverflow) || integralOverflow;
+        out_overflow = scalingOverflow || !integral.IsZero();
         return 0;
     }
-    if (GetIntegralMagnitude(integral))
+    if (scalingOverflow)
     {
         out_overflow = true;
         return 0;
@@ -110,6 +130,35 @@ std::uint64_t TDWExactNumericType::GetUInt64(bool& out_overflow) const
     return GetUnsigned(&LargeInteger::GetUInt64, out_overflow);
 }
 
+template <typename T> T TDWExactNumericType::GetIntegralPart(bool& out_overflow, bool& out_hasFraction) const
+{
+    if constexpr (std::is_same_v<T, std::int8_t>)
+        return GetSigned(&LargeInteger::GetInt8, out_overflow, &out_hasFraction);
+    else if constexpr (std::is_same_v<T, std::int16_t>)
+        return GetSigned(&LargeInteger::GetInt16, out_overflow, &out_hasFraction);
+    else if constexpr (std::is_same_v<T, std::int32_t>)
+        return GetSigned(&LargeInteger::GetInt32, out_overflow, &out_hasFraction);
+    else if constexpr (std::is_same_v<T, std::int64_t>)
+        return GetSigned(&LargeInteger::GetInt64, out_overflow, &out_hasFraction);
+    else if constexpr (std::is_same_v<T, std::uint8_t>)
+        return GetUnsigned(&LargeInteger::GetUInt8, out_overflow, &out_hasFraction);
+    else if constexpr (std::is_same_v<T, std::uint16_t>)
+        return GetUnsigned(&LargeInteger::GetUInt16, out_overflow, &out_hasFraction);
+    else if constexpr (std::is_same_v<T, std::uint32_t>)
+        return GetUnsigned(&LargeInteger::GetUInt32, out_overflow, &out_hasFraction);
+    else
+        return GetUnsigned(&LargeInteger::GetUInt64, out_overflow, &out_hasFraction);
+}
+
+template std::int8_t TDWExactNumericType::GetIntegralPart<std::int8_t>(bool&, bool&) const;
+template std::int16_t TDWExactNumericType::GetIntegralPart<std::int16_t>(bool&, bool&) const;
+template std::int32_t TDWExactNumericType::GetIntegralPart<std::int32_t>(bool&, bool&) const;
+template std::int64_t TDWExactNumericType::GetIntegralPart<std::int64_t>(bool&, bool&) const;
+template std::uint8_t TDWExactNumericType::GetIntegralPart<std::uint8_t>(bool&, bool&) const;
+template std::uint16_t TDWExactNumericType::GetIntegralPart<std::uint16_t>(bool&, bool&) const;
+template std::uint32_t TDWExactNumericType::GetIntegralPart<std::uint32_t>(bool&, bool&) const;
+template std::uint64_t TDWExactNumericType::GetIntegralPart<std::uint64_t>(bool&, bool&) const;
+
 float TDWExactNumericType::GetSingle(bool& out_overflow) const
 {
     out_overflow = false;
@@ -136,6 +185,23 @@ float TDWExactNumericType::GetSingle(bool& out_overflow) const
 double TDWExactNumericType::GetDouble(bool& out_overflow) const
 {
     out_overflow = false;
+    if (IsZero())
+        return 0.0;
+    // A magnitude that is itself a double times an exact power of ten up to 10^22: one correctly rounded product or
+    // quotient of two exact operands is the nearest double.
+    if (m_magnitude.GetWordCount() <= 2 && m_exponent >= -22 && m_exponent <= 22)
+    {
+        const std::uint32_t* words = m_magnitude.GetWords();
+        const std::uint64_t magnitude =
+            words[0] | (m_magnitude.GetWordCount() > 1 ? static_cast<std::uint64_t>(words[1]) << 32 : 0);
+        if (std::bit_width(magnitude >> std::countr_zero(magnitude)) <= 53)
+        {
+            const double power = EXACT_POWERS_OF_TEN[m_exponent < 0 ? -m_exponent : m_exponent];
+            const double value =
+                m_exponent < 0 ? static_cast<double>(magnitude) / power : static_cast<double>(magnitude) * power;
+            return m_sign < 0 ? -value : value;
+        }
+    }
     char text[SCIENTIFIC_BUFFER_SIZE];
     const std::size_t length = ToCharArrayInScientific(text);
     const double result =

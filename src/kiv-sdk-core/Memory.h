@@ -50,6 +50,9 @@ template <typename T> void Delete(T* pointerToT)
 /// The deleter of objects made by New.
 template <typename T> struct Deleter
 {
+    Deleter() = default;
+    /// An owner of a derived object converts to an owner of its base.
+    template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>> Deleter(const Deleter<U>&) {}
     void operator()(T* pointerToT) const { Delete(pointerToT); }
 };
 

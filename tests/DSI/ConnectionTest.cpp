@@ -298,10 +298,15 @@ TEST_F(ConnectionTest, ClonePropertyMapCopiesEveryValue)
 
 TEST_F(ConnectionTest, MetadataFilterFactoryIsMadeOnceAndANullOneFails)
 {
-    m_connection->makeNoFilterFactory = true;
-    EXPECT_EQ("GenErr1|Ovrin::DSI::DSIConnection::GetMetadataFilterFactory returned NULL",
-              KeyAndParams([&] { m_connection->GetMetadataFilterFactory(); }));
+    IMetadataFilterFactory* factory = m_connection->GetMetadataFilterFactory();
+    EXPECT_EQ(factory, m_connection->GetMetadataFilterFactory());
     EXPECT_EQ(1, m_connection->filterFactoriesMade.load());
+
+    TestConnection other(m_environment.Get());
+    other.makeNoFilterFactory = true;
+    EXPECT_EQ("GenErr1|Ovrin::DSI::DSIConnection::GetMetadataFilterFactory returned NULL",
+              KeyAndParams([&] { other.GetMetadataFilterFactory(); }));
+    EXPECT_EQ(1, other.filterFactoriesMade.load());
 }
 
 TEST_F(ConnectionTest, ContextIsSetOnceAndANullEnvironmentIsRefused)

@@ -18,22 +18,6 @@ using namespace OvrinTest;
 
 namespace
 {
-/// A result set without rows whose columns are an empty list.
-class EmptyResultSet : public DSISimpleResultSet
-{
-public:
-    EmptyResultSet() : m_columns(true) {}
-    IColumns* GetSelectColumns() override { return &m_columns; }
-    bool HasRowCount() override { return false; }
-
-protected:
-    void DoCloseCursor() override {}
-    bool MoveToNextRow() override { return false; }
-
-private:
-    DSIResultSetColumns m_columns;
-};
-
 /// An executor over a list of results; only GetResults is real.
 class ListExecutor : public IQueryExecutor
 {
@@ -65,7 +49,7 @@ TEST(QueryExecutorTest, PrepareMetadataIsTheCurrentResultSetsColumns)
     rowCount.results.AddResult(AutoPtr<IResult>(new DSISimpleRowCountResult(3)));
     EXPECT_EQ(nullptr, rowCount.GetPrepareMetadata());
     ListExecutor resultSet(true);
-    EmptyResultSet* set = new EmptyResultSet();
+    NoRowsResultSet* set = new NoRowsResultSet();
     resultSet.results.AddResult(AutoPtr<IResult>(set));
     EXPECT_EQ(set->GetSelectColumns(), resultSet.GetPrepareMetadata());
 }

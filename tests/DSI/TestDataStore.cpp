@@ -1,6 +1,7 @@
 // The test driver, environment and connection, and the fixture that makes them.
 #include "TestDataStore.h"
 
+#include "DSI/Client/DSIMetadataFilter.h"
 #include "DSI/Client/IMetadataFilterFactory.h"
 #include "DSI/IStatement.h"
 #include "Support/AttributeData.h"
@@ -65,6 +66,19 @@ AutoPtr<IQueryExecutor> TestDataEngine::Prepare(const ovrin_wstring& in_sqlQuery
 {
     TestStatement* const statement = static_cast<TestStatement*>(GetStatement());
     return statement->prepare ? statement->prepare(in_sqlQuery, in_flag) : AutoPtr<IQueryExecutor>();
+}
+
+AutoPtr<DSIMetadataSource> TestDataEngine::MakeNewMetadataTable(DSIMetadataTableID in_tableID,
+                                                                const DSIMetadataRestrictions& in_restrictions,
+                                                                const std::vector<DSIMetadataFilter*>& in_filters,
+                                                                const ovrin_wstring&, const ovrin_wstring&, bool)
+{
+    TestStatement* const statement = static_cast<TestStatement*>(GetStatement());
+    statement->lastRestrictions = in_restrictions;
+    statement->lastFilterTags.clear();
+    for (const DSIMetadataFilter* filter : in_filters)
+        statement->lastFilterTags.push_back(filter->GetTag());
+    return statement->makeTable ? statement->makeTable(in_tableID, in_restrictions) : AutoPtr<DSIMetadataSource>();
 }
 
 TestStatement::TestStatement(IConnection* in_connection, bool in_setDefaults)

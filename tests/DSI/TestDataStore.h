@@ -2,6 +2,9 @@
 // the bases, and a fixture that makes one of each.
 #pragma once
 
+#include "DSI/Client/DSIMetadataSource.h"
+#include "DSI/Client/DSIResultSetColumns.h"
+#include "DSI/Client/DSISimpleResultSet.h"
 #include "DSI/DSIConnection.h"
 #include "DSI/DSIDataEngine.h"
 #include "DSI/DSIDriver.h"
@@ -33,6 +36,7 @@ public:
 class TestEnvironment : public Ovrin::DSI::DSIEnvironment
 {
 public:
+    using DSIEnvironment::CreateConnection;
     using DSIEnvironment::DSIEnvironment;
     ~TestEnvironment() override;
     Ovrin::Support::AutoPtr<Ovrin::DSI::IConnection> CreateConnection() override;
@@ -73,7 +77,17 @@ public:
     ~TestDataEngine() override;
     Ovrin::Support::AutoPtr<Ovrin::DSI::IQueryExecutor> Prepare(const Ovrin::Support::ovrin_wstring& in_sqlQuery,
                                                                 bool in_flag) override;
+
+    /// The statement's metadata hook's source (null without a hook); records the restrictions.
+    Ovrin::Support::AutoPtr<Ovrin::DSI::DSIMetadataSource>
+    MakeNewMetadataTable(Ovrin::DSI::DSIMetadataTableID in_tableID,
+                         const Ovrin::DSI::DSIMetadataRestrictions& in_restrictions,
+                         const std::vector<Ovrin::DSI::DSIMetadataFilter*>& in_filters,
+                         const Ovrin::Support::ovrin_wstring& in_escapeChar,
+                         const Ovrin::Support::ovrin_wstring& in_identifierQuoteChar, bool in_isMetadataID) override;
+    using DSIDataEngine::AdaptResultForAPI;
     using DSIDataEngine::IsDirectExecute;
+    using DSIDataEngine::MapTypeValuesIfNecessary;
 };
 
 /// The base statement, making TestDataEngines; prepare makes the executor of a query (null without a hook).
@@ -86,6 +100,27 @@ public:
 
     std::function<Ovrin::Support::AutoPtr<Ovrin::DSI::IQueryExecutor>(const Ovrin::Support::ovrin_wstring&, bool)>
         prepare;
+    std::function<Ovrin::Support::AutoPtr<Ovrin::DSI::DSIMetadataSource>(Ovrin::DSI::DSIMetadataTableID,
+                                                                         const Ovrin::DSI::DSIMetadataRestrictions&)>
+        makeTable;
+    Ovrin::DSI::DSIMetadataRestrictions lastRestrictions;               // of the last catalog call
+    std::vector<Ovrin::DSI::DSIOutputMetadataColumnTag> lastFilterTags; // the tags of its filters, in order
+};
+
+/// A result set without rows whose columns are an empty list.
+class NoRowsResultSet : public Ovrin::DSI::DSISimpleResultSet
+{
+public:
+    NoRowsResultSet() : m_columns(true) {}
+    Ovrin::DSI::IColumns* GetSelectColumns() override { return &m_columns; }
+    bool HasRowCount() override { return false; }
+
+protected:
+    void DoCloseCursor() override {}
+    bool MoveToNextRow() override { return false; }
+
+private:
+    Ovrin::DSI::DSIResultSetColumns m_columns;
 };
 
 /// Platform, settings reader and type utilities for each test, and a driver, its environment (an ODBC 3 environment

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,30 @@ namespace
 {
 class ConnectionConcurrencyTest : public DataStoreTest
 {
+protected:
+    /// What each of four threads, started together, got from the call.
+    static std::vector<void*> Race(const std::function<void*()>& in_call)
+    {
+        constexpr int THREADS = 4;
+        std::atomic<int> ready{0};
+        std::vector<void*> seen(THREADS, nullptr);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < THREADS; ++t)
+        {
+            threads.emplace_back(
+                [&, t]
+                {
+                    ++ready;
+                    while (ready.load() < THREADS)
+                    {
+                    }
+                    seen[t] = in_call();
+                });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        return seen;
+    }
 };
 
 // A writer replaces the autocommit and current-catalog values (freeing the old ones) while a reader reads them: each
@@ -54,27 +79,21 @@ TEST_F(ConnectionConcurrencyTest, ReaderSeesWholeValuesWhileAWriterReplacesThem)
     EXPECT_EQ(1u, m_connection->GetProperty(DSI_CONN_AUTOCOMMIT)->GetUInt32Value()); // the last value written
 }
 
+// Two statements make their first catalog call at once: one metadata filter factory is made.
+TEST_F(ConnectionConcurrencyTest, FirstCatalogCallsShareOneFilterFactory)
+{
+    const std::vector<void*> seen =
+        Race([this] { return static_cast<void*>(m_connection->GetMetadataFilterFactory()); });
+    EXPECT_EQ(1, m_connection->filterFactoriesMade.load());
+    for (void* factory : seen)
+        EXPECT_EQ(seen[0], factory);
+}
+
 // Two statements start their first bulk fetch at once: one default bulk factory is made and both get it.
 TEST_F(ConnectionConcurrencyTest, FirstFetchesRacingForTheBulkFactoryShareOne)
 {
-    constexpr int THREADS = 4;
-    std::atomic<int> ready{0};
-    std::vector<void*> seen(THREADS, nullptr);
-    std::vector<std::thread> fetchers;
-    for (int t = 0; t < THREADS; ++t)
-    {
-        fetchers.emplace_back(
-            [&, t]
-            {
-                ++ready;
-                while (ready.load() < THREADS)
-                {
-                }
-                seen[t] = m_connection->GetSqlToCBulkConverterFactory();
-            });
-    }
-    for (std::thread& fetcher : fetchers)
-        fetcher.join();
+    const std::vector<void*> seen =
+        Race([this] { return static_cast<void*>(m_connection->GetSqlToCBulkConverterFactory()); });
     ASSERT_NE(nullptr, seen[0]);
     for (void* factory : seen)
         EXPECT_EQ(seen[0], factory);

@@ -131,11 +131,8 @@ TEST_F(ApproximateToCTest, IntegerTargetsTestTheUntruncatedValue)
     {
         const CellOutcome out = Approximate(c.value, c.target);
         const std::string label = c.value.Label() + " to " + std::to_string(c.target);
-        EXPECT_EQ(c.stored, ShowCValue(c.target, out.converted.buffer)) << label;
-        EXPECT_EQ(c.result, out.converted.result) << label;
-        EXPECT_EQ(static_cast<long>(out.converted.buffer.size()), out.converted.length) << label;
-        EXPECT_EQ(c.result, out.nullPosts) << label << ": the same result without a buffer";
-        EXPECT_EQ(out.converted.length, out.nullLength) << label;
+        OvrinTest::ExpectFixedCell(out, c.stored, ShowCValue(c.target, out.converted.buffer), c.result,
+                                   static_cast<long>(out.converted.buffer.size()), label);
     }
 }
 
@@ -175,10 +172,11 @@ TEST_F(ApproximateToCTest, BitFloatAndDouble)
     {
         const CellOutcome out = Approximate(c.value, c.target);
         const std::string label = c.value.Label() + " to " + std::to_string(c.target);
-        EXPECT_EQ(c.stored, ShowCValue(c.target, out.converted.buffer)) << label;
-        EXPECT_EQ(c.result, out.converted.result) << label;
-        EXPECT_EQ(c.result, out.nullPosts) << label;
-        EXPECT_EQ(TDW_C_BIT == c.target ? 1 : TDW_C_FLOAT == c.target ? 4 : 8, out.nullLength) << label;
+        OvrinTest::ExpectFixedCell(out, c.stored, ShowCValue(c.target, out.converted.buffer), c.result,
+                                   TDW_C_BIT == c.target     ? 1
+                                   : TDW_C_FLOAT == c.target ? 4
+                                                             : 8,
+                                   label);
     }
 }
 
@@ -210,10 +208,8 @@ TEST_F(ApproximateToCTest, NumericStructureFromTheRoundedDecimal)
     for (const auto& c : cases)
     {
         const CellOutcome out = Approximate(c.value, TDW_C_NUMERIC, CTarget{.scale = c.scale});
-        EXPECT_EQ(c.stored, OvrinTest::ShowNumericStruct(out.converted.buffer)) << c.value.Label();
-        EXPECT_EQ(c.result, out.converted.result) << c.value.Label();
-        EXPECT_EQ(19, out.converted.length) << c.value.Label();
-        EXPECT_EQ(c.result, out.nullPosts) << c.value.Label();
+        OvrinTest::ExpectFixedCell(out, c.stored, OvrinTest::ShowNumericStruct(out.converted.buffer), c.result, 19,
+                                   c.value.Label());
     }
 }
 
@@ -454,11 +450,8 @@ TEST_F(ApproximateToCTest, SingleFieldIntervals)
         const CellOutcome out =
             Approximate(c.value, c.target, CTarget{.precision = c.fraction, .leadingPrecision = c.leading});
         const std::string label = c.value.Label() + " to " + std::to_string(c.target);
-        EXPECT_EQ(c.stored, OvrinTest::ShowIntervalStruct(out.converted.buffer)) << label;
-        EXPECT_EQ(c.result, out.converted.result) << label;
-        EXPECT_EQ(28, out.converted.length) << label;
-        EXPECT_EQ(c.result, out.nullPosts) << label;
-        EXPECT_EQ(28, out.nullLength) << label;
+        OvrinTest::ExpectFixedCell(out, c.stored, OvrinTest::ShowIntervalStruct(out.converted.buffer), c.result, 28,
+                                   label);
     }
 }
 

@@ -26,6 +26,7 @@ using OvrinTest::CTarget;
 using OvrinTest::SqlSource;
 using OvrinTest::TextOf;
 using OvrinTest::ValueBytes;
+using OvrinTest::Widened;
 
 TDWDate Date(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day)
 {
@@ -58,20 +59,6 @@ TDWTimestamp Timestamp(std::int16_t in_year, std::uint16_t in_month, std::uint16
     value.Second = in_second;
     value.Fraction = in_fraction;
     return value;
-}
-
-/// ASCII text as code units of the given width, the character in the first byte (little-endian) or the last, and a
-/// terminating unit.
-std::string Widened(const std::string& in_text, int in_unit, bool in_bigEndian = false)
-{
-    std::string bytes;
-    for (char c : in_text + std::string(1, '\0'))
-    {
-        std::string unit(static_cast<std::size_t>(in_unit), '\0');
-        unit[in_bigEndian ? in_unit - 1 : 0] = c;
-        bytes += unit;
-    }
-    return bytes;
 }
 
 class DateTimeToCTest : public OvrinTest::SqlToCConversionTest

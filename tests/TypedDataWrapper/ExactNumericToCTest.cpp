@@ -21,20 +21,7 @@ using OvrinTest::ExactValue;
 using OvrinTest::ShowCValue;
 using OvrinTest::TextOf;
 using OvrinTest::ValueBytes;
-
-/// ASCII text as code units of the given width, the character in the first byte (little-endian) or the last, and a
-/// terminating unit.
-std::string WidenedText(const std::string& in_text, int in_unit, bool in_bigEndian)
-{
-    std::string bytes;
-    for (char c : in_text + std::string(1, '\0'))
-    {
-        std::string unit(static_cast<std::size_t>(in_unit), '\0');
-        unit[in_bigEndian ? in_unit - 1 : 0] = c;
-        bytes += unit;
-    }
-    return bytes;
-}
+using OvrinTest::Widened;
 
 class ExactNumericToCTest : public OvrinTest::NumberToCTest
 {
@@ -87,11 +74,8 @@ TEST_F(ExactNumericToCTest, IntegerTargetsStoreTheTruncatedIntegralPart)
     {
         const CellOutcome out = Exact(c.target, ExactValue(c.value));
         const std::string label = c.value + " to " + std::to_string(c.target);
-        EXPECT_EQ(c.stored, ShowCValue(c.target, out.converted.buffer)) << label;
-        EXPECT_EQ(c.result, out.converted.result) << label;
-        EXPECT_EQ(static_cast<long>(out.converted.buffer.size()), out.converted.length) << label;
-        EXPECT_EQ(c.result, out.nullPosts) << label << ": the same result without a buffer";
-        EXPECT_EQ(out.converted.length, out.nullLength) << label;
+        OvrinTest::ExpectFixedCell(out, c.stored, ShowCValue(c.target, out.converted.buffer), c.result,
+                                   static_cast<long>(out.converted.buffer.size()), label);
     }
 }
 
@@ -119,9 +103,8 @@ TEST_F(ExactNumericToCTest, FloatingTargetsRoundToNearest)
     for (const auto& c : cases)
     {
         const CellOutcome out = Exact(c.target, ExactValue(c.value));
-        EXPECT_EQ(c.stored, ShowCValue(c.target, out.converted.buffer)) << c.value;
-        EXPECT_EQ(c.result, out.converted.result) << c.value;
-        EXPECT_EQ(c.result, out.nullPosts) << c.value;
+        OvrinTest::ExpectFixedCell(out, c.stored, ShowCValue(c.target, out.converted.buffer), c.result,
+                                   TDW_C_FLOAT == c.target ? 4 : 8, c.value);
     }
 }
 
@@ -160,10 +143,7 @@ TEST_F(ExactNumericToCTest, BitFollowsTheExactNumberRule)
     for (const auto& c : cases)
     {
         const CellOutcome out = Exact(TDW_C_BIT, ExactValue(c.value));
-        EXPECT_EQ(c.stored, ShowCValue(TDW_C_BIT, out.converted.buffer)) << c.value;
-        EXPECT_EQ(c.result, out.converted.result) << c.value;
-        EXPECT_EQ(1, out.converted.length) << c.value;
-        EXPECT_EQ(c.result, out.nullPosts) << c.value;
+        OvrinTest::ExpectFixedCell(out, c.stored, ShowCValue(TDW_C_BIT, out.converted.buffer), c.result, 1, c.value);
     }
 }
 
@@ -194,10 +174,8 @@ TEST_F(ExactNumericToCTest, NumericStructureTakesTheTargetPrecisionAndScale)
     {
         const CellOutcome out =
             Exact(TDW_C_NUMERIC, ExactValue(c.value), CTarget{.precision = c.precision, .scale = c.scale});
-        EXPECT_EQ(c.stored, OvrinTest::ShowNumericStruct(out.converted.buffer)) << c.value;
-        EXPECT_EQ(c.result, out.converted.result) << c.value;
-        EXPECT_EQ(19, out.converted.length) << c.value;
-        EXPECT_EQ(c.result, out.nullPosts) << c.value;
+        OvrinTest::ExpectFixedCell(out, c.stored, OvrinTest::ShowNumericStruct(out.converted.buffer), c.result, 19,
+                                   c.value);
     }
 }
 
@@ -321,7 +299,7 @@ TEST_F(ExactNumericToCTest, WideTextInEveryUnitAndByteOrder)
             EXPECT_EQ(c.result, out.converted.result) << label;
             continue;
         }
-        const std::string bytes = WidenedText(c.text, unit, bigEndian);
+        const std::string bytes = Widened(c.text, unit, bigEndian);
         EXPECT_EQ(bytes, std::string(out.converted.buffer.begin(), out.converted.buffer.begin() + bytes.size()))
             << label;
         EXPECT_EQ(c.length, out.converted.length) << label;
@@ -382,11 +360,8 @@ TEST_F(ExactNumericToCTest, SingleFieldIntervals)
         const CellOutcome out =
             Exact(c.target, ExactValue(c.value), CTarget{.precision = c.fraction, .leadingPrecision = c.leading});
         const std::string label = c.value + " to " + std::to_string(c.target);
-        EXPECT_EQ(c.stored, OvrinTest::ShowIntervalStruct(out.converted.buffer)) << label;
-        EXPECT_EQ(c.result, out.converted.result) << label;
-        EXPECT_EQ(28, out.converted.length) << label;
-        EXPECT_EQ(c.result, out.nullPosts) << label;
-        EXPECT_EQ(28, out.nullLength) << label;
+        OvrinTest::ExpectFixedCell(out, c.stored, OvrinTest::ShowIntervalStruct(out.converted.buffer), c.result, 28,
+                                   label);
     }
 }
 

@@ -192,11 +192,8 @@ TEST_F(IntegerToCTest, IntegerAndBitCells)
         const CellOutcome out = Integer(c.source, c.target, c.value);
         const std::string label =
             std::to_string(c.source) + "/" + std::to_string(c.target) + " " + SignedDecimal(c.value);
-        EXPECT_EQ(c.stored, ShowCValue(c.target, out.converted.buffer)) << label;
-        EXPECT_EQ(c.result, out.converted.result) << label;
-        EXPECT_EQ(static_cast<long>(out.converted.buffer.size()), out.converted.length) << label;
-        EXPECT_EQ(c.result, out.nullPosts) << label << ": the same result without a buffer";
-        EXPECT_EQ(out.converted.length, out.nullLength) << label;
+        OvrinTest::ExpectFixedCell(out, c.stored, ShowCValue(c.target, out.converted.buffer), c.result,
+                                   static_cast<long>(out.converted.buffer.size()), label);
     }
 }
 
@@ -366,10 +363,8 @@ TEST_F(IntegerToCTest, NumericStructure)
             Integer(c.source, TDW_C_NUMERIC, c.value, CTarget{.precision = c.precision, .scale = c.scale});
         const std::string label =
             SignedDecimal(c.value) + " (" + std::to_string(c.precision) + "," + std::to_string(c.scale) + ")";
-        EXPECT_EQ(c.stored, OvrinTest::ShowNumericStruct(out.converted.buffer)) << label;
-        EXPECT_EQ(c.result, out.converted.result) << label;
-        EXPECT_EQ(19, out.converted.length) << label;
-        EXPECT_EQ(c.result, out.nullPosts) << label;
+        OvrinTest::ExpectFixedCell(out, c.stored, OvrinTest::ShowNumericStruct(out.converted.buffer), c.result, 19,
+                                   label);
     }
 }
 
@@ -433,11 +428,8 @@ TEST_F(IntegerToCTest, Intervals)
         const CellOutcome out = Integer(c.source, c.target, c.value, CTarget{.leadingPrecision = c.leading});
         const std::string label = std::to_string(c.source) + "/" + std::to_string(c.target) + " " +
                                   SignedDecimal(c.value) + " lp " + std::to_string(c.leading);
-        EXPECT_EQ(c.stored, OvrinTest::ShowIntervalStruct(out.converted.buffer)) << label;
-        EXPECT_EQ(c.result, out.converted.result) << label;
-        EXPECT_EQ(28, out.converted.length) << label;
-        EXPECT_EQ(c.result, out.nullPosts) << label;
-        EXPECT_EQ(28, out.nullLength) << label;
+        OvrinTest::ExpectFixedCell(out, c.stored, OvrinTest::ShowIntervalStruct(out.converted.buffer), c.result, 28,
+                                   label);
     }
 }
 

@@ -18,7 +18,7 @@ namespace
 {
 using namespace Ovrin::Support;
 
-constexpr std::uint64_t SEED = 0x1A7E5A15C0FFEE01ull;
+constexpr std::uint64_t INTERVAL_SEED = 0x1A7E5A15C0FFEE01ull;
 constexpr std::size_t COUNT = 20000;
 
 typedef void (*Engine)(const void*, void*, long&, std::int32_t, std::int16_t, std::int16_t, IConversionListener&);
@@ -101,7 +101,7 @@ TEST(IntervalVectorsTest, AgreesWithTheReferenceModel)
 {
     const OvrinTest::VectorFile vectors(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/interval_vectors.txt");
     ASSERT_TRUE(vectors.loaded);
-    OvrinTest::Rng rng(SEED);
+    OvrinTest::Rng rng(INTERVAL_SEED);
     const std::string report =
         OvrinTest::CompareWithVectors(vectors, COUNT, 10, "tests/TypedDataWrapper/gen_interval_vectors.py",
                                       [&](std::size_t) { return MakeLine(rng); });

@@ -114,6 +114,18 @@ inline std::string ShowIntervalStruct(const std::vector<unsigned char>& in_bytes
     return text;
 }
 
+/// The checks of a cell of a fixed-size C type: what its buffer shows, the result, the reported length, and the same
+/// result and length when its functor has no buffer.
+inline void ExpectFixedCell(const CellOutcome& in_out, const std::string& in_expectedShown, const std::string& in_shown,
+                            const std::string& in_result, long in_length, const std::string& in_label)
+{
+    EXPECT_EQ(in_expectedShown, in_shown) << in_label;
+    EXPECT_EQ(in_result, in_out.converted.result) << in_label;
+    EXPECT_EQ(in_length, in_out.converted.length) << in_label;
+    EXPECT_EQ(in_result, in_out.nullPosts) << in_label << ": the same result without a buffer";
+    EXPECT_EQ(in_length, in_out.nullLength) << in_label;
+}
+
 class NumberToCTest : public SqlToCConversionTest
 {
 protected:

@@ -170,165 +170,6 @@ std::string ExactText(OvrinTest::Rng& io_rng)
     return sign + SPECIAL[io_rng.Below(8)];
 }
 
-/// The functors of one source, built once; their captured fields are set per line as a builder would set them.
-template <TDWType S> class ExactCells
-{
-public:
-    ExactCells()
-        : m_sqlType(m_sqlFactory.CreateNewSqlTypeMetadata(SQL_DECIMAL)),
-          m_numericType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_NUMERIC)),
-          m_charType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_CHAR)),
-          m_intervalType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_INTERVAL_SECOND)),
-          m_numeric(Context(*m_numericType)), m_char(Context(*m_charType)), m_day(Context(*m_intervalType)),
-          m_hour(Context(*m_intervalType)), m_minute(Context(*m_intervalType)), m_month(Context(*m_intervalType)),
-          m_second(Context(*m_intervalType)), m_year(Context(*m_intervalType))
-    {
-    }
-
-    std::string Line(OvrinTest::Rng& io_rng)
-    {
-        const std::string text = ExactText(io_rng);
-        const TDWExactNumericType value(text.data(), text.size(), true);
-        std::string line = "E " + text + " |";
-        line += " " + Integer<TDW_C_STINYINT>(value) + " " + Integer<TDW_C_UTINYINT>(value);
-        line += " " + Integer<TDW_C_SSHORT>(value) + " " + Integer<TDW_C_USHORT>(value);
-        line += " " + Integer<TDW_C_SLONG>(value) + " " + Integer<TDW_C_ULONG>(value);
-        line += " " + Integer<TDW_C_SBIGINT>(value) + " " + Integer<TDW_C_UBIGINT>(value);
-        line +=
-            " | " + Floating<TDW_C_FLOAT, std::uint32_t>(value) + " " + Floating<TDW_C_DOUBLE, std::uint64_t>(value);
-        line += " " + Bit(value);
-
-        const std::uint64_t choice38 = 1 + io_rng.Below(38);
-        const long long choiceAny = static_cast<long long>(io_rng.Below(45)) - 3;
-        const std::uint64_t which = io_rng.Below(3);
-        const long long precision = 0 == which ? static_cast<long long>(choice38) : 1 == which ? 38 : choiceAny;
-        const long long scale = static_cast<long long>(io_rng.Below(45)) - 5;
-        const long capacity = static_cast<long>(1 + io_rng.Below(45));
-        const std::uint64_t flags = io_rng.Below(4);
-        const std::uint64_t kind = io_rng.Below(6);
-        const long long leading = static_cast<long long>(io_rng.Below(14)) - 2;
-        const long long fraction = static_cast<long long>(io_rng.Below(14)) - 2;
-
-        m_numeric.precision = static_cast<std::int16_t>(precision);
-        m_numeric.scale = static_cast<std::int16_t>(scale);
-        line += " | N " + std::to_string(precision) + " " + std::to_string(scale) + " " +
-                NumericText(m_numeric, &value, sizeof value);
-        m_char.keepLeadingZero = 0 != (flags & 1);
-        m_char.truncateZero = 0 != (flags & 2);
-        line += " | C " + std::to_string(capacity) + " " + (m_char.keepLeadingZero ? "k" : "-") +
-                (m_char.truncateZero ? "t" : "-") + " " + Char(value, capacity);
-        static const char* const KINDS[] = {"DAY", "HOUR", "MINUTE", "MONTH", "SECOND", "YEAR"};
-        line += " | I " + std::string(KINDS[kind]) + " " + std::to_string(leading) + " " + std::to_string(fraction) +
-                " " + Interval(value, kind, static_cast<std::int32_t>(leading), static_cast<std::int16_t>(fraction));
-        return line;
-    }
-
-private:
-    SqlToCBuildContext Context(const SqlCTypeMetadata& in_target)
-    {
-        return SqlToCBuildContext(*m_sqlType, in_target, nullptr);
-    }
-
-    template <typename F>
-    static std::string Run(F& io_functor, const TDWExactNumericType& in_value, void* io_target, long& io_length,
-                           std::string& out_posts)
-    {
-        OvrinTest::RecordingConversionListener listener;
-        InvokeSqlToCFunctor(io_functor, &in_value, sizeof in_value, io_target, io_length, listener);
-        out_posts = Posts(listener);
-        return out_posts;
-    }
-
-    template <TDWType C> std::string Integer(const TDWExactNumericType& in_value)
-    {
-        typedef CIntegerType<C> T;
-        SqlToCFunctor<S, C> functor;
-        T stored{};
-        long length = -1;
-        std::string posts;
-        Run(functor, in_value, &stored, length, posts);
-        EXPECT_EQ(static_cast<long>(sizeof(T)), length);
-        return std::to_string(stored) + ":" + posts;
-    }
-
-    template <TDWType C, typename Bits> std::string Floating(const TDWExactNumericType& in_value)
-    {
-        SqlToCFunctor<S, C> functor;
-        Bits stored = 0;
-        long length = -1;
-        std::string posts;
-        Run(functor, in_value, &stored, length, posts);
-        return HexText(stored, 2 * sizeof(Bits)) + ":" + posts;
-    }
-
-    std::string Bit(const TDWExactNumericType& in_value)
-    {
-        SqlToCFunctor<S, TDW_C_BIT> functor;
-        unsigned char stored = 0xAB;
-        long length = -1;
-        std::string posts;
-        Run(functor, in_value, &stored, length, posts);
-        return (0xAB == stored ? std::string("none") : std::to_string(stored)) + ":" + posts;
-    }
-
-    std::string Char(const TDWExactNumericType& in_value, long in_capacity)
-    {
-        std::vector<char> buffer(static_cast<std::size_t>(in_capacity), '\xAB');
-        long length = in_capacity;
-        std::string posts;
-        Run(m_char, in_value, buffer.data(), length, posts);
-        if ('\xAB' == buffer[0])
-            return "none:" + posts;
-        const std::string text(buffer.data());
-        EXPECT_EQ(static_cast<long>(text.size()), length) << text;
-        return text + ":" + posts;
-    }
-
-    std::string Interval(const TDWExactNumericType& in_value, std::uint64_t in_kind, std::int32_t in_leading,
-                         std::int16_t in_fraction)
-    {
-        switch (in_kind)
-        {
-        case 0:
-            return RunInterval(m_day, in_value, in_leading, in_fraction);
-        case 1:
-            return RunInterval(m_hour, in_value, in_leading, in_fraction);
-        case 2:
-            return RunInterval(m_minute, in_value, in_leading, in_fraction);
-        case 3:
-            return RunInterval(m_month, in_value, in_leading, in_fraction);
-        case 4:
-            return RunInterval(m_second, in_value, in_leading, in_fraction);
-        default:
-            return RunInterval(m_year, in_value, in_leading, in_fraction);
-        }
-    }
-
-    template <typename F>
-    static std::string RunInterval(F& io_functor, const TDWExactNumericType& in_value, std::int32_t in_leading,
-                                   std::int16_t in_fraction)
-    {
-        io_functor.leadingPrecision = in_leading;
-        io_functor.fractionPrecision = in_fraction;
-        return IntervalText(io_functor, &in_value, sizeof in_value);
-    }
-
-    SqlTypeMetadataFactory m_sqlFactory{ENC_UTF_8, ENC_UTF_16LE};
-    SqlCTypeMetadataFactory m_cFactory;
-    AutoPtr<SqlTypeMetadata> m_sqlType;
-    AutoPtr<SqlCTypeMetadata> m_numericType;
-    AutoPtr<SqlCTypeMetadata> m_charType;
-    AutoPtr<SqlCTypeMetadata> m_intervalType;
-    SqlToCFunctor<S, TDW_C_NUMERIC> m_numeric;
-    SqlToCFunctor<S, TDW_C_CHAR> m_char;
-    SqlToCFunctor<S, TDW_C_INTERVAL_DAY> m_day;
-    SqlToCFunctor<S, TDW_C_INTERVAL_HOUR> m_hour;
-    SqlToCFunctor<S, TDW_C_INTERVAL_MINUTE> m_minute;
-    SqlToCFunctor<S, TDW_C_INTERVAL_MONTH> m_month;
-    SqlToCFunctor<S, TDW_C_INTERVAL_SECOND> m_second;
-    SqlToCFunctor<S, TDW_C_INTERVAL_YEAR> m_year;
-};
-
 /// The decimal text of any integer value.
 std::string Decimal(__int128 in_value)
 {
@@ -387,71 +228,75 @@ std::string StoredBytes(F& io_functor, const void* in_source, long in_sourceLeng
     return posts;
 }
 
-/// The functors of one integer source, built once; their captured fields are set per line.
-template <TDWType S> class IntegerCells
+/// A floating value's bits as the script shows them: "nan" for any NaN.
+template <typename F> std::string ShownBits(F in_value)
 {
-    typedef SqlIntegerType<S> Value;
+    if (in_value != in_value)
+        return "nan";
+    typedef std::conditional_t<4 == sizeof(F), std::uint32_t, std::uint64_t> Bits;
+    Bits bits;
+    std::memcpy(&bits, &in_value, sizeof bits);
+    return HexText(bits, 2 * sizeof(Bits));
+}
 
+/// The text of the C integer cell (S, C) (C BIT included) for a value: the stored value or "none", and the posts.
+template <TDWType S, TDWType C, typename V> std::string IntegerCellText(V in_value)
+{
+    SqlToCFunctor<S, C> functor;
+    std::size_t size = 1;
+    if constexpr (TDW_C_BIT != C)
+        size = sizeof(CIntegerType<C>);
+    std::vector<unsigned char> bytes;
+    long length = 0;
+    const std::string posts = StoredBytes(functor, &in_value, sizeof in_value, size, bytes, length);
+    EXPECT_EQ(static_cast<long>(size), length);
+    if (bytes.empty())
+        return "none:" + posts;
+    if constexpr (TDW_C_BIT == C)
+        return std::to_string(bytes[0]) + ":" + posts;
+    else
+    {
+        CIntegerType<C> stored;
+        std::memcpy(&stored, bytes.data(), sizeof stored);
+        return std::to_string(stored) + ":" + posts;
+    }
+}
+
+/// The eight integer widths, signed and unsigned from 8 to 64 bits, as the script lists them.
+template <TDWType S, typename V> std::string IntegerWidthsText(V in_value)
+{
+    return IntegerCellText<S, TDW_C_STINYINT>(in_value) + " " + IntegerCellText<S, TDW_C_UTINYINT>(in_value) + " " +
+           IntegerCellText<S, TDW_C_SSHORT>(in_value) + " " + IntegerCellText<S, TDW_C_USHORT>(in_value) + " " +
+           IntegerCellText<S, TDW_C_SLONG>(in_value) + " " + IntegerCellText<S, TDW_C_ULONG>(in_value) + " " +
+           IntegerCellText<S, TDW_C_SBIGINT>(in_value) + " " + IntegerCellText<S, TDW_C_UBIGINT>(in_value);
+}
+
+/// The text of the C FLOAT or DOUBLE cell (S, C) for a value: the stored bits and the posts.
+template <TDWType S, TDWType C, typename V> std::string FloatingCellText(V in_value)
+{
+    typedef std::conditional_t<TDW_C_FLOAT == C, float, double> Stored;
+    SqlToCFunctor<S, C> functor;
+    std::vector<unsigned char> bytes;
+    long length = 0;
+    const std::string posts = StoredBytes(functor, &in_value, sizeof in_value, sizeof(Stored), bytes, length);
+    Stored stored;
+    std::memcpy(&stored, bytes.data(), sizeof stored);
+    return ShownBits(stored) + ":" + posts;
+}
+
+/// The C descriptions the cells of one source are built from.
+class CellDescriptions
+{
 public:
-    IntegerCells()
-        : m_sqlType(m_sqlFactory.CreateNewSqlTypeMetadata(SQL_INTEGER)),
-          m_numericType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_NUMERIC)),
-          m_charType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_CHAR)),
-          m_intervalType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_INTERVAL_DAY)), m_numeric(Context(*m_numericType)),
-          m_char(Context(*m_charType)), m_day(Context(*m_intervalType)), m_hour(Context(*m_intervalType)),
-          m_minute(Context(*m_intervalType)), m_month(Context(*m_intervalType)), m_second(Context(*m_intervalType)),
-          m_year(Context(*m_intervalType))
+    explicit CellDescriptions(short in_sqlType) : m_sqlType(m_sqlFactory.CreateNewSqlTypeMetadata(in_sqlType))
     {
+        m_wideType->SetEncoding(ENC_UTF_16LE);
     }
 
-    /// The rest of a line after the source index, the value drawn from in_rng.
-    std::string Line(OvrinTest::Rng& io_rng)
-    {
-        const __int128 drawn = IntegerValue(io_rng, 8 * static_cast<int>(sizeof(Value)), std::is_signed_v<Value>);
-        const Value value = static_cast<Value>(drawn);
-        std::string line = Decimal(drawn) + " |";
-        line += " " + Integer<TDW_C_STINYINT>(value) + " " + Integer<TDW_C_UTINYINT>(value);
-        line += " " + Integer<TDW_C_SSHORT>(value) + " " + Integer<TDW_C_USHORT>(value);
-        line += " " + Integer<TDW_C_SLONG>(value) + " " + Integer<TDW_C_ULONG>(value);
-        line += " " + Integer<TDW_C_SBIGINT>(value) + " " + Integer<TDW_C_UBIGINT>(value);
-        line += " " + Integer<TDW_C_TINYINT>(value) + " " + Integer<TDW_C_BIT>(value);
-        line +=
-            " | " + Floating<TDW_C_FLOAT, std::uint32_t>(value) + " " + Floating<TDW_C_DOUBLE, std::uint64_t>(value);
-
-        const long capacity = static_cast<long>(io_rng.Below(23));
-        const std::uint64_t choice38 = 1 + io_rng.Below(38);
-        const long long choiceAny = static_cast<long long>(io_rng.Below(45)) - 3;
-        const std::uint64_t which = io_rng.Below(3);
-        const long long precision = 0 == which ? static_cast<long long>(choice38) : 1 == which ? 38 : choiceAny;
-        const long long scale = static_cast<long long>(io_rng.Below(45)) - 25;
-        const std::uint64_t kind = io_rng.Below(6);
-        const long long leading = static_cast<long long>(io_rng.Below(24)) - 2;
-
-        m_char.capacity = capacity;
-        line += " | C " + std::to_string(capacity) + " " + Char(value);
-        m_numeric.precision = static_cast<std::int16_t>(precision);
-        m_numeric.scale = static_cast<std::int16_t>(scale);
-        line += " | N " + std::to_string(precision) + " " + std::to_string(scale) + " " +
-                NumericText(m_numeric, &value, sizeof value);
-        static const char* const KINDS[] = {"DAY", "HOUR", "MINUTE", "MONTH", "SECOND", "YEAR"};
-        line += " | V " + std::string(KINDS[kind]) + " " + std::to_string(leading) + " ";
-        const std::int32_t lp = static_cast<std::int32_t>(leading);
-        switch (kind)
-        {
-        case 0:
-            return line + Interval(m_day, lp, value);
-        case 1:
-            return line + Interval(m_hour, lp, value);
-        case 2:
-            return line + Interval(m_minute, lp, value);
-        case 3:
-            return line + Interval(m_month, lp, value);
-        case 4:
-            return line + Interval(m_second, lp, value);
-        default:
-            return line + Interval(m_year, lp, value);
-        }
-    }
+    SqlToCBuildContext Numeric() { return Context(*m_numericType); }
+    SqlToCBuildContext Char() { return Context(*m_charType); }
+    SqlToCBuildContext Wide() { return Context(*m_wideType); }
+    SqlToCBuildContext Interval() { return Context(*m_intervalType); }
 
 private:
     SqlToCBuildContext Context(const SqlCTypeMetadata& in_target)
@@ -459,39 +304,169 @@ private:
         return SqlToCBuildContext(*m_sqlType, in_target, nullptr);
     }
 
-    template <TDWType C> std::string Integer(Value in_value)
+    SqlTypeMetadataFactory m_sqlFactory{ENC_UTF_8, ENC_UTF_16LE};
+    SqlCTypeMetadataFactory m_cFactory;
+    AutoPtr<SqlTypeMetadata> m_sqlType;
+    AutoPtr<SqlCTypeMetadata> m_numericType = m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_NUMERIC);
+    AutoPtr<SqlCTypeMetadata> m_charType = m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_CHAR);
+    AutoPtr<SqlCTypeMetadata> m_wideType = m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_WCHAR);
+    AutoPtr<SqlCTypeMetadata> m_intervalType = m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_INTERVAL_SECOND);
+};
+
+/// The six single-field interval cells of a source, built once; the precisions are set per value, as a builder
+/// would capture them.
+template <TDWType S> class IntervalCells
+{
+public:
+    explicit IntervalCells(CellDescriptions& io_descriptions)
+        : m_day(io_descriptions.Interval()), m_hour(io_descriptions.Interval()), m_minute(io_descriptions.Interval()),
+          m_month(io_descriptions.Interval()), m_second(io_descriptions.Interval()), m_year(io_descriptions.Interval())
     {
-        SqlToCFunctor<S, C> functor;
-        std::size_t size = 1;
-        if constexpr (TDW_C_BIT != C)
-            size = sizeof(CIntegerType<C>);
-        std::vector<unsigned char> bytes;
-        long length = 0;
-        const std::string posts = StoredBytes(functor, &in_value, sizeof in_value, size, bytes, length);
-        EXPECT_EQ(static_cast<long>(size), length);
-        if (bytes.empty())
-            return "none:" + posts;
-        if constexpr (TDW_C_BIT == C)
-            return std::to_string(bytes[0]) + ":" + posts;
-        else
+    }
+
+    /// The script's kind index: DAY, HOUR, MINUTE, MONTH, SECOND, YEAR.
+    std::string Text(std::uint64_t in_kind, std::int32_t in_leading, std::int16_t in_fraction, const void* in_value,
+                     long in_length)
+    {
+        switch (in_kind)
         {
-            CIntegerType<C> stored;
-            std::memcpy(&stored, bytes.data(), sizeof stored);
-            return std::to_string(stored) + ":" + posts;
+        case 0:
+            return Run(m_day, in_leading, in_fraction, in_value, in_length);
+        case 1:
+            return Run(m_hour, in_leading, in_fraction, in_value, in_length);
+        case 2:
+            return Run(m_minute, in_leading, in_fraction, in_value, in_length);
+        case 3:
+            return Run(m_month, in_leading, in_fraction, in_value, in_length);
+        case 4:
+            return Run(m_second, in_leading, in_fraction, in_value, in_length);
+        default:
+            return Run(m_year, in_leading, in_fraction, in_value, in_length);
         }
     }
 
-    template <TDWType C, typename Bits> std::string Floating(Value in_value)
+    static std::string KindName(std::uint64_t in_kind)
     {
-        SqlToCFunctor<S, C> functor;
-        std::vector<unsigned char> bytes;
-        long length = 0;
-        const std::string posts = StoredBytes(functor, &in_value, sizeof in_value, sizeof(Bits), bytes, length);
-        Bits stored = 0;
-        std::memcpy(&stored, bytes.data(), sizeof stored);
-        return HexText(stored, 2 * sizeof(Bits)) + ":" + posts;
+        static const char* const KINDS[] = {"DAY", "HOUR", "MINUTE", "MONTH", "SECOND", "YEAR"};
+        return KINDS[in_kind];
     }
 
+private:
+    template <typename F>
+    static std::string Run(F& io_functor, std::int32_t in_leading, std::int16_t in_fraction, const void* in_value,
+                           long in_length)
+    {
+        io_functor.leadingPrecision = in_leading;
+        io_functor.fractionPrecision = in_fraction;
+        return IntervalText(io_functor, in_value, in_length);
+    }
+
+    SqlToCFunctor<S, TDW_C_INTERVAL_DAY> m_day;
+    SqlToCFunctor<S, TDW_C_INTERVAL_HOUR> m_hour;
+    SqlToCFunctor<S, TDW_C_INTERVAL_MINUTE> m_minute;
+    SqlToCFunctor<S, TDW_C_INTERVAL_MONTH> m_month;
+    SqlToCFunctor<S, TDW_C_INTERVAL_SECOND> m_second;
+    SqlToCFunctor<S, TDW_C_INTERVAL_YEAR> m_year;
+};
+
+/// The NUMERIC structure's precision as the script draws it: 1 to 38, 38, or -3 to 41.
+long long DrawPrecision(OvrinTest::Rng& io_rng)
+{
+    const std::uint64_t choice38 = 1 + io_rng.Below(38);
+    const long long choiceAny = static_cast<long long>(io_rng.Below(45)) - 3;
+    const std::uint64_t which = io_rng.Below(3);
+    return 0 == which ? static_cast<long long>(choice38) : 1 == which ? 38 : choiceAny;
+}
+
+/// The NUMERIC cell with the precision and scale, as "N p s struct".
+template <typename F>
+std::string NumericCellText(F& io_functor, long long in_precision, long long in_scale, const void* in_value,
+                            long in_length)
+{
+    io_functor.precision = static_cast<std::int16_t>(in_precision);
+    io_functor.scale = static_cast<std::int16_t>(in_scale);
+    return "N " + std::to_string(in_precision) + " " + std::to_string(in_scale) + " " +
+           NumericText(io_functor, in_value, in_length);
+}
+
+/// The exact lines: the value's text, then its cells.
+template <TDWType S> class ExactCells
+{
+public:
+    std::string Line(OvrinTest::Rng& io_rng)
+    {
+        const std::string text = ExactText(io_rng);
+        const TDWExactNumericType value(text.data(), text.size(), true);
+        std::string line = "E " + text + " | " + IntegerWidthsText<S>(value) + " | " +
+                           FloatingCellText<S, TDW_C_FLOAT>(value) + " " + FloatingCellText<S, TDW_C_DOUBLE>(value) +
+                           " " + IntegerCellText<S, TDW_C_BIT>(value);
+        const long long precision = DrawPrecision(io_rng);
+        const long long scale = static_cast<long long>(io_rng.Below(45)) - 5;
+        const long capacity = static_cast<long>(1 + io_rng.Below(45));
+        const std::uint64_t flags = io_rng.Below(4);
+        const std::uint64_t kind = io_rng.Below(6);
+        const long long leading = static_cast<long long>(io_rng.Below(14)) - 2;
+        const long long fraction = static_cast<long long>(io_rng.Below(14)) - 2;
+
+        line += " | " + NumericCellText(m_numeric, precision, scale, &value, sizeof value);
+        m_char.keepLeadingZero = 0 != (flags & 1);
+        m_char.truncateZero = 0 != (flags & 2);
+        line += " | C " + std::to_string(capacity) + " " + (m_char.keepLeadingZero ? "k" : "-") +
+                (m_char.truncateZero ? "t" : "-") + " " + Char(value, capacity);
+        return line + " | I " + IntervalCells<S>::KindName(kind) + " " + std::to_string(leading) + " " +
+               std::to_string(fraction) + " " +
+               m_intervals.Text(kind, static_cast<std::int32_t>(leading), static_cast<std::int16_t>(fraction), &value,
+                                sizeof value);
+    }
+
+private:
+    std::string Char(const TDWExactNumericType& in_value, long in_capacity)
+    {
+        std::vector<char> buffer(static_cast<std::size_t>(in_capacity), '\xAB');
+        long length = in_capacity;
+        OvrinTest::RecordingConversionListener listener;
+        m_char(&in_value, sizeof in_value, buffer.data(), length, listener);
+        if ('\xAB' == buffer[0])
+            return "none:" + Posts(listener);
+        const std::string text(buffer.data());
+        EXPECT_EQ(static_cast<long>(text.size()), length) << text;
+        return text + ":" + Posts(listener);
+    }
+
+    CellDescriptions m_descriptions{SQL_DECIMAL};
+    SqlToCFunctor<S, TDW_C_NUMERIC> m_numeric{m_descriptions.Numeric()};
+    SqlToCFunctor<S, TDW_C_CHAR> m_char{m_descriptions.Char()};
+    IntervalCells<S> m_intervals{m_descriptions};
+};
+
+/// The integer lines of one source: the value, then its cells.
+template <TDWType S> class IntegerCells
+{
+    typedef SqlIntegerType<S> Value;
+
+public:
+    std::string Line(OvrinTest::Rng& io_rng)
+    {
+        const __int128 drawn = IntegerValue(io_rng, 8 * static_cast<int>(sizeof(Value)), std::is_signed_v<Value>);
+        const Value value = static_cast<Value>(drawn);
+        std::string line = Decimal(drawn) + " | " + IntegerWidthsText<S>(value) + " " +
+                           IntegerCellText<S, TDW_C_TINYINT>(value) + " " + IntegerCellText<S, TDW_C_BIT>(value) +
+                           " | " + FloatingCellText<S, TDW_C_FLOAT>(value) + " " +
+                           FloatingCellText<S, TDW_C_DOUBLE>(value);
+        const long capacity = static_cast<long>(io_rng.Below(23));
+        const long long precision = DrawPrecision(io_rng);
+        const long long scale = static_cast<long long>(io_rng.Below(45)) - 25;
+        const std::uint64_t kind = io_rng.Below(6);
+        const long long leading = static_cast<long long>(io_rng.Below(24)) - 2;
+
+        m_char.capacity = capacity;
+        line += " | C " + std::to_string(capacity) + " " + Char(value);
+        line += " | " + NumericCellText(m_numeric, precision, scale, &value, sizeof value);
+        return line + " | V " + IntervalCells<S>::KindName(kind) + " " + std::to_string(leading) + " " +
+               m_intervals.Text(kind, static_cast<std::int32_t>(leading), 0, &value, sizeof value);
+    }
+
+private:
     std::string Char(Value in_value)
     {
         std::vector<char> buffer(static_cast<std::size_t>(m_char.capacity) + 1, '\xAB');
@@ -507,26 +482,10 @@ private:
         return std::string(buffer.data(), static_cast<std::size_t>(length)) + ":" + posts;
     }
 
-    template <typename F> std::string Interval(F& io_functor, std::int32_t in_leading, Value in_value)
-    {
-        io_functor.leadingPrecision = in_leading;
-        return IntervalText(io_functor, &in_value, sizeof in_value);
-    }
-
-    SqlTypeMetadataFactory m_sqlFactory{ENC_UTF_8, ENC_UTF_16LE};
-    SqlCTypeMetadataFactory m_cFactory;
-    AutoPtr<SqlTypeMetadata> m_sqlType;
-    AutoPtr<SqlCTypeMetadata> m_numericType;
-    AutoPtr<SqlCTypeMetadata> m_charType;
-    AutoPtr<SqlCTypeMetadata> m_intervalType;
-    SqlToCFunctor<S, TDW_C_NUMERIC> m_numeric;
-    SqlToCFunctor<S, TDW_C_CHAR> m_char;
-    SqlToCFunctor<S, TDW_C_INTERVAL_DAY> m_day;
-    SqlToCFunctor<S, TDW_C_INTERVAL_HOUR> m_hour;
-    SqlToCFunctor<S, TDW_C_INTERVAL_MINUTE> m_minute;
-    SqlToCFunctor<S, TDW_C_INTERVAL_MONTH> m_month;
-    SqlToCFunctor<S, TDW_C_INTERVAL_SECOND> m_second;
-    SqlToCFunctor<S, TDW_C_INTERVAL_YEAR> m_year;
+    CellDescriptions m_descriptions{SQL_INTEGER};
+    SqlToCFunctor<S, TDW_C_NUMERIC> m_numeric{m_descriptions.Numeric()};
+    SqlToCFunctor<S, TDW_C_CHAR> m_char{m_descriptions.Char()};
+    IntervalCells<S> m_intervals{m_descriptions};
 };
 
 /// The integer lines: the source index, then its cells.
@@ -625,49 +584,18 @@ std::pair<bool, std::uint64_t> ApproximateBits(OvrinTest::Rng& io_rng)
     return {real, BitsOf(SPECIALS[io_rng.Below(10)], real)};
 }
 
-/// A floating value's bits as the script shows them: "nan" for any NaN.
-template <typename F> std::string ShownBits(F in_value)
-{
-    if (in_value != in_value)
-        return "nan";
-    typedef std::conditional_t<4 == sizeof(F), std::uint32_t, std::uint64_t> Bits;
-    Bits bits;
-    std::memcpy(&bits, &in_value, sizeof bits);
-    return HexText(bits, 2 * sizeof(Bits));
-}
-
-/// The functors of one approximate source, built once; their captured fields are set per line.
+/// The approximate lines of one source: after the bits, its cells.
 template <TDWType S> class ApproximateCells
 {
     typedef SqlApproximateType<S> Value;
 
 public:
-    ApproximateCells()
-        : m_sqlType(m_sqlFactory.CreateNewSqlTypeMetadata(SQL_DOUBLE)),
-          m_numericType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_NUMERIC)),
-          m_wideType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_WCHAR)),
-          m_intervalType(m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_INTERVAL_SECOND)),
-          m_numeric(Context(*m_numericType)), m_wide((m_wideType->SetEncoding(ENC_UTF_16LE), Context(*m_wideType))),
-          m_day(Context(*m_intervalType)), m_hour(Context(*m_intervalType)), m_minute(Context(*m_intervalType)),
-          m_month(Context(*m_intervalType)), m_second(Context(*m_intervalType)), m_year(Context(*m_intervalType))
-    {
-    }
-
-    /// The rest of a line after the bits, the further choices drawn from io_rng.
     std::string Line(Value in_value, OvrinTest::Rng& io_rng)
     {
-        std::string line = "|";
-        line += " " + Integer<TDW_C_STINYINT>(in_value) + " " + Integer<TDW_C_UTINYINT>(in_value);
-        line += " " + Integer<TDW_C_SSHORT>(in_value) + " " + Integer<TDW_C_USHORT>(in_value);
-        line += " " + Integer<TDW_C_SLONG>(in_value) + " " + Integer<TDW_C_ULONG>(in_value);
-        line += " " + Integer<TDW_C_SBIGINT>(in_value) + " " + Integer<TDW_C_UBIGINT>(in_value);
-        line += " " + Integer<TDW_C_BIT>(in_value);
-        line += " | " + Floating<TDW_C_FLOAT, float>(in_value) + " " + Floating<TDW_C_DOUBLE, double>(in_value);
-
-        const std::uint64_t choice38 = 1 + io_rng.Below(38);
-        const long long choiceAny = static_cast<long long>(io_rng.Below(45)) - 3;
-        const std::uint64_t which = io_rng.Below(3);
-        const long long precision = 0 == which ? static_cast<long long>(choice38) : 1 == which ? 38 : choiceAny;
+        std::string line = "| " + IntegerWidthsText<S>(in_value) + " " + IntegerCellText<S, TDW_C_BIT>(in_value) +
+                           " | " + FloatingCellText<S, TDW_C_FLOAT>(in_value) + " " +
+                           FloatingCellText<S, TDW_C_DOUBLE>(in_value);
+        const long long precision = DrawPrecision(io_rng);
         const long long scale = static_cast<long long>(io_rng.Below(45)) - 5;
         const long capacity = static_cast<long>(io_rng.Below(28));
         const long wideCapacity = static_cast<long>(io_rng.Below(57));
@@ -675,73 +603,16 @@ public:
         const long long leading = static_cast<long long>(io_rng.Below(14)) - 2;
         const long long fraction = static_cast<long long>(io_rng.Below(14)) - 2;
 
-        m_numeric.precision = static_cast<std::int16_t>(precision);
-        m_numeric.scale = static_cast<std::int16_t>(scale);
-        line += " | N " + std::to_string(precision) + " " + std::to_string(scale) + " " +
-                NumericText(m_numeric, &in_value, sizeof in_value);
+        line += " | " + NumericCellText(m_numeric, precision, scale, &in_value, sizeof in_value);
         line += " | C " + std::to_string(capacity) + " " + Text(m_char, in_value, capacity, 1);
         line += " | W " + std::to_string(wideCapacity) + " " + Text(m_wide, in_value, wideCapacity, 2);
-        static const char* const KINDS[] = {"DAY", "HOUR", "MINUTE", "MONTH", "SECOND", "YEAR"};
-        line +=
-            " | V " + std::string(KINDS[kind]) + " " + std::to_string(leading) + " " + std::to_string(fraction) + " ";
-        const std::int32_t lp = static_cast<std::int32_t>(leading);
-        const std::int16_t fp = static_cast<std::int16_t>(fraction);
-        switch (kind)
-        {
-        case 0:
-            return line + Interval(m_day, lp, fp, in_value);
-        case 1:
-            return line + Interval(m_hour, lp, fp, in_value);
-        case 2:
-            return line + Interval(m_minute, lp, fp, in_value);
-        case 3:
-            return line + Interval(m_month, lp, fp, in_value);
-        case 4:
-            return line + Interval(m_second, lp, fp, in_value);
-        default:
-            return line + Interval(m_year, lp, fp, in_value);
-        }
+        return line + " | V " + IntervalCells<S>::KindName(kind) + " " + std::to_string(leading) + " " +
+               std::to_string(fraction) + " " +
+               m_intervals.Text(kind, static_cast<std::int32_t>(leading), static_cast<std::int16_t>(fraction),
+                                &in_value, sizeof in_value);
     }
 
 private:
-    SqlToCBuildContext Context(const SqlCTypeMetadata& in_target)
-    {
-        return SqlToCBuildContext(*m_sqlType, in_target, nullptr);
-    }
-
-    template <TDWType C> std::string Integer(Value in_value)
-    {
-        SqlToCFunctor<S, C> functor;
-        std::size_t size = 1;
-        if constexpr (TDW_C_BIT != C)
-            size = sizeof(CIntegerType<C>);
-        std::vector<unsigned char> bytes;
-        long length = 0;
-        const std::string posts = StoredBytes(functor, &in_value, sizeof in_value, size, bytes, length);
-        EXPECT_EQ(static_cast<long>(size), length);
-        if (bytes.empty())
-            return "none:" + posts;
-        if constexpr (TDW_C_BIT == C)
-            return std::to_string(bytes[0]) + ":" + posts;
-        else
-        {
-            CIntegerType<C> stored;
-            std::memcpy(&stored, bytes.data(), sizeof stored);
-            return std::to_string(stored) + ":" + posts;
-        }
-    }
-
-    template <TDWType C, typename Stored> std::string Floating(Value in_value)
-    {
-        SqlToCFunctor<S, C> functor;
-        std::vector<unsigned char> bytes;
-        long length = 0;
-        const std::string posts = StoredBytes(functor, &in_value, sizeof in_value, sizeof(Stored), bytes, length);
-        Stored stored;
-        std::memcpy(&stored, bytes.data(), sizeof stored);
-        return ShownBits(stored) + ":" + posts;
-    }
-
     /// "text:length:posts", the text read from code units of in_unit bytes ("none" when nothing was written).
     template <typename F> static std::string Text(F& io_functor, Value in_value, long in_capacity, int in_unit)
     {
@@ -760,29 +631,11 @@ private:
         return text + ":" + std::to_string(length) + ":" + Posts(listener);
     }
 
-    template <typename F>
-    static std::string Interval(F& io_functor, std::int32_t in_leading, std::int16_t in_fraction, Value in_value)
-    {
-        io_functor.leadingPrecision = in_leading;
-        io_functor.fractionPrecision = in_fraction;
-        return IntervalText(io_functor, &in_value, sizeof in_value);
-    }
-
-    SqlTypeMetadataFactory m_sqlFactory{ENC_UTF_8, ENC_UTF_16LE};
-    SqlCTypeMetadataFactory m_cFactory;
-    AutoPtr<SqlTypeMetadata> m_sqlType;
-    AutoPtr<SqlCTypeMetadata> m_numericType;
-    AutoPtr<SqlCTypeMetadata> m_wideType;
-    AutoPtr<SqlCTypeMetadata> m_intervalType;
-    SqlToCFunctor<S, TDW_C_NUMERIC> m_numeric;
+    CellDescriptions m_descriptions{SQL_DOUBLE};
+    SqlToCFunctor<S, TDW_C_NUMERIC> m_numeric{m_descriptions.Numeric()};
     SqlToCFunctor<S, TDW_C_CHAR> m_char;
-    SqlToCFunctor<S, TDW_C_WCHAR> m_wide;
-    SqlToCFunctor<S, TDW_C_INTERVAL_DAY> m_day;
-    SqlToCFunctor<S, TDW_C_INTERVAL_HOUR> m_hour;
-    SqlToCFunctor<S, TDW_C_INTERVAL_MINUTE> m_minute;
-    SqlToCFunctor<S, TDW_C_INTERVAL_MONTH> m_month;
-    SqlToCFunctor<S, TDW_C_INTERVAL_SECOND> m_second;
-    SqlToCFunctor<S, TDW_C_INTERVAL_YEAR> m_year;
+    SqlToCFunctor<S, TDW_C_WCHAR> m_wide{m_descriptions.Wide()};
+    IntervalCells<S> m_intervals{m_descriptions};
 };
 
 /// The approximate lines: REAL or DOUBLE, the bits, then the cells.

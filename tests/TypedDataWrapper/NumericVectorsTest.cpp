@@ -16,7 +16,7 @@ namespace
 {
 using Ovrin::Support::TDWExactNumericType;
 
-constexpr std::uint64_t NUMERIC_VECTORS_SEED = 0x5EED0123456789ABull;
+constexpr std::uint64_t NUMERIC_SEED = 0x5EED0123456789ABull;
 
 std::uint64_t Power10(std::uint64_t in_exponent)
 {
@@ -243,7 +243,7 @@ TEST(NumericVectorsTest, AgreesWithTheReferenceVectors)
     std::size_t total = 0;
     for (const Kind& kind : kinds)
         total += kind.count;
-    OvrinTest::Rng rng(NUMERIC_VECTORS_SEED);
+    OvrinTest::Rng rng(NUMERIC_SEED);
     std::size_t kindIndex = 0;
     std::size_t madeOfKind = 0;
     const std::string report =

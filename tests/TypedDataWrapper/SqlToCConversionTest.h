@@ -368,6 +368,20 @@ inline std::string Utf16Le(std::u16string_view in_text)
     return bytes;
 }
 
+/// ASCII text as code units of the given width, the character in the first byte (little-endian) or the last, and a
+/// terminating unit.
+inline std::string Widened(const std::string& in_text, int in_unit, bool in_bigEndian = false)
+{
+    std::string bytes;
+    for (char c : in_text + std::string(1, '\0'))
+    {
+        std::string unit(static_cast<std::size_t>(in_unit), '\0');
+        unit[in_bigEndian ? in_unit - 1 : 0] = c;
+        bytes += unit;
+    }
+    return bytes;
+}
+
 /// The text in a target buffer up to its first NUL, or "<untouched>" when it still begins with GuardedBuffer's fill
 /// byte.
 inline std::string TextOf(const std::vector<unsigned char>& in_buffer)

@@ -1,6 +1,6 @@
-// The SQL-to-C table as the factory fills it: the character, binary, bit and GUID rows and the date-time and interval
-// rows hold exactly the cells of the matrix with the builder the matrix names, no other row holds a cell the matrix
-// lacks, the named gaps stay empty, and every filled cell of these rows builds a working converter.
+// The SQL-to-C table as the factory fills it: the character, binary, bit and GUID rows, the numeric rows and the
+// date-time and interval rows hold exactly the cells of the matrix with the builder the matrix names (887 in all), no
+// other row holds a cell, the named gaps stay empty, and every filled cell builds a working converter.
 #include "Support/Exceptions/InvalidTypeConversionException.h"
 #include "TypedDataWrapper/ColumnSegments.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
@@ -47,10 +47,16 @@ bool IsDateTimeFamilyRow(int in_source)
     return in_source >= TDW_SQL_TYPE_DATE && in_source <= TDW_SQL_INTERVAL_YEAR_TO_MONTH;
 }
 
+/// The rows of the numeric family: NUMERIC, DECIMAL, the eight integer types, REAL, FLOAT, DOUBLE.
+bool IsNumericFamilyRow(int in_source)
+{
+    return in_source >= TDW_SQL_NUMERIC && in_source <= TDW_SQL_DOUBLE;
+}
+
 /// The rows these tests hold to the matrix.
 bool IsFamilyRow(int in_source)
 {
-    return IsCharacterFamilyRow(in_source) || IsDateTimeFamilyRow(in_source);
+    return IsCharacterFamilyRow(in_source) || IsNumericFamilyRow(in_source) || IsDateTimeFamilyRow(in_source);
 }
 
 class SqlToCTableTest : public OvrinTest::SqlToCConversionTest
@@ -61,9 +67,8 @@ TEST_F(SqlToCTableTest, FamilyRowsHoldTheMatrixCells)
 {
     std::map<SqlToCBuilderFunc, int> uses;
     int familyCells = 0;
+    int numericCells = 0;
     int dateTimeCells = 0;
-    int otherCells = 0;
-    std::map<int, int> otherRowCells;
     for (int s = 0; s < TDW_TYPE_COUNT; ++s)
     {
         for (int c = 0; c < TDW_TYPE_COUNT; ++c)
@@ -73,12 +78,10 @@ TEST_F(SqlToCTableTest, FamilyRowsHoldTheMatrixCells)
             const SqlToCCell cell = SQL_TO_C_MATRIX.cells[s][c];
             if (!IsFamilyRow(s))
             {
-                // Other families may fill their rows, only within the matrix.
-                EXPECT_TRUE(!builder || SQL_TO_C_EMPTY != cell) << s << "/" << c;
-                otherCells += builder ? 1 : 0;
-                otherRowCells[s] += builder ? 1 : 0;
+                EXPECT_EQ(nullptr, builder) << s << "/" << c;
                 continue;
             }
+            numericCells += IsNumericFamilyRow(s) && builder ? 1 : 0;
             dateTimeCells += IsDateTimeFamilyRow(s) && builder ? 1 : 0;
             EXPECT_EQ(SQL_TO_C_EMPTY != cell, nullptr != builder) << s << "/" << c;
             if (SQL_TO_C_CHARACTER_BUILDER == cell)
@@ -92,15 +95,9 @@ TEST_F(SqlToCTableTest, FamilyRowsHoldTheMatrixCells)
             }
         }
     }
+    EXPECT_EQ(402, numericCells);
     EXPECT_EQ(235, dateTimeCells);
-    EXPECT_EQ(250 + 235, familyCells);
-    // The numeric rows come whole or not at all; with them the table holds its 887 cells.
-    for (const auto& [row, cells] : otherRowCells)
-        EXPECT_TRUE(0 == cells || SQL_TO_C_MATRIX.CountRow(row) == cells) << row << ": " << cells;
-    if (402 == otherCells)
-    {
-        EXPECT_EQ(887, familyCells + otherCells);
-    }
+    EXPECT_EQ(887, familyCells);
     // A distinct builder per default cell; only the character builder serves several cells.
     for (const auto& [builder, count] : uses)
         EXPECT_EQ(builder == &SqlToCIdentCharCvtBuilder ? 12 : 1, count);
@@ -164,11 +161,15 @@ TEST_F(SqlToCTableTest, EveryCellConverts)
         if (!IsFamilyRow(s))
             continue;
         const TDWType sourceType = static_cast<TDWType>(s);
+        const bool isUnsigned = TDW_SQL_UTINYINT == s || TDW_SQL_USMALLINT == s || TDW_SQL_UINTEGER == s ||
+                                TDW_SQL_UBIGINT == s;
         AutoPtr<SqlTypeMetadata> sourceMetadata =
-            m_sqlFactory.CreateNewSqlTypeMetadata(OvrinTest::SqlTypeCode(sourceType));
+            m_sqlFactory.CreateNewSqlTypeMetadata(OvrinTest::SqlTypeCode(sourceType), isUnsigned);
         ASSERT_EQ(sourceType, sourceMetadata->GetTDWType());
         AutoPtr<SqlData> source = m_dataFactory.CreateNewSqlData(*sourceMetadata);
-        const std::string value = TDW_SQL_GUID == s || IsDateTimeFamilyRow(s)       ? std::string(24, '\0')
+        // Zero bytes are a valid value of every fixed-size source (the numeric zero, midnight of no date).
+        const bool fixedSize = TDW_SQL_GUID == s || IsNumericFamilyRow(s) || IsDateTimeFamilyRow(s);
+        const std::string value = fixedSize                                         ? std::string(68, '\0')
                                   : s >= TDW_SQL_WCHAR && s <= TDW_SQL_WLONGVARCHAR ? std::string("1\0", 2)
                                                                                     : std::string("1");
         source->SetLength(static_cast<unsigned int>(value.size()));
@@ -193,7 +194,7 @@ TEST_F(SqlToCTableTest, EveryCellConverts)
             ++converted;
         }
     }
-    EXPECT_EQ(250 + 235, converted);
+    EXPECT_EQ(887, converted);
 }
 
 /// The thirteen interval types by the thirteen C interval types: the 109 pairs within a family convert, the 60 across

@@ -12,3 +12,10 @@ ovrin_add_fuzz_target(dsi_like_pattern
   SOURCE "${PROJECT_SOURCE_DIR}/tests/fuzz/DSI/LikePatternFuzz.cpp"
   LINKS OvrinDSI
   SECONDS 30)
+
+# Any bytes as a catalog argument of one filter kind (the first byte) with its escape and quote (the second), matched
+# against cells made of the rest of the input, some of them NULL over the bytes of a value.
+ovrin_add_fuzz_target(dsi_metadata_filter
+  SOURCE "${PROJECT_SOURCE_DIR}/tests/fuzz/DSI/MetadataFilterFuzz.cpp"
+  LINKS OvrinDSI
+  SECONDS 30)

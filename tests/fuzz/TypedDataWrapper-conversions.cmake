@@ -21,3 +21,10 @@ ovrin_add_fuzz_target(tdw_char_to_interval
 ovrin_add_fuzz_target(tdw_datetime_interval_to_c
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/DateTimeIntervalToCFuzz.cpp"
   LINKS OvrinTypedDataWrapper)
+
+# Any numeric value (every REAL and DOUBLE bit pattern, integers, exact values), precisions, flags, encodings and
+# capacity through every cell of the numeric rows: expected results only, nothing written past the buffer, the
+# converter and the functor agree.
+ovrin_add_fuzz_target(tdw_number_to_c
+  SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/NumberToCFuzz.cpp"
+  LINKS OvrinTypedDataWrapper)

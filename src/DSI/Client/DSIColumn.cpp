@@ -37,6 +37,14 @@ DSIColumn::~DSIColumn()
     m_metadata.Reset();
 }
 
+void DSIColumn::SwapMetadata(AutoPtr<SqlTypeMetadata>& io_metadata, AutoPtr<DSIColumnMetadata>& io_columnMetadata)
+{
+    if (io_metadata)
+        m_metadata.Swap(io_metadata);
+    if (io_columnMetadata)
+        m_dsiColumnMetadata.Swap(io_columnMetadata);
+}
+
 std::int32_t DSIColumn::GetSearchable() const
 {
     return m_dsiColumnMetadata->m_searchable;

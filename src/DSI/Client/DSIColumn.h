@@ -38,6 +38,11 @@ public:
     std::int32_t GetCollatingCoercibility() const override;
     Support::SharedPtr<ICollation> GetCollation() const override;
 
+protected:
+    /// Exchanges each non-empty argument with the column's metadata of that kind; an empty one changes nothing.
+    void SwapMetadata(Support::AutoPtr<Support::SqlTypeMetadata>& io_metadata,
+                      Support::AutoPtr<DSIColumnMetadata>& io_columnMetadata);
+
 private:
     Support::AutoPtr<Support::SqlTypeMetadata> m_metadata;
     Support::AutoPtr<DSIColumnMetadata> m_dsiColumnMetadata;

@@ -87,7 +87,12 @@ requires(IsIntegerSqlType(S)) struct CToSqlFunctor<TDW_C_NUMERIC, S> : Impl::CNu
         io_length = sizeof(Integer);
         const TDWExactNumericType value = Impl::ReadCNumeric(in_source, scale);
         bool overflow = false;
-        const Integer integral = NumericTypesConversion::GetIntegralPart<Integer>(value, overflow);
+        bool hasFraction = false; // a lost fraction is silent here
+        // The getter is instantiated for the fixed-width types, which name the 64-bit ones differently.
+        typedef std::conditional_t<8 == sizeof(Integer),
+                                   std::conditional_t<std::is_signed_v<Integer>, std::int64_t, std::uint64_t>, Integer>
+            Exact;
+        const Integer integral = static_cast<Integer>(value.GetIntegralPart<Exact>(overflow, hasFraction));
         if (overflow)
             return FunctorResults::PostNumericOutOfRange(!value.IsPositive(), in_listener);
         std::memcpy(io_target, &integral, sizeof integral);

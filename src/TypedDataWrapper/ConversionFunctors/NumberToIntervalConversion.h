@@ -3,11 +3,13 @@
 // in which the directions differ (test order, specifiers, what a failure leaves in the target) as rows of one table.
 #pragma once
 
+#include "Support/Assertions.h"
 #include "Support/PlatformAbstraction/NumberConverter.h"
 #include "Support/ovrin_pow.h"
 #include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
 #include "TypedDataWrapper/ConversionFunctors/IntervalToIntervalTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
+#include "TypedDataWrapper/Conversions/SqlToCFunctor.h"
 #include "TypedDataWrapper/IntervalKindTraits.h"
 #include "TypedDataWrapper/TDWExactNumericType.h"
 #include "TypedDataWrapper/TDWIntervalTypes.h"
@@ -142,6 +144,13 @@ class ExactIntervalNumber
 public:
     explicit ExactIntervalNumber(const TDWExactNumericType& in_value) : m_value(in_value) {}
 
+    /// The value a NUMERIC or DECIMAL source holds; a null source raises the assertion exception.
+    static ExactIntervalNumber FromSource(const void* in_source)
+    {
+        OVRIN_ASSERT(in_source);
+        return ExactIntervalNumber(*static_cast<const TDWExactNumericType*>(in_source));
+    }
+
     bool IsNaN() const { return false; }
     bool IsNegative() const { return !m_value.IsPositive(); }
     bool ExceedsFieldLimit() const { return IntegralMagnitude() > 999999999; }
@@ -178,6 +187,14 @@ template <typename F> class FloatingIntervalNumber
 
 public:
     explicit FloatingIntervalNumber(F in_value) : m_value(in_value), m_magnitude(std::fabs(in_value)) {}
+
+    /// The value at a source pointer that need not be aligned.
+    static FloatingIntervalNumber FromSource(const void* in_source)
+    {
+        F value;
+        std::memcpy(&value, in_source, sizeof value);
+        return FloatingIntervalNumber(value);
+    }
 
     bool IsNaN() const { return m_value != m_value; }
     bool IsNegative() const { return m_value < 0; }
@@ -222,6 +239,15 @@ public:
     static constexpr IntegerFieldLimitRule FIELD_LIMIT = IntegerFieldLimitRuleOf<T>();
 
     explicit IntegerIntervalNumber(T in_value) : m_value(in_value) {}
+
+    /// The value at a source pointer that need not be aligned; a null source raises the assertion exception.
+    static IntegerIntervalNumber FromSource(const void* in_source)
+    {
+        OVRIN_ASSERT(in_source);
+        T value;
+        std::memcpy(&value, in_source, sizeof value);
+        return IntegerIntervalNumber(value);
+    }
 
     bool IsNaN() const { return false; }
     bool IsNegative() const { return m_value < 0; }
@@ -404,5 +430,25 @@ void ConvertNumberToSqlSingleFieldInterval(const Number& in_number, void* io_tar
                                      io_value.Value = static_cast<std::uint32_t>(found.integral);
                              });
 }
+
+/// The functor of a cell from a number source to the single-field C interval C: the C description's leading and
+/// fractional-seconds precisions are captured when it is built.
+template <NumberToIntervalRow Row, TDWType C, typename Number> struct NumberToIntervalFunctor
+{
+    explicit NumberToIntervalFunctor(const SqlToCBuildContext& in_context)
+        : leadingPrecision(in_context.GetTargetLeadingPrecision()), fractionPrecision(in_context.GetTargetPrecision())
+    {
+    }
+
+    void operator()(const void* in_source, long, void* io_target, long& io_length,
+                    IConversionListener& in_listener) const
+    {
+        ConvertNumberToSingleFieldInterval<Row, C>(Number::FromSource(in_source), io_target, io_length,
+                                                   leadingPrecision, fractionPrecision, in_listener);
+    }
+
+    std::int32_t leadingPrecision;  // digits the field may have
+    std::int16_t fractionPrecision; // SECOND's fraction digits
+};
 } // namespace Support
 } // namespace Ovrin

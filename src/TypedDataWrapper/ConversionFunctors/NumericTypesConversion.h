@@ -1,5 +1,5 @@
-// NumericTypesConversion: exact numeric values as a bit, as their integral part in an integer type, as plain decimal
-// text in narrow and wide buffers, and as single-field SQL intervals; shared by the result, parameter and SQL-to-SQL
+// NumericTypesConversion: exact numeric values as a bit, as the NUMERIC structure, as plain decimal text in
+// narrow and wide buffers, and as single-field SQL intervals; shared by the result, parameter and SQL-to-SQL
 // conversions.
 #pragma once
 
@@ -7,7 +7,6 @@
 #include "TypedDataWrapper/TDWExactNumericType.h"
 
 #include <cstdint>
-#include <type_traits>
 
 struct tagSQL_NUMERIC_STRUCT;
 
@@ -87,34 +86,6 @@ public:
                                                std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision,
                                                IConversionListener& in_listener);
 
-    /// The integral part (truncated toward zero) as T, by the value's getter of T's width and signedness: 0 with
-    /// out_overflow set when it does not fit (an unsigned T keeps the low bits of a positive value too large).
-    template <typename T> static T GetIntegralPart(const TDWExactNumericType& in_value, bool& out_overflow)
-    {
-        static_assert(std::is_integral_v<T> && sizeof(T) <= 8, "an integer type");
-        if constexpr (std::is_signed_v<T>)
-        {
-            if constexpr (1 == sizeof(T))
-                return in_value.GetInt8(out_overflow);
-            else if constexpr (2 == sizeof(T))
-                return in_value.GetInt16(out_overflow);
-            else if constexpr (4 == sizeof(T))
-                return in_value.GetInt32(out_overflow);
-            else
-                return static_cast<T>(in_value.GetInt64(out_overflow));
-        }
-        else
-        {
-            if constexpr (1 == sizeof(T))
-                return in_value.GetUInt8(out_overflow);
-            else if constexpr (2 == sizeof(T))
-                return in_value.GetUInt16(out_overflow);
-            else if constexpr (4 == sizeof(T))
-                return in_value.GetUInt32(out_overflow);
-            else
-                return static_cast<T>(in_value.GetUInt64(out_overflow));
-        }
-    }
 };
 
 template <>

@@ -250,18 +250,10 @@ requires(IsApproximateSqlType(S)) struct SqlToCFunctor<S, TDW_C_BINARY>
 /// A floating value to a single-field C interval: the magnitude's integral part in the field, the sign apart.
 template <TDWType S, TDWType C>
 requires(IsApproximateSqlType(S) && IsCSingleFieldIntervalType(C)) struct SqlToCFunctor<S, C>
-    : Impl::SingleFieldIntervalState
+    : NumberToIntervalFunctor<NumberToIntervalRow::APPROXIMATE_RESULT, C, FloatingIntervalNumber<SqlApproximateType<S>>>
 {
-    using Impl::SingleFieldIntervalState::SingleFieldIntervalState;
-
-    void operator()(const void* in_source, long, void* io_target, long& io_length,
-                    IConversionListener& in_listener) const
-    {
-        typedef SqlApproximateType<S> F;
-        ConvertNumberToSingleFieldInterval<NumberToIntervalRow::APPROXIMATE_RESULT, C>(
-            FloatingIntervalNumber<F>(Impl::ReadSqlFloating<F>(in_source)), io_target, io_length, leadingPrecision,
-            fractionPrecision, in_listener);
-    }
+    using NumberToIntervalFunctor<NumberToIntervalRow::APPROXIMATE_RESULT, C,
+                                  FloatingIntervalNumber<SqlApproximateType<S>>>::NumberToIntervalFunctor;
 };
 
 /// A floating value to a multi-field C interval: 22015 INVALID.

@@ -302,22 +302,10 @@ requires(IsIntegerSqlType(S)) struct SqlToCFunctor<S, TDW_C_BINARY> : CopyImageT
 /// Integer to a single-field C interval: the magnitude in the field when the C leading precision holds its digits.
 template <TDWType S, TDWType C>
 requires(IsIntegerSqlType(S) && IsCSingleFieldIntervalType(C)) struct SqlToCFunctor<S, C>
+    : NumberToIntervalFunctor<NumberToIntervalRow::INTEGER_RESULT, C, IntegerIntervalNumber<SqlIntegerType<S>>>
 {
-    explicit SqlToCFunctor(const SqlToCBuildContext& in_context)
-        : leadingPrecision(in_context.GetTargetLeadingPrecision())
-    {
-    }
-
-    void operator()(const void* in_source, long, void* io_target, long& io_length,
-                    IConversionListener& in_listener) const
-    {
-        OVRIN_ASSERT(in_source);
-        ConvertNumberToSingleFieldInterval<NumberToIntervalRow::INTEGER_RESULT, C>(
-            IntegerIntervalNumber<SqlIntegerType<S>>(Impl::ReadSqlInteger<S>(in_source)), io_target, io_length,
-            leadingPrecision, 0, in_listener);
-    }
-
-    std::int32_t leadingPrecision; // digits the field may have
+    using NumberToIntervalFunctor<NumberToIntervalRow::INTEGER_RESULT, C,
+                                  IntegerIntervalNumber<SqlIntegerType<S>>>::NumberToIntervalFunctor;
 };
 
 /// Integer to a multi-field C interval: 22015 INVALID.

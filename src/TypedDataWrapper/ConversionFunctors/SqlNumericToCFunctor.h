@@ -65,18 +65,6 @@ struct ExactTextState
     bool keepLeadingZero; // "0.5" rather than ".5"
     bool truncateZero;    // a zero of any scale is "0"
 };
-
-/// The precisions of a single-field C interval target, captured at build time.
-struct SingleFieldIntervalState
-{
-    explicit SingleFieldIntervalState(const SqlToCBuildContext& in_context)
-        : leadingPrecision(in_context.GetTargetLeadingPrecision()), fractionPrecision(in_context.GetTargetPrecision())
-    {
-    }
-
-    std::int32_t leadingPrecision;  // digits the field may have
-    std::int16_t fractionPrecision; // SECOND's fraction digits
-};
 } // namespace Impl
 
 /// Exact to a C integer: the getter's integral part (truncated toward zero) is stored even when it does not fit (0,
@@ -92,12 +80,13 @@ requires(IsExactNumericSqlType(S) && IsCIntegerType(C)) struct SqlToCFunctor<S, 
         const TDWExactNumericType& value = Impl::ReadExactNumeric(in_source);
         io_length = sizeof(Integer);
         bool overflow = false;
-        const Integer integral = NumericTypesConversion::GetIntegralPart<Integer>(value, overflow);
+        bool hasFraction = false;
+        const Integer integral = value.GetIntegralPart<Integer>(overflow, hasFraction);
         if (io_target)
             std::memcpy(io_target, &integral, sizeof integral);
         if (overflow)
             FunctorResults::PostNumericOutOfRange(!value.IsPositive(), in_listener);
-        else if (value.HasFraction())
+        else if (hasFraction)
             FunctorResults::PostFractionalTruncation(!value.IsPositive(), in_listener);
     }
 };
@@ -208,17 +197,9 @@ requires(IsExactNumericSqlType(S)) struct SqlToCFunctor<S, TDW_C_BINARY>
 /// Exact to a single-field C interval: the integral part's magnitude in the field, the sign apart.
 template <TDWType S, TDWType C>
 requires(IsExactNumericSqlType(S) && IsCSingleFieldIntervalType(C)) struct SqlToCFunctor<S, C>
-    : Impl::SingleFieldIntervalState
+    : NumberToIntervalFunctor<NumberToIntervalRow::EXACT_RESULT, C, ExactIntervalNumber>
 {
-    using Impl::SingleFieldIntervalState::SingleFieldIntervalState;
-
-    void operator()(const void* in_source, long, void* io_target, long& io_length,
-                    IConversionListener& in_listener) const
-    {
-        ConvertNumberToSingleFieldInterval<NumberToIntervalRow::EXACT_RESULT, C>(
-            ExactIntervalNumber(Impl::ReadExactNumeric(in_source)), io_target, io_length, leadingPrecision,
-            fractionPrecision, in_listener);
-    }
+    using NumberToIntervalFunctor<NumberToIntervalRow::EXACT_RESULT, C, ExactIntervalNumber>::NumberToIntervalFunctor;
 };
 
 /// Exact to a multi-field C interval: 22015 INVALID.

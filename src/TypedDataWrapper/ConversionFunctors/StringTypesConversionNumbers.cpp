@@ -2,6 +2,7 @@
 #include "TypedDataWrapper/ConversionFunctors/StringTypesConversion.h"
 
 #include "Support/PlatformAbstraction/NumberConverter.h"
+#include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
 #include "TypedDataWrapper/ConversionFunctors/NumericTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/ConversionResult.h"
@@ -77,18 +78,6 @@ bool ReadShortInteger(const char* in_text, std::size_t in_length, T& out_value, 
     return true;
 }
 
-void PostOutOfRange(bool in_positive, IConversionListener& in_listener)
-{
-    in_listener.Post(
-        ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(in_positive ? CONV_OVERFLOW_TOO_LARGE : CONV_OVERFLOW_TOO_SMALL));
-}
-
-void PostFractionalTruncation(bool in_positive, IConversionListener& in_listener)
-{
-    in_listener.Post(ConversionResult::MAKE_FRACTIONAL_TRUNCATION(in_positive ? CONV_FRACTIONAL_ROUNDED_DOWN
-                                                                              : CONV_FRACTIONAL_ROUNDED_UP));
-}
-
 /// Whether the trimmed text starts with '-' (the sign of an out-of-range floating-point result).
 bool StartsWithMinus(const char* in_text, std::size_t in_length)
 {
@@ -158,7 +147,7 @@ void StringTypesConversion::StringToInteger(const char* in_text, std::uint64_t i
     if (StringNumbersImpl::ReadShortInteger(text, length, out_value, overflow, negative))
     {
         if (overflow)
-            StringNumbersImpl::PostOutOfRange(!negative, in_listener);
+            FunctorResults::PostNumericOutOfRange(negative, in_listener);
         return;
     }
     const TDWExactNumericType value(text, length, false);
@@ -167,18 +156,19 @@ void StringTypesConversion::StringToInteger(const char* in_text, std::uint64_t i
         in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
         return;
     }
-    out_value = NumericTypesConversion::GetIntegralPart<T>(value, overflow);
+    bool hasFraction = false;
+    out_value = value.GetIntegralPart<T>(overflow, hasFraction);
     if (overflow)
     {
-        StringNumbersImpl::PostOutOfRange(value.IsPositive(), in_listener);
+        FunctorResults::PostNumericOutOfRange(!value.IsPositive(), in_listener);
         return;
     }
-    if (!value.HasFraction())
+    if (!hasFraction)
         return;
     if (in_isParameter)
         in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION_ERR());
     else
-        StringNumbersImpl::PostFractionalTruncation(value.IsPositive(), in_listener);
+        FunctorResults::PostFractionalTruncation(!value.IsPositive(), in_listener);
 }
 
 void StringTypesConversion::ConvertCharToApproxNum(const char* in_text, std::int64_t in_length, void* out_target,
@@ -218,7 +208,7 @@ void StringTypesConversion::ConvertCharToApproxNum(const char* in_text, std::int
     const bool inRange = in_isDouble ? !std::isinf(value) : magnitude <= static_cast<double>(FLT_MAX);
     if (!inRange)
     {
-        StringNumbersImpl::PostOutOfRange(!StringNumbersImpl::StartsWithMinus(text, length), in_listener);
+        FunctorResults::PostNumericOutOfRange(StringNumbersImpl::StartsWithMinus(text, length), in_listener);
         return;
     }
     StringNumbersImpl::StoreApproximate(out_target, value, in_isDouble);
@@ -262,9 +252,9 @@ void StringTypesConversion::ConvertCharToExactNum(const char* in_text, std::uint
     bool truncated = false;
     value.ToSqlNumericStruct(out_target ? *out_target : scratch, in_precision, in_scale, overflow, truncated);
     if (overflow)
-        StringNumbersImpl::PostOutOfRange(value.IsPositive(), in_listener);
+        FunctorResults::PostNumericOutOfRange(!value.IsPositive(), in_listener);
     else if (truncated)
-        StringNumbersImpl::PostFractionalTruncation(value.IsPositive(), in_listener);
+        FunctorResults::PostFractionalTruncation(!value.IsPositive(), in_listener);
 }
 
 void StringTypesConversion::ConvertWCharToExactNum(const void* in_text, std::int64_t in_length,

@@ -30,6 +30,11 @@ protected:
     virtual bool IsTimeToRefresh(long reloadFrequencyMs);
     /// Records now as the last load; derived providers fetch, then call this when the fetch counts as a load.
     virtual void Reload();
+    /// The rule of IsTimeToRefresh over given times: strictly more than the frequency since the last load.
+    static bool IsIntervalOver(int64_t nowMs, int64_t lastLoadTimeMs, long reloadFrequencyMs)
+    {
+        return nowMs - lastLoadTimeMs > reloadFrequencyMs;
+    }
 
     mutable Utils::Threading::ReaderWriterLock m_credentialsLock;
 

@@ -22,7 +22,7 @@ class ProfileConfigFileKIVCredentialsProvider : public KIVCredentialsProvider
 public:
     /// The current profile (GetConfigProfileName). Nothing is read yet.
     explicit ProfileConfigFileKIVCredentialsProvider(long refreshRateMs = REFRESH_THRESHOLD);
-    ProfileConfigFileKIVCredentialsProvider(const char* profile, long refreshRateMs = REFRESH_THRESHOLD);
+    ProfileConfigFileKIVCredentialsProvider(const char* profile, long refreshRateMs);
 
     /// The profile's keys, re-reading the credentials file first once more than the interval has passed since the
     /// last read; empty credentials when the file or the profile is missing.

@@ -115,9 +115,10 @@ void CheckFormatted(double in_value)
                 std::abort();
             continue;
         }
-        // One ulp of slack for the decimal read back, and a little for the power of ten.
+        // One ulp of slack for the decimal read back (a subnormal's is larger than its 2^-52), and a little for the
+        // power of ten.
         const double halfUnit = 0.5 * std::pow(10.0, lastPlace) * (1 + 1e-9);
-        if (std::fabs(back - in_value) > halfUnit + std::ldexp(magnitude, -52))
+        if (std::fabs(back - in_value) > halfUnit + (std::nextafter(magnitude, HUGE_VAL) - magnitude))
             std::abort();
         if (17 == precision && (!fixed || magnitude >= 0.1) && back != in_value)
             std::abort();

@@ -3,14 +3,11 @@
 // descriptions and runs into a heap buffer of exactly the capacity it is given (so that AddressSanitizer sees any
 // write past it) and without a target: it throws nothing, posts at most two results, all of the expected kinds, and
 // a warning never follows an error.
-#include "Support/SingletonWrapperT.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlDateTimeToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlIntervalToCFunctor.h"
 #include "TypedDataWrapper/Conversions/SqlToCConverterMatrix.h"
 #include "TypedDataWrapper/IntervalKindTraits.h"
-#include "TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
-#include "TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "TypedDataWrapper/TypeConversionInfo.h"
 
 #include "ConversionFuzzSupport.h"

@@ -169,7 +169,8 @@ TEST(KivAuthSigner, TheClockSkewMovesTheSigningTimestamp)
     Kiv::Utils::DateTime before = Kiv::Utils::DateTime::Now();
     Kiv::Utils::DateTime signing = signer.GetSigningTimestamp();
     Kiv::Utils::DateTime after = Kiv::Utils::DateTime::Now();
-    EXPECT_LE((before - signing).count(), 300000 + (after - before).count());
-    EXPECT_GE((before - signing).count(), 300000 - (after - before).count());
+    // Differences are truncated to whole milliseconds: one more either way.
+    EXPECT_LE((before - signing).count(), 300000 + 1);
+    EXPECT_GE((before - signing).count(), 300000 - (after - before).count() - 1);
 }
 } // namespace

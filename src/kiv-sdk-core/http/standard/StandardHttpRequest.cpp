@@ -1,8 +1,8 @@
 // The one concrete HTTP request.
 #include "kiv-sdk-core/http/standard/StandardHttpRequest.h"
 
+#include "kiv-sdk-core/http/standard/HeaderMap.h"
 #include "kiv-sdk-core/utils/StringUtils.h"
-#include "kiv-sdk-core/utils/logging/LogMacros.h"
 
 namespace Kiv
 {
@@ -13,12 +13,6 @@ namespace Standard
 namespace
 {
 const char* const REQUEST_LOG_TAG = "StandardHttpRequest";
-
-const std::string& EmptyRequestHeaderValue()
-{
-    static const std::string empty;
-    return empty;
-}
 
 bool IsDefaultPort(const URI& uri)
 {
@@ -44,12 +38,7 @@ HeaderValueCollection StandardHttpRequest::GetHeaders() const
 
 const std::string& StandardHttpRequest::GetHeaderValue(const char* headerName) const
 {
-    auto found = m_headerMap.find(Utils::StringUtils::ToLower(headerName));
-    if (found != m_headerMap.end())
-        return found->second;
-    KIV_LOGSTREAM_ERROR(REQUEST_LOG_TAG,
-                        "Requested a header value for a missing header key: " << (headerName ? headerName : ""));
-    return EmptyRequestHeaderValue();
+    return Internal::FindHeaderValue(m_headerMap, headerName, REQUEST_LOG_TAG);
 }
 
 void StandardHttpRequest::SetHeaderValue(const char* headerName, const std::string& headerValue)
@@ -69,7 +58,7 @@ void StandardHttpRequest::DeleteHeader(const char* headerName)
 
 bool StandardHttpRequest::HasHeader(const char* headerName) const
 {
-    return m_headerMap.count(Utils::StringUtils::ToLower(headerName)) != 0;
+    return Internal::ContainsHeader(m_headerMap, headerName);
 }
 
 uint64_t StandardHttpRequest::GetSize() const

@@ -2,8 +2,8 @@
 #include "kiv-sdk-core/http/standard/StandardHttpResponse.h"
 
 #include "kiv-sdk-core/http/HttpRequest.h"
+#include "kiv-sdk-core/http/standard/HeaderMap.h"
 #include "kiv-sdk-core/utils/StringUtils.h"
-#include "kiv-sdk-core/utils/logging/LogMacros.h"
 
 namespace Kiv
 {
@@ -14,12 +14,6 @@ namespace Standard
 namespace
 {
 const char* const RESPONSE_LOG_TAG = "StandardHttpResponse";
-
-const std::string& EmptyResponseHeaderValue()
-{
-    static const std::string empty;
-    return empty;
-}
 } // namespace
 
 StandardHttpResponse::StandardHttpResponse(const std::shared_ptr<const HttpRequest>& originatingRequest)
@@ -36,16 +30,12 @@ HeaderValueCollection StandardHttpResponse::GetHeaders() const
 
 bool StandardHttpResponse::HasHeader(const char* headerName) const
 {
-    return m_headerMap.count(Utils::StringUtils::ToLower(headerName)) != 0;
+    return Internal::ContainsHeader(m_headerMap, headerName);
 }
 
 const std::string& StandardHttpResponse::GetHeader(const std::string& headerName) const
 {
-    auto found = m_headerMap.find(Utils::StringUtils::ToLower(headerName.c_str()));
-    if (found != m_headerMap.end())
-        return found->second;
-    KIV_LOGSTREAM_ERROR(RESPONSE_LOG_TAG, "Requested a header value for a missing header key: " << headerName);
-    return EmptyResponseHeaderValue();
+    return Internal::FindHeaderValue(m_headerMap, headerName.c_str(), RESPONSE_LOG_TAG);
 }
 
 void StandardHttpResponse::AddHeader(const std::string& headerName, const std::string& headerValue)
