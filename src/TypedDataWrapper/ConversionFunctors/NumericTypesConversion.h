@@ -85,7 +85,6 @@ public:
                                                std::int16_t in_cScale, TDWSecondInterval* out_target, long& io_length,
                                                std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision,
                                                IConversionListener& in_listener);
-
 };
 
 template <>
