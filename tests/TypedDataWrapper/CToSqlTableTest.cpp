@@ -87,6 +87,7 @@ protected:
 TEST_F(CToSqlTableTest, FilledRowsHoldTheMatrixCells)
 {
     int filled = 0;
+    int numericSources = 0; // the rows of C NUMERIC, the eleven integers, FLOAT and DOUBLE
     for (int c = 0; c < TDW_TYPE_COUNT; ++c)
     {
         int row = 0;
@@ -117,7 +118,9 @@ TEST_F(CToSqlTableTest, FilledRowsHoldTheMatrixCells)
             EXPECT_EQ(FILLED_ROWS.at(c), row) << "row " << c;
         }
         filled += row;
+        numericSources += c >= TDW_C_NUMERIC && c <= TDW_C_DOUBLE ? row : 0;
     }
+    EXPECT_EQ(364, numericSources);
     EXPECT_EQ(542, filled);
 }
 
