@@ -138,19 +138,6 @@ std::string Decimal(__int128 in_value)
     return digits;
 }
 
-/// Answers the two numeric text options separately.
-struct TextOptions : OvrinTest::FixedConversionFlags
-{
-    TextOptions(bool in_keepLeadingZero, bool in_truncateZero)
-        : FixedConversionFlags(false), keepLeadingZero(in_keepLeadingZero), truncateZero(in_truncateZero)
-    {
-    }
-    bool ShouldNumericToStringKeepLeadingZero() const override { return keepLeadingZero; }
-    bool ShouldNumericToStringTruncateZero() const override { return truncateZero; }
-    bool keepLeadingZero;
-    bool truncateZero;
-};
-
 class IntegerToSqlTest : public OvrinTest::CToSqlConversionTest
 {
 protected:
@@ -454,7 +441,7 @@ TEST_F(IntegerToSqlTest, TextOptionsFollowTheSharedFlagRule)
     };
     for (const Case& c : cases)
     {
-        TextOptions options(c.keepLeadingZero, c.truncateZero);
+        OvrinTest::NumericTextOptions options(c.keepLeadingZero, c.truncateZero);
         m_sqlFactory.AssociateConversionFlagsSource(options);
         EXPECT_EQ(c.text, From(SQL_C_SSHORT, c.value, {SQL_VARCHAR, 10}, 2).value)
             << c.keepLeadingZero << c.truncateZero << " from the SQL description";
@@ -462,8 +449,8 @@ TEST_F(IntegerToSqlTest, TextOptionsFollowTheSharedFlagRule)
                   From(SQL_C_SSHORT, c.value, {SQL_WVARCHAR, 10, ENC_UTF_16LE}, 2).value);
     }
     // The factory's source replaces the description's answers.
-    TextOptions keep(true, false);
-    TextOptions none(false, false);
+    OvrinTest::NumericTextOptions keep(true, false);
+    OvrinTest::NumericTextOptions none(false, false);
     m_sqlFactory.AssociateConversionFlagsSource(none);
     m_factory.AssociateConversionFlagsSource(keep);
     EXPECT_EQ("0.05", From(SQL_C_USHORT, 5, {SQL_VARCHAR, 10}, 2).value);

@@ -77,19 +77,6 @@ template <typename F> std::string Bits(const unsigned char* in_bytes)
                                 2 * static_cast<int>(sizeof(F)));
 }
 
-/// Answers the two numeric text options.
-struct TextOptions : OvrinTest::FixedConversionFlags
-{
-    TextOptions(bool in_keepLeadingZero, bool in_truncateZero)
-        : FixedConversionFlags(false), keepLeadingZero(in_keepLeadingZero), truncateZero(in_truncateZero)
-    {
-    }
-    bool ShouldNumericToStringKeepLeadingZero() const override { return keepLeadingZero; }
-    bool ShouldNumericToStringTruncateZero() const override { return truncateZero; }
-    bool keepLeadingZero;
-    bool truncateZero;
-};
-
 /// The SQL side of one conversion; unset fields keep the type's defaults (or what the last conversion set).
 struct SqlSide
 {
@@ -234,7 +221,7 @@ protected:
         const int leading = static_cast<int>(io_rng.Below(10));
 
         const std::string bytes(reinterpret_cast<const char*>(&value), width);
-        TextOptions options(flags & 1, flags & 2);
+        OvrinTest::NumericTextOptions options(flags & 1, flags & 2);
         auto run = [&](const SqlSide& in_sql) { return Run(c, bytes, scale, {}, in_sql, &options); };
         std::ostringstream line;
         line << "I " << c << " " << OvrinTest::DecimalDigits(value) << " " << scale << " |" << Integers(run) << " | "
@@ -303,7 +290,7 @@ protected:
         for (int i = 0; i < 16; ++i)
             numeric.val[i] = static_cast<SQLCHAR>(magnitude >> (8 * i));
         const std::string bytes = OvrinTest::ValueBytes(numeric);
-        TextOptions options(flags & 1, flags & 2);
+        OvrinTest::NumericTextOptions options(flags & 1, flags & 2);
         auto run = [&](const SqlSide& in_sql)
         { return Run(TDW_C_NUMERIC, bytes, cScale, cPrecision, in_sql, &options); };
         std::ostringstream line;
@@ -425,7 +412,7 @@ TEST_F(NumberParamVectorsTest, EdgeListsAgreeWithTheReferenceModels)
             sql.leadingPrecision = std::stoi(f[8]);
         if (given(9))
             sql.encoding = static_cast<EncodingType>(std::stoi(f[9]));
-        TextOptions options('k' == f[10][0], 't' == f[10][1]);
+        OvrinTest::NumericTextOptions options('k' == f[10][0], 't' == f[10][1]);
         // Fresh descriptions for each edge: what is not given keeps the defaults.
         m_sources.clear();
         m_targets.clear();
