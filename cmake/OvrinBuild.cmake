@@ -248,13 +248,14 @@ endfunction()
 # many processor-seconds, so the fuzz stage stays within 3 minutes on 2 cores however many targets there are.
 set(OVRIN_FUZZ_CI_BUDGET 260 CACHE STRING "Processor-seconds of fuzzing shared by the fuzz.* tests")
 
-# ovrin_add_fuzz_target(<name> SOURCE <file> LINKS <libs>... [SECONDS <n>])
+# ovrin_add_fuzz_target(<name> SOURCE <file> LINKS <libs>... [SECONDS <n>] [CLOUD])
 # With OVRIN_FUZZ (clang): a libFuzzer binary and the test fuzz.<name>, which runs the checked-in corpus and then fuzzes
 # with a fixed seed for at most <n> seconds (default and ceiling 10; see OVRIN_FUZZ_CI_BUDGET). scripts/fuzz.sh runs
 # long campaigns with random seeds. Without OVRIN_FUZZ: the same entry point linked to a replay driver that runs every
-# checked-in corpus file.
+# checked-in corpus file. CLOUD runs both through tests/cloud/run-offline and adds the label "cloud", as for every cloud
+# test.
 function(ovrin_add_fuzz_target name)
-  cmake_parse_arguments(F "" "SOURCE;SECONDS" "LINKS" ${ARGN})
+  cmake_parse_arguments(F "CLOUD" "SOURCE;SECONDS" "LINKS" ${ARGN})
   set(corpus "${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name}")
   file(MAKE_DIRECTORY "${corpus}")
   if(OVRIN_FUZZ)
@@ -270,6 +271,9 @@ function(ovrin_add_fuzz_target name)
     # The fuzzing time is settled once every target is known (_ovrin_share_fuzz_budget); a launcher that the target's
     # CROSSCOMPILING_EMULATOR names runs the fuzzer, as CMake would run the target itself.
     set_target_properties(fuzz_${name} PROPERTIES OVRIN_FUZZ_SECONDS ${seconds})
+    if(F_CLOUD)
+      set_target_properties(fuzz_${name} PROPERTIES CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tests/cloud/run-offline")
+    endif()
     set_property(GLOBAL APPEND PROPERTY OVRIN_FUZZ_TARGETS fuzz_${name})
     get_property(deferred GLOBAL PROPERTY OVRIN_FUZZ_BUDGET_DEFERRED)
     if(NOT deferred)
@@ -281,6 +285,9 @@ function(ovrin_add_fuzz_target name)
               "${PROJECT_BINARY_DIR}/fuzz-work/${name}" $<TARGET_PROPERTY:fuzz_${name},OVRIN_FUZZ_SECONDS> 1
               $<TARGET_FILE:fuzz_${name}> $<TARGET_PROPERTY:fuzz_${name},CROSSCOMPILING_EMULATOR>)
     set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+    if(F_CLOUD)
+      set_property(TEST fuzz.${name} APPEND PROPERTY LABELS cloud)
+    endif()
   else()
     add_executable(replay_${name} ${F_SOURCE} "${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp")
     target_link_libraries(replay_${name} PRIVATE ${F_LINKS})
@@ -288,6 +295,10 @@ function(ovrin_add_fuzz_target name)
     target_compile_options(replay_${name} PRIVATE ${OVRIN_TEST_COMPILE_OPTIONS})
     add_test(NAME replay.${name} COMMAND replay_${name} "${corpus}")
     set_tests_properties(replay.${name} PROPERTIES LABELS "unit;replay" TIMEOUT 300)
+    if(F_CLOUD)
+      set_target_properties(replay_${name} PROPERTIES CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tests/cloud/run-offline")
+      set_property(TEST replay.${name} APPEND PROPERTY LABELS cloud)
+    endif()
   endif()
 endfunction()
 

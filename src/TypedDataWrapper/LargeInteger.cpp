@@ -41,10 +41,11 @@ constexpr Word SMALL_POWERS_OF_TEN[] = {1u,      10u,      100u,      1000u,    
                                         100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
 const char* const MODULE_NAME = "TypedDataWrapper/LargeInteger";
 
-[[noreturn]] void ThrowArithmetic(const char* in_operation)
+/// The message names the value and the operation; a value without decimal text is named by this module.
+[[noreturn]] void ThrowArithmetic(const std::string& in_value, const char* in_operation)
 {
-    OVRIN_THROW(
-        SupportException(SupportError(SI_ERR_TDW_NUMERIC_ARITHMETIC), QEL_LOCALIZABLE_STRING_VEC1(in_operation)));
+    OVRIN_THROW(SupportException(SupportError(SI_ERR_TDW_NUMERIC_ARITHMETIC),
+                                 QEL_LOCALIZABLE_STRING_VEC2(in_value, in_operation)));
 }
 
 [[noreturn]] void ThrowInvalidArgument(const char* in_operation, const char* in_position)
@@ -171,7 +172,7 @@ void Add(Word* out_words, std::uint16_t& out_count, const Word* in_a, std::uint1
     if (carry)
     {
         if (sumCount >= MAX_WORDS)
-            ThrowArithmetic("Add");
+            ThrowArithmetic(MODULE_NAME, "Add");
         sum[sumCount++] = 1;
     }
     std::copy(sum, sum + MAX_WORDS, out_words);
@@ -229,7 +230,7 @@ void Multiply(Word* out_words, std::uint16_t& out_count, const Word* in_a, std::
         for (int k = MAX_WORDS; k < 2 * MAX_WORDS + 1; ++k)
         {
             if (partial[k])
-                ThrowArithmetic("Multiply");
+                ThrowArithmetic(MODULE_NAME, "Multiply");
         }
         Add(product, productCount, product, productCount, partial, Normalized(partial, MAX_WORDS));
     }
@@ -552,7 +553,7 @@ void LargeInteger::FromString(const char* in_digits, int in_length)
     for (int g = groups - 1; g >= 0; --g)
     {
         if (MultiplySmallInPlace(m_wordArray, m_wordCount, TEN_TO_NINE))
-            ThrowArithmetic("RadixTwoConversion");
+            ThrowArithmetic(std::string(in_digits, in_length), "RadixTwoConversion");
         if (0 == m_wordCount && 0 == values[g])
             continue;
         std::uint64_t carry = values[g];
@@ -565,7 +566,7 @@ void LargeInteger::FromString(const char* in_digits, int in_length)
         if (carry)
         {
             if (m_wordCount == WORD_ARRAY_SIZE)
-                ThrowArithmetic("RadixTwoConversion");
+                ThrowArithmetic(std::string(in_digits, in_length), "RadixTwoConversion");
             m_wordArray[m_wordCount++] = static_cast<Word>(carry);
         }
     }

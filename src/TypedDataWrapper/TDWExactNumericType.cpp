@@ -51,12 +51,6 @@ bool IsDigit(char in_char)
         SupportException(SupportError(SI_ERR_TDW_NUMERIC_RANGE), QEL_LOCALIZABLE_STRING_VEC2(in_text, in_operation)));
 }
 
-[[noreturn]] void ThrowArithmeticError(const char* in_operation)
-{
-    OVRIN_THROW(
-        SupportException(SupportError(SI_ERR_TDW_NUMERIC_ARITHMETIC), QEL_LOCALIZABLE_STRING_VEC1(in_operation)));
-}
-
 [[noreturn]] void ThrowArithmeticError(const std::string& in_text, const char* in_operation)
 {
     OVRIN_THROW(SupportException(SupportError(SI_ERR_TDW_NUMERIC_ARITHMETIC),
@@ -487,7 +481,7 @@ TDWExactNumericType TDWExactNumericType::operator+(const TDWExactNumericType& in
     if (difference > 0 && !aligned.IsZero())
     {
         if (aligned.DigitCount() + difference >= MAX_SIGNIFICANT_DIGITS + 1)
-            ThrowArithmeticError("+");
+            ThrowArithmeticError(larger.ToString(true), "+");
         aligned.ScaleByPow10(static_cast<int>(difference));
     }
     TDWExactNumericType result;
@@ -636,7 +630,7 @@ void TDWExactNumericType::Round(std::int16_t in_scale)
     const long long shift = static_cast<long long>(m_exponent) + in_scale;
     if (!IsZero() &&
         (shift > 140 || m_magnitude.ScaleByPow10AndRound(static_cast<int>(std::max<long long>(shift, INT32_MIN)))))
-        ThrowArithmeticError("Round");
+        ThrowArithmeticError(ToString(true), "Round");
     m_exponent = -in_scale;
 }
 

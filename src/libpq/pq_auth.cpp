@@ -8,6 +8,7 @@
 #include "libpq/pq_buffers.h"
 #include "libpq/pq_conn.h"
 #include "libpq/pq_messages.h"
+#include "libpq/pq_secret.h"
 #include "libpq/pq_tls_errors.h"
 
 #include <arpa/inet.h>
@@ -377,9 +378,11 @@ int pg_SASL_continue(pg_conn* conn, PayloadReader& payload, bool final)
     bool done = false, success = false;
     pg_fe_scram_exchange(conn->sasl_state, challenge, payloadlen, &output, &outputlen, &done, &success);
     free(challenge);
+    // The client's final message carries the proof, from which the client key follows: it is wiped like a password.
+    const size_t outputSize = output != nullptr ? static_cast<size_t>(outputlen) + 1 : 0;
     if (final && !done)
     {
-        free(output);
+        pqFreeSecret(output, outputSize);
         appendPQExpBufferStr(
             &conn->errorMessage,
             "AuthenticationSASLFinal received from server, but SASL authentication was not completed\n");
@@ -388,12 +391,12 @@ int pg_SASL_continue(pg_conn* conn, PayloadReader& payload, bool final)
     if (outputlen > 0)
     {
         int rc = pqPacketSend(conn, PQ_SEND_PASSWORD, output, static_cast<size_t>(outputlen));
-        free(output);
+        pqFreeSecret(output, outputSize);
         if (rc != 0)
             return -1;
     }
     else
-        free(output);
+        pqFreeSecret(output, outputSize);
     return done && !success ? -1 : 0;
 }
 } // namespace

@@ -17,8 +17,8 @@
 
 namespace
 {
-constexpr const char* SYSCONFDIR = "/etc";   // where pg_service.conf is looked for when PGSYSCONFDIR is not set
-constexpr size_t PASSWORD_FILE_IOBUF = 4096; // the stream buffer the password file is read through
+constexpr const char* SYSCONFDIR = "/etc"; // where pg_service.conf is looked for when PGSYSCONFDIR is not set
+constexpr size_t SECRET_FILE_IOBUF = 4096; // the stream buffer the password and service files are read through
 
 pthread_mutex_t g_singlethreadlock = PTHREAD_MUTEX_INITIALIZER;
 
@@ -33,6 +33,10 @@ int parseServiceFile(const char* serviceFile, const char* service, PQconninfoOpt
             appendPQExpBufferStr(errorMessage, "service file not found\n");
         return 1;
     }
+    // A service may hold a password: the file is read through storage of our own, wiped when it is closed.
+    char* iobuf = static_cast<char*>(malloc(SECRET_FILE_IOBUF));
+    if (iobuf != nullptr)
+        setvbuf(f, iobuf, _IOFBF, SECRET_FILE_IOBUF);
     int result = 0;
     int linenr = 0;
     char buf[1024];
@@ -94,14 +98,15 @@ int parseServiceFile(const char* serviceFile, const char* service, PQconninfoOpt
                     {
                         if (errorMessage != nullptr)
                             appendPQExpBufferStr(errorMessage, "out of memory\n");
-                        fclose(f);
-                        return 3;
+                        result = 3;
                     }
                 }
                 found_keyword = true;
                 break;
             }
         }
+        if (3 == result)
+            break;
         if (!found_keyword)
         {
             if (errorMessage != nullptr)
@@ -110,7 +115,9 @@ int parseServiceFile(const char* serviceFile, const char* service, PQconninfoOpt
             break;
         }
     }
+    explicit_bzero(buf, sizeof(buf));
     fclose(f);
+    pqFreeSecret(iobuf, SECRET_FILE_IOBUF);
     return result;
 }
 
@@ -291,9 +298,9 @@ char* passwordFromFile(const char* hostname, const char* port, const char* dbnam
     if (fp == nullptr)
         return nullptr;
     // The file is read through storage of our own, so that its bytes can be wiped when it is closed.
-    char* iobuf = static_cast<char*>(malloc(PASSWORD_FILE_IOBUF));
+    char* iobuf = static_cast<char*>(malloc(SECRET_FILE_IOBUF));
     if (iobuf != nullptr)
-        setvbuf(fp, iobuf, _IOFBF, PASSWORD_FILE_IOBUF);
+        setvbuf(fp, iobuf, _IOFBF, SECRET_FILE_IOBUF);
 
     char* result = nullptr;
     SecretLine line;
@@ -322,7 +329,7 @@ char* passwordFromFile(const char* hostname, const char* port, const char* dbnam
     }
     pqFreeSecret(line.data, line.cap);
     fclose(fp);
-    pqFreeSecret(iobuf, PASSWORD_FILE_IOBUF);
+    pqFreeSecret(iobuf, SECRET_FILE_IOBUF);
     return result;
 }
 

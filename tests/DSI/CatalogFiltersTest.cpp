@@ -71,10 +71,12 @@ class CatalogFiltersTest : public DataStoreTest
 protected:
     /// The filters and restrictions of a call, or the failure's key.
     std::string Run(DSIMetadataTableID in_tableID, const std::vector<Variant>& in_arguments, bool in_isMetadataID,
-                    int in_odbcVersion, bool in_resultApplies, std::string& out_restrictions)
+                    int in_odbcVersion, int in_dataAccessApi, bool in_resultApplies, std::string& out_restrictions)
     {
         m_environment->SetProperty(DSI_ENV_ODBC_VERSION,
                                    AutoPtr<AttributeData>(AttributeData::MakeNewInt32AttributeData(in_odbcVersion)));
+        m_environment->SetProperty(DSI_ENV_DATA_ACCESS_API,
+                                   AutoPtr<AttributeData>(AttributeData::MakeNewInt32AttributeData(in_dataAccessApi)));
         std::vector<DSIMetadataFilter*> filters;
         std::string result;
         const std::string failure = KeyAndParams(
@@ -107,6 +109,7 @@ TEST_F(CatalogFiltersTest, EachTableMakesItsFiltersAndRestrictions)
         const char* filters;
         const char* restrictions;
         const char* pins;
+        int dataAccessApi = 0; // 0 ODBC, 1 JDBC, 3 OLE DB
     } const cases[] = {
         {DSI_METADATA_TABLES,
          {Variant(L""), Variant(L"s%"), NUL, Variant(L"'TABLE'")},
@@ -132,6 +135,33 @@ TEST_F(CatalogFiltersTest, EachTableMakesItsFiltersAndRestrictions)
          "OA 0 'cat'; PV 1 <null>; PV 2 <null>; VL 3 <null>",
          "0='cat'",
          "ODBC 2: the catalog is ordinary"},
+        {DSI_METADATA_TABLES,
+         {Variant(L"cat"), NUL, NUL, NUL},
+         false,
+         3,
+         true,
+         "OA 0 'cat'; PV 1 <null>; PV 2 <null>; VL 3 <null>",
+         "0='cat'",
+         "ODBC 3 through another data-access interface: the catalog is ordinary",
+         1},
+        {DSI_METADATA_UDTS,
+         {Variant(L"c%"), NUL, NUL},
+         false,
+         3,
+         true,
+         "PV 113 'c%'; PV 114 <null>; PV 115 <null>; IntegerSet 119 ''",
+         "119=''",
+         "the type catalog follows the same condition",
+         0},
+        {DSI_METADATA_UDTS,
+         {Variant(L"c%"), NUL, NUL},
+         false,
+         3,
+         true,
+         "OA 113 'c%'; PV 114 <null>; PV 115 <null>; IntegerSet 119 ''",
+         "113='c%' 119=''",
+         "... and is ordinary for an OLE DB caller",
+         3},
         {DSI_METADATA_TABLES,
          {Variant(L"c%"), Variant(L"s%"), Variant(L"t"), Variant(L"VIEW")},
          false,
@@ -244,7 +274,8 @@ TEST_F(CatalogFiltersTest, EachTableMakesItsFiltersAndRestrictions)
     for (const Case& c : cases)
     {
         std::string restrictions;
-        EXPECT_EQ(c.filters, Run(c.table, c.arguments, c.isMetadataID, c.odbcVersion, c.resultApplies, restrictions))
+        EXPECT_EQ(c.filters, Run(c.table, c.arguments, c.isMetadataID, c.odbcVersion, c.dataAccessApi, c.resultApplies,
+                                 restrictions))
             << c.pins;
         EXPECT_EQ(c.restrictions, restrictions) << c.pins;
     }

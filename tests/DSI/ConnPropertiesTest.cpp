@@ -22,30 +22,15 @@ namespace
 /// the machine) is written as a word.
 std::string Describe(const AttributeData& in_value)
 {
-    const std::string application = std::to_string(static_cast<int>(ovrin_wstring::s_appCharEncoding));
-    switch (in_value.GetType())
-    {
-    case ATTR_WSTRING:
+    if (ATTR_WSTRING == in_value.GetType())
     {
         const ovrin_wstring* text = in_value.GetWStringValue();
         return !text || text->IsNull() ? "WString <null>" : "WString \"" + text->GetAsUTF8() + "\"";
     }
-    case ATTR_INT16:
-    {
-        const std::string number = std::to_string(in_value.GetInt16Value());
-        return "Int16 " + (number == application ? std::string("<application encoding>") : number);
-    }
-    case ATTR_UINT16:
-        return "UInt16 " + std::to_string(in_value.GetUInt16Value());
-    case ATTR_INT32:
-        return "Int32 " + std::to_string(in_value.GetInt32Value());
-    case ATTR_UINT32:
-        return "UInt32 " + std::to_string(in_value.GetUInt32Value());
-    case ATTR_UINT_NATIVE:
-        return "UIntNative " + std::to_string(in_value.GetUIntNativeValue());
-    default:
-        return "type " + std::to_string(in_value.GetType());
-    }
+    if (ATTR_INT16 == in_value.GetType() &&
+        in_value.GetInt16Value() == static_cast<int>(ovrin_wstring::s_appCharEncoding))
+        return "Int16 <application encoding>";
+    return NumericAttributeText(in_value);
 }
 
 std::string ReadFile(const std::string& in_path)

@@ -2,6 +2,7 @@
 // test needs, and a fixture that holds the platform and the settings reader for each test.
 #pragma once
 
+#include "Support/AttributeData.h"
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SettingsTestUtilities.h"
@@ -20,6 +21,28 @@
 
 namespace OvrinTest
 {
+/// "<type> <value>" of a numeric property value ("UInt32 7"), "type <n>" for a string or another type; each test
+/// writes strings in its own form.
+inline std::string NumericAttributeText(const Ovrin::Support::AttributeData& in_value)
+{
+    using namespace Ovrin::Support;
+    switch (in_value.GetType())
+    {
+    case ATTR_INT16:
+        return "Int16 " + std::to_string(in_value.GetInt16Value());
+    case ATTR_UINT16:
+        return "UInt16 " + std::to_string(in_value.GetUInt16Value());
+    case ATTR_INT32:
+        return "Int32 " + std::to_string(in_value.GetInt32Value());
+    case ATTR_UINT32:
+        return "UInt32 " + std::to_string(in_value.GetUInt32Value());
+    case ATTR_UINT_NATIVE:
+        return "UIntNative " + std::to_string(in_value.GetUIntNativeValue());
+    default:
+        return "type " + std::to_string(in_value.GetType());
+    }
+}
+
 /// A new folder under /tmp, removed with everything in it at the end of the scope.
 class TempDir
 {

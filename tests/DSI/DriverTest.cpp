@@ -22,23 +22,9 @@ namespace
 {
 std::string ValueText(const AttributeData& in_value)
 {
-    switch (in_value.GetType())
-    {
-    case ATTR_WSTRING:
-        return in_value.GetWStringValue()->IsNull() ? "<null>" : "'" + in_value.GetWStringValue()->GetAsUTF8() + "'";
-    case ATTR_INT16:
-        return "Int16 " + std::to_string(in_value.GetInt16Value());
-    case ATTR_UINT16:
-        return "UInt16 " + std::to_string(in_value.GetUInt16Value());
-    case ATTR_INT32:
-        return "Int32 " + std::to_string(in_value.GetInt32Value());
-    case ATTR_UINT32:
-        return "UInt32 " + std::to_string(in_value.GetUInt32Value());
-    case ATTR_UINT_NATIVE:
-        return "UIntNative " + std::to_string(in_value.GetUIntNativeValue());
-    default:
-        return "type " + std::to_string(in_value.GetType());
-    }
+    if (ATTR_WSTRING != in_value.GetType())
+        return NumericAttributeText(in_value);
+    return in_value.GetWStringValue()->IsNull() ? "<null>" : "'" + in_value.GetWStringValue()->GetAsUTF8() + "'";
 }
 
 std::string KeyParameterOf(const std::function<void()>& in_body, const char* in_key)

@@ -19,11 +19,7 @@ AutoPtr<AttributeData> Native(unsigned long in_value)
 
 std::string Text(const AttributeData* in_value)
 {
-    if (!in_value)
-        return "<null>";
-    if (ATTR_UINT16 == in_value->GetType())
-        return "UInt16 " + std::to_string(in_value->GetUInt16Value());
-    return "UIntNative " + std::to_string(in_value->GetUIntNativeValue());
+    return in_value ? NumericAttributeText(*in_value) : "<null>";
 }
 
 // Each key of the statement: name, default, limit keys and the ODBC attribute mapped onto it (written from the

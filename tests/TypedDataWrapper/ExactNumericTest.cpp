@@ -186,7 +186,10 @@ TEST(ExactNumericTest, AdditionAndComparison)
 
     EXPECT_EQ("+12375e-3", Shape(Parse("12.25") + Parse("0.125")));
     EXPECT_EQ("-5e0", Shape(Parse("5") + Parse("-10")));
-    EXPECT_EQ("TDWNumericArithmeticError", Thrown([] { (void)(Parse("1e200") + Parse("1e-1")); }).key);
+    const OvrinTest::ThrownError sum = Thrown([] { (void)(Parse("1e200") + Parse("1e-1")); });
+    EXPECT_EQ("TDWNumericArithmeticError", sum.key);
+    ASSERT_EQ(2u, sum.params.size()); // the value and the operation
+    EXPECT_EQ("+", sum.params[1]);
 
     struct Case
     {

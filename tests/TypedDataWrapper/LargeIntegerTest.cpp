@@ -97,8 +97,9 @@ TEST(LargeIntegerTest, FromStringErrors)
         {"1234567890a", "InvalidArgumentParam:FromString|TypedDataWrapper/LargeInteger|2574"}, // last group read first
         {"-5", "InvalidArgumentParam:FromString|TypedDataWrapper/LargeInteger|2573"},          // signs are rejected
         {"", "InvalidArgumentParam:FromString|TypedDataWrapper/LargeInteger|4568"},            // empty text
-        {PowerOfTwo(448), "TDWNumericArithmeticError:RadixTwoConversion"},                     // 2^448 does not fit
-        {std::string(135, '9'), "TDWNumericArithmeticError:RadixTwoConversion"},               // nor 135 nines
+        {PowerOfTwo(448), "TDWNumericArithmeticError:" + PowerOfTwo(448) + "|RadixTwoConversion"}, // 2^448 does not fit
+        {std::string(135, '9'),
+         "TDWNumericArithmeticError:" + std::string(135, '9') + "|RadixTwoConversion"}, // nor 135 nines
     };
     for (const Case& c : cases)
     {
@@ -290,7 +291,7 @@ TEST(LargeIntegerTest, ArithmeticAndErrors)
     EXPECT_EQ("Subtract|TypedDataWrapper/LargeInteger|2268",
               OvrinTest::Join(Thrown([&] { (void)(FromDigits("4") - FromDigits("5")); }).params));
     const LargeInteger top = FromDigits(MinusOne(PowerOfTwo(448)));
-    EXPECT_EQ("Add", OvrinTest::Join(Thrown([&] { (void)(top + b); }).params));
+    EXPECT_EQ("TypedDataWrapper/LargeInteger|Add", OvrinTest::Join(Thrown([&] { (void)(top + b); }).params));
 
     // The image check: a word above the count.
     LargeInteger corrupt = FromDigits("5");

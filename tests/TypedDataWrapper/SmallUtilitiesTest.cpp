@@ -71,7 +71,9 @@ TEST(SortKeyTest, NullFreeEncoding)
 
     const unsigned char padded[] = {0x80, 0xC1};
     unsigned char out[4];
-    EXPECT_EQ("InvalidArgument", Thrown([&] { ISortKeyGetter::DecodeNulls(padded, 2, out, 4); }).key);
+    const OvrinTest::ThrownError residue = Thrown([&] { ISortKeyGetter::DecodeNulls(padded, 2, out, 4); });
+    EXPECT_EQ("InvalidArgument", residue.key);
+    EXPECT_EQ(2u, residue.params.size()); // the message's file and line
     EXPECT_EQ("runtime_error", Thrown([&] { ISortKeyGetter::DecodeNulls(padded, 1, out, 4); }).type);
     EXPECT_EQ("runtime_error", Thrown([&] { ISortKeyGetter::EncodeNulls(padded, 2, out, 2); }).type); // short output
     EXPECT_EQ("runtime_error", Thrown([&] { ISortKeyGetter::EncodeNulls(padded, 0, out, 4); }).type);

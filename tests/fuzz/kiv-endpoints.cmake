@@ -11,12 +11,6 @@ while(kiv_endpoints_fuzz_targets)
   ovrin_add_fuzz_target(${name}
     SOURCE "${CMAKE_CURRENT_LIST_DIR}/kiv/${source}"
     LINKS OvrinKivCSdkutils
-    SECONDS 30)
-  foreach(kind IN ITEMS fuzz replay)
-    if(TARGET ${kind}_${name})
-      set_target_properties(${kind}_${name} PROPERTIES
-        CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tests/cloud/run-offline")
-      set_property(TEST ${kind}.${name} APPEND PROPERTY LABELS cloud)
-    endif()
-  endforeach()
+    SECONDS 30
+    CLOUD)
 endwhile()

@@ -3,19 +3,11 @@
 ovrin_add_fuzz_target(kiv_uri
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/kiv/UriFuzz.cpp"
   LINKS OvrinKivCCommon
-  SECONDS 30)
+  SECONDS 30
+  CLOUD)
 
 ovrin_add_fuzz_target(kiv_base64_strict
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/kiv/Base64StrictFuzz.cpp"
   LINKS OvrinKivCCommon
-  SECONDS 30)
-
-foreach(name IN ITEMS kiv_uri kiv_base64_strict)
-  foreach(kind IN ITEMS fuzz replay)
-    if(TARGET ${kind}_${name})
-      set_target_properties(${kind}_${name} PROPERTIES
-        CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tests/cloud/run-offline")
-      set_property(TEST ${kind}.${name} APPEND PROPERTY LABELS cloud)
-    endif()
-  endforeach()
-endforeach()
+  SECONDS 30
+  CLOUD)

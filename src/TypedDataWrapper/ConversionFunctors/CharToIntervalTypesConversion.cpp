@@ -4,6 +4,7 @@
 
 #include "Support/Assertions.h"
 #include "Support/IntervalParser/IntervalParserFacade.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/IConversionListener.h"
 #include "TypedDataWrapper/Internal/ConversionText.h"
@@ -165,7 +166,7 @@ ConversionStatus ReadFraction(const char* in_text, std::size_t in_position, std:
         return digitsOnly ? CONVERSION_STATUS_FIELD_OVERFLOW : CONVERSION_STATUS_NOT_AN_INTERVAL;
     }
     const unsigned int digits = static_cast<unsigned int>(in_position - start);
-    const unsigned int precision = static_cast<unsigned int>(std::clamp<int>(in_fractionPrecision, 0, 9));
+    const unsigned int precision = static_cast<unsigned int>(ClampFractionPrecision(in_fractionPrecision));
     io_value.writtenFraction = written;
     io_value.writtenFractionDigits = static_cast<std::uint8_t>(digits);
     io_value.fraction =
@@ -385,7 +386,7 @@ SQL_INTERVAL_STRUCT ConvertToStructure(const IntervalKindTraits& in_kind, const 
 {
     SQL_INTERVAL_STRUCT interval;
     std::memset(&interval, 0, sizeof interval);
-    const short precision = static_cast<short>(std::clamp<int>(in_fractionPrecision, 0, 9));
+    const short precision = static_cast<short>(ClampFractionPrecision(in_fractionPrecision));
     ResultInterval value;
     const ConversionStatus status = ReadResultInterval(in_kind, in_text, in_length, precision, io_parser, value);
     switch (status)
@@ -478,7 +479,7 @@ void ConvertToSqlValue(const IntervalKindTraits& in_kind, const char* in_text, u
 {
     io_length = static_cast<long>(GetTDWImageSize(in_kind.sqlType));
     const unsigned int precision =
-        in_kind.hasSeconds ? static_cast<unsigned int>(std::clamp<int>(in_fractionPrecision, 0, 9)) : 0;
+        in_kind.hasSeconds ? static_cast<unsigned int>(ClampFractionPrecision(in_fractionPrecision)) : 0;
     ResultInterval value;
     const ConversionStatus status =
         ReadResultInterval(in_kind, in_text, in_length, static_cast<short>(precision), io_parser, value);

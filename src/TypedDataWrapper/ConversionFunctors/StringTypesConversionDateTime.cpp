@@ -62,7 +62,7 @@ void CheckFractionDigits(std::string_view in_text, bool in_isParameter, std::int
 {
     const std::size_t point = in_text.rfind('.');
     const std::size_t digits = std::string_view::npos == point ? 0 : in_text.size() - point - 1;
-    const int precision = std::clamp<int>(in_precision, 0, 9);
+    const int precision = ClampFractionPrecision(in_precision);
     if (digits <= static_cast<std::size_t>(precision))
         return;
     std::uint32_t unit = 1;

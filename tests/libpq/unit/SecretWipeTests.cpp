@@ -11,6 +11,8 @@
 #include "libpq/pq_proxy.h"
 #include "libpq/pq_secret.h"
 #include "libpq/support/TestConnections.h"
+#include "libpq/support/TlsTestServer.h"
+#include "libpq/support/WireBuilder.h"
 
 #include <arpa/inet.h>
 #include <malloc.h>
@@ -254,6 +256,69 @@ TEST(SecretRelease, PasswordFileStorage)
     EXPECT_LT(malloc_usable_size(password), strlen(password) + 1 + 32);
     pq_free_secret(password);
     expectWipedRelease(watch, password, filler.size() + 7, "the password copy");
+}
+
+TEST(SecretRelease, ServiceFileStorage)
+{
+    CleanEnvironment env;
+    setenv("PGSERVICEFILE", env.writeFile("svc.conf", "[s]\nhost=h\npassword=hunter2\n").c_str(), 1);
+    setenv("PGSYSCONFDIR", env.home().c_str(), 1); // no pg_service.conf there
+    PQExpBufferData err;
+    initPQExpBuffer(&err);
+    PQconninfoOption* options = conninfo_init(&err);
+    ASSERT_NE(options, nullptr);
+    {
+        WatchReleases watch;
+        EXPECT_EQ(parseServiceInfo("s", options, &err), 0) << err.data;
+        // The stream buffer the file was read through, wiped.
+        const std::vector<Release> releases = watch.releases();
+        EXPECT_EQ(std::count_if(releases.begin(), releases.end(), [](const Release& r) { return r.len == 4096; }), 1);
+        expectAllWiped(watch);
+    }
+    const PQconninfoOption* password = conninfo_find(options, "password");
+    ASSERT_TRUE(password != nullptr && password->val != nullptr);
+    EXPECT_STREQ(password->val, "hunter2");
+    termPQExpBuffer(&err);
+    PQconninfoFree(options);
+}
+
+TEST(SecretRelease, ScramFinalMessage)
+{
+    // A server that takes SCRAM's first message, answers it with a valid server-first message and then reads the
+    // client's final message (which holds the proof) before it goes away.
+    std::string clientFinal;
+    {
+        LoopbackServer server(
+            [&clientFinal](int fd)
+            {
+                BackendStream s(fd);
+                if (s.startup(nullptr).empty())
+                    return;
+                s.write(message('R', Body().i32(10).raw(std::string("SCRAM-SHA-256") + '\0' + '\0')));
+                char type;
+                std::string body;
+                if (!s.readMessage(&type, &body) || type != 'p')
+                    return;
+                const std::string nonce = body.substr(body.find("r=") + 2);
+                s.write(message('R', Body().i32(11).raw("r=" + nonce + "server,s=MDEyMzQ1Njc4OWFiY2RlZg==,i=4096")));
+                if (s.readMessage(&type, &body) && type == 'p')
+                    clientFinal = body;
+            });
+        WatchReleases watch;
+        pg_conn* conn = connectWith({{"host", "127.0.0.1"},
+                                     {"port", server.portText()},
+                                     {"user", "u"},
+                                     {"password", "pencil"},
+                                     {"sslmode", "disable"}});
+        PQfinish(conn);
+        ASSERT_NE(clientFinal.find(",p="), std::string::npos) << clientFinal;
+        // The final message's storage went through the wipe: its text and terminator.
+        const std::vector<Release> releases = watch.releases();
+        EXPECT_GE(std::count_if(releases.begin(), releases.end(),
+                                [&](const Release& r) { return r.len == clientFinal.size() + 1; }),
+                  1);
+        expectAllWiped(watch);
+    }
 }
 
 TEST(SecretRelease, ProxyRequest)
