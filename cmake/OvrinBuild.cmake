@@ -205,8 +205,8 @@ endfunction()
 # One GoogleTest executable per test folder, built as unity files with the shared precompiled headers; tests are
 # discovered when CTest runs. OVRIN_TEST_SOURCE_DIR is the tests folder relative to the test program's folder (see
 # ovrin_test_path). CLOUD runs
-# the suite's discovery and every test through tests/cloud/run-offline (no network but loopback) and adds the label
-# "cloud".
+# the suite's discovery and every test through tests/cloud/run-offline (no network but loopback), adds the label
+# "cloud", and gives the tests the test CA of the fixture cloud_testca (OVRIN_CLOUD_TESTCA_DIR).
 function(ovrin_add_test_suite target)
   if(NOT OVRIN_BUILD_TESTS)
     return()
@@ -227,9 +227,13 @@ function(ovrin_add_test_suite target)
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
+  set(fixtures "")
   if(T_CLOUD)
     list(APPEND T_LABELS cloud)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tests/cloud/run-offline")
+    # The loopback fakes' TLS certificates come from the build tree's test CA (tests/cloud/CMakeLists.txt).
+    ovrin_test_path(${target} OVRIN_CLOUD_TESTCA_DIR "${PROJECT_BINARY_DIR}/cloud-testca")
+    set(fixtures FIXTURES_REQUIRED cloud_testca)
   endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
@@ -238,7 +242,7 @@ function(ovrin_add_test_suite target)
   # ctest -L matches labels as regular expressions, so "-L unit" and "-L tsan" both select "unit-tsan".
   string(JOIN "-" labels ${T_LABELS})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT})
+    PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ${fixtures})
   if("tsan" IN_LIST T_LABELS)
     set_property(GLOBAL APPEND PROPERTY OVRIN_TSAN_SUITES ${target})
   endif()
@@ -252,7 +256,8 @@ set(OVRIN_FUZZ_CI_BUDGET 260 CACHE STRING "Processor-seconds of fuzzing shared b
 # With OVRIN_FUZZ (clang): a libFuzzer binary and the test fuzz.<name>, which runs the checked-in corpus and then fuzzes
 # with a fixed seed for at most <n> seconds (default and ceiling 10; see OVRIN_FUZZ_CI_BUDGET). scripts/fuzz.sh runs
 # long campaigns with random seeds. Without OVRIN_FUZZ: the same entry point linked to a replay driver that runs every
-# checked-in corpus file. CLOUD runs both through tests/cloud/run-offline and adds the label "cloud", as for every cloud
+# checked-in corpus file; not in the sanitizer builds, since the fuzz build replays every corpus under AddressSanitizer
+# and UndefinedBehaviorSanitizer already. CLOUD runs both through tests/cloud/run-offline and adds the label "cloud", as for every cloud
 # test.
 function(ovrin_add_fuzz_target name)
   cmake_parse_arguments(F "CLOUD" "SOURCE;SECONDS" "LINKS" ${ARGN})
@@ -288,7 +293,7 @@ function(ovrin_add_fuzz_target name)
     if(F_CLOUD)
       set_property(TEST fuzz.${name} APPEND PROPERTY LABELS cloud)
     endif()
-  else()
+  elseif(NOT OVRIN_SANITIZE)
     add_executable(replay_${name} ${F_SOURCE} "${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp")
     target_link_libraries(replay_${name} PRIVATE ${F_LINKS})
     target_include_directories(replay_${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")

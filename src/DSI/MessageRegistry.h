@@ -39,6 +39,19 @@ inline constexpr Package PACKAGES[] = {
 #include "Support/MessageRegistry.def"
 };
 
+/// One package of a driver's own message file, which the driver registers for its component.
+struct DriverPackage
+{
+    int componentId;
+    const char* defaultComponent;
+    const char* fileName; // base name, as given to RegisterMessages
+};
+
+inline constexpr DriverPackage DRIVER_PACKAGES[] = {
+#define OVRIN_MESSAGE_DRIVER_PACKAGE(COMPONENT, DEFAULT_COMPONENT_NAME, FILE) {COMPONENT, DEFAULT_COMPONENT_NAME, FILE},
+#include "Support/MessageRegistry.def"
+};
+
 constexpr bool SameText(const char* in_left, const char* in_right)
 {
     while (*in_left && *in_left == *in_right)
@@ -76,7 +89,7 @@ constexpr bool UsesExactlyItsParams(const char* in_text, unsigned in_paramCount)
 }
 
 /// The first row that breaks a rule (a text that does not use exactly its parameters, a native code of -1, a
-/// component without a package, a key or native code already used in its component), or ROW_COUNT.
+/// component without a package of either kind, a key or native code already used in its component), or ROW_COUNT.
 constexpr std::size_t FirstFaultyRow()
 {
     for (std::size_t i = 0; i < ROW_COUNT; ++i)
@@ -86,6 +99,8 @@ constexpr std::size_t FirstFaultyRow()
             return i;
         bool packaged = false;
         for (const Package& package : PACKAGES)
+            packaged = packaged || package.componentId == row.componentId;
+        for (const DriverPackage& package : DRIVER_PACKAGES)
             packaged = packaged || package.componentId == row.componentId;
         if (!packaged)
             return i;

@@ -3,6 +3,7 @@
 
 #include "TypedDataWrapper/Conversions/CToSqlFamilyRows.h"
 #include "TypedDataWrapper/Conversions/SqlToCFamilyRows.h"
+#include "TypedDataWrapper/Conversions/SqlToSqlFamilyRows.h"
 
 namespace Ovrin
 {
@@ -24,9 +25,20 @@ void InitializeSqlToCConverterTable(IConversionFlagsSource*, SqlToCBuilderFunc (
     InitializeIntervalSqlToCRows(io_table);
 }
 
-void InitializeSqlToSqlConverterTable(IConversionFlagsSource*, SqlToSqlBuilderFunc (&)[TDW_TYPE_COUNT][TDW_TYPE_COUNT])
+void InitializeSqlToSqlConverterTable(IConversionFlagsSource*,
+                                      SqlToSqlBuilderFunc (&io_table)[TDW_TYPE_COUNT][TDW_TYPE_COUNT])
 {
-    // The SQL-to-SQL family stores its builders here once its converters exist.
+    // Each source family fills the cells of its rows whose converter families exist (SqlToSqlFamilies.def); the
+    // others stay empty, so that the factory reports those pairs as not supported.
+    InitializeCharacterSqlToSqlRows(io_table);
+    InitializeBitSqlToSqlRows(io_table);
+    InitializeBinarySqlToSqlRows(io_table);
+    InitializeExactNumericSqlToSqlRows(io_table);
+    InitializeIntegerSqlToSqlRows(io_table);
+    InitializeApproximateSqlToSqlRows(io_table);
+    InitializeDateTimeSqlToSqlRows(io_table);
+    InitializeIntervalSqlToSqlRows(io_table);
+    InitializeGuidSqlToSqlRows(io_table);
 }
 
 void InitializeCToSqlConverterTable(IConversionFlagsSource*, CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT])

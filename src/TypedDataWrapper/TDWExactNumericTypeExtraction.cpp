@@ -2,6 +2,7 @@
 #include "TypedDataWrapper/TDWExactNumericType.h"
 
 #include "Support/PlatformAbstraction/NumberConverter.h"
+#include "Support/ovrin_pow.h"
 
 #include <sqltypes.h>
 
@@ -25,13 +26,32 @@ constexpr int SCIENTIFIC_BUFFER_SIZE = 176;
 /// 10^0 to 10^22, every one exactly a double.
 constexpr double EXACT_POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+/// The value of a magnitude of at most two words.
+std::uint64_t SmallMagnitude(const LargeInteger& in_magnitude)
+{
+    const std::uint32_t* words = in_magnitude.GetWords();
+    const std::uint16_t count = in_magnitude.GetWordCount();
+    return (count > 0 ? words[0] : 0) | (count > 1 ? static_cast<std::uint64_t>(words[1]) << 32 : 0);
+}
 } // namespace
 
 bool TDWExactNumericType::GetIntegralMagnitude(LargeInteger& out_magnitude, bool* out_hasFraction) const
 {
-    out_magnitude = m_magnitude;
     if (out_hasFraction)
         *out_hasFraction = false;
+    if (m_exponent < 0 && m_exponent >= -19 && m_magnitude.GetWordCount() <= 2)
+    {
+        // A magnitude of at most 64 bits and a divisor within 64 bits: one division, exact.
+        const std::uint64_t magnitude = SmallMagnitude(m_magnitude);
+        const std::uint64_t divisor = Impl::POWERS_OF_TEN[-m_exponent];
+        const std::uint64_t integral = magnitude / divisor;
+        out_magnitude = LargeInteger(integral);
+        if (out_hasFraction)
+            *out_hasFraction = integral * divisor != magnitude;
+        return false;
+    }
+    out_magnitude = m_magnitude;
     if (0 == m_exponent)
         return false;
     if (m_exponent > 0)
@@ -191,9 +211,7 @@ double TDWExactNumericType::GetDouble(bool& out_overflow) const
     // quotient of two exact operands is the nearest double.
     if (m_magnitude.GetWordCount() <= 2 && m_exponent >= -22 && m_exponent <= 22)
     {
-        const std::uint32_t* words = m_magnitude.GetWords();
-        const std::uint64_t magnitude =
-            words[0] | (m_magnitude.GetWordCount() > 1 ? static_cast<std::uint64_t>(words[1]) << 32 : 0);
+        const std::uint64_t magnitude = SmallMagnitude(m_magnitude);
         if (std::bit_width(magnitude >> std::countr_zero(magnitude)) <= 53)
         {
             const double power = EXACT_POWERS_OF_TEN[m_exponent < 0 ? -m_exponent : m_exponent];

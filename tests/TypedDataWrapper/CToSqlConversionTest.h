@@ -29,6 +29,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -104,6 +105,12 @@ inline std::string SqlOutcome::Shown() const
 {
     using namespace Ovrin::Support;
     char text[64];
+    // %.*g of the "C" locale, whatever locale is in force.
+    auto floating = [&](double in_value, int in_digits)
+    {
+        return std::string(
+            text, std::to_chars(text, text + sizeof text, in_value, std::chars_format::general, in_digits).ptr);
+    };
     auto fields = [&](std::initializer_list<std::uint32_t> in_fields, bool in_negative)
     {
         std::string shown;
@@ -131,12 +138,10 @@ inline std::string SqlOutcome::Shown() const
     case TDW_SQL_UBIGINT:
         return std::to_string(ValueAs<std::uint64_t>(value));
     case TDW_SQL_REAL:
-        std::snprintf(text, sizeof text, "%.9g", static_cast<double>(ValueAs<float>(value)));
-        return text;
+        return floating(static_cast<double>(ValueAs<float>(value)), 9);
     case TDW_SQL_FLOAT:
     case TDW_SQL_DOUBLE:
-        std::snprintf(text, sizeof text, "%.17g", ValueAs<double>(value));
-        return text;
+        return floating(ValueAs<double>(value), 17);
     case TDW_SQL_NUMERIC:
     case TDW_SQL_DECIMAL:
         return ValueAs<TDWExactNumericType>(value).ToString(true);
@@ -232,6 +237,9 @@ inline std::string Widen(std::string_view in_text, Ovrin::Support::EncodingType 
             break;
         case Ovrin::Support::ENC_UTF_16BE:
             bytes += std::string{'\0', static_cast<char>(c)};
+            break;
+        case Ovrin::Support::ENC_UTF_32BE:
+            bytes += std::string{'\0', '\0', '\0', static_cast<char>(c)};
             break;
         default: // UTF-32LE
             bytes += std::string{static_cast<char>(c), '\0', '\0', '\0'};
@@ -358,10 +366,15 @@ protected:
     static SqlOutcome Run(Ovrin::Support::ICToSqlConverter& in_converter, Ovrin::Support::SqlCData& in_source,
                           Ovrin::Support::SqlData& io_target)
     {
-        using namespace Ovrin::Support;
-        AutoPtr<ConversionResult> result(in_converter.Convert(in_source, io_target));
+        Ovrin::Support::AutoPtr<Ovrin::Support::ConversionResult> result(in_converter.Convert(in_source, io_target));
+        return Describe(result.Get(), io_target);
+    }
+
+    /// A conversion's result and the target it left (its bytes up to its length unless it is NULL).
+    static SqlOutcome Describe(const Ovrin::Support::ConversionResult* in_result, Ovrin::Support::SqlData& io_target)
+    {
         SqlOutcome outcome;
-        outcome.result = DescribeResult(result.Get());
+        outcome.result = DescribeResult(in_result);
         outcome.isNull = io_target.IsNull();
         outcome.type = io_target.GetMetadata()->GetTDWType();
         outcome.length = io_target.GetLength();

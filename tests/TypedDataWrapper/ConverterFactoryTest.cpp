@@ -145,9 +145,10 @@ TEST_F(ConverterFactoryTest, UnsupportedPairsNameBothTypes)
 
     EXPECT_EQ("SQL_C_SLONG|SQL_BINARY",
               OvrinTest::Join(Thrown([&] { factory.CreateNewCToSqlConverter(slong, *binary, &m_listener); }).params));
-    EXPECT_EQ(
-        "SQL_BINARY|SQL_BINARY",
-        OvrinTest::Join(Thrown([&] { factory.CreateNewSqlToSqlConverter(*binary, *binary, &m_listener); }).params));
+    AutoPtr<SqlTypeMetadata> bitType = m_sqlFactory.CreateNewSqlTypeMetadata(SQL_BIT);
+    AutoPtr<SqlData> bit = m_dataFactory.CreateNewSqlData(*bitType);
+    EXPECT_EQ("SQL_BINARY|SQL_BIT",
+              OvrinTest::Join(Thrown([&] { factory.CreateNewSqlToSqlConverter(*binary, *bit, &m_listener); }).params));
     EXPECT_EQ("runtime_error", Thrown([&] { factory.CreateNewSqlToCConverter(*binary, slong, nullptr); }).type);
     EXPECT_FALSE(factory.CanConvertCustomCTypeToSql(20000, TDW_SQL_CHAR));
     EXPECT_FALSE(factory.CanConvertSqlToCustomCType(TDW_SQL_CHAR, 20000));

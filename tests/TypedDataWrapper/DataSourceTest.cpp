@@ -1,10 +1,8 @@
-// Converting data sources: the factory's choice, and each kind against a piece-by-piece test source (passthrough,
-// re-encoding, hex to binary, binary to hex, binary to binary, single shot), with NULL and default values and the
-// contract errors.
+// Converting data sources: the factory's choice, and each kind with the table's converters against a piece-by-piece
+// test source (passthrough, re-encoding, hex to binary, binary to hex, binary to binary, single shot), with NULL and
+// default values and the contract errors.
 #include "TypedDataWrapper/DataSource.h"
-#include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/DataRequest.h"
-#include "TypedDataWrapper/ISqlToSqlConverter.h"
 #include "TypedDataWrapper/SqlConverterFactory.h"
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlDataFactory.h"
@@ -84,82 +82,6 @@ std::string Held(SqlData& in_value)
                              : std::string(reinterpret_cast<const char*>(in_value.GetBuffer()), in_value.GetLength());
 }
 
-/// Stands for the SQL-to-SQL family: binary copies, hex text to bytes (errors for bad digits), bytes to hex text.
-class TestConverter : public ISqlToSqlConverter
-{
-public:
-    enum Kind
-    {
-        COPY,
-        UNHEX,
-        HEX
-    };
-    explicit TestConverter(Kind in_kind, std::size_t in_unit) : m_kind(in_kind), m_unit(in_unit) {}
-
-    ConversionResult* Convert(SqlData& in_source, SqlData& io_target) override
-    {
-        if (in_source.IsNull())
-        {
-            io_target.SetNull(true);
-            return nullptr;
-        }
-        io_target.SetNull(false);
-        std::string in = Held(in_source);
-        std::string out;
-        if (COPY == m_kind)
-            out = in;
-        else if (UNHEX == m_kind)
-        {
-            for (std::size_t i = 0; i + 2 * m_unit <= in.size(); i += 2 * m_unit)
-            {
-                const char high = in[i];
-                const char low = in[i + m_unit];
-                if (!std::isxdigit(static_cast<unsigned char>(high)) || !std::isxdigit(static_cast<unsigned char>(low)))
-                    return ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
-                out += static_cast<char>(std::stoi(std::string{high, low}, nullptr, 16));
-            }
-        }
-        else
-        {
-            static const char digits[] = "0123456789ABCDEF";
-            for (unsigned char byte : in)
-            {
-                out += std::string(1, digits[byte >> 4]) + std::string(m_unit - 1, '\0');
-                out += std::string(1, digits[byte & 15]) + std::string(m_unit - 1, '\0');
-            }
-        }
-        io_target.SetLength(static_cast<unsigned int>(out.size()));
-        if (!out.empty())
-            std::memcpy(io_target.GetBuffer(), out.data(), out.size());
-        return nullptr;
-    }
-
-private:
-    Kind m_kind;
-    std::size_t m_unit;
-};
-
-/// A factory whose SQL-to-SQL converters are the test converters.
-class TestFactory : public SqlConverterFactory
-{
-public:
-    AutoPtr<ISqlToSqlConverter> CreateNewCustomSqlToSqlConverter(const SqlData& in_source, const SqlData& in_target,
-                                                                 IWarningListener*) override
-    {
-        const SqlTypeMetadata& source = *in_source.GetMetadata();
-        const SqlTypeMetadata& target = *in_target.GetMetadata();
-        if (source.IsBinaryType() && target.IsBinaryType())
-            return AutoPtr<ISqlToSqlConverter>(new TestConverter(TestConverter::COPY, 1));
-        if (source.IsAnyCharacterType() && target.IsBinaryType())
-            return AutoPtr<ISqlToSqlConverter>(
-                new TestConverter(TestConverter::UNHEX, source.IsWideCharacterType() ? 2 : 1));
-        if (source.IsBinaryType())
-            return AutoPtr<ISqlToSqlConverter>(
-                new TestConverter(TestConverter::HEX, target.IsWideCharacterType() ? 2 : 1));
-        return AutoPtr<ISqlToSqlConverter>(new TestConverter(TestConverter::COPY, 1));
-    }
-};
-
 class DataSourceTest : public OvrinTest::TypeUtilitiesTest
 {
 protected:
@@ -193,7 +115,7 @@ protected:
 
     SqlTypeMetadataFactory m_types{ENC_UTF_8, ENC_UTF_16LE};
     SqlDataFactory m_dataFactory;
-    TestFactory m_factory;
+    SqlConverterFactory m_factory;
     OvrinTest::RecordingWarningListener m_listener;
     unsigned long long m_counter = 1;
 };
@@ -313,13 +235,14 @@ TEST_F(DataSourceTest, HexSources)
 
 TEST_F(DataSourceTest, SingleShotAndTheChoice)
 {
-    BytesSource source(std::string("\x2A\0\0\0", 4));
-    AutoPtr<SqlTypeMetadata> from = Type(SQL_INTEGER);
-    AutoPtr<SqlTypeMetadata> to = Type(SQL_BIGINT);
+    // 2024-05-01 as a DATE image.
+    BytesSource source(std::string("\xE8\x07\x05\x00\x01\x00", 6));
+    AutoPtr<SqlTypeMetadata> from = Type(SQL_TYPE_DATE);
+    AutoPtr<SqlTypeMetadata> to = Type(SQL_TYPE_TIMESTAMP);
     AutoPtr<DataSource> single = Make(source, *from, *to);
-    const std::string bigint("\x2A\0\0\0\0\0\0\0", 8);
-    EXPECT_EQ(bigint + "|8", Piece(*single, *to, 0, 2));
-    EXPECT_EQ(bigint + "|8", Piece(*single, *to, 3, 1)); // the whole value every time
+    const std::string midnight("\xE8\x07\x05\x00\x01\x00\0\0\0\0\0\0\0\0\0\0", 16);
+    EXPECT_EQ(midnight + "|16", Piece(*single, *to, 0, 2));
+    EXPECT_EQ(midnight + "|16", Piece(*single, *to, 3, 1)); // the whole value every time
     EXPECT_EQ(1, source.calls);
 
     // A character target is cut to the requested piece.
@@ -327,8 +250,9 @@ TEST_F(DataSourceTest, SingleShotAndTheChoice)
     AutoPtr<SqlTypeMetadata> varchar = Type(SQL_VARCHAR);
     AutoPtr<SqlTypeMetadata> guid = Type(SQL_GUID);
     AutoPtr<DataSource> cut = Make(text, *guid, *varchar);
-    EXPECT_EQ("cde|18", Piece(*cut, *varchar, 2, 3));
-    EXPECT_EQ("abcdefghijklmnopqrst|0", Piece(*cut, *varchar, 20, 3)); // at or past the end: 0, the value stays
+    const std::string guidText = "64636261-6665-6867-696A-6B6C6D6E6F70";
+    EXPECT_EQ("636|34", Piece(*cut, *varchar, 2, 3));
+    EXPECT_EQ(guidText + "|0", Piece(*cut, *varchar, 36, 3)); // at or past the end: 0, the value stays
     text.isDefault = true;
     ++m_counter;
     EXPECT_EQ("<DEFAULT>|0", Piece(*cut, *varchar, 0, 3));

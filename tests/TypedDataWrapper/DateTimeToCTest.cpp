@@ -7,6 +7,7 @@
 #include "TypedDataWrapper/TDWTime.h"
 #include "TypedDataWrapper/TDWTimestamp.h"
 
+#include "DateTimeTestValues.h"
 #include "SqlToCConversionTest.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ using OvrinTest::CellOutcome;
 using OvrinTest::CTarget;
 using OvrinTest::SqlSource;
 using OvrinTest::TextOf;
+using OvrinTest::Time;
+using OvrinTest::Timestamp;
 using OvrinTest::ValueBytes;
 using OvrinTest::Widened;
 
@@ -34,30 +37,6 @@ TDWDate Date(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day)
     value.Year = in_year;
     value.Month = in_month;
     value.Day = in_day;
-    return value;
-}
-
-TDWTime Time(std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second, std::uint32_t in_fraction)
-{
-    TDWTime value;
-    value.Hour = in_hour;
-    value.Minute = in_minute;
-    value.Second = in_second;
-    value.Fraction = in_fraction;
-    return value;
-}
-
-TDWTimestamp Timestamp(std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day, std::uint16_t in_hour,
-                       std::uint16_t in_minute, std::uint16_t in_second, std::uint32_t in_fraction)
-{
-    TDWTimestamp value;
-    value.Year = in_year;
-    value.Month = in_month;
-    value.Day = in_day;
-    value.Hour = in_hour;
-    value.Minute = in_minute;
-    value.Second = in_second;
-    value.Fraction = in_fraction;
     return value;
 }
 

@@ -385,7 +385,7 @@ std::vector<std::string> Fields(const std::string& in_text)
 
 TEST_F(NumberParamVectorsTest, EdgeListsAgreeWithTheReferenceModels)
 {
-    ASSERT_TRUE(m_locale.IsInForce());
+    ASSERT_TRUE(m_locale.IsSet()) << "the environment's locale is not installed or not in force";
     std::ifstream in(
         OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/number_param_vectors.txt"));
     ASSERT_TRUE(in) << "vectors/number_param_vectors.txt";
@@ -428,7 +428,7 @@ TEST_F(NumberParamVectorsTest, EdgeListsAgreeWithTheReferenceModels)
 
 TEST_F(NumberParamVectorsTest, RandomValuesAgreeWithTheReferenceModels)
 {
-    ASSERT_TRUE(m_locale.IsInForce());
+    ASSERT_TRUE(m_locale.IsSet()) << "the environment's locale is not installed or not in force";
     const OvrinTest::VectorFile file(
         OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/number_param_vectors.txt"));
     ASSERT_TRUE(file.loaded) << "vectors/number_param_vectors.txt";

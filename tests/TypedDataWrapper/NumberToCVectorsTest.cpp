@@ -555,7 +555,7 @@ class NumberToCVectorsTest : public OvrinTest::SqlToCConversionTest
 TEST_F(NumberToCVectorsTest, AgreesWithTheReferenceModels)
 {
     const OvrinTest::EnvironmentLocale locale;
-    ASSERT_TRUE(locale.IsInForce());
+    ASSERT_TRUE(locale.IsSet()) << "the environment's locale is not installed or not in force";
     const OvrinTest::VectorFile vectors(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/number_to_c_vectors.txt");
     ASSERT_TRUE(vectors.loaded);
     OvrinTest::Rng rng(NUMBER_TO_C_SEED);

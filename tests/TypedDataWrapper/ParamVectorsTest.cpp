@@ -1,11 +1,10 @@
 // Parameter conversions against the committed reference vectors of gen_param_vectors.py (re-encoding, hexadecimal
 // text, exact numbers, integers, GUIDs, dates and timestamps, and the C date-time structures as text).
 #include "CToSqlConversionTest.h"
+#include "VectorTestUtilities.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace
@@ -16,27 +15,13 @@ class ParamVectorsTest : public OvrinTest::CToSqlConversionTest
 {
 };
 
-std::vector<std::string> SplitTabs(const std::string& in_line)
-{
-    std::vector<std::string> fields;
-    std::istringstream stream(in_line);
-    std::string field;
-    while (std::getline(stream, field, '\t'))
-        fields.push_back(field);
-    return fields;
-}
-
 TEST_F(ParamVectorsTest, AgreesWithTheReferenceVectors)
 {
-    std::ifstream in(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/param_vectors.txt");
-    ASSERT_TRUE(in) << "vectors/param_vectors.txt";
-    std::string line;
-    int count = 0;
-    while (std::getline(in, line))
+    const std::vector<OvrinTest::VectorLine> lines =
+        OvrinTest::ReadVectorLines(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/param_vectors.txt");
+    ASSERT_GT(lines.size(), 2000u) << "vectors/param_vectors.txt";
+    for (const auto& [line, f] : lines)
     {
-        if (line.empty() || '#' == line[0])
-            continue;
-        const std::vector<std::string> f = SplitTabs(line);
         ASSERT_EQ(12u, f.size()) << line;
         auto given = [&](std::size_t in_index) { return "-" != f[in_index]; };
         OvrinTest::CSource source;
@@ -61,8 +46,6 @@ TEST_F(ParamVectorsTest, AgreesWithTheReferenceVectors)
         target.isUnsigned = "1" == f[10];
         const std::string expected = "-" == f[11] ? "" : f[11];
         EXPECT_EQ(expected, Convert(source, target).Brief()) << "line: " << line;
-        ++count;
     }
-    EXPECT_GT(count, 2000);
 }
 } // namespace

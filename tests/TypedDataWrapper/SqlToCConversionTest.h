@@ -245,16 +245,20 @@ protected:
                            { return m_factory.CreateNewSqlToCConverter(in_source, in_cData, &m_listener); });
     }
 
-    /// The direct-call mode for the cell (S, C): the cell's builder converts the value (the bytes of an S value) into
-    /// a guarded buffer, and the cell's functor, built from the same descriptions, is called with a buffer of the same
-    /// capacity and with a null target, each with a listener that records every post. in_flags is the builder's
-    /// flags argument; the SQL description's flags source is m_sqlFactory's.
+    /// The direct-call mode for the cell (S, C): a converter that the converter factory makes for the two
+    /// descriptions converts the value (the bytes of an S value) into a guarded buffer, and the cell's functor, built
+    /// from the same descriptions, is called with a buffer of the same capacity and with a null target, each with a
+    /// listener that records every post. in_flags is the factory's flags source (the builder's flags argument); the
+    /// SQL description's flags source is m_sqlFactory's.
     template <Ovrin::Support::TDWType S, Ovrin::Support::TDWType C>
     CellOutcome ConvertCell(std::string_view in_value, const CTarget& in_target = {}, const SqlSource& in_source = {},
                             Ovrin::Support::IConversionFlagsSource* in_flags = nullptr)
     {
         using namespace Ovrin::Support;
-        AutoPtr<SqlTypeMetadata> sourceType = m_sqlFactory.CreateNewSqlTypeMetadata(SqlTypeCode(S));
+        const bool isUnsigned =
+            TDW_SQL_UTINYINT == S || TDW_SQL_USMALLINT == S || TDW_SQL_UINTEGER == S || TDW_SQL_UBIGINT == S;
+        AutoPtr<SqlTypeMetadata> sourceType = m_sqlFactory.CreateNewSqlTypeMetadata(SqlTypeCode(S), isUnsigned);
+        EXPECT_EQ(S, sourceType->GetTDWType()) << "the factory looks the cell up by the description's type";
         if (in_source.precision)
             sourceType->SetPrecision(*in_source.precision);
         if (in_source.leadingPrecision)
@@ -264,8 +268,13 @@ protected:
         CellOutcome outcome;
         outcome.converted = ConvertWith(
             *sourceType, in_value, TypeConversionInfo::GetSqlTypeForTDWType(C), target,
-            [&](SqlData&, SqlCData& in_cData)
-            { return QelSqlToCDefaultBuilder<S, C>::Builder(*sourceType, *in_cData.GetMetadata(), in_flags); },
+            [&](SqlData& in_sqlData, SqlCData& in_cData)
+            {
+                SqlConverterFactory factory;
+                if (in_flags)
+                    factory.AssociateConversionFlagsSource(*in_flags);
+                return factory.CreateNewSqlToCConverter(in_sqlData, in_cData, &m_listener);
+            },
             [&](SqlData& in_sqlData, SqlCData& in_cData)
             {
                 SqlToCFunctor<S, C> functor = MakeSqlToCFunctor<SqlToCFunctor<S, C>>(

@@ -1,8 +1,7 @@
 // Helpers of the differential tests: the splitmix64 stream shared with the generator scripts and the inputs the
-// scripts draw from it, CRC-32, and the committed vector files (full lines and block digests).
+// scripts draw from it, CRC-32, the committed vector files (full lines and block digests), the fields of a line, and
+// the environment's locale put in force.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <cfloat>
 #include <clocale>
@@ -176,33 +175,6 @@ inline std::pair<bool, std::uint64_t> ApproximateBits(Rng& io_rng)
     return {real, BitsOf(SPECIALS[io_rng.Below(10)], real)};
 }
 
-/// Puts the locale the environment names in force for a test, as an application that calls setlocale(LC_ALL, "")
-/// does, and restores the previous one.
-class EnvironmentLocale
-{
-public:
-    EnvironmentLocale() : m_previous(std::setlocale(LC_ALL, nullptr)), m_set(nullptr != std::setlocale(LC_ALL, "")) {}
-    ~EnvironmentLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
-    EnvironmentLocale(const EnvironmentLocale&) = delete;
-    EnvironmentLocale& operator=(const EnvironmentLocale&) = delete;
-
-    /// Whether the locale was set; for a German locale (LC_ALL=de_DE...) also whether its decimal comma is in force.
-    ::testing::AssertionResult IsInForce() const
-    {
-        if (!m_set)
-            return ::testing::AssertionFailure() << "the environment's locale is not installed";
-        const char* requested = std::getenv("LC_ALL");
-        if (requested && std::string(requested).rfind("de_DE", 0) == 0 &&
-            std::string(",") != std::localeconv()->decimal_point)
-            return ::testing::AssertionFailure() << "the German locale is not in force";
-        return ::testing::AssertionSuccess();
-    }
-
-private:
-    std::string m_previous;
-    bool m_set;
-};
-
 inline std::uint32_t Crc32(const std::string& in_text)
 {
     std::uint32_t crc = 0xFFFFFFFFu;
@@ -280,4 +252,58 @@ std::string CompareWithVectors(const VectorFile& in_file, std::size_t in_lineCou
     }
     return report;
 }
+/// The tab-separated fields of a committed vector line.
+inline std::vector<std::string> SplitTabs(const std::string& in_line)
+{
+    std::vector<std::string> fields;
+    std::istringstream stream(in_line);
+    std::string field;
+    while (std::getline(stream, field, '\t'))
+        fields.push_back(field);
+    return fields;
+}
+
+/// One line of a tab-separated vector file: its text (for failure messages) and its fields.
+struct VectorLine
+{
+    std::string text;
+    std::vector<std::string> fields;
+};
+
+/// The lines of a tab-separated vector file but the empty ones and the comments ("#"); none when it cannot be read.
+inline std::vector<VectorLine> ReadVectorLines(const std::string& in_path)
+{
+    std::vector<VectorLine> lines;
+    std::ifstream in(in_path);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && '#' != line[0])
+            lines.push_back({line, SplitTabs(line)});
+    }
+    return lines;
+}
+
+/// Puts the locale the environment names in force for a test, as an application that calls setlocale(LC_ALL, "")
+/// does, and restores the previous one.
+class EnvironmentLocale
+{
+public:
+    EnvironmentLocale() : m_previous(std::setlocale(LC_ALL, nullptr)), m_set(nullptr != std::setlocale(LC_ALL, "")) {}
+    ~EnvironmentLocale() { std::setlocale(LC_ALL, m_previous.c_str()); }
+    EnvironmentLocale(const EnvironmentLocale&) = delete;
+    EnvironmentLocale& operator=(const EnvironmentLocale&) = delete;
+
+    /// Whether it is in force: installed, and for a German one (LC_ALL de_DE...) with its decimal comma.
+    bool IsSet() const
+    {
+        const char* requested = std::getenv("LC_ALL");
+        const bool german = requested && std::string(requested).rfind("de_DE", 0) == 0;
+        return m_set && (!german || 0 == std::strcmp(",", std::localeconv()->decimal_point));
+    }
+
+private:
+    std::string m_previous;
+    bool m_set;
+};
 } // namespace OvrinTest

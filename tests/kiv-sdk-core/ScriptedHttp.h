@@ -3,6 +3,7 @@
 // that installs the factory as the process-wide one for a scope.
 #pragma once
 
+#include "kiv-sdk-core/client/ClientConfiguration.h"
 #include "kiv-sdk-core/client/CoreErrors.h"
 #include "kiv-sdk-core/http/HttpClient.h"
 #include "kiv-sdk-core/http/HttpClientFactory.h"
@@ -21,14 +22,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace Kiv
-{
-namespace Client
-{
-struct ClientConfiguration;
-} // namespace Client
-} // namespace Kiv
 
 namespace CloudTest
 {
@@ -236,12 +229,4 @@ public:
 private:
     std::shared_ptr<Kiv::Http::HttpClientFactory> m_previous;
 };
-
-/// A configuration reference for factories that do not read it. The configuration record is not part of these
-/// suites; the reference is only passed along, never read.
-inline const Kiv::Client::ClientConfiguration& UnreadConfiguration()
-{
-    alignas(std::max_align_t) static const unsigned char storage[1] = {};
-    return *reinterpret_cast<const Kiv::Client::ClientConfiguration*>(storage);
-}
 } // namespace CloudTest

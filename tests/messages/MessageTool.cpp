@@ -1,8 +1,10 @@
 // ovrin_messages: generates the en-US message files from the message registry, and checks the registry against
 // those files (read through the message manager) and against every key the sources post.
-//   ovrin_messages generate <messages folder>      writes <folder>/en-US/<File>.xml
-//   ovrin_messages check-files <messages folder>   the files there are exactly what generate writes
-//   ovrin_messages check <src folder> <messages folder>
+//   ovrin_messages generate <messages folder> [<driver file>]     writes <folder>/en-US/<File>.xml: the SDK's files,
+//                                                                 or the file of that driver package
+//   ovrin_messages check-files <messages folder> [<driver file>]  the files there are exactly what generate writes
+//   ovrin_messages check <src folder> <messages folder> [<driver sources> <driver messages folder>]...
+//                                                                 a driver's folders: its code and its files
 #include "DSI/DSIMessageManager.h"
 #include "DSI/DSIMessageSource.h"
 #include "DSI/MessageRegistry.h"
@@ -31,63 +33,90 @@ using DSI::MessageRegistry::Row;
 
 namespace
 {
-/// The files the registry generates, relative to the messages folder, with their contents.
-std::map<std::string, std::string> GenerateFiles()
+std::string XmlEscape(const std::string& in_text, bool in_attribute)
 {
-    const auto escape = [](const std::string& in_text, bool in_attribute)
+    std::string out;
+    for (const char c : in_text)
     {
-        std::string out;
-        for (const char c : in_text)
+        switch (c)
         {
-            switch (c)
-            {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += in_attribute ? "&quot;" : "\"";
-                break;
-            default:
-                out += c;
-            }
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += in_attribute ? "&quot;" : "\"";
+            break;
+        default:
+            out += c;
         }
-        return out;
-    };
+    }
+    return out;
+}
+
+/// The "Package" element of a component with every row of the component.
+std::string PackageText(int in_componentId, const char* in_defaultComponent)
+{
+    std::string text = "  <Package ID=\"" + std::to_string(in_componentId) + "\" DefaultComponent=\"" +
+                       XmlEscape(in_defaultComponent, true) + "\">\n";
+    for (const Row& row : DSI::MessageRegistry::ROWS)
+    {
+        if (row.componentId != in_componentId)
+            continue;
+        text += "    <Error Key=\"" + XmlEscape(row.key, true) + "\" NativeErrorCode=\"" +
+                std::to_string(row.nativeCode) + "\" Params=\"" + std::to_string(row.paramCount) + "\">" +
+                XmlEscape(row.text, false) + "</Error>\n";
+    }
+    return text + "  </Package>\n";
+}
+
+std::string FileText(const std::string& in_packages, const std::string& in_command)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!-- Generated from src/Support/MessageRegistry.def; do not edit. Edit the registry and run\n"
+           "     build/release/tests/messages/ovrin_messages " +
+           in_command +
+           " -->\n"
+           "<Messages>\n" +
+           in_packages + "</Messages>\n";
+}
+
+/// The files the registry generates, relative to the messages folder, with their contents: the SDK's files, or
+/// with in_driverFile the file of that driver package alone.
+std::map<std::string, std::string> GenerateFiles(const std::string& in_driverFile = std::string())
+{
     std::map<std::string, std::string> files;
+    const std::string locale = DSI::DEFAULT_MESSAGE_LOCALE;
+    if (!in_driverFile.empty())
+    {
+        std::string packages;
+        for (const DSI::MessageRegistry::DriverPackage& package : DSI::MessageRegistry::DRIVER_PACKAGES)
+        {
+            if (in_driverFile == package.fileName)
+                packages += PackageText(package.componentId, package.defaultComponent);
+        }
+        if (!packages.empty())
+            files[locale + "/" + in_driverFile + ".xml"] =
+                FileText(packages, "generate <the driver's messages folder> " + in_driverFile);
+        return files;
+    }
     for (const char* fileName : DSI::SDK_MESSAGE_FILES)
     {
-        std::string text =
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<!-- Generated from src/Support/MessageRegistry.def; do not edit. Edit the registry and run\n"
-            "     build/release/tests/messages/ovrin_messages generate src/DSI/Messages -->\n"
-            "<Messages>\n";
+        std::string packages;
         for (const DSI::MessageRegistry::Package& package : DSI::MessageRegistry::PACKAGES)
         {
             bool inFile = false;
             for (const DSI::ComponentFile& mapping : DSI::INITIAL_COMPONENT_FILES)
                 inFile = inFile || (mapping.componentId == package.componentId && fileName == mapping.fileName);
-            if (!inFile)
-                continue;
-            text += "  <Package ID=\"" + std::to_string(package.componentId) + "\" DefaultComponent=\"" +
-                    escape(package.defaultComponent, true) + "\">\n";
-            for (const Row& row : DSI::MessageRegistry::ROWS)
-            {
-                if (row.componentId != package.componentId)
-                    continue;
-                text += "    <Error Key=\"" + escape(row.key, true) + "\" NativeErrorCode=\"" +
-                        std::to_string(row.nativeCode) + "\" Params=\"" + std::to_string(row.paramCount) + "\">" +
-                        escape(row.text, false) + "</Error>\n";
-            }
-            text += "  </Package>\n";
+            if (inFile)
+                packages += PackageText(package.componentId, package.defaultComponent);
         }
-        text += "</Messages>\n";
-        files[std::string(DSI::DEFAULT_MESSAGE_LOCALE) + "/" + fileName + ".xml"] = text;
+        files[locale + "/" + fileName + ".xml"] = FileText(packages, "generate src/DSI/Messages");
     }
     return files;
 }
@@ -100,9 +129,15 @@ std::string ReadFile(const fs::path& in_path)
     return text.str();
 }
 
-int Generate(const fs::path& in_folder)
+int Generate(const fs::path& in_folder, const std::string& in_driverFile)
 {
-    for (const auto& file : GenerateFiles())
+    const std::map<std::string, std::string> files = GenerateFiles(in_driverFile);
+    if (files.empty())
+    {
+        std::cerr << "no driver package has the file " << in_driverFile << "\n";
+        return 1;
+    }
+    for (const auto& file : files)
     {
         const fs::path path = in_folder / file.first;
         fs::create_directories(path.parent_path());
@@ -113,16 +148,17 @@ int Generate(const fs::path& in_folder)
     return 0;
 }
 
-int CheckFiles(const fs::path& in_folder)
+int CheckFiles(const fs::path& in_folder, const std::string& in_driverFile)
 {
-    int faults = 0;
-    for (const auto& file : GenerateFiles())
+    const std::map<std::string, std::string> files = GenerateFiles(in_driverFile);
+    int faults = files.empty() ? 1 : 0;
+    for (const auto& file : files)
     {
         const fs::path path = in_folder / file.first;
         if (ReadFile(path) != file.second)
         {
             std::cerr << path.string() << ": not what the registry generates; run ovrin_messages generate "
-                      << in_folder.string() << "\n";
+                      << in_folder.string() << (in_driverFile.empty() ? "" : " " + in_driverFile) << "\n";
             ++faults;
         }
     }
@@ -153,6 +189,8 @@ void CheckRows(Faults& io_faults)
     std::set<int> packaged;
     for (const Package& package : PACKAGES)
         packaged.insert(package.componentId);
+    for (const DriverPackage& package : DRIVER_PACKAGES)
+        packaged.insert(package.componentId);
     for (std::size_t i = 0; i < ROW_COUNT; ++i)
     {
         const Row& row = ROWS[i];
@@ -170,8 +208,29 @@ void CheckRows(Faults& io_faults)
     }
 }
 
-/// Every row's key through the message manager in the given files: its finished text and native code.
-void CheckThroughManager(const fs::path& in_messages, Faults& io_faults)
+/// A driver's code and its message files: the folder whose sources post the driver's keys, and the folder holding
+/// en-US/<file>.xml of its package.
+struct DriverFolders
+{
+    fs::path sources;
+    fs::path messages;
+};
+
+/// The driver package of a component, or null.
+const DSI::MessageRegistry::DriverPackage* FindDriverPackage(int in_componentId)
+{
+    for (const DSI::MessageRegistry::DriverPackage& package : DSI::MessageRegistry::DRIVER_PACKAGES)
+    {
+        if (in_componentId == package.componentId)
+            return &package;
+    }
+    return nullptr;
+}
+
+/// Every row's key through the message manager, its finished text and native code: the SDK's files from the
+/// messages folder and the drivers' files from theirs, laid side by side in one folder as beside a driver library,
+/// the drivers' files registered as the drivers register them. A driver package without its folder is a fault.
+void CheckThroughManager(const fs::path& in_messages, const std::vector<DriverFolders>& in_drivers, Faults& io_faults)
 {
     using namespace Support;
     char dir[] = "/tmp/ovrin-messages-XXXXXX";
@@ -180,11 +239,33 @@ void CheckThroughManager(const fs::path& in_messages, Faults& io_faults)
         io_faults.Add("setup", "no temporary folder");
         return;
     }
+    const fs::path localeFolder = fs::path(dir) / DSI::DEFAULT_MESSAGE_LOCALE;
+    fs::create_directories(localeFolder);
+    for (const char* fileName : DSI::SDK_MESSAGE_FILES)
+    {
+        const std::string name = std::string(fileName) + ".xml";
+        std::ofstream(localeFolder / name, std::ios::binary)
+            << ReadFile(in_messages / DSI::DEFAULT_MESSAGE_LOCALE / name);
+    }
+    std::set<int> givenDrivers;
+    for (const DSI::MessageRegistry::DriverPackage& package : DSI::MessageRegistry::DRIVER_PACKAGES)
+    {
+        const std::string name = std::string(package.fileName) + ".xml";
+        for (const DriverFolders& driver : in_drivers)
+        {
+            const fs::path file = driver.messages / DSI::DEFAULT_MESSAGE_LOCALE / name;
+            if (fs::exists(file))
+            {
+                std::ofstream(localeFolder / name, std::ios::binary) << ReadFile(file);
+                givenDrivers.insert(package.componentId);
+            }
+        }
+        if (!givenDrivers.count(package.componentId))
+            io_faults.Add(std::string("driver package ") + package.fileName,
+                          "no driver messages folder holds its file");
+    }
     const std::string ini = std::string(dir) + "/ovrin.ini";
-    std::string folder = in_messages.string();
-    while (folder.size() > 1 && '/' == folder.back())
-        folder.pop_back();
-    std::ofstream(ini) << "[Driver]\nERRORMESSAGESPATH=" << folder << "\n";
+    std::ofstream(ini) << "[Driver]\nERRORMESSAGESPATH=" << dir << "\n";
     ::setenv("OVRININI", ini.c_str(), 1);
     Platform::InitializePlatform(false, Platform::ODBC);
     OvrinSettingReader::InitializeInstance(ovrin_wstring(L"ovrin.ini"), ovrin_wstring(L"OVRININI"),
@@ -194,8 +275,16 @@ void CheckThroughManager(const fs::path& in_messages, Faults& io_faults)
         std::map<int, std::string> names;
         for (const DSI::MessageRegistry::Package& package : DSI::MessageRegistry::PACKAGES)
             names[package.componentId] = package.defaultComponent;
+        for (const DSI::MessageRegistry::DriverPackage& package : DSI::MessageRegistry::DRIVER_PACKAGES)
+        {
+            names[package.componentId] = package.defaultComponent;
+            if (givenDrivers.count(package.componentId))
+                source->RegisterMessages(package.fileName, package.componentId);
+        }
         for (const Row& row : DSI::MessageRegistry::ROWS)
         {
+            if (FindDriverPackage(row.componentId) && !givenDrivers.count(row.componentId))
+                continue;
             ovrin_wstring text;
             int nativeCode = 0;
             source->LoadMessage("en-US", ovrin_wstring::CreateFromUTF8(row.key), row.componentId, text, nativeCode);
@@ -342,7 +431,7 @@ int ArgumentCount(const std::string& in_code, std::size_t in_open)
 
 /// The keys the sources post: every Msg::<owner>::<key> is a row of that owner, visible to the file's layer, used
 /// with its component and parameter count where the call shows them; no key spelled as a literal.
-void CheckSources(const fs::path& in_src, Faults& io_faults)
+void CheckSources(const fs::path& in_src, const std::vector<DriverFolders>& in_drivers, Faults& io_faults)
 {
     const std::vector<std::string> layers = LayerFolders(in_src);
     if (layers.empty())
@@ -358,7 +447,8 @@ void CheckSources(const fs::path& in_src, Faults& io_faults)
     {
         byOwnerAndKey[{row.owner, row.key}] = &row;
         keys.insert(row.key);
-        if (layerIndex(row.owner) == static_cast<int>(layers.size()))
+        // A driver's rows belong to the driver's folder, above every layer.
+        if (layerIndex(row.owner) == static_cast<int>(layers.size()) && !FindDriverPackage(row.componentId))
             io_faults.Add(std::string("registry row ") + row.key,
                           std::string("the owner ") + row.owner + " is not a layer folder");
     }
@@ -367,21 +457,30 @@ void CheckSources(const fs::path& in_src, Faults& io_faults)
     const std::regex localizable(R"(QEL_LOCALIZABLE_DIAG(\d)\s*\(\s*([\w:]+)\s*,\s*Msg::(\w+)::(\w+))");
     const std::regex withComponent(R"(([\w:]*_ERROR|\b\d+)\s*,\s*Msg::(\w+)::(\w+))");
     const std::regex keyPosition(R"re(\b(\w+_ERROR)\s*,\s*(?:ovrin_wstring\s*\(\s*)?L?"(\w+)")re");
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(in_src))
+    // The layers' sources, then each driver's, whose files stand above every layer.
+    std::vector<std::pair<fs::path, bool>> roots = {{in_src, false}};
+    for (const DriverFolders& driver : in_drivers)
+        roots.emplace_back(driver.sources, true);
+    std::vector<std::pair<fs::path, bool>> files;
+    for (const auto& [root, isDriver] : roots)
     {
-        const fs::path& path = entry.path();
-        const std::string extension = path.extension().string();
-        if (!entry.is_regular_file() ||
-            (".cpp" != extension && ".h" != extension && ".c" != extension && ".def" != extension))
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root))
         {
-            continue;
+            if (entry.is_regular_file())
+                files.emplace_back(entry.path(), isDriver);
         }
-        const std::string relative = fs::relative(path, in_src).generic_string();
+    }
+    for (const auto& [path, isDriver] : files)
+    {
+        const std::string extension = path.extension().string();
+        if (".cpp" != extension && ".h" != extension && ".c" != extension && ".def" != extension)
+            continue;
+        const std::string relative = isDriver ? path.generic_string() : fs::relative(path, in_src).generic_string();
         if ("Support/MessageRegistry.def" == relative)
             continue;
         const std::string folder =
             relative.find('/') == std::string::npos ? "" : relative.substr(0, relative.find('/'));
-        const int fileLayer = folder.empty() ? static_cast<int>(layers.size()) : layerIndex(folder);
+        const int fileLayer = folder.empty() || isDriver ? static_cast<int>(layers.size()) : layerIndex(folder);
         const Lexed lexed = Lex(ReadFile(path));
         const auto where = [&](std::size_t in_offset) {
             return relative + ":" +
@@ -441,13 +540,12 @@ void CheckSources(const fs::path& in_src, Faults& io_faults)
     }
 }
 
-int Check(const fs::path& in_src, const fs::path& in_messages)
+int Check(const fs::path& in_src, const fs::path& in_messages, const std::vector<DriverFolders>& in_drivers)
 {
-    // Relative folders would be taken relative to the driver's directory by the message manager.
     Faults faults;
     CheckRows(faults);
-    CheckThroughManager(fs::absolute(in_messages), faults);
-    CheckSources(in_src, faults);
+    CheckThroughManager(in_messages, in_drivers, faults);
+    CheckSources(in_src, in_drivers, faults);
     if (faults.Count())
     {
         std::cerr << faults.Count() << " fault(s) in the message registry\n";
@@ -461,13 +559,19 @@ int Check(const fs::path& in_src, const fs::path& in_messages)
 int main(int argc, char** argv)
 {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (2 == args.size() && "generate" == args[0])
-        return Generate(args[1]);
-    if (2 == args.size() && "check-files" == args[0])
-        return CheckFiles(args[1]);
-    if (3 == args.size() && "check" == args[0])
-        return Check(args[1], args[2]);
-    std::cerr << "usage: ovrin_messages generate <messages folder> | check-files <messages folder> | check "
-                 "<src folder> <messages folder>\n";
+    if ((2 == args.size() || 3 == args.size()) && "generate" == args[0])
+        return Generate(args[1], 3 == args.size() ? args[2] : std::string());
+    if ((2 == args.size() || 3 == args.size()) && "check-files" == args[0])
+        return CheckFiles(args[1], 3 == args.size() ? args[2] : std::string());
+    if (args.size() >= 3 && 1 == args.size() % 2 && "check" == args[0])
+    {
+        std::vector<DriverFolders> drivers;
+        for (std::size_t i = 3; i + 1 < args.size(); i += 2)
+            drivers.push_back({args[i], fs::absolute(args[i + 1])});
+        return Check(args[1], fs::absolute(args[2]), drivers);
+    }
+    std::cerr
+        << "usage: ovrin_messages generate <messages folder> [<driver file>] | check-files <messages folder> "
+           "[<driver file>] | check <src folder> <messages folder> [<driver sources> <driver messages folder>]...\n";
     return 2;
 }

@@ -7,7 +7,7 @@ file(WRITE "${WORK_DIR}/src/DSI/PlantedKey.cpp"
   "#include \"DSI/DSIMessageKeys.h\"\n"
   "#include \"DSI/Exceptions/DSIException.h\"\n"
   "void Planted() { throw Ovrin::DSI::DSIException(Ovrin::Support::MakeDiagnostic(Ovrin::Msg::DSI::PlantedUnknownKey)); }\n")
-execute_process(COMMAND "${TOOL}" check "${WORK_DIR}/src" "${MESSAGES_DIR}"
+execute_process(COMMAND "${TOOL}" check "${WORK_DIR}/src" "${MESSAGES_DIR}" ${DRIVER_FOLDERS}
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 file(REMOVE_RECURSE "${WORK_DIR}")
 if(result EQUAL 0)

@@ -29,31 +29,14 @@ namespace
 {
 constexpr std::uint32_t NANOSECONDS = 1000000000u;
 
-/// hh:mm:ss at out_text (each field two digits; the caller has checked that they fit).
-void WriteTimeOfDay(char* out_text, std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second)
-{
-    Internal::WriteFixedDigits(out_text, 2, in_hour);
-    out_text[2] = ':';
-    Internal::WriteFixedDigits(out_text + 3, 2, in_minute);
-    out_text[5] = ':';
-    Internal::WriteFixedDigits(out_text + 6, 2, in_second);
-}
-
 /// [-]yyyy-mm-dd hh:mm:ss at out_text (the caller has checked that the fields fit); returns where the text after the
 /// sign starts.
 char* WriteDateAndTime(char* out_text, std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day,
                        std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second)
 {
-    char* text = out_text;
-    if (in_year < 0)
-        *text++ = '-';
-    Internal::WriteFixedDigits(text, 4, static_cast<std::uint32_t>(in_year < 0 ? -in_year : in_year));
-    text[4] = '-';
-    Internal::WriteFixedDigits(text + 5, 2, in_month);
-    text[7] = '-';
-    Internal::WriteFixedDigits(text + 8, 2, in_day);
+    char* const text = Internal::WriteFixedDate(out_text, in_year, in_month, in_day);
     text[10] = ' ';
-    WriteTimeOfDay(text + 11, in_hour, in_minute, in_second);
+    Internal::WriteFixedTimeOfDay(text + 11, in_hour, in_minute, in_second);
     return text;
 }
 
@@ -130,14 +113,7 @@ bool DateTimeTypesConversion::ConvertDateToChar(std::int16_t in_year, std::uint1
         FunctorResults::PostInvalidNumericOutOfRange(in_listener);
         return false;
     }
-    char* text = out_text;
-    if (in_year < 0)
-        *text++ = '-';
-    Internal::WriteFixedDigits(text, 4, static_cast<std::uint32_t>(in_year < 0 ? -in_year : in_year));
-    text[4] = '-';
-    Internal::WriteFixedDigits(text + 5, 2, in_month);
-    text[7] = '-';
-    Internal::WriteFixedDigits(text + 8, 2, in_day);
+    char* const text = Internal::WriteFixedDate(out_text, in_year, in_month, in_day);
     if (in_terminate)
         text[10] = '\0';
     return true;
@@ -168,7 +144,7 @@ bool DateTimeTypesConversion::ConvertTimeToChar(std::uint16_t in_hour, std::uint
     }
     if (shown && DropsNonZeroDigit(in_fraction, digits, 9))
         in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION());
-    WriteTimeOfDay(out_text, in_hour, in_minute, in_second);
+    Internal::WriteFixedTimeOfDay(out_text, in_hour, in_minute, in_second);
     out_text[8 + WriteFraction(out_text + 8, in_fraction, digits)] = '\0';
     return true;
 }
@@ -286,7 +262,7 @@ bool DateTimeTypesConversion::ConvertCTimeToChar(std::uint16_t in_hour, std::uin
         FunctorResults::PostInvalidNumericOutOfRange(in_listener);
         return false;
     }
-    WriteTimeOfDay(out_text, in_hour, in_minute, in_second);
+    Internal::WriteFixedTimeOfDay(out_text, in_hour, in_minute, in_second);
     return true;
 }
 
@@ -358,7 +334,7 @@ void DateTimeTypesConversion::ConvertCTimeToWChar(std::uint16_t in_hour, std::ui
         return;
     }
     char text[8];
-    WriteTimeOfDay(text, in_hour, in_minute, in_second);
+    Internal::WriteFixedTimeOfDay(text, in_hour, in_minute, in_second);
     const long lengthOnEntry = io_length;
     io_length = 8 * unit;
     if (out_target)

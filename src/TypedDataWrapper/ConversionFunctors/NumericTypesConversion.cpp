@@ -70,7 +70,8 @@ long WriteZeroText(char* out_text, long in_room, long in_scale, bool in_keepLead
 template <>
 void NumericTypesConversion::ConvertNumToBit<TDWExactNumericType>(const TDWExactNumericType& in_value,
                                                                   unsigned char& out_bit,
-                                                                  IConversionListener& in_listener)
+                                                                  IConversionListener& in_listener,
+                                                                  bool in_belowOneRoundedUp)
 {
     if (in_value == 0 || in_value == 1)
     {
@@ -83,7 +84,7 @@ void NumericTypesConversion::ConvertNumToBit<TDWExactNumericType>(const TDWExact
         return;
     }
     out_bit = in_value < 1 ? 0 : 1;
-    FunctorResults::PostFractionalTruncation(false, in_listener);
+    FunctorResults::PostFractionalTruncation(in_belowOneRoundedUp && 0 == out_bit, in_listener);
 }
 
 void NumericTypesConversion::ConvertToNumericStruct(const TDWExactNumericType& in_value,

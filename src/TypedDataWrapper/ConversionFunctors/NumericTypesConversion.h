@@ -24,9 +24,11 @@ class NumericTypesConversion
 public:
     /// The bit of a number, tested in this order: 0 stores 0 and 1 stores 1 without a result; below 0 posts 22003
     /// TOO_SMALL and 2 or more 22003 TOO_LARGE, storing nothing; any other value (strictly between 0 and 2) stores
-    /// its integral part and posts 01S07 ROUNDED_DOWN. Defined for TDWExactNumericType (exact comparisons).
+    /// its integral part and posts 01S07 ROUNDED_DOWN, or ROUNDED_UP for a value below 1 with in_belowOneRoundedUp
+    /// (the SQL-to-SQL conversions' rule). Defined for TDWExactNumericType (exact comparisons).
     template <typename T>
-    static void ConvertNumToBit(const T& in_value, unsigned char& out_bit, IConversionListener& in_listener);
+    static void ConvertNumToBit(const T& in_value, unsigned char& out_bit, IConversionListener& in_listener,
+                                bool in_belowOneRoundedUp = false);
 
     /// The plain decimal text (no exponent, exactly scale digits after the point) in io_length bytes, in_terminate
     /// adding a NUL that must fit too. The integral digits, the sign of a value of magnitude 1 or more and the
@@ -90,6 +92,7 @@ public:
 template <>
 void NumericTypesConversion::ConvertNumToBit<TDWExactNumericType>(const TDWExactNumericType& in_value,
                                                                   unsigned char& out_bit,
-                                                                  IConversionListener& in_listener);
+                                                                  IConversionListener& in_listener,
+                                                                  bool in_belowOneRoundedUp);
 } // namespace Support
 } // namespace Ovrin

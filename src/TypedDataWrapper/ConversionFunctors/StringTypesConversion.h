@@ -16,6 +16,7 @@ namespace Support
 {
 class IConversionListener;
 class IWStreamConverter;
+class IWStreamConverterFactory;
 class TDWExactNumericType;
 struct TDWGuid;
 struct TDWTimestamp;
@@ -35,11 +36,12 @@ public:
     /// *out_written. When characters remain: 22001 with in_isParameter (and an immediate return), else 01004. Without
     /// a target *out_written is 0. With out_total: the bytes of the whole value in the target encoding (the rest is
     /// counted through a stack scratch buffer). ICU failures throw ErrorException ("ICUEncodingError",
-    /// "ICUConvError").
+    /// "ICUConvError"). A new stream converter comes from in_factory, or from the platform's factory when it is null.
     static void ConvertCharHelper(const void* in_source, long in_sourceLength, EncodingType in_sourceEncoding,
                                   void* out_target, long in_targetLength, EncodingType in_targetEncoding,
                                   long* out_written, long* out_total, bool in_terminate, bool in_isParameter,
-                                  AutoPtr<IWStreamConverter>& io_converter, IConversionListener& in_listener);
+                                  AutoPtr<IWStreamConverter>& io_converter, IConversionListener& in_listener,
+                                  IWStreamConverterFactory* in_factory = nullptr);
 
     /// Hexadecimal text (two digits per byte, high nibble first, either case) to bytes, after leading and trailing
     /// blanks and then a "0x" or "0X" prefix of a text of three or more characters are removed. io_length holds the
@@ -67,16 +69,18 @@ public:
 
     /// A float (in_isDouble false) or double at out_target (null: nothing stored). Empty or blank, unreadable: 22018.
     /// The words store the infinities and a quiet NaN. Below the smallest normal value: +0.0. Beyond the range:
-    /// 22003, too small when the trimmed text starts with '-', else too large. in_capacity must be at least the size
-    /// of the value and is never written.
+    /// 22003, too small when the trimmed text starts with '-', else too large; with in_floatMaxOutOfRange a float's
+    /// largest value itself is beyond it (the SQL-to-SQL conversions' rule). in_capacity must be at least the size of
+    /// the value and is never written.
     static void ConvertCharToApproxNum(const char* in_text, std::int64_t in_length, void* out_target,
                                        const std::int64_t& in_capacity, IConversionListener& in_listener,
-                                       bool in_isDouble);
+                                       bool in_isDouble, bool in_floatMaxOutOfRange = false);
 
     /// 0 or 1. Empty or blank, the words: 22003 invalid. Unreadable: 22018. Negative: 22003 too small; 2 or more:
-    /// 22003 too large (nothing stored). Strictly between 0 and 2: the integral part stored, 01S07 rounded down.
+    /// 22003 too large (nothing stored). Strictly between 0 and 2: the integral part stored, 01S07 rounded down, or
+    /// rounded up below 1 with in_belowOneRoundedUp (as NumericTypesConversion::ConvertNumToBit).
     static void ConvertCharToBit(const char* in_text, std::int64_t in_length, unsigned char& out_bit,
-                                 IConversionListener& in_listener);
+                                 IConversionListener& in_listener, bool in_belowOneRoundedUp = false);
 
     /// A GUID, bare, in braces or as the escape {guid '...'} (45 or more characters starting with '{' must be that
     /// escape). Any failure: 22003 invalid. On success io_guid is valid and io_length becomes 20.

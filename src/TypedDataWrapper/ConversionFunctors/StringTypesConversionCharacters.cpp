@@ -20,7 +20,7 @@ void StringTypesConversion::ConvertCharHelper(const void* in_source, long in_sou
                                               EncodingType in_targetEncoding, long* out_written, long* out_total,
                                               bool in_terminate, bool in_isParameter,
                                               AutoPtr<IWStreamConverter>& io_converter,
-                                              IConversionListener& in_listener)
+                                              IConversionListener& in_listener, IWStreamConverterFactory* in_factory)
 {
     if (!io_converter.IsNull() && io_converter->CanConvert(in_sourceEncoding, in_targetEncoding))
     {
@@ -28,10 +28,13 @@ void StringTypesConversion::ConvertCharHelper(const void* in_source, long in_sou
     }
     else
     {
-        Platform* platform = Platform::GetInstance();
-        OVRIN_ASSERT(platform);
-        io_converter.Reset(platform->GetWStreamConverterFactory()->MakeNewWStreamConverter(
-            in_sourceEncoding, in_targetEncoding, in_terminate));
+        if (!in_factory)
+        {
+            Platform* platform = Platform::GetInstance();
+            OVRIN_ASSERT(platform);
+            in_factory = platform->GetWStreamConverterFactory();
+        }
+        io_converter.Reset(in_factory->MakeNewWStreamConverter(in_sourceEncoding, in_targetEncoding, in_terminate));
     }
     IWStreamConverter& converter = *io_converter;
     converter.SetSource(static_cast<const unsigned char*>(in_source), std::max<long>(in_sourceLength, 0));

@@ -173,7 +173,7 @@ void StringTypesConversion::StringToInteger(const char* in_text, std::uint64_t i
 
 void StringTypesConversion::ConvertCharToApproxNum(const char* in_text, std::int64_t in_length, void* out_target,
                                                    const std::int64_t&, IConversionListener& in_listener,
-                                                   bool in_isDouble)
+                                                   bool in_isDouble, bool in_floatMaxOutOfRange)
 {
     const char* text = in_text;
     std::size_t length = in_length > 0 ? static_cast<std::size_t>(in_length) : 0;
@@ -205,7 +205,9 @@ void StringTypesConversion::ConvertCharToApproxNum(const char* in_text, std::int
     const double smallest = in_isDouble ? DBL_MIN : static_cast<double>(FLT_MIN);
     if (magnitude < smallest)
         return StringNumbersImpl::StoreApproximate(out_target, 0.0, in_isDouble);
-    const bool inRange = in_isDouble ? !std::isinf(value) : magnitude <= static_cast<double>(FLT_MAX);
+    const bool inRange = in_isDouble             ? !std::isinf(value)
+                         : in_floatMaxOutOfRange ? magnitude < static_cast<double>(FLT_MAX)
+                                                 : magnitude <= static_cast<double>(FLT_MAX);
     if (!inRange)
     {
         FunctorResults::PostNumericOutOfRange(StringNumbersImpl::StartsWithMinus(text, length), in_listener);
@@ -215,7 +217,7 @@ void StringTypesConversion::ConvertCharToApproxNum(const char* in_text, std::int
 }
 
 void StringTypesConversion::ConvertCharToBit(const char* in_text, std::int64_t in_length, unsigned char& out_bit,
-                                             IConversionListener& in_listener)
+                                             IConversionListener& in_listener, bool in_belowOneRoundedUp)
 {
     const char* text = in_text;
     std::size_t length = in_length > 0 ? static_cast<std::size_t>(in_length) : 0;
@@ -235,7 +237,7 @@ void StringTypesConversion::ConvertCharToBit(const char* in_text, std::int64_t i
         in_listener.Post(ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST());
         return;
     }
-    NumericTypesConversion::ConvertNumToBit(value, out_bit, in_listener);
+    NumericTypesConversion::ConvertNumToBit(value, out_bit, in_listener, in_belowOneRoundedUp);
 }
 
 void StringTypesConversion::ConvertCharToExactNum(const char* in_text, std::uint32_t in_length,

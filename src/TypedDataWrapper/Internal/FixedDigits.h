@@ -1,5 +1,6 @@
 // The fixed-position digit writer of the date-time and interval texts: a number as exactly N decimal digits with
-// leading zeros, written at a given place of a text that the caller lays out.
+// leading zeros, written at a given place of a text that the caller lays out; and the two layouts every date-time
+// text shares, the date and the time of day.
 #pragma once
 
 #include "Support/PlatformAbstraction/NumberConverter.h"
@@ -33,6 +34,31 @@ inline void WriteFixedDigits(char* out_text, unsigned int in_count, std::uint32_
     }
     if (position != out_text)
         *--position = static_cast<char>('0' + in_value % 10);
+}
+
+/// [-]yyyy-mm-dd at out_text: "-" before a negative year, the year's magnitude in four digits, the month and the day
+/// in two (the caller has checked that they fit), without a terminator. Returns the position after the sign.
+inline char* WriteFixedDate(char* out_text, std::int16_t in_year, std::uint16_t in_month, std::uint16_t in_day)
+{
+    char* text = out_text;
+    if (in_year < 0)
+        *text++ = '-';
+    WriteFixedDigits(text, 4, static_cast<std::uint32_t>(in_year < 0 ? -in_year : in_year));
+    text[4] = '-';
+    WriteFixedDigits(text + 5, 2, in_month);
+    text[7] = '-';
+    WriteFixedDigits(text + 8, 2, in_day);
+    return text;
+}
+
+/// hh:mm:ss at out_text (each field two digits; the caller has checked that they fit), without a terminator.
+inline void WriteFixedTimeOfDay(char* out_text, std::uint16_t in_hour, std::uint16_t in_minute, std::uint16_t in_second)
+{
+    WriteFixedDigits(out_text, 2, in_hour);
+    out_text[2] = ':';
+    WriteFixedDigits(out_text + 3, 2, in_minute);
+    out_text[5] = ':';
+    WriteFixedDigits(out_text + 6, 2, in_second);
 }
 } // namespace Internal
 } // namespace Support

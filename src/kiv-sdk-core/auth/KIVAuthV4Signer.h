@@ -92,10 +92,22 @@ protected:
     std::string GenerateStringToSign(const std::string& dateValue, const std::string& simpleDate,
                                      const std::string& canonicalRequestHash, const std::string& region,
                                      const std::string& serviceName) const;
+    /// The request's canonical headers ("name:value" lines) and the signed-header list, both in name order, without
+    /// the headers of the unsigned-header set.
+    void BuildCanonicalHeaders(const Http::HttpRequest& request, std::string& canonicalHeaders,
+                               std::string& signedHeaders) const;
 
     bool m_includeSha256HashHeader = true;
 
 private:
+    /// The signature of the canonical request (the request's method, path and query lines, then the canonical headers,
+    /// the signed-header list and the payload hash); "" when a hash or an HMAC fails.
+    std::string SignCanonicalRequest(Http::HttpRequest& request, const std::string& canonicalHeaders,
+                                     const std::string& signedHeaders, const std::string& payloadHash,
+                                     const Auth::KIVCredentials& credentials, const std::string& dateValue,
+                                     const std::string& simpleDate, const std::string& region,
+                                     const std::string& serviceName) const;
+
     Auth::KIVSigningAlgorithm m_signingAlgorithm;
     std::shared_ptr<Auth::KIVCredentialsProvider> m_credentialsProvider;
     const std::string m_serviceName;

@@ -69,5 +69,10 @@ std::string GetCachedConfigValue(const std::string& profileName, const std::stri
 {
     return s_configManager != nullptr ? s_configManager->GetConfig(profileName, key) : std::string();
 }
+
+std::string GetCachedConfigValue(const std::string& key)
+{
+    return GetCachedConfigValue(Auth::GetConfigProfileName(), key);
+}
 } // namespace Config
 } // namespace Kiv

@@ -49,5 +49,7 @@ void CleanupConfigAndCredentialsCacheManager();
 Profile GetCachedConfigProfile(const std::string& profileName);
 /// The instance's GetConfig; "" when no instance exists.
 std::string GetCachedConfigValue(const std::string& profileName, const std::string& key);
+/// The key's value in the default profile (GetConfigProfileName); "" when absent or no instance exists.
+std::string GetCachedConfigValue(const std::string& key);
 } // namespace Config
 } // namespace Kiv

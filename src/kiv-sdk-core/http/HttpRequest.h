@@ -15,6 +15,13 @@
 
 namespace Kiv
 {
+namespace Crt
+{
+namespace Http
+{
+class HttpRequest;
+} // namespace Http
+} // namespace Crt
 namespace Utils
 {
 namespace Crypto
@@ -69,6 +76,10 @@ public:
     /// Replaces the whole map with a copy.
     virtual void SetRequestMetrics(const HttpClientMetricsCollection& collection);
     virtual const HttpClientMetricsCollection& GetRequestMetrics() const;
+    /// The runtime's form of this request, for the runtime's signer: method, every header, the body (an empty stream
+    /// when there is none) and as path the whole target text, scheme and authority included ("/" alone is left out,
+    /// so a query follows the authority directly).
+    virtual std::shared_ptr<Crt::Http::HttpRequest> ToCrtHttpRequest();
 
     /// The URI; the changeable form serves query-parameter and canonical-query edits in place.
     const URI& GetUri() const { return m_uri; }

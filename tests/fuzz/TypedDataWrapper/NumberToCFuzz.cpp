@@ -267,8 +267,9 @@ TDWExactNumericType ExactValue(const unsigned char* in_bytes, std::size_t in_cou
 
 // Input: [0..1] cell selector (one of the 402 cells, or every cell from 402 up), [2] C precision, [3] C scale, [4] C
 // leading precision, [5] the flags' answer (bit 0), the wide encoding (bits 1-2) and the exact value's sign (bit 3),
-// [6] the exact value's scale, [7..8] the capacity of the variable-length C types, then the value: the bytes of an
-// integer, REAL or DOUBLE, or up to 16 magnitude bytes of an exact value (zero-filled).
+// [6] the exact value's scale, [7..8] the capacity of the variable-length C types (signed: -1023 to 1023, a negative
+// one as an application may bind it), then the value: the bytes of an integer, REAL or DOUBLE, or up to 16 magnitude
+// bytes of an exact value (zero-filled).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t in_size)
 {
     OvrinFuzz::InitializeConversionsOnce();
@@ -287,7 +288,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
                 static_cast<std::int8_t>(in_data[3]),
                 static_cast<std::int8_t>(in_data[4]) % 24,
                 ENCODINGS[(in_data[5] >> 1) & 3],
-                (in_data[7] | in_data[8] << 8) % 1024,
+                static_cast<std::int16_t>(in_data[7] | in_data[8] << 8) % 1024,
                 &s_flags,
                 raw};
     int cell = 0;

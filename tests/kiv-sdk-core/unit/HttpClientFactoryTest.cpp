@@ -26,7 +26,7 @@ TEST(KivHttpClientFactory, WithoutAFactoryEveryCreationIsEmptyAndLoggedAtFatal)
 {
     ScopedHttpClientFactory none(nullptr);
     CloudTest::ScopedCapturingLog log;
-    EXPECT_FALSE(Kiv::Http::CreateHttpClient(CloudTest::UnreadConfiguration()));
+    EXPECT_FALSE(Kiv::Http::CreateHttpClient(Kiv::Client::ClientConfiguration()));
     EXPECT_EQ(log->LinesContaining("[FATAL]").size(), 1u);
     EXPECT_EQ(log->LinesContaining("Initializing Http Client failed!").size(), 1u);
 
@@ -44,7 +44,7 @@ TEST(KivHttpClientFactory, AFactoryThatMakesNoClientIsLoggedAtFatal)
     auto factory = std::make_shared<ScriptedHttpClientFactory>(nullptr);
     ScopedHttpClientFactory installed(factory);
     CloudTest::ScopedCapturingLog log;
-    EXPECT_FALSE(Kiv::Http::CreateHttpClient(CloudTest::UnreadConfiguration()));
+    EXPECT_FALSE(Kiv::Http::CreateHttpClient(Kiv::Client::ClientConfiguration()));
     EXPECT_EQ(factory->ClientsCreated(), 1);
     std::vector<std::string> lines = log->LinesContaining("Initializing Http Client failed!");
     ASSERT_EQ(lines.size(), 1u);
@@ -56,7 +56,7 @@ TEST(KivHttpClientFactory, CreationGoesThroughTheInstalledFactory)
     auto factory = std::make_shared<ScriptedHttpClientFactory>();
     ScopedHttpClientFactory installed(factory);
     CloudTest::ScopedCapturingLog log;
-    EXPECT_EQ(Kiv::Http::CreateHttpClient(CloudTest::UnreadConfiguration()), factory->Client());
+    EXPECT_EQ(Kiv::Http::CreateHttpClient(Kiv::Client::ClientConfiguration()), factory->Client());
     EXPECT_TRUE(log->LinesContaining("[FATAL]").empty());
 
     auto fromText = Kiv::Http::CreateHttpRequest(std::string("https://h.test:8443/a?b=1"), HttpMethod::HTTP_PUT,

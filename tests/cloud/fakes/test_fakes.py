@@ -1,0 +1,285 @@
+"""The loopback fakes' own tests (CTest cloud.fakes, run through tests/cloud/run-offline)."""
+
+import base64
+import hashlib
+import http.client
+import json
+import os
+import socket
+import ssl
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+from pathlib import Path
+
+import pytest
+
+HERE = Path(__file__).resolve().parent
+TESTCA = Path(os.environ.get("CLOUD_TESTCA_DIR", ""))
+
+
+class RunningFake:
+    def __init__(self, role, tls=False, certificate="server", lifetime=60):
+        self.directory = Path(tempfile.mkdtemp(prefix="fake-test."))
+        self.port_file = self.directory / "port"
+        self.log_file = self.directory / "requests.jsonl"
+        command = [sys.executable, "-B", str(HERE / "fakebase.py"), "--role", role, "--port-file",
+                   str(self.port_file), "--log", str(self.log_file), "--lifetime", str(lifetime)]
+        if tls:
+            command += ["--tls-cert", str(TESTCA / f"{certificate}.crt"), "--tls-key", str(TESTCA / f"{certificate}.key")]
+        self.tls = tls
+        self.process = subprocess.Popen(command)
+        deadline = time.monotonic() + 30
+        while not self.port_file.exists():
+            assert self.process.poll() is None, "the fake ended before it listened"
+            assert time.monotonic() < deadline, "the fake did not listen"
+            time.sleep(0.02)
+        self.port, self.control_port = map(int, self.port_file.read_text().split())
+
+    def connection(self, timeout=10):
+        if self.tls:
+            context = ssl.create_default_context(cafile=str(TESTCA / "ca.crt"))
+            return http.client.HTTPSConnection("127.0.0.1", self.port, timeout=timeout, context=context)
+        return http.client.HTTPConnection("127.0.0.1", self.port, timeout=timeout)
+
+    def request(self, method, path, body=None, headers=None):
+        connection = self.connection()
+        try:
+            connection.request(method, path, body=body, headers=headers or {})
+            response = connection.getresponse()
+            return response.status, dict(response.getheaders()), response.read()
+        finally:
+            connection.close()
+
+    def control(self, command, expect=200):
+        connection = http.client.HTTPConnection("127.0.0.1", self.control_port, timeout=10)
+        connection.request("POST", "/__control", body=json.dumps(command))
+        response = connection.getresponse()
+        body = response.read()
+        assert response.status == expect, body
+        return json.loads(body)
+
+    def log(self):
+        return [json.loads(line) for line in self.log_file.read_text().splitlines()]
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+@pytest.fixture
+def fake():
+    started = []
+
+    def start(role, **options):
+        started.append(RunningFake(role, **options))
+        return started[-1]
+
+    yield start
+    for running in started:
+        running.stop()
+
+
+def test_log_keep_alive_and_connection_count(fake):
+    transport = fake("transport")
+    connection = transport.connection()
+    for _ in range(2):
+        connection.request("GET", "/echo?x=1", headers={"X-Empty": ""})
+        response = connection.getresponse()
+        assert response.status == 200
+        echo = json.loads(response.read())
+        assert ["X-Empty", ""] in echo["headers"]
+    connection.close()
+    log = transport.log()
+    assert [entry["connection"] for entry in log] == [1, 1]  # one kept-alive connection
+    assert log[0]["query"] == {"x": ["1"]} and log[0]["verdict"] == "echo" and log[0]["status"] == 200
+    assert transport.control({"command": "stats"})["connections"] == 2  # the control connection too
+
+
+def test_the_signature_check_takes_only_requests_signed_with_a_known_secret(fake):
+    sys.path.insert(0, str(HERE.parent))
+    import sigkiv4_reference as reference
+
+    transport = fake("transport")
+    case = reference.case("fake", mode="sign", method="POST", url=f"http://127.0.0.1:{transport.port}/echo?b=2&a=1",
+                          headers=[["Content-Type", "application/x-www-form-urlencoded"]], body="Action=X",
+                          token=reference.TOKEN)
+    signed = reference.sdk_sign(case)
+    path = "/echo" + signed["query"]
+    tampered = dict(signed["headers"], **{"content-type": "text/plain"})
+    assert transport.request("POST", path, b"Action=X", signed["headers"])[0] == 200  # the fake knows no keys yet
+
+    transport.control({"command": "keys", "keys": {reference.ACCESS_KEY_ID: reference.SECRET}})
+    assert transport.request("POST", path, b"Action=X", signed["headers"])[0] == 200
+    assert transport.request("GET", "/echo")[0] == 200  # unsigned requests pass
+    for headers, body in ((tampered, b"Action=X"), (signed["headers"], b"Action=Y")):
+        status, _, document = transport.request("POST", path, body, headers)
+        assert status == 403 and b"<Code>SignatureDoesNotMatch</Code>" in document
+    transport.control({"command": "keys", "keys": {"ANOTHERKEYID": reference.SECRET}})
+    assert transport.request("POST", path, b"Action=X", signed["headers"])[0] == 403
+    verdicts = [entry["verdict"] for entry in transport.log()]
+    assert verdicts[-3:] == ["signature-mismatch: signature does not match",
+                             "signature-mismatch: payload hash does not match the body",
+                             "signature-mismatch: unknown access key id"]
+
+
+def test_scripts_answer_in_order_then_the_role(fake):
+    transport = fake("transport")
+    transport.control({"command": "script", "path": "/echo", "answers": [
+        {"status": 500, "body": "first", "repeat": 2}, {"status": 503, "headers": {"Retry-After": "1"}}]})
+    assert transport.request("GET", "/echo")[0] == 500
+    assert transport.request("POST", "/echo", body=b"x")[0] == 500
+    status, headers, _ = transport.request("GET", "/echo")
+    assert status == 503 and headers["Retry-After"] == "1"
+    assert transport.request("GET", "/echo")[0] == 200
+    transport.control({"command": "script", "method": "PUT", "path": "/echo", "answers": [{"status": 409}]})
+    assert transport.request("GET", "/echo")[0] == 200  # only a PUT takes that answer
+    assert transport.request("PUT", "/echo", body=b"")[0] == 409
+    assert transport.control({"command": "stats"})["requests"]["/echo"] == 6
+    transport.control({"command": "nonsense"}, expect=400)
+    transport.control({"command": "scenario", "name": "nonsense"}, expect=400)
+
+
+def test_faults_close_and_delay(fake):
+    transport = fake("transport")
+    transport.control({"command": "script", "path": "/echo", "answers": [{"close": True}, {"delay": 0.5}]})
+    with pytest.raises((http.client.RemoteDisconnected, ConnectionError)):
+        transport.request("GET", "/echo")
+    started = time.monotonic()
+    assert transport.request("GET", "/echo")[0] == 200
+    assert time.monotonic() - started >= 0.5
+
+
+def test_chunked_request_bodies_are_dechunked(fake):
+    transport = fake("transport")
+    with socket.create_connection(("127.0.0.1", transport.port), timeout=10) as sock:
+        sock.sendall(b"POST /echo HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+                     b"5\r\nhello\r\n6;ext=1\r\n world\r\n0\r\nx-trailer: t\r\n\r\n")
+        response = http.client.HTTPResponse(sock)
+        response.begin()
+        echo = json.loads(response.read())
+    assert echo["body"] == "hello world" and echo["trailers"] == ["x-trailer: t"]
+
+
+def test_bodies_that_do_not_arrive_whole_are_logged_and_not_answered(fake):
+    transport = fake("transport")
+    for head in (b"Content-Length: 10\r\n\r\nshort", b"Transfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n"):
+        with socket.create_connection(("127.0.0.1", transport.port), timeout=10) as sock:
+            sock.sendall(b"PUT /upload HTTP/1.1\r\nHost: x\r\n" + head)
+            sock.shutdown(socket.SHUT_WR)
+            assert sock.recv(1024) == b""  # closed without an answer
+    assert [entry["verdict"] for entry in transport.log()] == ["incomplete-body", "incomplete-body"]
+    transport.control({"command": "reset"})
+    assert transport.log() == []
+
+
+def test_routes(fake):
+    transport = fake("transport")
+    assert transport.request("GET", "/status/418")[0] == 418
+    status, headers, _ = transport.request("GET", "/redirect?code=307&to=/elsewhere")
+    assert status == 307 and headers["Location"] == "/elsewhere" and headers["X-Repeated"] == "from-redirect"
+    status, headers, body = transport.request("GET", "/redirected")
+    assert headers["X-Repeated"] == "final" and headers["Content-Type"] == "application/x-final"
+    status, headers, body = transport.request("HEAD", "/head")
+    assert status == 200 and headers["Content-Length"] == "1000" and body == b""
+    started = time.monotonic()
+    assert transport.request("GET", "/slow?stall=1")[2] == b"s" * 16
+    assert time.monotonic() - started >= 1
+    assert transport.request("GET", "/nowhere")[0] == 404
+
+
+def test_upload_reports_the_kiv_chunked_frames(fake):
+    transport = fake("transport")
+    data = bytes(range(256)) * 300
+    first, second = data[:65536], data[65536:]
+    encoded = (b"10000\r\n" + first + b"\r\n" + b"%X\r\n" % len(second) + second + b"\r\n0\r\n"
+               + b"x-nrv-checksum-crc32:AAAA\r\n\r\n")
+    report = json.loads(transport.request("PUT", "/upload", body=encoded)[2])
+    assert report["frames"] == [65536, len(second)] and report["final"] and report["complete"]
+    assert report["trailers"] == {"x-nrv-checksum-crc32": "AAAA"}
+    assert report["crc32"] == base64.b64encode(zlib.crc32(data).to_bytes(4, "big")).decode()
+    assert report["sha256"] == base64.b64encode(hashlib.sha256(data).digest()).decode()
+    truncated = json.loads(transport.request("PUT", "/upload", body=b"A\r\n0123456789\r\n")[2])
+    assert truncated["frames"] == [10] and not truncated["final"] and not truncated["complete"]
+
+
+def test_tls_with_the_test_ca(fake):
+    good = fake("transport", tls=True)
+    assert good.request("GET", "/echo")[0] == 200
+    assert good.log()[0]["tls"] is True
+    wrong = fake("transport", tls=True, certificate="wronghost")
+    with pytest.raises(ssl.SSLCertVerificationError):
+        wrong.request("GET", "/echo")
+    assert wrong.control({"command": "stats"})["tlsConnections"] == 1
+
+
+def test_proxy_forwards_and_tunnels(fake):
+    upstream = fake("transport")
+    secure = fake("transport", tls=True)
+    proxy = fake("proxy")
+    connection = http.client.HTTPConnection("127.0.0.1", proxy.port, timeout=10)
+    connection.request("GET", f"http://svc.kv-central-1.kiv.test:{upstream.port}/echo?a=b",
+                       headers={"Proxy-Authorization": "Basic dTo=", "Host": "svc.kv-central-1.kiv.test"})
+    response = connection.getresponse()
+    echo = json.loads(response.read())
+    assert response.status == 200 and echo["query"] == {"a": ["b"]}
+    assert not any(name.lower() == "proxy-authorization" for name, _ in echo["headers"])
+    assert proxy.log()[0]["verdict"] == "auth=Basic dTo="
+
+    context = ssl.create_default_context(cafile=str(TESTCA / "ca.crt"))
+    tunnel = http.client.HTTPSConnection("127.0.0.1", proxy.port, timeout=10, context=context)
+    tunnel.set_tunnel("localhost", secure.port)
+    tunnel.request("GET", "/echo")
+    assert tunnel.getresponse().status == 200
+    connect = proxy.log()[1]
+    assert connect["method"] == "CONNECT" and connect["verdict"] == "no-auth"
+    assert secure.log()[0]["path"] == "/echo"
+
+
+def test_instance_metadata(fake):
+    metadata = fake("metadata")
+    assert metadata.request("PUT", "/latest/api/token")[0] == 400  # the lifetime header is required
+    status, _, token = metadata.request("PUT", "/latest/api/token",
+                                        headers={"x-kiv-hostix-metadata-token-ttl-seconds": "21600"})
+    assert status == 200
+    with_token = {"x-kiv-hostix-metadata-token": token.decode()}
+    roles = metadata.request("GET", "/latest/meta-data/kelm/security-credentials", headers=with_token)[2]
+    assert roles.decode().splitlines() == ["fake-role-one", "fake-role-two"]
+    document = json.loads(metadata.request("GET", "/latest/meta-data/kelm/security-credentials/fake-role-one",
+                                           headers=with_token)[2])
+    assert document["Code"] == "Success" and document["AccessKeyId"] == "AKFAKEMETADATA0001"
+    assert metadata.request("GET", "/latest/meta-data/placement/availability-zone")[2] == b"  xx-west-2c\n"
+    assert [entry["verdict"] for entry in metadata.log()] == ["token-without-ttl", "token", "with-token",
+                                                              "with-token", "plain"]
+    assert metadata.request("GET", "/latest/meta-data/placement/availability-zone",
+                            headers={"x-kiv-hostix-metadata-token": "forged"})[0] == 401
+
+    cases = [
+        ("token-403", "PUT", "/latest/api/token", 403, None),
+        ("plain-401", "GET", "/latest/meta-data/kelm/security-credentials", 401, None),
+        ("zone-spaces", "GET", "/latest/meta-data/placement/availability-zone", 200, b"   "),
+        ("non-json", "GET", "/latest/meta-data/kelm/security-credentials/fake-role-one", 200, b"<not json>"),
+        ("empty-credentials", "GET", "/latest/meta-data/kelm/security-credentials/fake-role-one", 200, b""),
+    ]
+    for scenario, method, path, status, body in cases:
+        metadata.control({"command": "scenario", "name": scenario})
+        got_status, _, got_body = metadata.request(method, path, headers={
+            "x-kiv-hostix-metadata-token-ttl-seconds": "21600"} if method == "PUT" else {})
+        assert got_status == status, scenario
+        if body is not None:
+            assert got_body == body, scenario
+        metadata.control({"command": "reset"})
+    for scenario, code in (("past-expiration", "Success"), ("internal-service-exception", "InternalServiceException")):
+        metadata.control({"command": "scenario", "name": scenario})
+        document = json.loads(metadata.request("GET", "/latest/meta-data/kelm/security-credentials/fake-role-two")[2])
+        assert document["Code"] == code
+        expired = time.strptime(document["Expiration"], "%Y-%m-%dT%H:%M:%SZ")
+        assert (time.mktime(expired) < time.mktime(time.gmtime())) == (scenario == "past-expiration")
+        metadata.control({"command": "reset"})
+
+
+def test_the_fake_ends_after_its_lifetime(fake):
+    short = fake("transport", lifetime=0.5)
+    assert short.process.wait(timeout=10) == 0

@@ -1,0 +1,37 @@
+// The masking of credentials in logged HTTP text.
+#include "kiv-sdk-core/http/SecretMask.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace secret_mask_test
+{
+TEST(KivSecretMask, CredentialValuesAreMaskedAndEverythingElseStays)
+{
+    const struct
+    {
+        std::string text;
+        std::string masked;
+    } cases[] = {
+        {"authorization: KIV4-HMAC-SHA256 Signature=abc", "authorization: *****"},
+        {"Proxy-Authorization: Basic dTo=", "Proxy-Authorization: *****"},
+        {"X-Nrv-Security-Token:tok", "X-Nrv-Security-Token:*****"},                       // no blank after the colon
+        {"x-nrv-sso_bearer_token: b", "x-nrv-sso_bearer_token: *****"},                   // any name holding "token"
+        {"x-kiv-hostix-metadata-token: t\r\n", "x-kiv-hostix-metadata-token: *****\r\n"}, // the line end stays
+        {"x-client-SECRET: s", "x-client-SECRET: *****"},                                 // or "secret", any case
+        {"content-type: text/plain", "content-type: text/plain"},
+        {"x-empty;", "x-empty;"},             // an empty header for libcurl
+        {"authorization:", "authorization:"}, // nothing to hide
+        {"GET /p?a=1&X-Nrv-Security-Token=abc&b=2 HTTP/1.1", "GET /p?a=1&X-Nrv-Security-Token=*****&b=2 HTTP/1.1"},
+        {"https://h.test:8443/p?x-nrv-security-token=abc", "https://h.test:8443/p?x-nrv-security-token=*****"},
+        {"https://h.test/p?X-Nrv-Security-Tokens=abc", "https://h.test/p?X-Nrv-Security-Tokens=abc"},   // another name
+        {"https://h.test/p?a=X-Nrv-Security-Token=abc", "https://h.test/p?a=X-Nrv-Security-Token=abc"}, // a value
+        {"PUT /x HTTP/1.1\r\nHost: h\r\nauthorization: a\r\nX-Nrv-Security-Token: t\r\n\r\n",
+         "PUT /x HTTP/1.1\r\nHost: h\r\nauthorization: *****\r\nX-Nrv-Security-Token: *****\r\n\r\n"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Kiv::Http::MaskSecrets(c.text), c.masked) << c.text;
+}
+} // namespace secret_mask_test
