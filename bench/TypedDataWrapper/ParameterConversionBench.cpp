@@ -1,6 +1,7 @@
 // Parameter conversion of text, numbers and timestamps through the factory's C-to-SQL cell and the converter frame:
 // one iteration converts one value of an array of 4,096 distinct application values, 1M iterations per case, so the
-// reported time is nanoseconds per value.
+// reported time is nanoseconds per value. The numeric C types: SLONG to INTEGER, SBIGINT to VARCHAR, DOUBLE to
+// VARCHAR and to NUMERIC(18,4), and C NUMERIC (descriptor precision 38, scale 10) to NUMERIC(38,10).
 #include "Support/AutoPtr.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SingletonWrapperT.h"
@@ -22,6 +23,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlext.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -43,7 +47,7 @@ class Parameter
 {
 public:
     Parameter(short in_cType, EncodingType in_cEncoding, short in_cPrecision, const std::vector<std::string>& in_values,
-              short in_sqlType, std::uint64_t in_length, short in_precision, short in_scale)
+              short in_sqlType, std::uint64_t in_length, short in_precision, short in_scale, short in_cScale = 0)
         : m_values(in_values), m_source(GetEnvironment().cFactory, in_cType)
     {
         Environment& environment = GetEnvironment();
@@ -59,6 +63,8 @@ public:
             metadata.SetEncoding(in_cEncoding);
         if (in_cPrecision >= 0)
             metadata.SetPrecision(in_cPrecision);
+        if (0 != in_cScale)
+            metadata.SetScale(in_cScale);
         metadata.SetOctetLength(512);
         const CToSqlBuilderFunc builder =
             environment.converterFactory.GetCToSqlBuilder(metadata.GetTDWType(), m_type->GetTDWType());
@@ -147,6 +153,67 @@ std::vector<std::string> Timestamps()
     return values;
 }
 
+/// The bytes of values of a fixed-size C type.
+template <typename T> std::vector<std::string> Images(const std::vector<T>& in_values)
+{
+    std::vector<std::string> values;
+    for (const T& value : in_values)
+        values.emplace_back(reinterpret_cast<const char*>(&value), sizeof value);
+    return values;
+}
+
+/// Integers of one to ten digits (in_wide: one to nineteen), about a quarter negative.
+template <typename T> std::vector<std::string> Integers(bool in_wide)
+{
+    std::mt19937_64 random(17);
+    const std::uint64_t largest = in_wide ? 9223372036854775807ull : 2147483647ull;
+    std::vector<T> values;
+    for (int i = 0; i < VALUES; ++i)
+    {
+        std::uint64_t limit = 10;
+        for (int digits = static_cast<int>(random() % (in_wide ? 19 : 10)); digits > 0; --digits)
+            limit *= 10;
+        const T magnitude = static_cast<T>(random() % std::min(limit, largest));
+        values.push_back(0 == random() % 4 ? static_cast<T>(-magnitude) : magnitude);
+    }
+    return Images(values);
+}
+
+/// Amounts and measurements: up to nine integral digits with a fraction, about a quarter negative.
+std::vector<std::string> Doubles()
+{
+    std::mt19937_64 random(19);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<double> values;
+    for (int i = 0; i < VALUES; ++i)
+    {
+        const double value = unit(random) * std::pow(10.0, static_cast<double>(random() % 10));
+        values.push_back(0 == random() % 4 ? -value : value);
+    }
+    return Images(values);
+}
+
+/// Numeric structures of up to 30 digits, about a quarter negative.
+std::vector<std::string> NumericStructures()
+{
+    std::mt19937_64 random(23);
+    std::vector<SQL_NUMERIC_STRUCT> values;
+    for (int i = 0; i < VALUES; ++i)
+    {
+        SQL_NUMERIC_STRUCT value{};
+        value.precision = 38;
+        value.scale = 10;
+        value.sign = 0 == random() % 4 ? 0 : 1;
+        unsigned __int128 magnitude = random() % 1000000000000000ull;
+        if (random() % 2)
+            magnitude = magnitude * 1000000000000000ull + random() % 1000000000000000ull;
+        for (int b = 0; b < 16; ++b)
+            value.val[b] = static_cast<SQLCHAR>(magnitude >> (8 * b));
+        values.push_back(value);
+    }
+    return Images(values);
+}
+
 void WCharToVarcharUtf8(benchmark::State& io_state)
 {
     Parameter(SQL_C_WCHAR, ENC_UTF_16LE, -1, WideTexts(), SQL_VARCHAR, 100, -1, -1).Run(io_state);
@@ -171,6 +238,26 @@ void TimestampToVarchar(benchmark::State& io_state)
 {
     Parameter(SQL_C_TYPE_TIMESTAMP, ENC_INVALID, 6, Timestamps(), SQL_VARCHAR, 40, -1, -1).Run(io_state);
 }
+void SlongToInteger(benchmark::State& io_state)
+{
+    Parameter(SQL_C_SLONG, ENC_INVALID, -1, Integers<std::int32_t>(false), SQL_INTEGER, 0, -1, -1).Run(io_state);
+}
+void SbigintToVarchar(benchmark::State& io_state)
+{
+    Parameter(SQL_C_SBIGINT, ENC_INVALID, -1, Integers<std::int64_t>(true), SQL_VARCHAR, 40, -1, -1).Run(io_state);
+}
+void DoubleToVarchar(benchmark::State& io_state)
+{
+    Parameter(SQL_C_DOUBLE, ENC_INVALID, -1, Doubles(), SQL_VARCHAR, 40, -1, -1).Run(io_state);
+}
+void DoubleToNumeric18_4(benchmark::State& io_state)
+{
+    Parameter(SQL_C_DOUBLE, ENC_INVALID, -1, Doubles(), SQL_NUMERIC, 0, 18, 4).Run(io_state);
+}
+void NumericToNumeric38_10(benchmark::State& io_state)
+{
+    Parameter(SQL_C_NUMERIC, ENC_INVALID, 38, NumericStructures(), SQL_NUMERIC, 0, 38, 10, 10).Run(io_state);
+}
 } // namespace
 
 BENCHMARK(WCharToVarcharUtf8)->Iterations(ITERATIONS);
@@ -179,3 +266,8 @@ BENCHMARK(CharToInteger)->Iterations(ITERATIONS);
 BENCHMARK(CharToNumeric18_4)->Iterations(ITERATIONS);
 BENCHMARK(TimestampToTimestamp)->Iterations(ITERATIONS);
 BENCHMARK(TimestampToVarchar)->Iterations(ITERATIONS);
+BENCHMARK(SlongToInteger)->Iterations(ITERATIONS);
+BENCHMARK(SbigintToVarchar)->Iterations(ITERATIONS);
+BENCHMARK(DoubleToVarchar)->Iterations(ITERATIONS);
+BENCHMARK(DoubleToNumeric18_4)->Iterations(ITERATIONS);
+BENCHMARK(NumericToNumeric38_10)->Iterations(ITERATIONS);

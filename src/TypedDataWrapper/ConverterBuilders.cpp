@@ -43,11 +43,13 @@ void InitializeSqlToSqlConverterTable(IConversionFlagsSource*,
 
 void InitializeCToSqlConverterTable(IConversionFlagsSource*, CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT])
 {
-    // Each source family fills its rows whole; the rows of the numeric sources (4 to 17) and of the C intervals
-    // (21 to 33) stay empty until their families' converters exist, so that the factory reports those pairs as not
-    // supported.
+    // Each source family fills its rows whole; the rows of the C intervals (21 to 33) stay empty until their
+    // family's converters exist, so that the factory reports those pairs as not supported.
     InitializeCharacterCToSqlRows(io_table);
     InitializeBitCToSqlRows(io_table);
+    InitializeNumericCToSqlRows(io_table);
+    InitializeIntegerCToSqlRows(io_table);
+    InitializeApproximateCToSqlRows(io_table);
     InitializeBinaryCToSqlRows(io_table);
     InitializeGuidCToSqlRows(io_table);
     InitializeDateTimeCToSqlRows(io_table);

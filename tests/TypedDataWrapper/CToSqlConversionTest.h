@@ -50,6 +50,8 @@ struct CSource
     std::optional<short> scale = std::nullopt;
     std::optional<int> leadingPrecision = std::nullopt;
     bool isNull = false;
+    std::optional<Ovrin::Support::TDWType> type =
+        std::nullopt; // a C type without an ODBC code of its own (C TINYINT, SHORT, LONG)
 };
 
 /// The SQL side; unset fields keep the SQL type's defaults.
@@ -83,6 +85,12 @@ struct SqlOutcome
 
     /// "result" when there is one, else the value shown.
     std::string Brief() const { return result.empty() ? Shown() : result; }
+
+    /// An error result alone, else the value shown and any warning after " ; ".
+    std::string Described() const
+    {
+        return 0 == result.rfind("22", 0) ? result : Shown() + (result.empty() ? "" : " ; " + result);
+    }
 };
 
 template <typename T> T ValueAs(const std::string& in_bytes)
@@ -316,6 +324,8 @@ protected:
             metadata.SetScale(*in_source.scale);
         if (in_source.leadingPrecision)
             metadata.SetIntervalPrecision(*in_source.leadingPrecision);
+        if (in_source.type)
+            metadata.SetTDWType(*in_source.type);
         io_storage = "OFF" + in_source.bytes;
         io_data.SetBuffer(io_storage.data());
         io_data.SetOffset(3);

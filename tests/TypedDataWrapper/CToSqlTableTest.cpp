@@ -1,7 +1,7 @@
-// The C-to-SQL table as the factory fills it: the rows of the character, binary, BIT, GUID and date-time sources hold
-// exactly the 178 cells of the matrix with the builder it names, no other cell is filled, every filled cell builds a
-// converter that converts a value, C DEFAULT takes the default C type's cell and a driver's custom converter comes
-// first.
+// The C-to-SQL table as the factory fills it: the rows of the character, binary, BIT, GUID, date-time, NUMERIC,
+// integer and floating sources hold exactly the 542 cells of the matrix with the builder it names, no other cell is
+// filled, every filled cell builds a converter that converts a value, C DEFAULT takes the default C type's cell and a
+// driver's custom converter comes first.
 #include "Support/Exceptions/InvalidTypeConversionException.h"
 #include "TypedDataWrapper/ConversionFunctors/CBinaryToSqlFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
@@ -19,10 +19,13 @@ namespace
 {
 using namespace Ovrin::Support;
 
-/// The rows this issue fills, with their cell counts.
-const std::map<int, int> FILLED_ROWS = {{TDW_C_CHAR, 40},     {TDW_C_BIT, 26},          {TDW_C_WCHAR, 40},
-                                        {TDW_C_BINARY, 40},   {TDW_C_GUID, 7},          {TDW_C_TYPE_DATE, 8},
-                                        {TDW_C_TYPE_TIME, 8}, {TDW_C_TYPE_TIMESTAMP, 9}};
+/// The rows filled so far, with their cell counts.
+const std::map<int, int> FILLED_ROWS = {
+    {TDW_C_CHAR, 40},     {TDW_C_BIT, 26},      {TDW_C_WCHAR, 40},    {TDW_C_BINARY, 40},        {TDW_C_GUID, 7},
+    {TDW_C_NUMERIC, 26},  {TDW_C_TYPE_DATE, 8}, {TDW_C_TYPE_TIME, 8}, {TDW_C_TYPE_TIMESTAMP, 9}, {TDW_C_STINYINT, 26},
+    {TDW_C_UTINYINT, 26}, {TDW_C_TINYINT, 26},  {TDW_C_SBIGINT, 26},  {TDW_C_UBIGINT, 26},       {TDW_C_SSHORT, 26},
+    {TDW_C_USHORT, 26},   {TDW_C_SHORT, 26},    {TDW_C_SLONG, 26},    {TDW_C_ULONG, 26},         {TDW_C_LONG, 26},
+    {TDW_C_FLOAT, 26},    {TDW_C_DOUBLE, 26}};
 
 class CToSqlTableTest : public OvrinTest::CToSqlConversionTest
 {
@@ -42,6 +45,17 @@ protected:
             return {SQL_C_BIT, "\x01"};
         case TDW_C_GUID:
             return {SQL_C_GUID, std::string(16, '\x11')};
+        case TDW_C_FLOAT:
+            return {SQL_C_FLOAT, OvrinTest::ValueBytes(1.0f)};
+        case TDW_C_DOUBLE:
+            return {SQL_C_DOUBLE, OvrinTest::ValueBytes(1.0)};
+        case TDW_C_NUMERIC:
+        {
+            SQL_NUMERIC_STRUCT one{};
+            one.sign = 1;
+            one.val[0] = 1;
+            return {SQL_C_NUMERIC, OvrinTest::ValueBytes(one)};
+        }
         case TDW_C_TYPE_DATE:
         {
             const SQL_DATE_STRUCT date{2024, 2, 29};
@@ -52,10 +66,19 @@ protected:
             const SQL_TIME_STRUCT time{10, 20, 30};
             return {SQL_C_TYPE_TIME, OvrinTest::ValueBytes(time)};
         }
-        default:
+        case TDW_C_TYPE_TIMESTAMP:
         {
             const SQL_TIMESTAMP_STRUCT ts{2024, 2, 29, 0, 0, 0, 0};
             return {SQL_C_TYPE_TIMESTAMP, OvrinTest::ValueBytes(ts)};
+        }
+        default:
+        {
+            // An integer: 1 in the type's width, the row's own code (plain TINYINT, SHORT and LONG have none).
+            std::string one(GetTDWImageSize(in_cType), '\0');
+            one[0] = '\1';
+            OvrinTest::CSource source{TypeConversionInfo::GetSqlTypeForTDWType(in_cType), one};
+            source.type = in_cType;
+            return source;
         }
         }
     }
@@ -64,6 +87,7 @@ protected:
 TEST_F(CToSqlTableTest, FilledRowsHoldTheMatrixCells)
 {
     int filled = 0;
+    int numericSources = 0; // the rows of C NUMERIC, the eleven integers, FLOAT and DOUBLE
     for (int c = 0; c < TDW_TYPE_COUNT; ++c)
     {
         int row = 0;
@@ -94,8 +118,10 @@ TEST_F(CToSqlTableTest, FilledRowsHoldTheMatrixCells)
             EXPECT_EQ(FILLED_ROWS.at(c), row) << "row " << c;
         }
         filled += row;
+        numericSources += c >= TDW_C_NUMERIC && c <= TDW_C_DOUBLE ? row : 0;
     }
-    EXPECT_EQ(178, filled);
+    EXPECT_EQ(364, numericSources);
+    EXPECT_EQ(542, filled);
 }
 
 TEST_F(CToSqlTableTest, EveryFilledCellConvertsAValue)
@@ -139,7 +165,12 @@ TEST_F(CToSqlTableTest, EmptyCellsAreNotSupported)
         {SQL_C_TYPE_DATE, SQL_TYPE_TIME, "DATE to TIME"},
         {SQL_C_TYPE_TIME, SQL_TYPE_DATE, "TIME to DATE"},
         {SQL_C_GUID, SQL_BINARY, "GUID to BINARY"},
-        {SQL_C_SLONG, SQL_INTEGER, "a numeric source whose family has not landed"},
+        {SQL_C_SLONG, SQL_TYPE_DATE, "SLONG to DATE"},
+        {SQL_C_SSHORT, SQL_INTERVAL_DAY_TO_SECOND, "an integer to a multi-field interval"},
+        {SQL_C_UTINYINT, SQL_GUID, "UTINYINT to GUID"},
+        {SQL_C_DOUBLE, SQL_TYPE_TIMESTAMP, "DOUBLE to TIMESTAMP"},
+        {SQL_C_FLOAT, SQL_INTERVAL_YEAR_TO_MONTH, "FLOAT to a multi-field interval"},
+        {SQL_C_NUMERIC, SQL_VARBINARY, "NUMERIC to VARBINARY"},
         {SQL_C_INTERVAL_DAY, SQL_INTERVAL_DAY, "an interval source whose family has not landed"},
     };
     for (const Case& c : cases)
@@ -164,8 +195,8 @@ TEST_F(CToSqlTableTest, DefaultTakesTheDefaultCTypeOfTheTarget)
     // SQL GUID's default is C GUID: 16 bytes.
     EXPECT_EQ("11111111-1111-1111-1111-111111111111",
               Convert({SQL_C_DEFAULT, std::string(16, '\x11')}, {SQL_GUID}).Brief());
-    // SQL INTEGER's default (C SLONG) has no cell yet.
-    EXPECT_TRUE(OvrinTest::Thrown([&] { Convert({SQL_C_DEFAULT, "1234"}, {SQL_INTEGER}); }).thrown);
+    // SQL INTEGER's default is C SLONG: four bytes.
+    EXPECT_EQ("875770417", Convert({SQL_C_DEFAULT, "1234"}, {SQL_INTEGER}).Brief());
 }
 
 /// A factory whose driver converts C BIT to SQL INTEGER itself (an empty cell) and leaves everything else alone.

@@ -39,7 +39,7 @@ std::string IntegerValue(TDWType in_source, __int128 in_value)
 }
 
 /// The decimal text of a value of any integer source.
-std::string Decimal(__int128 in_value)
+std::string SignedDecimal(__int128 in_value)
 {
     const bool negative = in_value < 0;
     unsigned __int128 magnitude = negative ? 0 - static_cast<unsigned __int128>(in_value) : in_value;
@@ -190,7 +190,8 @@ TEST_F(IntegerToCTest, IntegerAndBitCells)
     for (const auto& c : cases)
     {
         const CellOutcome out = Integer(c.source, c.target, c.value);
-        const std::string label = std::to_string(c.source) + "/" + std::to_string(c.target) + " " + Decimal(c.value);
+        const std::string label =
+            std::to_string(c.source) + "/" + std::to_string(c.target) + " " + SignedDecimal(c.value);
         OvrinTest::ExpectFixedCell(out, c.stored, ShowCValue(c.target, out.converted.buffer), c.result,
                                    static_cast<long>(out.converted.buffer.size()), label);
     }
@@ -225,7 +226,7 @@ TEST_F(IntegerToCTest, CharText)
     for (const auto& c : cases)
     {
         const CellOutcome out = Integer(c.source, TDW_C_CHAR, c.value, CTarget{.capacity = c.capacity});
-        const std::string label = Decimal(c.value) + " in " + std::to_string(c.capacity);
+        const std::string label = SignedDecimal(c.value) + " in " + std::to_string(c.capacity);
         EXPECT_EQ(c.bytes, std::string(out.converted.buffer.begin(), out.converted.buffer.begin() + c.bytes.size()))
             << label;
         EXPECT_TRUE(c.bytes.size() == out.converted.buffer.size() ||
@@ -234,7 +235,7 @@ TEST_F(IntegerToCTest, CharText)
         EXPECT_EQ(c.length, out.converted.length) << label;
         EXPECT_EQ(c.result, out.converted.result) << label;
         // Without a buffer: the text's length and no result.
-        EXPECT_EQ(static_cast<long>(Decimal(c.value).size()), out.nullLength) << label;
+        EXPECT_EQ(static_cast<long>(SignedDecimal(c.value).size()), out.nullLength) << label;
         EXPECT_EQ("", out.nullPosts) << label;
     }
 }
@@ -283,7 +284,7 @@ TEST_F(IntegerToCTest, WideText)
     {
         const CellOutcome out =
             Integer(c.source, TDW_C_WCHAR, c.value, CTarget{.capacity = c.capacity, .encoding = c.encoding});
-        const std::string label = Decimal(c.value) + " in " + std::to_string(c.capacity);
+        const std::string label = SignedDecimal(c.value) + " in " + std::to_string(c.capacity);
         EXPECT_EQ(c.bytes, std::string(out.converted.buffer.begin(), out.converted.buffer.begin() + c.bytes.size()))
             << label;
         EXPECT_EQ(c.length, out.converted.length) << label;
@@ -315,7 +316,7 @@ TEST_F(IntegerToCTest, FloatingTargetsRoundToNearestEven)
     for (const auto& c : cases)
     {
         const CellOutcome out = Integer(c.source, c.target, c.value);
-        EXPECT_EQ(c.stored, ShowCValue(c.target, out.converted.buffer)) << Decimal(c.value);
+        EXPECT_EQ(c.stored, ShowCValue(c.target, out.converted.buffer)) << SignedDecimal(c.value);
         EXPECT_EQ("", out.converted.result);
         EXPECT_EQ(TDW_C_FLOAT == c.target ? 4 : 8, out.nullLength);
     }
@@ -361,7 +362,7 @@ TEST_F(IntegerToCTest, NumericStructure)
         const CellOutcome out =
             Integer(c.source, TDW_C_NUMERIC, c.value, CTarget{.precision = c.precision, .scale = c.scale});
         const std::string label =
-            Decimal(c.value) + " (" + std::to_string(c.precision) + "," + std::to_string(c.scale) + ")";
+            SignedDecimal(c.value) + " (" + std::to_string(c.precision) + "," + std::to_string(c.scale) + ")";
         OvrinTest::ExpectFixedCell(out, c.stored, OvrinTest::ShowNumericStruct(out.converted.buffer), c.result, 19,
                                    label);
     }
@@ -425,8 +426,8 @@ TEST_F(IntegerToCTest, Intervals)
     for (const auto& c : cases)
     {
         const CellOutcome out = Integer(c.source, c.target, c.value, CTarget{.leadingPrecision = c.leading});
-        const std::string label = std::to_string(c.source) + "/" + std::to_string(c.target) + " " + Decimal(c.value) +
-                                  " lp " + std::to_string(c.leading);
+        const std::string label = std::to_string(c.source) + "/" + std::to_string(c.target) + " " +
+                                  SignedDecimal(c.value) + " lp " + std::to_string(c.leading);
         OvrinTest::ExpectFixedCell(out, c.stored, OvrinTest::ShowIntervalStruct(out.converted.buffer), c.result, 28,
                                    label);
     }

@@ -42,7 +42,7 @@ private:
     EncodingType m_savedDriverManagerEncoding = ENC_UTF_8;
 };
 
-std::string Flags(const TypeMetadata& in_metadata)
+std::string FlagNames(const TypeMetadata& in_metadata)
 {
     std::string flags;
     const auto add = [&flags](bool in_set, const char* in_name)
@@ -167,7 +167,7 @@ TEST_F(MetadataTablesTest, StandardAttributesOfEverySqlType)
                 EXPECT_EQ(unsignedVariant ? row.unsignedLocal : row.local, Text(metadata->GetLocalTypeName())) << where;
                 EXPECT_EQ(row.affixes, Text(metadata->GetLiteralPrefix()) + "/" + Text(metadata->GetLiteralSuffix()))
                     << where;
-                EXPECT_EQ(row.flags, Flags(*metadata)) << where;
+                EXPECT_EQ(row.flags, FlagNames(*metadata)) << where;
                 EXPECT_EQ(row.ownershipFromArgument ? ownership : TDW_BUFFER_OWNED, metadata->GetBufferOwnership())
                     << where;
                 EXPECT_EQ(row.code, metadata->GetSqlType()) << where;
@@ -266,7 +266,7 @@ TEST_F(MetadataTablesTest, DefaultsOfEveryCType)
     {
         AutoPtr<SqlCTypeMetadata> metadata = factory.CreateNewSqlCTypeMetadata(static_cast<std::int16_t>(row.code));
         EXPECT_EQ(row.shape, Shape(*metadata)) << row.code;
-        EXPECT_EQ(row.flags, Flags(*metadata)) << row.code;
+        EXPECT_EQ(row.flags, FlagNames(*metadata)) << row.code;
         EXPECT_EQ(row.code, metadata->GetSqlCType()) << row.code;
         EXPECT_EQ(row.name, Text(utilities.GetStringForCType(static_cast<short>(row.code)))) << row.code;
         // The buffer length is the fixed length of a fixed-length type, else the application's octet length.

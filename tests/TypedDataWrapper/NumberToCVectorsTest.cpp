@@ -29,42 +29,16 @@ namespace
 {
 using namespace Ovrin::Support;
 
+using OvrinTest::ApproximateBits;
+using OvrinTest::DecimalDigits;
+using OvrinTest::HexDigits;
+using OvrinTest::IntegerValue;
+using OvrinTest::PowerOfTen;
+
 constexpr std::uint64_t NUMBER_TO_C_SEED = 0x0DDBA11C0FFEE016ull;
 constexpr std::size_t EXACT_COUNT = 100000;
 constexpr std::size_t INTEGER_COUNT = 100000;
 constexpr std::size_t APPROXIMATE_COUNT = 100000;
-
-std::uint64_t PowerOfTen(std::uint64_t in_exponent)
-{
-    std::uint64_t value = 1;
-    while (in_exponent--)
-        value *= 10;
-    return value;
-}
-
-std::string Decimal(unsigned __int128 in_value)
-{
-    std::string digits;
-    do
-    {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(in_value % 10)));
-        in_value /= 10;
-    } while (in_value);
-    return digits;
-}
-
-std::string HexText(unsigned __int128 in_value, int in_width = 0)
-{
-    std::string digits;
-    do
-    {
-        digits.insert(digits.begin(), "0123456789abcdef"[static_cast<int>(in_value % 16)]);
-        in_value /= 16;
-    } while (in_value);
-    if (static_cast<int>(digits.size()) < in_width)
-        digits.insert(0, static_cast<std::size_t>(in_width) - digits.size(), '0');
-    return digits;
-}
 
 /// A result as the script writes it: "22003 large" as "22003L", "01S07 down" as "01S07D", the posts joined by ",".
 std::string Posts(const OvrinTest::RecordingConversionListener& in_listener)
@@ -102,7 +76,7 @@ template <typename F> std::string NumericText(F& io_functor, const void* in_sour
     for (int i = 15; i >= 0; --i)
         magnitude = magnitude << 8 | stored.val[i];
     return std::to_string(stored.precision) + "/" + std::to_string(stored.scale) + "/" + std::to_string(stored.sign) +
-           "/" + HexText(magnitude) + ":" + Posts(listener);
+           "/" + HexDigits(magnitude) + ":" + Posts(listener);
 }
 
 /// A functor's SQL_INTERVAL_STRUCT as "type/sign/f0/f1/f2/f3/fraction".
@@ -142,7 +116,7 @@ std::string ExactText(OvrinTest::Rng& io_rng)
         const int power = POWERS[io_rng.Below(8)];
         const unsigned __int128 whole = (static_cast<unsigned __int128>(1) << power) + io_rng.Below(5) - 2;
         const std::string fraction = io_rng.Digits(io_rng.Below(4));
-        return sign + Decimal(whole) + (fraction.empty() ? "" : "." + fraction);
+        return sign + DecimalDigits(whole) + (fraction.empty() ? "" : "." + fraction);
     }
     if (kind < 5)
     {
@@ -167,41 +141,6 @@ std::string ExactText(OvrinTest::Rng& io_rng)
     }
     static const char* const SPECIAL[] = {"0", "0.00", "0e5", "0.5", "0.05", "1.000", "1.5", "2"};
     return sign + SPECIAL[io_rng.Below(8)];
-}
-
-/// The decimal text of any integer value.
-std::string Decimal(__int128 in_value)
-{
-    return in_value < 0 ? "-" + Decimal(0 - static_cast<unsigned __int128>(in_value))
-                        : Decimal(static_cast<unsigned __int128>(in_value));
-}
-
-/// The low bits of a value as an integer of the width, read as signed or unsigned.
-__int128 Wrap(unsigned __int128 in_value, int in_bits, bool in_signed)
-{
-    const unsigned __int128 low = in_value & ((static_cast<unsigned __int128>(1) << in_bits) - 1);
-    const bool negative = in_signed && (low >> (in_bits - 1)) != 0;
-    return negative ? static_cast<__int128>(low) - (static_cast<__int128>(1) << in_bits) : static_cast<__int128>(low);
-}
-
-/// The script's integer_value, call for call.
-__int128 IntegerValue(OvrinTest::Rng& io_rng, int in_bits, bool in_signed)
-{
-    const std::uint64_t kind = io_rng.Below(4);
-    if (0 == kind)
-        return Wrap(io_rng.Next(), in_bits, in_signed);
-    if (1 == kind)
-    {
-        const int power = 1 + static_cast<int>(io_rng.Below(static_cast<std::uint64_t>(in_bits)));
-        const __int128 value = (static_cast<__int128>(1) << power) + static_cast<__int128>(io_rng.Below(5)) - 2;
-        return Wrap(static_cast<unsigned __int128>(io_rng.Below(2) ? -value : value), in_bits, in_signed);
-    }
-    if (2 == kind)
-        return Wrap(static_cast<unsigned __int128>(static_cast<__int128>(io_rng.Below(2001)) - 1000), in_bits,
-                    in_signed);
-    const __int128 value =
-        static_cast<__int128>(PowerOfTen(io_rng.Below(20))) + static_cast<__int128>(io_rng.Below(3)) - 1;
-    return Wrap(static_cast<unsigned __int128>(io_rng.Below(2) ? -value : value), in_bits, in_signed);
 }
 
 /// Runs a functor into a buffer of in_size bytes twice, prefilled with zeros and with ones: the bytes it stored, or
@@ -235,7 +174,7 @@ template <typename F> std::string ShownBits(F in_value)
     typedef std::conditional_t<4 == sizeof(F), std::uint32_t, std::uint64_t> Bits;
     Bits bits;
     std::memcpy(&bits, &in_value, sizeof bits);
-    return HexText(bits, 2 * sizeof(Bits));
+    return HexDigits(bits, 2 * sizeof(Bits));
 }
 
 /// The text of the C integer cell (S, C) (C BIT included) for a value: the stored value or "none", and the posts.
@@ -448,7 +387,7 @@ public:
     {
         const __int128 drawn = IntegerValue(io_rng, 8 * static_cast<int>(sizeof(Value)), std::is_signed_v<Value>);
         const Value value = static_cast<Value>(drawn);
-        std::string line = Decimal(drawn) + " | " + IntegerWidthsText<S>(value) + " " +
+        std::string line = DecimalDigits(drawn) + " | " + IntegerWidthsText<S>(value) + " " +
                            IntegerCellText<S, TDW_C_TINYINT>(value) + " " + IntegerCellText<S, TDW_C_BIT>(value) +
                            " | " + FloatingCellText<S, TDW_C_FLOAT>(value) + " " +
                            FloatingCellText<S, TDW_C_DOUBLE>(value);
@@ -526,62 +465,6 @@ private:
     IntegerCells<TDW_SQL_SBIGINT> m_sbigint;
     IntegerCells<TDW_SQL_UBIGINT> m_ubigint;
 };
-
-/// The bits of a double, or of the single nearest it.
-std::uint64_t BitsOf(double in_value, bool in_real)
-{
-    if (in_real)
-    {
-        const float single = static_cast<float>(in_value);
-        std::uint32_t bits;
-        std::memcpy(&bits, &single, sizeof bits);
-        return bits;
-    }
-    std::uint64_t bits;
-    std::memcpy(&bits, &in_value, sizeof bits);
-    return bits;
-}
-
-/// The script's approx_bits, call for call: whether the value is a REAL, and its bits.
-std::pair<bool, std::uint64_t> ApproximateBits(OvrinTest::Rng& io_rng)
-{
-    const bool real = 0 == io_rng.Below(3);
-    const std::uint64_t sign = 1ull << (real ? 31 : 63);
-    const std::uint64_t kind = io_rng.Below(6);
-    if (0 == kind)
-        return {real, io_rng.Next() & (real ? 0xFFFFFFFFull : ~0ull)};
-    if (1 == kind)
-    {
-        static const std::uint64_t POWERS[] = {7, 8, 15, 16, 31, 32, 63, 64};
-        const std::uint64_t power = POWERS[io_rng.Below(8)];
-        const std::uint64_t base = real ? (127 + power) << 23 : (1023 + power) << 52;
-        const std::uint64_t bits = base + io_rng.Below(7) - 3;
-        return {real, bits | (io_rng.Below(2) ? sign : 0)};
-    }
-    if (2 == kind)
-    {
-        static const int HALVES[] = {127, 128, 255, 256, 32767, 32768, 65535, 65536, 0, 1, 2};
-        const double value = (HALVES[io_rng.Below(11)] * 2 + 1) / 2.0;
-        return {real, BitsOf(io_rng.Below(2) ? -value : value, real)};
-    }
-    if (3 == kind)
-    {
-        const double numerator = static_cast<double>(io_rng.Below(1000000));
-        const double value = numerator / static_cast<double>(PowerOfTen(io_rng.Below(7)));
-        return {real, BitsOf(io_rng.Below(2) ? -value : value, real)};
-    }
-    if (4 == kind)
-    {
-        static const double BASES[] = {999999999.0, 1e9, 2147483647.0, 1e15, 1e-15, 1e-7,
-                                       1e16,        0.1, FLT_MAX,      1e38, 1e6,   0.5};
-        const std::uint64_t base = BitsOf(BASES[io_rng.Below(12)], real);
-        const std::uint64_t bits = base + io_rng.Below(5) - 2;
-        return {real, bits | (io_rng.Below(2) ? sign : 0)};
-    }
-    static const double SPECIALS[] = {0.0, -0.0, INFINITY, -INFINITY, std::numeric_limits<double>::quiet_NaN(),
-                                      0.5, 1.0,  1.5,      2.0,       -0.5};
-    return {real, BitsOf(SPECIALS[io_rng.Below(10)], real)};
-}
 
 /// The approximate lines of one source: after the bits, its cells.
 template <TDWType S> class ApproximateCells

@@ -125,6 +125,19 @@ struct FixedConversionFlags : Ovrin::Support::IConversionFlagsSource
     bool answer;
 };
 
+/// Answers the two numeric text options separately, every other flag false.
+struct NumericTextOptions : FixedConversionFlags
+{
+    NumericTextOptions(bool in_keepLeadingZero, bool in_truncateZero)
+        : FixedConversionFlags(false), keepLeadingZero(in_keepLeadingZero), truncateZero(in_truncateZero)
+    {
+    }
+    bool ShouldNumericToStringKeepLeadingZero() const override { return keepLeadingZero; }
+    bool ShouldNumericToStringTruncateZero() const override { return truncateZero; }
+    bool keepLeadingZero;
+    bool truncateZero;
+};
+
 /// The bytes of a value (a SQL value image for ConvertCell).
 template <typename T> std::string ValueBytes(const T& in_value)
 {

@@ -23,7 +23,7 @@ using OvrinTest::Text;
 using OvrinTest::Thrown;
 
 /// Answers the options it is given.
-struct Flags : IConversionFlagsSource
+struct MetadataFlags : IConversionFlagsSource
 {
     bool keepLeadingZero = false;
     bool ShouldNumericToStringKeepLeadingZero() const override { return keepLeadingZero; }
@@ -132,7 +132,7 @@ TEST_F(TypeMetadataTest, DerivedSizes)
     EXPECT_EQ(22u, decimal->GetDisplaySize());
 
     // NUMERIC(5,5): a leading zero is shown only when the connection's option says so.
-    Flags flags;
+    MetadataFlags flags;
     m_factory.AssociateConversionFlagsSource(flags);
     AutoPtr<SqlTypeMetadata> numeric = Make(SQL_NUMERIC);
     numeric->SetPrecision(5);

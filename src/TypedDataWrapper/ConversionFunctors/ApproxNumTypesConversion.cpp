@@ -80,38 +80,42 @@ ApproximateText ApproxNumTypesConversion::FormatText(double in_value)
     return Format(in_value, DOUBLE_TEXT_DIGITS);
 }
 
-void ApproxNumTypesConversion::FitResultText(const ApproximateText& in_text, bool in_negative, char* out_target,
-                                             long& io_length, IConversionListener& in_listener)
+namespace
 {
-    const long capacity = io_length;
+/// The narrow fitting of both directions: in_terminate asks for a NUL, which must fit too.
+void FitText(const ApproximateText& in_text, bool in_negative, char* out_target, long& io_length, bool in_terminate,
+             IConversionListener& in_listener)
+{
+    const long room = io_length - (in_terminate ? 1 : 0);
     io_length = in_text.length;
     if (!out_target)
         return;
-    if (in_text.integralLength >= capacity)
+    if (in_text.integralLength > room)
     {
         FunctorResults::PostInvalidNumericOutOfRange(in_listener);
         return;
     }
     long count = in_text.length;
-    if (capacity <= in_text.length)
+    if (room < in_text.length)
     {
         FunctorResults::PostFractionalTruncation(in_negative, in_listener);
-        count = capacity - 1;
+        count = room;
     }
     std::memcpy(out_target, in_text.text, static_cast<std::size_t>(count));
-    out_target[count] = '\0';
+    if (in_terminate)
+        out_target[count] = '\0';
 }
 
-void ApproxNumTypesConversion::FitResultWideText(const ApproximateText& in_text, bool in_negative, void* out_target,
-                                                 long& io_length, EncodingType in_encoding,
-                                                 IConversionListener& in_listener)
+/// The wide fitting of both directions: in_terminate asks for a zero unit, which must fit too.
+void FitWideText(const ApproximateText& in_text, bool in_negative, void* out_target, long& io_length,
+                 EncodingType in_encoding, bool in_terminate, IConversionListener& in_listener)
 {
     const long unit = CharacterCodeUnitWidth(in_encoding);
     const long capacity = std::clamp<long>(io_length, 0, INT_MAX);
     io_length = in_text.length * unit;
     if (!out_target)
         return;
-    const long room = capacity - unit; // before the terminating unit
+    const long room = capacity - (in_terminate ? unit : 0);
     if (in_text.integralLength * unit > room)
     {
         FunctorResults::PostInvalidNumericOutOfRange(in_listener);
@@ -127,11 +131,77 @@ void ApproxNumTypesConversion::FitResultWideText(const ApproximateText& in_text,
     Platform* platform = Platform::GetInstance();
     OVRIN_ASSERT(platform);
     if (!platform->GetWStringConverter()->ConvertFromASCIIString(in_text.text, static_cast<int>(count), out_target,
-                                                                 static_cast<int>(capacity), in_encoding, true))
+                                                                 static_cast<int>(capacity), in_encoding, in_terminate))
         FunctorResults::PostInvalidNumericOutOfRange(in_listener);
     else if (cut)
         FunctorResults::PostFractionalTruncation(in_negative, in_listener);
 }
+} // namespace
+
+void ApproxNumTypesConversion::FitResultText(const ApproximateText& in_text, bool in_negative, char* out_target,
+                                             long& io_length, IConversionListener& in_listener)
+{
+    FitText(in_text, in_negative, out_target, io_length, true, in_listener);
+}
+
+void ApproxNumTypesConversion::FitResultWideText(const ApproximateText& in_text, bool in_negative, void* out_target,
+                                                 long& io_length, EncodingType in_encoding,
+                                                 IConversionListener& in_listener)
+{
+    FitWideText(in_text, in_negative, out_target, io_length, in_encoding, true, in_listener);
+}
+
+void ApproxNumTypesConversion::FitParameterText(const ApproximateText& in_text, bool in_negative, char* out_target,
+                                                long& io_length, IConversionListener& in_listener)
+{
+    FitText(in_text, in_negative, out_target, io_length, false, in_listener);
+}
+
+void ApproxNumTypesConversion::FitParameterWideText(const ApproximateText& in_text, bool in_negative, void* out_target,
+                                                    long& io_length, EncodingType in_encoding,
+                                                    IConversionListener& in_listener)
+{
+    FitWideText(in_text, in_negative, out_target, io_length, in_encoding, false, in_listener);
+}
+
+template <typename T>
+void ApproxNumTypesConversion::ConvertCApproxNumToSqlNumeric(const T& in_value, TDWExactNumericType* out_target,
+                                                             long& io_length, std::int16_t in_scale,
+                                                             std::int16_t in_precision,
+                                                             IConversionListener& in_listener)
+{
+    io_length = sizeof(TDWExactNumericType);
+    TDWExactNumericType value(in_value);
+    if (!value.IsValid())
+    {
+        // An infinity or NaN: beyond every precision.
+        FunctorResults::PostNumericOutOfRange(std::signbit(in_value), in_listener);
+        return;
+    }
+    bool dropped = false;
+    if (value.GetScale() != in_scale)
+    {
+        bool failed = false;
+        dropped = value.SetScale(in_scale, failed);
+        if (failed)
+        {
+            FunctorResults::PostNumericOutOfRange(!value.IsPositive(), in_listener);
+            return;
+        }
+    }
+    std::memcpy(static_cast<void*>(out_target), static_cast<const void*>(&value), sizeof value);
+    if (value.GetPrecision() > in_precision)
+        FunctorResults::PostNumericOutOfRange(!value.IsPositive(), in_listener);
+    else if (dropped)
+        FunctorResults::PostFractionalTruncation(!value.IsPositive(), in_listener);
+}
+
+template void ApproxNumTypesConversion::ConvertCApproxNumToSqlNumeric<float>(const float&, TDWExactNumericType*, long&,
+                                                                             std::int16_t, std::int16_t,
+                                                                             IConversionListener&);
+template void ApproxNumTypesConversion::ConvertCApproxNumToSqlNumeric<double>(const double&, TDWExactNumericType*,
+                                                                              long&, std::int16_t, std::int16_t,
+                                                                              IConversionListener&);
 
 template <typename T>
 void ApproxNumTypesConversion::ConvertSqlApproxNumToCNumeric(const T& in_value, tagSQL_NUMERIC_STRUCT* out_target,

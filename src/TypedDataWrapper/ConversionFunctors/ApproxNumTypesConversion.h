@@ -1,5 +1,5 @@
 // ApproxNumTypesConversion: REAL, FLOAT and DOUBLE values as short decimal text (one formatter, with the fitting of
-// each direction apart) and as the NUMERIC structure.
+// each direction apart), as the NUMERIC structure and as SQL exact values.
 #pragma once
 
 #include "Support/EncodingType.h"
@@ -13,6 +13,7 @@ namespace Ovrin
 namespace Support
 {
 class IConversionListener;
+class TDWExactNumericType;
 
 /// The text of a floating value: "NaN", "INFINITY", "-INFINITY", or modp_dtoa3's text with 15 significant digits (a
 /// double) or 7 (a float), negative zero as "0" and an exponent of at least three digits ("1e+015").
@@ -42,6 +43,29 @@ public:
     /// widening posts 22003 INVALID.
     static void FitResultWideText(const ApproximateText& in_text, bool in_negative, void* out_target, long& io_length,
                                   EncodingType in_encoding, IConversionListener& in_listener);
+
+    /// The text in io_length bytes, without a terminator; io_length returns the text's whole length, also after a
+    /// cut. No target: nothing posted. When the integral length (the whole of a special word or an exponent form) does
+    /// not fit: 22003 INVALID, nothing written. When the text does not: its first io_length characters and 01S07
+    /// (ROUNDED_UP when in_negative, else DOWN).
+    static void FitParameterText(const ApproximateText& in_text, bool in_negative, char* out_target, long& io_length,
+                                 IConversionListener& in_listener);
+
+    /// The same in code units of the encoding in io_length bytes (a negative count is 0), without a terminator;
+    /// io_length returns the bytes written (the whole text's without a target). A failed widening posts 22003
+    /// INVALID.
+    static void FitParameterWideText(const ApproximateText& in_text, bool in_negative, void* out_target,
+                                     long& io_length, EncodingType in_encoding, IConversionListener& in_listener);
+
+    /// A FLOAT or DOUBLE parameter as a SQL exact value: io_length becomes 68; the value's 9- (float) or 17-digit
+    /// expansion (halves up) is cut to in_scale, never rounded. An infinity or NaN posts 22003 by its sign bit and
+    /// writes nothing; a magnitude the scale outgrows posts 22003 by sign and writes nothing; more digits than
+    /// in_precision post 22003 by sign; dropped non-zero digits post 01S07 (ROUNDED_UP when negative, else DOWN). A
+    /// zero is positive whatever its sign.
+    template <typename T>
+    static void ConvertCApproxNumToSqlNumeric(const T& in_value, TDWExactNumericType* out_target, long& io_length,
+                                              std::int16_t in_scale, std::int16_t in_precision,
+                                              IConversionListener& in_listener);
 
     /// The value as SQL_NUMERIC_STRUCT: first rounded to 9 (float) or 17 (double) significant digits, halves away
     /// from zero, then as NumericTypesConversion::ConvertToNumericStruct; an infinity or NaN posts 22003 by its sign

@@ -1,6 +1,6 @@
-// A number delivered as a single-field C interval (the number counts the interval's one field): one template for the
-// exact, floating and integer numbers of every conversion direction, and the rules in which the directions differ
-// (test order, specifiers, what a failure leaves in the structure) as rows of one table.
+// A number delivered as a single-field interval, a C structure or a SQL value (the number counts the interval's one
+// field): one set of tests for the exact, floating and integer numbers of every conversion direction, and the rules
+// in which the directions differ (test order, specifiers, what a failure leaves in the target) as rows of one table.
 #pragma once
 
 #include "Support/Assertions.h"
@@ -12,6 +12,7 @@
 #include "TypedDataWrapper/Conversions/SqlToCFunctor.h"
 #include "TypedDataWrapper/IntervalKindTraits.h"
 #include "TypedDataWrapper/TDWExactNumericType.h"
+#include "TypedDataWrapper/TDWIntervalTypes.h"
 
 #include <sql.h>
 #include <sqltypes.h>
@@ -28,11 +29,14 @@ namespace Support
 {
 class IConversionListener;
 
-/// What the interval structure holds before the tests.
+/// What the target holds before the tests, and so after a failure.
 enum class IntervalPreparation : std::uint8_t
 {
-    SIGN_ONLY,    // cleared with the sign written; the type is written with the field, so a failure leaves type 0
-    TYPE_AND_SIGN // cleared with type and sign written; they stand whatever the tests find
+    SIGN_ONLY,         // C structure cleared with the sign written; the type is written with the field, so a
+                       // failure leaves type 0
+    TYPE_AND_SIGN,     // C structure cleared with type and sign written; they stand whatever the tests find
+    SIGN_FIRST,        // SQL value: its sign is written, its fields only when the tests pass
+    NOTHING_ON_FAILURE // SQL value: a failure leaves it as it was
 };
 
 /// Where the field limit of 999,999,999 is tested.
@@ -53,9 +57,13 @@ enum class IntervalDirection : std::uint8_t
 /// The conversions that deliver numbers as single-field intervals, one row each.
 enum class NumberToIntervalRow : std::uint8_t
 {
-    EXACT_RESULT,       // NUMERIC and DECIMAL results
-    APPROXIMATE_RESULT, // REAL, FLOAT and DOUBLE results
-    INTEGER_RESULT,     // the eight integer results
+    EXACT_RESULT,          // NUMERIC and DECIMAL results
+    APPROXIMATE_RESULT,    // REAL, FLOAT and DOUBLE results
+    INTEGER_RESULT,        // the eight integer results
+    EXACT_PARAMETER,       // C NUMERIC parameters; integer parameters, with the C scale of the 8- and 16-bit ones,
+                           // into YEAR, MONTH, DAY, HOUR and MINUTE
+    INTEGER_PARAMETER,     // integer parameters into SECOND (scale 0)
+    APPROXIMATE_PARAMETER, // C FLOAT and DOUBLE parameters
     COUNT
 };
 
@@ -84,6 +92,19 @@ inline constexpr NumberToIntervalRules NUMBER_TO_INTERVAL_RULES[] = {
      .preparation = IntervalPreparation::TYPE_AND_SIGN, .limitTest = IntervalLimitTest::BY_SOURCE_WIDTH,
      .overflow = IntervalDirection::BY_SIGN, .fraction = IntervalDirection::BY_SIGN,  // integers have no fraction
      .secondFraction = IntervalDirection::BY_SIGN},
+    {.row = NumberToIntervalRow::EXACT_PARAMETER, .nanIsInvalid = false,
+     .preparation = IntervalPreparation::SIGN_FIRST, .limitTest = IntervalLimitTest::WITH_DIGITS,
+     .overflow = IntervalDirection::BY_SIGN, .fraction = IntervalDirection::BY_SIGN,
+     .secondFraction = IntervalDirection::BY_SIGN},
+    {.row = NumberToIntervalRow::INTEGER_PARAMETER, .nanIsInvalid = false,
+     .preparation = IntervalPreparation::NOTHING_ON_FAILURE, .limitTest = IntervalLimitTest::WITH_DIGITS,
+     .overflow = IntervalDirection::BY_SIGN, .fraction = IntervalDirection::BY_SIGN,  // integers have no fraction
+     .secondFraction = IntervalDirection::BY_SIGN},
+    // A NaN passes no range test: refused before anything is written rather than converted to an integer.
+    {.row = NumberToIntervalRow::APPROXIMATE_PARAMETER, .nanIsInvalid = true,
+     .preparation = IntervalPreparation::SIGN_FIRST, .limitTest = IntervalLimitTest::BEFORE_TRUNCATION,
+     .overflow = IntervalDirection::BY_MAGNITUDE, .fraction = IntervalDirection::BY_MAGNITUDE,
+     .secondFraction = IntervalDirection::BY_MAGNITUDE},
 };
 // clang-format on
 
@@ -258,87 +279,156 @@ inline bool IsBelow(IntervalDirection in_direction, bool in_negative)
 }
 } // namespace Impl
 
-/// The number into the single-field C interval C by the rules of Row: the length becomes 28; a NaN (where the row
-/// says so) posts 22015 INVALID and writes nothing. The magnitude's integral part goes into the field of C when it has
-/// at most in_leadingPrecision digits (a precision of 0 or less takes none, zero included) and is at most
-/// 999,999,999, else 22015; a dropped fraction posts 01S07; SECOND keeps in_fractionPrecision (clamped to 0..9)
-/// digits of it. A null target receives nothing; the tests and posts are the same.
+/// What the tests of a row found for a number.
+enum class IntervalFieldStatus : std::uint8_t
+{
+    STORED,           // the field (and SECOND's fraction) take the values
+    REFUSED_NAN,      // 22015 INVALID, nothing written
+    OVERFLOW,         // 22015, the field not written
+    OVERFLOW_LOW_BITS // 22015, the field takes the low 32 bits of the magnitude (Number::FIELD_LIMIT.storesLowBits)
+};
+
+struct IntervalFieldValues
+{
+    IntervalFieldStatus status = IntervalFieldStatus::STORED;
+    bool negative = false;
+    std::uint64_t integral = 0; // |integral part|
+    std::uint32_t fraction = 0; // SECOND's fraction digits
+};
+
+/// The tests of Row on the number, posting what they find: a NaN (where the row says so) 22015 INVALID; an integral
+/// part of more than in_leadingPrecision digits (a precision of 0 or less takes none, zero included) or above
+/// 999,999,999 22015; a dropped fraction 01S07; with Seconds, in_fractionPrecision (clamped to 0..9) digits kept.
+template <NumberToIntervalRow Row, bool Seconds, typename Number>
+IntervalFieldValues EvaluateIntervalField(const Number& in_number, std::int32_t in_leadingPrecision,
+                                          std::int16_t in_fractionPrecision, IConversionListener& in_listener)
+{
+    constexpr const NumberToIntervalRules& rules = NUMBER_TO_INTERVAL_RULES[static_cast<int>(Row)];
+    IntervalFieldValues found;
+    if constexpr (rules.nanIsInvalid)
+    {
+        if (in_number.IsNaN())
+        {
+            FunctorResults::PostInvalidIntervalFieldOverflow(in_listener);
+            found.status = IntervalFieldStatus::REFUSED_NAN;
+            return found;
+        }
+    }
+    found.negative = in_number.IsNegative();
+    const auto fail = [&](IntervalDirection in_direction, IntervalFieldStatus in_status)
+    {
+        FunctorResults::PostIntervalFieldOverflow(Impl::IsBelow(in_direction, found.negative), in_listener);
+        found.status = in_status;
+        return found;
+    };
+
+    if constexpr (IntervalLimitTest::BEFORE_TRUNCATION == rules.limitTest)
+    {
+        if (in_number.ExceedsFieldLimit())
+            return fail(rules.overflow, IntervalFieldStatus::OVERFLOW);
+    }
+    found.integral = in_number.IntegralMagnitude();
+    bool tooWide = static_cast<std::int64_t>(NumberConverter::Integer_Only_Impl<unsigned long long>::GetNumberOfDigits(
+                       found.integral)) > in_leadingPrecision;
+    if constexpr (IntervalLimitTest::WITH_DIGITS == rules.limitTest)
+        tooWide = tooWide || found.integral > 999999999;
+    if (tooWide)
+        return fail(rules.overflow, IntervalFieldStatus::OVERFLOW);
+    if constexpr (IntervalLimitTest::BY_SOURCE_WIDTH == rules.limitTest)
+    {
+        if (found.integral > 999999999)
+            return fail(Number::FIELD_LIMIT.overflow, Number::FIELD_LIMIT.storesLowBits
+                                                          ? IntervalFieldStatus::OVERFLOW_LOW_BITS
+                                                          : IntervalFieldStatus::OVERFLOW);
+    }
+
+    if constexpr (Seconds)
+    {
+        bool cut = false;
+        found.fraction = in_number.FractionDigits(ClampFractionPrecision(in_fractionPrecision), cut);
+        if (cut)
+            FunctorResults::PostFractionalTruncation(Impl::IsBelow(rules.secondFraction, found.negative), in_listener);
+    }
+    else if (in_number.HasFraction())
+    {
+        FunctorResults::PostFractionalTruncation(Impl::IsBelow(rules.fraction, found.negative), in_listener);
+    }
+    return found;
+}
+
+/// The number into the single-field C interval C by the rules of Row (EvaluateIntervalField): the length becomes
+/// 28; a refused NaN writes nothing, any other outcome the whole structure as the row prepares it. A null target
+/// receives nothing; the tests and posts are the same.
 template <NumberToIntervalRow Row, TDWType C, typename Number>
 void ConvertNumberToSingleFieldInterval(const Number& in_number, void* io_target, long& io_length,
                                         std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision,
                                         IConversionListener& in_listener)
 {
     constexpr const NumberToIntervalRules& rules = NUMBER_TO_INTERVAL_RULES[static_cast<int>(Row)];
+    static_assert(IntervalPreparation::SIGN_ONLY == rules.preparation ||
+                      IntervalPreparation::TYPE_AND_SIGN == rules.preparation,
+                  "a row of the C structures");
     constexpr const IntervalKindTraits& kind = IntervalKindOf(C);
     static_assert(0 == kind.followingFields, "a single-field interval");
     constexpr unsigned int slot = Impl::LeadingSlot(kind);
 
     io_length = sizeof(SQL_INTERVAL_STRUCT);
-    if constexpr (rules.nanIsInvalid)
-    {
-        if (in_number.IsNaN())
-        {
-            FunctorResults::PostInvalidIntervalFieldOverflow(in_listener);
-            return;
-        }
-    }
-    const bool negative = in_number.IsNegative();
+    const IntervalFieldValues found =
+        EvaluateIntervalField<Row, kind.hasSeconds>(in_number, in_leadingPrecision, in_fractionPrecision, in_listener);
+    if (IntervalFieldStatus::REFUSED_NAN == found.status || !io_target)
+        return;
     SQL_INTERVAL_STRUCT interval;
     std::memset(&interval, 0, sizeof interval);
-    interval.interval_sign = negative ? SQL_TRUE : SQL_FALSE;
-    if constexpr (IntervalPreparation::TYPE_AND_SIGN == rules.preparation)
+    interval.interval_sign = found.negative ? SQL_TRUE : SQL_FALSE;
+    if (IntervalPreparation::TYPE_AND_SIGN == rules.preparation || IntervalFieldStatus::STORED == found.status)
         interval.interval_type = static_cast<SQLINTERVAL>(kind.sqlIsCode);
     std::uint32_t fields[5] = {};
-    const auto finish = [&]()
-    {
-        if (!io_target)
-            return;
-        std::memcpy(&interval.intval, fields, sizeof fields);
-        std::memcpy(io_target, &interval, sizeof interval);
-    };
-    const auto fail = [&](IntervalDirection in_direction)
-    {
-        FunctorResults::PostIntervalFieldOverflow(Impl::IsBelow(in_direction, negative), in_listener);
-        finish();
-    };
+    if (IntervalFieldStatus::OVERFLOW != found.status)
+        fields[slot] = static_cast<std::uint32_t>(found.integral);
+    if (IntervalFieldStatus::STORED == found.status)
+        fields[4] = found.fraction;
+    std::memcpy(&interval.intval, fields, sizeof fields);
+    std::memcpy(io_target, &interval, sizeof interval);
+}
 
-    if constexpr (IntervalLimitTest::BEFORE_TRUNCATION == rules.limitTest)
-    {
-        if (in_number.ExceedsFieldLimit())
-            return fail(rules.overflow);
-    }
-    const std::uint64_t integral = in_number.IntegralMagnitude();
-    bool tooWide =
-        static_cast<std::int64_t>(NumberConverter::Integer_Only_Impl<unsigned long long>::GetNumberOfDigits(integral)) >
-        in_leadingPrecision;
-    if constexpr (IntervalLimitTest::WITH_DIGITS == rules.limitTest)
-        tooWide = tooWide || integral > 999999999;
-    if (tooWide)
-        return fail(rules.overflow);
-    if constexpr (IntervalLimitTest::BY_SOURCE_WIDTH == rules.limitTest)
-    {
-        if (integral > 999999999)
-        {
-            if constexpr (Number::FIELD_LIMIT.storesLowBits)
-                fields[slot] = static_cast<std::uint32_t>(integral);
-            return fail(Number::FIELD_LIMIT.overflow);
-        }
-    }
+/// The number into the single-field SQL interval S by the rules of Row (EvaluateIntervalField): the length becomes
+/// the size of the value (TDWSecondInterval for SECOND, else TDWSingleFieldInterval); a refused NaN writes nothing, a
+/// failure the sign or nothing as the row prepares it, a success the sign and the fields. A null target receives
+/// nothing; the tests and posts are the same.
+template <NumberToIntervalRow Row, TDWType S, typename Number>
+void ConvertNumberToSqlSingleFieldInterval(const Number& in_number, void* io_target, long& io_length,
+                                           std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision,
+                                           IConversionListener& in_listener)
+{
+    constexpr const NumberToIntervalRules& rules = NUMBER_TO_INTERVAL_RULES[static_cast<int>(Row)];
+    static_assert(IntervalPreparation::SIGN_FIRST == rules.preparation ||
+                      IntervalPreparation::NOTHING_ON_FAILURE == rules.preparation,
+                  "a row of the SQL values");
+    static_assert(IsSingleFieldIntervalSqlType(S), "a single-field interval");
+    constexpr bool seconds = TDW_SQL_INTERVAL_SECOND == S;
+    typedef std::conditional_t<seconds, TDWSecondInterval, TDWSingleFieldInterval> Value;
 
-    interval.interval_type = static_cast<SQLINTERVAL>(kind.sqlIsCode);
-    fields[slot] = static_cast<std::uint32_t>(integral);
-    if constexpr (kind.hasSeconds)
-    {
-        bool cut = false;
-        fields[4] = in_number.FractionDigits(ClampFractionPrecision(in_fractionPrecision), cut);
-        if (cut)
-            FunctorResults::PostFractionalTruncation(Impl::IsBelow(rules.secondFraction, negative), in_listener);
-    }
-    else if (in_number.HasFraction())
-    {
-        FunctorResults::PostFractionalTruncation(Impl::IsBelow(rules.fraction, negative), in_listener);
-    }
-    finish();
+    io_length = sizeof(Value);
+    const IntervalFieldValues found =
+        EvaluateIntervalField<Row, seconds>(in_number, in_leadingPrecision, in_fractionPrecision, in_listener);
+    const bool stored = IntervalFieldStatus::STORED == found.status;
+    if (IntervalFieldStatus::REFUSED_NAN == found.status ||
+        (!stored && IntervalPreparation::NOTHING_ON_FAILURE == rules.preparation))
+        return;
+    UpdateTargetValue<Value>(io_target,
+                             [&](Value& io_value)
+                             {
+                                 io_value.IsNegative = found.negative;
+                                 if (!stored)
+                                     return;
+                                 if constexpr (seconds)
+                                 {
+                                     io_value.Second = static_cast<std::uint32_t>(found.integral);
+                                     io_value.Fraction = found.fraction;
+                                 }
+                                 else
+                                     io_value.Value = static_cast<std::uint32_t>(found.integral);
+                             });
 }
 
 /// The functor of a cell from a number source to the single-field C interval C: the C description's leading and

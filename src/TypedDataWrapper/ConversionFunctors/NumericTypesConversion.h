@@ -1,5 +1,6 @@
-// NumericTypesConversion: exact numeric values as a bit, as the NUMERIC structure and as plain decimal text in narrow
-// and wide buffers; shared by the result, parameter and SQL-to-SQL conversions.
+// NumericTypesConversion: exact numeric values as a bit, as the NUMERIC structure, as plain decimal text in
+// narrow and wide buffers, and as single-field SQL intervals; shared by the result, parameter and SQL-to-SQL
+// conversions.
 #pragma once
 
 #include "Support/EncodingType.h"
@@ -14,6 +15,8 @@ namespace Ovrin
 namespace Support
 {
 class IConversionListener;
+struct TDWSecondInterval;
+struct TDWSingleFieldInterval;
 
 /// Stateless; every routine posts its results to the listener and throws only where it says so.
 class NumericTypesConversion
@@ -54,6 +57,36 @@ public:
     static void ConvertToNumericStruct(const TDWExactNumericType& in_value, tagSQL_NUMERIC_STRUCT* out_target,
                                        std::int16_t in_precision, std::int16_t in_scale, bool in_negative,
                                        IConversionListener& in_listener);
+
+    /// A parameter's exact value into INTERVAL YEAR, MONTH, DAY, HOUR or MINUTE: io_length becomes 8; the sign is
+    /// written (a zero is positive); an integral part (truncated toward zero) of more digits than in_leadingPrecision
+    /// (zero counts one) or above 999,999,999 posts 22015 (TOO_SMALL when negative, else TOO_LARGE) and leaves the
+    /// field; else the field takes it, and a dropped non-zero fraction posts 01S07 (ROUNDED_UP when negative, else
+    /// DOWN). A null target receives nothing.
+    static void ConvertCNumToSqlSingleFieldInterval(TDWExactNumericType in_value, TDWSingleFieldInterval* out_target,
+                                                    long& io_length, std::int32_t in_leadingPrecision,
+                                                    IConversionListener& in_listener);
+
+    /// A C NUMERIC parameter into NUMERIC or DECIMAL: io_length becomes 68; the structure (its precision and scale
+    /// bytes not read) is taken with in_cScale and set to in_targetScale; dropped non-zero digits, or a magnitude that
+    /// outgrows the value, post 22003 (TOO_SMALL when the value left is negative, else TOO_LARGE). When
+    /// in_targetPrecision is below in_cPrecision, more digits than in_targetPrecision post the same. Nothing is
+    /// rounded. The value is written to out_target in every case.
+    static void ConvertCExactNumericToSqlExactNumeric(const tagSQL_NUMERIC_STRUCT* in_source,
+                                                      std::int16_t in_cPrecision, std::int16_t in_cScale,
+                                                      TDWExactNumericType* out_target, long& io_length,
+                                                      std::int16_t in_targetScale, std::int16_t in_targetPrecision,
+                                                      IConversionListener& in_listener);
+
+    /// A C NUMERIC parameter (with in_cScale; in_cPrecision is not read) into INTERVAL SECOND: io_length becomes 12;
+    /// the sign is written (a zero is positive); an integral part of more digits than in_leadingPrecision (zero counts
+    /// one) or above 999,999,999 posts 22015 (TOO_SMALL when negative, else TOO_LARGE) and leaves seconds and
+    /// fraction; else they take the integral part and the first in_fractionPrecision (0 to 9; outside, the nearest)
+    /// fraction digits, and dropped non-zero digits post 01S07 (ROUNDED_UP when negative, else DOWN).
+    static void ConvertCNumToSqlSecondInterval(const tagSQL_NUMERIC_STRUCT* in_source, std::int16_t in_cPrecision,
+                                               std::int16_t in_cScale, TDWSecondInterval* out_target, long& io_length,
+                                               std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision,
+                                               IConversionListener& in_listener);
 };
 
 template <>

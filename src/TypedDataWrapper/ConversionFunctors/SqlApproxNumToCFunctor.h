@@ -76,10 +76,11 @@ template <typename F, typename I> constexpr bool BelowIntegerRange(F in_value)
 }
 } // namespace Impl
 
-/// A floating value to a C integer: a NaN posts 22003 INVALID; a value above or below the range (tested before any
-/// truncation: 127.5 is above STINYINT) posts 22003 TOO_LARGE or TOO_SMALL; those leave the target. A value in range
-/// with a fraction posts 01S07 (ROUNDED_UP below zero, else DOWN) and is stored truncated toward zero.
-template <typename F, typename I> struct FloatToIntegerFunctor
+/// A floating value to an integer (either direction): a NaN posts 22003 INVALID; a value above or below the range
+/// (tested before any truncation: 127.5 is above STINYINT) posts 22003 TOO_LARGE or TOO_SMALL; those leave the
+/// target. A value in range is stored truncated toward zero; with WarnsOfFraction a dropped fraction posts 01S07
+/// (ROUNDED_UP below zero, else DOWN).
+template <typename F, typename I, bool WarnsOfFraction = true> struct FloatToIntegerFunctor
 {
     void operator()(const void* in_source, long, void* io_target, long& io_length,
                     IConversionListener& in_listener) const
@@ -92,8 +93,11 @@ template <typename F, typename I> struct FloatToIntegerFunctor
             return FunctorResults::PostNumericOutOfRange(false, in_listener);
         if (Impl::BelowIntegerRange<F, I>(value))
             return FunctorResults::PostNumericOutOfRange(true, in_listener);
-        if (F(0) != value - std::floor(value))
-            FunctorResults::PostFractionalTruncation(value < 0, in_listener);
+        if constexpr (WarnsOfFraction)
+        {
+            if (F(0) != value - std::floor(value))
+                FunctorResults::PostFractionalTruncation(value < 0, in_listener);
+        }
         if (!io_target)
             return;
         const I stored = static_cast<I>(value);
@@ -107,15 +111,13 @@ requires(IsApproximateSqlType(S) && IsCIntegerType(C)) struct SqlToCFunctor<S, C
 {
 };
 
-/// A floating value to C BIT: a NaN posts 22003 INVALID, 2 or more TOO_LARGE and below 0 TOO_SMALL, storing
-/// nothing; 0 and 1 are stored; any other value stores its integral part with 01S07 ROUNDED_DOWN.
-template <TDWType S>
-requires(IsApproximateSqlType(S)) struct SqlToCFunctor<S, TDW_C_BIT>
+/// A floating value of type F to a bit (either direction): a NaN posts 22003 INVALID, 2 or more TOO_LARGE and below 0
+/// TOO_SMALL, storing nothing; 0 and 1 are stored; any other value stores its integral part with 01S07 ROUNDED_DOWN.
+template <typename F> struct FloatToBitFunctor
 {
     void operator()(const void* in_source, long, void* io_target, long& io_length,
                     IConversionListener& in_listener) const
     {
-        typedef SqlApproximateType<S> F;
         io_length = 1;
         const F value = Impl::ReadSqlFloating<F>(in_source);
         if (value != value)
@@ -130,15 +132,20 @@ requires(IsApproximateSqlType(S)) struct SqlToCFunctor<S, TDW_C_BIT>
     }
 };
 
+/// A floating value to C BIT.
+template <TDWType S>
+requires(IsApproximateSqlType(S)) struct SqlToCFunctor<S, TDW_C_BIT> : FloatToBitFunctor<SqlApproximateType<S>>
+{
+};
+
 /// REAL to C FLOAT: the 4 bytes.
 template <> struct SqlToCFunctor<TDW_SQL_REAL, TDW_C_FLOAT> : CopyFixedValueFunctor<sizeof(float)>
 {
 };
 
-/// FLOAT or DOUBLE to C FLOAT: the nearest single (ties to even) is stored first, an infinity for a value beyond the
-/// single range, which then posts 22003 by sign; a NaN is stored as a NaN without a result.
-template <TDWType S>
-requires(TDW_SQL_FLOAT == S || TDW_SQL_DOUBLE == S) struct SqlToCFunctor<S, TDW_C_FLOAT>
+/// A double to a single (either direction): the nearest single (ties to even) is stored first, an infinity for a
+/// value beyond the single range, which then posts 22003 by sign; a NaN is stored as a NaN without a result.
+struct DoubleToFloatFunctor
 {
     void operator()(const void* in_source, long, void* io_target, long& io_length,
                     IConversionListener& in_listener) const
@@ -155,8 +162,14 @@ requires(TDW_SQL_FLOAT == S || TDW_SQL_DOUBLE == S) struct SqlToCFunctor<S, TDW_
     }
 };
 
-/// REAL to C DOUBLE: the value widened (exact, infinities and NaN included).
-template <> struct SqlToCFunctor<TDW_SQL_REAL, TDW_C_DOUBLE>
+/// FLOAT or DOUBLE to C FLOAT.
+template <TDWType S>
+requires(TDW_SQL_FLOAT == S || TDW_SQL_DOUBLE == S) struct SqlToCFunctor<S, TDW_C_FLOAT> : DoubleToFloatFunctor
+{
+};
+
+/// A single widened to a double (either direction): exact, infinities and NaN included.
+struct FloatToDoubleFunctor
 {
     void operator()(const void* in_source, long, void* io_target, long& io_length, IConversionListener&) const
     {
@@ -166,6 +179,11 @@ template <> struct SqlToCFunctor<TDW_SQL_REAL, TDW_C_DOUBLE>
         const double widened = Impl::ReadSqlFloating<float>(in_source);
         std::memcpy(io_target, &widened, sizeof widened);
     }
+};
+
+/// REAL to C DOUBLE.
+template <> struct SqlToCFunctor<TDW_SQL_REAL, TDW_C_DOUBLE> : FloatToDoubleFunctor
+{
 };
 
 /// FLOAT or DOUBLE to C DOUBLE: the 8 bytes.

@@ -188,19 +188,20 @@ requires(IsIntegerSqlType(S) && IsCIntegerType(C)) struct SqlToCFunctor<S, C>
 {
 };
 
-/// Integer to C BIT: 0 and 1 only; above 1 posts 22003 TOO_LARGE and below 0 TOO_SMALL, leaving the target.
-template <TDWType S>
-requires(IsIntegerSqlType(S)) struct SqlToCFunctor<S, TDW_C_BIT>
+/// An integer of type T to a bit (either direction): 0 and 1 only; above 1 posts 22003 TOO_LARGE and below 0
+/// TOO_SMALL, leaving the target.
+template <typename T> struct IntegerToBitFunctor
 {
     void operator()(const void* in_source, long, void* io_target, long& io_length,
                     IConversionListener& in_listener) const
     {
         OVRIN_ASSERT(in_source);
         io_length = 1;
-        const SqlIntegerType<S> value = Impl::ReadSqlInteger<S>(in_source);
+        T value;
+        std::memcpy(&value, in_source, sizeof value);
         if (value > 1)
             return FunctorResults::PostNumericOutOfRange(false, in_listener);
-        if constexpr (std::is_signed_v<SqlIntegerType<S>>)
+        if constexpr (std::is_signed_v<T>)
         {
             if (value < 0)
                 return FunctorResults::PostNumericOutOfRange(true, in_listener);
@@ -208,6 +209,12 @@ requires(IsIntegerSqlType(S)) struct SqlToCFunctor<S, TDW_C_BIT>
         if (io_target)
             *static_cast<unsigned char*>(io_target) = static_cast<unsigned char>(value);
     }
+};
+
+/// Integer to C BIT.
+template <TDWType S>
+requires(IsIntegerSqlType(S)) struct SqlToCFunctor<S, TDW_C_BIT> : IntegerToBitFunctor<SqlIntegerType<S>>
+{
 };
 
 /// The buffer length of a text target, captured at build time.

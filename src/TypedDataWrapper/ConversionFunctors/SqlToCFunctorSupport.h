@@ -56,6 +56,13 @@ constexpr bool IsCSingleFieldIntervalType(TDWType in_type)
            TDW_C_INTERVAL_HOUR == in_type || TDW_C_INTERVAL_MINUTE == in_type || TDW_C_INTERVAL_SECOND == in_type;
 }
 
+/// The six single-field SQL interval types.
+constexpr bool IsSingleFieldIntervalSqlType(TDWType in_type)
+{
+    return TDW_SQL_INTERVAL_YEAR == in_type || TDW_SQL_INTERVAL_MONTH == in_type || TDW_SQL_INTERVAL_DAY == in_type ||
+           TDW_SQL_INTERVAL_HOUR == in_type || TDW_SQL_INTERVAL_MINUTE == in_type || TDW_SQL_INTERVAL_SECOND == in_type;
+}
+
 namespace Impl
 {
 /// The width and signedness of a C integer type.

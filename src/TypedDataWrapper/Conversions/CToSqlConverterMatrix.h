@@ -37,6 +37,18 @@ struct CToSqlMatrix
 
     constexpr int CountRow(int in_source) const { return CountRows(in_source, in_source); }
 
+    /// The filled cells of the rows in_first to in_last whose SQL type satisfies in_isTarget.
+    constexpr int CountRowsWhere(int in_first, int in_last, bool (*in_isTarget)(TDWType)) const
+    {
+        int count = 0;
+        for (int c = in_first; c <= in_last; ++c)
+        {
+            for (int s = TDW_FIRST_SQL_TYPE; s <= TDW_LAST_SQL_TYPE; ++s)
+                count += C_TO_SQL_EMPTY != cells[c][s] && in_isTarget(static_cast<TDWType>(s)) ? 1 : 0;
+        }
+        return count;
+    }
+
     constexpr int Count(CToSqlCell in_kind) const
     {
         int count = 0;

@@ -19,6 +19,15 @@ void InitializeBitCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 /// C GUID.
 void InitializeGuidCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 
+/// C NUMERIC.
+void InitializeNumericCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
+/// C FLOAT and C DOUBLE.
+void InitializeApproximateCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
+/// The eleven C integers, STINYINT to LONG.
+void InitializeIntegerCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
 /// C DATE, TIME, TIMESTAMP.
 void InitializeDateTimeCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 } // namespace Support
