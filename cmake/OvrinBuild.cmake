@@ -256,8 +256,7 @@ set(OVRIN_FUZZ_CI_BUDGET 260 CACHE STRING "Processor-seconds of fuzzing shared b
 # With OVRIN_FUZZ (clang): a libFuzzer binary and the test fuzz.<name>, which runs the checked-in corpus and then fuzzes
 # with a fixed seed for at most <n> seconds (default and ceiling 10; see OVRIN_FUZZ_CI_BUDGET). scripts/fuzz.sh runs
 # long campaigns with random seeds. Without OVRIN_FUZZ: the same entry point linked to a replay driver that runs every
-# checked-in corpus file; not in the sanitizer builds, since the fuzz build replays every corpus under AddressSanitizer
-# and UndefinedBehaviorSanitizer already. CLOUD runs both through tests/cloud/run-offline and adds the label "cloud", as for every cloud
+# checked-in corpus file. CLOUD runs both through tests/cloud/run-offline and adds the label "cloud", as for every cloud
 # test.
 function(ovrin_add_fuzz_target name)
   cmake_parse_arguments(F "CLOUD" "SOURCE;SECONDS" "LINKS" ${ARGN})
@@ -293,7 +292,7 @@ function(ovrin_add_fuzz_target name)
     if(F_CLOUD)
       set_property(TEST fuzz.${name} APPEND PROPERTY LABELS cloud)
     endif()
-  elseif(NOT OVRIN_SANITIZE)
+  else()
     add_executable(replay_${name} ${F_SOURCE} "${PROJECT_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp")
     target_link_libraries(replay_${name} PRIVATE ${F_LINKS})
     target_include_directories(replay_${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
