@@ -70,6 +70,8 @@ TEST(KivApiHandle, DefaultObjectsAreMadeOnceOnRequestAndGoneWithTheHandle)
         ASSERT_NE(group, nullptr) << "the resolver's request made the group";
         EXPECT_EQ(Kiv::Crt::ApiHandle::GetOrCreateStaticDefaultEventLoopGroup(), group);
         EXPECT_EQ(resolver->GetConfig()->max_ttl, 8u);
+        for (int attempt = 0; attempt < 500 && countRuntimeThreads() == 0; ++attempt)
+            usleep(10 * 1000); // each thread names itself once it runs
         EXPECT_GT(countRuntimeThreads(), 0u);
     }
     EXPECT_EQ(countRuntimeThreads(), 0u) << "the destructor waited for every runtime thread";
