@@ -11,7 +11,7 @@
 
 struct kiv_pki_identity;
 
-enum kiv_tls_versions
+enum kiv_tls_versions : int32_t
 {
     KIV_IO_SSLv3 = 0,
     KIV_IO_TLSv1 = 1,
@@ -21,7 +21,7 @@ enum kiv_tls_versions
     KIV_IO_TLS_VER_SYS_DEFAULTS = 128,
 };
 
-enum kiv_tls_cipher_pref
+enum kiv_tls_cipher_pref : int32_t
 {
     KIV_IO_TLS_CIPHER_PREF_SYSTEM_DEFAULT = 0, // the only preference supported
 };
