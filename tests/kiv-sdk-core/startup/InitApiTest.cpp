@@ -4,6 +4,8 @@
 
 #include "kiv-sdk-core/Globals.h"
 #include "kiv-sdk-core/Kiv.h"
+#include "kiv-sdk-core/utils/ComponentRegistry.h"
+#include "kiv-sdk-core/utils/crypto/Factories.h"
 #include "kiv-sdk-core/utils/logging/CRTLogging.h"
 #include "kiv-sdk-core/utils/logging/DefaultCRTLogSystem.h"
 #include "kiv-sdk-core/utils/logging/KIVLogging.h"
@@ -165,6 +167,36 @@ TEST(KivInitApi, AfterShutdownNoRuntimeThreadOrTableRemainsAndAStartRebuildsEver
         EXPECT_EQ(Kiv::GetEnumOverflowContainer(), nullptr) << "cycle " << cycle;
         for (int code : {1, 1024, 1058, 2048, 4096, 5120, 6144, 7168, 14336, 15360})
             EXPECT_STREQ(kiv_error_str(code), "Unknown Error Code") << "cycle " << cycle << " code " << code;
+    }
+}
+
+struct LiveClient
+{
+    int terminations = 0;
+    static void Terminate(void* component, int64_t timeoutMs)
+    {
+        auto* self = static_cast<LiveClient*>(component);
+        self->terminations += timeoutMs == -1 ? 1 : 100; // counts only calls without a time-out
+    }
+};
+
+TEST(KivInitApi, ShutdownTerminatesTheClientsStillRegisteredAndEachStartMakesANewRegistry)
+{
+    Kiv::SDKOptions options;
+    for (int cycle = 1; cycle <= 2; ++cycle)
+    {
+        Kiv::InitAPI(options);
+        EXPECT_NE(Kiv::Utils::Crypto::GetSha256Factory(), nullptr) << "cycle " << cycle << ": crypto factories";
+        LiveClient first, second, closed;
+        Kiv::Utils::ComponentRegistry::RegisterComponent("first", &first, LiveClient::Terminate);
+        Kiv::Utils::ComponentRegistry::RegisterComponent("second", &second, LiveClient::Terminate);
+        Kiv::Utils::ComponentRegistry::RegisterComponent("closed", &closed, LiveClient::Terminate);
+        Kiv::Utils::ComponentRegistry::DeRegisterComponent(&closed); // destroyed before the shutdown
+        Kiv::ShutdownAPI(options);
+        EXPECT_EQ(first.terminations, 1) << "cycle " << cycle;
+        EXPECT_EQ(second.terminations, 1) << "cycle " << cycle;
+        EXPECT_EQ(closed.terminations, 0) << "cycle " << cycle;
+        EXPECT_EQ(Kiv::Utils::Crypto::GetSha256Factory(), nullptr) << "cycle " << cycle << ": slots emptied";
     }
 }
 
