@@ -435,6 +435,32 @@ TEST_F(EventLoopTest, ADefaultGroupNamesItsLoopsAndShutsDownOnItsCleanUpThread)
     EXPECT_EQ(countThreadsNamed("EvntLoopCleanup"), 0u);
 }
 
+// Drops the group's last reference from a task on one of the group's own loops.
+struct ReleaseFromLoop
+{
+    kiv_task task{};
+    kiv_event_loop_group* group;
+    static void Run(kiv_task*, void* arg, kiv_task_status)
+    {
+        kiv_event_loop_group_release(static_cast<ReleaseFromLoop*>(arg)->group);
+    }
+};
+
+TEST_F(EventLoopTest, TheLastReleaseMayComeFromALoopOfTheGroupItself)
+{
+    ShutdownFlag flag;
+    kiv_shutdown_callback_options shutdown = {ShutdownFlag::Callback, &flag};
+    kiv_event_loop_group* group = kiv_event_loop_group_new_default(kiv_default_allocator(), 2, &shutdown);
+    ASSERT_NE(group, nullptr);
+    ReleaseFromLoop releaser{{}, group};
+    kiv_task_init(&releaser.task, ReleaseFromLoop::Run, &releaser, "release_from_loop");
+    kiv_event_loop_schedule_task_now(kiv_event_loop_group_get_loop_at(group, 0), &releaser.task);
+    ASSERT_EQ(flag.called.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready)
+        << "the clean-up thread destroyed every loop, the releasing one included";
+    kiv_thread_join_all_managed();
+    EXPECT_EQ(countThreadsNamed("KivEventLoop"), 0u);
+}
+
 TEST_F(EventLoopTest, AHundredthLoopIsNamedWithoutItsNumber)
 {
     kiv_event_loop_group* group = kiv_event_loop_group_new_default(kiv_default_allocator(), 100, nullptr);
