@@ -23,7 +23,8 @@ int countThreads()
 
 std::string logPrefix()
 {
-    static std::string prefix = [] {
+    static std::string prefix = []
+    {
         char folder[] = "/tmp/kiv-startup-bench-XXXXXX";
         return std::string(mkdtemp(folder) != nullptr ? folder : "/tmp") + "/kiv_sdk_";
     }();
