@@ -12,7 +12,7 @@ namespace Endpoint
 {
 namespace
 {
-constexpr char kTag[] = "Kiv::Endpoint::DefaultEndpointProvider";
+constexpr char kEndpointProviderTag[] = "Kiv::Endpoint::DefaultEndpointProvider";
 
 using CoreError = Client::KIVError<Client::CoreErrors>;
 
@@ -33,12 +33,13 @@ bool AddParameter(Crt::Endpoints::RequestContext& context, const EndpointParamet
     switch (parameter.GetStoredType())
     {
     case EndpointParameter::ParameterType::BOOLEAN:
-        KIV_LOGSTREAM_TRACE(kTag, "Endpoint bool eval parameter: " << name << " = "
-                                                                   << (parameter.GetBoolValueNoCheck() ? 1 : 0));
+        KIV_LOGSTREAM_TRACE(kEndpointProviderTag, "Endpoint bool eval parameter: "
+                                                      << name << " = " << (parameter.GetBoolValueNoCheck() ? 1 : 0));
         (void)context.AddBoolean(CursorOf(name), parameter.GetBoolValueNoCheck());
         return true;
     case EndpointParameter::ParameterType::STRING:
-        KIV_LOGSTREAM_TRACE(kTag, "Endpoint str eval parameter: " << name << " = " << parameter.GetStrValueNoCheck());
+        KIV_LOGSTREAM_TRACE(kEndpointProviderTag,
+                            "Endpoint str eval parameter: " << name << " = " << parameter.GetStrValueNoCheck());
         (void)context.AddString(CursorOf(name), CursorOf(parameter.GetStrValueNoCheck()));
         return true;
     case EndpointParameter::ParameterType::STRING_ARRAY:
@@ -50,7 +51,7 @@ bool AddParameter(Crt::Endpoints::RequestContext& context, const EndpointParamet
             values.push_back(CursorOf(value));
             logged += value + ",";
         }
-        KIV_LOGSTREAM_TRACE(kTag, "Endpoint str array eval parameter: " << name << " = " << logged);
+        KIV_LOGSTREAM_TRACE(kEndpointProviderTag, "Endpoint str array eval parameter: " << name << " = " << logged);
         (void)context.AddStringArray(CursorOf(name), values);
         return true;
     }
@@ -90,7 +91,7 @@ Crt::ByteCursor PartitionsCursor() noexcept
 void ReportRuleEngineState(const Crt::Endpoints::RuleEngine& ruleEngine)
 {
     if (!ruleEngine)
-        KIV_LOGSTREAM_FATAL(kTag, "Invalid CRT Rule Engine state");
+        KIV_LOGSTREAM_FATAL(kEndpointProviderTag, "Invalid CRT Rule Engine state");
 }
 
 std::string PercentDecode(std::string inputString)
@@ -145,7 +146,7 @@ ResolveEndpointOutcome ResolveEndpointDefaultImpl(const Crt::Endpoints::RuleEngi
 {
     if (!ruleEngine)
     {
-        KIV_LOGSTREAM_FATAL(kTag, "Invalid CRT Rule Engine state");
+        KIV_LOGSTREAM_FATAL(kEndpointProviderTag, "Invalid CRT Rule Engine state");
         return Failure(Client::CoreErrors::INTERNAL_FAILURE, "CRT Endpoint rule engine is not initialized");
     }
 
@@ -160,8 +161,8 @@ ResolveEndpointOutcome ResolveEndpointDefaultImpl(const Crt::Endpoints::RuleEngi
     if (!resolved)
     {
         int error = Crt::LastError();
-        KIV_LOGSTREAM_DEBUG(kTag, "ERROR: Rule engine has failed to evaluate the endpoint: "
-                                      << error << " " << Crt::ErrorDebugString(error));
+        KIV_LOGSTREAM_DEBUG(kEndpointProviderTag, "ERROR: Rule engine has failed to evaluate the endpoint: "
+                                                      << error << " " << Crt::ErrorDebugString(error));
         return Failure(Client::CoreErrors::INVALID_QUERY_PARAMETER,
                        "Failed to evaluate the endpoint: null output from KIV CRT RuleEngine");
     }
@@ -175,13 +176,13 @@ ResolveEndpointOutcome ResolveEndpointDefaultImpl(const Crt::Endpoints::RuleEngi
     if (!url)
         return Failure(Client::CoreErrors::INVALID_QUERY_PARAMETER, "Invalid KIV CRT RuleEngine state");
 
-    KIV_LOGSTREAM_DEBUG(kTag, "Endpoint rules engine evaluated the endpoint: " << *url);
+    KIV_LOGSTREAM_DEBUG(kEndpointProviderTag, "Endpoint rules engine evaluated the endpoint: " << *url);
     KIVEndpoint endpoint;
     endpoint.SetURI(Http::URI(PercentDecode(std::string(*url))));
     auto properties = resolved->GetProperties();
     if (properties && properties->size() >= 3)
     {
-        KIV_LOGSTREAM_TRACE(kTag, "Endpoint rules evaluated props: " << *properties);
+        KIV_LOGSTREAM_TRACE(kEndpointProviderTag, "Endpoint rules evaluated props: " << *properties);
         endpoint.SetAttributes(
             Internal::Endpoint::EndpointAttributes::BuildEndpointAttributesFromJson(std::string(*properties)));
     }

@@ -12,7 +12,7 @@ namespace Endpoint
 {
 namespace
 {
-constexpr char kTag[] = "EndpointAuthScheme::BuildEndpointAuthSchemeFromJson";
+constexpr char kEndpointAttributesTag[] = "EndpointAuthScheme::BuildEndpointAuthSchemeFromJson";
 
 EndpointAuthScheme BuildCandidate(const Utils::Json::JsonView& scheme)
 {
@@ -29,14 +29,14 @@ EndpointAuthScheme BuildCandidate(const Utils::Json::JsonView& scheme)
         {
             auto regions = value.AsArray();
             if (regions.GetLength() != 1)
-                KIV_LOGSTREAM_WARN(kTag, "Signing region set size is not equal to 1");
+                KIV_LOGSTREAM_WARN(kEndpointAttributesTag, "Signing region set size is not equal to 1");
             if (regions.GetLength() > 0)
                 candidate.signingRegionSet = regions[0].AsString();
         }
         else if (member == "disableDoubleEncoding")
             candidate.disableDoubleEncoding = value.AsBool();
         else
-            KIV_LOGSTREAM_WARN(kTag, "Unknown Endpoint authSchemes attribute property: " << member);
+            KIV_LOGSTREAM_WARN(kEndpointAttributesTag, "Unknown Endpoint authSchemes attribute property: " << member);
     }
     return candidate;
 }
@@ -48,7 +48,7 @@ EndpointAttributes EndpointAttributes::BuildEndpointAttributesFromJson(const std
     Utils::Json::JsonValue document(json);
     if (!document.WasParseSuccessful())
     {
-        KIV_LOGSTREAM_ERROR(kTag, "Json Parse failed with message: " << document.GetErrorMessage());
+        KIV_LOGSTREAM_ERROR(kEndpointAttributesTag, "Json Parse failed with message: " << document.GetErrorMessage());
         return attributes;
     }
     for (const auto& [member, value] : document.View().GetAllObjects())
@@ -68,7 +68,7 @@ EndpointAttributes EndpointAttributes::BuildEndpointAttributesFromJson(const std
         else if (member == "useBlobraExpressSessionAuth" && value.IsBool())
             attributes.useBlobraExpressSessionAuth = value.AsBool();
         else
-            KIV_LOGSTREAM_WARN(kTag, "Unknown Endpoint Attribute: " << member);
+            KIV_LOGSTREAM_WARN(kEndpointAttributesTag, "Unknown Endpoint Attribute: " << member);
     }
     return attributes;
 }
