@@ -1,6 +1,8 @@
 // The token-service client through the scripted HTTP client with the real signer: results, the error mapping,
-// endpoint errors, timing, and shutdown with calls in flight.
+// endpoint errors, timing, operations after shutdown and the SDK's termination of live clients.
 #include "kiv-vrel/VrelClient.h"
+
+#include "kiv-vrel/VrelClientFixture.h"
 
 #include "kiv-sdk-core/CapturingLogSystem.h"
 #include "kiv-sdk-core/PipelineStartup.h"
@@ -24,116 +26,7 @@ using CloudTest::ScriptedAnswer;
 using Kiv::Vrel::VrelErrors;
 using namespace Kiv::Vrel::Model;
 
-namespace VrelClientTestHelpers
-{
-constexpr char kAssumeRoleAnswer[] =
-    "<AssumeRoleResponse><AssumeRoleResult><Credentials><AccessKeyId>AKID2</AccessKeyId>"
-    "<SecretAccessKey>S2</SecretAccessKey><SessionToken>T2</SessionToken>"
-    "<Expiration>2030-01-01T00:00:00Z</Expiration></Credentials></AssumeRoleResult>"
-    "<ResponseMetadata><RequestId>rid</RequestId></ResponseMetadata></AssumeRoleResponse>";
-
-inline std::string ErrorDocument(const std::string& code)
-{
-    return "<ErrorResponse><Error><Type>Sender</Type><Code>" + code +
-           "</Code><Message>m</Message></Error>"
-           "<RequestId>r</RequestId></ErrorResponse>";
-}
-
-/// Holds the first armed caller until released.
-class Gate
-{
-public:
-    /// Blocks the first caller after Arm until Release.
-    void Pass()
-    {
-        std::unique_lock<std::mutex> lock(m_lock);
-        if (!m_armed || m_entered)
-            return;
-        m_entered = true;
-        m_changed.notify_all();
-        m_changed.wait(lock, [this] { return m_released; });
-    }
-    void Arm()
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_armed = true;
-    }
-    void WaitEntered()
-    {
-        std::unique_lock<std::mutex> lock(m_lock);
-        m_changed.wait(lock, [this] { return m_entered; });
-    }
-    void Release()
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_released = true;
-        m_changed.notify_all();
-    }
-
-private:
-    std::mutex m_lock;
-    std::condition_variable m_changed;
-    bool m_armed = false;
-    bool m_entered = false;
-    bool m_released = false;
-};
-
-/// A recording meter provider whose GetMeter passes the gate first: it keeps a call between its admission and its
-/// endpoint resolution.
-class GateMeterProvider : public CloudTest::RecordingMeterProvider
-{
-public:
-    GateMeterProvider(std::shared_ptr<CloudTest::TelemetryRecord> record, std::shared_ptr<Gate> gate)
-        : RecordingMeterProvider(std::move(record)), m_gate(std::move(gate))
-    {
-    }
-    std::shared_ptr<tamsel::components::tracing::Meter>
-    GetMeter(std::string scope, tamsel::components::tracing::Attributes attributes) override
-    {
-        m_gate->Pass();
-        return RecordingMeterProvider::GetMeter(std::move(scope), std::move(attributes));
-    }
-
-private:
-    std::shared_ptr<Gate> m_gate;
-};
-} // namespace VrelClientTestHelpers
-
 using namespace VrelClientTestHelpers;
-
-class VrelClientTest : public CloudTest::PipelineStartup
-{
-protected:
-    void SetUp() override
-    {
-        CloudTest::PipelineStartup::SetUp();
-        config.region = "kv-east-1";
-        config.endpointOverride = "http://127.0.0.1:9";
-        config.retryStrategy = std::make_shared<Kiv::Client::DefaultRetryStrategy>(2, 1);
-        config.telemetryProvider = CloudTest::MakeRecordingTelemetry(telemetry);
-        config.requestTimeoutMs = 300;
-    }
-    std::unique_ptr<Kiv::Vrel::VrelClient> MakeClient()
-    {
-        return std::make_unique<Kiv::Vrel::VrelClient>(credentials, config);
-    }
-    AssumeRoleRequest RoleRequest()
-    {
-        AssumeRoleRequest request;
-        request.SetRoleQox("r1");
-        request.SetRoleSessionName("odbc-s");
-        return request;
-    }
-
-    std::shared_ptr<CloudTest::ScriptedHttpClientFactory> factory =
-        std::make_shared<CloudTest::ScriptedHttpClientFactory>();
-    CloudTest::ScopedHttpClientFactory installed{factory};
-    std::shared_ptr<CloudTest::ScriptedHttpClient> http = factory->Client();
-    std::shared_ptr<Kiv::Auth::KIVCredentialsProvider> credentials =
-        std::make_shared<Kiv::Auth::SimpleKIVCredentialsProvider>("AKIDEXAMPLE", "SECRETEXAMPLE", "TOKENEXAMPLE");
-    std::shared_ptr<CloudTest::TelemetryRecord> telemetry = std::make_shared<CloudTest::TelemetryRecord>();
-    Kiv::Client::ClientConfiguration config;
-};
 
 TEST_F(VrelClientTest, AssumeRoleIsASignedFormPost)
 {
@@ -266,49 +159,4 @@ TEST_F(VrelClientTest, TheSdkShutdownTerminatesLiveClients)
     Kiv::Utils::ComponentRegistry::TerminateAllComponents();
     EXPECT_FALSE(client->IsInitialized());
     EXPECT_EQ(static_cast<int>(client->GetSessionToken(GetSessionTokenRequest()).GetError().GetErrorType()), 25);
-}
-
-TEST_F(VrelClientTest, ShutdownWaitsForACallInFlight)
-{
-    // The call is held in the HTTP client for 150 ms; the wait (300 ms) outlasts it.
-    http->SetOnRequest([](Kiv::Http::HttpRequest&) { std::this_thread::sleep_for(std::chrono::milliseconds(150)); });
-    http->Enqueue(ScriptedAnswer::Status(200, kAssumeRoleAnswer));
-    auto client = MakeClient();
-    auto call = std::async(std::launch::async, [&] { return client->AssumeRole(RoleRequest()); });
-    while (http->RequestCount() == 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    CloudTest::ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Fatal);
-    const auto start = std::chrono::steady_clock::now();
-    Kiv::Vrel::VrelClient::ShutdownSdkClient(
-        static_cast<Kiv::Client::ClientWithAsyncTemplateMethods<Kiv::Vrel::VrelClient>*>(client.get()));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(290));
-    EXPECT_TRUE(call.get().IsSuccess());
-    EXPECT_TRUE(log->LinesContaining("is shutting down while async tasks are present.").empty());
-}
-
-TEST_F(VrelClientTest, ACallOutlivingTheShutdownWaitEndsWithoutACrash)
-{
-    // The call is admitted, then held before its endpoint resolution while shutdown gives up waiting and releases
-    // the client's endpoint provider; the call still resolves, with the copy it took when it was admitted.
-    auto gate = std::make_shared<Gate>();
-    config.telemetryProvider = std::make_shared<tamsel::components::tracing::TelemetryProvider>(
-        Kiv::MakeUnique<tamsel::components::tracing::NoopTracerProvider>("test"),
-        Kiv::MakeUnique<GateMeterProvider>("test", telemetry, gate), [] {}, [] {});
-    config.requestTimeoutMs = 50;
-    http->Enqueue(ScriptedAnswer::Status(200, kAssumeRoleAnswer));
-    auto client = MakeClient();
-    gate->Arm();
-    auto call = std::async(std::launch::async, [&] { return client->AssumeRole(RoleRequest()); });
-    gate->WaitEntered();
-    {
-        CloudTest::ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Fatal);
-        Kiv::Vrel::VrelClient::ShutdownSdkClient(
-            static_cast<Kiv::Client::ClientWithAsyncTemplateMethods<Kiv::Vrel::VrelClient>*>(client.get()));
-        EXPECT_EQ(log->LinesContaining("Service client vrel is shutting down while async tasks are present.").size(),
-                  1u);
-    }
-    gate->Release();
-    auto outcome = call.get();
-    EXPECT_TRUE(outcome.IsSuccess()) << outcome.GetError().GetMessage();
-    EXPECT_EQ(http->RequestCount(), 1u);
 }
