@@ -243,6 +243,34 @@ TEST(EndpointAttributesFromJson, AuthSchemeChoiceAndMembers)
     }
 }
 
+TEST(EndpointAttributesFromJson, TheSignerTableWhole)
+{
+    struct Row
+    {
+        const char* crtName;
+        const char* sdkName;
+        int priority;
+    };
+    // An independent copy of the rule set's signer names, their SDK names and priorities.
+    const Row rows[] = {
+        {"sigkiv4", "SignatureV4", 1},
+        {"sigkiv4a", "AsymmetricSignatureV4", 2},
+        {"none", "NullSigner", 0},
+        {"bearer", "Bearer", 2},
+        {"sigkiv4-blobraexpress", "BlobraExpressSigner", 3},
+        {"SIGKIV4", "NullSigner", 0}, // compared exactly: an unknown name is the null signer
+        {"", "NullSigner", 0},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.crtName);
+        EXPECT_EQ(Kiv::Internal::Endpoint::CrtToSdkSignerName(row.crtName), row.sdkName);
+        EXPECT_EQ(Kiv::Internal::Endpoint::GetAuthSchemePriority(row.sdkName), row.priority);
+    }
+    EXPECT_EQ(Kiv::Internal::Endpoint::GetAuthSchemePriority(""), 0);
+    EXPECT_EQ(Kiv::Internal::Endpoint::GetAuthSchemePriority("Unknown"), 0);
+}
+
 TEST(EndpointAttributesFromJson, BackendAndSessionFlag)
 {
     EndpointAttributes attributes =

@@ -2,6 +2,7 @@
 // metric, the region retry, clock-skew correction, the cancelled sleep, send tokens and the host check.
 #include "kiv-sdk-core/client/KIVClient.h"
 
+#include "kiv-sdk-core/CapturingLogSystem.h"
 #include "kiv-sdk-core/PipelineClients.h"
 #include "kiv-sdk-core/ScopedEnvironment.h"
 #include "kiv-sdk-core/http/URI.h"
@@ -221,6 +222,21 @@ TEST_F(RequestLoopTest, ClockSkewOfFourMinutesIsCorrectedWithoutSleep)
         while (http->PendingAnswers() > 0)
             (void)Call(client);
     }
+}
+
+TEST_F(RequestLoopTest, WithClockSkewCorrectionOffNothingIsAdjustedOrLogged)
+{
+    config.enableClockSkewAdjustment = false;
+    const std::string ahead =
+        (DateTime::Now() + std::chrono::minutes(10)).ToGmtString(DateFormat::RFC822); // far beyond four minutes
+    http->Enqueue(ScriptedAnswer::Status(403, kForbidden, {{"date", ahead}}));
+    CloudTest::ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Trace);
+    auto client = MakeXmlClient();
+    auto outcome = Call(*client);
+    EXPECT_FALSE(outcome.IsSuccess());
+    EXPECT_EQ(http->RequestCount(), 1u);
+    EXPECT_EQ(signer->GetClockSkewOffset().count(), 0);
+    EXPECT_TRUE(log->LinesContaining("time skew").empty());
 }
 
 TEST_F(RequestLoopTest, SwitchingRequestProcessingOffEndsTheSleep)
