@@ -170,6 +170,7 @@ TEST_F(RequestLoopTest, TheRegionRetryOnlyForTheGlobalPseudoRegion)
         http->Enqueue(ScriptedAnswer::Status(200, "<R/>"));
         marshaller->region = "kv-west-2";
         config.region = c.clientRegion;
+        config.retryStrategy = std::make_shared<SlowStrategy>(); // a sleep would take 20 s
         auto mySigner = std::make_shared<CloudTest::RecordingSigner>();
         CloudTest::TestXmlClient client(config, mySigner, marshaller);
         const size_t before = http->RequestCount();
@@ -204,7 +205,8 @@ TEST_F(RequestLoopTest, ClockSkewOfFourMinutesIsCorrectedWithoutSleep)
         {-1, -240, false}, // 239999 ms behind: nothing
     };
     const DateTime wholeSecond(static_cast<long long>(1700000000000));
-    config.retryStrategy = std::make_shared<Kiv::Client::DefaultRetryStrategy>(1, 1); // AccessDenied is not retryable
+    // AccessDenied is not retryable, and every delay would be 20 s: a retry that comes at once did not sleep.
+    config.retryStrategy = std::make_shared<SlowStrategy>();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.signingOffsetMs << " ms, " << c.serverOffsetS << " s");
@@ -215,7 +217,9 @@ TEST_F(RequestLoopTest, ClockSkewOfFourMinutesIsCorrectedWithoutSleep)
         http->Enqueue(ScriptedAnswer::Status(200, "<R/>"));
         CloudTest::TestXmlClient client(config, skewSigner, marshaller);
         const size_t before = http->RequestCount();
+        const auto start = std::chrono::steady_clock::now();
         auto outcome = Call(client);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)); // no sleep
         EXPECT_EQ(outcome.IsSuccess(), c.corrected);
         EXPECT_EQ(http->RequestCount() - before, c.corrected ? 2u : 1u);
         EXPECT_EQ(skewSigner->GetClockSkewOffset().count() != 0, c.corrected);
