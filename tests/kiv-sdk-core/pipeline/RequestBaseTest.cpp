@@ -2,6 +2,7 @@
 // request gives the pipeline by default.
 #include "kiv-sdk-core/NorviaSerializableWebServiceRequest.h"
 
+#include "kiv-sdk-core/Memory.h"
 #include "kiv-sdk-core/PipelineClients.h"
 #include "kiv-sdk-core/client/ClientConfiguration.h"
 #include "kiv-sdk-core/http/URI.h"
@@ -74,6 +75,7 @@ TEST(ServiceRequestBase, DefaultAnswersToThePipeline)
               Kiv::Client::CompressionAlgorithm::NONE);
     EXPECT_TRUE(request.GetEndpointContextParams().empty());
     EXPECT_EQ(request.GetServiceSpecificParameters(), nullptr);
-    std::unique_ptr<std::iostream> response(request.GetResponseStreamFactory()());
+    std::iostream* response = request.GetResponseStreamFactory()(); // made with the SDK's allocation functions
     ASSERT_NE(response, nullptr);
+    Kiv::Delete(response);
 }
