@@ -95,22 +95,24 @@ void SimpleUDP::CreateSocket(int addressFamily, size_t sendBufSize, size_t recei
 
 void SimpleUDP::ConnectToHost(const char* hostAddress, unsigned short port) const
 {
+    // An address that does not parse (a host that did not resolve) is not connected to: the wildcard address it
+    // would leave would reach this machine.
     int result = -1;
     if (m_addressFamily == AF_INET6)
     {
         sockaddr_in6 address{};
         address.sin6_family = AF_INET6;
         address.sin6_port = htons(port);
-        inet_pton(AF_INET6, hostAddress, &address.sin6_addr);
-        result = connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+        if (inet_pton(AF_INET6, hostAddress, &address.sin6_addr) == 1)
+            result = connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
     }
     else
     {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
-        inet_pton(AF_INET, hostAddress, &address.sin_addr);
-        result = connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+        if (inet_pton(AF_INET, hostAddress, &address.sin_addr) == 1)
+            result = connect(m_socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
     }
     m_connected.store(result == 0);
 }

@@ -234,4 +234,5 @@ TEST_F(MonitoringTest, ASenderWithoutListenerGoesOn)
     Kiv::Net::SimpleUDP unresolvable("no-such-host.invalid", 1, 0, 0, true);
     unresolvable.SendData(data, sizeof(data));
     EXPECT_EQ(unresolvable.GetHostAddress(), "");
+    EXPECT_FALSE(unresolvable.IsConnected()); // nothing goes to the wildcard address
 }
