@@ -9,6 +9,7 @@
 #include "kiv-sdk-core/http/HttpClientFactory.h"
 #include "kiv-sdk-core/http/URI.h"
 #include "kiv-sdk-core/internal/HostixMetadataClient.h"
+#include "kiv-sdk-core/monitoring/MonitoringManager.h"
 #include "kiv-sdk-core/net/Net.h"
 #include "kiv-sdk-core/utils/ComponentRegistry.h"
 #include "kiv-sdk-core/utils/crypto/Factories.h"
@@ -173,6 +174,7 @@ void InitAPI(const SDKOptions& options)
     cJSON_QORVEX_InitHooks(&hooks);
     Net::InitNetwork();
     Internal::InitHostixMetadataClient();
+    Monitoring::InitMonitoring(options.monitoringOptions.monitoringFactoryFns);
     Utils::ComponentRegistry::InitComponentRegistry();
     checkVersion(options.sdkVersion);
 }
@@ -199,6 +201,7 @@ void ShutdownAPI(const SDKOptions& options)
     s_initCount = 0;
     Utils::ComponentRegistry::TerminateAllComponents();
     Utils::ComponentRegistry::ShutdownComponentRegistry();
+    Monitoring::CleanupMonitoring();
     Internal::CleanupHostixMetadataClient();
     Net::CleanupNetwork();
     CleanupEnumOverflowContainer();

@@ -206,8 +206,13 @@ class FakeHandler(http.server.BaseHTTPRequestHandler):
         if answer.tunnel:
             self.relay(answer)
             return
-        self.send_response(answer.status)
         names = {name.lower() for name, _ in answer.headers}
+        if "date" in names:  # an answer's own Date replaces the server's
+            self.log_request(answer.status)
+            self.send_response_only(answer.status)
+            self.send_header("Server", self.version_string())
+        else:
+            self.send_response(answer.status)
         for name, value in answer.headers:
             self.send_header(name, value)
         if "content-length" not in names:

@@ -283,3 +283,34 @@ def test_instance_metadata(fake):
 def test_the_fake_ends_after_its_lifetime(fake):
     short = fake("transport", lifetime=0.5)
     assert short.process.wait(timeout=10) == 0
+
+
+def test_the_token_service_role(fake):
+    vrel = fake("vrel")
+    form = {"Content-Type": "application/x-www-form-urlencoded"}
+    # Unsigned: AssumeRole is refused, the assertion and web-identity exchanges are answered.
+    status, _, body = vrel.request("POST", "/", b"Action=AssumeRole&RoleQox=r&RoleSessionName=s&Version=2011-06-15",
+                                   form)
+    assert status == 403 and b"MissingAuthenticationToken" in body
+    status, _, body = vrel.request("POST", "/", b"Action=AssumeRoleWithSAML&RoleQox=r&Version=2011-06-15", form)
+    assert status == 200 and b"<AccessKeyId>FAKEASSUMED1</AccessKeyId>" in body and b"<Issuer>" in body
+    status, _, body = vrel.request("POST", "/", b"Action=AssumeRoleWithWebIdentity&RoleQox=r&Version=2011-06-15",
+                                   form)
+    assert status == 200 and b"AssumeRoleWithWebIdentityResult" in body
+    assert vrel.request("POST", "/", b"Action=AssumeRoleWithSAML&Version=2010-01-01", form)[0] == 400
+    assert vrel.request("POST", "/", b"Action=Nothing&Version=2011-06-15", form)[0] == 400
+    # A "-once" scenario answers one request; the counted one numbers its answers.
+    vrel.control({"command": "scenario", "name": "503-once"})
+    assert vrel.request("POST", "/", b"Action=AssumeRoleWithSAML&Version=2011-06-15", form)[0] == 503
+    assert vrel.request("POST", "/", b"Action=AssumeRoleWithSAML&Version=2011-06-15", form)[0] == 200
+    vrel.control({"command": "scenario", "name": "IDPCommunicationError"})
+    for _ in range(2):
+        assert vrel.request("POST", "/", b"Action=AssumeRoleWithSAML&Version=2011-06-15", form)[0] == 400
+    verdicts = [entry["verdict"] for entry in vrel.log()]
+    assert verdicts == ["unsigned", "AssumeRoleWithSAML", "AssumeRoleWithWebIdentity", "bad-version",
+                        "unknown-action", "503-once", "AssumeRoleWithSAML", "IDPCommunicationError#1",
+                        "IDPCommunicationError#2"]
+    vrel.control({"command": "reset"})
+    vrel.control({"command": "scenario", "name": "date-ahead-once"})
+    status, headers, _ = vrel.request("POST", "/", b"Action=AssumeRoleWithSAML&Version=2011-06-15", form)
+    assert status == 403 and "Date" in headers

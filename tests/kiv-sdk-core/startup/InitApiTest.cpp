@@ -4,6 +4,8 @@
 
 #include "kiv-sdk-core/Globals.h"
 #include "kiv-sdk-core/Kiv.h"
+#include "kiv-sdk-core/monitoring/MonitoringFactory.h"
+#include "kiv-sdk-core/monitoring/MonitoringInterface.h"
 #include "kiv-sdk-core/utils/ComponentRegistry.h"
 #include "kiv-sdk-core/utils/crypto/Factories.h"
 #include "kiv-sdk-core/utils/logging/CRTLogging.h"
@@ -210,5 +212,72 @@ TEST(KivInitApi, FiftyStartAndShutdownCyclesLeaveNothingRunning)
     }
     EXPECT_EQ(Kiv::GetInitCount(), 0u);
     EXPECT_EQ(countRuntimeThreads(), 0u);
+}
+} // namespace init_api_test
+
+namespace init_api_test
+{
+// A monitoring instance that counts how many of its kind are alive.
+class CountedMonitoring : public Kiv::Monitoring::MonitoringInterface
+{
+public:
+    explicit CountedMonitoring(int& io_alive) : m_alive(io_alive) { ++m_alive; }
+    ~CountedMonitoring() override { --m_alive; }
+    void* OnRequestStarted(const std::string&, const std::string&,
+                           const std::shared_ptr<const Kiv::Http::HttpRequest>&) const override
+    {
+        return nullptr;
+    }
+    void OnRequestSucceeded(const std::string&, const std::string&, const std::shared_ptr<const Kiv::Http::HttpRequest>&,
+                            const Kiv::Client::HttpResponseOutcome&, const Kiv::Monitoring::CoreMetricsCollection&,
+                            void*) const override
+    {
+    }
+    void OnRequestFailed(const std::string&, const std::string&, const std::shared_ptr<const Kiv::Http::HttpRequest>&,
+                         const Kiv::Client::HttpResponseOutcome&, const Kiv::Monitoring::CoreMetricsCollection&,
+                         void*) const override
+    {
+    }
+    void OnRequestRetry(const std::string&, const std::string&, const std::shared_ptr<const Kiv::Http::HttpRequest>&,
+                        void*) const override
+    {
+    }
+    void OnFinish(const std::string&, const std::string&, const std::shared_ptr<const Kiv::Http::HttpRequest>&,
+                  void*) const override
+    {
+    }
+
+private:
+    int& m_alive;
+};
+
+class CountedMonitoringFactory : public Kiv::Monitoring::MonitoringFactory
+{
+public:
+    explicit CountedMonitoringFactory(int& io_alive) : m_alive(io_alive) {}
+    Kiv::UniquePtr<Kiv::Monitoring::MonitoringInterface> CreateMonitoringInstance() const override
+    {
+        return Kiv::MakeUnique<CountedMonitoring>("CountedMonitoring", m_alive);
+    }
+
+private:
+    int& m_alive;
+};
+
+// The options' monitoring factories make their instances at start-up; shutdown destroys them, and the next start
+// makes them again.
+TEST(KivInitApi, MonitoringFactoriesOfTheOptionsLiveFromStartUpToShutdown)
+{
+    int alive = 0;
+    Kiv::SDKOptions options;
+    options.monitoringOptions.monitoringFactoryFns.push_back(
+        [&alive] { return Kiv::MakeUnique<CountedMonitoringFactory>("CountedMonitoringFactory", alive); });
+    for (int cycle = 1; cycle <= 2; ++cycle)
+    {
+        Kiv::InitAPI(options);
+        EXPECT_EQ(alive, 1) << "cycle " << cycle;
+        Kiv::ShutdownAPI(options);
+        EXPECT_EQ(alive, 0) << "cycle " << cycle;
+    }
 }
 } // namespace init_api_test

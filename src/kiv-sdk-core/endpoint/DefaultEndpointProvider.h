@@ -1,0 +1,79 @@
+// The endpoint provider over a service's rule set and the project's partitions: the built-in, client-context and
+// operation parameters, later ones replacing earlier ones of the same name, resolved by the runtime rule engine.
+#pragma once
+
+#include "kiv-crt/Endpoints/RuleEngine.h"
+#include "kiv-sdk-core/endpoint/EndpointProviderBase.h"
+
+#include <cstddef>
+#include <string>
+
+namespace Kiv
+{
+namespace Endpoint
+{
+/// The partitions text of the project's endpoint data, with its terminating zero (size counts the zero).
+struct PartitionsText
+{
+    const char* text;
+    size_t size;
+};
+PartitionsText PartitionsBlob() noexcept;
+
+/// Decodes the "%XX" escapes of a resolved URL; without any "%" the text is returned unchanged, otherwise "+"
+/// outside an escape becomes a space, a broken escape is kept literally and one still open at the end is dropped.
+std::string PercentDecode(std::string inputString);
+
+/// The resolution of every provider. Never throws: a null engine gives INTERNAL_FAILURE, the rule set's error
+/// INVALID_PARAMETER_COMBINATION with its text, anything else INVALID_QUERY_PARAMETER; none retryable.
+ResolveEndpointOutcome ResolveEndpointDefaultImpl(const Crt::Endpoints::RuleEngine& ruleEngine,
+                                                  const EndpointParameters& builtInParameters,
+                                                  const EndpointParameters& clientContextParameters,
+                                                  const EndpointParameters& endpointParameters);
+
+/// The rule set's text as the engine reads it.
+Crt::ByteCursor RuleSetCursor(const char* ruleSetText, size_t length) noexcept;
+/// The partitions text, its zero included.
+Crt::ByteCursor PartitionsCursor() noexcept;
+/// Logs "Invalid CRT Rule Engine state" at Fatal when the engine did not build.
+void ReportRuleEngineState(const Crt::Endpoints::RuleEngine& ruleEngine);
+
+template <typename ClientConfigurationT = Client::GenericClientConfiguration,
+          typename BuiltInParametersT = BuiltInParameters, typename ClientContextParametersT = ClientContextParameters>
+class DefaultEndpointProvider
+    : public EndpointProviderBase<ClientConfigurationT, BuiltInParametersT, ClientContextParametersT>
+{
+public:
+    /// length counts the text's bytes as the rule engine is to read them. A text that does not parse leaves a
+    /// provider whose every resolution fails.
+    DefaultEndpointProvider(const char* ruleSetText, size_t length)
+        : m_crtRuleEngine(RuleSetCursor(ruleSetText, length), PartitionsCursor())
+    {
+        ReportRuleEngineState(m_crtRuleEngine);
+    }
+
+    void InitBuiltInParameters(const ClientConfigurationT& config) override
+    {
+        m_builtInParameters.SetFromClientConfiguration(config);
+    }
+    void OverrideEndpoint(const std::string& endpoint) override
+    {
+        m_builtInParameters.OverrideEndpoint(endpoint, Http::Scheme::HTTPS);
+    }
+    ClientContextParametersT& AccessClientContextParameters() override { return m_clientContextParameters; }
+    const ClientContextParametersT& GetClientContextParameters() const override { return m_clientContextParameters; }
+    ResolveEndpointOutcome ResolveEndpoint(const EndpointParameters& endpointParameters) const override
+    {
+        return ResolveEndpointDefaultImpl(m_crtRuleEngine, m_builtInParameters.GetAllParameters(),
+                                          m_clientContextParameters.GetAllParameters(), endpointParameters);
+    }
+
+    const BuiltInParametersT& GetBuiltInParameters() const { return m_builtInParameters; }
+
+protected:
+    Crt::Endpoints::RuleEngine m_crtRuleEngine;
+    ClientContextParametersT m_clientContextParameters;
+    BuiltInParametersT m_builtInParameters;
+};
+} // namespace Endpoint
+} // namespace Kiv
