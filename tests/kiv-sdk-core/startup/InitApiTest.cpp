@@ -228,7 +228,8 @@ public:
     {
         return nullptr;
     }
-    void OnRequestSucceeded(const std::string&, const std::string&, const std::shared_ptr<const Kiv::Http::HttpRequest>&,
+    void OnRequestSucceeded(const std::string&, const std::string&,
+                            const std::shared_ptr<const Kiv::Http::HttpRequest>&,
                             const Kiv::Client::HttpResponseOutcome&, const Kiv::Monitoring::CoreMetricsCollection&,
                             void*) const override
     {
