@@ -2,6 +2,7 @@
 #include "kiv-crt/Api.h"
 
 #include "kiv-crt/Internal/ApiAllocatorSetter.h"
+#include "kiv-crt/JsonObject.h"
 #include "kiv-crt/io/DefaultHostResolver.h"
 #include "kiv-crt/io/EventLoopGroup.h"
 
@@ -45,6 +46,7 @@ ApiHandle::ApiHandle(kiv_allocator* allocator) noexcept : m_version(kCrtVersion)
     kiv_blobra_library_init(allocator);
     kiv_event_stream_library_init(allocator);
     kiv_sdkutils_library_init(allocator);
+    JsonObject::OnLibraryInit();
 }
 
 ApiHandle::~ApiHandle()
@@ -66,6 +68,7 @@ ApiHandle::~ApiHandle()
         }
     }
     kiv_thread_join_all_managed();
+    JsonObject::OnLibraryCleanup();
     Internal::SetApiAllocator(nullptr);
     kiv_blobra_library_clean_up();
     kiv_mqtt_library_clean_up();

@@ -1,6 +1,7 @@
 // The runtime API handle: the library starts and stops it drives, the allocator it installs and clears, and its
 // default event-loop group and host resolver.
 #include "kiv-crt/Api.h"
+#include "kiv-crt/JsonObject.h"
 #include "kiv-crt/io/EventLoopGroup.h"
 #include "kiv-crt/io/HostResolver.h"
 
@@ -77,3 +78,21 @@ TEST(KivApiHandle, DefaultObjectsAreMadeOnceOnRequestAndGoneWithTheHandle)
     EXPECT_EQ(countRuntimeThreads(), 0u) << "the destructor waited for every runtime thread";
 }
 } // namespace api_handle_test
+
+// The JSON objects' two shared texts exist from the handle's start to its end, made with the handle's allocator.
+TEST(KivApiHandle, TheJsonTextsLiveWithTheHandleOnItsAllocator)
+{
+    EXPECT_EQ(Kiv::Crt::JsonObject::ParseFailureText(), nullptr) << "before any handle";
+    TestAllocator allocator;
+    {
+        Kiv::Crt::ApiHandle handle(allocator.get());
+        ASSERT_NE(Kiv::Crt::JsonObject::ParseFailureText(), nullptr);
+        ASSERT_NE(Kiv::Crt::JsonObject::EmptyText(), nullptr);
+        EXPECT_EQ(*Kiv::Crt::JsonObject::ParseFailureText(), "Failed to parse JSON");
+        EXPECT_TRUE(Kiv::Crt::JsonObject::EmptyText()->empty());
+        EXPECT_EQ(Kiv::Crt::JsonObject::ParseFailureText()->get_allocator().m_allocator, allocator.get());
+    }
+    EXPECT_EQ(Kiv::Crt::JsonObject::ParseFailureText(), nullptr) << "after the handle";
+    EXPECT_EQ(Kiv::Crt::JsonObject::EmptyText(), nullptr);
+    EXPECT_EQ(allocator.outstanding, 0u);
+}
