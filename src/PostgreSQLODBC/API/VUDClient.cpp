@@ -1,0 +1,419 @@
+// VUDClient: session set-up, the execution lock and the reading of results.
+#include "PostgreSQLODBC/API/VUDClient.h"
+
+#include "DriverSupport/DSLogHelpers.h"
+#include "PostgreSQLODBC/API/VUDConnectKeywords.h"
+#include "PostgreSQLODBC/API/VUDError.h"
+#include "PostgreSQLODBC/Core/VUDProductUtils.h"
+#include "PostgreSQLODBC/Core/VUDSettings.h"
+#include "PostgreSQLODBC/VUDLogHelpers.h"
+#include "PostgreSQLODBC/VUDMessageKeys.h"
+#include "Support/ErrorException.h"
+#include "Support/PlatformAbstraction/CriticalSectionLock.h"
+#include "Support/PlatformAbstraction/NumberConverter.h"
+#include "Support/SQLState.h"
+#include "Support/ovrin_throw.h"
+
+#include <array>
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+using Support::CriticalSectionLock;
+using Support::ErrorException;
+using Support::MakeMessageParams;
+using Support::ovrin_wstring;
+using Support::SQLState;
+
+namespace
+{
+const char* const CLIENT_CLASS = "VUDClient";
+
+/// The status names of ConnStatusTypeToString, indexed by status.
+constexpr std::array<const wchar_t*, 9> STATUS_NAMES = {L"CONNECTION_OK",
+                                                        L"CONNECTION_BAD",
+                                                        L"CONNECTION_STARTED",
+                                                        L"CONNECTION_MADE",
+                                                        L"CONNECTION_AWAITING_RESPONSE",
+                                                        L"CONNECTION_AUTH_OK",
+                                                        L"CONNECTION_SETENV",
+                                                        L"CONNECTION_SSL_STARTUP",
+                                                        L"CONNECTION_NEEDED"};
+static_assert(CONNECTION_NEEDED + 1 == STATUS_NAMES.size(), "one name per status up to CONNECTION_NEEDED");
+
+/// Throws the key with the error's state and its detailed message as the one parameter.
+template <typename Key> [[noreturn]] void ThrowFromError(const Key& in_key, const VUDError& in_error)
+{
+    OVRIN_THROW(ErrorException(SQLState(in_error.GetSqlState()), VUD_ERROR, in_key,
+                               MakeMessageParams(in_key, in_error.GetDetailedErrorMessage())));
+}
+
+std::string LibraryText(const char* in_text)
+{
+    return in_text != nullptr ? in_text : "";
+}
+
+/// The settings that must not be empty when the identity login is off: the key named and whether it is missing.
+void CheckRequiredSettings(const VUDSettings& in_settings)
+{
+    const auto fail = [](const wchar_t* in_key)
+    {
+        OVRIN_THROW(ErrorException(Support::DIAG_GENERAL_ERROR, VUD_ERROR, Msg::PostgreSQLODBC::VUDEmptyKeyError,
+                                   MakeMessageParams(Msg::PostgreSQLODBC::VUDEmptyKeyError, ovrin_wstring(in_key))));
+    };
+    if (!in_settings.m_kelmAuthentication)
+    {
+        if (in_settings.m_user.empty())
+            fail(L"UID");
+        if (in_settings.m_password.empty() && !in_settings.m_useKerberos && in_settings.m_sslClientCertPath.IsEmpty() &&
+            in_settings.m_sslClientKeyPath.IsEmpty())
+            fail(L"PWD");
+        if (in_settings.m_server.empty())
+            fail(L"Server");
+    }
+    if (in_settings.m_database.empty())
+        fail(L"Database");
+}
+} // namespace
+
+VUDClient::VUDClient(const VUDSettings& in_settings, Support::ILogger* in_log, VUDConnection* in_parent)
+    : m_settings(in_settings), m_log(in_log), m_parentConnection(in_parent)
+{
+    DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "VUDClient");
+    CheckRequiredSettings(m_settings);
+
+    VUDConnectEnvironment environment;
+    environment.driverVersion = VUDProductUtils::GetDriverVersionInfo().GetAsUTF8();
+    environment.osVersion = VUDConnectKeywords::GetOsVersion();
+    environment.defaultRootCert = VUDProductUtils::GetDefaultCaFile().GetAsUTF8();
+    OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "VUDClient", "os_version: %s",
+                    environment.osVersion.c_str());
+    const std::vector<VUDConnectKeyword> keywords = VUDConnectKeywords::Build(m_settings, environment);
+
+    std::vector<const char*> names;
+    std::vector<const char*> values;
+    names.reserve(keywords.size() + 1);
+    values.reserve(keywords.size() + 1);
+    for (const VUDConnectKeyword& keyword : keywords)
+    {
+        names.push_back(keyword.first.c_str());
+        values.push_back(keyword.second.c_str());
+        if (keyword.first == "connect_timeout")
+            OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "VUDClient",
+                            "ConnectionTimeout: %u, connect_timeout: %s", m_settings.m_connectionTimeout,
+                            keyword.second.c_str());
+    }
+    names.push_back(nullptr);
+    values.push_back(nullptr);
+
+    // No expansion of the database name: a value that reads like a connection string stays a database name and
+    // cannot redirect the session (and its password) to another server or weaken its TLS options.
+    m_conn = PQconnectdbParams(names.data(), values.data(), 0);
+    if (PQstatus(m_conn) == CONNECTION_BAD)
+    {
+        const VUDError error(m_conn, true);
+        PQfinish(m_conn);
+        m_conn = nullptr;
+        ThrowFromError(Msg::PostgreSQLODBC::VUDConnectionError, error);
+    }
+    (void)PQsetClientEncoding(m_conn, "UTF8");
+    m_dbmsFlavor = 1;
+    OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "VUDClient", "Server PostgreSQL Type: %s",
+                   VUDProductUtils::GetDataSourceName(false).GetAsUTF8().c_str());
+}
+
+VUDClient::~VUDClient()
+{
+    if (m_conn != nullptr)
+        PQfinish(m_conn);
+}
+
+void VUDClient::CheckConnectionStatus() const
+{
+    const ConnStatusType status = PQstatus(m_conn);
+    if (status == CONNECTION_OK)
+        return;
+    const VUDError error(ConnStatusTypeToString(status), LibraryText(PQsqlState(m_conn)), status, std::string(), false);
+    ThrowFromError(Msg::PostgreSQLODBC::VUDConnectionDead, error);
+}
+
+ovrin_wstring VUDClient::ConnStatusTypeToString(ConnStatusType in_status)
+{
+    const auto index = static_cast<std::size_t>(in_status);
+    return index < STATUS_NAMES.size() ? ovrin_wstring(STATUS_NAMES[index])
+                                       : ovrin_wstring(L"CONNECTION_STATUS_UNKNOWN");
+}
+
+bool VUDClient::IsODBC3() const
+{
+    return m_settings.m_isODBC3;
+}
+
+const ovrin_wstring& VUDClient::GetApplicationName() const
+{
+    return m_settings.m_applicationName;
+}
+
+ovrin_wstring VUDClient::GetDatabase()
+{
+    CheckConnectionStatus();
+    return ovrin_wstring::CreateFromUTF8(LibraryText(PQdb(m_conn)));
+}
+
+ovrin_wstring VUDClient::GetDatabaseVersion()
+{
+    CheckConnectionStatus();
+    const int version = PQserverVersion(m_conn);
+    const std::string text = Support::NumberConverter::ConvertInt32ToString(version / 10000) + "." +
+                             Support::NumberConverter::ConvertInt32ToString((version % 10000) / 100) + "." +
+                             Support::NumberConverter::ConvertInt32ToString(version % 100);
+    return ovrin_wstring::CreateFromUTF8(text);
+}
+
+std::int32_t VUDClient::GetExtendedProtocolVersion()
+{
+    CheckConnectionStatus();
+    return Support::NumberConverter::ConvertStringToInt32(LibraryText(PQextendedProtocolVersion(m_conn)), true);
+}
+
+std::int32_t VUDClient::GetDbmsFlavor() const
+{
+    CheckConnectionStatus();
+    return m_dbmsFlavor;
+}
+
+ovrin_wstring VUDClient::GetHost()
+{
+    CheckConnectionStatus();
+    const char* host = PQhost(m_conn);
+    return host != nullptr ? ovrin_wstring::CreateFromUTF8(host) : ovrin_wstring::CreateFromUTF8(m_settings.m_server);
+}
+
+// Execution lock ------------------------------------------------------------------------------------------------
+
+void VUDClient::CheckForValidExecutionNumber(std::int32_t in_executionNumber)
+{
+    std::int32_t current = -1;
+    {
+        CriticalSectionLock lock(m_lock);
+        if (m_executionNumber == in_executionNumber)
+            return;
+        if (m_settings.m_enforceSingleStatement && m_executionNumber != -1)
+            OVRIN_THROW(ErrorException(Support::DIAG_TOO_MANY_HANDLES, VUD_ERROR,
+                                       Msg::PostgreSQLODBC::VUDConcurrentStatementError));
+        current = m_executionNumber;
+    }
+    OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "CheckForValidExecutionNumber",
+                    "Current execution number: %i. New execution number %i will wait for current execution to finish.",
+                    current, in_executionNumber);
+    // Only this thread writes the owner while it is this thread; another thread reads a stale value only while
+    // it waits for the semaphore anyway.
+    const std::thread::id self = std::this_thread::get_id();
+    bool ownsSemaphore = false;
+    {
+        CriticalSectionLock lock(m_lock);
+        ownsSemaphore = m_executionOwner == self;
+    }
+    if (!ownsSemaphore)
+    {
+        m_executionSemaphore.Down();
+        CriticalSectionLock lock(m_lock);
+        m_executionOwner = self;
+    }
+    CriticalSectionLock lock(m_lock);
+    if (m_executionNumber != -1)
+        OVRIN_THROW(ErrorException(Support::DIAG_TOO_MANY_HANDLES, VUD_ERROR,
+                                   Msg::PostgreSQLODBC::VUDConcurrentStatementError));
+    m_executionNumber = in_executionNumber;
+    OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "CheckForValidExecutionNumber",
+                    "Updated current execution number to: %i", in_executionNumber);
+}
+
+void VUDClient::FinishExecution(std::int32_t in_executionNumber)
+{
+    CriticalSectionLock lock(m_lock);
+    if (m_executionNumber != in_executionNumber)
+        return;
+    m_executionNumber = -1;
+    m_executionOwner = std::thread::id();
+    m_executionSemaphore.Up();
+    OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "FinishExecution",
+                    "Execution number: %i has left the execution lock.", in_executionNumber);
+}
+
+void VUDClient::DiscardPendingResults(std::int32_t in_executionNumber)
+{
+    CriticalSectionLock lock(m_lock);
+    if (m_executionNumber != in_executionNumber && m_executionNumber >= 0)
+        return;
+    while (TakeNextResult() != nullptr)
+    {
+    }
+}
+
+// Execution -----------------------------------------------------------------------------------------------------
+
+void VUDClient::ThrowExecuteError() const
+{
+    ThrowFromError(Msg::PostgreSQLODBC::VUDExecuteError, VUDError(m_conn, false));
+}
+
+void VUDClient::ApplySingleRowMode()
+{
+    if (m_settings.m_singleRowMode && PQsetSingleRowMode(m_conn) == 0)
+        ThrowExecuteError();
+}
+
+pg_result* VUDClient::TakeNextResult()
+{
+    m_currentResult.Reset(PQgetResult(m_conn));
+    return m_currentResult.Get();
+}
+
+void VUDClient::ExecuteDirect(const std::string& in_sql, std::vector<DSI::IParameterSource*>& in_params,
+                              std::int32_t in_executionNumber)
+{
+    CheckForValidExecutionNumber(in_executionNumber);
+    CheckConnectionStatus();
+    m_currentResult.Reset();
+    m_reusePreparedResults = false;
+    if (!in_params.empty())
+        OVRIN_THROW(ErrorException(Support::DIAG_GENERAL_ERROR, VUD_ERROR, Msg::PostgreSQLODBC::VUDExecuteError,
+                                   MakeMessageParams(Msg::PostgreSQLODBC::VUDExecuteError,
+                                                     ovrin_wstring(L"parameters are not supported yet"))));
+    if (PQsendQuery(m_conn, in_sql.c_str()) == 0)
+        ThrowExecuteError();
+    ApplySingleRowMode();
+}
+
+VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::int32_t in_executionNumber,
+                                         bool in_discardResults)
+{
+    CheckForValidExecutionNumber(in_executionNumber);
+    CheckConnectionStatus();
+    VUDResultSetPtr resultSet;
+    try
+    {
+        std::vector<DSI::IParameterSource*> noParams;
+        ExecuteDirect(in_sql, noParams, in_executionNumber);
+        resultSet = GetNextResult(in_executionNumber);
+    }
+    catch (const ErrorException&)
+    {
+        OVRIN_ERROR_TRACE();
+        DiscardPendingResults(in_executionNumber);
+        return VUDResultSetPtr();
+    }
+    if (!in_discardResults)
+        return resultSet;
+    resultSet.reset();
+    DiscardPendingResults(in_executionNumber);
+    return VUDResultSetPtr();
+}
+
+void VUDClient::ExecuteTransaction(const std::string& in_sql)
+{
+    CheckConnectionStatus();
+    m_currentResult.Reset();
+    m_reusePreparedResults = false;
+    DiscardPendingResults(m_executionNumber);
+    if (PQsendQuery(m_conn, in_sql.c_str()) == 0)
+        ThrowExecuteError();
+    ApplySingleRowMode();
+    if (TakeNextResult() == nullptr)
+        return;
+    CheckForErrorResult();
+    DiscardPendingResults(m_executionNumber);
+}
+
+// Results -------------------------------------------------------------------------------------------------------
+
+VUDResultSetPtr VUDClient::GetNextResult(std::int32_t in_executionNumber)
+{
+    CheckForValidExecutionNumber(in_executionNumber);
+    CheckConnectionStatus();
+    pg_result* result = TakeNextResult();
+    if (result == nullptr)
+        return VUDResultSetPtr();
+    CheckForErrorResult();
+    return VUDResultSetSeam::Create(*this, result, m_log, false, IsODBC3(), in_executionNumber, m_maxRows);
+}
+
+void VUDClient::CheckForErrorResult()
+{
+    const int status = static_cast<int>(PQresultStatus(m_currentResult.Get()));
+    // 5 is the library's bad-response status, which it never produces but an error result would carry.
+    if (status != 5 && status != RESULT_NONFATAL_ERROR && status != RESULT_FATAL_ERROR)
+        return;
+    const VUDError error(m_conn, false);
+    DiscardPendingResults(m_executionNumber);
+    FinishExecution(m_executionNumber);
+    const std::string detail = error.GetDetailedErrorMessage().GetAsUTF8();
+    OVRIN_LOG_ERROR(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "CheckForErrorResult", "Error message from server: %s",
+                    detail.c_str());
+    ThrowFromError(Msg::PostgreSQLODBC::VUDExecuteError, error);
+}
+
+bool VUDClient::MoveToNextRow(pg_result*& out_row, std::int32_t in_executionNumber)
+{
+    CheckForValidExecutionNumber(in_executionNumber);
+    CheckConnectionStatus();
+    pg_result* result = TakeNextResult();
+    if (result == nullptr)
+        return false;
+    switch (PQresultStatus(result))
+    {
+    case RESULT_SINGLE_TUPLE:
+        out_row = result;
+        return true;
+    case RESULT_TUPLES_OK:
+        out_row = nullptr;
+        return false;
+    default:
+        ThrowExecuteError();
+    }
+}
+
+void VUDClient::AddNextResultRowCount(VUDResultSet* in_target, std::int32_t in_executionNumber)
+{
+    CheckForValidExecutionNumber(in_executionNumber);
+    CheckConnectionStatus();
+    pg_result* result = TakeNextResult();
+    if (result == nullptr)
+        return;
+    CheckForErrorResult();
+    VUDResultSetPtr wrapper =
+        VUDResultSetSeam::Create(*this, result, m_log, false, IsODBC3(), in_executionNumber, m_maxRows);
+    VUDResultSetSeam::AddRowCount(*in_target, VUDResultSetSeam::GetRowCount(*wrapper));
+}
+
+// Cancel and declare/fetch state --------------------------------------------------------------------------------
+
+void VUDClient::Cancel()
+{
+    CheckConnectionStatus();
+    std::array<char, 256> errorBuffer{};
+    pg_cancel* cancel = PQgetCancel(m_conn);
+    const int sent = PQcancel(cancel, errorBuffer.data(), static_cast<int>(errorBuffer.size()));
+    PQfreeCancel(cancel);
+    if (sent != 0)
+        return;
+    const VUDError error(ovrin_wstring::CreateFromUTF8(errorBuffer.data()), LibraryText(PQsqlState(m_conn)),
+                         PQstatus(m_conn), std::string(), false);
+    ThrowFromError(Msg::PostgreSQLODBC::VUDCancelError, error);
+}
+
+void VUDClient::SetCursorName(const std::string& in_name, std::int32_t in_executionNumber)
+{
+    CheckForValidExecutionNumber(in_executionNumber);
+    m_cursorName = in_name;
+}
+
+void VUDClient::SetDeclareFetch(bool in_on, std::int32_t in_executionNumber)
+{
+    CheckForValidExecutionNumber(in_executionNumber);
+    m_declareFetch = in_on;
+}
+} // namespace PostgreSQLODBC
+} // namespace Ovrin
