@@ -233,7 +233,8 @@ void VUDClient::CheckForValidExecutionNumber(std::int32_t in_executionNumber)
 void VUDClient::FinishExecution(std::int32_t in_executionNumber)
 {
     CriticalSectionLock lock(m_lock);
-    if (m_executionNumber != in_executionNumber)
+    // -1 is "no execution": finishing it would raise the semaphore of a free lock and let two executions in.
+    if (in_executionNumber == -1 || m_executionNumber != in_executionNumber)
         return;
     m_executionNumber = -1;
     m_executionOwner = std::thread::id();

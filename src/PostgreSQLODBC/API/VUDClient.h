@@ -82,7 +82,7 @@ public:
     /// another execution; otherwise waits for the lock.
     void CheckForValidExecutionNumber(std::int32_t in_executionNumber);
 
-    /// Gives the lock back when the number holds it; otherwise nothing.
+    /// Gives the lock back when the number holds it; otherwise nothing (also for -1, the number of no execution).
     void FinishExecution(std::int32_t in_executionNumber);
 
     /// Reads and releases every pending result when the number holds the lock or no number does.
