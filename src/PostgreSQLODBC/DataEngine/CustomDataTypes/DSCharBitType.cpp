@@ -1,5 +1,6 @@
 // DSCharBitType: parsing and formatting of its text.
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBitType.h"
+
 namespace Ovrin
 {
 namespace PostgreSQLODBC

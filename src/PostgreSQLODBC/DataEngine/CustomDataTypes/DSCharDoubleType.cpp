@@ -1,5 +1,6 @@
 // DSCharDoubleType: parsing and formatting of its text.
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharDoubleType.h"
+
 namespace Ovrin
 {
 namespace PostgreSQLODBC

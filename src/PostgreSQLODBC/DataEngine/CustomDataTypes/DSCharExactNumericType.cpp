@@ -1,5 +1,6 @@
 // DSCharExactNumericType: parsing and formatting of its text.
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharExactNumericType.h"
+
 namespace Ovrin
 {
 namespace PostgreSQLODBC

@@ -1,5 +1,6 @@
 // DSCharGuidType: parsing and formatting of its text.
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharGuidType.h"
+
 namespace Ovrin
 {
 namespace PostgreSQLODBC

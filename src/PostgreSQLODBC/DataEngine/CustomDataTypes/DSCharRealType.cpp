@@ -1,5 +1,6 @@
 // DSCharRealType: parsing and formatting of its text.
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharRealType.h"
+
 namespace Ovrin
 {
 namespace PostgreSQLODBC
