@@ -159,13 +159,15 @@ TEST_F(ClientConnect, WrongPasswordLeavesNothingOpen)
     EXPECT_EQ(before, OpenDescriptors());
 }
 
-// A database value that reads like a connection string stays a database name: the session goes to the configured
-// server with its TLS options, and the server is asked for a database of that whole name.
+// A database value that reads like a connection string stays a database name: it cannot move the session (and
+// its password) to another listener without TLS; the configured server is asked for a database of that whole name.
 TEST_F(ClientConnect, DatabaseValueCannotRedirect)
 {
     const std::string marker = UniqueMarker();
     m_settings.m_providerName = marker;
-    m_settings.m_database = "x host=elsewhere.invalid sslmode=disable";
+    const std::string database =
+        Env("ZELVANE_DATABASE") + " host=127.0.0.1 port=" + Env("ZELVANE_PORT_SSL_OFF") + " sslmode=disable";
+    m_settings.m_database = database;
     try
     {
         VUDClient client(m_settings, &m_log, nullptr);
@@ -178,9 +180,31 @@ TEST_F(ClientConnect, DatabaseValueCannotRedirect)
     }
     const std::vector<std::string> records = StartupRecordsWith(Env("ZELVANE_RECORD_FILE"), marker);
     ASSERT_EQ(1u, records.size());
-    EXPECT_NE(std::string::npos, records[0].find(JsonMember("database", "x host=elsewhere.invalid sslmode=disable")))
-        << records[0];
+    EXPECT_NE(std::string::npos, records[0].find(JsonMember("database", database))) << records[0];
     EXPECT_NE(std::string::npos, records[0].find("\"tls\":true")) << records[0];
+    EXPECT_NE(std::string::npos, records[0].find(JsonMember("listener", "main"))) << records[0];
+}
+
+// A minimum of TLS 1.3 refuses a server that offers at most TLS 1.2; a minimum of 1.2 connects to it.
+TEST_F(ClientConnect, MinimumTlsAgainstATls12Listener)
+{
+    m_settings.m_port = std::stoi(Env("ZELVANE_PORT_TLS12"));
+    m_settings.m_minTls = DriverSupport::DS_TLS_1_3;
+    try
+    {
+        VUDClient client(m_settings, &m_log, nullptr);
+        ADD_FAILURE() << "connected with a minimum of TLS 1.3";
+    }
+    catch (const ErrorException& e)
+    {
+        const ClientFailure failure = Describe(e);
+        EXPECT_EQ("VUDConnectionError", failure.key);
+        ASSERT_EQ(1u, failure.params.size());
+        EXPECT_NE(std::string::npos, failure.params[0].find("SSL")) << failure.params[0];
+    }
+    m_settings.m_minTls = DriverSupport::DS_TLS_1_2;
+    VUDClient client(m_settings, &m_log, nullptr);
+    EXPECT_EQ("TLSv1.2", std::string(PQsslAttribute(client.GetPGConn(), "protocol")));
 }
 
 TEST_F(ClientConnect, ServerVersionAndProtocolVersions)
