@@ -15,6 +15,10 @@
 
 #include <sqlext.h>
 
+#include <chrono>
+#include <fstream>
+#include <thread>
+
 using namespace Ovrin;
 using namespace Ovrin::PostgreSQLODBC;
 using namespace Ovrin::Support;
@@ -329,5 +333,49 @@ TEST_F(ClientParameters, ArraysAreReused)
     text.SetBytes(std::string(60, 'b'));
     EXPECT_EQ((std::vector<std::string>{std::string(60, 'b')}), RoundTrip("SELECT $1::text", params, 2));
     EXPECT_EQ(before, m_client->GetParamValues()[0]);
+}
+} // namespace client_parameter_test
+
+namespace client_parameter_test
+{
+// What the session sent, as PostgreSQL logged it for zelvane_logged (every line prefixed with the backend's pid),
+// after reading each value as its declared type: a timestamp, a boolean false and a NULL.
+TEST_F(ClientParameters, SentValuesInTheServerLog)
+{
+    m_settings.m_user = "zelvane_logged";
+    m_client.reset(new VUDClient(m_settings, &m_log, nullptr));
+    std::vector<DSI::IParameterSource*> none;
+    m_client->ExecuteDirect("SELECT pg_backend_pid()", none, 1);
+    const std::string pid = Row(1).at(0);
+
+    FakeParameterSource& timestamp = Source(SQL_TYPE_TIMESTAMP, 1);
+    timestamp.SetText("{ts '2024-01-02 03:04:05.25'}");
+    FakeParameterSource& bit = Source(SQL_BIT, 2);
+    bit.SetBytes(std::string(1, '\0'));
+    FakeParameterSource& null = Source(SQL_VARCHAR, 3);
+    null.isNull = true;
+    const std::string marker = UniqueMarker();
+    std::vector<DSI::IParameterSource*> params = {&timestamp, &bit, &null};
+    m_client->ExecuteDirect("SELECT $1::text, $2::text, $3::text, '" + marker + "'", params, 2);
+    (void)Row(2);
+
+    const std::string expected =
+        "[" + pid + "] DETAIL:  parameters: $1 = '2024-01-02 03:04:05.25', $2 = 'f', $3 = NULL";
+    bool seen = false;
+    std::string sessionLines;
+    for (int attempt = 0; attempt < 100 && !seen; ++attempt)
+    {
+        std::ifstream log(Env("ZELVANE_PG_LOG"));
+        sessionLines.clear();
+        for (std::string line; std::getline(log, line);)
+        {
+            seen = seen || line.rfind(expected, 0) == 0;
+            if (line.rfind("[" + pid + "]", 0) == 0)
+                sessionLines += line + "\n";
+        }
+        if (!seen)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(seen) << "no line starting with: " << expected << "\nthe session's lines:\n" << sessionLines;
 }
 } // namespace client_parameter_test
