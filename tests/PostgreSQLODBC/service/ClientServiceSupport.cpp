@@ -6,7 +6,7 @@
 #include "PostgreSQLODBC/Core/VUDProductUtils.h"
 #include "Support/ErrorException.h"
 #include "Support/SQLState.h"
-#include "ZelvaneService.h"
+#include "ServiceSupport/ZelvaneService.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // Finds or starts the local test service for the service tests.
-#include "ZelvaneService.h"
+#include "ServiceSupport/ZelvaneService.h"
 
 #include "TestPaths.h"
 #include "libpq/support/FixtureOutput.h"

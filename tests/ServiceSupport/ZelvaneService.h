@@ -1,5 +1,5 @@
-// The local test service (PostgreSQL 15 behind the test front) for these tests: the one the CTest fixture started
-// (ZELVANE_SERVICE_DIR), or else one started once for this test binary and stopped at its end.
+// The local test service (PostgreSQL 15 behind the test front) for the GoogleTest suites that need it: the one the
+// CTest fixture started (ZELVANE_SERVICE_DIR), or else one started once for the test binary and stopped at its end.
 #pragma once
 
 #include <map>
