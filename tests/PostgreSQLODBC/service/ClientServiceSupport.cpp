@@ -4,9 +4,9 @@
 #include "DriverSupport/Product/DSProductHelper.h"
 #include "PostgreSQLODBC/Core/VUDDriver.h"
 #include "PostgreSQLODBC/Core/VUDProductUtils.h"
+#include "ServiceSupport/ZelvaneService.h"
 #include "Support/ErrorException.h"
 #include "Support/SQLState.h"
-#include "ServiceSupport/ZelvaneService.h"
 
 #include <unistd.h>
 
