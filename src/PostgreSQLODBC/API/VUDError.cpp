@@ -12,9 +12,6 @@ using Support::ovrin_wstring;
 
 namespace
 {
-/// The state of a connection that broke, and of a failure with no usable state.
-const char* const VUD_LINK_FAILURE_STATE = "08S01";
-
 ovrin_wstring Utf8Text(const char* in_text)
 {
     return ovrin_wstring::CreateFromUTF8(in_text != nullptr ? in_text : "");
@@ -38,9 +35,11 @@ VUDError::VUDError(const ovrin_wstring& in_message, const std::string& in_sqlSta
 std::string VUDError::GetSqlState() const
 {
     const bool broken = m_connStatus == CONNECTION_BAD;
+    const Support::SQLState linkFailure(Support::DIAG_COMM_LINK_FAILURE);
     if (m_sqlState.size() == 5)
-        return (broken && !m_fromConnect) ? VUD_LINK_FAILURE_STATE : m_sqlState;
-    return broken ? VUD_LINK_FAILURE_STATE : Support::SQLState(Support::DIAG_GENERAL_ERROR).c_str();
+        return (broken && !m_fromConnect) ? std::string(linkFailure.c_str()) : m_sqlState;
+    const Support::SQLState generalError(Support::DIAG_GENERAL_ERROR);
+    return broken ? linkFailure.c_str() : generalError.c_str();
 }
 
 ovrin_wstring VUDError::GetDetailedErrorMessage() const
