@@ -220,8 +220,8 @@ void VUDClient::CheckForValidExecutionNumber(std::int32_t in_executionNumber)
     OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "CheckForValidExecutionNumber",
                     "Current execution number: %i. New execution number %i will wait for current execution to finish.",
                     current, in_executionNumber);
-    // Only this thread writes the owner while it is this thread; another thread reads a stale value only while
-    // it waits for the semaphore anyway.
+    // The thread that holds the semaphore does not wait for it again: a second execution it starts fails below
+    // instead of waiting for itself.
     const std::thread::id self = std::this_thread::get_id();
     bool ownsSemaphore = false;
     {
