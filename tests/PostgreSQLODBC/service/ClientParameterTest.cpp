@@ -4,6 +4,7 @@
 // statement only.
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/service/ClientServiceSupport.h"
+#include "PostgreSQLODBC/support/FakeParameterManager.h"
 #include "PostgreSQLODBC/support/FakeParameterSource.h"
 #include "PostgreSQLODBC/support/FakeResultSet.h"
 #include "Support/ErrorException.h"

@@ -1,16 +1,9 @@
-// The fake parameter sources and manager.
+// The fake parameter sources.
 #include "PostgreSQLODBC/support/FakeParameterSource.h"
 
 namespace OvrinTest
 {
 using namespace Ovrin;
-
-TextOnlyHolder::~TextOnlyHolder() = default;
-
-unsigned char* TextOnlyHolder::GetBuffer()
-{
-    return reinterpret_cast<unsigned char*>(m_charBuffer);
-}
 
 FakeParameterSource::FakeParameterSource(std::int16_t in_sqlType, std::uint16_t in_number,
                                          Support::AutoPtr<Support::SqlTypeMetadata> in_metadata)
@@ -38,14 +31,5 @@ void* FakeParameterSource::GetInputData(std::uint32_t& out_length)
         return nullptr;
     out_length = static_cast<std::uint32_t>(m_bytes->size());
     return m_bytes->data();
-}
-
-FakeParameterManager::~FakeParameterManager() = default;
-
-DSI::IParameterSource* FakeParameterManager::RegisterParameter(std::uint16_t in_number)
-{
-    std::unique_ptr<FakeParameterSource>& slot = registered[in_number];
-    slot.reset(new FakeParameterSource(0, in_number, Support::AutoPtr<Support::SqlTypeMetadata>()));
-    return slot.get();
 }
 } // namespace OvrinTest

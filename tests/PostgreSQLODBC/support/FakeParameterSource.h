@@ -1,30 +1,19 @@
 // A parameter source as the ODBC layer presents one to the protocol client: its SQL type and number, its bytes or
-// its text (in a character-backed holder), the NULL, default and pushed flags; and what a registration set on it.
+// its text (in a character-backed holder), the NULL, default and pushed flags, and what a registration set on it.
 #pragma once
 
-#include "DSI/IParameterManager.h"
 #include "DSI/IParameterSource.h"
-#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
+#include "PostgreSQLODBC/support/TextOnlyHolder.h"
 #include "Support/AutoPtr.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace OvrinTest
 {
-/// A character-backed holder that only carries text (for the types whose holders belong to the data factory).
-class TextOnlyHolder : public Ovrin::PostgreSQLODBC::DSCharBaseDataType
-{
-public:
-    using DSCharBaseDataType::DSCharBaseDataType;
-    ~TextOnlyHolder() override;
-    unsigned char* GetBuffer() override;
-    void InitializeCharBuffer() override {}
-};
-
+/// One parameter; every setter but the registration ones is ignored.
 class FakeParameterSource : public Ovrin::DSI::IParameterSource
 {
 public:
@@ -98,13 +87,4 @@ private:
     std::unique_ptr<TextOnlyHolder> m_holder;
 };
 
-/// Registers fake sources by number (the prepared statement's parameters).
-class FakeParameterManager : public Ovrin::DSI::IParameterManager
-{
-public:
-    ~FakeParameterManager() override;
-    Ovrin::DSI::IParameterSource* RegisterParameter(std::uint16_t in_number) override;
-
-    std::map<std::uint16_t, std::unique_ptr<FakeParameterSource>> registered;
-};
 } // namespace OvrinTest
