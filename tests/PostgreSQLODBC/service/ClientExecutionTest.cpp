@@ -6,6 +6,8 @@
 #include "PostgreSQLODBC/support/FakeResultSet.h"
 #include "Support/ErrorException.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -266,5 +268,28 @@ TEST_F(ClientExecution, FailedTransactionCommandKeepsTheLockExclusive)
     client.FinishExecution(1);
     EXPECT_EQ(std::future_status::ready, other.wait_for(std::chrono::seconds(10)));
     other.get();
+}
+} // namespace client_execution_test
+
+namespace client_execution_test
+{
+// The row count of each further result is added to the first result set; with no result left nothing changes.
+TEST_F(ClientExecution, RowCountsOfFurtherResults)
+{
+    VUDClient client(m_settings, &m_log, nullptr);
+    const std::string table = "vud_rows_" + std::to_string(getpid());
+    std::vector<DSI::IParameterSource*> none;
+    EXPECT_EQ(nullptr, client.ExecuteDirect("CREATE TEMP TABLE " + table + " (v int)", 1, true));
+    client.FinishExecution(1);
+    client.ExecuteDirect("INSERT INTO " + table + " VALUES (1), (2); INSERT INTO " + table + " VALUES (3)", none, 2);
+    VUDResultSetPtr first = client.GetNextResult(2);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(2u, VUDResultSetSeam::GetRowCount(*first));
+    VUDResultSet target;
+    client.AddNextResultRowCount(&target, 2);
+    EXPECT_EQ(1u, target.rowCount);
+    client.AddNextResultRowCount(&target, 2);
+    EXPECT_EQ(1u, target.rowCount);
+    client.FinishExecution(2);
 }
 } // namespace client_execution_test
