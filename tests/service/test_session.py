@@ -1,5 +1,9 @@
 """The session through the front: start-up parameters, server_protocol_version, the extended RowDescription,
-SET readonly and cancel requests."""
+SET readonly, cancel requests, the database's dialect, the statement log of zelvane_logged and the TLS 1.2
+listener."""
+import socket
+import ssl
+import struct
 import threading
 import time
 import uuid
@@ -166,3 +170,64 @@ def test_cancel_with_a_wrong_key_does_nothing(service, connect):
     pid, key = c.backend_key
     pgwire.cancel(service["host"], service["port"], pid, key ^ 1)
     assert c.query("SELECT pg_sleep(0.3)").tag == "SELECT 1"
+
+
+def test_database_speaks_the_service_dialect(connect):
+    c = connect("zelvane")
+    assert c.scalar("SHOW standard_conforming_strings") == "off"
+    assert c.scalar("SHOW escape_string_warning") == "off"
+    assert c.scalar("SELECT 'a\\\\b'") == "a\\b"  # a doubled backslash in a literal is one backslash
+
+
+def _log_lines_with(service, text, timeout=10):
+    deadline = time.monotonic() + timeout
+    while True:
+        with open(service["pg"]["log"], errors="replace") as f:
+            lines = [line for line in f if text in line]
+        if lines or time.monotonic() > deadline:
+            return lines
+        time.sleep(0.1)
+
+
+def test_logged_user_statements_carry_the_backend_pid(service, connect):
+    c = connect("zelvane_logged")
+    pid = c.scalar("SELECT pg_backend_pid()")
+    marker = "logged-" + uuid.uuid4().hex
+    assert c.scalar(f"SELECT '{marker}'") == marker
+    lines = _log_lines_with(service, marker)
+    assert lines and all(line.startswith(f"[{pid}] ") for line in lines), lines
+    assert any("statement: SELECT" in line for line in lines), lines
+
+
+def test_other_users_statements_are_not_logged(service, connect):
+    marker = "unlogged-" + uuid.uuid4().hex
+    assert connect("zelvane").scalar(f"SELECT '{marker}'") == marker
+    assert connect("zelvane_logged").scalar("SELECT 1") == "1"  # flushes nothing of the other session
+    assert _log_lines_with(service, marker, timeout=1) == []
+
+
+def _tls_handshake(service, port, minimum):
+    sock = socket.create_connection((service["host"], port), timeout=10)
+    try:
+        sock.sendall(struct.pack("!ii", 8, pgwire.SSL_REQUEST))
+        assert sock.recv(1) == b"S"
+        ctx = ssl.create_default_context(cafile=service["ca_file"])
+        ctx.minimum_version = minimum
+        with ctx.wrap_socket(sock, server_hostname="localhost") as tls:
+            return tls.version()
+    finally:
+        sock.close()
+
+
+@pytest.mark.parametrize("listener, minimum, expected", [
+    ("tls12", ssl.TLSVersion.TLSv1_2, "TLSv1.2"),   # at most TLS 1.2 offered
+    ("tls12", ssl.TLSVersion.TLSv1_3, None),        # a client asking for 1.3 is refused
+    ("main", ssl.TLSVersion.TLSv1_3, "TLSv1.3"),    # the other listeners offer 1.3
+])
+def test_tls12_listener_offers_at_most_tls_1_2(service, listener, minimum, expected):
+    port = service["listeners"][listener]
+    if expected is None:
+        with pytest.raises(ssl.SSLError):
+            _tls_handshake(service, port, minimum)
+    else:
+        assert _tls_handshake(service, port, minimum) == expected

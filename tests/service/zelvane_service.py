@@ -50,6 +50,7 @@ class User:
     version: int = -1              # forced server_protocol_version; -1 = min(client's, 2)
     datashare: bool = False
     faults: str = ""               # fault switches, "name[=value],..."
+    log_statements: bool = False   # its role logs every statement (log_statement = all) to ZELVANE_PG_LOG
 
 
 def default_users(token):
@@ -70,6 +71,8 @@ def default_users(token):
         User("zelvane_datashare", pg_user=main, datashare=True),
         User("zelvane_v0", pg_user=main, version=0),
         User("zelvane_armed", pg_user=main),  # for faults armed per connection through the control port
+        # A role of its own whose every statement PostgreSQL logs, so a test reads what its session sent.
+        User("zelvane_logged", pg_method="scram-sha-256", log_statements=True),
         User("fault_auth_length", pg_user=main, faults="auth_length_2001"),
         User("fault_digest_alg1", pg_user=main, faults="digest_algorithm=1"),
         User("fault_digest_alg2", pg_user=main, faults="digest_algorithm=2"),
@@ -92,6 +95,11 @@ LISTENERS = {
     "tls_wildcard": ("wildcard", ""),
     "tls_cn": ("cn", ""),
     "tls_revoked": ("revoked", ""),
+    "tls12": ("san", ""),
+}
+# Further settings of some listeners.
+LISTENER_OPTIONS = {
+    "tls12": "max_tls=1.2",  # offers at most TLS 1.2
 }
 PROXY_MODES = ("ok", "split", "407", "short", "silent")
 PROXY_SILENCE_SECONDS = 15  # how long the silent proxy holds a connection before closing it
@@ -225,6 +233,7 @@ class Service:
                 [PG_BIN / "postgres", "-D", data, "-p", str(port), "-k", sockets,
                  "-c", f"listen_addresses={HOST}", "-c", "fsync=off", "-c", "synchronous_commit=off",
                  "-c", "full_page_writes=off", "-c", "max_connections=200", "-c", "ssl=on",
+                 "-c", "log_line_prefix=[%p] ",
                  "-c", f"ssl_cert_file={rt / 'certs' / 'san.crt'}", "-c", f"ssl_key_file={rt / 'certs' / 'san.key'}",
                  "-c", f"ssl_ca_file={rt / 'certs' / 'ca.crt'}"],
                 stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL, cwd=rt,
@@ -250,6 +259,9 @@ class Service:
             for u in users:
                 if u.pg_method and (u.pg_method == "md5") == (method == "md5"):
                     sql.append(f"CREATE ROLE {u.pg_user} LOGIN PASSWORD {quote(password)};")
+        for u in users:
+            if u.log_statements:
+                sql.append(f"ALTER ROLE {u.pg_user} SET log_statement = 'all';")
         sql.append(f"CREATE DATABASE {DATABASE} OWNER zelvane;")
         self.psql("postgres", "\n".join(sql))
         for f in sorted(FIXTURES.glob("*.sql")):
@@ -280,7 +292,9 @@ class Service:
                  f"record path={rt / 'record.jsonl'}", "control port=0", f"jwt key={jwt_key}"]
         for name, (variant, faults) in LISTENERS.items():
             tls = f"ssl=on cert={certs / (variant + '.crt')} key={certs / (variant + '.key')}" if variant else "ssl=off"
-            lines.append(f"listener name={name} port=0 {tls}" + (f" faults={faults}" if faults else ""))
+            options = LISTENER_OPTIONS.get(name, "")
+            lines.append(f"listener name={name} port=0 {tls}" + (f" faults={faults}" if faults else "")
+                         + (f" {options}" if options else ""))
         for mode in PROXY_MODES:
             lines.append(f"proxy name=proxy_{mode} port=0 mode={mode} hold={PROXY_SILENCE_SECONDS}")
         for u in users:
@@ -352,7 +366,8 @@ class Service:
                                     "cn": cn, "san": san} for name, (cn, san) in CERTIFICATES.items()},
             "users": {u.name: {"pg_user": u.pg_user, "pg_method": u.pg_method, "request": u.request,
                                "faults": u.faults} for u in users},
-            "pg": {"host": HOST, "port": self.pg_port, "socket_dir": str(self.socket_dir), "superuser": "postgres"},
+            "pg": {"host": HOST, "port": self.pg_port, "socket_dir": str(self.socket_dir), "superuser": "postgres",
+                   "log": str(self.runtime / "postgres.log")},
             "runtime_dir": str(self.runtime), "pid": os.getpid(), "front_pid": self.front.pid,
             "postgres_pid": self.postgres.pid,
         }
@@ -375,6 +390,7 @@ def env_lines(info, service_json=None):
            "ZELVANE_TOKEN": info["token"], "ZELVANE_CA_FILE": info["ca_file"], "ZELVANE_CRL_FILE": info["crl_file"],
            "ZELVANE_CONTROL_PORT": info["control_port"], "ZELVANE_RECORD_FILE": info["record_file"],
            "ZELVANE_PG_PORT": info["pg"]["port"], "ZELVANE_PG_SOCKET_DIR": info["pg"]["socket_dir"],
+           "ZELVANE_PG_LOG": info["pg"]["log"],
            "ZELVANE_PID": info["pid"]}
     for name, port in info["listeners"].items():
         if name != "main":

@@ -1,5 +1,5 @@
 // Cancelling a running query through the test service, directly and through its CONNECT proxy.
-#include "ZelvaneService.h"
+#include "ServiceSupport/ZelvaneService.h"
 
 #include "libpq/pq_conn.h"
 #include "libpq/pq_fe.h"

@@ -1,6 +1,6 @@
 // Logins against the local test service: PostgreSQL 15's own methods (password, md5, scram-sha-256 with and without
 // channel binding) and the front's salted digest and identity-provider token, with its fault switches.
-#include "ZelvaneService.h"
+#include "ServiceSupport/ZelvaneService.h"
 
 #include "libpq/pq_auth_scram.h"
 #include "libpq/pq_conn.h"

@@ -1,6 +1,6 @@
 // The sslmode matrix against PostgreSQL 15 with ssl on and the service's throwaway CA, and the front's listeners
 // with wildcard, common-name-only and revoked certificates, without TLS, and with an error during the TLS request.
-#include "ZelvaneService.h"
+#include "ServiceSupport/ZelvaneService.h"
 
 #include "libpq/pq_conn.h"
 #include "libpq/pq_fe.h"

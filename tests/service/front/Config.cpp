@@ -184,7 +184,9 @@ bool Config::Load(const std::string& path, std::string& error)
                 l.ssl = ssl;
             l.cert = take("cert");
             l.key = take("key");
-            ok = ok && l.faults.Parse(take("faults"), faultError) && (l.ssl == "on" || l.ssl == "off");
+            l.maxTls = take("max_tls");
+            ok = ok && l.faults.Parse(take("faults"), faultError) && (l.ssl == "on" || l.ssl == "off") &&
+                 (l.maxTls.empty() || l.maxTls == "1.2" || l.maxTls == "1.3");
             listeners.push_back(l);
         } else if (kind == "proxy") {
             ProxyConfig p;

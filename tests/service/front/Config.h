@@ -5,7 +5,7 @@
 //   record path=FILE                      JSON lines: start-up packets, proxy requests, cancel requests
 //   control port=0                        "ping", "arm USER|* FAULTS [COUNT]", "clear"; 0 = a free port
 //   jwt key=HEX                           HS256 key of the tokens of request 14
-//   listener name=N port=0 ssl=on|off cert=FILE key=FILE faults=LIST
+//   listener name=N port=0 ssl=on|off cert=FILE key=FILE faults=LIST max_tls=1.2|1.3
 //   proxy name=N port=0 mode=ok|split|407|short|silent hold=SECONDS
 //   user name=N pg_user=ROLE pg_password=P request=auto|13|14|relay salt=HEX verifier=HEX tokens=T1,T2
 //        version=-1|N datashare=on faults=LIST
@@ -60,6 +60,7 @@ struct ListenerConfig
     int port = 0;
     std::string ssl = "on"; // on: 'S' and TLS; off: 'N'
     std::string cert, key;
+    std::string maxTls; // highest TLS version offered ("1.2" or "1.3"); empty: OpenSSL's highest
     FaultSet faults;
     int fd = -1;
     SSL_CTX* ctx = nullptr;

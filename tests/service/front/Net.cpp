@@ -221,7 +221,8 @@ std::string Reader::TakeBuffered()
     return rest;
 }
 
-SSL_CTX* MakeServerContext(const std::string& certFile, const std::string& keyFile, std::string& error)
+SSL_CTX* MakeServerContext(const std::string& certFile, const std::string& keyFile, const std::string& maxTls,
+                           std::string& error)
 {
     SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
     if (!ctx) {
@@ -229,6 +230,8 @@ SSL_CTX* MakeServerContext(const std::string& certFile, const std::string& keyFi
         return nullptr;
     }
     SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
+    if (!maxTls.empty())
+        SSL_CTX_set_max_proto_version(ctx, maxTls == "1.2" ? TLS1_2_VERSION : TLS1_3_VERSION);
     SSL_CTX_set_options(ctx, SSL_OP_NO_RENEGOTIATION);
     SSL_CTX_set_num_tickets(ctx, 0);
     if (SSL_CTX_use_certificate_chain_file(ctx, certFile.c_str()) != 1 ||

@@ -83,7 +83,9 @@ private:
     size_t m_start = 0;
 };
 
-SSL_CTX* MakeServerContext(const std::string& certFile, const std::string& keyFile, std::string& error);
+// maxTls: "1.2" or "1.3" caps the protocol versions offered; empty leaves OpenSSL's highest.
+SSL_CTX* MakeServerContext(const std::string& certFile, const std::string& keyFile, const std::string& maxTls,
+                           std::string& error);
 int ListenLoopback(int& port); // binds 127.0.0.1; port 0 picks a free one and reports it
 int ConnectTcp(const std::string& host, int port);
 int ConnectUnix(const std::string& path);

@@ -90,7 +90,7 @@ int main(int argc, char** argv)
     Config& c = front.config;
     for (ListenerConfig& l : c.listeners) {
         if (l.ssl == "on" && !l.cert.empty()) {
-            l.ctx = MakeServerContext(l.cert, l.key, error);
+            l.ctx = MakeServerContext(l.cert, l.key, l.maxTls, error);
             if (!l.ctx) {
                 std::fprintf(stderr, "zelvane-front: %s\n", error.c_str());
                 return 1;

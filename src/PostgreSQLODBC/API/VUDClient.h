@@ -1,0 +1,266 @@
+// VUDClient: the driver's wrapper of one protocol connection: session set-up, the execution lock, results.
+#pragma once
+
+#include "PostgreSQLODBC/API/AutoPQResult.h"
+#include "PostgreSQLODBC/API/VUDResultSetSeam.h"
+#include "Support/PlatformAbstraction/CriticalSection.h"
+#include "Support/PlatformAbstraction/Semaphore.h"
+#include "Support/ovrin_wstring.h"
+#include "libpq/pq_fe.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Ovrin
+{
+namespace DSI
+{
+class DSIColumnMetadata;
+class IParameterManager;
+class IParameterSource;
+enum DSIParameterType : std::int32_t;
+} // namespace DSI
+namespace Support
+{
+class ILogger;
+}
+
+namespace PostgreSQLODBC
+{
+class VUDConnection;
+class VUDError;
+struct VUDSettings;
+
+/// Exists only with an open session: construction ends with the connection up, or throws and leaves no library
+/// connection behind. Every failure is an ErrorException of component 101.
+///
+/// Execution lock: each statement execution passes its number; the first operation of that number waits until no
+/// other execution holds the lock and takes it, FinishExecution gives it back. Results are borrowed: a result set
+/// the client makes is usable only until the client's next result operation.
+class VUDClient
+{
+public:
+    /// Checks the required settings ("VUDEmptyKeyError" naming UID, PWD, Server or Database), opens the session
+    /// ("VUDConnectionError" with the library's SQLSTATE), asks for the UTF8 client encoding (a refusal is
+    /// ignored). The settings and the logger are borrowed and must outlive the client.
+    VUDClient(const VUDSettings& in_settings, Support::ILogger* in_log, VUDConnection* in_parent);
+
+    /// Closes the session.
+    ~VUDClient();
+
+    VUDClient(const VUDClient&) = delete;
+    VUDClient& operator=(const VUDClient&) = delete;
+
+    // Connection ------------------------------------------------------------------------------------------
+
+    /// Returns when the library reports the connection up, else throws "VUDConnectionDead" (08S01 when broken).
+    void CheckConnectionStatus() const;
+
+    /// "CONNECTION_OK" to "CONNECTION_NEEDED" for 0 to 8, "CONNECTION_STATUS_UNKNOWN" otherwise.
+    static Support::ovrin_wstring ConnStatusTypeToString(ConnStatusType in_status);
+
+    bool IsODBC3() const;
+    const Support::ovrin_wstring& GetApplicationName() const;
+
+    /// The following check the connection first.
+    Support::ovrin_wstring GetDatabase();
+    /// major.minor.patch of the server's version number.
+    Support::ovrin_wstring GetDatabaseVersion();
+    /// The protocol version the server announced, as a number (strict: a text that is no number throws).
+    std::int32_t GetExtendedProtocolVersion();
+    std::int32_t GetDbmsFlavor() const;
+    /// The library's host, else the configured server.
+    Support::ovrin_wstring GetHost();
+
+    pg_conn* GetPGConn() { return m_conn; }
+    VUDConnection* GetParentConnection() { return m_parentConnection; }
+
+    // Execution lock ----------------------------------------------------------------------------------------
+
+    /// Admits the number: returns at once when it holds the lock; "VUDConcurrentStatementError" (HY014) when
+    /// EnforceSingleStatement is on and another execution holds it, or when the calling thread holds the lock for
+    /// another execution; otherwise waits for the lock.
+    void CheckForValidExecutionNumber(std::int32_t in_executionNumber);
+
+    /// Gives the lock back when the number holds it; otherwise nothing (also for -1, the number of no execution).
+    void FinishExecution(std::int32_t in_executionNumber);
+
+    /// Reads and releases every pending result when the number holds the lock or no number does.
+    void DiscardPendingResults(std::int32_t in_executionNumber);
+
+    // Execution ---------------------------------------------------------------------------------------------
+
+    /// Runs a statement without parameters and returns its first result set (null for none). Errors are
+    /// swallowed: a failed statement gives null, with pending results drained (the lock is free after an error
+    /// result). With in_discardResults everything is read and null returned. Never finishes the execution.
+    VUDResultSetPtr ExecuteDirect(const std::string& in_sql, std::int32_t in_executionNumber, bool in_discardResults);
+
+    /// Sends a statement, with its parameters when there are any; results are read afterwards with GetNextResult
+    /// or MoveToNextRow. "VUDExecuteError" when the send or the single-row request fails; the execution keeps the
+    /// lock. in_typeHints: the types this statement itself has at the parameter positions (0 or absent: none);
+    /// only they, and procedure argument types set for this execution, change the declared types.
+    void ExecuteDirect(const std::string& in_sql, std::vector<DSI::IParameterSource*>& in_params,
+                       std::int32_t in_executionNumber, const std::vector<Oid>& in_typeHints = {});
+
+    /// Sends a transaction command outside the execution lock and reads its results; whatever an execution still
+    /// had pending is dropped first.
+    void ExecuteTransaction(const std::string& in_sql);
+
+    // Results -----------------------------------------------------------------------------------------------
+
+    /// The next result of the execution, wrapped; null when none is left. An error result throws (and frees the
+    /// lock, see CheckForErrorResult).
+    VUDResultSetPtr GetNextResult(std::int32_t in_executionNumber);
+
+    /// When the current result is an error: drains the pending results, finishes the holding execution and
+    /// throws "VUDExecuteError"; otherwise nothing.
+    void CheckForErrorResult();
+
+    /// Single-row reading: true with in_row set to a one-row result; false with in_row null at the terminating
+    /// result; false without touching in_row when no result is left. Any other status throws "VUDExecuteError"
+    /// and keeps the lock.
+    bool MoveToNextRow(pg_result*& out_row, std::int32_t in_executionNumber);
+
+    /// Adds the row count of the next result (if any) to in_target.
+    void AddNextResultRowCount(VUDResultSet* in_target, std::int32_t in_executionNumber);
+
+    // Prepared statements and parameters --------------------------------------------------------------------
+
+    /// Prepares the text on the server under the name with as many untyped parameters as sources (none for null).
+    /// With sources returns null; without, describes the statement and returns the description (borrowed by the
+    /// result set). With reused prepared results nothing is sent and the held description is returned.
+    /// "VUDPrepareError" when the library gives no result or the description fails; "VUDExecuteError" (lock
+    /// freed) when the server refuses the text.
+    VUDResultSetPtr Prepare(const std::string& in_sql, std::vector<DSI::IParameterSource*>* in_params,
+                            const std::string& in_name, std::int32_t in_executionNumber);
+
+    /// The catalog form: describes and returns the description only when there are arguments.
+    VUDResultSetPtr Prepare(const std::string& in_sql, std::vector<std::string>& in_textParams,
+                            const std::string& in_name, std::int32_t in_executionNumber);
+
+    /// Sends the execution of a prepared statement (types fixed at prepare time); results are read as after
+    /// ExecuteDirect. in_typeHints: the statement's described types (a 3000 or 3001 there sends binary as hex).
+    void ExecutePrepared(std::vector<DSI::IParameterSource*>& in_params, const std::string& in_name,
+                         std::int32_t in_executionNumber, const std::vector<Oid>& in_typeHints = {});
+
+    /// The catalog form: every argument as text; an argument of exactly one backslash is sent as two.
+    void ExecutePrepared(std::vector<std::string>& in_textParams, const std::string& in_name,
+                         std::int32_t in_executionNumber);
+
+    /// Closes the statement on the server; the outcome is ignored. Its name stays registered.
+    void ClosePreparedStatement(const std::string& in_name, std::int32_t in_executionNumber);
+
+    /// The catalog layer's registry of prepared names; names are only added.
+    void AddPreparedStatement(const std::string& in_name);
+    std::set<std::string> GetPreparedStatements() const;
+
+    /// Every execution clears it again.
+    void SetReusePreparedResults(bool in_reuse) { m_reusePreparedResults = in_reuse; }
+
+    /// The procedure argument types of the next execution, in the order of its parameter markers: for each index
+    /// the entry of in_oids there (an index outside in_oids raises the assertion exception). The next execution
+    /// uses and forgets them.
+    void SetParamTypeVector(const std::vector<Oid>& in_oids, const std::vector<std::uint16_t>& in_indices);
+
+    /// Registers the parameters of a prepared statement with the manager, described by their OIDs: the
+    /// description's own, or with directions (a procedure call) the entries of in_oids and in_directions at each
+    /// of in_indices. "VUDUnknownType" for an OID without a registration.
+    void PopulateParameters(DSI::IParameterManager* in_manager, VUDResultSet* in_description,
+                            std::vector<DSI::DSIParameterType> in_directions, std::vector<Oid> in_oids,
+                            std::vector<std::uint16_t> in_indices);
+
+    /// Keeps one pushed piece of a parameter's data for the execution's next conversion, by execution number and
+    /// parameter number, so statements pushing at the same time keep their pieces apart. "VUDUnknownType" for a
+    /// type that cannot be sent.
+    void SetPushParamData(std::int32_t in_executionNumber, DSI::IParameterSource* in_source);
+
+    /// Renders the sources into positions in_start onwards of the parameter arrays (values, formats, lengths),
+    /// consuming the execution's pushed data. "VUDExecuteError" (HY000) for a default value, "VUDUnknownType" for
+    /// a type that cannot be sent; the arrays may then be partly written.
+    void ConvertParamSourcesToPostgreSQLParams(std::vector<DSI::IParameterSource*>& in_params, std::uint16_t in_start,
+                                               const std::vector<Oid>& in_typeHints, std::int32_t in_executionNumber);
+
+    /// The client keeps no column metadata: leaves it unchanged.
+    void UpdateColumnMetadata(std::uint32_t in_tableOid, std::int32_t in_column, DSI::DSIColumnMetadata& io_metadata);
+
+    /// The arrays of the last conversion (for the multi-row path and tests): value pointers (null = SQL NULL),
+    /// formats (0 text, 1 binary), binary lengths and the declared types of the last direct execution.
+    const std::vector<const char*>& GetParamValues() const { return m_paramValues; }
+    const std::vector<int>& GetParamFormats() const { return m_paramFormats; }
+    const std::vector<int>& GetParamLengths() const { return m_paramLengths; }
+    const std::vector<Oid>& GetParamTypes() const { return m_paramTypes; }
+
+    // Cancel and declare/fetch state --------------------------------------------------------------------------
+
+    /// Asks the server to cancel what runs; takes no lock. "VUDCancelError" when the request could not be sent.
+    void Cancel();
+
+    void SetCursorName(const std::string& in_name, std::int32_t in_executionNumber);
+    const std::string& GetCursorName() const { return m_cursorName; }
+    void SetCacheSize(const std::string& in_rows) { m_cacheSize = in_rows; }
+    const std::string& GetCacheSize() const { return m_cacheSize; }
+    void SetDeclareFetch(bool in_on, std::int32_t in_executionNumber);
+    bool GetDeclareFetch() const { return m_declareFetch; }
+    void SetMaxRows(std::uint64_t in_rows) { m_maxRows = in_rows; }
+    std::uint64_t GetMaxRows() const { return m_maxRows; }
+
+private:
+    /// Throws "VUDExecuteError" built from the connection's error.
+    [[noreturn]] void ThrowExecuteError() const;
+
+    /// Single-row mode when the settings ask for it.
+    void ApplySingleRowMode();
+
+    /// Takes PQgetResult into the current result and returns it.
+    pg_result* TakeNextResult();
+
+    /// Makes the procedure argument types set for this execution its own; the next execution starts without.
+    void TakeProcedureTypes();
+
+    /// The declared types of a direct execution into m_paramTypes: by SQL type and the hints at each position,
+    /// 0 for a NULL value.
+    void ConvertSQLTypesToOIDs(std::vector<DSI::IParameterSource*>& in_params, std::uint16_t in_start,
+                               const std::vector<Oid>& in_typeHints);
+
+    /// Data pushed in pieces for one parameter of one execution.
+    struct PushedParamData
+    {
+        std::vector<unsigned char> m_rawData; // character, bit and binary pieces, appended in order
+        std::uint32_t m_length = 0;           // total bytes of m_rawData
+        std::vector<char> m_textData;         // text of the text-rendered types
+    };
+    /// Execution number and 1-based parameter number.
+    using PushedParamKey = std::pair<std::int32_t, std::uint16_t>;
+
+    std::string m_cursorName;
+    std::string m_cacheSize;
+    const VUDSettings& m_settings;
+    Support::ILogger* m_log;
+    VUDConnection* m_parentConnection;
+    pg_conn* m_conn = nullptr;
+    AutoPQResult m_currentResult;
+    AutoPQResult m_describedResult;
+    std::vector<const char*> m_paramValues;
+    std::vector<std::string> m_paramValueStorage;
+    std::vector<int> m_paramFormats;
+    std::vector<int> m_paramLengths;
+    std::vector<Oid> m_paramTypes;
+    std::uint64_t m_maxRows = 0;
+    std::int32_t m_dbmsFlavor = 0;
+    bool m_declareFetch = false;
+    bool m_reusePreparedResults = false;
+    std::set<std::string> m_preparedStatements;
+    std::vector<Oid> m_paramTypeVector;
+    std::vector<Oid> m_executionProcTypes;                    // the procedure argument types of the running execution
+    std::map<PushedParamKey, PushedParamData> m_pushedParams; // under m_lock
+    std::int32_t m_executionNumber = -1;
+    Support::CriticalSection m_lock;
+    Support::Semaphore m_executionSemaphore{1};
+    std::thread::id m_executionOwner;
+};
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

@@ -1,0 +1,42 @@
+// VUDError: one failure of the protocol connection, with the SQLSTATE the application sees and its detailed text.
+#pragma once
+
+#include "Support/ovrin_wstring.h"
+#include "libpq/pq_fe.h"
+
+#include <string>
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+/// A plain value; never throws besides memory exhaustion.
+class VUDError
+{
+public:
+    /// The connection's error text (UTF-8), SQLSTATE and status. in_fromConnect is true only for a failure to open
+    /// the session; then a broken connection keeps the state the library reported.
+    VUDError(const pg_conn* in_connection, bool in_fromConnect);
+
+    /// Stores the arguments; in_extraText is kept and not read.
+    VUDError(const Support::ovrin_wstring& in_message, const std::string& in_sqlState, ConnStatusType in_status,
+             const std::string& in_extraText, bool in_fromConnect);
+
+    /// A five-character state as it came, but "08S01" for a broken connection outside connect; any other length
+    /// gives "08S01" for a broken connection and "HY000" otherwise. Always five characters.
+    std::string GetSqlState() const;
+
+    /// "[SQLState " + GetSqlState() + "] " + the message.
+    Support::ovrin_wstring GetDetailedErrorMessage() const;
+
+    const Support::ovrin_wstring& GetMessage() const { return m_message; }
+
+private:
+    Support::ovrin_wstring m_message;
+    std::string m_sqlState;
+    ConnStatusType m_connStatus;
+    std::string m_extraText;
+    bool m_fromConnect;
+};
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

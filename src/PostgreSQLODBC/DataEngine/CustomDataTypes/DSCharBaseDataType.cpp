@@ -1,0 +1,64 @@
+// DSCharBaseDataType: ownership and state of the text of a character-backed value.
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+DSCharBaseDataType::DSCharBaseDataType(const Support::SqlTypeMetadata& in_metadata) : SqlData(in_metadata) {}
+
+DSCharBaseDataType::~DSCharBaseDataType()
+{
+    ReleaseCharBuffer();
+}
+
+void DSCharBaseDataType::ReleaseCharBuffer()
+{
+    if (m_ownsCharBuffer)
+        delete[] m_charBuffer;
+    m_charBuffer = nullptr;
+    m_ownsCharBuffer = false;
+    m_ownedCapacity = 0;
+}
+
+void DSCharBaseDataType::AttachCharBuffer(const char* in_text, std::uint32_t in_length)
+{
+    ReleaseCharBuffer();
+    // Borrowed text is never written: only owned buffers are written, and this one is not owned.
+    m_charBuffer = const_cast<char*>(in_text);
+    m_charBufferLength = in_length;
+    m_isCharBufferChanged = true;
+}
+
+void DSCharBaseDataType::AdoptCharBuffer(char* in_text, std::uint32_t in_length, std::size_t in_capacity)
+{
+    ReleaseCharBuffer();
+    m_charBuffer = in_text;
+    m_charBufferLength = in_length;
+    m_ownsCharBuffer = true;
+    m_ownedCapacity = in_capacity;
+    m_isCharBufferChanged = true;
+}
+
+void DSCharBaseDataType::RefreshCharBuffer()
+{
+    if (!m_isValueAccessed)
+        return;
+    InitializeCharBuffer();
+    m_isValueAccessed = false;
+    m_isCharBufferChanged = false;
+}
+
+char* DSCharBaseDataType::OwnedCharBuffer(std::size_t in_size)
+{
+    if (!m_ownsCharBuffer || m_ownedCapacity < in_size)
+    {
+        ReleaseCharBuffer();
+        m_charBuffer = new char[in_size];
+        m_ownsCharBuffer = true;
+        m_ownedCapacity = in_size;
+    }
+    return m_charBuffer;
+}
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

@@ -1,0 +1,258 @@
+// The parameter tables, each checked whole against a listing written out here: how a value is sent by SQL type,
+// which type a direct execution declares (with the statement's own types as hints), and how a described parameter
+// is registered by its OID under the mapping settings; and the date-time text rules.
+#include "PostgreSQLODBC/API/VUDParameterTypes.h"
+#include "PostgreSQLODBC/Core/VUDSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlext.h>
+
+#include <sstream>
+
+using namespace Ovrin;
+using namespace Ovrin::PostgreSQLODBC;
+
+namespace parameter_types_test
+{
+const char* RenderingName(VUDParamRendering in_rendering)
+{
+    switch (in_rendering)
+    {
+    case VUDParamRendering::TEXT:
+        return "text";
+    case VUDParamRendering::CHARACTER:
+        return "character";
+    case VUDParamRendering::BIT:
+        return "bit";
+    case VUDParamRendering::BINARY:
+        return "binary";
+    case VUDParamRendering::DATE:
+        return "date";
+    case VUDParamRendering::TIME:
+        return "time";
+    case VUDParamRendering::TIMESTAMP:
+        return "timestamp";
+    }
+    return "?";
+}
+
+/// Every SQL type code from -30 to 120: those that can be sent and how.
+TEST(VUDParameterTables, RenderingBySqlType)
+{
+    std::ostringstream listing;
+    for (int code = -30; code <= 120; ++code)
+        if (const VUDParamSqlType* row = VUDParameterTypes::FindSqlType(static_cast<std::int16_t>(code)))
+            listing << code << " " << row->name << " " << RenderingName(row->rendering) << "\n";
+    EXPECT_EQ("-11 GUID text\n"
+              "-10 WLONGVARCHAR character\n"
+              "-9 WVARCHAR character\n"
+              "-8 WCHAR character\n"
+              "-7 BIT bit\n"
+              "-5 BIGINT text\n"
+              "-4 LONGVARBINARY binary\n"
+              "-3 VARBINARY binary\n"
+              "-2 BINARY binary\n"
+              "-1 LONGVARCHAR character\n"
+              "1 CHAR character\n"
+              "2 NUMERIC text\n"
+              "3 DECIMAL text\n"
+              "4 INTEGER text\n"
+              "5 SMALLINT text\n"
+              "6 FLOAT text\n"
+              "7 REAL text\n"
+              "8 DOUBLE text\n"
+              "9 DATE date\n"
+              "10 TIME time\n"
+              "11 TIMESTAMP timestamp\n"
+              "12 VARCHAR character\n"
+              "91 TYPE_DATE date\n"
+              "92 TYPE_TIME time\n"
+              "93 TYPE_TIMESTAMP timestamp\n",
+              listing.str());
+}
+
+/// Every SQL type code from -30 to 120 without hints, then each type under each hint that matters.
+TEST(VUDParameterTables, DeclaredOidBySqlTypeAndHints)
+{
+    std::ostringstream plain;
+    for (int code = -30; code <= 120; ++code)
+        if (VUDParameterTypes::FindSqlType(static_cast<std::int16_t>(code)) != nullptr)
+            plain << code << ":" << VUDParameterTypes::DeclaredOid(static_cast<std::int16_t>(code), 0, 0) << " ";
+    EXPECT_EQ("-11:2950 -10:25 -9:25 -8:25 -7:16 -5:20 -4:0 -3:0 -2:0 -1:25 1:25 2:1700 3:1700 4:23 5:21 6:701 7:700 "
+              "8:701 9:1082 10:1083 11:1114 12:25 91:1082 92:1083 93:1114 ",
+              plain.str());
+    EXPECT_EQ(25u, VUDParameterTypes::DeclaredOid(-6, 0, 0)) << "a type without a row declares text";
+
+    struct Case
+    {
+        std::int16_t sqlType;
+        Oid hint, procType, expected;
+        const char* pins;
+    };
+    const Case cases[] = {
+        {SQL_VARCHAR, 114, 0, 114, "a json statement type"},
+        {SQL_WCHAR, 3802, 0, 3802, "jsonb"},
+        {SQL_CHAR, 4072, 0, 4072, "jsonpath"},
+        {SQL_VARCHAR, 4000, 0, 25, "a short character type does not follow 4000"},
+        {SQL_WLONGVARCHAR, 4000, 0, 4000, "a long character type does"},
+        {SQL_LONGVARCHAR, 114, 0, 114, "long character follows json too"},
+        {SQL_VARCHAR, 1043, 0, 25, "any other statement type declares text"},
+        {SQL_VARCHAR, 114, 1790, 1790, "a procedure's 1790 wins over the hint"},
+        {SQL_LONGVARCHAR, 0, 1790, 25, "but not for long character"},
+        {SQL_INTEGER, 114, 1790, 23, "hints never change other types"},
+        {SQL_VARBINARY, 3000, 3000, 0, "binary declares no type"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, VUDParameterTypes::DeclaredOid(c.sqlType, c.hint, c.procType)) << c.pins;
+}
+
+std::string Describe(Oid in_oid, const VUDSettings& in_settings)
+{
+    VUDParamDescription d;
+    if (!VUDParameterTypes::DescribeOid(in_oid, in_settings, d))
+        return "-";
+    std::ostringstream out;
+    out << d.sqlType;
+    if (d.length >= 0)
+        out << "/" << d.length;
+    if (d.precision >= 0)
+        out << " p" << d.precision << " s" << d.scale;
+    return out.str();
+}
+
+/// Every OID from 0 to 20000 under two opposite settings records: the registration of each described type.
+TEST(VUDParameterTables, DescriptionByOidAndSettings)
+{
+    VUDSettings first;
+    first.m_useUnicode = true;
+    first.m_textAsLongVarchar = false;
+    first.m_boolsAsChar = false;
+    first.m_byteaAsLongVarBinary = true;
+    first.m_timetzAsVarchar = false;
+    first.m_maxVarchar = 300;
+    first.m_maxLongVarchar = 9000;
+    first.m_maxBytea = 400;
+    VUDSettings second = first;
+    second.m_useUnicode = false;
+    second.m_textAsLongVarchar = true;
+    second.m_boolsAsChar = true;
+    second.m_byteaAsLongVarBinary = false;
+    second.m_timetzAsVarchar = true;
+
+    std::ostringstream listing;
+    for (Oid oid = 0; oid <= 20000; ++oid)
+    {
+        const std::string a = Describe(oid, first);
+        const std::string b = Describe(oid, second);
+        if (a != "-" || b != "-")
+            listing << oid << " " << a << " " << b << "\n";
+    }
+    EXPECT_EQ("16 -7 12/5\n"
+              "17 -4/0 -3/400\n"
+              "20 -5 -5\n"
+              "21 5 5\n"
+              "22 -9 12\n"
+              "23 4 4\n"
+              "24 -9 12\n"
+              "25 -9/300 -1/9000\n"
+              "27 -9 12\n"
+              "28 4 4\n"
+              "30 -9 12\n"
+              "114 -9/300 12/300\n"
+              "142 -10/300 -1/300\n"
+              "600 -9/300 12/300\n"
+              "601 -9/300 12/300\n"
+              "602 -9/300 12/300\n"
+              "603 -9/300 12/300\n"
+              "604 -9/300 12/300\n"
+              "650 -9/300 12/300\n"
+              "700 7 7\n"
+              "701 6 6\n"
+              "718 -9/300 12/300\n"
+              "790 3 3\n"
+              "829 -9/300 12/300\n"
+              "869 -9/300 12/300\n"
+              "1002 -9/300 12/300\n"
+              "1005 -9 12\n"
+              "1007 -9 12\n"
+              "1009 -9/300 12/300\n"
+              "1021 -9 12\n"
+              "1028 -9/300 12/300\n"
+              "1033 -9 12\n"
+              "1034 -9 12\n"
+              "1042 -8/300 1/300\n"
+              "1043 -9/300 12/300\n"
+              "1082 91 91\n"
+              "1083 92 92\n"
+              "1114 93 93\n"
+              "1184 93 93\n"
+              "1186 91 91\n"
+              "1266 92 12/300\n"
+              "1560 -9 12\n"
+              "1562 -9/300 12/300\n"
+              "1700 2 p28 s6 2 p28 s6\n"
+              "1790 -9/300 12/300\n"
+              "2277 -9 12\n"
+              "2950 -11 -11\n"
+              "2970 -9/300 12/300\n"
+              "3000 -4/0 -4/0\n"
+              "3001 -4/0 -4/0\n"
+              "3614 -9/300 12/300\n"
+              "3802 -9/300 12/300\n"
+              "3831 -9/300 12/300\n"
+              "3904 -9/300 12/300\n"
+              "3906 -9/300 12/300\n"
+              "3908 -9/300 12/300\n"
+              "3910 -9/300 12/300\n"
+              "3912 -9/300 12/300\n"
+              "3926 -9/300 12/300\n"
+              "3999 -4/0 -4/0\n"
+              "4000 -10/4194304 -1/4194304\n"
+              "4072 -9/300 12/300\n"
+              "4451 -9/300 12/300\n"
+              "4532 -9/300 12/300\n"
+              "4533 -9/300 12/300\n"
+              "4534 -9/300 12/300\n"
+              "4535 -9/300 12/300\n"
+              "4536 -9/300 12/300\n"
+              "5069 -5 -5\n"
+              "5078 -9 12\n"
+              "5090 -9/300 12/300\n"
+              "6551 -4/0 -4/0\n"
+              "17100 -9/300 12/300\n",
+              listing.str());
+}
+
+TEST(VUDParameterTables, DateTimeTexts)
+{
+    struct Case
+    {
+        VUDParamRendering rendering;
+        const char* text;
+        const char* expected;
+        const char* pins;
+    };
+    const Case cases[] = {
+        {VUDParamRendering::TIMESTAMP, "{ts '2024-01-02 03:04:05.5'}", "2024-01-02 03:04:05.500000000",
+         "an escape of at least 26 characters is re-rendered with nine fraction digits"},
+        {VUDParamRendering::TIMESTAMP, "  {ts '2024-01-02 03:04:05'}  ", "2024-01-02 03:04:05.000000000",
+         "blanks are trimmed first; 26 characters after trimming"},
+        {VUDParamRendering::TIMESTAMP, "{ts '2024-01-02 03:04'}", "{ts '2024-01-02 03:04'}",
+         "25 characters or fewer: trimmed only"},
+        {VUDParamRendering::TIMESTAMP, "{ts '2024-13-45 03:04:05'}", "2024-13-45 03:04:05",
+         "an invalid timestamp inside is sent unwrapped and unchanged"},
+        {VUDParamRendering::TIMESTAMP, "2024-01-02 03:04:05.123", "2024-01-02 03:04:05.123", "no escape: as it is"},
+        {VUDParamRendering::DATE, "{d '2024-01-02'}", "2024-01-02", "a date escape longer than 15 characters"},
+        {VUDParamRendering::DATE, "{ts '2024-01-02 03:04:05'}", "2024-01-02 03:04:05",
+         "a timestamp escape given for a date is unwrapped, not re-rendered"},
+        {VUDParamRendering::DATE, " 2024-01-02 ", "2024-01-02", "a plain date is trimmed"},
+        {VUDParamRendering::TIME, "{t '03:04:05'}", "03:04:05", "a time escape longer than 13 characters"},
+        {VUDParamRendering::TIME, "{t '3:4:5'}", "{t '3:4:5'}", "a short time escape stays"},
+        {VUDParamRendering::TIME, "   ", "", "blanks only become the empty text"},
+        {VUDParamRendering::DATE, "\t2024-01-02", "\t2024-01-02", "only blanks (0x20) are trimmed"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, VUDParameterTypes::RenderDateTime(c.rendering, c.text, std::strlen(c.text))) << c.pins;
+}
+} // namespace parameter_types_test

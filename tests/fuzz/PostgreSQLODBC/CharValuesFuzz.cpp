@@ -1,0 +1,181 @@
+// Fuzz target: the first byte picks a character-backed holder, the second the application buffer's length, the rest
+// is the server's text. The typed access may refuse the text; the copy never writes past the buffer, always
+// terminates it when it has a byte, and reports the whole text's length. The same text as a parameter's date, time
+// or timestamp is sent no longer than it came, or as a timestamp's canonical text.
+#include "DSI/IConnection.h"
+#include "DSI/IDataEngine.h"
+#include "PostgreSQLODBC/API/VUDParameterTypes.h"
+#include "PostgreSQLODBC/API/VUDResultSetSeam.h"
+#include "PostgreSQLODBC/Core/VUDObjectFactories.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBitType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharConverter.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharDoubleType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharExactNumericType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharGuidType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharIntervalDaySecondType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharRealType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharTimeType.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "Support/SingletonWrapperT.h"
+#include "TypedDataWrapper/ConversionResult.h"
+#include "TypedDataWrapper/SqlCData.h"
+#include "TypedDataWrapper/SqlCDataTypeUtilities.h"
+#include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
+#include "TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "TypedDataWrapper/UtilityFactory.h"
+
+#include <sqlext.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Ovrin;
+using namespace Ovrin::PostgreSQLODBC;
+using namespace Ovrin::Support;
+
+// The driver's objects and result sets share the library with the holders; this target makes none of them.
+AutoPtr<DSI::IConnection> Ovrin::PostgreSQLODBC::MakeVUDConnection(VUDEnvironment&)
+{
+    return AutoPtr<DSI::IConnection>();
+}
+AutoPtr<DSI::IDataEngine> Ovrin::PostgreSQLODBC::MakeVUDDataEngine(VUDStatement&)
+{
+    return AutoPtr<DSI::IDataEngine>();
+}
+AutoPtr<UtilityFactory> Ovrin::PostgreSQLODBC::MakeVUDUtilityFactory()
+{
+    return AutoPtr<UtilityFactory>();
+}
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+void VUDResultSetDeleter::operator()(VUDResultSet*) const noexcept {}
+namespace VUDResultSetSeam
+{
+VUDResultSetPtr Create(VUDClient&, pg_result*, ILogger*, bool, bool, std::int32_t, std::uint64_t)
+{
+    return VUDResultSetPtr();
+}
+std::uint64_t GetRowCount(VUDResultSet&)
+{
+    return 0;
+}
+void AddRowCount(VUDResultSet&, std::uint64_t) {}
+int GetInputParamNum(VUDResultSet&)
+{
+    return 0;
+}
+Oid GetParamOid(VUDResultSet&, int)
+{
+    return 0;
+}
+} // namespace VUDResultSetSeam
+} // namespace PostgreSQLODBC
+} // namespace Ovrin
+
+namespace
+{
+void Require(bool in_condition, const char* in_what)
+{
+    if (!in_condition)
+    {
+        std::fprintf(stderr, "property broken: %s\n", in_what);
+        std::abort();
+    }
+}
+
+struct Fixture
+{
+    Fixture()
+    {
+        Platform::InitializePlatform(false, Platform::ODBC);
+        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
+        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(
+            AutoPtr<SqlCDataTypeUtilities>(new SqlCDataTypeUtilities()));
+        const short types[] = {SQL_BIT, SQL_REAL, SQL_DOUBLE, SQL_NUMERIC, SQL_TYPE_TIME, SQL_INTERVAL_DAY_TO_SECOND,
+                               SQL_GUID};
+        for (short type : types)
+            metadata.push_back(sqlFactory.CreateNewSqlTypeMetadata(type));
+        metadata[5]->SetPrecision(6);
+    }
+
+    std::unique_ptr<DSCharBaseDataType> Holder(unsigned in_kind)
+    {
+        const SqlTypeMetadata& m = *metadata[in_kind];
+        switch (in_kind)
+        {
+        case 0:
+            return std::make_unique<DSCharBitType>(m);
+        case 1:
+            return std::make_unique<DSCharRealType>(m);
+        case 2:
+            return std::make_unique<DSCharDoubleType>(m);
+        case 3:
+            return std::make_unique<DSCharExactNumericType>(m);
+        case 4:
+            return std::make_unique<DSCharTimeType>(m);
+        case 5:
+            return std::make_unique<DSCharIntervalDaySecondType>(m);
+        default:
+            return std::make_unique<DSCharGuidType>(m);
+        }
+    }
+
+    SqlTypeMetadataFactory sqlFactory{ENC_UTF_8, ENC_UTF_16LE};
+    SqlCTypeMetadataFactory cFactory;
+    std::vector<AutoPtr<SqlTypeMetadata>> metadata;
+};
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static Fixture* s_fixture = new Fixture();
+    if (size < 2)
+        return 0;
+    const unsigned kind = data[0] % 7;
+    const std::int64_t bufferLength = data[1];
+    const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
+
+    std::unique_ptr<DSCharBaseDataType> holder = s_fixture->Holder(kind);
+    holder->AttachCharBuffer(text.data(), static_cast<std::uint32_t>(text.size()));
+    try
+    {
+        (void)holder->GetBuffer();
+    }
+    catch (const std::exception&)
+    {
+        Require(holder->IsCharBufferChanged() && !holder->IsValueAccessed(), "a refused text changes no state");
+    }
+    std::vector<char> buffer(static_cast<std::size_t>(bufferLength) + 1, 'Z');
+    SqlCData target(s_fixture->cFactory, SQL_C_CHAR);
+    target.SetBuffer(buffer.data());
+    DSCharConverter converter(bufferLength);
+    std::unique_ptr<ConversionResult> result(converter.Convert(*holder, target));
+    Require(buffer[static_cast<std::size_t>(bufferLength)] == 'Z', "the copy stays inside the buffer");
+    Require(target.GetLength() == holder->GetCharBufferLength(), "the whole text's length is reported");
+    if (bufferLength > 0)
+    {
+        const std::size_t copied =
+            std::min<std::size_t>(static_cast<std::size_t>(bufferLength) - 1, holder->GetCharBufferLength());
+        Require(buffer[copied] == '\0', "the copy is terminated");
+    }
+
+    const VUDParamRendering renderings[] = {VUDParamRendering::DATE, VUDParamRendering::TIME,
+                                            VUDParamRendering::TIMESTAMP};
+    for (VUDParamRendering rendering : renderings)
+    {
+        const std::string sent = VUDParameterTypes::RenderDateTime(rendering, text.data(), text.size());
+        Require(sent.size() <= text.size() || (rendering == VUDParamRendering::TIMESTAMP && sent.size() <= 40),
+                "a date-time text is never longer than it came, but for a canonical timestamp");
+    }
+    return 0;
+}
