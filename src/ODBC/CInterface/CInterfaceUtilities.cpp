@@ -156,7 +156,8 @@ void CInterfaceUtilities::CopySQLWCHARBufferToDriverManager(const AutoArrayPtr<u
     if (needed <= capacity)
     {
         out_isTruncated = false;
-        std::memcpy(output, in_buffer.Get(), static_cast<std::size_t>(contentBytes));
+        if (contentBytes > 0)
+            std::memcpy(output, in_buffer.Get(), static_cast<std::size_t>(contentBytes));
         if (in_terminate)
             std::memset(output + contentBytes, 0, static_cast<std::size_t>(unit));
         return;
