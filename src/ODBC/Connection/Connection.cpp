@@ -6,6 +6,7 @@
 #include "DSI/IConnection.h"
 #include "DSI/IDriver.h"
 #include "DSI/IEnvironment.h"
+#include "ODBC/Attributes/ConnectionAttributes.h"
 #include "ODBC/Environment/Environment.h"
 #include "ODBC/Internal/CurrentException.h"
 #include "ODBC/Internal/ODBCLog.h"
@@ -38,7 +39,8 @@ Connection::Connection(Environment* in_environment, AutoPtr<DSI::IConnection> in
                        AutoPtr<ICredentials> in_credentials)
     : m_transactionManager(*this), m_dsiConnection(std::move(in_dsiConnection)),
       m_diagManager(*m_dsiConnection->GetMessageSource(), ovrin_wstring::Empty(), ovrin_wstring::Empty()),
-      m_parentEnvironment(in_environment), m_log(m_dsiConnection->GetLog()), m_credentials(std::move(in_credentials))
+      m_parentEnvironment(in_environment), m_log(m_dsiConnection->GetLog()), m_credentials(std::move(in_credentials)),
+      m_asyncEnableForNewStatements(false)
 {
     m_diagManager.SetODBCVersion(in_environment->GetDiagManager().GetODBCVersion());
     m_infoValues.Insert(SQL_NEED_LONG_DATA_LEN,
@@ -63,9 +65,13 @@ Connection::Connection(Environment* in_environment, AutoPtr<DSI::IConnection> in
                         AutoPtr<AttributeData>(AttributeData::MakeNewUInt32AttributeData(
                             anyColumn ? SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER | SQL_GD_BOUND : 0)));
     m_dsiConnection->RegisterTransactionStateListener(&m_transactionManager);
+    m_attributes.Reset(new ConnectionAttributes(this, in_environment->GetAttributes()));
 }
 
-Connection::~Connection() = default;
+Connection::~Connection()
+{
+    m_attributes.Reset();
+}
 
 AutoPtr<AttributeData> Connection::GetInfo(std::uint16_t in_infoType)
 {
@@ -87,6 +93,18 @@ bool Connection::IsTransactionsSupported()
 {
     const AutoPtr<AttributeData> capable = GetInfo(SQL_TXN_CAPABLE);
     return capable && SQL_TC_NONE != capable->GetUInt16Value();
+}
+
+void Connection::SetStatementExecutionMode(bool in_isAsynchronous)
+{
+    CriticalSectionLock lock(m_statementsLock);
+    m_asyncEnableForNewStatements = in_isAsynchronous;
+}
+
+bool Connection::GetStatementExecutionMode() const
+{
+    CriticalSectionLock lock(m_statementsLock);
+    return m_asyncEnableForNewStatements;
 }
 
 void Connection::SetDataSourceName(const ovrin_wstring& in_name)

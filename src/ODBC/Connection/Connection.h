@@ -2,6 +2,7 @@
 // the SQLGetInfo values the ODBC layer answers itself.
 #pragma once
 
+#include "ODBC/CInterface/ODBCTaskContainer.h"
 #include "ODBC/Connection/ConnectionTransactionManager.h"
 #include "ODBC/Driver/ObjectWithHandle.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
@@ -27,9 +28,10 @@ class ILogger;
 } // namespace Support
 namespace ODBC
 {
+class ConnectionAttributes;
 class Environment;
 
-class Connection : public ObjectWithHandle
+class Connection : public ODBCTaskContainer, public ObjectWithHandle
 {
 public:
     /// Takes the DSI connection and the credentials (may be empty); the diagnostics take the environment's ODBC
@@ -41,7 +43,8 @@ public:
     Environment* GetParentEnvironment() { return m_parentEnvironment; }
     DSI::IConnection* GetDSIConnection() { return m_dsiConnection.Get(); }
     DiagManager& GetDiagManager() { return m_diagManager; }
-    Support::ILogger* GetLog() const { return m_log; }
+    Support::ILogger* GetLog() const override { return m_log; }
+    ConnectionAttributes* GetAttributes() { return m_attributes.Get(); }
     Support::CriticalSection& GetCriticalSection() { return m_connectionLock; }
     ConnectionTransactionManager& GetTransactionManager() { return m_transactionManager; }
 
@@ -60,6 +63,13 @@ public:
     /// SQL_ERROR; never throws.
     SQLRETURN SQLEndTran(SQLSMALLINT in_handleType, SQLSMALLINT in_completionType, DiagManager* in_diagnostics);
 
+    /// Whether the connection has child statements (none before the statement layer allocates any).
+    bool HasStatements() const { return false; }
+
+    /// Records SQL_ATTR_ASYNC_ENABLE for the connection's statements.
+    void SetStatementExecutionMode(bool in_isAsynchronous);
+    bool GetStatementExecutionMode() const;
+
     /// Adds or replaces SQL_DATA_SOURCE_NAME.
     void SetDataSourceName(const Support::ovrin_wstring& in_name);
 
@@ -73,6 +83,9 @@ private:
     Support::CriticalSection m_infoValuesLock;                                 // over m_infoValues
     Support::AutoValueMap<std::uint16_t, Support::AttributeData> m_infoValues; // answered by the ODBC layer
     Support::AutoPtr<Support::ICredentials> m_credentials;
+    Support::CriticalSection m_statementsLock; // over the statements and their execution mode
+    bool m_asyncEnableForNewStatements;        // SQL_ATTR_ASYNC_ENABLE of statements allocated later
+    Support::AutoPtr<ConnectionAttributes> m_attributes;
 };
 } // namespace ODBC
 } // namespace Ovrin

@@ -51,7 +51,7 @@ Driver::Holder& TheHolder()
     return holder;
 }
 
-constexpr const char* CLASS_NAME = "Driver";
+constexpr const char* DRIVER_CLASS = "Driver";
 
 /// True when the driver property, read as unsigned 32-bit, is 1.
 bool IsPropertyOne(DSI::IDriver& in_driver, DSI::DSIDriverPropertyKey in_key)
@@ -135,7 +135,7 @@ void Driver::Initialize()
             if (s_allowSqlGetDataToBeCancelledOrRunAsynchronously)
             {
                 OVRIN_ODBC_SAFE_LOG("INFO_LOG",
-                                    OVRIN_LOG_INFO(m_dsiLog, Internal::LOG_NAMESPACE, CLASS_NAME, "Initialize", "%s",
+                                    OVRIN_LOG_INFO(m_dsiLog, Internal::LOG_NAMESPACE, DRIVER_CLASS, "Initialize", "%s",
                                                    "SqlGetDataCanBeCancelledOrRunAsynchronously enabled by config."));
             }
             s_disableOdbcAsyncExecution = ReadSwitch("DisableOdbcAsyncExecution");
@@ -143,7 +143,7 @@ void Driver::Initialize()
             {
                 OVRIN_ODBC_SAFE_LOG(
                     "INFO_LOG",
-                    OVRIN_LOG_INFO(m_dsiLog, Internal::LOG_NAMESPACE, CLASS_NAME, "Initialize", "%s",
+                    OVRIN_LOG_INFO(m_dsiLog, Internal::LOG_NAMESPACE, DRIVER_CLASS, "Initialize", "%s",
                                    "DisableOdbcAsyncExecution enabled by config (async execution support disabled)."));
             }
             LogStartUp();
@@ -169,7 +169,7 @@ void Driver::Initialize()
             {
                 OVRIN_ODBC_SAFE_LOG("ERROR_LOG",
                                     ErrorException::LogCurrentException(m_dsiLog, __FILE__, Internal::LOG_NAMESPACE,
-                                                                        CLASS_NAME, "Initialize", __LINE__));
+                                                                        DRIVER_CLASS, "Initialize", __LINE__));
                 m_dsiLog = nullptr;
             }
             OVRIN_TRACE(1, "%s", "Rethrowing current exception");
@@ -191,18 +191,18 @@ void Driver::LogStartUp()
                                       ovrin_wstring::s_appCharEncoding, ovrin_wstring::s_driverManagerEncoding};
     for (std::size_t i = 0; i < std::size(lines); ++i)
     {
-        OVRIN_ODBC_SAFE_LOG("INFO_LOG", OVRIN_LOG_INFO(m_dsiLog, Internal::LOG_NAMESPACE, CLASS_NAME, "Initialize",
+        OVRIN_ODBC_SAFE_LOG("INFO_LOG", OVRIN_LOG_INFO(m_dsiLog, Internal::LOG_NAMESPACE, DRIVER_CLASS, "Initialize",
                                                        lines[i], EncodingInfo::GetEncodingName(encodings[i])));
     }
     OVRIN_ODBC_SAFE_LOG("INFO_LOG", {
         const DMCharacteristics* manager = DMCharacteristicsSingleton::GetInstance();
-        OVRIN_LOG_INFO(m_dsiLog, Internal::LOG_NAMESPACE, CLASS_NAME, "Initialize", "Detected Driver Manager: %s, %s",
+        OVRIN_LOG_INFO(m_dsiLog, Internal::LOG_NAMESPACE, DRIVER_CLASS, "Initialize", "Detected Driver Manager: %s, %s",
                        manager->GetDriverManagerName().c_str(), manager->GetDriverManagerVersion().c_str());
     });
     OVRIN_ODBC_SAFE_LOG("INFO_LOG",
-                        OVRIN_LOG_INFO(m_dsiLog, Internal::LOG_NAMESPACE, CLASS_NAME, "Initialize", "Locale name: %s",
+                        OVRIN_LOG_INFO(m_dsiLog, Internal::LOG_NAMESPACE, DRIVER_CLASS, "Initialize", "Locale name: %s",
                                        Platform::GetInstance()->GetLocaleName().GetAsUTF8().c_str()));
-    OVRIN_ODBC_SAFE_LOG("INFO_LOG", OVRIN_LOG_INFO(m_dsiLog, Internal::LOG_NAMESPACE, CLASS_NAME, "Initialize",
+    OVRIN_ODBC_SAFE_LOG("INFO_LOG", OVRIN_LOG_INFO(m_dsiLog, Internal::LOG_NAMESPACE, DRIVER_CLASS, "Initialize",
                                                    "Bitness: %d-bit", static_cast<int>(8 * sizeof(void*))));
 }
 
@@ -251,7 +251,7 @@ DSI::ODBCSemantics* Driver::GetSemantics() const
 
 SQLRETURN Driver::CreateEnvironment(void** out_handle)
 {
-    OVRIN_ODBC_ENTRANCE(m_dsiLog, CLASS_NAME, "CreateEnvironment");
+    OVRIN_ODBC_ENTRANCE(m_dsiLog, DRIVER_CLASS, "CreateEnvironment");
     CriticalSectionLock lock(m_driverLock);
     try
     {
@@ -277,15 +277,15 @@ SQLRETURN Driver::CreateEnvironment(void** out_handle)
     catch (...)
     {
         OVRIN_ODBC_SAFE_LOG("ERROR_LOG",
-                            ErrorException::LogCurrentException(m_dsiLog, __FILE__, Internal::LOG_NAMESPACE, CLASS_NAME,
-                                                                "CreateEnvironment", __LINE__));
+                            ErrorException::LogCurrentException(m_dsiLog, __FILE__, Internal::LOG_NAMESPACE,
+                                                                DRIVER_CLASS, "CreateEnvironment", __LINE__));
         return SQL_ERROR;
     }
 }
 
 SQLRETURN Driver::FreeEnvironment(void* in_handle, AutoPtr<Driver>& out_driver)
 {
-    OVRIN_ODBC_ENTRANCE(m_dsiLog, CLASS_NAME, "FreeEnvironment");
+    OVRIN_ODBC_ENTRANCE(m_dsiLog, DRIVER_CLASS, "FreeEnvironment");
     CriticalSectionLock lock(m_driverLock);
     Environment* environment = GetEnvironment(in_handle);
     if (!environment)
@@ -302,61 +302,61 @@ SQLRETURN Driver::FreeEnvironment(void* in_handle, AutoPtr<Driver>& out_driver)
 
 Environment* Driver::GetEnvironment(void* in_handle)
 {
-    OVRIN_ODBC_ENTRANCE(m_dsiLog, CLASS_NAME, "GetEnvironment");
+    OVRIN_ODBC_ENTRANCE(m_dsiLog, DRIVER_CLASS, "GetEnvironment");
     return m_environmentMap->MapHandle(in_handle);
 }
 
 Descriptor* Driver::GetImplDescriptor(void* in_handle)
 {
-    OVRIN_ODBC_ENTRANCE(m_dsiLog, CLASS_NAME, "GetImplDescriptor");
+    OVRIN_ODBC_ENTRANCE(m_dsiLog, DRIVER_CLASS, "GetImplDescriptor");
     return m_implDescriptorMap->MapHandle(in_handle);
 }
 
 AppDescriptor* Driver::GetAppDescriptor(void* in_handle)
 {
-    OVRIN_ODBC_ENTRANCE(m_dsiLog, CLASS_NAME, "GetAppDescriptor");
+    OVRIN_ODBC_ENTRANCE(m_dsiLog, DRIVER_CLASS, "GetAppDescriptor");
     return m_appDescriptorMap->MapHandle(in_handle);
 }
 
 void* Driver::RegisterEnvironment(Environment* in_environment)
 {
-    OVRIN_ODBC_ENTRANCE(m_dsiLog, CLASS_NAME, "RegisterEnvironment");
+    OVRIN_ODBC_ENTRANCE(m_dsiLog, DRIVER_CLASS, "RegisterEnvironment");
     return m_environmentMap->GenerateHandle(in_environment);
 }
 
 void* Driver::RegisterConnection(Connection* in_connection)
 {
-    OVRIN_ODBC_ENTRANCE(m_dsiLog, CLASS_NAME, "RegisterConnection");
+    OVRIN_ODBC_ENTRANCE(m_dsiLog, DRIVER_CLASS, "RegisterConnection");
     return m_connectionMap->GenerateHandle(in_connection);
 }
 
 void Driver::UnregisterEnvironment(void* in_handle)
 {
-    OVRIN_ODBC_ENTRANCE(m_dsiLog, CLASS_NAME, "UnregisterEnvironment");
+    OVRIN_ODBC_ENTRANCE(m_dsiLog, DRIVER_CLASS, "UnregisterEnvironment");
     m_environmentMap->RemoveHandle(in_handle);
 }
 
 void Driver::UnregisterConnection(void* in_handle)
 {
-    OVRIN_ODBC_ENTRANCE(m_dsiLog, CLASS_NAME, "UnregisterConnection");
+    OVRIN_ODBC_ENTRANCE(m_dsiLog, DRIVER_CLASS, "UnregisterConnection");
     m_connectionMap->RemoveHandle(in_handle);
 }
 
 void Driver::UnregisterStatement(void* in_handle)
 {
-    OVRIN_ODBC_ENTRANCE(m_dsiLog, CLASS_NAME, "UnregisterStatement");
+    OVRIN_ODBC_ENTRANCE(m_dsiLog, DRIVER_CLASS, "UnregisterStatement");
     m_statementMap->RemoveHandle(in_handle);
 }
 
 void Driver::UnregisterImplDescriptor(void* in_handle)
 {
-    OVRIN_ODBC_ENTRANCE(m_dsiLog, CLASS_NAME, "UnregisterImplDescriptor");
+    OVRIN_ODBC_ENTRANCE(m_dsiLog, DRIVER_CLASS, "UnregisterImplDescriptor");
     m_implDescriptorMap->RemoveHandle(in_handle);
 }
 
 void Driver::UnregisterAppDescriptor(void* in_handle)
 {
-    OVRIN_ODBC_ENTRANCE(m_dsiLog, CLASS_NAME, "UnregisterAppDescriptor");
+    OVRIN_ODBC_ENTRANCE(m_dsiLog, DRIVER_CLASS, "UnregisterAppDescriptor");
     m_appDescriptorMap->RemoveHandle(in_handle);
 }
 } // namespace ODBC
