@@ -36,8 +36,11 @@ struct FakeInstaller
         keyListCalls = reinterpret_cast<int (*)()>(dlsym(handle, "fake_inst_key_list_calls"));
         lastFile = reinterpret_cast<const char* (*)()>(dlsym(handle, "fake_inst_last_file"));
     }
+    /// Frees the entries the test added, then lets the library go.
     ~FakeInstaller()
     {
+        if (reset)
+            reset();
         if (handle)
             dlclose(handle);
     }

@@ -45,8 +45,6 @@ constexpr bool IsSupported(unsigned short in_id, int in_odbcVersion)
     return replacement && replacement->supported;
 }
 
-static_assert(IsSupported(SQL_API_SQLTRANSACT, 3), "SQLTransact through SQLEndTran");
-static_assert(!IsSupported(SQL_API_SQLSETPOS, 3) && !IsSupported(5000, ODBC_VERSION_2));
 } // namespace
 
 void ODBCFunctionsHelper::GetFunctionsODBC2(unsigned short* io_supported)

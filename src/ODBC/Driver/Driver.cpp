@@ -7,6 +7,7 @@
 #include "DSI/ODBCSemantics.h"
 #include "DSI/SharedSingletonManager.h"
 #include "ODBC/Connection/Connection.h"
+#include "ODBC/Connection/ODBCIniReader.h"
 #include "ODBC/Driver/GeneratedHandleMap.h"
 #include "ODBC/Driver/PointerToHandleMap.h"
 #include "ODBC/Environment/Environment.h"
@@ -97,6 +98,7 @@ Driver::~Driver()
 {
     try
     {
+        ODBCIniReader::UnloadODBCInstLib();
         DestroySingletons();
     }
     catch (...)
