@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ODBC/Attributes/Attributes.h"
+#include "Support/EncodingType.h"
 
 namespace Ovrin
 {
