@@ -25,6 +25,19 @@ using namespace Support;
 
 namespace
 {
+/// Marks the scope of a call into the DSI connection that begins or ends a transaction.
+class CallingDSI
+{
+public:
+    explicit CallingDSI(bool& io_flag) : m_flag(io_flag) { m_flag = true; }
+    ~CallingDSI() { m_flag = false; }
+    CallingDSI(const CallingDSI&) = delete;
+    CallingDSI& operator=(const CallingDSI&) = delete;
+
+private:
+    bool& m_flag;
+};
+
 ErrorException TransactionsNotSupported()
 {
     return ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, Msg::ODBC::TransNotSupported);
@@ -34,7 +47,7 @@ ErrorException TransactionsNotSupported()
 ConnectionTransactionManager::ConnectionTransactionManager(Connection& in_connection)
     : m_connection(in_connection), m_completionType(SQL_ROLLBACK), m_autoCommitEnabled(true),
       m_transactionInProgress(false), m_statementTransactionsPending(false), m_keepStatementsExecuted(false),
-      m_isSuspended(false), m_executionsInProgress(0)
+      m_isSuspended(false), m_isCallingDSI(false), m_executionsInProgress(0)
 {
 }
 
@@ -57,6 +70,7 @@ bool ConnectionTransactionManager::BeginTransaction(DiagManager& io_diagnostics)
         m_connection.GetParentEnvironment()->BeginTransaction(&m_connection);
         counted = true;
         m_transactionInProgress = true;
+        CallingDSI calling(m_isCallingDSI);
         m_connection.GetDSIConnection()->BeginTransaction();
         return true;
     }
@@ -84,6 +98,7 @@ void ConnectionTransactionManager::CompleteAll(SQLSMALLINT in_completionType, bo
         throw TransactionsNotSupported();
     try
     {
+        CallingDSI calling(m_isCallingDSI);
         if (SQL_COMMIT == in_completionType)
             m_connection.GetDSIConnection()->Commit();
         else
@@ -221,6 +236,8 @@ void ConnectionTransactionManager::CheckInExecution() const
 void ConnectionTransactionManager::NotifyBeginTransaction()
 {
     CriticalSectionLock lock(m_criticalSection);
+    if (m_isCallingDSI)
+        return; // the DSI connection reports the begin or end the manager itself asked for
     if (m_transactionInProgress || m_statementTransactionsPending)
         throw ODBCInternalException(Msg::ODBC::InvalidTransState);
     CheckInExecution();
@@ -231,6 +248,8 @@ void ConnectionTransactionManager::NotifyBeginTransaction()
 void ConnectionTransactionManager::NotifyCommit()
 {
     CriticalSectionLock lock(m_criticalSection);
+    if (m_isCallingDSI)
+        return; // the DSI connection reports the begin or end the manager itself asked for
     if (!m_transactionInProgress)
         throw ODBCInternalException(Msg::ODBC::InvalidTransState);
     CheckInExecution();
@@ -241,6 +260,8 @@ void ConnectionTransactionManager::NotifyCommit()
 void ConnectionTransactionManager::NotifyRollback()
 {
     CriticalSectionLock lock(m_criticalSection);
+    if (m_isCallingDSI)
+        return; // the DSI connection reports the begin or end the manager itself asked for
     if (!m_transactionInProgress)
         throw ODBCInternalException(Msg::ODBC::InvalidTransState);
     CheckInExecution();

@@ -55,7 +55,8 @@ public:
     SQLSMALLINT GetCompletionType() const;
 
     /// Reported by the DSI connection during an execution: HY000 "InvalidTransState" when the state does not allow
-    /// it; outside an execution an assertion.
+    /// it; outside an execution an assertion. A report of the begin or end the manager is itself asking the DSI
+    /// connection for is ignored.
     void NotifyBeginTransaction() override;
     void NotifyCommit() override;
     void NotifyRollback() override;
@@ -82,12 +83,13 @@ private:
 
     Support::CriticalSection m_criticalSection;
     Connection& m_connection;
-    SQLSMALLINT m_completionType;                      // SQL_COMMIT or SQL_ROLLBACK
-    bool m_autoCommitEnabled;                          // autocommit mode
-    bool m_transactionInProgress;                      // a transaction is open
-    bool m_statementTransactionsPending;               // the statements are still to be told of an end
-    bool m_keepStatementsExecuted;                     // the keep flag of the last end
-    bool m_isSuspended;                                // ending failed and left the outcome open
+    SQLSMALLINT m_completionType;        // SQL_COMMIT or SQL_ROLLBACK
+    bool m_autoCommitEnabled;            // autocommit mode
+    bool m_transactionInProgress;        // a transaction is open
+    bool m_statementTransactionsPending; // the statements are still to be told of an end
+    bool m_keepStatementsExecuted;       // the keep flag of the last end
+    bool m_isSuspended;                  // ending failed and left the outcome open
+    bool m_isCallingDSI; // the manager itself is beginning or ending a transaction through the DSI connection
     std::atomic<std::uint32_t> m_executionsInProgress; // executions running on the connection
 };
 } // namespace ODBC
