@@ -146,6 +146,8 @@ public:
     /// 2, 3 or 380; another value throws ErrorException "InvalidAttrVal" (HY024) and keeps the version.
     void SetODBCVersion(unsigned int in_version);
     bool IsAtLeastODBCVersion(unsigned int in_version) const;
+    /// The ODBC behaviour version set last (SQL_OV_ODBC2, SQL_OV_ODBC3 or SQL_OV_ODBC3_80).
+    unsigned int GetODBCVersion() const { return m_odbcVersion.load(std::memory_order_relaxed); }
 
     /// Whether a record has the SQLSTATE (converted to 2.x first in ODBC 2 mode).
     bool HasRecordWithODBC3xState(const Support::SQLState& in_state) const;

@@ -1,0 +1,60 @@
+// ConnectionAttributes: the attribute store of a connection handle.
+#pragma once
+
+#include "DSI/IConnection.h"
+#include "ODBC/Attributes/Attributes.h"
+
+namespace Ovrin
+{
+namespace ODBC
+{
+class Connection;
+class EnvironmentAttributes;
+
+/// Keeps the ODBC layer's connection attributes and the statement attributes set on the connection, hands the
+/// DSI connection attributes to the DSI connection, and tells its listeners (the statement stores) what changed.
+class ConnectionAttributes : public Attributes
+{
+public:
+    /// Stores the defaults: SQL_ATTR_ASYNC_ENABLE, SQL_ATTR_METADATA_ID and SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE off.
+    ConnectionAttributes(Connection* in_connection, EnvironmentAttributes* in_environmentAttributes);
+    ~ConnectionAttributes() override;
+
+    /// Writes the value through ExtractAttrData with the connection's diagnostics.
+    void GetAttribute(int in_attribute, void* out_value, int in_bufferLength, int* out_length) override;
+
+    /// A statement attribute set on the connection, else the connection attribute's value (stored, the DSI
+    /// connection's property or its custom property). HY092 "InvalidAttrIdent" for SQL_ATTR_RESET_CONNECTION,
+    /// SQL_ATTR_ANSI_APP and unknown ids; HYC00 "DTCNotSupported" for the enlist attributes; NoDataException
+    /// "AttrValNotFound" for an ODBC-layer attribute without a value. The value is the caller's to hold.
+    DSI::DSIConnPropertyValue GetAttribute(int in_attribute);
+
+    /// A copy of the stored value a new statement starts with, or null; HY092 for an id that is no attribute.
+    DSI::DSIConnPropertyValue GetODBCAttribute(int in_attribute);
+
+    /// A connection attribute the store holds, or one the DSI connection declares custom.
+    bool IsConnectionAttributeSet(int in_attribute);
+    bool IsCustomAttribute(int in_attribute);
+    /// HY092 "InvalidAttrIdent" when the attribute is not custom.
+    Support::AttributeType GetCustomAttributeType(int in_attribute);
+
+    /// Checks, converts, keeps or passes on the value and notifies the listeners; unsupported values of DSI
+    /// attributes that have a similar value, and an unsupported SQL_ATTR_CURSOR_TYPE, warn with 01S02 instead.
+    void SetAttribute(int in_attribute, void* in_value, int in_length) override;
+
+    void AttributeChanged(int in_attribute, void* in_value, int in_length) override;
+
+    /// Puts the three defaults back.
+    void SetDefaults();
+
+private:
+    DSI::DSIConnPropertyValue GetAttributeData(int in_attribute);
+    /// An attribute the ODBC layer keeps.
+    void SetNonDSIAttribute(int in_attribute, void* in_value, Support::AutoPtr<Support::AttributeData> in_data);
+    void SetDSIAttribute(int in_attribute, Support::AutoPtr<Support::AttributeData> in_data);
+
+    Connection* m_connection;                       // the owner
+    EnvironmentAttributes* m_environmentAttributes; // the environment's store
+};
+} // namespace ODBC
+} // namespace Ovrin

@@ -1,0 +1,52 @@
+// CInterfaceUtilities: what the exported functions share: SQLGetInfo value types and the conversions and copies of
+// application and driver-manager string buffers.
+#pragma once
+
+#include "Support/AttributeData.h"
+#include "Support/AutoArrayPtr.h"
+#include "Support/EncodingType.h"
+
+namespace Ovrin
+{
+namespace ODBC
+{
+/// Stateless; no lock of its own (the string converter serialises its own work).
+class CInterfaceUtilities
+{
+public:
+    /// The type in which SQLGetInfo answers the information type; a type without one raises ErrorException
+    /// DIAG_GENERAL_ERROR "InvalidGetInfoField".
+    static Support::AttributeType GetInfoSqlType(unsigned short in_infoType);
+
+    /// Converts 8-bit application text (a byte count or SQL_NTS) into the wide output in the driver manager's
+    /// encoding, cutting at whole characters before a terminator. Returns the length written without the
+    /// terminator, in bytes or characters as the flag says. A null input returns 0 and leaves the flag alone.
+    static int ConvertSQLCHARBufferToSQLWCHARBuffer(const unsigned char* in_buffer, int in_length, wchar_t* out_buffer,
+                                                    int in_outLength, bool in_lengthInBytes, bool& out_isTruncated);
+
+    /// Converts wide text (bytes or characters by the flag, SQL_NTS, an explicit length ending at a NUL) into the
+    /// 8-bit output in the application's encoding. The full byte length goes to out_length, held at the largest
+    /// value its field takes; at most in_outLength - 1 bytes and a zero byte are written (a multibyte character
+    /// may be cut). A null output does nothing; an output length of 0 or less writes nothing and truncates.
+    static void ConvertSQLWCHARBufferToSQLCHARBuffer(const wchar_t* in_buffer, short in_length,
+                                                     unsigned char* out_buffer, short in_outLength, short* out_length,
+                                                     bool in_lengthInBytes, Support::EncodingType in_encoding,
+                                                     bool& out_isTruncated);
+
+    /// Copies a wide argument of in_length characters (or SQL_NTS) into the owned buffer, without a terminator;
+    /// returns the length in characters. A negative length other than SQL_NTS is an assertion.
+    static int CopySQLWCHARBufferFromDriverManager(const wchar_t* in_buffer, int in_length,
+                                                   Support::AutoArrayPtr<unsigned char>& io_buffer);
+
+    /// Copies in_contentLength (bytes or characters by the flag) of a wide result into the driver manager's
+    /// output, with a terminator of one unit when asked. What does not fit is cut (in bytes, when the lengths
+    /// are bytes) and the flag set; a null output only sets the flag.
+    static void CopySQLWCHARBufferToDriverManager(const Support::AutoArrayPtr<unsigned char>& in_buffer,
+                                                  int in_contentLength, wchar_t* out_buffer, int in_outLength,
+                                                  bool in_lengthInBytes, bool& out_isTruncated, bool in_terminate);
+
+    /// The bytes of one code unit of the encoding: 2 for UTF-16, 4 for UTF-32, else 1.
+    static unsigned CodeUnitSize(Support::EncodingType in_encoding);
+};
+} // namespace ODBC
+} // namespace Ovrin

@@ -1,0 +1,283 @@
+// ConnectionTransactionManager: beginning, ending and the classification of a failed end of a transaction.
+#include "ODBC/Connection/ConnectionTransactionManager.h"
+
+#include "DSI/IConnection.h"
+#include "ODBC/Connection/Connection.h"
+#include "ODBC/Environment/Environment.h"
+#include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/ODBCDiagnostics/DiagManager.h"
+#include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
+#include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "Support/Assertions.h"
+#include "Support/ComponentId.h"
+#include "Support/ErrorException.h"
+#include "Support/PlatformAbstraction/CriticalSectionLock.h"
+#include "Support/abort_helper.h"
+
+#include <climits>
+#include <exception>
+
+namespace Ovrin
+{
+namespace ODBC
+{
+using namespace Support;
+
+namespace
+{
+/// Marks the scope of a call into the DSI connection that begins or ends a transaction.
+class CallingDSI
+{
+public:
+    explicit CallingDSI(bool& io_flag) : m_flag(io_flag) { m_flag = true; }
+    ~CallingDSI() { m_flag = false; }
+    CallingDSI(const CallingDSI&) = delete;
+    CallingDSI& operator=(const CallingDSI&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+ErrorException TransactionsNotSupported()
+{
+    return ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, Msg::ODBC::TransNotSupported);
+}
+} // namespace
+
+ConnectionTransactionManager::ConnectionTransactionManager(Connection& in_connection)
+    : m_connection(in_connection), m_completionType(SQL_ROLLBACK), m_autoCommitEnabled(true),
+      m_transactionInProgress(false), m_statementTransactionsPending(false), m_keepStatementsExecuted(false),
+      m_isSuspended(false), m_isCallingDSI(false), m_executionsInProgress(0)
+{
+}
+
+ConnectionTransactionManager::~ConnectionTransactionManager() = default;
+
+bool ConnectionTransactionManager::BeginTransaction(DiagManager& io_diagnostics)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    if (m_transactionInProgress || m_autoCommitEnabled)
+        return true;
+    m_isSuspended = false;
+    if (!m_connection.IsTransactionsSupported())
+    {
+        io_diagnostics.PostError(TransactionsNotSupported());
+        return false;
+    }
+    bool counted = false;
+    try
+    {
+        m_connection.GetParentEnvironment()->BeginTransaction(&m_connection);
+        counted = true;
+        m_transactionInProgress = true;
+        CallingDSI calling(m_isCallingDSI);
+        m_connection.GetDSIConnection()->BeginTransaction();
+        return true;
+    }
+    catch (const ErrorException& e)
+    {
+        OVRIN_ODBC_SAFE_LOG("ERROR_LOG", io_diagnostics.PostError(e));
+        OVRIN_ODBC_SAFE_LOG("ERROR_LOG", ErrorException::LogCurrentException(
+                                             m_connection.GetLog(), __FILE__, Internal::LOG_NAMESPACE,
+                                             "ConnectionTransactionManager", "BeginTransaction", __LINE__));
+        if (counted)
+        {
+            m_connection.GetParentEnvironment()->FinishTransaction();
+            EndTransaction(SQL_ROLLBACK, false);
+        }
+        return false;
+    }
+}
+
+void ConnectionTransactionManager::CompleteAll(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    if (!m_transactionInProgress)
+        return;
+    if (!m_connection.IsTransactionsSupported())
+        throw TransactionsNotSupported();
+    try
+    {
+        CallingDSI calling(m_isCallingDSI);
+        if (SQL_COMMIT == in_completionType)
+            m_connection.GetDSIConnection()->Commit();
+        else
+            m_connection.GetDSIConnection()->Rollback();
+    }
+    catch (...)
+    {
+        m_keepStatementsExecuted = in_keepStatementsExecuted;
+        throw;
+    }
+    m_connection.GetParentEnvironment()->FinishTransaction();
+    EndTransaction(in_completionType, in_keepStatementsExecuted);
+}
+
+void ConnectionTransactionManager::CommitAllTransactions(bool in_keepStatementsExecuted)
+{
+    CompleteAll(SQL_COMMIT, in_keepStatementsExecuted);
+}
+
+void ConnectionTransactionManager::RollbackAllTransactions(bool in_keepStatementsExecuted)
+{
+    CompleteAll(SQL_ROLLBACK, in_keepStatementsExecuted);
+}
+
+void ConnectionTransactionManager::EndTransaction(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    m_transactionInProgress = false;
+    m_statementTransactionsPending = true;
+    m_completionType = in_completionType;
+    m_keepStatementsExecuted = in_keepStatementsExecuted;
+}
+
+void ConnectionTransactionManager::OnEndTranError()
+{
+    const std::exception_ptr current = std::current_exception();
+    OVRIN_ASSERT_MSG(current, "currException");
+    try
+    {
+        std::rethrow_exception(current);
+    }
+    catch (const ErrorException& e)
+    {
+        const DiagState state = e.GetStateKey();
+        if (DIAG_TRANSACTION_STILL_ACTIVE == state || DIAG_TRANSACTION_ROLLED_BACK == state ||
+            DIAG_TRANSACTION_SERIALIZATION_FAILURE == state || DIAG_TRANSACTION_INTEG_CONSTRAINT_VIOLATION == state)
+        {
+            OVRIN_ODBC_SAFE_LOG(
+                "INFO_LOG",
+                OVRIN_LOG_INFO(m_connection.GetLog(), Internal::LOG_NAMESPACE, "ConnectionTransactionManager",
+                               "OnEndTranError",
+                               "Exception thrown from DSII during SQLEndTran(), but the DiagState(=%s) indicated the "
+                               "transaction state, so not putting the connection into a suspended state",
+                               ToString(state)));
+            if (DIAG_TRANSACTION_STILL_ACTIVE != state)
+            {
+                m_connection.GetParentEnvironment()->FinishTransaction();
+                CriticalSectionLock lock(m_criticalSection);
+                EndTransaction(SQL_ROLLBACK, m_keepStatementsExecuted);
+            }
+            return;
+        }
+    }
+    catch (...)
+    {
+    }
+    CriticalSectionLock lock(m_criticalSection);
+    if (m_transactionInProgress)
+    {
+        OVRIN_ODBC_SAFE_LOG("WARNING_LOG",
+                            OVRIN_LOG_WARNING(m_connection.GetLog(), Internal::LOG_NAMESPACE,
+                                              "ConnectionTransactionManager", "OnEndTranError", "%s",
+                                              "Exception thrown from DSII during SQLEndTran(), putting the connection "
+                                              "into a suspended state"));
+    }
+    m_isSuspended = true;
+}
+
+bool ConnectionTransactionManager::GetAutoCommitEnabled() const
+{
+    CriticalSectionLock lock(m_criticalSection);
+    return m_autoCommitEnabled;
+}
+
+void ConnectionTransactionManager::SetAutoCommitEnabled(bool in_enabled)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    m_autoCommitEnabled = in_enabled;
+}
+
+bool ConnectionTransactionManager::GetTransactionInProgress() const
+{
+    CriticalSectionLock lock(m_criticalSection);
+    return m_transactionInProgress;
+}
+
+void ConnectionTransactionManager::SetTransactionInProgress(bool in_inProgress)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    m_transactionInProgress = in_inProgress;
+}
+
+void ConnectionTransactionManager::GetTransactionAndAutoCommitStatus(bool& out_inTransaction,
+                                                                     bool& out_autoCommit) const
+{
+    CriticalSectionLock lock(m_criticalSection);
+    out_inTransaction = m_transactionInProgress;
+    out_autoCommit = m_autoCommitEnabled;
+}
+
+bool ConnectionTransactionManager::IsInSuspendedState() const
+{
+    CriticalSectionLock lock(m_criticalSection);
+    return m_transactionInProgress && m_isSuspended;
+}
+
+bool ConnectionTransactionManager::AreStatementTransactionsPending() const
+{
+    CriticalSectionLock lock(m_criticalSection);
+    return m_statementTransactionsPending;
+}
+
+SQLSMALLINT ConnectionTransactionManager::GetCompletionType() const
+{
+    CriticalSectionLock lock(m_criticalSection);
+    return m_completionType;
+}
+
+void ConnectionTransactionManager::CheckInExecution() const
+{
+    OVRIN_ASSERT_MSG(0 != m_executionsInProgress.load(std::memory_order_relaxed), "%s",
+                     "Should only be called in the context of an execution.");
+}
+
+void ConnectionTransactionManager::NotifyBeginTransaction()
+{
+    CriticalSectionLock lock(m_criticalSection);
+    if (m_isCallingDSI)
+        return; // the DSI connection reports the begin or end the manager itself asked for
+    if (m_transactionInProgress || m_statementTransactionsPending)
+        throw ODBCInternalException(Msg::ODBC::InvalidTransState);
+    CheckInExecution();
+    m_connection.GetParentEnvironment()->BeginTransaction(&m_connection);
+    m_transactionInProgress = true;
+}
+
+void ConnectionTransactionManager::NotifyCommit()
+{
+    CriticalSectionLock lock(m_criticalSection);
+    if (m_isCallingDSI)
+        return; // the DSI connection reports the begin or end the manager itself asked for
+    if (!m_transactionInProgress)
+        throw ODBCInternalException(Msg::ODBC::InvalidTransState);
+    CheckInExecution();
+    m_connection.GetParentEnvironment()->FinishTransaction();
+    EndTransaction(SQL_COMMIT, false);
+}
+
+void ConnectionTransactionManager::NotifyRollback()
+{
+    CriticalSectionLock lock(m_criticalSection);
+    if (m_isCallingDSI)
+        return; // the DSI connection reports the begin or end the manager itself asked for
+    if (!m_transactionInProgress)
+        throw ODBCInternalException(Msg::ODBC::InvalidTransState);
+    CheckInExecution();
+    m_connection.GetParentEnvironment()->FinishTransaction();
+    EndTransaction(SQL_ROLLBACK, false);
+}
+
+ConnectionTransactionManager::NotifyExecuting::NotifyExecuting(ConnectionTransactionManager& in_parent)
+    : m_parent(in_parent)
+{
+    OVRIN_ASSERT(m_parent.m_executionsInProgress.fetch_add(1, std::memory_order_relaxed) != UINT_MAX);
+}
+
+ConnectionTransactionManager::NotifyExecuting::~NotifyExecuting()
+{
+    OVRIN_ABORT_ASSERT(m_parent.m_executionsInProgress.fetch_sub(1, std::memory_order_relaxed));
+}
+} // namespace ODBC
+} // namespace Ovrin

@@ -1,0 +1,96 @@
+// ConnectionTransactionManager: a connection's autocommit mode, its open transaction and the environment's count.
+#pragma once
+
+#include "DSI/ITransactionStateListener.h"
+#include "Support/PlatformAbstraction/CriticalSection.h"
+
+#include <sql.h>
+
+#include <atomic>
+#include <cstdint>
+
+namespace Ovrin
+{
+namespace ODBC
+{
+class Connection;
+class DiagManager;
+
+/// In manual-commit mode a transaction begins lazily on the first execution that needs one. Every end of a
+/// transaction is counted with the environment and leaves the statements to be told (the completion type and
+/// the keep flag are kept for them).
+class ConnectionTransactionManager : public DSI::ITransactionStateListener
+{
+public:
+    explicit ConnectionTransactionManager(Connection& in_connection);
+    ~ConnectionTransactionManager() override;
+
+    ConnectionTransactionManager(const ConnectionTransactionManager&) = delete;
+    ConnectionTransactionManager& operator=(const ConnectionTransactionManager&) = delete;
+
+    /// Opens a manual transaction when none is open and autocommit is off; false when one was needed and did not
+    /// begin, the reason posted on the diagnostics given. True at once in autocommit mode.
+    bool BeginTransaction(DiagManager& io_diagnostics);
+
+    /// End the open transaction through the DSI connection (nothing without one). Without transaction support
+    /// HYC00 "TransNotSupported" is thrown; a DSI failure goes on with the transaction still open.
+    void CommitAllTransactions(bool in_keepStatementsExecuted);
+    void RollbackAllTransactions(bool in_keepStatementsExecuted);
+
+    /// Inside the handler of a failed end of transaction: 25S03, 40001 and 40002 end it as rolled back, 25S02
+    /// leaves it open, anything else suspends the connection. The exception is left to the caller.
+    void OnEndTranError();
+
+    bool GetAutoCommitEnabled() const;
+    void SetAutoCommitEnabled(bool in_enabled);
+    bool GetTransactionInProgress() const;
+    void SetTransactionInProgress(bool in_inProgress);
+    /// Both flags in one locked read.
+    void GetTransactionAndAutoCommitStatus(bool& out_inTransaction, bool& out_autoCommit) const;
+    /// A transaction is open and ending it failed with its outcome open.
+    bool IsInSuspendedState() const;
+    /// A transaction ended and the statements have not been told yet.
+    bool AreStatementTransactionsPending() const;
+    /// How the last transaction ended: SQL_COMMIT or SQL_ROLLBACK.
+    SQLSMALLINT GetCompletionType() const;
+
+    /// Reported by the DSI connection during an execution: HY000 "InvalidTransState" when the state does not allow
+    /// it; outside an execution an assertion. A report of the begin or end the manager is itself asking the DSI
+    /// connection for is ignored.
+    void NotifyBeginTransaction() override;
+    void NotifyCommit() override;
+    void NotifyRollback() override;
+
+    /// Counts an execution on the connection for its scope.
+    class NotifyExecuting
+    {
+    public:
+        explicit NotifyExecuting(ConnectionTransactionManager& in_parent);
+        /// A count of 0 ends the process.
+        ~NotifyExecuting();
+        NotifyExecuting(const NotifyExecuting&) = delete;
+        NotifyExecuting& operator=(const NotifyExecuting&) = delete;
+
+    private:
+        ConnectionTransactionManager& m_parent;
+    };
+
+private:
+    /// Marks the transaction ended with the completion type.
+    void EndTransaction(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted);
+    void CompleteAll(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted);
+    void CheckInExecution() const;
+
+    Support::CriticalSection m_criticalSection;
+    Connection& m_connection;
+    SQLSMALLINT m_completionType;        // SQL_COMMIT or SQL_ROLLBACK
+    bool m_autoCommitEnabled;            // autocommit mode
+    bool m_transactionInProgress;        // a transaction is open
+    bool m_statementTransactionsPending; // the statements are still to be told of an end
+    bool m_keepStatementsExecuted;       // the keep flag of the last end
+    bool m_isSuspended;                  // ending failed and left the outcome open
+    bool m_isCallingDSI; // the manager itself is beginning or ending a transaction through the DSI connection
+    std::atomic<std::uint32_t> m_executionsInProgress; // executions running on the connection
+};
+} // namespace ODBC
+} // namespace Ovrin

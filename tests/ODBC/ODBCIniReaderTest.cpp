@@ -1,0 +1,226 @@
+// The DSN reader against a stand-in installer library: key lists and values of every size, the treatment of
+// libraries that shorten lists or leave values unterminated, failures, and unloading.
+#include "ODBC/Connection/ODBCIniReader.h"
+#include "DSI/DSITestSupport.h"
+#include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
+#include "Support/PlatformAbstraction/OvrinSettingReader.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "Support/Variant.h"
+#include "Support/ovrin_wstring.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+using namespace Ovrin::ODBC;
+using namespace Ovrin::Support;
+
+namespace ODBCIniReaderTestSupport
+{
+/// The stand-in library's control functions, reached through a handle of its own.
+struct FakeInstaller
+{
+    explicit FakeInstaller(const std::string& in_path) : handle(dlopen(in_path.c_str(), RTLD_NOW))
+    {
+        if (!handle)
+            return;
+        reset = reinterpret_cast<void (*)()>(dlsym(handle, "fake_inst_reset"));
+        add = reinterpret_cast<void (*)(const char*, const char*, const char*)>(dlsym(handle, "fake_inst_add"));
+        setMode = reinterpret_cast<void (*)(int)>(dlsym(handle, "fake_inst_set_mode"));
+        fail = reinterpret_cast<void (*)(int, int)>(dlsym(handle, "fake_inst_fail"));
+        clearCalls = reinterpret_cast<int (*)()>(dlsym(handle, "fake_inst_clear_calls"));
+        keyListCalls = reinterpret_cast<int (*)()>(dlsym(handle, "fake_inst_key_list_calls"));
+        lastFile = reinterpret_cast<const char* (*)()>(dlsym(handle, "fake_inst_last_file"));
+    }
+    /// Frees the entries the test added, then lets the library go.
+    ~FakeInstaller()
+    {
+        if (reset)
+            reset();
+        if (handle)
+            dlclose(handle);
+    }
+
+    void* handle;
+    void (*reset)() = nullptr;
+    void (*add)(const char*, const char*, const char*) = nullptr;
+    void (*setMode)(int) = nullptr;
+    void (*fail)(int, int) = nullptr;
+    int (*clearCalls)() = nullptr;
+    int (*keyListCalls)() = nullptr;
+    const char* (*lastFile)() = nullptr;
+};
+
+/// The platform and a settings reader whose "ODBCInstLib" names the stand-in library (or the given path).
+class ODBCIniReaderTest : public ::testing::Test
+{
+protected:
+    void Start(const std::string& in_library = std::filesystem::absolute(OVRIN_FAKE_INSTALLER).string())
+    {
+        m_ini =
+            std::make_unique<OvrinTest::PrivateIni>(std::map<std::string, std::string>{{"ODBCInstLib", in_library}});
+        Platform::InitializePlatform(false, Platform::ODBC);
+        OvrinSettingReader::InitializeInstance(ovrin_wstring(L"ovrin.ini"), ovrin_wstring(L"OVRININI"),
+                                               ovrin_wstring(L"Driver"));
+        m_started = true;
+        m_fake = std::make_unique<FakeInstaller>(std::filesystem::absolute(OVRIN_FAKE_INSTALLER).string());
+        ASSERT_NE(nullptr, m_fake->handle) << dlerror();
+        m_fake->reset();
+    }
+
+    void TearDown() override
+    {
+        ODBCIniReader::UnloadODBCInstLib();
+        m_fake.reset();
+        if (m_started)
+        {
+            OvrinSettingReader::Finalize();
+            Platform::UninitializePlatform();
+        }
+        m_ini.reset();
+    }
+
+    VariantMap Read(const char* in_section, ODBCIniReader::Source in_source = ODBCIniReader::DATA_SOURCES)
+    {
+        VariantMap settings;
+        ODBCIniReader::GetKeyValuePairs(in_source, ovrin_wstring(in_section), settings, nullptr);
+        return settings;
+    }
+
+    static std::string ValueOf(const VariantMap& in_settings, const char* in_key)
+    {
+        const auto it = in_settings.find(ovrin_wstring(in_key));
+        return in_settings.end() == it ? "<absent>" : it->second.GetWStringValue().GetAsUTF8();
+    }
+
+    /// The message key of the internal error the read raises, or "".
+    std::string ErrorKeyOf(const char* in_section)
+    {
+        try
+        {
+            Read(in_section);
+        }
+        catch (const ODBCInternalException& e)
+        {
+            return e.GetLocalizableDiagnostic().GetMessageKey().GetAsUTF8();
+        }
+        return "";
+    }
+
+    std::unique_ptr<OvrinTest::PrivateIni> m_ini;
+    std::unique_ptr<FakeInstaller> m_fake;
+    bool m_started = false;
+};
+
+std::string KeyName(int in_index)
+{
+    return "Setting_number_" + std::to_string(in_index);
+}
+} // namespace ODBCIniReaderTestSupport
+
+using namespace ODBCIniReaderTestSupport;
+
+namespace
+{
+TEST_F(ODBCIniReaderTest, ReadsASectionWithTrimmedCaseInsensitiveKeys)
+{
+    Start();
+    m_fake->add("MyDSN", "Driver", "/opt/driver.so");
+    m_fake->add("MyDSN", "  Port ", "5439");
+    m_fake->add("MyDSN", "PORT", "6000");
+    m_fake->add("MyDSN", "Empty", "");
+    m_fake->add("Other", "Port", "1");
+    const VariantMap settings = Read("MyDSN");
+    EXPECT_EQ(3u, settings.size());
+    EXPECT_EQ("/opt/driver.so", ValueOf(settings, "driver"));
+    EXPECT_EQ("6000", ValueOf(settings, "Port")) << "the later of two keys differing in case wins";
+    EXPECT_EQ("", ValueOf(settings, "Empty"));
+    EXPECT_STREQ(".odbc.ini", m_fake->lastFile());
+
+    EXPECT_TRUE(Read("Missing").empty()) << "a section the library does not know adds nothing";
+    Read("Other", ODBCIniReader::DRIVERS);
+    EXPECT_STREQ(".odbcinst.ini", m_fake->lastFile());
+}
+
+TEST_F(ODBCIniReaderTest, ReadsKeyListsAndValuesOfEverySize)
+{
+    struct Case
+    {
+        int keys;        // keys of 18 bytes each (and a NUL)
+        int valueLength; // the length of each value
+        int mode;        // 0 cut and terminated, 1 lists shortened to whole keys, 2 values left unterminated
+        const char* pins;
+    };
+    const Case cases[] = {
+        {10, 10, 0, "small"},
+        {300, 5, 0, "a key list over 4095 bytes grows the buffer"},
+        {2, 4095, 0, "a value of exactly 4095 bytes counts as possibly cut"},
+        {2, 4094, 0, "a value of 4094 bytes fits"},
+        {2, 20000, 0, "values grow several times"},
+        // Regression: a library that shortens an over-long key list but keeps it well formed lost keys silently.
+        {300, 5, 1, "a shortened key list is asked for again"},
+        {212, 5, 1, "a list just short of the margin is asked for again"},
+        // Regression: a library that leaves an over-long value unterminated was read past the buffer.
+        {2, 5000, 2, "an unterminated value is read within the buffer"},
+        {2, 4096, 2, "an unterminated value of the buffer's size"},
+    };
+    Start();
+    for (const Case& c : cases)
+    {
+        m_fake->reset();
+        m_fake->setMode(c.mode);
+        for (int i = 0; i < c.keys; ++i)
+            m_fake->add("Big", KeyName(i).c_str(), std::string(static_cast<std::size_t>(c.valueLength), 'v').c_str());
+        const VariantMap settings = Read("Big");
+        ASSERT_EQ(static_cast<std::size_t>(c.keys), settings.size()) << c.pins;
+        EXPECT_EQ(static_cast<std::size_t>(c.valueLength), ValueOf(settings, KeyName(c.keys - 1).c_str()).size())
+            << c.pins;
+    }
+}
+
+TEST_F(ODBCIniReaderTest, FailedCallsAreInternalErrors)
+{
+    struct Case
+    {
+        int failKeys;
+        int failValues;
+        const char* key;
+    };
+    const Case cases[] = {
+        {1, 0, "SQLGetPrivateProfileStringGetKeysFailed"},
+        {0, 1, "SQLGetPrivateProfileStringGetValueFailed"},
+        {0, 0, ""},
+    };
+    Start();
+    m_fake->add("Sec", "Key", "Value");
+    for (const Case& c : cases)
+    {
+        m_fake->fail(c.failKeys, c.failValues);
+        EXPECT_EQ(c.key, ErrorKeyOf("Sec")) << c.failKeys << c.failValues;
+    }
+}
+
+TEST_F(ODBCIniReaderTest, MissingInstallerLibraryIsAnInternalError)
+{
+    Start("/nonexistent/libnothing.so");
+    EXPECT_EQ("NoSQLGetPrivateProfileString", ErrorKeyOf("Sec"));
+    EXPECT_EQ("NoSQLGetPrivateProfileString", ErrorKeyOf("Sec")) << "a failed load is tried again";
+}
+
+TEST_F(ODBCIniReaderTest, UnloadClearsTheCacheAndTheNextReadLoadsAgain)
+{
+    Start();
+    m_fake->add("Sec", "Key", "Value");
+    EXPECT_EQ("Value", ValueOf(Read("Sec"), "Key"));
+    EXPECT_EQ(0, m_fake->clearCalls());
+    ODBCIniReader::UnloadODBCInstLib();
+    EXPECT_EQ(1, m_fake->clearCalls()) << "the cache is cleared before the library is unloaded";
+    ODBCIniReader::UnloadODBCInstLib();
+    EXPECT_EQ(1, m_fake->clearCalls()) << "nothing to unload";
+    EXPECT_EQ("Value", ValueOf(Read("Sec"), "Key")) << "loaded again";
+}
+} // namespace

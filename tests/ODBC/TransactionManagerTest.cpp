@@ -1,0 +1,163 @@
+// The connection transaction manager against the in-memory test driver: lazy begin in manual-commit mode, the end
+// over the environment, the environment's count, and how a failed end is classified.
+#include "DSI/DSITestSupport.h"
+#include "MemoryDriver/Driver/MemConnection.h"
+#include "ODBC/Connection/Connection.h"
+#include "ODBC/Driver/Driver.h"
+#include "ODBC/Environment/Environment.h"
+#include "Support/ComponentId.h"
+#include "Support/ErrorException.h"
+#include "Support/Variant.h"
+#include "Support/ovrin_wstring.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlext.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+using namespace Ovrin::ODBC;
+using namespace Ovrin::Support;
+
+namespace TransactionManagerTestSupport
+{
+/// One environment with two connected connections on the in-memory test driver.
+class TransactionManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_ini = std::make_unique<OvrinTest::PrivateIni>(std::map<std::string, std::string>{
+            {"LogPath", m_logs.Path()},
+            {"ERRORMESSAGESPATH", std::filesystem::absolute(OVRIN_MEMORY_DRIVER_MESSAGES_DIR).string()}});
+        ASSERT_EQ(SQL_SUCCESS, Driver::GetDriver()->CreateEnvironment(&m_environmentHandle));
+        m_environment = Driver::GetDriverUnchecked()->GetEnvironment(m_environmentHandle);
+        ASSERT_EQ(SQL_SUCCESS,
+                  m_environment->SQLSetEnvAttr(SQL_ATTR_ODBC_VERSION, reinterpret_cast<void*>(SQL_OV_ODBC3), 0));
+        for (int i = 0; i < 2; ++i)
+        {
+            void* handle = nullptr;
+            ASSERT_EQ(SQL_SUCCESS, m_environment->SQLAllocHandle(SQL_HANDLE_DBC, m_environmentHandle, &handle));
+            Connection* connection = m_environment->GetConnections().back();
+            VariantMap settings;
+            settings.emplace(ovrin_wstring(L"Database"), Variant(ovrin_wstring(L"main")));
+            connection->GetDSIConnection()->Connect(settings);
+        }
+    }
+
+    void TearDown() override
+    {
+        AutoPtr<Driver> driver;
+        if (m_environmentHandle)
+            Driver::GetDriverUnchecked()->FreeEnvironment(m_environmentHandle, driver);
+        m_ini.reset();
+    }
+
+    Connection& Conn(int in_index) { return *m_environment->GetConnections()[static_cast<std::size_t>(in_index)]; }
+
+    Ovrin::MemoryDriver::MemTransactionState DataSource(int in_index)
+    {
+        return static_cast<Ovrin::MemoryDriver::MemConnection*>(Conn(in_index).GetDSIConnection())
+            ->GetTransactionState();
+    }
+
+    OvrinTest::TempDir m_logs;
+    std::unique_ptr<OvrinTest::PrivateIni> m_ini;
+    void* m_environmentHandle = nullptr;
+    Environment* m_environment = nullptr;
+};
+} // namespace TransactionManagerTestSupport
+
+using namespace TransactionManagerTestSupport;
+
+namespace
+{
+TEST_F(TransactionManagerTest, AutocommitBeginsNothing)
+{
+    ConnectionTransactionManager& manager = Conn(0).GetTransactionManager();
+    EXPECT_TRUE(manager.BeginTransaction(Conn(0).GetDiagManager()));
+    EXPECT_FALSE(manager.GetTransactionInProgress());
+    EXPECT_EQ(0u, DataSource(0).begins);
+    EXPECT_EQ(0, m_environment->GetTransactionCount());
+}
+
+TEST_F(TransactionManagerTest, ManualTransactionsBeginLazilyAndEndOverTheEnvironment)
+{
+    ConnectionTransactionManager& manager = Conn(0).GetTransactionManager();
+    manager.SetAutoCommitEnabled(false);
+    EXPECT_TRUE(manager.BeginTransaction(Conn(0).GetDiagManager()));
+    EXPECT_TRUE(manager.BeginTransaction(Conn(0).GetDiagManager())) << "a second execution in the transaction";
+    EXPECT_EQ(1u, DataSource(0).begins) << "begun once";
+    EXPECT_EQ(1, m_environment->GetTransactionCount());
+    EXPECT_TRUE(Conn(0).IsTransactionInProgress());
+
+    EXPECT_EQ(SQL_SUCCESS, m_environment->SQLEndTran(SQL_COMMIT));
+    EXPECT_EQ(1u, DataSource(0).commits);
+    EXPECT_EQ(0u, DataSource(1).commits) << "a connection without a transaction is not asked";
+    EXPECT_FALSE(Conn(0).IsTransactionInProgress());
+    EXPECT_EQ(0, m_environment->GetTransactionCount());
+    EXPECT_TRUE(manager.AreStatementTransactionsPending()) << "the statements are still to be told";
+    EXPECT_EQ(SQL_COMMIT, manager.GetCompletionType());
+
+    EXPECT_TRUE(manager.BeginTransaction(Conn(0).GetDiagManager()));
+    EXPECT_EQ(SQL_SUCCESS, m_environment->SQLEndTran(SQL_ROLLBACK));
+    EXPECT_EQ(1u, DataSource(0).rollbacks);
+    EXPECT_EQ(SQL_ROLLBACK, manager.GetCompletionType());
+}
+
+TEST_F(TransactionManagerTest, FailedEndsAreClassifiedByTheirState)
+{
+    struct Case
+    {
+        DiagState state;
+        bool stillOpen;
+        bool suspended;
+        const char* pins;
+    };
+    const Case cases[] = {
+        {DIAG_TRANSACTION_ROLLED_BACK, false, false, "25S03: rolled back, ended"},
+        {DIAG_TRANSACTION_SERIALIZATION_FAILURE, false, false, "40001: ended"},
+        {DIAG_TRANSACTION_INTEG_CONSTRAINT_VIOLATION, false, false, "40002: ended"},
+        {DIAG_TRANSACTION_STILL_ACTIVE, true, false, "25S02: still open, not suspended"},
+        {DIAG_GENERAL_ERROR, true, true, "any other error: outcome open, suspended"},
+    };
+    ConnectionTransactionManager& manager = Conn(0).GetTransactionManager();
+    manager.SetAutoCommitEnabled(false);
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(manager.BeginTransaction(Conn(0).GetDiagManager())) << c.pins;
+        try
+        {
+            throw ErrorException(c.state, ODBC_ERROR, ovrin_wstring(L"GenErr1"));
+        }
+        catch (...)
+        {
+            manager.OnEndTranError();
+        }
+        EXPECT_EQ(c.stillOpen, manager.GetTransactionInProgress()) << c.pins;
+        EXPECT_EQ(c.suspended, manager.IsInSuspendedState()) << c.pins;
+        EXPECT_EQ(c.stillOpen ? 1 : 0, m_environment->GetTransactionCount()) << c.pins;
+        if (c.stillOpen)
+            manager.RollbackAllTransactions(false);
+        EXPECT_EQ(0, m_environment->GetTransactionCount()) << c.pins;
+    }
+}
+
+TEST_F(TransactionManagerTest, SecondManualTransactionNeedsMultipleActiveTransactions)
+{
+    Conn(0).GetTransactionManager().SetAutoCommitEnabled(false);
+    Conn(1).GetTransactionManager().SetAutoCommitEnabled(false);
+    ASSERT_TRUE(Conn(0).GetTransactionManager().BeginTransaction(Conn(0).GetDiagManager()));
+    const AutoPtr<AttributeData> multiple = Conn(1).GetInfo(SQL_MULTIPLE_ACTIVE_TXN);
+    ASSERT_TRUE(multiple);
+    const bool allowed = L"Y" == multiple->GetWStringValue()->GetAsPlatformWString();
+    EXPECT_EQ(allowed, Conn(1).GetTransactionManager().BeginTransaction(Conn(1).GetDiagManager()));
+    EXPECT_EQ(allowed ? 2 : 1, m_environment->GetTransactionCount());
+    EXPECT_EQ(allowed, Conn(1).GetDiagManager().HasError() == false) << "a refusal is posted on the connection";
+    EXPECT_EQ(SQL_SUCCESS, m_environment->SQLEndTran(SQL_COMMIT));
+    EXPECT_EQ(0, m_environment->GetTransactionCount());
+}
+} // namespace
