@@ -4,9 +4,7 @@
 # (after scripts/build.sh bench).
 find_package(benchmark REQUIRED)
 add_executable(bench_dsi_diagnostics "${CMAKE_CURRENT_LIST_DIR}/DSI/DiagnosticsBench.cpp")
-# The ODBC layer starts the SDK, whose start-up calls the driver's factory: the product driver provides it.
-target_link_libraries(bench_dsi_diagnostics PRIVATE OvrinODBC OvrinPostgreSQLODBC benchmark::benchmark
-  benchmark::benchmark_main)
+target_link_libraries(bench_dsi_diagnostics PRIVATE OvrinODBC benchmark::benchmark benchmark::benchmark_main)
 target_include_directories(bench_dsi_diagnostics PRIVATE "${PROJECT_SOURCE_DIR}/src")
 target_compile_definitions(bench_dsi_diagnostics
   PRIVATE OVRIN_MESSAGE_FILES_DIR="${PROJECT_SOURCE_DIR}/src/DSI/Messages")

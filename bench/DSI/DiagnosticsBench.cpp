@@ -1,7 +1,9 @@
 // Diagnostics of a handle and message lookups, over the generated message files named through a private ini file.
 // Clear and the lookups time one call per iteration; the truncation case posts 1,000 warnings, reads each back with
 // SQLGetDiagRecW and clears, and reports per_warning as the time of one warning's post and read.
+#include "DSI/DSIDriverFactory.h"
 #include "DSI/DSIMessageSource.h"
+#include "DSI/IDriver.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/ComponentId.h"
@@ -53,6 +55,18 @@ struct Environment
     std::string m_ini;
 };
 
+} // namespace
+
+// The ODBC layer's driver object names the driver's factory; the benchmark never starts the SDK, so a factory that
+// makes no driver completes the link.
+Ovrin::Support::AutoPtr<Ovrin::DSI::IDriver> Ovrin::DSI::DSIDriverFactory(unsigned long& out_instanceID)
+{
+    out_instanceID = 0;
+    return Ovrin::Support::AutoPtr<Ovrin::DSI::IDriver>();
+}
+
+namespace
+{
 void SetUp()
 {
     static Environment s_environment;
