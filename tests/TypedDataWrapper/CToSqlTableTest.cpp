@@ -1,7 +1,7 @@
 // The C-to-SQL table as the factory fills it: the rows of the character, binary, BIT, GUID, date-time, NUMERIC,
-// integer and floating sources hold exactly the 542 cells of the matrix with the builder it names, no other cell is
-// filled, every filled cell builds a converter that converts a value, C DEFAULT takes the default C type's cell and a
-// driver's custom converter comes first.
+// integer and floating sources hold exactly the 542 cells of the matrix with the builder it names and the C interval
+// rows their 78 character cells so far, no other cell is filled, every filled cell builds a converter that converts a
+// value, C DEFAULT takes the default C type's cell and a driver's custom converter comes first.
 #include "Support/Exceptions/InvalidTypeConversionException.h"
 #include "TypedDataWrapper/ConversionFunctors/CBinaryToSqlFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
@@ -19,13 +19,30 @@ namespace
 {
 using namespace Ovrin::Support;
 
-/// The rows filled so far, with their cell counts.
-const std::map<int, int> FILLED_ROWS = {
-    {TDW_C_CHAR, 40},     {TDW_C_BIT, 26},      {TDW_C_WCHAR, 40},    {TDW_C_BINARY, 40},        {TDW_C_GUID, 7},
-    {TDW_C_NUMERIC, 26},  {TDW_C_TYPE_DATE, 8}, {TDW_C_TYPE_TIME, 8}, {TDW_C_TYPE_TIMESTAMP, 9}, {TDW_C_STINYINT, 26},
-    {TDW_C_UTINYINT, 26}, {TDW_C_TINYINT, 26},  {TDW_C_SBIGINT, 26},  {TDW_C_UBIGINT, 26},       {TDW_C_SSHORT, 26},
-    {TDW_C_USHORT, 26},   {TDW_C_SHORT, 26},    {TDW_C_SLONG, 26},    {TDW_C_ULONG, 26},         {TDW_C_LONG, 26},
-    {TDW_C_FLOAT, 26},    {TDW_C_DOUBLE, 26}};
+/// The rows filled so far, with their cell counts (the C intervals their six character targets).
+const std::map<int, int> FILLED_ROWS = []
+{
+    // clang-format off
+    std::map<int, int> rows = {
+        {TDW_C_CHAR, 40},     {TDW_C_BIT, 26},      {TDW_C_WCHAR, 40},    {TDW_C_BINARY, 40},        {TDW_C_GUID, 7},
+        {TDW_C_NUMERIC, 26},  {TDW_C_TYPE_DATE, 8}, {TDW_C_TYPE_TIME, 8}, {TDW_C_TYPE_TIMESTAMP, 9}, {TDW_C_STINYINT, 26},
+        {TDW_C_UTINYINT, 26}, {TDW_C_TINYINT, 26},  {TDW_C_SBIGINT, 26},  {TDW_C_UBIGINT, 26},       {TDW_C_SSHORT, 26},
+        {TDW_C_USHORT, 26},   {TDW_C_SHORT, 26},    {TDW_C_SLONG, 26},    {TDW_C_ULONG, 26},         {TDW_C_LONG, 26},
+        {TDW_C_FLOAT, 26},    {TDW_C_DOUBLE, 26}};
+    // clang-format on
+    for (int c = TDW_C_INTERVAL_DAY; c <= TDW_C_INTERVAL_YEAR_TO_MONTH; ++c)
+        rows[c] = 6;
+    return rows;
+}();
+
+/// Whether a cell of a filled row holds its builder yet: every cell of the matrix, but only the character targets of
+/// the C interval rows.
+bool IsBuiltCToSqlCell(int in_cType, int in_sqlType)
+{
+    const bool interval = in_cType >= TDW_C_INTERVAL_DAY && in_cType <= TDW_C_INTERVAL_YEAR_TO_MONTH;
+    return C_TO_SQL_EMPTY != C_TO_SQL_MATRIX.cells[in_cType][in_sqlType] &&
+           (!interval || IsCharacterSqlType(static_cast<TDWType>(in_sqlType)));
+}
 
 class CToSqlTableTest : public OvrinTest::CToSqlConversionTest
 {
@@ -71,6 +88,28 @@ protected:
             const SQL_TIMESTAMP_STRUCT ts{2024, 2, 29, 0, 0, 0, 0};
             return {SQL_C_TYPE_TIMESTAMP, OvrinTest::ValueBytes(ts)};
         }
+        case TDW_C_INTERVAL_DAY:
+        case TDW_C_INTERVAL_DAY_TO_HOUR:
+        case TDW_C_INTERVAL_DAY_TO_MINUTE:
+        case TDW_C_INTERVAL_DAY_TO_SECOND:
+        case TDW_C_INTERVAL_HOUR:
+        case TDW_C_INTERVAL_HOUR_TO_MINUTE:
+        case TDW_C_INTERVAL_HOUR_TO_SECOND:
+        case TDW_C_INTERVAL_MINUTE:
+        case TDW_C_INTERVAL_MINUTE_TO_SECOND:
+        case TDW_C_INTERVAL_MONTH:
+        case TDW_C_INTERVAL_SECOND:
+        case TDW_C_INTERVAL_YEAR:
+        case TDW_C_INTERVAL_YEAR_TO_MONTH:
+        {
+            // Every field 1: valid for every kind.
+            SQL_INTERVAL_STRUCT interval{};
+            interval.intval.day_second = {1, 1, 1, 1, 1};
+            OvrinTest::CSource source{TypeConversionInfo::GetSqlTypeForTDWType(in_cType),
+                                      OvrinTest::ValueBytes(interval)};
+            source.type = in_cType;
+            return source;
+        }
         default:
         {
             // An integer: 1 in the type's width, the row's own code (plain TINYINT, SHORT and LONG have none).
@@ -102,7 +141,7 @@ TEST_F(CToSqlTableTest, FilledRowsHoldTheMatrixCells)
                 EXPECT_EQ(nullptr, builder) << c << "/" << s;
                 continue;
             }
-            EXPECT_EQ(C_TO_SQL_EMPTY != cell, nullptr != builder) << c << "/" << s;
+            EXPECT_EQ(IsBuiltCToSqlCell(c, s), nullptr != builder) << c << "/" << s;
             if (C_TO_SQL_CHARACTER_BUILDER == cell)
             {
                 EXPECT_EQ(&CToSqlIdentCharCvtBuilder, builder) << c << "/" << s;
@@ -121,7 +160,7 @@ TEST_F(CToSqlTableTest, FilledRowsHoldTheMatrixCells)
         numericSources += c >= TDW_C_NUMERIC && c <= TDW_C_DOUBLE ? row : 0;
     }
     EXPECT_EQ(364, numericSources);
-    EXPECT_EQ(542, filled);
+    EXPECT_EQ(542 + 78, filled);
 }
 
 TEST_F(CToSqlTableTest, EveryFilledCellConvertsAValue)
@@ -131,7 +170,7 @@ TEST_F(CToSqlTableTest, EveryFilledCellConvertsAValue)
         for (int s = TDW_FIRST_SQL_TYPE; s <= TDW_LAST_SQL_TYPE; ++s)
         {
             const TDWType target = static_cast<TDWType>(s);
-            if (C_TO_SQL_EMPTY == C_TO_SQL_MATRIX.cells[c][s])
+            if (!IsBuiltCToSqlCell(c, s))
                 continue;
             OvrinTest::SqlTarget sqlTarget{OvrinTest::SqlTypeCode(target), 40};
             if (IsWideCharacterSqlType(target))

@@ -1,0 +1,58 @@
+// The functors of the C interval parameter sources: the interval's literal field text in the character types.
+#pragma once
+
+#include "TypedDataWrapper/ConversionFunctors/CIntervalTypesConversion.h"
+#include "TypedDataWrapper/ConversionFunctors/CToSqlFunctorSupport.h"
+#include "TypedDataWrapper/Conversions/CToSqlFunctor.h"
+#include "TypedDataWrapper/IConversionFlagsSource.h"
+#include "TypedDataWrapper/TDWIntervalTypes.h"
+
+#include <sqltypes.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace Ovrin
+{
+namespace Support
+{
+/// A C interval to a character type. Built with the C description's leading and fraction precisions (outside 0 to
+/// 9 the build throws BadPrecisionException: the literal then fits a fixed stack buffer), a target length of the
+/// literal's bound or the column, whichever is smaller (in code units of the SQL encoding for the wide types), and
+/// the padding option by the shared rule (the SQL description's flags source, then the builder's argument).
+template <TDWType C, TDWType S>
+requires(IsCIntervalType(C) && IsCharacterSqlType(S)) struct CToSqlFunctor<C, S>
+{
+    explicit CToSqlFunctor(const CToSqlBuildContext& in_context)
+        : leadingPrecision(in_context.GetSourceLeadingPrecision()), fractionPrecision(in_context.GetSourcePrecision()),
+          encoding(in_context.GetTargetEncoding()),
+          cap(CappedTextLimit(in_context, S,
+                              ComputeCIntervalToSqlCharSize<C>(in_context.GetSourceLeadingPrecision(),
+                                                               in_context.GetSourcePrecision()))),
+          pad(in_context.GetOption(&IConversionFlagsSource::IsPaddingIntervalLeadingField))
+    {
+    }
+
+    std::uint64_t RequestedLength(long) const { return cap; }
+
+    void operator()(const void* in_source, long, void* io_target, long& io_length,
+                    IConversionListener& in_listener) const
+    {
+        SQL_INTERVAL_STRUCT value;
+        std::memcpy(&value, in_source, sizeof value);
+        if constexpr (IsWideCharacterSqlType(S))
+            CIntervalTypesConversion::ConvertCIntervalToSqlWChar<C>(value, leadingPrecision, fractionPrecision,
+                                                                    io_target, encoding, io_length, in_listener, pad);
+        else
+            CIntervalTypesConversion::ConvertCIntervalToSqlChar<C>(
+                value, leadingPrecision, fractionPrecision, static_cast<char*>(io_target), io_length, in_listener, pad);
+    }
+
+    std::int32_t leadingPrecision;  // digits the leading field may have
+    std::int16_t fractionPrecision; // fraction digits written (0: none)
+    EncodingType encoding;          // of the SQL type
+    std::uint64_t cap;              // bytes
+    bool pad;                       // the leading field padded with zeros to leadingPrecision digits
+};
+} // namespace Support
+} // namespace Ovrin
