@@ -1,7 +1,7 @@
 // The C-to-SQL table as the factory fills it: the rows of the character, binary, BIT, GUID, date-time, NUMERIC,
 // integer and floating sources hold exactly the 542 cells of the matrix with the builder it names and the C interval
-// rows their 78 character cells so far, no other cell is filled, every filled cell builds a converter that converts a
-// value, C DEFAULT takes the default C type's cell and a driver's custom converter comes first.
+// rows their 78 character and 109 interval cells so far, no other cell is filled, every filled cell builds a converter
+// that converts a value, C DEFAULT takes the default C type's cell and a driver's custom converter comes first.
 #include "Support/Exceptions/InvalidTypeConversionException.h"
 #include "TypedDataWrapper/ConversionFunctors/CBinaryToSqlFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
@@ -19,7 +19,7 @@ namespace
 {
 using namespace Ovrin::Support;
 
-/// The rows filled so far, with their cell counts (the C intervals their six character targets).
+/// The rows filled so far, with their cell counts (the C intervals their character and interval targets).
 const std::map<int, int> FILLED_ROWS = []
 {
     // clang-format off
@@ -31,17 +31,22 @@ const std::map<int, int> FILLED_ROWS = []
         {TDW_C_FLOAT, 26},    {TDW_C_DOUBLE, 26}};
     // clang-format on
     for (int c = TDW_C_INTERVAL_DAY; c <= TDW_C_INTERVAL_YEAR_TO_MONTH; ++c)
-        rows[c] = 6;
+    {
+        const bool yearMonth =
+            TDW_C_INTERVAL_MONTH == c || TDW_C_INTERVAL_YEAR == c || TDW_C_INTERVAL_YEAR_TO_MONTH == c;
+        rows[c] = 6 + (yearMonth ? 3 : 10);
+    }
     return rows;
 }();
 
-/// Whether a cell of a filled row holds its builder yet: every cell of the matrix, but only the character targets of
-/// the C interval rows.
+/// Whether a cell of a filled row holds its builder yet: every cell of the matrix, but only the character and interval
+/// targets of the C interval rows.
 bool IsBuiltCToSqlCell(int in_cType, int in_sqlType)
 {
     const bool interval = in_cType >= TDW_C_INTERVAL_DAY && in_cType <= TDW_C_INTERVAL_YEAR_TO_MONTH;
+    const bool intervalTarget = in_sqlType >= TDW_SQL_INTERVAL_DAY && in_sqlType <= TDW_SQL_INTERVAL_YEAR_TO_MONTH;
     return C_TO_SQL_EMPTY != C_TO_SQL_MATRIX.cells[in_cType][in_sqlType] &&
-           (!interval || IsCharacterSqlType(static_cast<TDWType>(in_sqlType)));
+           (!interval || intervalTarget || IsCharacterSqlType(static_cast<TDWType>(in_sqlType)));
 }
 
 class CToSqlTableTest : public OvrinTest::CToSqlConversionTest
@@ -160,7 +165,7 @@ TEST_F(CToSqlTableTest, FilledRowsHoldTheMatrixCells)
         numericSources += c >= TDW_C_NUMERIC && c <= TDW_C_DOUBLE ? row : 0;
     }
     EXPECT_EQ(364, numericSources);
-    EXPECT_EQ(542 + 78, filled);
+    EXPECT_EQ(542 + 78 + 109, filled);
 }
 
 TEST_F(CToSqlTableTest, EveryFilledCellConvertsAValue)
@@ -210,7 +215,10 @@ TEST_F(CToSqlTableTest, EmptyCellsAreNotSupported)
         {SQL_C_DOUBLE, SQL_TYPE_TIMESTAMP, "DOUBLE to TIMESTAMP"},
         {SQL_C_FLOAT, SQL_INTERVAL_YEAR_TO_MONTH, "FLOAT to a multi-field interval"},
         {SQL_C_NUMERIC, SQL_VARBINARY, "NUMERIC to VARBINARY"},
-        {SQL_C_INTERVAL_DAY, SQL_INTERVAL_DAY, "an interval source whose family has not landed"},
+        {SQL_C_INTERVAL_DAY, SQL_INTEGER, "an interval to a number, whose family has not landed"},
+        {SQL_C_INTERVAL_DAY, SQL_INTERVAL_MONTH, "across the interval families"},
+        {SQL_C_INTERVAL_YEAR_TO_MONTH, SQL_INTERVAL_DAY_TO_SECOND, "across the interval families"},
+        {SQL_C_INTERVAL_DAY_TO_HOUR, SQL_NUMERIC, "a multi-field interval to a number"},
     };
     for (const Case& c : cases)
     {

@@ -1,8 +1,10 @@
-// The functors of the C interval parameter sources: the interval's literal field text in the character types.
+// The functors of the C interval parameter sources: the interval's literal field text in the character types, and
+// the SQL interval values of the interval's family.
 #pragma once
 
 #include "TypedDataWrapper/ConversionFunctors/CIntervalTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/CToSqlFunctorSupport.h"
+#include "TypedDataWrapper/ConversionFunctors/IntervalToIntervalTypesConversion.h"
 #include "TypedDataWrapper/Conversions/CToSqlFunctor.h"
 #include "TypedDataWrapper/IConversionFlagsSource.h"
 #include "TypedDataWrapper/TDWIntervalTypes.h"
@@ -53,6 +55,39 @@ requires(IsCIntervalType(C) && IsCharacterSqlType(S)) struct CToSqlFunctor<C, S>
     EncodingType encoding;          // of the SQL type
     std::uint64_t cap;              // bytes
     bool pad;                       // the leading field padded with zeros to leadingPrecision digits
+};
+/// A C interval and a SQL interval of the same family (day-time or year-month).
+constexpr bool IsCToSqlIntervalPair(TDWType in_cType, TDWType in_sqlType)
+{
+    return IsCIntervalType(in_cType) && in_sqlType >= TDW_SQL_INTERVAL_DAY &&
+           in_sqlType <= TDW_SQL_INTERVAL_YEAR_TO_MONTH &&
+           IsYearMonthIntervalKind(IntervalKindOf(in_cType)) == IsYearMonthIntervalKind(IntervalKindOf(in_sqlType));
+}
+
+/// A C interval to a SQL interval of its family, with the C description's precision and the SQL description's
+/// precision and leading precision (CIntervalTypesConversion::ConvertCIntervalToSqlInterval).
+template <TDWType C, TDWType S>
+requires(IsCToSqlIntervalPair(C, S)) struct CToSqlFunctor<C, S>
+{
+    explicit CToSqlFunctor(const CToSqlBuildContext& in_context)
+        : sourcePrecision(in_context.GetSourcePrecision()), sourceLeading(in_context.GetSourceLeadingPrecision()),
+          targetPrecision(in_context.GetTargetPrecision()), targetLeading(in_context.GetTargetLeadingPrecision())
+    {
+    }
+
+    void operator()(const void* in_source, long, void* io_target, long& io_length,
+                    IConversionListener& in_listener) const
+    {
+        SQL_INTERVAL_STRUCT value;
+        std::memcpy(&value, in_source, sizeof value);
+        CIntervalTypesConversion::ConvertCIntervalToSqlInterval<C, S>(
+            value, sourcePrecision, sourceLeading, io_target, targetPrecision, targetLeading, io_length, in_listener);
+    }
+
+    std::int16_t sourcePrecision; // fraction digits of the C value
+    std::int32_t sourceLeading;   // held, not consulted
+    std::int16_t targetPrecision; // fraction digits of the SQL value
+    std::int32_t targetLeading;   // digits the SQL leading field may have
 };
 } // namespace Support
 } // namespace Ovrin

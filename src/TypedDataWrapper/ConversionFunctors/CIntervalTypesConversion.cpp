@@ -4,12 +4,16 @@
 #include "Support/PlatformAbstraction/NumberConverter.h"
 #include "TypedDataWrapper/ConversionFunctors/CToSqlFunctorSupport.h"
 #include "TypedDataWrapper/ConversionFunctors/FunctorResults.h"
+#include "TypedDataWrapper/ConversionFunctors/IntervalFieldEngine.h"
 #include "TypedDataWrapper/ConversionFunctors/IntervalToIntervalTypesConversion.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/IConversionListener.h"
 #include "TypedDataWrapper/TDWIntervalTypes.h"
 
+#include "Support/ovrin_pow.h"
+
 #include <cstring>
+#include <limits>
 
 namespace Ovrin
 {
@@ -107,6 +111,75 @@ void CIntervalTypesConversion::ConvertToText(const IntervalKindTraits& in_kind, 
         return;
     }
     io_length = static_cast<long>(bytes);
+}
+std::uint32_t CIntervalTypesConversion::CTSConvertFractionalSeconds(std::uint32_t in_fraction,
+                                                                    std::int16_t in_sourcePrecision,
+                                                                    std::int16_t in_targetPrecision,
+                                                                    IConversionListener& in_listener)
+{
+    const auto fail = [&]
+    {
+        FunctorResults::PostInvalidIntervalFieldOverflow(in_listener);
+        return std::uint32_t{0};
+    };
+    if (in_sourcePrecision < 0 || in_targetPrecision < 0)
+        return fail();
+    if (0 == in_sourcePrecision)
+        return 0 == in_fraction ? 0 : fail();
+    if (0 != in_fraction && 0 == in_targetPrecision)
+        return fail();
+    if (in_sourcePrecision == in_targetPrecision)
+        return in_fraction;
+    if (in_targetPrecision > in_sourcePrecision)
+    {
+        const int added = in_targetPrecision - in_sourcePrecision;
+        if (added >= 10)
+            return fail();
+        const std::uint64_t product = std::uint64_t{in_fraction} * Impl::POWERS_OF_TEN[added];
+        return product > std::numeric_limits<std::uint32_t>::max() ? fail() : static_cast<std::uint32_t>(product);
+    }
+    const int dropped = in_sourcePrecision - in_targetPrecision;
+    // A fraction is below 10^10, so beyond ten dropped digits only zero divides.
+    const std::uint64_t divisor = Impl::POWERS_OF_TEN[dropped < 19 ? dropped : 19];
+    return 0 == in_fraction % divisor ? static_cast<std::uint32_t>(in_fraction / divisor) : fail();
+}
+
+void CIntervalTypesConversion::ConvertToInterval(const IntervalKindTraits& in_source,
+                                                 const IntervalKindTraits& in_target,
+                                                 const SQL_INTERVAL_STRUCT& in_value, std::int16_t in_sourcePrecision,
+                                                 void* out_target, std::int16_t in_targetPrecision,
+                                                 std::int32_t in_targetLeading, long& io_length,
+                                                 IConversionListener& in_listener)
+{
+    const IntervalFields value = ReadCIntervalFields(in_source, in_value);
+    IntervalSlotValues slots;
+    const unsigned int sourceFirst = Impl::LeadingSlot(in_source);
+    for (unsigned int i = 0; i <= in_source.followingFields; ++i)
+        slots.slots[sourceFirst + i] = value.fields[i];
+    IntervalFieldMapping mapping =
+        MapIntervalFields(in_source, in_target, slots, in_source.hasSeconds && 0 != value.fraction,
+                          IntervalFieldPolicyOf(IntervalFieldPolicyRow::C_PARAMETER));
+    std::uint64_t& leading = mapping.target.slots[Impl::LeadingSlot(in_target)];
+    const auto tooManyDigits = [&]
+    {
+        return static_cast<std::int64_t>(NumberConverter::Integer_Only_Impl<unsigned long long>::GetNumberOfDigits(
+                   leading)) > in_targetLeading;
+    };
+    if (mapping.carried && (leading > std::numeric_limits<std::uint32_t>::max() || tooManyDigits()))
+    {
+        FunctorResults::PostInvalidIntervalFieldOverflow(in_listener);
+        leading = 0;
+    }
+    if (mapping.lostPart)
+        FunctorResults::PostInvalidIntervalFieldOverflow(in_listener);
+    std::uint32_t fraction = 0;
+    if (in_source.hasSeconds && in_target.hasSeconds)
+        fraction = CTSConvertFractionalSeconds(value.fraction, in_sourcePrecision, in_targetPrecision, in_listener);
+    io_length = static_cast<long>(GetTDWImageSize(in_target.sqlType));
+    if (tooManyDigits())
+        FunctorResults::PostIntervalFieldOverflow(value.isNegative, in_listener);
+    if (out_target)
+        StoreSqlIntervalValue(in_target, mapping.target, fraction, value.isNegative, out_target);
 }
 } // namespace Support
 } // namespace Ovrin

@@ -1,5 +1,5 @@
 // CIntervalTypesConversion: application interval structures written as the field text of an interval literal into
-// narrow or wide character parameters.
+// narrow or wide character parameters, and as SQL interval values of their family.
 #pragma once
 
 #include "Support/EncodingType.h"
@@ -54,7 +54,36 @@ public:
                       true, io_length, in_listener, in_pad);
     }
 
+    /// The fraction at precision in_sourcePrecision rescaled exactly to in_targetPrecision; a negative precision, a
+    /// non-zero fraction into precision 0 or from precision 0, ten or more digits to add, a product beyond 32 bits or
+    /// non-zero digits to drop post 22015 (IntervalFieldOverflow, invalid) and give 0.
+    static std::uint32_t CTSConvertFractionalSeconds(std::uint32_t in_fraction, std::int16_t in_sourcePrecision,
+                                                     std::int16_t in_targetPrecision, IConversionListener& in_listener);
+
+    /// The C interval of kind C as the SQL interval value of kind S of its family, written whole at out_target (any
+    /// alignment); io_length becomes the value's size. The fields map unit by unit (IntervalFieldEngine, C parameter
+    /// policy: later fields copied as they are); every finding posts 22015 and the conversion goes on, so the last
+    /// post is the result: a carried leading field above 4,294,967,295 or of more digits than in_targetLeading is
+    /// stored as 0 (invalid); a non-zero part the target cannot hold (invalid); a fraction that does not rescale
+    /// exactly (invalid, fraction 0); then a leading field of more digits than in_targetLeading (too large, or too
+    /// small when negative). in_sourceLeading is not consulted.
+    template <TDWType C, TDWType S>
+    static void ConvertCIntervalToSqlInterval(const SQL_INTERVAL_STRUCT& in_value, std::int16_t in_sourcePrecision,
+                                              std::int32_t in_sourceLeading, void* out_target,
+                                              std::int16_t in_targetPrecision, std::int32_t in_targetLeading,
+                                              long& io_length, IConversionListener& in_listener)
+    {
+        static_cast<void>(in_sourceLeading);
+        ConvertToInterval(IntervalKindOf(C), IntervalKindOf(S), in_value, in_sourcePrecision, out_target,
+                          in_targetPrecision, in_targetLeading, io_length, in_listener);
+    }
+
 private:
+    static void ConvertToInterval(const IntervalKindTraits& in_source, const IntervalKindTraits& in_target,
+                                  const SQL_INTERVAL_STRUCT& in_value, std::int16_t in_sourcePrecision,
+                                  void* out_target, std::int16_t in_targetPrecision, std::int32_t in_targetLeading,
+                                  long& io_length, IConversionListener& in_listener);
+
     static void ConvertToText(const IntervalKindTraits& in_kind, const SQL_INTERVAL_STRUCT& in_value,
                               std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision, void* in_target,
                               EncodingType in_encoding, bool in_wide, long& io_length, IConversionListener& in_listener,

@@ -5,6 +5,7 @@
 #include "TypedDataWrapper/ConversionFunctors/IntervalToIntervalTypesConversion.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Ovrin
 {
@@ -68,6 +69,22 @@ IntervalFieldMapping MapIntervalFields(const IntervalKindTraits& in_source, cons
         }
     }
     return mapping;
+}
+void StoreSqlIntervalValue(const IntervalKindTraits& in_kind, const IntervalSlotValues& in_fields,
+                           std::uint32_t in_fraction, bool in_isNegative, void* out_target)
+{
+    const unsigned int first = Impl::LeadingSlot(in_kind);
+    const unsigned int count = 1u + in_kind.followingFields;
+    // At most five words, then the sign byte and three bytes of padding.
+    std::uint32_t image[6] = {};
+    for (unsigned int i = 0; i < count; ++i)
+        image[i] = static_cast<std::uint32_t>(in_fields.slots[first + i]);
+    const unsigned int words = count + (in_kind.hasSeconds ? 1u : 0u);
+    if (in_kind.hasSeconds)
+        image[count] = in_fraction;
+    unsigned char* const bytes = reinterpret_cast<unsigned char*>(image);
+    bytes[4 * words] = in_isNegative ? 1 : 0;
+    std::memcpy(out_target, image, 4 * words + 4);
 }
 } // namespace Support
 } // namespace Ovrin

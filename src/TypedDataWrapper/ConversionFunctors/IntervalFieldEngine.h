@@ -92,5 +92,9 @@ struct IntervalFieldMapping
 IntervalFieldMapping MapIntervalFields(const IntervalKindTraits& in_source, const IntervalKindTraits& in_target,
                                        const IntervalSlotValues& in_fields, bool in_fractionNonZero,
                                        const IntervalFieldPolicy& in_policy);
+/// Writes the whole SQL interval value of the kind at out_target (any alignment): the target slots' fields in order
+/// (cut to 32 bits), the fraction after the seconds for the kinds with seconds, the sign byte and zero padding.
+void StoreSqlIntervalValue(const IntervalKindTraits& in_kind, const IntervalSlotValues& in_fields,
+                           std::uint32_t in_fraction, bool in_isNegative, void* out_target);
 } // namespace Support
 } // namespace Ovrin

@@ -1,4 +1,4 @@
-// The C-to-SQL rows of the thirteen C interval sources: so far their character targets.
+// The C-to-SQL rows of the thirteen C interval sources: so far their character and SQL interval targets.
 #include "TypedDataWrapper/Conversions/CToSqlFamilyRows.h"
 
 #include "TypedDataWrapper/ConversionFunctors/CIntervalToSqlFunctor.h"
@@ -12,17 +12,30 @@ namespace Support
 {
 namespace CToSqlIntervalRowsImpl
 {
-template <TDWType C, int... S>
-void FillCharacterCells(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT], std::integer_sequence<int, S...>)
+/// The cells whose functors exist: the character types and the SQL intervals of the source's family.
+constexpr bool IsBuiltIntervalCell(TDWType in_cType, TDWType in_sqlType)
 {
-    (SetDefaultCToSqlBuilder<C, static_cast<TDWType>(TDW_SQL_CHAR + S)>(io_table), ...);
+    return IsCharacterSqlType(in_sqlType) || IsCToSqlIntervalPair(in_cType, in_sqlType);
+}
+
+template <TDWType C, int... S>
+void FillBuiltCells(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT], std::integer_sequence<int, S...>)
+{
+    (
+        [&]
+        {
+            constexpr TDWType target = static_cast<TDWType>(TDW_FIRST_SQL_TYPE + S);
+            if constexpr (IsBuiltIntervalCell(C, target))
+                SetDefaultCToSqlBuilder<C, target>(io_table);
+        }(),
+        ...);
 }
 
 template <int... C>
 void FillIntervalRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT], std::integer_sequence<int, C...>)
 {
-    (FillCharacterCells<static_cast<TDWType>(TDW_C_INTERVAL_DAY + C)>(
-         io_table, std::make_integer_sequence<int, TDW_SQL_WLONGVARCHAR - TDW_SQL_CHAR + 1>{}),
+    (FillBuiltCells<static_cast<TDWType>(TDW_C_INTERVAL_DAY + C)>(
+         io_table, std::make_integer_sequence<int, TDW_LAST_SQL_TYPE - TDW_FIRST_SQL_TYPE + 1>{}),
      ...);
 }
 } // namespace CToSqlIntervalRowsImpl

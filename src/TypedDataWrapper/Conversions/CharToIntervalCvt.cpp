@@ -133,28 +133,16 @@ ConversionResult* ConvertTextToInterval(const IntervalKindTraits& in_kind, const
     if (leading > INTERVAL_LEADING_FIELD_MAX)
         return ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
 
-    // The value's image: its fields in order, the fraction after the seconds, then the sign.
-    const unsigned int count = 1u + in_kind.followingFields;
-    std::uint32_t fields[5] = {};
-    for (unsigned int i = 0; i < count; ++i)
-        fields[i] = static_cast<std::uint32_t>(mapping.target.slots[first + i]);
     ConversionResult* result = nullptr;
-    if (in_kind.hasSeconds)
+    if (in_kind.hasSeconds && 0 != fraction && fractionDigits > static_cast<unsigned int>(fractionPrecision))
     {
-        if (0 != fraction && fractionDigits > static_cast<unsigned int>(fractionPrecision))
-        {
-            const std::uint64_t divisor = Impl::POWERS_OF_TEN[fractionDigits - fractionPrecision];
-            if (0 != fraction % divisor)
-                result = ConversionResult::FRACTIONAL_TRUNCATION_CONV_RESULT(isNegative ? CONV_FRACTIONAL_ROUNDED_UP
-                                                                                        : CONV_FRACTIONAL_ROUNDED_DOWN);
-            fraction = static_cast<std::uint32_t>(fraction / divisor);
-        }
-        fields[count] = fraction;
+        const std::uint64_t divisor = Impl::POWERS_OF_TEN[fractionDigits - fractionPrecision];
+        if (0 != fraction % divisor)
+            result = ConversionResult::FRACTIONAL_TRUNCATION_CONV_RESULT(isNegative ? CONV_FRACTIONAL_ROUNDED_UP
+                                                                                    : CONV_FRACTIONAL_ROUNDED_DOWN);
+        fraction = static_cast<std::uint32_t>(fraction / divisor);
     }
-    const std::size_t fieldBytes = 4 * (count + (in_kind.hasSeconds ? 1 : 0));
-    unsigned char* const target = io_target.GetBuffer();
-    std::memcpy(target, fields, fieldBytes);
-    target[fieldBytes] = isNegative ? 1 : 0;
+    StoreSqlIntervalValue(in_kind, mapping.target, fraction, isNegative, io_target.GetBuffer());
     return result;
 }
 } // namespace CharToIntervalCvtImpl
