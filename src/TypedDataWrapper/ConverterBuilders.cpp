@@ -43,8 +43,7 @@ void InitializeSqlToSqlConverterTable(IConversionFlagsSource*,
 
 void InitializeCToSqlConverterTable(IConversionFlagsSource*, CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT])
 {
-    // Each source family fills its rows whole but the C intervals (21 to 33), which fill their character and interval
-    // targets only until the converters into numbers exist, so that the factory reports those pairs as not supported.
+    // Each source family fills its rows whole: every cell of the matrix.
     InitializeCharacterCToSqlRows(io_table);
     InitializeBitCToSqlRows(io_table);
     InitializeNumericCToSqlRows(io_table);

@@ -1,6 +1,6 @@
 // The C-to-SQL table as the factory fills it: the rows of the character, binary, BIT, GUID, date-time, NUMERIC,
-// integer and floating sources hold exactly the 542 cells of the matrix with the builder it names and the C interval
-// rows their 78 character and 109 interval cells so far, no other cell is filled, every filled cell builds a converter
+// integer, floating and interval sources hold exactly the 789 cells of the matrix with the builder it names, no other
+// cell is filled, every filled cell builds a converter
 // that converts a value, C DEFAULT takes the default C type's cell and a driver's custom converter comes first.
 #include "Support/Exceptions/InvalidTypeConversionException.h"
 #include "TypedDataWrapper/ConversionFunctors/CBinaryToSqlFunctor.h"
@@ -19,7 +19,7 @@ namespace
 {
 using namespace Ovrin::Support;
 
-/// The rows filled so far, with their cell counts (the C intervals their character and interval targets).
+/// The rows, with their cell counts.
 const std::map<int, int> FILLED_ROWS = []
 {
     // clang-format off
@@ -30,24 +30,17 @@ const std::map<int, int> FILLED_ROWS = []
         {TDW_C_USHORT, 26},   {TDW_C_SHORT, 26},    {TDW_C_SLONG, 26},    {TDW_C_ULONG, 26},         {TDW_C_LONG, 26},
         {TDW_C_FLOAT, 26},    {TDW_C_DOUBLE, 26}};
     // clang-format on
-    for (int c = TDW_C_INTERVAL_DAY; c <= TDW_C_INTERVAL_YEAR_TO_MONTH; ++c)
-    {
-        const bool yearMonth =
-            TDW_C_INTERVAL_MONTH == c || TDW_C_INTERVAL_YEAR == c || TDW_C_INTERVAL_YEAR_TO_MONTH == c;
-        rows[c] = 6 + (yearMonth ? 3 : 10);
-    }
+    // The C intervals: DAY, HOUR, MINUTE, SECOND 26; each multi-field day-time kind 16; MONTH, YEAR 19; YEAR TO
+    // MONTH 9.
+    for (TDWType c : {TDW_C_INTERVAL_DAY, TDW_C_INTERVAL_HOUR, TDW_C_INTERVAL_MINUTE, TDW_C_INTERVAL_SECOND})
+        rows[c] = 26;
+    for (TDWType c : {TDW_C_INTERVAL_DAY_TO_HOUR, TDW_C_INTERVAL_DAY_TO_MINUTE, TDW_C_INTERVAL_DAY_TO_SECOND,
+                      TDW_C_INTERVAL_HOUR_TO_MINUTE, TDW_C_INTERVAL_HOUR_TO_SECOND, TDW_C_INTERVAL_MINUTE_TO_SECOND})
+        rows[c] = 16;
+    rows[TDW_C_INTERVAL_MONTH] = rows[TDW_C_INTERVAL_YEAR] = 19;
+    rows[TDW_C_INTERVAL_YEAR_TO_MONTH] = 9;
     return rows;
 }();
-
-/// Whether a cell of a filled row holds its builder yet: every cell of the matrix, but only the character and interval
-/// targets of the C interval rows.
-bool IsBuiltCToSqlCell(int in_cType, int in_sqlType)
-{
-    const bool interval = in_cType >= TDW_C_INTERVAL_DAY && in_cType <= TDW_C_INTERVAL_YEAR_TO_MONTH;
-    const bool intervalTarget = in_sqlType >= TDW_SQL_INTERVAL_DAY && in_sqlType <= TDW_SQL_INTERVAL_YEAR_TO_MONTH;
-    return C_TO_SQL_EMPTY != C_TO_SQL_MATRIX.cells[in_cType][in_sqlType] &&
-           (!interval || intervalTarget || IsCharacterSqlType(static_cast<TDWType>(in_sqlType)));
-}
 
 class CToSqlTableTest : public OvrinTest::CToSqlConversionTest
 {
@@ -146,7 +139,7 @@ TEST_F(CToSqlTableTest, FilledRowsHoldTheMatrixCells)
                 EXPECT_EQ(nullptr, builder) << c << "/" << s;
                 continue;
             }
-            EXPECT_EQ(IsBuiltCToSqlCell(c, s), nullptr != builder) << c << "/" << s;
+            EXPECT_EQ(C_TO_SQL_EMPTY != cell, nullptr != builder) << c << "/" << s;
             if (C_TO_SQL_CHARACTER_BUILDER == cell)
             {
                 EXPECT_EQ(&CToSqlIdentCharCvtBuilder, builder) << c << "/" << s;
@@ -165,7 +158,7 @@ TEST_F(CToSqlTableTest, FilledRowsHoldTheMatrixCells)
         numericSources += c >= TDW_C_NUMERIC && c <= TDW_C_DOUBLE ? row : 0;
     }
     EXPECT_EQ(364, numericSources);
-    EXPECT_EQ(542 + 78 + 109, filled);
+    EXPECT_EQ(789, filled);
 }
 
 TEST_F(CToSqlTableTest, EveryFilledCellConvertsAValue)
@@ -175,7 +168,7 @@ TEST_F(CToSqlTableTest, EveryFilledCellConvertsAValue)
         for (int s = TDW_FIRST_SQL_TYPE; s <= TDW_LAST_SQL_TYPE; ++s)
         {
             const TDWType target = static_cast<TDWType>(s);
-            if (!IsBuiltCToSqlCell(c, s))
+            if (C_TO_SQL_EMPTY == C_TO_SQL_MATRIX.cells[c][s])
                 continue;
             OvrinTest::SqlTarget sqlTarget{OvrinTest::SqlTypeCode(target), 40};
             if (IsWideCharacterSqlType(target))
@@ -215,7 +208,8 @@ TEST_F(CToSqlTableTest, EmptyCellsAreNotSupported)
         {SQL_C_DOUBLE, SQL_TYPE_TIMESTAMP, "DOUBLE to TIMESTAMP"},
         {SQL_C_FLOAT, SQL_INTERVAL_YEAR_TO_MONTH, "FLOAT to a multi-field interval"},
         {SQL_C_NUMERIC, SQL_VARBINARY, "NUMERIC to VARBINARY"},
-        {SQL_C_INTERVAL_DAY, SQL_INTEGER, "an interval to a number, whose family has not landed"},
+        {SQL_C_INTERVAL_DAY, SQL_DOUBLE, "an interval to a floating number"},
+        {SQL_C_INTERVAL_SECOND, SQL_BIT, "an interval to BIT"},
         {SQL_C_INTERVAL_DAY, SQL_INTERVAL_MONTH, "across the interval families"},
         {SQL_C_INTERVAL_YEAR_TO_MONTH, SQL_INTERVAL_DAY_TO_SECOND, "across the interval families"},
         {SQL_C_INTERVAL_DAY_TO_HOUR, SQL_NUMERIC, "a multi-field interval to a number"},

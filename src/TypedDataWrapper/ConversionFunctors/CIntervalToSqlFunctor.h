@@ -1,11 +1,12 @@
 // The functors of the C interval parameter sources: the interval's literal field text in the character types, and
-// the SQL interval values of the interval's family.
+// the SQL interval values of the interval's family, and the exact and integer numbers of a single field.
 #pragma once
 
 #include "TypedDataWrapper/ConversionFunctors/CIntervalTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/CToSqlFunctorSupport.h"
 #include "TypedDataWrapper/ConversionFunctors/IntervalToIntervalTypesConversion.h"
 #include "TypedDataWrapper/Conversions/CToSqlFunctor.h"
+#include "TypedDataWrapper/Conversions/SqlToSqlConverterMatrix.h"
 #include "TypedDataWrapper/IConversionFlagsSource.h"
 #include "TypedDataWrapper/TDWIntervalTypes.h"
 
@@ -88,6 +89,68 @@ requires(IsCToSqlIntervalPair(C, S)) struct CToSqlFunctor<C, S>
     std::int32_t sourceLeading;   // held, not consulted
     std::int16_t targetPrecision; // fraction digits of the SQL value
     std::int32_t targetLeading;   // digits the SQL leading field may have
+};
+/// A single-field C interval to an integer type (CIntervalTypesConversion::ConvertCIntervalToSqlInteger).
+template <TDWType C, TDWType S>
+requires(IsCSingleFieldIntervalType(C) && S >= TDW_SQL_STINYINT && S <= TDW_SQL_UBIGINT) struct CToSqlFunctor<C, S>
+{
+    void operator()(const void* in_source, long, void* io_target, long& io_length,
+                    IConversionListener& in_listener) const
+    {
+        SQL_INTERVAL_STRUCT value;
+        std::memcpy(&value, in_source, sizeof value);
+        CIntervalTypesConversion::ConvertCIntervalToSqlInteger<C, SqlToSqlValue<S>>(value, io_target, io_length,
+                                                                                    in_listener);
+    }
+};
+
+/// A C DAY, HOUR, MINUTE, MONTH or YEAR to NUMERIC or DECIMAL: built with the integral digits the SQL description
+/// allows (its precision less its scale, 0 when the scale is not below the precision).
+template <TDWType C, TDWType S>
+requires(IsCSingleFieldIntervalType(C) && TDW_C_INTERVAL_SECOND != C &&
+         (TDW_SQL_NUMERIC == S || TDW_SQL_DECIMAL == S)) struct CToSqlFunctor<C, S>
+{
+    explicit CToSqlFunctor(const CToSqlBuildContext& in_context)
+        : integralDigits(in_context.GetTargetPrecision() > in_context.GetTargetScale()
+                             ? in_context.GetTargetPrecision() - in_context.GetTargetScale()
+                             : 0)
+    {
+    }
+
+    void operator()(const void* in_source, long, void* io_target, long& io_length,
+                    IConversionListener& in_listener) const
+    {
+        SQL_INTERVAL_STRUCT value;
+        std::memcpy(&value, in_source, sizeof value);
+        CIntervalTypesConversion::ConvertCIntervalToSqlExactNumeric(IntervalKindOf(C), value, integralDigits, io_target,
+                                                                    io_length, in_listener);
+    }
+
+    std::int32_t integralDigits; // digits the field may have
+};
+
+/// A C SECOND to NUMERIC or DECIMAL: built with the C precision and the SQL precision and scale.
+template <TDWType S>
+requires(TDW_SQL_NUMERIC == S || TDW_SQL_DECIMAL == S) struct CToSqlFunctor<TDW_C_INTERVAL_SECOND, S>
+{
+    explicit CToSqlFunctor(const CToSqlBuildContext& in_context)
+        : sourcePrecision(in_context.GetSourcePrecision()), targetPrecision(in_context.GetTargetPrecision()),
+          targetScale(in_context.GetTargetScale())
+    {
+    }
+
+    void operator()(const void* in_source, long, void* io_target, long& io_length,
+                    IConversionListener& in_listener) const
+    {
+        SQL_INTERVAL_STRUCT value;
+        std::memcpy(&value, in_source, sizeof value);
+        CIntervalTypesConversion::ConvertCIntervalSecondToSqlExactNumeric(
+            value, sourcePrecision, io_target, targetPrecision, targetScale, io_length, in_listener);
+    }
+
+    std::int16_t sourcePrecision; // fraction digits the C fraction counts
+    std::int16_t targetPrecision; // of the SQL type
+    std::int16_t targetScale;     // of the SQL type
 };
 } // namespace Support
 } // namespace Ovrin

@@ -8,6 +8,7 @@
 #include "TypedDataWrapper/ConversionFunctors/IntervalToIntervalTypesConversion.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/IConversionListener.h"
+#include "TypedDataWrapper/TDWExactNumericType.h"
 #include "TypedDataWrapper/TDWIntervalTypes.h"
 
 #include "Support/ovrin_pow.h"
@@ -180,6 +181,78 @@ void CIntervalTypesConversion::ConvertToInterval(const IntervalKindTraits& in_so
         FunctorResults::PostIntervalFieldOverflow(value.isNegative, in_listener);
     if (out_target)
         StoreSqlIntervalValue(in_target, mapping.target, fraction, value.isNegative, out_target);
+}
+std::uint32_t CIntervalTypesConversion::ReadSingleField(const IntervalKindTraits& in_kind,
+                                                        const SQL_INTERVAL_STRUCT& in_value)
+{
+    return ReadCIntervalFields(in_kind, in_value).fields[0];
+}
+
+void CIntervalTypesConversion::PostNumberOutOfRange(bool in_negative, IConversionListener& in_listener)
+{
+    FunctorResults::PostNumericOutOfRange(in_negative, in_listener);
+}
+
+void CIntervalTypesConversion::ConvertCIntervalToSqlExactNumeric(const IntervalKindTraits& in_kind,
+                                                                 const SQL_INTERVAL_STRUCT& in_value,
+                                                                 std::int32_t in_integralDigits, void* out_target,
+                                                                 long& io_length, IConversionListener& in_listener)
+{
+    const std::uint32_t field = ReadSingleField(in_kind, in_value);
+    if (0 != field && static_cast<std::int32_t>(NumberConverter::Integer_Only_Impl<unsigned int>::GetNumberOfDigits(
+                          field)) > in_integralDigits)
+    {
+        FunctorResults::PostInvalidNumericOutOfRange(in_listener);
+        return;
+    }
+    const TDWExactNumericType value(field, 0, static_cast<std::int16_t>(SQL_TRUE == in_value.interval_sign ? -1 : 1));
+    if (out_target)
+        std::memcpy(out_target, static_cast<const void*>(&value), sizeof value);
+    io_length = static_cast<long>(sizeof value);
+}
+
+void CIntervalTypesConversion::ConvertCIntervalSecondToSqlExactNumeric(
+    const SQL_INTERVAL_STRUCT& in_value, std::int16_t in_sourcePrecision, void* out_target,
+    std::int16_t in_targetPrecision, std::int16_t in_targetScale, long& io_length, IConversionListener& in_listener)
+{
+    const std::uint32_t seconds = in_value.intval.day_second.second;
+    const std::uint32_t fraction = in_value.intval.day_second.fraction;
+    const std::int32_t fractionDigits =
+        0 == fraction ? 0 : NumberConverter::Integer_Only_Impl<unsigned int>::GetNumberOfDigits(fraction);
+    if (in_sourcePrecision < 0 || fractionDigits > in_sourcePrecision)
+    {
+        FunctorResults::PostInvalidIntervalFieldOverflow(in_listener);
+        return;
+    }
+    // The fraction rescaled from the source precision to the target scale: only zeros may be dropped.
+    if (in_targetScale < in_sourcePrecision)
+    {
+        const int dropped = in_sourcePrecision - in_targetScale;
+        if (0 != fraction % Impl::POWERS_OF_TEN[dropped < 19 ? dropped : 19])
+        {
+            FunctorResults::PostInvalidNumericOutOfRange(in_listener);
+            return;
+        }
+    }
+    const std::uint32_t secondDigits = NumberConverter::Integer_Only_Impl<unsigned int>::GetNumberOfDigits(seconds);
+    if (static_cast<std::uint32_t>(in_targetPrecision - in_targetScale) < secondDigits)
+    {
+        FunctorResults::PostInvalidNumericOutOfRange(in_listener);
+        return;
+    }
+    // The sign is the value's from the start: a negative zero stays negative.
+    const std::int16_t sign = SQL_TRUE == in_value.interval_sign ? -1 : 1;
+    TDWExactNumericType value;
+    if (in_sourcePrecision <= 9)
+        value = TDWExactNumericType(std::uint64_t{seconds} * Impl::POWERS_OF_TEN[in_sourcePrecision] + fraction,
+                                    in_sourcePrecision, sign);
+    else
+        value = TDWExactNumericType(seconds, 0, sign) + TDWExactNumericType(fraction, in_sourcePrecision, sign);
+    if (in_targetScale != in_sourcePrecision)
+        value.SetScale(in_targetScale);
+    if (out_target)
+        std::memcpy(out_target, static_cast<const void*>(&value), sizeof value);
+    io_length = static_cast<long>(sizeof value);
 }
 } // namespace Support
 } // namespace Ovrin

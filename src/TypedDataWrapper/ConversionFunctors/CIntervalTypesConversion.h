@@ -1,5 +1,5 @@
 // CIntervalTypesConversion: application interval structures written as the field text of an interval literal into
-// narrow or wide character parameters, and as SQL interval values of their family.
+// narrow or wide character parameters, as SQL interval values of their family, and (single fields) as SQL numbers.
 #pragma once
 
 #include "Support/EncodingType.h"
@@ -9,6 +9,9 @@
 #include <sqltypes.h>
 
 #include <cstdint>
+#include <cstring>
+#include <limits>
+#include <type_traits>
 
 namespace Ovrin
 {
@@ -78,7 +81,56 @@ public:
                           in_targetPrecision, in_targetLeading, io_length, in_listener);
     }
 
+    /// The one field of a single-field C interval kind (interval_type never read, the field not validated).
+    static std::uint32_t ReadSingleField(const IntervalKindTraits& in_kind, const SQL_INTERVAL_STRUCT& in_value);
+
+    /// The single field of the C interval of kind C into the integer T at out_target (any alignment), negated for a
+    /// negative sign; io_length becomes the width of T. A magnitude beyond T's range on the sign's side (for an
+    /// unsigned T every negative value, zero included) posts 22003, too large or too small by sign, and writes
+    /// nothing. SECOND converts its whole seconds; its fraction is not looked at.
+    template <TDWType C, typename T>
+    static void ConvertCIntervalToSqlInteger(const SQL_INTERVAL_STRUCT& in_value, void* out_target, long& io_length,
+                                             IConversionListener& in_listener)
+    {
+        io_length = static_cast<long>(sizeof(T));
+        const std::uint64_t magnitude = ReadSingleField(IntervalKindOf(C), in_value);
+        const bool negative = SQL_TRUE == in_value.interval_sign;
+        std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+        if (negative)
+            limit = std::is_signed_v<T> ? limit + 1 : 0;
+        if (magnitude > limit || (negative && !std::is_signed_v<T>))
+        {
+            PostNumberOutOfRange(negative, in_listener);
+            return;
+        }
+        const T value = negative ? static_cast<T>(0 - magnitude) : static_cast<T>(magnitude);
+        if (out_target)
+            std::memcpy(out_target, &value, sizeof value);
+    }
+
+    /// The single field of a C DAY, HOUR, MINUTE, MONTH or YEAR into NUMERIC or DECIMAL at out_target (any
+    /// alignment) at scale 0, negative for a negative sign (a zero included); io_length becomes the exact value's
+    /// size. A non-zero field of more digits than in_integralDigits posts 22003 invalid and writes nothing, leaving
+    /// io_length as it was.
+    static void ConvertCIntervalToSqlExactNumeric(const IntervalKindTraits& in_kind,
+                                                  const SQL_INTERVAL_STRUCT& in_value, std::int32_t in_integralDigits,
+                                                  void* out_target, long& io_length, IConversionListener& in_listener);
+
+    /// A C SECOND into NUMERIC or DECIMAL at out_target (any alignment): the seconds plus the fraction, which counts
+    /// units of 10^-in_sourcePrecision, at scale in_targetScale, negative for a negative sign; io_length becomes the
+    /// exact value's size. Checked in order, each stopping the conversion with io_length as it was: a negative
+    /// source precision or a fraction of more digits than it 22015 invalid; a fraction whose digits below
+    /// in_targetScale are not all zeros 22003 invalid; more second digits than in_targetPrecision - in_targetScale
+    /// (as unsigned: a scale above the precision passes) 22003 invalid.
+    static void ConvertCIntervalSecondToSqlExactNumeric(const SQL_INTERVAL_STRUCT& in_value,
+                                                        std::int16_t in_sourcePrecision, void* out_target,
+                                                        std::int16_t in_targetPrecision, std::int16_t in_targetScale,
+                                                        long& io_length, IConversionListener& in_listener);
+
 private:
+    /// 22003, too small when in_negative, else too large.
+    static void PostNumberOutOfRange(bool in_negative, IConversionListener& in_listener);
+
     static void ConvertToInterval(const IntervalKindTraits& in_source, const IntervalKindTraits& in_target,
                                   const SQL_INTERVAL_STRUCT& in_value, std::int16_t in_sourcePrecision,
                                   void* out_target, std::int16_t in_targetPrecision, std::int32_t in_targetLeading,

@@ -16,7 +16,7 @@ void InitializeBinaryCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 /// C BIT.
 void InitializeBitCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 
-/// The thirteen C intervals: their character and interval targets so far.
+/// The thirteen C intervals.
 void InitializeIntervalCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 
 /// C GUID.
