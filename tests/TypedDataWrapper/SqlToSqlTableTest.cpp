@@ -265,7 +265,7 @@ TEST_F(SqlToSqlTableTest, FactoryHoldsTheCellsOfTheBuiltFamilies)
             expected += SQL_TO_SQL_FAMILIES[SQL_TO_SQL_MATRIX.cells[s][t]].built ? 1 : 0;
     }
     EXPECT_EQ(expected, filled);
-    EXPECT_EQ(669, filled) << "every family but those of numbers into intervals and of intervals out";
+    EXPECT_EQ(778, filled) << "every family but those of numbers into intervals and of intervals into text and numbers";
 }
 
 TEST_F(SqlToSqlTableTest, EveryFilledCellPassesANullSource)

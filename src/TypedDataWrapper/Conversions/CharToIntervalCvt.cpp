@@ -8,6 +8,7 @@
 #include "TypedDataWrapper/ConversionFunctors/IntervalFieldText.h"
 #include "TypedDataWrapper/ConversionFunctors/IntervalToIntervalTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
+#include "TypedDataWrapper/Internal/TDWTypeCodeNames.h"
 #include "TypedDataWrapper/TDWIntervalTypes.h"
 
 #include <cstring>
@@ -18,14 +19,6 @@ namespace Support
 {
 namespace CharToIntervalCvtImpl
 {
-/// The enumerator names of the type codes, for the contract checks' messages.
-constexpr const char* TEXT_INTERVAL_TYPE_NAMES[TDW_TYPE_COUNT] = {
-#define TDW_C_TYPE(NAME, VALUE, ODBC_CODE, DISPLAY_NAME, IMAGE, IMAGE_SIZE) #NAME,
-#define TDW_UNSET_ROW(VALUE, ODBC_CODE, DISPLAY_NAME) "TDW_TYPE_UNSET",
-#define TDW_SQL_TYPE(NAME, VALUE, ODBC_CODE, DISPLAY_NAME, DEFAULT_C, IMAGE, IMAGE_SIZE) #NAME,
-#include "TypedDataWrapper/TDWTypes.def"
-};
-
 bool IsTextDigit(char in_c)
 {
     return in_c >= '0' && in_c <= '9';
@@ -304,13 +297,11 @@ OVRIN_TEXT_TO_INTERVAL(TDW_SQL_INTERVAL_YEAR_TO_MONTH)
 
 namespace TextToInterval
 {
-using CharToIntervalCvtImpl::TEXT_INTERVAL_TYPE_NAMES;
-
 void CheckKinds(const SqlData& in_source, const SqlData& in_target, bool in_wide, TDWType in_type)
 {
     SqlToSqlSupport::CheckTextSource(in_source, in_wide);
     OVRIN_ASSERT_MSG(in_type == in_target.GetMetadata()->GetTDWType(), "%s == in_target.GetMetadata()->GetTDWType()",
-                     TEXT_INTERVAL_TYPE_NAMES[in_type]);
+                     Internal::TDW_TYPE_CODE_NAMES[in_type]);
 }
 } // namespace TextToInterval
 } // namespace Support
