@@ -265,11 +265,12 @@ TEST_F(SqlToSqlTableTest, FactoryHoldsTheCellsOfTheBuiltFamilies)
             expected += SQL_TO_SQL_FAMILIES[SQL_TO_SQL_MATRIX.cells[s][t]].built ? 1 : 0;
     }
     EXPECT_EQ(expected, filled);
-    EXPECT_EQ(778, filled) << "every family but those of numbers into intervals and of intervals into text and numbers";
+    EXPECT_EQ(986, filled) << "every family but that of numbers into intervals";
 }
 
 TEST_F(SqlToSqlTableTest, EveryFilledCellPassesANullSource)
 {
+    int exempt = 0;
     ForEachFilledCell(
         [&](int s, int t, const SqlTypeMetadata& in_sourceType, const SqlTypeMetadata& in_targetType)
         {
@@ -279,12 +280,29 @@ TEST_F(SqlToSqlTableTest, EveryFilledCellPassesANullSource)
             target->SetConvertedLength(-5);
             const unsigned int length = target->GetLength();
             AutoPtr<ISqlToSqlConverter> converter = m_factory.CreateNewSqlToSqlConverter(*source, *target, &m_listener);
+            // Exempt: a multi-field interval into a number is refused (07006) whatever the source, a NULL one
+            // included, and the target keeps its NULL flag; only its converted length is set.
+            const IntervalKindTraits* kind = GetIntervalKindForTDWType(static_cast<TDWType>(s));
+            const bool multiFieldToNumber = kind && (0 != kind->followingFields) &&
+                                            (in_targetType.IsIntegerType() || in_targetType.IsExactNumericType());
+            if (multiFieldToNumber)
+            {
+                target->SetNull(false);
+                const OvrinTest::SqlOutcome refused = Run(*converter, *source, *target);
+                EXPECT_FALSE(refused.isNull) << s << " to " << t;
+                EXPECT_EQ("07006", refused.result) << s << " to " << t;
+                EXPECT_EQ(static_cast<std::int64_t>(GetTDWImageSize(static_cast<TDWType>(t))), refused.convertedLength)
+                    << s << " to " << t;
+                ++exempt;
+                return;
+            }
             const OvrinTest::SqlOutcome outcome = Run(*converter, *source, *target);
             EXPECT_TRUE(outcome.isNull) << s << " to " << t;
             EXPECT_EQ("", outcome.result) << s << " to " << t;
             EXPECT_EQ(length, outcome.length) << s << " to " << t;
             EXPECT_EQ(-5, outcome.convertedLength) << s << " to " << t;
         });
+    EXPECT_EQ(7 * 10, exempt) << "the seven multi-field kinds into the ten exact and integer types";
 }
 
 /// Records the options asked, in order.
@@ -320,7 +338,8 @@ TEST_F(SqlToSqlTableTest, BuildersAskTheirOptionsOnceInOrder)
                                              ? "keep-leading-zero,truncate-zero"
                                          : s == TDW_SQL_TYPE_TIME      ? "time-zero"
                                          : s == TDW_SQL_TYPE_TIMESTAMP ? "timestamp-zero"
-                                                                       : "";
+                                         : s >= TDW_SQL_INTERVAL_DAY && s <= TDW_SQL_INTERVAL_YEAR_TO_MONTH ? "pad"
+                                                                                                            : "";
             EXPECT_EQ(expected, flags.asked) << s << " to " << t;
         });
 }

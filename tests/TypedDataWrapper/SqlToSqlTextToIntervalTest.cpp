@@ -2,6 +2,7 @@
 // fields carried into the target's) and as DATE, TIME and TIMESTAMP, from narrow text, UTF-16LE and UTF-32BE; the
 // field engine's unit-by-unit mapping under each policy.
 #include "TypedDataWrapper/ConversionFunctors/IntervalFieldEngine.h"
+#include "TypedDataWrapper/ConversionFunctors/IntervalFieldText.h"
 #include "TypedDataWrapper/Conversions/CharToIntervalCvt.h"
 
 #include "SqlToSqlConversionTest.h"

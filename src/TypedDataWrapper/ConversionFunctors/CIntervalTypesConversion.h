@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Support/EncodingType.h"
+#include "TypedDataWrapper/ConversionFunctors/IntervalFieldEngine.h"
 #include "TypedDataWrapper/ConversionFunctors/IntervalFieldText.h"
 #include "TypedDataWrapper/TDWType.h"
 
@@ -95,10 +96,7 @@ public:
         io_length = static_cast<long>(sizeof(T));
         const std::uint64_t magnitude = ReadSingleField(IntervalKindOf(C), in_value);
         const bool negative = SQL_TRUE == in_value.interval_sign;
-        std::uint64_t limit = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
-        if (negative)
-            limit = std::is_signed_v<T> ? limit + 1 : 0;
-        if (magnitude > limit || (negative && !std::is_signed_v<T>))
+        if (!IntervalFieldFitsInteger<T>(magnitude, negative))
         {
             PostNumberOutOfRange(negative, in_listener);
             return;

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 namespace Ovrin
 {
@@ -92,6 +94,16 @@ struct IntervalFieldMapping
 IntervalFieldMapping MapIntervalFields(const IntervalKindTraits& in_source, const IntervalKindTraits& in_target,
                                        const IntervalSlotValues& in_fields, bool in_fractionNonZero,
                                        const IntervalFieldPolicy& in_policy);
+/// Whether an interval field of the magnitude and sign fits the integer type T: on the positive side up to T's
+/// largest value, on the negative side (a zero included) up to the magnitude of T's smallest, never for an unsigned T.
+template <typename T> constexpr bool IntervalFieldFitsInteger(std::uint64_t in_magnitude, bool in_isNegative)
+{
+    static_assert(std::is_integral_v<T>, "an integer type");
+    if (!in_isNegative)
+        return in_magnitude <= static_cast<std::uint64_t>(std::numeric_limits<T>::max());
+    return std::is_signed_v<T> && in_magnitude <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()) + 1;
+}
+
 /// Writes the whole SQL interval value of the kind at out_target (any alignment): the target slots' fields in order
 /// (cut to 32 bits), the fraction after the seconds for the kinds with seconds, the sign byte and zero padding.
 void StoreSqlIntervalValue(const IntervalKindTraits& in_kind, const IntervalSlotValues& in_fields,
