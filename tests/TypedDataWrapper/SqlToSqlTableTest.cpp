@@ -265,7 +265,7 @@ TEST_F(SqlToSqlTableTest, FactoryHoldsTheCellsOfTheBuiltFamilies)
             expected += SQL_TO_SQL_FAMILIES[SQL_TO_SQL_MATRIX.cells[s][t]].built ? 1 : 0;
     }
     EXPECT_EQ(expected, filled);
-    EXPECT_EQ(986, filled) << "every family but that of numbers into intervals";
+    EXPECT_EQ(1168, filled) << "every cell";
 }
 
 TEST_F(SqlToSqlTableTest, EveryFilledCellPassesANullSource)
@@ -285,6 +285,19 @@ TEST_F(SqlToSqlTableTest, EveryFilledCellPassesANullSource)
             const IntervalKindTraits* kind = GetIntervalKindForTDWType(static_cast<TDWType>(s));
             const bool multiFieldToNumber = kind && (0 != kind->followingFields) &&
                                             (in_targetType.IsIntegerType() || in_targetType.IsExactNumericType());
+            const IntervalKindTraits* targetKind = GetIntervalKindForTDWType(static_cast<TDWType>(t));
+            if (targetKind && 0 != targetKind->followingFields && !kind && !in_sourceType.IsAnyCharacterType())
+            {
+                // Exempt too: a number into a multi-field interval is refused (22015 invalid), a NULL one included,
+                // and the target is not touched.
+                target->SetNull(false);
+                const OvrinTest::SqlOutcome refused = Run(*converter, *source, *target);
+                EXPECT_FALSE(refused.isNull) << s << " to " << t;
+                EXPECT_EQ("22015 invalid", refused.result) << s << " to " << t;
+                EXPECT_EQ(-5, refused.convertedLength) << s << " to " << t;
+                ++exempt;
+                return;
+            }
             if (multiFieldToNumber)
             {
                 target->SetNull(false);
@@ -302,7 +315,8 @@ TEST_F(SqlToSqlTableTest, EveryFilledCellPassesANullSource)
             EXPECT_EQ(length, outcome.length) << s << " to " << t;
             EXPECT_EQ(-5, outcome.convertedLength) << s << " to " << t;
         });
-    EXPECT_EQ(7 * 10, exempt) << "the seven multi-field kinds into the ten exact and integer types";
+    EXPECT_EQ(7 * 10 + 14 * 7, exempt) << "the seven multi-field kinds into the ten exact and integer types, and the "
+                                          "fourteen numbers into the seven multi-field kinds";
 }
 
 /// Records the options asked, in order.

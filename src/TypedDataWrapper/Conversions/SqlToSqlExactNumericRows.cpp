@@ -6,6 +6,7 @@
 #include "TypedDataWrapper/Conversions/QELExactNumToCharCvt.h"
 #include "TypedDataWrapper/Conversions/QELExactNumToNumCvt.h"
 #include "TypedDataWrapper/Conversions/QELExactNumToQELExactNumCvt.h"
+#include "TypedDataWrapper/Conversions/NumToSingleFieldIntervalCvt.h"
 #include "TypedDataWrapper/Conversions/SqlToSqlRowFiller.h"
 
 namespace Ovrin
