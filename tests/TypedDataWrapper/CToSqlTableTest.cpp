@@ -276,3 +276,26 @@ TEST_F(CToSqlTableTest, CustomHookComesFirst)
     EXPECT_EQ("31", Run(*converter, source, *text).Brief()) << "no custom converter: the table's cell";
 }
 } // namespace
+
+TEST_F(CToSqlTableTest, IntervalRowsHoldTheirCellsByTarget)
+{
+    int text = 0;
+    int intervals = 0;
+    int numbers = 0;
+    for (int c = TDW_C_INTERVAL_DAY; c <= TDW_C_INTERVAL_YEAR_TO_MONTH; ++c)
+    {
+        for (int s = TDW_FIRST_SQL_TYPE; s <= TDW_LAST_SQL_TYPE; ++s)
+        {
+            if (C_TO_SQL_EMPTY == C_TO_SQL_MATRIX.cells[c][s])
+                continue;
+            const TDWType target = static_cast<TDWType>(s);
+            text += IsCharacterSqlType(target) ? 1 : 0;
+            intervals += target >= TDW_SQL_INTERVAL_DAY && target <= TDW_SQL_INTERVAL_YEAR_TO_MONTH ? 1 : 0;
+            numbers += target >= TDW_SQL_NUMERIC && target <= TDW_SQL_UBIGINT ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(78, text) << "C intervals to character literals";
+    EXPECT_EQ(109, intervals) << "C intervals to SQL intervals of their family";
+    EXPECT_EQ(60, numbers) << "single-field C intervals to integers, NUMERIC and DECIMAL";
+    EXPECT_EQ(247, text + intervals + numbers);
+}

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 // A namespace of its own: the suite builds as unity files, where another file has helpers of the same names.
 namespace SqlToSqlTableCases
 {
@@ -420,5 +422,19 @@ TEST_F(SqlToSqlTableTest, CustomHookComesFirst)
     converter = factory.CreateNewSqlToSqlConverter(*source, *text, &m_listener);
     EXPECT_EQ(2, factory.asked);
     EXPECT_EQ("34313432", Run(*converter, *source, *text).HexValue()) << "no custom converter: the table's cell";
+}
+
+TEST_F(SqlToSqlTableTest, IntervalFamiliesHoldTheirCells)
+{
+    std::map<SqlToSqlFamily, int> cells;
+    for (int s = 0; s < TDW_TYPE_COUNT; ++s)
+    {
+        for (int t = 0; t < TDW_TYPE_COUNT; ++t)
+            ++cells[SQL_TO_SQL_MATRIX.cells[s][t]];
+    }
+    EXPECT_EQ(18 + 78, cells[STS_CHAR_TO_DATETIME] + cells[STS_CHAR_TO_INTERVAL]) << "text to dates, times, intervals";
+    EXPECT_EQ(182, cells[STS_NUMBER_TO_INTERVAL]) << "numbers and BIT to intervals";
+    EXPECT_EQ(208, cells[STS_INTERVAL_TO_OTHER]) << "intervals to text and numbers";
+    EXPECT_EQ(109, cells[STS_INTERVAL_TO_INTERVAL]) << "intervals to intervals";
 }
 } // namespace SqlToSqlTableCases
