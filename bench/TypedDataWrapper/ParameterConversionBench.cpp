@@ -72,18 +72,23 @@ public:
         m_converter = builder(metadata, *m_type, nullptr);
     }
 
-    /// Converts the values in turn, one per iteration; a posted result is deleted as the caller would.
+    /// Converts the values in turn, one per iteration; a posted result is deleted as the caller would, and counted.
     void Run(benchmark::State& io_state)
     {
         std::size_t next = 0;
+        double results = 0;
         for (auto _ : io_state)
         {
             m_source.SetBuffer(m_values[next].data());
             m_source.SetDataLength(static_cast<std::int64_t>(m_values[next].size()));
-            delete m_converter->Convert(m_source, *m_target);
+            const ConversionResult* result = m_converter->Convert(m_source, *m_target);
+            results += result ? 1 : 0;
+            delete result;
             benchmark::DoNotOptimize(m_target->GetBuffer());
             next = (next + 1) % m_values.size();
         }
+        // The values that posted a result: the measured road is the clean one when this is 0.
+        io_state.counters["results"] = results;
     }
 
 private:

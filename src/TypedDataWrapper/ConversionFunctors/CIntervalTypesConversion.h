@@ -7,6 +7,7 @@
 #include "TypedDataWrapper/ConversionFunctors/IntervalFieldText.h"
 #include "TypedDataWrapper/TDWType.h"
 
+#include <sql.h>
 #include <sqltypes.h>
 
 #include <cstdint>
