@@ -1,5 +1,11 @@
-// The signing library's error and log-subject tables.
+// The signing library's error and log-subject tables, and its start-up and clean-up.
 #include "kiv-c-auth/auth.h"
+
+#include "kiv-c-auth/signing.h"
+#include "kiv-c-cal/cal.h"
+#include "kiv-c-common/fatal_assert.h"
+#include "kiv-c-http/http.h"
+#include "kiv-c-sdkutils/sdkutils.h"
 
 namespace
 {
@@ -22,7 +28,42 @@ static_assert(kAuthSubjectCount == 4 && KIV_LS_AUTH_GENERAL == 6144 && KIV_LS_AU
 
 const kiv_error_info_list s_auth_error_list = {s_auth_errors, kAuthErrorCount};
 const kiv_log_subject_info_list s_auth_subject_list = {s_auth_subjects, kAuthSubjectCount};
+bool s_auth_library_initialized = false;
+kiv_allocator* s_auth_library_allocator = nullptr;
 } // namespace
+
+void kiv_auth_library_init(kiv_allocator* allocator)
+{
+    if (s_auth_library_initialized)
+        return;
+    s_auth_library_initialized = true;
+    s_auth_library_allocator = allocator != nullptr ? allocator : kiv_default_allocator();
+    kiv_sdkutils_library_init(s_auth_library_allocator);
+    kiv_cal_library_init(s_auth_library_allocator);
+    kiv_http_library_init(s_auth_library_allocator);
+    kiv_register_error_info(&s_auth_error_list);
+    kiv_register_log_subject_info_list(&s_auth_subject_list);
+    KIV_FATAL_ASSERT(kiv_signing_init_signing_tables(s_auth_library_allocator) == KIV_OP_SUCCESS);
+}
+
+void kiv_auth_library_clean_up(void)
+{
+    if (!s_auth_library_initialized)
+        return;
+    s_auth_library_initialized = false;
+    kiv_signing_clean_up_signing_tables();
+    kiv_unregister_log_subject_info_list(&s_auth_subject_list);
+    kiv_unregister_error_info(&s_auth_error_list);
+    kiv_http_library_clean_up();
+    kiv_cal_library_clean_up();
+    kiv_sdkutils_library_clean_up();
+    s_auth_library_allocator = nullptr;
+}
+
+kiv_allocator* kiv_auth_library_allocator(void)
+{
+    return s_auth_library_allocator;
+}
 
 const kiv_error_info_list* kiv_auth_error_info_list(void)
 {

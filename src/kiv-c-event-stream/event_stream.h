@@ -2,6 +2,7 @@
 // In this system the library is nothing but these tables and its start and stop.
 #pragma once
 
+#include "kiv-c-common/allocator.h"
 #include "kiv-c-common/error.h"
 #include "kiv-c-common/logging.h"
 
@@ -25,3 +26,8 @@ enum kiv_event_stream_log_subject
 
 const kiv_error_info_list* kiv_event_stream_error_info_list(void);
 const kiv_log_subject_info_list* kiv_event_stream_log_subject_info_list(void);
+
+// Once per start (a flag): starts the I/O library and registers both lists. Clean-up, when started, unregisters both
+// and stops the I/O library. One thread at a time, while no other runtime work runs.
+void kiv_event_stream_library_init(kiv_allocator* allocator);
+void kiv_event_stream_library_clean_up(void);

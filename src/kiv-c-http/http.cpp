@@ -1,6 +1,10 @@
 // The HTTP library's error and log-subject tables and the protocol name tables built at its start-up.
 #include "kiv-c-http/http.h"
 
+#include "kiv-c-common/thread.h"
+#include "kiv-c-compression/compression.h"
+#include "kiv-c-io/io.h"
+
 #include "kiv-c-http/request_response.h"
 
 #include "kiv-c-common/fatal_assert.h"
@@ -162,7 +166,33 @@ size_t find_position(const kiv_hash_table* table, const void* key)
     kiv_hash_table_find(table, key, &element);
     return element != nullptr ? *static_cast<const size_t*>(element->value) : 0;
 }
+bool s_http_library_initialized = false;
 } // namespace
+
+void kiv_http_library_init(kiv_allocator* allocator)
+{
+    if (s_http_library_initialized)
+        return;
+    s_http_library_initialized = true;
+    kiv_io_library_init(allocator);
+    kiv_compression_library_init(allocator);
+    kiv_register_error_info(&s_http_error_list);
+    kiv_register_log_subject_info_list(&s_http_subject_list);
+    kiv_http_build_name_tables(allocator);
+}
+
+void kiv_http_library_clean_up(void)
+{
+    if (!s_http_library_initialized)
+        return;
+    s_http_library_initialized = false;
+    kiv_thread_join_all_managed();
+    kiv_unregister_error_info(&s_http_error_list);
+    kiv_unregister_log_subject_info_list(&s_http_subject_list);
+    kiv_http_free_name_tables();
+    kiv_compression_library_clean_up();
+    kiv_io_library_clean_up();
+}
 
 const kiv_error_info_list* kiv_http_error_info_list(void)
 {

@@ -59,6 +59,12 @@ enum kiv_http_version : int32_t
 const kiv_error_info_list* kiv_http_error_info_list(void);
 const kiv_log_subject_info_list* kiv_http_log_subject_info_list(void);
 
+// Once per start (a flag): starts the I/O and compression libraries, registers the lists and builds the name tables.
+// Clean-up, when started, waits for every managed runtime thread, unregisters the lists, frees the name tables and
+// stops the compression and I/O libraries. One thread at a time, while no other runtime work runs.
+void kiv_http_library_init(kiv_allocator* allocator);
+void kiv_http_library_clean_up(void);
+
 // Builds the method table, the two header-name lookups (one ignoring ASCII case, one by exact bytes), the version
 // names and the two HPACK lookups with the allocator; a second call before the clean-up does nothing. A name found
 // twice in its table, or a failed insertion, is a fatal assertion.

@@ -1,6 +1,11 @@
 // The I/O library's error and log-subject tables.
 #include "kiv-c-io/io.h"
 
+#include "kiv-c-cal/cal.h"
+#include "kiv-c-common/common.h"
+#include "kiv-c-common/thread.h"
+#include "kiv-c-io/tls_context.h"
+
 namespace
 {
 constexpr kiv_error_info s_io_errors[] = {
@@ -22,6 +27,7 @@ static_assert(kIoSubjectCount == 16 && KIV_LS_IO_GENERAL == 1024 && KIV_LS_IO_PE
 
 const kiv_error_info_list s_io_error_list = {s_io_errors, kIoErrorCount};
 const kiv_log_subject_info_list s_io_subject_list = {s_io_subjects, kIoSubjectCount};
+bool s_io_library_initialized = false;
 } // namespace
 
 const kiv_error_info_list* kiv_io_error_info_list(void)
@@ -32,4 +38,29 @@ const kiv_error_info_list* kiv_io_error_info_list(void)
 const kiv_log_subject_info_list* kiv_io_log_subject_info_list(void)
 {
     return &s_io_subject_list;
+}
+
+void kiv_io_library_init(kiv_allocator* allocator)
+{
+    if (s_io_library_initialized)
+        return;
+    s_io_library_initialized = true;
+    kiv_common_library_init(allocator);
+    kiv_cal_library_init(allocator);
+    kiv_register_error_info(&s_io_error_list);
+    kiv_register_log_subject_info_list(&s_io_subject_list);
+    kiv_tls_init_static_state(allocator);
+    // No tracing back end is built in, so there are no tracing handles to reset.
+}
+
+void kiv_io_library_clean_up(void)
+{
+    if (!s_io_library_initialized)
+        return;
+    s_io_library_initialized = false;
+    kiv_thread_join_all_managed();
+    kiv_unregister_error_info(&s_io_error_list);
+    kiv_unregister_log_subject_info_list(&s_io_subject_list);
+    kiv_cal_library_clean_up();
+    kiv_common_library_clean_up();
 }

@@ -1,6 +1,8 @@
-// The I/O library's error codes (slot 1) and log subjects (package 1), and the lists its start-up registers.
+// The I/O library's error codes (slot 1) and log subjects (package 1), the lists its start-up registers, and its
+// start-up and clean-up.
 #pragma once
 
+#include "kiv-c-common/allocator.h"
 #include "kiv-c-common/error.h"
 #include "kiv-c-common/logging.h"
 
@@ -25,3 +27,9 @@ enum kiv_io_log_subject
 // The lists the I/O library's start-up registers and its clean-up unregisters.
 const kiv_error_info_list* kiv_io_error_info_list(void);
 const kiv_log_subject_info_list* kiv_io_log_subject_info_list(void);
+
+// Once per start (a flag, not a count): starts the common and crypto libraries, registers the lists and logs the TLS
+// implementation. Clean-up, when started, waits for every managed runtime thread, unregisters the lists and stops the
+// crypto and common libraries. One thread at a time, while no other runtime work runs.
+void kiv_io_library_init(kiv_allocator* allocator);
+void kiv_io_library_clean_up(void);

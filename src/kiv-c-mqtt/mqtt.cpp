@@ -1,6 +1,10 @@
 // The MQTT library's error and log-subject tables.
 #include "kiv-c-mqtt/mqtt.h"
 
+#include "kiv-c-common/thread.h"
+#include "kiv-c-http/http.h"
+#include "kiv-c-io/io.h"
+
 namespace
 {
 constexpr kiv_error_info s_mqtt_errors[] = {
@@ -20,7 +24,31 @@ static_assert(kMqttSubjectCount == 8 && KIV_LS_MQTT_GENERAL == 5120 && KIV_LS_MQ
 
 const kiv_error_info_list s_mqtt_error_list = {s_mqtt_errors, kMqttErrorCount};
 const kiv_log_subject_info_list s_mqtt_subject_list = {s_mqtt_subjects, kMqttSubjectCount};
+bool s_mqtt_library_initialized = false;
 } // namespace
+
+void kiv_mqtt_library_init(kiv_allocator* allocator)
+{
+    if (s_mqtt_library_initialized)
+        return;
+    s_mqtt_library_initialized = true;
+    kiv_io_library_init(allocator);
+    kiv_http_library_init(allocator);
+    kiv_register_error_info(&s_mqtt_error_list);
+    kiv_register_log_subject_info_list(&s_mqtt_subject_list);
+}
+
+void kiv_mqtt_library_clean_up(void)
+{
+    if (!s_mqtt_library_initialized)
+        return;
+    s_mqtt_library_initialized = false;
+    kiv_thread_join_all_managed();
+    kiv_unregister_error_info(&s_mqtt_error_list);
+    kiv_unregister_log_subject_info_list(&s_mqtt_subject_list);
+    kiv_http_library_clean_up();
+    kiv_io_library_clean_up();
+}
 
 const kiv_error_info_list* kiv_mqtt_error_info_list(void)
 {

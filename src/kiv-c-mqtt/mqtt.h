@@ -2,6 +2,7 @@
 // this system the library is nothing but these tables and its start and stop.
 #pragma once
 
+#include "kiv-c-common/allocator.h"
 #include "kiv-c-common/error.h"
 #include "kiv-c-common/logging.h"
 
@@ -25,3 +26,9 @@ enum kiv_mqtt_log_subject
 
 const kiv_error_info_list* kiv_mqtt_error_info_list(void);
 const kiv_log_subject_info_list* kiv_mqtt_log_subject_info_list(void);
+
+// Once per start (a flag): starts the I/O and HTTP libraries and registers both lists. Clean-up, when started, waits
+// for every managed runtime thread, unregisters both lists and stops the HTTP and I/O libraries. One thread at a
+// time, while no other runtime work runs.
+void kiv_mqtt_library_init(kiv_allocator* allocator);
+void kiv_mqtt_library_clean_up(void);

@@ -27,7 +27,11 @@ ovrin_wstring JoinDecimals(const std::vector<std::int32_t>& in_values)
 {
     std::string text;
     for (std::size_t i = 0; i < in_values.size(); ++i)
-        text += (i ? "," : "") + std::to_string(in_values[i]);
+    {
+        if (i)
+            text += ',';
+        text += std::to_string(in_values[i]);
+    }
     return ovrin_wstring::CreateFromUTF8(text);
 }
 } // namespace

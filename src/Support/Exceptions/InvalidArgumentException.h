@@ -1,20 +1,17 @@
 // InvalidArgumentException: an invalid argument, made from a support error.
 #pragma once
 
-#include "Support/ErrorException.h"
-#include "Support/Exceptions/SupportError.h"
-
-#include <vector>
+#include "Support/Exceptions/SupportErrorException.h"
 
 namespace Ovrin
 {
 namespace Support
 {
-class InvalidArgumentException : public ErrorException
+class InvalidArgumentException : public SupportErrorException
 {
 public:
-    explicit InvalidArgumentException(const SupportError& in_error);
-    InvalidArgumentException(const SupportError& in_error, std::vector<LocalizableString> in_params);
+    using SupportErrorException::SupportErrorException;
+
     ~InvalidArgumentException() override;
 };
 } // namespace Support

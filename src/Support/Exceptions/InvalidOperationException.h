@@ -1,20 +1,17 @@
 // InvalidOperationException: an operation an object does not support, made from a support error.
 #pragma once
 
-#include "Support/ErrorException.h"
-#include "Support/Exceptions/SupportError.h"
-
-#include <vector>
+#include "Support/Exceptions/SupportErrorException.h"
 
 namespace Ovrin
 {
 namespace Support
 {
-class InvalidOperationException : public ErrorException
+class InvalidOperationException : public SupportErrorException
 {
 public:
-    InvalidOperationException(const SupportError& in_error, const std::vector<ovrin_wstring>& in_params);
-    InvalidOperationException(const SupportError& in_error, std::vector<LocalizableString> in_params);
+    using SupportErrorException::SupportErrorException;
+
     ~InvalidOperationException() override;
 };
 } // namespace Support

@@ -1,26 +1,10 @@
-// Constructors of SupportException.
+// The key function of SupportException.
 #include "Support/Exceptions/SupportException.h"
-
-#include "Support/ovrin_wstring.h"
-
-#include <utility>
 
 namespace Ovrin
 {
 namespace Support
 {
-SupportException::SupportException(const SupportError& in_error) : ErrorException(in_error.GetDiagState(), LocalizableDiagnostic(SUPPORT_ERROR, in_error.GetMsgKey()), in_error.GetRowNumber(), in_error.GetColNumber())
-{
-}
-
-SupportException::SupportException(const SupportError& in_error, std::vector<LocalizableString> in_params) : ErrorException(in_error.GetDiagState(), LocalizableDiagnostic(SUPPORT_ERROR, in_error.GetMsgKey(), std::move(in_params)), in_error.GetRowNumber(), in_error.GetColNumber())
-{
-}
-
-SupportException::SupportException(const SupportError& in_error, const std::vector<ovrin_wstring>& in_params) : ErrorException(in_error.GetDiagState(), LocalizableDiagnostic(SUPPORT_ERROR, in_error.GetMsgKey(), in_params), in_error.GetRowNumber(), in_error.GetColNumber())
-{
-}
-
 SupportException::~SupportException() = default;
 } // namespace Support
 } // namespace Ovrin

@@ -72,6 +72,12 @@ MemTable* MakeTypes()
     table->columns.push_back(Column(#TYPE, #TYPE));                                                                    \
     row1.push_back(ROW1);                                                                                              \
     row3.push_back(ROW3);
+#define MEM_TYPES_SIZED_COLUMN(NAME, TYPE, PRECISION, SCALE, ROW1, ROW3)                                               \
+    table->columns.push_back(Column(#NAME, #TYPE));                                                                    \
+    table->columns.back().precision = PRECISION;                                                                       \
+    table->columns.back().scale = SCALE;                                                                               \
+    row1.push_back(ROW1);                                                                                              \
+    row3.push_back(ROW3);
 #include "MemFixtureTypes.def"
     table->rows = {row1, std::vector<Cell>(row1.size()), row3};
     return table;

@@ -182,6 +182,8 @@ TEST_F(MemResultsTest, TheTypesFixtureReachesTheConvertersOfEveryType)
         {"INTERVAL_HOUR_TO_SECOND", "10:20:30.000000", "-99:59:59.999999"},
         {"INTERVAL_MINUTE_TO_SECOND", "15:45.000000", "-99:59.999999"},
         {"GUID", "01234567-89AB-CDEF-0123-456789ABCDEF", "FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF"},
+        {"NUMERIC_38_10", "1234567890123456789012345678.0123456789", "-9999999999999999999999999999.9999999999"},
+        {"TIME_3", "12:34:56.789", "23:59:59.999"},
     };
     IColumns& columns = *result.GetSelectColumns();
     ASSERT_EQ(std::size(cells), columns.GetColumnCount());
