@@ -181,4 +181,77 @@ TEST_F(CIntervalToCharacterTest, WideTargetsTakeOneCodeUnitPerCharacter)
               Literal(SQL_C_INTERVAL_YEAR_TO_MONTH, IntervalBytes({5, 3}, 1), 2, 6, {SQL_WCHAR, 4, ENC_UTF_16LE}))
         << "five characters into a column of four";
 }
+/// The code units of ASCII text in an encoding: the character in the low-order byte.
+std::string WidenLiteral(const std::string& in_text, EncodingType in_encoding)
+{
+    std::string bytes;
+    for (char c : in_text)
+    {
+        if (ENC_UTF_16LE == in_encoding)
+            bytes += std::string{c, '\0'};
+        else if (ENC_UTF_16BE == in_encoding)
+            bytes += std::string{'\0', c};
+        else
+            bytes += std::string{'\0', '\0', '\0', c};
+    }
+    return bytes;
+}
+
+TEST_F(CIntervalToCharacterTest, EveryKindNarrowAndWideWithEachPaddingSource)
+{
+    struct KindCase
+    {
+        short cType;
+        const char* unpadded; // the literal at P 3 and F 2 of the fields 7, 8, 9, 10 and fraction 11, negative
+        const char* padded;
+    };
+    // clang-format off
+    const KindCase kinds[] = {
+        {SQL_C_INTERVAL_DAY, "-7", "-007"},
+        {SQL_C_INTERVAL_DAY_TO_HOUR, "-7 08", "-007 08"},
+        {SQL_C_INTERVAL_DAY_TO_MINUTE, "-7 08:09", "-007 08:09"},
+        {SQL_C_INTERVAL_DAY_TO_SECOND, "-7 08:09:10.11", "-007 08:09:10.11"},
+        {SQL_C_INTERVAL_HOUR, "-8", "-008"},
+        {SQL_C_INTERVAL_HOUR_TO_MINUTE, "-8:09", "-008:09"},
+        {SQL_C_INTERVAL_HOUR_TO_SECOND, "-8:09:10.11", "-008:09:10.11"},
+        {SQL_C_INTERVAL_MINUTE, "-9", "-009"},
+        {SQL_C_INTERVAL_MINUTE_TO_SECOND, "-9:10.11", "-009:10.11"},
+        {SQL_C_INTERVAL_MONTH, "-8", "-008"},
+        {SQL_C_INTERVAL_SECOND, "-10.11", "-010.11"},
+        {SQL_C_INTERVAL_YEAR, "-7", "-007"},
+        {SQL_C_INTERVAL_YEAR_TO_MONTH, "-7-08", "-007-08"},
+    };
+    // clang-format on
+    const std::string value = IntervalBytes({7, 8, 9, 10, 11}, 1);
+    OvrinTest::FixedConversionFlags on(true);
+    OvrinTest::FixedConversionFlags off(false);
+    // Padding from the description's source, from the builder's, or from both (the builder's wins).
+    struct PaddingCase
+    {
+        OvrinTest::FixedConversionFlags* description;
+        OvrinTest::FixedConversionFlags* builder;
+        bool padded;
+        const char* what;
+    };
+    const PaddingCase paddings[] = {{&off, nullptr, false, "description off"},
+                                    {&on, nullptr, true, "description on"},
+                                    {&off, &on, true, "builder on wins"},
+                                    {&on, &off, false, "builder off wins"}};
+    for (const PaddingCase& padding : paddings)
+    {
+        m_sqlFactory.AssociateConversionFlagsSource(*padding.description);
+        if (padding.builder)
+            m_factory.AssociateConversionFlagsSource(*padding.builder);
+        for (const KindCase& kind : kinds)
+        {
+            const std::string expected = padding.padded ? kind.padded : kind.unpadded;
+            EXPECT_EQ(expected, Literal(kind.cType, value, 3, 2, {SQL_VARCHAR, 40}))
+                << kind.cType << ", " << padding.what;
+            for (EncodingType encoding : {ENC_UTF_16LE, ENC_UTF_16BE, ENC_UTF_32BE})
+                EXPECT_EQ(WidenLiteral(expected, encoding),
+                          Literal(kind.cType, value, 3, 2, {SQL_WVARCHAR, 40, encoding}))
+                    << kind.cType << ", " << padding.what << ", encoding " << encoding;
+        }
+    }
+}
 } // namespace CIntervalToCharacterCases
