@@ -1,7 +1,8 @@
 // Parameter conversion of text, numbers and timestamps through the factory's C-to-SQL cell and the converter frame:
 // one iteration converts one value of an array of 4,096 distinct application values, 1M iterations per case, so the
 // reported time is nanoseconds per value. The numeric C types: SLONG to INTEGER, SBIGINT to VARCHAR, DOUBLE to
-// VARCHAR and to NUMERIC(18,4), and C NUMERIC (descriptor precision 38, scale 10) to NUMERIC(38,10).
+// VARCHAR and to NUMERIC(18,4), and C NUMERIC (descriptor precision 38, scale 10) to NUMERIC(38,10). C INTERVAL DAY TO
+// SECOND (microseconds) to VARCHAR and to INTERVAL DAY TO SECOND.
 #include "Support/AutoPtr.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SingletonWrapperT.h"
@@ -71,18 +72,23 @@ public:
         m_converter = builder(metadata, *m_type, nullptr);
     }
 
-    /// Converts the values in turn, one per iteration; a posted result is deleted as the caller would.
+    /// Converts the values in turn, one per iteration; a posted result is deleted as the caller would, and counted.
     void Run(benchmark::State& io_state)
     {
         std::size_t next = 0;
+        double results = 0;
         for (auto _ : io_state)
         {
             m_source.SetBuffer(m_values[next].data());
             m_source.SetDataLength(static_cast<std::int64_t>(m_values[next].size()));
-            delete m_converter->Convert(m_source, *m_target);
+            const ConversionResult* result = m_converter->Convert(m_source, *m_target);
+            results += result ? 1 : 0;
+            delete result;
             benchmark::DoNotOptimize(m_target->GetBuffer());
             next = (next + 1) % m_values.size();
         }
+        // The values that posted a result: the measured road is the clean one when this is 0.
+        io_state.counters["results"] = results;
     }
 
 private:
@@ -149,6 +155,25 @@ std::vector<std::string> Timestamps()
             static_cast<SQLUSMALLINT>(random() % 60),           static_cast<SQLUSMALLINT>(random() % 60),
             static_cast<SQLUINTEGER>(random() % 1000000 * 1000)};
         values.emplace_back(reinterpret_cast<const char*>(&ts), sizeof ts);
+    }
+    return values;
+}
+
+/// Day-to-second intervals of up to 99 days with microseconds, a quarter of them negative.
+std::vector<std::string> DaySecondIntervals()
+{
+    std::mt19937 random(17);
+    std::vector<std::string> values;
+    for (int i = 0; i < VALUES; ++i)
+    {
+        SQL_INTERVAL_STRUCT interval;
+        std::memset(&interval, 0, sizeof interval);
+        interval.interval_type = SQL_IS_DAY_TO_SECOND;
+        interval.interval_sign = 0 == random() % 4 ? SQL_TRUE : SQL_FALSE;
+        interval.intval.day_second = {static_cast<SQLUINTEGER>(random() % 100), static_cast<SQLUINTEGER>(random() % 24),
+                                      static_cast<SQLUINTEGER>(random() % 60), static_cast<SQLUINTEGER>(random() % 60),
+                                      static_cast<SQLUINTEGER>(random() % 1000000)};
+        values.emplace_back(reinterpret_cast<const char*>(&interval), sizeof interval);
     }
     return values;
 }
@@ -258,6 +283,16 @@ void NumericToNumeric38_10(benchmark::State& io_state)
 {
     Parameter(SQL_C_NUMERIC, ENC_INVALID, 38, NumericStructures(), SQL_NUMERIC, 0, 38, 10, 10).Run(io_state);
 }
+void IntervalDaySecondToVarchar(benchmark::State& io_state)
+{
+    Parameter(SQL_C_INTERVAL_DAY_TO_SECOND, ENC_INVALID, 6, DaySecondIntervals(), SQL_VARCHAR, 40, -1, -1)
+        .Run(io_state);
+}
+void IntervalDaySecondToInterval(benchmark::State& io_state)
+{
+    Parameter(SQL_C_INTERVAL_DAY_TO_SECOND, ENC_INVALID, 6, DaySecondIntervals(), SQL_INTERVAL_DAY_TO_SECOND, 0, 6, -1)
+        .Run(io_state);
+}
 } // namespace
 
 BENCHMARK(WCharToVarcharUtf8)->Iterations(ITERATIONS);
@@ -271,3 +306,5 @@ BENCHMARK(SbigintToVarchar)->Iterations(ITERATIONS);
 BENCHMARK(DoubleToVarchar)->Iterations(ITERATIONS);
 BENCHMARK(DoubleToNumeric18_4)->Iterations(ITERATIONS);
 BENCHMARK(NumericToNumeric38_10)->Iterations(ITERATIONS);
+BENCHMARK(IntervalDaySecondToVarchar)->Iterations(ITERATIONS);
+BENCHMARK(IntervalDaySecondToInterval)->Iterations(ITERATIONS);

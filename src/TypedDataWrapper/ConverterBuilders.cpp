@@ -43,8 +43,7 @@ void InitializeSqlToSqlConverterTable(IConversionFlagsSource*,
 
 void InitializeCToSqlConverterTable(IConversionFlagsSource*, CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT])
 {
-    // Each source family fills its rows whole; the rows of the C intervals (21 to 33) stay empty until their
-    // family's converters exist, so that the factory reports those pairs as not supported.
+    // Each source family fills its rows whole: every cell of the matrix.
     InitializeCharacterCToSqlRows(io_table);
     InitializeBitCToSqlRows(io_table);
     InitializeNumericCToSqlRows(io_table);
@@ -53,6 +52,7 @@ void InitializeCToSqlConverterTable(IConversionFlagsSource*, CToSqlBuilderFunc (
     InitializeBinaryCToSqlRows(io_table);
     InitializeGuidCToSqlRows(io_table);
     InitializeDateTimeCToSqlRows(io_table);
+    InitializeIntervalCToSqlRows(io_table);
 }
 } // namespace Support
 } // namespace Ovrin

@@ -1,7 +1,7 @@
 // The C-to-SQL table as the factory fills it: the rows of the character, binary, BIT, GUID, date-time, NUMERIC,
-// integer and floating sources hold exactly the 542 cells of the matrix with the builder it names, no other cell is
-// filled, every filled cell builds a converter that converts a value, C DEFAULT takes the default C type's cell and a
-// driver's custom converter comes first.
+// integer, floating and interval sources hold exactly the 789 cells of the matrix with the builder it names, no other
+// cell is filled, every filled cell builds a converter
+// that converts a value, C DEFAULT takes the default C type's cell and a driver's custom converter comes first.
 #include "Support/Exceptions/InvalidTypeConversionException.h"
 #include "TypedDataWrapper/ConversionFunctors/CBinaryToSqlFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
@@ -19,13 +19,28 @@ namespace
 {
 using namespace Ovrin::Support;
 
-/// The rows filled so far, with their cell counts.
-const std::map<int, int> FILLED_ROWS = {
-    {TDW_C_CHAR, 40},     {TDW_C_BIT, 26},      {TDW_C_WCHAR, 40},    {TDW_C_BINARY, 40},        {TDW_C_GUID, 7},
-    {TDW_C_NUMERIC, 26},  {TDW_C_TYPE_DATE, 8}, {TDW_C_TYPE_TIME, 8}, {TDW_C_TYPE_TIMESTAMP, 9}, {TDW_C_STINYINT, 26},
-    {TDW_C_UTINYINT, 26}, {TDW_C_TINYINT, 26},  {TDW_C_SBIGINT, 26},  {TDW_C_UBIGINT, 26},       {TDW_C_SSHORT, 26},
-    {TDW_C_USHORT, 26},   {TDW_C_SHORT, 26},    {TDW_C_SLONG, 26},    {TDW_C_ULONG, 26},         {TDW_C_LONG, 26},
-    {TDW_C_FLOAT, 26},    {TDW_C_DOUBLE, 26}};
+/// The rows, with their cell counts.
+const std::map<int, int> FILLED_ROWS = []
+{
+    // clang-format off
+    std::map<int, int> rows = {
+        {TDW_C_CHAR, 40},     {TDW_C_BIT, 26},      {TDW_C_WCHAR, 40},    {TDW_C_BINARY, 40},        {TDW_C_GUID, 7},
+        {TDW_C_NUMERIC, 26},  {TDW_C_TYPE_DATE, 8}, {TDW_C_TYPE_TIME, 8}, {TDW_C_TYPE_TIMESTAMP, 9}, {TDW_C_STINYINT, 26},
+        {TDW_C_UTINYINT, 26}, {TDW_C_TINYINT, 26},  {TDW_C_SBIGINT, 26},  {TDW_C_UBIGINT, 26},       {TDW_C_SSHORT, 26},
+        {TDW_C_USHORT, 26},   {TDW_C_SHORT, 26},    {TDW_C_SLONG, 26},    {TDW_C_ULONG, 26},         {TDW_C_LONG, 26},
+        {TDW_C_FLOAT, 26},    {TDW_C_DOUBLE, 26}};
+    // clang-format on
+    // The C intervals: DAY, HOUR, MINUTE, SECOND 26; each multi-field day-time kind 16; MONTH, YEAR 19; YEAR TO
+    // MONTH 9.
+    for (TDWType c : {TDW_C_INTERVAL_DAY, TDW_C_INTERVAL_HOUR, TDW_C_INTERVAL_MINUTE, TDW_C_INTERVAL_SECOND})
+        rows[c] = 26;
+    for (TDWType c : {TDW_C_INTERVAL_DAY_TO_HOUR, TDW_C_INTERVAL_DAY_TO_MINUTE, TDW_C_INTERVAL_DAY_TO_SECOND,
+                      TDW_C_INTERVAL_HOUR_TO_MINUTE, TDW_C_INTERVAL_HOUR_TO_SECOND, TDW_C_INTERVAL_MINUTE_TO_SECOND})
+        rows[c] = 16;
+    rows[TDW_C_INTERVAL_MONTH] = rows[TDW_C_INTERVAL_YEAR] = 19;
+    rows[TDW_C_INTERVAL_YEAR_TO_MONTH] = 9;
+    return rows;
+}();
 
 class CToSqlTableTest : public OvrinTest::CToSqlConversionTest
 {
@@ -70,6 +85,28 @@ protected:
         {
             const SQL_TIMESTAMP_STRUCT ts{2024, 2, 29, 0, 0, 0, 0};
             return {SQL_C_TYPE_TIMESTAMP, OvrinTest::ValueBytes(ts)};
+        }
+        case TDW_C_INTERVAL_DAY:
+        case TDW_C_INTERVAL_DAY_TO_HOUR:
+        case TDW_C_INTERVAL_DAY_TO_MINUTE:
+        case TDW_C_INTERVAL_DAY_TO_SECOND:
+        case TDW_C_INTERVAL_HOUR:
+        case TDW_C_INTERVAL_HOUR_TO_MINUTE:
+        case TDW_C_INTERVAL_HOUR_TO_SECOND:
+        case TDW_C_INTERVAL_MINUTE:
+        case TDW_C_INTERVAL_MINUTE_TO_SECOND:
+        case TDW_C_INTERVAL_MONTH:
+        case TDW_C_INTERVAL_SECOND:
+        case TDW_C_INTERVAL_YEAR:
+        case TDW_C_INTERVAL_YEAR_TO_MONTH:
+        {
+            // Every field 1: valid for every kind.
+            SQL_INTERVAL_STRUCT interval{};
+            interval.intval.day_second = {1, 1, 1, 1, 1};
+            OvrinTest::CSource source{TypeConversionInfo::GetSqlTypeForTDWType(in_cType),
+                                      OvrinTest::ValueBytes(interval)};
+            source.type = in_cType;
+            return source;
         }
         default:
         {
@@ -121,7 +158,7 @@ TEST_F(CToSqlTableTest, FilledRowsHoldTheMatrixCells)
         numericSources += c >= TDW_C_NUMERIC && c <= TDW_C_DOUBLE ? row : 0;
     }
     EXPECT_EQ(364, numericSources);
-    EXPECT_EQ(542, filled);
+    EXPECT_EQ(789, filled);
 }
 
 TEST_F(CToSqlTableTest, EveryFilledCellConvertsAValue)
@@ -171,7 +208,11 @@ TEST_F(CToSqlTableTest, EmptyCellsAreNotSupported)
         {SQL_C_DOUBLE, SQL_TYPE_TIMESTAMP, "DOUBLE to TIMESTAMP"},
         {SQL_C_FLOAT, SQL_INTERVAL_YEAR_TO_MONTH, "FLOAT to a multi-field interval"},
         {SQL_C_NUMERIC, SQL_VARBINARY, "NUMERIC to VARBINARY"},
-        {SQL_C_INTERVAL_DAY, SQL_INTERVAL_DAY, "an interval source whose family has not landed"},
+        {SQL_C_INTERVAL_DAY, SQL_DOUBLE, "an interval to a floating number"},
+        {SQL_C_INTERVAL_SECOND, SQL_BIT, "an interval to BIT"},
+        {SQL_C_INTERVAL_DAY, SQL_INTERVAL_MONTH, "across the interval families"},
+        {SQL_C_INTERVAL_YEAR_TO_MONTH, SQL_INTERVAL_DAY_TO_SECOND, "across the interval families"},
+        {SQL_C_INTERVAL_DAY_TO_HOUR, SQL_NUMERIC, "a multi-field interval to a number"},
     };
     for (const Case& c : cases)
     {
@@ -235,3 +276,26 @@ TEST_F(CToSqlTableTest, CustomHookComesFirst)
     EXPECT_EQ("31", Run(*converter, source, *text).Brief()) << "no custom converter: the table's cell";
 }
 } // namespace
+
+TEST_F(CToSqlTableTest, IntervalRowsHoldTheirCellsByTarget)
+{
+    int text = 0;
+    int intervals = 0;
+    int numbers = 0;
+    for (int c = TDW_C_INTERVAL_DAY; c <= TDW_C_INTERVAL_YEAR_TO_MONTH; ++c)
+    {
+        for (int s = TDW_FIRST_SQL_TYPE; s <= TDW_LAST_SQL_TYPE; ++s)
+        {
+            if (C_TO_SQL_EMPTY == C_TO_SQL_MATRIX.cells[c][s])
+                continue;
+            const TDWType target = static_cast<TDWType>(s);
+            text += IsCharacterSqlType(target) ? 1 : 0;
+            intervals += target >= TDW_SQL_INTERVAL_DAY && target <= TDW_SQL_INTERVAL_YEAR_TO_MONTH ? 1 : 0;
+            numbers += target >= TDW_SQL_NUMERIC && target <= TDW_SQL_UBIGINT ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(78, text) << "C intervals to character literals";
+    EXPECT_EQ(109, intervals) << "C intervals to SQL intervals of their family";
+    EXPECT_EQ(60, numbers) << "single-field C intervals to integers, NUMERIC and DECIMAL";
+    EXPECT_EQ(247, text + intervals + numbers);
+}

@@ -4,6 +4,7 @@
 // FLOAT and DOUBLE values by their bits) through the table's builders and the converter frame into the integers, BIT,
 // the exact and approximate numbers, narrow and wide text and a single-field interval. The test runs again under a
 // German locale, whose decimal comma must not reach the text.
+#include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/TDWExactNumericType.h"
 #include "TypedDataWrapper/TDWIntervalTypes.h"

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 // A namespace of its own: the suite builds as unity files, where another file has helpers of the same names.
 namespace SqlToSqlTableCases
 {
@@ -265,11 +267,12 @@ TEST_F(SqlToSqlTableTest, FactoryHoldsTheCellsOfTheBuiltFamilies)
             expected += SQL_TO_SQL_FAMILIES[SQL_TO_SQL_MATRIX.cells[s][t]].built ? 1 : 0;
     }
     EXPECT_EQ(expected, filled);
-    EXPECT_EQ(573, filled) << "every family but those into and out of intervals and of text into dates and times";
+    EXPECT_EQ(1168, filled) << "every cell";
 }
 
 TEST_F(SqlToSqlTableTest, EveryFilledCellPassesANullSource)
 {
+    int exempt = 0;
     ForEachFilledCell(
         [&](int s, int t, const SqlTypeMetadata& in_sourceType, const SqlTypeMetadata& in_targetType)
         {
@@ -279,12 +282,43 @@ TEST_F(SqlToSqlTableTest, EveryFilledCellPassesANullSource)
             target->SetConvertedLength(-5);
             const unsigned int length = target->GetLength();
             AutoPtr<ISqlToSqlConverter> converter = m_factory.CreateNewSqlToSqlConverter(*source, *target, &m_listener);
+            // Exempt: a multi-field interval into a number is refused (07006) whatever the source, a NULL one
+            // included, and the target keeps its NULL flag; only its converted length is set.
+            const IntervalKindTraits* kind = GetIntervalKindForTDWType(static_cast<TDWType>(s));
+            const bool multiFieldToNumber = kind && (0 != kind->followingFields) &&
+                                            (in_targetType.IsIntegerType() || in_targetType.IsExactNumericType());
+            const IntervalKindTraits* targetKind = GetIntervalKindForTDWType(static_cast<TDWType>(t));
+            if (targetKind && 0 != targetKind->followingFields && !kind && !in_sourceType.IsAnyCharacterType())
+            {
+                // Exempt too: a number into a multi-field interval is refused (22015 invalid), a NULL one included,
+                // and the target is not touched.
+                target->SetNull(false);
+                const OvrinTest::SqlOutcome refused = Run(*converter, *source, *target);
+                EXPECT_FALSE(refused.isNull) << s << " to " << t;
+                EXPECT_EQ("22015 invalid", refused.result) << s << " to " << t;
+                EXPECT_EQ(-5, refused.convertedLength) << s << " to " << t;
+                ++exempt;
+                return;
+            }
+            if (multiFieldToNumber)
+            {
+                target->SetNull(false);
+                const OvrinTest::SqlOutcome refused = Run(*converter, *source, *target);
+                EXPECT_FALSE(refused.isNull) << s << " to " << t;
+                EXPECT_EQ("07006", refused.result) << s << " to " << t;
+                EXPECT_EQ(static_cast<std::int64_t>(GetTDWImageSize(static_cast<TDWType>(t))), refused.convertedLength)
+                    << s << " to " << t;
+                ++exempt;
+                return;
+            }
             const OvrinTest::SqlOutcome outcome = Run(*converter, *source, *target);
             EXPECT_TRUE(outcome.isNull) << s << " to " << t;
             EXPECT_EQ("", outcome.result) << s << " to " << t;
             EXPECT_EQ(length, outcome.length) << s << " to " << t;
             EXPECT_EQ(-5, outcome.convertedLength) << s << " to " << t;
         });
+    EXPECT_EQ(7 * 10 + 14 * 7, exempt) << "the seven multi-field kinds into the ten exact and integer types, and the "
+                                          "fourteen numbers into the seven multi-field kinds";
 }
 
 /// Records the options asked, in order.
@@ -320,7 +354,8 @@ TEST_F(SqlToSqlTableTest, BuildersAskTheirOptionsOnceInOrder)
                                              ? "keep-leading-zero,truncate-zero"
                                          : s == TDW_SQL_TYPE_TIME      ? "time-zero"
                                          : s == TDW_SQL_TYPE_TIMESTAMP ? "timestamp-zero"
-                                                                       : "";
+                                         : s >= TDW_SQL_INTERVAL_DAY && s <= TDW_SQL_INTERVAL_YEAR_TO_MONTH ? "pad"
+                                                                                                            : "";
             EXPECT_EQ(expected, flags.asked) << s << " to " << t;
         });
 }
@@ -387,5 +422,19 @@ TEST_F(SqlToSqlTableTest, CustomHookComesFirst)
     converter = factory.CreateNewSqlToSqlConverter(*source, *text, &m_listener);
     EXPECT_EQ(2, factory.asked);
     EXPECT_EQ("34313432", Run(*converter, *source, *text).HexValue()) << "no custom converter: the table's cell";
+}
+
+TEST_F(SqlToSqlTableTest, IntervalFamiliesHoldTheirCells)
+{
+    std::map<SqlToSqlFamily, int> cells;
+    for (int s = 0; s < TDW_TYPE_COUNT; ++s)
+    {
+        for (int t = 0; t < TDW_TYPE_COUNT; ++t)
+            ++cells[SQL_TO_SQL_MATRIX.cells[s][t]];
+    }
+    EXPECT_EQ(18 + 78, cells[STS_CHAR_TO_DATETIME] + cells[STS_CHAR_TO_INTERVAL]) << "text to dates, times, intervals";
+    EXPECT_EQ(182, cells[STS_NUMBER_TO_INTERVAL]) << "numbers and BIT to intervals";
+    EXPECT_EQ(208, cells[STS_INTERVAL_TO_OTHER]) << "intervals to text and numbers";
+    EXPECT_EQ(109, cells[STS_INTERVAL_TO_INTERVAL]) << "intervals to intervals";
 }
 } // namespace SqlToSqlTableCases

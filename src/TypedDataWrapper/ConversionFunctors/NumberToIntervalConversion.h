@@ -64,6 +64,9 @@ enum class NumberToIntervalRow : std::uint8_t
                            // into YEAR, MONTH, DAY, HOUR and MINUTE
     INTEGER_PARAMETER,     // integer parameters into SECOND (scale 0)
     APPROXIMATE_PARAMETER, // C FLOAT and DOUBLE parameters
+    EXACT_SQL,             // SQL NUMERIC and DECIMAL values into SQL intervals
+    INTEGER_SQL,           // SQL BIT and integer values into SQL intervals
+    APPROXIMATE_SQL,       // SQL REAL, FLOAT and DOUBLE values into SQL intervals
     COUNT
 };
 
@@ -102,6 +105,20 @@ inline constexpr NumberToIntervalRules NUMBER_TO_INTERVAL_RULES[] = {
      .secondFraction = IntervalDirection::BY_SIGN},
     // A NaN passes no range test: refused before anything is written rather than converted to an integer.
     {.row = NumberToIntervalRow::APPROXIMATE_PARAMETER, .nanIsInvalid = true,
+     .preparation = IntervalPreparation::SIGN_FIRST, .limitTest = IntervalLimitTest::BEFORE_TRUNCATION,
+     .overflow = IntervalDirection::BY_MAGNITUDE, .fraction = IntervalDirection::BY_MAGNITUDE,
+     .secondFraction = IntervalDirection::BY_MAGNITUDE},
+    // The sign is written first; any overflow and any dropped fraction judge the magnitude.
+    {.row = NumberToIntervalRow::EXACT_SQL, .nanIsInvalid = false,
+     .preparation = IntervalPreparation::SIGN_FIRST, .limitTest = IntervalLimitTest::WITH_DIGITS,
+     .overflow = IntervalDirection::BY_MAGNITUDE, .fraction = IntervalDirection::BY_MAGNITUDE,
+     .secondFraction = IntervalDirection::BY_MAGNITUDE},
+    {.row = NumberToIntervalRow::INTEGER_SQL, .nanIsInvalid = false,
+     .preparation = IntervalPreparation::NOTHING_ON_FAILURE, .limitTest = IntervalLimitTest::WITH_DIGITS,
+     .overflow = IntervalDirection::BY_SIGN, .fraction = IntervalDirection::BY_SIGN,  // integers have no fraction
+     .secondFraction = IntervalDirection::BY_SIGN},
+    // A NaN is refused (22015 invalid) before anything is written, as infinities are: never a field of 0.
+    {.row = NumberToIntervalRow::APPROXIMATE_SQL, .nanIsInvalid = true,
      .preparation = IntervalPreparation::SIGN_FIRST, .limitTest = IntervalLimitTest::BEFORE_TRUNCATION,
      .overflow = IntervalDirection::BY_MAGNITUDE, .fraction = IntervalDirection::BY_MAGNITUDE,
      .secondFraction = IntervalDirection::BY_MAGNITUDE},

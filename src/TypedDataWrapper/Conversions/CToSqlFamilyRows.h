@@ -16,6 +16,9 @@ void InitializeBinaryCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 /// C BIT.
 void InitializeBitCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 
+/// The thirteen C intervals.
+void InitializeIntervalCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
+
 /// C GUID.
 void InitializeGuidCToSqlRows(CToSqlBuilderFunc (*io_table)[TDW_TYPE_COUNT]);
 

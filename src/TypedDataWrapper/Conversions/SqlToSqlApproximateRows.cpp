@@ -9,6 +9,7 @@
 #include "TypedDataWrapper/Conversions/IdentFixedLenCvt.h"
 #include "TypedDataWrapper/Conversions/NumToNumCvt.h"
 #include "TypedDataWrapper/Conversions/NumToQELExactNumCvt.h"
+#include "TypedDataWrapper/Conversions/NumToSingleFieldIntervalCvt.h"
 #include "TypedDataWrapper/Conversions/SqlToSqlRowFiller.h"
 
 namespace Ovrin

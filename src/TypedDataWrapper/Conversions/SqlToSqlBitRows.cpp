@@ -3,6 +3,7 @@
 
 #include "TypedDataWrapper/Conversions/BitCvt.h"
 #include "TypedDataWrapper/Conversions/IdentFixedLenCvt.h"
+#include "TypedDataWrapper/Conversions/NumToSingleFieldIntervalCvt.h"
 #include "TypedDataWrapper/Conversions/SqlToSqlRowFiller.h"
 
 namespace Ovrin

@@ -4,9 +4,13 @@
 #include "TypedDataWrapper/Conversions/CharToApproxNumCvt.h"
 #include "TypedDataWrapper/Conversions/CharToBitCvt.h"
 #include "TypedDataWrapper/Conversions/CharToCharCvt.h"
+#include "TypedDataWrapper/Conversions/CharToDateCvt.h"
 #include "TypedDataWrapper/Conversions/CharToExactNumCvt.h"
 #include "TypedDataWrapper/Conversions/CharToGuidCvt.h"
+#include "TypedDataWrapper/Conversions/CharToIntervalCvt.h"
 #include "TypedDataWrapper/Conversions/CharToNumCvt.h"
+#include "TypedDataWrapper/Conversions/CharToTimeCvt.h"
+#include "TypedDataWrapper/Conversions/CharToTimestampCvt.h"
 #include "TypedDataWrapper/Conversions/SqlToSqlRowFiller.h"
 #include "TypedDataWrapper/Conversions/VarLenToBinCvt.h"
 

@@ -3,6 +3,7 @@
 
 #include "TypedDataWrapper/Conversions/FixedToBinaryCvt.h"
 #include "TypedDataWrapper/Conversions/NumToBitCvt.h"
+#include "TypedDataWrapper/Conversions/NumToSingleFieldIntervalCvt.h"
 #include "TypedDataWrapper/Conversions/QELExactNumToCharCvt.h"
 #include "TypedDataWrapper/Conversions/QELExactNumToNumCvt.h"
 #include "TypedDataWrapper/Conversions/QELExactNumToQELExactNumCvt.h"

@@ -8,6 +8,7 @@
 #include "TypedDataWrapper/Conversions/NumToCharCvt.h"
 #include "TypedDataWrapper/Conversions/NumToNumCvt.h"
 #include "TypedDataWrapper/Conversions/NumToQELExactNumCvt.h"
+#include "TypedDataWrapper/Conversions/NumToSingleFieldIntervalCvt.h"
 #include "TypedDataWrapper/Conversions/SqlToSqlRowFiller.h"
 
 namespace Ovrin

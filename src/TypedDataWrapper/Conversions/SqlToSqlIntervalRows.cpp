@@ -2,6 +2,8 @@
 #include "TypedDataWrapper/Conversions/SqlToSqlFamilyRows.h"
 
 #include "TypedDataWrapper/Conversions/FixedToBinaryCvt.h"
+#include "TypedDataWrapper/Conversions/STSIntervalMultiFieldCvt.h"
+#include "TypedDataWrapper/Conversions/STSIntervalToIntervalCvt.h"
 #include "TypedDataWrapper/Conversions/SqlToSqlRowFiller.h"
 
 namespace Ovrin

@@ -1,0 +1,46 @@
+// STSIntervalSingleFieldCvt: a YEAR, MONTH, DAY, HOUR or MINUTE interval value as text, an integer or an exact number.
+#pragma once
+
+#include "TypedDataWrapper/ConversionFunctors/IntervalFieldText.h"
+#include "TypedDataWrapper/Conversions/STSIntervalOutCvt.h"
+#include "TypedDataWrapper/IConversionFlagsSource.h"
+
+namespace Ovrin
+{
+namespace Support
+{
+/// The five single-field kinds share it: only the value and the sign are read. Text: the literal
+/// (IntervalToOther::WriteLiteral, padded by the option read when built). Integers: the signed value when it fits,
+/// else 22003 by sign. NUMERIC and DECIMAL: a target whose precision equals its scale raises the assertion exception;
+/// more digits than precision less scale give 22003 by sign; else the value at scale 0, negative by the sign.
+template <typename T> class STSIntervalSingleFieldCvt final : public SqlToSqlCvt<STSIntervalSingleFieldCvt<T>>
+{
+public:
+    static constexpr bool IS_TEXT = std::is_same_v<T, char*> || std::is_same_v<T, wchar_t*>;
+
+    STSIntervalSingleFieldCvt() = default;
+
+    explicit STSIntervalSingleFieldCvt(const SqlToSqlBuildContext& in_context) requires(IS_TEXT)
+        : m_pad(in_context.GetOption(&IConversionFlagsSource::IsPaddingIntervalLeadingField))
+    {
+    }
+
+    static void CheckKinds(const SqlData&, const SqlData& in_target) { IntervalToOther::CheckTarget<T>(in_target); }
+
+    ConversionResult* ConvertValue(SqlData& in_source, SqlData& io_target)
+    {
+        // Every single-field kind has the layout of DAY.
+        const IntervalKindTraits& kind = IntervalKindOf(TDW_SQL_INTERVAL_DAY);
+        if constexpr (IS_TEXT)
+            return IntervalToOther::WriteLiteral(kind, in_source, io_target, std::is_same_v<T, wchar_t*>, m_pad);
+        else if constexpr (std::is_integral_v<T>)
+            return IntervalToOther::WriteInteger(kind, in_source, io_target, sizeof(T), std::is_signed_v<T>);
+        else
+            return IntervalToOther::WriteExact(kind, in_source, io_target);
+    }
+
+private:
+    bool m_pad = false; // the leading field padded with zeros to the leading precision
+};
+} // namespace Support
+} // namespace Ovrin

@@ -1,0 +1,318 @@
+#!/usr/bin/python3
+"""Reference vectors of interval-to-interval conversions: C interval parameters into SQL intervals (the table of the
+109 pairs, its target fields as formulas and its must-be-zero sets, written out below) and SQL intervals into SQL
+intervals (fields summed, split or copied, fractions rescaled), computed with Python's integers.
+
+Usage: gen_interval_field_vectors.py                  write the vectors (committed as vectors/interval_field_vectors.txt)
+       gen_interval_field_vectors.py --check FILE     compare FILE with a fresh generation (exit status 1 when different)
+
+Each line is one conversion, its fields separated by tabs (IntervalFieldVectorsTest.cpp reads them):
+  road ("c" for a C parameter, "s" for a SQL value), source kind, target kind, source fields (space separated, the
+  fraction last for kinds with seconds), sign (1 negative), source precision, target precision, target leading
+  precision, expected
+The expected outcome is the target's fields ("-" after them when negative) and, when there is a result, " ; " and it
+("22015 invalid", "22015 large", "22015 small", "01S07 down", "01S07 up").
+"""
+import sys
+
+SEED = 0x1A7E5A1
+KINDS = ["DAY", "DAY_TO_HOUR", "DAY_TO_MINUTE", "DAY_TO_SECOND", "HOUR", "HOUR_TO_MINUTE", "HOUR_TO_SECOND",
+         "MINUTE", "MINUTE_TO_SECOND", "MONTH", "SECOND", "YEAR", "YEAR_TO_MONTH"]
+# The fields of each kind, leading first ("f" the fraction).
+FIELDS = {"DAY": "d", "DAY_TO_HOUR": "d h", "DAY_TO_MINUTE": "d h m", "DAY_TO_SECOND": "d h m s f", "HOUR": "h",
+          "HOUR_TO_MINUTE": "h m", "HOUR_TO_SECOND": "h m s f", "MINUTE": "m", "MINUTE_TO_SECOND": "m s f",
+          "MONTH": "mo", "SECOND": "s f", "YEAR": "y", "YEAR_TO_MONTH": "y mo"}
+YEAR_MONTH = ("MONTH", "YEAR", "YEAR_TO_MONTH")
+# The target field of each letter.
+TARGET_NAME = {"d": "day", "h": "hour", "m": "minute", "s": "second", "f": "fraction", "y": "year", "mo": "month"}
+
+# The C-to-SQL table: source kind, target kinds, target fields (name = formula, "!" marking the carry that step 3
+# tests; "F" the rescaled fraction), the parts that must be zero.
+C_TABLE = """
+DAY | DAY DAY_TO_HOUR DAY_TO_MINUTE DAY_TO_SECOND | day = d |
+DAY | HOUR HOUR_TO_MINUTE HOUR_TO_SECOND | hour = d * 24 ! |
+DAY | MINUTE MINUTE_TO_SECOND | minute = d * 1440 ! |
+DAY | SECOND | second = d * 86400 ! |
+DAY_TO_HOUR | DAY | day = d | h
+DAY_TO_HOUR | DAY_TO_HOUR DAY_TO_MINUTE DAY_TO_SECOND | day = d, hour = h |
+DAY_TO_HOUR | HOUR HOUR_TO_MINUTE HOUR_TO_SECOND | hour = d * 24 + h ! |
+DAY_TO_HOUR | MINUTE MINUTE_TO_SECOND | minute = d * 1440 + h * 60 ! |
+DAY_TO_HOUR | SECOND | second = d * 86400 + h * 3600 ! |
+DAY_TO_MINUTE | DAY | day = d | h, m
+DAY_TO_MINUTE | DAY_TO_HOUR | day = d, hour = h | m
+DAY_TO_MINUTE | DAY_TO_MINUTE DAY_TO_SECOND | day = d, hour = h, minute = m |
+DAY_TO_MINUTE | HOUR | hour = d * 24 + h ! | m
+DAY_TO_MINUTE | HOUR_TO_MINUTE HOUR_TO_SECOND | hour = d * 24 + h !, minute = m |
+DAY_TO_MINUTE | MINUTE MINUTE_TO_SECOND | minute = d * 1440 + h * 60 + m ! |
+DAY_TO_MINUTE | SECOND | second = d * 86400 + h * 3600 + m * 60 ! |
+DAY_TO_SECOND | DAY | day = d | h, m, s, f
+DAY_TO_SECOND | DAY_TO_HOUR | day = d, hour = h | m, s, f
+DAY_TO_SECOND | DAY_TO_MINUTE | day = d, hour = h, minute = m | s, f
+DAY_TO_SECOND | DAY_TO_SECOND | day = d, hour = h, minute = m, second = s, fraction = F |
+DAY_TO_SECOND | HOUR | hour = d * 24 + h ! | m, s, f
+DAY_TO_SECOND | HOUR_TO_MINUTE | hour = d * 24 + h !, minute = m | s, f
+DAY_TO_SECOND | HOUR_TO_SECOND | hour = d * 24 + h !, minute = m, second = s, fraction = F |
+DAY_TO_SECOND | MINUTE | minute = d * 1440 + h * 60 + m ! | s, f
+DAY_TO_SECOND | MINUTE_TO_SECOND | minute = d * 1440 + h * 60 + m !, second = s, fraction = F |
+DAY_TO_SECOND | SECOND | second = d * 86400 + h * 3600 + m * 60 + s !, fraction = F |
+HOUR | DAY | day = h // 24 | h % 24
+HOUR | DAY_TO_HOUR DAY_TO_MINUTE DAY_TO_SECOND | day = h // 24, hour = h % 24 |
+HOUR | HOUR HOUR_TO_MINUTE HOUR_TO_SECOND | hour = h |
+HOUR | MINUTE MINUTE_TO_SECOND | minute = h * 60 ! |
+HOUR | SECOND | second = h * 3600 ! |
+HOUR_TO_MINUTE | DAY | day = h // 24 | h % 24, m
+HOUR_TO_MINUTE | DAY_TO_HOUR | day = h // 24, hour = h % 24 | m
+HOUR_TO_MINUTE | DAY_TO_MINUTE DAY_TO_SECOND | day = h // 24, hour = h % 24, minute = m |
+HOUR_TO_MINUTE | HOUR | hour = h | m
+HOUR_TO_MINUTE | HOUR_TO_MINUTE HOUR_TO_SECOND | hour = h, minute = m |
+HOUR_TO_MINUTE | MINUTE MINUTE_TO_SECOND | minute = h * 60 + m ! |
+HOUR_TO_MINUTE | SECOND | second = h * 3600 + m * 60 ! |
+HOUR_TO_SECOND | DAY | day = h // 24 | h % 24, m, s, f
+HOUR_TO_SECOND | DAY_TO_HOUR | day = h // 24, hour = h % 24 | m, s, f
+HOUR_TO_SECOND | DAY_TO_MINUTE | day = h // 24, hour = h % 24, minute = m | s, f
+HOUR_TO_SECOND | DAY_TO_SECOND | day = h // 24, hour = h % 24, minute = m, second = s, fraction = F |
+HOUR_TO_SECOND | HOUR | hour = h | m, s, f
+HOUR_TO_SECOND | HOUR_TO_MINUTE | hour = h, minute = m | s, f
+HOUR_TO_SECOND | HOUR_TO_SECOND | hour = h, minute = m, second = s, fraction = F |
+HOUR_TO_SECOND | MINUTE | minute = h * 60 + m ! | s, f
+HOUR_TO_SECOND | MINUTE_TO_SECOND | minute = h * 60 + m !, second = s, fraction = F |
+HOUR_TO_SECOND | SECOND | second = h * 3600 + m * 60 + s !, fraction = F |
+MINUTE | DAY | day = m // 1440 | m % 1440
+MINUTE | DAY_TO_HOUR | day = m // 1440, hour = m % 1440 // 60 | m % 60
+MINUTE | DAY_TO_MINUTE DAY_TO_SECOND | day = m // 1440, hour = m % 1440 // 60, minute = m % 60 |
+MINUTE | HOUR | hour = m // 60 | m % 60
+MINUTE | HOUR_TO_MINUTE HOUR_TO_SECOND | hour = m // 60, minute = m % 60 |
+MINUTE | MINUTE MINUTE_TO_SECOND | minute = m |
+MINUTE | SECOND | second = m * 60 ! |
+MINUTE_TO_SECOND | DAY | day = m // 1440 | m % 1440, s, f
+MINUTE_TO_SECOND | DAY_TO_HOUR | day = m // 1440, hour = m % 1440 // 60 | m % 60, s, f
+MINUTE_TO_SECOND | DAY_TO_MINUTE | day = m // 1440, hour = m % 1440 // 60, minute = m % 60 | s, f
+MINUTE_TO_SECOND | DAY_TO_SECOND | day = m // 1440, hour = m % 1440 // 60, minute = m % 60, second = s, fraction = F |
+MINUTE_TO_SECOND | HOUR | hour = m // 60 | m % 60, s, f
+MINUTE_TO_SECOND | HOUR_TO_MINUTE | hour = m // 60, minute = m % 60 | s, f
+MINUTE_TO_SECOND | HOUR_TO_SECOND | hour = m // 60, minute = m % 60, second = s, fraction = F |
+MINUTE_TO_SECOND | MINUTE | minute = m | s, f
+MINUTE_TO_SECOND | MINUTE_TO_SECOND | minute = m, second = s, fraction = F |
+MINUTE_TO_SECOND | SECOND | second = m * 60 + s !, fraction = F |
+SECOND | DAY | day = s // 86400 | s % 86400, f
+SECOND | DAY_TO_HOUR | day = s // 86400, hour = s % 86400 // 3600 | s % 3600, f
+SECOND | DAY_TO_MINUTE | day = s // 86400, hour = s % 86400 // 3600, minute = s % 3600 // 60 | s % 60, f
+SECOND | DAY_TO_SECOND | day = s // 86400, hour = s % 86400 // 3600, minute = s % 3600 // 60, second = s % 60, fraction = F |
+SECOND | HOUR | hour = s // 3600 | s % 3600, f
+SECOND | HOUR_TO_MINUTE | hour = s // 3600, minute = s % 3600 // 60 | s % 60, f
+SECOND | HOUR_TO_SECOND | hour = s // 3600, minute = s % 3600 // 60, second = s % 60, fraction = F |
+SECOND | MINUTE | minute = s // 60 | s % 60, f
+SECOND | MINUTE_TO_SECOND | minute = s // 60, second = s % 60, fraction = F |
+SECOND | SECOND | second = s, fraction = F |
+YEAR | YEAR YEAR_TO_MONTH | year = y |
+YEAR | MONTH | month = y * 12 ! |
+MONTH | YEAR | year = mo // 12 | mo % 12
+MONTH | YEAR_TO_MONTH | year = mo // 12, month = mo % 12 |
+MONTH | MONTH | month = mo |
+YEAR_TO_MONTH | YEAR | year = y | mo
+YEAR_TO_MONTH | YEAR_TO_MONTH | year = y, month = mo |
+YEAR_TO_MONTH | MONTH | month = y * 12 + mo ! |
+"""
+
+# The target fields of each kind by name, leading first.
+TARGET_FIELDS = {k: [TARGET_NAME[x] for x in FIELDS[k].split()] for k in KINDS}
+
+
+def parse_table():
+    rows = {}
+    for text in C_TABLE.strip().splitlines():
+        source, targets, fields, zeros = [part.strip() for part in text.split("|")]
+        assignments = []
+        for item in fields.split(","):
+            name, formula = [x.strip() for x in item.split("=")]
+            carry = formula.endswith("!")
+            assignments.append((name, formula.rstrip("!").strip(), carry))
+        zero_parts = [z.strip() for z in zeros.split(",") if z.strip()]
+        for target in targets.split():
+            assert (source, target) not in rows, (source, target)
+            rows[(source, target)] = (assignments, zero_parts)
+    return rows
+
+
+C_ROWS = parse_table()
+assert len(C_ROWS) == 109, len(C_ROWS)
+assert sum(1 for (s, t) in C_ROWS if s in YEAR_MONTH) == 9
+
+
+def digits(value):
+    return len(str(value))
+
+
+def cts_fraction(fraction, p, t):
+    """The exact rescaling of a C fraction: the value, or None for a failure."""
+    if p < 0 or t < 0:
+        return None
+    if p == 0:
+        return 0 if fraction == 0 else None
+    if fraction != 0 and t == 0:
+        return None
+    if p == t:
+        return fraction
+    if t > p:
+        if t - p >= 10:
+            return None
+        product = fraction * 10 ** (t - p)
+        return None if product > 0xFFFFFFFF else product
+    divisor = 10 ** (p - t)
+    return fraction // divisor if fraction % divisor == 0 else None
+
+
+def show(target, values, negative, result):
+    text = " ".join(str(values[name]) for name in TARGET_FIELDS[target]) + (" -" if negative else "")
+    return text + (" ; " + result if result else "")
+
+
+def c_to_sql(source, target, fields, negative, p, t, lt):
+    env = dict(zip(FIELDS[source].split(), fields))
+    assignments, zero_parts = C_ROWS[(source, target)]
+    values = {name: 0 for name in TARGET_FIELDS[target]}
+    result = None
+    leading_name = TARGET_FIELDS[target][0]
+    for name, formula, carry in assignments:
+        if formula == "F":
+            fraction = cts_fraction(env["f"], p, t)
+            continue
+        value = eval(formula, {}, env)
+        if carry and (value > 0xFFFFFFFF or digits(value) > lt):
+            result = "22015 invalid"
+            value = 0
+        values[name] = value
+    if any(eval(part, {}, env) != 0 for part in zero_parts):
+        result = "22015 invalid"
+    if "fraction" in values and "f" in env:
+        fraction = cts_fraction(env["f"], p, t)
+        if fraction is None:
+            result = "22015 invalid"
+            fraction = 0
+        values["fraction"] = fraction
+    if digits(values[leading_name]) > lt:
+        result = "22015 small" if negative else "22015 large"
+    return show(target, values, negative, result)
+
+
+UNITS = {"d": 86400, "h": 3600, "m": 60, "s": 1, "y": 12, "mo": 1}
+
+
+def sql_to_sql(source, target, fields, negative, fs, ft, lt):
+    """SQL intervals: each source field by its unit; the leading target field the sum of the coarser fields or the
+    split of the source's leading one; later fields copied; lost parts; the fraction rescaled."""
+    names = FIELDS[source].split()
+    env = dict(zip(names, fields))
+    source_units = [x for x in names if x != "f"]
+    target_units = [x for x in FIELDS[target].split() if x != "f"]
+    lead, last = target_units[0], target_units[-1]
+    values = {TARGET_NAME[x]: 0 for x in FIELDS[target].split()}
+    lost = False
+    if UNITS[lead] <= UNITS[source_units[0]]:
+        values[TARGET_NAME[lead]] = sum(env[x] * UNITS[x] // UNITS[lead] for x in source_units
+                                        if UNITS[x] >= UNITS[lead])
+    else:
+        rest = env[source_units[0]] * UNITS[source_units[0]]
+        for x in target_units:
+            if UNITS[x] < UNITS[source_units[0]]:
+                break
+            values[TARGET_NAME[x]], rest = divmod(rest, UNITS[x])
+        lost = rest != 0
+    for x in source_units[1:]:
+        if x in target_units and UNITS[x] < UNITS[lead]:
+            values[TARGET_NAME[x]] += env[x]
+        elif UNITS[x] < UNITS[last]:
+            lost = lost or env[x] != 0
+    if "f" in env and "fraction" not in values:
+        lost = lost or env["f"] != 0
+    result = "22015 invalid" if lost else None
+    fraction = None
+    if "f" in env and "fraction" in values:
+        fraction = env["f"]
+        if fs > ft:
+            fraction, dropped = divmod(fraction, 10 ** (fs - ft))
+            if dropped and not result:
+                result = "01S07 up" if negative else "01S07 down"
+        else:
+            fraction *= 10 ** (ft - fs)
+        values["fraction"] = min(fraction, 0xFFFFFFFF)
+    leading = values[TARGET_NAME[lead]]
+    if digits(leading) > lt or leading > 0xFFFFFFFF:
+        result = "22015 small" if negative else "22015 large"
+        values[TARGET_NAME[lead]] = leading & 0xFFFFFFFF
+    elif fraction is not None and not result and fraction >= 10 ** ft:
+        result = "01S07 up" if negative else "01S07 down"
+    return show(target, values, negative, result)
+
+
+class Rng:
+    """splitmix64, as the C++ tests' Rng."""
+
+    def __init__(self, seed):
+        self.state = seed
+
+    def next(self):
+        self.state = (self.state + 0x9E3779B97F4A7C15) & 0xFFFFFFFFFFFFFFFF
+        z = self.state
+        z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & 0xFFFFFFFFFFFFFFFF
+        z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & 0xFFFFFFFFFFFFFFFF
+        return z ^ (z >> 31)
+
+    def below(self, limit):
+        return self.next() % limit
+
+
+# Field values that reach the bounds: small, at and beside the carry limits, the largest 32-bit value.
+EDGE_VALUES = [0, 1, 23, 24, 25, 59, 60, 75, 1439, 1440, 1500, 86399, 86400, 90061, 49710, 49711, 2982616,
+               2982617, 71582788, 71582789, 178956970, 178956971, 357913941, 357913942, 999999999, 1000000000,
+               4294967295]
+
+
+def field_value(rng, letter):
+    choice = rng.below(4)
+    if choice == 0:
+        return EDGE_VALUES[rng.below(len(EDGE_VALUES))]
+    if choice == 1:
+        return rng.below(100)
+    if letter == "f":
+        return rng.below(min(10 ** rng.below(11), 1 << 32))
+    return rng.below(1 << 32) if choice == 2 else rng.below(100000)
+
+
+def generate():
+    rng = Rng(SEED)
+    lines = []
+    pairs = sorted(C_ROWS)
+    for rounds in range(12):
+        for source, target in pairs:
+            fields = [field_value(rng, x) for x in FIELDS[source].split()]
+            negative = rng.below(2)
+            p, t = rng.below(10), rng.below(10)
+            if rng.below(3) == 0:
+                t = p
+            lt = [0, 1, 2, 5, 9, 10][rng.below(6)]
+            for road, model in (("c", c_to_sql), ("s", sql_to_sql)):
+                expected = model(source, target, fields, negative, p, t, lt)
+                lines.append("\t".join(str(x) for x in (road, source, target, " ".join(map(str, fields)), negative,
+                                                        p, t, lt, expected)))
+    return lines
+
+
+HEADER = ("# generated by gen_interval_field_vectors.py: edit it and run /usr/bin/python3 gen_interval_field_vectors.py"
+          " > vectors/interval_field_vectors.txt")
+
+
+def main():
+    text = "\n".join([HEADER] + generate()) + "\n"
+    if len(sys.argv) == 3 and sys.argv[1] == "--check":
+        with open(sys.argv[2]) as committed:
+            if committed.read() != text:
+                print("vectors differ from a fresh generation: " + sys.argv[2])
+                return 1
+        return 0
+    sys.stdout.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
