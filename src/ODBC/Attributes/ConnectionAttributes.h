@@ -53,8 +53,8 @@ private:
     void SetNonDSIAttribute(int in_attribute, void* in_value, Support::AutoPtr<Support::AttributeData> in_data);
     void SetDSIAttribute(int in_attribute, Support::AutoPtr<Support::AttributeData> in_data);
 
-    Connection* m_connection;                       // the owner
-    EnvironmentAttributes* m_environmentAttributes; // the environment's store
+    Connection* m_connection;                                        // the owner
+    [[maybe_unused]] EnvironmentAttributes* m_environmentAttributes; // the environment's store
 };
 } // namespace ODBC
 } // namespace Ovrin
