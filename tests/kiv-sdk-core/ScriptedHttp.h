@@ -15,7 +15,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <iostream>
+#include <istream>
 #include <iterator>
 #include <memory>
 #include <mutex>

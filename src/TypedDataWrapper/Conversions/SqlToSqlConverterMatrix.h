@@ -28,7 +28,7 @@ struct TDWTime;
 struct TDWTimestamp;
 struct TDWYearMonthInterval;
 
-/// The groups of families, as the specification of each group counts its cells.
+/// The groups of families, each counted as one block of cells.
 enum SqlToSqlGroup : std::uint8_t
 {
     STS_GROUP_NONE,

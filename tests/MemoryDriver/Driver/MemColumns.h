@@ -43,7 +43,7 @@ struct MemColumnSpec
 /// The type of that name (MemColumnTypes.def, any letter case) with its default attributes; false for no such type.
 bool FindColumnType(const std::string& in_name, MemColumnSpec& out_spec);
 
-/// The column's type description made by the connection's factory, with the spec's length, precision and scale.
+/// The column's type description made by the connection's factory, with the column's length, precision and scale.
 Support::AutoPtr<Support::SqlTypeMetadata> MakeColumnMetadata(DSI::IConnection& in_connection,
                                                               const MemColumnSpec& in_spec);
 
@@ -111,7 +111,7 @@ private:
 
 /// Writes the generated value of row in_row (from 1) of a column of type in_type into out_buffer (room for
 /// MEM_SCRATCH_BYTES, or for the padded length of CHAR, WCHAR and BINARY columns) and returns its bytes. Character
-/// values are in the spec's value encoding (UTF-8 or UTF-16LE).
+/// values are in the column's value encoding (UTF-8 or UTF-16LE).
 std::uint64_t WriteGeneratedValue(const MemColumnSpec& in_spec, Support::TDWType in_type, std::uint64_t in_row,
                                   unsigned char* out_buffer);
 

@@ -49,7 +49,7 @@ template <typename T> void Change(T& io_value)
     io_value = static_cast<T>(io_value + 7);
 }
 
-// The defaults of a default-constructed record, written from the specification's table (NULL for the wide texts).
+// The defaults of a default-constructed record, listed field by field (NULL for the wide texts).
 const char* const DEFAULTS =
     "m_server=[] m_user=[] m_password=[] m_database=[] m_sslMode=[] m_proxyHost=[] m_proxyCredentials=[] "
     "m_httpsProxyHost=[] m_httpsProxyUser=[] m_httpsProxyPassword=[] m_applicationName=<null> m_sslCertPath=<null> "
