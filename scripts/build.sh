@@ -9,6 +9,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 flavour=${1:-release}; shift || true
 dir="$root/build/$flavour"
 args=(-G Ninja -S "$root" -B "$dir")
+# Debug information is line tables and function names (-g1): enough for backtraces, sanitizer reports and profiles, at
+# a fifth of the disk and link time of full information. Pass -DCMAKE_CXX_FLAGS_DEBUG=-g (or _RELWITHDEBINFO) for more.
+args+=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+       -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 case "$flavour" in
   release) args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   asan)    args+=(-DCMAKE_BUILD_TYPE=Debug "-DOVRIN_SANITIZE=address,undefined"

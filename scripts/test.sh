@@ -3,6 +3,8 @@
 # its tests and the header check, the sanitizer builds and the fuzzers. Prints the wall time of each stage.
 # Usage: scripts/test.sh            (everything, as CI runs it)
 #        OVRIN_QUICK=1 scripts/test.sh   (normal build only)
+#        OVRIN_PRUNE_BUILDS=1 scripts/test.sh   (remove each build folder once its tests passed: .ci/run, whose machine
+#                                               may have little disk)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -17,7 +19,14 @@ timed() {
   echo "time[$name]: $(( $(date +%s) - begin )) s"
 }
 
+# The free space of the build's disk, before the builds and after each stage: a linker that runs out of it dies of a
+# bus error without saying why.
+disk() { df -h "$root" | awk 'NR == 2 { print "disk: " $4 " free of " $2 }'; }
+# Removes a build folder after its stage passed, when asked to.
+prune() { if [ -n "${OVRIN_PRUNE_BUILDS:-}" ]; then rm -rf "build/$1"; fi; disk; }
+
 timed set-up bash scripts/install-deps.sh
+disk
 jobs=${OVRIN_JOBS:-$(nproc)}
 # No test asks a cloud instance-metadata service (the cloud tests' launcher sets this too).
 export KIV_HOSTIX_METADATA_DISABLED=true
@@ -31,21 +40,25 @@ timed release-tests ctest --test-dir build/release --output-on-failure -j "$jobs
 
 echo "== every header compiled on its own"
 OVRIN_TARGETS="ovrin_header_check" bash scripts/build.sh release
+prune release
 
 if [ -z "${OVRIN_QUICK:-}" ]; then
   echo "== AddressSanitizer and UndefinedBehaviorSanitizer build, unit tests"
   bash scripts/build.sh asan
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     timed asan-tests ctest --test-dir build/asan --output-on-failure -j "$jobs" -L unit --timeout 900 --output-junit junit.xml; scripts/check-skips.py build/asan/junit.xml
+  prune asan
 
   echo "== ThreadSanitizer build, concurrency tests"
   OVRIN_TARGETS="ovrin_tsan_suites" bash scripts/build.sh tsan
   timed tsan-tests ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --timeout 900 --output-junit junit.xml; scripts/check-skips.py build/tsan/junit.xml
+  prune tsan
 
   if grep -qs "ovrin_add_fuzz_target" tests/fuzz/*.cmake; then
     echo "== fuzz targets: every corpus, then a short run with a fixed seed"
     bash scripts/build.sh fuzz
     timed fuzz-tests ctest --test-dir build/fuzz --output-on-failure -j "$jobs" -L fuzz --output-junit junit.xml; scripts/check-skips.py build/fuzz/junit.xml
+    prune fuzz
   fi
 fi
 echo "test.sh: all tests passed in $(( $(date +%s) - start )) s"
