@@ -45,6 +45,7 @@ protected:
             VariantMap settings;
             settings.emplace(ovrin_wstring(L"Database"), Variant(ovrin_wstring(L"main")));
             connection->GetDSIConnection()->Connect(settings);
+            connection->GetStateManager().NotifyConnected(); // as the connect functions' frame does
         }
     }
 

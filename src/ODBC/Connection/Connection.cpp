@@ -1,4 +1,4 @@
-// Connection: construction, the SQLGetInfo sources and the end of a transaction for the environment.
+// Connection: construction, the SQLGetInfo sources, the child counters and the frame of the connection functions.
 #include "ODBC/Connection/Connection.h"
 
 #include "DSI/DSIConnProperties.h"
@@ -7,19 +7,31 @@
 #include "DSI/IDriver.h"
 #include "DSI/IEnvironment.h"
 #include "ODBC/Attributes/ConnectionAttributes.h"
+#include "ODBC/Connection/ConnAttrStrings.h"
+#include "ODBC/Connection/ConnectionState.h"
+#include "ODBC/Connection/InfoTypeStrings.h"
+#include "ODBC/Driver/Driver.h"
 #include "ODBC/Environment/Environment.h"
 #include "ODBC/Internal/CurrentException.h"
 #include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/ODBCDiagnostics/Exceptions/NoDataException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "Support/Assertions.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
+#include "Support/IMessageSource.h"
+#include "Support/PlatformAbstraction/ConditionalCriticalSectionLock.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
+#include "Support/PlatformAbstraction/OvrinSettingReader.h"
 #include "Support/Security/ICredentials.h"
 #include "Support/ovrin_wstring.h"
 
 #include <sqlext.h>
 
+#include <limits>
 #include <new>
+#include <optional>
+#include <stdexcept>
 
 namespace Ovrin
 {
@@ -29,6 +41,8 @@ using namespace Support;
 
 namespace
 {
+constexpr const char* CONNECTION_CLASS = "Connection";
+
 AutoPtr<AttributeData> Clone(const AttributeData* in_value)
 {
     return AutoPtr<AttributeData>(in_value ? in_value->Clone() : nullptr);
@@ -37,10 +51,12 @@ AutoPtr<AttributeData> Clone(const AttributeData* in_value)
 
 Connection::Connection(Environment* in_environment, AutoPtr<DSI::IConnection> in_dsiConnection,
                        AutoPtr<ICredentials> in_credentials)
-    : m_transactionManager(*this), m_dsiConnection(std::move(in_dsiConnection)),
+    : OdbcContextImpl(in_dsiConnection.Get()), m_transactionManager(*this), m_stateManager(m_transactionManager),
+      m_dsiConnection(std::move(in_dsiConnection)),
       m_diagManager(*m_dsiConnection->GetMessageSource(), ovrin_wstring::Empty(), ovrin_wstring::Empty()),
       m_parentEnvironment(in_environment), m_log(m_dsiConnection->GetLog()), m_credentials(std::move(in_credentials)),
-      m_asyncEnableForNewStatements(false)
+      m_asyncEnableForNewStatements(false), m_isInCancelableFunction(false), m_isCancelPending(false),
+      m_delayedAutocommitOff(false), m_numChildStatementsInAsync(0), m_numChildStatementsInNeedData(0)
 {
     m_diagManager.SetODBCVersion(in_environment->GetDiagManager().GetODBCVersion());
     m_infoValues.Insert(SQL_NEED_LONG_DATA_LEN,
@@ -70,6 +86,31 @@ Connection::Connection(Environment* in_environment, AutoPtr<DSI::IConnection> in
 
 Connection::~Connection()
 {
+    OVRIN_ODBC_SAFE_LOG("EXCEPTION_LOG_SWALLOW_EXCEPTIONS", {
+        try
+        {
+            DeleteAllStatements();
+        }
+        catch (...)
+        {
+            ErrorException::LogCurrentException(m_log, __FILE__, Internal::LOG_NAMESPACE, CONNECTION_CLASS,
+                                                "~Connection", __LINE__);
+        }
+    });
+    if (m_stateManager.GetIsConnected() || m_stateManager.GetNeedsData())
+    {
+        OVRIN_ODBC_SAFE_LOG("EXCEPTION_LOG_SWALLOW_EXCEPTIONS", {
+            try
+            {
+                m_dsiConnection->Disconnect();
+            }
+            catch (...)
+            {
+                ErrorException::LogCurrentException(m_log, __FILE__, Internal::LOG_NAMESPACE, CONNECTION_CLASS,
+                                                    "~Connection", __LINE__);
+            }
+        });
+    }
     m_attributes.Reset();
 }
 
@@ -107,48 +148,484 @@ bool Connection::GetStatementExecutionMode() const
     return m_asyncEnableForNewStatements;
 }
 
-void Connection::SetDataSourceName(const ovrin_wstring& in_name)
+void Connection::SetDataSourceName()
 {
     CriticalSectionLock lock(m_infoValuesLock);
-    m_infoValues.Insert(SQL_DATA_SOURCE_NAME,
-                        AutoPtr<AttributeData>(AttributeData::MakeNewWStringAttributeData(in_name)));
+    m_infoValues.Insert(SQL_DATA_SOURCE_NAME, AutoPtr<AttributeData>(AttributeData::MakeNewWStringAttributeData(
+                                                  m_dsiConnection->GetDataSourceName())));
 }
 
-SQLRETURN Connection::SQLEndTran(SQLSMALLINT, SQLSMALLINT in_completionType, DiagManager* in_diagnostics)
+void Connection::DeleteAllStatements()
 {
+    // No statement is kept on the connection yet: nothing is destroyed, and the manager hears of none.
+    m_stateManager.NotifyCursorClosed(0);
+    m_stateManager.NotifyStatementFreed(0);
+}
+
+void Connection::CloseOpenCursors() {}
+
+bool Connection::BeginTransaction()
+{
+    return m_transactionManager.BeginTransaction(m_diagManager);
+}
+
+void Connection::CommitAllTransactions(bool in_keepStatementsExecuted)
+{
+    m_transactionManager.CommitAllTransactions(in_keepStatementsExecuted);
+}
+
+void Connection::RollbackAllTransactions(bool in_keepStatementsExecuted)
+{
+    m_transactionManager.RollbackAllTransactions(in_keepStatementsExecuted);
+}
+
+void Connection::SetAutocommitEnabled(bool in_enabled)
+{
+    m_transactionManager.SetAutoCommitEnabled(in_enabled);
+}
+
+void Connection::SetDelayedAutocommitOff(bool in_autocommitSetting)
+{
+    OVRIN_ODBC_SAFE_LOG("DEBUG_LOG",
+                        OVRIN_LOG_DEBUG(m_log, Internal::LOG_NAMESPACE, CONNECTION_CLASS, "SetDelayedAutocommitOff",
+                                        "in_autocommitSetting=%s", in_autocommitSetting ? "True" : "False"));
+    m_delayedAutocommitOff = in_autocommitSetting;
+}
+
+void Connection::ApplyDelayedAutocommitSetting()
+{
+    if (!m_delayedAutocommitOff)
+        return;
+    const AutoPtr<AttributeData> capable = GetInfo(SQL_TXN_CAPABLE);
+    if (!capable || SQL_TC_NONE == capable->GetUInt16Value())
+        return;
+    m_attributes->SetAttribute(SQL_ATTR_AUTOCOMMIT, reinterpret_cast<void*>(SQL_AUTOCOMMIT_OFF), SQL_IS_INTEGER);
+    const DSI::DSIConnPropertyValue attrData = m_attributes->GetAttribute(SQL_ATTR_AUTOCOMMIT);
+    OVRIN_ASSERT(attrData);
+    m_transactionManager.SetAutoCommitEnabled(SQL_AUTOCOMMIT_ON == attrData->GetUInt32Value());
+}
+
+void Connection::OnChildStatementStartAsync()
+{
+    CriticalSectionLock lock(m_childStatementCountersLock);
+    if (std::numeric_limits<std::uint32_t>::max() == m_numChildStatementsInAsync)
+        throw std::overflow_error("Too many async statements.");
+    ++m_numChildStatementsInAsync;
+}
+
+void Connection::OnChildStatementFinishAsync()
+{
+    CriticalSectionLock lock(m_childStatementCountersLock);
+    OVRIN_ASSERT_MSG(0 != m_numChildStatementsInAsync, "%s",
+                     "Should not be called when no m_numChildStatementsInAsync is 0.");
+    --m_numChildStatementsInAsync;
+}
+
+void Connection::OnChildStatementEnteringNeedData()
+{
+    CriticalSectionLock lock(m_childStatementCountersLock);
+    if (std::numeric_limits<std::uint32_t>::max() == m_numChildStatementsInNeedData)
+        throw std::overflow_error("Too many NEED DATA statements.");
+    ++m_numChildStatementsInNeedData;
+}
+
+void Connection::OnChildStatementExitingNeedData()
+{
+    CriticalSectionLock lock(m_childStatementCountersLock);
+    OVRIN_ASSERT_MSG(0 != m_numChildStatementsInNeedData, "%s",
+                     "Should not be called when no m_numChildStatementsInNeedData is 0.");
+    --m_numChildStatementsInNeedData;
+}
+
+bool Connection::HasStatementsInAsyncOrNeedData(std::uint32_t& out_asyncCount, std::uint32_t& out_needDataCount) const
+{
+    CriticalSectionLock lock(m_childStatementCountersLock);
+    out_asyncCount = m_numChildStatementsInAsync;
+    out_needDataCount = m_numChildStatementsInNeedData;
+    return 0 != out_asyncCount || 0 != out_needDataCount;
+}
+
+void Connection::ClearPendingCancel()
+{
+    if (!m_isCancelPending)
+        return;
+    m_dsiConnection->ClearCancel();
+    m_isCancelPending = false;
+}
+
+Connection::NonCancelableConnectionSection::NonCancelableConnectionSection(Connection& in_connection)
+    : m_connection(in_connection)
+{
+    m_connection.m_cancelLock.Enter();
     try
     {
-        CriticalSectionLock lock(m_connectionLock);
-        if (!m_transactionManager.GetTransactionInProgress())
-            return SQL_SUCCESS;
-        try
-        {
-            if (SQL_COMMIT == in_completionType)
-                m_transactionManager.CommitAllTransactions(false);
-            else
-                m_transactionManager.RollbackAllTransactions(false);
-        }
-        catch (...)
-        {
-            m_transactionManager.OnEndTranError();
-            throw;
-        }
-        return SQL_SUCCESS;
-    }
-    catch (const ErrorException& e)
-    {
-        in_diagnostics->PostError(e);
-    }
-    catch (const std::bad_alloc&)
-    {
-        in_diagnostics->PostError(Internal::MemoryAllocationError());
+        m_connection.ClearPendingCancel();
     }
     catch (...)
     {
-        in_diagnostics->PostError(Internal::GeneralErrorOfCurrentException());
+        OVRIN_ODBC_SAFE_LOG("EXCEPTION_LOG_SWALLOW_EXCEPTIONS.",
+                            ErrorException::LogCurrentException(m_connection.m_log, __FILE__, Internal::LOG_NAMESPACE,
+                                                                "NonCancelableConnectionSection",
+                                                                "NonCancelableConnectionSection", __LINE__));
+        m_connection.m_cancelLock.Leave();
+        throw;
+    }
+    m_connection.m_isInCancelableFunction = false;
+}
+
+Connection::NonCancelableConnectionSection::~NonCancelableConnectionSection()
+{
+    m_connection.m_cancelLock.Leave();
+}
+
+Connection::CancelableConnectionSection::CancelableConnectionSection(Connection& in_connection)
+    : m_connection(in_connection)
+{
+    CriticalSectionLock lock(m_connection.m_cancelLock);
+    m_connection.ClearPendingCancel();
+    m_connection.m_isInCancelableFunction = true;
+}
+
+Connection::CancelableConnectionSection::~CancelableConnectionSection()
+{
+    CriticalSectionLock lock(m_connection.m_cancelLock);
+    m_connection.m_isInCancelableFunction = false;
+}
+
+SQLRETURN Connection::Promote(SQLRETURN in_code, FrameResult in_result) const
+{
+    if (FrameResult::WARNINGS_ONLY == in_result)
+        return m_diagManager.HasWarning() ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+    return SQL_SUCCESS == in_code && m_diagManager.HasWarning() ? SQL_SUCCESS_WITH_INFO : in_code;
+}
+
+void Connection::PostCurrentException(const char* in_function)
+{
+    try
+    {
+        throw;
+    }
+    catch (const ErrorException& e)
+    {
+        OVRIN_ODBC_SAFE_LOG("POST", m_diagManager.PostError(e));
+    }
+    catch (const std::bad_alloc&)
+    {
+        OVRIN_ODBC_SAFE_LOG("POST", m_diagManager.PostError(Internal::MemoryAllocationError()));
+    }
+    catch (...)
+    {
+        OVRIN_ODBC_SAFE_LOG("POST", m_diagManager.PostError(Internal::GeneralErrorOfCurrentException()));
+    }
+    OVRIN_ERROR_TRACE();
+    OVRIN_ODBC_SAFE_LOG("ERROR_LOG", ErrorException::LogCurrentException(m_log, __FILE__, Internal::LOG_NAMESPACE,
+                                                                         CONNECTION_CLASS, in_function, __LINE__));
+}
+
+template <typename Body>
+SQLRETURN Connection::RunFrame(const char* in_function, FrameLock in_lock, FrameSection in_section,
+                               FrameResult in_result, Body&& in_body)
+{
+    ConditionalCriticalSectionLock lock(m_connectionLock,
+                                        FrameLock::ALWAYS == in_lock || !Driver::s_allowIncreasedStmtConc);
+    std::optional<NonCancelableConnectionSection> nonCancelable;
+    std::optional<CancelableConnectionSection> cancelable;
+    if (FrameSection::NON_CANCELABLE == in_section)
+        nonCancelable.emplace(*this);
+    else
+        cancelable.emplace(*this);
+    OVRIN_ODBC_ENTRANCE(m_log, CONNECTION_CLASS, in_function);
+    m_diagManager.Clear();
+    try
+    {
+        return Promote(in_body(), in_result);
+    }
+    catch (const NoDataException&)
+    {
+        return SQL_NO_DATA;
+    }
+    catch (...)
+    {
+        PostCurrentException(in_function);
+    }
+    return SQL_ERROR;
+}
+
+SQLRETURN Connection::FinishConnect(SQLRETURN in_code, bool in_isBrowse, bool in_readLocale)
+{
+    if (SQL_SUCCESS != in_code && SQL_SUCCESS_WITH_INFO != in_code)
+    {
+        if (in_isBrowse && SQL_NEED_DATA == in_code)
+            m_stateManager.NotifyNeedData();
+        RefreshAfterConnect(in_readLocale);
+        return in_code;
+    }
+    try
+    {
+        ApplyDelayedAutocommitSetting();
+        m_stateManager.NotifyConnected();
+        RefreshAfterConnect(in_readLocale);
+    }
+    catch (...)
+    {
+        AbandonSession();
+        throw;
+    }
+    return in_code;
+}
+
+void Connection::AbandonSession() noexcept
+{
+    // A connect that fails after the DSI connection connected must not leave the session open: the application
+    // sees SQL_ERROR, and a connection that is not connected refuses SQLDisconnect.
+    OVRIN_ODBC_SAFE_LOG("EXCEPTION_LOG_SWALLOW_EXCEPTIONS.", {
+        m_stateManager.NotifyDisconnected();
+        m_dsiConnection->Disconnect();
+        m_dsiConnection->SetProperty(
+            DSI::DSI_CONN_CONNECTION_STRING,
+            AutoPtr<AttributeData>(AttributeData::MakeNewWStringAttributeData(ovrin_wstring())));
+    });
+}
+
+void Connection::RefreshAfterConnect(bool in_readLocale)
+{
+    bool autoCommit = true;
+    try
+    {
+        const DSI::DSIConnPropertyValue value = m_attributes->GetAttribute(SQL_ATTR_AUTOCOMMIT);
+        autoCommit = !value || SQL_AUTOCOMMIT_ON == value->GetUInt32Value();
+    }
+    catch (const NoDataException&)
+    {
+        autoCommit = true;
+    }
+    m_transactionManager.SetAutoCommitEnabled(autoCommit);
+    SetDataSourceName();
+    if (in_readLocale)
+    {
+        m_locale = m_dsiConnection->GetLocale();
+        if (m_locale.empty())
+            m_locale = OvrinSettingReader::GetDriverLocale();
+        m_diagManager.SetLocale(m_locale);
+    }
+    RefreshSqlCCharEncoding(*m_dsiConnection);
+}
+
+SQLRETURN Connection::SQLBrowseConnectW(wchar_t* in_connStr, SQLSMALLINT in_length, wchar_t* out_connStr,
+                                        SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length)
+{
+    return RunFrame("SQLBrowseConnectW", FrameLock::ALWAYS, FrameSection::CANCELABLE, FrameResult::PROMOTED,
+                    [&]
+                    {
+                        const SQLRETURN code = m_stateManager.GetCurrentState()->SQLBrowseConnectW(
+                            *this, in_connStr, in_length, out_connStr, in_bufferLength, out_length);
+                        return FinishConnect(code, true, false);
+                    });
+}
+
+SQLRETURN Connection::SQLCancelHandle()
+{
+    CriticalSectionLock lock(m_cancelLock);
+    ClearPendingCancel();
+    OVRIN_ODBC_ENTRANCE(m_log, CONNECTION_CLASS, "SQLCancelHandle");
+    try
+    {
+        m_isCancelPending = true;
+        return Promote(m_stateManager.GetCurrentState()->SQLCancelHandle(*this), FrameResult::PROMOTED);
+    }
+    catch (const ErrorException& e)
+    {
+        OVRIN_ODBC_SAFE_LOG("POST", m_diagManager.PostError(e));
+    }
+    catch (const std::bad_alloc&)
+    {
+        OVRIN_ODBC_SAFE_LOG("POST", m_diagManager.PostError(Internal::MemoryAllocationError()));
+    }
+    catch (...)
+    {
+        OVRIN_ODBC_SAFE_LOG("ERROR_LOG",
+                            ErrorException::LogCurrentException(m_log, __FILE__, Internal::LOG_NAMESPACE,
+                                                                CONNECTION_CLASS, "SQLCancelHandle", __LINE__));
+        OVRIN_ODBC_SAFE_LOG("POST",
+                            m_diagManager.PostError(ErrorException(DIAG_GENERAL_ERROR, ODBC_ERROR, Msg::ODBC::GenErr)));
     }
     OVRIN_ERROR_TRACE();
     return SQL_ERROR;
+}
+
+SQLRETURN Connection::SQLConnectW(wchar_t* in_serverName, SQLSMALLINT in_serverNameLength, wchar_t* in_userName,
+                                  SQLSMALLINT in_userNameLength, wchar_t* in_authentication,
+                                  SQLSMALLINT in_authenticationLength)
+{
+    return RunFrame("SQLConnectW", FrameLock::ALWAYS, FrameSection::CANCELABLE, FrameResult::PROMOTED,
+                    [&]
+                    {
+                        const SQLRETURN code = m_stateManager.GetCurrentState()->SQLConnectW(
+                            *this, in_serverName, in_serverNameLength, in_userName, in_userNameLength,
+                            in_authentication, in_authenticationLength);
+                        return FinishConnect(code, false, true);
+                    });
+}
+
+SQLRETURN Connection::SQLDisconnect()
+{
+    return RunFrame("SQLDisconnect", FrameLock::ALWAYS, FrameSection::CANCELABLE, FrameResult::PROMOTED,
+                    [&]
+                    {
+                        if (m_transactionManager.GetTransactionInProgress())
+                        {
+                            if (!m_transactionManager.IsInSuspendedState())
+                            {
+                                m_diagManager.PostError(ErrorException(DIAG_INVALID_TRANSACTION_STATE, ODBC_ERROR,
+                                                                       Msg::ODBC::OutstandingTransDuringDisconn));
+                                return static_cast<SQLRETURN>(SQL_ERROR);
+                            }
+                            OVRIN_ODBC_SAFE_LOG(
+                                "WARNING_LOG",
+                                OVRIN_LOG_WARNING(m_log, Internal::LOG_NAMESPACE, CONNECTION_CLASS, "SQLDisconnect",
+                                                  "%s",
+                                                  "Allowing disconnect because connection is in suspended state"));
+                            // The environment counted the transaction: it ends here, or the environment's next
+                            // manual-commit transaction would be refused as a second one.
+                            m_transactionManager.SetTransactionInProgress(false);
+                            m_parentEnvironment->FinishTransaction();
+                            m_transactionManager.SetAutoCommitEnabled(true);
+                        }
+                        if (m_transactionManager.GetAutoCommitEnabled())
+                            CloseOpenCursors();
+                        const SQLRETURN code = m_stateManager.GetCurrentState()->SQLDisconnect(*this);
+                        m_stateManager.NotifyDisconnected();
+                        return code;
+                    });
+}
+
+SQLRETURN Connection::SQLDriverConnectW(void* in_windowHandle, wchar_t* in_connStr, SQLSMALLINT in_length,
+                                        wchar_t* out_connStr, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length,
+                                        SQLUSMALLINT in_driverCompletion)
+{
+    return RunFrame("SQLDriverConnectW", FrameLock::ALWAYS, FrameSection::CANCELABLE, FrameResult::PROMOTED,
+                    [&]
+                    {
+                        const SQLRETURN code = m_stateManager.GetCurrentState()->SQLDriverConnectW(
+                            *this, in_windowHandle, in_connStr, in_length, out_connStr, in_bufferLength, out_length,
+                            in_driverCompletion);
+                        return FinishConnect(code, false, false);
+                    });
+}
+
+SQLRETURN Connection::SQLEndTran(SQLSMALLINT in_originHandleType, SQLSMALLINT in_completionType,
+                                 DiagManager* in_parentEnvDiagManager)
+{
+    SQLRETURN result = RunFrame(
+        "SQLEndTran", FrameLock::ALWAYS, FrameSection::CANCELABLE, FrameResult::PROMOTED,
+        [&]
+        {
+            OVRIN_ASSERT_MSG((SQL_HANDLE_ENV == in_originHandleType) == (in_parentEnvDiagManager != nullptr), "%s",
+                             "(SQL_HANDLE_ENV == OriginHandleType) == (in_parentEnvDiagManager != nullptr)");
+            if (!m_transactionManager.GetTransactionInProgress())
+                return static_cast<SQLRETURN>(SQL_SUCCESS);
+            try
+            {
+                return m_stateManager.GetCurrentState()->SQLEndTran(*this, in_originHandleType, in_completionType);
+            }
+            catch (...)
+            {
+                m_transactionManager.OnEndTranError();
+                OVRIN_TRACE(1, "%s", "Rethrowing current exception");
+                throw;
+            }
+        });
+    if (in_parentEnvDiagManager && in_parentEnvDiagManager != &m_diagManager)
+    {
+        try
+        {
+            m_diagManager.CopyDiagnosticsTo(*in_parentEnvDiagManager);
+        }
+        catch (...)
+        {
+            result = SQL_ERROR;
+            OVRIN_ODBC_SAFE_LOG(
+                "EXCEPTION_LOG_SWALLOW_EXCEPTIONS.",
+                in_parentEnvDiagManager->PostError(ErrorException::GetCurrentExceptionAsErrorException()));
+        }
+    }
+    return result;
+}
+
+SQLRETURN Connection::SQLGetFunctions(SQLUSMALLINT in_functionId, SQLUSMALLINT* out_supported)
+{
+    return RunFrame("SQLGetFunctions", FrameLock::ALWAYS, FrameSection::NON_CANCELABLE, FrameResult::PROMOTED,
+                    [&]
+                    { return m_stateManager.GetCurrentState()->SQLGetFunctions(*this, in_functionId, out_supported); });
+}
+
+SQLRETURN Connection::SQLGetInfoW(SQLUSMALLINT in_infoType, void* out_value, SQLSMALLINT in_bufferLength,
+                                  SQLSMALLINT* out_length)
+{
+    return RunFrame("SQLGetInfoW", FrameLock::ALWAYS, FrameSection::NON_CANCELABLE, FrameResult::PROMOTED,
+                    [&]
+                    {
+                        OVRIN_ODBC_SAFE_LOG("INFO_LOG", OVRIN_LOG_INFO(m_log, Internal::LOG_NAMESPACE, CONNECTION_CLASS,
+                                                                       "SQLGetInfoW", "InfoType: %s (%u)",
+                                                                       InfoTypeStrings::GetName(in_infoType),
+                                                                       static_cast<unsigned>(in_infoType)));
+                        return m_stateManager.GetCurrentState()->SQLGetInfoW(*this, in_infoType, out_value,
+                                                                             in_bufferLength, out_length);
+                    });
+}
+
+SQLRETURN Connection::SQLNativeSqlW(wchar_t* in_text, SQLINTEGER in_length, wchar_t* out_text,
+                                    SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
+{
+    return RunFrame("SQLNativeSqlW", FrameLock::ALWAYS, FrameSection::NON_CANCELABLE, FrameResult::WARNINGS_ONLY,
+                    [&]
+                    {
+                        m_stateManager.GetCurrentState()->SQLNativeSqlW(*this, in_text, in_length, out_text,
+                                                                        in_bufferLength, out_length);
+                        return static_cast<SQLRETURN>(SQL_SUCCESS);
+                    });
+}
+
+SQLRETURN Connection::SQLGetConnectAttr(SQLINTEGER in_attribute, void* out_value, SQLINTEGER in_bufferLength,
+                                        SQLINTEGER* out_length)
+{
+    return RunFrame("SQLGetConnectAttr", FrameLock::ALWAYS, FrameSection::NON_CANCELABLE, FrameResult::WARNINGS_ONLY,
+                    [&]
+                    {
+                        OVRIN_ODBC_SAFE_LOG("INFO_LOG", OVRIN_LOG_INFO(m_log, Internal::LOG_NAMESPACE, CONNECTION_CLASS,
+                                                                       "SQLGetConnectAttr", "Attribute: %s (%ld)",
+                                                                       ConnAttrStrings::GetName(in_attribute),
+                                                                       static_cast<long>(in_attribute)));
+                        return m_stateManager.GetCurrentState()->SQLGetConnectAttr(*this, in_attribute, out_value,
+                                                                                   in_bufferLength, out_length);
+                    });
+}
+
+SQLRETURN Connection::SQLSetConnectAttr(SQLINTEGER in_attribute, void* in_value, SQLINTEGER in_stringLength)
+{
+    return RunFrame(
+        "SQLSetConnectAttr", FrameLock::ALWAYS, FrameSection::CANCELABLE, FrameResult::WARNINGS_ONLY,
+        [&]
+        {
+            OVRIN_ODBC_SAFE_LOG("INFO_LOG",
+                                OVRIN_LOG_INFO(m_log, Internal::LOG_NAMESPACE, CONNECTION_CLASS, "SQLSetConnectAttr",
+                                               "Attribute: %s (%ld)", ConnAttrStrings::GetName(in_attribute),
+                                               static_cast<long>(in_attribute)));
+            std::uint32_t asyncCount = 0;
+            std::uint32_t needDataCount = 0;
+            if (HasStatementsInAsyncOrNeedData(asyncCount, needDataCount))
+            {
+                OVRIN_ODBC_SAFE_LOG(
+                    "ERROR_LOG",
+                    OVRIN_LOG_ERROR(m_log, Internal::LOG_NAMESPACE, CONNECTION_CLASS, "SQLSetConnectAttr",
+                                    "Cannot set an attribute, since %u child statements are running asynchronously, "
+                                    "and %u child statements are in a NEED DATA state.",
+                                    asyncCount, needDataCount));
+                throw ErrorException(DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, Msg::ODBC::FuncSeqErr);
+            }
+            m_stateManager.GetCurrentState()->SQLSetConnectAttr(*this, in_attribute, in_value, in_stringLength);
+            return static_cast<SQLRETURN>(SQL_SUCCESS);
+        });
 }
 } // namespace ODBC
 } // namespace Ovrin

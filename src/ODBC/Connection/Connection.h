@@ -1,9 +1,11 @@
-// Connection: the object behind an ODBC connection handle: its DSI connection, diagnostics, transaction manager and
-// the SQLGetInfo values the ODBC layer answers itself.
+// Connection: the object behind an ODBC connection handle: its DSI connection, diagnostics, state and transaction
+// managers, the SQLGetInfo values the ODBC layer answers itself and the connection-level ODBC functions.
 #pragma once
 
 #include "ODBC/CInterface/ODBCTaskContainer.h"
+#include "ODBC/Connection/ConnectionStateManager.h"
 #include "ODBC/Connection/ConnectionTransactionManager.h"
+#include "ODBC/Connection/OdbcContextImpl.h"
 #include "ODBC/Driver/ObjectWithHandle.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "Support/AttributeData.h"
@@ -14,6 +16,7 @@
 #include <sql.h>
 
 #include <cstdint>
+#include <string>
 
 namespace Ovrin
 {
@@ -31,7 +34,11 @@ namespace ODBC
 class ConnectionAttributes;
 class Environment;
 
-class Connection : public ODBCTaskContainer, public ObjectWithHandle
+/// Every connection-level ODBC function runs one frame: the connection lock, a cancel section, the entry line,
+/// diagnostics cleared, the current state's operation, the result raised to SQL_SUCCESS_WITH_INFO after a warning
+/// where the function says so, and every exception posted as one record with SQL_ERROR (NoDataException gives
+/// SQL_NO_DATA without a record).
+class Connection : public ODBCTaskContainer, public ObjectWithHandle, private OdbcContextImpl
 {
 public:
     /// Takes the DSI connection and the credentials (may be empty); the diagnostics take the environment's ODBC
@@ -59,22 +66,144 @@ public:
     /// A manual transaction is open.
     bool IsTransactionInProgress() const { return m_transactionManager.GetTransactionInProgress(); }
 
-    /// Ends the open transaction for SQLEndTran on the environment: failures are posted on in_diagnostics and give
-    /// SQL_ERROR; never throws.
-    SQLRETURN SQLEndTran(SQLSMALLINT in_handleType, SQLSMALLINT in_completionType, DiagManager* in_diagnostics);
+    // The connection-level ODBC functions (the statement and descriptor functions come with those objects).
+    SQLRETURN SQLBrowseConnectW(wchar_t* in_connStr, SQLSMALLINT in_length, wchar_t* out_connStr,
+                                SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
+    /// Takes no connection lock; keeps the diagnostics of the running or previous function.
+    SQLRETURN SQLCancelHandle();
+    SQLRETURN SQLConnectW(wchar_t* in_serverName, SQLSMALLINT in_serverNameLength, wchar_t* in_userName,
+                          SQLSMALLINT in_userNameLength, wchar_t* in_authentication,
+                          SQLSMALLINT in_authenticationLength);
+    /// An open transaction that is not suspended refuses with 25000 "OutstandingTransDuringDisconn"; a suspended
+    /// one is given up (autocommit on).
+    SQLRETURN SQLDisconnect();
+    SQLRETURN SQLDriverConnectW(void* in_windowHandle, wchar_t* in_connStr, SQLSMALLINT in_length, wchar_t* out_connStr,
+                                SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length, SQLUSMALLINT in_driverCompletion);
+    /// Ends the open transaction (SQL_SUCCESS at once without one). in_parentEnvDiagManager is the environment's
+    /// diagnostics exactly when in_originHandleType is SQL_HANDLE_ENV (else HY000); the connection's records are
+    /// copied there.
+    SQLRETURN SQLEndTran(SQLSMALLINT in_originHandleType, SQLSMALLINT in_completionType,
+                         DiagManager* in_parentEnvDiagManager);
+    SQLRETURN SQLGetFunctions(SQLUSMALLINT in_functionId, SQLUSMALLINT* out_supported);
+    SQLRETURN SQLGetInfoW(SQLUSMALLINT in_infoType, void* out_value, SQLSMALLINT in_bufferLength,
+                          SQLSMALLINT* out_length);
+    SQLRETURN SQLNativeSqlW(wchar_t* in_text, SQLINTEGER in_length, wchar_t* out_text, SQLINTEGER in_bufferLength,
+                            SQLINTEGER* out_length);
+    SQLRETURN SQLGetConnectAttr(SQLINTEGER in_attribute, void* out_value, SQLINTEGER in_bufferLength,
+                                SQLINTEGER* out_length);
+    /// Refused with HY010 "FuncSeqErr" while a child statement runs asynchronously or waits for data.
+    SQLRETURN SQLSetConnectAttr(SQLINTEGER in_attribute, void* in_value, SQLINTEGER in_stringLength);
+
+    /// The state manager's view.
+    bool IsConnected() const { return m_stateManager.GetIsConnected(); }
+    bool HasOpenCursors() const { return m_stateManager.HasOpenCursors(); }
+    ConnectionStateManager& GetStateManager() { return m_stateManager; }
 
     /// Whether the connection has child statements (none before the statement layer allocates any).
     bool HasStatements() const { return false; }
+    /// Destroys every child statement and tells the state manager how many cursors closed and statements went.
+    void DeleteAllStatements();
+    /// Closes the cursor of every child statement that has one.
+    void CloseOpenCursors();
+
+    /// Transactions through the transaction manager; BeginTransaction posts a failure on the connection's
+    /// diagnostics and returns false.
+    bool BeginTransaction();
+    void CommitAllTransactions(bool in_keepStatementsExecuted);
+    void RollbackAllTransactions(bool in_keepStatementsExecuted);
+    void SetAutocommitEnabled(bool in_enabled);
+
+    /// Keeps a request to switch autocommit off for the next connect.
+    void SetDelayedAutocommitOff(bool in_autocommitSetting);
+    /// After a successful connect: a kept autocommit-off request is applied when transactions are supported (and
+    /// kept for later connects).
+    void ApplyDelayedAutocommitSetting();
+
+    /// Counts of child statements whose asynchronous task runs or that wait for data at execution; an overflow is
+    /// std::overflow_error, a decrement at 0 the assertion exception (the count stays).
+    void OnChildStatementStartAsync();
+    void OnChildStatementFinishAsync();
+    void OnChildStatementEnteringNeedData();
+    void OnChildStatementExitingNeedData();
+    /// Copies both counts out; true when either is not zero. Never throws.
+    bool HasStatementsInAsyncOrNeedData(std::uint32_t& out_asyncCount, std::uint32_t& out_needDataCount) const;
+
+    /// A cancelable function is running (read by SQLCancelHandle's state, under the cancel lock).
+    bool IsInCancelableFunction() const { return m_isInCancelableFunction; }
+    /// The locale the last SQLConnectW left.
+    const std::string& GetLocale() const { return m_locale; }
+
+    using OdbcContextImpl::GetSqlCCharEncoding;
 
     /// Records SQL_ATTR_ASYNC_ENABLE for the connection's statements.
     void SetStatementExecutionMode(bool in_isAsynchronous);
     bool GetStatementExecutionMode() const;
 
-    /// Adds or replaces SQL_DATA_SOURCE_NAME.
-    void SetDataSourceName(const Support::ovrin_wstring& in_name);
+    /// Adds or replaces SQL_DATA_SOURCE_NAME with the DSI connection's data source name.
+    void SetDataSourceName();
+
+    /// Enters a cancel section for its scope. Non-cancelable: the cancel lock is held throughout and the flag
+    /// is off. Cancelable: the flag is on while the scope runs. Both clear a pending cancel on the DSI
+    /// connection first; an exception of that clear leaves the constructor.
+    class NonCancelableConnectionSection
+    {
+    public:
+        explicit NonCancelableConnectionSection(Connection& in_connection);
+        ~NonCancelableConnectionSection();
+        NonCancelableConnectionSection(const NonCancelableConnectionSection&) = delete;
+        NonCancelableConnectionSection& operator=(const NonCancelableConnectionSection&) = delete;
+
+    private:
+        Connection& m_connection;
+    };
+    class CancelableConnectionSection
+    {
+    public:
+        explicit CancelableConnectionSection(Connection& in_connection);
+        ~CancelableConnectionSection();
+        CancelableConnectionSection(const CancelableConnectionSection&) = delete;
+        CancelableConnectionSection& operator=(const CancelableConnectionSection&) = delete;
+
+    private:
+        Connection& m_connection;
+    };
 
 private:
+    enum class FrameResult
+    {
+        PROMOTED,     // the state's code, SQL_SUCCESS raised to SQL_SUCCESS_WITH_INFO after a warning
+        WARNINGS_ONLY // SQL_SUCCESS_WITH_INFO after a warning, else SQL_SUCCESS
+    };
+    enum class FrameSection
+    {
+        NON_CANCELABLE,
+        CANCELABLE
+    };
+    enum class FrameLock
+    {
+        ALWAYS,     // the connection lock for the whole function
+        CONDITIONAL // only while increased statement concurrency is off
+    };
+
+    /// The frame of the connection functions; in_body gets the current state and returns its code.
+    template <typename Body>
+    SQLRETURN RunFrame(const char* in_function, FrameLock in_lock, FrameSection in_section, FrameResult in_result,
+                       Body&& in_body);
+    /// Inside a catch block: posts the handled exception as one record and reports it.
+    void PostCurrentException(const char* in_function);
+    SQLRETURN Promote(SQLRETURN in_code, FrameResult in_result) const;
+    /// After a connect, driver connect or browse step: autocommit, data source name, encodings.
+    void RefreshAfterConnect(bool in_readLocale);
+    /// The bookkeeping after a connect, driver connect or browse step: after success the kept autocommit-off
+    /// request and the state manager, a browse's need for data, then RefreshAfterConnect. A failure after a
+    /// successful connect gives the session up (AbandonSession) and goes on. Returns in_code.
+    SQLRETURN FinishConnect(SQLRETURN in_code, bool in_isBrowse, bool in_readLocale);
+    /// Disconnects the DSI connection, clears its connection string and tells the state manager. Never throws.
+    void AbandonSession() noexcept;
+    void ClearPendingCancel();
+
     ConnectionTransactionManager m_transactionManager;
+    ConnectionStateManager m_stateManager;
     Support::AutoPtr<DSI::IConnection> m_dsiConnection;
     DiagManager m_diagManager;
     Environment* m_parentEnvironment; // not owned
@@ -86,6 +215,14 @@ private:
     Support::CriticalSection m_statementsLock; // over the statements and their execution mode
     bool m_asyncEnableForNewStatements;        // SQL_ATTR_ASYNC_ENABLE of statements allocated later
     Support::AutoPtr<ConnectionAttributes> m_attributes;
+    Support::CriticalSection m_cancelLock;                         // over the two cancel flags
+    bool m_isInCancelableFunction;                                 // a cancelable function is running
+    bool m_isCancelPending;                                        // a cancel not yet cleared on the DSI connection
+    bool m_delayedAutocommitOff;                                   // switch autocommit off once connected
+    std::string m_locale;                                          // set by SQLConnectW
+    mutable Support::CriticalSection m_childStatementCountersLock; // over the two counts below
+    std::uint32_t m_numChildStatementsInAsync;                     // child statements whose asynchronous task runs
+    std::uint32_t m_numChildStatementsInNeedData;                  // child statements waiting for data at execution
 };
 } // namespace ODBC
 } // namespace Ovrin

@@ -7,6 +7,11 @@
 #include "DSI/ODBCSemantics.h"
 #include "DSI/SharedSingletonManager.h"
 #include "ODBC/Connection/Connection.h"
+#include "ODBC/Connection/ConnectionState2.h"
+#include "ODBC/Connection/ConnectionState3.h"
+#include "ODBC/Connection/ConnectionState4.h"
+#include "ODBC/Connection/ConnectionState5.h"
+#include "ODBC/Connection/ConnectionState6.h"
 #include "ODBC/Connection/ODBCIniReader.h"
 #include "ODBC/Driver/GeneratedHandleMap.h"
 #include "ODBC/Driver/PointerToHandleMap.h"
@@ -21,6 +26,7 @@
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/PlatformAbstraction/ThreadSafeLazy.h"
+#include "Support/SingletonWrapperT.h"
 #include "Support/Variant.h"
 #include "Support/ovrin_wstring.h"
 
@@ -213,6 +219,11 @@ void Driver::InitializeSingletons()
     DSI::IDriver* dsiDriver = DSI::DSIDriverSingleton::GetDSIDriver();
     OVRIN_ASSERT(dsiDriver);
     m_dsiLog = dsiDriver->GetDriverLog();
+    SingletonWrapperT<ConnectionState2>::SetInstance(AutoPtr<ConnectionState2>(new ConnectionState2()));
+    SingletonWrapperT<ConnectionState3>::SetInstance(AutoPtr<ConnectionState3>(new ConnectionState3()));
+    SingletonWrapperT<ConnectionState4>::SetInstance(AutoPtr<ConnectionState4>(new ConnectionState4()));
+    SingletonWrapperT<ConnectionState5>::SetInstance(AutoPtr<ConnectionState5>(new ConnectionState5()));
+    SingletonWrapperT<ConnectionState6>::SetInstance(AutoPtr<ConnectionState6>(new ConnectionState6()));
 }
 
 void Driver::InitializeHandleMaps(bool in_validate)
@@ -238,6 +249,11 @@ void Driver::InitializeHandleMaps(bool in_validate)
 void Driver::DestroySingletons()
 {
     m_odbcSemantics.Reset();
+    SingletonWrapperT<ConnectionState6>::DeleteInstance();
+    SingletonWrapperT<ConnectionState5>::DeleteInstance();
+    SingletonWrapperT<ConnectionState4>::DeleteInstance();
+    SingletonWrapperT<ConnectionState3>::DeleteInstance();
+    SingletonWrapperT<ConnectionState2>::DeleteInstance();
     if (m_sdkStarted)
     {
         m_sdkStarted = false;

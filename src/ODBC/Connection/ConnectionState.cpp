@@ -1,0 +1,242 @@
+// ConnectionState: the default behaviour of every connection operation.
+#include "ODBC/Connection/ConnectionState.h"
+
+#include "DSI/DSIDriverSingleton.h"
+#include "DSI/DSIPropertyKeys.h"
+#include "DSI/IConnection.h"
+#include "DSI/IDriver.h"
+#include "DSI/ODBCSemantics.h"
+#include "ODBC/Attributes/Attributes.h"
+#include "ODBC/Attributes/ConnectionAttributes.h"
+#include "ODBC/CInterface/CInterfaceUtilities.h"
+#include "ODBC/Connection/Connection.h"
+#include "ODBC/Connection/ODBCFunctionsHelper.h"
+#include "ODBC/Driver/Driver.h"
+#include "ODBC/Environment/Environment.h"
+#include "ODBC/Environment/EnvironmentAttributes.h"
+#include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "ODBC/ODBCDiagnostics/OvrinWStringHelper.h"
+#include "Support/Assertions.h"
+#include "Support/ComponentId.h"
+#include "Support/ErrorException.h"
+#include "Support/PlatformAbstraction/DMCharacteristics.h"
+#include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "Support/ovrin_wstring.h"
+
+#include <sqlext.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace Ovrin
+{
+namespace ODBC
+{
+using namespace Support;
+
+namespace
+{
+constexpr const char* STATE_CLASS = "ConnectionState";
+
+/// Info types answered with a 32-bit 0 whatever the connection holds.
+constexpr SQLUSMALLINT INFO_DRIVER_AWARE_POOLING_SUPPORTED = 10024;
+constexpr SQLUSMALLINT INFO_ASYNC_NOTIFICATION = 10025;
+/// The cursor-sensitivity info type, written as 32 bits whatever its stored width.
+constexpr SQLUSMALLINT INFO_CURSOR_SENSITIVITY = 10001;
+/// Driver-manager-specific attributes one driver manager sets without wanting them kept.
+constexpr SQLINTEGER ATTR_DM_SPECIFIC_1041 = 1041;
+constexpr SQLINTEGER ATTR_DM_SPECIFIC_1042 = 1042;
+constexpr const char* DM_IGNORING_1041_1042 = "DataDirect Driver Manager";
+
+void Write32(void* out_value, SQLSMALLINT* out_length, std::uint32_t in_value)
+{
+    if (out_value)
+        std::memcpy(out_value, &in_value, sizeof(in_value));
+    if (out_length)
+        *out_length = static_cast<SQLSMALLINT>(sizeof(in_value));
+}
+
+std::uint32_t DriverProperty(Connection& in_connection, DSI::DSIDriverPropertyKey in_key)
+{
+    const AttributeData* value =
+        in_connection.GetParentEnvironment()->GetDSIEnvironment()->GetParentDriver()->GetProperty(in_key);
+    return value ? value->GetUInt32Value() : 0;
+}
+} // namespace
+
+ConnectionState::~ConnectionState() = default;
+
+SQLRETURN ConnectionState::SQLCancelHandle(Connection& in_connection)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), STATE_CLASS, "SQLCancelHandle");
+    if (in_connection.IsInCancelableFunction())
+        in_connection.GetDSIConnection()->OnCancel();
+    return SQL_SUCCESS;
+}
+
+SQLRETURN ConnectionState::SQLEndTran(Connection& in_connection, SQLSMALLINT, SQLSMALLINT)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), STATE_CLASS, "SQLEndTran");
+    return SQL_SUCCESS;
+}
+
+SQLRETURN ConnectionState::SQLGetFunctions(Connection& in_connection, SQLUSMALLINT in_functionId,
+                                           SQLUSMALLINT* out_supported)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), STATE_CLASS, "SQLGetFunctions");
+    if (SQL_API_ALL_FUNCTIONS == in_functionId)
+        ODBCFunctionsHelper::GetFunctionsODBC2(out_supported);
+    else if (SQL_API_ODBC3_ALL_FUNCTIONS == in_functionId)
+        ODBCFunctionsHelper::GetFunctionsODBC3(out_supported);
+    else
+    {
+        const AttributeData* version =
+            in_connection.GetParentEnvironment()->GetAttributes()->GetAttribute(SQL_ATTR_ODBC_VERSION);
+        ODBCFunctionsHelper::FunctionIsSupported(in_functionId, out_supported, version->GetInt32Value());
+    }
+    return SQL_SUCCESS;
+}
+
+SQLRETURN ConnectionState::SQLGetInfoW(Connection& in_connection, SQLUSMALLINT in_infoType, void* out_value,
+                                       SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), STATE_CLASS, "SQLGetInfoW");
+    if (INFO_DRIVER_AWARE_POOLING_SUPPORTED == in_infoType || INFO_ASYNC_NOTIFICATION == in_infoType)
+    {
+        Write32(out_value, out_length, 0);
+        return SQL_SUCCESS;
+    }
+    DiagManager& diagnostics = in_connection.GetDiagManager();
+    if (SQL_DTC_TRANSITION_COST == in_infoType)
+    {
+        OVRIN_ODBC_SAFE_LOG(
+            "WARNING_LOG",
+            OVRIN_LOG_WARNING(in_connection.GetLog(), Internal::LOG_NAMESPACE, STATE_CLASS, "SQLGetInfoW",
+                              "Optional field not supported: SQL_DTC_TRANSITION_COST (%hu)", in_infoType));
+        diagnostics.PostError(ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, Msg::ODBC::DTCNotSupported));
+        return SQL_ERROR;
+    }
+    const AutoPtr<AttributeData> value = in_connection.GetInfo(in_infoType);
+    if (!value)
+    {
+        OVRIN_ODBC_SAFE_LOG("WARNING_LOG", OVRIN_LOG_WARNING(in_connection.GetLog(), Internal::LOG_NAMESPACE,
+                                                             STATE_CLASS, "SQLGetInfoW", "Unknown property %u",
+                                                             static_cast<unsigned>(in_infoType)));
+        const std::vector<ovrin_wstring> parameters{ovrin_wstring(std::to_wstring(in_infoType))};
+        diagnostics.PostError(
+            ErrorException(DIAG_INVALID_INFO_TYPE, ODBC_ERROR, Msg::ODBC::GetInfoPropNotFound, parameters));
+        return SQL_ERROR;
+    }
+    if (INFO_CURSOR_SENSITIVITY == in_infoType)
+    {
+        std::uint32_t value32 = 0;
+        Attributes::ExtractAttrData(&diagnostics, *value, in_bufferLength, &value32, nullptr);
+        Write32(out_value, out_length, value32);
+        return SQL_SUCCESS;
+    }
+    CInterfaceUtilities::GetInfoSqlType(in_infoType);
+    int length = 0;
+    Attributes::ExtractAttrData(&diagnostics, *value, in_bufferLength, out_value, &length);
+    if (out_length)
+        *out_length = static_cast<SQLSMALLINT>(length);
+    return SQL_SUCCESS;
+}
+
+void ConnectionState::SQLNativeSqlW(Connection& in_connection, wchar_t* in_text, SQLINTEGER in_length,
+                                    wchar_t* out_text, SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), STATE_CLASS, "SQLNativeSqlW");
+    ovrin_wstring in;
+    Platform::GetInstance()->GetODBCStringConverter()->ConvertSQLWCHARCharsToWString(
+        reinterpret_cast<const unsigned char*>(in_text), in_length, false, in, false);
+    OVRIN_ODBC_SAFE_LOG("DEBUG_LOG", OVRIN_LOG_DEBUG(in_connection.GetLog(), Internal::LOG_NAMESPACE, STATE_CLASS,
+                                                     "SQLNativeSqlW", "Query Before: %s", in.GetAsUTF8().c_str()));
+    ovrin_wstring out;
+    in_connection.GetDSIConnection()->ToNativeSQL(in, out);
+    OVRIN_ODBC_SAFE_LOG("DEBUG_LOG", OVRIN_LOG_DEBUG(in_connection.GetLog(), Internal::LOG_NAMESPACE, STATE_CLASS,
+                                                     "SQLNativeSqlW", "Query After: %s", out.GetAsUTF8().c_str()));
+    OvrinWStringHelper::ExtractWStringForODBCReturnValue(out, true, out_text, in_bufferLength, out_length,
+                                                         &in_connection.GetDiagManager(), nullptr);
+}
+
+SQLRETURN ConnectionState::SQLGetConnectAttr(Connection& in_connection, SQLINTEGER in_attribute, void* out_value,
+                                             SQLINTEGER in_bufferLength, SQLINTEGER* out_length)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), STATE_CLASS, "SQLGetConnectAttr");
+    ConnectionAttributes* attributes = in_connection.GetAttributes();
+    OVRIN_ASSERT(attributes);
+    attributes->GetAttribute(in_attribute, out_value, in_bufferLength, out_length);
+    return SQL_SUCCESS;
+}
+
+void ConnectionState::SQLSetConnectAttr(Connection& in_connection, SQLINTEGER in_attribute, void* in_value,
+                                        SQLINTEGER in_stringLength)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), STATE_CLASS, "SQLSetConnectAttr");
+    const auto integerValue = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(in_value));
+    switch (in_attribute)
+    {
+    case SQL_ATTR_AUTOCOMMIT:
+        if (SQL_AUTOCOMMIT_OFF != integerValue || in_connection.IsTransactionsSupported())
+            break;
+        if (!in_connection.IsConnected())
+        {
+            if (1 != DriverProperty(in_connection, DSI::DSI_DRIVER_AUTOCOMMIT_OFF_BEFORE_CONNECT))
+                in_connection.SetDelayedAutocommitOff(true);
+            throw ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, Msg::ODBC::TransNotSupported);
+        }
+        {
+            const AutoPtr<AttributeData> readOnlyAttrData = in_connection.GetInfo(SQL_DATA_SOURCE_READ_ONLY);
+            OVRIN_ASSERT(readOnlyAttrData);
+            const ovrin_wstring* readOnly = readOnlyAttrData->GetWStringValue();
+            if (readOnly && L"Y" == readOnly->GetAsPlatformWString())
+                return;
+        }
+        if (Driver::GetDriverUnchecked()->GetSemantics()->AllowFakeTransactions(*in_connection.GetDSIConnection()))
+            return;
+        throw ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, Msg::ODBC::TransNotSupported);
+    case SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE:
+        if (!in_connection.GetDiagManager().IsAtLeastODBCVersion(SQL_OV_ODBC3_80))
+        {
+            const std::vector<ovrin_wstring> parameters{ovrin_wstring(L"SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE")};
+            throw ErrorException(DIAG_INVALID_ATTR_OPT_IDENT, ODBC_ERROR, Msg::ODBC::InvalidAttrIdent, parameters);
+        }
+        break;
+    case SQL_ATTR_CURRENT_CATALOG:
+        if (in_connection.HasOpenCursors())
+            throw ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_ERROR, Msg::ODBC::InvalidCursorStateSetCatalog);
+        break;
+    case ATTR_DM_SPECIFIC_1041:
+    case ATTR_DM_SPECIFIC_1042:
+        if (DMCharacteristicsSingleton::IsSet() &&
+            DM_IGNORING_1041_1042 == DMCharacteristicsSingleton::GetInstance()->GetDriverManagerName())
+            return;
+        break;
+    default:
+        break;
+    }
+    ConnectionAttributes* connectionAttr = in_connection.GetAttributes();
+    OVRIN_ASSERT(connectionAttr);
+    connectionAttr->SetAttribute(in_attribute, in_value, in_stringLength);
+    if (SQL_ATTR_AUTOCOMMIT == in_attribute)
+    {
+        const DSI::DSIConnPropertyValue attrData = connectionAttr->GetAttribute(SQL_ATTR_AUTOCOMMIT);
+        OVRIN_ASSERT(attrData);
+        in_connection.SetAutocommitEnabled(SQL_AUTOCOMMIT_ON == attrData->GetUInt32Value());
+    }
+}
+
+SQLRETURN ConnectionState::Disconnect(Connection& in_connection)
+{
+    DSI::IConnection* dsiConnection = in_connection.GetDSIConnection();
+    dsiConnection->Disconnect();
+    dsiConnection->SetProperty(DSI::DSI_CONN_CONNECTION_STRING,
+                               AutoPtr<AttributeData>(AttributeData::MakeNewWStringAttributeData(ovrin_wstring())));
+    return SQL_SUCCESS;
+}
+} // namespace ODBC
+} // namespace Ovrin

@@ -1,0 +1,75 @@
+// ConnectionState: the behaviour every ODBC connection state shares; the states C2 to C6 refine it.
+#pragma once
+
+#include <sql.h>
+
+namespace Ovrin
+{
+namespace ODBC
+{
+class Connection;
+
+/// The states hold no data: one object of each concrete state serves every connection. An operation that the
+/// state refuses throws an ErrorException, which the connection's operation frame posts; the state never names a
+/// successor (the connection's state manager derives it).
+class ConnectionState
+{
+public:
+    virtual ~ConnectionState();
+
+    ConnectionState(const ConnectionState&) = delete;
+    ConnectionState& operator=(const ConnectionState&) = delete;
+
+    virtual SQLRETURN SQLBrowseConnectW(Connection& in_connection, wchar_t* in_connStr, SQLSMALLINT in_length,
+                                        wchar_t* out_connStr, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length) = 0;
+
+    /// Asks the DSI connection to cancel when a cancelable operation is running; SQL_SUCCESS either way.
+    virtual SQLRETURN SQLCancelHandle(Connection& in_connection);
+
+    virtual SQLRETURN SQLConnectW(Connection& in_connection, wchar_t* in_serverName, SQLSMALLINT in_serverNameLength,
+                                  wchar_t* in_userName, SQLSMALLINT in_userNameLength, wchar_t* in_authentication,
+                                  SQLSMALLINT in_authenticationLength) = 0;
+
+    virtual SQLRETURN SQLDisconnect(Connection& in_connection) = 0;
+
+    virtual SQLRETURN SQLDriverConnectW(Connection& in_connection, void* in_windowHandle, wchar_t* in_connStr,
+                                        SQLSMALLINT in_length, wchar_t* out_connStr, SQLSMALLINT in_bufferLength,
+                                        SQLSMALLINT* out_length, SQLUSMALLINT in_driverCompletion) = 0;
+
+    /// Nothing to end: SQL_SUCCESS.
+    virtual SQLRETURN SQLEndTran(Connection& in_connection, SQLSMALLINT in_originHandleType,
+                                 SQLSMALLINT in_completionType);
+
+    /// SQL_API_ALL_FUNCTIONS fills the ODBC 2 array, SQL_API_ODBC3_ALL_FUNCTIONS the ODBC 3 bitmap, any other id
+    /// answers for one function under the environment's ODBC version (no range check).
+    virtual SQLRETURN SQLGetFunctions(Connection& in_connection, SQLUSMALLINT in_functionId,
+                                      SQLUSMALLINT* out_supported);
+
+    /// The connection's SQLGetInfo value in its own type. SQL_DTC_TRANSITION_COST posts HYC00 "DTCNotSupported"
+    /// and an info type without a value HY096 "GetInfoPropNotFound" (both SQL_ERROR); a type the layer does not
+    /// know at all raises HY000 "InvalidGetInfoField". Null outputs are skipped.
+    virtual SQLRETURN SQLGetInfoW(Connection& in_connection, SQLUSMALLINT in_infoType, void* out_value,
+                                  SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
+
+    /// The DSI connection's native form of the text, copied with a terminator; truncation posts 01004.
+    virtual void SQLNativeSqlW(Connection& in_connection, wchar_t* in_text, SQLINTEGER in_length, wchar_t* out_text,
+                               SQLINTEGER in_bufferLength, SQLINTEGER* out_length);
+
+    /// The attribute store's value; an attribute without a value raises NoDataException.
+    virtual SQLRETURN SQLGetConnectAttr(Connection& in_connection, SQLINTEGER in_attribute, void* out_value,
+                                        SQLINTEGER in_bufferLength, SQLINTEGER* out_length);
+
+    /// Stores the attribute after the checks of autocommit, asynchronous connection functions and the current
+    /// catalog; see the definition for the refusals.
+    virtual void SQLSetConnectAttr(Connection& in_connection, SQLINTEGER in_attribute, void* in_value,
+                                   SQLINTEGER in_stringLength);
+
+protected:
+    ConnectionState() = default;
+
+    /// The disconnect of a connected or browsing connection: the DSI connection disconnects and forgets its
+    /// connection string. SQL_SUCCESS.
+    static SQLRETURN Disconnect(Connection& in_connection);
+};
+} // namespace ODBC
+} // namespace Ovrin
