@@ -57,5 +57,12 @@ void ODBCSemantics::SQLConnectEmptyStringAsNull(bool& out_userAsNull, bool& out_
     out_userAsNull = false;
     out_passwordAsNull = false;
 }
+
+void ODBCSemantics::GetSensitiveKeyValue(IConnection&, const Support::ovrin_wstring&, Support::ovrin_wstring&,
+                                         const Support::VariantMap&)
+{
+}
+
+void ODBCSemantics::NotifyConnectionMethod(IConnection&, int) {}
 } // namespace DSI
 } // namespace Ovrin

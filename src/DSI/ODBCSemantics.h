@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DSI/Client/DSIMetadataTableID.h"
+#include "Support/VariantMap.h"
 #include "Support/ovrin_wstring.h"
 
 namespace Ovrin
@@ -45,6 +46,14 @@ public:
 
     /// Sets both to false: empty user and password texts of SQLConnect stay empty.
     virtual void SQLConnectEmptyStringAsNull(bool& out_userAsNull, bool& out_passwordAsNull);
+
+    /// Leaves the value alone: a driver may turn the stored form of a sensitive data-source entry into the usable
+    /// one. in_settings is the section the entry was read with.
+    virtual void GetSensitiveKeyValue(IConnection& in_connection, const Support::ovrin_wstring& in_key,
+                                      Support::ovrin_wstring& io_value, const Support::VariantMap& in_settings);
+
+    /// Does nothing: told how a connect begins (0 browse connect, 1 SQLConnect, 2 SQLDriverConnect).
+    virtual void NotifyConnectionMethod(IConnection& in_connection, int in_method);
 };
 } // namespace DSI
 } // namespace Ovrin

@@ -10,6 +10,7 @@
 #include "ODBC/Connection/ConnAttrStrings.h"
 #include "ODBC/Connection/ConnectionState.h"
 #include "ODBC/Connection/InfoTypeStrings.h"
+#include "ODBC/ConnectionSettings/ConnectionSettings.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Environment/Environment.h"
 #include "ODBC/Internal/CurrentException.h"
@@ -56,7 +57,8 @@ Connection::Connection(Environment* in_environment, AutoPtr<DSI::IConnection> in
       m_diagManager(*m_dsiConnection->GetMessageSource(), ovrin_wstring::Empty(), ovrin_wstring::Empty()),
       m_parentEnvironment(in_environment), m_log(m_dsiConnection->GetLog()), m_credentials(std::move(in_credentials)),
       m_asyncEnableForNewStatements(false), m_isInCancelableFunction(false), m_isCancelPending(false),
-      m_delayedAutocommitOff(false), m_numChildStatementsInAsync(0), m_numChildStatementsInNeedData(0)
+      m_delayedAutocommitOff(false), m_numChildStatementsInAsync(0), m_numChildStatementsInNeedData(0),
+      m_defaultQueryTimeout(0)
 {
     m_diagManager.SetODBCVersion(in_environment->GetDiagManager().GetODBCVersion());
     m_infoValues.Insert(SQL_NEED_LONG_DATA_LEN,
@@ -153,6 +155,42 @@ void Connection::SetDataSourceName()
     CriticalSectionLock lock(m_infoValuesLock);
     m_infoValues.Insert(SQL_DATA_SOURCE_NAME, AutoPtr<AttributeData>(AttributeData::MakeNewWStringAttributeData(
                                                   m_dsiConnection->GetDataSourceName())));
+}
+
+void Connection::SetSettings(AutoPtr<ConnectionSettings> in_settings)
+{
+    if (in_settings.Get() != m_settings.Get())
+        m_settings = std::move(in_settings);
+}
+
+void Connection::CompleteConnection(ConnectionSettings& in_settings)
+{
+    m_dsiConnection->SetProperty(DSI::DSI_CONN_CONNECTION_STRING,
+                                 AutoPtr<AttributeData>(AttributeData::MakeNewWStringAttributeData(
+                                     in_settings.GetResultConnectionString(*this))));
+    try
+    {
+        ODBCConnectionSettingsRequest request = in_settings.GetConnectionSettingRequest();
+        m_dsiConnection->Connect(request);
+    }
+    catch (...)
+    {
+        m_dsiConnection->SetProperty(
+            DSI::DSI_CONN_CONNECTION_STRING,
+            AutoPtr<AttributeData>(AttributeData::MakeNewWStringAttributeData(ovrin_wstring())));
+        OVRIN_TRACE(1, "%s", "Rethrowing current exception");
+        throw;
+    }
+    m_diagManager.SetLocale(m_dsiConnection->GetLocale());
+    const DSI::DefaultConnStrBehaviourMap& behaviour = m_dsiConnection->GetDefaultConnStrBehaviour();
+    const auto timeoutKey = behaviour.find(static_cast<DSI::DefaultConnStrBehaviour>(1));
+    if (behaviour.end() != timeoutKey)
+    {
+        const VariantMap& settings = in_settings.GetMasterSettings();
+        const auto timeout = settings.find(ovrin_wstring(timeoutKey->second));
+        if (settings.end() != timeout)
+            m_defaultQueryTimeout = timeout->second.GetUIntNativeValue();
+    }
 }
 
 void Connection::DeleteAllStatements()

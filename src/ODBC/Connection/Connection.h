@@ -32,6 +32,7 @@ class ILogger;
 namespace ODBC
 {
 class ConnectionAttributes;
+class ConnectionSettings;
 class Environment;
 
 /// Every connection-level ODBC function runs one frame: the connection lock, a cancel section, the entry line,
@@ -142,6 +143,16 @@ public:
     /// Adds or replaces SQL_DATA_SOURCE_NAME with the DSI connection's data source name.
     void SetDataSourceName();
 
+    /// The settings of a browse connect in progress, or null.
+    ConnectionSettings* GetSettings() { return m_settings.Get(); }
+    /// Takes the settings; other held settings are deleted (the held ones themselves stay).
+    void SetSettings(Support::AutoPtr<ConnectionSettings> in_settings);
+    /// Connects the DSI connection with the merged settings: DSI_CONN_CONNECTION_STRING holds the completed
+    /// string (cleared again when the connect throws), then the locale and the default query time-out.
+    void CompleteConnection(ConnectionSettings& in_settings);
+    /// SQL_ATTR_QUERY_TIMEOUT of statements allocated later (0 unless a connect set it).
+    std::size_t GetDefaultQueryTimeout() const { return m_defaultQueryTimeout; }
+
     /// Enters a cancel section for its scope. Non-cancelable: the cancel lock is held throughout and the flag
     /// is off. Cancelable: the flag is on while the scope runs. Both clear a pending cancel on the DSI
     /// connection first; an exception of that clear leaves the constructor.
@@ -223,6 +234,8 @@ private:
     mutable Support::CriticalSection m_childStatementCountersLock; // over the two counts below
     std::uint32_t m_numChildStatementsInAsync;                     // child statements whose asynchronous task runs
     std::uint32_t m_numChildStatementsInNeedData;                  // child statements waiting for data at execution
+    Support::AutoPtr<ConnectionSettings> m_settings;               // a browse connect's settings
+    std::size_t m_defaultQueryTimeout;                             // for statements allocated later
 };
 } // namespace ODBC
 } // namespace Ovrin

@@ -126,9 +126,9 @@ SQLRETURN ConnectionState::SQLGetInfoW(Connection& in_connection, SQLUSMALLINT i
         OVRIN_ODBC_SAFE_LOG("WARNING_LOG", OVRIN_LOG_WARNING(in_connection.GetLog(), Internal::LOG_NAMESPACE,
                                                              STATE_CLASS, "SQLGetInfoW", "Unknown property %u",
                                                              static_cast<unsigned>(in_infoType)));
-        const std::vector<ovrin_wstring> parameters{ovrin_wstring(std::to_wstring(in_infoType))};
-        diagnostics.PostError(
-            ErrorException(DIAG_INVALID_INFO_TYPE, ODBC_ERROR, Msg::ODBC::GetInfoPropNotFound, parameters));
+        diagnostics.PostError(ErrorException(
+            DIAG_INVALID_INFO_TYPE, ODBC_ERROR, Msg::ODBC::GetInfoPropNotFound,
+            MakeMessageParams(Msg::ODBC::GetInfoPropNotFound, ovrin_wstring(std::to_wstring(in_infoType)))));
         return SQL_ERROR;
     }
     if (INFO_CURSOR_SENSITIVITY == in_infoType)
@@ -202,8 +202,9 @@ void ConnectionState::SQLSetConnectAttr(Connection& in_connection, SQLINTEGER in
     case SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE:
         if (!in_connection.GetDiagManager().IsAtLeastODBCVersion(SQL_OV_ODBC3_80))
         {
-            const std::vector<ovrin_wstring> parameters{ovrin_wstring(L"SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE")};
-            throw ErrorException(DIAG_INVALID_ATTR_OPT_IDENT, ODBC_ERROR, Msg::ODBC::InvalidAttrIdent, parameters);
+            throw ErrorException(
+                DIAG_INVALID_ATTR_OPT_IDENT, ODBC_ERROR, Msg::ODBC::InvalidAttrIdent,
+                MakeMessageParams(Msg::ODBC::InvalidAttrIdent, ovrin_wstring(L"SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE")));
         }
         break;
     case SQL_ATTR_CURRENT_CATALOG:
@@ -228,6 +229,12 @@ void ConnectionState::SQLSetConnectAttr(Connection& in_connection, SQLINTEGER in
         OVRIN_ASSERT(attrData);
         in_connection.SetAutocommitEnabled(SQL_AUTOCOMMIT_ON == attrData->GetUInt32Value());
     }
+}
+
+void ConnectionState::PostTruncationWarning(Connection& in_connection)
+{
+    in_connection.GetDiagManager().PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ODBC_ERROR, Msg::ODBC::StrRightTruncWarn,
+                                               -1, -1);
 }
 
 SQLRETURN ConnectionState::Disconnect(Connection& in_connection)

@@ -70,6 +70,9 @@ protected:
     /// The disconnect of a connected or browsing connection: the DSI connection disconnects and forgets its
     /// connection string. SQL_SUCCESS.
     static SQLRETURN Disconnect(Connection& in_connection);
+
+    /// Posts 01004 "StrRightTruncWarn" for an output connection string that did not fit.
+    static void PostTruncationWarning(Connection& in_connection);
 };
 } // namespace ODBC
 } // namespace Ovrin

@@ -1,13 +1,27 @@
 // ConnectionState2: C2's refusals and its attribute rules before connecting.
 #include "ODBC/Connection/ConnectionState2.h"
 
-#include "DSI/DSIMessageKeys.h"
+#include "DSI/DSIPropertyKeys.h"
+#include "DSI/IConnection.h"
+#include "DSI/IDriver.h"
+#include "DSI/IEnvironment.h"
+#include "DSI/ODBCSemantics.h"
 #include "ODBC/Connection/Connection.h"
+#include "ODBC/ConnectionSettings/ConnectionSettings.h"
+#include "ODBC/Driver/Driver.h"
+#include "ODBC/Environment/Environment.h"
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/NoDataException.h"
+#include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "Support/AttributeData.h"
+#include "Support/AutoPtr.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
+#include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "Support/SQLState.h"
+#include "Support/ovrin_wstring.h"
 
 #include <sqlext.h>
 
@@ -21,9 +35,59 @@ namespace
 {
 constexpr const char* STATE2_CLASS = "ConnectionState2";
 
-[[noreturn]] void ThrowConnectNotAvailable()
+/// The SQLSTATE of a data source that cannot be found; no DiagState carries it.
+constexpr const char* DATA_SOURCE_NOT_FOUND = "IM002";
+
+/// SQLConnect, SQLDriverConnect and a browse connect as the driver's semantics are told of them.
+enum ConnectionMethod
 {
-    throw ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, DSI_ERROR, Msg::DSI::FuncNotSupported);
+    BROWSE_CONNECT = 0,
+    CONNECT = 1,
+    DRIVER_CONNECT = 2
+};
+
+ovrin_wstring FromDriverManager(const wchar_t* in_text, SQLSMALLINT in_length)
+{
+    ovrin_wstring text;
+    Platform::GetInstance()->GetODBCStringConverter()->ConvertSQLWCHARCharsToWString(
+        reinterpret_cast<const unsigned char*>(in_text), in_length, false, text, false);
+    return text;
+}
+
+void NotifyConnectionMethod(Connection& in_connection, ConnectionMethod in_method)
+{
+    Driver::GetDriverUnchecked()->GetSemantics()->NotifyConnectionMethod(*in_connection.GetDSIConnection(), in_method);
+}
+
+/// Driver property 34: whether SQLConnect and a no-prompt driver connect ask what is missing before connecting.
+bool ChecksSettingsBeforeConnecting(Connection& in_connection)
+{
+    const AttributeData* value =
+        in_connection.GetParentEnvironment()->GetDSIEnvironment()->GetParentDriver()->GetProperty(
+            DSI::DSI_DRIVER_MERGE_CONNECT_SETTINGS);
+    return value && 0 != value->GetUInt32Value();
+}
+
+/// Posts 28000 "CredentialMissing" when credentials are missing and returns 08001 "UnableToEstConn" with every
+/// missing key.
+ErrorException GetAndPostErrorsOnCannotConnect(ConnectionSettings& in_settings, Connection& in_connection)
+{
+    const ovrin_wstring credentials = in_settings.GetMissingCredentialsAsString(in_connection);
+    if (0 != credentials.GetLength())
+    {
+        in_connection.GetDiagManager().PostError(
+            ErrorException(DIAG_INVALID_AUTH_SPEC, ODBC_ERROR, Msg::ODBC::CredentialMissing,
+                           MakeMessageParams(Msg::ODBC::CredentialMissing, credentials)));
+    }
+    return ErrorException(
+        DIAG_CLIENT_CANT_CONNECT, ODBC_ERROR, Msg::ODBC::UnableToEstConn,
+        MakeMessageParams(Msg::ODBC::UnableToEstConn, in_settings.GetMissingRequiredSettingsAsString()));
+}
+
+/// The error check after a connect: SQL_ERROR when an error was posted since the frame cleared the diagnostics.
+SQLRETURN ErrorCheck(Connection& in_connection, SQLRETURN in_result)
+{
+    return in_connection.GetDiagManager().HasError() ? SQL_ERROR : in_result;
 }
 
 /// Attributes whose missing value is reported as no data before connecting.
@@ -46,25 +110,131 @@ bool MayBeUnsetBeforeConnecting(SQLINTEGER in_attribute)
 
 ConnectionState2::~ConnectionState2() = default;
 
-SQLRETURN ConnectionState2::SQLBrowseConnectW(Connection& in_connection, wchar_t*, SQLSMALLINT, wchar_t*, SQLSMALLINT,
-                                              SQLSMALLINT*)
+SQLRETURN ConnectionState2::SQLBrowseConnectW(Connection& in_connection, wchar_t* in_connStr, SQLSMALLINT in_length,
+                                              wchar_t* out_connStr, SQLSMALLINT in_bufferLength,
+                                              SQLSMALLINT* out_length)
 {
     OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), STATE2_CLASS, "SQLBrowseConnectW");
-    ThrowConnectNotAvailable();
+    if (!in_connStr)
+        throw ODBCInternalException(Msg::ODBC::InvalidConnStr);
+    NotifyConnectionMethod(in_connection, BROWSE_CONNECT);
+    const ovrin_wstring connStr = FromDriverManager(in_connStr, in_length);
+    DSI::IConnection* dsiConnection = in_connection.GetDSIConnection();
+    dsiConnection->SetAppDialogInfo(false, nullptr);
+    AutoPtr<ConnectionSettings> settings(new ConnectionSettings(connStr, in_connection));
+    settings->UpdateSettings(&in_connection);
+    bool truncated = false;
+    if (in_connection.GetDiagManager().HasRecordWithODBC3xState(SQLState(DIAG_INVALID_CONN_STR_ATTR)))
+    {
+        settings->RemoveExceptDSNOrDriver();
+        settings->UpdateSettings(&in_connection);
+        settings->GetResultConnectionString(in_connection, truncated, out_connStr, in_bufferLength, out_length);
+        if (truncated)
+            PostTruncationWarning(in_connection);
+        in_connection.SetSettings(std::move(settings));
+        return SQL_NEED_DATA;
+    }
+    const bool complete =
+        settings->GetResultConnectionString(in_connection, truncated, out_connStr, in_bufferLength, out_length);
+    if (!complete || truncated)
+    {
+        if (truncated)
+            PostTruncationWarning(in_connection);
+        in_connection.SetSettings(std::move(settings));
+        return SQL_NEED_DATA;
+    }
+    try
+    {
+        in_connection.CompleteConnection(*settings);
+    }
+    catch (const ErrorException& e)
+    {
+        if (DIAG_INVALID_AUTH_SPEC != e.GetStateKey())
+            throw;
+        in_connection.GetDiagManager().PostError(e);
+        settings->RemoveUidPwdSettings();
+        settings->UpdateSettings(&in_connection);
+        settings->GetResultConnectionString(in_connection, truncated, out_connStr, in_bufferLength, out_length);
+        if (truncated)
+            PostTruncationWarning(in_connection);
+        in_connection.SetSettings(std::move(settings));
+        return SQL_NEED_DATA;
+    }
+    return ErrorCheck(in_connection, SQL_SUCCESS);
 }
 
-SQLRETURN ConnectionState2::SQLConnectW(Connection& in_connection, wchar_t*, SQLSMALLINT, wchar_t*, SQLSMALLINT,
-                                        wchar_t*, SQLSMALLINT)
+SQLRETURN ConnectionState2::SQLConnectW(Connection& in_connection, wchar_t* in_serverName,
+                                        SQLSMALLINT in_serverNameLength, wchar_t* in_userName,
+                                        SQLSMALLINT in_userNameLength, wchar_t* in_authentication,
+                                        SQLSMALLINT in_authenticationLength)
 {
     OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), STATE2_CLASS, "SQLConnectW");
-    ThrowConnectNotAvailable();
+    NotifyConnectionMethod(in_connection, CONNECT);
+    const ovrin_wstring dsn = FromDriverManager(in_serverName, in_serverNameLength);
+    if (0 == dsn.GetLength())
+        throw ErrorException(SQLState(DATA_SOURCE_NOT_FOUND), ODBC_ERROR, Msg::ODBC::InvalidDSN);
+    const ovrin_wstring uid = FromDriverManager(in_userName, in_userNameLength);
+    const ovrin_wstring pwd = FromDriverManager(in_authentication, in_authenticationLength);
+    in_connection.GetDSIConnection()->SetAppDialogInfo(false, nullptr);
+    ConnectionSettings settings(dsn, uid, pwd, in_connection);
+    if (ChecksSettingsBeforeConnecting(in_connection))
+    {
+        settings.UpdateSettings(&in_connection);
+        if (!settings.IsRequiredUnknownSettingsEmpty())
+        {
+            throw ErrorException(
+                DIAG_CLIENT_CANT_CONNECT, ODBC_ERROR, Msg::ODBC::UnableToEstConn,
+                MakeMessageParams(Msg::ODBC::UnableToEstConn, settings.GetMissingRequiredSettingsAsString()));
+        }
+    }
+    in_connection.CompleteConnection(settings);
+    return ErrorCheck(in_connection, SQL_SUCCESS);
 }
 
-SQLRETURN ConnectionState2::SQLDriverConnectW(Connection& in_connection, void*, wchar_t*, SQLSMALLINT, wchar_t*,
-                                              SQLSMALLINT, SQLSMALLINT*, SQLUSMALLINT)
+SQLRETURN ConnectionState2::SQLDriverConnectW(Connection& in_connection, void* in_windowHandle, wchar_t* in_connStr,
+                                              SQLSMALLINT in_length, wchar_t* out_connStr, SQLSMALLINT in_bufferLength,
+                                              SQLSMALLINT* out_length, SQLUSMALLINT in_driverCompletion)
 {
     OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), STATE2_CLASS, "SQLDriverConnectW");
-    ThrowConnectNotAvailable();
+    if (!in_connStr)
+        throw ODBCInternalException(Msg::ODBC::InvalidConnStr);
+    NotifyConnectionMethod(in_connection, DRIVER_CONNECT);
+    DSI::IConnection* dsiConnection = in_connection.GetDSIConnection();
+    dsiConnection->SetAppDialogInfo(SQL_DRIVER_NOPROMPT != in_driverCompletion, in_windowHandle);
+    ConnectionSettings settings(FromDriverManager(in_connStr, in_length), in_connection);
+    SQLRETURN result = SQL_SUCCESS;
+    bool prompt = false;
+    if (SQL_DRIVER_PROMPT == in_driverCompletion && dsiConnection->CanPrompt(settings.GetConnectionSettingRequest()))
+        prompt = true;
+    else if (!(SQL_DRIVER_NOPROMPT == in_driverCompletion && !ChecksSettingsBeforeConnecting(in_connection)))
+    {
+        settings.UpdateSettings(&in_connection);
+        if (!settings.IsRequiredUnknownSettingsEmpty())
+        {
+            if (SQL_DRIVER_NOPROMPT == in_driverCompletion)
+                throw GetAndPostErrorsOnCannotConnect(settings, in_connection);
+            if (SQL_DRIVER_PROMPT != in_driverCompletion &&
+                dsiConnection->CanPrompt(settings.GetConnectionSettingRequest()))
+                prompt = true;
+            else
+            {
+                in_connection.GetDiagManager().PostError(GetAndPostErrorsOnCannotConnect(settings, in_connection));
+                throw ErrorException(DIAG_DIALOG_FAILED, ODBC_ERROR, Msg::ODBC::UnableToOpenPromptDialog);
+            }
+        }
+    }
+    if (prompt &&
+        SQL_NO_DATA == settings.UpdateSettingsWithDialog(&in_connection, in_windowHandle, in_driverCompletion))
+        return SQL_NO_DATA;
+    bool truncated = false;
+    settings.GetResultConnectionString(in_connection, truncated, out_connStr, in_bufferLength, out_length);
+    in_connection.CompleteConnection(settings);
+    if (truncated)
+    {
+        PostTruncationWarning(in_connection);
+        result = SQL_SUCCESS_WITH_INFO;
+    }
+    return ErrorCheck(in_connection, result);
 }
 
 SQLRETURN ConnectionState2::SQLGetFunctions(Connection& in_connection, SQLUSMALLINT, SQLUSMALLINT*)

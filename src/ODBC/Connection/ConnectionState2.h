@@ -13,12 +13,17 @@ public:
     ConnectionState2() = default;
     ~ConnectionState2() override;
 
-    /// Connecting through a connection string, a data source or a browse dialogue is not available yet: HYC00.
+    /// The first browse step: SQL_NEED_DATA with the settings still needed (the connection keeps the settings),
+    /// or connected. A login refused with 28000 asks for the credentials again.
     SQLRETURN SQLBrowseConnectW(Connection& in_connection, wchar_t* in_connStr, SQLSMALLINT in_length,
                                 wchar_t* out_connStr, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length) override;
+    /// Connects to the data source with its entries; an empty name is IM002 "InvalidDSN".
     SQLRETURN SQLConnectW(Connection& in_connection, wchar_t* in_serverName, SQLSMALLINT in_serverNameLength,
                           wchar_t* in_userName, SQLSMALLINT in_userNameLength, wchar_t* in_authentication,
                           SQLSMALLINT in_authenticationLength) override;
+    /// Connects with the connection string in the completion mode: missing settings without a dialog are 28000
+    /// and 08001 (no prompt) or IM008 (a dialog needed but impossible); a cancelled dialog is SQL_NO_DATA. The
+    /// completed string is written before connecting; a cut one gives 01004.
     SQLRETURN SQLDriverConnectW(Connection& in_connection, void* in_windowHandle, wchar_t* in_connStr,
                                 SQLSMALLINT in_length, wchar_t* out_connStr, SQLSMALLINT in_bufferLength,
                                 SQLSMALLINT* out_length, SQLUSMALLINT in_driverCompletion) override;

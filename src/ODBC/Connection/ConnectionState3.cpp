@@ -1,12 +1,18 @@
 // ConnectionState3: C3's refusals and the abandoned browse.
 #include "ODBC/Connection/ConnectionState3.h"
 
-#include "DSI/DSIMessageKeys.h"
+#include "DSI/IConnection.h"
 #include "ODBC/Connection/Connection.h"
+#include "ODBC/ConnectionSettings/ConnectionSettings.h"
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "Support/Assertions.h"
+#include "Support/AutoPtr.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
+#include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "Support/ovrin_wstring.h"
 
 namespace Ovrin
 {
@@ -17,15 +23,58 @@ using namespace Support;
 namespace
 {
 constexpr const char* STATE3_CLASS = "ConnectionState3";
+
 } // namespace
 
 ConnectionState3::~ConnectionState3() = default;
 
-SQLRETURN ConnectionState3::SQLBrowseConnectW(Connection& in_connection, wchar_t*, SQLSMALLINT, wchar_t*, SQLSMALLINT,
-                                              SQLSMALLINT*)
+SQLRETURN ConnectionState3::SQLBrowseConnectW(Connection& in_connection, wchar_t* in_connStr, SQLSMALLINT in_length,
+                                              wchar_t* out_connStr, SQLSMALLINT in_bufferLength,
+                                              SQLSMALLINT* out_length)
 {
     OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), STATE3_CLASS, "SQLBrowseConnectW");
-    throw ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, DSI_ERROR, Msg::DSI::FuncNotSupported);
+    in_connection.GetDSIConnection()->SetAppDialogInfo(false, nullptr);
+    ovrin_wstring connStr;
+    Platform::GetInstance()->GetODBCStringConverter()->ConvertSQLWCHARCharsToWString(
+        reinterpret_cast<const unsigned char*>(in_connStr), in_length, false, connStr, false);
+    ConnectionSettings* settings = in_connection.GetSettings();
+    OVRIN_ASSERT(settings);
+    const AutoPtr<ConnectionSettings> backup = settings->Clone();
+    OVRIN_ASSERT(!settings->IsSettingClear());
+    bool truncated = false;
+    if (!settings->AddAdditionalSettings(&in_connection, connStr))
+    {
+        settings->GetResultConnectionString(in_connection, truncated, out_connStr, in_bufferLength, out_length);
+        return SQL_NEED_DATA;
+    }
+    settings->UpdateSettings(&in_connection);
+    if (!settings->GetResultConnectionString(in_connection, truncated, out_connStr, in_bufferLength, out_length))
+    {
+        if (truncated)
+            PostTruncationWarning(in_connection);
+        return SQL_NEED_DATA;
+    }
+    try
+    {
+        in_connection.CompleteConnection(*settings);
+    }
+    catch (const ErrorException& e)
+    {
+        if (DIAG_INVALID_AUTH_SPEC != e.GetStateKey())
+            throw;
+        *settings = *backup;
+        settings->GetResultConnectionString(in_connection, truncated, out_connStr, in_bufferLength, out_length);
+        in_connection.GetDiagManager().PostError(e);
+        if (truncated)
+            PostTruncationWarning(in_connection);
+        return SQL_NEED_DATA;
+    }
+    if (truncated)
+    {
+        PostTruncationWarning(in_connection);
+        return SQL_SUCCESS_WITH_INFO;
+    }
+    return in_connection.GetDiagManager().HasError() ? SQL_ERROR : SQL_SUCCESS;
 }
 
 SQLRETURN ConnectionState3::SQLDisconnect(Connection& in_connection)

@@ -13,7 +13,9 @@ public:
     ConnectionState3() = default;
     ~ConnectionState3() override;
 
-    /// A further browse step is not available yet: HYC00.
+    /// A further browse step on the connection's settings: SQL_NEED_DATA (the same list when the attributes do not
+    /// answer what was asked, else the settings still needed), or connected (SQL_SUCCESS_WITH_INFO when the
+    /// completed string was cut). A login refused with 28000 returns to the previous step's settings.
     SQLRETURN SQLBrowseConnectW(Connection& in_connection, wchar_t* in_connStr, SQLSMALLINT in_length,
                                 wchar_t* out_connStr, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length) override;
     /// Abandons the browse: the DSI connection disconnects. SQL_SUCCESS.
