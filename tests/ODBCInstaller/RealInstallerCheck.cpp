@@ -1,0 +1,181 @@
+// The DSN reader through a driver manager's real installer library over private INI files, in a process of its own:
+// OVRIN_INSTALLER_KIND names the library's family (unixodbc or iodbc) and OVRIN_INSTALLER_LIBRARY its path.
+#include "DSI/DSITestSupport.h"
+#include "ODBC/Connection/ODBCIniReader.h"
+#include "Support/PlatformAbstraction/OvrinSettingReader.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "Support/Variant.h"
+#include "Support/ovrin_wstring.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+
+using namespace Ovrin::ODBC;
+using namespace Ovrin::Support;
+
+namespace RealInstallerCheckSupport
+{
+constexpr int LONG_SECTION_KEYS = 400; // a key list of about 7500 bytes
+
+std::string LongKey(int in_index)
+{
+    return "Setting_number_" + std::to_string(in_index);
+}
+
+const std::string& ExactValue()
+{
+    static const std::string value(4095, 'x');
+    return value;
+}
+
+const std::string& LargerValue()
+{
+    static const std::string value(6000, 'y');
+    return value;
+}
+
+/// Private INI files in a directory of their own, pointed at by the variables the library's family reads, and the
+/// settings reader of the driver naming the library (or none).
+class RealInstallerCheck : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* kind = std::getenv("OVRIN_INSTALLER_KIND");
+        const char* library = std::getenv("OVRIN_INSTALLER_LIBRARY");
+        ASSERT_TRUE(kind && library && *library) << "OVRIN_INSTALLER_KIND and OVRIN_INSTALLER_LIBRARY must be set";
+        ASSERT_TRUE(std::ifstream(library).good()) << "no installer library at " << library;
+        m_kind = kind;
+        m_library = library;
+        ASSERT_TRUE("unixodbc" == m_kind || "iodbc" == m_kind) << m_kind;
+
+        std::string text = "[mem]\nDatabase=main\nPort=5\nBraced={a;b}\n[long]\n";
+        for (int i = 0; i < LONG_SECTION_KEYS; ++i)
+            text += LongKey(i) + "=v" + std::to_string(i) + "\n";
+        text += "[big]\nExact=" + ExactValue() + "\nLarger=" + LargerValue() + "\n";
+        Write("user.ini", text);
+        Write("odbc.ini", "");
+        Write("odbcinst.ini", "");
+        ::setenv("HOME", m_dir.Path().c_str(), 1);
+        ::setenv("ODBCINI", (m_dir.Path() + "user.ini").c_str(), 1);
+        if ("unixodbc" == m_kind)
+            ::setenv("ODBCSYSINI", m_dir.Path().c_str(), 1);
+        else
+        {
+            ::setenv("SYSODBCINI", (m_dir.Path() + "odbc.ini").c_str(), 1);
+            ::setenv("ODBCINSTINI", (m_dir.Path() + "odbcinst.ini").c_str(), 1);
+        }
+    }
+
+    void TearDown() override
+    {
+        ODBCIniReader::UnloadODBCInstLib();
+        if (m_started)
+        {
+            OvrinSettingReader::Finalize();
+            Platform::UninitializePlatform();
+        }
+        m_ini.reset();
+    }
+
+    /// The settings reader with "ODBCInstLib" naming the library, or without it.
+    void Start(bool in_nameTheLibrary)
+    {
+        std::map<std::string, std::string> settings;
+        if (in_nameTheLibrary)
+            settings["ODBCInstLib"] = m_library;
+        m_ini = std::make_unique<OvrinTest::PrivateIni>(settings);
+        Platform::InitializePlatform(false, Platform::ODBC);
+        OvrinSettingReader::InitializeInstance(ovrin_wstring(L"ovrin.ini"), ovrin_wstring(L"OVRININI"),
+                                               ovrin_wstring(L"Driver"));
+        m_started = true;
+    }
+
+    static VariantMap Read(const char* in_section)
+    {
+        VariantMap settings;
+        ODBCIniReader::GetKeyValuePairs(ODBCIniReader::DATA_SOURCES, ovrin_wstring(in_section), settings, nullptr);
+        return settings;
+    }
+
+    static std::string ValueOf(const VariantMap& in_settings, const std::string& in_key)
+    {
+        const auto it = in_settings.find(ovrin_wstring::CreateFromUTF8(in_key));
+        return in_settings.end() == it ? "<absent>" : it->second.GetWStringValue().GetAsUTF8();
+    }
+
+    void Write(const std::string& in_name, const std::string& in_text)
+    {
+        std::ofstream file(m_dir.Path() + in_name);
+        file << in_text;
+    }
+
+    OvrinTest::TempDir m_dir;
+    std::unique_ptr<OvrinTest::PrivateIni> m_ini;
+    std::string m_kind;
+    std::string m_library;
+    bool m_started = false;
+};
+} // namespace RealInstallerCheckSupport
+
+using namespace RealInstallerCheckSupport;
+
+namespace
+{
+TEST_F(RealInstallerCheck, ReadsSectionsOfEverySize)
+{
+    Start(true);
+    const VariantMap mem = Read("mem");
+    EXPECT_EQ(3u, mem.size());
+    EXPECT_EQ("main", ValueOf(mem, "database")) << "keys compare case-insensitively";
+    EXPECT_EQ("5", ValueOf(mem, "Port"));
+    EXPECT_EQ("{a;b}", ValueOf(mem, "Braced")) << "values as written, braces kept";
+
+    // A key list far over 4095 bytes: a library that shortens it (to whole keys, as unixODBC does) is asked again.
+    const VariantMap longSection = Read("long");
+    EXPECT_EQ(static_cast<std::size_t>(LONG_SECTION_KEYS), longSection.size());
+    for (int i = 0; i < LONG_SECTION_KEYS; i += 37)
+        EXPECT_EQ("v" + std::to_string(i), ValueOf(longSection, LongKey(i))) << LongKey(i);
+
+    // Values of 4095 and 6000 bytes: iODBC fills the buffer without a terminator and reports more than fits, so
+    // the reader relies on its guard byte and its own bounds. unixODBC cuts long lines when it reads the file.
+    const VariantMap big = Read("big");
+    const std::string exact = ValueOf(big, "Exact");
+    const std::string larger = ValueOf(big, "Larger");
+    if ("iodbc" == m_kind)
+    {
+        EXPECT_EQ(ExactValue(), exact);
+        EXPECT_EQ(LargerValue(), larger);
+    }
+    else
+    {
+        EXPECT_FALSE(exact.empty());
+        EXPECT_EQ(0u, ExactValue().find(exact)) << "a prefix of the written value";
+        EXPECT_FALSE(larger.empty());
+        EXPECT_EQ(0u, LargerValue().find(larger)) << "a prefix of the written value";
+    }
+
+    EXPECT_TRUE(Read("nosuch").empty()) << "a section the files lack gives nothing";
+}
+
+TEST_F(RealInstallerCheck, UnloadAndReloadReadAgain)
+{
+    Start(true);
+    EXPECT_EQ("5", ValueOf(Read("mem"), "Port"));
+    ODBCIniReader::UnloadODBCInstLib();
+    EXPECT_EQ("5", ValueOf(Read("mem"), "Port")) << "the library is loaded again";
+}
+
+// Nothing names a library and no driver manager was detected (as under iodbctest, which has iODBC linked in with
+// its symbols hidden): iODBC's installer library is tried, which finds the user file through ODBCINI.
+TEST_F(RealInstallerCheck, WithoutADetectedDriverManagerIODBCsLibraryIsTried)
+{
+    Start(false);
+    EXPECT_EQ("main", ValueOf(Read("mem"), "Database"));
+}
+} // namespace
