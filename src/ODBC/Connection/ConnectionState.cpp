@@ -5,6 +5,7 @@
 #include "DSI/DSIPropertyKeys.h"
 #include "DSI/IConnection.h"
 #include "DSI/IDriver.h"
+#include "DSI/IEnvironment.h"
 #include "DSI/ODBCSemantics.h"
 #include "ODBC/Attributes/Attributes.h"
 #include "ODBC/Attributes/ConnectionAttributes.h"
