@@ -1,9 +1,11 @@
-// ODBCTaskContainer: the execution-mode flag and its driver-wide switch.
+// ODBCTaskContainer: the pending task, the synchronous-run flag, and the execution-mode flag with its driver-wide
+// switch.
 #include "ODBC/CInterface/ODBCTaskContainer.h"
 
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "Support/Assertions.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
@@ -14,13 +16,44 @@ namespace ODBC
 {
 using namespace Support;
 
-ODBCTaskContainer::ODBCTaskContainer() : m_isExecutionAsynchronous(false) {}
+ODBCTaskContainer::ODBCTaskContainer() : m_isExecutionAsynchronous(false), m_operationExecutingSynchronously(false) {}
 
 ODBCTaskContainer::~ODBCTaskContainer() = default;
 
 void ODBCTaskContainer::OnTaskStarted() {}
 
 void ODBCTaskContainer::OnTaskFinished() {}
+
+void ODBCTaskContainer::SetTask(AutoPtr<IODBCTask> in_task)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    OVRIN_ASSERT(!m_operationExecutingSynchronously);
+    if (m_task.IsNull() && !in_task.IsNull())
+        OnTaskStarted();
+    else if (!m_task.IsNull() && in_task.IsNull())
+        OnTaskFinished();
+    m_task = std::move(in_task);
+}
+
+IODBCTask* ODBCTaskContainer::GetTask() const
+{
+    CriticalSectionLock lock(m_criticalSection);
+    return m_task.Get();
+}
+
+bool ODBCTaskContainer::IsOperationExecutingSynchronously() const
+{
+    CriticalSectionLock lock(m_criticalSection);
+    return m_operationExecutingSynchronously;
+}
+
+void ODBCTaskContainer::SetOperationExecutingSynchronously(bool in_executing)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    m_operationExecutingSynchronously = in_executing;
+    if (!in_executing)
+        m_criticalSection.NotifyAll();
+}
 
 bool ODBCTaskContainer::IsExecutionAsynchronousAtomic() const
 {
