@@ -100,7 +100,7 @@ TEST_F(TransactionManagerTest, ManualTransactionsBeginLazilyAndEndOverTheEnviron
     EXPECT_EQ(0u, DataSource(1).commits) << "a connection without a transaction is not asked";
     EXPECT_FALSE(Conn(0).IsTransactionInProgress());
     EXPECT_EQ(0, m_environment->GetTransactionCount());
-    EXPECT_TRUE(manager.AreStatementTransactionsPending()) << "the statements are still to be told";
+    EXPECT_FALSE(manager.AreStatementTransactionsPending()) << "the statements are told at once";
     EXPECT_EQ(SQL_COMMIT, manager.GetCompletionType());
 
     EXPECT_TRUE(manager.BeginTransaction(Conn(0).GetDiagManager()));
@@ -160,5 +160,27 @@ TEST_F(TransactionManagerTest, SecondManualTransactionNeedsMultipleActiveTransac
     EXPECT_EQ(allowed, Conn(1).GetDiagManager().HasError() == false) << "a refusal is posted on the connection";
     EXPECT_EQ(SQL_SUCCESS, m_environment->SQLEndTran(SQL_COMMIT));
     EXPECT_EQ(0, m_environment->GetTransactionCount());
+}
+} // namespace
+
+namespace
+{
+TEST_F(TransactionManagerTest, StatementsHearOfAnEndReportedDuringAnExecutionAfterIt)
+{
+    ConnectionTransactionManager& manager = Conn(0).GetTransactionManager();
+    manager.SetAutoCommitEnabled(false);
+    {
+        ConnectionTransactionManager::NotifyExecuting executing(manager);
+        ASSERT_TRUE(manager.BeginTransaction(Conn(0).GetDiagManager()));
+        Conn(0).GetDSIConnection()->Commit(); // the data store ends the transaction on its own and reports it
+        EXPECT_FALSE(manager.GetTransactionInProgress());
+        EXPECT_TRUE(manager.AreStatementTransactionsPending()) << "not told during the execution";
+        EXPECT_EQ(SQL_COMMIT, manager.GetCompletionType());
+    }
+    Conn(0).CompleteStatementTransactions();
+    EXPECT_FALSE(manager.AreStatementTransactionsPending()) << "told after it";
+    EXPECT_EQ(0, m_environment->GetTransactionCount());
+    EXPECT_TRUE(manager.BeginTransaction(Conn(0).GetDiagManager())) << "the next transaction may begin";
+    manager.RollbackAllTransactions(false);
 }
 } // namespace

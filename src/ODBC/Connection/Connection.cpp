@@ -217,6 +217,17 @@ void Connection::RollbackAllTransactions(bool in_keepStatementsExecuted)
     m_transactionManager.RollbackAllTransactions(in_keepStatementsExecuted);
 }
 
+void Connection::CompleteStatementTransactions()
+{
+    m_transactionManager.CompleteStatementTransactions();
+}
+
+void Connection::EndStatementTransactions(SQLSMALLINT, bool)
+{
+    // No statement is kept on the connection yet: there is none to tell.
+    CriticalSectionLock lock(m_statementsLock);
+}
+
 void Connection::SetAutocommitEnabled(bool in_enabled)
 {
     m_transactionManager.SetAutoCommitEnabled(in_enabled);

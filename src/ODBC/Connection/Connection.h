@@ -113,6 +113,10 @@ public:
     void CommitAllTransactions(bool in_keepStatementsExecuted);
     void RollbackAllTransactions(bool in_keepStatementsExecuted);
     void SetAutocommitEnabled(bool in_enabled);
+    /// Tells the statements of an end of transaction they have not heard of (after every execution).
+    void CompleteStatementTransactions();
+    /// Ends the transaction of every child statement, in list order, under the statements lock.
+    void EndStatementTransactions(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted);
 
     /// Keeps a request to switch autocommit off for the next connect.
     void SetDelayedAutocommitOff(bool in_autocommitSetting);

@@ -111,6 +111,17 @@ void ConnectionTransactionManager::CompleteAll(SQLSMALLINT in_completionType, bo
     }
     m_connection.GetParentEnvironment()->FinishTransaction();
     EndTransaction(in_completionType, in_keepStatementsExecuted);
+    CompleteStatementTransactions();
+}
+
+void ConnectionTransactionManager::CompleteStatementTransactions()
+{
+    CriticalSectionLock lock(m_criticalSection);
+    if (!m_statementTransactionsPending)
+        return;
+    // A statement that fails leaves the flag set: the next completion tells every statement again.
+    m_connection.EndStatementTransactions(m_completionType, m_keepStatementsExecuted);
+    m_statementTransactionsPending = false;
 }
 
 void ConnectionTransactionManager::CommitAllTransactions(bool in_keepStatementsExecuted)
@@ -158,6 +169,7 @@ void ConnectionTransactionManager::OnEndTranError()
                 m_connection.GetParentEnvironment()->FinishTransaction();
                 CriticalSectionLock lock(m_criticalSection);
                 EndTransaction(SQL_ROLLBACK, m_keepStatementsExecuted);
+                CompleteStatementTransactions();
             }
             return;
         }

@@ -32,10 +32,15 @@ public:
     /// begin, the reason posted on the diagnostics given. True at once in autocommit mode.
     bool BeginTransaction(DiagManager& io_diagnostics);
 
-    /// End the open transaction through the DSI connection (nothing without one). Without transaction support
-    /// HYC00 "TransNotSupported" is thrown; a DSI failure goes on with the transaction still open.
+    /// End the open transaction through the DSI connection (nothing without one) and tell the statements. Without
+    /// transaction support HYC00 "TransNotSupported" is thrown; a DSI failure goes on with the transaction still
+    /// open.
     void CommitAllTransactions(bool in_keepStatementsExecuted);
     void RollbackAllTransactions(bool in_keepStatementsExecuted);
+
+    /// Tells the connection's statements of the last end of transaction (commit or rollback and the keep flag)
+    /// when they have not been told yet. A statement's exception goes on with the statements still to be told.
+    void CompleteStatementTransactions();
 
     /// Inside the handler of a failed end of transaction: 25S03, 40001 and 40002 end it as rolled back, 25S02
     /// leaves it open, anything else suspends the connection. The exception is left to the caller.
