@@ -709,3 +709,68 @@ TEST_F(ConnectionStateTest, CancelIsClearedByTheNextSectionAndKeepsDiagnostics)
     EXPECT_EQ(2, dsi->clearCancels.load()) << "once";
 }
 } // namespace
+
+namespace
+{
+TEST_F(ConnectionStateTest, AttributeRulesOfTheStates)
+{
+    struct Case
+    {
+        int state;
+        bool transactions;       // SQL_TXN_CAPABLE is not SQL_TC_NONE
+        const wchar_t* readOnly; // SQL_DATA_SOURCE_READ_ONLY
+        SQLINTEGER attribute;
+        SQLULEN value;
+        SQLRETURN code;
+        const char* sqlState;
+        bool autocommitAfter; // the transaction manager's mode afterwards
+        const char* pins;
+    };
+    const Case cases[] = {
+        {2, false, L"N", SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF, SQL_ERROR, "HYC00", true,
+         "before connecting without transactions: refused, the request kept for the connect"},
+        {4, false, L"Y", SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF, SQL_SUCCESS, "", true,
+         "a read-only data source: accepted, autocommit stays on"},
+        {4, false, L"N", SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF, SQL_ERROR, "HYC00", true,
+         "connected without transactions and without faked ones"},
+        {4, true, L"N", SQL_ATTR_AUTOCOMMIT, SQL_AUTOCOMMIT_OFF, SQL_SUCCESS, "", false, "with transactions"},
+        {4, true, L"N", SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE, SQL_ASYNC_DBC_ENABLE_ON, SQL_ERROR, "HY092", true,
+         "asynchronous connection functions need ODBC 3.80"},
+    };
+    for (const Case& c : cases)
+    {
+        Connection& connection = ConnectionIn(c.state);
+        Ovrin::DSI::IConnection* dsi = connection.GetDSIConnection();
+        dsi->SetProperty(Ovrin::DSI::DSI_CONN_TXN_CAPABLE,
+                         AutoPtr<AttributeData>(AttributeData::MakeNewUInt16AttributeData(c.transactions ? 3 : 0)));
+        dsi->SetProperty(Ovrin::DSI::DSI_CONN_DATA_SOURCE_READ_ONLY,
+                         AutoPtr<AttributeData>(AttributeData::MakeNewWStringAttributeData(ovrin_wstring(c.readOnly))));
+        EXPECT_EQ(c.code, connection.SQLSetConnectAttr(c.attribute, reinterpret_cast<void*>(c.value), 0)) << c.pins;
+        EXPECT_EQ(c.sqlState, SqlState(connection)) << c.pins;
+        EXPECT_EQ(c.autocommitAfter, connection.GetTransactionManager().GetAutoCommitEnabled()) << c.pins;
+        if (2 == c.state)
+        {
+            dsi->SetProperty(Ovrin::DSI::DSI_CONN_TXN_CAPABLE,
+                             AutoPtr<AttributeData>(AttributeData::MakeNewUInt16AttributeData(3)));
+            connection.ApplyDelayedAutocommitSetting();
+            EXPECT_FALSE(connection.GetTransactionManager().GetAutoCommitEnabled())
+                << c.pins << ": the kept request applies once transactions are supported";
+        }
+    }
+}
+
+TEST_F(ConnectionStateTest, CatalogStaysWhileACursorIsOpen)
+{
+    Connection& connection = ConnectionIn(5);
+    connection.GetStateManager().NotifyCursorOpened();
+    EXPECT_EQ(6, StateOf(connection)) << "an open cursor in autocommit mode";
+    DmText catalog("other");
+    EXPECT_EQ(SQL_ERROR, connection.SQLSetConnectAttr(SQL_ATTR_CURRENT_CATALOG, catalog.Get(), SQL_NTS));
+    EXPECT_EQ("24000", SqlState(connection));
+    std::vector<unsigned char> out(64 * 4, 0);
+    EXPECT_EQ(SQL_SUCCESS, connection.SQLGetConnectAttr(SQL_ATTR_CURRENT_CATALOG, out.data(), 256, nullptr));
+    EXPECT_EQ("main", DmText::Read(out)) << "unchanged";
+    connection.GetStateManager().NotifyCursorClosed(1);
+    EXPECT_EQ(5, StateOf(connection)) << "closing the cursor returns to C5";
+}
+} // namespace
