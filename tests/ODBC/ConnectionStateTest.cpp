@@ -20,6 +20,7 @@
 #include "Support/Security/ICredentials.h"
 #include "Support/Variant.h"
 #include "Support/ovrin_wstring.h"
+#include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -772,5 +773,27 @@ TEST_F(ConnectionStateTest, CatalogStaysWhileACursorIsOpen)
     EXPECT_EQ("main", DmText::Read(out)) << "unchanged";
     connection.GetStateManager().NotifyCursorClosed(1);
     EXPECT_EQ(5, StateOf(connection)) << "closing the cursor returns to C5";
+}
+} // namespace
+
+namespace
+{
+TEST_F(ConnectionStateTest, NewConnectionsTellTheDataStoreTheApplicationsEncodings)
+{
+    Connection& connection = NewConnection();
+    Ovrin::DSI::IConnection* dsi = connection.GetDSIConnection();
+    SqlTypeMetadataFactory* factory = dsi->GetSqlTypeMetadataFactory();
+    ASSERT_NE(nullptr, factory);
+    EXPECT_EQ(static_cast<EncodingType>(dsi->GetProperty(Ovrin::DSI::DSI_CONN_STRING_DATA_ENCODING)->GetInt16Value()),
+              factory->GetSqlCharEncoding())
+        << "the type descriptions use the data store's narrow encoding";
+    EXPECT_EQ(
+        static_cast<EncodingType>(dsi->GetProperty(Ovrin::DSI::DSI_CONN_WIDE_STRING_DATA_ENCODING)->GetInt16Value()),
+        factory->GetSqlWCharEncoding());
+    const auto* context = dynamic_cast<const Ovrin::DSI::IConnection::OdbcContext*>(dsi->GetDataAccessApiContext());
+    ASSERT_NE(nullptr, context) << "the connection is the DSI connection's context";
+    EXPECT_EQ(static_cast<EncodingType>(dsi->GetProperty(Ovrin::DSI::DSI_CONN_APP_CHAR_ENCODING)->GetInt16Value()),
+              context->GetSqlCCharEncoding());
+    EXPECT_EQ(ovrin_wstring::s_driverManagerEncoding, context->GetSqlCWCharEncoding());
 }
 } // namespace

@@ -26,6 +26,7 @@
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
 #include "Support/Security/ICredentials.h"
 #include "Support/ovrin_wstring.h"
+#include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <sqlext.h>
 
@@ -84,6 +85,16 @@ Connection::Connection(Environment* in_environment, AutoPtr<DSI::IConnection> in
                             anyColumn ? SQL_GD_ANY_COLUMN | SQL_GD_ANY_ORDER | SQL_GD_BOUND : 0)));
     m_dsiConnection->RegisterTransactionStateListener(&m_transactionManager);
     m_attributes.Reset(new ConnectionAttributes(this, in_environment->GetAttributes()));
+    // The type descriptions the connection makes use the data store's encodings of character data.
+    if (SqlTypeMetadataFactory* factory = m_dsiConnection->GetSqlTypeMetadataFactory())
+    {
+        const DSI::DSIConnPropertyValue narrow = m_dsiConnection->GetProperty(DSI::DSI_CONN_STRING_DATA_ENCODING);
+        if (narrow)
+            factory->SetSqlCharEncoding(static_cast<EncodingType>(narrow->GetInt16Value()));
+        const DSI::DSIConnPropertyValue wide = m_dsiConnection->GetProperty(DSI::DSI_CONN_WIDE_STRING_DATA_ENCODING);
+        if (wide)
+            factory->SetSqlWCharEncoding(static_cast<EncodingType>(wide->GetInt16Value()));
+    }
 }
 
 Connection::~Connection()
