@@ -706,3 +706,22 @@ TEST_F(ConnectionSettingsTest, FailureAfterTheDriverConnectedDisconnectsIt)
     EXPECT_FALSE(connection.GetTransactionManager().GetAutoCommitEnabled()) << "the delayed request applied";
 }
 } // namespace
+
+namespace
+{
+TEST_F(ConnectionSettingsTest, InformationRecordsNameAttributesAndInfoTypes)
+{
+    Connection& connection = NewConnection();
+    SQLUINTEGER value = 0;
+    EXPECT_EQ(SQL_SUCCESS, connection.SQLGetInfoW(SQL_SCROLL_OPTIONS, &value, sizeof(value), nullptr));
+    connection.SQLGetInfoW(9999, &value, sizeof(value), nullptr);
+    EXPECT_EQ(SQL_SUCCESS, connection.SQLGetConnectAttr(SQL_ATTR_LOGIN_TIMEOUT, &value, 0, nullptr));
+    connection.SQLGetConnectAttr(99999, &value, 0, nullptr);
+    connection.SQLSetConnectAttr(99998, nullptr, 0);
+    const std::string log = LogText();
+    for (const char* line : {"InfoType: SQL_SCROLL_OPTIONS (44)", "InfoType: Unknown InfoType (9999)",
+                             "Attribute: SQL_ATTR_LOGIN_TIMEOUT (103)", "Attribute: Unknown Attribute (99999)",
+                             "Attribute: Unknown Attribute (99998)"})
+        EXPECT_NE(std::string::npos, log.find(line)) << line;
+}
+} // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -17,6 +19,14 @@
 
 using namespace Ovrin::ODBC;
 using namespace Ovrin::Support;
+
+// unixODBC's installer library keeps what it read in a cache that only its __clear_ini_cache frees, and Debian's
+// build lacks that function: the cache is the library's, not a leak of the reader. The library is kept mapped (see
+// SetUp) so that the leak checker can name it.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libodbcinst.so\n";
+}
 
 namespace RealInstallerCheckSupport
 {
@@ -53,6 +63,8 @@ protected:
         m_kind = kind;
         m_library = library;
         ASSERT_TRUE("unixodbc" == m_kind || "iodbc" == m_kind) << m_kind;
+        // Stays mapped when the reader unloads it, so that the frames of its cache are still named at exit.
+        ASSERT_NE(nullptr, ::dlopen(library, RTLD_NOW | RTLD_NODELETE)) << ::dlerror();
 
         std::string text = "[mem]\nDatabase=main\nPort=5\nBraced={a;b}\n[long]\n";
         for (int i = 0; i < LONG_SECTION_KEYS; ++i)

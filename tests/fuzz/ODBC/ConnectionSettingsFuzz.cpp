@@ -11,10 +11,12 @@
 #include "DSI/DSIEnvironment.h"
 #include "DSI/IStatement.h"
 #include "ODBC/Connection/Connection.h"
+#include "ODBC/Connection/ODBCIniReader.h"
 #include "ODBC/ConnectionSettings/ConnectionSettings.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Environment/Environment.h"
 #include "Support/ErrorException.h"
+#include "Support/VariantMap.h"
 #include "Support/ovrin_wstring.h"
 
 #include <sql.h>
@@ -76,14 +78,29 @@ public:
     }
 };
 
+/// The environment of the connection, freed (with the driver) when the program ends.
+void* g_environmentHandle = nullptr;
+
+void FreeTheEnvironment()
+{
+    AutoPtr<ODBC::Driver> driver;
+    ODBC::Driver::GetDriverUnchecked()->FreeEnvironment(g_environmentHandle, driver);
+}
+
 /// One connection for every input.
 ODBC::Connection& TheConnection()
 {
     static ODBC::Connection* s_connection = []
     {
-        void* environmentHandle = nullptr;
+        void*& environmentHandle = g_environmentHandle;
         if (SQL_SUCCESS != ODBC::Driver::GetDriver()->CreateEnvironment(&environmentHandle))
             std::abort();
+        // The DSN reader's library holder is made first, so that it still exists when the driver, freed at exit,
+        // unloads the library.
+        VariantMap odbcSection;
+        ODBC::ODBCIniReader::GetKeyValuePairs(ODBC::ODBCIniReader::DATA_SOURCES, ovrin_wstring(L"ODBC"), odbcSection,
+                                              nullptr);
+        std::atexit(FreeTheEnvironment);
         ODBC::Environment* environment = ODBC::Driver::GetDriverUnchecked()->GetEnvironment(environmentHandle);
         environment->SQLSetEnvAttr(SQL_ATTR_ODBC_VERSION, reinterpret_cast<void*>(SQL_OV_ODBC3), 0);
         void* connectionHandle = nullptr;
