@@ -19,8 +19,9 @@ add_compile_options("-fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.")
 # lld links fast and lays out RELRO correctly; the distribution's mold 1.10 can leave a TLS block at an unaligned
 # RELRO start, after which the loader refuses the program ("cannot apply additional memory protection").
 find_program(OVRIN_LLD ld.lld)
+# The linked programs keep their debug sections compressed: a third of their size, read by gdb and the symbolizers.
 if(OVRIN_LLD)
-  add_link_options("-fuse-ld=lld")
+  add_link_options("-fuse-ld=lld" "-Wl,--compress-debug-sections=zlib")
 endif()
 
 # Every flavour builds without warnings, and keeps it so.
