@@ -147,6 +147,18 @@ def fraction_value(rng):
 def generate():
     rng = Rng(SEED)
     lines = []
+    # Every kind in every encoding with each padding source: the fields 7, 8, 9, 10 and fraction 11, negative.
+    for kind in KINDS:
+        for encoding in ("narrow", "utf16le", "utf16be", "utf32be"):
+            for padding in C_PADDINGS:
+                words = [7, 8, 9, 10, 11]
+                expected = c_to_char(kind, words, 1, 3, 2, 100, encoding, padding[-1] == "1")
+                lines.append("\t".join(["c", kind, "7 8 9 10 11", "1", "3", "2", "100", encoding, padding, expected]))
+            for padding in ("b0", "b1"):
+                fields = [7, 8, 9, 10][:len(letters(kind))] + ([11] if kind in SECONDS else [])
+                expected = sql_to_char(kind, fields[:len(letters(kind))], 11, 1, 3, 2, padding == "b1")
+                lines.append("\t".join(["s", kind, " ".join(map(str, fields)), "1", "3", "2", "-", encoding, padding,
+                                        expected]))
     for _ in range(1600):
         kind = rng.pick(KINDS)
         names = letters(kind)

@@ -288,6 +288,32 @@ def float_bits(value, single):
 def generate():
     rng = Rng(SEED)
     lines = []
+    # Each integer type at its bounds and one beyond on both signs, a negative zero included, from every single field.
+    for kind in SINGLE:
+        for target in INTEGERS:
+            bits, signed = INTEGERS[target]
+            bounds = sorted({0, 1, min((1 << (bits - 1)) - 1 if signed else (1 << bits) - 1, 0xFFFFFFFF),
+                             min((1 << (bits - 1)) if signed else 1 << bits, 0xFFFFFFFF), 0xFFFFFFFF})
+            for v in bounds:
+                for sign in (0, 1):
+                    words = [0, 0, 0, 0, 0]
+                    words[WORD[kind]] = v
+                    lines.append("\t".join(["c", kind, " ".join(map(str, words)), str(sign), "6", target, "10", "0",
+                                            c_to_number(kind, words, sign, 6, target, 10, 0)]))
+    # Integers and floating values at the field limit against leading precisions 0, 9 and 10; infinities.
+    for source in ("SINTEGER", "UINTEGER", "SBIGINT", "UBIGINT", "DOUBLE", "REAL"):
+        for value in (0, 999999999, 1000000000, -999999999, -1000000000, math.inf, -math.inf):
+            if source in INTEGERS and (math.isinf(value) or value < 0 and not INTEGERS[source][1]):
+                continue
+            for lp in (0, 9, 10):
+                for target in ("DAY", "SECOND"):
+                    if source in APPROXIMATE:
+                        number = round_single(float(value)) if source == "REAL" else float(value)
+                        shown = float_bits(number, source == "REAL")
+                    else:
+                        number, shown = value, str(value)
+                    lines.append("\t".join(["n", source, shown, target, str(lp), "6", "-", "-",
+                                            number_to_interval(source, number, target, lp, 6)]))
     for _ in range(1500):
         kind = rng.pick(SINGLE)
         words = [rng.below(100) for _ in range(5)]
