@@ -141,8 +141,8 @@ def number_to_interval(source, value, target, lp, fp):
         if seconds:
             if scale > 0:
                 if scale >= fp:
-                    fraction, dropped = divmod(rest, 10 ** (scale - fp))
-                    if dropped:
+                    fraction = rest // 10 ** (scale - fp)
+                    if scale > fp:  # a warning whenever digits are dropped, even zeros
                         result = "01S07 down"
                 else:
                     fraction = rest * 10 ** (fp - scale)
