@@ -160,11 +160,13 @@ protected:
         m_installer->add("mem", "Note", "{kept}");
         m_installer->add("mem", "Token", "dsn-token-value");
         m_installer->add("ODBC", "Trace", "No");
-        m_ini = std::make_unique<OvrinTest::PrivateIni>(std::map<std::string, std::string>{
+        std::map<std::string, std::string> settings{
             {"LogPath", m_logs.Path()},
             {"LogLevel", "6"},
             {"ODBCInstLib", std::filesystem::absolute(OVRIN_FAKE_INSTALLER).string()},
-            {"ERRORMESSAGESPATH", std::filesystem::absolute(OVRIN_MEMORY_DRIVER_MESSAGES_DIR).string()}});
+            {"ERRORMESSAGESPATH", std::filesystem::absolute(OVRIN_MEMORY_DRIVER_MESSAGES_DIR).string()}};
+        settings.insert(m_extraSettings.begin(), m_extraSettings.end());
+        m_ini = std::make_unique<OvrinTest::PrivateIni>(settings);
         ASSERT_EQ(SQL_SUCCESS, Driver::GetDriver()->CreateEnvironment(&m_environmentHandle));
         m_environment = Driver::GetDriverUnchecked()->GetEnvironment(m_environmentHandle);
         ASSERT_EQ(SQL_SUCCESS,
@@ -255,12 +257,19 @@ protected:
         return text;
     }
 
+    std::map<std::string, std::string> m_extraSettings; // further driver settings of a derived fixture
     OvrinTest::TempDir m_logs;
     std::unique_ptr<FakeInstallerEntries> m_installer;
     std::unique_ptr<OvrinTest::PrivateIni> m_ini;
     void* m_environmentHandle = nullptr;
     Environment* m_environment = nullptr;
     std::vector<std::unique_ptr<Connection>> m_connections;
+};
+/// The driver with property 34 at 0: SQLConnect and a no-prompt driver connect do not ask what is missing.
+class ConnectionSettingsWithoutPreCheckTest : public ConnectionSettingsTest
+{
+protected:
+    ConnectionSettingsWithoutPreCheckTest() { m_extraSettings["DriverProperty34"] = "0"; }
 };
 } // namespace ConnectionSettingsTestSupport
 
@@ -723,5 +732,36 @@ TEST_F(ConnectionSettingsTest, InformationRecordsNameAttributesAndInfoTypes)
                              "Attribute: SQL_ATTR_LOGIN_TIMEOUT (103)", "Attribute: Unknown Attribute (99999)",
                              "Attribute: Unknown Attribute (99998)"})
         EXPECT_NE(std::string::npos, log.find(line)) << line;
+}
+} // namespace
+
+namespace
+{
+TEST_F(ConnectionSettingsWithoutPreCheckTest, ConnectsGoStraightToTheDriver)
+{
+    struct Case
+    {
+        bool driverConnect;
+        const char* input;
+        const char* sqlState; // of the only record
+        const char* pins;
+    };
+    const Case cases[] = {
+        {false, "nosuch", "28000", "SQLConnect: the driver's own refusal, no 08001 list first"},
+        {true, "DRIVER=x", "28000", "no prompt: the driver's own refusal"},
+    };
+    for (const Case& c : cases)
+    {
+        Connection& connection = NewConnection();
+        DmString input(c.input);
+        const SQLRETURN code = c.driverConnect ? connection.SQLDriverConnectW(nullptr, input.Get(), SQL_NTS, nullptr, 0,
+                                                                              nullptr, SQL_DRIVER_NOPROMPT)
+                                               : connection.SQLConnectW(input.Get(), SQL_NTS, nullptr, 0, nullptr, 0);
+        EXPECT_EQ(SQL_ERROR, code) << c.pins;
+        const std::vector<std::string> records = Records(connection);
+        ASSERT_EQ(1u, records.size()) << c.pins;
+        EXPECT_EQ(c.sqlState, records[0].substr(0, 5)) << c.pins << ": " << records[0];
+        EXPECT_EQ(2, StateOf(connection)) << c.pins;
+    }
 }
 } // namespace
