@@ -11,6 +11,7 @@
 #include "ODBC/Connection/ConnectionState4.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Environment/Environment.h"
+#include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "Support/AttributeData.h"
 #include "Support/ComponentId.h"
@@ -763,5 +764,36 @@ TEST_F(ConnectionSettingsWithoutPreCheckTest, ConnectsGoStraightToTheDriver)
         EXPECT_EQ(c.sqlState, records[0].substr(0, 5)) << c.pins << ": " << records[0];
         EXPECT_EQ(2, StateOf(connection)) << c.pins;
     }
+}
+} // namespace
+
+namespace
+{
+TEST_F(ConnectionSettingsTest, BrowseWithAnUnknownAttributeAsksForTheBareDriversSettings)
+{
+    ScriptedConnection* dsi = nullptr;
+    Connection& connection = NewConnection(&dsi);
+    DiagManager& diagnostics = connection.GetDiagManager();
+    dsi->answer = [&diagnostics](const VariantMap& in_settings, Ovrin::DSI::DSIConnSettingResponseMap& out_response)
+    {
+        if (in_settings.end() != in_settings.find(ovrin_wstring(L"Unknown")))
+            diagnostics.PostWarning(DIAG_INVALID_CONN_STR_ATTR, ODBC_ERROR, ovrin_wstring(L"GenErr"), -1, -1);
+        if (in_settings.end() == in_settings.find(ovrin_wstring(L"Database")))
+            Ask(out_response, L"Database", SETTING_REQUIRED, L"Catalog", {L"?"});
+        if (in_settings.end() == in_settings.find(ovrin_wstring(L"Server")))
+            Ask(out_response, L"Server", SETTING_REQUIRED, L"", {L"?"});
+    };
+    std::vector<unsigned char> out(512 * 4, 0);
+    SQLSMALLINT length = 0;
+    DmString first("DRIVER=x;Unknown=1;Database=main");
+    EXPECT_EQ(SQL_NEED_DATA,
+              connection.SQLBrowseConnectW(first.Get(), SQL_NTS, reinterpret_cast<wchar_t*>(out.data()), 512, &length));
+    EXPECT_EQ("Database:Catalog=?;Server=?;", DmString::Read(out))
+        << "the settings still needed for the bare DRIVER, the given Database dropped too";
+    ASSERT_FALSE(Records(connection).empty());
+    EXPECT_EQ("01S00", Records(connection)[0].substr(0, 5));
+    EXPECT_EQ(3, StateOf(connection));
+    ASSERT_NE(nullptr, connection.GetSettings());
+    EXPECT_EQ("<absent>", Value(connection.GetSettings()->GetMasterSettings(), "Unknown"));
 }
 } // namespace
