@@ -797,3 +797,31 @@ TEST_F(ConnectionSettingsTest, BrowseWithAnUnknownAttributeAsksForTheBareDrivers
     EXPECT_EQ("<absent>", Value(connection.GetSettings()->GetMasterSettings(), "Unknown"));
 }
 } // namespace
+
+namespace
+{
+TEST_F(ConnectionSettingsTest, BrowseStepsTreatACutOutputDifferently)
+{
+    ScriptedConnection* dsi = nullptr;
+    Connection& connection = NewConnection(&dsi);
+    std::vector<unsigned char> out(64 * 4, 0);
+    auto* outText = reinterpret_cast<wchar_t*>(out.data());
+    SQLSMALLINT length = 0;
+
+    DmString complete("DRIVER=x;Database=main");
+    EXPECT_EQ(SQL_NEED_DATA, connection.SQLBrowseConnectW(complete.Get(), SQL_NTS, outText, 2, &length))
+        << "first step: a complete string that does not fit does not connect";
+    EXPECT_EQ(0, dsi->connects);
+    EXPECT_EQ(3, StateOf(connection));
+    ASSERT_FALSE(Records(connection).empty());
+    EXPECT_EQ("01004", Records(connection)[0].substr(0, 5));
+    EXPECT_EQ(static_cast<SQLSMALLINT>(std::string("DRIVER=x;Database=main;").size()), length);
+
+    DmString password("PWD=p");
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, connection.SQLBrowseConnectW(password.Get(), SQL_NTS, outText, 2, &length))
+        << "a further step: a complete string that does not fit still connects";
+    EXPECT_EQ(1, dsi->connects);
+    EXPECT_EQ(4, StateOf(connection));
+    EXPECT_EQ("01004", Records(connection)[0].substr(0, 5));
+}
+} // namespace
