@@ -22,9 +22,9 @@ namespace Auth
 namespace
 {
 const char* const VREL_WEB_IDENTITY_LOG_TAG = "VrelAssumeRoleWithWebIdentityCredentialsProvider";
-const int64_t RENEWAL_MARGIN_MS = 5000; // renewed when less than this remains
-const long MAX_RETRIES = 3;
-const long RETRY_SCALE_FACTOR = 25;
+const int64_t WEB_IDENTITY_RENEWAL_MARGIN_MS = 5000; // renewed when less than this remains
+const long WEB_IDENTITY_MAX_RETRIES = 3;
+const long WEB_IDENTITY_RETRY_SCALE_FACTOR = 25;
 } // namespace
 
 VrelAssumeRoleWebIdentityCredentialsProvider::VrelAssumeRoleWebIdentityCredentialsProvider()
@@ -81,7 +81,7 @@ VrelAssumeRoleWebIdentityCredentialsProvider::VrelAssumeRoleWebIdentityCredentia
     config.scheme = Http::Scheme::HTTPS;
     config.region = region;
     config.retryStrategy = std::make_shared<Client::SpecifiedRetryableErrorsRetryStrategy>(
-        std::vector<std::string>{"IDPCommunicationError", "InvalidIdentityToken"}, MAX_RETRIES, RETRY_SCALE_FACTOR);
+        std::vector<std::string>{"IDPCommunicationError", "InvalidIdentityToken"}, WEB_IDENTITY_MAX_RETRIES, WEB_IDENTITY_RETRY_SCALE_FACTOR);
     m_client = MakeUnique<Internal::VrelCredentialsClient>(VREL_WEB_IDENTITY_LOG_TAG, config);
     m_initialized = static_cast<bool>(m_client);
     KIV_LOGSTREAM_INFO(VREL_WEB_IDENTITY_LOG_TAG, "Creating Vrel AssumeRole with web identity creds provider.");
@@ -100,7 +100,7 @@ KIVCredentials VrelAssumeRoleWebIdentityCredentialsProvider::GetKIVCredentials()
 
 bool VrelAssumeRoleWebIdentityCredentialsProvider::ExpiresSoon() const
 {
-    return (m_credentials.GetExpiration() - Utils::DateTime::Now()).count() < RENEWAL_MARGIN_MS;
+    return (m_credentials.GetExpiration() - Utils::DateTime::Now()).count() < WEB_IDENTITY_RENEWAL_MARGIN_MS;
 }
 
 void VrelAssumeRoleWebIdentityCredentialsProvider::RefreshIfExpired()
