@@ -46,7 +46,8 @@ DefaultKIVCredentialsProviderChain::DefaultKIVCredentialsProviderChain()
 
     if (!relativeUri.empty() || !fullUri.empty())
     {
-        const std::string token = Environment::GetEnv(GeneralHTTPCredentialsProvider::KIV_CONTAINER_AUTHORIZATION_TOKEN);
+        const std::string token =
+            Environment::GetEnv(GeneralHTTPCredentialsProvider::KIV_CONTAINER_AUTHORIZATION_TOKEN);
         const std::string tokenFile =
             Environment::GetEnv(GeneralHTTPCredentialsProvider::KIV_CONTAINER_AUTHORIZATION_TOKEN_FILE);
         auto container = std::make_shared<GeneralHTTPCredentialsProvider>(
@@ -57,8 +58,7 @@ DefaultKIVCredentialsProviderChain::DefaultKIVCredentialsProviderChain()
             AddProvider(container);
             KIV_LOGSTREAM_INFO(DefaultCredentialsProviderChainTag,
                                "Added General HTTP / Contix credentials provider with ur: ["
-                                   << (!relativeUri.empty() ? relativeUri : fullUri)
-                                   << "] to the provider chain with a"
+                                   << (!relativeUri.empty() ? relativeUri : fullUri) << "] to the provider chain with a"
                                    << (token.empty() && tokenFile.empty() ? "n empty " : " non-empty ")
                                    << "authorization token.");
         }

@@ -137,15 +137,14 @@ bool GeneralHTTPCredentialsProvider::ShouldCreateGeneralHTTPProvider(const std::
 
 GeneralHTTPCredentialsProvider::GeneralHTTPCredentialsProvider(const std::string& relativeUri,
                                                                const std::string& fullUri, const std::string& token,
-                                                               const std::string& tokenFilePath,
-                                                               long reloadIntervalMs,
+                                                               const std::string& tokenFilePath, long reloadIntervalMs,
                                                                const ShouldCreateFunc& shouldCreate)
     : m_tokenFilePath(tokenFilePath), m_reloadIntervalMs(reloadIntervalMs)
 {
     if (!shouldCreate(relativeUri, fullUri, token))
         return;
-    KIV_LOGSTREAM_INFO(GEN_HTTP_LOG_TAG, "Creating GeneralHTTPCredentialsProvider with refresh rate "
-                                             << reloadIntervalMs);
+    KIV_LOGSTREAM_INFO(GEN_HTTP_LOG_TAG,
+                       "Creating GeneralHTTPCredentialsProvider with refresh rate " << reloadIntervalMs);
     if (!relativeUri.empty())
     {
         m_endpointClient = std::make_shared<Internal::ContixCredentialsClient>(

@@ -45,8 +45,8 @@ public:
     using ShouldCreateFunc = std::function<bool(const std::string&, const std::string&, std::string)>;
 
     /// The check decides whether the endpoint client is made; a refused provider answers with empty credentials.
-    GeneralHTTPCredentialsProvider(const std::string& relativeUri, const std::string& fullUri,
-                                   const std::string& token, const std::string& tokenFilePath, long reloadIntervalMs,
+    GeneralHTTPCredentialsProvider(const std::string& relativeUri, const std::string& fullUri, const std::string& token,
+                                   const std::string& tokenFilePath, long reloadIntervalMs,
                                    const ShouldCreateFunc& shouldCreate);
     ~GeneralHTTPCredentialsProvider() override;
 

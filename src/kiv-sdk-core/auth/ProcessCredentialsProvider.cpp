@@ -99,9 +99,9 @@ KIVCredentials CredentialsFromProcessOutput(const std::string& output, const std
             credentials.SetExpiration(expiration);
         }
     }
-    KIV_LOGSTREAM_DEBUG(PROCESS_OUTPUT_LOG_TAG,
-                        "Successfully pulled credentials from process credential with AccessKey: , Expiration:"
-                            << expirationText);
+    KIV_LOGSTREAM_DEBUG(
+        PROCESS_OUTPUT_LOG_TAG,
+        "Successfully pulled credentials from process credential with AccessKey: , Expiration:" << expirationText);
     return credentials;
 }
 } // namespace Auth

@@ -24,7 +24,7 @@ namespace
 {
 const char* const SSO_BEARER_TOKEN_PROVIDER_LOG_TAG = "SSOBearerTokenProvider";
 const char* const SSO_GRANT_TYPE = "refresh_token";
-const auto REFRESH_WINDOW = std::chrono::milliseconds(600000);    // refreshed from this long before expiry
+const auto REFRESH_WINDOW = std::chrono::milliseconds(600000);     // refreshed from this long before expiry
 const auto REFRESH_ATTEMPT_GAP = std::chrono::milliseconds(30000); // at most one refresh attempt per this long
 const char* const CACHE_TIME_FORMAT = "%Y-%m-%dT%H:%M:%SZ";
 
@@ -53,8 +53,8 @@ bool WriteAll(int descriptor, const std::string& text)
 SSOBearerTokenProvider::SSOBearerTokenProvider(const std::string& profile,
                                                std::shared_ptr<const Client::ClientConfiguration> config)
     : m_profileToUse(profile),
-      m_config(config ? std::move(config) : std::make_shared<const Client::ClientConfiguration>()),
-      m_token(), m_lastUpdateAttempt(0LL)
+      m_config(config ? std::move(config) : std::make_shared<const Client::ClientConfiguration>()), m_token(),
+      m_lastUpdateAttempt(0LL)
 {
     KIV_LOGSTREAM_INFO(SSO_BEARER_TOKEN_PROVIDER_LOG_TAG,
                        "Setting sso bearerToken provider to read config from " << m_profileToUse);
@@ -206,7 +206,8 @@ bool SSOBearerTokenProvider::WriteAccessTokenFile(const CachedSsoToken& token) c
     const int descriptor = mkstemp(temporary.data());
     if (descriptor < 0)
     {
-        KIV_LOGSTREAM_INFO(SSO_BEARER_TOKEN_PROVIDER_LOG_TAG, "Unable to open token file on path for writing: " << path);
+        KIV_LOGSTREAM_INFO(SSO_BEARER_TOKEN_PROVIDER_LOG_TAG,
+                           "Unable to open token file on path for writing: " << path);
         return false;
     }
     KIV_LOGSTREAM_DEBUG(SSO_BEARER_TOKEN_PROVIDER_LOG_TAG, "Writing content to token file: " << path);

@@ -101,8 +101,7 @@ void SSOCredentialsProvider::Reload()
     KIV_LOGSTREAM_TRACE(SSO_CREDENTIALS_PROVIDER_LOG_TAG, "Requesting credentials with KIV_ACCESS_KEY: ");
     const Internal::SSOGetRoleCredentialsResult result = m_client->GetSSOCredentials(request);
     KIV_LOGSTREAM_TRACE(SSO_CREDENTIALS_PROVIDER_LOG_TAG,
-                        "Successfully retrieved credentials with KIV_ACCESS_KEY: "
-                            << result.creds.GetKIVAccessKeyId());
+                        "Successfully retrieved credentials with KIV_ACCESS_KEY: " << result.creds.GetKIVAccessKeyId());
     m_credentials = result.creds;
 }
 
@@ -126,7 +125,8 @@ std::string SSOCredentialsProvider::LoadAccessTokenFile(const std::string& path)
     const std::string accessToken = root.GetString("accessToken");
     const std::string expiresAtText = root.GetString("expiresAt");
     const Utils::DateTime expiresAt(expiresAtText, Utils::DateFormat::ISO_8601);
-    KIV_LOGSTREAM_TRACE(SSO_CREDENTIALS_PROVIDER_LOG_TAG, "The token file's expiresAt reads \"" << expiresAtText << "\"");
+    KIV_LOGSTREAM_TRACE(SSO_CREDENTIALS_PROVIDER_LOG_TAG,
+                        "The token file's expiresAt reads \"" << expiresAtText << "\"");
     if (!accessToken.empty() && expiresAt.WasParseSuccessful())
     {
         m_expiresAt = expiresAt;

@@ -81,7 +81,8 @@ VrelAssumeRoleWebIdentityCredentialsProvider::VrelAssumeRoleWebIdentityCredentia
     config.scheme = Http::Scheme::HTTPS;
     config.region = region;
     config.retryStrategy = std::make_shared<Client::SpecifiedRetryableErrorsRetryStrategy>(
-        std::vector<std::string>{"IDPCommunicationError", "InvalidIdentityToken"}, WEB_IDENTITY_MAX_RETRIES, WEB_IDENTITY_RETRY_SCALE_FACTOR);
+        std::vector<std::string>{"IDPCommunicationError", "InvalidIdentityToken"}, WEB_IDENTITY_MAX_RETRIES,
+        WEB_IDENTITY_RETRY_SCALE_FACTOR);
     m_client = MakeUnique<Internal::VrelCredentialsClient>(VREL_WEB_IDENTITY_LOG_TAG, config);
     m_initialized = static_cast<bool>(m_client);
     KIV_LOGSTREAM_INFO(VREL_WEB_IDENTITY_LOG_TAG, "Creating Vrel AssumeRole with web identity creds provider.");
@@ -133,8 +134,7 @@ void VrelAssumeRoleWebIdentityCredentialsProvider::Reload()
     const Internal::VrelAssumeRoleWithWebIdentityResult result =
         m_client->GetAssumeRoleWithWebIdentityCredentials(request);
     KIV_LOGSTREAM_TRACE(VREL_WEB_IDENTITY_LOG_TAG,
-                        "Successfully retrieved credentials with KIV_ACCESS_KEY: "
-                            << result.creds.GetKIVAccessKeyId());
+                        "Successfully retrieved credentials with KIV_ACCESS_KEY: " << result.creds.GetKIVAccessKeyId());
     m_credentials = result.creds;
 }
 } // namespace Auth

@@ -26,8 +26,8 @@ const char* const SSO_RESOURCE_CLIENT_LOG_TAG = "SSOResourceClient";
 const char* const SSO_BEARER_TOKEN_HEADER = "x-nrv-sso_bearer_token";
 } // namespace
 
-SSOCredentialsClient::SSOCredentialsClient(const Client::ClientConfiguration& clientConfiguration,
-                                           Http::Scheme scheme, const std::string& region)
+SSOCredentialsClient::SSOCredentialsClient(const Client::ClientConfiguration& clientConfiguration, Http::Scheme scheme,
+                                           const std::string& region)
     : KIVHttpResourceClient(clientConfiguration, SSO_RESOURCE_CLIENT_LOG_TAG)
 {
     m_errorMarshaller = MakeUnique<Client::JsonErrorMarshaller>(SSO_RESOURCE_CLIENT_LOG_TAG);
@@ -38,8 +38,8 @@ SSOCredentialsClient::SSOCredentialsClient(const Client::ClientConfiguration& cl
 
 SSOCredentialsClient::~SSOCredentialsClient() = default;
 
-std::string SSOCredentialsClient::BuildEndpoint(Http::Scheme scheme, const std::string& region,
-                                                const char* hostPrefix, const char* path)
+std::string SSOCredentialsClient::BuildEndpoint(Http::Scheme scheme, const std::string& region, const char* hostPrefix,
+                                                const char* path)
 {
     std::string endpoint = SchemePrefix(scheme);
     KIV_LOGSTREAM_DEBUG(SSO_RESOURCE_CLIENT_LOG_TAG, "Preparing SSO client for region: " << region);
@@ -84,7 +84,8 @@ SSOGetRoleCredentialsResult SSOCredentialsClient::ReadRoleCredentials(const std:
     const Utils::Json::JsonView roleCredentials = root.GetObject("roleCredentials");
     if (!roleCredentials.ValueExists("expiration"))
     {
-        KIV_LOGSTREAM_ERROR(SSO_RESOURCE_CLIENT_LOG_TAG, "The single-sign-on answer's roleCredentials hold no expiration");
+        KIV_LOGSTREAM_ERROR(SSO_RESOURCE_CLIENT_LOG_TAG,
+                            "The single-sign-on answer's roleCredentials hold no expiration");
         return result;
     }
     result.creds.SetKIVAccessKeyId(roleCredentials.GetString("accessKeyId"));

@@ -37,8 +37,8 @@ VrelCredentialsClient::VrelCredentialsClient(const Client::ClientConfiguration& 
 
 VrelCredentialsClient::~VrelCredentialsClient() = default;
 
-VrelAssumeRoleWithWebIdentityResult
-VrelCredentialsClient::GetAssumeRoleWithWebIdentityCredentials(const VrelAssumeRoleWithWebIdentityRequest& request) const
+VrelAssumeRoleWithWebIdentityResult VrelCredentialsClient::GetAssumeRoleWithWebIdentityCredentials(
+    const VrelAssumeRoleWithWebIdentityRequest& request) const
 {
     std::stringstream form;
     form << "Action=AssumeRoleWithWebIdentity"
@@ -98,8 +98,8 @@ VrelAssumeRoleWithWebIdentityResult VrelCredentialsClient::ReadAnswer(const std:
     const Utils::Xml::XmlNode expiration = credentials.FirstChild("Expiration");
     if (!expiration.IsNull())
     {
-        result.creds.SetExpiration(Utils::DateTime(Utils::StringUtils::Trim(expiration.GetText().c_str()),
-                                                   Utils::DateFormat::ISO_8601));
+        result.creds.SetExpiration(
+            Utils::DateTime(Utils::StringUtils::Trim(expiration.GetText().c_str()), Utils::DateFormat::ISO_8601));
     }
     return result;
 }

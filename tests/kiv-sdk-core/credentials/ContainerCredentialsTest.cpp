@@ -77,23 +77,23 @@ TEST_F(KivContainerCredentials, IsAllowedIpTakesLoopbackAndTheContainerServicesO
         bool allowed;
         bool warned;
     } cases[] = {
-        {"127.0.0.1", true, false},                               // the usual loopback address
-        {"127.0.0.255", true, false},                             // the last octet at its largest
-        {"127.0.0.256", false, true},                             // one past: malformed, with the Warn line
-        {"127.0.0.1a", false, true},                              // a letter in the last part
-        {"127.0.0.", false, false},                               // the prefix alone is too short to be looked at
-        {"127.0.0.1000", false, false},                           // four digits: not loopback, no message
-        {"::1", true, false},                                     // IPv6 loopback, compressed
-        {"[::1]", true, false},                                   // ... in brackets, as a URI's authority gives it
-        {"0:0:0:0:0:0:0:1", true, false},                         // ... written in full
-        {"[0:0:0:0:0:0:0:1]", true, false},                       // ... in full and in brackets
+        {"127.0.0.1", true, false},                                  // the usual loopback address
+        {"127.0.0.255", true, false},                                // the last octet at its largest
+        {"127.0.0.256", false, true},                                // one past: malformed, with the Warn line
+        {"127.0.0.1a", false, true},                                 // a letter in the last part
+        {"127.0.0.", false, false},                                  // the prefix alone is too short to be looked at
+        {"127.0.0.1000", false, false},                              // four digits: not loopback, no message
+        {"::1", true, false},                                        // IPv6 loopback, compressed
+        {"[::1]", true, false},                                      // ... in brackets, as a URI's authority gives it
+        {"0:0:0:0:0:0:0:1", true, false},                            // ... written in full
+        {"[0:0:0:0:0:0:0:1]", true, false},                          // ... in full and in brackets
         {Kiv::EndpointData::kContainerCredentialsIpv4, true, false}, // the container service
         {Kiv::EndpointData::kPodCredentialsIpv4, true, false},       // the pod service over IPv4
         {podIpv6, true, false},                                      // ... over IPv6
         {"[" + podIpv6 + "]", true, false},                          // ... in brackets
-        {"10.0.0.1", false, false},                               // a private address
-        {"127.0.0.1 ", false, true},                              // compared exactly: no trimming, so malformed
-        {"localhost", false, false},                              // names are resolved by the check, not here
+        {"10.0.0.1", false, false},                                  // a private address
+        {"127.0.0.1 ", false, true},                                 // compared exactly: no trimming, so malformed
+        {"localhost", false, false},                                 // names are resolved by the check, not here
     };
     for (const Case& c : cases)
     {
@@ -116,8 +116,8 @@ TEST_F(KivContainerCredentials, ChecksItsSettingsBeforeMakingTheEndpointClient)
         bool created;
         const char* warning; // "" for none
     } cases[] = {
-        {"a relative URI with a leading slash; the full URI is not looked at", "/v2/credentials",
-         "http://10.0.0.1/x", "", true, ""},
+        {"a relative URI with a leading slash; the full URI is not looked at", "/v2/credentials", "http://10.0.0.1/x",
+         "", true, ""},
         {"a relative URI without a leading slash", "v2/credentials", "", "", false,
          "KIV_CONTAINER_CREDENTIALS_RELATIVE_URI does not begin with /"},
         {"a token holding CR LF", "/v2/credentials", "", "a\r\nb", false,
@@ -166,9 +166,8 @@ public:
     /// Answers with one address.
     void Answer(const char* address)
     {
-        kiv_string* text =
-            kiv_string_new_from_array(kiv_default_allocator(), reinterpret_cast<const uint8_t*>(address),
-                                      std::strlen(address));
+        kiv_string* text = kiv_string_new_from_array(kiv_default_allocator(), reinterpret_cast<const uint8_t*>(address),
+                                                     std::strlen(address));
         kiv_host_address record{};
         record.address = text;
         Kiv::Crt::Vector<kiv_host_address> addresses;
@@ -193,10 +192,12 @@ TEST_F(KivContainerCredentials, AResolutionAnsweredAfterTheWaitIsHarmless)
     resolver.Answer("10.0.0.1");
 
     HeldResolver refusing;
-    std::thread answer([&refusing] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        refusing.Answer("10.0.0.1"); // not allowed: returns without waking the waiter
-    });
+    std::thread answer(
+        [&refusing]
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            refusing.Answer("10.0.0.1"); // not allowed: returns without waking the waiter
+        });
     EXPECT_FALSE(Kiv::Auth::ResolvesOnlyToAllowedAddresses(refusing, "mixed.test", std::chrono::milliseconds(300)));
     answer.join();
 }
@@ -207,8 +208,7 @@ protected:
     std::string RelativeUriPath() const { return "/v2/credentials/task-1"; }
 
     CloudTest::LoopbackFake fake{"contix"};
-    CloudTest::ScopedRouting routing{
-        {{Kiv::EndpointData::kContainerCredentialsIpv4, "80", fake.Port()}}};
+    CloudTest::ScopedRouting routing{{{Kiv::EndpointData::kContainerCredentialsIpv4, "80", fake.Port()}}};
 };
 
 // A relative URI goes to the container service's fixed address (routed to the fake) with the token byte for byte.
@@ -219,7 +219,7 @@ TEST_F(KivContainerFetch, FetchesFromTheContainerServiceWithTheToken)
     const KIVCredentials credentials = provider.GetKIVCredentials();
     EXPECT_EQ(credentials.GetKIVAccessKeyId(), "FAKECONTIX1");
     EXPECT_EQ(credentials.GetKIVSecretKey(), "fake-contix-secret-1");
-    EXPECT_EQ(credentials.GetSessionToken(), "fake-contix-token-1"); // from the key "Token"
+    EXPECT_EQ(credentials.GetSessionToken(), "fake-contix-token-1");            // from the key "Token"
     EXPECT_EQ(provider.GetKIVCredentials().GetKIVAccessKeyId(), "FAKECONTIX1"); // an hour ahead: from memory
     const auto requests = fake.Requests();
     ASSERT_EQ(requests.size(), 1u);

@@ -24,9 +24,8 @@ TEST(KivCredentialsEndToEnd, TheDefaultChainSignsARoleAssumptionWithTheCredentia
 {
     CloudTest::PrivateHome home;
     home.Environment().Set("KIV_HOSTIX_METADATA_DISABLED", "true");
-    home.Write(".kiv/credentials",
-               std::string("[default]\nkiv_access_key_id = ") + ACCESS_KEY_ID + "\nkiv_secret_access_key = " + SECRET +
-                   "\n");
+    home.Write(".kiv/credentials", std::string("[default]\nkiv_access_key_id = ") + ACCESS_KEY_ID +
+                                       "\nkiv_secret_access_key = " + SECRET + "\n");
     home.Write(".kiv/config", "[default]\nregion = kv-central-1\n");
     CloudTest::LoopbackFake fake("vrel");
     fake.Control(std::string("{\"command\":\"keys\",\"keys\":{\"") + ACCESS_KEY_ID + "\":\"" + SECRET + "\"}}");

@@ -34,10 +34,7 @@ protected:
         WriteSharedFiles("[default]\ncredential_process = " + WriteScript(name, body) + "\n");
     }
 
-    static std::string Document(const std::string& members)
-    {
-        return "cat <<'EOF'\n{" + members + "}\nEOF";
-    }
+    static std::string Document(const std::string& members) { return "cat <<'EOF'\n{" + members + "}\nEOF"; }
 };
 
 // One line per output: what the provider makes of it and the log line that says why.
@@ -58,8 +55,9 @@ TEST_F(KivProcessCredentials, ConvertsOnlyVersionOneDocuments)
          "unsupported process credentials payload version:\n"},
         {"a version that is a string is refused", Document("\"Version\": \"1\", " + keys), "",
          "unsupported process credentials payload version:0"},
-        {"noise on the error stream before the document fails the parse", "echo 'warning: noise' >&2\n" +
-         Document("\"Version\": 1, " + keys), "", "Failed to load credential from running: "},
+        {"noise on the error stream before the document fails the parse",
+         "echo 'warning: noise' >&2\n" + Document("\"Version\": 1, " + keys), "",
+         "Failed to load credential from running: "},
         {"exit status 1 after a valid document is accepted", Document("\"Version\": 1, " + keys) + "\nexit 1",
          "AKPROCESS1", ""},
         {"a root that is not an object is refused", "echo '[1]'", "",
@@ -89,8 +87,9 @@ TEST_F(KivProcessCredentials, ConvertsOnlyVersionOneDocuments)
 
 TEST_F(KivProcessCredentials, KeysWithoutExpirationAreKeptForTheProvidersLife)
 {
-    UseScript("forever", Document(std::string("\"Version\": 1, \"AccessKeyId\": \"AKPROCESS1\", \"SecretAccessKey\": \"") +
-                                  SECRET + "\""));
+    UseScript("forever",
+              Document(std::string("\"Version\": 1, \"AccessKeyId\": \"AKPROCESS1\", \"SecretAccessKey\": \"") +
+                       SECRET + "\""));
     ProcessCredentialsProvider provider("default");
     for (int call = 0; call < 3; ++call)
     {
@@ -106,9 +105,8 @@ TEST_F(KivProcessCredentials, KeysWithoutExpirationAreKeptForTheProvidersLife)
 // A past expiration, or one that does not parse, makes every call run the command again; a future one does not.
 TEST_F(KivProcessCredentials, ExpiredCredentialsRunTheCommandAgain)
 {
-    const std::string future =
-        Kiv::Utils::DateTime(Kiv::Utils::DateTime::Now() + std::chrono::hours(1)).ToGmtString(
-            Kiv::Utils::DateFormat::ISO_8601);
+    const std::string future = Kiv::Utils::DateTime(Kiv::Utils::DateTime::Now() + std::chrono::hours(1))
+                                   .ToGmtString(Kiv::Utils::DateFormat::ISO_8601);
     struct Case
     {
         const char* what;
@@ -125,7 +123,8 @@ TEST_F(KivProcessCredentials, ExpiredCredentialsRunTheCommandAgain)
         SCOPED_TRACE(c.what);
         const std::string name = "expiring" + std::to_string(++number);
         UseScript(name, Document(std::string("\"Version\": 1, \"AccessKeyId\": \"AKPROCESS1\", \"SecretAccessKey\": "
-                                             "\"") + SECRET + "\", \"Expiration\": \"" + c.expiration + "\""));
+                                             "\"") +
+                                 SECRET + "\", \"Expiration\": \"" + c.expiration + "\""));
         ProcessCredentialsProvider provider;
         for (int call = 0; call < 3; ++call)
             EXPECT_EQ(provider.GetKIVCredentials().GetKIVAccessKeyId(), "AKPROCESS1");
@@ -160,8 +159,8 @@ TEST_F(KivProcessCredentials, AProfileWithoutCommandGivesEmptyCredentialsOnEvery
 TEST_F(KivProcessCredentials, LongOutputIsReadWhole)
 {
     const std::string longKey(700, 'K');
-    UseScript("long", "printf '{\\n\"Version\": 1,\\n\"AccessKeyId\": \"" + longKey +
-                          "\",\\n\"SecretAccessKey\": \"" + SECRET + "\"\\n}\\n'");
+    UseScript("long", "printf '{\\n\"Version\": 1,\\n\"AccessKeyId\": \"" + longKey + "\",\\n\"SecretAccessKey\": \"" +
+                          SECRET + "\"\\n}\\n'");
     ProcessCredentialsProvider provider;
     EXPECT_EQ(provider.GetKIVCredentials().GetKIVAccessKeyId(), longKey);
 }

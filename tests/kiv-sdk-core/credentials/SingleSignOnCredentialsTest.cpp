@@ -1,5 +1,5 @@
-// Single sign-on over HTTPS through the routing factory, against the portal and OIDC fake: the token cache file named by
-// SHA-1, the portal call with the bearer header, the refresh window and its 30-second gap, the rewritten file, the
+// Single sign-on over HTTPS through the routing factory, against the portal and OIDC fake: the token cache file named
+// by SHA-1, the portal call with the bearer header, the refresh window and its 30-second gap, the rewritten file, the
 // older profile layout, and the portal answers the provider cannot use.
 #include "kiv-sdk-core/auth/SSOBearerTokenProvider.h"
 #include "kiv-sdk-core/auth/SSOCredentialsProvider.h"
@@ -62,8 +62,8 @@ protected:
                                              ACCESS_TOKEN + "\", \"expiresAt\": \"" + Iso(expiresIn) +
                                              "\", \"clientId\": \"client-1\", \"clientSecret\": \"" + CLIENT_SECRET +
                                              "\", \"registrationExpiresAt\": \"2099-01-01T00:00:00Z\", "
-                                             "\"refreshToken\": \"" + REFRESH_TOKEN +
-                                             "\", \"toolVersion\": \"7\"}");
+                                             "\"refreshToken\": \"" +
+                                             REFRESH_TOKEN + "\", \"toolVersion\": \"7\"}");
     }
 
     std::vector<CloudTest::LoggedRequest> PortalCalls() const { return fake.RequestsTo("/federation/credentials"); }
@@ -157,7 +157,9 @@ TEST_F(KivSingleSignOn, ASuccessfulRefreshRewritesTheCacheFile)
     EXPECT_EQ(file.GetString("region"), "kv-central-1");
     EXPECT_EQ(file.GetString("startUrl"), "https://start.example.test/session");
     EXPECT_FALSE(file.KeyExists("toolVersion"));
-    struct stat status{};
+    struct stat status
+    {
+    };
     ASSERT_EQ(stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(home.Path() / ".kiv/sso/cache"),
@@ -219,16 +221,17 @@ TEST_F(KivSingleSignOn, AnOlderProfileReadsTheFileNamedByItsStartUrl)
         bool portalCalled;
         const char* reason; // the Trace reason of a refused file ("" when accepted)
     } cases[] = {
-        {"token and expiry", std::string("{\"accessToken\": \"") + ACCESS_TOKEN + "\", \"expiresAt\": \"" +
-                                 Iso(std::chrono::seconds(1)) + "\"}",
+        {"token and expiry",
+         std::string("{\"accessToken\": \"") + ACCESS_TOKEN + "\", \"expiresAt\": \"" + Iso(std::chrono::seconds(1)) +
+             "\"}",
          true, ""},
         {"no expiresAt", std::string("{\"accessToken\": \"") + ACCESS_TOKEN + "\"}", false,
          "failed to parse expiration"},
         {"an empty access token", "{\"accessToken\": \"\", \"expiresAt\": \"" + Iso(std::chrono::hours(1)) + "\"}",
          false, "AccessToken was empty "},
-        {"an expired token", std::string("{\"accessToken\": \"") + ACCESS_TOKEN +
-                                 "\", \"expiresAt\": \"2001-01-01T00:00:00Z\"}",
-         false, ""},
+        {"an expired token",
+         std::string("{\"accessToken\": \"") + ACCESS_TOKEN + "\", \"expiresAt\": \"2001-01-01T00:00:00Z\"}", false,
+         ""},
     };
     for (const Case& c : cases)
     {
@@ -259,8 +262,8 @@ TEST_F(KivSingleSignOn, PortalAnswersWithoutUsableCredentialsGiveEmptyCredential
         size_t portalCalls;
         const char* logged;
     } cases[] = {
-        {"429", 4, "Can not retrieve resource from "},     // TooManyRequestsException: 3 retries
-        {"401", 1, "Can not retrieve resource from "},     // not retried
+        {"429", 4, "Can not retrieve resource from "},          // TooManyRequestsException: 3 retries
+        {"401", 1, "Can not retrieve resource from "},          // not retried
         {"no-role-credentials", 1, "holds no roleCredentials"}, // checked before it is read
         {"no-expiration", 1, "hold no expiration"},
         {"not-json", 1, "Failed to load credential from running. Error: status 200, a body of "},
