@@ -19,10 +19,11 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 // A resolver callback that wrote into the waiter's finished frame would be reported, not silently tolerated.
-extern "C" const char* __asan_default_options()
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options()
 {
     return "detect_stack_use_after_return=1";
 }
@@ -244,6 +245,11 @@ TEST_F(KivContainerFetch, ReadsTheTokenFileUnchanged)
     GeneralHTTPCredentialsProvider withLineFeed = Make(RelativeUriPath(), "", "", trailing);
     EXPECT_EQ(withLineFeed.LoadTokenFromFile(), std::string(TOKEN) + "\n"); // nothing trimmed
     EXPECT_TRUE(withLineFeed.IsValid());
+    // The provider hands the token to its client unchanged; the HTTP request trims white space at both ends of every
+    // header value, so the endpoint receives it without the line feed and accepts it.
+    EXPECT_FALSE(withLineFeed.GetKIVCredentials().IsEmpty());
+    EXPECT_EQ(fake.Requests().back().verdict, "credentials");
+    EXPECT_EQ(fake.Requests().back().HeaderValues("Authorization"), std::vector<std::string>{TOKEN});
 
     GeneralHTTPCredentialsProvider withCrLf = Make(RelativeUriPath(), "", "", crlf);
     EXPECT_EQ(withCrLf.LoadTokenFromFile(), "");
