@@ -279,8 +279,10 @@ TEST_F(KivContainerFetch, FetchesAgainWithinFiveSecondsOfExpiry)
     {
         SCOPED_TRACE(c.what);
         fake.Reset();
-        const std::string expiration =
-            (Kiv::Utils::DateTime::Now() + c.ahead).ToGmtString(Kiv::Utils::DateFormat::ISO_8601);
+        // The text keeps whole seconds: 4 s ahead is cut to 3 to 4 s, 6 s ahead is rounded up to 6 to 7 s.
+        const long long at = (Kiv::Utils::DateTime::Now() + c.ahead).Millis();
+        const long long whole = c.ahead.count() < 5000 ? at / 1000 * 1000 : (at / 1000 + 1) * 1000;
+        const std::string expiration = Kiv::Utils::DateTime(whole).ToGmtString(Kiv::Utils::DateFormat::ISO_8601);
         fake.Script(RelativeUriPath(), "[{\"status\": 200, \"repeat\": 5, \"body\": \"{\\\"AccessKeyId\\\": "
                                        "\\\"AKNEAR\\\", \\\"SecretAccessKey\\\": \\\"fake-contix-secret-near\\\", "
                                        "\\\"Expiration\\\": \\\"" +

@@ -222,7 +222,7 @@ TEST_F(KivSingleSignOn, AnOlderProfileReadsTheFileNamedByItsStartUrl)
         const char* reason; // the Trace reason of a refused file ("" when accepted)
     } cases[] = {
         {"token and expiry",
-         std::string("{\"accessToken\": \"") + ACCESS_TOKEN + "\", \"expiresAt\": \"" + Iso(std::chrono::seconds(1)) +
+         std::string("{\"accessToken\": \"") + ACCESS_TOKEN + "\", \"expiresAt\": \"" + Iso(std::chrono::seconds(30)) +
              "\"}",
          true, ""},
         {"no expiresAt", std::string("{\"accessToken\": \"") + ACCESS_TOKEN + "\"}", false,
