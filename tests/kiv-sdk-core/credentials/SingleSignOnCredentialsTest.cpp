@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace single_sign_on_credentials_test
@@ -192,6 +193,25 @@ TEST_F(KivSingleSignOn, AFailedRefreshLeavesTheFileUntouchedAndWaitsThirtySecond
     EXPECT_EQ(TokenCalls().size(), 1u);
     EXPECT_EQ(TokenCalls()[0].verdict, "invalid_grant");
     EXPECT_EQ(CloudTest::PrivateHome::Read(path), before);
+}
+
+// The refresh reads the file again first; when that read fails nothing is asked and nothing written, and the token in
+// memory stays in use. The token is loaded 10 min + 2 s before its expiry and refreshed once 3 s later.
+TEST_F(KivSingleSignOn, AFailedReReadLeavesTheFileUntouched)
+{
+    WriteSharedFiles(SESSION_PROFILE);
+    const std::string path = WriteSessionCache(std::chrono::seconds(602));
+    SSOBearerTokenProvider provider("default", nullptr);
+    EXPECT_EQ(provider.GetKIVBearerToken().GetToken(), ACCESS_TOKEN);
+    EXPECT_TRUE(TokenCalls().empty());
+
+    const std::string unreadable = std::string("{\"accessToken\": \"") + ACCESS_TOKEN + "\", \"refreshToken\": ";
+    home.Write(SESSION_CACHE, unreadable);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(provider.GetKIVBearerToken().GetToken(), ACCESS_TOKEN);
+    EXPECT_TRUE(log->AnyLineContains("Failed to parse token file: " + path));
+    EXPECT_TRUE(TokenCalls().empty());
+    EXPECT_EQ(CloudTest::PrivateHome::Read(path), unreadable);
 }
 
 // Without its directory the cache file cannot be rewritten: the new token is dropped and the old one kept; the
