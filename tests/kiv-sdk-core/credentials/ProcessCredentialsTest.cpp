@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace process_credentials_test
 {
@@ -163,5 +166,31 @@ TEST_F(KivProcessCredentials, LongOutputIsReadWhole)
                           SECRET + "\"\\n}\\n'");
     ProcessCredentialsProvider provider;
     EXPECT_EQ(provider.GetKIVCredentials().GetKIVAccessKeyId(), longKey);
+}
+} // namespace process_credentials_test
+
+namespace process_credentials_test
+{
+// Callers that find the provider empty at the same moment cause one run: the others wait on the writer side and then
+// find the credentials loaded.
+TEST_F(KivProcessCredentials, SimultaneousCallersRunTheCommandOnce)
+{
+    UseScript("slow", "sleep 1\n" + Document(std::string("\"Version\": 1, \"AccessKeyId\": \"AKPROCESS1\", "
+                                                         "\"SecretAccessKey\": \"") +
+                                             SECRET + "\""));
+    ProcessCredentialsProvider provider;
+    std::vector<std::thread> callers;
+    std::atomic<int> answered{0};
+    for (int i = 0; i < 8; ++i)
+        callers.emplace_back(
+            [&]
+            {
+                if (provider.GetKIVCredentials().GetKIVAccessKeyId() == "AKPROCESS1")
+                    ++answered;
+            });
+    for (std::thread& caller : callers)
+        caller.join();
+    EXPECT_EQ(answered.load(), 8);
+    EXPECT_EQ(Runs("slow"), 1);
 }
 } // namespace process_credentials_test
