@@ -2,8 +2,13 @@
 // whose message source, type utilities and lock the descriptors under test use.
 #pragma once
 
+#include "DSI/Client/IResult.h"
+#include "DSI/Client/IResults.h"
 #include "DSI/DSITestSupport.h"
 #include "DSI/IConnection.h"
+#include "DSI/IDataEngine.h"
+#include "DSI/IQueryExecutor.h"
+#include "DSI/IStatement.h"
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/DiagTestSupport.h"
 #include "ODBC/Driver/Driver.h"
@@ -20,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace DescriptorTestSupport
 {
@@ -48,6 +54,8 @@ protected:
 
     void TearDown() override
     {
+        m_executors.clear();
+        m_dsiStatement.Reset();
         Ovrin::Support::AutoPtr<Ovrin::ODBC::Driver> driver;
         if (m_environmentHandle)
             Ovrin::ODBC::Driver::GetDriverUnchecked()->FreeEnvironment(m_environmentHandle, driver);
@@ -57,6 +65,25 @@ protected:
     Ovrin::ODBC::Connection& Conn() { return *m_connection; }
     Ovrin::DSI::IConnection& DSIConn() { return *m_connection->GetDSIConnection(); }
     Ovrin::Support::IMessageSource* MessageSource() { return DSIConn().GetMessageSource().Get(); }
+
+    /// Prepares and executes a command of the in-memory test driver; the executor lives as long as the test.
+    Ovrin::DSI::IQueryExecutor& Execute(const std::string& in_command)
+    {
+        if (!m_dsiStatement)
+            m_dsiStatement = DSIConn().CreateStatement();
+        Ovrin::Support::AutoPtr<Ovrin::DSI::IDataEngine> engine = m_dsiStatement->CreateDataEngine();
+        m_executors.push_back(engine->Prepare(Ovrin::Support::ovrin_wstring::CreateFromUTF8(in_command), false));
+        Ovrin::DSI::IQueryExecutor& executor = *m_executors.back();
+        executor.FinalizePushedParamData();
+        executor.Execute(&Conn().GetDiagManager(), nullptr, nullptr, nullptr);
+        return executor;
+    }
+
+    /// The current result of an executed command.
+    static Ovrin::DSI::IResult& ResultOf(Ovrin::DSI::IQueryExecutor& in_executor)
+    {
+        return *in_executor.GetResults()->GetCurrentResult();
+    }
 
     /// "SQLSTATE|text" of record n of a diagnostics manager; "none" when there is no such record.
     static std::string RecordOf(Ovrin::ODBC::DiagManager& in_diagnostics, short in_record = 1)
@@ -78,6 +105,8 @@ protected:
         return record.substr(0, record.find('|'));
     }
 
+    Ovrin::Support::AutoPtr<Ovrin::DSI::IStatement> m_dsiStatement;
+    std::vector<Ovrin::Support::AutoPtr<Ovrin::DSI::IQueryExecutor>> m_executors;
     OvrinTest::TempDir m_logs;
     std::unique_ptr<OvrinTest::PrivateIni> m_ini;
     void* m_environmentHandle = nullptr;

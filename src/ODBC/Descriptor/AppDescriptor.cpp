@@ -21,7 +21,7 @@ using namespace Support;
 
 namespace
 {
-bool IsRecordField(short in_fieldId)
+bool IsAppRecordField(short in_fieldId)
 {
     return AppDescriptorRecord::IsSupportedField(in_fieldId) || AppDescriptorRecord::IsSupportedSDKField(in_fieldId);
 }
@@ -144,7 +144,7 @@ void AppDescriptor::GetField(IWarningListener* in_listener, unsigned short in_re
     CriticalSectionLock lock(GetCriticalSection());
     if (IsSupportedHeaderField(in_fieldId))
         return m_header.GetField(in_fieldId, out_value, out_stringLength);
-    if (IsRecordField(in_fieldId))
+    if (IsAppRecordField(in_fieldId))
     {
         if (0 == in_recNumber && !m_bookmarkSupported)
             ThrowNoBookmarks();
@@ -168,7 +168,7 @@ void AppDescriptor::SetField(unsigned short in_recNumber, short in_fieldId, void
             ResizeRecords(m_header.m_count);
         return;
     }
-    if (!IsRecordField(in_fieldId))
+    if (!IsAppRecordField(in_fieldId))
         ThrowInvalidField();
     if (0 == in_recNumber && !m_bookmarkSupported)
         return;
@@ -178,7 +178,7 @@ void AppDescriptor::SetField(unsigned short in_recNumber, short in_fieldId, void
 void AppDescriptor::SetDescField(unsigned short in_recNumber, short in_fieldId, void* in_value, int in_bufferLength)
 {
     RejectReadOnlyField(in_fieldId);
-    if (IsSupportedHeaderField(in_fieldId) || IsRecordField(in_fieldId))
+    if (IsSupportedHeaderField(in_fieldId) || IsAppRecordField(in_fieldId))
         return Descriptor::SetDescField(in_recNumber, in_fieldId, in_value, in_bufferLength);
     CriticalSectionLock lock(GetCriticalSection());
     if (DynamicHasRecord(in_recNumber) && m_records[in_recNumber]->IsCustomField(in_fieldId))

@@ -6,6 +6,7 @@
 #include "ODBC/Attributes/Attributes.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
 #include "ODBC/Descriptor/DriverDescFields.h"
+#include "ODBC/Internal/DescriptorValues.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/InvalidCTypeException.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
@@ -31,25 +32,6 @@ namespace Ovrin
 namespace ODBC
 {
 using namespace Support;
-
-namespace
-{
-template <typename T> T Read(const void* in_value)
-{
-    T value;
-    std::memcpy(&value, in_value, sizeof(T));
-    return value;
-}
-
-template <typename T> void Write(const T& in_value, void* out_value, int* out_length)
-{
-    if (out_value)
-        std::memcpy(out_value, &in_value, sizeof(T));
-    if (out_length)
-        *out_length = static_cast<int>(sizeof(T));
-}
-
-} // namespace
 
 AppDescriptorRecord::AppDescriptorRecord(DSI::IConnection& in_connection, AppDescriptor* in_parent,
                                          unsigned short in_recNumber)
@@ -139,11 +121,11 @@ void AppDescriptorRecord::SetField(IWarningListener*, short in_fieldId, void* in
         m_cData->SetBuffer(in_value);
         return;
     case SQL_DESC_CONCISE_TYPE:
-        changed = SetConciseType(Read<std::int16_t>(in_value));
+        changed = SetConciseType(Internal::ReadDescValue<std::int16_t>(in_value));
         break;
     case SQL_DESC_TYPE:
     {
-        const std::int16_t type = Read<std::int16_t>(in_value);
+        const std::int16_t type = Internal::ReadDescValue<std::int16_t>(in_value);
         const short before = GetConciseType();
         SetType(type, before);
         changed = before != type;
@@ -151,49 +133,49 @@ void AppDescriptorRecord::SetField(IWarningListener*, short in_fieldId, void* in
     }
     case SQL_DESC_DATETIME_INTERVAL_CODE:
     {
-        const std::int16_t code = Read<std::int16_t>(in_value);
+        const std::int16_t code = Internal::ReadDescValue<std::int16_t>(in_value);
         changed = code != GetIntervalCode();
         SetIntervalCodeField(code);
         break;
     }
     case SQL_DESC_LENGTH:
     {
-        const std::uint64_t length = Read<std::uint64_t>(in_value);
+        const std::uint64_t length = Internal::ReadDescValue<std::uint64_t>(in_value);
         changed = length != metadata.GetLength();
         metadata.SetLength(length);
         break;
     }
     case SQL_DESC_OCTET_LENGTH:
     {
-        const std::int64_t length = Read<std::int64_t>(in_value);
+        const std::int64_t length = Internal::ReadDescValue<std::int64_t>(in_value);
         changed = length != metadata.GetOctetLength();
         metadata.SetOctetLength(length);
         break;
     }
     case SQL_DESC_PRECISION:
     {
-        const std::int16_t precision = Read<std::int16_t>(in_value);
+        const std::int16_t precision = Internal::ReadDescValue<std::int16_t>(in_value);
         changed = precision != metadata.GetPrecision();
         metadata.SetPrecision(precision);
         break;
     }
     case SQL_DESC_SCALE:
     {
-        const std::int16_t scale = Read<std::int16_t>(in_value);
+        const std::int16_t scale = Internal::ReadDescValue<std::int16_t>(in_value);
         changed = scale != metadata.GetScale();
         metadata.SetScale(scale);
         break;
     }
     case SQL_DESC_DATETIME_INTERVAL_PRECISION:
     {
-        const std::int32_t precision = Read<std::int32_t>(in_value);
+        const std::int32_t precision = Internal::ReadDescValue<std::int32_t>(in_value);
         changed = precision != metadata.GetIntervalPrecision();
         metadata.SetIntervalPrecision(precision);
         break;
     }
     case SQL_DESC_NUM_PREC_RADIX:
     {
-        const std::uint32_t radix = Read<std::uint32_t>(in_value);
+        const std::uint32_t radix = Internal::ReadDescValue<std::uint32_t>(in_value);
         if (0 != radix && 2 != radix && 10 != radix)
             throw ErrorException(DIAG_INVALID_ATTR_VAL, ODBC_ERROR, Msg::ODBC::InvalidNumPrecRadix);
         changed = static_cast<std::int32_t>(radix) != metadata.GetNumPrecRadix();
@@ -202,7 +184,7 @@ void AppDescriptorRecord::SetField(IWarningListener*, short in_fieldId, void* in
     }
     case SQL_DESC_ENCODING_TYPE:
     {
-        const std::uint32_t encoding = Read<std::uint32_t>(in_value);
+        const std::uint32_t encoding = Internal::ReadDescValue<std::uint32_t>(in_value);
         if (encoding >= static_cast<std::uint32_t>(ENC_COUNT))
             throw ErrorException(DIAG_INVALID_ATTR_VAL, ODBC_ERROR, Msg::ODBC::InvalidEncodingType);
         changed = static_cast<EncodingType>(encoding) != metadata.GetEncoding();
@@ -231,31 +213,31 @@ void AppDescriptorRecord::GetField(IWarningListener*, short in_fieldId, void* ou
     switch (in_fieldId)
     {
     case SQL_DESC_TYPE:
-        return Write<std::int16_t>(GetType(), out_value, out_length);
+        return Internal::WriteDescValue<std::int16_t>(GetType(), out_value, out_length);
     case SQL_DESC_CONCISE_TYPE:
-        return Write<std::int16_t>(GetConciseType(), out_value, out_length);
+        return Internal::WriteDescValue<std::int16_t>(GetConciseType(), out_value, out_length);
     case SQL_DESC_DATETIME_INTERVAL_CODE:
-        return Write<std::int16_t>(GetIntervalCode(), out_value, out_length);
+        return Internal::WriteDescValue<std::int16_t>(GetIntervalCode(), out_value, out_length);
     case SQL_DESC_PRECISION:
-        return Write<std::int16_t>(metadata.GetPrecision(), out_value, out_length);
+        return Internal::WriteDescValue<std::int16_t>(metadata.GetPrecision(), out_value, out_length);
     case SQL_DESC_SCALE:
-        return Write<std::int16_t>(metadata.GetScale(), out_value, out_length);
+        return Internal::WriteDescValue<std::int16_t>(metadata.GetScale(), out_value, out_length);
     case SQL_DESC_DATETIME_INTERVAL_PRECISION:
-        return Write<std::int32_t>(metadata.GetIntervalPrecision(), out_value, out_length);
+        return Internal::WriteDescValue<std::int32_t>(metadata.GetIntervalPrecision(), out_value, out_length);
     case SQL_DESC_NUM_PREC_RADIX:
-        return Write<std::int32_t>(metadata.GetNumPrecRadix(), out_value, out_length);
+        return Internal::WriteDescValue<std::int32_t>(metadata.GetNumPrecRadix(), out_value, out_length);
     case SQL_DESC_ENCODING_TYPE:
-        return Write<std::int32_t>(metadata.GetEncoding(), out_value, out_length);
+        return Internal::WriteDescValue<std::int32_t>(metadata.GetEncoding(), out_value, out_length);
     case SQL_DESC_LENGTH:
-        return Write<std::uint64_t>(metadata.GetLength(), out_value, out_length);
+        return Internal::WriteDescValue<std::uint64_t>(metadata.GetLength(), out_value, out_length);
     case SQL_DESC_OCTET_LENGTH:
-        return Write<std::int64_t>(metadata.GetOctetLength(), out_value, out_length);
+        return Internal::WriteDescValue<std::int64_t>(metadata.GetOctetLength(), out_value, out_length);
     case SQL_DESC_OCTET_LENGTH_PTR:
-        return Write<void*>(m_octetLengthPtr, out_value, out_length);
+        return Internal::WriteDescValue<void*>(m_octetLengthPtr, out_value, out_length);
     case SQL_DESC_INDICATOR_PTR:
-        return Write<void*>(m_indicatorPtr, out_value, out_length);
+        return Internal::WriteDescValue<void*>(m_indicatorPtr, out_value, out_length);
     case SQL_DESC_DATA_PTR:
-        return Write<void*>(m_cData->GetBuffer(), out_value, out_length);
+        return Internal::WriteDescValue<void*>(m_cData->GetBuffer(), out_value, out_length);
     default:
         throw ODBCInternalException(Msg::ODBC::InvalidDescFieldIdent);
     }

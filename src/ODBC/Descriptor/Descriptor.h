@@ -38,6 +38,7 @@ public:
 
     /// The descriptor's own diagnostics (also the warning listener of its record operations).
     DiagManager& GetDiagManager() { return m_diagManager; }
+    const DiagManager& GetDiagManager() const { return m_diagManager; }
     Support::CriticalSection& GetCriticalSection() const { return m_lock; }
     Support::ILogger* GetLogger() const { return m_logger; }
 

@@ -1,6 +1,7 @@
 // DescriptorHeader: reading and writing the header fields.
 #include "ODBC/Descriptor/DescriptorHeader.h"
 
+#include "ODBC/Internal/DescriptorValues.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/ComponentId.h"
@@ -15,17 +16,6 @@ namespace Ovrin
 namespace ODBC
 {
 using namespace Support;
-
-namespace
-{
-template <typename T> void WriteField(const T& in_value, void* out_value, int* out_length)
-{
-    if (out_value)
-        std::memcpy(out_value, &in_value, sizeof(T));
-    if (out_length)
-        *out_length = static_cast<int>(sizeof(T));
-}
-} // namespace
 
 DescriptorHeader::DescriptorHeader()
     : m_allocType(SQL_DESC_ALLOC_AUTO), m_arrayStatusPtr(nullptr), m_count(0), m_arraySize(1), m_bindOffsetPtr(nullptr),
@@ -73,19 +63,19 @@ void DescriptorHeader::GetField(short in_fieldId, void* out_value, int* out_leng
     switch (in_fieldId)
     {
     case SQL_DESC_ALLOC_TYPE:
-        return WriteField(m_allocType, out_value, out_length);
+        return Internal::WriteDescValue(m_allocType, out_value, out_length);
     case SQL_DESC_ARRAY_STATUS_PTR:
-        return WriteField(m_arrayStatusPtr, out_value, out_length);
+        return Internal::WriteDescValue(m_arrayStatusPtr, out_value, out_length);
     case SQL_DESC_COUNT:
-        return WriteField(m_count, out_value, out_length);
+        return Internal::WriteDescValue(m_count, out_value, out_length);
     case SQL_DESC_ARRAY_SIZE:
-        return WriteField(m_arraySize, out_value, out_length);
+        return Internal::WriteDescValue(m_arraySize, out_value, out_length);
     case SQL_DESC_BIND_OFFSET_PTR:
-        return WriteField(m_bindOffsetPtr, out_value, out_length);
+        return Internal::WriteDescValue(m_bindOffsetPtr, out_value, out_length);
     case SQL_DESC_BIND_TYPE:
-        return WriteField(m_bindType, out_value, out_length);
+        return Internal::WriteDescValue(m_bindType, out_value, out_length);
     case SQL_DESC_ROWS_PROCESSED_PTR:
-        return WriteField(m_rowsProcessedPtr, out_value, out_length);
+        return Internal::WriteDescValue(m_rowsProcessedPtr, out_value, out_length);
     default:
         throw ODBCInternalException(Msg::ODBC::InvalidDescFieldIdent);
     }
