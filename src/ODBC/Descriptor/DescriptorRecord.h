@@ -55,6 +55,7 @@ public:
     bool IsConsistent() const { return m_isConsistent; }
     short GetType() const { return m_type; }
     short GetIntervalCode() const { return m_intervalCode; }
+    DSI::IConnection& GetConnection() const { return *m_connection; }
 
 protected:
     DescriptorRecord(const DescriptorRecord&) = default;
@@ -62,7 +63,6 @@ protected:
 
     void SetTypeField(short in_type) { m_type = in_type; }
     void SetIntervalCodeField(short in_code) { m_intervalCode = in_code; }
-    DSI::IConnection& GetConnection() const { return *m_connection; }
     Support::SqlDataTypeUtilities& GetSqlTypeUtilities() const { return *m_sqlTypeUtilities; }
     Support::SqlCDataTypeUtilities& GetCTypeUtilities() const { return *m_cTypeUtilities; }
 
