@@ -41,8 +41,7 @@ template <typename Step> auto AsCallback(Step&& in_step) -> decltype(in_step())
     catch (...)
     {
         const ErrorException error = ErrorException::GetCurrentExceptionAsErrorException();
-        throw DSI::CallbackException(error.GetLocalizableDiagnostic(), error.GetRowNumber(),
-                                     error.GetColumnNumber());
+        throw DSI::CallbackException(error.GetLocalizableDiagnostic(), error.GetRowNumber(), error.GetColumnNumber());
     }
 }
 
@@ -140,12 +139,14 @@ std::int64_t ImplParamSource::GetOctetLength()
 DSI::DSIParameterType ImplParamSource::GetParameterType()
 {
     Check(PARAM_SOURCE_OP_GetParameterType);
-    return AsCallback([&] {
-        const std::int16_t type = ReadInt16(*m_record, SQL_DESC_PARAMETER_TYPE);
-        if (SQL_PARAM_INPUT != type && SQL_PARAM_INPUT_OUTPUT != type && SQL_PARAM_OUTPUT != type)
-            throw DSI::CallbackException(ODBC_ERROR, Msg::ODBC::InvalidParameterType);
-        return static_cast<DSI::DSIParameterType>(type);
-    });
+    return AsCallback(
+        [&]
+        {
+            const std::int16_t type = ReadInt16(*m_record, SQL_DESC_PARAMETER_TYPE);
+            if (SQL_PARAM_INPUT != type && SQL_PARAM_INPUT_OUTPUT != type && SQL_PARAM_OUTPUT != type)
+                throw DSI::CallbackException(ODBC_ERROR, Msg::ODBC::InvalidParameterType);
+            return static_cast<DSI::DSIParameterType>(type);
+        });
 }
 
 std::int16_t ImplParamSource::GetPrecision()
@@ -181,12 +182,14 @@ std::int16_t ImplParamSource::GetDataSourceType()
 DSI::DSINullable ImplParamSource::IsNullable()
 {
     Check(PARAM_SOURCE_OP_IsNullable);
-    return AsCallback([&] {
-        const std::int16_t nullable = ReadInt16(*m_record, SQL_DESC_NULLABLE);
-        if (static_cast<std::uint16_t>(nullable) >= 3)
-            ThrowNotRecognised();
-        return static_cast<DSI::DSINullable>(nullable);
-    });
+    return AsCallback(
+        [&]
+        {
+            const std::int16_t nullable = ReadInt16(*m_record, SQL_DESC_NULLABLE);
+            if (static_cast<std::uint16_t>(nullable) >= 3)
+                ThrowNotRecognised();
+            return static_cast<DSI::DSINullable>(nullable);
+        });
 }
 
 bool ImplParamSource::IsUnsigned()
@@ -204,24 +207,28 @@ std::uint16_t ImplParamSource::GetParameterNumber()
 bool ImplParamSource::IsCaseSensitive()
 {
     Check(PARAM_SOURCE_OP_IsCaseSensitive);
-    return AsCallback([&] {
-        std::int32_t value = 0;
-        m_record->GetField(nullptr, SQL_DESC_CASE_SENSITIVE, &value, 0, nullptr, false);
-        if (0 != value && 1 != value)
-            ThrowNotRecognised();
-        return 1 == value;
-    });
+    return AsCallback(
+        [&]
+        {
+            std::int32_t value = 0;
+            m_record->GetField(nullptr, SQL_DESC_CASE_SENSITIVE, &value, 0, nullptr, false);
+            if (0 != value && 1 != value)
+                ThrowNotRecognised();
+            return 1 == value;
+        });
 }
 
 bool ImplParamSource::IsUnnamed()
 {
     Check(PARAM_SOURCE_OP_IsUnnamed);
-    return AsCallback([&] {
-        const std::int16_t value = ReadInt16(*m_record, SQL_DESC_UNNAMED);
-        if (0 != value && 1 != value)
-            ThrowNotRecognised();
-        return 1 == value;
-    });
+    return AsCallback(
+        [&]
+        {
+            const std::int16_t value = ReadInt16(*m_record, SQL_DESC_UNNAMED);
+            if (0 != value && 1 != value)
+                ThrowNotRecognised();
+            return 1 == value;
+        });
 }
 
 SqlTypeMetadata* ImplParamSource::GetMetadata()
@@ -245,10 +252,12 @@ bool ImplParamSource::HasBindingChanged()
 void ImplParamSource::SetCaseSensitive(bool in_isCaseSensitive)
 {
     Check(PARAM_SOURCE_OP_SetCaseSensitive);
-    AsCallback([&] {
-        std::int32_t value = in_isCaseSensitive ? 1 : 0;
-        m_record->SetField(SQL_DESC_CASE_SENSITIVE, &value, SQL_IS_INTEGER);
-    });
+    AsCallback(
+        [&]
+        {
+            std::int32_t value = in_isCaseSensitive ? 1 : 0;
+            m_record->SetField(SQL_DESC_CASE_SENSITIVE, &value, SQL_IS_INTEGER);
+        });
 }
 
 void ImplParamSource::SetIntervalPrecision(std::int32_t in_precision)
@@ -283,25 +292,27 @@ void ImplParamSource::SetName(const ovrin_wstring& in_name)
 void ImplParamSource::SetParameterType(DSI::DSIParameterType in_type)
 {
     Check(PARAM_SOURCE_OP_SetParameterType);
-    AsCallback([&] {
-        std::int16_t type = 0;
-        switch (in_type)
+    AsCallback(
+        [&]
         {
-        case DSI::DSI_PARAM_INPUT:
-            type = SQL_PARAM_INPUT;
-            break;
-        case DSI::DSI_PARAM_INPUT_OUTPUT:
-            type = SQL_PARAM_INPUT_OUTPUT;
-            break;
-        case DSI::DSI_PARAM_OUTPUT:
-        case DSI::DSI_PARAM_RETURN_VALUE:
-            type = SQL_PARAM_OUTPUT;
-            break;
-        default:
-            throw DSI::CallbackException(ODBC_ERROR, Msg::ODBC::InvalidParameterType);
-        }
-        m_record->SetField(SQL_DESC_PARAMETER_TYPE, &type, SQL_IS_SMALLINT);
-    });
+            std::int16_t type = 0;
+            switch (in_type)
+            {
+            case DSI::DSI_PARAM_INPUT:
+                type = SQL_PARAM_INPUT;
+                break;
+            case DSI::DSI_PARAM_INPUT_OUTPUT:
+                type = SQL_PARAM_INPUT_OUTPUT;
+                break;
+            case DSI::DSI_PARAM_OUTPUT:
+            case DSI::DSI_PARAM_RETURN_VALUE:
+                type = SQL_PARAM_OUTPUT;
+                break;
+            default:
+                throw DSI::CallbackException(ODBC_ERROR, Msg::ODBC::InvalidParameterType);
+            }
+            m_record->SetField(SQL_DESC_PARAMETER_TYPE, &type, SQL_IS_SMALLINT);
+        });
 }
 
 void ImplParamSource::SetPrecision(std::int16_t in_precision)
@@ -325,32 +336,38 @@ void ImplParamSource::SetEncoding(EncodingType in_encoding)
 void ImplParamSource::SetNullable(DSI::DSINullable in_nullable)
 {
     Check(PARAM_SOURCE_OP_SetNullable);
-    AsCallback([&] {
-        std::int16_t nullable = SQL_NULLABLE_UNKNOWN;
-        if (DSI::DSI_NO_NULLS == in_nullable)
-            nullable = SQL_NO_NULLS;
-        else if (DSI::DSI_NULLABLE == in_nullable)
-            nullable = SQL_NULLABLE;
-        m_record->SetField(SQL_DESC_NULLABLE, &nullable, SQL_IS_SMALLINT);
-    });
+    AsCallback(
+        [&]
+        {
+            std::int16_t nullable = SQL_NULLABLE_UNKNOWN;
+            if (DSI::DSI_NO_NULLS == in_nullable)
+                nullable = SQL_NO_NULLS;
+            else if (DSI::DSI_NULLABLE == in_nullable)
+                nullable = SQL_NULLABLE;
+            m_record->SetField(SQL_DESC_NULLABLE, &nullable, SQL_IS_SMALLINT);
+        });
 }
 
 void ImplParamSource::SetSQLType(std::int16_t in_sqlType)
 {
     Check(PARAM_SOURCE_OP_SetSQLType);
-    AsCallback([&] {
-        std::int16_t type = in_sqlType;
-        m_record->SetField(SQL_DESC_CONCISE_TYPE, &type, SQL_IS_SMALLINT);
-    });
+    AsCallback(
+        [&]
+        {
+            std::int16_t type = in_sqlType;
+            m_record->SetField(SQL_DESC_CONCISE_TYPE, &type, SQL_IS_SMALLINT);
+        });
 }
 
 void ImplParamSource::SetUnnamed(bool in_isUnnamed)
 {
     Check(PARAM_SOURCE_OP_SetUnnamed);
-    AsCallback([&] {
-        std::int16_t unnamed = in_isUnnamed ? SQL_UNNAMED : SQL_NAMED;
-        m_record->SetField(SQL_DESC_UNNAMED, &unnamed, SQL_IS_SMALLINT);
-    });
+    AsCallback(
+        [&]
+        {
+            std::int16_t unnamed = in_isUnnamed ? SQL_UNNAMED : SQL_NAMED;
+            m_record->SetField(SQL_DESC_UNNAMED, &unnamed, SQL_IS_SMALLINT);
+        });
 }
 
 void ImplParamSource::SetMetadata(AutoPtr<SqlTypeMetadata> in_metadata)
@@ -362,10 +379,12 @@ void ImplParamSource::SetMetadata(AutoPtr<SqlTypeMetadata> in_metadata)
 void ImplParamSource::SetUnsigned(bool in_isUnsigned)
 {
     Check(PARAM_SOURCE_OP_SetUnsigned);
-    AsCallback([&] {
-        std::int16_t isUnsigned = in_isUnsigned ? SQL_TRUE : SQL_FALSE;
-        m_record->SetField(SQL_DESC_UNSIGNED, &isUnsigned, SQL_IS_SMALLINT);
-    });
+    AsCallback(
+        [&]
+        {
+            std::int16_t isUnsigned = in_isUnsigned ? SQL_TRUE : SQL_FALSE;
+            m_record->SetField(SQL_DESC_UNSIGNED, &isUnsigned, SQL_IS_SMALLINT);
+        });
 }
 
 void ImplParamSource::SetCustomField(std::int16_t in_field, AutoPtr<AttributeData> in_value)

@@ -128,7 +128,8 @@ void ImplParamDescriptorRecord::SetField(short in_fieldId, void* in_value, int i
     case SQL_DESC_DATETIME_INTERVAL_PRECISION:
         m_metadata->SetIntervalPrecision(ReadDescValue<std::int32_t>(in_value));
         break;
-    case SQL_DESC_PARAMETER_TYPE: {
+    case SQL_DESC_PARAMETER_TYPE:
+    {
         const std::int16_t type = ReadDescValue<std::int16_t>(in_value);
         if (SQL_PARAM_INPUT != type && SQL_PARAM_INPUT_OUTPUT != type && SQL_PARAM_OUTPUT != type)
         {
@@ -140,7 +141,8 @@ void ImplParamDescriptorRecord::SetField(short in_fieldId, void* in_value, int i
         m_parameterType = type;
         break;
     }
-    case SQL_DESC_TYPE: {
+    case SQL_DESC_TYPE:
+    {
         const std::int16_t type = ReadDescValue<std::int16_t>(in_value);
         // 9 and 10 are the ODBC 2 date and time here, not SQL_DATETIME and SQL_INTERVAL.
         if (IsLegalConciseType(type))
@@ -168,7 +170,8 @@ void ImplParamDescriptorRecord::SetField(short in_fieldId, void* in_value, int i
     case SQL_DESC_DATA_PTR:
         CheckConsistency(m_metadata->GetSqlType(), m_metadata.Get());
         return;
-    case SQL_DESC_NAME: {
+    case SQL_DESC_NAME:
+    {
         ovrin_wstring name;
         if (in_value)
             Platform::GetInstance()->GetODBCStringConverter()->ConvertSQLWCHARCharsToWString(
@@ -198,7 +201,8 @@ void ImplParamDescriptorRecord::GetField(IWarningListener* in_listener, short in
                                          int in_bufferLength, int* out_length, bool in_lengthsInChars) const
 {
     const SqlTypeMetadata& metadata = *m_metadata;
-    auto text = [&](const ovrin_wstring& in_text) {
+    auto text = [&](const ovrin_wstring& in_text)
+    {
         DescriptorHelper::ExtractStringData(in_listener, in_text, in_bufferLength, out_value, out_length,
                                             in_lengthsInChars);
     };
@@ -209,8 +213,7 @@ void ImplParamDescriptorRecord::GetField(IWarningListener* in_listener, short in
     case SQL_DESC_UNSIGNED:
         return WriteDescValue<std::int16_t>(metadata.IsUnsigned() ? SQL_TRUE : SQL_FALSE, out_value, out_length);
     case SQL_DESC_FIXED_PREC_SCALE:
-        return WriteDescValue<std::int16_t>(metadata.IsFixedPrecScale() ? SQL_TRUE : SQL_FALSE, out_value,
-                                            out_length);
+        return WriteDescValue<std::int16_t>(metadata.IsFixedPrecScale() ? SQL_TRUE : SQL_FALSE, out_value, out_length);
     case SQL_DESC_CASE_SENSITIVE:
         return WriteDescValue<std::int32_t>(m_caseSensitive, out_value, out_length);
     case SQL_DESC_TYPE_NAME:
@@ -225,7 +228,8 @@ void ImplParamDescriptorRecord::GetField(IWarningListener* in_listener, short in
         return WriteDescValue<std::int16_t>(m_parameterType, out_value, out_length);
     case SQL_DESC_TYPE:
         return WriteDescValue<std::int16_t>(GetType(), out_value, out_length);
-    case SQL_DESC_LENGTH: {
+    case SQL_DESC_LENGTH:
+    {
         std::uint64_t length = 0;
         if (metadata.HasKnownLength())
             length = (metadata.IsAnyCharacterType() || metadata.IsBinaryType()) ? metadata.GetLength()

@@ -50,8 +50,8 @@ public:
     /// A driver-defined field of the record's SQL type, from the application's value or ready made.
     void SetCustomField(short in_fieldId, void* in_value, int in_bufferLength);
     void SetCustomField(short in_fieldId, Support::AutoPtr<Support::AttributeData> in_value);
-    void GetCustomField(Support::IWarningListener* in_listener, short in_fieldId, void* out_value,
-                        int in_bufferLength, int* out_length, bool in_lengthsInChars) const;
+    void GetCustomField(Support::IWarningListener* in_listener, short in_fieldId, void* out_value, int in_bufferLength,
+                        int* out_length, bool in_lengthsInChars) const;
     Support::AttributeData* GetCustomField(short in_fieldId) const;
 
     /// The ODBC and driver fields a parameter record carries.
