@@ -19,8 +19,9 @@ add_compile_options("-fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.")
 # lld links fast and lays out RELRO correctly; the distribution's mold 1.10 can leave a TLS block at an unaligned
 # RELRO start, after which the loader refuses the program ("cannot apply additional memory protection").
 find_program(OVRIN_LLD ld.lld)
+# The linked programs keep their debug sections compressed: a third of their size, read by gdb and the symbolizers.
 if(OVRIN_LLD)
-  add_link_options("-fuse-ld=lld")
+  add_link_options("-fuse-ld=lld" "-Wl,--compress-debug-sections=zlib")
 endif()
 
 # Every flavour builds without warnings, and keeps it so.
@@ -201,6 +202,27 @@ function(ovrin_test_path target macro path)
   target_compile_definitions(${target} PRIVATE "${macro}=\"$<PATH:RELATIVE_PATH,${path},$<TARGET_FILE_DIR:${target}>>\"")
 endfunction()
 
+# Which test programs a build makes and registers (OVRIN_TESTS): "all", only those of the "unit" label ("unit": the
+# sanitizer build of scripts/test.sh, which runs them), or only the others ("other": its release build, which runs the
+# integration, service and cloud tests). A program left out stays a target outside "all", so the header check still
+# compiles its headers.
+set(OVRIN_TESTS "all" CACHE STRING "Test programs to build and register: all, unit or other")
+set_property(CACHE OVRIN_TESTS PROPERTY STRINGS all unit other)
+if(NOT OVRIN_TESTS MATCHES "^(all|unit|other)$")
+  message(FATAL_ERROR "OVRIN_TESTS is all, unit or other, not '${OVRIN_TESTS}'")
+endif()
+# ovrin_tests_wanted(<out> <labels>...): whether OVRIN_TESTS takes a test program of these labels (for folders that
+# register tests of their own).
+function(ovrin_tests_wanted out)
+  set(wanted TRUE)
+  if(OVRIN_TESTS STREQUAL "unit" AND NOT "unit" IN_LIST ARGN)
+    set(wanted FALSE)
+  elseif(OVRIN_TESTS STREQUAL "other" AND "unit" IN_LIST ARGN)
+    set(wanted FALSE)
+  endif()
+  set(${out} ${wanted} PARENT_SCOPE)
+endfunction()
+
 # ovrin_add_test_suite(<target> DIR <folder> LINKS <libs>... [LABELS <labels>...] [TIMEOUT <s>] [NO_MAIN] [CLOUD])
 # One GoogleTest executable per test folder, built as unity files with the shared precompiled headers; tests are
 # discovered when CTest runs. OVRIN_TEST_SOURCE_DIR is the tests folder relative to the test program's folder (see
@@ -238,14 +260,19 @@ function(ovrin_add_test_suite target)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  if("tsan" IN_LIST T_LABELS)
+    set_property(GLOBAL APPEND PROPERTY OVRIN_TSAN_SUITES ${target})
+  endif()
+  ovrin_tests_wanted(wanted ${T_LABELS})
+  if(NOT wanted)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+    return()
+  endif()
   # Discovered tests take one label value (discovery flattens lists), so several labels are joined with "-";
   # ctest -L matches labels as regular expressions, so "-L unit" and "-L tsan" both select "unit-tsan".
   string(JOIN "-" labels ${T_LABELS})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ${fixtures})
-  if("tsan" IN_LIST T_LABELS)
-    set_property(GLOBAL APPEND PROPERTY OVRIN_TSAN_SUITES ${target})
-  endif()
 endfunction()
 
 # The CI fuzz runs share a budget: each target fuzzes at most 10 s (less with SECONDS) and all together at most this
@@ -297,6 +324,11 @@ function(ovrin_add_fuzz_target name)
     target_link_libraries(replay_${name} PRIVATE ${F_LINKS})
     target_include_directories(replay_${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
     target_compile_options(replay_${name} PRIVATE ${OVRIN_TEST_COMPILE_OPTIONS})
+    ovrin_tests_wanted(wanted unit)
+    if(NOT wanted)
+      set_target_properties(replay_${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
+      return()
+    endif()
     add_test(NAME replay.${name} COMMAND replay_${name} "${corpus}")
     set_tests_properties(replay.${name} PROPERTIES LABELS "unit;replay" TIMEOUT 300)
     if(F_CLOUD)

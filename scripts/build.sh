@@ -3,6 +3,7 @@
 # the ccache hits and misses of the build.
 # Usage: scripts/build.sh [flavour] [extra cmake arguments...]
 #        OVRIN_TARGETS="a b" scripts/build.sh tsan   (build only the given targets)
+#        OVRIN_TESTS=unit scripts/build.sh asan      (only the unit test programs; "other": all but them)
 # Every flavour uses unity builds; ccache is set up by cmake/OvrinBuild.cmake to hit across clones of the tree.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,6 +26,8 @@ case "$flavour" in
   bench)   args+=(-DCMAKE_BUILD_TYPE=Release -DOVRIN_BUILD_BENCH=ON -DOVRIN_BUILD_TESTS=OFF) ;;
   *) echo "unknown flavour $flavour" >&2; exit 2 ;;
 esac
+# Which test programs to build: all (the default), unit or other (see OVRIN_TESTS in cmake/OvrinBuild.cmake).
+args+=("-DOVRIN_TESTS=${OVRIN_TESTS:-all}")
 jobs=${OVRIN_JOBS:-$(nproc)}
 
 # The cache's hit and miss counters (direct and preprocessed hits together), to report this build's share.

@@ -34,17 +34,24 @@ export KIV_HOSTIX_METADATA_DISABLED=true
 echo "== format of the changed lines"
 bash scripts/check-format.sh
 
-echo "== release build and all tests"
-bash scripts/build.sh release
-timed release-tests ctest --test-dir build/release --output-on-failure -j "$jobs" --timeout 900 --output-junit junit.xml; scripts/check-skips.py build/release/junit.xml
+# The whole run builds each unit test program once, under the sanitizers, and runs the unit tests there; the release
+# build makes the driver and the programs of the integration, service and cloud tests, and runs those. OVRIN_QUICK
+# builds and runs everything in the release build.
+release_tests=(other -LE unit)
+if [ -n "${OVRIN_QUICK:-}" ]; then release_tests=(all); fi
+
+echo "== release build and its tests (${release_tests[0]})"
+OVRIN_TESTS=${release_tests[0]} bash scripts/build.sh release
+timed release-tests ctest --test-dir build/release --output-on-failure -j "$jobs" "${release_tests[@]:1}" --timeout 900 \
+  --output-junit junit.xml; scripts/check-skips.py build/release/junit.xml
 
 echo "== every header compiled on its own"
-OVRIN_TARGETS="ovrin_header_check" bash scripts/build.sh release
+OVRIN_TESTS=${release_tests[0]} OVRIN_TARGETS="ovrin_header_check" bash scripts/build.sh release
 prune release
 
 if [ -z "${OVRIN_QUICK:-}" ]; then
   echo "== AddressSanitizer and UndefinedBehaviorSanitizer build, unit tests"
-  bash scripts/build.sh asan
+  OVRIN_TESTS=unit bash scripts/build.sh asan
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     timed asan-tests ctest --test-dir build/asan --output-on-failure -j "$jobs" -L unit --timeout 900 --output-junit junit.xml; scripts/check-skips.py build/asan/junit.xml
   prune asan

@@ -85,7 +85,7 @@ TEST_F(SqlToSqlNumberToIntervalTest, SingleFieldsAndSeconds)
         {DECIMAL, ExactBytes("12.00"), TDW_SQL_INTERVAL_HOUR, 2, 6, "12", "zeros only"},
         {DECIMAL, ExactBytes("12.3456"), TDW_SQL_INTERVAL_SECOND, 2, 2, "12 34 ; 01S07 down", "two fraction digits"},
         {DECIMAL, ExactBytes("12.3456"), TDW_SQL_INTERVAL_SECOND, 2, 6, "12 345600", "six fraction digits"},
-        {DECIMAL, ExactBytes("12.3400"), TDW_SQL_INTERVAL_SECOND, 2, 2, "12 34", "only zeros dropped: no warning"},
+        {DECIMAL, ExactBytes("12.3400"), TDW_SQL_INTERVAL_SECOND, 2, 2, "12 34 ; 01S07 down", "only zeros dropped: still a warning"},
         {DECIMAL, ExactBytes("3000000000"), TDW_SQL_INTERVAL_DAY, 9, 6, LARGE, "beyond 32 bits"},
         {DECIMAL, ExactBytes("-3000000000"), TDW_SQL_INTERVAL_DAY, 9, 6, "22015 large", "beyond 32 bits, by magnitude"},
         {DECIMAL, ExactBytes("999999999"), TDW_SQL_INTERVAL_DAY, 9, 6, "999999999", "the field limit"},

@@ -79,6 +79,8 @@ struct NumberToIntervalRules
     IntervalDirection overflow;       // the specifier of 22015
     IntervalDirection fraction;       // the 01S07 of a fraction that YEAR, MONTH, DAY, HOUR or MINUTE drops
     IntervalDirection secondFraction; // the 01S07 of SECOND's fraction digits beyond its precision
+    bool droppedZerosWarn;            // SECOND posts that 01S07 whenever the scale exceeds the precision, even when the
+                                      // dropped digits are zeros (exact numbers only)
 };
 
 // clang-format off
@@ -86,42 +88,42 @@ inline constexpr NumberToIntervalRules NUMBER_TO_INTERVAL_RULES[] = {
     {.row = NumberToIntervalRow::EXACT_RESULT, .nanIsInvalid = false,
      .preparation = IntervalPreparation::SIGN_ONLY, .limitTest = IntervalLimitTest::WITH_DIGITS,
      .overflow = IntervalDirection::BY_SIGN, .fraction = IntervalDirection::BY_SIGN,
-     .secondFraction = IntervalDirection::BY_MAGNITUDE},
+     .secondFraction = IntervalDirection::BY_MAGNITUDE, .droppedZerosWarn = false},
     {.row = NumberToIntervalRow::APPROXIMATE_RESULT, .nanIsInvalid = true,
      .preparation = IntervalPreparation::TYPE_AND_SIGN, .limitTest = IntervalLimitTest::BEFORE_TRUNCATION,
      .overflow = IntervalDirection::BY_MAGNITUDE, .fraction = IntervalDirection::BY_MAGNITUDE,
-     .secondFraction = IntervalDirection::BY_MAGNITUDE},
+     .secondFraction = IntervalDirection::BY_MAGNITUDE, .droppedZerosWarn = false},
     {.row = NumberToIntervalRow::INTEGER_RESULT, .nanIsInvalid = false,
      .preparation = IntervalPreparation::TYPE_AND_SIGN, .limitTest = IntervalLimitTest::BY_SOURCE_WIDTH,
      .overflow = IntervalDirection::BY_SIGN, .fraction = IntervalDirection::BY_SIGN,  // integers have no fraction
-     .secondFraction = IntervalDirection::BY_SIGN},
+     .secondFraction = IntervalDirection::BY_SIGN, .droppedZerosWarn = false},
     {.row = NumberToIntervalRow::EXACT_PARAMETER, .nanIsInvalid = false,
      .preparation = IntervalPreparation::SIGN_FIRST, .limitTest = IntervalLimitTest::WITH_DIGITS,
      .overflow = IntervalDirection::BY_SIGN, .fraction = IntervalDirection::BY_SIGN,
-     .secondFraction = IntervalDirection::BY_SIGN},
+     .secondFraction = IntervalDirection::BY_SIGN, .droppedZerosWarn = false},
     {.row = NumberToIntervalRow::INTEGER_PARAMETER, .nanIsInvalid = false,
      .preparation = IntervalPreparation::NOTHING_ON_FAILURE, .limitTest = IntervalLimitTest::WITH_DIGITS,
      .overflow = IntervalDirection::BY_SIGN, .fraction = IntervalDirection::BY_SIGN,  // integers have no fraction
-     .secondFraction = IntervalDirection::BY_SIGN},
+     .secondFraction = IntervalDirection::BY_SIGN, .droppedZerosWarn = false},
     // A NaN passes no range test: refused before anything is written rather than converted to an integer.
     {.row = NumberToIntervalRow::APPROXIMATE_PARAMETER, .nanIsInvalid = true,
      .preparation = IntervalPreparation::SIGN_FIRST, .limitTest = IntervalLimitTest::BEFORE_TRUNCATION,
      .overflow = IntervalDirection::BY_MAGNITUDE, .fraction = IntervalDirection::BY_MAGNITUDE,
-     .secondFraction = IntervalDirection::BY_MAGNITUDE},
+     .secondFraction = IntervalDirection::BY_MAGNITUDE, .droppedZerosWarn = false},
     // The sign is written first; any overflow and any dropped fraction judge the magnitude.
     {.row = NumberToIntervalRow::EXACT_SQL, .nanIsInvalid = false,
      .preparation = IntervalPreparation::SIGN_FIRST, .limitTest = IntervalLimitTest::WITH_DIGITS,
      .overflow = IntervalDirection::BY_MAGNITUDE, .fraction = IntervalDirection::BY_MAGNITUDE,
-     .secondFraction = IntervalDirection::BY_MAGNITUDE},
+     .secondFraction = IntervalDirection::BY_MAGNITUDE, .droppedZerosWarn = true},
     {.row = NumberToIntervalRow::INTEGER_SQL, .nanIsInvalid = false,
      .preparation = IntervalPreparation::NOTHING_ON_FAILURE, .limitTest = IntervalLimitTest::WITH_DIGITS,
      .overflow = IntervalDirection::BY_SIGN, .fraction = IntervalDirection::BY_SIGN,  // integers have no fraction
-     .secondFraction = IntervalDirection::BY_SIGN},
+     .secondFraction = IntervalDirection::BY_SIGN, .droppedZerosWarn = false},
     // A NaN is refused (22015 invalid) before anything is written, as infinities are: never a field of 0.
     {.row = NumberToIntervalRow::APPROXIMATE_SQL, .nanIsInvalid = true,
      .preparation = IntervalPreparation::SIGN_FIRST, .limitTest = IntervalLimitTest::BEFORE_TRUNCATION,
      .overflow = IntervalDirection::BY_MAGNITUDE, .fraction = IntervalDirection::BY_MAGNITUDE,
-     .secondFraction = IntervalDirection::BY_MAGNITUDE},
+     .secondFraction = IntervalDirection::BY_MAGNITUDE, .droppedZerosWarn = false},
 };
 // clang-format on
 
@@ -181,6 +183,9 @@ public:
     }
 
     bool HasFraction() const { return m_value.HasFraction(); }
+
+    /// Whether the value has more digits below the point than in_precision, zeros included.
+    bool ScaleExceeds(std::int16_t in_precision) const { return m_value.GetScale() > in_precision; }
 
     /// The first in_precision digits below the point, cut toward zero; out_cut tells that a non-zero one was dropped.
     std::uint32_t FractionDigits(std::int16_t in_precision, bool& out_cut) const
@@ -362,7 +367,10 @@ IntervalFieldValues EvaluateIntervalField(const Number& in_number, std::int32_t 
     if constexpr (Seconds)
     {
         bool cut = false;
-        found.fraction = in_number.FractionDigits(ClampFractionPrecision(in_fractionPrecision), cut);
+        const std::int16_t precision = ClampFractionPrecision(in_fractionPrecision);
+        found.fraction = in_number.FractionDigits(precision, cut);
+        if constexpr (rules.droppedZerosWarn)
+            cut = cut || in_number.ScaleExceeds(precision);
         if (cut)
             FunctorResults::PostFractionalTruncation(Impl::IsBelow(rules.secondFraction, found.negative), in_listener);
     }
