@@ -94,6 +94,15 @@ public:
     {
         ++reads;
         asked.push_back(in_maxSize);
+        if (stall)
+        {
+            // Nothing comes, yet more is claimed.
+            m_value->SetNull(false);
+            m_value->SetLength(0);
+            SetRemainingLength(SQL_NO_TOTAL);
+            SetRetrieved();
+            return m_value.Get();
+        }
         const std::size_t offset = static_cast<std::size_t>(in_offset);
         const std::size_t rest = offset < m_bytes.size() ? m_bytes.size() - offset : 0;
         const std::size_t piece = in_maxSize < 0 ? rest : std::min(rest, static_cast<std::size_t>(in_maxSize));
@@ -110,6 +119,7 @@ public:
 
     int reads = 0;
     std::vector<long> asked;
+    bool stall = false;
 
 private:
     Ovrin::Support::AutoPtr<SqlData> m_value;
@@ -150,12 +160,13 @@ protected:
 
     /// A converter over a scripted VARCHAR source in the application's encoding.
     std::unique_ptr<OutputDataMultipartConverter> OverScript(const std::string& in_bytes, bool in_tellsLength,
-                                                             ScriptedAdaptor*& out_adaptor)
+                                                             ScriptedAdaptor*& out_adaptor, int in_encoding = -1)
     {
         AutoPtr<SqlTypeMetadata> metadata =
             DSIConn().GetSqlTypeMetadataFactory()->CreateNewSqlTypeMetadata(SQL_VARCHAR);
-        metadata->SetEncoding(
-            static_cast<EncodingType>(DSIConn().GetProperty(Ovrin::DSI::DSI_CONN_APP_CHAR_ENCODING)->GetInt16Value()));
+        metadata->SetEncoding(static_cast<EncodingType>(
+            in_encoding >= 0 ? in_encoding
+                             : DSIConn().GetProperty(Ovrin::DSI::DSI_CONN_APP_CHAR_ENCODING)->GetInt16Value()));
         m_metadata.push_back(std::move(metadata));
         AutoPtr<SqlData> value = DSIConn().GetSqlDataFactory()->CreateNewSqlData(*m_metadata.back());
         out_adaptor = new ScriptedAdaptor(std::move(value), in_bytes, in_tellsLength);
@@ -364,5 +375,128 @@ TEST_P(OutputDataMultipartConverterTest, OutputParameterGivesItsValueOnce)
     }
     adaptor.Restart();
     EXPECT_EQ(value.Get(), adaptor.GetData(0, -1));
+}
+// Re-encoding: a truncated piece reports SQL_NO_TOTAL without reading ahead (SQLGetData), the whole converted
+// length with it (bound columns); the pieces together are the whole value.
+TEST_P(OutputDataMultipartConverterTest, ReEncodingWithAndWithoutReadAhead)
+{
+    for (bool computeLength : {false, true})
+    {
+        std::unique_ptr<OutputDataMultipartConverter> converter = OverColumn("ROWS 1 WCHAR(20)", 1, computeLength);
+        converter->InitializeStrategy(SQL_C_CHAR);
+        ASSERT_NE(nullptr, dynamic_cast<OutputDataWStreamStrategy*>(converter->GetStrategy()));
+        converter->StartNewValue();
+        GuardedBuffer buffer(CFactory(), SQL_C_CHAR, 5);
+        long length = 0;
+        EXPECT_EQ(CONVERTER_OUTPUT_MORE_DATA, converter->Convert(buffer.Target(), 1, &length, nullptr));
+        EXPECT_EQ("r1  ", buffer.Narrow());
+        EXPECT_EQ(computeLength ? 20 : SQL_NO_TOTAL, length) << computeLength;
+        EXPECT_TRUE(buffer.GuardsIntact());
+        if (computeLength)
+            continue;
+        std::string delivered = buffer.Narrow();
+        ConverterOutput output = CONVERTER_OUTPUT_MORE_DATA;
+        while (CONVERTER_OUTPUT_MORE_DATA == output)
+        {
+            output = converter->Convert(buffer.Target(), 1, &length, nullptr);
+            delivered += buffer.Narrow();
+        }
+        EXPECT_EQ("r1" + std::string(18, ' '), delivered);
+        EXPECT_EQ(4, length); // the last piece reports what it wrote
+    }
+}
+
+// Character data into SQL_C_BINARY with connection property 184 on: re-encoded into the string data encoding.
+TEST_P(OutputDataMultipartConverterTest, CharacterIntoBinaryWithDefaultEncoding)
+{
+    DSIConn().SetProperty(Ovrin::DSI::DSI_CONN_ENABLE_DEFAULT_ENCODING_FOR_BINARY_CONVERSION,
+                          AutoPtr<AttributeData>(AttributeData::MakeNewUInt32AttributeData(1)));
+    DSIConn().SetProperty(Ovrin::DSI::DSI_CONN_STRING_DATA_ENCODING,
+                          AutoPtr<AttributeData>(AttributeData::MakeNewInt16AttributeData(ENC_UTF_16LE)));
+    std::unique_ptr<OutputDataMultipartConverter> converter = OverColumn("ROWS 1 CHAR(10)", 1, false);
+    converter->InitializeStrategy(SQL_C_BINARY);
+    ASSERT_NE(nullptr, dynamic_cast<OutputDataWStreamStrategy*>(converter->GetStrategy()));
+    converter->StartNewValue();
+    GuardedBuffer buffer(CFactory(), SQL_C_BINARY, 4);
+    long length = 0;
+    EXPECT_EQ(CONVERTER_OUTPUT_MORE_DATA, converter->Convert(buffer.Target(), 1, &length, nullptr));
+    EXPECT_EQ(0, std::memcmp("r\0"
+                             "1\0",
+                             buffer.Data(), 4));
+    EXPECT_TRUE(buffer.GuardsIntact());
+}
+
+// A source that answers empty pieces while claiming more ends every strategy with InvalidSrcData: no loop spins.
+TEST_P(OutputDataMultipartConverterTest, StalledSourceEndsEveryStrategy)
+{
+    struct Case
+    {
+        int encoding;       // of the source (-1: the application's)
+        std::int16_t cType; // the target
+        bool computeLength; // reading ahead
+        const char* label;
+    };
+    const Case cases[] = {
+        {-1, SQL_C_CHAR, false, "copy"},
+        {ENC_UTF_16LE, SQL_C_CHAR, false, "re-encoding"},
+        {ENC_UTF_16LE, SQL_C_CHAR, true, "re-encoding, reading ahead"},
+        {-1, SQL_C_BINARY, false, "window"},
+        {-1, SQL_C_BINARY, true, "window, reading ahead"},
+    };
+    for (const Case& c : cases)
+    {
+        ScriptedAdaptor* adaptor = nullptr;
+        std::unique_ptr<OutputDataMultipartConverter> converter =
+            OverScript(std::string(100, 'x'), false, adaptor, c.encoding);
+        adaptor->stall = true;
+        converter->InitializeStrategy(c.cType);
+        converter->GetStrategy()->SetComputeLength(c.computeLength);
+        converter->StartNewValue();
+        GuardedBuffer buffer(CFactory(), c.cType, 8);
+        long length = 0;
+        std::string key = "none";
+        try
+        {
+            converter->Convert(buffer.Target(), 1, &length, nullptr);
+        }
+        catch (const ErrorException& e)
+        {
+            ovrin_wstring text;
+            e.GetMessageKeyOrText(text);
+            key = text.GetAsUTF8();
+        }
+        EXPECT_EQ("InvalidSrcData", key) << c.label;
+        EXPECT_LT(adaptor->reads, 100) << c.label;
+        EXPECT_TRUE(buffer.GuardsIntact()) << c.label;
+    }
+}
+
+// A fixed-width output parameter converted again for each parameter set.
+TEST_P(OutputDataMultipartConverterTest, FixedWidthOutputParameter)
+{
+    AutoPtr<SqlTypeMetadata> metadata = DSIConn().GetSqlTypeMetadataFactory()->CreateNewSqlTypeMetadata(SQL_INTEGER);
+    AutoPtr<SqlData> value = DSIConn().GetSqlDataFactory()->CreateNewSqlData(*metadata);
+    std::unique_ptr<OutputDataFixedWidthConverter> converter =
+        OutputDataFixedWidthConverter::MakeNewOutputParameterFixedWidthConverter(DSIConn(), &Conn().GetDiagManager(), 1,
+                                                                                 value.Get());
+    GuardedBuffer buffer(CFactory(), SQL_C_SLONG, 4);
+    converter->UpdateTargetData(&buffer.Target());
+    for (std::int32_t set = 1; set <= 2; ++set)
+    {
+        value->SetNull(false);
+        std::memcpy(value->GetBuffer(), &set, 4);
+        long length = 0;
+        long indicator = -9;
+        EXPECT_EQ(CONVERTER_OUTPUT_DONE, converter->ConvertFixedWidthType(&length, &indicator, set));
+        std::int32_t delivered = 0;
+        std::memcpy(&delivered, buffer.Data(), 4);
+        EXPECT_EQ(set, delivered);
+    }
+    value->SetNull(true);
+    long indicator = 0;
+    EXPECT_EQ(CONVERTER_OUTPUT_DONE, converter->ConvertFixedWidthType(nullptr, &indicator, 3));
+    EXPECT_EQ(SQL_NULL_DATA, indicator);
+    EXPECT_EQ(CONVERTER_OUTPUT_NULL_NO_INDICATOR, converter->ConvertFixedWidthType(nullptr, nullptr, 4));
+    EXPECT_TRUE(buffer.GuardsIntact());
 }
 } // namespace
