@@ -8,6 +8,7 @@
 #include "ODBC/Descriptor/IDescriptorListener.h"
 #include "ODBC/Descriptor/ImplicitAppDescriptor.h"
 #include "ODBC/DescriptorTestSupport.h"
+#include "ODBC/QueryManager/ParameterSets.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 #include "TypedDataWrapper/SqlCData.h"
@@ -363,5 +364,42 @@ TEST_F(AppDescriptorTest, IdentityAndListeners)
     ASSERT_EQ(1u, first.dropped.size());
     ASSERT_EQ(1u, second.dropped.size());
     EXPECT_EQ(freed, first.dropped[0]);
+}
+// Data-at-execution parameters bound column-wise: octet lengths 5, SQL_DATA_AT_EXEC, SQL_LEN_DATA_AT_EXEC(10).
+TEST_F(AppDescriptorTest, FindNextDataAtExecParam)
+{
+    long lengths[3] = {5, SQL_DATA_AT_EXEC, SQL_LEN_DATA_AT_EXEC(10)};
+    long indicators[3] = {0, SQL_NULL_DATA, 0};
+    m_apd->SqlBindCol(1, SQL_C_CHAR, 8, m_buffer, lengths, lengths);
+    struct Case
+    {
+        std::uint64_t from; // the starting row
+        bool nullIndicator; // a separate indicator array with SQL_NULL_DATA in row 2
+        bool found;
+        std::uint64_t row; // where the iterator stands afterwards (0: exhausted)
+    };
+    const Case cases[] = {
+        {1, false, true, 2}, // row 1 is a plain value: row 2 is the first
+        {3, false, true, 3}, // row 3 qualifies at once
+        {1, true, true, 3},  // a NULL indicator never qualifies
+    };
+    for (const Case& c : cases)
+    {
+        m_apd->SqlBindCol(1, SQL_C_CHAR, 8, m_buffer, lengths, c.nullIndicator ? indicators : lengths);
+        ParameterSets::Iterator iterator({{c.from, 4 - c.from}});
+        EXPECT_EQ(c.found, m_apd->FindNextDataAtExecParam(iterator, 1)) << c.from << " " << c.nullIndicator;
+        EXPECT_EQ(c.row, iterator.GetCurrentRow()) << c.from << " " << c.nullIndicator;
+    }
+    // No row qualifies: the iterator ends exhausted.
+    long plain[3] = {1, 2, 3};
+    m_apd->SqlBindCol(1, SQL_C_CHAR, 8, m_buffer, plain, plain);
+    ParameterSets::Iterator all({{1, 2}, {3, 0}, {3, 1}});
+    EXPECT_FALSE(m_apd->FindNextDataAtExecParam(all, 1));
+    EXPECT_TRUE(all.IsExhausted());
+    // Without an octet length pointer nothing qualifies and the iterator stays.
+    m_apd->SqlBindCol(1, SQL_C_CHAR, 8, m_buffer, nullptr, indicators);
+    ParameterSets::Iterator stays({{1, 3}});
+    EXPECT_FALSE(m_apd->FindNextDataAtExecParam(stays, 1));
+    EXPECT_EQ(1u, stays.GetCurrentRow());
 }
 } // namespace

@@ -13,6 +13,8 @@
 
 #include <sqlext.h>
 
+#include <cstring>
+
 namespace Ovrin
 {
 namespace ODBC
@@ -337,6 +339,39 @@ unsigned short AppDescriptor::GetNumContiguousBoundRecords() const
     while (static_cast<std::size_t>(count) + 1u < m_records.size() && m_records[count + 1u])
         ++count;
     return count;
+}
+
+bool AppDescriptor::FindNextDataAtExecParam(ParameterSets::Iterator& io_iterator, unsigned short in_recNumber)
+{
+    AppDescriptorRecord* record = GetRecord(in_recNumber);
+    record->SetOffset(io_iterator.GetCurrentRow());
+    const std::int64_t* lengths = record->GetOctetLengthPtr();
+    if (!lengths)
+        return false;
+    const std::int64_t* indicators = record->GetIndicatorPtr();
+    const std::int64_t bindOffset = record->GetBindOffset();
+    const std::int64_t stride = static_cast<std::int64_t>(record->GetLengthAndIndicatorStride());
+    auto qualifies = [&](std::uint64_t in_row)
+    {
+        const std::int64_t offset = bindOffset + static_cast<std::int64_t>(in_row - 1) * stride;
+        std::int64_t length = 0;
+        std::memcpy(&length, reinterpret_cast<const unsigned char*>(lengths) + offset, sizeof(length));
+        if (SQL_DATA_AT_EXEC != length && length > SQL_LEN_DATA_AT_EXEC_OFFSET)
+            return false;
+        if (!indicators)
+            return true;
+        std::int64_t indicator = 0;
+        std::memcpy(&indicator, reinterpret_cast<const unsigned char*>(indicators) + offset, sizeof(indicator));
+        return SQL_NULL_DATA != indicator;
+    };
+    if (qualifies(io_iterator.GetCurrentRow()))
+        return true;
+    while (io_iterator.Advance())
+    {
+        if (qualifies(io_iterator.GetCurrentRow()))
+            return true;
+    }
+    return false;
 }
 } // namespace ODBC
 } // namespace Ovrin
