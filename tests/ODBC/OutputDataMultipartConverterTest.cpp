@@ -257,6 +257,22 @@ TEST_P(OutputDataMultipartConverterTest, UnknownLengthHeldBackBytes)
     EXPECT_TRUE(buffer.GuardsIntact());
 }
 
+// A bound column whose source cannot tell the rest is measured to its end by reading ahead within the budget.
+TEST_P(OutputDataMultipartConverterTest, UnknownLengthMeasuredForBoundColumns)
+{
+    ScriptedAdaptor* adaptor = nullptr;
+    std::unique_ptr<OutputDataMultipartConverter> converter = OverScript(std::string(100, 'v'), false, adaptor);
+    converter->InitializeStrategy(SQL_C_CHAR);
+    converter->GetStrategy()->SetComputeLength(true);
+    converter->StartNewValue();
+    GuardedBuffer buffer(CFactory(), SQL_C_CHAR, 4);
+    long length = 0;
+    EXPECT_EQ(CONVERTER_OUTPUT_MORE_DATA, converter->Convert(buffer.Target(), 1, &length, nullptr));
+    EXPECT_EQ(100, length);
+    EXPECT_EQ("vvv", buffer.Narrow());
+    EXPECT_TRUE(buffer.GuardsIntact());
+}
+
 // Buffers of 1 and 0 bytes: only the terminator, or nothing; the full length when known; result 2.
 TEST_P(OutputDataMultipartConverterTest, TinyBuffers)
 {
