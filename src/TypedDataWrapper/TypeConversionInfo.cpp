@@ -1,7 +1,9 @@
 // TypeConversionInfo: the two code maps, the default C types and the display names of types.
 #include "TypedDataWrapper/TypeConversionInfo.h"
 
+#include "Support/Assertions.h"
 #include "Support/Exceptions/InvalidArgumentException.h"
+#include "Support/Exceptions/SupportException.h"
 #include "Support/LocalizableStringVecBuilder.h"
 #include "Support/SingletonWrapperT.h"
 #include "Support/ovrin_throw.h"
@@ -109,6 +111,38 @@ TDWType TypeConversionInfo::GetTDWTypeForSqlType(std::int16_t in_sqlType) const
 TDWType TypeConversionInfo::GetTDWTypeForCType(std::int16_t in_cType) const
 {
     return InMapRange(in_cType) ? m_cToTDWMap[in_cType - C_TYPE_MIN] : TDW_SQL_NOTYPE;
+}
+
+bool TypeConversionInfo::CanConvertSqlToC(std::int16_t in_sqlType, std::int16_t in_cType) const
+{
+    if (!InMapRange(in_sqlType) || SQL_C_DEFAULT == in_cType)
+        return true;
+    const TDWType sqlType = m_sqlToTDWMap[in_sqlType - C_TYPE_MIN];
+    if (TDW_SQL_NOTYPE == sqlType)
+    {
+        OVRIN_THROW(SupportException(SupportError(SI_ERR_TDW_SQL_TYPE_NOT_FOUND),
+                                     QEL_LOCALIZABLE_STRING_VEC2(GetSqlTypeUtilities().GetStringForSqlType(in_sqlType),
+                                                                 std::to_string(in_sqlType))));
+    }
+    OVRIN_ASSERT(in_cType >= C_TYPE_MIN && (in_cType < C_TYPE_MIN + MAP_SIZE || in_cType >= SQL_DRIVER_C_TYPE_BASE));
+    if (in_cType >= SQL_DRIVER_C_TYPE_BASE || TDW_C_CUSTOM == m_cToTDWMap[in_cType - C_TYPE_MIN])
+        return GetSqlConverterFactory().CanConvertSqlToCustomCType(sqlType, in_cType);
+    const TDWType cType = m_cToTDWMap[in_cType - C_TYPE_MIN];
+    if (TDW_SQL_NOTYPE == cType)
+    {
+        OVRIN_THROW(SupportException(
+            SupportError(SI_ERR_TDW_C_TYPE_NOT_FOUND),
+            QEL_LOCALIZABLE_STRING_VEC2(GetCTypeUtilities().GetStringForCType(in_cType), std::to_string(in_cType))));
+    }
+    return CanConvert(sqlType, cType);
+}
+
+bool TypeConversionInfo::CanConvert(TDWType in_source, TDWType in_target) const
+{
+    OVRIN_ASSERT(in_source < TDW_SQL_NOTYPE && in_target < TDW_SQL_NOTYPE);
+    const SqlConverterFactory& factory = GetSqlConverterFactory();
+    return factory.GetSqlToCBuilder(in_source, in_target) || factory.GetSqlToSqlBuilder(in_source, in_target) ||
+           factory.GetCToSqlBuilder(in_source, in_target);
 }
 
 TDWType TypeConversionInfo::GetCDefaultType(TDWType in_sqlType) const

@@ -44,6 +44,16 @@ public:
 
     static bool IsSqlType(TDWType in_type) { return in_type >= TDW_FIRST_SQL_TYPE; }
 
+    /// Whether a SQL type converts to a C type: true for SQL codes outside the maps and for SQL_C_DEFAULT; custom
+    /// C types are decided by the converter factory; otherwise CanConvert. A SQL or C code inside the maps without
+    /// a type throws SupportException "TDWTypeNotFoundForSqlType" / "TDWTypeNotFoundForCType" (name, code); a C code
+    /// below -28 or from 114 to 16383 raises the assertion exception.
+    bool CanConvertSqlToC(std::int16_t in_sqlType, std::int16_t in_cType) const;
+
+    /// Whether one of the converter factory's three builder tables holds a builder for the pair; both types must be
+    /// below TDW_SQL_NOTYPE (the assertion exception otherwise).
+    bool CanConvert(TDWType in_source, TDWType in_target) const;
+
     /// The default C type of a SQL type; a type without one throws InvalidArgumentException ("in_srcTDWType").
     TDWType GetCDefaultType(TDWType in_sqlType) const;
 

@@ -24,3 +24,11 @@ ovrin_add_fuzz_target(kiv_xml
   LINKS OvrinKivSdkCore
   SECONDS 30
   CLOUD)
+
+# The answers of every credentials source: container, instance metadata, single-sign-on portal and token endpoint, the
+# token service's web-identity exchange and a credential process.
+ovrin_add_fuzz_target(kiv_credential_answers
+  SOURCE "${CMAKE_CURRENT_LIST_DIR}/kiv/CredentialAnswersFuzz.cpp"
+  LINKS OvrinKivSdkCore
+  SECONDS 30
+  CLOUD)

@@ -13,6 +13,7 @@
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
+#include "Support/IMessageSource.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
 #include "Support/ovrin_wstring.h"
 

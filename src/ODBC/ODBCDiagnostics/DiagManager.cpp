@@ -353,7 +353,8 @@ void DiagManager::SortRecords()
         return;
     for (const std::unique_ptr<DiagRecord>& record : m_records)
         record->UpdateRank();
-    std::sort(m_records.begin(), m_records.end(), &RecordCompare);
+    // Stable: records of one row and rank keep the order they were posted in (a batch of truncated cells).
+    std::stable_sort(m_records.begin(), m_records.end(), &RecordCompare);
     m_isSorted = true;
 }
 

@@ -33,5 +33,7 @@ private:
 /// Runs the command with its error stream merged and converts what it prints (Version 1, AccessKeyId,
 /// SecretAccessKey, SessionToken, Expiration); empty credentials when it prints no such document.
 KIVCredentials GetCredentialsFromProcess(const std::string& process);
+/// Converts a command's trimmed output; the command (as run) names it in the log, the output is never logged.
+KIVCredentials CredentialsFromProcessOutput(const std::string& output, const std::string& command);
 } // namespace Auth
 } // namespace Kiv

@@ -127,6 +127,12 @@ KIVHttpResourceClient::GetResourceWithKIVWebServiceResult(const std::shared_ptr<
         KIV_LOGSTREAM_WARN(m_logtag.c_str(),
                            "Request failed, now waiting " << sleepMillis << " ms before attempting again.");
         m_httpClient->RetryRequestSleep(std::chrono::milliseconds(sleepMillis));
+        // The failed attempt read the body to its end: the retry sends it again from its start.
+        if (const std::shared_ptr<std::iostream>& body = httpRequest->GetContentBody())
+        {
+            body->clear();
+            body->seekg(0);
+        }
     }
 }
 } // namespace Internal

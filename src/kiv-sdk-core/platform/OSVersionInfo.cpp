@@ -1,7 +1,11 @@
-// The operating-system probes over uname.
+// The operating-system probes over uname, and shell commands through the C library's command pipe.
 #include "kiv-sdk-core/platform/OSVersionInfo.h"
 
+#include "kiv-sdk-core/utils/StringUtils.h"
+
 #include <sys/utsname.h>
+
+#include <cstdio>
 
 namespace Kiv
 {
@@ -21,6 +25,19 @@ std::string ComputeOSVersionArch()
     if (uname(&name) != 0)
         return std::string();
     return name.machine;
+}
+
+std::string GetSysCommandOutput(const char* command)
+{
+    FILE* pipe = popen(command, "r");
+    if (pipe == nullptr)
+        return std::string();
+    std::string output;
+    char line[256];
+    while (fgets(line, sizeof(line), pipe) != nullptr)
+        output += line;
+    pclose(pipe);
+    return Utils::StringUtils::Trim(output.c_str());
 }
 } // namespace OSVersionInfo
 } // namespace Kiv

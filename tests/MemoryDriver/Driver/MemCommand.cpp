@@ -247,6 +247,19 @@ MemCommand ParseCommand(const std::string& in_text, std::uint16_t& io_nextMarker
         command.markerCount = ReadMarkers(reader, MemCommandKind::ROWCOUNT != command.kind);
         ReadTail(reader, command.markerCount ? MemEventPlace::SET : MemEventPlace::NONE, command);
     }
+    else if (is("DESCRIBE"))
+    {
+        command.kind = MemCommandKind::DESCRIBE;
+        command.markerCount = ReadMarkers(reader, true);
+        if (reader.AcceptWord("SKIP"))
+        {
+            const std::uint64_t skipped = reader.Number();
+            if (0 == skipped || skipped > command.markerCount)
+                reader.Fail("SKIP names one of the command's markers");
+            command.skippedMarker = static_cast<std::uint16_t>(skipped);
+        }
+        ReadTail(reader, MemEventPlace::NONE, command);
+    }
     else if (is("ERROR") || is("WARN"))
     {
         command.kind = is("ERROR") ? MemCommandKind::ERROR : MemCommandKind::WARN;

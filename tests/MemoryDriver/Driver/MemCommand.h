@@ -14,16 +14,17 @@ namespace MemoryDriver
 {
 enum class MemCommandKind
 {
-    FIXTURE,    // FIXTURE <name>
-    ROWS,       // ROWS <n> [<columns>]
-    ROWCOUNT,   // ROWCOUNT <n> [?, ...]
-    NOROWCOUNT, // NOROWCOUNT
-    ERROR,      // ERROR <SQLSTATE> <text>
-    WARN,       // WARN <SQLSTATE> <text>
-    SLEEP,      // SLEEP <ms>
-    ECHO,       // ECHO ?, ...
-    OUT,        // OUT ?, ...
-    TRANSACTION // TRANSACTION
+    FIXTURE,     // FIXTURE <name>
+    ROWS,        // ROWS <n> [<columns>]
+    ROWCOUNT,    // ROWCOUNT <n> [?, ...]
+    NOROWCOUNT,  // NOROWCOUNT
+    ERROR,       // ERROR <SQLSTATE> <text>
+    WARN,        // WARN <SQLSTATE> <text>
+    SLEEP,       // SLEEP <ms>
+    ECHO,        // ECHO ?, ...
+    OUT,         // OUT ?, ...
+    TRANSACTION, // TRANSACTION
+    DESCRIBE     // DESCRIBE ?, ... [SKIP <k>]
 };
 
 /// Where a requested error or warning happens.
@@ -53,6 +54,7 @@ struct MemCommand
     std::vector<MemColumnSpec> columns; // ROWS
     std::uint16_t firstMarker = 0;      // the parameter of the first "?" (from 1)
     std::uint16_t markerCount = 0;
+    std::uint16_t skippedMarker = 0; // DESCRIBE: the marker (from 1 within the command) left undescribed, 0 none
     MemEvent event;
 };
 

@@ -105,7 +105,12 @@ void MemQueryExecutor::PopulateParameters(DSI::IParameterManager* in_parameterMa
     {
         for (std::uint16_t i = 0; i < command.markerCount; ++i)
         {
+            if (i + 1 == command.skippedMarker)
+                continue;
             DSI::IParameterSource* source = in_parameterManager->RegisterParameter(command.firstMarker + i);
+            // Described as ECHO's columns are until the execution knows the types: VARCHAR(255).
+            source->SetSQLType(SQL_VARCHAR);
+            source->SetLength(255);
             source->SetParameterType(MemCommandKind::OUT == command.kind ? DSI::DSI_PARAM_INPUT_OUTPUT
                                                                          : DSI::DSI_PARAM_INPUT);
         }
@@ -324,6 +329,7 @@ void MemQueryExecutor::RunCommand(const MemCommand& in_command)
         return;
     }
     case MemCommandKind::NOROWCOUNT:
+    case MemCommandKind::DESCRIBE:
         AddRowCount(DSI::ROW_COUNT_UNKNOWN);
         return;
     case MemCommandKind::ERROR:

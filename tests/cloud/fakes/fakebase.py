@@ -96,7 +96,8 @@ class Request:
 
 class Role:
     """The interface of a role: handle(request) gives an Answer (None: 404); scenario(name, on) switches a named
-    scenario and says whether it knows the name; reset() ends every scenario."""
+    scenario and says whether it knows the name; reset() ends every scenario; configure(command) takes the settings of
+    a "role" control command."""
 
     def __init__(self, server):
         self.server = server
@@ -116,6 +117,10 @@ class Role:
 
     def reset(self):
         self.scenarios.clear()
+
+    def configure(self, command):
+        """Takes the role's own settings from a "role" control command; says whether it knows them."""
+        return False
 
 
 class FakeHandler(http.server.BaseHTTPRequestHandler):
@@ -383,6 +388,9 @@ class Fake:
                 self.requests.clear()
                 self.log_file.truncate(0)
             self.role.reset()
+        elif name == "role":
+            if not self.role.configure(command):
+                return Answer(400, json.dumps({"ok": False, "error": "the role refused its settings"}))
         elif name == "stats":
             with self.lock:
                 result.update(connections=self.connections[False] + self.connections[True],

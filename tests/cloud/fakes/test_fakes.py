@@ -314,3 +314,39 @@ def test_the_token_service_role(fake):
     vrel.control({"command": "scenario", "name": "date-ahead-once"})
     status, headers, _ = vrel.request("POST", "/", b"Action=AssumeRoleWithSAML&Version=2011-06-15", form)
     assert status == 403 and "Date" in headers
+
+
+def test_the_container_role(fake):
+    contix = fake("contix")
+    status, _, body = contix.request("GET", "/v2/credentials/anything")
+    assert status == 200 and json.loads(body)["AccessKeyId"] == "FAKECONTIX1" and "Expiration" in json.loads(body)
+    contix.control({"command": "role", "token": "tok\tx"})
+    assert contix.request("GET", "/v2/c")[0] == 401
+    assert contix.request("GET", "/v2/c", headers={"Authorization": "tok x"})[0] == 401
+    assert contix.request("GET", "/v2/c", headers={"Authorization": "tok\tx"})[0] == 200
+    contix.control({"command": "scenario", "name": "no-expiration"})
+    status, _, body = contix.request("GET", "/v2/c", headers={"Authorization": "tok\tx"})
+    assert status == 200 and "Expiration" not in json.loads(body)
+    assert [entry["verdict"] for entry in contix.log()] == ["credentials", "no-token", "wrong-token", "credentials",
+                                                            "no-expiration"]
+    contix.control({"command": "role", "token": "x"}, expect=200)
+    contix.control({"command": "role", "other": 1}, expect=400)
+
+
+def test_the_single_sign_on_role(fake):
+    sso = fake("sso", tls=True)
+    bearer = {"x-nrv-sso_bearer_token": "access-1"}
+    status, _, body = sso.request("GET", "/federation/credentials?account_id=1&role_name=R%2B1", headers=bearer)
+    credentials = json.loads(body)["roleCredentials"]
+    assert status == 200 and credentials["accessKeyId"] == "FAKESSO1" and credentials["expiration"] > 1e12
+    assert sso.request("GET", "/federation/credentials")[0] == 401
+    sso.control({"command": "scenario", "name": "429"})
+    status, _, body = sso.request("GET", "/federation/credentials", headers=bearer)
+    assert status == 429 and json.loads(body)["__type"] == "TooManyRequestsException"
+    grant = json.dumps({"clientId": "c", "clientSecret": "s", "grantType": "refresh_token", "refreshToken": "r"})
+    status, _, body = sso.request("POST", "/token", grant, {"Content-Type": "application/json"})
+    assert status == 200 and json.loads(body)["refreshToken"] == "fake-sso-refresh-1"
+    sso.control({"command": "scenario", "name": "invalid_grant"})
+    assert sso.request("POST", "/token", grant)[0] == 400
+    assert [entry["verdict"] for entry in sso.log()] == ["role-credentials", "no-bearer", "429", "token",
+                                                         "invalid_grant"]

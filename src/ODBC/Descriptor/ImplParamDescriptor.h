@@ -1,0 +1,107 @@
+// ImplParamDescriptor: the implementation parameter descriptor: one record per parameter marker, filled by the
+// application or described by the driver (automatic population), and the bridge through which the driver sees
+// parameters before an execution.
+#pragma once
+
+#include "DSI/IParameterManager.h"
+#include "ODBC/Descriptor/Descriptor.h"
+#include "ODBC/Descriptor/ImplParamDescriptorRecord.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Ovrin
+{
+namespace DSI
+{
+class IQueryExecutor;
+}
+
+namespace ODBC
+{
+class AutoPopulateParamSource;
+class ExecuteParamSource;
+
+/// Every public operation holds the statement's lock (recursive); the driver's callbacks come back on the thread
+/// that called PopulateParameters or UpdateParameters.
+class ImplParamDescriptor : public Descriptor, public DSI::IParameterManager, public DSI::IParameterModifier
+{
+public:
+    enum CallbackState : std::int32_t
+    {
+        NOT_IN_POPULATE_OR_UPDATE_PARAMETERS = 0,
+        IN_POPULATE_PARAMETERS = 1,
+        IN_UPDATE_PARAMETERS = 2
+    };
+
+    /// The lock and connection are the statement's; the ODBC version of reads is that of the diagnostics.
+    ImplParamDescriptor(Support::IMessageSource* in_messageSource, Support::ILogger* in_logger,
+                        Support::CriticalSection& in_statementLock, Connection* in_connection);
+    ~ImplParamDescriptor() override;
+
+    void GetField(Support::IWarningListener* in_listener, unsigned short in_recNumber, short in_fieldId,
+                  void* out_value, int in_bufferLength, int* out_stringLength, bool in_lengthsInChars) const override;
+    void SetField(unsigned short in_recNumber, short in_fieldId, void* in_value, int in_bufferLength) override;
+    bool DynamicHasRecord(unsigned short in_recNumber) const override;
+    void DropRecord(unsigned short in_recNumber) override;
+    void SetDescField(unsigned short in_recNumber, short in_fieldId, void* in_value, int in_bufferLength) override;
+    void CopyDesc(const Descriptor* in_source) override;
+    void GetRecord(Support::IWarningListener* in_listener, unsigned short in_recNumber, wchar_t* out_name,
+                   short in_bufferLength, short* out_stringLength, short* out_type, short* out_subType,
+                   long* out_length, short* out_precision, short* out_scale, short* out_nullable) const override;
+    void SetRecord(unsigned short in_recNumber, short in_type, short in_subType, long in_length, short in_precision,
+                   short in_scale, void* in_data, long* in_stringLength, long* in_indicator) override;
+    /// The fields only the system sets: HY091 "ReadOnlyDescField".
+    void RejectReadOnlyField(short in_fieldId) const override;
+    bool IsSupportedHeaderField(short in_fieldId) const override;
+
+    /// Parameter n (from 1) described by the driver during PopulateParameters; the same source for repeated calls,
+    /// still the descriptor's.
+    DSI::IParameterSource* RegisterParameter(std::uint16_t in_number) override;
+
+    /// Parameter n during UpdateParameters; null beyond the parameter count.
+    DSI::IParameterSource* GetParameter(std::uint16_t in_number) override;
+
+    /// The record, created (and the count raised to it) when missing.
+    ImplParamDescriptorRecord* FindOrCreateRecord(unsigned short in_recNumber);
+
+    /// The record or the default record; beyond the records 07009 "InvalidDescIndex".
+    const ImplParamDescriptorRecord* GetRecordOrDefault(unsigned short in_recNumber) const;
+
+    /// The record, which must exist.
+    ImplParamDescriptorRecord* GetRecord(unsigned short in_recNumber) const;
+
+    /// Every record destroyed, the count 0.
+    void DropRecords();
+
+    /// 07002 "DescRecNotSeq" unless records 1 to n exist within the count; then each is checked for consistency.
+    void CheckSequentialRecordsAndConsistency(unsigned short in_numParams);
+
+    /// A source at execution over record n (which must exist); the caller owns it.
+    std::unique_ptr<ExecuteParamSource> MakeNewExecuteParamSource(unsigned short in_recNumber, bool in_isInput);
+
+    /// Lets the driver describe the executor's parameters; every parameter must be described
+    /// ("NotAllParamsPopulated" names the first missing one).
+    void PopulateParameters(DSI::IQueryExecutor& in_executor);
+
+    /// Lets the driver see and change the parameters before an execution, when a binding changed.
+    void UpdateParameters(DSI::IQueryExecutor& in_executor, unsigned short in_numParams);
+
+    CallbackState GetCallbackState() const { return m_callbackState; }
+    std::int16_t GetCount() const { return m_header.m_count; }
+
+private:
+    /// Whether a field is a driver-defined field of the record in slot n.
+    bool IsCustomField(unsigned short in_recNumber, short in_fieldId) const;
+    /// Ends a population or update: the state at rest, no sources.
+    void EndCallbacks();
+
+    std::vector<std::unique_ptr<ImplParamDescriptorRecord>> m_records; // index = record number; slot 0 stays empty
+    ImplParamDescriptorRecord m_defaultRecord;
+    std::vector<std::unique_ptr<AutoPopulateParamSource>> m_sources; // one per parameter while the driver runs
+    CallbackState m_callbackState;
+    std::uint16_t m_numParameters;
+};
+} // namespace ODBC
+} // namespace Ovrin

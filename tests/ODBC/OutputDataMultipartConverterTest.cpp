@@ -1,0 +1,518 @@
+// Part-by-part delivery of character and binary values into application buffers, over the in-memory test driver's
+// results and over a scripted source: the copy strategy with known and unknown remaining lengths (held-back bytes
+// served without a new read), tiny buffers, wide characters, binary as hexadecimal, character into binary, re-encoding
+// with and without reading ahead, NULL cells and the output parameter's single value; under the UTF-16LE and UTF-32LE
+// driver-manager encodings, with guard bytes around every application buffer.
+#include "ODBC/DataProcessing/OutputDataMultipartConverter.h"
+
+#include "DSI/Client/IColumn.h"
+#include "DSI/Client/IResult.h"
+#include "DSI/DSIConnProperties.h"
+#include "ODBC/DataProcessing/OutputDataAnsiBinaryStrategy.h"
+#include "ODBC/DataProcessing/OutputDataCopyStrategy.h"
+#include "ODBC/DataProcessing/OutputDataFixedWidthConverter.h"
+#include "ODBC/DataProcessing/OutputDataWStreamStrategy.h"
+#include "ODBC/DataProcessing/OutputParamAdaptor.h"
+#include "ODBC/DescriptorTestSupport.h"
+#include "Support/AttributeData.h"
+#include "Support/EncodingType.h"
+#include "Support/ErrorException.h"
+#include "TypedDataWrapper/SqlCData.h"
+#include "TypedDataWrapper/SqlCTypeMetadata.h"
+#include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "TypedDataWrapper/SqlData.h"
+#include "TypedDataWrapper/SqlDataFactory.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
+#include "TypedDataWrapper/SqlTypeMetadataFactory.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlext.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Ovrin::ODBC;
+using namespace Ovrin::Support;
+
+namespace OutputDataMultipartConverterTestSupport
+{
+constexpr unsigned char GUARD = 0xAB;
+constexpr std::size_t GUARD_BYTES = 16;
+
+/// An application buffer with guard bytes on both sides, described by a C data object of the C type.
+class GuardedBuffer
+{
+public:
+    GuardedBuffer(SqlCTypeMetadataFactory& in_factory, std::int16_t in_cType, std::size_t in_bytes)
+        : m_bytes(in_bytes + 2 * GUARD_BYTES, GUARD), m_size(in_bytes), m_target(in_factory, in_cType)
+    {
+        m_target.GetMetadata()->SetOctetLength(static_cast<std::int64_t>(in_bytes));
+        m_target.SetBuffer(m_bytes.data() + GUARD_BYTES);
+    }
+
+    SqlCData& Target() { return m_target; }
+    const unsigned char* Data() const { return m_bytes.data() + GUARD_BYTES; }
+
+    /// The guards are untouched.
+    bool GuardsIntact() const
+    {
+        for (std::size_t i = 0; i < GUARD_BYTES; ++i)
+        {
+            if (GUARD != m_bytes[i] || GUARD != m_bytes[GUARD_BYTES + m_size + i])
+                return false;
+        }
+        return true;
+    }
+
+    /// The narrow text up to its terminator.
+    std::string Narrow() const
+    {
+        return std::string(reinterpret_cast<const char*>(Data()),
+                           strnlen(reinterpret_cast<const char*>(Data()), m_size));
+    }
+
+private:
+    std::vector<unsigned char> m_bytes;
+    std::size_t m_size;
+    SqlCData m_target;
+};
+
+/// A source serving a value of known bytes in pieces, whose remaining length it tells only at the end; counts reads.
+class ScriptedAdaptor : public OutputDataSourceAdaptor
+{
+public:
+    ScriptedAdaptor(Ovrin::Support::AutoPtr<SqlData> in_value, std::string in_bytes, bool in_tellsLength)
+        : OutputDataSourceAdaptor(in_value.Get(), 1), m_value(std::move(in_value)), m_bytes(std::move(in_bytes)),
+          m_tellsLength(in_tellsLength)
+    {
+    }
+
+    SqlData* GetData(long long in_offset, long in_maxSize) override
+    {
+        ++reads;
+        asked.push_back(in_maxSize);
+        if (stall)
+        {
+            // Nothing comes, yet more is claimed.
+            m_value->SetNull(false);
+            m_value->SetLength(0);
+            SetRemainingLength(SQL_NO_TOTAL);
+            SetRetrieved();
+            return m_value.Get();
+        }
+        const std::size_t offset = static_cast<std::size_t>(in_offset);
+        const std::size_t rest = offset < m_bytes.size() ? m_bytes.size() - offset : 0;
+        const std::size_t piece = in_maxSize < 0 ? rest : std::min(rest, static_cast<std::size_t>(in_maxSize));
+        m_value->SetNull(false);
+        m_value->SetLength(static_cast<unsigned int>(piece));
+        std::memcpy(m_value->GetBuffer(), m_bytes.data() + offset, piece);
+        const std::size_t after = rest - piece;
+        SetRemainingLength(0 == after ? 0 : (m_tellsLength ? static_cast<std::int64_t>(after) : SQL_NO_TOTAL));
+        SetRetrieved();
+        return m_value.Get();
+    }
+
+    void ResetSqlData(SqlData*) override {}
+
+    int reads = 0;
+    std::vector<long> asked;
+    bool stall = false;
+
+private:
+    Ovrin::Support::AutoPtr<SqlData> m_value;
+    std::string m_bytes;
+    bool m_tellsLength;
+};
+
+class OutputDataMultipartConverterTest : public DescriptorTestSupport::WithConnection,
+                                         public ::testing::WithParamInterface<EncodingType>
+{
+protected:
+    void SetUp() override
+    {
+        DescriptorTestSupport::WithConnection::SetUp();
+        // After the start-up, which fixes the encodings of its own.
+        m_previousEncoding = ovrin_wstring::s_driverManagerEncoding;
+        ovrin_wstring::SetDriverManagerEncoding(GetParam());
+    }
+
+    void TearDown() override
+    {
+        ovrin_wstring::SetDriverManagerEncoding(m_previousEncoding);
+        DescriptorTestSupport::WithConnection::TearDown();
+    }
+
+    SqlCTypeMetadataFactory& CFactory() { return *DSIConn().GetSqlCTypeMetadataFactory(); }
+
+    /// The first row of a command's result, and a converter over one of its columns.
+    std::unique_ptr<OutputDataMultipartConverter> OverColumn(const std::string& in_command, unsigned short in_column,
+                                                             bool in_computeLength, int in_row = 1)
+    {
+        Ovrin::DSI::IResult& result = ResultOf(Execute(in_command));
+        for (int i = 0; i < in_row; ++i)
+            EXPECT_TRUE(result.Move(Ovrin::DSI::DSI_DIR_NEXT, 0));
+        return OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(DSIConn(), &Conn().GetDiagManager(),
+                                                                                in_column, &result, in_computeLength);
+    }
+
+    /// A converter over a scripted VARCHAR source in the application's encoding.
+    std::unique_ptr<OutputDataMultipartConverter> OverScript(const std::string& in_bytes, bool in_tellsLength,
+                                                             ScriptedAdaptor*& out_adaptor, int in_encoding = -1)
+    {
+        AutoPtr<SqlTypeMetadata> metadata =
+            DSIConn().GetSqlTypeMetadataFactory()->CreateNewSqlTypeMetadata(SQL_VARCHAR);
+        metadata->SetEncoding(static_cast<EncodingType>(
+            in_encoding >= 0 ? in_encoding
+                             : DSIConn().GetProperty(Ovrin::DSI::DSI_CONN_APP_CHAR_ENCODING)->GetInt16Value()));
+        m_metadata.push_back(std::move(metadata));
+        AutoPtr<SqlData> value = DSIConn().GetSqlDataFactory()->CreateNewSqlData(*m_metadata.back());
+        out_adaptor = new ScriptedAdaptor(std::move(value), in_bytes, in_tellsLength);
+        return std::make_unique<OutputDataMultipartConverter>(DSIConn(), AutoPtr<OutputDataSourceAdaptor>(out_adaptor),
+                                                              &Conn().GetDiagManager(), 1, false);
+    }
+
+    std::vector<AutoPtr<SqlTypeMetadata>> m_metadata;
+
+private:
+    EncodingType m_previousEncoding = ENC_UTF_16LE;
+};
+} // namespace OutputDataMultipartConverterTestSupport
+
+using namespace OutputDataMultipartConverterTestSupport;
+
+namespace
+{
+INSTANTIATE_TEST_SUITE_P(DriverManagerEncodings, OutputDataMultipartConverterTest,
+                         ::testing::Values(ENC_UTF_16LE, ENC_UTF_32LE),
+                         [](const ::testing::TestParamInfo<EncodingType>& in_info)
+                         { return ENC_UTF_16LE == in_info.param ? "Utf16" : "Utf32"; });
+
+// A 10-byte value into a 4-byte SQL_C_CHAR buffer: three bytes a call; lengths 10, 7, 4, 1; results 2, 2, 2, 0.
+TEST_P(OutputDataMultipartConverterTest, KnownLengthInPieces)
+{
+    std::unique_ptr<OutputDataMultipartConverter> converter = OverColumn("ROWS 1 CHAR(10)", 1, false);
+    converter->InitializeStrategy(SQL_C_CHAR);
+    ASSERT_NE(nullptr, dynamic_cast<OutputDataCopyStrategy<1>*>(converter->GetStrategy()));
+    converter->StartNewValue();
+    GuardedBuffer buffer(CFactory(), SQL_C_CHAR, 4);
+    struct Step
+    {
+        std::string text;
+        long length;
+        ConverterOutput output;
+    };
+    const Step steps[] = {{"r1 ", 10, CONVERTER_OUTPUT_MORE_DATA},
+                          {"   ", 7, CONVERTER_OUTPUT_MORE_DATA},
+                          {"   ", 4, CONVERTER_OUTPUT_MORE_DATA},
+                          {" ", 1, CONVERTER_OUTPUT_DONE}};
+    for (const Step& step : steps)
+    {
+        long length = 0;
+        long indicator = -9;
+        EXPECT_EQ(step.output, converter->Convert(buffer.Target(), 1, &length, &indicator)) << step.length;
+        EXPECT_EQ(step.text, buffer.Narrow()) << step.length;
+        EXPECT_EQ(step.length, length);
+        EXPECT_EQ(0, indicator);
+        EXPECT_TRUE(buffer.GuardsIntact());
+    }
+    EXPECT_FALSE(converter->GetStrategy()->HasMore());
+}
+
+// A 100-byte value whose source cannot tell the rest: a 16-byte first read, SQL_NO_TOTAL, and the held-back
+// bytes served without a new read.
+TEST_P(OutputDataMultipartConverterTest, UnknownLengthHeldBackBytes)
+{
+    ScriptedAdaptor* adaptor = nullptr;
+    std::string value;
+    for (int i = 0; i < 100; ++i)
+        value += static_cast<char>('a' + i % 26);
+    std::unique_ptr<OutputDataMultipartConverter> converter = OverScript(value, false, adaptor);
+    converter->InitializeStrategy(SQL_C_CHAR);
+    converter->StartNewValue();
+    GuardedBuffer buffer(CFactory(), SQL_C_CHAR, 4);
+    long length = 0;
+    std::string delivered;
+    ASSERT_EQ(CONVERTER_OUTPUT_MORE_DATA, converter->Convert(buffer.Target(), 1, &length, nullptr));
+    EXPECT_EQ(1, adaptor->reads);
+    EXPECT_EQ(16, adaptor->asked[0]);
+    EXPECT_EQ(SQL_NO_TOTAL, length);
+    delivered += buffer.Narrow();
+    for (int call = 0; call < 4; ++call) // 13 held-back bytes: four calls of three without a read
+    {
+        ASSERT_EQ(CONVERTER_OUTPUT_MORE_DATA, converter->Convert(buffer.Target(), 1, &length, nullptr));
+        EXPECT_EQ(SQL_NO_TOTAL, length);
+        delivered += buffer.Narrow();
+    }
+    EXPECT_EQ(1, adaptor->reads);
+    ConverterOutput output = CONVERTER_OUTPUT_MORE_DATA;
+    while (CONVERTER_OUTPUT_MORE_DATA == output)
+    {
+        output = converter->Convert(buffer.Target(), 1, &length, nullptr);
+        delivered += buffer.Narrow();
+    }
+    EXPECT_EQ(value, delivered);
+    EXPECT_TRUE(buffer.GuardsIntact());
+}
+
+// A bound column whose source cannot tell the rest is measured to its end by reading ahead within the budget.
+TEST_P(OutputDataMultipartConverterTest, UnknownLengthMeasuredForBoundColumns)
+{
+    ScriptedAdaptor* adaptor = nullptr;
+    std::unique_ptr<OutputDataMultipartConverter> converter = OverScript(std::string(100, 'v'), false, adaptor);
+    converter->InitializeStrategy(SQL_C_CHAR);
+    converter->GetStrategy()->SetComputeLength(true);
+    converter->StartNewValue();
+    GuardedBuffer buffer(CFactory(), SQL_C_CHAR, 4);
+    long length = 0;
+    EXPECT_EQ(CONVERTER_OUTPUT_MORE_DATA, converter->Convert(buffer.Target(), 1, &length, nullptr));
+    EXPECT_EQ(100, length);
+    EXPECT_EQ("vvv", buffer.Narrow());
+    EXPECT_TRUE(buffer.GuardsIntact());
+}
+
+// Buffers of 1 and 0 bytes: only the terminator, or nothing; the full length when known; result 2.
+TEST_P(OutputDataMultipartConverterTest, TinyBuffers)
+{
+    for (std::size_t size : {std::size_t(1), std::size_t(0)})
+    {
+        std::unique_ptr<OutputDataMultipartConverter> converter = OverColumn("ROWS 1 CHAR(10)", 1, false);
+        converter->InitializeStrategy(SQL_C_CHAR);
+        converter->StartNewValue();
+        GuardedBuffer buffer(CFactory(), SQL_C_CHAR, size);
+        long length = 0;
+        EXPECT_EQ(CONVERTER_OUTPUT_MORE_DATA, converter->Convert(buffer.Target(), 1, &length, nullptr)) << size;
+        EXPECT_EQ(10, length) << size;
+        if (1 == size)
+        {
+            EXPECT_EQ(0, buffer.Data()[0]);
+        }
+        EXPECT_TRUE(buffer.GuardsIntact()) << size;
+    }
+}
+
+// Five characters into a 7-byte SQL_C_WCHAR buffer: whole code units of the driver manager's width.
+TEST_P(OutputDataMultipartConverterTest, WideCharacters)
+{
+    std::unique_ptr<OutputDataMultipartConverter> converter = OverColumn("ROWS 1 WCHAR(5)", 1, false);
+    converter->InitializeStrategy(SQL_C_WCHAR);
+    converter->StartNewValue();
+    GuardedBuffer buffer(CFactory(), SQL_C_WCHAR, 7);
+    long length = 0;
+    EXPECT_EQ(CONVERTER_OUTPUT_MORE_DATA, converter->Convert(buffer.Target(), 1, &length, nullptr));
+    const long unit = ENC_UTF_16LE == GetParam() ? 2 : 4;
+    if (ENC_UTF_16LE == GetParam())
+    {
+        EXPECT_EQ(10, length); // the copy strategy knows the rest
+    }
+    // UTF-16: two characters and the terminator in 6 of the 7 bytes; UTF-32: only the terminator fits.
+    EXPECT_EQ(ENC_UTF_16LE == GetParam() ? 'r' : 0, buffer.Data()[0]);
+    EXPECT_EQ(0, buffer.Data()[(7 / unit - 1) * unit]); // the terminator after the characters that fit
+    EXPECT_TRUE(buffer.GuardsIntact());
+}
+
+// Binary data as hexadecimal digits: 4 source bytes into 9 narrow bytes, the rest counted twice.
+TEST_P(OutputDataMultipartConverterTest, BinaryAsHex)
+{
+    std::unique_ptr<OutputDataMultipartConverter> converter = OverColumn("ROWS 1 BINARY(8)", 1, false);
+    converter->InitializeStrategy(SQL_C_CHAR);
+    ASSERT_NE(nullptr, dynamic_cast<OutputDataAnsiBinaryStrategy*>(converter->GetStrategy()));
+    converter->StartNewValue();
+    GuardedBuffer buffer(CFactory(), SQL_C_CHAR, 9);
+    long length = 0;
+    EXPECT_EQ(CONVERTER_OUTPUT_MORE_DATA, converter->Convert(buffer.Target(), 1, &length, nullptr));
+    EXPECT_EQ(8u, buffer.Narrow().size());
+    EXPECT_EQ(16, length);
+    EXPECT_EQ(4, converter->GetStrategy()->GetSourceOffset());
+    EXPECT_EQ(CONVERTER_OUTPUT_DONE, converter->Convert(buffer.Target(), 1, &length, nullptr));
+    EXPECT_EQ(8, length);
+    EXPECT_TRUE(buffer.GuardsIntact());
+
+    // Wide digits: a 20-byte buffer takes (20 - N) / (2 N) source bytes.
+    std::unique_ptr<OutputDataMultipartConverter> wide = OverColumn("ROWS 1 BINARY(8)", 1, false);
+    wide->InitializeStrategy(SQL_C_WCHAR);
+    wide->StartNewValue();
+    GuardedBuffer wideBuffer(CFactory(), SQL_C_WCHAR, 20);
+    EXPECT_EQ(CONVERTER_OUTPUT_MORE_DATA, wide->Convert(wideBuffer.Target(), 1, &length, nullptr));
+    EXPECT_EQ(ENC_UTF_16LE == GetParam() ? 4 : 2, wide->GetStrategy()->GetSourceOffset());
+    EXPECT_TRUE(wideBuffer.GuardsIntact());
+}
+
+// Character data into SQL_C_BINARY: the bytes as they are, without a terminator.
+TEST_P(OutputDataMultipartConverterTest, CharacterIntoBinary)
+{
+    std::unique_ptr<OutputDataMultipartConverter> converter = OverColumn("ROWS 1 CHAR(10)", 1, false);
+    converter->InitializeStrategy(SQL_C_BINARY);
+    ASSERT_NE(nullptr, dynamic_cast<OutputDataAnsiBinaryStrategy*>(converter->GetStrategy()));
+    converter->StartNewValue();
+    GuardedBuffer buffer(CFactory(), SQL_C_BINARY, 4);
+    long length = 0;
+    EXPECT_EQ(CONVERTER_OUTPUT_MORE_DATA, converter->Convert(buffer.Target(), 1, &length, nullptr));
+    EXPECT_EQ(0, std::memcmp("r1  ", buffer.Data(), 4));
+    EXPECT_EQ(10, length);
+    EXPECT_TRUE(buffer.GuardsIntact());
+}
+
+// NULL cells: SQL_NULL_DATA with an indicator, 1 without one.
+TEST_P(OutputDataMultipartConverterTest, NullCells)
+{
+    std::unique_ptr<OutputDataMultipartConverter> converter = OverColumn("ROWS 3 VARCHAR(8)*", 1, false, 3);
+    converter->InitializeStrategy(SQL_C_CHAR);
+    converter->StartNewValue();
+    GuardedBuffer buffer(CFactory(), SQL_C_CHAR, 8);
+    long indicator = 0;
+    EXPECT_EQ(CONVERTER_OUTPUT_DONE, converter->Convert(buffer.Target(), 3, nullptr, &indicator));
+    EXPECT_EQ(SQL_NULL_DATA, indicator);
+    converter->StartNewValue();
+    EXPECT_EQ(CONVERTER_OUTPUT_NULL_NO_INDICATOR, converter->Convert(buffer.Target(), 3, nullptr, nullptr));
+    EXPECT_TRUE(buffer.GuardsIntact());
+}
+
+// An output parameter's value is given out once per restart.
+TEST_P(OutputDataMultipartConverterTest, OutputParameterGivesItsValueOnce)
+{
+    AutoPtr<SqlTypeMetadata> metadata = DSIConn().GetSqlTypeMetadataFactory()->CreateNewSqlTypeMetadata(SQL_INTEGER);
+    AutoPtr<SqlData> value = DSIConn().GetSqlDataFactory()->CreateNewSqlData(*metadata);
+    OutputParamAdaptor adaptor(value.Get(), 1);
+    EXPECT_EQ(value.Get(), adaptor.GetData(0, -1));
+    EXPECT_EQ(0, adaptor.GetRemainingLength());
+    try
+    {
+        adaptor.GetData(0, -1);
+        ADD_FAILURE() << "the value was already given out";
+    }
+    catch (const ErrorException& e)
+    {
+        ovrin_wstring key;
+        e.GetMessageKeyOrText(key);
+        EXPECT_EQ("NoMoreDataToGet", key.GetAsUTF8());
+    }
+    adaptor.Restart();
+    EXPECT_EQ(value.Get(), adaptor.GetData(0, -1));
+}
+// Re-encoding: a truncated piece reports SQL_NO_TOTAL without reading ahead (SQLGetData), the whole converted
+// length with it (bound columns); the pieces together are the whole value.
+TEST_P(OutputDataMultipartConverterTest, ReEncodingWithAndWithoutReadAhead)
+{
+    for (bool computeLength : {false, true})
+    {
+        std::unique_ptr<OutputDataMultipartConverter> converter = OverColumn("ROWS 1 WCHAR(20)", 1, computeLength);
+        converter->InitializeStrategy(SQL_C_CHAR);
+        ASSERT_NE(nullptr, dynamic_cast<OutputDataWStreamStrategy*>(converter->GetStrategy()));
+        converter->StartNewValue();
+        GuardedBuffer buffer(CFactory(), SQL_C_CHAR, 5);
+        long length = 0;
+        EXPECT_EQ(CONVERTER_OUTPUT_MORE_DATA, converter->Convert(buffer.Target(), 1, &length, nullptr));
+        EXPECT_EQ("r1  ", buffer.Narrow());
+        EXPECT_EQ(computeLength ? 20 : SQL_NO_TOTAL, length) << computeLength;
+        EXPECT_TRUE(buffer.GuardsIntact());
+        if (computeLength)
+            continue;
+        std::string delivered = buffer.Narrow();
+        ConverterOutput output = CONVERTER_OUTPUT_MORE_DATA;
+        while (CONVERTER_OUTPUT_MORE_DATA == output)
+        {
+            output = converter->Convert(buffer.Target(), 1, &length, nullptr);
+            delivered += buffer.Narrow();
+        }
+        EXPECT_EQ("r1" + std::string(18, ' '), delivered);
+        EXPECT_EQ(4, length); // the last piece reports what it wrote
+    }
+}
+
+// Character data into SQL_C_BINARY with connection property 184 on: re-encoded into the string data encoding.
+TEST_P(OutputDataMultipartConverterTest, CharacterIntoBinaryWithDefaultEncoding)
+{
+    DSIConn().SetProperty(Ovrin::DSI::DSI_CONN_ENABLE_DEFAULT_ENCODING_FOR_BINARY_CONVERSION,
+                          AutoPtr<AttributeData>(AttributeData::MakeNewUInt32AttributeData(1)));
+    DSIConn().SetProperty(Ovrin::DSI::DSI_CONN_STRING_DATA_ENCODING,
+                          AutoPtr<AttributeData>(AttributeData::MakeNewInt16AttributeData(ENC_UTF_16LE)));
+    std::unique_ptr<OutputDataMultipartConverter> converter = OverColumn("ROWS 1 CHAR(10)", 1, false);
+    converter->InitializeStrategy(SQL_C_BINARY);
+    ASSERT_NE(nullptr, dynamic_cast<OutputDataWStreamStrategy*>(converter->GetStrategy()));
+    converter->StartNewValue();
+    GuardedBuffer buffer(CFactory(), SQL_C_BINARY, 4);
+    long length = 0;
+    EXPECT_EQ(CONVERTER_OUTPUT_MORE_DATA, converter->Convert(buffer.Target(), 1, &length, nullptr));
+    EXPECT_EQ(0, std::memcmp("r\0"
+                             "1\0",
+                             buffer.Data(), 4));
+    EXPECT_TRUE(buffer.GuardsIntact());
+}
+
+// A source that answers empty pieces while claiming more ends every strategy with InvalidSrcData: no loop spins.
+TEST_P(OutputDataMultipartConverterTest, StalledSourceEndsEveryStrategy)
+{
+    struct Case
+    {
+        int encoding;       // of the source (-1: the application's)
+        std::int16_t cType; // the target
+        bool computeLength; // reading ahead
+        const char* label;
+    };
+    const Case cases[] = {
+        {-1, SQL_C_CHAR, false, "copy"},
+        {ENC_UTF_16LE, SQL_C_CHAR, false, "re-encoding"},
+        {ENC_UTF_16LE, SQL_C_CHAR, true, "re-encoding, reading ahead"},
+        {-1, SQL_C_BINARY, false, "window"},
+        {-1, SQL_C_BINARY, true, "window, reading ahead"},
+    };
+    for (const Case& c : cases)
+    {
+        ScriptedAdaptor* adaptor = nullptr;
+        std::unique_ptr<OutputDataMultipartConverter> converter =
+            OverScript(std::string(100, 'x'), false, adaptor, c.encoding);
+        adaptor->stall = true;
+        converter->InitializeStrategy(c.cType);
+        converter->GetStrategy()->SetComputeLength(c.computeLength);
+        converter->StartNewValue();
+        GuardedBuffer buffer(CFactory(), c.cType, 8);
+        long length = 0;
+        std::string key = "none";
+        try
+        {
+            converter->Convert(buffer.Target(), 1, &length, nullptr);
+        }
+        catch (const ErrorException& e)
+        {
+            ovrin_wstring text;
+            e.GetMessageKeyOrText(text);
+            key = text.GetAsUTF8();
+        }
+        EXPECT_EQ("InvalidSrcData", key) << c.label;
+        EXPECT_LT(adaptor->reads, 100) << c.label;
+        EXPECT_TRUE(buffer.GuardsIntact()) << c.label;
+    }
+}
+
+// A fixed-width output parameter converted again for each parameter set.
+TEST_P(OutputDataMultipartConverterTest, FixedWidthOutputParameter)
+{
+    AutoPtr<SqlTypeMetadata> metadata = DSIConn().GetSqlTypeMetadataFactory()->CreateNewSqlTypeMetadata(SQL_INTEGER);
+    AutoPtr<SqlData> value = DSIConn().GetSqlDataFactory()->CreateNewSqlData(*metadata);
+    std::unique_ptr<OutputDataFixedWidthConverter> converter =
+        OutputDataFixedWidthConverter::MakeNewOutputParameterFixedWidthConverter(DSIConn(), &Conn().GetDiagManager(), 1,
+                                                                                 value.Get());
+    GuardedBuffer buffer(CFactory(), SQL_C_SLONG, 4);
+    converter->UpdateTargetData(&buffer.Target());
+    for (std::int32_t set = 1; set <= 2; ++set)
+    {
+        value->SetNull(false);
+        std::memcpy(value->GetBuffer(), &set, 4);
+        long length = 0;
+        long indicator = -9;
+        EXPECT_EQ(CONVERTER_OUTPUT_DONE, converter->ConvertFixedWidthType(&length, &indicator, set));
+        std::int32_t delivered = 0;
+        std::memcpy(&delivered, buffer.Data(), 4);
+        EXPECT_EQ(set, delivered);
+    }
+    value->SetNull(true);
+    long indicator = 0;
+    EXPECT_EQ(CONVERTER_OUTPUT_DONE, converter->ConvertFixedWidthType(nullptr, &indicator, 3));
+    EXPECT_EQ(SQL_NULL_DATA, indicator);
+    EXPECT_EQ(CONVERTER_OUTPUT_NULL_NO_INDICATOR, converter->ConvertFixedWidthType(nullptr, nullptr, 4));
+    EXPECT_TRUE(buffer.GuardsIntact());
+}
+} // namespace
