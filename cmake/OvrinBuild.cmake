@@ -223,7 +223,18 @@ function(ovrin_tests_wanted out)
   set(${out} ${wanted} PARENT_SCOPE)
 endfunction()
 
-# ovrin_add_test_suite(<target> DIR <folder> LINKS <libs>... [LABELS <labels>...] [TIMEOUT <s>] [NO_MAIN] [CLOUD])
+# How CTest runs the GoogleTest programs (OVRIN_TEST_PROCESSES): "test", one process per test, discovered when CTest
+# runs; or "program", one CTest test per program, for the sanitizer stage of scripts/test.sh, where a process costs a
+# third of a second before it starts (scripts/check-skips.py finds the tests skipped inside). A suite marked ISOLATED
+# keeps a process per test: its tests need a process of their own.
+set(OVRIN_TEST_PROCESSES "test" CACHE STRING "CTest tests of the GoogleTest programs: one per test or per program")
+set_property(CACHE OVRIN_TEST_PROCESSES PROPERTY STRINGS test program)
+if(NOT OVRIN_TEST_PROCESSES MATCHES "^(test|program)$")
+  message(FATAL_ERROR "OVRIN_TEST_PROCESSES is test or program, not '${OVRIN_TEST_PROCESSES}'")
+endif()
+
+# ovrin_add_test_suite(<target> DIR <folder> LINKS <libs>... [LABELS <labels>...] [TIMEOUT <s>] [NO_MAIN] [CLOUD]
+#                      [ISOLATED])
 # One GoogleTest executable per test folder, built as unity files with the shared precompiled headers; tests are
 # discovered when CTest runs. OVRIN_TEST_SOURCE_DIR is the tests folder relative to the test program's folder (see
 # ovrin_test_path). CLOUD runs
@@ -233,7 +244,7 @@ function(ovrin_add_test_suite target)
   if(NOT OVRIN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "NO_MAIN;CLOUD" "DIR;TIMEOUT" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;CLOUD;ISOLATED" "DIR;TIMEOUT" "LINKS;LABELS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${T_DIR}/*.cpp")
   add_executable(${target})
   ovrin_unity_sources(${target} 8 ${srcs})
@@ -260,6 +271,10 @@ function(ovrin_add_test_suite target)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  set(isolated "")
+  if(T_ISOLATED)
+    set(isolated ISOLATED)
+  endif()
   if("tsan" IN_LIST T_LABELS)
     set_property(GLOBAL APPEND PROPERTY OVRIN_TSAN_SUITES ${target})
   endif()
@@ -271,8 +286,29 @@ function(ovrin_add_test_suite target)
   # Discovered tests take one label value (discovery flattens lists), so several labels are joined with "-";
   # ctest -L matches labels as regular expressions, so "-L unit" and "-L tsan" both select "unit-tsan".
   string(JOIN "-" labels ${T_LABELS})
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ${fixtures})
+  ovrin_add_gtest_program(${target} LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ${fixtures} ${isolated})
+endfunction()
+
+# ovrin_add_gtest_program(<target> [ISOLATED] [TEST_PREFIX <prefix>] [TIMEOUT <s>] [properties...])
+# Registers the GoogleTest program <target> with CTest as OVRIN_TEST_PROCESSES says; the remaining arguments are test
+# properties (LABELS, ENVIRONMENT, FIXTURES_REQUIRED...). A whole program gets 900 s at least.
+function(ovrin_add_gtest_program target)
+  cmake_parse_arguments(G "ISOLATED" "TEST_PREFIX;TIMEOUT" "" ${ARGN})
+  if(OVRIN_TEST_PROCESSES STREQUAL "program" AND NOT G_ISOLATED)
+    set(timeout 900)
+    if(G_TIMEOUT GREATER timeout)
+      set(timeout ${G_TIMEOUT})
+    endif()
+    add_test(NAME ${G_TEST_PREFIX}${target} COMMAND ${target})
+    set_tests_properties(${G_TEST_PREFIX}${target} PROPERTIES TIMEOUT ${timeout} ${G_UNPARSED_ARGUMENTS})
+  else()
+    set(prefix "")
+    if(G_TEST_PREFIX)
+      set(prefix TEST_PREFIX "${G_TEST_PREFIX}")
+    endif()
+    gtest_discover_tests(${target} ${prefix} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${G_TIMEOUT} ${G_UNPARSED_ARGUMENTS})
+  endif()
 endfunction()
 
 # The CI fuzz runs share a budget: each target fuzzes at most 10 s (less with SECONDS) and all together at most this

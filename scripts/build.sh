@@ -28,6 +28,8 @@ case "$flavour" in
 esac
 # Which test programs to build: all (the default), unit or other (see OVRIN_TESTS in cmake/OvrinBuild.cmake).
 args+=("-DOVRIN_TESTS=${OVRIN_TESTS:-all}")
+# How CTest runs the test programs: a process per test (the default) or per program (see OVRIN_TEST_PROCESSES).
+args+=("-DOVRIN_TEST_PROCESSES=${OVRIN_TEST_PROCESSES:-test}")
 jobs=${OVRIN_JOBS:-$(nproc)}
 
 # The cache's hit and miss counters (direct and preprocessed hits together), to report this build's share.

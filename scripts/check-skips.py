@@ -4,9 +4,12 @@
     scripts/check-skips.py JUNIT.xml [SKIPS.txt]
 
 JUNIT.xml is what `ctest --output-junit` wrote; a test that CTest counted as skipped (GTEST_SKIP, a skip return
-code) or disabled carries a <skipped> element there. Each line of the list names one test and, after blanks, the
+code) or disabled carries a <skipped> element there. A whole test program run as one CTest test (the sanitizer
+stage) passes with skipped GoogleTest tests inside: each "[  SKIPPED ] Suite.Test (N ms)" line of its output counts
+as a skip of that test. Each line of the list names one test and, after blanks, the
 condition that allows it to skip; "#" starts a comment. Prints the skips it allowed, and exits 1 on any other.
 """
+import re
 import sys
 import xml.etree.ElementTree as ElementTree
 from pathlib import Path
@@ -44,6 +47,28 @@ def test_reason(testcase):
     return testcase.find("skipped").get("message", "")
 
 
+GTEST_SKIPPED = re.compile(r"^\[  SKIPPED \] (\S+\.\S+) \(\d+ ms\)$")
+
+
+def skips_inside(testcase):
+    """The GoogleTest tests that a passed whole-program test reports skipped: (name, the test's own reason)."""
+    lines = (testcase.findtext("system-out") or "").splitlines()
+    found = {}
+    for end, line in enumerate(lines):
+        match = GTEST_SKIPPED.match(line)
+        if not match or match.group(1) in found:
+            continue
+        name = match.group(1)
+        start = max((i for i in range(end) if lines[i] == f"[ RUN      ] {name}"), default=end)
+        reason, after_marker = [], False
+        for text in lines[start + 1:end]:
+            if after_marker and text.strip():
+                reason.append(text.strip())
+            after_marker = after_marker or text.endswith(": Skipped")
+        found[name] = " ".join(reason)
+    return found.items()
+
+
 def main(argv):
     if len(argv) not in (2, 3):
         print(__doc__.strip(), file=sys.stderr)
@@ -56,14 +81,16 @@ def main(argv):
     except (OSError, ValueError, ElementTree.ParseError) as error:
         print(f"check-skips: {error}", file=sys.stderr)
         return 1
-    skipped = [case for case in root.iter("testcase") if case.find("skipped") is not None]
-    listed = [case for case in skipped if case.get("name") in allowed]
-    unlisted = [case for case in skipped if case.get("name") not in allowed]
-    for case in listed:
-        name = case.get("name")
-        print(f"check-skips: allowed skip {name} ({allowed[name]}): {test_reason(case)}")
-    for case in unlisted:
-        print(f"check-skips: UNLISTED SKIP {case.get('name')}: {test_reason(case)}", file=sys.stderr)
+    skipped = [(case.get("name"), test_reason(case)) for case in root.iter("testcase")
+               if case.find("skipped") is not None]
+    skipped += [inner for case in root.iter("testcase") if case.find("skipped") is None
+                for inner in skips_inside(case)]
+    unlisted = [(name, reason) for name, reason in skipped if name not in allowed]
+    for name, reason in skipped:
+        if name in allowed:
+            print(f"check-skips: allowed skip {name} ({allowed[name]}): {reason}")
+    for name, reason in unlisted:
+        print(f"check-skips: UNLISTED SKIP {name}: {reason}", file=sys.stderr)
     if not skipped:
         print(f"check-skips: no test of {junit} skipped")
     if unlisted:

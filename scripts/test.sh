@@ -51,9 +51,13 @@ prune release
 
 if [ -z "${OVRIN_QUICK:-}" ]; then
   echo "== AddressSanitizer and UndefinedBehaviorSanitizer build, unit tests"
-  OVRIN_TESTS=unit bash scripts/build.sh asan
+  # A process per test program: a sanitizer process costs a third of a second before it runs anything. The whole
+  # output of each program goes to the JUnit file, where scripts/check-skips.py finds the tests skipped inside.
+  OVRIN_TESTS=unit OVRIN_TEST_PROCESSES=program bash scripts/build.sh asan
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    timed asan-tests ctest --test-dir build/asan --output-on-failure -j "$jobs" -L unit --timeout 900 --output-junit junit.xml; scripts/check-skips.py build/asan/junit.xml
+    timed asan-tests ctest --test-dir build/asan --output-on-failure -j "$jobs" -L unit --timeout 900 \
+    --test-output-size-passed 100000000 --test-output-size-failed 100000000 --output-junit junit.xml
+  scripts/check-skips.py build/asan/junit.xml
   prune asan
 
   echo "== ThreadSanitizer build, concurrency tests"

@@ -33,6 +33,15 @@ CASES = [
     ("a run without skips passes",
      [testcase("Plain.Passes"), testcase("Locale.German")], LIST, 0, "no test of"),
     ("a missing JUnit file fails the run", None, LIST, 1, "No such file"),
+    ("a whole program that passed with a skipped test inside fails the run unless that test is listed",
+     [testcase("OvrinThingTests", output="[ RUN      ] Plain.Passes\n[       OK ] Plain.Passes (0 ms)\n"
+               "[ RUN      ] Server.Starts\n/src/y.cpp:9: Skipped\nno server here\n"
+               "[  SKIPPED ] Server.Starts (1 ms)\n[  SKIPPED ] 1 test, listed below:\n"
+               "[  SKIPPED ] Server.Starts\n")],
+     LIST, 1, "UNLISTED SKIP Server.Starts: no server here"),
+    ("a listed test skipped inside a whole program passes and is printed with its reason",
+     [testcase("OvrinThingTests", output=GTEST_SKIP_OUTPUT)],
+     LIST, 0, "allowed skip Locale.German (no de_DE.UTF-8 locale): no de_DE.UTF-8 locale here"),
 ]
 
 
