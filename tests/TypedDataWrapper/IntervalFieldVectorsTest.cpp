@@ -4,6 +4,7 @@
 #include "TypedDataWrapper/ConversionFunctors/IntervalFieldText.h"
 
 #include "CToSqlConversionTest.h"
+#include "IntervalVectorFields.h"
 #include "SqlToSqlConversionTest.h"
 #include "VectorTestUtilities.h"
 
@@ -11,52 +12,18 @@
 
 #include <sqlext.h>
 
-#include <cstring>
 #include <map>
-#include <sstream>
 
 // A namespace of its own: the suite builds as unity files, where another file has helpers of the same names.
 namespace IntervalFieldVectorsCases
 {
 using namespace Ovrin::Support;
 
-/// The kinds by the script's names.
-TDWType SqlKindNamed(const std::string& in_name)
-{
-    static const std::map<std::string, TDWType> kinds = {{"DAY", TDW_SQL_INTERVAL_DAY},
-                                                         {"DAY_TO_HOUR", TDW_SQL_INTERVAL_DAY_TO_HOUR},
-                                                         {"DAY_TO_MINUTE", TDW_SQL_INTERVAL_DAY_TO_MINUTE},
-                                                         {"DAY_TO_SECOND", TDW_SQL_INTERVAL_DAY_TO_SECOND},
-                                                         {"HOUR", TDW_SQL_INTERVAL_HOUR},
-                                                         {"HOUR_TO_MINUTE", TDW_SQL_INTERVAL_HOUR_TO_MINUTE},
-                                                         {"HOUR_TO_SECOND", TDW_SQL_INTERVAL_HOUR_TO_SECOND},
-                                                         {"MINUTE", TDW_SQL_INTERVAL_MINUTE},
-                                                         {"MINUTE_TO_SECOND", TDW_SQL_INTERVAL_MINUTE_TO_SECOND},
-                                                         {"MONTH", TDW_SQL_INTERVAL_MONTH},
-                                                         {"SECOND", TDW_SQL_INTERVAL_SECOND},
-                                                         {"YEAR", TDW_SQL_INTERVAL_YEAR},
-                                                         {"YEAR_TO_MONTH", TDW_SQL_INTERVAL_YEAR_TO_MONTH}};
-    return kinds.at(in_name);
-}
-
-std::vector<std::uint32_t> FieldsOf(const std::string& in_text)
-{
-    std::vector<std::uint32_t> fields;
-    std::istringstream in(in_text);
-    unsigned long long value = 0;
-    while (in >> value)
-        fields.push_back(static_cast<std::uint32_t>(value));
-    return fields;
-}
-
 /// The application structure of a C kind: its fields in their slots of intval (year and month share the words of day
 /// and hour), the fraction in the fifth word.
 std::string CStructure(const IntervalKindTraits& in_kind, const std::vector<std::uint32_t>& in_fields, bool in_negative)
 {
-    SQL_INTERVAL_STRUCT value;
-    std::memset(&value, 0, sizeof value);
-    value.interval_sign = in_negative ? SQL_TRUE : SQL_FALSE;
-    std::uint32_t words[5] = {};
+    std::vector<std::uint32_t> words(5);
     const unsigned int first =
         TDW_SQL_INTERVAL_HOUR == in_kind.sqlType || TDW_SQL_INTERVAL_HOUR_TO_MINUTE == in_kind.sqlType ||
                 TDW_SQL_INTERVAL_HOUR_TO_SECOND == in_kind.sqlType || TDW_SQL_INTERVAL_MONTH == in_kind.sqlType
@@ -68,17 +35,7 @@ std::string CStructure(const IntervalKindTraits& in_kind, const std::vector<std:
         words[first + i] = in_fields[i];
     if (in_kind.hasSeconds)
         words[4] = in_fields.back();
-    std::memcpy(&value.intval, words, sizeof words);
-    return OvrinTest::ValueBytes(value);
-}
-
-/// The image of a SQL interval value: its fields, the fraction for the kinds with seconds, the sign.
-std::string SqlImage(TDWType in_type, const std::vector<std::uint32_t>& in_fields, bool in_negative)
-{
-    std::string image(GetTDWImageSize(in_type), '\0');
-    std::memcpy(&image[0], in_fields.data(), 4 * in_fields.size());
-    image[4 * in_fields.size()] = in_negative ? 1 : 0;
-    return image;
+    return OvrinTest::CIntervalBytes(words, in_negative ? SQL_TRUE : SQL_FALSE);
 }
 
 class IntervalFieldVectorsTest : public OvrinTest::SqlToSqlConversionTest
@@ -95,10 +52,10 @@ TEST_F(IntervalFieldVectorsTest, AgreesWithTheReferenceModel)
     for (const auto& [line, f] : lines)
     {
         ASSERT_EQ(9u, f.size()) << line;
-        const TDWType source = SqlKindNamed(f[1]);
-        const TDWType target = SqlKindNamed(f[2]);
+        const TDWType source = OvrinTest::IntervalKindNamed(f[1]);
+        const TDWType target = OvrinTest::IntervalKindNamed(f[2]);
         const IntervalKindTraits& kind = IntervalKindOf(source);
-        const std::vector<std::uint32_t> fields = FieldsOf(f[3]);
+        const std::vector<std::uint32_t> fields = OvrinTest::IntervalFieldWords(f[3]);
         ASSERT_EQ(1u + kind.followingFields + (kind.hasSeconds ? 1u : 0u), fields.size()) << line;
         const bool negative = "1" == f[4];
         const short sourcePrecision = static_cast<short>(std::stoi(f[5]));
@@ -118,7 +75,8 @@ TEST_F(IntervalFieldVectorsTest, AgreesWithTheReferenceModel)
             OvrinTest::SqlType sourceType{OvrinTest::SqlTypeCode(source)};
             sourceType.precision = sourcePrecision;
             sourceType.leadingPrecision = 9;
-            outcome = SqlToSqlConversionTest::Convert(sourceType, SqlImage(source, fields, negative), targetType);
+            outcome = SqlToSqlConversionTest::Convert(sourceType, OvrinTest::SqlIntervalImage(source, fields, negative),
+                                                      targetType);
             ++sqlRoad;
         }
         EXPECT_EQ(f[8], outcome.Shown() + (outcome.result.empty() ? "" : " ; " + outcome.result)) << line;

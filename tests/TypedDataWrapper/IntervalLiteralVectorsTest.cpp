@@ -1,6 +1,7 @@
 // Interval literals against the committed vectors of gen_interval_literal_vectors.py: C interval parameters into the
 // six SQL character types (column bound, padding from the description, the builder or both) and SQL intervals into
 // the same types (never cut), as narrow text and as UTF-16LE, UTF-16BE and UTF-32BE code units.
+#include "IntervalVectorFields.h"
 #include "SqlToSqlConversionTest.h"
 #include "VectorTestUtilities.h"
 
@@ -8,44 +9,13 @@
 
 #include <sqlext.h>
 
-#include <cstring>
 #include <map>
-#include <sstream>
 
 // A namespace of its own: the suite builds as unity files, where another file has helpers of the same names.
 namespace IntervalLiteralVectorsCases
 {
 using namespace Ovrin::Support;
 using OvrinTest::SqlType;
-
-/// The kinds by the script's names.
-TDWType LiteralKindNamed(const std::string& in_name)
-{
-    static const std::map<std::string, TDWType> kinds = {{"DAY", TDW_SQL_INTERVAL_DAY},
-                                                         {"DAY_TO_HOUR", TDW_SQL_INTERVAL_DAY_TO_HOUR},
-                                                         {"DAY_TO_MINUTE", TDW_SQL_INTERVAL_DAY_TO_MINUTE},
-                                                         {"DAY_TO_SECOND", TDW_SQL_INTERVAL_DAY_TO_SECOND},
-                                                         {"HOUR", TDW_SQL_INTERVAL_HOUR},
-                                                         {"HOUR_TO_MINUTE", TDW_SQL_INTERVAL_HOUR_TO_MINUTE},
-                                                         {"HOUR_TO_SECOND", TDW_SQL_INTERVAL_HOUR_TO_SECOND},
-                                                         {"MINUTE", TDW_SQL_INTERVAL_MINUTE},
-                                                         {"MINUTE_TO_SECOND", TDW_SQL_INTERVAL_MINUTE_TO_SECOND},
-                                                         {"MONTH", TDW_SQL_INTERVAL_MONTH},
-                                                         {"SECOND", TDW_SQL_INTERVAL_SECOND},
-                                                         {"YEAR", TDW_SQL_INTERVAL_YEAR},
-                                                         {"YEAR_TO_MONTH", TDW_SQL_INTERVAL_YEAR_TO_MONTH}};
-    return kinds.at(in_name);
-}
-
-std::vector<std::uint32_t> LiteralFields(const std::string& in_text)
-{
-    std::vector<std::uint32_t> fields;
-    std::istringstream in(in_text);
-    unsigned long long value = 0;
-    while (in >> value)
-        fields.push_back(static_cast<std::uint32_t>(value));
-    return fields;
-}
 
 /// The encodings by the script's names (narrow text has none).
 EncodingType LiteralEncodingNamed(const std::string& in_name)
@@ -62,15 +32,6 @@ short CharacterType(bool in_wide, std::size_t in_turn)
     static const short narrow[] = {SQL_CHAR, SQL_VARCHAR, SQL_LONGVARCHAR};
     static const short wide[] = {SQL_WCHAR, SQL_WVARCHAR, SQL_WLONGVARCHAR};
     return (in_wide ? wide : narrow)[in_turn % 3];
-}
-
-/// The image of a SQL interval value: its fields (the fraction last for the kinds with seconds), then the sign.
-std::string LiteralSourceImage(TDWType in_type, const std::vector<std::uint32_t>& in_fields, bool in_negative)
-{
-    std::string image(GetTDWImageSize(in_type), '\0');
-    std::memcpy(&image[0], in_fields.data(), 4 * in_fields.size());
-    image[4 * in_fields.size()] = in_negative ? 1 : 0;
-    return image;
 }
 
 /// The expected outcome's literal as the target's bytes: the characters, or their code units.
@@ -99,13 +60,9 @@ protected:
     /// A C interval parameter through a factory of its own, so that a line may have no builder source.
     std::string CParameter(const std::vector<std::string>& in_line, std::size_t in_turn)
     {
-        const TDWType kind = LiteralKindNamed(in_line[1]);
-        const std::vector<std::uint32_t> words = LiteralFields(in_line[2]);
+        const TDWType kind = OvrinTest::IntervalKindNamed(in_line[1]);
+        const std::vector<std::uint32_t> words = OvrinTest::IntervalFieldWords(in_line[2]);
         EXPECT_EQ(5u, words.size());
-        SQL_INTERVAL_STRUCT value;
-        std::memset(&value, 0, sizeof value);
-        value.interval_sign = static_cast<SQLSMALLINT>(std::stoi(in_line[3]));
-        std::memcpy(&value.intval, words.data(), 4 * 5);
         const std::string& padding = in_line[8];
         OvrinTest::FixedConversionFlags description('1' == padding[1]);
         OvrinTest::FixedConversionFlags builder(padding.size() > 2 && '1' == padding[3]);
@@ -120,7 +77,7 @@ protected:
         type->SetLength(std::stoul(in_line[6]));
         if (ENC_UTF_8 != encoding)
             type->SetEncoding(encoding);
-        const std::string bytes = OvrinTest::ValueBytes(value);
+        const std::string bytes = OvrinTest::CIntervalBytes(words, static_cast<std::int16_t>(std::stoi(in_line[3])));
         AutoPtr<SqlData> target = MakeTarget(*type, bytes.size());
         SqlCData source(m_cFactory, static_cast<short>(IntervalKindOf(kind).odbcCode));
         std::string storage;
@@ -136,7 +93,7 @@ protected:
     /// A SQL interval value into a character type; the formatter's error by its key.
     std::string SqlValue(const std::vector<std::string>& in_line, std::size_t in_turn)
     {
-        const TDWType kind = LiteralKindNamed(in_line[1]);
+        const TDWType kind = OvrinTest::IntervalKindNamed(in_line[1]);
         SqlType sourceType{OvrinTest::SqlTypeCode(kind)};
         sourceType.leadingPrecision = std::stoi(in_line[4]);
         sourceType.precision = static_cast<short>(std::stoi(in_line[5]));
@@ -153,7 +110,8 @@ protected:
                 AutoPtr<SqlTypeMetadata> source = MakeSqlType(sourceType);
                 AutoPtr<SqlTypeMetadata> target = MakeSqlType(targetType);
                 AutoPtr<SqlData> sourceData =
-                    MakeSource(*source, LiteralSourceImage(kind, LiteralFields(in_line[2]), "1" == in_line[3]));
+                    MakeSource(*source, OvrinTest::SqlIntervalImage(kind, OvrinTest::IntervalFieldWords(in_line[2]),
+                                                                    "1" == in_line[3]));
                 AutoPtr<SqlData> targetData = MakeTarget(*target, 1);
                 AutoPtr<ISqlToSqlConverter> converter =
                     m_factory.CreateNewSqlToSqlConverter(*sourceData, *targetData, &m_listener);

@@ -3,6 +3,7 @@
 // SQL intervals; SQL intervals into SQL integers, NUMERIC and DECIMAL.
 #include "TypedDataWrapper/TDWExactNumericType.h"
 
+#include "IntervalVectorFields.h"
 #include "SqlToSqlConversionTest.h"
 #include "VectorTestUtilities.h"
 
@@ -10,34 +11,13 @@
 
 #include <sqlext.h>
 
-#include <cstring>
 #include <map>
-#include <sstream>
 
 // A namespace of its own: the suite builds as unity files, where another file has helpers of the same names.
 namespace IntervalNumberVectorsCases
 {
 using namespace Ovrin::Support;
 using OvrinTest::SqlType;
-
-/// The kinds by the script's names.
-TDWType NumberKindNamed(const std::string& in_name)
-{
-    static const std::map<std::string, TDWType> kinds = {{"DAY", TDW_SQL_INTERVAL_DAY},
-                                                         {"DAY_TO_HOUR", TDW_SQL_INTERVAL_DAY_TO_HOUR},
-                                                         {"DAY_TO_MINUTE", TDW_SQL_INTERVAL_DAY_TO_MINUTE},
-                                                         {"DAY_TO_SECOND", TDW_SQL_INTERVAL_DAY_TO_SECOND},
-                                                         {"HOUR", TDW_SQL_INTERVAL_HOUR},
-                                                         {"HOUR_TO_MINUTE", TDW_SQL_INTERVAL_HOUR_TO_MINUTE},
-                                                         {"HOUR_TO_SECOND", TDW_SQL_INTERVAL_HOUR_TO_SECOND},
-                                                         {"MINUTE", TDW_SQL_INTERVAL_MINUTE},
-                                                         {"MINUTE_TO_SECOND", TDW_SQL_INTERVAL_MINUTE_TO_SECOND},
-                                                         {"MONTH", TDW_SQL_INTERVAL_MONTH},
-                                                         {"SECOND", TDW_SQL_INTERVAL_SECOND},
-                                                         {"YEAR", TDW_SQL_INTERVAL_YEAR},
-                                                         {"YEAR_TO_MONTH", TDW_SQL_INTERVAL_YEAR_TO_MONTH}};
-    return kinds.at(in_name);
-}
 
 /// The number types by the script's names: the SQL description and the byte width of an integer value (0 otherwise).
 std::pair<SqlType, int> NumberTypeNamed(const std::string& in_name)
@@ -60,16 +40,6 @@ std::pair<SqlType, int> NumberTypeNamed(const std::string& in_name)
     SqlType type{named.sqlType};
     type.isUnsigned = named.isUnsigned;
     return {type, named.width};
-}
-
-std::vector<std::uint32_t> NumberFields(const std::string& in_text)
-{
-    std::vector<std::uint32_t> fields;
-    std::istringstream in(in_text);
-    unsigned long long value = 0;
-    while (in >> value)
-        fields.push_back(static_cast<std::uint32_t>(value));
-    return fields;
 }
 
 /// The bytes of a source value as the script writes it.
@@ -125,27 +95,24 @@ TEST_F(IntervalNumberVectorsTest, AgreesWithTheReferenceModel)
         if ("n" == f[0])
         {
             const auto [source, width] = NumberTypeNamed(f[1]);
-            SqlType target{OvrinTest::SqlTypeCode(NumberKindNamed(f[3]))};
+            SqlType target{OvrinTest::SqlTypeCode(OvrinTest::IntervalKindNamed(f[3]))};
             target.leadingPrecision = std::stoi(f[4]);
             target.precision = static_cast<short>(std::stoi(f[5]));
             outcome = Convert(source, NumberSourceBytes(f[2], width), target);
         }
         else
         {
-            const TDWType kind = NumberKindNamed(f[1]);
+            const TDWType kind = OvrinTest::IntervalKindNamed(f[1]);
             SqlType target = NumberTypeNamed(f[5]).first;
             target.precision = static_cast<short>(std::stoi(f[6]));
             target.scale = static_cast<short>(std::stoi(f[7]));
-            const std::vector<std::uint32_t> fields = NumberFields(f[2]);
+            const std::vector<std::uint32_t> fields = OvrinTest::IntervalFieldWords(f[2]);
             if ("c" == f[0])
             {
-                SQL_INTERVAL_STRUCT value;
-                std::memset(&value, 0, sizeof value);
-                value.interval_sign = static_cast<SQLSMALLINT>(std::stoi(f[3]));
                 ASSERT_EQ(5u, fields.size()) << line;
-                std::memcpy(&value.intval, fields.data(), 4 * 5);
-                OvrinTest::CSource source{static_cast<short>(IntervalKindOf(kind).odbcCode),
-                                          OvrinTest::ValueBytes(value)};
+                OvrinTest::CSource source{
+                    static_cast<short>(IntervalKindOf(kind).odbcCode),
+                    OvrinTest::CIntervalBytes(fields, static_cast<std::int16_t>(std::stoi(f[3])))};
                 source.precision = static_cast<short>(std::stoi(f[4]));
                 outcome = CToSqlConversionTest::Convert(source, target);
             }
@@ -154,10 +121,8 @@ TEST_F(IntervalNumberVectorsTest, AgreesWithTheReferenceModel)
                 SqlType source{OvrinTest::SqlTypeCode(kind)};
                 source.precision = static_cast<short>(std::stoi(f[4]));
                 source.leadingPrecision = 9;
-                std::string image(GetTDWImageSize(kind), '\0');
-                std::memcpy(&image[0], fields.data(), 4 * fields.size());
-                image[4 * fields.size()] = "1" == f[3] ? 1 : 0;
-                outcome = SqlToSqlConversionTest::Convert(source, image, target);
+                outcome = SqlToSqlConversionTest::Convert(
+                    source, OvrinTest::SqlIntervalImage(kind, fields, "1" == f[3]), target);
             }
         }
         EXPECT_EQ(f[8], NumberDescribed(outcome)) << line;

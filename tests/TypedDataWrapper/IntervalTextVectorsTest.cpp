@@ -1,5 +1,6 @@
 // SQL character values read as the thirteen SQL intervals against the committed vectors of
 // gen_interval_text_vectors.py: the same text as narrow VARCHAR (ASCII texts), UTF-16LE WVARCHAR and UTF-32BE WCHAR.
+#include "IntervalVectorFields.h"
 #include "SqlToSqlConversionTest.h"
 #include "VectorTestUtilities.h"
 
@@ -12,25 +13,6 @@ namespace IntervalTextVectorsCases
 {
 using namespace Ovrin::Support;
 using OvrinTest::SqlType;
-
-/// The kinds by the script's names.
-TDWType TextTargetNamed(const std::string& in_name)
-{
-    static const std::map<std::string, TDWType> kinds = {{"DAY", TDW_SQL_INTERVAL_DAY},
-                                                         {"DAY_TO_HOUR", TDW_SQL_INTERVAL_DAY_TO_HOUR},
-                                                         {"DAY_TO_MINUTE", TDW_SQL_INTERVAL_DAY_TO_MINUTE},
-                                                         {"DAY_TO_SECOND", TDW_SQL_INTERVAL_DAY_TO_SECOND},
-                                                         {"HOUR", TDW_SQL_INTERVAL_HOUR},
-                                                         {"HOUR_TO_MINUTE", TDW_SQL_INTERVAL_HOUR_TO_MINUTE},
-                                                         {"HOUR_TO_SECOND", TDW_SQL_INTERVAL_HOUR_TO_SECOND},
-                                                         {"MINUTE", TDW_SQL_INTERVAL_MINUTE},
-                                                         {"MINUTE_TO_SECOND", TDW_SQL_INTERVAL_MINUTE_TO_SECOND},
-                                                         {"MONTH", TDW_SQL_INTERVAL_MONTH},
-                                                         {"SECOND", TDW_SQL_INTERVAL_SECOND},
-                                                         {"YEAR", TDW_SQL_INTERVAL_YEAR},
-                                                         {"YEAR_TO_MONTH", TDW_SQL_INTERVAL_YEAR_TO_MONTH}};
-    return kinds.at(in_name);
-}
 
 /// The code points of UTF-8 text (the vectors' few non-ASCII characters are two-byte sequences).
 std::u32string CodePoints(const std::string& in_text)
@@ -74,7 +56,7 @@ TEST_F(IntervalTextVectorsTest, AgreesWithTheReferenceModel)
     for (const auto& [line, f] : lines)
     {
         ASSERT_EQ(5u, f.size()) << line;
-        const TDWType kind = TextTargetNamed(f[1]);
+        const TDWType kind = OvrinTest::IntervalKindNamed(f[1]);
         SqlType target{OvrinTest::SqlTypeCode(kind)};
         target.leadingPrecision = std::stoi(f[2]);
         target.precision = static_cast<short>(std::stoi(f[3]));
