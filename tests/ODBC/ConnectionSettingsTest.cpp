@@ -11,6 +11,7 @@
 #include "ODBC/Connection/ConnectionState4.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Environment/Environment.h"
+#include "ODBC/EnvironmentTestSupport.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "Support/AttributeData.h"
@@ -148,7 +149,7 @@ struct FakeInstallerEntries
 
 /// The driver with logging on, the stand-in installer library holding the data source "mem" and the "ODBC"
 /// section, one ODBC 3 environment and connections around scripted DSI connections.
-class ConnectionSettingsTest : public ::testing::Test
+class ConnectionSettingsTest : public EnvironmentTestSupport::WithEnvironment
 {
 protected:
     void SetUp() override
@@ -162,25 +163,15 @@ protected:
         m_installer->add("mem", "Token", "dsn-token-value");
         m_installer->add("ODBC", "Trace", "No");
         std::map<std::string, std::string> settings{
-            {"LogPath", m_logs.Path()},
-            {"LogLevel", "6"},
-            {"ODBCInstLib", std::filesystem::absolute(OVRIN_FAKE_INSTALLER).string()},
-            {"ERRORMESSAGESPATH", std::filesystem::absolute(OVRIN_MEMORY_DRIVER_MESSAGES_DIR).string()}};
+            {"LogLevel", "6"}, {"ODBCInstLib", std::filesystem::absolute(OVRIN_FAKE_INSTALLER).string()}};
         settings.insert(m_extraSettings.begin(), m_extraSettings.end());
-        m_ini = std::make_unique<OvrinTest::PrivateIni>(settings);
-        ASSERT_EQ(SQL_SUCCESS, Driver::GetDriver()->CreateEnvironment(&m_environmentHandle));
-        m_environment = Driver::GetDriverUnchecked()->GetEnvironment(m_environmentHandle);
-        ASSERT_EQ(SQL_SUCCESS,
-                  m_environment->SQLSetEnvAttr(SQL_ATTR_ODBC_VERSION, reinterpret_cast<void*>(SQL_OV_ODBC3), 0));
+        ASSERT_NO_FATAL_FAILURE(StartEnvironment(SQL_OV_ODBC3, settings));
     }
 
     void TearDown() override
     {
         m_connections.clear();
-        AutoPtr<Driver> driver;
-        if (m_environmentHandle)
-            Driver::GetDriverUnchecked()->FreeEnvironment(m_environmentHandle, driver);
-        m_ini.reset();
+        StopEnvironment();
         m_installer.reset();
     }
 
@@ -259,11 +250,7 @@ protected:
     }
 
     std::map<std::string, std::string> m_extraSettings; // further driver settings of a derived fixture
-    OvrinTest::TempDir m_logs;
     std::unique_ptr<FakeInstallerEntries> m_installer;
-    std::unique_ptr<OvrinTest::PrivateIni> m_ini;
-    void* m_environmentHandle = nullptr;
-    Environment* m_environment = nullptr;
     std::vector<std::unique_ptr<Connection>> m_connections;
 };
 /// The driver with property 34 at 0: SQLConnect and a no-prompt driver connect do not ask what is missing.

@@ -14,6 +14,7 @@
 #include "ODBC/Connection/ConnectionState6.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Environment/Environment.h"
+#include "ODBC/EnvironmentTestSupport.h"
 #include "Support/AttributeData.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
@@ -135,27 +136,15 @@ private:
 };
 
 /// One environment (ODBC 3) and connections made around counting DSI connections.
-class ConnectionStateTest : public ::testing::Test
+class ConnectionStateTest : public EnvironmentTestSupport::WithEnvironment
 {
 protected:
-    void SetUp() override
-    {
-        m_ini = std::make_unique<OvrinTest::PrivateIni>(std::map<std::string, std::string>{
-            {"LogPath", m_logs.Path()},
-            {"ERRORMESSAGESPATH", std::filesystem::absolute(OVRIN_MEMORY_DRIVER_MESSAGES_DIR).string()}});
-        ASSERT_EQ(SQL_SUCCESS, Driver::GetDriver()->CreateEnvironment(&m_environmentHandle));
-        m_environment = Driver::GetDriverUnchecked()->GetEnvironment(m_environmentHandle);
-        ASSERT_EQ(SQL_SUCCESS,
-                  m_environment->SQLSetEnvAttr(SQL_ATTR_ODBC_VERSION, reinterpret_cast<void*>(SQL_OV_ODBC3), 0));
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartEnvironment(SQL_OV_ODBC3)); }
 
     void TearDown() override
     {
         m_connections.clear();
-        AutoPtr<Driver> driver;
-        if (m_environmentHandle)
-            Driver::GetDriverUnchecked()->FreeEnvironment(m_environmentHandle, driver);
-        m_ini.reset();
+        StopEnvironment();
     }
 
     /// A new connection in C2; out_dsi is its DSI connection.
@@ -239,10 +228,6 @@ protected:
         return count;
     }
 
-    OvrinTest::TempDir m_logs;
-    std::unique_ptr<OvrinTest::PrivateIni> m_ini;
-    void* m_environmentHandle = nullptr;
-    Environment* m_environment = nullptr;
     std::vector<std::unique_ptr<Connection>> m_connections;
 };
 

@@ -13,6 +13,7 @@
 #include "ODBC/DiagTestSupport.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Environment/Environment.h"
+#include "ODBC/EnvironmentTestSupport.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "Support/Variant.h"
 #include "Support/ovrin_wstring.h"
@@ -30,19 +31,12 @@
 namespace DescriptorTestSupport
 {
 /// One connected connection of an ODBC 3.80 environment.
-class WithConnection : public ::testing::Test
+class WithConnection : public EnvironmentTestSupport::WithEnvironment
 {
 protected:
     void SetUp() override
     {
-        using namespace Ovrin::ODBC;
-        m_ini = std::make_unique<OvrinTest::PrivateIni>(std::map<std::string, std::string>{
-            {"LogPath", m_logs.Path()},
-            {"ERRORMESSAGESPATH", std::filesystem::absolute(OVRIN_MEMORY_DRIVER_MESSAGES_DIR).string()}});
-        ASSERT_EQ(SQL_SUCCESS, Driver::GetDriver()->CreateEnvironment(&m_environmentHandle));
-        m_environment = Driver::GetDriverUnchecked()->GetEnvironment(m_environmentHandle);
-        ASSERT_EQ(SQL_SUCCESS,
-                  m_environment->SQLSetEnvAttr(SQL_ATTR_ODBC_VERSION, reinterpret_cast<void*>(SQL_OV_ODBC3_80), 0));
+        ASSERT_NO_FATAL_FAILURE(StartEnvironment(SQL_OV_ODBC3_80));
         void* handle = nullptr;
         ASSERT_EQ(SQL_SUCCESS, m_environment->SQLAllocHandle(SQL_HANDLE_DBC, m_environmentHandle, &handle));
         m_connection = m_environment->GetConnections().back();
@@ -56,10 +50,7 @@ protected:
     {
         m_executors.clear();
         m_dsiStatement.Reset();
-        Ovrin::Support::AutoPtr<Ovrin::ODBC::Driver> driver;
-        if (m_environmentHandle)
-            Ovrin::ODBC::Driver::GetDriverUnchecked()->FreeEnvironment(m_environmentHandle, driver);
-        m_ini.reset();
+        StopEnvironment();
     }
 
     Ovrin::ODBC::Connection& Conn() { return *m_connection; }
@@ -107,10 +98,6 @@ protected:
 
     Ovrin::Support::AutoPtr<Ovrin::DSI::IStatement> m_dsiStatement;
     std::vector<Ovrin::Support::AutoPtr<Ovrin::DSI::IQueryExecutor>> m_executors;
-    OvrinTest::TempDir m_logs;
-    std::unique_ptr<OvrinTest::PrivateIni> m_ini;
-    void* m_environmentHandle = nullptr;
-    Ovrin::ODBC::Environment* m_environment = nullptr;
     Ovrin::ODBC::Connection* m_connection = nullptr;
 };
 } // namespace DescriptorTestSupport
