@@ -12,6 +12,7 @@
 #include "ODBC/Connection/ConnectionState4.h"
 #include "ODBC/Connection/ConnectionState5.h"
 #include "ODBC/Connection/ConnectionState6.h"
+#include "ODBC/DmTextTestSupport.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Environment/Environment.h"
 #include "ODBC/EnvironmentTestSupport.h"
@@ -107,33 +108,7 @@ private:
     Ovrin::DSI::ITransactionStateListener* m_listener = nullptr;
 };
 
-/// Text in the driver manager's wide encoding with a terminator.
-class DmText
-{
-public:
-    explicit DmText(const std::string& in_ascii)
-    {
-        const std::size_t unit = Unit();
-        m_bytes.assign((in_ascii.size() + 1) * unit, 0);
-        for (std::size_t i = 0; i < in_ascii.size(); ++i)
-            m_bytes[i * unit] = static_cast<unsigned char>(in_ascii[i]);
-    }
-    wchar_t* Get() { return reinterpret_cast<wchar_t*>(m_bytes.data()); }
-
-    static std::size_t Unit() { return ENC_UTF_16LE == ovrin_wstring::s_driverManagerEncoding ? 2 : 4; }
-
-    /// A wide buffer's text up to its terminator (ASCII only).
-    static std::string Read(const std::vector<unsigned char>& in_bytes)
-    {
-        std::string text;
-        for (std::size_t i = 0; i + Unit() <= in_bytes.size() && in_bytes[i]; i += Unit())
-            text += static_cast<char>(in_bytes[i]);
-        return text;
-    }
-
-private:
-    std::vector<unsigned char> m_bytes;
-};
+using DmTextTestSupport::DmText;
 
 /// One environment (ODBC 3) and connections made around counting DSI connections.
 class ConnectionStateTest : public EnvironmentTestSupport::WithEnvironment
