@@ -15,6 +15,8 @@
 #include "ODBC/Environment/Environment.h"
 #include "ODBC/EnvironmentTestSupport.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
+#include "Support/DiagState.h"
+#include "Support/ErrorException.h"
 #include "Support/Variant.h"
 #include "Support/ovrin_wstring.h"
 
@@ -87,6 +89,22 @@ protected:
         if (SQL_SUCCESS != in_diagnostics.SQLGetDiagRecW(in_record, state.Get(), &native, text.Get(), 1000, &length))
             return "none";
         return state.Text() + "|" + text.Text();
+    }
+
+    /// "SQLSTATE key" of an ErrorException thrown by the call (other exceptions pass), "none" when it returns.
+    template <typename Call> static std::string ErrorOf(Call&& in_call)
+    {
+        try
+        {
+            in_call();
+        }
+        catch (const Ovrin::Support::ErrorException& e)
+        {
+            Ovrin::Support::ovrin_wstring key;
+            e.GetMessageKeyOrText(key);
+            return std::string(Ovrin::Support::GetSQLStateText(e.GetStateKey())) + " " + key.GetAsUTF8();
+        }
+        return "none";
     }
 
     /// The SQLSTATE of record n ("none" when there is none).
