@@ -108,7 +108,7 @@ using FakeInstallerTestSupport::FakeInstaller;
 
 /// The driver with logging on, the stand-in installer library holding the data source "mem" and the "ODBC"
 /// section, one ODBC 3 environment and connections around scripted DSI connections.
-class ConnectionSettingsTest : public EnvironmentTestSupport::WithEnvironment
+class ConnectionSettingsTest : public EnvironmentTestSupport::WithOwnConnections
 {
 protected:
     void SetUp() override
@@ -134,15 +134,7 @@ protected:
         m_installer.reset();
     }
 
-    Connection& NewConnection(ScriptedConnection** out_dsi = nullptr)
-    {
-        auto* dsi = new ScriptedConnection(m_environment->GetDSIEnvironment());
-        m_connections.push_back(std::make_unique<Connection>(m_environment, AutoPtr<Ovrin::DSI::IConnection>(dsi),
-                                                             AutoPtr<ICredentials>()));
-        if (out_dsi)
-            *out_dsi = dsi;
-        return *m_connections.back();
-    }
+    Connection& NewConnection(ScriptedConnection** out_dsi = nullptr) { return NewConnectionAround(out_dsi); }
 
     static int StateOf(Connection& in_connection)
     {
@@ -210,7 +202,6 @@ protected:
 
     std::map<std::string, std::string> m_extraSettings; // further driver settings of a derived fixture
     std::unique_ptr<FakeInstaller> m_installer;
-    std::vector<std::unique_ptr<Connection>> m_connections;
 };
 /// The driver with property 34 at 0: SQLConnect and a no-prompt driver connect do not ask what is missing.
 class ConnectionSettingsWithoutPreCheckTest : public ConnectionSettingsTest

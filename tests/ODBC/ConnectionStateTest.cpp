@@ -111,7 +111,7 @@ private:
 using DmTextTestSupport::DmText;
 
 /// One environment (ODBC 3) and connections made around counting DSI connections.
-class ConnectionStateTest : public EnvironmentTestSupport::WithEnvironment
+class ConnectionStateTest : public EnvironmentTestSupport::WithOwnConnections
 {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartEnvironment(SQL_OV_ODBC3)); }
@@ -123,15 +123,7 @@ protected:
     }
 
     /// A new connection in C2; out_dsi is its DSI connection.
-    Connection& NewConnection(CountingConnection** out_dsi = nullptr)
-    {
-        auto* dsi = new CountingConnection(m_environment->GetDSIEnvironment());
-        m_connections.push_back(std::make_unique<Connection>(m_environment, AutoPtr<Ovrin::DSI::IConnection>(dsi),
-                                                             AutoPtr<ICredentials>()));
-        if (out_dsi)
-            *out_dsi = dsi;
-        return *m_connections.back();
-    }
+    Connection& NewConnection(CountingConnection** out_dsi = nullptr) { return NewConnectionAround(out_dsi); }
 
     /// Brings a new connection into the state (2 to 6) the way the functions around it would: a browse that needs
     /// data (C3), a connect (C4), a statement counted (C5), a manual transaction begun (C6).
@@ -202,8 +194,6 @@ protected:
         in_connection.GetDiagManager().SQLGetDiagFieldW(0, SQL_DIAG_NUMBER, &count, 0, nullptr);
         return count;
     }
-
-    std::vector<std::unique_ptr<Connection>> m_connections;
 };
 
 /// The connection functions a state-table case calls.

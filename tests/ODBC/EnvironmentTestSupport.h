@@ -3,9 +3,12 @@
 #pragma once
 
 #include "DSI/DSITestSupport.h"
+#include "DSI/IConnection.h"
+#include "ODBC/Connection/Connection.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Environment/Environment.h"
 #include "Support/AutoPtr.h"
+#include "Support/Security/ICredentials.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace EnvironmentTestSupport
 {
@@ -53,5 +57,26 @@ protected:
     std::unique_ptr<OvrinTest::PrivateIni> m_ini;
     void* m_environmentHandle = nullptr;
     Ovrin::ODBC::Environment* m_environment = nullptr;
+};
+
+/// WithEnvironment and connections the fixture makes itself around DSI connections of its own kind; TearDown lets
+/// them go before StopEnvironment.
+class WithOwnConnections : public WithEnvironment
+{
+protected:
+    /// A connection (in C2) around a new Dsi made from the environment's DSI environment; out_dsi, when given, gets
+    /// the Dsi. The fixture owns both.
+    template <typename Dsi> Ovrin::ODBC::Connection& NewConnectionAround(Dsi** out_dsi)
+    {
+        auto* dsi = new Dsi(m_environment->GetDSIEnvironment());
+        m_connections.push_back(std::make_unique<Ovrin::ODBC::Connection>(
+            m_environment, Ovrin::Support::AutoPtr<Ovrin::DSI::IConnection>(dsi),
+            Ovrin::Support::AutoPtr<Ovrin::Support::ICredentials>()));
+        if (out_dsi)
+            *out_dsi = dsi;
+        return *m_connections.back();
+    }
+
+    std::vector<std::unique_ptr<Ovrin::ODBC::Connection>> m_connections;
 };
 } // namespace EnvironmentTestSupport
