@@ -136,18 +136,6 @@ protected:
 
     Connection& NewConnection(ScriptedConnection** out_dsi = nullptr) { return NewConnectionAround(out_dsi); }
 
-    static int StateOf(Connection& in_connection)
-    {
-        ConnectionState* state = in_connection.GetStateManager().GetCurrentState();
-        if (dynamic_cast<ConnectionState2*>(state))
-            return 2;
-        if (dynamic_cast<ConnectionState3*>(state))
-            return 3;
-        if (dynamic_cast<ConnectionState4*>(state))
-            return 4;
-        return 0;
-    }
-
     /// The connection's records, each "SQLSTATE|text".
     static std::vector<std::string> Records(Connection& in_connection)
     {

@@ -151,23 +151,6 @@ protected:
         return connection;
     }
 
-    /// 2 to 6, or 0 for an object that is none of the five states.
-    static int StateOf(Connection& in_connection)
-    {
-        ConnectionState* state = in_connection.GetStateManager().GetCurrentState();
-        if (dynamic_cast<ConnectionState2*>(state))
-            return 2;
-        if (dynamic_cast<ConnectionState3*>(state))
-            return 3;
-        if (dynamic_cast<ConnectionState4*>(state))
-            return 4;
-        if (dynamic_cast<ConnectionState5*>(state))
-            return 5;
-        if (dynamic_cast<ConnectionState6*>(state))
-            return 6;
-        return 0;
-    }
-
     /// The SQLSTATE of the record, "" without one.
     static std::string SqlState(Connection& in_connection, SQLSMALLINT in_record = 1)
     {

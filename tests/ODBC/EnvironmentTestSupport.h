@@ -5,6 +5,12 @@
 #include "DSI/DSITestSupport.h"
 #include "DSI/IConnection.h"
 #include "ODBC/Connection/Connection.h"
+#include "ODBC/Connection/ConnectionState2.h"
+#include "ODBC/Connection/ConnectionState3.h"
+#include "ODBC/Connection/ConnectionState4.h"
+#include "ODBC/Connection/ConnectionState5.h"
+#include "ODBC/Connection/ConnectionState6.h"
+#include "ODBC/Connection/ConnectionStateManager.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Environment/Environment.h"
 #include "Support/AutoPtr.h"
@@ -75,6 +81,24 @@ protected:
         if (out_dsi)
             *out_dsi = dsi;
         return *m_connections.back();
+    }
+
+    /// The connection's state: 2 to 6, or 0 for an object that is none of the five states.
+    static int StateOf(Ovrin::ODBC::Connection& in_connection)
+    {
+        using namespace Ovrin::ODBC;
+        ConnectionState* state = in_connection.GetStateManager().GetCurrentState();
+        if (dynamic_cast<ConnectionState2*>(state))
+            return 2;
+        if (dynamic_cast<ConnectionState3*>(state))
+            return 3;
+        if (dynamic_cast<ConnectionState4*>(state))
+            return 4;
+        if (dynamic_cast<ConnectionState5*>(state))
+            return 5;
+        if (dynamic_cast<ConnectionState6*>(state))
+            return 6;
+        return 0;
     }
 
     std::vector<std::unique_ptr<Ovrin::ODBC::Connection>> m_connections;

@@ -219,12 +219,7 @@ void ConnectionSettings::LogSettings(const char* in_function, const char* in_for
 
 void ConnectionSettings::LoadSettings(const ovrin_wstring& in_connStr)
 {
-    m_masterSettings.clear();
-    m_requiredUnknownSettings.clear();
-    m_optionalUnknownSettings.clear();
-    m_userInputSettings.clear();
-    m_odbcSectionSettings.clear();
-    m_isSettingClear = true;
+    ClearMaps();
     m_isDriverConnect =
         ConnectionSettingParser::ParseConnectionString(in_connStr, m_masterSettings, m_userInputSettings);
     LogSettings("LoadSettings", "ConnString setting: \"%s\" = \"%s\"", m_masterSettings);
