@@ -9,8 +9,11 @@
 #include "ODBC/Connection/ConnectionState2.h"
 #include "ODBC/Connection/ConnectionState3.h"
 #include "ODBC/Connection/ConnectionState4.h"
+#include "ODBC/DmTextTestSupport.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Environment/Environment.h"
+#include "ODBC/EnvironmentTestSupport.h"
+#include "ODBC/FakeInstallerTestSupport.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "Support/AttributeData.h"
@@ -100,60 +103,17 @@ void Ask(Ovrin::DSI::DSIConnSettingResponseMap& io_response, const wchar_t* in_k
     io_response.Insert(ovrin_wstring(in_key), std::move(setting));
 }
 
-/// Text in the driver manager's wide encoding with a terminator, and reading such a buffer back.
-class DmString
-{
-public:
-    explicit DmString(const std::string& in_ascii) : m_bytes((in_ascii.size() + 1) * Unit(), 0)
-    {
-        for (std::size_t i = 0; i < in_ascii.size(); ++i)
-            m_bytes[i * Unit()] = static_cast<unsigned char>(in_ascii[i]);
-    }
-    wchar_t* Get() { return reinterpret_cast<wchar_t*>(m_bytes.data()); }
-
-    static std::size_t Unit() { return ENC_UTF_16LE == ovrin_wstring::s_driverManagerEncoding ? 2 : 4; }
-    static std::string Read(const std::vector<unsigned char>& in_bytes)
-    {
-        std::string text;
-        for (std::size_t i = 0; i + Unit() <= in_bytes.size() && in_bytes[i]; i += Unit())
-            text += static_cast<char>(in_bytes[i]);
-        return text;
-    }
-
-private:
-    std::vector<unsigned char> m_bytes;
-};
-
-/// The stand-in installer library's entry points the tests fill it through.
-struct FakeInstallerEntries
-{
-    FakeInstallerEntries() : handle(dlopen(std::filesystem::absolute(OVRIN_FAKE_INSTALLER).c_str(), RTLD_NOW))
-    {
-        if (!handle)
-            return;
-        reset = reinterpret_cast<void (*)()>(dlsym(handle, "fake_inst_reset"));
-        add = reinterpret_cast<void (*)(const char*, const char*, const char*)>(dlsym(handle, "fake_inst_add"));
-    }
-    ~FakeInstallerEntries()
-    {
-        if (reset)
-            reset();
-        if (handle)
-            dlclose(handle);
-    }
-    void* handle;
-    void (*reset)() = nullptr;
-    void (*add)(const char*, const char*, const char*) = nullptr;
-};
+using DmString = DmTextTestSupport::DmText;
+using FakeInstallerTestSupport::FakeInstaller;
 
 /// The driver with logging on, the stand-in installer library holding the data source "mem" and the "ODBC"
 /// section, one ODBC 3 environment and connections around scripted DSI connections.
-class ConnectionSettingsTest : public ::testing::Test
+class ConnectionSettingsTest : public EnvironmentTestSupport::WithOwnConnections
 {
 protected:
     void SetUp() override
     {
-        m_installer = std::make_unique<FakeInstallerEntries>();
+        m_installer = std::make_unique<FakeInstaller>(std::filesystem::absolute(OVRIN_FAKE_INSTALLER).string());
         ASSERT_NE(nullptr, m_installer->add) << dlerror();
         m_installer->reset();
         m_installer->add("mem", "Database", "main");
@@ -162,49 +122,19 @@ protected:
         m_installer->add("mem", "Token", "dsn-token-value");
         m_installer->add("ODBC", "Trace", "No");
         std::map<std::string, std::string> settings{
-            {"LogPath", m_logs.Path()},
-            {"LogLevel", "6"},
-            {"ODBCInstLib", std::filesystem::absolute(OVRIN_FAKE_INSTALLER).string()},
-            {"ERRORMESSAGESPATH", std::filesystem::absolute(OVRIN_MEMORY_DRIVER_MESSAGES_DIR).string()}};
+            {"LogLevel", "6"}, {"ODBCInstLib", std::filesystem::absolute(OVRIN_FAKE_INSTALLER).string()}};
         settings.insert(m_extraSettings.begin(), m_extraSettings.end());
-        m_ini = std::make_unique<OvrinTest::PrivateIni>(settings);
-        ASSERT_EQ(SQL_SUCCESS, Driver::GetDriver()->CreateEnvironment(&m_environmentHandle));
-        m_environment = Driver::GetDriverUnchecked()->GetEnvironment(m_environmentHandle);
-        ASSERT_EQ(SQL_SUCCESS,
-                  m_environment->SQLSetEnvAttr(SQL_ATTR_ODBC_VERSION, reinterpret_cast<void*>(SQL_OV_ODBC3), 0));
+        ASSERT_NO_FATAL_FAILURE(StartEnvironment(SQL_OV_ODBC3, settings));
     }
 
     void TearDown() override
     {
         m_connections.clear();
-        AutoPtr<Driver> driver;
-        if (m_environmentHandle)
-            Driver::GetDriverUnchecked()->FreeEnvironment(m_environmentHandle, driver);
-        m_ini.reset();
+        StopEnvironment();
         m_installer.reset();
     }
 
-    Connection& NewConnection(ScriptedConnection** out_dsi = nullptr)
-    {
-        auto* dsi = new ScriptedConnection(m_environment->GetDSIEnvironment());
-        m_connections.push_back(std::make_unique<Connection>(m_environment, AutoPtr<Ovrin::DSI::IConnection>(dsi),
-                                                             AutoPtr<ICredentials>()));
-        if (out_dsi)
-            *out_dsi = dsi;
-        return *m_connections.back();
-    }
-
-    static int StateOf(Connection& in_connection)
-    {
-        ConnectionState* state = in_connection.GetStateManager().GetCurrentState();
-        if (dynamic_cast<ConnectionState2*>(state))
-            return 2;
-        if (dynamic_cast<ConnectionState3*>(state))
-            return 3;
-        if (dynamic_cast<ConnectionState4*>(state))
-            return 4;
-        return 0;
-    }
+    Connection& NewConnection(ScriptedConnection** out_dsi = nullptr) { return NewConnectionAround(out_dsi); }
 
     /// The connection's records, each "SQLSTATE|text".
     static std::vector<std::string> Records(Connection& in_connection)
@@ -259,12 +189,7 @@ protected:
     }
 
     std::map<std::string, std::string> m_extraSettings; // further driver settings of a derived fixture
-    OvrinTest::TempDir m_logs;
-    std::unique_ptr<FakeInstallerEntries> m_installer;
-    std::unique_ptr<OvrinTest::PrivateIni> m_ini;
-    void* m_environmentHandle = nullptr;
-    Environment* m_environment = nullptr;
-    std::vector<std::unique_ptr<Connection>> m_connections;
+    std::unique_ptr<FakeInstaller> m_installer;
 };
 /// The driver with property 34 at 0: SQLConnect and a no-prompt driver connect do not ask what is missing.
 class ConnectionSettingsWithoutPreCheckTest : public ConnectionSettingsTest

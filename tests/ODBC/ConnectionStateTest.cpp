@@ -12,8 +12,10 @@
 #include "ODBC/Connection/ConnectionState4.h"
 #include "ODBC/Connection/ConnectionState5.h"
 #include "ODBC/Connection/ConnectionState6.h"
+#include "ODBC/DmTextTestSupport.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Environment/Environment.h"
+#include "ODBC/EnvironmentTestSupport.h"
 #include "Support/AttributeData.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
@@ -106,68 +108,22 @@ private:
     Ovrin::DSI::ITransactionStateListener* m_listener = nullptr;
 };
 
-/// Text in the driver manager's wide encoding with a terminator.
-class DmText
-{
-public:
-    explicit DmText(const std::string& in_ascii)
-    {
-        const std::size_t unit = Unit();
-        m_bytes.assign((in_ascii.size() + 1) * unit, 0);
-        for (std::size_t i = 0; i < in_ascii.size(); ++i)
-            m_bytes[i * unit] = static_cast<unsigned char>(in_ascii[i]);
-    }
-    wchar_t* Get() { return reinterpret_cast<wchar_t*>(m_bytes.data()); }
-
-    static std::size_t Unit() { return ENC_UTF_16LE == ovrin_wstring::s_driverManagerEncoding ? 2 : 4; }
-
-    /// A wide buffer's text up to its terminator (ASCII only).
-    static std::string Read(const std::vector<unsigned char>& in_bytes)
-    {
-        std::string text;
-        for (std::size_t i = 0; i + Unit() <= in_bytes.size() && in_bytes[i]; i += Unit())
-            text += static_cast<char>(in_bytes[i]);
-        return text;
-    }
-
-private:
-    std::vector<unsigned char> m_bytes;
-};
+using DmTextTestSupport::DmText;
 
 /// One environment (ODBC 3) and connections made around counting DSI connections.
-class ConnectionStateTest : public ::testing::Test
+class ConnectionStateTest : public EnvironmentTestSupport::WithOwnConnections
 {
 protected:
-    void SetUp() override
-    {
-        m_ini = std::make_unique<OvrinTest::PrivateIni>(std::map<std::string, std::string>{
-            {"LogPath", m_logs.Path()},
-            {"ERRORMESSAGESPATH", std::filesystem::absolute(OVRIN_MEMORY_DRIVER_MESSAGES_DIR).string()}});
-        ASSERT_EQ(SQL_SUCCESS, Driver::GetDriver()->CreateEnvironment(&m_environmentHandle));
-        m_environment = Driver::GetDriverUnchecked()->GetEnvironment(m_environmentHandle);
-        ASSERT_EQ(SQL_SUCCESS,
-                  m_environment->SQLSetEnvAttr(SQL_ATTR_ODBC_VERSION, reinterpret_cast<void*>(SQL_OV_ODBC3), 0));
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartEnvironment(SQL_OV_ODBC3)); }
 
     void TearDown() override
     {
         m_connections.clear();
-        AutoPtr<Driver> driver;
-        if (m_environmentHandle)
-            Driver::GetDriverUnchecked()->FreeEnvironment(m_environmentHandle, driver);
-        m_ini.reset();
+        StopEnvironment();
     }
 
     /// A new connection in C2; out_dsi is its DSI connection.
-    Connection& NewConnection(CountingConnection** out_dsi = nullptr)
-    {
-        auto* dsi = new CountingConnection(m_environment->GetDSIEnvironment());
-        m_connections.push_back(std::make_unique<Connection>(m_environment, AutoPtr<Ovrin::DSI::IConnection>(dsi),
-                                                             AutoPtr<ICredentials>()));
-        if (out_dsi)
-            *out_dsi = dsi;
-        return *m_connections.back();
-    }
+    Connection& NewConnection(CountingConnection** out_dsi = nullptr) { return NewConnectionAround(out_dsi); }
 
     /// Brings a new connection into the state (2 to 6) the way the functions around it would: a browse that needs
     /// data (C3), a connect (C4), a statement counted (C5), a manual transaction begun (C6).
@@ -193,23 +149,6 @@ protected:
         }
         EXPECT_EQ(in_state, StateOf(connection));
         return connection;
-    }
-
-    /// 2 to 6, or 0 for an object that is none of the five states.
-    static int StateOf(Connection& in_connection)
-    {
-        ConnectionState* state = in_connection.GetStateManager().GetCurrentState();
-        if (dynamic_cast<ConnectionState2*>(state))
-            return 2;
-        if (dynamic_cast<ConnectionState3*>(state))
-            return 3;
-        if (dynamic_cast<ConnectionState4*>(state))
-            return 4;
-        if (dynamic_cast<ConnectionState5*>(state))
-            return 5;
-        if (dynamic_cast<ConnectionState6*>(state))
-            return 6;
-        return 0;
     }
 
     /// The SQLSTATE of the record, "" without one.
@@ -238,12 +177,6 @@ protected:
         in_connection.GetDiagManager().SQLGetDiagFieldW(0, SQL_DIAG_NUMBER, &count, 0, nullptr);
         return count;
     }
-
-    OvrinTest::TempDir m_logs;
-    std::unique_ptr<OvrinTest::PrivateIni> m_ini;
-    void* m_environmentHandle = nullptr;
-    Environment* m_environment = nullptr;
-    std::vector<std::unique_ptr<Connection>> m_connections;
 };
 
 /// The connection functions a state-table case calls.

@@ -31,22 +31,6 @@ using namespace Ovrin::Support;
 
 namespace DescriptorHelperTestSupport
 {
-/// "SQLSTATE key" of an ErrorException thrown by the call, "none" when it returns.
-template <typename Call> std::string ErrorOf(Call&& in_call)
-{
-    try
-    {
-        in_call();
-    }
-    catch (const ErrorException& e)
-    {
-        ovrin_wstring key;
-        e.GetMessageKeyOrText(key);
-        return std::string(GetSQLStateText(e.GetStateKey())) + " " + key.GetAsUTF8();
-    }
-    return "none";
-}
-
 /// A record whose legal general types are the C types the C type utilities know; it keeps its concise type.
 class ProbeRecord : public DescriptorRecord
 {

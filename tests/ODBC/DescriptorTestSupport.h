@@ -13,7 +13,10 @@
 #include "ODBC/DiagTestSupport.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Environment/Environment.h"
+#include "ODBC/EnvironmentTestSupport.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
+#include "Support/DiagState.h"
+#include "Support/ErrorException.h"
 #include "Support/Variant.h"
 #include "Support/ovrin_wstring.h"
 
@@ -30,19 +33,12 @@
 namespace DescriptorTestSupport
 {
 /// One connected connection of an ODBC 3.80 environment.
-class WithConnection : public ::testing::Test
+class WithConnection : public EnvironmentTestSupport::WithEnvironment
 {
 protected:
     void SetUp() override
     {
-        using namespace Ovrin::ODBC;
-        m_ini = std::make_unique<OvrinTest::PrivateIni>(std::map<std::string, std::string>{
-            {"LogPath", m_logs.Path()},
-            {"ERRORMESSAGESPATH", std::filesystem::absolute(OVRIN_MEMORY_DRIVER_MESSAGES_DIR).string()}});
-        ASSERT_EQ(SQL_SUCCESS, Driver::GetDriver()->CreateEnvironment(&m_environmentHandle));
-        m_environment = Driver::GetDriverUnchecked()->GetEnvironment(m_environmentHandle);
-        ASSERT_EQ(SQL_SUCCESS,
-                  m_environment->SQLSetEnvAttr(SQL_ATTR_ODBC_VERSION, reinterpret_cast<void*>(SQL_OV_ODBC3_80), 0));
+        ASSERT_NO_FATAL_FAILURE(StartEnvironment(SQL_OV_ODBC3_80));
         void* handle = nullptr;
         ASSERT_EQ(SQL_SUCCESS, m_environment->SQLAllocHandle(SQL_HANDLE_DBC, m_environmentHandle, &handle));
         m_connection = m_environment->GetConnections().back();
@@ -56,10 +52,7 @@ protected:
     {
         m_executors.clear();
         m_dsiStatement.Reset();
-        Ovrin::Support::AutoPtr<Ovrin::ODBC::Driver> driver;
-        if (m_environmentHandle)
-            Ovrin::ODBC::Driver::GetDriverUnchecked()->FreeEnvironment(m_environmentHandle, driver);
-        m_ini.reset();
+        StopEnvironment();
     }
 
     Ovrin::ODBC::Connection& Conn() { return *m_connection; }
@@ -98,6 +91,22 @@ protected:
         return state.Text() + "|" + text.Text();
     }
 
+    /// "SQLSTATE key" of an ErrorException thrown by the call (other exceptions pass), "none" when it returns.
+    template <typename Call> static std::string ErrorOf(Call&& in_call)
+    {
+        try
+        {
+            in_call();
+        }
+        catch (const Ovrin::Support::ErrorException& e)
+        {
+            Ovrin::Support::ovrin_wstring key;
+            e.GetMessageKeyOrText(key);
+            return std::string(Ovrin::Support::GetSQLStateText(e.GetStateKey())) + " " + key.GetAsUTF8();
+        }
+        return "none";
+    }
+
     /// The SQLSTATE of record n ("none" when there is none).
     static std::string StateOf(Ovrin::ODBC::DiagManager& in_diagnostics, short in_record = 1)
     {
@@ -107,10 +116,6 @@ protected:
 
     Ovrin::Support::AutoPtr<Ovrin::DSI::IStatement> m_dsiStatement;
     std::vector<Ovrin::Support::AutoPtr<Ovrin::DSI::IQueryExecutor>> m_executors;
-    OvrinTest::TempDir m_logs;
-    std::unique_ptr<OvrinTest::PrivateIni> m_ini;
-    void* m_environmentHandle = nullptr;
-    Ovrin::ODBC::Environment* m_environment = nullptr;
     Ovrin::ODBC::Connection* m_connection = nullptr;
 };
 } // namespace DescriptorTestSupport

@@ -106,22 +106,6 @@ protected:
         return StateOf(m_ipd->GetDiagManager());
     }
 
-    /// "SQLSTATE key" of an ErrorException, "none" when the call returns.
-    template <typename Call> static std::string ErrorOf(Call&& in_call)
-    {
-        try
-        {
-            in_call();
-        }
-        catch (const ErrorException& e)
-        {
-            ovrin_wstring key;
-            e.GetMessageKeyOrText(key);
-            return std::string(GetSQLStateText(e.GetStateKey())) + " " + key.GetAsUTF8();
-        }
-        return "none";
-    }
-
     CriticalSection m_statementLock;
     std::unique_ptr<ImplParamDescriptor> m_ipd;
 };

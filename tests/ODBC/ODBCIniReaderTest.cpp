@@ -2,6 +2,7 @@
 // libraries that shorten lists or leave values unterminated, failures, and unloading.
 #include "ODBC/Connection/ODBCIniReader.h"
 #include "DSI/DSITestSupport.h"
+#include "ODBC/FakeInstallerTestSupport.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
 #include "Support/PlatformAbstraction/Platform.h"
@@ -21,39 +22,7 @@ using namespace Ovrin::Support;
 
 namespace ODBCIniReaderTestSupport
 {
-/// The stand-in library's control functions, reached through a handle of its own.
-struct FakeInstaller
-{
-    explicit FakeInstaller(const std::string& in_path) : handle(dlopen(in_path.c_str(), RTLD_NOW))
-    {
-        if (!handle)
-            return;
-        reset = reinterpret_cast<void (*)()>(dlsym(handle, "fake_inst_reset"));
-        add = reinterpret_cast<void (*)(const char*, const char*, const char*)>(dlsym(handle, "fake_inst_add"));
-        setMode = reinterpret_cast<void (*)(int)>(dlsym(handle, "fake_inst_set_mode"));
-        fail = reinterpret_cast<void (*)(int, int)>(dlsym(handle, "fake_inst_fail"));
-        clearCalls = reinterpret_cast<int (*)()>(dlsym(handle, "fake_inst_clear_calls"));
-        keyListCalls = reinterpret_cast<int (*)()>(dlsym(handle, "fake_inst_key_list_calls"));
-        lastFile = reinterpret_cast<const char* (*)()>(dlsym(handle, "fake_inst_last_file"));
-    }
-    /// Frees the entries the test added, then lets the library go.
-    ~FakeInstaller()
-    {
-        if (reset)
-            reset();
-        if (handle)
-            dlclose(handle);
-    }
-
-    void* handle;
-    void (*reset)() = nullptr;
-    void (*add)(const char*, const char*, const char*) = nullptr;
-    void (*setMode)(int) = nullptr;
-    void (*fail)(int, int) = nullptr;
-    int (*clearCalls)() = nullptr;
-    int (*keyListCalls)() = nullptr;
-    const char* (*lastFile)() = nullptr;
-};
+using FakeInstallerTestSupport::FakeInstaller;
 
 /// The platform and a settings reader whose "ODBCInstLib" names the stand-in library (or the given path).
 class ODBCIniReaderTest : public ::testing::Test

@@ -5,6 +5,7 @@
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Environment/Environment.h"
+#include "ODBC/EnvironmentTestSupport.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
 #include "Support/Variant.h"
@@ -25,18 +26,12 @@ using namespace Ovrin::Support;
 namespace TransactionManagerTestSupport
 {
 /// One environment with two connected connections on the in-memory test driver.
-class TransactionManagerTest : public ::testing::Test
+class TransactionManagerTest : public EnvironmentTestSupport::WithEnvironment
 {
 protected:
     void SetUp() override
     {
-        m_ini = std::make_unique<OvrinTest::PrivateIni>(std::map<std::string, std::string>{
-            {"LogPath", m_logs.Path()},
-            {"ERRORMESSAGESPATH", std::filesystem::absolute(OVRIN_MEMORY_DRIVER_MESSAGES_DIR).string()}});
-        ASSERT_EQ(SQL_SUCCESS, Driver::GetDriver()->CreateEnvironment(&m_environmentHandle));
-        m_environment = Driver::GetDriverUnchecked()->GetEnvironment(m_environmentHandle);
-        ASSERT_EQ(SQL_SUCCESS,
-                  m_environment->SQLSetEnvAttr(SQL_ATTR_ODBC_VERSION, reinterpret_cast<void*>(SQL_OV_ODBC3), 0));
+        ASSERT_NO_FATAL_FAILURE(StartEnvironment(SQL_OV_ODBC3));
         for (int i = 0; i < 2; ++i)
         {
             void* handle = nullptr;
@@ -49,13 +44,7 @@ protected:
         }
     }
 
-    void TearDown() override
-    {
-        AutoPtr<Driver> driver;
-        if (m_environmentHandle)
-            Driver::GetDriverUnchecked()->FreeEnvironment(m_environmentHandle, driver);
-        m_ini.reset();
-    }
+    void TearDown() override { StopEnvironment(); }
 
     Connection& Conn(int in_index) { return *m_environment->GetConnections()[static_cast<std::size_t>(in_index)]; }
 
@@ -64,11 +53,6 @@ protected:
         return static_cast<Ovrin::MemoryDriver::MemConnection*>(Conn(in_index).GetDSIConnection())
             ->GetTransactionState();
     }
-
-    OvrinTest::TempDir m_logs;
-    std::unique_ptr<OvrinTest::PrivateIni> m_ini;
-    void* m_environmentHandle = nullptr;
-    Environment* m_environment = nullptr;
 };
 } // namespace TransactionManagerTestSupport
 

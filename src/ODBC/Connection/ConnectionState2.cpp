@@ -124,25 +124,30 @@ SQLRETURN ConnectionState2::SQLBrowseConnectW(Connection& in_connection, wchar_t
     AutoPtr<ConnectionSettings> settings(new ConnectionSettings(connStr, in_connection));
     settings->UpdateSettings(&in_connection);
     bool truncated = false;
-    if (in_connection.GetDiagManager().HasRecordWithODBC3xState(SQLState(DIAG_INVALID_CONN_STR_ATTR)))
+    // The step ends asking for more: the result string is written (01004 when cut) and the connection keeps the
+    // settings for the next step.
+    auto needMoreData = [&]() -> SQLRETURN
     {
-        settings->RemoveExceptDSNOrDriver();
-        settings->UpdateSettings(&in_connection);
-        settings->GetResultConnectionString(in_connection, truncated, out_connStr, in_bufferLength, out_length);
         if (truncated)
             PostTruncationWarning(in_connection);
         in_connection.SetSettings(std::move(settings));
         return SQL_NEED_DATA;
+    };
+    auto rewriteAndNeedMoreData = [&]() -> SQLRETURN
+    {
+        settings->UpdateSettings(&in_connection);
+        settings->GetResultConnectionString(in_connection, truncated, out_connStr, in_bufferLength, out_length);
+        return needMoreData();
+    };
+    if (in_connection.GetDiagManager().HasRecordWithODBC3xState(SQLState(DIAG_INVALID_CONN_STR_ATTR)))
+    {
+        settings->RemoveExceptDSNOrDriver();
+        return rewriteAndNeedMoreData();
     }
     const bool complete =
         settings->GetResultConnectionString(in_connection, truncated, out_connStr, in_bufferLength, out_length);
     if (!complete || truncated)
-    {
-        if (truncated)
-            PostTruncationWarning(in_connection);
-        in_connection.SetSettings(std::move(settings));
-        return SQL_NEED_DATA;
-    }
+        return needMoreData();
     try
     {
         in_connection.CompleteConnection(*settings);
@@ -153,12 +158,7 @@ SQLRETURN ConnectionState2::SQLBrowseConnectW(Connection& in_connection, wchar_t
             throw;
         in_connection.GetDiagManager().PostError(e);
         settings->RemoveUidPwdSettings();
-        settings->UpdateSettings(&in_connection);
-        settings->GetResultConnectionString(in_connection, truncated, out_connStr, in_bufferLength, out_length);
-        if (truncated)
-            PostTruncationWarning(in_connection);
-        in_connection.SetSettings(std::move(settings));
-        return SQL_NEED_DATA;
+        return rewriteAndNeedMoreData();
     }
     return ErrorCheck(in_connection, SQL_SUCCESS);
 }

@@ -219,12 +219,7 @@ void ConnectionSettings::LogSettings(const char* in_function, const char* in_for
 
 void ConnectionSettings::LoadSettings(const ovrin_wstring& in_connStr)
 {
-    m_masterSettings.clear();
-    m_requiredUnknownSettings.clear();
-    m_optionalUnknownSettings.clear();
-    m_userInputSettings.clear();
-    m_odbcSectionSettings.clear();
-    m_isSettingClear = true;
+    ClearMaps();
     m_isDriverConnect =
         ConnectionSettingParser::ParseConnectionString(in_connStr, m_masterSettings, m_userInputSettings);
     LogSettings("LoadSettings", "ConnString setting: \"%s\" = \"%s\"", m_masterSettings);
@@ -484,6 +479,18 @@ bool ConnectionSettings::CheckRequestCSMap(const VariantMap& in_input)
                                                          "CheckRequestCSMap", "%s", "Input map is empty."));
         return false;
     }
+    // Whether the setting takes the value; a refused value is logged with the setting's kind.
+    auto acceptsValue = [&](const ConnectionSetting& in_setting, const ovrin_wstring& in_key, const Variant& in_value,
+                            const char* in_kind)
+    {
+        if (AcceptsAnyValue(in_setting) || MatchesAllowedValue(in_setting, in_value.GetWStringValue()))
+            return true;
+        OVRIN_ODBC_SAFE_LOG("ERROR_LOG",
+                            OVRIN_LOG_ERROR(log, Internal::LOG_NAMESPACE, SETTINGS_CLASS, "CheckRequestCSMap",
+                                            "Could not find match for \"%s\" in allowed values for %s setting: \"%s\"",
+                                            LogValue(in_key, in_value).c_str(), in_kind, in_key.GetAsUTF8().c_str()));
+        return false;
+    };
     VariantMap remaining = in_input;
     for (const auto& required : m_requiredUnknownSettings)
     {
@@ -497,18 +504,9 @@ bool ConnectionSettings::CheckRequestCSMap(const VariantMap& in_input)
         }
         if (required.second.GetValues().empty())
             continue;
-        if (AcceptsAnyValue(required.second) ||
-            MatchesAllowedValue(required.second, supplied->second.GetWStringValue()))
-        {
-            remaining.erase(supplied);
-            continue;
-        }
-        OVRIN_ODBC_SAFE_LOG(
-            "ERROR_LOG",
-            OVRIN_LOG_ERROR(log, Internal::LOG_NAMESPACE, SETTINGS_CLASS, "CheckRequestCSMap",
-                            "Could not find match for \"%s\" in allowed values for required setting: \"%s\"",
-                            LogValue(required.first, supplied->second).c_str(), required.first.GetAsUTF8().c_str()));
-        return false;
+        if (!acceptsValue(required.second, required.first, supplied->second, "required"))
+            return false;
+        remaining.erase(supplied);
     }
     while (!remaining.empty())
     {
@@ -521,18 +519,10 @@ bool ConnectionSettings::CheckRequestCSMap(const VariantMap& in_input)
             throw ODBCInternalException(MakeDiagnostic(Msg::ODBC::ConnAttrAlreadyPresent, first->first));
         }
         // An optional setting without allowed values accepts what it is given, so the pass always ends.
-        if (optional->second.GetValues().empty() || AcceptsAnyValue(optional->second) ||
-            MatchesAllowedValue(optional->second, first->second.GetWStringValue()))
-        {
-            remaining.erase(first);
-            continue;
-        }
-        OVRIN_ODBC_SAFE_LOG(
-            "ERROR_LOG",
-            OVRIN_LOG_ERROR(log, Internal::LOG_NAMESPACE, SETTINGS_CLASS, "CheckRequestCSMap",
-                            "Could not find match for \"%s\" in allowed values for optional setting: \"%s\"",
-                            LogValue(first->first, first->second).c_str(), first->first.GetAsUTF8().c_str()));
-        return false;
+        if (!optional->second.GetValues().empty() &&
+            !acceptsValue(optional->second, first->first, first->second, "optional"))
+            return false;
+        remaining.erase(first);
     }
     return true;
 }

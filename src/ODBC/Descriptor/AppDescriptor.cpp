@@ -27,16 +27,6 @@ bool IsAppRecordField(short in_fieldId)
 {
     return AppDescriptorRecord::IsSupportedField(in_fieldId) || AppDescriptorRecord::IsSupportedSDKField(in_fieldId);
 }
-
-[[noreturn]] void ThrowInvalidField()
-{
-    throw ErrorException(DIAG_INVALID_DSCPTR_FIELD_IDENT, ODBC_ERROR, Msg::ODBC::InvalidDescFieldIdent);
-}
-
-[[noreturn]] void ThrowNoBookmarks()
-{
-    throw ErrorException(DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::BookmarkColumnNotSupported);
-}
 } // namespace
 
 AppDescriptor::AppDescriptor(IMessageSource* in_messageSource, ILogger* in_logger, bool in_bookmarkSupported,
@@ -116,19 +106,15 @@ AppDescriptorRecord* AppDescriptor::GetRecord(unsigned short in_recNumber) const
 
 AppDescriptorRecord* AppDescriptor::FindOrCreateRecord(unsigned short in_recNumber)
 {
-    if (in_recNumber >= m_records.size())
-    {
-        m_records.resize(in_recNumber + 1u);
-        m_header.m_count = static_cast<std::int16_t>(in_recNumber);
-    }
+    std::unique_ptr<AppDescriptorRecord>& slot = GrowRecordsTo(m_records, in_recNumber);
     if (in_recNumber >= m_recordChangeCounters.size())
         m_recordChangeCounters.resize(in_recNumber + 1u, 0);
-    if (!m_records[in_recNumber])
+    if (!slot)
     {
-        m_records[in_recNumber] = std::make_unique<AppDescriptorRecord>(*m_dsiConnection, this, in_recNumber);
+        slot = std::make_unique<AppDescriptorRecord>(*m_dsiConnection, this, in_recNumber);
         OnRecordChanged(in_recNumber);
     }
-    return m_records[in_recNumber].get();
+    return slot.get();
 }
 
 void AppDescriptor::ResizeRecords(std::int16_t in_count)
@@ -149,14 +135,14 @@ void AppDescriptor::GetField(IWarningListener* in_listener, unsigned short in_re
     if (IsAppRecordField(in_fieldId))
     {
         if (0 == in_recNumber && !m_bookmarkSupported)
-            ThrowNoBookmarks();
+            ThrowNoBookmarkRecord();
         return GetRecordOrDefault(in_recNumber)
             ->GetField(in_listener, in_fieldId, out_value, in_bufferLength, out_stringLength, in_lengthsInChars);
     }
     if (DynamicHasRecord(in_recNumber) && m_records[in_recNumber]->IsCustomField(in_fieldId))
         return m_records[in_recNumber]->GetCustomField(in_listener, in_fieldId, out_value, in_bufferLength,
                                                        out_stringLength, in_lengthsInChars);
-    ThrowInvalidField();
+    ThrowUnknownField();
 }
 
 void AppDescriptor::SetField(unsigned short in_recNumber, short in_fieldId, void* in_value, int in_bufferLength)
@@ -171,7 +157,7 @@ void AppDescriptor::SetField(unsigned short in_recNumber, short in_fieldId, void
         return;
     }
     if (!IsAppRecordField(in_fieldId))
-        ThrowInvalidField();
+        ThrowUnknownField();
     if (0 == in_recNumber && !m_bookmarkSupported)
         return;
     FindOrCreateRecord(in_recNumber)->SetField(&GetDiagManager(), in_fieldId, in_value, in_bufferLength);
@@ -185,7 +171,7 @@ void AppDescriptor::SetDescField(unsigned short in_recNumber, short in_fieldId, 
     CriticalSectionLock lock(GetCriticalSection());
     if (DynamicHasRecord(in_recNumber) && m_records[in_recNumber]->IsCustomField(in_fieldId))
         return m_records[in_recNumber]->SetCustomField(&GetDiagManager(), in_fieldId, in_value, in_bufferLength);
-    ThrowInvalidField();
+    ThrowUnknownField();
 }
 
 void AppDescriptor::SqlBindCol(unsigned short in_column, short in_cType, long in_bufferLength, void* in_data,
@@ -205,24 +191,8 @@ void AppDescriptor::SqlBindCol(unsigned short in_column, short in_cType, long in
 void AppDescriptor::DropRecord(unsigned short in_recNumber)
 {
     CriticalSectionLock lock(GetCriticalSection());
-    if (!DynamicHasRecord(in_recNumber))
-        return;
-    m_records[in_recNumber].reset();
-    if (in_recNumber == m_header.m_count)
-    {
-        m_records.resize(in_recNumber);
-        std::int16_t highest = 0;
-        for (std::size_t i = m_records.size(); i-- > 1;)
-        {
-            if (m_records[i])
-            {
-                highest = static_cast<std::int16_t>(i);
-                break;
-            }
-        }
-        m_header.m_count = highest;
-    }
-    OnRecordChanged(in_recNumber);
+    if (DropRecordFrom(m_records, in_recNumber))
+        OnRecordChanged(in_recNumber);
 }
 
 void AppDescriptor::CopyDesc(const Descriptor* in_source)
@@ -277,18 +247,9 @@ void AppDescriptor::GetRecord(IWarningListener* in_listener, unsigned short in_r
 {
     CriticalSectionLock lock(GetCriticalSection());
     if (0 == in_recNumber && !m_bookmarkSupported)
-        ThrowNoBookmarks();
+        ThrowNoBookmarkRecord();
     const AppDescriptorRecord* record = GetRecordOrDefault(in_recNumber);
-    if (out_type)
-        record->GetField(in_listener, SQL_DESC_TYPE, out_type, 0, nullptr, false);
-    if (out_subType)
-        record->GetField(in_listener, SQL_DESC_DATETIME_INTERVAL_CODE, out_subType, 0, nullptr, false);
-    if (out_length)
-        record->GetField(in_listener, SQL_DESC_OCTET_LENGTH, out_length, 0, nullptr, false);
-    if (out_precision)
-        record->GetField(in_listener, SQL_DESC_PRECISION, out_precision, 0, nullptr, false);
-    if (out_scale)
-        record->GetField(in_listener, SQL_DESC_SCALE, out_scale, 0, nullptr, false);
+    GetRecordTypeFields(in_listener, *record, out_type, out_subType, out_length, out_precision, out_scale);
 }
 
 void AppDescriptor::SetRecord(unsigned short in_recNumber, short in_type, short in_subType, long in_length,
@@ -297,7 +258,7 @@ void AppDescriptor::SetRecord(unsigned short in_recNumber, short in_type, short 
 {
     CriticalSectionLock lock(GetCriticalSection());
     if (0 == in_recNumber && !m_bookmarkSupported)
-        ThrowNoBookmarks();
+        ThrowNoBookmarkRecord();
     AppDescriptorRecord* record = FindOrCreateRecord(in_recNumber);
     DiagManager* listener = &GetDiagManager();
     if (SQL_DATETIME == in_type || SQL_INTERVAL == in_type)

@@ -69,6 +69,16 @@ Descriptor::Descriptor(IMessageSource* in_messageSource, ILogger* in_logger, Cri
 
 Descriptor::~Descriptor() = default;
 
+void Descriptor::ThrowUnknownField()
+{
+    throw ErrorException(DIAG_INVALID_DSCPTR_FIELD_IDENT, ODBC_ERROR, Msg::ODBC::InvalidDescFieldIdent);
+}
+
+void Descriptor::ThrowNoBookmarkRecord()
+{
+    throw ErrorException(DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::BookmarkColumnNotSupported);
+}
+
 void Descriptor::OnHandleSet() {}
 
 bool Descriptor::IsExplicit() const

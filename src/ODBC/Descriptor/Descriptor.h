@@ -8,6 +8,10 @@
 
 #include <sql.h>
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 namespace Ovrin
 {
 namespace Support
@@ -111,6 +115,68 @@ public:
     virtual bool IsSupportedHeaderField(short in_fieldId) const = 0;
 
 protected:
+    /// HY091 "InvalidDescFieldIdent": the kind has no such field.
+    [[noreturn]] static void ThrowUnknownField();
+    /// 07009 "BookmarkColumnNotSupported": record 0 asked of a kind without a bookmark record.
+    [[noreturn]] static void ThrowNoBookmarkRecord();
+
+    /// Record n of a kind's table (index = record number) made to exist: the table grows to it and the count rises
+    /// to n when n is beyond the table. Returns the slot, which may still be empty.
+    template <typename Record>
+    std::unique_ptr<Record>& GrowRecordsTo(std::vector<std::unique_ptr<Record>>& io_records,
+                                           unsigned short in_recNumber)
+    {
+        if (in_recNumber >= io_records.size())
+        {
+            io_records.resize(in_recNumber + 1u);
+            m_header.m_count = static_cast<std::int16_t>(in_recNumber);
+        }
+        return io_records[in_recNumber];
+    }
+
+    /// Destroys record n of a kind's table; when n is the count, the table ends at n and the count falls to the
+    /// highest record left (0 when none). False, nothing changed, when there is no record n.
+    template <typename Record>
+    bool DropRecordFrom(std::vector<std::unique_ptr<Record>>& io_records, unsigned short in_recNumber)
+    {
+        if (in_recNumber >= io_records.size() || !io_records[in_recNumber])
+            return false;
+        io_records[in_recNumber].reset();
+        if (in_recNumber == m_header.m_count)
+        {
+            io_records.resize(in_recNumber);
+            std::int16_t highest = 0;
+            for (std::size_t i = io_records.size(); i-- > 1;)
+            {
+                if (io_records[i])
+                {
+                    highest = static_cast<std::int16_t>(i);
+                    break;
+                }
+            }
+            m_header.m_count = highest;
+        }
+        return true;
+    }
+
+    /// SQLGetDescRec's type, subcode, octet length, precision and scale read from a record; null outputs are
+    /// skipped.
+    template <typename Record>
+    static void GetRecordTypeFields(Support::IWarningListener* in_listener, const Record& in_record, short* out_type,
+                                    short* out_subType, long* out_length, short* out_precision, short* out_scale)
+    {
+        if (out_type)
+            in_record.GetField(in_listener, SQL_DESC_TYPE, out_type, 0, nullptr, false);
+        if (out_subType)
+            in_record.GetField(in_listener, SQL_DESC_DATETIME_INTERVAL_CODE, out_subType, 0, nullptr, false);
+        if (out_length)
+            in_record.GetField(in_listener, SQL_DESC_OCTET_LENGTH, out_length, 0, nullptr, false);
+        if (out_precision)
+            in_record.GetField(in_listener, SQL_DESC_PRECISION, out_precision, 0, nullptr, false);
+        if (out_scale)
+            in_record.GetField(in_listener, SQL_DESC_SCALE, out_scale, 0, nullptr, false);
+    }
+
     DescriptorHeader m_header;
 
 private:

@@ -36,16 +36,6 @@ using namespace Support;
 
 namespace
 {
-[[noreturn]] void ThrowNoBookmarkRecord()
-{
-    throw ErrorException(DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::BookmarkColumnNotSupported);
-}
-
-[[noreturn]] void ThrowUnknownField()
-{
-    throw ErrorException(DIAG_INVALID_DSCPTR_FIELD_IDENT, ODBC_ERROR, Msg::ODBC::InvalidDescFieldIdent);
-}
-
 bool IsParamRecordField(short in_fieldId)
 {
     return ImplParamDescriptorRecord::IsSupportedField(in_fieldId) ||
@@ -129,15 +119,11 @@ bool ImplParamDescriptor::IsCustomField(unsigned short in_recNumber, short in_fi
 ImplParamDescriptorRecord* ImplParamDescriptor::FindOrCreateRecord(unsigned short in_recNumber)
 {
     CriticalSectionLock lock(GetCriticalSection());
-    if (in_recNumber >= m_records.size())
-    {
-        m_records.resize(in_recNumber + 1u);
-        m_header.m_count = static_cast<std::int16_t>(in_recNumber);
-    }
-    if (!m_records[in_recNumber])
-        m_records[in_recNumber] = std::make_unique<ImplParamDescriptorRecord>(
-            *GetParentConnection()->GetDSIConnection(), in_recNumber, GetDiagManager().GetODBCVersion());
-    return m_records[in_recNumber].get();
+    std::unique_ptr<ImplParamDescriptorRecord>& slot = GrowRecordsTo(m_records, in_recNumber);
+    if (!slot)
+        slot = std::make_unique<ImplParamDescriptorRecord>(*GetParentConnection()->GetDSIConnection(), in_recNumber,
+                                                           GetDiagManager().GetODBCVersion());
+    return slot.get();
 }
 
 const ImplParamDescriptorRecord* ImplParamDescriptor::GetRecordOrDefault(unsigned short in_recNumber) const
@@ -231,16 +217,7 @@ void ImplParamDescriptor::GetRecord(IWarningListener* in_listener, unsigned shor
         if (out_stringLength)
             *out_stringLength = static_cast<short>(length);
     }
-    if (out_type)
-        record->GetField(in_listener, SQL_DESC_TYPE, out_type, 0, nullptr, false);
-    if (out_subType)
-        record->GetField(in_listener, SQL_DESC_DATETIME_INTERVAL_CODE, out_subType, 0, nullptr, false);
-    if (out_length)
-        record->GetField(in_listener, SQL_DESC_OCTET_LENGTH, out_length, 0, nullptr, false);
-    if (out_precision)
-        record->GetField(in_listener, SQL_DESC_PRECISION, out_precision, 0, nullptr, false);
-    if (out_scale)
-        record->GetField(in_listener, SQL_DESC_SCALE, out_scale, 0, nullptr, false);
+    GetRecordTypeFields(in_listener, *record, out_type, out_subType, out_length, out_precision, out_scale);
     if (out_nullable)
         record->GetField(in_listener, SQL_DESC_NULLABLE, out_nullable, 0, nullptr, false);
 }
@@ -275,23 +252,7 @@ void ImplParamDescriptor::SetRecord(unsigned short in_recNumber, short in_type, 
 void ImplParamDescriptor::DropRecord(unsigned short in_recNumber)
 {
     CriticalSectionLock lock(GetCriticalSection());
-    if (!DynamicHasRecord(in_recNumber))
-        return;
-    m_records[in_recNumber].reset();
-    if (in_recNumber == m_header.m_count)
-    {
-        m_records.resize(in_recNumber);
-        std::int16_t highest = 0;
-        for (std::size_t i = m_records.size(); i-- > 1;)
-        {
-            if (m_records[i])
-            {
-                highest = static_cast<std::int16_t>(i);
-                break;
-            }
-        }
-        m_header.m_count = highest;
-    }
+    DropRecordFrom(m_records, in_recNumber);
 }
 
 void ImplParamDescriptor::DropRecords()
@@ -375,10 +336,7 @@ void ImplParamDescriptor::CheckSequentialRecordsAndConsistency(unsigned short in
     if (!sequential)
         throw ErrorException(DIAG_WRONG_COUNT_FIELD, ODBC_ERROR, Msg::ODBC::DescRecNotSeq);
     for (unsigned short n = 1; n <= in_numParams; ++n)
-    {
-        ImplParamDescriptorRecord& record = *m_records[n];
-        record.CheckConsistency(record.GetMetadata().GetSqlType(), &record.GetMetadata());
-    }
+        CheckRecordConsistency(n);
 }
 
 std::unique_ptr<ExecuteParamSource> ImplParamDescriptor::MakeNewExecuteParamSource(unsigned short in_recNumber,
@@ -430,32 +388,25 @@ void ImplParamDescriptor::EndCallbacks()
     m_sources.clear();
 }
 
-void ImplParamDescriptor::PopulateParameters(DSI::IQueryExecutor& in_executor)
+void ImplParamDescriptor::CheckRecordConsistency(unsigned short in_recNumber)
 {
-    CriticalSectionLock lock(GetCriticalSection());
-    OVRIN_ASSERT_MSG(NOT_IN_POPULATE_OR_UPDATE_PARAMETERS == m_callbackState,
-                     "NOT_IN_POPULATE_OR_UPDATE_PARAMETERS == m_callbackState");
-    m_callbackState = IN_POPULATE_PARAMETERS;
+    ImplParamDescriptorRecord& record = *m_records[in_recNumber];
+    record.CheckConsistency(record.GetMetadata().GetSqlType(), &record.GetMetadata());
+}
+
+void ImplParamDescriptor::StartSources(std::uint16_t in_numParameters)
+{
+    m_numParameters = in_numParameters;
+    m_sources.clear();
+    m_sources.resize(in_numParameters);
+}
+
+template <typename Body> void ImplParamDescriptor::RunCallbacks(CallbackState in_state, Body&& in_body)
+{
+    m_callbackState = in_state;
     try
     {
-        m_numParameters = in_executor.GetNumParams();
-        m_sources.clear();
-        m_sources.resize(m_numParameters);
-        in_executor.PopulateParameters(this);
-        for (std::uint16_t i = 1; i <= m_numParameters; ++i)
-        {
-            if (!m_sources[i - 1u])
-                throw DSI::CallbackException(
-                    ODBC_ERROR, Msg::ODBC::NotAllParamsPopulated,
-                    MakeMessageParams(Msg::ODBC::NotAllParamsPopulated, ovrin_wstring(std::to_wstring(i).c_str()),
-                                      ovrin_wstring(std::to_wstring(m_numParameters).c_str())));
-        }
-        for (std::uint16_t i = 1; i <= m_numParameters; ++i)
-        {
-            OVRIN_ASSERT_MSG(DynamicHasRecord(i), "m_records[i]");
-            ImplParamDescriptorRecord& record = *m_records[i];
-            record.CheckConsistency(record.GetMetadata().GetSqlType(), &record.GetMetadata());
-        }
+        in_body();
     }
     catch (...)
     {
@@ -464,6 +415,33 @@ void ImplParamDescriptor::PopulateParameters(DSI::IQueryExecutor& in_executor)
         throw;
     }
     EndCallbacks();
+}
+
+void ImplParamDescriptor::PopulateParameters(DSI::IQueryExecutor& in_executor)
+{
+    CriticalSectionLock lock(GetCriticalSection());
+    OVRIN_ASSERT_MSG(NOT_IN_POPULATE_OR_UPDATE_PARAMETERS == m_callbackState,
+                     "NOT_IN_POPULATE_OR_UPDATE_PARAMETERS == m_callbackState");
+    RunCallbacks(IN_POPULATE_PARAMETERS,
+                 [&]
+                 {
+                     StartSources(in_executor.GetNumParams());
+                     in_executor.PopulateParameters(this);
+                     for (std::uint16_t i = 1; i <= m_numParameters; ++i)
+                     {
+                         if (!m_sources[i - 1u])
+                             throw DSI::CallbackException(
+                                 ODBC_ERROR, Msg::ODBC::NotAllParamsPopulated,
+                                 MakeMessageParams(Msg::ODBC::NotAllParamsPopulated,
+                                                   ovrin_wstring(std::to_wstring(i).c_str()),
+                                                   ovrin_wstring(std::to_wstring(m_numParameters).c_str())));
+                     }
+                     for (std::uint16_t i = 1; i <= m_numParameters; ++i)
+                     {
+                         OVRIN_ASSERT_MSG(DynamicHasRecord(i), "m_records[i]");
+                         CheckRecordConsistency(i);
+                     }
+                 });
 }
 
 void ImplParamDescriptor::UpdateParameters(DSI::IQueryExecutor& in_executor, unsigned short in_numParams)
@@ -482,28 +460,17 @@ void ImplParamDescriptor::UpdateParameters(DSI::IQueryExecutor& in_executor, uns
                      [](const std::unique_ptr<ImplParamDescriptorRecord>& in_record)
                      { return in_record->HasBindingChanged(); }))
         return;
-    m_callbackState = IN_UPDATE_PARAMETERS;
-    try
-    {
-        m_numParameters = in_numParams;
-        m_sources.clear();
-        m_sources.resize(in_numParams);
-        in_executor.UpdateParameters(*this);
-        for (std::uint16_t i = 1; i <= in_numParams; ++i)
-        {
-            if (!m_sources[i - 1u])
-                continue;
-            ImplParamDescriptorRecord& record = *m_records[i];
-            record.CheckConsistency(record.GetMetadata().GetSqlType(), &record.GetMetadata());
-        }
-    }
-    catch (...)
-    {
-        OVRIN_TRACE(3, "Rethrowing current exception");
-        EndCallbacks();
-        throw;
-    }
-    EndCallbacks();
+    RunCallbacks(IN_UPDATE_PARAMETERS,
+                 [&]
+                 {
+                     StartSources(in_numParams);
+                     in_executor.UpdateParameters(*this);
+                     for (std::uint16_t i = 1; i <= in_numParams; ++i)
+                     {
+                         if (m_sources[i - 1u])
+                             CheckRecordConsistency(i);
+                     }
+                 });
 }
 } // namespace ODBC
 } // namespace Ovrin

@@ -96,6 +96,13 @@ private:
     bool IsCustomField(unsigned short in_recNumber, short in_fieldId) const;
     /// Ends a population or update: the state at rest, no sources.
     void EndCallbacks();
+    /// Runs a population or update in the given state; the body first calls StartSources. The callbacks end whether
+    /// it returns or throws.
+    template <typename Body> void RunCallbacks(CallbackState in_state, Body&& in_body);
+    /// One empty source slot for each of n parameters.
+    void StartSources(std::uint16_t in_numParameters);
+    /// Checks record n (which must exist) against its own metadata.
+    void CheckRecordConsistency(unsigned short in_recNumber);
 
     std::vector<std::unique_ptr<ImplParamDescriptorRecord>> m_records; // index = record number; slot 0 stays empty
     ImplParamDescriptorRecord m_defaultRecord;

@@ -358,18 +358,18 @@ void ImplRowDescriptor::GetField(IWarningListener* in_listener, unsigned short i
         {
             if (m_bookmarksOn && m_bookmarksOn())
                 throw ODBCInternalException(Msg::ODBC::BookmarkColumnNotSupported);
-            throw ErrorException(DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::BookmarkColumnNotSupported);
+            ThrowNoBookmarkRecord();
         }
         return GetRecordField(in_listener, GetColumn(in_recNumber), in_fieldId, out_value, in_bufferLength,
                               out_stringLength, in_lengthsInChars);
     }
     if (SQL_DESC_ARRAY_SIZE == in_fieldId || SQL_DESC_BIND_OFFSET_PTR == in_fieldId || SQL_DESC_BIND_TYPE == in_fieldId)
-        throw ErrorException(DIAG_INVALID_DSCPTR_FIELD_IDENT, ODBC_ERROR, Msg::ODBC::InvalidDescFieldIdent);
+        ThrowUnknownField();
 
     // A field the column's metadata may carry for the driver.
     const SqlTypeMetadata& metadata = *GetColumn(in_recNumber)->GetMetadata();
     if (!metadata.GetCustomFields().count(in_fieldId))
-        throw ErrorException(DIAG_INVALID_DSCPTR_FIELD_IDENT, ODBC_ERROR, Msg::ODBC::InvalidDescFieldIdent);
+        ThrowUnknownField();
     OVRIN_ASSERT(!in_lengthsInChars);
     Attributes::ExtractAttrData(in_listener, *metadata.GetField(in_fieldId), in_bufferLength, out_value,
                                 out_stringLength);
@@ -381,7 +381,7 @@ void ImplRowDescriptor::GetRecord(IWarningListener* in_listener, unsigned short 
 {
     CriticalSectionLock lock(GetCriticalSection());
     if (0 == in_recNumber)
-        throw ErrorException(DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::BookmarkColumnNotSupported);
+        ThrowNoBookmarkRecord();
     if (!m_isPopulated)
         ThrowNotPrepared();
     DSI::IColumn* column = GetColumn(in_recNumber);
