@@ -4,11 +4,13 @@ of the committed literal vectors, under the default IntervalStyle and under sql_
 makes of a negative literal that leads with days."""
 import importlib.util
 import subprocess
+import sys
 from pathlib import Path
 
 import pytest
 
 VECTORS = Path(__file__).resolve().parents[1] / "TypedDataWrapper"
+sys.path.insert(0, str(VECTORS))  # the model imports the generators' shared module beside it
 _spec = importlib.util.spec_from_file_location("literal_model", VECTORS / "gen_interval_literal_vectors.py")
 model = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(model)
