@@ -269,7 +269,7 @@ def random_text(rng, year_month):
     return text
 
 
-# The texts of the specification's examples and the readers' limits, tried against every target.
+# Texts of every reader's documented shapes and its limits, tried against every target.
 FIXED_TEXTS = ["5", "-5", "+5", "-0", "", " ", "-", "+", "- 5", "5x", "5 ", " 5", "-3 04:05:06.5", "12:30",
                "12:30.5", "1:02:03.5", "0 24", "0 25", "1:75", "1.5", "90", "0:90", "1234567890", "-1234567890",
                "123", "1 2:3:4.1234567890", "1 2:3:4.5x", "1 2:345", "2-06", "2-0", "2-12", "2-", "2", "7.012",
