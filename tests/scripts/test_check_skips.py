@@ -16,7 +16,13 @@ def testcase(name, status="run", skip_message=None, output=""):
 
 GTEST_SKIP_OUTPUT = ("[ RUN      ] Locale.German\n/src/x.cpp:3: Skipped\nno de_DE.UTF-8 locale here\n"
                      "[  SKIPPED ] Locale.German (0 ms)\n")
-LIST = "# comment\nLocale.German   no de_DE.UTF-8 locale  # trailing comment\n"
+LIST = ("# comment\nLocale.German   no de_DE.UTF-8 locale  # trailing comment\n"
+        "Alloc.OversizedRealloc  AddressSanitizer build\n")
+# A whole test program whose one skip is a listed condition of the build, not a missing component.
+SANITIZER_PROGRAM_OUTPUT = ("[ RUN      ] Alloc.Grows\n[       OK ] Alloc.Grows (0 ms)\n"
+                            "[ RUN      ] Alloc.OversizedRealloc\n/src/a.cpp:7: Skipped\n"
+                            "AddressSanitizer ends the process on an oversized request\n"
+                            "[  SKIPPED ] Alloc.OversizedRealloc (0 ms)\n")
 
 # (what it pins, test cases, list text, expected exit code, text expected in the output)
 CASES = [
@@ -40,8 +46,9 @@ CASES = [
                "[  SKIPPED ] Server.Starts\n")],
      LIST, 1, "UNLISTED SKIP Server.Starts: no server here"),
     ("a listed test skipped inside a whole program passes and is printed with its reason",
-     [testcase("OvrinThingTests", output=GTEST_SKIP_OUTPUT)],
-     LIST, 0, "allowed skip Locale.German (no de_DE.UTF-8 locale): no de_DE.UTF-8 locale here"),
+     [testcase("OvrinThingTests", output=SANITIZER_PROGRAM_OUTPUT)],
+     LIST, 0, "allowed skip Alloc.OversizedRealloc (AddressSanitizer build): AddressSanitizer ends the process on an"
+     " oversized request"),
 ]
 
 
