@@ -4,7 +4,6 @@
 
 #include "TypedDataWrapper/ConversionFunctors/IntervalFieldText.h"
 #include "TypedDataWrapper/Conversions/STSIntervalOutCvt.h"
-#include "TypedDataWrapper/Conversions/STSIntervalSecondCvt.h"
 #include "TypedDataWrapper/Conversions/STSIntervalSingleFieldCvt.h"
 #include "TypedDataWrapper/IConversionFlagsSource.h"
 
@@ -63,10 +62,9 @@ template <typename T> using STSIntervalMinuteSecondCvt = STSIntervalMultiFieldCv
 /// The class of a cell from an interval to text or a number: by the source's kind.
 template <TDWType S, TDWType T> struct SqlToSqlConverterFor<STS_INTERVAL_TO_OTHER, S, T>
 {
-    typedef std::conditional_t<
-        TDW_SQL_INTERVAL_SECOND == S, STSIntervalSecondCvt<SqlToSqlValue<T>>,
-        std::conditional_t<0 == IntervalKindOf(S).followingFields, STSIntervalSingleFieldCvt<SqlToSqlValue<T>>,
-                           STSIntervalMultiFieldCvt<S, SqlToSqlValue<T>>>>
+    typedef std::conditional_t<0 == IntervalKindOf(S).followingFields,
+                               STSIntervalSingleFieldCvt<SqlToSqlValue<T>, TDW_SQL_INTERVAL_SECOND == S>,
+                               STSIntervalMultiFieldCvt<S, SqlToSqlValue<T>>>
         type;
 };
 } // namespace Support
