@@ -94,15 +94,23 @@ TEST_F(StatementAttributesTest, SetAttributeRoutesChecksAndWarns)
     {
         int attribute;
         std::uintptr_t value;
-        const char* outcome;          // the exception, or ""
+        const char* outcome;           // the exception, or ""
         std::vector<std::string> diag; // the statement's records afterwards
-        std::intptr_t readBack;       // the attribute afterwards, or -1 to skip
+        std::intptr_t readBack;        // the attribute afterwards, or -1 to skip
         const char* pins;
     };
     const Case cases[] = {
-        {SQL_ATTR_CURSOR_TYPE, SQL_CURSOR_STATIC, "", {"01S02"}, SQL_CURSOR_FORWARD_ONLY,
+        {SQL_ATTR_CURSOR_TYPE,
+         SQL_CURSOR_STATIC,
+         "",
+         {"01S02"},
+         SQL_CURSOR_FORWARD_ONLY,
          "an unsupported cursor type warns and stays forward-only"},
-        {SQL_ATTR_CONCURRENCY, SQL_CONCUR_LOCK, "HY024 InvalidAttrVal", {}, SQL_CONCUR_READ_ONLY,
+        {SQL_ATTR_CONCURRENCY,
+         SQL_CONCUR_LOCK,
+         "HY024 InvalidAttrVal",
+         {},
+         SQL_CONCUR_READ_ONLY,
          "an unsupported concurrency is refused"},
         {SQL_ATTR_USE_BOOKMARKS, SQL_UB_VARIABLE, "HY024 InvalidAttrVal", {}, SQL_UB_OFF, "bookmarks are refused"},
         {SQL_ATTR_ASYNC_ENABLE, 2, "HY024 InvalidAttrVal", {}, SQL_ASYNC_ENABLE_OFF, "neither on nor off"},
@@ -113,7 +121,11 @@ TEST_F(StatementAttributesTest, SetAttributeRoutesChecksAndWarns)
         {9999, 1, "HY092 InvalidAttrIdent", {}, -1, "an id neither the table nor the driver knows"},
         {SQL_ATTR_MAX_ROWS, 3, "", {}, 3, "the value the DSI statement has already: nothing set, no warning"},
         {SQL_ATTR_MAX_ROWS, 11, "", {}, 11, "a DSI-only attribute"},
-        {SQL_ATTR_NOSCAN, 2, "HY024 InvalidAttrVal", {}, SQL_NOSCAN_OFF,
+        {SQL_ATTR_NOSCAN,
+         2,
+         "HY024 InvalidAttrVal",
+         {},
+         SQL_NOSCAN_OFF,
          "modifiable, but the DSI statement offers no similar value"},
         {SQL_ATTR_RETRIEVE_DATA, SQL_RD_OFF, "", {}, SQL_RD_OFF, "another DSI-only attribute"},
         {SQL_ATTR_ROW_ARRAY_SIZE, 10, "", {}, 10, "reaches the ARD's array size"},

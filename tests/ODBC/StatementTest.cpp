@@ -126,8 +126,7 @@ TEST_F(StatementTest, CursorNamesAreCheckedForPrefixLengthAndUniqueness)
     for (const Case& c : cases)
     {
         const std::string before = second->GetCursorName().GetAsUTF8();
-        EXPECT_EQ(c.outcome,
-                  Outcome([&] { m_connection->SetCursorNameForStatement(ovrin_wstring(c.name), *second); }))
+        EXPECT_EQ(c.outcome, Outcome([&] { m_connection->SetCursorNameForStatement(ovrin_wstring(c.name), *second); }))
             << c.pins;
         const std::string expected = std::string(c.outcome).empty() ? ovrin_wstring(c.name).GetAsUTF8() : before;
         EXPECT_EQ(expected, second->GetCursorName().GetAsUTF8()) << c.pins << ": a refusal keeps the old name";

@@ -62,7 +62,8 @@ template <typename Call> std::string Outcome(Call&& in_call)
     }
     catch (const Ovrin::Support::ErrorException& e)
     {
-        return std::string(Ovrin::Support::GetSQLStateText(e.GetStateKey())) + " " + e.GetMessageKeyOrText().GetAsUTF8();
+        return std::string(Ovrin::Support::GetSQLStateText(e.GetStateKey())) + " " +
+               e.GetMessageKeyOrText().GetAsUTF8();
     }
 }
 
@@ -73,10 +74,10 @@ inline std::vector<std::string> States(Ovrin::ODBC::DiagManager& in_diagnostics)
     for (SQLSMALLINT i = 1;; ++i)
     {
         std::vector<unsigned char> state(6 * 4, 0);
-        if (SQL_SUCCESS != in_diagnostics.SQLGetDiagRecW(i, reinterpret_cast<wchar_t*>(state.data()), nullptr,
-                                                         nullptr, 0, nullptr) &&
-            SQL_SUCCESS_WITH_INFO != in_diagnostics.SQLGetDiagRecW(i, reinterpret_cast<wchar_t*>(state.data()),
-                                                                   nullptr, nullptr, 0, nullptr))
+        if (SQL_SUCCESS != in_diagnostics.SQLGetDiagRecW(i, reinterpret_cast<wchar_t*>(state.data()), nullptr, nullptr,
+                                                         0, nullptr) &&
+            SQL_SUCCESS_WITH_INFO != in_diagnostics.SQLGetDiagRecW(i, reinterpret_cast<wchar_t*>(state.data()), nullptr,
+                                                                   nullptr, 0, nullptr))
             break;
         states.push_back(DmTextTestSupport::DmText::Read(state));
     }

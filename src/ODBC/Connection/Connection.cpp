@@ -28,8 +28,8 @@
 #include "Support/PlatformAbstraction/ConditionalCriticalSectionLock.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
-#include "Support/StepUtilities.h"
 #include "Support/Security/ICredentials.h"
+#include "Support/StepUtilities.h"
 #include "Support/ovrin_wstring.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
@@ -247,8 +247,8 @@ void Connection::AddStatement(Statement* in_statement)
 {
     {
         CriticalSectionLock lock(m_statementsLock);
-        OVRIN_ASSERT_MSG(m_statements.end() == std::find(m_statements.begin(), m_statements.end(), in_statement),
-                         "%s", "m_statements.end() == std::find( m_statements.begin(), m_statements.end(), in_statement)");
+        OVRIN_ASSERT_MSG(m_statements.end() == std::find(m_statements.begin(), m_statements.end(), in_statement), "%s",
+                         "m_statements.end() == std::find( m_statements.begin(), m_statements.end(), in_statement)");
         m_statements.push_back(in_statement);
     }
     m_stateManager.NotifyStatementAllocated();
@@ -767,8 +767,7 @@ SQLRETURN Connection::SQLAllocHandle(SQLSMALLINT in_handleType, void* in_inputHa
 
 SQLRETURN Connection::SQLFreeHandle(SQLSMALLINT in_handleType, void* in_handle)
 {
-    return RunFrame("SQLFreeHandle", FrameLock::CONDITIONAL, FrameSection::NON_CANCELABLE,
-                    FrameResult::WARNINGS_ONLY,
+    return RunFrame("SQLFreeHandle", FrameLock::CONDITIONAL, FrameSection::NON_CANCELABLE, FrameResult::WARNINGS_ONLY,
                     [&]
                     {
                         StepUtilities::SendStepMessage("GetConnectionLock_SQLFreeHandle");

@@ -168,8 +168,7 @@ void ConnectionState::RefuseAllocation(SQLSMALLINT in_handleType)
     throw ODBCInternalException(Msg::ODBC::AllocNonStmtDescInConn);
 }
 
-SQLRETURN ConnectionState::FreeWithoutStatements(Connection& in_connection, SQLSMALLINT in_handleType,
-                                                 void* in_handle)
+SQLRETURN ConnectionState::FreeWithoutStatements(Connection& in_connection, SQLSMALLINT in_handleType, void* in_handle)
 {
     if (SQL_HANDLE_DESC == in_handleType)
         return ConnectionState::SQLFreeHandle(in_connection, in_handleType, in_handle);
