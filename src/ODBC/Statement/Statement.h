@@ -150,10 +150,10 @@ private:
     std::unique_ptr<ImplRowDescriptor> m_ird;
     std::unique_ptr<ImplicitAppDescriptor> m_implicitAPD;
     std::unique_ptr<ImplicitAppDescriptor> m_implicitARD;
-    AppDescriptor* m_currentARD;              // not owned: the implicit ARD or an explicit descriptor
-    AppDescriptor* m_currentAPD;              // not owned: the implicit APD or an explicit descriptor
-    bool m_isCancelRequested;                 // SQLCancel asked; cleared when the next section starts
-    bool m_isInCancelableFunction;            // a cancelable section is open
+    AppDescriptor* m_currentARD;   // not owned: the implicit ARD or an explicit descriptor
+    AppDescriptor* m_currentAPD;   // not owned: the implicit APD or an explicit descriptor
+    bool m_isCancelRequested;      // SQLCancel asked; cleared when the next section starts
+    bool m_isInCancelableFunction; // a cancelable section is open
     Support::ovrin_wstring m_cursorName;
     bool m_preparedBySQLPrepare; // the current query came from SQLPrepare
     Support::AutoPtr<DSI::IDataEngine> m_dataEngine;
