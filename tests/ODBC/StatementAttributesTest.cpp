@@ -208,6 +208,16 @@ TEST_F(StatementAttributesTest, ApproximatedQueryTimeoutIsRevertedWhenTheCursorC
     EXPECT_EQ(60u, GetStmtAttr(*statement, SQL_ATTR_QUERY_TIMEOUT)) << "the saved values were forgotten";
 }
 
+TEST_F(StatementAttributesTest, DsiAttributesChangeWhileACursorIsOpenWhenTheSemanticsAllowIt)
+{
+    Statement* statement = AllocStatement();
+    statement->TransitionState(new StatementTestSupport::FlagState(*statement, true, false));
+    ASSERT_TRUE(statement->HasCursor());
+    EXPECT_EQ("", SetStmtAttr(*statement, SQL_ATTR_MAX_ROWS, Value(12)));
+    EXPECT_TRUE(States(statement->GetDiagManager()).empty()) << "the default semantics allow every change";
+    EXPECT_EQ(12u, GetStmtAttr(*statement, SQL_ATTR_MAX_ROWS));
+}
+
 TEST_F(StatementAttributesTest, ApplicationDescriptorHandlesAreCheckedAndNullRestoresTheImplicitOnes)
 {
     Statement* statement = AllocStatement();
