@@ -162,8 +162,9 @@ TEST_F(BulkFetchTest, SeparateLayoutSpelledOut)
     const std::string result = FetchAll(Layout::SEPARATE, bulk);
     EXPECT_TRUE(bulk);
     EXPECT_NE(std::string::npos, result.find(" words 0/-1 0/-1")) << result; // row 3: NULL in both columns
-    EXPECT_NE(std::string::npos, result.find("  22003 10 2\n")) << result;
-    EXPECT_NE(std::string::npos, result.find("  01004 10 1\n")) << result;
+    // Row 10 of the result is row 5 of the second rowset: its text cut (01004) and its number too wide (22003).
+    const std::string row10 = std::string("  status 5 text r1") + '\0' + " number 01\n  22003 5 2\n  01004 5 1\n";
+    EXPECT_NE(std::string::npos, result.find(row10)) << result;
     EXPECT_NE(std::string::npos, result.find("rowset 2: rc 1, fetched 2\n  status 5")) << result;
     EXPECT_NE(std::string::npos, result.find("rowset 3: rc 100, fetched 0")) << result;
 }

@@ -90,6 +90,7 @@ INSTANTIATE_TEST_SUITE_P(DriverManagerEncodings, CursorGetDataEncodingTest, ::te
                          { return ENC_UTF_16LE == in_info.param ? "Utf16" : "Utf32"; });
 
 // A fixed-width column read twice on one row: the value, then SQL_NO_DATA; after the next fetch the value again.
+// BufferLength 0, which a fixed-length C type ignores, is no zero-length probe.
 TEST_F(CursorGetDataTest, FixedWidthTwiceThenNoData)
 {
     Open("ROWS 2 INTEGER");
@@ -171,8 +172,8 @@ TEST_F(CursorGetDataTest, TypeChangeMidValueFails)
     EXPECT_EQ(SQL_ERROR, GetData(column, SQL_C_WCHAR, wide, sizeof(wide), &length));
     EXPECT_EQ(std::vector<std::string>{"HY000 0 " + std::to_string(column)}, Records());
     EXPECT_EQ(SQL_SUCCESS_WITH_INFO, GetData(column, SQL_C_CHAR, narrow, sizeof(narrow), &length));
-    FetchOne();
-    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, GetData(column, SQL_C_WCHAR, wide, sizeof(wide), &length));
+    FetchOne(); // row 2: an empty or NULL value
+    EXPECT_EQ(SQL_SUCCESS, GetData(column, SQL_C_WCHAR, wide, sizeof(wide), &length));
 }
 
 // SQL_ARD_TYPE needs an ARD record (07009 without one) and takes its type; SQL_C_DEFAULT takes the column's default
@@ -290,7 +291,7 @@ TEST_F(CursorGetDataTest, NullWithoutIndicator)
     EXPECT_EQ(SQL_NULL_DATA, indicator);
 }
 
-// A converter keeps the buffer length it was built with: the same C type with a smaller BufferLength on the next
+// A converter keeps the buffer length it was built with: the same C type with a smaller BufferLength on a later
 // row gets a new converter, and nothing is written past the smaller buffer (guard bytes; ASan).
 TEST_F(CursorGetDataTest, SmallerBufferRebuildsConverter)
 {
@@ -311,9 +312,10 @@ TEST_F(CursorGetDataTest, SmallerBufferRebuildsConverter)
         Open("FIXTURE TYPES");
         const unsigned short column = ColumnNamed(c.column);
         FetchOne();
-        Guarded large(100);
+        Guarded large(200);
         long length = 0;
-        EXPECT_EQ(SQL_SUCCESS, GetData(column, c.cType, large.Data(), 100, &length)) << c.column;
+        EXPECT_EQ(SQL_SUCCESS, GetData(column, c.cType, large.Data(), 200, &length))
+            << c.column << " " << ::testing::PrintToString(Records()) << RecordOf(*m_diag);
         EXPECT_TRUE(large.GuardsIntact());
         FetchOne(); // row 2: NULL everywhere
         FetchOne(); // row 3: values at an edge of the type

@@ -77,6 +77,7 @@ protected:
         m_diag = std::make_unique<Ovrin::ODBC::DiagManager>(*MessageSource(), Ovrin::Support::ovrin_wstring(),
                                                             Ovrin::Support::ovrin_wstring());
         m_diag->SetODBCVersion(SQL_OV_ODBC3_80);
+        m_diag->SetLocale(Conn().GetDiagManager().GetLocale());
         m_ard = std::make_unique<Ovrin::ODBC::ImplicitAppDescriptor>(MessageSource(), nullptr, true, m_statementLock,
                                                                      &Conn());
     }

@@ -349,16 +349,21 @@ TEST_F(ForwardOnlyCursorTest, ValidationOnlyOnChange)
     EXPECT_EQ(31, numbers[0]);
 
     int others[10] = {};
-    Bind(1, SQL_C_SLONG, others, 0, nullptr, nullptr); // another buffer: the record changed
+    Bind(1, SQL_C_SLONG, others, 0, nullptr, nullptr); // another buffer: taken at the next rowset, nothing rebuilt
+    ASSERT_EQ(SQL_SUCCESS, Fetch(10, nullptr, &fetched));
+    EXPECT_EQ(before + 1, BulkConvertersMade());
+    EXPECT_EQ(41, others[0]);
+    char texts[10][12] = {};
+    Bind(1, SQL_C_CHAR, texts, 12, nullptr, nullptr); // another C type: a new converter
     ASSERT_EQ(SQL_SUCCESS, Fetch(10, nullptr, &fetched));
     EXPECT_EQ(before + 2, BulkConvertersMade());
-    EXPECT_EQ(41, others[0]);
+    EXPECT_STREQ("51", texts[0]);
 
     ExplicitAppDescriptor other(MessageSource(), nullptr, &Conn());
     other.SqlBindCol(1, SQL_C_SLONG, 0, numbers, nullptr, nullptr);
     ASSERT_EQ(SQL_SUCCESS, m_cursor->FetchRowset(SQL_FETCH_NEXT, 0, 10, other, nullptr, &fetched));
     EXPECT_EQ(before + 3, BulkConvertersMade());
-    EXPECT_EQ(51, numbers[0]);
+    EXPECT_EQ(61, numbers[0]);
     ASSERT_EQ(SQL_SUCCESS, m_cursor->FetchRowset(SQL_FETCH_NEXT, 0, 10, other, nullptr, &fetched));
     EXPECT_EQ(before + 3, BulkConvertersMade());
 }

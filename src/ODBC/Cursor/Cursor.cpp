@@ -202,7 +202,12 @@ bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)
 {
     const bool identityChanged = !m_ardIdentity || !SameIdentity(*m_ardIdentity, in_ard.GetIdentity());
     if (!identityChanged && m_boundColumnsValidatedForFetch && in_ard.GetChangeCounter() == m_ardChangeCount)
+    {
+        // A rowset of several rows took the permissions away; a following rowset of one row gives them back.
+        if (m_getDataPermissions.empty())
+            GrantGetDataPermissions();
         return false;
+    }
     m_boundColumnsValidatedForFetch = false;
     bool anyChanged = false;
     std::uint16_t highest = 0;
@@ -247,7 +252,24 @@ bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)
             m_result->SetDataNeeded(static_cast<std::uint16_t>(c - 1u), true);
     }
     m_highestBoundRecord = highest;
+    GrantGetDataPermissions();
 
+    if (identityChanged)
+    {
+        m_ardIdentity = in_ard.GetIdentity();
+        for (GetDataCache& cache : m_getDataCaches)
+        {
+            cache.valid = false;
+            cache.ardSynchronised = false;
+        }
+    }
+    m_ardChangeCount = in_ard.GetChangeCounter();
+    m_boundColumnsValidatedForFetch = true;
+    return anyChanged;
+}
+
+void Cursor::GrantGetDataPermissions()
+{
     m_getDataPermissions.assign(m_columnCount + 1u, m_restrictedRetrieval ? 0 : 1);
     if (!m_restrictedRetrieval)
     {
@@ -264,19 +286,6 @@ bool Cursor::CheckBoundColumns(AppDescriptor& in_ard)
                                     1 == m_getDataPermissions[c] || nullptr != m_recordCaches[c].record);
         }
     }
-
-    if (identityChanged)
-    {
-        m_ardIdentity = in_ard.GetIdentity();
-        for (GetDataCache& cache : m_getDataCaches)
-        {
-            cache.valid = false;
-            cache.ardSynchronised = false;
-        }
-    }
-    m_ardChangeCount = in_ard.GetChangeCounter();
-    m_boundColumnsValidatedForFetch = true;
-    return anyChanged;
 }
 
 std::int16_t Cursor::DefaultCType(std::uint16_t in_column) const
@@ -362,6 +371,11 @@ std::uint16_t Cursor::FetchRow(std::uint64_t in_rowInRowset)
         {
             std::int64_t* lengthPtr = AtOffset(record->GetOctetLengthPtr(), record->GetLengthAndIndicatorOffset());
             std::int64_t* indicatorPtr = AtOffset(record->GetIndicatorPtr(), record->GetLengthAndIndicatorOffset());
+            // An indicator apart from the length is 0 for a value and SQL_NULL_DATA for NULL, and the length of a
+            // NULL is 0: what the bulk path writes, whichever converter serves the column.
+            const bool separateIndicator = indicatorPtr && indicatorPtr != lengthPtr;
+            if (separateIndicator)
+                *indicatorPtr = 0;
             ConverterOutput outcome = CONVERTER_OUTPUT_DONE;
             if (entry.multipart)
             {
@@ -373,6 +387,8 @@ std::uint16_t Cursor::FetchRow(std::uint64_t in_rowInRowset)
                 OVRIN_ASSERT(entry.fixedWidth);
                 outcome = entry.fixedWidth->ConvertFixedWidthType(lengthPtr, indicatorPtr, row);
             }
+            if (separateIndicator && lengthPtr && SQL_NULL_DATA == *indicatorPtr)
+                *lengthPtr = 0;
             switch (outcome)
             {
             case CONVERTER_OUTPUT_DONE:
@@ -537,9 +553,10 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, std::uint16_t in_column, std::i
     cData.SetBuffer(in_target);
     cData.GetMetadata()->SetOctetLength(in_bufferLength);
 
-    // The zero-length probe reads nothing: the next call starts again from the first byte.
+    // The zero-length probe reads nothing: the next call starts again from the first byte. A fixed-length C type
+    // ignores BufferLength, so 0 there is an ordinary read (its second call answers SQL_NO_DATA).
     bool oneShot = false;
-    if (0 == in_bufferLength && !cache.multipart)
+    if (0 == in_bufferLength && !cache.multipart && !cData.GetMetadata()->IsFixedLength())
     {
         CheckForIllegalConversion(m_columns[in_column - 1u].sqlType, cType, in_column);
         if (out_strLenOrInd)

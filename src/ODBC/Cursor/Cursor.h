@@ -151,7 +151,7 @@ protected:
     /// Posts the truncated cells not yet posted.
     virtual void FlushTruncationWarnings() = 0;
 
-    /// SQLGetData may read no column (until the next validation).
+    /// SQLGetData may read no column until the next fetch grants the permissions anew.
     void ClearGetDataPermissions() { m_getDataPermissions.clear(); }
 
     /// Writes a warning line to the statement's log when warnings are logged.
@@ -182,6 +182,9 @@ protected:
     bool m_needToUpdateConvertersForBoundColumns;
 
 private:
+    /// The columns SQLGetData may read, after the bound columns: every column (restricted: those after the last
+    /// bound one); the result is told which columns are needed.
+    void GrantGetDataPermissions();
     /// Forgets every binding of the record caches (another ARD).
     void ForgetBindings();
     /// Points a part-by-part converter's strategy at C data of a C type (SQL_C_DEFAULT: the column's default).

@@ -166,7 +166,7 @@ void SqlToCBulkConverterWrapper::ProcessConvertedLengths(std::int64_t* io_length
     const bool separate = m_lengthPtr && m_indicatorPtr && !sameBuffer;
     const bool lengthOnly = m_lengthPtr && !m_indicatorPtr;
     const bool indicatorOnly = !m_lengthPtr && m_indicatorPtr;
-    if (odbc && (sameBuffer || indicatorOnly))
+    if (odbc && sameBuffer)
         return;
     bool postedNull = false;
     for (std::uint64_t i = 0; i < in_rowCount; ++i)
