@@ -63,8 +63,7 @@ protected:
             [&]
             {
                 CatalogFunctionUtilities::CheckOptionalFeaturesSupportedForCatalogFunction(
-                    Conn(), *m_dsiStatement, in_id, Values(in_values), in_md, in_useBookmarks,
-                    SQL_CURSOR_FORWARD_ONLY);
+                    Conn(), *m_dsiStatement, in_id, Values(in_values), in_md, in_useBookmarks, SQL_CURSOR_FORWARD_ONLY);
             });
     }
 
@@ -83,7 +82,8 @@ protected:
     void SetOdbcVersion(int in_version)
     {
         DSIConn().GetParentEnvironment()->SetProperty(
-            Ovrin::DSI::DSI_ENV_ODBC_VERSION, AutoPtr<AttributeData>(AttributeData::MakeNewInt32AttributeData(in_version)));
+            Ovrin::DSI::DSI_ENV_ODBC_VERSION,
+            AutoPtr<AttributeData>(AttributeData::MakeNewInt32AttributeData(in_version)));
     }
 };
 
@@ -114,23 +114,37 @@ TEST_F(CatalogArgumentsTest, NullNamesByMetadataId)
         {CATALOG_FUNCTION_COLUMNS, {"main", "public", NUL, NUL}, "none", "HY009 InvalidNullTableName"},
         {CATALOG_FUNCTION_COLUMNS, {"main", "public", "t", NUL}, "none", "HY009 InvalidNullColumnName"},
         // SQLColumnPrivileges: the table always, the column only with METADATA_ID.
-        {CATALOG_FUNCTION_COLUMN_PRIVILEGES, {"main", "public", NUL, "c"}, "HY009 InvalidNullTableName",
+        {CATALOG_FUNCTION_COLUMN_PRIVILEGES,
+         {"main", "public", NUL, "c"},
+         "HY009 InvalidNullTableName",
          "HY009 InvalidNullTableName"},
         {CATALOG_FUNCTION_COLUMN_PRIVILEGES, {"main", "public", "t", NUL}, "none", "HY009 InvalidNullColumnName"},
         // SQLForeignKeys: both tables null always fails; one of them only with METADATA_ID.
-        {CATALOG_FUNCTION_FOREIGN_KEYS, {"main", "public", NUL, "main", "public", NUL}, "HY009 InvalidNullTableName",
+        {CATALOG_FUNCTION_FOREIGN_KEYS,
+         {"main", "public", NUL, "main", "public", NUL},
+         "HY009 InvalidNullTableName",
          "HY009 InvalidNullTableName"},
-        {CATALOG_FUNCTION_FOREIGN_KEYS, {"main", "public", "t", "main", "public", NUL}, "none",
+        {CATALOG_FUNCTION_FOREIGN_KEYS,
+         {"main", "public", "t", "main", "public", NUL},
+         "none",
          "HY009 InvalidNullTableName"},
-        {CATALOG_FUNCTION_FOREIGN_KEYS, {"main", "public", NUL, "main", "public", "t"}, "none",
+        {CATALOG_FUNCTION_FOREIGN_KEYS,
+         {"main", "public", NUL, "main", "public", "t"},
+         "none",
          "HY009 InvalidNullTableName"},
-        {CATALOG_FUNCTION_FOREIGN_KEYS, {"main", "public", "t", "main", NUL, "u"}, "none",
+        {CATALOG_FUNCTION_FOREIGN_KEYS,
+         {"main", "public", "t", "main", NUL, "u"},
+         "none",
          "HY009 InvalidNullSchemaName"},
         // SQLPrimaryKeys, SQLStatistics, SQLSpecialColumns: the table always.
-        {CATALOG_FUNCTION_PRIMARY_KEYS, {"main", "public", NUL}, "HY009 InvalidNullTableName",
+        {CATALOG_FUNCTION_PRIMARY_KEYS,
+         {"main", "public", NUL},
+         "HY009 InvalidNullTableName",
          "HY009 InvalidNullTableName"},
         {CATALOG_FUNCTION_STATISTICS, {NUL, "public", "t"}, "none", "HY009 InvalidNullCatalogName"},
-        {CATALOG_FUNCTION_SPECIAL_COLUMNS, {"1", "main", "public", NUL}, "HY009 InvalidNullTableName",
+        {CATALOG_FUNCTION_SPECIAL_COLUMNS,
+         {"1", "main", "public", NUL},
+         "HY009 InvalidNullTableName",
          "HY009 InvalidNullTableName"},
         {CATALOG_FUNCTION_SPECIAL_COLUMNS, {NUL, "main", "public", "t"}, "none", "none"}, // the identifier type
         // SQLProcedures, SQLProcedureColumns.
@@ -183,20 +197,20 @@ TEST_F(CatalogArgumentsTest, PatternLength)
         std::int64_t length;
     };
     const Case cases[] = {
-        {"", 0},        // empty
-        {"abc", 3},     // plain
-        {"a%", 1},      // an unescaped percent counts nothing
-        {"a_", 2},      // an unescaped underscore counts one
-        {"a\\%", 2},    // an escaped percent counts one for the pair
-        {"a\\\\", 2},   // an escaped escape
-        {"a\\x", 3},    // the escape before anything else counts itself
-        {"ab\\", 3},    // the escape at the end counts itself
-        {"%%%", 0},     // nothing but percents
+        {"", 0},      // empty
+        {"abc", 3},   // plain
+        {"a%", 1},    // an unescaped percent counts nothing
+        {"a_", 2},    // an unescaped underscore counts one
+        {"a\\%", 2},  // an escaped percent counts one for the pair
+        {"a\\\\", 2}, // an escaped escape
+        {"a\\x", 3},  // the escape before anything else counts itself
+        {"ab\\", 3},  // the escape at the end counts itself
+        {"%%%", 0},   // nothing but percents
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(c.length,
-                  CatalogFunctionUtilities::GetActualLength(ovrin_wstring::CreateFromUTF8(c.pattern), ovrin_wstring("\\")))
+        EXPECT_EQ(c.length, CatalogFunctionUtilities::GetActualLength(ovrin_wstring::CreateFromUTF8(c.pattern),
+                                                                      ovrin_wstring("\\")))
             << c.pattern;
     }
 }
@@ -231,7 +245,8 @@ TEST_F(CatalogArgumentsTest, CatalogsAndSchemasNotOffered)
     EXPECT_EQ("HYC00 SchemaNotSupported", Optional(CATALOG_FUNCTION_PRIMARY_KEYS, {NUL, "%", "t"}, false));
     EXPECT_EQ("HYC00 SchemaNotSupported",
               Optional(CATALOG_FUNCTION_FOREIGN_KEYS, {NUL, NUL, "t", NUL, "public", "u"}, false));
-    EXPECT_EQ("HYC00 CatalogNameNotSupported", Optional(CATALOG_FUNCTION_SPECIAL_COLUMNS, {"1", "main", NUL, "t"}, false));
+    EXPECT_EQ("HYC00 CatalogNameNotSupported",
+              Optional(CATALOG_FUNCTION_SPECIAL_COLUMNS, {"1", "main", NUL, "t"}, false));
     EXPECT_EQ("none", Optional(CATALOG_FUNCTION_CATALOGS_ONLY, {"main", "public", "t", "x"}, false));
     SetOdbcVersion(SQL_OV_ODBC2);
     EXPECT_EQ("HYC00 CatalogNameNotSupported", Optional(CATALOG_FUNCTION_TABLES, {"%", NUL, "t"}, false));
@@ -319,7 +334,10 @@ TEST_F(CatalogArgumentsTest, CatalogFunctionTableWhole)
         }
     }
     EXPECT_EQ("HY000 MetadataTableIDNotFoundForCatalogFunctionId",
-              ErrorOf([] { CatalogFunctionInfo::GetInstance().GetDSIMetadataTableIdForCatalogFunctionId(
-                               static_cast<CatalogFunctionId>(14)); }));
+              ErrorOf(
+                  [] {
+                      CatalogFunctionInfo::GetInstance().GetDSIMetadataTableIdForCatalogFunctionId(
+                          static_cast<CatalogFunctionId>(14));
+                  }));
 }
 } // namespace

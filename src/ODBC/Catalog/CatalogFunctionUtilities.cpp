@@ -11,8 +11,8 @@
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
-#include "Support/AttributeData.h"
 #include "Support/Assertions.h"
+#include "Support/AttributeData.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
 #include "Support/ovrin_throw.h"
@@ -136,8 +136,8 @@ private:
         if (length > maximum)
         {
             OVRIN_THROW(ErrorException(DIAG_INVALID_STR_OR_BUFFER_LENGTH, ODBC_ERROR, in_key,
-                                       std::vector<ovrin_wstring>{in_value.IsNull() ? ovrin_wstring("") : in_value},
-                                       -1, -1));
+                                       std::vector<ovrin_wstring>{in_value.IsNull() ? ovrin_wstring("") : in_value}, -1,
+                                       -1));
         }
     }
 
@@ -353,17 +353,17 @@ void CatalogFunctionUtilities::CheckOptionalFeaturesSupportedForCatalogFunction(
 }
 
 ovrin_wstring CatalogFunctionUtilities::GetFilterForNullCatalog(DSI::DSIMetadataTableID in_tableId,
-                                                               Connection& in_connection,
-                                                               DSI::IStatement& in_statement,
-                                                               bool in_escapePatternCharacters)
+                                                                Connection& in_connection,
+                                                                DSI::IStatement& in_statement,
+                                                                bool in_escapePatternCharacters)
 {
     DSI::ODBCSemantics* semantics = Driver::GetDriverUnchecked()->GetSemantics();
     const ovrin_wstring filter = semantics->GetFilterForNullCatalog(in_tableId, in_statement);
     if (filter.IsNull() || filter.IsEmpty() || !in_escapePatternCharacters)
         return filter;
     AutoPtr<AttributeData> escapeValue = in_connection.GetInfo(SQL_SEARCH_PATTERN_ESCAPE);
-    OVRIN_ASSERT_MSG(escapeValue && escapeValue->GetWStringValue() && !escapeValue->GetWStringValue()->IsNull(),
-                     "%s", "the search pattern escape is known");
+    OVRIN_ASSERT_MSG(escapeValue && escapeValue->GetWStringValue() && !escapeValue->GetWStringValue()->IsNull(), "%s",
+                     "the search pattern escape is known");
     const ovrin_wstring escape = *escapeValue->GetWStringValue();
     ovrin_wstring result = filter;
     ovrin_wstring doubled = escape;

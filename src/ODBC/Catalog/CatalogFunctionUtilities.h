@@ -40,22 +40,22 @@ public:
     /// pattern), and for variable bookmarks on a forward-only cursor (the statement's SQL_ATTR_USE_BOOKMARKS and
     /// SQL_ATTR_CURSOR_TYPE).
     static void CheckOptionalFeaturesSupportedForCatalogFunction(Connection& in_connection,
-                                                                 DSI::IStatement& in_statement,
-                                                                 CatalogFunctionId in_id,
+                                                                 DSI::IStatement& in_statement, CatalogFunctionId in_id,
                                                                  const std::vector<Support::Variant>& in_parameters,
                                                                  bool in_isMetadataId, std::uint64_t in_useBookmarks,
                                                                  std::uint64_t in_cursorType);
 
     /// The catalog that stands for a null catalog name: the driver semantics' filter, with the escape doubled and
     /// "%" and "_" escaped (in that order) when in_escapePatternCharacters is set and the filter is not empty.
-    static Support::ovrin_wstring GetFilterForNullCatalog(DSI::DSIMetadataTableID in_tableId,
-                                                          Connection& in_connection, DSI::IStatement& in_statement,
+    static Support::ovrin_wstring GetFilterForNullCatalog(DSI::DSIMetadataTableID in_tableId, Connection& in_connection,
+                                                          DSI::IStatement& in_statement,
                                                           bool in_escapePatternCharacters);
 
     /// The characters a pattern value matches at its least: an unescaped "%" counts 0, an escaped escape, "_" or
     /// "%" counts 1 for the pair, anything else 1. An escape that is not exactly one character throws 22019
     /// "InvalidArgumentValue".
-    static std::int64_t GetActualLength(const Support::ovrin_wstring& in_pattern, const Support::ovrin_wstring& in_escape);
+    static std::int64_t GetActualLength(const Support::ovrin_wstring& in_pattern,
+                                        const Support::ovrin_wstring& in_escape);
 };
 } // namespace ODBC
 } // namespace Ovrin

@@ -20,20 +20,20 @@ struct PatternTags
 };
 
 constexpr PatternTags PATTERN_TAGS[CATALOG_FUNCTION_COUNT] = {
-    {{DSI_TAG_SCHEMA, DSI_TAG_TABLE_NAME, -1}},                     // SQLTables (the catalog too: ODBC 3 only)
-    {{-1, -1, -1}},                                                 // SQLTables (catalogs)
-    {{DSI_TAG_SCHEMA, -1, -1}},                                     // SQLTables (schemas)
-    {{-1, -1, -1}},                                                 // SQLTables (table types)
-    {{DSI_TAG_SCHEMA, DSI_TAG_TABLE_NAME, -1}},                     // SQLTablePrivileges
-    {{DSI_TAG_SCHEMA, DSI_TAG_TABLE_NAME, DSI_TAG_COLUMN_NAME}},    // SQLColumns
-    {{DSI_TAG_COLUMN_NAME, -1, -1}},                                // SQLColumnPrivileges
-    {{-1, -1, -1}},                                                 // SQLForeignKeys
-    {{-1, -1, -1}},                                                 // SQLPrimaryKeys
-    {{-1, -1, -1}},                                                 // SQLSpecialColumns
-    {{-1, -1, -1}},                                                 // SQLStatistics
-    {{DSI_TAG_SCHEMA, DSI_TAG_PROCEDURE_NAME, -1}},                 // SQLProcedures
+    {{DSI_TAG_SCHEMA, DSI_TAG_TABLE_NAME, -1}},                      // SQLTables (the catalog too: ODBC 3 only)
+    {{-1, -1, -1}},                                                  // SQLTables (catalogs)
+    {{DSI_TAG_SCHEMA, -1, -1}},                                      // SQLTables (schemas)
+    {{-1, -1, -1}},                                                  // SQLTables (table types)
+    {{DSI_TAG_SCHEMA, DSI_TAG_TABLE_NAME, -1}},                      // SQLTablePrivileges
+    {{DSI_TAG_SCHEMA, DSI_TAG_TABLE_NAME, DSI_TAG_COLUMN_NAME}},     // SQLColumns
+    {{DSI_TAG_COLUMN_NAME, -1, -1}},                                 // SQLColumnPrivileges
+    {{-1, -1, -1}},                                                  // SQLForeignKeys
+    {{-1, -1, -1}},                                                  // SQLPrimaryKeys
+    {{-1, -1, -1}},                                                  // SQLSpecialColumns
+    {{-1, -1, -1}},                                                  // SQLStatistics
+    {{DSI_TAG_SCHEMA, DSI_TAG_PROCEDURE_NAME, -1}},                  // SQLProcedures
     {{DSI_TAG_SCHEMA, DSI_TAG_PROCEDURE_NAME, DSI_TAG_COLUMN_NAME}}, // SQLProcedureColumns
-    {{-1, -1, -1}},                                                 // SQLGetTypeInfo
+    {{-1, -1, -1}},                                                  // SQLGetTypeInfo
 };
 } // namespace
 
