@@ -8,6 +8,7 @@
 #include "DSI/DSIStmtPropertyKey.h"
 #include "DSI/IStatement.h"
 #include "MemoryDriver/Driver/MemBulkConverterFactory.h"
+#include "MemoryDriver/Driver/MemConnection.h"
 #include "ODBC/Cursor/ForwardOnlyCursor.h"
 #include "ODBC/Descriptor/ImplicitAppDescriptor.h"
 #include "ODBC/DescriptorTestSupport.h"
@@ -216,6 +217,12 @@ protected:
         }
         ADD_FAILURE() << "no column " << in_name;
         return 0;
+    }
+
+    /// How many times the memory driver's result sets were asked whether they take a bulk fetch.
+    std::uint64_t BulkFetchQuestions()
+    {
+        return static_cast<Ovrin::MemoryDriver::MemConnection&>(DSIConn()).GetBulkFetchQuestions();
     }
 
     /// The memory driver's bulk factory: how many bulk converters it has made.

@@ -371,6 +371,26 @@ TEST_F(ForwardOnlyCursorTest, ValidationOnlyOnChange)
     EXPECT_EQ(before + 3, BulkConvertersMade());
 }
 
+// A result that refuses bulk fetch is asked once: the rowsets go row by row until the bindings change.
+TEST_F(ForwardOnlyCursorTest, RefusedBulkFetchRemembered)
+{
+    Reconnect({{"BulkFetch", "0"}});
+    Open("ROWS 100 INTEGER");
+    int numbers[10] = {};
+    Bind(1, SQL_C_SLONG, numbers, 0, nullptr, nullptr);
+    std::uint64_t fetched = 0;
+    const std::uint64_t before = BulkFetchQuestions();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(SQL_SUCCESS, Fetch(10, nullptr, &fetched));
+    EXPECT_EQ(before + 1, BulkFetchQuestions());
+    EXPECT_EQ(31, numbers[0]);
+    char texts[10][8] = {};
+    Bind(1, SQL_C_CHAR, texts, 8, nullptr, nullptr);
+    ASSERT_EQ(SQL_SUCCESS, Fetch(10, nullptr, &fetched));
+    EXPECT_EQ(before + 2, BulkFetchQuestions());
+    EXPECT_STREQ("41", texts[0]);
+}
+
 // A column without a bulk converter sends the rowsets row by row, and that choice is kept until the bindings change:
 // the driver is not asked for converters again at every rowset.
 TEST_F(ForwardOnlyCursorTest, RowByRowFallbackRemembered)
