@@ -22,7 +22,7 @@ using namespace Support;
 MemConnection::MemConnection(DSI::IEnvironment* in_environment)
     : DSIConnection(in_environment, true), m_settings(MemSettings::Read(DSI::DSIConnSettingRequestMap())),
       m_isConnected(false), m_transactionListener(nullptr), m_bulkFactory(new MemBulkConverterFactory(*this)),
-      m_bulkFailureArmed(false), m_bulkFailureColumn(nullptr)
+      m_bulkFailureArmed(false), m_bulkFailureColumn(nullptr), m_bulkFetchQuestions(0)
 {
     DSI::DSIPropertyUtilities::SetTransactionSupport(this, DSI::DSI_TC_ALL);
     SetProperty(DSI::DSI_CONN_DBMS_NAME,

@@ -98,6 +98,11 @@ public:
     /// The failure happened: disarmed for good (until armed again).
     void DisarmBulkFailure();
 
+    /// A result set of the connection was asked whether it takes a bulk fetch (tests see how often the ODBC layer
+    /// asks); how many times.
+    void NoteBulkFetchQuestion() { ++m_bulkFetchQuestions; }
+    std::uint64_t GetBulkFetchQuestions() const { return m_bulkFetchQuestions.load(); }
+
 protected:
     void DoReset() override;
 
@@ -119,6 +124,7 @@ private:
     bool m_bulkFailureArmed;
     MemBulkFailure m_bulkFailure;
     const Support::SqlTypeMetadata* m_bulkFailureColumn; // the description the failing converter is made for
+    std::atomic<std::uint64_t> m_bulkFetchQuestions;
 };
 } // namespace MemoryDriver
 } // namespace Ovrin

@@ -127,6 +127,7 @@ bool MemResultSet::RetrieveData(std::uint16_t in_column, SqlData* io_data, long 
 
 bool MemResultSet::IsBulkFetchSupported(std::set<std::uint32_t>& io_options)
 {
+    m_statement.GetMemConnection().NoteBulkFetchQuestion();
     if (!m_statement.GetMemConnection().GetSettings().bulkFetch)
         return false;
     return std::all_of(io_options.begin(), io_options.end(),

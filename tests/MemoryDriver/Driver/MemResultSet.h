@@ -52,7 +52,8 @@ public:
     /// The same; true when data remains beyond the piece.
     bool RetrieveData(std::uint16_t in_column, Support::SqlData* io_data, long in_offset, long in_maxSize) override;
 
-    /// True when the connection's "BulkFetch" switch is on and every column asked for exists.
+    /// True when the connection's "BulkFetch" switch is on and every column asked for exists; the connection counts
+    /// the question.
     bool IsBulkFetchSupported(std::set<std::uint32_t>& io_options) override;
 
 protected:
