@@ -1,0 +1,382 @@
+// The test driver's library opened with dlopen and called as a driver manager calls it: the life-state gate, the
+// driver made with the first environment and destroyed with the last, invalid handles, the floating-point guard,
+// and the ANSI exports' lengths and truncation.
+#include "ODBC/CInterface/ExportTable.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cfenv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+/// The exports the tests call, looked up in the library.
+struct Library
+{
+    void* handle = nullptr;
+    decltype(&::SQLAllocHandle) AllocHandle = nullptr;
+    decltype(&::SQLFreeHandle) FreeHandle = nullptr;
+    decltype(&::SQLSetEnvAttr) SetEnvAttr = nullptr;
+    decltype(&::SQLGetEnvAttr) GetEnvAttr = nullptr;
+    decltype(&::SQLDriverConnect) DriverConnect = nullptr;
+    decltype(&::SQLDisconnect) Disconnect = nullptr;
+    decltype(&::SQLGetInfo) GetInfo = nullptr;
+    decltype(&::SQLGetConnectAttr) GetConnectAttr = nullptr;
+    decltype(&::SQLGetFunctions) GetFunctions = nullptr;
+    decltype(&::SQLGetDiagRec) GetDiagRec = nullptr;
+    decltype(&::SQLEndTran) EndTran = nullptr;
+
+    /// Opened once for the process, as a driver manager keeps a driver loaded.
+    static Library& Get()
+    {
+        static Library library = Open();
+        return library;
+    }
+
+private:
+    template <typename F> static void Find(void* in_handle, const char* in_name, F& out_function)
+    {
+        out_function = reinterpret_cast<F>(dlsym(in_handle, in_name));
+        if (!out_function)
+            ADD_FAILURE() << "the library does not export " << in_name;
+    }
+
+    static Library Open()
+    {
+        Library library;
+        const std::string path = std::filesystem::absolute(OVRIN_MEMORY_DRIVER_LIBRARY).string();
+        library.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!library.handle)
+        {
+            ADD_FAILURE() << "dlopen " << path << ": " << dlerror();
+            return library;
+        }
+        Find(library.handle, "SQLAllocHandle", library.AllocHandle);
+        Find(library.handle, "SQLFreeHandle", library.FreeHandle);
+        Find(library.handle, "SQLSetEnvAttr", library.SetEnvAttr);
+        Find(library.handle, "SQLGetEnvAttr", library.GetEnvAttr);
+        Find(library.handle, "SQLDriverConnect", library.DriverConnect);
+        Find(library.handle, "SQLDisconnect", library.Disconnect);
+        Find(library.handle, "SQLGetInfo", library.GetInfo);
+        Find(library.handle, "SQLGetConnectAttr", library.GetConnectAttr);
+        Find(library.handle, "SQLGetFunctions", library.GetFunctions);
+        Find(library.handle, "SQLGetDiagRec", library.GetDiagRec);
+        Find(library.handle, "SQLEndTran", library.EndTran);
+        return library;
+    }
+};
+
+/// The driver's ini file (through OVRININI) in a temporary folder with a log folder; rewritten on demand.
+class DriverSettings
+{
+public:
+    DriverSettings()
+    {
+        char pattern[] = "/tmp/ovrin-directload-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        m_dir = made ? made : "";
+        std::filesystem::create_directories(LogPath());
+        setenv("OVRININI", (m_dir + "/ovrin.ini").c_str(), 1);
+        Write({});
+    }
+    ~DriverSettings()
+    {
+        unsetenv("OVRININI");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    DriverSettings(const DriverSettings&) = delete;
+    DriverSettings& operator=(const DriverSettings&) = delete;
+
+    void Write(const std::map<std::string, std::string>& in_settings)
+    {
+        std::map<std::string, std::string> settings{{"LogPath", LogPath()}, {"LogLevel", "0"}};
+        for (const auto& setting : in_settings)
+            settings[setting.first] = setting.second;
+        std::ofstream file(m_dir + "/ovrin.ini");
+        file << "[Driver]\n";
+        for (const auto& setting : settings)
+            file << setting.first << "=" << setting.second << "\n";
+    }
+    std::string LogPath() const { return m_dir + "/logs"; }
+    bool HasLogFiles() const
+    {
+        return std::filesystem::exists(LogPath()) && !std::filesystem::is_empty(LogPath());
+    }
+
+private:
+    std::string m_dir;
+};
+
+/// Every test starts and ends without a driver (all environments freed).
+class DirectLoad : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_NE(nullptr, lib.handle); }
+
+    SQLHENV NewEnvironment()
+    {
+        SQLHENV env = SQL_NULL_HANDLE;
+        EXPECT_EQ(SQL_SUCCESS, lib.AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env));
+        EXPECT_EQ(SQL_SUCCESS, lib.SetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+        return env;
+    }
+
+    SQLHDBC NewConnection(SQLHENV in_env)
+    {
+        SQLHDBC dbc = SQL_NULL_HANDLE;
+        EXPECT_EQ(SQL_SUCCESS, lib.AllocHandle(SQL_HANDLE_DBC, in_env, &dbc));
+        SQLCHAR in[] = "DRIVER=x;Database=main";
+        EXPECT_TRUE(SQL_SUCCEEDED(lib.DriverConnect(dbc, nullptr, in, SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)));
+        return dbc;
+    }
+
+    void Free(SQLHENV in_env, SQLHDBC in_dbc)
+    {
+        if (in_dbc)
+        {
+            lib.Disconnect(in_dbc);
+            EXPECT_EQ(SQL_SUCCESS, lib.FreeHandle(SQL_HANDLE_DBC, in_dbc));
+        }
+        EXPECT_EQ(SQL_SUCCESS, lib.FreeHandle(SQL_HANDLE_ENV, in_env));
+    }
+
+    /// The SQLSTATEs of the handle's records.
+    std::vector<std::string> States(SQLSMALLINT in_type, SQLHANDLE in_handle)
+    {
+        std::vector<std::string> states;
+        for (SQLSMALLINT i = 1;; ++i)
+        {
+            SQLCHAR state[6] = {};
+            if (!SQL_SUCCEEDED(lib.GetDiagRec(in_type, in_handle, i, state, nullptr, nullptr, 0, nullptr)))
+                break;
+            states.emplace_back(reinterpret_cast<char*>(state));
+        }
+        return states;
+    }
+
+    /// The standard error output of the call.
+    template <typename Call> std::string Stderr(Call&& in_call)
+    {
+        testing::internal::CaptureStderr();
+        in_call();
+        return testing::internal::GetCapturedStderr();
+    }
+
+    Library& lib = Library::Get();
+    DriverSettings m_settings;
+};
+
+TEST_F(DirectLoad, GateRefusesEveryCallBeforeTheFirstEnvironment)
+{
+    SQLSMALLINT length = 0;
+    SQLRETURN rc = 0;
+    std::string err = Stderr([&] { rc = lib.GetInfo(reinterpret_cast<SQLHDBC>(8), SQL_DRIVER_NAME, nullptr, 0, &length); });
+    EXPECT_EQ(SQL_ERROR, rc);
+    EXPECT_NE(std::string::npos, err.find(":SQLGetInfo:")) << err;
+    EXPECT_NE(std::string::npos, err.find(": Driver not yet initialized!\n")) << err;
+    // Handle type 5 as the first call is refused by the gate.
+    SQLHANDLE out = reinterpret_cast<SQLHANDLE>(1);
+    err = Stderr([&] { rc = lib.AllocHandle(5, SQL_NULL_HANDLE, &out); });
+    EXPECT_EQ(SQL_ERROR, rc);
+    EXPECT_NE(std::string::npos, err.find("Driver not yet initialized!")) << err;
+    // An environment with a non-null input handle leaves no driver behind.
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.AllocHandle(SQL_HANDLE_ENV, reinterpret_cast<SQLHANDLE>(8), &out));
+    EXPECT_EQ(SQL_NULL_HANDLE, out);
+    err = Stderr([&] { rc = lib.EndTran(SQL_HANDLE_ENV, reinterpret_cast<SQLHANDLE>(8), SQL_COMMIT); });
+    EXPECT_EQ(SQL_ERROR, rc);
+    EXPECT_NE(std::string::npos, err.find(":SQLEndTran:")) << err;
+}
+
+TEST_F(DirectLoad, DriverLivesFromTheFirstEnvironmentToTheLastAndRereadsItsSettings)
+{
+    SQLHENV first = NewEnvironment();
+    SQLHENV second = NewEnvironment();
+    EXPECT_FALSE(m_settings.HasLogFiles());
+    EXPECT_EQ(SQL_SUCCESS, lib.FreeHandle(SQL_HANDLE_ENV, first));
+    SQLINTEGER version = 0;
+    EXPECT_EQ(SQL_SUCCESS, lib.GetEnvAttr(second, SQL_ATTR_ODBC_VERSION, &version, 0, nullptr));
+    EXPECT_EQ(SQL_OV_ODBC3, version);
+    EXPECT_EQ(SQL_SUCCESS, lib.FreeHandle(SQL_HANDLE_ENV, second));
+    // The last environment took the driver with it.
+    SQLRETURN rc = 0;
+    const std::string err = Stderr([&] { rc = lib.GetEnvAttr(second, SQL_ATTR_ODBC_VERSION, &version, 0, nullptr); });
+    EXPECT_EQ(SQL_ERROR, rc);
+    EXPECT_NE(std::string::npos, err.find("Driver not yet initialized!")) << err;
+    // A new driver reads the settings again: now it logs.
+    m_settings.Write({{"LogLevel", "6"}});
+    SQLHENV third = NewEnvironment();
+    EXPECT_TRUE(m_settings.HasLogFiles());
+    Free(third, SQL_NULL_HANDLE);
+}
+
+TEST_F(DirectLoad, InvalidHandlesAndHandleTypesPostNoRecord)
+{
+    m_settings.Write({{"EnableODBCHandleValidation", "1"}});
+    SQLHENV env = NewEnvironment();
+    SQLHDBC dbc = NewConnection(env);
+    SQLHANDLE out = reinterpret_cast<SQLHANDLE>(1);
+    // Handle type 5: SQL_ERROR, nothing posted, the output reset.
+    EXPECT_EQ(SQL_ERROR, lib.AllocHandle(5, env, &out));
+    EXPECT_EQ(SQL_NULL_HANDLE, out);
+    EXPECT_TRUE(States(SQL_HANDLE_ENV, env).empty());
+    // Handles that were never allocated.
+    SQLHANDLE bogus = reinterpret_cast<SQLHANDLE>(0x7777);
+    SQLSMALLINT length = 5;
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.GetInfo(bogus, SQL_DRIVER_NAME, nullptr, 0, &length));
+    EXPECT_EQ(5, length); // the ANSI export leaves it (only SQLGetInfoW resets it)
+    SQLUSMALLINT supported = 7;
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.GetFunctions(bogus, SQL_API_SQLCONNECT, &supported));
+    EXPECT_EQ(0, supported);
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.FreeHandle(SQL_HANDLE_STMT, bogus));
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.FreeHandle(SQL_HANDLE_ENV, bogus));
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.AllocHandle(SQL_HANDLE_STMT, bogus, &out));
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.EndTran(SQL_HANDLE_STMT, dbc, SQL_COMMIT));
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.GetDiagRec(SQL_HANDLE_DBC, bogus, 1, nullptr, nullptr, nullptr, 0, nullptr));
+    // The driver stayed, and no handle got a record.
+    EXPECT_TRUE(States(SQL_HANDLE_ENV, env).empty());
+    EXPECT_TRUE(States(SQL_HANDLE_DBC, dbc).empty());
+    Free(env, dbc);
+}
+
+TEST_F(DirectLoad, NullHandleIsInvalidWithoutValidation)
+{
+    SQLHENV env = NewEnvironment();
+    SQLSMALLINT length = 0;
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.GetInfo(SQL_NULL_HANDLE, SQL_DRIVER_NAME, nullptr, 0, &length));
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.FreeHandle(SQL_HANDLE_DBC, SQL_NULL_HANDLE));
+    Free(env, SQL_NULL_HANDLE);
+}
+
+TEST_F(DirectLoad, RaisedInexactFlagSurvivesTheCall)
+{
+    SQLHENV env = NewEnvironment();
+    SQLHDBC dbc = NewConnection(env);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::feraiseexcept(FE_INEXACT);
+    SQLCHAR name[64] = {};
+    EXPECT_EQ(SQL_SUCCESS, lib.GetInfo(dbc, SQL_DRIVER_NAME, name, sizeof(name), nullptr));
+    EXPECT_EQ(FE_INEXACT, std::fetestexcept(FE_ALL_EXCEPT));
+    std::feclearexcept(FE_ALL_EXCEPT);
+    Free(env, dbc);
+}
+
+TEST_F(DirectLoad, AnsiStringOutputsByBufferLength)
+{
+    SQLHENV env = NewEnvironment();
+    SQLHDBC dbc = NewConnection(env);
+    // The current catalog "main" read as ANSI text into buffers of every interesting size.
+    struct Case
+    {
+        SQLINTEGER bufferLength;
+        bool buffer;
+        SQLRETURN rc;
+        const char* text; // the buffer's text afterwards ("#" untouched)
+        unsigned warnings; // 01004 records: a second one when the wide scratch buffer was cut as well
+    };
+    const Case cases[] = {
+        {5, true, SQL_SUCCESS, "main", 0},               // exactly the text and its NUL: no warning
+        {4, true, SQL_SUCCESS_WITH_INFO, "mai", 1},      // one byte short: cut, 01004
+        {1, true, SQL_SUCCESS_WITH_INFO, "", 1},         // room for the NUL only
+        {0, true, SQL_SUCCESS_WITH_INFO, "#", 2},        // nothing written; the empty scratch buffer was cut too
+        {64, false, SQL_SUCCESS, "#", 0},                // no buffer: only the length
+        {32768, true, SQL_SUCCESS, "main", 0},           // beyond 16 bits: no negative length, no huge copy
+        {65536, true, SQL_SUCCESS, "main", 0},           // a multiple of 65536: not taken as 0
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.bufferLength);
+        std::vector<char> buffer(70000, '#');
+        buffer[1] = 0;
+        SQLINTEGER length = -99;
+        const SQLRETURN rc = lib.GetConnectAttr(dbc, SQL_ATTR_CURRENT_CATALOG, c.buffer ? buffer.data() : nullptr,
+                                                c.bufferLength, &length);
+        EXPECT_EQ(c.rc, rc);
+        EXPECT_STREQ(c.text, buffer.data());
+        EXPECT_EQ(4, length);
+        EXPECT_EQ('#', buffer[c.bufferLength < 5 ? 5 : 6]) << "written past the text";
+        const std::vector<std::string> states = States(SQL_HANDLE_DBC, dbc);
+        EXPECT_EQ(std::vector<std::string>(c.warnings, "01004"), states);
+    }
+    Free(env, dbc);
+}
+
+TEST_F(DirectLoad, NegativeInfoLengthAddsHY090AndKeepsEarlierRecords)
+{
+    SQLHENV env = NewEnvironment();
+    SQLHDBC dbc = NewConnection(env);
+    SQLCHAR name[64] = {};
+    // An earlier record: an attribute no table knows.
+    EXPECT_EQ(SQL_ERROR, lib.GetConnectAttr(dbc, 987654, name, sizeof(name), nullptr));
+    EXPECT_EQ(std::vector<std::string>{"HY092"}, States(SQL_HANDLE_DBC, dbc));
+    EXPECT_EQ(SQL_ERROR, lib.GetInfo(dbc, SQL_DRIVER_NAME, name, -1, nullptr));
+    const std::vector<std::string> states = States(SQL_HANDLE_DBC, dbc);
+    EXPECT_EQ(2u, states.size());
+    EXPECT_NE(states.end(), std::find(states.begin(), states.end(), "HY092"));
+    EXPECT_NE(states.end(), std::find(states.begin(), states.end(), "HY090"));
+    // An information type without a type: HY000, the frame clears first.
+    EXPECT_EQ(SQL_ERROR, lib.GetInfo(dbc, 200, name, sizeof(name), nullptr));
+    EXPECT_EQ(std::vector<std::string>{"HY000"}, States(SQL_HANDLE_DBC, dbc));
+    Free(env, dbc);
+}
+
+TEST_F(DirectLoad, DriverConnectIntoTenBytes)
+{
+    SQLHENV env = NewEnvironment();
+    SQLHDBC dbc = SQL_NULL_HANDLE;
+    ASSERT_EQ(SQL_SUCCESS, lib.AllocHandle(SQL_HANDLE_DBC, env, &dbc));
+    SQLCHAR in[] = "DRIVER=x;Database=main;UID=u";
+    // The whole completed string first.
+    SQLCHAR whole[512] = {};
+    SQLSMALLINT wholeLength = 0;
+    ASSERT_EQ(SQL_SUCCESS, lib.DriverConnect(dbc, nullptr, in, SQL_NTS, whole, sizeof(whole), &wholeLength,
+                                             SQL_DRIVER_NOPROMPT));
+    ASSERT_EQ(static_cast<SQLSMALLINT>(std::strlen(reinterpret_cast<char*>(whole))), wholeLength);
+    ASSERT_GT(wholeLength, 10);
+    lib.Disconnect(dbc);
+    // Into 10 bytes: 9 and a NUL, the whole length, 01004.
+    SQLCHAR out[16];
+    std::memset(out, '#', sizeof(out));
+    SQLSMALLINT length = 0;
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, lib.DriverConnect(dbc, nullptr, in, SQL_NTS, out, 10, &length,
+                                                       SQL_DRIVER_NOPROMPT));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(whole), 9), std::string(reinterpret_cast<char*>(out)));
+    EXPECT_EQ('#', out[10]);
+    EXPECT_EQ(wholeLength, length);
+    const std::vector<std::string> states = States(SQL_HANDLE_DBC, dbc);
+    EXPECT_NE(states.end(), std::find(states.begin(), states.end(), "01004"));
+    lib.Disconnect(dbc);
+    // A negative output length with an input string: HY090, the connection is not reached.
+    EXPECT_EQ(SQL_ERROR, lib.DriverConnect(dbc, nullptr, in, SQL_NTS, out, -1, &length, SQL_DRIVER_NOPROMPT));
+    EXPECT_EQ(std::vector<std::string>{"HY090"}, States(SQL_HANDLE_DBC, dbc));
+    Free(env, dbc);
+}
+
+TEST_F(DirectLoad, GetFunctionsAnswersTheExportedFunctions)
+{
+    SQLHENV env = NewEnvironment();
+    SQLHDBC dbc = NewConnection(env);
+    std::vector<SQLUSMALLINT> bitmap(SQL_API_ODBC3_ALL_FUNCTIONS_SIZE, 0);
+    ASSERT_EQ(SQL_SUCCESS, lib.GetFunctions(dbc, SQL_API_ODBC3_ALL_FUNCTIONS, bitmap.data()));
+    // Every exported id but SQLSetPos, plus SQLDataSources and SQLDrivers, which the driver manager implements.
+    for (const Ovrin::ODBC::ExportRow& row : Ovrin::ODBC::EXPORT_TABLE)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(SQL_API_SQLSETPOS != row.apiId, SQL_FUNC_EXISTS(bitmap.data(), row.apiId) == SQL_TRUE);
+    }
+    EXPECT_EQ(SQL_TRUE, SQL_FUNC_EXISTS(bitmap.data(), SQL_API_SQLDATASOURCES));
+    EXPECT_EQ(SQL_TRUE, SQL_FUNC_EXISTS(bitmap.data(), SQL_API_SQLDRIVERS));
+    Free(env, dbc);
+}
+} // namespace
