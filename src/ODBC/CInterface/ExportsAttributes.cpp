@@ -45,8 +45,10 @@ SQLRETURN ConvertAnsiOutput(DiagManager& io_diagnostics, void* io_buffer, std::i
 }
 } // namespace
 
-// The exports are the library's interface (the version script keeps everything else local).
+// The exports are the library's interface (the version script keeps everything else local). C linkage makes a
+// definition whose prototype differs from the ODBC headers' a compile error.
 #pragma GCC visibility push(default)
+extern "C" {
 
 SQLRETURN SQL_API SQLGetEnvAttr(SQLHENV EnvironmentHandle, SQLINTEGER Attribute, SQLPOINTER ValuePtr,
                                 SQLINTEGER BufferLength, SQLINTEGER* StringLengthPtr)
@@ -156,4 +158,5 @@ SQLRETURN SQL_API SQLGetConnectAttr(SQLHDBC ConnectionHandle, SQLINTEGER Attribu
         });
 }
 
+} // extern "C"
 #pragma GCC visibility pop

@@ -13,8 +13,10 @@
 
 using namespace Ovrin::ODBC;
 
-// The exports are the library's interface (the version script keeps everything else local).
+// The exports are the library's interface (the version script keeps everything else local). C linkage makes a
+// definition whose prototype differs from the ODBC headers' a compile error.
 #pragma GCC visibility push(default)
+extern "C" {
 
 SQLRETURN SQL_API SQLConnect(SQLHDBC ConnectionHandle, SQLCHAR* ServerName, SQLSMALLINT NameLength1,
                              SQLCHAR* UserName, SQLSMALLINT NameLength2, SQLCHAR* Authentication,
@@ -131,4 +133,5 @@ SQLRETURN SQL_API SQLEndTran(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLI
     return SQL_INVALID_HANDLE;
 }
 
+} // extern "C"
 #pragma GCC visibility pop

@@ -128,8 +128,10 @@ IODBCStringConverter& DiagConverter()
 }
 } // namespace
 
-// The exports are the library's interface (the version script keeps everything else local).
+// The exports are the library's interface (the version script keeps everything else local). C linkage makes a
+// definition whose prototype differs from the ODBC headers' a compile error.
 #pragma GCC visibility push(default)
+extern "C" {
 
 SQLRETURN SQL_API SQLGetDiagFieldW(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
                                    SQLSMALLINT DiagIdentifier, SQLPOINTER DiagInfoPtr, SQLSMALLINT BufferLength,
@@ -243,4 +245,5 @@ SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMA
         });
 }
 
+} // extern "C"
 #pragma GCC visibility pop

@@ -318,8 +318,10 @@ void ReportAllocationFailure(SQLSMALLINT in_handleType, SQLHANDLE in_inputHandle
 }
 } // namespace
 
-// The exports are the library's interface (the version script keeps everything else local).
+// The exports are the library's interface (the version script keeps everything else local). C linkage makes a
+// definition whose prototype differs from the ODBC headers' a compile error.
 #pragma GCC visibility push(default)
+extern "C" {
 
 SQLRETURN SQL_API SQLAllocHandle(SQLSMALLINT HandleType, SQLHANDLE InputHandle, SQLHANDLE* OutputHandlePtr)
 {
@@ -353,4 +355,5 @@ SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT HandleType, SQLHANDLE Handle)
     return SQLFreeHandle_IMPL(HandleType, Handle);
 }
 
+} // extern "C"
 #pragma GCC visibility pop
