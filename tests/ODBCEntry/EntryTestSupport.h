@@ -67,8 +67,7 @@ struct ProbeControl
 
     SQLRETURN Body(Ovrin::ODBC::DiagManager& io_diagnostics)
     {
-        io_diagnostics.PostWarning(Ovrin::Support::DIAG_GENERAL_WARNING, Ovrin::Support::ODBC_ERROR, L"GenErr", -1,
-                                   -1);
+        io_diagnostics.PostWarning(Ovrin::Support::DIAG_GENERAL_WARNING, Ovrin::Support::ODBC_ERROR, L"GenErr", -1, -1);
         {
             std::unique_lock<std::mutex> lock(mutex);
             ++entered;
@@ -118,8 +117,7 @@ using AsyncProbe = ProbeTask<Ovrin::ODBC::Connection, SQL_API_SQLDISCONNECT, Ovr
 /// Never posted: poses as SQLEndTran.
 using SyncProbe = ProbeTask<Ovrin::ODBC::Connection, SQL_API_SQLENDTRAN, Ovrin::ODBC::TaskIndex::SQLEndTranTask>;
 /// A statement's probe: poses as SQLExecute.
-using StatementProbe =
-    ProbeTask<Ovrin::ODBC::Statement, SQL_API_SQLEXECUTE, Ovrin::ODBC::TaskIndex::SQLExecuteTask>;
+using StatementProbe = ProbeTask<Ovrin::ODBC::Statement, SQL_API_SQLEXECUTE, Ovrin::ODBC::TaskIndex::SQLExecuteTask>;
 
 /// (SQLSTATE, message) of each record of the handle, through the ANSI export.
 inline std::vector<std::pair<std::string, std::string>> Records(SQLSMALLINT in_type, SQLHANDLE in_handle)
@@ -151,10 +149,12 @@ protected:
             {"ERRORMESSAGESPATH", std::filesystem::absolute(OVRIN_MEMORY_DRIVER_MESSAGES_DIR).string()}});
         m_savedConfig = Ovrin::ODBC::AsyncConfig::s_asyncConfig;
         ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env));
-        ASSERT_EQ(SQL_SUCCESS, SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+        ASSERT_EQ(SQL_SUCCESS,
+                  SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
         ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_DBC, m_env, &m_dbc));
         SQLCHAR in[] = "DRIVER=x;Database=main";
-        ASSERT_TRUE(SQL_SUCCEEDED(SQLDriverConnect(m_dbc, nullptr, in, SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)));
+        ASSERT_TRUE(
+            SQL_SUCCEEDED(SQLDriverConnect(m_dbc, nullptr, in, SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)));
         m_connection = Ovrin::ODBC::Driver::GetDriverUnchecked()->GetConnectionMap().MapHandle(m_dbc);
         ASSERT_NE(nullptr, m_connection);
         Ovrin::ODBC::AsyncConfig::s_asyncConfig[static_cast<std::size_t>(Ovrin::ODBC::TaskIndex::SQLDisconnectTask)] =

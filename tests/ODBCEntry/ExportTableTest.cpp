@@ -1,6 +1,6 @@
 // The export table and the asynchronous configuration, each checked whole.
-#include "ODBC/CInterface/AsyncConfig.h"
 #include "ODBC/CInterface/ExportTable.h"
+#include "ODBC/CInterface/AsyncConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -84,12 +84,21 @@ TEST(ExportTable, NinetyExportsOfTheFunctionListWithTheirTwins)
 TEST(AsyncConfig, FifteenTaskClassesMayBePosted)
 {
     // The execution and fetch tasks and the eleven catalog tasks; every other class runs synchronously.
-    const std::set<TaskIndex> posted{
-        TaskIndex::SQLExecDirectTask,       TaskIndex::SQLExecuteTask,        TaskIndex::SQLFetchScrollTask,
-        TaskIndex::SQLFetchTask,            TaskIndex::SQLColumnPrivilegesTask, TaskIndex::SQLColumnsTask,
-        TaskIndex::SQLForeignKeysTask,      TaskIndex::SQLGetTypeInfoTask,    TaskIndex::SQLPrimaryKeysTask,
-        TaskIndex::SQLProcedureColumnsTask, TaskIndex::SQLProceduresTask,     TaskIndex::SQLSpecialColumnsTask,
-        TaskIndex::SQLStatisticsTask,       TaskIndex::SQLTablePrivilegesTask, TaskIndex::SQLTablesTask};
+    const std::set<TaskIndex> posted{TaskIndex::SQLExecDirectTask,
+                                     TaskIndex::SQLExecuteTask,
+                                     TaskIndex::SQLFetchScrollTask,
+                                     TaskIndex::SQLFetchTask,
+                                     TaskIndex::SQLColumnPrivilegesTask,
+                                     TaskIndex::SQLColumnsTask,
+                                     TaskIndex::SQLForeignKeysTask,
+                                     TaskIndex::SQLGetTypeInfoTask,
+                                     TaskIndex::SQLPrimaryKeysTask,
+                                     TaskIndex::SQLProcedureColumnsTask,
+                                     TaskIndex::SQLProceduresTask,
+                                     TaskIndex::SQLSpecialColumnsTask,
+                                     TaskIndex::SQLStatisticsTask,
+                                     TaskIndex::SQLTablePrivilegesTask,
+                                     TaskIndex::SQLTablesTask};
     ASSERT_EQ(15u, posted.size());
     for (std::size_t i = 0; i < AsyncConfig::TASK_CLASS_COUNT; ++i)
     {

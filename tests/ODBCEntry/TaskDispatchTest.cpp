@@ -47,8 +47,8 @@ TEST_F(TaskDispatch, FailuresBecomeTheOnlyRecordOnBothPaths)
         const char* text; // a part of the message
     };
     const Case cases[] = {
-        {Behaviour::THROW_FOREIGN, true, "HY000", "probe failure"},    // foreign exception on the pool: GenErr1
-        {Behaviour::THROW_FOREIGN, false, "HY000", "probe failure"},   // the same on the caller's thread
+        {Behaviour::THROW_FOREIGN, true, "HY000", "probe failure"},  // foreign exception on the pool: GenErr1
+        {Behaviour::THROW_FOREIGN, false, "HY000", "probe failure"}, // the same on the caller's thread
         {Behaviour::THROW_BAD_ALLOC, true, "HY001", "Memory allocation error."},  // allocation failure: HY001
         {Behaviour::THROW_BAD_ALLOC, false, "HY001", "Memory allocation error."}, // the full mapping when run at once
     };

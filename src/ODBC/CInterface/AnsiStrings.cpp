@@ -70,8 +70,7 @@ AnsiInputString::~AnsiInputString()
     ZeroBuffer(m_buffer);
 }
 
-AnsiOutputBuffer::AnsiOutputBuffer(const void* in_applicationBuffer, std::int64_t in_bufferLength,
-                                   std::int64_t in_cap)
+AnsiOutputBuffer::AnsiOutputBuffer(const void* in_applicationBuffer, std::int64_t in_bufferLength, std::int64_t in_cap)
     : m_byteLength(in_bufferLength)
 {
     if (!in_applicationBuffer)
@@ -119,8 +118,8 @@ void PostTruncationWarning(DiagManager& io_diagnostics)
 
 void PostInvalidLengthError(DiagManager& io_diagnostics)
 {
-    io_diagnostics.PostError(DIAG_INVALID_STR_OR_BUFFER_LENGTH, ODBC_ERROR, Msg::Support::InvalidStrOrBuffLen.Key(),
-                             -1, -1);
+    io_diagnostics.PostError(DIAG_INVALID_STR_OR_BUFFER_LENGTH, ODBC_ERROR, Msg::Support::InvalidStrOrBuffLen.Key(), -1,
+                             -1);
 }
 
 SQLSMALLINT ToSmallLength(std::int64_t in_length)

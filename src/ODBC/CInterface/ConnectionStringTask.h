@@ -9,6 +9,7 @@
 #include "ODBC/Task/ODBCTask.h"
 #include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_wstring.h"
 
 #include <sqlext.h>
@@ -23,8 +24,7 @@ namespace ODBC
 /// The ANSI body converts the input and the completed output string (process ANSI encoding; the reported length is
 /// the larger of the wide character count and the ANSI byte count; 01004 when cut). A posted wide task works on an
 /// owned copy of the input and an owned output buffer, copied out by GetResults when the result is collected.
-template <bool BROWSE, bool W>
-class ConnectionStringTask : public ConnectionTask<ConnectionStringTask<BROWSE, W>>
+template <bool BROWSE, bool W> class ConnectionStringTask : public ConnectionTask<ConnectionStringTask<BROWSE, W>>
 {
     using Base = ConnectionTask<ConnectionStringTask<BROWSE, W>>;
 
@@ -56,9 +56,10 @@ public:
             m_parameters.StringLength1 = ToSmallLength(m_input.GetLength());
             if (in_parameters.OutConnectionString && 0 < in_parameters.BufferLength)
             {
-                const unsigned unit = CInterfaceUtilities::CodeUnitSize(Support::ovrin_wstring::s_driverManagerEncoding);
-                m_output = Support::AutoArrayPtr<unsigned char>(static_cast<std::uint64_t>(in_parameters.BufferLength) *
-                                                                unit);
+                const unsigned unit =
+                    CInterfaceUtilities::CodeUnitSize(Support::ovrin_wstring::s_driverManagerEncoding);
+                m_output =
+                    Support::AutoArrayPtr<unsigned char>(static_cast<std::uint64_t>(in_parameters.BufferLength) * unit);
                 m_parameters.OutConnectionString = reinterpret_cast<SQLWCHAR*>(m_output.Get());
             }
             m_parameters.StringLength2Ptr = &m_outputLength;
@@ -100,9 +101,9 @@ public:
             if (carriesOutput && in_parameters.OutConnectionString)
             {
                 bool truncated = false;
-                const std::int64_t length = CopyWideAsAnsi(reinterpret_cast<wchar_t*>(work.Get()),
-                                                           in_parameters.OutConnectionString,
-                                                           in_parameters.BufferLength, truncated);
+                const std::int64_t length =
+                    CopyWideAsAnsi(reinterpret_cast<wchar_t*>(work.Get()), in_parameters.OutConnectionString,
+                                   in_parameters.BufferLength, truncated);
                 if (in_parameters.StringLength2Ptr && length > *in_parameters.StringLength2Ptr)
                     *in_parameters.StringLength2Ptr = ToSmallLength(length);
                 if (truncated)

@@ -53,8 +53,7 @@ private:
 
 /// The result of a completed pending task: the task class's GetResults when it has one and the pending task is of
 /// that class (not the other width of the function), else the stored result.
-template <typename TaskT>
-SQLRETURN CollectResult(ODBCTaskBase& in_task, typename TaskT::TaskParameters& io_parameters)
+template <typename TaskT> SQLRETURN CollectResult(ODBCTaskBase& in_task, typename TaskT::TaskParameters& io_parameters)
 {
     if constexpr (TaskT::HAS_GET_RESULTS)
     {

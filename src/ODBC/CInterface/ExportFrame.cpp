@@ -60,8 +60,7 @@ void LogErrorMessage(void* in_handle, const ErrorException& in_error, const char
 }
 
 template <typename T>
-void LogErrorMessage(void* in_handle, DiagState in_state, const ovrin_wstring& in_key,
-                     const char* in_function) noexcept
+void LogErrorMessage(void* in_handle, DiagState in_state, const ovrin_wstring& in_key, const char* in_function) noexcept
 {
     try
     {
@@ -91,9 +90,8 @@ template <typename T> void LogODBCApiException(void* in_handle, const char* in_f
         }
         catch (...)
         {
-            OVRIN_ODBC_SAFE_LOG("ERROR_LOG", ErrorException::LogCurrentException(FrameLog(), __FILE__, "",
-                                                                                 CINTERFACE_CLASS, in_function,
-                                                                                 __LINE__));
+            OVRIN_ODBC_SAFE_LOG("ERROR_LOG", ErrorException::LogCurrentException(
+                                                 FrameLog(), __FILE__, "", CINTERFACE_CLASS, in_function, __LINE__));
             try
             {
                 LogErrorMessage<T>(in_handle, DIAG_GENERAL_ERROR, Msg::ODBC::GenErr.Key(), in_function);
@@ -116,8 +114,7 @@ OVRIN_CINTERFACE_INSTANTIATE(Statement)
 OVRIN_CINTERFACE_INSTANTIATE(Descriptor)
 #undef OVRIN_CINTERFACE_INSTANTIATE
 
-EncodingType GetAppCharEncodingFromHandle(SQLSMALLINT in_handleType, void* in_handle,
-                                          const char* in_function) noexcept
+EncodingType GetAppCharEncodingFromHandle(SQLSMALLINT in_handleType, void* in_handle, const char* in_function) noexcept
 {
     try
     {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <new>
+#include <utility>
 
 namespace Ovrin
 {
@@ -102,7 +103,8 @@ template <typename T, typename Body>
 SQLRETURN RunDirectExport(const char* in_function, std::uint64_t in_functionId, FailureMapping in_mapping,
                           void* in_handle, Body&& in_body) noexcept
 {
-    return RunDirectExport<T>(in_function, in_functionId, in_mapping, in_handle, [] {}, std::forward<Body>(in_body));
+    return RunDirectExport<T>(
+        in_function, in_functionId, in_mapping, in_handle, [] {}, std::forward<Body>(in_body));
 }
 
 /// The per-handle application encoding: a connection's, a statement's or descriptor's parent connection's, else

@@ -86,8 +86,8 @@ SQLRETURN DoGetDiagFieldW(SQLSMALLINT in_handleType, SQLHANDLE in_handle, SQLSMA
     return diagnostics->SQLGetDiagFieldW(in_recNumber, in_identifier, out_info, in_bufferLength, out_length);
 }
 
-SQLRETURN DoGetDiagRecW(SQLSMALLINT in_handleType, SQLHANDLE in_handle, SQLSMALLINT in_recNumber,
-                        SQLWCHAR* out_state, SQLINTEGER* out_native, SQLWCHAR* out_text, SQLSMALLINT in_bufferLength,
+SQLRETURN DoGetDiagRecW(SQLSMALLINT in_handleType, SQLHANDLE in_handle, SQLSMALLINT in_recNumber, SQLWCHAR* out_state,
+                        SQLINTEGER* out_native, SQLWCHAR* out_text, SQLSMALLINT in_bufferLength,
                         SQLSMALLINT* out_length, const char* in_function)
 {
     DiagManager* diagnostics = FindDiagnostics(in_handleType, in_handle);
@@ -115,9 +115,9 @@ template <typename Body> SQLRETURN RunDiagnosticExport(const char* in_function, 
     catch (...)
     {
         Driver* driver = Driver::GetDriverIfSet();
-        OVRIN_ODBC_SAFE_LOG("ERROR_LOG", ErrorException::LogCurrentException(driver ? driver->GetDSILog() : nullptr,
-                                                                             __FILE__, "", CINTERFACE_CLASS,
-                                                                             in_function, __LINE__));
+        OVRIN_ODBC_SAFE_LOG("ERROR_LOG",
+                            ErrorException::LogCurrentException(driver ? driver->GetDSILog() : nullptr, __FILE__, "",
+                                                                CINTERFACE_CLASS, in_function, __LINE__));
     }
     return SQL_ERROR;
 }
@@ -131,119 +131,120 @@ IODBCStringConverter& DiagConverter()
 // The exports are the library's interface (the version script keeps everything else local). C linkage makes a
 // definition whose prototype differs from the ODBC headers' a compile error.
 #pragma GCC visibility push(default)
-extern "C" {
-
-SQLRETURN SQL_API SQLGetDiagFieldW(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
-                                   SQLSMALLINT DiagIdentifier, SQLPOINTER DiagInfoPtr, SQLSMALLINT BufferLength,
-                                   SQLSMALLINT* StringLengthPtr)
+extern "C"
 {
-    const char* function = OVRIN_EXPORT_NAME(SQLGetDiagFieldW);
-    return RunDiagnosticExport(function,
-                               [&]
-                               {
-                                   return DoGetDiagFieldW(HandleType, Handle, RecNumber, DiagIdentifier, DiagInfoPtr,
-                                                          BufferLength, StringLengthPtr, function);
-                               });
-}
 
-SQLRETURN SQL_API SQLGetDiagRecW(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber, SQLWCHAR* SQLState,
-                                 SQLINTEGER* NativeErrorPtr, SQLWCHAR* MessageText, SQLSMALLINT BufferLength,
-                                 SQLSMALLINT* TextLengthPtr)
-{
-    const char* function = OVRIN_EXPORT_NAME(SQLGetDiagRecW);
-    return RunDiagnosticExport(function,
-                               [&]() -> SQLRETURN
-                               {
-                                   if (BufferLength < 0)
-                                       return SQL_ERROR;
-                                   return DoGetDiagRecW(HandleType, Handle, RecNumber, SQLState, NativeErrorPtr,
-                                                        MessageText, BufferLength, TextLengthPtr, function);
-                               });
-}
+    SQLRETURN SQL_API SQLGetDiagFieldW(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
+                                       SQLSMALLINT DiagIdentifier, SQLPOINTER DiagInfoPtr, SQLSMALLINT BufferLength,
+                                       SQLSMALLINT* StringLengthPtr)
+    {
+        const char* function = OVRIN_EXPORT_NAME(SQLGetDiagFieldW);
+        return RunDiagnosticExport(function,
+                                   [&]
+                                   {
+                                       return DoGetDiagFieldW(HandleType, Handle, RecNumber, DiagIdentifier,
+                                                              DiagInfoPtr, BufferLength, StringLengthPtr, function);
+                                   });
+    }
 
-SQLRETURN SQL_API SQLGetDiagField(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
-                                  SQLSMALLINT DiagIdentifier, SQLPOINTER DiagInfoPtr, SQLSMALLINT BufferLength,
-                                  SQLSMALLINT* StringLengthPtr)
-{
-    const char* function = OVRIN_EXPORT_NAME(SQLGetDiagField);
-    return RunDiagnosticExport(
-        function,
-        [&]() -> SQLRETURN
-        {
-            if (!IsStringDiagField(DiagIdentifier))
-                return DoGetDiagFieldW(HandleType, Handle, RecNumber, DiagIdentifier, DiagInfoPtr, BufferLength,
-                                       StringLengthPtr, function);
-            if (BufferLength < 0)
-                return SQL_ERROR;
-            AnsiOutputBuffer wide(DiagInfoPtr, BufferLength, 32767);
-            SQLSMALLINT wideLength = -1;
-            SQLRETURN result =
-                DoGetDiagFieldW(HandleType, Handle, RecNumber, DiagIdentifier, wide.Get(),
-                                static_cast<SQLSMALLINT>(wide.GetByteLength()), &wideLength, function);
-            if ((SQL_SUCCESS != result && SQL_SUCCESS_WITH_INFO != result) || -1 == wideLength)
-                return result;
-            const unsigned unit = CInterfaceUtilities::CodeUnitSize(ovrin_wstring::s_driverManagerEncoding);
-            if (StringLengthPtr)
-                *StringLengthPtr = static_cast<SQLSMALLINT>(wideLength / static_cast<SQLSMALLINT>(unit));
-            bool truncated = DiagInfoPtr && 0 == BufferLength;
-            if (DiagInfoPtr && BufferLength > 0)
+    SQLRETURN SQL_API SQLGetDiagRecW(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
+                                     SQLWCHAR* SQLState, SQLINTEGER* NativeErrorPtr, SQLWCHAR* MessageText,
+                                     SQLSMALLINT BufferLength, SQLSMALLINT* TextLengthPtr)
+    {
+        const char* function = OVRIN_EXPORT_NAME(SQLGetDiagRecW);
+        return RunDiagnosticExport(function,
+                                   [&]() -> SQLRETURN
+                                   {
+                                       if (BufferLength < 0)
+                                           return SQL_ERROR;
+                                       return DoGetDiagRecW(HandleType, Handle, RecNumber, SQLState, NativeErrorPtr,
+                                                            MessageText, BufferLength, TextLengthPtr, function);
+                                   });
+    }
+
+    SQLRETURN SQL_API SQLGetDiagField(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber,
+                                      SQLSMALLINT DiagIdentifier, SQLPOINTER DiagInfoPtr, SQLSMALLINT BufferLength,
+                                      SQLSMALLINT* StringLengthPtr)
+    {
+        const char* function = OVRIN_EXPORT_NAME(SQLGetDiagField);
+        return RunDiagnosticExport(
+            function,
+            [&]() -> SQLRETURN
             {
-                const std::int64_t length =
-                    CopyWideAsAnsi(wide.Get(), static_cast<unsigned char*>(DiagInfoPtr), BufferLength, truncated);
-                if (StringLengthPtr && length > *StringLengthPtr)
-                    *StringLengthPtr = ToSmallLength(length);
-            }
-            if (truncated)
-                result = SQL_SUCCESS_WITH_INFO;
-            return result;
-        });
-}
-
-SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber, SQLCHAR* SQLState,
-                                SQLINTEGER* NativeErrorPtr, SQLCHAR* MessageText, SQLSMALLINT BufferLength,
-                                SQLSMALLINT* TextLengthPtr)
-{
-    const char* function = OVRIN_EXPORT_NAME(SQLGetDiagRec);
-    return RunDiagnosticExport(
-        function,
-        [&]() -> SQLRETURN
-        {
-            if (BufferLength < 0)
-                return SQL_ERROR;
-            AutoArrayPtr<unsigned char> wideState(SQLState ? 6 * 4 * 4 : 0);
-            AnsiOutputBuffer wideText(MessageText, BufferLength, 32767 * 4);
-            const unsigned unit = CInterfaceUtilities::CodeUnitSize(ovrin_wstring::s_driverManagerEncoding);
-            const SQLSMALLINT wideCharacters =
-                MessageText ? static_cast<SQLSMALLINT>(std::min<std::int64_t>(wideText.GetByteLength() / unit, 32767))
-                            : BufferLength;
-            SQLRETURN result = DoGetDiagRecW(HandleType, Handle, RecNumber,
-                                             reinterpret_cast<SQLWCHAR*>(wideState.Get()), NativeErrorPtr,
-                                             reinterpret_cast<SQLWCHAR*>(wideText.Get()), wideCharacters,
-                                             TextLengthPtr, function);
-            if (SQL_SUCCESS != result && SQL_SUCCESS_WITH_INFO != result)
-                return result;
-            if (SQLState)
-            {
-                ovrin_wstring state;
-                DiagConverter().ConvertSQLWCHARCharsToWString(wideState.Get(), 5, false, state, false);
-                if (5 != state.GetLength())
+                if (!IsStringDiagField(DiagIdentifier))
+                    return DoGetDiagFieldW(HandleType, Handle, RecNumber, DiagIdentifier, DiagInfoPtr, BufferLength,
+                                           StringLengthPtr, function);
+                if (BufferLength < 0)
                     return SQL_ERROR;
-                const std::string ansi = state.GetAsAnsiString(ovrin_wstring::s_appCharEncoding);
-                std::memcpy(SQLState, ansi.data(), std::min<std::size_t>(5, ansi.size()));
-                SQLState[5] = 0;
-            }
-            bool truncated = MessageText && 0 == BufferLength;
-            if (MessageText && BufferLength > 0)
+                AnsiOutputBuffer wide(DiagInfoPtr, BufferLength, 32767);
+                SQLSMALLINT wideLength = -1;
+                SQLRETURN result =
+                    DoGetDiagFieldW(HandleType, Handle, RecNumber, DiagIdentifier, wide.Get(),
+                                    static_cast<SQLSMALLINT>(wide.GetByteLength()), &wideLength, function);
+                if ((SQL_SUCCESS != result && SQL_SUCCESS_WITH_INFO != result) || -1 == wideLength)
+                    return result;
+                const unsigned unit = CInterfaceUtilities::CodeUnitSize(ovrin_wstring::s_driverManagerEncoding);
+                if (StringLengthPtr)
+                    *StringLengthPtr = static_cast<SQLSMALLINT>(wideLength / static_cast<SQLSMALLINT>(unit));
+                bool truncated = DiagInfoPtr && 0 == BufferLength;
+                if (DiagInfoPtr && BufferLength > 0)
+                {
+                    const std::int64_t length =
+                        CopyWideAsAnsi(wide.Get(), static_cast<unsigned char*>(DiagInfoPtr), BufferLength, truncated);
+                    if (StringLengthPtr && length > *StringLengthPtr)
+                        *StringLengthPtr = ToSmallLength(length);
+                }
+                if (truncated)
+                    result = SQL_SUCCESS_WITH_INFO;
+                return result;
+            });
+    }
+
+    SQLRETURN SQL_API SQLGetDiagRec(SQLSMALLINT HandleType, SQLHANDLE Handle, SQLSMALLINT RecNumber, SQLCHAR* SQLState,
+                                    SQLINTEGER* NativeErrorPtr, SQLCHAR* MessageText, SQLSMALLINT BufferLength,
+                                    SQLSMALLINT* TextLengthPtr)
+    {
+        const char* function = OVRIN_EXPORT_NAME(SQLGetDiagRec);
+        return RunDiagnosticExport(
+            function,
+            [&]() -> SQLRETURN
             {
-                const std::int64_t length = CopyWideAsAnsi(wideText.Get(), MessageText, BufferLength, truncated);
-                if (TextLengthPtr && length > *TextLengthPtr)
-                    *TextLengthPtr = ToSmallLength(length);
-            }
-            if (truncated)
-                result = SQL_SUCCESS_WITH_INFO;
-            return result;
-        });
-}
+                if (BufferLength < 0)
+                    return SQL_ERROR;
+                AutoArrayPtr<unsigned char> wideState(SQLState ? 6 * 4 * 4 : 0);
+                AnsiOutputBuffer wideText(MessageText, BufferLength, 32767 * 4);
+                const unsigned unit = CInterfaceUtilities::CodeUnitSize(ovrin_wstring::s_driverManagerEncoding);
+                const SQLSMALLINT wideCharacters =
+                    MessageText
+                        ? static_cast<SQLSMALLINT>(std::min<std::int64_t>(wideText.GetByteLength() / unit, 32767))
+                        : BufferLength;
+                SQLRETURN result = DoGetDiagRecW(
+                    HandleType, Handle, RecNumber, reinterpret_cast<SQLWCHAR*>(wideState.Get()), NativeErrorPtr,
+                    reinterpret_cast<SQLWCHAR*>(wideText.Get()), wideCharacters, TextLengthPtr, function);
+                if (SQL_SUCCESS != result && SQL_SUCCESS_WITH_INFO != result)
+                    return result;
+                if (SQLState)
+                {
+                    ovrin_wstring state;
+                    DiagConverter().ConvertSQLWCHARCharsToWString(wideState.Get(), 5, false, state, false);
+                    if (5 != state.GetLength())
+                        return SQL_ERROR;
+                    const std::string ansi = state.GetAsAnsiString(ovrin_wstring::s_appCharEncoding);
+                    std::memcpy(SQLState, ansi.data(), std::min<std::size_t>(5, ansi.size()));
+                    SQLState[5] = 0;
+                }
+                bool truncated = MessageText && 0 == BufferLength;
+                if (MessageText && BufferLength > 0)
+                {
+                    const std::int64_t length = CopyWideAsAnsi(wideText.Get(), MessageText, BufferLength, truncated);
+                    if (TextLengthPtr && length > *TextLengthPtr)
+                        *TextLengthPtr = ToSmallLength(length);
+                }
+                if (truncated)
+                    result = SQL_SUCCESS_WITH_INFO;
+                return result;
+            });
+    }
 
 } // extern "C"
 #pragma GCC visibility pop

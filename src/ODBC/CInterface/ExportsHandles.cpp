@@ -64,8 +64,9 @@ bool HoldsPendingTask(SQLSMALLINT in_handleType, void* in_handle)
         Connection* connection = HandleLookup<Connection>::Find(in_handle);
         std::uint32_t asyncCount = 0;
         std::uint32_t needDataCount = 0;
-        return connection && (connection->GetTask() ||
-                              (connection->HasStatementsInAsyncOrNeedData(asyncCount, needDataCount) && 0 < asyncCount));
+        return connection &&
+               (connection->GetTask() ||
+                (connection->HasStatementsInAsyncOrNeedData(asyncCount, needDataCount) && 0 < asyncCount));
     }
     return false;
 }
@@ -185,10 +186,9 @@ bool SetFakeCleanupDuringStaticDestruction(ILogger* in_log)
     }
     catch (...)
     {
-        OVRIN_ODBC_SAFE_LOG("ERROR_LOG",
-                            ErrorException::LogCurrentException(in_log, __FILE__, "<ANONYMOUS NAMESPACE>",
-                                                                "<NAMESPACE SCOPE>",
-                                                                "SetFakeCleanupDuringStaticDestruction", __LINE__));
+        OVRIN_ODBC_SAFE_LOG("ERROR_LOG", ErrorException::LogCurrentException(
+                                             in_log, __FILE__, "<ANONYMOUS NAMESPACE>", "<NAMESPACE SCOPE>",
+                                             "SetFakeCleanupDuringStaticDestruction", __LINE__));
         return true;
     }
 }
@@ -202,7 +202,8 @@ SQLRETURN AllocateHandle(SQLSMALLINT in_handleType, SQLHANDLE in_inputHandle, SQ
                          unsigned in_stateAtEntry, DestroyDriverIfNeeded& io_destroy)
 {
     const char* function = OVRIN_EXPORT_NAME(SQLAllocHandle);
-    Driver* driver = CIS::DRIVER_NOT_INITIALIZED != in_stateAtEntry ? Driver::GetDriverUnchecked() : Driver::GetDriver();
+    Driver* driver =
+        CIS::DRIVER_NOT_INITIALIZED != in_stateAtEntry ? Driver::GetDriverUnchecked() : Driver::GetDriver();
     ILogger* log = driver->GetDSILog();
     if (!log)
     {
@@ -230,6 +231,9 @@ SQLRETURN AllocateHandle(SQLSMALLINT in_handleType, SQLHANDLE in_inputHandle, SQ
             LogInvalidHandle("Invalid non-null handle.", function);
             return SQL_INVALID_HANDLE;
         }
+        // Nowhere to write the handle: refused, and a driver this call made goes again.
+        if (!out_outputHandle)
+            return SQL_ERROR;
         result = driver->CreateEnvironment(out_outputHandle);
         if (!SQL_SUCCEEDED(result))
             return result;
@@ -321,39 +325,40 @@ void ReportAllocationFailure(SQLSMALLINT in_handleType, SQLHANDLE in_inputHandle
 // The exports are the library's interface (the version script keeps everything else local). C linkage makes a
 // definition whose prototype differs from the ODBC headers' a compile error.
 #pragma GCC visibility push(default)
-extern "C" {
-
-SQLRETURN SQL_API SQLAllocHandle(SQLSMALLINT HandleType, SQLHANDLE InputHandle, SQLHANDLE* OutputHandlePtr)
+extern "C"
 {
-    if (CIS::DRIVER_READY != CIS::s_driverState.load() &&
-        (SQL_HANDLE_ENV != HandleType || CIS::DRIVER_DESTROYED == CIS::s_driverState.load() ||
-         CIS::s_staticDestructorsHaveRun.load()))
+
+    SQLRETURN SQL_API SQLAllocHandle(SQLSMALLINT HandleType, SQLHANDLE InputHandle, SQLHANDLE* OutputHandlePtr)
     {
-        CIS::WriteDriverNotReadyLine("SQLAllocHandle", __LINE__);
+        if (CIS::DRIVER_READY != CIS::s_driverState.load() &&
+            (SQL_HANDLE_ENV != HandleType || CIS::DRIVER_DESTROYED == CIS::s_driverState.load() ||
+             CIS::s_staticDestructorsHaveRun.load()))
+        {
+            CIS::WriteDriverNotReadyLine("SQLAllocHandle", __LINE__);
+            return SQL_ERROR;
+        }
+        FPExceptionDisabler fpGuard;
+        if (OutputHandlePtr)
+            *OutputHandlePtr = SQL_NULL_HANDLE;
+        ConditionalCriticalSectionLock lock(CIS::GetCriticalSection(), SQL_HANDLE_ENV == HandleType);
+        try
+        {
+            const unsigned state = CIS::s_driverState.load();
+            DestroyDriverIfNeeded destroy(CIS::DRIVER_NOT_INITIALIZED == state);
+            return AllocateHandle(HandleType, InputHandle, OutputHandlePtr, state, destroy);
+        }
+        catch (...)
+        {
+            if (CIS::DRIVER_READY == CIS::s_driverState.load())
+                ReportAllocationFailure(HandleType, InputHandle);
+        }
         return SQL_ERROR;
     }
-    FPExceptionDisabler fpGuard;
-    if (OutputHandlePtr)
-        *OutputHandlePtr = SQL_NULL_HANDLE;
-    ConditionalCriticalSectionLock lock(CIS::GetCriticalSection(), SQL_HANDLE_ENV == HandleType);
-    try
-    {
-        const unsigned state = CIS::s_driverState.load();
-        DestroyDriverIfNeeded destroy(CIS::DRIVER_NOT_INITIALIZED == state);
-        return AllocateHandle(HandleType, InputHandle, OutputHandlePtr, state, destroy);
-    }
-    catch (...)
-    {
-        if (CIS::DRIVER_READY == CIS::s_driverState.load())
-            ReportAllocationFailure(HandleType, InputHandle);
-    }
-    return SQL_ERROR;
-}
 
-SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT HandleType, SQLHANDLE Handle)
-{
-    return SQLFreeHandle_IMPL(HandleType, Handle);
-}
+    SQLRETURN SQL_API SQLFreeHandle(SQLSMALLINT HandleType, SQLHANDLE Handle)
+    {
+        return SQLFreeHandle_IMPL(HandleType, Handle);
+    }
 
 } // extern "C"
 #pragma GCC visibility pop

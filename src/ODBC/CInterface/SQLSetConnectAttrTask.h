@@ -31,7 +31,8 @@ inline Support::AttributeType ClassifyConnectionAttribute(Connection& in_connect
         return in_connection.GetAttributes()->GetCustomAttributeType(in_attribute);
     throw Support::ErrorException(
         Support::DIAG_INVALID_ATTR_OPT_IDENT,
-        Support::MakeDiagnostic(Msg::ODBC::InvalidAttrIdent, Support::LocalizableString(Support::ovrin_wstring(std::to_string(in_attribute)))));
+        Support::MakeDiagnostic(Msg::ODBC::InvalidAttrIdent,
+                                Support::LocalizableString(Support::ovrin_wstring(std::to_string(in_attribute)))));
 }
 
 template <bool W> class SQLSetConnectAttrTask
@@ -54,8 +55,7 @@ public:
     {
         if constexpr (!W)
         {
-            if (Support::ATTR_WSTRING ==
-                    ClassifyConnectionAttribute(in_connection, in_parameters.Attribute) &&
+            if (Support::ATTR_WSTRING == ClassifyConnectionAttribute(in_connection, in_parameters.Attribute) &&
                 in_parameters.ValuePtr)
             {
                 AnsiInputString value(static_cast<const SQLCHAR*>(in_parameters.ValuePtr), in_parameters.StringLength,

@@ -74,9 +74,9 @@ public:
         }
         catch (...)
         {
-            OVRIN_ODBC_SAFE_LOG("ERROR_LOG", Support::ErrorException::LogCurrentException(
-                                                 Log(), __FILE__, Internal::LOG_NAMESPACE, TaskT::CLASS_NAME, "Run",
-                                                 __LINE__));
+            OVRIN_ODBC_SAFE_LOG("ERROR_LOG",
+                                Support::ErrorException::LogCurrentException(Log(), __FILE__, Internal::LOG_NAMESPACE,
+                                                                             TaskT::CLASS_NAME, "Run", __LINE__));
         }
         try
         {

@@ -9,9 +9,12 @@
 #include <sql.h>
 #include <sqlext.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cfenv>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -36,6 +39,8 @@ struct Library
     decltype(&::SQLGetFunctions) GetFunctions = nullptr;
     decltype(&::SQLGetDiagRec) GetDiagRec = nullptr;
     decltype(&::SQLEndTran) EndTran = nullptr;
+    decltype(&::SQLSetConnectAttr) SetConnectAttr = nullptr;
+    decltype(&::SQLGetDiagField) GetDiagField = nullptr;
 
     /// Opened once for the process, as a driver manager keeps a driver loaded.
     static Library& Get()
@@ -73,6 +78,8 @@ private:
         Find(library.handle, "SQLGetFunctions", library.GetFunctions);
         Find(library.handle, "SQLGetDiagRec", library.GetDiagRec);
         Find(library.handle, "SQLEndTran", library.EndTran);
+        Find(library.handle, "SQLSetConnectAttr", library.SetConnectAttr);
+        Find(library.handle, "SQLGetDiagField", library.GetDiagField);
         return library;
     }
 };
@@ -110,10 +117,7 @@ public:
             file << setting.first << "=" << setting.second << "\n";
     }
     std::string LogPath() const { return m_dir + "/logs"; }
-    bool HasLogFiles() const
-    {
-        return std::filesystem::exists(LogPath()) && !std::filesystem::is_empty(LogPath());
-    }
+    bool HasLogFiles() const { return std::filesystem::exists(LogPath()) && !std::filesystem::is_empty(LogPath()); }
 
 private:
     std::string m_dir;
@@ -129,7 +133,8 @@ protected:
     {
         SQLHENV env = SQL_NULL_HANDLE;
         EXPECT_EQ(SQL_SUCCESS, lib.AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env));
-        EXPECT_EQ(SQL_SUCCESS, lib.SetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+        EXPECT_EQ(SQL_SUCCESS,
+                  lib.SetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
         return env;
     }
 
@@ -138,7 +143,8 @@ protected:
         SQLHDBC dbc = SQL_NULL_HANDLE;
         EXPECT_EQ(SQL_SUCCESS, lib.AllocHandle(SQL_HANDLE_DBC, in_env, &dbc));
         SQLCHAR in[] = "DRIVER=x;Database=main";
-        EXPECT_TRUE(SQL_SUCCEEDED(lib.DriverConnect(dbc, nullptr, in, SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)));
+        EXPECT_TRUE(
+            SQL_SUCCEEDED(lib.DriverConnect(dbc, nullptr, in, SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)));
         return dbc;
     }
 
@@ -182,7 +188,8 @@ TEST_F(DirectLoad, GateRefusesEveryCallBeforeTheFirstEnvironment)
 {
     SQLSMALLINT length = 0;
     SQLRETURN rc = 0;
-    std::string err = Stderr([&] { rc = lib.GetInfo(reinterpret_cast<SQLHDBC>(8), SQL_DRIVER_NAME, nullptr, 0, &length); });
+    std::string err =
+        Stderr([&] { rc = lib.GetInfo(reinterpret_cast<SQLHDBC>(8), SQL_DRIVER_NAME, nullptr, 0, &length); });
     EXPECT_EQ(SQL_ERROR, rc);
     EXPECT_NE(std::string::npos, err.find(":SQLGetInfo:")) << err;
     EXPECT_NE(std::string::npos, err.find(": Driver not yet initialized!\n")) << err;
@@ -194,6 +201,8 @@ TEST_F(DirectLoad, GateRefusesEveryCallBeforeTheFirstEnvironment)
     // An environment with a non-null input handle leaves no driver behind.
     EXPECT_EQ(SQL_INVALID_HANDLE, lib.AllocHandle(SQL_HANDLE_ENV, reinterpret_cast<SQLHANDLE>(8), &out));
     EXPECT_EQ(SQL_NULL_HANDLE, out);
+    // An environment without an output pointer is refused and leaves no driver either.
+    EXPECT_EQ(SQL_ERROR, lib.AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, nullptr));
     err = Stderr([&] { rc = lib.EndTran(SQL_HANDLE_ENV, reinterpret_cast<SQLHANDLE>(8), SQL_COMMIT); });
     EXPECT_EQ(SQL_ERROR, rc);
     EXPECT_NE(std::string::npos, err.find(":SQLEndTran:")) << err;
@@ -282,17 +291,17 @@ TEST_F(DirectLoad, AnsiStringOutputsByBufferLength)
         SQLINTEGER bufferLength;
         bool buffer;
         SQLRETURN rc;
-        const char* text; // the buffer's text afterwards ("#" untouched)
+        const char* text;  // the buffer's text afterwards ("#" untouched)
         unsigned warnings; // 01004 records: a second one when the wide scratch buffer was cut as well
     };
     const Case cases[] = {
-        {5, true, SQL_SUCCESS, "main", 0},               // exactly the text and its NUL: no warning
-        {4, true, SQL_SUCCESS_WITH_INFO, "mai", 1},      // one byte short: cut, 01004
-        {1, true, SQL_SUCCESS_WITH_INFO, "", 1},         // room for the NUL only
-        {0, true, SQL_SUCCESS_WITH_INFO, "#", 2},        // nothing written; the empty scratch buffer was cut too
-        {64, false, SQL_SUCCESS, "#", 0},                // no buffer: only the length
-        {32768, true, SQL_SUCCESS, "main", 0},           // beyond 16 bits: no negative length, no huge copy
-        {65536, true, SQL_SUCCESS, "main", 0},           // a multiple of 65536: not taken as 0
+        {5, true, SQL_SUCCESS, "main", 0},          // exactly the text and its NUL: no warning
+        {4, true, SQL_SUCCESS_WITH_INFO, "mai", 1}, // one byte short: cut, 01004
+        {1, true, SQL_SUCCESS_WITH_INFO, "", 1},    // room for the NUL only
+        {0, true, SQL_SUCCESS_WITH_INFO, "#", 2},   // nothing written; the empty scratch buffer was cut too
+        {64, false, SQL_SUCCESS, "#", 0},           // no buffer: only the length
+        {32768, true, SQL_SUCCESS, "main", 0},      // beyond 16 bits: no negative length, no huge copy
+        {65536, true, SQL_SUCCESS, "main", 0},      // a multiple of 65536: not taken as 0
     };
     for (const Case& c : cases)
     {
@@ -340,8 +349,8 @@ TEST_F(DirectLoad, DriverConnectIntoTenBytes)
     // The whole completed string first.
     SQLCHAR whole[512] = {};
     SQLSMALLINT wholeLength = 0;
-    ASSERT_EQ(SQL_SUCCESS, lib.DriverConnect(dbc, nullptr, in, SQL_NTS, whole, sizeof(whole), &wholeLength,
-                                             SQL_DRIVER_NOPROMPT));
+    ASSERT_EQ(SQL_SUCCESS,
+              lib.DriverConnect(dbc, nullptr, in, SQL_NTS, whole, sizeof(whole), &wholeLength, SQL_DRIVER_NOPROMPT));
     ASSERT_EQ(static_cast<SQLSMALLINT>(std::strlen(reinterpret_cast<char*>(whole))), wholeLength);
     ASSERT_GT(wholeLength, 10);
     lib.Disconnect(dbc);
@@ -349,8 +358,8 @@ TEST_F(DirectLoad, DriverConnectIntoTenBytes)
     SQLCHAR out[16];
     std::memset(out, '#', sizeof(out));
     SQLSMALLINT length = 0;
-    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, lib.DriverConnect(dbc, nullptr, in, SQL_NTS, out, 10, &length,
-                                                       SQL_DRIVER_NOPROMPT));
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO,
+              lib.DriverConnect(dbc, nullptr, in, SQL_NTS, out, 10, &length, SQL_DRIVER_NOPROMPT));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(whole), 9), std::string(reinterpret_cast<char*>(out)));
     EXPECT_EQ('#', out[10]);
     EXPECT_EQ(wholeLength, length);
@@ -378,5 +387,109 @@ TEST_F(DirectLoad, GetFunctionsAnswersTheExportedFunctions)
     EXPECT_EQ(SQL_TRUE, SQL_FUNC_EXISTS(bitmap.data(), SQL_API_SQLDATASOURCES));
     EXPECT_EQ(SQL_TRUE, SQL_FUNC_EXISTS(bitmap.data(), SQL_API_SQLDRIVERS));
     Free(env, dbc);
+}
+TEST_F(DirectLoad, AnsiConnectionAttributesAndDiagnosticFields)
+{
+    SQLHENV env = NewEnvironment();
+    SQLHDBC dbc = NewConnection(env);
+    // A string attribute set through the ANSI export reads back.
+    SQLCHAR other[] = "other";
+    EXPECT_EQ(SQL_SUCCESS, lib.SetConnectAttr(dbc, SQL_ATTR_CURRENT_CATALOG, other, SQL_NTS));
+    SQLCHAR catalog[16] = {};
+    SQLINTEGER length = 0;
+    EXPECT_EQ(SQL_SUCCESS, lib.GetConnectAttr(dbc, SQL_ATTR_CURRENT_CATALOG, catalog, sizeof(catalog), &length));
+    EXPECT_STREQ("other", reinterpret_cast<char*>(catalog));
+    EXPECT_EQ(5, length);
+    // An attribute neither table knows: HY092 naming the number, the connection is not asked.
+    EXPECT_EQ(SQL_ERROR, lib.SetConnectAttr(dbc, 987654, other, SQL_NTS));
+    SQLCHAR text[256] = {};
+    SQLSMALLINT textLength = 0;
+    ASSERT_EQ(SQL_SUCCESS, lib.GetDiagRec(SQL_HANDLE_DBC, dbc, 1, nullptr, nullptr, text, sizeof(text), &textLength));
+    EXPECT_NE(std::string::npos, std::string(reinterpret_cast<char*>(text)).find("987654")) << text;
+    // The record's fields through SQLGetDiagField: header, a cut message, never cleared by reading.
+    SQLINTEGER number = 0;
+    EXPECT_EQ(SQL_SUCCESS, lib.GetDiagField(SQL_HANDLE_DBC, dbc, 0, SQL_DIAG_NUMBER, &number, 0, nullptr));
+    EXPECT_EQ(1, number);
+    EXPECT_EQ(SQL_ERROR, lib.GetDiagField(SQL_HANDLE_DBC, dbc, 0, SQL_DIAG_MESSAGE_TEXT, text, sizeof(text), nullptr));
+    SQLCHAR cut[10];
+    std::memset(cut, '#', sizeof(cut));
+    SQLSMALLINT cutLength = 0;
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO,
+              lib.GetDiagField(SQL_HANDLE_DBC, dbc, 1, SQL_DIAG_MESSAGE_TEXT, cut, sizeof(cut), &cutLength));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text), 9), std::string(reinterpret_cast<char*>(cut)));
+    EXPECT_EQ(textLength, cutLength);
+    SQLCHAR state[6] = {};
+    EXPECT_EQ(SQL_SUCCESS, lib.GetDiagField(SQL_HANDLE_DBC, dbc, 1, SQL_DIAG_SQLSTATE, state, sizeof(state), nullptr));
+    EXPECT_STREQ("HY092", reinterpret_cast<char*>(state));
+    EXPECT_EQ(SQL_NO_DATA, lib.GetDiagField(SQL_HANDLE_DBC, dbc, 2, SQL_DIAG_SQLSTATE, state, sizeof(state), nullptr));
+    EXPECT_EQ(std::vector<std::string>{"HY092"}, States(SQL_HANDLE_DBC, dbc));
+    Free(env, dbc);
+}
+
+/// Runs the exit hook in a child: the child allocates an environment and exits; a handler registered before the
+/// driver's hook runs after it and calls the exports. Returns the child's standard error and exit status.
+std::pair<std::string, int> AfterExitHook(Library& io_lib, bool in_relaxed)
+{
+    int pipeEnds[2];
+    if (0 != pipe(pipeEnds))
+        return {"pipe failed", -1};
+    const pid_t child = fork();
+    if (0 == child)
+    {
+        dup2(pipeEnds[1], 2);
+        close(pipeEnds[0]);
+        static Library* lib = &io_lib;
+        static SQLHENV env = SQL_NULL_HANDLE;
+        static bool relaxed = in_relaxed;
+        // Called after the driver's hook: every export is refused; SQLFreeHandle succeeds only when relaxed.
+        std::atexit(
+            []
+            {
+                SQLSMALLINT length = 0;
+                const bool refused = SQL_ERROR == lib->GetInfo(env, SQL_DRIVER_NAME, nullptr, 0, &length);
+                const SQLRETURN freed = lib->FreeHandle(SQL_HANDLE_ENV, env);
+                std::fflush(stderr);
+                _exit(refused && (relaxed ? SQL_SUCCESS == freed : SQL_ERROR == freed) ? 0 : 3);
+            });
+        if (SQL_SUCCESS != lib->AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))
+            _exit(4);
+        std::exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string output;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(pipeEnds[0], buffer, sizeof(buffer))) > 0)
+        output.append(buffer, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST_F(DirectLoad, AfterTheExitHookEveryCallIsRefused)
+{
+    struct Case
+    {
+        bool relaxed;       // RelaxedErrorReportingDuringUnload
+        unsigned freeLines; // already-destroyed lines of SQLFreeHandle
+    };
+    const Case cases[] = {
+        {false, 1}, // SQL_ERROR and the line
+        {true, 0},  // SQL_SUCCESS, silently
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.relaxed);
+        m_settings.Write({{"RelaxedErrorReportingDuringUnload", c.relaxed ? "1" : "0"}});
+        const auto [output, status] = AfterExitHook(lib, c.relaxed);
+        EXPECT_EQ(0, status) << output;
+        EXPECT_NE(std::string::npos, output.find(":SQLGetInfo:")) << output;
+        std::size_t lines = 0;
+        for (std::size_t at = 0; (at = output.find("Driver already destroyed!", at)) != std::string::npos; ++at)
+            ++lines;
+        EXPECT_EQ(1u + c.freeLines, lines) << output;
+        EXPECT_EQ(c.freeLines != 0, output.find("SQLFreeHandle_IMPL") != std::string::npos) << output;
+    }
 }
 } // namespace
