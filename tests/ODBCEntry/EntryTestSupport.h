@@ -4,6 +4,7 @@
 
 #include "DSI/DSITestSupport.h"
 #include "ODBC/CInterface/AsyncConfig.h"
+#include "ODBC/CInterface/ConnectionStringTask.h"
 #include "ODBC/CInterface/DoTask.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Task/ODBCTask.h"
