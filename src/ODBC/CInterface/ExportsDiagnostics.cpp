@@ -8,7 +8,11 @@
 #include "ODBC/CInterface/ExportFrame.h"
 #include "ODBC/CInterface/ExportTable.h"
 #include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
+#include "Support/ILogger.h"
+#include "Support/IMessageSource.h"
 #include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/ovrin_wstring.h"
@@ -122,6 +126,29 @@ template <typename Body> SQLRETURN RunDiagnosticExport(const char* in_function, 
     return SQL_ERROR;
 }
 
+/// A cut ANSI diagnostic string is not posted (the records stay as they are): its warning goes to the driver's log,
+/// in the log's locale.
+void LogTruncationWarning(SQLSMALLINT in_handleType, SQLHANDLE in_handle, const char* in_function) noexcept
+{
+    try
+    {
+        Driver* driver = Driver::GetDriverIfSet();
+        ILogger* log = driver ? driver->GetDSILog() : nullptr;
+        DiagManager* diagnostics = FindDiagnostics(in_handleType, in_handle);
+        if (!log || !diagnostics || !Impl::WillLogOrTr4ce(log, LOG_WARNING))
+            return;
+        ovrin_wstring text;
+        const std::string& locale = log->GetLocale().empty() ? diagnostics->GetLocale() : log->GetLocale();
+        diagnostics->GetMessageSource().LoadMessage(locale, Ovrin::Msg::ODBC::StrRightTruncWarn.Key(), ODBC_ERROR,
+                                                    text);
+        OVRIN_LOG_WARNING(log, "", CINTERFACE_CLASS, in_function, "%s", text.GetAsUTF8().c_str());
+    }
+    catch (...)
+    {
+        OVRIN_ERROR_TRACE();
+    }
+}
+
 IODBCStringConverter& DiagConverter()
 {
     return *Platform::GetInstance()->GetODBCStringConverter();
@@ -195,7 +222,10 @@ extern "C"
                         *StringLengthPtr = ToSmallLength(length);
                 }
                 if (truncated)
+                {
+                    LogTruncationWarning(HandleType, Handle, function);
                     result = SQL_SUCCESS_WITH_INFO;
+                }
                 return result;
             });
     }
@@ -241,7 +271,10 @@ extern "C"
                         *TextLengthPtr = ToSmallLength(length);
                 }
                 if (truncated)
+                {
+                    LogTruncationWarning(HandleType, Handle, function);
                     result = SQL_SUCCESS_WITH_INFO;
+                }
                 return result;
             });
     }

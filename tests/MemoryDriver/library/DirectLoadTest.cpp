@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -117,6 +118,17 @@ public:
             file << setting.first << "=" << setting.second << "\n";
     }
     std::string LogPath() const { return m_dir + "/logs"; }
+    /// The text of every log file.
+    std::string LogText() const
+    {
+        std::string text;
+        for (const auto& entry : std::filesystem::directory_iterator(LogPath()))
+        {
+            std::ifstream file(entry.path());
+            text.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+        return text;
+    }
     bool HasLogFiles() const { return std::filesystem::exists(LogPath()) && !std::filesystem::is_empty(LogPath()); }
 
 private:
@@ -390,6 +402,7 @@ TEST_F(DirectLoad, GetFunctionsAnswersTheExportedFunctions)
 }
 TEST_F(DirectLoad, AnsiConnectionAttributesAndDiagnosticFields)
 {
+    m_settings.Write({{"LogLevel", "4"}});
     SQLHENV env = NewEnvironment();
     SQLHDBC dbc = NewConnection(env);
     // A string attribute set through the ANSI export reads back.
@@ -418,12 +431,24 @@ TEST_F(DirectLoad, AnsiConnectionAttributesAndDiagnosticFields)
               lib.GetDiagField(SQL_HANDLE_DBC, dbc, 1, SQL_DIAG_MESSAGE_TEXT, cut, sizeof(cut), &cutLength));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(text), 9), std::string(reinterpret_cast<char*>(cut)));
     EXPECT_EQ(textLength, cutLength);
+    // A buffer of 0 bytes: nothing written, the length, and the cut counts (its warning is logged, not posted).
+    cutLength = 0;
+    std::memset(cut, '#', sizeof(cut));
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO,
+              lib.GetDiagField(SQL_HANDLE_DBC, dbc, 1, SQL_DIAG_MESSAGE_TEXT, cut, 0, &cutLength));
+    EXPECT_EQ(textLength, cutLength);
+    EXPECT_EQ('#', cut[0]);
     SQLCHAR state[6] = {};
     EXPECT_EQ(SQL_SUCCESS, lib.GetDiagField(SQL_HANDLE_DBC, dbc, 1, SQL_DIAG_SQLSTATE, state, sizeof(state), nullptr));
     EXPECT_STREQ("HY092", reinterpret_cast<char*>(state));
     EXPECT_EQ(SQL_NO_DATA, lib.GetDiagField(SQL_HANDLE_DBC, dbc, 2, SQL_DIAG_SQLSTATE, state, sizeof(state), nullptr));
     EXPECT_EQ(std::vector<std::string>{"HY092"}, States(SQL_HANDLE_DBC, dbc));
     Free(env, dbc);
+    // The cut was not posted; its warning went to the driver's log (complete once the driver is gone).
+    const std::string log = m_settings.LogText();
+    EXPECT_NE(std::string::npos,
+              log.find("::CInterface::SQLGetDiagField: [MemoryStore][ODBC] (1001) String data, right truncated."))
+        << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
 }
 
 /// Runs the exit hook in a child: the child allocates an environment and exits; a handler registered before the
