@@ -4,7 +4,8 @@
 
 Cases: isql (isql and iusql connect, with a DSN and with a connection string), pyodbc (connect, getinfo, commit and
 rollback reaching the driver, disconnect), dlclose (connect, disconnect and connect again in one process with
-DontDLClose 0 and 1). Each checks in the driver's log that unixODBC and its UTF-16LE encoding were detected.
+DontDLClose 0 and 1), valgrind (isql and iusql under memcheck: no error, no suppression). Each checks in the
+driver's log that unixODBC and its UTF-16LE encoding were detected.
 """
 import sys
 
@@ -108,7 +109,16 @@ def case_dlclose(library):
             check_detection(dm)
 
 
-CASES = {"isql": case_isql, "pyodbc": case_pyodbc, "dlclose": case_dlclose}
+def case_valgrind(library):
+    with fixture(library) as dm:
+        for client in ("isql", "iusql"):
+            run = dm.run(["valgrind", "--error-exitcode=1", "--leak-check=no", client, "-b", "-v", DSN, "u", "p"],
+                         timeout=300)
+            check(run.returncode == 0 and "ERROR SUMMARY: 0 errors" in run.output, client + " under memcheck", run)
+        check_detection(dm)
+
+
+CASES = {"isql": case_isql, "pyodbc": case_pyodbc, "dlclose": case_dlclose, "valgrind": case_valgrind}
 
 if __name__ == "__main__":
     CASES[sys.argv[2]](sys.argv[1])
