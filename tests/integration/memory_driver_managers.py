@@ -4,8 +4,10 @@
 
 Cases: isql (isql and iusql connect, with a DSN and with a connection string), pyodbc (connect, getinfo, commit and
 rollback reaching the driver, disconnect), dlclose (connect, disconnect and connect again in one process with
-DontDLClose 0 and 1), valgrind (isql and iusql under memcheck: no error, no suppression). Each checks in the
-driver's log that unixODBC and its UTF-16LE encoding were detected.
+DontDLClose 0 and 1), valgrind (isql and iusql under memcheck: no error, no suppression), iodbctest (iODBC's client
+with a DSN and with the library named in the connection string). Each checks in the driver's log the driver manager
+and SQLWCHAR encoding detected: unixODBC with UTF-16LE; Debian's iodbctest links iODBC statically, so it is not
+recognised and UTF-32LE is used.
 """
 import sys
 
@@ -118,7 +120,17 @@ def case_valgrind(library):
         check_detection(dm)
 
 
-CASES = {"isql": case_isql, "pyodbc": case_pyodbc, "dlclose": case_dlclose, "valgrind": case_valgrind}
+def case_iodbctest(library):
+    with fixture(library) as dm:
+        for target in ("DSN=%s;UID=u;PWD=p" % DSN, "DRIVER=%s;Database=main;UID=u;PWD=p" % library):
+            run = dm.iodbctest(target)
+            check(run.returncode == 0 and "(MemoryDriver)" in run.output, "iodbctest connects: " + target, run, dm)
+        log = dm.driver_log()
+        check("Driver Manager WCHAR Encoding: UTF-32LE" in log, "the log shows UTF-32LE", dm=dm)
+
+
+CASES = {"isql": case_isql, "pyodbc": case_pyodbc, "dlclose": case_dlclose, "valgrind": case_valgrind,
+         "iodbctest": case_iodbctest}
 
 if __name__ == "__main__":
     CASES[sys.argv[2]](sys.argv[1])
