@@ -1,0 +1,123 @@
+// ODBCTask: the task template every dispatched ODBC function shares: the handle it runs on, Run on a pool thread,
+// and every failure turned into the handle's only diagnostic record.
+#pragma once
+
+#include "ODBC/CInterface/EventHandlerHelper.h"
+#include "ODBC/CInterface/HandleLookup.h"
+#include "ODBC/Internal/CurrentException.h"
+#include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "ODBC/Task/ODBCTaskBase.h"
+#include "Support/ComponentId.h"
+#include "Support/ErrorException.h"
+
+#include <new>
+
+namespace Ovrin
+{
+namespace ODBC
+{
+/// TaskT (the task class itself) gives FUNCTION_ID, CLASS_NAME and RunBody(), the function run on the task's own
+/// copies. The handle must outlive the task; the task never touches it after Run.
+template <typename HandleT, typename TaskT> class ODBCTask : public ODBCTaskBase
+{
+public:
+    using HandleType = HandleT;
+
+    explicit ODBCTask(HandleT& in_handle) : m_handle(in_handle) {}
+
+    /// Runs the body between the start and end events; an exception becomes the handle's only record and the
+    /// result SQL_ERROR. Nothing escapes to the pool.
+    void Run() override
+    {
+        EventHandlerHelper events(GetODBCFunctionID());
+        SQLRETURN result = SQL_ERROR;
+        try
+        {
+            HandleLookup<HandleT>::Start(events, m_handle);
+            result = static_cast<TaskT*>(this)->RunBody();
+        }
+        catch (const Support::ErrorException& e)
+        {
+            LogErrorException(e);
+        }
+        catch (const std::bad_alloc&)
+        {
+            LogError(Support::DIAG_MEM_ALLOC_ERR, Msg::ODBC::MemAllocErr.Key());
+        }
+        catch (...)
+        {
+            try
+            {
+                LogErrorException(Internal::GeneralErrorOfCurrentException());
+            }
+            catch (...)
+            {
+                OVRIN_ODBC_SAFE_LOG("EXCEPTION_LOG_SWALLOW_EXCEPTIONS",
+                                    Support::ErrorException::LogCurrentException(
+                                        Log(), __FILE__, Internal::LOG_NAMESPACE, TaskT::CLASS_NAME, "Run", __LINE__));
+            }
+        }
+        SetODBCResult(result);
+    }
+
+    SQLUSMALLINT GetODBCFunctionID() const override { return TaskT::FUNCTION_ID; }
+
+    /// Logs the error and makes it the handle's only record; a failure while posting is traced and dropped.
+    void LogErrorException(const Support::ErrorException& in_error) noexcept
+    {
+        try
+        {
+            if (Support::Impl::WillLogOrTr4ce(Log(), Support::LOG_ERROR))
+                Support::Impl::LogAndOrTr4ce(Log(), Support::Impl::LAT_ERROR, true, __FILE__, Internal::LOG_NAMESPACE,
+                                             TaskT::CLASS_NAME, "Run", __LINE__, in_error);
+        }
+        catch (...)
+        {
+            OVRIN_ODBC_SAFE_LOG("ERROR_LOG",
+                                Support::ErrorException::LogCurrentException(Log(), __FILE__, Internal::LOG_NAMESPACE,
+                                                                             TaskT::CLASS_NAME, "Run", __LINE__));
+        }
+        try
+        {
+            DiagManager& diagnostics = HandleLookup<HandleT>::Diagnostics(m_handle);
+            diagnostics.Clear();
+            diagnostics.PostError(in_error);
+        }
+        catch (...)
+        {
+            OVRIN_ERROR_TRACE();
+        }
+    }
+
+    /// The same with an error of ODBC_ERROR built from the state and the key.
+    void LogError(Support::DiagState in_state, const Support::ovrin_wstring& in_key) noexcept
+    {
+        try
+        {
+            LogErrorException(Support::ErrorException(in_state, Support::ODBC_ERROR, in_key));
+        }
+        catch (...)
+        {
+            OVRIN_ERROR_TRACE();
+        }
+    }
+
+protected:
+    HandleT& GetHandle() const { return m_handle; }
+
+private:
+    static Support::ILogger* Log() noexcept
+    {
+        Driver* driver = Driver::GetDriverIfSet();
+        return driver ? driver->GetDSILog() : nullptr;
+    }
+
+    HandleT& m_handle; // not owned
+};
+
+/// The bases of the statement and connection task classes.
+template <typename TaskT> using StatementTask = ODBCTask<Statement, TaskT>;
+template <typename TaskT> using ConnectionTask = ODBCTask<Connection, TaskT>;
+} // namespace ODBC
+} // namespace Ovrin

@@ -1,0 +1,520 @@
+// The test driver's library opened with dlopen and called as a driver manager calls it: the life-state gate, the
+// driver made with the first environment and destroyed with the last, invalid handles, the floating-point guard,
+// and the ANSI exports' lengths and truncation.
+#include "ODBC/CInterface/ExportTable.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cfenv>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+/// The exports the tests call, looked up in the library.
+struct Library
+{
+    void* handle = nullptr;
+    decltype(&::SQLAllocHandle) AllocHandle = nullptr;
+    decltype(&::SQLFreeHandle) FreeHandle = nullptr;
+    decltype(&::SQLSetEnvAttr) SetEnvAttr = nullptr;
+    decltype(&::SQLGetEnvAttr) GetEnvAttr = nullptr;
+    decltype(&::SQLDriverConnect) DriverConnect = nullptr;
+    decltype(&::SQLDisconnect) Disconnect = nullptr;
+    decltype(&::SQLGetInfo) GetInfo = nullptr;
+    decltype(&::SQLGetConnectAttr) GetConnectAttr = nullptr;
+    decltype(&::SQLGetFunctions) GetFunctions = nullptr;
+    decltype(&::SQLGetDiagRec) GetDiagRec = nullptr;
+    decltype(&::SQLEndTran) EndTran = nullptr;
+    decltype(&::SQLSetConnectAttr) SetConnectAttr = nullptr;
+    decltype(&::SQLGetDiagField) GetDiagField = nullptr;
+
+    /// Opened once for the process, as a driver manager keeps a driver loaded.
+    static Library& Get()
+    {
+        static Library library = Open();
+        return library;
+    }
+
+private:
+    template <typename F> static void Find(void* in_handle, const char* in_name, F& out_function)
+    {
+        out_function = reinterpret_cast<F>(dlsym(in_handle, in_name));
+        if (!out_function)
+            ADD_FAILURE() << "the library does not export " << in_name;
+    }
+
+    static Library Open()
+    {
+        Library library;
+        const std::string path = std::filesystem::absolute(OVRIN_MEMORY_DRIVER_LIBRARY).string();
+        library.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!library.handle)
+        {
+            ADD_FAILURE() << "dlopen " << path << ": " << dlerror();
+            return library;
+        }
+        Find(library.handle, "SQLAllocHandle", library.AllocHandle);
+        Find(library.handle, "SQLFreeHandle", library.FreeHandle);
+        Find(library.handle, "SQLSetEnvAttr", library.SetEnvAttr);
+        Find(library.handle, "SQLGetEnvAttr", library.GetEnvAttr);
+        Find(library.handle, "SQLDriverConnect", library.DriverConnect);
+        Find(library.handle, "SQLDisconnect", library.Disconnect);
+        Find(library.handle, "SQLGetInfo", library.GetInfo);
+        Find(library.handle, "SQLGetConnectAttr", library.GetConnectAttr);
+        Find(library.handle, "SQLGetFunctions", library.GetFunctions);
+        Find(library.handle, "SQLGetDiagRec", library.GetDiagRec);
+        Find(library.handle, "SQLEndTran", library.EndTran);
+        Find(library.handle, "SQLSetConnectAttr", library.SetConnectAttr);
+        Find(library.handle, "SQLGetDiagField", library.GetDiagField);
+        return library;
+    }
+};
+
+/// The driver's ini file (through OVRININI) in a temporary folder with a log folder; rewritten on demand.
+class DriverSettings
+{
+public:
+    DriverSettings()
+    {
+        char pattern[] = "/tmp/ovrin-directload-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        m_dir = made ? made : "";
+        std::filesystem::create_directories(LogPath());
+        setenv("OVRININI", (m_dir + "/ovrin.ini").c_str(), 1);
+        Write({});
+    }
+    ~DriverSettings()
+    {
+        unsetenv("OVRININI");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    DriverSettings(const DriverSettings&) = delete;
+    DriverSettings& operator=(const DriverSettings&) = delete;
+
+    void Write(const std::map<std::string, std::string>& in_settings)
+    {
+        std::map<std::string, std::string> settings{{"LogPath", LogPath()}, {"LogLevel", "0"}};
+        for (const auto& setting : in_settings)
+            settings[setting.first] = setting.second;
+        std::ofstream file(m_dir + "/ovrin.ini");
+        file << "[Driver]\n";
+        for (const auto& setting : settings)
+            file << setting.first << "=" << setting.second << "\n";
+    }
+    std::string LogPath() const { return m_dir + "/logs"; }
+    /// The text of every log file.
+    std::string LogText() const
+    {
+        std::string text;
+        for (const auto& entry : std::filesystem::directory_iterator(LogPath()))
+        {
+            std::ifstream file(entry.path());
+            text.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+        return text;
+    }
+    bool HasLogFiles() const { return std::filesystem::exists(LogPath()) && !std::filesystem::is_empty(LogPath()); }
+
+private:
+    std::string m_dir;
+};
+
+/// Every test starts and ends without a driver (all environments freed).
+class DirectLoad : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_NE(nullptr, lib.handle); }
+
+    SQLHENV NewEnvironment()
+    {
+        SQLHENV env = SQL_NULL_HANDLE;
+        EXPECT_EQ(SQL_SUCCESS, lib.AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env));
+        EXPECT_EQ(SQL_SUCCESS,
+                  lib.SetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+        return env;
+    }
+
+    SQLHDBC NewConnection(SQLHENV in_env)
+    {
+        SQLHDBC dbc = SQL_NULL_HANDLE;
+        EXPECT_EQ(SQL_SUCCESS, lib.AllocHandle(SQL_HANDLE_DBC, in_env, &dbc));
+        SQLCHAR in[] = "DRIVER=x;Database=main";
+        EXPECT_TRUE(
+            SQL_SUCCEEDED(lib.DriverConnect(dbc, nullptr, in, SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)));
+        return dbc;
+    }
+
+    void Free(SQLHENV in_env, SQLHDBC in_dbc)
+    {
+        if (in_dbc)
+        {
+            lib.Disconnect(in_dbc);
+            EXPECT_EQ(SQL_SUCCESS, lib.FreeHandle(SQL_HANDLE_DBC, in_dbc));
+        }
+        EXPECT_EQ(SQL_SUCCESS, lib.FreeHandle(SQL_HANDLE_ENV, in_env));
+    }
+
+    /// The SQLSTATEs of the handle's records.
+    std::vector<std::string> States(SQLSMALLINT in_type, SQLHANDLE in_handle)
+    {
+        std::vector<std::string> states;
+        for (SQLSMALLINT i = 1;; ++i)
+        {
+            SQLCHAR state[6] = {};
+            if (!SQL_SUCCEEDED(lib.GetDiagRec(in_type, in_handle, i, state, nullptr, nullptr, 0, nullptr)))
+                break;
+            states.emplace_back(reinterpret_cast<char*>(state));
+        }
+        return states;
+    }
+
+    /// The standard error output of the call.
+    template <typename Call> std::string Stderr(Call&& in_call)
+    {
+        testing::internal::CaptureStderr();
+        in_call();
+        return testing::internal::GetCapturedStderr();
+    }
+
+    Library& lib = Library::Get();
+    DriverSettings m_settings;
+};
+
+TEST_F(DirectLoad, GateRefusesEveryCallBeforeTheFirstEnvironment)
+{
+    SQLSMALLINT length = 0;
+    SQLRETURN rc = 0;
+    std::string err =
+        Stderr([&] { rc = lib.GetInfo(reinterpret_cast<SQLHDBC>(8), SQL_DRIVER_NAME, nullptr, 0, &length); });
+    EXPECT_EQ(SQL_ERROR, rc);
+    EXPECT_NE(std::string::npos, err.find(":SQLGetInfo:")) << err;
+    EXPECT_NE(std::string::npos, err.find(": Driver not yet initialized!\n")) << err;
+    // Handle type 5 as the first call is refused by the gate.
+    SQLHANDLE out = reinterpret_cast<SQLHANDLE>(1);
+    err = Stderr([&] { rc = lib.AllocHandle(5, SQL_NULL_HANDLE, &out); });
+    EXPECT_EQ(SQL_ERROR, rc);
+    EXPECT_NE(std::string::npos, err.find("Driver not yet initialized!")) << err;
+    // An environment with a non-null input handle leaves no driver behind.
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.AllocHandle(SQL_HANDLE_ENV, reinterpret_cast<SQLHANDLE>(8), &out));
+    EXPECT_EQ(SQL_NULL_HANDLE, out);
+    // An environment without an output pointer is refused and leaves no driver either.
+    EXPECT_EQ(SQL_ERROR, lib.AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, nullptr));
+    err = Stderr([&] { rc = lib.EndTran(SQL_HANDLE_ENV, reinterpret_cast<SQLHANDLE>(8), SQL_COMMIT); });
+    EXPECT_EQ(SQL_ERROR, rc);
+    EXPECT_NE(std::string::npos, err.find(":SQLEndTran:")) << err;
+}
+
+TEST_F(DirectLoad, DriverLivesFromTheFirstEnvironmentToTheLastAndRereadsItsSettings)
+{
+    SQLHENV first = NewEnvironment();
+    SQLHENV second = NewEnvironment();
+    EXPECT_FALSE(m_settings.HasLogFiles());
+    EXPECT_EQ(SQL_SUCCESS, lib.FreeHandle(SQL_HANDLE_ENV, first));
+    SQLINTEGER version = 0;
+    EXPECT_EQ(SQL_SUCCESS, lib.GetEnvAttr(second, SQL_ATTR_ODBC_VERSION, &version, 0, nullptr));
+    EXPECT_EQ(SQL_OV_ODBC3, version);
+    EXPECT_EQ(SQL_SUCCESS, lib.FreeHandle(SQL_HANDLE_ENV, second));
+    // The last environment took the driver with it.
+    SQLRETURN rc = 0;
+    const std::string err = Stderr([&] { rc = lib.GetEnvAttr(second, SQL_ATTR_ODBC_VERSION, &version, 0, nullptr); });
+    EXPECT_EQ(SQL_ERROR, rc);
+    EXPECT_NE(std::string::npos, err.find("Driver not yet initialized!")) << err;
+    // A new driver reads the settings again: now it logs.
+    m_settings.Write({{"LogLevel", "6"}});
+    SQLHENV third = NewEnvironment();
+    EXPECT_TRUE(m_settings.HasLogFiles());
+    Free(third, SQL_NULL_HANDLE);
+}
+
+TEST_F(DirectLoad, InvalidHandlesAndHandleTypesPostNoRecord)
+{
+    m_settings.Write({{"EnableODBCHandleValidation", "1"}});
+    SQLHENV env = NewEnvironment();
+    SQLHDBC dbc = NewConnection(env);
+    SQLHANDLE out = reinterpret_cast<SQLHANDLE>(1);
+    // Handle type 5: SQL_ERROR, nothing posted, the output reset.
+    EXPECT_EQ(SQL_ERROR, lib.AllocHandle(5, env, &out));
+    EXPECT_EQ(SQL_NULL_HANDLE, out);
+    EXPECT_TRUE(States(SQL_HANDLE_ENV, env).empty());
+    // Handles that were never allocated.
+    SQLHANDLE bogus = reinterpret_cast<SQLHANDLE>(0x7777);
+    SQLSMALLINT length = 5;
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.GetInfo(bogus, SQL_DRIVER_NAME, nullptr, 0, &length));
+    EXPECT_EQ(5, length); // the ANSI export leaves it (only SQLGetInfoW resets it)
+    SQLUSMALLINT supported = 7;
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.GetFunctions(bogus, SQL_API_SQLCONNECT, &supported));
+    EXPECT_EQ(0, supported);
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.FreeHandle(SQL_HANDLE_STMT, bogus));
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.FreeHandle(SQL_HANDLE_ENV, bogus));
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.AllocHandle(SQL_HANDLE_STMT, bogus, &out));
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.EndTran(SQL_HANDLE_STMT, dbc, SQL_COMMIT));
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.GetDiagRec(SQL_HANDLE_DBC, bogus, 1, nullptr, nullptr, nullptr, 0, nullptr));
+    // The driver stayed, and no handle got a record.
+    EXPECT_TRUE(States(SQL_HANDLE_ENV, env).empty());
+    EXPECT_TRUE(States(SQL_HANDLE_DBC, dbc).empty());
+    Free(env, dbc);
+}
+
+TEST_F(DirectLoad, NullHandleIsInvalidWithoutValidation)
+{
+    SQLHENV env = NewEnvironment();
+    SQLSMALLINT length = 0;
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.GetInfo(SQL_NULL_HANDLE, SQL_DRIVER_NAME, nullptr, 0, &length));
+    EXPECT_EQ(SQL_INVALID_HANDLE, lib.FreeHandle(SQL_HANDLE_DBC, SQL_NULL_HANDLE));
+    Free(env, SQL_NULL_HANDLE);
+}
+
+TEST_F(DirectLoad, RaisedInexactFlagSurvivesTheCall)
+{
+    SQLHENV env = NewEnvironment();
+    SQLHDBC dbc = NewConnection(env);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::feraiseexcept(FE_INEXACT);
+    SQLCHAR name[64] = {};
+    EXPECT_EQ(SQL_SUCCESS, lib.GetInfo(dbc, SQL_DRIVER_NAME, name, sizeof(name), nullptr));
+    EXPECT_EQ(FE_INEXACT, std::fetestexcept(FE_ALL_EXCEPT));
+    std::feclearexcept(FE_ALL_EXCEPT);
+    Free(env, dbc);
+}
+
+TEST_F(DirectLoad, AnsiStringOutputsByBufferLength)
+{
+    SQLHENV env = NewEnvironment();
+    SQLHDBC dbc = NewConnection(env);
+    // The current catalog "main" read as ANSI text into buffers of every interesting size.
+    struct Case
+    {
+        SQLINTEGER bufferLength;
+        bool buffer;
+        SQLRETURN rc;
+        const char* text;  // the buffer's text afterwards ("#" untouched)
+        unsigned warnings; // 01004 records: a second one when the wide scratch buffer was cut as well
+    };
+    const Case cases[] = {
+        {5, true, SQL_SUCCESS, "main", 0},          // exactly the text and its NUL: no warning
+        {4, true, SQL_SUCCESS_WITH_INFO, "mai", 1}, // one byte short: cut, 01004
+        {1, true, SQL_SUCCESS_WITH_INFO, "", 1},    // room for the NUL only
+        {0, true, SQL_SUCCESS_WITH_INFO, "#", 2},   // nothing written; the empty scratch buffer was cut too
+        {64, false, SQL_SUCCESS, "#", 0},           // no buffer: only the length
+        {32768, true, SQL_SUCCESS, "main", 0},      // beyond 16 bits: no negative length, no huge copy
+        {65536, true, SQL_SUCCESS, "main", 0},      // a multiple of 65536: not taken as 0
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.bufferLength);
+        std::vector<char> buffer(70000, '#');
+        buffer[1] = 0;
+        SQLINTEGER length = -99;
+        const SQLRETURN rc = lib.GetConnectAttr(dbc, SQL_ATTR_CURRENT_CATALOG, c.buffer ? buffer.data() : nullptr,
+                                                c.bufferLength, &length);
+        EXPECT_EQ(c.rc, rc);
+        EXPECT_STREQ(c.text, buffer.data());
+        EXPECT_EQ(4, length);
+        EXPECT_EQ('#', buffer[c.bufferLength < 5 ? 5 : 6]) << "written past the text";
+        const std::vector<std::string> states = States(SQL_HANDLE_DBC, dbc);
+        EXPECT_EQ(std::vector<std::string>(c.warnings, "01004"), states);
+    }
+    Free(env, dbc);
+}
+
+TEST_F(DirectLoad, NegativeInfoLengthAddsHY090AndKeepsEarlierRecords)
+{
+    SQLHENV env = NewEnvironment();
+    SQLHDBC dbc = NewConnection(env);
+    SQLCHAR name[64] = {};
+    // An earlier record: an attribute no table knows.
+    EXPECT_EQ(SQL_ERROR, lib.GetConnectAttr(dbc, 987654, name, sizeof(name), nullptr));
+    EXPECT_EQ(std::vector<std::string>{"HY092"}, States(SQL_HANDLE_DBC, dbc));
+    EXPECT_EQ(SQL_ERROR, lib.GetInfo(dbc, SQL_DRIVER_NAME, name, -1, nullptr));
+    const std::vector<std::string> states = States(SQL_HANDLE_DBC, dbc);
+    EXPECT_EQ(2u, states.size());
+    EXPECT_NE(states.end(), std::find(states.begin(), states.end(), "HY092"));
+    EXPECT_NE(states.end(), std::find(states.begin(), states.end(), "HY090"));
+    // An information type without a type: HY000, the frame clears first.
+    EXPECT_EQ(SQL_ERROR, lib.GetInfo(dbc, 200, name, sizeof(name), nullptr));
+    EXPECT_EQ(std::vector<std::string>{"HY000"}, States(SQL_HANDLE_DBC, dbc));
+    Free(env, dbc);
+}
+
+TEST_F(DirectLoad, DriverConnectIntoTenBytes)
+{
+    SQLHENV env = NewEnvironment();
+    SQLHDBC dbc = SQL_NULL_HANDLE;
+    ASSERT_EQ(SQL_SUCCESS, lib.AllocHandle(SQL_HANDLE_DBC, env, &dbc));
+    SQLCHAR in[] = "DRIVER=x;Database=main;UID=u";
+    // The whole completed string first.
+    SQLCHAR whole[512] = {};
+    SQLSMALLINT wholeLength = 0;
+    ASSERT_EQ(SQL_SUCCESS,
+              lib.DriverConnect(dbc, nullptr, in, SQL_NTS, whole, sizeof(whole), &wholeLength, SQL_DRIVER_NOPROMPT));
+    ASSERT_EQ(static_cast<SQLSMALLINT>(std::strlen(reinterpret_cast<char*>(whole))), wholeLength);
+    ASSERT_GT(wholeLength, 10);
+    lib.Disconnect(dbc);
+    // Into 10 bytes: 9 and a NUL, the whole length, 01004.
+    SQLCHAR out[16];
+    std::memset(out, '#', sizeof(out));
+    SQLSMALLINT length = 0;
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO,
+              lib.DriverConnect(dbc, nullptr, in, SQL_NTS, out, 10, &length, SQL_DRIVER_NOPROMPT));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(whole), 9), std::string(reinterpret_cast<char*>(out)));
+    EXPECT_EQ('#', out[10]);
+    EXPECT_EQ(wholeLength, length);
+    const std::vector<std::string> states = States(SQL_HANDLE_DBC, dbc);
+    EXPECT_NE(states.end(), std::find(states.begin(), states.end(), "01004"));
+    lib.Disconnect(dbc);
+    // A negative output length with an input string: HY090, the connection is not reached.
+    EXPECT_EQ(SQL_ERROR, lib.DriverConnect(dbc, nullptr, in, SQL_NTS, out, -1, &length, SQL_DRIVER_NOPROMPT));
+    EXPECT_EQ(std::vector<std::string>{"HY090"}, States(SQL_HANDLE_DBC, dbc));
+    Free(env, dbc);
+}
+
+TEST_F(DirectLoad, GetFunctionsAnswersTheExportedFunctions)
+{
+    SQLHENV env = NewEnvironment();
+    SQLHDBC dbc = NewConnection(env);
+    std::vector<SQLUSMALLINT> bitmap(SQL_API_ODBC3_ALL_FUNCTIONS_SIZE, 0);
+    ASSERT_EQ(SQL_SUCCESS, lib.GetFunctions(dbc, SQL_API_ODBC3_ALL_FUNCTIONS, bitmap.data()));
+    // Every exported id but SQLSetPos, plus SQLDataSources and SQLDrivers, which the driver manager implements.
+    for (const Ovrin::ODBC::ExportRow& row : Ovrin::ODBC::EXPORT_TABLE)
+    {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(SQL_API_SQLSETPOS != row.apiId, SQL_FUNC_EXISTS(bitmap.data(), row.apiId) == SQL_TRUE);
+    }
+    EXPECT_EQ(SQL_TRUE, SQL_FUNC_EXISTS(bitmap.data(), SQL_API_SQLDATASOURCES));
+    EXPECT_EQ(SQL_TRUE, SQL_FUNC_EXISTS(bitmap.data(), SQL_API_SQLDRIVERS));
+    Free(env, dbc);
+}
+TEST_F(DirectLoad, AnsiConnectionAttributesAndDiagnosticFields)
+{
+    m_settings.Write({{"LogLevel", "4"}});
+    SQLHENV env = NewEnvironment();
+    SQLHDBC dbc = NewConnection(env);
+    // A string attribute set through the ANSI export reads back.
+    SQLCHAR other[] = "other";
+    EXPECT_EQ(SQL_SUCCESS, lib.SetConnectAttr(dbc, SQL_ATTR_CURRENT_CATALOG, other, SQL_NTS));
+    SQLCHAR catalog[16] = {};
+    SQLINTEGER length = 0;
+    EXPECT_EQ(SQL_SUCCESS, lib.GetConnectAttr(dbc, SQL_ATTR_CURRENT_CATALOG, catalog, sizeof(catalog), &length));
+    EXPECT_STREQ("other", reinterpret_cast<char*>(catalog));
+    EXPECT_EQ(5, length);
+    // An attribute neither table knows: HY092 naming the number, the connection is not asked.
+    EXPECT_EQ(SQL_ERROR, lib.SetConnectAttr(dbc, 987654, other, SQL_NTS));
+    SQLCHAR text[256] = {};
+    SQLSMALLINT textLength = 0;
+    ASSERT_EQ(SQL_SUCCESS, lib.GetDiagRec(SQL_HANDLE_DBC, dbc, 1, nullptr, nullptr, text, sizeof(text), &textLength));
+    EXPECT_NE(std::string::npos, std::string(reinterpret_cast<char*>(text)).find("987654")) << text;
+    // The record's fields through SQLGetDiagField: header, a cut message, never cleared by reading.
+    SQLINTEGER number = 0;
+    EXPECT_EQ(SQL_SUCCESS, lib.GetDiagField(SQL_HANDLE_DBC, dbc, 0, SQL_DIAG_NUMBER, &number, 0, nullptr));
+    EXPECT_EQ(1, number);
+    EXPECT_EQ(SQL_ERROR, lib.GetDiagField(SQL_HANDLE_DBC, dbc, 0, SQL_DIAG_MESSAGE_TEXT, text, sizeof(text), nullptr));
+    SQLCHAR cut[10];
+    std::memset(cut, '#', sizeof(cut));
+    SQLSMALLINT cutLength = 0;
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO,
+              lib.GetDiagField(SQL_HANDLE_DBC, dbc, 1, SQL_DIAG_MESSAGE_TEXT, cut, sizeof(cut), &cutLength));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(text), 9), std::string(reinterpret_cast<char*>(cut)));
+    EXPECT_EQ(textLength, cutLength);
+    // A buffer of 0 bytes: nothing written, the length, and the cut counts (its warning is logged, not posted).
+    cutLength = 0;
+    std::memset(cut, '#', sizeof(cut));
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO,
+              lib.GetDiagField(SQL_HANDLE_DBC, dbc, 1, SQL_DIAG_MESSAGE_TEXT, cut, 0, &cutLength));
+    EXPECT_EQ(textLength, cutLength);
+    EXPECT_EQ('#', cut[0]);
+    SQLCHAR state[6] = {};
+    EXPECT_EQ(SQL_SUCCESS, lib.GetDiagField(SQL_HANDLE_DBC, dbc, 1, SQL_DIAG_SQLSTATE, state, sizeof(state), nullptr));
+    EXPECT_STREQ("HY092", reinterpret_cast<char*>(state));
+    EXPECT_EQ(SQL_NO_DATA, lib.GetDiagField(SQL_HANDLE_DBC, dbc, 2, SQL_DIAG_SQLSTATE, state, sizeof(state), nullptr));
+    EXPECT_EQ(std::vector<std::string>{"HY092"}, States(SQL_HANDLE_DBC, dbc));
+    Free(env, dbc);
+    // The cut was not posted; its warning went to the driver's log (complete once the driver is gone).
+    const std::string log = m_settings.LogText();
+    EXPECT_NE(std::string::npos,
+              log.find("::CInterface::SQLGetDiagField: [MemoryStore][ODBC] (1001) String data, right truncated."))
+        << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
+}
+
+/// Runs the exit hook in a child: the child allocates an environment and exits; a handler registered before the
+/// driver's hook runs after it and calls the exports. Returns the child's standard error and exit status.
+std::pair<std::string, int> AfterExitHook(Library& io_lib, bool in_relaxed)
+{
+    int pipeEnds[2];
+    if (0 != pipe(pipeEnds))
+        return {"pipe failed", -1};
+    const pid_t child = fork();
+    if (0 == child)
+    {
+        dup2(pipeEnds[1], 2);
+        close(pipeEnds[0]);
+        static Library* lib = &io_lib;
+        static SQLHENV env = SQL_NULL_HANDLE;
+        static bool relaxed = in_relaxed;
+        // Called after the driver's hook: every export is refused; SQLFreeHandle succeeds only when relaxed.
+        std::atexit(
+            []
+            {
+                SQLSMALLINT length = 0;
+                const bool refused = SQL_ERROR == lib->GetInfo(env, SQL_DRIVER_NAME, nullptr, 0, &length);
+                const SQLRETURN freed = lib->FreeHandle(SQL_HANDLE_ENV, env);
+                std::fflush(stderr);
+                _exit(refused && (relaxed ? SQL_SUCCESS == freed : SQL_ERROR == freed) ? 0 : 3);
+            });
+        if (SQL_SUCCESS != lib->AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))
+            _exit(4);
+        std::exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string output;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(pipeEnds[0], buffer, sizeof(buffer))) > 0)
+        output.append(buffer, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+TEST_F(DirectLoad, AfterTheExitHookEveryCallIsRefused)
+{
+    struct Case
+    {
+        bool relaxed;       // RelaxedErrorReportingDuringUnload
+        unsigned freeLines; // already-destroyed lines of SQLFreeHandle
+    };
+    const Case cases[] = {
+        {false, 1}, // SQL_ERROR and the line
+        {true, 0},  // SQL_SUCCESS, silently
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.relaxed);
+        m_settings.Write({{"RelaxedErrorReportingDuringUnload", c.relaxed ? "1" : "0"}});
+        const auto [output, status] = AfterExitHook(lib, c.relaxed);
+        EXPECT_EQ(0, status) << output;
+        EXPECT_NE(std::string::npos, output.find(":SQLGetInfo:")) << output;
+        std::size_t lines = 0;
+        for (std::size_t at = 0; (at = output.find("Driver already destroyed!", at)) != std::string::npos; ++at)
+            ++lines;
+        EXPECT_EQ(1u + c.freeLines, lines) << output;
+        EXPECT_EQ(c.freeLines != 0, output.find("SQLFreeHandle_IMPL") != std::string::npos) << output;
+    }
+}
+} // namespace
