@@ -1,9 +1,14 @@
 // Parameter sets over a statement's APD on the in-memory test driver's connection: the runs of rows that are not
-// ignored, the two numberings and their mappings, the iterator, and copies.
+// ignored, the two numberings and their mappings, the iterator, copies, and the status set with its transition table
+// and the processed count.
 #include "ODBC/QueryManager/ParameterSets.h"
 
+#include "DSI/IDataEngine.h"
+#include "DSI/IParameterSet.h"
+#include "ODBC/Descriptor/ImplParamDescriptor.h"
 #include "ODBC/Descriptor/ImplicitAppDescriptor.h"
 #include "ODBC/DescriptorTestSupport.h"
+#include "ODBC/QueryManager/ParameterSetStatusSet.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 
 #include <gtest/gtest.h>
@@ -56,10 +61,15 @@ protected:
     {
         DescriptorTestSupport::WithConnection::SetUp();
         m_apd = std::make_unique<ImplicitAppDescriptor>(MessageSource(), nullptr, false, m_statementLock, &Conn());
+        m_ipd = std::make_unique<ImplParamDescriptor>(MessageSource(), nullptr, m_statementLock, &Conn());
+        m_dsiStatement = DSIConn().CreateStatement();
+        Ovrin::Support::AutoPtr<Ovrin::DSI::IDataEngine> engine = m_dsiStatement->CreateDataEngine();
+        m_executors.push_back(engine->Prepare(ovrin_wstring::CreateFromUTF8("ROWCOUNT 1 ?"), false));
     }
 
     void TearDown() override
     {
+        m_ipd.reset();
         m_apd.reset();
         DescriptorTestSupport::WithConnection::TearDown();
     }
@@ -73,10 +83,28 @@ protected:
                                                        in_withArray ? m_operations.data() : nullptr, 0));
     }
 
+    /// SQL_ATTR_PARAM_STATUS_PTR (null: none).
+    void BindStatuses(std::uint16_t* in_statuses)
+    {
+        ASSERT_EQ(SQL_SUCCESS, m_ipd->SQLSetDescFieldW(0, SQL_DESC_ARRAY_STATUS_PTR, in_statuses, 0));
+    }
+
+    Ovrin::DSI::IQueryExecutor& Executor() { return *m_executors.back(); }
+
     CriticalSection m_statementLock;
     std::unique_ptr<ImplicitAppDescriptor> m_apd;
+    std::unique_ptr<ImplParamDescriptor> m_ipd;
     std::vector<std::uint16_t> m_operations;
 };
+
+/// The entries of a status array as "7 0 5 ...".
+std::string EntriesText(const std::uint16_t* in_entries, std::size_t in_count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < in_count; ++i)
+        text += (i ? " " : "") + std::to_string(in_entries[i]);
+    return text;
+}
 
 // The runs, counts and lenient mapping of every layout.
 TEST_F(ParameterSetsTest, ChunksCountsAndMappings)
@@ -198,5 +226,216 @@ TEST_F(ParameterSetsTest, Iterator)
     ParameterSets::Iterator empty(none, false);
     EXPECT_FALSE(empty.GetNextParameterSet(index));
     EXPECT_TRUE(AssertsWith([&] { ParameterSets::Iterator refused(none, true); }, "GetNextParameterSet(unused)"));
+}
+
+using Ovrin::DSI::DSIParamSetStatus;
+constexpr DSIParamSetStatus S_OK = Ovrin::DSI::DSI_PARAMSET_SUCCESS;
+constexpr DSIParamSetStatus S_INFO = Ovrin::DSI::DSI_PARAMSET_SUCCESS_WITH_INFO;
+constexpr DSIParamSetStatus S_UNUSED = Ovrin::DSI::DSI_PARAMSET_UNUSED;
+constexpr DSIParamSetStatus S_NODIAG = Ovrin::DSI::DSI_PARAMSET_DIAG_UNAVAILABLE;
+constexpr DSIParamSetStatus S_ERROR = Ovrin::DSI::DSI_PARAMSET_ERROR;
+
+// The statuses the driver reports, in order, and what the application's array and the end-of-execution questions
+// show afterwards.
+TEST_F(ParameterSetsTest, StatusSetReports)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::uint16_t> operations; // empty: no operation array
+        std::uint64_t size;
+        std::vector<std::pair<std::uint64_t, DSIParamSetStatus>> reports;
+        std::string entries;
+        std::uint64_t processed;
+        bool succeeded;
+        bool failed;
+    };
+    const Case cases[] = {
+        {"ignored rows, nothing reported", {P, I, I, P, P}, 5, {}, "7 7 7 7 7", 1, false, false},
+        {"ignored rows keep UNUSED; trailing success counts all",
+         {P, I, I, P, P},
+         5,
+         {{1, S_OK}, {2, S_OK}, {3, S_OK}},
+         "0 7 7 0 0",
+         5,
+         true,
+         false},
+        {"success, then an error, then the driver stops",
+         {P, I, I, P, P},
+         5,
+         {{1, S_OK}, {2, S_ERROR}},
+         "0 7 7 5 7",
+         4,
+         true,
+         true},
+        {"the last row failed", {}, 3, {{3, S_ERROR}}, "7 7 5", 3, false, true},
+        {"only the last row succeeded", {}, 3, {{3, S_OK}}, "7 7 0", 3, true, false},
+        {"nothing reported on three rows", {}, 3, {}, "7 7 7", 1, false, false},
+        {"an error is final", {}, 1, {{1, S_ERROR}, {1, S_OK}}, "5", 1, false, true},
+        {"success does not hide success with info", {}, 1, {{1, S_INFO}, {1, S_OK}}, "6", 1, true, false},
+        {"diagnostics unavailable replaces success", {}, 1, {{1, S_OK}, {1, S_NODIAG}}, "1", 1, true, false},
+        {"back to unused: the highest row moves down past unused rows",
+         {},
+         5,
+         {{1, S_OK}, {3, S_OK}, {3, S_UNUSED}},
+         "0 7 7 7 7",
+         1,
+         true,
+         false},
+        {"back to unused below the highest row leaves it",
+         {},
+         4,
+         {{2, S_OK}, {4, S_INFO}, {2, S_UNUSED}},
+         "7 7 7 6",
+         4,
+         true,
+         false},
+        {"leading ignored rows, the last set failed",
+         {I, I, P, P},
+         4,
+         {{1, S_OK}, {2, S_ERROR}},
+         "7 7 0 5",
+         4,
+         true,
+         true},
+        {"trailing ignored row counted once the last set ran",
+         {P, P, I},
+         3,
+         {{1, S_OK}, {2, S_OK}},
+         "0 0 7",
+         3,
+         true,
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(Bind(c.size, c.operations, !c.operations.empty()));
+        std::vector<std::uint16_t> statuses(c.size, 99);
+        ASSERT_NO_FATAL_FAILURE(BindStatuses(statuses.data()));
+        const ParameterSets sets(*m_apd, true);
+        ParameterSetStatusSet statusSet(*m_ipd, *m_apd, Executor(), sets);
+        EXPECT_EQ(sets.GetNumParameterSets(), statusSet.GetStatusSetCount());
+        for (const auto& [number, status] : c.reports)
+            statusSet.SetStatus(number, status);
+        EXPECT_EQ(c.entries, EntriesText(statuses.data(), statuses.size()));
+        EXPECT_EQ(c.processed, statusSet.GetParamsProcessed());
+        EXPECT_EQ(c.succeeded, statusSet.AnySucceeded());
+        EXPECT_EQ(c.failed, statusSet.AnyFailed());
+    }
+}
+
+// The transition table whole, from each entry a set can hold by each status the driver can report, on a single set
+// (its counters show as AnySucceeded and AnyFailed): the expected cells are written out independently.
+TEST_F(ParameterSetsTest, StatusTransitionTable)
+{
+    struct Start
+    {
+        const char* name;
+        std::vector<DSIParamSetStatus> reach; // reports that lead to the entry
+    };
+    const Start starts[] = {
+        {"SUCCESS", {S_OK}}, {"DIAG_UNAVAILABLE", {S_NODIAG}}, {"ERROR", {S_ERROR}}, {"SUCCESS_WITH_INFO", {S_INFO}},
+        {"UNUSED", {}},
+    };
+    // Per start, per reported status (SUCCESS, SUCCESS_WITH_INFO, UNUSED, DIAG_UNAVAILABLE, ERROR): the entry, then
+    // "s" when the set counts as succeeded, "f" when as failed.
+    const char* expected[5][5] = {
+        {"0s", "6s", "7", "1s", "5f"},  // from SUCCESS
+        {"0s", "6s", "7", "1s", "5f"},  // from DIAG_UNAVAILABLE
+        {"5f", "5f", "5f", "5f", "5f"}, // from ERROR: final
+        {"6s", "6s", "7", "1s", "5f"},  // from SUCCESS_WITH_INFO: kept by SUCCESS
+        {"0s", "6s", "7", "1s", "5f"},  // from UNUSED
+    };
+    ASSERT_NO_FATAL_FAILURE(Bind(1, {}, false));
+    std::uint16_t status = 0;
+    ASSERT_NO_FATAL_FAILURE(BindStatuses(&status));
+    const ParameterSets sets(*m_apd, true);
+    for (std::size_t from = 0; from < 5; ++from)
+    {
+        for (int reported = S_OK; reported <= S_ERROR; ++reported)
+        {
+            ParameterSetStatusSet statusSet(*m_ipd, *m_apd, Executor(), sets);
+            for (DSIParamSetStatus step : starts[from].reach)
+                statusSet.SetStatus(1, step);
+            statusSet.SetStatus(1, static_cast<DSIParamSetStatus>(reported));
+            const std::string cell =
+                std::to_string(status) + (statusSet.AnySucceeded() ? "s" : "") + (statusSet.AnyFailed() ? "f" : "");
+            EXPECT_EQ(expected[from][reported], cell) << "from " << starts[from].name << " by " << reported;
+            // The stored entry reads back as the driver status it stands for.
+            const DSIParamSetStatus back = statusSet.GetStatus(1);
+            const char* names = "06715";
+            EXPECT_EQ(expected[from][reported][0], names[back]) << "from " << starts[from].name << " by " << reported;
+        }
+    }
+}
+
+// Refusals: a status above ERROR from the driver (7 among them), an entry the application overwrote with a value
+// no set stores, set number 0 and numbers beyond the sets.
+TEST_F(ParameterSetsTest, StatusRefusals)
+{
+    ASSERT_NO_FATAL_FAILURE(Bind(2, {}, false));
+    std::uint16_t statuses[2] = {};
+    ASSERT_NO_FATAL_FAILURE(BindStatuses(statuses));
+    const ParameterSets sets(*m_apd, true);
+    ParameterSetStatusSet statusSet(*m_ipd, *m_apd, Executor(), sets);
+    EXPECT_EQ("HY000 InvalidExecStatusCode",
+              ErrorOf([&] { statusSet.SetStatus(1, static_cast<DSIParamSetStatus>(7)); }));
+    EXPECT_EQ("HY000 InvalidExecStatusCode",
+              ErrorOf([&] { statusSet.SetStatus(1, static_cast<DSIParamSetStatus>(5)); }));
+    EXPECT_EQ("7 7", EntriesText(statuses, 2));
+    for (const std::uint16_t foreign : {2, 3, 4, 8, 0xFFFF})
+    {
+        statuses[0] = foreign;
+        EXPECT_EQ("HY000 InvalidExecStatusCode", ErrorOf([&] { statusSet.GetStatus(1); })) << foreign;
+        EXPECT_TRUE(AssertsWith([&] { statusSet.SetStatus(1, S_OK); }, "Should never happen.")) << foreign;
+    }
+    EXPECT_TRUE(AssertsWith([&] { statusSet.SetStatus(0, S_OK); }, "in_statusIndex is 1-based, and must be non-zero"));
+    EXPECT_TRUE(AssertsWith([&] { statusSet.GetStatus(0); }, "in_statusIndex is 1-based, and must be non-zero"));
+    // Beyond the sets the row would lie past the application's array.
+    EXPECT_TRUE(AssertsWith([&] { statusSet.SetStatus(3, S_OK); }, "in_statusIndex <= GetStatusSetCount()"));
+    EXPECT_EQ(7, statuses[1]);
+}
+
+// Without a bound status array the statuses live in an own array; a later bound array is written from then on and a
+// null one returns to the own array with its entries.
+TEST_F(ParameterSetsTest, OwnStatusArray)
+{
+    ASSERT_NO_FATAL_FAILURE(Bind(3, {P, I, P}));
+    ASSERT_NO_FATAL_FAILURE(BindStatuses(nullptr));
+    const ParameterSets sets(*m_apd, true);
+    ParameterSetStatusSet statusSet(*m_ipd, *m_apd, Executor(), sets);
+    EXPECT_FALSE(statusSet.IsEmpty());
+    EXPECT_EQ(S_UNUSED, statusSet.GetStatus(1));
+    statusSet.SetStatus(1, S_INFO);
+    EXPECT_EQ(S_INFO, statusSet.GetStatus(1));
+
+    std::uint16_t statuses[3] = {42, 42, 42};
+    ASSERT_NO_FATAL_FAILURE(BindStatuses(statuses));
+    statusSet.UpdateStatusArrayPtr(*m_ipd);
+    statuses[2] = SQL_PARAM_UNUSED;
+    statusSet.SetStatus(2, S_ERROR);
+    EXPECT_EQ("42 42 5", EntriesText(statuses, 3)); // a newly given array is not initialised
+    ASSERT_NO_FATAL_FAILURE(BindStatuses(nullptr));
+    statusSet.UpdateStatusArrayPtr(*m_ipd);
+    EXPECT_EQ(S_INFO, statusSet.GetStatus(1));
+    EXPECT_EQ(S_UNUSED, statusSet.GetStatus(2)); // the own array was not written meanwhile
+    EXPECT_TRUE(statusSet.AnyFailed());
+
+    // An array made by the update when none was made at construction starts all UNUSED.
+    ASSERT_NO_FATAL_FAILURE(BindStatuses(statuses));
+    ParameterSetStatusSet bound(*m_ipd, *m_apd, Executor(), sets);
+    ASSERT_NO_FATAL_FAILURE(BindStatuses(nullptr));
+    bound.UpdateStatusArrayPtr(*m_ipd);
+    EXPECT_EQ(S_UNUSED, bound.GetStatus(1));
+    EXPECT_EQ(S_UNUSED, bound.GetStatus(2));
+
+    // Every row ignored: an empty set.
+    ASSERT_NO_FATAL_FAILURE(Bind(2, {I, I}));
+    const ParameterSets none(*m_apd, true);
+    ParameterSetStatusSet empty(*m_ipd, *m_apd, Executor(), none);
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_EQ(0u, empty.GetStatusSetCount());
+    EXPECT_EQ(2u, empty.GetParamsProcessed());
 }
 } // namespace ParameterSetsTestSupport
