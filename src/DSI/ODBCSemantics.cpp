@@ -42,6 +42,11 @@ Support::ovrin_wstring ODBCSemantics::GetFilterForNullCatalog(DSIMetadataTableID
     return *catalog->GetWStringValue();
 }
 
+bool ODBCSemantics::CanBeChangedWhileCursorOpened(IStatement&, DSIStmtPropertyKey, const Support::AttributeData*)
+{
+    return true;
+}
+
 bool ODBCSemantics::EnableAutoIPDByDefault(IConnection&)
 {
     return true;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "DSI/Client/DSIMetadataTableID.h"
+#include "DSI/DSIStmtPropertyKey.h"
 #include "Support/VariantMap.h"
 #include "Support/ovrin_wstring.h"
 
@@ -9,6 +10,10 @@
 
 namespace Ovrin
 {
+namespace Support
+{
+class AttributeData;
+} // namespace Support
 namespace DSI
 {
 class IConnection;
@@ -21,6 +26,10 @@ class ODBCSemantics
 {
 public:
     virtual ~ODBCSemantics();
+
+    /// True: a statement property may change while the statement has an open cursor.
+    virtual bool CanBeChangedWhileCursorOpened(IStatement& in_statement, DSIStmtPropertyKey in_key,
+                                               const Support::AttributeData* in_value);
 
     /// Does nothing.
     virtual void OnSqlDescribeParamReturnsZeroSize(IStatement& in_statement);
