@@ -8,6 +8,7 @@
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/QueryManager/ParameterSets.h"
+#include "ODBC/Statement/Statement.h"
 #include "Support/Assertions.h"
 #include "Support/ComponentId.h"
 #include "Support/ovrin_throw.h"
@@ -37,14 +38,14 @@ constexpr std::array<std::uint16_t, STATUS_COUNT> ODBC_STATUS_OF = {
 };
 
 /// The entry kinds a row can hold, the rows of the transition table.
-enum EntryKind : std::int32_t
+enum StatusEntryKind : std::int32_t
 {
-    ENTRY_SUCCESS = 0,
-    ENTRY_DIAG_UNAVAILABLE,
-    ENTRY_ERROR,
-    ENTRY_SUCCESS_WITH_INFO,
-    ENTRY_UNUSED,
-    ENTRY_KIND_COUNT
+    STATUS_ENTRY_SUCCESS = 0,
+    STATUS_ENTRY_DIAG_UNAVAILABLE,
+    STATUS_ENTRY_ERROR,
+    STATUS_ENTRY_SUCCESS_WITH_INFO,
+    STATUS_ENTRY_UNUSED,
+    STATUS_ENTRY_KIND_COUNT
 };
 
 /// One cell: the new entry and how the successful and unused counters move.
@@ -55,78 +56,80 @@ struct StatusTransition
     std::int8_t unused;
 };
 
-constexpr StatusTransition Keep(std::uint16_t in_entry)
+constexpr StatusTransition StatusKeep(std::uint16_t in_entry)
 {
     return {.entry = in_entry, .successful = 0, .unused = 0};
 }
 
 /// [old entry kind][new driver status]: an error is final; success never hides success with information;
 /// diagnostics-unavailable replaces any success; a set goes back to unused unless it failed.
-constexpr StatusTransition TRANSITIONS[ENTRY_KIND_COUNT][STATUS_COUNT] = {
-    // ENTRY_SUCCESS (0)
-    {Keep(SQL_PARAM_SUCCESS),
-     Keep(SQL_PARAM_SUCCESS_WITH_INFO),
+constexpr StatusTransition STATUS_TRANSITIONS[STATUS_ENTRY_KIND_COUNT][STATUS_COUNT] = {
+    // STATUS_ENTRY_SUCCESS (0)
+    {StatusKeep(SQL_PARAM_SUCCESS),
+     StatusKeep(SQL_PARAM_SUCCESS_WITH_INFO),
      {.entry = SQL_PARAM_UNUSED, .successful = -1, .unused = 1},
-     Keep(SQL_PARAM_DIAG_UNAVAILABLE),
+     StatusKeep(SQL_PARAM_DIAG_UNAVAILABLE),
      {.entry = SQL_PARAM_ERROR, .successful = -1, .unused = 0}},
-    // ENTRY_DIAG_UNAVAILABLE (1)
-    {Keep(SQL_PARAM_SUCCESS),
-     Keep(SQL_PARAM_SUCCESS_WITH_INFO),
+    // STATUS_ENTRY_DIAG_UNAVAILABLE (1)
+    {StatusKeep(SQL_PARAM_SUCCESS),
+     StatusKeep(SQL_PARAM_SUCCESS_WITH_INFO),
      {.entry = SQL_PARAM_UNUSED, .successful = -1, .unused = 1},
-     Keep(SQL_PARAM_DIAG_UNAVAILABLE),
+     StatusKeep(SQL_PARAM_DIAG_UNAVAILABLE),
      {.entry = SQL_PARAM_ERROR, .successful = -1, .unused = 0}},
-    // ENTRY_ERROR (5)
-    {Keep(SQL_PARAM_ERROR), Keep(SQL_PARAM_ERROR), Keep(SQL_PARAM_ERROR), Keep(SQL_PARAM_ERROR), Keep(SQL_PARAM_ERROR)},
-    // ENTRY_SUCCESS_WITH_INFO (6)
-    {Keep(SQL_PARAM_SUCCESS_WITH_INFO),
-     Keep(SQL_PARAM_SUCCESS_WITH_INFO),
+    // STATUS_ENTRY_ERROR (5)
+    {StatusKeep(SQL_PARAM_ERROR), StatusKeep(SQL_PARAM_ERROR), StatusKeep(SQL_PARAM_ERROR), StatusKeep(SQL_PARAM_ERROR),
+     StatusKeep(SQL_PARAM_ERROR)},
+    // STATUS_ENTRY_SUCCESS_WITH_INFO (6)
+    {StatusKeep(SQL_PARAM_SUCCESS_WITH_INFO),
+     StatusKeep(SQL_PARAM_SUCCESS_WITH_INFO),
      {.entry = SQL_PARAM_UNUSED, .successful = -1, .unused = 1},
-     Keep(SQL_PARAM_DIAG_UNAVAILABLE),
+     StatusKeep(SQL_PARAM_DIAG_UNAVAILABLE),
      {.entry = SQL_PARAM_ERROR, .successful = -1, .unused = 0}},
-    // ENTRY_UNUSED (7)
+    // STATUS_ENTRY_UNUSED (7)
     {{.entry = SQL_PARAM_SUCCESS, .successful = 1, .unused = -1},
      {.entry = SQL_PARAM_SUCCESS_WITH_INFO, .successful = 1, .unused = -1},
-     Keep(SQL_PARAM_UNUSED),
+     StatusKeep(SQL_PARAM_UNUSED),
      {.entry = SQL_PARAM_DIAG_UNAVAILABLE, .successful = 1, .unused = -1},
      {.entry = SQL_PARAM_ERROR, .successful = 0, .unused = -1}},
 };
-static_assert(sizeof(TRANSITIONS) / sizeof(TRANSITIONS[0][0]) == 25, "five entry kinds by five driver statuses");
+static_assert(sizeof(STATUS_TRANSITIONS) / sizeof(STATUS_TRANSITIONS[0][0]) == 25,
+              "five entry kinds by five driver statuses");
 
-/// The row of the transition table for a stored entry; ENTRY_KIND_COUNT for a value no row holds.
-constexpr EntryKind KindOf(std::uint16_t in_entry)
+/// The row of the transition table for a stored entry; STATUS_ENTRY_KIND_COUNT for a value no row holds.
+constexpr StatusEntryKind StatusEntryKindOf(std::uint16_t in_entry)
 {
     switch (in_entry)
     {
     case SQL_PARAM_SUCCESS:
-        return ENTRY_SUCCESS;
+        return STATUS_ENTRY_SUCCESS;
     case SQL_PARAM_DIAG_UNAVAILABLE:
-        return ENTRY_DIAG_UNAVAILABLE;
+        return STATUS_ENTRY_DIAG_UNAVAILABLE;
     case SQL_PARAM_ERROR:
-        return ENTRY_ERROR;
+        return STATUS_ENTRY_ERROR;
     case SQL_PARAM_SUCCESS_WITH_INFO:
-        return ENTRY_SUCCESS_WITH_INFO;
+        return STATUS_ENTRY_SUCCESS_WITH_INFO;
     case SQL_PARAM_UNUSED:
-        return ENTRY_UNUSED;
+        return STATUS_ENTRY_UNUSED;
     default:
-        return ENTRY_KIND_COUNT;
+        return STATUS_ENTRY_KIND_COUNT;
     }
 }
 
 /// From an unused entry every driver status reaches its own stored value.
-constexpr bool UnusedRowReachesEveryStatus()
+constexpr bool StatusUnusedRowReachesEveryStatus()
 {
     for (std::size_t status = 0; status < STATUS_COUNT; ++status)
     {
-        if (TRANSITIONS[ENTRY_UNUSED][status].entry != ODBC_STATUS_OF[status])
+        if (STATUS_TRANSITIONS[STATUS_ENTRY_UNUSED][status].entry != ODBC_STATUS_OF[status])
             return false;
     }
     return true;
 }
-static_assert(UnusedRowReachesEveryStatus());
+static_assert(StatusUnusedRowReachesEveryStatus());
 
-[[noreturn]] void ThrowInvalidStatus()
+[[noreturn]] void ThrowInvalidExecStatus()
 {
-    OVRIN_THROW(DSI::CallbackException(ODBC_ERROR, Msg::ODBC::InvalidExecStatusCode));
+    OVRIN_THROW(DSI::CallbackException(Support::ODBC_ERROR, Msg::ODBC::InvalidExecStatusCode));
 }
 
 std::uint16_t* StatusArrayOf(ImplParamDescriptor& in_ipd)
@@ -136,6 +139,12 @@ std::uint16_t* StatusArrayOf(ImplParamDescriptor& in_ipd)
     return statuses;
 }
 } // namespace
+
+ParameterSetStatusSet::ParameterSetStatusSet(Statement& in_statement, DSI::IQueryExecutor& in_executor,
+                                             const ParameterSets& in_sets)
+    : ParameterSetStatusSet(*in_statement.GetIPD(), *in_statement.GetAPD(), in_executor, in_sets)
+{
+}
 
 ParameterSetStatusSet::ParameterSetStatusSet(ImplParamDescriptor& in_ipd, AppDescriptor& in_apd,
                                              DSI::IQueryExecutor& in_executor, const ParameterSets& in_sets)
@@ -180,18 +189,18 @@ DSIParamSetStatus ParameterSetStatusSet::GetStatus(std::uint64_t in_statusIndex)
         if (static_cast<std::int16_t>(ODBC_STATUS_OF[status]) == entry)
             return static_cast<DSIParamSetStatus>(status);
     }
-    ThrowInvalidStatus();
+    ThrowInvalidExecStatus();
 }
 
 void ParameterSetStatusSet::SetStatus(std::uint64_t in_statusIndex, DSIParamSetStatus in_status)
 {
     if (in_status < DSI::DSI_PARAMSET_SUCCESS || in_status > DSI::DSI_PARAMSET_ERROR)
-        ThrowInvalidStatus();
+        ThrowInvalidExecStatus();
     const std::uint64_t row = RowOf(in_statusIndex);
     const std::uint16_t old = m_statusArray[row];
-    const EntryKind kind = KindOf(old);
-    OVRIN_ASSERT_MSG(ENTRY_KIND_COUNT != kind, "%s", "Should never happen.");
-    const StatusTransition& cell = TRANSITIONS[kind][in_status];
+    const StatusEntryKind kind = StatusEntryKindOf(old);
+    OVRIN_ASSERT_MSG(STATUS_ENTRY_KIND_COUNT != kind, "%s", "Should never happen.");
+    const StatusTransition& cell = STATUS_TRANSITIONS[kind][in_status];
     if (cell.successful < 0)
         OVRIN_ASSERT(m_numSuccessfulSets);
     if (cell.unused < 0)
