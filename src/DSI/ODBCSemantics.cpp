@@ -42,6 +42,11 @@ Support::ovrin_wstring ODBCSemantics::GetFilterForNullCatalog(DSIMetadataTableID
     return *catalog->GetWStringValue();
 }
 
+bool ODBCSemantics::CanBeChangedWhileCursorOpened(IStatement&, DSIStmtPropertyKey, const Support::AttributeData*)
+{
+    return true;
+}
+
 bool ODBCSemantics::EnableAutoIPDByDefault(IConnection&)
 {
     return true;
@@ -64,5 +69,10 @@ void ODBCSemantics::GetSensitiveKeyValue(IConnection&, const Support::ovrin_wstr
 }
 
 void ODBCSemantics::NotifyConnectionMethod(IConnection&, int) {}
+
+bool ODBCSemantics::HandleParameterSetStatuses(IQueryExecutor&, std::uint16_t*, std::uint16_t*, std::uint64_t)
+{
+    return false;
+}
 } // namespace DSI
 } // namespace Ovrin

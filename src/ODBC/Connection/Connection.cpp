@@ -213,6 +213,16 @@ void Connection::DeleteAllStatements()
 
 void Connection::CloseOpenCursors() {}
 
+void Connection::NotifyCursorOpened()
+{
+    m_stateManager.NotifyCursorOpened();
+}
+
+void Connection::NotifyCursorClosed()
+{
+    m_stateManager.NotifyCursorClosed(1);
+}
+
 bool Connection::BeginTransaction()
 {
     return m_transactionManager.BeginTransaction(m_diagManager);

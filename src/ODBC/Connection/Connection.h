@@ -106,6 +106,9 @@ public:
     void DeleteAllStatements();
     /// Closes the cursor of every child statement that has one.
     void CloseOpenCursors();
+    /// A child statement opened or closed its cursor: the state manager counts it.
+    void NotifyCursorOpened();
+    void NotifyCursorClosed();
 
     /// Transactions through the transaction manager; BeginTransaction posts a failure on the connection's
     /// diagnostics and returns false.

@@ -15,7 +15,9 @@
 #include "ODBC/Connection/ODBCIniReader.h"
 #include "ODBC/Driver/GeneratedHandleMap.h"
 #include "ODBC/Driver/PointerToHandleMap.h"
+#include "ODBC/Descriptor/AppDescriptor.h"
 #include "ODBC/Environment/Environment.h"
+#include "ODBC/Statement/Statement.h"
 #include "ODBC/Internal/ODBCLog.h"
 #include "Support/Assertions.h"
 #include "Support/AttributeData.h"
@@ -346,6 +348,30 @@ void* Driver::RegisterConnection(Connection* in_connection)
 {
     OVRIN_ODBC_ENTRANCE(m_dsiLog, DRIVER_CLASS, "RegisterConnection");
     return m_connectionMap->GenerateHandle(in_connection);
+}
+
+void* Driver::RegisterStatement(Statement* in_statement)
+{
+    OVRIN_ODBC_ENTRANCE(m_dsiLog, DRIVER_CLASS, "RegisterStatement");
+    return m_statementMap->GenerateHandle(in_statement);
+}
+
+void* Driver::RegisterImplDescriptor(Descriptor* in_descriptor)
+{
+    OVRIN_ODBC_ENTRANCE(m_dsiLog, DRIVER_CLASS, "RegisterImplDescriptor");
+    return m_implDescriptorMap->GenerateHandle(in_descriptor);
+}
+
+void* Driver::RegisterAppDescriptor(AppDescriptor* in_descriptor)
+{
+    OVRIN_ODBC_ENTRANCE(m_dsiLog, DRIVER_CLASS, "RegisterAppDescriptor");
+    return m_appDescriptorMap->GenerateHandle(in_descriptor);
+}
+
+Statement* Driver::GetStatement(void* in_handle)
+{
+    OVRIN_ODBC_ENTRANCE(m_dsiLog, DRIVER_CLASS, "GetStatement");
+    return m_statementMap->MapHandle(in_handle);
 }
 
 void Driver::UnregisterEnvironment(void* in_handle)

@@ -74,6 +74,12 @@ public:
 
     void* RegisterEnvironment(Environment* in_environment);
     void* RegisterConnection(Connection* in_connection);
+    /// The statement, implementation descriptor or application descriptor gets its handle (and OnHandleSet).
+    void* RegisterStatement(Statement* in_statement);
+    void* RegisterImplDescriptor(Descriptor* in_descriptor);
+    void* RegisterAppDescriptor(AppDescriptor* in_descriptor);
+    /// A statement, or null.
+    Statement* GetStatement(void* in_handle);
     void UnregisterEnvironment(void* in_handle);
     void UnregisterConnection(void* in_handle);
     void UnregisterStatement(void* in_handle);

@@ -1,0 +1,329 @@
+// Statement: construction and destruction with the implicit descriptors, the descriptor listener, state
+// transitions, the query manager and the cursor name.
+#include "ODBC/Statement/Statement.h"
+
+#include "DSI/IConnection.h"
+#include "DSI/IDataEngine.h"
+#include "DSI/IStatement.h"
+#include "ODBC/Attributes/StatementAttributes.h"
+#include "ODBC/Connection/Connection.h"
+#include "ODBC/Descriptor/AppDescriptorRecord.h"
+#include "ODBC/Descriptor/ImplParamDescriptor.h"
+#include "ODBC/Descriptor/ImplRowDescriptor.h"
+#include "ODBC/Descriptor/ImplicitAppDescriptor.h"
+#include "ODBC/Driver/Driver.h"
+#include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
+#include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "ODBC/QueryManager/QueryManager.h"
+#include "ODBC/Statement/StatementState.h"
+#include "ODBC/Statement/StatementState1.h"
+#include "Support/AttributeData.h"
+#include "Support/ComponentId.h"
+#include "Support/ErrorException.h"
+#include "Support/IMessageSource.h"
+#include "Support/PlatformAbstraction/CriticalSectionLock.h"
+#include "TypedDataWrapper/SqlCTypeMetadata.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <sqlext.h>
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace Ovrin
+{
+namespace ODBC
+{
+using namespace Support;
+
+namespace
+{
+constexpr const char* STATEMENT_CLASS = "Statement";
+
+/// Binary, character or wide-character data.
+bool IsCharOrBinary(const TypeMetadata& in_metadata)
+{
+    return in_metadata.IsBinaryType() || in_metadata.IsCharacterType() || in_metadata.IsWideCharacterType();
+}
+
+/// Gives the descriptor its handle; one that cannot be registered is deleted here.
+template <typename Descriptor, typename Register>
+std::unique_ptr<Descriptor> Registered(Descriptor* in_descriptor, const DiagManager& in_statementDiagnostics,
+                                       Register&& in_register)
+{
+    std::unique_ptr<Descriptor> descriptor(in_descriptor);
+    descriptor->GetDiagManager().SetLocale(in_statementDiagnostics.GetLocale());
+    descriptor->GetDiagManager().SetODBCVersion(in_statementDiagnostics.GetODBCVersion());
+    in_register(descriptor.get());
+    return descriptor;
+}
+} // namespace
+
+Statement::Statement(Connection* in_connection)
+    : m_parentConnection(in_connection),
+      m_diagManager(*in_connection->GetDSIConnection()->GetMessageSource(), ovrin_wstring::Empty(),
+                    ovrin_wstring::Empty()),
+      m_log(in_connection->GetDSIConnection()->GetLog()), m_currentARD(nullptr), m_currentAPD(nullptr),
+      m_isCancelRequested(false), m_isInCancelableFunction(false), m_preparedBySQLPrepare(false)
+{
+    try
+    {
+        DSI::IConnection* dsiConnection = in_connection->GetDSIConnection();
+        m_dsiStatement = dsiConnection->CreateStatement();
+        m_log = m_dsiStatement->GetLog();
+        m_attributes.reset(new StatementAttributes(*this, *in_connection));
+        m_dsiStatement->RegisterWarningListener(&m_diagManager);
+        m_diagManager.SetLocale(in_connection->GetDiagManager().GetLocale());
+        m_diagManager.SetODBCVersion(in_connection->GetDiagManager().GetODBCVersion());
+        InitializeDescriptors(*dsiConnection->GetMessageSource());
+        m_currentState.reset(new StatementState1(*this));
+        if (in_connection->GetStatementExecutionMode())
+        {
+            m_attributes->SetAttribute(SQL_ATTR_ASYNC_ENABLE, reinterpret_cast<void*>(SQL_ASYNC_ENABLE_ON),
+                                       SQL_IS_UINTEGER);
+        }
+    }
+    catch (...)
+    {
+        OVRIN_ODBC_SAFE_LOG("EXCEPTION_LOG_SWALLOW_EXCEPTIONS",
+                            ErrorException::LogCurrentException(m_log, __FILE__, Internal::LOG_NAMESPACE,
+                                                                STATEMENT_CLASS, "Statement", __LINE__));
+        UnregisterDescriptors();
+        OVRIN_TRACE(1, "%s", "Rethrowing current exception");
+        throw;
+    }
+}
+
+Statement::~Statement()
+{
+    // An operation still running synchronously is a broken invariant: the assertion leaves this noexcept
+    // destructor and ends the process.
+    if (GetTask())
+        SetTask(AutoPtr<IODBCTask>());
+    try
+    {
+        if (m_currentState && m_currentState->IsNeedDataState())
+            m_parentConnection->OnChildStatementExitingNeedData();
+        if (m_currentAPD && m_currentAPD->IsExplicit())
+            m_currentAPD->UnregisterListener(this);
+        if (m_currentARD && m_currentARD->IsExplicit() && m_currentARD != m_currentAPD)
+            m_currentARD->UnregisterListener(this);
+    }
+    catch (...)
+    {
+        OVRIN_ODBC_SAFE_LOG("EXCEPTION_LOG_SWALLOW_EXCEPTIONS",
+                            ErrorException::LogCurrentException(m_log, __FILE__, Internal::LOG_NAMESPACE,
+                                                                STATEMENT_CLASS, "~Statement", __LINE__));
+    }
+    UnregisterDescriptors();
+}
+
+void Statement::InitializeDescriptors(IMessageSource& in_messageSource)
+{
+    Driver* driver = Driver::GetDriverUnchecked();
+    m_ipd = Registered(new ImplParamDescriptor(&in_messageSource, m_log, m_statementLock, m_parentConnection),
+                       m_diagManager, [driver](Descriptor* in_descriptor)
+                       { driver->RegisterImplDescriptor(in_descriptor); });
+    m_ird = Registered(new ImplRowDescriptor(&in_messageSource, m_log, m_statementLock, m_parentConnection,
+                                             [this]() { return AreBookmarksOn(); }),
+                       m_diagManager, [driver](Descriptor* in_descriptor)
+                       { driver->RegisterImplDescriptor(in_descriptor); });
+    m_implicitAPD =
+        Registered(new ImplicitAppDescriptor(&in_messageSource, m_log, false, m_statementLock, m_parentConnection),
+                   m_diagManager, [driver](AppDescriptor* in_descriptor)
+                   { driver->RegisterAppDescriptor(in_descriptor); });
+    m_implicitARD =
+        Registered(new ImplicitAppDescriptor(&in_messageSource, m_log, true, m_statementLock, m_parentConnection),
+                   m_diagManager, [driver](AppDescriptor* in_descriptor)
+                   { driver->RegisterAppDescriptor(in_descriptor); });
+    m_currentARD = m_implicitARD.get();
+    m_currentAPD = m_implicitAPD.get();
+}
+
+void Statement::UnregisterDescriptors() noexcept
+{
+    Driver* driver = Driver::GetDriverIfSet();
+    if (!driver)
+        return;
+    try
+    {
+        if (m_ipd)
+            driver->UnregisterImplDescriptor(m_ipd->GetHandle());
+        if (m_ird)
+            driver->UnregisterImplDescriptor(m_ird->GetHandle());
+        if (m_implicitAPD)
+            driver->UnregisterAppDescriptor(m_implicitAPD->GetHandle());
+        if (m_implicitARD)
+            driver->UnregisterAppDescriptor(m_implicitARD->GetHandle());
+    }
+    catch (...)
+    {
+        // Removing a handle fails only on a broken map.
+        std::terminate();
+    }
+}
+
+bool Statement::AreBookmarksOn() const
+{
+    if (!m_attributes)
+        return false;
+    const AttributeData* value = m_attributes->GetAttribute(SQL_ATTR_USE_BOOKMARKS);
+    return value && SQL_UB_OFF != value->GetUIntNativeValue();
+}
+
+void Statement::SetARDExplicitDescriptor(AppDescriptor* in_descriptor)
+{
+    if (m_currentARD->IsExplicit() && m_currentARD != m_currentAPD)
+        m_currentARD->UnregisterListener(this);
+    if (in_descriptor->IsExplicit())
+        in_descriptor->RegisterListener(this);
+    m_currentARD = in_descriptor;
+}
+
+void Statement::SetAPDExplicitDescriptor(AppDescriptor* in_descriptor)
+{
+    if (m_currentAPD->IsExplicit() && m_currentAPD != m_currentARD)
+        m_currentAPD->UnregisterListener(this);
+    if (in_descriptor->IsExplicit())
+        in_descriptor->RegisterListener(this);
+    m_currentAPD = in_descriptor;
+}
+
+bool Statement::IsOriginalImplicitARD(const AppDescriptor* in_descriptor) const
+{
+    return in_descriptor == m_implicitARD.get();
+}
+
+bool Statement::IsOriginalImplicitAPD(const AppDescriptor* in_descriptor) const
+{
+    return in_descriptor == m_implicitAPD.get();
+}
+
+void Statement::DropDescriptor(Descriptor* in_descriptor)
+{
+    if (!in_descriptor->IsExplicit())
+        throw ODBCInternalException(Msg::ODBC::DropImplicitAppDesc);
+    bool found = false;
+    if (in_descriptor == m_currentAPD)
+    {
+        found = true;
+        m_currentAPD = m_implicitAPD.get();
+    }
+    if (in_descriptor == m_currentARD)
+    {
+        found = true;
+        m_currentARD = m_implicitARD.get();
+    }
+    if (!found)
+        throw ODBCInternalException(Msg::ODBC::ExplAppDescNotFound);
+    in_descriptor->UnregisterListener(this);
+}
+
+void Statement::TransitionState(StatementState* in_nextState)
+{
+    if (!in_nextState)
+        return;
+    bool hadCursor;
+    bool hasCursor;
+    bool wasNeedData;
+    bool isNeedData;
+    {
+        CriticalSectionLock lock(m_cancelLock);
+        hadCursor = m_currentState->HasCursor();
+        hasCursor = in_nextState->HasCursor();
+        wasNeedData = m_currentState->IsNeedDataState();
+        isNeedData = in_nextState->IsNeedDataState();
+        if (in_nextState != m_currentState.get())
+            m_currentState.reset(in_nextState);
+    }
+    if (hadCursor && !hasCursor)
+        m_parentConnection->NotifyCursorClosed();
+    else if (!hadCursor && hasCursor)
+        m_parentConnection->NotifyCursorOpened();
+    if (!wasNeedData && isNeedData)
+        m_parentConnection->OnChildStatementEnteringNeedData();
+    else if (wasNeedData && !isNeedData)
+        m_parentConnection->OnChildStatementExitingNeedData();
+}
+
+bool Statement::HasCursor()
+{
+    CriticalSectionLock lock(m_cancelLock);
+    return m_currentState->HasCursor();
+}
+
+void Statement::ReplaceQueryManager(QueryManager* in_queryManager)
+{
+    CriticalSectionLock lock(m_cancelLock);
+    if (in_queryManager != m_queryManager.get())
+        m_queryManager.reset(in_queryManager);
+    if (!in_queryManager)
+        m_dataEngine.Reset();
+}
+
+DSI::IDataEngine* Statement::GetOrCreateDataEngine()
+{
+    if (m_dataEngine.IsNull())
+        m_dataEngine = m_dsiStatement->CreateDataEngine();
+    return m_dataEngine.Get();
+}
+
+void Statement::SetCursorName(const ovrin_wstring& in_name)
+{
+    CriticalSectionLock lock(m_statementLock);
+    if (0 == in_name.Find(ovrin_wstring("SQL_CUR")) || 0 == in_name.Find(ovrin_wstring("SQLCUR")))
+        throw ErrorException(DIAG_INVALID_CURSOR_NAME, ODBC_ERROR, Msg::ODBC::CursorNameBeginWithReservedPrefix);
+    m_dsiStatement->NotifyCursorNameChange(in_name);
+    m_cursorName = in_name;
+}
+
+void Statement::EndTransaction(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted)
+{
+    CriticalSectionLock lock(m_statementLock);
+    TransitionState(m_currentState->EndTransaction(in_completionType, in_keepStatementsExecuted));
+}
+
+void Statement::OnTaskStarted()
+{
+    m_parentConnection->OnChildStatementStartAsync();
+}
+
+void Statement::OnTaskFinished()
+{
+    m_parentConnection->OnChildStatementFinishAsync();
+}
+
+void Statement::OnHandleSet()
+{
+    m_cursorName =
+        ovrin_wstring("SQL_CUR") + ovrin_wstring(std::to_string(reinterpret_cast<std::uintptr_t>(GetHandle())));
+    m_dsiStatement->NotifyCursorNameChange(m_cursorName);
+}
+
+bool Statement::IsSpecialAttrToSetOnStmt(int in_attribute)
+{
+    switch (in_attribute)
+    {
+    case SQL_ATTR_CURSOR_SENSITIVITY:
+    case SQL_ATTR_CURSOR_SCROLLABLE:
+    case SQL_ATTR_CURSOR_TYPE:
+    case SQL_ATTR_CONCURRENCY:
+    case SQL_ATTR_SIMULATE_CURSOR:
+    case SQL_ATTR_USE_BOOKMARKS:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Statement::ShouldQELHandlePushedParamsFor(const SqlTypeMetadata& in_sqlType,
+                                               AppDescriptorRecord& in_record) const
+{
+    const SqlCTypeMetadata& cType = in_record.GetMetadata();
+    const bool effective = SQL_C_DEFAULT == cType.GetSqlCType() ? IsCharOrBinary(in_sqlType) : IsCharOrBinary(cType);
+    return !(effective && IsCharOrBinary(in_sqlType));
+}
+} // namespace ODBC
+} // namespace Ovrin
