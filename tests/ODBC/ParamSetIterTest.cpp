@@ -270,7 +270,7 @@ TEST_F(ParamSetIterTest, FailedSetConsumesCachedDataAtExecValue)
     Bind(1, SQL_C_CHAR, 4, numbers, numberLengths, nullptr);
     Bind(2, SQL_C_CHAR, 4, pushed, pushedLengths, nullptr);
     ASSERT_NO_FATAL_FAILURE(Arrays(3));
-    PreConvertedPushedParameterData store(Ipd(), Apd(), 2);
+    PreConvertedPushedParameterData store(*m_statement, 2);
     ASSERT_TRUE(store.IsPreConvertedPushedParam(2)); // an INTEGER from characters: the ODBC layer converts it
     for (const std::int32_t number : {100, 200, 300})
     {
