@@ -286,7 +286,7 @@ TEST_F(ParamSetIterTest, FailedSetConsumesCachedDataAtExecValue)
     EXPECT_EQ("1:1,pushed 2:2,pushed 3:3,pushed", PullAll(2, nullptr));
 
     // A cached default-value marker gives the source its default flag.
-    PreConvertedPushedParameterData defaults(Ipd(), Apd(), 2);
+    PreConvertedPushedParameterData defaults(*m_statement, 2);
     for (int set = 0; set < 3; ++set)
         defaults.AddConvertedValue(2, nullptr);
     EXPECT_EQ("1:1,default 2:2,default 3:3,default", PullAll(2, &defaults));
@@ -304,7 +304,7 @@ TEST_F(ParamSetIterTest, FailedSetLeavesParametersWithoutLengthPointerAlone)
     Bind(1, SQL_C_CHAR, 4, numbers, nullptr, nullptr);
     Bind(2, SQL_C_CHAR, 4, others, nullptr, indicators);
     ASSERT_NO_FATAL_FAILURE(Arrays(3));
-    PreConvertedPushedParameterData store(Ipd(), Apd(), 2);
+    PreConvertedPushedParameterData store(*m_statement, 2);
     ASSERT_TRUE(store.IsPreConvertedPushedParam(2));
     EXPECT_EQ("1:1,4 2:<22018 InvalidCharValForCast 2 1> 3:3,6", PullAll(2, &store));
 }
