@@ -25,6 +25,7 @@
 #include "TypedDataWrapper/SqlDataFactory.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "TypedDataWrapper/TypeConversionInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -471,6 +472,74 @@ TEST_F(ParamSetIterTest, OutputBufferChecks)
                 << "row " << row + 1;
         }
         EXPECT_EQ(std::to_string(statuses[0]) + " " + std::to_string(statuses[1]), c.statuses);
+    }
+}
+
+// The driver's output value in the C type each binding asks for: a fixed-width or a multipart delivery, and
+// SQL_C_DEFAULT delivering exactly what the SQL type's default C type delivers.
+TEST_F(ParamSetIterTest, OutputIntoEachCType)
+{
+    // The application's buffer in hexadecimal and the length written, or the failure of the set.
+    auto deliver = [&](short in_sqlType, short in_cType)
+    {
+        unsigned char buffer[16] = {};
+        long length = -9;
+        Describe(1, in_sqlType, 10, SQL_PARAM_OUTPUT);
+        Bind(1, in_cType, sizeof(buffer), buffer, &length, &length);
+        Arrays(1);
+        // As an execution does when it starts: SQL_C_DEFAULT takes the encoding of the SQL type's default C type.
+        Apd().GetRecord(1)->OverrideEncodingIfNeeded(Ipd().GetRecord(1)->GetMetadata());
+        AutoPtr<Ovrin::DSI::IQueryExecutor> executor =
+            m_statement->GetOrCreateDataEngine()->Prepare(ovrin_wstring::CreateFromUTF8("OUT ?"), false);
+        const ParameterSets sets(Apd(), true);
+        ParameterSetStatusSet statusSet(*m_statement, *executor, sets);
+        OutputParamSetIter output(*m_statement, statusSet, 1);
+        EXPECT_TRUE(output.Next());
+        std::vector<Ovrin::DSI::IParameterSource*> sources;
+        output.GetParameterSet()->GetParamSources(sources);
+        SqlData& holder = *sources[0]->GetSqlDataForOutput();
+        if (SQL_INTEGER == in_sqlType)
+        {
+            const std::int32_t answer = 42;
+            std::memcpy(holder.GetBuffer(), &answer, sizeof(answer));
+        }
+        else
+        {
+            holder.SetLength(3);
+            std::memcpy(holder.GetBuffer(), "abc", 3);
+        }
+        holder.SetNull(false);
+        const std::string failure = IterFailure([&] { output.Next(); });
+        if ("none" != failure)
+            return failure.substr(0, 5);
+        static const char digits[] = "0123456789ABCDEF";
+        std::string text;
+        for (long i = 0; i < length && i < 16; ++i)
+            text += std::string(1, digits[buffer[i] >> 4]) + digits[buffer[i] & 15];
+        return text + "/" + std::to_string(length);
+    };
+    struct Case
+    {
+        const char* what;
+        short sqlType;
+        short cType;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"INTEGER into SQL_C_LONG (fixed width)", SQL_INTEGER, SQL_C_LONG, "2A000000/4"},
+        {"INTEGER into SQL_C_CHAR", SQL_INTEGER, SQL_C_CHAR, "3432/2"},
+        {"VARCHAR into SQL_C_CHAR (multipart)", SQL_VARCHAR, SQL_C_CHAR, "616263/3"},
+        {"VARCHAR that is no number into SQL_C_LONG: the set fails", SQL_VARCHAR, SQL_C_LONG, "22018"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, deliver(c.sqlType, c.cType)) << c.what;
+
+    for (const short sqlType : {SQL_VARCHAR, SQL_INTEGER})
+    {
+        AutoPtr<SqlTypeMetadata> metadata = DSIConn().GetSqlTypeMetadataFactory()->CreateNewSqlTypeMetadata(sqlType);
+        const short defaultCType = TypeConversionInfo::GetSqlTypeForTDWType(
+            DSIConn().GetTypeConversionInfo()->GetCDefaultType(metadata->GetTDWType()));
+        EXPECT_EQ(deliver(sqlType, defaultCType), deliver(sqlType, SQL_C_DEFAULT)) << sqlType << " " << defaultCType;
     }
 }
 
