@@ -173,6 +173,19 @@ protected:
         return bytes;
     }
 };
+
+/// The converter made from the statement alone takes the driver's push chunk size (driver property 8) of the ini
+/// setting given.
+class PushedParamConverterChunkPropertyTest : public PushedParamConverterTest,
+                                              public ::testing::WithParamInterface<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        m_driverSettings = {{"DriverProperty8", GetParam()}};
+        PushedParamConverterTest::SetUp();
+    }
+};
 } // namespace PushedParamConverterTestSupport
 
 using namespace PushedParamConverterTestSupport;
@@ -539,4 +552,17 @@ TEST_F(PushedParamConverterTest, CanConvertCToSql)
     EXPECT_EQ("HY000 TDWTypeNotFoundForCType -1 -1", Failure([&] { info.CanConvertCToSql(50, SQL_VARCHAR); }));
     EXPECT_NE("none", Failure([&] { info.CanConvertCToSql(200, SQL_VARCHAR); })); // C code 114 to 16383
 }
+// Driver property 8 bounds the chunks of the converter made from the statement; 0 means no limit (never a loop of
+// empty chunks).
+TEST_P(PushedParamConverterChunkPropertyTest, ChunkSizeFromTheDriver)
+{
+    const std::string property = GetParam();
+    Setup(SQL_VARCHAR, 100, SQL_C_CHAR);
+    m_sets = MakeParameterSets(8);
+    PushedParamConverter converter(*m_statement);
+    const std::string expected = "3" == property ? "[abc][def][ghi][j]" : "[abcdefghij]"; // 0: one chunk
+    EXPECT_EQ(expected, Trail(converter, {{"abcdefghij", LENGTH_OF_DATA}})) << property;
+}
+
+INSTANTIATE_TEST_SUITE_P(DriverProperty8, PushedParamConverterChunkPropertyTest, ::testing::Values("0", "3", "65532"));
 } // namespace
