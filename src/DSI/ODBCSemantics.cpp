@@ -69,5 +69,10 @@ void ODBCSemantics::GetSensitiveKeyValue(IConnection&, const Support::ovrin_wstr
 }
 
 void ODBCSemantics::NotifyConnectionMethod(IConnection&, int) {}
+
+bool ODBCSemantics::HandleParameterSetStatuses(IQueryExecutor&, std::uint16_t*, std::uint16_t*, std::uint64_t)
+{
+    return false;
+}
 } // namespace DSI
 } // namespace Ovrin

@@ -6,6 +6,8 @@
 #include "Support/VariantMap.h"
 #include "Support/ovrin_wstring.h"
 
+#include <cstdint>
+
 namespace Ovrin
 {
 namespace Support
@@ -15,6 +17,7 @@ class AttributeData;
 namespace DSI
 {
 class IConnection;
+class IQueryExecutor;
 class IStatement;
 
 /// The hooks whose arguments are the statement and connection interfaces of the layers above; IDriver makes one per
@@ -63,6 +66,11 @@ public:
 
     /// Does nothing: told how a connect begins (0 browse connect, 1 SQLConnect, 2 SQLDriverConnect).
     virtual void NotifyConnectionMethod(IConnection& in_connection, int in_method);
+
+    /// False: the ODBC layer writes the application's parameter status array (in_statuses, may be null; in_count
+    /// entries, as many as the operation array in_operations) itself. True: the driver takes care of it.
+    virtual bool HandleParameterSetStatuses(IQueryExecutor& in_executor, std::uint16_t* in_statuses,
+                                            std::uint16_t* in_operations, std::uint64_t in_count);
 };
 } // namespace DSI
 } // namespace Ovrin

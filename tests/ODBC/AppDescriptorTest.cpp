@@ -365,15 +365,19 @@ TEST_F(AppDescriptorTest, IdentityAndListeners)
     ASSERT_EQ(1u, second.dropped.size());
     EXPECT_EQ(freed, first.dropped[0]);
 }
-// Data-at-execution parameters bound column-wise: octet lengths 5, SQL_DATA_AT_EXEC, SQL_LEN_DATA_AT_EXEC(10).
+// Data-at-execution parameters bound column-wise: octet lengths 5, SQL_DATA_AT_EXEC, SQL_LEN_DATA_AT_EXEC(10); the
+// iterator walks the APD's three rows, those before the starting row ignored.
 TEST_F(AppDescriptorTest, FindNextDataAtExecParam)
 {
     long lengths[3] = {5, SQL_DATA_AT_EXEC, SQL_LEN_DATA_AT_EXEC(10)};
     long indicators[3] = {0, SQL_NULL_DATA, 0};
+    std::uint16_t operations[3] = {};
+    ASSERT_EQ(SQL_SUCCESS, m_apd->SQLSetDescFieldW(0, SQL_DESC_ARRAY_SIZE, reinterpret_cast<void*>(3), 0));
+    ASSERT_EQ(SQL_SUCCESS, m_apd->SQLSetDescFieldW(0, SQL_DESC_ARRAY_STATUS_PTR, operations, 0));
     m_apd->SqlBindCol(1, SQL_C_CHAR, 8, m_buffer, lengths, lengths);
     struct Case
     {
-        std::uint64_t from; // the starting row
+        std::uint64_t from; // the starting row (the rows before it ignored)
         bool nullIndicator; // a separate indicator array with SQL_NULL_DATA in row 2
         bool found;
         std::uint64_t row; // where the iterator stands afterwards (0: exhausted)
@@ -385,20 +389,27 @@ TEST_F(AppDescriptorTest, FindNextDataAtExecParam)
     };
     for (const Case& c : cases)
     {
+        for (std::uint64_t row = 1; row <= 3; ++row)
+            operations[row - 1] = row < c.from ? SQL_PARAM_IGNORE : SQL_PARAM_PROCEED;
         m_apd->SqlBindCol(1, SQL_C_CHAR, 8, m_buffer, lengths, c.nullIndicator ? indicators : lengths);
-        ParameterSets::Iterator iterator({{c.from, 4 - c.from}});
+        const ParameterSets sets(*m_apd, true);
+        ParameterSets::Iterator iterator(sets, true);
         EXPECT_EQ(c.found, m_apd->FindNextDataAtExecParam(iterator, 1)) << c.from << " " << c.nullIndicator;
         EXPECT_EQ(c.row, iterator.GetCurrentRow()) << c.from << " " << c.nullIndicator;
     }
-    // No row qualifies: the iterator ends exhausted.
+    // No row qualifies: the iterator ends exhausted; one not yet on a set starts on the first.
     long plain[3] = {1, 2, 3};
+    operations[0] = SQL_PARAM_PROCEED;
     m_apd->SqlBindCol(1, SQL_C_CHAR, 8, m_buffer, plain, plain);
-    ParameterSets::Iterator all({{1, 2}, {3, 0}, {3, 1}});
+    const ParameterSets allRows(*m_apd, true);
+    ParameterSets::Iterator all(allRows, false);
     EXPECT_FALSE(m_apd->FindNextDataAtExecParam(all, 1));
-    EXPECT_TRUE(all.IsExhausted());
+    EXPECT_EQ(0u, all.GetCurrentRow());
+    std::uint64_t index = 0;
+    EXPECT_FALSE(all.GetNextParameterSet(index));
     // Without an octet length pointer nothing qualifies and the iterator stays.
     m_apd->SqlBindCol(1, SQL_C_CHAR, 8, m_buffer, nullptr, indicators);
-    ParameterSets::Iterator stays({{1, 3}});
+    ParameterSets::Iterator stays(allRows, true);
     EXPECT_FALSE(m_apd->FindNextDataAtExecParam(stays, 1));
     EXPECT_EQ(1u, stays.GetCurrentRow());
 }

@@ -38,7 +38,7 @@ class WithConnection : public EnvironmentTestSupport::WithEnvironment
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(StartEnvironment(SQL_OV_ODBC3_80));
+        ASSERT_NO_FATAL_FAILURE(StartEnvironment(SQL_OV_ODBC3_80, m_driverSettings));
         void* handle = nullptr;
         ASSERT_EQ(SQL_SUCCESS, m_environment->SQLAllocHandle(SQL_HANDLE_DBC, m_environmentHandle, &handle));
         m_connection = m_environment->GetConnections().back();
@@ -114,6 +114,7 @@ protected:
         return record.substr(0, record.find('|'));
     }
 
+    std::map<std::string, std::string> m_driverSettings; // extra ini settings of the driver, set before SetUp
     Ovrin::Support::AutoPtr<Ovrin::DSI::IStatement> m_dsiStatement;
     std::vector<Ovrin::Support::AutoPtr<Ovrin::DSI::IQueryExecutor>> m_executors;
     Ovrin::ODBC::Connection* m_connection = nullptr;

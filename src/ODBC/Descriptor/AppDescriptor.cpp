@@ -305,10 +305,13 @@ unsigned short AppDescriptor::GetNumContiguousBoundRecords() const
 bool AppDescriptor::FindNextDataAtExecParam(ParameterSets::Iterator& io_iterator, unsigned short in_recNumber)
 {
     AppDescriptorRecord* record = GetRecord(in_recNumber);
-    record->SetOffset(io_iterator.GetCurrentRow());
     const std::int64_t* lengths = record->GetOctetLengthPtr();
     if (!lengths)
         return false;
+    std::uint64_t index = 0;
+    if (0 == io_iterator.GetCurrentRow() && !io_iterator.GetNextParameterSet(index))
+        return false;
+    record->SetOffset(io_iterator.GetCurrentRow());
     const std::int64_t* indicators = record->GetIndicatorPtr();
     const std::int64_t bindOffset = record->GetBindOffset();
     const std::int64_t stride = static_cast<std::int64_t>(record->GetLengthAndIndicatorStride());
@@ -327,7 +330,7 @@ bool AppDescriptor::FindNextDataAtExecParam(ParameterSets::Iterator& io_iterator
     };
     if (qualifies(io_iterator.GetCurrentRow()))
         return true;
-    while (io_iterator.Advance())
+    while (io_iterator.GetNextParameterSet(index))
     {
         if (qualifies(io_iterator.GetCurrentRow()))
             return true;

@@ -62,11 +62,11 @@ public:
     /// How many of the records 1, 2, 3, ... exist before the first missing one.
     unsigned short GetNumContiguousBoundRecords() const;
 
-    /// From the iterator's row on, the first row in which the parameter record (which must exist) is a
-    /// data-at-execution parameter (octet length SQL_DATA_AT_EXEC or SQL_LEN_DATA_AT_EXEC, its indicator not
-    /// SQL_NULL_DATA): true with the iterator on it; false, the iterator exhausted, when none is. A record without an
-    /// octet length pointer never qualifies (false, the iterator unchanged). The record's row addressing stays at
-    /// the starting row.
+    /// From the iterator's row on (an iterator before its first set is first moved onto it), the first row in which
+    /// the parameter record (which must exist) is a data-at-execution parameter (octet length SQL_DATA_AT_EXEC or
+    /// SQL_LEN_DATA_AT_EXEC, its indicator not SQL_NULL_DATA): true with the iterator on it; false, the iterator
+    /// exhausted, when none is. A record without an octet length pointer never qualifies (false, the iterator
+    /// unchanged). The record's row addressing stays at the starting row.
     bool FindNextDataAtExecParam(ParameterSets::Iterator& io_iterator, unsigned short in_recNumber);
 
     /// The identity and change counters a cursor compares to see whether bindings changed.

@@ -1,0 +1,74 @@
+// PreConvertedPushedParameterData: the converted data-at-execution values that the ODBC layer keeps for the
+// parameters it handles itself, one queue per parameter in parameter-set order, serialised into one byte buffer.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace Ovrin
+{
+namespace Support
+{
+class SqlData;
+} // namespace Support
+
+namespace ODBC
+{
+class Statement;
+
+/// Used under the statement's lock by one execution. Only parameters with a context may be passed to the adding,
+/// reading and skipping operations; their checks guard the store's own invariants.
+class PreConvertedPushedParameterData
+{
+public:
+    /// The serialised queue of one parameter.
+    struct Context
+    {
+        /// The marker byte that opens every serialised value.
+        enum Marker : std::uint8_t
+        {
+            NON_NULL_VALUE = 0, // followed by the bytes (with a 4-byte host-order length when Length is 0)
+            NULL_VALUE = 1,     // an SQL NULL
+            DEFAULT_VALUE = 2   // SQL_DEFAULT_PARAM: the parameter takes its default
+        };
+
+        std::vector<std::uint8_t> Data;        // the serialised values
+        std::uint64_t ReadIndex = 0;           // byte position of the next value to read
+        std::uint64_t LastAddedValueIndex = 0; // byte position of the marker of the last value added
+        std::optional<std::uint32_t> Length; // 0: variable length; n: every non-NULL value has n bytes; empty: unknown
+    };
+
+    /// A context for every input or input/output parameter 1 to n of the statement that the ODBC layer handles
+    /// itself (Statement::ShouldQELHandlePushedParamsFor over the IPD and APD records); both records must exist (the
+    /// assertion "m_records[in_recNumber]").
+    PreConvertedPushedParameterData(Statement& in_statement, unsigned short in_numParams);
+
+    /// Whether parameter p's values are kept here; p outside 1 to n ends the process.
+    bool IsPreConvertedPushedParam(unsigned short in_param) const;
+
+    /// Appends one value; null stands for the default value. A non-NULL value of a fixed-length parameter must have
+    /// that parameter's length (the assertion exception otherwise).
+    void AddConvertedValue(unsigned short in_param, Support::SqlData* in_value);
+
+    /// Appends the bytes of a further converted piece to the last value of a variable-length parameter, which must
+    /// be a non-NULL value ending the buffer.
+    void AppendDataToPreviouslyAddedConvertedValue(unsigned short in_param, Support::SqlData& in_piece);
+
+    /// Reads the next value into io_value (its length set for a variable-length value): false for a default-value
+    /// entry. On any failure the read position is restored and the exception rethrown.
+    bool GetNextConvertedValue(unsigned short in_param, Support::SqlData& io_value);
+
+    /// Drops the next value; runs where exceptions cannot leave, so its checks end the process.
+    void SkipNextConvertedValue(unsigned short in_param);
+
+    /// The context of parameter p (which must have one).
+    const Context& GetContext(unsigned short in_param) const;
+
+private:
+    Context& ContextOf(unsigned short in_param);
+
+    std::vector<std::optional<Context>> m_convertedParamData; // slot p-1 for parameter p
+};
+} // namespace ODBC
+} // namespace Ovrin
