@@ -175,6 +175,11 @@ DSI::DSIConnPropertyValue ConnectionAttributes::GetODBCAttribute(int in_attribut
 bool ConnectionAttributes::IsConnectionAttributeSet(int in_attribute)
 {
     CriticalSectionLock lock(m_criticalSection);
+    // A statement attribute the application set on the connection is kept here; statements allocated later
+    // start with it.
+    if (StatementAttributesInfo::s_instance.IsStatementAttribute(in_attribute) &&
+        !ConnectionAttributesInfo::s_instance.IsConnectionAttribute(in_attribute))
+        return nullptr != m_values.Find(in_attribute);
     if (!ConnectionAttributesInfo::s_instance.IsConnectionAttribute(in_attribute))
         return false;
     if (ConnectionAttributesInfo::s_instance.IsNonDSIAttribute(in_attribute) && m_values.Find(in_attribute))

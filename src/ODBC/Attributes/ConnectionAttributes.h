@@ -32,7 +32,8 @@ public:
     /// A copy of the stored value a new statement starts with, or null; HY092 for an id that is no attribute.
     DSI::DSIConnPropertyValue GetODBCAttribute(int in_attribute);
 
-    /// A connection attribute the store holds, or one the DSI connection declares custom.
+    /// A connection attribute the store holds, or one the DSI connection declares custom; a statement attribute
+    /// the application set on the connection.
     bool IsConnectionAttributeSet(int in_attribute);
     bool IsCustomAttribute(int in_attribute);
     /// HY092 "InvalidAttrIdent" when the attribute is not custom.

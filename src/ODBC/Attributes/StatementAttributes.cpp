@@ -257,7 +257,8 @@ void StatementAttributes::SetDescHandleAttr(int in_attribute, void* in_handle)
             if (descriptor->GetParentConnection() != m_statement.GetParentConnection())
                 throw ErrorException(DIAG_INVALID_ATTR_VAL, ODBC_ERROR, Msg::ODBC::ExplAppDescHandleNotFromSameConn);
         }
-        else if (isARD ? !m_statement.IsOriginalImplicitARD(descriptor) : !m_statement.IsOriginalImplicitAPD(descriptor))
+        else if (isARD ? !m_statement.IsOriginalImplicitARD(descriptor)
+                       : !m_statement.IsOriginalImplicitAPD(descriptor))
         {
             throw ErrorException(DIAG_INVALID_USE_AUTO_DSCPTR_HANDLE, ODBC_ERROR,
                                  Msg::ODBC::ImplicitAppDescHandleNotOrig);
@@ -323,8 +324,8 @@ void StatementAttributes::SetAttribute(int in_attribute, void* in_value, int in_
     else
     {
         OVRIN_ODBC_SAFE_LOG("INFO_LOG",
-                            OVRIN_LOG_INFO(m_statement.GetLog(), Internal::LOG_NAMESPACE, STATEMENT_STORE_CLASS, "SetAttribute",
-                                           "Invalid attribute: %ld", static_cast<long>(in_attribute)));
+                            OVRIN_LOG_INFO(m_statement.GetLog(), Internal::LOG_NAMESPACE, STATEMENT_STORE_CLASS,
+                                           "SetAttribute", "Invalid attribute: %ld", static_cast<long>(in_attribute)));
         throw InvalidStmtAttrIdent(in_attribute);
     }
     AutoPtr<AttributeData> value = MakeNewAttrData(in_value, type, in_length);
@@ -385,24 +386,25 @@ bool StatementAttributes::SetDSIAttribute(int in_attribute, AutoPtr<AttributeDat
     if (*current == *in_data)
     {
         OVRIN_ODBC_SAFE_LOG("DEBUG_LOG",
-                            OVRIN_LOG_DEBUG(m_statement.GetLog(), Internal::LOG_NAMESPACE, STATEMENT_STORE_CLASS, "SetAttribute",
+                            OVRIN_LOG_DEBUG(m_statement.GetLog(), Internal::LOG_NAMESPACE, STATEMENT_STORE_CLASS,
+                                            "SetAttribute",
                                             "Attribute %s already has the value which was requested to be set (%s)",
                                             DSI::DSIStmtProperties::GetPropertyName(key).GetAsUTF8().c_str(),
                                             in_data->ToString().GetAsUTF8().c_str()));
         return false;
     }
     if (m_statement.HasCursor() &&
-        !Driver::GetDriverUnchecked()->GetSemantics()->CanBeChangedWhileCursorOpened(*dsiStatement, key,
-                                                                                     in_data.Get()))
+        !Driver::GetDriverUnchecked()->GetSemantics()->CanBeChangedWhileCursorOpened(*dsiStatement, key, in_data.Get()))
     {
         OVRIN_ODBC_SAFE_LOG("DEBUG_LOG",
-                            OVRIN_LOG_DEBUG(m_statement.GetLog(), Internal::LOG_NAMESPACE, STATEMENT_STORE_CLASS, "SetAttribute",
+                            OVRIN_LOG_DEBUG(m_statement.GetLog(), Internal::LOG_NAMESPACE, STATEMENT_STORE_CLASS,
+                                            "SetAttribute",
                                             "ODBCSemantics::CanBeChangedWhileCursorOpened(%s, %s) returned false, "
                                             "returning 01S02 to application",
                                             DSI::DSIStmtProperties::GetPropertyName(key).GetAsUTF8().c_str(),
                                             in_data->ToString().GetAsUTF8().c_str()));
-        m_warningListener->PostWarning(DIAG_OPT_VAL_CHANGED, ODBC_ERROR,
-                                       Msg::ODBC::CannotModifyAttrWhileCursorOpenWarn, -1, -1);
+        m_warningListener->PostWarning(DIAG_OPT_VAL_CHANGED, ODBC_ERROR, Msg::ODBC::CannotModifyAttrWhileCursorOpenWarn,
+                                       -1, -1);
         return false;
     }
     if (dsiStatement->IsValueSupported(key, in_data.Get()))

@@ -7,16 +7,20 @@
 #include "DSI/IDriver.h"
 #include "DSI/IEnvironment.h"
 #include "ODBC/Attributes/ConnectionAttributes.h"
+#include "ODBC/Attributes/StatementAttributes.h"
 #include "ODBC/Connection/ConnAttrStrings.h"
 #include "ODBC/Connection/ConnectionState.h"
 #include "ODBC/Connection/InfoTypeStrings.h"
 #include "ODBC/ConnectionSettings/ConnectionSettings.h"
+#include "ODBC/Descriptor/AppDescriptor.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Environment/Environment.h"
 #include "ODBC/Internal/CurrentException.h"
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/NoDataException.h"
+#include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "ODBC/Statement/Statement.h"
 #include "Support/Assertions.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
@@ -25,11 +29,15 @@
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
 #include "Support/Security/ICredentials.h"
+#include "Support/StepUtilities.h"
 #include "Support/ovrin_wstring.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <sqlext.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <exception>
 #include <limits>
 #include <new>
 #include <optional>
@@ -124,6 +132,21 @@ Connection::~Connection()
             }
         });
     }
+    // The statements are gone: no descriptor has a listener left.
+    for (AppDescriptor* descriptor : m_explicitAppDescriptors)
+    {
+        OVRIN_ASSERT_MSG(descriptor, "%s", "desc");
+        try
+        {
+            Driver::GetDriverUnchecked()->UnregisterAppDescriptor(descriptor->GetHandle());
+        }
+        catch (...)
+        {
+            std::terminate();
+        }
+        delete descriptor;
+    }
+    m_explicitAppDescriptors.clear();
     m_attributes.Reset();
 }
 
@@ -152,6 +175,22 @@ bool Connection::IsTransactionsSupported()
 void Connection::SetStatementExecutionMode(bool in_isAsynchronous)
 {
     CriticalSectionLock lock(m_statementsLock);
+    for (Statement* statement : m_statements)
+    {
+        // As SQLSetStmtAttr on each statement: a statement's refusal stays with that statement.
+        CriticalSectionLock statementLock(statement->GetCriticalSection());
+        try
+        {
+            statement->GetDiagManager().Clear();
+            statement->GetAttributes()->SetAttribute(
+                SQL_ATTR_ASYNC_ENABLE, reinterpret_cast<void*>(static_cast<std::uintptr_t>(in_isAsynchronous ? 1 : 0)),
+                SQL_IS_UINTEGER);
+        }
+        catch (const ErrorException& e)
+        {
+            OVRIN_ODBC_SAFE_LOG("POST", statement->GetDiagManager().PostError(e));
+        }
+    }
     m_asyncEnableForNewStatements = in_isAsynchronous;
 }
 
@@ -204,11 +243,101 @@ void Connection::CompleteConnection(ConnectionSettings& in_settings)
     }
 }
 
+void Connection::AddStatement(Statement* in_statement)
+{
+    {
+        CriticalSectionLock lock(m_statementsLock);
+        OVRIN_ASSERT_MSG(m_statements.end() == std::find(m_statements.begin(), m_statements.end(), in_statement), "%s",
+                         "m_statements.end() == std::find( m_statements.begin(), m_statements.end(), in_statement)");
+        m_statements.push_back(in_statement);
+    }
+    m_stateManager.NotifyStatementAllocated();
+}
+
+void Connection::DeleteStatement(Statement* in_statement)
+{
+    const bool hadCursor = in_statement->HasCursor();
+    {
+        CriticalSectionLock lock(m_statementsLock);
+        const auto it = std::find(m_statements.begin(), m_statements.end(), in_statement);
+        if (m_statements.end() == it)
+        {
+            OVRIN_TRACE(1, "Throwing: %s", "InvalidStmt");
+            throw ODBCInternalException(Msg::ODBC::InvalidStmt);
+        }
+        std::iter_swap(it, m_statements.end() - 1);
+        delete m_statements.back();
+        m_statements.pop_back();
+    }
+    if (hadCursor)
+        m_stateManager.NotifyCursorClosed(1);
+    m_stateManager.NotifyStatementFreed(1);
+}
+
+bool Connection::HasStatements() const
+{
+    CriticalSectionLock lock(m_statementsLock);
+    return !m_statements.empty();
+}
+
 void Connection::DeleteAllStatements()
 {
-    // No statement is kept on the connection yet: nothing is destroyed, and the manager hears of none.
-    m_stateManager.NotifyCursorClosed(0);
-    m_stateManager.NotifyStatementFreed(0);
+    std::size_t numStatements = 0;
+    std::size_t numCursors = 0;
+    {
+        CriticalSectionLock lock(m_statementsLock);
+        Driver* driver = Driver::GetDriverIfSet();
+        for (Statement*& statement : m_statements)
+        {
+            if (statement->HasCursor())
+                ++numCursors;
+            if (driver)
+                driver->UnregisterStatement(statement->GetHandle());
+            delete statement;
+            statement = nullptr;
+            ++numStatements;
+        }
+        m_statements.clear();
+    }
+    m_stateManager.NotifyCursorClosed(numCursors);
+    m_stateManager.NotifyStatementFreed(numStatements);
+}
+
+void Connection::AddExplicitAppDescriptor(AppDescriptor* in_descriptor)
+{
+    CriticalSectionLock lock(m_explicitAppDescriptorsLock);
+    OVRIN_ASSERT_MSG(m_explicitAppDescriptors.end() ==
+                         std::find(m_explicitAppDescriptors.begin(), m_explicitAppDescriptors.end(), in_descriptor),
+                     "%s",
+                     "m_explicitAppDescriptors.end() == std::find( m_explicitAppDescriptors.begin(), "
+                     "m_explicitAppDescriptors.end(), in_descriptor)");
+    m_explicitAppDescriptors.push_back(in_descriptor);
+}
+
+void Connection::DeleteExplicitAppDescriptor(AppDescriptor* in_descriptor)
+{
+    CriticalSectionLock lock(m_explicitAppDescriptorsLock);
+    const auto it = std::find(m_explicitAppDescriptors.begin(), m_explicitAppDescriptors.end(), in_descriptor);
+    if (m_explicitAppDescriptors.end() == it)
+        throw ODBCInternalException(Msg::ODBC::InvalidExplAppDesc);
+    std::iter_swap(it, m_explicitAppDescriptors.end() - 1);
+    delete m_explicitAppDescriptors.back();
+    m_explicitAppDescriptors.pop_back();
+}
+
+void Connection::SetCursorNameForStatement(const ovrin_wstring& in_name, Statement& in_statement)
+{
+    OVRIN_ODBC_ENTRANCE(m_log, CONNECTION_CLASS, "SetCursorNameForStatement");
+    const AutoPtr<AttributeData> maximum = GetInfo(SQL_MAX_CURSOR_NAME_LEN);
+    if (maximum && 0 != maximum->GetUInt16Value() && in_name.GetLength() > maximum->GetUInt16Value())
+        throw ErrorException(DIAG_INVALID_CURSOR_NAME, ODBC_ERROR, Msg::ODBC::CursorNameTooLong);
+    CriticalSectionLock lock(m_statementsLock);
+    for (Statement* statement : m_statements)
+    {
+        if (statement != &in_statement && statement->GetCursorName() == in_name)
+            throw ErrorException(DIAG_DUPLICATE_CURSOR_NAME, ODBC_ERROR, Msg::ODBC::DuplicateCursorName);
+    }
+    in_statement.SetCursorName(in_name);
 }
 
 void Connection::CloseOpenCursors() {}
@@ -243,10 +372,11 @@ void Connection::CompleteStatementTransactions()
     m_transactionManager.CompleteStatementTransactions();
 }
 
-void Connection::EndStatementTransactions(SQLSMALLINT, bool)
+void Connection::EndStatementTransactions(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted)
 {
-    // No statement is kept on the connection yet: there is none to tell.
     CriticalSectionLock lock(m_statementsLock);
+    for (Statement* statement : m_statements)
+        statement->EndTransaction(in_completionType, in_keepStatementsExecuted);
 }
 
 void Connection::SetAutocommitEnabled(bool in_enabled)
@@ -620,6 +750,32 @@ SQLRETURN Connection::SQLEndTran(SQLSMALLINT in_originHandleType, SQLSMALLINT in
         }
     }
     return result;
+}
+
+SQLRETURN Connection::SQLAllocHandle(SQLSMALLINT in_handleType, void* in_inputHandle, void** out_handle)
+{
+    return RunFrame("SQLAllocHandle", FrameLock::CONDITIONAL, FrameSection::NON_CANCELABLE, FrameResult::PROMOTED,
+                    [&]
+                    {
+                        StepUtilities::SendStepMessage("GetConnectionLock_SQLAllocHandle");
+                        const SQLRETURN code = m_stateManager.GetCurrentState()->SQLAllocHandle(
+                            *this, in_handleType, in_inputHandle, out_handle);
+                        StepUtilities::SendStepMessage("FreeConnectionLock_SQLAllocHandle");
+                        return code;
+                    });
+}
+
+SQLRETURN Connection::SQLFreeHandle(SQLSMALLINT in_handleType, void* in_handle)
+{
+    return RunFrame("SQLFreeHandle", FrameLock::CONDITIONAL, FrameSection::NON_CANCELABLE, FrameResult::WARNINGS_ONLY,
+                    [&]
+                    {
+                        StepUtilities::SendStepMessage("GetConnectionLock_SQLFreeHandle");
+                        const SQLRETURN code =
+                            m_stateManager.GetCurrentState()->SQLFreeHandle(*this, in_handleType, in_handle);
+                        StepUtilities::SendStepMessage("FreeConnectionLock_SQLFreeHandle");
+                        return code;
+                    });
 }
 
 SQLRETURN Connection::SQLGetFunctions(SQLUSMALLINT in_functionId, SQLUSMALLINT* out_supported)

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Ovrin
 {
@@ -28,12 +29,15 @@ namespace Support
 {
 class ICredentials;
 class ILogger;
+class ovrin_wstring;
 } // namespace Support
 namespace ODBC
 {
+class AppDescriptor;
 class ConnectionAttributes;
 class ConnectionSettings;
 class Environment;
+class Statement;
 
 /// Every connection-level ODBC function runs one frame: the connection lock, a cancel section, the entry line,
 /// diagnostics cleared, the current state's operation, the result raised to SQL_SUCCESS_WITH_INFO after a warning
@@ -100,10 +104,29 @@ public:
     bool HasOpenCursors() const { return m_stateManager.HasOpenCursors(); }
     ConnectionStateManager& GetStateManager() { return m_stateManager; }
 
-    /// Whether the connection has child statements (none before the statement layer allocates any).
-    bool HasStatements() const { return false; }
-    /// Destroys every child statement and tells the state manager how many cursors closed and statements went.
+    /// Allocates a statement or an explicit application descriptor on the connection (SQLAllocHandle).
+    SQLRETURN SQLAllocHandle(SQLSMALLINT in_handleType, void* in_inputHandle, void** out_handle);
+    /// Frees a statement or an explicit application descriptor of the connection (SQLFreeHandle).
+    SQLRETURN SQLFreeHandle(SQLSMALLINT in_handleType, void* in_handle);
+
+    /// Takes the statement (the state manager counts it); a statement already held is an assertion.
+    void AddStatement(Statement* in_statement);
+    /// Destroys one child statement and tells the state manager; one the connection does not hold raises HY000
+    /// "InvalidStmt". The caller removes its handle from the driver's map.
+    void DeleteStatement(Statement* in_statement);
+    /// Whether the connection has child statements; never throws.
+    bool HasStatements() const;
+    /// Destroys every child statement (and forgets its handle) and tells the state manager how many cursors
+    /// closed and statements went.
     void DeleteAllStatements();
+    /// Takes the explicit descriptor; one already held is an assertion.
+    void AddExplicitAppDescriptor(AppDescriptor* in_descriptor);
+    /// Destroys the explicit descriptor (its statements go back to their implicit ones); one the connection does
+    /// not hold raises HY000 "InvalidExplAppDesc". The caller removes its handle from the driver's map.
+    void DeleteExplicitAppDescriptor(AppDescriptor* in_descriptor);
+    /// Checks and sets a statement's cursor name: longer than SQL_MAX_CURSOR_NAME_LEN (when not 0) is 34000
+    /// "CursorNameTooLong", the name of another statement (case-sensitive) 3C000 "DuplicateCursorName".
+    void SetCursorNameForStatement(const Support::ovrin_wstring& in_name, Statement& in_statement);
     /// Closes the cursor of every child statement that has one.
     void CloseOpenCursors();
     /// A child statement opened or closed its cursor: the state manager counts it.
@@ -231,6 +254,9 @@ private:
     Support::AutoValueMap<std::uint16_t, Support::AttributeData> m_infoValues; // answered by the ODBC layer
     Support::AutoPtr<Support::ICredentials> m_credentials;
     Support::CriticalSection m_statementsLock; // over the statements and their execution mode
+    std::vector<Statement*> m_statements;      // owned; allocation order until a removal swaps the last in
+    Support::CriticalSection m_explicitAppDescriptorsLock; // over the explicit descriptors
+    std::vector<AppDescriptor*> m_explicitAppDescriptors;  // owned; never null
     bool m_asyncEnableForNewStatements;        // SQL_ATTR_ASYNC_ENABLE of statements allocated later
     Support::AutoPtr<ConnectionAttributes> m_attributes;
     Support::CriticalSection m_cancelLock;                         // over the two cancel flags

@@ -12,15 +12,19 @@
 #include "ODBC/CInterface/CInterfaceUtilities.h"
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Connection/ODBCFunctionsHelper.h"
+#include "ODBC/Descriptor/ExplicitAppDescriptor.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Environment/Environment.h"
 #include "ODBC/Environment/EnvironmentAttributes.h"
 #include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/ODBCDiagnostics/OvrinWStringHelper.h"
+#include "ODBC/Statement/Statement.h"
 #include "Support/Assertions.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
+#include "Support/IMessageSource.h"
 #include "Support/PlatformAbstraction/DMCharacteristics.h"
 #include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
@@ -30,6 +34,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -77,6 +82,99 @@ SQLRETURN ConnectionState::SQLCancelHandle(Connection& in_connection)
     if (in_connection.IsInCancelableFunction())
         in_connection.GetDSIConnection()->OnCancel();
     return SQL_SUCCESS;
+}
+
+SQLRETURN ConnectionState::SQLAllocHandle(Connection& in_connection, SQLSMALLINT in_handleType, void*,
+                                          void** out_handle)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), STATE_CLASS, "SQLAllocHandle");
+    OVRIN_ASSERT_MSG(out_handle, "%s", "OutputHandlePtr");
+    Driver* driver = Driver::GetDriverUnchecked();
+    if (SQL_HANDLE_STMT == in_handleType)
+    {
+        std::unique_ptr<Statement> statement(new Statement(&in_connection));
+        void* const handle = driver->RegisterStatement(statement.get());
+        try
+        {
+            in_connection.AddStatement(statement.get());
+        }
+        catch (...)
+        {
+            driver->UnregisterStatement(handle);
+            OVRIN_TRACE(1, "%s", "Rethrowing current exception");
+            throw;
+        }
+        statement.release();
+        // Written last: a failed allocation leaves the application's handle untouched.
+        *out_handle = handle;
+        return SQL_SUCCESS;
+    }
+    if (SQL_HANDLE_DESC == in_handleType)
+    {
+        IMessageSource* messageSource = in_connection.GetDSIConnection()->GetMessageSource().Get();
+        std::unique_ptr<ExplicitAppDescriptor> descriptor(
+            new ExplicitAppDescriptor(messageSource, in_connection.GetLog(), &in_connection));
+        void* const handle = driver->RegisterAppDescriptor(descriptor.get());
+        try
+        {
+            descriptor->GetDiagManager().SetLocale(in_connection.GetDiagManager().GetLocale());
+            descriptor->GetDiagManager().SetODBCVersion(in_connection.GetDiagManager().GetODBCVersion());
+            in_connection.AddExplicitAppDescriptor(descriptor.get());
+        }
+        catch (...)
+        {
+            driver->UnregisterAppDescriptor(handle);
+            OVRIN_TRACE(1, "%s", "Rethrowing current exception");
+            throw;
+        }
+        descriptor.release();
+        *out_handle = handle;
+        return SQL_SUCCESS;
+    }
+    throw ODBCInternalException(Msg::ODBC::AllocNonStmtDescInConn);
+}
+
+SQLRETURN ConnectionState::SQLFreeHandle(Connection& in_connection, SQLSMALLINT in_handleType, void* in_handle)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), STATE_CLASS, "SQLFreeHandle");
+    Driver* driver = Driver::GetDriverUnchecked();
+    if (SQL_HANDLE_DESC == in_handleType)
+    {
+        AppDescriptor* descriptor = driver->GetAppDescriptor(in_handle);
+        if (!descriptor)
+            throw ODBCInternalException(Msg::ODBC::InvalidAppDesc);
+        if (!descriptor->IsExplicit())
+            throw ErrorException(DIAG_INVALID_USE_AUTO_DSCPTR_HANDLE, ODBC_ERROR, Msg::ODBC::FreeImplicitAppDesc);
+        in_connection.DeleteExplicitAppDescriptor(descriptor);
+        driver->UnregisterAppDescriptor(in_handle);
+        return SQL_SUCCESS;
+    }
+    if (SQL_HANDLE_STMT == in_handleType)
+    {
+        Statement* statement = driver->GetStatement(in_handle);
+        if (!statement)
+            throw ODBCInternalException(Msg::ODBC::InvalidStmt);
+        in_connection.DeleteStatement(statement);
+        driver->UnregisterStatement(in_handle);
+        return SQL_SUCCESS;
+    }
+    throw ODBCInternalException(Msg::ODBC::FreeNonStmtDescInConn);
+}
+
+void ConnectionState::RefuseAllocation(SQLSMALLINT in_handleType)
+{
+    if (SQL_HANDLE_STMT == in_handleType || SQL_HANDLE_DESC == in_handleType)
+        throw ErrorException(DIAG_CONN_DOES_NOT_EXIST, ODBC_ERROR, Msg::ODBC::NoEstConn);
+    throw ODBCInternalException(Msg::ODBC::AllocNonStmtDescInConn);
+}
+
+SQLRETURN ConnectionState::FreeWithoutStatements(Connection& in_connection, SQLSMALLINT in_handleType, void* in_handle)
+{
+    if (SQL_HANDLE_DESC == in_handleType)
+        return ConnectionState::SQLFreeHandle(in_connection, in_handleType, in_handle);
+    if (SQL_HANDLE_STMT == in_handleType)
+        throw ODBCInternalException(Msg::ODBC::FreeStmtWithoutAllocStmt);
+    throw ODBCInternalException(Msg::ODBC::FreeNonStmtDescInConn);
 }
 
 SQLRETURN ConnectionState::SQLEndTran(Connection& in_connection, SQLSMALLINT, SQLSMALLINT)

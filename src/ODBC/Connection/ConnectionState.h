@@ -20,6 +20,12 @@ public:
     ConnectionState(const ConnectionState&) = delete;
     ConnectionState& operator=(const ConnectionState&) = delete;
 
+    /// A statement (made, registered, then added to the connection) or an explicit application descriptor on the
+    /// connection; any other type HY000 "AllocNonStmtDescInConn". A step that fails undoes the earlier ones and
+    /// writes no handle.
+    virtual SQLRETURN SQLAllocHandle(Connection& in_connection, SQLSMALLINT in_handleType, void* in_inputHandle,
+                                     void** out_handle);
+
     virtual SQLRETURN SQLBrowseConnectW(Connection& in_connection, wchar_t* in_connStr, SQLSMALLINT in_length,
                                         wchar_t* out_connStr, SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length) = 0;
 
@@ -39,6 +45,11 @@ public:
     /// Nothing to end: SQL_SUCCESS.
     virtual SQLRETURN SQLEndTran(Connection& in_connection, SQLSMALLINT in_originHandleType,
                                  SQLSMALLINT in_completionType);
+
+    /// Frees an explicit application descriptor (HY000 "InvalidAppDesc" for no such handle, HY017
+    /// "FreeImplicitAppDesc" for a statement's own) or a statement (HY000 "InvalidStmt"); any other type HY000
+    /// "FreeNonStmtDescInConn".
+    virtual SQLRETURN SQLFreeHandle(Connection& in_connection, SQLSMALLINT in_handleType, void* in_handle);
 
     /// SQL_API_ALL_FUNCTIONS fills the ODBC 2 array, SQL_API_ODBC3_ALL_FUNCTIONS the ODBC 3 bitmap, any other id
     /// answers for one function under the environment's ODBC version (no range check).
@@ -66,6 +77,14 @@ public:
 
 protected:
     ConnectionState() = default;
+
+    /// The refusal of an allocation before the connection is established: 08003 "NoEstConn" for a statement or a
+    /// descriptor, HY000 "AllocNonStmtDescInConn" for another type.
+    [[noreturn]] static void RefuseAllocation(SQLSMALLINT in_handleType);
+
+    /// Freeing while the connection has no statements: a descriptor as by default, a statement HY000
+    /// "FreeStmtWithoutAllocStmt", another type HY000 "FreeNonStmtDescInConn".
+    SQLRETURN FreeWithoutStatements(Connection& in_connection, SQLSMALLINT in_handleType, void* in_handle);
 
     /// The disconnect of a connected or browsing connection: the DSI connection disconnects and forgets its
     /// connection string. SQL_SUCCESS.

@@ -110,6 +110,18 @@ bool MayBeUnsetBeforeConnecting(SQLINTEGER in_attribute)
 
 ConnectionState2::~ConnectionState2() = default;
 
+SQLRETURN ConnectionState2::SQLAllocHandle(Connection& in_connection, SQLSMALLINT in_handleType, void*, void**)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), "ConnectionState2", "SQLAllocHandle");
+    RefuseAllocation(in_handleType);
+}
+
+SQLRETURN ConnectionState2::SQLFreeHandle(Connection& in_connection, SQLSMALLINT in_handleType, void* in_handle)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), "ConnectionState2", "SQLFreeHandle");
+    return FreeWithoutStatements(in_connection, in_handleType, in_handle);
+}
+
 SQLRETURN ConnectionState2::SQLBrowseConnectW(Connection& in_connection, wchar_t* in_connStr, SQLSMALLINT in_length,
                                               wchar_t* out_connStr, SQLSMALLINT in_bufferLength,
                                               SQLSMALLINT* out_length)

@@ -13,6 +13,12 @@ public:
     ConnectionState2() = default;
     ~ConnectionState2() override;
 
+    /// Nothing can be allocated before the connection is established (08003 "NoEstConn").
+    SQLRETURN SQLAllocHandle(Connection& in_connection, SQLSMALLINT in_handleType, void* in_inputHandle,
+                             void** out_handle) override;
+    /// Only descriptors can be freed: there are no statements.
+    SQLRETURN SQLFreeHandle(Connection& in_connection, SQLSMALLINT in_handleType, void* in_handle) override;
+
     /// The first browse step: SQL_NEED_DATA with the settings still needed (the connection keeps the settings),
     /// or connected. A login refused with 28000 asks for the credentials again.
     SQLRETURN SQLBrowseConnectW(Connection& in_connection, wchar_t* in_connStr, SQLSMALLINT in_length,

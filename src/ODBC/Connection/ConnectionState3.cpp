@@ -28,6 +28,18 @@ constexpr const char* STATE3_CLASS = "ConnectionState3";
 
 ConnectionState3::~ConnectionState3() = default;
 
+SQLRETURN ConnectionState3::SQLAllocHandle(Connection& in_connection, SQLSMALLINT in_handleType, void*, void**)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), "ConnectionState3", "SQLAllocHandle");
+    RefuseAllocation(in_handleType);
+}
+
+SQLRETURN ConnectionState3::SQLFreeHandle(Connection& in_connection, SQLSMALLINT in_handleType, void* in_handle)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), "ConnectionState3", "SQLFreeHandle");
+    return FreeWithoutStatements(in_connection, in_handleType, in_handle);
+}
+
 SQLRETURN ConnectionState3::SQLBrowseConnectW(Connection& in_connection, wchar_t* in_connStr, SQLSMALLINT in_length,
                                               wchar_t* out_connStr, SQLSMALLINT in_bufferLength,
                                               SQLSMALLINT* out_length)

@@ -13,6 +13,12 @@ public:
     ConnectionState3() = default;
     ~ConnectionState3() override;
 
+    /// Nothing can be allocated before the connection is established (08003 "NoEstConn").
+    SQLRETURN SQLAllocHandle(Connection& in_connection, SQLSMALLINT in_handleType, void* in_inputHandle,
+                             void** out_handle) override;
+    /// Only descriptors can be freed: there are no statements.
+    SQLRETURN SQLFreeHandle(Connection& in_connection, SQLSMALLINT in_handleType, void* in_handle) override;
+
     /// A further browse step on the connection's settings: SQL_NEED_DATA (the same list when the attributes do not
     /// answer what was asked, else the settings still needed), or connected (SQL_SUCCESS_WITH_INFO when the
     /// completed string was cut). A login refused with 28000 returns to the previous step's settings.

@@ -4,6 +4,7 @@
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "Support/Assertions.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
 
@@ -16,6 +17,21 @@ namespace ODBC
 using namespace Support;
 
 ConnectionState4::~ConnectionState4() = default;
+
+SQLRETURN ConnectionState4::SQLAllocHandle(Connection& in_connection, SQLSMALLINT in_handleType, void* in_inputHandle,
+                                           void** out_handle)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), "ConnectionState4", "SQLAllocHandle");
+    const SQLRETURN code = ConnectionState::SQLAllocHandle(in_connection, in_handleType, in_inputHandle, out_handle);
+    OVRIN_ASSERT_MSG(SQL_HANDLE_STMT != in_handleType || SQL_SUCCESS == code, "%s", "SQL_SUCCESS == rc");
+    return code;
+}
+
+SQLRETURN ConnectionState4::SQLFreeHandle(Connection& in_connection, SQLSMALLINT in_handleType, void* in_handle)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), "ConnectionState4", "SQLFreeHandle");
+    return FreeWithoutStatements(in_connection, in_handleType, in_handle);
+}
 
 SQLRETURN ConnectionState4::SQLBrowseConnectW(Connection& in_connection, wchar_t*, SQLSMALLINT, wchar_t*, SQLSMALLINT,
                                               SQLSMALLINT*)

@@ -62,9 +62,8 @@ std::unique_ptr<Descriptor> Registered(Descriptor* in_descriptor, const DiagMana
 } // namespace
 
 Statement::Statement(Connection* in_connection)
-    : m_parentConnection(in_connection),
-      m_diagManager(*in_connection->GetDSIConnection()->GetMessageSource(), ovrin_wstring::Empty(),
-                    ovrin_wstring::Empty()),
+    : m_parentConnection(in_connection), m_diagManager(*in_connection->GetDSIConnection()->GetMessageSource(),
+                                                       ovrin_wstring::Empty(), ovrin_wstring::Empty()),
       m_log(in_connection->GetDSIConnection()->GetLog()), m_currentARD(nullptr), m_currentAPD(nullptr),
       m_isCancelRequested(false), m_isInCancelableFunction(false), m_preparedBySQLPrepare(false)
 {
@@ -124,20 +123,18 @@ void Statement::InitializeDescriptors(IMessageSource& in_messageSource)
 {
     Driver* driver = Driver::GetDriverUnchecked();
     m_ipd = Registered(new ImplParamDescriptor(&in_messageSource, m_log, m_statementLock, m_parentConnection),
-                       m_diagManager, [driver](Descriptor* in_descriptor)
-                       { driver->RegisterImplDescriptor(in_descriptor); });
+                       m_diagManager,
+                       [driver](Descriptor* in_descriptor) { driver->RegisterImplDescriptor(in_descriptor); });
     m_ird = Registered(new ImplRowDescriptor(&in_messageSource, m_log, m_statementLock, m_parentConnection,
                                              [this]() { return AreBookmarksOn(); }),
-                       m_diagManager, [driver](Descriptor* in_descriptor)
-                       { driver->RegisterImplDescriptor(in_descriptor); });
-    m_implicitAPD =
-        Registered(new ImplicitAppDescriptor(&in_messageSource, m_log, false, m_statementLock, m_parentConnection),
-                   m_diagManager, [driver](AppDescriptor* in_descriptor)
-                   { driver->RegisterAppDescriptor(in_descriptor); });
-    m_implicitARD =
-        Registered(new ImplicitAppDescriptor(&in_messageSource, m_log, true, m_statementLock, m_parentConnection),
-                   m_diagManager, [driver](AppDescriptor* in_descriptor)
-                   { driver->RegisterAppDescriptor(in_descriptor); });
+                       m_diagManager,
+                       [driver](Descriptor* in_descriptor) { driver->RegisterImplDescriptor(in_descriptor); });
+    m_implicitAPD = Registered(
+        new ImplicitAppDescriptor(&in_messageSource, m_log, false, m_statementLock, m_parentConnection), m_diagManager,
+        [driver](AppDescriptor* in_descriptor) { driver->RegisterAppDescriptor(in_descriptor); });
+    m_implicitARD = Registered(
+        new ImplicitAppDescriptor(&in_messageSource, m_log, true, m_statementLock, m_parentConnection), m_diagManager,
+        [driver](AppDescriptor* in_descriptor) { driver->RegisterAppDescriptor(in_descriptor); });
     m_currentARD = m_implicitARD.get();
     m_currentAPD = m_implicitAPD.get();
 }
@@ -318,8 +315,7 @@ bool Statement::IsSpecialAttrToSetOnStmt(int in_attribute)
     }
 }
 
-bool Statement::ShouldQELHandlePushedParamsFor(const SqlTypeMetadata& in_sqlType,
-                                               AppDescriptorRecord& in_record) const
+bool Statement::ShouldQELHandlePushedParamsFor(const SqlTypeMetadata& in_sqlType, AppDescriptorRecord& in_record) const
 {
     const SqlCTypeMetadata& cType = in_record.GetMetadata();
     const bool effective = SQL_C_DEFAULT == cType.GetSqlCType() ? IsCharOrBinary(in_sqlType) : IsCharOrBinary(cType);

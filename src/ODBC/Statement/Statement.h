@@ -147,8 +147,8 @@ private:
     std::unique_ptr<ImplRowDescriptor> m_ird;
     std::unique_ptr<ImplicitAppDescriptor> m_implicitAPD;
     std::unique_ptr<ImplicitAppDescriptor> m_implicitARD;
-    AppDescriptor* m_currentARD;             // not owned: the implicit ARD or an explicit descriptor
-    AppDescriptor* m_currentAPD;             // not owned: the implicit APD or an explicit descriptor
+    AppDescriptor* m_currentARD;              // not owned: the implicit ARD or an explicit descriptor
+    AppDescriptor* m_currentAPD;              // not owned: the implicit APD or an explicit descriptor
     Support::CriticalSection m_statementLock; // the statement's operations; lent to the implicit descriptors
     Support::CriticalSection m_cancelLock;    // the cancel flags, the current state and the query manager
     bool m_isCancelRequested;                 // SQLCancel asked; cleared when the next section starts

@@ -1,0 +1,161 @@
+// Test support of the statement suites: a connection of an ODBC 3.80 environment connected through the ODBC layer to
+// the in-memory test driver, statements and explicit descriptors allocated through it, and errors read as
+// (SQLSTATE, message key).
+#pragma once
+
+#include "DSI/IConnection.h"
+#include "ODBC/Attributes/StatementAttributes.h"
+#include "ODBC/Connection/Connection.h"
+#include "ODBC/Descriptor/AppDescriptor.h"
+#include "ODBC/DmTextTestSupport.h"
+#include "ODBC/Driver/Driver.h"
+#include "ODBC/Environment/Environment.h"
+#include "ODBC/EnvironmentTestSupport.h"
+#include "ODBC/Statement/Statement.h"
+#include "ODBC/Statement/StatementState.h"
+#include "Support/DiagState.h"
+#include "Support/ErrorException.h"
+#include "Support/ovrin_wstring.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlext.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace StatementTestSupport
+{
+/// A state a test installs through Statement::TransitionState to stand for the later states: its cursor and
+/// need-data flags are chosen, and it records the ends of transactions it hears of.
+class FlagState : public Ovrin::ODBC::StatementState
+{
+public:
+    FlagState(Ovrin::ODBC::Statement& in_statement, bool in_hasCursor, bool in_needData)
+        : StatementState(in_statement, in_hasCursor), m_needData(in_needData)
+    {
+    }
+
+    bool IsNeedDataState() const override { return m_needData; }
+
+    Ovrin::ODBC::StatementState* EndTransaction(SQLSMALLINT in_completionType, bool in_keep) override
+    {
+        endings.emplace_back(in_completionType, in_keep);
+        return nullptr;
+    }
+
+    std::vector<std::pair<SQLSMALLINT, bool>> endings; // (completion type, keep executed) in call order
+
+private:
+    bool m_needData;
+};
+
+/// The outcome of a call that may throw: "" when it returned, else the SQLSTATE and the message key
+/// ("34000 CursorNameBeginWithReservedPrefix").
+template <typename Call> std::string Outcome(Call&& in_call)
+{
+    try
+    {
+        in_call();
+        return "";
+    }
+    catch (const Ovrin::Support::ErrorException& e)
+    {
+        return std::string(Ovrin::Support::GetSQLStateText(e.GetStateKey())) + " " +
+               e.GetMessageKeyOrText().GetAsUTF8();
+    }
+}
+
+/// The SQLSTATEs of a diagnostic manager's records in order.
+inline std::vector<std::string> States(Ovrin::ODBC::DiagManager& in_diagnostics)
+{
+    std::vector<std::string> states;
+    for (SQLSMALLINT i = 1;; ++i)
+    {
+        std::vector<unsigned char> state(6 * 4, 0);
+        if (SQL_SUCCESS != in_diagnostics.SQLGetDiagRecW(i, reinterpret_cast<wchar_t*>(state.data()), nullptr, nullptr,
+                                                         0, nullptr) &&
+            SQL_SUCCESS_WITH_INFO != in_diagnostics.SQLGetDiagRecW(i, reinterpret_cast<wchar_t*>(state.data()), nullptr,
+                                                                   nullptr, 0, nullptr))
+            break;
+        states.push_back(DmTextTestSupport::DmText::Read(state));
+    }
+    return states;
+}
+
+/// An environment with connections made through it; the first is connected in SetUp. Handles are validated, so a
+/// freed object's handle maps to null.
+class WithConnectedConnection : public EnvironmentTestSupport::WithOwnConnections
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            StartEnvironment(SQL_OV_ODBC3_80, {{"DriverProperty2", "1"}, {"EnableODBCHandleValidation", "1"}}));
+        m_connection = &NewConnection();
+        ASSERT_NO_FATAL_FAILURE(Connect(*m_connection));
+    }
+
+    void TearDown() override { StopEnvironment(); }
+
+    /// A new connection of the environment (C2).
+    Ovrin::ODBC::Connection& NewConnection()
+    {
+        void* handle = nullptr;
+        EXPECT_EQ(SQL_SUCCESS, m_environment->SQLAllocHandle(SQL_HANDLE_DBC, m_environmentHandle, &handle));
+        return *m_environment->GetConnections().back();
+    }
+
+    static void Connect(Ovrin::ODBC::Connection& io_connection)
+    {
+        DmTextTestSupport::DmText input("DRIVER=x;Database=main");
+        std::vector<unsigned char> out(512 * 4, 0);
+        SQLSMALLINT length = 0;
+        ASSERT_EQ(SQL_SUCCESS,
+                  io_connection.SQLDriverConnectW(nullptr, input.Get(), SQL_NTS, reinterpret_cast<wchar_t*>(out.data()),
+                                                  512, &length, SQL_DRIVER_NOPROMPT));
+    }
+
+    /// A statement allocated on the connection as SQLAllocHandle does, with its handle.
+    Ovrin::ODBC::Statement* AllocStatement(Ovrin::ODBC::Connection& in_connection, void** out_handle = nullptr)
+    {
+        void* handle = nullptr;
+        EXPECT_EQ(SQL_SUCCESS, in_connection.SQLAllocHandle(SQL_HANDLE_STMT, in_connection.GetHandle(), &handle));
+        if (out_handle)
+            *out_handle = handle;
+        return Ovrin::ODBC::Driver::GetDriverUnchecked()->GetStatement(handle);
+    }
+    Ovrin::ODBC::Statement* AllocStatement() { return AllocStatement(*m_connection); }
+
+    /// An explicit application descriptor allocated on the connection, with its handle.
+    Ovrin::ODBC::AppDescriptor* AllocDescriptor(Ovrin::ODBC::Connection& in_connection, void** out_handle = nullptr)
+    {
+        void* handle = nullptr;
+        EXPECT_EQ(SQL_SUCCESS, in_connection.SQLAllocHandle(SQL_HANDLE_DESC, in_connection.GetHandle(), &handle));
+        if (out_handle)
+            *out_handle = handle;
+        return Ovrin::ODBC::Driver::GetDriverUnchecked()->GetAppDescriptor(handle);
+    }
+
+    /// Sets a statement attribute as SQLSetStmtAttr does with an integer or pointer value.
+    static std::string SetStmtAttr(Ovrin::ODBC::Statement& in_statement, int in_attribute, void* in_value,
+                                   int in_length = 0)
+    {
+        in_statement.GetDiagManager().Clear();
+        return Outcome([&] { in_statement.GetAttributes()->SetAttribute(in_attribute, in_value, in_length); });
+    }
+
+    /// An integer or pointer statement attribute as SQLGetStmtAttr reads it.
+    static std::uintptr_t GetStmtAttr(Ovrin::ODBC::Statement& in_statement, int in_attribute)
+    {
+        std::uintptr_t value = 0;
+        in_statement.GetAttributes()->GetAttribute(in_attribute, &value, sizeof(value), nullptr);
+        return value;
+    }
+
+    static void* Value(std::uintptr_t in_value) { return reinterpret_cast<void*>(in_value); }
+
+    Ovrin::ODBC::Connection* m_connection = nullptr;
+};
+} // namespace StatementTestSupport
