@@ -256,4 +256,188 @@ TEST_F(ParamSetIterTest, OutputOnlyStatementStillSteps)
         EXPECT_EQ(++steps, iterator.GetParameterSetIndex());
     EXPECT_EQ(3u, steps);
 }
+
+// A data-at-execution parameter after a parameter whose conversion fails: the failed set's cached value is dropped,
+// so the next set reads its own.
+TEST_F(ParamSetIterTest, FailedSetConsumesCachedDataAtExecValue)
+{
+    char numbers[3][4] = {"1", "x", "3"};
+    long numberLengths[3] = {SQL_NTS, SQL_NTS, SQL_NTS};
+    char pushed[3][4] = {};
+    long pushedLengths[3] = {SQL_DATA_AT_EXEC, SQL_LEN_DATA_AT_EXEC(4), SQL_DATA_AT_EXEC};
+    ASSERT_NO_FATAL_FAILURE(Describe(1, SQL_INTEGER, 0, SQL_PARAM_INPUT));
+    ASSERT_NO_FATAL_FAILURE(Describe(2, SQL_INTEGER, 0, SQL_PARAM_INPUT));
+    Bind(1, SQL_C_CHAR, 4, numbers, numberLengths, nullptr);
+    Bind(2, SQL_C_CHAR, 4, pushed, pushedLengths, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Arrays(3));
+    PreConvertedPushedParameterData store(Ipd(), Apd(), 2);
+    ASSERT_TRUE(store.IsPreConvertedPushedParam(2)); // an INTEGER from characters: the ODBC layer converts it
+    for (const std::int32_t number : {100, 200, 300})
+    {
+        SqlData& value = NewValue(SQL_INTEGER);
+        std::memcpy(value.GetBuffer(), &number, sizeof(number));
+        value.SetNull(false);
+        store.AddConvertedValue(2, &value);
+    }
+    EXPECT_EQ("1:1,100 2:<22018 InvalidCharValForCast 2 1> 3:3,300", PullAll(2, &store));
+
+    // Without cached values the driver receives the value in pieces.
+    numbers[1][0] = '2';
+    EXPECT_EQ("1:1,pushed 2:2,pushed 3:3,pushed", PullAll(2, nullptr));
+}
+
+// Output values through the test driver's OUT command: each set's value lands in its own application row (ignored
+// rows untouched), truncation is 01004 on the set's application row, and the statuses reach the status array.
+TEST_F(ParamSetIterTest, OutputThroughTestDriver)
+{
+    std::int32_t numbers[3] = {-1, -1, -1};
+    long numberIndicators[3] = {-9, -9, -9};
+    char texts[3][2] = {{'?', '?'}, {'?', '?'}, {'?', '?'}};
+    long textLengths[3] = {-9, -9, -9};
+    std::uint16_t operations[3] = {PROCEED, IGNORE, PROCEED};
+    std::uint16_t statuses[3] = {99, 99, 99};
+    ASSERT_NO_FATAL_FAILURE(Describe(1, SQL_INTEGER, 0, SQL_PARAM_OUTPUT));
+    ASSERT_NO_FATAL_FAILURE(Describe(2, SQL_VARCHAR, 10, SQL_PARAM_OUTPUT));
+    Bind(1, SQL_C_LONG, 4, numbers, nullptr, numberIndicators);
+    Bind(2, SQL_C_CHAR, 2, texts, textLengths, textLengths);
+    ASSERT_NO_FATAL_FAILURE(Arrays(3, SQL_BIND_BY_COLUMN, nullptr, operations));
+    ASSERT_EQ(SQL_SUCCESS, Ipd().SQLSetDescFieldW(0, SQL_DESC_ARRAY_STATUS_PTR, statuses, 0));
+
+    AutoPtr<Ovrin::DSI::IQueryExecutor> executor =
+        m_statement->GetOrCreateDataEngine()->Prepare(ovrin_wstring::CreateFromUTF8("OUT ?, ?"), false);
+    const ParameterSets sets(Apd(), true);
+    ParameterSetStatusSet statusSet(*m_statement, *executor, sets);
+    ParamValueConverter converter(m_statement->GetDiagManager(), DSIConn());
+    InputParamSetIter input(*m_statement, 2, sets, converter, nullptr);
+    OutputParamSetIter output(*m_statement, statusSet, 2);
+    EXPECT_FALSE(output.IsEmpty());
+    EXPECT_EQ(2u, output.GetParameterSetCount());
+    DiagManager& diagnostics = m_statement->GetDiagManager();
+    diagnostics.RegisterParameterSetMapper(sets);
+    executor->Execute(&diagnostics, &input, &output, &statusSet);
+    diagnostics.UnregisterParameterSetMapper(sets);
+
+    EXPECT_EQ(1, numbers[0]); // the value generated for set 1
+    EXPECT_EQ(-1, numbers[1]);
+    EXPECT_EQ(2, numbers[2]); // set 2 is application row 3
+    EXPECT_EQ(-9, numberIndicators[1]);
+    EXPECT_EQ(std::string("r"), std::string(texts[0], 1)); // "r1" truncated to one character and its terminator
+    EXPECT_EQ('\0', texts[0][1]);
+    EXPECT_EQ('?', texts[1][0]);
+    EXPECT_EQ(std::string("r"), std::string(texts[2], 1));
+    EXPECT_EQ(2, textLengths[0]);
+    EXPECT_EQ(-9, textLengths[1]);
+    EXPECT_EQ(2, textLengths[2]);
+    EXPECT_EQ(0, statuses[0]);
+    EXPECT_EQ(7, statuses[1]);
+    EXPECT_EQ(0, statuses[2]);
+    // One truncation warning per cell, on the application rows 1 and 3, column 2.
+    EXPECT_EQ("01004", StateOf(diagnostics, 1));
+    EXPECT_EQ("01004", StateOf(diagnostics, 2));
+    SQLLEN row = 0;
+    SQLINTEGER column = 0;
+    ASSERT_EQ(SQL_SUCCESS, diagnostics.SQLGetDiagFieldW(1, SQL_DIAG_ROW_NUMBER, &row, 0, nullptr));
+    ASSERT_EQ(SQL_SUCCESS, diagnostics.SQLGetDiagFieldW(1, SQL_DIAG_COLUMN_NUMBER, &column, 0, nullptr));
+    EXPECT_EQ(1, row);
+    EXPECT_EQ(2, column);
+    ASSERT_EQ(SQL_SUCCESS, diagnostics.SQLGetDiagFieldW(2, SQL_DIAG_ROW_NUMBER, &row, 0, nullptr));
+    EXPECT_EQ(3, row);
+}
+
+// The test plays the driver: the buffer checks (HY090), a NULL without an indicator (22002), an input/output
+// parameter the driver never wrote, and a set that fails is marked as an error while the iterator moves on.
+TEST_F(ParamSetIterTest, OutputBufferChecks)
+{
+    struct Case
+    {
+        const char* what;
+        short paramType;
+        bool data;           // a data pointer is bound
+        bool indicator;      // an indicator pointer is bound
+        long indicatorValue; // what the application left in it
+        bool driverWrites;   // the driver asks for the output value holder (and writes NULL or 42)
+        bool nullOutput;
+        std::string failure;  // of the first set
+        std::string buffer;   // the application's value and indicator of each row after both sets
+        std::string statuses; // of both sets
+    };
+    const Case cases[] = {
+        {"no data pointer, no indicator: HY090", SQL_PARAM_OUTPUT, false, false, 0, true, false,
+         "HY090 InvalidStrOrBuffLen 1 1", "-1 none", "5 5"},
+        {"no data pointer, indicator not SQL_NULL_DATA: HY090", SQL_PARAM_OUTPUT, false, true, 0, true, false,
+         "HY090 InvalidStrOrBuffLen 1 1", "-1 0", "5 5"},
+        {"no data pointer, indicator SQL_NULL_DATA: skipped", SQL_PARAM_OUTPUT, false, true, SQL_NULL_DATA, true, false,
+         "none", "-1 -1", "0 0"},
+        {"NULL without an indicator: 22002", SQL_PARAM_OUTPUT, true, false, 0, true, true,
+         "22002 NullIndPtrNotSupplied 1 1", "-1 none", "5 5"},
+        {"NULL into the indicator", SQL_PARAM_OUTPUT, true, true, 0, true, true, "none", "-1 -1", "0 0"},
+        {"a value and its length", SQL_PARAM_OUTPUT, true, true, 0, true, false, "none", "42 4", "0 0"},
+        {"input/output never asked for, no indicator: untouched", SQL_PARAM_INPUT_OUTPUT, true, false, 0, false, false,
+         "none", "-1 none", "0 0"},
+        {"input/output never asked for, with an indicator: its NULL", SQL_PARAM_INPUT_OUTPUT, true, true, 0, false,
+         false, "none", "-1 -1", "0 0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::int32_t value[2] = {-1, -1};
+        long indicator[2] = {c.indicatorValue, c.indicatorValue};
+        ASSERT_NO_FATAL_FAILURE(Describe(1, SQL_INTEGER, 0, c.paramType));
+        long* lengthAndIndicator = c.indicator ? indicator : nullptr; // one array for both, as SQLBindParameter
+        Bind(1, SQL_C_LONG, 4, c.data ? value : nullptr, lengthAndIndicator, lengthAndIndicator);
+        ASSERT_NO_FATAL_FAILURE(Arrays(2));
+        std::uint16_t statuses[2] = {};
+        ASSERT_EQ(SQL_SUCCESS, Ipd().SQLSetDescFieldW(0, SQL_DESC_ARRAY_STATUS_PTR, statuses, 0));
+        AutoPtr<Ovrin::DSI::IQueryExecutor> executor =
+            m_statement->GetOrCreateDataEngine()->Prepare(ovrin_wstring::CreateFromUTF8("OUT ?"), false);
+        const ParameterSets sets(Apd(), true);
+        ParameterSetStatusSet statusSet(*m_statement, *executor, sets);
+        OutputParamSetIter output(*m_statement, statusSet, 1);
+        std::vector<Ovrin::DSI::IParameterSource*> sources;
+        std::vector<std::string> failures;
+        ASSERT_TRUE(output.Next());
+        for (std::uint64_t set = 1; set <= 2; ++set)
+        {
+            EXPECT_EQ(set, output.GetParameterSetIndex());
+            output.GetParameterSet()->GetParamSources(sources);
+            ASSERT_EQ(1u, sources.size());
+            if (c.driverWrites)
+            {
+                SqlData* holder = sources[0]->GetSqlDataForOutput();
+                const std::int32_t answer = 42;
+                std::memcpy(holder->GetBuffer(), &answer, sizeof(answer));
+                holder->SetNull(c.nullOutput);
+            }
+            statusSet.SetStatus(set, Ovrin::DSI::DSI_PARAMSET_SUCCESS);
+            bool more = false;
+            failures.push_back(IterFailure([&] { more = output.Next(); }));
+            if ("none" == failures.back())
+            {
+                EXPECT_EQ(1 == set, more);
+            }
+            EXPECT_EQ(set + 1, output.GetParameterSetIndex()); // moved on, also after a failure
+        }
+        EXPECT_EQ(c.failure, failures[0]);
+        for (std::size_t row = 0; row < 2; ++row)
+        {
+            EXPECT_EQ(std::to_string(value[row]) + " " + (c.indicator ? std::to_string(indicator[row]) : "none"),
+                      c.buffer)
+                << "row " << row + 1;
+        }
+        EXPECT_EQ(std::to_string(statuses[0]) + " " + std::to_string(statuses[1]), c.statuses);
+    }
+}
+
+// The outcomes of one delivered output: truncation posts 01004 for the cell, a NULL without an indicator is 22002.
+TEST_F(ParamSetIterTest, HandleConversionResult)
+{
+    DiagManager& diagnostics = m_statement->GetDiagManager();
+    diagnostics.Clear();
+    HandleConversionResult(CONVERTER_OUTPUT_DONE, 1, 1, diagnostics);
+    EXPECT_EQ("none", StateOf(diagnostics));
+    HandleConversionResult(CONVERTER_OUTPUT_MORE_DATA, 4, 2, diagnostics);
+    EXPECT_EQ("01004", StateOf(diagnostics));
+    EXPECT_EQ("22002 NullIndPtrNotSupplied 5 3",
+              IterFailure([&] { HandleConversionResult(CONVERTER_OUTPUT_NULL_NO_INDICATOR, 5, 3, diagnostics); }));
+}
 } // namespace ParamSetIterTestSupport

@@ -183,7 +183,13 @@ void OutputParamSetIter::PushOutput()
                 multipart.InitializeStrategy(cType);
             output = multipart.Convert(target, row, length, indicator);
         }
-        HandleConversionResult(output, row, slot->GetColumn(), *slot->GetDiagnostics());
+        // Truncation warnings bypass the diagnostics' parameter-set mapping: their cell names the application row
+        // here, so that SQL_DIAG_ROW_NUMBER is right after ignored rows. Other outcomes keep the driver's number,
+        // which the diagnostics map when they are posted.
+        const long reportedRow = CONVERTER_OUTPUT_MORE_DATA == output
+                                     ? m_statuses.GetParameterSets().MapDSIIParameterSetToApplicationParameterSet(row)
+                                     : row;
+        HandleConversionResult(output, reportedRow, slot->GetColumn(), *slot->GetDiagnostics());
     }
 }
 } // namespace ODBC
