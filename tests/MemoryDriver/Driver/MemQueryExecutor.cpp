@@ -137,6 +137,13 @@ void MemQueryExecutor::FinalizePushedParamData()
     RunCommands();
 }
 
+AutoPtr<DSI::IQueryExecutor::Results> MemQueryExecutor::GetResults(Result& out_result)
+{
+    AutoPtr<Results> results = IQueryExecutor::GetResults(out_result);
+    out_result = static_cast<Result>(m_statement.GetMemConnection().GetSettings().resultStatuses);
+    return results;
+}
+
 std::int32_t MemQueryExecutor::GetPushedParamMode()
 {
     return static_cast<std::int32_t>(m_statement.GetMemConnection().GetSettings().pushedParamMode);
