@@ -57,7 +57,7 @@ MemResultSet::MemResultSet(MemStatement& in_statement, const std::vector<MemColu
                            std::shared_ptr<const MemRows> in_rows, const MemEvent& in_rowEvent)
     : m_statement(in_statement), m_columns(MakeColumns(in_statement.GetMemConnection(), in_columns)),
       m_specs(in_columns), m_rows(std::move(in_rows)), m_rowEvent(in_rowEvent), m_scratch(in_columns.size()),
-      m_segments(in_columns.size())
+      m_cells(in_columns.size()), m_cellRows(in_columns.size(), UINT64_MAX), m_segments(in_columns.size())
 {
     for (std::uint16_t column = 0; column < m_columns->GetColumnCount(); ++column)
     {
@@ -83,7 +83,13 @@ long MemResultSet::RetrieveData(std::uint16_t in_column, SqlData& io_data, std::
 {
     OVRIN_ASSERT(in_column < m_specs.size());
     OVRIN_ASSERT_MSG(GetCurrentRow() < m_rows->GetRowCount(), "%s", "a cell is read on a row");
-    const MemCell cell = m_rows->GetCell(GetCurrentRow(), in_column, m_scratch[in_column].data());
+    // A value read in pieces is made once per row, not once per piece.
+    if (m_cellRows[in_column] != GetCurrentRow())
+    {
+        m_cells[in_column] = m_rows->GetCell(GetCurrentRow(), in_column, m_scratch[in_column].data());
+        m_cellRows[in_column] = GetCurrentRow();
+    }
+    const MemCell cell = m_cells[in_column];
     const SqlTypeMetadata* metadata = m_columns->GetColumn(in_column)->GetMetadata();
     if (metadata->IsAnyCharacterType())
     {

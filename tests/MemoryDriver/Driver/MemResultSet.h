@@ -7,6 +7,7 @@
 #include "MemColumns.h"
 #include "MemCommand.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,8 @@ private:
     std::shared_ptr<const MemRows> m_rows;
     MemEvent m_rowEvent;
     std::vector<std::vector<unsigned char>> m_scratch;       // per column: a generated cell of RetrieveData
+    std::vector<MemCell> m_cells;                            // per column: the cell RetrieveData read last,
+    std::vector<std::uint64_t> m_cellRows;                   // and its row: the pieces of a value reuse it
     std::vector<std::unique_ptr<ColumnSegments>> m_segments; // per column, reused by every bulk fetch
     std::unique_ptr<MemBulkWorkers> m_workers;
 };
