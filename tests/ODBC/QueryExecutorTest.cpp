@@ -23,6 +23,7 @@
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlConverterFactory.h"
 #include "TypedDataWrapper/SqlData.h"
+#include "TypedDataWrapper/AllocationCounter.h"
 #include "TypedDataWrapper/SqlDataFactory.h"
 
 #include <gtest/gtest.h>
@@ -728,4 +729,33 @@ TEST_F(QueryExecutorTest, CancelDuringNeedData)
         EXPECT_TRUE(dsiStatement.WaitForCancel(std::chrono::milliseconds(0)));
         EXPECT_NE("none", FailureOf([&] { executor.GetNextNeedDataPtr(needMore); })); // dropped
     }
+}
+
+// An execution of a parameter array allocates nothing per set: after a first execution has grown the buffers, an
+// execution of 1,000 sets of 4 character values makes as many allocations as one of 10 sets.
+TEST_F(QueryExecutorTest, NoAllocationPerSet)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    constexpr std::uint64_t SETS = 1000;
+    std::vector<char> values(4 * SETS * 16, 'v');
+    std::vector<long> lengths(4 * SETS, 16);
+    for (unsigned short param = 1; param <= 4; ++param)
+    {
+        ASSERT_NO_FATAL_FAILURE(Describe(param, SQL_VARCHAR, 16));
+        Bind(param, SQL_C_CHAR, 16, values.data() + (param - 1) * SETS * 16, lengths.data() + (param - 1) * SETS,
+             lengths.data() + (param - 1) * SETS);
+    }
+    QueryExecutor& executor = Prepare("ROWCOUNT 1 ?, ?, ?, ?");
+    auto allocationsOf = [&](std::uint64_t in_sets)
+    {
+        EXPECT_NO_FATAL_FAILURE(Arrays(in_sets));
+        OvrinTest::AllocationCount count;
+        executor.ResetAndCheckExecuteErrors();
+        EXPECT_EQ(SQL_SUCCESS, executor.Execute());
+        return count.Allocations();
+    };
+    allocationsOf(SETS);
+    const std::size_t few = allocationsOf(10);
+    const std::size_t many = allocationsOf(SETS);
+    EXPECT_EQ(few, many);
 }
