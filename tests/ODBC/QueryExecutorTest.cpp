@@ -5,7 +5,6 @@
 #include "ODBC/QueryManager/QueryExecutor.h"
 
 #include "DSI/Client/IColumn.h"
-#include "DSI/Client/IColumns.h"
 #include "DSI/Client/IResult.h"
 #include "DSI/Client/IResults.h"
 #include "DSI/IConnection.h"
@@ -19,8 +18,13 @@
 #include "MemoryDriver/Driver/MemStatement.h"
 #include "ODBC/Statement/Statement.h"
 #include "Support/AttributeData.h"
+#include "Support/EncodingType.h"
 #include "Support/ErrorException.h"
+#include "TypedDataWrapper/ConversionResult.h"
+#include "TypedDataWrapper/ISqlToCConverter.h"
 #include "TypedDataWrapper/SqlCData.h"
+#include "TypedDataWrapper/SqlCTypeMetadata.h"
+#include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
 #include "TypedDataWrapper/SqlConverterFactory.h"
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/AllocationCounter.h"
@@ -158,6 +162,16 @@ protected:
         return "none" == failure ? std::to_string(rc) : failure;
     }
 
+    /// The IRD's count; -1 while it describes no prepared statement.
+    std::int16_t IrdCount()
+    {
+        std::int16_t count = -1;
+        const std::string failure = FailureOf([&] { m_statement->GetIRD()->GetHeaderField(SQL_DESC_COUNT, &count, nullptr); });
+        if (std::string::npos != failure.find("InvalidDescCount"))
+            return 0;
+        return "none" == failure ? count : -1;
+    }
+
     /// The count of a descriptor.
     static std::int16_t CountOf(Descriptor& in_descriptor)
     {
@@ -203,20 +217,19 @@ protected:
     {
         std::string text;
         DiagManager& diagnostics = m_statement->GetDiagManager();
+        const EncodingType encoding = ovrin_wstring::s_driverManagerEncoding;
+        const int unit = ENC_UTF_16LE == encoding || ENC_UTF_16BE == encoding ? 2 : 4;
         for (SQLSMALLINT number = 1;; ++number)
         {
-            SQLWCHAR state[6 * 2] = {};
-            if (SQL_SUCCESS != diagnostics.SQLGetDiagRecW(number, reinterpret_cast<wchar_t*>(state), nullptr, nullptr,
-                                                          0, nullptr) &&
-                SQL_SUCCESS_WITH_INFO != diagnostics.SQLGetDiagRecW(number, reinterpret_cast<wchar_t*>(state), nullptr,
-                                                                    nullptr, 0, nullptr))
+            std::vector<unsigned char> state(6 * unit, 0);
+            const SQLRETURN rc = diagnostics.SQLGetDiagRecW(number, reinterpret_cast<wchar_t*>(state.data()), nullptr,
+                                                            nullptr, 0, nullptr);
+            if (SQL_SUCCESS != rc && SQL_SUCCESS_WITH_INFO != rc)
                 break;
             SQLLEN row = 0;
             diagnostics.SQLGetDiagFieldW(number, SQL_DIAG_ROW_NUMBER, &row, 0, nullptr);
-            std::string sqlState;
-            for (int i = 0; i < 5; ++i)
-                sqlState += static_cast<char>(state[i]);
-            text += (text.empty() ? "" : " ") + sqlState + "@" + std::to_string(row);
+            text += (text.empty() ? "" : " ") + ovrin_wstring(state.data(), 5 * unit, encoding).GetAsUTF8() + "@" +
+                    std::to_string(row);
         }
         return text;
     }
@@ -276,14 +289,14 @@ TEST_F(QueryExecutorTest, Modes)
         QueryExecutor::Mode mode;
         const char* text;
         std::int16_t ipdCount;
-        std::int16_t irdCount;
+        std::int16_t irdCount; // -1: not populated
         std::uint32_t firstResultType; // before any execution: from the prepare metadata
     };
     const Case cases[] = {
         {QueryExecutor::MODE_PREPARE, "ROWS 3", 3, 2, 1},                 // IPD untouched, IRD from the metadata
         {QueryExecutor::MODE_PREPARE_AUTO_IPD, "DESCRIBE ?, ?", 2, 0, 0}, // IPD dropped and described by the driver
         {QueryExecutor::MODE_PREPARE_AUTO_IPD, "ROWS 3", 0, 2, 1},        // dropped; no parameter to describe
-        {QueryExecutor::MODE_EXECUTE_DIRECT, "ROWS 3", 3, 0, 1},          // neither descriptor touched
+        {QueryExecutor::MODE_EXECUTE_DIRECT, "ROWS 3", 3, -1, 1},         // neither descriptor touched
     };
     for (const Case& c : cases)
     {
@@ -293,7 +306,7 @@ TEST_F(QueryExecutorTest, Modes)
             ASSERT_NO_FATAL_FAILURE(Describe(param, SQL_INTEGER));
         QueryExecutor& executor = Prepare(c.text, c.mode);
         EXPECT_EQ(c.ipdCount, CountOf(Ipd()));
-        EXPECT_EQ(c.irdCount, CountOf(*m_statement->GetIRD()));
+        EXPECT_EQ(c.irdCount, IrdCount());
         EXPECT_EQ(c.firstResultType, executor.GetFirstResultType());
     }
 }
@@ -566,8 +579,8 @@ TEST_F(QueryExecutorTest, OutputParameters)
     EXPECT_EQ(1u, processed);
 }
 
-// Data-at-execution values of two character parameters in three sets, both execution kinds: the application is
-// asked parameter-major (parameter 1 in sets 1 to 3, then parameter 2), SQL_ATTR_PARAMS_PROCESSED_PTR names the row,
+// Data-at-execution values of two character parameters in three sets, both execution kinds: the classic one asks
+// parameter-major (parameter 1 in sets 1 to 3, then parameter 2), SQL_ATTR_PARAMS_PROCESSED_PTR names the row,
 // and every value arrives whole after its two pieces. An ignored row is never asked for.
 TEST_F(QueryExecutorTest, DataAtExecCharacterPieces)
 {
@@ -590,7 +603,8 @@ TEST_F(QueryExecutorTest, DataAtExecCharacterPieces)
         ASSERT_NO_FATAL_FAILURE(Statuses(statuses, &processed));
         QueryExecutor& executor = Prepare("ECHO ?, ?");
         EXPECT_EQ("99", Run());
-        EXPECT_EQ("1@1 1@2 1@4 2@1 2@2 2@4 0", AnswerNeedData(processed));
+        // Classic: parameter-major; streaming: in the order the test driver asks, set by set.
+        EXPECT_EQ('0' == *mode ? "1@1 1@2 1@4 2@1 2@2 2@4 0" : "1@1 2@1 1@2 2@2 1@4 2@4 0", AnswerNeedData(processed));
         ASSERT_NE(nullptr, executor.GetResults());
         EXPECT_EQ("p1r1,p2r1 p1r2,p2r2 p1r4,p2r4", Rows(*executor.GetCurrentResult()));
         EXPECT_EQ(4u, processed);
@@ -691,7 +705,9 @@ TEST_F(QueryExecutorTest, StreamingRequests)
         }
         EXPECT_EQ(c.expected, AnswerNeedData(processed));
         if (*c.rows)
+        {
             EXPECT_EQ(c.rows, Rows(*executor.GetCurrentResult()));
+        }
     }
 }
 

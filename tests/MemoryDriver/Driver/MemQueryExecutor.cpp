@@ -231,8 +231,10 @@ void MemQueryExecutor::ReadInputSets(DSI::IParameterSetIter& in_iterator)
             }
             else if (!source->IsNull() && !source->IsInputDefaultValue())
             {
+                // Every value is read; only ECHO and OUT keep them.
                 std::uint32_t length = 0;
-                if (const void* data = source->GetInputData(length))
+                const void* data = source->GetInputData(length);
+                if (data && m_keepsValues)
                     value.bytes.emplace(static_cast<const char*>(data), length);
             }
             if (m_keepsValues)
