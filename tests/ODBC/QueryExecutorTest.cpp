@@ -775,3 +775,46 @@ TEST_F(QueryExecutorTest, NoAllocationPerSet)
     const std::size_t many = allocationsOf(SETS);
     EXPECT_EQ(few, many);
 }
+
+// Errors of a data-at-execution piece name the application row, as the diagnostics posted during an execution do:
+// with the first row ignored, the value of the driver's set 1 is row 2's.
+TEST_F(QueryExecutorTest, DataAtExecErrorRow)
+{
+    for (const char* mode : {"0", "1"})
+    {
+        SCOPED_TRACE(std::string("PushedParamMode ") + mode);
+        ASSERT_NO_FATAL_FAILURE(Open(SQL_OV_ODBC3_80, {{"PushedParamMode", mode}}));
+        char texts[2][10] = {};
+        long dae[2] = {SQL_DATA_AT_EXEC, SQL_DATA_AT_EXEC};
+        std::uint16_t operations[2] = {SQL_PARAM_IGNORE, SQL_PARAM_PROCEED};
+        SQLULEN processed = 99;
+        ASSERT_NO_FATAL_FAILURE(Describe(1, SQL_VARCHAR, 2));
+        Bind(1, SQL_C_CHAR, 10, texts, dae, dae);
+        ASSERT_NO_FATAL_FAILURE(Arrays(2, operations));
+        ASSERT_NO_FATAL_FAILURE(Statuses(nullptr, &processed));
+        QueryExecutor& executor = Prepare("ECHO ?");
+        EXPECT_EQ("99", Run());
+        bool needMore = false;
+        EXPECT_EQ(texts, executor.GetNextNeedDataPtr(needMore));
+        EXPECT_EQ(2u, processed);
+        EXPECT_EQ("22001 StrRightTruncErr 2 1", FailureOf([&] { executor.PutData(const_cast<char*>("abc"), 3); }));
+    }
+}
+
+// An execution dropped on a cancel outside a running function takes its results along: they read the execution's
+// status set and output iterator.
+TEST_F(QueryExecutorTest, CancelDropsResults)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    char text[4] = "a";
+    long length = SQL_NTS;
+    ASSERT_NO_FATAL_FAILURE(Describe(1, SQL_VARCHAR, 10));
+    Bind(1, SQL_C_CHAR, 4, text, &length, &length);
+    QueryExecutor& executor = Prepare("MULTI ECHO ?; ROWCOUNT 2");
+    EXPECT_EQ("0", Run());
+    ASSERT_NE(nullptr, executor.GetResults());
+    executor.CancelExecute(true);
+    EXPECT_NE(nullptr, executor.GetResults());
+    executor.CancelExecute(false);
+    EXPECT_EQ(nullptr, executor.GetResults());
+}

@@ -92,6 +92,24 @@ private:
     bool m_hasAdded = false;
 };
 
+/// Inside a handler: an ErrorException being handled whose row is a driver's parameter-set number gets the
+/// application row instead, as posted diagnostics get it from the mapper.
+void MapRowOfCurrentError(const ParameterSets& in_sets)
+{
+    try
+    {
+        throw;
+    }
+    catch (ErrorException& e)
+    {
+        if (0 < e.GetRowNumber())
+            e.SetRowNumber(in_sets.MapDSIIParameterSetToApplicationParameterSet(e.GetRowNumber()), true);
+    }
+    catch (...)
+    {
+    }
+}
+
 /// The driver's chunk limit (0: none).
 std::uint32_t MaxChunkSize()
 {
@@ -175,6 +193,20 @@ void* QueryExecutor::Execution::GetDataPtrOf(std::uint16_t in_param)
 
 void* QueryExecutor::Execution::GetNextNeedDataPtr(bool& out_needMore)
 {
+    try
+    {
+        return DoGetNextNeedDataPtr(out_needMore);
+    }
+    catch (...)
+    {
+        if (m_factory.HasParameterSets())
+            MapRowOfCurrentError(m_factory.GetParameterSets());
+        throw;
+    }
+}
+
+void* QueryExecutor::Execution::DoGetNextNeedDataPtr(bool& out_needMore)
+{
     if (!m_factory.GetExecutionContext())
     {
         // A value the ODBC layer converts itself: the same one until it received data, then the next one.
@@ -239,16 +271,30 @@ void QueryExecutor::Execution::PutData(void* in_data, SQLLEN in_length)
 {
     CriticalSectionLock apdLock(m_statement.GetAPD()->GetCriticalSection());
     CriticalSectionLock ipdLock(m_statement.GetIPD()->GetCriticalSection());
-    if (m_factory.GetExecutionContext())
+    // Warnings posted while converting name application rows; so do the errors thrown.
+    const ParameterSets& sets = m_factory.GetParameterSets();
+    DiagManager& diagnostics = m_statement.GetDiagManager();
+    diagnostics.RegisterParameterSetMapper(sets);
+    try
     {
-        DriverTarget target(m_executor, m_converter);
-        m_converter.PutData(in_data, in_length, target);
+        if (m_factory.GetExecutionContext())
+        {
+            DriverTarget target(m_executor, m_converter);
+            m_converter.PutData(in_data, in_length, target);
+        }
+        else
+        {
+            CacheTarget target(*m_factory.GetCache(), m_converter);
+            m_converter.PutData(in_data, in_length, target);
+        }
     }
-    else
+    catch (...)
     {
-        CacheTarget target(*m_factory.GetCache(), m_converter);
-        m_converter.PutData(in_data, in_length, target);
+        diagnostics.UnregisterParameterSetMapper(sets);
+        MapRowOfCurrentError(sets);
+        throw;
     }
+    diagnostics.UnregisterParameterSetMapper(sets);
 }
 
 void QueryExecutor::Execution::SetParamsProcessedOnExecutionError()

@@ -57,10 +57,12 @@ public:
     virtual LocateResult LocateNextNeedDataParam(std::optional<PushedParamCoord>& out_coord) = 0;
 
     /// SQLParamData core: the SQL_DESC_DATA_PTR of the parameter asked for next; out_needMore false when none is
-    /// left. Asking again without a piece returns the same parameter.
+    /// left. Asking again without a piece returns the same parameter. SQL_ATTR_PARAMS_PROCESSED_PTR gets the
+    /// application row of the value asked for; an error's row is an application row.
     void* GetNextNeedDataPtr(bool& out_needMore);
 
-    /// SQLPutData core, under the APD's and then the IPD's descriptor lock.
+    /// SQLPutData core, under the APD's and then the IPD's descriptor lock; the rows of its diagnostics, posted or
+    /// thrown, are application rows.
     void PutData(void* in_data, SQLLEN in_length);
 
     /// Moves to the next value the driver receives: false when none is left.
@@ -93,6 +95,9 @@ private:
 
     /// Whether the failure rules make an execution whose statuses are final an error.
     bool CheckExecutionFailed(ExecutionContext& io_context);
+
+    /// GetNextNeedDataPtr without the mapping of an error's row.
+    void* DoGetNextNeedDataPtr(bool& out_needMore);
 
     /// The SQL_DESC_DATA_PTR of the APD record.
     void* GetDataPtrOf(std::uint16_t in_param);

@@ -41,6 +41,7 @@ public:
 
     /// Made on first use from the APD.
     ParameterSets& GetParameterSets();
+    bool HasParameterSets() const { return m_parameterSets.has_value(); }
 
     /// Null while a value the ODBC layer converts itself is pending; else the context (built on first need).
     ExecutionContext* GetExecutionContext();
