@@ -228,8 +228,8 @@ void* QueryExecutor::Execution::DoGetNextNeedDataPtr(bool& out_needMore)
     {
         out_needMore = true;
         const PushedParamCoord& coord = m_converter.GetCoord();
-        StoreParamsProcessed(m_factory.GetParameterSets().MapDSIIParameterSetToApplicationParameterSetStrict(
-            coord.ParameterSet));
+        StoreParamsProcessed(
+            m_factory.GetParameterSets().MapDSIIParameterSetToApplicationParameterSetStrict(coord.ParameterSet));
         return GetDataPtrOf(coord.ParameterNumber);
     }
     out_needMore = false;
@@ -260,7 +260,8 @@ bool QueryExecutor::Execution::FindNextDataAtExecParam()
         OVRIN_THROW_INVALID_ENUM(located);
     const std::uint64_t applicationRow = coord->ParameterSet;
     PushedParamCoord dsiCoord;
-    dsiCoord.ParameterSet = m_factory.GetParameterSets().MapApplicationParameterSetToDSIIParameterSet(applicationRow - 1);
+    dsiCoord.ParameterSet =
+        m_factory.GetParameterSets().MapApplicationParameterSetToDSIIParameterSet(applicationRow - 1);
     dsiCoord.ParameterNumber = coord->ParameterNumber;
     m_isOpenValuePushed = true;
     m_converter.OnNewPushedParam(dsiCoord, applicationRow, LOCATE_DISCARDED == located);
