@@ -819,3 +819,56 @@ TEST_F(QueryExecutorTest, CancelDropsResults)
     executor.CancelExecute(false);
     EXPECT_EQ(nullptr, executor.GetResults());
 }
+
+// The parameters sent: what the driver demands, unless the connection's DSI_CONN_ODBC_VALIDATE_PARAMETER_COUNT lets
+// fewer bound parameters (bit 0) go.
+TEST_F(QueryExecutorTest, ValidateParameterCount)
+{
+    struct Case
+    {
+        std::uint32_t flags;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, "07002 DescRecNotSeq -1 -1"}, // three demanded, two bound
+        {1, "0"},                         // two sent
+        {2, "07002 DescRecNotSeq -1 -1"}, // bit 1 lets only more go
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.flags);
+        ASSERT_NO_FATAL_FAILURE(Open());
+        DSIConn().SetProperty(Ovrin::DSI::DSI_CONN_ODBC_VALIDATE_PARAMETER_COUNT,
+                              AutoPtr<AttributeData>(AttributeData::MakeNewUInt32AttributeData(c.flags)));
+        char text[4] = "a";
+        long length = SQL_NTS;
+        for (unsigned short param = 1; param <= 2; ++param)
+        {
+            ASSERT_NO_FATAL_FAILURE(Describe(param, SQL_VARCHAR, 10));
+            Bind(param, SQL_C_CHAR, 4, text, &length, &length);
+        }
+        Prepare("ROWCOUNT 1 ?, ?, ?");
+        EXPECT_EQ(c.expected, Run());
+    }
+}
+
+// With every row ignored no data-at-execution value is asked for, in either execution kind.
+TEST_F(QueryExecutorTest, DataAtExecAllRowsIgnored)
+{
+    for (const char* mode : {"0", "1"})
+    {
+        SCOPED_TRACE(std::string("PushedParamMode ") + mode);
+        ASSERT_NO_FATAL_FAILURE(Open(SQL_OV_ODBC3_80, {{"PushedParamMode", mode}}));
+        char texts[2][10] = {};
+        std::int32_t numbers[2] = {};
+        long dae[2] = {SQL_DATA_AT_EXEC, SQL_DATA_AT_EXEC};
+        std::uint16_t operations[2] = {SQL_PARAM_IGNORE, SQL_PARAM_IGNORE};
+        ASSERT_NO_FATAL_FAILURE(Describe(1, SQL_VARCHAR, 10));
+        ASSERT_NO_FATAL_FAILURE(Describe(2, SQL_INTEGER));
+        Bind(1, SQL_C_CHAR, 10, texts, dae, dae);
+        Bind(2, SQL_C_LONG, 4, numbers, dae, dae);
+        ASSERT_NO_FATAL_FAILURE(Arrays(2, operations));
+        Prepare("ROWCOUNT 1 ?, ?");
+        EXPECT_EQ("100", Run()); // no set reached the driver: a row count of 0
+    }
+}
