@@ -5,6 +5,7 @@
 #include "DSI/DSIConnPropertyKey.h"
 #include "DSI/IDataEngine.h"
 #include "ODBC/Attributes/StatementAttributesInfo.h"
+#include "ODBC/CInterface/IODBCTask.h"
 #include "ODBC/Descriptor/AppDescriptorRecord.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
 #include "ODBC/Descriptor/ImplRowDescriptor.h"
@@ -335,6 +336,39 @@ TEST_F(StatementTest, ShouldQELHandlePushedParamsForIsFalseOnlyForCharacterOrBin
     }
 }
 
+TEST_F(StatementTest, ShouldQELHandlePushedParamsForFollowsItsTruthTableOverEveryPair)
+{
+    Statement* statement = AllocStatement();
+    SqlTypeMetadataFactory* factory = m_connection->GetDSIConnection()->GetSqlTypeMetadataFactory();
+    // Character or binary (true) per type, written out independently of the type metadata.
+    const std::vector<std::pair<short, bool>> sqlTypes = {
+        {SQL_CHAR, true},          {SQL_VARCHAR, true},      {SQL_LONGVARCHAR, true},     {SQL_WCHAR, true},
+        {SQL_WVARCHAR, true},      {SQL_WLONGVARCHAR, true}, {SQL_BINARY, true},          {SQL_VARBINARY, true},
+        {SQL_LONGVARBINARY, true}, {SQL_INTEGER, false},     {SQL_BIGINT, false},         {SQL_DOUBLE, false},
+        {SQL_NUMERIC, false},      {SQL_TYPE_DATE, false},   {SQL_TYPE_TIMESTAMP, false}, {SQL_BIT, false},
+        {SQL_GUID, false}};
+    const std::vector<std::pair<short, bool>> cTypes = {
+        {SQL_C_CHAR, true},       {SQL_C_WCHAR, true},   {SQL_C_BINARY, true},
+        {SQL_C_SLONG, false},     {SQL_C_DOUBLE, false}, {SQL_C_NUMERIC, false},
+        {SQL_C_TYPE_DATE, false}, {SQL_C_BIT, false},    {SQL_C_GUID, false}};
+    char buffer[32] = {};
+    SQLLEN length = 0;
+    for (const auto& [sqlType, sqlIsCharOrBinary] : sqlTypes)
+    {
+        AutoPtr<SqlTypeMetadata> metadata = factory->CreateNewSqlTypeMetadata(sqlType);
+        std::vector<std::pair<short, bool>> pairs = cTypes;
+        pairs.emplace_back(SQL_C_DEFAULT, sqlIsCharOrBinary); // the SQL type's own kind
+        for (const auto& [cType, cIsCharOrBinary] : pairs)
+        {
+            statement->GetAPD()->SqlBindCol(1, cType, sizeof(buffer), buffer, &length, &length);
+            const bool expected = !(sqlIsCharOrBinary && cIsCharOrBinary);
+            EXPECT_EQ(expected,
+                      statement->ShouldQELHandlePushedParamsFor(*metadata, *statement->GetAPD()->GetRecord(1)))
+                << "SQL type " << sqlType << ", C type " << cType;
+        }
+    }
+}
+
 TEST_F(StatementTest, CommitAndRollbackReachEveryStatement)
 {
     Statement* statements[] = {AllocStatement(), AllocStatement(), AllocStatement()};
@@ -366,6 +400,61 @@ TEST_F(StatementTest, StatementTaskCountsOnTheConnection)
     EXPECT_EQ(1u, AsyncCount(*m_connection));
     statement->OnTaskFinished();
     EXPECT_EQ(0u, AsyncCount(*m_connection));
+}
+
+/// A pending asynchronous task that is never run.
+class IdleStatementTask : public IODBCTask
+{
+public:
+    void Run() override {}
+    SQLUSMALLINT GetODBCFunctionID() const override { return SQL_API_SQLEXECUTE; }
+};
+
+TEST_F(StatementTest, FreeingAStatementWithAPendingTaskFinishesItOnTheConnection)
+{
+    void* handle = nullptr;
+    Statement* statement = AllocStatement(*m_connection, &handle);
+    statement->SetTask(AutoPtr<IODBCTask>(new IdleStatementTask()));
+    EXPECT_EQ(1u, AsyncCount(*m_connection));
+    EXPECT_EQ(SQL_SUCCESS, m_connection->SQLFreeHandle(SQL_HANDLE_STMT, handle));
+    EXPECT_EQ(0u, AsyncCount(*m_connection));
+}
+
+/// A driver that runs nothing asynchronously.
+class StatementNoAsyncTest : public StatementTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            StartEnvironment(SQL_OV_ODBC3_80, {{"DriverProperty2", "0"}, {"EnableODBCHandleValidation", "1"}}));
+        m_connection = &NewConnection();
+        ASSERT_NO_FATAL_FAILURE(Connect(*m_connection));
+    }
+};
+
+TEST_F(StatementNoAsyncTest, FailedConstructionLeavesNoDescriptorInTheMapsAndNoHandle)
+{
+    // Statements of this connection would start asynchronous, which the driver refuses after the descriptors were
+    // registered.
+    m_connection->SetStatementExecutionMode(true);
+    void* written = reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x5A5A));
+    EXPECT_EQ(SQL_ERROR, m_connection->SQLAllocHandle(SQL_HANDLE_STMT, m_connection->GetHandle(), &written));
+    EXPECT_EQ(std::vector<std::string>{"HYC00"}, StatementTestSupport::States(m_connection->GetDiagManager()));
+    EXPECT_EQ(reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x5A5A)), written);
+    EXPECT_FALSE(m_connection->HasStatements());
+    EXPECT_EQ(4, StateOf(*m_connection));
+    // The generated handles of this driver start at 1: no number maps to a statement or descriptor.
+    Driver* driver = Driver::GetDriverUnchecked();
+    for (std::uintptr_t number = 1; number <= 32; ++number)
+    {
+        void* handle = reinterpret_cast<void*>(number);
+        EXPECT_EQ(nullptr, driver->GetStatement(handle)) << number;
+        EXPECT_EQ(nullptr, driver->GetImplDescriptor(handle)) << number;
+        EXPECT_EQ(nullptr, driver->GetAppDescriptor(handle)) << number;
+    }
+    m_connection->SetStatementExecutionMode(false);
+    EXPECT_NE(nullptr, AllocStatement());
 }
 
 TEST_F(StatementTest, AllocationAndFreeingFollowTheConnectionStates)
