@@ -10,3 +10,14 @@ target_include_directories(bench_odbc_multipart PRIVATE "${PROJECT_SOURCE_DIR}/s
 target_compile_definitions(bench_odbc_multipart
   PRIVATE OVRIN_MEMORY_DRIVER_MESSAGES_DIR="${PROJECT_BINARY_DIR}/tests/MemoryDriver")
 add_dependencies(bench_odbc_multipart OvrinMemoryDriverMessages)
+
+# Executions of a parameter array of 1,000 sets x 4 character parameters through the query executor into the test
+# driver's discarding executor, 100 times; time_per_value is the time per parameter value.
+# Run: build/bench/bench/bench_odbc_query_executor (after scripts/build.sh bench).
+add_executable(bench_odbc_query_executor "${CMAKE_CURRENT_LIST_DIR}/ODBC/QueryExecutorBench.cpp")
+target_link_libraries(bench_odbc_query_executor
+  PRIVATE OvrinODBC OvrinMemoryDriver OvrinMemoryDriverFactory benchmark::benchmark benchmark::benchmark_main)
+target_include_directories(bench_odbc_query_executor PRIVATE "${PROJECT_SOURCE_DIR}/src")
+target_compile_definitions(bench_odbc_query_executor
+  PRIVATE OVRIN_MEMORY_DRIVER_MESSAGES_DIR="${PROJECT_BINARY_DIR}/tests/MemoryDriver")
+add_dependencies(bench_odbc_query_executor OvrinMemoryDriverMessages)

@@ -137,6 +137,13 @@ void MemQueryExecutor::FinalizePushedParamData()
     RunCommands();
 }
 
+AutoPtr<DSI::IQueryExecutor::Results> MemQueryExecutor::GetResults(Result& out_result)
+{
+    AutoPtr<Results> results = IQueryExecutor::GetResults(out_result);
+    out_result = static_cast<Result>(m_statement.GetMemConnection().GetSettings().resultStatuses);
+    return results;
+}
+
 std::int32_t MemQueryExecutor::GetPushedParamMode()
 {
     return static_cast<std::int32_t>(m_statement.GetMemConnection().GetSettings().pushedParamMode);
@@ -163,6 +170,24 @@ void MemQueryExecutor::Execute(IWarningListener* in_listener, DSI::IParameterSet
     m_statuses = io_statuses;
     if (m_script.markerCount && in_inputParameters)
         ReadInputSets(*in_inputParameters);
+    // The requests a test scripts, in their order, instead of those the parameter sets give.
+    const std::string& scripted = m_statement.GetMemConnection().GetSettings().pushedParamRequests;
+    if (1 == GetPushedParamMode() && !m_requests.empty() && !scripted.empty())
+    {
+        m_requests.clear();
+        std::size_t start = 0;
+        while (start < scripted.size())
+        {
+            std::size_t end = scripted.find(',', start);
+            if (std::string::npos == end)
+                end = scripted.size();
+            const std::string request = scripted.substr(start, end - start);
+            const std::size_t colon = request.find(':');
+            m_requests.emplace_back(std::stoull(request.substr(0, colon)),
+                                    static_cast<std::uint16_t>(std::stoul(request.substr(colon + 1))));
+            start = end + 1;
+        }
+    }
     if (1 == GetPushedParamMode() && !m_requests.empty())
     {
         m_isDeferred = true;
@@ -206,8 +231,10 @@ void MemQueryExecutor::ReadInputSets(DSI::IParameterSetIter& in_iterator)
             }
             else if (!source->IsNull() && !source->IsInputDefaultValue())
             {
+                // Every value is read; only ECHO and OUT keep them.
                 std::uint32_t length = 0;
-                if (const void* data = source->GetInputData(length))
+                const void* data = source->GetInputData(length);
+                if (data && m_keepsValues)
                     value.bytes.emplace(static_cast<const char*>(data), length);
             }
             if (m_keepsValues)

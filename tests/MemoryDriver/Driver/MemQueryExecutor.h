@@ -59,6 +59,9 @@ public:
                  DSI::IParameterSetIter* in_outputParameters, DSI::IParameterSetStatusSet* io_statuses) override;
     DSI::IResults* GetResults() override { return &m_results; }
     using IQueryExecutor::GetResults;
+
+    /// The results as the default wraps them, reported with the connection's "ResultStatuses" switch.
+    Support::AutoPtr<Results> GetResults(Result& out_result) override;
     std::uint16_t GetNumParams() override { return m_script.markerCount; }
 
     /// The connection's "PushedParamMode" switch.

@@ -1,0 +1,183 @@
+// QueryExecutor: preparation in its three modes, executions and their results.
+#include "ODBC/QueryManager/QueryExecutor.h"
+
+#include "DSI/Client/IResult.h"
+#include "DSI/Client/IResults.h"
+#include "DSI/IDataEngine.h"
+#include "DSI/IQueryExecutor.h"
+#include "ODBC/Descriptor/ImplParamDescriptor.h"
+#include "ODBC/Descriptor/ImplRowDescriptor.h"
+#include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
+#include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "ODBC/QueryManager/ClassicExecution.h"
+#include "ODBC/QueryManager/Execution.h"
+#include "ODBC/QueryManager/StreamingExecution.h"
+#include "ODBC/Statement/Statement.h"
+#include "Support/Assertions.h"
+#include "Support/ErrorException.h"
+
+namespace Ovrin
+{
+namespace ODBC
+{
+using namespace Support;
+
+namespace
+{
+constexpr const char* QUERY_EXECUTOR_CLASS = "QueryExecutor";
+}
+
+QueryExecutor::QueryExecutor(Mode in_mode, DSI::IDataEngine& in_dataEngine, const ovrin_wstring& in_sql,
+                             Statement& in_statement)
+    : m_statement(in_statement), m_isAutoIPD(MODE_PREPARE_AUTO_IPD == in_mode), m_isFirstResultTypeKnown(false),
+      m_firstResultType(0)
+{
+    if (MODE_EXECUTE_DIRECT == in_mode)
+        in_dataEngine.SetDirectExecute();
+    m_dsiExecutor = in_dataEngine.Prepare(in_sql, m_isAutoIPD);
+    if (m_dsiExecutor.IsNull())
+        throw ODBCInternalException(Msg::ODBC::InvalidExecResults);
+    if (MODE_PREPARE_AUTO_IPD == in_mode)
+    {
+        ImplParamDescriptor& ipd = *m_statement.GetIPD();
+        ipd.DropRecords();
+        if (0 != m_dsiExecutor->GetNumParams())
+            ipd.PopulateParameters(*m_dsiExecutor);
+    }
+    if (MODE_EXECUTE_DIRECT != in_mode)
+        m_statement.GetIRD()->PopulateRecords(m_dsiExecutor->GetPrepareMetadata());
+}
+
+QueryExecutor::~QueryExecutor()
+{
+    // The results and the execution refer to the driver's executor; they go first.
+    try
+    {
+        m_results.Reset();
+        m_execution.reset();
+    }
+    catch (...)
+    {
+        OVRIN_ODBC_SAFE_LOG("ERROR_LOG",
+                            ErrorException::LogCurrentException(m_statement.GetLog(), __FILE__, Internal::LOG_NAMESPACE,
+                                                                QUERY_EXECUTOR_CLASS, "~QueryExecutor", __LINE__));
+    }
+}
+
+QueryExecutor::Execution& QueryExecutor::GetExecution()
+{
+    if (!m_execution)
+    {
+        const std::int32_t mode = m_dsiExecutor->GetPushedParamMode();
+        switch (mode)
+        {
+        case 0:
+            m_execution = std::make_unique<ClassicExecution>(m_statement, *m_dsiExecutor, m_isAutoIPD);
+            break;
+        case 1:
+            m_execution = std::make_unique<StreamingExecution>(m_statement, *m_dsiExecutor, m_isAutoIPD);
+            break;
+        default:
+            OVRIN_THROW_INVALID_ENUM(mode);
+        }
+    }
+    return *m_execution;
+}
+
+void QueryExecutor::ResetAndCheckExecuteErrors()
+{
+    m_results.Reset();
+    m_isFirstResultTypeKnown = false;
+    if (m_execution)
+    {
+        if (m_execution->UseClearCancel())
+            m_dsiExecutor->ClearCancel();
+        m_execution.reset();
+    }
+    GetExecution();
+}
+
+SQLRETURN QueryExecutor::TakeResults(SQLRETURN in_rc, AutoPtr<DSI::IResults>& io_results)
+{
+    if (SQL_SUCCESS == in_rc || SQL_SUCCESS_WITH_INFO == in_rc || SQL_NO_DATA == in_rc)
+    {
+        OVRIN_ASSERT(!io_results.IsNull());
+        m_results = std::move(io_results);
+    }
+    else
+    {
+        OVRIN_ASSERT(io_results.IsNull());
+    }
+    return in_rc;
+}
+
+SQLRETURN QueryExecutor::Execute()
+{
+    Execution& execution = GetExecution();
+    ExecutionContext* context = execution.GetFactory().GetExecutionContext();
+    if (!context)
+        return SQL_NEED_DATA;
+    AutoPtr<DSI::IResults> results;
+    const SQLRETURN rc = execution.DoExecute(*context, results);
+    return TakeResults(rc, results);
+}
+
+SQLRETURN QueryExecutor::CompleteExecution()
+{
+    OVRIN_ASSERT(m_execution);
+    ExecutionContext* context = m_execution->GetFactory().GetExecutionContext();
+    OVRIN_ASSERT_MSG(context, "Should never get here.");
+    AutoPtr<DSI::IResults> results;
+    const SQLRETURN rc = TakeResults(m_execution->DoCompleteExecution(*context, results), results);
+    if (!m_results.IsNull())
+    {
+        DSI::IResult* current = m_results->GetCurrentResult();
+        m_firstResultType = current ? static_cast<std::uint32_t>(current->GetResultType()) : 0;
+        m_isFirstResultTypeKnown = true;
+    }
+    return rc;
+}
+
+void* QueryExecutor::GetNextNeedDataPtr(bool& out_needMore)
+{
+    OVRIN_ASSERT(m_execution);
+    return m_execution->GetNextNeedDataPtr(out_needMore);
+}
+
+void QueryExecutor::PutData(void* in_data, SQLLEN in_length)
+{
+    OVRIN_ASSERT(m_execution);
+    m_execution->PutData(in_data, in_length);
+}
+
+void QueryExecutor::CancelExecute(bool in_isCancelableFunctionRunning)
+{
+    if (m_execution && m_execution->CancelExecute(in_isCancelableFunctionRunning))
+    {
+        // Results of the execution read its status set and output iterator: they go with it.
+        m_results.Reset();
+        m_execution.reset();
+    }
+}
+
+DSI::IResult* QueryExecutor::GetCurrentResult()
+{
+    OVRIN_ASSERT(!m_results.IsNull());
+    return m_results->GetCurrentResult();
+}
+
+bool QueryExecutor::MoveToNextResult()
+{
+    OVRIN_ASSERT(!m_results.IsNull());
+    return m_results->Next();
+}
+
+std::uint32_t QueryExecutor::GetFirstResultType()
+{
+    if (m_isFirstResultTypeKnown)
+        return m_firstResultType;
+    return m_dsiExecutor->GetPrepareMetadata() ? 1 : 0;
+}
+} // namespace ODBC
+} // namespace Ovrin
