@@ -112,8 +112,7 @@ void MapRowOfCurrentError(const ParameterSets& in_sets)
 } // namespace
 
 QueryExecutor::Execution::Execution(Statement& in_statement, DSI::IQueryExecutor& in_executor, bool in_isAutoIPD)
-    : m_statement(in_statement), m_executor(in_executor),
-      m_converter(in_statement),
+    : m_statement(in_statement), m_executor(in_executor), m_converter(in_statement),
       m_factory(in_statement, in_executor, m_converter), m_isOpenValuePushed(false)
 {
     AppDescriptor& apd = *m_statement.GetAPD();
