@@ -1,6 +1,8 @@
 // A character value of a result of the in-memory test driver delivered through the multipart converter into a
 // 4 KiB SQL_C_WCHAR buffer until the last piece, as repeated SQLGetData calls hand it out. One iteration delivers the
 // whole value; the value's bytes are counted as processed. The environment, connection and result are made once.
+#include "MemoryDriverConnection.h"
+
 #include "DSI/Client/IResult.h"
 #include "DSI/Client/IResults.h"
 #include "DSI/IConnection.h"
@@ -37,43 +39,19 @@ using namespace Ovrin::Support;
 
 constexpr std::size_t PIECE_BYTES = 4096;
 
-/// Settings in a private ini file, one ODBC 3.80 environment and one connected connection on the test driver.
+/// One connection on the test driver and a DSI statement whose executors live as long as it.
 class Session
 {
 public:
-    Session()
-    {
-        m_folder = std::filesystem::temp_directory_path() / ("ovrin-bench-odbc-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_folder);
-        const std::string ini = (m_folder / "ovrin.ini").string();
-        std::ofstream(ini) << "[Driver]\nLogPath=" << m_folder.string()
-                           << "/\nERRORMESSAGESPATH=" << OVRIN_MEMORY_DRIVER_MESSAGES_DIR << "\n";
-        ::setenv("OVRININI", ini.c_str(), 1);
-        if (SQL_SUCCESS != ODBC::Driver::GetDriver()->CreateEnvironment(&m_environmentHandle))
-            throw std::runtime_error("no environment");
-        m_environment = ODBC::Driver::GetDriverUnchecked()->GetEnvironment(m_environmentHandle);
-        m_environment->SQLSetEnvAttr(SQL_ATTR_ODBC_VERSION, reinterpret_cast<void*>(SQL_OV_ODBC3_80), 0);
-        void* handle = nullptr;
-        if (SQL_SUCCESS != m_environment->SQLAllocHandle(SQL_HANDLE_DBC, m_environmentHandle, &handle))
-            throw std::runtime_error("no connection");
-        m_connection = m_environment->GetConnections().back();
-        VariantMap settings;
-        settings.emplace(ovrin_wstring(L"Database"), Variant(ovrin_wstring(L"main")));
-        m_connection->GetDSIConnection()->Connect(settings);
-        m_statement = m_connection->GetDSIConnection()->CreateStatement();
-    }
+    Session() : m_statement(m_connection.Conn().GetDSIConnection()->CreateStatement()) {}
 
     ~Session()
     {
         m_executors.clear();
         m_statement.Reset();
-        AutoPtr<ODBC::Driver> driver;
-        ODBC::Driver::GetDriverUnchecked()->FreeEnvironment(m_environmentHandle, driver);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
-    ODBC::Connection& Conn() { return *m_connection; }
+    ODBC::Connection& Conn() { return m_connection.Conn(); }
 
     /// The first row of a command's result; the executor lives as long as the session.
     DSI::IResult& FirstRowOf(const std::string& in_command)
@@ -90,10 +68,7 @@ public:
     }
 
 private:
-    std::filesystem::path m_folder;
-    void* m_environmentHandle = nullptr;
-    ODBC::Environment* m_environment = nullptr;
-    ODBC::Connection* m_connection = nullptr;
+    OvrinBench::MemoryDriverConnection m_connection;
     AutoPtr<DSI::IStatement> m_statement;
     std::vector<AutoPtr<DSI::IQueryExecutor>> m_executors;
 };

@@ -1,7 +1,8 @@
 // Executions of a prepared text with a parameter array of 1,000 sets of 4 character parameters, through the ODBC
 // layer's query executor into the in-memory test driver's executor, which reads every value and drops it. One
 // iteration is one execution; the time per parameter value is reported.
-#include "DSI/IConnection.h"
+#include "MemoryDriverConnection.h"
+
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
@@ -45,24 +46,7 @@ class ExecutorSession
 public:
     ExecutorSession() : m_values(PARAMS * SETS * VALUE_BYTES, 'v'), m_lengths(PARAMS * SETS, VALUE_BYTES)
     {
-        m_folder = std::filesystem::temp_directory_path() / ("ovrin-bench-exec-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_folder);
-        const std::string ini = (m_folder / "ovrin.ini").string();
-        std::ofstream(ini) << "[Driver]\nLogPath=" << m_folder.string()
-                           << "/\nERRORMESSAGESPATH=" << OVRIN_MEMORY_DRIVER_MESSAGES_DIR << "\n";
-        ::setenv("OVRININI", ini.c_str(), 1);
-        if (SQL_SUCCESS != ODBC::Driver::GetDriver()->CreateEnvironment(&m_environmentHandle))
-            throw std::runtime_error("no environment");
-        m_environment = ODBC::Driver::GetDriverUnchecked()->GetEnvironment(m_environmentHandle);
-        m_environment->SQLSetEnvAttr(SQL_ATTR_ODBC_VERSION, reinterpret_cast<void*>(SQL_OV_ODBC3_80), 0);
-        void* handle = nullptr;
-        if (SQL_SUCCESS != m_environment->SQLAllocHandle(SQL_HANDLE_DBC, m_environmentHandle, &handle))
-            throw std::runtime_error("no connection");
-        m_connection = m_environment->GetConnections().back();
-        VariantMap settings;
-        settings.emplace(ovrin_wstring(L"Database"), Variant(ovrin_wstring(L"main")));
-        m_connection->GetDSIConnection()->Connect(settings);
-        m_statement = std::make_unique<ODBC::Statement>(m_connection);
+        m_statement = std::make_unique<ODBC::Statement>(&m_session.Conn());
 
         ODBC::ImplParamDescriptor& ipd = *m_statement->GetIPD();
         ODBC::AppDescriptor& apd = *m_statement->GetAPD();
@@ -86,10 +70,6 @@ public:
     {
         m_executor.reset();
         m_statement.reset();
-        AutoPtr<ODBC::Driver> driver;
-        ODBC::Driver::GetDriverUnchecked()->FreeEnvironment(m_environmentHandle, driver);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
     /// One execution of every set.
@@ -101,12 +81,9 @@ public:
     }
 
 private:
-    std::filesystem::path m_folder;
+    OvrinBench::MemoryDriverConnection m_session;
     std::vector<char> m_values;  // parameter-major: SETS values of VALUE_BYTES per parameter
     std::vector<long> m_lengths; // the octet lengths, parameter-major
-    void* m_environmentHandle = nullptr;
-    ODBC::Environment* m_environment = nullptr;
-    ODBC::Connection* m_connection = nullptr;
     std::unique_ptr<ODBC::Statement> m_statement;
     std::unique_ptr<ODBC::QueryExecutor> m_executor;
 };

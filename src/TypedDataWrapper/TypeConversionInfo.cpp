@@ -113,10 +113,8 @@ TDWType TypeConversionInfo::GetTDWTypeForCType(std::int16_t in_cType) const
     return InMapRange(in_cType) ? m_cToTDWMap[in_cType - C_TYPE_MIN] : TDW_SQL_NOTYPE;
 }
 
-bool TypeConversionInfo::CanConvertSqlToC(std::int16_t in_sqlType, std::int16_t in_cType) const
+TDWType TypeConversionInfo::KnownSqlType(std::int16_t in_sqlType) const
 {
-    if (!InMapRange(in_sqlType) || SQL_C_DEFAULT == in_cType)
-        return true;
     const TDWType sqlType = m_sqlToTDWMap[in_sqlType - C_TYPE_MIN];
     if (TDW_SQL_NOTYPE == sqlType)
     {
@@ -124,9 +122,17 @@ bool TypeConversionInfo::CanConvertSqlToC(std::int16_t in_sqlType, std::int16_t 
                                      QEL_LOCALIZABLE_STRING_VEC2(GetSqlTypeUtilities().GetStringForSqlType(in_sqlType),
                                                                  std::to_string(in_sqlType))));
     }
+    return sqlType;
+}
+
+bool TypeConversionInfo::IsCustomCType(std::int16_t in_cType) const
+{
     OVRIN_ASSERT(in_cType >= C_TYPE_MIN && (in_cType < C_TYPE_MIN + MAP_SIZE || in_cType >= SQL_DRIVER_C_TYPE_BASE));
-    if (in_cType >= SQL_DRIVER_C_TYPE_BASE || TDW_C_CUSTOM == m_cToTDWMap[in_cType - C_TYPE_MIN])
-        return GetSqlConverterFactory().CanConvertSqlToCustomCType(sqlType, in_cType);
+    return in_cType >= SQL_DRIVER_C_TYPE_BASE || TDW_C_CUSTOM == m_cToTDWMap[in_cType - C_TYPE_MIN];
+}
+
+TDWType TypeConversionInfo::KnownCType(std::int16_t in_cType) const
+{
     const TDWType cType = m_cToTDWMap[in_cType - C_TYPE_MIN];
     if (TDW_SQL_NOTYPE == cType)
     {
@@ -134,7 +140,17 @@ bool TypeConversionInfo::CanConvertSqlToC(std::int16_t in_sqlType, std::int16_t 
             SupportError(SI_ERR_TDW_C_TYPE_NOT_FOUND),
             QEL_LOCALIZABLE_STRING_VEC2(GetCTypeUtilities().GetStringForCType(in_cType), std::to_string(in_cType))));
     }
-    return CanConvert(sqlType, cType);
+    return cType;
+}
+
+bool TypeConversionInfo::CanConvertSqlToC(std::int16_t in_sqlType, std::int16_t in_cType) const
+{
+    if (!InMapRange(in_sqlType) || SQL_C_DEFAULT == in_cType)
+        return true;
+    const TDWType sqlType = KnownSqlType(in_sqlType);
+    if (IsCustomCType(in_cType))
+        return GetSqlConverterFactory().CanConvertSqlToCustomCType(sqlType, in_cType);
+    return CanConvert(sqlType, KnownCType(in_cType));
 }
 
 bool TypeConversionInfo::CanConvertCToSql(std::int16_t in_cType, std::int16_t in_sqlType) const
@@ -145,24 +161,10 @@ bool TypeConversionInfo::CanConvertCToSql(std::int16_t in_cType, std::int16_t in
         OVRIN_THROW(SupportException(SupportError(SI_ERR_INVALID_PARAM_SQL_TYPE)));
     if (!InMapRange(in_sqlType))
         return true;
-    const TDWType sqlType = m_sqlToTDWMap[in_sqlType - C_TYPE_MIN];
-    if (TDW_SQL_NOTYPE == sqlType)
-    {
-        OVRIN_THROW(SupportException(SupportError(SI_ERR_TDW_SQL_TYPE_NOT_FOUND),
-                                     QEL_LOCALIZABLE_STRING_VEC2(GetSqlTypeUtilities().GetStringForSqlType(in_sqlType),
-                                                                 std::to_string(in_sqlType))));
-    }
-    OVRIN_ASSERT(in_cType >= C_TYPE_MIN && (in_cType < C_TYPE_MIN + MAP_SIZE || in_cType >= SQL_DRIVER_C_TYPE_BASE));
-    if (in_cType >= SQL_DRIVER_C_TYPE_BASE || TDW_C_CUSTOM == m_cToTDWMap[in_cType - C_TYPE_MIN])
+    const TDWType sqlType = KnownSqlType(in_sqlType);
+    if (IsCustomCType(in_cType))
         return GetSqlConverterFactory().CanConvertCustomCTypeToSql(in_cType, sqlType);
-    const TDWType cType = m_cToTDWMap[in_cType - C_TYPE_MIN];
-    if (TDW_SQL_NOTYPE == cType)
-    {
-        OVRIN_THROW(SupportException(
-            SupportError(SI_ERR_TDW_C_TYPE_NOT_FOUND),
-            QEL_LOCALIZABLE_STRING_VEC2(GetCTypeUtilities().GetStringForCType(in_cType), std::to_string(in_cType))));
-    }
-    return CanConvert(cType, sqlType);
+    return CanConvert(KnownCType(in_cType), sqlType);
 }
 
 bool TypeConversionInfo::CanConvert(TDWType in_source, TDWType in_target) const

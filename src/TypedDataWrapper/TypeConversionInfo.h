@@ -81,6 +81,13 @@ private:
     SqlCDataTypeUtilities& GetCTypeUtilities() const;
     SqlDataTypeUtilities& GetSqlTypeUtilities() const;
 
+    /// The data type of an SQL type within the map's range; an unknown one raises "TDWTypeNotFoundForSqlType".
+    TDWType KnownSqlType(std::int16_t in_sqlType) const;
+    /// Whether a C type is the driver's own (a driver C type, or one the map marks custom).
+    bool IsCustomCType(std::int16_t in_cType) const;
+    /// The data type of a standard C type; an unknown one raises "TDWTypeNotFoundForCType".
+    TDWType KnownCType(std::int16_t in_cType) const;
+
     TDWType m_sqlToTDWMap[MAP_SIZE];
     TDWType m_cToTDWMap[MAP_SIZE];
     SqlCDataTypeUtilities* m_cTypeUtilities;

@@ -13,6 +13,7 @@
 #include "ODBC/Descriptor/AppDescriptorRecord.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
 #include "ODBC/DescriptorTestSupport.h"
+#include "ODBC/ParameterTestSupport.h"
 #include "ODBC/QueryManager/OutputParamSetIter.h"
 #include "ODBC/QueryManager/ParamValueConverter.h"
 #include "ODBC/QueryManager/ParameterSetStatusSet.h"
@@ -89,15 +90,7 @@ protected:
     /// Parameter p's SQL type, column size (0: none) and parameter type.
     void Describe(unsigned short in_param, short in_sqlType, std::uint64_t in_columnSize, short in_paramType)
     {
-        ASSERT_EQ(SQL_SUCCESS, Ipd().SQLSetDescFieldW(in_param, SQL_DESC_CONCISE_TYPE,
-                                                      reinterpret_cast<void*>(std::intptr_t{in_sqlType}), 0));
-        if (in_columnSize)
-        {
-            ASSERT_EQ(SQL_SUCCESS,
-                      Ipd().SQLSetDescFieldW(in_param, SQL_DESC_LENGTH, reinterpret_cast<void*>(in_columnSize), 0));
-        }
-        ASSERT_EQ(SQL_SUCCESS, Ipd().SQLSetDescFieldW(in_param, SQL_DESC_PARAMETER_TYPE,
-                                                      reinterpret_cast<void*>(std::intptr_t{in_paramType}), 0));
+        ParameterTestSupport::Describe(Ipd(), in_param, in_sqlType, in_columnSize, in_paramType);
     }
 
     void Bind(unsigned short in_param, short in_cType, long in_bufferLength, void* in_data, long* in_octetLength,

@@ -14,6 +14,7 @@
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
 #include "ODBC/Descriptor/ImplRowDescriptor.h"
 #include "ODBC/EnvironmentTestSupport.h"
+#include "ODBC/ParameterTestSupport.h"
 #include "ODBC/QueryManager/Execution.h"
 #include "ODBC/QueryManager/StreamingExecution.h"
 #include "ODBC/Statement/Statement.h"
@@ -109,15 +110,7 @@ protected:
     void Describe(unsigned short in_param, short in_sqlType, std::uint64_t in_columnSize = 0,
                   short in_paramType = SQL_PARAM_INPUT)
     {
-        ASSERT_EQ(SQL_SUCCESS, Ipd().SQLSetDescFieldW(in_param, SQL_DESC_CONCISE_TYPE,
-                                                      reinterpret_cast<void*>(std::intptr_t{in_sqlType}), 0));
-        if (in_columnSize)
-        {
-            ASSERT_EQ(SQL_SUCCESS,
-                      Ipd().SQLSetDescFieldW(in_param, SQL_DESC_LENGTH, reinterpret_cast<void*>(in_columnSize), 0));
-        }
-        ASSERT_EQ(SQL_SUCCESS, Ipd().SQLSetDescFieldW(in_param, SQL_DESC_PARAMETER_TYPE,
-                                                      reinterpret_cast<void*>(std::intptr_t{in_paramType}), 0));
+        ParameterTestSupport::Describe(Ipd(), in_param, in_sqlType, in_columnSize, in_paramType);
     }
 
     void Bind(unsigned short in_param, short in_cType, long in_bufferLength, void* in_data, long* in_octetLength,
