@@ -137,6 +137,34 @@ bool TypeConversionInfo::CanConvertSqlToC(std::int16_t in_sqlType, std::int16_t 
     return CanConvert(sqlType, cType);
 }
 
+bool TypeConversionInfo::CanConvertCToSql(std::int16_t in_cType, std::int16_t in_sqlType) const
+{
+    if (SQL_C_DEFAULT == in_cType)
+        return true;
+    if (SQL_C_DEFAULT == in_sqlType)
+        OVRIN_THROW(SupportException(SupportError(SI_ERR_INVALID_PARAM_SQL_TYPE)));
+    if (!InMapRange(in_sqlType))
+        return true;
+    const TDWType sqlType = m_sqlToTDWMap[in_sqlType - C_TYPE_MIN];
+    if (TDW_SQL_NOTYPE == sqlType)
+    {
+        OVRIN_THROW(SupportException(SupportError(SI_ERR_TDW_SQL_TYPE_NOT_FOUND),
+                                     QEL_LOCALIZABLE_STRING_VEC2(GetSqlTypeUtilities().GetStringForSqlType(in_sqlType),
+                                                                 std::to_string(in_sqlType))));
+    }
+    OVRIN_ASSERT(in_cType >= C_TYPE_MIN && (in_cType < C_TYPE_MIN + MAP_SIZE || in_cType >= SQL_DRIVER_C_TYPE_BASE));
+    if (in_cType >= SQL_DRIVER_C_TYPE_BASE || TDW_C_CUSTOM == m_cToTDWMap[in_cType - C_TYPE_MIN])
+        return GetSqlConverterFactory().CanConvertCustomCTypeToSql(in_cType, sqlType);
+    const TDWType cType = m_cToTDWMap[in_cType - C_TYPE_MIN];
+    if (TDW_SQL_NOTYPE == cType)
+    {
+        OVRIN_THROW(SupportException(
+            SupportError(SI_ERR_TDW_C_TYPE_NOT_FOUND),
+            QEL_LOCALIZABLE_STRING_VEC2(GetCTypeUtilities().GetStringForCType(in_cType), std::to_string(in_cType))));
+    }
+    return CanConvert(cType, sqlType);
+}
+
 bool TypeConversionInfo::CanConvert(TDWType in_source, TDWType in_target) const
 {
     OVRIN_ASSERT(in_source < TDW_SQL_NOTYPE && in_target < TDW_SQL_NOTYPE);

@@ -50,6 +50,13 @@ public:
     /// below -28 or from 114 to 16383 raises the assertion exception.
     bool CanConvertSqlToC(std::int16_t in_sqlType, std::int16_t in_cType) const;
 
+    /// Whether application data of a C type may be sent as a SQL type: true for SQL_C_DEFAULT and for SQL codes
+    /// outside the maps; custom C types are decided by the converter factory; otherwise CanConvert. SQL type 99
+    /// throws SupportException "InvalidParamSqlDataType" (HY004); a SQL or C code inside the maps without a type
+    /// throws "TDWTypeNotFoundForSqlType" / "TDWTypeNotFoundForCType" (name, code); a C code below -28 or from 114 to
+    /// 16383 raises the assertion exception.
+    bool CanConvertCToSql(std::int16_t in_cType, std::int16_t in_sqlType) const;
+
     /// Whether one of the converter factory's three builder tables holds a builder for the pair; both types must be
     /// below TDW_SQL_NOTYPE (the assertion exception otherwise).
     bool CanConvert(TDWType in_source, TDWType in_target) const;

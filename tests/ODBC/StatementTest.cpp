@@ -5,6 +5,7 @@
 #include "DSI/DSIConnPropertyKey.h"
 #include "DSI/IDataEngine.h"
 #include "ODBC/Attributes/StatementAttributesInfo.h"
+#include "ODBC/CInterface/IODBCTask.h"
 #include "ODBC/Descriptor/AppDescriptorRecord.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
 #include "ODBC/Descriptor/ImplRowDescriptor.h"
@@ -366,6 +367,61 @@ TEST_F(StatementTest, StatementTaskCountsOnTheConnection)
     EXPECT_EQ(1u, AsyncCount(*m_connection));
     statement->OnTaskFinished();
     EXPECT_EQ(0u, AsyncCount(*m_connection));
+}
+
+/// A pending asynchronous task that is never run.
+class IdleStatementTask : public IODBCTask
+{
+public:
+    void Run() override {}
+    SQLUSMALLINT GetODBCFunctionID() const override { return SQL_API_SQLEXECUTE; }
+};
+
+TEST_F(StatementTest, FreeingAStatementWithAPendingTaskFinishesItOnTheConnection)
+{
+    void* handle = nullptr;
+    Statement* statement = AllocStatement(*m_connection, &handle);
+    statement->SetTask(AutoPtr<IODBCTask>(new IdleStatementTask()));
+    EXPECT_EQ(1u, AsyncCount(*m_connection));
+    EXPECT_EQ(SQL_SUCCESS, m_connection->SQLFreeHandle(SQL_HANDLE_STMT, handle));
+    EXPECT_EQ(0u, AsyncCount(*m_connection));
+}
+
+/// A driver that runs nothing asynchronously.
+class StatementNoAsyncTest : public StatementTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(
+            StartEnvironment(SQL_OV_ODBC3_80, {{"DriverProperty2", "0"}, {"EnableODBCHandleValidation", "1"}}));
+        m_connection = &NewConnection();
+        ASSERT_NO_FATAL_FAILURE(Connect(*m_connection));
+    }
+};
+
+TEST_F(StatementNoAsyncTest, FailedConstructionLeavesNoDescriptorInTheMapsAndNoHandle)
+{
+    // Statements of this connection would start asynchronous, which the driver refuses after the descriptors were
+    // registered.
+    m_connection->SetStatementExecutionMode(true);
+    void* written = reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x5A5A));
+    EXPECT_EQ(SQL_ERROR, m_connection->SQLAllocHandle(SQL_HANDLE_STMT, m_connection->GetHandle(), &written));
+    EXPECT_EQ(std::vector<std::string>{"HYC00"}, StatementTestSupport::States(m_connection->GetDiagManager()));
+    EXPECT_EQ(reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x5A5A)), written);
+    EXPECT_FALSE(m_connection->HasStatements());
+    EXPECT_EQ(4, StateOf(*m_connection));
+    // The generated handles of this driver start at 1: no number maps to a statement or descriptor.
+    Driver* driver = Driver::GetDriverUnchecked();
+    for (std::uintptr_t number = 1; number <= 32; ++number)
+    {
+        void* handle = reinterpret_cast<void*>(number);
+        EXPECT_EQ(nullptr, driver->GetStatement(handle)) << number;
+        EXPECT_EQ(nullptr, driver->GetImplDescriptor(handle)) << number;
+        EXPECT_EQ(nullptr, driver->GetAppDescriptor(handle)) << number;
+    }
+    m_connection->SetStatementExecutionMode(false);
+    EXPECT_NE(nullptr, AllocStatement());
 }
 
 TEST_F(StatementTest, AllocationAndFreeingFollowTheConnectionStates)

@@ -262,8 +262,9 @@ void Connection::DeleteStatement(Statement* in_statement)
         const auto it = std::find(m_statements.begin(), m_statements.end(), in_statement);
         if (m_statements.end() == it)
         {
-            OVRIN_TRACE(1, "Throwing: %s", "InvalidStmt");
-            throw ODBCInternalException(Msg::ODBC::InvalidStmt);
+            const ODBCInternalException error(Msg::ODBC::InvalidStmt);
+            OVRIN_TRACE(1, "Throwing: %s", error.GetMessageKeyOrText().GetAsUTF8().c_str());
+            throw error;
         }
         std::iter_swap(it, m_statements.end() - 1);
         delete m_statements.back();

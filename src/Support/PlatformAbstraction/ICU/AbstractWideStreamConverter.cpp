@@ -107,6 +107,11 @@ bool AbstractWideStreamConverter::HasTargetDataLeft() const
     return !m_finishedSource || m_outputPending || (m_flush && HasUnflushedData());
 }
 
+std::uint32_t AbstractWideStreamConverter::GetBytesWritten() const
+{
+    return static_cast<std::uint32_t>(m_bytesWritten);
+}
+
 void AbstractWideStreamConverter::ReInitialize()
 {
     m_finishedSource = true;

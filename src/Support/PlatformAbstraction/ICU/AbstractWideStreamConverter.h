@@ -19,6 +19,7 @@ public:
     bool CanConvert(EncodingType in_sourceEnc, EncodingType in_targetEnc) const override;
     std::uint32_t Convert(bool in_flush) override;
     bool HasTargetDataLeft() const override;
+    std::uint32_t GetBytesWritten() const override;
     void ReInitialize() override;
     bool HasUnflushedData() const override;
 

@@ -36,6 +36,10 @@ public:
     /// Whether another target would receive more output.
     virtual bool HasTargetDataLeft() const = 0;
 
+    /// The bytes written into the current target so far (a terminator not counted); what a Convert that returned
+    /// WSTREAM_NEED_SOURCE placed.
+    virtual std::uint32_t GetBytesWritten() const = 0;
+
     /// Back to the fresh state for a new value, without reopening anything.
     virtual void ReInitialize() = 0;
 

@@ -1,0 +1,537 @@
+// PushedParamConverter: the converter kinds and their states, the piece rules, chunking, and the end of a value.
+#include "ODBC/QueryManager/PushedParamConverter.h"
+
+#include "DSI/IConnection.h"
+#include "ODBC/DataProcessing/PushParamSource.h"
+#include "ODBC/Descriptor/AppDescriptor.h"
+#include "ODBC/Descriptor/AppDescriptorRecord.h"
+#include "ODBC/Descriptor/ImplParamDescriptor.h"
+#include "ODBC/Descriptor/ImplParamDescriptorRecord.h"
+#include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
+#include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "Support/Assertions.h"
+#include "Support/ComponentId.h"
+#include "Support/ErrorException.h"
+#include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
+#include "Support/PlatformAbstraction/ICU/IWStreamConverter.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "Support/SupportMessageKeys.h"
+#include "Support/ovrin_throw.h"
+#include "TypedDataWrapper/SqlCData.h"
+#include "TypedDataWrapper/SqlCTypeMetadata.h"
+#include "TypedDataWrapper/SqlData.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
+#include "TypedDataWrapper/TypeConversionInfo.h"
+
+#include <sqlext.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Ovrin
+{
+namespace ODBC
+{
+using namespace Support;
+
+namespace
+{
+/// The end of a value that the execution did not finish itself: only the failure of a value that ends cut can
+/// happen here, never data to hand on.
+class RefusingTarget : public PushedParamConverter::ConversionTarget
+{
+public:
+    void Process(SqlData*) override { OVRIN_THROW(ODBCInternalException(Msg::ODBC::FlushFailed)); }
+};
+
+/// Room for the output of a code point held back at the end of a piece and a replacement.
+constexpr std::uint64_t FLUSH_SOURCE_BYTES = 16;
+} // namespace
+
+PushedParamConverter::ConversionTarget::~ConversionTarget() = default;
+
+PushedParamConverter::PushedParamConverter(IWarningListener& in_diagnostics, AppDescriptor& in_apd,
+                                           ImplParamDescriptor& in_ipd, DSI::IConnection& in_connection,
+                                           std::uint32_t in_maxChunkSize)
+    : m_diagnostics(in_diagnostics), m_apd(in_apd), m_ipd(in_ipd),
+      m_cMetadataFactory(*in_connection.GetSqlCTypeMetadataFactory()),
+      m_conversionInfo(*in_connection.GetTypeConversionInfo()), m_maxChunkSize(in_maxChunkSize),
+      m_valueConverter(in_diagnostics, in_connection), m_kind(STREAMING_COPIER), m_state(COPIER_AWAITING),
+      m_byteLimit(0), m_convertedBytes(0), m_encoding(ENC_UTF_8), m_stream(nullptr), m_textBytesPerOutputByte(2)
+{
+}
+
+PushedParamConverter::~PushedParamConverter() = default;
+
+void PushedParamConverter::Reset(unsigned short in_numParams)
+{
+    Close();
+    m_cData.resize(in_numParams);
+    m_sources.resize(in_numParams);
+    m_valueConverter.Reset();
+}
+
+const PushedParamCoord& PushedParamConverter::GetCoord() const
+{
+    OVRIN_ASSERT(m_context);
+    return m_context->coord;
+}
+
+bool PushedParamConverter::HasReceivedData() const
+{
+    if (!m_context)
+        return false;
+    switch (m_state)
+    {
+    case COPIER_RECEIVING:
+    case COPIER_CLOSED:
+    case STRING_TO_BINARY_RECEIVING:
+    case STRING_TO_BINARY_CLOSED:
+    case STRING_RECEIVING:
+    case STRING_CLOSED:
+    case WHOLE_RECEIVED:
+    case BOUNDED_WHOLE_RECEIVED:
+        return true;
+    default:
+        return false;
+    }
+}
+
+PushedParamConverter::State PushedParamConverter::AwaitingState(Kind in_kind)
+{
+    switch (in_kind)
+    {
+    case STREAMING_COPIER:
+        return COPIER_AWAITING;
+    case STRING_TO_BINARY_CONVERTER:
+        return STRING_TO_BINARY_AWAITING;
+    case STREAMING_STRING_CONVERTER:
+        return STRING_AWAITING;
+    case WHOLE_VALUE_CONVERTER:
+        return WHOLE_AWAITING;
+    case BOUNDED_WHOLE_VALUE_CONVERTER:
+        return BOUNDED_WHOLE_AWAITING;
+    }
+    OVRIN_THROW_INVALID_ENUM(in_kind);
+}
+
+bool PushedParamConverter::IsReceivingState() const
+{
+    return COPIER_RECEIVING == m_state || STRING_TO_BINARY_RECEIVING == m_state || STRING_RECEIVING == m_state;
+}
+
+PushParamSource& PushedParamConverter::GetParamSource(unsigned short in_param)
+{
+    OVRIN_ASSERT(in_param >= 1);
+    if (m_sources.size() < in_param)
+        m_sources.resize(in_param);
+    std::unique_ptr<PushParamSource>& slot = m_sources[in_param - 1];
+    if (!slot)
+        slot = std::make_unique<PushParamSource>(*m_ipd.GetRecord(in_param));
+    return *slot;
+}
+
+SqlCData& PushedParamConverter::CDataSlot(unsigned short in_param)
+{
+    if (m_cData.size() < in_param)
+        m_cData.resize(in_param);
+    std::unique_ptr<SqlCData>& slot = m_cData[in_param - 1];
+    if (!slot)
+        slot = std::make_unique<SqlCData>(m_cMetadataFactory, m_apd.GetRecord(in_param)->GetMetadata());
+    return *slot;
+}
+
+SqlData& PushedParamConverter::TargetData()
+{
+    return m_context->source->GetSqlData();
+}
+
+std::uint64_t PushedParamConverter::GetByteLimit(const SqlTypeMetadata& in_metadata)
+{
+    const std::uint64_t unit =
+        in_metadata.IsAnyCharacterType() ? EncodingInfo::GetNumBytesInCodeUnit(in_metadata.GetEncoding()) : 1;
+    const std::uint64_t largest = 1 == unit ? ~0ull : 0ull - unit;
+    const std::uint64_t size = in_metadata.GetColumnSize();
+    if (0 == size || size > largest / unit)
+        return largest;
+    return size * unit;
+}
+
+std::uint64_t PushedParamConverter::ChunkFor(std::uint64_t in_needed) const
+{
+    std::uint64_t chunk = std::min<std::uint64_t>(in_needed, 0xFFFFFFFFull);
+    if (m_maxChunkSize)
+        chunk = std::min<std::uint64_t>(chunk, m_maxChunkSize);
+    return chunk;
+}
+
+void PushedParamConverter::ThrowWithCoord(DiagState in_diagState, int in_component, const ovrin_wstring& in_key) const
+{
+    OVRIN_THROW(ErrorException(in_diagState, in_component, in_key, static_cast<long>(m_context->coord.ParameterSet),
+                               m_context->coord.ParameterNumber));
+}
+
+void PushedParamConverter::Close()
+{
+    m_context.reset();
+    m_stream = nullptr;
+    m_carry.clear();
+    m_convertedBytes = 0;
+}
+
+void PushedParamConverter::OnNewPushedParam(const PushedParamCoord& in_coord, std::uint64_t in_applicationRow,
+                                            bool in_discard)
+{
+    try
+    {
+        if (m_context)
+        {
+            RefusingTarget noTarget;
+            FinishPushedParam(noTarget);
+        }
+        if (m_context && m_context->coord.ParameterNumber == in_coord.ParameterNumber)
+        {
+            // The next set of the same parameter: the same kind, back to awaiting.
+            if (STREAMING_STRING_CONVERTER == m_kind)
+            {
+                OnConversionComplete();
+                m_stream->ReInitialize();
+            }
+            m_state = AwaitingState(m_kind);
+            m_convertedBytes = 0;
+            m_carry.clear();
+            m_context->coord.ParameterSet = in_coord.ParameterSet;
+            m_context->discard = in_discard;
+            m_context->source->SetInputDefaultValue(false);
+            return;
+        }
+        Close();
+
+        const unsigned short param = in_coord.ParameterNumber;
+        PushParamSource& source = GetParamSource(param);
+        source.SetInputDefaultValue(false);
+        m_context = Context{&source, in_coord, &m_diagnostics, in_discard};
+
+        OVRIN_ASSERT(in_applicationRow > 0);
+        AppDescriptorRecord& record = *m_apd.GetRecord(param);
+        record.SetOffset(in_applicationRow);
+
+        const SqlTypeMetadata& sqlMetadata = *source.GetSqlData().GetMetadata();
+        const std::int16_t cType = record.GetMetadata().GetSqlCType();
+        if (!m_conversionInfo.CanConvertCToSql(cType, sqlMetadata.GetSqlType()))
+            ThrowWithCoord(DIAG_RESTRICTED_DATA_TYPE_ATTR_VIOLATION, ODBC_ERROR, Msg::ODBC::DataConvNotSupported);
+        if (SQL_C_DEFAULT == cType)
+            record.OverrideEncodingIfNeeded(sqlMetadata);
+
+        const SqlCTypeMetadata& cMetadata = record.GetMetadata();
+        const bool sqlCharacter = sqlMetadata.IsAnyCharacterType();
+        const bool sqlBinary = sqlMetadata.IsBinaryType();
+        const bool cCharacter = cMetadata.IsAnyCharacterType() || (SQL_C_DEFAULT == cType && sqlCharacter);
+        const EncodingType cEncoding = cMetadata.GetEncoding();
+        const EncodingType sqlEncoding = sqlMetadata.GetEncoding();
+        if (cCharacter && sqlCharacter)
+        {
+            if (cEncoding == sqlEncoding || (ENC_US_ASCII == cEncoding && Impl::s_isAsciiCompatible[sqlEncoding]))
+            {
+                m_kind = STREAMING_COPIER;
+                m_encoding = sqlEncoding;
+            }
+            else
+            {
+                m_kind = STREAMING_STRING_CONVERTER;
+                m_encoding = cEncoding;
+                std::unique_ptr<IWStreamConverter>& stream = m_streamConverters[{cEncoding, sqlEncoding}];
+                if (!stream)
+                    stream.reset(Platform::GetInstance()->GetWStreamConverterFactory()->MakeNewWStreamConverter(
+                        cEncoding, sqlEncoding, false));
+                m_stream = stream.get();
+                m_stream->ReInitialize();
+            }
+        }
+        else if (cCharacter && sqlBinary)
+        {
+            m_kind = STRING_TO_BINARY_CONVERTER;
+            m_encoding = cEncoding;
+            m_textBytesPerOutputByte = 2u * EncodingInfo::GetNumBytesInCodeUnit(cEncoding);
+            CDataSlot(param);
+        }
+        else if (SQL_C_BINARY == cType && (sqlCharacter || sqlBinary))
+        {
+            m_kind = STREAMING_COPIER;
+            m_encoding = ENC_US_ASCII;
+        }
+        else if (sqlCharacter || sqlBinary)
+        {
+            m_kind = BOUNDED_WHOLE_VALUE_CONVERTER;
+            CDataSlot(param);
+        }
+        else
+        {
+            m_kind = WHOLE_VALUE_CONVERTER;
+            CDataSlot(param);
+        }
+        m_byteLimit = WHOLE_VALUE_CONVERTER == m_kind ? 0 : GetByteLimit(sqlMetadata);
+        m_state = AwaitingState(m_kind);
+    }
+    catch (...)
+    {
+        Close();
+        OVRIN_RETHROW();
+    }
+}
+
+void PushedParamConverter::PutData(const void* in_data, std::int64_t in_length, ConversionTarget& io_target)
+{
+    OVRIN_ASSERT(m_context);
+    switch (m_state)
+    {
+    case COPIER_AWAITING:
+    case STRING_TO_BINARY_AWAITING:
+    case STRING_AWAITING:
+    {
+        const State receiving = static_cast<State>(m_state + 1);
+        const State closed = static_cast<State>(m_state + 2);
+        if (SQL_DEFAULT_PARAM == in_length)
+        {
+            // A discarded value reaches no target, its default value neither.
+            if (!m_context->discard)
+                io_target.Process(nullptr);
+            m_state = closed;
+            return;
+        }
+        bool wasNull = false;
+        if (COPIER_AWAITING == m_state)
+            wasNull = CopierPutData(in_data, in_length, io_target);
+        else if (STRING_TO_BINARY_AWAITING == m_state)
+            wasNull = StringToBinaryPutData(in_data, in_length, io_target);
+        else
+            wasNull = StringPutData(in_data, in_length, io_target);
+        // A NULL piece (SQL_NULL_DATA, or a null pointer with length 0) closes the value: nothing may follow it.
+        m_state = wasNull ? closed : receiving;
+        return;
+    }
+    case COPIER_RECEIVING:
+    case STRING_TO_BINARY_RECEIVING:
+    case STRING_RECEIVING:
+        if (!in_data || SQL_NULL_DATA == in_length || SQL_DEFAULT_PARAM == in_length)
+            ThrowWithCoord(DIAG_NULL_CONCAT, ODBC_ERROR, Msg::ODBC::SendConcatDataForDefaultOrNullParam);
+        if (COPIER_RECEIVING == m_state)
+            CopierPutData(in_data, in_length, io_target);
+        else if (STRING_TO_BINARY_RECEIVING == m_state)
+            StringToBinaryPutData(in_data, in_length, io_target);
+        else
+            StringPutData(in_data, in_length, io_target);
+        return;
+    case COPIER_CLOSED:
+    case STRING_TO_BINARY_CLOSED:
+    case STRING_CLOSED:
+        ThrowWithCoord(DIAG_NULL_CONCAT, ODBC_ERROR, Msg::ODBC::SendConcatDataForDefaultOrNullParam);
+    case WHOLE_AWAITING:
+    case BOUNDED_WHOLE_AWAITING:
+    {
+        const State received = static_cast<State>(m_state + 1);
+        if (SQL_DEFAULT_PARAM == in_length)
+        {
+            if (!m_context->discard)
+                io_target.Process(nullptr);
+        }
+        else
+        {
+            WholeValuePutData(in_data, in_length, io_target);
+        }
+        m_state = received;
+        return;
+    }
+    case WHOLE_RECEIVED:
+    case BOUNDED_WHOLE_RECEIVED:
+        ThrowWithCoord(DIAG_NON_CHAR_NON_BINARY_SENT_IN_PIECES, ODBC_ERROR, Msg::ODBC::SendNonCharBinaryConcatData);
+    }
+    OVRIN_THROW_INVALID_ENUM(m_state);
+}
+
+void PushedParamConverter::FinishPushedParam(ConversionTarget& io_target)
+{
+    if (!m_context)
+        return;
+    if (STRING_TO_BINARY_RECEIVING == m_state && !m_carry.empty())
+    {
+        // Hexadecimal text that ends with an odd digit (or inside a code unit) is no binary value.
+        m_carry.clear();
+        ThrowWithCoord(DIAG_INVALID_CHAR_VAL_FOR_CAST, SUPPORT_ERROR, Msg::Support::InvalidCharValForCast);
+    }
+    if (STRING_RECEIVING == m_state)
+    {
+        DrainStream(true,
+                    ChunkFor(EncodingInfo::DoGetMaxBytesAfterConversion(FLUSH_SOURCE_BYTES, m_encoding,
+                                                                        TargetData().GetMetadata()->GetEncoding())),
+                    io_target);
+        OnConversionComplete();
+    }
+}
+
+bool PushedParamConverter::CheckAndCanonicalizeLengthIndicator(const void* in_data, std::int64_t& io_length,
+                                                               EncodingType in_encoding, ConversionTarget& io_target)
+{
+    SqlData& data = TargetData();
+    if (SQL_NULL_DATA == io_length || (!in_data && 0 == io_length))
+    {
+        data.SetNull(true);
+        if (!m_context->discard)
+            io_target.Process(&data);
+        return true;
+    }
+    if (!in_data)
+        ParamValueConverter::ThrowInvalidUseOfNullPointerException(static_cast<long>(m_context->coord.ParameterSet),
+                                                                   m_context->coord.ParameterNumber);
+    if (SQL_NTS == io_length)
+        io_length = static_cast<std::int64_t>(EncodingInfo::GetNullTerminatedStringLength(in_data, in_encoding));
+    else if (io_length < 0)
+        ThrowWithCoord(DIAG_INVALID_STR_OR_BUFFER_LENGTH, ODBC_ERROR, Msg::Support::InvalidStrOrBuffLen);
+    data.SetNull(false);
+    return false;
+}
+
+void PushedParamConverter::AddConvertedBytes(std::uint64_t in_count)
+{
+    m_convertedBytes = in_count > ~0ull - m_convertedBytes ? ~0ull : m_convertedBytes + in_count;
+    if (m_convertedBytes > m_byteLimit)
+        ThrowWithCoord(DIAG_STR_RIGHT_TRUNC_ERR, SUPPORT_ERROR, Msg::Support::StrRightTruncErr);
+}
+
+void PushedParamConverter::HandOn(ConversionTarget& io_target)
+{
+    SqlData& data = TargetData();
+    if (!m_context->discard)
+        io_target.Process(&data);
+    AddConvertedBytes(data.GetLength());
+}
+
+bool PushedParamConverter::CopierPutData(const void* in_data, std::int64_t in_length, ConversionTarget& io_target)
+{
+    if (CheckAndCanonicalizeLengthIndicator(in_data, in_length, m_encoding, io_target))
+        return true;
+    SqlData& data = TargetData();
+    const unsigned char* next = static_cast<const unsigned char*>(in_data);
+    std::uint64_t remaining = static_cast<std::uint64_t>(in_length);
+    const std::uint64_t chunk = ChunkFor(remaining);
+    data.SetLength(static_cast<unsigned int>(chunk));
+    do
+    {
+        const std::uint64_t piece = std::min(remaining, chunk);
+        if (piece != data.GetLength())
+            data.SetLength(static_cast<unsigned int>(piece));
+        if (piece)
+            std::memcpy(data.GetBuffer(), next, piece);
+        HandOn(io_target);
+        next += piece;
+        remaining -= piece;
+    } while (remaining > 0);
+    return false;
+}
+
+bool PushedParamConverter::StringToBinaryPutData(const void* in_data, std::int64_t in_length,
+                                                 ConversionTarget& io_target)
+{
+    if (CheckAndCanonicalizeLengthIndicator(in_data, in_length, m_encoding, io_target))
+        return true;
+    const std::size_t unit = m_textBytesPerOutputByte;
+    const unsigned char* next = static_cast<const unsigned char*>(in_data);
+    std::size_t remaining = static_cast<std::size_t>(in_length);
+    if (!m_carry.empty())
+    {
+        // Complete the unit cut at the end of the last piece (an odd digit, or part of a code unit).
+        const std::size_t take = std::min(unit - m_carry.size(), remaining);
+        m_carry.insert(m_carry.end(), next, next + take);
+        next += take;
+        remaining -= take;
+        if (m_carry.size() < unit)
+            return false;
+        ConvertHexRound(m_carry.data(), unit, io_target);
+        m_carry.clear();
+    }
+    // Rounds of whole units: every round is a whole number of output bytes, at most a chunk of them.
+    const std::size_t whole = remaining - remaining % unit;
+    const std::size_t round = m_maxChunkSize ? std::size_t{m_maxChunkSize} * unit : whole;
+    for (std::size_t done = 0; done < whole; done += round)
+        ConvertHexRound(next + done, std::min(round, whole - done), io_target);
+    m_carry.assign(next + whole, next + remaining);
+    return false;
+}
+
+void PushedParamConverter::ConvertHexRound(const unsigned char* in_text, std::size_t in_length,
+                                           ConversionTarget& io_target)
+{
+    SqlCData& cData = CDataSlot(m_context->coord.ParameterNumber);
+    cData.SetBuffer(const_cast<unsigned char*>(in_text));
+    cData.SetOffset(0);
+    const std::int64_t length = static_cast<std::int64_t>(in_length);
+    m_valueConverter.ConvertInputParamValue(&length, &length, cData, static_cast<long>(m_context->coord.ParameterSet),
+                                            m_context->coord.ParameterNumber, *m_context->source);
+    HandOn(io_target);
+}
+
+bool PushedParamConverter::StringPutData(const void* in_data, std::int64_t in_length, ConversionTarget& io_target)
+{
+    if (CheckAndCanonicalizeLengthIndicator(in_data, in_length, m_encoding, io_target))
+        return true;
+    m_stream->SetSource(static_cast<const unsigned char*>(in_data), static_cast<long>(in_length));
+    const EncodingType target = TargetData().GetMetadata()->GetEncoding();
+    const std::uint64_t chunk = ChunkFor(
+        EncodingInfo::DoGetMaxBytesAfterConversion(static_cast<std::uint64_t>(in_length) + 1, m_encoding, target));
+    // The value goes on: a character cut at the end of the piece waits for the next piece.
+    DrainStream(false, chunk, io_target);
+    return false;
+}
+
+void PushedParamConverter::DrainStream(bool in_final, std::uint64_t in_chunk, ConversionTarget& io_target)
+{
+    SqlData& data = TargetData();
+    const bool firstPiece = STRING_AWAITING == m_state;
+    bool handedOn = false;
+    for (;;)
+    {
+        data.SetLength(static_cast<unsigned int>(in_chunk));
+        m_stream->SetTarget(data.GetBuffer(), static_cast<long>(in_chunk));
+        std::uint32_t written = m_stream->Convert(in_final);
+        const bool needSource = WSTREAM_NEED_SOURCE == written;
+        if (needSource)
+            written = m_stream->GetBytesWritten();
+        // Every value hands on at least one chunk, an empty one for an empty value.
+        if (written || (firstPiece && !handedOn))
+        {
+            data.SetLength(written);
+            HandOn(io_target);
+            handedOn = true;
+        }
+        if (needSource || !m_stream->HasTargetDataLeft())
+            return;
+    }
+}
+
+void PushedParamConverter::OnConversionComplete()
+{
+    if (m_stream && m_stream->HasTargetDataLeft())
+        OVRIN_THROW(ODBCInternalException(Msg::ODBC::FlushFailed));
+}
+
+void PushedParamConverter::WholeValuePutData(const void* in_data, std::int64_t in_length, ConversionTarget& io_target)
+{
+    const unsigned short param = m_context->coord.ParameterNumber;
+    SqlCData& cData = CDataSlot(param);
+    cData.SetBuffer(const_cast<void*>(in_data));
+    cData.SetOffset(0);
+    const std::int64_t length = in_length;
+    if (!m_valueConverter.ConvertInputParamValue(
+            &length, &length, cData, static_cast<long>(m_context->coord.ParameterSet), param, *m_context->source))
+    {
+        // A data-at-execution length is no length of a piece.
+        ThrowWithCoord(DIAG_INVALID_STR_OR_BUFFER_LENGTH, ODBC_ERROR, Msg::Support::InvalidStrOrBuffLen);
+    }
+    SqlData& data = TargetData();
+    if (!m_context->discard)
+        io_target.Process(&data);
+    if (BOUNDED_WHOLE_VALUE_CONVERTER == m_kind && !data.IsNull() && data.GetLength() > m_byteLimit)
+        ThrowWithCoord(DIAG_STR_RIGHT_TRUNC_ERR, SUPPORT_ERROR, Msg::Support::StrRightTruncErr);
+}
+} // namespace ODBC
+} // namespace Ovrin
