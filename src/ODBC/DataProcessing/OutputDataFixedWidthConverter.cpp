@@ -49,6 +49,14 @@ void OutputDataFixedWidthConverter::UpdateTargetData(SqlCData* in_target)
     m_cType = cType;
 }
 
+void OutputDataFixedWidthConverter::RebuildTargetData(SqlCData& in_target)
+{
+    m_sqlToC = GetConnection().GetSqlConverterFactory()->CreateNewSqlToCConverter(*GetSource().GetValue(), in_target,
+                                                                                  GetDiagnostics());
+    m_target = &in_target;
+    m_cType = in_target.GetMetadata()->GetSqlCType();
+}
+
 ConverterOutput OutputDataFixedWidthConverter::ConvertFixedWidthType(long* out_length, long* out_indicator, long in_row)
 {
     SetRow(in_row);

@@ -30,6 +30,10 @@ public:
     /// The target (null: unchanged); the SQL-to-C converter is rebuilt when the target's C type changed.
     void UpdateTargetData(Support::SqlCData* in_target);
 
+    /// The target, with the SQL-to-C converter built anew for it: a converter keeps the buffer length it was built
+    /// with, so a target whose length changed needs a new one even for the same C type.
+    void RebuildTargetData(Support::SqlCData& in_target);
+
     /// Converts the whole value: warnings become diagnostics of (row, number), errors are raised; the length is the
     /// converted length (SQL_NO_TOTAL when the source could not tell), written before a NULL is reported.
     ConverterOutput ConvertFixedWidthType(long* out_length, long* out_indicator, long in_row);

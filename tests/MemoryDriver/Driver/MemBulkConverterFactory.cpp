@@ -180,13 +180,17 @@ bool IsCharacterTarget(TDWType in_type)
 }
 } // namespace
 
-MemBulkConverterFactory::MemBulkConverterFactory(MemConnection& in_connection) : m_connection(in_connection) {}
+MemBulkConverterFactory::MemBulkConverterFactory(MemConnection& in_connection)
+    : m_connection(in_connection), m_createCount(0)
+{
+}
 
 MemBulkConverterFactory::~MemBulkConverterFactory() = default;
 
 AutoPtr<ISqlToCBulkConverter> MemBulkConverterFactory::Create(const SqlTypeMetadata& in_source,
                                                               const SqlCTypeMetadata& in_target, IWarningListener&)
 {
+    ++m_createCount;
     const SqlToCBuildContext context(in_source, in_target, &m_connection);
     const TDWType source = in_source.GetTDWType();
     const TDWType target = in_target.GetTDWType();

@@ -6,6 +6,9 @@
 
 #include "TypedDataWrapper/ISqlToCBulkConverter.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace Ovrin
 {
 namespace MemoryDriver
@@ -26,8 +29,12 @@ public:
                                                            const Support::SqlCTypeMetadata& in_target,
                                                            Support::IWarningListener& in_listener) override;
 
+    /// How many times Create was called (tests see when the ODBC layer builds its bulk processors again).
+    std::uint64_t GetCreateCount() const { return m_createCount.load(); }
+
 private:
     MemConnection& m_connection;
+    std::atomic<std::uint64_t> m_createCount;
 };
 } // namespace MemoryDriver
 } // namespace Ovrin

@@ -4,6 +4,7 @@
 #include "DSI/DSIMessageSource.h"
 #include "MemEnvironment.h"
 #include "MemMessageKeys.h"
+#include "MemODBCSemantics.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
@@ -84,6 +85,11 @@ MemDriver::~MemDriver() = default;
 AutoPtr<DSI::IEnvironment> MemDriver::CreateEnvironment()
 {
     return AutoPtr<DSI::IEnvironment>(new MemEnvironment(this));
+}
+
+AutoPtr<DSI::ODBCSemantics> MemDriver::CreateODBCSemantics()
+{
+    return AutoPtr<DSI::ODBCSemantics>(new MemODBCSemantics());
 }
 } // namespace MemoryDriver
 } // namespace Ovrin

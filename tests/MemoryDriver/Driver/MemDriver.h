@@ -19,6 +19,9 @@ public:
     ~MemDriver() override;
 
     Support::AutoPtr<DSI::IEnvironment> CreateEnvironment() override;
+
+    /// A MemODBCSemantics: the connection's "StrictOrientation" switch decides the forward-only orientations.
+    Support::AutoPtr<DSI::ODBCSemantics> CreateODBCSemantics() override;
 };
 } // namespace MemoryDriver
 } // namespace Ovrin
