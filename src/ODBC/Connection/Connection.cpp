@@ -358,6 +358,11 @@ bool Connection::BeginTransaction()
     return m_transactionManager.BeginTransaction(m_diagManager);
 }
 
+bool Connection::BeginTransaction(Statement& in_statement)
+{
+    return m_transactionManager.BeginTransaction(in_statement.GetDiagManager());
+}
+
 void Connection::CommitAllTransactions(bool in_keepStatementsExecuted)
 {
     m_transactionManager.CommitAllTransactions(in_keepStatementsExecuted);

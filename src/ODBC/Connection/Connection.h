@@ -136,6 +136,8 @@ public:
     /// Transactions through the transaction manager; BeginTransaction posts a failure on the connection's
     /// diagnostics and returns false.
     bool BeginTransaction();
+    /// The same with the failure posted on the statement's diagnostics.
+    bool BeginTransaction(Statement& in_statement);
     void CommitAllTransactions(bool in_keepStatementsExecuted);
     void RollbackAllTransactions(bool in_keepStatementsExecuted);
     void SetAutocommitEnabled(bool in_enabled);
