@@ -22,11 +22,11 @@ namespace BulkFetchTestSupport
 /// Where a column's lengths and indicators go.
 enum class Layout
 {
-    SAME_BUFFER,        // one array for both
-    SEPARATE,           // a length array and an indicator array
-    LENGTH_ONLY,        // no indicator array
-    INDICATOR_ONLY,     // no length array
-    NEITHER             // no array at all
+    SAME_BUFFER,    // one array for both
+    SEPARATE,       // a length array and an indicator array
+    LENGTH_ONLY,    // no indicator array
+    INDICATOR_ONLY, // no length array
+    NEITHER         // no array at all
 };
 
 const char* Name(Layout in_layout)

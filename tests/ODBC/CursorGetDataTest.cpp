@@ -85,7 +85,8 @@ using namespace CursorGetDataTestSupport;
 
 namespace
 {
-INSTANTIATE_TEST_SUITE_P(DriverManagerEncodings, CursorGetDataEncodingTest, ::testing::Values(ENC_UTF_16LE, ENC_UTF_32LE),
+INSTANTIATE_TEST_SUITE_P(DriverManagerEncodings, CursorGetDataEncodingTest,
+                         ::testing::Values(ENC_UTF_16LE, ENC_UTF_32LE),
                          [](const ::testing::TestParamInfo<EncodingType>& in_info)
                          { return ENC_UTF_16LE == in_info.param ? "Utf16" : "Utf32"; });
 
@@ -118,10 +119,10 @@ TEST_P(CursorGetDataEncodingTest, LongValuesInPieces)
     };
     const long wideUnit = ENC_UTF_16LE == GetParam() ? 2 : 4;
     const Case cases[] = {
-        {"NARROW", SQL_C_CHAR, 1001},         // long narrow text
-        {"WIDE", SQL_C_WCHAR, 250 * wideUnit}, // long wide text with surrogate pairs
+        {"NARROW", SQL_C_CHAR, 1001},              // long narrow text
+        {"WIDE", SQL_C_WCHAR, 250 * wideUnit},     // long wide text with surrogate pairs
         {"WIDE_UTF8", SQL_C_WCHAR, 64 * wideUnit}, // re-encoded, length unknown
-        {"BLOB", SQL_C_BINARY, 999},          // binary, no terminator
+        {"BLOB", SQL_C_BINARY, 999},               // binary, no terminator
     };
     for (const Case& c : cases)
     {
@@ -301,11 +302,11 @@ TEST_F(CursorGetDataTest, SmallerBufferRebuildsConverter)
         short cType;
     };
     const Case cases[] = {
-        {"GUID", SQL_C_CHAR},    // 36 characters
-        {"BIGINT", SQL_C_CHAR},  // 20 characters in row 3
-        {"BIT", SQL_C_WCHAR},    // one wide character and a terminator into 2 bytes
-        {"GUID", SQL_C_WCHAR},   // 36 wide characters
-        {"DOUBLE", SQL_C_CHAR},  // an exponent form
+        {"GUID", SQL_C_CHAR},   // 36 characters
+        {"BIGINT", SQL_C_CHAR}, // 20 characters in row 3
+        {"BIT", SQL_C_WCHAR},   // one wide character and a terminator into 2 bytes
+        {"GUID", SQL_C_WCHAR},  // 36 wide characters
+        {"DOUBLE", SQL_C_CHAR}, // an exponent form
     };
     for (const Case& c : cases)
     {

@@ -229,8 +229,8 @@ TEST_P(ForwardOnlyCursorPathTest, RowsetSizeZero)
 TEST_F(ForwardOnlyCursorTest, ScrollOrientationsRefused)
 {
     Open("ROWS 9 INTEGER");
-    const std::int16_t refused[] = {SQL_FETCH_PRIOR, SQL_FETCH_FIRST, SQL_FETCH_LAST, SQL_FETCH_ABSOLUTE,
-                                    SQL_FETCH_RELATIVE, SQL_FETCH_BOOKMARK};
+    const std::int16_t refused[] = {SQL_FETCH_PRIOR,    SQL_FETCH_FIRST,    SQL_FETCH_LAST,
+                                    SQL_FETCH_ABSOLUTE, SQL_FETCH_RELATIVE, SQL_FETCH_BOOKMARK};
     std::uint64_t fetched = 0;
     for (std::int16_t orientation : refused)
     {
@@ -260,15 +260,15 @@ TEST_F(EmulatedOrientationTest, ForwardOrientationsEmulated)
         int first; // the first row of the rowset (0: none)
     };
     const Step steps[] = {
-        {SQL_FETCH_NEXT, 0, SQL_SUCCESS, 1},      // rows 1-3
-        {SQL_FETCH_RELATIVE, 5, SQL_SUCCESS, 6},  // 5 rows on from the rowset's first row
-        {SQL_FETCH_ABSOLUTE, 2, SQL_ERROR, 0},    // backwards
-        {SQL_FETCH_RELATIVE, 3, SQL_SUCCESS, 9},  // exactly the next rowset
-        {SQL_FETCH_RELATIVE, 0, SQL_ERROR, 0},    // not forwards
-        {SQL_FETCH_RELATIVE, -1, SQL_ERROR, 0},   // backwards
-        {SQL_FETCH_FIRST, 0, SQL_ERROR, 0},       // never emulated
+        {SQL_FETCH_NEXT, 0, SQL_SUCCESS, 1},       // rows 1-3
+        {SQL_FETCH_RELATIVE, 5, SQL_SUCCESS, 6},   // 5 rows on from the rowset's first row
+        {SQL_FETCH_ABSOLUTE, 2, SQL_ERROR, 0},     // backwards
+        {SQL_FETCH_RELATIVE, 3, SQL_SUCCESS, 9},   // exactly the next rowset
+        {SQL_FETCH_RELATIVE, 0, SQL_ERROR, 0},     // not forwards
+        {SQL_FETCH_RELATIVE, -1, SQL_ERROR, 0},    // backwards
+        {SQL_FETCH_FIRST, 0, SQL_ERROR, 0},        // never emulated
         {SQL_FETCH_ABSOLUTE, 15, SQL_SUCCESS, 15}, // beyond the current rowset
-        {SQL_FETCH_RELATIVE, 50, SQL_NO_DATA, 0}, // past the end
+        {SQL_FETCH_RELATIVE, 50, SQL_NO_DATA, 0},  // past the end
     };
     Open("ROWS 30 INTEGER");
     int numbers[3] = {};

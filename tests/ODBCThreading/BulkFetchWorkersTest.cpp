@@ -106,9 +106,9 @@ TEST_F(BulkFetchTest, WorkerFailureRaisedOnTheFetchingThread)
         const char* record;  // the one diagnostic
     };
     const Case cases[] = {
-        {"1,5,22018,bad text", "22018 5 2"},   // a middle row of the first rowset
-        {"0,1,22018,bad first", "22018 1 1"},  // the first row, first block
-        {"3,10,22003,bad last", "22003 10 4"}, // the last row of the first rowset
+        {"1,5,22018,bad text", "22018 5 2"},    // a middle row of the first rowset
+        {"0,1,22018,bad first", "22018 1 1"},   // the first row, first block
+        {"3,10,22003,bad last", "22003 10 4"},  // the last row of the first rowset
         {"2,37,HY000,bad later", "HY000 37 3"}, // the last block of the result
     };
     for (const Case& c : cases)

@@ -80,8 +80,7 @@ Cursor::RecordCache::RecordCache(RecordCache&&) noexcept = default;
 
 Cursor::RecordCache::~RecordCache() = default;
 
-Cursor::GetDataCache::GetDataCache()
-    : valid(false), cType(0), ardSynchronised(false), changeCounter(0), bufferLength(0)
+Cursor::GetDataCache::GetDataCache() : valid(false), cType(0), ardSynchronised(false), changeCounter(0), bufferLength(0)
 {
 }
 
@@ -91,8 +90,8 @@ Cursor::GetDataCache::~GetDataCache() = default;
 
 Cursor::Cursor(DSI::IStatement& in_statement, DSI::IResult* in_result, DiagManager* in_diagMgr,
                bool in_bookmarksRequested, bool in_restrictedRetrieval)
-    : m_statement(in_statement), m_result(in_result), m_diagMgr(in_diagMgr), m_columnCount(0),
-      m_highestBoundRecord(0), m_location(BEFORE_RESULT_SET), m_bookmarksRequested(in_bookmarksRequested),
+    : m_statement(in_statement), m_result(in_result), m_diagMgr(in_diagMgr), m_columnCount(0), m_highestBoundRecord(0),
+      m_location(BEFORE_RESULT_SET), m_bookmarksRequested(in_bookmarksRequested),
       m_restrictedRetrieval(in_restrictedRetrieval), m_connection(in_statement.GetParentConnection()),
       m_typeInfo(nullptr), m_cDataPool(nullptr), m_semantics(Driver::GetDriverUnchecked()->GetSemantics()),
       m_ardChangeCount(0), m_lastGetDataColumn(0), m_getDataContinuable(true), m_getDataDoneOnRow(false),
@@ -166,8 +165,8 @@ void Cursor::LogWarning(const char* in_function, const char* in_text) const
 SQLRETURN Cursor::FetchRowset(std::int16_t in_orientation, std::int64_t in_offset, std::uint64_t in_rowsetSize,
                               AppDescriptor& in_ard, std::uint16_t* out_rowStatus, std::uint64_t* out_rowsFetched)
 {
-    const SQLRETURN rc = DoFetchRowset(in_orientation, in_offset, in_rowsetSize, in_ard, out_rowStatus,
-                                       out_rowsFetched);
+    const SQLRETURN rc =
+        DoFetchRowset(in_orientation, in_offset, in_rowsetSize, in_ard, out_rowStatus, out_rowsFetched);
     m_getDataDoneOnRow = false;
     m_lastGetDataColumn = 0;
     return rc;
@@ -181,7 +180,8 @@ void Cursor::CheckForIllegalConversion(std::int16_t in_sqlType, std::int16_t in_
     names.push_back(0 < in_column && in_column <= m_columnCount
                         ? m_typeInfo->GetNameStringForTypeMetadata(m_columns[in_column - 1u].metadata)
                         : ovrin_wstring(std::to_string(in_sqlType)));
-    AutoPtr<SqlCTypeMetadata> cMetadata = m_connection->GetSqlCTypeMetadataFactory()->CreateNewSqlCTypeMetadata(in_cType);
+    AutoPtr<SqlCTypeMetadata> cMetadata =
+        m_connection->GetSqlCTypeMetadataFactory()->CreateNewSqlCTypeMetadata(in_cType);
     names.push_back(m_typeInfo->GetNameStringForTypeMetadata(cMetadata.Get()));
     OVRIN_THROW(ErrorException(DIAG_RESTRICTED_DATA_TYPE_ATTR_VIOLATION, SUPPORT_ERROR,
                                Msg::Support::DataConvNotSupported, names, 0, in_column));
@@ -326,9 +326,8 @@ void Cursor::CreateConverters()
         {
             if (!entry.multipart)
             {
-                entry.multipart =
-                    OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(*m_connection, m_diagMgr, c,
-                                                                                     m_result, true);
+                entry.multipart = OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(
+                    *m_connection, m_diagMgr, c, m_result, true);
                 entry.fixedWidth.reset();
             }
             else if (!entry.changed)
@@ -394,9 +393,8 @@ std::uint16_t Cursor::FetchRow(std::uint64_t in_rowInRowset)
             case CONVERTER_OUTPUT_DONE:
                 break;
             case CONVERTER_OUTPUT_NULL_NO_INDICATOR:
-                m_diagMgr->PostDataWarningOrError(DataWarningOrError(true, DIAG_INDICATOR_VAR_NOT_SUPPLIED,
-                                                                     Msg::TypedDataWrapper::NullIndPtrNotSupplied, row,
-                                                                     c));
+                m_diagMgr->PostDataWarningOrError(DataWarningOrError(
+                    true, DIAG_INDICATOR_VAR_NOT_SUPPLIED, Msg::TypedDataWrapper::NullIndPtrNotSupplied, row, c));
                 hasError = true;
                 break;
             case CONVERTER_OUTPUT_MORE_DATA:
@@ -432,13 +430,13 @@ void Cursor::CheckForGetDataErrors(std::uint16_t in_column)
         OVRIN_ASSERT_MSG(!m_bookmarksRequested,
                          "We don't support bookmarks yet. It should be impossible to enable the related statement "
                          "property");
-        OVRIN_THROW(ErrorException(DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::BookmarkColumnNotSupported, -1,
-                                   -1));
+        OVRIN_THROW(
+            ErrorException(DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::BookmarkColumnNotSupported, -1, -1));
     }
     if (in_column > m_columnCount || in_column >= m_getDataPermissions.size() || 0 == m_getDataPermissions[in_column])
     {
-        OVRIN_THROW(ErrorException(DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::InvalidColNumInResultSet, 0,
-                                   in_column));
+        OVRIN_THROW(
+            ErrorException(DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::InvalidColNumInResultSet, 0, in_column));
     }
     if (m_restrictedRetrieval && in_column < m_lastGetDataColumn)
     {
@@ -486,7 +484,8 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, std::uint16_t in_column, std::i
         ConditionalCriticalSectionLock lock(in_ard.GetCriticalSection(), in_ard.IsExplicit());
         const AppDescriptorRecord* record = in_ard.DynamicHasRecord(in_column) ? in_ard.GetRecord(in_column) : nullptr;
         if (record)
-            cType = SQL_C_DEFAULT == in_targetType ? static_cast<std::int16_t>(SQL_C_DEFAULT) : record->GetConciseType();
+            cType =
+                SQL_C_DEFAULT == in_targetType ? static_cast<std::int16_t>(SQL_C_DEFAULT) : record->GetConciseType();
         else if (SQL_ARD_TYPE == in_targetType)
             OVRIN_THROW(ErrorException(DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::InvalidDescIndex, -1, -1));
         else
@@ -654,9 +653,8 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, std::uint16_t in_column, std::i
         return SQL_SUCCESS_WITH_INFO;
     }
     case CONVERTER_OUTPUT_NULL_NO_INDICATOR:
-        m_diagMgr->PostDataWarningOrError(DataWarningOrError(true, DIAG_INDICATOR_VAR_NOT_SUPPLIED,
-                                                             Msg::TypedDataWrapper::NullIndPtrNotSupplied, 1,
-                                                             in_column));
+        m_diagMgr->PostDataWarningOrError(DataWarningOrError(
+            true, DIAG_INDICATOR_VAR_NOT_SUPPLIED, Msg::TypedDataWrapper::NullIndPtrNotSupplied, 1, in_column));
         return SQL_ERROR;
     default:
         OVRIN_ASSERT_MSG(false, "Invalid enum value %lld", static_cast<long long>(outcome));

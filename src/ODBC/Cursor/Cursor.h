@@ -54,8 +54,8 @@ public:
     /// The result and the diagnostics must not be null (assertions "in_result", "m_diagMgr"); the statement gives the
     /// data-store connection, the log and the statement properties. in_restrictedRetrieval: SQLGetData reads only
     /// columns after the last bound one, in ascending order.
-    Cursor(DSI::IStatement& in_statement, DSI::IResult* in_result, DiagManager* in_diagMgr,
-           bool in_bookmarksRequested, bool in_restrictedRetrieval);
+    Cursor(DSI::IStatement& in_statement, DSI::IResult* in_result, DiagManager* in_diagMgr, bool in_bookmarksRequested,
+           bool in_restrictedRetrieval);
 
     /// Closes the result's cursor: an ErrorException from it is posted as a warning, anything else as HY000
     /// "GenErr"; nothing escapes.
@@ -112,11 +112,11 @@ protected:
         RecordCache();
         RecordCache(RecordCache&&) noexcept;
         ~RecordCache();
-        AppDescriptorRecord* record;       // not owned; null when the column is not bound
-        Support::SqlCData* cData;          // the record's own
-        bool bound;                        // record and cData are the current binding
-        std::uint64_t changeCounter;       // the ARD's counter of the record when bound
-        bool changed;                      // the converters must follow the binding
+        AppDescriptorRecord* record;                             // not owned; null when the column is not bound
+        Support::SqlCData* cData;                                // the record's own
+        bool bound;                                              // record and cData are the current binding
+        std::uint64_t changeCounter;                             // the ARD's counter of the record when bound
+        bool changed;                                            // the converters must follow the binding
         std::unique_ptr<OutputDataMultipartConverter> multipart; // null when absent
         std::unique_ptr<FixedWidthCellConverter> fixedWidth;     // null when absent
     };
@@ -131,7 +131,7 @@ protected:
         std::int16_t cType;                                      // the C type of cData
         Support::AutoPtr<Support::SqlCData> cData;               // from the connection's pool, given back
         std::unique_ptr<OutputDataMultipartConverter> multipart; // may be null
-        std::unique_ptr<FixedWidthCellConverter> fixedWidth;    // may be null
+        std::unique_ptr<FixedWidthCellConverter> fixedWidth;     // may be null
         bool ardSynchronised;                                    // cData's metadata came from the ARD record
         std::uint64_t changeCounter;                             // the ARD's record counter at that time
         std::int64_t bufferLength;                               // the BufferLength the converter was built for

@@ -13,8 +13,8 @@
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
-#include "Support/AttributeData.h"
 #include "Support/Assertions.h"
+#include "Support/AttributeData.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
 #include "Support/ovrin_throw.h"
@@ -78,9 +78,9 @@ void WriteStatuses(std::uint16_t* out_rowStatus, std::uint64_t in_from, std::uin
 
 ForwardOnlyCursor::ForwardOnlyCursor(DSI::IStatement& in_statement, DSI::IResult* in_result, DiagManager* in_diagMgr,
                                      bool in_bookmarksRequested, bool in_restrictedRetrieval)
-    : Cursor(in_statement, in_result, in_diagMgr, in_bookmarksRequested, in_restrictedRetrieval),
-      m_truncatedCells(), m_truncatedCellCount(0), m_currentRow(0), m_maxRows(0), m_rowsInRowset(1),
-      m_bulkInUse(false), m_bulkNeedsRebuild(true), m_rowLimitFromSemantics(false), m_strictOrientation(true)
+    : Cursor(in_statement, in_result, in_diagMgr, in_bookmarksRequested, in_restrictedRetrieval), m_truncatedCells(),
+      m_truncatedCellCount(0), m_currentRow(0), m_maxRows(0), m_rowsInRowset(1), m_bulkInUse(false),
+      m_bulkNeedsRebuild(true), m_rowLimitFromSemantics(false), m_strictOrientation(true)
 {
     OVRIN_ASSERT_MSG(m_semantics, "!m_odbcSemantics.IsNull()");
     m_strictOrientation = m_semantics->StrictFowardOnlyCursorOrientation(*m_connection);
@@ -164,10 +164,8 @@ void ForwardOnlyCursor::Skip(std::uint64_t in_rows)
 
 void ForwardOnlyCursor::PositionForEmulatedFetchOrientation(std::int16_t in_orientation, std::int64_t in_offset)
 {
-    const auto refuse = []
-    {
-        OVRIN_THROW(
-            ErrorException(DIAG_FETCH_TYPE_OUT_OF_RANGE, ODBC_ERROR, Msg::ODBC::FetchTypeNotSupported, -1, -1));
+    const auto refuse = [] {
+        OVRIN_THROW(ErrorException(DIAG_FETCH_TYPE_OUT_OF_RANGE, ODBC_ERROR, Msg::ODBC::FetchTypeNotSupported, -1, -1));
     };
     if (m_strictOrientation)
         refuse();
@@ -390,7 +388,8 @@ bool ForwardOnlyCursor::FetchBulk(AppDescriptor& in_ard, std::int64_t, std::uint
     std::uint64_t fetched = 0;
     for (;;)
     {
-        const std::uint64_t n = m_result->BulkFetch(static_cast<unsigned long>(in_rowsetSize - fetched), m_processorList);
+        const std::uint64_t n =
+            m_result->BulkFetch(static_cast<unsigned long>(in_rowsetSize - fetched), m_processorList);
         fetched += n;
         if (0 == n || fetched >= in_rowsetSize)
             break;
@@ -399,12 +398,12 @@ bool ForwardOnlyCursor::FetchBulk(AppDescriptor& in_ard, std::int64_t, std::uint
     for (std::size_t i = 0; i < m_processors.size(); ++i)
     {
         AppDescriptorRecord& record = *m_processorRecords[i];
-        record.SetRowAddressing(
-            record.GetBindOffset(),
-            record.GetCData().GetOffset() + static_cast<std::int64_t>(record.GetDataStride() * fetched),
-            record.GetLengthAndIndicatorOffset() +
-                static_cast<std::int64_t>(record.GetLengthAndIndicatorStride() * fetched),
-            record.GetLengthAndIndicatorStride(), record.GetDataStride());
+        record.SetRowAddressing(record.GetBindOffset(),
+                                record.GetCData().GetOffset() +
+                                    static_cast<std::int64_t>(record.GetDataStride() * fetched),
+                                record.GetLengthAndIndicatorOffset() +
+                                    static_cast<std::int64_t>(record.GetLengthAndIndicatorStride() * fetched),
+                                record.GetLengthAndIndicatorStride(), record.GetDataStride());
     }
     if (out_rowsFetched)
         *out_rowsFetched = fetched;

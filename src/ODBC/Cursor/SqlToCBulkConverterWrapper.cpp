@@ -82,11 +82,13 @@ void SqlToCBulkConverterWrapper::DiagnosticListener::DrainCachedWarnings(
     m_truncatedRows.clear();
 }
 
-SqlToCBulkConverterWrapper::SqlToCBulkConverterWrapper(
-    std::uint16_t in_column, const SqlTypeMetadata& in_sqlMeta, const SqlCTypeMetadata& in_cMeta, void* in_data,
-    std::int64_t in_bufferLength, std::int64_t in_dataStride, std::int64_t* in_lengthPtr, std::int64_t* in_indicatorPtr,
-    std::int64_t in_lengthIndicatorStride, DiagManager& in_diagnostics, TypeConversionInfo& in_typeInfo,
-    ISqlToCBulkConverterFactory& in_factory)
+SqlToCBulkConverterWrapper::SqlToCBulkConverterWrapper(std::uint16_t in_column, const SqlTypeMetadata& in_sqlMeta,
+                                                       const SqlCTypeMetadata& in_cMeta, void* in_data,
+                                                       std::int64_t in_bufferLength, std::int64_t in_dataStride,
+                                                       std::int64_t* in_lengthPtr, std::int64_t* in_indicatorPtr,
+                                                       std::int64_t in_lengthIndicatorStride,
+                                                       DiagManager& in_diagnostics, TypeConversionInfo& in_typeInfo,
+                                                       ISqlToCBulkConverterFactory& in_factory)
     : m_column(in_column), m_data(in_data), m_bufferLength(in_bufferLength), m_dataStride(in_dataStride),
       m_lengthPtr(in_lengthPtr), m_indicatorPtr(in_indicatorPtr), m_lengthIndicatorStride(in_lengthIndicatorStride),
       m_rowNumber(1), m_rowsDone(0),
@@ -147,11 +149,11 @@ std::uint64_t SqlToCBulkConverterWrapper::Process(const AbstractColumnSegment& i
         lengthStride = sizeof(std::int64_t);
     }
     const std::uint64_t firstRow = m_rowNumber;
-    void* data = m_data ? static_cast<unsigned char*>(m_data) + static_cast<std::int64_t>(m_rowsDone) * m_dataStride
-                        : nullptr;
-    const long count = m_converter->Convert(in_segment, data, static_cast<long>(m_bufferLength),
-                                            static_cast<long>(m_dataStride), lengths, static_cast<long>(lengthStride),
-                                            m_listener);
+    void* data =
+        m_data ? static_cast<unsigned char*>(m_data) + static_cast<std::int64_t>(m_rowsDone) * m_dataStride : nullptr;
+    const long count =
+        m_converter->Convert(in_segment, data, static_cast<long>(m_bufferLength), static_cast<long>(m_dataStride),
+                             lengths, static_cast<long>(lengthStride), m_listener);
     ProcessConvertedLengths(lengths, static_cast<std::uint64_t>(lengthStride), firstRow,
                             static_cast<std::uint64_t>(count));
     m_rowsDone += static_cast<std::uint64_t>(count);

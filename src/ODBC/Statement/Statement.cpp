@@ -19,6 +19,20 @@
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/QueryManager/QueryManager.h"
 #include "ODBC/Statement/StatementState.h"
+#include "ODBC/Statement/CancelableStatementSection.h"
+#include "ODBC/Statement/ColAttrStrings.h"
+#include "ODBC/Statement/NonCancelableStatementSection.h"
+#include "ODBC/Statement/StatementStateCursor.h"
+#include "ODBC/Statement/StmtAttrStrings.h"
+#include "ODBC/Internal/CurrentException.h"
+#include "ODBC/ODBCDiagnostics/Exceptions/InvalidCTypeException.h"
+#include "DSI/DSIDriverSingleton.h"
+#include "DSI/IDriver.h"
+#include "DSI/ODBCSemantics.h"
+#include "Support/PlatformAbstraction/ConditionalCriticalSectionLock.h"
+#include "Support/StepUtilities.h"
+#include <new>
+#include <optional>
 #include "ODBC/Statement/StatementState1.h"
 #include "Support/AttributeData.h"
 #include "Support/ComponentId.h"
@@ -282,7 +296,13 @@ void Statement::SetCursorName(const ovrin_wstring& in_name)
 namespace
 {
 constexpr const char* STATEMENT_CLASS = "Statement";
+
+/// A trace name, or the text for a number the table does not name.
+const char* TraceName(const char* in_name, const char* in_unknown)
+{
+    return in_name ? in_name : in_unknown;
 }
+} // namespace
 
 void Statement::PostCurrentException(const char* in_function)
 {
@@ -447,7 +467,7 @@ SQLRETURN Statement::SQLColAttributeW(unsigned short in_column, unsigned short i
                         OVRIN_ODBC_SAFE_LOG("INFO_LOG",
                                             OVRIN_LOG_INFO(m_log, Internal::LOG_NAMESPACE, STATEMENT_CLASS,
                                                            "SQLColAttributeW", "FieldIdentifier: %s (%u)",
-                                                           ColumnAttributeTraceName(in_field),
+                                                           TraceName(ColAttrStrings::GetName(in_field), "Unknown FieldIdentifier"),
                                                            static_cast<unsigned>(in_field)));
                         return Install(m_currentState->SQLColAttributeW(in_column, in_field, out_character,
                                                                         in_bufferLength, out_stringLength,
@@ -481,7 +501,8 @@ SQLRETURN Statement::SQLDescribeParam(unsigned short in_parameter, short* out_da
                                                          out_nullable);
                         if (out_size && 0 == *out_size)
                         {
-                            if (DSI::ODBCSemantics* semantics = GetSemantics())
+                            Driver* driver = Driver::GetDriverIfSet();
+                            if (DSI::ODBCSemantics* semantics = driver ? driver->GetSemantics() : nullptr)
                                 semantics->OnSqlDescribeParamReturnsZeroSize(*m_dsiStatement);
                         }
                         return SQL_SUCCESS;
@@ -592,7 +613,7 @@ SQLRETURN Statement::SQLGetStmtAttrW(int in_attribute, void* out_value, int in_b
                         OVRIN_ODBC_SAFE_LOG("INFO_LOG",
                                             OVRIN_LOG_INFO(m_log, Internal::LOG_NAMESPACE, STATEMENT_CLASS,
                                                            "SQLGetStmtAttrW", "Attribute: %s (%ld)",
-                                                           StatementAttributeTraceName(in_attribute),
+                                                           TraceName(StmtAttrStrings::GetName(in_attribute), "Unknown Attribute"),
                                                            static_cast<long>(in_attribute)));
                         m_currentState->SQLGetStmtAttrW(in_attribute, out_value, in_bufferLength, out_stringLength);
                         return SQL_SUCCESS;
@@ -684,7 +705,7 @@ SQLRETURN Statement::SQLSetStmtAttrW(int in_attribute, void* in_value, int in_le
                         OVRIN_ODBC_SAFE_LOG("INFO_LOG",
                                             OVRIN_LOG_INFO(m_log, Internal::LOG_NAMESPACE, STATEMENT_CLASS,
                                                            "SQLSetStmtAttrW", "Attribute: %s (%ld)",
-                                                           StatementAttributeTraceName(in_attribute),
+                                                           TraceName(StmtAttrStrings::GetName(in_attribute), "Unknown Attribute"),
                                                            static_cast<long>(in_attribute)));
                         m_currentState->SQLSetStmtAttrW(in_attribute, in_value, in_length);
                         return SQL_SUCCESS;
