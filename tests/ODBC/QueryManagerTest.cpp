@@ -5,7 +5,7 @@
 
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IResult.h"
-#include "DSI/DSIMetadataTableID.h"
+#include "DSI/Client/DSIMetadataTableID.h"
 #include "DSI/DSIStmtPropertyKey.h"
 #include "DSI/IConnection.h"
 #include "DSI/IDataEngine.h"

@@ -19,6 +19,7 @@
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/QueryManager/QueryManager.h"
 #include "ODBC/Statement/StatementState.h"
+#include "Support/SupportMessageKeys.h"
 #include "ODBC/Statement/CancelableStatementSection.h"
 #include "ODBC/Statement/ColAttrStrings.h"
 #include "ODBC/Statement/NonCancelableStatementSection.h"
@@ -82,7 +83,7 @@ Statement::Statement(Connection* in_connection)
     : m_parentConnection(in_connection), m_diagManager(*in_connection->GetDSIConnection()->GetMessageSource(),
                                                        ovrin_wstring::Empty(), ovrin_wstring::Empty()),
       m_log(in_connection->GetDSIConnection()->GetLog()), m_currentARD(nullptr), m_currentAPD(nullptr),
-      m_isCancelRequested(false), m_isInCancelableFunction(false), m_preparedBySQLPrepare(false)
+      m_isCancelRequested(false), m_isInCancelableFunction(false), m_sectionlessOperations(0), m_preparedBySQLPrepare(false)
 {
     try
     {
@@ -295,8 +296,6 @@ void Statement::SetCursorName(const ovrin_wstring& in_name)
 
 namespace
 {
-constexpr const char* STATEMENT_CLASS = "Statement";
-
 /// A trace name, or the text for a number the table does not name.
 const char* TraceName(const char* in_name, const char* in_unknown)
 {
@@ -358,6 +357,25 @@ SQLRETURN Statement::RunFrame(const char* in_function, FrameLock in_lock, FrameS
         cancelable.emplace(*this);
     if (in_stepBefore && FrameLock::NONE == in_lock)
         StepUtilities::SendStepMessage(in_stepBefore);
+    // An operation in no section is counted under the cancel lock, so that a cancel meanwhile treats the statement
+    // as busy and leaves its cursor and execution alone.
+    struct SectionlessCount
+    {
+        Statement* statement;
+        ~SectionlessCount()
+        {
+            if (statement)
+            {
+                CriticalSectionLock lock(statement->m_cancelLock);
+                --statement->m_sectionlessOperations;
+            }
+        }
+    } sectionless{FrameSection::NONE == in_section ? this : nullptr};
+    if (sectionless.statement)
+    {
+        CriticalSectionLock lock(m_cancelLock);
+        ++m_sectionlessOperations;
+    }
     SQLRETURN rc = SQL_ERROR;
     try
     {
@@ -412,17 +430,27 @@ SQLRETURN Statement::SQLCancel()
 {
     CriticalSectionLock cancelLock(m_cancelLock);
     const bool running = m_isInCancelableFunction;
+    // A sectionless SQLGetData may be reading the cursor on another thread: the cancel then acts as the cancel of a
+    // running function and only tells the DSI statement.
+    const bool busy = !running && 0 != m_sectionlessOperations;
     try
     {
-        if (!running && !IsExecutionAsynchronousAtomic())
+        if (!running && !busy && !IsExecutionAsynchronousAtomic())
             m_diagManager.Clear();
         m_isCancelRequested = true;
         OVRIN_ODBC_ENTRANCE(m_log, STATEMENT_CLASS, "SQLCancel");
-        StatementState* next = m_currentState->SQLCancel();
-        if (next && !running)
-            TransitionState(next);
+        if (busy)
+        {
+            m_dsiStatement->OnCancel();
+        }
         else
-            delete next;
+        {
+            StatementState* next = m_currentState->SQLCancel();
+            if (next && !running)
+                TransitionState(next);
+            else
+                delete next;
+        }
         return m_diagManager.HasWarning() ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
     }
     catch (...)
@@ -430,7 +458,7 @@ SQLRETURN Statement::SQLCancel()
         try
         {
             const ErrorException error = ErrorException::GetCurrentExceptionAsErrorException();
-            if (!running)
+            if (!running && !busy)
                 m_diagManager.PostError(error);
             OVRIN_ERROR_TRACE();
             OVRIN_ODBC_SAFE_LOG("ERROR_LOG",

@@ -12,6 +12,7 @@
 
 #include <sql.h>
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -235,6 +236,7 @@ private:
     AppDescriptor* m_currentAPD;   // not owned: the implicit APD or an explicit descriptor
     bool m_isCancelRequested;      // SQLCancel asked; cleared when the next section starts
     bool m_isInCancelableFunction; // a cancelable section is open
+    std::uint32_t m_sectionlessOperations; // operations in no section (SQLGetData) holding the statement lock
     Support::ovrin_wstring m_cursorName;
     bool m_preparedBySQLPrepare; // the current query came from SQLPrepare
     Support::AutoPtr<DSI::IDataEngine> m_dataEngine;

@@ -37,6 +37,7 @@
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
 #include "Support/MessageKey.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
 #include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
@@ -70,6 +71,14 @@ int DriverPropertyInt32(DSI::DSIDriverPropertyKey in_key, int in_default)
     return value ? value->GetInt32Value() : in_default;
 }
 
+/// The driver's describe mode (property 30, unsigned 32-bit; 1 when the driver has none).
+std::uint32_t DescribeMode()
+{
+    DSI::IDriver* driver = DSI::DSIDriverSingleton::GetDSIDriver();
+    Support::AttributeData* value = driver ? driver->GetProperty(DSI::DSI_DRIVER_DESCRIBE_MODE) : nullptr;
+    return value ? value->GetUInt32Value() : 1;
+}
+
 bool IsTimeOrTimestamp(short in_type)
 {
     return SQL_TIME == in_type || SQL_TIMESTAMP == in_type || SQL_TYPE_TIME == in_type ||
@@ -80,12 +89,6 @@ bool IsIntervalWithSeconds(short in_type)
 {
     return SQL_INTERVAL_SECOND == in_type || SQL_INTERVAL_DAY_TO_SECOND == in_type ||
            SQL_INTERVAL_HOUR_TO_SECOND == in_type || SQL_INTERVAL_MINUTE_TO_SECOND == in_type;
-}
-
-/// An integer descriptor field value for SetField.
-void* AsFieldValue(std::intptr_t in_value)
-{
-    return reinterpret_cast<void*>(in_value);
 }
 } // namespace
 
@@ -175,23 +178,29 @@ void StatementState::SQLBindParameter(unsigned short in_parameter, short in_ioTy
     ipd.GetHeaderField(SQL_DESC_COUNT, &ipdCount, nullptr);
     try
     {
+        // Integer fields are handed over by address, pointer fields as themselves.
+        std::int16_t cType = in_cType;
+        SQLLEN bufferLength = in_bufferLength;
+        std::int16_t sqlType = in_sqlType;
+        std::int16_t ioType = in_ioType;
         apd.SetField(in_parameter, SQL_DESC_OCTET_LENGTH_PTR, in_indicator, SQL_IS_POINTER);
         apd.SetField(in_parameter, SQL_DESC_INDICATOR_PTR, in_indicator, SQL_IS_POINTER);
-        apd.SetField(in_parameter, SQL_DESC_CONCISE_TYPE, AsFieldValue(in_cType), SQL_IS_SMALLINT);
-        apd.SetField(in_parameter, SQL_DESC_OCTET_LENGTH, AsFieldValue(in_bufferLength), SQL_IS_INTEGER);
-        ipd.SetField(in_parameter, SQL_DESC_CONCISE_TYPE, AsFieldValue(in_sqlType), SQL_IS_SMALLINT);
-        ipd.SetField(in_parameter, SQL_DESC_PARAMETER_TYPE, AsFieldValue(in_ioType), SQL_IS_SMALLINT);
+        apd.SetField(in_parameter, SQL_DESC_CONCISE_TYPE, &cType, SQL_IS_SMALLINT);
+        apd.SetField(in_parameter, SQL_DESC_OCTET_LENGTH, &bufferLength, SQL_IS_INTEGER);
+        ipd.SetField(in_parameter, SQL_DESC_CONCISE_TYPE, &sqlType, SQL_IS_SMALLINT);
+        ipd.SetField(in_parameter, SQL_DESC_PARAMETER_TYPE, &ioType, SQL_IS_SMALLINT);
         Support::SqlDataTypeUtilities& types = *dsiConnection->GetSqlDataTypeUtilities();
+        SQLULEN length = in_columnSize;
+        std::int16_t precision = static_cast<std::int16_t>(in_columnSize);
+        std::int16_t digits = in_decimalDigits;
         if (types.IsCharacterOrBinaryType(in_sqlType))
         {
-            ipd.SetField(in_parameter, SQL_DESC_LENGTH, AsFieldValue(static_cast<std::intptr_t>(in_columnSize)),
-                         SQL_IS_UINTEGER);
+            ipd.SetField(in_parameter, SQL_DESC_LENGTH, &length, SQL_IS_UINTEGER);
         }
         else if (types.IsExactNumericType(in_sqlType))
         {
-            ipd.SetField(in_parameter, SQL_DESC_PRECISION, AsFieldValue(static_cast<std::int16_t>(in_columnSize)),
-                         SQL_IS_SMALLINT);
-            ipd.SetField(in_parameter, SQL_DESC_SCALE, AsFieldValue(in_decimalDigits), SQL_IS_SMALLINT);
+            ipd.SetField(in_parameter, SQL_DESC_PRECISION, &precision, SQL_IS_SMALLINT);
+            ipd.SetField(in_parameter, SQL_DESC_SCALE, &digits, SQL_IS_SMALLINT);
         }
         else if (types.IsIntegerType(in_sqlType))
         {
@@ -199,12 +208,11 @@ void StatementState::SQLBindParameter(unsigned short in_parameter, short in_ioTy
         }
         else if (types.IsApproximateNumericType(in_sqlType))
         {
-            ipd.SetField(in_parameter, SQL_DESC_PRECISION, AsFieldValue(static_cast<std::int16_t>(in_columnSize)),
-                         SQL_IS_SMALLINT);
+            ipd.SetField(in_parameter, SQL_DESC_PRECISION, &precision, SQL_IS_SMALLINT);
         }
         else if (IsTimeOrTimestamp(in_sqlType) || IsIntervalWithSeconds(in_sqlType))
         {
-            ipd.SetField(in_parameter, SQL_DESC_PRECISION, AsFieldValue(in_decimalDigits), SQL_IS_SMALLINT);
+            ipd.SetField(in_parameter, SQL_DESC_PRECISION, &digits, SQL_IS_SMALLINT);
         }
         apd.SetField(in_parameter, SQL_DESC_DATA_PTR, in_value, SQL_IS_POINTER);
     }
@@ -269,7 +277,7 @@ void StatementState::SQLDescribeColW(unsigned short in_column, wchar_t* out_name
     {
         Support::SqlDataTypeUtilities& types =
             *m_statement.GetDSIStatement()->GetParentConnection()->GetSqlDataTypeUtilities();
-        if (types.IsApproximateNumericType(type) && 1 == DriverPropertyInt32(DSI::DSI_DRIVER_DESCRIBE_MODE, 1))
+        if (types.IsApproximateNumericType(type) && 1 == DescribeMode())
         {
             SQLSMALLINT precision = 0;
             ird.GetField(diagnostics, in_column, SQL_DESC_PRECISION, &precision, 0, nullptr, true);
@@ -323,13 +331,13 @@ StatementState* StatementState::SQLFreeStmt(unsigned short in_option)
     case SQL_UNBIND:
     {
         SQLSMALLINT zero = 0;
-        m_statement.GetARD()->SetHeaderField(SQL_DESC_COUNT, AsFieldValue(zero));
+        m_statement.GetARD()->SetHeaderField(SQL_DESC_COUNT, &zero);
         return nullptr;
     }
     case SQL_RESET_PARAMS:
     {
         SQLSMALLINT zero = 0;
-        m_statement.GetAPD()->SetHeaderField(SQL_DESC_COUNT, AsFieldValue(zero));
+        m_statement.GetAPD()->SetHeaderField(SQL_DESC_COUNT, &zero);
         return nullptr;
     }
     default:
@@ -431,7 +439,8 @@ void StatementState::SQLRowCount(long* out_count)
     m_statement.GetDiagManager().PostWarning(Support::DIAG_GENERAL_WARNING, ODBC_ERROR,
                                              Msg::ODBC::SQLRowcountTruncation,
                                              std::vector<Support::ovrin_wstring>{Support::ovrin_wstring(
-                                                 std::to_string(static_cast<unsigned long long>(count)))});
+                                                 std::to_string(static_cast<unsigned long long>(count)))},
+                                             -1, -1);
     *out_count = -1;
 }
 
@@ -490,7 +499,7 @@ SQLQueryManager* StatementState::InternalPrepare(wchar_t* in_text, int in_length
         else
         {
             Support::AttributeData* autoIpd = m_statement.GetAttributes()->GetAttribute(SQL_ATTR_ENABLE_AUTO_IPD);
-            if (autoIpd && SQL_TRUE == autoIpd->GetUInt32Value())
+            if (autoIpd && SQL_TRUE == autoIpd->GetUIntNativeValue())
                 mode = QueryExecutor::MODE_PREPARE_AUTO_IPD;
         }
         return new SQLQueryManager(mode, *engine, text, m_statement);

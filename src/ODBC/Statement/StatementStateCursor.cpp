@@ -278,8 +278,8 @@ SQLRETURN StatementStateCursor::DoExtendedFetch(unsigned short in_orientation, l
     QueryManager* manager = m_statement.GetQueryManager();
     if (!manager)
         OVRIN_THROW(ODBCInternalException(Msg::ODBC::InvalidQueryMgr));
-    SQLUINTEGER rowsetSize = 1;
-    m_statement.GetAttributes()->GetAttribute(SQL_ROWSET_SIZE, &rowsetSize, SQL_IS_UINTEGER, nullptr);
+    Support::AttributeData* rowsetAttribute = m_statement.GetAttributes()->GetAttribute(SQL_ROWSET_SIZE);
+    const std::uint64_t rowsetSize = rowsetAttribute ? rowsetAttribute->GetUIntNativeValue() : 1;
     AppDescriptor& ard = *m_statement.GetARD();
     Support::CriticalSectionLock lock(ard.GetCriticalSection());
     std::uint64_t fetched = 0;
