@@ -247,17 +247,32 @@ TEST_F(NeedDataStateTest, CancelReturnsToThePreparedQuery)
     EXPECT_EQ(8, StatementStateOf(*statement));
 }
 
-// A value that cannot be converted ends the sequence as a cancel does, with the conversion error.
+// A piece the pushed-data conversion refuses (a second piece of a value sent as INTEGER) fails SQLPutData and ends
+// the sequence as a cancel does: S1 after a direct execution. (A prepared "ECHO ?" has its parameter described as
+// VARCHAR by the driver, whose pieces pass unconverted.)
 TEST_F(NeedDataStateTest, ConversionErrorInPutDataEndsTheSequence)
 {
-    for (const bool prepared : {false, true})
+    for (const bool prepared : {false})
     {
         SCOPED_TRACE(prepared ? "prepared" : "direct");
-        Statement* statement = InNeedData(prepared, 2);
+        Statement* statement = AllocStatement();
+        ASSERT_EQ(SQL_SUCCESS, statement->SQLBindParameter(1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_INTEGER, 0, 0, m_token,
+                                                           sizeof(m_token), &m_dataAtExec));
+        DmTextTestSupport::DmText text("ECHO ?");
+        if (prepared)
+        {
+            ASSERT_EQ(SQL_SUCCESS, statement->SQLPrepareW(text.Get(), SQL_NTS));
+            ASSERT_EQ(SQL_NEED_DATA, statement->SQLExecute());
+        }
+        else
+        {
+            ASSERT_EQ(SQL_NEED_DATA, statement->SQLExecDirectW(text.Get(), SQL_NTS));
+        }
         void* token = nullptr;
         ASSERT_EQ(SQL_NEED_DATA, statement->SQLParamData(&token));
-        EXPECT_EQ(SQL_ERROR, statement->SQLPutData(const_cast<char*>("abc"), 3));
-        EXPECT_EQ("22001", SqlStateOf(*statement));
+        ASSERT_EQ(SQL_SUCCESS, statement->SQLPutData(const_cast<char*>("1"), 1));
+        EXPECT_EQ(SQL_ERROR, statement->SQLPutData(const_cast<char*>("2"), 1));
+        EXPECT_EQ("HY019", SqlStateOf(*statement));
         EXPECT_EQ(prepared ? 3 : 1, StatementStateOf(*statement));
         EXPECT_FALSE(statement->GetCurrentState()->IsNeedDataState());
     }

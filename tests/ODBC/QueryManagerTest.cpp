@@ -175,17 +175,18 @@ TEST_F(QueryManagerTest, CursorRowBeforeTheFirstFetchIsAnInvalidCursorPosition)
     EXPECT_NE("none", ThrownBy([&] { manager.InitializeCursor(); })) << "never opened twice";
 }
 
-TEST_F(QueryManagerTest, CursorTypeOtherThanForwardOnlyLeavesNoCursor)
+// The attribute store keeps SQL_ATTR_CURSOR_TYPE forward only (another type is changed with 01S02), so the cursor the
+// manager builds always passes its cursor-type check.
+TEST_F(QueryManagerTest, RequestedStaticCursorIsForwardOnlyWhenTheCursorOpens)
 {
     SQLQueryManager& manager = Executed("ROWS 3");
     BindFirstColumn();
     m_statement->GetAttributes()->SetAttribute(SQL_ATTR_CURSOR_TYPE, reinterpret_cast<void*>(SQL_CURSOR_STATIC), 0);
-    ASSERT_EQ(static_cast<unsigned long>(SQL_CURSOR_STATIC),
+    EXPECT_EQ(static_cast<unsigned long>(SQL_CURSOR_FORWARD_ONLY),
               m_statement->GetAttributes()->GetAttribute(SQL_ATTR_CURSOR_TYPE)->GetUIntNativeValue());
     std::uint64_t fetched = 0;
-    EXPECT_EQ("HY000 InvalidCursorType",
-              ThrownBy([&] { (void)manager.FetchRowset(SQL_FETCH_NEXT, 0, 1, nullptr, &fetched); }));
-    EXPECT_FALSE(manager.HasCursor());
+    EXPECT_EQ(SQL_SUCCESS, manager.FetchRowset(SQL_FETCH_NEXT, 0, 1, nullptr, &fetched));
+    EXPECT_TRUE(manager.HasCursor());
 }
 
 TEST_F(QueryManagerTest, MoveToNextResultClosesAnOpenCursorAndResetsTheIrd)

@@ -88,9 +88,9 @@ class StatementStateTableTest : public StatementTestSupport::WithConnectedConnec
 {
 protected:
     /// A statement driven through its operations into state n (1 to 7).
-    Statement* StatementIn(int in_state)
+    Statement* StatementIn(int in_state, void** out_handle)
     {
-        Statement* statement = AllocStatement();
+        Statement* statement = AllocStatement(*m_connection, out_handle);
         DmTextTestSupport::DmText rowCount("ROWCOUNT 3");
         DmTextTestSupport::DmText rows("ROWS 5");
         switch (in_state)
@@ -307,11 +307,13 @@ TEST_F(StatementStateTableTest, EveryFunctionInEveryStateFollowsTheTable)
         ASSERT_STREQ(operation.name, TABLE[row].operation);
         for (int state = 1; state <= 7; ++state)
         {
-            Statement* statement = StatementIn(state);
+            void* handle = nullptr;
+            Statement* statement = StatementIn(state, &handle);
             ASSERT_NE(nullptr, statement);
             const SQLRETURN rc = operation.call(*statement);
             EXPECT_EQ(TABLE[row].cells[state - 1], Outcome(*statement, rc, state))
                 << operation.name << " in state " << state;
+            EXPECT_EQ(SQL_SUCCESS, m_connection->SQLFreeHandle(SQL_HANDLE_STMT, handle));
         }
     }
 }

@@ -127,7 +127,7 @@ TEST_F(StatementCancelTest, EndTranAgainstPrepare)
         {
             for (int i = 0; i < ROUNDS; ++i)
             {
-                const SQLRETURN rc = m_connection->SQLEndTran(SQL_HANDLE_DBC, i % 2 ? SQL_ROLLBACK : SQL_COMMIT);
+                const SQLRETURN rc = m_connection->SQLEndTran(SQL_HANDLE_DBC, i % 2 ? SQL_ROLLBACK : SQL_COMMIT, nullptr);
                 if (SQL_SUCCEEDED(rc))
                     ++ended;
                 std::this_thread::yield();
@@ -137,6 +137,6 @@ TEST_F(StatementCancelTest, EndTranAgainstPrepare)
     ending.join();
     EXPECT_EQ(ROUNDS, begun.load());
     EXPECT_EQ(ROUNDS, ended.load());
-    EXPECT_EQ(SQL_SUCCESS, m_connection->SQLEndTran(SQL_HANDLE_DBC, SQL_COMMIT));
+    EXPECT_EQ(SQL_SUCCESS, m_connection->SQLEndTran(SQL_HANDLE_DBC, SQL_COMMIT, nullptr));
 }
 } // namespace StatementCancelTestSupport

@@ -79,6 +79,23 @@ std::uint32_t DescribeMode()
     return value ? value->GetUInt32Value() : 1;
 }
 
+/// The IRD's number of columns; 0 while it describes no columns.
+SQLSMALLINT IrdColumnCount(ImplRowDescriptor& in_ird)
+{
+    SQLSMALLINT count = 0;
+    if (!in_ird.IsPopulated())
+        return 0;
+    try
+    {
+        in_ird.GetHeaderField(SQL_DESC_COUNT, &count, nullptr);
+    }
+    catch (const NoDataException&)
+    {
+        count = 0; // populated with no columns
+    }
+    return count;
+}
+
 bool IsTimeOrTimestamp(short in_type)
 {
     return SQL_TIME == in_type || SQL_TIMESTAMP == in_type || SQL_TYPE_TIME == in_type ||
@@ -377,10 +394,7 @@ void StatementState::SQLNumResultCols(short* out_count)
         return;
     ImplRowDescriptor& ird = *m_statement.GetIRD();
     Support::CriticalSectionLock lock(ird.GetCriticalSection());
-    SQLSMALLINT count = 0;
-    if (ird.IsPopulated())
-        ird.GetHeaderField(SQL_DESC_COUNT, &count, nullptr);
-    *out_count = count;
+    *out_count = IrdColumnCount(ird);
 }
 
 StateResult StatementState::SQLParamData(void**)
@@ -761,10 +775,7 @@ StateResult StatementState::DoColAttributeOnlyCount(unsigned short in_field, sho
     {
         ImplRowDescriptor& ird = *m_statement.GetIRD();
         Support::CriticalSectionLock lock(ird.GetCriticalSection());
-        SQLSMALLINT count = 0;
-        if (ird.IsPopulated())
-            ird.GetHeaderField(SQL_DESC_COUNT, &count, nullptr);
-        *out_numeric = count;
+        *out_numeric = IrdColumnCount(ird);
     }
     return {nullptr, SQL_SUCCESS};
 }
