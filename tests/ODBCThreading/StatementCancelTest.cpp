@@ -107,7 +107,7 @@ TEST_F(StatementCancelTest, EndTranAgainstPrepare)
     ASSERT_NE(nullptr, statement);
     ASSERT_EQ(SQL_SUCCESS, m_connection->SQLSetConnectAttr(SQL_ATTR_AUTOCOMMIT,
                                                            reinterpret_cast<void*>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER));
-    constexpr int ROUNDS = 500;
+    constexpr int ROUNDS = 20000;
     std::atomic<int> begun{0};
     std::atomic<int> ended{0};
     std::thread preparing(
