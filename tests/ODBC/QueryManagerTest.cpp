@@ -3,9 +3,9 @@
 // manager's fixed answers.
 #include "ODBC/QueryManager/QueryManager.h"
 
+#include "DSI/Client/DSIMetadataTableID.h"
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IResult.h"
-#include "DSI/Client/DSIMetadataTableID.h"
 #include "DSI/DSIStmtPropertyKey.h"
 #include "DSI/IConnection.h"
 #include "DSI/IDataEngine.h"
@@ -100,7 +100,8 @@ protected:
     void SetDsiRowsetSize(unsigned long in_size)
     {
         m_statement->GetDSIStatement()->SetProperty(
-            Ovrin::DSI::DSI_STMT_ROWSET_SIZE, AutoPtr<AttributeData>(AttributeData::MakeNewUIntNativeAttributeData(in_size)));
+            Ovrin::DSI::DSI_STMT_ROWSET_SIZE,
+            AutoPtr<AttributeData>(AttributeData::MakeNewUIntNativeAttributeData(in_size)));
     }
 
     /// Binds column 1 as SQL_C_SLONG into m_values (one per row of a rowset).
@@ -220,8 +221,9 @@ TEST_F(QueryManagerTest, SqlManagerCountsParametersAndDescribesThePreparedColumn
 TEST_F(QueryManagerTest, CatalogManagerServesItsOneResult)
 {
     AutoPtr<Ovrin::DSI::IResult> result = m_statement->GetOrCreateDataEngine()->MakeNewMetadataResult(
-        Ovrin::DSI::DSI_METADATA_TABLES, {Variant(ovrin_wstring(L"main")), Variant(), Variant(ovrin_wstring(L"%")), Variant()},
-        ovrin_wstring(L"\\"), ovrin_wstring(L"\""), false);
+        Ovrin::DSI::DSI_METADATA_TABLES,
+        {Variant(ovrin_wstring(L"main")), Variant(), Variant(ovrin_wstring(L"%")), Variant()}, ovrin_wstring(L"\\"),
+        ovrin_wstring(L"\""), false);
     Ovrin::DSI::IResult* raw = result.Get();
     auto* manager = new CatalogQueryManager(result, *m_statement);
     m_statement->ReplaceQueryManager(manager);

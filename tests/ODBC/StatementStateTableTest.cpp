@@ -153,8 +153,7 @@ Buffers g_buffers;
 const std::vector<Operation>& Operations()
 {
     static const std::vector<Operation> operations = {
-        {"SQLBindCol",
-         [](Statement& s)
+        {"SQLBindCol", [](Statement& s)
          { return s.SQLBindCol(1, SQL_C_SLONG, &g_buffers.value, sizeof(std::int32_t), &g_buffers.indicator); }},
         {"SQLBindParameter",
          [](Statement& s)
@@ -164,11 +163,8 @@ const std::vector<Operation>& Operations()
          }},
         {"SQLCancel", [](Statement& s) { return s.SQLCancel(); }},
         {"SQLCloseCursor", [](Statement& s) { return s.SQLCloseCursor(); }},
-        {"SQLColAttributeW",
-         [](Statement& s)
-         {
-             return s.SQLColAttributeW(1, SQL_DESC_COUNT, nullptr, 0, &g_buffers.shortValue, &g_buffers.numeric);
-         }},
+        {"SQLColAttributeW", [](Statement& s)
+         { return s.SQLColAttributeW(1, SQL_DESC_COUNT, nullptr, 0, &g_buffers.shortValue, &g_buffers.numeric); }},
         {"SQLDescribeColW",
          [](Statement& s)
          {
@@ -190,15 +186,13 @@ const std::vector<Operation>& Operations()
          }},
         {"SQLExecute", [](Statement& s) { return s.SQLExecute(); }},
         {"SQLExtendedFetch",
-         [](Statement& s)
-         { return s.SQLExtendedFetch(SQL_FETCH_NEXT, 0, &g_buffers.count, g_buffers.statuses); }},
+         [](Statement& s) { return s.SQLExtendedFetch(SQL_FETCH_NEXT, 0, &g_buffers.count, g_buffers.statuses); }},
         {"SQLFetch", [](Statement& s) { return s.SQLFetch(); }},
         {"SQLFetchScroll", [](Statement& s) { return s.SQLFetchScroll(SQL_FETCH_NEXT, 0); }},
         {"SQLFreeStmt(SQL_CLOSE)", [](Statement& s) { return s.SQLFreeStmt(SQL_CLOSE); }},
         {"SQLGetCursorNameW",
          [](Statement& s) { return s.SQLGetCursorNameW(g_buffers.text, 64, &g_buffers.shortValue); }},
-        {"SQLGetData",
-         [](Statement& s)
+        {"SQLGetData", [](Statement& s)
          { return s.SQLGetData(1, SQL_C_SLONG, &g_buffers.value, sizeof(std::int32_t), &g_buffers.indicator); }},
         {"SQLGetStmtAttrW(ROW_NUMBER)",
          [](Statement& s) { return s.SQLGetStmtAttrW(SQL_ATTR_ROW_NUMBER, &g_buffers.size, 0, nullptr); }},
@@ -221,8 +215,7 @@ const std::vector<Operation>& Operations()
              return s.SQLSetCursorNameW(name.Get(), SQL_NTS);
          }},
         {"SQLSetPos", [](Statement& s) { return s.SQLSetPos(1, SQL_POSITION, SQL_LOCK_NO_CHANGE); }},
-        {"SQLSetStmtAttrW(CURSOR_TYPE)",
-         [](Statement& s)
+        {"SQLSetStmtAttrW(CURSOR_TYPE)", [](Statement& s)
          { return s.SQLSetStmtAttrW(SQL_ATTR_CURSOR_TYPE, reinterpret_cast<void*>(SQL_CURSOR_FORWARD_ONLY), 0); }},
     };
     return operations;
@@ -315,6 +308,116 @@ TEST_F(StatementStateTableTest, EveryFunctionInEveryStateFollowsTheTable)
                 << operation.name << " in state " << state;
             EXPECT_EQ(SQL_SUCCESS, m_connection->SQLFreeHandle(SQL_HANDLE_STMT, handle));
         }
+    }
+}
+// The frame refuses a text length that is neither positive nor SQL_NTS before the state is asked.
+TEST_F(StatementStateTableTest, ExecDirectLengthZeroOrMinusOneIsHY090WithoutTheState)
+{
+    void* handle = nullptr;
+    Statement* statement = StatementIn(5, &handle);
+    DmTextTestSupport::DmText text("ROWS 1");
+    for (const int length : {0, -1})
+    {
+        EXPECT_EQ(SQL_ERROR, statement->SQLExecDirectW(text.Get(), length)) << length;
+        EXPECT_EQ("HY090", FirstSqlState(*statement)) << length;
+        EXPECT_EQ(5, StateNumber(*statement)) << "the open cursor is not touched: " << length;
+    }
+}
+
+// EndTransaction does not clear the statement's records.
+TEST_F(StatementStateTableTest, EndTransactionKeepsTheDiagnostics)
+{
+    void* handle = nullptr;
+    Statement* statement = StatementIn(1, &handle);
+    ASSERT_EQ(SQL_ERROR, statement->SQLExecute());
+    ASSERT_EQ("HY010", FirstSqlState(*statement));
+    EXPECT_EQ(SQL_SUCCESS, statement->EndTransaction(SQL_COMMIT, false));
+    EXPECT_EQ("HY010", FirstSqlState(*statement));
+}
+
+// R16: a query prepared by SQLPrepare closes back to S3 and executes again; R8: SQLExecute in S4 of a prepared
+// query executes it again.
+TEST_F(StatementStateTableTest, CloseCursorOfAPreparedQueryReturnsToS3)
+{
+    void* handle = nullptr;
+    Statement* statement = StatementIn(3, &handle);
+    ASSERT_EQ(SQL_SUCCESS, statement->SQLExecute());
+    ASSERT_EQ(5, StateNumber(*statement));
+    ASSERT_EQ(SQL_SUCCESS, statement->SQLFetch());
+    EXPECT_EQ(SQL_SUCCESS, statement->SQLCloseCursor());
+    EXPECT_EQ(3, StateNumber(*statement));
+    EXPECT_EQ(SQL_SUCCESS, statement->SQLExecute());
+    EXPECT_EQ(5, StateNumber(*statement));
+
+    Statement* counted = StatementIn(2, &handle);
+    ASSERT_EQ(SQL_SUCCESS, counted->SQLExecute());
+    ASSERT_EQ(4, StateNumber(*counted));
+    EXPECT_EQ(SQL_SUCCESS, counted->SQLExecute()) << "prepared by SQLPrepare: executes again";
+    EXPECT_EQ(4, StateNumber(*counted));
+    long rows = 0;
+    EXPECT_EQ(SQL_SUCCESS, counted->SQLRowCount(&rows));
+    EXPECT_EQ(3, rows);
+    EXPECT_EQ(SQL_SUCCESS, counted->SQLFreeStmt(SQL_CLOSE));
+    EXPECT_EQ(2, StateNumber(*counted)) << "R15: back to the prepared query";
+}
+
+// R18: each result decides the state; after the last one a direct execution ends in S1, a prepared one in S2 or S3.
+TEST_F(StatementStateTableTest, MoreResultsWalksTheResults)
+{
+    for (const bool prepared : {false, true})
+    {
+        SCOPED_TRACE(prepared ? "prepared" : "direct");
+        void* handle = nullptr;
+        Statement* statement = AllocStatement(*m_connection, &handle);
+        DmTextTestSupport::DmText text("MULTI ROWS 2; ROWCOUNT 3; ROWS 1");
+        if (prepared)
+        {
+            ASSERT_EQ(SQL_SUCCESS, statement->SQLPrepareW(text.Get(), SQL_NTS));
+            ASSERT_EQ(SQL_SUCCESS, statement->SQLExecute());
+        }
+        else
+        {
+            ASSERT_EQ(SQL_SUCCESS, statement->SQLExecDirectW(text.Get(), SQL_NTS));
+        }
+        EXPECT_EQ(5, StateNumber(*statement));
+        EXPECT_EQ(SQL_SUCCESS, statement->SQLMoreResults());
+        EXPECT_EQ(4, StateNumber(*statement)) << "a row count";
+        long rows = 0;
+        EXPECT_EQ(SQL_SUCCESS, statement->SQLRowCount(&rows));
+        EXPECT_EQ(3, rows);
+        EXPECT_EQ(SQL_SUCCESS, statement->SQLMoreResults());
+        EXPECT_EQ(5, StateNumber(*statement)) << "a result set";
+        EXPECT_EQ(SQL_NO_DATA, statement->SQLMoreResults());
+        EXPECT_EQ(prepared ? 3 : 1, StateNumber(*statement));
+    }
+}
+
+// R17: a completion type other than commit and rollback is refused except in S1.
+TEST_F(StatementStateTableTest, EndTransactionRefusesAnUnknownCompletionType)
+{
+    for (int state = 1; state <= 7; ++state)
+    {
+        void* handle = nullptr;
+        Statement* statement = StatementIn(state, &handle);
+        const SQLRETURN rc = statement->EndTransaction(5, false);
+        EXPECT_EQ(1 == state ? "0>1" : "HY000", Outcome(*statement, rc, state)) << "state " << state;
+        EXPECT_EQ(SQL_SUCCESS, m_connection->SQLFreeHandle(SQL_HANDLE_STMT, handle));
+    }
+}
+
+// R23: an ODBC 2 application's SQLCancel on an idle cursor closes it (S1 after a direct execution).
+TEST_F(StatementStateTableTest, CancelClosesTheCursorOfAnOdbc2Application)
+{
+    for (int state = 5; state <= 7; ++state)
+    {
+        void* handle = nullptr;
+        Statement* statement = StatementIn(state, &handle);
+        statement->GetDiagManager().SetODBCVersion(SQL_OV_ODBC2);
+        const SQLRETURN rc = statement->SQLCancel();
+        EXPECT_TRUE(SQL_SUCCESS == rc || SQL_SUCCESS_WITH_INFO == rc) << rc;
+        EXPECT_EQ(1, StateNumber(*statement)) << "state " << state;
+        EXPECT_FALSE(statement->HasCursor());
+        EXPECT_EQ(SQL_SUCCESS, m_connection->SQLFreeHandle(SQL_HANDLE_STMT, handle));
     }
 }
 } // namespace StatementStateTableTestSupport

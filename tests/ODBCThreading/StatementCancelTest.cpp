@@ -15,10 +15,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <string>
-#include <vector>
 #include <cstdint>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace StatementCancelTestSupport
 {
@@ -32,9 +32,9 @@ protected:
         SQLINTEGER native = 0;
         std::vector<unsigned char> text(512 * 4, 0);
         SQLSMALLINT length = 0;
-        const SQLRETURN rc = in_statement.GetDiagManager().SQLGetDiagRecW(
-            1, reinterpret_cast<wchar_t*>(state.data()), &native, reinterpret_cast<wchar_t*>(text.data()), 512,
-            &length);
+        const SQLRETURN rc =
+            in_statement.GetDiagManager().SQLGetDiagRecW(1, reinterpret_cast<wchar_t*>(state.data()), &native,
+                                                         reinterpret_cast<wchar_t*>(text.data()), 512, &length);
         return SQL_SUCCEEDED(rc) ? DmTextTestSupport::DmText::Read(state) : "";
     }
 
@@ -105,8 +105,8 @@ TEST_F(StatementCancelTest, EndTranAgainstPrepare)
 {
     Ovrin::ODBC::Statement* statement = AllocStatement();
     ASSERT_NE(nullptr, statement);
-    ASSERT_EQ(SQL_SUCCESS, m_connection->SQLSetConnectAttr(SQL_ATTR_AUTOCOMMIT,
-                                                           reinterpret_cast<void*>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER));
+    ASSERT_EQ(SQL_SUCCESS, m_connection->SQLSetConnectAttr(
+                               SQL_ATTR_AUTOCOMMIT, reinterpret_cast<void*>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER));
     constexpr int ROUNDS = 20000;
     std::atomic<int> begun{0};
     std::atomic<int> ended{0};
@@ -127,7 +127,8 @@ TEST_F(StatementCancelTest, EndTranAgainstPrepare)
         {
             for (int i = 0; i < ROUNDS; ++i)
             {
-                const SQLRETURN rc = m_connection->SQLEndTran(SQL_HANDLE_DBC, i % 2 ? SQL_ROLLBACK : SQL_COMMIT, nullptr);
+                const SQLRETURN rc =
+                    m_connection->SQLEndTran(SQL_HANDLE_DBC, i % 2 ? SQL_ROLLBACK : SQL_COMMIT, nullptr);
                 if (SQL_SUCCEEDED(rc))
                     ++ended;
                 std::this_thread::yield();

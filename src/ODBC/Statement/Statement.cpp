@@ -2,11 +2,14 @@
 // transitions, the query manager and the cursor name.
 #include "ODBC/Statement/Statement.h"
 
-#include "DSI/IConnection.h"
-#include "DSI/IDataEngine.h"
+#include "DSI/DSIDriverSingleton.h"
 #include "DSI/DSIMessageKeys.h"
 #include "DSI/Exceptions/OperationCanceledException.h"
+#include "DSI/IConnection.h"
+#include "DSI/IDataEngine.h"
+#include "DSI/IDriver.h"
 #include "DSI/IStatement.h"
+#include "DSI/ODBCSemantics.h"
 #include "ODBC/Attributes/StatementAttributes.h"
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Descriptor/AppDescriptorRecord.h"
@@ -14,35 +17,32 @@
 #include "ODBC/Descriptor/ImplRowDescriptor.h"
 #include "ODBC/Descriptor/ImplicitAppDescriptor.h"
 #include "ODBC/Driver/Driver.h"
+#include "ODBC/Internal/CurrentException.h"
 #include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/ODBCDiagnostics/Exceptions/InvalidCTypeException.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/QueryManager/QueryManager.h"
-#include "ODBC/Statement/StatementState.h"
-#include "Support/SupportMessageKeys.h"
 #include "ODBC/Statement/CancelableStatementSection.h"
 #include "ODBC/Statement/ColAttrStrings.h"
 #include "ODBC/Statement/NonCancelableStatementSection.h"
+#include "ODBC/Statement/StatementState.h"
+#include "ODBC/Statement/StatementState1.h"
 #include "ODBC/Statement/StatementStateCursor.h"
 #include "ODBC/Statement/StmtAttrStrings.h"
-#include "ODBC/Internal/CurrentException.h"
-#include "ODBC/ODBCDiagnostics/Exceptions/InvalidCTypeException.h"
-#include "DSI/DSIDriverSingleton.h"
-#include "DSI/IDriver.h"
-#include "DSI/ODBCSemantics.h"
-#include "Support/PlatformAbstraction/ConditionalCriticalSectionLock.h"
-#include "Support/StepUtilities.h"
-#include <new>
-#include <optional>
-#include "ODBC/Statement/StatementState1.h"
 #include "Support/AttributeData.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
 #include "Support/IMessageSource.h"
+#include "Support/PlatformAbstraction/ConditionalCriticalSectionLock.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
+#include "Support/StepUtilities.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_throw.h"
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
+#include <new>
+#include <optional>
 
 #include <sqlext.h>
 
@@ -83,7 +83,8 @@ Statement::Statement(Connection* in_connection)
     : m_parentConnection(in_connection), m_diagManager(*in_connection->GetDSIConnection()->GetMessageSource(),
                                                        ovrin_wstring::Empty(), ovrin_wstring::Empty()),
       m_log(in_connection->GetDSIConnection()->GetLog()), m_currentARD(nullptr), m_currentAPD(nullptr),
-      m_isCancelRequested(false), m_isInCancelableFunction(false), m_sectionlessOperations(0), m_preparedBySQLPrepare(false)
+      m_isCancelRequested(false), m_isInCancelableFunction(false), m_sectionlessOperations(0),
+      m_preparedBySQLPrepare(false)
 {
     try
     {
@@ -312,8 +313,8 @@ void Statement::PostCurrentException(const char* in_function)
     catch (const InvalidCTypeException& e)
     {
         OVRIN_TRACE(1, "Throwing: %s", "ErrorException(DIAG_INVALID_APP_BUFFER_TYPE, e.GetLocalizableDiagnostic())");
-        OVRIN_ODBC_SAFE_LOG(
-            "POST", m_diagManager.PostError(ErrorException(DIAG_INVALID_APP_BUFFER_TYPE, e.GetLocalizableDiagnostic())));
+        OVRIN_ODBC_SAFE_LOG("POST", m_diagManager.PostError(
+                                        ErrorException(DIAG_INVALID_APP_BUFFER_TYPE, e.GetLocalizableDiagnostic())));
     }
     catch (const ErrorException& e)
     {
@@ -419,9 +420,8 @@ SQLRETURN Statement::SQLBindParameter(unsigned short in_parameter, short in_ioTy
                     nullptr, nullptr, true,
                     [&]
                     {
-                        m_currentState->SQLBindParameter(in_parameter, in_ioType, in_cType, in_sqlType,
-                                                         in_columnSize, in_decimalDigits, in_value, in_bufferLength,
-                                                         in_indicator);
+                        m_currentState->SQLBindParameter(in_parameter, in_ioType, in_cType, in_sqlType, in_columnSize,
+                                                         in_decimalDigits, in_value, in_bufferLength, in_indicator);
                         return SQL_SUCCESS;
                     });
 }
@@ -475,9 +475,8 @@ SQLRETURN Statement::SQLCancel()
 
 SQLRETURN Statement::SQLCloseCursor()
 {
-    return RunFrame("SQLCloseCursor", FrameLock::CONDITIONAL, FrameSection::NON_CANCELABLE,
-                    FrameResult::WARNINGS_ONLY, "GetConnectionLock_SQLCloseCursor",
-                    "FreeConnectionLock_SQLCloseCursor", true,
+    return RunFrame("SQLCloseCursor", FrameLock::CONDITIONAL, FrameSection::NON_CANCELABLE, FrameResult::WARNINGS_ONLY,
+                    "GetConnectionLock_SQLCloseCursor", "FreeConnectionLock_SQLCloseCursor", true,
                     [&]
                     {
                         TransitionState(m_currentState->SQLCloseCursor());
@@ -488,19 +487,18 @@ SQLRETURN Statement::SQLCloseCursor()
 SQLRETURN Statement::SQLColAttributeW(unsigned short in_column, unsigned short in_field, void* out_character,
                                       short in_bufferLength, short* out_stringLength, long* out_numeric)
 {
-    return RunFrame("SQLColAttributeW", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::PROMOTED, nullptr,
-                    nullptr, true,
-                    [&]
-                    {
-                        OVRIN_ODBC_SAFE_LOG("INFO_LOG",
-                                            OVRIN_LOG_INFO(m_log, Internal::LOG_NAMESPACE, STATEMENT_CLASS,
-                                                           "SQLColAttributeW", "FieldIdentifier: %s (%u)",
-                                                           TraceName(ColAttrStrings::GetName(in_field), "Unknown FieldIdentifier"),
-                                                           static_cast<unsigned>(in_field)));
-                        return Install(m_currentState->SQLColAttributeW(in_column, in_field, out_character,
-                                                                        in_bufferLength, out_stringLength,
-                                                                        out_numeric));
-                    });
+    return RunFrame(
+        "SQLColAttributeW", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::PROMOTED, nullptr, nullptr, true,
+        [&]
+        {
+            OVRIN_ODBC_SAFE_LOG("INFO_LOG",
+                                OVRIN_LOG_INFO(m_log, Internal::LOG_NAMESPACE, STATEMENT_CLASS, "SQLColAttributeW",
+                                               "FieldIdentifier: %s (%u)",
+                                               TraceName(ColAttrStrings::GetName(in_field), "Unknown FieldIdentifier"),
+                                               static_cast<unsigned>(in_field)));
+            return Install(m_currentState->SQLColAttributeW(in_column, in_field, out_character, in_bufferLength,
+                                                            out_stringLength, out_numeric));
+        });
 }
 
 SQLRETURN Statement::SQLDescribeColW(unsigned short in_column, wchar_t* out_name, short in_bufferLength,
@@ -512,8 +510,7 @@ SQLRETURN Statement::SQLDescribeColW(unsigned short in_column, wchar_t* out_name
                     [&]
                     {
                         m_currentState->SQLDescribeColW(in_column, out_name, in_bufferLength, out_nameLength,
-                                                        out_dataType, out_columnSize, out_decimalDigits,
-                                                        out_nullable);
+                                                        out_dataType, out_columnSize, out_decimalDigits, out_nullable);
                         return SQL_SUCCESS;
                     });
 }
@@ -521,8 +518,8 @@ SQLRETURN Statement::SQLDescribeColW(unsigned short in_column, wchar_t* out_name
 SQLRETURN Statement::SQLDescribeParam(unsigned short in_parameter, short* out_dataType, unsigned long* out_size,
                                       short* out_decimalDigits, short* out_nullable)
 {
-    return RunFrame("SQLDescribeParam", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::WARNINGS_ONLY,
-                    nullptr, nullptr, true,
+    return RunFrame("SQLDescribeParam", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::WARNINGS_ONLY, nullptr,
+                    nullptr, true,
                     [&]
                     {
                         m_currentState->SQLDescribeParam(in_parameter, out_dataType, out_size, out_decimalDigits,
@@ -539,10 +536,9 @@ SQLRETURN Statement::SQLDescribeParam(unsigned short in_parameter, short* out_da
 
 SQLRETURN Statement::EndTransaction(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted)
 {
-    return RunFrame("EndTransaction", FrameLock::NONE, FrameSection::NON_CANCELABLE, FrameResult::PROMOTED, nullptr,
-                    nullptr, false,
-                    [&]
-                    { return Install(m_currentState->EndTransaction(in_completionType, in_keepStatementsExecuted)); });
+    return RunFrame(
+        "EndTransaction", FrameLock::NONE, FrameSection::NON_CANCELABLE, FrameResult::PROMOTED, nullptr, nullptr, false,
+        [&] { return Install(m_currentState->EndTransaction(in_completionType, in_keepStatementsExecuted)); });
 }
 
 SQLRETURN Statement::SQLExecDirectW(wchar_t* in_text, int in_length)
@@ -567,13 +563,10 @@ SQLRETURN Statement::SQLExecute()
 SQLRETURN Statement::SQLExtendedFetch(unsigned short in_orientation, long in_offset, unsigned long* out_rowCount,
                                       unsigned short* out_rowStatus)
 {
-    return RunFrame("SQLExtendedFetch", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::PROMOTED, nullptr,
-                    nullptr, true,
-                    [&]
-                    {
-                        return Install(
-                            m_currentState->SQLExtendedFetch(in_orientation, in_offset, out_rowCount, out_rowStatus));
-                    });
+    return RunFrame(
+        "SQLExtendedFetch", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::PROMOTED, nullptr, nullptr, true,
+        [&]
+        { return Install(m_currentState->SQLExtendedFetch(in_orientation, in_offset, out_rowCount, out_rowStatus)); });
 }
 
 SQLRETURN Statement::SQLFetch()
@@ -613,23 +606,21 @@ SQLRETURN Statement::SQLGetCursorNameW(wchar_t* out_name, short in_bufferLength,
 SQLRETURN Statement::SQLGetData(unsigned short in_column, short in_cType, void* out_target, long in_bufferLength,
                                 long* out_indicator)
 {
-    return RunFrame(nullptr, FrameLock::NONE,
-                    Driver::s_allowSqlGetDataToBeCancelledOrRunAsynchronously ? FrameSection::CANCELABLE
-                                                                              : FrameSection::NONE,
-                    FrameResult::PROMOTED, nullptr, nullptr, true,
-                    [&]
-                    {
-                        if (m_currentState->HasCursor())
-                        {
-                            // The cursor states share one SQLGetData; fetching never allocates a state here.
-                            return static_cast<StatementStateCursor*>(m_currentState.get())
-                                ->StatementStateCursor::SQLGetData(in_column, in_cType, out_target, in_bufferLength,
-                                                                   out_indicator)
-                                .second;
-                        }
-                        return Install(m_currentState->SQLGetData(in_column, in_cType, out_target, in_bufferLength,
-                                                                  out_indicator));
-                    });
+    return RunFrame(
+        nullptr, FrameLock::NONE,
+        Driver::s_allowSqlGetDataToBeCancelledOrRunAsynchronously ? FrameSection::CANCELABLE : FrameSection::NONE,
+        FrameResult::PROMOTED, nullptr, nullptr, true,
+        [&]
+        {
+            if (m_currentState->HasCursor())
+            {
+                // The cursor states share one SQLGetData; fetching never allocates a state here.
+                return static_cast<StatementStateCursor*>(m_currentState.get())
+                    ->StatementStateCursor::SQLGetData(in_column, in_cType, out_target, in_bufferLength, out_indicator)
+                    .second;
+            }
+            return Install(m_currentState->SQLGetData(in_column, in_cType, out_target, in_bufferLength, out_indicator));
+        });
 }
 
 SQLRETURN Statement::SQLGetStmtAttrW(int in_attribute, void* out_value, int in_bufferLength, int* out_stringLength)
@@ -638,11 +629,11 @@ SQLRETURN Statement::SQLGetStmtAttrW(int in_attribute, void* out_value, int in_b
                     nullptr, nullptr, true,
                     [&]
                     {
-                        OVRIN_ODBC_SAFE_LOG("INFO_LOG",
-                                            OVRIN_LOG_INFO(m_log, Internal::LOG_NAMESPACE, STATEMENT_CLASS,
-                                                           "SQLGetStmtAttrW", "Attribute: %s (%ld)",
-                                                           TraceName(StmtAttrStrings::GetName(in_attribute), "Unknown Attribute"),
-                                                           static_cast<long>(in_attribute)));
+                        OVRIN_ODBC_SAFE_LOG("INFO_LOG", OVRIN_LOG_INFO(m_log, Internal::LOG_NAMESPACE, STATEMENT_CLASS,
+                                                                       "SQLGetStmtAttrW", "Attribute: %s (%ld)",
+                                                                       TraceName(StmtAttrStrings::GetName(in_attribute),
+                                                                                 "Unknown Attribute"),
+                                                                       static_cast<long>(in_attribute)));
                         m_currentState->SQLGetStmtAttrW(in_attribute, out_value, in_bufferLength, out_stringLength);
                         return SQL_SUCCESS;
                     });
@@ -668,8 +659,8 @@ SQLRETURN Statement::SQLNumParams(short* out_count)
 
 SQLRETURN Statement::SQLNumResultCols(short* out_count)
 {
-    return RunFrame("SQLNumResultCols", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::WARNINGS_ONLY,
-                    nullptr, nullptr, true,
+    return RunFrame("SQLNumResultCols", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::WARNINGS_ONLY, nullptr,
+                    nullptr, true,
                     [&]
                     {
                         m_currentState->SQLNumResultCols(out_count);
@@ -730,11 +721,11 @@ SQLRETURN Statement::SQLSetStmtAttrW(int in_attribute, void* in_value, int in_le
                     nullptr, nullptr, true,
                     [&]
                     {
-                        OVRIN_ODBC_SAFE_LOG("INFO_LOG",
-                                            OVRIN_LOG_INFO(m_log, Internal::LOG_NAMESPACE, STATEMENT_CLASS,
-                                                           "SQLSetStmtAttrW", "Attribute: %s (%ld)",
-                                                           TraceName(StmtAttrStrings::GetName(in_attribute), "Unknown Attribute"),
-                                                           static_cast<long>(in_attribute)));
+                        OVRIN_ODBC_SAFE_LOG("INFO_LOG", OVRIN_LOG_INFO(m_log, Internal::LOG_NAMESPACE, STATEMENT_CLASS,
+                                                                       "SQLSetStmtAttrW", "Attribute: %s (%ld)",
+                                                                       TraceName(StmtAttrStrings::GetName(in_attribute),
+                                                                                 "Unknown Attribute"),
+                                                                       static_cast<long>(in_attribute)));
                         m_currentState->SQLSetStmtAttrW(in_attribute, in_value, in_length);
                         return SQL_SUCCESS;
                     });

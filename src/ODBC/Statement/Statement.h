@@ -126,9 +126,9 @@ public:
     SQLRETURN SQLCloseCursor();
     SQLRETURN SQLColAttributeW(unsigned short in_column, unsigned short in_field, void* out_character,
                                short in_bufferLength, short* out_stringLength, long* out_numeric);
-    SQLRETURN SQLDescribeColW(unsigned short in_column, wchar_t* out_name, short in_bufferLength,
-                              short* out_nameLength, short* out_dataType, unsigned long* out_columnSize,
-                              short* out_decimalDigits, short* out_nullable);
+    SQLRETURN SQLDescribeColW(unsigned short in_column, wchar_t* out_name, short in_bufferLength, short* out_nameLength,
+                              short* out_dataType, unsigned long* out_columnSize, short* out_decimalDigits,
+                              short* out_nullable);
     SQLRETURN SQLDescribeParam(unsigned short in_parameter, short* out_dataType, unsigned long* out_size,
                                short* out_decimalDigits, short* out_nullable);
     /// The end of a transaction of the connection (commit or rollback); the statement's records are kept.
@@ -232,10 +232,10 @@ private:
     std::unique_ptr<ImplRowDescriptor> m_ird;
     std::unique_ptr<ImplicitAppDescriptor> m_implicitAPD;
     std::unique_ptr<ImplicitAppDescriptor> m_implicitARD;
-    AppDescriptor* m_currentARD;   // not owned: the implicit ARD or an explicit descriptor
-    AppDescriptor* m_currentAPD;   // not owned: the implicit APD or an explicit descriptor
-    bool m_isCancelRequested;      // SQLCancel asked; cleared when the next section starts
-    bool m_isInCancelableFunction; // a cancelable section is open
+    AppDescriptor* m_currentARD;           // not owned: the implicit ARD or an explicit descriptor
+    AppDescriptor* m_currentAPD;           // not owned: the implicit APD or an explicit descriptor
+    bool m_isCancelRequested;              // SQLCancel asked; cleared when the next section starts
+    bool m_isInCancelableFunction;         // a cancelable section is open
     std::uint32_t m_sectionlessOperations; // operations in no section (SQLGetData) holding the statement lock
     Support::ovrin_wstring m_cursorName;
     bool m_preparedBySQLPrepare; // the current query came from SQLPrepare

@@ -37,10 +37,10 @@
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
 #include "Support/MessageKey.h"
-#include "Support/SupportMessageKeys.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
 #include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_throw.h"
 #include "TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "TypedDataWrapper/TypeConversionInfo.h"
@@ -98,8 +98,7 @@ SQLSMALLINT IrdColumnCount(ImplRowDescriptor& in_ird)
 
 bool IsTimeOrTimestamp(short in_type)
 {
-    return SQL_TIME == in_type || SQL_TIMESTAMP == in_type || SQL_TYPE_TIME == in_type ||
-           SQL_TYPE_TIMESTAMP == in_type;
+    return SQL_TIME == in_type || SQL_TIMESTAMP == in_type || SQL_TYPE_TIME == in_type || SQL_TYPE_TIMESTAMP == in_type;
 }
 
 bool IsIntervalWithSeconds(short in_type)
@@ -137,8 +136,8 @@ void StatementState::SQLBindCol(unsigned short in_column, short in_cType, void* 
                                       Msg::ODBC::BookmarkColumnNotSupported);
     DSI::IConnection* dsiConnection = m_statement.GetDSIStatement()->GetParentConnection();
     if (in_target && !dsiConnection->GetTypeConversionInfo()->IsSupportedCType(in_cType))
-        OVRIN_THROW(Support::ErrorException(Support::DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR,
-                                            Msg::ODBC::SqlCTypeNotSupported));
+        OVRIN_THROW(
+            Support::ErrorException(Support::DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, Msg::ODBC::SqlCTypeNotSupported));
     AppDescriptor* ard = m_statement.GetARD();
     OVRIN_ASSERT_MSG(ard, "desc");
     try
@@ -146,8 +145,8 @@ void StatementState::SQLBindCol(unsigned short in_column, short in_cType, void* 
         const Support::AutoPtr<Support::AttributeData> maximum =
             m_statement.GetParentConnection()->GetInfo(SQL_MAX_COLUMNS_IN_SELECT);
         if (maximum && 0 != maximum->GetUInt16Value() && maximum->GetUInt16Value() < in_column)
-            OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR,
-                                                Msg::ODBC::InvalidDescIndex));
+            OVRIN_THROW(
+                Support::ErrorException(Support::DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::InvalidDescIndex));
         if (in_target)
             ard->SqlBindCol(in_column, in_cType, in_bufferLength, in_target, in_indicator, in_indicator);
         else
@@ -155,10 +154,9 @@ void StatementState::SQLBindCol(unsigned short in_column, short in_cType, void* 
     }
     catch (...)
     {
-        OVRIN_ODBC_SAFE_LOG("ERROR_LOG",
-                            Support::ErrorException::LogCurrentException(m_statement.GetLog(), __FILE__,
-                                                                         Internal::LOG_NAMESPACE, STATE_CLASS,
-                                                                         "SQLBindCol", __LINE__));
+        OVRIN_ODBC_SAFE_LOG("ERROR_LOG", Support::ErrorException::LogCurrentException(
+                                             m_statement.GetLog(), __FILE__, Internal::LOG_NAMESPACE, STATE_CLASS,
+                                             "SQLBindCol", __LINE__));
         ard->DropRecord(in_column);
         throw;
     }
@@ -175,15 +173,15 @@ void StatementState::SQLBindParameter(unsigned short in_parameter, short in_ioTy
         OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_APP_BUFFER_TYPE, ODBC_ERROR,
                                             Msg::ODBC::SqlCTypeNotSupported));
     if (!conversions.IsSupportedSQLType(in_sqlType))
-        OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_SQL_DATA_TYPE, ODBC_ERROR,
-                                            Msg::ODBC::SqlTypeNotSupported));
+        OVRIN_THROW(
+            Support::ErrorException(Support::DIAG_INVALID_SQL_DATA_TYPE, ODBC_ERROR, Msg::ODBC::SqlTypeNotSupported));
     if (!conversions.CanConvertCToSql(in_cType, in_sqlType))
         throw Support::ErrorException(Support::DIAG_RESTRICTED_DATA_TYPE_ATTR_VIOLATION, ODBC_ERROR,
                                       Msg::ODBC::DataConvNotSupported);
     if (SQL_PARAM_OUTPUT == in_ioType && !in_value && (SQL_C_CHAR == in_cType || SQL_C_BINARY == in_cType) &&
         in_bufferLength > 0)
-        OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_NULL_PTR, ODBC_ERROR,
-                                            Msg::ODBC::InvalidArgumentValue));
+        OVRIN_THROW(
+            Support::ErrorException(Support::DIAG_INVALID_NULL_PTR, ODBC_ERROR, Msg::ODBC::InvalidArgumentValue));
 
     AppDescriptor& apd = *m_statement.GetAPD();
     ImplParamDescriptor& ipd = *m_statement.GetIPD();
@@ -235,10 +233,9 @@ void StatementState::SQLBindParameter(unsigned short in_parameter, short in_ioTy
     }
     catch (...)
     {
-        OVRIN_ODBC_SAFE_LOG("ERROR_LOG",
-                            Support::ErrorException::LogCurrentException(m_statement.GetLog(), __FILE__,
-                                                                         Internal::LOG_NAMESPACE, STATE_CLASS,
-                                                                         "SQLBindParameter", __LINE__));
+        OVRIN_ODBC_SAFE_LOG("ERROR_LOG", Support::ErrorException::LogCurrentException(
+                                             m_statement.GetLog(), __FILE__, Internal::LOG_NAMESPACE, STATE_CLASS,
+                                             "SQLBindParameter", __LINE__));
         SQLSMALLINT count = 0;
         apd.GetHeaderField(SQL_DESC_COUNT, &count, nullptr);
         if (count != apdCount)
@@ -276,8 +273,8 @@ void StatementState::SQLDescribeColW(unsigned short in_column, wchar_t* out_name
     ImplRowDescriptor& ird = *m_statement.GetIRD();
     Support::CriticalSectionLock lock(ird.GetCriticalSection());
     if (!ird.HasRecord(in_column))
-        OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR,
-                                            Msg::ODBC::InvalidDescIndex));
+        OVRIN_THROW(
+            Support::ErrorException(Support::DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::InvalidDescIndex));
     DiagManager* diagnostics = &m_statement.GetDiagManager();
     if (out_name || out_nameLength)
     {
@@ -310,8 +307,8 @@ void StatementState::SQLDescribeColW(unsigned short in_column, wchar_t* out_name
     if (out_decimalDigits)
     {
         SQLSMALLINT digits = 0;
-        ird.GetField(diagnostics, in_column, IsTimeOrTimestamp(type) ? SQL_DESC_PRECISION : SQL_DESC_SCALE, &digits,
-                     0, nullptr, true);
+        ird.GetField(diagnostics, in_column, IsTimeOrTimestamp(type) ? SQL_DESC_PRECISION : SQL_DESC_SCALE, &digits, 0,
+                     nullptr, true);
         *out_decimalDigits = digits;
     }
     if (out_nullable)
@@ -407,8 +404,8 @@ StateResult StatementState::SQLPrepareW(wchar_t* in_text, int in_length)
 {
     OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLPrepareW");
     if (!in_text)
-        OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_NULL_PTR, ODBC_ERROR,
-                                            Msg::ODBC::InvalidArgumentValue));
+        OVRIN_THROW(
+            Support::ErrorException(Support::DIAG_INVALID_NULL_PTR, ODBC_ERROR, Msg::ODBC::InvalidArgumentValue));
     if (0 == in_length)
         OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, ODBC_ERROR,
                                             Msg::Support::InvalidStrOrBuffLen));
@@ -487,8 +484,8 @@ SQLQueryManager* StatementState::InternalPrepare(wchar_t* in_text, int in_length
         try
         {
             OVRIN_LOG_AT(m_statement.GetLog(), static_cast<Support::LogLevel>(logLevel),
-                         static_cast<Support::Impl::LogAndTr4ceType>(logLevel - 1), Internal::LOG_NAMESPACE, STATE_CLASS, "InternalPrepare",
-                         "Preparing query: %s", text.GetAsUTF8().c_str());
+                         static_cast<Support::Impl::LogAndTr4ceType>(logLevel - 1), Internal::LOG_NAMESPACE,
+                         STATE_CLASS, "InternalPrepare", "Preparing query: %s", text.GetAsUTF8().c_str());
         }
         catch (...)
         {
@@ -568,10 +565,9 @@ SQLRETURN StatementState::DoExecDirect(wchar_t* in_text, int in_length)
     }
     catch (...)
     {
-        OVRIN_ODBC_SAFE_LOG("ERROR_LOG",
-                            Support::ErrorException::LogCurrentException(m_statement.GetLog(), __FILE__,
-                                                                         Internal::LOG_NAMESPACE, STATE_CLASS,
-                                                                         "DoExecDirect", __LINE__));
+        OVRIN_ODBC_SAFE_LOG("ERROR_LOG", Support::ErrorException::LogCurrentException(
+                                             m_statement.GetLog(), __FILE__, Internal::LOG_NAMESPACE, STATE_CLASS,
+                                             "DoExecDirect", __LINE__));
         m_statement.ReplaceQueryManager(nullptr);
         throw;
     }
@@ -609,10 +605,9 @@ StateResult StatementState::ExecDirectHandled(wchar_t* in_text, int in_length)
     }
     catch (...)
     {
-        OVRIN_ODBC_SAFE_LOG("ERROR_LOG",
-                            Support::ErrorException::LogCurrentException(m_statement.GetLog(), __FILE__,
-                                                                         Internal::LOG_NAMESPACE, STATE_CLASS,
-                                                                         "SQLExecDirectW", __LINE__));
+        OVRIN_ODBC_SAFE_LOG("ERROR_LOG", Support::ErrorException::LogCurrentException(
+                                             m_statement.GetLog(), __FILE__, Internal::LOG_NAMESPACE, STATE_CLASS,
+                                             "SQLExecDirectW", __LINE__));
         m_statement.ReplaceQueryManager(nullptr);
         throw;
     }
@@ -669,8 +664,8 @@ StateResult StatementState::NextStateAfterExecution(SQLRETURN in_rc, int in_need
 }
 
 StateResult StatementState::DoColAttributeAllFields(unsigned short in_column, unsigned short in_field,
-                                                    void* out_character, short in_bufferLength,
-                                                    short* out_stringLength, long* out_numeric)
+                                                    void* out_character, short in_bufferLength, short* out_stringLength,
+                                                    long* out_numeric)
 {
     ImplRowDescriptor& ird = *m_statement.GetIRD();
     Support::CriticalSectionLock lock(ird.GetCriticalSection());
@@ -745,10 +740,10 @@ StateResult StatementState::DoColAttributeAllFields(unsigned short in_column, un
         {
             if (length > 32767)
             {
-                OVRIN_ODBC_SAFE_LOG("WARNING_LOG",
-                                    OVRIN_LOG_WARNING(m_statement.GetLog(), Internal::LOG_NAMESPACE, STATE_CLASS,
-                                                      "SQLColAttributeW", "Output string length truncated from %ld to %d",
-                                                      static_cast<long>(length), 32767));
+                OVRIN_ODBC_SAFE_LOG("WARNING_LOG", OVRIN_LOG_WARNING(m_statement.GetLog(), Internal::LOG_NAMESPACE,
+                                                                     STATE_CLASS, "SQLColAttributeW",
+                                                                     "Output string length truncated from %ld to %d",
+                                                                     static_cast<long>(length), 32767));
                 length = 32767;
             }
             *out_stringLength = static_cast<short>(length);
@@ -756,14 +751,13 @@ StateResult StatementState::DoColAttributeAllFields(unsigned short in_column, un
     }
     catch (const NoDataException&)
     {
-        OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR,
-                                            Msg::ODBC::InvalidDescIndex));
+        OVRIN_THROW(
+            Support::ErrorException(Support::DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::InvalidDescIndex));
     }
     return {nullptr, SQL_SUCCESS};
 }
 
-StateResult StatementState::DoColAttributeOnlyCount(unsigned short in_field, short* out_stringLength,
-                                                    long* out_numeric)
+StateResult StatementState::DoColAttributeOnlyCount(unsigned short in_field, short* out_stringLength, long* out_numeric)
 {
     OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLColAttribute");
     if (SQL_DESC_COUNT != in_field)
@@ -802,10 +796,9 @@ void StatementState::PostCurrentException(const char* in_function, bool in_badAl
     {
         OVRIN_ODBC_SAFE_LOG("POST", diagnostics.PostError(Internal::GeneralErrorOfCurrentException()));
     }
-    OVRIN_ODBC_SAFE_LOG("ERROR_LOG",
-                        Support::ErrorException::LogCurrentException(m_statement.GetLog(), __FILE__,
-                                                                     Internal::LOG_NAMESPACE, STATE_CLASS, in_function,
-                                                                     __LINE__));
+    OVRIN_ODBC_SAFE_LOG("ERROR_LOG", Support::ErrorException::LogCurrentException(m_statement.GetLog(), __FILE__,
+                                                                                  Internal::LOG_NAMESPACE, STATE_CLASS,
+                                                                                  in_function, __LINE__));
 }
 
 bool StatementState::IsCursorAbandonmentAllowed()

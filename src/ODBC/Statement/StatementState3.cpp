@@ -26,8 +26,7 @@ StateResult StatementState3::SQLColAttributeW(unsigned short in_column, unsigned
                                               short in_bufferLength, short* out_stringLength, long* out_numeric)
 {
     OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), "StatementState3", "SQLColAttributeW");
-    return DoColAttributeAllFields(in_column, in_field, out_character, in_bufferLength, out_stringLength,
-                                   out_numeric);
+    return DoColAttributeAllFields(in_column, in_field, out_character, in_bufferLength, out_stringLength, out_numeric);
 }
 } // namespace ODBC
 } // namespace Ovrin

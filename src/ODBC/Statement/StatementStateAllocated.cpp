@@ -54,10 +54,9 @@ StateResult StatementStateAllocated::SQLExecDirectW(wchar_t* in_text, int in_len
     }
     catch (...)
     {
-        OVRIN_ODBC_SAFE_LOG("ERROR_LOG",
-                            Support::ErrorException::LogCurrentException(m_statement.GetLog(), __FILE__,
-                                                                         Internal::LOG_NAMESPACE, ALLOCATED_CLASS,
-                                                                         "SQLExecDirectW", __LINE__));
+        OVRIN_ODBC_SAFE_LOG("ERROR_LOG", Support::ErrorException::LogCurrentException(
+                                             m_statement.GetLog(), __FILE__, Internal::LOG_NAMESPACE, ALLOCATED_CLASS,
+                                             "SQLExecDirectW", __LINE__));
         m_statement.ReplaceQueryManager(nullptr);
         throw;
     }

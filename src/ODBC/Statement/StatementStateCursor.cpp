@@ -65,12 +65,11 @@ StatementState* StatementStateCursor::SQLCloseCursor()
 }
 
 StateResult StatementStateCursor::SQLColAttributeW(unsigned short in_column, unsigned short in_field,
-                                                   void* out_character, short in_bufferLength,
-                                                   short* out_stringLength, long* out_numeric)
+                                                   void* out_character, short in_bufferLength, short* out_stringLength,
+                                                   long* out_numeric)
 {
     OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CURSOR_CLASS, "SQLColAttributeW");
-    return DoColAttributeAllFields(in_column, in_field, out_character, in_bufferLength, out_stringLength,
-                                   out_numeric);
+    return DoColAttributeAllFields(in_column, in_field, out_character, in_bufferLength, out_stringLength, out_numeric);
 }
 
 StateResult StatementStateCursor::EndTransaction(short in_completionType, bool in_keepExecuted)
@@ -158,9 +157,8 @@ StateResult StatementStateCursor::SQLGetData(unsigned short in_column, short in_
     ForwardOnlyCursor* cursor = m_statement.GetQueryManager()->GetCursor();
     OVRIN_ASSERT_MSG(cursor, "cursor");
     std::int64_t indicator = 0;
-    const SQLRETURN rc =
-        cursor->GetData(*m_statement.GetARD(), in_column, in_cType, out_target, in_bufferLength,
-                        out_indicator ? &indicator : nullptr);
+    const SQLRETURN rc = cursor->GetData(*m_statement.GetARD(), in_column, in_cType, out_target, in_bufferLength,
+                                         out_indicator ? &indicator : nullptr);
     if (out_indicator)
         *out_indicator = static_cast<long>(indicator);
     return {nullptr, rc};
@@ -283,8 +281,8 @@ SQLRETURN StatementStateCursor::DoExtendedFetch(unsigned short in_orientation, l
     AppDescriptor& ard = *m_statement.GetARD();
     Support::CriticalSectionLock lock(ard.GetCriticalSection());
     std::uint64_t fetched = 0;
-    const SQLRETURN rc = manager->FetchRowset(static_cast<short>(in_orientation), in_offset, rowsetSize,
-                                              out_rowStatus, &fetched);
+    const SQLRETURN rc =
+        manager->FetchRowset(static_cast<short>(in_orientation), in_offset, rowsetSize, out_rowStatus, &fetched);
     if (out_rowCount)
         *out_rowCount = static_cast<unsigned long>(fetched);
     m_isPositioned = SQL_SUCCESS == rc || SQL_SUCCESS_WITH_INFO == rc;
@@ -293,9 +291,9 @@ SQLRETURN StatementStateCursor::DoExtendedFetch(unsigned short in_orientation, l
 
 void StatementStateCursor::CheckFetchResult(SQLRETURN in_rc)
 {
-    OVRIN_ASSERT_MSG(SQL_SUCCESS == in_rc || SQL_SUCCESS_WITH_INFO == in_rc || SQL_NO_DATA == in_rc ||
-                         SQL_ERROR == in_rc,
-                     "%s", "(SQL_SUCCESS == rc) || (SQL_SUCCESS_WITH_INFO == rc) || (SQL_NO_DATA == rc) || (SQL_ERROR == rc)");
+    OVRIN_ASSERT_MSG(
+        SQL_SUCCESS == in_rc || SQL_SUCCESS_WITH_INFO == in_rc || SQL_NO_DATA == in_rc || SQL_ERROR == in_rc, "%s",
+        "(SQL_SUCCESS == rc) || (SQL_SUCCESS_WITH_INFO == rc) || (SQL_NO_DATA == rc) || (SQL_ERROR == rc)");
 }
 } // namespace ODBC
 } // namespace Ovrin

@@ -41,8 +41,8 @@ StatementStatePrepared::StatementStatePrepared(Statement& in_statement) : Statem
 
 StatementStatePrepared::~StatementStatePrepared() = default;
 
-void StatementStatePrepared::SQLDescribeParam(unsigned short in_parameter, short* out_dataType,
-                                              unsigned long* out_size, short* out_decimalDigits, short* out_nullable)
+void StatementStatePrepared::SQLDescribeParam(unsigned short in_parameter, short* out_dataType, unsigned long* out_size,
+                                              short* out_decimalDigits, short* out_nullable)
 {
     OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), PREPARED_CLASS, "SQLDescribeParam");
     ImplParamDescriptor& ipd = *m_statement.GetIPD();
