@@ -140,4 +140,41 @@ TEST_F(StatementCancelTest, EndTranAgainstPrepare)
     EXPECT_EQ(ROUNDS, ended.load());
     EXPECT_EQ(SQL_SUCCESS, m_connection->SQLEndTran(SQL_HANDLE_DBC, SQL_COMMIT, nullptr));
 }
+// SQLSetCursorName holds its statement lock while the connection checks that the name is unique; telling the
+// statements of an end of transaction (as SQLDisconnect and the execution mode do with their own walks) holds the
+// connection's statement list and takes each statement's lock. The check must not wait for that list lock.
+TEST_F(StatementCancelTest, SetCursorNameAgainstEndTran)
+{
+    Ovrin::ODBC::Statement* statement = AllocStatement();
+    ASSERT_NE(nullptr, statement);
+    ASSERT_EQ(SQL_SUCCESS, m_connection->SQLSetConnectAttr(SQL_ATTR_AUTOCOMMIT,
+                                                           reinterpret_cast<void*>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER));
+    constexpr int ROUNDS = 20000;
+    std::atomic<int> named{0};
+    std::atomic<int> ended{0};
+    std::thread naming(
+        [&]
+        {
+            for (int i = 0; i < ROUNDS; ++i)
+            {
+                DmTextTestSupport::DmText name(i % 2 ? "CURSOR_A" : "CURSOR_B");
+                if (SQL_SUCCESS == statement->SQLSetCursorNameW(name.Get(), SQL_NTS))
+                    ++named;
+            }
+        });
+    std::thread ending(
+        [&]
+        {
+            for (int i = 0; i < ROUNDS; ++i)
+            {
+                m_connection->BeginTransaction();
+                if (SQL_SUCCEEDED(m_connection->SQLEndTran(SQL_HANDLE_DBC, SQL_COMMIT, nullptr)))
+                    ++ended;
+            }
+        });
+    naming.join();
+    ending.join();
+    EXPECT_EQ(ROUNDS, named.load());
+    EXPECT_EQ(ROUNDS, ended.load());
+}
 } // namespace StatementCancelTestSupport

@@ -257,6 +257,9 @@ private:
     Support::AutoPtr<Support::ICredentials> m_credentials;
     Support::CriticalSection m_statementsLock; // over the statements and their execution mode
     std::vector<Statement*> m_statements;      // owned; allocation order until a removal swaps the last in
+    // Over changes of m_statements and the cursor-name check: taken inside m_statementsLock, and by SQLSetCursorName
+    // inside its statement lock, so that check never waits for m_statementsLock, whose holders take statement locks.
+    Support::CriticalSection m_statementListLock;
     Support::CriticalSection m_explicitAppDescriptorsLock; // over the explicit descriptors
     std::vector<AppDescriptor*> m_explicitAppDescriptors;  // owned; never null
     bool m_asyncEnableForNewStatements;        // SQL_ATTR_ASYNC_ENABLE of statements allocated later
