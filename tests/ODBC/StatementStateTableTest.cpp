@@ -2,6 +2,8 @@
 // operations on the in-memory test driver: the return code, the SQLSTATE of a refusal and the state that follows.
 #include "ODBC/Statement/Statement.h"
 
+#include "DSI/DSIConnPropertyKey.h"
+#include "DSI/IConnection.h"
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/DmTextTestSupport.h"
 #include "ODBC/QueryManager/QueryManager.h"
@@ -16,6 +18,8 @@
 #include "ODBC/Statement/StatementState8.h"
 #include "ODBC/Statement/StatementState9.h"
 #include "ODBC/StatementTestSupport.h"
+#include "Support/AttributeData.h"
+#include "Support/AutoPtr.h"
 
 #include <gtest/gtest.h>
 
@@ -419,5 +423,58 @@ TEST_F(StatementStateTableTest, CancelClosesTheCursorOfAnOdbc2Application)
         EXPECT_FALSE(statement->HasCursor());
         EXPECT_EQ(SQL_SUCCESS, m_connection->SQLFreeHandle(SQL_HANDLE_STMT, handle));
     }
+}
+// R5: a failed argument check of SQLPrepare keeps S2 and S3 with their query; in S4 it leaves the statement in S1.
+TEST_F(StatementStateTableTest, PrepareArgumentChecksKeepAPreparedQuery)
+{
+    struct Case
+    {
+        int state;
+        bool nullText;    // else length 0
+        const char* want; // the outcome in the table's notation
+    };
+    const Case cases[] = {
+        {2, true, "HY009"},               // null text: S2 and its query stay
+        {3, false, "HY090"},              // length 0: S3 and its query stay
+        {4, true, "HY009 (moved to 1)"},  // S4 posts the failure itself and drops the query
+        {4, false, "HY090 (moved to 1)"}, // likewise
+    };
+    for (const Case& c : cases)
+    {
+        void* handle = nullptr;
+        Statement* statement = StatementIn(c.state, &handle);
+        DmTextTestSupport::DmText text("ROWS 1");
+        const SQLRETURN rc = statement->SQLPrepareW(c.nullText ? nullptr : text.Get(), c.nullText ? SQL_NTS : 0);
+        EXPECT_EQ(c.want, Outcome(*statement, rc, c.state)) << "state " << c.state;
+        if (c.state < 4)
+        {
+            EXPECT_EQ(SQL_SUCCESS, statement->SQLExecute()) << "the prepared query is still there";
+        }
+        EXPECT_EQ(SQL_SUCCESS, m_connection->SQLFreeHandle(SQL_HANDLE_STMT, handle));
+    }
+}
+
+// R3, R6, R9: a driver that lets a cursor be abandoned executes and prepares over an open cursor.
+TEST_F(StatementStateTableTest, AbandonedCursorIsReplaced)
+{
+    m_connection->GetDSIConnection()->SetProperty(Ovrin::DSI::DSI_CONN_ALLOW_CURSOR_ABANDONMENT,
+                                                  Ovrin::Support::AutoPtr<Ovrin::Support::AttributeData>(
+                                                      Ovrin::Support::AttributeData::MakeNewUInt32AttributeData(1)));
+    void* handle = nullptr;
+    Statement* statement = StatementIn(6, &handle);
+    DmTextTestSupport::DmText rows("ROWS 3");
+    EXPECT_EQ(SQL_SUCCESS, statement->SQLExecDirectW(rows.Get(), SQL_NTS));
+    EXPECT_EQ(5, StateNumber(*statement)) << "R3: the new result's cursor";
+    EXPECT_EQ(SQL_SUCCESS, statement->SQLPrepareW(rows.Get(), SQL_NTS));
+    EXPECT_EQ(3, StateNumber(*statement)) << "R6";
+    EXPECT_EQ(SQL_SUCCESS, statement->SQLExecute());
+    EXPECT_EQ(SQL_SUCCESS, statement->SQLFetch());
+    EXPECT_EQ(SQL_SUCCESS, statement->SQLExecute()) << "R9: executed again over the open cursor";
+    EXPECT_EQ(5, StateNumber(*statement));
+    std::int32_t value = 0;
+    long indicator = 0;
+    EXPECT_EQ(SQL_SUCCESS, statement->SQLFetch());
+    EXPECT_EQ(SQL_SUCCESS, statement->SQLGetData(1, SQL_C_SLONG, &value, sizeof(value), &indicator));
+    EXPECT_EQ(1, value) << "the new result starts at its first row";
 }
 } // namespace StatementStateTableTestSupport

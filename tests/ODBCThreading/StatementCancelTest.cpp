@@ -147,8 +147,8 @@ TEST_F(StatementCancelTest, SetCursorNameAgainstEndTran)
 {
     Ovrin::ODBC::Statement* statement = AllocStatement();
     ASSERT_NE(nullptr, statement);
-    ASSERT_EQ(SQL_SUCCESS, m_connection->SQLSetConnectAttr(SQL_ATTR_AUTOCOMMIT,
-                                                           reinterpret_cast<void*>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER));
+    ASSERT_EQ(SQL_SUCCESS, m_connection->SQLSetConnectAttr(
+                               SQL_ATTR_AUTOCOMMIT, reinterpret_cast<void*>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER));
     constexpr int ROUNDS = 20000;
     std::atomic<int> named{0};
     std::atomic<int> ended{0};
