@@ -20,6 +20,7 @@
 #include "ODBC/StatementTestSupport.h"
 #include "Support/AttributeData.h"
 #include "Support/AutoPtr.h"
+#include "Support/Variant.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,14 @@ const std::vector<Operation>& Operations()
              return s.SQLSetCursorNameW(name.Get(), SQL_NTS);
          }},
         {"SQLSetPos", [](Statement& s) { return s.SQLSetPos(1, SQL_POSITION, SQL_LOCK_NO_CHANGE); }},
+        {"ExecuteCatalogFunction(SQLTables)",
+         [](Statement& s)
+         {
+             return s.ExecuteCatalogFunction(Ovrin::ODBC::CATALOG_FUNCTION_TABLES,
+                                             {Ovrin::Support::Variant(), Ovrin::Support::Variant(),
+                                              Ovrin::Support::Variant(Ovrin::Support::ovrin_wstring(L"%")),
+                                              Ovrin::Support::Variant()});
+         }},
         {"SQLSetStmtAttrW(CURSOR_TYPE)", [](Statement& s)
          { return s.SQLSetStmtAttrW(SQL_ATTR_CURSOR_TYPE, reinterpret_cast<void*>(SQL_CURSOR_FORWARD_ONLY), 0); }},
     };
@@ -276,6 +285,8 @@ const TableRow TABLE[] = {
     // R22: a forward-only cursor never positions.
     {"SQLSetPos",                    {"HY010",   "HY010",   "HY010",   "24000",   "24000",   "HY109",   "HY109"}},
     // R26.
+    // R10, R11; R12 refuses without cursor abandonment.
+    {"ExecuteCatalogFunction(SQLTables)", {"0>5", "0>5",  "0>5",     "0>5",     "24000",   "24000",   "24000"}},
     {"SQLSetStmtAttrW(CURSOR_TYPE)", {"0>1",     "HY011",   "HY011",   "24000",   "24000",   "24000",   "24000"}},
 };
 // clang-format on
@@ -476,5 +487,38 @@ TEST_F(StatementStateTableTest, AbandonedCursorIsReplaced)
     EXPECT_EQ(SQL_SUCCESS, statement->SQLFetch());
     EXPECT_EQ(SQL_SUCCESS, statement->SQLGetData(1, SQL_C_SLONG, &value, sizeof(value), &indicator));
     EXPECT_EQ(1, value) << "the new result starts at its first row";
+}
+// SQLTables' three special forms list catalogs, schemas and table types unless SQL_ATTR_METADATA_ID is on; the
+// catalog result is fetched through the cursor of S5 and has no table names.
+TEST_F(StatementStateTableTest, SqlTablesSpecialFormsAreReclassified)
+{
+    using Ovrin::Support::ovrin_wstring;
+    using Ovrin::Support::Variant;
+    const std::vector<std::vector<Variant>> cases = {
+        // catalogs: "%", "", ""
+        {Variant(ovrin_wstring(L"%")), Variant(ovrin_wstring(L"")), Variant(ovrin_wstring(L"")), Variant()},
+        // schemas: "", "%", ""
+        {Variant(ovrin_wstring(L"")), Variant(ovrin_wstring(L"%")), Variant(ovrin_wstring(L"")), Variant()},
+        // table types: "", "", "", "%"
+        {Variant(ovrin_wstring(L"")), Variant(ovrin_wstring(L"")), Variant(ovrin_wstring(L"")),
+         Variant(ovrin_wstring(L"%"))},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i)
+    {
+        void* handle = nullptr;
+        Statement* statement = StatementIn(1, &handle);
+        EXPECT_EQ(SQL_SUCCESS, statement->ExecuteCatalogFunction(Ovrin::ODBC::CATALOG_FUNCTION_TABLES, cases[i]))
+            << "case " << i << ": " << FirstMessage(*statement);
+        EXPECT_EQ(5, StateNumber(*statement)) << "case " << i;
+        short columns = 0;
+        EXPECT_EQ(SQL_SUCCESS, statement->SQLNumResultCols(&columns));
+        EXPECT_EQ(5, columns) << "case " << i << ": the columns of SQLTables";
+        EXPECT_EQ(SQL_SUCCESS, statement->SQLFetch()) << "case " << i << ": the special form has rows";
+        char value[64] = {};
+        long indicator = 0;
+        EXPECT_EQ(SQL_SUCCESS, statement->SQLGetData(3, SQL_C_CHAR, value, sizeof(value), &indicator));
+        EXPECT_EQ(SQL_NULL_DATA, indicator) << "case " << i << ": no table name, got " << value;
+        EXPECT_EQ(SQL_SUCCESS, m_connection->SQLFreeHandle(SQL_HANDLE_STMT, handle));
+    }
 }
 } // namespace StatementStateTableTestSupport

@@ -63,6 +63,11 @@ public:
     {
         return {nullptr, SQL_SUCCESS};
     }
+    Ovrin::ODBC::StateResult ExecuteCatalogFunction(Ovrin::ODBC::CatalogFunctionId,
+                                                    const std::vector<Ovrin::Support::Variant>&) override
+    {
+        return {nullptr, SQL_SUCCESS};
+    }
 
     std::vector<std::pair<SQLSMALLINT, bool>> endings; // (completion type, keep executed) in call order
 

@@ -38,6 +38,7 @@
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
 #include "Support/StepUtilities.h"
 #include "Support/SupportMessageKeys.h"
+#include "Support/Variant.h"
 #include "Support/ovrin_throw.h"
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
@@ -713,6 +714,14 @@ SQLRETURN Statement::SQLSetPos(unsigned long in_row, unsigned short in_operation
 {
     return RunFrame("SQLSetPos", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::PROMOTED, nullptr, nullptr,
                     true, [&] { return Install(m_currentState->SQLSetPos(in_row, in_operation, in_lockType)); });
+}
+
+SQLRETURN Statement::ExecuteCatalogFunction(CatalogFunctionId in_function,
+                                            const std::vector<Support::Variant>& in_arguments)
+{
+    return RunFrame("ExecuteCatalogFunction", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::PROMOTED, nullptr,
+                    nullptr, true,
+                    [&] { return Install(m_currentState->ExecuteCatalogFunction(in_function, in_arguments)); });
 }
 
 SQLRETURN Statement::SQLSetStmtAttrW(int in_attribute, void* in_value, int in_length)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ODBC/CInterface/ODBCTaskContainer.h"
+#include "ODBC/Catalog/CatalogFunctionId.h"
 #include "ODBC/Descriptor/IDescriptorListener.h"
 #include "ODBC/Driver/ObjectWithHandle.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace Ovrin
 {
@@ -28,6 +30,7 @@ namespace Support
 class ILogger;
 class IMessageSource;
 class SqlTypeMetadata;
+class Variant;
 } // namespace Support
 namespace ODBC
 {
@@ -156,6 +159,8 @@ public:
     SQLRETURN SQLSetCursorNameW(wchar_t* in_name, short in_length);
     SQLRETURN SQLSetPos(unsigned long in_row, unsigned short in_operation, unsigned short in_lockType);
     SQLRETURN SQLSetStmtAttrW(int in_attribute, void* in_value, int in_length);
+    /// A catalog function (SQLTables and the others) with its arguments in the function's order.
+    SQLRETURN ExecuteCatalogFunction(CatalogFunctionId in_function, const std::vector<Support::Variant>& in_arguments);
 
     /// A cancelable function runs (read without the lock by code that holds the cancel lock).
     bool IsInCancelableFunction() const { return m_isInCancelableFunction; }

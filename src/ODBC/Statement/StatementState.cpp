@@ -12,6 +12,8 @@
 #include "DSI/IDriver.h"
 #include "DSI/IStatement.h"
 #include "ODBC/Attributes/StatementAttributes.h"
+#include "ODBC/Catalog/CatalogFunctionInfo.h"
+#include "ODBC/Catalog/CatalogFunctionUtilities.h"
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
 #include "ODBC/Descriptor/DescriptorHelper.h"
@@ -23,6 +25,7 @@
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/ODBCDiagnostics/OvrinWStringHelper.h"
+#include "ODBC/QueryManager/CatalogQueryManager.h"
 #include "ODBC/QueryManager/QueryExecutor.h"
 #include "ODBC/QueryManager/SQLQueryManager.h"
 #include "ODBC/Statement/Statement.h"
@@ -41,6 +44,7 @@
 #include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SupportMessageKeys.h"
+#include "Support/Variant.h"
 #include "Support/ovrin_throw.h"
 #include "TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "TypedDataWrapper/TypeConversionInfo.h"
@@ -755,6 +759,70 @@ StateResult StatementState::DoColAttributeAllFields(unsigned short in_column, un
             Support::ErrorException(Support::DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::InvalidDescIndex));
     }
     return {nullptr, SQL_SUCCESS};
+}
+
+void StatementState::DoExecuteCatalogFunction(CatalogFunctionId in_function,
+                                              const std::vector<Support::Variant>& in_arguments)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "DoExecuteCatalogFunction");
+    StatementAttributes& attributes = *m_statement.GetAttributes();
+    const auto attribute = [&attributes](int in_attribute) -> std::uint64_t
+    {
+        Support::AttributeData* value = attributes.GetAttribute(in_attribute);
+        return value ? value->GetUIntNativeValue() : 0;
+    };
+    const bool metadataId = SQL_TRUE == attribute(SQL_ATTR_METADATA_ID);
+    CatalogFunctionId function = in_function;
+    if (CATALOG_FUNCTION_TABLES == function && !metadataId)
+    {
+        const auto is = [&in_arguments](std::size_t in_index, const wchar_t* in_text)
+        {
+            return in_index < in_arguments.size() &&
+                   Support::Variant::TYPE_NULL != in_arguments[in_index].GetValueType() &&
+                   in_arguments[in_index].GetWStringValue() == Support::ovrin_wstring(in_text);
+        };
+        if (is(0, L"%") && is(1, L"") && is(2, L""))
+            function = CATALOG_FUNCTION_CATALOGS_ONLY;
+        else if (is(0, L"") && is(1, L"%") && is(2, L""))
+            function = CATALOG_FUNCTION_SCHEMAS_ONLY;
+        else if (is(0, L"") && is(1, L"") && is(2, L"") && is(3, L"%"))
+            function = CATALOG_FUNCTION_TABLE_TYPES_ONLY;
+    }
+    Connection& connection = *m_statement.GetParentConnection();
+    DSI::IStatement& dsiStatement = *m_statement.GetDSIStatement();
+    CatalogFunctionUtilities::ValidateParametersForCatalogFunction(connection, dsiStatement, function, in_arguments,
+                                                                   metadataId);
+    CatalogFunctionUtilities::CheckOptionalFeaturesSupportedForCatalogFunction(
+        connection, dsiStatement, function, in_arguments, metadataId, attribute(SQL_ATTR_USE_BOOKMARKS),
+        attribute(SQL_ATTR_CURSOR_TYPE));
+    const DSI::DSIMetadataTableID table =
+        CatalogFunctionInfo::GetInstance().GetDSIMetadataTableIdForCatalogFunctionId(function);
+    m_statement.ReplaceQueryManager(nullptr);
+    DSI::IDataEngine* engine = m_statement.GetOrCreateDataEngine();
+    const auto infoText = [&connection](std::uint16_t in_infoType)
+    {
+        const Support::AutoPtr<Support::AttributeData> value = connection.GetInfo(in_infoType);
+        return value && value->GetWStringValue() ? *value->GetWStringValue() : Support::ovrin_wstring();
+    };
+    const Support::ovrin_wstring escape = infoText(SQL_SEARCH_PATTERN_ESCAPE);
+    const Support::ovrin_wstring quote = infoText(SQL_IDENTIFIER_QUOTE_CHAR);
+    m_statement.CheckAndThrowCanceledOperation();
+    Support::AutoPtr<DSI::IResult> result;
+    if (CATALOG_FUNCTION_SCHEMAS_ONLY == function && !in_arguments.empty())
+    {
+        // The catalog of a schema list is the filter the driver gives for a null catalog.
+        std::vector<Support::Variant> arguments(in_arguments);
+        arguments[0] =
+            Support::Variant(CatalogFunctionUtilities::GetFilterForNullCatalog(table, connection, dsiStatement, false));
+        result = engine->MakeNewMetadataResult(table, arguments, escape, quote, metadataId);
+    }
+    else
+    {
+        result = engine->MakeNewMetadataResult(table, in_arguments, escape, quote, metadataId);
+    }
+    m_statement.GetIRD()->PopulateRecords(result ? result->GetSelectColumns() : nullptr);
+    m_statement.ReplaceQueryManager(new CatalogQueryManager(result, m_statement));
+    m_statement.SetPreparedBySQLPrepare(false);
 }
 
 StateResult StatementState::DoColAttributeOnlyCount(unsigned short in_field, short* out_stringLength, long* out_numeric)

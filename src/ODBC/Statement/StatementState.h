@@ -2,18 +2,21 @@
 // every statement function does.
 #pragma once
 
+#include "ODBC/Catalog/CatalogFunctionId.h"
 #include "Support/DiagState.h"
 
 #include <sql.h>
 
 #include <utility>
+#include <vector>
 
 namespace Ovrin
 {
 namespace Support
 {
 class ovrin_wstring;
-}
+class Variant;
+} // namespace Support
 
 namespace ODBC
 {
@@ -97,6 +100,9 @@ public:
     virtual void SQLSetCursorNameW(wchar_t* in_name, short in_length);
     virtual StateResult SQLSetPos(unsigned long in_row, unsigned short in_operation, unsigned short in_lockType) = 0;
     virtual void SQLSetStmtAttrW(int in_attribute, void* in_value, int in_length);
+    /// A catalog function with its arguments in the function's order.
+    virtual StateResult ExecuteCatalogFunction(CatalogFunctionId in_function,
+                                               const std::vector<Support::Variant>& in_arguments) = 0;
 
 protected:
     StatementState(Statement& in_statement, bool in_hasCursor);
@@ -128,6 +134,9 @@ protected:
     bool HasResultSet();
     StateResult DoColAttributeAllFields(unsigned short in_column, unsigned short in_field, void* out_character,
                                         short in_bufferLength, short* out_stringLength, long* out_numeric);
+    /// Runs a catalog function into a new catalog query manager (SQLTables' special forms reclassified unless
+    /// SQL_ATTR_METADATA_ID is on) and describes its result in the IRD.
+    void DoExecuteCatalogFunction(CatalogFunctionId in_function, const std::vector<Support::Variant>& in_arguments);
     /// Only SQL_DESC_COUNT is answered; HY091 "InvalidDescFieldIdent" otherwise.
     StateResult DoColAttributeOnlyCount(unsigned short in_field, short* out_stringLength, long* out_numeric);
     /// Posts an exception caught by a state that handles it itself: an ErrorException as it is, std::bad_alloc as

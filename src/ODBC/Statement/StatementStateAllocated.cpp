@@ -4,7 +4,9 @@
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/Statement/Statement.h"
+#include "ODBC/Statement/StatementState5.h"
 #include "Support/ErrorException.h"
+#include "Support/Variant.h"
 
 #include <sqlext.h>
 
@@ -123,6 +125,13 @@ StateResult StatementStateAllocated::SQLSetPos(unsigned long, unsigned short, un
 {
     OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), ALLOCATED_CLASS, "SQLSetPos");
     Refuse(Support::DIAG_FUNC_SQNCE_ERR, Msg::ODBC::FuncSeqErr);
+}
+StateResult StatementStateAllocated::ExecuteCatalogFunction(CatalogFunctionId in_function,
+                                                            const std::vector<Support::Variant>& in_arguments)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), ALLOCATED_CLASS, "ExecuteCatalogFunction");
+    DoExecuteCatalogFunction(in_function, in_arguments);
+    return {new StatementState5(m_statement), SQL_SUCCESS};
 }
 } // namespace ODBC
 } // namespace Ovrin

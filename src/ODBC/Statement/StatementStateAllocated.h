@@ -32,6 +32,8 @@ public:
     void SQLNumResultCols(short* out_count) override;
     void SQLRowCount(long* out_count) override;
     StateResult SQLSetPos(unsigned long in_row, unsigned short in_operation, unsigned short in_lockType) override;
+    StateResult ExecuteCatalogFunction(CatalogFunctionId in_function,
+                                       const std::vector<Support::Variant>& in_arguments) override;
 };
 } // namespace ODBC
 } // namespace Ovrin

@@ -23,6 +23,7 @@
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/ConditionalCriticalSectionLock.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
+#include "Support/Variant.h"
 #include "Support/ovrin_throw.h"
 
 #include <sqlext.h>
@@ -294,6 +295,24 @@ void StatementStateCursor::CheckFetchResult(SQLRETURN in_rc)
     OVRIN_ASSERT_MSG(
         SQL_SUCCESS == in_rc || SQL_SUCCESS_WITH_INFO == in_rc || SQL_NO_DATA == in_rc || SQL_ERROR == in_rc, "%s",
         "(SQL_SUCCESS == rc) || (SQL_SUCCESS_WITH_INFO == rc) || (SQL_NO_DATA == rc) || (SQL_ERROR == rc)");
+}
+StateResult StatementStateCursor::ExecuteCatalogFunction(CatalogFunctionId in_function,
+                                                         const std::vector<Support::Variant>& in_arguments)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CURSOR_CLASS, "ExecuteCatalogFunction");
+    if (!IsCursorAbandonmentAllowed())
+        Refuse(Support::DIAG_INVALID_CURSOR_STATE, Msg::ODBC::InvalidCursorState);
+    try
+    {
+        DoExecuteCatalogFunction(in_function, in_arguments);
+        return {new StatementState5(m_statement), SQL_SUCCESS};
+    }
+    catch (...)
+    {
+        m_statement.ReplaceQueryManager(nullptr);
+        PostCurrentException("ExecuteCatalogFunction", false);
+    }
+    return {new StatementState1(m_statement), SQL_ERROR};
 }
 } // namespace ODBC
 } // namespace Ovrin

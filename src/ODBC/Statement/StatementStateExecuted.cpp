@@ -16,6 +16,7 @@
 #include "ODBC/Statement/StatementState5.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
+#include "Support/Variant.h"
 #include "Support/ovrin_throw.h"
 
 #include <sqlext.h>
@@ -120,6 +121,21 @@ void StatementStateExecuted::SQLSetStmtAttrW(int in_attribute, void* in_value, i
     if (Statement::IsSpecialAttrToSetOnStmt(in_attribute))
         Refuse(Support::DIAG_INVALID_CURSOR_STATE, Msg::ODBC::InvalidCursorState, false);
     StatementState::SQLSetStmtAttrW(in_attribute, in_value, in_length);
+}
+StateResult StatementStateExecuted::ExecuteCatalogFunction(CatalogFunctionId in_function,
+                                                           const std::vector<Support::Variant>& in_arguments)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), EXECUTED_CLASS, "ExecuteCatalogFunction");
+    try
+    {
+        DoExecuteCatalogFunction(in_function, in_arguments);
+        return {new StatementState5(m_statement), SQL_SUCCESS};
+    }
+    catch (...)
+    {
+        PostCurrentException("ExecuteCatalogFunction", true);
+    }
+    return {new StatementState1(m_statement), SQL_ERROR};
 }
 } // namespace ODBC
 } // namespace Ovrin

@@ -15,6 +15,7 @@
 #include "ODBC/Statement/StatementState7.h"
 #include "Support/Assertions.h"
 #include "Support/ErrorException.h"
+#include "Support/Variant.h"
 
 #include <sqlext.h>
 
@@ -158,6 +159,11 @@ void StatementStateNeedData::SQLSetStmtAttrW(int in_attribute, void*, int)
 {
     if (Statement::IsSpecialAttrToSetOnStmt(in_attribute) && m_statement.GetPreparedBySQLPrepare())
         Refuse(Support::DIAG_ATTR_CANT_BE_SET, Msg::ODBC::AttrCantBeSetNow, false);
+    Refuse(Support::DIAG_FUNC_SQNCE_ERR, Msg::ODBC::FuncSeqErr, false);
+}
+
+StateResult StatementStateNeedData::ExecuteCatalogFunction(CatalogFunctionId, const std::vector<Support::Variant>&)
+{
     Refuse(Support::DIAG_FUNC_SQNCE_ERR, Msg::ODBC::FuncSeqErr, false);
 }
 

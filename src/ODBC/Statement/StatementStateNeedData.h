@@ -47,6 +47,8 @@ public:
     void SQLSetCursorNameW(wchar_t* in_name, short in_length) override;
     StateResult SQLSetPos(unsigned long in_row, unsigned short in_operation, unsigned short in_lockType) override;
     void SQLSetStmtAttrW(int in_attribute, void* in_value, int in_length) override;
+    StateResult ExecuteCatalogFunction(CatalogFunctionId in_function,
+                                       const std::vector<Support::Variant>& in_arguments) override;
 
     NeedDataSource GetNeedDataSource() const { return m_needDataSource; }
 

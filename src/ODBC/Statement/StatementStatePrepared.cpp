@@ -21,6 +21,7 @@
 #include "Support/Assertions.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
+#include "Support/Variant.h"
 #include "TypedDataWrapper/SqlDataTypeUtilities.h"
 
 #include <sqlext.h>
@@ -210,6 +211,21 @@ StateResult StatementStatePrepared::AfterExecute(SQLRETURN in_rc, int in_prepare
         OVRIN_ASSERT_MSG(false, "Unexpected result %d", static_cast<int>(in_rc));
         return {nullptr, in_rc};
     }
+}
+StateResult StatementStatePrepared::ExecuteCatalogFunction(CatalogFunctionId in_function,
+                                                           const std::vector<Support::Variant>& in_arguments)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), PREPARED_CLASS, "ExecuteCatalogFunction");
+    try
+    {
+        DoExecuteCatalogFunction(in_function, in_arguments);
+        return {new StatementState5(m_statement), SQL_SUCCESS};
+    }
+    catch (...)
+    {
+        PostCurrentException("ExecuteCatalogFunction", true);
+    }
+    return {new StatementState1(m_statement), SQL_ERROR};
 }
 } // namespace ODBC
 } // namespace Ovrin
