@@ -123,9 +123,8 @@ void BM_ExecuteParameterArray(benchmark::State& io_state)
     session.Execute(); // the first execution makes the converters and grows the buffers
     for (auto _ : io_state)
         session.Execute();
-    io_state.counters["time_per_value"] =
-        benchmark::Counter(static_cast<double>(io_state.iterations() * SETS * PARAMS),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    io_state.counters["time_per_value"] = benchmark::Counter(static_cast<double>(io_state.iterations() * SETS * PARAMS),
+                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ExecuteParameterArray)->Iterations(100)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -1,16 +1,17 @@
-// Test support of the parameter conversion suites: a connected connection with an implementation parameter
-// descriptor and an application parameter descriptor of the in-memory test driver, parameters set up through the
-// ODBC descriptor calls, and the outcome of a call as "SQLSTATE key row col".
+// Test support of the parameter conversion suites: a statement on a connected connection of the in-memory test
+// driver, its parameters set up through the ODBC descriptor calls on its IPD and APD, and the outcome of a call as
+// "SQLSTATE key row col".
 #pragma once
 
+#include "ODBC/Descriptor/AppDescriptor.h"
 #include "ODBC/Descriptor/AppDescriptorRecord.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
 #include "ODBC/Descriptor/ImplParamDescriptorRecord.h"
-#include "ODBC/Descriptor/ImplicitAppDescriptor.h"
 #include "ODBC/DescriptorTestSupport.h"
+#include "ODBC/QueryManager/ParameterSets.h"
+#include "ODBC/Statement/Statement.h"
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
-#include "Support/PlatformAbstraction/CriticalSection.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +32,24 @@ protected:
     void SetUp() override
     {
         DescriptorTestSupport::WithConnection::SetUp();
-        m_ipd = std::make_unique<Ovrin::ODBC::ImplParamDescriptor>(MessageSource(), nullptr, m_statementLock, &Conn());
-        m_apd = std::make_unique<Ovrin::ODBC::ImplicitAppDescriptor>(MessageSource(), nullptr, false, m_statementLock,
-                                                                     &Conn());
+        m_statement = std::make_unique<Ovrin::ODBC::Statement>(&Conn());
+        m_ipd = m_statement->GetIPD();
+        m_apd = m_statement->GetAPD();
     }
 
     void TearDown() override
     {
-        m_apd.reset();
-        m_ipd.reset();
+        m_apd = nullptr;
+        m_ipd = nullptr;
+        m_statement.reset();
         DescriptorTestSupport::WithConnection::TearDown();
+    }
+
+    /// Parameter sets of n application rows, none ignored (DSI set k is row k).
+    std::unique_ptr<Ovrin::ODBC::ParameterSets> MakeParameterSets(std::uint64_t in_rows)
+    {
+        EXPECT_EQ(SQL_SUCCESS, m_apd->SQLSetDescFieldW(0, SQL_DESC_ARRAY_SIZE, reinterpret_cast<void*>(in_rows), 0));
+        return std::make_unique<Ovrin::ODBC::ParameterSets>(*m_apd, true);
     }
 
     /// Parameter p of an SQL type with a column size (0: none set) and a parameter type.
@@ -109,8 +118,8 @@ protected:
         return text;
     }
 
-    Ovrin::Support::CriticalSection m_statementLock;
-    std::unique_ptr<Ovrin::ODBC::ImplParamDescriptor> m_ipd;
-    std::unique_ptr<Ovrin::ODBC::ImplicitAppDescriptor> m_apd;
+    std::unique_ptr<Ovrin::ODBC::Statement> m_statement;
+    Ovrin::ODBC::ImplParamDescriptor* m_ipd = nullptr; // the statement's
+    Ovrin::ODBC::AppDescriptor* m_apd = nullptr;       // the statement's current APD
 };
 } // namespace ParamConversionTestSupport

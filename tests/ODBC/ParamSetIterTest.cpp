@@ -270,7 +270,7 @@ TEST_F(ParamSetIterTest, FailedSetConsumesCachedDataAtExecValue)
     Bind(1, SQL_C_CHAR, 4, numbers, numberLengths, nullptr);
     Bind(2, SQL_C_CHAR, 4, pushed, pushedLengths, nullptr);
     ASSERT_NO_FATAL_FAILURE(Arrays(3));
-    PreConvertedPushedParameterData store(Ipd(), Apd(), 2);
+    PreConvertedPushedParameterData store(*m_statement, 2);
     ASSERT_TRUE(store.IsPreConvertedPushedParam(2)); // an INTEGER from characters: the ODBC layer converts it
     for (const std::int32_t number : {100, 200, 300})
     {
@@ -284,6 +284,52 @@ TEST_F(ParamSetIterTest, FailedSetConsumesCachedDataAtExecValue)
     // Without cached values the driver receives the value in pieces.
     numbers[1][0] = '2';
     EXPECT_EQ("1:1,pushed 2:2,pushed 3:3,pushed", PullAll(2, nullptr));
+
+    // A cached default-value marker gives the source its default flag.
+    PreConvertedPushedParameterData defaults(*m_statement, 2);
+    for (int set = 0; set < 3; ++set)
+        defaults.AddConvertedValue(2, nullptr);
+    EXPECT_EQ("1:1,default 2:2,default 3:3,default", PullAll(2, &defaults));
+}
+
+// A parameter without an octet length pointer after a failing one is no data-at-execution value: nothing of its
+// (empty) queue is dropped, and the next set reads it as usual.
+TEST_F(ParamSetIterTest, FailedSetLeavesParametersWithoutLengthPointerAlone)
+{
+    char numbers[3][4] = {"1", "x", "3"};
+    char others[3][4] = {"4", "5", "6"};
+    long indicators[3] = {0, 0, 0};
+    ASSERT_NO_FATAL_FAILURE(Describe(1, SQL_INTEGER, 0, SQL_PARAM_INPUT));
+    ASSERT_NO_FATAL_FAILURE(Describe(2, SQL_INTEGER, 0, SQL_PARAM_INPUT));
+    Bind(1, SQL_C_CHAR, 4, numbers, nullptr, nullptr);
+    Bind(2, SQL_C_CHAR, 4, others, nullptr, indicators);
+    ASSERT_NO_FATAL_FAILURE(Arrays(3));
+    PreConvertedPushedParameterData store(*m_statement, 2);
+    ASSERT_TRUE(store.IsPreConvertedPushedParam(2));
+    EXPECT_EQ("1:1,4 2:<22018 InvalidCharValForCast 2 1> 3:3,6", PullAll(2, &store));
+}
+
+// An indicator bound without a data pointer while it holds a length or SQL_NTS: HY009 for the set and parameter.
+TEST_F(ParamSetIterTest, InputNullDataPointer)
+{
+    struct Case
+    {
+        long indicator;
+        std::string sets;
+    };
+    const Case cases[] = {
+        {5, "1:<HY009 InvalidNullPointerInputParamConv 1 1>"},       // a length
+        {SQL_NTS, "1:<HY009 InvalidNullPointerInputParamConv 1 1>"}, // null-terminated
+        {SQL_NULL_DATA, "1:NULL"},                                   // a NULL needs no data
+    };
+    for (const Case& c : cases)
+    {
+        long indicator = c.indicator;
+        ASSERT_NO_FATAL_FAILURE(Describe(1, SQL_VARCHAR, 10, SQL_PARAM_INPUT));
+        Bind(1, SQL_C_CHAR, 10, nullptr, nullptr, &indicator);
+        ASSERT_NO_FATAL_FAILURE(Arrays(1));
+        EXPECT_EQ(c.sets, PullAll(1)) << c.indicator;
+    }
 }
 
 // Output values through the test driver's OUT command: each set's value lands in its own application row (ignored

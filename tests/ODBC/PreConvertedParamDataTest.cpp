@@ -120,14 +120,14 @@ TEST_F(PreConvertedParamDataTest, ContextsByParameterKind)
         DescribeParam(p, param.sqlType, 0, param.paramType);
         BindParam(p, param.cType);
     }
-    PreConvertedPushedParameterData store(*m_ipd, *m_apd, p);
+    PreConvertedPushedParameterData store(*m_statement, p);
     for (unsigned short q = 1; q <= p; ++q)
     {
         ASSERT_EQ(params[q - 1].expected, store.IsPreConvertedPushedParam(q)) << q;
         if (SQL_PARAM_OUTPUT != params[q - 1].paramType)
         {
-            EXPECT_EQ(params[q - 1].expected, PreConvertedPushedParameterData::ShouldQELHandlePushedParamsFor(
-                                                  IpdRecord(q).GetMetadata(), ApdRecord(q)))
+            EXPECT_EQ(params[q - 1].expected,
+                      m_statement->ShouldQELHandlePushedParamsFor(IpdRecord(q).GetMetadata(), ApdRecord(q)))
                 << q;
         }
         if (params[q - 1].expected)
@@ -143,7 +143,7 @@ TEST_F(PreConvertedParamDataTest, PiecesMakeOneEntry)
 {
     DescribeParam(1, SQL_VARCHAR, 20);
     BindParam(1, SQL_C_SLONG);
-    PreConvertedPushedParameterData store(*m_ipd, *m_apd, 1);
+    PreConvertedPushedParameterData store(*m_statement, 1);
     store.AddConvertedValue(1, &Text("abcde"));
     store.AppendDataToPreviouslyAddedConvertedValue(1, Text("fgh"));
     store.AppendDataToPreviouslyAddedConvertedValue(1, Text("ij"));
@@ -161,7 +161,7 @@ TEST_F(PreConvertedParamDataTest, FixedLengthValuesAndNull)
 {
     DescribeParam(1, SQL_INTEGER);
     BindParam(1, SQL_C_CHAR);
-    PreConvertedPushedParameterData store(*m_ipd, *m_apd, 1);
+    PreConvertedPushedParameterData store(*m_statement, 1);
     EXPECT_FALSE(store.GetContext(1).Length.has_value());
     store.AddConvertedValue(1, &Integer(7));
     EXPECT_EQ(4u, store.GetContext(1).Length.value());
@@ -184,7 +184,7 @@ TEST_F(PreConvertedParamDataTest, DefaultEntriesAndSkipping)
 {
     DescribeParam(1, SQL_VARCHAR, 20);
     BindParam(1, SQL_C_DOUBLE);
-    PreConvertedPushedParameterData store(*m_ipd, *m_apd, 1);
+    PreConvertedPushedParameterData store(*m_statement, 1);
     store.AddConvertedValue(1, nullptr);
     store.AddConvertedValue(1, &Text("xyz"));
     store.AddConvertedValue(1, &Null(SQL_VARCHAR));
@@ -213,7 +213,7 @@ TEST_F(PreConvertedParamDataTest, FailedReadRestoresIndex)
 {
     DescribeParam(1, SQL_VARCHAR, 20);
     BindParam(1, SQL_C_SLONG);
-    PreConvertedPushedParameterData store(*m_ipd, *m_apd, 1);
+    PreConvertedPushedParameterData store(*m_statement, 1);
     store.AddConvertedValue(1, &Text("12"));
     store.AddConvertedValue(1, &Text("345"));
     SqlData& attached = NewValue(SQL_VARCHAR, TDW_BUFFER_ATTACHED); // refuses SetLength

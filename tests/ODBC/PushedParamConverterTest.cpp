@@ -67,10 +67,12 @@ constexpr std::int64_t LENGTH_OF_DATA = 1000000;
 class PushedParamConverterTest : public ParamConversionTestSupport::WithParameters
 {
 protected:
-    /// A converter over the fixture's descriptors with a push chunk size.
+    /// A converter of the fixture's statement with a push chunk size, over eight parameter sets.
     std::unique_ptr<PushedParamConverter> MakeConverter(std::uint32_t in_chunkSize = 65532)
     {
-        return std::make_unique<PushedParamConverter>(Conn().GetDiagManager(), *m_apd, *m_ipd, DSIConn(), in_chunkSize);
+        if (!m_sets)
+            m_sets = MakeParameterSets(8);
+        return std::make_unique<PushedParamConverter>(*m_statement, in_chunkSize);
     }
 
     /// Parameter 1 described and bound; the C encoding replaced when given.
@@ -91,7 +93,7 @@ protected:
     std::string Trail(PushedParamConverter& io_converter, const std::vector<Piece>& in_pieces, bool in_finish = true)
     {
         RecordingTarget target;
-        std::string failure = Failure([&] { io_converter.OnNewPushedParam({3, 1}, 3, false); });
+        std::string failure = Failure([&] { io_converter.OnNewPushedParam({3, 1}, *m_sets, false); });
         for (const Piece& piece : in_pieces)
         {
             if ("none" != failure)
@@ -121,7 +123,7 @@ protected:
     std::string PutPieces(PushedParamConverter& io_converter, const std::vector<std::string>& in_pieces)
     {
         RecordingTarget target;
-        std::string failure = Failure([&] { io_converter.OnNewPushedParam({1, 1}, 1, false); });
+        std::string failure = Failure([&] { io_converter.OnNewPushedParam({1, 1}, *m_sets, false); });
         for (const std::string& piece : in_pieces)
         {
             if ("none" != failure)
@@ -150,6 +152,14 @@ protected:
             }
         }
     }
+
+    void TearDown() override
+    {
+        m_sets.reset();
+        ParamConversionTestSupport::WithParameters::TearDown();
+    }
+
+    std::unique_ptr<ParameterSets> m_sets; // eight sets, none ignored
 
     /// ASCII text in UTF-16LE.
     static std::string Utf16(const std::string& in_ascii)
@@ -204,7 +214,7 @@ TEST_F(PushedParamConverterTest, KindsByTypePair)
     {
         Setup(c.sqlType, 10, c.cType, c.cEncoding);
         std::unique_ptr<PushedParamConverter> converter = MakeConverter();
-        std::string outcome = Failure([&] { converter->OnNewPushedParam({3, 1}, 3, false); });
+        std::string outcome = Failure([&] { converter->OnNewPushedParam({3, 1}, *m_sets, false); });
         if ("none" == outcome)
             outcome = std::to_string(converter->GetKind()) + " " + std::to_string(converter->GetState());
         EXPECT_EQ(c.expected, outcome) << c.what;
@@ -370,7 +380,7 @@ TEST_F(PushedParamConverterTest, Chunking)
     Setup(SQL_WVARCHAR, 100, SQL_C_CHAR, ENC_UTF_8, ENC_UTF_16LE);
     std::unique_ptr<PushedParamConverter> converter = MakeConverter(3);
     RecordingTarget target;
-    converter->OnNewPushedParam({1, 1}, 1, false);
+    converter->OnNewPushedParam({1, 1}, *m_sets, false);
     converter->PutData("abcd", 4, target);
     converter->FinishPushedParam(target);
     for (const std::string& chunk : target.chunks)
@@ -415,9 +425,9 @@ TEST_F(PushedParamConverterTest, HexadecimalTextSplitAtEveryPosition)
     Setup(SQL_VARBINARY, 100, SQL_C_CHAR, ENC_UTF_8);
     converter = MakeConverter();
     RecordingTarget target;
-    converter->OnNewPushedParam({1, 1}, 1, false);
+    converter->OnNewPushedParam({1, 1}, *m_sets, false);
     converter->PutData("ABC", 3, target);
-    EXPECT_EQ("22018 InvalidCharValForCast 1 1", Failure([&] { converter->OnNewPushedParam({2, 1}, 2, false); }));
+    EXPECT_EQ("22018 InvalidCharValForCast 1 1", Failure([&] { converter->OnNewPushedParam({2, 1}, *m_sets, false); }));
 }
 
 // Re-encoded text may be split anywhere between pieces, inside a UTF-8 sequence, a UTF-16 code unit or a surrogate
@@ -454,15 +464,15 @@ TEST_F(PushedParamConverterTest, DiscardedValues)
     Setup(SQL_VARCHAR, 4, SQL_C_CHAR);
     std::unique_ptr<PushedParamConverter> converter = MakeConverter();
     RecordingTarget target;
-    converter->OnNewPushedParam({1, 1}, 1, true);
+    converter->OnNewPushedParam({1, 1}, *m_sets, true);
     converter->PutData("abc", 3, target);
     EXPECT_EQ("22001 StrRightTruncErr 1 1", Failure([&] { converter->PutData("de", 2, target); }));
-    converter->OnNewPushedParam({2, 1}, 2, true);
+    converter->OnNewPushedParam({2, 1}, *m_sets, true);
     converter->PutData(nullptr, SQL_DEFAULT_PARAM, target);
-    converter->OnNewPushedParam({3, 1}, 3, true);
+    converter->OnNewPushedParam({3, 1}, *m_sets, true);
     converter->PutData(nullptr, SQL_NULL_DATA, target);
     EXPECT_TRUE(target.chunks.empty());
-    converter->OnNewPushedParam({4, 1}, 4, false); // the next set of the same parameter, not discarded
+    converter->OnNewPushedParam({4, 1}, *m_sets, false); // the next set of the same parameter, not discarded
     EXPECT_EQ(PushedParamConverter::COPIER_AWAITING, converter->GetState());
     EXPECT_FALSE(converter->HasReceivedData());
     converter->PutData("wxyz", 4, target);

@@ -9,17 +9,18 @@
 #include "DSI/Client/IResults.h"
 #include "DSI/IConnection.h"
 #include "DSI/IQueryExecutor.h"
+#include "MemoryDriver/Driver/MemStatement.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
 #include "ODBC/Descriptor/ImplRowDescriptor.h"
 #include "ODBC/EnvironmentTestSupport.h"
 #include "ODBC/QueryManager/Execution.h"
 #include "ODBC/QueryManager/StreamingExecution.h"
-#include "MemoryDriver/Driver/MemStatement.h"
 #include "ODBC/Statement/Statement.h"
 #include "Support/AttributeData.h"
 #include "Support/EncodingType.h"
 #include "Support/ErrorException.h"
+#include "TypedDataWrapper/AllocationCounter.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/ISqlToCConverter.h"
 #include "TypedDataWrapper/SqlCData.h"
@@ -27,7 +28,6 @@
 #include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
 #include "TypedDataWrapper/SqlConverterFactory.h"
 #include "TypedDataWrapper/SqlData.h"
-#include "TypedDataWrapper/AllocationCounter.h"
 #include "TypedDataWrapper/SqlDataFactory.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +166,8 @@ protected:
     std::int16_t IrdCount()
     {
         std::int16_t count = -1;
-        const std::string failure = FailureOf([&] { m_statement->GetIRD()->GetHeaderField(SQL_DESC_COUNT, &count, nullptr); });
+        const std::string failure =
+            FailureOf([&] { m_statement->GetIRD()->GetHeaderField(SQL_DESC_COUNT, &count, nullptr); });
         if (std::string::npos != failure.find("InvalidDescCount"))
             return 0;
         return "none" == failure ? count : -1;
@@ -289,7 +290,7 @@ TEST_F(QueryExecutorTest, Modes)
         QueryExecutor::Mode mode;
         const char* text;
         std::int16_t ipdCount;
-        std::int16_t irdCount; // -1: not populated
+        std::int16_t irdCount;         // -1: not populated
         std::uint32_t firstResultType; // before any execution: from the prepare metadata
     };
     const Case cases[] = {
@@ -327,9 +328,9 @@ TEST_F(QueryExecutorTest, ExecuteChecks)
         {0, SQL_INTEGER, SQL_PARAM_INPUT, "07002 DescRecNotSeq -1 -1"},                           // APD record missing
         {SQL_C_TYPE_DATE, SQL_INTEGER, SQL_PARAM_INPUT, "07006 DataConvNotSupported 0 2"},        // date to integer
         {SQL_C_TYPE_DATE, SQL_INTEGER, SQL_PARAM_INPUT_OUTPUT, "07006 DataConvNotSupported 0 2"}, // in both directions
-        {SQL_C_TYPE_DATE, SQL_INTEGER, SQL_PARAM_OUTPUT, "07006 DataConvNotSupported 0 2"}, // integer into a date
-        {SQL_C_CHAR, SQL_INTERVAL_DAY_TO_SECOND, SQL_PARAM_INPUT, "0"},                     // text to an interval
-        {SQL_C_CHAR, SQL_INTEGER, SQL_PARAM_OUTPUT, "0"},                                   // integer into text
+        {SQL_C_TYPE_DATE, SQL_INTEGER, SQL_PARAM_OUTPUT, "07006 DataConvNotSupported 0 2"},       // integer into a date
+        {SQL_C_CHAR, SQL_INTERVAL_DAY_TO_SECOND, SQL_PARAM_INPUT, "0"},                           // text to an interval
+        {SQL_C_CHAR, SQL_INTEGER, SQL_PARAM_OUTPUT, "0"},                                         // integer into text
     };
     for (const Case& c : cases)
     {
@@ -355,11 +356,11 @@ TEST_F(QueryExecutorTest, ResultKinds)
 {
     struct Case
     {
-        const char* kind;               // the test driver's ResultStatuses switch
-        const char* text;               // the command
-        const char* rc;                 // the execution's SQLRETURN
-        SQLULEN processedAfterExecute;  // SQL_ATTR_PARAMS_PROCESSED_PTR after the execute
-        SQLULEN processedAfterResults;  // after MoveToNextResult returned false
+        const char* kind;              // the test driver's ResultStatuses switch
+        const char* text;              // the command
+        const char* rc;                // the execution's SQLRETURN
+        SQLULEN processedAfterExecute; // SQL_ATTR_PARAMS_PROCESSED_PTR after the execute
+        SQLULEN processedAfterResults; // after MoveToNextResult returned false
     };
     const Case cases[] = {
         {"0", "ROWCOUNT 5 ?", "0", 3, 3},   // final at once
@@ -398,21 +399,21 @@ TEST_F(QueryExecutorTest, FailedSets)
 {
     struct Case
     {
-        std::uintptr_t version;   // the environment's ODBC version
-        std::uint32_t flags;      // DSI_CONN_ODBC_PARAMSET_EXECUTION_ERROR_BEHAVIOUR
-        bool ignoreOuterRows;     // three rows, the first and the last ignored
-        const char* failingSet;   // the driver's set that fails
-        const char* rc;           // the execution's SQLRETURN
-        const char* diagnostics;  // the statement's records
+        std::uintptr_t version;  // the environment's ODBC version
+        std::uint32_t flags;     // DSI_CONN_ODBC_PARAMSET_EXECUTION_ERROR_BEHAVIOUR
+        bool ignoreOuterRows;    // three rows, the first and the last ignored
+        const char* failingSet;  // the driver's set that fails
+        const char* rc;          // the execution's SQLRETURN
+        const char* diagnostics; // the statement's records
     };
     const Case cases[] = {
-        {SQL_OV_ODBC3_80, 0, false, "2", "0", "23000@2"},  // one of three failed: success
-        {SQL_OV_ODBC2, 0, false, "2", "-1", "23000@2"},    // ODBC 2: any failed set is an error
-        {SQL_OV_ODBC3_80, 0, true, "1", "-1", "23000@2"},  // the only set failed: single-set, an error
-        {SQL_OV_ODBC3_80, 4, true, "1", "0", "23000@2"},   // single-set failure counted as success (bit 2)
-        {SQL_OV_ODBC3_80, 1, true, "1", "-1", "23000@2"},  // bit 0: three rows make it multi-set, an error
-        {SQL_OV_ODBC3_80, 3, true, "1", "0", "23000@2"},   // multi-set failure counted as success (bit 1)
-        {SQL_OV_ODBC3_80, 5, true, "1", "-1", "23000@2"},  // multi-set, bit 2 does not help
+        {SQL_OV_ODBC3_80, 0, false, "2", "0", "23000@2"}, // one of three failed: success
+        {SQL_OV_ODBC2, 0, false, "2", "-1", "23000@2"},   // ODBC 2: any failed set is an error
+        {SQL_OV_ODBC3_80, 0, true, "1", "-1", "23000@2"}, // the only set failed: single-set, an error
+        {SQL_OV_ODBC3_80, 4, true, "1", "0", "23000@2"},  // single-set failure counted as success (bit 2)
+        {SQL_OV_ODBC3_80, 1, true, "1", "-1", "23000@2"}, // bit 0: three rows make it multi-set, an error
+        {SQL_OV_ODBC3_80, 3, true, "1", "0", "23000@2"},  // multi-set failure counted as success (bit 1)
+        {SQL_OV_ODBC3_80, 5, true, "1", "-1", "23000@2"}, // multi-set, bit 2 does not help
     };
     for (const Case& c : cases)
     {
@@ -513,8 +514,8 @@ TEST_F(QueryExecutorTest, EchoArrays)
     long textLengths[4] = {SQL_NTS, SQL_NTS, 2, SQL_NTS};
     unsigned char bytes[4][2] = {{0x0A, 0x0B}, {0x0C, 0x0D}, {0x0E, 0x0F}, {0x10, 0x11}};
     long byteLengths[4] = {2, 2, 1, SQL_NULL_DATA};
-    SQL_TIMESTAMP_STRUCT stamps[4] = {{2024, 1, 2, 3, 4, 5, 0}, {2024, 2, 3, 4, 5, 6, 0}, {2024, 3, 4, 5, 6, 7, 0},
-                                      {2024, 4, 5, 6, 7, 8, 0}};
+    SQL_TIMESTAMP_STRUCT stamps[4] = {
+        {2024, 1, 2, 3, 4, 5, 0}, {2024, 2, 3, 4, 5, 6, 0}, {2024, 3, 4, 5, 6, 7, 0}, {2024, 4, 5, 6, 7, 8, 0}};
     std::uint16_t operations[4] = {SQL_PARAM_PROCEED, SQL_PARAM_IGNORE, SQL_PARAM_PROCEED, SQL_PARAM_PROCEED};
     std::uint16_t statuses[4] = {99, 99, 99, 99};
     SQLULEN processed = 99;
@@ -672,14 +673,14 @@ TEST_F(QueryExecutorTest, StreamingRequests)
         const char* rows;     // ECHO's rows when the execution completed
     };
     const Case cases[] = {
-        {"3:1", "1@1 1@3 0", "NULL,7 fixed,8 p1r3,9"},                   // set 1 asked, then dropped
-        {"1:1,3:1", "1@1 1@3 0", "p1r1,7 fixed,8 p1r3,9"},               // in order
-        {"0:1", "HY000 NoDataAtExecParameter -1 -1", ""},                // no set 0
-        {"4:1", "HY000 NoDataAtExecParameter -1 -1", ""},                // beyond the sets
-        {"1:2", "HY000 NoDataAtExecParameter -1 -1", ""},                // the ODBC layer's own parameter
-        {"1:3", "HY000 NoDataAtExecParameter -1 -1", ""},                // beyond the parameters
-        {"3:1,1:1", "1@1 1@3 HY000 NoDataAtExecParameter -1 -1", ""},    // behind what was delivered
-        {"2:1", "1@1 HY000 NoDataAtExecParameter -1 -1", ""},            // a set where it is no data-at-execution
+        {"3:1", "1@1 1@3 0", "NULL,7 fixed,8 p1r3,9"},                // set 1 asked, then dropped
+        {"1:1,3:1", "1@1 1@3 0", "p1r1,7 fixed,8 p1r3,9"},            // in order
+        {"0:1", "HY000 NoDataAtExecParameter -1 -1", ""},             // no set 0
+        {"4:1", "HY000 NoDataAtExecParameter -1 -1", ""},             // beyond the sets
+        {"1:2", "HY000 NoDataAtExecParameter -1 -1", ""},             // the ODBC layer's own parameter
+        {"1:3", "HY000 NoDataAtExecParameter -1 -1", ""},             // beyond the parameters
+        {"3:1,1:1", "1@1 1@3 HY000 NoDataAtExecParameter -1 -1", ""}, // behind what was delivered
+        {"2:1", "1@1 HY000 NoDataAtExecParameter -1 -1", ""},         // a set where it is no data-at-execution
     };
     for (const Case& c : cases)
     {
@@ -817,4 +818,57 @@ TEST_F(QueryExecutorTest, CancelDropsResults)
     EXPECT_NE(nullptr, executor.GetResults());
     executor.CancelExecute(false);
     EXPECT_EQ(nullptr, executor.GetResults());
+}
+
+// The parameters sent: what the driver demands, unless the connection's DSI_CONN_ODBC_VALIDATE_PARAMETER_COUNT lets
+// fewer bound parameters (bit 0) go.
+TEST_F(QueryExecutorTest, ValidateParameterCount)
+{
+    struct Case
+    {
+        std::uint32_t flags;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0, "07002 DescRecNotSeq -1 -1"}, // three demanded, two bound
+        {1, "0"},                         // two sent
+        {2, "07002 DescRecNotSeq -1 -1"}, // bit 1 lets only more go
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.flags);
+        ASSERT_NO_FATAL_FAILURE(Open());
+        DSIConn().SetProperty(Ovrin::DSI::DSI_CONN_ODBC_VALIDATE_PARAMETER_COUNT,
+                              AutoPtr<AttributeData>(AttributeData::MakeNewUInt32AttributeData(c.flags)));
+        char text[4] = "a";
+        long length = SQL_NTS;
+        for (unsigned short param = 1; param <= 2; ++param)
+        {
+            ASSERT_NO_FATAL_FAILURE(Describe(param, SQL_VARCHAR, 10));
+            Bind(param, SQL_C_CHAR, 4, text, &length, &length);
+        }
+        Prepare("ROWCOUNT 1 ?, ?, ?");
+        EXPECT_EQ(c.expected, Run());
+    }
+}
+
+// With every row ignored no data-at-execution value is asked for, in either execution kind.
+TEST_F(QueryExecutorTest, DataAtExecAllRowsIgnored)
+{
+    for (const char* mode : {"0", "1"})
+    {
+        SCOPED_TRACE(std::string("PushedParamMode ") + mode);
+        ASSERT_NO_FATAL_FAILURE(Open(SQL_OV_ODBC3_80, {{"PushedParamMode", mode}}));
+        char texts[2][10] = {};
+        std::int32_t numbers[2] = {};
+        long dae[2] = {SQL_DATA_AT_EXEC, SQL_DATA_AT_EXEC};
+        std::uint16_t operations[2] = {SQL_PARAM_IGNORE, SQL_PARAM_IGNORE};
+        ASSERT_NO_FATAL_FAILURE(Describe(1, SQL_VARCHAR, 10));
+        ASSERT_NO_FATAL_FAILURE(Describe(2, SQL_INTEGER));
+        Bind(1, SQL_C_CHAR, 10, texts, dae, dae);
+        Bind(2, SQL_C_LONG, 4, numbers, dae, dae);
+        ASSERT_NO_FATAL_FAILURE(Arrays(2, operations));
+        Prepare("ROWCOUNT 1 ?, ?");
+        EXPECT_EQ("100", Run()); // no set reached the driver: a row count of 0
+    }
 }

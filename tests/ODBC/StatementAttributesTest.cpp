@@ -4,6 +4,7 @@
 #include "DSI/DSIConnPropertyKey.h"
 #include "DSI/DSIStmtPropertyKey.h"
 #include "DSI/IStatement.h"
+#include "MemoryDriver/Driver/MemConnection.h"
 #include "ODBC/Attributes/ConnectionAttributes.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
 #include "ODBC/Descriptor/ImplRowDescriptor.h"
@@ -75,6 +76,39 @@ TEST_F(StatementAttributesTest, NewStatementStartsFromTheConnectionAndTheOdbcDef
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, GetStmtAttr(*statement, c.attribute)) << c.pins;
     EXPECT_EQ(7u, DsiProperty(*statement, Ovrin::DSI::DSI_STMT_MAX_ROWS));
+}
+
+/// The in-memory connection with a connection-string key that carries the default query time-out.
+class TimeoutKeyConnection : public Ovrin::MemoryDriver::MemConnection
+{
+public:
+    using MemConnection::MemConnection;
+
+    const Ovrin::DSI::DefaultConnStrBehaviourMap& GetDefaultConnStrBehaviour() override
+    {
+        m_behaviour = MemConnection::GetDefaultConnStrBehaviour();
+        m_behaviour[static_cast<Ovrin::DSI::DefaultConnStrBehaviour>(1)] = ovrin_wstring(L"QueryTimeout");
+        return m_behaviour;
+    }
+
+private:
+    Ovrin::DSI::DefaultConnStrBehaviourMap m_behaviour;
+};
+
+TEST_F(StatementAttributesTest, ConnectionDefaultQueryTimeoutReachesNewStatements)
+{
+    Connection& connection = NewConnectionAround<TimeoutKeyConnection>(nullptr);
+    DmTextTestSupport::DmText input("DRIVER=x;Database=main;QueryTimeout=30");
+    std::vector<unsigned char> out(512 * 4, 0);
+    ASSERT_EQ(SQL_SUCCESS,
+              connection.SQLDriverConnectW(nullptr, input.Get(), SQL_NTS, reinterpret_cast<wchar_t*>(out.data()), 512,
+                                           nullptr, SQL_DRIVER_NOPROMPT));
+    ASSERT_EQ(30u, connection.GetDefaultQueryTimeout());
+    Statement* statement = AllocStatement(connection);
+    ASSERT_NE(nullptr, statement);
+    EXPECT_EQ(30u, DsiProperty(*statement, Ovrin::DSI::DSI_STMT_QUERY_TIMEOUT));
+    EXPECT_EQ(30u, GetStmtAttr(*statement, SQL_ATTR_QUERY_TIMEOUT));
+    m_connections.clear();
 }
 
 TEST_F(StatementAttributesTest, AutoIpdStartsOffWithoutTheConnectionsAutomaticIpdAndCannotBeSwitchedOn)
@@ -206,6 +240,16 @@ TEST_F(StatementAttributesTest, ApproximatedQueryTimeoutIsRevertedWhenTheCursorC
     EXPECT_EQ(60u, GetStmtAttr(*statement, SQL_ATTR_QUERY_TIMEOUT));
     statement->GetAttributes()->RevertToSavedSettings();
     EXPECT_EQ(60u, GetStmtAttr(*statement, SQL_ATTR_QUERY_TIMEOUT)) << "the saved values were forgotten";
+}
+
+TEST_F(StatementAttributesTest, DsiAttributesChangeWhileACursorIsOpenWhenTheSemanticsAllowIt)
+{
+    Statement* statement = AllocStatement();
+    statement->TransitionState(new StatementTestSupport::FlagState(*statement, true, false));
+    ASSERT_TRUE(statement->HasCursor());
+    EXPECT_EQ("", SetStmtAttr(*statement, SQL_ATTR_MAX_ROWS, Value(12)));
+    EXPECT_TRUE(States(statement->GetDiagManager()).empty()) << "the default semantics allow every change";
+    EXPECT_EQ(12u, GetStmtAttr(*statement, SQL_ATTR_MAX_ROWS));
 }
 
 TEST_F(StatementAttributesTest, ApplicationDescriptorHandlesAreCheckedAndNullRestoresTheImplicitOnes)

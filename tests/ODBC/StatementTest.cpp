@@ -337,6 +337,39 @@ TEST_F(StatementTest, ShouldQELHandlePushedParamsForIsFalseOnlyForCharacterOrBin
     }
 }
 
+TEST_F(StatementTest, ShouldQELHandlePushedParamsForFollowsItsTruthTableOverEveryPair)
+{
+    Statement* statement = AllocStatement();
+    SqlTypeMetadataFactory* factory = m_connection->GetDSIConnection()->GetSqlTypeMetadataFactory();
+    // Character or binary (true) per type, written out independently of the type metadata.
+    const std::vector<std::pair<short, bool>> sqlTypes = {
+        {SQL_CHAR, true},          {SQL_VARCHAR, true},      {SQL_LONGVARCHAR, true},     {SQL_WCHAR, true},
+        {SQL_WVARCHAR, true},      {SQL_WLONGVARCHAR, true}, {SQL_BINARY, true},          {SQL_VARBINARY, true},
+        {SQL_LONGVARBINARY, true}, {SQL_INTEGER, false},     {SQL_BIGINT, false},         {SQL_DOUBLE, false},
+        {SQL_NUMERIC, false},      {SQL_TYPE_DATE, false},   {SQL_TYPE_TIMESTAMP, false}, {SQL_BIT, false},
+        {SQL_GUID, false}};
+    const std::vector<std::pair<short, bool>> cTypes = {
+        {SQL_C_CHAR, true},       {SQL_C_WCHAR, true},   {SQL_C_BINARY, true},
+        {SQL_C_SLONG, false},     {SQL_C_DOUBLE, false}, {SQL_C_NUMERIC, false},
+        {SQL_C_TYPE_DATE, false}, {SQL_C_BIT, false},    {SQL_C_GUID, false}};
+    char buffer[32] = {};
+    SQLLEN length = 0;
+    for (const auto& [sqlType, sqlIsCharOrBinary] : sqlTypes)
+    {
+        AutoPtr<SqlTypeMetadata> metadata = factory->CreateNewSqlTypeMetadata(sqlType);
+        std::vector<std::pair<short, bool>> pairs = cTypes;
+        pairs.emplace_back(SQL_C_DEFAULT, sqlIsCharOrBinary); // the SQL type's own kind
+        for (const auto& [cType, cIsCharOrBinary] : pairs)
+        {
+            statement->GetAPD()->SqlBindCol(1, cType, sizeof(buffer), buffer, &length, &length);
+            const bool expected = !(sqlIsCharOrBinary && cIsCharOrBinary);
+            EXPECT_EQ(expected,
+                      statement->ShouldQELHandlePushedParamsFor(*metadata, *statement->GetAPD()->GetRecord(1)))
+                << "SQL type " << sqlType << ", C type " << cType;
+        }
+    }
+}
+
 TEST_F(StatementTest, CommitAndRollbackReachEveryStatement)
 {
     Statement* statements[] = {AllocStatement(), AllocStatement(), AllocStatement()};

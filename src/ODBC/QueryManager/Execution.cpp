@@ -4,7 +4,6 @@
 #include "DSI/Client/ExecutedSQLInfo.h"
 #include "DSI/Client/IResult.h"
 #include "DSI/Client/IResults.h"
-#include "DSI/DSIDriverSingleton.h"
 #include "DSI/IConnection.h"
 #include "DSI/IQueryExecutor.h"
 #include "DSI/IStatement.h"
@@ -110,18 +109,10 @@ void MapRowOfCurrentError(const ParameterSets& in_sets)
     }
 }
 
-/// The driver's chunk limit (0: none).
-std::uint32_t MaxChunkSize()
-{
-    const int size = DSI::DSIDriverSingleton::GetMaxPushParamDataChunkSize();
-    return size > 0 ? static_cast<std::uint32_t>(size) : 0;
-}
 } // namespace
 
 QueryExecutor::Execution::Execution(Statement& in_statement, DSI::IQueryExecutor& in_executor, bool in_isAutoIPD)
-    : m_statement(in_statement), m_executor(in_executor),
-      m_converter(in_statement.GetDiagManager(), *in_statement.GetAPD(), *in_statement.GetIPD(),
-                  *in_statement.GetParentConnection()->GetDSIConnection(), MaxChunkSize()),
+    : m_statement(in_statement), m_executor(in_executor), m_converter(in_statement),
       m_factory(in_statement, in_executor, m_converter), m_isOpenValuePushed(false)
 {
     AppDescriptor& apd = *m_statement.GetAPD();
@@ -228,8 +219,8 @@ void* QueryExecutor::Execution::DoGetNextNeedDataPtr(bool& out_needMore)
     {
         out_needMore = true;
         const PushedParamCoord& coord = m_converter.GetCoord();
-        StoreParamsProcessed(m_factory.GetParameterSets().MapDSIIParameterSetToApplicationParameterSetStrict(
-            coord.ParameterSet));
+        StoreParamsProcessed(
+            m_factory.GetParameterSets().MapDSIIParameterSetToApplicationParameterSetStrict(coord.ParameterSet));
         return GetDataPtrOf(coord.ParameterNumber);
     }
     out_needMore = false;
@@ -260,10 +251,11 @@ bool QueryExecutor::Execution::FindNextDataAtExecParam()
         OVRIN_THROW_INVALID_ENUM(located);
     const std::uint64_t applicationRow = coord->ParameterSet;
     PushedParamCoord dsiCoord;
-    dsiCoord.ParameterSet = m_factory.GetParameterSets().MapApplicationParameterSetToDSIIParameterSet(applicationRow - 1);
+    dsiCoord.ParameterSet =
+        m_factory.GetParameterSets().MapApplicationParameterSetToDSIIParameterSet(applicationRow - 1);
     dsiCoord.ParameterNumber = coord->ParameterNumber;
     m_isOpenValuePushed = true;
-    m_converter.OnNewPushedParam(dsiCoord, applicationRow, LOCATE_DISCARDED == located);
+    m_converter.OnNewPushedParam(dsiCoord, m_factory.GetParameterSets(), LOCATE_DISCARDED == located);
     return true;
 }
 

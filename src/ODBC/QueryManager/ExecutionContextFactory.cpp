@@ -75,7 +75,7 @@ ExecutionContext* ExecutionContextFactory::GetExecutionContext()
         return m_context.get();
     const bool hadCache = m_cache.has_value();
     if (!hadCache)
-        m_cache.emplace(*m_statement.GetIPD(), *m_statement.GetAPD(), GetNumParams());
+        m_cache.emplace(m_statement, GetNumParams());
     return MoveToNextPushedParamToCache(hadCache) ? nullptr : m_context.get();
 }
 
@@ -107,7 +107,7 @@ bool ExecutionContextFactory::MoveToNextPushedParamToCache(bool in_advance)
                     PushedParamCoord coord;
                     coord.ParameterSet = sets.MapApplicationParameterSetToDSIIParameterSet(row - 1);
                     coord.ParameterNumber = m_currentParam;
-                    m_converter.OnNewPushedParam(coord, row, false);
+                    m_converter.OnNewPushedParam(coord, sets, false);
                     m_isValuePending = true;
                     return true;
                 }
@@ -124,7 +124,7 @@ bool ExecutionContextFactory::MoveToNextPushedParamToCache(bool in_advance)
 void ExecutionContextFactory::BuildContext()
 {
     if (!m_cache)
-        m_cache.emplace(*m_statement.GetIPD(), *m_statement.GetAPD(), GetNumParams());
+        m_cache.emplace(m_statement, GetNumParams());
     m_context = std::make_unique<ExecutionContext>(m_statement, m_executor, GetParameterSets(), GetNumParams(),
                                                    m_converter.GetValueConverter(), &*m_cache);
 }

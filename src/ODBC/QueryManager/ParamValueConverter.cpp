@@ -2,9 +2,11 @@
 #include "ODBC/QueryManager/ParamValueConverter.h"
 
 #include "DSI/IConnection.h"
+#include "ODBC/Connection/Connection.h"
 #include "ODBC/DataProcessing/DataParamSource.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "ODBC/Statement/Statement.h"
 #include "Support/Assertions.h"
 #include "Support/ComponentId.h"
 #include "Support/DiagState.h"
@@ -68,6 +70,11 @@ bool IsTextOrBinarySql(const SqlTypeMetadata& in_metadata)
     return in_metadata.IsAnyCharacterType() || in_metadata.IsBinaryType();
 }
 } // namespace
+
+ParamValueConverter::ParamValueConverter(Statement& in_statement)
+    : ParamValueConverter(in_statement.GetDiagManager(), *in_statement.GetParentConnection()->GetDSIConnection())
+{
+}
 
 ParamValueConverter::ParamValueConverter(IWarningListener& in_listener, DSI::IConnection& in_connection)
     : m_listener(&in_listener), m_converterFactory(in_connection.GetSqlConverterFactory()),

@@ -28,6 +28,7 @@ class TypeConversionInfo;
 namespace ODBC
 {
 class DataParamSource;
+class Statement;
 
 /// Used by one execution at a time, under the statement's lock. The row passed to each operation is what
 /// diagnostics report as the row (the DSI parameter-set number during an execution); the parameter number is the
@@ -35,7 +36,11 @@ class DataParamSource;
 class ParamValueConverter
 {
 public:
-    /// An empty cache over the statement's diagnostics and the converter services of its DSI connection.
+    /// An empty cache over the statement's diagnostics and the converter services of the DSI connection behind the
+    /// statement's connection.
+    explicit ParamValueConverter(Statement& in_statement);
+
+    /// The same from the two parts.
     ParamValueConverter(Support::IWarningListener& in_listener, DSI::IConnection& in_connection);
 
     /// Takes the other's converters over (the other is left with an empty cache) and shares its services.

@@ -5,11 +5,11 @@
 #include "ODBC/Descriptor/AppDescriptorRecord.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
 #include "ODBC/Descriptor/ImplParamDescriptorRecord.h"
+#include "ODBC/Statement/Statement.h"
 #include "Support/Assertions.h"
 #include "Support/abort_helper.h"
 #include "Support/ovrin_throw.h"
 #include "Support/qel-tools/crt.h"
-#include "TypedDataWrapper/SqlCTypeMetadata.h"
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 
@@ -38,29 +38,20 @@ std::uint32_t ReadLength(const std::vector<std::uint8_t>& in_data, std::uint64_t
 }
 } // namespace
 
-bool PreConvertedPushedParameterData::ShouldQELHandlePushedParamsFor(const SqlTypeMetadata& in_sqlType,
-                                                                     const AppDescriptorRecord& in_record)
-{
-    const SqlCTypeMetadata& cType = in_record.GetMetadata();
-    const bool cIsCharacterOrBinary =
-        SQL_C_DEFAULT == cType.GetSqlCType() ? IsCharacterOrBinary(in_sqlType) : IsCharacterOrBinary(cType);
-    return !(cIsCharacterOrBinary && IsCharacterOrBinary(in_sqlType));
-}
-
-PreConvertedPushedParameterData::PreConvertedPushedParameterData(const ImplParamDescriptor& in_ipd,
-                                                                 const AppDescriptor& in_apd,
-                                                                 unsigned short in_numParams)
+PreConvertedPushedParameterData::PreConvertedPushedParameterData(Statement& in_statement, unsigned short in_numParams)
     : m_convertedParamData(in_numParams)
 {
+    const ImplParamDescriptor& ipd = *in_statement.GetIPD();
+    const AppDescriptor& apd = *in_statement.GetAPD();
     for (unsigned short p = 1; p <= in_numParams; ++p)
     {
-        const ImplParamDescriptorRecord& ipdRecord = *in_ipd.GetRecord(p);
+        const ImplParamDescriptorRecord& ipdRecord = *ipd.GetRecord(p);
         const short parameterType = ipdRecord.GetParameterType();
         if (SQL_PARAM_INPUT != parameterType && SQL_PARAM_INPUT_OUTPUT != parameterType)
             continue;
-        OVRIN_ASSERT_MSG(in_apd.DynamicHasRecord(p), "m_records[in_recNumber]");
+        OVRIN_ASSERT_MSG(apd.DynamicHasRecord(p), "m_records[in_recNumber]");
         const SqlTypeMetadata& sqlType = ipdRecord.GetMetadata();
-        if (!ShouldQELHandlePushedParamsFor(sqlType, *in_apd.GetRecord(p)))
+        if (!in_statement.ShouldQELHandlePushedParamsFor(sqlType, *apd.GetRecord(p)))
             continue;
         Context& context = m_convertedParamData[p - 1].emplace();
         if (IsCharacterOrBinary(sqlType))

@@ -11,14 +11,11 @@ namespace Ovrin
 namespace Support
 {
 class SqlData;
-class SqlTypeMetadata;
 } // namespace Support
 
 namespace ODBC
 {
-class AppDescriptor;
-class AppDescriptorRecord;
-class ImplParamDescriptor;
+class Statement;
 
 /// Used under the statement's lock by one execution. Only parameters with a context may be passed to the adding,
 /// reading and skipping operations; their checks guard the store's own invariants.
@@ -42,11 +39,10 @@ public:
         std::optional<std::uint32_t> Length; // 0: variable length; n: every non-NULL value has n bytes; empty: unknown
     };
 
-    /// A context for every input or input/output parameter 1 to n that the ODBC layer handles itself (by the IPD
-    /// record's SQL type and the APD record's C type); both records must exist (the assertion
-    /// "m_records[in_recNumber]").
-    PreConvertedPushedParameterData(const ImplParamDescriptor& in_ipd, const AppDescriptor& in_apd,
-                                    unsigned short in_numParams);
+    /// A context for every input or input/output parameter 1 to n of the statement that the ODBC layer handles
+    /// itself (Statement::ShouldQELHandlePushedParamsFor over the IPD and APD records); both records must exist (the
+    /// assertion "m_records[in_recNumber]").
+    PreConvertedPushedParameterData(Statement& in_statement, unsigned short in_numParams);
 
     /// Whether parameter p's values are kept here; p outside 1 to n ends the process.
     bool IsPreConvertedPushedParam(unsigned short in_param) const;
@@ -68,11 +64,6 @@ public:
 
     /// The context of parameter p (which must have one).
     const Context& GetContext(unsigned short in_param) const;
-
-    /// Whether the ODBC layer gathers and converts data-at-execution values of a parameter itself: not when both the
-    /// SQL type and the effective C type (the SQL type's kind for SQL_C_DEFAULT) are character or binary.
-    static bool ShouldQELHandlePushedParamsFor(const Support::SqlTypeMetadata& in_sqlType,
-                                               const AppDescriptorRecord& in_record);
 
 private:
     Context& ContextOf(unsigned short in_param);

@@ -1,7 +1,9 @@
 // PushedParamConverter: the converter kinds and their states, the piece rules, chunking, and the end of a value.
 #include "ODBC/QueryManager/PushedParamConverter.h"
 
+#include "DSI/DSIDriverSingleton.h"
 #include "DSI/IConnection.h"
+#include "ODBC/Connection/Connection.h"
 #include "ODBC/DataProcessing/PushParamSource.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
 #include "ODBC/Descriptor/AppDescriptorRecord.h"
@@ -9,6 +11,8 @@
 #include "ODBC/Descriptor/ImplParamDescriptorRecord.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "ODBC/QueryManager/ParameterSets.h"
+#include "ODBC/Statement/Statement.h"
 #include "Support/Assertions.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
@@ -50,14 +54,19 @@ constexpr std::uint64_t FLUSH_SOURCE_BYTES = 16;
 
 PushedParamConverter::ConversionTarget::~ConversionTarget() = default;
 
-PushedParamConverter::PushedParamConverter(IWarningListener& in_diagnostics, AppDescriptor& in_apd,
-                                           ImplParamDescriptor& in_ipd, DSI::IConnection& in_connection,
-                                           std::uint32_t in_maxChunkSize)
-    : m_diagnostics(in_diagnostics), m_apd(in_apd), m_ipd(in_ipd),
-      m_cMetadataFactory(*in_connection.GetSqlCTypeMetadataFactory()),
-      m_conversionInfo(*in_connection.GetTypeConversionInfo()), m_maxChunkSize(in_maxChunkSize),
-      m_valueConverter(in_diagnostics, in_connection), m_kind(STREAMING_COPIER), m_state(COPIER_AWAITING),
-      m_byteLimit(0), m_convertedBytes(0), m_encoding(ENC_UTF_8), m_stream(nullptr), m_textBytesPerOutputByte(2)
+PushedParamConverter::PushedParamConverter(Statement& in_statement)
+    : PushedParamConverter(in_statement,
+                           static_cast<std::uint32_t>(DSI::DSIDriverSingleton::GetMaxPushParamDataChunkSize()))
+{
+}
+
+PushedParamConverter::PushedParamConverter(Statement& in_statement, std::uint32_t in_maxChunkSize)
+    : m_diagnostics(in_statement.GetDiagManager()), m_apd(*in_statement.GetAPD()), m_ipd(*in_statement.GetIPD()),
+      m_cMetadataFactory(*in_statement.GetParentConnection()->GetDSIConnection()->GetSqlCTypeMetadataFactory()),
+      m_conversionInfo(*in_statement.GetParentConnection()->GetDSIConnection()->GetTypeConversionInfo()),
+      m_maxChunkSize(in_maxChunkSize), m_valueConverter(in_statement), m_kind(STREAMING_COPIER),
+      m_state(COPIER_AWAITING), m_byteLimit(0), m_convertedBytes(0), m_encoding(ENC_UTF_8), m_stream(nullptr),
+      m_textBytesPerOutputByte(2)
 {
 }
 
@@ -179,7 +188,7 @@ void PushedParamConverter::Close()
     m_convertedBytes = 0;
 }
 
-void PushedParamConverter::OnNewPushedParam(const PushedParamCoord& in_coord, std::uint64_t in_applicationRow,
+void PushedParamConverter::OnNewPushedParam(const PushedParamCoord& in_coord, const ParameterSets& in_parameterSets,
                                             bool in_discard)
 {
     try
@@ -212,9 +221,11 @@ void PushedParamConverter::OnNewPushedParam(const PushedParamCoord& in_coord, st
         source.SetInputDefaultValue(false);
         m_context = Context{&source, in_coord, &m_diagnostics, in_discard};
 
-        OVRIN_ASSERT(in_applicationRow > 0);
+        const std::uint64_t row =
+            in_parameterSets.MapDSIIParameterSetToApplicationParameterSetStrict(in_coord.ParameterSet);
+        OVRIN_ASSERT(row > 0);
         AppDescriptorRecord& record = *m_apd.GetRecord(param);
-        record.SetOffset(in_applicationRow);
+        record.SetOffset(row);
 
         const SqlTypeMetadata& sqlMetadata = *source.GetSqlData().GetMetadata();
         const std::int16_t cType = record.GetMetadata().GetSqlCType();

@@ -17,11 +17,6 @@
 
 namespace Ovrin
 {
-namespace DSI
-{
-class IConnection;
-}
-
 namespace Support
 {
 class IWStreamConverter;
@@ -37,7 +32,9 @@ namespace ODBC
 {
 class AppDescriptor;
 class ImplParamDescriptor;
+class ParameterSets;
 class PushParamSource;
+class Statement;
 
 /// One per execution, used under the statement's lock and the APD's and IPD's descriptor locks. After a failing
 /// piece the converter keeps its state; the execution drops itself on such errors.
@@ -82,10 +79,12 @@ public:
         BOUNDED_WHOLE_RECEIVED = 12
     };
 
-    /// Over the statement's diagnostics and descriptors and its DSI connection's type services. in_maxChunkSize
-    /// bounds every chunk handed to a target (the driver's push chunk size); 0 means no limit.
-    PushedParamConverter(Support::IWarningListener& in_diagnostics, AppDescriptor& in_apd, ImplParamDescriptor& in_ipd,
-                         DSI::IConnection& in_connection, std::uint32_t in_maxChunkSize);
+    /// Over the statement's diagnostics, APD and IPD and the type services of its DSI connection; chunks of at most
+    /// the driver's push chunk size (driver property 8; 0 means no limit).
+    explicit PushedParamConverter(Statement& in_statement);
+
+    /// The same with a chunk size of its own (0: no limit).
+    PushedParamConverter(Statement& in_statement, std::uint32_t in_maxChunkSize);
     ~PushedParamConverter();
 
     PushedParamConverter(const PushedParamConverter&) = delete;
@@ -95,11 +94,11 @@ public:
     /// resets the value converter; the open value is closed.
     void Reset(unsigned short in_numParams);
 
-    /// Opens the value at the coordinate, whose application row (from 1) the execution's parameter sets give; a
-    /// discarded value is converted and checked but never handed to a target. The value open before is finished
-    /// first (FinishPushedParam without a target: only a value that ends cut can still fail here). 07006 when the
-    /// APD record's C type cannot become the IPD record's SQL type.
-    void OnNewPushedParam(const PushedParamCoord& in_coord, std::uint64_t in_applicationRow, bool in_discard);
+    /// Opens the value at the coordinate, whose APD record is positioned on the application row the parameter sets
+    /// give for its DSI set; a discarded value is converted and checked but never handed to a target. The value open
+    /// before is finished first (FinishPushedParam without a target: only a value that ends cut can still fail here).
+    /// 07006 when the APD record's C type cannot become the IPD record's SQL type.
+    void OnNewPushedParam(const PushedParamCoord& in_coord, const ParameterSets& in_parameterSets, bool in_discard);
 
     /// One SQLPutData piece of the open value: the piece rules (HY020 after NULL or the default value, HY019 for a
     /// second piece of a value converted whole, HY009, HY090, 22001 over the byte limit across pieces) and the

@@ -50,8 +50,8 @@ private:
     /// Moves the parameter's position to its next data-at-execution set, or drops it.
     void StepPosition(std::uint16_t in_param);
 
-    std::vector<std::uint8_t> m_isHandledByODBC;                   // by parameter - 1
-    std::vector<std::optional<ParameterSets::Iterator>> m_positions; // by parameter - 1
+    std::vector<std::uint8_t> m_isHandledByODBC;                       // by parameter - 1
+    std::vector<std::optional<ParameterSets::Iterator>> m_positions;   // by parameter - 1
     std::optional<std::pair<std::uint64_t, std::uint16_t>> m_deferred; // (application set, parameter) asked for
     bool m_isExecuting;
 };

@@ -268,7 +268,8 @@ void Statement::TransitionState(StatementState* in_nextState)
 bool Statement::HasCursor()
 {
     CriticalSectionLock lock(m_cancelLock);
-    return m_currentState->HasCursor();
+    // The attribute store asks while the statement is still being made, before it has a state.
+    return m_currentState && m_currentState->HasCursor();
 }
 
 void Statement::ReplaceQueryManager(QueryManager* in_queryManager)

@@ -93,7 +93,7 @@ public:
     /// Installs the next state (null: the current one stays) and tells the connection when a cursor opened or
     /// closed and when a need-data sequence began or ended.
     void TransitionState(StatementState* in_nextState);
-    /// The current state's cursor flag, under the cancel lock.
+    /// The current state's cursor flag, under the cancel lock (false while the statement is being made).
     bool HasCursor();
     /// The current state; never null after construction. The caller holds the statement or the cancel lock.
     StatementState* GetCurrentState() const { return m_currentState.get(); }
