@@ -193,7 +193,7 @@ StateResult StatementStatePrepared::AfterExecute(SQLRETURN in_rc, int in_prepare
         bool byResult = false;
         if (DSI::IDriver* driver = DSI::DSIDriverSingleton::GetDSIDriver())
         {
-            if (Support::AttributeData* bits = driver->GetProperty(static_cast<DSI::DSIDriverPropertyKey>(36)))
+            if (Support::AttributeData* bits = driver->GetProperty(DSI::DSI_DRIVER_EXECUTE_STATE_FLAGS))
                 byResult = 0 != (bits->GetUInt32Value() & 1u);
         }
         const bool resultSet = byResult ? HasResultSet() : 3 == in_preparedState;
