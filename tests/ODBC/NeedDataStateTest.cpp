@@ -15,6 +15,7 @@
 #include "ODBC/Statement/StatementState8.h"
 #include "ODBC/Statement/StatementState9.h"
 #include "ODBC/StatementTestSupport.h"
+#include "Support/Variant.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,8 @@ TEST_F(NeedDataStateTest, EveryFunctionInEachNeedDataState)
         {"SQLSetCursorNameW", [](Statement& s) { DmTextTestSupport::DmText t("C1"); return s.SQLSetCursorNameW(t.Get(), SQL_NTS); },
          {"HY010", "HY010", "HY010"}},
         {"SQLSetPos", [](Statement& s) { return s.SQLSetPos(1, SQL_POSITION, SQL_LOCK_NO_CHANGE); }, {"HY010", "HY010", "HY010"}},
+        {"ExecuteCatalogFunction(SQLTables)", [](Statement& s) { return s.ExecuteCatalogFunction(Ovrin::ODBC::CATALOG_FUNCTION_TABLES, {Ovrin::Support::Variant(), Ovrin::Support::Variant(), Ovrin::Support::Variant(Ovrin::Support::ovrin_wstring(L"%")), Ovrin::Support::Variant()}); },
+         {"HY010", "HY010", "HY010"}},
         // Not prepared by SQLPrepare: HY010 even for a cursor attribute.
         {"SQLSetStmtAttrW(CURSOR_TYPE)", [](Statement& s) { return s.SQLSetStmtAttrW(SQL_ATTR_CURSOR_TYPE, reinterpret_cast<void*>(SQL_CURSOR_FORWARD_ONLY), 0); },
          {"HY010", "HY010", "HY010"}},
