@@ -10,7 +10,7 @@
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
 #include "ODBC/Descriptor/ImplRowDescriptor.h"
 #include "ODBC/Descriptor/ImplicitAppDescriptor.h"
-#include "ODBC/QueryManager/QueryManager.h"
+#include "ODBC/QueryManager/CatalogQueryManager.h"
 #include "ODBC/Statement/StatementState1.h"
 #include "ODBC/StatementTestSupport.h"
 #include "Support/AttributeData.h"
@@ -276,10 +276,11 @@ TEST_F(StatementTest, ReplacingTheQueryManagerWithNullReleasesTheDataEngine)
     Ovrin::DSI::IDataEngine* engine = statement->GetOrCreateDataEngine();
     ASSERT_NE(nullptr, engine);
     EXPECT_EQ(engine, statement->GetOrCreateDataEngine()) << "made once";
-    QueryManager* manager = new QueryManager();
+    Ovrin::Support::AutoPtr<Ovrin::DSI::IResult> noResult;
+    QueryManager* manager = new CatalogQueryManager(noResult, *statement);
     statement->ReplaceQueryManager(manager);
     EXPECT_EQ(manager, statement->GetQueryManager());
-    statement->ReplaceQueryManager(new QueryManager());
+    statement->ReplaceQueryManager(new CatalogQueryManager(noResult, *statement));
     EXPECT_EQ(engine, statement->GetDataEngine()) << "a non-null manager keeps the engine";
     statement->ReplaceQueryManager(nullptr);
     EXPECT_EQ(nullptr, statement->GetQueryManager());

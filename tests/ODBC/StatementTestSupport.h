@@ -39,10 +39,34 @@ public:
 
     bool IsNeedDataState() const override { return m_needData; }
 
-    Ovrin::ODBC::StatementState* EndTransaction(SQLSMALLINT in_completionType, bool in_keep) override
+    Ovrin::ODBC::StateResult EndTransaction(short in_completionType, bool in_keep) override
     {
         endings.emplace_back(in_completionType, in_keep);
-        return nullptr;
+        return {nullptr, SQL_SUCCESS};
+    }
+
+    // The functions a test state does not take part in answer SQL_SUCCESS and stay.
+    Ovrin::ODBC::StateResult SQLColAttributeW(unsigned short, unsigned short, void*, short, short*, long*) override
+    {
+        return {nullptr, SQL_SUCCESS};
+    }
+    Ovrin::ODBC::StateResult SQLExecDirectW(wchar_t*, int) override { return {nullptr, SQL_SUCCESS}; }
+    Ovrin::ODBC::StateResult SQLExecute() override { return {nullptr, SQL_SUCCESS}; }
+    Ovrin::ODBC::StateResult SQLFetch() override { return {nullptr, SQL_SUCCESS}; }
+    Ovrin::ODBC::StateResult SQLFetchScroll(short, long) override { return {nullptr, SQL_SUCCESS}; }
+    Ovrin::ODBC::StateResult SQLGetData(unsigned short, short, void*, long, long*) override
+    {
+        return {nullptr, SQL_SUCCESS};
+    }
+    Ovrin::ODBC::StateResult SQLMoreResults() override { return {nullptr, SQL_SUCCESS}; }
+    Ovrin::ODBC::StateResult SQLSetPos(unsigned long, unsigned short, unsigned short) override
+    {
+        return {nullptr, SQL_SUCCESS};
+    }
+    Ovrin::ODBC::StateResult ExecuteCatalogFunction(Ovrin::ODBC::CatalogFunctionId,
+                                                    const std::vector<Ovrin::Support::Variant>&) override
+    {
+        return {nullptr, SQL_SUCCESS};
     }
 
     std::vector<std::pair<SQLSMALLINT, bool>> endings; // (completion type, keep executed) in call order

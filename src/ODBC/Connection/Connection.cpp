@@ -249,6 +249,7 @@ void Connection::AddStatement(Statement* in_statement)
         CriticalSectionLock lock(m_statementsLock);
         OVRIN_ASSERT_MSG(m_statements.end() == std::find(m_statements.begin(), m_statements.end(), in_statement), "%s",
                          "m_statements.end() == std::find( m_statements.begin(), m_statements.end(), in_statement)");
+        CriticalSectionLock listLock(m_statementListLock);
         m_statements.push_back(in_statement);
     }
     m_stateManager.NotifyStatementAllocated();
@@ -266,9 +267,12 @@ void Connection::DeleteStatement(Statement* in_statement)
             OVRIN_TRACE(1, "Throwing: %s", error.GetMessageKeyOrText().GetAsUTF8().c_str());
             throw error;
         }
-        std::iter_swap(it, m_statements.end() - 1);
-        delete m_statements.back();
-        m_statements.pop_back();
+        {
+            CriticalSectionLock listLock(m_statementListLock);
+            std::iter_swap(it, m_statements.end() - 1);
+            m_statements.pop_back();
+        }
+        delete in_statement;
     }
     if (hadCursor)
         m_stateManager.NotifyCursorClosed(1);
@@ -288,7 +292,12 @@ void Connection::DeleteAllStatements()
     {
         CriticalSectionLock lock(m_statementsLock);
         Driver* driver = Driver::GetDriverIfSet();
-        for (Statement*& statement : m_statements)
+        std::vector<Statement*> statements;
+        {
+            CriticalSectionLock listLock(m_statementListLock);
+            statements.swap(m_statements);
+        }
+        for (Statement*& statement : statements)
         {
             if (statement->HasCursor())
                 ++numCursors;
@@ -298,7 +307,6 @@ void Connection::DeleteAllStatements()
             statement = nullptr;
             ++numStatements;
         }
-        m_statements.clear();
     }
     m_stateManager.NotifyCursorClosed(numCursors);
     m_stateManager.NotifyStatementFreed(numStatements);
@@ -332,7 +340,9 @@ void Connection::SetCursorNameForStatement(const ovrin_wstring& in_name, Stateme
     const AutoPtr<AttributeData> maximum = GetInfo(SQL_MAX_CURSOR_NAME_LEN);
     if (maximum && 0 != maximum->GetUInt16Value() && in_name.GetLength() > maximum->GetUInt16Value())
         throw ErrorException(DIAG_INVALID_CURSOR_NAME, ODBC_ERROR, Msg::ODBC::CursorNameTooLong);
-    CriticalSectionLock lock(m_statementsLock);
+    // Not m_statementsLock: the caller holds the statement's lock, and the holders of m_statementsLock take statement
+    // locks (ends of transactions, the execution mode).
+    CriticalSectionLock lock(m_statementListLock);
     for (Statement* statement : m_statements)
     {
         if (statement != &in_statement && statement->GetCursorName() == in_name)
@@ -356,6 +366,11 @@ void Connection::NotifyCursorClosed()
 bool Connection::BeginTransaction()
 {
     return m_transactionManager.BeginTransaction(m_diagManager);
+}
+
+bool Connection::BeginTransaction(Statement& in_statement)
+{
+    return m_transactionManager.BeginTransaction(in_statement.GetDiagManager());
 }
 
 void Connection::CommitAllTransactions(bool in_keepStatementsExecuted)

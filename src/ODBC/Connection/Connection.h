@@ -136,6 +136,8 @@ public:
     /// Transactions through the transaction manager; BeginTransaction posts a failure on the connection's
     /// diagnostics and returns false.
     bool BeginTransaction();
+    /// The same with the failure posted on the statement's diagnostics.
+    bool BeginTransaction(Statement& in_statement);
     void CommitAllTransactions(bool in_keepStatementsExecuted);
     void RollbackAllTransactions(bool in_keepStatementsExecuted);
     void SetAutocommitEnabled(bool in_enabled);
@@ -255,6 +257,9 @@ private:
     Support::AutoPtr<Support::ICredentials> m_credentials;
     Support::CriticalSection m_statementsLock; // over the statements and their execution mode
     std::vector<Statement*> m_statements;      // owned; allocation order until a removal swaps the last in
+    // Over changes of m_statements and the cursor-name check: taken inside m_statementsLock, and by SQLSetCursorName
+    // inside its statement lock, so that check never waits for m_statementsLock, whose holders take statement locks.
+    Support::CriticalSection m_statementListLock;
     Support::CriticalSection m_explicitAppDescriptorsLock; // over the explicit descriptors
     std::vector<AppDescriptor*> m_explicitAppDescriptors;  // owned; never null
     bool m_asyncEnableForNewStatements;        // SQL_ATTR_ASYNC_ENABLE of statements allocated later

@@ -91,37 +91,57 @@ bool ConnectionTransactionManager::BeginTransaction(DiagManager& io_diagnostics)
 
 void ConnectionTransactionManager::CompleteAll(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted)
 {
-    CriticalSectionLock lock(m_criticalSection);
-    if (!m_transactionInProgress)
-        return;
-    if (!m_connection.IsTransactionsSupported())
-        throw TransactionsNotSupported();
-    try
     {
-        CallingDSI calling(m_isCallingDSI);
-        if (SQL_COMMIT == in_completionType)
-            m_connection.GetDSIConnection()->Commit();
-        else
-            m_connection.GetDSIConnection()->Rollback();
+        CriticalSectionLock lock(m_criticalSection);
+        if (!m_transactionInProgress)
+            return;
+        if (!m_connection.IsTransactionsSupported())
+            throw TransactionsNotSupported();
+        try
+        {
+            CallingDSI calling(m_isCallingDSI);
+            if (SQL_COMMIT == in_completionType)
+                m_connection.GetDSIConnection()->Commit();
+            else
+                m_connection.GetDSIConnection()->Rollback();
+        }
+        catch (...)
+        {
+            m_keepStatementsExecuted = in_keepStatementsExecuted;
+            throw;
+        }
+        m_connection.GetParentEnvironment()->FinishTransaction();
+        EndTransaction(in_completionType, in_keepStatementsExecuted);
     }
-    catch (...)
-    {
-        m_keepStatementsExecuted = in_keepStatementsExecuted;
-        throw;
-    }
-    m_connection.GetParentEnvironment()->FinishTransaction();
-    EndTransaction(in_completionType, in_keepStatementsExecuted);
+    // The statements are told with this lock released: a statement operation holds its statement lock when it
+    // begins a transaction, so taking statement locks under this lock would invert that order.
     CompleteStatementTransactions();
 }
 
 void ConnectionTransactionManager::CompleteStatementTransactions()
 {
-    CriticalSectionLock lock(m_criticalSection);
-    if (!m_statementTransactionsPending)
-        return;
-    // A statement that fails leaves the flag set: the next completion tells every statement again.
-    m_connection.EndStatementTransactions(m_completionType, m_keepStatementsExecuted);
-    m_statementTransactionsPending = false;
+    SQLSMALLINT completionType = SQL_COMMIT;
+    bool keepStatementsExecuted = false;
+    {
+        CriticalSectionLock lock(m_criticalSection);
+        if (!m_statementTransactionsPending)
+            return;
+        completionType = m_completionType;
+        keepStatementsExecuted = m_keepStatementsExecuted;
+        m_statementTransactionsPending = false;
+    }
+    try
+    {
+        m_connection.EndStatementTransactions(completionType, keepStatementsExecuted);
+    }
+    catch (...)
+    {
+        // A statement that fails leaves the end pending (unless a newer one is): the next completion tells every
+        // statement again.
+        CriticalSectionLock lock(m_criticalSection);
+        m_statementTransactionsPending = true;
+        throw;
+    }
 }
 
 void ConnectionTransactionManager::CommitAllTransactions(bool in_keepStatementsExecuted)
@@ -167,8 +187,10 @@ void ConnectionTransactionManager::OnEndTranError()
             if (DIAG_TRANSACTION_STILL_ACTIVE != state)
             {
                 m_connection.GetParentEnvironment()->FinishTransaction();
-                CriticalSectionLock lock(m_criticalSection);
-                EndTransaction(SQL_ROLLBACK, m_keepStatementsExecuted);
+                {
+                    CriticalSectionLock lock(m_criticalSection);
+                    EndTransaction(SQL_ROLLBACK, m_keepStatementsExecuted);
+                }
                 CompleteStatementTransactions();
             }
             return;

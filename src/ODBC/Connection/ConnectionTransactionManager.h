@@ -40,6 +40,8 @@ public:
 
     /// Tells the connection's statements of the last end of transaction (commit or rollback and the keep flag)
     /// when they have not been told yet. A statement's exception goes on with the statements still to be told.
+    /// The end is taken under the manager's lock and the statements are told after it is released (they take
+    /// their own locks, which their operations hold while they begin a transaction).
     void CompleteStatementTransactions();
 
     /// Inside the handler of a failed end of transaction: 25S03, 40001 and 40002 end it as rolled back, 25S02

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ODBC/CInterface/ODBCTaskContainer.h"
+#include "ODBC/Catalog/CatalogFunctionId.h"
 #include "ODBC/Descriptor/IDescriptorListener.h"
 #include "ODBC/Driver/ObjectWithHandle.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
@@ -12,7 +13,10 @@
 
 #include <sql.h>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Ovrin
 {
@@ -26,6 +30,7 @@ namespace Support
 class ILogger;
 class IMessageSource;
 class SqlTypeMetadata;
+class Variant;
 } // namespace Support
 namespace ODBC
 {
@@ -110,8 +115,63 @@ public:
     /// is kept. Length and uniqueness are the connection's to check.
     void SetCursorName(const Support::ovrin_wstring& in_name);
 
-    /// Tells every statement state of the end of a transaction (commit or rollback).
-    void EndTransaction(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted);
+    // The statement operations: each takes the locks, enters its section, clears the diagnostics (not
+    // EndTransaction), asks the current state and installs the state it returns; every exception becomes one record
+    // and SQL_ERROR. "Warnings only" operations answer SQL_SUCCESS or, after a warning, SQL_SUCCESS_WITH_INFO.
+    SQLRETURN SQLBindCol(unsigned short in_column, short in_cType, void* in_target, long in_bufferLength,
+                         long* in_indicator);
+    SQLRETURN SQLBindParameter(unsigned short in_parameter, short in_ioType, short in_cType, short in_sqlType,
+                               unsigned long in_columnSize, short in_decimalDigits, void* in_value,
+                               long in_bufferLength, long* in_indicator);
+    /// Takes only the cancel lock: clears the diagnostics unless a function runs, sets the cancel request and lets
+    /// the state act; a state it returns is installed only when no cancelable function runs.
+    SQLRETURN SQLCancel();
+    SQLRETURN SQLCloseCursor();
+    SQLRETURN SQLColAttributeW(unsigned short in_column, unsigned short in_field, void* out_character,
+                               short in_bufferLength, short* out_stringLength, long* out_numeric);
+    SQLRETURN SQLDescribeColW(unsigned short in_column, wchar_t* out_name, short in_bufferLength, short* out_nameLength,
+                              short* out_dataType, unsigned long* out_columnSize, short* out_decimalDigits,
+                              short* out_nullable);
+    SQLRETURN SQLDescribeParam(unsigned short in_parameter, short* out_dataType, unsigned long* out_size,
+                               short* out_decimalDigits, short* out_nullable);
+    /// The end of a transaction of the connection (commit or rollback); the statement's records are kept.
+    SQLRETURN EndTransaction(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted);
+    /// A length neither positive nor SQL_NTS is HY090 before the state is asked.
+    SQLRETURN SQLExecDirectW(wchar_t* in_text, int in_length);
+    SQLRETURN SQLExecute();
+    SQLRETURN SQLExtendedFetch(unsigned short in_orientation, long in_offset, unsigned long* out_rowCount,
+                               unsigned short* out_rowStatus);
+    SQLRETURN SQLFetch();
+    SQLRETURN SQLFetchScroll(short in_orientation, long in_offset);
+    SQLRETURN SQLFreeStmt(unsigned short in_option);
+    SQLRETURN SQLGetCursorNameW(wchar_t* out_name, short in_bufferLength, short* out_nameLength);
+    /// No entry record; a cancelable section only when the driver lets SQLGetData be cancelled.
+    SQLRETURN SQLGetData(unsigned short in_column, short in_cType, void* out_target, long in_bufferLength,
+                         long* out_indicator);
+    SQLRETURN SQLGetStmtAttrW(int in_attribute, void* out_value, int in_bufferLength, int* out_stringLength);
+    SQLRETURN SQLMoreResults();
+    SQLRETURN SQLNumParams(short* out_count);
+    SQLRETURN SQLNumResultCols(short* out_count);
+    SQLRETURN SQLParamData(void** out_value);
+    SQLRETURN SQLPrepareW(wchar_t* in_text, int in_length);
+    SQLRETURN SQLPutData(void* in_data, long in_length);
+    SQLRETURN SQLRowCount(long* out_count);
+    SQLRETURN SQLSetCursorNameW(wchar_t* in_name, short in_length);
+    SQLRETURN SQLSetPos(unsigned long in_row, unsigned short in_operation, unsigned short in_lockType);
+    SQLRETURN SQLSetStmtAttrW(int in_attribute, void* in_value, int in_length);
+    /// A catalog function (SQLTables and the others) with its arguments in the function's order.
+    SQLRETURN ExecuteCatalogFunction(CatalogFunctionId in_function, const std::vector<Support::Variant>& in_arguments);
+
+    /// A cancelable function runs (read without the lock by code that holds the cancel lock).
+    bool IsInCancelableFunction() const { return m_isInCancelableFunction; }
+    /// Under the cancel lock: HY008 "OperationCanceled" when a cancel arrived during the running cancelable
+    /// function; the flags are left as they are.
+    void CheckAndThrowCanceledOperation();
+    /// The sections' steps: a pending cancel request is cleared on the DSI statement first (its exception leaves
+    /// with the request kept). EnterNonCancelableSection expects the caller to hold the cancel lock.
+    void EnterCancelableSection();
+    void LeaveCancelableSection();
+    void EnterNonCancelableSection();
 
     /// The asynchronous task of the statement starts or was collected: the connection counts it.
     void OnTaskStarted() override;
@@ -130,6 +190,33 @@ public:
                                         AppDescriptorRecord& in_record) const;
 
 private:
+    enum class FrameLock
+    {
+        NONE,       // the connection lock is not taken
+        CONDITIONAL // taken unless the driver allows increased statement concurrency
+    };
+    enum class FrameSection
+    {
+        CANCELABLE,
+        NON_CANCELABLE,
+        NONE // SQLGetData with the driver's switch off
+    };
+    enum class FrameResult
+    {
+        PROMOTED,     // the state's SQLRETURN, SQL_SUCCESS raised after a warning
+        WARNINGS_ONLY // SQL_SUCCESS, or SQL_SUCCESS_WITH_INFO after a warning
+    };
+
+    /// The one frame of the statement operations; in_body asks the state and returns its SQLRETURN. The step
+    /// messages (null: none) are sent after the connection lock (or the section) and before the section is left.
+    template <typename Body>
+    SQLRETURN RunFrame(const char* in_function, FrameLock in_lock, FrameSection in_section, FrameResult in_result,
+                       const char* in_stepBefore, const char* in_stepAfter, bool in_clearDiagnostics, Body&& in_body);
+    /// Inside a catch block: posts the current exception on the statement's diagnostics, traces and logs it.
+    void PostCurrentException(const char* in_function);
+    /// Installs a state pair's next state and gives its SQLRETURN.
+    SQLRETURN Install(const std::pair<StatementState*, SQLRETURN>& in_result);
+
     /// Makes the four implicit descriptors and registers each in the driver's maps.
     void InitializeDescriptors(Support::IMessageSource& in_messageSource);
     /// Takes the implicit descriptors out of the driver's maps; never throws.
@@ -150,10 +237,11 @@ private:
     std::unique_ptr<ImplRowDescriptor> m_ird;
     std::unique_ptr<ImplicitAppDescriptor> m_implicitAPD;
     std::unique_ptr<ImplicitAppDescriptor> m_implicitARD;
-    AppDescriptor* m_currentARD;   // not owned: the implicit ARD or an explicit descriptor
-    AppDescriptor* m_currentAPD;   // not owned: the implicit APD or an explicit descriptor
-    bool m_isCancelRequested;      // SQLCancel asked; cleared when the next section starts
-    bool m_isInCancelableFunction; // a cancelable section is open
+    AppDescriptor* m_currentARD;           // not owned: the implicit ARD or an explicit descriptor
+    AppDescriptor* m_currentAPD;           // not owned: the implicit APD or an explicit descriptor
+    bool m_isCancelRequested;              // SQLCancel asked; cleared when the next section starts
+    bool m_isInCancelableFunction;         // a cancelable section is open
+    std::uint32_t m_sectionlessOperations; // operations in no section (SQLGetData) holding the statement lock
     Support::ovrin_wstring m_cursorName;
     bool m_preparedBySQLPrepare; // the current query came from SQLPrepare
     Support::AutoPtr<DSI::IDataEngine> m_dataEngine;

@@ -1,10 +1,117 @@
-// StatementState: what every statement state shares.
+// StatementState: what every statement state shares: binding, describing, preparing, executing, row counts, cursor
+// names and attributes.
 #include "ODBC/Statement/StatementState.h"
+
+#include "DSI/Client/IColumn.h"
+#include "DSI/Client/IResult.h"
+#include "DSI/DSIConnPropertyKey.h"
+#include "DSI/DSIDriverPropertyKey.h"
+#include "DSI/DSIDriverSingleton.h"
+#include "DSI/IConnection.h"
+#include "DSI/IDataEngine.h"
+#include "DSI/IDriver.h"
+#include "DSI/IStatement.h"
+#include "ODBC/Attributes/StatementAttributes.h"
+#include "ODBC/Catalog/CatalogFunctionInfo.h"
+#include "ODBC/Catalog/CatalogFunctionUtilities.h"
+#include "ODBC/Connection/Connection.h"
+#include "ODBC/Descriptor/AppDescriptor.h"
+#include "ODBC/Descriptor/DescriptorHelper.h"
+#include "ODBC/Descriptor/ImplParamDescriptor.h"
+#include "ODBC/Descriptor/ImplRowDescriptor.h"
+#include "ODBC/Internal/CurrentException.h"
+#include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/ODBCDiagnostics/Exceptions/NoDataException.h"
+#include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
+#include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "ODBC/ODBCDiagnostics/OvrinWStringHelper.h"
+#include "ODBC/QueryManager/CatalogQueryManager.h"
+#include "ODBC/QueryManager/QueryExecutor.h"
+#include "ODBC/QueryManager/SQLQueryManager.h"
+#include "ODBC/Statement/Statement.h"
+#include "ODBC/Statement/StatementState1.h"
+#include "ODBC/Statement/StatementState2.h"
+#include "ODBC/Statement/StatementState3.h"
+#include "ODBC/Statement/StatementState4.h"
+#include "ODBC/Statement/StatementState5.h"
+#include "ODBC/Statement/StatementState8.h"
+#include "Support/Assertions.h"
+#include "Support/AttributeData.h"
+#include "Support/ComponentId.h"
+#include "Support/ErrorException.h"
+#include "Support/MessageKey.h"
+#include "Support/PlatformAbstraction/CriticalSectionLock.h"
+#include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "Support/SupportMessageKeys.h"
+#include "Support/Variant.h"
+#include "Support/ovrin_throw.h"
+#include "TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "TypedDataWrapper/TypeConversionInfo.h"
+
+#include <sqlext.h>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <new>
+#include <string>
 
 namespace Ovrin
 {
 namespace ODBC
 {
+namespace
+{
+constexpr const char* STATE_CLASS = "StatementState";
+
+/// A driver property read as a 32-bit integer, or the default when the driver has none.
+int DriverPropertyInt32(DSI::DSIDriverPropertyKey in_key, int in_default)
+{
+    DSI::IDriver* driver = DSI::DSIDriverSingleton::GetDSIDriver();
+    if (!driver)
+        return in_default;
+    Support::AttributeData* value = driver->GetProperty(in_key);
+    return value ? value->GetInt32Value() : in_default;
+}
+
+/// The driver's describe mode (property 30, unsigned 32-bit; 1 when the driver has none).
+std::uint32_t DescribeMode()
+{
+    DSI::IDriver* driver = DSI::DSIDriverSingleton::GetDSIDriver();
+    Support::AttributeData* value = driver ? driver->GetProperty(DSI::DSI_DRIVER_DESCRIBE_MODE) : nullptr;
+    return value ? value->GetUInt32Value() : 1;
+}
+
+/// The IRD's number of columns; 0 while it describes no columns.
+SQLSMALLINT IrdColumnCount(ImplRowDescriptor& in_ird)
+{
+    SQLSMALLINT count = 0;
+    if (!in_ird.IsPopulated())
+        return 0;
+    try
+    {
+        in_ird.GetHeaderField(SQL_DESC_COUNT, &count, nullptr);
+    }
+    catch (const NoDataException&)
+    {
+        count = 0; // populated with no columns
+    }
+    return count;
+}
+
+bool IsTimeOrTimestamp(short in_type)
+{
+    return SQL_TIME == in_type || SQL_TIMESTAMP == in_type || SQL_TYPE_TIME == in_type || SQL_TYPE_TIMESTAMP == in_type;
+}
+
+bool IsIntervalWithSeconds(short in_type)
+{
+    return SQL_INTERVAL_SECOND == in_type || SQL_INTERVAL_DAY_TO_SECOND == in_type ||
+           SQL_INTERVAL_HOUR_TO_SECOND == in_type || SQL_INTERVAL_MINUTE_TO_SECOND == in_type;
+}
+} // namespace
+
 StatementState::StatementState(Statement& in_statement, bool in_hasCursor)
     : m_statement(in_statement), m_hasCursor(in_hasCursor)
 {
@@ -12,14 +119,761 @@ StatementState::StatementState(Statement& in_statement, bool in_hasCursor)
 
 StatementState::~StatementState() = default;
 
+void StatementState::Refuse(Support::DiagState in_state, const Support::ovrin_wstring& in_key, bool in_traced)
+{
+    if (in_traced)
+        OVRIN_THROW(Support::ErrorException(in_state, ODBC_ERROR, in_key));
+    throw Support::ErrorException(in_state, ODBC_ERROR, in_key);
+}
+
 bool StatementState::IsNeedDataState() const
 {
     return false;
 }
 
-StatementState* StatementState::EndTransaction(SQLSMALLINT, bool)
+void StatementState::SQLBindCol(unsigned short in_column, short in_cType, void* in_target, long in_bufferLength,
+                                long* in_indicator)
 {
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLBindCol");
+    if (0 == in_column)
+        throw Support::ErrorException(Support::DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR,
+                                      Msg::ODBC::BookmarkColumnNotSupported);
+    DSI::IConnection* dsiConnection = m_statement.GetDSIStatement()->GetParentConnection();
+    if (in_target && !dsiConnection->GetTypeConversionInfo()->IsSupportedCType(in_cType))
+        OVRIN_THROW(
+            Support::ErrorException(Support::DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, Msg::ODBC::SqlCTypeNotSupported));
+    AppDescriptor* ard = m_statement.GetARD();
+    OVRIN_ASSERT_MSG(ard, "desc");
+    try
+    {
+        const Support::AutoPtr<Support::AttributeData> maximum =
+            m_statement.GetParentConnection()->GetInfo(SQL_MAX_COLUMNS_IN_SELECT);
+        if (maximum && 0 != maximum->GetUInt16Value() && maximum->GetUInt16Value() < in_column)
+            OVRIN_THROW(
+                Support::ErrorException(Support::DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::InvalidDescIndex));
+        if (in_target)
+            ard->SqlBindCol(in_column, in_cType, in_bufferLength, in_target, in_indicator, in_indicator);
+        else
+            ard->DropRecord(in_column);
+    }
+    catch (...)
+    {
+        OVRIN_ODBC_SAFE_LOG("ERROR_LOG", Support::ErrorException::LogCurrentException(
+                                             m_statement.GetLog(), __FILE__, Internal::LOG_NAMESPACE, STATE_CLASS,
+                                             "SQLBindCol", __LINE__));
+        ard->DropRecord(in_column);
+        throw;
+    }
+}
+
+void StatementState::SQLBindParameter(unsigned short in_parameter, short in_ioType, short in_cType, short in_sqlType,
+                                      unsigned long in_columnSize, short in_decimalDigits, void* in_value,
+                                      long in_bufferLength, long* in_indicator)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLBindParameter");
+    DSI::IConnection* dsiConnection = m_statement.GetDSIStatement()->GetParentConnection();
+    Support::TypeConversionInfo& conversions = *dsiConnection->GetTypeConversionInfo();
+    if (!conversions.IsSupportedCType(in_cType))
+        OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_APP_BUFFER_TYPE, ODBC_ERROR,
+                                            Msg::ODBC::SqlCTypeNotSupported));
+    if (!conversions.IsSupportedSQLType(in_sqlType))
+        OVRIN_THROW(
+            Support::ErrorException(Support::DIAG_INVALID_SQL_DATA_TYPE, ODBC_ERROR, Msg::ODBC::SqlTypeNotSupported));
+    if (!conversions.CanConvertCToSql(in_cType, in_sqlType))
+        throw Support::ErrorException(Support::DIAG_RESTRICTED_DATA_TYPE_ATTR_VIOLATION, ODBC_ERROR,
+                                      Msg::ODBC::DataConvNotSupported);
+    if (SQL_PARAM_OUTPUT == in_ioType && !in_value && (SQL_C_CHAR == in_cType || SQL_C_BINARY == in_cType) &&
+        in_bufferLength > 0)
+        OVRIN_THROW(
+            Support::ErrorException(Support::DIAG_INVALID_NULL_PTR, ODBC_ERROR, Msg::ODBC::InvalidArgumentValue));
+
+    AppDescriptor& apd = *m_statement.GetAPD();
+    ImplParamDescriptor& ipd = *m_statement.GetIPD();
+    Support::CriticalSectionLock apdLock(apd.GetCriticalSection());
+    Support::CriticalSectionLock ipdLock(ipd.GetCriticalSection());
+    SQLSMALLINT apdCount = 0;
+    SQLSMALLINT ipdCount = 0;
+    apd.GetHeaderField(SQL_DESC_COUNT, &apdCount, nullptr);
+    ipd.GetHeaderField(SQL_DESC_COUNT, &ipdCount, nullptr);
+    try
+    {
+        // Integer fields are handed over by address, pointer fields as themselves.
+        std::int16_t cType = in_cType;
+        SQLLEN bufferLength = in_bufferLength;
+        std::int16_t sqlType = in_sqlType;
+        std::int16_t ioType = in_ioType;
+        apd.SetField(in_parameter, SQL_DESC_OCTET_LENGTH_PTR, in_indicator, SQL_IS_POINTER);
+        apd.SetField(in_parameter, SQL_DESC_INDICATOR_PTR, in_indicator, SQL_IS_POINTER);
+        apd.SetField(in_parameter, SQL_DESC_CONCISE_TYPE, &cType, SQL_IS_SMALLINT);
+        apd.SetField(in_parameter, SQL_DESC_OCTET_LENGTH, &bufferLength, SQL_IS_INTEGER);
+        ipd.SetField(in_parameter, SQL_DESC_CONCISE_TYPE, &sqlType, SQL_IS_SMALLINT);
+        ipd.SetField(in_parameter, SQL_DESC_PARAMETER_TYPE, &ioType, SQL_IS_SMALLINT);
+        Support::SqlDataTypeUtilities& types = *dsiConnection->GetSqlDataTypeUtilities();
+        SQLULEN length = in_columnSize;
+        std::int16_t precision = static_cast<std::int16_t>(in_columnSize);
+        std::int16_t digits = in_decimalDigits;
+        if (types.IsCharacterOrBinaryType(in_sqlType))
+        {
+            ipd.SetField(in_parameter, SQL_DESC_LENGTH, &length, SQL_IS_UINTEGER);
+        }
+        else if (types.IsExactNumericType(in_sqlType))
+        {
+            ipd.SetField(in_parameter, SQL_DESC_PRECISION, &precision, SQL_IS_SMALLINT);
+            ipd.SetField(in_parameter, SQL_DESC_SCALE, &digits, SQL_IS_SMALLINT);
+        }
+        else if (types.IsIntegerType(in_sqlType))
+        {
+            // The signedness of an integer parameter follows the driver's own rules for its C type.
+        }
+        else if (types.IsApproximateNumericType(in_sqlType))
+        {
+            ipd.SetField(in_parameter, SQL_DESC_PRECISION, &precision, SQL_IS_SMALLINT);
+        }
+        else if (IsTimeOrTimestamp(in_sqlType) || IsIntervalWithSeconds(in_sqlType))
+        {
+            ipd.SetField(in_parameter, SQL_DESC_PRECISION, &digits, SQL_IS_SMALLINT);
+        }
+        apd.SetField(in_parameter, SQL_DESC_DATA_PTR, in_value, SQL_IS_POINTER);
+    }
+    catch (...)
+    {
+        OVRIN_ODBC_SAFE_LOG("ERROR_LOG", Support::ErrorException::LogCurrentException(
+                                             m_statement.GetLog(), __FILE__, Internal::LOG_NAMESPACE, STATE_CLASS,
+                                             "SQLBindParameter", __LINE__));
+        SQLSMALLINT count = 0;
+        apd.GetHeaderField(SQL_DESC_COUNT, &count, nullptr);
+        if (count != apdCount)
+            apd.DropRecord(in_parameter);
+        ipd.GetHeaderField(SQL_DESC_COUNT, &count, nullptr);
+        if (count != ipdCount)
+            ipd.DropRecord(in_parameter);
+        throw;
+    }
+}
+
+StatementState* StatementState::SQLCancel()
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLCancel");
+    if (m_statement.IsInCancelableFunction())
+    {
+        m_statement.GetDSIStatement()->OnCancel();
+        if (QueryManager* manager = m_statement.GetQueryManager())
+            manager->CancelOperation(true);
+    }
     return nullptr;
+}
+
+StatementState* StatementState::SQLCloseCursor()
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLCloseCursor");
+    OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_CURSOR_STATE, ODBC_ERROR, Msg::ODBC::InvalidCursorState));
+}
+
+void StatementState::SQLDescribeColW(unsigned short in_column, wchar_t* out_name, short in_bufferLength,
+                                     short* out_nameLength, short* out_dataType, unsigned long* out_columnSize,
+                                     short* out_decimalDigits, short* out_nullable)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLDescribeColW");
+    ImplRowDescriptor& ird = *m_statement.GetIRD();
+    Support::CriticalSectionLock lock(ird.GetCriticalSection());
+    if (!ird.HasRecord(in_column))
+        OVRIN_THROW(
+            Support::ErrorException(Support::DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::InvalidDescIndex));
+    DiagManager* diagnostics = &m_statement.GetDiagManager();
+    if (out_name || out_nameLength)
+    {
+        int length = 0;
+        ird.GetField(diagnostics, in_column, SQL_DESC_NAME, out_name, in_bufferLength, &length, true);
+        if (out_nameLength)
+            *out_nameLength = static_cast<short>(length);
+    }
+    SQLSMALLINT type = 0;
+    ird.GetField(diagnostics, in_column, SQL_DESC_CONCISE_TYPE, &type, 0, nullptr, true);
+    if (out_dataType)
+        *out_dataType = type;
+    if (out_columnSize)
+    {
+        Support::SqlDataTypeUtilities& types =
+            *m_statement.GetDSIStatement()->GetParentConnection()->GetSqlDataTypeUtilities();
+        if (types.IsApproximateNumericType(type) && 1 == DescribeMode())
+        {
+            SQLSMALLINT precision = 0;
+            ird.GetField(diagnostics, in_column, SQL_DESC_PRECISION, &precision, 0, nullptr, true);
+            *out_columnSize = SQL_NO_TOTAL == precision ? 0 : static_cast<unsigned long>(precision);
+        }
+        else
+        {
+            SQLULEN length = 0;
+            ird.GetField(diagnostics, in_column, SQL_DESC_LENGTH, &length, 0, nullptr, true);
+            *out_columnSize = length;
+        }
+    }
+    if (out_decimalDigits)
+    {
+        SQLSMALLINT digits = 0;
+        ird.GetField(diagnostics, in_column, IsTimeOrTimestamp(type) ? SQL_DESC_PRECISION : SQL_DESC_SCALE, &digits, 0,
+                     nullptr, true);
+        *out_decimalDigits = digits;
+    }
+    if (out_nullable)
+    {
+        SQLSMALLINT nullable = 0;
+        ird.GetField(diagnostics, in_column, SQL_DESC_NULLABLE, &nullable, 0, nullptr, true);
+        *out_nullable = nullable;
+    }
+}
+
+void StatementState::SQLDescribeParam(unsigned short, short*, unsigned long*, short*, short*)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLDescribeParam");
+    OVRIN_THROW(Support::ErrorException(Support::DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, Msg::ODBC::FuncSeqErr));
+}
+
+StateResult StatementState::SQLExtendedFetch(unsigned short, long, unsigned long*, unsigned short*)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLExtendedFetch");
+    OVRIN_THROW(Support::ErrorException(Support::DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, Msg::ODBC::FuncSeqErr));
+}
+
+StatementState* StatementState::SQLFreeStmt(unsigned short in_option)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLFreeStmt");
+    switch (in_option)
+    {
+    case SQL_CLOSE:
+        return nullptr;
+    case SQL_DROP:
+        OVRIN_ASSERT_MSG(false, "%s",
+                         "SQLFreeStmt(SQL_DROP) should have been mapped to SQLFreeHandle by DM or CInterface");
+        return nullptr;
+    case SQL_UNBIND:
+    {
+        SQLSMALLINT zero = 0;
+        m_statement.GetARD()->SetHeaderField(SQL_DESC_COUNT, &zero);
+        return nullptr;
+    }
+    case SQL_RESET_PARAMS:
+    {
+        SQLSMALLINT zero = 0;
+        m_statement.GetAPD()->SetHeaderField(SQL_DESC_COUNT, &zero);
+        return nullptr;
+    }
+    default:
+        throw Support::ErrorException(Support::DIAG_INVALID_ATTR_OPT_IDENT, ODBC_ERROR,
+                                      Msg::ODBC::InvalidFreeStmtOptionIdent);
+    }
+}
+
+void StatementState::SQLGetCursorNameW(wchar_t* out_name, short in_bufferLength, short* out_nameLength)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLGetCursorNameW");
+    OvrinWStringHelper::ExtractWStringForODBCReturnValue(m_statement.GetCursorName(), true, out_name,
+                                                         static_cast<SQLSMALLINT>(in_bufferLength), out_nameLength,
+                                                         &m_statement.GetDiagManager(), nullptr);
+}
+
+void StatementState::SQLGetStmtAttrW(int in_attribute, void* out_value, int in_bufferLength, int* out_stringLength)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLGetStmtAttrW");
+    m_statement.GetAttributes()->GetAttribute(in_attribute, out_value, in_bufferLength, out_stringLength);
+}
+
+void StatementState::SQLNumParams(short* out_count)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLNumParams");
+    if (out_count)
+    {
+        QueryManager* manager = m_statement.GetQueryManager();
+        *out_count = manager ? static_cast<short>(manager->GetNumParams()) : 0;
+    }
+}
+
+void StatementState::SQLNumResultCols(short* out_count)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLNumResultCols");
+    if (!out_count)
+        return;
+    ImplRowDescriptor& ird = *m_statement.GetIRD();
+    Support::CriticalSectionLock lock(ird.GetCriticalSection());
+    *out_count = IrdColumnCount(ird);
+}
+
+StateResult StatementState::SQLParamData(void**)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLParamData");
+    throw Support::ErrorException(Support::DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, Msg::ODBC::FuncSeqErr);
+}
+
+StateResult StatementState::SQLPrepareW(wchar_t* in_text, int in_length)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLPrepareW");
+    if (!in_text)
+        OVRIN_THROW(
+            Support::ErrorException(Support::DIAG_INVALID_NULL_PTR, ODBC_ERROR, Msg::ODBC::InvalidArgumentValue));
+    if (0 == in_length)
+        OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, ODBC_ERROR,
+                                            Msg::Support::InvalidStrOrBuffLen));
+    if (!m_statement.GetParentConnection()->BeginTransaction(m_statement))
+        return {nullptr, SQL_ERROR};
+    m_statement.ReplaceQueryManager(nullptr);
+    m_statement.ReplaceQueryManager(InternalPrepare(in_text, in_length, false));
+    m_statement.SetPreparedBySQLPrepare(true);
+    return {nullptr, SQL_SUCCESS};
+}
+
+StateResult StatementState::SQLPutData(void*, long)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLPutData");
+    throw Support::ErrorException(Support::DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, Msg::ODBC::FuncSeqErr);
+}
+
+void StatementState::SQLRowCount(long* out_count)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLRowCount");
+    if (!out_count)
+        return;
+    QueryManager* manager = m_statement.GetQueryManager();
+    if (!manager)
+        OVRIN_THROW(ODBCInternalException(Msg::ODBC::InvalidQueryMgr));
+    DSI::IResult* result = manager->GetCurrentResult();
+    if (!result)
+        OVRIN_THROW(ODBCInternalException(Msg::ODBC::InvalidExecResults));
+    std::uint64_t count = 0;
+    if (!result->GetRowCount(count))
+    {
+        *out_count = -1;
+        return;
+    }
+    if (count <= static_cast<std::uint64_t>(std::numeric_limits<long>::max()))
+    {
+        *out_count = static_cast<long>(count);
+        return;
+    }
+    OVRIN_TRACE(1, "Rowcount returned from DSII (%llu) was truncated. Returning ROW_COUNT_UNKNOWN instead.",
+                static_cast<unsigned long long>(count));
+    m_statement.GetDiagManager().PostWarning(Support::DIAG_GENERAL_WARNING, ODBC_ERROR,
+                                             Msg::ODBC::SQLRowcountTruncation,
+                                             std::vector<Support::ovrin_wstring>{Support::ovrin_wstring(
+                                                 std::to_string(static_cast<unsigned long long>(count)))},
+                                             -1, -1);
+    *out_count = -1;
+}
+
+void StatementState::SQLSetCursorNameW(wchar_t* in_name, short in_length)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLSetCursorNameW");
+    Support::ovrin_wstring name;
+    Support::Platform::GetInstance()->GetODBCStringConverter()->ConvertSQLWCHARCharsToWString(
+        reinterpret_cast<const unsigned char*>(in_name), in_length, false, name, false);
+    m_statement.GetParentConnection()->SetCursorNameForStatement(name, m_statement);
+}
+
+void StatementState::SQLSetStmtAttrW(int in_attribute, void* in_value, int in_length)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLSetStmtAttrW");
+    m_statement.GetAttributes()->SetAttribute(in_attribute, in_value, in_length);
+}
+
+SQLQueryManager* StatementState::InternalPrepare(wchar_t* in_text, int in_length, bool in_isDirect)
+{
+    Support::ovrin_wstring text;
+    Support::Platform::GetInstance()->GetODBCStringConverter()->ConvertSQLWCHARCharsToWString(
+        reinterpret_cast<const unsigned char*>(in_text), in_length, false, text, false);
+
+    const int logLevel = DriverPropertyInt32(DSI::DSI_DRIVER_LOG_QUERY_AT_PREPARE, 4);
+    if (logLevel < 0 || logLevel > 6)
+        OVRIN_ASSERT_MSG(false, "Invalid enum value %lld", static_cast<long long>(logLevel));
+    if (0 != logLevel)
+    {
+        try
+        {
+            OVRIN_LOG_AT(m_statement.GetLog(), static_cast<Support::LogLevel>(logLevel),
+                         static_cast<Support::Impl::LogAndTr4ceType>(logLevel - 1), Internal::LOG_NAMESPACE,
+                         STATE_CLASS, "InternalPrepare", "Preparing query: %s", text.GetAsUTF8().c_str());
+        }
+        catch (...)
+        {
+            OVRIN_TRACE(1, "%s", "Exception thrown during logging");
+        }
+    }
+
+    if (1 == DriverPropertyInt32(DSI::DSI_DRIVER_NATIVE_SQL_AT_PREPARE, 0))
+    {
+        Support::ovrin_wstring native;
+        m_statement.GetDSIStatement()->GetParentConnection()->ToNativeSQL(text, native);
+        text = native;
+    }
+    try
+    {
+        DSI::IDataEngine* engine = m_statement.GetOrCreateDataEngine();
+        QueryExecutor::Mode mode = QueryExecutor::MODE_PREPARE;
+        if (in_isDirect)
+        {
+            mode = QueryExecutor::MODE_EXECUTE_DIRECT;
+        }
+        else
+        {
+            Support::AttributeData* autoIpd = m_statement.GetAttributes()->GetAttribute(SQL_ATTR_ENABLE_AUTO_IPD);
+            if (autoIpd && SQL_TRUE == autoIpd->GetUIntNativeValue())
+                mode = QueryExecutor::MODE_PREPARE_AUTO_IPD;
+        }
+        return new SQLQueryManager(mode, *engine, text, m_statement);
+    }
+    catch (const std::bad_alloc&)
+    {
+        OVRIN_THROW(Support::ErrorException(Support::DIAG_GENERAL_ERROR, ODBC_ERROR, Msg::ODBC::MemAllocErr));
+    }
+}
+
+SQLRETURN StatementState::InternalExecute(QueryManager& in_queryManager)
+{
+    AppDescriptor& apd = *m_statement.GetAPD();
+    Support::CriticalSectionLock apdLock(apd.GetCriticalSection());
+    Support::CriticalSectionLock ipdLock(m_statement.GetIPD()->GetCriticalSection());
+    QueryExecutor& executor = in_queryManager.GetQueryExecutor();
+    executor.ResetAndCheckExecuteErrors();
+    m_statement.CheckAndThrowCanceledOperation();
+    const SQLRETURN rc = executor.Execute();
+    CompleteExecution(in_queryManager, rc);
+    return rc;
+}
+
+void StatementState::CompleteExecution(QueryManager& in_queryManager, SQLRETURN in_rc)
+{
+    if (SQL_NEED_DATA == in_rc || SQL_ERROR == in_rc)
+        return;
+    if (SQL_SUCCESS != in_rc && SQL_SUCCESS_WITH_INFO != in_rc && SQL_NO_DATA != in_rc)
+        OVRIN_ASSERT_MSG(false, "Unexpected return value %d", static_cast<int>(in_rc));
+    const DSI::IColumns* columns = nullptr;
+    if (DSI::IResult* result = in_queryManager.GetCurrentResult())
+    {
+        m_statement.GetDiagManager().OnNewResult(*result);
+        columns = result->GetSelectColumns();
+    }
+    else
+    {
+        m_statement.GetDiagManager().OnNoResult();
+    }
+    m_statement.GetIRD()->PopulateRecords(columns);
+}
+
+SQLRETURN StatementState::DoExecDirect(wchar_t* in_text, int in_length)
+{
+    m_statement.SetPreparedBySQLPrepare(false);
+    m_statement.ReplaceQueryManager(nullptr);
+    m_statement.ReplaceQueryManager(InternalPrepare(in_text, in_length, true));
+    SQLRETURN rc = SQL_ERROR;
+    try
+    {
+        rc = InternalExecute(*m_statement.GetQueryManager());
+    }
+    catch (...)
+    {
+        OVRIN_ODBC_SAFE_LOG("ERROR_LOG", Support::ErrorException::LogCurrentException(
+                                             m_statement.GetLog(), __FILE__, Internal::LOG_NAMESPACE, STATE_CLASS,
+                                             "DoExecDirect", __LINE__));
+        m_statement.ReplaceQueryManager(nullptr);
+        throw;
+    }
+    if (SQL_ERROR == rc)
+        m_statement.ReplaceQueryManager(nullptr);
+    return rc;
+}
+
+SQLRETURN StatementState::DoExecute()
+{
+    QueryManager* manager = m_statement.GetQueryManager();
+    if (!manager)
+        OVRIN_THROW(ODBCInternalException(Msg::ODBC::InvalidQueryMgr));
+    return InternalExecute(*manager);
+}
+
+StateResult StatementState::ExecDirectHandled(wchar_t* in_text, int in_length)
+{
+    SQLRETURN rc = SQL_ERROR;
+    try
+    {
+        rc = DoExecDirect(in_text, in_length);
+    }
+    catch (...)
+    {
+        m_statement.ReplaceQueryManager(nullptr);
+        PostCurrentException("SQLExecDirectW", false);
+        return {new StatementState1(m_statement), SQL_ERROR};
+    }
+    if (SQL_ERROR == rc)
+        return {new StatementState1(m_statement), SQL_ERROR};
+    try
+    {
+        return NextStateAfterExecution(rc, NEED_DATA_EXEC_DIRECT);
+    }
+    catch (...)
+    {
+        OVRIN_ODBC_SAFE_LOG("ERROR_LOG", Support::ErrorException::LogCurrentException(
+                                             m_statement.GetLog(), __FILE__, Internal::LOG_NAMESPACE, STATE_CLASS,
+                                             "SQLExecDirectW", __LINE__));
+        m_statement.ReplaceQueryManager(nullptr);
+        throw;
+    }
+}
+
+StateResult StatementState::MoreResults(bool in_fromCursor)
+{
+    if (!m_statement.GetParentConnection()->BeginTransaction(m_statement))
+        return {nullptr, SQL_ERROR};
+    QueryManager* manager = m_statement.GetQueryManager();
+    if (!manager)
+        OVRIN_THROW(ODBCInternalException(Msg::ODBC::InvalidQueryMgr));
+    if (!manager->MoveToNextResult())
+    {
+        m_statement.GetDiagManager().OnNoResult();
+        if (!m_statement.GetPreparedBySQLPrepare())
+            return {new StatementState1(m_statement), SQL_NO_DATA};
+        if (in_fromCursor)
+            return {new StatementState3(m_statement), SQL_NO_DATA};
+        return {new StatementState2(m_statement), SQL_NO_DATA};
+    }
+    DSI::IResult* result = manager->GetCurrentResult();
+    if (!result)
+        OVRIN_THROW(ODBCInternalException(Msg::ODBC::InvalidStmtResultType));
+    m_statement.GetIRD()->PopulateRecords(result->GetSelectColumns());
+    m_statement.GetDiagManager().OnNewResult(*result);
+    switch (result->GetResultType())
+    {
+    case DSI::DSI_RESULTSET:
+        return {new StatementState5(m_statement), SQL_SUCCESS};
+    case DSI::DSI_ROWCOUNT:
+        return {in_fromCursor ? new StatementState4(m_statement) : nullptr, SQL_SUCCESS};
+    default:
+        OVRIN_THROW(ODBCInternalException(Msg::ODBC::InvalidStmtResultType));
+    }
+}
+
+bool StatementState::HasResultSet()
+{
+    QueryManager* manager = m_statement.GetQueryManager();
+    DSI::IResult* result = manager ? manager->GetCurrentResult() : nullptr;
+    return result && DSI::DSI_RESULTSET == result->GetResultType();
+}
+
+StateResult StatementState::NextStateAfterExecution(SQLRETURN in_rc, int in_needDataSource)
+{
+    if (SQL_NEED_DATA == in_rc)
+        return {new StatementState8(m_statement, static_cast<NeedDataSource>(in_needDataSource)), SQL_NEED_DATA};
+    if (SQL_ERROR == in_rc)
+        return {nullptr, SQL_ERROR};
+    if (HasResultSet())
+        return {new StatementState5(m_statement), in_rc};
+    return {new StatementState4(m_statement), in_rc};
+}
+
+StateResult StatementState::DoColAttributeAllFields(unsigned short in_column, unsigned short in_field,
+                                                    void* out_character, short in_bufferLength, short* out_stringLength,
+                                                    long* out_numeric)
+{
+    ImplRowDescriptor& ird = *m_statement.GetIRD();
+    Support::CriticalSectionLock lock(ird.GetCriticalSection());
+    if (SQL_DESC_ARRAY_STATUS_PTR == in_field || SQL_DESC_DATETIME_INTERVAL_PRECISION == in_field ||
+        SQL_DESC_ROWS_PROCESSED_PTR == in_field || SQL_DESC_ALLOC_TYPE == in_field ||
+        SQL_DESC_DATETIME_INTERVAL_CODE == in_field)
+        OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_DSCPTR_FIELD_IDENT, ODBC_ERROR,
+                                            Msg::ODBC::InvalidColAttrFieldIdent));
+    DiagManager* diagnostics = &m_statement.GetDiagManager();
+    Support::SqlDataTypeUtilities& types =
+        *m_statement.GetDSIStatement()->GetParentConnection()->GetSqlDataTypeUtilities();
+    try
+    {
+        short field = static_cast<short>(in_field);
+        if (out_numeric && (SQL_DESC_OCTET_LENGTH == field || SQL_DESC_LENGTH == field))
+        {
+            SQLSMALLINT type = 0;
+            ird.GetField(diagnostics, in_column, SQL_DESC_CONCISE_TYPE, &type, 0, nullptr, false);
+            if (SQL_DESC_OCTET_LENGTH == field && types.IsExactNumericType(type))
+                field = SQL_DESC_DISPLAY_SIZE;
+            else if (SQL_DESC_LENGTH == field && types.IsApproximateNumericType(type))
+                field = SQL_DESC_PRECISION;
+        }
+        const DescFieldType fieldType = DescriptorHelper::GetFieldType(field, types);
+        if (fieldType < DESC_FIELD_TYPE_WSTRING || fieldType > DESC_FIELD_TYPE_ULEN)
+            OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_DSCPTR_FIELD_IDENT, ODBC_ERROR,
+                                                Msg::ODBC::InvalidDescFieldIdent));
+        int length = 8;
+        switch (fieldType)
+        {
+        case DESC_FIELD_TYPE_WSTRING:
+            ird.GetField(diagnostics, in_column, field, out_character, in_bufferLength, &length, false);
+            break;
+        case DESC_FIELD_TYPE_INT16:
+        {
+            std::int16_t value = 0;
+            ird.GetField(diagnostics, in_column, field, &value, 0, nullptr, false);
+            if (out_numeric)
+                *out_numeric = value;
+            break;
+        }
+        case DESC_FIELD_TYPE_UINT16:
+        {
+            std::uint16_t value = 0;
+            ird.GetField(diagnostics, in_column, field, &value, 0, nullptr, false);
+            if (out_numeric)
+                *out_numeric = value;
+            break;
+        }
+        case DESC_FIELD_TYPE_INT32:
+        {
+            std::int32_t value = 0;
+            ird.GetField(diagnostics, in_column, field, &value, 0, nullptr, false);
+            if (out_numeric)
+                *out_numeric = value;
+            break;
+        }
+        case DESC_FIELD_TYPE_UINT32:
+        {
+            std::uint32_t value = 0;
+            ird.GetField(diagnostics, in_column, field, &value, 0, nullptr, false);
+            if (out_numeric)
+                *out_numeric = value;
+            break;
+        }
+        default: // SQLLEN and SQLULEN: written directly
+            if (out_numeric)
+                ird.GetField(diagnostics, in_column, field, out_numeric, 0, nullptr, false);
+            break;
+        }
+        if (out_stringLength)
+        {
+            if (length > 32767)
+            {
+                OVRIN_ODBC_SAFE_LOG("WARNING_LOG", OVRIN_LOG_WARNING(m_statement.GetLog(), Internal::LOG_NAMESPACE,
+                                                                     STATE_CLASS, "SQLColAttributeW",
+                                                                     "Output string length truncated from %ld to %d",
+                                                                     static_cast<long>(length), 32767));
+                length = 32767;
+            }
+            *out_stringLength = static_cast<short>(length);
+        }
+    }
+    catch (const NoDataException&)
+    {
+        OVRIN_THROW(
+            Support::ErrorException(Support::DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::InvalidDescIndex));
+    }
+    return {nullptr, SQL_SUCCESS};
+}
+
+void StatementState::DoExecuteCatalogFunction(CatalogFunctionId in_function,
+                                              const std::vector<Support::Variant>& in_arguments)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "DoExecuteCatalogFunction");
+    StatementAttributes& attributes = *m_statement.GetAttributes();
+    const auto attribute = [&attributes](int in_attribute) -> std::uint64_t
+    {
+        Support::AttributeData* value = attributes.GetAttribute(in_attribute);
+        return value ? value->GetUIntNativeValue() : 0;
+    };
+    const bool metadataId = SQL_TRUE == attribute(SQL_ATTR_METADATA_ID);
+    CatalogFunctionId function = in_function;
+    if (CATALOG_FUNCTION_TABLES == function && !metadataId)
+    {
+        const auto is = [&in_arguments](std::size_t in_index, const wchar_t* in_text)
+        {
+            return in_index < in_arguments.size() &&
+                   Support::Variant::TYPE_NULL != in_arguments[in_index].GetValueType() &&
+                   in_arguments[in_index].GetWStringValue() == Support::ovrin_wstring(in_text);
+        };
+        if (is(0, L"%") && is(1, L"") && is(2, L""))
+            function = CATALOG_FUNCTION_CATALOGS_ONLY;
+        else if (is(0, L"") && is(1, L"%") && is(2, L""))
+            function = CATALOG_FUNCTION_SCHEMAS_ONLY;
+        else if (is(0, L"") && is(1, L"") && is(2, L"") && is(3, L"%"))
+            function = CATALOG_FUNCTION_TABLE_TYPES_ONLY;
+    }
+    Connection& connection = *m_statement.GetParentConnection();
+    DSI::IStatement& dsiStatement = *m_statement.GetDSIStatement();
+    CatalogFunctionUtilities::ValidateParametersForCatalogFunction(connection, dsiStatement, function, in_arguments,
+                                                                   metadataId);
+    CatalogFunctionUtilities::CheckOptionalFeaturesSupportedForCatalogFunction(
+        connection, dsiStatement, function, in_arguments, metadataId, attribute(SQL_ATTR_USE_BOOKMARKS),
+        attribute(SQL_ATTR_CURSOR_TYPE));
+    const DSI::DSIMetadataTableID table =
+        CatalogFunctionInfo::GetInstance().GetDSIMetadataTableIdForCatalogFunctionId(function);
+    m_statement.ReplaceQueryManager(nullptr);
+    DSI::IDataEngine* engine = m_statement.GetOrCreateDataEngine();
+    const auto infoText = [&connection](std::uint16_t in_infoType)
+    {
+        const Support::AutoPtr<Support::AttributeData> value = connection.GetInfo(in_infoType);
+        return value && value->GetWStringValue() ? *value->GetWStringValue() : Support::ovrin_wstring();
+    };
+    const Support::ovrin_wstring escape = infoText(SQL_SEARCH_PATTERN_ESCAPE);
+    const Support::ovrin_wstring quote = infoText(SQL_IDENTIFIER_QUOTE_CHAR);
+    m_statement.CheckAndThrowCanceledOperation();
+    Support::AutoPtr<DSI::IResult> result;
+    if (CATALOG_FUNCTION_SCHEMAS_ONLY == function && !in_arguments.empty())
+    {
+        // The catalog of a schema list is the filter the driver gives for a null catalog.
+        std::vector<Support::Variant> arguments(in_arguments);
+        arguments[0] =
+            Support::Variant(CatalogFunctionUtilities::GetFilterForNullCatalog(table, connection, dsiStatement, false));
+        result = engine->MakeNewMetadataResult(table, arguments, escape, quote, metadataId);
+    }
+    else
+    {
+        result = engine->MakeNewMetadataResult(table, in_arguments, escape, quote, metadataId);
+    }
+    m_statement.GetIRD()->PopulateRecords(result ? result->GetSelectColumns() : nullptr);
+    m_statement.ReplaceQueryManager(new CatalogQueryManager(result, m_statement));
+    m_statement.SetPreparedBySQLPrepare(false);
+}
+
+StateResult StatementState::DoColAttributeOnlyCount(unsigned short in_field, short* out_stringLength, long* out_numeric)
+{
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLColAttribute");
+    if (SQL_DESC_COUNT != in_field)
+        OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_DSCPTR_FIELD_IDENT, ODBC_ERROR,
+                                            Msg::ODBC::InvalidDescFieldIdent));
+    if (out_stringLength)
+        *out_stringLength = 8;
+    if (out_numeric)
+    {
+        ImplRowDescriptor& ird = *m_statement.GetIRD();
+        Support::CriticalSectionLock lock(ird.GetCriticalSection());
+        *out_numeric = IrdColumnCount(ird);
+    }
+    return {nullptr, SQL_SUCCESS};
+}
+
+void StatementState::PostCurrentException(const char* in_function, bool in_badAllocAsHY001)
+{
+    DiagManager& diagnostics = m_statement.GetDiagManager();
+    try
+    {
+        throw;
+    }
+    catch (const Support::ErrorException& e)
+    {
+        OVRIN_ODBC_SAFE_LOG("POST", diagnostics.PostError(e));
+    }
+    catch (const std::bad_alloc&)
+    {
+        if (in_badAllocAsHY001)
+            OVRIN_ODBC_SAFE_LOG("POST", diagnostics.PostError(Internal::MemoryAllocationError()));
+        else
+            OVRIN_ODBC_SAFE_LOG("POST", diagnostics.PostError(Internal::GeneralErrorOfCurrentException()));
+    }
+    catch (...)
+    {
+        OVRIN_ODBC_SAFE_LOG("POST", diagnostics.PostError(Internal::GeneralErrorOfCurrentException()));
+    }
+    OVRIN_ODBC_SAFE_LOG("ERROR_LOG", Support::ErrorException::LogCurrentException(m_statement.GetLog(), __FILE__,
+                                                                                  Internal::LOG_NAMESPACE, STATE_CLASS,
+                                                                                  in_function, __LINE__));
+}
+
+bool StatementState::IsCursorAbandonmentAllowed()
+{
+    const DSI::DSIConnPropertyValue allowed =
+        m_statement.GetDSIStatement()->GetParentConnection()->GetProperty(DSI::DSI_CONN_ALLOW_CURSOR_ABANDONMENT);
+    return allowed && 1 == allowed->GetUInt32Value();
 }
 } // namespace ODBC
 } // namespace Ovrin
