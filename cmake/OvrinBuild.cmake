@@ -5,11 +5,13 @@ include_guard(GLOBAL)
 # ccache, set up to hit across checkouts: paths below the source root are passed to the compiler relative to the build
 # folder, debug information names the source root ".", and the unity files below include their sources by relative
 # paths, so one commit compiles to the same command and text in every clone. The settings travel with the launcher,
-# so builds started by hand (ninja, an IDE) share the cache with scripts/build.sh.
+# so builds started by hand (ninja, an IDE) share the cache with scripts/build.sh. Depend mode looks a compile up by
+# the dependency file the compiler writes anyway (-MD) and never runs the preprocessor on its own: a miss costs the
+# compile alone, where a separate preprocessor run added about a seventh to each header-check compile.
 find_program(OVRIN_CCACHE ccache)
 find_program(OVRIN_ENV env)
 if(OVRIN_CCACHE AND OVRIN_ENV)
-  set(OVRIN_CCACHE_LAUNCHER "${OVRIN_ENV}" "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}"
+  set(OVRIN_CCACHE_LAUNCHER "${OVRIN_ENV}" "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" "CCACHE_DEPEND=1"
     "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${OVRIN_CCACHE}")
   set(CMAKE_C_COMPILER_LAUNCHER ${OVRIN_CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${OVRIN_CCACHE_LAUNCHER})
