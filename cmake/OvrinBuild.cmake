@@ -5,11 +5,13 @@ include_guard(GLOBAL)
 # ccache, set up to hit across checkouts: paths below the source root are passed to the compiler relative to the build
 # folder, debug information names the source root ".", and the unity files below include their sources by relative
 # paths, so one commit compiles to the same command and text in every clone. The settings travel with the launcher,
-# so builds started by hand (ninja, an IDE) share the cache with scripts/build.sh.
+# so builds started by hand (ninja, an IDE) share the cache with scripts/build.sh. Depend mode looks a compile up by
+# the dependency file the compiler writes anyway (-MD) and never runs the preprocessor on its own: a miss costs the
+# compile alone, where a separate preprocessor run added about a seventh to each header-check compile.
 find_program(OVRIN_CCACHE ccache)
 find_program(OVRIN_ENV env)
 if(OVRIN_CCACHE AND OVRIN_ENV)
-  set(OVRIN_CCACHE_LAUNCHER "${OVRIN_ENV}" "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}"
+  set(OVRIN_CCACHE_LAUNCHER "${OVRIN_ENV}" "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" "CCACHE_DEPEND=1"
     "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${OVRIN_CCACHE}")
   set(CMAKE_C_COMPILER_LAUNCHER ${OVRIN_CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${OVRIN_CCACHE_LAUNCHER})
@@ -315,12 +317,17 @@ endfunction()
 # many processor-seconds, so the fuzz stage stays within 3 minutes on 2 cores however many targets there are.
 set(OVRIN_FUZZ_CI_BUDGET 260 CACHE STRING "Processor-seconds of fuzzing shared by the fuzz.* tests")
 
+# Whether a build without OVRIN_FUZZ makes and runs the replay programs of the corpora. scripts/test.sh turns it off in
+# its sanitizer build when its fuzz stage follows: that stage's fuzz.* tests run every corpus under the same
+# sanitizers before they fuzz, so the replay programs would compile every fuzz target a second time for the same check.
+option(OVRIN_FUZZ_REPLAY "Build and register the replay.* tests of the fuzz corpora (builds without OVRIN_FUZZ)" ON)
+
 # ovrin_add_fuzz_target(<name> SOURCE <file> LINKS <libs>... [SECONDS <n>] [CLOUD])
 # With OVRIN_FUZZ (clang): a libFuzzer binary and the test fuzz.<name>, which runs the checked-in corpus and then fuzzes
 # with a fixed seed for at most <n> seconds (default and ceiling 10; see OVRIN_FUZZ_CI_BUDGET). scripts/fuzz.sh runs
 # long campaigns with random seeds. Without OVRIN_FUZZ: the same entry point linked to a replay driver that runs every
-# checked-in corpus file. CLOUD runs both through tests/cloud/run-offline and adds the label "cloud", as for every cloud
-# test.
+# checked-in corpus file (unless OVRIN_FUZZ_REPLAY is off). CLOUD runs both through tests/cloud/run-offline and adds
+# the label "cloud", as for every cloud test.
 function(ovrin_add_fuzz_target name)
   cmake_parse_arguments(F "CLOUD" "SOURCE;SECONDS" "LINKS" ${ARGN})
   set(corpus "${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name}")
@@ -361,7 +368,7 @@ function(ovrin_add_fuzz_target name)
     target_include_directories(replay_${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
     target_compile_options(replay_${name} PRIVATE ${OVRIN_TEST_COMPILE_OPTIONS})
     ovrin_tests_wanted(wanted unit)
-    if(NOT wanted)
+    if(NOT wanted OR NOT OVRIN_FUZZ_REPLAY)
       set_target_properties(replay_${name} PROPERTIES EXCLUDE_FROM_ALL TRUE)
       return()
     endif()

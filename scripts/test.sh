@@ -50,10 +50,19 @@ OVRIN_TESTS=${release_tests[0]} OVRIN_TARGETS="ovrin_header_check" bash scripts/
 prune release
 
 if [ -z "${OVRIN_QUICK:-}" ]; then
+  # The fuzz stage runs every corpus under AddressSanitizer and UndefinedBehaviorSanitizer before it fuzzes; when it
+  # runs, the sanitizer build leaves out the replay programs, which would check the same inputs a second time.
+  fuzz_stage=
+  asan_args=()
+  if grep -qs "ovrin_add_fuzz_target" tests/fuzz/*.cmake; then
+    fuzz_stage=1
+    asan_args=(-DOVRIN_FUZZ_REPLAY=OFF)
+  fi
+
   echo "== AddressSanitizer and UndefinedBehaviorSanitizer build, unit tests"
   # A process per test program: a sanitizer process costs a third of a second before it runs anything. The whole
   # output of each program goes to the JUnit file, where scripts/check-skips.py finds the tests skipped inside.
-  OVRIN_TESTS=unit OVRIN_TEST_PROCESSES=program bash scripts/build.sh asan
+  OVRIN_TESTS=unit OVRIN_TEST_PROCESSES=program bash scripts/build.sh asan "${asan_args[@]}"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     timed asan-tests ctest --test-dir build/asan --output-on-failure -j "$jobs" -L unit --timeout 900 \
     --test-output-size-passed 100000000 --test-output-size-failed 100000000 --output-junit junit.xml
@@ -65,7 +74,7 @@ if [ -z "${OVRIN_QUICK:-}" ]; then
   timed tsan-tests ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --timeout 900 --output-junit junit.xml; scripts/check-skips.py build/tsan/junit.xml
   prune tsan
 
-  if grep -qs "ovrin_add_fuzz_target" tests/fuzz/*.cmake; then
+  if [ -n "$fuzz_stage" ]; then
     echo "== fuzz targets: every corpus, then a short run with a fixed seed"
     bash scripts/build.sh fuzz
     timed fuzz-tests ctest --test-dir build/fuzz --output-on-failure -j "$jobs" -L fuzz --output-junit junit.xml; scripts/check-skips.py build/fuzz/junit.xml
