@@ -16,10 +16,8 @@ args+=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELW
        -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 case "$flavour" in
   release) args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  # The test programs' own code is not optimised here (-O0 instead of -O1: half their compile time, and a sanitizer
-  # sees every access as written); the libraries under test keep -O1.
   asan)    args+=(-DCMAKE_BUILD_TYPE=Debug "-DOVRIN_SANITIZE=address,undefined"
-                  -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1 "-DOVRIN_TEST_OPTIONS=-O0;-g1") ;;
+                  -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1) ;;
   tsan)    args+=(-DCMAKE_BUILD_TYPE=Debug "-DOVRIN_SANITIZE=thread" -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1) ;;
   fuzz)    args+=(-DCMAKE_BUILD_TYPE=Debug -DOVRIN_FUZZ=ON -DOVRIN_BUILD_TESTS=OFF
                   "-DOVRIN_SANITIZE=address,undefined"
