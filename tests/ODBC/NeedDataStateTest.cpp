@@ -32,42 +32,8 @@ namespace NeedDataStateTestSupport
 {
 using Ovrin::ODBC::Statement;
 
-int StatementStateOf(Statement& in_statement)
-{
-    Ovrin::ODBC::StatementState* state = in_statement.GetCurrentState();
-    if (dynamic_cast<Ovrin::ODBC::StatementState1*>(state))
-        return 1;
-    if (dynamic_cast<Ovrin::ODBC::StatementState2*>(state))
-        return 2;
-    if (dynamic_cast<Ovrin::ODBC::StatementState3*>(state))
-        return 3;
-    if (dynamic_cast<Ovrin::ODBC::StatementState4*>(state))
-        return 4;
-    if (dynamic_cast<Ovrin::ODBC::StatementState5*>(state))
-        return 5;
-    if (dynamic_cast<Ovrin::ODBC::StatementState6*>(state))
-        return 6;
-    if (dynamic_cast<Ovrin::ODBC::StatementState7*>(state))
-        return 7;
-    if (dynamic_cast<Ovrin::ODBC::StatementState8*>(state))
-        return 8;
-    if (dynamic_cast<Ovrin::ODBC::StatementState9*>(state))
-        return 9;
-    if (dynamic_cast<Ovrin::ODBC::StatementState10*>(state))
-        return 10;
-    return 0;
-}
-
-std::string SqlStateOf(Statement& in_statement)
-{
-    std::vector<unsigned char> state(6 * 4, 0);
-    SQLINTEGER native = 0;
-    std::vector<unsigned char> text(512 * 4, 0);
-    SQLSMALLINT length = 0;
-    const SQLRETURN rc = in_statement.GetDiagManager().SQLGetDiagRecW(
-        1, reinterpret_cast<wchar_t*>(state.data()), &native, reinterpret_cast<wchar_t*>(text.data()), 512, &length);
-    return SQL_SUCCEEDED(rc) ? DmTextTestSupport::DmText::Read(state) : "";
-}
+using StatementTestSupport::FirstSqlState;
+using StatementTestSupport::StateNumber;
 
 class NeedDataStateTest : public StatementTestSupport::WithConnectedConnection
 {
@@ -89,7 +55,7 @@ protected:
         {
             EXPECT_EQ(SQL_NEED_DATA, statement->SQLExecDirectW(text.Get(), SQL_NTS));
         }
-        EXPECT_EQ(8, StatementStateOf(*statement));
+        EXPECT_EQ(8, StateNumber(*statement));
         return statement;
     }
 
@@ -106,7 +72,7 @@ protected:
         {
             EXPECT_EQ(SQL_SUCCESS, statement->SQLPutData(const_cast<char*>("ab"), 2));
         }
-        EXPECT_EQ(in_state, StatementStateOf(*statement));
+        EXPECT_EQ(in_state, StateNumber(*statement));
         return statement;
     }
 
@@ -134,13 +100,13 @@ TEST_F(NeedDataStateTest, SequenceOfADirectExecutionEndsInTheResult)
         void* token = nullptr;
         EXPECT_EQ(SQL_NEED_DATA, statement->SQLParamData(&token));
         EXPECT_EQ(static_cast<void*>(m_token), token) << "the parameter's data pointer";
-        EXPECT_EQ(9, StatementStateOf(*statement));
+        EXPECT_EQ(9, StateNumber(*statement));
         EXPECT_EQ(SQL_SUCCESS, statement->SQLPutData(const_cast<char*>("ab"), 2));
-        EXPECT_EQ(10, StatementStateOf(*statement));
+        EXPECT_EQ(10, StateNumber(*statement));
         EXPECT_EQ(SQL_SUCCESS, statement->SQLPutData(const_cast<char*>("cd"), SQL_NTS));
-        EXPECT_EQ(10, StatementStateOf(*statement));
+        EXPECT_EQ(10, StateNumber(*statement));
         EXPECT_EQ(SQL_SUCCESS, statement->SQLParamData(&token));
-        EXPECT_EQ(5, StatementStateOf(*statement));
+        EXPECT_EQ(5, StateNumber(*statement));
         EXPECT_EQ("abcd", FirstValue(*statement));
     }
 }
@@ -218,10 +184,11 @@ TEST_F(NeedDataStateTest, EveryFunctionInEachNeedDataState)
         {
             Statement* statement = InState(state);
             const SQLRETURN rc = row.call(*statement);
-            const int after = StatementStateOf(*statement);
+            const int after = StateNumber(*statement);
             std::string outcome;
             if (SQL_ERROR == rc)
-                outcome = SqlStateOf(*statement) + (after == state ? "" : " (moved to " + std::to_string(after) + ")");
+                outcome =
+                    FirstSqlState(*statement) + (after == state ? "" : " (moved to " + std::to_string(after) + ")");
             else
                 outcome = std::to_string(rc) + ">" + std::to_string(after);
             EXPECT_EQ(row.cells[state - 8], outcome) << row.operation << " in state " << state;
@@ -236,8 +203,8 @@ TEST_F(NeedDataStateTest, CursorAttributeOfAPreparedQueryIsHY011)
     Statement* statement = InNeedData(true);
     EXPECT_EQ(SQL_ERROR,
               statement->SQLSetStmtAttrW(SQL_ATTR_CURSOR_TYPE, reinterpret_cast<void*>(SQL_CURSOR_FORWARD_ONLY), 0));
-    EXPECT_EQ("HY011", SqlStateOf(*statement));
-    EXPECT_EQ(8, StatementStateOf(*statement));
+    EXPECT_EQ("HY011", FirstSqlState(*statement));
+    EXPECT_EQ(8, StateNumber(*statement));
 }
 
 // SQLCancel of a prepared query's sequence returns to the prepared state; a new SQLExecute starts a new sequence.
@@ -245,9 +212,9 @@ TEST_F(NeedDataStateTest, CancelReturnsToThePreparedQuery)
 {
     Statement* statement = InState(10, true);
     EXPECT_EQ(SQL_SUCCESS, statement->SQLCancel());
-    EXPECT_EQ(3, StatementStateOf(*statement)) << "ECHO describes a result set";
+    EXPECT_EQ(3, StateNumber(*statement)) << "ECHO describes a result set";
     EXPECT_EQ(SQL_NEED_DATA, statement->SQLExecute());
-    EXPECT_EQ(8, StatementStateOf(*statement));
+    EXPECT_EQ(8, StateNumber(*statement));
 }
 
 // A piece the pushed-data conversion refuses (a second piece of a value sent as INTEGER) fails SQLPutData and ends
@@ -275,8 +242,8 @@ TEST_F(NeedDataStateTest, ConversionErrorInPutDataEndsTheSequence)
         ASSERT_EQ(SQL_NEED_DATA, statement->SQLParamData(&token));
         ASSERT_EQ(SQL_SUCCESS, statement->SQLPutData(const_cast<char*>("1"), 1));
         EXPECT_EQ(SQL_ERROR, statement->SQLPutData(const_cast<char*>("2"), 1));
-        EXPECT_EQ("HY019", SqlStateOf(*statement));
-        EXPECT_EQ(prepared ? 3 : 1, StatementStateOf(*statement));
+        EXPECT_EQ("HY019", FirstSqlState(*statement));
+        EXPECT_EQ(prepared ? 3 : 1, StateNumber(*statement));
         EXPECT_FALSE(statement->GetCurrentState()->IsNeedDataState());
     }
 }

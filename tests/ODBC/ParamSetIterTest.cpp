@@ -2,6 +2,7 @@
 // row-wise and column-wise bound arrays with bind offsets and ignored rows, data-at-execution values and a set that
 // fails half-way; the output iterator writing the driver's output values back (through the test driver's OUT command
 // and with the test acting as the driver), with its HY090, 22002 and 01004 outcomes.
+#include "ODBC/ErrorTestSupport.h"
 #include "ODBC/QueryManager/InputParamSetIter.h"
 
 #include "DSI/IDataEngine.h"
@@ -46,25 +47,6 @@ namespace ParamSetIterTestSupport
 {
 constexpr std::uint16_t PROCEED = SQL_PARAM_PROCEED;
 constexpr std::uint16_t IGNORE = SQL_PARAM_IGNORE;
-
-/// "SQLSTATE key row col" of an ErrorException the call throws; "none" when it returns.
-template <typename Call> std::string IterFailure(Call&& in_call)
-{
-    try
-    {
-        in_call();
-    }
-    catch (const ErrorException& e)
-    {
-        ovrin_wstring key;
-        e.GetMessageKeyOrText(key);
-        std::ostringstream text;
-        text << GetSQLStateText(e.GetStateKey()) << " " << key.GetAsUTF8() << " " << e.GetRowNumber() << " "
-             << e.GetColumnNumber();
-        return text.str();
-    }
-    return "none";
-}
 
 /// A statement of the test connection whose IPD and APD the tests fill as SQLBindParameter would.
 class ParamSetIterTest : public DescriptorTestSupport::WithConnection
@@ -144,7 +126,7 @@ protected:
         for (;;)
         {
             bool more = false;
-            const std::string failure = IterFailure([&] { more = iterator.Next(); });
+            const std::string failure = ErrorTestSupport::FailureAt([&] { more = iterator.Next(); });
             if ("none" != failure)
             {
                 text +=
@@ -450,7 +432,7 @@ TEST_F(ParamSetIterTest, OutputBufferChecks)
             }
             statusSet.SetStatus(set, Ovrin::DSI::DSI_PARAMSET_SUCCESS);
             bool more = false;
-            failures.push_back(IterFailure([&] { more = output.Next(); }));
+            failures.push_back(ErrorTestSupport::FailureAt([&] { more = output.Next(); }));
             if ("none" == failures.back())
             {
                 EXPECT_EQ(1 == set, more);
@@ -502,7 +484,7 @@ TEST_F(ParamSetIterTest, OutputIntoEachCType)
             std::memcpy(holder.GetBuffer(), "abc", 3);
         }
         holder.SetNull(false);
-        const std::string failure = IterFailure([&] { output.Next(); });
+        const std::string failure = ErrorTestSupport::FailureAt([&] { output.Next(); });
         if ("none" != failure)
             return failure.substr(0, 5);
         static const char digits[] = "0123456789ABCDEF";
@@ -546,6 +528,7 @@ TEST_F(ParamSetIterTest, HandleConversionResult)
     HandleConversionResult(CONVERTER_OUTPUT_MORE_DATA, 4, 2, diagnostics);
     EXPECT_EQ("01004", StateOf(diagnostics));
     EXPECT_EQ("22002 NullIndPtrNotSupplied 5 3",
-              IterFailure([&] { HandleConversionResult(CONVERTER_OUTPUT_NULL_NO_INDICATOR, 5, 3, diagnostics); }));
+              ErrorTestSupport::FailureAt(
+                  [&] { HandleConversionResult(CONVERTER_OUTPUT_NULL_NO_INDICATOR, 5, 3, diagnostics); }));
 }
 } // namespace ParamSetIterTestSupport

@@ -3,6 +3,7 @@
 // no-data rule, SQL_ATTR_PARAMS_PROCESSED_PTR, parameter arrays through ECHO and OUT, and data-at-execution values
 // sent in pieces through the SQLParamData and SQLPutData cores.
 #include "ODBC/QueryManager/QueryExecutor.h"
+#include "ODBC/ErrorTestSupport.h"
 
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IResult.h"
@@ -48,30 +49,6 @@ using namespace Ovrin::Support;
 
 namespace QueryExecutorTestSupport
 {
-/// "SQLSTATE key row col" of an ErrorException the call throws, the text of another exception, "none" when it
-/// returns.
-template <typename Call> std::string FailureOf(Call&& in_call)
-{
-    try
-    {
-        in_call();
-    }
-    catch (const ErrorException& e)
-    {
-        ovrin_wstring key;
-        e.GetMessageKeyOrText(key);
-        std::ostringstream text;
-        text << GetSQLStateText(e.GetStateKey()) << " " << key.GetAsUTF8() << " " << e.GetRowNumber() << " "
-             << e.GetColumnNumber();
-        return text.str();
-    }
-    catch (const std::exception& e)
-    {
-        return e.what();
-    }
-    return "none";
-}
-
 /// An environment of an ODBC version with test-driver switches, a connection to the test driver and a statement whose
 /// descriptors the tests fill as SQLBindParameter would.
 class QueryExecutorTest : public EnvironmentTestSupport::WithEnvironment
@@ -146,7 +123,7 @@ protected:
     {
         m_statement->GetDiagManager().Clear();
         SQLRETURN rc = SQL_SUCCESS;
-        const std::string failure = FailureOf(
+        const std::string failure = ErrorTestSupport::FailureAt(
             [&]
             {
                 m_executor->ResetAndCheckExecuteErrors();
@@ -159,8 +136,8 @@ protected:
     std::int16_t IrdCount()
     {
         std::int16_t count = -1;
-        const std::string failure =
-            FailureOf([&] { m_statement->GetIRD()->GetHeaderField(SQL_DESC_COUNT, &count, nullptr); });
+        const std::string failure = ErrorTestSupport::FailureAt(
+            [&] { m_statement->GetIRD()->GetHeaderField(SQL_DESC_COUNT, &count, nullptr); });
         if (std::string::npos != failure.find("InvalidDescCount"))
             return 0;
         return "none" == failure ? count : -1;
@@ -235,7 +212,7 @@ protected:
     std::string AnswerNeedData(const SQLULEN& in_processed, const std::map<std::uint16_t, short>& in_cTypes = {})
     {
         std::string asked;
-        const std::string failure = FailureOf(
+        const std::string failure = ErrorTestSupport::FailureAt(
             [&]
             {
                 for (;;)
@@ -271,7 +248,6 @@ protected:
 };
 } // namespace QueryExecutorTestSupport
 
-using QueryExecutorTestSupport::FailureOf;
 using QueryExecutorTestSupport::QueryExecutorTest;
 
 // The three prepare modes: the IPD dropped and repopulated only with automatic population, the IRD populated except
@@ -737,7 +713,7 @@ TEST_F(QueryExecutorTest, CancelDuringNeedData)
         EXPECT_EQ(text, executor.GetNextNeedDataPtr(needMore)); // still the same execution
         executor.CancelExecute(false);
         EXPECT_TRUE(dsiStatement.WaitForCancel(std::chrono::milliseconds(0)));
-        EXPECT_NE("none", FailureOf([&] { executor.GetNextNeedDataPtr(needMore); })); // dropped
+        EXPECT_NE("none", ErrorTestSupport::FailureAt([&] { executor.GetNextNeedDataPtr(needMore); })); // dropped
     }
 }
 
@@ -791,7 +767,8 @@ TEST_F(QueryExecutorTest, DataAtExecErrorRow)
         bool needMore = false;
         EXPECT_EQ(texts, executor.GetNextNeedDataPtr(needMore));
         EXPECT_EQ(2u, processed);
-        EXPECT_EQ("22001 StrRightTruncErr 2 1", FailureOf([&] { executor.PutData(const_cast<char*>("abc"), 3); }));
+        EXPECT_EQ("22001 StrRightTruncErr 2 1",
+                  ErrorTestSupport::FailureAt([&] { executor.PutData(const_cast<char*>("abc"), 3); }));
     }
 }
 

@@ -2,6 +2,7 @@
 // handed to the data store only when it changes, the cursor-type check, moving to the next result, and the catalog
 // manager's fixed answers.
 #include "ODBC/QueryManager/QueryManager.h"
+#include "ODBC/ErrorTestSupport.h"
 
 #include "DSI/Client/DSIMetadataTableID.h"
 #include "DSI/Client/IColumn.h"
@@ -36,26 +37,6 @@ using namespace Ovrin::Support;
 
 namespace QueryManagerTestSupport
 {
-/// "SQLSTATE key" of an ErrorException the call throws, the text of another exception, "none" when it returns.
-template <typename Call> std::string ThrownBy(Call&& in_call)
-{
-    try
-    {
-        in_call();
-    }
-    catch (const ErrorException& e)
-    {
-        ovrin_wstring key;
-        e.GetMessageKeyOrText(key);
-        return GetSQLStateText(e.GetStateKey()) + std::string(" ") + key.GetAsUTF8();
-    }
-    catch (const std::exception& e)
-    {
-        return e.what();
-    }
-    return "none";
-}
-
 /// A connected connection to the test driver and one statement; SQL managers execute as the statement states do.
 class QueryManagerTest : public EnvironmentTestSupport::WithEnvironment
 {
@@ -171,9 +152,9 @@ TEST_F(QueryManagerTest, CursorRowBeforeTheFirstFetchIsAnInvalidCursorPosition)
 {
     SQLQueryManager& manager = Executed("ROWS 3");
     manager.InitializeCursor();
-    EXPECT_EQ("24000 InvalidCursorPos", ThrownBy([&] { (void)manager.GetCursorRow(); }));
+    EXPECT_EQ("24000 InvalidCursorPos", ErrorTestSupport::FailureOf([&] { (void)manager.GetCursorRow(); }));
     EXPECT_FALSE(manager.IsCursorOnValidRow());
-    EXPECT_NE("none", ThrownBy([&] { manager.InitializeCursor(); })) << "never opened twice";
+    EXPECT_NE("none", ErrorTestSupport::FailureOf([&] { manager.InitializeCursor(); })) << "never opened twice";
 }
 
 // The attribute store keeps SQL_ATTR_CURSOR_TYPE forward only (another type is changed with 01S02), so the cursor the
@@ -231,8 +212,8 @@ TEST_F(QueryManagerTest, CatalogManagerServesItsOneResult)
     EXPECT_EQ(raw, manager->GetCurrentResult());
     EXPECT_EQ(0u, manager->GetNumParams());
     EXPECT_FALSE(manager->MoveToNextResult());
-    EXPECT_EQ("HY000 NoQueryExecutor", ThrownBy([&] { (void)manager->GetQueryExecutor(); }));
-    EXPECT_NE("none", ThrownBy([&] { (void)manager->GetPrepareMetadata(); }));
+    EXPECT_EQ("HY000 NoQueryExecutor", ErrorTestSupport::FailureOf([&] { (void)manager->GetQueryExecutor(); }));
+    EXPECT_NE("none", ErrorTestSupport::FailureOf([&] { (void)manager->GetPrepareMetadata(); }));
     manager->CancelOperation(true); // nothing happens to the result
     manager->CancelOperation(false);
     m_statement->GetIRD()->PopulateRecords(raw->GetSelectColumns());
@@ -250,7 +231,7 @@ TEST_F(QueryManagerTest, CatalogManagerWithoutResultOpensNoCursor)
     AutoPtr<Ovrin::DSI::IResult> none;
     auto* manager = new CatalogQueryManager(none, *m_statement);
     m_statement->ReplaceQueryManager(manager);
-    EXPECT_EQ("HY000 NoMoreDataToFetch", ThrownBy([&] { manager->InitializeCursor(); }));
+    EXPECT_EQ("HY000 NoMoreDataToFetch", ErrorTestSupport::FailureOf([&] { manager->InitializeCursor(); }));
     EXPECT_FALSE(manager->HasCursor());
 }
 } // namespace QueryManagerTestSupport

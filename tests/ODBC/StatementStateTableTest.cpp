@@ -36,46 +36,8 @@ namespace StatementStateTableTestSupport
 {
 using Ovrin::ODBC::Statement;
 
-/// The number of the statement's current state (0: unknown).
-int StateNumber(Statement& in_statement)
-{
-    Ovrin::ODBC::StatementState* state = in_statement.GetCurrentState();
-    if (dynamic_cast<Ovrin::ODBC::StatementState1*>(state))
-        return 1;
-    if (dynamic_cast<Ovrin::ODBC::StatementState2*>(state))
-        return 2;
-    if (dynamic_cast<Ovrin::ODBC::StatementState3*>(state))
-        return 3;
-    if (dynamic_cast<Ovrin::ODBC::StatementState4*>(state))
-        return 4;
-    if (dynamic_cast<Ovrin::ODBC::StatementState5*>(state))
-        return 5;
-    if (dynamic_cast<Ovrin::ODBC::StatementState6*>(state))
-        return 6;
-    if (dynamic_cast<Ovrin::ODBC::StatementState7*>(state))
-        return 7;
-    if (dynamic_cast<Ovrin::ODBC::StatementState8*>(state))
-        return 8;
-    if (dynamic_cast<Ovrin::ODBC::StatementState9*>(state))
-        return 9;
-    if (dynamic_cast<Ovrin::ODBC::StatementState10*>(state))
-        return 10;
-    return 0;
-}
-
-/// The SQLSTATE of the statement's first record, "" without one.
-std::string FirstSqlState(Statement& in_statement)
-{
-    std::vector<unsigned char> state(6 * 4, 0);
-    SQLINTEGER native = 0;
-    std::vector<unsigned char> text(512 * 4, 0);
-    SQLSMALLINT length = 0;
-    const SQLRETURN rc = in_statement.GetDiagManager().SQLGetDiagRecW(
-        1, reinterpret_cast<wchar_t*>(state.data()), &native, reinterpret_cast<wchar_t*>(text.data()), 512, &length);
-    if (!SQL_SUCCEEDED(rc))
-        return "";
-    return DmTextTestSupport::DmText::Read(state);
-}
+using StatementTestSupport::FirstSqlState;
+using StatementTestSupport::StateNumber;
 
 /// The text of the statement's first record.
 std::string FirstMessage(Statement& in_statement)

@@ -13,6 +13,16 @@
 #include "ODBC/EnvironmentTestSupport.h"
 #include "ODBC/Statement/Statement.h"
 #include "ODBC/Statement/StatementState.h"
+#include "ODBC/Statement/StatementState1.h"
+#include "ODBC/Statement/StatementState10.h"
+#include "ODBC/Statement/StatementState2.h"
+#include "ODBC/Statement/StatementState3.h"
+#include "ODBC/Statement/StatementState4.h"
+#include "ODBC/Statement/StatementState5.h"
+#include "ODBC/Statement/StatementState6.h"
+#include "ODBC/Statement/StatementState7.h"
+#include "ODBC/Statement/StatementState8.h"
+#include "ODBC/Statement/StatementState9.h"
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
 #include "Support/ovrin_wstring.h"
@@ -27,6 +37,45 @@
 
 namespace StatementTestSupport
 {
+/// The number of the statement's current state (0: unknown).
+inline int StateNumber(Ovrin::ODBC::Statement& in_statement)
+{
+    Ovrin::ODBC::StatementState* state = in_statement.GetCurrentState();
+    if (dynamic_cast<Ovrin::ODBC::StatementState1*>(state))
+        return 1;
+    if (dynamic_cast<Ovrin::ODBC::StatementState2*>(state))
+        return 2;
+    if (dynamic_cast<Ovrin::ODBC::StatementState3*>(state))
+        return 3;
+    if (dynamic_cast<Ovrin::ODBC::StatementState4*>(state))
+        return 4;
+    if (dynamic_cast<Ovrin::ODBC::StatementState5*>(state))
+        return 5;
+    if (dynamic_cast<Ovrin::ODBC::StatementState6*>(state))
+        return 6;
+    if (dynamic_cast<Ovrin::ODBC::StatementState7*>(state))
+        return 7;
+    if (dynamic_cast<Ovrin::ODBC::StatementState8*>(state))
+        return 8;
+    if (dynamic_cast<Ovrin::ODBC::StatementState9*>(state))
+        return 9;
+    if (dynamic_cast<Ovrin::ODBC::StatementState10*>(state))
+        return 10;
+    return 0;
+}
+
+/// The SQLSTATE of the statement's first record, "" without one.
+inline std::string FirstSqlState(Ovrin::ODBC::Statement& in_statement)
+{
+    std::vector<unsigned char> state(6 * 4, 0);
+    SQLINTEGER native = 0;
+    std::vector<unsigned char> text(512 * 4, 0);
+    SQLSMALLINT length = 0;
+    const SQLRETURN rc = in_statement.GetDiagManager().SQLGetDiagRecW(
+        1, reinterpret_cast<wchar_t*>(state.data()), &native, reinterpret_cast<wchar_t*>(text.data()), 512, &length);
+    return SQL_SUCCEEDED(rc) ? DmTextTestSupport::DmText::Read(state) : "";
+}
+
 /// A state a test installs through Statement::TransitionState to stand for the later states: its cursor and
 /// need-data flags are chosen, and it records the ends of transactions it hears of.
 class FlagState : public Ovrin::ODBC::StatementState
