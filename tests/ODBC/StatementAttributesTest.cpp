@@ -245,7 +245,8 @@ TEST_F(StatementAttributesTest, ApproximatedQueryTimeoutIsRevertedWhenTheCursorC
 TEST_F(StatementAttributesTest, DsiAttributesChangeWhileACursorIsOpenWhenTheSemanticsAllowIt)
 {
     Statement* statement = AllocStatement();
-    statement->TransitionState(new StatementTestSupport::FlagState(*statement, true, false));
+    ASSERT_EQ(SQL_SUCCESS, statement->SQLExecDirectW(DmTextTestSupport::DmText("ROWS 3").Get(), SQL_NTS));
+    ASSERT_EQ(5, StatementTestSupport::StateNumber(*statement));
     ASSERT_TRUE(statement->HasCursor());
     EXPECT_EQ("", SetStmtAttr(*statement, SQL_ATTR_MAX_ROWS, Value(12)));
     EXPECT_TRUE(States(statement->GetDiagManager()).empty()) << "the default semantics allow every change";

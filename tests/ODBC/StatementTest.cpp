@@ -22,12 +22,13 @@
 #include <sqlext.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Ovrin::ODBC;
 using namespace Ovrin::Support;
-using StatementTestSupport::FlagState;
 using StatementTestSupport::Outcome;
 
 namespace StatementTestCases
@@ -223,25 +224,49 @@ TEST_F(StatementTest, DropDescriptorRefusesImplicitAndUnusedDescriptors)
 
 TEST_F(StatementTest, TransitionStateTellsTheConnectionOfCursorAndNeedDataChanges)
 {
+    // The driver lets a cursor be abandoned, so a new execution leaves the cursor state for need data directly.
+    m_connection->GetDSIConnection()->SetProperty(Ovrin::DSI::DSI_CONN_ALLOW_CURSOR_ABANDONMENT,
+                                                  AutoPtr<AttributeData>(AttributeData::MakeNewUInt32AttributeData(1)));
     Statement* statement = AllocStatement();
+    char data[16] = {};
+    long dataAtExec = SQL_DATA_AT_EXEC;
+    void* token = nullptr;
     struct Case
     {
-        bool hasCursor;
-        bool needData;
+        std::function<SQLRETURN(Statement&)> step;
+        SQLRETURN rc;
+        int state;              // the statement's state afterwards
         bool connectionCursors; // the connection has open cursors afterwards
         std::uint32_t needDataCount;
         const char* pins;
     };
     const Case cases[] = {
-        {true, false, true, 0, "S1 to a cursor state: NotifyCursorOpened"},
-        {false, true, false, 1, "a cursor state to a need-data state: NotifyCursorClosed and entering need data"},
-        {false, true, false, 1, "need data to need data: no notice"},
-        {false, false, false, 0, "leaving need data"},
+        {[](Statement& s) { return s.SQLExecDirectW(DmTextTestSupport::DmText("ROWS 3").Get(), SQL_NTS); }, SQL_SUCCESS,
+         5, true, 0, "S1 to a cursor state: NotifyCursorOpened"},
+        {[&](Statement& s)
+         {
+             EXPECT_EQ(SQL_SUCCESS, s.SQLBindParameter(1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0, data,
+                                                       sizeof(data), &dataAtExec));
+             return s.SQLExecDirectW(DmTextTestSupport::DmText("ECHO ?").Get(), SQL_NTS);
+         },
+         SQL_NEED_DATA, 8, false, 1, "a cursor state to a need-data state: NotifyCursorClosed and entering need data"},
+        {[&](Statement& s) { return s.SQLParamData(&token); }, SQL_NEED_DATA, 9, false, 1,
+         "need data to need data: no notice"},
+        {[](Statement& s) { return s.SQLPutData(const_cast<char*>("ab"), 2); }, SQL_SUCCESS, 10, false, 1,
+         "need data to need data again: no notice"},
+        {[&](Statement& s) { return s.SQLParamData(&token); }, SQL_SUCCESS, 5, true, 0,
+         "leaving need data for the execution's cursor"},
+        {[](Statement& s) { return s.SQLCloseCursor(); }, SQL_SUCCESS, 1, false, 0, "closing the cursor"},
+        {[&](Statement& s) { return s.SQLExecDirectW(DmTextTestSupport::DmText("ECHO ?").Get(), SQL_NTS); },
+         SQL_NEED_DATA, 8, false, 1, "S1 to need data"},
+        {[](Statement& s) { return s.SQLCancel(); }, SQL_SUCCESS, 1, false, 0,
+         "leaving need data for a state without a cursor"},
     };
     for (const Case& c : cases)
     {
-        statement->TransitionState(new FlagState(*statement, c.hasCursor, c.needData));
-        EXPECT_EQ(c.hasCursor, statement->HasCursor()) << c.pins;
+        EXPECT_EQ(c.rc, c.step(*statement)) << c.pins;
+        EXPECT_EQ(c.state, StatementTestSupport::StateNumber(*statement)) << c.pins;
+        EXPECT_EQ(5 == c.state, statement->HasCursor()) << c.pins;
         EXPECT_EQ(c.connectionCursors, m_connection->HasOpenCursors()) << c.pins;
         EXPECT_EQ(c.needDataCount, NeedDataCount(*m_connection)) << c.pins;
     }
@@ -256,13 +281,19 @@ TEST_F(StatementTest, FreeingAStatementInNeedDataOrWithACursorLowersTheConnectio
 {
     void* handle = nullptr;
     Statement* statement = AllocStatement(*m_connection, &handle);
-    statement->TransitionState(new FlagState(*statement, false, true));
+    char data[16] = {};
+    long dataAtExec = SQL_DATA_AT_EXEC;
+    ASSERT_EQ(SQL_SUCCESS, statement->SQLBindParameter(1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0, data,
+                                                       sizeof(data), &dataAtExec));
+    ASSERT_EQ(SQL_NEED_DATA, statement->SQLExecDirectW(DmTextTestSupport::DmText("ECHO ?").Get(), SQL_NTS));
+    EXPECT_EQ(8, StatementTestSupport::StateNumber(*statement));
     EXPECT_EQ(1u, NeedDataCount(*m_connection));
     EXPECT_EQ(SQL_SUCCESS, m_connection->SQLFreeHandle(SQL_HANDLE_STMT, handle));
     EXPECT_EQ(0u, NeedDataCount(*m_connection));
 
     statement = AllocStatement(*m_connection, &handle);
-    statement->TransitionState(new FlagState(*statement, true, false));
+    ASSERT_EQ(SQL_SUCCESS, statement->SQLExecDirectW(DmTextTestSupport::DmText("ROWS 3").Get(), SQL_NTS));
+    EXPECT_EQ(5, StatementTestSupport::StateNumber(*statement));
     EXPECT_EQ(6, StateOf(*m_connection)) << "an open cursor in autocommit mode";
     EXPECT_EQ(SQL_SUCCESS, m_connection->SQLFreeHandle(SQL_HANDLE_STMT, handle));
     EXPECT_FALSE(m_connection->HasOpenCursors());
@@ -370,27 +401,57 @@ TEST_F(StatementTest, ShouldQELHandlePushedParamsForFollowsItsTruthTableOverEver
     }
 }
 
+// The driver closes cursors at the end of a transaction: every statement's cursor is closed by SQLEndTran, a
+// directly executed statement returns to S1 and a prepared one to S3.
 TEST_F(StatementTest, CommitAndRollbackReachEveryStatement)
 {
-    Statement* statements[] = {AllocStatement(), AllocStatement(), AllocStatement()};
-    std::vector<FlagState*> states;
-    for (Statement* statement : statements)
+    struct Case
     {
-        states.push_back(new FlagState(*statement, false, false));
-        statement->TransitionState(states.back());
+        Statement* statement;
+        bool prepared; // else executed directly
+        bool fetched;  // a row was fetched (S6) before the end of the transaction
+        int after;     // the state after SQLEndTran
+        const char* pins;
+    };
+    const Case cases[] = {
+        {AllocStatement(), false, false, 1, "a direct execution's cursor (S5)"},
+        {AllocStatement(), false, true, 1, "a direct execution's cursor after a fetch (S6)"},
+        {AllocStatement(), true, false, 3, "a prepared query's cursor keeps the prepared query"},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.prepared)
+        {
+            ASSERT_EQ(SQL_SUCCESS, c.statement->SQLPrepareW(DmTextTestSupport::DmText("ROWS 3").Get(), SQL_NTS));
+        }
     }
     ASSERT_EQ(SQL_SUCCESS, m_connection->SQLSetConnectAttr(SQL_ATTR_AUTOCOMMIT, Value(SQL_AUTOCOMMIT_OFF), 0));
     for (SQLSMALLINT completion : {SQL_COMMIT, SQL_ROLLBACK})
     {
+        SCOPED_TRACE(SQL_COMMIT == completion ? "commit" : "rollback");
+        for (const Case& c : cases)
+        {
+            DmTextTestSupport::DmText rows("ROWS 3");
+            const SQLRETURN rc =
+                c.prepared ? c.statement->SQLExecute() : c.statement->SQLExecDirectW(rows.Get(), SQL_NTS);
+            EXPECT_EQ(SQL_SUCCESS, rc) << c.pins;
+            if (c.fetched)
+            {
+                EXPECT_EQ(SQL_SUCCESS, c.statement->SQLFetch()) << c.pins;
+            }
+            EXPECT_EQ(c.fetched ? 6 : 5, StatementTestSupport::StateNumber(*c.statement)) << c.pins;
+        }
+        ASSERT_TRUE(m_connection->HasOpenCursors());
         ASSERT_TRUE(m_connection->BeginTransaction());
         EXPECT_EQ(6, StateOf(*m_connection));
         EXPECT_EQ(SQL_SUCCESS, m_connection->SQLEndTran(SQL_HANDLE_DBC, completion, nullptr));
         EXPECT_EQ(5, StateOf(*m_connection));
-    }
-    for (FlagState* state : states)
-    {
-        const std::vector<std::pair<SQLSMALLINT, bool>> expected = {{SQL_COMMIT, false}, {SQL_ROLLBACK, false}};
-        EXPECT_EQ(expected, state->endings);
+        EXPECT_FALSE(m_connection->HasOpenCursors());
+        for (const Case& c : cases)
+        {
+            EXPECT_EQ(c.after, StatementTestSupport::StateNumber(*c.statement)) << c.pins;
+            EXPECT_FALSE(c.statement->HasCursor()) << c.pins;
+        }
     }
 }
 

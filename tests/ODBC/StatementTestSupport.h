@@ -32,7 +32,6 @@
 #include <sqlext.h>
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace StatementTestSupport
@@ -75,54 +74,6 @@ inline std::string FirstSqlState(Ovrin::ODBC::Statement& in_statement)
         1, reinterpret_cast<wchar_t*>(state.data()), &native, reinterpret_cast<wchar_t*>(text.data()), 512, &length);
     return SQL_SUCCEEDED(rc) ? DmTextTestSupport::DmText::Read(state) : "";
 }
-
-/// A state a test installs through Statement::TransitionState to stand for the later states: its cursor and
-/// need-data flags are chosen, and it records the ends of transactions it hears of.
-class FlagState : public Ovrin::ODBC::StatementState
-{
-public:
-    FlagState(Ovrin::ODBC::Statement& in_statement, bool in_hasCursor, bool in_needData)
-        : StatementState(in_statement, in_hasCursor), m_needData(in_needData)
-    {
-    }
-
-    bool IsNeedDataState() const override { return m_needData; }
-
-    Ovrin::ODBC::StateResult EndTransaction(short in_completionType, bool in_keep) override
-    {
-        endings.emplace_back(in_completionType, in_keep);
-        return {nullptr, SQL_SUCCESS};
-    }
-
-    // The functions a test state does not take part in answer SQL_SUCCESS and stay.
-    Ovrin::ODBC::StateResult SQLColAttributeW(unsigned short, unsigned short, void*, short, short*, long*) override
-    {
-        return {nullptr, SQL_SUCCESS};
-    }
-    Ovrin::ODBC::StateResult SQLExecDirectW(wchar_t*, int) override { return {nullptr, SQL_SUCCESS}; }
-    Ovrin::ODBC::StateResult SQLExecute() override { return {nullptr, SQL_SUCCESS}; }
-    Ovrin::ODBC::StateResult SQLFetch() override { return {nullptr, SQL_SUCCESS}; }
-    Ovrin::ODBC::StateResult SQLFetchScroll(short, long) override { return {nullptr, SQL_SUCCESS}; }
-    Ovrin::ODBC::StateResult SQLGetData(unsigned short, short, void*, long, long*) override
-    {
-        return {nullptr, SQL_SUCCESS};
-    }
-    Ovrin::ODBC::StateResult SQLMoreResults() override { return {nullptr, SQL_SUCCESS}; }
-    Ovrin::ODBC::StateResult SQLSetPos(unsigned long, unsigned short, unsigned short) override
-    {
-        return {nullptr, SQL_SUCCESS};
-    }
-    Ovrin::ODBC::StateResult ExecuteCatalogFunction(Ovrin::ODBC::CatalogFunctionId,
-                                                    const std::vector<Ovrin::Support::Variant>&) override
-    {
-        return {nullptr, SQL_SUCCESS};
-    }
-
-    std::vector<std::pair<SQLSMALLINT, bool>> endings; // (completion type, keep executed) in call order
-
-private:
-    bool m_needData;
-};
 
 /// The outcome of a call that may throw: "" when it returned, else the SQLSTATE and the message key
 /// ("34000 CursorNameBeginWithReservedPrefix").
