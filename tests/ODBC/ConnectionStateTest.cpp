@@ -755,11 +755,11 @@ TEST_F(ConnectionStateTest, NewConnectionsTellTheDataStoreTheApplicationsEncodin
 /// How an execution case enters the connection.
 enum class ExecOp
 {
-    EXECUTE,        // SQLExecute of "ROWCOUNT 3" prepared on the statement
-    EXEC_DIRECT,    // SQLExecDirectW of "ROWCOUNT 3"
-    EXEC_DIRECT_ROWS, // SQLExecDirectW of "ROWS 2": a cursor opens
+    EXECUTE,             // SQLExecute of "ROWCOUNT 3" prepared on the statement
+    EXEC_DIRECT,         // SQLExecDirectW of "ROWCOUNT 3"
+    EXEC_DIRECT_ROWS,    // SQLExecDirectW of "ROWS 2": a cursor opens
     EXEC_DIRECT_FAILING, // SQLExecDirectW of a command the data store refuses
-    CATALOG          // ExecuteCatalogFunction(SQLTables)
+    CATALOG              // ExecuteCatalogFunction(SQLTables)
 };
 
 /// in_prepare false: the statement of EXECUTE was prepared already.
@@ -783,9 +783,8 @@ SQLRETURN CallExecution(Connection& in_connection, Statement& in_statement, Exec
     case ExecOp::EXEC_DIRECT_FAILING:
         return in_connection.SQLExecDirectW(&in_statement, failing.Get(), SQL_NTS);
     case ExecOp::CATALOG:
-        return in_connection.ExecuteCatalogFunction(
-            &in_statement, CATALOG_FUNCTION_TABLES,
-            {Variant(), Variant(), Variant(ovrin_wstring(L"%")), Variant()});
+        return in_connection.ExecuteCatalogFunction(&in_statement, CATALOG_FUNCTION_TABLES,
+                                                    {Variant(), Variant(), Variant(ovrin_wstring(L"%")), Variant()});
     }
     return SQL_INVALID_HANDLE;
 }
@@ -794,13 +793,13 @@ TEST_F(ConnectionStateTest, ExecutionCellsOfTheStateTable)
 {
     struct Case
     {
-        int state;              // 2 to 6; 6 is a manual-commit transaction already open
-        bool manualCommit;      // autocommit off (states 5 and 6)
+        int state;         // 2 to 6; 6 is a manual-commit transaction already open
+        bool manualCommit; // autocommit off (states 5 and 6)
         ExecOp op;
-        SQLRETURN code;         // returned through the connection
-        const char* connState;  // SQLSTATE on the connection, "" for none
-        bool executed;          // the statement ran
-        unsigned begins;        // transactions the data store was asked to begin
+        SQLRETURN code;        // returned through the connection
+        const char* connState; // SQLSTATE on the connection, "" for none
+        bool executed;         // the statement ran
+        unsigned begins;       // transactions the data store was asked to begin
         int stateAfter;
         const char* pins;
     };
@@ -839,8 +838,8 @@ TEST_F(ConnectionStateTest, ExecutionCellsOfTheStateTable)
         {
             if (c.manualCommit)
             {
-                ASSERT_EQ(SQL_SUCCESS, connection.SQLSetConnectAttr(
-                                           SQL_ATTR_AUTOCOMMIT, reinterpret_cast<void*>(SQL_AUTOCOMMIT_OFF), 0));
+                ASSERT_EQ(SQL_SUCCESS, connection.SQLSetConnectAttr(SQL_ATTR_AUTOCOMMIT,
+                                                                    reinterpret_cast<void*>(SQL_AUTOCOMMIT_OFF), 0));
             }
             statement = AllocStatementOn(connection);
             if (6 == c.state)

@@ -64,7 +64,8 @@ AutoPtr<AttributeData> Clone(const AttributeData* in_value)
 class ConnectionExecutionFlag
 {
 public:
-    ConnectionExecutionFlag(CriticalSection& in_cancelLock, bool& io_flag) : m_cancelLock(in_cancelLock), m_flag(io_flag)
+    ConnectionExecutionFlag(CriticalSection& in_cancelLock, bool& io_flag)
+        : m_cancelLock(in_cancelLock), m_flag(io_flag)
     {
         CriticalSectionLock lock(m_cancelLock);
         m_flag = true;
@@ -852,8 +853,8 @@ SQLRETURN Connection::SQLExecDirectW(Statement* in_statement, wchar_t* in_text, 
                     [&]
                     {
                         StepUtilities::SendStepMessage("GetConnectionLock_SQLExecDirect");
-                        const SQLRETURN code = m_stateManager.GetCurrentState()->SQLExecDirectW(
-                            *this, *in_statement, in_text, in_textLength);
+                        const SQLRETURN code = m_stateManager.GetCurrentState()->SQLExecDirectW(*this, *in_statement,
+                                                                                                in_text, in_textLength);
                         StepUtilities::SendStepMessage("FreeConnectionLock_SQLExecDirect");
                         return code;
                     });

@@ -255,7 +255,6 @@ private:
     void AbandonSession() noexcept;
     void ClearPendingCancel();
 
-
     ConnectionTransactionManager m_transactionManager;
     ConnectionStateManager m_stateManager;
     Support::AutoPtr<DSI::IConnection> m_dsiConnection;

@@ -35,7 +35,7 @@ SQLRETURN ConnectionStateAllocated::SQLExecDirectW(Connection& in_connection, St
 }
 
 SQLRETURN ConnectionStateAllocated::ExecuteCatalogFunction(Connection&, Statement&, CatalogFunctionId,
-                                        const std::vector<Variant>&)
+                                                           const std::vector<Variant>&)
 {
     throw ErrorException(DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, Msg::ODBC::FuncSeqErr);
 }

@@ -43,7 +43,7 @@ SQLRETURN ConnectionStateConnected::SQLExecDirectW(Connection& in_connection, St
 }
 
 SQLRETURN ConnectionStateConnected::ExecuteCatalogFunction(Connection&, Statement&, CatalogFunctionId,
-                                        const std::vector<Variant>&)
+                                                           const std::vector<Variant>&)
 {
     throw ErrorException(DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, Msg::ODBC::FuncSeqErr);
 }

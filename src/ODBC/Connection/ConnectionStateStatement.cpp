@@ -4,8 +4,8 @@
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
-#include "Support/ComponentId.h"
 #include "ODBC/Statement/Statement.h"
+#include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
 #include "Support/Variant.h"
 
