@@ -917,4 +917,18 @@ TEST_F(ConnectionStateTest, DisconnectInAutocommitModeClosesTheOpenCursorsFirst)
     EXPECT_EQ(2, StateOf(connection)) << "closed, the statements deleted, disconnected";
     EXPECT_EQ(1, dsi->disconnects.load());
 }
+TEST_F(ConnectionStateTest, AnExecutionLeavesAPendingCancelPending)
+{
+    CountingConnection* dsi = nullptr;
+    Connection& connection = ConnectionIn(4, &dsi);
+    Statement* statement = AllocStatementOn(connection);
+    ASSERT_EQ(SQL_SUCCESS, connection.SQLCancelHandle());
+    EXPECT_EQ(0, dsi->onCancels.load()) << "nothing was running";
+    DmText rowCount("ROWCOUNT 3");
+    EXPECT_EQ(SQL_SUCCESS, connection.SQLExecDirectW(statement, rowCount.Get(), SQL_NTS));
+    EXPECT_EQ(0, dsi->clearCancels.load()) << "an execution only raises the cancelable flag";
+    SQLINTEGER value = 0;
+    EXPECT_EQ(SQL_SUCCESS, connection.SQLGetInfoW(SQL_SCROLL_OPTIONS, &value, sizeof(value), nullptr));
+    EXPECT_EQ(1, dsi->clearCancels.load()) << "the next section clears it";
+}
 } // namespace
