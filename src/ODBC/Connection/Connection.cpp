@@ -30,6 +30,7 @@
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
 #include "Support/Security/ICredentials.h"
 #include "Support/StepUtilities.h"
+#include "Support/Variant.h"
 #include "Support/ovrin_wstring.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
@@ -57,6 +58,30 @@ AutoPtr<AttributeData> Clone(const AttributeData* in_value)
 {
     return AutoPtr<AttributeData>(in_value ? in_value->Clone() : nullptr);
 }
+
+/// The cancelable flag of an execution for its scope, set and cleared under the cancel lock; a pending cancel is
+/// left for the statement's execution to see.
+class ConnectionExecutionFlag
+{
+public:
+    ConnectionExecutionFlag(CriticalSection& in_cancelLock, bool& io_flag)
+        : m_cancelLock(in_cancelLock), m_flag(io_flag)
+    {
+        CriticalSectionLock lock(m_cancelLock);
+        m_flag = true;
+    }
+    ~ConnectionExecutionFlag()
+    {
+        CriticalSectionLock lock(m_cancelLock);
+        m_flag = false;
+    }
+    ConnectionExecutionFlag(const ConnectionExecutionFlag&) = delete;
+    ConnectionExecutionFlag& operator=(const ConnectionExecutionFlag&) = delete;
+
+private:
+    CriticalSection& m_cancelLock;
+    bool& m_flag;
+};
 } // namespace
 
 Connection::Connection(Environment* in_environment, AutoPtr<DSI::IConnection> in_dsiConnection,
@@ -351,7 +376,15 @@ void Connection::SetCursorNameForStatement(const ovrin_wstring& in_name, Stateme
     in_statement.SetCursorName(in_name);
 }
 
-void Connection::CloseOpenCursors() {}
+void Connection::CloseOpenCursors()
+{
+    CriticalSectionLock lock(m_statementsLock);
+    for (Statement* statement : m_statements)
+    {
+        if (statement->HasCursor())
+            statement->SQLCloseCursor(); // its result is not looked at: the disconnect goes on
+    }
+}
 
 void Connection::NotifyCursorOpened()
 {
@@ -531,7 +564,12 @@ void Connection::PostCurrentException(const char* in_function)
     }
     catch (...)
     {
-        OVRIN_ODBC_SAFE_LOG("POST", m_diagManager.PostError(Internal::GeneralErrorOfCurrentException()));
+        OVRIN_ODBC_SAFE_LOG("POST", {
+            const ErrorException general = Internal::GeneralErrorOfCurrentException();
+            // Localized once here, while the failure is current: the record keeps that text.
+            general.GetMessageText(&m_diagManager.GetMessageSource(), m_diagManager.GetLocale());
+            m_diagManager.PostError(general);
+        });
     }
     OVRIN_ERROR_TRACE();
     OVRIN_ODBC_SAFE_LOG("ERROR_LOG", ErrorException::LogCurrentException(m_log, __FILE__, Internal::LOG_NAMESPACE,
@@ -546,10 +584,13 @@ SQLRETURN Connection::RunFrame(const char* in_function, FrameLock in_lock, Frame
                                         FrameLock::ALWAYS == in_lock || !Driver::s_allowIncreasedStmtConc);
     std::optional<NonCancelableConnectionSection> nonCancelable;
     std::optional<CancelableConnectionSection> cancelable;
+    std::optional<ConnectionExecutionFlag> executionFlag;
     if (FrameSection::NON_CANCELABLE == in_section)
         nonCancelable.emplace(*this);
-    else
+    else if (FrameSection::CANCELABLE == in_section)
         cancelable.emplace(*this);
+    else
+        executionFlag.emplace(m_cancelLock, m_isInCancelableFunction);
     OVRIN_ODBC_ENTRANCE(m_log, CONNECTION_CLASS, in_function);
     m_diagManager.Clear();
     try
@@ -790,6 +831,45 @@ SQLRETURN Connection::SQLFreeHandle(SQLSMALLINT in_handleType, void* in_handle)
                         const SQLRETURN code =
                             m_stateManager.GetCurrentState()->SQLFreeHandle(*this, in_handleType, in_handle);
                         StepUtilities::SendStepMessage("FreeConnectionLock_SQLFreeHandle");
+                        return code;
+                    });
+}
+
+SQLRETURN Connection::SQLExecute(Statement* in_statement)
+{
+    return RunFrame("SQLExecute", FrameLock::ALWAYS, FrameSection::EXECUTION, FrameResult::PROMOTED,
+                    [&]
+                    {
+                        StepUtilities::SendStepMessage("GetConnectionLock_SQLExecute");
+                        const SQLRETURN code = m_stateManager.GetCurrentState()->SQLExecute(*this, *in_statement);
+                        StepUtilities::SendStepMessage("FreeConnectionLock_SQLExecute");
+                        return code;
+                    });
+}
+
+SQLRETURN Connection::SQLExecDirectW(Statement* in_statement, wchar_t* in_text, int in_textLength)
+{
+    return RunFrame("SQLExecDirectW", FrameLock::ALWAYS, FrameSection::EXECUTION, FrameResult::PROMOTED,
+                    [&]
+                    {
+                        StepUtilities::SendStepMessage("GetConnectionLock_SQLExecDirect");
+                        const SQLRETURN code = m_stateManager.GetCurrentState()->SQLExecDirectW(*this, *in_statement,
+                                                                                                in_text, in_textLength);
+                        StepUtilities::SendStepMessage("FreeConnectionLock_SQLExecDirect");
+                        return code;
+                    });
+}
+
+SQLRETURN Connection::ExecuteCatalogFunction(Statement* in_statement, CatalogFunctionId in_function,
+                                             const std::vector<Variant>& in_arguments)
+{
+    return RunFrame("ExecuteCatalogFunction", FrameLock::ALWAYS, FrameSection::CANCELABLE, FrameResult::PROMOTED,
+                    [&]
+                    {
+                        StepUtilities::SendStepMessage("GetConnectionLock_ExecuteCatalogFunction");
+                        const SQLRETURN code = m_stateManager.GetCurrentState()->ExecuteCatalogFunction(
+                            *this, *in_statement, in_function, in_arguments);
+                        StepUtilities::SendStepMessage("FreeConnectionLock_ExecuteCatalogFunction");
                         return code;
                     });
 }

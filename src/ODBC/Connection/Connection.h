@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ODBC/CInterface/ODBCTaskContainer.h"
+#include "ODBC/Catalog/CatalogFunctionId.h"
 #include "ODBC/Connection/ConnectionStateManager.h"
 #include "ODBC/Connection/ConnectionTransactionManager.h"
 #include "ODBC/Connection/OdbcContextImpl.h"
@@ -30,6 +31,7 @@ namespace Support
 class ICredentials;
 class ILogger;
 class ovrin_wstring;
+class Variant;
 } // namespace Support
 namespace ODBC
 {
@@ -89,6 +91,13 @@ public:
     /// copied there.
     SQLRETURN SQLEndTran(SQLSMALLINT in_originHandleType, SQLSMALLINT in_completionType,
                          DiagManager* in_parentEnvDiagManager);
+    /// The statement's execution entered through the connection, so that a manual-commit transaction begins first.
+    /// A pending cancel stays pending; only the statement's own execution is interrupted by one.
+    SQLRETURN SQLExecute(Statement* in_statement);
+    SQLRETURN SQLExecDirectW(Statement* in_statement, wchar_t* in_text, int in_textLength);
+    /// The statement's catalog function entered through the connection (HY010 before a statement can exist).
+    SQLRETURN ExecuteCatalogFunction(Statement* in_statement, CatalogFunctionId in_function,
+                                     const std::vector<Support::Variant>& in_arguments);
     SQLRETURN SQLGetFunctions(SQLUSMALLINT in_functionId, SQLUSMALLINT* out_supported);
     SQLRETURN SQLGetInfoW(SQLUSMALLINT in_infoType, void* out_value, SQLSMALLINT in_bufferLength,
                           SQLSMALLINT* out_length);
@@ -220,7 +229,8 @@ private:
     enum class FrameSection
     {
         NON_CANCELABLE,
-        CANCELABLE
+        CANCELABLE,
+        EXECUTION // the cancelable flag only: a pending cancel is neither cleared nor forgotten
     };
     enum class FrameLock
     {

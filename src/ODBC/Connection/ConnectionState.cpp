@@ -66,6 +66,28 @@ void Write32(void* out_value, SQLSMALLINT* out_length, std::uint32_t in_value)
         *out_length = static_cast<SQLSMALLINT>(sizeof(in_value));
 }
 
+/// The execution shared by SQLExecute and SQLExecDirectW; in_execute runs the statement's own function.
+template <typename ExecuteFn>
+SQLRETURN RunCountedExecution(Connection& in_connection, Statement& in_statement, ExecuteFn&& in_execute)
+{
+    ConnectionTransactionManager::NotifyExecuting executing(in_connection.GetTransactionManager());
+    if (!in_connection.BeginTransaction(in_statement))
+        return SQL_ERROR; // the reason is on the statement's diagnostics
+    try
+    {
+        const SQLRETURN result = in_execute();
+        if (!in_connection.IsTransactionInProgress())
+            in_connection.CompleteStatementTransactions();
+        return result;
+    }
+    catch (...)
+    {
+        in_connection.CompleteStatementTransactions();
+        OVRIN_TRACE(1, "%s", "Rethrowing current exception");
+        throw;
+    }
+}
+
 std::uint32_t DriverProperty(Connection& in_connection, DSI::DSIDriverPropertyKey in_key)
 {
     const AttributeData* value =
@@ -82,6 +104,20 @@ SQLRETURN ConnectionState::SQLCancelHandle(Connection& in_connection)
     if (in_connection.IsInCancelableFunction())
         in_connection.GetDSIConnection()->OnCancel();
     return SQL_SUCCESS;
+}
+
+SQLRETURN ConnectionState::SQLExecute(Connection& in_connection, Statement& in_statement)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), STATE_CLASS, "SQLExecute");
+    return RunCountedExecution(in_connection, in_statement, [&] { return in_statement.SQLExecute(); });
+}
+
+SQLRETURN ConnectionState::SQLExecDirectW(Connection& in_connection, Statement& in_statement, wchar_t* in_text,
+                                          int in_textLength)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), STATE_CLASS, "SQLExecDirectW");
+    return RunCountedExecution(in_connection, in_statement,
+                               [&] { return in_statement.SQLExecDirectW(in_text, in_textLength); });
 }
 
 SQLRETURN ConnectionState::SQLAllocHandle(Connection& in_connection, SQLSMALLINT in_handleType, void*,

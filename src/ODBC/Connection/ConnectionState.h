@@ -1,13 +1,22 @@
 // ConnectionState: the behaviour every ODBC connection state shares; the states C2 to C6 refine it.
 #pragma once
 
+#include "ODBC/Catalog/CatalogFunctionId.h"
+
 #include <sql.h>
+
+#include <vector>
 
 namespace Ovrin
 {
+namespace Support
+{
+class Variant;
+} // namespace Support
 namespace ODBC
 {
 class Connection;
+class Statement;
 
 /// The states hold no data: one object of each concrete state serves every connection. An operation that the
 /// state refuses throws an ErrorException, which the connection's operation frame posts; the state never names a
@@ -46,6 +55,13 @@ public:
     virtual SQLRETURN SQLEndTran(Connection& in_connection, SQLSMALLINT in_originHandleType,
                                  SQLSMALLINT in_completionType);
 
+    /// Runs the statement's own execution while the transaction manager counts it: a manual-commit transaction is
+    /// begun first (SQL_ERROR without executing when that fails; the reason is on the statement), and the statements
+    /// hear of a finished transaction afterwards, and when the execution throws.
+    virtual SQLRETURN SQLExecute(Connection& in_connection, Statement& in_statement);
+    virtual SQLRETURN SQLExecDirectW(Connection& in_connection, Statement& in_statement, wchar_t* in_text,
+                                     int in_textLength);
+
     /// Frees an explicit application descriptor (HY000 "InvalidAppDesc" for no such handle, HY017
     /// "FreeImplicitAppDesc" for a statement's own) or a statement (HY000 "InvalidStmt"); any other type HY000
     /// "FreeNonStmtDescInConn".
@@ -74,6 +90,11 @@ public:
     /// catalog; see the definition for the refusals.
     virtual void SQLSetConnectAttr(Connection& in_connection, SQLINTEGER in_attribute, void* in_value,
                                    SQLINTEGER in_stringLength);
+
+    /// A catalog function of the statement; the states decide whether it may run and whether a transaction begins.
+    virtual SQLRETURN ExecuteCatalogFunction(Connection& in_connection, Statement& in_statement,
+                                             CatalogFunctionId in_function,
+                                             const std::vector<Support::Variant>& in_arguments) = 0;
 
 protected:
     ConnectionState() = default;

@@ -6,6 +6,7 @@
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
+#include "Support/Variant.h"
 
 namespace Ovrin
 {
@@ -19,6 +20,24 @@ SQLRETURN ConnectionStateAllocated::SQLDisconnect(Connection& in_connection)
 {
     OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), "ConnectionStateAllocated", "SQLDisconnect");
     throw ErrorException(DIAG_CONN_DOES_NOT_EXIST, ODBC_ERROR, Msg::ODBC::NoEstConn);
+}
+
+SQLRETURN ConnectionStateAllocated::SQLExecute(Connection& in_connection, Statement&)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), "ConnectionStateAllocated", "SQLExecute");
+    return SQL_INVALID_HANDLE;
+}
+
+SQLRETURN ConnectionStateAllocated::SQLExecDirectW(Connection& in_connection, Statement&, wchar_t*, int)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), "ConnectionStateAllocated", "SQLExecDirectW");
+    return SQL_INVALID_HANDLE;
+}
+
+SQLRETURN ConnectionStateAllocated::ExecuteCatalogFunction(Connection&, Statement&, CatalogFunctionId,
+                                                           const std::vector<Variant>&)
+{
+    throw ErrorException(DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, Msg::ODBC::FuncSeqErr);
 }
 } // namespace ODBC
 } // namespace Ovrin

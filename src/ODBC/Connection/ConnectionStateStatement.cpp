@@ -4,8 +4,10 @@
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "ODBC/Statement/Statement.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
+#include "Support/Variant.h"
 
 namespace Ovrin
 {
@@ -38,6 +40,16 @@ SQLRETURN ConnectionStateStatement::SQLEndTran(Connection& in_connection, SQLSMA
     OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), "ConnectionStateStatement", "SQLEndTran");
     CompleteTransactions(in_connection, in_completionType);
     return SQL_SUCCESS;
+}
+
+SQLRETURN ConnectionStateStatement::ExecuteCatalogFunction(Connection& in_connection, Statement& in_statement,
+                                                           CatalogFunctionId in_function,
+                                                           const std::vector<Variant>& in_arguments)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), "ConnectionStateStatement", "ExecuteCatalogFunction");
+    if (!in_connection.BeginTransaction(in_statement))
+        return SQL_ERROR; // the reason is on the statement's diagnostics
+    return in_statement.ExecuteCatalogFunction(in_function, in_arguments);
 }
 
 void ConnectionStateStatement::CompleteTransactions(Connection& in_connection, SQLSMALLINT in_completionType)

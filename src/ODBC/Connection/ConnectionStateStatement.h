@@ -29,6 +29,12 @@ public:
     SQLRETURN SQLEndTran(Connection& in_connection, SQLSMALLINT in_originHandleType,
                          SQLSMALLINT in_completionType) override;
 
+    /// Begins a manual-commit transaction (SQL_ERROR when that fails; the reason is on the statement), then runs
+    /// the statement's catalog function. The execution is not counted and the statements are not told of a
+    /// finished transaction afterwards.
+    SQLRETURN ExecuteCatalogFunction(Connection& in_connection, Statement& in_statement, CatalogFunctionId in_function,
+                                     const std::vector<Support::Variant>& in_arguments) override;
+
 protected:
     ConnectionStateStatement() = default;
 
