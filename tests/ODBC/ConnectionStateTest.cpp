@@ -31,9 +31,11 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <new>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -930,5 +932,43 @@ TEST_F(ConnectionStateTest, AnExecutionLeavesAPendingCancelPending)
     SQLINTEGER value = 0;
     EXPECT_EQ(SQL_SUCCESS, connection.SQLGetInfoW(SQL_SCROLL_OPTIONS, &value, sizeof(value), nullptr));
     EXPECT_EQ(1, dsi->clearCancels.load()) << "the next section clears it";
+}
+} // namespace
+
+namespace
+{
+/// ConnectionStateTest with every record of the log written (level 6).
+class ConnectionStateLoggingTest : public ConnectionStateTest
+{
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartEnvironment(SQL_OV_ODBC3, {{"LogLevel", "6"}})); }
+
+    std::string LogText() const
+    {
+        std::string text;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_logs.Path()))
+        {
+            if (!entry.is_regular_file())
+                continue;
+            std::ifstream file(entry.path());
+            std::stringstream content;
+            content << file.rdbuf();
+            text += content.str();
+        }
+        return text;
+    }
+};
+
+// A catalog call's information record names the function and lists its arguments: strings quoted, a null string
+// NULL, numbers bare, a NUL inside a string written as backslash and zero.
+TEST_F(ConnectionStateLoggingTest, CatalogCallsAreLoggedWithTheirArguments)
+{
+    Connection& connection = ConnectionIn(4);
+    Statement* statement = AllocStatementOn(connection);
+    ASSERT_NE(nullptr, statement);
+    connection.ExecuteCatalogFunction(statement, CATALOG_FUNCTION_TABLES,
+                                      {Variant(ovrin_wstring(L"cat")), Variant(ovrin_wstring()), Variant(short{5}),
+                                       Variant(ovrin_wstring(L"a\0b", 3))});
+    EXPECT_NE(std::string::npos, LogText().find("SQLTables(\"cat\", NULL, 5, \"a\\0b\")")) << LogText();
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "DSI/IEnvironment.h"
 #include "ODBC/Attributes/ConnectionAttributes.h"
 #include "ODBC/Attributes/StatementAttributes.h"
+#include "ODBC/Catalog/CatalogFunctionInfo.h"
 #include "ODBC/Connection/ConnAttrStrings.h"
 #include "ODBC/Connection/ConnectionState.h"
 #include "ODBC/Connection/InfoTypeStrings.h"
@@ -43,6 +44,7 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace Ovrin
 {
@@ -82,6 +84,30 @@ private:
     CriticalSection& m_cancelLock;
     bool& m_flag;
 };
+
+/// The arguments of a catalog function as its information record lists them: in order, separated by ", "; a null
+/// string is NULL, text is UTF-8 with every NUL written as backslash and zero, quoted when the value is a string.
+std::string CatalogArgumentList(const std::vector<Variant>& in_arguments)
+{
+    std::string list;
+    for (const Variant& argument : in_arguments)
+    {
+        if (!list.empty())
+            list += ", ";
+        if (argument.GetWStringValue().IsNull())
+        {
+            list += "NULL";
+            continue;
+        }
+        std::string text;
+        for (const char c : argument.GetWStringValue().GetAsAnsiString(Support::ENC_UTF_8))
+            text += '\0' == c ? std::string("\\0") : std::string(1, c);
+        const bool quoted =
+            Variant::TYPE_WSTRING == argument.GetValueType() || Variant::TYPE_STRING == argument.GetValueType();
+        list += quoted ? "\"" + text + "\"" : text;
+    }
+    return list;
+}
 } // namespace
 
 Connection::Connection(Environment* in_environment, AutoPtr<DSI::IConnection> in_dsiConnection,
@@ -866,6 +892,11 @@ SQLRETURN Connection::ExecuteCatalogFunction(Statement* in_statement, CatalogFun
     return RunFrame("ExecuteCatalogFunction", FrameLock::ALWAYS, FrameSection::CANCELABLE, FrameResult::PROMOTED,
                     [&]
                     {
+                        OVRIN_ODBC_SAFE_LOG("INFO_LOG",
+                                            OVRIN_LOG_INFO(m_log, Internal::LOG_NAMESPACE, CONNECTION_CLASS,
+                                                           "ExecuteCatalogFunction", "%s(%s)",
+                                                           CatalogFunctionInfo::GetInstance().GetString(in_function),
+                                                           CatalogArgumentList(in_arguments).c_str()));
                         StepUtilities::SendStepMessage("GetConnectionLock_ExecuteCatalogFunction");
                         const SQLRETURN code = m_stateManager.GetCurrentState()->ExecuteCatalogFunction(
                             *this, *in_statement, in_function, in_arguments);
