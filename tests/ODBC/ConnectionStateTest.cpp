@@ -971,4 +971,25 @@ TEST_F(ConnectionStateLoggingTest, CatalogCallsAreLoggedWithTheirArguments)
                                        Variant(ovrin_wstring(L"a\0b", 3))});
     EXPECT_NE(std::string::npos, LogText().find("SQLTables(\"cat\", NULL, 5, \"a\\0b\")")) << LogText();
 }
+
+// C5 and C6 write their own entry line before the shared execution's.
+TEST_F(ConnectionStateLoggingTest, ExecutionsEnterThroughTheCurrentState)
+{
+    Connection& connection = ConnectionIn(4);
+    Statement* statement = AllocStatementOn(connection);
+    ASSERT_NE(nullptr, statement);
+    DmText rows("ROWS 2");
+    ASSERT_EQ(SQL_SUCCESS, connection.SQLExecDirectW(statement, rows.Get(), SQL_NTS));
+    ASSERT_EQ(6, StateOf(connection)) << "an open cursor";
+    DmText count("ROWCOUNT 1");
+    Statement* second = AllocStatementOn(connection);
+    ASSERT_NE(nullptr, second);
+    ASSERT_EQ(SQL_SUCCESS, connection.SQLExecDirectW(second, count.Get(), SQL_NTS));
+    const std::string log = LogText();
+    for (const char* state : {"ConnectionState5", "ConnectionState6"})
+    {
+        const std::size_t entry = log.find(std::string(state) + "::SQLExecDirectW: +++++ enter");
+        EXPECT_NE(std::string::npos, entry) << state << "\n" << log;
+    }
+}
 } // namespace

@@ -17,6 +17,19 @@ using namespace Support;
 
 ConnectionState5::~ConnectionState5() = default;
 
+SQLRETURN ConnectionState5::SQLExecute(Connection& in_connection, Statement& in_statement)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), "ConnectionState5", "SQLExecute");
+    return ConnectionState::SQLExecute(in_connection, in_statement);
+}
+
+SQLRETURN ConnectionState5::SQLExecDirectW(Connection& in_connection, Statement& in_statement, wchar_t* in_text,
+                                           int in_textLength)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), "ConnectionState5", "SQLExecDirectW");
+    return ConnectionState::SQLExecDirectW(in_connection, in_statement, in_text, in_textLength);
+}
+
 SQLRETURN ConnectionState5::SQLDisconnect(Connection& in_connection)
 {
     OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), "ConnectionState5", "SQLDisconnect");

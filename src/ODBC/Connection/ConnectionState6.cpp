@@ -22,6 +22,19 @@ using namespace Support;
 
 ConnectionState6::~ConnectionState6() = default;
 
+SQLRETURN ConnectionState6::SQLExecute(Connection& in_connection, Statement& in_statement)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), "ConnectionState6", "SQLExecute");
+    return ConnectionState::SQLExecute(in_connection, in_statement);
+}
+
+SQLRETURN ConnectionState6::SQLExecDirectW(Connection& in_connection, Statement& in_statement, wchar_t* in_text,
+                                           int in_textLength)
+{
+    OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), "ConnectionState6", "SQLExecDirectW");
+    return ConnectionState::SQLExecDirectW(in_connection, in_statement, in_text, in_textLength);
+}
+
 SQLRETURN ConnectionState6::SQLDisconnect(Connection& in_connection)
 {
     OVRIN_ODBC_ENTRANCE(in_connection.GetLog(), "ConnectionState6", "SQLDisconnect");

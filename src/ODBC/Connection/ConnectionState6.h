@@ -13,6 +13,11 @@ public:
     ConnectionState6() = default;
     ~ConnectionState6() override;
 
+    /// Its entry line, then the shared execution.
+    SQLRETURN SQLExecute(Connection& in_connection, Statement& in_statement) override;
+    SQLRETURN SQLExecDirectW(Connection& in_connection, Statement& in_statement, wchar_t* in_text,
+                             int in_textLength) override;
+
     /// 25000 "InvalidTransState".
     SQLRETURN SQLDisconnect(Connection& in_connection) override;
     /// Ends the transaction as C5 does; from the environment, with statements present and cursors preserved by
