@@ -67,9 +67,12 @@ void MemBulkWorkers::Work()
             failure = std::current_exception();
         }
         {
+            // The worker lets go of its reference to the failure under the lock, before the fetching thread can
+            // take it: the exception object is then only ever touched by one thread at a time.
             std::lock_guard<std::mutex> lock(m_lock);
             if (failure && !m_failure)
-                m_failure = failure;
+                m_failure = std::move(failure);
+            failure = nullptr;
             --m_pending;
         }
         m_taskEnded.notify_all();
