@@ -39,15 +39,16 @@ public:
     static constexpr bool ALWAYS_SYNCHRONOUS = false;
     static constexpr bool HAS_GET_RESULTS = false;
 
-    /// A negative length other than SQL_NTS is HY090 before anything is copied, so no task is left behind.
+    /// A text with a negative length other than SQL_NTS is HY090 before the task exists, so none is left pending
+    /// (the ANSI text itself is converted when the task runs).
     StatementTextTask(Statement& in_statement, const TaskParameters& in_parameters)
         : Base(in_statement), m_parameters(in_parameters)
     {
+        if (in_parameters.StatementText && in_parameters.TextLength < 0 && SQL_NTS != in_parameters.TextLength)
+            throw Support::ErrorException(Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, Support::ODBC_ERROR,
+                                          Msg::Support::InvalidStrOrBuffLen.Key());
         if constexpr (W)
         {
-            if (in_parameters.StatementText && in_parameters.TextLength < 0 && SQL_NTS != in_parameters.TextLength)
-                throw Support::ErrorException(Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, Support::ODBC_ERROR,
-                                              Msg::Support::InvalidStrOrBuffLen.Key());
             m_text.Assign(in_parameters.StatementText, in_parameters.TextLength);
             m_parameters.StatementText = m_text.Get();
             m_parameters.TextLength = m_text.GetLength();
