@@ -263,13 +263,15 @@ TEST_F(DirectLoadStatements, ColAttributeStringAgainstNumericFields)
         {SQL_DESC_NAME, -1, true, SQL_ERROR, "#", -7, -7, {"HY090"}},                    // refused before the call
         {SQL_DESC_NAME, -1, false, SQL_ERROR, "#", -7, -7, {"HY090", "HY090"}}, // without a buffer; added, not cleared
         {SQL_DESC_LABEL, 64, true, SQL_SUCCESS, "WIDE_UTF8", 9, -7, {}},        // another string field
+        {SQL_DESC_LABEL, 8192, true, SQL_ERROR, "#", -7, -7, {"HY000"}},        // 8192 x 4 bytes do not fit 16 bits
+        {SQL_DESC_LABEL, 8191, true, SQL_SUCCESS, "WIDE_UTF8", 9, -7, {}},      // 32764 bytes do
         {SQL_DESC_COUNT, -1, true, SQL_SUCCESS, "#", 8, 5, {}}, // numeric: the negative length is not looked at
         {SQL_DESC_NULLABLE, 0, true, SQL_SUCCESS, "#", 8, SQL_NULLABLE, {}}, // numeric: the buffer is untouched
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "field " << c.field << ", length " << c.bufferLength);
-        std::vector<char> buffer(100, '#');
+        std::vector<char> buffer(10000, '#');
         buffer[1] = 0;
         SQLSMALLINT stringLength = -7;
         SQLLEN numeric = -7;
