@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <string>
 #include <thread>
@@ -89,9 +90,11 @@ protected:
         ASSERT_EQ(SQL_SUCCESS, lib.AllocHandle(SQL_HANDLE_STMT, m_dbc, &m_stmt));
     }
 
+    /// The text stays valid until the fixture ends: a posted ANSI task reads it on its pool thread.
     SQLRETURN Exec(const std::string& in_text)
     {
-        return lib.ExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_text.c_str())), SQL_NTS);
+        const std::string& text = m_texts.emplace_back(in_text);
+        return lib.ExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS);
     }
 
     /// The statement's SQLSTATEs.
@@ -100,6 +103,7 @@ protected:
     SQLHENV m_env = SQL_NULL_HANDLE;
     SQLHDBC m_dbc = SQL_NULL_HANDLE;
     SQLHSTMT m_stmt = SQL_NULL_HANDLE;
+    std::deque<std::string> m_texts; // every text Exec passed
 };
 
 TEST_F(DirectLoadStatements, ExecuteFetchAndGetDataInBothWidths)
