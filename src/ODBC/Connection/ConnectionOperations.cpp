@@ -126,12 +126,7 @@ void Connection::PostCurrentException(const char* in_function)
     }
     catch (...)
     {
-        OVRIN_ODBC_SAFE_LOG("POST", {
-            const ErrorException general = Internal::GeneralErrorOfCurrentException();
-            // Localized once here, while the failure is current: the record keeps that text.
-            general.GetMessageText(&m_diagManager.GetMessageSource(), m_diagManager.GetLocale());
-            m_diagManager.PostError(general);
-        });
+        OVRIN_ODBC_SAFE_LOG("POST", m_diagManager.PostError(Internal::GeneralErrorOfCurrentException()));
     }
     OVRIN_ERROR_TRACE();
     OVRIN_ODBC_SAFE_LOG("ERROR_LOG", ErrorException::LogCurrentException(m_log, __FILE__, Internal::LOG_NAMESPACE,
