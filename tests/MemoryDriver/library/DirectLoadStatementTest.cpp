@@ -534,4 +534,17 @@ TEST_F(DirectLoadStatements, MoreResultsMovesThroughEachResult)
         EXPECT_EQ(step.next, lib.MoreResults(m_stmt));
     }
 }
+TEST_F(DirectLoadStatements, AStatementWithAPendingExecutionIsNotFreed)
+{
+    EnableAsync();
+    ASSERT_EQ(SQL_STILL_EXECUTING, Exec("SLEEP 300"));
+    // Its pool thread still runs on it: freeing it, or the connection, is refused.
+    EXPECT_EQ(SQL_ERROR, lib.FreeHandle(SQL_HANDLE_STMT, m_stmt));
+    const std::vector<std::string> states = StatementStates();
+    EXPECT_NE(states.end(), std::find(states.begin(), states.end(), "HY010"));
+    EXPECT_EQ(SQL_ERROR, lib.FreeHandle(SQL_HANDLE_DBC, m_dbc));
+    int polls = 0;
+    EXPECT_EQ(SQL_SUCCESS, Poll([&] { return Exec("SLEEP 300"); }, polls));
+    // Collected: the fixture frees both.
+}
 } // namespace
