@@ -576,4 +576,21 @@ TEST_F(DirectLoadStatements, AnsiTextIsConvertedFromTheApplicationEncoding)
         EXPECT_EQ(expected, got.substr(got.size() - expected.size())) << got;
     }
 }
+TEST_F(DirectLoadStatements, AsynchronousPreparedExecution)
+{
+    EnableAsync();
+    // SQLPrepare is never posted; SQLExecute is.
+    SQLCHAR text[] = "SLEEP 200";
+    ASSERT_EQ(SQL_SUCCESS, lib.Prepare(m_stmt, text, SQL_NTS));
+    ASSERT_EQ(SQL_STILL_EXECUTING, lib.Execute(m_stmt));
+    SQLSMALLINT count = -1;
+    EXPECT_EQ(SQL_ERROR, lib.NumParams(m_stmt, &count));
+    EXPECT_EQ(-1, count);
+    EXPECT_TRUE(StatementStates().empty());
+    int polls = 0;
+    EXPECT_EQ(SQL_SUCCESS, Poll([&] { return lib.Execute(m_stmt); }, polls));
+    EXPECT_GT(polls, 0);
+    EXPECT_EQ(SQL_SUCCESS, lib.NumParams(m_stmt, &count));
+    EXPECT_EQ(0, count);
+}
 } // namespace
