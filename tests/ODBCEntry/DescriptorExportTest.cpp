@@ -157,6 +157,29 @@ TEST_F(DescriptorExports, RecordNamesCountCharacters)
     EXPECT_EQ((std::vector<std::string>{"HY090", "01004"}), StatesOf(SQL_HANDLE_DESC, m_ipd));
 }
 
+TEST_F(DescriptorExports, SetDescRecServesBothWidths)
+{
+    SQLHDESC desc = SQL_NULL_HANDLE;
+    ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_DESC, m_dbc, &desc));
+    char data[10];
+    SQLLEN length = 0;
+    SQLLEN indicator = 0;
+    EXPECT_EQ(SQL_SUCCESS, SQLSetDescRec(desc, 2, SQL_C_CHAR, 0, 10, 0, 0, data, &length, &indicator));
+    SQLSMALLINT type = 0;
+    SQLLEN octetLength = 0;
+    SQLSMALLINT count = 0;
+    EXPECT_EQ(SQL_SUCCESS,
+              SQLGetDescRecW(desc, 2, nullptr, 0, nullptr, &type, nullptr, &octetLength, nullptr, nullptr, nullptr));
+    EXPECT_EQ(SQL_C_CHAR, type);
+    EXPECT_EQ(10, octetLength);
+    EXPECT_EQ(SQL_SUCCESS, SQLGetDescField(desc, 0, SQL_DESC_COUNT, &count, 0, nullptr));
+    EXPECT_EQ(2, count);
+    // The descriptor's own refusal comes back on it: a negative record number.
+    EXPECT_EQ(SQL_ERROR, SQLSetDescRec(desc, -1, SQL_C_CHAR, 0, 10, 0, 0, data, &length, &indicator));
+    EXPECT_EQ(std::vector<std::string>{"07009"}, StatesOf(SQL_HANDLE_DESC, desc));
+    EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DESC, desc));
+}
+
 TEST_F(DescriptorExports, CopyDescCopiesIntoTheTargetAndPostsThere)
 {
     SQLHDESC ard = SQL_NULL_HANDLE;

@@ -141,12 +141,10 @@ TEST_F(StatementControl, CancelFromASecondThreadEndsARunningExecution)
 {
     const auto start = std::chrono::steady_clock::now();
     std::future<SQLRETURN> execution = std::async(std::launch::async, [&] { return ExecDirect("SLEEP 20000"); });
-    // The cancel takes only the cancel lock: it does not wait for the execution, which holds the statement lock.
-    while (!m_statement->IsInCancelableFunction() &&
-           execution.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
-    {
-    }
-    EXPECT_EQ(SQL_SUCCESS, SQLCancel(m_stmt));
+    // The cancel takes only the cancel lock: it does not wait for the execution, which holds the statement lock. A
+    // cancel that arrives before the execution watches for one is dropped by it: cancel until the execution ends.
+    while (std::future_status::ready != execution.wait_for(std::chrono::milliseconds(20)))
+        EXPECT_EQ(SQL_SUCCESS, SQLCancel(m_stmt));
     EXPECT_EQ(SQL_ERROR, execution.get());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(std::vector<std::string>{"HY008"}, StatesOf(SQL_HANDLE_STMT, m_stmt));
