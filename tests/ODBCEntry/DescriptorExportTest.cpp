@@ -90,14 +90,16 @@ TEST_F(DescriptorExports, StringFieldSetInEitherWidth)
         {false, "alphabet", 5, SQL_SUCCESS, "alpha"},    // only the given bytes
         {false, "gamma", -5, SQL_ERROR, "abcdef"},       // HY090, the name kept
         {true, "omega", -1, SQL_SUCCESS, "omega"},       // bytes of the wide text
+        {false, nullptr, 0, SQL_SUCCESS, ""},            // a null value reaches the descriptor as null: empty
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.wide << " " << c.text << " " << c.length);
+        const std::string text = c.text ? c.text : "";
+        SCOPED_TRACE(testing::Message() << c.wide << " " << text << " " << c.length);
         SQLCHAR name[] = "abcdef";
         ASSERT_EQ(SQL_SUCCESS, SQLSetDescField(m_ipd, 1, SQL_DESC_NAME, name, SQL_NTS));
-        std::vector<unsigned char> wide = WideText(c.text);
-        const SQLINTEGER wideLength = static_cast<SQLINTEGER>(std::strlen(c.text)) * UnitSize();
+        std::vector<unsigned char> wide = WideText(text);
+        const SQLINTEGER wideLength = static_cast<SQLINTEGER>(text.size()) * UnitSize();
         const SQLRETURN result = c.wide ? SQLSetDescFieldW(m_ipd, 1, SQL_DESC_NAME, wide.data(), wideLength)
                                         : SQLSetDescField(m_ipd, 1, SQL_DESC_NAME, const_cast<char*>(c.text), c.length);
         EXPECT_EQ(c.result, result);
