@@ -76,6 +76,24 @@ TEST_F(StatementControl, FreeStmtOptions)
     }
 }
 
+TEST_F(StatementControl, EveryOptionWaitsWhileDataAtExecutionIsAwaited)
+{
+    SQLLEN atExecution = SQL_DATA_AT_EXEC;
+    char token[] = "token";
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLBindParameter(m_stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0, token, 0, &atExecution));
+    ASSERT_EQ(SQL_NEED_DATA, ExecDirect("ROWCOUNT 1 ?"));
+    for (SQLUSMALLINT option : {SQL_CLOSE, SQL_UNBIND, SQL_RESET_PARAMS})
+    {
+        SCOPED_TRACE(option);
+        EXPECT_EQ(SQL_ERROR, SQLFreeStmt(m_stmt, option));
+        EXPECT_EQ(std::vector<std::string>{"HY010"}, StatesOf(SQL_HANDLE_STMT, m_stmt));
+    }
+    // Cancelling gives up the execution; the options act again.
+    EXPECT_EQ(SQL_SUCCESS, SQLCancel(m_stmt));
+    EXPECT_EQ(SQL_SUCCESS, SQLFreeStmt(m_stmt, SQL_RESET_PARAMS));
+}
+
 TEST_F(StatementControl, UnbindAndResetParamsEmptyTheApplicationDescriptors)
 {
     SQLINTEGER value = 0;
