@@ -76,6 +76,24 @@ TEST_F(StatementControl, FreeStmtOptions)
     }
 }
 
+TEST_F(StatementControl, EveryOptionWaitsWhileDataAtExecutionIsAwaited)
+{
+    SQLLEN atExecution = SQL_DATA_AT_EXEC;
+    char token[] = "token";
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLBindParameter(m_stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0, token, 0, &atExecution));
+    ASSERT_EQ(SQL_NEED_DATA, ExecDirect("ROWCOUNT 1 ?"));
+    for (SQLUSMALLINT option : {SQL_CLOSE, SQL_UNBIND, SQL_RESET_PARAMS})
+    {
+        SCOPED_TRACE(option);
+        EXPECT_EQ(SQL_ERROR, SQLFreeStmt(m_stmt, option));
+        EXPECT_EQ(std::vector<std::string>{"HY010"}, StatesOf(SQL_HANDLE_STMT, m_stmt));
+    }
+    // Cancelling gives up the execution; the options act again.
+    EXPECT_EQ(SQL_SUCCESS, SQLCancel(m_stmt));
+    EXPECT_EQ(SQL_SUCCESS, SQLFreeStmt(m_stmt, SQL_RESET_PARAMS));
+}
+
 TEST_F(StatementControl, UnbindAndResetParamsEmptyTheApplicationDescriptors)
 {
     SQLINTEGER value = 0;
@@ -102,6 +120,26 @@ TEST_F(StatementControl, UnbindAndResetParamsEmptyTheApplicationDescriptors)
     EXPECT_EQ(0, count);
 }
 
+TEST_F(StatementControl, ExtendedFetchReportsRowsAndStatuses)
+{
+    ASSERT_EQ(SQL_SUCCESS, ExecDirect("ROWS 3"));
+    SQLINTEGER value = 0;
+    ASSERT_EQ(SQL_SUCCESS, SQLBindCol(m_stmt, 1, SQL_C_SLONG, &value, 0, nullptr));
+    for (SQLINTEGER row = 1; row <= 3; ++row)
+    {
+        SCOPED_TRACE(row);
+        SQLULEN fetched = 0;
+        SQLUSMALLINT status[2] = {77, 77};
+        EXPECT_EQ(SQL_SUCCESS, SQLExtendedFetch(m_stmt, SQL_FETCH_NEXT, 0, &fetched, status));
+        EXPECT_EQ(1u, fetched);
+        EXPECT_EQ(SQL_ROW_SUCCESS, status[0]);
+        EXPECT_EQ(77, status[1]);
+        EXPECT_EQ(row, value);
+    }
+    SQLULEN fetched = 77;
+    EXPECT_EQ(SQL_NO_DATA, SQLExtendedFetch(m_stmt, SQL_FETCH_NEXT, 0, &fetched, nullptr));
+}
+
 TEST_F(StatementControl, DropFreesTheHandleButNotWhileATaskIsUncollected)
 {
     m_statement->SetExecutionModeAtomic(true);
@@ -121,12 +159,10 @@ TEST_F(StatementControl, CancelFromASecondThreadEndsARunningExecution)
 {
     const auto start = std::chrono::steady_clock::now();
     std::future<SQLRETURN> execution = std::async(std::launch::async, [&] { return ExecDirect("SLEEP 20000"); });
-    // The cancel takes only the cancel lock: it does not wait for the execution, which holds the statement lock.
-    while (!m_statement->IsInCancelableFunction() &&
-           execution.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
-    {
-    }
-    EXPECT_EQ(SQL_SUCCESS, SQLCancel(m_stmt));
+    // The cancel takes only the cancel lock: it does not wait for the execution, which holds the statement lock. A
+    // cancel that arrives before the execution watches for one is dropped by it: cancel until the execution ends.
+    while (std::future_status::ready != execution.wait_for(std::chrono::milliseconds(20)))
+        EXPECT_EQ(SQL_SUCCESS, SQLCancel(m_stmt));
     EXPECT_EQ(SQL_ERROR, execution.get());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(std::vector<std::string>{"HY008"}, StatesOf(SQL_HANDLE_STMT, m_stmt));
