@@ -267,13 +267,13 @@ void Connection::DeleteStatement(Statement* in_statement)
             OVRIN_TRACE(1, "Throwing: %s", error.GetMessageKeyOrText().GetAsUTF8().c_str());
             throw error;
         }
-        {
-            CriticalSectionLock listLock(m_statementListLock);
-            std::iter_swap(it, m_statements.end() - 1);
-            m_statements.pop_back();
-        }
-        delete in_statement;
+        CriticalSectionLock listLock(m_statementListLock);
+        std::iter_swap(it, m_statements.end() - 1);
+        m_statements.pop_back();
     }
+    // Deleted outside the statement locks: the statement's attribute store leaves the connection's store under that
+    // store's lock, which SQLSetConnectAttr holds while it reaches every listed statement.
+    delete in_statement;
     if (hadCursor)
         m_stateManager.NotifyCursorClosed(1);
     m_stateManager.NotifyStatementFreed(1);
@@ -287,27 +287,25 @@ bool Connection::HasStatements() const
 
 void Connection::DeleteAllStatements()
 {
-    std::size_t numStatements = 0;
     std::size_t numCursors = 0;
+    std::vector<Statement*> statements;
     {
         CriticalSectionLock lock(m_statementsLock);
-        Driver* driver = Driver::GetDriverIfSet();
-        std::vector<Statement*> statements;
-        {
-            CriticalSectionLock listLock(m_statementListLock);
-            statements.swap(m_statements);
-        }
-        for (Statement*& statement : statements)
-        {
-            if (statement->HasCursor())
-                ++numCursors;
-            if (driver)
-                driver->UnregisterStatement(statement->GetHandle());
-            delete statement;
-            statement = nullptr;
-            ++numStatements;
-        }
+        CriticalSectionLock listLock(m_statementListLock);
+        statements.swap(m_statements);
     }
+    // Deleted outside the statement locks, as in DeleteStatement.
+    Driver* driver = Driver::GetDriverIfSet();
+    for (Statement*& statement : statements)
+    {
+        if (statement->HasCursor())
+            ++numCursors;
+        if (driver)
+            driver->UnregisterStatement(statement->GetHandle());
+        delete statement;
+        statement = nullptr;
+    }
+    const std::size_t numStatements = statements.size();
     m_stateManager.NotifyCursorClosed(numCursors);
     m_stateManager.NotifyStatementFreed(numStatements);
 }
