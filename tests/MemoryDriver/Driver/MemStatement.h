@@ -1,4 +1,5 @@
-// MemStatement: the in-memory test driver's statement: its data engines and the cancel flag its executions watch.
+// MemStatement: the in-memory test driver's statement: its data engines, the cancel flag its executions watch and the
+// journal of the data-store calls it and its engines, executors, results and hooks receive.
 #pragma once
 
 #include "DSI/DSIStatement.h"
@@ -6,6 +7,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace Ovrin
 {
@@ -29,14 +32,26 @@ public:
 
     MemConnection& GetMemConnection() const { return *m_connection; }
 
+    /// The flag itself, for the executors' own cancel calls (not noted as the statement's).
+    void RaiseCancel();
+    void LowerCancel();
+
     /// Waits the time unless the cancel flag is raised first; true when it was raised.
     bool WaitForCancel(std::chrono::milliseconds in_time);
+
+    /// Appends a call to the journal when the connection's "RecordCalls" switch is on (from any thread).
+    void NoteCall(const std::string& in_call);
+
+    /// The calls noted since the last time, oldest first; the journal is emptied.
+    std::vector<std::string> TakeCalls();
 
 private:
     MemConnection* m_connection;
     std::mutex m_cancelLock;
     std::condition_variable m_cancelRaised;
     bool m_isCanceled;
+    std::mutex m_callsLock;
+    std::vector<std::string> m_calls;
 };
 } // namespace MemoryDriver
 } // namespace Ovrin
