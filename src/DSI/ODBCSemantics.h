@@ -78,10 +78,10 @@ public:
 
     /// Does nothing: told of a parameter once SQLBindParameter has stored it in the descriptors (in_parameterType is
     /// the IPD record's, in_sqlMetadata and in_cMetadata the IPD's and the APD's descriptions of it).
-    virtual void SqlBindParameterPostHook(IStatement* in_statement, unsigned short in_parameter,
-                                          short in_parameterType, short in_cType, short in_sqlType,
-                                          unsigned long in_columnSize, short in_decimalDigits, bool in_valueIsNull,
-                                          long in_bufferLength, Support::SqlTypeMetadata* in_sqlMetadata,
+    virtual void SqlBindParameterPostHook(IStatement* in_statement, unsigned short in_parameter, short in_parameterType,
+                                          short in_cType, short in_sqlType, unsigned long in_columnSize,
+                                          short in_decimalDigits, bool in_valueIsNull, long in_bufferLength,
+                                          Support::SqlTypeMetadata* in_sqlMetadata,
                                           Support::SqlCTypeMetadata* in_cMetadata);
 
     /// Does nothing: a driver may change the numeric answer of SQLColAttribute for the column and the field the

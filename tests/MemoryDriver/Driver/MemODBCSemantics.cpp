@@ -62,8 +62,8 @@ Support::ovrin_wstring MemODBCSemantics::GetFilterForNullCatalog(DSI::DSIMetadat
 
 void MemODBCSemantics::SqlBindParameterPreHook(DSI::IStatement* in_statement, unsigned short& io_parameter,
                                                short& io_ioType, short& io_cType, short& io_sqlType,
-                                               unsigned long& io_columnSize, short& io_decimalDigits,
-                                               void*& io_value, long& io_bufferLength, long*& io_indicator)
+                                               unsigned long& io_columnSize, short& io_decimalDigits, void*& io_value,
+                                               long& io_bufferLength, long*& io_indicator)
 {
     MemStatement* statement = AsMemStatement(in_statement);
     if (!statement)
@@ -85,11 +85,10 @@ void MemODBCSemantics::SqlBindParameterPostHook(DSI::IStatement* in_statement, u
     MemStatement* statement = AsMemStatement(in_statement);
     if (!statement)
         return;
-    statement->NoteCall(HookCall("SqlBindParameterPostHook", in_parameter, in_parameterType, in_cType, in_sqlType,
-                                 in_columnSize, in_decimalDigits, in_valueIsNull, in_bufferLength,
-                                 in_sqlMetadata ? in_sqlMetadata->GetSqlType() : 0,
-                                 in_sqlMetadata && in_sqlMetadata->IsUnsigned(),
-                                 in_cMetadata ? in_cMetadata->GetSqlCType() : 0));
+    statement->NoteCall(
+        HookCall("SqlBindParameterPostHook", in_parameter, in_parameterType, in_cType, in_sqlType, in_columnSize,
+                 in_decimalDigits, in_valueIsNull, in_bufferLength, in_sqlMetadata ? in_sqlMetadata->GetSqlType() : 0,
+                 in_sqlMetadata && in_sqlMetadata->IsUnsigned(), in_cMetadata ? in_cMetadata->GetSqlCType() : 0));
     Support::IWarningListener* listener = statement->GetWarningListener();
     if (HooksAct(*statement) && listener)
     {

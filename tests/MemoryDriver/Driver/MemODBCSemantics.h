@@ -31,14 +31,13 @@ public:
 
     /// Acting: posts the warning "MemCommandWarning" (01000) "bound parameter <n>" on the statement.
     void SqlBindParameterPostHook(DSI::IStatement* in_statement, unsigned short in_parameter, short in_parameterType,
-                                  short in_cType, short in_sqlType, unsigned long in_columnSize,
-                                  short in_decimalDigits, bool in_valueIsNull, long in_bufferLength,
-                                  Support::SqlTypeMetadata* in_sqlMetadata,
+                                  short in_cType, short in_sqlType, unsigned long in_columnSize, short in_decimalDigits,
+                                  bool in_valueIsNull, long in_bufferLength, Support::SqlTypeMetadata* in_sqlMetadata,
                                   Support::SqlCTypeMetadata* in_cMetadata) override;
 
     /// Acting: SQL_DESC_DISPLAY_SIZE answers 1000 more.
-    void SQLColAttributeNumericPostHook(DSI::IStatement* in_statement, DSI::IColumn* in_column,
-                                        unsigned short in_field, long* io_value) override;
+    void SQLColAttributeNumericPostHook(DSI::IStatement* in_statement, DSI::IColumn* in_column, unsigned short in_field,
+                                        long* io_value) override;
 
     /// Noted only.
     void OnSqlDescribeParamReturnsZeroSize(DSI::IStatement& in_statement) override;
