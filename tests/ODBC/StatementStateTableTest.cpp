@@ -275,6 +275,11 @@ struct CallsRow
 
 // clang-format off
 const CallsRow CALLS[] = {
+    // The driver's semantics hear of every binding, before the checks and once it is stored.
+    {"SQLBindParameter",                  "1234567", "SqlBindParameterPreHook 1 1 -16 4 0 0 1 0 1, "
+                                                     "SqlBindParameterPostHook 1 1 -16 4 0 0 0 0 4 0 -16"},
+    // R20 lets the semantics see a numeric answer (R19 answers the count itself).
+    {"SQLColAttributeW",                  "3567",    "SQLColAttributeNumericPostHook 1001 2 C1"},
     // R16: closing the cursor closes the result's cursor.
     {"SQLCloseCursor",                    "567",  "CloseCursor"},
     // R17 with SQL_CB_CLOSE.

@@ -10,6 +10,7 @@
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Descriptor/AppDescriptorRecord.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
+#include "ODBC/Descriptor/ImplParamDescriptorRecord.h"
 #include "ODBC/Descriptor/ImplRowDescriptor.h"
 #include "ODBC/Descriptor/ImplicitAppDescriptor.h"
 #include "ODBC/Driver/Driver.h"
@@ -26,6 +27,7 @@
 #include "ODBC/Statement/StatementState1.h"
 #include "ODBC/Statement/StatementStateCursor.h"
 #include "ODBC/Statement/StmtAttrStrings.h"
+#include "Support/Assertions.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/ConditionalCriticalSectionLock.h"
@@ -278,12 +280,15 @@ SQLRETURN Statement::SQLDescribeParam(unsigned short in_parameter, short* out_da
                     {
                         m_currentState->SQLDescribeParam(in_parameter, out_dataType, out_size, out_decimalDigits,
                                                          out_nullable);
+                        DSI::ODBCSemantics* semantics = Driver::GetDriverUnchecked()->GetSemantics();
+                        OVRIN_ASSERT_MSG(semantics, "!m_odbcSemantics.IsNull()");
                         if (out_size && 0 == *out_size)
-                        {
-                            Driver* driver = Driver::GetDriverIfSet();
-                            if (DSI::ODBCSemantics* semantics = driver ? driver->GetSemantics() : nullptr)
-                                semantics->OnSqlDescribeParamReturnsZeroSize(*m_dsiStatement);
-                        }
+                            semantics->OnSqlDescribeParamReturnsZeroSize(*m_dsiStatement);
+                        // The state has checked the number: the record exists.
+                        ImplParamDescriptorRecord* record = GetIPD()->GetRecord(in_parameter);
+                        OVRIN_ASSERT_MSG(record, "m_records[in_recNumber]");
+                        semantics->SQLDescribeParamPostHook(*m_dsiStatement, in_parameter, out_dataType, out_size,
+                                                            out_decimalDigits, out_nullable, record->GetMetadata());
                         return SQL_SUCCESS;
                     });
 }
