@@ -114,25 +114,6 @@ SQLRETURN Statement::RunFrame(const char* in_function, FrameLock in_lock, FrameS
         cancelable.emplace(*this);
     if (in_stepBefore && FrameLock::NONE == in_lock)
         StepUtilities::SendStepMessage(in_stepBefore);
-    // An operation in no section is counted under the cancel lock, so that a cancel meanwhile treats the statement
-    // as busy and leaves its cursor and execution alone.
-    struct SectionlessCount
-    {
-        Statement* statement;
-        ~SectionlessCount()
-        {
-            if (statement)
-            {
-                CriticalSectionLock lock(statement->m_cancelLock);
-                --statement->m_sectionlessOperations;
-            }
-        }
-    } sectionless{FrameSection::NONE == in_section ? this : nullptr};
-    if (sectionless.statement)
-    {
-        CriticalSectionLock lock(m_cancelLock);
-        ++m_sectionlessOperations;
-    }
     SQLRETURN rc = SQL_ERROR;
     try
     {
@@ -184,11 +165,24 @@ SQLRETURN Statement::SQLBindParameter(unsigned short in_parameter, short in_ioTy
 
 SQLRETURN Statement::SQLCancel()
 {
+    // Another thread inside a statement operation holds the statement lock. Outside a cancelable section (SQLGetData
+    // in no section, an operation not yet in its section or one that holds the cancel lock) it may be using the cursor
+    // or the execution that the state's cancel would release: the cancel then acts as the cancel of a running
+    // function and only tells the DSI statement. The statement lock is only tried (in its place before the cancel
+    // lock), so SQLCancel never waits for it.
+    struct StatementLockTry
+    {
+        const Support::TryableCriticalSection& lock;
+        const bool isHeld;
+        ~StatementLockTry()
+        {
+            if (isHeld)
+                lock.Leave();
+        }
+    } statementLock{m_statementLock, m_statementLock.TryEnter()};
     CriticalSectionLock cancelLock(m_cancelLock);
     const bool running = m_isInCancelableFunction;
-    // A sectionless SQLGetData may be reading the cursor on another thread: the cancel then acts as the cancel of a
-    // running function and only tells the DSI statement.
-    const bool busy = !running && 0 != m_sectionlessOperations;
+    const bool busy = !running && !statementLock.isHeld;
     try
     {
         if (!running && !busy && !IsExecutionAsynchronousAtomic())
