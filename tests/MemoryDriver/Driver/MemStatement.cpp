@@ -56,14 +56,14 @@ bool MemStatement::WaitForCancel(std::chrono::milliseconds in_time)
     return m_cancelRaised.wait_for(lock, in_time, [this] { return m_isCanceled; });
 }
 
-void MemStatement::NoteCall(const std::string& in_call)
+void MemStatement::NoteCall(std::string_view in_call)
 {
     if (!m_connection->GetSettings().recordCalls)
         return;
     std::lock_guard<std::mutex> lock(m_callsLock);
     try
     {
-        m_calls.push_back(in_call);
+        m_calls.emplace_back(in_call);
     }
     catch (const std::bad_alloc&)
     {

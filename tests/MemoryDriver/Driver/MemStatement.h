@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Ovrin
@@ -39,8 +40,9 @@ public:
     /// Waits the time unless the cancel flag is raised first; true when it was raised.
     bool WaitForCancel(std::chrono::milliseconds in_time);
 
-    /// Appends a call to the journal when the connection's "RecordCalls" switch is on (from any thread).
-    void NoteCall(const std::string& in_call);
+    /// Appends a call to the journal when the connection's "RecordCalls" switch is on (from any thread); nothing is
+    /// built otherwise, so fetch loops pay only the test of the switch.
+    void NoteCall(std::string_view in_call);
 
     /// The calls noted since the last time, oldest first; the journal is emptied.
     std::vector<std::string> TakeCalls();
