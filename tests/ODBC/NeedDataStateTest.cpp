@@ -237,18 +237,32 @@ TEST_F(NeedDataStateTest, CancelReturnsToThePreparedQuery)
 }
 
 // A piece the pushed-data conversion refuses (a second piece of a value sent as INTEGER) fails SQLPutData and ends
-// the sequence as a cancel does: S1 after a direct execution. (A prepared "ECHO ?" has its parameter described as
-// VARCHAR by the driver, whose pieces pass unconverted.)
+// the sequence as a cancel does: S1 after a direct execution, the prepared query's state (S3 for a result set, S2 for
+// a row count) after SQLExecute, which then starts a new sequence. (The prepares leave the parameter undescribed:
+// the driver would describe it as VARCHAR, whose pieces pass unconverted.)
 TEST_F(NeedDataStateTest, ConversionErrorInPutDataEndsTheSequence)
 {
-    for (const bool prepared : {false})
+    struct Case
     {
-        SCOPED_TRACE(prepared ? "prepared" : "direct");
+        bool prepared;
+        const char* text;
+        int stateAfter;
+    };
+    const Case cases[] = {
+        {false, "ECHO ?", 1},
+        {true, "ECHO ?", 3},
+        {true, "ROWCOUNT 1 ?", 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.prepared ? "prepared " : "direct ") + c.text);
         Statement* statement = AllocStatement();
+        ASSERT_EQ(SQL_SUCCESS,
+                  statement->SQLSetStmtAttrW(SQL_ATTR_ENABLE_AUTO_IPD, reinterpret_cast<void*>(SQL_FALSE), 0));
         ASSERT_EQ(SQL_SUCCESS, statement->SQLBindParameter(1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_INTEGER, 0, 0, m_token,
                                                            sizeof(m_token), &m_dataAtExec));
-        DmTextTestSupport::DmText text("ECHO ?");
-        if (prepared)
+        DmTextTestSupport::DmText text(c.text);
+        if (c.prepared)
         {
             ASSERT_EQ(SQL_SUCCESS, statement->SQLPrepareW(text.Get(), SQL_NTS));
             ASSERT_EQ(SQL_NEED_DATA, statement->SQLExecute());
@@ -262,8 +276,13 @@ TEST_F(NeedDataStateTest, ConversionErrorInPutDataEndsTheSequence)
         ASSERT_EQ(SQL_SUCCESS, statement->SQLPutData(const_cast<char*>("1"), 1));
         EXPECT_EQ(SQL_ERROR, statement->SQLPutData(const_cast<char*>("2"), 1));
         EXPECT_EQ("HY019", FirstSqlState(*statement));
-        EXPECT_EQ(prepared ? 3 : 1, StateNumber(*statement));
+        EXPECT_EQ(c.stateAfter, StateNumber(*statement));
         EXPECT_FALSE(statement->GetCurrentState()->IsNeedDataState());
+        if (c.prepared)
+        {
+            EXPECT_EQ(SQL_NEED_DATA, statement->SQLExecute()) << "the prepared query starts a new sequence";
+            EXPECT_EQ(SQL_SUCCESS, statement->SQLCancel());
+        }
     }
 }
 

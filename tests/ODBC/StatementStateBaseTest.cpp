@@ -1,7 +1,7 @@
 // What every statement state shares, through the statement's operations on the in-memory test driver: the query log
 // and the native text at prepare (driver properties 40 and 10), the column size of approximate types (property 30),
 // the length cap of column attributes, row counts beyond the signed range, substituted attribute values put back when
-// the cursor closes, failed parameter bindings and a failing piece of a prepared data-at-execution sequence.
+// the cursor closes and failed parameter bindings.
 #include "ODBC/Statement/Statement.h"
 
 #include "DSI/DSIStmtPropertyKey.h"
@@ -334,45 +334,6 @@ TEST_F(StatementStateBaseTest, FailedFirstBindDropsItsRecordsAndAFailedRebindKee
                       DescField(*statement->GetIPD(), static_cast<short>(c.failed), SQL_DESC_CONCISE_TYPE));
             EXPECT_EQ(SQL_C_CHAR, DescField(*statement->GetAPD(), static_cast<short>(c.failed), SQL_DESC_CONCISE_TYPE));
         }
-    }
-}
-
-// A piece that the pushed-data conversion refuses ends a prepared sequence as a cancel does: back to the prepared
-// query (S3 for a result set, S2 for a row count), which executes again.
-TEST_F(StatementStateBaseTest, FailingPieceEndsAPreparedSequenceInThePreparedState)
-{
-    ASSERT_NO_FATAL_FAILURE(Start({}));
-    struct Case
-    {
-        const char* text;
-        int stateAfter;
-    };
-    const Case cases[] = {
-        {"ECHO ?", 3},
-        {"ROWCOUNT 1 ?", 2},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.text);
-        Statement* statement = AllocStatement();
-        char token[8] = {};
-        long dataAtExec = SQL_DATA_AT_EXEC;
-        // The driver does not describe the parameter: it stays an INTEGER, whose second piece is refused.
-        ASSERT_EQ(SQL_SUCCESS,
-                  statement->SQLSetStmtAttrW(SQL_ATTR_ENABLE_AUTO_IPD, reinterpret_cast<void*>(SQL_FALSE), 0));
-        ASSERT_EQ(SQL_SUCCESS, statement->SQLBindParameter(1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_INTEGER, 0, 0, token,
-                                                           sizeof(token), &dataAtExec));
-        ASSERT_EQ(SQL_SUCCESS, statement->SQLPrepareW(DmText(c.text).Get(), SQL_NTS));
-        ASSERT_EQ(SQL_NEED_DATA, statement->SQLExecute());
-        void* wanted = nullptr;
-        ASSERT_EQ(SQL_NEED_DATA, statement->SQLParamData(&wanted));
-        ASSERT_EQ(SQL_SUCCESS, statement->SQLPutData(const_cast<char*>("1"), 1));
-        EXPECT_EQ(SQL_ERROR, statement->SQLPutData(const_cast<char*>("2"), 1));
-        EXPECT_EQ("HY019", FirstSqlState(*statement));
-        EXPECT_EQ(c.stateAfter, StateNumber(*statement));
-        EXPECT_FALSE(statement->GetCurrentState()->IsNeedDataState());
-        EXPECT_EQ(SQL_NEED_DATA, statement->SQLExecute()) << "the prepared query starts a new sequence";
-        EXPECT_EQ(SQL_SUCCESS, statement->SQLCancel());
     }
 }
 } // namespace StatementStateBaseTestSupport
