@@ -70,6 +70,23 @@ void ODBCSemantics::GetSensitiveKeyValue(IConnection&, const Support::ovrin_wstr
 
 void ODBCSemantics::NotifyConnectionMethod(IConnection&, int) {}
 
+void ODBCSemantics::SqlBindParameterPreHook(IStatement*, unsigned short&, short&, short&, short&, unsigned long&,
+                                            short&, void*&, long&, long*&)
+{
+}
+
+void ODBCSemantics::SqlBindParameterPostHook(IStatement*, unsigned short, short, short, short, unsigned long, short,
+                                             bool, long, Support::SqlTypeMetadata*, Support::SqlCTypeMetadata*)
+{
+}
+
+void ODBCSemantics::SQLColAttributeNumericPostHook(IStatement*, IColumn*, unsigned short, long*) {}
+
+void ODBCSemantics::SQLDescribeParamPostHook(IStatement&, unsigned short, short*, unsigned long*, short*, short*,
+                                             const Support::SqlTypeMetadata&)
+{
+}
+
 bool ODBCSemantics::HandleParameterSetStatuses(IQueryExecutor&, std::uint16_t*, std::uint16_t*, std::uint64_t)
 {
     return false;

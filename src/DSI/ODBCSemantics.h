@@ -13,9 +13,12 @@ namespace Ovrin
 namespace Support
 {
 class AttributeData;
+class SqlCTypeMetadata;
+class SqlTypeMetadata;
 } // namespace Support
 namespace DSI
 {
+class IColumn;
 class IConnection;
 class IQueryExecutor;
 class IStatement;
@@ -66,6 +69,31 @@ public:
 
     /// Does nothing: told how a connect begins (0 browse connect, 1 SQLConnect, 2 SQLDriverConnect).
     virtual void NotifyConnectionMethod(IConnection& in_connection, int in_method);
+
+    /// Does nothing: a driver may change any argument of SQLBindParameter before the ODBC layer checks and stores it.
+    virtual void SqlBindParameterPreHook(IStatement* in_statement, unsigned short& io_parameter, short& io_ioType,
+                                         short& io_cType, short& io_sqlType, unsigned long& io_columnSize,
+                                         short& io_decimalDigits, void*& io_value, long& io_bufferLength,
+                                         long*& io_indicator);
+
+    /// Does nothing: told of a parameter once SQLBindParameter has stored it in the descriptors (in_parameterType is
+    /// the IPD record's, in_sqlMetadata and in_cMetadata the IPD's and the APD's descriptions of it).
+    virtual void SqlBindParameterPostHook(IStatement* in_statement, unsigned short in_parameter, short in_parameterType,
+                                          short in_cType, short in_sqlType, unsigned long in_columnSize,
+                                          short in_decimalDigits, bool in_valueIsNull, long in_bufferLength,
+                                          Support::SqlTypeMetadata* in_sqlMetadata,
+                                          Support::SqlCTypeMetadata* in_cMetadata);
+
+    /// Does nothing: a driver may change the numeric answer of SQLColAttribute for the column and the field the
+    /// application asked for.
+    virtual void SQLColAttributeNumericPostHook(IStatement* in_statement, IColumn* in_column, unsigned short in_field,
+                                                long* io_value);
+
+    /// Does nothing: a driver may rewrite what SQLDescribeParam has written through the pointers that are not null
+    /// (in_ipdType is the parameter's IPD description).
+    virtual void SQLDescribeParamPostHook(IStatement& in_statement, unsigned short in_parameter, short* io_dataType,
+                                          unsigned long* io_size, short* io_decimalDigits, short* io_nullable,
+                                          const Support::SqlTypeMetadata& in_ipdType);
 
     /// False: the ODBC layer writes the application's parameter status array (in_statuses, may be null; in_count
     /// entries, as many as the operation array in_operations) itself. True: the driver takes care of it.

@@ -1,5 +1,6 @@
 // The data-at-execution states S8 to S10 through the statement's operations on the in-memory test driver: the whole
-// sequence, every function in each need-data state, failures that end the sequence and the connection's count.
+// sequence, every function in each need-data state with the data-store calls it makes, failures that end the sequence
+// and the connection's count.
 #include "ODBC/Statement/Statement.h"
 
 #include "ODBC/Connection/Connection.h"
@@ -38,6 +39,15 @@ using StatementTestSupport::StateNumber;
 class NeedDataStateTest : public StatementTestSupport::WithConnectedConnection
 {
 protected:
+    /// The test driver keeps a journal of the data-store calls of each statement.
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartEnvironment(
+            SQL_OV_ODBC3_80, {{"DriverProperty2", "1"}, {"EnableODBCHandleValidation", "1"}, {"RecordCalls", "1"}}));
+        m_connection = &NewConnection();
+        ASSERT_NO_FATAL_FAILURE(Connect(*m_connection));
+    }
+
     /// A statement with parameter 1 bound as data at execution (VARCHAR of in_size), executed directly ("ECHO ?")
     /// or prepared and executed; it returns SQL_NEED_DATA in S8.
     Statement* InNeedData(bool in_prepared, unsigned long in_size = 10)
@@ -112,12 +122,14 @@ TEST_F(NeedDataStateTest, SequenceOfADirectExecutionEndsInTheResult)
 }
 
 /// One statement function and what it gives in S8, S9 and S10 (a SQLSTATE: SQL_ERROR and the state unchanged;
-/// "<SQLRETURN>><state>" otherwise).
+/// "<SQLRETURN>><state>" otherwise), and the data-store calls it makes there (the test driver's journal; every
+/// refusal makes none).
 struct NeedDataRow
 {
     const char* operation;
     std::function<SQLRETURN(Statement&)> call;
     std::array<const char*, 3> cells;
+    std::array<const char*, 3> calls = {"", "", ""};
 };
 
 TEST_F(NeedDataStateTest, EveryFunctionInEachNeedDataState)
@@ -137,8 +149,9 @@ TEST_F(NeedDataStateTest, EveryFunctionInEachNeedDataState)
          {"HY010", "HY010", "HY010"}},
         {"SQLBindParameter", [](Statement& s) { return s.SQLBindParameter(2, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &value, 0, &indicator); },
          {"HY010", "HY010", "HY010"}},
-        // Nothing runs: the sequence is abandoned, back to S1 after a direct execution.
-        {"SQLCancel", [](Statement& s) { return s.SQLCancel(); }, {"0>1", "0>1", "0>1"}},
+        // Nothing runs: the execution waiting for data is cancelled, back to S1 after a direct execution.
+        {"SQLCancel", [](Statement& s) { return s.SQLCancel(); }, {"0>1", "0>1", "0>1"},
+         {"CancelExecute", "CancelExecute", "CancelExecute"}},
         {"SQLCloseCursor", [](Statement& s) { return s.SQLCloseCursor(); }, {"HY010", "HY010", "HY010"}},
         {"SQLColAttributeW", [](Statement& s) { return s.SQLColAttributeW(1, SQL_DESC_COUNT, nullptr, 0, &shortValue, &numeric); },
          {"HY010", "HY010", "HY010"}},
@@ -163,10 +176,13 @@ TEST_F(NeedDataStateTest, EveryFunctionInEachNeedDataState)
         {"SQLNumParams", [](Statement& s) { return s.SQLNumParams(&shortValue); }, {"HY010", "HY010", "HY010"}},
         {"SQLNumResultCols", [](Statement& s) { return s.SQLNumResultCols(&shortValue); }, {"HY010", "HY010", "HY010"}},
         // S8 names the parameter; S9 waits for data; S10 has every value and executes (ECHO: a result set).
-        {"SQLParamData", [](Statement& s) { return s.SQLParamData(&token); }, {"99>9", "HY010", "0>5"}},
+        {"SQLParamData", [](Statement& s) { return s.SQLParamData(&token); }, {"99>9", "HY010", "0>5"},
+         {"", "", "FinalizePushedParamData, Execute"}},
         {"SQLPrepareW", [](Statement& s) { DmTextTestSupport::DmText t("ROWS 1"); return s.SQLPrepareW(t.Get(), SQL_NTS); },
          {"HY010", "HY010", "HY010"}},
-        {"SQLPutData", [](Statement& s) { return s.SQLPutData(const_cast<char*>("x"), 1); }, {"HY010", "0>10", "0>10"}},
+        // Each piece is pushed at once.
+        {"SQLPutData", [](Statement& s) { return s.SQLPutData(const_cast<char*>("x"), 1); }, {"HY010", "0>10", "0>10"},
+         {"", "PushParamData", "PushParamData"}},
         {"SQLRowCount", [](Statement& s) { return s.SQLRowCount(&numeric); }, {"HY010", "HY010", "HY010"}},
         {"SQLSetCursorNameW", [](Statement& s) { DmTextTestSupport::DmText t("C1"); return s.SQLSetCursorNameW(t.Get(), SQL_NTS); },
          {"HY010", "HY010", "HY010"}},
@@ -183,7 +199,10 @@ TEST_F(NeedDataStateTest, EveryFunctionInEachNeedDataState)
         for (int state = 8; state <= 10; ++state)
         {
             Statement* statement = InState(state);
+            StatementTestSupport::TakeCalls(*statement);
             const SQLRETURN rc = row.call(*statement);
+            EXPECT_EQ(row.calls[state - 8], StatementTestSupport::TakeCalls(*statement))
+                << "data-store calls of " << row.operation << " in state " << state;
             const int after = StateNumber(*statement);
             std::string outcome;
             if (SQL_ERROR == rc)
@@ -218,18 +237,32 @@ TEST_F(NeedDataStateTest, CancelReturnsToThePreparedQuery)
 }
 
 // A piece the pushed-data conversion refuses (a second piece of a value sent as INTEGER) fails SQLPutData and ends
-// the sequence as a cancel does: S1 after a direct execution. (A prepared "ECHO ?" has its parameter described as
-// VARCHAR by the driver, whose pieces pass unconverted.)
+// the sequence as a cancel does: S1 after a direct execution, the prepared query's state (S3 for a result set, S2 for
+// a row count) after SQLExecute, which then starts a new sequence. (The prepares leave the parameter undescribed:
+// the driver would describe it as VARCHAR, whose pieces pass unconverted.)
 TEST_F(NeedDataStateTest, ConversionErrorInPutDataEndsTheSequence)
 {
-    for (const bool prepared : {false})
+    struct Case
     {
-        SCOPED_TRACE(prepared ? "prepared" : "direct");
+        bool prepared;
+        const char* text;
+        int stateAfter;
+    };
+    const Case cases[] = {
+        {false, "ECHO ?", 1},
+        {true, "ECHO ?", 3},
+        {true, "ROWCOUNT 1 ?", 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.prepared ? "prepared " : "direct ") + c.text);
         Statement* statement = AllocStatement();
+        ASSERT_EQ(SQL_SUCCESS,
+                  statement->SQLSetStmtAttrW(SQL_ATTR_ENABLE_AUTO_IPD, reinterpret_cast<void*>(SQL_FALSE), 0));
         ASSERT_EQ(SQL_SUCCESS, statement->SQLBindParameter(1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_INTEGER, 0, 0, m_token,
                                                            sizeof(m_token), &m_dataAtExec));
-        DmTextTestSupport::DmText text("ECHO ?");
-        if (prepared)
+        DmTextTestSupport::DmText text(c.text);
+        if (c.prepared)
         {
             ASSERT_EQ(SQL_SUCCESS, statement->SQLPrepareW(text.Get(), SQL_NTS));
             ASSERT_EQ(SQL_NEED_DATA, statement->SQLExecute());
@@ -243,8 +276,13 @@ TEST_F(NeedDataStateTest, ConversionErrorInPutDataEndsTheSequence)
         ASSERT_EQ(SQL_SUCCESS, statement->SQLPutData(const_cast<char*>("1"), 1));
         EXPECT_EQ(SQL_ERROR, statement->SQLPutData(const_cast<char*>("2"), 1));
         EXPECT_EQ("HY019", FirstSqlState(*statement));
-        EXPECT_EQ(prepared ? 3 : 1, StateNumber(*statement));
+        EXPECT_EQ(c.stateAfter, StateNumber(*statement));
         EXPECT_FALSE(statement->GetCurrentState()->IsNeedDataState());
+        if (c.prepared)
+        {
+            EXPECT_EQ(SQL_NEED_DATA, statement->SQLExecute()) << "the prepared query starts a new sequence";
+            EXPECT_EQ(SQL_SUCCESS, statement->SQLCancel());
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // The statement state table: every statement function in every state from S1 to S7, through the statement's
-// operations on the in-memory test driver: the return code, the SQLSTATE of a refusal and the state that follows.
+// operations on the in-memory test driver: the return code, the SQLSTATE of a refusal, the state that follows and the
+// data-store calls made.
 #include "ODBC/Statement/Statement.h"
 
 #include "DSI/DSIConnPropertyKey.h"
@@ -26,6 +27,7 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -54,6 +56,15 @@ std::string FirstMessage(Statement& in_statement)
 class StatementStateTableTest : public StatementTestSupport::WithConnectedConnection
 {
 protected:
+    /// The test driver keeps a journal of the data-store calls of each statement.
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartEnvironment(
+            SQL_OV_ODBC3_80, {{"DriverProperty2", "1"}, {"EnableODBCHandleValidation", "1"}, {"RecordCalls", "1"}}));
+        m_connection = &NewConnection();
+        ASSERT_NO_FATAL_FAILURE(Connect(*m_connection));
+    }
+
     /// A statement driven through its operations into state n (1 to 7).
     Statement* StatementIn(int in_state, void** out_handle)
     {
@@ -253,6 +264,59 @@ const TableRow TABLE[] = {
 };
 // clang-format on
 
+/// The data-store calls of the cells that make any, as the test driver's journal notes them; every other cell of
+/// the table makes none.
+struct CallsRow
+{
+    const char* operation;
+    const char* states; // the states of the row (digits) whose cells make these calls
+    const char* calls;
+};
+
+// clang-format off
+const CallsRow CALLS[] = {
+    // The driver's semantics hear of every binding, before the checks and once it is stored.
+    {"SQLBindParameter",                  "1234567", "SqlBindParameterPreHook 1 1 -16 4 0 0 1 0 1, "
+                                                     "SqlBindParameterPostHook 1 1 -16 4 0 0 0 0 4 0 -16"},
+    // R20 lets the semantics see a numeric answer (R19 answers the count itself).
+    {"SQLColAttributeW",                  "3567",    "SQLColAttributeNumericPostHook 1001 2 C1"},
+    // R16: closing the cursor closes the result's cursor.
+    {"SQLCloseCursor",                    "567",  "CloseCursor"},
+    // R17 with SQL_CB_CLOSE.
+    {"EndTransaction",                    "567",  "CloseCursor"},
+    // R1, R2: the old query and its data engine are dropped, a new engine prepares and executes the text.
+    {"SQLExecDirectW",                    "1234", "CreateDataEngine, Prepare, FinalizePushedParamData, Execute"},
+    // R7: the prepared query executes (no value was pushed).
+    {"SQLExecute",                        "23",   "FinalizePushedParamData, Execute"},
+    // R13, R14: one row.
+    {"SQLExtendedFetch",                  "57",   "MoveToNextRow"},
+    {"SQLFetch",                          "56",   "MoveToNextRow"},
+    {"SQLFetchScroll",                    "56",   "MoveToNextRow"},
+    // R16.
+    {"SQLFreeStmt(SQL_CLOSE)",            "567",  "CloseCursor"},
+    // R24: the cell of the current row.
+    {"SQLGetData",                        "67",   "RetrieveData"},
+    // R18: moving to the next result closes the cursor first.
+    {"SQLMoreResults",                    "567",  "CloseCursor"},
+    // R4, R5: a new data engine prepares.
+    {"SQLPrepareW",                       "1234", "CreateDataEngine, Prepare"},
+    // R10, R11: a new data engine makes the catalog result.
+    {"ExecuteCatalogFunction(SQLTables)", "1234", "CreateDataEngine, MakeNewMetadataTable"},
+};
+// clang-format on
+
+/// The calls CALLS gives the cell ("" for none).
+std::string ExpectedCalls(const std::string& in_operation, int in_state)
+{
+    for (const CallsRow& row : CALLS)
+    {
+        if (in_operation == row.operation &&
+            std::string(row.states).find(static_cast<char>('0' + in_state)) != std::string::npos)
+            return row.calls;
+    }
+    return "";
+}
+
 /// The outcome of one call in the table's notation.
 std::string Outcome(Statement& in_statement, SQLRETURN in_rc, int in_stateBefore)
 {
@@ -267,10 +331,18 @@ std::string Outcome(Statement& in_statement, SQLRETURN in_rc, int in_stateBefore
     return std::to_string(in_rc) + ">" + std::to_string(after);
 }
 
-// Every cell of the table, each from a statement of its own driven into the state.
+// Every cell of the table, each from a statement of its own driven into the state: the outcome and the data-store
+// calls it makes.
 TEST_F(StatementStateTableTest, EveryFunctionInEveryStateFollowsTheTable)
 {
     ASSERT_EQ(Operations().size(), sizeof(TABLE) / sizeof(TABLE[0])) << "one row per operation";
+    for (const CallsRow& calls : CALLS)
+    {
+        EXPECT_NE(std::end(TABLE), std::find_if(std::begin(TABLE), std::end(TABLE),
+                                                [&](const TableRow& in_row)
+                                                { return std::string(in_row.operation) == calls.operation; }))
+            << "a calls row of an operation the table has: " << calls.operation;
+    }
     for (std::size_t row = 0; row < Operations().size(); ++row)
     {
         const Operation& operation = Operations()[row];
@@ -280,9 +352,12 @@ TEST_F(StatementStateTableTest, EveryFunctionInEveryStateFollowsTheTable)
             void* handle = nullptr;
             Statement* statement = StatementIn(state, &handle);
             ASSERT_NE(nullptr, statement);
+            StatementTestSupport::TakeCalls(*statement);
             const SQLRETURN rc = operation.call(*statement);
             EXPECT_EQ(TABLE[row].cells[state - 1], Outcome(*statement, rc, state))
                 << operation.name << " in state " << state;
+            EXPECT_EQ(ExpectedCalls(operation.name, state), StatementTestSupport::TakeCalls(*statement))
+                << "data-store calls of " << operation.name << " in state " << state;
             EXPECT_EQ(SQL_SUCCESS, m_connection->SQLFreeHandle(SQL_HANDLE_STMT, handle));
         }
     }

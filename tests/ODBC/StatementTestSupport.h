@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DSI/IConnection.h"
+#include "MemoryDriver/Driver/MemStatement.h"
 #include "ODBC/Attributes/StatementAttributes.h"
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
@@ -106,6 +107,19 @@ inline std::vector<std::string> States(Ovrin::ODBC::DiagManager& in_diagnostics)
         states.push_back(DmTextTestSupport::DmText::Read(state));
     }
     return states;
+}
+
+/// The data-store calls the statement received since the last look (the test driver's journal, kept when the
+/// connection's "RecordCalls" switch is on), joined by ", "; the journal is emptied.
+inline std::string TakeCalls(Ovrin::ODBC::Statement& in_statement)
+{
+    auto* statement = dynamic_cast<Ovrin::MemoryDriver::MemStatement*>(in_statement.GetDSIStatement());
+    if (!statement)
+        return "(not a test-driver statement)";
+    std::string joined;
+    for (const std::string& call : statement->TakeCalls())
+        joined += (joined.empty() ? "" : ", ") + call;
+    return joined;
 }
 
 /// An environment with connections made through it; the first is connected in SetUp. Handles are validated, so a

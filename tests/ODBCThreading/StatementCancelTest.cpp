@@ -1,6 +1,7 @@
 // Statements under concurrent calls: SQLCancel from a second thread of a blocking execution and of a need-data
-// sequence, and an end of transaction on one thread while another thread's statement operation, holding its statement
-// lock, begins a transaction (both must finish).
+// sequence, SQLCancel while another thread holds the statement outside a cancelable section, and an end of
+// transaction on one thread while another thread's statement operation, holding its statement lock, begins a
+// transaction (both must finish).
 #include "ODBC/Statement/Statement.h"
 
 #include "ODBC/Connection/Connection.h"
@@ -176,5 +177,133 @@ TEST_F(StatementCancelTest, SetCursorNameAgainstEndTran)
     ending.join();
     EXPECT_EQ(ROUNDS, named.load());
     EXPECT_EQ(ROUNDS, ended.load());
+}
+
+/// StatementCancelTest with the test driver's journal of data-store calls and an ODBC 2 application's diagnostics.
+class StatementCancelRuleTest : public StatementCancelTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(StartEnvironment(
+            SQL_OV_ODBC3_80, {{"DriverProperty2", "1"}, {"EnableODBCHandleValidation", "1"}, {"RecordCalls", "1"}}));
+        m_connection = &NewConnection();
+        ASSERT_NO_FATAL_FAILURE(Connect(*m_connection));
+    }
+
+    /// A statement of an ODBC 2 application in S6 (one row of many fetched) or in S9 (a need-data sequence waiting
+    /// for SQLPutData); the journal is emptied.
+    Ovrin::ODBC::Statement* StatementIn(int in_state)
+    {
+        Ovrin::ODBC::Statement* statement = AllocStatement(*m_connection, &m_handle);
+        statement->GetDiagManager().SetODBCVersion(SQL_OV_ODBC2);
+        if (6 == in_state)
+        {
+            EXPECT_EQ(SQL_SUCCESS, statement->SQLExecDirectW(DmTextTestSupport::DmText("ROWS 100").Get(), SQL_NTS));
+            EXPECT_EQ(SQL_SUCCESS, statement->SQLFetch());
+        }
+        else
+        {
+            EXPECT_EQ(SQL_SUCCESS, statement->SQLBindParameter(1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 8, 0,
+                                                               m_buffer, sizeof(m_buffer), &m_dataAtExec));
+            EXPECT_EQ(SQL_NEED_DATA, statement->SQLExecDirectW(DmTextTestSupport::DmText("ECHO ?").Get(), SQL_NTS));
+            void* token = nullptr;
+            EXPECT_EQ(SQL_NEED_DATA, statement->SQLParamData(&token));
+        }
+        EXPECT_EQ(in_state, StatementTestSupport::StateNumber(*statement));
+        StatementTestSupport::TakeCalls(*statement);
+        return statement;
+    }
+
+    char m_buffer[8] = {};
+    long m_dataAtExec = SQL_DATA_AT_EXEC;
+    void* m_handle = nullptr; // of the last statement StatementIn made
+};
+
+// SQLCancel first tries the statement lock. While another thread holds it outside a cancelable section (as a
+// SQLGetData in no section does), the cancel only tells the DSI statement and leaves the cursor or the need-data
+// sequence to that thread; with the statement idle, an ODBC 2 cursor is closed and a sequence is left.
+TEST_F(StatementCancelRuleTest, CancelTriesTheStatementLockAndOnlyTellsTheDriverWhenItIsBusy)
+{
+    struct Case
+    {
+        int state;
+        bool busy; // another thread holds the statement lock during SQLCancel
+        SQLRETURN rc;
+        const char* calls; // the data-store calls of SQLCancel
+        int stateAfter;
+    };
+    const Case cases[] = {
+        {6, true, SQL_SUCCESS, "OnCancel", 6},               // the cursor stays for the thread that reads it
+        {6, false, SQL_SUCCESS_WITH_INFO, "CloseCursor", 1}, // with 01S05   // ODBC 2: the cancel closes the cursor
+        {9, true, SQL_SUCCESS, "OnCancel", 9},               // the sequence stays
+        {9, false, SQL_SUCCESS, "CancelExecute", 1},         // the sequence is left
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("S" + std::to_string(c.state) + (c.busy ? ", busy" : ", idle"));
+        Ovrin::ODBC::Statement* statement = StatementIn(c.state);
+        std::atomic<bool> holding{false};
+        std::atomic<bool> cancelled{false};
+        std::thread holder;
+        if (c.busy)
+        {
+            holder = std::thread(
+                [&]
+                {
+                    Ovrin::Support::CriticalSectionLock lock(statement->GetCriticalSection());
+                    holding = true;
+                    while (!cancelled)
+                        std::this_thread::yield();
+                });
+            while (!holding)
+                std::this_thread::yield();
+        }
+        EXPECT_EQ(c.rc, statement->SQLCancel());
+        cancelled = true;
+        if (holder.joinable())
+            holder.join();
+        EXPECT_EQ(c.calls, StatementTestSupport::TakeCalls(*statement));
+        EXPECT_EQ(c.stateAfter, StatementTestSupport::StateNumber(*statement));
+        if (6 == c.stateAfter)
+        {
+            EXPECT_EQ(SQL_SUCCESS, statement->SQLFetch()) << "the cursor is intact";
+            EXPECT_EQ("ClearCancel, MoveToNextRow", StatementTestSupport::TakeCalls(*statement))
+                << "the next section clears the pending cancel";
+        }
+    }
+}
+
+// A sectionless SQLGetData reads the open cursor in a loop while another thread cancels the ODBC 2 statement again
+// and again: each cancel either finds the statement idle and closes the cursor, or finds it busy and only tells the
+// driver; the reader sees data or a refusal, never a released cursor (ThreadSanitizer and AddressSanitizer watch).
+TEST_F(StatementCancelRuleTest, SectionlessGetDataAgainstCancel)
+{
+    constexpr int ROUNDS = 300;
+    for (int round = 0; round < ROUNDS; ++round)
+    {
+        Ovrin::ODBC::Statement* statement = StatementIn(6);
+        std::atomic<bool> done{false};
+        std::thread reading(
+            [&]
+            {
+                std::int32_t value = 0;
+                long indicator = 0;
+                for (int i = 0; i < 20; ++i)
+                {
+                    const SQLRETURN rc = statement->SQLGetData(1, SQL_C_SLONG, &value, sizeof(value), &indicator);
+                    // A cell, the cell read already, or the cursor closed meanwhile.
+                    EXPECT_TRUE(SQL_SUCCESS == rc || SQL_NO_DATA == rc || SQL_ERROR == rc) << rc;
+                }
+                done = true;
+            });
+        SQLRETURN cancelled = SQL_SUCCESS;
+        while (!done && SQL_SUCCEEDED(cancelled) && statement->HasCursor())
+            cancelled = statement->SQLCancel();
+        reading.join();
+        EXPECT_TRUE(SQL_SUCCEEDED(cancelled)) << "round " << round; // 01S05 when it closed the cursor
+        StatementTestSupport::TakeCalls(*statement);
+        EXPECT_EQ(SQL_SUCCESS, m_connection->SQLFreeHandle(SQL_HANDLE_STMT, m_handle));
+    }
 }
 } // namespace StatementCancelTestSupport

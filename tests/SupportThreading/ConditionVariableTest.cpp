@@ -1,9 +1,11 @@
-// The condition variable's wake-up accounting, the semaphore's counting and the recursive critical section.
+// The condition variable's wake-up accounting, the semaphore's counting and the recursive critical section with its
+// try-enter.
 #include "Support/PlatformAbstraction/ConditionVariable.h"
 
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
 #include "Support/PlatformAbstraction/RWLock.h"
 #include "Support/PlatformAbstraction/Semaphore.h"
+#include "Support/PlatformAbstraction/TryableCriticalSection.h"
 
 #include "ThreadingTestUtilities.h"
 
@@ -211,6 +213,33 @@ TEST(CriticalSectionTest, ReleasedForOthersOnlyAfterTheLastLeave)
     section.Leave();
     other.join();
     EXPECT_TRUE(entered);
+}
+
+// TryEnter: the owner enters again, another thread is turned away without waiting while the section is held, and
+// gets it once the owner's last Leave has run.
+TEST(CriticalSectionTest, TryEnterTurnsAwayOnlyOtherThreadsWhileHeld)
+{
+    Ovrin::Support::TryableCriticalSection section;
+    ASSERT_TRUE(section.TryEnter()) << "free";
+    EXPECT_TRUE(section.TryEnter()) << "the owner enters again";
+    auto tryFromAnotherThread = [&]
+    {
+        bool entered = false;
+        std::thread other(
+            [&]
+            {
+                entered = section.TryEnter();
+                if (entered)
+                    section.Leave();
+            });
+        other.join();
+        return entered;
+    };
+    EXPECT_FALSE(tryFromAnotherThread()) << "held twice";
+    section.Leave();
+    EXPECT_FALSE(tryFromAnotherThread()) << "still held once";
+    section.Leave();
+    EXPECT_TRUE(tryFromAnotherThread()) << "released";
 }
 
 TEST(RWLockTest, ReadersShareWritersExclude)

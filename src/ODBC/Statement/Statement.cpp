@@ -79,8 +79,7 @@ Statement::Statement(Connection* in_connection)
     : m_parentConnection(in_connection), m_diagManager(*in_connection->GetDSIConnection()->GetMessageSource(),
                                                        ovrin_wstring::Empty(), ovrin_wstring::Empty()),
       m_log(in_connection->GetDSIConnection()->GetLog()), m_currentARD(nullptr), m_currentAPD(nullptr),
-      m_isCancelRequested(false), m_isInCancelableFunction(false), m_sectionlessOperations(0),
-      m_preparedBySQLPrepare(false)
+      m_isCancelRequested(false), m_isInCancelableFunction(false), m_preparedBySQLPrepare(false)
 {
     try
     {

@@ -9,6 +9,7 @@
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "Support/AutoPtr.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
+#include "Support/PlatformAbstraction/TryableCriticalSection.h"
 #include "Support/ovrin_wstring.h"
 
 #include <sql.h>
@@ -231,8 +232,8 @@ private:
     Support::AutoPtr<DSI::IStatement> m_dsiStatement;
     Connection* m_parentConnection; // not owned
     // The locks come before the objects that borrow them.
-    Support::CriticalSection m_statementLock; // the statement's operations; lent to the implicit descriptors
-    Support::CriticalSection m_cancelLock;    // the cancel flags, the current state and the query manager
+    Support::TryableCriticalSection m_statementLock; // the statement's operations; lent to the implicit descriptors
+    Support::CriticalSection m_cancelLock;           // the cancel flags, the current state and the query manager
     std::unique_ptr<StatementAttributes> m_attributes;
     DiagManager m_diagManager;
     Support::ILogger* m_log; // the DSI statement's
@@ -240,11 +241,10 @@ private:
     std::unique_ptr<ImplRowDescriptor> m_ird;
     std::unique_ptr<ImplicitAppDescriptor> m_implicitAPD;
     std::unique_ptr<ImplicitAppDescriptor> m_implicitARD;
-    AppDescriptor* m_currentARD;           // not owned: the implicit ARD or an explicit descriptor
-    AppDescriptor* m_currentAPD;           // not owned: the implicit APD or an explicit descriptor
-    bool m_isCancelRequested;              // SQLCancel asked; cleared when the next section starts
-    bool m_isInCancelableFunction;         // a cancelable section is open
-    std::uint32_t m_sectionlessOperations; // operations in no section (SQLGetData) holding the statement lock
+    AppDescriptor* m_currentARD;   // not owned: the implicit ARD or an explicit descriptor
+    AppDescriptor* m_currentAPD;   // not owned: the implicit APD or an explicit descriptor
+    bool m_isCancelRequested;      // SQLCancel asked; cleared when the next section starts
+    bool m_isInCancelableFunction; // a cancelable section is open
     Support::ovrin_wstring m_cursorName;
     bool m_preparedBySQLPrepare; // the current query came from SQLPrepare
     Support::AutoPtr<DSI::IDataEngine> m_dataEngine;

@@ -10,6 +10,7 @@
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Descriptor/AppDescriptorRecord.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
+#include "ODBC/Descriptor/ImplParamDescriptorRecord.h"
 #include "ODBC/Descriptor/ImplRowDescriptor.h"
 #include "ODBC/Descriptor/ImplicitAppDescriptor.h"
 #include "ODBC/Driver/Driver.h"
@@ -26,6 +27,7 @@
 #include "ODBC/Statement/StatementState1.h"
 #include "ODBC/Statement/StatementStateCursor.h"
 #include "ODBC/Statement/StmtAttrStrings.h"
+#include "Support/Assertions.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/ConditionalCriticalSectionLock.h"
@@ -102,25 +104,6 @@ SQLRETURN Statement::RunFrame(const char* in_function, FrameLock in_lock, FrameS
         cancelable.emplace(*this);
     if (in_stepBefore && FrameLock::NONE == in_lock)
         StepUtilities::SendStepMessage(in_stepBefore);
-    // An operation in no section is counted under the cancel lock, so that a cancel meanwhile treats the statement
-    // as busy and leaves its cursor and execution alone.
-    struct SectionlessCount
-    {
-        Statement* statement;
-        ~SectionlessCount()
-        {
-            if (statement)
-            {
-                CriticalSectionLock lock(statement->m_cancelLock);
-                --statement->m_sectionlessOperations;
-            }
-        }
-    } sectionless{FrameSection::NONE == in_section ? this : nullptr};
-    if (sectionless.statement)
-    {
-        CriticalSectionLock lock(m_cancelLock);
-        ++m_sectionlessOperations;
-    }
     SQLRETURN rc = SQL_ERROR;
     try
     {
@@ -172,11 +155,24 @@ SQLRETURN Statement::SQLBindParameter(unsigned short in_parameter, short in_ioTy
 
 SQLRETURN Statement::SQLCancel()
 {
+    // Another thread inside a statement operation holds the statement lock. Outside a cancelable section (SQLGetData
+    // in no section, an operation not yet in its section or one that holds the cancel lock) it may be using the cursor
+    // or the execution that the state's cancel would release: the cancel then acts as the cancel of a running
+    // function and only tells the DSI statement. The statement lock is only tried (in its place before the cancel
+    // lock), so SQLCancel never waits for it.
+    struct StatementLockTry
+    {
+        const Support::TryableCriticalSection& lock;
+        const bool isHeld;
+        ~StatementLockTry()
+        {
+            if (isHeld)
+                lock.Leave();
+        }
+    } statementLock{m_statementLock, m_statementLock.TryEnter()};
     CriticalSectionLock cancelLock(m_cancelLock);
     const bool running = m_isInCancelableFunction;
-    // A sectionless SQLGetData may be reading the cursor on another thread: the cancel then acts as the cancel of a
-    // running function and only tells the DSI statement.
-    const bool busy = !running && 0 != m_sectionlessOperations;
+    const bool busy = !running && !statementLock.isHeld;
     try
     {
         if (!running && !busy && !IsExecutionAsynchronousAtomic())
@@ -268,12 +264,15 @@ SQLRETURN Statement::SQLDescribeParam(unsigned short in_parameter, short* out_da
                     {
                         m_currentState->SQLDescribeParam(in_parameter, out_dataType, out_size, out_decimalDigits,
                                                          out_nullable);
+                        DSI::ODBCSemantics* semantics = Driver::GetDriverUnchecked()->GetSemantics();
+                        OVRIN_ASSERT_MSG(semantics, "!m_odbcSemantics.IsNull()");
                         if (out_size && 0 == *out_size)
-                        {
-                            Driver* driver = Driver::GetDriverIfSet();
-                            if (DSI::ODBCSemantics* semantics = driver ? driver->GetSemantics() : nullptr)
-                                semantics->OnSqlDescribeParamReturnsZeroSize(*m_dsiStatement);
-                        }
+                            semantics->OnSqlDescribeParamReturnsZeroSize(*m_dsiStatement);
+                        // The state has checked the number: the record exists.
+                        ImplParamDescriptorRecord* record = GetIPD()->GetRecord(in_parameter);
+                        OVRIN_ASSERT_MSG(record, "m_records[in_recNumber]");
+                        semantics->SQLDescribeParamPostHook(*m_dsiStatement, in_parameter, out_dataType, out_size,
+                                                            out_decimalDigits, out_nullable, record->GetMetadata());
                         return SQL_SUCCESS;
                     });
 }

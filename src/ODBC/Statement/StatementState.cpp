@@ -9,14 +9,18 @@
 #include "DSI/IDataEngine.h"
 #include "DSI/IDriver.h"
 #include "DSI/IStatement.h"
+#include "DSI/ODBCSemantics.h"
 #include "ODBC/Attributes/StatementAttributes.h"
 #include "ODBC/Catalog/CatalogFunctionInfo.h"
 #include "ODBC/Catalog/CatalogFunctionUtilities.h"
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
+#include "ODBC/Descriptor/AppDescriptorRecord.h"
 #include "ODBC/Descriptor/DescriptorHelper.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
+#include "ODBC/Descriptor/ImplParamDescriptorRecord.h"
 #include "ODBC/Descriptor/ImplRowDescriptor.h"
+#include "ODBC/Driver/Driver.h"
 #include "ODBC/Internal/CurrentException.h"
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/NoDataException.h"
@@ -44,6 +48,7 @@
 #include "Support/SupportMessageKeys.h"
 #include "Support/Variant.h"
 #include "Support/ovrin_throw.h"
+#include "TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "TypedDataWrapper/TypeConversionInfo.h"
 
@@ -159,19 +164,34 @@ void StatementState::SQLBindParameter(unsigned short in_parameter, short in_ioTy
                                       long in_bufferLength, long* in_indicator)
 {
     OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLBindParameter");
-    DSI::IConnection* dsiConnection = m_statement.GetDSIStatement()->GetParentConnection();
+    DSI::ODBCSemantics* semantics = Driver::GetDriverUnchecked()->GetSemantics();
+    OVRIN_ASSERT_MSG(semantics, "!m_odbcSemantics.IsNull()");
+    DSI::IStatement* dsiStatement = m_statement.GetDSIStatement();
+    // The driver may change any argument; its values are the ones bound.
+    unsigned short parameter = in_parameter;
+    short ioType = in_ioType;
+    short cType = in_cType;
+    short sqlType = in_sqlType;
+    unsigned long columnSize = in_columnSize;
+    short decimalDigits = in_decimalDigits;
+    void* value = in_value;
+    long bufferLength = in_bufferLength;
+    long* indicator = in_indicator;
+    semantics->SqlBindParameterPreHook(dsiStatement, parameter, ioType, cType, sqlType, columnSize, decimalDigits,
+                                       value, bufferLength, indicator);
+
+    DSI::IConnection* dsiConnection = dsiStatement->GetParentConnection();
     Support::TypeConversionInfo& conversions = *dsiConnection->GetTypeConversionInfo();
-    if (!conversions.IsSupportedCType(in_cType))
+    if (!conversions.IsSupportedCType(cType))
         OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_APP_BUFFER_TYPE, ODBC_ERROR,
                                             Msg::ODBC::SqlCTypeNotSupported));
-    if (!conversions.IsSupportedSQLType(in_sqlType))
+    if (!conversions.IsSupportedSQLType(sqlType))
         OVRIN_THROW(
             Support::ErrorException(Support::DIAG_INVALID_SQL_DATA_TYPE, ODBC_ERROR, Msg::ODBC::SqlTypeNotSupported));
-    if (!conversions.CanConvertCToSql(in_cType, in_sqlType))
+    if (!conversions.CanConvertCToSql(cType, sqlType))
         throw Support::ErrorException(Support::DIAG_RESTRICTED_DATA_TYPE_ATTR_VIOLATION, ODBC_ERROR,
                                       Msg::ODBC::DataConvNotSupported);
-    if (SQL_PARAM_OUTPUT == in_ioType && !in_value && (SQL_C_CHAR == in_cType || SQL_C_BINARY == in_cType) &&
-        in_bufferLength > 0)
+    if (SQL_PARAM_OUTPUT == ioType && !value && (SQL_C_CHAR == cType || SQL_C_BINARY == cType) && bufferLength > 0)
         OVRIN_THROW(
             Support::ErrorException(Support::DIAG_INVALID_NULL_PTR, ODBC_ERROR, Msg::ODBC::InvalidArgumentValue));
 
@@ -186,42 +206,61 @@ void StatementState::SQLBindParameter(unsigned short in_parameter, short in_ioTy
     try
     {
         // Integer fields are handed over by address, pointer fields as themselves.
-        std::int16_t cType = in_cType;
-        SQLLEN bufferLength = in_bufferLength;
-        std::int16_t sqlType = in_sqlType;
-        std::int16_t ioType = in_ioType;
-        apd.SetField(in_parameter, SQL_DESC_OCTET_LENGTH_PTR, in_indicator, SQL_IS_POINTER);
-        apd.SetField(in_parameter, SQL_DESC_INDICATOR_PTR, in_indicator, SQL_IS_POINTER);
-        apd.SetField(in_parameter, SQL_DESC_CONCISE_TYPE, &cType, SQL_IS_SMALLINT);
-        apd.SetField(in_parameter, SQL_DESC_OCTET_LENGTH, &bufferLength, SQL_IS_INTEGER);
-        ipd.SetField(in_parameter, SQL_DESC_CONCISE_TYPE, &sqlType, SQL_IS_SMALLINT);
-        ipd.SetField(in_parameter, SQL_DESC_PARAMETER_TYPE, &ioType, SQL_IS_SMALLINT);
+        std::int16_t cTypeField = cType;
+        SQLLEN bufferLengthField = bufferLength;
+        std::int16_t sqlTypeField = sqlType;
+        std::int16_t ioTypeField = ioType;
+        apd.SetField(parameter, SQL_DESC_OCTET_LENGTH_PTR, indicator, SQL_IS_POINTER);
+        apd.SetField(parameter, SQL_DESC_INDICATOR_PTR, indicator, SQL_IS_POINTER);
+        apd.SetField(parameter, SQL_DESC_CONCISE_TYPE, &cTypeField, SQL_IS_SMALLINT);
+        apd.SetField(parameter, SQL_DESC_OCTET_LENGTH, &bufferLengthField, SQL_IS_INTEGER);
+        ipd.SetField(parameter, SQL_DESC_CONCISE_TYPE, &sqlTypeField, SQL_IS_SMALLINT);
+        ipd.SetField(parameter, SQL_DESC_PARAMETER_TYPE, &ioTypeField, SQL_IS_SMALLINT);
         Support::SqlDataTypeUtilities& types = *dsiConnection->GetSqlDataTypeUtilities();
-        SQLULEN length = in_columnSize;
-        std::int16_t precision = static_cast<std::int16_t>(in_columnSize);
-        std::int16_t digits = in_decimalDigits;
-        if (types.IsCharacterOrBinaryType(in_sqlType))
+        SQLULEN length = columnSize;
+        std::int16_t precision = static_cast<std::int16_t>(columnSize);
+        std::int16_t digits = decimalDigits;
+        if (types.IsCharacterOrBinaryType(sqlType))
         {
-            ipd.SetField(in_parameter, SQL_DESC_LENGTH, &length, SQL_IS_UINTEGER);
+            ipd.SetField(parameter, SQL_DESC_LENGTH, &length, SQL_IS_UINTEGER);
         }
-        else if (types.IsExactNumericType(in_sqlType))
+        else if (types.IsExactNumericType(sqlType))
         {
-            ipd.SetField(in_parameter, SQL_DESC_PRECISION, &precision, SQL_IS_SMALLINT);
-            ipd.SetField(in_parameter, SQL_DESC_SCALE, &digits, SQL_IS_SMALLINT);
+            ipd.SetField(parameter, SQL_DESC_PRECISION, &precision, SQL_IS_SMALLINT);
+            ipd.SetField(parameter, SQL_DESC_SCALE, &digits, SQL_IS_SMALLINT);
         }
-        else if (types.IsIntegerType(in_sqlType))
+        else if (types.IsIntegerType(sqlType))
         {
-            // The signedness of an integer parameter follows the driver's own rules for its C type.
+            // An input parameter takes the signedness its C type imposes on the SQL type, if any.
+            if (SQL_PARAM_INPUT == ioType)
+            {
+                AppDescriptorRecord* apdRecord = apd.GetRecord(parameter);
+                ImplParamDescriptorRecord* ipdRecord = ipd.GetRecord(parameter);
+                OVRIN_ASSERT_MSG(apdRecord && ipdRecord, "m_records[in_recNumber]");
+                bool isUnsigned = false;
+                if (dsiConnection->GetSqlCDataTypeUtilities()->ChangeSignedness(apdRecord->GetMetadata(),
+                                                                                ipdRecord->GetMetadata(), isUnsigned))
+                {
+                    std::int16_t flag = isUnsigned ? SQL_TRUE : SQL_FALSE;
+                    ipd.SetField(parameter, SQL_DESC_UNSIGNED, &flag, SQL_IS_SMALLINT);
+                }
+            }
         }
-        else if (types.IsApproximateNumericType(in_sqlType))
+        else if (types.IsApproximateNumericType(sqlType))
         {
-            ipd.SetField(in_parameter, SQL_DESC_PRECISION, &precision, SQL_IS_SMALLINT);
+            ipd.SetField(parameter, SQL_DESC_PRECISION, &precision, SQL_IS_SMALLINT);
         }
-        else if (IsTimeOrTimestamp(in_sqlType) || IsIntervalWithSeconds(in_sqlType))
+        else if (IsTimeOrTimestamp(sqlType) || IsIntervalWithSeconds(sqlType))
         {
-            ipd.SetField(in_parameter, SQL_DESC_PRECISION, &digits, SQL_IS_SMALLINT);
+            ipd.SetField(parameter, SQL_DESC_PRECISION, &digits, SQL_IS_SMALLINT);
         }
-        apd.SetField(in_parameter, SQL_DESC_DATA_PTR, in_value, SQL_IS_POINTER);
+        apd.SetField(parameter, SQL_DESC_DATA_PTR, value, SQL_IS_POINTER);
+        AppDescriptorRecord* apdRecord = apd.GetRecord(parameter);
+        ImplParamDescriptorRecord* ipdRecord = ipd.GetRecord(parameter);
+        OVRIN_ASSERT_MSG(apdRecord && ipdRecord, "m_records[in_recNumber]");
+        semantics->SqlBindParameterPostHook(dsiStatement, parameter, ipdRecord->GetParameterType(), cType, sqlType,
+                                            columnSize, decimalDigits, nullptr == value, bufferLength,
+                                            &ipdRecord->GetMetadata(), &apdRecord->GetMetadata());
     }
     catch (...)
     {
@@ -231,10 +270,10 @@ void StatementState::SQLBindParameter(unsigned short in_parameter, short in_ioTy
         SQLSMALLINT count = 0;
         apd.GetHeaderField(SQL_DESC_COUNT, &count, nullptr);
         if (count != apdCount)
-            apd.DropRecord(in_parameter);
+            apd.DropRecord(parameter);
         ipd.GetHeaderField(SQL_DESC_COUNT, &count, nullptr);
         if (count != ipdCount)
-            ipd.DropRecord(in_parameter);
+            ipd.DropRecord(parameter);
         throw;
     }
 }
@@ -546,6 +585,13 @@ StateResult StatementState::DoColAttributeAllFields(unsigned short in_column, un
                 length = 32767;
             }
             *out_stringLength = static_cast<short>(length);
+        }
+        if (out_numeric && DESC_FIELD_TYPE_WSTRING != fieldType)
+        {
+            DSI::ODBCSemantics* semantics = Driver::GetDriverUnchecked()->GetSemantics();
+            OVRIN_ASSERT_MSG(semantics, "!m_odbcSemantics.IsNull()");
+            semantics->SQLColAttributeNumericPostHook(m_statement.GetDSIStatement(), ird.GetColumn(in_column), in_field,
+                                                      out_numeric);
         }
     }
     catch (const NoDataException&)

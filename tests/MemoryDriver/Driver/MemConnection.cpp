@@ -13,6 +13,11 @@
 #include "Support/ErrorException.h"
 #include "Support/ovrin_throw.h"
 
+#include <strings.h>
+
+#include <cstddef>
+#include <string>
+
 namespace Ovrin
 {
 namespace MemoryDriver
@@ -135,6 +140,16 @@ bool MemConnection::PromptDialog(DSI::DSIConnSettingResponseMap&, DSI::DSIConnSe
         io_connectionSettings[ovrin_wstring::CreateFromUTF8(setting.first)] =
             Variant(ovrin_wstring::CreateFromUTF8(setting.second));
     return true;
+}
+
+void MemConnection::ToNativeSQL(const ovrin_wstring& in_string, ovrin_wstring& out_string)
+{
+    const std::string text = in_string.GetAsUTF8();
+    constexpr std::size_t PREFIX_LENGTH = 7;
+    if (text.size() >= PREFIX_LENGTH && 0 == ::strncasecmp(text.c_str(), "NATIVE ", PREFIX_LENGTH))
+        out_string = ovrin_wstring::CreateFromUTF8(text.substr(PREFIX_LENGTH));
+    else
+        out_string = in_string;
 }
 
 ISqlToCBulkConverterFactory* MemConnection::GetSqlToCBulkConverterFactory()

@@ -77,6 +77,9 @@ public:
                       DSI::PromptType in_promptType) override;
     using DSIConnection::PromptDialog;
 
+    /// The text without its leading "NATIVE " (any letter case), so a test sees that a text went through here.
+    void ToNativeSQL(const Support::ovrin_wstring& in_string, Support::ovrin_wstring& out_string) override;
+
     /// The driver's own bulk converters (MemBulkConverterFactory).
     Support::ISqlToCBulkConverterFactory* GetSqlToCBulkConverterFactory() override;
 

@@ -103,6 +103,14 @@ MemTable* MakeEmpty()
     table->columns[1].length = 20;
     return table;
 }
+
+MemTable* MakeLongName()
+{
+    MemTable* table = new MemTable();
+    const std::string name(20000, 'N');
+    table->columns = {Column(name.c_str(), "INTEGER")};
+    return table;
+}
 } // namespace
 
 const MemTable* MemFixtures::Find(const std::string& in_name)
@@ -111,12 +119,15 @@ const MemTable* MemFixtures::Find(const std::string& in_name)
     static const MemTable* const s_types = MakeTypes();
     static const MemTable* const s_long = MakeLong();
     static const MemTable* const s_empty = MakeEmpty();
+    static const MemTable* const s_longName = MakeLongName();
     if (0 == ::strcasecmp("TYPES", in_name.c_str()))
         return s_types;
     if (0 == ::strcasecmp("LONG", in_name.c_str()))
         return s_long;
     if (0 == ::strcasecmp("EMPTY", in_name.c_str()))
         return s_empty;
+    if (0 == ::strcasecmp("LONGNAME", in_name.c_str()))
+        return s_longName;
     return nullptr;
 }
 

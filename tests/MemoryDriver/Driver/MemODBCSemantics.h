@@ -1,5 +1,7 @@
 // MemODBCSemantics: the in-memory test driver's ODBC-layer hooks: the defaults, with the forward-only cursor's strict
-// orientation and the catalog standing for a null catalog argument taken from the connection's switches.
+// orientation and the catalog standing for a null catalog argument taken from the connection's switches; the
+// parameter and column hooks note their arguments in the statement's journal and, with the "SemanticsHooks" switch,
+// act (README).
 #pragma once
 
 #include "DSI/ODBCSemantics.h"
@@ -20,6 +22,30 @@ public:
     /// (the current catalog).
     Support::ovrin_wstring GetFilterForNullCatalog(DSI::DSIMetadataTableID in_tableId,
                                                    DSI::IStatement& in_statement) override;
+
+    /// Acting: a SQL_VARCHAR parameter bound with column size 0 gets column size 255.
+    void SqlBindParameterPreHook(DSI::IStatement* in_statement, unsigned short& io_parameter, short& io_ioType,
+                                 short& io_cType, short& io_sqlType, unsigned long& io_columnSize,
+                                 short& io_decimalDigits, void*& io_value, long& io_bufferLength,
+                                 long*& io_indicator) override;
+
+    /// Acting: posts the warning "MemCommandWarning" (01000) "bound parameter <n>" on the statement.
+    void SqlBindParameterPostHook(DSI::IStatement* in_statement, unsigned short in_parameter, short in_parameterType,
+                                  short in_cType, short in_sqlType, unsigned long in_columnSize, short in_decimalDigits,
+                                  bool in_valueIsNull, long in_bufferLength, Support::SqlTypeMetadata* in_sqlMetadata,
+                                  Support::SqlCTypeMetadata* in_cMetadata) override;
+
+    /// Acting: SQL_DESC_DISPLAY_SIZE answers 1000 more.
+    void SQLColAttributeNumericPostHook(DSI::IStatement* in_statement, DSI::IColumn* in_column, unsigned short in_field,
+                                        long* io_value) override;
+
+    /// Noted only.
+    void OnSqlDescribeParamReturnsZeroSize(DSI::IStatement& in_statement) override;
+
+    /// Acting: the nullable answer becomes SQL_NULLABLE_UNKNOWN.
+    void SQLDescribeParamPostHook(DSI::IStatement& in_statement, unsigned short in_parameter, short* io_dataType,
+                                  unsigned long* io_size, short* io_decimalDigits, short* io_nullable,
+                                  const Support::SqlTypeMetadata& in_ipdType) override;
 };
 } // namespace MemoryDriver
 } // namespace Ovrin

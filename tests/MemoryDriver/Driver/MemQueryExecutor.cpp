@@ -83,12 +83,14 @@ MemQueryExecutor::~MemQueryExecutor() = default;
 
 void MemQueryExecutor::CancelExecute()
 {
-    m_statement.OnCancel();
+    m_statement.NoteCall("CancelExecute");
+    m_statement.RaiseCancel();
 }
 
 void MemQueryExecutor::ClearCancel()
 {
-    m_statement.ClearCancel();
+    m_statement.NoteCall("Executor.ClearCancel");
+    m_statement.LowerCancel();
 }
 
 DSI::IColumns* MemQueryExecutor::GetPrepareMetadata()
@@ -119,6 +121,7 @@ void MemQueryExecutor::PopulateParameters(DSI::IParameterManager* in_parameterMa
 
 void MemQueryExecutor::PushParamData(std::uint64_t in_parameterSet, DSI::IParameterSource* in_source)
 {
+    m_statement.NoteCall("PushParamData");
     std::uint32_t length = 0;
     const void* data = in_source->GetInputData(length);
     std::optional<std::string>& value = m_pushed[{in_parameterSet, in_source->GetParameterNumber()}];
@@ -131,6 +134,7 @@ void MemQueryExecutor::PushParamData(std::uint64_t in_parameterSet, DSI::IParame
 
 void MemQueryExecutor::FinalizePushedParamData()
 {
+    m_statement.NoteCall("FinalizePushedParamData");
     if (!m_isDeferred)
         return;
     m_isDeferred = false;
@@ -162,6 +166,7 @@ bool MemQueryExecutor::GetNextPushedParamRequested(std::uint64_t& out_parameterS
 void MemQueryExecutor::Execute(IWarningListener* in_listener, DSI::IParameterSetIter* in_inputParameters,
                                DSI::IParameterSetIter* in_outputParameters, DSI::IParameterSetStatusSet* io_statuses)
 {
+    m_statement.NoteCall("Execute");
     m_results.Clear();
     m_sets.clear();
     m_requests.clear();

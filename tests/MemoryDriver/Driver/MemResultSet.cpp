@@ -81,6 +81,7 @@ DSI::IColumns* MemResultSet::GetSelectColumns()
 
 long MemResultSet::RetrieveData(std::uint16_t in_column, SqlData& io_data, std::uint64_t in_offset, long in_maxSize)
 {
+    m_statement.NoteCall("RetrieveData");
     OVRIN_ASSERT(in_column < m_specs.size());
     OVRIN_ASSERT_MSG(GetCurrentRow() < m_rows->GetRowCount(), "%s", "a cell is read on a row");
     // A value read in pieces is made once per row, not once per piece.
@@ -134,7 +135,10 @@ bool MemResultSet::IsBulkFetchSupported(std::set<std::uint32_t>& io_options)
                        [this](std::uint32_t in_column) { return in_column < m_specs.size(); });
 }
 
-void MemResultSet::DoCloseCursor() {}
+void MemResultSet::DoCloseCursor()
+{
+    m_statement.NoteCall("CloseCursor");
+}
 
 void MemResultSet::FireRowEvent(std::uint64_t in_row)
 {
@@ -156,6 +160,7 @@ void MemResultSet::FireRowEvent(std::uint64_t in_row)
 
 bool MemResultSet::MoveToNextRow()
 {
+    m_statement.NoteCall("MoveToNextRow");
     const std::uint64_t row = GetCurrentRow();
     if (row >= m_rows->GetRowCount())
         return false;
@@ -238,6 +243,7 @@ void MemResultSet::BuildSegments(std::uint16_t in_column, std::uint64_t in_first
 unsigned long MemResultSet::DoBulkFetch(unsigned long in_rowsetSize,
                                         const std::vector<DSI::IBulkProcessor*>& in_processors)
 {
+    m_statement.NoteCall("BulkFetch");
     const std::uint64_t first = GetCurrentRow();
     const std::uint64_t total = m_rows->GetRowCount();
     if (first >= total || 0 == in_rowsetSize)

@@ -1,8 +1,10 @@
-// MemStatement: data engines and cancellation.
+// MemStatement: data engines, cancellation and the call journal.
 #include "MemStatement.h"
 
 #include "MemConnection.h"
 #include "MemDataEngine.h"
+
+#include <new>
 
 namespace Ovrin
 {
@@ -18,10 +20,23 @@ MemStatement::~MemStatement() = default;
 
 Support::AutoPtr<DSI::IDataEngine> MemStatement::CreateDataEngine()
 {
+    NoteCall("CreateDataEngine");
     return Support::AutoPtr<DSI::IDataEngine>(new MemDataEngine(this));
 }
 
 void MemStatement::OnCancel()
+{
+    NoteCall("OnCancel");
+    RaiseCancel();
+}
+
+void MemStatement::ClearCancel()
+{
+    NoteCall("ClearCancel");
+    LowerCancel();
+}
+
+void MemStatement::RaiseCancel()
 {
     {
         std::lock_guard<std::mutex> lock(m_cancelLock);
@@ -30,7 +45,7 @@ void MemStatement::OnCancel()
     m_cancelRaised.notify_all();
 }
 
-void MemStatement::ClearCancel()
+void MemStatement::LowerCancel()
 {
     std::lock_guard<std::mutex> lock(m_cancelLock);
     m_isCanceled = false;
@@ -62,6 +77,29 @@ bool MemStatement::WaitForCancel(std::chrono::milliseconds in_time)
 {
     std::unique_lock<std::mutex> lock(m_cancelLock);
     return m_cancelRaised.wait_for(lock, in_time, [this] { return m_isCanceled; });
+}
+
+void MemStatement::NoteCall(std::string_view in_call)
+{
+    if (!m_connection->GetSettings().recordCalls)
+        return;
+    std::lock_guard<std::mutex> lock(m_callsLock);
+    try
+    {
+        m_calls.emplace_back(in_call);
+    }
+    catch (const std::bad_alloc&)
+    {
+        // OnCancel must not throw; a journal that lost an entry shows in the test that reads it.
+    }
+}
+
+std::vector<std::string> MemStatement::TakeCalls()
+{
+    std::lock_guard<std::mutex> lock(m_callsLock);
+    std::vector<std::string> calls;
+    calls.swap(m_calls);
+    return calls;
 }
 } // namespace MemoryDriver
 } // namespace Ovrin

@@ -1,4 +1,5 @@
-// MemStatement: the in-memory test driver's statement: its data engines and the cancel flag its executions watch.
+// MemStatement: the in-memory test driver's statement: its data engines, the cancel flag its executions watch and the
+// journal of the data-store calls it and its engines, executors, results and hooks receive.
 #pragma once
 
 #include "DSI/DSIStatement.h"
@@ -9,6 +10,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Ovrin
 {
@@ -40,8 +44,19 @@ public:
 
     MemConnection& GetMemConnection() const { return *m_connection; }
 
+    /// The flag itself, for the executors' own cancel calls (not noted as the statement's).
+    void RaiseCancel();
+    void LowerCancel();
+
     /// Waits the time unless the cancel flag is raised first; true when it was raised.
     bool WaitForCancel(std::chrono::milliseconds in_time);
+
+    /// Appends a call to the journal when the connection's "RecordCalls" switch is on (from any thread); nothing is
+    /// built otherwise, so fetch loops pay only the test of the switch.
+    void NoteCall(std::string_view in_call);
+
+    /// The calls noted since the last time, oldest first; the journal is emptied.
+    std::vector<std::string> TakeCalls();
 
 private:
     MemConnection* m_connection;
@@ -49,6 +64,8 @@ private:
     std::mutex m_cancelLock;
     std::condition_variable m_cancelRaised;
     bool m_isCanceled;
+    std::mutex m_callsLock;
+    std::vector<std::string> m_calls;
 };
 } // namespace MemoryDriver
 } // namespace Ovrin
