@@ -96,16 +96,24 @@ protected:
         return reinterpret_cast<SQLWCHAR*>(buffer.data());
     }
 
-    /// The text of column in_column of every remaining row, read through the statement object (NULL for null).
-    static std::vector<std::string> ColumnOf(SQLHSTMT in_statement, unsigned short in_column)
+    /// The text of column in_column of every remaining row, read with SQLFetch and SQLGetData (NULL for null).
+    static std::vector<std::string> ColumnOf(SQLHSTMT in_statement, SQLUSMALLINT in_column)
     {
-        Statement& statement = Object(in_statement);
         std::vector<std::string> values;
-        while (SQL_SUCCEEDED(statement.SQLFetch()))
+        // A statement in asynchronous mode answers SQL_STILL_EXECUTING until the same call collects the result.
+        const auto polled = [](const auto& in_call)
+        {
+            SQLRETURN rc;
+            while (SQL_STILL_EXECUTING == (rc = in_call()))
+                std::this_thread::yield();
+            return rc;
+        };
+        while (SQL_SUCCEEDED(polled([&] { return SQLFetch(in_statement); })))
         {
             char value[256] = {};
-            long indicator = 0;
-            EXPECT_TRUE(SQL_SUCCEEDED(statement.SQLGetData(in_column, SQL_C_CHAR, value, sizeof(value), &indicator)));
+            SQLLEN indicator = 0;
+            EXPECT_TRUE(SQL_SUCCEEDED(polled(
+                [&] { return SQLGetData(in_statement, in_column, SQL_C_CHAR, value, sizeof(value), &indicator); })));
             values.emplace_back(SQL_NULL_DATA == indicator ? "NULL" : value);
         }
         return values;
