@@ -4,12 +4,16 @@
 #include "ODBCEntry/EntryTestSupport.h"
 
 #include "ODBC/CInterface/CInterfaceUtilities.h"
+#include "ODBC/CInterface/CatalogTasks.h"
+#include "ODBC/CInterface/ExportTable.h"
+#include "ODBC/Catalog/CatalogFunctionInfo.h"
 #include "ODBC/Statement/Statement.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
 #include "Support/ovrin_wstring.h"
 
 #include <sqlucode.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -44,6 +48,29 @@ template <typename A, typename W> constexpr auto Pick(Ansi, A in_ansi, W)
 template <typename A, typename W> constexpr auto Pick(Wide, A, W in_wide)
 {
     return in_wide;
+}
+
+/// The names of the task classes at their configuration positions.
+constexpr const char* TASK_CLASS_NAMES[] = {
+#define TASK_CLASS(NAME, ALLOWS_ASYNC) #NAME,
+#include "ODBC/CInterface/TaskClasses.def"
+};
+
+/// A catalog task class against the export table, the task-class table and the catalog functions' names.
+template <typename TaskT> void CheckCatalogTask(const std::string& in_export)
+{
+    SCOPED_TRACE(in_export);
+    const std::size_t index = static_cast<std::size_t>(TaskT::ASYNC_INDEX);
+    EXPECT_STREQ(TASK_CLASS_NAMES[index], TaskT::CLASS_NAME);
+    EXPECT_EQ(AsyncConfig::ALLOW_ASYNC, AsyncConfig::DEFAULT_CONFIG[index]) << "every catalog task may be posted";
+    const auto row = std::find_if(EXPORT_TABLE.begin(), EXPORT_TABLE.end(),
+                                  [&](const ExportRow& in_row) { return in_export == in_row.name; });
+    ASSERT_NE(EXPORT_TABLE.end(), row);
+    EXPECT_EQ(row->apiId, TaskT::FUNCTION_ID);
+    EXPECT_TRUE(row->defined);
+    // The catalog function carries the export's name, without W.
+    const std::string function = ExportRow::WIDE == row->width ? in_export.substr(0, in_export.size() - 1) : in_export;
+    EXPECT_EQ(function, CatalogFunctionInfo::GetInstance().GetString(TaskT::CATALOG_ID));
 }
 
 /// The test driver's catalog through the exports; the connection logs each catalog call with its arguments.
@@ -150,6 +177,33 @@ protected:
     SQLHENV m_env2 = SQL_NULL_HANDLE;
     SQLHDBC m_dbc2 = SQL_NULL_HANDLE;
 };
+
+// The eleven catalog functions in both widths: ids, class names and configuration positions agree with the tables.
+TEST(CatalogTaskTable, EveryCatalogTaskAgreesWithTheExportAndTaskClassTables)
+{
+    CheckCatalogTask<SQLColumnPrivilegesTask<false>>("SQLColumnPrivileges");
+    CheckCatalogTask<SQLColumnPrivilegesTask<true>>("SQLColumnPrivilegesW");
+    CheckCatalogTask<SQLColumnsTask<false>>("SQLColumns");
+    CheckCatalogTask<SQLColumnsTask<true>>("SQLColumnsW");
+    CheckCatalogTask<SQLForeignKeysTask<false>>("SQLForeignKeys");
+    CheckCatalogTask<SQLForeignKeysTask<true>>("SQLForeignKeysW");
+    CheckCatalogTask<SQLGetTypeInfoTask>("SQLGetTypeInfo");
+    CheckCatalogTask<SQLGetTypeInfoTask>("SQLGetTypeInfoW");
+    CheckCatalogTask<SQLPrimaryKeysTask<false>>("SQLPrimaryKeys");
+    CheckCatalogTask<SQLPrimaryKeysTask<true>>("SQLPrimaryKeysW");
+    CheckCatalogTask<SQLProcedureColumnsTask<false>>("SQLProcedureColumns");
+    CheckCatalogTask<SQLProcedureColumnsTask<true>>("SQLProcedureColumnsW");
+    CheckCatalogTask<SQLProceduresTask<false>>("SQLProcedures");
+    CheckCatalogTask<SQLProceduresTask<true>>("SQLProceduresW");
+    CheckCatalogTask<SQLSpecialColumnsTask<false>>("SQLSpecialColumns");
+    CheckCatalogTask<SQLSpecialColumnsTask<true>>("SQLSpecialColumnsW");
+    CheckCatalogTask<SQLStatisticsTask<false>>("SQLStatistics");
+    CheckCatalogTask<SQLStatisticsTask<true>>("SQLStatisticsW");
+    CheckCatalogTask<SQLTablePrivilegesTask<false>>("SQLTablePrivileges");
+    CheckCatalogTask<SQLTablePrivilegesTask<true>>("SQLTablePrivilegesW");
+    CheckCatalogTask<SQLTablesTask<false>>("SQLTables");
+    CheckCatalogTask<SQLTablesTask<true>>("SQLTablesW");
+}
 
 TEST_F(CatalogExports, EveryFunctionAnswersFromTheTestDriverInBothWidths)
 {
