@@ -318,7 +318,11 @@ TEST_F(CatalogExports, EveryFunctionAnswersFromTheTestDriverInBothWidths)
         {
             SCOPED_TRACE(std::string(c.function) + (wide ? "W" : ""));
             SQLHSTMT statement = NewStatement();
+            // Each export writes its entry record under its own name.
+            const std::string entry = std::string("CInterface::") + c.function + (wide ? "W" : "") + ": +++++ enter";
+            const std::size_t entries = LogCount(entry);
             const SQLRETURN rc = c.call(statement, wide);
+            EXPECT_EQ(entries + 1, LogCount(entry)) << entry;
             EXPECT_EQ(SQL_SUCCESS, rc) << (Records(SQL_HANDLE_STMT, statement).empty()
                                                ? std::string()
                                                : Records(SQL_HANDLE_STMT, statement)[0].second);
