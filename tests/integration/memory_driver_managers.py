@@ -4,14 +4,16 @@
 
 Cases: isql (isql and iusql connect, with a DSN and with a connection string), pyodbc (connect, getinfo, commit and
 rollback reaching the driver, disconnect), dlclose (connect, disconnect and connect again in one process with
-DontDLClose 0 and 1), valgrind (isql and iusql under memcheck: no error, no suppression), iodbctest (iODBC's client
+DontDLClose 0 and 1), c_unixodbc and c_iodbc (the data-file client of client/ over the files of data/, through
+libodbc and through iODBC's library opened with dlopen), valgrind (isql and iusql under memcheck: no error, no suppression), iodbctest (iODBC's client
 with a DSN and with the library named in the connection string). Each checks in the driver's log the driver manager
 and SQLWCHAR encoding detected: unixODBC with UTF-16LE; Debian's iodbctest links iODBC statically, so it is not
 recognised and UTF-32LE is used.
 """
+import os
 import sys
 
-from dmfixture import DriverManagerFixture
+from dmfixture import IODBC, UNIXODBC, DriverManagerFixture
 
 DSN = "OvrinMemory"
 
@@ -129,9 +131,35 @@ def case_iodbctest(library):
         check("Driver Manager WCHAR Encoding: UTF-32LE" in log, "the log shows UTF-32LE", dm=dm)
 
 
+DATA_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+
+
+def run_client(library, client, manager, expected_manager, expected_encoding):
+    """The data-file client over every file of data/ (each in a session of its own), then the driver manager and
+    encoding the driver detected."""
+    files = sorted(os.path.join(DATA_DIR, name) for name in os.listdir(DATA_DIR) if name.endswith(".txt"))
+    check(len(files) > 0, "data files in " + DATA_DIR)
+    with fixture(library) as dm:
+        run = dm.run([client, "DSN=%s;UID=u;PWD=p" % DSN] + files, manager, timeout=600)
+        print(run.output)
+        check(run.returncode == 0, "every data file runs as written", dm=dm)
+        log = dm.driver_log()
+        for line in ("Detected Driver Manager: " + expected_manager, "Driver Manager WCHAR Encoding: " + expected_encoding):
+            check(line in log, "the log shows " + line, dm=dm)
+            print(line)
+
+
+def case_c_unixodbc(library, client):
+    run_client(library, client, UNIXODBC, "unixODBC", "UTF-16LE")
+
+
+def case_c_iodbc(library, client):
+    run_client(library, client, IODBC, "iODBC", "UTF-32LE")
+
+
 CASES = {"isql": case_isql, "pyodbc": case_pyodbc, "dlclose": case_dlclose, "valgrind": case_valgrind,
-         "iodbctest": case_iodbctest}
+         "iodbctest": case_iodbctest, "c_unixodbc": case_c_unixodbc, "c_iodbc": case_c_iodbc}
 
 if __name__ == "__main__":
-    CASES[sys.argv[2]](sys.argv[1])
+    CASES[sys.argv[2]](sys.argv[1], *sys.argv[3:])
     print("ok")
