@@ -1,0 +1,169 @@
+// SQLColAttributeTask: SQLColAttribute and SQLColAttributeW as tasks of the statement.
+#pragma once
+
+#include "ODBC/CInterface/AnsiStrings.h"
+#include "ODBC/CInterface/AsyncConfig.h"
+#include "ODBC/CInterface/CInterfaceUtilities.h"
+#include "ODBC/Descriptor/DescriptorHelper.h"
+#include "ODBC/Task/ODBCTask.h"
+#include "Support/AutoArrayPtr.h"
+#include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "Support/ovrin_wstring.h"
+
+#include <sqlext.h>
+
+#include <algorithm>
+
+namespace Ovrin
+{
+namespace ODBC
+{
+/// W: the wide export. A numeric attribute passes through untouched in both widths (its character arguments are
+/// never looked at). For a string attribute the ANSI body asks into a wide work buffer of BufferLength times the
+/// largest number of bytes per character (it must fit 16 bits: the number cast's range error), turns the byte
+/// length the wide call stored into characters, copies the text into the application's bytes (at most
+/// BufferLength - 1 and a NUL), reports the larger of the character count and the ANSI byte count, and adds 01004
+/// when cut; a negative BufferLength adds HY090 without asking the statement. A posted wide task asks a string
+/// attribute into its own fields, which GetResults hands over at collection.
+template <bool W> class SQLColAttributeTask : public StatementTask<SQLColAttributeTask<W>>
+{
+    using Base = StatementTask<SQLColAttributeTask<W>>;
+
+public:
+    struct TaskParameters
+    {
+        SQLUSMALLINT ColumnNumber;
+        SQLUSMALLINT FieldIdentifier;
+        SQLPOINTER CharacterAttributePtr;
+        SQLSMALLINT BufferLength;
+        SQLSMALLINT* StringLengthPtr;
+        SQLLEN* NumericAttributePtr;
+    };
+    static constexpr SQLUSMALLINT FUNCTION_ID = SQL_API_SQLCOLATTRIBUTE;
+    static constexpr const char* CLASS_NAME = "SQLColAttributeTask";
+    static constexpr TaskIndex ASYNC_INDEX = TaskIndex::SQLColAttributeTask;
+    static constexpr bool ALWAYS_SYNCHRONOUS = false;
+    static constexpr bool HAS_GET_RESULTS = W;
+
+    SQLColAttributeTask(Statement& in_statement, const TaskParameters& in_parameters)
+        : Base(in_statement), m_parameters(in_parameters), m_stringLength(0), m_numericAttribute(0),
+          m_isStringField(IsString(in_parameters))
+    {
+        if constexpr (W)
+        {
+            if (!m_isStringField)
+                return;
+            if (in_parameters.CharacterAttributePtr && 0 < in_parameters.BufferLength)
+            {
+                m_attribute = Support::AutoArrayPtr<unsigned char>(in_parameters.BufferLength);
+                m_parameters.CharacterAttributePtr = m_attribute.Get();
+            }
+            m_parameters.StringLengthPtr = &m_stringLength;
+            m_parameters.NumericAttributePtr = &m_numericAttribute;
+        }
+    }
+
+    static SQLRETURN DoSynchronously(Statement& in_statement, const TaskParameters& in_parameters)
+    {
+        if (W || !IsString(in_parameters))
+            return CallWide(in_statement, in_parameters, in_parameters.CharacterAttributePtr,
+                            in_parameters.BufferLength);
+        if (in_parameters.BufferLength < 0)
+        {
+            PostInvalidLengthError(in_statement.GetDiagManager());
+            return SQL_ERROR;
+        }
+        SQLSMALLINT capacity = in_parameters.BufferLength;
+        Support::AutoArrayPtr<unsigned char> work;
+        if (in_parameters.CharacterAttributePtr)
+        {
+            const SQLSMALLINT bytes = ToSmallLength(
+                Support::Platform::GetInstance()->GetODBCStringConverter()->GetSQLCHARToSQLWCHARMaxBufferLength(
+                    static_cast<const unsigned char*>(in_parameters.CharacterAttributePtr),
+                    in_parameters.BufferLength, true, false));
+            capacity = static_cast<SQLSMALLINT>(bytes - bytes % 4);
+            // One code unit more than announced, so the text is always terminated.
+            work = Support::AutoArrayPtr<unsigned char>(static_cast<std::uint64_t>(capacity) + 4);
+        }
+        SQLRETURN result = CallWide(in_statement, in_parameters, work.Get(), capacity);
+        if (in_parameters.StringLengthPtr)
+            *in_parameters.StringLengthPtr = static_cast<SQLSMALLINT>(
+                *in_parameters.StringLengthPtr /
+                static_cast<SQLSMALLINT>(CInterfaceUtilities::CodeUnitSize(Support::ovrin_wstring::s_driverManagerEncoding)));
+        if ((SQL_SUCCESS == result || SQL_SUCCESS_WITH_INFO == result) && in_parameters.CharacterAttributePtr)
+        {
+            bool truncated = false;
+            const std::int64_t length =
+                CopyWideAsAnsi(reinterpret_cast<wchar_t*>(work.Get()),
+                               static_cast<unsigned char*>(in_parameters.CharacterAttributePtr),
+                               in_parameters.BufferLength, truncated);
+            if (in_parameters.StringLengthPtr && length > *in_parameters.StringLengthPtr)
+                *in_parameters.StringLengthPtr = ToSmallLength(length);
+            if (truncated)
+            {
+                PostTruncationWarning(in_statement.GetDiagManager());
+                result = SQL_SUCCESS_WITH_INFO;
+            }
+        }
+        return result;
+    }
+
+    SQLRETURN RunBody() { return DoSynchronously(this->GetHandle(), m_parameters); }
+
+    /// A numeric attribute was written where the application asked. A string attribute: the collecting call's
+    /// pointers receive the task's own outputs, and a cut the posted call could not see gives 01004.
+    SQLRETURN GetResults(TaskParameters& io_parameters)
+    {
+        SQLRETURN result = this->GetODBCResult();
+        if (!m_isStringField)
+            return result;
+        if (SQL_SUCCESS != result && SQL_SUCCESS_WITH_INFO != result && SQL_NEED_DATA != result)
+            return result;
+        if (io_parameters.StringLengthPtr)
+            *io_parameters.StringLengthPtr = m_stringLength;
+        if (io_parameters.NumericAttributePtr)
+            *io_parameters.NumericAttributePtr = m_numericAttribute;
+        if (m_parameters.CharacterAttributePtr && 0 != m_parameters.BufferLength)
+        {
+            // The task's own text is at most its buffer less a terminator, in whole code units.
+            const int unit =
+                static_cast<int>(CInterfaceUtilities::CodeUnitSize(Support::ovrin_wstring::s_driverManagerEncoding));
+            const int held = std::clamp<int>(m_stringLength, 0,
+                                             std::max(0, (m_parameters.BufferLength / unit - 1) * unit));
+            bool truncated = false;
+            CInterfaceUtilities::CopySQLWCHARBufferToDriverManager(
+                m_attribute, held, static_cast<wchar_t*>(io_parameters.CharacterAttributePtr),
+                io_parameters.BufferLength, true, truncated, true);
+            if (truncated && io_parameters.BufferLength < m_parameters.BufferLength)
+            {
+                PostTruncationWarning(this->GetHandle().GetDiagManager());
+                if (SQL_NEED_DATA != result)
+                    result = SQL_SUCCESS_WITH_INFO;
+            }
+        }
+        return result;
+    }
+
+private:
+    static bool IsString(const TaskParameters& in_parameters)
+    {
+        return DescriptorHelper::IsStringField(static_cast<short>(in_parameters.FieldIdentifier));
+    }
+
+    static SQLRETURN CallWide(Statement& in_statement, const TaskParameters& in_parameters, void* out_character,
+                              SQLSMALLINT in_capacity)
+    {
+        return in_statement.SQLColAttributeW(in_parameters.ColumnNumber, in_parameters.FieldIdentifier, out_character,
+                                             in_capacity, in_parameters.StringLengthPtr,
+                                             in_parameters.NumericAttributePtr);
+    }
+
+    TaskParameters m_parameters;
+    Support::AutoArrayPtr<unsigned char> m_attribute; // the wide class's own text buffer (string attributes)
+    SQLSMALLINT m_stringLength;
+    SQLLEN m_numericAttribute;
+    bool m_isStringField;
+};
+} // namespace ODBC
+} // namespace Ovrin

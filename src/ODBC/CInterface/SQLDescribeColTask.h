@@ -1,0 +1,171 @@
+// SQLDescribeColTask: SQLDescribeCol and SQLDescribeColW as tasks of the statement.
+#pragma once
+
+#include "ODBC/CInterface/AnsiStrings.h"
+#include "ODBC/CInterface/AsyncConfig.h"
+#include "ODBC/CInterface/CInterfaceUtilities.h"
+#include "ODBC/Task/ODBCTask.h"
+#include "Support/AutoArrayPtr.h"
+#include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "Support/ovrin_wstring.h"
+
+#include <sqlext.h>
+
+#include <type_traits>
+
+namespace Ovrin
+{
+namespace ODBC
+{
+/// W: the wide export. The ANSI body describes into a wide work buffer of BufferLength times the largest number of
+/// code units per character (it must fit 16 bits: the number cast's range error), copies the name into the
+/// application's bytes (at most BufferLength - 1 and a NUL), reports the larger of the character count and the
+/// ANSI byte count, and adds 01004 when cut. A negative BufferLength with a name buffer adds HY090 without asking
+/// the statement. A posted wide task describes into its own fields, which GetResults hands over at collection.
+template <bool W> class SQLDescribeColTask : public StatementTask<SQLDescribeColTask<W>>
+{
+    using Base = StatementTask<SQLDescribeColTask<W>>;
+
+public:
+    using Char = std::conditional_t<W, SQLWCHAR, SQLCHAR>;
+    struct TaskParameters
+    {
+        SQLUSMALLINT ColumnNumber;
+        Char* ColumnName;
+        SQLSMALLINT BufferLength;
+        SQLSMALLINT* NameLengthPtr;
+        SQLSMALLINT* DataTypePtr;
+        SQLULEN* ColumnSizePtr;
+        SQLSMALLINT* DecimalDigitsPtr;
+        SQLSMALLINT* NullablePtr;
+    };
+    static constexpr SQLUSMALLINT FUNCTION_ID = SQL_API_SQLDESCRIBECOL;
+    static constexpr const char* CLASS_NAME = "SQLDescribeColTask";
+    static constexpr TaskIndex ASYNC_INDEX = TaskIndex::SQLDescribeColTask;
+    static constexpr bool ALWAYS_SYNCHRONOUS = false;
+    static constexpr bool HAS_GET_RESULTS = W;
+
+    SQLDescribeColTask(Statement& in_statement, const TaskParameters& in_parameters)
+        : Base(in_statement), m_parameters(in_parameters), m_nameLength(0), m_dataType(0), m_columnSize(0),
+          m_decimalDigits(0), m_nullable(0)
+    {
+        if constexpr (W)
+        {
+            if (in_parameters.ColumnName && 0 < in_parameters.BufferLength)
+            {
+                const unsigned unit =
+                    CInterfaceUtilities::CodeUnitSize(Support::ovrin_wstring::s_driverManagerEncoding);
+                m_name = Support::AutoArrayPtr<unsigned char>(static_cast<std::uint64_t>(in_parameters.BufferLength) *
+                                                              unit);
+                m_parameters.ColumnName = reinterpret_cast<SQLWCHAR*>(m_name.Get());
+            }
+            m_parameters.NameLengthPtr = &m_nameLength;
+            m_parameters.DataTypePtr = &m_dataType;
+            m_parameters.ColumnSizePtr = &m_columnSize;
+            m_parameters.DecimalDigitsPtr = &m_decimalDigits;
+            m_parameters.NullablePtr = &m_nullable;
+        }
+    }
+
+    static SQLRETURN DoSynchronously(Statement& in_statement, const TaskParameters& in_parameters)
+    {
+        if constexpr (W)
+        {
+            return CallWide(in_statement, in_parameters, reinterpret_cast<wchar_t*>(in_parameters.ColumnName),
+                            in_parameters.BufferLength);
+        }
+        else
+        {
+            SQLSMALLINT capacity = in_parameters.BufferLength;
+            Support::AutoArrayPtr<unsigned char> work;
+            if (in_parameters.ColumnName)
+            {
+                if (in_parameters.BufferLength < 0)
+                {
+                    PostInvalidLengthError(in_statement.GetDiagManager());
+                    return SQL_ERROR;
+                }
+                capacity = ToSmallLength(
+                    Support::Platform::GetInstance()->GetODBCStringConverter()->GetSQLCHARToSQLWCHARMaxBufferLength(
+                        in_parameters.ColumnName, in_parameters.BufferLength, false, false));
+                // 4 bytes per code unit whatever its size, and one unit more so the text is always terminated.
+                work = Support::AutoArrayPtr<unsigned char>(static_cast<std::uint64_t>(capacity) * 4 + 4);
+            }
+            SQLRETURN result =
+                CallWide(in_statement, in_parameters, reinterpret_cast<wchar_t*>(work.Get()), capacity);
+            if ((SQL_SUCCESS == result || SQL_SUCCESS_WITH_INFO == result) && in_parameters.ColumnName)
+            {
+                bool truncated = false;
+                const std::int64_t length = CopyWideAsAnsi(reinterpret_cast<wchar_t*>(work.Get()),
+                                                           in_parameters.ColumnName, in_parameters.BufferLength,
+                                                           truncated);
+                if (in_parameters.NameLengthPtr && length > *in_parameters.NameLengthPtr)
+                    *in_parameters.NameLengthPtr = ToSmallLength(length);
+                if (truncated)
+                {
+                    PostTruncationWarning(in_statement.GetDiagManager());
+                    result = SQL_SUCCESS_WITH_INFO;
+                }
+            }
+            return result;
+        }
+    }
+
+    SQLRETURN RunBody() { return DoSynchronously(this->GetHandle(), m_parameters); }
+
+    /// The collecting call's pointers receive the task's own outputs; a cut that the posted call could not see (the
+    /// collecting buffer is the smaller) gives 01004.
+    SQLRETURN GetResults(TaskParameters& io_parameters)
+    {
+        SQLRETURN result = this->GetODBCResult();
+        if (SQL_SUCCESS != result && SQL_SUCCESS_WITH_INFO != result && SQL_NEED_DATA != result)
+            return result;
+        if (io_parameters.NameLengthPtr)
+            *io_parameters.NameLengthPtr = m_nameLength;
+        if (io_parameters.DataTypePtr)
+            *io_parameters.DataTypePtr = m_dataType;
+        if (io_parameters.ColumnSizePtr)
+            *io_parameters.ColumnSizePtr = m_columnSize;
+        if (io_parameters.DecimalDigitsPtr)
+            *io_parameters.DecimalDigitsPtr = m_decimalDigits;
+        if (io_parameters.NullablePtr)
+            *io_parameters.NullablePtr = m_nullable;
+        if (m_parameters.ColumnName && 0 != m_parameters.BufferLength)
+        {
+            bool truncated = false;
+            // The task's own text is at most its buffer less the terminator.
+            const SQLSMALLINT held = std::min<SQLSMALLINT>(m_nameLength, m_parameters.BufferLength - 1);
+            CInterfaceUtilities::CopySQLWCHARBufferToDriverManager(
+                m_name, held, reinterpret_cast<wchar_t*>(io_parameters.ColumnName), io_parameters.BufferLength, false,
+                truncated, true);
+            if (truncated && io_parameters.BufferLength < m_parameters.BufferLength)
+            {
+                PostTruncationWarning(this->GetHandle().GetDiagManager());
+                if (SQL_NEED_DATA != result)
+                    result = SQL_SUCCESS_WITH_INFO;
+            }
+        }
+        return result;
+    }
+
+private:
+    static SQLRETURN CallWide(Statement& in_statement, const TaskParameters& in_parameters, wchar_t* out_name,
+                              SQLSMALLINT in_capacity)
+    {
+        return in_statement.SQLDescribeColW(in_parameters.ColumnNumber, out_name, in_capacity,
+                                            in_parameters.NameLengthPtr, in_parameters.DataTypePtr,
+                                            in_parameters.ColumnSizePtr, in_parameters.DecimalDigitsPtr,
+                                            in_parameters.NullablePtr);
+    }
+
+    TaskParameters m_parameters;
+    Support::AutoArrayPtr<unsigned char> m_name; // the wide class's own name buffer
+    SQLSMALLINT m_nameLength;
+    SQLSMALLINT m_dataType;
+    SQLULEN m_columnSize;
+    SQLSMALLINT m_decimalDigits;
+    SQLSMALLINT m_nullable;
+};
+} // namespace ODBC
+} // namespace Ovrin

@@ -1,0 +1,222 @@
+// DirectLoadSupport: the test driver's library opened with dlopen as a driver manager opens it, its settings file,
+// and the fixture every direct-load test starts from (no driver before and after each test).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace DirectLoadSupport
+{
+/// The exports the tests call, looked up in the library.
+struct Library
+{
+    void* handle = nullptr;
+    decltype(&::SQLAllocHandle) AllocHandle = nullptr;
+    decltype(&::SQLFreeHandle) FreeHandle = nullptr;
+    decltype(&::SQLSetEnvAttr) SetEnvAttr = nullptr;
+    decltype(&::SQLGetEnvAttr) GetEnvAttr = nullptr;
+    decltype(&::SQLDriverConnect) DriverConnect = nullptr;
+    decltype(&::SQLDisconnect) Disconnect = nullptr;
+    decltype(&::SQLGetInfo) GetInfo = nullptr;
+    decltype(&::SQLGetConnectAttr) GetConnectAttr = nullptr;
+    decltype(&::SQLGetFunctions) GetFunctions = nullptr;
+    decltype(&::SQLGetDiagRec) GetDiagRec = nullptr;
+    decltype(&::SQLEndTran) EndTran = nullptr;
+    decltype(&::SQLSetConnectAttr) SetConnectAttr = nullptr;
+    decltype(&::SQLGetDiagField) GetDiagField = nullptr;
+    decltype(&::SQLExecDirect) ExecDirect = nullptr;
+    decltype(&::SQLExecDirectW) ExecDirectW = nullptr;
+    decltype(&::SQLPrepare) Prepare = nullptr;
+    decltype(&::SQLPrepareW) PrepareW = nullptr;
+    decltype(&::SQLExecute) Execute = nullptr;
+    decltype(&::SQLFetch) Fetch = nullptr;
+    decltype(&::SQLFetchScroll) FetchScroll = nullptr;
+    decltype(&::SQLGetData) GetData = nullptr;
+    decltype(&::SQLMoreResults) MoreResults = nullptr;
+    decltype(&::SQLNumParams) NumParams = nullptr;
+    decltype(&::SQLNumResultCols) NumResultCols = nullptr;
+    decltype(&::SQLDescribeCol) DescribeCol = nullptr;
+    decltype(&::SQLDescribeColW) DescribeColW = nullptr;
+    decltype(&::SQLColAttribute) ColAttribute = nullptr;
+    decltype(&::SQLColAttributeW) ColAttributeW = nullptr;
+
+    /// Opened once for the process, as a driver manager keeps a driver loaded.
+    static Library& Get()
+    {
+        static Library library = Open();
+        return library;
+    }
+
+private:
+    template <typename F> static void Find(void* in_handle, const char* in_name, F& out_function)
+    {
+        out_function = reinterpret_cast<F>(dlsym(in_handle, in_name));
+        if (!out_function)
+            ADD_FAILURE() << "the library does not export " << in_name;
+    }
+
+    static Library Open()
+    {
+        Library library;
+        const std::string path = std::filesystem::absolute(OVRIN_MEMORY_DRIVER_LIBRARY).string();
+        library.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!library.handle)
+        {
+            ADD_FAILURE() << "dlopen " << path << ": " << dlerror();
+            return library;
+        }
+        Find(library.handle, "SQLAllocHandle", library.AllocHandle);
+        Find(library.handle, "SQLFreeHandle", library.FreeHandle);
+        Find(library.handle, "SQLSetEnvAttr", library.SetEnvAttr);
+        Find(library.handle, "SQLGetEnvAttr", library.GetEnvAttr);
+        Find(library.handle, "SQLDriverConnect", library.DriverConnect);
+        Find(library.handle, "SQLDisconnect", library.Disconnect);
+        Find(library.handle, "SQLGetInfo", library.GetInfo);
+        Find(library.handle, "SQLGetConnectAttr", library.GetConnectAttr);
+        Find(library.handle, "SQLGetFunctions", library.GetFunctions);
+        Find(library.handle, "SQLGetDiagRec", library.GetDiagRec);
+        Find(library.handle, "SQLEndTran", library.EndTran);
+        Find(library.handle, "SQLSetConnectAttr", library.SetConnectAttr);
+        Find(library.handle, "SQLGetDiagField", library.GetDiagField);
+        Find(library.handle, "SQLExecDirect", library.ExecDirect);
+        Find(library.handle, "SQLExecDirectW", library.ExecDirectW);
+        Find(library.handle, "SQLPrepare", library.Prepare);
+        Find(library.handle, "SQLPrepareW", library.PrepareW);
+        Find(library.handle, "SQLExecute", library.Execute);
+        Find(library.handle, "SQLFetch", library.Fetch);
+        Find(library.handle, "SQLFetchScroll", library.FetchScroll);
+        Find(library.handle, "SQLGetData", library.GetData);
+        Find(library.handle, "SQLMoreResults", library.MoreResults);
+        Find(library.handle, "SQLNumParams", library.NumParams);
+        Find(library.handle, "SQLNumResultCols", library.NumResultCols);
+        Find(library.handle, "SQLDescribeCol", library.DescribeCol);
+        Find(library.handle, "SQLDescribeColW", library.DescribeColW);
+        Find(library.handle, "SQLColAttribute", library.ColAttribute);
+        Find(library.handle, "SQLColAttributeW", library.ColAttributeW);
+        return library;
+    }
+};
+
+/// The driver's ini file (through OVRININI) in a temporary folder with a log folder; rewritten on demand.
+class DriverSettings
+{
+public:
+    DriverSettings()
+    {
+        char pattern[] = "/tmp/ovrin-directload-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        m_dir = made ? made : "";
+        std::filesystem::create_directories(LogPath());
+        setenv("OVRININI", (m_dir + "/ovrin.ini").c_str(), 1);
+        Write({});
+    }
+    ~DriverSettings()
+    {
+        unsetenv("OVRININI");
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    DriverSettings(const DriverSettings&) = delete;
+    DriverSettings& operator=(const DriverSettings&) = delete;
+
+    void Write(const std::map<std::string, std::string>& in_settings)
+    {
+        std::map<std::string, std::string> settings{{"LogPath", LogPath()}, {"LogLevel", "0"}};
+        for (const auto& setting : in_settings)
+            settings[setting.first] = setting.second;
+        std::ofstream file(m_dir + "/ovrin.ini");
+        file << "[Driver]\n";
+        for (const auto& setting : settings)
+            file << setting.first << "=" << setting.second << "\n";
+    }
+    std::string LogPath() const { return m_dir + "/logs"; }
+    /// The text of every log file.
+    std::string LogText() const
+    {
+        std::string text;
+        for (const auto& entry : std::filesystem::directory_iterator(LogPath()))
+        {
+            std::ifstream file(entry.path());
+            text.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        }
+        return text;
+    }
+    bool HasLogFiles() const { return std::filesystem::exists(LogPath()) && !std::filesystem::is_empty(LogPath()); }
+
+private:
+    std::string m_dir;
+};
+
+/// Every test starts and ends without a driver (all environments freed).
+class DirectLoad : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_NE(nullptr, lib.handle); }
+
+    SQLHENV NewEnvironment()
+    {
+        SQLHENV env = SQL_NULL_HANDLE;
+        EXPECT_EQ(SQL_SUCCESS, lib.AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env));
+        EXPECT_EQ(SQL_SUCCESS,
+                  lib.SetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0));
+        return env;
+    }
+
+    SQLHDBC NewConnection(SQLHENV in_env)
+    {
+        SQLHDBC dbc = SQL_NULL_HANDLE;
+        EXPECT_EQ(SQL_SUCCESS, lib.AllocHandle(SQL_HANDLE_DBC, in_env, &dbc));
+        SQLCHAR in[] = "DRIVER=x;Database=main";
+        EXPECT_TRUE(
+            SQL_SUCCEEDED(lib.DriverConnect(dbc, nullptr, in, SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)));
+        return dbc;
+    }
+
+    void Free(SQLHENV in_env, SQLHDBC in_dbc)
+    {
+        if (in_dbc)
+        {
+            lib.Disconnect(in_dbc);
+            EXPECT_EQ(SQL_SUCCESS, lib.FreeHandle(SQL_HANDLE_DBC, in_dbc));
+        }
+        EXPECT_EQ(SQL_SUCCESS, lib.FreeHandle(SQL_HANDLE_ENV, in_env));
+    }
+
+    /// The SQLSTATEs of the handle's records.
+    std::vector<std::string> States(SQLSMALLINT in_type, SQLHANDLE in_handle)
+    {
+        std::vector<std::string> states;
+        for (SQLSMALLINT i = 1;; ++i)
+        {
+            SQLCHAR state[6] = {};
+            if (!SQL_SUCCEEDED(lib.GetDiagRec(in_type, in_handle, i, state, nullptr, nullptr, 0, nullptr)))
+                break;
+            states.emplace_back(reinterpret_cast<char*>(state));
+        }
+        return states;
+    }
+
+    /// The standard error output of the call.
+    template <typename Call> std::string Stderr(Call&& in_call)
+    {
+        testing::internal::CaptureStderr();
+        in_call();
+        return testing::internal::GetCapturedStderr();
+    }
+
+    Library& lib = Library::Get();
+    DriverSettings m_settings;
+};
+} // namespace DirectLoadSupport
