@@ -1,5 +1,10 @@
 // CInterfaceUtilities: the information-type table and the buffer conversions.
 #include "ODBC/CInterface/CInterfaceUtilities.h"
+#include "DSI/DSIPropertyUtilities.h"
+#include "ODBC/Attributes/StatementAttributes.h"
+#include "ODBC/Catalog/CatalogFunctionUtilities.h"
+#include "ODBC/Connection/Connection.h"
+#include "ODBC/Statement/Statement.h"
 
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/Assertions.h"
@@ -8,9 +13,11 @@
 #include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
 #include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "Support/Variant.h"
 #include "Support/ovrin_wstring.h"
 
 #include <sql.h>
+#include <sqlext.h>
 
 #include <algorithm>
 #include <climits>
@@ -171,6 +178,27 @@ void CInterfaceUtilities::CopySQLWCHARBufferToDriverManager(const AutoArrayPtr<u
     std::memcpy(output, in_buffer.Get(), static_cast<std::size_t>(copied));
     if (in_terminate)
         std::memset(output + copied, 0, static_cast<std::size_t>(unit));
+}
+
+void CInterfaceUtilities::AddCatalogParameter(DSI::DSIMetadataTableID in_tableId, Statement& in_statement,
+                                              const ovrin_wstring& in_catalog, bool in_escape,
+                                              std::vector<Variant>& io_arguments)
+{
+    if (!in_catalog.IsNull())
+    {
+        io_arguments.emplace_back(in_catalog);
+        return;
+    }
+    Connection& connection = *in_statement.GetParentConnection();
+    AttributeData* metadataId = in_statement.GetAttributes()->GetAttribute(SQL_ATTR_METADATA_ID);
+    const bool identifiers = metadataId && SQL_TRUE == metadataId->GetUIntNativeValue();
+    if (DSI::DSIPropertyUtilities::HasCatalogSupport(connection.GetDSIConnection()) && !identifiers)
+    {
+        io_arguments.emplace_back(CatalogFunctionUtilities::GetFilterForNullCatalog(
+            in_tableId, connection, *in_statement.GetDSIStatement(), in_escape));
+        return;
+    }
+    io_arguments.emplace_back(ovrin_wstring());
 }
 } // namespace ODBC
 } // namespace Ovrin

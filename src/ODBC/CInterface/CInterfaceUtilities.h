@@ -2,14 +2,24 @@
 // application and driver-manager string buffers.
 #pragma once
 
+#include "DSI/Client/DSIMetadataTableID.h"
 #include "Support/AttributeData.h"
 #include "Support/AutoArrayPtr.h"
 #include "Support/EncodingType.h"
 
+#include <vector>
+
 namespace Ovrin
 {
+namespace Support
+{
+class Variant;
+class ovrin_wstring;
+} // namespace Support
 namespace ODBC
 {
+class Statement;
+
 /// Stateless; no lock of its own (the string converter serialises its own work).
 class CInterfaceUtilities
 {
@@ -44,6 +54,14 @@ public:
     static void CopySQLWCHARBufferToDriverManager(const Support::AutoArrayPtr<unsigned char>& in_buffer,
                                                   int in_contentLength, wchar_t* out_buffer, int in_outLength,
                                                   bool in_lengthInBytes, bool& out_isTruncated, bool in_terminate);
+
+    /// Appends the catalog argument of a catalog function: a catalog that is not null unchanged (an empty one
+    /// too). A null one becomes the filter the driver's semantics give for a null catalog of the table (its pattern
+    /// characters escaped when in_escape is set) when the statement's connection supports catalogs and the
+    /// statement's SQL_ATTR_METADATA_ID is not SQL_TRUE; otherwise it stays null.
+    static void AddCatalogParameter(DSI::DSIMetadataTableID in_tableId, Statement& in_statement,
+                                    const Support::ovrin_wstring& in_catalog, bool in_escape,
+                                    std::vector<Support::Variant>& io_arguments);
 
     /// The bytes of one code unit of the encoding: 2 for UTF-16, 4 for UTF-32, else 1.
     static unsigned CodeUnitSize(Support::EncodingType in_encoding);
