@@ -3,7 +3,7 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
-#include "ODBC/CInterface/AnsiStrings.h"
+#include "ODBC/CInterface/AnsiOutputConversion.h"
 #include "ODBC/CInterface/CInterfaceUtilities.h"
 #include "ODBC/CInterface/ExportFrame.h"
 #include "ODBC/CInterface/ExportTable.h"
@@ -12,37 +12,6 @@
 
 using namespace Ovrin::ODBC;
 using namespace Ovrin::Support;
-
-namespace
-{
-/// The ANSI output conversion around a wide operation that writes a terminated string of at most in_byteLength
-/// bytes: the scratch buffer holds 4 bytes per application byte up to the cap; the length is the larger of the
-/// code-unit count and the ANSI byte count; 01004 when cut. Lengths stay 64-bit up to the copy.
-template <typename LengthT, typename Call>
-SQLRETURN ConvertAnsiOutput(DiagManager& io_diagnostics, void* io_buffer, std::int64_t in_bufferLength,
-                            LengthT* io_length, std::int64_t in_cap, Call&& in_call)
-{
-    AnsiOutputBuffer wide(io_buffer, in_bufferLength, in_cap);
-    SQLRETURN result = in_call(io_buffer ? static_cast<void*>(wide.Get()) : nullptr, wide.GetByteLength());
-    if (io_length)
-        *io_length = static_cast<LengthT>(*io_length / static_cast<LengthT>(CInterfaceUtilities::CodeUnitSize(
-                                                           ovrin_wstring::s_driverManagerEncoding)));
-    if (io_buffer && (SQL_SUCCESS == result || SQL_SUCCESS_WITH_INFO == result))
-    {
-        bool truncated = false;
-        const std::int64_t length = CopyWideAsAnsi(0 < in_bufferLength ? wide.Get() : nullptr,
-                                                   static_cast<unsigned char*>(io_buffer), in_bufferLength, truncated);
-        if (io_length && *io_length < length)
-            *io_length = static_cast<LengthT>(std::min<std::int64_t>(length, std::numeric_limits<LengthT>::max()));
-        if (truncated)
-        {
-            PostTruncationWarning(io_diagnostics);
-            result = SQL_SUCCESS_WITH_INFO;
-        }
-    }
-    return result;
-}
-} // namespace
 
 // The exports are the library's interface (the version script keeps everything else local). C linkage makes a
 // definition whose prototype differs from the ODBC headers' a compile error.
@@ -116,7 +85,7 @@ extern "C"
                     return SQL_ERROR;
                 }
                 return ConvertAnsiOutput(
-                    in_connection.GetDiagManager(), InfoValuePtr, BufferLength, StringLengthPtr, 32767,
+                    in_connection.GetDiagManager(), InfoValuePtr, BufferLength, StringLengthPtr, 32767, AnsiUnit::BYTES,
                     [&](void* in_wide, std::int64_t in_wideLength) {
                         return in_connection.SQLGetInfoW(InfoType, in_wide, static_cast<SQLSMALLINT>(in_wideLength),
                                                          StringLengthPtr);
@@ -146,13 +115,14 @@ extern "C"
             {
                 if (ATTR_WSTRING != ClassifyConnectionAttribute(in_connection, Attribute))
                     return in_connection.SQLGetConnectAttr(Attribute, ValuePtr, BufferLength, StringLengthPtr);
-                return ConvertAnsiOutput(
-                    in_connection.GetDiagManager(), ValuePtr, BufferLength, StringLengthPtr, 2147483647,
-                    [&](void* in_wide, std::int64_t in_wideLength)
-                    {
-                        return in_connection.SQLGetConnectAttr(Attribute, in_wide,
-                                                               static_cast<SQLINTEGER>(in_wideLength), StringLengthPtr);
-                    });
+                return ConvertAnsiOutput(in_connection.GetDiagManager(), ValuePtr, BufferLength, StringLengthPtr,
+                                         2147483647, AnsiUnit::BYTES,
+                                         [&](void* in_wide, std::int64_t in_wideLength)
+                                         {
+                                             return in_connection.SQLGetConnectAttr(
+                                                 Attribute, in_wide, static_cast<SQLINTEGER>(in_wideLength),
+                                                 StringLengthPtr);
+                                         });
             });
     }
 

@@ -6,6 +6,7 @@
 
 #include "ODBC/CInterface/ExportFrame.h"
 #include "ODBC/CInterface/ExportTable.h"
+#include "ODBC/CInterface/HandleRelease.h"
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/ComponentId.h"
@@ -161,20 +162,6 @@ SQLRETURN DoSQLFreeHandle(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
     return result;
 }
 
-SQLRETURN SQLFreeHandle_IMPL(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
-{
-    if (CIS::DRIVER_READY != CIS::s_driverState.load())
-    {
-        if (CIS::s_fakeCleanupDuringStaticDestruction.load())
-            return SQL_SUCCESS;
-        CIS::WriteDriverNotReadyLine("SQLFreeHandle_IMPL", __LINE__);
-        return SQL_ERROR;
-    }
-    FPExceptionDisabler fpGuard;
-    ConditionalCriticalSectionLock lock(CIS::GetCriticalSection(), SQL_HANDLE_ENV == in_handleType);
-    return DoSQLFreeHandle(in_handleType, in_handle);
-}
-
 /// Reads "RelaxedErrorReportingDuringUnload"; true when reading failed.
 bool SetFakeCleanupDuringStaticDestruction(ILogger* in_log)
 {
@@ -321,6 +308,20 @@ void ReportAllocationFailure(SQLSMALLINT in_handleType, SQLHANDLE in_inputHandle
     }
 }
 } // namespace
+
+SQLRETURN Ovrin::ODBC::SQLFreeHandle_IMPL(SQLSMALLINT in_handleType, SQLHANDLE in_handle)
+{
+    if (CIS::DRIVER_READY != CIS::s_driverState.load())
+    {
+        if (CIS::s_fakeCleanupDuringStaticDestruction.load())
+            return SQL_SUCCESS;
+        CIS::WriteDriverNotReadyLine("SQLFreeHandle_IMPL", __LINE__);
+        return SQL_ERROR;
+    }
+    FPExceptionDisabler fpGuard;
+    ConditionalCriticalSectionLock lock(CIS::GetCriticalSection(), SQL_HANDLE_ENV == in_handleType);
+    return DoSQLFreeHandle(in_handleType, in_handle);
+}
 
 // The exports are the library's interface (the version script keeps everything else local). C linkage makes a
 // definition whose prototype differs from the ODBC headers' a compile error.
