@@ -256,8 +256,8 @@ static void cmd_getdata(struct Session* s, int count, char** tokens, const char*
     free(buffer);
 }
 
-/* pieces <column> <C type> <buffer length>: SQLGetData until it stops returning SUCCESS_WITH_INFO, a line per call
-   (its result and the piece); the command's result is the last call's. */
+/* pieces <column> <C type> <buffer length>: SQLGetData until it fails or has no more data, a line per delivering
+   call (its result and the piece); the command's result is the last call's (NO_DATA after the last piece). */
 static void cmd_pieces(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                        struct CommandResult* result)
 {
@@ -280,9 +280,6 @@ static void cmd_pieces(struct Session* s, int count, char** tokens, const char* 
         text_append(out, " ", 1);
         format_value(c_type, buffer, length, indicator, out);
         text_append(out, "\n", 1);
-        if (result->rc == SQL_SUCCESS) {
-            break;
-        }
     }
     free(buffer);
 }
