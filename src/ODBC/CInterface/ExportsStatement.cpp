@@ -190,9 +190,9 @@ extern "C"
     {
         OVRIN_EXPORT_GATE(OVRIN_EXPORT_NAME(SQLDescribeCol));
         FPExceptionDisabler fpGuard;
-        SQLDescribeColTask<false>::TaskParameters parameters{
-            ColumnNumber,  ColumnName,       BufferLength, NameLengthPtr, DataTypePtr,
-            ColumnSizePtr, DecimalDigitsPtr, NullablePtr};
+        SQLDescribeColTask<false>::TaskParameters parameters{ColumnNumber,     ColumnName,  BufferLength,
+                                                             NameLengthPtr,    DataTypePtr, ColumnSizePtr,
+                                                             DecimalDigitsPtr, NullablePtr};
         return DoTask<SQLDescribeColTask<false>>(OVRIN_EXPORT_NAME(SQLDescribeCol), StatementHandle, parameters);
     }
 
@@ -202,21 +202,20 @@ extern "C"
     {
         OVRIN_EXPORT_GATE(OVRIN_EXPORT_NAME(SQLDescribeColW));
         FPExceptionDisabler fpGuard;
-        SQLDescribeColTask<true>::TaskParameters parameters{
-            ColumnNumber,  ColumnName,       BufferLength, NameLengthPtr, DataTypePtr,
-            ColumnSizePtr, DecimalDigitsPtr, NullablePtr};
+        SQLDescribeColTask<true>::TaskParameters parameters{ColumnNumber,     ColumnName,  BufferLength,
+                                                            NameLengthPtr,    DataTypePtr, ColumnSizePtr,
+                                                            DecimalDigitsPtr, NullablePtr};
         return DoTask<SQLDescribeColTask<true>>(OVRIN_EXPORT_NAME(SQLDescribeColW), StatementHandle, parameters);
     }
 
-    SQLRETURN SQL_API SQLColAttribute(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber,
-                                      SQLUSMALLINT FieldIdentifier, SQLPOINTER CharacterAttributePtr,
-                                      SQLSMALLINT BufferLength, SQLSMALLINT* StringLengthPtr,
-                                      SQLLEN* NumericAttributePtr)
+    SQLRETURN SQL_API SQLColAttribute(SQLHSTMT StatementHandle, SQLUSMALLINT ColumnNumber, SQLUSMALLINT FieldIdentifier,
+                                      SQLPOINTER CharacterAttributePtr, SQLSMALLINT BufferLength,
+                                      SQLSMALLINT* StringLengthPtr, SQLLEN* NumericAttributePtr)
     {
         OVRIN_EXPORT_GATE(OVRIN_EXPORT_NAME(SQLColAttribute));
         FPExceptionDisabler fpGuard;
-        SQLColAttributeTask<false>::TaskParameters parameters{
-            ColumnNumber, FieldIdentifier, CharacterAttributePtr, BufferLength, StringLengthPtr, NumericAttributePtr};
+        SQLColAttributeTask<false>::TaskParameters parameters{ColumnNumber, FieldIdentifier, CharacterAttributePtr,
+                                                              BufferLength, StringLengthPtr, NumericAttributePtr};
         return DoTask<SQLColAttributeTask<false>>(OVRIN_EXPORT_NAME(SQLColAttribute), StatementHandle, parameters);
     }
 
@@ -227,14 +226,14 @@ extern "C"
     {
         OVRIN_EXPORT_GATE(OVRIN_EXPORT_NAME(SQLColAttributeW));
         FPExceptionDisabler fpGuard;
-        SQLColAttributeTask<true>::TaskParameters parameters{
-            ColumnNumber, FieldIdentifier, CharacterAttributePtr, BufferLength, StringLengthPtr, NumericAttributePtr};
+        SQLColAttributeTask<true>::TaskParameters parameters{ColumnNumber, FieldIdentifier, CharacterAttributePtr,
+                                                             BufferLength, StringLengthPtr, NumericAttributePtr};
         return DoTask<SQLColAttributeTask<true>>(OVRIN_EXPORT_NAME(SQLColAttributeW), StatementHandle, parameters);
     }
 
-    SQLRETURN SQL_API SQLDescribeParam(SQLHSTMT StatementHandle, SQLUSMALLINT ParameterNumber,
-                                       SQLSMALLINT* DataTypePtr, SQLULEN* ParameterSizePtr,
-                                       SQLSMALLINT* DecimalDigitsPtr, SQLSMALLINT* NullablePtr)
+    SQLRETURN SQL_API SQLDescribeParam(SQLHSTMT StatementHandle, SQLUSMALLINT ParameterNumber, SQLSMALLINT* DataTypePtr,
+                                       SQLULEN* ParameterSizePtr, SQLSMALLINT* DecimalDigitsPtr,
+                                       SQLSMALLINT* NullablePtr)
     {
         OVRIN_EXPORT_GATE(OVRIN_EXPORT_NAME(SQLDescribeParam));
         FPExceptionDisabler fpGuard;

@@ -80,8 +80,8 @@ public:
         {
             const SQLSMALLINT bytes = ToSmallLength(
                 Support::Platform::GetInstance()->GetODBCStringConverter()->GetSQLCHARToSQLWCHARMaxBufferLength(
-                    static_cast<const unsigned char*>(in_parameters.CharacterAttributePtr),
-                    in_parameters.BufferLength, true, false));
+                    static_cast<const unsigned char*>(in_parameters.CharacterAttributePtr), in_parameters.BufferLength,
+                    true, false));
             capacity = static_cast<SQLSMALLINT>(bytes - bytes % 4);
             // One code unit more than announced, so the text is always terminated.
             work = Support::AutoArrayPtr<unsigned char>(static_cast<std::uint64_t>(capacity) + 4);
@@ -89,15 +89,14 @@ public:
         SQLRETURN result = CallWide(in_statement, in_parameters, work.Get(), capacity);
         if (in_parameters.StringLengthPtr)
             *in_parameters.StringLengthPtr = static_cast<SQLSMALLINT>(
-                *in_parameters.StringLengthPtr /
-                static_cast<SQLSMALLINT>(CInterfaceUtilities::CodeUnitSize(Support::ovrin_wstring::s_driverManagerEncoding)));
+                *in_parameters.StringLengthPtr / static_cast<SQLSMALLINT>(CInterfaceUtilities::CodeUnitSize(
+                                                     Support::ovrin_wstring::s_driverManagerEncoding)));
         if ((SQL_SUCCESS == result || SQL_SUCCESS_WITH_INFO == result) && in_parameters.CharacterAttributePtr)
         {
             bool truncated = false;
-            const std::int64_t length =
-                CopyWideAsAnsi(reinterpret_cast<wchar_t*>(work.Get()),
-                               static_cast<unsigned char*>(in_parameters.CharacterAttributePtr),
-                               in_parameters.BufferLength, truncated);
+            const std::int64_t length = CopyWideAsAnsi(reinterpret_cast<wchar_t*>(work.Get()),
+                                                       static_cast<unsigned char*>(in_parameters.CharacterAttributePtr),
+                                                       in_parameters.BufferLength, truncated);
             if (in_parameters.StringLengthPtr && length > *in_parameters.StringLengthPtr)
                 *in_parameters.StringLengthPtr = ToSmallLength(length);
             if (truncated)
@@ -129,8 +128,8 @@ public:
             // The task's own text is at most its buffer less a terminator, in whole code units.
             const int unit =
                 static_cast<int>(CInterfaceUtilities::CodeUnitSize(Support::ovrin_wstring::s_driverManagerEncoding));
-            const int held = std::clamp<int>(m_stringLength, 0,
-                                             std::max(0, (m_parameters.BufferLength / unit - 1) * unit));
+            const int held =
+                std::clamp<int>(m_stringLength, 0, std::max(0, (m_parameters.BufferLength / unit - 1) * unit));
             bool truncated = false;
             CInterfaceUtilities::CopySQLWCHARBufferToDriverManager(
                 m_attribute, held, static_cast<wchar_t*>(io_parameters.CharacterAttributePtr),

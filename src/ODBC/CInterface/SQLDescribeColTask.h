@@ -56,8 +56,8 @@ public:
             {
                 const unsigned unit =
                     CInterfaceUtilities::CodeUnitSize(Support::ovrin_wstring::s_driverManagerEncoding);
-                m_name = Support::AutoArrayPtr<unsigned char>(static_cast<std::uint64_t>(in_parameters.BufferLength) *
-                                                              unit);
+                m_name =
+                    Support::AutoArrayPtr<unsigned char>(static_cast<std::uint64_t>(in_parameters.BufferLength) * unit);
                 m_parameters.ColumnName = reinterpret_cast<SQLWCHAR*>(m_name.Get());
             }
             m_parameters.NameLengthPtr = &m_nameLength;
@@ -92,14 +92,13 @@ public:
                 // 4 bytes per code unit whatever its size, and one unit more so the text is always terminated.
                 work = Support::AutoArrayPtr<unsigned char>(static_cast<std::uint64_t>(capacity) * 4 + 4);
             }
-            SQLRETURN result =
-                CallWide(in_statement, in_parameters, reinterpret_cast<wchar_t*>(work.Get()), capacity);
+            SQLRETURN result = CallWide(in_statement, in_parameters, reinterpret_cast<wchar_t*>(work.Get()), capacity);
             if ((SQL_SUCCESS == result || SQL_SUCCESS_WITH_INFO == result) && in_parameters.ColumnName)
             {
                 bool truncated = false;
-                const std::int64_t length = CopyWideAsAnsi(reinterpret_cast<wchar_t*>(work.Get()),
-                                                           in_parameters.ColumnName, in_parameters.BufferLength,
-                                                           truncated);
+                const std::int64_t length =
+                    CopyWideAsAnsi(reinterpret_cast<wchar_t*>(work.Get()), in_parameters.ColumnName,
+                                   in_parameters.BufferLength, truncated);
                 if (in_parameters.NameLengthPtr && length > *in_parameters.NameLengthPtr)
                     *in_parameters.NameLengthPtr = ToSmallLength(length);
                 if (truncated)
@@ -136,9 +135,9 @@ public:
             bool truncated = false;
             // The task's own text is at most its buffer less the terminator.
             const SQLSMALLINT held = std::min<SQLSMALLINT>(m_nameLength, m_parameters.BufferLength - 1);
-            CInterfaceUtilities::CopySQLWCHARBufferToDriverManager(
-                m_name, held, reinterpret_cast<wchar_t*>(io_parameters.ColumnName), io_parameters.BufferLength, false,
-                truncated, true);
+            CInterfaceUtilities::CopySQLWCHARBufferToDriverManager(m_name, held,
+                                                                   reinterpret_cast<wchar_t*>(io_parameters.ColumnName),
+                                                                   io_parameters.BufferLength, false, truncated, true);
             if (truncated && io_parameters.BufferLength < m_parameters.BufferLength)
             {
                 PostTruncationWarning(this->GetHandle().GetDiagManager());
@@ -153,10 +152,9 @@ private:
     static SQLRETURN CallWide(Statement& in_statement, const TaskParameters& in_parameters, wchar_t* out_name,
                               SQLSMALLINT in_capacity)
     {
-        return in_statement.SQLDescribeColW(in_parameters.ColumnNumber, out_name, in_capacity,
-                                            in_parameters.NameLengthPtr, in_parameters.DataTypePtr,
-                                            in_parameters.ColumnSizePtr, in_parameters.DecimalDigitsPtr,
-                                            in_parameters.NullablePtr);
+        return in_statement.SQLDescribeColW(
+            in_parameters.ColumnNumber, out_name, in_capacity, in_parameters.NameLengthPtr, in_parameters.DataTypePtr,
+            in_parameters.ColumnSizePtr, in_parameters.DecimalDigitsPtr, in_parameters.NullablePtr);
     }
 
     TaskParameters m_parameters;

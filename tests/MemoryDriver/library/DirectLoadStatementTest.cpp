@@ -3,6 +3,7 @@
 // lengths and an asynchronous execution polled until it completes.
 #include "MemoryDriver/library/DirectLoadSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstring>
@@ -87,8 +88,8 @@ TEST_F(DirectLoadStatements, ExecuteFetchAndGetDataInBothWidths)
         SQLCHAR* ansiText = reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str()));
         if (c.prepare)
         {
-            ASSERT_EQ(SQL_SUCCESS, c.wide ? lib.PrepareW(m_stmt, wideText.data(), SQL_NTS)
-                                          : lib.Prepare(m_stmt, ansiText, SQL_NTS));
+            ASSERT_EQ(SQL_SUCCESS,
+                      c.wide ? lib.PrepareW(m_stmt, wideText.data(), SQL_NTS) : lib.Prepare(m_stmt, ansiText, SQL_NTS));
             ASSERT_EQ(SQL_SUCCESS, lib.Execute(m_stmt));
         }
         else
@@ -150,8 +151,8 @@ TEST_F(DirectLoadStatements, GetDataInPiecesOfSevenBytes)
         ASSERT_EQ(SQL_SUCCESS, lib.Fetch(m_stmt));
         std::vector<unsigned char> whole(100000);
         SQLLEN wholeLength = 0;
-        ASSERT_EQ(SQL_SUCCESS,
-                  lib.GetData(m_stmt, c.column, c.cType, whole.data(), static_cast<SQLLEN>(whole.size()), &wholeLength));
+        ASSERT_EQ(SQL_SUCCESS, lib.GetData(m_stmt, c.column, c.cType, whole.data(), static_cast<SQLLEN>(whole.size()),
+                                           &wholeLength));
         ASSERT_GT(wholeLength, 1000);
         whole.resize(static_cast<std::size_t>(wholeLength));
         // Then in pieces: each one 01004 with the remaining length, the last SQL_SUCCESS, then SQL_NO_DATA.
@@ -192,6 +193,181 @@ TEST_F(DirectLoadStatements, GetDataInPiecesOfSevenBytes)
         EXPECT_EQ(SQL_SUCCESS, rc);
         EXPECT_EQ(whole, joined);
         EXPECT_EQ(SQL_NO_DATA, lib.GetData(m_stmt, c.column, c.cType, whole.data(), 7, nullptr));
+    }
+}
+
+TEST_F(DirectLoadStatements, DescribeColAnsiNameByBufferLength)
+{
+    ASSERT_EQ(SQL_SUCCESS, Exec("FIXTURE LONG"));
+    // Column 4 is WIDE_UTF8: nine characters.
+    struct Case
+    {
+        SQLSMALLINT bufferLength;
+        bool buffer;
+        SQLRETURN rc;
+        const char* text;                 // the buffer afterwards ("#" untouched)
+        SQLSMALLINT nameLength;           // what NameLengthPtr receives
+        std::vector<std::string> records; // of the statement afterwards
+    };
+    const Case cases[] = {
+        {10, true, SQL_SUCCESS, "WIDE_UTF8", 9, {}},                  // the name and its NUL: no warning
+        {9, true, SQL_SUCCESS_WITH_INFO, "WIDE_UTF", 9, {"01004"}},   // one byte short: cut, 01004
+        {1, true, SQL_SUCCESS_WITH_INFO, "", 9, {"01004", "01004"}},  // room for the NUL; 2 wide units cut too
+        {0, true, SQL_SUCCESS_WITH_INFO, "#", 9, {"01004", "01004"}}, // nothing written; the wide call cut too
+        {64, false, SQL_SUCCESS, "#", 9, {}},                         // no buffer: the length only
+        {-1, true, SQL_ERROR, "#", -7, {"HY090"}},                    // the statement is not asked
+        {16384, true, SQL_ERROR, "#", -7, {"HY000"}},                 // 16384 x 2 units does not fit 16 bits
+        {16383, true, SQL_SUCCESS, "WIDE_UTF8", 9, {}},               // 32766 units do
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.bufferLength);
+        std::vector<char> buffer(20000, '#');
+        buffer[1] = 0;
+        SQLSMALLINT nameLength = -7;
+        SQLSMALLINT dataType = 0;
+        SQLULEN size = 0;
+        const SQLRETURN rc = lib.DescribeCol(m_stmt, 4, c.buffer ? reinterpret_cast<SQLCHAR*>(buffer.data()) : nullptr,
+                                             c.bufferLength, &nameLength, &dataType, &size, nullptr, nullptr);
+        EXPECT_EQ(c.rc, rc);
+        EXPECT_STREQ(c.text, buffer.data());
+        EXPECT_EQ('#', buffer[10]) << "written past the name";
+        EXPECT_EQ(c.nameLength, nameLength);
+        EXPECT_EQ(c.records, StatementStates());
+        if (SQL_SUCCEEDED(rc))
+        {
+            EXPECT_NE(0, dataType);
+        }
+    }
+}
+
+TEST_F(DirectLoadStatements, ColAttributeStringAgainstNumericFields)
+{
+    ASSERT_EQ(SQL_SUCCESS, Exec("FIXTURE LONG"));
+    struct Case
+    {
+        SQLUSMALLINT field;
+        SQLSMALLINT bufferLength;
+        bool buffer;
+        SQLRETURN rc;
+        const char* text;                 // the buffer afterwards ("#" untouched)
+        SQLSMALLINT stringLength;         // what StringLengthPtr receives (-7 untouched)
+        SQLLEN numeric;                   // what NumericAttributePtr receives (-7 untouched)
+        std::vector<std::string> records; // of the statement afterwards
+    };
+    const Case cases[] = {
+        {SQL_DESC_NAME, 10, true, SQL_SUCCESS, "WIDE_UTF8", 9, -7, {}},                  // characters, not bytes
+        {SQL_DESC_NAME, 9, true, SQL_SUCCESS_WITH_INFO, "WIDE_UTF", 9, -7, {"01004"}},   // one byte short
+        {SQL_DESC_NAME, 0, true, SQL_SUCCESS_WITH_INFO, "#", 9, -7, {"01004", "01004"}}, // the wide call cut too
+        {SQL_DESC_NAME, 64, false, SQL_SUCCESS, "#", 9, -7, {}},                         // no buffer: the length
+        {SQL_DESC_NAME, -1, true, SQL_ERROR, "#", -7, -7, {"HY090"}},                    // refused before the call
+        {SQL_DESC_NAME, -1, false, SQL_ERROR, "#", -7, -7, {"HY090", "HY090"}}, // without a buffer; added, not cleared
+        {SQL_DESC_LABEL, 64, true, SQL_SUCCESS, "WIDE_UTF8", 9, -7, {}},        // another string field
+        {SQL_DESC_COUNT, -1, true, SQL_SUCCESS, "#", 8, 5, {}}, // numeric: the negative length is not looked at
+        {SQL_DESC_NULLABLE, 0, true, SQL_SUCCESS, "#", 8, SQL_NULLABLE, {}}, // numeric: the buffer is untouched
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "field " << c.field << ", length " << c.bufferLength);
+        std::vector<char> buffer(100, '#');
+        buffer[1] = 0;
+        SQLSMALLINT stringLength = -7;
+        SQLLEN numeric = -7;
+        const SQLRETURN rc = lib.ColAttribute(m_stmt, 4, c.field, c.buffer ? buffer.data() : nullptr, c.bufferLength,
+                                              &stringLength, &numeric);
+        EXPECT_EQ(c.rc, rc);
+        EXPECT_STREQ(c.text, buffer.data());
+        EXPECT_EQ('#', buffer[10]) << "written past the text";
+        EXPECT_EQ(c.stringLength, stringLength);
+        EXPECT_EQ(c.numeric, numeric);
+        EXPECT_EQ(c.records, StatementStates());
+    }
+}
+
+TEST_F(DirectLoadStatements, InvalidTextLengthsLeaveNoTask)
+{
+    // With asynchronous execution on, a refused text leaves nothing pending: another function runs next.
+    ASSERT_EQ(SQL_SUCCESS,
+              lib.SetConnectAttr(m_dbc, SQL_ATTR_ASYNC_ENABLE, reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), 0));
+    Renew();
+    SQLCHAR ansi[] = "ROWS 1";
+    std::vector<SQLWCHAR> wide = StatementWide(u"ROWS 1");
+    struct Case
+    {
+        const char* name;
+        SQLINTEGER length;
+    };
+    const Case cases[] = {
+        {"SQLExecDirect", -1}, {"SQLExecDirect", -2}, {"SQLExecDirectW", -1}, {"SQLExecDirectW", -2},
+        {"SQLPrepare", -1},    {"SQLPrepare", -2},    {"SQLPrepareW", -1},    {"SQLPrepareW", -2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.name << " " << c.length);
+        const std::string name = c.name;
+        SQLRETURN rc = SQL_SUCCESS;
+        if ("SQLExecDirect" == name)
+            rc = lib.ExecDirect(m_stmt, ansi, c.length);
+        else if ("SQLExecDirectW" == name)
+            rc = lib.ExecDirectW(m_stmt, wide.data(), c.length);
+        else if ("SQLPrepare" == name)
+            rc = lib.Prepare(m_stmt, ansi, c.length);
+        else
+            rc = lib.PrepareW(m_stmt, wide.data(), c.length);
+        EXPECT_EQ(SQL_ERROR, rc);
+        EXPECT_EQ(std::vector<std::string>{"HY090"}, StatementStates());
+        // A pending task of another function would refuse this without a record.
+        EXPECT_EQ(SQL_SUCCESS, lib.Prepare(m_stmt, ansi, SQL_NTS)) << "a task was left pending";
+    }
+}
+
+TEST_F(DirectLoadStatements, AsynchronousExecutionPollsUntilDone)
+{
+    ASSERT_EQ(SQL_SUCCESS,
+              lib.SetConnectAttr(m_dbc, SQL_ATTR_ASYNC_ENABLE, reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), 0));
+    Renew();
+    struct Case
+    {
+        bool wide;
+    };
+    const Case cases[] = {
+        {false}, // SQLExecDirect: its text converted on the pool thread, from the application's buffer
+        {true},  // SQLExecDirectW: on its own copy; the application's buffer is overwritten meanwhile
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.wide);
+        SQLCHAR ansi[] = "SLEEP 300";
+        std::vector<SQLWCHAR> wide(64, 0);
+        const std::u16string sleep = u"SLEEP 300";
+        std::copy(sleep.begin(), sleep.end(), wide.begin());
+        auto call = [&]
+        { return c.wide ? lib.ExecDirectW(m_stmt, wide.data(), SQL_NTS) : lib.ExecDirect(m_stmt, ansi, SQL_NTS); };
+        ASSERT_EQ(SQL_STILL_EXECUTING, call());
+        // The wide text is overwritten in place while its task runs.
+        const std::u16string error = u"ERROR 42000 the copy was not used";
+        if (c.wide)
+            std::copy(error.begin(), error.end(), wide.begin());
+        // Another function meanwhile: SQL_ERROR without a record, the direct SQLGetData too.
+        SQLSMALLINT columns = -1;
+        EXPECT_EQ(SQL_ERROR, lib.NumResultCols(m_stmt, &columns));
+        EXPECT_EQ(-1, columns);
+        SQLINTEGER cell = 0;
+        EXPECT_EQ(SQL_ERROR, lib.GetData(m_stmt, 1, SQL_C_SLONG, &cell, 0, nullptr));
+        EXPECT_TRUE(StatementStates().empty());
+        int polls = 0;
+        SQLRETURN rc;
+        while (SQL_STILL_EXECUTING == (rc = call()))
+        {
+            ++polls;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(SQL_SUCCESS, rc);
+        EXPECT_GT(polls, 0);
+        EXPECT_TRUE(StatementStates().empty());
+        // Collected: the statement is free for the next function.
+        EXPECT_EQ(SQL_SUCCESS, lib.NumResultCols(m_stmt, &columns));
+        EXPECT_EQ(0, columns);
     }
 }
 } // namespace
