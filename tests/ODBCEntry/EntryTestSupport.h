@@ -145,9 +145,10 @@ class WithExportedConnection : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_ini = std::make_unique<OvrinTest::PrivateIni>(std::map<std::string, std::string>{
-            {"LogPath", m_logs.Path()},
-            {"ERRORMESSAGESPATH", std::filesystem::absolute(OVRIN_MEMORY_DRIVER_MESSAGES_DIR).string()}});
+        std::map<std::string, std::string> settings = ExtraSettings();
+        settings["LogPath"] = m_logs.Path();
+        settings["ERRORMESSAGESPATH"] = std::filesystem::absolute(OVRIN_MEMORY_DRIVER_MESSAGES_DIR).string();
+        m_ini = std::make_unique<OvrinTest::PrivateIni>(settings);
         m_savedConfig = Ovrin::ODBC::AsyncConfig::s_asyncConfig;
         ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env));
         ASSERT_EQ(SQL_SUCCESS,
@@ -177,6 +178,9 @@ protected:
         }
         m_ini.reset();
     }
+
+    /// Driver settings beside the log and message paths.
+    virtual std::map<std::string, std::string> ExtraSettings() const { return {}; }
 
     /// Calls the probe's function on the connection as an export does.
     template <typename ProbeT> SQLRETURN Call(SQLHANDLE in_handle)
