@@ -429,6 +429,7 @@ static void cmd_join(struct Session* s, int count, char** tokens, const char* re
     pthread_join(s->canceller, NULL);
     s->canceller_running = 0;
     result->rc = s->cancel_result;
+    result->handle = NULL; /* the statement's records are those of the call the cancel ended */
 }
 
 static void cmd_sleep(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
