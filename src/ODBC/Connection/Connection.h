@@ -221,6 +221,9 @@ public:
     };
 
 private:
+    /// The class name of the connection's log lines.
+    static constexpr const char* CLASS_NAME = "Connection";
+
     enum class FrameResult
     {
         PROMOTED,     // the state's code, SQL_SUCCESS raised to SQL_SUCCESS_WITH_INFO after a warning
@@ -272,7 +275,7 @@ private:
     Support::CriticalSection m_statementListLock;
     Support::CriticalSection m_explicitAppDescriptorsLock; // over the explicit descriptors
     std::vector<AppDescriptor*> m_explicitAppDescriptors;  // owned; never null
-    bool m_asyncEnableForNewStatements;        // SQL_ATTR_ASYNC_ENABLE of statements allocated later
+    bool m_asyncEnableForNewStatements;                    // SQL_ATTR_ASYNC_ENABLE of statements allocated later
     Support::AutoPtr<ConnectionAttributes> m_attributes;
     Support::CriticalSection m_cancelLock;                         // over the two cancel flags
     bool m_isInCancelableFunction;                                 // a cancelable function is running
