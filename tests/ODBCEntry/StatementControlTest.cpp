@@ -102,6 +102,26 @@ TEST_F(StatementControl, UnbindAndResetParamsEmptyTheApplicationDescriptors)
     EXPECT_EQ(0, count);
 }
 
+TEST_F(StatementControl, ExtendedFetchReportsRowsAndStatuses)
+{
+    ASSERT_EQ(SQL_SUCCESS, ExecDirect("ROWS 3"));
+    SQLINTEGER value = 0;
+    ASSERT_EQ(SQL_SUCCESS, SQLBindCol(m_stmt, 1, SQL_C_SLONG, &value, 0, nullptr));
+    for (SQLINTEGER row = 1; row <= 3; ++row)
+    {
+        SCOPED_TRACE(row);
+        SQLULEN fetched = 0;
+        SQLUSMALLINT status[2] = {77, 77};
+        EXPECT_EQ(SQL_SUCCESS, SQLExtendedFetch(m_stmt, SQL_FETCH_NEXT, 0, &fetched, status));
+        EXPECT_EQ(1u, fetched);
+        EXPECT_EQ(SQL_ROW_SUCCESS, status[0]);
+        EXPECT_EQ(77, status[1]);
+        EXPECT_EQ(row, value);
+    }
+    SQLULEN fetched = 77;
+    EXPECT_EQ(SQL_NO_DATA, SQLExtendedFetch(m_stmt, SQL_FETCH_NEXT, 0, &fetched, nullptr));
+}
+
 TEST_F(StatementControl, DropFreesTheHandleButNotWhileATaskIsUncollected)
 {
     m_statement->SetExecutionModeAtomic(true);

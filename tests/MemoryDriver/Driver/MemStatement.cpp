@@ -4,12 +4,17 @@
 #include "MemConnection.h"
 #include "MemDataEngine.h"
 
+#include "Support/ovrin_wstring.h"
+
+#include <utility>
+
 namespace Ovrin
 {
 namespace MemoryDriver
 {
 MemStatement::MemStatement(MemConnection* in_connection)
-    : DSIStatement(in_connection, true), m_connection(in_connection), m_isCanceled(false)
+    : DSIStatement(in_connection, true), m_connection(in_connection), m_isCanceled(false),
+      m_label(Support::AttributeData::MakeNewWStringAttributeData(Support::ovrin_wstring()))
 {
 }
 
@@ -33,6 +38,28 @@ void MemStatement::ClearCancel()
 {
     std::lock_guard<std::mutex> lock(m_cancelLock);
     m_isCanceled = false;
+}
+
+bool MemStatement::IsCustomProperty(std::int32_t in_key)
+{
+    return LABEL_ATTRIBUTE == in_key;
+}
+
+Support::AttributeData* MemStatement::GetCustomProperty(std::int32_t in_key)
+{
+    if (LABEL_ATTRIBUTE != in_key)
+        return DSIStatement::GetCustomProperty(in_key);
+    return m_label.Get();
+}
+
+void MemStatement::SetCustomProperty(std::int32_t in_key, Support::AutoPtr<Support::AttributeData> in_value)
+{
+    if (LABEL_ATTRIBUTE != in_key)
+    {
+        DSIStatement::SetCustomProperty(in_key, std::move(in_value));
+        return;
+    }
+    m_label = std::move(in_value);
 }
 
 bool MemStatement::WaitForCancel(std::chrono::milliseconds in_time)

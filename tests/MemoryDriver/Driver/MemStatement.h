@@ -2,6 +2,8 @@
 #pragma once
 
 #include "DSI/DSIStatement.h"
+#include "Support/AttributeData.h"
+#include "Support/AutoPtr.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +18,9 @@ class MemConnection;
 class MemStatement : public DSI::DSIStatement
 {
 public:
+    /// The statement's one custom attribute: a text label (a wide string, empty at first) the driver only keeps.
+    static constexpr std::int32_t LABEL_ATTRIBUTE = 16100;
+
     explicit MemStatement(MemConnection* in_connection);
     ~MemStatement() override;
 
@@ -27,6 +32,11 @@ public:
     /// Lowers the cancel flag.
     void ClearCancel() override;
 
+    /// LABEL_ATTRIBUTE is custom; the others are the base's.
+    bool IsCustomProperty(std::int32_t in_key) override;
+    Support::AttributeData* GetCustomProperty(std::int32_t in_key) override;
+    void SetCustomProperty(std::int32_t in_key, Support::AutoPtr<Support::AttributeData> in_value) override;
+
     MemConnection& GetMemConnection() const { return *m_connection; }
 
     /// Waits the time unless the cancel flag is raised first; true when it was raised.
@@ -37,6 +47,7 @@ private:
     std::mutex m_cancelLock;
     std::condition_variable m_cancelRaised;
     bool m_isCanceled;
+    Support::AutoPtr<Support::AttributeData> m_label; // LABEL_ATTRIBUTE
 };
 } // namespace MemoryDriver
 } // namespace Ovrin

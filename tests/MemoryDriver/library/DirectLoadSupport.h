@@ -9,12 +9,17 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace DirectLoadSupport
@@ -108,6 +113,45 @@ private:
         return library;
     }
 };
+
+/// Runs the process exit in a child: in_setup makes the handles it needs (false ends the child with status 4); a
+/// handler registered before the driver's exit hook runs after that hook and calls in_afterHook, whose result is the
+/// child's exit status. Returns the child's standard error and exit status.
+inline std::pair<std::string, int> RunAfterExitHook(Library& io_lib, bool (*in_setup)(Library&),
+                                                    int (*in_afterHook)(Library&))
+{
+    int pipeEnds[2];
+    if (0 != pipe(pipeEnds))
+        return {"pipe failed", -1};
+    const pid_t child = fork();
+    if (0 == child)
+    {
+        dup2(pipeEnds[1], 2);
+        close(pipeEnds[0]);
+        static Library* lib = &io_lib;
+        static int (*afterHook)(Library&) = in_afterHook;
+        std::atexit(
+            []
+            {
+                const int status = afterHook(*lib);
+                std::fflush(stderr);
+                _exit(status);
+            });
+        if (!in_setup(io_lib))
+            _exit(4);
+        std::exit(0);
+    }
+    close(pipeEnds[1]);
+    std::string output;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(pipeEnds[0], buffer, sizeof(buffer))) > 0)
+        output.append(buffer, static_cast<std::size_t>(got));
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
 
 /// The driver's ini file (through OVRININI) in a temporary folder with a log folder; rewritten on demand.
 class DriverSettings

@@ -283,45 +283,23 @@ TEST_F(DirectLoad, AnsiConnectionAttributesAndDiagnosticFields)
         << log.substr(log.size() > 2000 ? log.size() - 2000 : 0);
 }
 
-/// Runs the exit hook in a child: the child allocates an environment and exits; a handler registered before the
-/// driver's hook runs after it and calls the exports. Returns the child's standard error and exit status.
+/// Runs the exit hook in a child that allocated an environment: after the hook every export is refused, and
+/// SQLFreeHandle succeeds only when relaxed. Returns the child's standard error and exit status.
 std::pair<std::string, int> AfterExitHook(Library& io_lib, bool in_relaxed)
 {
-    int pipeEnds[2];
-    if (0 != pipe(pipeEnds))
-        return {"pipe failed", -1};
-    const pid_t child = fork();
-    if (0 == child)
-    {
-        dup2(pipeEnds[1], 2);
-        close(pipeEnds[0]);
-        static Library* lib = &io_lib;
-        static SQLHENV env = SQL_NULL_HANDLE;
-        static bool relaxed = in_relaxed;
-        // Called after the driver's hook: every export is refused; SQLFreeHandle succeeds only when relaxed.
-        std::atexit(
-            []
-            {
-                SQLSMALLINT length = 0;
-                const bool refused = SQL_ERROR == lib->GetInfo(env, SQL_DRIVER_NAME, nullptr, 0, &length);
-                const SQLRETURN freed = lib->FreeHandle(SQL_HANDLE_ENV, env);
-                std::fflush(stderr);
-                _exit(refused && (relaxed ? SQL_SUCCESS == freed : SQL_ERROR == freed) ? 0 : 3);
-            });
-        if (SQL_SUCCESS != lib->AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))
-            _exit(4);
-        std::exit(0);
-    }
-    close(pipeEnds[1]);
-    std::string output;
-    char buffer[512];
-    ssize_t got;
-    while ((got = read(pipeEnds[0], buffer, sizeof(buffer))) > 0)
-        output.append(buffer, static_cast<std::size_t>(got));
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return {output, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    static SQLHENV env = SQL_NULL_HANDLE;
+    static bool relaxed = false;
+    relaxed = in_relaxed;
+    return RunAfterExitHook(
+        io_lib,
+        [](Library& in_lib) { return SQL_SUCCESS == in_lib.AllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env); },
+        [](Library& in_lib)
+        {
+            SQLSMALLINT length = 0;
+            const bool refused = SQL_ERROR == in_lib.GetInfo(env, SQL_DRIVER_NAME, nullptr, 0, &length);
+            const SQLRETURN freed = in_lib.FreeHandle(SQL_HANDLE_ENV, env);
+            return refused && (relaxed ? SQL_SUCCESS == freed : SQL_ERROR == freed) ? 0 : 3;
+        });
 }
 
 TEST_F(DirectLoad, AfterTheExitHookEveryCallIsRefused)
