@@ -85,4 +85,43 @@ TEST_F(PostedConnectionTasks, WideDriverConnectHandsItsOutputOverAtCollection)
     EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(dbc));
     EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, dbc));
 }
+TEST_F(PostedConnectionTasks, WideDriverConnectHandsOverOnlyWhatItsOwnBufferHeld)
+{
+    AsyncConfig::s_asyncConfig[static_cast<std::size_t>(TaskIndex::SQLDriverConnectTask)] = AsyncConfig::ALLOW_ASYNC;
+    const unsigned unit = CInterfaceUtilities::CodeUnitSize(ovrin_wstring::s_driverManagerEncoding);
+    SQLHDBC dbc = SQL_NULL_HANDLE;
+    ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_DBC, m_env, &dbc));
+    Connection* connection = Driver::GetDriverUnchecked()->GetConnectionMap().MapHandle(dbc);
+    ASSERT_NE(nullptr, connection);
+    connection->SetExecutionModeAtomic(true);
+    std::vector<unsigned char> input = Wide("DRIVER=x;Database=main;UID=u");
+    std::vector<unsigned char> posting(64 * unit, 0xEE);
+    std::vector<unsigned char> collecting(64 * unit, 0xEE);
+    SQLSMALLINT length = -1;
+    auto call = [&](std::vector<unsigned char>& io_output, SQLSMALLINT in_bufferLength)
+    {
+        SQLDriverConnectTask<true>::TaskParameters parameters{nullptr,
+                                                              reinterpret_cast<SQLWCHAR*>(input.data()),
+                                                              SQL_NTS,
+                                                              reinterpret_cast<SQLWCHAR*>(io_output.data()),
+                                                              in_bufferLength,
+                                                              &length,
+                                                              SQL_DRIVER_NOPROMPT};
+        return DoTask<SQLDriverConnectTask<true>>("SQLDriverConnectW", dbc, parameters);
+    };
+    // Posted into 10 code units, collected into 64: the nine units the task held and a terminator, nothing more.
+    ASSERT_EQ(SQL_STILL_EXECUTING, call(posting, 10));
+    SQLRETURN rc;
+    while (SQL_STILL_EXECUTING == (rc = call(collecting, 64)))
+        std::this_thread::yield();
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, rc);
+    ASSERT_GT(length, 10);
+    EXPECT_EQ(9u, Narrow(collecting.data(), 9).size());
+    EXPECT_EQ(0, collecting[9 * unit]);
+    EXPECT_EQ(0xEE, collecting[10 * unit]) << "copied past what the task's own buffer held";
+    EXPECT_EQ(0xEE, posting[0]);
+    connection->SetExecutionModeAtomic(false);
+    EXPECT_EQ(SQL_SUCCESS, SQLDisconnect(dbc));
+    EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, dbc));
+}
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
 #include <type_traits>
 
 namespace Ovrin
@@ -131,8 +132,10 @@ public:
         if (m_parameters.OutConnectionString && 0 != m_parameters.BufferLength)
         {
             bool truncated = false;
+            // The owned text is at most its buffer less the terminator: a longer completed string was cut there.
+            const int held = std::clamp<int>(m_outputLength, 0, m_parameters.BufferLength - 1);
             CInterfaceUtilities::CopySQLWCHARBufferToDriverManager(
-                m_output, m_outputLength, reinterpret_cast<wchar_t*>(io_parameters.OutConnectionString),
+                m_output, held, reinterpret_cast<wchar_t*>(io_parameters.OutConnectionString),
                 io_parameters.BufferLength, false, truncated, true);
             if (truncated && io_parameters.BufferLength < m_parameters.BufferLength)
             {

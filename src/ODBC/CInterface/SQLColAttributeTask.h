@@ -1,19 +1,19 @@
 // SQLColAttributeTask: SQLColAttribute and SQLColAttributeW as tasks of the statement.
 #pragma once
 
+#include "ODBC/CInterface/AnsiOutputConversion.h"
 #include "ODBC/CInterface/AnsiStrings.h"
 #include "ODBC/CInterface/AsyncConfig.h"
 #include "ODBC/CInterface/CInterfaceUtilities.h"
 #include "ODBC/Descriptor/DescriptorHelper.h"
 #include "ODBC/Task/ODBCTask.h"
 #include "Support/AutoArrayPtr.h"
-#include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
-#include "Support/PlatformAbstraction/Platform.h"
 #include "Support/ovrin_wstring.h"
 
 #include <sqlext.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace Ovrin
 {
@@ -74,38 +74,14 @@ public:
             PostInvalidLengthError(in_statement.GetDiagManager());
             return SQL_ERROR;
         }
-        SQLSMALLINT capacity = in_parameters.BufferLength;
-        Support::AutoArrayPtr<unsigned char> work;
+        // The wide capacity in bytes must fit the wide call's 16-bit length.
         if (in_parameters.CharacterAttributePtr)
-        {
-            const SQLSMALLINT bytes = ToSmallLength(
-                Support::Platform::GetInstance()->GetODBCStringConverter()->GetSQLCHARToSQLWCHARMaxBufferLength(
-                    static_cast<const unsigned char*>(in_parameters.CharacterAttributePtr), in_parameters.BufferLength,
-                    true, false));
-            capacity = static_cast<SQLSMALLINT>(bytes - bytes % 4);
-            // One code unit more than announced, so the text is always terminated.
-            work = Support::AutoArrayPtr<unsigned char>(static_cast<std::uint64_t>(capacity) + 4);
-        }
-        SQLRETURN result = CallWide(in_statement, in_parameters, work.Get(), capacity);
-        if (in_parameters.StringLengthPtr)
-            *in_parameters.StringLengthPtr = static_cast<SQLSMALLINT>(
-                *in_parameters.StringLengthPtr / static_cast<SQLSMALLINT>(CInterfaceUtilities::CodeUnitSize(
-                                                     Support::ovrin_wstring::s_driverManagerEncoding)));
-        if ((SQL_SUCCESS == result || SQL_SUCCESS_WITH_INFO == result) && in_parameters.CharacterAttributePtr)
-        {
-            bool truncated = false;
-            const std::int64_t length = CopyWideAsAnsi(reinterpret_cast<wchar_t*>(work.Get()),
-                                                       static_cast<unsigned char*>(in_parameters.CharacterAttributePtr),
-                                                       in_parameters.BufferLength, truncated);
-            if (in_parameters.StringLengthPtr && length > *in_parameters.StringLengthPtr)
-                *in_parameters.StringLengthPtr = ToSmallLength(length);
-            if (truncated)
-            {
-                PostTruncationWarning(in_statement.GetDiagManager());
-                result = SQL_SUCCESS_WITH_INFO;
-            }
-        }
-        return result;
+            ToSmallLength(in_parameters.BufferLength * MAX_BYTES_PER_CHARACTER);
+        return ConvertAnsiOutput(
+            in_statement.GetDiagManager(), in_parameters.CharacterAttributePtr, in_parameters.BufferLength,
+            in_parameters.StringLengthPtr, std::numeric_limits<SQLSMALLINT>::max(), AnsiUnit::BYTES,
+            [&](void* out_character, std::int64_t in_capacity)
+            { return CallWide(in_statement, in_parameters, out_character, static_cast<SQLSMALLINT>(in_capacity)); });
     }
 
     SQLRETURN RunBody() { return DoSynchronously(this->GetHandle(), m_parameters); }
@@ -145,6 +121,8 @@ public:
     }
 
 private:
+    static constexpr std::int64_t MAX_BYTES_PER_CHARACTER = 4; // of every wide encoding
+
     static bool IsString(const TaskParameters& in_parameters)
     {
         return DescriptorHelper::IsStringField(static_cast<short>(in_parameters.FieldIdentifier));

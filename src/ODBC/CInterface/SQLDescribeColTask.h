@@ -1,17 +1,18 @@
 // SQLDescribeColTask: SQLDescribeCol and SQLDescribeColW as tasks of the statement.
 #pragma once
 
+#include "ODBC/CInterface/AnsiOutputConversion.h"
 #include "ODBC/CInterface/AnsiStrings.h"
 #include "ODBC/CInterface/AsyncConfig.h"
 #include "ODBC/CInterface/CInterfaceUtilities.h"
 #include "ODBC/Task/ODBCTask.h"
 #include "Support/AutoArrayPtr.h"
-#include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
-#include "Support/PlatformAbstraction/Platform.h"
 #include "Support/ovrin_wstring.h"
 
 #include <sqlext.h>
 
+#include <algorithm>
+#include <limits>
 #include <type_traits>
 
 namespace Ovrin
@@ -77,8 +78,6 @@ public:
         }
         else
         {
-            SQLSMALLINT capacity = in_parameters.BufferLength;
-            Support::AutoArrayPtr<unsigned char> work;
             if (in_parameters.ColumnName)
             {
                 if (in_parameters.BufferLength < 0)
@@ -86,28 +85,17 @@ public:
                     PostInvalidLengthError(in_statement.GetDiagManager());
                     return SQL_ERROR;
                 }
-                capacity = ToSmallLength(
-                    Support::Platform::GetInstance()->GetODBCStringConverter()->GetSQLCHARToSQLWCHARMaxBufferLength(
-                        in_parameters.ColumnName, in_parameters.BufferLength, false, false));
-                // 4 bytes per code unit whatever its size, and one unit more so the text is always terminated.
-                work = Support::AutoArrayPtr<unsigned char>(static_cast<std::uint64_t>(capacity) * 4 + 4);
+                // The wide capacity must fit the wide call's 16-bit length.
+                ToSmallLength(in_parameters.BufferLength * MaxCodeUnitsPerCharacter());
             }
-            SQLRETURN result = CallWide(in_statement, in_parameters, reinterpret_cast<wchar_t*>(work.Get()), capacity);
-            if ((SQL_SUCCESS == result || SQL_SUCCESS_WITH_INFO == result) && in_parameters.ColumnName)
-            {
-                bool truncated = false;
-                const std::int64_t length =
-                    CopyWideAsAnsi(reinterpret_cast<wchar_t*>(work.Get()), in_parameters.ColumnName,
-                                   in_parameters.BufferLength, truncated);
-                if (in_parameters.NameLengthPtr && length > *in_parameters.NameLengthPtr)
-                    *in_parameters.NameLengthPtr = ToSmallLength(length);
-                if (truncated)
-                {
-                    PostTruncationWarning(in_statement.GetDiagManager());
-                    result = SQL_SUCCESS_WITH_INFO;
-                }
-            }
-            return result;
+            return ConvertAnsiOutput(in_statement.GetDiagManager(), in_parameters.ColumnName,
+                                     in_parameters.BufferLength, in_parameters.NameLengthPtr,
+                                     std::numeric_limits<SQLSMALLINT>::max(), AnsiUnit::CHARACTERS,
+                                     [&](void* out_name, std::int64_t in_capacity)
+                                     {
+                                         return CallWide(in_statement, in_parameters, static_cast<wchar_t*>(out_name),
+                                                         static_cast<SQLSMALLINT>(in_capacity));
+                                     });
         }
     }
 

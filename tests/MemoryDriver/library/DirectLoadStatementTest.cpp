@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,19 +31,54 @@ protected:
     void SetUp() override
     {
         DirectLoad::SetUp();
-        m_settings.Write({{"DriverManagerEncoding", "UTF-16"}});
+        Start({});
+    }
+
+    void TearDown() override { Stop(); }
+
+    /// A driver made with these settings (besides UTF-16), a connection and a statement.
+    void Start(const std::map<std::string, std::string>& in_settings)
+    {
+        std::map<std::string, std::string> settings = in_settings;
+        settings["DriverManagerEncoding"] = "UTF-16";
+        m_settings.Write(settings);
         m_env = NewEnvironment();
         m_dbc = NewConnection(m_env);
         ASSERT_EQ(SQL_SUCCESS, lib.AllocHandle(SQL_HANDLE_STMT, m_dbc, &m_stmt));
     }
 
-    void TearDown() override
+    /// Frees the statement, the connection and the environment, and with it the driver.
+    void Stop()
     {
         if (m_stmt)
         {
             EXPECT_EQ(SQL_SUCCESS, lib.FreeHandle(SQL_HANDLE_STMT, m_stmt));
         }
-        Free(m_env, m_dbc);
+        m_stmt = SQL_NULL_HANDLE;
+        if (m_env)
+            Free(m_env, m_dbc);
+        m_env = SQL_NULL_HANDLE;
+        m_dbc = SQL_NULL_HANDLE;
+    }
+
+    void EnableAsync()
+    {
+        ASSERT_EQ(SQL_SUCCESS, lib.SetConnectAttr(m_dbc, SQL_ATTR_ASYNC_ENABLE,
+                                                  reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), 0));
+        Renew();
+    }
+
+    /// Calls in_call until it no longer answers SQL_STILL_EXECUTING; out_polls counts the answers that did.
+    template <typename Call> SQLRETURN Poll(Call&& in_call, int& out_polls)
+    {
+        out_polls = 0;
+        SQLRETURN rc;
+        while (SQL_STILL_EXECUTING == (rc = in_call()))
+        {
+            ++out_polls;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return rc;
     }
 
     /// A new statement in place of the current one (it closes any cursor and pending result).
@@ -263,13 +299,15 @@ TEST_F(DirectLoadStatements, ColAttributeStringAgainstNumericFields)
         {SQL_DESC_NAME, -1, true, SQL_ERROR, "#", -7, -7, {"HY090"}},                    // refused before the call
         {SQL_DESC_NAME, -1, false, SQL_ERROR, "#", -7, -7, {"HY090", "HY090"}}, // without a buffer; added, not cleared
         {SQL_DESC_LABEL, 64, true, SQL_SUCCESS, "WIDE_UTF8", 9, -7, {}},        // another string field
+        {SQL_DESC_LABEL, 8192, true, SQL_ERROR, "#", -7, -7, {"HY000"}},        // 8192 x 4 bytes do not fit 16 bits
+        {SQL_DESC_LABEL, 8191, true, SQL_SUCCESS, "WIDE_UTF8", 9, -7, {}},      // 32764 bytes do
         {SQL_DESC_COUNT, -1, true, SQL_SUCCESS, "#", 8, 5, {}}, // numeric: the negative length is not looked at
         {SQL_DESC_NULLABLE, 0, true, SQL_SUCCESS, "#", 8, SQL_NULLABLE, {}}, // numeric: the buffer is untouched
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "field " << c.field << ", length " << c.bufferLength);
-        std::vector<char> buffer(100, '#');
+        std::vector<char> buffer(10000, '#');
         buffer[1] = 0;
         SQLSMALLINT stringLength = -7;
         SQLLEN numeric = -7;
@@ -323,20 +361,22 @@ TEST_F(DirectLoadStatements, InvalidTextLengthsLeaveNoTask)
 
 TEST_F(DirectLoadStatements, AsynchronousExecutionPollsUntilDone)
 {
-    ASSERT_EQ(SQL_SUCCESS,
-              lib.SetConnectAttr(m_dbc, SQL_ATTR_ASYNC_ENABLE, reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), 0));
-    Renew();
     struct Case
     {
-        bool wide;
+        bool wide;              // SQLExecDirectW on its own copy, else SQLExecDirect converting on the pool thread
+        bool getDataDispatched; // SqlGetDataCanBeCancelledOrRunAsynchronously: SQLGetData through the dispatcher
     };
     const Case cases[] = {
-        {false}, // SQLExecDirect: its text converted on the pool thread, from the application's buffer
-        {true},  // SQLExecDirectW: on its own copy; the application's buffer is overwritten meanwhile
+        {false, false}, // the application's ANSI buffer is read by the pool thread
+        {true, false},  // the wide buffer is overwritten while the task runs on its copy
+        {true, true},   // SQLGetData refused by the dispatcher instead of its direct path
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.wide);
+        SCOPED_TRACE(testing::Message() << "wide " << c.wide << ", SQLGetData dispatched " << c.getDataDispatched);
+        Stop();
+        Start({{"SqlGetDataCanBeCancelledOrRunAsynchronously", c.getDataDispatched ? "1" : "0"}});
+        EnableAsync();
         SQLCHAR ansi[] = "SLEEP 300";
         std::vector<SQLWCHAR> wide(64, 0);
         const std::u16string sleep = u"SLEEP 300";
@@ -344,11 +384,10 @@ TEST_F(DirectLoadStatements, AsynchronousExecutionPollsUntilDone)
         auto call = [&]
         { return c.wide ? lib.ExecDirectW(m_stmt, wide.data(), SQL_NTS) : lib.ExecDirect(m_stmt, ansi, SQL_NTS); };
         ASSERT_EQ(SQL_STILL_EXECUTING, call());
-        // The wide text is overwritten in place while its task runs.
         const std::u16string error = u"ERROR 42000 the copy was not used";
         if (c.wide)
             std::copy(error.begin(), error.end(), wide.begin());
-        // Another function meanwhile: SQL_ERROR without a record, the direct SQLGetData too.
+        // Another function meanwhile: SQL_ERROR without a record.
         SQLSMALLINT columns = -1;
         EXPECT_EQ(SQL_ERROR, lib.NumResultCols(m_stmt, &columns));
         EXPECT_EQ(-1, columns);
@@ -356,18 +395,102 @@ TEST_F(DirectLoadStatements, AsynchronousExecutionPollsUntilDone)
         EXPECT_EQ(SQL_ERROR, lib.GetData(m_stmt, 1, SQL_C_SLONG, &cell, 0, nullptr));
         EXPECT_TRUE(StatementStates().empty());
         int polls = 0;
-        SQLRETURN rc;
-        while (SQL_STILL_EXECUTING == (rc = call()))
-        {
-            ++polls;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        EXPECT_EQ(SQL_SUCCESS, rc);
+        EXPECT_EQ(SQL_SUCCESS, Poll(call, polls));
         EXPECT_GT(polls, 0);
         EXPECT_TRUE(StatementStates().empty());
-        // Collected: the statement is free for the next function.
+        // Collected: the statement is free for the next function; a result set is fetched through SQLGetData.
         EXPECT_EQ(SQL_SUCCESS, lib.NumResultCols(m_stmt, &columns));
         EXPECT_EQ(0, columns);
+        ASSERT_EQ(SQL_STILL_EXECUTING, Exec("ROWS 2"));
+        EXPECT_EQ(SQL_SUCCESS, Poll([&] { return Exec("ROWS 2"); }, polls));
+        EXPECT_EQ(SQL_SUCCESS, Poll([&] { return lib.Fetch(m_stmt); }, polls));
+        EXPECT_EQ(SQL_SUCCESS, lib.GetData(m_stmt, 1, SQL_C_SLONG, &cell, 0, nullptr));
+        EXPECT_EQ(1, cell);
     }
+}
+
+TEST_F(DirectLoadStatements, CancelFromAnotherThreadEndsTheAsynchronousExecution)
+{
+    EnableAsync();
+    ASSERT_EQ(SQL_STILL_EXECUTING, Exec("SLEEP 20000"));
+    // The pool thread is given time to enter the execution: a cancel that comes before it does is cleared when its
+    // section starts, and the execution then runs to its end.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::thread canceller([&] { EXPECT_EQ(SQL_SUCCESS, lib.Cancel(m_stmt)); });
+    canceller.join();
+    int polls = 0;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(SQL_ERROR, Poll([&] { return Exec("SLEEP 20000"); }, polls));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10)) << "the sleep was not cancelled";
+    EXPECT_EQ(std::vector<std::string>{"HY008"}, StatementStates());
+    // Nothing is left pending.
+    EXPECT_EQ(SQL_STILL_EXECUTING, Exec("ROWS 1"));
+    EXPECT_EQ(SQL_SUCCESS, Poll([&] { return Exec("ROWS 1"); }, polls));
+}
+
+TEST_F(DirectLoadStatements, ParametersAndDataAtExecution)
+{
+    SQLCHAR echo[] = "ECHO ?, ?";
+    ASSERT_EQ(SQL_SUCCESS, lib.Prepare(m_stmt, echo, SQL_NTS));
+    SQLSMALLINT count = 0;
+    EXPECT_EQ(SQL_SUCCESS, lib.NumParams(m_stmt, &count));
+    EXPECT_EQ(2, count);
+    // The first parameter bound, the second sent at execution in three pieces.
+    SQLCHAR first[] = "bound";
+    SQLLEN firstLength = SQL_NTS;
+    ASSERT_EQ(SQL_SUCCESS, lib.BindParameter(m_stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 32, 0, first,
+                                             sizeof(first), &firstLength));
+    SQLLEN atExec = SQL_LEN_DATA_AT_EXEC(0);
+    ASSERT_EQ(SQL_SUCCESS, lib.BindParameter(m_stmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 32, 0,
+                                             reinterpret_cast<SQLPOINTER>(2), 0, &atExec));
+    SQLSMALLINT type = 0;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = -1;
+    SQLSMALLINT nullable = -1;
+    EXPECT_EQ(SQL_SUCCESS, lib.DescribeParam(m_stmt, 1, &type, &size, &digits, &nullable));
+    EXPECT_EQ(SQL_VARCHAR, type);
+    EXPECT_EQ(32u, size);
+    ASSERT_EQ(SQL_NEED_DATA, lib.Execute(m_stmt));
+    SQLPOINTER token = nullptr;
+    ASSERT_EQ(SQL_NEED_DATA, lib.ParamData(m_stmt, &token));
+    EXPECT_EQ(reinterpret_cast<SQLPOINTER>(2), token);
+    for (const char* piece : {"at", "-exec", "ution"})
+    {
+        EXPECT_EQ(SQL_SUCCESS, lib.PutData(m_stmt, const_cast<char*>(piece), SQL_NTS)) << piece;
+    }
+    ASSERT_EQ(SQL_SUCCESS, lib.ParamData(m_stmt, &token));
+    ASSERT_EQ(SQL_SUCCESS, lib.Fetch(m_stmt));
+    SQLCHAR cell[32] = {};
+    EXPECT_EQ(SQL_SUCCESS, lib.GetData(m_stmt, 1, SQL_C_CHAR, cell, sizeof(cell), nullptr));
+    EXPECT_STREQ("bound", reinterpret_cast<char*>(cell));
+    EXPECT_EQ(SQL_SUCCESS, lib.GetData(m_stmt, 2, SQL_C_CHAR, cell, sizeof(cell), nullptr));
+    EXPECT_STREQ("at-execution", reinterpret_cast<char*>(cell));
+    EXPECT_EQ(SQL_NO_DATA, lib.Fetch(m_stmt));
+}
+
+TEST_F(DirectLoadStatements, FetchScrollAndSetPosOnAForwardOnlyCursor)
+{
+    ASSERT_EQ(SQL_SUCCESS, Exec("ROWS 2"));
+    struct Case
+    {
+        SQLSMALLINT orientation;
+        SQLRETURN rc;
+        std::vector<std::string> records;
+    };
+    const Case cases[] = {
+        {SQL_FETCH_NEXT, SQL_SUCCESS, {}},       // row 1
+        {SQL_FETCH_FIRST, SQL_ERROR, {"HY106"}}, // not forward
+        {SQL_FETCH_NEXT, SQL_SUCCESS, {}},       // row 2
+        {SQL_FETCH_NEXT, SQL_NO_DATA, {}},       // past the end
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.orientation);
+        EXPECT_EQ(c.rc, lib.FetchScroll(m_stmt, c.orientation, 0));
+        EXPECT_EQ(c.records, StatementStates());
+    }
+    // SQLSetPos reaches the statement, which does not support positioned operations.
+    EXPECT_EQ(SQL_ERROR, lib.SetPos(m_stmt, 1, SQL_POSITION, SQL_LOCK_NO_CHANGE));
+    EXPECT_EQ(1u, StatementStates().size());
 }
 } // namespace

@@ -56,6 +56,13 @@ struct Library
     decltype(&::SQLDescribeColW) DescribeColW = nullptr;
     decltype(&::SQLColAttribute) ColAttribute = nullptr;
     decltype(&::SQLColAttributeW) ColAttributeW = nullptr;
+    decltype(&::SQLDescribeParam) DescribeParam = nullptr;
+    decltype(&::SQLParamData) ParamData = nullptr;
+    decltype(&::SQLPutData) PutData = nullptr;
+    decltype(&::SQLSetPos) SetPos = nullptr;
+    decltype(&::SQLCancel) Cancel = nullptr;
+    decltype(&::SQLBindParameter) BindParameter = nullptr;
+    decltype(&::SQLSetStmtAttr) SetStmtAttr = nullptr;
 
     /// Opened once for the process, as a driver manager keeps a driver loaded.
     static Library& Get()
@@ -110,6 +117,13 @@ private:
         Find(library.handle, "SQLDescribeColW", library.DescribeColW);
         Find(library.handle, "SQLColAttribute", library.ColAttribute);
         Find(library.handle, "SQLColAttributeW", library.ColAttributeW);
+        Find(library.handle, "SQLDescribeParam", library.DescribeParam);
+        Find(library.handle, "SQLParamData", library.ParamData);
+        Find(library.handle, "SQLPutData", library.PutData);
+        Find(library.handle, "SQLSetPos", library.SetPos);
+        Find(library.handle, "SQLCancel", library.Cancel);
+        Find(library.handle, "SQLBindParameter", library.BindParameter);
+        Find(library.handle, "SQLSetStmtAttr", library.SetStmtAttr);
         return library;
     }
 };
