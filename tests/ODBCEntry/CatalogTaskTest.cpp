@@ -4,17 +4,23 @@
 #include "ODBCEntry/EntryTestSupport.h"
 
 #include "ODBC/CInterface/CInterfaceUtilities.h"
+#include "ODBC/CInterface/CatalogTasks.h"
+#include "ODBC/CInterface/ExportTable.h"
+#include "ODBC/Catalog/CatalogFunctionInfo.h"
 #include "ODBC/Statement/Statement.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
 #include "Support/ovrin_wstring.h"
 
 #include <sqlucode.h>
 
+#include <algorithm>
 #include <deque>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 #include <type_traits>
+#include <utility>
 
 namespace CatalogTaskTests
 {
@@ -42,6 +48,29 @@ template <typename A, typename W> constexpr auto Pick(Ansi, A in_ansi, W)
 template <typename A, typename W> constexpr auto Pick(Wide, A, W in_wide)
 {
     return in_wide;
+}
+
+/// The names of the task classes at their configuration positions.
+constexpr const char* TASK_CLASS_NAMES[] = {
+#define TASK_CLASS(NAME, ALLOWS_ASYNC) #NAME,
+#include "ODBC/CInterface/TaskClasses.def"
+};
+
+/// A catalog task class against the export table, the task-class table and the catalog functions' names.
+template <typename TaskT> void CheckCatalogTask(const std::string& in_export)
+{
+    SCOPED_TRACE(in_export);
+    const std::size_t index = static_cast<std::size_t>(TaskT::ASYNC_INDEX);
+    EXPECT_STREQ(TASK_CLASS_NAMES[index], TaskT::CLASS_NAME);
+    EXPECT_EQ(AsyncConfig::ALLOW_ASYNC, AsyncConfig::DEFAULT_CONFIG[index]) << "every catalog task may be posted";
+    const auto row = std::find_if(EXPORT_TABLE.begin(), EXPORT_TABLE.end(),
+                                  [&](const ExportRow& in_row) { return in_export == in_row.name; });
+    ASSERT_NE(EXPORT_TABLE.end(), row);
+    EXPECT_EQ(row->apiId, TaskT::FUNCTION_ID);
+    EXPECT_TRUE(row->defined);
+    // The catalog function carries the export's name, without W.
+    const std::string function = ExportRow::WIDE == row->width ? in_export.substr(0, in_export.size() - 1) : in_export;
+    EXPECT_EQ(function, CatalogFunctionInfo::GetInstance().GetString(TaskT::CATALOG_ID));
 }
 
 /// The test driver's catalog through the exports; the connection logs each catalog call with its arguments.
@@ -94,16 +123,24 @@ protected:
         return reinterpret_cast<SQLWCHAR*>(buffer.data());
     }
 
-    /// The text of column in_column of every remaining row, read through the statement object (NULL for null).
-    static std::vector<std::string> ColumnOf(SQLHSTMT in_statement, unsigned short in_column)
+    /// The text of column in_column of every remaining row, read with SQLFetch and SQLGetData (NULL for null).
+    static std::vector<std::string> ColumnOf(SQLHSTMT in_statement, SQLUSMALLINT in_column)
     {
-        Statement& statement = Object(in_statement);
         std::vector<std::string> values;
-        while (SQL_SUCCEEDED(statement.SQLFetch()))
+        // A statement in asynchronous mode answers SQL_STILL_EXECUTING until the same call collects the result.
+        const auto polled = [](const auto& in_call)
+        {
+            SQLRETURN rc;
+            while (SQL_STILL_EXECUTING == (rc = in_call()))
+                std::this_thread::yield();
+            return rc;
+        };
+        while (SQL_SUCCEEDED(polled([&] { return SQLFetch(in_statement); })))
         {
             char value[256] = {};
-            long indicator = 0;
-            EXPECT_TRUE(SQL_SUCCEEDED(statement.SQLGetData(in_column, SQL_C_CHAR, value, sizeof(value), &indicator)));
+            SQLLEN indicator = 0;
+            EXPECT_TRUE(SQL_SUCCEEDED(polled(
+                [&] { return SQLGetData(in_statement, in_column, SQL_C_CHAR, value, sizeof(value), &indicator); })));
             values.emplace_back(SQL_NULL_DATA == indicator ? "NULL" : value);
         }
         return values;
@@ -140,6 +177,33 @@ protected:
     SQLHENV m_env2 = SQL_NULL_HANDLE;
     SQLHDBC m_dbc2 = SQL_NULL_HANDLE;
 };
+
+// The eleven catalog functions in both widths: ids, class names and configuration positions agree with the tables.
+TEST(CatalogTaskTable, EveryCatalogTaskAgreesWithTheExportAndTaskClassTables)
+{
+    CheckCatalogTask<SQLColumnPrivilegesTask<false>>("SQLColumnPrivileges");
+    CheckCatalogTask<SQLColumnPrivilegesTask<true>>("SQLColumnPrivilegesW");
+    CheckCatalogTask<SQLColumnsTask<false>>("SQLColumns");
+    CheckCatalogTask<SQLColumnsTask<true>>("SQLColumnsW");
+    CheckCatalogTask<SQLForeignKeysTask<false>>("SQLForeignKeys");
+    CheckCatalogTask<SQLForeignKeysTask<true>>("SQLForeignKeysW");
+    CheckCatalogTask<SQLGetTypeInfoTask>("SQLGetTypeInfo");
+    CheckCatalogTask<SQLGetTypeInfoTask>("SQLGetTypeInfoW");
+    CheckCatalogTask<SQLPrimaryKeysTask<false>>("SQLPrimaryKeys");
+    CheckCatalogTask<SQLPrimaryKeysTask<true>>("SQLPrimaryKeysW");
+    CheckCatalogTask<SQLProcedureColumnsTask<false>>("SQLProcedureColumns");
+    CheckCatalogTask<SQLProcedureColumnsTask<true>>("SQLProcedureColumnsW");
+    CheckCatalogTask<SQLProceduresTask<false>>("SQLProcedures");
+    CheckCatalogTask<SQLProceduresTask<true>>("SQLProceduresW");
+    CheckCatalogTask<SQLSpecialColumnsTask<false>>("SQLSpecialColumns");
+    CheckCatalogTask<SQLSpecialColumnsTask<true>>("SQLSpecialColumnsW");
+    CheckCatalogTask<SQLStatisticsTask<false>>("SQLStatistics");
+    CheckCatalogTask<SQLStatisticsTask<true>>("SQLStatisticsW");
+    CheckCatalogTask<SQLTablePrivilegesTask<false>>("SQLTablePrivileges");
+    CheckCatalogTask<SQLTablePrivilegesTask<true>>("SQLTablePrivilegesW");
+    CheckCatalogTask<SQLTablesTask<false>>("SQLTables");
+    CheckCatalogTask<SQLTablesTask<true>>("SQLTablesW");
+}
 
 TEST_F(CatalogExports, EveryFunctionAnswersFromTheTestDriverInBothWidths)
 {
@@ -455,5 +519,197 @@ TEST_F(CatalogExports, AnsiNamesAreDecodedWithTheConnectionsEncoding)
     m_statements.pop_back();
     SQLDisconnect(dbc);
     EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, dbc));
+}
+TEST_F(CatalogExports, NegativeLengthsAreRefusedBeforeAnyWorkAndLeaveNoTask)
+{
+    struct Case
+    {
+        const char* what;
+        CatalogCall call;
+        const char* state; // the one record, or null: the call succeeds
+    };
+    const Case cases[] = {
+        {"SQLColumns, schema length -1",
+         BothWidths(
+             [&](SQLHSTMT h, auto w)
+             {
+                 return Pick(w, SQLColumns, SQLColumnsW)(h, Text(w, "main"), SQL_NTS, Text(w, "public"), -1,
+                                                         Text(w, "customers"), SQL_NTS, nullptr, 0);
+             }),
+         "HY090"},
+        {"SQLTables, table type length -5",
+         BothWidths(
+             [&](SQLHSTMT h, auto w) {
+                 return Pick(w, SQLTables, SQLTablesW)(h, nullptr, 0, nullptr, 0, Text(w, "%"), SQL_NTS,
+                                                       Text(w, "TABLE"), -5);
+             }),
+         "HY090"},
+        {"SQLForeignKeys, last length -1",
+         BothWidths(
+             [&](SQLHSTMT h, auto w)
+             {
+                 return Pick(w, SQLForeignKeys, SQLForeignKeysW)(h, nullptr, 0, nullptr, 0, Text(w, "customers"),
+                                                                 SQL_NTS, nullptr, 0, nullptr, 0, Text(w, "orders"),
+                                                                 -1);
+             }),
+         "HY090"},
+        {"SQLSpecialColumns, table length -100",
+         BothWidths(
+             [&](SQLHSTMT h, auto w)
+             {
+                 return Pick(w, SQLSpecialColumns, SQLSpecialColumnsW)(h, SQL_BEST_ROWID, nullptr, 0, nullptr, 0,
+                                                                       Text(w, "customers"), -100, SQL_SCOPE_SESSION,
+                                                                       SQL_NULLABLE);
+             }),
+         "HY090"},
+        {"a null name with length -1 is a null name, not an error",
+         BothWidths(
+             [&](SQLHSTMT h, auto w)
+             {
+                 return Pick(w, SQLColumns, SQLColumnsW)(h, Text(w, "main"), SQL_NTS, nullptr, -1, Text(w, "customers"),
+                                                         SQL_NTS, nullptr, -1);
+             }),
+         nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        for (const bool posted : {false, true})
+        {
+            for (const bool wide : {false, true})
+            {
+                SCOPED_TRACE(std::string(c.what) + (wide ? " (wide" : " (ANSI") + (posted ? ", posted)" : ")"));
+                SQLHSTMT statement = NewStatement();
+                Object(statement).SetExecutionModeAtomic(posted);
+                const std::size_t calls = LogCount("ExecuteCatalogFunction: SQL");
+                SQLRETURN rc = c.call(statement, wide);
+                if (!c.state)
+                {
+                    while (SQL_STILL_EXECUTING == rc)
+                        rc = c.call(statement, wide);
+                    EXPECT_EQ(SQL_SUCCESS, rc);
+                    continue;
+                }
+                EXPECT_EQ(SQL_ERROR, rc);
+                const auto records = Records(SQL_HANDLE_STMT, statement);
+                ASSERT_EQ(1u, records.size());
+                EXPECT_EQ(c.state, records[0].first);
+                // No catalog call was made and no task is left: the next call of another function runs.
+                EXPECT_EQ(calls, LogCount("ExecuteCatalogFunction: SQL"));
+                EXPECT_EQ(nullptr, Object(statement).GetTask());
+                rc = SQLGetTypeInfo(statement, SQL_ALL_TYPES);
+                while (SQL_STILL_EXECUTING == rc)
+                    rc = SQLGetTypeInfo(statement, SQL_ALL_TYPES);
+                EXPECT_EQ(SQL_SUCCESS, rc);
+                EXPECT_EQ(calls + 1, LogCount("ExecuteCatalogFunction: SQL")) << "the catalog call's log line";
+            }
+        }
+    }
+}
+
+TEST_F(CatalogExports, PostedCallsRunWithTheNamesPassedNotTheBuffersOverwrittenAfterwards)
+{
+    for (const bool wide : {false, true})
+    {
+        SCOPED_TRACE(wide ? "SQLColumnsW" : "SQLColumns");
+        SQLHSTMT statement = NewStatement();
+        Object(statement).SetExecutionModeAtomic(true);
+        const std::size_t unit =
+            wide ? CInterfaceUtilities::CodeUnitSize(Ovrin::Support::ovrin_wstring::s_driverManagerEncoding) : 1;
+        const auto call = [&](void* in_catalog, void* in_schema, void* in_table)
+        {
+            return wide ? SQLColumnsW(statement, static_cast<SQLWCHAR*>(in_catalog), SQL_NTS,
+                                      static_cast<SQLWCHAR*>(in_schema), SQL_NTS, static_cast<SQLWCHAR*>(in_table),
+                                      SQL_NTS, nullptr, 0)
+                        : SQLColumns(statement, static_cast<SQLCHAR*>(in_catalog), SQL_NTS,
+                                     static_cast<SQLCHAR*>(in_schema), SQL_NTS, static_cast<SQLCHAR*>(in_table),
+                                     SQL_NTS, nullptr, 0);
+        };
+        void* catalog = wide ? static_cast<void*>(Text(Wide(), "main")) : Text(Ansi(), "main");
+        void* schema = wide ? static_cast<void*>(Text(Wide(), "public")) : Text(Ansi(), "public");
+        void* table = wide ? static_cast<void*>(Text(Wide(), "customers")) : Text(Ansi(), "customers");
+        {
+            // The posted call waits for the connection until the buffers hold other names.
+            Ovrin::Support::CriticalSectionLock hold(m_connection->GetCriticalSection());
+            ASSERT_EQ(SQL_STILL_EXECUTING, call(catalog, schema, table));
+            for (auto [buffer, name] :
+                 {std::pair{catalog, "zz"}, std::pair{schema, "archive"}, std::pair{table, "old_ord"}})
+            {
+                for (std::size_t i = 0; '\0' != name[i]; ++i)
+                    static_cast<unsigned char*>(buffer)[i * unit] = static_cast<unsigned char>(name[i]);
+            }
+            EXPECT_EQ(SQL_STILL_EXECUTING, call(catalog, schema, table));
+        }
+        SQLRETURN rc;
+        while (SQL_STILL_EXECUTING == (rc = call(catalog, schema, table)))
+            std::this_thread::yield();
+        EXPECT_EQ(SQL_SUCCESS, rc);
+        EXPECT_EQ(nullptr, Object(statement).GetTask());
+        EXPECT_EQ((std::vector<std::string>{"id", "name", "email", "created", "balance"}), ColumnOf(statement, 4));
+    }
+    EXPECT_EQ(2u, LogCount(R"(SQLColumns("main", "public", "customers", NULL))"));
+}
+
+TEST_F(CatalogExports, NullCatalogOfSQLTablesIsAPatternForOdbc3ApplicationsOnly)
+{
+    struct Case
+    {
+        const char* what;
+        SQLINTEGER version;     // the application's ODBC version
+        const char* connection; // the connection string
+        bool metadataId;        // SQL_ATTR_METADATA_ID on
+        const char* function;   // "SQLTables" with a null catalog, "SQLTables x_y", or "SQLColumns"
+        const char* logged;     // the catalog call's log line
+    };
+    const char* filter = "DRIVER=x;Database=main;NullCatalogFilter=a_b%";
+    const Case cases[] = {
+        {"ODBC 3: the filter escaped", SQL_OV_ODBC3, filter, false, "SQLTables",
+         R"(SQLTables("a\_b\%", NULL, "%", NULL))"},
+        {"ODBC 3.80 likewise", SQL_OV_ODBC3_80, filter, false, "SQLTables", R"(SQLTables("a\_b\%", NULL, "%", NULL))"},
+        {"ODBC 2: the filter as it is", SQL_OV_ODBC2, filter, false, "SQLTables",
+         R"(SQLTables("a_b%", NULL, "%", NULL))"},
+        {"a catalog passed is never escaped", SQL_OV_ODBC3, filter, false, "SQLTables x_y",
+         R"(SQLTables("x_y", NULL, "%", NULL))"},
+        {"other functions take the filter as it is", SQL_OV_ODBC3, filter, false, "SQLColumns",
+         R"(SQLColumns("a_b%", NULL, "%", NULL))"},
+        {"catalog arguments as identifiers: null stays null", SQL_OV_ODBC3, filter, true, "SQLTables",
+         R"(SQLTables(NULL, NULL, "%", NULL))"},
+        {"no catalogs: null stays null", SQL_OV_ODBC3, "DRIVER=x;Database=main;CatalogSupport=0", false, "SQLTables",
+         R"(SQLTables(NULL, NULL, "%", NULL))"},
+    };
+    for (const Case& c : cases)
+    {
+        for (const bool wide : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.what) + (wide ? " (wide)" : " (ANSI)"));
+            SQLHDBC dbc = SecondConnection(c.version, c.connection);
+            SQLHSTMT statement = NewStatement(dbc);
+            if (c.metadataId)
+            {
+                ASSERT_EQ(SQL_SUCCESS, Object(statement).SQLSetStmtAttrW(
+                                           SQL_ATTR_METADATA_ID, reinterpret_cast<void*>(SQLULEN{SQL_TRUE}), 0));
+            }
+            const std::size_t before = LogCount(c.logged);
+            const std::string function = c.function;
+            const auto call = [&](auto w)
+            {
+                SQLRETURN rc = SQL_ERROR;
+                if ("SQLColumns" == function)
+                    rc = Pick(w, SQLColumns, SQLColumnsW)(statement, nullptr, 0, nullptr, 0, Text(w, "%"), SQL_NTS,
+                                                          nullptr, 0);
+                else
+                    rc = Pick(w, SQLTables, SQLTablesW)(statement, "SQLTables" == function ? nullptr : Text(w, "x_y"),
+                                                        SQL_NTS, nullptr, 0, Text(w, "%"), SQL_NTS, nullptr, 0);
+                return rc;
+            };
+            EXPECT_NE(SQL_INVALID_HANDLE, wide ? call(Wide()) : call(Ansi()));
+            EXPECT_EQ(before + 1, LogCount(c.logged)) << "expected the call " << c.logged;
+            EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_STMT, statement));
+            m_statements.pop_back();
+            SQLDisconnect(m_dbc2);
+            EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DBC, m_dbc2));
+            EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_ENV, m_env2));
+            m_dbc2 = SQL_NULL_HANDLE;
+        }
+    }
 }
 } // namespace CatalogTaskTests

@@ -82,6 +82,7 @@ public:
     using Char = std::conditional_t<W, SQLWCHAR, SQLCHAR>;
     using TaskParameters = typename ArgsT::template Parameters<Char>;
     using CachedParameters = std::array<Support::ovrin_wstring, ArgsT::STRING_COUNT>;
+    static constexpr CatalogFunctionId CATALOG_ID = ArgsT::CATALOG_ID;
     static constexpr SQLUSMALLINT FUNCTION_ID = ArgsT::FUNCTION_ID;
     static constexpr const char* CLASS_NAME = ArgsT::CLASS_NAME;
     static constexpr TaskIndex ASYNC_INDEX = ArgsT::ASYNC_INDEX;
