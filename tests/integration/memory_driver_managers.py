@@ -2,13 +2,17 @@
 
     memory_driver_managers.py <driver library> <case>
 
-Cases: isql (isql and iusql connect, with a DSN and with a connection string), pyodbc (connect, getinfo, commit and
-rollback reaching the driver, disconnect), dlclose (connect, disconnect and connect again in one process with
-DontDLClose 0 and 1), c_unixodbc and c_iodbc (the data-file client of client/ over the files of data/, through
-libodbc and through iODBC's library opened with dlopen), valgrind (isql and iusql under memcheck: no error, no suppression), iodbctest (iODBC's client
-with a DSN and with the library named in the connection string). Each checks in the driver's log the driver manager
-and SQLWCHAR encoding detected: unixODBC with UTF-16LE; Debian's iodbctest links iODBC statically, so it is not
-recognised and UTF-32LE is used.
+Cases: isql (isql with a DSN and with a connection string: a fixture query, ROWCOUNT 0, an error with its SQLSTATE
+and text, help and help <table>; a refused connect), iusql (the same through the wide functions; non-ASCII text
+arrives as its code points), pyodbc (getinfo, transactions with autocommit off, descriptions, row counts, typed
+values, long narrow and wide text, ECHO round trips, catalog results, an error, under unixODBC's trace), dm_encoding
+(the pyodbc case with the driver's DriverManagerEncoding set), dlclose (connect, disconnect and connect again in one
+process with DontDLClose 0 and 1), valgrind (isql and iusql under memcheck: no error, no suppression), iodbctest
+(iODBC's client with a DSN and with the library named in the connection string: rows, an error, quit), c_unixodbc and
+c_iodbc (the data-file client of client/ over the files of data/, through libodbc and through iODBC's library opened
+with dlopen; memory_driver_managers.py <library> c_<manager> <client>). Each checks in the driver's log the driver
+manager and SQLWCHAR encoding detected: unixODBC with UTF-16LE, iODBC's library with UTF-32LE; Debian's iodbctest
+links iODBC statically, so it is not recognised and UTF-32LE is used.
 """
 import json
 import os
@@ -288,7 +292,8 @@ def run_client(library, client, manager, expected_manager, expected_encoding):
     files = sorted(os.path.join(DATA_DIR, name) for name in os.listdir(DATA_DIR) if name.endswith(".txt"))
     check(len(files) > 0, "data files in " + DATA_DIR)
     with fixture(library) as dm:
-        run = dm.run([client, "DSN=%s;UID=u;PWD=p" % DSN] + files, manager, timeout=600)
+        sanitizer = {key: os.environ[key] for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS") if key in os.environ}
+        run = dm.run([client, "DSN=%s;UID=u;PWD=p" % DSN] + files, manager, timeout=600, **sanitizer)
         print(run.output)
         check(run.returncode == 0, "every data file runs as written", dm=dm)
         log = dm.driver_log()

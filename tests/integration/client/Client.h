@@ -10,7 +10,8 @@
 #include <sqlucode.h>
 
 /* The functions of ClientApi.def as pointers of their header prototypes. */
-struct ClientApi {
+struct ClientApi
+{
 #define CLIENT_FUNCTION(NAME) __typeof__(NAME)* NAME;
 #include "ClientApi.def"
 #undef CLIENT_FUNCTION
@@ -23,10 +24,18 @@ int client_load_api(void);
 /* The name of the driver manager the client was built for. */
 const char* client_manager_name(void);
 
-enum { MAX_TOKENS = 64, MAX_COLUMNS = 32, MAX_PARAMS = 32, MAX_ROWS = 1000, ROW_STRIDE_DEFAULT = 512 };
+enum
+{
+    MAX_TOKENS = 64,
+    MAX_COLUMNS = 32,
+    MAX_PARAMS = 32,
+    MAX_ROWS = 1000,
+    ROW_STRIDE_DEFAULT = 512
+};
 
 /* A growing text buffer: the output lines of one command. */
-struct Text {
+struct Text
+{
     char* data;
     size_t length;
     size_t capacity;
@@ -36,26 +45,28 @@ void text_printf(struct Text* text, const char* format, ...) __attribute__((form
 void text_clear(struct Text* text);
 
 /* A bound column or parameter: its C type, buffer length per row and the buffers (row-wise: inside the row array). */
-struct Binding {
+struct Binding
+{
     int used;
     SQLSMALLINT c_type;
     SQLLEN length;
-    char* values;        /* column-wise: the column's own array */
-    SQLLEN* indicators;  /* column-wise: the column's own array */
-    size_t offset;       /* row-wise: offset of the value in a row; the indicator follows it */
+    char* values;       /* column-wise: the column's own array */
+    SQLLEN* indicators; /* column-wise: the column's own array */
+    size_t offset;      /* row-wise: offset of the value in a row; the indicator follows it */
 };
 
 /* What one session keeps between the commands of a data file. */
-struct Session {
+struct Session
+{
     SQLHENV env;
     SQLHDBC dbc;
     SQLHSTMT stmt;
-    const char* base_connection;  /* the connection string given on the command line */
+    const char* base_connection; /* the connection string given on the command line */
     /* The rowset: size, layout, statuses and rows fetched. */
     SQLULEN rowset;
     int row_wise;
     size_t stride;
-    char* rows;  /* row-wise: rowset x stride bytes */
+    char* rows; /* row-wise: rowset x stride bytes */
     size_t next_offset;
     SQLUSMALLINT statuses[MAX_ROWS];
     SQLULEN fetched;
@@ -100,7 +111,8 @@ void format_result(SQLRETURN rc, SQLSMALLINT handle_type, SQLHANDLE handle, stru
 /* Commands: each gets the session, its tokens (tokens[0] the command), the raw text after the command word, and
    appends its output lines to out; the return is the ODBC return code the result line reports, with the handle
    whose records it reads. */
-struct CommandResult {
+struct CommandResult
+{
     SQLRETURN rc;
     SQLSMALLINT handle_type;
     SQLHANDLE handle;

@@ -23,15 +23,17 @@ int client_load_api(void)
 {
 #ifdef CLIENT_DLOPEN_LIBRARY
     void* library = dlopen(CLIENT_DLOPEN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
+    if (!library)
+    {
         fprintf(stderr, "cannot open %s: %s\n", CLIENT_DLOPEN_LIBRARY, dlerror());
         return -1;
     }
-#define CLIENT_FUNCTION(NAME)                                                                                         \
-    odbc.NAME = (__typeof__(odbc.NAME))dlsym(library, #NAME);                                                        \
-    if (!odbc.NAME) {                                                                                                 \
-        fprintf(stderr, "%s has no %s\n", CLIENT_DLOPEN_LIBRARY, #NAME);                                              \
-        return -1;                                                                                                    \
+#define CLIENT_FUNCTION(NAME)                                                                                          \
+    odbc.NAME = (__typeof__(odbc.NAME))dlsym(library, #NAME);                                                          \
+    if (!odbc.NAME)                                                                                                    \
+    {                                                                                                                  \
+        fprintf(stderr, "%s has no %s\n", CLIENT_DLOPEN_LIBRARY, #NAME);                                               \
+        return -1;                                                                                                     \
     }
 #include "ClientApi.def"
 #undef CLIENT_FUNCTION
