@@ -159,13 +159,11 @@ cur.execute("ECHO ?", wide)
 got = cur.fetchall()
 out["echo_wide"] = [len(got), got[0][0] == wide, len(got[0][0])]
 narrow = "0123456789" * 10000
-# (a cursor of its own: a re-execution with a parameter of another type would keep the columns described before)
-cur = c.cursor()
+# The same text executed again with a narrow parameter: its columns follow the new parameter type.
 cur.setinputsizes([(pyodbc.SQL_VARCHAR, 100000, 0)])
 cur.execute("ECHO ?", narrow)
 got = cur.fetchall()
 out["echo_narrow"] = [got[0][0] == narrow, len(got[0][0])]
-cur = c.cursor()
 cur.execute("ECHO ?", "caf\\u00e9")
 out["echo_short"] = cur.fetchone()[0]
 out["tables"] = [r.table_name for r in cur.tables(catalog="main", schema="public")]
