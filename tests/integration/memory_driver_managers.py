@@ -2,17 +2,18 @@
 
     memory_driver_managers.py <driver library> <case>
 
-Cases: isql (isql with a DSN and with a connection string: a fixture query, ROWCOUNT 0, an error with its SQLSTATE
-and text, help and help <table>; a refused connect), iusql (the same through the wide functions; non-ASCII text
-arrives as its code points), pyodbc (getinfo, transactions with autocommit off, descriptions, row counts, typed
-values, long narrow and wide text, ECHO round trips, catalog results, an error, under unixODBC's trace), dm_encoding
-(the pyodbc case with the driver's DriverManagerEncoding set), dlclose (connect, disconnect and connect again in one
-process with DontDLClose 0 and 1), valgrind (isql and iusql under memcheck: no error, no suppression), iodbctest
-(iODBC's client with a DSN and with the library named in the connection string: rows, an error, quit), c_unixodbc and
-c_iodbc (the data-file client of client/ over the files of data/, through libodbc and through iODBC's library opened
-with dlopen; memory_driver_managers.py <library> c_<manager> <client>). Each checks in the driver's log the driver
-manager and SQLWCHAR encoding detected: unixODBC with UTF-16LE, iODBC's library with UTF-32LE; Debian's iodbctest
-links iODBC statically, so it is not recognised and UTF-32LE is used.
+Cases: isql (isql with a DSN and with a connection string: a fixture query, ROWCOUNT 0, an error with its SQLSTATE and
+text, help and help <table>; a refused connect), iusql (the same through the wide functions; non-ASCII text arrives as
+its code points), pyodbc (getinfo, transactions with autocommit off, descriptions, row counts, typed values, long
+narrow and wide text, ECHO round trips, catalog results, an error, under unixODBC's trace), dm_encoding (the pyodbc
+case with the driver's DriverManagerEncoding set), dlclose (connect, disconnect and connect again in one process with
+DontDLClose 0 and 1), valgrind (isql and iusql under memcheck running statements and help: no error; suppressions only
+for iusql's own, valgrind.supp), iodbctest (iODBC's client with a DSN and with the library named in the connection
+string: rows, an error, quit), c_unixodbc and c_iodbc (the data-file client of client/ over the files of data/,
+through libodbc and through iODBC's library opened with dlopen; memory_driver_managers.py <library> c_<manager>
+<client>). Each checks in the driver's log the driver manager and SQLWCHAR encoding detected: unixODBC with UTF-16LE,
+iODBC's library with UTF-32LE; Debian's iodbctest links iODBC statically, so it is not recognised and UTF-32LE is
+used.
 """
 import json
 import os
@@ -260,12 +261,20 @@ def case_dlclose(library):
             check_detection(dm)
 
 
+# The driver managers' own memcheck errors, each with its reason.
+SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "valgrind.supp")
+
+
 def case_valgrind(library):
     with fixture(library) as dm:
         for client in ("isql", "iusql"):
-            run = dm.run(["valgrind", "--error-exitcode=1", "--leak-check=no", client, "-b", "-v", DSN, "u", "p"],
-                         timeout=300)
+            # Connect, the statements (rows, a row count, an error), the catalog (help), disconnect.
+            run = dm.run(["valgrind", "--error-exitcode=1", "--leak-check=no", "--suppressions=" + SUPPRESSIONS, client,
+                          "-b", "-v", DSN, "u", "p"],
+                         stdin=CLIENT_STATEMENTS + "\nhelp\n", timeout=300)
             check(run.returncode == 0 and "ERROR SUMMARY: 0 errors" in run.output, client + " under memcheck", run)
+            check("3 rows fetched" in run.output and "6 rows fetched" in run.output, client + " ran the statements",
+                  run)
         check_detection(dm)
 
 
@@ -295,7 +304,8 @@ def run_client(library, client, manager, expected_manager, expected_encoding):
         print(run.output)
         check(run.returncode == 0, "every data file runs as written", dm=dm)
         log = dm.driver_log()
-        for line in ("Detected Driver Manager: " + expected_manager, "Driver Manager WCHAR Encoding: " + expected_encoding):
+        for line in ("Detected Driver Manager: " + expected_manager,
+                     "Driver Manager WCHAR Encoding: " + expected_encoding):
             check(line in log, "the log shows " + line, dm=dm)
             print(line)
 
@@ -308,8 +318,9 @@ def case_c_iodbc(library, client):
     run_client(library, client, IODBC, "iODBC", "UTF-32LE")
 
 
-CASES = {"isql": case_isql, "iusql": case_iusql, "pyodbc": case_pyodbc, "dlclose": case_dlclose, "valgrind": case_valgrind,
-         "iodbctest": case_iodbctest, "dm_encoding": case_dm_encoding, "c_unixodbc": case_c_unixodbc, "c_iodbc": case_c_iodbc}
+CASES = {"isql": case_isql, "iusql": case_iusql, "pyodbc": case_pyodbc, "dm_encoding": case_dm_encoding,
+         "dlclose": case_dlclose, "valgrind": case_valgrind, "iodbctest": case_iodbctest, "c_unixodbc": case_c_unixodbc,
+         "c_iodbc": case_c_iodbc}
 
 if __name__ == "__main__":
     CASES[sys.argv[2]](sys.argv[1], *sys.argv[3:])
