@@ -245,8 +245,6 @@ private:
     template <typename Body>
     SQLRETURN RunFrame(const char* in_function, FrameLock in_lock, FrameSection in_section, FrameResult in_result,
                        Body&& in_body);
-    /// Inside a catch block: posts the handled exception as one record and reports it.
-    void PostCurrentException(const char* in_function);
     SQLRETURN Promote(SQLRETURN in_code, FrameResult in_result) const;
     /// After a connect, driver connect or browse step: autocommit, data source name, encodings.
     void RefreshAfterConnect(bool in_readLocale);

@@ -110,34 +110,6 @@ SQLRETURN Connection::Promote(SQLRETURN in_code, FrameResult in_result) const
     return SQL_SUCCESS == in_code && m_diagManager.HasWarning() ? SQL_SUCCESS_WITH_INFO : in_code;
 }
 
-void Connection::PostCurrentException(const char* in_function)
-{
-    try
-    {
-        throw;
-    }
-    catch (const ErrorException& e)
-    {
-        OVRIN_ODBC_SAFE_LOG("POST", m_diagManager.PostError(e));
-    }
-    catch (const std::bad_alloc&)
-    {
-        OVRIN_ODBC_SAFE_LOG("POST", m_diagManager.PostError(Internal::MemoryAllocationError()));
-    }
-    catch (...)
-    {
-        OVRIN_ODBC_SAFE_LOG("POST", {
-            const ErrorException general = Internal::GeneralErrorOfCurrentException();
-            // Localized once here, while the failure is current: the record keeps that text.
-            general.GetMessageText(&m_diagManager.GetMessageSource(), m_diagManager.GetLocale());
-            m_diagManager.PostError(general);
-        });
-    }
-    OVRIN_ERROR_TRACE();
-    OVRIN_ODBC_SAFE_LOG("ERROR_LOG", ErrorException::LogCurrentException(m_log, __FILE__, Internal::LOG_NAMESPACE,
-                                                                         CLASS_NAME, in_function, __LINE__));
-}
-
 template <typename Body>
 SQLRETURN Connection::RunFrame(const char* in_function, FrameLock in_lock, FrameSection in_section,
                                FrameResult in_result, Body&& in_body)
@@ -165,7 +137,7 @@ SQLRETURN Connection::RunFrame(const char* in_function, FrameLock in_lock, Frame
     }
     catch (...)
     {
-        PostCurrentException(in_function);
+        Internal::PostCurrentException(m_diagManager, m_log, CLASS_NAME, in_function);
     }
     return SQL_ERROR;
 }

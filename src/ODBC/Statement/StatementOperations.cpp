@@ -69,22 +69,12 @@ void Statement::PostCurrentException(const char* in_function)
         OVRIN_TRACE(1, "Throwing: %s", "ErrorException(DIAG_INVALID_APP_BUFFER_TYPE, e.GetLocalizableDiagnostic())");
         OVRIN_ODBC_SAFE_LOG("POST", m_diagManager.PostError(
                                         ErrorException(DIAG_INVALID_APP_BUFFER_TYPE, e.GetLocalizableDiagnostic())));
-    }
-    catch (const ErrorException& e)
-    {
-        OVRIN_ODBC_SAFE_LOG("POST", m_diagManager.PostError(e));
-    }
-    catch (const std::bad_alloc&)
-    {
-        OVRIN_ODBC_SAFE_LOG("POST", m_diagManager.PostError(Internal::MemoryAllocationError()));
+        Internal::LogCurrentException(m_log, CLASS_NAME, in_function);
     }
     catch (...)
     {
-        OVRIN_ODBC_SAFE_LOG("POST", m_diagManager.PostError(Internal::GeneralErrorOfCurrentException()));
+        Internal::PostCurrentException(m_diagManager, m_log, CLASS_NAME, in_function);
     }
-    OVRIN_ERROR_TRACE();
-    OVRIN_ODBC_SAFE_LOG("ERROR_LOG", ErrorException::LogCurrentException(m_log, __FILE__, Internal::LOG_NAMESPACE,
-                                                                         CLASS_NAME, in_function, __LINE__));
 }
 
 SQLRETURN Statement::Install(const std::pair<StatementState*, SQLRETURN>& in_result)

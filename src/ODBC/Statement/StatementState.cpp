@@ -639,29 +639,8 @@ StateResult StatementState::DoColAttributeOnlyCount(unsigned short in_field, sho
 
 void StatementState::PostCurrentException(const char* in_function, bool in_badAllocAsHY001)
 {
-    DiagManager& diagnostics = m_statement.GetDiagManager();
-    try
-    {
-        throw;
-    }
-    catch (const Support::ErrorException& e)
-    {
-        OVRIN_ODBC_SAFE_LOG("POST", diagnostics.PostError(e));
-    }
-    catch (const std::bad_alloc&)
-    {
-        if (in_badAllocAsHY001)
-            OVRIN_ODBC_SAFE_LOG("POST", diagnostics.PostError(Internal::MemoryAllocationError()));
-        else
-            OVRIN_ODBC_SAFE_LOG("POST", diagnostics.PostError(Internal::GeneralErrorOfCurrentException()));
-    }
-    catch (...)
-    {
-        OVRIN_ODBC_SAFE_LOG("POST", diagnostics.PostError(Internal::GeneralErrorOfCurrentException()));
-    }
-    OVRIN_ODBC_SAFE_LOG("ERROR_LOG", Support::ErrorException::LogCurrentException(m_statement.GetLog(), __FILE__,
-                                                                                  Internal::LOG_NAMESPACE, CLASS_NAME,
-                                                                                  in_function, __LINE__));
+    Internal::PostCurrentException(m_statement.GetDiagManager(), m_statement.GetLog(), CLASS_NAME, in_function,
+                                   in_badAllocAsHY001);
 }
 
 bool StatementState::IsCursorAbandonmentAllowed()
