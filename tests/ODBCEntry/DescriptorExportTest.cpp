@@ -90,14 +90,16 @@ TEST_F(DescriptorExports, StringFieldSetInEitherWidth)
         {false, "alphabet", 5, SQL_SUCCESS, "alpha"},    // only the given bytes
         {false, "gamma", -5, SQL_ERROR, "abcdef"},       // HY090, the name kept
         {true, "omega", -1, SQL_SUCCESS, "omega"},       // bytes of the wide text
+        {false, nullptr, 0, SQL_SUCCESS, ""},            // a null value reaches the descriptor as null: empty
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.wide << " " << c.text << " " << c.length);
+        const std::string text = c.text ? c.text : "";
+        SCOPED_TRACE(testing::Message() << c.wide << " " << text << " " << c.length);
         SQLCHAR name[] = "abcdef";
         ASSERT_EQ(SQL_SUCCESS, SQLSetDescField(m_ipd, 1, SQL_DESC_NAME, name, SQL_NTS));
-        std::vector<unsigned char> wide = WideText(c.text);
-        const SQLINTEGER wideLength = static_cast<SQLINTEGER>(std::strlen(c.text)) * UnitSize();
+        std::vector<unsigned char> wide = WideText(text);
+        const SQLINTEGER wideLength = static_cast<SQLINTEGER>(text.size()) * UnitSize();
         const SQLRETURN result = c.wide ? SQLSetDescFieldW(m_ipd, 1, SQL_DESC_NAME, wide.data(), wideLength)
                                         : SQLSetDescField(m_ipd, 1, SQL_DESC_NAME, const_cast<char*>(c.text), c.length);
         EXPECT_EQ(c.result, result);
@@ -155,6 +157,29 @@ TEST_F(DescriptorExports, RecordNamesCountCharacters)
     EXPECT_EQ(SQL_ERROR, SQLGetDescRec(m_ipd, 1, reinterpret_cast<SQLCHAR*>(name), -1, nullptr, nullptr, nullptr,
                                        nullptr, nullptr, nullptr, nullptr));
     EXPECT_EQ((std::vector<std::string>{"HY090", "01004"}), StatesOf(SQL_HANDLE_DESC, m_ipd));
+}
+
+TEST_F(DescriptorExports, SetDescRecServesBothWidths)
+{
+    SQLHDESC desc = SQL_NULL_HANDLE;
+    ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_DESC, m_dbc, &desc));
+    char data[10];
+    SQLLEN length = 0;
+    SQLLEN indicator = 0;
+    EXPECT_EQ(SQL_SUCCESS, SQLSetDescRec(desc, 2, SQL_C_CHAR, 0, 10, 0, 0, data, &length, &indicator));
+    SQLSMALLINT type = 0;
+    SQLLEN octetLength = 0;
+    SQLSMALLINT count = 0;
+    EXPECT_EQ(SQL_SUCCESS,
+              SQLGetDescRecW(desc, 2, nullptr, 0, nullptr, &type, nullptr, &octetLength, nullptr, nullptr, nullptr));
+    EXPECT_EQ(SQL_C_CHAR, type);
+    EXPECT_EQ(10, octetLength);
+    EXPECT_EQ(SQL_SUCCESS, SQLGetDescField(desc, 0, SQL_DESC_COUNT, &count, 0, nullptr));
+    EXPECT_EQ(2, count);
+    // The descriptor's own refusal comes back on it: a negative record number.
+    EXPECT_EQ(SQL_ERROR, SQLSetDescRec(desc, -1, SQL_C_CHAR, 0, 10, 0, 0, data, &length, &indicator));
+    EXPECT_EQ(std::vector<std::string>{"07009"}, StatesOf(SQL_HANDLE_DESC, desc));
+    EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_DESC, desc));
 }
 
 TEST_F(DescriptorExports, CopyDescCopiesIntoTheTargetAndPostsThere)

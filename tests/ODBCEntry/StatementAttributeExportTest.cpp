@@ -76,21 +76,23 @@ TEST_F(StatementAttributeExports, StringAttributeSetInEitherWidth)
         {false, "alpha", -5, SQL_ERROR, "alpha"},        // HY090, nothing set
         {true, "omega", -1, SQL_SUCCESS, "omega"},       // bytes of the wide text
         {true, "omega", SQL_NTS, SQL_SUCCESS, "omega"},  // up to the wide NUL
+        {false, nullptr, 0, SQL_SUCCESS, ""},            // a null value reaches the statement as null: empty
+        {true, nullptr, 0, SQL_SUCCESS, ""},             // the same through the wide setter
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.wide << " " << c.text << " " << c.length);
-        SQLCHAR reset[] = "";
+        const std::string text = c.text ? c.text : "";
+        SCOPED_TRACE(testing::Message() << c.wide << " " << text << " " << c.length);
+        SQLCHAR reset[] = "reset";
         ASSERT_EQ(SQL_SUCCESS, SQLSetStmtAttr(m_stmt, LABEL, reset, SQL_NTS));
         if (SQL_ERROR == c.result)
         {
             SQLCHAR previous[] = "alpha";
             ASSERT_EQ(SQL_SUCCESS, SQLSetStmtAttr(m_stmt, LABEL, previous, SQL_NTS));
         }
-        std::vector<unsigned char> wide = WideText(c.text);
-        const SQLINTEGER wideLength =
-            -1 == c.length ? static_cast<SQLINTEGER>(std::strlen(c.text)) * UnitSize() : c.length;
-        const SQLRETURN result = c.wide ? SQLSetStmtAttrW(m_stmt, LABEL, wide.data(), wideLength)
+        std::vector<unsigned char> wide = WideText(text);
+        const SQLINTEGER wideLength = -1 == c.length ? static_cast<SQLINTEGER>(text.size()) * UnitSize() : c.length;
+        const SQLRETURN result = c.wide ? SQLSetStmtAttrW(m_stmt, LABEL, c.text ? wide.data() : nullptr, wideLength)
                                         : SQLSetStmtAttr(m_stmt, LABEL, const_cast<char*>(c.text), c.length);
         EXPECT_EQ(c.result, result);
         if (SQL_ERROR == c.result)

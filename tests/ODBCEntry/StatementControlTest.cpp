@@ -76,6 +76,24 @@ TEST_F(StatementControl, FreeStmtOptions)
     }
 }
 
+TEST_F(StatementControl, EveryOptionWaitsWhileDataAtExecutionIsAwaited)
+{
+    SQLLEN atExecution = SQL_DATA_AT_EXEC;
+    char token[] = "token";
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLBindParameter(m_stmt, 1, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 10, 0, token, 0, &atExecution));
+    ASSERT_EQ(SQL_NEED_DATA, ExecDirect("ROWCOUNT 1 ?"));
+    for (SQLUSMALLINT option : {SQL_CLOSE, SQL_UNBIND, SQL_RESET_PARAMS})
+    {
+        SCOPED_TRACE(option);
+        EXPECT_EQ(SQL_ERROR, SQLFreeStmt(m_stmt, option));
+        EXPECT_EQ(std::vector<std::string>{"HY010"}, StatesOf(SQL_HANDLE_STMT, m_stmt));
+    }
+    // Cancelling gives up the execution; the options act again.
+    EXPECT_EQ(SQL_SUCCESS, SQLCancel(m_stmt));
+    EXPECT_EQ(SQL_SUCCESS, SQLFreeStmt(m_stmt, SQL_RESET_PARAMS));
+}
+
 TEST_F(StatementControl, UnbindAndResetParamsEmptyTheApplicationDescriptors)
 {
     SQLINTEGER value = 0;
@@ -141,12 +159,10 @@ TEST_F(StatementControl, CancelFromASecondThreadEndsARunningExecution)
 {
     const auto start = std::chrono::steady_clock::now();
     std::future<SQLRETURN> execution = std::async(std::launch::async, [&] { return ExecDirect("SLEEP 20000"); });
-    // The cancel takes only the cancel lock: it does not wait for the execution, which holds the statement lock.
-    while (!m_statement->IsInCancelableFunction() &&
-           execution.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
-    {
-    }
-    EXPECT_EQ(SQL_SUCCESS, SQLCancel(m_stmt));
+    // The cancel takes only the cancel lock: it does not wait for the execution, which holds the statement lock. A
+    // cancel that arrives before the execution watches for one is dropped by it: cancel until the execution ends.
+    while (std::future_status::ready != execution.wait_for(std::chrono::milliseconds(20)))
+        EXPECT_EQ(SQL_SUCCESS, SQLCancel(m_stmt));
     EXPECT_EQ(SQL_ERROR, execution.get());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(std::vector<std::string>{"HY008"}, StatesOf(SQL_HANDLE_STMT, m_stmt));
