@@ -129,7 +129,7 @@ public:
             return result;
         if (io_parameters.StringLength2Ptr)
             *io_parameters.StringLength2Ptr = m_outputLength;
-        if (m_parameters.OutConnectionString && 0 != m_parameters.BufferLength)
+        if (m_output.Get()) // the task wrote into a buffer of its own
         {
             bool truncated = false;
             // The owned text is at most its buffer less the terminator: a longer completed string was cut there.

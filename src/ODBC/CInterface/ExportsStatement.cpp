@@ -17,6 +17,49 @@ using namespace Ovrin::ODBC;
 
 namespace
 {
+/// The task classes' names at their configuration positions.
+constexpr const char* TASK_CLASS_NAMES[] = {
+#define TASK_CLASS(NAME, ALLOWS_ASYNC) #NAME,
+#include "ODBC/CInterface/TaskClasses.def"
+};
+
+constexpr bool SameText(const char* in_a, const char* in_b)
+{
+    while (*in_a && *in_a == *in_b)
+    {
+        ++in_a;
+        ++in_b;
+    }
+    return *in_a == *in_b;
+}
+
+/// The task class runs the export's function and sits at its own name's position in the configuration.
+template <typename TaskT> constexpr bool TaskAgreesWithExport(SQLUSMALLINT in_exportId)
+{
+    return in_exportId == TaskT::FUNCTION_ID &&
+           SameText(TASK_CLASS_NAMES[static_cast<std::size_t>(TaskT::ASYNC_INDEX)], TaskT::CLASS_NAME);
+}
+
+static_assert(TaskAgreesWithExport<SQLExecDirectTask<false>>(OVRIN_EXPORT_ID(SQLExecDirect)));
+static_assert(TaskAgreesWithExport<SQLExecDirectTask<true>>(OVRIN_EXPORT_ID(SQLExecDirectW)));
+static_assert(TaskAgreesWithExport<SQLPrepareTask<false>>(OVRIN_EXPORT_ID(SQLPrepare)));
+static_assert(TaskAgreesWithExport<SQLPrepareTask<true>>(OVRIN_EXPORT_ID(SQLPrepareW)));
+static_assert(TaskAgreesWithExport<SQLExecuteTask>(OVRIN_EXPORT_ID(SQLExecute)));
+static_assert(TaskAgreesWithExport<SQLFetchTask>(OVRIN_EXPORT_ID(SQLFetch)));
+static_assert(TaskAgreesWithExport<SQLFetchScrollTask>(OVRIN_EXPORT_ID(SQLFetchScroll)));
+static_assert(TaskAgreesWithExport<SQLGetDataTask>(OVRIN_EXPORT_ID(SQLGetData)));
+static_assert(TaskAgreesWithExport<SQLMoreResultsTask>(OVRIN_EXPORT_ID(SQLMoreResults)));
+static_assert(TaskAgreesWithExport<SQLNumParamsTask>(OVRIN_EXPORT_ID(SQLNumParams)));
+static_assert(TaskAgreesWithExport<SQLNumResultColsTask>(OVRIN_EXPORT_ID(SQLNumResultCols)));
+static_assert(TaskAgreesWithExport<SQLParamDataTask>(OVRIN_EXPORT_ID(SQLParamData)));
+static_assert(TaskAgreesWithExport<SQLPutDataTask>(OVRIN_EXPORT_ID(SQLPutData)));
+static_assert(TaskAgreesWithExport<SQLSetPosTask>(OVRIN_EXPORT_ID(SQLSetPos)));
+static_assert(TaskAgreesWithExport<SQLDescribeColTask<false>>(OVRIN_EXPORT_ID(SQLDescribeCol)));
+static_assert(TaskAgreesWithExport<SQLDescribeColTask<true>>(OVRIN_EXPORT_ID(SQLDescribeColW)));
+static_assert(TaskAgreesWithExport<SQLColAttributeTask<false>>(OVRIN_EXPORT_ID(SQLColAttribute)));
+static_assert(TaskAgreesWithExport<SQLColAttributeTask<true>>(OVRIN_EXPORT_ID(SQLColAttributeW)));
+static_assert(TaskAgreesWithExport<SQLDescribeParamTask>(OVRIN_EXPORT_ID(SQLDescribeParam)));
+
 /// SQLGetData without the dispatcher: serialised against it through the statement's task-container lock (unless
 /// asynchronous execution is off driver-wide), refused without a record while a task is pending or a synchronous
 /// call runs on the statement, never marking a call of its own.

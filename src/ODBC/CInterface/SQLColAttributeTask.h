@@ -99,7 +99,7 @@ public:
             *io_parameters.StringLengthPtr = m_stringLength;
         if (io_parameters.NumericAttributePtr)
             *io_parameters.NumericAttributePtr = m_numericAttribute;
-        if (m_parameters.CharacterAttributePtr && 0 != m_parameters.BufferLength)
+        if (m_attribute.Get()) // the task asked into a buffer of its own
         {
             // The task's own text is at most its buffer less a terminator, in whole code units.
             const int unit =

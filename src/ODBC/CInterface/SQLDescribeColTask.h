@@ -118,7 +118,7 @@ public:
             *io_parameters.DecimalDigitsPtr = m_decimalDigits;
         if (io_parameters.NullablePtr)
             *io_parameters.NullablePtr = m_nullable;
-        if (m_parameters.ColumnName && 0 != m_parameters.BufferLength)
+        if (m_name.Get()) // the task described into a buffer of its own
         {
             bool truncated = false;
             // The task's own text is at most its buffer less the terminator.

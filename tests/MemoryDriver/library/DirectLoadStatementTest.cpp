@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <string>
 #include <thread>
@@ -89,9 +90,11 @@ protected:
         ASSERT_EQ(SQL_SUCCESS, lib.AllocHandle(SQL_HANDLE_STMT, m_dbc, &m_stmt));
     }
 
+    /// The text stays valid until the fixture ends: a posted ANSI task reads it on its pool thread.
     SQLRETURN Exec(const std::string& in_text)
     {
-        return lib.ExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(in_text.c_str())), SQL_NTS);
+        const std::string& text = m_texts.emplace_back(in_text);
+        return lib.ExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS);
     }
 
     /// The statement's SQLSTATEs.
@@ -100,25 +103,36 @@ protected:
     SQLHENV m_env = SQL_NULL_HANDLE;
     SQLHDBC m_dbc = SQL_NULL_HANDLE;
     SQLHSTMT m_stmt = SQL_NULL_HANDLE;
+    std::deque<std::string> m_texts; // every text Exec passed
 };
 
 TEST_F(DirectLoadStatements, ExecuteFetchAndGetDataInBothWidths)
 {
+    // The roads of SQLGetData: directly on the statement under its task-container lock, without the lock when
+    // asynchronous execution is off driver-wide, or through the dispatcher.
+    const std::map<std::string, std::string> direct;
+    const std::map<std::string, std::string> unlocked{{"DisableOdbcAsyncExecution", "1"}};
+    const std::map<std::string, std::string> dispatched{{"SqlGetDataCanBeCancelledOrRunAsynchronously", "1"}};
     struct Case
     {
         bool wide;    // the W exports and SQL_C_WCHAR
         bool prepare; // SQLPrepare and SQLExecute, else SQLExecDirect
+        const std::map<std::string, std::string>& settings;
     };
     const Case cases[] = {
-        {false, false}, // SQLExecDirect
-        {false, true},  // SQLPrepare, SQLExecute
-        {true, false},  // SQLExecDirectW
-        {true, true},   // SQLPrepareW, SQLExecute
+        {false, false, direct},   // SQLExecDirect
+        {false, true, direct},    // SQLPrepare, SQLExecute
+        {true, false, direct},    // SQLExecDirectW
+        {true, true, direct},     // SQLPrepareW, SQLExecute
+        {false, false, unlocked}, // SQLGetData without the lock
+        {true, true, dispatched}, // SQLGetData as a task
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "wide " << c.wide << ", prepare " << c.prepare);
-        Renew();
+        SCOPED_TRACE(testing::Message() << "wide " << c.wide << ", prepare " << c.prepare << ", "
+                                        << (c.settings.empty() ? "default settings" : c.settings.begin()->first));
+        Stop();
+        Start(c.settings);
         const std::string text = "ROWS 3 INTEGER VARCHAR(32)";
         std::vector<SQLWCHAR> wideText = StatementWide(u"ROWS 3 INTEGER VARCHAR(32)");
         SQLCHAR* ansiText = reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str()));
@@ -492,5 +506,45 @@ TEST_F(DirectLoadStatements, FetchScrollAndSetPosOnAForwardOnlyCursor)
     // SQLSetPos reaches the statement, which does not support positioned operations.
     EXPECT_EQ(SQL_ERROR, lib.SetPos(m_stmt, 1, SQL_POSITION, SQL_LOCK_NO_CHANGE));
     EXPECT_EQ(1u, StatementStates().size());
+}
+TEST_F(DirectLoadStatements, MoreResultsMovesThroughEachResult)
+{
+    ASSERT_EQ(SQL_SUCCESS, Exec("MULTI ROWS 1; ROWCOUNT 4; ROWS 2 VARCHAR(8)"));
+    struct Step
+    {
+        SQLSMALLINT columns; // of the current result
+        int rows;            // fetched before SQL_NO_DATA
+        SQLRETURN next;      // SQLMoreResults afterwards
+    };
+    const Step steps[] = {
+        {2, 1, SQL_SUCCESS}, // ROWS 1
+        {0, 0, SQL_SUCCESS}, // ROWCOUNT 4: no columns
+        {1, 2, SQL_NO_DATA}, // ROWS 2: the last result
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.columns);
+        SQLSMALLINT columns = -1;
+        EXPECT_EQ(SQL_SUCCESS, lib.NumResultCols(m_stmt, &columns));
+        EXPECT_EQ(step.columns, columns);
+        int rows = 0;
+        while (0 != columns && SQL_SUCCESS == lib.Fetch(m_stmt))
+            ++rows;
+        EXPECT_EQ(step.rows, rows);
+        EXPECT_EQ(step.next, lib.MoreResults(m_stmt));
+    }
+}
+TEST_F(DirectLoadStatements, AStatementWithAPendingExecutionIsNotFreed)
+{
+    EnableAsync();
+    ASSERT_EQ(SQL_STILL_EXECUTING, Exec("SLEEP 300"));
+    // Its pool thread still runs on it: freeing it, or the connection, is refused.
+    EXPECT_EQ(SQL_ERROR, lib.FreeHandle(SQL_HANDLE_STMT, m_stmt));
+    const std::vector<std::string> states = StatementStates();
+    EXPECT_NE(states.end(), std::find(states.begin(), states.end(), "HY010"));
+    EXPECT_EQ(SQL_ERROR, lib.FreeHandle(SQL_HANDLE_DBC, m_dbc));
+    int polls = 0;
+    EXPECT_EQ(SQL_SUCCESS, Poll([&] { return Exec("SLEEP 300"); }, polls));
+    // Collected: the fixture frees both.
 }
 } // namespace
