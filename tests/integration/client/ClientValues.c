@@ -152,6 +152,9 @@ static const struct Named C_TYPES[] = {
     {"TIME", SQL_C_TYPE_TIME},
     {"TIMESTAMP", SQL_C_TYPE_TIMESTAMP},
     {"GUID", SQL_C_GUID},
+    {"TINYINT", SQL_C_TINYINT},
+    {"SHORT", SQL_C_SHORT},
+    {"LONG", SQL_C_LONG},
     {"DEFAULT", SQL_C_DEFAULT},
     {"INTERVAL_YEAR", SQL_C_INTERVAL_YEAR},
     {"INTERVAL_MONTH", SQL_C_INTERVAL_MONTH},
@@ -381,15 +384,18 @@ int parse_value(SQLSMALLINT c_type, const char* token, char* buffer, size_t capa
         *(unsigned char*)buffer = (unsigned char)strtoul(token, &end, 10);
         break;
     case SQL_C_STINYINT:
+    case SQL_C_TINYINT:
         *(signed char*)buffer = (signed char)strtol(token, &end, 10);
         break;
     case SQL_C_SSHORT:
+    case SQL_C_SHORT:
         *(SQLSMALLINT*)buffer = (SQLSMALLINT)strtol(token, &end, 10);
         break;
     case SQL_C_USHORT:
         *(SQLUSMALLINT*)buffer = (SQLUSMALLINT)strtoul(token, &end, 10);
         break;
     case SQL_C_SLONG:
+    case SQL_C_LONG:
         *(SQLINTEGER*)buffer = (SQLINTEGER)strtol(token, &end, 10);
         break;
     case SQL_C_ULONG:
@@ -584,15 +590,18 @@ void format_value(SQLSMALLINT c_type, const char* buffer, SQLLEN buffer_length, 
         text_printf(out, "%u", *(const unsigned char*)buffer);
         return;
     case SQL_C_STINYINT:
+    case SQL_C_TINYINT:
         text_printf(out, "%d", *(const signed char*)buffer);
         return;
     case SQL_C_SSHORT:
+    case SQL_C_SHORT:
         text_printf(out, "%d", *(const SQLSMALLINT*)buffer);
         return;
     case SQL_C_USHORT:
         text_printf(out, "%u", *(const SQLUSMALLINT*)buffer);
         return;
     case SQL_C_SLONG:
+    case SQL_C_LONG:
         text_printf(out, "%d", (int)*(const SQLINTEGER*)buffer);
         return;
     case SQL_C_ULONG:
