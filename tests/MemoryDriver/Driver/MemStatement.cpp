@@ -4,17 +4,13 @@
 #include "MemConnection.h"
 #include "MemDataEngine.h"
 
-#include "Support/ovrin_wstring.h"
-
-#include <utility>
-
 namespace Ovrin
 {
 namespace MemoryDriver
 {
 MemStatement::MemStatement(MemConnection* in_connection)
-    : DSIStatement(in_connection, true), m_connection(in_connection), m_isCanceled(false),
-      m_label(Support::AttributeData::MakeNewWStringAttributeData(Support::ovrin_wstring()))
+    : DSIStatement(in_connection, true), m_connection(in_connection),
+      m_label(Support::AttributeData::MakeNewWStringAttributeData(Support::ovrin_wstring())), m_isCanceled(false)
 {
 }
 

@@ -4,6 +4,7 @@
 #include "DSI/DSIStatement.h"
 #include "Support/AttributeData.h"
 #include "Support/AutoPtr.h"
+#include "Support/ovrin_wstring.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -44,10 +45,10 @@ public:
 
 private:
     MemConnection* m_connection;
+    Support::AutoPtr<Support::AttributeData> m_label; // LABEL_ATTRIBUTE
     std::mutex m_cancelLock;
     std::condition_variable m_cancelRaised;
     bool m_isCanceled;
-    Support::AutoPtr<Support::AttributeData> m_label; // LABEL_ATTRIBUTE
 };
 } // namespace MemoryDriver
 } // namespace Ovrin
