@@ -547,4 +547,50 @@ TEST_F(DirectLoadStatements, AStatementWithAPendingExecutionIsNotFreed)
     EXPECT_EQ(SQL_SUCCESS, Poll([&] { return Exec("SLEEP 300"); }, polls));
     // Collected: the fixture frees both.
 }
+TEST_F(DirectLoadStatements, AnsiTextIsConvertedFromTheApplicationEncoding)
+{
+    struct Case
+    {
+        const char* text;
+        SQLINTEGER length;   // SQL_NTS or the bytes to take
+        const char* message; // the end of the error's text
+    };
+    const Case cases[] = {
+        {"ERROR 42000 gr\u00fc\u00dfe \U0001D11E", SQL_NTS, "gr\u00fc\u00dfe \U0001D11E"}, // to the NUL
+        {"ERROR 42000 gr\u00fc\u00dfe and more", 19, "gr\u00fc\u00dfe"}, // 19 bytes: the two-byte letters whole
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        std::vector<SQLCHAR> text(c.text, c.text + std::strlen(c.text) + 1);
+        EXPECT_EQ(SQL_ERROR, lib.ExecDirect(m_stmt, text.data(), c.length));
+        SQLCHAR state[6] = {};
+        SQLCHAR message[256] = {};
+        SQLSMALLINT length = 0;
+        ASSERT_EQ(SQL_SUCCESS,
+                  lib.GetDiagRec(SQL_HANDLE_STMT, m_stmt, 1, state, nullptr, message, sizeof(message), &length));
+        EXPECT_STREQ("42000", reinterpret_cast<char*>(state));
+        const std::string got(reinterpret_cast<char*>(message));
+        const std::string expected(c.message);
+        ASSERT_GE(got.size(), expected.size());
+        EXPECT_EQ(expected, got.substr(got.size() - expected.size())) << got;
+    }
+}
+TEST_F(DirectLoadStatements, AsynchronousPreparedExecution)
+{
+    EnableAsync();
+    // SQLPrepare is never posted; SQLExecute is.
+    SQLCHAR text[] = "SLEEP 200";
+    ASSERT_EQ(SQL_SUCCESS, lib.Prepare(m_stmt, text, SQL_NTS));
+    ASSERT_EQ(SQL_STILL_EXECUTING, lib.Execute(m_stmt));
+    SQLSMALLINT count = -1;
+    EXPECT_EQ(SQL_ERROR, lib.NumParams(m_stmt, &count));
+    EXPECT_EQ(-1, count);
+    EXPECT_TRUE(StatementStates().empty());
+    int polls = 0;
+    EXPECT_EQ(SQL_SUCCESS, Poll([&] { return lib.Execute(m_stmt); }, polls));
+    EXPECT_GT(polls, 0);
+    EXPECT_EQ(SQL_SUCCESS, lib.NumParams(m_stmt, &count));
+    EXPECT_EQ(0, count);
+}
 } // namespace
