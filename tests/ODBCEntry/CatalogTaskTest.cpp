@@ -318,7 +318,11 @@ TEST_F(CatalogExports, EveryFunctionAnswersFromTheTestDriverInBothWidths)
         {
             SCOPED_TRACE(std::string(c.function) + (wide ? "W" : ""));
             SQLHSTMT statement = NewStatement();
+            // Each export writes its entry record under its own name.
+            const std::string entry = std::string("CInterface::") + c.function + (wide ? "W" : "") + ": +++++ enter";
+            const std::size_t entries = LogCount(entry);
             const SQLRETURN rc = c.call(statement, wide);
+            EXPECT_EQ(entries + 1, LogCount(entry)) << entry;
             EXPECT_EQ(SQL_SUCCESS, rc) << (Records(SQL_HANDLE_STMT, statement).empty()
                                                ? std::string()
                                                : Records(SQL_HANDLE_STMT, statement)[0].second);
@@ -601,6 +605,59 @@ TEST_F(CatalogExports, NegativeLengthsAreRefusedBeforeAnyWorkAndLeaveNoTask)
                     rc = SQLGetTypeInfo(statement, SQL_ALL_TYPES);
                 EXPECT_EQ(SQL_SUCCESS, rc);
                 EXPECT_EQ(calls + 1, LogCount("ExecuteCatalogFunction: SQL")) << "the catalog call's log line";
+            }
+        }
+    }
+}
+
+TEST_F(CatalogExports, FailuresOfTheCatalogCallReachTheApplicationOnBothPaths)
+{
+    struct Case
+    {
+        const char* what;
+        const char* before; // executed on the statement first, or null
+        CatalogCall call;
+        const char* state; // the one record
+    };
+    const Case cases[] = {
+        {"a table name SQLPrimaryKeys needs", nullptr,
+         BothWidths(
+             [&](SQLHSTMT h, auto w)
+             {
+                 return Pick(w, SQLPrimaryKeys, SQLPrimaryKeysW)(h, Text(w, "main"), SQL_NTS, Text(w, "public"),
+                                                                 SQL_NTS, nullptr, 0);
+             }),
+         "HY009"},
+        {"a cursor still open", "ROWS 2",
+         BothWidths([&](SQLHSTMT h, auto w)
+                    { return Pick(w, SQLTables, SQLTablesW)(h, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0); }),
+         "24000"},
+    };
+    for (const Case& c : cases)
+    {
+        for (const bool posted : {false, true})
+        {
+            for (const bool wide : {false, true})
+            {
+                SCOPED_TRACE(std::string(c.what) + (wide ? " (wide" : " (ANSI") + (posted ? ", posted)" : ")"));
+                SQLHSTMT statement = NewStatement();
+                if (c.before)
+                {
+                    ASSERT_EQ(SQL_SUCCESS, SQLExecDirect(statement, Text(Ansi(), c.before), SQL_NTS));
+                }
+                Object(statement).SetExecutionModeAtomic(posted);
+                SQLRETURN rc = c.call(statement, wide);
+                if (posted)
+                {
+                    EXPECT_EQ(SQL_STILL_EXECUTING, rc);
+                    while (SQL_STILL_EXECUTING == rc)
+                        rc = c.call(statement, wide);
+                }
+                EXPECT_EQ(SQL_ERROR, rc);
+                const auto records = Records(SQL_HANDLE_STMT, statement);
+                ASSERT_EQ(1u, records.size());
+                EXPECT_EQ(c.state, records[0].first) << records[0].second;
+                EXPECT_EQ(nullptr, Object(statement).GetTask());
             }
         }
     }
