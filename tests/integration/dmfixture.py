@@ -63,6 +63,7 @@ class DriverManagerFixture:
         self.odbc_ini = os.path.join(self.work, "odbc.ini")
         self.driver_ini = os.path.join(self.work, "ovrin.ini")
         self._drivers = []
+        self._manager_settings = {}
         self._dsns = []
         self._driver_settings = {"LogPath": self.log_dir, "LogLevel": "0"}
         self._runs = 0
@@ -86,6 +87,15 @@ class DriverManagerFixture:
         self._drivers.append((name, entry))
         self._write()
 
+    def set_manager_settings(self, **keys):
+        """Keys of unixODBC's own section [ODBC] of odbcinst.ini (Trace, TraceFile, ...); None removes one."""
+        for key, value in keys.items():
+            if value is None:
+                self._manager_settings.pop(key, None)
+            else:
+                self._manager_settings[key] = str(value)
+        self._write()
+
     def add_dsn(self, name, driver, **keys):
         """A data source of odbc.ini using a driver entry (or a library path), with its keys."""
         entry = {"Driver": driver}
@@ -104,7 +114,8 @@ class DriverManagerFixture:
 
     def _write(self):
         with open(self.odbcinst_ini, "w", encoding="utf-8") as f:
-            f.write(_ini_text(self._drivers))
+            manager = [("ODBC", self._manager_settings)] if self._manager_settings else []
+            f.write(_ini_text(manager + self._drivers))
         data_sources = [("ODBC Data Sources", {name: entry["Driver"] for name, entry in self._dsns})]
         with open(self.odbc_ini, "w", encoding="utf-8") as f:
             f.write(_ini_text(data_sources + self._dsns))

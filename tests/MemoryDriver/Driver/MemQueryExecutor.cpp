@@ -170,6 +170,8 @@ void MemQueryExecutor::Execute(IWarningListener* in_listener, DSI::IParameterSet
     m_results.Clear();
     m_sets.clear();
     m_requests.clear();
+    // Each execution describes ECHO's columns by the parameters it is given: a re-execution may bind other types.
+    m_parameterColumns.clear();
     m_listener = in_listener;
     m_outputParameters = in_outputParameters;
     m_statuses = io_statuses;

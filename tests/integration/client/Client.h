@@ -1,0 +1,132 @@
+/* The data-file client: the ODBC function table, the session's handles and the helpers its commands share. */
+#ifndef OVRIN_TESTS_INTEGRATION_CLIENT_CLIENT_H
+#define OVRIN_TESTS_INTEGRATION_CLIENT_CLIENT_H
+
+#include <pthread.h>
+#include <stddef.h>
+
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlucode.h>
+
+/* The functions of ClientApi.def as pointers of their header prototypes. */
+struct ClientApi
+{
+#define CLIENT_FUNCTION(NAME) __typeof__(NAME)* NAME;
+#include "ClientApi.def"
+#undef CLIENT_FUNCTION
+};
+extern struct ClientApi odbc;
+
+/* Fills the table: from the linked driver manager, or from the library named at build time (dlopen). Returns 0, or
+   prints why and returns -1. */
+int client_load_api(void);
+/* The name of the driver manager the client was built for. */
+const char* client_manager_name(void);
+
+enum
+{
+    MAX_TOKENS = 64,
+    MAX_COLUMNS = 32,
+    MAX_PARAMS = 32,
+    MAX_ROWS = 1000,
+    ROW_STRIDE_DEFAULT = 512
+};
+
+/* A growing text buffer: the output lines of one command. */
+struct Text
+{
+    char* data;
+    size_t length;
+    size_t capacity;
+};
+void text_append(struct Text* text, const char* data, size_t length);
+void text_printf(struct Text* text, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void text_clear(struct Text* text);
+
+/* A bound column or parameter: its C type, buffer length per row and the buffers (row-wise: inside the row array). */
+struct Binding
+{
+    int used;
+    SQLSMALLINT c_type;
+    SQLLEN length;
+    char* values;       /* column-wise: the column's own array */
+    SQLLEN* indicators; /* column-wise: the column's own array */
+    size_t offset;      /* row-wise: offset of the value in a row; the indicator follows it */
+};
+
+/* What one session keeps between the commands of a data file. */
+struct Session
+{
+    SQLHENV env;
+    SQLHDBC dbc;
+    SQLHSTMT stmt;
+    const char* base_connection; /* the connection string given on the command line */
+    /* The rowset: size, layout, statuses and rows fetched. */
+    SQLULEN rowset;
+    int row_wise;
+    size_t stride;
+    char* rows; /* row-wise: rowset x stride bytes */
+    size_t next_offset;
+    SQLUSMALLINT statuses[MAX_ROWS];
+    SQLULEN fetched;
+    struct Binding columns[MAX_COLUMNS + 1];
+    /* Parameter arrays. */
+    SQLULEN paramset;
+    SQLUSMALLINT param_statuses[MAX_ROWS];
+    SQLULEN processed;
+    struct Binding params[MAX_PARAMS + 1];
+    /* The last call that can run asynchronously, repeated by `poll`. */
+    SQLRETURN (*repeat)(struct Session*);
+    char* repeat_text;
+    char* repeat_args[4];
+    /* A second thread cancelling the statement. */
+    int canceller_running;
+    pthread_t canceller;
+    int cancel_delay_ms;
+    SQLRETURN cancel_result;
+};
+
+/* The size of SQLWCHAR in this build: 2 (UTF-16LE) or 4 (UTF-32LE). */
+#define WCHAR_SIZE ((int)sizeof(SQLWCHAR))
+
+/* UTF-8 to SQLWCHAR (NUL-terminated, malloc'ed; *units gets the code units without the NUL) and back. */
+SQLWCHAR* utf8_to_wide(const char* text, size_t length, size_t* units);
+void wide_to_utf8(const SQLWCHAR* text, size_t units, struct Text* out);
+
+/* Values of C types: parsing a data-file token into a buffer and printing a buffer with its indicator. */
+int c_type_from_name(const char* name, SQLSMALLINT* c_type);
+int sql_type_from_name(const char* name, SQLSMALLINT* sql_type);
+/* Writes the value into buffer (capacity bytes); *length gets the octet length, SQL_NULL_DATA for NULL. Returns 0,
+   or -1 when the text is no value of the type. */
+int parse_value(SQLSMALLINT c_type, const char* token, char* buffer, size_t capacity, SQLLEN* length);
+/* The size a value of the text needs in a buffer of the type (with the terminator of text types). */
+size_t value_size(SQLSMALLINT c_type, const char* token);
+void format_value(SQLSMALLINT c_type, const char* buffer, SQLLEN buffer_length, SQLLEN indicator, struct Text* out);
+void format_quoted(const char* data, size_t length, struct Text* out);
+
+/* The SQLSTATEs of a handle's records after a call, as the result line prints them: "ERROR HY008". */
+void format_result(SQLRETURN rc, SQLSMALLINT handle_type, SQLHANDLE handle, struct Text* out);
+
+/* Commands: each gets the session, its tokens (tokens[0] the command), the raw text after the command word, and
+   appends its output lines to out; the return is the ODBC return code the result line reports, with the handle
+   whose records it reads. */
+struct CommandResult
+{
+    SQLRETURN rc;
+    SQLSMALLINT handle_type;
+    SQLHANDLE handle;
+    int failed; /* a command the client could not run (bad arguments): the file fails */
+};
+typedef void CommandFunction(struct Session* session, int count, char** tokens, const char* rest, struct Text* out,
+                             struct CommandResult* result);
+/* Runs the named command; returns -1 for an unknown command. */
+int run_command(struct Session* session, int count, char** tokens, const char* rest, struct Text* out,
+                struct CommandResult* result);
+/* The fetching commands (ClientFetch.c), found by name; NULL when the name is none of them. */
+CommandFunction* find_fetch_command(const char* name, int* min_tokens);
+/* Releases the column and parameter buffers. */
+void release_bindings(struct Session* session);
+void session_close(struct Session* session);
+
+#endif
