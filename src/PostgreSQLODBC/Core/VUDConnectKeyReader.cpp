@@ -28,8 +28,8 @@ using Support::Variant;
 
 namespace
 {
-constexpr const char* CLASS_NAME = "VUDConnection";
-constexpr const char* FUNCTION_NAME = "Connect";
+constexpr const char* KEYS_LOG_CLASS = "VUDConnection";
+constexpr const char* KEYS_LOG_FUNCTION = "Connect";
 
 constexpr const wchar_t* USER_KEYS[] = {L"UID", L"Username", L"User"};
 constexpr const wchar_t* PASSWORD_KEYS[] = {L"PWD", L"Password", L"EPWD"};
@@ -130,7 +130,7 @@ std::int32_t VUDConnectKeyReader::GetOptionalSettingDefault(const ovrin_wstring&
     }
     if (inRange)
         return number;
-    OVRIN_LOG_WARNING(m_log, VUD_LOG_NAMESPACE, CLASS_NAME, FUNCTION_NAME,
+    OVRIN_LOG_WARNING(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
                       "%s is out of range. Converting to default value: %d", in_key.GetAsUTF8().c_str(), in_default);
     return in_default;
 }
@@ -202,13 +202,13 @@ void VUDConnectKeyReader::Read(VUDSettings& io_settings, const ConnectionFacts& 
     }
     io_settings.m_clientProtocolVersion =
         GetOptionalSetting(ovrin_wstring(L"client_protocol_version"), value) ? value->GetInt32Value() : 1;
-    OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, CLASS_NAME, FUNCTION_NAME, "client_protocol_version: %d",
+    OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION, "client_protocol_version: %d",
                    io_settings.m_clientProtocolVersion);
 
     // Revocation lists come only from the protocol library's own sources; say so rather than imply more.
     if (io_settings.m_checkCertRevocation)
     {
-        OVRIN_LOG_WARNING(m_log, VUD_LOG_NAMESPACE, CLASS_NAME, FUNCTION_NAME,
+        OVRIN_LOG_WARNING(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
                           "CheckCertRevocation: revocation is checked only against the certificate revocation lists "
                           "named by PGSSLCRL or found in ~/.postgresql/root.crl");
         if (m_warnings)
@@ -234,11 +234,11 @@ void VUDConnectKeyReader::ReadTlsMode(VUDSettings& io_settings)
     if (!productMode.IsNull() && IsValidSSLMode(productMode))
     {
         io_settings.m_sslMode = productMode.GetAsUTF8();
-        OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, CLASS_NAME, FUNCTION_NAME, "Invalid SSL mode, using default: %s",
-                       io_settings.m_sslMode.c_str());
+        OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
+                       "Invalid SSL mode, using default: %s", io_settings.m_sslMode.c_str());
         return;
     }
-    OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, CLASS_NAME, FUNCTION_NAME,
+    OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
                    "Invalid default SSL mode, using prefer or verify-ca.");
     m_tlsModeFallback = true;
 }
@@ -257,7 +257,7 @@ void VUDConnectKeyReader::ReadCredentials(VUDSettings& io_settings) const
         catch (const Support::ErrorException& e)
         {
             if (m_log)
-                m_log->LogError(VUD_LOG_NAMESPACE, CLASS_NAME, FUNCTION_NAME, e);
+                m_log->LogError(VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION, e);
             io_settings.m_password.clear();
         }
     }
@@ -278,7 +278,7 @@ void VUDConnectKeyReader::ReadCredentials(VUDSettings& io_settings) const
         if (VUDUtils::IsIpAddress(io_settings.m_server))
         {
             io_settings.m_sslMode = "verify-ca";
-            OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, CLASS_NAME, FUNCTION_NAME,
+            OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
                            "Server %s is an IP address: verify-ca checks its certificate chain, not its host name.",
                            io_settings.m_server.c_str());
         }
@@ -316,7 +316,7 @@ void VUDConnectKeyReader::ReadProxy(VUDSettings& io_settings) const
         catch (const Support::ErrorException& e)
         {
             if (m_log)
-                m_log->LogError(VUD_LOG_NAMESPACE, CLASS_NAME, FUNCTION_NAME, e);
+                m_log->LogError(VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION, e);
         }
     }
     io_settings.m_proxyCredentials = DriverSupport::DSEncryptionUtils::BinaryToBase64String(credentials);
@@ -388,7 +388,7 @@ void VUDConnectKeyReader::WarnFetchModeConflict(const char* in_loser, const char
 {
     if (!m_warnings)
     {
-        OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, CLASS_NAME, FUNCTION_NAME,
+        OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
                        "%s is switched off: it cannot be "
                        "combined with %s.",
                        in_loser, in_winner);
@@ -410,7 +410,7 @@ void VUDConnectKeyReader::ReadMinTls(VUDSettings& io_settings) const
     DriverSupport::DSMinTLSVersion version = DriverSupport::DS_TLS_UNRESTRICTED;
     DriverSupport::DSCommonSSLUtils::GetDefaultMinTlsFromDID(version);
     io_settings.m_minTls = DriverSupport::DS_TLS_UNRESTRICTED == version ? DriverSupport::DS_TLS_1_2 : version;
-    OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, CLASS_NAME, FUNCTION_NAME,
+    OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
                    "Invalid minimum TLS Version, using default: 1.%d", static_cast<int>(io_settings.m_minTls));
 }
 } // namespace PostgreSQLODBC
