@@ -35,6 +35,11 @@ public:
     explicit VUDConnection(DSI::IEnvironment* in_environment);
     ~VUDConnection() override;
 
+    using DSCommonConnection::Connect;
+
+    /// Runs the connect sequence on the settings as given.
+    void Connect(const DSI::DSIConnSettingRequestMap& in_settings) override { HandleConnect(in_settings); }
+
     void BeginTransaction() override;
     void Commit() override;
     void Rollback() override;

@@ -1,0 +1,169 @@
+// The driver's connection connecting in-process to the test service: the session it opens and names, the answers
+// it records, a second connect of the same object, the read-only key and the refused identity login.
+#include "DSI/DSIDriverFactory.h"
+#include "DSI/DSIDriverSingleton.h"
+#include "DSI/DSITestSupport.h"
+#include "DSI/IDriver.h"
+#include "DSI/IEnvironment.h"
+#include "PostgreSQLODBC/API/VUDClient.h"
+#include "PostgreSQLODBC/Core/VUDConnection.h"
+#include "PostgreSQLODBC/Core/VUDProductUtils.h"
+#include "PostgreSQLODBC/service/ClientServiceSupport.h"
+#include "Support/AttributeData.h"
+#include "Support/ErrorException.h"
+#include "libpq/pq_fe.h"
+
+#include <string>
+
+using namespace Ovrin;
+using namespace Ovrin::PostgreSQLODBC;
+using Ovrin::Support::ovrin_wstring;
+using namespace ClientServiceTest;
+
+namespace connection_connect_test
+{
+class ConnectionConnect : public ClientService
+{
+protected:
+    void SetUp() override
+    {
+        ClientService::SetUp();
+        Support::Platform::InitializePlatform(false, Support::Platform::ODBC);
+        Support::OvrinSettingReader::InitializeInstance(ovrin_wstring(L"ovrin.ini"), ovrin_wstring(L"OVRININI"),
+                                                        ovrin_wstring(L"Driver"));
+        m_driver = DSI::DSIDriverFactory(m_instanceId);
+        DSI::DSIDriverSingleton::SetInstance(m_driver.Get(), m_instanceId);
+        m_environment = m_driver->CreateEnvironment();
+        m_connection = m_environment->CreateConnection();
+    }
+    void TearDown() override
+    {
+        m_connection.Reset();
+        m_environment.Reset();
+        DSI::DSIDriverSingleton::SetInstance(nullptr, 0);
+        m_driver.Reset();
+        Support::OvrinSettingReader::Finalize();
+        Support::Platform::UninitializePlatform();
+    }
+
+    /// The service's keys over TLS to "localhost" with the test CA, no TLS mode given.
+    DSI::DSIConnSettingRequestMap Keys() const
+    {
+        DSI::DSIConnSettingRequestMap keys;
+        const auto put = [&](const wchar_t* in_key, const std::string& in_value)
+        { keys[ovrin_wstring(in_key)] = Support::Variant(ovrin_wstring::CreateFromUTF8(in_value)); };
+        put(L"Server", "localhost");
+        put(L"Port", Env("ZELVANE_PORT"));
+        put(L"Database", Env("ZELVANE_DATABASE"));
+        put(L"UID", Env("ZELVANE_USER"));
+        put(L"PWD", Env("ZELVANE_PASSWORD"));
+        put(L"SSLCertPath", Env("ZELVANE_CA_FILE"));
+        return keys;
+    }
+
+    VUDConnection& Connection() { return static_cast<VUDConnection&>(*m_connection); }
+
+    std::string Scalar(const std::string& in_sql)
+    {
+        pg_conn* conn = Connection().GetClient()->GetPGConn();
+        pg_result* result = PQexec(conn, in_sql.c_str());
+        std::string value = RESULT_TUPLES_OK == PQresultStatus(result) ? PQgetvalue(result, 0, 0) : "<failed>";
+        PQclear(result);
+        return value;
+    }
+
+    std::string Text(DSI::DSIConnPropertyKey in_key) const
+    {
+        return m_connection->GetProperty(in_key)->GetWStringValue()->GetAsUTF8();
+    }
+    std::uint32_t Number(DSI::DSIConnPropertyKey in_key) const
+    {
+        const DSI::DSIConnPropertyValue value = m_connection->GetProperty(in_key);
+        return Support::ATTR_UINT16 == value->GetType() ? value->GetUInt16Value() : value->GetUInt32Value();
+    }
+
+    Support::AutoPtr<DSI::IDriver> m_driver;
+    unsigned long m_instanceId = 0;
+    Support::AutoPtr<DSI::IEnvironment> m_environment;
+    Support::AutoPtr<DSI::IConnection> m_connection;
+};
+
+// Without a TLS mode the name "localhost" is verified against the certificate; the session is named with the
+// driver's version and the connection answers from it.
+TEST_F(ConnectionConnect, DefaultModeAndTheRecordedAnswers)
+{
+    m_connection->Connect(Keys());
+    EXPECT_EQ("verify-full", Connection().GetSettings().m_sslMode);
+    const std::string tls =
+        m_connection->GetCustomProperty(VUDConnection::TLS_DESCRIPTION_ATTRIBUTE)->GetWStringValue()->GetAsUTF8();
+    EXPECT_EQ(0u, tls.rfind("protocol: TLSv1.", 0)) << tls;
+    EXPECT_EQ(Support::ATTR_WSTRING, m_connection->GetCustomPropertyType(VUDConnection::TLS_DESCRIPTION_ATTRIBUTE));
+    EXPECT_EQ(VUDProductUtils::GetDriverVersionInfo().GetAsUTF8(),
+              Scalar("SELECT current_setting('application_name')"));
+    EXPECT_EQ("Zelvane", Text(DSI::DSI_CONN_DBMS_NAME));
+    EXPECT_EQ(0u, Text(DSI::DSI_CONN_DBMS_VER).rfind("15.0", 0)) << Text(DSI::DSI_CONN_DBMS_VER);
+    EXPECT_EQ(Env("ZELVANE_USER"), Text(DSI::DSI_CONN_USER_NAME));
+    EXPECT_EQ(1u, Number(DSI::DSI_CONN_MAX_CONCURRENT_ACTIVITIES));
+    EXPECT_EQ(31708382u, Number(DSI::DSI_CONN_SUPPORTED_SQL_WCHAR_CONVERSIONS));
+    EXPECT_EQ(0u, Number(DSI::DSI_CONN_SUPPORTED_SQL_CHAR_CONVERSIONS));
+    EXPECT_EQ(0u, m_connection->GetProperty(DSI::DSI_CONN_CONNECTION_DEAD)->GetUInt32Value());
+    EXPECT_EQ("off", Scalar("SHOW default_transaction_read_only"));
+
+    // A second connect of the same object starts from defaults: the keys of the first are gone.
+    m_connection->Disconnect();
+    DSI::DSIConnSettingRequestMap keys = Keys();
+    keys[ovrin_wstring(L"UseUnicode")] = Support::Variant(ovrin_wstring(L"0"));
+    keys[ovrin_wstring(L"UseMultipleStatements")] = Support::Variant(ovrin_wstring(L"1"));
+    keys[ovrin_wstring(L"ReadOnly")] = Support::Variant(ovrin_wstring(L"1"));
+    keys[ovrin_wstring(L"SSLmode")] = Support::Variant(ovrin_wstring(L"disable"));
+    keys[ovrin_wstring(L"ApplicationName")] = Support::Variant(ovrin_wstring(L"C:\\app's"));
+    m_connection->Connect(keys);
+    EXPECT_EQ("SSL is either disabled or not used",
+              m_connection->GetCustomProperty(16385)->GetWStringValue()->GetAsUTF8());
+    EXPECT_EQ("C:\\app's", Scalar("SELECT current_setting('application_name')"));
+    EXPECT_EQ(0u, Number(DSI::DSI_CONN_MAX_CONCURRENT_ACTIVITIES));
+    EXPECT_EQ(0u, Number(DSI::DSI_CONN_SUPPORTED_SQL_WCHAR_CONVERSIONS));
+    EXPECT_EQ(17029087u, Number(DSI::DSI_CONN_SUPPORTED_SQL_CHAR_CONVERSIONS));
+    EXPECT_EQ("on", Scalar("SHOW default_transaction_read_only"));
+    EXPECT_EQ("Y", Text(DSI::DSI_CONN_DATA_SOURCE_READ_ONLY));
+    m_connection->Disconnect();
+    EXPECT_EQ(1u, m_connection->GetProperty(DSI::DSI_CONN_CONNECTION_DEAD)->GetUInt32Value());
+}
+
+// Transactions through the connection: a COMMIT after a failed statement reports 25S03.
+TEST_F(ConnectionConnect, CommitAfterAFailedStatement)
+{
+    m_connection->Connect(Keys());
+    m_connection->BeginTransaction();
+    Scalar("SELECT 1/0");
+    try
+    {
+        m_connection->Commit();
+        ADD_FAILURE() << "the commit of a failed transaction reported success";
+    }
+    catch (const Support::ErrorException& e)
+    {
+        EXPECT_EQ("25S03", Describe(e).state);
+        EXPECT_EQ("VUDCommitError", Describe(e).key);
+    }
+    m_connection->BeginTransaction();
+    m_connection->Rollback();
+}
+
+// The identity login is refused before anything is sent; it never becomes a password login.
+TEST_F(ConnectionConnect, IdentityLoginIsNotAvailable)
+{
+    DSI::DSIConnSettingRequestMap keys = Keys();
+    keys[ovrin_wstring(L"Kelm")] = Support::Variant(ovrin_wstring(L"1"));
+    try
+    {
+        m_connection->Connect(keys);
+        ADD_FAILURE() << "connected";
+    }
+    catch (const Support::ErrorException& e)
+    {
+        EXPECT_EQ("VUDKelmNotAvailable", Describe(e).key);
+    }
+    EXPECT_EQ(nullptr, Connection().GetClient());
+}
+} // namespace connection_connect_test
