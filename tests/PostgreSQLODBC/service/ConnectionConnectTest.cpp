@@ -5,6 +5,7 @@
 #include "DSI/DSITestSupport.h"
 #include "DSI/IDriver.h"
 #include "DSI/IEnvironment.h"
+#include "DriverSupport/DSLogger.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/Core/VUDConnection.h"
 #include "PostgreSQLODBC/Core/VUDProductUtils.h"
@@ -13,6 +14,9 @@
 #include "Support/ErrorException.h"
 #include "libpq/pq_fe.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 using namespace Ovrin;
@@ -165,5 +169,38 @@ TEST_F(ConnectionConnect, IdentityLoginIsNotAvailable)
         EXPECT_EQ("VUDKelmNotAvailable", Describe(e).key);
     }
     EXPECT_EQ(nullptr, Connection().GetClient());
+}
+// The connection log at its most detailed level holds no password, proxy password or token, though the connect
+// went through and the settings were written.
+TEST_F(ConnectionConnect, LogsHoldNoSecrets)
+{
+    OvrinTest::TempDir folder;
+    DSI::DSIConnSettingRequestMap keys = Keys();
+    const auto put = [&](const wchar_t* in_key, const wchar_t* in_value)
+    { keys[ovrin_wstring(in_key)] = Support::Variant(ovrin_wstring(in_value)); };
+    put(L"LogLevel", L"6");
+    put(L"LogPath", ovrin_wstring::CreateFromUTF8(folder.Path()).GetAsPlatformWString().c_str());
+    put(L"ProxyUid", L"proxy-user");
+    put(L"ProxyPwd", L"proxy-secret-4711");
+    put(L"web_identity_token", L"token-secret-4712");
+    put(L"password", L"other-secret-4713");
+    auto* logger = dynamic_cast<DriverSupport::DSLogger*>(m_connection->GetLog());
+    ASSERT_NE(nullptr, logger);
+    logger->UpdateLoggingConfigs(keys);
+    m_connection->Connect(keys);
+    m_connection->Disconnect();
+
+    std::string logs;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+    {
+        std::ifstream file(entry.path());
+        std::ostringstream text;
+        text << file.rdbuf();
+        logs += text.str();
+    }
+    ASSERT_NE(std::string::npos, logs.find("proxy-user")) << "the settings were not logged:\n" << logs;
+    for (const std::string& secret : {Env("ZELVANE_PASSWORD"), std::string("proxy-secret-4711"),
+                                      std::string("token-secret-4712"), std::string("other-secret-4713")})
+        EXPECT_EQ(std::string::npos, logs.find(secret)) << secret;
 }
 } // namespace connection_connect_test
