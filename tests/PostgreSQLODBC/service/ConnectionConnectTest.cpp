@@ -18,6 +18,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace Ovrin;
 using namespace Ovrin::PostgreSQLODBC;
@@ -202,5 +204,62 @@ TEST_F(ConnectionConnect, LogsHoldNoSecrets)
     for (const std::string& secret : {Env("ZELVANE_PASSWORD"), std::string("proxy-secret-4711"),
                                       std::string("token-secret-4712"), std::string("other-secret-4713")})
         EXPECT_EQ(std::string::npos, logs.find(secret)) << secret;
+}
+// The TLS mode chosen without a key against listeners whose certificates differ, the minimum TLS version, the
+// datashare flag and a wrong password, each through the whole connect.
+TEST_F(ConnectionConnect, ListenersAndUsers)
+{
+    struct Case
+    {
+        const char* what;
+        const char* portVariable;                                 // the listener
+        std::vector<std::pair<const wchar_t*, std::string>> keys; // replacing or adding to the service's keys
+        const char* failureState;                                 // nullptr: connects
+        const char* mode;                                         // the TLS mode of the record
+    };
+    const Case cases[] = {
+        {"host name against a certificate for other names: refused",
+         "ZELVANE_PORT_TLS_WILDCARD",
+         {},
+         "08S01",
+         "verify-full"},
+        {"IP literal there: the chain alone is checked",
+         "ZELVANE_PORT_TLS_WILDCARD",
+         {{L"Server", "127.0.0.1"}},
+         nullptr,
+         "verify-ca"},
+        {"explicit verify-ca with the host name",
+         "ZELVANE_PORT_TLS_WILDCARD",
+         {{L"SSLmode", "verify-ca"}},
+         nullptr,
+         "verify-ca"},
+        {"TLS 1.3 required, 1.2 offered", "ZELVANE_PORT_TLS12", {{L"Min_TLS", "1.3"}}, "08S01", "verify-full"},
+        {"TLS 1.2 offered and accepted", "ZELVANE_PORT_TLS12", {}, nullptr, "verify-full"},
+        {"wrong password", "ZELVANE_PORT", {{L"PWD", "not-the-password"}}, "28P01", "verify-full"},
+        {"datashare user", "ZELVANE_PORT", {{L"UID", "zelvane_datashare"}}, nullptr, "verify-full"},
+    };
+    for (const Case& c : cases)
+    {
+        DSI::DSIConnSettingRequestMap keys = Keys();
+        keys[ovrin_wstring(L"Port")] = Support::Variant(ovrin_wstring::CreateFromUTF8(Env(c.portVariable)));
+        for (const auto& key : c.keys)
+            keys[ovrin_wstring(key.first)] = Support::Variant(ovrin_wstring::CreateFromUTF8(key.second));
+        std::string state;
+        try
+        {
+            m_connection->Connect(keys);
+        }
+        catch (const Support::ErrorException& e)
+        {
+            state = Describe(e).state;
+        }
+        EXPECT_EQ(c.failureState ? c.failureState : "", state) << c.what;
+        EXPECT_EQ(c.mode, Connection().GetSettings().m_sslMode) << c.what;
+        if (!c.failureState)
+        {
+            EXPECT_EQ(std::string(c.what) == "datashare user", Connection().GetSettings().m_datashareEnabled) << c.what;
+            m_connection->Disconnect();
+        }
+    }
 }
 } // namespace connection_connect_test
