@@ -262,4 +262,17 @@ TEST_F(ConnectionConnect, ListenersAndUsers)
         }
     }
 }
+// A read-only access mode set before connecting makes the session read-only without the ReadOnly key.
+TEST_F(ConnectionConnect, AccessModeSetBeforeConnecting)
+{
+    m_connection->SetProperty(DSI::DSI_CONN_ACCESS_MODE, Support::AutoPtr<Support::AttributeData>(
+                                                             Support::AttributeData::MakeNewUInt32AttributeData(1)));
+    m_connection->Connect(Keys());
+    EXPECT_TRUE(Connection().GetSettings().m_readOnly);
+    EXPECT_EQ("on", Scalar("SHOW default_transaction_read_only"));
+    m_connection->SetProperty(DSI::DSI_CONN_ACCESS_MODE, Support::AutoPtr<Support::AttributeData>(
+                                                             Support::AttributeData::MakeNewUInt32AttributeData(0)));
+    EXPECT_EQ("off", Scalar("SHOW default_transaction_read_only"));
+    EXPECT_EQ("N", Text(DSI::DSI_CONN_DATA_SOURCE_READ_ONLY));
+}
 } // namespace connection_connect_test

@@ -2,9 +2,11 @@
 // numbers, the access mode without a session, the connection-dead answer, sensitive keys and native SQL.
 #include "PostgreSQLODBC/Core/VUDConnection.h"
 
+#include "DSI/ConnectionSettingsRequest.h"
 #include "DSI/DSIConnProperties.h"
 #include "DriverTestSupport.h"
 #include "Support/AttributeData.h"
+#include "Support/ConnectionSetting.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 using namespace Ovrin;
 using namespace Ovrin::PostgreSQLODBC;
@@ -102,5 +105,60 @@ TEST_F(VUDConnectionTest, NativeSql)
     ovrin_wstring out;
     connection.ToNativeSQL(ovrin_wstring(L"SELECT {fn UCASE(?)}, ? FROM t WHERE d = {d '2024-02-29'}"), out);
     EXPECT_EQ("SELECT UPPER(($1)), ($2) FROM t WHERE d = DATE '2024-02-29'", out.GetAsUTF8());
+}
+/// A connect request over a settings map.
+class KeysRequest : public DSI::ConnectionSettingsRequest
+{
+public:
+    explicit KeysRequest(const std::vector<std::pair<const wchar_t*, const wchar_t*>>& in_keys)
+    {
+        for (const auto& key : in_keys)
+            m_settings[ovrin_wstring(key.first)] = Support::Variant(ovrin_wstring(key.second));
+    }
+    void AddOrUpdateConnectionSetting(const ovrin_wstring& in_key, const Support::Variant& in_value) override
+    {
+        m_settings[in_key] = in_value;
+    }
+    const Support::VariantMap& GetSettings() const override { return m_settings; }
+    const Support::VariantMap& GetOdbcSectionSettings() const override { return m_settings; }
+    bool HasOdbcSettings() const override { return false; }
+    bool IsUserInputSetting(const ovrin_wstring&) const override { return true; }
+    void RemoveConnectionSetting(const ovrin_wstring& in_key) override { m_settings.erase(in_key); }
+    bool AreSettingsModifiable() const override { return true; }
+
+private:
+    Support::VariantMap m_settings;
+};
+
+// The settings still required before a connect: Database, a user key (unless the identity login), a password key
+// (unless the identity login or Kerberos) and a server key (unless the identity login).
+TEST_F(VUDConnectionTest, RequiredSettingsBeforeAConnect)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<const wchar_t*, const wchar_t*>> keys;
+        std::vector<std::string> required; // in key order, case-insensitive
+    };
+    const Case cases[] = {
+        {"all given", {{L"UID", L"u"}, {L"PWD", L"p"}, {L"Server", L"s"}, {L"Database", L"d"}}, {}},
+        {"nothing given", {}, {"Database", "PWD", "Servername", "UID"}},
+        {"User alone names the user", {{L"User", L""}, {L"Password", L"p"}, {L"Host", L"h"}}, {"Database", "UID"}},
+        {"identity login: no server, user or password needed", {{L"Kelm", L"1"}}, {"Database"}},
+        {"Kerberos: no password needed", {{L"UseKerberos", L"1"}, {L"Database", L"d"}}, {"Servername", "UID"}},
+    };
+    for (const Case& c : cases)
+    {
+        VUDConnection connection(m_environment.Get());
+        DSI::DSIConnSettingResponseMap out;
+        connection.UpdateConnectionSettings(KeysRequest(c.keys), out);
+        std::vector<std::string> required;
+        for (const auto& entry : out)
+        {
+            if (entry.second->IsRequired())
+                required.push_back(entry.first.GetAsUTF8());
+        }
+        EXPECT_EQ(c.required, required) << c.what;
+    }
 }
 } // namespace connection_test
