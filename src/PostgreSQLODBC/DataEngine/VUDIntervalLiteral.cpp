@@ -60,21 +60,28 @@ ovrin_wstring IntervalLiteral(const ovrin_wstring& in_clause)
     if (first < 0 || lastQuote < 0)
         return asWritten;
 
+    // The sign of the ODBC literal applies to the whole value, the service's to each field: a negative value
+    // gives every field the sign, and the search for the first separator starts behind it.
+    const int firstQuote = s.Find(ovrin_wstring("'"));
+    const bool negative = firstQuote + 1 < s.GetLength() && u'-' == s.GetConstBuffer()[firstQuote + 1];
+
     ovrin_wstring result("interval");
     int position = 0;
     for (int i = first; i <= last; ++i)
     {
+        const int searchFrom = i == first && negative ? firstQuote + 2 : position;
         int end = lastQuote;
         if (i < last)
         {
-            end = s.Find(ovrin_wstring(INTERVAL_UNITS[i].separator), position);
+            end = s.Find(ovrin_wstring(INTERVAL_UNITS[i].separator), searchFrom);
             if (end < 0)
-                end = s.Find(ovrin_wstring(INTERVAL_UNITS[i].fallback), position);
+                end = s.Find(ovrin_wstring(INTERVAL_UNITS[i].fallback), searchFrom);
         }
         // A value without the separator a unit needs has no fields to take apart.
         if (end < 0 || end > lastQuote || end < position)
             return asWritten;
-        result += ovrin_wstring(" ") + s.Substr(position, end - position) + ovrin_wstring(" ") +
+        const ovrin_wstring sign(i != first && negative ? "-" : "");
+        result += ovrin_wstring(" ") + sign + s.Substr(position, end - position) + ovrin_wstring(" ") +
                   ovrin_wstring(INTERVAL_UNITS[i].word);
         position = end + 1;
     }

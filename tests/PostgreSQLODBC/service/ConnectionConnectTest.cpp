@@ -275,4 +275,35 @@ TEST_F(ConnectionConnect, AccessModeSetBeforeConnecting)
     EXPECT_EQ("off", Scalar("SHOW default_transaction_read_only"));
     EXPECT_EQ("N", Text(DSI::DSI_CONN_DATA_SOURCE_READ_ONLY));
 }
+// Native SQL as the server runs it: the rewritten functions and literals give the ODBC results.
+TEST_F(ConnectionConnect, NativeSqlOnTheServer)
+{
+    m_connection->Connect(Keys());
+    struct Case
+    {
+        const wchar_t* sql;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {L"SELECT {interval -'1-2' YEAR TO MONTH} = interval '-14 months'", "t"}, // the sign covers both fields
+        {L"SELECT {interval -'3 10:20' DAY TO MINUTE} = -(interval '3 days 10:20')", "t"},
+        {L"SELECT {interval '3 10:20:30.5' DAY TO SECOND(2,1)} = interval '3 days 10:20:30.5'", "t"},
+        {L"SELECT {fn LOCATE('b', 'abcb', 3)}", "4"},
+        {L"SELECT {fn LOCATE('b', 'abcb', 5)}", "0"},
+        {L"SELECT {fn LOCATE('b', 'abcb')}", "2"},
+        {L"SELECT {fn RIGHT('abcdef', 2)}", "ef"},
+        {L"SELECT {fn LEFT('abcdef', 2)}", "ab"},
+        {L"SELECT {fn INSERT('abcdef', 2, 3, 'XY')}", "aXYef"},
+        {L"SELECT {fn CONVERT('12', SQL_INTEGER)} + 1", "13"},
+        {L"SELECT {fn DAYOFWEEK({d '2024-02-29'})}", "5"},
+        {L"SELECT {fn CONCAT(1, 'a')}", "1a"},
+        {L"SELECT {fn HOUR({t '10:30:00'})}", "10"},
+    };
+    for (const Case& c : cases)
+    {
+        ovrin_wstring native;
+        m_connection->ToNativeSQL(ovrin_wstring(c.sql), native);
+        EXPECT_EQ(c.expected, Scalar(native.GetAsUTF8())) << native.GetAsUTF8();
+    }
+}
 } // namespace connection_connect_test

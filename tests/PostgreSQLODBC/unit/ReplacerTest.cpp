@@ -246,8 +246,12 @@ TEST(VUDReplacerClauses, Intervals)
         {"{interval '12.25' SECOND(4)}", "interval '12.25 SECOND'"},
         {"{interval '3 4' DAY TO HOUR}", "interval '3 DAY 4 HOUR'"},
         {"{interval '20:30' MINUTE TO SECOND (2, 1)}", "interval '20 MINUTE 30 SECOND'"},
-        {"{interval '5' day}", "interval '5' day"},                 // no unit word in upper case: as written
-        {"{interval '5' DAY TO HOUR}", "interval '5' DAY TO HOUR"}, // no separator in the value: as written
+        // A negative value is negative in every field: -'1-2' is minus fourteen months, not minus ten.
+        {"{interval -'1-2' YEAR TO MONTH}", "interval '-1 YEAR -2 MONTH'"},
+        {"{interval -'3 10:20' DAY TO MINUTE}", "interval '-3 DAY -10 HOUR -20 MINUTE'"},
+        {"{interval '-1-2' YEAR TO MONTH}", "interval '-1 YEAR -2 MONTH'"}, // the sign inside the quotes
+        {"{interval '5' day}", "interval '5' day"},                         // no unit word in upper case: as written
+        {"{interval '5' DAY TO HOUR}", "interval '5' DAY TO HOUR"},         // no separator in the value: as written
     });
 }
 
