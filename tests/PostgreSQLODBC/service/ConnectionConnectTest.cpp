@@ -115,8 +115,13 @@ TEST_F(ConnectionConnect, DefaultModeAndTheRecordedAnswers)
     EXPECT_EQ(0u, m_connection->GetProperty(DSI::DSI_CONN_CONNECTION_DEAD)->GetUInt32Value());
     EXPECT_EQ("off", Scalar("SHOW default_transaction_read_only"));
 
-    // A second connect of the same object starts from defaults: the keys of the first are gone.
+    // A second connect of the same object starts from defaults: the keys of the first are gone; the TLS
+    // description and the prepared-statement names stay with the object.
+    Connection().AddPreparedStatementName("s_kept");
     m_connection->Disconnect();
+    EXPECT_EQ(nullptr, Connection().GetClient());
+    EXPECT_TRUE(m_connection->IsCustomProperty(VUDConnection::TLS_DESCRIPTION_ATTRIBUTE));
+    EXPECT_EQ(std::vector<std::string>{"s_kept"}, Connection().GetPreparedStatementNames());
     DSI::DSIConnSettingRequestMap keys = Keys();
     keys[ovrin_wstring(L"UseUnicode")] = Support::Variant(ovrin_wstring(L"0"));
     keys[ovrin_wstring(L"UseMultipleStatements")] = Support::Variant(ovrin_wstring(L"1"));
