@@ -15,3 +15,8 @@ ovrin_add_fuzz_target(vud_char_values
 ovrin_add_fuzz_target(vud_replacer
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/PostgreSQLODBC/ReplacerFuzz.cpp"
   LINKS OvrinPostgreSQLODBCFuzzSeams OvrinPostgreSQLODBC)
+
+# Any connection keys read into the settings record: the known failures only, and a record whose limits hold.
+ovrin_add_fuzz_target(vud_connect_keys
+  SOURCE "${CMAKE_CURRENT_LIST_DIR}/PostgreSQLODBC/ConnectKeysFuzz.cpp"
+  LINKS OvrinPostgreSQLODBCFuzzSeams OvrinPostgreSQLODBC)
