@@ -56,5 +56,24 @@ void DSEncryptionUtils::Base64PadAndDecode(const std::string& in_text, AutoArray
     BIO_read(chain, io_result.Get(), static_cast<int>(length));
     BIO_free_all(chain);
 }
+std::string DSEncryptionUtils::BinaryToBase64String(const std::string& in_bytes)
+{
+    static constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string result;
+    result.reserve((in_bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < in_bytes.size(); i += 3)
+    {
+        const std::size_t left = in_bytes.size() - i;
+        const unsigned b0 = static_cast<unsigned char>(in_bytes[i]);
+        const unsigned b1 = 1 < left ? static_cast<unsigned char>(in_bytes[i + 1]) : 0u;
+        const unsigned b2 = 2 < left ? static_cast<unsigned char>(in_bytes[i + 2]) : 0u;
+        const unsigned group = (b0 << 16) | (b1 << 8) | b2;
+        result += ALPHABET[(group >> 18) & 63];
+        result += ALPHABET[(group >> 12) & 63];
+        result += 1 < left ? ALPHABET[(group >> 6) & 63] : '=';
+        result += 2 < left ? ALPHABET[group & 63] : '=';
+    }
+    return result;
+}
 } // namespace DriverSupport
 } // namespace Ovrin

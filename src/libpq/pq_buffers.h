@@ -53,7 +53,6 @@ int pqFlush(pg_conn* conn);
 int pqSendSome(pg_conn* conn, int len);
 int pqWait(int forRead, int forWrite, pg_conn* conn);
 int pqWaitTimed(int forRead, int forWrite, pg_conn* conn, time_t finish_time);
-int pqReadReady(pg_conn* conn);
 int pqWriteReady(pg_conn* conn);
 int pqSocketCheck(pg_conn* conn, int forRead, int forWrite, time_t end_time);
 int pqSocketPoll(int sock, int forRead, int forWrite, time_t end_time);

@@ -113,6 +113,9 @@ const char* PQextendedProtocolVersion(const pg_conn* conn);
 int PQserverVersion(const pg_conn* conn);
 const char* PQerrorMessage(const pg_conn* conn);
 const char* PQsqlState(const pg_conn* conn);
+// Whether the connection's socket has bytes to read now, without waiting: 1 readable (or bytes already decrypted
+// by TLS), 0 not, -1 failed (no socket, or the check failed; the connection's error text says why).
+int pqReadReady(pg_conn* conn);
 const char* PQdb(const pg_conn* conn);
 const char* PQhost(const pg_conn* conn);
 int PQsetClientEncoding(pg_conn* conn, const char* encoding);

@@ -41,47 +41,6 @@ using namespace Ovrin;
 using namespace Ovrin::PostgreSQLODBC;
 using namespace Ovrin::Support;
 
-// The driver's objects and result sets share the library with the holders; this target makes none of them.
-AutoPtr<DSI::IConnection> Ovrin::PostgreSQLODBC::MakeVUDConnection(VUDEnvironment&)
-{
-    return AutoPtr<DSI::IConnection>();
-}
-AutoPtr<DSI::IDataEngine> Ovrin::PostgreSQLODBC::MakeVUDDataEngine(VUDStatement&)
-{
-    return AutoPtr<DSI::IDataEngine>();
-}
-AutoPtr<UtilityFactory> Ovrin::PostgreSQLODBC::MakeVUDUtilityFactory()
-{
-    return AutoPtr<UtilityFactory>();
-}
-namespace Ovrin
-{
-namespace PostgreSQLODBC
-{
-void VUDResultSetDeleter::operator()(VUDResultSet*) const noexcept {}
-namespace VUDResultSetSeam
-{
-VUDResultSetPtr Create(VUDClient&, pg_result*, ILogger*, bool, bool, std::int32_t, std::uint64_t)
-{
-    return VUDResultSetPtr();
-}
-std::uint64_t GetRowCount(VUDResultSet&)
-{
-    return 0;
-}
-void AddRowCount(VUDResultSet&, std::uint64_t) {}
-int GetInputParamNum(VUDResultSet&)
-{
-    return 0;
-}
-Oid GetParamOid(VUDResultSet&, int)
-{
-    return 0;
-}
-} // namespace VUDResultSetSeam
-} // namespace PostgreSQLODBC
-} // namespace Ovrin
-
 namespace
 {
 void Require(bool in_condition, const char* in_what)

@@ -1,0 +1,417 @@
+// VUDConnectKeyReader: the connection keys in the order they are read, their alternatives, defaults and warnings.
+#include "PostgreSQLODBC/Core/VUDConnectKeyReader.h"
+
+#include "DSI/DSIEnvironment.h"
+#include "DriverSupport/DSCommonSSLUtils.h"
+#include "DriverSupport/DSEncryptionUtils.h"
+#include "DriverSupport/Product/DSProductHelper.h"
+#include "PostgreSQLODBC/Core/VUDPropertyUtils.h"
+#include "PostgreSQLODBC/Core/VUDSettings.h"
+#include "PostgreSQLODBC/Utils/VUDUtils.h"
+#include "PostgreSQLODBC/VUDLogHelpers.h"
+#include "PostgreSQLODBC/VUDMessageKeys.h"
+#include "Support/ErrorException.h"
+#include "Support/Exceptions/NumberConversionException.h"
+#include "Support/IWarningListener.h"
+#include "Support/LogAndOrTr4ce.h"
+#include "Support/Variant.h"
+#include "Support/ovrin_throw.h"
+
+#include <iterator>
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+using Support::ovrin_wstring;
+using Support::Variant;
+
+namespace
+{
+constexpr const char* KEYS_LOG_CLASS = "VUDConnection";
+constexpr const char* KEYS_LOG_FUNCTION = "Connect";
+
+constexpr const wchar_t* USER_KEYS[] = {L"UID", L"Username", L"User"};
+constexpr const wchar_t* PASSWORD_KEYS[] = {L"PWD", L"Password", L"EPWD"};
+constexpr const wchar_t* SERVER_KEYS[] = {L"Servername", L"Server", L"Host"};
+
+constexpr const wchar_t* SSL_MODES[] = {L"disable", L"allow", L"prefer", L"require", L"verify-ca", L"verify-full"};
+
+/// A key pair of which the first is read when present, else the second with the default.
+struct KeyPair
+{
+    const wchar_t* first;
+    const wchar_t* second;
+    std::int32_t defaultValue;
+    std::int32_t VUDSettings::*field;
+};
+constexpr KeyPair KEEP_ALIVE_KEYS[] = {
+    {L"KeepAlive", L"KeepAlives", 1, &VUDSettings::m_keepAlive},
+    {L"KeepAliveTime", L"KeepAlivesIdle", 0, &VUDSettings::m_keepAliveTime},
+    {L"KeepAliveInterval", L"KeepAlivesInterval", 0, &VUDSettings::m_keepAliveInterval},
+    {L"KeepAliveCount", L"KeepAlivesCount", 0, &VUDSettings::m_keepAliveCount},
+};
+
+/// The number keys whose values below 1 give the default, with the warning.
+constexpr const wchar_t* POSITIVE_KEYS[] = {L"CacheSize", L"MaxLongVarchar", L"MaxBytea", L"MaxVarchar"};
+
+constexpr std::int32_t DEFAULT_PORT = 5439;
+constexpr std::int32_t DEFAULT_FETCH_SIZE = 100;
+constexpr std::uint32_t MIN_DURATION = 900;  // seconds of temporary credentials, at least
+constexpr std::uint32_t MAX_DURATION = 3600; // and at most
+
+std::string Narrow(const Variant& in_value)
+{
+    return in_value.GetWStringValue().GetAsUTF8();
+}
+} // namespace
+
+VUDConnectKeyReader::VUDConnectKeyReader(const DSI::DSIConnSettingRequestMap& in_settings, Support::ILogger* in_log,
+                                         Support::IWarningListener* in_warnings)
+    : m_settings(in_settings), m_log(in_log), m_warnings(in_warnings)
+{
+}
+
+bool VUDConnectKeyReader::IsValidSSLMode(const ovrin_wstring& in_mode)
+{
+    for (const wchar_t* mode : SSL_MODES)
+    {
+        if (in_mode == ovrin_wstring(mode))
+            return true;
+    }
+    return false;
+}
+
+bool VUDConnectKeyReader::GetOptionalSetting(const ovrin_wstring& in_key, const Variant*& out_value) const
+{
+    const auto it = m_settings.find(in_key);
+    if (m_settings.end() == it || it->second.GetWStringValue().IsNull() || it->second.GetWStringValue().IsEmpty())
+        return false;
+    out_value = &it->second;
+    return true;
+}
+
+const Variant& VUDConnectKeyReader::GetRequiredSetting(const ovrin_wstring& in_key) const
+{
+    const Variant* value = nullptr;
+    if (!GetOptionalSetting(in_key, value))
+        DSI::DSIExceptionUtilities::DSIThrowRequiredSettingNotFoundException(in_key);
+    return *value;
+}
+
+bool VUDConnectKeyReader::GetOptionalSettingDefault(const ovrin_wstring& in_key, bool in_default) const
+{
+    const Variant* value = nullptr;
+    return GetOptionalSetting(in_key, value) ? value->GetBoolValue() : in_default;
+}
+
+std::int32_t VUDConnectKeyReader::GetOptionalSettingDefault(const ovrin_wstring& in_key, std::int32_t in_default) const
+{
+    const Variant* value = nullptr;
+    if (!GetOptionalSetting(in_key, value))
+        return in_default;
+    bool inRange = true;
+    std::int32_t number = in_default;
+    try
+    {
+        number = value->GetInt32Value();
+    }
+    catch (const Support::NumberConversionException&)
+    {
+        inRange = false;
+    }
+    if (inRange)
+    {
+        for (const wchar_t* key : POSITIVE_KEYS)
+        {
+            if (in_key == ovrin_wstring(key) && number < 1)
+                inRange = false;
+        }
+    }
+    if (inRange)
+        return number;
+    OVRIN_LOG_WARNING(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
+                      "%s is out of range. Converting to default value: %d", in_key.GetAsUTF8().c_str(), in_default);
+    return in_default;
+}
+
+const wchar_t* VUDConnectKeyReader::FirstPresent(const wchar_t* const* in_keys, std::size_t in_count) const
+{
+    for (std::size_t i = 0; i < in_count; ++i)
+    {
+        const Variant* value = nullptr;
+        if (GetOptionalSetting(ovrin_wstring(in_keys[i]), value))
+            return in_keys[i];
+    }
+    return nullptr;
+}
+
+void VUDConnectKeyReader::Read(VUDSettings& io_settings, const ConnectionFacts& in_facts)
+{
+    m_encryptionMethod =
+        GetOptionalSettingDefault(ovrin_wstring(L"SystemWideEncryption"), false) ? ENCRYPTION_SYSTEM : ENCRYPTION_USER;
+    io_settings = VUDSettings();
+
+    // The cloud-identity login comes later; a connect that asks for it must not fall back to a password login.
+    io_settings.m_kelmAuthentication = GetOptionalSettingDefault(ovrin_wstring(L"Kelm"), false);
+    if (io_settings.m_kelmAuthentication)
+        OVRIN_THROW(
+            Support::ErrorException(Support::DIAG_GENERAL_ERROR, VUD_ERROR, Msg::PostgreSQLODBC::VUDKelmNotAvailable));
+
+    const wchar_t* userKey = FirstPresent(USER_KEYS, std::size(USER_KEYS));
+    io_settings.m_user = Narrow(GetRequiredSetting(ovrin_wstring(userKey ? userKey : L"UID")));
+
+    io_settings.m_applicationName = in_facts.applicationName;
+    io_settings.m_isODBC3 = in_facts.isODBC3;
+
+    io_settings.m_boolsAsChar = GetOptionalSettingDefault(ovrin_wstring(L"BoolsAsChar"), true);
+    io_settings.m_textAsLongVarchar = GetOptionalSettingDefault(ovrin_wstring(L"TextAsLongVarchar"), true);
+    io_settings.m_timetzAsVarchar = GetOptionalSettingDefault(ovrin_wstring(L"TimetzAsVarchar"), false);
+    io_settings.m_useUnicode = GetOptionalSettingDefault(ovrin_wstring(L"UseUnicode"), true);
+    io_settings.m_moneyAsDecimal = GetOptionalSettingDefault(ovrin_wstring(L"MoneyAsDecimal"), false);
+    io_settings.m_byteaAsLongVarBinary = GetOptionalSettingDefault(ovrin_wstring(L"ByteaAsLongVarBinary"), true);
+    GetOptionalSettingDefault(ovrin_wstring(L"UseKerberos"), false); // read, without effect
+    io_settings.m_useKerberos = false;
+    const Variant* value = nullptr;
+    if (GetOptionalSetting(ovrin_wstring(L"ApplicationName"), value))
+        io_settings.m_sessionApplicationName = Narrow(*value);
+
+    ReadTlsMode(io_settings);
+    if (GetOptionalSetting(ovrin_wstring(L"SSLCertPath"), value))
+        io_settings.m_sslCertPath = value->GetWStringValue();
+
+    ReadCredentials(io_settings);
+    ReadProxy(io_settings);
+    ReadLimits(io_settings, in_facts);
+    SettleFetchModes(io_settings);
+
+    io_settings.m_enforceSingleStatement = GetOptionalSettingDefault(ovrin_wstring(L"EnforceSingleStatement"), false);
+    io_settings.m_enableTableTypes = GetOptionalSettingDefault(ovrin_wstring(L"EnableTableTypes"), false);
+    io_settings.m_readOnly = GetOptionalSettingDefault(ovrin_wstring(L"ReadOnly"), false);
+    io_settings.m_databaseMetadataCurrentDbOnly =
+        GetOptionalSettingDefault(ovrin_wstring(L"DatabaseMetadataCurrentDbOnly"), true);
+    io_settings.m_datashareEnabled = false;
+    ReadMinTls(io_settings);
+
+    for (const KeyPair& pair : KEEP_ALIVE_KEYS)
+    {
+        const ovrin_wstring first(pair.first);
+        io_settings.*pair.field = GetOptionalSetting(first, value)
+                                      ? GetOptionalSettingDefault(first, pair.defaultValue)
+                                      : GetOptionalSettingDefault(ovrin_wstring(pair.second), pair.defaultValue);
+    }
+    io_settings.m_clientProtocolVersion =
+        GetOptionalSetting(ovrin_wstring(L"client_protocol_version"), value) ? value->GetInt32Value() : 1;
+    OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION, "client_protocol_version: %d",
+                   io_settings.m_clientProtocolVersion);
+
+    // Revocation lists come only from the protocol library's own sources; say so rather than imply more.
+    if (io_settings.m_checkCertRevocation)
+    {
+        OVRIN_LOG_WARNING(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
+                          "CheckCertRevocation: revocation is checked only against the certificate revocation lists "
+                          "named by PGSSLCRL or found in ~/.postgresql/root.crl");
+        if (m_warnings)
+            m_warnings->PostWarning(Support::DIAG_GENERAL_WARNING, VUD_ERROR,
+                                    Msg::PostgreSQLODBC::VUDCertRevocationListsOnly, -1, -1);
+    }
+}
+
+void VUDConnectKeyReader::ReadTlsMode(VUDSettings& io_settings)
+{
+    const Variant* value = nullptr;
+    if (GetOptionalSetting(ovrin_wstring(L"SSLmode"), value))
+    {
+        ovrin_wstring mode = value->GetWStringValue();
+        mode.ToLower();
+        if (IsValidSSLMode(mode))
+            io_settings.m_sslMode = mode.GetAsUTF8();
+    }
+    if (!io_settings.m_sslMode.empty())
+        return;
+    ovrin_wstring productMode = DriverSupport::DSProductHelper::GetDriverIDValue(ovrin_wstring(L"default-ssl"));
+    productMode.ToLower();
+    if (!productMode.IsNull() && IsValidSSLMode(productMode))
+    {
+        io_settings.m_sslMode = productMode.GetAsUTF8();
+        OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
+                       "Invalid SSL mode, using default: %s", io_settings.m_sslMode.c_str());
+        return;
+    }
+    OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
+                   "Invalid default SSL mode, using prefer or verify-ca.");
+    m_tlsModeFallback = true;
+}
+
+void VUDConnectKeyReader::ReadCredentials(VUDSettings& io_settings) const
+{
+    const wchar_t* passwordKey = FirstPresent(PASSWORD_KEYS, std::size(PASSWORD_KEYS));
+    const ovrin_wstring key(passwordKey ? passwordKey : L"PWD");
+    const Variant& password = GetRequiredSetting(key);
+    if (key.IsEqual(ovrin_wstring(L"EPWD"), false))
+    {
+        try
+        {
+            io_settings.m_password = VUDPropertyUtils::DecryptProperty(Narrow(password), m_encryptionMethod);
+        }
+        catch (const Support::ErrorException& e)
+        {
+            if (m_log)
+                m_log->LogError(VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION, e);
+            io_settings.m_password.clear();
+        }
+    }
+    else
+    {
+        io_settings.m_password = Narrow(password);
+    }
+    if (io_settings.m_secretAccessKey.empty())
+        io_settings.m_secretAccessKey = io_settings.m_password;
+
+    const wchar_t* serverKey = FirstPresent(SERVER_KEYS, std::size(SERVER_KEYS));
+    io_settings.m_server = Narrow(GetRequiredSetting(ovrin_wstring(serverKey ? serverKey : L"Servername")));
+
+    // Without a mode from the key or the product, the server's name is checked against its certificate; an IP
+    // address cannot be (the protocol library does not read address entries of certificates), so only its chain is.
+    if (m_tlsModeFallback)
+    {
+        if (VUDUtils::IsIpAddress(io_settings.m_server))
+        {
+            io_settings.m_sslMode = "verify-ca";
+            OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
+                           "Server %s is an IP address: verify-ca checks its certificate chain, not its host name.",
+                           io_settings.m_server.c_str());
+        }
+        else
+        {
+            io_settings.m_sslMode = "verify-full";
+        }
+    }
+
+    io_settings.m_database = Narrow(GetRequiredSetting(ovrin_wstring(L"Database")));
+    const Variant* value = nullptr;
+    io_settings.m_port = GetOptionalSetting(ovrin_wstring(L"Port"), value) ? value->GetInt32Value() : DEFAULT_PORT;
+}
+
+void VUDConnectKeyReader::ReadProxy(VUDSettings& io_settings) const
+{
+    const Variant* value = nullptr;
+    if (!GetOptionalSetting(ovrin_wstring(L"ProxyHost"), value))
+        return;
+    io_settings.m_proxyHost = Narrow(*value);
+    io_settings.m_proxyPort = GetOptionalSettingDefault(ovrin_wstring(L"ProxyPort"), std::int32_t{0});
+    if (!GetOptionalSetting(ovrin_wstring(L"ProxyUid"), value))
+        return;
+    std::string credentials = Narrow(*value) + ":";
+    if (GetOptionalSetting(ovrin_wstring(L"ProxyPwd"), value))
+    {
+        credentials += Narrow(*value);
+    }
+    else if (GetOptionalSetting(ovrin_wstring(L"EPROXYPWD"), value))
+    {
+        try
+        {
+            credentials += VUDPropertyUtils::DecryptProperty(Narrow(*value), m_encryptionMethod);
+        }
+        catch (const Support::ErrorException& e)
+        {
+            if (m_log)
+                m_log->LogError(VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION, e);
+        }
+    }
+    io_settings.m_proxyCredentials = DriverSupport::DSEncryptionUtils::BinaryToBase64String(credentials);
+}
+
+void VUDConnectKeyReader::ReadLimits(VUDSettings& io_settings, const ConnectionFacts& in_facts) const
+{
+    io_settings.m_singleRowMode = GetOptionalSettingDefault(ovrin_wstring(L"SingleRowMode"), false);
+    io_settings.m_useDeclareFetch = GetOptionalSettingDefault(ovrin_wstring(L"UseDeclareFetch"), false);
+    if (!io_settings.m_useDeclareFetch)
+        io_settings.m_useDeclareFetch = GetOptionalSettingDefault(ovrin_wstring(L"DeclareFetchMode"), false);
+    io_settings.m_useMultipleStatements = GetOptionalSettingDefault(ovrin_wstring(L"UseMultipleStatements"), false);
+    io_settings.m_useSystemTrustStore = GetOptionalSettingDefault(ovrin_wstring(L"UseSystemTrustStore"), true);
+    io_settings.m_allowSelfSignedServerCert =
+        GetOptionalSettingDefault(ovrin_wstring(L"AllowSelfSignedServerCert"), false);
+    io_settings.m_checkCertRevocation = GetOptionalSettingDefault(ovrin_wstring(L"CheckCertRevocation"), false);
+
+    const Variant* value = nullptr;
+    const ovrin_wstring fetch(L"Fetch");
+    io_settings.m_fetchSize = GetOptionalSetting(fetch, value)
+                                  ? GetOptionalSettingDefault(fetch, DEFAULT_FETCH_SIZE)
+                                  : GetOptionalSettingDefault(ovrin_wstring(L"CacheSize"), DEFAULT_FETCH_SIZE);
+    if (io_settings.m_fetchSize < 1)
+        io_settings.m_fetchSize = DEFAULT_FETCH_SIZE;
+    io_settings.m_maxLongVarchar = GetOptionalSettingDefault(ovrin_wstring(L"MaxLongVarchar"), std::int32_t{8190});
+    io_settings.m_maxVarchar = GetOptionalSettingDefault(ovrin_wstring(L"MaxVarchar"), std::int32_t{255});
+    io_settings.m_maxBytea = GetOptionalSettingDefault(ovrin_wstring(L"MaxBytea"), std::int32_t{255});
+
+    if (GetOptionalSetting(ovrin_wstring(L"ConnectionTimeout"), value))
+        io_settings.m_connectionTimeout = value->GetUInt32Value();
+    else
+        io_settings.m_connectionTimeout = in_facts.loginTimeout.value_or(0);
+
+    if (GetOptionalSetting(ovrin_wstring(L"VrelConnectionTimeout"), value))
+    {
+        io_settings.m_vrelConnectionTimeout = value->GetInt64Value();
+        const std::int64_t seconds = io_settings.m_vrelConnectionTimeout;
+        io_settings.m_duration = seconds <= MIN_DURATION  ? MIN_DURATION
+                                 : seconds > MAX_DURATION ? MAX_DURATION
+                                                          : static_cast<std::uint32_t>(seconds);
+    }
+    else
+    {
+        io_settings.m_vrelConnectionTimeout = 0;
+        io_settings.m_duration = MIN_DURATION;
+    }
+}
+
+void VUDConnectKeyReader::SettleFetchModes(VUDSettings& io_settings) const
+{
+    if (io_settings.m_useDeclareFetch && io_settings.m_singleRowMode)
+    {
+        WarnFetchModeConflict("SingleRowMode", "UseDeclareFetch");
+        io_settings.m_singleRowMode = false;
+    }
+    if (io_settings.m_useMultipleStatements && io_settings.m_singleRowMode)
+    {
+        WarnFetchModeConflict("UseMultipleStatements", "SingleRowMode");
+        io_settings.m_useMultipleStatements = false;
+    }
+    if (io_settings.m_useDeclareFetch && io_settings.m_useMultipleStatements)
+    {
+        WarnFetchModeConflict("UseMultipleStatements", "UseDeclareFetch");
+        io_settings.m_useMultipleStatements = false;
+    }
+}
+
+void VUDConnectKeyReader::WarnFetchModeConflict(const char* in_loser, const char* in_winner) const
+{
+    if (!m_warnings)
+    {
+        OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
+                       "%s is switched off: it cannot be "
+                       "combined with %s.",
+                       in_loser, in_winner);
+        return;
+    }
+    m_warnings->PostWarning(
+        Support::DIAG_OPT_VAL_CHANGED, VUD_ERROR, Msg::PostgreSQLODBC::VUDOptionsGetResultSetsWarning,
+        Support::MakeMessageParams(Msg::PostgreSQLODBC::VUDOptionsGetResultSetsWarning, in_loser, in_winner), -1, -1);
+}
+
+void VUDConnectKeyReader::ReadMinTls(VUDSettings& io_settings) const
+{
+    io_settings.m_minTls = DriverSupport::DS_TLS_UNRESTRICTED;
+    const Variant* value = nullptr;
+    if (GetOptionalSetting(ovrin_wstring(L"Min_TLS"), value))
+        io_settings.m_minTls = VUDUtils::ParseTLSVersion(value->GetWStringValue());
+    if (DriverSupport::DS_TLS_UNRESTRICTED != io_settings.m_minTls)
+        return;
+    DriverSupport::DSMinTLSVersion version = DriverSupport::DS_TLS_UNRESTRICTED;
+    DriverSupport::DSCommonSSLUtils::GetDefaultMinTlsFromDID(version);
+    io_settings.m_minTls = DriverSupport::DS_TLS_UNRESTRICTED == version ? DriverSupport::DS_TLS_1_2 : version;
+    OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
+                   "Invalid minimum TLS Version, using default: 1.%d", static_cast<int>(io_settings.m_minTls));
+}
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

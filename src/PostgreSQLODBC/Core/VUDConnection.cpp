@@ -1,0 +1,352 @@
+// VUDConnection: construction and the constant answers, the connect sequence after the keys, the attributes it
+// answers itself, transactions, statements, disconnect and native SQL.
+#include "PostgreSQLODBC/Core/VUDConnection.h"
+
+#include "DSI/DSIEnvironment.h"
+#include "DSI/DSIPropertyUtilities.h"
+#include "DSI/IEnvironment.h"
+#include "DriverSupport/Core/DSConnectionUtils.h"
+#include "DriverSupport/DSLogger.h"
+#include "DriverSupport/DSLoggerFactory.h"
+#include "DriverSupport/Product/DSProductHelper.h"
+#include "PostgreSQLODBC/API/VUDClient.h"
+#include "PostgreSQLODBC/Core/VUDConnectKeyReader.h"
+#include "PostgreSQLODBC/Core/VUDDelegatedWarningListener.h"
+#include "PostgreSQLODBC/Core/VUDProductUtils.h"
+#include "PostgreSQLODBC/Core/VUDSessionCommands.h"
+#include "PostgreSQLODBC/Core/VUDStatement.h"
+#include "PostgreSQLODBC/DataEngine/VUDReplacer.h"
+#include "PostgreSQLODBC/Utils/VUDUtils.h"
+#include "PostgreSQLODBC/VUDLogHelpers.h"
+#include "PostgreSQLODBC/VUDMessageKeys.h"
+#include "Support/AttributeData.h"
+#include "Support/ErrorException.h"
+#include "Support/ODBCEscaper.h"
+#include "Support/PlatformAbstraction/Platform.h"
+#include "Support/ovrin_throw.h"
+#include "libpq/pq_fe.h"
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+using Support::AttributeData;
+using Support::AutoPtr;
+using Support::ovrin_wstring;
+
+namespace
+{
+constexpr const char* CONNECTION_LOG_CLASS = "VUDConnection";
+
+std::atomic<std::uint32_t> s_connectionLogCounter{0};
+
+/// The connection-dead answers, shared by every connection.
+const DSI::DSIConnPropertyValue& ConnectionAlive()
+{
+    static const DSI::DSIConnPropertyValue s_alive(AttributeData::MakeNewUInt32AttributeData(0));
+    return s_alive;
+}
+const DSI::DSIConnPropertyValue& ConnectionDead()
+{
+    static const DSI::DSIConnPropertyValue s_dead(AttributeData::MakeNewUInt32AttributeData(1));
+    return s_dead;
+}
+
+AutoPtr<AttributeData> Value(std::uint16_t in_value)
+{
+    return AutoPtr<AttributeData>(AttributeData::MakeNewUInt16AttributeData(in_value));
+}
+AutoPtr<AttributeData> Value(std::uint32_t in_value)
+{
+    return AutoPtr<AttributeData>(AttributeData::MakeNewUInt32AttributeData(in_value));
+}
+AutoPtr<AttributeData> Value(const ovrin_wstring& in_value)
+{
+    return AutoPtr<AttributeData>(AttributeData::MakeNewWStringAttributeData(in_value));
+}
+AutoPtr<AttributeData> UInt16(std::uint16_t in_value)
+{
+    return Value(in_value);
+}
+AutoPtr<AttributeData> UInt32(std::uint32_t in_value)
+{
+    return Value(in_value);
+}
+AutoPtr<AttributeData> WString(const wchar_t* in_value)
+{
+    return Value(ovrin_wstring(in_value));
+}
+
+/// The conversion masks of the character types: the wide ones with UseUnicode, the narrow ones without.
+struct CharacterMask
+{
+    DSI::DSIConnPropertyKey key;
+    std::uint32_t unicode;
+    std::uint32_t narrow;
+};
+constexpr CharacterMask CHARACTER_MASKS[] = {
+    {DSI::DSI_CONN_SUPPORTED_SQL_WCHAR_CONVERSIONS, 31708382, 0},
+    {DSI::DSI_CONN_SUPPORTED_SQL_WLONGVARCHAR_CONVERSIONS, 31710430, 0},
+    {DSI::DSI_CONN_SUPPORTED_SQL_WVARCHAR_CONVERSIONS, 31710430, 0},
+    {DSI::DSI_CONN_SUPPORTED_SQL_CHAR_CONVERSIONS, 0, 17029087},
+    {DSI::DSI_CONN_SUPPORTED_SQL_VARCHAR_CONVERSIONS, 0, 17031135},
+    {DSI::DSI_CONN_SUPPORTED_SQL_LONGVARCHAR_CONVERSIONS, 0, 17031135},
+};
+} // namespace
+
+VUDConnection::VUDConnection(DSI::IEnvironment* in_environment) : DSCommonConnection(in_environment)
+{
+    DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, CONNECTION_LOG_CLASS, "VUDConnection");
+    SetConnectionPropertyValues();
+    VUDUtils::MarkSensitiveConnKeys(m_sensitiveKeys);
+}
+
+VUDConnection::~VUDConnection()
+{
+    m_customProperties.clear();
+    m_customPropertyTypes.clear();
+    m_client.reset();
+}
+
+void VUDConnection::SetConnectionPropertyValues()
+{
+    DSI::DSIPropertyUtilities::SetTransactionSupport(this, 2);
+#define VUD_CONN_PROPERTY(KEY, TYPE, VALUE) DSIConnection::SetProperty(DSI::DSI_CONN_##KEY, TYPE(VALUE));
+#include "PostgreSQLODBC/Core/VUDConnectionProperties.def"
+    if (DriverSupport::DSProductHelper::GetUseFileNameForSqlDriverName())
+        DSIConnection::SetProperty(DSI::DSI_CONN_DRIVER_NAME,
+                                   Value(ovrin_wstring(VUDProductUtils::GetDriverDIdFileName())));
+}
+
+Support::ILogger* VUDConnection::GetLog()
+{
+    if (m_log.IsNull())
+        m_log = DriverSupport::DSLoggerFactory::CreateLogger(
+            DriverSupport::DSProductHelper::GetStandardizedConnectionLogFileName(s_connectionLogCounter++));
+    return m_log.Get();
+}
+
+DriverSupport::DSLogger* VUDConnection::GetDSLogger()
+{
+    GetLog();
+    return m_log.Get();
+}
+
+VUDClient& VUDConnection::Client()
+{
+    if (!m_client)
+        OVRIN_THROW(Support::ErrorException(
+            Support::SQLState("08003"), VUD_ERROR, Msg::PostgreSQLODBC::VUDConnectionDead,
+            Support::MakeMessageParams(Msg::PostgreSQLODBC::VUDConnectionDead, "not connected")));
+    return *m_client;
+}
+
+void VUDConnection::HandleConnect(const DSI::DSIConnSettingRequestMap& in_settings)
+{
+    DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, CONNECTION_LOG_CLASS, "Connect");
+    DriverSupport::DSConnectionUtils::LogConnectionSettings(GetLog(), in_settings, &m_sensitiveKeys,
+                                                            ovrin_wstring::DEFAULT_CASE_FOLDING, true);
+    m_connectionSettings = in_settings;
+
+    VUDConnectKeyReader::ConnectionFacts facts;
+    if (Support::Platform* platform = Support::Platform::GetInstance())
+        facts.applicationName = platform->GetApplicationName();
+    if (Support::AttributeData* version = GetParentEnvironment()->GetProperty(DSI::DSI_ENV_ODBC_VERSION))
+        facts.isODBC3 = 2 != version->GetInt32Value();
+    if (const DSI::DSIConnPropertyValue timeout = DSIConnection::GetProperty(DSI::DSI_CONN_LOGIN_TIMEOUT))
+        facts.loginTimeout = timeout->GetUInt32Value();
+    VUDConnectKeyReader(in_settings, GetLog(), GetWarningListener()).Read(m_settings, facts);
+
+    m_client.reset();
+    m_client = std::make_unique<VUDClient>(m_settings, GetLog(), this);
+    VUDSessionCommands::SetDriverVersion(*m_client, m_settings, GetLog());
+
+    const char* datashare = PQparameterStatus(m_client->GetPGConn(), "datashare_enabled");
+    m_settings.m_datashareEnabled = datashare && std::string("on") == datashare;
+    m_settings.m_externalTablesEnabled = true;
+    OVRIN_LOG_INFO(GetLog(), VUD_LOG_NAMESPACE, CONNECTION_LOG_CLASS, "Connect", "server_protocol_version: %d",
+                   m_client->GetExtendedProtocolVersion());
+
+    m_customProperties[TLS_DESCRIPTION_ATTRIBUTE].reset(
+        AttributeData::MakeNewWStringAttributeData(VUDSessionCommands::DescribeTls(*m_client, m_settings.m_sslMode)));
+    m_customPropertyTypes[TLS_DESCRIPTION_ATTRIBUTE] = Support::ATTR_WSTRING;
+
+    const DSI::DSIConnPropertyValue mode = DSIConnection::GetProperty(DSI::DSI_CONN_ACCESS_MODE);
+    const bool readOnly = m_settings.m_readOnly || (mode && 1 == mode->GetUInt32Value());
+    SetProperty(DSI::DSI_CONN_ACCESS_MODE, UInt32(readOnly ? 1 : 0));
+    SetSessionProperties();
+}
+
+void VUDConnection::SetSessionProperties()
+{
+    SetProperty(DSI::DSI_CONN_CURRENT_CATALOG, Value(ovrin_wstring::CreateFromUTF8(m_settings.m_database)));
+    SetProperty(DSI::DSI_CONN_USER_NAME, Value(ovrin_wstring::CreateFromUTF8(m_settings.m_user)));
+    SetProperty(
+        DSI::DSI_CONN_DBMS_NAME,
+        Value(1 == m_client->GetDbmsFlavor() ? ovrin_wstring(L"Zelvane") : VUDProductUtils::GetDataSourceName(false)));
+    SetProperty(DSI::DSI_CONN_DBMS_VER, Value(m_client->GetDatabaseVersion()));
+    SetProperty(DSI::DSI_CONN_SERVER_NAME, Value(m_client->GetHost()));
+    const bool multiple = m_settings.m_useMultipleStatements;
+    SetProperty(DSI::DSI_CONN_MAX_CONCURRENT_ACTIVITIES, UInt16(multiple ? 0 : 1));
+    SetProperty(DSI::DSI_CONN_MAX_ASYNC_CONCURRENT_STATEMENTS, UInt32(multiple ? 0 : 1));
+    for (const CharacterMask& mask : CHARACTER_MASKS)
+        SetProperty(mask.key, UInt32(m_settings.m_useUnicode ? mask.unicode : mask.narrow));
+}
+
+void VUDConnection::HandleDoReset()
+{
+    SetConnectionPropertyValues();
+}
+
+void VUDConnection::HandleUpdateConnectionSettings(const DSI::DSIConnSettingRequestMap& in_settings,
+                                                   DSI::DSIConnSettingResponseMap& out_settings)
+{
+    DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, CONNECTION_LOG_CLASS, "UpdateConnectionSettings");
+    if (!m_warningListener)
+    {
+        m_warningListener = std::make_unique<VUDDelegatedWarningListener>("en-US");
+        RegisterWarningListener(m_warningListener.get());
+    }
+    std::string locale;
+    DriverSupport::DSConnectionUtils::UpdateConnectionLocale(in_settings, GetWarningListener(), GetLog(), locale);
+
+    VerifyOptionalSetting(ovrin_wstring(L"Port"), in_settings, out_settings);
+    VerifyRequiredSetting(ovrin_wstring(L"Database"), in_settings, out_settings);
+    for (const wchar_t* key : {L"SSLmode",
+                               L"SingleRowMode",
+                               L"UseDeclareFetch",
+                               L"Fetch",
+                               L"KeepAlive",
+                               L"KeepAliveTime",
+                               L"KeepAliveInterval",
+                               L"KeepAliveCount",
+                               L"UseUnicode",
+                               L"BoolsAsChar",
+                               L"MoneyAsDecimal",
+                               L"TextAsLongVarchar",
+                               L"ByteaAsLongVarBinary",
+                               L"MaxVarchar",
+                               L"MaxLongVarchar",
+                               L"MaxBytea",
+                               L"UseMultipleStatements",
+                               L"ProxyHost",
+                               L"ProxyPort",
+                               L"ProxyUid",
+                               L"ProxyPwd",
+                               L"UseKerberos",
+                               L"KerberosServiceName"})
+        VerifyOptionalSetting(ovrin_wstring(key), in_settings, out_settings);
+
+    const VUDConnectKeyReader reader(in_settings, GetLog(), GetWarningListener());
+    const bool kelm = reader.GetOptionalSettingDefault(ovrin_wstring(L"Kelm"), false);
+    const bool kerberos = reader.GetOptionalSettingDefault(ovrin_wstring(L"UseKerberos"), false);
+    const auto firstPresent = [&](std::initializer_list<const wchar_t*> in_keys)
+    {
+        for (const wchar_t* key : in_keys)
+        {
+            const Support::Variant* value = nullptr;
+            if (reader.GetOptionalSetting(ovrin_wstring(key), value))
+                return ovrin_wstring(key);
+        }
+        return ovrin_wstring(*in_keys.begin());
+    };
+    const ovrin_wstring user = firstPresent({L"UID", L"Username", L"User"});
+    const ovrin_wstring password = firstPresent({L"PWD", L"Password", L"EPWD"});
+    if (kelm)
+        VerifyOptionalSetting(user, in_settings, out_settings);
+    else
+        VerifyRequiredSetting(user, in_settings, out_settings);
+    if (kelm || kerberos)
+        VerifyOptionalSetting(password, in_settings, out_settings);
+    else
+        VerifyRequiredSetting(password, in_settings, out_settings);
+    if (!kelm)
+        VerifyRequiredSetting(firstPresent({L"Servername", L"Server", L"Host"}), in_settings, out_settings);
+}
+
+void VUDConnection::BeginTransaction()
+{
+    VUDSessionCommands::BeginTransaction(Client());
+}
+
+void VUDConnection::Commit()
+{
+    VUDSessionCommands::Commit(Client());
+}
+
+void VUDConnection::Rollback()
+{
+    VUDSessionCommands::Rollback(Client());
+}
+
+AutoPtr<DSI::IStatement> VUDConnection::CreateStatement()
+{
+    return AutoPtr<DSI::IStatement>(new VUDStatement(this));
+}
+
+void VUDConnection::Disconnect()
+{
+    DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, CONNECTION_LOG_CLASS, "Disconnect");
+    if (!m_client)
+        return;
+    VUDSessionCommands::ClosePreparedStatements(*m_client, m_preparedStatementNames);
+    m_client.reset();
+}
+
+Support::AttributeData* VUDConnection::GetCustomProperty(std::int32_t in_key)
+{
+    const auto it = m_customProperties.find(in_key);
+    return m_customProperties.end() == it ? DSIConnection::GetCustomProperty(in_key) : it->second.get();
+}
+
+Support::AttributeType VUDConnection::GetCustomPropertyType(std::int32_t in_key)
+{
+    const auto it = m_customPropertyTypes.find(in_key);
+    return m_customPropertyTypes.end() == it ? DSIConnection::GetCustomPropertyType(in_key) : it->second;
+}
+
+bool VUDConnection::IsCustomProperty(std::int32_t in_key)
+{
+    return 0 != m_customPropertyTypes.count(in_key) || DSIConnection::IsCustomProperty(in_key);
+}
+
+DSI::DSIConnPropertyValue VUDConnection::GetProperty(DSI::DSIConnPropertyKey in_key) const
+{
+    if (DSI::DSI_CONN_CONNECTION_DEAD != in_key)
+        return DSIConnection::GetProperty(in_key);
+    Support::ILogger* log = m_log.Get();
+    const bool dead = !m_client || VUDSessionCommands::IsConnectionDead(*m_client, log);
+    return dead ? ConnectionDead() : ConnectionAlive();
+}
+
+void VUDConnection::SetProperty(DSI::DSIConnPropertyKey in_key, AutoPtr<AttributeData> in_value)
+{
+    if (DSI::DSI_CONN_ACCESS_MODE == in_key && !in_value.IsNull())
+    {
+        const std::uint32_t mode = in_value->GetUInt32Value();
+        if (1 == mode || 0 == mode)
+            m_settings.m_readOnly = 1 == mode;
+        VUDSessionCommands::SetReadOnly(m_client.get(), m_settings.m_readOnly, GetLog());
+        DSIConnection::SetProperty(DSI::DSI_CONN_DATA_SOURCE_READ_ONLY, WString(m_settings.m_readOnly ? L"Y" : L"N"));
+    }
+    DSIConnection::SetProperty(in_key, std::move(in_value));
+}
+
+bool VUDConnection::IsSensitiveAttribute(const ovrin_wstring& in_key)
+{
+    for (const std::string& name : m_sensitiveKeys)
+    {
+        if (ovrin_wstring::CreateFromUTF8(name).IsEqual(in_key, false))
+            return true;
+    }
+    return false;
+}
+
+void VUDConnection::ToNativeSQL(const ovrin_wstring& in_string, ovrin_wstring& out_string)
+{
+    Support::ODBCEscaper escaper;
+    VUDReplacer replacer;
+    out_string = escaper.Apply(replacer, in_string);
+}
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

@@ -1,0 +1,118 @@
+// VUDConnection: the driver's connection: its settings record, protocol client and log, its constant SQLGetInfo
+// answers, the connect sequence, transactions, the attributes it answers itself and native SQL.
+#pragma once
+
+#include "DriverSupport/Core/DSCommonConnection.h"
+#include "PostgreSQLODBC/Core/VUDSettings.h"
+#include "Support/AutoPtr.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Ovrin
+{
+namespace DriverSupport
+{
+class DSLogger;
+}
+
+namespace PostgreSQLODBC
+{
+class VUDClient;
+
+/// One object per ODBC connection handle. Calls come one at a time; statements may run on several threads, and
+/// statement numbers are handed out atomically.
+class VUDConnection : public DriverSupport::DSCommonConnection
+{
+public:
+    /// The custom attribute that describes the TLS session of the last connect (wide text).
+    static constexpr std::int32_t TLS_DESCRIPTION_ATTRIBUTE = 16385;
+
+    explicit VUDConnection(DSI::IEnvironment* in_environment);
+    ~VUDConnection() override;
+
+    using DSCommonConnection::Connect;
+
+    /// Runs the connect sequence on the settings as given.
+    void Connect(const DSI::DSIConnSettingRequestMap& in_settings) override { HandleConnect(in_settings); }
+
+    void BeginTransaction() override;
+    void Commit() override;
+    void Rollback() override;
+
+    Support::AutoPtr<DSI::IStatement> CreateStatement() override;
+
+    /// Closes every recorded prepared statement, then the session; nothing without a session. The names stay.
+    void Disconnect() override;
+
+    Support::AttributeData* GetCustomProperty(std::int32_t in_key) override;
+    Support::AttributeType GetCustomPropertyType(std::int32_t in_key) override;
+    bool IsCustomProperty(std::int32_t in_key) override;
+
+    /// The connection log, made on first use.
+    Support::ILogger* GetLog() override;
+
+    /// DSI_CONN_CONNECTION_DEAD from the session's status and socket; every other key from the base.
+    DSI::DSIConnPropertyValue GetProperty(DSI::DSIConnPropertyKey in_key) const override;
+
+    /// DSI_CONN_ACCESS_MODE also switches the session's read-only mode (only logged when it fails).
+    void SetProperty(DSI::DSIConnPropertyKey in_key, Support::AutoPtr<Support::AttributeData> in_value) override;
+
+    /// None yet: bound columns are converted row by row.
+    Support::ISqlToCBulkConverterFactory* GetSqlToCBulkConverterFactory() override { return nullptr; }
+
+    /// The connection keys with secret values, in any letter case.
+    bool IsSensitiveAttribute(const Support::ovrin_wstring& in_key) override;
+
+    bool CanPrompt(const DSI::ConnectionSettingsRequest&) override { return false; }
+
+    /// The text with its ODBC escapes and markers rewritten for the server.
+    void ToNativeSQL(const Support::ovrin_wstring& in_string, Support::ovrin_wstring& out_string) override;
+
+    /// 1 for the first call, then 2, ...
+    std::uint32_t GetStatementID() { return ++m_statementCounter; }
+
+    Support::IWarningListener* GetConnectionIWarningListener() { return GetWarningListener(); }
+
+    const VUDSettings& GetSettings() const { return m_settings; }
+    VUDClient* GetClient() { return m_client.get(); }
+
+    /// Names of server statements prepared on this connection, closed at disconnect.
+    void AddPreparedStatementName(const std::string& in_name) { m_preparedStatementNames.push_back(in_name); }
+    const std::vector<std::string>& GetPreparedStatementNames() const { return m_preparedStatementNames; }
+
+protected:
+    DriverSupport::DSLogger* GetDSLogger() override;
+
+    /// Reads the keys into a fresh record, opens the session, names it, and records what the server reported.
+    void HandleConnect(const DSI::DSIConnSettingRequestMap& in_settings) override;
+    void HandleDoReset() override;
+    void HandleUpdateConnectionSettings(const DSI::DSIConnSettingRequestMap& in_settings,
+                                        DSI::DSIConnSettingResponseMap& out_settings) override;
+
+private:
+    /// The constant SQLGetInfo answers (PostgreSQLODBC/Core/VUDConnectionProperties.def).
+    void SetConnectionPropertyValues();
+
+    /// The properties that the session reports.
+    void SetSessionProperties();
+
+    /// The session, or the connection-dead error when there is none.
+    VUDClient& Client();
+
+    VUDSettings m_settings;
+    Support::AutoPtr<DriverSupport::DSLogger> m_log;
+    std::unique_ptr<VUDClient> m_client;
+    std::unique_ptr<Support::IWarningListener> m_warningListener;
+    std::vector<std::string> m_sensitiveKeys;
+    std::atomic<std::uint32_t> m_statementCounter{0};
+    std::vector<std::string> m_preparedStatementNames;
+    std::map<std::int32_t, std::unique_ptr<Support::AttributeData>> m_customProperties;
+    std::map<std::int32_t, Support::AttributeType> m_customPropertyTypes;
+};
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

@@ -1,0 +1,54 @@
+// VUDSessionCommands: what the connection asks of an open session: its application name, the read-only switch,
+// transactions, whether it is still alive, the TLS description and the closing of prepared statements.
+#pragma once
+
+#include "Support/ovrin_wstring.h"
+
+#include <string>
+#include <vector>
+
+namespace Ovrin
+{
+namespace Support
+{
+class ILogger;
+}
+
+namespace PostgreSQLODBC
+{
+class VUDClient;
+struct VUDSettings;
+
+/// All static; each works on the client's session on the calling thread.
+class VUDSessionCommands
+{
+public:
+    /// "SET application_name = E'...'" with the ApplicationName key, or the driver's version text when the key is
+    /// empty or holds ";". Backslashes and apostrophes are doubled, so the literal reads the same whether the
+    /// server takes backslashes as escapes or not.
+    static std::string ApplicationNameStatement(const VUDSettings& in_settings, Support::ILogger* in_log);
+
+    /// Runs the application-name statement; a failure is only logged.
+    static void SetDriverVersion(VUDClient& in_client, const VUDSettings& in_settings, Support::ILogger* in_log);
+
+    /// Runs "SET readonly = true" or "... false"; the outcome, and a missing client, are only logged.
+    static void SetReadOnly(VUDClient* in_client, bool in_readOnly, Support::ILogger* in_log);
+
+    /// BEGIN, ROLLBACK and COMMIT through the client. COMMIT of a transaction in which a statement failed throws
+    /// 25S03 "VUDCommitError" after the COMMIT went through (the server rolled the transaction back).
+    static void BeginTransaction(VUDClient& in_client);
+    static void Rollback(VUDClient& in_client);
+    static void Commit(VUDClient& in_client);
+
+    /// Dead when the session's status is bad or its socket cannot be checked; a debug line says which.
+    static bool IsConnectionDead(VUDClient& in_client, Support::ILogger* in_log);
+
+    /// "protocol: ..., cipher: ..., bits: ..., compression: ..." for a TLS session, else "SSL is either disabled
+    /// or not used".
+    static Support::ovrin_wstring DescribeTls(VUDClient& in_client, const std::string& in_sslMode);
+
+    /// Closes each named server statement in order; outcomes are ignored.
+    static void ClosePreparedStatements(VUDClient& in_client, const std::vector<std::string>& in_names);
+};
+} // namespace PostgreSQLODBC
+} // namespace Ovrin
