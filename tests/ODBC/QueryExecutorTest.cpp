@@ -138,12 +138,12 @@ TEST_F(QueryExecutorTest, FailedSets)
         const char* diagnostics; // the statement's records
     };
     const Case cases[] = {
-        {SQL_OV_ODBC3_80, 0, false, "2", "0", "23000@2"}, // one of three failed: success
+        {SQL_OV_ODBC3_80, 0, false, "2", "1", "23000@2"}, // one of three failed: success with information
         {SQL_OV_ODBC2, 0, false, "2", "-1", "23000@2"},   // ODBC 2: any failed set is an error
         {SQL_OV_ODBC3_80, 0, true, "1", "-1", "23000@2"}, // the only set failed: single-set, an error
-        {SQL_OV_ODBC3_80, 4, true, "1", "0", "23000@2"},  // single-set failure counted as success (bit 2)
+        {SQL_OV_ODBC3_80, 4, true, "1", "1", "23000@2"},  // single-set failure counted as success (bit 2)
         {SQL_OV_ODBC3_80, 1, true, "1", "-1", "23000@2"}, // bit 0: three rows make it multi-set, an error
-        {SQL_OV_ODBC3_80, 3, true, "1", "0", "23000@2"},  // multi-set failure counted as success (bit 1)
+        {SQL_OV_ODBC3_80, 3, true, "1", "1", "23000@2"},  // multi-set failure counted as success (bit 1)
         {SQL_OV_ODBC3_80, 5, true, "1", "-1", "23000@2"}, // multi-set, bit 2 does not help
     };
     for (const Case& c : cases)

@@ -356,6 +356,10 @@ SQLRETURN QueryExecutor::Execution::FinishExecution(ExecutionContext& io_context
         SetParamsProcessedImpl(statuses, m_statement);
         if (CheckExecutionFailed(io_context))
             rc = SQL_ERROR;
+        else if (statuses.AnyFailed())
+            // A set's error stands beside the sets that succeeded: SQL_SUCCESS_WITH_INFO, so that the application
+            // reads its record (after SQL_SUCCESS it never does).
+            rc = SQL_SUCCESS_WITH_INFO;
         break;
     default:
         OVRIN_THROW_INVALID_ENUM(kind);
