@@ -66,6 +66,7 @@ class RecordingEnvironment : public DSIEnvironment
 {
 public:
     using DSIEnvironment::DSIEnvironment;
+    using DSIEnvironment::CreateConnection;
     /// The start-up tests make no connections.
     AutoPtr<IConnection> CreateConnection() override { throw std::logic_error("no connections"); }
 };
