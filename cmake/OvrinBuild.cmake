@@ -42,6 +42,13 @@ if(OVRIN_SANITIZE)
   endif()
 endif()
 
+# Shared libraries and modules link with every symbol resolved, except under clang's sanitizers: clang links the
+# sanitizer runtime into programs only, and a library finds it in the program that loads it.
+set(OVRIN_NO_UNDEFINED "-Wl,--no-undefined")
+if(OVRIN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(OVRIN_NO_UNDEFINED "")
+endif()
+
 if(OVRIN_STEP_HOOK)
   add_compile_definitions(OVRIN_ENABLE_STEP_HOOK=1)
 endif()
