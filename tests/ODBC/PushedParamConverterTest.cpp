@@ -77,8 +77,8 @@ protected:
 
     /// Parameter 1 described and bound; the C encoding replaced when given.
     void DescribeAndBind(short in_sqlType, std::uint64_t in_columnSize, short in_cType,
-               std::optional<EncodingType> in_cEncoding = std::nullopt,
-               std::optional<EncodingType> in_sqlEncoding = std::nullopt)
+                         std::optional<EncodingType> in_cEncoding = std::nullopt,
+                         std::optional<EncodingType> in_sqlEncoding = std::nullopt)
     {
         DescribeParam(1, in_sqlType, in_columnSize);
         BindParam(1, in_cType);
