@@ -178,6 +178,10 @@ set(OVRIN_TEST_COMPILE_OPTIONS ${OVRIN_TEST_OPTIONS})
 if(OVRIN_SANITIZE MATCHES "undefined")
   list(APPEND OVRIN_TEST_COMPILE_OPTIONS -fno-sanitize=undefined)
 endif()
+# Nothing fuzzes the test programs: they go without the fuzzers' coverage instrumentation.
+if(OVRIN_FUZZ)
+  list(APPEND OVRIN_TEST_COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
+endif()
 
 # ovrin_test_program_settings(<target>)
 # What every test program shares: OVRIN_TEST_COMPILE_OPTIONS, and GoogleTest, GoogleMock and the standard headers most
