@@ -183,25 +183,38 @@ if(OVRIN_FUZZ)
   list(APPEND OVRIN_TEST_COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
 endif()
 
-# ovrin_test_program_settings(<target>)
-# What every test program shares: OVRIN_TEST_COMPILE_OPTIONS, and GoogleTest, GoogleMock and the standard headers most
-# tests use, precompiled once for the whole build (by the target OvrinTestPch) and reused. GCC 12 reports out-of-bounds
-# and overlapping copies inside std::string's inlined concatenations that cannot happen, more often in the larger unity
+# Whether the test programs' own code is compiled without optimisation (the sanitizer build of scripts/test.sh): it
+# compiles in less than half the time. Suites marked COMPUTE keep OVRIN_TEST_OPTIONS: their tests run long computations
+# in the test code itself, which take twice as long unoptimised.
+option(OVRIN_TEST_UNOPTIMIZED "Compile the test programs (but those marked COMPUTE) at -O0" OFF)
+
+# ovrin_test_program_settings(<target> [COMPUTE])
+# What every test program shares: OVRIN_TEST_COMPILE_OPTIONS (-O0 after them with OVRIN_TEST_UNOPTIMIZED, unless
+# COMPUTE), and GoogleTest, GoogleMock and the standard headers most tests use, precompiled once for the whole build
+# per optimisation level (by the targets OvrinTestPch and OvrinTestPchO0) and reused. GCC 12 reports out-of-bounds and
+# overlapping copies inside std::string's inlined concatenations that cannot happen, more often in the larger unity
 # files; those warnings are left out, as the tests run under AddressSanitizer, which sees real ones.
 function(ovrin_test_program_settings target)
-  if(NOT TARGET OvrinTestPch)
-    set(main "${PROJECT_BINARY_DIR}/OvrinTestPch.cpp")
+  cmake_parse_arguments(P "COMPUTE" "" "" ${ARGN})
+  set(pch OvrinTestPch)
+  set(options ${OVRIN_TEST_COMPILE_OPTIONS})
+  if(OVRIN_TEST_UNOPTIMIZED AND NOT P_COMPUTE)
+    set(pch OvrinTestPchO0)
+    list(APPEND options -O0)
+  endif()
+  if(NOT TARGET ${pch})
+    set(main "${PROJECT_BINARY_DIR}/${pch}.cpp")
     file(CONFIGURE OUTPUT "${main}" CONTENT "int main() { return 0; }\n" @ONLY)
-    add_executable(OvrinTestPch EXCLUDE_FROM_ALL "${main}")
-    target_link_libraries(OvrinTestPch PRIVATE GTest::gtest GTest::gmock)
-    target_compile_options(OvrinTestPch PRIVATE ${OVRIN_TEST_COMPILE_OPTIONS})
-    target_precompile_headers(OvrinTestPch PRIVATE
+    add_executable(${pch} EXCLUDE_FROM_ALL "${main}")
+    target_link_libraries(${pch} PRIVATE GTest::gtest GTest::gmock)
+    target_compile_options(${pch} PRIVATE ${options})
+    target_precompile_headers(${pch} PRIVATE
       <gtest/gtest.h> <gmock/gmock.h>
       <algorithm> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory> <mutex> <set> <sstream>
       <string> <thread> <vector>)
   endif()
-  target_precompile_headers(${target} REUSE_FROM OvrinTestPch)
-  target_compile_options(${target} PRIVATE ${OVRIN_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(${target} REUSE_FROM ${pch})
+  target_compile_options(${target} PRIVATE ${options})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
   endif()
@@ -247,21 +260,26 @@ if(NOT OVRIN_TEST_PROCESSES MATCHES "^(test|program)$")
 endif()
 
 # ovrin_add_test_suite(<target> DIR <folder> LINKS <libs>... [LABELS <labels>...] [TIMEOUT <s>] [NO_MAIN] [CLOUD]
-#                      [ISOLATED])
+#                      [ISOLATED] [COMPUTE])
 # One GoogleTest executable per test folder, built as unity files with the shared precompiled headers; tests are
 # discovered when CTest runs. OVRIN_TEST_SOURCE_DIR is the tests folder relative to the test program's folder (see
 # ovrin_test_path). CLOUD runs
 # the suite's discovery and every test through tests/cloud/run-offline (no network but loopback), adds the label
-# "cloud", and gives the tests the test CA of the fixture cloud_testca (OVRIN_CLOUD_TESTCA_DIR).
+# "cloud", and gives the tests the test CA of the fixture cloud_testca (OVRIN_CLOUD_TESTCA_DIR). COMPUTE: see
+# ovrin_test_program_settings.
 function(ovrin_add_test_suite target)
   if(NOT OVRIN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "NO_MAIN;CLOUD;ISOLATED" "DIR;TIMEOUT" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;CLOUD;ISOLATED;COMPUTE" "DIR;TIMEOUT" "LINKS;LABELS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${T_DIR}/*.cpp")
   add_executable(${target})
   ovrin_unity_sources(${target} 8 ${srcs})
-  ovrin_test_program_settings(${target})
+  set(compute "")
+  if(T_COMPUTE)
+    set(compute COMPUTE)
+  endif()
+  ovrin_test_program_settings(${target} ${compute})
   target_link_libraries(${target} PRIVATE ${T_LINKS} GTest::gtest GTest::gmock)
   if(NOT T_NO_MAIN)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)

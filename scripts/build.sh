@@ -25,7 +25,8 @@ case "$flavour" in
   fuzz|sanitize)
            tests=OFF
            if [ "$flavour" = sanitize ]; then tests=ON; fi
-           args+=(-DCMAKE_BUILD_TYPE=Debug -DOVRIN_FUZZ=ON "-DOVRIN_BUILD_TESTS=$tests"
+           # The test programs' own code unoptimised: it compiles in less than half the time (see COMPUTE).
+           args+=(-DCMAKE_BUILD_TYPE=Debug -DOVRIN_FUZZ=ON "-DOVRIN_BUILD_TESTS=$tests" -DOVRIN_TEST_UNOPTIMIZED=ON
                   "-DOVRIN_SANITIZE=address,undefined"
                   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
                   "-DCMAKE_CXX_FLAGS=-O1 -fsanitize=fuzzer-no-link" "-DCMAKE_C_FLAGS=-O1 -fsanitize=fuzzer-no-link") ;;
