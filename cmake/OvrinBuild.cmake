@@ -183,10 +183,10 @@ if(OVRIN_FUZZ)
   list(APPEND OVRIN_TEST_COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
 endif()
 
-# Whether the test programs' own code is compiled without optimisation (the sanitizer build of scripts/test.sh): it
-# compiles in less than half the time. Suites marked COMPUTE keep OVRIN_TEST_OPTIONS: their tests run long computations
-# in the test code itself, which take twice as long unoptimised.
-option(OVRIN_TEST_UNOPTIMIZED "Compile the test programs (but those marked COMPUTE) at -O0" OFF)
+# Whether the test programs' and fuzz targets' own code is compiled without optimisation (the sanitizer build of
+# scripts/test.sh): it compiles in less than half the time. Suites marked COMPUTE keep OVRIN_TEST_OPTIONS: their tests
+# run long computations in the test code itself, which take twice as long unoptimised.
+option(OVRIN_TEST_UNOPTIMIZED "Compile the test programs (but those marked COMPUTE) and fuzz targets at -O0" OFF)
 
 # ovrin_test_program_settings(<target> [COMPUTE])
 # What every test program shares: OVRIN_TEST_COMPILE_OPTIONS (-O0 after them with OVRIN_TEST_UNOPTIMIZED, unless
@@ -317,7 +317,13 @@ function(ovrin_add_test_suite target)
   # Discovered tests take one label value (discovery flattens lists), so several labels are joined with "-";
   # ctest -L matches labels as regular expressions, so "-L unit" and "-L tsan" both select "unit-tsan".
   string(JOIN "-" labels ${T_LABELS})
-  ovrin_add_gtest_program(${target} LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ${fixtures} ${isolated})
+  # The long-running suites start first: a clean build folder has no CTest timings to order the tests by, and a long
+  # program started last keeps one processor busy while the others are idle.
+  set(cost "")
+  if(T_COMPUTE)
+    set(cost COST 1000)
+  endif()
+  ovrin_add_gtest_program(${target} LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ${fixtures} ${isolated} ${cost})
 endfunction()
 
 # ovrin_add_gtest_program(<target> [ISOLATED] [TEST_PREFIX <prefix>] [TIMEOUT <s>] [properties...])
@@ -366,6 +372,10 @@ function(ovrin_add_fuzz_target name)
     target_link_libraries(fuzz_${name} PRIVATE ${F_LINKS})
     target_include_directories(fuzz_${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    # The short fixed-seed runs of the test command need no fast harness; scripts/fuzz.sh's campaigns build with -O1.
+    if(OVRIN_TEST_UNOPTIMIZED)
+      target_compile_options(fuzz_${name} PRIVATE -O0)
+    endif()
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     set(seconds 10)
     if(F_SECONDS AND F_SECONDS LESS seconds)

@@ -84,7 +84,11 @@ if [ -z "${OVRIN_QUICK:-}" ]; then
   prune tsan
 fi
 echo "== every header compiled on its own: waiting for it"
-if ! timed header-check-wait wait "$headers_pid"; then
+wait_start=$(date +%s)
+headers_status=0
+wait "$headers_pid" || headers_status=$?
+echo "time[header-check-wait]: $(( $(date +%s) - wait_start )) s"
+if [ "$headers_status" != 0 ]; then
   tail -n 200 build/headers.log
   echo "test.sh: the header check failed (whole log: build/headers.log)"
   exit 1
