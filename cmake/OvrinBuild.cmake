@@ -349,8 +349,9 @@ function(ovrin_add_gtest_program target)
 endfunction()
 
 # The CI fuzz runs share a budget: each target fuzzes at most 10 s (less with SECONDS) and all together at most this
-# many processor-seconds, so the fuzz stage stays within 3 minutes on 2 cores however many targets there are.
-set(OVRIN_FUZZ_CI_BUDGET 260 CACHE STRING "Processor-seconds of fuzzing shared by the fuzz.* tests")
+# many processor-seconds, so the fuzz stage stays within 3 minutes on 2 cores however many targets there are (the
+# corpus replays before the fuzzing took another 120 processor-seconds with 50 targets).
+set(OVRIN_FUZZ_CI_BUDGET 160 CACHE STRING "Processor-seconds of fuzzing shared by the fuzz.* tests")
 
 # Whether a build without OVRIN_FUZZ makes and runs the replay programs of the corpora. scripts/test.sh turns it off in
 # its sanitizer build when its fuzz stage follows: that stage's fuzz.* tests run every corpus under the same
