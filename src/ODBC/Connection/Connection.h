@@ -221,6 +221,9 @@ public:
     };
 
 private:
+    /// The class name of the connection's log lines.
+    static constexpr const char* CLASS_NAME = "Connection";
+
     enum class FrameResult
     {
         PROMOTED,     // the state's code, SQL_SUCCESS raised to SQL_SUCCESS_WITH_INFO after a warning
@@ -242,8 +245,6 @@ private:
     template <typename Body>
     SQLRETURN RunFrame(const char* in_function, FrameLock in_lock, FrameSection in_section, FrameResult in_result,
                        Body&& in_body);
-    /// Inside a catch block: posts the handled exception as one record and reports it.
-    void PostCurrentException(const char* in_function);
     SQLRETURN Promote(SQLRETURN in_code, FrameResult in_result) const;
     /// After a connect, driver connect or browse step: autocommit, data source name, encodings.
     void RefreshAfterConnect(bool in_readLocale);
@@ -272,7 +273,7 @@ private:
     Support::CriticalSection m_statementListLock;
     Support::CriticalSection m_explicitAppDescriptorsLock; // over the explicit descriptors
     std::vector<AppDescriptor*> m_explicitAppDescriptors;  // owned; never null
-    bool m_asyncEnableForNewStatements;        // SQL_ATTR_ASYNC_ENABLE of statements allocated later
+    bool m_asyncEnableForNewStatements;                    // SQL_ATTR_ASYNC_ENABLE of statements allocated later
     Support::AutoPtr<ConnectionAttributes> m_attributes;
     Support::CriticalSection m_cancelLock;                         // over the two cancel flags
     bool m_isInCancelableFunction;                                 // a cancelable function is running

@@ -41,14 +41,6 @@ constexpr EnvironmentAttributeName ATTRIBUTE_NAMES[] = {
     {202, "SQL_ATTR_CP_MATCH"},        {203, "SQL_ATTR_APPLICATION_KEY"}, {204, "SQL_ATTR_PRIVATE_DRIVER_LOCATION"},
     {10001, "SQL_ATTR_OUTPUT_NTS"},
 };
-
-/// Inside a catch block: logs the handled exception at ERROR and to the trace; a failure while logging is dropped.
-void LogPosted(ILogger* in_log, const char* in_function)
-{
-    OVRIN_ERROR_TRACE();
-    OVRIN_ODBC_SAFE_LOG("ERROR_LOG", ErrorException::LogCurrentException(in_log, __FILE__, Internal::LOG_NAMESPACE,
-                                                                         "Environment", in_function, __LINE__));
-}
 } // namespace
 
 Environment::Environment(AutoPtr<DSI::IEnvironment> in_dsiEnvironment)
@@ -110,7 +102,7 @@ SQLRETURN Environment::RunFrame(const char* in_function, FrameResult in_result, 
         if (!in_wrapEveryError)
             return SQL_NO_DATA;
         m_diagManager.PostError(Internal::GeneralErrorOfCurrentException());
-        LogPosted(m_log, in_function);
+        Internal::LogCurrentException(m_log, "Environment", in_function);
     }
     catch (const ErrorException& e)
     {
@@ -118,18 +110,18 @@ SQLRETURN Environment::RunFrame(const char* in_function, FrameResult in_result, 
             m_diagManager.PostError(Internal::GeneralErrorOfCurrentException());
         else
             m_diagManager.PostError(e);
-        LogPosted(m_log, in_function);
+        Internal::LogCurrentException(m_log, "Environment", in_function);
     }
     catch (const std::bad_alloc&)
     {
         m_diagManager.PostError(in_wrapEveryError ? Internal::GeneralErrorOfCurrentException()
                                                   : Internal::MemoryAllocationError());
-        LogPosted(m_log, in_function);
+        Internal::LogCurrentException(m_log, "Environment", in_function);
     }
     catch (...)
     {
         m_diagManager.PostError(Internal::GeneralErrorOfCurrentException());
-        LogPosted(m_log, in_function);
+        Internal::LogCurrentException(m_log, "Environment", in_function);
     }
     return SQL_ERROR;
 }

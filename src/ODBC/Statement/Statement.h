@@ -190,6 +190,9 @@ public:
                                         AppDescriptorRecord& in_record) const;
 
 private:
+    /// The class name of the statement's log lines.
+    static constexpr const char* CLASS_NAME = "Statement";
+
     enum class FrameLock
     {
         NONE,       // the connection lock is not taken

@@ -4,8 +4,6 @@
 
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IResult.h"
-#include "DSI/DSIConnPropertyKey.h"
-#include "DSI/DSIDriverPropertyKey.h"
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/IConnection.h"
 #include "DSI/IDataEngine.h"
@@ -61,20 +59,10 @@ namespace Ovrin
 {
 namespace ODBC
 {
+using namespace Support;
+
 namespace
 {
-constexpr const char* STATE_CLASS = "StatementState";
-
-/// A driver property read as a 32-bit integer, or the default when the driver has none.
-int DriverPropertyInt32(DSI::DSIDriverPropertyKey in_key, int in_default)
-{
-    DSI::IDriver* driver = DSI::DSIDriverSingleton::GetDSIDriver();
-    if (!driver)
-        return in_default;
-    Support::AttributeData* value = driver->GetProperty(in_key);
-    return value ? value->GetInt32Value() : in_default;
-}
-
 /// The driver's describe mode (property 30, unsigned 32-bit; 1 when the driver has none).
 std::uint32_t DescribeMode()
 {
@@ -134,7 +122,7 @@ bool StatementState::IsNeedDataState() const
 void StatementState::SQLBindCol(unsigned short in_column, short in_cType, void* in_target, long in_bufferLength,
                                 long* in_indicator)
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLBindCol");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLBindCol");
     if (0 == in_column)
         throw Support::ErrorException(Support::DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR,
                                       Msg::ODBC::BookmarkColumnNotSupported);
@@ -159,7 +147,7 @@ void StatementState::SQLBindCol(unsigned short in_column, short in_cType, void* 
     catch (...)
     {
         OVRIN_ODBC_SAFE_LOG("ERROR_LOG", Support::ErrorException::LogCurrentException(
-                                             m_statement.GetLog(), __FILE__, Internal::LOG_NAMESPACE, STATE_CLASS,
+                                             m_statement.GetLog(), __FILE__, Internal::LOG_NAMESPACE, CLASS_NAME,
                                              "SQLBindCol", __LINE__));
         ard->DropRecord(in_column);
         throw;
@@ -170,7 +158,7 @@ void StatementState::SQLBindParameter(unsigned short in_parameter, short in_ioTy
                                       unsigned long in_columnSize, short in_decimalDigits, void* in_value,
                                       long in_bufferLength, long* in_indicator)
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLBindParameter");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLBindParameter");
     DSI::IConnection* dsiConnection = m_statement.GetDSIStatement()->GetParentConnection();
     Support::TypeConversionInfo& conversions = *dsiConnection->GetTypeConversionInfo();
     if (!conversions.IsSupportedCType(in_cType))
@@ -238,7 +226,7 @@ void StatementState::SQLBindParameter(unsigned short in_parameter, short in_ioTy
     catch (...)
     {
         OVRIN_ODBC_SAFE_LOG("ERROR_LOG", Support::ErrorException::LogCurrentException(
-                                             m_statement.GetLog(), __FILE__, Internal::LOG_NAMESPACE, STATE_CLASS,
+                                             m_statement.GetLog(), __FILE__, Internal::LOG_NAMESPACE, CLASS_NAME,
                                              "SQLBindParameter", __LINE__));
         SQLSMALLINT count = 0;
         apd.GetHeaderField(SQL_DESC_COUNT, &count, nullptr);
@@ -253,7 +241,7 @@ void StatementState::SQLBindParameter(unsigned short in_parameter, short in_ioTy
 
 StatementState* StatementState::SQLCancel()
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLCancel");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLCancel");
     if (m_statement.IsInCancelableFunction())
     {
         m_statement.GetDSIStatement()->OnCancel();
@@ -265,7 +253,7 @@ StatementState* StatementState::SQLCancel()
 
 StatementState* StatementState::SQLCloseCursor()
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLCloseCursor");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLCloseCursor");
     OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_CURSOR_STATE, ODBC_ERROR, Msg::ODBC::InvalidCursorState));
 }
 
@@ -273,7 +261,7 @@ void StatementState::SQLDescribeColW(unsigned short in_column, wchar_t* out_name
                                      short* out_nameLength, short* out_dataType, unsigned long* out_columnSize,
                                      short* out_decimalDigits, short* out_nullable)
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLDescribeColW");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLDescribeColW");
     ImplRowDescriptor& ird = *m_statement.GetIRD();
     Support::CriticalSectionLock lock(ird.GetCriticalSection());
     if (!ird.HasRecord(in_column))
@@ -325,19 +313,19 @@ void StatementState::SQLDescribeColW(unsigned short in_column, wchar_t* out_name
 
 void StatementState::SQLDescribeParam(unsigned short, short*, unsigned long*, short*, short*)
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLDescribeParam");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLDescribeParam");
     OVRIN_THROW(Support::ErrorException(Support::DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, Msg::ODBC::FuncSeqErr));
 }
 
 StateResult StatementState::SQLExtendedFetch(unsigned short, long, unsigned long*, unsigned short*)
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLExtendedFetch");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLExtendedFetch");
     OVRIN_THROW(Support::ErrorException(Support::DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, Msg::ODBC::FuncSeqErr));
 }
 
 StatementState* StatementState::SQLFreeStmt(unsigned short in_option)
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLFreeStmt");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLFreeStmt");
     switch (in_option)
     {
     case SQL_CLOSE:
@@ -366,7 +354,7 @@ StatementState* StatementState::SQLFreeStmt(unsigned short in_option)
 
 void StatementState::SQLGetCursorNameW(wchar_t* out_name, short in_bufferLength, short* out_nameLength)
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLGetCursorNameW");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLGetCursorNameW");
     OvrinWStringHelper::ExtractWStringForODBCReturnValue(m_statement.GetCursorName(), true, out_name,
                                                          static_cast<SQLSMALLINT>(in_bufferLength), out_nameLength,
                                                          &m_statement.GetDiagManager(), nullptr);
@@ -374,13 +362,13 @@ void StatementState::SQLGetCursorNameW(wchar_t* out_name, short in_bufferLength,
 
 void StatementState::SQLGetStmtAttrW(int in_attribute, void* out_value, int in_bufferLength, int* out_stringLength)
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLGetStmtAttrW");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLGetStmtAttrW");
     m_statement.GetAttributes()->GetAttribute(in_attribute, out_value, in_bufferLength, out_stringLength);
 }
 
 void StatementState::SQLNumParams(short* out_count)
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLNumParams");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLNumParams");
     if (out_count)
     {
         QueryManager* manager = m_statement.GetQueryManager();
@@ -390,7 +378,7 @@ void StatementState::SQLNumParams(short* out_count)
 
 void StatementState::SQLNumResultCols(short* out_count)
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLNumResultCols");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLNumResultCols");
     if (!out_count)
         return;
     ImplRowDescriptor& ird = *m_statement.GetIRD();
@@ -400,13 +388,13 @@ void StatementState::SQLNumResultCols(short* out_count)
 
 StateResult StatementState::SQLParamData(void**)
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLParamData");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLParamData");
     throw Support::ErrorException(Support::DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, Msg::ODBC::FuncSeqErr);
 }
 
 StateResult StatementState::SQLPrepareW(wchar_t* in_text, int in_length)
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLPrepareW");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLPrepareW");
     if (!in_text)
         OVRIN_THROW(
             Support::ErrorException(Support::DIAG_INVALID_NULL_PTR, ODBC_ERROR, Msg::ODBC::InvalidArgumentValue));
@@ -423,13 +411,13 @@ StateResult StatementState::SQLPrepareW(wchar_t* in_text, int in_length)
 
 StateResult StatementState::SQLPutData(void*, long)
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLPutData");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLPutData");
     throw Support::ErrorException(Support::DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, Msg::ODBC::FuncSeqErr);
 }
 
 void StatementState::SQLRowCount(long* out_count)
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLRowCount");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLRowCount");
     if (!out_count)
         return;
     QueryManager* manager = m_statement.GetQueryManager();
@@ -461,7 +449,7 @@ void StatementState::SQLRowCount(long* out_count)
 
 void StatementState::SQLSetCursorNameW(wchar_t* in_name, short in_length)
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLSetCursorNameW");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLSetCursorNameW");
     Support::ovrin_wstring name;
     Support::Platform::GetInstance()->GetODBCStringConverter()->ConvertSQLWCHARCharsToWString(
         reinterpret_cast<const unsigned char*>(in_name), in_length, false, name, false);
@@ -470,201 +458,8 @@ void StatementState::SQLSetCursorNameW(wchar_t* in_name, short in_length)
 
 void StatementState::SQLSetStmtAttrW(int in_attribute, void* in_value, int in_length)
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLSetStmtAttrW");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLSetStmtAttrW");
     m_statement.GetAttributes()->SetAttribute(in_attribute, in_value, in_length);
-}
-
-SQLQueryManager* StatementState::InternalPrepare(wchar_t* in_text, int in_length, bool in_isDirect)
-{
-    Support::ovrin_wstring text;
-    Support::Platform::GetInstance()->GetODBCStringConverter()->ConvertSQLWCHARCharsToWString(
-        reinterpret_cast<const unsigned char*>(in_text), in_length, false, text, false);
-
-    const int logLevel = DriverPropertyInt32(DSI::DSI_DRIVER_LOG_QUERY_AT_PREPARE, 4);
-    if (logLevel < 0 || logLevel > 6)
-        OVRIN_ASSERT_MSG(false, "Invalid enum value %lld", static_cast<long long>(logLevel));
-    if (0 != logLevel)
-    {
-        try
-        {
-            OVRIN_LOG_AT(m_statement.GetLog(), static_cast<Support::LogLevel>(logLevel),
-                         static_cast<Support::Impl::LogAndTr4ceType>(logLevel - 1), Internal::LOG_NAMESPACE,
-                         STATE_CLASS, "InternalPrepare", "Preparing query: %s", text.GetAsUTF8().c_str());
-        }
-        catch (...)
-        {
-            OVRIN_TRACE(1, "%s", "Exception thrown during logging");
-        }
-    }
-
-    if (1 == DriverPropertyInt32(DSI::DSI_DRIVER_NATIVE_SQL_AT_PREPARE, 0))
-    {
-        Support::ovrin_wstring native;
-        m_statement.GetDSIStatement()->GetParentConnection()->ToNativeSQL(text, native);
-        text = native;
-    }
-    try
-    {
-        DSI::IDataEngine* engine = m_statement.GetOrCreateDataEngine();
-        QueryExecutor::Mode mode = QueryExecutor::MODE_PREPARE;
-        if (in_isDirect)
-        {
-            mode = QueryExecutor::MODE_EXECUTE_DIRECT;
-        }
-        else
-        {
-            Support::AttributeData* autoIpd = m_statement.GetAttributes()->GetAttribute(SQL_ATTR_ENABLE_AUTO_IPD);
-            if (autoIpd && SQL_TRUE == autoIpd->GetUIntNativeValue())
-                mode = QueryExecutor::MODE_PREPARE_AUTO_IPD;
-        }
-        return new SQLQueryManager(mode, *engine, text, m_statement);
-    }
-    catch (const std::bad_alloc&)
-    {
-        OVRIN_THROW(Support::ErrorException(Support::DIAG_GENERAL_ERROR, ODBC_ERROR, Msg::ODBC::MemAllocErr));
-    }
-}
-
-SQLRETURN StatementState::InternalExecute(QueryManager& in_queryManager)
-{
-    AppDescriptor& apd = *m_statement.GetAPD();
-    Support::CriticalSectionLock apdLock(apd.GetCriticalSection());
-    Support::CriticalSectionLock ipdLock(m_statement.GetIPD()->GetCriticalSection());
-    QueryExecutor& executor = in_queryManager.GetQueryExecutor();
-    executor.ResetAndCheckExecuteErrors();
-    m_statement.CheckAndThrowCanceledOperation();
-    const SQLRETURN rc = executor.Execute();
-    CompleteExecution(in_queryManager, rc);
-    return rc;
-}
-
-void StatementState::CompleteExecution(QueryManager& in_queryManager, SQLRETURN in_rc)
-{
-    if (SQL_NEED_DATA == in_rc || SQL_ERROR == in_rc)
-        return;
-    if (SQL_SUCCESS != in_rc && SQL_SUCCESS_WITH_INFO != in_rc && SQL_NO_DATA != in_rc)
-        OVRIN_ASSERT_MSG(false, "Unexpected return value %d", static_cast<int>(in_rc));
-    const DSI::IColumns* columns = nullptr;
-    if (DSI::IResult* result = in_queryManager.GetCurrentResult())
-    {
-        m_statement.GetDiagManager().OnNewResult(*result);
-        columns = result->GetSelectColumns();
-    }
-    else
-    {
-        m_statement.GetDiagManager().OnNoResult();
-    }
-    m_statement.GetIRD()->PopulateRecords(columns);
-}
-
-SQLRETURN StatementState::DoExecDirect(wchar_t* in_text, int in_length)
-{
-    m_statement.SetPreparedBySQLPrepare(false);
-    m_statement.ReplaceQueryManager(nullptr);
-    m_statement.ReplaceQueryManager(InternalPrepare(in_text, in_length, true));
-    SQLRETURN rc = SQL_ERROR;
-    try
-    {
-        rc = InternalExecute(*m_statement.GetQueryManager());
-    }
-    catch (...)
-    {
-        OVRIN_ODBC_SAFE_LOG("ERROR_LOG", Support::ErrorException::LogCurrentException(
-                                             m_statement.GetLog(), __FILE__, Internal::LOG_NAMESPACE, STATE_CLASS,
-                                             "DoExecDirect", __LINE__));
-        m_statement.ReplaceQueryManager(nullptr);
-        throw;
-    }
-    if (SQL_ERROR == rc)
-        m_statement.ReplaceQueryManager(nullptr);
-    return rc;
-}
-
-SQLRETURN StatementState::DoExecute()
-{
-    QueryManager* manager = m_statement.GetQueryManager();
-    if (!manager)
-        OVRIN_THROW(ODBCInternalException(Msg::ODBC::InvalidQueryMgr));
-    return InternalExecute(*manager);
-}
-
-StateResult StatementState::ExecDirectHandled(wchar_t* in_text, int in_length)
-{
-    SQLRETURN rc = SQL_ERROR;
-    try
-    {
-        rc = DoExecDirect(in_text, in_length);
-    }
-    catch (...)
-    {
-        m_statement.ReplaceQueryManager(nullptr);
-        PostCurrentException("SQLExecDirectW", false);
-        return {new StatementState1(m_statement), SQL_ERROR};
-    }
-    if (SQL_ERROR == rc)
-        return {new StatementState1(m_statement), SQL_ERROR};
-    try
-    {
-        return NextStateAfterExecution(rc, NEED_DATA_EXEC_DIRECT);
-    }
-    catch (...)
-    {
-        OVRIN_ODBC_SAFE_LOG("ERROR_LOG", Support::ErrorException::LogCurrentException(
-                                             m_statement.GetLog(), __FILE__, Internal::LOG_NAMESPACE, STATE_CLASS,
-                                             "SQLExecDirectW", __LINE__));
-        m_statement.ReplaceQueryManager(nullptr);
-        throw;
-    }
-}
-
-StateResult StatementState::MoreResults(bool in_fromCursor)
-{
-    if (!m_statement.GetParentConnection()->BeginTransaction(m_statement))
-        return {nullptr, SQL_ERROR};
-    QueryManager* manager = m_statement.GetQueryManager();
-    if (!manager)
-        OVRIN_THROW(ODBCInternalException(Msg::ODBC::InvalidQueryMgr));
-    if (!manager->MoveToNextResult())
-    {
-        m_statement.GetDiagManager().OnNoResult();
-        if (!m_statement.GetPreparedBySQLPrepare())
-            return {new StatementState1(m_statement), SQL_NO_DATA};
-        if (in_fromCursor)
-            return {new StatementState3(m_statement), SQL_NO_DATA};
-        return {new StatementState2(m_statement), SQL_NO_DATA};
-    }
-    DSI::IResult* result = manager->GetCurrentResult();
-    if (!result)
-        OVRIN_THROW(ODBCInternalException(Msg::ODBC::InvalidStmtResultType));
-    m_statement.GetIRD()->PopulateRecords(result->GetSelectColumns());
-    m_statement.GetDiagManager().OnNewResult(*result);
-    switch (result->GetResultType())
-    {
-    case DSI::DSI_RESULTSET:
-        return {new StatementState5(m_statement), SQL_SUCCESS};
-    case DSI::DSI_ROWCOUNT:
-        return {in_fromCursor ? new StatementState4(m_statement) : nullptr, SQL_SUCCESS};
-    default:
-        OVRIN_THROW(ODBCInternalException(Msg::ODBC::InvalidStmtResultType));
-    }
-}
-
-bool StatementState::HasResultSet()
-{
-    QueryManager* manager = m_statement.GetQueryManager();
-    DSI::IResult* result = manager ? manager->GetCurrentResult() : nullptr;
-    return result && DSI::DSI_RESULTSET == result->GetResultType();
-}
-
-StateResult StatementState::NextStateAfterExecution(SQLRETURN in_rc, int in_needDataSource)
-{
-    if (SQL_NEED_DATA == in_rc)
-        return {new StatementState8(m_statement, static_cast<NeedDataSource>(in_needDataSource)), SQL_NEED_DATA};
-    if (SQL_ERROR == in_rc)
-        return {nullptr, SQL_ERROR};
-    if (HasResultSet())
-        return {new StatementState5(m_statement), in_rc};
-    return {new StatementState4(m_statement), in_rc};
 }
 
 StateResult StatementState::DoColAttributeAllFields(unsigned short in_column, unsigned short in_field,
@@ -745,7 +540,7 @@ StateResult StatementState::DoColAttributeAllFields(unsigned short in_column, un
             if (length > 32767)
             {
                 OVRIN_ODBC_SAFE_LOG("WARNING_LOG", OVRIN_LOG_WARNING(m_statement.GetLog(), Internal::LOG_NAMESPACE,
-                                                                     STATE_CLASS, "SQLColAttributeW",
+                                                                     CLASS_NAME, "SQLColAttributeW",
                                                                      "Output string length truncated from %ld to %d",
                                                                      static_cast<long>(length), 32767));
                 length = 32767;
@@ -764,7 +559,7 @@ StateResult StatementState::DoColAttributeAllFields(unsigned short in_column, un
 void StatementState::DoExecuteCatalogFunction(CatalogFunctionId in_function,
                                               const std::vector<Support::Variant>& in_arguments)
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "DoExecuteCatalogFunction");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "DoExecuteCatalogFunction");
     StatementAttributes& attributes = *m_statement.GetAttributes();
     const auto attribute = [&attributes](int in_attribute) -> std::uint64_t
     {
@@ -827,7 +622,7 @@ void StatementState::DoExecuteCatalogFunction(CatalogFunctionId in_function,
 
 StateResult StatementState::DoColAttributeOnlyCount(unsigned short in_field, short* out_stringLength, long* out_numeric)
 {
-    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), STATE_CLASS, "SQLColAttribute");
+    OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CLASS_NAME, "SQLColAttribute");
     if (SQL_DESC_COUNT != in_field)
         OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_DSCPTR_FIELD_IDENT, ODBC_ERROR,
                                             Msg::ODBC::InvalidDescFieldIdent));
@@ -844,29 +639,8 @@ StateResult StatementState::DoColAttributeOnlyCount(unsigned short in_field, sho
 
 void StatementState::PostCurrentException(const char* in_function, bool in_badAllocAsHY001)
 {
-    DiagManager& diagnostics = m_statement.GetDiagManager();
-    try
-    {
-        throw;
-    }
-    catch (const Support::ErrorException& e)
-    {
-        OVRIN_ODBC_SAFE_LOG("POST", diagnostics.PostError(e));
-    }
-    catch (const std::bad_alloc&)
-    {
-        if (in_badAllocAsHY001)
-            OVRIN_ODBC_SAFE_LOG("POST", diagnostics.PostError(Internal::MemoryAllocationError()));
-        else
-            OVRIN_ODBC_SAFE_LOG("POST", diagnostics.PostError(Internal::GeneralErrorOfCurrentException()));
-    }
-    catch (...)
-    {
-        OVRIN_ODBC_SAFE_LOG("POST", diagnostics.PostError(Internal::GeneralErrorOfCurrentException()));
-    }
-    OVRIN_ODBC_SAFE_LOG("ERROR_LOG", Support::ErrorException::LogCurrentException(m_statement.GetLog(), __FILE__,
-                                                                                  Internal::LOG_NAMESPACE, STATE_CLASS,
-                                                                                  in_function, __LINE__));
+    Internal::PostCurrentException(m_statement.GetDiagManager(), m_statement.GetLog(), CLASS_NAME, in_function,
+                                   in_badAllocAsHY001);
 }
 
 bool StatementState::IsCursorAbandonmentAllowed()

@@ -105,6 +105,9 @@ public:
                                                const std::vector<Support::Variant>& in_arguments) = 0;
 
 protected:
+    /// The class name of the state's log lines.
+    static constexpr const char* CLASS_NAME = "StatementState";
+
     StatementState(Statement& in_statement, bool in_hasCursor);
 
     /// The one way a state refuses a function: an ErrorException of component ODBC with the key (row and column

@@ -1,0 +1,486 @@
+// Statement operations: the frame every operation runs in, and each operation handed to the current state.
+#include "ODBC/Statement/Statement.h"
+
+#include "DSI/IConnection.h"
+#include "DSI/IDataEngine.h"
+#include "DSI/IDriver.h"
+#include "DSI/IStatement.h"
+#include "DSI/ODBCSemantics.h"
+#include "ODBC/Attributes/StatementAttributes.h"
+#include "ODBC/Connection/Connection.h"
+#include "ODBC/Descriptor/AppDescriptorRecord.h"
+#include "ODBC/Descriptor/ImplParamDescriptor.h"
+#include "ODBC/Descriptor/ImplRowDescriptor.h"
+#include "ODBC/Descriptor/ImplicitAppDescriptor.h"
+#include "ODBC/Driver/Driver.h"
+#include "ODBC/Internal/CurrentException.h"
+#include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/ODBCDiagnostics/Exceptions/InvalidCTypeException.h"
+#include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
+#include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "ODBC/QueryManager/QueryManager.h"
+#include "ODBC/Statement/CancelableStatementSection.h"
+#include "ODBC/Statement/ColAttrStrings.h"
+#include "ODBC/Statement/NonCancelableStatementSection.h"
+#include "ODBC/Statement/StatementState.h"
+#include "ODBC/Statement/StatementState1.h"
+#include "ODBC/Statement/StatementStateCursor.h"
+#include "ODBC/Statement/StmtAttrStrings.h"
+#include "Support/ComponentId.h"
+#include "Support/ErrorException.h"
+#include "Support/PlatformAbstraction/ConditionalCriticalSectionLock.h"
+#include "Support/PlatformAbstraction/CriticalSectionLock.h"
+#include "Support/StepUtilities.h"
+#include "Support/SupportMessageKeys.h"
+#include "Support/Variant.h"
+#include "Support/ovrin_throw.h"
+
+#include <sqlext.h>
+
+#include <cstdint>
+#include <exception>
+#include <new>
+#include <optional>
+#include <string>
+
+namespace Ovrin
+{
+namespace ODBC
+{
+using namespace Support;
+
+namespace
+{
+/// A trace name, or the text for a number the table does not name.
+const char* TraceName(const char* in_name, const char* in_unknown)
+{
+    return in_name ? in_name : in_unknown;
+}
+} // namespace
+
+void Statement::PostCurrentException(const char* in_function)
+{
+    try
+    {
+        throw;
+    }
+    catch (const InvalidCTypeException& e)
+    {
+        OVRIN_TRACE(1, "Throwing: %s", "ErrorException(DIAG_INVALID_APP_BUFFER_TYPE, e.GetLocalizableDiagnostic())");
+        OVRIN_ODBC_SAFE_LOG("POST", m_diagManager.PostError(
+                                        ErrorException(DIAG_INVALID_APP_BUFFER_TYPE, e.GetLocalizableDiagnostic())));
+        Internal::LogCurrentException(m_log, CLASS_NAME, in_function);
+    }
+    catch (...)
+    {
+        Internal::PostCurrentException(m_diagManager, m_log, CLASS_NAME, in_function);
+    }
+}
+
+SQLRETURN Statement::Install(const std::pair<StatementState*, SQLRETURN>& in_result)
+{
+    TransitionState(in_result.first);
+    return in_result.second;
+}
+
+template <typename Body>
+SQLRETURN Statement::RunFrame(const char* in_function, FrameLock in_lock, FrameSection in_section,
+                              FrameResult in_result, const char* in_stepBefore, const char* in_stepAfter,
+                              bool in_clearDiagnostics, Body&& in_body)
+{
+    ConditionalCriticalSectionLock connectionLock(m_parentConnection->GetCriticalSection(),
+                                                  FrameLock::CONDITIONAL == in_lock &&
+                                                      !Driver::s_allowIncreasedStmtConc);
+    if (in_stepBefore && FrameLock::CONDITIONAL == in_lock)
+        StepUtilities::SendStepMessage(in_stepBefore);
+    CriticalSectionLock statementLock(m_statementLock);
+    std::optional<NonCancelableStatementSection> nonCancelable;
+    std::optional<CancelableStatementSection> cancelable;
+    if (FrameSection::NON_CANCELABLE == in_section)
+        nonCancelable.emplace(*this);
+    else if (FrameSection::CANCELABLE == in_section)
+        cancelable.emplace(*this);
+    if (in_stepBefore && FrameLock::NONE == in_lock)
+        StepUtilities::SendStepMessage(in_stepBefore);
+    // An operation in no section is counted under the cancel lock, so that a cancel meanwhile treats the statement
+    // as busy and leaves its cursor and execution alone.
+    struct SectionlessCount
+    {
+        Statement* statement;
+        ~SectionlessCount()
+        {
+            if (statement)
+            {
+                CriticalSectionLock lock(statement->m_cancelLock);
+                --statement->m_sectionlessOperations;
+            }
+        }
+    } sectionless{FrameSection::NONE == in_section ? this : nullptr};
+    if (sectionless.statement)
+    {
+        CriticalSectionLock lock(m_cancelLock);
+        ++m_sectionlessOperations;
+    }
+    SQLRETURN rc = SQL_ERROR;
+    try
+    {
+        if (in_function)
+            OVRIN_ODBC_ENTRANCE(m_log, CLASS_NAME, in_function);
+        if (in_clearDiagnostics)
+            m_diagManager.Clear();
+        rc = in_body();
+        if (FrameResult::WARNINGS_ONLY == in_result)
+            rc = m_diagManager.HasWarning() ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+        else if (SQL_SUCCESS == rc && m_diagManager.HasWarning())
+            rc = SQL_SUCCESS_WITH_INFO;
+    }
+    catch (...)
+    {
+        PostCurrentException(in_function ? in_function : "SQLGetData");
+        return SQL_ERROR;
+    }
+    if (in_stepAfter)
+        StepUtilities::SendStepMessage(in_stepAfter);
+    return rc;
+}
+
+SQLRETURN Statement::SQLBindCol(unsigned short in_column, short in_cType, void* in_target, long in_bufferLength,
+                                long* in_indicator)
+{
+    return RunFrame("SQLBindCol", FrameLock::NONE, FrameSection::NON_CANCELABLE, FrameResult::WARNINGS_ONLY, nullptr,
+                    nullptr, true,
+                    [&]
+                    {
+                        m_currentState->SQLBindCol(in_column, in_cType, in_target, in_bufferLength, in_indicator);
+                        return SQL_SUCCESS;
+                    });
+}
+
+SQLRETURN Statement::SQLBindParameter(unsigned short in_parameter, short in_ioType, short in_cType, short in_sqlType,
+                                      unsigned long in_columnSize, short in_decimalDigits, void* in_value,
+                                      long in_bufferLength, long* in_indicator)
+{
+    return RunFrame("SQLBindParameter", FrameLock::NONE, FrameSection::NON_CANCELABLE, FrameResult::WARNINGS_ONLY,
+                    nullptr, nullptr, true,
+                    [&]
+                    {
+                        m_currentState->SQLBindParameter(in_parameter, in_ioType, in_cType, in_sqlType, in_columnSize,
+                                                         in_decimalDigits, in_value, in_bufferLength, in_indicator);
+                        return SQL_SUCCESS;
+                    });
+}
+
+SQLRETURN Statement::SQLCancel()
+{
+    CriticalSectionLock cancelLock(m_cancelLock);
+    const bool running = m_isInCancelableFunction;
+    // A sectionless SQLGetData may be reading the cursor on another thread: the cancel then acts as the cancel of a
+    // running function and only tells the DSI statement.
+    const bool busy = !running && 0 != m_sectionlessOperations;
+    try
+    {
+        if (!running && !busy && !IsExecutionAsynchronousAtomic())
+            m_diagManager.Clear();
+        m_isCancelRequested = true;
+        OVRIN_ODBC_ENTRANCE(m_log, CLASS_NAME, "SQLCancel");
+        if (busy)
+        {
+            m_dsiStatement->OnCancel();
+        }
+        else
+        {
+            StatementState* next = m_currentState->SQLCancel();
+            if (next && !running)
+                TransitionState(next);
+            else
+                delete next;
+        }
+        return m_diagManager.HasWarning() ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
+    }
+    catch (...)
+    {
+        try
+        {
+            const ErrorException error = ErrorException::GetCurrentExceptionAsErrorException();
+            if (!running && !busy)
+                m_diagManager.PostError(error);
+            OVRIN_ERROR_TRACE();
+            OVRIN_ODBC_SAFE_LOG("ERROR_LOG",
+                                ErrorException::LogCurrentException(m_log, __FILE__, Internal::LOG_NAMESPACE,
+                                                                    CLASS_NAME, "SQLCancel", __LINE__));
+        }
+        catch (...)
+        {
+            OVRIN_TRACE(1, "%s", "OVRIN_ERROR_TRACE(ErrorException::GetCurrentExceptionAsErrorException()) threw!");
+        }
+    }
+    return SQL_ERROR;
+}
+
+SQLRETURN Statement::SQLCloseCursor()
+{
+    return RunFrame("SQLCloseCursor", FrameLock::CONDITIONAL, FrameSection::NON_CANCELABLE, FrameResult::WARNINGS_ONLY,
+                    "GetConnectionLock_SQLCloseCursor", "FreeConnectionLock_SQLCloseCursor", true,
+                    [&]
+                    {
+                        TransitionState(m_currentState->SQLCloseCursor());
+                        return SQL_SUCCESS;
+                    });
+}
+
+SQLRETURN Statement::SQLColAttributeW(unsigned short in_column, unsigned short in_field, void* out_character,
+                                      short in_bufferLength, short* out_stringLength, long* out_numeric)
+{
+    return RunFrame(
+        "SQLColAttributeW", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::PROMOTED, nullptr, nullptr, true,
+        [&]
+        {
+            OVRIN_ODBC_SAFE_LOG("INFO_LOG",
+                                OVRIN_LOG_INFO(m_log, Internal::LOG_NAMESPACE, CLASS_NAME, "SQLColAttributeW",
+                                               "FieldIdentifier: %s (%u)",
+                                               TraceName(ColAttrStrings::GetName(in_field), "Unknown FieldIdentifier"),
+                                               static_cast<unsigned>(in_field)));
+            return Install(m_currentState->SQLColAttributeW(in_column, in_field, out_character, in_bufferLength,
+                                                            out_stringLength, out_numeric));
+        });
+}
+
+SQLRETURN Statement::SQLDescribeColW(unsigned short in_column, wchar_t* out_name, short in_bufferLength,
+                                     short* out_nameLength, short* out_dataType, unsigned long* out_columnSize,
+                                     short* out_decimalDigits, short* out_nullable)
+{
+    return RunFrame("SQLDescribeColW", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::WARNINGS_ONLY, nullptr,
+                    nullptr, true,
+                    [&]
+                    {
+                        m_currentState->SQLDescribeColW(in_column, out_name, in_bufferLength, out_nameLength,
+                                                        out_dataType, out_columnSize, out_decimalDigits, out_nullable);
+                        return SQL_SUCCESS;
+                    });
+}
+
+SQLRETURN Statement::SQLDescribeParam(unsigned short in_parameter, short* out_dataType, unsigned long* out_size,
+                                      short* out_decimalDigits, short* out_nullable)
+{
+    return RunFrame("SQLDescribeParam", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::WARNINGS_ONLY, nullptr,
+                    nullptr, true,
+                    [&]
+                    {
+                        m_currentState->SQLDescribeParam(in_parameter, out_dataType, out_size, out_decimalDigits,
+                                                         out_nullable);
+                        if (out_size && 0 == *out_size)
+                        {
+                            Driver* driver = Driver::GetDriverIfSet();
+                            if (DSI::ODBCSemantics* semantics = driver ? driver->GetSemantics() : nullptr)
+                                semantics->OnSqlDescribeParamReturnsZeroSize(*m_dsiStatement);
+                        }
+                        return SQL_SUCCESS;
+                    });
+}
+
+SQLRETURN Statement::EndTransaction(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted)
+{
+    return RunFrame(
+        "EndTransaction", FrameLock::NONE, FrameSection::NON_CANCELABLE, FrameResult::PROMOTED, nullptr, nullptr, false,
+        [&] { return Install(m_currentState->EndTransaction(in_completionType, in_keepStatementsExecuted)); });
+}
+
+SQLRETURN Statement::SQLExecDirectW(wchar_t* in_text, int in_length)
+{
+    return RunFrame("SQLExecDirectW", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::PROMOTED,
+                    "SetCancelable_SQLExecDirect", nullptr, true,
+                    [&]
+                    {
+                        if (in_length <= 0 && SQL_NTS != in_length)
+                            OVRIN_THROW(ErrorException(DIAG_INVALID_STR_OR_BUFFER_LENGTH, ODBC_ERROR,
+                                                       Msg::Support::InvalidStrOrBuffLen));
+                        return Install(m_currentState->SQLExecDirectW(in_text, in_length));
+                    });
+}
+
+SQLRETURN Statement::SQLExecute()
+{
+    return RunFrame("SQLExecute", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::PROMOTED,
+                    "SetCancelable_SQLExecute", nullptr, true, [&] { return Install(m_currentState->SQLExecute()); });
+}
+
+SQLRETURN Statement::SQLExtendedFetch(unsigned short in_orientation, long in_offset, unsigned long* out_rowCount,
+                                      unsigned short* out_rowStatus)
+{
+    return RunFrame(
+        "SQLExtendedFetch", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::PROMOTED, nullptr, nullptr, true,
+        [&]
+        { return Install(m_currentState->SQLExtendedFetch(in_orientation, in_offset, out_rowCount, out_rowStatus)); });
+}
+
+SQLRETURN Statement::SQLFetch()
+{
+    return RunFrame("SQLFetch", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::PROMOTED, nullptr, nullptr,
+                    true, [&] { return Install(m_currentState->SQLFetch()); });
+}
+
+SQLRETURN Statement::SQLFetchScroll(short in_orientation, long in_offset)
+{
+    return RunFrame("SQLFetchScroll", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::PROMOTED, nullptr,
+                    nullptr, true, [&] { return Install(m_currentState->SQLFetchScroll(in_orientation, in_offset)); });
+}
+
+SQLRETURN Statement::SQLFreeStmt(unsigned short in_option)
+{
+    return RunFrame("SQLFreeStmt", FrameLock::CONDITIONAL, FrameSection::NON_CANCELABLE, FrameResult::WARNINGS_ONLY,
+                    "GetConnectionLock_SQLFreeStmt", "FreeConnectionLock_SQLFreeStmt", true,
+                    [&]
+                    {
+                        TransitionState(m_currentState->SQLFreeStmt(in_option));
+                        return SQL_SUCCESS;
+                    });
+}
+
+SQLRETURN Statement::SQLGetCursorNameW(wchar_t* out_name, short in_bufferLength, short* out_nameLength)
+{
+    return RunFrame("SQLGetCursorNameW", FrameLock::NONE, FrameSection::NON_CANCELABLE, FrameResult::WARNINGS_ONLY,
+                    nullptr, nullptr, true,
+                    [&]
+                    {
+                        m_currentState->SQLGetCursorNameW(out_name, in_bufferLength, out_nameLength);
+                        return SQL_SUCCESS;
+                    });
+}
+
+SQLRETURN Statement::SQLGetData(unsigned short in_column, short in_cType, void* out_target, long in_bufferLength,
+                                long* out_indicator)
+{
+    return RunFrame(
+        nullptr, FrameLock::NONE,
+        Driver::s_allowSqlGetDataToBeCancelledOrRunAsynchronously ? FrameSection::CANCELABLE : FrameSection::NONE,
+        FrameResult::PROMOTED, nullptr, nullptr, true,
+        [&]
+        {
+            if (m_currentState->HasCursor())
+            {
+                // The cursor states share one SQLGetData; fetching never allocates a state here.
+                return static_cast<StatementStateCursor*>(m_currentState.get())
+                    ->StatementStateCursor::SQLGetData(in_column, in_cType, out_target, in_bufferLength, out_indicator)
+                    .second;
+            }
+            return Install(m_currentState->SQLGetData(in_column, in_cType, out_target, in_bufferLength, out_indicator));
+        });
+}
+
+SQLRETURN Statement::SQLGetStmtAttrW(int in_attribute, void* out_value, int in_bufferLength, int* out_stringLength)
+{
+    return RunFrame("SQLGetStmtAttrW", FrameLock::NONE, FrameSection::NON_CANCELABLE, FrameResult::WARNINGS_ONLY,
+                    nullptr, nullptr, true,
+                    [&]
+                    {
+                        OVRIN_ODBC_SAFE_LOG("INFO_LOG", OVRIN_LOG_INFO(m_log, Internal::LOG_NAMESPACE, CLASS_NAME,
+                                                                       "SQLGetStmtAttrW", "Attribute: %s (%ld)",
+                                                                       TraceName(StmtAttrStrings::GetName(in_attribute),
+                                                                                 "Unknown Attribute"),
+                                                                       static_cast<long>(in_attribute)));
+                        m_currentState->SQLGetStmtAttrW(in_attribute, out_value, in_bufferLength, out_stringLength);
+                        return SQL_SUCCESS;
+                    });
+}
+
+SQLRETURN Statement::SQLMoreResults()
+{
+    return RunFrame("SQLMoreResults", FrameLock::CONDITIONAL, FrameSection::CANCELABLE, FrameResult::PROMOTED,
+                    "GetConnectionLock_SQLMoreResults", "FreeConnectionLock_SQLMoreResults", true,
+                    [&] { return Install(m_currentState->SQLMoreResults()); });
+}
+
+SQLRETURN Statement::SQLNumParams(short* out_count)
+{
+    return RunFrame("SQLNumParams", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::WARNINGS_ONLY, nullptr,
+                    nullptr, true,
+                    [&]
+                    {
+                        m_currentState->SQLNumParams(out_count);
+                        return SQL_SUCCESS;
+                    });
+}
+
+SQLRETURN Statement::SQLNumResultCols(short* out_count)
+{
+    return RunFrame("SQLNumResultCols", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::WARNINGS_ONLY, nullptr,
+                    nullptr, true,
+                    [&]
+                    {
+                        m_currentState->SQLNumResultCols(out_count);
+                        return SQL_SUCCESS;
+                    });
+}
+
+SQLRETURN Statement::SQLParamData(void** out_value)
+{
+    return RunFrame("SQLParamData", FrameLock::CONDITIONAL, FrameSection::CANCELABLE, FrameResult::PROMOTED, nullptr,
+                    nullptr, true, [&] { return Install(m_currentState->SQLParamData(out_value)); });
+}
+
+SQLRETURN Statement::SQLPrepareW(wchar_t* in_text, int in_length)
+{
+    return RunFrame("SQLPrepareW", FrameLock::CONDITIONAL, FrameSection::CANCELABLE, FrameResult::PROMOTED,
+                    "GetConnectionLock_SQLPrepare", "FreeConnectionLock_SQLPrepare", true,
+                    [&] { return Install(m_currentState->SQLPrepareW(in_text, in_length)); });
+}
+
+SQLRETURN Statement::SQLPutData(void* in_data, long in_length)
+{
+    return RunFrame("SQLPutData", FrameLock::CONDITIONAL, FrameSection::CANCELABLE, FrameResult::PROMOTED, nullptr,
+                    nullptr, true, [&] { return Install(m_currentState->SQLPutData(in_data, in_length)); });
+}
+
+SQLRETURN Statement::SQLRowCount(long* out_count)
+{
+    return RunFrame("SQLRowCount", FrameLock::NONE, FrameSection::NON_CANCELABLE, FrameResult::WARNINGS_ONLY, nullptr,
+                    nullptr, true,
+                    [&]
+                    {
+                        m_currentState->SQLRowCount(out_count);
+                        return SQL_SUCCESS;
+                    });
+}
+
+SQLRETURN Statement::SQLSetCursorNameW(wchar_t* in_name, short in_length)
+{
+    return RunFrame("SQLSetCursorNameW", FrameLock::NONE, FrameSection::NON_CANCELABLE, FrameResult::WARNINGS_ONLY,
+                    nullptr, nullptr, true,
+                    [&]
+                    {
+                        m_currentState->SQLSetCursorNameW(in_name, in_length);
+                        return SQL_SUCCESS;
+                    });
+}
+
+SQLRETURN Statement::SQLSetPos(unsigned long in_row, unsigned short in_operation, unsigned short in_lockType)
+{
+    return RunFrame("SQLSetPos", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::PROMOTED, nullptr, nullptr,
+                    true, [&] { return Install(m_currentState->SQLSetPos(in_row, in_operation, in_lockType)); });
+}
+
+SQLRETURN Statement::ExecuteCatalogFunction(CatalogFunctionId in_function,
+                                            const std::vector<Support::Variant>& in_arguments)
+{
+    return RunFrame("ExecuteCatalogFunction", FrameLock::NONE, FrameSection::CANCELABLE, FrameResult::PROMOTED, nullptr,
+                    nullptr, true,
+                    [&] { return Install(m_currentState->ExecuteCatalogFunction(in_function, in_arguments)); });
+}
+
+SQLRETURN Statement::SQLSetStmtAttrW(int in_attribute, void* in_value, int in_length)
+{
+    return RunFrame("SQLSetStmtAttrW", FrameLock::NONE, FrameSection::NON_CANCELABLE, FrameResult::WARNINGS_ONLY,
+                    nullptr, nullptr, true,
+                    [&]
+                    {
+                        OVRIN_ODBC_SAFE_LOG("INFO_LOG", OVRIN_LOG_INFO(m_log, Internal::LOG_NAMESPACE, CLASS_NAME,
+                                                                       "SQLSetStmtAttrW", "Attribute: %s (%ld)",
+                                                                       TraceName(StmtAttrStrings::GetName(in_attribute),
+                                                                                 "Unknown Attribute"),
+                                                                       static_cast<long>(in_attribute)));
+                        m_currentState->SQLSetStmtAttrW(in_attribute, in_value, in_length);
+                        return SQL_SUCCESS;
+                    });
+}
+} // namespace ODBC
+} // namespace Ovrin
