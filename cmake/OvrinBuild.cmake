@@ -34,6 +34,11 @@ if(OVRIN_SANITIZE)
   add_link_options("-fsanitize=${OVRIN_SANITIZE}")
   if(OVRIN_SANITIZE MATCHES "undefined")
     add_compile_options(-fno-sanitize-recover=undefined)
+    # clang checks every load of an enum against the range of its enumerators, which gcc does not; tests hand
+    # out-of-range values to the range checks of several interfaces whose enums have no fixed underlying type yet.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      add_compile_options(-fno-sanitize=enum)
+    endif()
   endif()
   # GCC's flow analysis misreads the sanitizers' instrumentation and reports reads of uninitialised members inside the
   # standard library (std::function within <regex>); the release build keeps the warning.
