@@ -34,12 +34,24 @@ if(OVRIN_SANITIZE)
   add_link_options("-fsanitize=${OVRIN_SANITIZE}")
   if(OVRIN_SANITIZE MATCHES "undefined")
     add_compile_options(-fno-sanitize-recover=undefined)
+    # clang checks every load of an enum against the range of its enumerators, which gcc does not; tests hand
+    # out-of-range values to the range checks of several interfaces whose enums have no fixed underlying type yet.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+      add_compile_options(-fno-sanitize=enum)
+    endif()
   endif()
   # GCC's flow analysis misreads the sanitizers' instrumentation and reports reads of uninitialised members inside the
   # standard library (std::function within <regex>); the release build keeps the warning.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-Wno-maybe-uninitialized)
   endif()
+endif()
+
+# Shared libraries and modules link with every symbol resolved, except under clang's sanitizers: clang links the
+# sanitizer runtime into programs only, and a library finds it in the program that loads it.
+set(OVRIN_NO_UNDEFINED "-Wl,--no-undefined")
+if(OVRIN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  set(OVRIN_NO_UNDEFINED "")
 endif()
 
 if(OVRIN_STEP_HOOK)
@@ -171,26 +183,43 @@ set(OVRIN_TEST_COMPILE_OPTIONS ${OVRIN_TEST_OPTIONS})
 if(OVRIN_SANITIZE MATCHES "undefined")
   list(APPEND OVRIN_TEST_COMPILE_OPTIONS -fno-sanitize=undefined)
 endif()
+# Nothing fuzzes the test programs: they go without the fuzzers' coverage instrumentation.
+if(OVRIN_FUZZ)
+  list(APPEND OVRIN_TEST_COMPILE_OPTIONS -fno-sanitize=fuzzer-no-link)
+endif()
 
-# ovrin_test_program_settings(<target>)
-# What every test program shares: OVRIN_TEST_COMPILE_OPTIONS, and GoogleTest, GoogleMock and the standard headers most
-# tests use, precompiled once for the whole build (by the target OvrinTestPch) and reused. GCC 12 reports out-of-bounds
-# and overlapping copies inside std::string's inlined concatenations that cannot happen, more often in the larger unity
+# Whether the test programs' and fuzz targets' own code is compiled without optimisation (the sanitizer build of
+# scripts/test.sh): it compiles in less than half the time. Suites marked COMPUTE keep OVRIN_TEST_OPTIONS: their tests
+# run long computations in the test code itself, which take twice as long unoptimised.
+option(OVRIN_TEST_UNOPTIMIZED "Compile the test programs (but those marked COMPUTE) and fuzz targets at -O0" OFF)
+
+# ovrin_test_program_settings(<target> [COMPUTE])
+# What every test program shares: OVRIN_TEST_COMPILE_OPTIONS (-O0 after them with OVRIN_TEST_UNOPTIMIZED, unless
+# COMPUTE), and GoogleTest, GoogleMock and the standard headers most tests use, precompiled once for the whole build
+# per optimisation level (by the targets OvrinTestPch and OvrinTestPchO0) and reused. GCC 12 reports out-of-bounds and
+# overlapping copies inside std::string's inlined concatenations that cannot happen, more often in the larger unity
 # files; those warnings are left out, as the tests run under AddressSanitizer, which sees real ones.
 function(ovrin_test_program_settings target)
-  if(NOT TARGET OvrinTestPch)
-    set(main "${PROJECT_BINARY_DIR}/OvrinTestPch.cpp")
+  cmake_parse_arguments(P "COMPUTE" "" "" ${ARGN})
+  set(pch OvrinTestPch)
+  set(options ${OVRIN_TEST_COMPILE_OPTIONS})
+  if(OVRIN_TEST_UNOPTIMIZED AND NOT P_COMPUTE)
+    set(pch OvrinTestPchO0)
+    list(APPEND options -O0)
+  endif()
+  if(NOT TARGET ${pch})
+    set(main "${PROJECT_BINARY_DIR}/${pch}.cpp")
     file(CONFIGURE OUTPUT "${main}" CONTENT "int main() { return 0; }\n" @ONLY)
-    add_executable(OvrinTestPch EXCLUDE_FROM_ALL "${main}")
-    target_link_libraries(OvrinTestPch PRIVATE GTest::gtest GTest::gmock)
-    target_compile_options(OvrinTestPch PRIVATE ${OVRIN_TEST_COMPILE_OPTIONS})
-    target_precompile_headers(OvrinTestPch PRIVATE
+    add_executable(${pch} EXCLUDE_FROM_ALL "${main}")
+    target_link_libraries(${pch} PRIVATE GTest::gtest GTest::gmock)
+    target_compile_options(${pch} PRIVATE ${options})
+    target_precompile_headers(${pch} PRIVATE
       <gtest/gtest.h> <gmock/gmock.h>
       <algorithm> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory> <mutex> <set> <sstream>
       <string> <thread> <vector>)
   endif()
-  target_precompile_headers(${target} REUSE_FROM OvrinTestPch)
-  target_compile_options(${target} PRIVATE ${OVRIN_TEST_COMPILE_OPTIONS})
+  target_precompile_headers(${target} REUSE_FROM ${pch})
+  target_compile_options(${target} PRIVATE ${options})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
   endif()
@@ -236,21 +265,26 @@ if(NOT OVRIN_TEST_PROCESSES MATCHES "^(test|program)$")
 endif()
 
 # ovrin_add_test_suite(<target> DIR <folder> LINKS <libs>... [LABELS <labels>...] [TIMEOUT <s>] [NO_MAIN] [CLOUD]
-#                      [ISOLATED])
+#                      [ISOLATED] [COMPUTE])
 # One GoogleTest executable per test folder, built as unity files with the shared precompiled headers; tests are
 # discovered when CTest runs. OVRIN_TEST_SOURCE_DIR is the tests folder relative to the test program's folder (see
 # ovrin_test_path). CLOUD runs
 # the suite's discovery and every test through tests/cloud/run-offline (no network but loopback), adds the label
-# "cloud", and gives the tests the test CA of the fixture cloud_testca (OVRIN_CLOUD_TESTCA_DIR).
+# "cloud", and gives the tests the test CA of the fixture cloud_testca (OVRIN_CLOUD_TESTCA_DIR). COMPUTE: see
+# ovrin_test_program_settings.
 function(ovrin_add_test_suite target)
   if(NOT OVRIN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "NO_MAIN;CLOUD;ISOLATED" "DIR;TIMEOUT" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;CLOUD;ISOLATED;COMPUTE" "DIR;TIMEOUT" "LINKS;LABELS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${T_DIR}/*.cpp")
   add_executable(${target})
   ovrin_unity_sources(${target} 8 ${srcs})
-  ovrin_test_program_settings(${target})
+  set(compute "")
+  if(T_COMPUTE)
+    set(compute COMPUTE)
+  endif()
+  ovrin_test_program_settings(${target} ${compute})
   target_link_libraries(${target} PRIVATE ${T_LINKS} GTest::gtest GTest::gmock)
   if(NOT T_NO_MAIN)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
@@ -288,7 +322,13 @@ function(ovrin_add_test_suite target)
   # Discovered tests take one label value (discovery flattens lists), so several labels are joined with "-";
   # ctest -L matches labels as regular expressions, so "-L unit" and "-L tsan" both select "unit-tsan".
   string(JOIN "-" labels ${T_LABELS})
-  ovrin_add_gtest_program(${target} LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ${fixtures} ${isolated})
+  # The long-running suites start first: a clean build folder has no CTest timings to order the tests by, and a long
+  # program started last keeps one processor busy while the others are idle.
+  set(cost "")
+  if(T_COMPUTE)
+    set(cost COST 1000)
+  endif()
+  ovrin_add_gtest_program(${target} LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ${fixtures} ${isolated} ${cost})
 endfunction()
 
 # ovrin_add_gtest_program(<target> [ISOLATED] [TEST_PREFIX <prefix>] [TIMEOUT <s>] [properties...])
@@ -314,8 +354,9 @@ function(ovrin_add_gtest_program target)
 endfunction()
 
 # The CI fuzz runs share a budget: each target fuzzes at most 10 s (less with SECONDS) and all together at most this
-# many processor-seconds, so the fuzz stage stays within 3 minutes on 2 cores however many targets there are.
-set(OVRIN_FUZZ_CI_BUDGET 260 CACHE STRING "Processor-seconds of fuzzing shared by the fuzz.* tests")
+# many processor-seconds, so the fuzz stage stays within 3 minutes on 2 cores however many targets there are (the
+# corpus replays before the fuzzing took another 120 processor-seconds with 50 targets).
+set(OVRIN_FUZZ_CI_BUDGET 160 CACHE STRING "Processor-seconds of fuzzing shared by the fuzz.* tests")
 
 # Whether a build without OVRIN_FUZZ makes and runs the replay programs of the corpora. scripts/test.sh turns it off in
 # its sanitizer build when its fuzz stage follows: that stage's fuzz.* tests run every corpus under the same
@@ -337,6 +378,10 @@ function(ovrin_add_fuzz_target name)
     target_link_libraries(fuzz_${name} PRIVATE ${F_LINKS})
     target_include_directories(fuzz_${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    # The short fixed-seed runs of the test command need no fast harness; scripts/fuzz.sh's campaigns build with -O1.
+    if(OVRIN_TEST_UNOPTIMIZED)
+      target_compile_options(fuzz_${name} PRIVATE -O0)
+    endif()
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     set(seconds 10)
     if(F_SECONDS AND F_SECONDS LESS seconds)

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds one flavour of the tree: release (default), asan, tsan, fuzz or bench. Prints the wall time and
-# the ccache hits and misses of the build.
+# Configures and builds one flavour of the tree: release (default), asan, tsan, fuzz, sanitize, headers or bench.
+# Prints the wall time and the ccache hits and misses of the build. "sanitize" is the fuzz build with the test programs
+# beside the fuzz targets: one clang build under AddressSanitizer and UndefinedBehaviorSanitizer serves both
+# (scripts/test.sh); "headers" is the release configuration in a folder of its own, where scripts/test.sh builds the
+# header check beside the other stages.
 # Usage: scripts/build.sh [flavour] [extra cmake arguments...]
 #        OVRIN_TARGETS="a b" scripts/build.sh tsan   (build only the given targets)
 #        OVRIN_TESTS=unit scripts/build.sh asan      (only the unit test programs; "other": all but them)
@@ -15,11 +18,15 @@ args=(-G Ninja -S "$root" -B "$dir")
 args+=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
        -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1)
 case "$flavour" in
-  release) args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  release|headers) args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   asan)    args+=(-DCMAKE_BUILD_TYPE=Debug "-DOVRIN_SANITIZE=address,undefined"
                   -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1) ;;
   tsan)    args+=(-DCMAKE_BUILD_TYPE=Debug "-DOVRIN_SANITIZE=thread" -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1) ;;
-  fuzz)    args+=(-DCMAKE_BUILD_TYPE=Debug -DOVRIN_FUZZ=ON -DOVRIN_BUILD_TESTS=OFF
+  fuzz|sanitize)
+           tests=OFF
+           if [ "$flavour" = sanitize ]; then tests=ON; fi
+           # The test programs' own code unoptimised: it compiles in less than half the time (see COMPUTE).
+           args+=(-DCMAKE_BUILD_TYPE=Debug -DOVRIN_FUZZ=ON "-DOVRIN_BUILD_TESTS=$tests" -DOVRIN_TEST_UNOPTIMIZED=ON
                   "-DOVRIN_SANITIZE=address,undefined"
                   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
                   "-DCMAKE_CXX_FLAGS=-O1 -fsanitize=fuzzer-no-link" "-DCMAKE_C_FLAGS=-O1 -fsanitize=fuzzer-no-link") ;;

@@ -40,45 +40,60 @@ bash scripts/check-format.sh
 release_tests=(other -LE unit)
 if [ -n "${OVRIN_QUICK:-}" ]; then release_tests=(all); fi
 
+# The header check compiles a thousand small files and needs no other stage: it runs beside all of them, in a build
+# folder of its own, at the lowest priority, so it takes the processor time that the builds and tests leave idle
+# (linking, test programs that wait, the last long compile of a build); the run waits for it at the end. It runs in a
+# process group of its own, stopped whole when the run ends early, and in this session, so that its priority counts
+# against the other stages (the scheduler shares the processors between sessions first).
+echo "== every header compiled on its own: started beside the other stages"
+mkdir -p build
+set -m
+OVRIN_TESTS=other OVRIN_TARGETS="ovrin_header_check" nice -n 19 bash scripts/build.sh headers </dev/null >build/headers.log 2>&1 &
+headers_pid=$!
+set +m
+trap 'kill -- "-$headers_pid" 2>/dev/null || true' EXIT
+headers_start=$(date +%s)
+
 echo "== release build and its tests (${release_tests[0]})"
 OVRIN_TESTS=${release_tests[0]} bash scripts/build.sh release
 timed release-tests ctest --test-dir build/release --output-on-failure -j "$jobs" "${release_tests[@]:1}" --timeout 900 \
   --output-junit junit.xml; scripts/check-skips.py build/release/junit.xml
 
-echo "== every header compiled on its own"
-OVRIN_TESTS=${release_tests[0]} OVRIN_TARGETS="ovrin_header_check" bash scripts/build.sh release
 prune release
 
 if [ -z "${OVRIN_QUICK:-}" ]; then
-  # The fuzz stage runs every corpus under AddressSanitizer and UndefinedBehaviorSanitizer before it fuzzes; when it
-  # runs, the sanitizer build leaves out the replay programs, which would check the same inputs a second time.
-  fuzz_stage=
-  asan_args=()
-  if grep -qs "ovrin_add_fuzz_target" tests/fuzz/*.cmake; then
-    fuzz_stage=1
-    asan_args=(-DOVRIN_FUZZ_REPLAY=OFF)
-  fi
-
-  echo "== AddressSanitizer and UndefinedBehaviorSanitizer build, unit tests"
+  # One clang build under AddressSanitizer and UndefinedBehaviorSanitizer makes the unit test programs and the fuzz
+  # targets, and runs both: the fuzz tests run every corpus before they fuzz, so no replay programs are built.
+  echo "== AddressSanitizer and UndefinedBehaviorSanitizer build (clang): unit test programs and fuzz targets"
   # A process per test program: a sanitizer process costs a third of a second before it runs anything. The whole
   # output of each program goes to the JUnit file, where scripts/check-skips.py finds the tests skipped inside.
-  OVRIN_TESTS=unit OVRIN_TEST_PROCESSES=program bash scripts/build.sh asan "${asan_args[@]}"
+  OVRIN_TESTS=unit OVRIN_TEST_PROCESSES=program bash scripts/build.sh sanitize
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    timed asan-tests ctest --test-dir build/asan --output-on-failure -j "$jobs" -L unit --timeout 900 \
-    --test-output-size-passed 100000000 --test-output-size-failed 100000000 --output-junit junit.xml
-  scripts/check-skips.py build/asan/junit.xml
-  prune asan
+    timed asan-tests ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -L unit --timeout 900 \
+    --test-output-size-passed 100000000 --test-output-size-failed 100000000 --output-junit junit-unit.xml
+  scripts/check-skips.py build/sanitize/junit-unit.xml
+
+  echo "== fuzz targets: every corpus, then a short run with a fixed seed"
+  timed fuzz-tests ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -L fuzz --output-junit junit-fuzz.xml
+  scripts/check-skips.py build/sanitize/junit-fuzz.xml
+  prune sanitize
 
   echo "== ThreadSanitizer build, concurrency tests"
   OVRIN_TARGETS="ovrin_tsan_suites" bash scripts/build.sh tsan
   timed tsan-tests ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --timeout 900 --output-junit junit.xml; scripts/check-skips.py build/tsan/junit.xml
   prune tsan
-
-  if [ -n "$fuzz_stage" ]; then
-    echo "== fuzz targets: every corpus, then a short run with a fixed seed"
-    bash scripts/build.sh fuzz
-    timed fuzz-tests ctest --test-dir build/fuzz --output-on-failure -j "$jobs" -L fuzz --output-junit junit.xml; scripts/check-skips.py build/fuzz/junit.xml
-    prune fuzz
-  fi
 fi
+echo "== every header compiled on its own: waiting for it"
+wait_start=$(date +%s)
+headers_status=0
+wait "$headers_pid" || headers_status=$?
+echo "time[header-check-wait]: $(( $(date +%s) - wait_start )) s"
+if [ "$headers_status" != 0 ]; then
+  tail -n 200 build/headers.log
+  echo "test.sh: the header check failed (whole log: build/headers.log)"
+  exit 1
+fi
+tail -n 1 build/headers.log
+echo "time[header-check]: $(( $(date +%s) - headers_start )) s from its start, beside the other stages"
+prune headers
 echo "test.sh: all tests passed in $(( $(date +%s) - start )) s"

@@ -39,7 +39,7 @@ public:
     /// How case-insensitive comparisons treat the Turkish dotted and dotless I. DEFAULT_CASE_FOLDING folds as the
     /// default locale's language does (Turkic folding for "tr" and "az"); TURKISH_CASE_FOLDING makes I, i and U+0130
     /// equal in any locale while U+0131 stays distinct.
-    enum CaseInsensitiveBehaviour
+    enum CaseInsensitiveBehaviour : int
     {
         DEFAULT_CASE_FOLDING = 0,
         TURKISH_CASE_FOLDING = 1

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <stddef.h>
 
-enum kiv_ecc_curve_name
+enum kiv_ecc_curve_name : int
 {
     KIV_CAL_ECDSA_P256 = 0, // coordinates of 32 bytes
     KIV_CAL_ECDSA_P384 = 1, // coordinates of 48 bytes

@@ -7,7 +7,7 @@
 
 #include <stdint.h>
 
-enum kiv_task_status
+enum kiv_task_status : int
 {
     KIV_TASK_STATUS_RUN_READY = 0,
     KIV_TASK_STATUS_CANCELED = 1,

@@ -9,7 +9,7 @@ struct pg_conn;
 struct pg_result;
 
 // Status of a connection.
-enum ConnStatusType
+enum ConnStatusType : int
 {
     CONNECTION_OK = 0,
     CONNECTION_BAD = 1,

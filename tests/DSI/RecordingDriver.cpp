@@ -65,6 +65,7 @@ public:
 class RecordingEnvironment : public DSIEnvironment
 {
 public:
+    using DSIEnvironment::CreateConnection;
     using DSIEnvironment::DSIEnvironment;
     /// The start-up tests make no connections.
     AutoPtr<IConnection> CreateConnection() override { throw std::logic_error("no connections"); }

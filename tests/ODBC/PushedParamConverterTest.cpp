@@ -76,9 +76,9 @@ protected:
     }
 
     /// Parameter 1 described and bound; the C encoding replaced when given.
-    void Setup(short in_sqlType, std::uint64_t in_columnSize, short in_cType,
-               std::optional<EncodingType> in_cEncoding = std::nullopt,
-               std::optional<EncodingType> in_sqlEncoding = std::nullopt)
+    void DescribeAndBind(short in_sqlType, std::uint64_t in_columnSize, short in_cType,
+                         std::optional<EncodingType> in_cEncoding = std::nullopt,
+                         std::optional<EncodingType> in_sqlEncoding = std::nullopt)
     {
         DescribeParam(1, in_sqlType, in_columnSize);
         BindParam(1, in_cType);
@@ -225,7 +225,7 @@ TEST_F(PushedParamConverterTest, KindsByTypePair)
     };
     for (const auto& c : cases)
     {
-        Setup(c.sqlType, 10, c.cType, c.cEncoding);
+        DescribeAndBind(c.sqlType, 10, c.cType, c.cEncoding);
         std::unique_ptr<PushedParamConverter> converter = MakeConverter();
         std::string outcome = Failure([&] { converter->OnNewPushedParam({3, 1}, *m_sets, false); });
         if ("none" == outcome)
@@ -348,7 +348,7 @@ TEST_F(PushedParamConverterTest, PieceRules)
     };
     for (const auto& c : cases)
     {
-        Setup(c.sqlType, c.columnSize, c.cType);
+        DescribeAndBind(c.sqlType, c.columnSize, c.cType);
         std::unique_ptr<PushedParamConverter> converter = MakeConverter();
         EXPECT_EQ(c.expected, Trail(*converter, c.pieces)) << c.what;
     }
@@ -357,7 +357,7 @@ TEST_F(PushedParamConverterTest, PieceRules)
 // SQL_NTS on UTF-16 data measures 2-byte units up to the 2-byte terminator (a zero byte inside a unit is no end).
 TEST_F(PushedParamConverterTest, NtsOfUtf16Data)
 {
-    Setup(SQL_WVARCHAR, 10, SQL_C_WCHAR, ENC_UTF_16LE, ENC_UTF_16LE);
+    DescribeAndBind(SQL_WVARCHAR, 10, SQL_C_WCHAR, ENC_UTF_16LE, ENC_UTF_16LE);
     std::unique_ptr<PushedParamConverter> converter = MakeConverter();
     EXPECT_EQ("[" + Utf16("ab") + "]", Trail(*converter, {{Utf16("ab"), SQL_NTS}}));
     EXPECT_EQ(PushedParamConverter::STREAMING_COPIER, converter->GetKind());
@@ -384,13 +384,13 @@ TEST_F(PushedParamConverterTest, Chunking)
     };
     for (const auto& c : cases)
     {
-        Setup(c.sqlType, 100, c.cType);
+        DescribeAndBind(c.sqlType, 100, c.cType);
         std::unique_ptr<PushedParamConverter> converter = MakeConverter(c.chunkSize);
         EXPECT_EQ(c.expected, Trail(*converter, {{c.text, LENGTH_OF_DATA}})) << c.what;
     }
 
     // Re-encoded text in chunks of at most 3 bytes: every chunk within the limit, all output delivered.
-    Setup(SQL_WVARCHAR, 100, SQL_C_CHAR, ENC_UTF_8, ENC_UTF_16LE);
+    DescribeAndBind(SQL_WVARCHAR, 100, SQL_C_CHAR, ENC_UTF_8, ENC_UTF_16LE);
     std::unique_ptr<PushedParamConverter> converter = MakeConverter(3);
     RecordingTarget target;
     converter->OnNewPushedParam({1, 1}, *m_sets, false);
@@ -409,15 +409,15 @@ TEST_F(PushedParamConverterTest, HexadecimalTextSplitAtEveryPosition)
     const std::string bytes = "\x0A\x1B\x2C\x3D\x4E\x5F";
     for (std::uint32_t chunkSize : {0u, 1u, 2u, 65532u})
     {
-        Setup(SQL_VARBINARY, 100, SQL_C_CHAR, ENC_UTF_8);
+        DescribeAndBind(SQL_VARBINARY, 100, SQL_C_CHAR, ENC_UTF_8);
         std::unique_ptr<PushedParamConverter> converter = MakeConverter(chunkSize);
         ExpectEverySplit(*converter, text, bytes, "UTF-8 chunk " + std::to_string(chunkSize));
-        Setup(SQL_VARBINARY, 100, SQL_C_WCHAR, ENC_UTF_16LE);
+        DescribeAndBind(SQL_VARBINARY, 100, SQL_C_WCHAR, ENC_UTF_16LE);
         converter = MakeConverter(chunkSize);
         ExpectEverySplit(*converter, Utf16(text), bytes, "UTF-16 chunk " + std::to_string(chunkSize));
     }
 
-    Setup(SQL_VARBINARY, 100, SQL_C_CHAR, ENC_UTF_8);
+    DescribeAndBind(SQL_VARBINARY, 100, SQL_C_CHAR, ENC_UTF_8);
     std::unique_ptr<PushedParamConverter> converter = MakeConverter();
     EXPECT_EQ("AB CD",
               [&]
@@ -430,12 +430,12 @@ TEST_F(PushedParamConverterTest, HexadecimalTextSplitAtEveryPosition)
     EXPECT_EQ("22018 InvalidCharValForCast 1 1", PutPieces(*converter, {"AB", "C"}));
     EXPECT_EQ("22018 InvalidCharValForCast 1 1", PutPieces(*converter, {"A"}));
     // Half a UTF-16 code unit at the end.
-    Setup(SQL_VARBINARY, 100, SQL_C_WCHAR, ENC_UTF_16LE);
+    DescribeAndBind(SQL_VARBINARY, 100, SQL_C_WCHAR, ENC_UTF_16LE);
     converter = MakeConverter();
     EXPECT_EQ("22018 InvalidCharValForCast 1 1", PutPieces(*converter, {Utf16("AB") + "C"}));
 
     // A value that ends cut fails when the next value is opened, with its own coordinate.
-    Setup(SQL_VARBINARY, 100, SQL_C_CHAR, ENC_UTF_8);
+    DescribeAndBind(SQL_VARBINARY, 100, SQL_C_CHAR, ENC_UTF_8);
     converter = MakeConverter();
     RecordingTarget target;
     converter->OnNewPushedParam({1, 1}, *m_sets, false);
@@ -452,20 +452,20 @@ TEST_F(PushedParamConverterTest, ReencodedTextSplitAtEveryPosition)
                               "z\0"s; // the same in UTF-16LE
     for (std::uint32_t chunkSize : {0u, 1u, 3u, 65532u})
     {
-        Setup(SQL_WVARCHAR, 100, SQL_C_CHAR, ENC_UTF_8, ENC_UTF_16LE);
+        DescribeAndBind(SQL_WVARCHAR, 100, SQL_C_CHAR, ENC_UTF_8, ENC_UTF_16LE);
         std::unique_ptr<PushedParamConverter> converter = MakeConverter(chunkSize);
         ASSERT_EQ("", Trail(*converter, {}, false)); // opens the kind
         ASSERT_EQ(PushedParamConverter::STREAMING_STRING_CONVERTER, converter->GetKind());
         ExpectEverySplit(*converter, utf8, utf16, "UTF-8 to UTF-16, chunk " + std::to_string(chunkSize));
 
-        Setup(SQL_VARCHAR, 100, SQL_C_WCHAR, ENC_UTF_16LE, ENC_UTF_8);
+        DescribeAndBind(SQL_VARCHAR, 100, SQL_C_WCHAR, ENC_UTF_16LE, ENC_UTF_8);
         converter = MakeConverter(chunkSize);
         ExpectEverySplit(*converter, utf16, utf8, "UTF-16 to UTF-8, chunk " + std::to_string(chunkSize));
     }
 
     // A value that ends inside a character is flushed at its end as the converter treats a cut character (the
     // replacement character), never dropped silently.
-    Setup(SQL_WVARCHAR, 100, SQL_C_CHAR, ENC_UTF_8, ENC_UTF_16LE);
+    DescribeAndBind(SQL_WVARCHAR, 100, SQL_C_CHAR, ENC_UTF_8, ENC_UTF_16LE);
     std::unique_ptr<PushedParamConverter> converter = MakeConverter();
     const std::string cut = PutPieces(*converter, {"a", "\xC3"});
     EXPECT_EQ("6100FDFF", Hex(reinterpret_cast<const unsigned char*>(cut.data()), cut.size())) << cut;
@@ -474,7 +474,7 @@ TEST_F(PushedParamConverterTest, ReencodedTextSplitAtEveryPosition)
 // A discarded value is converted and checked but reaches no target, not even its NULL or default marker.
 TEST_F(PushedParamConverterTest, DiscardedValues)
 {
-    Setup(SQL_VARCHAR, 4, SQL_C_CHAR);
+    DescribeAndBind(SQL_VARCHAR, 4, SQL_C_CHAR);
     std::unique_ptr<PushedParamConverter> converter = MakeConverter();
     RecordingTarget target;
     converter->OnNewPushedParam({1, 1}, *m_sets, true);
@@ -557,7 +557,7 @@ TEST_F(PushedParamConverterTest, CanConvertCToSql)
 TEST_P(PushedParamConverterChunkPropertyTest, ChunkSizeFromTheDriver)
 {
     const std::string property = GetParam();
-    Setup(SQL_VARCHAR, 100, SQL_C_CHAR);
+    DescribeAndBind(SQL_VARCHAR, 100, SQL_C_CHAR);
     m_sets = MakeParameterSets(8);
     PushedParamConverter converter(*m_statement);
     const std::string expected = "3" == property ? "[abc][def][ghi][j]" : "[abcdefghij]"; // 0: one chunk

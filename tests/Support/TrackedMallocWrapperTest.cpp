@@ -2,6 +2,7 @@
 // allocations and the leak report of the destructor (concurrent use: tests/SupportThreading).
 #include "Support/TrackedMallocWrapper.h"
 
+#include "SanitizerBuild.h"
 #include "SupportTestUtilities.h"
 #include "TraceCapture.h"
 
@@ -18,7 +19,7 @@ using Ovrin::Support::TrackedMallocWrapper;
 
 namespace
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if OVRIN_TEST_ASAN
 constexpr bool UNDER_ASAN = true; // AddressSanitizer stops the process on an oversized request
 #else
 constexpr bool UNDER_ASAN = false;

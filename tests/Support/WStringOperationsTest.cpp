@@ -216,15 +216,15 @@ TEST(WStringCase, LengthLimitedCompareIsAsymmetric)
 
 TEST(WStringCase, ComparatorOrdersMapsWithoutCase)
 {
-    std::map<ovrin_wstring, int, ovrin_wstring::CaseInsensitiveComparator> settings(
-        ovrin_wstring::CaseInsensitiveComparator(ovrin_wstring::DEFAULT_CASE_FOLDING));
+    std::map<ovrin_wstring, int, ovrin_wstring::CaseInsensitiveComparator> settings{
+        ovrin_wstring::CaseInsensitiveComparator(ovrin_wstring::DEFAULT_CASE_FOLDING)};
     settings[W("Driver")] = 1;
     settings[W("DRIVER")] = 2;
     settings[W("server")] = 3;
     EXPECT_EQ(2u, settings.size());
     EXPECT_EQ(2, settings[W("driver")]);
-    std::map<ovrin_wstring, int, ovrin_wstring::CaseInsensitiveComparator> turkish(
-        ovrin_wstring::CaseInsensitiveComparator(ovrin_wstring::TURKISH_CASE_FOLDING));
+    std::map<ovrin_wstring, int, ovrin_wstring::CaseInsensitiveComparator> turkish{
+        ovrin_wstring::CaseInsensitiveComparator(ovrin_wstring::TURKISH_CASE_FOLDING)};
     turkish[W("\xC4\xB0L")] = 1;
     EXPECT_EQ(1u, turkish.count(W("il")));
 }

@@ -177,8 +177,8 @@ TEST_F(CToSqlTableTest, EveryFilledCellConvertsAValue)
                 TDW_SQL_UBIGINT == target)
                 sqlTarget.isUnsigned = true;
             OvrinTest::SqlOutcome outcome;
-            const OvrinTest::ThrownError error =
-                OvrinTest::Thrown([&] { outcome = Convert(SampleSource(static_cast<TDWType>(c), target), sqlTarget); });
+            const OvrinTest::ThrownError error = OvrinTest::Thrown(
+                [&, source = static_cast<TDWType>(c)] { outcome = Convert(SampleSource(source, target), sqlTarget); });
             EXPECT_FALSE(error.thrown) << c << "/" << s << ": " << error.key;
             EXPECT_EQ(target, outcome.type) << c << "/" << s;
             EXPECT_FALSE(outcome.isNull);

@@ -23,7 +23,7 @@ TEST_F(ParamVectorsTest, AgreesWithTheReferenceVectors)
     for (const auto& [line, f] : lines)
     {
         ASSERT_EQ(12u, f.size()) << line;
-        auto given = [&](std::size_t in_index) { return "-" != f[in_index]; };
+        auto given = [&fields = f](std::size_t in_index) { return "-" != fields[in_index]; };
         OvrinTest::CSource source;
         source.cType = static_cast<short>(std::stoi(f[0]));
         if (given(1))

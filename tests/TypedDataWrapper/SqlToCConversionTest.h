@@ -23,6 +23,7 @@
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "TypedDataWrapper/TypeConversionInfo.h"
 
+#include "SanitizerBuild.h"
 #include "TypeUtilitiesTest.h"
 #include "TypedDataTestUtilities.h"
 
@@ -37,7 +38,7 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if OVRIN_TEST_ASAN
 #include <sanitizer/asan_interface.h>
 #define OVRIN_TEST_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
 #define OVRIN_TEST_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)

@@ -433,9 +433,9 @@ TEST_F(SqlToSqlValuesTest, OverlongWideTextIsACatchableAssertion)
         AutoPtr<SqlTypeMetadata> text = MakeSqlType(WVARCHAR16);
         AutoPtr<SqlData> target = MakeTarget(*text, 1);
         const OvrinTest::ThrownError error = OvrinTest::Thrown(
-            [&]
+            [&, isTime = TDW_SQL_TYPE_TIME == tdwType]
             {
-                if (TDW_SQL_TYPE_TIME == tdwType)
+                if (isTime)
                     TimeCvt<wchar_t*>().Convert(*source, *target);
                 else
                     TimestampCvt<wchar_t*>().Convert(*source, *target);

@@ -51,7 +51,7 @@ TEST_F(SqlToSqlVectorsTest, AgreesWithTheReferenceVectors)
     for (const auto& [line, f] : lines)
     {
         ASSERT_EQ(13u, f.size()) << line;
-        auto given = [&](std::size_t in_index) { return "-" != f[in_index]; };
+        auto given = [&fields = f](std::size_t in_index) { return "-" != fields[in_index]; };
         OvrinTest::SqlType source{static_cast<short>(std::stoi(f[0]))};
         source.isUnsigned = "1" == f[1];
         if (given(2))

@@ -40,7 +40,7 @@ struct ConstByteSpan
 class IFile : public UnsafeSharedObject
 {
 public:
-    enum ErrorMode
+    enum ErrorMode : int
     {
         ERRORMODE_RETURN_VALUES = 0,
         ERRORMODE_EXCEPTIONS = 1

@@ -3,6 +3,7 @@
 // before expiry and the answers it cannot use.
 #include "kiv-sdk-core/auth/GeneralHTTPCredentialsProvider.h"
 
+#include "SanitizerBuild.h"
 #include "kiv-c-common/allocator.h"
 #include "kiv-c-common/runtime_string.h"
 #include "kiv-crt/Api.h"
@@ -21,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if OVRIN_TEST_ASAN
 // A resolver callback that wrote into the waiter's finished frame would be reported, not silently tolerated.
 extern "C" __attribute__((visibility("default"))) const char* __asan_default_options()
 {

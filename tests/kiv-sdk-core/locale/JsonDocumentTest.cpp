@@ -140,7 +140,8 @@ TEST(KivJsonDocument, CopiesAndMoves)
     JsonValue assigned(R"([2])");
     assigned = original;
     EXPECT_EQ(assigned.View().WriteCompact(), R"({"a":1})");
-    assigned = assigned; // self-assignment changes nothing
+    const JsonValue& self = assigned;
+    assigned = self; // self-assignment changes nothing
     EXPECT_EQ(assigned.View().WriteCompact(), R"({"a":1})");
 
     JsonValue failed("{");

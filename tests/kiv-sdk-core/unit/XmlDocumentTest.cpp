@@ -117,7 +117,8 @@ TEST(KivXmlDocument, PrintingAndCopies)
     XmlDocument assigned = XmlDocument::CreateFromXmlString("<other/>");
     assigned = document;
     EXPECT_EQ(assigned.GetRootElement().GetName(), "root");
-    assigned = assigned;
+    const XmlDocument& self = assigned;
+    assigned = self; // self-assignment changes nothing
     EXPECT_EQ(assigned.GetRootElement().GetName(), "root");
 
     // Copy-assigning a document without tinyxml2 document empties the target, which then reports success.

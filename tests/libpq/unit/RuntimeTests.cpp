@@ -36,17 +36,17 @@ TEST(Formatter, ConversionsMatchTheirDefinitions)
     } cases[] = {
         {format("%d|%5d|%-5d|%05d|%+d|% d", 42, 42, 42, -42, 42, 42), "42|   42|42   |-0042|+42| 42"}, // int flags
         {format("%.3d|%.0d|%x|%#x|%X|%#o|%o", 7, 0, 255, 255, 255, 8, 0), "007||ff|0xff|FF|010|0"}, // precision, bases
-        {format("%ld|%lld|%zu|%hd|%u", -5L, 1LL << 40, static_cast<size_t>(7), 3, 4000000000u),
-         "-5|1099511627776|7|3|4000000000"},                                                   // length modifiers
-        {format("%s|%.2s|%5s|%-4s|", "abc", "abc", "ab", "ab"), "abc|ab|   ab|ab  |"},          // strings
-        {format("%s", nullText), "(null)"},                                                      // null string
-        {format("%c%c|%%", 'o', 'k'), "ok|%"},                                                   // chars, percent
+        {format("%ld|%lld|%zu|%hd|%u", -5L, 1LL << 40, static_cast<size_t>(7), static_cast<short>(3), 4000000000u),
+         "-5|1099511627776|7|3|4000000000"},                                                        // length modifiers
+        {format("%s|%.2s|%5s|%-4s|", "abc", "abc", "ab", "ab"), "abc|ab|   ab|ab  |"},              // strings
+        {format("%s", nullText), "(null)"},                                                         // null string
+        {format("%c%c|%%", 'o', 'k'), "ok|%"},                                                      // chars, percent
         {format("%.2f|%e|%g|%G", 3.14159, 1234.5, 0.0001, 1e20), "3.14|1.234500e+03|0.0001|1E+20"}, // floats
-        {format("%f|%f|%+f|%5f", NAN, -INFINITY, INFINITY, NAN), "NaN|-Infinity|+Infinity|  NaN"}, // specials
-        {format("%*d|%-*d|%.*s", 4, 1, 3, 2, 2, "xyz"), "   1|2  |xy"},                          // star width
-        {format("%2$s %1$s", "world", "hello"), "hello world"},                                   // positional swap
-        {format("%1$*2$d|", 5, 3), "  5|"},                                                       // positional width
-        {format("%010.3f", -1.5), "-00001.500"},                                                  // zero pad float
+        {format("%f|%f|%+f|%5f", NAN, -INFINITY, INFINITY, NAN), "NaN|-Infinity|+Infinity|  NaN"},  // specials
+        {format("%*d|%-*d|%.*s", 4, 1, 3, 2, 2, "xyz"), "   1|2  |xy"},                             // star width
+        {format("%2$s %1$s", "world", "hello"), "hello world"},                                     // positional swap
+        {format("%1$*2$d|", 5, 3), "  5|"},                                                         // positional width
+        {format("%010.3f", -1.5), "-00001.500"},                                                    // zero pad float
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got, c.expected);
