@@ -2,24 +2,15 @@
 // driver manager, no entry points): bound columns at rowset 1 and at rowset 1,000 (the bulk path), and SQLFetch with
 // SQLGetData per cell. One iteration is the whole result; items are cells, so 1e9 / items_per_second is the time per
 // cell; rows_per_second is reported beside it.
-#include "ODBC/Connection/Connection.h"
-#include "ODBC/Driver/Driver.h"
-#include "ODBC/Environment/Environment.h"
+#include "MemoryDriverConnection.h"
+
 #include "ODBC/Statement/Statement.h"
-#include "Support/AutoPtr.h"
-#include "Support/EncodingType.h"
-#include "Support/ovrin_wstring.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sqlext.h>
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -33,56 +24,13 @@ constexpr unsigned short COLUMNS = 6;
 constexpr long VALUE_BYTES = 20;
 const char* const QUERY = "ROWS 1000000 VARCHAR(16) VARCHAR(16) VARCHAR(16) VARCHAR(16) VARCHAR(16) VARCHAR(16)";
 
-/// Text in the driver manager's wide encoding, as the entry points hand it to the ODBC layer.
-std::vector<unsigned char> WideText(const std::string& in_ascii)
-{
-    const std::size_t unit = Support::ENC_UTF_16LE == Support::ovrin_wstring::s_driverManagerEncoding ? 2 : 4;
-    std::vector<unsigned char> bytes((in_ascii.size() + 1) * unit, 0);
-    for (std::size_t i = 0; i < in_ascii.size(); ++i)
-        bytes[i * unit] = static_cast<unsigned char>(in_ascii[i]);
-    return bytes;
-}
-
-/// Settings in a private ini file, one ODBC 3.80 environment, a connection connected as SQLDriverConnectW does and a
-/// statement allocated on it as SQLAllocHandle does; the environment is freed at the end.
+/// The benchmarks' connection, connected as SQLDriverConnectW connects it, and one statement allocated on it.
 class FetchSession
 {
 public:
     FetchSession()
+        : m_statement(&m_session.NewStatement()), m_query(OvrinBench::MemoryDriverConnection::WideText(QUERY))
     {
-        m_folder = std::filesystem::temp_directory_path() / ("ovrin-bench-fetch-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_folder);
-        const std::string ini = (m_folder / "ovrin.ini").string();
-        std::ofstream(ini) << "[Driver]\nLogPath=" << m_folder.string()
-                           << "/\nERRORMESSAGESPATH=" << OVRIN_MEMORY_DRIVER_MESSAGES_DIR << "\n";
-        ::setenv("OVRININI", ini.c_str(), 1);
-        if (SQL_SUCCESS != ODBC::Driver::GetDriver()->CreateEnvironment(&m_environmentHandle))
-            throw std::runtime_error("no environment");
-        ODBC::Environment* environment = ODBC::Driver::GetDriverUnchecked()->GetEnvironment(m_environmentHandle);
-        environment->SQLSetEnvAttr(SQL_ATTR_ODBC_VERSION, reinterpret_cast<void*>(SQL_OV_ODBC3_80), 0);
-        void* handle = nullptr;
-        if (SQL_SUCCESS != environment->SQLAllocHandle(SQL_HANDLE_DBC, m_environmentHandle, &handle))
-            throw std::runtime_error("no connection");
-        ODBC::Connection& connection = *environment->GetConnections().back();
-        std::vector<unsigned char> input = WideText("DRIVER=x;Database=main");
-        std::vector<unsigned char> output(512 * 4, 0);
-        SQLSMALLINT length = 0;
-        if (SQL_SUCCESS != connection.SQLDriverConnectW(nullptr, reinterpret_cast<wchar_t*>(input.data()), SQL_NTS,
-                                                        reinterpret_cast<wchar_t*>(output.data()), 512, &length,
-                                                        SQL_DRIVER_NOPROMPT))
-            throw std::runtime_error("no connect");
-        if (SQL_SUCCESS != connection.SQLAllocHandle(SQL_HANDLE_STMT, connection.GetHandle(), &handle))
-            throw std::runtime_error("no statement");
-        m_statement = ODBC::Driver::GetDriverUnchecked()->GetStatement(handle);
-        m_query = WideText(QUERY);
-    }
-
-    ~FetchSession()
-    {
-        Support::AutoPtr<ODBC::Driver> driver;
-        ODBC::Driver::GetDriverUnchecked()->FreeEnvironment(m_environmentHandle, driver);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
     }
 
     FetchSession(const FetchSession&) = delete;
@@ -114,8 +62,7 @@ public:
     unsigned long Fetched() const { return m_fetched; }
 
 private:
-    std::filesystem::path m_folder;
-    void* m_environmentHandle = nullptr;
+    OvrinBench::MemoryDriverConnection m_session{true};
     ODBC::Statement* m_statement = nullptr;
     std::vector<unsigned char> m_query;
     std::vector<char> m_values;
