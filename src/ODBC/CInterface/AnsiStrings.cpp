@@ -116,6 +116,21 @@ void PostTruncationWarning(DiagManager& io_diagnostics)
     io_diagnostics.PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ODBC_ERROR, Msg::ODBC::StrRightTruncWarn.Key(), -1, -1);
 }
 
+void HandOverOwnedText(const Support::AutoArrayPtr<unsigned char>& in_owned, int in_held, void* out_buffer,
+                       int in_outLength, int in_postedLength, bool in_lengthInBytes, DiagManager& io_diagnostics,
+                       SQLRETURN& io_result)
+{
+    bool truncated = false;
+    CInterfaceUtilities::CopySQLWCHARBufferToDriverManager(in_owned, in_held, static_cast<wchar_t*>(out_buffer),
+                                                           in_outLength, in_lengthInBytes, truncated, true);
+    if (truncated && in_outLength < in_postedLength)
+    {
+        PostTruncationWarning(io_diagnostics);
+        if (SQL_NEED_DATA != io_result)
+            io_result = SQL_SUCCESS_WITH_INFO;
+    }
+}
+
 void PostInvalidLengthError(DiagManager& io_diagnostics)
 {
     io_diagnostics.PostError(DIAG_INVALID_STR_OR_BUFFER_LENGTH, ODBC_ERROR, Msg::Support::InvalidStrOrBuffLen.Key(), -1,

@@ -66,6 +66,13 @@ std::int64_t CopyWideAsAnsi(const wchar_t* in_wide, unsigned char* out_buffer, s
 
 /// The 01004 "StrRightTruncWarn" warning added to the diagnostics.
 void PostTruncationWarning(DiagManager& io_diagnostics);
+/// At collection of a posted wide task: copies the in_held units (bytes when in_lengthInBytes, else characters) its
+/// own buffer holds into the collecting buffer of in_outLength, terminated. When that buffer is smaller than the one
+/// the task was posted with (in_postedLength) and cut the text, adds 01004 and raises io_result to
+/// SQL_SUCCESS_WITH_INFO (SQL_NEED_DATA stays).
+void HandOverOwnedText(const Support::AutoArrayPtr<unsigned char>& in_owned, int in_held, void* out_buffer,
+                       int in_outLength, int in_postedLength, bool in_lengthInBytes, DiagManager& io_diagnostics,
+                       SQLRETURN& io_result);
 /// The HY090 "InvalidStrOrBuffLen" error added to the diagnostics without clearing them.
 void PostInvalidLengthError(DiagManager& io_diagnostics);
 

@@ -131,18 +131,10 @@ public:
             *io_parameters.StringLength2Ptr = m_outputLength;
         if (m_output.Get()) // the task wrote into a buffer of its own
         {
-            bool truncated = false;
             // The owned text is at most its buffer less the terminator: a longer completed string was cut there.
             const int held = std::clamp<int>(m_outputLength, 0, m_parameters.BufferLength - 1);
-            CInterfaceUtilities::CopySQLWCHARBufferToDriverManager(
-                m_output, held, reinterpret_cast<wchar_t*>(io_parameters.OutConnectionString),
-                io_parameters.BufferLength, false, truncated, true);
-            if (truncated && io_parameters.BufferLength < m_parameters.BufferLength)
-            {
-                PostTruncationWarning(this->GetHandle().GetDiagManager());
-                if (SQL_NEED_DATA != result)
-                    result = SQL_SUCCESS_WITH_INFO;
-            }
+            HandOverOwnedText(m_output, held, io_parameters.OutConnectionString, io_parameters.BufferLength,
+                              m_parameters.BufferLength, false, this->GetHandle().GetDiagManager(), result);
         }
         return result;
     }

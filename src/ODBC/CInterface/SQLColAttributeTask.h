@@ -106,16 +106,8 @@ public:
                 static_cast<int>(CInterfaceUtilities::CodeUnitSize(Support::ovrin_wstring::s_driverManagerEncoding));
             const int held =
                 std::clamp<int>(m_stringLength, 0, std::max(0, (m_parameters.BufferLength / unit - 1) * unit));
-            bool truncated = false;
-            CInterfaceUtilities::CopySQLWCHARBufferToDriverManager(
-                m_attribute, held, static_cast<wchar_t*>(io_parameters.CharacterAttributePtr),
-                io_parameters.BufferLength, true, truncated, true);
-            if (truncated && io_parameters.BufferLength < m_parameters.BufferLength)
-            {
-                PostTruncationWarning(this->GetHandle().GetDiagManager());
-                if (SQL_NEED_DATA != result)
-                    result = SQL_SUCCESS_WITH_INFO;
-            }
+            HandOverOwnedText(m_attribute, held, io_parameters.CharacterAttributePtr, io_parameters.BufferLength,
+                              m_parameters.BufferLength, true, this->GetHandle().GetDiagManager(), result);
         }
         return result;
     }

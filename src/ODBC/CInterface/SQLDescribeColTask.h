@@ -120,18 +120,10 @@ public:
             *io_parameters.NullablePtr = m_nullable;
         if (m_name.Get()) // the task described into a buffer of its own
         {
-            bool truncated = false;
             // The task's own text is at most its buffer less the terminator.
             const SQLSMALLINT held = std::min<SQLSMALLINT>(m_nameLength, m_parameters.BufferLength - 1);
-            CInterfaceUtilities::CopySQLWCHARBufferToDriverManager(m_name, held,
-                                                                   reinterpret_cast<wchar_t*>(io_parameters.ColumnName),
-                                                                   io_parameters.BufferLength, false, truncated, true);
-            if (truncated && io_parameters.BufferLength < m_parameters.BufferLength)
-            {
-                PostTruncationWarning(this->GetHandle().GetDiagManager());
-                if (SQL_NEED_DATA != result)
-                    result = SQL_SUCCESS_WITH_INFO;
-            }
+            HandOverOwnedText(m_name, held, io_parameters.ColumnName, io_parameters.BufferLength,
+                              m_parameters.BufferLength, false, this->GetHandle().GetDiagManager(), result);
         }
         return result;
     }
