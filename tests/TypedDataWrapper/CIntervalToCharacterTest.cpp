@@ -1,6 +1,6 @@
 // C interval parameters as character literals: every kind's field text, the order of the checks (field validity,
 // leading digits, fraction digits, fit), the padding option from the SQL description or the builder's source, and the
-// same literal as UTF-16LE, UTF-16BE and UTF-32BE code units.
+// same literal as UTF-16LE, UTF-16BE, UTF-32LE and UTF-32BE code units.
 #include "Support/Exceptions/BadPrecisionException.h"
 #include "TypedDataWrapper/ConversionFunctors/CIntervalTypesConversion.h"
 
@@ -191,6 +191,8 @@ std::string WidenLiteral(const std::string& in_text, EncodingType in_encoding)
             bytes += std::string{c, '\0'};
         else if (ENC_UTF_16BE == in_encoding)
             bytes += std::string{'\0', c};
+        else if (ENC_UTF_32LE == in_encoding)
+            bytes += std::string{c, '\0', '\0', '\0'};
         else
             bytes += std::string{'\0', '\0', '\0', c};
     }
@@ -247,7 +249,7 @@ TEST_F(CIntervalToCharacterTest, EveryKindNarrowAndWideWithEachPaddingSource)
             const std::string expected = padding.padded ? kind.padded : kind.unpadded;
             EXPECT_EQ(expected, Literal(kind.cType, value, 3, 2, {SQL_VARCHAR, 40}))
                 << kind.cType << ", " << padding.what;
-            for (EncodingType encoding : {ENC_UTF_16LE, ENC_UTF_16BE, ENC_UTF_32BE})
+            for (EncodingType encoding : {ENC_UTF_16LE, ENC_UTF_16BE, ENC_UTF_32LE, ENC_UTF_32BE})
                 EXPECT_EQ(WidenLiteral(expected, encoding),
                           Literal(kind.cType, value, 3, 2, {SQL_WVARCHAR, 40, encoding}))
                     << kind.cType << ", " << padding.what << ", encoding " << encoding;

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Reference vectors of interval-to-interval conversions: C interval parameters into SQL intervals (the table of the
 109 pairs, its target fields as formulas and its must-be-zero sets, written out below) and SQL intervals into SQL
-intervals (fields summed, split or copied, fractions rescaled), computed with Python's integers.
+intervals (fields summed, split or copied, fractions rescaled), computed with Python's integers. Both roads come from
+the field engine of interval_field_model.py under their policies; every C case is also computed from the transcribed
+table, and the two must agree.
 
 Usage: gen_interval_field_vectors.py                  write the vectors (committed as vectors/interval_field_vectors.txt)
        gen_interval_field_vectors.py --check FILE     compare FILE with a fresh generation (exit status 1 when different)
@@ -16,17 +18,10 @@ The expected outcome is the target's fields ("-" after them when negative) and, 
 import sys
 
 sys.dont_write_bytecode = True  # run by the tests from the source tree: no compiled copy beside it
-from vector_script import KINDS, Rng, main  # noqa: E402 (after the line above)
+from interval_field_model import FIELDS, TARGET_FIELDS, YEAR_MONTH, convert, digits, exact_fraction, show  # noqa: E402
+from vector_script import Rng, main  # noqa: E402 (after the line above)
 
 SEED = 0x1A7E5A1
-# The fields of each kind, leading first ("f" the fraction).
-FIELDS = {"DAY": "d", "DAY_TO_HOUR": "d h", "DAY_TO_MINUTE": "d h m", "DAY_TO_SECOND": "d h m s f", "HOUR": "h",
-          "HOUR_TO_MINUTE": "h m", "HOUR_TO_SECOND": "h m s f", "MINUTE": "m", "MINUTE_TO_SECOND": "m s f",
-          "MONTH": "mo", "SECOND": "s f", "YEAR": "y", "YEAR_TO_MONTH": "y mo"}
-YEAR_MONTH = ("MONTH", "YEAR", "YEAR_TO_MONTH")
-# The target field of each letter.
-TARGET_NAME = {"d": "day", "h": "hour", "m": "minute", "s": "second", "f": "fraction", "y": "year", "mo": "month"}
-
 # The C-to-SQL table: source kind, target kinds, target fields (name = formula, "!" marking the carry that step 3
 # tests; "F" the rescaled fraction), the parts that must be zero.
 C_TABLE = """
@@ -115,9 +110,6 @@ YEAR_TO_MONTH | YEAR_TO_MONTH | year = y, month = mo |
 YEAR_TO_MONTH | MONTH | month = y * 12 + mo ! |
 """
 
-# The target fields of each kind by name, leading first.
-TARGET_FIELDS = {k: [TARGET_NAME[x] for x in FIELDS[k].split()] for k in KINDS}
-
 
 def parse_table():
     rows = {}
@@ -140,34 +132,6 @@ assert len(C_ROWS) == 109, len(C_ROWS)
 assert sum(1 for (s, t) in C_ROWS if s in YEAR_MONTH) == 9
 
 
-def digits(value):
-    return len(str(value))
-
-
-def cts_fraction(fraction, p, t):
-    """The exact rescaling of a C fraction: the value, or None for a failure."""
-    if p < 0 or t < 0:
-        return None
-    if p == 0:
-        return 0 if fraction == 0 else None
-    if fraction != 0 and t == 0:
-        return None
-    if p == t:
-        return fraction
-    if t > p:
-        if t - p >= 10:
-            return None
-        product = fraction * 10 ** (t - p)
-        return None if product > 0xFFFFFFFF else product
-    divisor = 10 ** (p - t)
-    return fraction // divisor if fraction % divisor == 0 else None
-
-
-def show(target, values, negative, result):
-    text = " ".join(str(values[name]) for name in TARGET_FIELDS[target]) + (" -" if negative else "")
-    return text + (" ; " + result if result else "")
-
-
 def c_to_sql(source, target, fields, negative, p, t, lt):
     env = dict(zip(FIELDS[source].split(), fields))
     assignments, zero_parts = C_ROWS[(source, target)]
@@ -176,7 +140,7 @@ def c_to_sql(source, target, fields, negative, p, t, lt):
     leading_name = TARGET_FIELDS[target][0]
     for name, formula, carry in assignments:
         if formula == "F":
-            fraction = cts_fraction(env["f"], p, t)
+            fraction = exact_fraction(env["f"], p, t)
             continue
         value = eval(formula, {}, env)
         if carry and (value > 0xFFFFFFFF or digits(value) > lt):
@@ -186,63 +150,13 @@ def c_to_sql(source, target, fields, negative, p, t, lt):
     if any(eval(part, {}, env) != 0 for part in zero_parts):
         result = "22015 invalid"
     if "fraction" in values and "f" in env:
-        fraction = cts_fraction(env["f"], p, t)
+        fraction = exact_fraction(env["f"], p, t)
         if fraction is None:
             result = "22015 invalid"
             fraction = 0
         values["fraction"] = fraction
     if digits(values[leading_name]) > lt:
         result = "22015 small" if negative else "22015 large"
-    return show(target, values, negative, result)
-
-
-UNITS = {"d": 86400, "h": 3600, "m": 60, "s": 1, "y": 12, "mo": 1}
-
-
-def sql_to_sql(source, target, fields, negative, fs, ft, lt):
-    """SQL intervals: each source field by its unit; the leading target field the sum of the coarser fields or the
-    split of the source's leading one; later fields copied; lost parts; the fraction rescaled."""
-    names = FIELDS[source].split()
-    env = dict(zip(names, fields))
-    source_units = [x for x in names if x != "f"]
-    target_units = [x for x in FIELDS[target].split() if x != "f"]
-    lead, last = target_units[0], target_units[-1]
-    values = {TARGET_NAME[x]: 0 for x in FIELDS[target].split()}
-    lost = False
-    if UNITS[lead] <= UNITS[source_units[0]]:
-        values[TARGET_NAME[lead]] = sum(env[x] * UNITS[x] // UNITS[lead] for x in source_units
-                                        if UNITS[x] >= UNITS[lead])
-    else:
-        rest = env[source_units[0]] * UNITS[source_units[0]]
-        for x in target_units:
-            if UNITS[x] < UNITS[source_units[0]]:
-                break
-            values[TARGET_NAME[x]], rest = divmod(rest, UNITS[x])
-        lost = rest != 0
-    for x in source_units[1:]:
-        if x in target_units and UNITS[x] < UNITS[lead]:
-            values[TARGET_NAME[x]] += env[x]
-        elif UNITS[x] < UNITS[last]:
-            lost = lost or env[x] != 0
-    if "f" in env and "fraction" not in values:
-        lost = lost or env["f"] != 0
-    result = "22015 invalid" if lost else None
-    fraction = None
-    if "f" in env and "fraction" in values:
-        fraction = env["f"]
-        if fs > ft:
-            fraction, dropped = divmod(fraction, 10 ** (fs - ft))
-            if dropped and not result:
-                result = "01S07 up" if negative else "01S07 down"
-        else:
-            fraction *= 10 ** (ft - fs)
-        values["fraction"] = min(fraction, 0xFFFFFFFF)
-    leading = values[TARGET_NAME[lead]]
-    if digits(leading) > lt or leading > 0xFFFFFFFF:
-        result = "22015 small" if negative else "22015 large"
-        values[TARGET_NAME[lead]] = leading & 0xFFFFFFFF
-    elif fraction is not None and not result and fraction >= 10 ** ft:
-        result = "01S07 up" if negative else "01S07 down"
     return show(target, values, negative, result)
 
 
@@ -275,8 +189,12 @@ def generate():
             if rng.below(3) == 0:
                 t = p
             lt = [0, 1, 2, 5, 9, 10][rng.below(6)]
-            for road, model in (("c", c_to_sql), ("s", sql_to_sql)):
-                expected = model(source, target, fields, negative, p, t, lt)
+            for road in ("c", "s"):
+                expected = convert(road, source, target, fields, negative, p, t, lt)
+                if road == "c":
+                    # The engine under the C parameter policy must give what the transcribed table gives.
+                    table = c_to_sql(source, target, fields, negative, p, t, lt)
+                    assert expected == table, (source, target, fields, negative, p, t, lt, expected, table)
                 lines.append("\t".join(str(x) for x in (road, source, target, " ".join(map(str, fields)), negative,
                                                         p, t, lt, expected)))
     return lines
