@@ -141,6 +141,12 @@ def case_client(client, library, messages, service):
                 check(len(startups) >= 1 and all(r["tls"] == (mode == "default") for r in startups),
                       what + ": the start-up records show TLS %s: %r" % ("on" if mode == "default" else "off",
                                                                          startups), run, dm)
+        # The manager as the driver detected it: iodbctest carries iODBC linked in, which cannot be identified; the
+        # driver then reads the DSNs through iODBC's installer library and uses iODBC's SQLWCHAR encoding.
+        detected = ("Unknown", "UTF-32LE") if client == "iodbctest" else ("unixODBC", "UTF-16LE")
+        log = dm.driver_log()
+        check("Detected Driver Manager: " + detected[0] in log and
+              "Driver Manager WCHAR Encoding: " + detected[1] in log, "the driver detected %r" % (detected,), dm=dm)
         check_no_secrets(dm, service)
 
 
