@@ -213,10 +213,12 @@ def case_keys(library, messages, service):
 
 
 # Connects, then asks the server (as its superuser, through psql) for the session's pid and application name while
-# the session is open. Arguments: the connection string, "readonly" or "", then psql's arguments.
+# the session is open. Arguments: the connection string, "readonly" or "", then psql's arguments. pyodbc's own
+# readonly argument sets the access mode after connecting; attrs_before sets it before (SQL_ATTR_ACCESS_MODE 101,
+# SQL_MODE_READ_ONLY 1).
 PYODBC_SESSION = """
 import json, subprocess, sys
-c = pyodbc.connect(sys.argv[1], readonly=sys.argv[2] == "readonly")
+c = pyodbc.connect(sys.argv[1], attrs_before={101: 1} if sys.argv[2] == "readonly" else {})
 sql = "SELECT pid || '|' || application_name FROM pg_stat_activity WHERE datname = '%s'" % sys.argv[3]
 rows = subprocess.run(["psql", "-X", "-A", "-t", "-c", sql] + sys.argv[4:], capture_output=True, text=True).stdout
 c.close()
@@ -268,9 +270,11 @@ def case_session(library, messages, service):
                 with open(service.env["ZELVANE_PG_LOG"], encoding="utf-8", errors="replace") as f:
                     f.seek(log_offset)
                     logged = [line for line in f if line.startswith("[%s] " % pid)]
-                read_only = access_mode or read_only_key == "1"
-                wanted = "statement: SET default_transaction_read_only = " + ("on" if read_only else "off")
-                check(any(wanted in line for line in logged), what + ": the server ran " + wanted, run, dm)
+                # The session's one read-only statement, as the front passes "SET readonly = ..." on.
+                marker = "statement: SET default_transaction_read_only = "
+                modes = [line.split(marker, 1)[1].strip() for line in logged if marker in line]
+                wanted = ["on" if access_mode or read_only_key == "1" else "off"]
+                check(modes == wanted, what + ": the server ran %r, not %r" % (modes, wanted), run, dm)
         check_no_secrets(dm, service)
 
 
