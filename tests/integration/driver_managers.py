@@ -94,15 +94,18 @@ def connected(client, run):
     """Whether the client's run connected (each client says so its own way)."""
     if client in ("isql", "iusql"):
         return run.returncode == 0 and "[ISQL]ERROR" not in run.output
+    # iodbctest and the script show SQL_DRIVER_NAME: the driver library's file name.
     if client == "iodbctest":
-        return "Driver: " in run.output and "SQLSTATE=" not in run.output and "Have a nice day." in run.output
-    return run.returncode == 0 and "CONNECTED Zelvane" in run.output
+        return ("(%s)" % LIBRARY_NAME) in run.output and "SQLSTATE=" not in run.output and \
+            "Have a nice day." in run.output
+    return run.returncode == 0 and ("CONNECTED Zelvane " + LIBRARY_NAME) in run.output
 
 
+LIBRARY_NAME = "libnorviazelvaneodbc_ov64-universal.so"
 PYODBC_CONNECT = """
 import sys
 c = pyodbc.connect(sys.argv[1])
-print("CONNECTED", c.getinfo(pyodbc.SQL_DBMS_NAME))
+print("CONNECTED", c.getinfo(pyodbc.SQL_DBMS_NAME), c.getinfo(pyodbc.SQL_DRIVER_NAME))
 c.close()
 """
 
