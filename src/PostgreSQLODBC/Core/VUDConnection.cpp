@@ -8,10 +8,13 @@
 #include "DriverSupport/Core/DSConnectionUtils.h"
 #include "DriverSupport/DSLogger.h"
 #include "DriverSupport/DSLoggerFactory.h"
+#include "DriverSupport/Product/DSDirectoryUtils.h"
 #include "DriverSupport/Product/DSProductHelper.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/Core/VUDConnectKeyReader.h"
 #include "PostgreSQLODBC/Core/VUDDelegatedWarningListener.h"
+#include "PostgreSQLODBC/Core/VUDEnvironment.h"
+#include "PostgreSQLODBC/Core/VUDObjectFactories.h"
 #include "PostgreSQLODBC/Core/VUDProductUtils.h"
 #include "PostgreSQLODBC/Core/VUDSessionCommands.h"
 #include "PostgreSQLODBC/Core/VUDStatement.h"
@@ -113,9 +116,9 @@ void VUDConnection::SetConnectionPropertyValues()
     DSI::DSIPropertyUtilities::SetTransactionSupport(this, 2);
 #define VUD_CONN_PROPERTY(KEY, TYPE, VALUE) DSIConnection::SetProperty(DSI::DSI_CONN_##KEY, TYPE(VALUE));
 #include "PostgreSQLODBC/Core/VUDConnectionProperties.def"
-    if (DriverSupport::DSProductHelper::GetUseFileNameForSqlDriverName())
-        DSIConnection::SetProperty(DSI::DSI_CONN_DRIVER_NAME,
-                                   Value(ovrin_wstring(VUDProductUtils::GetDriverDIdFileName())));
+    const ovrin_wstring& libraryName = DriverSupport::DSDirectoryUtils::GetDriverLibFileName();
+    if (DriverSupport::DSProductHelper::GetUseFileNameForSqlDriverName() && !libraryName.IsNull())
+        DSIConnection::SetProperty(DSI::DSI_CONN_DRIVER_NAME, Value(libraryName));
 }
 
 Support::ILogger* VUDConnection::GetLog()
@@ -347,6 +350,11 @@ void VUDConnection::ToNativeSQL(const ovrin_wstring& in_string, ovrin_wstring& o
     Support::ODBCEscaper escaper;
     VUDReplacer replacer;
     out_string = escaper.Apply(replacer, in_string);
+}
+
+AutoPtr<DSI::IConnection> MakeVUDConnection(VUDEnvironment& in_environment)
+{
+    return AutoPtr<DSI::IConnection>(new VUDConnection(&in_environment));
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin
