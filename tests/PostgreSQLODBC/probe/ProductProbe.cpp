@@ -20,7 +20,6 @@
 #include "Support/ErrorException.h"
 #include "Support/IMessageSource.h"
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
-#include "TypedDataWrapper/UtilityFactory.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -34,7 +33,7 @@ using namespace Ovrin::Support;
 using DriverSupport::DSProductHelper;
 using PostgreSQLODBC::VUDProductUtils;
 
-// The probe makes no connection and no statement; the SDK's own utility factory serves the start-up.
+// The probe makes no connection and no statement.
 AutoPtr<DSI::IConnection> Ovrin::PostgreSQLODBC::MakeVUDConnection(VUDEnvironment&)
 {
     return AutoPtr<DSI::IConnection>();
@@ -43,11 +42,6 @@ AutoPtr<DSI::IConnection> Ovrin::PostgreSQLODBC::MakeVUDConnection(VUDEnvironmen
 AutoPtr<DSI::IDataEngine> Ovrin::PostgreSQLODBC::MakeVUDDataEngine(VUDStatement&)
 {
     return AutoPtr<DSI::IDataEngine>();
-}
-
-AutoPtr<UtilityFactory> Ovrin::PostgreSQLODBC::MakeVUDUtilityFactory()
-{
-    return AutoPtr<UtilityFactory>(new UtilityFactory());
 }
 
 // Nor does it run statements: the protocol client's result-set seam is never reached.

@@ -5,7 +5,6 @@
 #include "PostgreSQLODBC/Core/VUDConnection.h"
 #include "PostgreSQLODBC/Core/VUDEnvironment.h"
 #include "PostgreSQLODBC/Core/VUDObjectFactories.h"
-#include "TypedDataWrapper/UtilityFactory.h"
 
 using namespace Ovrin;
 using namespace Ovrin::Support;
@@ -20,7 +19,3 @@ AutoPtr<DSI::IDataEngine> Ovrin::PostgreSQLODBC::MakeVUDDataEngine(VUDStatement&
     return AutoPtr<DSI::IDataEngine>();
 }
 
-AutoPtr<UtilityFactory> Ovrin::PostgreSQLODBC::MakeVUDUtilityFactory()
-{
-    return AutoPtr<UtilityFactory>(new UtilityFactory());
-}

@@ -1,5 +1,4 @@
-// The driver's unit tests: the test-only factories of connections, data engines and the utility factory, and the
-// fixture.
+// The driver's unit tests: the test-only factories of connections and data engines, and the fixture.
 #include "DriverTestSupport.h"
 
 #include "DSI/DSIDriverFactory.h"
@@ -11,7 +10,6 @@
 #include "PostgreSQLODBC/Core/VUDObjectFactories.h"
 #include "PostgreSQLODBC/Core/VUDStatement.h"
 #include "TestPaths.h"
-#include "TypedDataWrapper/UtilityFactory.h"
 
 using namespace Ovrin;
 using namespace Ovrin::Support;
@@ -25,11 +23,6 @@ AutoPtr<DSI::IDataEngine> Ovrin::PostgreSQLODBC::MakeVUDDataEngine(VUDStatement&
 {
     OvrinTest::LastDataEngineStatement() = &in_statement;
     return AutoPtr<DSI::IDataEngine>();
-}
-
-AutoPtr<UtilityFactory> Ovrin::PostgreSQLODBC::MakeVUDUtilityFactory()
-{
-    return AutoPtr<UtilityFactory>(new UtilityFactory());
 }
 
 namespace OvrinTest

@@ -4,7 +4,6 @@
 #include "DSI/IDataEngine.h"
 #include "PostgreSQLODBC/API/VUDResultSetSeam.h"
 #include "PostgreSQLODBC/Core/VUDObjectFactories.h"
-#include "TypedDataWrapper/UtilityFactory.h"
 
 #include <cstdint>
 
@@ -19,10 +18,6 @@ AutoPtr<DSI::IConnection> Ovrin::PostgreSQLODBC::MakeVUDConnection(VUDEnvironmen
 AutoPtr<DSI::IDataEngine> Ovrin::PostgreSQLODBC::MakeVUDDataEngine(VUDStatement&)
 {
     return AutoPtr<DSI::IDataEngine>();
-}
-AutoPtr<UtilityFactory> Ovrin::PostgreSQLODBC::MakeVUDUtilityFactory()
-{
-    return AutoPtr<UtilityFactory>();
 }
 namespace Ovrin
 {
