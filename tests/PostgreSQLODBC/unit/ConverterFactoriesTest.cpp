@@ -77,7 +77,7 @@ TEST_F(ConverterFactories, HolderOfEverySqlType)
     };
     VUDSqlDataFactory factory;
     AutoPtr<SqlTypeMetadata> metadata = Metadata(SQL_VARCHAR);
-    int made = 0;
+    int count = 0;
     for (int code = TDW_FIRST_SQL_TYPE; code <= TDW_LAST_SQL_TYPE; ++code)
     {
         const TDWType type = static_cast<TDWType>(code);
@@ -91,8 +91,9 @@ TEST_F(ConverterFactories, HolderOfEverySqlType)
             continue;
         }
         ASSERT_NE(nullptr, holder.Get());
-        ++made;
-        EXPECT_EQ(expected->second, std::type_index(typeid(*holder)));
+        ++count;
+        const SqlData& made = *holder;
+        EXPECT_EQ(expected->second, std::type_index(typeid(made)));
         const DSCharBaseDataType& text = dynamic_cast<const DSCharBaseDataType&>(*holder);
         EXPECT_EQ(nullptr, text.GetCharBuffer());
         EXPECT_FALSE(text.IsCharBufferChanged() || text.IsValueAccessed() || holder->IsNull());
@@ -101,7 +102,7 @@ TEST_F(ConverterFactories, HolderOfEverySqlType)
             EXPECT_EQ(GetTDWImageSize(type), holder->GetLength()) << "the width of the typed value";
         }
     }
-    EXPECT_EQ(19, made);
+    EXPECT_EQ(19, count);
 }
 
 namespace
