@@ -1,4 +1,4 @@
-// Stands until statements execute: the data engine, the utility factory and the result-set seam before they exist.
+// Stands until statements execute: the data engine and the result-set seam before they exist.
 #include "DSI/Client/DSIMetadataSource.h"
 #include "DSI/DSIDataEngine.h"
 #include "DSI/IQueryExecutor.h"
@@ -7,7 +7,6 @@
 #include "PostgreSQLODBC/Core/VUDStatement.h"
 #include "PostgreSQLODBC/VUDMessageKeys.h"
 #include "Support/ErrorException.h"
-#include "TypedDataWrapper/UtilityFactory.h"
 
 namespace Ovrin
 {
@@ -44,11 +43,6 @@ private:
 Support::AutoPtr<DSI::IDataEngine> MakeVUDDataEngine(VUDStatement& in_statement)
 {
     return Support::AutoPtr<DSI::IDataEngine>(new VUDNoExecutionEngine(in_statement));
-}
-
-Support::AutoPtr<Support::UtilityFactory> MakeVUDUtilityFactory()
-{
-    return Support::AutoPtr<Support::UtilityFactory>(new Support::UtilityFactory());
 }
 
 // No result set is ever made without an engine. Weak, so that the protocol client's tests can put their fake result

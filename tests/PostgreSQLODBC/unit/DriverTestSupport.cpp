@@ -4,6 +4,7 @@
 #include "DSI/DSIDriverFactory.h"
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/IDriver.h"
+#include "DSI/IEnvironment.h"
 #include "TestPaths.h"
 
 using namespace Ovrin;
