@@ -3,8 +3,6 @@
 // "name=value" line each; "read=<key>" arguments read connection keys with the setting reader.
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/DSILogger.h"
-#include "DSI/IConnection.h"
-#include "DSI/IDataEngine.h"
 #include "DSI/IDriver.h"
 #include "DSI/SharedSingletonManager.h"
 #include "DriverSupport/Core/DSConnectionSettingProperties.h"
@@ -13,14 +11,11 @@
 #include "DriverSupport/DSODBCSemantics.h"
 #include "DriverSupport/Product/DSDirectoryUtils.h"
 #include "DriverSupport/Product/DSProductHelper.h"
-#include "PostgreSQLODBC/API/VUDResultSetSeam.h"
-#include "PostgreSQLODBC/Core/VUDObjectFactories.h"
 #include "PostgreSQLODBC/Core/VUDProductUtils.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
 #include "Support/IMessageSource.h"
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
-#include "TypedDataWrapper/UtilityFactory.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -33,52 +28,6 @@ using namespace Ovrin;
 using namespace Ovrin::Support;
 using DriverSupport::DSProductHelper;
 using PostgreSQLODBC::VUDProductUtils;
-
-// The probe makes no connection and no statement; the SDK's own utility factory serves the start-up.
-AutoPtr<DSI::IConnection> Ovrin::PostgreSQLODBC::MakeVUDConnection(VUDEnvironment&)
-{
-    return AutoPtr<DSI::IConnection>();
-}
-
-AutoPtr<DSI::IDataEngine> Ovrin::PostgreSQLODBC::MakeVUDDataEngine(VUDStatement&)
-{
-    return AutoPtr<DSI::IDataEngine>();
-}
-
-AutoPtr<UtilityFactory> Ovrin::PostgreSQLODBC::MakeVUDUtilityFactory()
-{
-    return AutoPtr<UtilityFactory>(new UtilityFactory());
-}
-
-// Nor does it run statements: the protocol client's result-set seam is never reached.
-namespace Ovrin
-{
-namespace PostgreSQLODBC
-{
-void VUDResultSetDeleter::operator()(VUDResultSet*) const noexcept {}
-
-namespace VUDResultSetSeam
-{
-VUDResultSetPtr Create(VUDClient&, pg_result*, ILogger*, bool, bool, std::int32_t, std::uint64_t)
-{
-    return VUDResultSetPtr();
-}
-std::uint64_t GetRowCount(VUDResultSet&)
-{
-    return 0;
-}
-void AddRowCount(VUDResultSet&, std::uint64_t) {}
-int GetInputParamNum(VUDResultSet&)
-{
-    return 0;
-}
-Oid GetParamOid(VUDResultSet&, int)
-{
-    return 0;
-}
-} // namespace VUDResultSetSeam
-} // namespace PostgreSQLODBC
-} // namespace Ovrin
 
 namespace
 {

@@ -1,27 +1,36 @@
 // The driver's entry: the factory function's driver with its properties, conversion answers, log and semantics; the
 // environment and statement; the driver's ODBC semantics; and every message key of the driver through its message
 // source.
+#include "DSI/Client/DSIMetadataRestrictions.h"
+#include "DSI/Client/DSIMetadataSource.h"
 #include "DSI/DSIConnPropertyKey.h"
 #include "DSI/DSIMessageKeys.h"
+#include "DSI/DSIPropertyKeys.h"
+#include "DSI/IDataEngine.h"
 #include "DSI/IDriver.h"
 #include "DSI/IEnvironment.h"
+#include "DSI/IQueryExecutor.h"
 #include "DSI/IStatement.h"
 #include "DSI/MessageRegistry.h"
 #include "DSI/ODBCSemantics.h"
 #include "DriverSupport/DSLogger.h"
 #include "DriverSupport/DSMessageKeys.h"
 #include "DriverTestSupport.h"
+#include "PostgreSQLODBC/Core/VUDConnection.h"
 #include "PostgreSQLODBC/Core/VUDDriver.h"
 #include "PostgreSQLODBC/Core/VUDEnvironment.h"
 #include "PostgreSQLODBC/Core/VUDStatement.h"
 #include "PostgreSQLODBC/DataEngine/Metadata/PGODBCSemantics.h"
 #include "PostgreSQLODBC/VUDMessageKeys.h"
 #include "Support/AttributeData.h"
+#include "Support/ErrorException.h"
 #include "Support/IMessageSource.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sqlext.h>
 #include <unistd.h>
@@ -93,14 +102,41 @@ TEST_F(VUDDriverTest, EnvironmentAndStatement)
 {
     ASSERT_NE(nullptr, dynamic_cast<VUDEnvironment*>(m_environment.Get()));
     AutoPtr<DSI::IConnection> connection = m_environment->CreateConnection();
-    ASSERT_NE(nullptr, dynamic_cast<OvrinTest::FactoryConnection*>(connection.Get()));
+    ASSERT_NE(nullptr, dynamic_cast<VUDConnection*>(connection.Get()));
     AutoPtr<DSI::IStatement> statement = connection->CreateStatement();
     VUDStatement& vudStatement = dynamic_cast<VUDStatement&>(*statement);
     EXPECT_TRUE(vudStatement.GetCursorName().IsEmpty());
     statement->NotifyCursorNameChange(ovrin_wstring(L"C1"));
     EXPECT_EQ("C1", vudStatement.GetCursorName().GetAsUTF8());
-    statement->CreateDataEngine();
-    EXPECT_EQ(statement.Get(), OvrinTest::LastDataEngineStatement());
+
+    // Until statements execute, the engine refuses every text and catalog call with a message of its own. The ODBC
+    // layer sets the environment's interface and version before any engine is made.
+    m_environment->SetProperty(DSI::DSI_ENV_DATA_ACCESS_API,
+                               AutoPtr<AttributeData>(AttributeData::MakeNewInt32AttributeData(0)));
+    m_environment->SetProperty(DSI::DSI_ENV_ODBC_VERSION,
+                               AutoPtr<AttributeData>(AttributeData::MakeNewInt32AttributeData(3)));
+    AutoPtr<DSI::IDataEngine> engine = statement->CreateDataEngine();
+    ASSERT_FALSE(engine.IsNull());
+    const auto expectRefusal = [](const char* in_what, const std::function<void()>& in_call)
+    {
+        try
+        {
+            in_call();
+            ADD_FAILURE() << in_what << " did not fail";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ(DIAG_OPTL_FEAT_NOT_IMPLD, e.GetStateKey()) << in_what;
+            EXPECT_EQ("VUDStatementsNotAvailable", e.GetMessageKeyOrText().GetAsUTF8()) << in_what;
+        }
+    };
+    expectRefusal("Prepare", [&] { engine->Prepare(ovrin_wstring(L"SELECT 1"), false); });
+    expectRefusal("MakeNewMetadataTable",
+                  [&]
+                  {
+                      engine->MakeNewMetadataTable(DSI::DSI_METADATA_TABLES, DSI::DSIMetadataRestrictions(), {},
+                                                   ovrin_wstring(L"\\"), ovrin_wstring(L"\""), false);
+                  });
 }
 
 // A NULL catalog argument stays absent instead of becoming the connection's current catalog; only long binary
@@ -178,7 +214,7 @@ TEST_F(VUDDriverTest, EveryDriverMessageLoads)
         EXPECT_EQ(rows.at(std::make_pair(constant.componentId, key))->paramCount, constant.paramCount) << key;
         keys.emplace_back(constant.componentId, key);
     }
-    EXPECT_EQ(19u, keys.size()); // fifteen of the driver, four of the driver-support library
+    EXPECT_EQ(20u, keys.size()); // sixteen of the driver, four of the driver-support library
     for (const DSI::MessageRegistry::Row& row : DSI::MessageRegistry::ROWS)
     {
         if (DriverSupport::DS_KELM_ERROR == row.componentId)

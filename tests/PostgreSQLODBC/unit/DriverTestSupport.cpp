@@ -1,52 +1,16 @@
-// The driver's unit tests: the test-only factories of connections, data engines and the utility factory, and the
-// fixture.
+// The driver's unit tests: the fixture holding the driver the factory function makes.
 #include "DriverTestSupport.h"
 
 #include "DSI/DSIDriverFactory.h"
 #include "DSI/DSIDriverSingleton.h"
-#include "DSI/IDataEngine.h"
 #include "DSI/IDriver.h"
-#include "DSI/IStatement.h"
-#include "PostgreSQLODBC/Core/VUDEnvironment.h"
-#include "PostgreSQLODBC/Core/VUDObjectFactories.h"
-#include "PostgreSQLODBC/Core/VUDStatement.h"
 #include "TestPaths.h"
-#include "TypedDataWrapper/UtilityFactory.h"
 
 using namespace Ovrin;
 using namespace Ovrin::Support;
 
-AutoPtr<DSI::IConnection> Ovrin::PostgreSQLODBC::MakeVUDConnection(VUDEnvironment& in_environment)
-{
-    return AutoPtr<DSI::IConnection>(new OvrinTest::FactoryConnection(&in_environment));
-}
-
-AutoPtr<DSI::IDataEngine> Ovrin::PostgreSQLODBC::MakeVUDDataEngine(VUDStatement& in_statement)
-{
-    OvrinTest::LastDataEngineStatement() = &in_statement;
-    return AutoPtr<DSI::IDataEngine>();
-}
-
-AutoPtr<UtilityFactory> Ovrin::PostgreSQLODBC::MakeVUDUtilityFactory()
-{
-    return AutoPtr<UtilityFactory>(new UtilityFactory());
-}
-
 namespace OvrinTest
 {
-FactoryConnection::~FactoryConnection() = default;
-
-AutoPtr<DSI::IStatement> FactoryConnection::CreateStatement()
-{
-    return AutoPtr<DSI::IStatement>(new PostgreSQLODBC::VUDStatement(this));
-}
-
-DSI::IStatement*& LastDataEngineStatement()
-{
-    static DSI::IStatement* s_statement = nullptr;
-    return s_statement;
-}
-
 void DriverFixture::SetUp()
 {
     WithSettings::SetUp();
