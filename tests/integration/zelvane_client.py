@@ -87,15 +87,13 @@ def case_connection(library, client):
     marker = "connection-" + uuid.uuid4().hex[:12]
     with fixture(library, env, "zelvane_logged") as dm:
         run_client(dm, client, manager_of(client), "connection.txt", ZELVANE_SESSION_MARKER=marker)
-    statements = [text.strip().rstrip(";").upper() for text in session_statements(env["ZELVANE_PG_LOG"], marker)]
-    # Manual commit begins a transaction; each SQLEndTran ends one with its own command.
-    wanted = ["BEGIN", "COMMIT", "ROLLBACK", "COMMIT"]
-    position = 0
-    for text in statements:
-        if position < len(wanted) and text == wanted[position]:
-            position += 1
-    if position != len(wanted):
-        fail("the session's statements hold %s in order: %s" % (wanted, statements))
+    statements = [text.strip().rstrip(";") for text in session_statements(env["ZELVANE_PG_LOG"], marker)]
+    # Each execution in manual-commit mode begins a transaction; SQLEndTran and the switch back to autocommit end it;
+    # SQLEndTran with autocommit on sends nothing.
+    transaction_commands = [text for text in statements if text.upper() in ("BEGIN", "COMMIT", "ROLLBACK")]
+    wanted = ["BEGIN", "COMMIT", "BEGIN", "ROLLBACK", "BEGIN", "COMMIT"]
+    if transaction_commands != wanted:
+        fail("the session's transaction commands are %s: %s" % (wanted, statements))
     print("statements of the session:", statements)
 
 
