@@ -4,7 +4,8 @@ driver-manager fixture.
     zelvane_client.py <driver library> <case> <client>
 
 Cases: connection (data/zelvane/connection.txt: information answers, the TLS description attribute, native SQL and
-transactions; afterwards the server's statement log shows the transaction commands of the zelvane_logged session) and
+transactions; afterwards the server's statement log shows the transaction commands and read-only switches of the
+zelvane_logged session) and
 unicode (data/zelvane/connect_unicode.txt: zelvane_unicode's non-ASCII password through SQLDriverConnectW and
 SQLConnectW). The client (client/, built for unixODBC or for iODBC's library) decides the driver manager. The
 service is the one of the CTest fixture zelvane_service (ZELVANE_SERVICE_DIR); its values reach the data files as
@@ -94,6 +95,11 @@ def case_connection(library, client):
     wanted = ["BEGIN", "COMMIT", "BEGIN", "ROLLBACK", "BEGIN", "COMMIT"]
     if transaction_commands != wanted:
         fail("the session's transaction commands are %s: %s" % (wanted, statements))
+    # The front turns "SET readonly = <value>" into the session default: the connect's, then the two access modes.
+    read_only = [text.upper() for text in statements if "READ_ONLY" in text.upper()]
+    wanted = ["SET DEFAULT_TRANSACTION_READ_ONLY = " + value for value in ("OFF", "ON", "OFF")]
+    if read_only != wanted:
+        fail("the session's read-only switches are %s: %s" % (wanted, statements))
     print("statements of the session:", statements)
 
 
