@@ -3,13 +3,13 @@ driver-manager fixture.
 
     zelvane_client.py <driver library> <case> <client>
 
-Cases: connection (data/zelvane/connection.txt: information answers, the TLS description attribute, native SQL and
-transactions; afterwards the server's statement log shows the transaction commands and read-only switches of the
-zelvane_logged session) and
-unicode (data/zelvane/connect_unicode.txt: zelvane_unicode's non-ASCII password through SQLDriverConnectW and
-SQLConnectW). The client (client/, built for unixODBC or for iODBC's library) decides the driver manager. The
-service is the one of the CTest fixture zelvane_service (ZELVANE_SERVICE_DIR); its values reach the data files as
-environment variables of the client (${ZELVANE_UNICODE_PASSWORD}).
+Cases: connection (data/zelvane/connection.txt: information answers, the TLS description attribute, native SQL,
+transactions and the access mode; afterwards the server's statement log must show the transaction commands and the
+read-only switches of that session, whose user zelvane_logged has every statement logged) and unicode
+(data/zelvane/connect_unicode.txt: zelvane_unicode's non-ASCII password through SQLDriverConnectW and SQLConnectW,
+then the narrow functions). The client (client/, built for unixODBC or for iODBC's library) decides the driver
+manager. The service is the one of the CTest fixture zelvane_service (ZELVANE_SERVICE_DIR); its values reach the
+data files as environment variables of the client (${ZELVANE_UNICODE_PASSWORD}).
 """
 import os
 import sys
