@@ -57,6 +57,15 @@ def fixture(library, env, user):
     return dm
 
 
+def check_log_holds_no(dm, secret):
+    """The driver's log at its most detailed level shows the connection settings but not the secret."""
+    log = dm.driver_log()
+    if "LogConnectionSettings: PWD: *" not in log:
+        fail("the driver's log shows no masked connection settings", dm=dm)
+    if secret in log:
+        fail("the driver's log holds the password")
+
+
 def run_client(dm, client, manager, data_file, **extra_env):
     sanitizer = {key: os.environ[key] for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS") if key in os.environ}
     run = dm.run([client, "DSN=" + DSN, os.path.join(DATA_DIR, data_file)], manager, timeout=300,
@@ -88,6 +97,7 @@ def case_connection(library, client):
     marker = "connection-" + uuid.uuid4().hex[:12]
     with fixture(library, env, "zelvane_logged") as dm:
         run_client(dm, client, manager_of(client), "connection.txt", ZELVANE_SESSION_MARKER=marker)
+        check_log_holds_no(dm, env["ZELVANE_PASSWORD"])
     statements = [text.strip().rstrip(";") for text in session_statements(env["ZELVANE_PG_LOG"], marker)]
     # Each execution in manual-commit mode begins a transaction; SQLEndTran and the switch back to autocommit end it;
     # SQLEndTran with autocommit on sends nothing.
@@ -110,9 +120,7 @@ def case_unicode(library, client):
     with fixture(library, env, env["ZELVANE_USER"]) as dm:
         run_client(dm, client, manager_of(client), "connect_unicode.txt",
                    ZELVANE_UNICODE_PASSWORD=env["ZELVANE_UNICODE_PASSWORD"])
-        log = dm.driver_log()
-        if env["ZELVANE_UNICODE_PASSWORD"] in log:
-            fail("the driver's log holds the password", dm=dm)
+        check_log_holds_no(dm, env["ZELVANE_UNICODE_PASSWORD"])
 
 
 CASES = {"connection": case_connection, "unicode": case_unicode}
