@@ -1,26 +1,23 @@
 """The product driver through the data-file client against the test service, each run in a fresh process of the
 driver-manager fixture.
 
-    zelvane_client.py <driver library> <case> <client>
+    zelvane_client.py <driver library> <messages folder> <service folder> <case> <client>
 
 Cases: connection (data/zelvane/connection.txt: information answers, the TLS description attribute, native SQL,
 transactions and the access mode; afterwards the server's statement log must show the transaction commands and the
 read-only switches of that session, whose user zelvane_logged has every statement logged) and unicode
 (data/zelvane/connect_unicode.txt: zelvane_unicode's non-ASCII password through SQLDriverConnectW and SQLConnectW,
 then the narrow functions). The client (client/, built for unixODBC or for iODBC's library) decides the driver
-manager. The service is the one of the CTest fixture zelvane_service (ZELVANE_SERVICE_DIR); its values reach the
-data files as environment variables of the client (${ZELVANE_UNICODE_PASSWORD}).
+manager. The service is the one of the CTest fixture zelvane_service (its folder holds service.env); its values reach
+the data files as environment variables of the client (${ZELVANE_UNICODE_PASSWORD}).
 """
 import os
 import sys
 import uuid
 
-from dmfixture import IODBC, UNIXODBC, DriverManagerFixture
+from dmfixture import IODBC, PRODUCT_DRIVER, UNIXODBC, DriverManagerFixture, read_service_env, service_keys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-DATA_DIR = os.path.join(HERE, "data", "zelvane")
-MESSAGES_DIR = os.path.join(os.path.dirname(os.path.dirname(HERE)), "src", "DSI", "Messages")
-DRIVER = "NorviaZelvane"
+DATA_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "zelvane")
 DSN = "ZelvaneService"
 
 
@@ -34,26 +31,13 @@ def fail(message, run=None, dm=None):
     sys.exit(1)
 
 
-def service_env():
-    directory = os.environ.get("ZELVANE_SERVICE_DIR")
-    if not directory:
-        fail("ZELVANE_SERVICE_DIR is not set: run through CTest (fixture zelvane_service)")
-    values = {}
-    with open(os.path.join(directory, "service.env"), encoding="utf-8") as f:
-        for line in f:
-            key, _, value = line.rstrip("\n").partition("=")
-            values[key] = value
-    return values
-
-
-def fixture(library, env, user):
+def fixture(library, messages, env, user):
     """The product driver and a data source for the service's main listener over TLS to "localhost" (the default
-    mode) with the test CA."""
+    mode) with the test CA, logging at its most detailed level."""
     dm = DriverManagerFixture()
-    dm.add_driver(DRIVER, library)
-    dm.add_dsn(DSN, DRIVER, Server="localhost", Port=env["ZELVANE_PORT"], Database=env["ZELVANE_DATABASE"],
-               UID=user, PWD=env["ZELVANE_PASSWORD"], SSLCertPath=env["ZELVANE_CA_FILE"])
-    dm.set_driver_settings(ERRORMESSAGESPATH=MESSAGES_DIR, LogLevel=6)
+    dm.add_product_driver(library, messages)
+    dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(env, UID=user))
+    dm.set_driver_settings(LogLevel=6)
     return dm
 
 
@@ -68,8 +52,8 @@ def check_log_holds_no(dm, secret):
 
 def run_client(dm, client, manager, data_file, **extra_env):
     sanitizer = {key: os.environ[key] for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS") if key in os.environ}
-    run = dm.run([client, "DSN=" + DSN, os.path.join(DATA_DIR, data_file)], manager, timeout=300,
-                 OVRIN_NORVIAZELVANE_ODBC_INI=dm.driver_ini, **sanitizer, **extra_env)
+    run = dm.run([client, "DSN=" + DSN, os.path.join(DATA_DIR, data_file)], manager, timeout=300, **sanitizer,
+                 **extra_env)
     print(run.output)
     if run.returncode != 0:
         fail(data_file + " runs as written", dm=dm)
@@ -81,21 +65,22 @@ def manager_of(client):
 
 
 def session_statements(log_path, marker):
-    """The statements PostgreSQL logged for the session whose application name holds the marker, in order."""
+    """The statements PostgreSQL logged for the session whose application name holds the marker, in order, from the
+    one naming it on (an earlier session of the same process number is left out)."""
     with open(log_path, encoding="utf-8", errors="replace") as f:
         lines = f.read().splitlines()
-    pid = next((line.split("]", 1)[0] + "]" for line in lines if "statement: " in line and marker in line), None)
-    if pid is None:
+    first = next((i for i, line in enumerate(lines) if "statement: " in line and marker in line), None)
+    if first is None:
         fail("no session named %s in the server's log" % marker)
-    return [line.split("statement: ", 1)[1] for line in lines if line.startswith(pid) and "statement: " in line]
+    pid = lines[first].split("]", 1)[0] + "]"
+    return [line.split("statement: ", 1)[1] for line in lines[first:] if line.startswith(pid) and "statement: " in line]
 
 
-def case_connection(library, client):
-    env = service_env()
+def case_connection(library, messages, env, client):
     # The first session of the file logs every statement it runs (zelvane_logged) and carries the marker as its
     # application name, so the transaction commands are seen on the server.
     marker = "connection-" + uuid.uuid4().hex[:12]
-    with fixture(library, env, "zelvane_logged") as dm:
+    with fixture(library, messages, env, "zelvane_logged") as dm:
         run_client(dm, client, manager_of(client), "connection.txt", ZELVANE_SESSION_MARKER=marker)
         check_log_holds_no(dm, env["ZELVANE_PASSWORD"])
     statements = [text.strip().rstrip(";") for text in session_statements(env["ZELVANE_PG_LOG"], marker)]
@@ -113,11 +98,10 @@ def case_connection(library, client):
     print("statements of the session:", statements)
 
 
-def case_unicode(library, client):
-    env = service_env()
+def case_unicode(library, messages, env, client):
     if not any(ord(c) > 127 for c in env.get("ZELVANE_UNICODE_PASSWORD", "")):
         fail("service.env has no non-ASCII ZELVANE_UNICODE_PASSWORD")
-    with fixture(library, env, env["ZELVANE_USER"]) as dm:
+    with fixture(library, messages, env, env["ZELVANE_USER"]) as dm:
         run_client(dm, client, manager_of(client), "connect_unicode.txt",
                    ZELVANE_UNICODE_PASSWORD=env["ZELVANE_UNICODE_PASSWORD"])
         check_log_holds_no(dm, env["ZELVANE_UNICODE_PASSWORD"])
@@ -126,5 +110,6 @@ def case_unicode(library, client):
 CASES = {"connection": case_connection, "unicode": case_unicode}
 
 if __name__ == "__main__":
-    CASES[sys.argv[2]](sys.argv[1], sys.argv[3])
+    library, messages, service, case, client = sys.argv[1:6]
+    CASES[case](library, messages, read_service_env(service), client)
     print("ok")
