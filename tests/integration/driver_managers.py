@@ -23,6 +23,7 @@ DSN = "Zelvane"
 # The keys that stand for secrets in these tests: the connections send them, the logs must not show them.
 PROXY_SECRET = "proxy-secret-8251"
 TOKEN_SECRET = "token-secret-8252"
+WRONG_PASSWORD = "wrong-password-8253"
 
 
 def check(condition, message, run=None, dm=None):
@@ -82,11 +83,11 @@ def fixture(library, messages, service, **dsn_keys):
     return dm
 
 
-def check_no_secrets(dm, service):
-    """The logs of every connection of the case: written, and without any secret."""
+def check_no_secrets(dm, service, *others):
+    """The logs of every connection of the case: written, and without any secret (the service's and others)."""
     log = dm.driver_log()
     check("Connect" in log, "the driver logged the connections", dm=dm)
-    for secret in service.secrets():
+    for secret in service.secrets() + list(others):
         check(secret not in log, "a secret in the driver's log: " + secret, dm=dm)
 
 
@@ -197,7 +198,7 @@ def case_keys(library, messages, service):
         ("Server empty", {"Server": ""}, ["[08001]", "missing or were not accepted: {[Servername]}"]),
         ("Database missing", {"Database": None}, ["[08001]", "missing or were not accepted: {[Database]}"]),
         ("Database empty", {"Database": ""}, ["[08001]", "missing or were not accepted: {[Database]}"]),
-        ("wrong password", {"PWD": "not-the-password"},
+        ("wrong password", {"PWD": WRONG_PASSWORD},
          ["[28P01]", "Could not connect to the server: [SQLState 28P01] ", "password authentication failed"]),
         ("identity login", {"Kelm": "1"}, ["(101014) The cloud-identity login (Kelm) is not available"]),
     ]
@@ -212,7 +213,7 @@ def case_keys(library, messages, service):
         run = isql_keys(dm, service, ProxyUid="proxy-user", ProxyPwd=PROXY_SECRET, web_identity_token=TOKEN_SECRET)
         check(connected("isql", run), "connects with proxy credentials but no proxy", run, dm)
         check("proxy-user" in dm.driver_log(), "the settings were logged", dm=dm)
-        check_no_secrets(dm, service)
+        check_no_secrets(dm, service, WRONG_PASSWORD)
 
 
 # Connects, then asks the server (as its superuser, through psql) for the session's pid and application name while
