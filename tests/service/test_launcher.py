@@ -49,13 +49,17 @@ def test_start_then_stop_leaves_nothing_behind(tmp_path, how):
                               "--lifetime", "300"], capture_output=True, text=True, timeout=180)
         assert out.returncode == 0, out.stderr
         env = dict(line.split("=", 1) for line in out.stdout.splitlines())
-        for key in ("ZELVANE_HOST", "ZELVANE_PORT", "ZELVANE_USER", "ZELVANE_PASSWORD", "ZELVANE_DATABASE"):
+        for key in ("ZELVANE_HOST", "ZELVANE_PORT", "ZELVANE_USER", "ZELVANE_PASSWORD", "ZELVANE_DATABASE",
+                    "ZELVANE_UNICODE_PASSWORD"):
             assert env[key]
-        assert (tmp_path / "service.env").read_text() == out.stdout
+        assert (tmp_path / "service.env").read_text(encoding="utf-8") == out.stdout
         info = zelvane_service.attach(tmp_path)
         with pgwire.Conn(env["ZELVANE_HOST"], int(env["ZELVANE_PORT"])) as c:
             c.login(env["ZELVANE_USER"], env["ZELVANE_PASSWORD"], database=env["ZELVANE_DATABASE"])
             assert c.scalar("SELECT 1") == "1"
+        # The non-ASCII password survives service.env and the launcher's output.
+        with pgwire.Conn(env["ZELVANE_HOST"], int(env["ZELVANE_PORT"])) as c:
+            c.login("zelvane_unicode", env["ZELVANE_UNICODE_PASSWORD"], database=env["ZELVANE_DATABASE"])
 
         pids = [info["pid"], info["front_pid"], info["postgres_pid"]]
         addresses = listening_addresses(pids)

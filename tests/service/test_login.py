@@ -41,6 +41,22 @@ def test_digest_with_wrong_password_is_refused(connect):
     assert e.value.sqlstate == "28P01"
 
 
+@pytest.mark.parametrize("password, accepted", [
+    (lambda s: s["unicode_password"], True),                       # its UTF-8 bytes are what the digest covers
+    (lambda s: s["unicode_password"].replace("€", "E"), False),    # one character folded to ASCII
+    (lambda s: s["password"], False),                              # the shared test password is not its own
+    (lambda s: s["unicode_password"].encode().decode("latin-1"), False),  # the UTF-8 bytes read as Latin-1
+], ids=["own", "folded", "shared", "latin-1"])
+def test_non_ascii_password_of_zelvane_unicode(service, connect, password, accepted):
+    assert any(ord(c) > 127 for c in service["unicode_password"])
+    if accepted:
+        assert connect("zelvane_unicode", password(service)).scalar("SELECT current_user") == "zelvane"
+    else:
+        with pytest.raises(pgwire.ServerError) as e:
+            connect("zelvane_unicode", password(service))
+        assert e.value.sqlstate == "28P01"
+
+
 def test_digest_nonces_are_fresh(service, connect):
     first, second = connect("zelvane").digest_request, connect("zelvane").digest_request
     assert first[1] == second[1] and first[2] != second[2]  # same salt, new server nonce

@@ -37,6 +37,7 @@ DATABASE = "zelvane"
 VENDOR_PARAMETERS = ("client_protocol_version", "driver_version", "os_version", "plugin_name", "idp_type",
                      "provider_name")
 PR_SET_PDEATHSIG = 1
+UNICODE_PASSWORD_PREFIX = "pässwörd€"  # zelvane_unicode's password: this and a random suffix
 
 
 @dataclass
@@ -51,10 +52,12 @@ class User:
     datashare: bool = False
     faults: str = ""               # fault switches, "name[=value],..."
     log_statements: bool = False   # its role logs every statement (log_statement = all) to ZELVANE_PG_LOG
+    password: str = ""             # its own password at the front ("" = the one test password)
 
 
-def default_users(token):
-    """The standing users: one per login path and one per fault switch, all with the one test password."""
+def default_users(token, unicode_password=""):
+    """The standing users: one per login path and one per fault switch, all with the one test password but
+    zelvane_unicode, whose password at the front is non-ASCII (the role behind it is the main one)."""
     main = "zelvane"
     users = [
         User(main, pg_method="scram-sha-256", tokens=(token,)),
@@ -73,6 +76,7 @@ def default_users(token):
         User("zelvane_armed", pg_user=main),  # for faults armed per connection through the control port
         # A role of its own whose every statement PostgreSQL logs, so a test reads what its session sent.
         User("zelvane_logged", pg_method="scram-sha-256", log_statements=True),
+        User("zelvane_unicode", pg_user=main, password=unicode_password),
         User("fault_auth_length", pg_user=main, faults="auth_length_2001"),
         User("fault_digest_alg1", pg_user=main, faults="digest_algorithm=1"),
         User("fault_digest_alg2", pg_user=main, faults="digest_algorithm=2"),
@@ -299,8 +303,9 @@ class Service:
             lines.append(f"proxy name=proxy_{mode} port=0 mode={mode} hold={PROXY_SILENCE_SECONDS}")
         for u in users:
             salt = secrets.token_bytes(16)
+            own = u.password or password
             line = (f"user name={u.name} pg_user={u.pg_user} pg_password={password} request={u.request} "
-                    f"salt={salt.hex()} verifier={digest_verifier(password, salt).hex()} version={u.version}")
+                    f"salt={salt.hex()} verifier={digest_verifier(own, salt).hex()} version={u.version}")
             if u.tokens:
                 line += " tokens=" + ",".join(u.tokens)
             if u.datashare:
@@ -348,7 +353,9 @@ class Service:
             password = "zv-" + secrets.token_hex(12)
             token = "zvt-" + secrets.token_hex(16)
             jwt_key = secrets.token_hex(32)
-            users = default_users(token)
+            # Non-ASCII in both 2-byte (ä, ö) and 3-byte (€) UTF-8 forms.
+            unicode_password = UNICODE_PASSWORD_PREFIX + secrets.token_hex(6)
+            users = default_users(token, unicode_password)
             make_certificates(self.runtime / "certs")
             self._start_postgres(users, password)
             ports = self._start_front(users, password, jwt_key)
@@ -358,6 +365,7 @@ class Service:
         certs = self.runtime / "certs"
         self.info = {
             "host": HOST, "port": ports["listener"]["main"], "user": "zelvane", "password": password,
+            "unicode_password": unicode_password,
             "database": DATABASE, "token": token, "jwt_key": jwt_key,
             "listeners": ports["listener"], "proxies": {k[len("proxy_"):]: v for k, v in ports["proxy"].items()},
             "proxy_silence_seconds": PROXY_SILENCE_SECONDS, "control_port": ports["control"], "record_file": str(self.runtime / "record.jsonl"),
@@ -386,7 +394,8 @@ class Service:
 def env_lines(info, service_json=None):
     """KEY=VALUE lines: the connection parameters first, then the other ports and files."""
     env = {"ZELVANE_HOST": info["host"], "ZELVANE_PORT": info["port"], "ZELVANE_USER": info["user"],
-           "ZELVANE_PASSWORD": info["password"], "ZELVANE_DATABASE": info["database"],
+           "ZELVANE_PASSWORD": info["password"], "ZELVANE_UNICODE_PASSWORD": info["unicode_password"],
+           "ZELVANE_DATABASE": info["database"],
            "ZELVANE_TOKEN": info["token"], "ZELVANE_CA_FILE": info["ca_file"], "ZELVANE_CRL_FILE": info["crl_file"],
            "ZELVANE_CONTROL_PORT": info["control_port"], "ZELVANE_RECORD_FILE": info["record_file"],
            "ZELVANE_PG_PORT": info["pg"]["port"], "ZELVANE_PG_SOCKET_DIR": info["pg"]["socket_dir"],
@@ -487,7 +496,7 @@ def cmd_run(a):
         Path(service_json).parent.mkdir(parents=True, exist_ok=True)
         if directory:
             (directory / "service.pid").write_text(f"{os.getpid()}\n")
-            (directory / "service.env").write_text(env_lines(info, service_json))
+            (directory / "service.env").write_text(env_lines(info, service_json), encoding="utf-8")
         tmp = service_json + ".tmp"
         Path(tmp).write_text(json.dumps(info, indent=1))
         os.replace(tmp, service_json)  # its appearance says "ready"
@@ -540,7 +549,8 @@ def cmd_start(a):
             sys.stderr.write((directory / "service.log").read_text()[-3000:])
             return 1
         time.sleep(0.1)
-    sys.stdout.write((directory / "service.env").read_text())
+    sys.stdout.buffer.write((directory / "service.env").read_bytes())
+    sys.stdout.flush()
     return 0
 
 
@@ -581,6 +591,7 @@ def main(argv=None):
     stop = sub.add_parser("stop", help="stop a service started with start --dir")
     stop.add_argument("--dir", required=True)
     a = p.parse_args(argv)
+    sys.stdout.reconfigure(encoding="utf-8")  # service.env holds a non-ASCII password, whatever the locale
     if os.geteuid() != 0 and a.command != "stop":
         print("zelvane-service: run as root (PostgreSQL is started as the postgres user)", file=sys.stderr)
         return 1

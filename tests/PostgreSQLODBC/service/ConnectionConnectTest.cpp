@@ -141,6 +141,30 @@ TEST_F(ConnectionConnect, DefaultModeAndTheRecordedAnswers)
     EXPECT_EQ(1u, m_connection->GetProperty(DSI::DSI_CONN_CONNECTION_DEAD)->GetUInt32Value());
 }
 
+// The connection-dead attribute of a connected object follows its session: alive after the connect, dead once the
+// service cut the session in the middle of a result.
+TEST_F(ConnectionConnect, DeadAfterTheServiceCutTheSession)
+{
+    DSI::DSIConnSettingRequestMap keys = Keys();
+    keys[ovrin_wstring(L"UID")] = Support::Variant(ovrin_wstring(L"fault_close_mid_result"));
+    m_connection->Connect(keys);
+    EXPECT_EQ(0u, m_connection->GetProperty(DSI::DSI_CONN_CONNECTION_DEAD)->GetUInt32Value());
+    VUDClient& client = *Connection().GetClient();
+    std::vector<DSI::IParameterSource*> none;
+    client.ExecuteDirect("SELECT generate_series(1, 5)", none, 1);
+    try
+    {
+        client.GetNextResult(1);
+        ADD_FAILURE() << "the cut went unnoticed";
+    }
+    catch (const Support::ErrorException& e)
+    {
+        EXPECT_EQ("08S01", Describe(e).state);
+    }
+    EXPECT_EQ(1u, m_connection->GetProperty(DSI::DSI_CONN_CONNECTION_DEAD)->GetUInt32Value());
+    m_connection->Disconnect();
+}
+
 // Transactions through the connection: a COMMIT after a failed statement reports 25S03.
 TEST_F(ConnectionConnect, CommitAfterAFailedStatement)
 {

@@ -108,6 +108,21 @@ void format_quoted(const char* data, size_t length, struct Text* out);
 /* The SQLSTATEs of a handle's records after a call, as the result line prints them: "ERROR HY008". */
 void format_result(SQLRETURN rc, SQLSMALLINT handle_type, SQLHANDLE handle, struct Text* out);
 
+/* A command that cannot run as written (bad arguments): prints why and fails the file. For command functions. */
+#define FAIL(...)                                                                                                      \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        text_printf(out, "client error: " __VA_ARGS__);                                                                \
+        result->failed = 1;                                                                                            \
+        return;                                                                                                        \
+    } while (0)
+#define UNUSED_ARGUMENTS (void)count, (void)tokens, (void)rest, (void)out
+
+static inline int succeeded(SQLRETURN rc)
+{
+    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+}
+
 /* Commands: each gets the session, its tokens (tokens[0] the command), the raw text after the command word, and
    appends its output lines to out; the return is the ODBC return code the result line reports, with the handle
    whose records it reads. */
@@ -123,8 +138,12 @@ typedef void CommandFunction(struct Session* session, int count, char** tokens, 
 /* Runs the named command; returns -1 for an unknown command. */
 int run_command(struct Session* session, int count, char** tokens, const char* rest, struct Text* out,
                 struct CommandResult* result);
-/* The fetching commands (ClientFetch.c), found by name; NULL when the name is none of them. */
+/* The fetching commands (ClientFetch.c) and those of connections, information and attributes (ClientConnection.c),
+   found by name; NULL when the name is none of them. */
 CommandFunction* find_fetch_command(const char* name, int* min_tokens);
+CommandFunction* find_connection_command(const char* name, int* min_tokens);
+/* The result's handle is the connection. */
+void use_dbc(struct Session* session, struct CommandResult* result);
 /* Releases the column and parameter buffers. */
 void release_bindings(struct Session* session);
 void session_close(struct Session* session);

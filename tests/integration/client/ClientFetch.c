@@ -6,19 +6,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#define FAIL(...)                                                                                                      \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        text_printf(out, "client error: " __VA_ARGS__);                                                                \
-        result->failed = 1;                                                                                            \
-        return;                                                                                                        \
-    } while (0)
-
-static int succeeded(SQLRETURN rc)
-{
-    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
-}
-
 static size_t column_buffer_size(SQLSMALLINT c_type, SQLLEN length)
 {
     size_t fixed = value_size(c_type, "");

@@ -5,9 +5,13 @@
    a difference (at most 100), or 101 when the client cannot start. */
 #include "Client.h"
 
+#include <regex.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+
+/* Marks an expected output line that is a pattern ("=~ <pattern>" in the file). */
+#define PATTERN_MARK '\x01'
 
 struct Entry
 {
@@ -72,8 +76,15 @@ static int read_script(const char* path, struct Script* script)
                 fclose(file);
                 return -1;
             }
-            char* text = line[1] == ' ' ? line + 2 : line + 1;
+            int pattern = line[1] == '~';
+            char* text = line + 1 + pattern;
+            text += *text == ' ';
             struct Text* output = &script->entries[script->count - 1].output;
+            if (pattern)
+            {
+                const char mark = PATTERN_MARK;
+                text_append(output, &mark, 1);
+            }
             text_append(output, text, strlen(text));
             text_append(output, "\n", 1);
             continue;
@@ -199,9 +210,76 @@ static void print_block(const char* title, const char* text)
     {
         const char* end = strchr(line, '\n');
         size_t n = end ? (size_t)(end - line) : strlen(line);
-        printf("%s= %.*s\n", title ? "      " : "", (int)n, line);
+        int pattern = *line == PATTERN_MARK;
+        printf("%s=%s %.*s\n", title ? "      " : "", pattern ? "~" : "", (int)(n - (size_t)pattern), line + pattern);
         line = end ? end + 1 : NULL;
     }
+}
+
+/* The command with each ${NAME} replaced by the environment variable NAME; -1 (and the name in out) when one is not
+   set. */
+static int expand_variables(const char* command, struct Text* out)
+{
+    for (const char* p = command; *p;)
+    {
+        const char* start = strstr(p, "${");
+        const char* end = start ? strchr(start + 2, '}') : NULL;
+        if (!end)
+        {
+            text_append(out, p, strlen(p));
+            break;
+        }
+        text_append(out, p, (size_t)(start - p));
+        char name[256];
+        snprintf(name, sizeof(name), "%.*s", (int)(end - start - 2), start + 2);
+        const char* value = getenv(name);
+        if (!value)
+        {
+            text_clear(out);
+            text_append(out, name, strlen(name));
+            return -1;
+        }
+        text_append(out, value, strlen(value));
+        p = end + 1;
+    }
+    text_append(out, "", 0);
+    return 0;
+}
+
+/* Whether the output lines are those expected: equal, or matching a pattern line (a POSIX extended regular
+   expression over the whole line). */
+static int output_matches(const char* wanted, const char* got)
+{
+    while (*wanted && *got)
+    {
+        size_t wanted_length = strcspn(wanted, "\n"), got_length = strcspn(got, "\n");
+        if (*wanted == PATTERN_MARK)
+        {
+            char* pattern = malloc(wanted_length + 4);
+            snprintf(pattern, wanted_length + 4, "^(%.*s)$", (int)(wanted_length - 1), wanted + 1);
+            char* line = strndup(got, got_length);
+            regex_t compiled;
+            int compiled_ok = regcomp(&compiled, pattern, REG_EXTENDED | REG_NOSUB) == 0;
+            int matched = compiled_ok && regexec(&compiled, line, 0, NULL, 0) == 0;
+            if (compiled_ok)
+            {
+                regfree(&compiled);
+            }
+            free(pattern);
+            free(line);
+            if (!matched)
+            {
+                return 0;
+            }
+        }
+        else if (wanted_length != got_length || strncmp(wanted, got, got_length) != 0)
+        {
+            return 0;
+        }
+        wanted += wanted_length + (wanted[wanted_length] == '\n');
+        got += got_length + (got[got_length] == '\n');
+    }
+    return !*wanted && !*got;
 }
 
 /* Runs one file in a session of its own; returns the number of commands that differed. */
@@ -225,19 +303,26 @@ static int run_file(const char* path, const char* connection, int print_only)
         return 1;
     }
     int failures = 0;
-    struct Text out = {0}, result_line = {0};
+    struct Text out = {0}, result_line = {0}, command = {0};
     for (int i = 0; i < script.count; ++i)
     {
         struct Entry* entry = &script.entries[i];
-        char* storage = malloc(strlen(entry->command) + 1);
+        text_clear(&command);
+        int expanded = expand_variables(entry->command, &command);
+        char* storage = malloc(command.length + 1);
         char* tokens[MAX_TOKENS];
-        int count = tokenize(entry->command, storage, tokens);
-        const char* rest = entry->command + strcspn(entry->command, " \t");
+        int count = tokenize(command.data, storage, tokens);
+        const char* rest = command.data + strcspn(command.data, " \t");
         rest += strspn(rest, " \t");
         struct CommandResult result;
         text_clear(&out);
         text_clear(&result_line);
-        if (run_command(&session, count, tokens, rest, &out, &result) != 0)
+        if (expanded != 0)
+        {
+            text_printf(&out, "client error: the environment variable %s is not set", command.data);
+            result.failed = 1;
+        }
+        else if (run_command(&session, count, tokens, rest, &out, &result) != 0)
         {
             text_printf(&result_line, "unknown command");
             result.failed = 1;
@@ -254,12 +339,12 @@ static int run_file(const char* path, const char* connection, int print_only)
             printf("%s -> %s\n", entry->command, result.failed ? got : got_result);
             print_block(NULL, got);
         }
-        else if (result.failed || strcmp(got_result, entry->expected) != 0 || strcmp(got, wanted) != 0)
+        else if (result.failed || strcmp(got_result, entry->expected) != 0 || !output_matches(wanted, got))
         {
             ++failures;
             printf("%s:%d: %s\n", path, entry->line, entry->command);
             printf("    result: wanted %s, got %s\n", entry->expected, result.failed ? got : got_result);
-            if (!result.failed && strcmp(got, wanted) != 0)
+            if (!result.failed && !output_matches(wanted, got))
             {
                 print_block("wanted", wanted);
                 print_block("got", got);
@@ -270,6 +355,7 @@ static int run_file(const char* path, const char* connection, int print_only)
     printf("%s: %d commands, %d differ\n", path, script.count, failures);
     free(out.data);
     free(result_line.data);
+    free(command.data);
     session_close(&session);
     free_script(&script);
     return failures;
