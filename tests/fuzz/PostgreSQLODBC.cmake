@@ -20,3 +20,8 @@ ovrin_add_fuzz_target(vud_replacer
 ovrin_add_fuzz_target(vud_connect_keys
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/PostgreSQLODBC/ConnectKeysFuzz.cpp"
   LINKS OvrinPostgreSQLODBCFuzzSeams OvrinPostgreSQLODBC)
+
+# Any text through the statement scanner and the multi-row INSERT batcher.
+ovrin_add_fuzz_target(vud_query_parser
+  SOURCE "${CMAKE_CURRENT_LIST_DIR}/PostgreSQLODBC/QueryParserFuzz.cpp"
+  LINKS OvrinPostgreSQLODBCFuzzSeams OvrinPostgreSQLODBC)
