@@ -60,10 +60,14 @@ bool VUDInsertBatcher::Plan(const Support::ovrin_wstring& in_statement, std::uin
     m_head.assign(text, open);
     m_row.assign(text + open, close - open + 1);
 
-    // Every marker of the statement must sit in the row, or the repeated rows would not carry the sets.
+    // Every marker of the statement must sit in the row, or the repeated rows would not carry the sets: one row
+    // more must add exactly the statement's markers.
     m_replacer.Reset();
     m_escaper.Apply(m_replacer, ToWString(m_head + m_row));
-    if (m_replacer.GetNumParams() != in_numParams)
+    const std::uint32_t once = m_replacer.GetNumParams();
+    m_replacer.Reset();
+    m_escaper.Apply(m_replacer, ToWString(m_head + m_row + u"," + m_row));
+    if (once != in_numParams || m_replacer.GetNumParams() != 2 * in_numParams)
         return false;
 
     m_numParams = in_numParams;
