@@ -2,6 +2,7 @@
 // statuses the server's answer gives the sets, and the values sent while declare-and-fetch reading is on.
 #include "DSI/IParameterSet.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
+#include "PostgreSQLODBC/DataEngine/VUDInsertBatcher.h"
 #include "PostgreSQLODBC/service/ClientServiceSupport.h"
 #include "PostgreSQLODBC/support/FakeParameterSource.h"
 #include "PostgreSQLODBC/support/FakeResultSet.h"
@@ -196,5 +197,63 @@ TEST_F(ClientMultiRow, ValuesAreSentWithDeclareAndFetchOn)
     m_client->SetDeclareFetch(false, 3);
     m_client->FinishExecution(3);
     EXPECT_EQ((std::vector<std::string>{"one|1", "two|2"}), Rows(4));
+}
+
+// A single-row INSERT of 3 markers with 25,000 sets, batched and sent: three statements of 10922, 10922 and 3156
+// rows (the first with 32766 markers in one message), every set successful and stored once, in order.
+TEST_F(ClientMultiRow, ThreeMarkersTwentyFiveThousandSetsInThreeStatements)
+{
+    const std::string table = m_table + "_3";
+    ASSERT_EQ(nullptr, m_client->ExecuteDirect("CREATE TEMP TABLE " + table + " (a text, b text, c text)", 2, true));
+    m_client->FinishExecution(2);
+
+    constexpr std::size_t SETS = 25000;
+    TextSets sets;
+    for (std::size_t i = 0; i < SETS; ++i)
+    {
+        sets.sets.emplace_back();
+        for (std::uint16_t column = 1; column <= 3; ++column)
+        {
+            m_sources.emplace_back(
+                new FakeParameterSource(SQL_VARCHAR, column, m_factory.CreateNewSqlTypeMetadata(SQL_VARCHAR)));
+            m_sources.back()->SetBytes(std::to_string(i) + "." + std::to_string(column));
+            sets.sets.back().sources.push_back(m_sources.back().get());
+        }
+    }
+    VUDInsertBatcher batcher;
+    ASSERT_TRUE(batcher.Plan(ovrin_wstring("INSERT INTO " + table + " VALUES (?, ?, ?)"), 3, SETS));
+    ASSERT_EQ(3u, batcher.GetBatchCount());
+    Statuses statuses(SETS);
+    std::vector<std::uint64_t> counts;
+    std::int32_t execution = 3;
+    for (std::uint64_t i = 0; i < batcher.GetBatchCount(); ++i, ++execution)
+    {
+        const VUDInsertBatcher::Batch batch = batcher.MakeBatch(i);
+        VUDResultSetPtr result = m_client->ExecuteDirect(batch.text, static_cast<std::uint16_t>(batch.markers),
+                                                         static_cast<std::uint16_t>(batch.rows), batch.firstSet, &sets,
+                                                         &statuses, execution);
+        ASSERT_TRUE(result);
+        counts.push_back(VUDResultSetSeam::GetRowCount(*result));
+        result.reset();
+        m_client->DiscardPendingResults(execution);
+        m_client->FinishExecution(execution);
+    }
+    EXPECT_EQ((std::vector<std::uint64_t>{10922, 10922, 3156}), counts);
+    for (std::size_t set = 1; set <= SETS; ++set)
+        ASSERT_EQ(DSI::DSI_PARAMSET_SUCCESS, statuses.values[set]) << set;
+
+    VUDResultSetPtr check =
+        m_client->ExecuteDirect("SELECT count(*), count(DISTINCT a), min(a::numeric), max(c::numeric), "
+                                "bool_and(split_part(a, '.', 1) = split_part(c, '.', 1)) FROM " +
+                                    table,
+                                execution, false);
+    ASSERT_TRUE(check);
+    std::vector<std::string> cells;
+    for (int c = 0; c < PQnfields(check->result); ++c)
+        cells.push_back(PQgetvalue(check->result, 0, c));
+    check.reset();
+    m_client->DiscardPendingResults(execution);
+    m_client->FinishExecution(execution);
+    EXPECT_EQ((std::vector<std::string>{"25000", "25000", "0.1", "24999.3", "t"}), cells);
 }
 } // namespace client_multi_row_test
