@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DriverSupport/TaskCompletionCounter.h"
+#include "Support/Assertions.h"
 #include "Support/AutoVector.h"
 #include "Support/PlatformAbstraction/Threading/SynchronousQueue.h"
 #include "Support/PlatformAbstraction/Threading/Thread.h"
@@ -74,6 +75,14 @@ public:
     /// counts as failed with the queue's failure. Needs at least one worker for a round of at least one task.
     void Run(std::vector<T*>&& in_tasks)
     {
+        if (m_workers.empty() && !in_tasks.empty())
+        {
+            // No worker would ever run them: refuse rather than wait for ever.
+            for (T* task : in_tasks)
+                delete task;
+            in_tasks.clear();
+            OVRIN_ASSERT(!m_workers.empty());
+        }
         m_counter.SetPendingCount(static_cast<std::uint32_t>(in_tasks.size()));
         for (std::size_t i = 0; i < in_tasks.size(); ++i)
         {

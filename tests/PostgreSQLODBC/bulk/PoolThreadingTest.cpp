@@ -144,6 +144,16 @@ TEST(SizeBoundedThreadPool, WorkersLiveExactlyAsLongAsThePool)
     }
 }
 
+// A pool without workers refuses a round of tasks instead of waiting for ever; a round of none runs.
+TEST(SizeBoundedThreadPool, NoWorkersRefusesTasks)
+{
+    SizeBoundedThreadPool<SumTask> pool(0);
+    std::atomic<long> total{0};
+    pool.Run({});
+    EXPECT_THROW(pool.Run({new SumTask{&total, 1}}), std::runtime_error);
+    EXPECT_EQ(0, total.load());
+}
+
 // Failing tasks are counted and do not end their worker: with one worker, a round of failures is rethrown (the
 // first in queue order) and the next rounds still run every task.
 TEST(SizeBoundedThreadPool, AFailingTaskKeepsItsWorker)
