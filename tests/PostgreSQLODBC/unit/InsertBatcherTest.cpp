@@ -61,10 +61,11 @@ TEST(VUDInsertBatcher, WhichExecutionsAreBatched)
         {"INSERT INTO t VALUES (?) RETURNING (id)", 1, 3, 0},             // a trailing clause with parentheses
         {"INSERT INTO t VALUES (?) ON CONFLICT (a) DO NOTHING", 1, 3, 0}, // ON CONFLICT would be dropped
         {"INSERT INTO t VALUES (?) ON CONFLICT DO NOTHING", 1, 3, 0},
-        {"INSERT INTO t VALUES (?, ';', ',') ;", 1, 3, 1},      // ';' and ',' in literals, final ';'
-        {"INSERT INTO t VALUES (? /* ) , ; */) -- x", 1, 3, 1}, // and in comments
-        {"INSERT INTO t VALUES ({fn UCASE(?)})", 1, 3, 1},      // escapes rewritten first
-        {"INSERT INTO t VALUES (?, ?)", 3, 3, 0},               // markers outside the row
+        {"INSERT INTO t VALUES (?, ';', ',') ;", 1, 3, 1},                 // ';' and ',' in literals, final ';'
+        {"INSERT INTO t VALUES (? /* ) , ; */) -- x", 1, 3, 1},            // and in comments
+        {"INSERT INTO t VALUES ({fn UCASE(?)})", 1, 3, 1},                 // escapes rewritten first
+        {"INSERT INTO t VALUES (?, ?)", 3, 3, 0},                          // markers outside the row
+        {"INSERT INTO t VALUES (?, INSERT INTO t VALUES (?, ?)", 3, 3, 0}, // a marker before the row
     };
     VUDInsertBatcher batcher;
     for (const Case& c : cases)
