@@ -20,3 +20,8 @@ ovrin_add_fuzz_target(vud_connect_keys
 ovrin_add_fuzz_target(vud_server_text
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/PostgreSQLODBC/ServerTextFuzz.cpp"
   LINKS OvrinPostgreSQLODBC)
+
+# Any text through the statement scanner and the multi-row INSERT batcher.
+ovrin_add_fuzz_target(vud_query_parser
+  SOURCE "${CMAKE_CURRENT_LIST_DIR}/PostgreSQLODBC/QueryParserFuzz.cpp"
+  LINKS OvrinPostgreSQLODBC)

@@ -21,6 +21,8 @@ namespace DSI
 {
 class DSIColumnMetadata;
 class IParameterManager;
+class IParameterSetIter;
+class IParameterSetStatusSet;
 class IParameterSource;
 enum DSIParameterType : std::int32_t;
 } // namespace DSI
@@ -105,6 +107,17 @@ public:
     /// only they, and procedure argument types set for this execution, change the declared types.
     void ExecuteDirect(const std::string& in_sql, std::vector<DSI::IParameterSource*>& in_params,
                        std::int32_t in_executionNumber, const std::vector<Oid>& in_typeHints = {});
+
+    /// Sends one statement carrying the parameters of in_setCount consecutive sets (the next ones of in_sets),
+    /// in_totalParams in all, then reads its first result and gives the sets in_firstSetIndex + 1 to
+    /// in_firstSetIndex + in_setCount the status it earned: success when the server completed the command, error
+    /// otherwise. Returns that result wrapped (null when the server sent none); the later results stay pending. A
+    /// failed send throws "VUDExecuteError" with no status set; an error result throws it after the statuses
+    /// (pending results drained, lock freed). Sets that carry more parameters than in_totalParams raise the
+    /// assertion exception before anything is sent.
+    VUDResultSetPtr ExecuteDirect(const std::string& in_sql, std::uint16_t in_totalParams, std::uint16_t in_setCount,
+                                  std::uint64_t in_firstSetIndex, DSI::IParameterSetIter* in_sets,
+                                  DSI::IParameterSetStatusSet* in_statuses, std::int32_t in_executionNumber);
 
     /// Sends a transaction command outside the execution lock and reads its results; whatever an execution still
     /// had pending is dropped first.

@@ -1,0 +1,168 @@
+// VUDQueryParser: statement counts, the VALUES row of an INSERT and the text the scanner skips.
+#include "PostgreSQLODBC/DataEngine/VUDQueryParser.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Ovrin::PostgreSQLODBC::VUDQueryParser;
+using Ovrin::Support::ovrin_wstring;
+
+namespace query_parser_test
+{
+struct ParseCase
+{
+    const char* sql;
+    unsigned count;  // statements counted
+    bool values;     // an INSERT with VALUES
+    bool multiple;   // more than one row (or a nested parenthesis before a comma)
+    const char* row; // the text from the row's "(" to its ")", "" when unset
+    bool wholeTail;  // the row closes its own "(" and only fill follows it
+};
+
+std::string RowOf(const VUDQueryParser& in_parser, const std::u16string& in_text)
+{
+    const int open = in_parser.GetIndexOfFirstOpenBracketAfterInsertValues();
+    const int close = in_parser.GetIndexOfFirstCloseBracketAfterInsertValues();
+    if (open < 0 || close < open)
+        return "";
+    const std::u16string row =
+        in_text.substr(static_cast<std::size_t>(open), static_cast<std::size_t>(close - open + 1));
+    return std::string(row.begin(), row.end());
+}
+
+// Every line is one statement text and everything the scanner finds in it.
+TEST(VUDQueryParser, FindingsTable)
+{
+    const std::vector<ParseCase> cases = {
+        // single-row INSERTs
+        {"INSERT INTO t VALUES (?, ?)", 1, true, false, "(?, ?)", true},
+        {"insert into t (a, b) values (?, ?);", 1, true, false, "(?, ?)", true},           // lower case, final ';'
+        {"INSERT INTO t VALUES (?, ?) ; -- done\n", 1, true, false, "(?, ?)", true},       // blanks, ';' and a comment
+        {"INSERT INTO t VALUES (?, ?) /* c */ ;", 1, true, false, "(?, ?)", true},         // a block comment after
+        {"INSERT INTO t VALUES (?, lower(?))", 1, true, false, "(?, lower(?))", true},     // call as the last value
+        {"INSERT INTO t VALUES (?, ';', ',')", 1, true, false, "(?, ';', ',')", true},     // ';' ',' in literals
+        {"INSERT INTO t VALUES (?, E'a\\';,b')", 1, true, false, "(?, E'a\\';,b')", true}, // escaped quote
+        {"INSERT INTO t VALUES (? /* ; , ) */, ?)", 1, true, false, "(? /* ; , ) */, ?)", true}, // comment in row
+        {"INSERT INTO t VALUES (?, ? -- ), ;\n)", 1, true, false, "(?, ? -- ), ;\n)", true},     // line comment
+        {"INSERT INTO \"a;b,(\" VALUES (?)", 1, true, false, "(?)", true},                       // quoted name
+        {"INSERT INTO [a;)] VALUES (?)", 1, true, false, "(?)", true},                           // bracketed name
+        {"INSERT INTO \"VALUES\" VALUES (?)", 1, true, false, "(?)", true},                      // quoted keyword
+        // not batchable
+        {"INSERT INTO t VALUES (?, ?), (?, ?)", 1, true, true, "(?, ?)", false},             // two rows
+        {"INSERT INTO t VALUES (?, f(?), ?)", 1, true, true, "(?, f(?)", false},             // nested ')' then ','
+        {"INSERT INTO t SELECT ?, ?", 1, false, false, "", false},                           // INSERT ... SELECT
+        {"INSERT INTO t VALUES (SELECT 1)", 1, false, false, "", false},                     // SELECT inside VALUES
+        {"INSERT INTO t DEFAULT VALUES", 1, false, false, "", false},                        // DEFAULT VALUES
+        {"INSERT INTO t VALUES (?, DEFAULT)", 1, false, false, "", false},                   // DEFAULT in the row
+        {"UPDATE t SET a = ? WHERE b = ?", 1, false, false, "", false},                      // not an INSERT
+        {"INSERT INTO t VALUES (?); INSERT INTO t VALUES (?)", 2, true, false, "(?)", true}, // two: the count refuses
+        {"INSERT INTO t VALUES (?) RETURNING id", 1, true, false, "(?)", false},             // text after the row
+        {"INSERT INTO t VALUES (?) RETURNING (id)", 1, true, false, "(?) RETURNING (id)", false}, // ')' after
+        {"INSERT INTO t VALUES (?) ON CONFLICT (a) DO NOTHING", 1, true, false, "(?) ON CONFLICT (a)", false},
+        {"INSERT INTO t VALUES (?, ?", 1, true, false, "", false}, // row never closed
+        {"INSERT INTO t VALUES ?", 1, true, false, "", false},     // no row
+        // statement counts
+        {"SELECT 1", 1, false, false, "", false},
+        {"SELECT 1;", 1, false, false, "", false},  // a final ';' counts nothing
+        {"SELECT 1;;", 2, false, false, "", false}, // ';' right after ';'
+        {"SELECT 1; SELECT 2", 2, false, false, "", false},
+        {"SELECT 1; SELECT 2;", 2, false, false, "", false},
+        {";", 1, false, false, "", false},
+        {";;;", 3, false, false, "", false},
+        {"", 1, false, false, "", false},
+        {"SELECT ';' -- ;\n /* ; */ \"a;\" [;] E'\\';'", 1, false, false, "", false}, // ';' in every skipped form
+        {"SELECT 'a' -- no end ; SELECT 2", 1, false, false, "", false},              // a line comment to the end
+        {"SELECT 1; /* x */", 1, false, false, "", false}, // a comment after the last ';' is no statement
+        {"SELECT 1; -- x", 1, false, false, "", false},
+        // unclosed quotes and comments skip only their opening character
+        {"SELECT 'a; SELECT 2", 2, false, false, "", false},
+        {"SELECT \"a; SELECT 2", 2, false, false, "", false},
+        {"SELECT /*/ ; */ x", 2, false, false, "", false},           // "/*/" opens no comment
+        {"SELECT /**/ ; x", 2, false, false, "", false},             // "/**/" is a whole comment
+        {"SELECT 1; 2", 1, false, false, "", false},                 // digits are skipped: no second statement
+        {"SELECT E'a\\'; SELECT 2", 2, false, false, "", false},     // unclosed E-string ends at its escaped quote
+        {"SELECT E'a\\'; SELECT 'b\\'", 1, false, false, "", false}, // a closed one runs past escaped quotes
+        // keywords glued to digits or names are no keywords
+        {"1INSERT INTO t VALUES (?)", 1, false, false, "", false},
+        {"SELECT 1; _INSERT VALUES (?)", 2, false, false, "", false},
+    };
+    VUDQueryParser parser;
+    for (const ParseCase& c : cases)
+    {
+        const std::string sql = c.sql;
+        parser.ProcessStatement(ovrin_wstring::CreateFromUTF8(sql));
+        const std::u16string text(sql.begin(), sql.end());
+        EXPECT_EQ(c.count, parser.GetQueryCount()) << sql;
+        EXPECT_EQ(c.values, parser.IsInsertWithValuesStatement()) << sql;
+        EXPECT_EQ(c.multiple, parser.IsInsertWithValuesWithMultipleRows()) << sql;
+        EXPECT_EQ(c.row, RowOf(parser, text)) << sql;
+        EXPECT_EQ(c.wholeTail, parser.IsRowTheWholeTail()) << sql;
+    }
+}
+
+TEST(VUDQueryParser, NothingAnalysedCountsOne)
+{
+    VUDQueryParser parser;
+    EXPECT_EQ(1u, parser.GetQueryCount());
+    EXPECT_FALSE(parser.IsInsertWithValuesStatement());
+    EXPECT_EQ(-1, parser.GetIndexOfFirstOpenBracketAfterInsertValues());
+    EXPECT_EQ(-1, parser.GetIndexOfFirstCloseBracketAfterInsertValues());
+}
+
+// Each analysis starts afresh: findings of an INSERT do not survive into the next text.
+TEST(VUDQueryParser, EachStatementStartsFromTheInitialState)
+{
+    VUDQueryParser parser;
+    parser.ProcessStatement(ovrin_wstring::CreateFromUTF8("INSERT INTO t VALUES (?); SELECT 1"));
+    ASSERT_EQ(2u, parser.GetQueryCount());
+    parser.ProcessStatement(ovrin_wstring::CreateFromUTF8("SELECT 2"));
+    EXPECT_EQ(1u, parser.GetQueryCount());
+    EXPECT_FALSE(parser.IsInsertWithValuesStatement());
+    EXPECT_EQ(-1, parser.GetIndexOfFirstOpenBracketAfterInsertValues());
+    EXPECT_FALSE(parser.IsRowTheWholeTail());
+}
+
+// Tokens of the scanner itself, with and without characters.
+TEST(VUDQueryParser, ScannerTokens)
+{
+    struct TokenCase
+    {
+        const char* sql;
+        bool characters;
+        const char* tokens; // joined by '|'
+    };
+    const TokenCase cases[] = {
+        {"select a1, b from t;", false, "SELECT|B|FROM|T"}, // A1 has a digit: no keyword
+        {"select a1, b from t;", true, "SELECT|A1|,|B|FROM|T|;"},
+        {"x$y _z 9q q9 \xC3\xA9t\xC3\xA9 abc", false, "ABC"},  // $, _, digits and non-ASCII glue or join words
+        {"e'x' E'y' 'z' \"w\" [v] --u\n/* s */ r", true, "R"}, // everything skipped
+        {"xe'a'", true, "XE|A"}, // a quote after E that is not at a word boundary opens nothing
+        {"f(1)", true, "F|(|)"},
+    };
+    for (const TokenCase& c : cases)
+    {
+        VUDQueryParser::KeywordScanner scanner(ovrin_wstring::CreateFromUTF8(c.sql));
+        std::string token;
+        std::string joined;
+        while (scanner.Next(token, c.characters))
+            joined += (joined.empty() ? "" : "|") + token;
+        EXPECT_EQ(c.tokens, joined) << c.sql << " characters " << c.characters;
+    }
+}
+
+// Non-ASCII letters keep their case: the scanner's indexes stay those of the statement even where full case
+// mapping would change the length (a sharp s becomes two letters).
+TEST(VUDQueryParser, IndexesStayThoseOfTheStatement)
+{
+    const std::string sql = "INSERT INTO stra\xC3\x9F\x65 VALUES (?, '\xC3\x9F\xC3\x9F')";
+    VUDQueryParser parser;
+    const ovrin_wstring text = ovrin_wstring::CreateFromUTF8(sql);
+    parser.ProcessStatement(text);
+    ASSERT_TRUE(parser.IsRowTheWholeTail());
+    EXPECT_EQ(u'(', text.GetConstBuffer()[parser.GetIndexOfFirstOpenBracketAfterInsertValues()]);
+    EXPECT_EQ(u')', text.GetConstBuffer()[parser.GetIndexOfFirstCloseBracketAfterInsertValues()]);
+    EXPECT_EQ(text.GetLength() - 1, parser.GetIndexOfFirstCloseBracketAfterInsertValues());
+}
+} // namespace query_parser_test
