@@ -13,7 +13,6 @@
 #include "DriverSupport/DSODBCSemantics.h"
 #include "DriverSupport/Product/DSDirectoryUtils.h"
 #include "DriverSupport/Product/DSProductHelper.h"
-#include "PostgreSQLODBC/API/VUDResultSetSeam.h"
 #include "PostgreSQLODBC/Core/VUDObjectFactories.h"
 #include "PostgreSQLODBC/Core/VUDProductUtils.h"
 #include "Support/AttributeData.h"
@@ -40,45 +39,10 @@ AutoPtr<DSI::IConnection> Ovrin::PostgreSQLODBC::MakeVUDConnection(VUDEnvironmen
     return AutoPtr<DSI::IConnection>();
 }
 
-AutoPtr<DSI::IDataEngine> Ovrin::PostgreSQLODBC::MakeVUDDataEngine(VUDStatement&)
-{
-    return AutoPtr<DSI::IDataEngine>();
-}
-
 AutoPtr<UtilityFactory> Ovrin::PostgreSQLODBC::MakeVUDUtilityFactory()
 {
     return AutoPtr<UtilityFactory>(new UtilityFactory());
 }
-
-// Nor does it run statements: the protocol client's result-set seam is never reached.
-namespace Ovrin
-{
-namespace PostgreSQLODBC
-{
-void VUDResultSetDeleter::operator()(VUDResultSet*) const noexcept {}
-
-namespace VUDResultSetSeam
-{
-VUDResultSetPtr Create(VUDClient&, pg_result*, ILogger*, bool, bool, std::int32_t, std::uint64_t)
-{
-    return VUDResultSetPtr();
-}
-std::uint64_t GetRowCount(VUDResultSet&)
-{
-    return 0;
-}
-void AddRowCount(VUDResultSet&, std::uint64_t) {}
-int GetInputParamNum(VUDResultSet&)
-{
-    return 0;
-}
-Oid GetParamOid(VUDResultSet&, int)
-{
-    return 0;
-}
-} // namespace VUDResultSetSeam
-} // namespace PostgreSQLODBC
-} // namespace Ovrin
 
 namespace
 {

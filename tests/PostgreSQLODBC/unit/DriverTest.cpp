@@ -99,8 +99,9 @@ TEST_F(VUDDriverTest, EnvironmentAndStatement)
     EXPECT_TRUE(vudStatement.GetCursorName().IsEmpty());
     statement->NotifyCursorNameChange(ovrin_wstring(L"C1"));
     EXPECT_EQ("C1", vudStatement.GetCursorName().GetAsUTF8());
-    statement->CreateDataEngine();
-    EXPECT_EQ(statement.Get(), OvrinTest::LastDataEngineStatement());
+    // The statement's data engine is the driver's, which needs the ODBC layer's environment and a session: this
+    // bare statement has neither and is refused.
+    EXPECT_THROW(statement->CreateDataEngine(), ErrorException);
 }
 
 // A NULL catalog argument stays absent instead of becoming the connection's current catalog; only long binary

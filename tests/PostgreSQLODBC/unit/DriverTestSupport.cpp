@@ -1,4 +1,4 @@
-// The driver's unit tests: the test-only factories of connections, data engines and the utility factory, and the
+// The driver's unit tests: the test-only factories of connections and the utility factory, and the
 // fixture.
 #include "DriverTestSupport.h"
 
@@ -21,12 +21,6 @@ AutoPtr<DSI::IConnection> Ovrin::PostgreSQLODBC::MakeVUDConnection(VUDEnvironmen
     return AutoPtr<DSI::IConnection>(new OvrinTest::FactoryConnection(&in_environment));
 }
 
-AutoPtr<DSI::IDataEngine> Ovrin::PostgreSQLODBC::MakeVUDDataEngine(VUDStatement& in_statement)
-{
-    OvrinTest::LastDataEngineStatement() = &in_statement;
-    return AutoPtr<DSI::IDataEngine>();
-}
-
 AutoPtr<UtilityFactory> Ovrin::PostgreSQLODBC::MakeVUDUtilityFactory()
 {
     return AutoPtr<UtilityFactory>(new UtilityFactory());
@@ -39,12 +33,6 @@ FactoryConnection::~FactoryConnection() = default;
 AutoPtr<DSI::IStatement> FactoryConnection::CreateStatement()
 {
     return AutoPtr<DSI::IStatement>(new PostgreSQLODBC::VUDStatement(this));
-}
-
-DSI::IStatement*& LastDataEngineStatement()
-{
-    static DSI::IStatement* s_statement = nullptr;
-    return s_statement;
 }
 
 void DriverFixture::SetUp()

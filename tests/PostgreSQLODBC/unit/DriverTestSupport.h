@@ -41,9 +41,6 @@ protected:
     }
 };
 
-/// The statement the last MakeVUDDataEngine call was made for (the test factory makes no engine).
-Ovrin::DSI::IStatement*& LastDataEngineStatement();
-
 /// Platform and settings reader, the driver DSIDriverFactory makes, registered as the process's driver, and its
 /// environment. The driver's ini file, named by the variable the driver's branding gives, points the message
 /// source at the generated message files.

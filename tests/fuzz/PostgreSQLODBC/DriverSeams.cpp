@@ -1,12 +1,8 @@
-// The driver's objects and result sets that share the driver library with what the fuzz targets exercise: the
-// targets make none of them, so each comes back empty.
+// The driver's objects that share the driver library with what the fuzz targets exercise: the targets make none of
+// them, so each comes back empty.
 #include "DSI/IConnection.h"
-#include "DSI/IDataEngine.h"
-#include "PostgreSQLODBC/API/VUDResultSetSeam.h"
 #include "PostgreSQLODBC/Core/VUDObjectFactories.h"
 #include "TypedDataWrapper/UtilityFactory.h"
-
-#include <cstdint>
 
 using namespace Ovrin;
 using namespace Ovrin::PostgreSQLODBC;
@@ -16,38 +12,7 @@ AutoPtr<DSI::IConnection> Ovrin::PostgreSQLODBC::MakeVUDConnection(VUDEnvironmen
 {
     return AutoPtr<DSI::IConnection>();
 }
-AutoPtr<DSI::IDataEngine> Ovrin::PostgreSQLODBC::MakeVUDDataEngine(VUDStatement&)
-{
-    return AutoPtr<DSI::IDataEngine>();
-}
 AutoPtr<UtilityFactory> Ovrin::PostgreSQLODBC::MakeVUDUtilityFactory()
 {
     return AutoPtr<UtilityFactory>();
 }
-namespace Ovrin
-{
-namespace PostgreSQLODBC
-{
-void VUDResultSetDeleter::operator()(VUDResultSet*) const noexcept {}
-namespace VUDResultSetSeam
-{
-VUDResultSetPtr Create(VUDClient&, pg_result*, ILogger*, bool, bool, std::int32_t, std::uint64_t)
-{
-    return VUDResultSetPtr();
-}
-std::uint64_t GetRowCount(VUDResultSet&)
-{
-    return 0;
-}
-void AddRowCount(VUDResultSet&, std::uint64_t) {}
-int GetInputParamNum(VUDResultSet&)
-{
-    return 0;
-}
-Oid GetParamOid(VUDResultSet&, int)
-{
-    return 0;
-}
-} // namespace VUDResultSetSeam
-} // namespace PostgreSQLODBC
-} // namespace Ovrin
