@@ -2,8 +2,8 @@
 // EnforceSingleStatement, rejected statements, single-row reading, transaction commands, cancel and a connection
 // lost in the middle of a result.
 #include "PostgreSQLODBC/API/VUDClient.h"
-#include "PostgreSQLODBC/service/ClientServiceSupport.h"
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
+#include "PostgreSQLODBC/service/ClientServiceSupport.h"
 #include "Support/ErrorException.h"
 
 #include <unistd.h>

@@ -3,10 +3,10 @@
 // and default values, registrations of described parameters, pushed pieces, and type hints that belong to one
 // statement only.
 #include "PostgreSQLODBC/API/VUDClient.h"
+#include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "PostgreSQLODBC/service/ClientServiceSupport.h"
 #include "PostgreSQLODBC/support/FakeParameterManager.h"
 #include "PostgreSQLODBC/support/FakeParameterSource.h"
-#include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SingletonWrapperT.h"
