@@ -7,6 +7,8 @@ LogLevel, EnableODBCHandleValidation and whatever else a test sets). It runs the
 iODBC's iodbctest, pyodbc and any script under /usr/bin/python3) in fresh processes whose environment holds only what
 the fixture puts there, with the temporary directory as HOME, and collects their output and the driver's log files.
 Nothing outside the temporary directory is read or written; the directory is removed when the fixture is closed.
+The product driver (add_product_driver) shares the driver's ini file, which it finds through PRODUCT_INI_VARIABLE;
+read_service_env and service_keys make its DSNs and connection strings from a running test service's service.env.
 
     with DriverManagerFixture() as dm:
         dm.add_driver("OvrinTest", "/path/to/libdriver.so")
@@ -25,6 +27,37 @@ SYSTEM_PYTHON = "/usr/bin/python3"
 
 UNIXODBC = "unixodbc"
 IODBC = "iodbc"
+
+# The product driver: its entry in odbcinst.ini and the variable through which it finds its own ini file.
+PRODUCT_DRIVER = "NorviaZelvane"
+PRODUCT_INI_VARIABLE = "OVRIN_NORVIAZELVANE_ODBC_INI"
+
+
+def read_service_env(directory):
+    """The KEY=VALUE lines of a running test service's service.env (tests/service) as a dict."""
+    with open(os.path.join(directory, "service.env"), encoding="utf-8") as f:
+        return dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+
+
+def service_keys(service, **keys):
+    """The connection keys of the test service over TLS to "localhost" with the service's CA: Server, Port,
+    Database, UID, PWD and SSLCertPath from service.env; then the given keys (None removes one)."""
+    result = {"Server": "localhost", "Port": service["ZELVANE_PORT"], "Database": service["ZELVANE_DATABASE"],
+              "UID": service["ZELVANE_USER"], "PWD": service["ZELVANE_PASSWORD"],
+              "SSLCertPath": service["ZELVANE_CA_FILE"]}
+    for key, value in keys.items():
+        if value is None:
+            result.pop(key, None)
+        else:
+            result[key] = str(value)
+    return result
+
+
+def connection_string(first, keys):
+    """"<first>;K=V;..." (first is "DSN=name" or "Driver=/abs/path"); a value with ";" goes in braces."""
+    def value(text):
+        return "{%s}" % text if ";" in text or text.startswith("{") else text
+    return ";".join([first] + ["%s=%s" % (key, value(text)) for key, text in keys.items()])
 
 
 class Run:
@@ -66,6 +99,7 @@ class DriverManagerFixture:
         self._manager_settings = {}
         self._dsns = []
         self._driver_settings = {"LogPath": self.log_dir, "LogLevel": "0"}
+        self._product_library = None
         self._runs = 0
         self._write()
 
@@ -86,6 +120,18 @@ class DriverManagerFixture:
         entry.update(keys)
         self._drivers.append((name, entry))
         self._write()
+
+    def add_product_driver(self, library, messages, **keys):
+        """The product driver's entry (PRODUCT_DRIVER) with its library; the fixture's driver ini file becomes the
+        product driver's too (named by PRODUCT_INI_VARIABLE in every client's environment), with ERRORMESSAGESPATH
+        the folder holding en-US/ with the message files."""
+        self._product_library = os.path.abspath(library)
+        self.add_driver(PRODUCT_DRIVER, library, **keys)
+        self.set_driver_settings(ERRORMESSAGESPATH=os.path.abspath(messages))
+
+    def product_connection_string(self, keys):
+        """A DSN-less connection string naming the product driver's library: "Driver=/abs/path;K=V;..."."""
+        return connection_string("Driver=" + self._product_library, keys)
 
     def set_manager_settings(self, **keys):
         """Keys of unixODBC's own section [ODBC] of odbcinst.ini (Trace, TraceFile, ...); None removes one."""
@@ -136,6 +182,8 @@ class DriverManagerFixture:
             "ODBCINI": self.odbc_ini,
             "OVRININI": self.driver_ini,
         }
+        if self._product_library:
+            env[PRODUCT_INI_VARIABLE] = self.driver_ini
         if manager == UNIXODBC:
             # unixODBC reads <ODBCSYSINI>/odbcinst.ini; its ODBCINSTINI would be a name inside that directory.
             env["ODBCSYSINI"] = self.work
@@ -171,7 +219,11 @@ class DriverManagerFixture:
         target is a connection string (-k). The statements are its input, one per line; isql prepares and executes
         each one."""
         argv = ["iusql" if wide else "isql", "-b", "-v"]
-        if connection_string:
+        if connection_string and wide:
+            # iusql has no -k: it connects with "DSN=<argument>" through SQLDriverConnectW, so the connection string
+            # follows an empty DSN.
+            argv.append(";" + target)
+        elif connection_string:
             argv += ["-k", target]
         else:
             argv.append(target)

@@ -6,7 +6,7 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from dmfixture import IODBC, DriverManagerFixture  # noqa: E402
+from dmfixture import IODBC, PRODUCT_INI_VARIABLE, DriverManagerFixture, service_keys  # noqa: E402
 
 
 class DriverManagerFixtureTest(unittest.TestCase):
@@ -50,6 +50,23 @@ class DriverManagerFixtureTest(unittest.TestCase):
         with open(self.dm.driver_ini, encoding="utf-8") as f:
             self.assertEqual("[Driver]\nLogPath=%s\nLogLevel=6\nERRORMESSAGESPATH=/messages\n" % self.dm.log_dir,
                              f.read())
+
+    def test_the_product_driver_and_a_dsn_of_the_service(self):
+        service = {"ZELVANE_PORT": "5999", "ZELVANE_DATABASE": "db", "ZELVANE_USER": "u", "ZELVANE_PASSWORD": "p;w",
+                   "ZELVANE_CA_FILE": "/ca.crt"}
+        self.assertNotIn(PRODUCT_INI_VARIABLE, self.dm.environment())
+        self.dm.add_product_driver("/nowhere/libproduct.so", "/messages")
+        self.dm.add_dsn("ServiceDSN", "NorviaZelvane", **service_keys(service, SSLmode="disable", PWD=None))
+        self.assertEqual(self.dm.driver_ini, self.dm.environment()[PRODUCT_INI_VARIABLE])
+        with open(self.dm.odbc_ini, encoding="utf-8") as f:
+            self.assertIn("[ServiceDSN]\nDriver=NorviaZelvane\nServer=localhost\nPort=5999\nDatabase=db\nUID=u\n"
+                          "SSLCertPath=/ca.crt\nSSLmode=disable\n", f.read())
+        with open(self.dm.driver_ini, encoding="utf-8") as f:
+            self.assertIn("ERRORMESSAGESPATH=/messages\n", f.read())
+        # A value holding ";" goes in braces.
+        self.assertEqual("Driver=/nowhere/libproduct.so;Server=localhost;Port=5999;Database=db;UID=u;PWD={p;w};"
+                         "SSLCertPath=/ca.crt", self.dm.product_connection_string(service_keys(service)))
+        self.assertEqual(["[NorviaZelvane]"], self.dm.run(["odbcinst", "-q", "-d"]).output.split())
 
     def test_closing_removes_the_directory(self):
         work = self.dm.work

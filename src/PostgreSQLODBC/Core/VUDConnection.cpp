@@ -12,6 +12,8 @@
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/Core/VUDConnectKeyReader.h"
 #include "PostgreSQLODBC/Core/VUDDelegatedWarningListener.h"
+#include "PostgreSQLODBC/Core/VUDEnvironment.h"
+#include "PostgreSQLODBC/Core/VUDObjectFactories.h"
 #include "PostgreSQLODBC/Core/VUDProductUtils.h"
 #include "PostgreSQLODBC/Core/VUDSessionCommands.h"
 #include "PostgreSQLODBC/Core/VUDStatement.h"
@@ -347,6 +349,11 @@ void VUDConnection::ToNativeSQL(const ovrin_wstring& in_string, ovrin_wstring& o
     Support::ODBCEscaper escaper;
     VUDReplacer replacer;
     out_string = escaper.Apply(replacer, in_string);
+}
+
+AutoPtr<DSI::IConnection> MakeVUDConnection(VUDEnvironment& in_environment)
+{
+    return AutoPtr<DSI::IConnection>(new VUDConnection(&in_environment));
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

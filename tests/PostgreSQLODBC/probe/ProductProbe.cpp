@@ -3,8 +3,6 @@
 // "name=value" line each; "read=<key>" arguments read connection keys with the setting reader.
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/DSILogger.h"
-#include "DSI/IConnection.h"
-#include "DSI/IDataEngine.h"
 #include "DSI/IDriver.h"
 #include "DSI/SharedSingletonManager.h"
 #include "DriverSupport/Core/DSConnectionSettingProperties.h"
@@ -13,13 +11,11 @@
 #include "DriverSupport/DSODBCSemantics.h"
 #include "DriverSupport/Product/DSDirectoryUtils.h"
 #include "DriverSupport/Product/DSProductHelper.h"
-#include "PostgreSQLODBC/Core/VUDObjectFactories.h"
 #include "PostgreSQLODBC/Core/VUDProductUtils.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
 #include "Support/IMessageSource.h"
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
-#include "TypedDataWrapper/UtilityFactory.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -32,17 +28,6 @@ using namespace Ovrin;
 using namespace Ovrin::Support;
 using DriverSupport::DSProductHelper;
 using PostgreSQLODBC::VUDProductUtils;
-
-// The probe makes no connection and no statement; the SDK's own utility factory serves the start-up.
-AutoPtr<DSI::IConnection> Ovrin::PostgreSQLODBC::MakeVUDConnection(VUDEnvironment&)
-{
-    return AutoPtr<DSI::IConnection>();
-}
-
-AutoPtr<UtilityFactory> Ovrin::PostgreSQLODBC::MakeVUDUtilityFactory()
-{
-    return AutoPtr<UtilityFactory>(new UtilityFactory());
-}
 
 namespace
 {

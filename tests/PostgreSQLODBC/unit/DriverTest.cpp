@@ -1,28 +1,36 @@
 // The driver's entry: the factory function's driver with its properties, conversion answers, log and semantics; the
 // environment and statement; the driver's ODBC semantics; and every message key of the driver through its message
 // source.
+#include "DSI/Client/DSIMetadataRestrictions.h"
+#include "DSI/Client/DSIMetadataSource.h"
 #include "DSI/DSIConnPropertyKey.h"
 #include "DSI/DSIMessageKeys.h"
+#include "DSI/DSIPropertyKeys.h"
 #include "DSI/IDataEngine.h"
 #include "DSI/IDriver.h"
 #include "DSI/IEnvironment.h"
+#include "DSI/IQueryExecutor.h"
 #include "DSI/IStatement.h"
 #include "DSI/MessageRegistry.h"
 #include "DSI/ODBCSemantics.h"
 #include "DriverSupport/DSLogger.h"
 #include "DriverSupport/DSMessageKeys.h"
 #include "DriverTestSupport.h"
+#include "PostgreSQLODBC/Core/VUDConnection.h"
 #include "PostgreSQLODBC/Core/VUDDriver.h"
 #include "PostgreSQLODBC/Core/VUDEnvironment.h"
 #include "PostgreSQLODBC/Core/VUDStatement.h"
 #include "PostgreSQLODBC/DataEngine/Metadata/PGODBCSemantics.h"
 #include "PostgreSQLODBC/VUDMessageKeys.h"
 #include "Support/AttributeData.h"
+#include "Support/ErrorException.h"
 #include "Support/IMessageSource.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sqlext.h>
 #include <unistd.h>
@@ -94,15 +102,29 @@ TEST_F(VUDDriverTest, EnvironmentAndStatement)
 {
     ASSERT_NE(nullptr, dynamic_cast<VUDEnvironment*>(m_environment.Get()));
     AutoPtr<DSI::IConnection> connection = m_environment->CreateConnection();
-    ASSERT_NE(nullptr, dynamic_cast<OvrinTest::FactoryConnection*>(connection.Get()));
+    ASSERT_NE(nullptr, dynamic_cast<VUDConnection*>(connection.Get()));
     AutoPtr<DSI::IStatement> statement = connection->CreateStatement();
     VUDStatement& vudStatement = dynamic_cast<VUDStatement&>(*statement);
     EXPECT_TRUE(vudStatement.GetCursorName().IsEmpty());
     statement->NotifyCursorNameChange(ovrin_wstring(L"C1"));
     EXPECT_EQ("C1", vudStatement.GetCursorName().GetAsUTF8());
-    // The statement's data engine is the driver's, which needs the ODBC layer's environment and a session: this
-    // bare statement has neither and is refused.
-    EXPECT_THROW(statement->CreateDataEngine(), ErrorException);
+
+    // The statement's data engine takes its execution number from the connection's session: a connection that is
+    // not connected refuses it (the ODBC layer sets the environment's interface and version before any engine).
+    m_environment->SetProperty(DSI::DSI_ENV_DATA_ACCESS_API,
+                               AutoPtr<AttributeData>(AttributeData::MakeNewInt32AttributeData(0)));
+    m_environment->SetProperty(DSI::DSI_ENV_ODBC_VERSION,
+                               AutoPtr<AttributeData>(AttributeData::MakeNewInt32AttributeData(3)));
+    try
+    {
+        statement->CreateDataEngine();
+        ADD_FAILURE() << "a data engine without a session";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ(DIAG_CONN_DOES_NOT_EXIST, e.GetStateKey());
+        EXPECT_EQ("VUDConnectionDead", e.GetMessageKeyOrText().GetAsUTF8());
+    }
 }
 
 // A NULL catalog argument stays absent instead of becoming the connection's current catalog; only long binary
@@ -180,7 +202,7 @@ TEST_F(VUDDriverTest, EveryDriverMessageLoads)
         EXPECT_EQ(rows.at(std::make_pair(constant.componentId, key))->paramCount, constant.paramCount) << key;
         keys.emplace_back(constant.componentId, key);
     }
-    EXPECT_EQ(19u, keys.size()); // fifteen of the driver, four of the driver-support library
+    EXPECT_EQ(20u, keys.size()); // sixteen of the driver, four of the driver-support library
     for (const DSI::MessageRegistry::Row& row : DSI::MessageRegistry::ROWS)
     {
         if (DriverSupport::DS_KELM_ERROR == row.componentId)

@@ -1,40 +1,17 @@
-// The driver's unit tests: the test-only factories of connections and the utility factory, and the
-// fixture.
+// The driver's unit tests: the fixture holding the driver the factory function makes.
 #include "DriverTestSupport.h"
 
 #include "DSI/DSIDriverFactory.h"
 #include "DSI/DSIDriverSingleton.h"
-#include "DSI/IDataEngine.h"
 #include "DSI/IDriver.h"
-#include "DSI/IStatement.h"
-#include "PostgreSQLODBC/Core/VUDEnvironment.h"
-#include "PostgreSQLODBC/Core/VUDObjectFactories.h"
-#include "PostgreSQLODBC/Core/VUDStatement.h"
+#include "DSI/IEnvironment.h"
 #include "TestPaths.h"
-#include "TypedDataWrapper/UtilityFactory.h"
 
 using namespace Ovrin;
 using namespace Ovrin::Support;
 
-AutoPtr<DSI::IConnection> Ovrin::PostgreSQLODBC::MakeVUDConnection(VUDEnvironment& in_environment)
-{
-    return AutoPtr<DSI::IConnection>(new OvrinTest::FactoryConnection(&in_environment));
-}
-
-AutoPtr<UtilityFactory> Ovrin::PostgreSQLODBC::MakeVUDUtilityFactory()
-{
-    return AutoPtr<UtilityFactory>(new UtilityFactory());
-}
-
 namespace OvrinTest
 {
-FactoryConnection::~FactoryConnection() = default;
-
-AutoPtr<DSI::IStatement> FactoryConnection::CreateStatement()
-{
-    return AutoPtr<DSI::IStatement>(new PostgreSQLODBC::VUDStatement(this));
-}
-
 void DriverFixture::SetUp()
 {
     WithSettings::SetUp();

@@ -1,9 +1,7 @@
-// What the driver's unit tests share: the test-only factories behind the driver's environment and statement, and a
-// fixture holding the driver the factory function makes.
+// What the driver's unit tests share: a fixture holding the driver the factory function makes.
 #pragma once
 
 #include "DSI/DSITestSupport.h"
-#include "DriverSupport/Core/DSCommonConnection.h"
 #include "Support/AutoPtr.h"
 #include "Support/SettingsTestUtilities.h"
 
@@ -16,31 +14,11 @@ namespace DSI
 {
 class IDriver;
 class IEnvironment;
-class IStatement;
 } // namespace DSI
 } // namespace Ovrin
 
 namespace OvrinTest
 {
-/// The connection the environment hands out in these tests (the driver's own connection comes with the connect
-/// sequence).
-class FactoryConnection : public Ovrin::DriverSupport::DSCommonConnection
-{
-public:
-    using DSCommonConnection::DSCommonConnection;
-    ~FactoryConnection() override;
-    Ovrin::Support::AutoPtr<Ovrin::DSI::IStatement> CreateStatement() override;
-    void Disconnect() override {}
-
-protected:
-    void HandleConnect(const Ovrin::DSI::DSIConnSettingRequestMap&) override {}
-    void HandleDoReset() override {}
-    void HandleUpdateConnectionSettings(const Ovrin::DSI::DSIConnSettingRequestMap&,
-                                        Ovrin::DSI::DSIConnSettingResponseMap&) override
-    {
-    }
-};
-
 /// Platform and settings reader, the driver DSIDriverFactory makes, registered as the process's driver, and its
 /// environment. The driver's ini file, named by the variable the driver's branding gives, points the message
 /// source at the generated message files.

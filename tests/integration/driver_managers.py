@@ -1,0 +1,290 @@
+"""The product driver through real driver managers against the local test service, each client in a fresh process of
+the fixture (dmfixture.py).
+
+    driver_managers.py <driver library> <message files folder> <service folder> <case>
+
+The service folder holds the running service's service.env (the CTest fixture zelvane_service). Cases:
+isql, iusql, iodbctest, pyodbc (the client connects with the digest login by DSN and DSN-less over TLS to
+"localhost" in the default TLS mode and with SSLmode=disable; the service's start-up records show TLS exactly for
+the default-mode sessions), tls (the default TLS mode against the listener whose certificate names other hosts),
+keys (missing or empty keys, a wrong password, the identity login), session (what the server sees of the session
+opened through pyodbc: application_name under both settings of standard_conforming_strings, the read-only mode from
+the key and from the access mode set before connecting). The driver logs at its most detailed level; every case
+ends by checking that the logs hold no password, proxy password or token.
+"""
+import json
+import os
+import subprocess
+import sys
+
+from dmfixture import DriverManagerFixture, PRODUCT_DRIVER, connection_string, read_service_env, service_keys
+
+DSN = "Zelvane"
+# The keys that stand for secrets in these tests: the connections send them, the logs must not show them.
+PROXY_SECRET = "proxy-secret-8251"
+TOKEN_SECRET = "token-secret-8252"
+
+
+def check(condition, message, run=None, dm=None):
+    if not condition:
+        print("FAILED:", message)
+        if dm is not None:
+            print("driver log (end):", dm.driver_log()[-4000:])
+        if run is not None:
+            print(run, "output (end):")
+            print(run.output[-4000:])
+        sys.exit(1)
+
+
+class Service:
+    """The running test service: its parameters, its start-up records and the databases of these tests."""
+
+    def __init__(self, directory):
+        self.env = read_service_env(directory)
+
+    def psql(self, sql, database="postgres"):
+        """SQL as the superuser over the Unix socket; psql's unaligned output."""
+        result = subprocess.run(["psql", "-X", "-q", "-A", "-t", "-v", "ON_ERROR_STOP=1", "-h",
+                                 self.env["ZELVANE_PG_SOCKET_DIR"], "-p", self.env["ZELVANE_PG_PORT"], "-U", "postgres",
+                                 "-d", database], input=sql, capture_output=True, text=True, timeout=60)
+        if result.returncode != 0:
+            raise RuntimeError("psql: " + result.stderr)
+        return result.stdout
+
+    def database(self, name, conforming="on"):
+        """A database of these tests (created once) whose sessions start with standard_conforming_strings as given:
+        its name in a start-up record or in pg_stat_activity tells its sessions from those of other tests."""
+        if self.psql("SELECT count(*) FROM pg_database WHERE datname = '%s'" % name).strip() == "0":
+            self.psql("CREATE DATABASE %s OWNER %s" % (name, self.env["ZELVANE_USER"]))
+        self.psql("ALTER DATABASE %s SET standard_conforming_strings = %s" % (name, conforming))
+        return name
+
+    def record_offset(self):
+        return os.path.getsize(self.env["ZELVANE_RECORD_FILE"])
+
+    def startups_since(self, offset, database):
+        """The start-up records of sessions with the database written since the offset."""
+        with open(self.env["ZELVANE_RECORD_FILE"], encoding="utf-8") as f:
+            f.seek(offset)
+            records = [json.loads(line) for line in f if line.strip()]
+        return [r for r in records if r["kind"] == "startup" and r["params"].get("database") == database]
+
+    def secrets(self):
+        return [self.env["ZELVANE_PASSWORD"], self.env["ZELVANE_TOKEN"], PROXY_SECRET, TOKEN_SECRET]
+
+
+def fixture(library, messages, service, **dsn_keys):
+    """The product driver and a DSN made from service.env (with the given keys changed), logging at level 6."""
+    dm = DriverManagerFixture()
+    dm.add_product_driver(library, messages)
+    dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(service.env, **dsn_keys))
+    dm.set_driver_settings(LogLevel=6)
+    return dm
+
+
+def check_no_secrets(dm, service):
+    """The logs of every connection of the case: written, and without any secret."""
+    log = dm.driver_log()
+    check("Connect" in log, "the driver logged the connections", dm=dm)
+    for secret in service.secrets():
+        check(secret not in log, "a secret in the driver's log: " + secret, dm=dm)
+
+
+def connected(client, run):
+    """Whether the client's run connected (each client says so its own way)."""
+    if client in ("isql", "iusql"):
+        return run.returncode == 0 and "[ISQL]ERROR" not in run.output
+    if client == "iodbctest":
+        return "Driver: " in run.output and "SQLSTATE=" not in run.output and "Have a nice day." in run.output
+    return run.returncode == 0 and "CONNECTED Zelvane" in run.output
+
+
+PYODBC_CONNECT = """
+import sys
+c = pyodbc.connect(sys.argv[1])
+print("CONNECTED", c.getinfo(pyodbc.SQL_DBMS_NAME))
+c.close()
+"""
+
+
+def connect(dm, client, target, dsn_less):
+    """One connect of the client to a DSN name or with a DSN-less connection string; the run."""
+    if client in ("isql", "iusql"):
+        return dm.isql(target, connection_string=dsn_less, wide=client == "iusql")
+    text = target if dsn_less else "DSN=" + target
+    if client == "iodbctest":
+        return dm.iodbctest(text)
+    return dm.pyodbc(PYODBC_CONNECT, text)
+
+
+def case_client(client, library, messages, service):
+    """By DSN and DSN-less, in the default TLS mode and with SSLmode=disable: each connects, and the start-up records
+    of its database show TLS for the default mode only."""
+    database = service.database("ovrin_dm_" + client)
+    with fixture(library, messages, service) as dm:
+        # The DSN exactly as service.env gives it.
+        run = connect(dm, client, DSN, False)
+        check(connected(client, run), client + " connects to the service's DSN", run, dm)
+        for mode in ("default", "disable"):
+            keys = {"Database": database}
+            if mode == "disable":
+                keys["SSLmode"] = "disable"
+            name = "%s_%s" % (DSN, mode)
+            dm.add_dsn(name, PRODUCT_DRIVER, **service_keys(service.env, **keys))
+            for target, dsn_less in ((name, False), (dm.product_connection_string(service_keys(service.env, **keys)),
+                                                     True)):
+                what = "%s, %s, TLS mode %s" % (client, "DSN-less" if dsn_less else "DSN", mode)
+                offset = service.record_offset()
+                run = connect(dm, client, target, dsn_less)
+                check(connected(client, run), what + ": connects", run, dm)
+                startups = service.startups_since(offset, database)
+                check(len(startups) >= 1 and all(r["tls"] == (mode == "default") for r in startups),
+                      what + ": the start-up records show TLS %s: %r" % ("on" if mode == "default" else "off",
+                                                                         startups), run, dm)
+        # The manager as the driver detected it: iodbctest carries iODBC linked in, which cannot be identified; the
+        # driver then reads the DSNs through iODBC's installer library and uses iODBC's SQLWCHAR encoding.
+        detected = ("Unknown", "UTF-32LE") if client == "iodbctest" else ("unixODBC", "UTF-16LE")
+        log = dm.driver_log()
+        check("Detected Driver Manager: " + detected[0] in log and
+              "Driver Manager WCHAR Encoding: " + detected[1] in log, "the driver detected %r" % (detected,), dm=dm)
+        check_no_secrets(dm, service)
+
+
+def isql_keys(dm, service, **keys):
+    """isql with a DSN-less connection string of the service's keys, some changed."""
+    return dm.isql(dm.product_connection_string(service_keys(service.env, **keys)), connection_string=True)
+
+
+def case_tls(library, messages, service):
+    """No TLS mode given: a host name is verified against the certificate, an IP address only by its chain (with a
+    log line); an explicit verify-ca accepts the host name's certificate chain."""
+    database = service.database("ovrin_dm_tls")
+    port = service.env["ZELVANE_PORT_TLS_WILDCARD"]
+    with fixture(library, messages, service) as dm:
+        offset = service.record_offset()
+        run = isql_keys(dm, service, Port=port, Database=database)
+        check(run.returncode != 0 and "[08S01]" in run.output and
+              'does not match host name "localhost"' in run.output, "localhost is refused by host name", run, dm)
+        check(service.startups_since(offset, database) == [], "no session without the host name's check", run, dm)
+        line = "Server 127.0.0.1 is an IP address: verify-ca checks its certificate chain, not its host name."
+        check(line not in dm.driver_log(), "no IP-address line for a host name", dm=dm)
+        cases = [
+            ("an IP address: the chain alone, with the log line", {"Server": "127.0.0.1"}),
+            ("SSLmode=verify-ca with localhost", {"SSLmode": "verify-ca"}),
+        ]
+        for what, keys in cases:
+            offset = service.record_offset()
+            run = isql_keys(dm, service, Port=port, Database=database, **keys)
+            check(connected("isql", run), what + ": connects", run, dm)
+            startups = service.startups_since(offset, database)
+            check(len(startups) >= 1 and all(r["tls"] for r in startups), what + ": over TLS", run, dm)
+        check(dm.driver_log().count(line) == 1, "the IP address's log line, once", dm=dm)
+        check_no_secrets(dm, service)
+
+
+def case_keys(library, messages, service):
+    """Keys a connect cannot go without, the wrong password and the identity login, each failing with its text."""
+    cases = [
+        # (what, keys changed, texts the output must hold)
+        ("UID missing", {"UID": None}, ["[28000]", "These credentials are missing: {[UID]}"]),
+        ("UID empty", {"UID": ""}, ["[28000]", "These credentials are missing: {[UID]}"]),
+        ("PWD missing", {"PWD": None}, ["[28000]", "These credentials are missing: {[PWD]}"]),
+        ("PWD empty", {"PWD": ""}, ["[28000]", "These credentials are missing: {[PWD]}"]),
+        ("Server missing", {"Server": None}, ["[08001]", "missing or were not accepted: {[Servername]}"]),
+        ("Server empty", {"Server": ""}, ["[08001]", "missing or were not accepted: {[Servername]}"]),
+        ("Database missing", {"Database": None}, ["[08001]", "missing or were not accepted: {[Database]}"]),
+        ("Database empty", {"Database": ""}, ["[08001]", "missing or were not accepted: {[Database]}"]),
+        ("wrong password", {"PWD": "not-the-password"},
+         ["[28P01]", "Could not connect to the server: [SQLState 28P01] ", "password authentication failed"]),
+        ("identity login", {"Kelm": "1"}, ["(101014) The cloud-identity login (Kelm) is not available"]),
+    ]
+    with fixture(library, messages, service) as dm:
+        for what, keys, texts in cases:
+            run = isql_keys(dm, service, **keys)
+            check(run.returncode != 0 and "[ISQL]ERROR: Could not SQLDriverConnect" in run.output,
+                  what + ": refused", run, dm)
+            for text in texts:
+                check(text in run.output, "%s: the error names %r" % (what, text), run, dm)
+        # The proxy credentials and a token are read and logged as settings (no ProxyHost: no proxy is used).
+        run = isql_keys(dm, service, ProxyUid="proxy-user", ProxyPwd=PROXY_SECRET, web_identity_token=TOKEN_SECRET)
+        check(connected("isql", run), "connects with proxy credentials but no proxy", run, dm)
+        check("proxy-user" in dm.driver_log(), "the settings were logged", dm=dm)
+        check_no_secrets(dm, service)
+
+
+# Connects, then asks the server (as its superuser, through psql) for the session's pid and application name while
+# the session is open. Arguments: the connection string, "readonly" or "", then psql's arguments.
+PYODBC_SESSION = """
+import json, subprocess, sys
+c = pyodbc.connect(sys.argv[1], readonly=sys.argv[2] == "readonly")
+sql = "SELECT pid || '|' || application_name FROM pg_stat_activity WHERE datname = '%s'" % sys.argv[3]
+rows = subprocess.run(["psql", "-X", "-A", "-t", "-c", sql] + sys.argv[4:], capture_output=True, text=True).stdout
+c.close()
+print("SESSIONS " + json.dumps([row.split("|", 1) for row in rows.splitlines() if row]))
+"""
+
+
+def case_session(library, messages, service):
+    """What the server sees of sessions opened through pyodbc: the application name as written (apostrophes and
+    backslashes read back whole under both settings of standard_conforming_strings; the driver's version text without
+    a name or for a name with ";"), and the read-only mode from ReadOnly=1 and from the access mode set before
+    connecting, as the statements the server logged for the session."""
+    user = "zelvane_logged"  # the server logs every statement of its sessions
+    cases = [
+        # (what, ApplicationName or None, read-only access mode before connecting, ReadOnly key, expected name;
+        #  None: the driver's version text)
+        ("no name: the version text", None, False, None, None),
+        ("a plain name", "report tool", False, None, "report tool"),
+        ("apostrophes", "O'Brien's app", False, None, "O'Brien's app"),
+        ("backslashes", "C:\\tools\\app", False, None, "C:\\tools\\app"),
+        ("a final backslash", "ends in \\", False, None, "ends in \\"),
+        ("a name with ';': the version text", "a;b", False, None, None),
+        ("ReadOnly=1", None, False, "1", None),
+        ("read-only access mode set before connecting", None, True, None, None),
+    ]
+    with fixture(library, messages, service) as dm:
+        version_text = None
+        for conforming in ("on", "off"):
+            database = service.database("ovrin_dm_session_" + conforming, conforming)
+            for what, name, access_mode, read_only_key, expected in cases:
+                what = "%s, standard_conforming_strings %s" % (what, conforming)
+                keys = {"UID": user, "Database": database, "ApplicationName": name, "ReadOnly": read_only_key}
+                text = connection_string("DSN=" + DSN, {k: v for k, v in keys.items() if v is not None})
+                psql = ["-h", service.env["ZELVANE_PG_SOCKET_DIR"], "-p", service.env["ZELVANE_PG_PORT"], "-U",
+                        "postgres", "-d", "postgres"]
+                log_offset = os.path.getsize(service.env["ZELVANE_PG_LOG"])
+                run = dm.pyodbc(PYODBC_SESSION, text, "readonly" if access_mode else "", database, *psql)
+                lines = [line for line in run.output.splitlines() if line.startswith("SESSIONS ")]
+                check(run.returncode == 0 and len(lines) == 1, what + ": connects", run, dm)
+                sessions = json.loads(lines[0][len("SESSIONS "):])
+                check(len(sessions) == 1, what + ": one session of the database: %r" % sessions, run, dm)
+                pid, application_name = sessions[0]
+                if expected is None:
+                    version_text = version_text or application_name
+                    check(application_name.startswith("Norvia Zelvane ODBC Driver ") and
+                          application_name == version_text, what + ": the version text: " + application_name, run, dm)
+                else:
+                    check(application_name == expected, what + ": reads back %r" % application_name, run, dm)
+                with open(service.env["ZELVANE_PG_LOG"], encoding="utf-8", errors="replace") as f:
+                    f.seek(log_offset)
+                    logged = [line for line in f if line.startswith("[%s] " % pid)]
+                read_only = access_mode or read_only_key == "1"
+                wanted = "statement: SET default_transaction_read_only = " + ("on" if read_only else "off")
+                check(any(wanted in line for line in logged), what + ": the server ran " + wanted, run, dm)
+        check_no_secrets(dm, service)
+
+
+CASES = {
+    "isql": lambda *a: case_client("isql", *a),
+    "iusql": lambda *a: case_client("iusql", *a),
+    "iodbctest": lambda *a: case_client("iodbctest", *a),
+    "pyodbc": lambda *a: case_client("pyodbc", *a),
+    "tls": case_tls,
+    "keys": case_keys,
+    "session": case_session,
+}
+
+if __name__ == "__main__":
+    library, messages, service_dir, case = sys.argv[1:5]
+    CASES[case](library, messages, Service(service_dir))
+    print("ok")
