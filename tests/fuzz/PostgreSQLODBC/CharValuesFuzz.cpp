@@ -1,6 +1,7 @@
 // Fuzz target: the first byte picks a character-backed holder, the second the application buffer's length, the rest
-// is the server's text. The typed access may refuse the text; the copy never writes past the buffer, always
-// terminates it when it has a byte, and reports the whole text's length. The same text as a parameter's date, time
+// is the server's text (in a heap block of exactly its size). The typed access may refuse the text; the copy never
+// writes past the buffer, always terminates it when it has a byte, and reports the whole text's length; the text the
+// holder borrowed is never written. The same text as a parameter's date, time
 // or timestamp is sent no longer than it came, or as a timestamp's canonical text.
 #include "DSI/IConnection.h"
 #include "DSI/IDataEngine.h"
@@ -12,9 +13,14 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharDoubleType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharExactNumericType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharGuidType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharIntType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharIntervalDaySecondType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharRealType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharTimeType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDCharDateType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDCharDoubleType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDCharExactNumericType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDCharTimestampType.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SingletonWrapperT.h"
 #include "TypedDataWrapper/ConversionResult.h"
@@ -32,6 +38,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -60,11 +67,14 @@ struct Fixture
         SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
         SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(
             AutoPtr<SqlCDataTypeUtilities>(new SqlCDataTypeUtilities()));
-        const short types[] = {SQL_BIT, SQL_REAL, SQL_DOUBLE, SQL_NUMERIC, SQL_TYPE_TIME, SQL_INTERVAL_DAY_TO_SECOND,
-                               SQL_GUID};
+        const short types[] = {
+            SQL_BIT,    SQL_REAL,   SQL_DOUBLE,  SQL_NUMERIC,   SQL_TYPE_TIME,      SQL_INTERVAL_DAY_TO_SECOND,
+            SQL_GUID,   SQL_BIGINT, SQL_TINYINT, SQL_TYPE_DATE, SQL_TYPE_TIMESTAMP, SQL_DOUBLE,
+            SQL_DECIMAL};
         for (short type : types)
             metadata.push_back(sqlFactory.CreateNewSqlTypeMetadata(type));
         metadata[5]->SetPrecision(6);
+        metadata[12]->SetDataSourceType(790); // money
     }
 
     std::unique_ptr<DSCharBaseDataType> Holder(unsigned in_kind)
@@ -84,8 +94,20 @@ struct Fixture
             return std::make_unique<DSCharTimeType>(m);
         case 5:
             return std::make_unique<DSCharIntervalDaySecondType>(m);
-        default:
+        case 6:
             return std::make_unique<DSCharGuidType>(m);
+        case 7:
+            return std::make_unique<DSCharIntType<long long>>(m);
+        case 8:
+            return std::make_unique<DSCharIntType<signed char>>(m);
+        case 9:
+            return std::make_unique<VUDCharDateType>(m);
+        case 10:
+            return std::make_unique<VUDCharTimestampType>(m);
+        case 11:
+            return std::make_unique<VUDCharDoubleType>(m);
+        default:
+            return std::make_unique<VUDCharExactNumericType>(m);
         }
     }
 
@@ -100,12 +122,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Fixture* s_fixture = new Fixture();
     if (size < 2)
         return 0;
-    const unsigned kind = data[0] % 7;
+    const unsigned kind = data[0] % 13;
     const std::int64_t bufferLength = data[1];
     const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
+    std::unique_ptr<char[]> cell(new char[text.empty() ? 1 : text.size()]);
+    std::memcpy(cell.get(), text.data(), text.size());
 
     std::unique_ptr<DSCharBaseDataType> holder = s_fixture->Holder(kind);
-    holder->AttachCharBuffer(text.data(), static_cast<std::uint32_t>(text.size()));
+    holder->AttachCharBuffer(cell.get(), static_cast<std::uint32_t>(text.size()));
     try
     {
         (void)holder->GetBuffer();
@@ -121,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::unique_ptr<ConversionResult> result(converter.Convert(*holder, target));
     Require(buffer[static_cast<std::size_t>(bufferLength)] == 'Z', "the copy stays inside the buffer");
     Require(target.GetLength() == holder->GetCharBufferLength(), "the whole text's length is reported");
+    Require(0 == std::memcmp(cell.get(), text.data(), text.size()), "the borrowed text is never written");
     if (bufferLength > 0)
     {
         const std::size_t copied =

@@ -20,7 +20,7 @@ public:
 
     void InitializeCharBuffer() override;
 
-private:
+protected:
     double m_value{};
 };
 } // namespace PostgreSQLODBC

@@ -20,7 +20,7 @@ public:
 
     void InitializeCharBuffer() override;
 
-private:
+protected:
     Support::TDWExactNumericType m_value{};
 };
 } // namespace PostgreSQLODBC

@@ -1,0 +1,52 @@
+// VUDCharTimestampType: parsing and formatting of the service's timestamp text.
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDCharTimestampType.h"
+
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDCharTextFields.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDConverterUtilities.h"
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+namespace
+{
+constexpr std::size_t TIMESTAMP_TEXT_BYTES = 30; // "YYYY-MM-DD hh:mm:ss.ffffff BC" and a NUL
+} // namespace
+
+VUDCharTimestampType::VUDCharTimestampType(const Support::SqlTypeMetadata& in_metadata)
+    : DSCharBaseDataType(in_metadata)
+{
+    m_length = sizeof(m_value);
+}
+
+VUDCharTimestampType::~VUDCharTimestampType() = default;
+
+unsigned char* VUDCharTimestampType::GetBuffer()
+{
+    return AccessValue(
+        &m_value,
+        [this] { VUDConverterUtilities::ConvertStringToTimestamp(m_charBuffer, m_charBufferLength, m_value, true); });
+}
+
+void VUDCharTimestampType::InitializeCharBuffer()
+{
+    char* text = OwnedCharBuffer(TIMESTAMP_TEXT_BYTES);
+    (void)VUDCharTextFields::WriteDate(text, m_value.Year, m_value.Month, m_value.Day);
+    text[10] = ' ';
+    VUDCharTextFields::WriteField(text + 11, 2, m_value.Hour);
+    text[13] = ':';
+    VUDCharTextFields::WriteField(text + 14, 2, m_value.Minute);
+    text[16] = ':';
+    VUDCharTextFields::WriteField(text + 17, 2, m_value.Second);
+    std::uint32_t length = 19;
+    if (m_value.Fraction != 0)
+    {
+        text[19] = '.';
+        VUDCharTextFields::WriteField(text + 20, 6, m_value.Fraction / 1000);
+        length = 26;
+    }
+    text[length] = '\0';
+    m_charBufferLength = VUDCharTextFields::EndWithEra(text, length, m_value.Year < 0);
+}
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

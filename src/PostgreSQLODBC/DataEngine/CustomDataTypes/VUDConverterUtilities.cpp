@@ -1,0 +1,305 @@
+// VUDConverterUtilities: fixed-position parsing of date and timestamp texts, and the money normaliser.
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDConverterUtilities.h"
+
+#include "Support/Exceptions/SupportException.h"
+#include "Support/LocalizableStringVecBuilder.h"
+#include "Support/PlatformAbstraction/NumberConverter.h"
+#include "Support/ovrin_throw.h"
+#include "TypedDataWrapper/TDWDate.h"
+#include "TypedDataWrapper/TDWTimestamp.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+using Support::TDWDate;
+using Support::TDWTimestamp;
+
+namespace
+{
+constexpr std::int16_t INVALID_YEAR = 32767;
+constexpr std::uint16_t INVALID_FIELD = 0xFFFF;
+constexpr std::uint32_t INVALID_FRACTION = 0xFFFFFFFF;
+
+// Powers of ten that scale a fraction of 1 to 9 digits to nanoseconds, indexed by 29 - L (L: 21 to 29).
+constexpr std::uint32_t FRACTION_SCALE[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+inline bool IsDigit(char in_char)
+{
+    return 0 != Support::NumberConverter::isDigitLookupTable[static_cast<unsigned char>(in_char)];
+}
+
+inline unsigned Digit(char in_char)
+{
+    return static_cast<unsigned>(static_cast<unsigned char>(in_char) - '0');
+}
+
+/// The two digits at in_text; false when either is no digit.
+inline bool TwoDigits(const char* in_text, unsigned& out_value)
+{
+    if (!IsDigit(in_text[0]) || !IsDigit(in_text[1]))
+        return false;
+    out_value = Digit(in_text[0]) * 10 + Digit(in_text[1]);
+    return true;
+}
+
+/// Year, month and day at positions 0-3, 5-6 and 8-9 (the text holds at least 10 bytes).
+inline bool DateFields(const char* in_text, unsigned& out_year, unsigned& out_month, unsigned& out_day)
+{
+    unsigned high = 0;
+    unsigned low = 0;
+    if (!TwoDigits(in_text, high) || !TwoDigits(in_text + 2, low))
+        return false;
+    out_year = high * 100 + low;
+    return TwoDigits(in_text + 5, out_month) && TwoDigits(in_text + 8, out_day);
+}
+
+/// Throws the support error with the bytes as its one parameter (UTF-8, as the service sends them).
+[[noreturn]] void ThrowTextError(Support::SupportErrorType in_error, const char* in_text, std::size_t in_length)
+{
+    Support::LocalizableStringVecBuilder parameters(1);
+    if (in_text != nullptr && in_length > 0)
+        parameters.AddParameter(in_text, static_cast<int>(in_length < INT_MAX ? in_length : INT_MAX),
+                                Support::ENC_UTF_8);
+    else
+        parameters.AddParameter("");
+    OVRIN_THROW(Support::SupportException(Support::SupportError(in_error), std::move(parameters).GetParameters()));
+}
+
+void SetInvalid(TDWDate& out_value)
+{
+    out_value.Year = INVALID_YEAR;
+    out_value.Month = INVALID_FIELD;
+    out_value.Day = INVALID_FIELD;
+}
+
+void SetInvalid(TDWTimestamp& out_value)
+{
+    out_value.Year = INVALID_YEAR;
+    out_value.Month = INVALID_FIELD;
+    out_value.Day = INVALID_FIELD;
+    out_value.Hour = INVALID_FIELD;
+    out_value.Minute = INVALID_FIELD;
+    out_value.Second = INVALID_FIELD;
+    out_value.Fraction = INVALID_FRACTION;
+}
+
+inline bool IsSign(char in_char)
+{
+    return '+' == in_char || '-' == in_char;
+}
+
+/// The working length without a trailing zone offset: +hh, +hh:mm or +hh:mm:ss (either sign). The time is not
+/// adjusted. The text holds at least in_length bytes.
+inline unsigned long WithoutZone(const char* in_text, unsigned long in_length)
+{
+    if (in_length >= 3 && IsSign(in_text[in_length - 3]))
+        return in_length - 3;
+    if (in_length >= 6 && ':' == in_text[in_length - 3] && IsSign(in_text[in_length - 6]))
+        return in_length - 6;
+    if (in_length >= 9 && ':' == in_text[in_length - 3] && ':' == in_text[in_length - 6] &&
+        IsSign(in_text[in_length - 9]))
+        return in_length - 9;
+    return in_length;
+}
+
+/// What a timestamp text failed on, and the part of the text that the error names.
+struct TimestampFailure
+{
+    Support::SupportErrorType Error;
+    std::size_t Start;
+    std::size_t Length;
+};
+
+/// Parses into out_value; returns false and fills out_failure when the text is no timestamp.
+bool ParseTimestamp(const char* in_text, unsigned long in_length, TDWTimestamp& out_value,
+                    TimestampFailure& out_failure)
+{
+    using Support::SI_ERR_INVALID_TIMESTAMP_FORMAT;
+    using Support::SI_ERR_INVALID_TIMESTAMP_VALUE;
+    if (nullptr == in_text || in_length < 7)
+    {
+        out_failure = {SI_ERR_INVALID_TIMESTAMP_FORMAT, 0, in_length};
+        return false;
+    }
+    unsigned long length = in_length;
+    const bool isBC = 'B' == in_text[length - 2] && 'C' == in_text[length - 1];
+    if (isBC)
+        length -= 3;
+    length = WithoutZone(in_text, length);
+    if ('-' != in_text[4] || length < 10 || '-' != in_text[7])
+    {
+        out_failure = {SI_ERR_INVALID_TIMESTAMP_FORMAT, 0, length};
+        return false;
+    }
+    unsigned year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    if (!DateFields(in_text, year, month, day))
+    {
+        out_failure = {SI_ERR_INVALID_TIMESTAMP_VALUE, 0, length};
+        return false;
+    }
+    if (10 == length)
+    {
+        out_failure = {SI_ERR_INVALID_TIMESTAMP_FORMAT, 0, 0};
+        return false;
+    }
+    if (' ' != in_text[10])
+    {
+        out_failure = {SI_ERR_INVALID_TIMESTAMP_FORMAT, 10, length - 10};
+        return false;
+    }
+    unsigned hour = 0;
+    unsigned minute = 0;
+    unsigned second = 0;
+    std::uint32_t fraction = 0;
+    if (length > 11)
+    {
+        if (length < 19 || length > 29 || ':' != in_text[13] || ':' != in_text[16])
+        {
+            out_failure = {SI_ERR_INVALID_TIMESTAMP_FORMAT, 11, length - 11};
+            return false;
+        }
+        bool valid =
+            TwoDigits(in_text + 11, hour) && TwoDigits(in_text + 14, minute) && TwoDigits(in_text + 17, second);
+        if (valid && length > 19)
+        {
+            valid = '.' == in_text[19] && length > 20;
+            for (unsigned long i = 20; valid && i < length; ++i)
+            {
+                valid = IsDigit(in_text[i]);
+                fraction = fraction * 10 + Digit(in_text[i]);
+            }
+            if (valid)
+                fraction *= FRACTION_SCALE[29 - length];
+        }
+        if (!valid)
+        {
+            out_failure = {SI_ERR_INVALID_TIMESTAMP_VALUE, 11, length - 11};
+            return false;
+        }
+    }
+    const std::int16_t signedYear = static_cast<std::int16_t>(year);
+    out_value.Year = isBC ? static_cast<std::int16_t>(-signedYear) : signedYear;
+    out_value.Month = static_cast<std::uint16_t>(month);
+    out_value.Day = static_cast<std::uint16_t>(day);
+    out_value.Hour = static_cast<std::uint16_t>(hour);
+    out_value.Minute = static_cast<std::uint16_t>(minute);
+    out_value.Second = static_cast<std::uint16_t>(second);
+    out_value.Fraction = fraction;
+    return true;
+}
+} // namespace
+
+void VUDConverterUtilities::ConvertStringToDate(const char* in_text, unsigned long in_length, TDWDate& out_value,
+                                                bool in_throwOnError)
+{
+    Support::SupportErrorType error = Support::SI_ERR_INVALID_DATE_FORMAT;
+    // A year written with a leading minus has its separators one place on; its year field then holds the minus, so
+    // such a text is a value error, not a format error.
+    const bool minusYear =
+        nullptr != in_text && in_length >= 11 && '-' == in_text[0] && '-' == in_text[5] && '-' == in_text[8];
+    if (minusYear)
+        error = Support::SI_ERR_INVALID_DATE_VALUE;
+    else if (nullptr != in_text && in_length >= 10 && '-' == in_text[4] && '-' == in_text[7])
+    {
+        unsigned year = 0;
+        unsigned month = 0;
+        unsigned day = 0;
+        if (DateFields(in_text, year, month, day))
+        {
+            const std::int16_t signedYear = static_cast<std::int16_t>(year);
+            const bool isBC = 'B' == in_text[in_length - 2] && 'C' == in_text[in_length - 1];
+            out_value.Year = isBC ? static_cast<std::int16_t>(-signedYear) : signedYear;
+            out_value.Month = static_cast<std::uint16_t>(month);
+            out_value.Day = static_cast<std::uint16_t>(day);
+            return;
+        }
+        error = Support::SI_ERR_INVALID_DATE_VALUE;
+    }
+    if (in_throwOnError)
+        ThrowTextError(error, in_text, in_length);
+    SetInvalid(out_value);
+}
+
+void VUDConverterUtilities::ConvertStringToTimestamp(const char* in_text, unsigned long in_length,
+                                                     TDWTimestamp& out_value, bool in_throwOnError)
+{
+    TimestampFailure failure{};
+    if (ParseTimestamp(in_text, in_length, out_value, failure))
+        return;
+    if (in_throwOnError)
+        ThrowTextError(failure.Error, nullptr == in_text ? nullptr : in_text + failure.Start, failure.Length);
+    SetInvalid(out_value);
+}
+
+void VUDConverterUtilities::ConvertCurrencyStringToDecimal(char* io_text, unsigned long& io_length)
+{
+    if (nullptr == io_text)
+        return;
+    const unsigned long length = io_length;
+    // One pass notes the sign, the digits and the final run of digits; the text is rewritten only once the result is
+    // known to fit.
+    bool isNegative = false;
+    unsigned long digits = 0;
+    unsigned long run = 0;
+    unsigned long finalRun = 0;
+    for (unsigned long i = 0; i < length; ++i)
+    {
+        const char c = io_text[i];
+        if (IsDigit(c))
+        {
+            ++run;
+            finalRun = run;
+            ++digits;
+        }
+        else
+        {
+            run = 0;
+            isNegative = isNegative || '(' == c || '-' == c || '[' == c;
+        }
+    }
+    const bool hasCents = 2 == finalRun && digits >= 3;
+    const unsigned long newLength = digits + (isNegative ? 1 : 0) + (hasCents ? 1 : 0);
+    if (newLength > length)
+        return; // the sign is also the cents separator (12-34): no room, the text stays as it is
+    // Digits gathered at the front: the write index never passes the read index.
+    unsigned long write = 0;
+    for (unsigned long read = 0; read < length; ++read)
+    {
+        if (IsDigit(io_text[read]))
+            io_text[write++] = io_text[read];
+    }
+    // Digits at [0, digits); move them right past the sign, opening the point before the cents. The cents move
+    // first (to positions at or beyond their own), then the point, then the whole part (memmove).
+    const unsigned long sign = isNegative ? 1 : 0;
+    if (hasCents)
+    {
+        io_text[newLength - 1] = io_text[digits - 1];
+        io_text[newLength - 2] = io_text[digits - 2];
+        std::memmove(io_text + sign, io_text, digits - 2);
+        io_text[newLength - 3] = '.';
+    }
+    else if (sign > 0)
+    {
+        std::memmove(io_text + sign, io_text, digits);
+    }
+    if (sign > 0)
+        io_text[0] = '-';
+    io_length = newLength;
+}
+
+Support::TDWExactNumericType
+VUDConverterUtilities::ConvertCurrencyStringToNumeric(char* io_text, unsigned long in_length, bool in_throwOnError)
+{
+    unsigned long length = in_length;
+    ConvertCurrencyStringToDecimal(io_text, length);
+    return Support::TDWExactNumericType(io_text, length, in_throwOnError);
+}
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

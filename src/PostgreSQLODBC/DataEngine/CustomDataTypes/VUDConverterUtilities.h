@@ -1,0 +1,49 @@
+// VUDConverterUtilities: the one parser of the service's date, timestamp and money texts.
+#pragma once
+
+#include "TypedDataWrapper/TDWExactNumericType.h"
+
+namespace Ovrin
+{
+namespace Support
+{
+struct TDWDate;
+struct TDWTimestamp;
+} // namespace Support
+
+namespace PostgreSQLODBC
+{
+/// Stateless and reentrant: every operation reads only the given bytes (no terminator needed), works on fixed
+/// positions and allocates nothing on success, so conversion workers may call it on their own texts at once.
+/// Failures are SupportExceptions (22007) whose parameter is the offending part of the text; told not to throw, the
+/// date and timestamp parsers store the invalid marker (year 32767, every later field all bits set) instead.
+class VUDConverterUtilities
+{
+public:
+    VUDConverterUtilities() = delete;
+
+    /// YYYY-MM-DD followed by anything; a text ending in "BC" negates the year. Fields are not range-checked.
+    /// Null or shorter than 10 bytes, or no '-' at 4 and 7: InvalidDateFormat; a non-digit field: InvalidDateValue.
+    static void ConvertStringToDate(const char* in_text, unsigned long in_length, Support::TDWDate& out_value,
+                                    bool in_throwOnError);
+
+    /// YYYY-MM-DD followed by one blank (midnight) or by " hh:mm:ss" and an optional fraction of one to nine digits,
+    /// then an optional zone offset (+hh, +hh:mm or +hh:mm:ss, either sign; dropped, the time is not adjusted) and an
+    /// optional " BC". Fields are not range-checked. InvalidTimestampFormat for the shape, InvalidTimestampValue for
+    /// a non-digit field or fraction.
+    static void ConvertStringToTimestamp(const char* in_text, unsigned long in_length, Support::TDWTimestamp& out_value,
+                                         bool in_throwOnError);
+
+    /// Rewrites a money text in place into a plain decimal text ("-" when it holds '(', '-' or '[', its digits, and
+    /// "." before the last two when they are a separate run of exactly two digits among at least three) and updates
+    /// the length. Never writes past the old length: a text whose decimal form would be longer (a sign character that
+    /// is also the cents separator, as in 12-34) is left as it is.
+    static void ConvertCurrencyStringToDecimal(char* io_text, unsigned long& io_length);
+
+    /// ConvertCurrencyStringToDecimal on the text (changed in place), then the exact numeric of the result: a text
+    /// that does not parse throws with the throw flag, else the value carries its invalid flag.
+    static Support::TDWExactNumericType ConvertCurrencyStringToNumeric(char* io_text, unsigned long in_length,
+                                                                       bool in_throwOnError);
+};
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

@@ -1,0 +1,75 @@
+// VUDSqlConverterFactory: choice of the driver's own converter for a SQL value and an application buffer.
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDSqlConverterFactory.h"
+
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharConverter.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSWCharConverter.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDGuidBinaryConverter.h"
+#include "TypedDataWrapper/SqlCData.h"
+#include "TypedDataWrapper/SqlCTypeMetadata.h"
+#include "TypedDataWrapper/SqlData.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <sqlext.h>
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+using Support::AutoPtr;
+using Support::SqlCTypeMetadata;
+using Support::SqlTypeMetadata;
+
+namespace
+{
+/// The converter of one pair, as an object with both faces; null when the standard tables decide.
+template <typename Face>
+AutoPtr<Face> ChooseConverter(const Support::SqlData& in_value, const SqlCTypeMetadata& in_cType)
+{
+    const SqlTypeMetadata& sqlType = *in_value.GetMetadata();
+    const std::int64_t bufferLength = in_cType.GetBufferLength();
+    const bool passesText = SQL_INTERVAL_DAY_TO_SECOND == sqlType.GetSqlType() || sqlType.IsIntegerType() ||
+                            sqlType.IsApproximateNumericType() || sqlType.IsExactNumericType() ||
+                            sqlType.IsDatetimeType();
+    if (passesText)
+    {
+        // Only text-backed holders carry a text to pass on.
+        if (nullptr == dynamic_cast<const DSCharBaseDataType*>(&in_value))
+            return AutoPtr<Face>();
+        if (in_cType.IsCharacterType())
+            return AutoPtr<Face>(new DSCharConverter(bufferLength));
+        if (in_cType.IsWideCharacterType())
+        {
+            const Support::EncodingType encoding = in_cType.GetEncoding();
+            if (Support::ENC_UTF_16LE == encoding || Support::ENC_UTF_16BE == encoding ||
+                Support::ENC_UTF_32LE == encoding || Support::ENC_UTF_32BE == encoding)
+                return AutoPtr<Face>(new DSWCharConverter(bufferLength, encoding));
+            return AutoPtr<Face>(new DSCharConverter(bufferLength));
+        }
+        return AutoPtr<Face>();
+    }
+    if (SQL_GUID == sqlType.GetSqlType() && in_cType.IsBinaryType())
+        return AutoPtr<Face>(new VUDGuidBinaryConverter(bufferLength));
+    return AutoPtr<Face>();
+}
+} // namespace
+
+VUDSqlConverterFactory::VUDSqlConverterFactory() = default;
+
+VUDSqlConverterFactory::~VUDSqlConverterFactory() = default;
+
+AutoPtr<Support::ISqlToCConverter>
+VUDSqlConverterFactory::CreateNewCustomSqlToCConverter(const Support::SqlData& in_source,
+                                                       const Support::SqlCData& in_target, Support::IWarningListener*)
+{
+    return ChooseConverter<Support::ISqlToCConverter>(in_source, *in_target.GetMetadata());
+}
+
+AutoPtr<Support::ICToSqlConverter>
+VUDSqlConverterFactory::CreateNewCustomCToSqlConverter(const Support::SqlCData& in_source,
+                                                       const Support::SqlData& in_target, Support::IWarningListener*)
+{
+    return ChooseConverter<Support::ICToSqlConverter>(in_target, *in_source.GetMetadata());
+}
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

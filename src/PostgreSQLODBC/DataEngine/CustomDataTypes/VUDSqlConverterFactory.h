@@ -1,0 +1,33 @@
+// VUDSqlConverterFactory: the driver's pass-through and GUID converters, asked before the standard tables.
+#pragma once
+
+#include "TypedDataWrapper/SqlConverterFactory.h"
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+/// For a text-backed value of a number, date-time or INTERVAL DAY TO SECOND type against a character or wide target,
+/// the text goes through untouched (parsed only when a typed consumer asks); a GUID against a binary target is copied
+/// as its 16-byte image. Every other pair (and a value that is no text-backed holder) goes to the standard tables.
+class VUDSqlConverterFactory : public Support::SqlConverterFactory
+{
+public:
+    VUDSqlConverterFactory();
+    ~VUDSqlConverterFactory() override;
+
+    /// A narrow pass-through for a character target and for a wide one in an 8-bit or other encoding, a wide
+    /// pass-through for UTF-16LE/BE and UTF-32LE/BE, the GUID converter for a binary target; else empty. The buffer
+    /// length is the C type's fixed length or the application's buffer length.
+    Support::AutoPtr<Support::ISqlToCConverter>
+    CreateNewCustomSqlToCConverter(const Support::SqlData& in_source, const Support::SqlCData& in_target,
+                                   Support::IWarningListener* in_listener) override;
+
+    /// The same rules, the SQL side choosing the family and the C side the converter: a character parameter is
+    /// borrowed as the value's text without a copy.
+    Support::AutoPtr<Support::ICToSqlConverter>
+    CreateNewCustomCToSqlConverter(const Support::SqlCData& in_source, const Support::SqlData& in_target,
+                                   Support::IWarningListener* in_listener) override;
+};
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

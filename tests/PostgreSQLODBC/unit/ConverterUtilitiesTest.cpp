@@ -1,0 +1,281 @@
+// The service's date, timestamp and money texts: fixed-position parsing, the error and parameter each malformed text
+// gets, the invalid marker when told not to throw, zone offsets with minutes, and the money normaliser rewriting in
+// place without ever writing past the text (every text is parsed from an exact-size heap copy).
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDConverterUtilities.h"
+
+#include "Support/ErrorException.h"
+#include "Support/PlatformFixture.h"
+#include "Support/ovrin_wstring.h"
+#include "TypedDataWrapper/TDWDate.h"
+#include "TypedDataWrapper/TDWTimestamp.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+using namespace Ovrin;
+using namespace Ovrin::PostgreSQLODBC;
+using namespace Ovrin::Support;
+
+namespace converter_utilities_test
+{
+using ServerTextParsing = OvrinTest::WithPlatform;
+
+/// The text in a heap block of exactly its length (no terminator), so that reading past it is caught.
+std::unique_ptr<char[]> ExactCopy(const std::string& in_text)
+{
+    std::unique_ptr<char[]> copy(new char[in_text.size() == 0 ? 1 : in_text.size()]);
+    std::memcpy(copy.get(), in_text.data(), in_text.size());
+    return copy;
+}
+
+/// "key parameter" of the ErrorException the call throws, or "" when it returns.
+template <typename Call> std::string ErrorOf(Call&& in_call)
+{
+    try
+    {
+        in_call();
+    }
+    catch (const ErrorException& e)
+    {
+        ovrin_wstring key;
+        e.GetMessageKeyOrText(key);
+        std::string text = key.GetAsUTF8();
+        for (const ovrin_wstring& parameter : e.GetMessageParams())
+            text += " [" + parameter.GetAsUTF8() + "]";
+        return text;
+    }
+    return "";
+}
+
+std::string DateText(const TDWDate& in_value)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%d %u %u", in_value.Year, in_value.Month, in_value.Day);
+    return text;
+}
+
+std::string TimestampText(const TDWTimestamp& in_value)
+{
+    char text[96];
+    std::snprintf(text, sizeof(text), "%d %u %u %u:%u:%u %u", in_value.Year, in_value.Month, in_value.Day,
+                  in_value.Hour, in_value.Minute, in_value.Second, in_value.Fraction);
+    return text;
+}
+
+struct TextCase
+{
+    const char* Text;
+    const char* Expected; // the fields, or the error key and its parameter
+};
+
+/// Parses each case with the throw flag, then without it: a failing text must then leave the invalid marker.
+TEST_F(ServerTextParsing, Dates)
+{
+    const TextCase cases[] = {
+        {"2024-02-29", "2024 2 29"},                       // the plain form
+        {"2024-02-29 13:45:07", "2024 2 29"},              // a time after the date is ignored
+        {"0044-03-15 BC", "-44 3 15"},                     // BC negates the year
+        {"0001-01-01 BC", "-1 1 1"},                       // 1 BC is year -1
+        {"2024-02-29BC", "-2024 2 29"},                    // only the last two characters are looked at
+        {"2020-13-45", "2020 13 45"},                      // month and day are not range-checked
+        {"0000-00-00", "0 0 0"},                           // nor the year
+        {"2024-2-29", "InvalidDateFormat [2024-2-29]"},    // shorter than 10
+        {"2024-2-29 ", "InvalidDateFormat [2024-2-29 ]"},  // position 7 is no '-'
+        {"2024/02/29", "InvalidDateFormat [2024/02/29]"},  // position 4 is no '-'
+        {"infinity", "InvalidDateFormat [infinity]"},      // the word is the result set's business
+        {"", "InvalidDateFormat []"},                      // empty
+        {"-2024-01-01", "InvalidDateValue [-2024-01-01]"}, // a minus year: value error
+        {"2024-0a-29", "InvalidDateValue [2024-0a-29]"},   // a non-digit month
+        {"202x-02-29", "InvalidDateValue [202x-02-29]"},   // a non-digit year
+        {"2024-02-2 ", "InvalidDateValue [2024-02-2 ]"},   // a blank in the day
+        {"+024-02-29", "InvalidDateValue [+024-02-29]"},   // a sign is no digit
+        {"\xd9\xa1\xd9\xa2-02-29", "InvalidDateValue [\xd9\xa1\xd9\xa2-02-29]"}, // other scripts' digits are not
+    };
+    for (const TextCase& c : cases)
+    {
+        SCOPED_TRACE(c.Text);
+        const std::string text(c.Text);
+        std::unique_ptr<char[]> copy = ExactCopy(text);
+        TDWDate value;
+        std::string outcome =
+            ErrorOf([&] { VUDConverterUtilities::ConvertStringToDate(copy.get(), text.size(), value, true); });
+        if (outcome.empty())
+            outcome = DateText(value);
+        EXPECT_EQ(c.Expected, outcome);
+
+        TDWDate quiet;
+        VUDConverterUtilities::ConvertStringToDate(copy.get(), text.size(), quiet, false);
+        if (outcome.rfind("Invalid", 0) == 0)
+            EXPECT_EQ("32767 65535 65535", DateText(quiet));
+        else
+            EXPECT_EQ(outcome, DateText(quiet));
+    }
+}
+
+TEST_F(ServerTextParsing, NullDateText)
+{
+    TDWDate value;
+    EXPECT_EQ("InvalidDateFormat []",
+              ErrorOf([&] { VUDConverterUtilities::ConvertStringToDate(nullptr, 10, value, true); }));
+    VUDConverterUtilities::ConvertStringToDate(nullptr, 10, value, false);
+    EXPECT_EQ(32767, value.Year);
+}
+
+TEST_F(ServerTextParsing, Timestamps)
+{
+    const TextCase cases[] = {
+        {"2024-02-29 13:45:07", "2024 2 29 13:45:7 0"},                   // no fraction
+        {"2024-02-29 13:45:07.5", "2024 2 29 13:45:7 500000000"},         // one digit scaled to nanoseconds
+        {"2024-02-29 13:45:07.123456", "2024 2 29 13:45:7 123456000"},    // microseconds, the service's precision
+        {"2024-02-29 13:45:07.123456789", "2024 2 29 13:45:7 123456789"}, // nine digits, length 29
+        {"2024-02-29 13:45:07.000000", "2024 2 29 13:45:7 0"},            // zero fraction
+        {"2024-02-29 ", "2024 2 29 0:0:0 0"},                             // the date and one blank: midnight
+        {"0044-03-15 10:00:00 BC", "-44 3 15 10:0:0 0"},                  // BC
+        {"2024-02-29 13:45:07.123456+00", "2024 2 29 13:45:7 123456000"}, // a zone in hours is dropped
+        {"2024-02-29 13:45:07-08", "2024 2 29 13:45:7 0"},                // either sign, the time not adjusted
+        {"2024-02-29 13:45:07+05:30", "2024 2 29 13:45:7 0"},             // a zone with minutes is dropped too
+        {"2024-02-29 13:45:07.25-03:30", "2024 2 29 13:45:7 250000000"},  // minutes after a fraction
+        {"1850-01-01 00:00:00+00:53:28", "1850 1 1 0:0:0 0"},             // local mean time offsets have seconds
+        {"0044-03-15 10:00:00+05:30 BC", "-44 3 15 10:0:0 0"},            // BC after a zone with minutes
+        {"0044-03-15 10:00:00.5-01 BC", "-44 3 15 10:0:0 500000000"},     // BC after a zone in hours
+        {"2024-02-29 25:61:99", "2024 2 29 25:61:99 0"},                  // fields are not range-checked
+        {"2024-02-29", "InvalidTimestampFormat [2024-02]"},               // a date alone ("-29" taken for a zone)
+        {"2024-02-29+01", "InvalidTimestampFormat []"},                   // a date and a zone: empty parameter
+        {"2024-02", "InvalidTimestampFormat [2024]"},                     // "-02" taken for a zone: 4 characters left
+        {"abc", "InvalidTimestampFormat [abc]"},                          // shorter than 7
+        {"", "InvalidTimestampFormat []"},                                // empty
+        {"2024/02/29 13:45:07", "InvalidTimestampFormat [2024/02/29 13:45:07]"}, // position 4
+        {"2024-02/29 13:45:07", "InvalidTimestampFormat [2024-02/29 13:45:07]"}, // position 7
+        {"2024-02-29T13:45:07", "InvalidTimestampFormat [T13:45:07]"},           // position 10 is no blank
+        {"2024-02-29 13:45", "InvalidTimestampFormat [13:45]"},                  // shorter than 19
+        {"2024-02-29 13-45-07", "InvalidTimestampFormat [13-45]"},               // no colons ("-07" taken for a zone)
+        {"2024-02-29 13.45.07", "InvalidTimestampFormat [13.45.07]"},            // no colons
+        {"2024-02-29 13:45:07.1234567890", "InvalidTimestampFormat [13:45:07.1234567890]"}, // ten digits: length 30
+        {"2024-0x-29 13:45:07", "InvalidTimestampValue [2024-0x-29 13:45:07]"},             // a non-digit date field
+        {"2024-02-29 1a:45:07", "InvalidTimestampValue [1a:45:07]"},                        // a non-digit hour
+        {"2024-02-29 13:45:07.", "InvalidTimestampValue [13:45:07.]"},                      // a point without digits
+        {"2024-02-29 13:45:07x5", "InvalidTimestampValue [13:45:07x5]"},       // no point before the fraction
+        {"2024-02-29 13:45:07.1a", "InvalidTimestampValue [13:45:07.1a]"},     // a non-digit in the fraction
+        {"2024-02-29 13:45:07+05:3", "InvalidTimestampValue [13:45:07+05:3]"}, // no zone shape: '+' at 19
+        {"2024-02-29 13:45:07+0530", "InvalidTimestampValue [13:45:07+0530]"}, // nor this one
+    };
+    for (const TextCase& c : cases)
+    {
+        SCOPED_TRACE(c.Text);
+        const std::string text(c.Text);
+        std::unique_ptr<char[]> copy = ExactCopy(text);
+        TDWTimestamp value;
+        std::string outcome =
+            ErrorOf([&] { VUDConverterUtilities::ConvertStringToTimestamp(copy.get(), text.size(), value, true); });
+        if (outcome.empty())
+            outcome = TimestampText(value);
+        EXPECT_EQ(c.Expected, outcome);
+
+        TDWTimestamp quiet;
+        VUDConverterUtilities::ConvertStringToTimestamp(copy.get(), text.size(), quiet, false);
+        if (outcome.rfind("Invalid", 0) == 0)
+            EXPECT_EQ("32767 65535 65535 65535:65535:65535 4294967295", TimestampText(quiet));
+        else
+            EXPECT_EQ(outcome, TimestampText(quiet));
+    }
+}
+
+// A session in a time zone with a minutes offset gets such texts for every timestamptz value.
+TEST_F(ServerTextParsing, TimestampWithAMinutesZoneIsNoError)
+{
+    const std::string text = "2024-02-29 13:45:07.654321+05:30";
+    std::unique_ptr<char[]> copy = ExactCopy(text);
+    TDWTimestamp value;
+    EXPECT_NO_THROW(VUDConverterUtilities::ConvertStringToTimestamp(copy.get(), text.size(), value, true));
+    EXPECT_EQ("2024 2 29 13:45:7 654321000", TimestampText(value));
+}
+
+TEST_F(ServerTextParsing, NullTimestampText)
+{
+    TDWTimestamp value;
+    EXPECT_EQ("InvalidTimestampFormat []",
+              ErrorOf([&] { VUDConverterUtilities::ConvertStringToTimestamp(nullptr, 19, value, true); }));
+}
+
+// Each money text is normalised in an exact-size heap block: a write past the old length is caught there.
+TEST_F(ServerTextParsing, MoneyToDecimal)
+{
+    const TextCase cases[] = {
+        {"$1,234.56", "1234.56"},    // symbol and group separator go
+        {"-$1,234.56", "-1234.56"},  // a minus
+        {"($1,234.56)", "-1234.56"}, // parentheses
+        {"[5.00]", "-5.00"},         // brackets
+        {"1.234,56 EUR", "1234.56"}, // a comma as the cents separator, a trailing symbol
+        {"1 234,56", "1234.56"},     // a blank group separator
+        {"1,235", "1235"},           // no cents
+        {"$1,234", "1234"},          // no cents
+        {"$0.05", "0.05"},           // leading zero kept
+        {"($12.00)", "-12.00"},      // zero cents kept
+        {"1.5", "15"},               // a one-digit fraction joins the whole part
+        {"$1.234", "1234"},          // so does a three-digit one
+        {"$.50", "50"},              // two cents but fewer than three digits
+        {"12 34", "12.34"},          // any separator before a final two-digit run
+        {"1234.56", "1234.56"},      // a normalised text is left as it is
+        {"-1234.56", "-1234.56"},    // also a negative one
+        {"5-", "-5"},                // a trailing minus: the sign is written before the digit is moved
+        {"5.00-", "-5.00"},          // and with cents
+        {"-12-34", "-12.34"},        // exactly as long as before
+        {"12-34", "12-34"},          // the minus is also the separator: no room, left unchanged
+        {"1(23", "1(23"},            // the same with a parenthesis
+        {"EUR", ""},                 // no digits
+        {"(-)", "-"},                // no digits, negative
+        {"", ""},                    // empty
+    };
+    for (const TextCase& c : cases)
+    {
+        SCOPED_TRACE(c.Text);
+        const std::string text(c.Text);
+        std::unique_ptr<char[]> copy = ExactCopy(text);
+        unsigned long length = text.size();
+        VUDConverterUtilities::ConvertCurrencyStringToDecimal(copy.get(), length);
+        ASSERT_LE(length, text.size());
+        EXPECT_EQ(c.Expected, std::string(copy.get(), length));
+    }
+}
+
+TEST_F(ServerTextParsing, MoneyToNumeric)
+{
+    struct NumericCase
+    {
+        const char* Text;
+        const char* Expected; // the value's text, "invalid", or the error key
+    } const cases[] = {
+        {"-$1,234.56", "-1234.56"}, // the currency rules, then the exact numeric
+        {"$0.05", "0.05"},          // below one
+        {"$1,234", "1234"},         // no cents
+        {"EUR", "invalid"},         // nothing left to parse
+        {"12-34", "invalid"},       // left unchanged, and no number
+    };
+    for (const NumericCase& c : cases)
+    {
+        SCOPED_TRACE(c.Text);
+        const std::string text(c.Text);
+        std::unique_ptr<char[]> copy = ExactCopy(text);
+        TDWExactNumericType quiet =
+            VUDConverterUtilities::ConvertCurrencyStringToNumeric(copy.get(), text.size(), false);
+        EXPECT_EQ(c.Expected, quiet.IsValid() ? quiet.ToString(true) : std::string("invalid"));
+
+        copy = ExactCopy(text);
+        const std::string error = ErrorOf(
+            [&] { (void)VUDConverterUtilities::ConvertCurrencyStringToNumeric(copy.get(), text.size(), true); });
+        EXPECT_EQ(quiet.IsValid(), error.empty()) << error;
+    }
+}
+
+// The caller's text is changed: the result set hands the rewritten text on.
+TEST_F(ServerTextParsing, MoneyToNumericRewritesTheCallersText)
+{
+    char text[] = "($12.00)";
+    (void)VUDConverterUtilities::ConvertCurrencyStringToNumeric(text, 8, true);
+    EXPECT_EQ(std::string("-12.00"), std::string(text, 6));
+}
+} // namespace converter_utilities_test
