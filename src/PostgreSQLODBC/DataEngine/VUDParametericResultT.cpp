@@ -7,6 +7,7 @@
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "PostgreSQLODBC/DataEngine/AutoResetMaxRows.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDServerTextCell.h"
 #include "PostgreSQLODBC/DataEngine/VUDBinaryCell.h"
 #include "PostgreSQLODBC/DataEngine/VUDCursorStatements.h"
 #include "PostgreSQLODBC/VUDLogHelpers.h"
@@ -28,32 +29,23 @@ namespace PostgreSQLODBC
 namespace
 {
 const char* const RESULT_T_LOG_CLASS = "VUDResultSet";
-constexpr Oid BOOL_OID = 16;
+constexpr Oid RESULT_BOOL_OID = 16;
 
-/// The replacement texts of the infinite dates and timestamps (constants, not copies).
-constexpr char DATE_INFINITY[] = "9999-12-31";
-constexpr char DATE_MINUS_INFINITY[] = "9999-01-01 BC";
-constexpr char TIMESTAMP_INFINITY[] = "9999-12-31 23:59:59";
-constexpr char TIMESTAMP_MINUS_INFINITY[] = "9999-01-01 00:00:00 BC";
+constexpr Oid RESULT_MONEY_OID = 790;
 constexpr char BOOL_TRUE[] = "1";
 constexpr char BOOL_FALSE[] = "0";
 
-/// One cell: its text and length (-1 for NULL).
+/// One cell: its text (the protocol result's or the copied row's own, which money rewriting changes in place) and
+/// length (-1 for NULL).
 struct CellText
 {
-    const char* text;
+    char* text;
     std::int32_t length;
 };
 
-bool Equals(const CellText& in_cell, const char* in_word)
-{
-    const std::size_t size = std::strlen(in_word);
-    return static_cast<std::size_t>(in_cell.length) == size && std::memcmp(in_cell.text, in_word, size) == 0;
-}
-
 template <std::size_t N> void Replace(CellText& io_cell, const char (&in_text)[N])
 {
-    io_cell.text = in_text;
+    io_cell.text = const_cast<char*>(in_text); // read only: character cells are attached, never written
     io_cell.length = static_cast<std::int32_t>(N - 1);
 }
 
@@ -385,7 +377,7 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveData(std::ui
     }
     else if constexpr (KIND == EXEC_MULTIPLE_STATEMENTS)
     {
-        const std::pair<std::string, bool>& copied = m_copiedRows[m_currentRowIndex][in_column];
+        std::pair<std::string, bool>& copied = m_copiedRows[m_currentRowIndex][in_column];
         cell = {copied.first.data(), copied.second ? static_cast<std::int32_t>(copied.first.size()) : -1};
     }
     else
@@ -412,7 +404,7 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveData(std::ui
         if constexpr (BOOLS_AS_CHAR)
         {
             // On the column's whole OID: a user type whose OID only shares its low 16 bits with bool keeps its text.
-            if (oid == BOOL_OID)
+            if (oid == RESULT_BOOL_OID)
             {
                 if (cell.length > 0 && (cell.text[0] == '1' || cell.text[0] == 't'))
                     Replace(cell, BOOL_TRUE);
@@ -436,17 +428,7 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveData(std::ui
             cell.text, cell.length, VUDBinaryCell::IsHexForm(cell.text, cell.length, m_columnFormats[in_column], oid),
             in_offset, in_maxSize, *io_data);
     case Support::TDW_SQL_TYPE_DATE:
-        if (Equals(cell, "infinity"))
-            Replace(cell, DATE_INFINITY);
-        else if (Equals(cell, "-infinity"))
-            Replace(cell, DATE_MINUS_INFINITY);
-        break;
     case Support::TDW_SQL_TYPE_TIMESTAMP:
-        if (Equals(cell, "infinity"))
-            Replace(cell, TIMESTAMP_INFINITY);
-        else if (Equals(cell, "-infinity"))
-            Replace(cell, TIMESTAMP_MINUS_INFINITY);
-        break;
     case Support::TDW_SQL_NUMERIC:
     case Support::TDW_SQL_DECIMAL:
     case Support::TDW_SQL_SSMALLINT:
@@ -464,10 +446,11 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveData(std::ui
     default:
         return false;
     }
-    // The server's text, parsed when the value is first read.
+    // The server's text, parsed when the value is first read (infinities replaced, money rewritten in place).
     auto* textValue = dynamic_cast<DSCharBaseDataType*>(io_data);
     OVRIN_ASSERT_MSG(textValue != nullptr, "%s", "a text-backed value for a server-text column");
-    textValue->AttachCharBuffer(cell.text, static_cast<std::uint32_t>(cell.length));
+    VUDServerTextCell::Attach(*textValue, type, cell.text, static_cast<std::uint32_t>(cell.length),
+                              oid == RESULT_MONEY_OID && m_client->GetSettings().m_moneyAsDecimal);
     return false;
 }
 

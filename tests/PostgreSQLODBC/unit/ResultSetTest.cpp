@@ -6,6 +6,8 @@
 #include "DSI/Client/IColumn.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDSqlDataFactory.h"
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "PostgreSQLODBC/support/FakeBackend.h"
 #include "PostgreSQLODBC/support/TextOnlyHolder.h"
@@ -427,5 +429,67 @@ TEST_F(VUDResultSets, ExtendedDescriptions)
         m_client.reset();
         m_backend.reset();
     }
+}
+
+// Server-text columns hand the driver's text-backed values the cell's own text, in every kind that keeps it (no
+// copy in kind 2), with the infinities replaced and money rewritten under MoneyAsDecimal on the whole money OID.
+TEST_F(VUDResultSets, ServerTextCells)
+{
+    Start(
+        [](const std::string&)
+        {
+            return FakeRows(
+                {{"i", 23}, {"n", 1700}, {"d", 1082}, {"ts", 1114}, {"m", 790}, {"u", 2950}, {"big", 20}},
+                {{"-42", "12.50", "infinity", "-infinity", "$1,234.56", "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11",
+                  "9223372036854775807"},
+                 {"7", "0", "-infinity", "infinity", "-$0.05", "00000000-0000-0000-0000-000000000000", "-1"}});
+        });
+    struct Case
+    {
+        bool moneyAsDecimal;
+        bool multipleStatements;
+        std::vector<std::vector<std::string>> rows;
+        const char* pins;
+    };
+    const Case cases[] = {
+        {false,
+         false,
+         {{"-42", "12.50", "9999-12-31", "9999-01-01 00:00:00 BC", "$1,234.56", "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11",
+           "9223372036854775807"},
+          {"7", "0", "9999-01-01 BC", "9999-12-31 23:59:59", "-$0.05", "00000000-0000-0000-0000-000000000000", "-1"}},
+         "kind 2, money as the server wrote it"},
+        {true,
+         true,
+         {{"-42", "12.50", "9999-12-31", "9999-01-01 00:00:00 BC", "1234.56", "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11",
+           "9223372036854775807"},
+          {"7", "0", "9999-01-01 BC", "9999-12-31 23:59:59", "-0.05", "00000000-0000-0000-0000-000000000000", "-1"}},
+         "kind 3, money rewritten"},
+    };
+    VUDSqlDataFactory driverData;
+    std::int32_t number = 0;
+    for (const Case& c : cases)
+    {
+        m_settings.m_moneyAsDecimal = c.moneyAsDecimal;
+        m_settings.m_useMultipleStatements = c.multipleStatements;
+        VUDResultSetPtr result = Run("select", ++number);
+        for (const std::vector<std::string>& row : c.rows)
+        {
+            ASSERT_TRUE(result->Move(DSI::DSI_DIR_NEXT, 0)) << c.pins;
+            for (std::uint16_t column = 0; column < row.size(); ++column)
+            {
+                AutoPtr<SqlData> value = driverData.CreateNewSqlData(Metadata(*result, column));
+                auto* text = dynamic_cast<DSCharBaseDataType*>(value.Get());
+                ASSERT_NE(nullptr, text) << c.pins << " column " << column;
+                EXPECT_FALSE(result->RetrieveData(column, value.Get(), 0, -1)) << c.pins;
+                EXPECT_EQ(row[column], std::string(text->GetCharBuffer(), text->GetCharBufferLength()))
+                    << c.pins << " column " << column;
+            }
+        }
+        EXPECT_FALSE(result->Move(DSI::DSI_DIR_NEXT, 0));
+        if (c.multipleStatements)
+            m_client->FinishExecution(number);
+    }
+    m_settings.m_moneyAsDecimal = false;
+    m_settings.m_useMultipleStatements = false;
 }
 } // namespace result_set_test
