@@ -335,4 +335,29 @@ TEST(VUDDataEngineCursor, Candidates)
     for (const Case& c : cases)
         EXPECT_EQ(c.cursor, VUDDataEngine::IsCursorCandidate(c.text)) << c.text;
 }
+
+// The cursor decision travels with each executor and is applied at its every execution: preparing a plain
+// statement after a cursor statement does not make the cursor statement's execution plain, and the other way round.
+TEST_F(VUDQueryExecutorTest, EachExecutionUsesItsOwnCursorDecision)
+{
+    CursorBackend cursor;
+    Start(
+        [&cursor](const std::string& in_sql)
+        {
+            if (in_sql == "select v from small")
+                return FakeRows({{"v", 23}}, {{"1"}, {"2"}});
+            return cursor.Answer(in_sql);
+        });
+    cursor.remaining = 3;
+    std::unique_ptr<VUDQueryExecutor> throughCursor = Direct("select v from big", 1, "c");
+    std::unique_ptr<VUDQueryExecutor> plain = Direct("select v from small", 2);
+    Execute(*throughCursor);
+    EXPECT_EQ(3, Count(Current(*throughCursor)));
+    Execute(*plain);
+    EXPECT_EQ(2, Count(Current(*plain)));
+    const std::vector<std::string> sent = m_backend->Queries();
+    const std::vector<std::string> expected = {"begin;", "declare \"c\" cursor with hold for select v from big",
+                                               "fetch 100 in \"c\";", "close \"c\";commit;", "select v from small"};
+    EXPECT_EQ(expected, sent);
+}
 } // namespace query_executor_test
