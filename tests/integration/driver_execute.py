@@ -5,9 +5,15 @@ fresh process of the fixture (dmfixture.py).
 
 Cases: modes (one typed query through isql and iusql gives the same rows, every column as text, in each fetch mode:
 the default, SingleRowMode=1, UseMultipleStatements=1, UseDeclareFetch=1 with Fetch 100 and with Fetch 7), pyodbc
-(the Python types of the columns under BoolsAsChar=0 and MoneyAsDecimal=1, and a second result of one text).
+(the Python types of the columns under BoolsAsChar=0 and MoneyAsDecimal=1, and a second result of one text),
+cursor (UseDeclareFetch=1, Fetch=100: 250 rows read through a server cursor, as the statements the server logged
+for the session of the user zelvane_logged show, in autocommit and inside the application's transaction).
 """
+import os
+import re
 import sys
+import time
+import uuid
 
 from dmfixture import DriverManagerFixture, PRODUCT_DRIVER, read_service_env, service_keys
 
@@ -97,7 +103,62 @@ def case_pyodbc(library, messages, service):
         check("PARAM [4, 5]" in run.output, "a parameter in the WHERE clause", run)
 
 
-CASES = {"modes": case_modes, "pyodbc": case_pyodbc}
+PYODBC_CURSOR = """
+import sys
+c = pyodbc.connect(sys.argv[1], autocommit=(sys.argv[3] == "autocommit"))
+cur = c.cursor()
+cur.execute("select g, '" + sys.argv[2] + "' from generate_series(1, 250) g")
+print("ROWS", len(cur.fetchall()))
+cur.close()
+if sys.argv[3] != "autocommit":
+    c.commit()
+c.close()
+"""
+
+
+def logged_statements(service, offset, marker):
+    """The statements the server logged since the offset for the session that ran the marker's declaration."""
+    deadline = time.time() + 10
+    while True:
+        with open(service["ZELVANE_PG_LOG"], encoding="utf-8", errors="replace") as f:
+            f.seek(offset)
+            lines = f.read().splitlines()
+        pids = {line.split("]")[0] for line in lines if marker in line and "declare" in line}
+        statements = [line.split("statement: ", 1)[1] for line in lines
+                      if "statement: " in line and line.split("]")[0] in pids]
+        if pids and any(s.startswith("close ") for s in statements):
+            return statements
+        if time.time() > deadline:
+            return statements
+        time.sleep(0.1)
+
+
+def case_cursor(library, messages, service):
+    for mode in ("autocommit", "transaction"):
+        with fixture(library, messages) as dm:
+            dm.add_dsn(DSN, PRODUCT_DRIVER,
+                       **service_keys(service, UID="zelvane_logged", UseDeclareFetch="1", Fetch="100"))
+            marker = "cursor-" + uuid.uuid4().hex
+            offset = os.path.getsize(service["ZELVANE_PG_LOG"])
+            run = dm.pyodbc(PYODBC_CURSOR, "DSN=" + DSN, marker, mode)
+            check(run.returncode == 0 and "ROWS 250" in run.output, mode + ": 250 rows", run)
+            statements = logged_statements(service, offset, marker)
+            declare = [s for s in statements if s.startswith("declare ")]
+            check(len(declare) == 1, mode + ": one declaration in %r" % statements)
+            name = re.match(r'declare ("(?:[^"]|"")*") cursor with hold for ', declare[0])
+            check(name is not None, mode + ": the declaration's text: %r" % declare[0])
+            quoted = name.group(1)
+            cursor = [s for s in statements if quoted in s or s in ("begin;", "commit;")]
+            expected = ([] if mode == "transaction" else ["begin;"]) + [declare[0], "fetch 100 in %s;" % quoted,
+                "fetch 100 in %s" % quoted, "fetch 100 in %s" % quoted,
+                "close %s;%s" % (quoted, "commit;" if mode == "autocommit" else "")]
+            if mode == "transaction":
+                cursor = [s for s in cursor if s != "commit;" and not s.startswith("BEGIN")]
+            check(cursor[:len(expected)] == expected, "%s: the cursor's statements\n%r\n%r" % (mode, cursor, expected))
+            print(mode, cursor)
+
+
+CASES = {"modes": case_modes, "pyodbc": case_pyodbc, "cursor": case_cursor}
 
 
 def main(library, messages, service_dir, case):
