@@ -23,6 +23,7 @@ DSN = "Zelvane"
 # The keys that stand for secrets in these tests: the connections send them, the logs must not show them.
 PROXY_SECRET = "proxy-secret-8251"
 TOKEN_SECRET = "token-secret-8252"
+WRONG_PASSWORD = "wrong-password-8253"
 
 
 def check(condition, message, run=None, dm=None):
@@ -82,11 +83,11 @@ def fixture(library, messages, service, **dsn_keys):
     return dm
 
 
-def check_no_secrets(dm, service):
-    """The logs of every connection of the case: written, and without any secret."""
+def check_no_secrets(dm, service, *others):
+    """The logs of every connection of the case: written, and without any secret (the service's and others)."""
     log = dm.driver_log()
     check("Connect" in log, "the driver logged the connections", dm=dm)
-    for secret in service.secrets():
+    for secret in service.secrets() + list(others):
         check(secret not in log, "a secret in the driver's log: " + secret, dm=dm)
 
 
@@ -94,15 +95,18 @@ def connected(client, run):
     """Whether the client's run connected (each client says so its own way)."""
     if client in ("isql", "iusql"):
         return run.returncode == 0 and "[ISQL]ERROR" not in run.output
+    # iodbctest and the script show SQL_DRIVER_NAME: the driver library's file name.
     if client == "iodbctest":
-        return "Driver: " in run.output and "SQLSTATE=" not in run.output and "Have a nice day." in run.output
-    return run.returncode == 0 and "CONNECTED Zelvane" in run.output
+        return ("(%s)" % LIBRARY_NAME) in run.output and "SQLSTATE=" not in run.output and \
+            "Have a nice day." in run.output
+    return run.returncode == 0 and ("CONNECTED Zelvane " + LIBRARY_NAME) in run.output
 
 
+LIBRARY_NAME = "libnorviazelvaneodbc_ov64-universal.so"
 PYODBC_CONNECT = """
 import sys
 c = pyodbc.connect(sys.argv[1])
-print("CONNECTED", c.getinfo(pyodbc.SQL_DBMS_NAME))
+print("CONNECTED", c.getinfo(pyodbc.SQL_DBMS_NAME), c.getinfo(pyodbc.SQL_DRIVER_NAME))
 c.close()
 """
 
@@ -194,7 +198,7 @@ def case_keys(library, messages, service):
         ("Server empty", {"Server": ""}, ["[08001]", "missing or were not accepted: {[Servername]}"]),
         ("Database missing", {"Database": None}, ["[08001]", "missing or were not accepted: {[Database]}"]),
         ("Database empty", {"Database": ""}, ["[08001]", "missing or were not accepted: {[Database]}"]),
-        ("wrong password", {"PWD": "not-the-password"},
+        ("wrong password", {"PWD": WRONG_PASSWORD},
          ["[28P01]", "Could not connect to the server: [SQLState 28P01] ", "password authentication failed"]),
         ("identity login", {"Kelm": "1"}, ["(101014) The cloud-identity login (Kelm) is not available"]),
     ]
@@ -209,14 +213,16 @@ def case_keys(library, messages, service):
         run = isql_keys(dm, service, ProxyUid="proxy-user", ProxyPwd=PROXY_SECRET, web_identity_token=TOKEN_SECRET)
         check(connected("isql", run), "connects with proxy credentials but no proxy", run, dm)
         check("proxy-user" in dm.driver_log(), "the settings were logged", dm=dm)
-        check_no_secrets(dm, service)
+        check_no_secrets(dm, service, WRONG_PASSWORD)
 
 
 # Connects, then asks the server (as its superuser, through psql) for the session's pid and application name while
-# the session is open. Arguments: the connection string, "readonly" or "", then psql's arguments.
+# the session is open. Arguments: the connection string, "readonly" or "", then psql's arguments. pyodbc's own
+# readonly argument sets the access mode after connecting; attrs_before sets it before (SQL_ATTR_ACCESS_MODE 101,
+# SQL_MODE_READ_ONLY 1).
 PYODBC_SESSION = """
 import json, subprocess, sys
-c = pyodbc.connect(sys.argv[1], readonly=sys.argv[2] == "readonly")
+c = pyodbc.connect(sys.argv[1], attrs_before={101: 1} if sys.argv[2] == "readonly" else {})
 sql = "SELECT pid || '|' || application_name FROM pg_stat_activity WHERE datname = '%s'" % sys.argv[3]
 rows = subprocess.run(["psql", "-X", "-A", "-t", "-c", sql] + sys.argv[4:], capture_output=True, text=True).stdout
 c.close()
@@ -268,9 +274,11 @@ def case_session(library, messages, service):
                 with open(service.env["ZELVANE_PG_LOG"], encoding="utf-8", errors="replace") as f:
                     f.seek(log_offset)
                     logged = [line for line in f if line.startswith("[%s] " % pid)]
-                read_only = access_mode or read_only_key == "1"
-                wanted = "statement: SET default_transaction_read_only = " + ("on" if read_only else "off")
-                check(any(wanted in line for line in logged), what + ": the server ran " + wanted, run, dm)
+                # The session's one read-only statement, as the front passes "SET readonly = ..." on.
+                marker = "statement: SET default_transaction_read_only = "
+                modes = [line.split(marker, 1)[1].strip() for line in logged if marker in line]
+                wanted = ["on" if access_mode or read_only_key == "1" else "off"]
+                check(modes == wanted, what + ": the server ran %r, not %r" % (modes, wanted), run, dm)
         check_no_secrets(dm, service)
 
 

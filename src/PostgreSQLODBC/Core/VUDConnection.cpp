@@ -8,6 +8,7 @@
 #include "DriverSupport/Core/DSConnectionUtils.h"
 #include "DriverSupport/DSLogger.h"
 #include "DriverSupport/DSLoggerFactory.h"
+#include "DriverSupport/Product/DSDirectoryUtils.h"
 #include "DriverSupport/Product/DSProductHelper.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/Core/VUDConnectKeyReader.h"
@@ -115,9 +116,9 @@ void VUDConnection::SetConnectionPropertyValues()
     DSI::DSIPropertyUtilities::SetTransactionSupport(this, 2);
 #define VUD_CONN_PROPERTY(KEY, TYPE, VALUE) DSIConnection::SetProperty(DSI::DSI_CONN_##KEY, TYPE(VALUE));
 #include "PostgreSQLODBC/Core/VUDConnectionProperties.def"
-    if (DriverSupport::DSProductHelper::GetUseFileNameForSqlDriverName())
-        DSIConnection::SetProperty(DSI::DSI_CONN_DRIVER_NAME,
-                                   Value(ovrin_wstring(VUDProductUtils::GetDriverDIdFileName())));
+    const ovrin_wstring& libraryName = DriverSupport::DSDirectoryUtils::GetDriverLibFileName();
+    if (DriverSupport::DSProductHelper::GetUseFileNameForSqlDriverName() && !libraryName.IsNull())
+        DSIConnection::SetProperty(DSI::DSI_CONN_DRIVER_NAME, Value(libraryName));
 }
 
 Support::ILogger* VUDConnection::GetLog()
