@@ -6,6 +6,7 @@
 #include "Support/ErrorException.h"
 #include "Support/PlatformFixture.h"
 #include "Support/ovrin_wstring.h"
+#include "TextBackedFixture.h"
 #include "TypedDataWrapper/TDWDate.h"
 #include "TypedDataWrapper/TDWTimestamp.h"
 
@@ -24,13 +25,7 @@ namespace converter_utilities_test
 {
 using ServerTextParsing = OvrinTest::WithPlatform;
 
-/// The text in a heap block of exactly its length (no terminator), so that reading past it is caught.
-std::unique_ptr<char[]> ExactCopy(const std::string& in_text)
-{
-    std::unique_ptr<char[]> copy(new char[in_text.size() == 0 ? 1 : in_text.size()]);
-    std::memcpy(copy.get(), in_text.data(), in_text.size());
-    return copy;
-}
+using text_backed_test::TextBackedFixture;
 
 /// "key parameter" of the ErrorException the call throws, or "" when it returns.
 template <typename Call> std::string ErrorOf(Call&& in_call)
@@ -99,7 +94,7 @@ TEST_F(ServerTextParsing, Dates)
     {
         SCOPED_TRACE(c.Text);
         const std::string text(c.Text);
-        std::unique_ptr<char[]> copy = ExactCopy(text);
+        std::unique_ptr<char[]> copy = TextBackedFixture::ExactCopy(text);
         TDWDate value;
         std::string outcome =
             ErrorOf([&] { VUDConverterUtilities::ConvertStringToDate(copy.get(), text.size(), value, true); });
@@ -167,7 +162,7 @@ TEST_F(ServerTextParsing, Timestamps)
     {
         SCOPED_TRACE(c.Text);
         const std::string text(c.Text);
-        std::unique_ptr<char[]> copy = ExactCopy(text);
+        std::unique_ptr<char[]> copy = TextBackedFixture::ExactCopy(text);
         TDWTimestamp value;
         std::string outcome =
             ErrorOf([&] { VUDConverterUtilities::ConvertStringToTimestamp(copy.get(), text.size(), value, true); });
@@ -188,7 +183,7 @@ TEST_F(ServerTextParsing, Timestamps)
 TEST_F(ServerTextParsing, TimestampWithAMinutesZoneIsNoError)
 {
     const std::string text = "2024-02-29 13:45:07.654321+05:30";
-    std::unique_ptr<char[]> copy = ExactCopy(text);
+    std::unique_ptr<char[]> copy = TextBackedFixture::ExactCopy(text);
     TDWTimestamp value;
     EXPECT_NO_THROW(VUDConverterUtilities::ConvertStringToTimestamp(copy.get(), text.size(), value, true));
     EXPECT_EQ("2024 2 29 13:45:7 654321000", TimestampText(value));
@@ -234,7 +229,7 @@ TEST_F(ServerTextParsing, MoneyToDecimal)
     {
         SCOPED_TRACE(c.Text);
         const std::string text(c.Text);
-        std::unique_ptr<char[]> copy = ExactCopy(text);
+        std::unique_ptr<char[]> copy = TextBackedFixture::ExactCopy(text);
         unsigned long length = text.size();
         VUDConverterUtilities::ConvertCurrencyStringToDecimal(copy.get(), length);
         ASSERT_LE(length, text.size());
@@ -259,12 +254,12 @@ TEST_F(ServerTextParsing, MoneyToNumeric)
     {
         SCOPED_TRACE(c.Text);
         const std::string text(c.Text);
-        std::unique_ptr<char[]> copy = ExactCopy(text);
+        std::unique_ptr<char[]> copy = TextBackedFixture::ExactCopy(text);
         TDWExactNumericType quiet =
             VUDConverterUtilities::ConvertCurrencyStringToNumeric(copy.get(), text.size(), false);
         EXPECT_EQ(c.Expected, quiet.IsValid() ? quiet.ToString(true) : std::string("invalid"));
 
-        copy = ExactCopy(text);
+        copy = TextBackedFixture::ExactCopy(text);
         const std::string error = ErrorOf(
             [&] { (void)VUDConverterUtilities::ConvertCurrencyStringToNumeric(copy.get(), text.size(), true); });
         EXPECT_EQ(quiet.IsValid(), error.empty()) << error;

@@ -253,7 +253,10 @@ TEST_F(TextBackedValues, ServiceDoubles)
         double Expected;
     } const cases[] = {
         {"1.79769313486232e+308", std::numeric_limits<double>::max()},      // the service's largest double, exactly
+        {"-1.79769313486232e+308", -std::numeric_limits<double>::max()},    // and its negative
         {"1.79769313486232E+308", std::numeric_limits<double>::infinity()}, // any other spelling overflows
+        {"+1.79769313486232e+308", std::numeric_limits<double>::infinity()},
+        {"--1.79769313486232e+308", 0.0}, // no number: the parser refuses it
         {"1.5", 1.5},
         {"-0.25", -0.25},
         {"Infinity", std::numeric_limits<double>::infinity()},
@@ -266,7 +269,10 @@ TEST_F(TextBackedValues, ServiceDoubles)
         const std::string text(c.Text);
         std::unique_ptr<char[]> cell = ExactCopy(text);
         holder.AttachCharBuffer(cell.get(), static_cast<std::uint32_t>(text.size()));
-        EXPECT_EQ(c.Expected, *reinterpret_cast<double*>(holder.GetBuffer()));
+        double value = 0.0;
+        const std::string error = ErrorOf([&] { value = *reinterpret_cast<double*>(holder.GetBuffer()); });
+        EXPECT_EQ(c.Expected == 0.0 ? std::string("StrToNumConvFailed") : std::string(), error);
+        EXPECT_EQ(c.Expected, value);
     }
 }
 

@@ -16,7 +16,8 @@ public:
     explicit VUDCharDoubleType(const Support::SqlTypeMetadata& in_metadata);
     ~VUDCharDoubleType() override;
 
-    /// As the base's, but exactly ZELVANE_MAX_DOUBLE (the whole text) gives the largest double, not infinity.
+    /// As the base's, but exactly ZELVANE_MAX_DOUBLE (the whole text) gives the largest double, and the same text
+    /// after a minus the most negative one, not infinity.
     unsigned char* GetBuffer() override;
 };
 } // namespace PostgreSQLODBC
