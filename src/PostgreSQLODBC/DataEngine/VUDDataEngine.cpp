@@ -129,7 +129,9 @@ VUDDataEngine::MakeNewMetadataTable(DSI::DSIMetadataTableID, const DSI::DSIMetad
                                     const Support::ovrin_wstring&, bool)
 {
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, ENGINE_CLASS, "MakeNewMetadataTable");
-    return Support::AutoPtr<DSI::DSIMetadataSource>();
+    // Refused rather than answered with no rows: an empty catalog would read as a database without tables.
+    OVRIN_THROW(Support::ErrorException(Support::DIAG_OPTL_FEAT_NOT_IMPLD, VUD_ERROR,
+                                        Msg::PostgreSQLODBC::VUDCatalogFunctionsNotAvailable));
 }
 
 Support::AutoPtr<DSI::IDataEngine> MakeVUDDataEngine(VUDStatement& in_statement)

@@ -32,7 +32,7 @@ public:
     /// server statement and makes the executor (which describes a text prepared with SQLPrepare at once).
     Support::AutoPtr<DSI::IQueryExecutor> Prepare(const Support::ovrin_wstring& in_sqlQuery, bool in_flag) override;
 
-    /// No catalog rows of the driver's own yet: the SDK answers with the standard columns and no rows.
+    /// Catalog functions are not answered yet: HYC00 "VUDCatalogFunctionsNotAvailable".
     Support::AutoPtr<DSI::DSIMetadataSource>
     MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableID, const DSI::DSIMetadataRestrictions& in_restrictions,
                          const std::vector<DSI::DSIMetadataFilter*>& in_filters,
