@@ -360,4 +360,23 @@ TEST_F(VUDQueryExecutorTest, EachExecutionUsesItsOwnCursorDecision)
                                                "fetch 100 in \"c\";", "close \"c\";commit;", "select v from small"};
     EXPECT_EQ(expected, sent);
 }
+
+// A cursor's rows under a row limit: a limit of 150 over 250 rows with blocks of 100 gives 150 rows with one further
+// fetch, and the 151st move closes the cursor without fetching again.
+TEST_F(VUDQueryExecutorTest, CursorUnderARowLimit)
+{
+    CursorBackend cursor;
+    cursor.remaining = 250;
+    Start([&cursor](const std::string& in_sql) { return cursor.Answer(in_sql); });
+    m_client->SetCursorName("c", 1);
+    m_client->SetDeclareFetch(true, 1);
+    m_client->SetMaxRows(150);
+    VUDResultSetPtr first = m_client->ExecuteDirect("fetch 100 in \"c\";", 1, false);
+    m_client->SetMaxRows(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(EXEC_DECLARE_FETCH, first->GetExecType());
+    EXPECT_EQ(150, Count(*first));
+    const std::vector<std::string> expected = {"fetch 100 in \"c\";", "fetch 100 in \"c\"", "close \"c\";"};
+    EXPECT_EQ(expected, m_backend->Queries());
+}
 } // namespace query_executor_test
