@@ -25,3 +25,9 @@ ovrin_add_fuzz_target(vud_server_text
 ovrin_add_fuzz_target(vud_query_parser
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/PostgreSQLODBC/QueryParserFuzz.cpp"
   LINKS OvrinPostgreSQLODBC)
+
+# Any bytes as a binary cell's server text (hexadecimal, bare digits or escape form), in a heap block of exactly its
+# size, decoded whole and in pieces of a fuzzed size.
+ovrin_add_fuzz_target(vud_binary_cell
+  SOURCE "${CMAKE_CURRENT_LIST_DIR}/PostgreSQLODBC/BinaryCellFuzz.cpp"
+  LINKS OvrinPostgreSQLODBC)

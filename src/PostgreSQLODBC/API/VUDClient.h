@@ -8,6 +8,7 @@
 #include "Support/ovrin_wstring.h"
 #include "libpq/pq_fe.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -66,6 +67,9 @@ public:
     static Support::ovrin_wstring ConnStatusTypeToString(ConnStatusType in_status);
 
     bool IsODBC3() const;
+
+    /// The connection's settings (borrowed at construction).
+    const VUDSettings& GetSettings() const { return m_settings; }
     const Support::ovrin_wstring& GetApplicationName() const;
 
     /// The following check the connection first.
@@ -82,6 +86,9 @@ public:
     VUDConnection* GetParentConnection() { return m_parentConnection; }
 
     // Execution lock ----------------------------------------------------------------------------------------
+
+    /// A new execution number of the connection: one more than the last (atomic; never shared by two engines).
+    std::int32_t NextExecutionNumber() { return ++m_executionCounter; }
 
     /// Admits the number: returns at once when it holds the lock; "VUDConcurrentStatementError" (HY014) when
     /// EnforceSingleStatement is on and another execution holds it, or when the calling thread holds the lock for
@@ -271,6 +278,7 @@ private:
     std::vector<Oid> m_executionProcTypes;                    // the procedure argument types of the running execution
     std::map<PushedParamKey, PushedParamData> m_pushedParams; // under m_lock
     std::int32_t m_executionNumber = -1;
+    std::atomic<std::int32_t> m_executionCounter{0};
     Support::CriticalSection m_lock;
     Support::Semaphore m_executionSemaphore{1};
     std::thread::id m_executionOwner;

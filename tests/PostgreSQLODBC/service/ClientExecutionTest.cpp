@@ -2,8 +2,8 @@
 // EnforceSingleStatement, rejected statements, single-row reading, transaction commands, cancel and a connection
 // lost in the middle of a result.
 #include "PostgreSQLODBC/API/VUDClient.h"
+#include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "PostgreSQLODBC/service/ClientServiceSupport.h"
-#include "PostgreSQLODBC/support/FakeResultSet.h"
 #include "Support/ErrorException.h"
 
 #include <unistd.h>
@@ -38,12 +38,12 @@ protected:
         return ClientFailure();
     }
 
-    /// The first cell of the result the fake result set borrowed.
+    /// The first cell of the result the result set borrowed.
     static std::string FirstCell(const VUDResultSetPtr& in_resultSet)
     {
-        if (!in_resultSet || in_resultSet->result == nullptr || PQntuples(in_resultSet->result) < 1)
+        if (!in_resultSet || in_resultSet->GetPGResult() == nullptr || PQntuples(in_resultSet->GetPGResult()) < 1)
             return "<none>";
-        return PQgetvalue(in_resultSet->result, 0, 0);
+        return PQgetvalue(in_resultSet->GetPGResult(), 0, 0);
     }
 };
 
@@ -150,20 +150,19 @@ TEST_F(ClientExecution, ResultSetsBorrowTheResults)
 {
     VUDClient client(m_settings, &m_log, nullptr);
     client.SetMaxRows(5);
-    OvrinTest::ClearMadeResultSets();
     std::vector<DSI::IParameterSource*> none;
     client.ExecuteDirect("SELECT 1; SELECT 2", none, 4);
     VUDResultSetPtr first = client.GetNextResult(4);
     VUDResultSetPtr second = client.GetNextResult(4);
     EXPECT_EQ("2", FirstCell(second));
-    ASSERT_EQ(2u, OvrinTest::MadeResultSets().size());
-    for (const OvrinTest::MadeResultSet& made : OvrinTest::MadeResultSets())
+    ASSERT_TRUE(first && second);
+    for (const VUDResultSetPtr* made : {&first, &second})
     {
-        EXPECT_FALSE(made.describes);
-        EXPECT_EQ(4, made.executionNumber);
-        EXPECT_EQ(5u, made.maxRows);
+        EXPECT_FALSE((*made)->IsDescribeOnly());
+        EXPECT_EQ(4, (*made)->GetExecutionNumber());
+        EXPECT_EQ(5u, (*made)->GetMaxRows());
     }
-    EXPECT_NE(OvrinTest::MadeResultSets()[0].result, OvrinTest::MadeResultSets()[1].result);
+    EXPECT_NE(first->GetPGResult(), second->GetPGResult());
     EXPECT_EQ(nullptr, client.GetNextResult(4));
     client.FinishExecution(4);
 }
@@ -273,7 +272,7 @@ TEST_F(ClientExecution, FailedTransactionCommandKeepsTheLockExclusive)
 
 namespace client_execution_test
 {
-// The row count of each further result is added to the first result set; with no result left nothing changes.
+// The row count of each further result is added to the first result's; with no result left nothing changes.
 TEST_F(ClientExecution, RowCountsOfFurtherResults)
 {
     VUDClient client(m_settings, &m_log, nullptr);
@@ -285,11 +284,10 @@ TEST_F(ClientExecution, RowCountsOfFurtherResults)
     VUDResultSetPtr first = client.GetNextResult(2);
     ASSERT_TRUE(first);
     EXPECT_EQ(2u, VUDResultSetSeam::GetRowCount(*first));
-    VUDResultSet target;
-    client.AddNextResultRowCount(&target, 2);
-    EXPECT_EQ(1u, target.rowCount);
-    client.AddNextResultRowCount(&target, 2);
-    EXPECT_EQ(1u, target.rowCount);
+    client.AddNextResultRowCount(first.get(), 2);
+    EXPECT_EQ(3u, VUDResultSetSeam::GetRowCount(*first));
+    client.AddNextResultRowCount(first.get(), 2);
+    EXPECT_EQ(3u, VUDResultSetSeam::GetRowCount(*first));
     client.FinishExecution(2);
 }
 } // namespace client_execution_test

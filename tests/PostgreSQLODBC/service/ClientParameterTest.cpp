@@ -3,10 +3,10 @@
 // and default values, registrations of described parameters, pushed pieces, and type hints that belong to one
 // statement only.
 #include "PostgreSQLODBC/API/VUDClient.h"
+#include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "PostgreSQLODBC/service/ClientServiceSupport.h"
 #include "PostgreSQLODBC/support/FakeParameterManager.h"
 #include "PostgreSQLODBC/support/FakeParameterSource.h"
-#include "PostgreSQLODBC/support/FakeResultSet.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SingletonWrapperT.h"
@@ -63,10 +63,10 @@ protected:
     {
         std::vector<std::string> cells;
         VUDResultSetPtr result = m_client->GetNextResult(in_executionNumber);
-        if (result && PQntuples(result->result) == 1)
-            for (int c = 0; c < PQnfields(result->result); ++c)
-                cells.push_back(PQgetisnull(result->result, 0, c) ? std::string("<NULL>")
-                                                                  : std::string(PQgetvalue(result->result, 0, c)));
+        pg_result* row = result ? result->GetPGResult() : nullptr;
+        if (row != nullptr && PQntuples(row) == 1)
+            for (int c = 0; c < PQnfields(row); ++c)
+                cells.push_back(PQgetisnull(row, 0, c) ? std::string("<NULL>") : std::string(PQgetvalue(row, 0, c)));
         result.reset();
         m_client->DiscardPendingResults(in_executionNumber);
         m_client->FinishExecution(in_executionNumber);
@@ -166,8 +166,8 @@ TEST_F(ClientParameters, CatalogFormWithBackslash)
     std::vector<std::string> describe = {"x", "y"};
     VUDResultSetPtr description = m_client->Prepare("SELECT $1::text, $2::text", describe, "catalog_echo", 1);
     ASSERT_TRUE(description);
-    EXPECT_TRUE(description->describes);
-    EXPECT_EQ(2, PQnparams(description->result));
+    EXPECT_TRUE(description->IsDescribeOnly());
+    EXPECT_EQ(2, PQnparams(description->GetPGResult()));
     description.reset();
     m_client->AddPreparedStatement("catalog_echo");
     std::vector<std::string> args = {"\\", "a\\b"};
@@ -188,19 +188,17 @@ TEST_F(ClientParameters, CatalogFormWithBackslash)
 // registration of the parameters reads.
 TEST_F(ClientParameters, PrepareDescribeAndRegister)
 {
-    OvrinTest::ClearMadeResultSets();
     FakeParameterSource& value = Source(SQL_INTEGER, 1);
     value.SetText("41");
     std::vector<DSI::IParameterSource*> params = {&value};
     EXPECT_EQ(nullptr, m_client->Prepare("SELECT $1::int + 1", &params, "with_sources", 1));
-    EXPECT_TRUE(OvrinTest::MadeResultSets().empty()) << "a description was made";
     m_client->ExecutePrepared(params, "with_sources", 1);
     EXPECT_EQ((std::vector<std::string>{"42"}), Row(1));
 
     VUDResultSetPtr description =
         m_client->Prepare("SELECT $1::interval, $2::text, $3::numeric", nullptr, "described", 2);
     ASSERT_TRUE(description);
-    EXPECT_TRUE(description->describes);
+    EXPECT_TRUE(description->IsDescribeOnly());
     struct Case
     {
         bool useUnicode, textAsLongVarchar;

@@ -109,34 +109,22 @@ TEST_F(VUDDriverTest, EnvironmentAndStatement)
     statement->NotifyCursorNameChange(ovrin_wstring(L"C1"));
     EXPECT_EQ("C1", vudStatement.GetCursorName().GetAsUTF8());
 
-    // Until statements execute, the engine refuses every text and catalog call with a message of its own. The ODBC
-    // layer sets the environment's interface and version before any engine is made.
+    // The statement's data engine takes its execution number from the connection's session: a connection that is
+    // not connected refuses it (the ODBC layer sets the environment's interface and version before any engine).
     m_environment->SetProperty(DSI::DSI_ENV_DATA_ACCESS_API,
                                AutoPtr<AttributeData>(AttributeData::MakeNewInt32AttributeData(0)));
     m_environment->SetProperty(DSI::DSI_ENV_ODBC_VERSION,
                                AutoPtr<AttributeData>(AttributeData::MakeNewInt32AttributeData(3)));
-    AutoPtr<DSI::IDataEngine> engine = statement->CreateDataEngine();
-    ASSERT_FALSE(engine.IsNull());
-    const auto expectRefusal = [](const char* in_what, const std::function<void()>& in_call)
+    try
     {
-        try
-        {
-            in_call();
-            ADD_FAILURE() << in_what << " did not fail";
-        }
-        catch (const ErrorException& e)
-        {
-            EXPECT_EQ(DIAG_OPTL_FEAT_NOT_IMPLD, e.GetStateKey()) << in_what;
-            EXPECT_EQ("VUDStatementsNotAvailable", e.GetMessageKeyOrText().GetAsUTF8()) << in_what;
-        }
-    };
-    expectRefusal("Prepare", [&] { engine->Prepare(ovrin_wstring(L"SELECT 1"), false); });
-    expectRefusal("MakeNewMetadataTable",
-                  [&]
-                  {
-                      engine->MakeNewMetadataTable(DSI::DSI_METADATA_TABLES, DSI::DSIMetadataRestrictions(), {},
-                                                   ovrin_wstring(L"\\"), ovrin_wstring(L"\""), false);
-                  });
+        statement->CreateDataEngine();
+        ADD_FAILURE() << "a data engine without a session";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ(DIAG_CONN_DOES_NOT_EXIST, e.GetStateKey());
+        EXPECT_EQ("VUDConnectionDead", e.GetMessageKeyOrText().GetAsUTF8());
+    }
 }
 
 // A NULL catalog argument stays absent instead of becoming the connection's current catalog; only long binary
@@ -214,7 +202,7 @@ TEST_F(VUDDriverTest, EveryDriverMessageLoads)
         EXPECT_EQ(rows.at(std::make_pair(constant.componentId, key))->paramCount, constant.paramCount) << key;
         keys.emplace_back(constant.componentId, key);
     }
-    EXPECT_EQ(20u, keys.size()); // sixteen of the driver, four of the driver-support library
+    EXPECT_EQ(21u, keys.size()); // seventeen of the driver, four of the driver-support library
     for (const DSI::MessageRegistry::Row& row : DSI::MessageRegistry::ROWS)
     {
         if (DriverSupport::DS_KELM_ERROR == row.componentId)

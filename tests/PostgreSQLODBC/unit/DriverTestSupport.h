@@ -2,6 +2,8 @@
 #pragma once
 
 #include "DSI/DSITestSupport.h"
+#include "DSI/IDriver.h"
+#include "DSI/IEnvironment.h"
 #include "Support/AutoPtr.h"
 #include "Support/SettingsTestUtilities.h"
 

@@ -1,0 +1,258 @@
+// VUDColumnTypes: the type table and the rules that turn a row of it into column metadata.
+#include "PostgreSQLODBC/DataEngine/VUDColumnTypes.h"
+
+#include "PostgreSQLODBC/Core/VUDSettings.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
+#include "TypedDataWrapper/SqlTypeMetadataFactory.h"
+
+#include <sqlext.h>
+
+#include <algorithm>
+#include <iterator>
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+using Support::AutoPtr;
+using Support::SqlTypeMetadata;
+using Support::SqlTypeMetadataFactory;
+
+namespace
+{
+constexpr VUDColumnTypeRow COLUMN_TYPES[] = {
+#define VUD_COLUMN_TYPE(OID, NAME, RULE, LENGTH) {OID, NAME, VUDColumnRule::RULE_##RULE, LENGTH},
+#include "PostgreSQLODBC/DataEngine/VUDColumnTypes.def"
+};
+
+constexpr bool IsInOidOrder()
+{
+    for (std::size_t i = 1; i < std::size(COLUMN_TYPES); ++i)
+        if (COLUMN_TYPES[i - 1].oid >= COLUMN_TYPES[i].oid)
+            return false;
+    return true;
+}
+static_assert(IsInOidOrder(), "the type table is searched by OID and must be in OID order");
+static_assert(std::size(COLUMN_TYPES) == 102, "25 types of their own rule and 77 shown as character data");
+
+constexpr VUDColumnTypeRow UNKNOWN_TYPE = {0, "unknown", VUDColumnRule::RULE_UNKNOWN, 0};
+
+/// The metadata of a SQL type with its name.
+AutoPtr<SqlTypeMetadata> Make(SqlTypeMetadataFactory& in_factory, std::int16_t in_sqlType, bool in_unsigned,
+                              Support::TDWBufferOwnership in_ownership, const char* in_name)
+{
+    AutoPtr<SqlTypeMetadata> metadata = in_factory.CreateNewSqlTypeMetadata(in_sqlType, in_unsigned, in_ownership);
+    metadata->SetTypeName(Support::ovrin_wstring(in_name));
+    return metadata;
+}
+
+/// The length of a character row's column.
+std::int32_t CharacterLength(const VUDColumnTypeRow& in_row, std::int32_t in_typmod, const VUDSettings& in_settings)
+{
+    switch (in_row.rule)
+    {
+    case VUDColumnRule::RULE_CHAR_FIXED:
+    case VUDColumnRule::RULE_CHAR_INTERVAL:
+        return in_row.length;
+    case VUDColumnRule::RULE_CHAR_MAX_LONG_VARCHAR:
+        return in_settings.m_maxLongVarchar;
+    case VUDColumnRule::RULE_CHAR_TYPMOD_MINUS_4:
+        return in_typmod == -1 ? in_settings.m_maxVarchar : in_typmod - 4;
+    case VUDColumnRule::RULE_CHAR_TYPMOD:
+    case VUDColumnRule::RULE_TIMETZ:
+        return in_typmod == -1 ? in_settings.m_maxVarchar : in_typmod;
+    default:
+        return in_settings.m_maxVarchar;
+    }
+}
+
+/// Sets the length of character, wide-character and interval metadata; other types keep the factory's.
+void SetCharacterLength(SqlTypeMetadata& io_metadata, std::int32_t in_length)
+{
+    if (io_metadata.IsIntervalType() || io_metadata.IsCharacterType() || io_metadata.IsWideCharacterType())
+        io_metadata.SetLength(static_cast<std::uint64_t>(static_cast<std::int64_t>(in_length)));
+}
+
+/// A long text type: wide under UseUnicode.
+std::int16_t LongText(const VUDSettings& in_settings)
+{
+    return in_settings.m_useUnicode ? SQL_WLONGVARCHAR : SQL_LONGVARCHAR;
+}
+
+std::int16_t DateTime(bool in_odbc3, std::int16_t in_odbc3Type, std::int16_t in_odbc2Type)
+{
+    return in_odbc3 ? in_odbc3Type : in_odbc2Type;
+}
+} // namespace
+
+namespace VUDColumnTypes
+{
+const VUDColumnTypeRow* Begin()
+{
+    return std::begin(COLUMN_TYPES);
+}
+
+const VUDColumnTypeRow* End()
+{
+    return std::end(COLUMN_TYPES);
+}
+
+const VUDColumnTypeRow& Find(Oid in_oid)
+{
+    const VUDColumnTypeRow* row = std::lower_bound(
+        Begin(), End(), in_oid, [](const VUDColumnTypeRow& in_row, Oid in_key) { return in_row.oid < in_key; });
+    return row != End() && row->oid == in_oid ? *row : UNKNOWN_TYPE;
+}
+
+AutoPtr<SqlTypeMetadata> CreateCharacterMetaData(SqlTypeMetadataFactory& in_factory, Oid in_oid, std::int32_t in_length,
+                                                 const VUDSettings& in_settings)
+{
+    const bool fixed = (in_oid & ~Oid(1024)) == 18; // "char" (18) and bpchar (1042)
+    std::int16_t sqlType = fixed ? SQL_CHAR : SQL_VARCHAR;
+    if (in_settings.m_maxVarchar < in_length)
+        sqlType = LongText(in_settings);
+    else if (in_settings.m_useUnicode)
+        sqlType = fixed ? SQL_WCHAR : SQL_WVARCHAR;
+    return in_factory.CreateNewSqlTypeMetadata(sqlType, true, Support::TDW_BUFFER_ATTACHED);
+}
+
+Description Describe(SqlTypeMetadataFactory& in_factory, Oid in_oid, std::int32_t in_typmod,
+                     const VUDSettings& in_settings, bool in_odbc3)
+{
+    const VUDColumnTypeRow& row = Find(in_oid);
+    const Support::TDWBufferOwnership owned = Support::TDW_BUFFER_OWNED;
+    Description out;
+    std::int32_t length = 0;
+    switch (row.rule)
+    {
+    case VUDColumnRule::RULE_BOOL:
+        out.metadata = in_settings.m_boolsAsChar
+                           ? Make(in_factory, SQL_VARCHAR, true, Support::TDW_BUFFER_ATTACHED, row.name)
+                           : Make(in_factory, SQL_BIT, false, owned, row.name);
+        length = 5;
+        break;
+    case VUDColumnRule::RULE_BYTEA:
+        out.isBinary = true;
+        if (in_settings.m_byteaAsLongVarBinary)
+        {
+            out.metadata = Make(in_factory, SQL_LONGVARBINARY, false, owned, row.name);
+            out.metadata->SetDisplaySize(0);
+            out.metadata->SetHasKnownLength(false);
+        }
+        else
+            out.metadata = Make(in_factory, SQL_VARBINARY, false, owned, row.name);
+        break;
+    case VUDColumnRule::RULE_BIGINT:
+        out.metadata = Make(in_factory, SQL_BIGINT, false, owned, row.name);
+        break;
+    case VUDColumnRule::RULE_SMALLINT:
+        out.metadata = Make(in_factory, SQL_SMALLINT, false, owned, row.name);
+        break;
+    case VUDColumnRule::RULE_INTEGER:
+        out.metadata = Make(in_factory, SQL_INTEGER, false, owned, row.name);
+        break;
+    case VUDColumnRule::RULE_OID:
+        out.metadata = Make(in_factory, SQL_INTEGER, true, owned, row.name);
+        break;
+    case VUDColumnRule::RULE_TEXT:
+        if (in_settings.m_textAsLongVarchar)
+        {
+            out.metadata = Make(in_factory, LongText(in_settings), true, Support::TDW_BUFFER_ATTACHED, row.name);
+            length = in_settings.m_maxLongVarchar;
+        }
+        else
+        {
+            out.metadata = Make(in_factory, in_settings.m_useUnicode ? SQL_WVARCHAR : SQL_VARCHAR, true,
+                                Support::TDW_BUFFER_ATTACHED, row.name);
+            length = in_settings.m_maxVarchar;
+        }
+        break;
+    case VUDColumnRule::RULE_REAL:
+    case VUDColumnRule::RULE_FLOAT:
+    {
+        const bool real = row.rule == VUDColumnRule::RULE_REAL;
+        out.metadata = Make(in_factory, real ? SQL_REAL : SQL_FLOAT, false, owned, row.name);
+        out.metadata->SetColumnSize(real ? 9 : 17);
+        out.metadata->SetPrecision(real ? 9 : 17);
+        out.metadata->SetNumPrecRadix(10);
+        out.metadata->SetScale(0);
+        break;
+    }
+    case VUDColumnRule::RULE_ABSTIME:
+    case VUDColumnRule::RULE_TIMESTAMP:
+    {
+        out.metadata = Make(in_factory, DateTime(in_odbc3, SQL_TYPE_TIMESTAMP, SQL_TIMESTAMP), false, owned, row.name);
+        const std::int16_t digits = row.rule == VUDColumnRule::RULE_TIMESTAMP ? 6 : 0;
+        out.metadata->SetScale(digits);
+        out.metadata->SetPrecision(digits);
+        break;
+    }
+    case VUDColumnRule::RULE_MONEY:
+        out.metadata = Make(in_factory, SQL_DECIMAL, false, owned, row.name);
+        out.metadata->SetIsFixedPrecScale(true);
+        out.metadata->SetPrecision(38);
+        break;
+    case VUDColumnRule::RULE_DATE:
+        out.metadata = Make(in_factory, DateTime(in_odbc3, SQL_TYPE_DATE, SQL_DATE), false, owned, row.name);
+        break;
+    case VUDColumnRule::RULE_TIMETZ:
+        if (in_settings.m_timetzAsVarchar)
+        {
+            length = CharacterLength(row, in_typmod, in_settings);
+            out.metadata = CreateCharacterMetaData(in_factory, in_oid, length, in_settings);
+            out.metadata->SetTypeName(Support::ovrin_wstring(row.name));
+            break;
+        }
+        [[fallthrough]];
+    case VUDColumnRule::RULE_TIME:
+        out.metadata = Make(in_factory, DateTime(in_odbc3, SQL_TYPE_TIME, SQL_TIME), false, owned, row.name);
+        break;
+    case VUDColumnRule::RULE_NUMERIC:
+        out.metadata = Make(in_factory, SQL_NUMERIC, false, owned, row.name);
+        if (in_typmod > 0)
+        {
+            const std::int32_t packed = in_typmod - 4;
+            out.metadata->SetPrecision(static_cast<std::int16_t>(packed >> 16));
+            out.metadata->SetScale(static_cast<std::int16_t>(packed & 0xFFFF));
+        }
+        else
+        {
+            out.metadata->SetPrecision(28);
+            out.metadata->SetScale(6);
+        }
+        break;
+    case VUDColumnRule::RULE_GUID:
+        out.metadata = Make(in_factory, SQL_GUID, false, owned, row.name);
+        break;
+    case VUDColumnRule::RULE_GEOMETRY:
+    case VUDColumnRule::RULE_VARBYTE:
+        out.isBinary = true;
+        out.metadata = Make(in_factory, SQL_LONGVARBINARY, row.rule == VUDColumnRule::RULE_VARBYTE, owned, row.name);
+        out.metadata->SetDisplaySize(0);
+        if (row.rule == VUDColumnRule::RULE_GEOMETRY)
+            out.metadata->SetHasKnownLength(false);
+        break;
+    case VUDColumnRule::RULE_GEOGRAPHY:
+        out.isBinary = true;
+        out.metadata = Make(in_factory, SQL_LONGVARBINARY, true, owned, row.name);
+        out.metadata->SetDisplaySize(16384000);
+        break;
+    case VUDColumnRule::RULE_SUPER:
+        out.metadata = Make(in_factory, LongText(in_settings), true, Support::TDW_BUFFER_ATTACHED, row.name);
+        length = 4194304;
+        break;
+    default: // the character rows and the unknown OIDs
+        length = CharacterLength(row, in_typmod, in_settings);
+        out.metadata = CreateCharacterMetaData(in_factory, in_oid, length, in_settings);
+        out.metadata->SetTypeName(Support::ovrin_wstring(row.name));
+        if (row.rule == VUDColumnRule::RULE_CHAR_INTERVAL)
+            out.metadata->SetPrecision(static_cast<std::int16_t>(row.length));
+        break;
+    }
+    out.metadata->SetDataSourceType(static_cast<std::int16_t>(in_oid & 0xFFFF));
+    SetCharacterLength(*out.metadata, length);
+    return out;
+}
+} // namespace VUDColumnTypes
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

@@ -1,0 +1,142 @@
+// VUDDataEngine: the engine's execution number and the preparation of a statement text.
+#include "PostgreSQLODBC/DataEngine/VUDDataEngine.h"
+
+#include "DSI/Client/DSIMetadataSource.h"
+#include "DriverSupport/DSLogHelpers.h"
+#include "PostgreSQLODBC/API/VUDClient.h"
+#include "PostgreSQLODBC/Core/VUDConnection.h"
+#include "PostgreSQLODBC/Core/VUDObjectFactories.h"
+#include "PostgreSQLODBC/Core/VUDSettings.h"
+#include "PostgreSQLODBC/Core/VUDStatement.h"
+#include "PostgreSQLODBC/DataEngine/VUDQueryExecutor.h"
+#include "PostgreSQLODBC/DataEngine/VUDReplacer.h"
+#include "PostgreSQLODBC/VUDLogHelpers.h"
+#include "PostgreSQLODBC/VUDMessageKeys.h"
+#include "Support/ErrorException.h"
+#include "Support/PlatformAbstraction/NumberConverter.h"
+#include "Support/StringUtilities.h"
+#include "Support/ovrin_throw.h"
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+namespace
+{
+const char* const ENGINE_CLASS = "VUDDataEngine";
+
+VUDConnection* ParentConnection(VUDStatement& in_statement)
+{
+    return dynamic_cast<VUDConnection*>(in_statement.GetParentConnection());
+}
+
+VUDClient& ConnectedClient(VUDStatement& in_statement)
+{
+    VUDConnection* connection = ParentConnection(in_statement);
+    VUDClient* client = connection != nullptr ? connection->GetClient() : nullptr;
+    if (client == nullptr)
+        OVRIN_THROW(Support::ErrorException(
+            Support::DIAG_CONN_DOES_NOT_EXIST, VUD_ERROR, Msg::PostgreSQLODBC::VUDConnectionDead,
+            Support::MakeMessageParams(Msg::PostgreSQLODBC::VUDConnectionDead, "not connected")));
+    return *client;
+}
+} // namespace
+
+VUDDataEngine::VUDDataEngine(VUDStatement& in_statement)
+    : DSIDataEngine(&in_statement), m_statement(in_statement),
+      m_executionNumber(ConnectedClient(in_statement).NextExecutionNumber())
+{
+    DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, ENGINE_CLASS, ENGINE_CLASS);
+    Client().SetDeclareFetch(false, m_executionNumber);
+}
+
+VUDDataEngine::~VUDDataEngine()
+{
+    DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, ENGINE_CLASS, "~VUDDataEngine");
+    try
+    {
+        VUDConnection* connection = ParentConnection(m_statement);
+        if (VUDClient* client = connection != nullptr ? connection->GetClient() : nullptr)
+        {
+            client->DiscardPendingResults(m_executionNumber);
+            client->FinishExecution(m_executionNumber);
+        }
+    }
+    catch (...)
+    {
+        OVRIN_ERROR_TRACE();
+    }
+}
+
+VUDClient& VUDDataEngine::Client()
+{
+    return ConnectedClient(m_statement);
+}
+
+bool VUDDataEngine::IsCursorCandidate(const std::string& in_text)
+{
+    std::string lower = in_text;
+    Support::StrToLower(lower);
+    if (lower.find("select") != 0)
+        return false;
+    int pieces = 0;
+    std::size_t start = 0;
+    while (start <= lower.size())
+    {
+        const std::size_t end = std::min(lower.find(';', start), lower.size());
+        if (end > start)
+            ++pieces;
+        start = end + 1;
+    }
+    return pieces == 1;
+}
+
+Support::AutoPtr<DSI::IQueryExecutor> VUDDataEngine::Prepare(const Support::ovrin_wstring& in_sqlQuery, bool)
+{
+    DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, ENGINE_CLASS, "Prepare");
+    VUDReplacer replacer;
+    const Support::ovrin_wstring rewritten = m_escaper.Apply(replacer, in_sqlQuery);
+    VUDClient& client = Client();
+    VUDConnection& connection = *ParentConnection(m_statement);
+    const VUDSettings& settings = client.GetSettings();
+
+    VUDExecutorSetup setup;
+    setup.statement = in_sqlQuery;
+    setup.text = rewritten.GetAsAnsiString(Support::ENC_UTF_8);
+    setup.directExecute = IsDirectExecute();
+    setup.paramCount = replacer.GetNumParams();
+    setup.returnValueForm = replacer.GetOneOutputParamOnly();
+    // The decision travels with the executor, which sets the client's mode at each of its executions: preparing
+    // another statement of the connection meanwhile does not change how this one is read.
+    if (settings.m_useDeclareFetch && IsCursorCandidate(setup.text))
+    {
+        setup.readThroughCursor = true;
+        setup.cursorName = m_statement.GetCursorName().GetAsAnsiString(Support::ENC_UTF_8);
+        setup.rowsPerFetch =
+            Support::NumberConverter::ConvertInt32ToString(settings.m_fetchSize < 1 ? 100 : settings.m_fetchSize);
+    }
+    m_preparedStatementName = "PGODBCStmt-" + Support::NumberConverter::ConvertInt32ToString(
+                                                  static_cast<std::int32_t>(connection.GetStatementID()));
+    setup.statementName = m_preparedStatementName;
+    setup.executionNumber = m_executionNumber;
+    return Support::AutoPtr<DSI::IQueryExecutor>(
+        new VUDQueryExecutor(std::move(setup), client, &m_statement, GetLog()));
+}
+
+Support::AutoPtr<DSI::DSIMetadataSource>
+VUDDataEngine::MakeNewMetadataTable(DSI::DSIMetadataTableID, const DSI::DSIMetadataRestrictions&,
+                                    const std::vector<DSI::DSIMetadataFilter*>&, const Support::ovrin_wstring&,
+                                    const Support::ovrin_wstring&, bool)
+{
+    DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, ENGINE_CLASS, "MakeNewMetadataTable");
+    // Refused rather than answered with no rows: an empty catalog would read as a database without tables.
+    OVRIN_THROW(Support::ErrorException(Support::DIAG_OPTL_FEAT_NOT_IMPLD, VUD_ERROR,
+                                        Msg::PostgreSQLODBC::VUDCatalogFunctionsNotAvailable));
+}
+
+Support::AutoPtr<DSI::IDataEngine> MakeVUDDataEngine(VUDStatement& in_statement)
+{
+    return Support::AutoPtr<DSI::IDataEngine>(new VUDDataEngine(in_statement));
+}
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

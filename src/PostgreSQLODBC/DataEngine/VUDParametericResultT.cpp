@@ -1,0 +1,505 @@
+// VUDParametericResultT: the sixteen result-set instances (fetch mode x BoolsAsChar x limit), one template whose
+// differences are compile-time branches, and the factory that picks one.
+#include "PostgreSQLODBC/DataEngine/VUDParametericResultT.h"
+
+#include "DriverSupport/DSLogHelpers.h"
+#include "PostgreSQLODBC/API/VUDClient.h"
+#include "PostgreSQLODBC/Core/VUDSettings.h"
+#include "PostgreSQLODBC/DataEngine/AutoResetMaxRows.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDServerTextCell.h"
+#include "PostgreSQLODBC/DataEngine/VUDBinaryCell.h"
+#include "PostgreSQLODBC/DataEngine/VUDCursorStatements.h"
+#include "PostgreSQLODBC/VUDLogHelpers.h"
+#include "PostgreSQLODBC/VUDMessageKeys.h"
+#include "Support/Assertions.h"
+#include "Support/ErrorException.h"
+#include "Support/IWarningListener.h"
+#include "Support/ovrin_throw.h"
+#include "TypedDataWrapper/SqlData.h"
+
+#include <array>
+#include <cstring>
+#include <utility>
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+namespace
+{
+const char* const RESULT_T_LOG_CLASS = "VUDResultSet";
+constexpr Oid RESULT_BOOL_OID = 16;
+
+constexpr Oid RESULT_MONEY_OID = 790;
+constexpr char BOOL_TRUE[] = "1";
+constexpr char BOOL_FALSE[] = "0";
+
+/// One cell: its text (the protocol result's or the copied row's own, which money rewriting changes in place) and
+/// length (-1 for NULL).
+struct CellText
+{
+    char* text;
+    std::int32_t length;
+};
+
+template <std::size_t N> void Replace(CellText& io_cell, const char (&in_text)[N])
+{
+    io_cell.text = const_cast<char*>(in_text); // read only: character cells are attached, never written
+    io_cell.length = static_cast<std::int32_t>(N - 1);
+}
+
+/// The rows per block of a cursor: the Fetch setting, 100 when below 1.
+std::int32_t BlockSize(const VUDSettings& in_settings)
+{
+    return in_settings.m_fetchSize < 1 ? 100 : in_settings.m_fetchSize;
+}
+} // namespace
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::VUDParametericResultT(VUDClient& in_client, pg_result* in_result,
+                                                                             Support::ILogger* in_log,
+                                                                             bool in_describeOnly, bool in_odbc3,
+                                                                             std::int32_t in_executionNumber,
+                                                                             std::uint64_t in_maxRows)
+    : VUDResultSet(KIND, in_client, in_result, in_log, in_describeOnly, in_odbc3, in_executionNumber, in_maxRows)
+{
+    if constexpr (KIND == EXEC_WHOLE_RESULT)
+    {
+        m_rowIter = PQgetRowIter(m_pgResult);
+    }
+    else if constexpr (KIND == EXEC_MULTIPLE_STATEMENTS)
+    {
+        // Every row, whatever the limit: the client releases the protocol result when it reads the next one.
+        const int columns = PQnfields(m_pgResult);
+        const int rows = PQntuples(m_pgResult);
+        m_copiedRows.reserve(rows > 0 ? static_cast<std::size_t>(rows) : 0);
+        for (int r = 0; r < rows; ++r)
+        {
+            std::vector<std::pair<std::string, bool>> row;
+            row.reserve(static_cast<std::size_t>(columns));
+            for (int c = 0; c < columns; ++c)
+                row.emplace_back(PQgetvalue(m_pgResult, r, c), PQgetisnull(m_pgResult, r, c) == 0);
+            m_copiedRows.push_back(std::move(row));
+        }
+    }
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::~VUDParametericResultT() = default;
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::Move(DSI::DSIDirection, long)
+{
+    const bool first = !m_started && m_consumedCount == 0 && m_bulkCount == 0;
+    if (first)
+    {
+        m_started = true;
+        m_position = 0;
+    }
+    else
+        ++m_position;
+    if constexpr (KIND == EXEC_WHOLE_RESULT)
+    {
+        if constexpr (HAS_LIMIT)
+            return first ? DoMove<true>() : DoMove<false>();
+        else
+            return MoveWholeResult(first);
+    }
+    else if constexpr (KIND == EXEC_SINGLE_ROW)
+    {
+        if constexpr (HAS_LIMIT)
+            return DoMove<false>();
+        else
+            return MoveSingleRow();
+    }
+    else if constexpr (KIND == EXEC_MULTIPLE_STATEMENTS)
+        return MoveCopiedRows();
+    else
+        return first ? DoMove<true>() : DoMove<false>();
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+template <bool FIRST>
+bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::DoMove()
+{
+    if constexpr (KIND == EXEC_DECLARE_FETCH)
+    {
+        return MoveCursor();
+    }
+    else if constexpr (KIND == EXEC_SINGLE_ROW)
+    {
+        // The limit reached: read and drop the rest of the statement's rows, then walk on with the same limit.
+        if (m_position >= m_maxRows)
+        {
+            if (!m_endOfResults)
+            {
+                pg_result* row = m_pgResult;
+                while (m_client->MoveToNextRow(row, m_executionNumber))
+                {
+                }
+                m_pgResult = nullptr;
+            }
+            NextResultUnderLimit();
+            return false;
+        }
+        return MoveSingleRow();
+    }
+    else
+    {
+        // The position test comes before the closed test.
+        if (m_position >= m_maxRows)
+        {
+            NextResultUnderLimit();
+            return false;
+        }
+        return MoveWholeResult(FIRST);
+    }
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::MoveWholeResult(bool in_first)
+{
+    if (m_closed)
+        return false;
+    m_currentRowIndex = m_position;
+    if (m_position >= m_rowCount)
+    {
+        NextResultUnderLimit();
+        return false;
+    }
+    if (in_first)
+    {
+        m_currentRow = *m_rowIter;
+        m_consumedCount = 1;
+        return true;
+    }
+    if (m_bulkCount != 0)
+        m_currentRow = m_rowIter[m_consumedCount];
+    else
+        m_currentRow = *++m_rowIter;
+    ++m_consumedCount;
+    return true;
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::MoveSingleRow()
+{
+    m_currentRowIndex = 0; // a single-row result holds its row at index 0
+    if (m_firstRowServed)
+    {
+        if (!m_endOfResults && m_client->MoveToNextRow(m_pgResult, m_executionNumber))
+            return true;
+        NextResultUnderLimit();
+        return false;
+    }
+    if (m_hasRows)
+    {
+        m_firstRowServed = true;
+        return true;
+    }
+    NextResultUnderLimit();
+    return false;
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::MoveCopiedRows()
+{
+    if constexpr (HAS_LIMIT)
+    {
+        if (m_position >= m_maxRows)
+            return false;
+    }
+    if (m_closed)
+        return false;
+    m_currentRowIndex = m_position;
+    return m_position < m_copiedRows.size();
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::MoveCursor()
+{
+    if constexpr (HAS_LIMIT)
+    {
+        if (m_position >= m_maxRows)
+        {
+            HandleLastRow();
+            return false;
+        }
+    }
+    if (m_closed)
+        return false;
+    if (!m_hasRows)
+    {
+        HandleLastRow();
+        return false;
+    }
+    const auto blockSize = static_cast<std::uint64_t>(BlockSize(m_client->GetSettings()));
+    m_currentRowIndex = m_position % blockSize;
+    const auto blockRows = static_cast<std::uint64_t>(PQntuples(m_pgResult));
+    if (m_currentRowIndex == 0 && m_position >= blockRows)
+        return FetchNextBlock();
+    if (blockRows >= blockSize || m_currentRowIndex != blockRows)
+        return true;
+    HandleLastRow(); // a short block whose rows have all been handed out
+    return false;
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::FetchNextBlock()
+{
+    pg_result* previous = m_pgResult;
+    (void)m_client->MoveToNextRow(previous, m_executionNumber); // completes the previous fetch
+    m_pgResult = nullptr;
+    const std::string fetch =
+        VUDCursorStatements::NextFetch(BlockSize(m_client->GetSettings()), m_client->GetCursorName());
+    VUDResultSetPtr block;
+    try
+    {
+        std::vector<DSI::IParameterSource*> noParams;
+        m_client->ExecuteDirect(fetch, noParams, m_executionNumber);
+        block = m_client->GetNextResult(m_executionNumber);
+    }
+    catch (const Support::ErrorException&)
+    {
+        // A failed fetch (a cancel, a time-out, a server error) is no end of the rows: the application hears
+        // of it. The cursor is gone with the transaction the failure aborted; a transaction the driver began is
+        // ended so the connection is usable again.
+        OVRIN_ERROR_TRACE();
+        m_closed = true;
+        if (m_closeRequiresCommit)
+            (void)m_client->ExecuteDirect("commit;", m_executionNumber, true);
+        m_client->FinishExecution(m_executionNumber);
+        throw;
+    }
+    if (!block)
+    {
+        HandleLastRow();
+        return false;
+    }
+    m_pgResult = block->GetPGResult();
+    const bool blockHasRows = PQntuples(m_pgResult) > 0;
+    block.reset(); // the block itself stays with the client
+    if (blockHasRows)
+    {
+        m_currentRowIndex = 0;
+        return true;
+    }
+    HandleLastRow();
+    return false;
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::HandleLastRow()
+{
+    DoCloseCursor();
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::NextResultUnderLimit()
+{
+    if (m_endOfResults)
+        return;
+    if constexpr (HAS_LIMIT)
+    {
+        AutoResetMaxRows reset(*m_client);
+        m_client->SetMaxRows(m_maxRows);
+        NextResultSet();
+    }
+    else
+        NextResultSet();
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::CloseServerCursor()
+{
+    pg_result* previous = m_pgResult;
+    (void)m_client->MoveToNextRow(previous, m_executionNumber); // completes the last fetch
+    m_pgResult = nullptr;
+    const std::string close = VUDCursorStatements::Close(m_client->GetCursorName(), m_closeRequiresCommit);
+    try
+    {
+        std::vector<DSI::IParameterSource*> noParams;
+        m_client->ExecuteDirect(close, noParams, m_executionNumber);
+        while (m_client->GetNextResult(m_executionNumber))
+        {
+        }
+    }
+    catch (const Support::ErrorException& in_error)
+    {
+        // The rows were all delivered; a failed close, and above all a failed commit of the transaction the
+        // driver began, is told to the application as a warning rather than dropped.
+        OVRIN_ERROR_TRACE();
+        if (m_warningListener != nullptr)
+            m_warningListener->PostPreformattedWarning(Support::DIAG_GENERAL_WARNING, 0,
+                                                       Support::ovrin_wstring::CreateFromUTF8(in_error.what()), -1, -1);
+        // A failed close leaves the commit after it unsent: end the transaction the driver began all the same.
+        if (m_closeRequiresCommit && PQtransactionStatus(m_client->GetPGConn()) != TRANS_IDLE)
+            (void)m_client->ExecuteDirect("commit;", m_executionNumber, true);
+    }
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::DoCloseCursor()
+{
+    m_started = false;
+    DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, RESULT_T_LOG_CLASS, "DoCloseCursor");
+    if constexpr (KIND == EXEC_DECLARE_FETCH)
+    {
+        if (!m_closed && !m_describeOnly)
+        {
+            CloseServerCursor();
+            m_closed = true;
+        }
+    }
+    if (!m_describeOnly && m_hasResultSet == 1 && !m_endOfResults)
+    {
+        m_closed = true;
+        if constexpr (KIND == EXEC_SINGLE_ROW)
+        {
+            m_client->DiscardPendingResults(m_executionNumber);
+            m_pgResult = nullptr;
+        }
+    }
+    if (!m_nextResultFound)
+        m_client->FinishExecution(m_executionNumber);
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveData(std::uint16_t in_column,
+                                                                         Support::SqlData* io_data, long in_offset,
+                                                                         long in_maxSize)
+{
+    CellText cell{};
+    if constexpr (KIND == EXEC_WHOLE_RESULT)
+    {
+        cell = {m_currentRow[in_column].value, m_currentRow[in_column].len};
+    }
+    else if constexpr (KIND == EXEC_MULTIPLE_STATEMENTS)
+    {
+        std::pair<std::string, bool>& copied = m_copiedRows[m_currentRowIndex][in_column];
+        cell = {copied.first.data(), copied.second ? static_cast<std::int32_t>(copied.first.size()) : -1};
+    }
+    else
+    {
+        const pg_cell found = PQgetCell(m_pgResult, static_cast<int>(m_currentRowIndex), in_column);
+        cell = {found.value, found.len};
+    }
+    if (cell.length < 0)
+    {
+        io_data->SetNull(true);
+        return false;
+    }
+    const Oid oid = m_columnOids[in_column];
+    const Support::TDWType type = m_columnTypes[in_column];
+    switch (type)
+    {
+    case Support::TDW_SQL_CHAR:
+    case Support::TDW_SQL_VARCHAR:
+    case Support::TDW_SQL_LONGVARCHAR:
+    case Support::TDW_SQL_WCHAR:
+    case Support::TDW_SQL_WVARCHAR:
+    case Support::TDW_SQL_WLONGVARCHAR:
+    {
+        if constexpr (BOOLS_AS_CHAR)
+        {
+            // On the column's whole OID: a user type whose OID only shares its low 16 bits with bool keeps its text.
+            if (oid == RESULT_BOOL_OID)
+            {
+                if (cell.length > 0 && (cell.text[0] == '1' || cell.text[0] == 't'))
+                    Replace(cell, BOOL_TRUE);
+                else
+                    Replace(cell, BOOL_FALSE);
+            }
+        }
+        const long remaining = cell.length - in_offset;
+        const bool more = in_maxSize != -1 && remaining > in_maxSize;
+        io_data->AttachBuffer(reinterpret_cast<unsigned char*>(const_cast<char*>(cell.text) + in_offset),
+                              static_cast<unsigned int>(more ? in_maxSize : remaining));
+        return more;
+    }
+    case Support::TDW_SQL_BIT:
+        io_data->GetBuffer()[0] = cell.length > 0 && cell.text[0] == 't' ? 1 : 0;
+        return false;
+    case Support::TDW_SQL_BINARY:
+    case Support::TDW_SQL_VARBINARY:
+    case Support::TDW_SQL_LONGVARBINARY:
+        return VUDBinaryCell::Retrieve(
+            cell.text, cell.length, VUDBinaryCell::IsHexForm(cell.text, cell.length, m_columnFormats[in_column], oid),
+            in_offset, in_maxSize, *io_data);
+    case Support::TDW_SQL_TYPE_DATE:
+    case Support::TDW_SQL_TYPE_TIMESTAMP:
+    case Support::TDW_SQL_NUMERIC:
+    case Support::TDW_SQL_DECIMAL:
+    case Support::TDW_SQL_SSMALLINT:
+    case Support::TDW_SQL_USMALLINT:
+    case Support::TDW_SQL_SINTEGER:
+    case Support::TDW_SQL_UINTEGER:
+    case Support::TDW_SQL_SBIGINT:
+    case Support::TDW_SQL_UBIGINT:
+    case Support::TDW_SQL_REAL:
+    case Support::TDW_SQL_FLOAT:
+    case Support::TDW_SQL_DOUBLE:
+    case Support::TDW_SQL_TYPE_TIME:
+    case Support::TDW_SQL_GUID:
+        break;
+    default:
+        return false;
+    }
+    // The server's text, parsed when the value is first read (infinities replaced, money rewritten in place).
+    auto* textValue = dynamic_cast<DSCharBaseDataType*>(io_data);
+    OVRIN_ASSERT_MSG(textValue != nullptr, "%s", "a text-backed value for a server-text column");
+    VUDServerTextCell::Attach(*textValue, type, cell.text, static_cast<std::uint32_t>(cell.length),
+                              oid == RESULT_MONEY_OID && m_client->GetSettings().m_moneyAsDecimal);
+    return false;
+}
+
+// The sixteen instances, one row each: kind x BoolsAsChar x limit at index kind * 4 + BoolsAsChar * 2 + limit.
+
+namespace
+{
+using MakeResultSet = VUDResultSet* (*)(VUDClient&, pg_result*, Support::ILogger*, bool, bool, std::int32_t,
+                                        std::uint64_t);
+
+template <std::size_t I>
+VUDResultSet* MakeInstance(VUDClient& in_client, pg_result* in_result, Support::ILogger* in_log, bool in_describeOnly,
+                           bool in_odbc3, std::int32_t in_executionNumber, std::uint64_t in_maxRows)
+{
+    return new VUDParametericResultT<static_cast<ExecType>(I / 4), (I / 2) % 2 == 1, I % 2 == 1>(
+        in_client, in_result, in_log, in_describeOnly, in_odbc3, in_executionNumber, in_maxRows);
+}
+
+template <std::size_t... I> constexpr std::array<MakeResultSet, sizeof...(I)> MakeTable(std::index_sequence<I...>)
+{
+    return {&MakeInstance<I>...};
+}
+
+constexpr std::array<MakeResultSet, 16> INSTANCES = MakeTable(std::make_index_sequence<16>());
+static_assert(EXEC_SINGLE_ROW == 0 && EXEC_DECLARE_FETCH == 1 && EXEC_WHOLE_RESULT == 2 &&
+                  EXEC_MULTIPLE_STATEMENTS == 3,
+              "the instance table is indexed by the kind's number");
+} // namespace
+
+VUDResultSet* VUDResultSet::CreateVUDResultSet(ExecType in_kind, VUDClient& in_client, pg_result* in_result,
+                                               Support::ILogger* in_log, bool in_describeOnly, bool in_odbc3,
+                                               std::int32_t in_executionNumber, std::uint64_t in_maxRows)
+{
+    const std::size_t index = static_cast<std::size_t>(in_kind) * 4 + (in_client.GetSettings().m_boolsAsChar ? 2 : 0) +
+                              (in_maxRows != 0 ? 1 : 0);
+    OVRIN_ASSERT_MSG(index < INSTANCES.size(), "%s", "a known fetch mode");
+    return INSTANCES[index](in_client, in_result, in_log, in_describeOnly, in_odbc3, in_executionNumber, in_maxRows);
+}
+
+namespace VUDResultSetSeam
+{
+VUDResultSetPtr Create(VUDClient& in_client, pg_result* in_result, Support::ILogger* in_log, bool in_describes,
+                       bool in_odbc3, std::int32_t in_executionNumber, std::uint64_t in_maxRows)
+{
+    // The kind of the running execution: the executor set the client's declare-and-fetch switch for it.
+    const ExecType kind = VUDResultSet::ChooseExecType(in_client.GetSettings(), in_client.GetDeclareFetch());
+    return VUDResultSetPtr(VUDResultSet::CreateVUDResultSet(kind, in_client, in_result, in_log, in_describes, in_odbc3,
+                                                            in_executionNumber, in_maxRows));
+}
+} // namespace VUDResultSetSeam
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

@@ -1,0 +1,52 @@
+// VUDParametericResultT: the result set of one fetch mode, BoolsAsChar setting and limit: how rows are walked and
+// how a cell's server text becomes a value. Defined and instantiated in VUDParametericResultT.cpp only.
+#pragma once
+
+#include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+/// Kind 2 reads the whole protocol result in place; kind 0 reads one single-row result per move; kind 3 copies
+/// every row at construction; kind 1 reads blocks of a server cursor. With in_hasLimit, moves stop at the
+/// maximum row count. Every move goes to the next row; direction and offset are not examined.
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT> class VUDParametericResultT final : public VUDResultSet
+{
+public:
+    VUDParametericResultT(VUDClient& in_client, pg_result* in_result, Support::ILogger* in_log, bool in_describeOnly,
+                          bool in_odbc3, std::int32_t in_executionNumber, std::uint64_t in_maxRows);
+    ~VUDParametericResultT() override;
+
+    /// True when the result now stands on a row. Kind 0 raises a server error met while reading the next row;
+    /// kind 1 raises a failed block fetch ("VUDExecuteError"). A failure while the later results are read is
+    /// filed in the results list instead.
+    bool Move(DSI::DSIDirection in_direction, long in_offset) override;
+
+    /// Fills the value from the current row's cell, whole or the piece from in_offset of at most in_maxSize bytes
+    /// (-1: the rest); true when more remains. A NULL cell sets the NULL flag and gives false.
+    bool RetrieveData(std::uint16_t in_column, Support::SqlData* io_data, long in_offset, long in_maxSize) override;
+    using DSI::IResult::RetrieveData;
+
+protected:
+    /// Ends the use of the rows: kind 1 closes the server cursor (and commits the transaction the executor
+    /// began); the others mark a result closed before its end; kind 0 then drains the connection. Finishes the
+    /// execution unless a later result set carries it on.
+    void DoCloseCursor() override;
+
+private:
+    template <bool FIRST> bool DoMove();
+    bool MoveWholeResult(bool in_first);
+    bool MoveSingleRow();
+    bool MoveCopiedRows();
+    bool MoveCursor();
+    bool FetchNextBlock();
+    void HandleLastRow();
+    void CloseServerCursor();
+
+    /// NextResultSet with the client's limit set to this result's for its duration (instances with a limit);
+    /// nothing once the later results were read.
+    void NextResultUnderLimit();
+};
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

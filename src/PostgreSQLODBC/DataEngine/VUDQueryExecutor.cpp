@@ -1,0 +1,252 @@
+// VUDQueryExecutor: describing at prepare, the three ways of sending an execution, and the filing of its results.
+#include "PostgreSQLODBC/DataEngine/VUDQueryExecutor.h"
+
+#include "DSI/DSIMessageKeys.h"
+#include "DSI/DSIStmtPropertyKey.h"
+#include "DSI/Exceptions/BadDefaultParamException.h"
+#include "DSI/IParameterSet.h"
+#include "DSI/IParameterSource.h"
+#include "DSI/IStatement.h"
+#include "DriverSupport/DSLogHelpers.h"
+#include "PostgreSQLODBC/API/VUDClient.h"
+#include "PostgreSQLODBC/Core/VUDConnection.h"
+#include "PostgreSQLODBC/Core/VUDSettings.h"
+#include "PostgreSQLODBC/DataEngine/AutoResetMaxRows.h"
+#include "PostgreSQLODBC/DataEngine/VUDCursorStatements.h"
+#include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
+#include "PostgreSQLODBC/VUDLogHelpers.h"
+#include "Support/AttributeData.h"
+#include "Support/ErrorException.h"
+#include "Support/ovrin_throw.h"
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+namespace
+{
+const char* const EXECUTOR_CLASS = "VUDQueryExecutor";
+
+Support::IWarningListener* ConnectionListener(VUDClient& in_client)
+{
+    VUDConnection* connection = in_client.GetParentConnection();
+    return connection != nullptr ? connection->GetConnectionIWarningListener() : nullptr;
+}
+} // namespace
+
+VUDQueryExecutor::VUDQueryExecutor(VUDExecutorSetup in_setup, VUDClient& in_client, DSI::IStatement* in_statement,
+                                   Support::ILogger* in_log)
+    : m_statement(std::move(in_setup.statement)), m_text(std::move(in_setup.text)), m_client(in_client), m_log(in_log),
+      m_statementObject(in_statement), m_paramCount(in_setup.paramCount), m_directExecute(in_setup.directExecute),
+      m_results(in_setup.executionNumber, in_statement),
+      m_notices(in_client.GetPGConn(), in_statement != nullptr ? in_statement->GetWarningListener() : nullptr,
+                ConnectionListener(in_client)),
+      m_returnValueForm(in_setup.returnValueForm), m_readThroughCursor(in_setup.readThroughCursor),
+      m_cursorName(std::move(in_setup.cursorName)), m_rowsPerFetch(std::move(in_setup.rowsPerFetch)),
+      m_statementName(std::move(in_setup.statementName)), m_executionNumber(in_setup.executionNumber)
+{
+    DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, EXECUTOR_CLASS);
+    if (m_returnValueForm)
+        ++m_paramCount;
+    if (!m_directExecute)
+    {
+        // Described now, so the columns and parameters are known before the first execution.
+        VUDResultSetPtr described = m_client.Prepare(m_text, nullptr, m_statementName, m_executionNumber);
+        if (described)
+        {
+            if (described->GetResultType() == DSI::DSI_RESULTSET)
+                m_directExecute = true;
+            File(described.release());
+        }
+        m_client.ClosePreparedStatement(m_statementName, m_executionNumber);
+    }
+    m_client.FinishExecution(m_executionNumber);
+}
+
+VUDQueryExecutor::~VUDQueryExecutor()
+{
+    DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, "~VUDQueryExecutor");
+    try
+    {
+        m_client.DiscardPendingResults(m_executionNumber);
+        m_client.FinishExecution(m_executionNumber);
+    }
+    catch (...)
+    {
+        OVRIN_ERROR_TRACE();
+    }
+}
+
+void VUDQueryExecutor::CancelExecute()
+{
+    DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, "CancelExecute");
+    m_client.Cancel();
+}
+
+void VUDQueryExecutor::ClearCancel()
+{
+    DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, "ClearCancel");
+}
+
+void VUDQueryExecutor::PopulateParameters(DSI::IParameterManager* in_parameterManager)
+{
+    DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, "PopulateParameters");
+    auto* described = dynamic_cast<VUDResultSet*>(m_results.GetCurrentResult());
+    if (described == nullptr)
+    {
+        OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, "PopulateParameters", "%s",
+                       "Current result set is null");
+        return;
+    }
+    m_client.PopulateParameters(in_parameterManager, described, {}, {}, {});
+}
+
+void VUDQueryExecutor::PushParamData(std::uint64_t in_parameterSet, DSI::IParameterSource* in_source)
+{
+    DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, "PushParamData");
+    if (in_source->IsInputDefaultValue())
+        OVRIN_THROW(DSI::BadDefaultParamException(Msg::DSI::DefaultParamNotAllowed, static_cast<long>(in_parameterSet),
+                                                  in_source->GetParameterNumber()));
+    m_client.SetPushParamData(m_executionNumber, in_source);
+}
+
+void VUDQueryExecutor::FinalizePushedParamData()
+{
+    DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, "FinalizePushedParamData");
+}
+
+void VUDQueryExecutor::File(VUDResultSet* in_result)
+{
+    in_result->SetStatementHandle(reinterpret_cast<std::uintptr_t>(m_statementObject));
+    if (in_result->GetResultType() == DSI::DSI_RESULTSET)
+    {
+        in_result->SetOwningResults(&m_results);
+        if (m_statementObject != nullptr)
+            in_result->SetWarningListener(m_statementObject->GetWarningListener());
+    }
+    m_results.AddResult(Support::AutoPtr<DSI::IResult>(in_result));
+}
+
+void VUDQueryExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIter* in_inputParameters,
+                               DSI::IParameterSetIter* in_outputParameters, DSI::IParameterSetStatusSet* io_statuses)
+{
+    DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, "Execute");
+    m_results.SetClient(&m_client);
+    m_results.Clear();
+    m_client.SetReusePreparedResults(false);
+    std::uint64_t maxRows = 0;
+    if (m_statementObject != nullptr)
+        if (Support::AttributeData* limit = m_statementObject->GetProperty(DSI::DSI_STMT_MAX_ROWS))
+            maxRows = limit->GetUIntNativeValue();
+    AutoResetMaxRows resetMaxRows(m_client);
+    m_client.SetMaxRows(maxRows);
+    // The fetch mode belongs to this execution: the cursor only for a direct text that prepare found fit for one.
+    const bool throughCursor = m_directExecute && m_readThroughCursor;
+    if (throughCursor)
+    {
+        m_client.SetCursorName(m_cursorName, m_executionNumber);
+        m_client.SetCacheSize(m_rowsPerFetch);
+    }
+    m_client.SetDeclareFetch(throughCursor, m_executionNumber);
+
+    std::vector<DSI::IParameterSource*> sources;
+    std::uint64_t setNumber = 0;
+    while (in_inputParameters->Next())
+    {
+        ++setNumber;
+        sources.clear();
+        if (DSI::IParameterSet* set = in_inputParameters->GetParameterSet())
+            set->GetParamSources(sources);
+        VUDResultSet* first = nullptr;
+        if (!m_directExecute)
+        {
+            if (!m_preparedOnServer)
+            {
+                (void)m_client.Prepare(m_text, &sources, m_statementName, m_executionNumber);
+                if (VUDConnection* connection = m_client.GetParentConnection())
+                    connection->AddPreparedStatementName(m_statementName);
+                m_preparedOnServer = true;
+            }
+            m_client.ExecutePrepared(sources, m_statementName, m_executionNumber);
+        }
+        else if (throughCursor)
+            first = ExecuteThroughCursor(sources);
+        else
+            m_client.ExecuteDirect(m_text, sources, m_executionNumber);
+        if (!CollectResults(first))
+            m_client.FinishExecution(m_executionNumber);
+        if (io_statuses != nullptr)
+            io_statuses->SetStatus(setNumber, DSI::DSI_PARAMSET_SUCCESS);
+    }
+    if (in_outputParameters != nullptr)
+        (void)in_outputParameters->Next();
+}
+
+VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources)
+{
+    const std::string cursorName = m_client.GetCursorName();
+    m_client.CheckForValidExecutionNumber(m_executionNumber);
+    m_client.CheckConnectionStatus();
+    const bool beganTransaction = PQtransactionStatus(m_client.GetPGConn()) == TRANS_IDLE;
+    if (beganTransaction)
+        (void)m_client.ExecuteDirect("begin;", m_executionNumber, true);
+    VUDResultSetPtr fetched;
+    try
+    {
+        m_client.ExecuteDirect(VUDCursorStatements::Declare(cursorName, m_text), in_sources, m_executionNumber);
+        while (m_client.GetNextResult(m_executionNumber))
+        {
+        }
+        fetched = m_client.ExecuteDirect(VUDCursorStatements::FirstFetch(m_client.GetCacheSize(), cursorName),
+                                         m_executionNumber, false);
+        if (!fetched)
+            m_client.CheckForErrorResult();
+    }
+    catch (const Support::ErrorException&)
+    {
+        OVRIN_ERROR_TRACE();
+        fetched.reset();
+        if (beganTransaction)
+            (void)m_client.ExecuteDirect("commit;", m_executionNumber, true);
+        m_client.DiscardPendingResults(m_executionNumber);
+        m_client.FinishExecution(m_executionNumber);
+        throw;
+    }
+    if (fetched)
+        fetched->SetCloseRequiresCommit(beganTransaction);
+    return fetched.release();
+}
+
+bool VUDQueryExecutor::CollectResults(VUDResultSet* in_first)
+{
+    const bool allStatements = m_client.GetSettings().m_useMultipleStatements;
+    bool sawResultSet = false;
+    VUDResultSetPtr next(in_first);
+    if (!next)
+        next = m_client.GetNextResult(m_executionNumber);
+    while (next)
+    {
+        const bool isResultSet = next->GetResultType() == DSI::DSI_RESULTSET;
+        File(next.release());
+        if (isResultSet)
+        {
+            sawResultSet = true;
+            if (!allStatements)
+                return true;
+        }
+        next = m_client.GetNextResult(m_executionNumber);
+    }
+    m_results.MarkAllRead();
+    return sawResultSet;
+}
+
+void VUDQueryExecutor::Reset()
+{
+    DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, "Reset");
+    // The results stay filed (their columns still describe a prepared statement); only the connection is freed.
+    m_client.DiscardPendingResults(m_executionNumber);
+    m_client.FinishExecution(m_executionNumber);
+    m_results.MarkAllRead();
+}
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

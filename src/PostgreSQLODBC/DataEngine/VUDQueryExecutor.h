@@ -1,0 +1,112 @@
+// VUDQueryExecutor: one prepared statement text: how each execution reaches the service (text with parameters,
+// a statement prepared on the server, or a declared cursor), and the results it produced.
+#pragma once
+
+#include "DSI/IQueryExecutor.h"
+#include "PostgreSQLODBC/DataEngine/AutoNotificationProcessor.h"
+#include "PostgreSQLODBC/DataEngine/VUDResults.h"
+#include "Support/ovrin_wstring.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Ovrin
+{
+namespace DSI
+{
+class IParameterSource;
+class IStatement;
+} // namespace DSI
+namespace Support
+{
+class ILogger;
+}
+
+namespace PostgreSQLODBC
+{
+class VUDClient;
+class VUDResultSet;
+
+/// What the data engine's prepare decided and hands over.
+struct VUDExecutorSetup
+{
+    Support::ovrin_wstring statement; // as the application gave it
+    std::string text;                 // escape-rewritten, UTF-8: what is sent
+    bool directExecute = false;       // SQLExecDirect (otherwise SQLPrepare: described at once)
+    std::uint16_t paramCount = 0;     // parameter markers, one more for the {?=call} form
+    bool returnValueForm = false;
+    bool readThroughCursor = false; // UseDeclareFetch is on and the text is one statement beginning with select
+    std::string cursorName;         // the statement's cursor name, UTF-8
+    std::string rowsPerFetch;       // the Fetch setting as text
+    std::string statementName;      // "PGODBCStmt-" and the connection's statement number
+    std::int32_t executionNumber = -1;
+};
+
+/// Calls come from one statement thread at a time, but CancelExecute, which may come from another. The client's
+/// execution lock is held by this executor from a send until its results end or its cursor closes.
+class VUDQueryExecutor : public DSI::IQueryExecutor
+{
+public:
+    /// Without direct execution describes the statement on the server at once (a statement that returns rows is
+    /// from then on sent as text; one that returns a count is prepared at its first execution). Ends with the
+    /// execution released. Errors of the client pass through.
+    VUDQueryExecutor(VUDExecutorSetup in_setup, VUDClient& in_client, DSI::IStatement* in_statement,
+                     Support::ILogger* in_log);
+    ~VUDQueryExecutor() override;
+
+    /// Asks the server to cancel what runs on the connection; "VUDCancelError" when the request fails.
+    void CancelExecute() override;
+    void ClearCancel() override;
+
+    /// The described parameters of a statement prepared with SQLPrepare; none for a direct one.
+    void PopulateParameters(DSI::IParameterManager* in_parameterManager) override;
+
+    /// A default-value parameter throws "DefaultParamNotAllowed"; other pieces are kept by the client.
+    void PushParamData(std::uint64_t in_parameterSet, DSI::IParameterSource* in_source) override;
+    void FinalizePushedParamData() override;
+
+    /// One send per parameter set; statuses set to success; the results in GetResults. The client's row limit is
+    /// the statement's SQL_ATTR_MAX_ROWS while it runs and 0 after, also on failure.
+    void Execute(Support::IWarningListener* in_listener, DSI::IParameterSetIter* in_inputParameters,
+                 DSI::IParameterSetIter* in_outputParameters, DSI::IParameterSetStatusSet* io_statuses) override;
+
+    DSI::IResults* GetResults() override { return &m_results; }
+    using DSI::IQueryExecutor::GetResults;
+    std::uint16_t GetNumParams() override { return m_paramCount; }
+
+    /// The statement is done with its results (SQLCloseCursor, SQLFreeStmt with SQL_CLOSE): what the execution
+    /// still had pending on the connection is read away and the connection released, so the next statement can
+    /// be sent.
+    void Reset() override;
+
+private:
+    /// Sends one parameter set through a declared cursor; returns the first block's result (may be null).
+    VUDResultSet* ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources);
+
+    /// Files the execution's results, from in_first on: up to the first result set (every result under
+    /// UseMultipleStatements); true when a result set was filed.
+    bool CollectResults(VUDResultSet* in_first);
+
+    /// Tags a result with the statement and files it.
+    void File(VUDResultSet* in_result);
+
+    Support::ovrin_wstring m_statement;
+    std::string m_text;
+    VUDClient& m_client;
+    Support::ILogger* m_log;
+    DSI::IStatement* m_statementObject;
+    std::uint16_t m_paramCount;
+    bool m_directExecute;
+    VUDResults m_results;
+    AutoNotificationProcessor m_notices;
+    bool m_returnValueForm;
+    bool m_readThroughCursor;
+    std::string m_cursorName;
+    std::string m_rowsPerFetch;
+    bool m_preparedOnServer = false;
+    std::string m_statementName;
+    std::int32_t m_executionNumber;
+};
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

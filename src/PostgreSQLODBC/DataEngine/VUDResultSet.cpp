@@ -1,0 +1,349 @@
+// VUDResultSet: construction from the protocol result's status, column descriptions, row counts, the walk on to
+// later results, the error result that stands in for a failure met on that walk, and the client's seam.
+#include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
+
+#include "DSI/Client/DSIColumn.h"
+#include "DSI/Client/DSIColumnMetadata.h"
+#include "DSI/Client/DSIResults.h"
+#include "DSI/Client/DSIRowCountResult.h"
+#include "DSI/DSIDriverSingleton.h"
+#include "DSI/IDriver.h"
+#include "DriverSupport/DSLogHelpers.h"
+#include "PostgreSQLODBC/API/VUDClient.h"
+#include "PostgreSQLODBC/Core/VUDConnection.h"
+#include "PostgreSQLODBC/Core/VUDSettings.h"
+#include "PostgreSQLODBC/DataEngine/VUDColumnTypes.h"
+#include "PostgreSQLODBC/DataEngine/VUDResults.h"
+#include "PostgreSQLODBC/VUDLogHelpers.h"
+#include "Support/ErrorException.h"
+#include "Support/ILogger.h"
+#include "Support/IMessageSource.h"
+#include "Support/PlatformAbstraction/NumberConverter.h"
+#include "Support/SQLState.h"
+#include "Support/ovrin_throw.h"
+#include "TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
+#include "TypedDataWrapper/SqlTypeMetadataFactory.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+using Support::AutoPtr;
+using Support::ovrin_wstring;
+
+namespace
+{
+const char* const RESULT_SET_CLASS = "VUDResultSet";
+constexpr std::uint64_t NO_ROW_COUNT = ~std::uint64_t(0);
+constexpr std::uint64_t LARGEST_ROW_COUNT = 9223372036854775807ULL;
+
+/// A failure met while the later results of an execution were read: every use raises it again, so the
+/// application meets it when it moves on to this result.
+class VUDErrorResult : public DSI::DSISimpleRowCountResult
+{
+public:
+    /// The server's SQLSTATE is kept when the failure carried one.
+    VUDErrorResult(Support::DiagState in_state, std::optional<Support::SQLState> in_sqlState,
+                   std::int32_t in_nativeErrorCode, const ovrin_wstring& in_message)
+        : DSISimpleRowCountResult(~0UL), m_state(in_state), m_sqlState(std::move(in_sqlState)),
+          m_nativeErrorCode(in_nativeErrorCode), m_message(in_message)
+    {
+    }
+    ~VUDErrorResult() override = default;
+
+    bool RetrieveData(std::uint16_t, Support::SqlData*, long, long) override { Raise(); }
+    using DSI::DSIRowCountResult::RetrieveData;
+    DSI::DSIResultType GetResultType() override { Raise(); }
+    bool GetRowCount(std::uint64_t&) override { Raise(); }
+    using DSI::IResult::GetRowCount;
+    DSI::IColumns* GetSelectColumns() override { Raise(); }
+
+private:
+    [[noreturn]] void Raise() const
+    {
+        if (m_sqlState)
+            OVRIN_THROW(Support::ErrorException(true, *m_sqlState, m_nativeErrorCode, m_message, -1, -1));
+        OVRIN_THROW(Support::ErrorException(true, m_state, m_nativeErrorCode, m_message, -1, -1));
+    }
+
+    Support::DiagState m_state;
+    std::optional<Support::SQLState> m_sqlState;
+    std::int32_t m_nativeErrorCode;
+    ovrin_wstring m_message;
+};
+
+/// The connection's type-metadata factory; a client without a connection (tests) uses one of the process.
+Support::SqlTypeMetadataFactory& MetadataFactory(VUDClient& in_client)
+{
+    VUDConnection* connection = in_client.GetParentConnection();
+    if (connection != nullptr && connection->GetSqlTypeMetadataFactory() != nullptr)
+        return *connection->GetSqlTypeMetadataFactory();
+    struct StandaloneTypes
+    {
+        StandaloneTypes() { factory.SetSqlDataTypeUtilities(&utilities); }
+        Support::SqlDataTypeUtilities utilities;
+        Support::SqlTypeMetadataFactory factory{Support::ENC_UTF_8, Support::ENC_UTF_16LE};
+    };
+    static StandaloneTypes s_types;
+    return s_types.factory;
+}
+
+ovrin_wstring Utf8(const char* in_text)
+{
+    return ovrin_wstring::CreateFromUTF8(in_text != nullptr ? in_text : "");
+}
+} // namespace
+
+ExecType VUDResultSet::ChooseExecType(const VUDSettings& in_settings, bool in_declareFetch)
+{
+    if (!in_settings.m_singleRowMode && !in_settings.m_useMultipleStatements && !in_declareFetch)
+        return EXEC_WHOLE_RESULT;
+    if (in_settings.m_singleRowMode)
+        return EXEC_SINGLE_ROW;
+    if (in_settings.m_useMultipleStatements)
+        return EXEC_MULTIPLE_STATEMENTS;
+    return EXEC_DECLARE_FETCH;
+}
+
+VUDResultSet::VUDResultSet(ExecType in_kind, VUDClient& in_client, pg_result* in_result, Support::ILogger* in_log,
+                           bool in_describeOnly, bool in_odbc3, std::int32_t in_executionNumber,
+                           std::uint64_t in_maxRows)
+    : m_log(in_log), m_pgResult(in_result), m_client(&in_client), m_maxRows(in_maxRows),
+      m_describeOnly(in_describeOnly), m_odbc3(in_odbc3), m_executionNumber(in_executionNumber), m_execType(in_kind)
+{
+    DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, RESULT_SET_CLASS, RESULT_SET_CLASS);
+    if (m_describeOnly)
+    {
+        m_client->CheckForErrorResult();
+        if (PQnfields(m_pgResult) == 0)
+        {
+            m_hasResultSet = 0;
+            return;
+        }
+        InitializeColumns();
+        return;
+    }
+    switch (static_cast<int>(PQresultStatus(m_pgResult)))
+    {
+    case RESULT_EMPTY_QUERY:
+    case RESULT_COMMAND_OK:
+    case RESULT_COPY_OUT:
+    case RESULT_COPY_IN:
+    case RESULT_COPY_BOTH:
+    {
+        m_hasResultSet = 0;
+        const char* tag = PQcmdTuples(m_pgResult);
+        if (tag != nullptr && *tag != '\0')
+            m_rowCount =
+                std::min<std::uint64_t>(Support::NumberConverter::ConvertStringToUInt64(tag, true), LARGEST_ROW_COUNT);
+        return;
+    }
+    case RESULT_TUPLES_OK:
+        if (!m_client->GetSettings().m_singleRowMode)
+        {
+            m_rowCount = static_cast<std::uint64_t>(PQntuples(m_pgResult));
+            m_hasRows = m_rowCount > 0;
+        }
+        break;
+    case RESULT_SINGLE_TUPLE:
+        m_hasRows = true;
+        break;
+    default:
+        break;
+    }
+    InitializeColumns();
+}
+
+VUDResultSet::~VUDResultSet() = default;
+
+void VUDResultSet::InitializeColumns()
+{
+    const int count = PQnfields(m_pgResult);
+    m_columnTypes.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
+    if (count < 1)
+        return;
+    const VUDSettings& settings = m_client->GetSettings();
+    Support::SqlTypeMetadataFactory& factory = MetadataFactory(*m_client);
+    // Once per result: the server's announcement does not change between columns.
+    const bool extended = m_client->GetExtendedProtocolVersion() >= 1;
+    const ovrin_wstring database = extended ? ovrin_wstring() : m_client->GetDatabase();
+    for (int i = 0; i < count; ++i)
+    {
+        AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
+        const Oid oid = PQftype(m_pgResult, i);
+        VUDColumnTypes::Description type =
+            VUDColumnTypes::Describe(factory, oid, PQfmod(m_pgResult, i), settings, m_odbc3);
+        m_hasBinaryColumn = m_hasBinaryColumn || type.isBinary;
+        const ovrin_wstring name = Utf8(PQfname(m_pgResult, i));
+        column->m_name = name;
+        column->m_label = name;
+        column->m_unnamed = false;
+        column->m_updatable = 2;
+        if (extended)
+        {
+            column->m_nullable = PQfnullable(m_pgResult, i);
+            column->m_autoUnique = PQfincrementable(m_pgResult, i) != 0;
+            column->m_schemaName = Utf8(PQfschemaname(m_pgResult, i));
+            column->m_tableName = Utf8(PQftablename(m_pgResult, i));
+            column->m_baseColumnName = Utf8(PQfcolumnname(m_pgResult, i));
+            column->m_catalogName = Utf8(PQfcatalogname(m_pgResult, i));
+        }
+        else
+        {
+            column->m_catalogName = database;
+            column->m_nullable = 1;
+        }
+        m_columnTypes.push_back(type.metadata->GetTDWType());
+        m_columnFormats.push_back(PQfformat(m_pgResult, i));
+        m_columnOids.push_back(oid);
+        m_columnMetadata.push_back(column.Get());
+        m_columns.AddColumn(new DSI::DSIResultSetColumn(std::move(type.metadata), std::move(column)));
+    }
+}
+
+DSI::DSIResultType VUDResultSet::GetResultType()
+{
+    DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, RESULT_SET_CLASS, "GetResultType");
+    return m_hasResultSet != 0 ? DSI::DSI_RESULTSET : DSI::DSI_ROWCOUNT;
+}
+
+bool VUDResultSet::HasRowCount()
+{
+    DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, RESULT_SET_CLASS, "HasRowCount");
+    return !m_describeOnly && m_rowCount != NO_ROW_COUNT;
+}
+
+bool VUDResultSet::GetRowCount(std::uint64_t& out_rowCount)
+{
+    DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, RESULT_SET_CLASS, "GetRowCount");
+    out_rowCount = m_rowCount;
+    return HasRowCount();
+}
+
+DSI::IColumns* VUDResultSet::GetSelectColumns()
+{
+    DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, RESULT_SET_CLASS, "GetSelectColumns");
+    return &m_columns;
+}
+
+void VUDResultSet::AddRowCount(std::uint64_t in_count)
+{
+    if (m_rowCount == LARGEST_ROW_COUNT)
+        return;
+    if (in_count >= LARGEST_ROW_COUNT)
+        m_rowCount = LARGEST_ROW_COUNT;
+    else
+        m_rowCount = m_rowCount == NO_ROW_COUNT ? in_count : m_rowCount + in_count;
+}
+
+int VUDResultSet::GetInputParamNum() const
+{
+    return PQnparams(m_pgResult);
+}
+
+Oid VUDResultSet::GetParamOid(int in_index) const
+{
+    return PQparamtype(m_pgResult, in_index);
+}
+
+void VUDResultSet::SetStatementHandle(std::uint64_t in_handle)
+{
+    OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, RESULT_SET_CLASS, "SetStatementHandle", "%llu",
+                    static_cast<unsigned long long>(in_handle));
+    m_statementHandle = in_handle;
+}
+
+void VUDResultSet::ConvertColumnNamesToUpperCase()
+{
+    // The US rules: under a Turkish default locale "i" would become a dotted capital I and the column names that
+    // applications look for (ORDINAL_POSITION, TABLE_NAME) would not match.
+    for (DSI::DSIColumnMetadata* column : m_columnMetadata)
+    {
+        column->m_name.ToUpper(ovrin_wstring::US_LOCALE);
+        column->m_label.ToUpper(ovrin_wstring::US_LOCALE);
+    }
+}
+
+void VUDResultSet::NextResultSet()
+{
+    try
+    {
+        for (VUDResultSetPtr next = m_client->GetNextResult(m_executionNumber); next;
+             next = m_client->GetNextResult(m_executionNumber))
+        {
+            const bool isResultSet = next->GetResultType() == DSI::DSI_RESULTSET;
+            if (m_results != nullptr)
+            {
+                next->SetOwningResults(m_results);
+                next->SetWarningListener(m_warningListener);
+                m_results->AddResult(AutoPtr<DSI::IResult>(next.release()));
+            }
+            if (isResultSet)
+            {
+                m_nextResultFound = true;
+                break;
+            }
+        }
+    }
+    catch (const Support::ErrorException& in_error)
+    {
+        OVRIN_ERROR_TRACE();
+        if (m_results != nullptr)
+        {
+            DSI::IDriver* driver = DSI::DSIDriverSingleton::GetDSIDriver();
+            const std::string locale = m_log != nullptr ? m_log->GetLocale() : std::string("en-US");
+            Support::SharedPtr<Support::IMessageSource> source =
+                driver != nullptr ? driver->GetMessageSource() : Support::SharedPtr<Support::IMessageSource>();
+            std::optional<Support::SQLState> sqlState;
+            if (in_error.HasCustomState())
+                sqlState = in_error.GetCustomState();
+            m_results->AddResult(AutoPtr<DSI::IResult>(
+                new VUDErrorResult(in_error.GetStateKey(), sqlState, in_error.GetNativeErrorCode(source.Get(), locale),
+                                   in_error.GetMessageText(source, locale))));
+        }
+    }
+    m_endOfResults = true;
+    if (m_nextResultFound)
+        return;
+    if (auto* results = dynamic_cast<VUDResults*>(m_results))
+        results->MarkAllRead();
+    m_client->FinishExecution(m_executionNumber);
+}
+
+// The client's seam: what it asks of a result set it made.
+
+void VUDResultSetDeleter::operator()(VUDResultSet* in_resultSet) const noexcept
+{
+    delete in_resultSet;
+}
+
+namespace VUDResultSetSeam
+{
+std::uint64_t GetRowCount(VUDResultSet& in_resultSet)
+{
+    std::uint64_t count = NO_ROW_COUNT;
+    (void)in_resultSet.GetRowCount(count);
+    return count;
+}
+
+void AddRowCount(VUDResultSet& in_resultSet, std::uint64_t in_count)
+{
+    in_resultSet.AddRowCount(in_count);
+}
+
+int GetInputParamNum(VUDResultSet& in_resultSet)
+{
+    return in_resultSet.GetInputParamNum();
+}
+
+Oid GetParamOid(VUDResultSet& in_resultSet, int in_index)
+{
+    return in_resultSet.GetParamOid(in_index);
+}
+} // namespace VUDResultSetSeam
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

@@ -1,0 +1,150 @@
+// VUDResultSet: the driver's result over one protocol result: column descriptions mapped from the server's types,
+// row counts, described parameters and the walk on to the later results of the same execution.
+#pragma once
+
+#include "DSI/Client/DSIResultSetColumns.h"
+#include "DSI/Client/DSISimpleResultSet.h"
+#include "PostgreSQLODBC/DataEngine/VUDExecType.h"
+#include "Support/AutoPtr.h"
+#include "TypedDataWrapper/TDWType.h"
+#include "libpq/pq_fe.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Ovrin
+{
+namespace DSI
+{
+class DSIColumnMetadata;
+class DSIResults;
+} // namespace DSI
+namespace Support
+{
+class ILogger;
+class IWarningListener;
+class SqlTypeMetadata;
+} // namespace Support
+
+namespace PostgreSQLODBC
+{
+class VUDClient;
+struct VUDSettings;
+
+/// Made only by CreateVUDResultSet, as an instance of VUDParametericResultT. The protocol result is borrowed from
+/// the client, which releases it when it reads the next one. Used by one statement thread at a time.
+class VUDResultSet : public DSI::DSISimpleResultSet
+{
+public:
+    /// The fetch mode of the settings: whole result when SingleRowMode, UseMultipleStatements and in_declareFetch
+    /// are all off; else single-row under SingleRowMode; else copied rows under UseMultipleStatements; else cursor.
+    static ExecType ChooseExecType(const VUDSettings& in_settings, bool in_declareFetch);
+
+    /// A new result set of the kind over the protocol result, owned by the caller; BoolsAsChar and whether
+    /// in_maxRows is 0 choose the instance. Failures of the construction propagate (a described statement's
+    /// error result throws the server's error).
+    static VUDResultSet* CreateVUDResultSet(ExecType in_kind, VUDClient& in_client, pg_result* in_result,
+                                            Support::ILogger* in_log, bool in_describeOnly, bool in_odbc3,
+                                            std::int32_t in_executionNumber, std::uint64_t in_maxRows);
+
+    ~VUDResultSet() override;
+
+    /// 1 for rows, 0 for a command's row count.
+    DSI::DSIResultType GetResultType() override;
+
+    /// False for a description; otherwise whether a count is known.
+    bool HasRowCount() override;
+
+    /// Writes the count (all bits set when none) and answers HasRowCount.
+    bool GetRowCount(std::uint64_t& out_rowCount) override;
+    using DSI::IResult::GetRowCount;
+
+    DSI::IColumns* GetSelectColumns() override;
+
+    /// Adds a later statement's count; saturates at 2^63 - 1, which then stays.
+    void AddRowCount(std::uint64_t in_count);
+
+    /// The parameters of a described statement: their number and each one's type (0 out of range).
+    int GetInputParamNum() const;
+    Oid GetParamOid(int in_index) const;
+
+    /// The statement handle named in the log.
+    void SetStatementHandle(std::uint64_t in_handle);
+
+    /// Closing the cursor also commits the transaction the executor began.
+    void SetCloseRequiresCommit(bool in_requiresCommit) { m_closeRequiresCommit = in_requiresCommit; }
+
+    /// The list the later results of the execution are filed in (not owned).
+    void SetOwningResults(DSI::DSIResults* in_results) { m_results = in_results; }
+
+    /// Where warnings of the cursor's own statements go (the statement's diagnostics; not owned; may be null).
+    void SetWarningListener(Support::IWarningListener* in_listener) { m_warningListener = in_listener; }
+
+    /// Upper-cases every column's name and label (US rules, whatever the process locale; catalog results).
+    void ConvertColumnNamesToUpperCase();
+
+    /// Reads the execution's later results into the results list, up to and including the next result set. A
+    /// failure on the way is filed as an error result that raises it when the application reaches it; it never
+    /// leaves here. Finishes the execution unless a later result set carries it on.
+    void NextResultSet();
+
+    /// The borrowed protocol result, the execution and the limit (for the client and tests).
+    pg_result* GetPGResult() const { return m_pgResult; }
+    bool IsDescribeOnly() const { return m_describeOnly; }
+    std::int32_t GetExecutionNumber() const { return m_executionNumber; }
+    std::uint64_t GetMaxRows() const { return m_maxRows; }
+    ExecType GetExecType() const { return m_execType; }
+
+    /// The full server type of a column (the metadata's data-source type keeps only 16 bits).
+    Oid GetColumnOid(std::uint16_t in_column) const { return m_columnOids[in_column]; }
+
+    /// A bytea, geometry, geography or varbyte column is present.
+    bool HasBinaryColumn() const { return m_hasBinaryColumn; }
+
+protected:
+    VUDResultSet(ExecType in_kind, VUDClient& in_client, pg_result* in_result, Support::ILogger* in_log,
+                 bool in_describeOnly, bool in_odbc3, std::int32_t in_executionNumber, std::uint64_t in_maxRows);
+
+    bool MoveToNextRow() override { return false; }
+
+    /// Builds the column descriptions from the protocol result; once, by the constructor.
+    void InitializeColumns();
+
+    DSI::DSIResultSetColumns m_columns{true};
+    std::vector<DSI::DSIColumnMetadata*> m_columnMetadata;               // owned by m_columns
+    std::vector<std::vector<std::pair<std::string, bool>>> m_copiedRows; // kind 3: text, has-value
+    std::vector<Support::TDWType> m_columnTypes;
+    std::vector<std::int32_t> m_columnFormats;
+    std::vector<Oid> m_columnOids;
+    Support::ILogger* m_log;
+    pg_result* m_pgResult;
+    pg_cell** m_rowIter = nullptr;
+    pg_cell* m_currentRow = nullptr;
+    DSI::DSIResults* m_results = nullptr;
+    Support::IWarningListener* m_warningListener = nullptr;
+    VUDClient* m_client;
+    std::uint64_t m_rowCount = ~std::uint64_t(0);
+    std::uint64_t m_currentRowIndex = 0;
+    std::uint64_t m_position = 0;
+    std::uint64_t m_consumedCount = 0;
+    std::uint64_t m_bulkCount = 0;
+    std::uint32_t m_hasResultSet = 1;
+    std::uint64_t m_maxRows;
+    std::uint64_t m_statementHandle = 0;
+    bool m_hasBinaryColumn = false;
+    bool m_describeOnly;
+    bool m_hasRows = false;
+    bool m_started = false;
+    bool m_firstRowServed = false;
+    bool m_endOfResults = false;    // NextResultSet read the execution's results to the end
+    bool m_nextResultFound = false; // NextResultSet stopped at a later result set, which carries the execution on
+    bool m_closed = false;
+    bool m_closeRequiresCommit = false;
+    bool m_odbc3;
+    std::int32_t m_executionNumber;
+    ExecType m_execType;
+};
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

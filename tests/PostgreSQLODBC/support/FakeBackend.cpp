@@ -1,0 +1,155 @@
+// FakeBackend: the login, the query loop and the message builders of the scripted server.
+#include "PostgreSQLODBC/support/FakeBackend.h"
+
+#include "DriverSupport/Product/DSProductHelper.h"
+#include "PostgreSQLODBC/Core/VUDDriver.h"
+#include "PostgreSQLODBC/Core/VUDProductUtils.h"
+#include "PostgreSQLODBC/Core/VUDSettings.h"
+#include "libpq/support/WireBuilder.h"
+
+#include <arpa/inet.h>
+
+#include <cstring>
+
+namespace OvrinTest
+{
+using namespace LibpqTest;
+
+namespace
+{
+std::string Lower(std::string in_text)
+{
+    for (char& c : in_text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return in_text;
+}
+
+/// One frontend message: its type and body; type 0 when the client went away.
+FrontendMessage ReadMessage(int in_fd)
+{
+    const std::string head = readExactly(in_fd, 5, 30000);
+    if (head.size() != 5)
+        return {0, {}};
+    std::uint32_t length = 0;
+    std::memcpy(&length, head.data() + 1, 4);
+    return {head[0], readExactly(in_fd, ntohl(length) - 4, 30000)};
+}
+} // namespace
+
+FakeBackend::FakeBackend(Script in_script, std::string in_protocolVersion)
+    : m_script(std::move(in_script)), m_protocolVersion(std::move(in_protocolVersion))
+{
+    EnsureProductInfo();
+    m_server = std::make_unique<LoopbackServer>([this](int in_fd) { Serve(in_fd); }, 8);
+}
+
+FakeBackend::~FakeBackend() = default;
+
+void FakeBackend::EnsureProductInfo()
+{
+    static const bool set = []
+    {
+        using Ovrin::PostgreSQLODBC::VUDProductUtils;
+        const Ovrin::Support::ovrin_wstring name = VUDProductUtils::GetDefaultDriverName();
+        Ovrin::DriverSupport::DSProductHelper::SetProductInfo(
+            VUDProductUtils::GetDriverDIdFileName(), name,
+            Ovrin::Support::ovrin_wstring(Ovrin::PostgreSQLODBC::VUD_DEFAULT_DRIVER_VERSION), name.GetAsUTF8(), nullptr,
+            nullptr, Ovrin::Support::ovrin_wstring(L"Ovrin"));
+        return true;
+    }();
+    (void)set;
+}
+
+void FakeBackend::Apply(Ovrin::PostgreSQLODBC::VUDSettings& io_settings) const
+{
+    io_settings.m_server = "127.0.0.1";
+    io_settings.m_port = m_server->port();
+    io_settings.m_database = "fakedb";
+    io_settings.m_user = "tester";
+    io_settings.m_password = "unused";
+    io_settings.m_sslMode = "disable";
+}
+
+std::vector<std::string> FakeBackend::Queries() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_queries;
+}
+
+void FakeBackend::Serve(int in_fd)
+{
+    if (readStartupPacket(in_fd).empty())
+        return;
+    writeAll(in_fd, authRequest(0) + parameterStatus("server_version", "15.0") +
+                        parameterStatus("client_encoding", "UTF8") +
+                        parameterStatus("server_protocol_version", m_protocolVersion) + backendKeyData(42, 4242) +
+                        readyForQuery('I'));
+    char status = 'I';
+    for (;;)
+    {
+        const FrontendMessage message = ReadMessage(in_fd);
+        if (message.type == 0 || message.type == 'X')
+            return;
+        if (message.type == 'S')
+        {
+            writeAll(in_fd, readyForQuery(status));
+            continue;
+        }
+        if (message.type != 'Q')
+            continue;
+        const std::string sql(message.body.c_str());
+        const std::string lower = Lower(sql);
+        std::string answer;
+        if (lower.rfind("set ", 0) == 0)
+            answer = commandComplete("SET");
+        else
+        {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_queries.push_back(sql);
+            }
+            answer = m_script(sql);
+            if (answer.empty())
+                answer = commandComplete("");
+        }
+        if (lower.rfind("begin", 0) == 0)
+            status = 'T';
+        if (lower.find("commit") != std::string::npos || lower.rfind("rollback", 0) == 0)
+            status = 'I';
+        writeAll(in_fd, answer + readyForQuery(status));
+    }
+}
+
+std::string FakeRows(const std::vector<FakeColumn>& in_columns, const std::vector<std::vector<const char*>>& in_rows,
+                     bool in_extended)
+{
+    Body description;
+    description.i16(static_cast<std::int16_t>(in_columns.size()));
+    for (const FakeColumn& column : in_columns)
+    {
+        description.str(column.name).i32(0).i16(0).i32(column.typeOid).i16(-1).i32(column.typmod).i16(0);
+        if (in_extended)
+            description.str(column.schema).str(column.table).str(column.column).str(column.catalog).i16(column.flags);
+    }
+    std::string out = message('T', description);
+    for (const std::vector<const char*>& row : in_rows)
+    {
+        std::vector<std::optional<std::string>> values;
+        for (const char* value : row)
+            values.push_back(value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+        out += dataRow(values);
+    }
+    return out + commandComplete("SELECT " + std::to_string(in_rows.size()));
+}
+
+std::string FakeError(const std::string& in_state, const std::string& in_text)
+{
+    return errorResponse({{'S', "ERROR"}, {'V', "ERROR"}, {'C', in_state}, {'M', in_text}});
+}
+
+std::string FakeNotice(const std::string& in_text)
+{
+    return errorResponse({{'S', "NOTICE"}, {'V', "NOTICE"}, {'C', "00000"}, {'M', in_text}}, 'N');
+}
+} // namespace OvrinTest

@@ -1,0 +1,77 @@
+// FakeBackend: a scripted server on a loopback port that the driver's real protocol client logs in to, so result
+// sets, executors and engines can be tested over protocol results the test writes itself.
+#pragma once
+
+#include "libpq/support/TestConnections.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+struct VUDSettings;
+}
+} // namespace Ovrin
+
+namespace OvrinTest
+{
+/// Logs every client in without a password; answers each simple query with what the script returns for its text
+/// (backend messages: row descriptions, data rows, command completions, errors), then ReadyForQuery. "begin"
+/// opens a transaction, "commit" and "rollback" close it, and the ReadyForQuery status says so. A query the
+/// script answers with "" gets an empty command completion ("SET" for "set ..."). Every query text is recorded.
+class FakeBackend
+{
+public:
+    using Script = std::function<std::string(const std::string& in_sql)>;
+
+    /// in_protocolVersion is the server_protocol_version the backend announces ("0": no extended descriptions).
+    explicit FakeBackend(Script in_script, std::string in_protocolVersion = "1");
+    ~FakeBackend();
+
+    FakeBackend(const FakeBackend&) = delete;
+    FakeBackend& operator=(const FakeBackend&) = delete;
+
+    /// Settings of a client that connects here (no TLS, database "fakedb").
+    void Apply(Ovrin::PostgreSQLODBC::VUDSettings& io_settings) const;
+
+    /// The query texts received so far, in order (the client's own session set-up left out).
+    std::vector<std::string> Queries() const;
+
+    /// Makes the product information that a client's start-up packet carries (once per process).
+    static void EnsureProductInfo();
+
+private:
+    void Serve(int in_fd);
+
+    Script m_script;
+    std::string m_protocolVersion;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_queries;
+    std::unique_ptr<LibpqTest::LoopbackServer> m_server;
+};
+
+/// Backend messages of a result: a row description of the columns (with the extended fields when in_extended:
+/// the backend announced protocol version 1 or more), the rows (a null value is NULL) and "SELECT n".
+struct FakeColumn
+{
+    std::string name;
+    int typeOid;
+    int typmod = -1;
+    std::int16_t flags = 0; // extended: 1 NOT NULL, 0x10 auto-increment
+    std::string schema = "public", table = "t", column = "c", catalog = "fakedb";
+};
+std::string FakeRows(const std::vector<FakeColumn>& in_columns, const std::vector<std::vector<const char*>>& in_rows,
+                     bool in_extended = true);
+
+/// An error response with the SQLSTATE and text.
+std::string FakeError(const std::string& in_state, const std::string& in_text);
+
+/// A notice with the text.
+std::string FakeNotice(const std::string& in_text);
+} // namespace OvrinTest

@@ -1,0 +1,382 @@
+// The query executor over a scripted backend: the declare-and-fetch cursor's exact texts, a failed block fetch, a
+// failed commit, the connection freed when a statement is done with its results, the execution held while rows are
+// pending, server notices, and which texts prepare reads through a cursor.
+#include "DSI/IParameterSet.h"
+#include "PostgreSQLODBC/API/VUDClient.h"
+#include "PostgreSQLODBC/Core/VUDSettings.h"
+#include "PostgreSQLODBC/DataEngine/AutoNotificationProcessor.h"
+#include "PostgreSQLODBC/DataEngine/VUDDataEngine.h"
+#include "PostgreSQLODBC/DataEngine/VUDQueryExecutor.h"
+#include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
+#include "PostgreSQLODBC/support/FakeBackend.h"
+#include "Support/ErrorException.h"
+#include "TypedDataWrapper/SqlData.h"
+#include "TypedDataWrapper/SqlDataFactory.h"
+#include "TypedDataWrapper/TypedDataTestUtilities.h"
+#include "libpq/support/WireBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Ovrin;
+using namespace Ovrin::PostgreSQLODBC;
+using namespace Ovrin::Support;
+using OvrinTest::FakeBackend;
+using OvrinTest::FakeRows;
+
+namespace query_executor_test
+{
+/// One parameter set without parameters.
+class NoParameters : public DSI::IParameterSetIter, public DSI::IParameterSet
+{
+public:
+    bool Next() override { return !m_done && (m_done = true); }
+    DSI::IParameterSet* GetParameterSet() override { return this; }
+    std::uint64_t GetParameterSetIndex() override { return 1; }
+    std::uint64_t GetParameterSetCount() override { return 1; }
+    bool IsEmpty() override { return true; }
+    void GetParamSources(std::vector<DSI::IParameterSource*>& out_sources) override { out_sources.clear(); }
+    std::uint16_t GetTotalNumParams() override { return 0; }
+
+private:
+    bool m_done = false;
+};
+
+/// A backend whose cursor holds in_rows rows: "fetch N" hands out the next N of them.
+struct CursorBackend
+{
+    int remaining = 0;
+    std::string fetchFailure; // the answer of the second further fetch, when set
+    std::string closeAnswer;  // the answer of the close, when set
+    int fetches = 0;
+    std::vector<std::string> texts;
+
+    std::string Answer(const std::string& in_sql)
+    {
+        if (in_sql.rfind("begin", 0) == 0)
+            return LibpqTest::commandComplete("BEGIN");
+        if (in_sql.rfind("declare", 0) == 0)
+            return LibpqTest::commandComplete("DECLARE CURSOR");
+        if (in_sql.rfind("close", 0) == 0)
+            return closeAnswer.empty()
+                       ? LibpqTest::commandComplete("CLOSE CURSOR") + LibpqTest::commandComplete("COMMIT")
+                       : closeAnswer;
+        if (in_sql.rfind("commit", 0) == 0)
+            return LibpqTest::commandComplete("COMMIT");
+        if (in_sql.rfind("fetch", 0) != 0)
+            return LibpqTest::commandComplete("SELECT 0");
+        if (++fetches == 3 && !fetchFailure.empty())
+            return fetchFailure;
+        const int count = std::min(100, remaining);
+        remaining -= count;
+        texts.clear();
+        for (int i = 0; i < count; ++i)
+            texts.push_back(std::to_string(i));
+        std::vector<std::vector<const char*>> rows;
+        for (const std::string& text : texts)
+            rows.push_back({text.c_str()});
+        return FakeRows({{"v", 23}}, rows);
+    }
+};
+
+class VUDQueryExecutorTest : public ::testing::Test
+{
+protected:
+    VUDQueryExecutorTest()
+    {
+        m_settings.m_useDeclareFetch = true;
+        m_settings.m_fetchSize = 100;
+        m_settings.m_boolsAsChar = true;
+    }
+
+    void Start(FakeBackend::Script in_script)
+    {
+        m_backend = std::make_unique<FakeBackend>(std::move(in_script));
+        m_backend->Apply(m_settings);
+        m_client = std::make_unique<VUDClient>(m_settings, nullptr, nullptr);
+    }
+
+    /// A direct executor of the text, read through a cursor named in_cursor when that is not empty.
+    std::unique_ptr<VUDQueryExecutor> Direct(const std::string& in_text, std::int32_t in_number,
+                                             const std::string& in_cursor = "")
+    {
+        VUDExecutorSetup setup;
+        setup.text = in_text;
+        setup.directExecute = true;
+        setup.readThroughCursor = !in_cursor.empty();
+        setup.cursorName = in_cursor;
+        setup.rowsPerFetch = "100";
+        setup.statementName = "PGODBCStmt-" + std::to_string(in_number);
+        setup.executionNumber = in_number;
+        return std::make_unique<VUDQueryExecutor>(std::move(setup), *m_client, nullptr, nullptr);
+    }
+
+    static void Execute(VUDQueryExecutor& in_executor)
+    {
+        NoParameters parameters;
+        in_executor.Execute(nullptr, &parameters, nullptr, nullptr);
+    }
+
+    static VUDResultSet& Current(VUDQueryExecutor& in_executor)
+    {
+        auto* result = dynamic_cast<VUDResultSet*>(in_executor.GetResults()->GetCurrentResult());
+        if (result == nullptr)
+            throw std::runtime_error("no current result set");
+        return *result;
+    }
+
+    static int Count(VUDResultSet& in_result)
+    {
+        int rows = 0;
+        while (in_result.Move(DSI::DSI_DIR_NEXT, 0))
+            ++rows;
+        return rows;
+    }
+
+    VUDSettings m_settings;
+    std::unique_ptr<FakeBackend> m_backend;
+    std::unique_ptr<VUDClient> m_client;
+};
+
+// The cursor's texts: "begin;" only outside a transaction, the declaration with the name quoted as an identifier
+// (a double quote in it doubled), the first fetch with ';', later fetches without, a fetch at each multiple of the
+// block size, and the close followed directly by "commit;" only when the driver began the transaction.
+TEST_F(VUDQueryExecutorTest, DeclareAndFetchTexts)
+{
+    const std::string name = "\"cur\"\"x\"";
+    const std::string declare = "declare " + name + " cursor with hold for select v from big";
+    const std::string first = "fetch 100 in " + name + ";";
+    const std::string next = "fetch 100 in " + name;
+    struct Case
+    {
+        int rows;
+        bool inTransaction;
+        std::vector<std::string> texts;
+        const char* pins;
+    };
+    const Case cases[] = {
+        {250,
+         false,
+         {"begin;", declare, first, next, next, "close " + name + ";commit;"},
+         "250 rows: a short block ends"},
+        {200,
+         false,
+         {"begin;", declare, first, next, next, "close " + name + ";commit;"},
+         "200 rows: an empty block ends"},
+        {0, false, {"begin;", declare, first, "close " + name + ";commit;"}, "no rows: the first move closes"},
+        {250, true, {declare, first, next, next, "close " + name + ";"}, "inside the application's transaction"},
+    };
+    CursorBackend cursor;
+    Start([&cursor](const std::string& in_sql) { return cursor.Answer(in_sql); });
+    std::int32_t number = 0;
+    for (const Case& c : cases)
+    {
+        cursor = CursorBackend();
+        cursor.remaining = c.rows;
+        if (c.inTransaction)
+            m_client->ExecuteTransaction("BEGIN");
+        const std::size_t before = m_backend->Queries().size();
+        std::unique_ptr<VUDQueryExecutor> executor = Direct("select v from big", ++number, "cur\"x");
+        Execute(*executor);
+        EXPECT_EQ(c.rows, Count(Current(*executor))) << c.pins;
+        std::vector<std::string> sent = m_backend->Queries();
+        sent.erase(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(before));
+        EXPECT_EQ(c.texts, sent) << c.pins;
+        if (c.inTransaction)
+            m_client->ExecuteTransaction("COMMIT");
+    }
+}
+
+// A block fetch that fails is no end of the rows: Move raises the server's error, the transaction the driver began
+// is ended and the connection is free again.
+TEST_F(VUDQueryExecutorTest, AFailedBlockFetchRaises)
+{
+    CursorBackend cursor;
+    cursor.remaining = 250;
+    cursor.fetchFailure = OvrinTest::FakeError("57014", "canceling statement due to user request");
+    Start([&cursor](const std::string& in_sql) { return cursor.Answer(in_sql); });
+    std::unique_ptr<VUDQueryExecutor> executor = Direct("select v from big", 1, "c");
+    Execute(*executor);
+    VUDResultSet& result = Current(*executor);
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(result.Move(DSI::DSI_DIR_NEXT, 0)) << i;
+    try
+    {
+        (void)result.Move(DSI::DSI_DIR_NEXT, 0);
+        ADD_FAILURE() << "the failed fetch ended the rows quietly";
+    }
+    catch (const ErrorException& in_error)
+    {
+        EXPECT_STREQ("57014", in_error.GetCustomState().c_str());
+    }
+    EXPECT_EQ("commit;", m_backend->Queries().back());
+    EXPECT_FALSE(result.Move(DSI::DSI_DIR_NEXT, 0));
+    std::unique_ptr<VUDQueryExecutor> after = Direct("select v from big", 2);
+    cursor.remaining = 3;
+    Execute(*after); // a plain statement: the connection took it
+}
+
+// A commit of the driver's transaction that fails at the cursor's close reaches the statement as a warning.
+TEST_F(VUDQueryExecutorTest, AFailedCommitIsAWarning)
+{
+    CursorBackend cursor;
+    cursor.remaining = 5;
+    cursor.closeAnswer =
+        LibpqTest::commandComplete("CLOSE CURSOR") + OvrinTest::FakeError("40001", "could not serialize access");
+    Start([&cursor](const std::string& in_sql) { return cursor.Answer(in_sql); });
+    std::unique_ptr<VUDQueryExecutor> executor = Direct("select v from big", 1, "c");
+    Execute(*executor);
+    OvrinTest::RecordingWarningListener listener;
+    Current(*executor).SetWarningListener(&listener);
+    EXPECT_EQ(5, Count(Current(*executor)));
+    ASSERT_EQ(1u, listener.posted.size());
+    EXPECT_EQ("preformatted-warning", listener.posted[0].kind);
+    EXPECT_EQ("01000", listener.posted[0].sqlState);
+    EXPECT_NE(std::string::npos, listener.posted[0].keyOrText.find("could not serialize access"));
+}
+
+// Two statements in one text: the statement that closes its cursor early frees the connection for the next
+// statement (what the second statement left pending is read away); SQLMoreResults, which closes the cursor but is
+// not done with the results, still reaches the second result.
+TEST_F(VUDQueryExecutorTest, ClosingAMultiStatementCursor)
+{
+    m_settings.m_useDeclareFetch = false;
+    Start(
+        [](const std::string& in_sql)
+        {
+            if (in_sql == "select 3")
+                return FakeRows({{"v", 23}}, {{"3"}});
+            return FakeRows({{"v", 23}}, {{"1"}, {"1"}}) + FakeRows({{"v", 23}}, {{"2"}});
+        });
+    {
+        std::unique_ptr<VUDQueryExecutor> first = Direct("select 1; select 2", 1);
+        Execute(*first);
+        ASSERT_TRUE(Current(*first).Move(DSI::DSI_DIR_NEXT, 0));
+        Current(*first).CloseCursor(); // the ODBC layer's cursor goes
+        first->Reset();                // SQLCloseCursor: done with the results
+        std::unique_ptr<VUDQueryExecutor> next = Direct("select 3", 2);
+        Execute(*next);
+        EXPECT_EQ(1, Count(Current(*next)));
+    }
+    std::unique_ptr<VUDQueryExecutor> more = Direct("select 1; select 2", 3);
+    Execute(*more);
+    ASSERT_TRUE(Current(*more).Move(DSI::DSI_DIR_NEXT, 0));
+    Current(*more).CloseCursor();
+    ASSERT_TRUE(more->GetResults()->Next()); // SQLMoreResults
+    EXPECT_EQ(1, Count(Current(*more)));
+    EXPECT_FALSE(more->GetResults()->Next());
+}
+
+// While a result set has rows pending, a second statement of the same thread is refused with HY014; once the rows
+// end the connection is free.
+TEST_F(VUDQueryExecutorTest, TheExecutionIsHeldUntilTheRowsEnd)
+{
+    m_settings.m_useDeclareFetch = false;
+    Start([](const std::string&) { return FakeRows({{"v", 23}}, {{"1"}, {"2"}}); });
+    std::unique_ptr<VUDQueryExecutor> first = Direct("select v", 1);
+    Execute(*first);
+    ASSERT_TRUE(Current(*first).Move(DSI::DSI_DIR_NEXT, 0));
+    std::unique_ptr<VUDQueryExecutor> second = Direct("select v", 2);
+    try
+    {
+        Execute(*second);
+        ADD_FAILURE() << "a second statement ran while the first held the connection";
+    }
+    catch (const ErrorException& in_error)
+    {
+        EXPECT_EQ(DIAG_TOO_MANY_HANDLES, in_error.GetStateKey());
+    }
+    EXPECT_EQ(1, Count(Current(*first)));
+    Execute(*second);
+    EXPECT_EQ(2, Count(Current(*second)));
+}
+
+// A notice of the server reaches the listener installed for the statement as a 01000 warning with its text.
+TEST_F(VUDQueryExecutorTest, NoticesAreWarnings)
+{
+    Start([](const std::string&) { return OvrinTest::FakeNotice("hello there") + LibpqTest::commandComplete("DO"); });
+    OvrinTest::RecordingWarningListener statement;
+    {
+        AutoNotificationProcessor notices(m_client->GetPGConn(), &statement, nullptr);
+        EXPECT_EQ(nullptr, m_client->ExecuteDirect("do", 1, true));
+        m_client->FinishExecution(1);
+    }
+    ASSERT_EQ(1u, statement.posted.size());
+    EXPECT_EQ("preformatted-warning", statement.posted[0].kind);
+    EXPECT_EQ("01000", statement.posted[0].sqlState);
+    EXPECT_NE(std::string::npos, statement.posted[0].keyOrText.find("hello there"));
+    EXPECT_EQ(nullptr, m_client->ExecuteDirect("do", 2, true));
+    m_client->FinishExecution(2);
+    EXPECT_EQ(1u, statement.posted.size()) << "restored: the statement's listener hears no more";
+}
+
+// Which texts prepare reads through a cursor (with UseDeclareFetch on).
+TEST(VUDDataEngineCursor, Candidates)
+{
+    struct Case
+    {
+        const char* text;
+        bool cursor;
+    };
+    const Case cases[] = {
+        {"select 1", true},                // a plain query
+        {"SELECT 1", true},                // any letter case
+        {"select 1;", true},               // a final ';'
+        {"select 1;;", true},              // several
+        {" select 1", false},              // a blank first: not at position 0
+        {"/* c */ select 1", false},       // a comment first
+        {"select 1; select 2", false},     // two statements
+        {"insert into t select 1", false}, // select later in the text
+        {"with x as (select 1) select", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.cursor, VUDDataEngine::IsCursorCandidate(c.text)) << c.text;
+}
+
+// The cursor decision travels with each executor and is applied at its every execution: preparing a plain
+// statement after a cursor statement does not make the cursor statement's execution plain, and the other way round.
+TEST_F(VUDQueryExecutorTest, EachExecutionUsesItsOwnCursorDecision)
+{
+    CursorBackend cursor;
+    Start(
+        [&cursor](const std::string& in_sql)
+        {
+            if (in_sql == "select v from small")
+                return FakeRows({{"v", 23}}, {{"1"}, {"2"}});
+            return cursor.Answer(in_sql);
+        });
+    cursor.remaining = 3;
+    std::unique_ptr<VUDQueryExecutor> throughCursor = Direct("select v from big", 1, "c");
+    std::unique_ptr<VUDQueryExecutor> plain = Direct("select v from small", 2);
+    Execute(*throughCursor);
+    EXPECT_EQ(3, Count(Current(*throughCursor)));
+    Execute(*plain);
+    EXPECT_EQ(2, Count(Current(*plain)));
+    const std::vector<std::string> sent = m_backend->Queries();
+    const std::vector<std::string> expected = {"begin;", "declare \"c\" cursor with hold for select v from big",
+                                               "fetch 100 in \"c\";", "close \"c\";commit;", "select v from small"};
+    EXPECT_EQ(expected, sent);
+}
+
+// A cursor's rows under a row limit: a limit of 150 over 250 rows with blocks of 100 gives 150 rows with one further
+// fetch, and the 151st move closes the cursor without fetching again.
+TEST_F(VUDQueryExecutorTest, CursorUnderARowLimit)
+{
+    CursorBackend cursor;
+    cursor.remaining = 250;
+    Start([&cursor](const std::string& in_sql) { return cursor.Answer(in_sql); });
+    m_client->SetCursorName("c", 1);
+    m_client->SetDeclareFetch(true, 1);
+    m_client->SetMaxRows(150);
+    VUDResultSetPtr first = m_client->ExecuteDirect("fetch 100 in \"c\";", 1, false);
+    m_client->SetMaxRows(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(EXEC_DECLARE_FETCH, first->GetExecType());
+    EXPECT_EQ(150, Count(*first));
+    const std::vector<std::string> expected = {"fetch 100 in \"c\";", "fetch 100 in \"c\"", "close \"c\";"};
+    EXPECT_EQ(expected, m_backend->Queries());
+}
+} // namespace query_executor_test

@@ -1,0 +1,495 @@
+// The driver's result sets over protocol results of a scripted backend: cells whole and in pieces, bool texts, the
+// fetch modes with and without a row limit, row counts, the walk on to later results and the error result that
+// stands in for a failure on that walk, column names and the extended descriptions.
+#include "DSI/Client/DSIColumnMetadata.h"
+#include "DSI/Client/DSIResults.h"
+#include "DSI/Client/IColumn.h"
+#include "PostgreSQLODBC/API/VUDClient.h"
+#include "PostgreSQLODBC/Core/VUDSettings.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDSqlDataFactory.h"
+#include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
+#include "PostgreSQLODBC/support/FakeBackend.h"
+#include "PostgreSQLODBC/support/TextOnlyHolder.h"
+#include "Support/ErrorException.h"
+#include "TypedDataWrapper/SqlData.h"
+#include "TypedDataWrapper/SqlDataFactory.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
+#include "libpq/support/WireBuilder.h"
+
+#include <gtest/gtest.h>
+#include <unicode/locid.h>
+
+#include <memory>
+
+using namespace Ovrin;
+using namespace Ovrin::PostgreSQLODBC;
+using namespace Ovrin::Support;
+using OvrinTest::FakeBackend;
+using OvrinTest::FakeColumn;
+using OvrinTest::FakeRows;
+
+namespace result_set_test
+{
+class VUDResultSets : public ::testing::Test
+{
+protected:
+    VUDResultSets()
+    {
+        m_settings.m_useUnicode = true;
+        m_settings.m_boolsAsChar = true;
+        m_settings.m_textAsLongVarchar = true;
+        m_settings.m_byteaAsLongVarBinary = true;
+        m_settings.m_enforceSingleStatement = true; // a held connection refuses at once instead of waiting
+    }
+
+    void Start(FakeBackend::Script in_script, const std::string& in_protocolVersion = "1")
+    {
+        m_backend = std::make_unique<FakeBackend>(std::move(in_script), in_protocolVersion);
+        m_backend->Apply(m_settings);
+        m_client = std::make_unique<VUDClient>(m_settings, nullptr, nullptr);
+    }
+
+    /// The first result of the text, made with the limit.
+    VUDResultSetPtr Run(const std::string& in_sql, std::int32_t in_executionNumber, std::uint64_t in_maxRows = 0)
+    {
+        std::vector<DSI::IParameterSource*> none;
+        m_client->SetMaxRows(in_maxRows);
+        m_client->ExecuteDirect(in_sql, none, in_executionNumber);
+        VUDResultSetPtr first = m_client->GetNextResult(in_executionNumber);
+        m_client->SetMaxRows(0);
+        return first;
+    }
+
+    /// The column's metadata in the result.
+    static const SqlTypeMetadata& Metadata(VUDResultSet& in_result, std::uint16_t in_column)
+    {
+        return *in_result.GetSelectColumns()->GetColumn(in_column)->GetMetadata();
+    }
+
+    /// The whole character cell ("<NULL>" for NULL).
+    std::string Cell(VUDResultSet& in_result, std::uint16_t in_column)
+    {
+        AutoPtr<SqlData> value = m_dataFactory.CreateNewSqlData(Metadata(in_result, in_column));
+        (void)in_result.RetrieveData(in_column, value.Get(), 0, -1);
+        if (value->IsNull())
+            return "<NULL>";
+        return std::string(reinterpret_cast<const char*>(value->GetBuffer()), value->GetLength());
+    }
+
+    /// Column 0 of every row until the result says there is none.
+    std::vector<std::string> Walk(VUDResultSet& in_result)
+    {
+        std::vector<std::string> rows;
+        while (in_result.Move(DSI::DSI_DIR_NEXT, 0))
+            rows.push_back(Cell(in_result, 0));
+        return rows;
+    }
+
+    /// Whether another execution can take the connection now (the settings make a held one refuse at once).
+    bool ConnectionIsFree(std::int32_t in_otherNumber)
+    {
+        try
+        {
+            m_client->CheckForValidExecutionNumber(in_otherNumber);
+            m_client->FinishExecution(in_otherNumber);
+            return true;
+        }
+        catch (const ErrorException&)
+        {
+            return false;
+        }
+    }
+
+    VUDSettings m_settings;
+    SqlDataFactory m_dataFactory;
+    std::unique_ptr<FakeBackend> m_backend; // outlives the client, which logs out when it goes
+    std::unique_ptr<VUDClient> m_client;
+};
+
+/// Rows "r1" .. "rN" of one text column.
+std::string Numbered(int in_count)
+{
+    static std::vector<std::string> s_texts;
+    std::vector<std::vector<const char*>> rows;
+    s_texts.clear();
+    s_texts.reserve(static_cast<std::size_t>(in_count));
+    for (int i = 1; i <= in_count; ++i)
+        s_texts.push_back("r" + std::to_string(i));
+    for (const std::string& text : s_texts)
+        rows.push_back({text.c_str()});
+    return FakeRows({{"v", 25}}, rows);
+}
+
+std::vector<std::string> Expected(int in_count)
+{
+    std::vector<std::string> rows;
+    for (int i = 1; i <= in_count; ++i)
+        rows.push_back("r" + std::to_string(i));
+    return rows;
+}
+
+// A text cell of 10 bytes read 4 at a time comes in pieces of 4, 4 and 2, the last one saying nothing remains;
+// the pieces point into the protocol result; a NULL cell sets the NULL flag.
+TEST_F(VUDResultSets, CharacterPiecesAndNull)
+{
+    Start([](const std::string&) { return FakeRows({{"v", 1043, 14}}, {{"0123456789"}, {nullptr}}); });
+    VUDResultSetPtr result = Run("select v", 1);
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(result->Move(DSI::DSI_DIR_NEXT, 0));
+    AutoPtr<SqlData> value = m_dataFactory.CreateNewSqlData(Metadata(*result, 0));
+    struct Piece
+    {
+        long offset;
+        const char* text;
+        bool more;
+    };
+    for (const Piece& piece : {Piece{0, "0123", true}, Piece{4, "4567", true}, Piece{8, "89", false}})
+    {
+        EXPECT_EQ(piece.more, result->RetrieveData(0, value.Get(), piece.offset, 4)) << piece.offset;
+        EXPECT_EQ(piece.text, std::string(reinterpret_cast<const char*>(value->GetBuffer()), value->GetLength()))
+            << piece.offset;
+        EXPECT_EQ(PQgetvalue(result->GetPGResult(), 0, 0) + piece.offset,
+                  reinterpret_cast<const char*>(value->GetBuffer()))
+            << "attached, not copied";
+    }
+    ASSERT_TRUE(result->Move(DSI::DSI_DIR_NEXT, 0));
+    EXPECT_EQ("<NULL>", Cell(*result, 0));
+    EXPECT_FALSE(result->Move(DSI::DSI_DIR_NEXT, 0));
+}
+
+// Under BoolsAsChar a bool cell whose text begins with 't' or '1' reads "1", any other "0"; a column of a user
+// type whose 32-bit OID only shares its low 16 bits with bool (65552) keeps its own text.
+TEST_F(VUDResultSets, BoolTextsByTheWholeOid)
+{
+    Start(
+        [](const std::string&)
+        {
+            return FakeRows({{"b", 16}, {"u", 65536 + 16}},
+                            {{"t", "t"}, {"1", "1"}, {"f", "f"}, {"true", "true"}, {"x", "x"}, {"", ""}});
+        });
+    VUDResultSetPtr result = Run("select b, u", 1);
+    ASSERT_TRUE(result);
+    const std::vector<std::pair<std::string, std::string>> expected = {{"1", "t"},    {"1", "1"}, {"0", "f"},
+                                                                       {"1", "true"}, {"0", "x"}, {"0", ""}};
+    for (const auto& row : expected)
+    {
+        ASSERT_TRUE(result->Move(DSI::DSI_DIR_NEXT, 0));
+        EXPECT_EQ(row.first, Cell(*result, 0)) << row.second;
+        EXPECT_EQ(row.second, Cell(*result, 1)) << "OID 65552 is not bool";
+    }
+}
+
+// The four kinds of the settings and the limits: the same rows whatever the kind; with a limit the rows stop at
+// it (kind 0 reads and drops the rest from the connection); the execution is released at the end.
+TEST_F(VUDResultSets, FetchModesAndLimits)
+{
+    struct Case
+    {
+        bool singleRow, multipleStatements;
+        std::uint64_t maxRows;
+        int rows, expected;
+        const char* pins;
+    };
+    const Case cases[] = {
+        {false, false, 0, 3, 3, "kind 2, whole result"},
+        {false, false, 0, 0, 0, "kind 2 without rows: the first move looks for the next result"},
+        {false, false, 5, 10, 5, "kind 2, limit 5 over 10: the sixth move ends"},
+        {true, false, 0, 3, 3, "kind 0, single-row mode"},
+        {true, false, 1, 3, 1, "kind 0, limit 1 over 3: the rest is read and dropped"},
+        {true, false, 0, 0, 0, "kind 0 without rows"},
+        {false, true, 0, 3, 3, "kind 3, copied rows"},
+        {false, true, 2, 5, 2, "kind 3, limit 2 over 5: true, true, false"},
+    };
+    int rows = 0;
+    Start([&rows](const std::string&) { return Numbered(rows); });
+    std::int32_t number = 0;
+    for (const Case& c : cases)
+    {
+        m_settings.m_singleRowMode = c.singleRow;
+        m_settings.m_useMultipleStatements = c.multipleStatements;
+        rows = c.rows;
+        ++number;
+        VUDResultSetPtr result = Run("select v", number, c.maxRows);
+        ASSERT_TRUE(result) << c.pins;
+        const ExecType kind = c.singleRow            ? EXEC_SINGLE_ROW
+                              : c.multipleStatements ? EXEC_MULTIPLE_STATEMENTS
+                                                     : EXEC_WHOLE_RESULT;
+        EXPECT_EQ(kind, result->GetExecType()) << c.pins;
+        EXPECT_EQ(Expected(c.expected), Walk(*result)) << c.pins;
+        if (c.multipleStatements)
+        {
+            // Kind 3 reads nothing more itself: its results were all read when it was made.
+            EXPECT_EQ(nullptr, m_client->GetNextResult(number)) << c.pins;
+            m_client->FinishExecution(number);
+        }
+        EXPECT_TRUE(ConnectionIsFree(1000 + number)) << c.pins;
+    }
+    m_settings.m_singleRowMode = false;
+    m_settings.m_useMultipleStatements = false;
+}
+
+// Row counts: a command's tag, an empty tag, a description, and the addition of later counts with its ceiling.
+TEST_F(VUDResultSets, RowCounts)
+{
+    std::string answer;
+    Start([&answer](const std::string&) { return answer; });
+    struct Case
+    {
+        const char* tag;
+        bool known;
+        std::uint64_t count;
+        const char* pins;
+    };
+    const Case cases[] = {
+        {"UPDATE 3", true, 3, "a command's count"},
+        {"UPDATE 0", true, 0, "no row touched is a count of 0"},
+        {"CREATE TABLE", false, ~std::uint64_t(0), "a tag without a count"},
+        {"INSERT 0 18446744073709551615", true, 9223372036854775807ULL, "capped at 2^63 - 1"},
+    };
+    std::int32_t number = 0;
+    for (const Case& c : cases)
+    {
+        answer = LibpqTest::commandComplete(c.tag);
+        VUDResultSetPtr result = Run("update", ++number);
+        ASSERT_TRUE(result) << c.pins;
+        EXPECT_EQ(DSI::DSI_ROWCOUNT, result->GetResultType()) << c.pins;
+        std::uint64_t count = 0;
+        EXPECT_EQ(c.known, result->GetRowCount(count)) << c.pins;
+        EXPECT_EQ(c.count, count) << c.pins;
+        m_client->DiscardPendingResults(number);
+        m_client->FinishExecution(number);
+    }
+
+    struct Addition
+    {
+        std::vector<std::uint64_t> added;
+        std::uint64_t total;
+        const char* pins;
+    };
+    const Addition additions[] = {
+        {{5}, 8, "3 plus 5"},
+        {{~std::uint64_t(0)}, 9223372036854775807ULL, "a later result without a count saturates"},
+        {{9223372036854775807ULL, 1}, 9223372036854775807ULL, "the ceiling stays"},
+    };
+    for (const Addition& a : additions)
+    {
+        answer = LibpqTest::commandComplete("UPDATE 3");
+        VUDResultSetPtr result = Run("update", ++number);
+        for (const std::uint64_t added : a.added)
+            result->AddRowCount(added);
+        std::uint64_t count = 0;
+        (void)result->GetRowCount(count);
+        EXPECT_EQ(a.total, count) << a.pins;
+        m_client->DiscardPendingResults(number);
+        m_client->FinishExecution(number);
+    }
+    answer = LibpqTest::commandComplete("CREATE TABLE");
+    VUDResultSetPtr none = Run("create", ++number);
+    none->AddRowCount(5);
+    std::uint64_t count = 0;
+    EXPECT_TRUE(none->GetRowCount(count));
+    EXPECT_EQ(5u, count) << "no count plus 5";
+    m_client->FinishExecution(number);
+}
+
+// The walk on from an exhausted result set: command, command, result set are all filed and the execution goes on
+// with the last; command, command are filed and the execution ends.
+TEST_F(VUDResultSets, NextResultSetFilesTheLaterResults)
+{
+    Start(
+        [](const std::string& in_sql) -> std::string
+        {
+            const std::string first = FakeRows({{"v", 25}}, {{"a"}});
+            if (in_sql == "three")
+                return first + LibpqTest::commandComplete("UPDATE 1") + LibpqTest::commandComplete("UPDATE 2") +
+                       FakeRows({{"w", 25}}, {{"b"}});
+            return first + LibpqTest::commandComplete("UPDATE 1") + LibpqTest::commandComplete("UPDATE 2");
+        });
+    struct Case
+    {
+        const char* sql;
+        std::uint64_t filed;
+        bool executionGoesOn;
+    };
+    std::int32_t number = 0;
+    for (const Case& c : {Case{"three", 3, true}, Case{"two", 2, false}})
+    {
+        DSI::DSIResults list;
+        VUDResultSetPtr result = Run(c.sql, ++number);
+        result->SetOwningResults(&list);
+        EXPECT_EQ((std::vector<std::string>{"a"}), Walk(*result)) << c.sql;
+        EXPECT_EQ(c.filed, list.GetResultsCount()) << c.sql;
+        EXPECT_EQ(!c.executionGoesOn, ConnectionIsFree(100 + number)) << c.sql;
+        if (c.executionGoesOn)
+        {
+            for (int skip = 0; skip < 2; ++skip)
+                ASSERT_TRUE(list.Next());
+            auto* later = dynamic_cast<VUDResultSet*>(list.GetCurrentResult());
+            ASSERT_NE(nullptr, later);
+            EXPECT_EQ((std::vector<std::string>{"b"}), Walk(*later));
+            EXPECT_TRUE(ConnectionIsFree(100 + number));
+        }
+    }
+}
+
+// A failure met while the later results are read is filed as an error result: Move ends normally, and the
+// application meets the server's SQLSTATE when it reaches that result.
+TEST_F(VUDResultSets, AFailureOnTheWayBecomesAnErrorResult)
+{
+    Start(
+        [](const std::string&) {
+            return FakeRows({{"v", 25}}, {{"a"}}) + OvrinTest::FakeError("42P01", "relation \"nope\" does not exist");
+        });
+    DSI::DSIResults list;
+    VUDResultSetPtr result = Run("select v from t; select * from nope", 1);
+    result->SetOwningResults(&list);
+    EXPECT_EQ((std::vector<std::string>{"a"}), Walk(*result));
+    ASSERT_EQ(1u, list.GetResultsCount());
+    DSI::IResult* failure = list.GetCurrentResult();
+    ASSERT_NE(nullptr, failure);
+    try
+    {
+        (void)failure->GetResultType();
+        ADD_FAILURE() << "the error result did not raise";
+    }
+    catch (const ErrorException& in_error)
+    {
+        ASSERT_TRUE(in_error.HasCustomState());
+        EXPECT_STREQ("42P01", in_error.GetCustomState().c_str());
+    }
+    EXPECT_TRUE(ConnectionIsFree(50));
+}
+
+// Catalog column names are upper-cased by US rules: under a Turkish default locale "ordinal_position" keeps its
+// dotless capital I.
+TEST_F(VUDResultSets, UpperCaseNamesUnderATurkishLocale)
+{
+    Start([](const std::string&) { return FakeRows({{"ordinal_position", 23}, {"table_name", 25}}, {}); });
+    const icu::Locale previous = icu::Locale::getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("tr", "TR"), status);
+    ASSERT_TRUE(U_SUCCESS(status));
+    VUDResultSetPtr result = Run("select", 1);
+    result->ConvertColumnNamesToUpperCase();
+    const std::vector<std::string> expected = {"ORDINAL_POSITION", "TABLE_NAME"};
+    for (std::uint16_t i = 0; i < expected.size(); ++i)
+    {
+        const DSI::DSIColumnMetadata* column = result->GetSelectColumns()->GetColumn(i)->GetColumnMetadata();
+        EXPECT_EQ(expected[i], column->m_name.GetAsUTF8());
+        EXPECT_EQ(expected[i], column->m_label.GetAsUTF8());
+    }
+    icu::Locale::setDefault(previous, status);
+    m_client->FinishExecution(1);
+}
+
+// The extended row description gives names, nullability and auto-increment; without it every column reports
+// the connection's database as catalog and nullable 1.
+TEST_F(VUDResultSets, ExtendedDescriptions)
+{
+    for (const bool extended : {true, false})
+    {
+        Start(
+            [extended](const std::string&)
+            {
+                FakeColumn id{"id", 23};
+                id.flags = 0x11;
+                id.schema = "s";
+                id.table = "tab";
+                id.column = "base_id";
+                id.catalog = "cat";
+                return FakeRows({id, {"n", 25}}, {}, extended);
+            },
+            extended ? "2" : "0");
+        VUDResultSetPtr result = Run("select", 1);
+        const DSI::DSIColumnMetadata* id = result->GetSelectColumns()->GetColumn(0)->GetColumnMetadata();
+        const DSI::DSIColumnMetadata* n = result->GetSelectColumns()->GetColumn(1)->GetColumnMetadata();
+        if (extended)
+        {
+            EXPECT_EQ(0, id->m_nullable) << "NOT NULL";
+            EXPECT_TRUE(id->m_autoUnique);
+            EXPECT_EQ("s", id->m_schemaName.GetAsUTF8());
+            EXPECT_EQ("tab", id->m_tableName.GetAsUTF8());
+            EXPECT_EQ("base_id", id->m_baseColumnName.GetAsUTF8());
+            EXPECT_EQ("cat", id->m_catalogName.GetAsUTF8());
+            EXPECT_EQ(1, n->m_nullable);
+        }
+        else
+        {
+            for (const DSI::DSIColumnMetadata* column : {id, n})
+            {
+                EXPECT_EQ("fakedb", column->m_catalogName.GetAsUTF8());
+                EXPECT_EQ(1, column->m_nullable);
+                EXPECT_TRUE(column->m_schemaName.IsEmpty());
+                EXPECT_FALSE(column->m_autoUnique);
+            }
+        }
+        EXPECT_EQ("id", id->m_label.GetAsUTF8());
+        m_client->FinishExecution(1);
+        m_client.reset();
+        m_backend.reset();
+    }
+}
+
+// Server-text columns hand the driver's text-backed values the cell's own text, in every kind that keeps it (no
+// copy in kind 2), with the infinities replaced and money rewritten under MoneyAsDecimal on the whole money OID.
+TEST_F(VUDResultSets, ServerTextCells)
+{
+    Start(
+        [](const std::string&)
+        {
+            return FakeRows(
+                {{"i", 23}, {"n", 1700}, {"d", 1082}, {"ts", 1114}, {"m", 790}, {"u", 2950}, {"big", 20}},
+                {{"-42", "12.50", "infinity", "-infinity", "$1,234.56", "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11",
+                  "9223372036854775807"},
+                 {"7", "0", "-infinity", "infinity", "-$0.05", "00000000-0000-0000-0000-000000000000", "-1"}});
+        });
+    struct Case
+    {
+        bool moneyAsDecimal;
+        bool multipleStatements;
+        std::vector<std::vector<std::string>> rows;
+        const char* pins;
+    };
+    const Case cases[] = {
+        {false,
+         false,
+         {{"-42", "12.50", "9999-12-31", "9999-01-01 00:00:00 BC", "$1,234.56", "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11",
+           "9223372036854775807"},
+          {"7", "0", "9999-01-01 BC", "9999-12-31 23:59:59", "-$0.05", "00000000-0000-0000-0000-000000000000", "-1"}},
+         "kind 2, money as the server wrote it"},
+        {true,
+         true,
+         {{"-42", "12.50", "9999-12-31", "9999-01-01 00:00:00 BC", "1234.56", "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11",
+           "9223372036854775807"},
+          {"7", "0", "9999-01-01 BC", "9999-12-31 23:59:59", "-0.05", "00000000-0000-0000-0000-000000000000", "-1"}},
+         "kind 3, money rewritten"},
+    };
+    VUDSqlDataFactory driverData;
+    std::int32_t number = 0;
+    for (const Case& c : cases)
+    {
+        m_settings.m_moneyAsDecimal = c.moneyAsDecimal;
+        m_settings.m_useMultipleStatements = c.multipleStatements;
+        VUDResultSetPtr result = Run("select", ++number);
+        for (const std::vector<std::string>& row : c.rows)
+        {
+            ASSERT_TRUE(result->Move(DSI::DSI_DIR_NEXT, 0)) << c.pins;
+            for (std::uint16_t column = 0; column < row.size(); ++column)
+            {
+                AutoPtr<SqlData> value = driverData.CreateNewSqlData(Metadata(*result, column));
+                auto* text = dynamic_cast<DSCharBaseDataType*>(value.Get());
+                ASSERT_NE(nullptr, text) << c.pins << " column " << column;
+                EXPECT_FALSE(result->RetrieveData(column, value.Get(), 0, -1)) << c.pins;
+                EXPECT_EQ(row[column], std::string(text->GetCharBuffer(), text->GetCharBufferLength()))
+                    << c.pins << " column " << column;
+            }
+        }
+        EXPECT_FALSE(result->Move(DSI::DSI_DIR_NEXT, 0));
+        if (c.multipleStatements)
+            m_client->FinishExecution(number);
+    }
+    m_settings.m_moneyAsDecimal = false;
+    m_settings.m_useMultipleStatements = false;
+}
+} // namespace result_set_test
