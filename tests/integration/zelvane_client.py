@@ -84,10 +84,11 @@ def case_connection(library, messages, env, client):
         run_client(dm, client, manager_of(client), "connection.txt", ZELVANE_SESSION_MARKER=marker)
         check_log_holds_no(dm, env["ZELVANE_PASSWORD"])
     statements = [text.strip().rstrip(";") for text in session_statements(env["ZELVANE_PG_LOG"], marker)]
-    # Each execution in manual-commit mode begins a transaction; SQLEndTran and the switch back to autocommit end it;
-    # SQLEndTran with autocommit on sends nothing.
+    # Each execution in manual-commit mode begins a transaction (the failed statement runs in the third, which the
+    # COMMIT after it ends); SQLEndTran and the switch back to autocommit end them; SQLEndTran with autocommit on sends
+    # nothing.
     transaction_commands = [text for text in statements if text.upper() in ("BEGIN", "COMMIT", "ROLLBACK")]
-    wanted = ["BEGIN", "COMMIT", "BEGIN", "ROLLBACK", "BEGIN", "COMMIT"]
+    wanted = ["BEGIN", "COMMIT", "BEGIN", "ROLLBACK", "BEGIN", "COMMIT", "BEGIN", "COMMIT"]
     if transaction_commands != wanted:
         fail("the session's transaction commands are %s: %s" % (wanted, statements))
     # The front turns "SET readonly = <value>" into the session default: the connect's, then the two access modes.

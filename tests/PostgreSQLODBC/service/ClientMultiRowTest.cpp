@@ -3,9 +3,9 @@
 #include "DSI/IParameterSet.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/DataEngine/VUDInsertBatcher.h"
+#include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "PostgreSQLODBC/service/ClientServiceSupport.h"
 #include "PostgreSQLODBC/support/FakeParameterSource.h"
-#include "PostgreSQLODBC/support/FakeResultSet.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SingletonWrapperT.h"
@@ -119,8 +119,8 @@ protected:
         VUDResultSetPtr result = m_client->ExecuteDirect("SELECT a || '|' || b FROM " + m_table + " ORDER BY ctid",
                                                          in_executionNumber, false);
         if (result)
-            for (int r = 0; r < PQntuples(result->result); ++r)
-                rows.push_back(PQgetvalue(result->result, r, 0));
+            for (int r = 0; r < PQntuples(result->GetPGResult()); ++r)
+                rows.push_back(PQgetvalue(result->GetPGResult(), r, 0));
         result.reset();
         m_client->DiscardPendingResults(in_executionNumber);
         m_client->FinishExecution(in_executionNumber);
@@ -249,8 +249,8 @@ TEST_F(ClientMultiRow, ThreeMarkersTwentyFiveThousandSetsInThreeStatements)
                                 execution, false);
     ASSERT_TRUE(check);
     std::vector<std::string> cells;
-    for (int c = 0; c < PQnfields(check->result); ++c)
-        cells.push_back(PQgetvalue(check->result, 0, c));
+    for (int c = 0; c < PQnfields(check->GetPGResult()); ++c)
+        cells.push_back(PQgetvalue(check->GetPGResult(), 0, c));
     check.reset();
     m_client->DiscardPendingResults(execution);
     m_client->FinishExecution(execution);
