@@ -64,6 +64,8 @@ public:
     static Support::ovrin_wstring ConnStatusTypeToString(ConnStatusType in_status);
 
     bool IsODBC3() const;
+    /// The connection's settings record (borrowed at construction).
+    const VUDSettings& GetSettings() const { return m_settings; }
     const Support::ovrin_wstring& GetApplicationName() const;
 
     /// The following check the connection first.
