@@ -42,8 +42,32 @@ void TableTypesOdbc2(CatalogQuerySettings& s)
     s.isODBC3 = false;
 }
 
+void NoUnicode(CatalogQuerySettings& s)
+{
+    s.useUnicode = false;
+}
+void NoTextAsLong(CatalogQuerySettings& s)
+{
+    s.textAsLongVarchar = false;
+}
+void NoBoolsAsChar(CatalogQuerySettings& s)
+{
+    s.boolsAsChar = false;
+}
+void NoByteaAsLong(CatalogQuerySettings& s)
+{
+    s.byteaAsLongVarBinary = false;
+}
+void MaxVarchar300(CatalogQuerySettings& s)
+{
+    s.maxVarchar = 300;
+}
+
 constexpr const char* TABLES = "catalog-tables.txt";
+constexpr const char* KEYS = "catalog-keys-procedures.txt";
 constexpr auto T = DSI::DSI_METADATA_TABLES;
+constexpr auto FK = DSI::DSI_METADATA_FOREIGN_KEYS;
+constexpr auto SPECIAL = DSI::DSI_METADATA_SPECIAL_COLUMNS;
 
 const std::vector<GoldenCase> GOLDEN_CASES = {
     // SQLTables: catalog, schema, table, table types.
@@ -73,6 +97,28 @@ const std::vector<GoldenCase> GOLDEN_CASES = {
     {TABLES, "privileges_schema_table", DSI::DSI_METADATA_TABLE_PRIVILEGES, {"c", "s", "t"}},
     {TABLES, "privileges_table_only", DSI::DSI_METADATA_TABLE_PRIVILEGES, {NUL, NUL, "t"}},
     {TABLES, "privileges_none_odbc2", DSI::DSI_METADATA_TABLE_PRIVILEGES, {NUL, NUL, NUL}, false, Odbc2},
+    // SQLPrimaryKeys: catalog (never used), schema, table.
+    {KEYS, "pk_schema_table", DSI::DSI_METADATA_PRIMARY_KEYS, {"c", "s", "t"}},
+    {KEYS, "pk_table_odbc2", DSI::DSI_METADATA_PRIMARY_KEYS, {NUL, NUL, "t"}, false, Odbc2},
+    {KEYS, "pk_schema_only", DSI::DSI_METADATA_PRIMARY_KEYS, {NUL, "s", NUL}},
+    {KEYS, "pk_none", DSI::DSI_METADATA_PRIMARY_KEYS, {NUL, NUL, NUL}},
+    // SQLForeignKeys: primary-key catalog, schema, table, foreign-key catalog, schema, table.
+    {KEYS, "fk_both_fk_schema", FK, {"c", "ps", "p", "c", "fs", "f"}},
+    {KEYS, "fk_both_no_fk_schema", FK, {NUL, "ps", "p", NUL, NUL, "f"}},
+    {KEYS, "fk_pk_only_schema", FK, {NUL, "ps", "p", NUL, "fs", NUL}},
+    {KEYS, "fk_fk_only_odbc2", FK, {NUL, "ps", NUL, NUL, NUL, "f"}, false, Odbc2},
+    // SQLSpecialColumns: identifier type, catalog, schema, table, scope, nullable; one setting changed per case.
+    {KEYS, "special_defaults_schema_table", SPECIAL, {"1", "c", "s", "t", "0", "1"}},
+    {KEYS, "special_table_only_odbc2", SPECIAL, {"2", NUL, NUL, "t", "2", "0"}, false, Odbc2},
+    {KEYS, "special_no_unicode", SPECIAL, {"1", NUL, NUL, NUL, "0", "1"}, false, NoUnicode},
+    {KEYS, "special_no_text_as_long", SPECIAL, {"1", NUL, NUL, NUL, "0", "1"}, false, NoTextAsLong},
+    {KEYS, "special_no_bools_as_char", SPECIAL, {"1", NUL, NUL, NUL, "0", "1"}, false, NoBoolsAsChar},
+    {KEYS, "special_no_bytea_as_long", SPECIAL, {"1", NUL, NUL, NUL, "0", "1"}, false, NoByteaAsLong},
+    {KEYS, "special_max_varchar", SPECIAL, {"1", NUL, "", NUL, "0", "1"}, false, MaxVarchar300},
+    // SQLProcedures: catalog (never used), schema, name.
+    {KEYS, "procedures_none", DSI::DSI_METADATA_PROCEDURES, {"c", NUL, NUL}},
+    {KEYS, "procedures_name_only", DSI::DSI_METADATA_PROCEDURES, {NUL, NUL, "f%"}},
+    {KEYS, "procedures_schema_name_odbc2", DSI::DSI_METADATA_PROCEDURES, {NUL, "public", "f%"}, false, Odbc2},
 };
 
 std::string GoldenPath(const char* in_file)
