@@ -3,6 +3,7 @@
 // source.
 #include "DSI/DSIConnPropertyKey.h"
 #include "DSI/DSIMessageKeys.h"
+#include "DSI/IDataEngine.h"
 #include "DSI/IDriver.h"
 #include "DSI/IEnvironment.h"
 #include "DSI/IStatement.h"
