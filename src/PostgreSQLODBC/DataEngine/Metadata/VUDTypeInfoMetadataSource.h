@@ -43,6 +43,11 @@ public:
     bool Move(DSI::DSIDirection in_direction, std::int64_t in_offset) override;
 
     const std::vector<VUDTypeInfoRow>& GetRows() const { return m_rows; }
+    /// The row the source stands on; null before the first move and past the end.
+    const VUDTypeInfoRow* GetCurrentRow() const
+    {
+        return m_started && m_current < m_rows.size() ? &m_rows[m_current] : nullptr;
+    }
 
     /// LOCAL_TYPE_NAME derived from the DATA_TYPE: the ODBC constant's name without "SQL_", mapped to the service's
     /// name where it has one, else unchanged.
