@@ -58,7 +58,7 @@ const PlanFunction PLAN_FUNCTIONS[] = {
     {DSI::DSI_METADATA_SCHEMA_ONLY, 4},     {DSI::DSI_METADATA_TABLE_TYPE_ONLY, 4},
     {DSI::DSI_METADATA_TABLE_PRIVILEGES, 3}, {DSI::DSI_METADATA_PRIMARY_KEYS, 3},
     {DSI::DSI_METADATA_FOREIGN_KEYS, 6},    {DSI::DSI_METADATA_SPECIAL_COLUMNS, 6},
-    {DSI::DSI_METADATA_PROCEDURES, 3},
+    {DSI::DSI_METADATA_PROCEDURES, 3},      {DSI::DSI_METADATA_COLUMNS, 4},
 };
 
 // Each argument NULL, empty, a name, or "%" (which the tables variants treat apart).
@@ -98,14 +98,16 @@ TEST(CatalogStatementPlan, MarkersMatchParametersAndANameHasOneText)
                 {
                     continue;
                 }
-                for (const bool external : {false, true})
+                for (const int flags : {0, 1, 3})  // local schema; external; external with a local first table
                 {
+                    const bool external = 0 != (flags & 1);
+                    const bool local = 0 != (flags & 2);
                     const auto filters = Filters(args);
                     std::string text;
-                    ASSERT_TRUE(CatalogQueryBuilder::BuildCatalogQuery(f.id, filters, external, false, false, settings,
+                    ASSERT_TRUE(CatalogQueryBuilder::BuildCatalogQuery(f.id, filters, external, local, false, settings,
                                                                        text));
                     const CatalogStatementPlan plan =
-                        CatalogStatementPlan::Make(f.id, filters, external, false, false, settings);
+                        CatalogStatementPlan::Make(f.id, filters, external, local, false, settings);
                     std::set<int> expected;
                     for (int n = 1; n <= static_cast<int>(plan.parameters.size()); ++n)
                     {
@@ -117,7 +119,8 @@ TEST(CatalogStatementPlan, MarkersMatchParametersAndANameHasOneText)
                         shown += a ? "'" + *a + "' " : "NULL ";
                     }
                     SCOPED_TRACE("function " + std::to_string(f.id) + " arguments " + shown +
-                                 (external ? "external" : "local") + " name " + plan.name);
+                                 (external ? "external" : "local") + (local ? " local table" : "") + " name " +
+                                 plan.name);
                     EXPECT_EQ(expected, PlanMarkers(text)) << PlanJoin(plan.parameters);
                     const auto [it, inserted] = textOfName.emplace(plan.name, text);
                     EXPECT_TRUE(inserted || it->second == text) << "one name, two texts";

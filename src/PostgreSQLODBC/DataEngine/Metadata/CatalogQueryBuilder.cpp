@@ -2,7 +2,7 @@
 #include "PostgreSQLODBC/DataEngine/Metadata/CatalogQueryBuilder.h"
 
 #include "PostgreSQLODBC/DataEngine/Metadata/CatalogQuerySettings.h"
-#include "PostgreSQLODBC/DataEngine/Metadata/Internal/CatalogQueryParts.h"
+#include "PostgreSQLODBC/DataEngine/Metadata/Internal/CatalogColumnParts.h"
 #include "Support/Variant.h"
 #include "Support/ovrin_wstring.h"
 
@@ -43,6 +43,7 @@ bool CatalogQueryBuilder::BuildCatalogQuery(DSI::DSIMetadataTableID in_tableId,
         case DSI::DSI_METADATA_SCHEMA_ONLY: return Internal::BuildSchemaOnlyQuery(request, out_query);
         case DSI::DSI_METADATA_TABLE_TYPE_ONLY: return Internal::BuildTableTypesOnlyQuery(request, out_query);
         case DSI::DSI_METADATA_TABLE_PRIVILEGES: return Internal::BuildTablePrivilegesQuery(request, out_query);
+        case DSI::DSI_METADATA_COLUMNS: return Internal::BuildColumnsQuery(request, out_query);
         case DSI::DSI_METADATA_FOREIGN_KEYS: return Internal::BuildForeignKeysQuery(request, out_query);
         case DSI::DSI_METADATA_PRIMARY_KEYS: return Internal::BuildPrimaryKeysQuery(request, out_query);
         case DSI::DSI_METADATA_SPECIAL_COLUMNS: return Internal::BuildSpecialColumnsQuery(request, out_query);
