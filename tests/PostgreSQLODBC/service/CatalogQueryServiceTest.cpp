@@ -59,6 +59,9 @@ protected:
                  "CREATE TABLE " + s + ".child (id int PRIMARY KEY, pa int, pb varchar(10), FOREIGN KEY (pa, pb) "
                                        "REFERENCES " + s + ".parent (a, b) ON DELETE CASCADE)",
                  "CREATE VIEW " + s + ".v AS SELECT 1 AS x",
+                 "CREATE TABLE " + s + ".typed (c_varchar10 varchar(10), c_varchar300 varchar(300), c_numeric "
+                                       "numeric(10,2), c_bool bool, c_text text, c_date date, c_time time, "
+                                       "c_timestamp timestamp, c_timestamptz timestamptz)",
                  "CREATE FUNCTION " + s + ".f(x int, y int) RETURNS int LANGUAGE sql AS 'SELECT x + y'",
                  "CREATE PROCEDURE " + s + ".p(x int) LANGUAGE sql AS 'SELECT 1'",
              })
@@ -96,15 +99,19 @@ protected:
 
     /// Builds, prepares once under the statement name, executes and reads the first result.
     Answer Run(DSI::DSIMetadataTableID in_id, const std::vector<Arg>& in_args, bool in_external,
-               const CatalogQuerySettings& in_settings)
+               const CatalogQuerySettings& in_settings, bool in_local = false,
+               std::string (*in_patch)(const std::string&) = nullptr)
     {
         std::vector<Variant> filters;
         for (const Arg& a : in_args)
             filters.push_back(a ? Variant(ovrin_wstring(*a)) : Variant());
         std::string text;
-        EXPECT_TRUE(CatalogQueryBuilder::BuildCatalogQuery(in_id, filters, in_external, false, false, in_settings,
+        EXPECT_TRUE(CatalogQueryBuilder::BuildCatalogQuery(in_id, filters, in_external, in_local, false, in_settings,
                                                            text));
-        CatalogStatementPlan plan = CatalogStatementPlan::Make(in_id, filters, in_external, false, false, in_settings);
+        if (nullptr != in_patch)
+            text = in_patch(text);
+        CatalogStatementPlan plan =
+            CatalogStatementPlan::Make(in_id, filters, in_external, in_local, false, in_settings);
         // A connection's settings never change, so a name stands for one text on it: other settings, another session.
         const auto known = m_texts.find(plan.name);
         if (m_texts.end() != known && known->second != text)
@@ -346,5 +353,123 @@ TEST_F(CatalogQueries, Procedures)
     a = Run(DSI::DSI_METADATA_PROCEDURES, {NUL, m_schema, "f"}, false, odbc2);
     EXPECT_EQ("PROCEDURE_QUALIFIER", a.columns.at(0));
     EXPECT_EQ(1u, a.rows.size());
+}
+// The typed columns through each source of SQLColumns: COLUMN_NAME, DATA_TYPE, TYPE_NAME, COLUMN_SIZE,
+// BUFFER_LENGTH, DECIMAL_DIGITS, SQL_DATA_TYPE, SQL_DATETIME_SUB, CHAR_OCTET_LENGTH, ORDINAL_POSITION.
+Rows ColumnValues(const Answer& in_answer)
+{
+    Rows out;
+    for (const auto& r : in_answer.rows)
+        out.push_back({r.at(3), r.at(4), r.at(5), r.at(6), r.at(7), r.at(8), r.at(13), r.at(14), r.at(15), r.at(16)});
+    return out;
+}
+
+const std::vector<std::string> COLUMNS_COLUMNS = {
+    "TABLE_CAT",     "TABLE_SCHEM",      "TABLE_NAME",        "COLUMN_NAME",      "DATA_TYPE",  "TYPE_NAME",
+    "COLUMN_SIZE",   "BUFFER_LENGTH",    "DECIMAL_DIGITS",    "NUM_PREC_RADIX",   "NULLABLE",   "REMARKS",
+    "COLUMN_DEF",    "SQL_DATA_TYPE",    "SQL_DATETIME_SUB",  "CHAR_OCTET_LENGTH", "ORDINAL_POSITION",
+    "IS_NULLABLE"};
+
+// The local sources with the default settings: the information schema (its first half needs an alias the text lacks;
+// this test adds it), svv_columns (schema absent, external views on) and svv_all_columns (datashare).
+TEST_F(CatalogQueries, ColumnsOfLocalTables)
+{
+    const Rows expected = {
+        {"c_varchar10", "-9", "varchar", "10", "20", "<NULL>", "-9", "<NULL>", "20", "1"},
+        {"c_varchar300", "-10", "varchar", "300", "600", "<NULL>", "-10", "<NULL>", "600", "2"},
+        {"c_numeric", "2", "numeric", "10", "12", "2", "2", "<NULL>", "<NULL>", "3"},
+        {"c_bool", "12", "bool", "5", "5", "<NULL>", "12", "<NULL>", "<NULL>", "4"},
+        {"c_text", "-10", "text", "8190", "16380", "<NULL>", "-10", "<NULL>", "16380", "5"},
+        {"c_date", "91", "date", "13", "6", "<NULL>", "9", "1", "<NULL>", "6"},
+        {"c_time", "92", "time", "15", "6", "6", "9", "2", "<NULL>", "7"},
+        {"c_timestamp", "93", "timestamp", "29", "16", "6", "9", "3", "<NULL>", "8"},
+        {"c_timestamptz", "93", "timestamptz", "35", "16", "6", "9", "3", "<NULL>", "9"},
+    };
+    const auto C = DSI::DSI_METADATA_COLUMNS;
+    CatalogQuerySettings plain;
+    // The subquery of the first half has no alias, which PostgreSQL requires.
+    auto addAlias = [](const std::string& in_text)
+    {
+        const std::string tail = " ) UNION ALL ";
+        std::string patched = in_text;
+        const std::size_t at = patched.find(tail);
+        if (std::string::npos != at)
+            patched.replace(at, tail.size(), " ) AS first_half UNION ALL ");
+        return patched;
+    };
+    Answer a = Run(C, {NUL, m_schema, "typed", NUL}, false, plain, false, addAlias);
+    EXPECT_EQ(COLUMNS_COLUMNS, a.columns);
+    EXPECT_EQ(expected, ColumnValues(a)) << "information schema";
+
+    a = Run(C, {NUL, NUL, "typed", NUL}, true, plain);
+    EXPECT_EQ(COLUMNS_COLUMNS, a.columns);
+    Rows mine;
+    for (const auto& r : a.rows)
+        if (r.at(1) == m_schema)
+            mine.push_back(r);
+    EXPECT_EQ(expected, ColumnValues(Answer{a.columns, mine})) << "svv_columns";
+
+    CatalogQuerySettings datashare;
+    datashare.databaseMetadataCurrentDbOnly = false;
+    datashare.datashareEnabled = true;
+    a = Run(C, {"zelvane", m_schema, "typed", "c%"}, false, datashare);
+    EXPECT_EQ(COLUMNS_COLUMNS, a.columns);
+    EXPECT_EQ(expected, ColumnValues(a)) << "svv_all_columns";
+}
+
+// The information-schema text as written reaches the server and comes back with its syntax error.
+TEST_F(CatalogQueries, ColumnsOfANamedSchemaFailAsWritten)
+{
+    try
+    {
+        Run(DSI::DSI_METADATA_COLUMNS, {NUL, m_schema, "typed", NUL}, false, CatalogQuerySettings());
+        ADD_FAILURE() << "the text ran";
+    }
+    catch (const ErrorException& e)
+    {
+        EXPECT_EQ("42601", Describe(e).state) << Describe(e).key;
+    }
+}
+
+// A named external schema: its local and native tables through svv_all_columns, the plain one through
+// svv_external_columns.
+TEST_F(CatalogQueries, ColumnsOfExternalTables)
+{
+    Direct("SET zelvane_test.external = on");
+    const auto C = DSI::DSI_METADATA_COLUMNS;
+    CatalogQuerySettings plain;
+    const Rows all = {
+        {"c_varchar10", "-9", "varchar", "10", "20", "<NULL>", "-9", "<NULL>", "20", "1"},
+        {"c_varchar300", "-10", "varchar", "300", "600", "<NULL>", "-10", "<NULL>", "600", "2"},
+        {"c_numeric", "2", "numeric", "10", "12", "2", "2", "<NULL>", "<NULL>", "3"},
+        {"c_bool", "12", "bool", "5", "5", "<NULL>", "12", "<NULL>", "<NULL>", "4"},
+        {"c_text", "-10", "text", "8190", "16380", "<NULL>", "-10", "<NULL>", "16380", "5"},
+        {"c_date", "91", "date", "13", "6", "<NULL>", "9", "1", "<NULL>", "6"},
+        {"c_time", "92", "time", "15", "6", "6", "9", "2", "<NULL>", "7"},
+        {"c_timestamp", "93", "timestamp", "29", "16", "6", "9", "3", "<NULL>", "8"},
+        {"c_timestamptz", "93", "timestamptz", "35", "16", "6", "9", "3", "<NULL>", "9"},
+    };
+    for (const char* table : {"ext_local", "ext_native"})
+    {
+        Answer a = Run(C, {NUL, "zv_external", table, NUL}, true, plain, true);
+        EXPECT_EQ(COLUMNS_COLUMNS, a.columns) << table;
+        EXPECT_EQ(all, ColumnValues(a)) << table;
+    }
+    // The external type texts: sizes read out of them, no buffer length for these types, and the decimal digits
+    // read from the tenth character on ("0" of "numeric(10,2)").
+    const Rows external = {
+        {"c_varchar10", "-9", "varchar", "10", "<NULL>", "0", "-9", "<NULL>", "10", "1"},
+        {"c_varchar300", "-9", "varchar", "300", "<NULL>", "0", "-9", "<NULL>", "300", "2"},
+        {"c_numeric", "2", "numeric", "10", "<NULL>", "0", "2", "<NULL>", "<NULL>", "3"},
+        {"c_bool", "12", "bool", "1", "<NULL>", "0", "12", "<NULL>", "<NULL>", "4"},
+        {"c_text", "-10", "text", "255", "<NULL>", "0", "-10", "<NULL>", "<NULL>", "5"},
+        {"c_date", "91", "date", "13", "<NULL>", "0", "9", "1", "<NULL>", "6"},
+        {"c_time", "92", "time", "15", "<NULL>", "6", "9", "2", "<NULL>", "7"},
+        {"c_timestamp", "93", "timestamp", "29", "<NULL>", "6", "9", "3", "<NULL>", "8"},
+        {"c_timestamptz", "93", "timestamptz", "35", "<NULL>", "0", "9", "3", "<NULL>", "9"},
+    };
+    Answer a = Run(C, {NUL, "zv_external", "ext_plain", NUL}, true, plain, false);
+    EXPECT_EQ(COLUMNS_COLUMNS, a.columns);
+    EXPECT_EQ(external, ColumnValues(a));
 }
 } // namespace catalog_query_service_test
