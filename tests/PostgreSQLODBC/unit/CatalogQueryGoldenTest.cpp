@@ -62,12 +62,23 @@ void MaxVarchar300(CatalogQuerySettings& s)
 {
     s.maxVarchar = 300;
 }
+void MaxLongVarchar65000(CatalogQuerySettings& s)
+{
+    s.maxLongVarchar = 65000;
+}
+void NoUnicodeNoTextAsLong(CatalogQuerySettings& s)
+{
+    s.useUnicode = false;
+    s.textAsLongVarchar = false;
+}
 
 constexpr const char* TABLES = "catalog-tables.txt";
 constexpr const char* KEYS = "catalog-keys-procedures.txt";
+constexpr const char* COLUMNS = "catalog-columns.txt";
 constexpr auto T = DSI::DSI_METADATA_TABLES;
 constexpr auto FK = DSI::DSI_METADATA_FOREIGN_KEYS;
 constexpr auto SPECIAL = DSI::DSI_METADATA_SPECIAL_COLUMNS;
+constexpr auto C = DSI::DSI_METADATA_COLUMNS;
 
 const std::vector<GoldenCase> GOLDEN_CASES = {
     // SQLTables: catalog, schema, table, table types.
@@ -115,6 +126,21 @@ const std::vector<GoldenCase> GOLDEN_CASES = {
     {KEYS, "special_no_bools_as_char", SPECIAL, {"1", NUL, NUL, NUL, "0", "1"}, false, NoBoolsAsChar},
     {KEYS, "special_no_bytea_as_long", SPECIAL, {"1", NUL, NUL, NUL, "0", "1"}, false, NoByteaAsLong},
     {KEYS, "special_max_varchar", SPECIAL, {"1", NUL, "", NUL, "0", "1"}, false, MaxVarchar300},
+    // SQLColumns: catalog, schema, table, column; the source follows the external findings and datashare.
+    {COLUMNS, "all_columns_all_filters", C, {"c", "s", "t", "k"}, false, Datashare},
+    {COLUMNS, "all_columns_none_odbc2", C, {NUL, NUL, NUL, NUL}, false, DatashareOdbc2},
+    {COLUMNS, "svv_columns_table_only", C, {"c", NUL, "t", NUL}, true},
+    {COLUMNS, "svv_columns_schema_percent", C, {NUL, "%", NUL, "k"}, true},
+    {COLUMNS, "external_all", C, {"c", "ext", "t", "k"}, true},
+    {COLUMNS, "external_schema_column_no_bytea", C, {NUL, "ext", NUL, "k"}, true, NoByteaAsLong},
+    {COLUMNS, "info_schema_column", C, {"c", "s", NUL, "k"}},
+    {COLUMNS, "info_schema_none_odbc2", C, {NUL, NUL, NUL, NUL}, false, Odbc2},
+    {COLUMNS, "info_schema_no_unicode", C, {NUL, "s", NUL, NUL}, false, NoUnicode},
+    {COLUMNS, "info_schema_no_text_as_long", C, {NUL, "s", NUL, NUL}, false, NoTextAsLong},
+    {COLUMNS, "info_schema_no_bools_as_char", C, {NUL, "s", NUL, NUL}, false, NoBoolsAsChar},
+    {COLUMNS, "info_schema_max_varchar", C, {NUL, "s", NUL, NUL}, false, MaxVarchar300},
+    {COLUMNS, "info_schema_max_long_varchar", C, {NUL, "s", NUL, NUL}, false, MaxLongVarchar65000},
+    {COLUMNS, "info_schema_no_unicode_no_text_as_long", C, {NUL, "s", NUL, NUL}, false, NoUnicodeNoTextAsLong},
     // SQLProcedures: catalog (never used), schema, name.
     {KEYS, "procedures_none", DSI::DSI_METADATA_PROCEDURES, {"c", NUL, NUL}},
     {KEYS, "procedures_name_only", DSI::DSI_METADATA_PROCEDURES, {NUL, NUL, "f%"}},
