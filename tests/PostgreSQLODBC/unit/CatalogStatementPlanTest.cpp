@@ -59,6 +59,7 @@ const PlanFunction PLAN_FUNCTIONS[] = {
     {DSI::DSI_METADATA_TABLE_PRIVILEGES, 3}, {DSI::DSI_METADATA_PRIMARY_KEYS, 3},
     {DSI::DSI_METADATA_FOREIGN_KEYS, 6},    {DSI::DSI_METADATA_SPECIAL_COLUMNS, 6},
     {DSI::DSI_METADATA_PROCEDURES, 3},      {DSI::DSI_METADATA_COLUMNS, 4},
+    {DSI::DSI_METADATA_PROCEDURE_COLUMNS, 4},
 };
 
 // Each argument NULL, empty, a name, or "%" (which the tables variants treat apart).

@@ -49,6 +49,7 @@ bool CatalogQueryBuilder::BuildCatalogQuery(DSI::DSIMetadataTableID in_tableId,
         case DSI::DSI_METADATA_SPECIAL_COLUMNS: return Internal::BuildSpecialColumnsQuery(request, out_query);
         case DSI::DSI_METADATA_STATISTICS: return Internal::BuildStatisticsQuery(request, out_query);
         case DSI::DSI_METADATA_PROCEDURES: return Internal::BuildProceduresQuery(request, out_query);
+        case DSI::DSI_METADATA_PROCEDURE_COLUMNS: return Internal::BuildProcedureColumnsQuery(request, out_query);
         default: return false;
     }
 }

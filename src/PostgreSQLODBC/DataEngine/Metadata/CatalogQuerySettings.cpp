@@ -18,6 +18,7 @@ CatalogQuerySettings CatalogQuerySettings::From(const VUDSettings& in_settings)
     s.byteaAsLongVarBinary = in_settings.m_byteaAsLongVarBinary;
     s.maxVarchar = in_settings.m_maxVarchar;
     s.maxLongVarchar = in_settings.m_maxLongVarchar;
+    s.maxBytea = in_settings.m_maxBytea;
     s.enableTableTypes = in_settings.m_enableTableTypes;
     s.databaseMetadataCurrentDbOnly = in_settings.m_databaseMetadataCurrentDbOnly;
     s.datashareEnabled = in_settings.m_datashareEnabled;

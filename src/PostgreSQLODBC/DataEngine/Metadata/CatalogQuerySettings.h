@@ -20,6 +20,7 @@ struct CatalogQuerySettings
     bool byteaAsLongVarBinary = true;           // ByteaAsLongVarBinary
     std::int32_t maxVarchar = 255;              // MaxVarchar
     std::int32_t maxLongVarchar = 8190;         // MaxLongVarchar
+    std::int32_t maxBytea = 255;                // MaxBytea
     bool enableTableTypes = false;              // EnableTableTypes
     bool databaseMetadataCurrentDbOnly = true;  // DatabaseMetadataCurrentDbOnly
     bool datashareEnabled = false;              // the server reported datashare_enabled "on"

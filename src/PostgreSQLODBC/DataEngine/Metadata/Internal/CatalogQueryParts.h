@@ -73,6 +73,7 @@ bool BuildPrimaryKeysQuery(const CatalogRequest& in_request, std::string& out_qu
 bool BuildForeignKeysQuery(const CatalogRequest& in_request, std::string& out_query);
 bool BuildSpecialColumnsQuery(const CatalogRequest& in_request, std::string& out_query);
 bool BuildProceduresQuery(const CatalogRequest& in_request, std::string& out_query);
+bool BuildProcedureColumnsQuery(const CatalogRequest& in_request, std::string& out_query);
 } // namespace Internal
 } // namespace PostgreSQLODBC
 } // namespace Ovrin
