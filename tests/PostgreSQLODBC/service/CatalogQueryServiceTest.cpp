@@ -180,7 +180,7 @@ TEST_F(CatalogQueries, Tables)
     Answer a = Run(T, {NUL, s, "%", NUL}, false, plain);
     EXPECT_EQ(TABLES_COLUMNS, a.columns);
     EXPECT_EQ((Rows{{"zelvane", s, "child", "TABLE", ""}, {"zelvane", s, "parent", "TABLE", ""},
-                    {"zelvane", s, "v", "VIEW", ""}}),
+                    {"zelvane", s, "typed", "TABLE", ""}, {"zelvane", s, "v", "VIEW", ""}}),
               a.rows);
     // The type list, quoted and spaced, as the application writes it; the catalog is ignored.
     a = Run(T, {"elsewhere", s, "%", "'VIEW'"}, false, plain);
@@ -209,7 +209,8 @@ TEST_F(CatalogQueries, Tables)
     datashare.datashareEnabled = true;
     a = Run(T, {"zelvane", s, "%", "TABLE"}, false, datashare);
     EXPECT_EQ(TABLES_COLUMNS, a.columns);
-    EXPECT_EQ((Rows{{"zelvane", s, "child", "TABLE", "<NULL>"}, {"zelvane", s, "parent", "TABLE", "<NULL>"}}),
+    EXPECT_EQ((Rows{{"zelvane", s, "child", "TABLE", "<NULL>"}, {"zelvane", s, "parent", "TABLE", "<NULL>"},
+                    {"zelvane", s, "typed", "TABLE", "<NULL>"}}),
               a.rows);
     datashare.isODBC3 = false;
     a = Run(T, {NUL, s, "v", NUL}, false, datashare);
@@ -428,6 +429,29 @@ TEST_F(CatalogQueries, ColumnsOfANamedSchemaFailAsWritten)
     catch (const ErrorException& e)
     {
         EXPECT_EQ("42601", Describe(e).state) << Describe(e).key;
+    }
+}
+
+// The procedure-columns text reaches the server, which refuses it (a set-returning function inside CASE, an alias
+// used in its own select list): an error, not a result.
+TEST_F(CatalogQueries, ProcedureColumnsAreRefusedByTheServer)
+{
+    for (const bool odbc3 : {true, false})
+    {
+        CatalogQuerySettings settings;
+        settings.isODBC3 = odbc3;
+        try
+        {
+            Run(DSI::DSI_METADATA_PROCEDURE_COLUMNS, {NUL, m_schema, "f", NUL}, false, settings);
+            ADD_FAILURE() << "the text ran";
+        }
+        catch (const ErrorException& e)
+        {
+            const ClientFailure failure = Describe(e);
+            EXPECT_EQ("VUDExecuteError", failure.key);
+            EXPECT_TRUE("0A000" == failure.state || "42703" == failure.state) << failure.state;
+        }
+        Reconnect();
     }
 }
 

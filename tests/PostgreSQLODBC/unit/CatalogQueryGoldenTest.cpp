@@ -66,6 +66,14 @@ void MaxLongVarchar65000(CatalogQuerySettings& s)
 {
     s.maxLongVarchar = 65000;
 }
+void AllNarrow(CatalogQuerySettings& s)
+{
+    s.useUnicode = false;
+    s.textAsLongVarchar = false;
+    s.byteaAsLongVarBinary = false;
+    s.boolsAsChar = false;
+    s.maxBytea = 100;
+}
 void NoUnicodeNoTextAsLong(CatalogQuerySettings& s)
 {
     s.useUnicode = false;
@@ -126,6 +134,11 @@ const std::vector<GoldenCase> GOLDEN_CASES = {
     {KEYS, "special_no_bools_as_char", SPECIAL, {"1", NUL, NUL, NUL, "0", "1"}, false, NoBoolsAsChar},
     {KEYS, "special_no_bytea_as_long", SPECIAL, {"1", NUL, NUL, NUL, "0", "1"}, false, NoByteaAsLong},
     {KEYS, "special_max_varchar", SPECIAL, {"1", NUL, "", NUL, "0", "1"}, false, MaxVarchar300},
+    // SQLProcedureColumns: catalog (never used), schema, procedure, column.
+    {KEYS, "procedure_columns_none", DSI::DSI_METADATA_PROCEDURE_COLUMNS, {"c", NUL, NUL, NUL}},
+    {KEYS, "procedure_columns_schema_column_odbc2", DSI::DSI_METADATA_PROCEDURE_COLUMNS, {NUL, "s", NUL, "a%"}, false,
+     Odbc2},
+    {KEYS, "procedure_columns_all_narrow", DSI::DSI_METADATA_PROCEDURE_COLUMNS, {NUL, "s", "f", "a"}, false, AllNarrow},
     // SQLColumns: catalog, schema, table, column; the source follows the external findings and datashare.
     {COLUMNS, "all_columns_all_filters", C, {"c", "s", "t", "k"}, false, Datashare},
     {COLUMNS, "all_columns_none_odbc2", C, {NUL, NUL, NUL, NUL}, false, DatashareOdbc2},
