@@ -56,12 +56,15 @@ protected:
                  "CREATE SCHEMA " + s,
                  "SET search_path = " + s + ", public",
                  "CREATE TABLE " + s + ".parent (a int, b varchar(10), c numeric(10,2), d bool, PRIMARY KEY (a, b))",
-                 "CREATE TABLE " + s + ".child (id int PRIMARY KEY, pa int, pb varchar(10), FOREIGN KEY (pa, pb) "
-                                       "REFERENCES " + s + ".parent (a, b) ON DELETE CASCADE)",
+                 "CREATE TABLE " + s +
+                     ".child (id int PRIMARY KEY, pa int, pb varchar(10), FOREIGN KEY (pa, pb) "
+                     "REFERENCES " +
+                     s + ".parent (a, b) ON DELETE CASCADE)",
                  "CREATE VIEW " + s + ".v AS SELECT 1 AS x",
-                 "CREATE TABLE " + s + ".typed (c_varchar10 varchar(10), c_varchar300 varchar(300), c_numeric "
-                                       "numeric(10,2), c_bool bool, c_text text, c_date date, c_time time, "
-                                       "c_timestamp timestamp, c_timestamptz timestamptz)",
+                 "CREATE TABLE " + s +
+                     ".typed (c_varchar10 varchar(10), c_varchar300 varchar(300), c_numeric "
+                     "numeric(10,2), c_bool bool, c_text text, c_date date, c_time time, "
+                     "c_timestamp timestamp, c_timestamptz timestamptz)",
                  "CREATE FUNCTION " + s + ".f(x int, y int) RETURNS int LANGUAGE sql AS 'SELECT x + y'",
                  "CREATE PROCEDURE " + s + ".p(x int) LANGUAGE sql AS 'SELECT 1'",
              })
@@ -106,8 +109,8 @@ protected:
         for (const Arg& a : in_args)
             filters.push_back(a ? Variant(ovrin_wstring(*a)) : Variant());
         std::string text;
-        EXPECT_TRUE(CatalogQueryBuilder::BuildCatalogQuery(in_id, filters, in_external, in_local, false, in_settings,
-                                                           text));
+        EXPECT_TRUE(
+            CatalogQueryBuilder::BuildCatalogQuery(in_id, filters, in_external, in_local, false, in_settings, text));
         if (nullptr != in_patch)
             text = in_patch(text);
         CatalogStatementPlan plan =
@@ -132,7 +135,8 @@ protected:
             for (int c = 0; c < PQnfields(result->result); ++c)
             {
                 std::string name = PQfname(result->result, c);
-                std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return std::toupper(ch); });
+                std::transform(name.begin(), name.end(), name.begin(),
+                               [](unsigned char ch) { return std::toupper(ch); });
                 answer.columns.push_back(name);
             }
             for (int r = 0; r < PQntuples(result->result); ++r)
@@ -140,7 +144,7 @@ protected:
                 answer.rows.emplace_back();
                 for (int c = 0; c < PQnfields(result->result); ++c)
                     answer.rows.back().push_back(PQgetisnull(result->result, r, c) ? "<NULL>"
-                                                                                     : PQgetvalue(result->result, r, c));
+                                                                                   : PQgetvalue(result->result, r, c));
             }
         }
         result.reset();
@@ -162,7 +166,7 @@ protected:
 
     static inline int s_count = 0;
     std::unique_ptr<VUDClient> m_client;
-    std::map<std::string, std::string> m_texts;  // the text prepared under each name on this session
+    std::map<std::string, std::string> m_texts; // the text prepared under each name on this session
     std::string m_schema;
     std::int32_t m_execution = 0;
 };
@@ -179,8 +183,10 @@ TEST_F(CatalogQueries, Tables)
 
     Answer a = Run(T, {NUL, s, "%", NUL}, false, plain);
     EXPECT_EQ(TABLES_COLUMNS, a.columns);
-    EXPECT_EQ((Rows{{"zelvane", s, "child", "TABLE", ""}, {"zelvane", s, "parent", "TABLE", ""},
-                    {"zelvane", s, "typed", "TABLE", ""}, {"zelvane", s, "v", "VIEW", ""}}),
+    EXPECT_EQ((Rows{{"zelvane", s, "child", "TABLE", ""},
+                    {"zelvane", s, "parent", "TABLE", ""},
+                    {"zelvane", s, "typed", "TABLE", ""},
+                    {"zelvane", s, "v", "VIEW", ""}}),
               a.rows);
     // The type list, quoted and spaced, as the application writes it; the catalog is ignored.
     a = Run(T, {"elsewhere", s, "%", "'VIEW'"}, false, plain);
@@ -209,7 +215,8 @@ TEST_F(CatalogQueries, Tables)
     datashare.datashareEnabled = true;
     a = Run(T, {"zelvane", s, "%", "TABLE"}, false, datashare);
     EXPECT_EQ(TABLES_COLUMNS, a.columns);
-    EXPECT_EQ((Rows{{"zelvane", s, "child", "TABLE", "<NULL>"}, {"zelvane", s, "parent", "TABLE", "<NULL>"},
+    EXPECT_EQ((Rows{{"zelvane", s, "child", "TABLE", "<NULL>"},
+                    {"zelvane", s, "parent", "TABLE", "<NULL>"},
                     {"zelvane", s, "typed", "TABLE", "<NULL>"}}),
               a.rows);
     datashare.isODBC3 = false;
@@ -270,20 +277,22 @@ TEST_F(CatalogQueries, PrimaryAndForeignKeys)
     Answer a = Run(DSI::DSI_METADATA_PRIMARY_KEYS, {NUL, s, "parent"}, false, odbc3);
     EXPECT_EQ((std::vector<std::string>{"TABLE_CAT", "TABLE_SCHEM", "TABLE_NAME", "COLUMN_NAME", "KEY_SEQ", "PK_NAME"}),
               a.columns);
-    EXPECT_EQ((Rows{{"zelvane", s, "parent", "a", "1", "parent_pkey"}, {"zelvane", s, "parent", "b", "2", "parent_pkey"}}),
-              a.rows);
+    EXPECT_EQ(
+        (Rows{{"zelvane", s, "parent", "a", "1", "parent_pkey"}, {"zelvane", s, "parent", "b", "2", "parent_pkey"}}),
+        a.rows);
 
     const std::vector<std::string> fkColumns = {"PKTABLE_CAT", "PKTABLE_SCHEM", "PKTABLE_NAME", "PKCOLUMN_NAME",
                                                 "FKTABLE_CAT", "FKTABLE_SCHEM", "FKTABLE_NAME", "FKCOLUMN_NAME",
                                                 "KEY_SEQ",     "UPDATE_RULE",   "DELETE_RULE",  "FK_NAME",
                                                 "PK_NAME",     "DEFERRABILITY"};
-    const Rows keys = {
-        {"zelvane", s, "parent", "a", "zelvane", s, "child", "pa", "1", "3", "0", "child_pa_pb_fkey", "parent_pkey", "7"},
-        {"zelvane", s, "parent", "b", "zelvane", s, "child", "pb", "2", "3", "0", "child_pa_pb_fkey", "parent_pkey", "7"}};
+    const Rows keys = {{"zelvane", s, "parent", "a", "zelvane", s, "child", "pa", "1", "3", "0", "child_pa_pb_fkey",
+                        "parent_pkey", "7"},
+                       {"zelvane", s, "parent", "b", "zelvane", s, "child", "pb", "2", "3", "0", "child_pa_pb_fkey",
+                        "parent_pkey", "7"}};
     struct FkCase
     {
         const char* what;
-        std::vector<Arg> args;  // primary-key catalog, schema, table, foreign-key catalog, schema, table
+        std::vector<Arg> args; // primary-key catalog, schema, table, foreign-key catalog, schema, table
     };
     const FkCase cases[] = {
         {"the primary table only, in the current schema", {NUL, NUL, "parent", NUL, NUL, NUL}},
@@ -311,11 +320,14 @@ TEST_F(CatalogQueries, SpecialColumns)
         const char* what;
         bool useUnicode;
         bool odbc3;
-        Rows rows;  // COLUMN_NAME, DATA_TYPE, TYPE_NAME, size, length, digits
+        Rows rows; // COLUMN_NAME, DATA_TYPE, TYPE_NAME, size, length, digits
     };
     const SpecialCase cases[] = {
         {"defaults", true, true, {{"a", "4", "int4", "10", "10", "0"}, {"b", "-9", "varchar", "10", "20", "0"}}},
-        {"UseUnicode off, ODBC 2", false, false, {{"a", "4", "int4", "10", "10", "0"}, {"b", "12", "varchar", "10", "10", "0"}}},
+        {"UseUnicode off, ODBC 2",
+         false,
+         false,
+         {{"a", "4", "int4", "10", "10", "0"}, {"b", "12", "varchar", "10", "10", "0"}}},
     };
     for (const SpecialCase& c : cases)
     {
@@ -366,10 +378,9 @@ Rows ColumnValues(const Answer& in_answer)
 }
 
 const std::vector<std::string> COLUMNS_COLUMNS = {
-    "TABLE_CAT",     "TABLE_SCHEM",      "TABLE_NAME",        "COLUMN_NAME",      "DATA_TYPE",  "TYPE_NAME",
-    "COLUMN_SIZE",   "BUFFER_LENGTH",    "DECIMAL_DIGITS",    "NUM_PREC_RADIX",   "NULLABLE",   "REMARKS",
-    "COLUMN_DEF",    "SQL_DATA_TYPE",    "SQL_DATETIME_SUB",  "CHAR_OCTET_LENGTH", "ORDINAL_POSITION",
-    "IS_NULLABLE"};
+    "TABLE_CAT",   "TABLE_SCHEM",   "TABLE_NAME",       "COLUMN_NAME",       "DATA_TYPE",        "TYPE_NAME",
+    "COLUMN_SIZE", "BUFFER_LENGTH", "DECIMAL_DIGITS",   "NUM_PREC_RADIX",    "NULLABLE",         "REMARKS",
+    "COLUMN_DEF",  "SQL_DATA_TYPE", "SQL_DATETIME_SUB", "CHAR_OCTET_LENGTH", "ORDINAL_POSITION", "IS_NULLABLE"};
 
 // The local sources with the default settings: the information schema (its first half needs an alias the text lacks;
 // this test adds it), svv_columns (schema absent, external views on) and svv_all_columns (datashare).

@@ -69,7 +69,7 @@ std::string FirstDifference(const std::string& in_expected, const std::string& i
         return in_text.substr(from, at - from) + "<<<" + in_text.substr(at, in_context) + ">>>";
     };
     return "first difference at character " + std::to_string(at) + " (expected length " +
-           std::to_string(in_expected.size()) + ", actual " + std::to_string(in_actual.size()) +
-           ")\n  expected: ..." + around(in_expected) + "\n  actual:   ..." + around(in_actual);
+           std::to_string(in_expected.size()) + ", actual " + std::to_string(in_actual.size()) + ")\n  expected: ..." +
+           around(in_expected) + "\n  actual:   ..." + around(in_actual);
 }
 } // namespace OvrinTest

@@ -14,6 +14,5 @@ std::map<std::string, std::string> ReadGoldenCases(const std::string& in_path);
 
 /// Empty when the texts are equal; otherwise the offset of the first differing character (or the end of the shorter
 /// text) with up to in_context characters of each text around it, and both lengths.
-std::string FirstDifference(const std::string& in_expected, const std::string& in_actual,
-                            std::size_t in_context = 60);
+std::string FirstDifference(const std::string& in_expected, const std::string& in_actual, std::size_t in_context = 60);
 } // namespace OvrinTest

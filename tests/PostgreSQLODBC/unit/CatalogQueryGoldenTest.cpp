@@ -18,12 +18,12 @@ namespace
 {
 struct GoldenCase
 {
-    const char* file;          // golden file under tests/PostgreSQLODBC/golden
-    const char* name;          // case in it
+    const char* file; // golden file under tests/PostgreSQLODBC/golden
+    const char* name; // case in it
     DSI::DSIMetadataTableID id;
     std::vector<Arg> args;
-    bool external = false;     // isExternalSchema
-    Change change = nullptr;   // settings changed from the defaults
+    bool external = false;   // isExternalSchema
+    Change change = nullptr; // settings changed from the defaults
 };
 
 void ExternalFlag(CatalogQuerySettings& s)
@@ -136,7 +136,11 @@ const std::vector<GoldenCase> GOLDEN_CASES = {
     {KEYS, "special_max_varchar", SPECIAL, {"1", NUL, "", NUL, "0", "1"}, false, MaxVarchar300},
     // SQLProcedureColumns: catalog (never used), schema, procedure, column.
     {KEYS, "procedure_columns_none", DSI::DSI_METADATA_PROCEDURE_COLUMNS, {"c", NUL, NUL, NUL}},
-    {KEYS, "procedure_columns_schema_column_odbc2", DSI::DSI_METADATA_PROCEDURE_COLUMNS, {NUL, "s", NUL, "a%"}, false,
+    {KEYS,
+     "procedure_columns_schema_column_odbc2",
+     DSI::DSI_METADATA_PROCEDURE_COLUMNS,
+     {NUL, "s", NUL, "a%"},
+     false,
      Odbc2},
     {KEYS, "procedure_columns_all_narrow", DSI::DSI_METADATA_PROCEDURE_COLUMNS, {NUL, "s", "f", "a"}, false, AllNarrow},
     // SQLColumns: catalog, schema, table, column; the source follows the external findings and datashare.
@@ -199,9 +203,8 @@ TEST(CatalogQueryGolden, EveryBuilderVariantMatchesItsGoldenText)
 // The functions answered without SQL leave the output alone and say so.
 TEST(CatalogQueryGolden, FunctionsWithoutSqlWriteNothing)
 {
-    for (const DSI::DSIMetadataTableID id :
-         {DSI::DSI_METADATA_COLUMN_PRIVILEGES, DSI::DSI_METADATA_STATISTICS, DSI::DSI_METADATA_TYPE_INFO,
-          DSI::DSI_METADATA_CATALOG_SCHEMA_ONLY})
+    for (const DSI::DSIMetadataTableID id : {DSI::DSI_METADATA_COLUMN_PRIVILEGES, DSI::DSI_METADATA_STATISTICS,
+                                             DSI::DSI_METADATA_TYPE_INFO, DSI::DSI_METADATA_CATALOG_SCHEMA_ONLY})
     {
         std::string text = "untouched";
         EXPECT_FALSE(CatalogQueryBuilder::BuildCatalogQuery(id, Filters({NUL, "s", "t", NUL, NUL, NUL}), false, false,
@@ -218,16 +221,19 @@ TEST(CatalogQueryGolden, FirstDifferenceShowsTheFirstDifferingCharacter)
     {
         const char* expected;
         const char* actual;
-        const char* report;  // empty: equal
+        const char* report; // empty: equal
     };
     const DiffCase cases[] = {
-        {"abc", "abc", ""},                                                      // equal texts
-        {"abcd", "abXd", "first difference at character 2 (expected length 4, actual 4)\n"
-                         "  expected: ...ab<<<cd>>>\n  actual:   ...ab<<<Xd>>>"}, // a changed character
-        {"ab", "abc", "first difference at character 2 (expected length 2, actual 3)\n"
-                      "  expected: ...ab<END>\n  actual:   ...ab<<<c>>>"},       // the actual text runs on
-        {"a  b", "a b", "first difference at character 2 (expected length 4, actual 3)\n"
-                        "  expected: ...a <<< b>>>\n  actual:   ...a <<<b>>>"},  // a lost blank
+        {"abc", "abc", ""}, // equal texts
+        {"abcd", "abXd",
+         "first difference at character 2 (expected length 4, actual 4)\n"
+         "  expected: ...ab<<<cd>>>\n  actual:   ...ab<<<Xd>>>"}, // a changed character
+        {"ab", "abc",
+         "first difference at character 2 (expected length 2, actual 3)\n"
+         "  expected: ...ab<END>\n  actual:   ...ab<<<c>>>"}, // the actual text runs on
+        {"a  b", "a b",
+         "first difference at character 2 (expected length 4, actual 3)\n"
+         "  expected: ...a <<< b>>>\n  actual:   ...a <<<b>>>"}, // a lost blank
     };
     for (const DiffCase& c : cases)
     {

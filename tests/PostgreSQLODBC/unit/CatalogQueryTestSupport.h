@@ -11,7 +11,7 @@
 namespace CatalogQueryTest
 {
 using Arg = std::optional<std::string>;
-inline const Arg NUL = std::nullopt;  // an argument the application did not give
+inline const Arg NUL = std::nullopt; // an argument the application did not give
 
 /// The arguments as the data engine receives them: absent ones are NULL strings.
 inline std::vector<Ovrin::Support::Variant> Filters(const std::vector<Arg>& in_args)

@@ -98,10 +98,11 @@ TEST(TypeInfoRows, EachSettingAlone)
         bool isODBC3;
         void (*change)(CatalogQuerySettings&);
         std::size_t count;
-        std::vector<std::pair<std::size_t, std::string>> rows;  // position in the list, its line
+        std::vector<std::pair<std::size_t, std::string>> rows; // position in the list, its line
     };
     const Change changes[] = {
-        {"MaxVarchar and MaxLongVarchar", true,
+        {"MaxVarchar and MaxLongVarchar",
+         true,
          [](CatalogQuerySettings& s)
          {
              s.maxVarchar = 300;
@@ -111,17 +112,23 @@ TEST(TypeInfoRows, EachSettingAlone)
          {{1, "text|-10|65535|'|'|max. length||1|0|3|0|0|0|0|0|0"},
           {4, "varchar|-9|300|'|'|max. length||1|1|3|0|0|0|0|0|0"},
           {8, "nchar|-8|300|'|'|max. length||1|0|3|0|0|0|0|0|0"}}},
-        {"TextAsLongVarchar off: text as long as MaxVarchar", true,
-         [](CatalogQuerySettings& s) { s.textAsLongVarchar = false; }, 41,
+        {"TextAsLongVarchar off: text as long as MaxVarchar",
+         true,
+         [](CatalogQuerySettings& s) { s.textAsLongVarchar = false; },
+         41,
          {{1, "text|-10|255|'|'|max. length||1|0|3|0|0|0|0|0|0"}}},
-        {"BoolsAsChar off: one bit row between nchar and int2", true,
-         [](CatalogQuerySettings& s) { s.boolsAsChar = false; }, 40,
+        {"BoolsAsChar off: one bit row between nchar and int2",
+         true,
+         [](CatalogQuerySettings& s) { s.boolsAsChar = false; },
+         40,
          {{8, "nchar|-8|255|'|'|max. length||1|0|3|0|0|0|0|0|0"},
           {9, "bool|-7|1|'|'|-|boolean|1|0|3|0|0|0|0|0|0"},
           {10, "int2|-6|5|-|-|-||1|0|2|0|0|0|0|0|0"},
           {31, "date|91|10|'|'|-||1|0|2|0|0|0|0|0|0"}}},
-        {"UseUnicode off: narrow codes, the varchar rows among the bools", true,
-         [](CatalogQuerySettings& s) { s.useUnicode = false; }, 41,
+        {"UseUnicode off: narrow codes, the varchar rows among the bools",
+         true,
+         [](CatalogQuerySettings& s) { s.useUnicode = false; },
+         41,
          {{0, "int2|-6|5|-|-|-||1|0|2|0|0|0|0|0|0"},
           {7, "super|-1|4194304|'|'|-|super|1|1|3|0|0|0|0|0|0"},
           {8, "text|-1|8190|'|'|-||1|0|3|0|0|0|0|0|0"},
@@ -131,7 +138,10 @@ TEST(TypeInfoRows, EachSettingAlone)
           {29, "character varying|12|255|'|'|max. length||1|0|2|0|0|0|0|0|0"},
           {30, "nvarchar|12|255|'|'|max. length||1|0|2|0|0|0|0|0|0"},
           {31, "varchar|12|255|'|'|max. length||1|0|2|0|0|0|0|0|0"}}},
-        {"ODBC 2: date, time and timestamp codes before the varchar ones", false, nullptr, 41,
+        {"ODBC 2: date, time and timestamp codes before the varchar ones",
+         false,
+         nullptr,
+         41,
          {{29, "double precision|8|17|-|-|-||1|0|2|0|0|0|0|0|0"},
           {30, "date|9|10|'|'|-||1|0|2|0|0|0|0|0|0"},
           {31, "time|10|15|'|'|-|time|1|0|2|0|0|0|0|6|0"},

@@ -149,32 +149,32 @@ TEST_F(TypeInfoSource, ColumnValues)
         void (*change)(CatalogQuerySettings&) = nullptr;
     };
     const ValueCase cases[] = {
-        {"decimal", 3, 23, "2"},                 // SQL_DATA_TYPE: 3 maps to 2
-        {"double precision", 8, 23, "6"},        // 8 maps to 6
-        {"int2", -6, 23, "5"},                   // -6 maps to 5
-        {"bool", 12, 23, "-9"},                  // 12 maps to -9
-        {"char", 1, 23, "-8", [](CatalogQuerySettings& s) { s.useUnicode = false; }}, // 1 maps to -8
+        {"decimal", 3, 23, "2"},                                                        // SQL_DATA_TYPE: 3 maps to 2
+        {"double precision", 8, 23, "6"},                                               // 8 maps to 6
+        {"int2", -6, 23, "5"},                                                          // -6 maps to 5
+        {"bool", 12, 23, "-9"},                                                         // 12 maps to -9
+        {"char", 1, 23, "-8", [](CatalogQuerySettings& s) { s.useUnicode = false; }},   // 1 maps to -8
         {"text", -1, 23, "-10", [](CatalogQuerySettings& s) { s.useUnicode = false; }}, // -1 maps to -10
-        {"date", 91, 23, "9"},                   // the verbose date-time code
-        {"date", 91, 24, "1"},                   // SQL_DATETIME_SUB of date, time, timestamp
+        {"date", 91, 23, "9"},                                                          // the verbose date-time code
+        {"date", 91, 24, "1"}, // SQL_DATETIME_SUB of date, time, timestamp
         {"time", 92, 24, "2"},
         {"timestamp", 93, 24, "3"},
-        {"varchar", -9, 24, "NULL"},             // none for other types
-        {"real", 7, 20, "10"},                   // NUM_PREC_RADIX of numbers only
+        {"varchar", -9, 24, "NULL"}, // none for other types
+        {"real", 7, 20, "10"},       // NUM_PREC_RADIX of numbers only
         {"numeric", 2, 20, "10"},
         {"text", -10, 20, "NULL"},
-        {"varbyte", -4, 58, "NULL"},             // UNSIGNED_ATTRIBUTE only for numbers, though the row holds 1
+        {"varbyte", -4, 58, "NULL"}, // UNSIGNED_ATTRIBUTE only for numbers, though the row holds 1
         {"int4", 4, 58, "0"},
-        {"int4", 4, 64, "0"},                    // INTERVAL_PRECISION
-        {"geometry", -4, 64, "NULL"},            // 65535 gives NULL
-        {"geometry", -4, 17, "-4"},              // 4294967292 read as a signed 32-bit size
-        {"date", 91, 62, "NULL"},                // MINIMUM_SCALE and MAXIMUM_SCALE
+        {"int4", 4, 64, "0"},         // INTERVAL_PRECISION
+        {"geometry", -4, 64, "NULL"}, // 65535 gives NULL
+        {"geometry", -4, 17, "-4"},   // 4294967292 read as a signed 32-bit size
+        {"date", 91, 62, "NULL"},     // MINIMUM_SCALE and MAXIMUM_SCALE
         {"float8", 6, 63, "NULL"},
         {"time", 92, 62, "0"},
         {"time", 92, 63, "6"},
         {"timestamp", 93, 63, "38"},
         {"decimal", 3, 63, "0"},
-        {"int8", -5, 61, "int8"},                // derived LOCAL_TYPE_NAME
+        {"int8", -5, 61, "int8"}, // derived LOCAL_TYPE_NAME
         {"bigint", -5, 61, "int8"},
         {"decimal", 3, 61, "numeric"},
         {"float", 6, 61, "float8"},
@@ -182,18 +182,18 @@ TEST_F(TypeInfoSource, ColumnValues)
         {"text", -1, 61, "text", [](CatalogQuerySettings& s) { s.useUnicode = false; }},
         {"date", 91, 61, "date"},
         {"time with time zone", 92, 61, "timetz"}, // stored
-        {"super", -10, 16, "super"},             // TYPE_NAME
-        {"super", -10, 53, "'"},                 // prefix and suffix
+        {"super", -10, 16, "super"},               // TYPE_NAME
+        {"super", -10, 53, "'"},                   // prefix and suffix
         {"numeric", 2, 53, "NULL"},
-        {"numeric", 2, 55, "precision, scale"},  // CREATE_PARAMS
-        {"int2", 5, 17, "19"},                   // the DATA_TYPE 5 int2 has size 19
-        {"varchar", -9, 56, "1"},                // CASE_SENSITIVE
-        {"varchar", -9, 57, "3"},                // SEARCHABLE
-        {"varchar", -9, 21, "1"},                // NULLABLE
-        {"varchar", -9, 59, "0"},                // FIXED_PREC_SCALE
-        {"int4", 4, 60, "0"},                    // AUTO_UNIQUE_VALUE
+        {"numeric", 2, 55, "precision, scale"}, // CREATE_PARAMS
+        {"int2", 5, 17, "19"},                  // the DATA_TYPE 5 int2 has size 19
+        {"varchar", -9, 56, "1"},               // CASE_SENSITIVE
+        {"varchar", -9, 57, "3"},               // SEARCHABLE
+        {"varchar", -9, 21, "1"},               // NULLABLE
+        {"varchar", -9, 59, "0"},               // FIXED_PREC_SCALE
+        {"int4", 4, 60, "0"},                   // AUTO_UNIQUE_VALUE
         {"varchar", -9, 60, "NULL"},
-        {"varchar", -9, 72, "0"},                // USER_DATA_TYPE
+        {"varchar", -9, 72, "0"}, // USER_DATA_TYPE
     };
     for (const ValueCase& c : cases)
     {

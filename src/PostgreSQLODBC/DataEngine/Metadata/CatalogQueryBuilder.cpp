@@ -33,24 +33,37 @@ bool CatalogQueryBuilder::BuildCatalogQuery(DSI::DSIMetadataTableID in_tableId,
                                             bool in_isLocalExternalTable, bool in_isNativeFormatExternalTable,
                                             const CatalogQuerySettings& in_settings, std::string& out_query)
 {
-    const Internal::CatalogRequest request{in_tableId,       in_filters,
-                                           in_isExternalSchema, in_isLocalExternalTable,
-                                           in_isNativeFormatExternalTable, in_settings};
+    const Internal::CatalogRequest request{
+        in_tableId, in_filters, in_isExternalSchema, in_isLocalExternalTable, in_isNativeFormatExternalTable,
+        in_settings};
     switch (in_tableId)
     {
-        case DSI::DSI_METADATA_TABLES: return Internal::BuildTablesQuery(request, out_query);
-        case DSI::DSI_METADATA_CATALOGS_ONLY: return Internal::BuildCatalogOnlyQuery(request, out_query);
-        case DSI::DSI_METADATA_SCHEMA_ONLY: return Internal::BuildSchemaOnlyQuery(request, out_query);
-        case DSI::DSI_METADATA_TABLE_TYPE_ONLY: return Internal::BuildTableTypesOnlyQuery(request, out_query);
-        case DSI::DSI_METADATA_TABLE_PRIVILEGES: return Internal::BuildTablePrivilegesQuery(request, out_query);
-        case DSI::DSI_METADATA_COLUMNS: return Internal::BuildColumnsQuery(request, out_query);
-        case DSI::DSI_METADATA_FOREIGN_KEYS: return Internal::BuildForeignKeysQuery(request, out_query);
-        case DSI::DSI_METADATA_PRIMARY_KEYS: return Internal::BuildPrimaryKeysQuery(request, out_query);
-        case DSI::DSI_METADATA_SPECIAL_COLUMNS: return Internal::BuildSpecialColumnsQuery(request, out_query);
-        case DSI::DSI_METADATA_STATISTICS: return Internal::BuildStatisticsQuery(request, out_query);
-        case DSI::DSI_METADATA_PROCEDURES: return Internal::BuildProceduresQuery(request, out_query);
-        case DSI::DSI_METADATA_PROCEDURE_COLUMNS: return Internal::BuildProcedureColumnsQuery(request, out_query);
-        default: return false;
+    case DSI::DSI_METADATA_TABLES:
+        return Internal::BuildTablesQuery(request, out_query);
+    case DSI::DSI_METADATA_CATALOGS_ONLY:
+        return Internal::BuildCatalogOnlyQuery(request, out_query);
+    case DSI::DSI_METADATA_SCHEMA_ONLY:
+        return Internal::BuildSchemaOnlyQuery(request, out_query);
+    case DSI::DSI_METADATA_TABLE_TYPE_ONLY:
+        return Internal::BuildTableTypesOnlyQuery(request, out_query);
+    case DSI::DSI_METADATA_TABLE_PRIVILEGES:
+        return Internal::BuildTablePrivilegesQuery(request, out_query);
+    case DSI::DSI_METADATA_COLUMNS:
+        return Internal::BuildColumnsQuery(request, out_query);
+    case DSI::DSI_METADATA_FOREIGN_KEYS:
+        return Internal::BuildForeignKeysQuery(request, out_query);
+    case DSI::DSI_METADATA_PRIMARY_KEYS:
+        return Internal::BuildPrimaryKeysQuery(request, out_query);
+    case DSI::DSI_METADATA_SPECIAL_COLUMNS:
+        return Internal::BuildSpecialColumnsQuery(request, out_query);
+    case DSI::DSI_METADATA_STATISTICS:
+        return Internal::BuildStatisticsQuery(request, out_query);
+    case DSI::DSI_METADATA_PROCEDURES:
+        return Internal::BuildProceduresQuery(request, out_query);
+    case DSI::DSI_METADATA_PROCEDURE_COLUMNS:
+        return Internal::BuildProcedureColumnsQuery(request, out_query);
+    default:
+        return false;
     }
 }
 } // namespace PostgreSQLODBC

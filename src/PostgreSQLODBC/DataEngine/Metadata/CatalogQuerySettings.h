@@ -13,18 +13,18 @@ struct VUDSettings;
 /// A plain copy, so the text builders can run without an open session.
 struct CatalogQuerySettings
 {
-    bool isODBC3 = true;                        // else the result columns carry the ODBC 2 names
-    bool useUnicode = true;                     // UseUnicode
-    bool textAsLongVarchar = true;              // TextAsLongVarchar
-    bool boolsAsChar = true;                    // BoolsAsChar
-    bool byteaAsLongVarBinary = true;           // ByteaAsLongVarBinary
-    std::int32_t maxVarchar = 255;              // MaxVarchar
-    std::int32_t maxLongVarchar = 8190;         // MaxLongVarchar
-    std::int32_t maxBytea = 255;                // MaxBytea
-    bool enableTableTypes = false;              // EnableTableTypes
-    bool databaseMetadataCurrentDbOnly = true;  // DatabaseMetadataCurrentDbOnly
-    bool datashareEnabled = false;              // the server reported datashare_enabled "on"
-    bool externalTablesEnabled = false;         // set when the session came up
+    bool isODBC3 = true;                       // else the result columns carry the ODBC 2 names
+    bool useUnicode = true;                    // UseUnicode
+    bool textAsLongVarchar = true;             // TextAsLongVarchar
+    bool boolsAsChar = true;                   // BoolsAsChar
+    bool byteaAsLongVarBinary = true;          // ByteaAsLongVarBinary
+    std::int32_t maxVarchar = 255;             // MaxVarchar
+    std::int32_t maxLongVarchar = 8190;        // MaxLongVarchar
+    std::int32_t maxBytea = 255;               // MaxBytea
+    bool enableTableTypes = false;             // EnableTableTypes
+    bool databaseMetadataCurrentDbOnly = true; // DatabaseMetadataCurrentDbOnly
+    bool datashareEnabled = false;             // the server reported datashare_enabled "on"
+    bool externalTablesEnabled = false;        // set when the session came up
 
     /// The catalog-name and view choice of the datashare variants: current database only is off and the server
     /// shares data.

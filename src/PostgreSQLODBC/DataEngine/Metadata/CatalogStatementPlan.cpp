@@ -27,18 +27,30 @@ const char* BaseName(DSI::DSIMetadataTableID in_tableId)
 {
     switch (in_tableId)
     {
-        case DSI::DSI_METADATA_TABLES: return "Tables";
-        case DSI::DSI_METADATA_CATALOGS_ONLY: return "CatalogOnly";
-        case DSI::DSI_METADATA_SCHEMA_ONLY: return "SchemaOnly";
-        case DSI::DSI_METADATA_TABLE_TYPE_ONLY: return "TableTypeOnly";
-        case DSI::DSI_METADATA_TABLE_PRIVILEGES: return "TablePriveleges";
-        case DSI::DSI_METADATA_COLUMNS: return "Columns";
-        case DSI::DSI_METADATA_FOREIGN_KEYS: return "ForeignKeys";
-        case DSI::DSI_METADATA_PRIMARY_KEYS: return "PrimaryKeys";
-        case DSI::DSI_METADATA_SPECIAL_COLUMNS: return "SpecialColumns";
-        case DSI::DSI_METADATA_PROCEDURES: return "Procedures";
-        case DSI::DSI_METADATA_PROCEDURE_COLUMNS: return "ProcedureColumns";
-        default: return nullptr;
+    case DSI::DSI_METADATA_TABLES:
+        return "Tables";
+    case DSI::DSI_METADATA_CATALOGS_ONLY:
+        return "CatalogOnly";
+    case DSI::DSI_METADATA_SCHEMA_ONLY:
+        return "SchemaOnly";
+    case DSI::DSI_METADATA_TABLE_TYPE_ONLY:
+        return "TableTypeOnly";
+    case DSI::DSI_METADATA_TABLE_PRIVILEGES:
+        return "TablePriveleges";
+    case DSI::DSI_METADATA_COLUMNS:
+        return "Columns";
+    case DSI::DSI_METADATA_FOREIGN_KEYS:
+        return "ForeignKeys";
+    case DSI::DSI_METADATA_PRIMARY_KEYS:
+        return "PrimaryKeys";
+    case DSI::DSI_METADATA_SPECIAL_COLUMNS:
+        return "SpecialColumns";
+    case DSI::DSI_METADATA_PROCEDURES:
+        return "Procedures";
+    case DSI::DSI_METADATA_PROCEDURE_COLUMNS:
+        return "ProcedureColumns";
+    default:
+        return nullptr;
     }
 }
 
@@ -47,17 +59,22 @@ std::vector<const char*> FilterNames(DSI::DSIMetadataTableID in_tableId)
 {
     switch (in_tableId)
     {
-        case DSI::DSI_METADATA_TABLES: return {"Catalog", "Schema", "Table", "TableType"};
-        case DSI::DSI_METADATA_TABLE_PRIVILEGES:
-        case DSI::DSI_METADATA_PRIMARY_KEYS: return {"Catalog", "Schema", "Table"};
-        case DSI::DSI_METADATA_COLUMNS:
-        case DSI::DSI_METADATA_PROCEDURE_COLUMNS: return {"Catalog", "Schema", "Table", "Column"};
-        case DSI::DSI_METADATA_FOREIGN_KEYS:
-            return {"PKCatalog", "PKSchema", "PKTable", "FKCatalog", "FKSchema", "FKTable"};
-        case DSI::DSI_METADATA_SPECIAL_COLUMNS:
-            return {"IdentifierType", "Catalog", "Schema", "Table", "Scope", "Nullable"};
-        case DSI::DSI_METADATA_PROCEDURES: return {"Catalog", "Schema", "Table"};
-        default: return {};
+    case DSI::DSI_METADATA_TABLES:
+        return {"Catalog", "Schema", "Table", "TableType"};
+    case DSI::DSI_METADATA_TABLE_PRIVILEGES:
+    case DSI::DSI_METADATA_PRIMARY_KEYS:
+        return {"Catalog", "Schema", "Table"};
+    case DSI::DSI_METADATA_COLUMNS:
+    case DSI::DSI_METADATA_PROCEDURE_COLUMNS:
+        return {"Catalog", "Schema", "Table", "Column"};
+    case DSI::DSI_METADATA_FOREIGN_KEYS:
+        return {"PKCatalog", "PKSchema", "PKTable", "FKCatalog", "FKSchema", "FKTable"};
+    case DSI::DSI_METADATA_SPECIAL_COLUMNS:
+        return {"IdentifierType", "Catalog", "Schema", "Table", "Scope", "Nullable"};
+    case DSI::DSI_METADATA_PROCEDURES:
+        return {"Catalog", "Schema", "Table"};
+    default:
+        return {};
     }
 }
 } // namespace
@@ -132,82 +149,89 @@ CatalogStatementPlan CatalogStatementPlan::Make(DSI::DSIMetadataTableID in_table
 
     switch (in_tableId)
     {
-        case DSI::DSI_METADATA_TABLE_PRIVILEGES:
-        case DSI::DSI_METADATA_PRIMARY_KEYS:
-        case DSI::DSI_METADATA_PROCEDURES: plan.parameters = send(1, 2); break;
-        case DSI::DSI_METADATA_SPECIAL_COLUMNS: plan.parameters = send(2, 3); break;
-        case DSI::DSI_METADATA_PROCEDURE_COLUMNS: plan.parameters = send(1, 3); break;
-        case DSI::DSI_METADATA_TABLES:
-            if (in_settings.IsDatashare())
-            {
-                plan.name += "DatashareEnabled";
-                plan.parameters = send(0, 2);
-            }
-            else
-            {
-                if (in_isExternalSchema)
-                {
-                    // The svv_tables text (schema absent or "%") and the svv_external_tables text (a named schema)
-                    // differ, so they are prepared under different names.
-                    const bool namedSchema = IsPresent(in_filters, 1) && !IsExactly(in_filters, 1, "%");
-                    plan.name += namedSchema ? "UseExternalTablesView" : "UseNewSchemaView";
-                }
-                plan.parameters = send(1, 2);
-            }
-            if (IsPresent(in_filters, 3) && !IsExactly(in_filters, 3, "%"))
-            {
-                std::vector<std::string> types = SplitTableTypes(in_filters[3].GetWStringValue().GetAsUTF8());
-                plan.name += "TableType" + std::to_string(types.size());
-                for (std::string& type : types)
-                {
-                    plan.parameters.push_back(std::move(type));
-                }
-            }
-            break;
-        case DSI::DSI_METADATA_COLUMNS:
-            if (in_settings.IsDatashare())
-            {
-                plan.name += "DatashareEnabled";
-                plan.parameters = send(0, 3);
-            }
-            else if (in_isExternalSchema && IsPresent(in_filters, 1) && !IsExactly(in_filters, 1, "%"))
-            {
-                const bool allColumns = in_isLocalExternalTable || in_isNativeFormatExternalTable;
-                plan.name += allColumns ? "SvvAllColumns" : "SvvExternalColumns";
-                plan.parameters = allColumns ? send(0, 3) : send(1, 3);
-            }
-            else
-            {
-                plan.name += in_isExternalSchema ? "SvvColumns" : "";
-                plan.parameters = send(1, 3);
-            }
-            break;
-        case DSI::DSI_METADATA_FOREIGN_KEYS:
+    case DSI::DSI_METADATA_TABLE_PRIVILEGES:
+    case DSI::DSI_METADATA_PRIMARY_KEYS:
+    case DSI::DSI_METADATA_PROCEDURES:
+        plan.parameters = send(1, 2);
+        break;
+    case DSI::DSI_METADATA_SPECIAL_COLUMNS:
+        plan.parameters = send(2, 3);
+        break;
+    case DSI::DSI_METADATA_PROCEDURE_COLUMNS:
+        plan.parameters = send(1, 3);
+        break;
+    case DSI::DSI_METADATA_TABLES:
+        if (in_settings.IsDatashare())
         {
-            // Presence, as the query builder reads it: an empty table name is a given name.
-            const bool pkTable = IsPresent(in_filters, 2);
-            const bool fkTable = IsPresent(in_filters, 5);
-            if (pkTable && !fkTable)
-            {
-                plan.parameters = send(1, 2);
-            }
-            else if (!pkTable && fkTable)
-            {
-                plan.parameters = send(4, 5);
-            }
-            else
-            {
-                plan.parameters = send(1, 5, {3});
-                // With both tables the query matches the referenced table by name alone: its schema is not sent
-                // (the name keeps its part).
-                if (pkTable && fkTable && IsPresent(in_filters, 1))
-                {
-                    plan.parameters.erase(plan.parameters.begin());
-                }
-            }
-            break;
+            plan.name += "DatashareEnabled";
+            plan.parameters = send(0, 2);
         }
-        default: break;
+        else
+        {
+            if (in_isExternalSchema)
+            {
+                // The svv_tables text (schema absent or "%") and the svv_external_tables text (a named schema)
+                // differ, so they are prepared under different names.
+                const bool namedSchema = IsPresent(in_filters, 1) && !IsExactly(in_filters, 1, "%");
+                plan.name += namedSchema ? "UseExternalTablesView" : "UseNewSchemaView";
+            }
+            plan.parameters = send(1, 2);
+        }
+        if (IsPresent(in_filters, 3) && !IsExactly(in_filters, 3, "%"))
+        {
+            std::vector<std::string> types = SplitTableTypes(in_filters[3].GetWStringValue().GetAsUTF8());
+            plan.name += "TableType" + std::to_string(types.size());
+            for (std::string& type : types)
+            {
+                plan.parameters.push_back(std::move(type));
+            }
+        }
+        break;
+    case DSI::DSI_METADATA_COLUMNS:
+        if (in_settings.IsDatashare())
+        {
+            plan.name += "DatashareEnabled";
+            plan.parameters = send(0, 3);
+        }
+        else if (in_isExternalSchema && IsPresent(in_filters, 1) && !IsExactly(in_filters, 1, "%"))
+        {
+            const bool allColumns = in_isLocalExternalTable || in_isNativeFormatExternalTable;
+            plan.name += allColumns ? "SvvAllColumns" : "SvvExternalColumns";
+            plan.parameters = allColumns ? send(0, 3) : send(1, 3);
+        }
+        else
+        {
+            plan.name += in_isExternalSchema ? "SvvColumns" : "";
+            plan.parameters = send(1, 3);
+        }
+        break;
+    case DSI::DSI_METADATA_FOREIGN_KEYS:
+    {
+        // Presence, as the query builder reads it: an empty table name is a given name.
+        const bool pkTable = IsPresent(in_filters, 2);
+        const bool fkTable = IsPresent(in_filters, 5);
+        if (pkTable && !fkTable)
+        {
+            plan.parameters = send(1, 2);
+        }
+        else if (!pkTable && fkTable)
+        {
+            plan.parameters = send(4, 5);
+        }
+        else
+        {
+            plan.parameters = send(1, 5, {3});
+            // With both tables the query matches the referenced table by name alone: its schema is not sent
+            // (the name keeps its part).
+            if (pkTable && fkTable && IsPresent(in_filters, 1))
+            {
+                plan.parameters.erase(plan.parameters.begin());
+            }
+        }
+        break;
+    }
+    default:
+        break;
     }
     return plan;
 }

@@ -30,13 +30,31 @@ struct LocalName
     const char* local;
 };
 constexpr std::array<LocalName, 25> LOCAL_NAMES = {{
-    {"BIGINT", "int8"},          {"GUID", "uuid"},           {"CHAR", "char"},         {"REAL", "float4"},
-    {"DOUBLE", "float8"},        {"BIT", "bit"},             {"NUMERIC", "numeric"},   {"DECIMAL", "numeric"},
-    {"FLOAT", "float8"},         {"INTEGER", "int4"},        {"LONGVARCHAR", "text"},  {"LONGVARBINARY", "bytea"},
-    {"VARBINARY", "bytea"},      {"SMALLINT", "int2"},       {"TINYINT", "int2"},      {"TIME", "time"},
-    {"TYPE_TIME", "time"},       {"TIMESTAMP", "timestamp"}, {"TYPE_TIMESTAMP", "timestamp"},
-    {"DATE", "date"},            {"TYPE_DATE", "date"},      {"VARCHAR", "varchar"},   {"WCHAR", "char"},
-    {"WLONGVARCHAR", "text"},    {"WVARCHAR", "varchar"},
+    {"BIGINT", "int8"},
+    {"GUID", "uuid"},
+    {"CHAR", "char"},
+    {"REAL", "float4"},
+    {"DOUBLE", "float8"},
+    {"BIT", "bit"},
+    {"NUMERIC", "numeric"},
+    {"DECIMAL", "numeric"},
+    {"FLOAT", "float8"},
+    {"INTEGER", "int4"},
+    {"LONGVARCHAR", "text"},
+    {"LONGVARBINARY", "bytea"},
+    {"VARBINARY", "bytea"},
+    {"SMALLINT", "int2"},
+    {"TINYINT", "int2"},
+    {"TIME", "time"},
+    {"TYPE_TIME", "time"},
+    {"TIMESTAMP", "timestamp"},
+    {"TYPE_TIMESTAMP", "timestamp"},
+    {"DATE", "date"},
+    {"TYPE_DATE", "date"},
+    {"VARCHAR", "varchar"},
+    {"WCHAR", "char"},
+    {"WLONGVARCHAR", "text"},
+    {"WVARCHAR", "varchar"},
 }};
 
 Support::SqlDataTypeUtilities& TypeUtilities()
@@ -70,13 +88,20 @@ std::int16_t SqlDataType(std::int16_t in_dataType)
     const std::int16_t verbose = TypeUtilities().GetVerboseTypeFromConciseType(in_dataType);
     switch (verbose)
     {
-        case 1: return -8;
-        case 3: return 2;
-        case 8: return 6;
-        case 12: return -9;
-        case -6: return 5;
-        case -1: return -10;
-        default: return verbose;
+    case 1:
+        return -8;
+    case 3:
+        return 2;
+    case 8:
+        return 6;
+    case 12:
+        return -9;
+    case -6:
+        return 5;
+    case -1:
+        return -10;
+    default:
+        return verbose;
     }
 }
 } // namespace
@@ -84,8 +109,7 @@ std::int16_t SqlDataType(std::int16_t in_dataType)
 VUDTypeInfoMetadataSource::VUDTypeInfoMetadataSource(
     std::map<DSI::DSIOutputMetadataColumnTag, Support::ovrin_wstring>& in_columns, bool in_isODBC3,
     VUDClient* in_client)
-    : VUDTypeInfoMetadataSource(in_columns, in_isODBC3, CatalogQuerySettings::From(*in_client),
-                                in_client->GetMaxRows())
+    : VUDTypeInfoMetadataSource(in_columns, in_isODBC3, CatalogQuerySettings::From(*in_client), in_client->GetMaxRows())
 {
 }
 
@@ -164,83 +188,104 @@ bool VUDTypeInfoMetadataSource::GetMetadata(DSI::DSIOutputMetadataColumnTag in_t
     };
     switch (static_cast<int>(in_tag))
     {
-        case 15: Write16(io_data, r.dataType); return false;
-        case 16: return WriteString(r.typeName, io_data, in_offset, in_maxSize);
-        case 17:
-            if (4294967295u == r.columnSize)
-            {
-                io_data->SetNull(true);
-            }
-            else
-            {
-                Write32(io_data, static_cast<std::int32_t>(r.columnSize));
-            }
-            return false;
-        case 20:
-            if (numeric)
-            {
-                Write32(io_data, 10);
-            }
-            else
-            {
-                io_data->SetNull(true);
-            }
-            return false;
-        case 21: Write16(io_data, static_cast<std::int16_t>(r.nullable)); return false;
-        case 23: Write16(io_data, SqlDataType(r.dataType)); return false;
-        case 24:
+    case 15:
+        Write16(io_data, r.dataType);
+        return false;
+    case 16:
+        return WriteString(r.typeName, io_data, in_offset, in_maxSize);
+    case 17:
+        if (4294967295u == r.columnSize)
         {
-            const std::int16_t sub = types.GetIntervalCodeFromConciseType(r.dataType);
-            if (0 == sub)
-            {
-                io_data->SetNull(true);
-            }
-            else
-            {
-                Write16(io_data, sub);
-            }
-            return false;
+            io_data->SetNull(true);
         }
-        case 53: return WriteString(r.literalPrefix, io_data, in_offset, in_maxSize);
-        case 54: return WriteString(r.literalSuffix, io_data, in_offset, in_maxSize);
-        case 55: return WriteString(r.createParams, io_data, in_offset, in_maxSize);
-        case 56: Write16(io_data, static_cast<std::int16_t>(r.caseSensitive)); return false;
-        case 57: Write16(io_data, static_cast<std::int16_t>(r.searchable)); return false;
-        case 58: return nullable16(numeric, r.unsignedAttribute);
-        case 59: Write16(io_data, static_cast<std::int16_t>(r.fixedPrecScale)); return false;
-        case 60: return nullable16(numeric, r.autoUniqueValue);
-        case 61:
+        else
         {
-            const Support::ovrin_wstring local =
-                r.localTypeName.empty() ? DeriveLocalTypeName(r.dataType) : Support::ovrin_wstring(r.localTypeName);
-            return DSI::DSITypeUtilities::OutputWVarCharStringData(local, io_data, static_cast<long>(in_offset),
-                                                                   static_cast<long>(in_maxSize));
+            Write32(io_data, static_cast<std::int32_t>(r.columnSize));
         }
-        case 62:
-            if (scaled)
-            {
-                Write16(io_data, static_cast<std::int16_t>(r.minimumScale));
-            }
-            else
-            {
-                io_data->SetNull(true);
-            }
-            return false;
-        case 63:
-            if (scaled)
-            {
-                Write16(io_data, static_cast<std::int16_t>(r.maximumScale));
-            }
-            else
-            {
-                io_data->SetNull(true);
-            }
-            return false;
-        case 64: return nullable16(true, r.intervalPrecision);
-        case 72: Write16(io_data, 0); return false;
-        default:
-            OVRIN_THROW(DSI::BadColumnException(
-                MakeDiagnostic(Msg::DSI::InvalidColumnNum, std::to_string(static_cast<int>(in_tag)))));
+        return false;
+    case 20:
+        if (numeric)
+        {
+            Write32(io_data, 10);
+        }
+        else
+        {
+            io_data->SetNull(true);
+        }
+        return false;
+    case 21:
+        Write16(io_data, static_cast<std::int16_t>(r.nullable));
+        return false;
+    case 23:
+        Write16(io_data, SqlDataType(r.dataType));
+        return false;
+    case 24:
+    {
+        const std::int16_t sub = types.GetIntervalCodeFromConciseType(r.dataType);
+        if (0 == sub)
+        {
+            io_data->SetNull(true);
+        }
+        else
+        {
+            Write16(io_data, sub);
+        }
+        return false;
+    }
+    case 53:
+        return WriteString(r.literalPrefix, io_data, in_offset, in_maxSize);
+    case 54:
+        return WriteString(r.literalSuffix, io_data, in_offset, in_maxSize);
+    case 55:
+        return WriteString(r.createParams, io_data, in_offset, in_maxSize);
+    case 56:
+        Write16(io_data, static_cast<std::int16_t>(r.caseSensitive));
+        return false;
+    case 57:
+        Write16(io_data, static_cast<std::int16_t>(r.searchable));
+        return false;
+    case 58:
+        return nullable16(numeric, r.unsignedAttribute);
+    case 59:
+        Write16(io_data, static_cast<std::int16_t>(r.fixedPrecScale));
+        return false;
+    case 60:
+        return nullable16(numeric, r.autoUniqueValue);
+    case 61:
+    {
+        const Support::ovrin_wstring local =
+            r.localTypeName.empty() ? DeriveLocalTypeName(r.dataType) : Support::ovrin_wstring(r.localTypeName);
+        return DSI::DSITypeUtilities::OutputWVarCharStringData(local, io_data, static_cast<long>(in_offset),
+                                                               static_cast<long>(in_maxSize));
+    }
+    case 62:
+        if (scaled)
+        {
+            Write16(io_data, static_cast<std::int16_t>(r.minimumScale));
+        }
+        else
+        {
+            io_data->SetNull(true);
+        }
+        return false;
+    case 63:
+        if (scaled)
+        {
+            Write16(io_data, static_cast<std::int16_t>(r.maximumScale));
+        }
+        else
+        {
+            io_data->SetNull(true);
+        }
+        return false;
+    case 64:
+        return nullable16(true, r.intervalPrecision);
+    case 72:
+        Write16(io_data, 0);
+        return false;
+    default:
+        OVRIN_THROW(DSI::BadColumnException(
+            MakeDiagnostic(Msg::DSI::InvalidColumnNum, std::to_string(static_cast<int>(in_tag)))));
     }
 }
 } // namespace PostgreSQLODBC

@@ -55,7 +55,7 @@ public:
 
 private:
     std::vector<VUDTypeInfoRow> m_rows;
-    std::size_t m_current = 0;      // index of the current row once started
+    std::size_t m_current = 0; // index of the current row once started
     std::uint64_t m_maxRows = 0;
     std::uint64_t m_rowsPassed = 0;
     bool m_started = false;

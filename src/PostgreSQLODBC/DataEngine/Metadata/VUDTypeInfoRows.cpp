@@ -38,11 +38,11 @@ enum class Size : std::uint8_t
 struct TypeSpec
 {
     const char* name;
-    std::int16_t dataType;     // with every setting at its default and ODBC 3
+    std::int16_t dataType; // with every setting at its default and ODBC 3
     Size size;
-    std::uint32_t columnSize;  // for Size::FIXED
-    bool quoted;               // literal prefix and suffix "'"
-    const char* createParams;  // null: NULL
+    std::uint32_t columnSize; // for Size::FIXED
+    bool quoted;              // literal prefix and suffix "'"
+    const char* createParams; // null: NULL
     std::uint16_t caseSensitive;
     std::uint16_t searchable;
     std::uint16_t unsignedAttribute;
@@ -56,9 +56,19 @@ constexpr const char* MAX_LENGTH = "max. length";
 
 // In the order they stand with the default settings.
 constexpr std::array<TypeSpec, 42> TYPE_SPECS = {{
-    {.name = "super", .dataType = -10, .size = Size::FIXED, .columnSize = 4194304, .quoted = true,
-     .createParams = MAX_LENGTH, .caseSensitive = 1, .searchable = 3, .unsignedAttribute = 0, .maximumScale = 0,
-     .intervalPrecision = 0, .localTypeName = "super", .family = Family::WLONG},
+    {.name = "super",
+     .dataType = -10,
+     .size = Size::FIXED,
+     .columnSize = 4194304,
+     .quoted = true,
+     .createParams = MAX_LENGTH,
+     .caseSensitive = 1,
+     .searchable = 3,
+     .unsignedAttribute = 0,
+     .maximumScale = 0,
+     .intervalPrecision = 0,
+     .localTypeName = "super",
+     .family = Family::WLONG},
     {"text", -10, Size::MAX_LONG_VARCHAR, 0, true, MAX_LENGTH, 0, 3, 0, 0, 0, "", Family::TEXT},
     {"character varying", -9, Size::MAX_VARCHAR, 0, true, MAX_LENGTH, 1, 3, 0, 0, 0, "", Family::WVARCHAR},
     {"nvarchar", -9, Size::MAX_VARCHAR, 0, true, MAX_LENGTH, 1, 3, 0, 0, 0, "", Family::WVARCHAR},
@@ -134,12 +144,16 @@ std::vector<VUDTypeInfoRow> BuildTypeInfoRows(bool in_isODBC3, const CatalogQuer
         r.dataType = t.dataType;
         switch (t.size)
         {
-            case Size::FIXED: r.columnSize = t.columnSize; break;
-            case Size::MAX_VARCHAR: r.columnSize = static_cast<std::uint32_t>(in_settings.maxVarchar); break;
-            case Size::MAX_LONG_VARCHAR:
-                r.columnSize = static_cast<std::uint32_t>(in_settings.textAsLongVarchar ? in_settings.maxLongVarchar
-                                                                                        : in_settings.maxVarchar);
-                break;
+        case Size::FIXED:
+            r.columnSize = t.columnSize;
+            break;
+        case Size::MAX_VARCHAR:
+            r.columnSize = static_cast<std::uint32_t>(in_settings.maxVarchar);
+            break;
+        case Size::MAX_LONG_VARCHAR:
+            r.columnSize = static_cast<std::uint32_t>(in_settings.textAsLongVarchar ? in_settings.maxLongVarchar
+                                                                                    : in_settings.maxVarchar);
+            break;
         }
         if (t.quoted)
         {
@@ -158,29 +172,38 @@ std::vector<VUDTypeInfoRow> BuildTypeInfoRows(bool in_isODBC3, const CatalogQuer
         r.intervalPrecision = t.intervalPrecision;
         switch (t.family)
         {
-            case Family::WCHAR: r.dataType = unicode ? -8 : 1; break;
-            case Family::WVARCHAR:
-                if (!unicode)
-                {
-                    r.dataType = 12;
-                    r.caseSensitive = 0;
-                    r.searchable = 2;
-                }
-                break;
-            case Family::WLONG:
-            case Family::TEXT:
-                if (!unicode)
-                {
-                    r.dataType = -1;
-                    r.createParams.reset();
-                }
-                break;
-            case Family::DATE: r.dataType = in_isODBC3 ? 91 : 9; break;
-            case Family::TIME: r.dataType = in_isODBC3 ? 92 : 10; break;
-            case Family::TIMESTAMP: r.dataType = in_isODBC3 ? 93 : 11; break;
-            case Family::FIXED:
-            case Family::BOOL_CHAR:
-            case Family::BOOL_BIT: break;
+        case Family::WCHAR:
+            r.dataType = unicode ? -8 : 1;
+            break;
+        case Family::WVARCHAR:
+            if (!unicode)
+            {
+                r.dataType = 12;
+                r.caseSensitive = 0;
+                r.searchable = 2;
+            }
+            break;
+        case Family::WLONG:
+        case Family::TEXT:
+            if (!unicode)
+            {
+                r.dataType = -1;
+                r.createParams.reset();
+            }
+            break;
+        case Family::DATE:
+            r.dataType = in_isODBC3 ? 91 : 9;
+            break;
+        case Family::TIME:
+            r.dataType = in_isODBC3 ? 92 : 10;
+            break;
+        case Family::TIMESTAMP:
+            r.dataType = in_isODBC3 ? 93 : 11;
+            break;
+        case Family::FIXED:
+        case Family::BOOL_CHAR:
+        case Family::BOOL_BIT:
+            break;
         }
         rows.push_back(std::move(r));
     }

@@ -17,8 +17,8 @@ struct VUDTypeInfoRow
 {
     std::string typeName;
     std::int16_t dataType = 0;
-    std::uint32_t columnSize = 0;                // 4294967295 stands for NULL
-    std::optional<std::string> literalPrefix;    // equal to the suffix
+    std::uint32_t columnSize = 0;             // 4294967295 stands for NULL
+    std::optional<std::string> literalPrefix; // equal to the suffix
     std::optional<std::string> literalSuffix;
     std::optional<std::string> createParams;
     std::string localTypeName;
@@ -30,7 +30,7 @@ struct VUDTypeInfoRow
     std::uint16_t autoUniqueValue = 0;
     std::uint16_t minimumScale = 0;
     std::uint16_t maximumScale = 0;
-    std::uint16_t intervalPrecision = 0;         // 65535 stands for NULL
+    std::uint16_t intervalPrecision = 0; // 65535 stands for NULL
 };
 
 /// The list for the ODBC version and the settings (UseUnicode, TextAsLongVarchar, BoolsAsChar, MaxVarchar,

@@ -88,8 +88,8 @@ std::string Pp(const std::string& T, bool in_plusTwo)
 // The scale of a decimal type text, or 0 without a comma.
 std::string Ps(const std::string& T)
 {
-    return "CASE WHEN regexp_instr(" + T + ", ',', 7) = 0 THEN 0 ELSE regexp_substr(" + T + ", '[0-9]+', regexp_instr(" +
-           T + ", ',', 7))::INTEGER END";
+    return "CASE WHEN regexp_instr(" + T + ", ',', 7) = 0 THEN 0 ELSE regexp_substr(" + T +
+           ", '[0-9]+', regexp_instr(" + T + ", ',', 7))::INTEGER END";
 }
 
 // The character result of DATA_TYPE: long varchar above the maximum.
@@ -104,8 +104,8 @@ std::string BuildDataTypeQuery(const std::string& T, const std::string& boolCode
                                const std::string& dateCode, const std::string& datetimeCode,
                                const std::string& textCode, const std::string& timeCode, const std::string& timetzCode,
                                const std::string& timestampCode, const std::string& timetzDatetimeCode,
-                               const std::string& varcharCode, const std::string& longVarcharCode,
-                               const std::string& M, bool in_dataType)
+                               const std::string& varcharCode, const std::string& longVarcharCode, const std::string& M,
+                               bool in_dataType)
 {
     std::string s = " CAST(CASE " + T;
     auto each = [&](Names in_names, const std::string& in_result)
@@ -145,8 +145,13 @@ std::string BuildColumnSizeQuery(const std::string& alias, const std::string& T,
     std::string s = " CASE ";
     s += When(In(T, VARCHAR_NAMES), chars) + When(In(T, CHAR_NAMES), chars);
     s += When(Is(T, "text"), textSize) + When(Is(T, "super"), superSize);
-    for (const auto& [n, name] : {std::pair{7, "varchar"}, {17, "character varying"}, {4, "char"}, {9, "character"},
-                                  {5, "nchar"}, {6, "bpchar"}, {8, "nvarchar"}})
+    for (const auto& [n, name] : {std::pair{7, "varchar"},
+                                  {17, "character varying"},
+                                  {4, "char"},
+                                  {9, "character"},
+                                  {5, "nchar"},
+                                  {6, "bpchar"},
+                                  {8, "nvarchar"}})
     {
         s += When(Left(T, n, name), P(T, n, chars));
     }
@@ -155,7 +160,8 @@ std::string BuildColumnSizeQuery(const std::string& alias, const std::string& T,
     s += When(In(T, REAL_NAMES), "9") + When(In(T, DOUBLE_NAMES), "17");
     s += When(In(T, DECIMAL_NAMES), in_rowMetadata ? "COALESCE(numeric_precision, 38)" : "38");
     s += When(Left(T, 7, "decimal"), Pp(T, false)) + When(Left(T, 7, "numeric"), Pp(T, false));
-    s += When(In(T, {"time", "time without time zone"}), "15") + When(In(T, {"timetz", "time with time zone"}), timetzSize);
+    s += When(In(T, {"time", "time without time zone"}), "15") +
+         When(In(T, {"timetz", "time with time zone"}), timetzSize);
     s += When(In(T, {"timestamp", "timestamp without time zone"}), "29");
     s += When(In(T, {"timestamptz", "timestamp with time zone"}), "35");
     s += When(Is(T, "date"), "13") + When(Is(T, "geography"), geographySize) + When(Is(T, "geometry"), N);
@@ -175,8 +181,13 @@ std::string OctetCharacterClauses(const std::string& T, const std::string& W, co
     const std::string octets = Lo(V, W, M, in_rowMetadata);
     std::string s = When(In(T, VARCHAR_NAMES), octets) + When(In(T, CHAR_NAMES), octets);
     s += When(Is(T, "text"), textOctetLength) + When(Is(T, "string"), "16383") + When(Is(T, "super"), superSize);
-    for (const auto& [n, name] : {std::pair{7, "varchar"}, {17, "character varying"}, {8, "nvarchar"}, {4, "char"},
-                                  {9, "character"}, {5, "nchar"}, {6, "bpchar"}})
+    for (const auto& [n, name] : {std::pair{7, "varchar"},
+                                  {17, "character varying"},
+                                  {8, "nvarchar"},
+                                  {4, "char"},
+                                  {9, "character"},
+                                  {5, "nchar"},
+                                  {6, "bpchar"}})
     {
         s += When(Left(T, n, name), P(T, n, octets, W));
     }

@@ -34,8 +34,8 @@ std::string BuildDataTypeQuery(const std::string& T, const std::string& boolCode
                                const std::string& dateCode, const std::string& datetimeCode,
                                const std::string& textCode, const std::string& timeCode, const std::string& timetzCode,
                                const std::string& timestampCode, const std::string& timetzDatetimeCode,
-                               const std::string& varcharCode, const std::string& longVarcharCode,
-                               const std::string& M, bool in_dataType);
+                               const std::string& varcharCode, const std::string& longVarcharCode, const std::string& M,
+                               bool in_dataType);
 std::string BuildColumnSizeQuery(const std::string& alias, const std::string& T, const std::string& N,
                                  const std::string& boolSize, const std::string& geographySize,
                                  const std::string& superSize, const std::string& textSize,

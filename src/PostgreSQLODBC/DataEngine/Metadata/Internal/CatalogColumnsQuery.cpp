@@ -115,8 +115,8 @@ std::string BuildColumnsFromSvvAllColumns(const CatalogRequest& in_request, cons
     auto dataType = [&](bool in_flag)
     {
         return BuildDataTypeQuery(typeExpr, v.boolTypeCode, v.charTypeCode, v.dateTypeCode, v.datetimeCode,
-                                  v.textTypeCode, v.timeTypeCode, v.timetzTypeCode, v.timestampTypeCode,
-                                  v.datetimeCode, v.varcharTypeCode, v.longVarcharTypeCode, v.maxVarchar, in_flag);
+                                  v.textTypeCode, v.timeTypeCode, v.timetzTypeCode, v.timestampTypeCode, v.datetimeCode,
+                                  v.varcharTypeCode, v.longVarcharTypeCode, v.maxVarchar, in_flag);
     };
     std::string q = "SELECT database_name AS " + v.catalogLabel + ", schema_name AS " + v.schemaLabel +
                     ", table_name AS TABLE_NAME, column_name AS COLUMN_NAME, ";
@@ -139,9 +139,9 @@ std::string BuildColumnsFromSvvAllColumns(const CatalogRequest& in_request, cons
     q += " ordinal_position AS ORDINAL_POSITION,  is_nullable AS IS_NULLABLE ";
     q += " FROM svv_all_columns ";
     q += ColumnsFilterClause(in_request, {{COLUMNS_CATALOG, "DATABASE_NAME LIKE $"},
-                                         {COLUMNS_SCHEMA, "SCHEMA_NAME LIKE $"},
-                                         {COLUMNS_TABLE, "table_name LIKE $"},
-                                         {COLUMNS_COLUMN, "column_name LIKE $"}});
+                                          {COLUMNS_SCHEMA, "SCHEMA_NAME LIKE $"},
+                                          {COLUMNS_TABLE, "table_name LIKE $"},
+                                          {COLUMNS_COLUMN, "column_name LIKE $"}});
     q += " ORDER BY database_name, schema_name, table_name, ordinal_position";
     return q;
 }
@@ -152,8 +152,8 @@ std::string BuildColumnsFromSvvColumns(const CatalogRequest& in_request, const C
     auto dataType = [&](bool in_flag)
     {
         return BuildDataTypeQuery(typeExpr, v.boolTypeCode, v.charTypeCode, v.dateTypeCode, v.datetimeCode,
-                                  v.textTypeCode, v.timeTypeCode, v.timetzTypeCode, v.timestampTypeCode,
-                                  v.datetimeCode, v.varcharTypeCode, v.longVarcharTypeCode, v.maxVarchar, in_flag);
+                                  v.textTypeCode, v.timeTypeCode, v.timetzTypeCode, v.timestampTypeCode, v.datetimeCode,
+                                  v.varcharTypeCode, v.longVarcharTypeCode, v.maxVarchar, in_flag);
     };
     std::string q = "SELECT table_catalog AS " + v.catalogLabel + ", table_schema AS " + v.schemaLabel +
                     ", table_name AS TABLE_NAME, column_name AS COLUMN_NAME, ";
@@ -177,8 +177,8 @@ std::string BuildColumnsFromSvvColumns(const CatalogRequest& in_request, const C
          "zone' THEN 'timestamp' WHEN 'timestamp with time zone' THEN 'timestamptz' ELSE data_type END AS type_name, * "
          "FROM  svv_columns ";
     q += ColumnsFilterClause(in_request, {{COLUMNS_SCHEMA, "table_schema LIKE $"},
-                                         {COLUMNS_TABLE, "table_name LIKE $"},
-                                         {COLUMNS_COLUMN, "column_name LIKE $"}});
+                                          {COLUMNS_TABLE, "table_name LIKE $"},
+                                          {COLUMNS_COLUMN, "column_name LIKE $"}});
     q += " ) S ORDER BY table_catalog, table_schema, table_name, ordinal_position";
     return q;
 }

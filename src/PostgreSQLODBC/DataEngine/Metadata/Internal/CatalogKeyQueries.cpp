@@ -40,8 +40,7 @@ constexpr const char* SPECIAL_NUMERIC_SIZES =
 bool BuildPrimaryKeysQuery(const CatalogRequest& in_request, std::string& out_query)
 {
     const CatalogQuerySettings& s = in_request.settings;
-    std::string q = "SELECT current_database() AS " + CatalogLabel(s) + ", " + "n.nspname AS " + SchemaLabel(s) +
-                    ", " +
+    std::string q = "SELECT current_database() AS " + CatalogLabel(s) + ", " + "n.nspname AS " + SchemaLabel(s) + ", " +
                     "tc.relname AS TABLE_NAME, ta.attname AS COLUMN_NAME, ia.attnum AS KEY_SEQ, ic.relname AS "
                     "PK_NAME FROM pg_catalog.pg_attribute ta, pg_catalog.pg_attribute ia, pg_catalog.pg_class tc, "
                     "pg_catalog.pg_index i, pg_catalog.pg_namespace n, pg_catalog.pg_class ic ";

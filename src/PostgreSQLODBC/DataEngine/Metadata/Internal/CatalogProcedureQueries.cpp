@@ -18,23 +18,50 @@ constexpr std::size_t PROCEDURE_COLUMNS_COLUMN = 3;
 // The pieces of the argument branch's inner select, around the names of the size, length, digits, radix and position
 // columns.
 constexpr const char* ARGUMENT_PIECE_1 =
-    "proname AS PROCEDURE_NAME, CASE WHEN (proallargtypes is NULL) THEN proargnames[pos+1] ELSE proargnames[pos] END AS COLUMN_NAME, CASE WHEN proargmodes is NULL THEN proargtypes[pos] ELSE CAST(proargmodes[pos] AS INT) END AS COLUMN_TYPE, CASE WHEN proallargtypes is NULL THEN pg_catalog.format_type(proargtypes[pos], NULL) ELSE pg_catalog.format_type(proallargtypes[pos], NULL) END AS DATA_TYPE, CASE WHEN proallargtypes is NULL THEN pg_catalog.format_type(proargtypes[pos], NULL) ELSE pg_catalog.format_type(proallargtypes[pos], NULL) END AS TYPE_NAME, CASE WHEN proallargtypes is NULL THEN pg_catalog.format_type(proargtypes[pos], NULL) ELSE pg_catalog.format_type(proallargtypes[pos], NULL) END AS ";
+    "proname AS PROCEDURE_NAME, CASE WHEN (proallargtypes is NULL) THEN proargnames[pos+1] ELSE proargnames[pos] END "
+    "AS COLUMN_NAME, CASE WHEN proargmodes is NULL THEN proargtypes[pos] ELSE CAST(proargmodes[pos] AS INT) END AS "
+    "COLUMN_TYPE, CASE WHEN proallargtypes is NULL THEN pg_catalog.format_type(proargtypes[pos], NULL) ELSE "
+    "pg_catalog.format_type(proallargtypes[pos], NULL) END AS DATA_TYPE, CASE WHEN proallargtypes is NULL THEN "
+    "pg_catalog.format_type(proargtypes[pos], NULL) ELSE pg_catalog.format_type(proallargtypes[pos], NULL) END AS "
+    "TYPE_NAME, CASE WHEN proallargtypes is NULL THEN pg_catalog.format_type(proargtypes[pos], NULL) ELSE "
+    "pg_catalog.format_type(proallargtypes[pos], NULL) END AS ";
 constexpr const char* ARGUMENT_PIECE_2 =
-    ", CASE WHEN (proallargtypes IS NOT NULL) AND prokind='p' AND proallargtypes[pos] IN (1042,1700,1043) THEN (string_to_array(textin(byteaout(substring(probin FROM 1 FOR length(probin)-3))), ',')) [pos]::integer WHEN (proallargtypes IS NULL) AND prokind='p' AND proargtypes[pos] IN (1042,1700,1043) THEN (string_to_array(textin(byteaout(substring(probin FROM 1 FOR length(probin)-3))), ',')) [pos+1]::integer END AS PROBIN_BYTES, CASE WHEN (PROBIN_BYTES IS NOT NULL) AND (proallargtypes[pos] IN (1042,1043) or proargtypes[pos] in (1042,1043)) THEN PROBIN_BYTES-4 END AS COLUMN_BYTES, CASE WHEN proallargtypes is NULL THEN pg_catalog.format_type(proargtypes[pos], NULL) ELSE pg_catalog.format_type(proallargtypes[pos], NULL) END AS ";
+    ", CASE WHEN (proallargtypes IS NOT NULL) AND prokind='p' AND proallargtypes[pos] IN (1042,1700,1043) THEN "
+    "(string_to_array(textin(byteaout(substring(probin FROM 1 FOR length(probin)-3))), ',')) [pos]::integer WHEN "
+    "(proallargtypes IS NULL) AND prokind='p' AND proargtypes[pos] IN (1042,1700,1043) THEN "
+    "(string_to_array(textin(byteaout(substring(probin FROM 1 FOR length(probin)-3))), ',')) [pos+1]::integer END AS "
+    "PROBIN_BYTES, CASE WHEN (PROBIN_BYTES IS NOT NULL) AND (proallargtypes[pos] IN (1042,1043) or proargtypes[pos] in "
+    "(1042,1043)) THEN PROBIN_BYTES-4 END AS COLUMN_BYTES, CASE WHEN proallargtypes is NULL THEN "
+    "pg_catalog.format_type(proargtypes[pos], NULL) ELSE pg_catalog.format_type(proallargtypes[pos], NULL) END AS ";
 constexpr const char* ARGUMENT_PIECE_3 =
-    "CASE WHEN proallargtypes is NULL THEN pg_catalog.format_type(proargtypes[pos], NULL) ELSE pg_catalog.format_type(proallargtypes[pos], NULL) END AS ";
+    "CASE WHEN proallargtypes is NULL THEN pg_catalog.format_type(proargtypes[pos], NULL) ELSE "
+    "pg_catalog.format_type(proallargtypes[pos], NULL) END AS ";
 constexpr const char* ARGUMENT_PIECE_4 =
-    "CAST(2 AS SMALLINT) AS NULLABLE, CAST('' AS VARCHAR(256)) AS REMARKS, CAST(NULL AS SMALLINT) AS COLUMN_DEF, CASE WHEN proallargtypes is NULL THEN pg_catalog.format_type(proargtypes[pos], NULL) ELSE pg_catalog.format_type(proallargtypes[pos], NULL) END AS SQL_DATA_TYPE, CASE WHEN proallargtypes is NULL THEN pg_catalog.format_type(proargtypes[pos], NULL) ELSE pg_catalog.format_type(proallargtypes[pos], NULL) END AS SQL_DATETIME_SUB, CASE WHEN proallargtypes is NULL THEN pg_catalog.format_type(proargtypes[pos], NULL) ELSE pg_catalog.format_type(proallargtypes[pos], NULL) END AS CHAR_OCTET_LENGTH, CASE WHEN (proallargtypes is NULL) THEN pos+1 WHEN pos = array_upper(proallargtypes, 1) THEN 0 ELSE pos END AS ";
+    "CAST(2 AS SMALLINT) AS NULLABLE, CAST('' AS VARCHAR(256)) AS REMARKS, CAST(NULL AS SMALLINT) AS COLUMN_DEF, CASE "
+    "WHEN proallargtypes is NULL THEN pg_catalog.format_type(proargtypes[pos], NULL) ELSE "
+    "pg_catalog.format_type(proallargtypes[pos], NULL) END AS SQL_DATA_TYPE, CASE WHEN proallargtypes is NULL THEN "
+    "pg_catalog.format_type(proargtypes[pos], NULL) ELSE pg_catalog.format_type(proallargtypes[pos], NULL) END AS "
+    "SQL_DATETIME_SUB, CASE WHEN proallargtypes is NULL THEN pg_catalog.format_type(proargtypes[pos], NULL) ELSE "
+    "pg_catalog.format_type(proallargtypes[pos], NULL) END AS CHAR_OCTET_LENGTH, CASE WHEN (proallargtypes is NULL) "
+    "THEN pos+1 WHEN pos = array_upper(proallargtypes, 1) THEN 0 ELSE pos END AS ";
 constexpr const char* ARGUMENT_PIECE_5 =
-    ", CAST('' AS VARCHAR(256)) AS IS_NULLABLE, p.prooid AS PROOID, CASE WHEN (proallargtypes is NULL) THEN pos+1 WHEN prokind = 'f' AND pos = array_upper(proallargtypes, 1) THEN 0 ELSE pos END AS PROARGINDEX, CASE WHEN (proallargtypes IS NULL AND proargtypes[pos] = 1700 AND prokind='p') OR (proallargtypes IS NOT NULL AND proallargtypes[pos] = 1700 AND prokind='p' AND proallargtypes[pos] = 1700) THEN (PROBIN_BYTES-4)/65536 END AS NUMERIC_PRECISION, CASE WHEN (proallargtypes IS NULL AND proargtypes[pos] = 1700 AND prokind='p') OR (proallargtypes IS NOT NULL AND proallargtypes[pos] = 1700 AND prokind='p' AND proallargtypes[pos] = 1700) THEN (((PROBIN_BYTES::numeric-4)/65536 - (PROBIN_BYTES-4)/65536) * 65536)::INT END AS NUMERIC_SCALE FROM (pg_catalog.pg_proc_info p LEFT JOIN pg_namespace n ON n.oid = p.pronamespace) LEFT JOIN (SELECT CASE WHEN (proallargtypes IS NULL) THEN generate_series(1, array_upper(proargnames, 1))-1 ELSE generate_series(1, array_upper(proargnames, 1)+1)-1 END AS pos FROM pg_catalog.pg_proc_info p ) AS s ON pos >= 0 ";
+    ", CAST('' AS VARCHAR(256)) AS IS_NULLABLE, p.prooid AS PROOID, CASE WHEN (proallargtypes is NULL) THEN pos+1 WHEN "
+    "prokind = 'f' AND pos = array_upper(proallargtypes, 1) THEN 0 ELSE pos END AS PROARGINDEX, CASE WHEN "
+    "(proallargtypes IS NULL AND proargtypes[pos] = 1700 AND prokind='p') OR (proallargtypes IS NOT NULL AND "
+    "proallargtypes[pos] = 1700 AND prokind='p' AND proallargtypes[pos] = 1700) THEN (PROBIN_BYTES-4)/65536 END AS "
+    "NUMERIC_PRECISION, CASE WHEN (proallargtypes IS NULL AND proargtypes[pos] = 1700 AND prokind='p') OR "
+    "(proallargtypes IS NOT NULL AND proallargtypes[pos] = 1700 AND prokind='p' AND proallargtypes[pos] = 1700) THEN "
+    "(((PROBIN_BYTES::numeric-4)/65536 - (PROBIN_BYTES-4)/65536) * 65536)::INT END AS NUMERIC_SCALE FROM "
+    "(pg_catalog.pg_proc_info p LEFT JOIN pg_namespace n ON n.oid = p.pronamespace) LEFT JOIN (SELECT CASE WHEN "
+    "(proallargtypes IS NULL) THEN generate_series(1, array_upper(proargnames, 1))-1 ELSE generate_series(1, "
+    "array_upper(proargnames, 1)+1)-1 END AS pos FROM pg_catalog.pg_proc_info p ) AS s ON pos >= 0 ";
 } // namespace
 
 bool BuildProceduresQuery(const CatalogRequest& in_request, std::string& out_query)
 {
     const bool odbc3 = in_request.settings.isODBC3;
-    std::string q = std::string("SELECT current_database() AS ") +
-                    (odbc3 ? "PROCEDURE_CAT" : "PROCEDURE_QUALIFIER") + ", " + "n.nspname AS " +
-                    (odbc3 ? "PROCEDURE_SCHEM" : "PROCEDURE_OWNER") + ",  " +
+    std::string q = std::string("SELECT current_database() AS ") + (odbc3 ? "PROCEDURE_CAT" : "PROCEDURE_QUALIFIER") +
+                    ", " + "n.nspname AS " + (odbc3 ? "PROCEDURE_SCHEM" : "PROCEDURE_OWNER") + ",  " +
                     "proname AS PROCEDURE_NAME, CAST('' AS VARCHAR(256)) AS NUM_INPUT_PARAMS, CAST('' AS "
                     "VARCHAR(256)) AS NUM_OUTPUT_PARAMS, CAST('' AS VARCHAR(256)) AS NUM_RESULT_SETS, CAST('' AS "
                     "VARCHAR(256)) AS REMARKS, CASE prokind WHEN 'f' THEN 2 WHEN 'p' THEN 1 ELSE 0 END AS "
@@ -78,7 +105,8 @@ bool BuildProcedureColumnsQuery(const CatalogRequest& in_request, std::string& o
     // The return value of each function that returns something.
     q += " CAST(CASE ((array_upper(proargnames, 0) - array_lower(proargnames, 0)) > 0)  WHEN 't' THEN "
          "proargnames[array_upper(proargnames, 1)]  ELSE ''  END AS VARCHAR(256)) AS COLUMN_NAME, ";
-    q += std::string("CAST(CASE p.proretset WHEN 't' THEN ") + "3" + " ELSE " + "5" + " END AS SMALLINT) AS COLUMN_TYPE, ";
+    q += std::string("CAST(CASE p.proretset WHEN 't' THEN ") + "3" + " ELSE " + "5" +
+         " END AS SMALLINT) AS COLUMN_TYPE, ";
     q += ret.dataType + ret.typeName;
     q += ret.size + ", " + ret.length + ", " + ret.digits + ", " + ret.radix + ", ";
     q += "CAST(2 AS SMALLINT) AS NULLABLE, " + std::string("CAST('' AS VARCHAR(256)) AS REMARKS, ") +
@@ -117,8 +145,9 @@ bool BuildProcedureColumnsQuery(const CatalogRequest& in_request, std::string& o
     q += "NULLABLE, " + std::string("REMARKS, ") + "COLUMN_DEF, ";
     q += arg.sqlDataType + arg.datetimeSub + arg.charOctetLength;
     q += "PROARGINDEX AS " + ordpos + ", " + "IS_NULLABLE, " + "PROOID, PROARGINDEX ";
-    q += "FROM (SELECT current_database() AS " + cat + ", " + "n.nspname AS " + schem + ", " + ARGUMENT_PIECE_1 + size + ARGUMENT_PIECE_2 +
-         length + ", " + ARGUMENT_PIECE_3 + digits + ", " + ARGUMENT_PIECE_3 + radix + ", " + ARGUMENT_PIECE_4 + ordpos + ARGUMENT_PIECE_5;
+    q += "FROM (SELECT current_database() AS " + cat + ", " + "n.nspname AS " + schem + ", " + ARGUMENT_PIECE_1 + size +
+         ARGUMENT_PIECE_2 + length + ", " + ARGUMENT_PIECE_3 + digits + ", " + ARGUMENT_PIECE_3 + radix + ", " +
+         ARGUMENT_PIECE_4 + ordpos + ARGUMENT_PIECE_5;
     MarkerCounter argumentMarkers;
     for (const Filter& f : filters)
     {

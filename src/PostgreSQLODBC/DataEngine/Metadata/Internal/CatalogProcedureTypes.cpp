@@ -36,7 +36,10 @@ constexpr const char* PRECISION2 = "(NUMERIC_PRECISION + 2)";
 constexpr const char* SCALE = "NUMERIC_SCALE";
 
 // Names listed with the varchar code and sizes 255 but no octet length.
-#define VUD_PROC_VARCHAR_255(NAME) {NAME, "@varchar", "255", "255", nullptr, nullptr, "@varchar", nullptr, nullptr}
+#define VUD_PROC_VARCHAR_255(NAME)                                                                                     \
+    {                                                                                                                  \
+        NAME, "@varchar", "255", "255", nullptr, nullptr, "@varchar", nullptr, nullptr                                 \
+    }
 
 constexpr ProcedureType PROCEDURE_TYPES[] = {
     {"text", "@text", "@textSize", "NULL", nullptr, nullptr, "@text", nullptr, "@textOctets", BYTES, BYTES},
@@ -167,17 +170,28 @@ struct Resolved
     std::string operator()(std::string_view in_value) const
     {
         const bool u = s.useUnicode;
-        if ("@char" == in_value) return u ? "-8" : "1";
-        if ("@varchar" == in_value) return u ? "-9" : "12";
-        if ("@text" == in_value) return s.textAsLongVarchar ? (u ? "-10" : "-1") : (u ? "-9" : "12");
-        if ("@super" == in_value) return u ? "-10" : "-1";
-        if ("@bool" == in_value) return s.boolsAsChar ? "12" : "-7";
-        if ("@bytea" == in_value) return s.byteaAsLongVarBinary ? "-4" : "-3";
-        if ("@date" == in_value) return s.isODBC3 ? "91" : "9";
-        if ("@time" == in_value) return s.isODBC3 ? "92" : "10";
-        if ("@timestamp" == in_value) return s.isODBC3 ? "93" : "11";
-        if ("@maxVarchar" == in_value) return std::to_string(s.maxVarchar);
-        if ("@textSize" == in_value) return std::to_string(s.textAsLongVarchar ? s.maxLongVarchar : s.maxVarchar);
+        if ("@char" == in_value)
+            return u ? "-8" : "1";
+        if ("@varchar" == in_value)
+            return u ? "-9" : "12";
+        if ("@text" == in_value)
+            return s.textAsLongVarchar ? (u ? "-10" : "-1") : (u ? "-9" : "12");
+        if ("@super" == in_value)
+            return u ? "-10" : "-1";
+        if ("@bool" == in_value)
+            return s.boolsAsChar ? "12" : "-7";
+        if ("@bytea" == in_value)
+            return s.byteaAsLongVarBinary ? "-4" : "-3";
+        if ("@date" == in_value)
+            return s.isODBC3 ? "91" : "9";
+        if ("@time" == in_value)
+            return s.isODBC3 ? "92" : "10";
+        if ("@timestamp" == in_value)
+            return s.isODBC3 ? "93" : "11";
+        if ("@maxVarchar" == in_value)
+            return std::to_string(s.maxVarchar);
+        if ("@textSize" == in_value)
+            return std::to_string(s.textAsLongVarchar ? s.maxLongVarchar : s.maxVarchar);
         if ("@textOctets" == in_value)
         {
             const std::int64_t octets = s.textAsLongVarchar ? 2 * static_cast<std::int64_t>(s.maxLongVarchar)
@@ -185,8 +199,10 @@ struct Resolved
                                                             : s.maxVarchar;
             return std::to_string(octets);
         }
-        if ("@byteaSize" == in_value) return s.byteaAsLongVarBinary ? "0" : std::to_string(maxBytea);
-        if ("@xmlOctets" == in_value) return std::to_string(2 * static_cast<std::int64_t>(maxBytea));
+        if ("@byteaSize" == in_value)
+            return s.byteaAsLongVarBinary ? "0" : std::to_string(maxBytea);
+        if ("@xmlOctets" == in_value)
+            return std::to_string(2 * static_cast<std::int64_t>(maxBytea));
         return std::string(in_value);
     }
 };
@@ -238,7 +254,8 @@ ProcedureTypeExpressions BuildProcedureTypeExpressions(const CatalogQuerySetting
         e.digits = "CAST (CASE " + subject + digits + " ELSE NULL END AS SMALLINT) AS " + digitsName;
         e.radix = "CASE " + subject + radix + " END AS " + radixName;
         e.sqlDataType = "CAST(CASE  " + subject + sqlDataType + " END AS SMALLINT) AS SQL_DATA_TYPE, ";
-        e.datetimeSub = "CAST(CASE  " + subject + " " + datetimeSub + " ELSE NULL  END AS SMALLINT) AS SQL_DATETIME_SUB, ";
+        e.datetimeSub =
+            "CAST(CASE  " + subject + " " + datetimeSub + " ELSE NULL  END AS SMALLINT) AS SQL_DATETIME_SUB, ";
         e.charOctetLength = "CAST(CASE " + subject + " " +
                             Entries(resolve, [](const ProcedureType& t) { return t.charOctet; }) +
                             " ELSE NULL END AS INTEGER) AS CHAR_OCTET_LENGTH, ";

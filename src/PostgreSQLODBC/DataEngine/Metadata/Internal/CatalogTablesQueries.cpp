@@ -23,17 +23,19 @@ std::string TablesSubSelect(const CatalogRequest& in_request, const std::string&
     if (!in_request.isExternalSchema)
     {
         std::string s = "CAST(nspname AS VARCHAR(127)) AS " + Quoted(in_schemaLabel) + ", ";
-        s += typesOn
-            ? R"(CAST(relname AS VARCHAR(127)) AS "TABLE_NAME", CAST( CASE WHEN nspname ~'^pg_temp' THEN 'LOCAL TEMPORARY' WHEN relkind = 'r' THEN CASE WHEN nspname IN ('pg_catalog', 'information_schema', 'pg_toast') THEN 'SYSTEM TABLE' ELSE 'TABLE' END WHEN relkind = 'v' THEN 'VIEW' WHEN relkind = 'm' THEN 'MATVIEW' END AS VARCHAR(127)) AS "TABLE_TYPE", CAST('' AS VARCHAR(250)) AS "REMARKS" FROM pg_catalog.pg_class c, pg_catalog.pg_namespace n WHERE relkind IN('r', 'v', 'm') AND n.oid = relnamespace) S )"
-            : R"(CAST(relname AS VARCHAR(127)) AS "TABLE_NAME", CAST( CASE relkind WHEN 'r' THEN 'TABLE' WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'VIEW' END AS VARCHAR(127)) AS "TABLE_TYPE", CAST('' AS VARCHAR(250)) AS "REMARKS" FROM pg_catalog.pg_class c, pg_catalog.pg_namespace n WHERE relkind IN('r', 'v', 'm') AND nspname NOT IN ('pg_catalog', 'information_schema', 'pg_toast', 'pg_temp_1') AND n.oid = relnamespace) S )";
+        s +=
+            typesOn
+                ? R"(CAST(relname AS VARCHAR(127)) AS "TABLE_NAME", CAST( CASE WHEN nspname ~'^pg_temp' THEN 'LOCAL TEMPORARY' WHEN relkind = 'r' THEN CASE WHEN nspname IN ('pg_catalog', 'information_schema', 'pg_toast') THEN 'SYSTEM TABLE' ELSE 'TABLE' END WHEN relkind = 'v' THEN 'VIEW' WHEN relkind = 'm' THEN 'MATVIEW' END AS VARCHAR(127)) AS "TABLE_TYPE", CAST('' AS VARCHAR(250)) AS "REMARKS" FROM pg_catalog.pg_class c, pg_catalog.pg_namespace n WHERE relkind IN('r', 'v', 'm') AND n.oid = relnamespace) S )"
+                : R"(CAST(relname AS VARCHAR(127)) AS "TABLE_NAME", CAST( CASE relkind WHEN 'r' THEN 'TABLE' WHEN 'v' THEN 'VIEW' WHEN 'm' THEN 'VIEW' END AS VARCHAR(127)) AS "TABLE_TYPE", CAST('' AS VARCHAR(250)) AS "REMARKS" FROM pg_catalog.pg_class c, pg_catalog.pg_namespace n WHERE relkind IN('r', 'v', 'm') AND nspname NOT IN ('pg_catalog', 'information_schema', 'pg_toast', 'pg_temp_1') AND n.oid = relnamespace) S )";
         return s;
     }
     if (!in_request.IsGiven(TABLES_SCHEMA) || in_request.IsExactly(TABLES_SCHEMA, "%"))
     {
         std::string s = "CAST(table_schema AS VARCHAR(127)) AS " + Quoted(in_schemaLabel) + ", ";
-        s += typesOn
-            ? R"(CAST(table_name AS VARCHAR(127)) AS "TABLE_NAME", CAST( CASE WHEN table_schema ~'^pg_temp' THEN 'LOCAL TEMPORARY' WHEN table_type = 'BASE TABLE' THEN CASE WHEN table_schema IN ('pg_catalog', 'information_schema', 'pg_toast') THEN 'SYSTEM TABLE' ELSE 'TABLE' END WHEN table_type = 'VIEW' THEN 'VIEW' WHEN table_type = 'EXTERNAL TABLE' THEN 'EXTERNAL TABLE' END AS VARCHAR(127)) AS "TABLE_TYPE", CAST(remarks AS VARCHAR(4096)) AS REMARKS FROM svv_tables) S )"
-            : R"(CAST(table_name AS VARCHAR(127)) AS "TABLE_NAME", CAST( CASE table_type WHEN 'BASE TABLE' THEN 'TABLE' WHEN 'VIEW' THEN 'VIEW' WHEN 'EXTERNAL TABLE' THEN 'TABLE' END AS VARCHAR(127)) AS "TABLE_TYPE", REMARKS FROM svv_tables WHERE table_schema NOT IN ('pg_catalog', 'information_schema', 'pg_toast', 'pg_temp_1') ) S )";
+        s +=
+            typesOn
+                ? R"(CAST(table_name AS VARCHAR(127)) AS "TABLE_NAME", CAST( CASE WHEN table_schema ~'^pg_temp' THEN 'LOCAL TEMPORARY' WHEN table_type = 'BASE TABLE' THEN CASE WHEN table_schema IN ('pg_catalog', 'information_schema', 'pg_toast') THEN 'SYSTEM TABLE' ELSE 'TABLE' END WHEN table_type = 'VIEW' THEN 'VIEW' WHEN table_type = 'EXTERNAL TABLE' THEN 'EXTERNAL TABLE' END AS VARCHAR(127)) AS "TABLE_TYPE", CAST(remarks AS VARCHAR(4096)) AS REMARKS FROM svv_tables) S )"
+                : R"(CAST(table_name AS VARCHAR(127)) AS "TABLE_NAME", CAST( CASE table_type WHEN 'BASE TABLE' THEN 'TABLE' WHEN 'VIEW' THEN 'VIEW' WHEN 'EXTERNAL TABLE' THEN 'TABLE' END AS VARCHAR(127)) AS "TABLE_TYPE", REMARKS FROM svv_tables WHERE table_schema NOT IN ('pg_catalog', 'information_schema', 'pg_toast', 'pg_temp_1') ) S )";
         return s;
     }
     return "CAST(schemaname AS VARCHAR(127)) AS " + Quoted(in_schemaLabel) + ", " +
@@ -94,8 +96,9 @@ bool BuildTablesQuery(const CatalogRequest& in_request, std::string& out_query)
 bool BuildCatalogOnlyQuery(const CatalogRequest& in_request, std::string& out_query)
 {
     const std::string catalogLabel = Quoted(CatalogLabel(in_request.settings));
-    const std::string rest = ", CAST(NULL AS VARCHAR(127)) AS " + Quoted(SchemaLabel(in_request.settings)) +
-                             R"(, CAST(NULL AS VARCHAR(127)) AS "TABLE_NAME", CAST(NULL AS VARCHAR(127)) AS "TABLE_TYPE", CAST('' AS VARCHAR(250)) AS "REMARKS")";
+    const std::string rest =
+        ", CAST(NULL AS VARCHAR(127)) AS " + Quoted(SchemaLabel(in_request.settings)) +
+        R"(, CAST(NULL AS VARCHAR(127)) AS "TABLE_NAME", CAST(NULL AS VARCHAR(127)) AS "TABLE_TYPE", CAST('' AS VARCHAR(250)) AS "REMARKS")";
     if (in_request.settings.IsDatashare())
     {
         out_query = "select CAST(database_name AS VARCHAR(127)) AS " + catalogLabel + rest +
@@ -114,8 +117,9 @@ bool BuildSchemaOnlyQuery(const CatalogRequest& in_request, std::string& out_que
     const bool datashare = in_request.settings.IsDatashare();
     const char* column = datashare ? "schema_name" : "nspname";
     std::string q = "select CAST(NULL AS VARCHAR(127)) AS " + Quoted(CatalogLabel(in_request.settings));
-    q += std::string(", CAST(") + column + " AS VARCHAR(127)) AS " + Quoted(SchemaLabel(in_request.settings)) +
-         R"(, CAST(NULL AS VARCHAR(127)) AS "TABLE_NAME", CAST(NULL AS VARCHAR(127)) AS "TABLE_TYPE", CAST('' AS VARCHAR(250)) AS "REMARKS" FROM )";
+    q +=
+        std::string(", CAST(") + column + " AS VARCHAR(127)) AS " + Quoted(SchemaLabel(in_request.settings)) +
+        R"(, CAST(NULL AS VARCHAR(127)) AS "TABLE_NAME", CAST(NULL AS VARCHAR(127)) AS "TABLE_TYPE", CAST('' AS VARCHAR(250)) AS "REMARKS" FROM )";
     q += datashare ? "PG_CATALOG.SVV_ALL_SCHEMAS " : "pg_catalog.pg_namespace n ";
     if (!in_request.settings.enableTableTypes)
     {
@@ -128,9 +132,10 @@ bool BuildSchemaOnlyQuery(const CatalogRequest& in_request, std::string& out_que
 
 bool BuildTableTypesOnlyQuery(const CatalogRequest& in_request, std::string& out_query)
 {
-    std::string q = "select CAST(NULL AS VARCHAR(127)) AS " + Quoted(CatalogLabel(in_request.settings)) +
-                    ", CAST(NULL AS VARCHAR(127)) AS " + Quoted(SchemaLabel(in_request.settings)) +
-                    R"(, CAST(NULL AS VARCHAR(127)) AS "TABLE_NAME", "TABLE_TYPE", CAST('' AS VARCHAR(250)) AS "REMARKS" FROM (SELECT CAST('TABLE' AS VARCHAR(127)) AS "TABLE_TYPE" UNION SELECT 'VIEW')";
+    std::string q =
+        "select CAST(NULL AS VARCHAR(127)) AS " + Quoted(CatalogLabel(in_request.settings)) +
+        ", CAST(NULL AS VARCHAR(127)) AS " + Quoted(SchemaLabel(in_request.settings)) +
+        R"(, CAST(NULL AS VARCHAR(127)) AS "TABLE_NAME", "TABLE_TYPE", CAST('' AS VARCHAR(250)) AS "REMARKS" FROM (SELECT CAST('TABLE' AS VARCHAR(127)) AS "TABLE_TYPE" UNION SELECT 'VIEW')";
     if (in_request.settings.enableTableTypes)
     {
         if (in_request.settings.externalTablesEnabled)
