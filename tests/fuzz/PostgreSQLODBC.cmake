@@ -20,3 +20,8 @@ ovrin_add_fuzz_target(vud_replacer
 ovrin_add_fuzz_target(vud_connect_keys
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/PostgreSQLODBC/ConnectKeysFuzz.cpp"
   LINKS OvrinPostgreSQLODBCFuzzSeams OvrinPostgreSQLODBC)
+
+# Catalog-function arguments through the query builder and the statement plan: markers against parameters.
+ovrin_add_fuzz_target(vud_catalog_arguments
+  SOURCE "${CMAKE_CURRENT_LIST_DIR}/PostgreSQLODBC/CatalogArgumentsFuzz.cpp"
+  LINKS OvrinPostgreSQLODBCFuzzSeams OvrinPostgreSQLODBC)
