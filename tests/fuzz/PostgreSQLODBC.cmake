@@ -31,3 +31,8 @@ ovrin_add_fuzz_target(vud_query_parser
 ovrin_add_fuzz_target(vud_binary_cell
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/PostgreSQLODBC/BinaryCellFuzz.cpp"
   LINKS OvrinPostgreSQLODBC)
+
+# Catalog-function arguments through the query builder and the statement plan: markers against parameters.
+ovrin_add_fuzz_target(vud_catalog_arguments
+  SOURCE "${CMAKE_CURRENT_LIST_DIR}/PostgreSQLODBC/CatalogArgumentsFuzz.cpp"
+  LINKS OvrinPostgreSQLODBC)

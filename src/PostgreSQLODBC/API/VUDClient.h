@@ -68,7 +68,7 @@ public:
 
     bool IsODBC3() const;
 
-    /// The connection's settings (borrowed at construction).
+    /// The connection's settings record (borrowed at construction).
     const VUDSettings& GetSettings() const { return m_settings; }
     const Support::ovrin_wstring& GetApplicationName() const;
 

@@ -4,6 +4,7 @@
 #include "DSI/DSITestSupport.h"
 #include "DSI/IDriver.h"
 #include "DSI/IEnvironment.h"
+#include "DriverSupport/Core/DSCommonConnection.h"
 #include "Support/AutoPtr.h"
 #include "Support/SettingsTestUtilities.h"
 
@@ -14,8 +15,7 @@ namespace Ovrin
 {
 namespace DSI
 {
-class IDriver;
-class IEnvironment;
+class IStatement;
 } // namespace DSI
 } // namespace Ovrin
 
