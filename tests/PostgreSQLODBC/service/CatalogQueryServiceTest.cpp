@@ -4,8 +4,8 @@
 #include "PostgreSQLODBC/DataEngine/Metadata/CatalogQueryBuilder.h"
 #include "PostgreSQLODBC/DataEngine/Metadata/CatalogQuerySettings.h"
 #include "PostgreSQLODBC/DataEngine/Metadata/CatalogStatementPlan.h"
+#include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "PostgreSQLODBC/service/ClientServiceSupport.h"
-#include "PostgreSQLODBC/support/FakeResultSet.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SingletonWrapperT.h"
@@ -132,19 +132,19 @@ protected:
         EXPECT_TRUE(result) << plan.name;
         if (result)
         {
-            for (int c = 0; c < PQnfields(result->result); ++c)
+            for (int c = 0; c < PQnfields(result->GetPGResult()); ++c)
             {
-                std::string name = PQfname(result->result, c);
+                std::string name = PQfname(result->GetPGResult(), c);
                 std::transform(name.begin(), name.end(), name.begin(),
                                [](unsigned char ch) { return std::toupper(ch); });
                 answer.columns.push_back(name);
             }
-            for (int r = 0; r < PQntuples(result->result); ++r)
+            for (int r = 0; r < PQntuples(result->GetPGResult()); ++r)
             {
                 answer.rows.emplace_back();
-                for (int c = 0; c < PQnfields(result->result); ++c)
-                    answer.rows.back().push_back(PQgetisnull(result->result, r, c) ? "<NULL>"
-                                                                                   : PQgetvalue(result->result, r, c));
+                for (int c = 0; c < PQnfields(result->GetPGResult()); ++c)
+                    answer.rows.back().push_back(
+                        PQgetisnull(result->GetPGResult(), r, c) ? "<NULL>" : PQgetvalue(result->GetPGResult(), r, c));
             }
         }
         result.reset();

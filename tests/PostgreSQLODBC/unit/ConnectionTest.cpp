@@ -7,6 +7,7 @@
 #include "DriverTestSupport.h"
 #include "Support/AttributeData.h"
 #include "Support/ConnectionSetting.h"
+#include "Support/ErrorException.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>

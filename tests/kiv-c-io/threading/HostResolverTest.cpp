@@ -362,7 +362,9 @@ TEST_F(HostResolverTest, AFailedAddressMovesToTheBadListAndComesBackWhenNoGoodOn
 TEST_F(HostResolverTest, PurgesCallTheirCallbacksOnceTheHostThreadsHaveEnded)
 {
     dns.records = {{"10.3.3.3", KIV_ADDRESS_RECORD_TYPE_A}};
-    kiv_host_resolution_config config = dns.Config(30, 30 * KIV_NS_PER_SEC);
+    // Purging everything marks the entries without waking their threads: each sees the mark at its next wake-up, at
+    // most one resolve period later, so the period stays well inside the waits below.
+    kiv_host_resolution_config config = dns.Config(30, 1 * KIV_NS_PER_SEC);
     Answers answers;
     const kiv_string* one = Name("one.test");
     const kiv_string* two = Name("two.test");
