@@ -12,7 +12,7 @@ find_program(OVRIN_CCACHE ccache)
 find_program(OVRIN_ENV env)
 if(OVRIN_CCACHE AND OVRIN_ENV)
   set(OVRIN_CCACHE_LAUNCHER "${OVRIN_ENV}" "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" "CCACHE_DEPEND=1"
-    "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${OVRIN_CCACHE}")
+    "CCACHE_PCH_EXTSUM=1" "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${OVRIN_CCACHE}")
   set(CMAKE_C_COMPILER_LAUNCHER ${OVRIN_CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${OVRIN_CCACHE_LAUNCHER})
 endif()
@@ -193,6 +193,25 @@ endif()
 # run long computations in the test code itself, which take twice as long unoptimised.
 option(OVRIN_TEST_UNOPTIMIZED "Compile the test programs (but those marked COMPUTE) and fuzz targets at -O0" OFF)
 
+# _ovrin_clang_pch_checksum(<target>)
+# With clang and ccache: <target>'s precompiled header is compiled through cmake/pch-compile.py, outside the cache,
+# which writes the checksum file that ccache hashes in its place (CCACHE_PCH_EXTSUM above). A clang precompiled header
+# names the absolute paths of its inputs: hashed itself, it would make every compile that uses it miss in a second
+# checkout of the same commit. GCC's hits as it is.
+find_program(OVRIN_PYTHON python3)
+# Compiles that use such a header name it as "-include <header>", which ccache passes on relative to the source root and
+# the compiler turns into the header beside it; CMake's own form hands the header's path to the compiler front end
+# behind -Xclang, where ccache leaves it absolute.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND OVRIN_CCACHE_LAUNCHER AND OVRIN_PYTHON)
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+endif()
+function(_ovrin_clang_pch_checksum target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND OVRIN_CCACHE_LAUNCHER AND OVRIN_PYTHON)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${OVRIN_PYTHON};${PROJECT_SOURCE_DIR}/cmake/pch-compile.py;${PROJECT_SOURCE_DIR};${PROJECT_BINARY_DIR}")
+  endif()
+endfunction()
+
 # ovrin_test_program_settings(<target> [COMPUTE])
 # What every test program shares: OVRIN_TEST_COMPILE_OPTIONS (-O0 after them with OVRIN_TEST_UNOPTIMIZED, unless
 # COMPUTE), and GoogleTest, GoogleMock and the standard headers most tests use, precompiled once for the whole build
@@ -217,6 +236,7 @@ function(ovrin_test_program_settings target)
       <gtest/gtest.h> <gmock/gmock.h>
       <algorithm> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory> <mutex> <set> <sstream>
       <string> <thread> <vector>)
+    _ovrin_clang_pch_checksum(${pch})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${pch})
   target_compile_options(${target} PRIVATE ${options})
