@@ -12,7 +12,7 @@ find_program(OVRIN_CCACHE ccache)
 find_program(OVRIN_ENV env)
 if(OVRIN_CCACHE AND OVRIN_ENV)
   set(OVRIN_CCACHE_LAUNCHER "${OVRIN_ENV}" "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" "CCACHE_DEPEND=1"
-    "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${OVRIN_CCACHE}")
+    "CCACHE_PCH_EXTSUM=1" "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime" "${OVRIN_CCACHE}")
   set(CMAKE_C_COMPILER_LAUNCHER ${OVRIN_CCACHE_LAUNCHER})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${OVRIN_CCACHE_LAUNCHER})
 endif()
@@ -189,9 +189,29 @@ if(OVRIN_FUZZ)
 endif()
 
 # Whether the test programs' and fuzz targets' own code is compiled without optimisation (the sanitizer build of
-# scripts/test.sh): it compiles in less than half the time. Suites marked COMPUTE keep OVRIN_TEST_OPTIONS: their tests
-# run long computations in the test code itself, which take twice as long unoptimised.
-option(OVRIN_TEST_UNOPTIMIZED "Compile the test programs (but those marked COMPUTE) and fuzz targets at -O0" OFF)
+# scripts/test.sh): it compiles in less than half the time. The sources a suite names COMPUTE keep OVRIN_TEST_OPTIONS:
+# their tests run long computations in the test code itself (or in templates of the library that it instantiates),
+# which take twice as long unoptimised.
+option(OVRIN_TEST_UNOPTIMIZED "Compile the test programs (but sources named COMPUTE) and fuzz targets at -O0" OFF)
+
+# _ovrin_clang_pch_checksum(<target>)
+# With clang and ccache: <target>'s precompiled header is compiled through cmake/pch-compile.py, outside the cache,
+# which writes the checksum file that ccache hashes in its place (CCACHE_PCH_EXTSUM above). A clang precompiled header
+# names the absolute paths of its inputs: hashed itself, it would make every compile that uses it miss in a second
+# checkout of the same commit. GCC's hits as it is.
+find_program(OVRIN_PYTHON python3)
+# Compiles that use such a header name it as "-include <header>", which ccache passes on relative to the source root and
+# the compiler turns into the header beside it; CMake's own form hands the header's path to the compiler front end
+# behind -Xclang, where ccache leaves it absolute.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND OVRIN_CCACHE_LAUNCHER AND OVRIN_PYTHON)
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+endif()
+function(_ovrin_clang_pch_checksum target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND OVRIN_CCACHE_LAUNCHER AND OVRIN_PYTHON)
+    set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${OVRIN_PYTHON};${PROJECT_SOURCE_DIR}/cmake/pch-compile.py;${PROJECT_SOURCE_DIR};${PROJECT_BINARY_DIR}")
+  endif()
+endfunction()
 
 # ovrin_test_program_settings(<target> [COMPUTE])
 # What every test program shares: OVRIN_TEST_COMPILE_OPTIONS (-O0 after them with OVRIN_TEST_UNOPTIMIZED, unless
@@ -217,6 +237,7 @@ function(ovrin_test_program_settings target)
       <gtest/gtest.h> <gmock/gmock.h>
       <algorithm> <atomic> <chrono> <cstdint> <cstring> <functional> <map> <memory> <mutex> <set> <sstream>
       <string> <thread> <vector>)
+    _ovrin_clang_pch_checksum(${pch})
   endif()
   target_precompile_headers(${target} REUSE_FROM ${pch})
   target_compile_options(${target} PRIVATE ${options})
@@ -265,26 +286,48 @@ if(NOT OVRIN_TEST_PROCESSES MATCHES "^(test|program)$")
 endif()
 
 # ovrin_add_test_suite(<target> DIR <folder> LINKS <libs>... [LABELS <labels>...] [TIMEOUT <s>] [NO_MAIN] [CLOUD]
-#                      [ISOLATED] [COMPUTE])
+#                      [ISOLATED] [COMPUTE <patterns>...])
 # One GoogleTest executable per test folder, built as unity files with the shared precompiled headers; tests are
 # discovered when CTest runs. OVRIN_TEST_SOURCE_DIR is the tests folder relative to the test program's folder (see
 # ovrin_test_path). CLOUD runs
 # the suite's discovery and every test through tests/cloud/run-offline (no network but loopback), adds the label
-# "cloud", and gives the tests the test CA of the fixture cloud_testca (OVRIN_CLOUD_TESTCA_DIR). COMPUTE: see
-# ovrin_test_program_settings.
+# "cloud", and gives the tests the test CA of the fixture cloud_testca (OVRIN_CLOUD_TESTCA_DIR). COMPUTE names the
+# sources (file patterns below <folder>) whose tests run long computations: with OVRIN_TEST_UNOPTIMIZED they are
+# compiled apart, as an object library of the program with OVRIN_TEST_OPTIONS (see ovrin_test_program_settings), and
+# the suite starts first in CTest.
 function(ovrin_add_test_suite target)
   if(NOT OVRIN_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "NO_MAIN;CLOUD;ISOLATED;COMPUTE" "DIR;TIMEOUT" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "NO_MAIN;CLOUD;ISOLATED" "DIR;TIMEOUT" "LINKS;LABELS;COMPUTE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${T_DIR}/*.cpp")
+  set(compute_srcs "")
+  foreach(pattern IN LISTS T_COMPUTE)
+    file(GLOB_RECURSE matched CONFIGURE_DEPENDS "${T_DIR}/${pattern}")
+    if(NOT matched)
+      message(FATAL_ERROR "${target}: COMPUTE pattern '${pattern}' names no source below ${T_DIR}")
+    endif()
+    list(APPEND compute_srcs ${matched})
+  endforeach()
   add_executable(${target})
-  ovrin_unity_sources(${target} 8 ${srcs})
-  set(compute "")
-  if(T_COMPUTE)
-    set(compute COMPUTE)
+  if(compute_srcs AND OVRIN_TEST_UNOPTIMIZED)
+    # One process runs them, but the compiler options and the precompiled header differ: an object library apart,
+    # with the program's include folders and definitions.
+    list(REMOVE_DUPLICATES compute_srcs)
+    list(REMOVE_ITEM srcs ${compute_srcs})
+    add_library(${target}.compute OBJECT)
+    ovrin_unity_sources(${target}.compute 8 ${compute_srcs})
+    ovrin_test_program_settings(${target}.compute COMPUTE)
+    target_link_libraries(${target}.compute PRIVATE ${T_LINKS} GTest::gtest GTest::gmock)
+    target_include_directories(${target}.compute PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target}.compute PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+    target_link_libraries(${target} PRIVATE ${target}.compute)
+    # Compiled for the program, as the precompiled header it reuses (a program's compile).
+    set_target_properties(${target}.compute PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${target}.compute PRIVATE -fPIE)
   endif()
-  ovrin_test_program_settings(${target} ${compute})
+  ovrin_unity_sources(${target} 8 ${srcs})
+  ovrin_test_program_settings(${target})
   target_link_libraries(${target} PRIVATE ${T_LINKS} GTest::gtest GTest::gmock)
   if(NOT T_NO_MAIN)
     target_link_libraries(${target} PRIVATE GTest::gtest_main)

@@ -21,7 +21,10 @@ case "$flavour" in
   release|headers) args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   asan)    args+=(-DCMAKE_BUILD_TYPE=Debug "-DOVRIN_SANITIZE=address,undefined"
                   -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1) ;;
-  tsan)    args+=(-DCMAKE_BUILD_TYPE=Debug "-DOVRIN_SANITIZE=thread" -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1) ;;
+  # The test programs' own code unoptimised here too (the libraries keep -O1): the concurrency tests wait far more than
+  # they compute.
+  tsan)    args+=(-DCMAKE_BUILD_TYPE=Debug "-DOVRIN_SANITIZE=thread" -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1
+                  -DOVRIN_TEST_UNOPTIMIZED=ON) ;;
   fuzz|sanitize)
            tests=OFF
            if [ "$flavour" = sanitize ]; then tests=ON; fi
