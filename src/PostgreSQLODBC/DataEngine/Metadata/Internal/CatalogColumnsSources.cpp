@@ -12,6 +12,55 @@ namespace
 constexpr std::size_t SOURCE_SCHEMA = 1;
 constexpr std::size_t SOURCE_TABLE = 2;
 constexpr std::size_t SOURCE_COLUMN = 3;
+
+/// The late-binding views' type code: one CASE over the column's type text, with the date, time and timestamp codes of
+/// the column it answers (DATA_TYPE or SQL_DATA_TYPE).
+std::string LateBindingTypeCode(const ColumnAttributeValues& v, const std::string& in_date, const std::string& in_time,
+                                const std::string& in_timestamp, const std::string& in_label)
+{
+    return " CAST(CASE columntype_rep WHEN 'varchar' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',7)) > 0  "
+           "AND "
+           "regexp_substr(columntype,'[0-9]+',7)::INTEGER <= " +
+           v.maxVarchar + " THEN " + v.varcharTypeCode + " ELSE " + v.longVarcharTypeCode +
+           " END  WHEN 'character varying' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',17)) > 0  AND "
+           "regexp_substr(columntype,'[0-9]+',17)::INTEGER <= " +
+           v.maxVarchar + " THEN " + v.varcharTypeCode + " ELSE " + v.longVarcharTypeCode +
+           " END  WHEN 'char' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',4)) > 0  AND "
+           "regexp_substr(columntype,'[0-9]+',4)::INTEGER <= " +
+           v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
+           " END  WHEN 'character' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',9)) > 0  AND "
+           "regexp_substr(columntype,'[0-9]+',9)::INTEGER <= " +
+           v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
+           " END  WHEN 'nchar' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',5)) > 0  AND "
+           "regexp_substr(columntype,'[0-9]+',5)::INTEGER <= " +
+           v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
+           " END  WHEN 'bpchar' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',6)) > 0  AND "
+           "regexp_substr(columntype,'[0-9]+',6)::INTEGER <= " +
+           v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
+           " END  WHEN 'nvarchar' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',8)) > 0  AND "
+           "regexp_substr(columntype,'[0-9]+',8)::INTEGER <= " +
+           v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
+           " END  WHEN '\"char\"' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',4)) > 0  AND "
+           "regexp_substr(columntype,'[0-9]+',4)::INTEGER <= " +
+           v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode + " END  WHEN 'text' THEN " +
+           v.textTypeCode + " WHEN 'super' THEN " + v.longVarcharTypeCode + " WHEN 'bit' THEN " + v.boolTypeCode +
+           " WHEN 'bool' THEN " + v.boolTypeCode + " WHEN 'boolean' THEN " + v.boolTypeCode +
+           " WHEN 'smallint' THEN 5 WHEN 'int2' THEN 5 WHEN '_int2' THEN 5 WHEN 'integer' THEN 4 WHEN 'int' THEN 4 "
+           "WHEN "
+           "'int4' THEN 4 WHEN '_int4' THEN 4 WHEN 'oid' THEN 4 WHEN 'bigint' THEN -5 WHEN 'int8' THEN -5 WHEN 'real' "
+           "THEN 7 WHEN 'float4' THEN 7 WHEN '_float4' THEN 7 WHEN 'float' THEN 6 WHEN 'float8' THEN 6 WHEN '_float8' "
+           "THEN 6 WHEN 'double precision' THEN 6 WHEN 'double' THEN 6 WHEN 'decimal' THEN 2 WHEN 'numeric' THEN 2 "
+           "WHEN "
+           "'date' THEN " +
+           in_date + " WHEN 'time' THEN " + in_time + " WHEN 'time without time zone' THEN " + in_time +
+           " WHEN 'timetz' THEN " + in_time + " WHEN 'time with time zone' THEN " + in_time +
+           " WHEN 'timestamp' THEN " + in_timestamp + " WHEN 'timestamp without time zone' THEN " + in_timestamp +
+           " WHEN 'timestamp with time zone' THEN " + in_timestamp + " WHEN 'timestamptz' THEN " + in_timestamp +
+           " WHEN 'geography' THEN -4 WHEN 'geometry' THEN -4 WHEN 'varbyte' THEN -4 WHEN 'binary varying' THEN -4 "
+           "WHEN "
+           "'ARRAY' THEN 2003 ELSE " +
+           v.varcharTypeCode + " END AS SMALLINT) AS " + in_label + ", ";
+}
 } // namespace
 
 std::string BuildColumnsFromSvvExternalColumns(const CatalogRequest& in_request, const ColumnAttributeValues& v)
@@ -208,45 +257,7 @@ std::string BuildColumnsFromInfoSchema(const CatalogRequest& in_request, const C
     // Late-binding views.
     q += "SELECT current_database() AS " + v.catalogLabel + ", table_schema AS " + v.schemaLabel +
          ", table_name AS TABLE_NAME, column_name AS COLUMN_NAME, ";
-    q += " CAST(CASE columntype_rep WHEN 'varchar' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',7)) > 0  AND "
-         "regexp_substr(columntype,'[0-9]+',7)::INTEGER <= " +
-         v.maxVarchar + " THEN " + v.varcharTypeCode + " ELSE " + v.longVarcharTypeCode +
-         " END  WHEN 'character varying' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',17)) > 0  AND "
-         "regexp_substr(columntype,'[0-9]+',17)::INTEGER <= " +
-         v.maxVarchar + " THEN " + v.varcharTypeCode + " ELSE " + v.longVarcharTypeCode +
-         " END  WHEN 'char' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',4)) > 0  AND "
-         "regexp_substr(columntype,'[0-9]+',4)::INTEGER <= " +
-         v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
-         " END  WHEN 'character' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',9)) > 0  AND "
-         "regexp_substr(columntype,'[0-9]+',9)::INTEGER <= " +
-         v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
-         " END  WHEN 'nchar' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',5)) > 0  AND "
-         "regexp_substr(columntype,'[0-9]+',5)::INTEGER <= " +
-         v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
-         " END  WHEN 'bpchar' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',6)) > 0  AND "
-         "regexp_substr(columntype,'[0-9]+',6)::INTEGER <= " +
-         v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
-         " END  WHEN 'nvarchar' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',8)) > 0  AND "
-         "regexp_substr(columntype,'[0-9]+',8)::INTEGER <= " +
-         v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
-         " END  WHEN '\"char\"' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',4)) > 0  AND "
-         "regexp_substr(columntype,'[0-9]+',4)::INTEGER <= " +
-         v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode + " END  WHEN 'text' THEN " +
-         v.textTypeCode + " WHEN 'super' THEN " + v.longVarcharTypeCode + " WHEN 'bit' THEN " + v.boolTypeCode +
-         " WHEN 'bool' THEN " + v.boolTypeCode + " WHEN 'boolean' THEN " + v.boolTypeCode +
-         " WHEN 'smallint' THEN 5 WHEN 'int2' THEN 5 WHEN '_int2' THEN 5 WHEN 'integer' THEN 4 WHEN 'int' THEN 4 WHEN "
-         "'int4' THEN 4 WHEN '_int4' THEN 4 WHEN 'oid' THEN 4 WHEN 'bigint' THEN -5 WHEN 'int8' THEN -5 WHEN 'real' "
-         "THEN 7 WHEN 'float4' THEN 7 WHEN '_float4' THEN 7 WHEN 'float' THEN 6 WHEN 'float8' THEN 6 WHEN '_float8' "
-         "THEN 6 WHEN 'double precision' THEN 6 WHEN 'double' THEN 6 WHEN 'decimal' THEN 2 WHEN 'numeric' THEN 2 WHEN "
-         "'date' THEN " +
-         v.dateTypeCode + " WHEN 'time' THEN " + v.timeTypeCode + " WHEN 'time without time zone' THEN " +
-         v.timeTypeCode + " WHEN 'timetz' THEN " + v.timeTypeCode + " WHEN 'time with time zone' THEN " +
-         v.timeTypeCode + " WHEN 'timestamp' THEN " + v.timestampTypeCode +
-         " WHEN 'timestamp without time zone' THEN " + v.timestampTypeCode + " WHEN 'timestamp with time zone' THEN " +
-         v.timestampTypeCode + " WHEN 'timestamptz' THEN " + v.timestampTypeCode +
-         " WHEN 'geography' THEN -4 WHEN 'geometry' THEN -4 WHEN 'varbyte' THEN -4 WHEN 'binary varying' THEN -4 WHEN "
-         "'ARRAY' THEN 2003 ELSE " +
-         v.varcharTypeCode + " END AS SMALLINT) AS DATA_TYPE, ";
+    q += LateBindingTypeCode(v, v.dateTypeCode, v.timeTypeCode, v.timestampTypeCode, "DATA_TYPE");
     q += "COALESCE(NULL, CASE columntype_rep WHEN 'boolean' THEN 'bool' WHEN 'character varying' THEN 'varchar' WHEN "
          "'\"char\"' THEN 'char' WHEN 'smallint' THEN 'int2' WHEN 'integer' THEN 'int4' WHEN 'bigint' THEN 'int8' WHEN "
          "'real' THEN 'float4' WHEN 'double precision' THEN 'float8' WHEN 'time without time zone' THEN 'time' WHEN "
@@ -262,45 +273,7 @@ std::string BuildColumnsFromInfoSchema(const CatalogRequest& in_request, const C
     q += "CAST(2 AS SMALLINT) AS NULLABLE, "
          "NULL as REMARKS, "
          "NULL AS COLUMN_DEF, ";
-    q += " CAST(CASE columntype_rep WHEN 'varchar' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',7)) > 0  AND "
-         "regexp_substr(columntype,'[0-9]+',7)::INTEGER <= " +
-         v.maxVarchar + " THEN " + v.varcharTypeCode + " ELSE " + v.longVarcharTypeCode +
-         " END  WHEN 'character varying' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',17)) > 0  AND "
-         "regexp_substr(columntype,'[0-9]+',17)::INTEGER <= " +
-         v.maxVarchar + " THEN " + v.varcharTypeCode + " ELSE " + v.longVarcharTypeCode +
-         " END  WHEN 'char' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',4)) > 0  AND "
-         "regexp_substr(columntype,'[0-9]+',4)::INTEGER <= " +
-         v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
-         " END  WHEN 'character' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',9)) > 0  AND "
-         "regexp_substr(columntype,'[0-9]+',9)::INTEGER <= " +
-         v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
-         " END  WHEN 'nchar' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',5)) > 0  AND "
-         "regexp_substr(columntype,'[0-9]+',5)::INTEGER <= " +
-         v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
-         " END  WHEN 'bpchar' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',6)) > 0  AND "
-         "regexp_substr(columntype,'[0-9]+',6)::INTEGER <= " +
-         v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
-         " END  WHEN 'nvarchar' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',8)) > 0  AND "
-         "regexp_substr(columntype,'[0-9]+',8)::INTEGER <= " +
-         v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
-         " END  WHEN '\"char\"' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',4)) > 0  AND "
-         "regexp_substr(columntype,'[0-9]+',4)::INTEGER <= " +
-         v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode + " END  WHEN 'text' THEN " +
-         v.textTypeCode + " WHEN 'super' THEN " + v.longVarcharTypeCode + " WHEN 'bit' THEN " + v.boolTypeCode +
-         " WHEN 'bool' THEN " + v.boolTypeCode + " WHEN 'boolean' THEN " + v.boolTypeCode +
-         " WHEN 'smallint' THEN 5 WHEN 'int2' THEN 5 WHEN '_int2' THEN 5 WHEN 'integer' THEN 4 WHEN 'int' THEN 4 WHEN "
-         "'int4' THEN 4 WHEN '_int4' THEN 4 WHEN 'oid' THEN 4 WHEN 'bigint' THEN -5 WHEN 'int8' THEN -5 WHEN 'real' "
-         "THEN 7 WHEN 'float4' THEN 7 WHEN '_float4' THEN 7 WHEN 'float' THEN 6 WHEN 'float8' THEN 6 WHEN '_float8' "
-         "THEN 6 WHEN 'double precision' THEN 6 WHEN 'double' THEN 6 WHEN 'decimal' THEN 2 WHEN 'numeric' THEN 2 WHEN "
-         "'date' THEN " +
-         v.datetimeCode + " WHEN 'time' THEN " + v.datetimeCode + " WHEN 'time without time zone' THEN " +
-         v.datetimeCode + " WHEN 'timetz' THEN " + v.datetimeCode + " WHEN 'time with time zone' THEN " +
-         v.datetimeCode + " WHEN 'timestamp' THEN " + v.datetimeCode + " WHEN 'timestamp without time zone' THEN " +
-         v.datetimeCode + " WHEN 'timestamp with time zone' THEN " + v.datetimeCode + " WHEN 'timestamptz' THEN " +
-         v.datetimeCode +
-         " WHEN 'geography' THEN -4 WHEN 'geometry' THEN -4 WHEN 'varbyte' THEN -4 WHEN 'binary varying' THEN -4 WHEN "
-         "'ARRAY' THEN 2003 ELSE " +
-         v.varcharTypeCode + " END AS SMALLINT) AS SQL_DATA_TYPE, ";
+    q += LateBindingTypeCode(v, v.datetimeCode, v.datetimeCode, v.datetimeCode, "SQL_DATA_TYPE");
     q += BuildDateTimeSubQuery("columntype_rep", v.dateSubCode, v.timeSubCode, v.timestampSubCode, v.timetzSubCode);
     q += BuildCharOctetLengthQuery("columntype", v.charWidth, v.noTotal, v.varcharOctetExpr, v.geographySize,
                                    v.superSize, v.textOctetLength, v.timetzOctetLength, v.maxVarchar, false);
