@@ -7,6 +7,7 @@
 #include "PostgreSQLODBC/DataEngine/VUDQueryExecutor.h"
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "PostgreSQLODBC/service/ClientServiceSupport.h"
+#include "PostgreSQLODBC/support/EmptyParameterSet.h"
 #include "Support/ErrorException.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 
@@ -23,22 +24,6 @@ using namespace ClientServiceTest;
 
 namespace executor_service_test
 {
-/// One parameter set without parameters.
-class OneEmptySet : public DSI::IParameterSetIter, public DSI::IParameterSet
-{
-public:
-    bool Next() override { return !m_done && (m_done = true); }
-    DSI::IParameterSet* GetParameterSet() override { return this; }
-    std::uint64_t GetParameterSetIndex() override { return 1; }
-    std::uint64_t GetParameterSetCount() override { return 1; }
-    bool IsEmpty() override { return true; }
-    void GetParamSources(std::vector<DSI::IParameterSource*>& out_sources) override { out_sources.clear(); }
-    std::uint16_t GetTotalNumParams() override { return 0; }
-
-private:
-    bool m_done = false;
-};
-
 class ExecutorService : public ClientService
 {
 protected:
@@ -58,7 +43,7 @@ protected:
 
     static void Execute(VUDQueryExecutor& in_executor)
     {
-        OneEmptySet parameters;
+        OvrinTest::EmptyParameterSet parameters;
         in_executor.Execute(nullptr, &parameters, nullptr, nullptr);
     }
 

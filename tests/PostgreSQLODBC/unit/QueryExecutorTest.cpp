@@ -8,6 +8,7 @@
 #include "PostgreSQLODBC/DataEngine/VUDDataEngine.h"
 #include "PostgreSQLODBC/DataEngine/VUDQueryExecutor.h"
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
+#include "PostgreSQLODBC/support/EmptyParameterSet.h"
 #include "PostgreSQLODBC/support/FakeBackend.h"
 #include "Support/ErrorException.h"
 #include "TypedDataWrapper/SqlData.h"
@@ -28,22 +29,6 @@ using OvrinTest::FakeRows;
 
 namespace query_executor_test
 {
-/// One parameter set without parameters.
-class NoParameters : public DSI::IParameterSetIter, public DSI::IParameterSet
-{
-public:
-    bool Next() override { return !m_done && (m_done = true); }
-    DSI::IParameterSet* GetParameterSet() override { return this; }
-    std::uint64_t GetParameterSetIndex() override { return 1; }
-    std::uint64_t GetParameterSetCount() override { return 1; }
-    bool IsEmpty() override { return true; }
-    void GetParamSources(std::vector<DSI::IParameterSource*>& out_sources) override { out_sources.clear(); }
-    std::uint16_t GetTotalNumParams() override { return 0; }
-
-private:
-    bool m_done = false;
-};
-
 /// A backend whose cursor holds in_rows rows: "fetch N" hands out the next N of them.
 struct CursorBackend
 {
@@ -115,7 +100,7 @@ protected:
 
     static void Execute(VUDQueryExecutor& in_executor)
     {
-        NoParameters parameters;
+        OvrinTest::EmptyParameterSet parameters;
         in_executor.Execute(nullptr, &parameters, nullptr, nullptr);
     }
 
