@@ -17,6 +17,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace bulk_test
@@ -76,6 +77,14 @@ private:
 /// The threads of this process now.
 inline int CountThreads()
 {
+    // The first thread a process makes can start a runtime helper of its own (ThreadSanitizer's background thread):
+    // one thread is made and joined before the first count, so counts hold only the threads the tests make.
+    static const bool s_runtimeStarted = []
+    {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)s_runtimeStarted;
     int count = 0;
     DIR* dir = opendir("/proc/self/task");
     if (nullptr == dir)
