@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Does all set-up on a fresh machine, builds the driver and runs its main job: a self-check of the support runtime,
 # then a local Zelvane service (PostgreSQL 15 behind the test front) queried through the protocol client library, and
-# the driver registered privately with unixODBC (tests/integration/dmfixture.py) and connected to it with isql.
+# the driver registered privately with unixODBC (tests/integration/dmfixture.py), connected to it with isql and queried.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -21,6 +21,6 @@ trap 'python3 scripts/zelvane-service.py stop --dir "$service_dir" >/dev/null 2>
 echo "== queries through the protocol client library"
 (set -a && . "$service_dir/service.env" && "$build/tests/selfcheck/ovrin_service_query")
 
-echo "== the driver through unixODBC: a private registration and a DSN of the service, isql connects"
+echo "== the driver through unixODBC: a private registration and a DSN of the service, isql connects and runs a query"
 /usr/bin/python3 tests/integration/main_connect.py "$build/libnorviazelvaneodbc_ov64-universal.so" \
   "$root/src/DSI/Messages" "$service_dir"
