@@ -2,10 +2,12 @@
 // differences are compile-time branches, and the factory that picks one.
 #include "PostgreSQLODBC/DataEngine/VUDParametericResultT.h"
 
+#include "DSI/Client/IBulkProcessor.h"
 #include "DriverSupport/DSLogHelpers.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "PostgreSQLODBC/DataEngine/AutoResetMaxRows.h"
+#include "PostgreSQLODBC/DataEngine/Bulk/BuildColumnSegment.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDServerTextCell.h"
 #include "PostgreSQLODBC/DataEngine/VUDBinaryCell.h"
@@ -175,7 +177,12 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::MoveWholeResult(bool
         return true;
     }
     if (m_bulkCount != 0)
-        m_currentRow = m_rowIter[m_consumedCount];
+    {
+        // After a bulk fetch the next row is the first one it did not deliver, counted from the result's first
+        // row: moves made before the bulk fetch have stepped the iterator already.
+        m_rowIter = PQgetRowIter(m_pgResult) + m_consumedCount;
+        m_currentRow = *m_rowIter;
+    }
     else
         m_currentRow = *++m_rowIter;
     ++m_consumedCount;
@@ -213,7 +220,10 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::MoveCopiedRows()
     if (m_closed)
         return false;
     m_currentRowIndex = m_position;
-    return m_position < m_copiedRows.size();
+    if (m_position >= m_copiedRows.size())
+        return false;
+    m_consumedCount = m_position + 1; // a bulk fetch goes on after the rows handed out here
+    return true;
 }
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
@@ -452,6 +462,83 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveData(std::ui
     VUDServerTextCell::Attach(*textValue, type, cell.text, static_cast<std::uint32_t>(cell.length),
                               oid == RESULT_MONEY_OID && m_client->GetSettings().m_moneyAsDecimal);
     return false;
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::IsBulkFetchSupported(std::set<std::uint32_t>& io_columns)
+{
+    if constexpr (KIND == EXEC_SINGLE_ROW || KIND == EXEC_DECLARE_FETCH)
+    {
+        (void)io_columns;
+        return false;
+    }
+    else
+    {
+        VUDRowSource rows;
+        if constexpr (KIND == EXEC_MULTIPLE_STATEMENTS)
+            rows.copied = &m_copiedRows;
+        else
+            rows.result = m_pgResult;
+        return m_bulkFetcher.Accept(io_columns, m_hasBinaryColumn,
+                                    [this, &rows](std::uint16_t in_column)
+                                    {
+                                        // Bool shown as character data by the column's whole OID, as for a
+                                        // single cell: a user type sharing bool's low 16 bits keeps its text.
+                                        const std::int16_t sourceType =
+                                            m_columnOids[in_column] == RESULT_BOOL_OID
+                                                ? VUD_BOOL_AS_CHAR_SOURCE_TYPE
+                                                : std::int16_t(0);
+                                        return BuildColumnSegment(rows, m_columnTypes[in_column], sourceType,
+                                                                  in_column);
+                                    });
+    }
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+unsigned long
+VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::BulkFetch(unsigned long in_rowCount,
+                                                                 const std::vector<DSI::IBulkProcessor*>& in_processors)
+{
+    if constexpr (KIND == EXEC_SINGLE_ROW || KIND == EXEC_DECLARE_FETCH)
+    {
+        // Never accepted a set: the base refuses the call.
+        return VUDResultSet::BulkFetch(in_rowCount, in_processors);
+    }
+    else
+    {
+        // Counted in rows handed out (by moves and blocks alike), which is what the limit bounds.
+        std::uint64_t rows = in_rowCount;
+        if constexpr (HAS_LIMIT)
+            rows = VUDBulkFetcher::BlockRowCount(in_rowCount, m_consumedCount, m_maxRows);
+        if (m_closed)
+            rows = 0;
+        if constexpr (KIND == EXEC_WHOLE_RESULT)
+        {
+            // Once the later results are read the client may have released this protocol result: the builders
+            // over it are not run again.
+            if (m_endOfResults)
+                rows = 0;
+        }
+        if (0 == rows)
+        {
+            if constexpr (KIND == EXEC_WHOLE_RESULT)
+                NextResultUnderLimit();
+            return 0;
+        }
+        // The workers read the rows only while this thread waits here: nothing on this thread writes into the
+        // protocol result (money rewritten in place) while a block runs.
+        const std::uint64_t delivered = m_bulkFetcher.Fetch(rows, m_consumedCount, in_processors);
+        m_consumedCount += delivered;
+        if constexpr (KIND == EXEC_WHOLE_RESULT)
+        {
+            if (delivered < in_rowCount)
+                NextResultUnderLimit();
+        }
+        // The position is that of the last row delivered, so the next move stands on the first row not delivered.
+        m_position = m_consumedCount > 0 ? m_consumedCount - 1 : 0;
+        m_bulkCount = delivered;
+        return static_cast<unsigned long>(delivered);
+    }
 }
 
 // The sixteen instances, one row each: kind x BoolsAsChar x limit at index kind * 4 + BoolsAsChar * 2 + limit.

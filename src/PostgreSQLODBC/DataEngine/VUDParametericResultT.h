@@ -28,6 +28,15 @@ public:
     bool RetrieveData(std::uint16_t in_column, Support::SqlData* io_data, long in_offset, long in_maxSize) override;
     using DSI::IResult::RetrieveData;
 
+    /// Kinds 2 and 3: accepts the 0-based bound columns unless the set is empty or the result has a binary column,
+    /// making a builder per column and a new pool of min(columns, processors) workers. Kinds 0 and 1 refuse.
+    bool IsBulkFetchSupported(std::set<std::uint32_t>& io_columns) override;
+
+    /// Delivers up to in_rowCount rows of the accepted columns, one processor each, after the rows handed out so
+    /// far, and returns the rows delivered (0: none left). Kind 2 reads on to its later results once its rows end.
+    /// A builder's or processor's failure is raised here after the whole block has ended; no count changes then.
+    unsigned long BulkFetch(unsigned long in_rowCount, const std::vector<DSI::IBulkProcessor*>& in_processors) override;
+
 protected:
     /// Ends the use of the rows: kind 1 closes the server cursor (and commits the transaction the executor
     /// began); the others mark a result closed before its end; kind 0 then drains the connection. Finishes the

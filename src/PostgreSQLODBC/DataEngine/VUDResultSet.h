@@ -4,6 +4,7 @@
 
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "DSI/Client/DSISimpleResultSet.h"
+#include "PostgreSQLODBC/DataEngine/Bulk/VUDBulkFetcher.h"
 #include "PostgreSQLODBC/DataEngine/VUDExecType.h"
 #include "Support/AutoPtr.h"
 #include "TypedDataWrapper/TDWType.h"
@@ -103,6 +104,9 @@ public:
     /// A bytea, geometry, geography or varbyte column is present.
     bool HasBinaryColumn() const { return m_hasBinaryColumn; }
 
+    /// The bulk fetch of bound columns: its builders and worker pool (kinds 2 and 3 only fill it).
+    const VUDBulkFetcher& GetBulkFetcher() const { return m_bulkFetcher; }
+
 protected:
     VUDResultSet(ExecType in_kind, VUDClient& in_client, pg_result* in_result, Support::ILogger* in_log,
                  bool in_describeOnly, bool in_odbc3, std::int32_t in_executionNumber, std::uint64_t in_maxRows);
@@ -145,6 +149,8 @@ protected:
     bool m_odbc3;
     std::int32_t m_executionNumber;
     ExecType m_execType;
+    // After the protocol result and the copied rows, so the pool's workers are joined before either goes.
+    VUDBulkFetcher m_bulkFetcher;
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin
