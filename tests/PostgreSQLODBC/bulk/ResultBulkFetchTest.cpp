@@ -1,0 +1,454 @@
+// The result sets' bulk fetch over protocol results of a scripted backend: which results accept a set of bound
+// columns, blocks with and without a row limit, moves mixed with blocks, the pool's workers and threads, and
+// failures on a worker reaching the statement's thread.
+#include "DSI/Client/DSIResults.h"
+#include "PostgreSQLODBC/API/VUDClient.h"
+#include "PostgreSQLODBC/Core/VUDSettings.h"
+#include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
+#include "PostgreSQLODBC/bulk/BulkTestSupport.h"
+#include "PostgreSQLODBC/support/FakeBackend.h"
+#include "Support/ErrorException.h"
+#include "TypedDataWrapper/SqlData.h"
+#include "TypedDataWrapper/SqlDataFactory.h"
+#include "libpq/support/WireBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace Ovrin;
+using namespace Ovrin::PostgreSQLODBC;
+using namespace Ovrin::Support;
+using bulk_test::CountThreads;
+using bulk_test::RecordingProcessor;
+using OvrinTest::FakeBackend;
+using OvrinTest::FakeColumn;
+using OvrinTest::FakeRows;
+
+namespace result_bulk_test
+{
+/// Rows of text columns: row r (from 1), column c holds "r<r>c<c>".
+std::string RowTexts(int in_rows, int in_columns)
+{
+    std::vector<FakeColumn> columns;
+    for (int c = 0; c < in_columns; ++c)
+        columns.push_back({"c" + std::to_string(c), 25});
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(in_rows * in_columns));
+    std::vector<std::vector<const char*>> rows;
+    for (int r = 1; r <= in_rows; ++r)
+    {
+        for (int c = 0; c < in_columns; ++c)
+            texts.push_back("r" + std::to_string(r) + "c" + std::to_string(c));
+    }
+    for (int r = 0; r < in_rows; ++r)
+    {
+        std::vector<const char*> row;
+        for (int c = 0; c < in_columns; ++c)
+            row.push_back(texts[static_cast<std::size_t>(r * in_columns + c)].c_str());
+        rows.push_back(std::move(row));
+    }
+    return FakeRows(columns, rows);
+}
+
+/// The texts of rows [in_first, in_last] (from 1) of a column of RowTexts.
+std::vector<std::string> ExpectedTexts(int in_first, int in_last, int in_column)
+{
+    std::vector<std::string> texts;
+    for (int r = in_first; r <= in_last; ++r)
+        texts.push_back("r" + std::to_string(r) + "c" + std::to_string(in_column));
+    return texts;
+}
+
+class ResultBulkFetch : public ::testing::Test
+{
+protected:
+    ResultBulkFetch()
+    {
+        m_settings.m_useUnicode = true;
+        m_settings.m_boolsAsChar = true;
+        m_settings.m_textAsLongVarchar = true;
+        m_settings.m_byteaAsLongVarBinary = true;
+        m_settings.m_enforceSingleStatement = true; // a held connection refuses at once instead of waiting
+    }
+
+    void Start(FakeBackend::Script in_script)
+    {
+        m_client.reset();
+        m_backend = std::make_unique<FakeBackend>(std::move(in_script));
+        m_backend->Apply(m_settings);
+        m_client = std::make_unique<VUDClient>(m_settings, nullptr, nullptr);
+    }
+
+    /// The first result of the text in the kind the settings choose, made with the limit.
+    VUDResultSetPtr Run(const std::string& in_sql, std::int32_t in_executionNumber, std::uint64_t in_maxRows = 0)
+    {
+        std::vector<DSI::IParameterSource*> none;
+        m_client->SetMaxRows(in_maxRows);
+        m_client->ExecuteDirect(in_sql, none, in_executionNumber);
+        VUDResultSetPtr first = m_client->GetNextResult(in_executionNumber);
+        m_client->SetMaxRows(0);
+        return first;
+    }
+
+    /// Whether another execution can take the connection now (the settings make a held one refuse at once).
+    bool ConnectionIsFree(std::int32_t in_otherNumber)
+    {
+        try
+        {
+            m_client->CheckForValidExecutionNumber(in_otherNumber);
+            m_client->FinishExecution(in_otherNumber);
+            return true;
+        }
+        catch (const ErrorException&)
+        {
+            return false;
+        }
+    }
+
+    /// Column 0's text in the current row.
+    std::string Cell(VUDResultSet& in_result)
+    {
+        AutoPtr<SqlData> value =
+            m_dataFactory.CreateNewSqlData(*in_result.GetSelectColumns()->GetColumn(0)->GetMetadata());
+        (void)in_result.RetrieveData(0, value.Get(), 0, -1);
+        return value->IsNull() ? std::string("<NULL>")
+                               : std::string(reinterpret_cast<const char*>(value->GetBuffer()), value->GetLength());
+    }
+
+    VUDSettings m_settings;
+    SqlDataFactory m_dataFactory;
+    std::unique_ptr<FakeBackend> m_backend; // outlives the client, which logs out when it goes
+    std::unique_ptr<VUDClient> m_client;
+};
+
+// Blocks of a result with and without a limit, in both kinds that accept: the counts delivered, the rows each
+// processor converted, and (kind 2) the later result filed with the short block, none looked for again.
+TEST_F(ResultBulkFetch, BlocksAndLimits)
+{
+    struct Case
+    {
+        bool copiedRows;
+        int rows;
+        std::uint64_t maxRows;
+        std::vector<unsigned long> deliveries; // one block of 100 each
+        const char* pins;
+    };
+    const Case cases[] = {
+        {false, 250, 0, {100, 100, 50, 0}, "kind 2: 100, 100, 50, then none"},
+        {false, 250, 120, {100, 20, 0}, "kind 2, limit 120: the second block stops at the limit"},
+        {false, 200, 0, {100, 100, 0}, "kind 2, whole blocks: the third finds the rows ended"},
+        {false, 0, 0, {0, 0}, "kind 2 without rows"},
+        {true, 250, 0, {100, 100, 50, 0}, "kind 3: 100, 100, 50, then none"},
+        {true, 250, 120, {100, 20, 0}, "kind 3, limit 120"},
+        {true, 0, 0, {0}, "kind 3 without rows"},
+    };
+    int rows = 0;
+    Start([&rows](const std::string&)
+          { return RowTexts(rows, 2) + FakeRows({{"later", 25}}, {{"x"}}) + LibpqTest::commandComplete("UPDATE 4"); });
+    std::int32_t number = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pins);
+        m_settings.m_useMultipleStatements = c.copiedRows;
+        rows = c.rows;
+        DSI::DSIResults list;
+        VUDResultSetPtr result = Run("select", ++number, c.maxRows);
+        ASSERT_TRUE(result) << c.pins;
+        result->SetOwningResults(&list);
+        std::set<std::uint32_t> columns{0, 1};
+        ASSERT_TRUE(result->IsBulkFetchSupported(columns)) << c.pins;
+        RecordingProcessor first(0), second(1);
+        const std::vector<DSI::IBulkProcessor*> processors{&first, &second};
+        std::vector<unsigned long> deliveries;
+        std::vector<std::size_t> filed;
+        for (std::size_t block = 0; block < c.deliveries.size(); ++block)
+        {
+            deliveries.push_back(result->BulkFetch(100, processors));
+            filed.push_back(list.GetResultsCount());
+        }
+        EXPECT_EQ(c.deliveries, deliveries) << c.pins;
+        unsigned long total = 0;
+        for (unsigned long delivered : deliveries)
+            total += delivered;
+        EXPECT_EQ(ExpectedTexts(1, static_cast<int>(total), 0), first.rows) << c.pins;
+        EXPECT_EQ(ExpectedTexts(1, static_cast<int>(total), 1), second.rows) << c.pins;
+        if (!c.copiedRows)
+        {
+            // The later result set is filed with the first block that comes short, and the execution goes on
+            // with it; the blocks after look again and file nothing more.
+            for (std::size_t block = 0; block < filed.size(); ++block)
+            {
+                const bool shortBlock =
+                    std::find_if(deliveries.begin(), deliveries.begin() + static_cast<long>(block) + 1,
+                                 [](unsigned long in_delivered) { return in_delivered < 100; }) !=
+                    deliveries.begin() + static_cast<long>(block) + 1;
+                EXPECT_EQ(shortBlock ? 1u : 0u, filed[block]) << c.pins << ", block " << block;
+            }
+        }
+        m_client->DiscardPendingResults(number);
+        m_client->FinishExecution(number);
+        EXPECT_TRUE(ConnectionIsFree(1000 + number)) << c.pins;
+    }
+    m_settings.m_useMultipleStatements = false;
+}
+
+// Moves and blocks mixed in one result (an application changing its rowset size between fetches): every row is
+// handed out once, in order, whichever of the two reads it, and the limit counts both.
+TEST_F(ResultBulkFetch, MovesAndBlocksMixed)
+{
+    struct Case
+    {
+        bool copiedRows;
+        std::uint64_t maxRows;
+        const char* steps;           // m: a move; digits: a block of that many rows
+        std::vector<std::string> got; // each move's row, each block's rows, in order; "-" for a move that ended
+        const char* pins;
+    };
+    const std::vector<std::string> kind2all = {"r1c0", "r2c0", "r3c0", "r4c0", "r5c0", "r6c0", "r7c0",
+                                               "r8c0", "r9c0", "r10c0", "-"};
+    const Case cases[] = {
+        {false, 0, "mm5m9m", kind2all, "kind 2: two moves, a block, a move, a block of the rest"},
+        {true, 0, "mm5m9m", kind2all, "kind 3: the same"},
+        {false, 0, "3mmmmmmmm", {"r1c0", "r2c0", "r3c0", "r4c0", "r5c0", "r6c0", "r7c0", "r8c0", "r9c0", "r10c0", "-"},
+         "kind 2: a block first, then moves to the end"},
+        {false, 6, "m4mm", {"r1c0", "r2c0", "r3c0", "r4c0", "r5c0", "r6c0", "-"}, "kind 2, limit 6: moves after the block"},
+        {true, 6, "m9m", {"r1c0", "r2c0", "r3c0", "r4c0", "r5c0", "r6c0", "-"}, "kind 3, limit 6: the block stops at it"},
+        {false, 6, "mmmmm9", {"r1c0", "r2c0", "r3c0", "r4c0", "r5c0", "r6c0"}, "kind 2, limit 6: moves count"},
+    };
+    Start([](const std::string&) { return RowTexts(10, 1); });
+    std::int32_t number = 0;
+    for (const Case& c : cases)
+    {
+        m_settings.m_useMultipleStatements = c.copiedRows;
+        VUDResultSetPtr result = Run("select", ++number, c.maxRows);
+        ASSERT_TRUE(result) << c.pins;
+        std::set<std::uint32_t> columns{0};
+        ASSERT_TRUE(result->IsBulkFetchSupported(columns)) << c.pins;
+        std::vector<std::string> got;
+        for (const char* step = c.steps; *step != '\0'; ++step)
+        {
+            if ('m' == *step)
+            {
+                got.push_back(result->Move(DSI::DSI_DIR_NEXT, 0) ? Cell(*result) : std::string("-"));
+                continue;
+            }
+            RecordingProcessor processor(0);
+            const unsigned long delivered =
+                result->BulkFetch(static_cast<unsigned long>(*step - '0'), std::vector<DSI::IBulkProcessor*>{&processor});
+            EXPECT_EQ(processor.rows.size(), delivered) << c.pins;
+            got.insert(got.end(), processor.rows.begin(), processor.rows.end());
+        }
+        EXPECT_EQ(c.got, got) << c.pins;
+        m_client->DiscardPendingResults(number);
+        m_client->FinishExecution(number);
+    }
+    m_settings.m_useMultipleStatements = false;
+}
+
+// Which results accept a set of bound columns, and the builder slots of an accepted set.
+TEST_F(ResultBulkFetch, WhichResultsAccept)
+{
+    struct Case
+    {
+        std::vector<int> oids;
+        bool singleRow, copiedRows, byteaAsLongVarBinary;
+        std::set<std::uint32_t> columns;
+        bool accepted;
+        std::size_t slots;
+        const char* pins;
+    };
+    const Case cases[] = {
+        {{25, 25, 25, 25, 25, 25}, false, false, true, {2, 5}, true, 6, "columns {2, 5}: six slots, four empty"},
+        {{25, 25, 25, 25, 25, 25}, false, true, true, {2, 5}, true, 6, "the same over copied rows"},
+        {{25, 25}, false, false, true, {}, false, 0, "an empty set"},
+        {{25, 25}, true, false, true, {0, 1}, false, 0, "kind 0 refuses every set"},
+        {{25, 17}, false, false, true, {0}, false, 0, "a bytea column, not bound"},
+        {{25, 17}, false, false, false, {0}, false, 0, "a bytea column without ByteaAsLongVarBinary"},
+        {{17}, false, true, true, {0}, false, 0, "a bytea column over copied rows"},
+        {{25, 3000}, false, false, true, {0}, false, 0, "a geometry column"},
+        {{3001, 25}, false, false, true, {1}, false, 0, "a geography column"},
+        {{25, 6551}, false, false, true, {0}, false, 0, "a varbyte column"},
+        {{16, 1082, 1114, 23, 1700, 2950}, false, false, true, {0, 1, 2, 3, 4, 5}, true, 6, "every typed column"},
+    };
+    std::vector<int> oids;
+    Start(
+        [&oids](const std::string&)
+        {
+            std::vector<FakeColumn> columns;
+            for (std::size_t c = 0; c < oids.size(); ++c)
+                columns.push_back({"c" + std::to_string(c), oids[c]});
+            return FakeRows(columns, {});
+        });
+    std::int32_t number = 0;
+    for (const Case& c : cases)
+    {
+        m_settings.m_singleRowMode = c.singleRow;
+        m_settings.m_useMultipleStatements = c.copiedRows;
+        m_settings.m_byteaAsLongVarBinary = c.byteaAsLongVarBinary;
+        oids = c.oids;
+        VUDResultSetPtr result = Run("select", ++number);
+        ASSERT_TRUE(result) << c.pins;
+        std::set<std::uint32_t> columns = c.columns;
+        EXPECT_EQ(c.accepted, result->IsBulkFetchSupported(columns)) << c.pins;
+        const VUDBulkFetcher& fetcher = result->GetBulkFetcher();
+        EXPECT_EQ(c.slots, fetcher.GetBuilderSlots()) << c.pins;
+        EXPECT_EQ(c.accepted ? c.columns.size() : 0u, fetcher.GetBulkColumnCount()) << c.pins;
+        for (std::uint16_t slot = 0; slot < fetcher.GetBuilderSlots(); ++slot)
+            EXPECT_EQ(c.columns.count(slot) == 1, nullptr != fetcher.GetBuilder(slot)) << c.pins << ", slot " << slot;
+        result.reset();
+        m_client->DiscardPendingResults(number);
+        m_client->FinishExecution(number);
+    }
+    m_settings.m_singleRowMode = false;
+    m_settings.m_useMultipleStatements = false;
+    m_settings.m_byteaAsLongVarBinary = true;
+
+    // Kind 1 (a server cursor's block) refuses too.
+    pg_result* block = bulk_test::MakeBulkResult(2, {{std::string("a"), std::string("b")}});
+    {
+        VUDResultSetPtr cursor(
+            VUDResultSet::CreateVUDResultSet(EXEC_DECLARE_FETCH, *m_client, block, nullptr, false, true, 99, 0));
+        std::set<std::uint32_t> columns{0, 1};
+        EXPECT_FALSE(cursor->IsBulkFetchSupported(columns)) << "kind 1";
+        EXPECT_EQ(0u, cursor->GetBulkFetcher().GetWorkerCount()) << "kind 1";
+    }
+    PQclear(block);
+}
+
+// The pool of an accepted set has min(bound columns, processors allowed to the process) workers, which are its
+// only threads; accepting again replaces them, and none is left once the result is gone.
+TEST_F(ResultBulkFetch, WorkersFollowTheProcessorsAndEndWithTheResult)
+{
+    cpu_set_t original;
+    CPU_ZERO(&original);
+    ASSERT_EQ(0, sched_getaffinity(0, sizeof(original), &original));
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    {
+        if (CPU_ISSET(cpu, &original))
+            allowed.push_back(cpu);
+    }
+    ASSERT_GE(allowed.size(), 2u) << "the test needs two processors to tell the bound from the column count";
+
+    Start([](const std::string&) { return RowTexts(30, 4); });
+    struct Case
+    {
+        std::size_t processors;
+        std::set<std::uint32_t> columns;
+        std::size_t workers;
+        const char* pins;
+    };
+    const Case cases[] = {
+        {1, {0, 1, 2}, 1, "one processor: one worker"},
+        {2, {0, 1, 2}, 2, "two processors, three columns: two workers"},
+        {2, {3}, 1, "one column: one worker"},
+        {allowed.size(), {0, 1, 2, 3}, std::min<std::size_t>(4, allowed.size()), "every processor"},
+    };
+    std::int32_t number = 0;
+    for (const Case& c : cases)
+    {
+        cpu_set_t narrowed;
+        CPU_ZERO(&narrowed);
+        for (std::size_t i = 0; i < c.processors; ++i)
+            CPU_SET(allowed[i], &narrowed);
+        ASSERT_EQ(0, sched_setaffinity(0, sizeof(narrowed), &narrowed)) << c.pins;
+        const int before = CountThreads();
+        {
+            VUDResultSetPtr result = Run("select", ++number);
+            std::set<std::uint32_t> columns = c.columns;
+            ASSERT_TRUE(result->IsBulkFetchSupported(columns)) << c.pins;
+            EXPECT_EQ(c.workers, result->GetBulkFetcher().GetWorkerCount()) << c.pins;
+            EXPECT_EQ(before + static_cast<int>(c.workers), CountThreads()) << c.pins;
+            // Accepting again joins the old workers before the new ones start.
+            ASSERT_TRUE(result->IsBulkFetchSupported(columns)) << c.pins;
+            EXPECT_EQ(before + static_cast<int>(c.workers), CountThreads()) << c.pins;
+            std::vector<RecordingProcessor> processors;
+            for (std::uint32_t column : c.columns)
+                processors.emplace_back(static_cast<std::uint16_t>(column));
+            std::vector<DSI::IBulkProcessor*> pointers;
+            for (RecordingProcessor& processor : processors)
+                pointers.push_back(&processor);
+            EXPECT_EQ(30u, result->BulkFetch(50, pointers)) << c.pins;
+            m_client->DiscardPendingResults(number);
+            m_client->FinishExecution(number);
+        }
+        EXPECT_EQ(before, CountThreads()) << c.pins << ": a worker outlived the result";
+    }
+    ASSERT_EQ(0, sched_setaffinity(0, sizeof(original), &original));
+}
+
+// A processor or builder failing on a worker reaches the statement's thread after the whole block, as thrown (a
+// processor's own SQLSTATE and text); no count moves, so the block's rows come again on the next fetch, and the
+// next execution on the connection works.
+TEST_F(ResultBulkFetch, AFailureOnAWorkerReachesTheFetchingThread)
+{
+    Start([](const std::string&) { return RowTexts(250, 3); });
+    struct Case
+    {
+        bool copiedRows;
+        bool builderFails; // a block too large for a builder's vector
+        const char* pins;
+    };
+    const Case cases[] = {
+        {false, false, "kind 2, a processor fails in the second block"},
+        {true, false, "kind 3, a processor fails in the second block"},
+        {false, true, "kind 2, the builders fail"},
+        {true, true, "kind 3, the builders fail"},
+    };
+    std::int32_t number = 0;
+    for (const Case& c : cases)
+    {
+        m_settings.m_useMultipleStatements = c.copiedRows;
+        VUDResultSetPtr result = Run("select", ++number);
+        std::set<std::uint32_t> columns{0, 1, 2};
+        ASSERT_TRUE(result->IsBulkFetchSupported(columns)) << c.pins;
+        RecordingProcessor first(0), failing(1, c.builderFails ? 0 : 2), third(2);
+        const std::vector<DSI::IBulkProcessor*> processors{&first, &failing, &third};
+        ASSERT_EQ(100u, result->BulkFetch(100, processors)) << c.pins;
+        const int threads = CountThreads();
+        if (c.builderFails)
+        {
+            EXPECT_THROW((void)result->BulkFetch(~0UL, processors), std::length_error) << c.pins;
+        }
+        else
+        {
+            try
+            {
+                (void)result->BulkFetch(100, processors);
+                ADD_FAILURE() << c.pins << ": no failure reached the caller";
+            }
+            catch (const ErrorException& in_error)
+            {
+                ASSERT_TRUE(in_error.HasCustomState()) << c.pins;
+                EXPECT_STREQ("22018", in_error.GetCustomState().c_str()) << c.pins;
+                EXPECT_STREQ("processor of a test failed", in_error.what()) << c.pins;
+            }
+        }
+        EXPECT_EQ(threads, CountThreads()) << c.pins << ": every worker stays";
+        // The failed block's rows are delivered again, none lost or shifted.
+        RecordingProcessor again(1);
+        EXPECT_EQ(100u, result->BulkFetch(100, std::vector<DSI::IBulkProcessor*>{&again})) << c.pins;
+        EXPECT_EQ(ExpectedTexts(101, 200, 1), again.rows) << c.pins;
+        result.reset();
+        m_client->DiscardPendingResults(number);
+        m_client->FinishExecution(number);
+
+        VUDResultSetPtr next = Run("select", ++number);
+        ASSERT_TRUE(next->IsBulkFetchSupported(columns)) << c.pins;
+        RecordingProcessor a(0), b(1), d(2);
+        EXPECT_EQ(250u, next->BulkFetch(300, {&a, &b, &d})) << c.pins << ": the next execution";
+        EXPECT_EQ(ExpectedTexts(1, 250, 2), d.rows) << c.pins;
+        next.reset();
+        m_client->DiscardPendingResults(number);
+        m_client->FinishExecution(number);
+    }
+    m_settings.m_useMultipleStatements = false;
+}
+} // namespace result_bulk_test
