@@ -479,18 +479,16 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::IsBulkFetchSupported
             rows.copied = &m_copiedRows;
         else
             rows.result = m_pgResult;
-        return m_bulkFetcher.Accept(io_columns, m_hasBinaryColumn,
-                                    [this, &rows](std::uint16_t in_column)
-                                    {
-                                        // Bool shown as character data by the column's whole OID, as for a
-                                        // single cell: a user type sharing bool's low 16 bits keeps its text.
-                                        const std::int16_t sourceType =
-                                            m_columnOids[in_column] == RESULT_BOOL_OID
-                                                ? VUD_BOOL_AS_CHAR_SOURCE_TYPE
-                                                : std::int16_t(0);
-                                        return BuildColumnSegment(rows, m_columnTypes[in_column], sourceType,
-                                                                  in_column);
-                                    });
+        return m_bulkFetcher.Accept(
+            io_columns, m_hasBinaryColumn,
+            [this, &rows](std::uint16_t in_column)
+            {
+                // Bool shown as character data by the column's whole OID, as for a
+                // single cell: a user type sharing bool's low 16 bits keeps its text.
+                const std::int16_t sourceType =
+                    m_columnOids[in_column] == RESULT_BOOL_OID ? VUD_BOOL_AS_CHAR_SOURCE_TYPE : std::int16_t(0);
+                return BuildColumnSegment(rows, m_columnTypes[in_column], sourceType, in_column);
+            });
     }
 }
 

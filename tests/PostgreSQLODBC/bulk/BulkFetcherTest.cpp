@@ -255,7 +255,9 @@ TEST(VUDBulkFetcher, AFailingTaskReachesTheFetchingThread)
             EXPECT_STREQ("builder of a test failed", e.what());
         }
         EXPECT_EQ(16u, processors[0]->rows.size()) << "the other columns of the block were converted";
-        EXPECT_EQ(before + static_cast<int>(workers), bulk_test::CountThreads()) << "a worker ended";
+        EXPECT_EQ(before + static_cast<int>(workers),
+                  bulk_test::CountThreadsSettledAt(before + static_cast<int>(workers)))
+            << "a worker ended";
 
         // The block again, and the rest.
         for (auto& processor : processors)
@@ -269,7 +271,7 @@ TEST(VUDBulkFetcher, AFailingTaskReachesTheFetchingThread)
                 EXPECT_EQ(std::to_string(r) + ":" + std::to_string(processor->GetColumnIndex()), processor->rows[r]);
         }
     }
-    EXPECT_EQ(before, bulk_test::CountThreads());
+    EXPECT_EQ(before, bulk_test::CountThreadsSettledAt(before));
 }
 
 // No thread of a pool outlives it: replaced by a new set, reset, or destroyed with the fetcher.
@@ -281,14 +283,14 @@ TEST(VUDBulkFetcher, NoPoolThreadOutlivesThePool)
         VUDBulkFetcher fetcher;
         ASSERT_TRUE(fetcher.Accept({0, 1, 2}, false, CopiedFactory(rows)));
         const int first = static_cast<int>(fetcher.GetWorkerCount());
-        EXPECT_EQ(before + first, bulk_test::CountThreads());
+        EXPECT_EQ(before + first, bulk_test::CountThreadsSettledAt(before + first));
         ASSERT_TRUE(fetcher.Accept({0}, false, CopiedFactory(rows)));
-        EXPECT_EQ(before + 1, bulk_test::CountThreads());
+        EXPECT_EQ(before + 1, bulk_test::CountThreadsSettledAt(before + 1));
         fetcher.Reset();
-        EXPECT_EQ(before, bulk_test::CountThreads());
+        EXPECT_EQ(before, bulk_test::CountThreadsSettledAt(before));
         ASSERT_TRUE(fetcher.Accept({1, 2}, false, CopiedFactory(rows)));
     }
-    EXPECT_EQ(before, bulk_test::CountThreads());
+    EXPECT_EQ(before, bulk_test::CountThreadsSettledAt(before));
 }
 
 // A processor for a column that was not accepted, or two for one column, is refused before any task runs.

@@ -13,6 +13,7 @@
 
 #include <dirent.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -92,6 +93,19 @@ inline int CountThreads()
     while (const dirent* entry = readdir(dir))
         count += '.' == entry->d_name[0] ? 0 : 1;
     closedir(dir);
+    return count;
+}
+
+/// The threads of this process once they have settled at in_expected, waiting up to two seconds: a joined thread
+/// has finished its work but the kernel may list it a moment longer.
+inline int CountThreadsSettledAt(int in_expected)
+{
+    int count = CountThreads();
+    for (int i = 0; i < 200 && count != in_expected; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        count = CountThreads();
+    }
     return count;
 }
 

@@ -138,9 +138,11 @@ TEST(SizeBoundedThreadPool, WorkersLiveExactlyAsLongAsThePool)
         {
             SizeBoundedThreadPool<SumTask> pool(workers);
             EXPECT_EQ(workers, pool.GetWorkerCount());
-            EXPECT_EQ(before + static_cast<int>(workers), bulk_test::CountThreads()) << workers;
+            EXPECT_EQ(before + static_cast<int>(workers),
+                      bulk_test::CountThreadsSettledAt(before + static_cast<int>(workers)))
+                << workers;
         }
-        EXPECT_EQ(before, bulk_test::CountThreads()) << workers;
+        EXPECT_EQ(before, bulk_test::CountThreadsSettledAt(before)) << workers;
     }
 }
 
@@ -175,7 +177,7 @@ TEST(SizeBoundedThreadPool, AFailingTaskKeepsItsWorker)
             EXPECT_STREQ("task -1", e.what()) << round;
         }
         EXPECT_EQ(11 * (round + 1), total.load()) << round;
-        EXPECT_EQ(before + 1, bulk_test::CountThreads()) << round;
+        EXPECT_EQ(before + 1, bulk_test::CountThreadsSettledAt(before + 1)) << round;
     }
     std::vector<SumTask*> tasks;
     for (int i = 0; i < 100; ++i)

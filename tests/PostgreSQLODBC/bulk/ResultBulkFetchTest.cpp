@@ -26,6 +26,7 @@ using namespace Ovrin;
 using namespace Ovrin::PostgreSQLODBC;
 using namespace Ovrin::Support;
 using bulk_test::CountThreads;
+using bulk_test::CountThreadsSettledAt;
 using bulk_test::RecordingProcessor;
 using OvrinTest::FakeBackend;
 using OvrinTest::FakeColumn;
@@ -150,8 +151,10 @@ TEST_F(ResultBulkFetch, BlocksAndLimits)
         {true, 0, 0, {0}, "kind 3 without rows"},
     };
     int rows = 0;
-    Start([&rows](const std::string&)
-          { return RowTexts(rows, 2) + FakeRows({{"later", 25}}, {{"x"}}) + LibpqTest::commandComplete("UPDATE 4"); });
+    Start(
+        [&rows](const std::string&) {
+            return RowTexts(rows, 2) + FakeRows({{"later", 25}}, {{"x"}}) + LibpqTest::commandComplete("UPDATE 4");
+        });
     std::int32_t number = 0;
     for (const Case& c : cases)
     {
@@ -187,8 +190,8 @@ TEST_F(ResultBulkFetch, BlocksAndLimits)
             {
                 const bool shortBlock =
                     std::find_if(deliveries.begin(), deliveries.begin() + static_cast<long>(block) + 1,
-                                 [](unsigned long in_delivered) { return in_delivered < 100; }) !=
-                    deliveries.begin() + static_cast<long>(block) + 1;
+                                 [](unsigned long in_delivered)
+                                 { return in_delivered < 100; }) != deliveries.begin() + static_cast<long>(block) + 1;
                 EXPECT_EQ(shortBlock ? 1u : 0u, filed[block]) << c.pins << ", block " << block;
             }
         }
@@ -207,19 +210,30 @@ TEST_F(ResultBulkFetch, MovesAndBlocksMixed)
     {
         bool copiedRows;
         std::uint64_t maxRows;
-        const char* steps;           // m: a move; digits: a block of that many rows
+        const char* steps;            // m: a move; digits: a block of that many rows
         std::vector<std::string> got; // each move's row, each block's rows, in order; "-" for a move that ended
         const char* pins;
     };
-    const std::vector<std::string> kind2all = {"r1c0", "r2c0", "r3c0", "r4c0", "r5c0", "r6c0", "r7c0",
-                                               "r8c0", "r9c0", "r10c0", "-"};
+    const std::vector<std::string> kind2all = {"r1c0", "r2c0", "r3c0", "r4c0",  "r5c0", "r6c0",
+                                               "r7c0", "r8c0", "r9c0", "r10c0", "-"};
     const Case cases[] = {
         {false, 0, "mm5m9m", kind2all, "kind 2: two moves, a block, a move, a block of the rest"},
         {true, 0, "mm5m9m", kind2all, "kind 3: the same"},
-        {false, 0, "3mmmmmmmm", {"r1c0", "r2c0", "r3c0", "r4c0", "r5c0", "r6c0", "r7c0", "r8c0", "r9c0", "r10c0", "-"},
+        {false,
+         0,
+         "3mmmmmmmm",
+         {"r1c0", "r2c0", "r3c0", "r4c0", "r5c0", "r6c0", "r7c0", "r8c0", "r9c0", "r10c0", "-"},
          "kind 2: a block first, then moves to the end"},
-        {false, 6, "m4mm", {"r1c0", "r2c0", "r3c0", "r4c0", "r5c0", "r6c0", "-"}, "kind 2, limit 6: moves after the block"},
-        {true, 6, "m9m", {"r1c0", "r2c0", "r3c0", "r4c0", "r5c0", "r6c0", "-"}, "kind 3, limit 6: the block stops at it"},
+        {false,
+         6,
+         "m4mm",
+         {"r1c0", "r2c0", "r3c0", "r4c0", "r5c0", "r6c0", "-"},
+         "kind 2, limit 6: moves after the block"},
+        {true,
+         6,
+         "m9m",
+         {"r1c0", "r2c0", "r3c0", "r4c0", "r5c0", "r6c0", "-"},
+         "kind 3, limit 6: the block stops at it"},
         {false, 6, "mmmmm9", {"r1c0", "r2c0", "r3c0", "r4c0", "r5c0", "r6c0"}, "kind 2, limit 6: moves count"},
     };
     Start([](const std::string&) { return RowTexts(10, 1); });
@@ -240,8 +254,8 @@ TEST_F(ResultBulkFetch, MovesAndBlocksMixed)
                 continue;
             }
             RecordingProcessor processor(0);
-            const unsigned long delivered =
-                result->BulkFetch(static_cast<unsigned long>(*step - '0'), std::vector<DSI::IBulkProcessor*>{&processor});
+            const unsigned long delivered = result->BulkFetch(static_cast<unsigned long>(*step - '0'),
+                                                              std::vector<DSI::IBulkProcessor*>{&processor});
             EXPECT_EQ(processor.rows.size(), delivered) << c.pins;
             got.insert(got.end(), processor.rows.begin(), processor.rows.end());
         }
@@ -365,10 +379,12 @@ TEST_F(ResultBulkFetch, WorkersFollowTheProcessorsAndEndWithTheResult)
             std::set<std::uint32_t> columns = c.columns;
             ASSERT_TRUE(result->IsBulkFetchSupported(columns)) << c.pins;
             EXPECT_EQ(c.workers, result->GetBulkFetcher().GetWorkerCount()) << c.pins;
-            EXPECT_EQ(before + static_cast<int>(c.workers), CountThreads()) << c.pins;
+            EXPECT_EQ(before + static_cast<int>(c.workers), CountThreadsSettledAt(before + static_cast<int>(c.workers)))
+                << c.pins;
             // Accepting again joins the old workers before the new ones start.
             ASSERT_TRUE(result->IsBulkFetchSupported(columns)) << c.pins;
-            EXPECT_EQ(before + static_cast<int>(c.workers), CountThreads()) << c.pins;
+            EXPECT_EQ(before + static_cast<int>(c.workers), CountThreadsSettledAt(before + static_cast<int>(c.workers)))
+                << c.pins;
             std::vector<RecordingProcessor> processors;
             for (std::uint32_t column : c.columns)
                 processors.emplace_back(static_cast<std::uint16_t>(column));
@@ -379,7 +395,7 @@ TEST_F(ResultBulkFetch, WorkersFollowTheProcessorsAndEndWithTheResult)
             m_client->DiscardPendingResults(number);
             m_client->FinishExecution(number);
         }
-        EXPECT_EQ(before, CountThreads()) << c.pins << ": a worker outlived the result";
+        EXPECT_EQ(before, CountThreadsSettledAt(before)) << c.pins << ": a worker outlived the result";
     }
     ASSERT_EQ(0, sched_setaffinity(0, sizeof(original), &original));
 }
@@ -431,7 +447,7 @@ TEST_F(ResultBulkFetch, AFailureOnAWorkerReachesTheFetchingThread)
                 EXPECT_STREQ("processor of a test failed", in_error.what()) << c.pins;
             }
         }
-        EXPECT_EQ(threads, CountThreads()) << c.pins << ": every worker stays";
+        EXPECT_EQ(threads, CountThreadsSettledAt(threads)) << c.pins << ": every worker stays";
         // The failed block's rows are delivered again, none lost or shifted.
         RecordingProcessor again(1);
         EXPECT_EQ(100u, result->BulkFetch(100, std::vector<DSI::IBulkProcessor*>{&again})) << c.pins;
