@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <utility>
 #include <vector>
 
 namespace Ovrin
@@ -132,7 +133,7 @@ private:
                     failure = std::current_exception();
                 }
                 delete task;
-                m_counter.OnTaskComplete(failure);
+                m_counter.OnTaskComplete(std::move(failure));
             }
         }
 

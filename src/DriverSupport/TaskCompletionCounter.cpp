@@ -1,6 +1,8 @@
 // TaskCompletionCounter: the pending count under a lock, one semaphore release per round.
 #include "DriverSupport/TaskCompletionCounter.h"
 
+#include <utility>
+
 namespace Ovrin
 {
 namespace DriverSupport
@@ -18,7 +20,10 @@ void TaskCompletionCounter::OnTaskComplete(std::exception_ptr in_failure)
 {
     m_lock.Enter();
     if (in_failure && !m_failure)
-        m_failure = in_failure;
+        m_failure = std::move(in_failure);
+    // The task's hold on its failure ends under the lock, before the waiter can wake: the failure is never
+    // released on this thread while the waiter handles it.
+    in_failure = nullptr;
     const bool last = 1 == m_pending;
     if (0 != m_pending)
         --m_pending;

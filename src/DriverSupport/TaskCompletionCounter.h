@@ -24,7 +24,7 @@ public:
     void SetPendingCount(std::uint32_t in_count);
 
     /// A task has ended, failed (in_failure set) or not; the last of the round wakes the waiter. Only the first
-    /// failure of a round is kept.
+    /// failure of a round is kept. Pass the failure moved: the caller must hold no reference to it after the call.
     void OnTaskComplete(std::exception_ptr in_failure = nullptr);
 
     /// Waits until every task of the round has completed (at once for a round of none), then rethrows the round's
