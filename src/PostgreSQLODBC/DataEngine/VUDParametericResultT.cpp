@@ -20,6 +20,7 @@
 #include "Support/ovrin_throw.h"
 #include "TypedDataWrapper/SqlData.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -475,10 +476,22 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::IsBulkFetchSupported
     else
     {
         VUDRowSource rows;
+        std::uint64_t rowCount = 0;
         if constexpr (KIND == EXEC_MULTIPLE_STATEMENTS)
+        {
             rows.copied = &m_copiedRows;
-        else
+            rowCount = m_copiedRows.size();
+        }
+        else if (!m_endOfResults)
+        {
+            // Once the later results are read the client may have released the protocol result: the builders
+            // then stand over no rows.
             rows.result = m_pgResult;
+            rowCount = static_cast<std::uint64_t>(std::max(PQntuples(m_pgResult), 0));
+        }
+        std::uint64_t rowsLeft = rowCount > m_consumedCount ? rowCount - m_consumedCount : 0;
+        if constexpr (HAS_LIMIT)
+            rowsLeft = VUDBulkFetcher::BlockRowCount(rowsLeft, m_consumedCount, m_maxRows);
         return m_bulkFetcher.Accept(
             io_columns, m_hasBinaryColumn,
             [this, &rows](std::uint16_t in_column)
@@ -488,7 +501,8 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::IsBulkFetchSupported
                 const std::int16_t sourceType =
                     m_columnOids[in_column] == RESULT_BOOL_OID ? VUD_BOOL_AS_CHAR_SOURCE_TYPE : std::int16_t(0);
                 return BuildColumnSegment(rows, m_columnTypes[in_column], sourceType, in_column);
-            });
+            },
+            rowsLeft);
     }
 }
 

@@ -138,17 +138,24 @@ TEST_F(ResultBulkFetch, BlocksAndLimits)
         bool copiedRows;
         int rows;
         std::uint64_t maxRows;
-        std::vector<unsigned long> deliveries; // one block of 100 each
+        unsigned long block;
+        std::vector<unsigned long> deliveries; // one block each
+        bool pool;                             // more cells than the fetching thread converts alone
         const char* pins;
     };
     const Case cases[] = {
-        {false, 250, 0, {100, 100, 50, 0}, "kind 2: 100, 100, 50, then none"},
-        {false, 250, 120, {100, 20, 0}, "kind 2, limit 120: the second block stops at the limit"},
-        {false, 200, 0, {100, 100, 0}, "kind 2, whole blocks: the third finds the rows ended"},
-        {false, 0, 0, {0, 0}, "kind 2 without rows"},
-        {true, 250, 0, {100, 100, 50, 0}, "kind 3: 100, 100, 50, then none"},
-        {true, 250, 120, {100, 20, 0}, "kind 3, limit 120"},
-        {true, 0, 0, {0}, "kind 3 without rows"},
+        {false, 250, 0, 100, {100, 100, 50, 0}, false, "kind 2: 100, 100, 50, then none"},
+        {false, 250, 120, 100, {100, 20, 0}, false, "kind 2, limit 120: the second block stops at the limit"},
+        {false, 200, 0, 100, {100, 100, 0}, false, "kind 2, whole blocks: the third finds the rows ended"},
+        {false, 0, 0, 100, {0, 0}, false, "kind 2 without rows"},
+        {true, 250, 0, 100, {100, 100, 50, 0}, false, "kind 3: 100, 100, 50, then none"},
+        {true, 250, 120, 100, {100, 20, 0}, false, "kind 3, limit 120"},
+        {true, 0, 0, 100, {0}, false, "kind 3 without rows"},
+        {false, 5000, 0, 2000, {2000, 2000, 1000, 0}, true, "kind 2 through the pool"},
+        {false, 5000, 2040, 2000, {2000, 40, 0}, false, "kind 2, limit 2040: the limit leaves a small result"},
+        {false, 5000, 4000, 2000, {2000, 2000, 0}, true, "kind 2, limit 4000 through the pool"},
+        {true, 5000, 0, 2000, {2000, 2000, 1000, 0}, true, "kind 3 through the pool"},
+        {true, 5000, 4500, 2000, {2000, 2000, 500, 0}, true, "kind 3, limit 4500 through the pool"},
     };
     int rows = 0;
     Start(
@@ -167,13 +174,15 @@ TEST_F(ResultBulkFetch, BlocksAndLimits)
         result->SetOwningResults(&list);
         std::set<std::uint32_t> columns{0, 1};
         ASSERT_TRUE(result->IsBulkFetchSupported(columns)) << c.pins;
+        EXPECT_EQ(c.pool, !result->GetBulkFetcher().IsInline()) << c.pins;
+        EXPECT_EQ(c.pool, 0 != result->GetBulkFetcher().GetWorkerCount()) << c.pins;
         RecordingProcessor first(0), second(1);
         const std::vector<DSI::IBulkProcessor*> processors{&first, &second};
         std::vector<unsigned long> deliveries;
         std::vector<std::size_t> filed;
         for (std::size_t block = 0; block < c.deliveries.size(); ++block)
         {
-            deliveries.push_back(result->BulkFetch(100, processors));
+            deliveries.push_back(result->BulkFetch(c.block, processors));
             filed.push_back(list.GetResultsCount());
         }
         EXPECT_EQ(c.deliveries, deliveries) << c.pins;
@@ -190,8 +199,8 @@ TEST_F(ResultBulkFetch, BlocksAndLimits)
             {
                 const bool shortBlock =
                     std::find_if(deliveries.begin(), deliveries.begin() + static_cast<long>(block) + 1,
-                                 [](unsigned long in_delivered)
-                                 { return in_delivered < 100; }) != deliveries.begin() + static_cast<long>(block) + 1;
+                                 [&c](unsigned long in_delivered) { return in_delivered < c.block; }) !=
+                    deliveries.begin() + static_cast<long>(block) + 1;
                 EXPECT_EQ(shortBlock ? 1u : 0u, filed[block]) << c.pins << ", block " << block;
             }
         }
@@ -210,7 +219,7 @@ TEST_F(ResultBulkFetch, MovesAndBlocksMixed)
     {
         bool copiedRows;
         std::uint64_t maxRows;
-        const char* steps;            // m: a move; digits: a block of that many rows
+        const char* steps;            // m: a move; a: the set accepted again; digits: a block of that many rows
         std::vector<std::string> got; // each move's row, each block's rows, in order; "-" for a move that ended
         const char* pins;
     };
@@ -235,6 +244,13 @@ TEST_F(ResultBulkFetch, MovesAndBlocksMixed)
          {"r1c0", "r2c0", "r3c0", "r4c0", "r5c0", "r6c0", "-"},
          "kind 3, limit 6: the block stops at it"},
         {false, 6, "mmmmm9", {"r1c0", "r2c0", "r3c0", "r4c0", "r5c0", "r6c0"}, "kind 2, limit 6: moves count"},
+        {false, 0, "mmmmmmmmmmma9", kind2all,
+         "kind 2 accepted again once its rows ended and the client went on: the builders read no released rows"},
+        {false,
+         0,
+         "mmma9m",
+         {"r1c0", "r2c0", "r3c0", "r4c0", "r5c0", "r6c0", "r7c0", "r8c0", "r9c0", "r10c0", "-"},
+         "kind 2 accepted again after moves: the block goes on from the next row"},
     };
     Start([](const std::string&) { return RowTexts(10, 1); });
     std::int32_t number = 0;
@@ -251,6 +267,11 @@ TEST_F(ResultBulkFetch, MovesAndBlocksMixed)
             if ('m' == *step)
             {
                 got.push_back(result->Move(DSI::DSI_DIR_NEXT, 0) ? Cell(*result) : std::string("-"));
+                continue;
+            }
+            if ('a' == *step)
+            {
+                EXPECT_TRUE(result->IsBulkFetchSupported(columns)) << c.pins;
                 continue;
             }
             RecordingProcessor processor(0);
@@ -351,19 +372,24 @@ TEST_F(ResultBulkFetch, WorkersFollowTheProcessorsAndEndWithTheResult)
     }
     ASSERT_GE(allowed.size(), 2u) << "the test needs two processors to tell the bound from the column count";
 
-    Start([](const std::string&) { return RowTexts(30, 4); });
+    int rows = 0;
+    Start([&rows](const std::string&) { return RowTexts(rows, 4); });
     struct Case
     {
         std::size_t processors;
         std::set<std::uint32_t> columns;
+        int rows;
         std::size_t workers;
         const char* pins;
     };
     const Case cases[] = {
-        {1, {0, 1, 2}, 1, "one processor: one worker"},
-        {2, {0, 1, 2}, 2, "two processors, three columns: two workers"},
-        {2, {3}, 1, "one column: one worker"},
-        {allowed.size(), {0, 1, 2, 3}, std::min<std::size_t>(4, allowed.size()), "every processor"},
+        {1, {0, 1, 2}, 5000, 1, "one processor: one worker"},
+        {2, {0, 1, 2}, 5000, 2, "two processors, three columns: two workers"},
+        {2, {3}, 5000, 1, "one column: one worker"},
+        {allowed.size(), {0, 1, 2, 3}, 5000, std::min<std::size_t>(4, allowed.size()), "every processor"},
+        {allowed.size(), {0, 1, 2, 3}, 30, 0, "a small result: converted on the fetching thread, no worker"},
+        {allowed.size(), {0, 1, 2, 3}, 1024, 0, "4096 cells: still on the fetching thread"},
+        {allowed.size(), {0, 1, 2, 3}, 1025, std::min<std::size_t>(4, allowed.size()), "4100 cells: the pool"},
     };
     std::int32_t number = 0;
     for (const Case& c : cases)
@@ -373,6 +399,7 @@ TEST_F(ResultBulkFetch, WorkersFollowTheProcessorsAndEndWithTheResult)
         for (std::size_t i = 0; i < c.processors; ++i)
             CPU_SET(allowed[i], &narrowed);
         ASSERT_EQ(0, sched_setaffinity(0, sizeof(narrowed), &narrowed)) << c.pins;
+        rows = c.rows;
         const int before = CountThreads();
         {
             VUDResultSetPtr result = Run("select", ++number);
@@ -391,7 +418,8 @@ TEST_F(ResultBulkFetch, WorkersFollowTheProcessorsAndEndWithTheResult)
             std::vector<DSI::IBulkProcessor*> pointers;
             for (RecordingProcessor& processor : processors)
                 pointers.push_back(&processor);
-            EXPECT_EQ(30u, result->BulkFetch(50, pointers)) << c.pins;
+            EXPECT_EQ(std::min(50, c.rows), static_cast<int>(result->BulkFetch(50, pointers))) << c.pins;
+            EXPECT_EQ(ExpectedTexts(1, std::min(50, c.rows), *c.columns.begin()), processors[0].rows) << c.pins;
             m_client->DiscardPendingResults(number);
             m_client->FinishExecution(number);
         }
@@ -405,23 +433,30 @@ TEST_F(ResultBulkFetch, WorkersFollowTheProcessorsAndEndWithTheResult)
 // next execution on the connection works.
 TEST_F(ResultBulkFetch, AFailureOnAWorkerReachesTheFetchingThread)
 {
-    Start([](const std::string&) { return RowTexts(250, 3); });
+    int rows = 0;
+    Start([&rows](const std::string&) { return RowTexts(rows, 3); });
     struct Case
     {
         bool copiedRows;
         bool builderFails; // a block too large for a builder's vector
+        int rows;          // 250: on the fetching thread; 5000: through the pool
         const char* pins;
     };
     const Case cases[] = {
-        {false, false, "kind 2, a processor fails in the second block"},
-        {true, false, "kind 3, a processor fails in the second block"},
-        {false, true, "kind 2, the builders fail"},
-        {true, true, "kind 3, the builders fail"},
+        {false, false, 250, "kind 2, a processor fails in the second block"},
+        {true, false, 250, "kind 3, a processor fails in the second block"},
+        {false, true, 250, "kind 2, the builders fail"},
+        {true, true, 250, "kind 3, the builders fail"},
+        {false, false, 5000, "kind 2 through the pool, a processor fails in the second block"},
+        {true, false, 5000, "kind 3 through the pool, a processor fails in the second block"},
+        {false, true, 5000, "kind 2 through the pool, the builders fail"},
+        {true, true, 5000, "kind 3 through the pool, the builders fail"},
     };
     std::int32_t number = 0;
     for (const Case& c : cases)
     {
         m_settings.m_useMultipleStatements = c.copiedRows;
+        rows = c.rows;
         VUDResultSetPtr result = Run("select", ++number);
         std::set<std::uint32_t> columns{0, 1, 2};
         ASSERT_TRUE(result->IsBulkFetchSupported(columns)) << c.pins;
@@ -459,8 +494,9 @@ TEST_F(ResultBulkFetch, AFailureOnAWorkerReachesTheFetchingThread)
         VUDResultSetPtr next = Run("select", ++number);
         ASSERT_TRUE(next->IsBulkFetchSupported(columns)) << c.pins;
         RecordingProcessor a(0), b(1), d(2);
-        EXPECT_EQ(250u, next->BulkFetch(300, {&a, &b, &d})) << c.pins << ": the next execution";
-        EXPECT_EQ(ExpectedTexts(1, 250, 2), d.rows) << c.pins;
+        EXPECT_EQ(std::min(300, c.rows), static_cast<int>(next->BulkFetch(300, {&a, &b, &d})))
+            << c.pins << ": the next execution";
+        EXPECT_EQ(ExpectedTexts(1, std::min(300, c.rows), 2), d.rows) << c.pins;
         next.reset();
         m_client->DiscardPendingResults(number);
         m_client->FinishExecution(number);

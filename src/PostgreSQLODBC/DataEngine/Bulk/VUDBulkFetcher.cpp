@@ -7,6 +7,7 @@
 #include "Support/Assertions.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace Ovrin
 {
@@ -24,10 +25,11 @@ void VUDBulkFetcher::Reset()
     m_pool.reset();
     m_builders.clear();
     m_bulkColumnCount = 0;
+    m_inline = false;
 }
 
 bool VUDBulkFetcher::Accept(const std::set<unsigned int>& in_columns, bool in_hasBinaryColumn,
-                            const BuilderFactory& in_factory)
+                            const BuilderFactory& in_factory, std::uint64_t in_rowsLeft)
 {
     Reset();
     if (in_columns.empty() || in_hasBinaryColumn)
@@ -42,10 +44,15 @@ bool VUDBulkFetcher::Accept(const std::set<unsigned int>& in_columns, bool in_ha
             return false;
     }
     const std::uint32_t columns = static_cast<std::uint32_t>(in_columns.size());
-    const std::uint32_t cores = static_cast<std::uint32_t>(DriverSupport::DSPlatformUtils::GetNumberOfCores());
-    m_pool = std::make_unique<DriverSupport::SizeBoundedThreadPool<BulkConversionTask>>(std::min(columns, cores));
+    const bool small = in_rowsLeft <= INLINE_CELL_LIMIT / columns;
+    if (!small)
+    {
+        const std::uint32_t cores = static_cast<std::uint32_t>(DriverSupport::DSPlatformUtils::GetNumberOfCores());
+        m_pool = std::make_unique<DriverSupport::SizeBoundedThreadPool<BulkConversionTask>>(std::min(columns, cores));
+    }
     m_builders.swap(builders);
     m_bulkColumnCount = columns;
+    m_inline = small;
     return true;
 }
 
@@ -57,6 +64,29 @@ std::uint64_t VUDBulkFetcher::BlockRowCount(std::uint64_t in_rowCount, std::uint
     if (in_position >= in_maxRows)
         return 0;
     return std::min(in_rowCount, in_maxRows - in_position);
+}
+
+void VUDBulkFetcher::RunInline(std::vector<BulkConversionTask*>& io_tasks)
+{
+    // As the workers do: every task runs and is deleted, failed or not; the first failure is raised after the last.
+    std::exception_ptr failure;
+    for (BulkConversionTask*& task : io_tasks)
+    {
+        try
+        {
+            task->Run();
+        }
+        catch (...)
+        {
+            if (!failure)
+                failure = std::current_exception();
+        }
+        delete task;
+        task = nullptr;
+    }
+    io_tasks.clear();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 ColumnSegmentBuilder* VUDBulkFetcher::GetBuilder(std::uint16_t in_column) const
@@ -74,7 +104,7 @@ std::uint64_t VUDBulkFetcher::Fetch(std::uint64_t in_rowCount, std::uint64_t in_
 {
     if (0 == in_rowCount || in_processors.empty())
         return 0;
-    OVRIN_ASSERT(m_pool);
+    OVRIN_ASSERT(m_pool || m_inline);
     // Every processor's column must have been accepted, and no two processors may share a builder.
     std::vector<bool> seen(m_builders.size(), false);
     for (const DSI::IBulkProcessor* processor : in_processors)
@@ -100,7 +130,10 @@ std::uint64_t VUDBulkFetcher::Fetch(std::uint64_t in_rowCount, std::uint64_t in_
             delete task;
         throw;
     }
-    m_pool->Run(std::move(tasks));
+    if (m_pool)
+        m_pool->Run(std::move(tasks));
+    else
+        RunInline(tasks);
     return m_builders[in_processors.back()->GetColumnIndex()]->GetPopulatedRowCount();
 }
 } // namespace PostgreSQLODBC

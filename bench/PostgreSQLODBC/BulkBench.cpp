@@ -1,0 +1,183 @@
+// Bulk fetch of small results: 10,000 result sets of 10 rows x 6 columns (integer, bigint, numeric(18,4),
+// varchar(32), timestamp, double) from a scripted backend on a loopback port, each time executed and read in the
+// whole-result kind. Four ways per result set: executed and released only; the six columns accepted for bulk fetch
+// (the pool started) and the result released (the pool joined); accepted and fetched in one block of 10 and a
+// second that finds the rows ended, with six processors that touch every entry; read cell by cell instead.
+#include "DSI/Client/IBulkProcessor.h"
+#include "DSI/Client/IColumn.h"
+#include "PostgreSQLODBC/API/VUDClient.h"
+#include "PostgreSQLODBC/Core/VUDSettings.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDSqlDataFactory.h"
+#include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
+#include "PostgreSQLODBC/support/FakeBackend.h"
+#include "TypedDataWrapper/ColumnSegments.h"
+#include "TypedDataWrapper/SqlData.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace Ovrin;
+using namespace Ovrin::PostgreSQLODBC;
+using namespace Ovrin::Support;
+
+namespace
+{
+constexpr int ROWS = 10;
+constexpr int COLUMNS = 6;
+constexpr int RESULT_SETS = 10000;
+
+enum class Way
+{
+    EXECUTE_ONLY,
+    ACCEPT_ONLY,
+    BULK_FETCH,
+    CELL_BY_CELL
+};
+
+const std::string& Answer()
+{
+    static const std::string s_answer = []
+    {
+        std::vector<std::string> texts;
+        char text[64];
+        for (int i = 0; i < ROWS; ++i)
+        {
+            texts.push_back(std::to_string(i));
+            texts.push_back(std::to_string(9000000000LL + i));
+            std::snprintf(text, sizeof(text), "%d.%04d", i * 7, i);
+            texts.push_back(text);
+            std::snprintf(text, sizeof(text), "name-%08d", i);
+            texts.push_back(text);
+            std::snprintf(text, sizeof(text), "2026-01-%02d 12:34:56.%06d", 1 + i, i);
+            texts.push_back(text);
+            std::snprintf(text, sizeof(text), "%.6f", i * 1.25);
+            texts.push_back(text);
+        }
+        std::vector<std::vector<const char*>> rows(ROWS);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < COLUMNS; ++c)
+                rows[r].push_back(texts[r * COLUMNS + static_cast<std::size_t>(c)].c_str());
+        return OvrinTest::FakeRows(
+            {{"i", 23}, {"b", 20}, {"n", 1700, (18 << 16) + 4 + 4}, {"v", 1043, 36}, {"t", 1114}, {"d", 701}}, rows);
+    }();
+    return s_answer;
+}
+
+/// Adds up the entries' lengths, as a stand-in for a column's conversion.
+class SummingProcessor : public DSI::IBulkProcessor
+{
+public:
+    explicit SummingProcessor(std::uint16_t in_column) : m_column(in_column) {}
+    std::uint16_t GetColumnIndex() const override { return m_column; }
+    std::uint64_t Process(const AbstractColumnSegment& in_segment) override
+    {
+        const auto& segment = static_cast<const DataLengthColumnSegment&>(in_segment);
+        for (std::uint64_t i = 0; i < segment.rowCount; ++i)
+            sum += segment.columns[i].length;
+        return segment.rowCount;
+    }
+    std::int64_t sum = 0;
+
+private:
+    std::uint16_t m_column;
+};
+
+void Run(benchmark::State& in_state, Way in_way)
+{
+    OvrinTest::FakeBackend backend([](const std::string&) { return Answer(); });
+    VUDSettings settings;
+    settings.m_boolsAsChar = true;
+    settings.m_useUnicode = true;
+    backend.Apply(settings);
+    VUDClient client(settings, nullptr, nullptr);
+    VUDSqlDataFactory dataFactory;
+    std::vector<SummingProcessor> processors;
+    for (std::uint16_t c = 0; c < COLUMNS; ++c)
+        processors.emplace_back(c);
+    std::vector<DSI::IBulkProcessor*> pointers;
+    for (SummingProcessor& processor : processors)
+        pointers.push_back(&processor);
+    std::vector<AutoPtr<SqlData>> values;
+    std::int32_t number = 0;
+    std::size_t workers = 0;
+    for (auto _ : in_state)
+    {
+        std::vector<DSI::IParameterSource*> none;
+        client.ExecuteDirect("select", none, ++number);
+        VUDResultSetPtr result = client.GetNextResult(number);
+        std::set<std::uint32_t> columns{0, 1, 2, 3, 4, 5};
+        switch (in_way)
+        {
+        case Way::EXECUTE_ONLY:
+            break;
+        case Way::ACCEPT_ONLY:
+            if (!result->IsBulkFetchSupported(columns))
+                in_state.SkipWithError("refused");
+            workers = result->GetBulkFetcher().GetWorkerCount();
+            break;
+        case Way::BULK_FETCH:
+            if (!result->IsBulkFetchSupported(columns))
+                in_state.SkipWithError("refused");
+            workers = result->GetBulkFetcher().GetWorkerCount();
+            if (result->BulkFetch(ROWS, pointers) != ROWS || result->BulkFetch(ROWS, pointers) != 0)
+                in_state.SkipWithError("not every row was delivered");
+            break;
+        case Way::CELL_BY_CELL:
+            if (values.empty())
+            {
+                for (std::uint16_t c = 0; c < COLUMNS; ++c)
+                    values.push_back(
+                        dataFactory.CreateNewSqlData(*result->GetSelectColumns()->GetColumn(c)->GetMetadata()));
+            }
+            while (result->Move(DSI::DSI_DIR_NEXT, 0))
+            {
+                for (std::uint16_t c = 0; c < COLUMNS; ++c)
+                    (void)result->RetrieveData(c, values[c].Get(), 0, -1);
+            }
+            break;
+        }
+        result.reset();
+        client.DiscardPendingResults(number);
+        client.FinishExecution(number);
+    }
+    std::int64_t sum = 0;
+    for (const SummingProcessor& processor : processors)
+        sum += processor.sum;
+    benchmark::DoNotOptimize(sum);
+    in_state.counters["workers"] = static_cast<double>(workers);
+    in_state.counters["us_per_result_set"] =
+        benchmark::Counter(1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void ExecuteOnly(benchmark::State& in_state)
+{
+    Run(in_state, Way::EXECUTE_ONLY);
+}
+void AcceptOnly(benchmark::State& in_state)
+{
+    Run(in_state, Way::ACCEPT_ONLY);
+}
+void BulkFetch(benchmark::State& in_state)
+{
+    Run(in_state, Way::BULK_FETCH);
+}
+void CellByCell(benchmark::State& in_state)
+{
+    Run(in_state, Way::CELL_BY_CELL);
+}
+} // namespace
+
+BENCHMARK(ExecuteOnly)->Name("execute_only")->Unit(benchmark::kMicrosecond)->Iterations(RESULT_SETS)->UseRealTime();
+BENCHMARK(AcceptOnly)
+    ->Name("pool_start_and_join")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(RESULT_SETS)
+    ->UseRealTime();
+BENCHMARK(BulkFetch)->Name("bulk_fetch")->Unit(benchmark::kMicrosecond)->Iterations(RESULT_SETS)->UseRealTime();
+BENCHMARK(CellByCell)->Name("cell_by_cell")->Unit(benchmark::kMicrosecond)->Iterations(RESULT_SETS)->UseRealTime();
+BENCHMARK_MAIN();
