@@ -38,7 +38,12 @@ class MarkerCounter
 {
 public:
     /// "$" and the next number.
-    std::string Next() { return "$" + std::to_string(m_next++); }
+    std::string Next()
+    {
+        std::string marker(1, '$');
+        marker += std::to_string(m_next++);
+        return marker;
+    }
     /// The number the next marker will carry.
     std::uint16_t Peek() const { return m_next; }
 
@@ -49,7 +54,12 @@ private:
 /// The label in double quotes.
 inline std::string Quoted(const std::string& in_label)
 {
-    return "\"" + in_label + "\"";
+    std::string quoted;
+    quoted.reserve(in_label.size() + 2);
+    quoted += '"';
+    quoted += in_label;
+    quoted += '"';
+    return quoted;
 }
 
 /// TABLE_CAT / TABLE_QUALIFIER and TABLE_SCHEM / TABLE_OWNER by the ODBC version.
