@@ -278,8 +278,10 @@ TEST_F(VUDQueryExecutorTest, MoreResultsAfterAnEarlyCloseInEachMode)
         m_settings.m_singleRowMode = mode.singleRow;
         m_settings.m_useMultipleStatements = mode.multipleStatements;
         m_client.reset();
-        Start([](const std::string&)
-              { return FakeRows({{"v", 23}}, {{"1"}, {"1"}, {"1"}}) + FakeRows({{"v", 23}}, {{"2"}}); });
+        Start(
+            [](const std::string&) {
+                return FakeRows({{"v", 23}}, {{"1"}, {"1"}, {"1"}}) + FakeRows({{"v", 23}}, {{"2"}});
+            });
         std::unique_ptr<VUDQueryExecutor> more = Direct("select 1; select 2", ++number);
         Execute(*more);
         ASSERT_TRUE(Current(*more).Move(DSI::DSI_DIR_NEXT, 0));

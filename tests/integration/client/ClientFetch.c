@@ -534,8 +534,7 @@ static const struct
     {"rowset", cmd_rowset, 3},           {"bind", cmd_bind, 3},       {"fetch", cmd_fetch, 1},
     {"fetchscroll", cmd_fetchscroll, 2}, {"getdata", cmd_getdata, 4}, {"pieces", cmd_pieces, 4},
     {"piecesum", cmd_piecesum, 4},       {"numcols", cmd_numcols, 1}, {"describe", cmd_describe, 2},
-    {"rowcount", cmd_rowcount, 1},       {"rows", cmd_rows, 1},
-    {"colattr", cmd_colattr, 3},
+    {"rowcount", cmd_rowcount, 1},       {"rows", cmd_rows, 1},       {"colattr", cmd_colattr, 3},
 };
 
 CommandFunction* find_fetch_command(const char* name, int* min_tokens)
