@@ -47,8 +47,9 @@ public:
                                                          const Support::ovrin_wstring& in_identifierQuoteChar,
                                                          bool in_isMetadataID) override;
 
-    /// SQLGetTypeInfo's rows from the fixed type list (the client's row limit read now); for every other table an
-    /// empty source with the prescribed columns. The filters are not used.
+    /// SQLGetTypeInfo's rows from the fixed type list: for all types capped by the client's row limit read now, for
+    /// one type uncapped (the SDK filters the rows after the source, the cursor caps what passes); for every other
+    /// table an empty source with the prescribed columns. The filters are not applied here.
     Support::AutoPtr<DSI::DSIMetadataSource>
     MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableID, const DSI::DSIMetadataRestrictions& in_restrictions,
                          const std::vector<DSI::DSIMetadataFilter*>& in_filters,

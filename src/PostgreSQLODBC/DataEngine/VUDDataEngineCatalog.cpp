@@ -171,15 +171,21 @@ Support::AutoPtr<DSI::IResult> VUDDataEngine::MakeNewMetadataResult(DSI::DSIMeta
 Support::AutoPtr<DSI::DSIMetadataSource>
 VUDDataEngine::MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableID,
                                     const DSI::DSIMetadataRestrictions& in_restrictions,
-                                    const std::vector<DSI::DSIMetadataFilter*>&, const Support::ovrin_wstring&,
-                                    const Support::ovrin_wstring&, bool)
+                                    const std::vector<DSI::DSIMetadataFilter*>& in_filters,
+                                    const Support::ovrin_wstring&, const Support::ovrin_wstring&, bool)
 {
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, CATALOG_CLASS, "MakeNewMetadataTable");
     if (DSI::DSI_METADATA_TYPE_INFO == in_tableID)
     {
         DSI::DSIMetadataRestrictions columns(in_restrictions);
-        return Support::AutoPtr<DSI::DSIMetadataSource>(
-            new VUDTypeInfoMetadataSource(columns, IsODBCVersion3(), &Client()));
+        if (in_filters.empty())
+            return Support::AutoPtr<DSI::DSIMetadataSource>(
+                new VUDTypeInfoMetadataSource(columns, IsODBCVersion3(), &Client()));
+        // One type asked for: the SDK keeps its rows after the source has passed them, so a cap counted over the
+        // whole list would cut rows before the filter sees them (SQL_VARCHAR under a limit of 5 would find none).
+        // The cursor applies SQL_ATTR_MAX_ROWS to the rows the filter lets through.
+        return Support::AutoPtr<DSI::DSIMetadataSource>(new VUDTypeInfoMetadataSource(
+            columns, IsODBCVersion3(), CatalogQuerySettings::From(Client()), 0));
     }
     return Support::AutoPtr<DSI::DSIMetadataSource>(new DSI::DSIEmptyMetadataSource(in_restrictions));
 }

@@ -21,7 +21,10 @@
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "Support/SingletonWrapperT.h"
 #include "Support/Variant.h"
+#include "TypedDataWrapper/SqlCDataTypeUtilities.h"
+#include "TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "libpq/pq_fe.h"
 
 #include <sqlext.h>
@@ -56,6 +59,11 @@ protected:
     {
         ClientService::SetUp();
         Support::Platform::InitializePlatform(false, Support::Platform::ODBC);
+        // What the ODBC layer's start-up makes: the type tables the SDK's type filter reads.
+        Support::SingletonWrapperT<Support::SqlDataTypeUtilities>::SetInstance(
+            Support::AutoPtr<Support::SqlDataTypeUtilities>(new Support::SqlDataTypeUtilities()));
+        Support::SingletonWrapperT<Support::SqlCDataTypeUtilities>::SetInstance(
+            Support::AutoPtr<Support::SqlCDataTypeUtilities>(new Support::SqlCDataTypeUtilities()));
         Support::OvrinSettingReader::InitializeInstance(ovrin_wstring(L"ovrin.ini"), ovrin_wstring(L"OVRININI"),
                                                         ovrin_wstring(L"Driver"));
         m_driver = DSI::DSIDriverFactory(m_instanceId);
@@ -361,6 +369,11 @@ TEST_F(CatalogEngine, TheRowLimitIsResetOnEveryExit)
     EXPECT_EQ(0u, Client()->GetMaxRows());
     // Type information counts its rows against the same limit.
     EXPECT_EQ(2u, Call(*engine, DSI::DSI_METADATA_TYPE_INFO, {Support::Variant(static_cast<std::int16_t>(0))})
+                      .rowCount);
+    EXPECT_EQ(0u, Client()->GetMaxRows());
+    // One type asked for: the limit counts the rows of that type, not the rows before it in the list (SQL_VARCHAR
+    // holds "bool" and "boolean", rows 31 and 32 of 41).
+    EXPECT_EQ(2u, Call(*engine, DSI::DSI_METADATA_TYPE_INFO, {Support::Variant(static_cast<std::int16_t>(SQL_VARCHAR))})
                       .rowCount);
     EXPECT_EQ(0u, Client()->GetMaxRows());
     EXPECT_EQ(std::vector<std::string>({"1", "2", "3"}), Column("SELECT generate_series(1, 3)"));
