@@ -1,5 +1,5 @@
-"""The product driver's catalog functions through pyodbc (unixODBC) against the local test service, each client in a
-fresh process of the driver-manager fixture (dmfixture.py).
+"""The product driver's catalog functions through pyodbc and isql (unixODBC) against the local test service,
+each client in a fresh process of the driver-manager fixture (dmfixture.py).
 
     driver_catalog.py <driver library> <message files folder> <service folder> <case>
 
@@ -13,7 +13,8 @@ keys (primaryKeys; foreignKeys by the primary table, the foreign table and both;
 procedures (a function and a procedure; statistics empty with its columns), typeinfo (41 rows in order, 40 with
 BoolsAsChar=0), errors (SQLProcedureColumns and a named-schema SQLColumns come back with the server's error as a
 diagnostic and the connection goes on), logged (as zelvane_logged: each catalog statement prepared once per
-session and then only executed, as the server's statement log and pg_prepared_statements show).
+session and then only executed, as the server's statement log and pg_prepared_statements show), isql (its help and
+help <table> as an ODBC 2 application, with TABLE_QUALIFIER and TABLE_OWNER).
 """
 import json
 import os
@@ -290,8 +291,35 @@ def case_logged(session):
     print("logged: prepared", prepared, "executed", executes)
 
 
+def case_isql(session):
+    """isql (an ODBC 2 application): "help" lists the tables with the ODBC 2 labels, "help <table>" the columns."""
+    s = session.schema
+    dm = DriverManagerFixture(prefix="zelvane-cat-")
+    try:
+        dm.add_product_driver(session.library, session.messages)
+        dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(session.service))
+        run = dm.run(["isql", "-b", "-c", "-d|", DSN], stdin="help\nhelp typed\n")
+    finally:
+        dm.close()
+    check(run.returncode == 0 and "[ISQL]ERROR" not in run.output, "isql help", run.output)
+    lines = run.output.splitlines()
+    check(lines[0] == "TABLE_QUALIFIER|TABLE_OWNER|TABLE_NAME|TABLE_TYPE|REMARKS", "the tables' labels", run.output)
+    mine = [line for line in lines if line.split("|")[1:2] == [s]]
+    tables = [line.split("|")[2] for line in mine if len(line.split("|")) == 5]
+    check(tables == ["child", "parent", "typed", "v"], "this schema's tables", run.output)
+    header = [line for line in lines if line.startswith("TABLE_QUALIFIER|TABLE_OWNER|TABLE_NAME|COLUMN_NAME|")]
+    check(len(header) == 1 and "|PRECISION|LENGTH|SCALE|RADIX|" in header[0], "the columns' ODBC 2 labels",
+          run.output)
+    columns = [line.split("|") for line in mine if len(line.split("|")) > 5]
+    # The ODBC 2 date-time codes: 9, 10, 11 for 91, 92, 93.
+    odbc2 = [[name, {91: 9, 92: 10, 93: 11}.get(code, code), size, length] for name, code, size, length in TYPED_LOCAL]
+    check([[c[3], c[4], c[6], c[7]] for c in columns] == [[str(v) for v in row] for row in odbc2],
+          "the typed table's columns: name, type, precision, length", run.output)
+    print("isql:", tables, header[0])
+
+
 CASES = {"tables": case_tables, "columns": case_columns, "keys": case_keys, "procedures": case_procedures,
-         "typeinfo": case_typeinfo, "errors": case_errors, "logged": case_logged}
+         "typeinfo": case_typeinfo, "errors": case_errors, "logged": case_logged, "isql": case_isql}
 
 
 def main(library, messages, service_dir, case):
