@@ -12,7 +12,7 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
   columns       execute_columns.txt (client_protocol_version=2 and zelvane_v0 column attributes)
   cursor_blocks 200 rows read in blocks of 100 through a server cursor: the statements the server logged
   mends         execute_mends.txt (cursor names with quotes, a cancelled block fetch, time zones with minutes), then
-                lower-case keys under a Turkish default locale
+                execute_turkish.txt under a Turkish default locale (lower-case keys, catalog column names)
   escapes       every rewritten scalar function and clause kind run by the service
 """
 import json
@@ -170,18 +170,6 @@ def case_cursor_blocks(library, messages, service, clients):
             print(mode, cursor)
 
 
-TURKISH_KEYS = """
-import sys
-c = pyodbc.connect(sys.argv[1] + ";usemultiplestatements=1;boolsaschar=0;singlerowmode=0", autocommit=True)
-print("CONCURRENT", c.getinfo(pyodbc.SQL_MAX_CONCURRENT_ACTIVITIES))
-cur = c.cursor()
-cur.execute("select true as is_valid, 'i' as lower_i, 'ı' as dotless_i")
-row = cur.fetchone()
-print("NAMES", [d[0] for d in cur.description])
-print("VALUES", [type(row[0]).__name__] + list(row[1:]))
-"""
-
-
 def case_mends(library, messages, service, clients):
     logs = run_data_file(library, messages, service, clients, "execute_mends.txt", user="zelvane_logged")
     for client, (offset, _) in logs.items():
@@ -192,14 +180,9 @@ def case_mends(library, messages, service, clients):
         text = wait_for_log(service, offset, wanted)
         for line in wanted:
             check(line in text, "%s: %r in the server's log" % (os.path.basename(client), line))
-    # Under a Turkish default locale, keys written in lower case (each with an "i") are still the keys they name.
-    with pyodbc_fixture(library, messages, service) as dm:
-        run = dm.pyodbc(TURKISH_KEYS, "DSN=" + DSN, LC_ALL="tr_TR.UTF-8", LANG="tr_TR.UTF-8")
-        print(run.output.strip())
-        check(run.returncode == 0, "Turkish locale: the script", run)
-        check("CONCURRENT 0" in run.output, "Turkish locale: usemultiplestatements=1 read", run)
-        check("NAMES ['is_valid', 'lower_i', 'dotless_i']" in run.output, "Turkish locale: column names as sent", run)
-        check("VALUES ['bool', 'i', 'ı']" in run.output, "Turkish locale: boolsaschar=0 read", run)
+    # Under a Turkish default locale: keys in lower case, catalog column names upper-cased by US rules.
+    run_data_file(library, messages, service, clients, "execute_turkish.txt", LC_ALL="tr_TR.UTF-8",
+                  LANG="tr_TR.UTF-8")
 
 
 # The escape clauses of the connection's rewriter and what the service answers, one line each: (text, parameters,
