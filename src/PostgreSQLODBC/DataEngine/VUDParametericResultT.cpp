@@ -359,13 +359,35 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::DoCloseCursor()
     {
         m_closed = true;
         if constexpr (KIND == EXEC_SINGLE_ROW)
-        {
-            m_client->DiscardPendingResults(m_executionNumber);
-            m_pgResult = nullptr;
-        }
+            DrainStatementRows();
     }
     if (!m_nextResultFound)
         m_client->FinishExecution(m_executionNumber);
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::DrainStatementRows()
+{
+    // Only this statement's rows are read and dropped: the results of the later statements of the text stay on the
+    // connection for SQLMoreResults (closing the statement's cursor discards them, in the executor's Reset). A
+    // result made from the statement's closing row set has no row left to read.
+    if (m_hasRows)
+    {
+        try
+        {
+            pg_result* row = m_pgResult;
+            while (m_client->MoveToNextRow(row, m_executionNumber))
+            {
+            }
+        }
+        catch (const Support::ErrorException&)
+        {
+            // The server ended the statement with an error, which also ends the later ones.
+            OVRIN_ERROR_TRACE();
+            m_client->DiscardPendingResults(m_executionNumber);
+        }
+    }
+    m_pgResult = nullptr;
 }
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>

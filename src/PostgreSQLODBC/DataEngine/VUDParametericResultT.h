@@ -39,14 +39,16 @@ public:
 
 protected:
     /// Ends the use of the rows: kind 1 closes the server cursor (and commits the transaction the executor
-    /// began); the others mark a result closed before its end; kind 0 then drains the connection. Finishes the
-    /// execution unless a later result set carries it on.
+    /// began); the others mark a result closed before its end; kind 0 then reads and drops the rest of its own
+    /// statement's rows, leaving the later statements' results to SQLMoreResults. Finishes the execution unless a
+    /// later result set carries it on.
     void DoCloseCursor() override;
 
 private:
     template <bool FIRST> bool DoMove();
     bool MoveWholeResult(bool in_first);
     bool MoveSingleRow();
+    void DrainStatementRows();
     bool MoveCopiedRows();
     bool MoveCursor();
     bool FetchNextBlock();

@@ -221,12 +221,21 @@ bool VUDQueryExecutor::CollectResults(VUDResultSet* in_first)
 {
     const bool allStatements = m_client.GetSettings().m_useMultipleStatements;
     bool sawResultSet = false;
+    // Result sets whose rows were copied at construction: once every result is read, they need the connection no
+    // more.
+    bool allCopied = in_first == nullptr;
+    std::vector<VUDResultSet*> copied;
     VUDResultSetPtr next(in_first);
     if (!next)
         next = m_client.GetNextResult(m_executionNumber);
     while (next)
     {
         const bool isResultSet = next->GetResultType() == DSI::DSI_RESULTSET;
+        if (isResultSet)
+        {
+            allCopied = allCopied && next->GetExecType() == EXEC_MULTIPLE_STATEMENTS;
+            copied.push_back(next.get());
+        }
         File(next.release());
         if (isResultSet)
         {
@@ -237,7 +246,14 @@ bool VUDQueryExecutor::CollectResults(VUDResultSet* in_first)
         next = m_client.GetNextResult(m_executionNumber);
     }
     m_results.MarkAllRead();
-    return sawResultSet;
+    if (!sawResultSet || !allCopied)
+        return sawResultSet;
+    // Nothing of the execution is left on the connection: the caller finishes it, so that another statement can
+    // run while these rows are read (SQL_MAX_CONCURRENT_ACTIVITIES is 0 in this mode), and the result sets no
+    // longer walk on to later results of their own.
+    for (VUDResultSet* resultSet : copied)
+        resultSet->MarkEndOfResults();
+    return false;
 }
 
 void VUDQueryExecutor::Reset()

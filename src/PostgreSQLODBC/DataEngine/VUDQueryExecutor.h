@@ -85,7 +85,8 @@ private:
     VUDResultSet* ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources);
 
     /// Files the execution's results, from in_first on: up to the first result set (every result under
-    /// UseMultipleStatements); true when a result set was filed.
+    /// UseMultipleStatements); true when a filed result set still needs the execution (false when none was filed,
+    /// or when every result was read and every result set copied its rows).
     bool CollectResults(VUDResultSet* in_first);
 
     /// Tags a result with the statement and files it.

@@ -91,6 +91,10 @@ public:
     /// leaves here. Finishes the execution unless a later result set carries it on.
     void NextResultSet();
 
+    /// Every later result of the execution was read already (by the executor): moving past the last row walks on to
+    /// no further result, and the execution is no longer this result's to finish.
+    void MarkEndOfResults() { m_endOfResults = true; }
+
     /// The borrowed protocol result, the execution and the limit (for the client and tests).
     pg_result* GetPGResult() const { return m_pgResult; }
     bool IsDescribeOnly() const { return m_describeOnly; }

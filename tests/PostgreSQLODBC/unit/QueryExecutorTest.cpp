@@ -1,6 +1,7 @@
 // The query executor over a scripted backend: the declare-and-fetch cursor's exact texts, a failed block fetch, a
-// failed commit, the connection freed when a statement is done with its results, the execution held while rows are
-// pending, server notices, and which texts prepare reads through a cursor.
+// failed commit, the connection freed when a statement is done with its results (also by copied rows), SQLMoreResults
+// after an early close in each mode, the execution held while rows are pending, server notices, and which texts
+// prepare reads through a cursor.
 #include "DSI/IParameterSet.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
@@ -252,6 +253,68 @@ TEST_F(VUDQueryExecutorTest, ClosingAMultiStatementCursor)
     ASSERT_TRUE(more->GetResults()->Next()); // SQLMoreResults
     EXPECT_EQ(1, Count(Current(*more)));
     EXPECT_FALSE(more->GetResults()->Next());
+}
+
+// SQLMoreResults after the first row of a two-statement text reaches the second statement's row in each mode that
+// reads a result as its cursor moves or copies it: single-row mode drops only the rest of its own statement's rows.
+TEST_F(VUDQueryExecutorTest, MoreResultsAfterAnEarlyCloseInEachMode)
+{
+    struct Mode
+    {
+        const char* name;
+        bool singleRow;
+        bool multipleStatements;
+    };
+    const Mode modes[] = {
+        {"whole result", false, false},
+        {"single row", true, false},
+        {"multiple statements", false, true},
+    };
+    std::int32_t number = 0;
+    for (const Mode& mode : modes)
+    {
+        SCOPED_TRACE(mode.name);
+        m_settings.m_useDeclareFetch = false;
+        m_settings.m_singleRowMode = mode.singleRow;
+        m_settings.m_useMultipleStatements = mode.multipleStatements;
+        m_client.reset();
+        Start(
+            [](const std::string&) {
+                return FakeRows({{"v", 23}}, {{"1"}, {"1"}, {"1"}}) + FakeRows({{"v", 23}}, {{"2"}});
+            });
+        std::unique_ptr<VUDQueryExecutor> more = Direct("select 1; select 2", ++number);
+        Execute(*more);
+        ASSERT_TRUE(Current(*more).Move(DSI::DSI_DIR_NEXT, 0));
+        Current(*more).CloseCursor();
+        ASSERT_TRUE(more->GetResults()->Next()); // SQLMoreResults
+        EXPECT_EQ(1, Count(Current(*more)));
+        EXPECT_FALSE(more->GetResults()->Next());
+    }
+}
+
+// Under UseMultipleStatements every result is read and its rows copied at execution: a second statement runs while
+// the first one's rows are still being read, and the first one's rows and later result stay whole.
+TEST_F(VUDQueryExecutorTest, CopiedRowsLeaveTheConnectionFree)
+{
+    m_settings.m_useDeclareFetch = false;
+    m_settings.m_useMultipleStatements = true;
+    Start(
+        [](const std::string& in_sql)
+        {
+            if (in_sql == "select 3")
+                return FakeRows({{"v", 23}}, {{"3"}});
+            return FakeRows({{"v", 23}}, {{"1"}, {"1"}}) + FakeRows({{"v", 23}}, {{"2"}});
+        });
+    std::unique_ptr<VUDQueryExecutor> first = Direct("select 1; select 2", 1);
+    Execute(*first);
+    ASSERT_TRUE(Current(*first).Move(DSI::DSI_DIR_NEXT, 0));
+    std::unique_ptr<VUDQueryExecutor> second = Direct("select 3", 2);
+    Execute(*second);
+    EXPECT_EQ(1, Count(Current(*second)));
+    EXPECT_EQ(1, Count(Current(*first)));
+    ASSERT_TRUE(first->GetResults()->Next());
+    EXPECT_EQ(1, Count(Current(*first)));
+    EXPECT_FALSE(first->GetResults()->Next());
 }
 
 // While a result set has rows pending, a second statement of the same thread is refused with HY014; once the rows

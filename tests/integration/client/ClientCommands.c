@@ -272,6 +272,14 @@ static void cmd_close(struct Session* s, int count, char** tokens, const char* r
     result->rc = odbc.SQLCloseCursor(s->stmt);
 }
 
+/* cursorname <name>: SQLSetCursorName (the name's bytes as given, NTS). */
+static void cmd_cursorname(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
+                           struct CommandResult* result)
+{
+    (void)count, (void)rest, (void)out;
+    result->rc = odbc.SQLSetCursorName(s->stmt, (SQLCHAR*)tokens[1], SQL_NTS);
+}
+
 static void cmd_moreresults(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                             struct CommandResult* result)
 {
@@ -365,6 +373,7 @@ static const struct
     {"param", cmd_param, 7},
     {"paramstatus", cmd_paramstatus, 1},
     {"close", cmd_close, 1},
+    {"cursorname", cmd_cursorname, 2},
     {"moreresults", cmd_moreresults, 1},
     {"freestmt", cmd_freestmt, 2},
     {"newstmt", cmd_newstmt, 1},
@@ -383,6 +392,10 @@ int run_command(struct Session* session, int count, char** tokens, const char* r
     if (!function)
     {
         function = find_connection_command(tokens[0], &min_tokens);
+    }
+    if (!function)
+    {
+        function = find_catalog_command(tokens[0], &min_tokens);
     }
     for (size_t i = 0; !function && i < sizeof(COMMANDS) / sizeof(COMMANDS[0]); ++i)
     {

@@ -414,6 +414,60 @@ static void cmd_describe(struct Session* s, int count, char** tokens, const char
     }
 }
 
+/* The fields colattr reads: 's' a text, 'i' a number. */
+static const struct
+{
+    const char* name;
+    SQLUSMALLINT field;
+    char kind;
+} COLUMN_FIELDS[] = {
+    {"BASE_TABLE_NAME", SQL_DESC_BASE_TABLE_NAME, 's'},
+    {"BASE_COLUMN_NAME", SQL_DESC_BASE_COLUMN_NAME, 's'},
+    {"TABLE_NAME", SQL_DESC_TABLE_NAME, 's'},
+    {"SCHEMA_NAME", SQL_DESC_SCHEMA_NAME, 's'},
+    {"CATALOG_NAME", SQL_DESC_CATALOG_NAME, 's'},
+    {"LABEL", SQL_DESC_LABEL, 's'},
+    {"TYPE_NAME", SQL_DESC_TYPE_NAME, 's'},
+    {"NULLABLE", SQL_DESC_NULLABLE, 'i'},
+    {"AUTO_UNIQUE_VALUE", SQL_DESC_AUTO_UNIQUE_VALUE, 'i'},
+    {"TYPE", SQL_DESC_TYPE, 'i'},
+};
+
+/* colattr <column> <field>: SQLColAttribute (narrow); a text field as "text"/<length>, a number field as the number. */
+static void cmd_colattr(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
+                        struct CommandResult* result)
+{
+    (void)count, (void)rest;
+    size_t i = 0;
+    while (i < sizeof(COLUMN_FIELDS) / sizeof(COLUMN_FIELDS[0]) && strcmp(COLUMN_FIELDS[i].name, tokens[2]) != 0)
+    {
+        ++i;
+    }
+    if (i == sizeof(COLUMN_FIELDS) / sizeof(COLUMN_FIELDS[0]))
+    {
+        FAIL("colattr: unknown field %s", tokens[2]);
+    }
+    char text[1024] = {0};
+    SQLSMALLINT length = 0;
+    SQLLEN number = -12345;
+    result->rc = odbc.SQLColAttribute(s->stmt, (SQLUSMALLINT)atoi(tokens[1]), COLUMN_FIELDS[i].field,
+                                      COLUMN_FIELDS[i].kind == 's' ? text : NULL,
+                                      COLUMN_FIELDS[i].kind == 's' ? (SQLSMALLINT)sizeof(text) : 0, &length, &number);
+    if (!succeeded(result->rc))
+    {
+        return;
+    }
+    if (COLUMN_FIELDS[i].kind == 's')
+    {
+        format_quoted(text, strlen(text), out);
+        text_printf(out, "/%d\n", (int)length);
+    }
+    else
+    {
+        text_printf(out, "%lld\n", (long long)number);
+    }
+}
+
 static void cmd_rowcount(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                          struct CommandResult* result)
 {
@@ -480,7 +534,7 @@ static const struct
     {"rowset", cmd_rowset, 3},           {"bind", cmd_bind, 3},       {"fetch", cmd_fetch, 1},
     {"fetchscroll", cmd_fetchscroll, 2}, {"getdata", cmd_getdata, 4}, {"pieces", cmd_pieces, 4},
     {"piecesum", cmd_piecesum, 4},       {"numcols", cmd_numcols, 1}, {"describe", cmd_describe, 2},
-    {"rowcount", cmd_rowcount, 1},       {"rows", cmd_rows, 1},
+    {"rowcount", cmd_rowcount, 1},       {"rows", cmd_rows, 1},       {"colattr", cmd_colattr, 3},
 };
 
 CommandFunction* find_fetch_command(const char* name, int* min_tokens)

@@ -1,0 +1,329 @@
+"""More of the product driver's statements through real driver managers against the local test service: row limits,
+notices, column attributes, the server cursor's statements and the rewritten escape clauses.
+
+    driver_execute_more.py <driver library> <message files folder> <service folder> <case> <unixODBC client> <iODBC client>
+
+The data files (data/zelvane/execute_*.txt) run through the data-file client of both driver managers (zelvane_client.py
+gives the fixture); the other cases run pyodbc scripts. Cases:
+  max_rows      execute_modes.txt once per fetch mode (SQL_ATTR_MAX_ROWS, multi-statement texts, closed cursors)
+  two_cursors   a second statement while the first one's rows are read: refused (HY014) in the default mode, run
+                under UseMultipleStatements (whose copied rows leave the connection free)
+  notices       execute_notices.txt (RAISE NOTICE as 01000, ReadOnly=1 refusing a write)
+  columns       execute_columns.txt (client_protocol_version=2 and zelvane_v0 column attributes)
+  cursor_blocks 200 rows read in blocks of 100 through a server cursor: the statements the server logged
+  mends         execute_mends.txt (cursor names with quotes, a cancelled block fetch, time zones with minutes), then
+                execute_turkish.txt under a Turkish default locale (lower-case keys, catalog column names)
+  escapes       every rewritten scalar function and clause kind run by the service
+"""
+import json
+import os
+import sys
+import time
+
+from dmfixture import PRODUCT_DRIVER, DriverManagerFixture, read_service_env, service_keys
+from driver_execute import logged_statements
+from zelvane_client import fixture as client_fixture
+from zelvane_client import manager_of, run_client
+
+DSN = "Zelvane"
+# The connection keys of each fetch mode that execute_modes.txt runs in.
+FETCH_MODES = [
+    ("default", "SingleRowMode=0"),
+    ("single-row", "SingleRowMode=1"),
+    ("multiple-statements", "UseMultipleStatements=1"),
+    ("cursor-100", "UseDeclareFetch=1;Fetch=100"),
+    ("cursor-2", "UseDeclareFetch=1;Fetch=2"),
+]
+
+
+def check(condition, message, run=None):
+    if not condition:
+        print("FAILED:", message)
+        if run is not None:
+            print(run.output[-6000:])
+        sys.exit(1)
+
+
+def log_size(service):
+    return os.path.getsize(service["ZELVANE_PG_LOG"])
+
+
+def log_since(service, offset):
+    with open(service["ZELVANE_PG_LOG"], encoding="utf-8", errors="replace") as f:
+        f.seek(offset)
+        return f.read()
+
+
+def run_data_file(library, messages, service, clients, data_file, user=None, **env):
+    """The data file through each client (both driver managers); the server log's text written meanwhile, per client."""
+    logs = {}
+    for client in clients:
+        with client_fixture(library, messages, service, user or service["ZELVANE_USER"]) as dm:
+            offset = log_size(service)
+            run_client(dm, client, manager_of(client), data_file, **env)
+            logs[client] = (offset, log_since(service, offset))
+    return logs
+
+
+def wait_for_log(service, offset, texts):
+    """The server log's text since the offset once it holds every one of the texts (at most ten seconds)."""
+    deadline = time.time() + 10
+    while True:
+        text = log_since(service, offset)
+        if all(t in text for t in texts) or time.time() > deadline:
+            return text
+        time.sleep(0.1)
+
+
+def pyodbc_fixture(library, messages, service, **keys):
+    dm = DriverManagerFixture(prefix="zelvane-exec-more-")
+    dm.add_product_driver(library, messages)
+    dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(service, **keys))
+    return dm
+
+
+def case_max_rows(library, messages, service, clients):
+    for name, keys in FETCH_MODES:
+        print("mode", name)
+        run_data_file(library, messages, service, clients, "execute_modes.txt", ZELVANE_MODE=keys)
+
+
+TWO_CURSORS = """
+import sys
+c = pyodbc.connect(sys.argv[1], autocommit=True)
+first = c.cursor()
+first.execute("select g from generate_series(1, 5) g; select 9")
+print("FIRST", first.fetchone()[0])
+second = c.cursor()
+try:
+    second.execute("select 42")
+    print("SECOND", second.fetchall()[0][0])
+except pyodbc.Error as e:
+    print("SECOND", e.args[0])
+print("REST", [r[0] for r in first.fetchall()], first.nextset(), first.fetchall()[0][0], first.nextset())
+first.close()
+second.execute("select 43")
+print("AFTER", second.fetchall()[0][0])
+"""
+
+
+def case_two_cursors(library, messages, service, clients):
+    del clients
+    # (keys, what the second statement gets while the first one's rows are read)
+    cases = [
+        ({}, "SECOND HY014"),                               # one active statement: refused at once
+        ({"SingleRowMode": "1"}, "SECOND HY014"),           # rows still on the connection
+        ({"UseMultipleStatements": "1"}, "SECOND 42"),      # every row copied: the connection is free
+    ]
+    for keys, expected in cases:
+        with pyodbc_fixture(library, messages, service, **keys) as dm:
+            run = dm.pyodbc(TWO_CURSORS, "DSN=" + DSN)
+            print(keys, run.output.strip().replace("\n", "; "))
+            check(run.returncode == 0 and "FIRST 1" in run.output, "%s: the first cursor" % keys, run)
+            check(expected in run.output, "%s: %s" % (keys, expected), run)
+            # The first cursor's rows and its second result are whole either way, and the connection is free after.
+            check("REST [2, 3, 4, 5] True 9 False" in run.output and "AFTER 43" in run.output,
+                  "%s: the rest of the first statement and the next one" % keys, run)
+
+
+def case_notices(library, messages, service, clients):
+    run_data_file(library, messages, service, clients, "execute_notices.txt")
+
+
+def case_columns(library, messages, service, clients):
+    run_data_file(library, messages, service, clients, "execute_columns.txt")
+
+
+CURSOR_ROWS = """
+import sys
+c = pyodbc.connect(sys.argv[1], autocommit=(sys.argv[3] == "autocommit"))
+cur = c.cursor()
+cur.execute("select g, '" + sys.argv[2] + "' from generate_series(1, 200) g")
+print("ROWS", len(cur.fetchall()))
+cur.close()
+if sys.argv[3] != "autocommit":
+    c.commit()
+c.close()
+"""
+
+
+def case_cursor_blocks(library, messages, service, clients):
+    """200 rows in blocks of 100: two full blocks and a third, empty fetch end the rows; the driver begins and commits
+    a transaction of its own only in autocommit mode."""
+    del clients
+    for mode in ("autocommit", "transaction"):
+        with pyodbc_fixture(library, messages, service, UID="zelvane_logged", UseDeclareFetch="1", Fetch="100") as dm:
+            marker = "blocks-%s-%d" % (mode, os.getpid())
+            offset = log_size(service)
+            run = dm.pyodbc(CURSOR_ROWS, "DSN=" + DSN, marker, mode)
+            check(run.returncode == 0 and "ROWS 200" in run.output, mode + ": 200 rows", run)
+            statements = logged_statements(service, offset, marker)
+            declare = [s for s in statements if s.startswith("declare ")]
+            check(len(declare) == 1 and declare[0].startswith('declare "'), mode + ": one declaration %r" % statements)
+            quoted = declare[0][len("declare "):declare[0].index(" cursor with hold for ")]
+            cursor = [s for s in statements if quoted in s or s in ("begin;", "commit;")]
+            own = mode == "autocommit"
+            expected = (["begin;"] if own else []) + [declare[0], "fetch 100 in %s;" % quoted] + \
+                ["fetch 100 in %s" % quoted] * 2 + ["close %s;%s" % (quoted, "commit;" if own else "")]
+            # Inside the application's transaction the driver sends neither "begin;" nor "commit;".
+            check(cursor == expected, "%s: the cursor's statements\n%r\n%r" % (mode, cursor, expected))
+            print(mode, cursor)
+
+
+def case_mends(library, messages, service, clients):
+    logs = run_data_file(library, messages, service, clients, "execute_mends.txt", user="zelvane_logged")
+    for client, (offset, _) in logs.items():
+        # Each cursor name reached the server as one identifier, its double quotes doubled.
+        wanted = ["statement: declare %s cursor with hold for select g" % name
+                  for name in ('"exec""mend"', '"x"" cursor with hold for select 1; --"', '"exec_mend_cancel"')]
+        wanted.append('statement: close "exec""mend";commit;')
+        text = wait_for_log(service, offset, wanted)
+        for line in wanted:
+            check(line in text, "%s: %r in the server's log" % (os.path.basename(client), line))
+    # Under a Turkish default locale: keys in lower case, catalog column names upper-cased by US rules.
+    run_data_file(library, messages, service, clients, "execute_turkish.txt", LC_ALL="tr_TR.UTF-8",
+                  LANG="tr_TR.UTF-8")
+
+
+# The escape clauses of the connection's rewriter and what the service answers, one line each: (text, parameters,
+# expected first column as text, or None where only acceptance is checked). TIMESTAMPADD and TIMESTAMPDIFF are left
+# out: their rewritten forms call DATEADD and DATEDIFF, which PostgreSQL lacks.
+ESCAPES = [
+    ("select {fn CEILING(1.2)}", [], "2"),
+    ("select {fn CHAR(65)}", [], "A"),
+    ("select {fn CHARACTER_LENGTH('abc')}", [], "3"),
+    ("select {fn ASCII('A')}", [], "65"),
+    ("select {fn LENGTH('abc')}", [], "3"),
+    ("select {fn LTRIM('  a')}", [], "a"),
+    ("select {fn RTRIM('a  ')}", [], "a"),
+    ("select {fn CONCAT('a', 'b')}", [], "ab"),
+    ("select {fn CURRENT_TIME()}", [], None),                   # no argument: CURRENT_TIME
+    ("select {fn CURRENT_TIME(2)}", [], None),                  # a precision: CURRENT_TIME(2)
+    ("select {fn CURRENT_TIMESTAMP()}", [], None),
+    ("select {fn CURRENT_TIMESTAMP(3)}", [], None),
+    ("select {fn CURTIME()}", [], None),
+    ("select {fn IFNULL(NULL, 5)}", [], "5"),
+    ("select {fn LCASE('AbC')}", [], "abc"),
+    ("select {fn UCASE('AbC')}", [], "ABC"),
+    ("select {fn LEFT('abcdef', 2)}", [], "ab"),
+    ("select {fn LOCATE('c', 'abcabc')}", [], "3"),             # two arguments
+    ("select {fn LOCATE('c', 'abcabc', 1)}", [], "3"),          # a start of 1: the two-argument form
+    ("select {fn LOCATE('c', 'abcabc', 4)}", [], "6"),          # a later start: the CASE form
+    ("select {fn LOG10(100)}", [], "2.0"),
+    ("select {fn LOG(1)}", [], "0.0"),
+    ("select {fn POWER(2, 10)}", [], "1024.0"),
+    ("select {fn RIGHT('abcdef', 2)}", [], "ef"),
+    ("select {fn SUBSTRING('abcdef', 2, 3)}", [], "bcd"),
+    ("select {fn TRUNCATE(1.27, 1)}", [], "1.2"),
+    ("select {fn DATABASE()}", [], "@database"),
+    ("select {fn USER()}", [], "@user"),
+    ("select {fn RAND()}", [], None),
+    ("select {fn RAND(0.5)}", [], None),                        # a seed: the SETSEED form
+    ("select {fn SPACE(3)}", [], "   "),
+    ("select {fn CURRENT_DATE()}", [], None),
+    ("select {fn CURDATE()}", [], None),
+    ("select {fn DAYNAME({d '2024-02-29'})}", [], "Thursday "),  # TO_CHAR's 'Day' pads to nine
+    ("select {fn MONTHNAME({d '2024-02-29'})}", [], "February "),
+    ("select {fn DAYOFMONTH({d '2024-02-29'})}", [], "29"),
+    ("select {fn DAYOFWEEK({d '2024-02-29'})}", [], "5"),
+    ("select {fn DAYOFYEAR({d '2024-02-29'})}", [], "60"),
+    ("select {fn HOUR({ts '2024-02-29 10:20:30'})}", [], "10"),
+    ("select {fn HOUR('10:20:30')}", [], "10"),                 # a quoted time: cast to TIME first
+    ("select {fn MINUTE({t '10:20:30'})}", [], "20"),
+    ("select {fn MINUTE('10:20:30')}", [], "20"),
+    ("select {fn SECOND({ts '2024-02-29 10:20:30'})}", [], "30"),
+    ("select {fn SECOND('10:20:30')}", [], "30"),
+    ("select {fn MONTH({d '2024-02-29'})}", [], "2"),
+    ("select {fn QUARTER({d '2024-02-29'})}", [], "1"),
+    ("select {fn WEEK({d '2024-02-29'})}", [], "9"),
+    ("select {fn YEAR({d '2024-02-29'})}", [], "2024"),
+    ("select {fn INSERT('abcdef', 2, 3, 'XY')}", [], "aXYef"),
+    ("select {fn CONVERT('12', SQL_INTEGER)}", [], "12"),
+    ("select {fn CONVERT('12', SQL_BIGINT)}", [], "12"),
+    ("select {fn CONVERT('1', SQL_SMALLINT)}", [], "1"),
+    ("select {fn CONVERT(12, SQL_VARCHAR)}", [], "12"),
+    ("select {fn CONVERT(12, SQL_LONGVARCHAR)}", [], "12"),     # TEXT
+    ("select {fn CONVERT(12, SQL_WVARCHAR)}", [], "12"),        # VARCHAR
+    ("select {fn CONVERT(12, SQL_WLONGVARCHAR)}", [], "12"),    # TEXT
+    ("select {fn CONVERT(12, SQL_WCHAR)}", [], "1"),            # CHAR: the server's char(1)
+    ("select {fn CONVERT('x', SQL_CHAR)}", [], "x"),
+    ("select {fn CONVERT('1.25', SQL_NUMERIC)}", [], "1.25"),
+    ("select {fn CONVERT('1.25', SQL_DECIMAL)}", [], "1.25"),
+    ("select {fn CONVERT('1.5', SQL_DOUBLE)}", [], "1.5"),      # DOUBLE PRECISION
+    ("select {fn CONVERT('1.5', SQL_REAL)}", [], "1.5"),
+    ("select {fn CONVERT('1.5', SQL_FLOAT)}", [], "1.5"),
+    ("select {fn CONVERT('1', SQL_BIT)}", [], "1"),
+    ("select {fn CONVERT('\\x41', SQL_BINARY)}", [], "b'A'"),   # BYTEA
+    ("select {fn CONVERT('\\x41', SQL_VARBINARY)}", [], "b'A'"),
+    ("select {fn CONVERT('2024-02-29', SQL_TYPE_DATE)}", [], "2024-02-29"),
+    ("select {fn CONVERT('10:20:30', SQL_TYPE_TIME)}", [], "10:20:30"),
+    ("select {fn CONVERT('2024-02-29 10:20:30', SQL_TYPE_TIMESTAMP)}", [], "2024-02-29 10:20:30"),
+    ("select {fn CONVERT('3 days', SQL_INTERVAL_DAY)}", [], "3 days"),  # INTERVAL DAY
+    ("select {d '2024-02-29'}", [], "2024-02-29"),
+    ("select {t '10:20:30'}", [], "10:20:30"),
+    ("select {ts '2024-02-29 10:20:30.5'}", [], "2024-02-29 10:20:30.500000"),
+    ("select {guid 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11'}", [], "A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11"),
+    ("select {interval '3' DAY}", [], "3 days"),
+    ("select {interval '1-2' YEAR TO MONTH}", [], "1 year 2 mons"),
+    ("select {interval '3 10:20:30.5' DAY TO SECOND}", [], "3 days 10:20:30.5"),
+    ("select {interval -'5' MINUTE}", [], "-00:05:00"),
+    ("select count(*) from {oj (values (1), (2)) a(i) left outer join (values (1)) b(i) on a.i = b.i}", [], "2"),
+    ("select 'x%' like 'x!%' {escape '!'}", [], "1"),           # LIKE ... {escape}
+    ("select 'ab' like 'a_' escape '!'", [], "1"),              # LIKE ... ESCAPE as written
+    ("select {fn UCASE(?)}", ["marker"], "MARKER"),             # a parameter marker
+    ("{call execute_more_note(?)}", [4], "no rows"),            # CALL of a procedure
+    ("{call execute_more_note(3)}", [], "no rows"),
+]
+
+ESCAPE_SCRIPT = """
+import json, sys
+c = pyodbc.connect(sys.argv[1], autocommit=True)
+cur = c.cursor()
+cur.execute("create or replace procedure execute_more_note(n int) language plpgsql as $$ begin raise notice 'n=%', n; end $$")
+for text, params in json.loads(sys.argv[2]):
+    try:
+        cur.execute(text, *params)
+        try:
+            row = cur.fetchone()
+            value = str(row[0]) if not isinstance(row[0], bytes) else repr(row[0])
+        except pyodbc.ProgrammingError:
+            value = "no rows"
+        print(json.dumps([text, "ok", value]))
+    except pyodbc.Error as e:
+        print(json.dumps([text, "refused", str(e.args)]))
+"""
+
+
+def case_escapes(library, messages, service, clients):
+    del clients
+    with pyodbc_fixture(library, messages, service) as dm:
+        run = dm.pyodbc(ESCAPE_SCRIPT, "DSN=" + DSN, json.dumps([[text, params] for text, params, _ in ESCAPES]))
+        check(run.returncode == 0, "the escape script", run)
+        answers = {}
+        for line in run.output.splitlines():
+            if line.startswith("["):
+                text, status, value = json.loads(line)
+                answers[text] = (status, value)
+        substitutes = {"@database": service["ZELVANE_DATABASE"], "@user": service["ZELVANE_USER"]}
+        failures = []
+        for text, _, expected in ESCAPES:
+            status, value = answers.get(text, ("missing", ""))
+            expected = substitutes.get(expected, expected)
+            if status != "ok" or (expected is not None and value != expected):
+                failures.append("%s: %s %r, expected %r" % (text, status, value, expected))
+        check(not failures, "escape clauses:\n" + "\n".join(failures), run)
+        print("%d escape clauses run by the service" % len(ESCAPES))
+
+
+CASES = {"max_rows": case_max_rows, "two_cursors": case_two_cursors, "notices": case_notices,
+         "columns": case_columns, "cursor_blocks": case_cursor_blocks, "mends": case_mends, "escapes": case_escapes}
+
+
+def main(library, messages, service_dir, case, *clients):
+    CASES[case](library, messages, read_service_env(service_dir), list(clients))
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
