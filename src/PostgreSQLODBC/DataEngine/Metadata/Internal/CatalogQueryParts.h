@@ -38,12 +38,7 @@ class MarkerCounter
 {
 public:
     /// "$" and the next number.
-    std::string Next()
-    {
-        std::string marker(1, '$');
-        marker += std::to_string(m_next++);
-        return marker;
-    }
+    std::string Next() { return "$" + std::to_string(m_next++); }
     /// The number the next marker will carry.
     std::uint16_t Peek() const { return m_next; }
 
@@ -54,12 +49,7 @@ private:
 /// The label in double quotes.
 inline std::string Quoted(const std::string& in_label)
 {
-    std::string quoted;
-    quoted.reserve(in_label.size() + 2);
-    quoted += '"';
-    quoted += in_label;
-    quoted += '"';
-    return quoted;
+    return "\"" + in_label + "\"";
 }
 
 /// TABLE_CAT / TABLE_QUALIFIER and TABLE_SCHEM / TABLE_OWNER by the ODBC version.
