@@ -131,6 +131,9 @@ void VUDQueryExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIte
                                DSI::IParameterSetIter* in_outputParameters, DSI::IParameterSetStatusSet* io_statuses)
 {
     DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, "Execute");
+    if (VUDInsertBatcher::IsBatchableSetCount(in_inputParameters->GetParameterSetCount()) &&
+        ExecuteWithMultipleParamSetInsert(in_inputParameters, io_statuses))
+        return;
     m_results.SetClient(&m_client);
     m_results.Clear();
     m_client.SetReusePreparedResults(false);
