@@ -93,8 +93,8 @@ private:
     VUDResultSet* ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources);
 
     /// Files the execution's results, from in_first on: up to the first result set (every result under
-    /// UseMultipleStatements); true when a result set was filed.
-    bool CollectResults(VUDResultSet* in_first);
+    /// UseMultipleStatements or in_readAll); true when a result set was filed.
+    bool CollectResults(VUDResultSet* in_first, bool in_readAll = false);
 
     /// Tags a result with the statement and files it.
     void File(VUDResultSet* in_result);

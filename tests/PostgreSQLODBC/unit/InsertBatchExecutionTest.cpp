@@ -94,9 +94,12 @@ protected:
 
     /// A direct executor of the statement with in_markers markers.
     std::unique_ptr<VUDQueryExecutor> Direct(const std::string& in_statement, std::uint16_t in_markers,
-                                             std::int32_t in_number = 1)
+                                             std::int32_t in_number = 1, const std::string& in_cursor = "")
     {
         VUDExecutorSetup setup;
+        setup.readThroughCursor = !in_cursor.empty();
+        setup.cursorName = in_cursor;
+        setup.rowsPerFetch = "100";
         setup.statement = ovrin_wstring(in_statement);
         setup.text = Numbered(in_statement);
         setup.directExecute = true;
@@ -233,5 +236,78 @@ TEST_F(ParameterArrayExecution, ARejectedBatchMarksItsSetsFailed)
     EXPECT_EQ(5u, m_backend->Queries().size()) << "the next execution is batched again";
     EXPECT_EQ(DSI::DSI_PARAMSET_SUCCESS, pairStatuses.values[32767]);
     EXPECT_EQ(std::vector<std::uint64_t>{32767}, RowCounts(*pairs));
+}
+// A statement that returns rows, executed with three sets: each set's result set keeps its own rows while the next
+// set is sent and read, in every fetch mode (the next send would otherwise fail, or release the rows the earlier
+// result still reads); the three result sets follow each other in the list.
+TEST_F(ParameterArrayExecution, EachSetsRowsOutliveTheNextSet)
+{
+    struct Case
+    {
+        bool singleRow;
+        bool declareFetch;
+        bool multipleStatements;
+        const char* pins;
+    };
+    const Case cases[] = {
+        {false, false, false, "whole results"},
+        {true, false, false, "single-row mode"},
+        {false, true, false, "declare-and-fetch: the cursor is not used for several sets"},
+        {false, false, true, "multiple statements: copied rows already"},
+    };
+    for (const Case& c : cases)
+    {
+        m_settings = VUDSettings();
+        m_settings.m_singleRowMode = c.singleRow;
+        m_settings.m_useDeclareFetch = c.declareFetch;
+        m_settings.m_useMultipleStatements = c.multipleStatements;
+        // The n-th select answers n rows whose values are "n.0", "n.1", ...
+        int selects = 0;
+        std::vector<std::string> texts;
+        Start(
+            [&selects, &texts](const std::string& in_sql)
+            {
+                if (in_sql.rfind("SELECT", 0) != 0)
+                    return std::string();
+                ++selects;
+                texts.clear();
+                for (int i = 0; i < selects; ++i)
+                    texts.push_back(std::to_string(selects) + "." + std::to_string(i));
+                std::vector<std::vector<const char*>> rows;
+                for (const std::string& text : texts)
+                    rows.push_back({text.c_str()});
+                return OvrinTest::FakeRows({{"v", 25}}, rows);
+            });
+        std::unique_ptr<VUDQueryExecutor> executor =
+            Direct("SELECT v FROM t WHERE k = ?", 1, 1, c.declareFetch ? "cur" : "");
+        TextParameterSets sets(3, 1);
+        ParameterSetStatuses statuses(3);
+        try
+        {
+            executor->Execute(nullptr, &sets, nullptr, &statuses);
+        }
+        catch (const ErrorException& in_error)
+        {
+            ADD_FAILURE() << c.pins << ": " << in_error.GetMessageKeyOrText().GetAsUTF8();
+            continue;
+        }
+        std::vector<int> rowsPerResult;
+        DSI::IResults* results = executor->GetResults();
+        results->Reset();
+        do
+        {
+            auto* result = dynamic_cast<VUDResultSet*>(results->GetCurrentResult());
+            if (result == nullptr)
+                break;
+            int rows = 0;
+            while (result->Move(DSI::DSI_DIR_NEXT, 0))
+                ++rows;
+            rowsPerResult.push_back(rows);
+        } while (results->Next());
+        EXPECT_EQ((std::vector<int>{1, 2, 3}), rowsPerResult) << c.pins;
+        EXPECT_EQ(3, selects) << c.pins;
+        for (std::size_t set = 1; set <= 3; ++set)
+            EXPECT_EQ(DSI::DSI_PARAMSET_SUCCESS, statuses.values[set]) << c.pins << ", set " << set;
+    }
 }
 } // namespace insert_batch_execution_test
