@@ -49,9 +49,9 @@ bool VUDQueryExecutor::ExecuteWithMultipleParamSetInsert(DSI::IParameterSetIter*
     for (std::uint64_t i = 0; i < batches; ++i)
     {
         const VUDInsertBatcher::Batch batch = m_batcher.MakeBatch(i);
-        VUDResultSetPtr answer = m_client.ExecuteDirect(
-            batch.text, static_cast<std::uint16_t>(batch.markers), static_cast<std::uint16_t>(batch.rows),
-            batch.firstSet, in_inputParameters, statuses, m_executionNumber);
+        VUDResultSetPtr answer = m_client.ExecuteDirect(batch.text, static_cast<std::uint16_t>(batch.markers),
+                                                        static_cast<std::uint16_t>(batch.rows), batch.firstSet,
+                                                        in_inputParameters, statuses, m_executionNumber);
         if (!total)
             total = std::move(answer);
         else if (answer)
@@ -66,8 +66,8 @@ bool VUDQueryExecutor::ExecuteWithMultipleParamSetInsert(DSI::IParameterSetIter*
     {
         std::uint64_t count = ~std::uint64_t(0);
         (void)total->GetRowCount(count);
-        OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, BATCH_LOG_CLASS, "ExecuteWithMultipleParamSetInsert",
-                       "Rowcount: %llu", static_cast<unsigned long long>(count));
+        OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, BATCH_LOG_CLASS, "ExecuteWithMultipleParamSetInsert", "Rowcount: %llu",
+                       static_cast<unsigned long long>(count));
         File(total.release());
     }
     m_results.MarkAllRead();
