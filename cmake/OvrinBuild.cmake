@@ -47,6 +47,12 @@ if(OVRIN_SANITIZE)
   endif()
 endif()
 
+# gcc 12's restrict analysis at -O3 reports overlapping copies inside std::string assignments from literals, which
+# cannot overlap; only the benchmark build (Release) compiles at -O3, and only it drops the warning.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options($<$<CONFIG:Release>:-Wno-restrict>)
+endif()
+
 # Shared libraries and modules link with every symbol resolved, except under clang's sanitizers: clang links the
 # sanitizer runtime into programs only, and a library finds it in the program that loads it.
 set(OVRIN_NO_UNDEFINED "-Wl,--no-undefined")

@@ -261,7 +261,7 @@ void VUDClient::ThrowExecuteError() const
 
 void VUDClient::ApplySingleRowMode()
 {
-    if (m_settings.m_singleRowMode && PQsetSingleRowMode(m_conn) == 0)
+    if (m_settings.m_singleRowMode && !m_copyRows && PQsetSingleRowMode(m_conn) == 0)
         ThrowExecuteError();
 }
 

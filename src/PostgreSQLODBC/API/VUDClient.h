@@ -228,6 +228,11 @@ public:
     void SetMaxRows(std::uint64_t in_rows) { m_maxRows = in_rows; }
     std::uint64_t GetMaxRows() const { return m_maxRows; }
 
+    /// While on, results are made with their rows copied and single-row mode is not used, so that a result set
+    /// outlives the next send of the same execution (several parameter sets of a statement that returns rows).
+    void SetCopyRows(bool in_on) { m_copyRows = in_on; }
+    bool GetCopyRows() const { return m_copyRows; }
+
 private:
     /// Throws "VUDExecuteError" built from the connection's error.
     [[noreturn]] void ThrowExecuteError() const;
@@ -272,6 +277,7 @@ private:
     std::uint64_t m_maxRows = 0;
     std::int32_t m_dbmsFlavor = 0;
     bool m_declareFetch = false;
+    bool m_copyRows = false;
     bool m_reusePreparedResults = false;
     std::set<std::string> m_preparedStatements;
     std::vector<Oid> m_paramTypeVector;

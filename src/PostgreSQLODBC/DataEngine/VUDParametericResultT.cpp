@@ -608,7 +608,9 @@ VUDResultSetPtr Create(VUDClient& in_client, pg_result* in_result, Support::ILog
                        bool in_odbc3, std::int32_t in_executionNumber, std::uint64_t in_maxRows)
 {
     // The kind of the running execution: the executor set the client's declare-and-fetch switch for it.
-    const ExecType kind = VUDResultSet::ChooseExecType(in_client.GetSettings(), in_client.GetDeclareFetch());
+    const ExecType kind = in_client.GetCopyRows()
+                              ? EXEC_MULTIPLE_STATEMENTS
+                              : VUDResultSet::ChooseExecType(in_client.GetSettings(), in_client.GetDeclareFetch());
     return VUDResultSetPtr(VUDResultSet::CreateVUDResultSet(kind, in_client, in_result, in_log, in_describes, in_odbc3,
                                                             in_executionNumber, in_maxRows));
 }

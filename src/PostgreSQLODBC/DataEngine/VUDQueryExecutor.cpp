@@ -11,6 +11,7 @@
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/Core/VUDConnection.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
+#include "PostgreSQLODBC/DataEngine/AutoResetCopyRows.h"
 #include "PostgreSQLODBC/DataEngine/AutoResetMaxRows.h"
 #include "PostgreSQLODBC/DataEngine/VUDCursorStatements.h"
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
@@ -131,6 +132,9 @@ void VUDQueryExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIte
                                DSI::IParameterSetIter* in_outputParameters, DSI::IParameterSetStatusSet* io_statuses)
 {
     DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, "Execute");
+    if (VUDInsertBatcher::IsBatchableSetCount(in_inputParameters->GetParameterSetCount()) &&
+        ExecuteWithMultipleParamSetInsert(in_inputParameters, io_statuses))
+        return;
     m_results.SetClient(&m_client);
     m_results.Clear();
     m_client.SetReusePreparedResults(false);
@@ -140,8 +144,12 @@ void VUDQueryExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIte
             maxRows = limit->GetUIntNativeValue();
     AutoResetMaxRows resetMaxRows(m_client);
     m_client.SetMaxRows(maxRows);
+    // Several sets: each set's results are read whole and their rows copied before the next set is sent, since the
+    // next send releases what the connection still holds (and one cursor name cannot be declared twice).
+    const bool severalSets = in_inputParameters->GetParameterSetCount() > 1;
+    AutoResetCopyRows copyRows(m_client, severalSets);
     // The fetch mode belongs to this execution: the cursor only for a direct text that prepare found fit for one.
-    const bool throughCursor = m_directExecute && m_readThroughCursor;
+    const bool throughCursor = m_directExecute && m_readThroughCursor && !severalSets;
     if (throughCursor)
     {
         m_client.SetCursorName(m_cursorName, m_executionNumber);
@@ -173,7 +181,7 @@ void VUDQueryExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIte
             first = ExecuteThroughCursor(sources);
         else
             m_client.ExecuteDirect(m_text, sources, m_executionNumber);
-        if (!CollectResults(first))
+        if (!CollectResults(first, severalSets))
             m_client.FinishExecution(m_executionNumber);
         if (io_statuses != nullptr)
             io_statuses->SetStatus(setNumber, DSI::DSI_PARAMSET_SUCCESS);
@@ -217,9 +225,9 @@ VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameter
     return fetched.release();
 }
 
-bool VUDQueryExecutor::CollectResults(VUDResultSet* in_first)
+bool VUDQueryExecutor::CollectResults(VUDResultSet* in_first, bool in_readAll)
 {
-    const bool allStatements = m_client.GetSettings().m_useMultipleStatements;
+    const bool allStatements = in_readAll || m_client.GetSettings().m_useMultipleStatements;
     bool sawResultSet = false;
     // Result sets whose rows were copied at construction: once every result is read, they need the connection no
     // more.

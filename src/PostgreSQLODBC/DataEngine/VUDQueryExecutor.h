@@ -4,6 +4,7 @@
 
 #include "DSI/IQueryExecutor.h"
 #include "PostgreSQLODBC/DataEngine/AutoNotificationProcessor.h"
+#include "PostgreSQLODBC/DataEngine/VUDInsertBatcher.h"
 #include "PostgreSQLODBC/DataEngine/VUDResults.h"
 #include "Support/ovrin_wstring.h"
 
@@ -80,14 +81,21 @@ public:
     /// be sent.
     void Reset() override;
 
+    /// Several parameter sets of a single-row INSERT as multi-row INSERTs, one exchange per batch: true when it
+    /// executed every set (one row-count result with the total filed; each set's status from its batch's
+    /// answer); false when the statement or the set count does not qualify and nothing was sent. A failed send or
+    /// a rejected batch throws "VUDExecuteError"; sets of earlier batches keep their statuses.
+    bool ExecuteWithMultipleParamSetInsert(DSI::IParameterSetIter* in_inputParameters,
+                                           DSI::IParameterSetStatusSet* io_statuses);
+
 private:
     /// Sends one parameter set through a declared cursor; returns the first block's result (may be null).
     VUDResultSet* ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources);
 
     /// Files the execution's results, from in_first on: up to the first result set (every result under
-    /// UseMultipleStatements); true when a filed result set still needs the execution (false when none was filed,
-    /// or when every result was read and every result set copied its rows).
-    bool CollectResults(VUDResultSet* in_first);
+    /// UseMultipleStatements or in_readAll); true when a filed result set still needs the execution (false when none
+    /// was filed, or when every result was read and every result set copied its rows).
+    bool CollectResults(VUDResultSet* in_first, bool in_readAll = false);
 
     /// Tags a result with the statement and files it.
     void File(VUDResultSet* in_result);
@@ -108,6 +116,7 @@ private:
     bool m_preparedOnServer = false;
     std::string m_statementName;
     std::int32_t m_executionNumber;
+    VUDInsertBatcher m_batcher; // the statement scanner and the batches of a multi-row INSERT
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -143,7 +143,7 @@ VUDResultSet::VUDResultSet(ExecType in_kind, VUDClient& in_client, pg_result* in
         return;
     }
     case RESULT_TUPLES_OK:
-        if (!m_client->GetSettings().m_singleRowMode)
+        if (m_execType != EXEC_SINGLE_ROW)
         {
             m_rowCount = static_cast<std::uint64_t>(PQntuples(m_pgResult));
             m_hasRows = m_rowCount > 0;

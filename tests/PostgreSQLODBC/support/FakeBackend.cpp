@@ -35,6 +35,61 @@ FrontendMessage ReadMessage(int in_fd)
     std::memcpy(&length, head.data() + 1, 4);
     return {head[0], readExactly(in_fd, ntohl(length) - 4, 30000)};
 }
+
+/// Reads the fields of a frontend message body in order.
+class BodyReader
+{
+public:
+    explicit BodyReader(const std::string& in_body) : m_body(in_body) {}
+
+    std::string Text()
+    {
+        const std::size_t end = m_body.find('\0', m_at);
+        const std::size_t stop = end == std::string::npos ? m_body.size() : end;
+        std::string text = m_body.substr(m_at, stop - m_at);
+        m_at = stop + 1;
+        return text;
+    }
+
+    std::int32_t Int(std::size_t in_bytes)
+    {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < in_bytes && m_at < m_body.size(); ++i)
+            value = (value << 8) | static_cast<unsigned char>(m_body[m_at++]);
+        return in_bytes == 2 ? static_cast<std::int16_t>(value) : static_cast<std::int32_t>(value);
+    }
+
+    std::string Bytes(std::size_t in_count)
+    {
+        std::string bytes = m_body.substr(m_at, in_count);
+        m_at += in_count;
+        return bytes;
+    }
+
+private:
+    const std::string& m_body;
+    std::size_t m_at = 0;
+};
+
+/// The values of a bind message (text or binary bytes as sent; null for NULL).
+FakeBackend::Values BindValues(const std::string& in_body)
+{
+    BodyReader reader(in_body);
+    (void)reader.Text(); // portal
+    (void)reader.Text(); // statement
+    const std::int32_t formats = reader.Int(2);
+    for (std::int32_t i = 0; i < formats; ++i)
+        (void)reader.Int(2);
+    const std::int32_t count = reader.Int(2);
+    FakeBackend::Values values;
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        const std::int32_t length = reader.Int(4);
+        values.push_back(length < 0 ? std::nullopt
+                                    : std::optional<std::string>(reader.Bytes(static_cast<std::size_t>(length))));
+    }
+    return values;
+}
 } // namespace
 
 FakeBackend::FakeBackend(Script in_script, std::string in_protocolVersion)
@@ -77,6 +132,12 @@ std::vector<std::string> FakeBackend::Queries() const
     return m_queries;
 }
 
+std::vector<FakeBackend::Values> FakeBackend::BoundValues() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_boundValues;
+}
+
 void FakeBackend::Serve(int in_fd)
 {
     if (readStartupPacket(in_fd).empty())
@@ -86,6 +147,9 @@ void FakeBackend::Serve(int in_fd)
                         parameterStatus("server_protocol_version", m_protocolVersion) + backendKeyData(42, 4242) +
                         readyForQuery('I'));
     char status = 'I';
+    std::optional<std::string> extendedText;
+    std::string pending;
+    Values bound;
     for (;;)
     {
         const FrontendMessage message = ReadMessage(in_fd);
@@ -93,7 +157,43 @@ void FakeBackend::Serve(int in_fd)
             return;
         if (message.type == 'S')
         {
-            writeAll(in_fd, readyForQuery(status));
+            writeAll(in_fd, pending + readyForQuery(status));
+            pending.clear();
+            continue;
+        }
+        // An unnamed statement with parameters: the answers to parse, bind and execute go out together at the
+        // sync (one write, so the exchange waits for no delayed acknowledgement). Named statements are not served.
+        if (message.type == 'P')
+        {
+            BodyReader reader(message.body);
+            if (reader.Text().empty())
+            {
+                extendedText = reader.Text();
+                pending += LibpqTest::message('1', Body());
+            }
+            continue;
+        }
+        if (message.type == 'B' && extendedText)
+        {
+            bound = BindValues(message.body);
+            pending += LibpqTest::message('2', Body());
+            continue;
+        }
+        if (message.type == 'E' && extendedText)
+        {
+            std::string answer;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_queries.push_back(*extendedText);
+                m_boundValues.push_back(bound);
+            }
+            answer = m_script(*extendedText);
+            if (answer.empty())
+                answer = commandComplete("");
+            if (answer[0] != 'T')
+                answer = LibpqTest::message('n', Body()) + answer;
+            pending += answer;
+            extendedText.reset();
             continue;
         }
         if (message.type != 'Q')

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,9 @@ struct VUDSettings;
 namespace OvrinTest
 {
 /// Logs every client in without a password; answers each simple query with what the script returns for its text
-/// (backend messages: row descriptions, data rows, command completions, errors), then ReadyForQuery. "begin"
+/// (backend messages: row descriptions, data rows, command completions, errors), then ReadyForQuery. A text sent
+/// with parameters (parse, bind, describe, execute, sync of an unnamed statement) is answered the same way, its
+/// description standing for the portal's ("no data" before an answer without one). "begin"
 /// opens a transaction, "commit" and "rollback" close it, and the ReadyForQuery status says so. A query the
 /// script answers with "" gets an empty command completion ("SET" for "set ..."). Every query text is recorded.
 class FakeBackend
@@ -43,6 +46,10 @@ public:
     /// The query texts received so far, in order (the client's own session set-up left out).
     std::vector<std::string> Queries() const;
 
+    /// The parameter values of each text sent with parameters, in order (null for NULL); the text is in Queries.
+    using Values = std::vector<std::optional<std::string>>;
+    std::vector<Values> BoundValues() const;
+
     /// Makes the product information that a client's start-up packet carries (once per process).
     static void EnsureProductInfo();
 
@@ -53,6 +60,7 @@ private:
     std::string m_protocolVersion;
     mutable std::mutex m_mutex;
     std::vector<std::string> m_queries;
+    std::vector<Values> m_boundValues;
     std::unique_ptr<LibpqTest::LoopbackServer> m_server;
 };
 

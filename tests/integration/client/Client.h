@@ -30,6 +30,7 @@ enum
     MAX_COLUMNS = 32,
     MAX_PARAMS = 32,
     MAX_ROWS = 1000,
+    MAX_PARAMSETS = 50000, /* parameter arrays past the statement batching limits */
     ROW_STRIDE_DEFAULT = 512
 };
 
@@ -73,7 +74,7 @@ struct Session
     struct Binding columns[MAX_COLUMNS + 1];
     /* Parameter arrays. */
     SQLULEN paramset;
-    SQLUSMALLINT param_statuses[MAX_ROWS];
+    SQLUSMALLINT param_statuses[MAX_PARAMSETS];
     SQLULEN processed;
     struct Binding params[MAX_PARAMS + 1];
     /* The last call that can run asynchronously, repeated by `poll`. */

@@ -3,6 +3,7 @@
 #include "Client.h"
 
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
@@ -177,13 +178,13 @@ static void cmd_paramset(struct Session* s, int count, char** tokens, const char
 {
     UNUSED_ARGUMENTS;
     long size = strtol(tokens[1], NULL, 10);
-    if (size < 1 || size > MAX_ROWS)
+    if (size < 1 || size > MAX_PARAMSETS)
     {
         FAIL("paramset size %ld", size);
     }
     s->paramset = (SQLULEN)size;
     s->processed = (SQLULEN)-1;
-    for (int i = 0; i < MAX_ROWS; ++i)
+    for (int i = 0; i < MAX_PARAMSETS; ++i)
     {
         s->param_statuses[i] = 0xEEEE;
     }
@@ -198,12 +199,12 @@ static void cmd_paramset(struct Session* s, int count, char** tokens, const char
     }
 }
 
-/* param <n> <C type> <SQL type> <column size> <decimal digits> <value>...: an input parameter, one value per
-   parameter set (NULL for a null value), bound column-wise. */
-static void cmd_param(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
-                      struct CommandResult* result)
+/* Binds parameter tokens[1] (input, column-wise) as C type tokens[2], SQL type tokens[3], column size tokens[4] and
+   decimal digits tokens[5], with values[i] the value of set i (NULL for a null value). */
+static void bind_param_values(struct Session* s, char** tokens, char** values, int sets, struct Text* out,
+                              struct CommandResult* result)
 {
-    (void)rest;
+    (void)out;
     int number = atoi(tokens[1]);
     SQLSMALLINT c_type, sql_type;
     if (number < 1 || number > MAX_PARAMS || c_type_from_name(tokens[2], &c_type) != 0 ||
@@ -211,15 +212,10 @@ static void cmd_param(struct Session* s, int count, char** tokens, const char* r
     {
         FAIL("param %s %s %s", tokens[1], tokens[2], tokens[3]);
     }
-    int sets = s->paramset ? (int)s->paramset : 1;
-    if (count - 6 != sets)
-    {
-        FAIL("%d values for %d parameter sets", count - 6, sets);
-    }
     size_t size = 1;
-    for (int i = 6; i < count; ++i)
+    for (int i = 0; i < sets; ++i)
     {
-        size_t needed = value_size(c_type, tokens[i]);
+        size_t needed = value_size(c_type, values[i]);
         size = needed > size ? needed : size;
     }
     struct Binding* b = &s->params[number];
@@ -232,14 +228,68 @@ static void cmd_param(struct Session* s, int count, char** tokens, const char* r
     b->indicators = calloc((size_t)sets, sizeof(SQLLEN));
     for (int i = 0; i < sets; ++i)
     {
-        if (parse_value(c_type, tokens[6 + i], b->values + (size_t)i * size, size, &b->indicators[i]) != 0)
+        if (parse_value(c_type, values[i], b->values + (size_t)i * size, size, &b->indicators[i]) != 0)
         {
-            FAIL("%s is no %s value", tokens[6 + i], tokens[2]);
+            FAIL("%s is no %s value", values[i], tokens[2]);
         }
     }
     result->rc = odbc.SQLBindParameter(s->stmt, (SQLUSMALLINT)number, SQL_PARAM_INPUT, c_type, sql_type,
                                        (SQLULEN)strtoull(tokens[4], NULL, 10), (SQLSMALLINT)atoi(tokens[5]), b->values,
                                        b->length, b->indicators);
+}
+
+/* param <n> <C type> <SQL type> <column size> <decimal digits> <value>...: an input parameter, one value per
+   parameter set (NULL for a null value), bound column-wise. */
+static void cmd_param(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
+                      struct CommandResult* result)
+{
+    (void)rest;
+    int sets = s->paramset ? (int)s->paramset : 1;
+    if (count - 6 != sets)
+    {
+        FAIL("%d values for %d parameter sets", count - 6, sets);
+    }
+    bind_param_values(s, tokens, tokens + 6, sets, out, result);
+}
+
+/* paramseries <n> <C type> <SQL type> <column size> <decimal digits> <pattern>: an input parameter whose value in
+   set i (from 0) is the pattern with every "{i}" replaced by i in decimal, bound like `param`. */
+static void cmd_paramseries(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
+                            struct CommandResult* result)
+{
+    UNUSED_ARGUMENTS;
+    int sets = s->paramset ? (int)s->paramset : 1;
+    const char* pattern = tokens[6];
+    char** values = calloc((size_t)sets, sizeof(char*));
+    for (int i = 0; i < sets; ++i)
+    {
+        char number[24];
+        int digits = snprintf(number, sizeof number, "%d", i);
+        size_t capacity = strlen(pattern) * (size_t)(digits + 1) + 1;
+        char* value = malloc(capacity);
+        size_t at = 0;
+        for (const char* p = pattern; *p != '\0';)
+        {
+            if (strncmp(p, "{i}", 3) == 0)
+            {
+                memcpy(value + at, number, (size_t)digits);
+                at += (size_t)digits;
+                p += 3;
+            }
+            else
+            {
+                value[at++] = *p++;
+            }
+        }
+        value[at] = '\0';
+        values[i] = value;
+    }
+    bind_param_values(s, tokens, values, sets, out, result);
+    for (int i = 0; i < sets; ++i)
+    {
+        free(values[i]);
+    }
+    free(values);
 }
 
 /* paramstatus: "processed=<n> status=<runs>" (S success, I with information, E error, U unused, D no diagnostics). */
@@ -372,6 +422,7 @@ static const struct
     {"paramset", cmd_paramset, 2},
     {"param", cmd_param, 7},
     {"paramstatus", cmd_paramstatus, 1},
+    {"paramseries", cmd_paramseries, 7},
     {"close", cmd_close, 1},
     {"cursorname", cmd_cursorname, 2},
     {"moreresults", cmd_moreresults, 1},
