@@ -43,11 +43,14 @@ VUDQueryExecutor::VUDQueryExecutor(VUDExecutorSetup in_setup, VUDClient& in_clie
                 ConnectionListener(in_client)),
       m_returnValueForm(in_setup.returnValueForm), m_readThroughCursor(in_setup.readThroughCursor),
       m_cursorName(std::move(in_setup.cursorName)), m_rowsPerFetch(std::move(in_setup.rowsPerFetch)),
-      m_statementName(std::move(in_setup.statementName)), m_executionNumber(in_setup.executionNumber)
+      m_statementName(std::move(in_setup.statementName)), m_executionNumber(in_setup.executionNumber),
+      m_call(in_setup.returnValueForm)
 {
     DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, EXECUTOR_CLASS);
     if (m_returnValueForm)
         ++m_paramCount;
+    if (m_paramCount != 0)
+        AnalyseProcedureCall();
     if (!m_directExecute)
     {
         // Described now, so the columns and parameters are known before the first execution.
@@ -98,7 +101,8 @@ void VUDQueryExecutor::PopulateParameters(DSI::IParameterManager* in_parameterMa
                        "Current result set is null");
         return;
     }
-    m_client.PopulateParameters(in_parameterManager, described, {}, {}, {});
+    m_client.PopulateParameters(in_parameterManager, described, m_call.GetDirections(), m_call.GetArgumentTypes(),
+                                m_call.GetPositions());
 }
 
 void VUDQueryExecutor::PushParamData(std::uint64_t in_parameterSet, DSI::IParameterSource* in_source)
@@ -158,6 +162,7 @@ void VUDQueryExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIte
         if (DSI::IParameterSet* set = in_inputParameters->GetParameterSet())
             set->GetParamSources(sources);
         VUDResultSet* first = nullptr;
+        SetProcedureTypes();
         if (!m_directExecute)
         {
             if (!m_preparedOnServer)
@@ -178,8 +183,7 @@ void VUDQueryExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIte
         if (io_statuses != nullptr)
             io_statuses->SetStatus(setNumber, DSI::DSI_PARAMSET_SUCCESS);
     }
-    if (in_outputParameters != nullptr)
-        (void)in_outputParameters->Next();
+    WriteOutputParameters(in_outputParameters);
 }
 
 VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources)

@@ -4,6 +4,7 @@
 
 #include "DSI/IQueryExecutor.h"
 #include "PostgreSQLODBC/DataEngine/AutoNotificationProcessor.h"
+#include "PostgreSQLODBC/DataEngine/VUDProcedureCall.h"
 #include "PostgreSQLODBC/DataEngine/VUDResults.h"
 #include "Support/ovrin_wstring.h"
 
@@ -91,6 +92,19 @@ private:
     /// Tags a result with the statement and files it.
     void File(VUDResultSet* in_result);
 
+    // Procedure calls (VUDQueryExecutorCalls.cpp) ---------------------------------------------------------------
+
+    /// With parameters: a call of a procedure the catalog knows is checked, typed and rewritten ("VUDPrepareError"
+    /// for a call that does not fit; a lookup the server refuses leaves the text as it is).
+    void AnalyseProcedureCall();
+
+    /// Hands the client the argument types of the markers the next send carries (none when not a known call).
+    void SetProcedureTypes();
+
+    /// Moves the output iterator to its set and, for a call with output arguments, converts the columns of the
+    /// call's result row into the output parameters' declared types and moves on, which writes them back.
+    void WriteOutputParameters(DSI::IParameterSetIter* in_outputParameters);
+
     Support::ovrin_wstring m_statement;
     std::string m_text;
     VUDClient& m_client;
@@ -107,6 +121,8 @@ private:
     bool m_preparedOnServer = false;
     std::string m_statementName;
     std::int32_t m_executionNumber;
+    VUDProcedureCall m_call;
+    std::vector<std::uint32_t> m_sentMarkerTypes;
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin
