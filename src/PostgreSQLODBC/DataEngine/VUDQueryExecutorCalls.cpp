@@ -33,12 +33,21 @@ void VUDQueryExecutor::AnalyseProcedureCall()
     if (!VUDProcedureCall::ParseProcedureCall(m_text, name, arguments) || name.procedure.empty())
         return;
     const std::vector<VUDProcedureRow> rows = VUDProcedureLookup::Run(m_client, name, m_executionNumber, m_log);
-    if (rows.size() >= 2)
-        VUDProcedureCall::ThrowOverloaded();
-    if (rows.empty())
-        return;
-    m_call.ApplyProcedureRow(rows.front(), arguments, name, m_text);
-    m_sentMarkerTypes = m_call.SentMarkerTypes();
+    try
+    {
+        if (rows.size() >= 2)
+            VUDProcedureCall::ThrowOverloaded();
+        if (rows.empty())
+            return;
+        m_call.ApplyProcedureRow(rows.front(), arguments, name, m_text);
+        m_sentMarkerTypes = m_call.SentMarkerTypes();
+    }
+    catch (...)
+    {
+        // The executor is never made, so nothing else would give the connection back.
+        m_client.FinishExecution(m_executionNumber);
+        throw;
+    }
 }
 
 void VUDQueryExecutor::SetProcedureTypes()
