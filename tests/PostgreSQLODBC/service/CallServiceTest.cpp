@@ -210,8 +210,8 @@ TEST_F(CallService, OverloadsAreRefused)
 TEST_F(CallService, NamesCarryingSqlRunNothing)
 {
     const char* const names[] = {
-        "\"x'); drop table guard; --\"",
-        "\"x\\'); drop table guard; --\"",
+        "\"x'; drop table guard; --\"",
+        "\"x\\'; drop table guard; --\"",
         "\"\\\"",
         "\"x\\\"",
     };
