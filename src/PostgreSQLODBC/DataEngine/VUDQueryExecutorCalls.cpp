@@ -69,6 +69,9 @@ void VUDQueryExecutor::WriteOutputParameters(DSI::IParameterSetIter* in_outputPa
     std::vector<DSI::IParameterSource*> sources;
     if (DSI::IParameterSet* set = in_outputParameters->GetParameterSet())
         set->GetParamSources(sources);
+    // Without output parameters bound the call's row stays the application's to fetch.
+    if (sources.empty())
+        return;
     auto* result = dynamic_cast<VUDResultSet*>(m_results.GetCurrentResult());
     DSI::IConnection* connection = m_statementObject != nullptr ? m_statementObject->GetParentConnection() : nullptr;
     if (result != nullptr && result->GetResultType() == DSI::DSI_RESULTSET && connection != nullptr)
