@@ -306,6 +306,9 @@ void VUDProcedureCall::ParseParamValues(const std::string& in_argumentText)
                 value.clear();
                 ++valueCounter;
                 inBareValue = false;
+                // A literal the bare text continued (a cast after it) ends here too: an empty argument after it is
+                // refused, not taken for a marker.
+                valuePending = false;
                 consume(1);
             }
             else if (rest.front() == ')')
