@@ -414,8 +414,8 @@ static const struct
     {"paramset", cmd_paramset, 2},
     {"param", cmd_param, 7},
     {"paramstatus", cmd_paramstatus, 1},
-    {"paramio", cmd_paramio, 9},
-    {"paramvalue", cmd_paramvalue, 2},
+    {"paramio", cmd_paramio, 9},       /* procedure calls' output parameters */
+    {"paramvalue", cmd_paramvalue, 2}, /* what an output parameter received */
     {"close", cmd_close, 1},
     {"moreresults", cmd_moreresults, 1},
     {"freestmt", cmd_freestmt, 2},
