@@ -185,7 +185,7 @@ TEST_F(CallService, NamesAndLiteralsAsWritten)
     EXPECT_STREQ("AbCx", PQgetvalue(result->GetPGResult(), 0, 0));
 }
 
-// Two procedures of one name: the statement cannot be prepared.
+// Two procedures of one name: the statement cannot be prepared, and the connection is free for the next one.
 TEST_F(CallService, OverloadsAreRefused)
 {
     try
@@ -203,6 +203,8 @@ TEST_F(CallService, OverloadsAreRefused)
                   "name.",
                   failure.params[0]);
     }
+    EXPECT_NO_THROW(m_client->CheckForValidExecutionNumber(11));
+    m_client->FinishExecution(11);
 }
 
 // Names that would close a quoted text and add a statement are only names: the guard table stays, under both
