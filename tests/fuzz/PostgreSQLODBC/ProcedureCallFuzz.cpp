@@ -2,12 +2,12 @@
 // return-value form. Every marker position must name an argument, only the refused calls may throw, and a rewritten
 // call must write exactly the markers it sends a type for.
 #include "../ExpectedFailures.h"
+#include "../FuzzRequire.h"
 #include "PostgreSQLODBC/DataEngine/VUDProcedureCall.h"
 #include "Support/ErrorException.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -66,18 +66,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
         return 0;
     }
     for (std::uint16_t position : call.GetPositions())
-        if (position >= call.GetValues().size())
-            std::abort();
-    if (call.SentMarkerTypes().size() > call.GetPositions().size())
-        std::abort();
+        OvrinFuzz::Require(position < call.GetValues().size(), "every marker position names an argument");
+    OvrinFuzz::Require(call.SentMarkerTypes().size() <= call.GetPositions().size(), "no more types than markers");
     if (!call.GetDirections().empty())
     {
         // Rewritten: only the markers of input arguments are written, and each is sent with a type.
-        if (sent.compare(0, 5, "CALL ") != 0 || sent.size() < 7 || sent.compare(sent.size() - 2, 2, ");") != 0 ||
-            WrittenMarkers(call) != call.SentMarkerTypes().size())
-            std::abort();
+        OvrinFuzz::Require(sent.compare(0, 5, "CALL ") == 0 && sent.size() >= 7 &&
+                               sent.compare(sent.size() - 2, 2, ");") == 0,
+                           "a rewritten call is CALL ...);");
+        OvrinFuzz::Require(WrittenMarkers(call) == call.SentMarkerTypes().size(),
+                           "a rewritten call writes the markers it types");
     }
-    else if (sent != text)
-        std::abort();
+    else
+        OvrinFuzz::Require(sent == text, "a call of IN arguments only is sent as written");
     return 0;
 }
