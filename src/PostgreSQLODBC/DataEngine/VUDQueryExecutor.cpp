@@ -13,6 +13,7 @@
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "PostgreSQLODBC/DataEngine/AutoResetMaxRows.h"
 #include "PostgreSQLODBC/DataEngine/VUDCursorStatements.h"
+#include "PostgreSQLODBC/DataEngine/VUDProcedureCall.h"
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "PostgreSQLODBC/VUDLogHelpers.h"
 #include "Support/AttributeData.h"
@@ -41,10 +42,10 @@ VUDQueryExecutor::VUDQueryExecutor(VUDExecutorSetup in_setup, VUDClient& in_clie
       m_results(in_setup.executionNumber, in_statement),
       m_notices(in_client.GetPGConn(), in_statement != nullptr ? in_statement->GetWarningListener() : nullptr,
                 ConnectionListener(in_client)),
-      m_returnValueForm(in_setup.returnValueForm), m_readThroughCursor(in_setup.readThroughCursor),
-      m_cursorName(std::move(in_setup.cursorName)), m_rowsPerFetch(std::move(in_setup.rowsPerFetch)),
-      m_statementName(std::move(in_setup.statementName)), m_executionNumber(in_setup.executionNumber),
-      m_call(in_setup.returnValueForm)
+      m_returnValueForm(in_setup.returnValueForm), m_call(std::make_unique<VUDProcedureCall>(in_setup.returnValueForm)),
+      m_readThroughCursor(in_setup.readThroughCursor), m_cursorName(std::move(in_setup.cursorName)),
+      m_rowsPerFetch(std::move(in_setup.rowsPerFetch)), m_statementName(std::move(in_setup.statementName)),
+      m_executionNumber(in_setup.executionNumber)
 {
     DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, EXECUTOR_CLASS);
     if (m_returnValueForm)
@@ -101,8 +102,8 @@ void VUDQueryExecutor::PopulateParameters(DSI::IParameterManager* in_parameterMa
                        "Current result set is null");
         return;
     }
-    m_client.PopulateParameters(in_parameterManager, described, m_call.GetDirections(), m_call.GetArgumentTypes(),
-                                m_call.GetPositions());
+    m_client.PopulateParameters(in_parameterManager, described, m_call->GetDirections(), m_call->GetArgumentTypes(),
+                                m_call->GetPositions());
 }
 
 void VUDQueryExecutor::PushParamData(std::uint64_t in_parameterSet, DSI::IParameterSource* in_source)

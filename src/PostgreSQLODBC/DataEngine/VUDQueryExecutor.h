@@ -4,11 +4,11 @@
 
 #include "DSI/IQueryExecutor.h"
 #include "PostgreSQLODBC/DataEngine/AutoNotificationProcessor.h"
-#include "PostgreSQLODBC/DataEngine/VUDProcedureCall.h"
 #include "PostgreSQLODBC/DataEngine/VUDResults.h"
 #include "Support/ovrin_wstring.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +27,7 @@ class ILogger;
 namespace PostgreSQLODBC
 {
 class VUDClient;
+class VUDProcedureCall;
 class VUDResultSet;
 
 /// What the data engine's prepare decided and hands over.
@@ -115,14 +116,14 @@ private:
     VUDResults m_results;
     AutoNotificationProcessor m_notices;
     bool m_returnValueForm;
+    std::unique_ptr<VUDProcedureCall> m_call; // the procedure call's analysis (always made)
+    std::vector<std::uint32_t> m_sentMarkerTypes;
     bool m_readThroughCursor;
     std::string m_cursorName;
     std::string m_rowsPerFetch;
     bool m_preparedOnServer = false;
     std::string m_statementName;
     std::int32_t m_executionNumber;
-    VUDProcedureCall m_call;
-    std::vector<std::uint32_t> m_sentMarkerTypes;
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -39,8 +39,8 @@ void VUDQueryExecutor::AnalyseProcedureCall()
             VUDProcedureCall::ThrowOverloaded();
         if (rows.empty())
             return;
-        m_call.ApplyProcedureRow(rows.front(), arguments, name, m_text);
-        m_sentMarkerTypes = m_call.SentMarkerTypes();
+        m_call->ApplyProcedureRow(rows.front(), arguments, name, m_text);
+        m_sentMarkerTypes = m_call->SentMarkerTypes();
     }
     catch (...)
     {
@@ -64,7 +64,7 @@ void VUDQueryExecutor::WriteOutputParameters(DSI::IParameterSetIter* in_outputPa
     if (in_outputParameters == nullptr)
         return;
     (void)in_outputParameters->Next();
-    if (m_call.GetOutputCount() == 0)
+    if (m_call->GetOutputCount() == 0)
         return;
     std::vector<DSI::IParameterSource*> sources;
     if (DSI::IParameterSet* set = in_outputParameters->GetParameterSet())

@@ -414,13 +414,13 @@ static const struct
     {"paramset", cmd_paramset, 2},
     {"param", cmd_param, 7},
     {"paramstatus", cmd_paramstatus, 1},
-    {"paramio", cmd_paramio, 9},       /* procedure calls' output parameters */
-    {"paramvalue", cmd_paramvalue, 2}, /* what an output parameter received */
     {"close", cmd_close, 1},
     {"moreresults", cmd_moreresults, 1},
     {"freestmt", cmd_freestmt, 2},
     {"newstmt", cmd_newstmt, 1},
     {"diag", cmd_diag, 1},
+    {"paramio", cmd_paramio, 9},       /* procedure calls' output parameters */
+    {"paramvalue", cmd_paramvalue, 2}, /* what an output parameter received */
 };
 
 int run_command(struct Session* session, int count, char** tokens, const char* rest, struct Text* out,
