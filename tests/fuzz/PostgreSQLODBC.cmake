@@ -36,3 +36,8 @@ ovrin_add_fuzz_target(vud_binary_cell
 ovrin_add_fuzz_target(vud_catalog_arguments
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/PostgreSQLODBC/CatalogArgumentsFuzz.cpp"
   LINKS OvrinPostgreSQLODBC)
+
+# Any text as a procedure call, analysed against a few catalog rows, with and without the return-value form.
+ovrin_add_fuzz_target(vud_procedure_call
+  SOURCE "${CMAKE_CURRENT_LIST_DIR}/PostgreSQLODBC/ProcedureCallFuzz.cpp"
+  LINKS OvrinPostgreSQLODBC)

@@ -14,6 +14,7 @@
 #include "PostgreSQLODBC/DataEngine/AutoResetCopyRows.h"
 #include "PostgreSQLODBC/DataEngine/AutoResetMaxRows.h"
 #include "PostgreSQLODBC/DataEngine/VUDCursorStatements.h"
+#include "PostgreSQLODBC/DataEngine/VUDProcedureCall.h"
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "PostgreSQLODBC/VUDLogHelpers.h"
 #include "Support/AttributeData.h"
@@ -42,13 +43,16 @@ VUDQueryExecutor::VUDQueryExecutor(VUDExecutorSetup in_setup, VUDClient& in_clie
       m_results(in_setup.executionNumber, in_statement),
       m_notices(in_client.GetPGConn(), in_statement != nullptr ? in_statement->GetWarningListener() : nullptr,
                 ConnectionListener(in_client)),
-      m_returnValueForm(in_setup.returnValueForm), m_readThroughCursor(in_setup.readThroughCursor),
-      m_cursorName(std::move(in_setup.cursorName)), m_rowsPerFetch(std::move(in_setup.rowsPerFetch)),
-      m_statementName(std::move(in_setup.statementName)), m_executionNumber(in_setup.executionNumber)
+      m_returnValueForm(in_setup.returnValueForm), m_call(std::make_unique<VUDProcedureCall>(in_setup.returnValueForm)),
+      m_readThroughCursor(in_setup.readThroughCursor), m_cursorName(std::move(in_setup.cursorName)),
+      m_rowsPerFetch(std::move(in_setup.rowsPerFetch)), m_statementName(std::move(in_setup.statementName)),
+      m_executionNumber(in_setup.executionNumber)
 {
     DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, EXECUTOR_CLASS);
     if (m_returnValueForm)
         ++m_paramCount;
+    if (m_paramCount != 0)
+        AnalyseProcedureCall();
     if (!m_directExecute)
     {
         // Described now, so the columns and parameters are known before the first execution.
@@ -99,7 +103,8 @@ void VUDQueryExecutor::PopulateParameters(DSI::IParameterManager* in_parameterMa
                        "Current result set is null");
         return;
     }
-    m_client.PopulateParameters(in_parameterManager, described, {}, {}, {});
+    m_client.PopulateParameters(in_parameterManager, described, m_call->GetDirections(), m_call->GetArgumentTypes(),
+                                m_call->GetPositions());
 }
 
 void VUDQueryExecutor::PushParamData(std::uint64_t in_parameterSet, DSI::IParameterSource* in_source)
@@ -166,6 +171,7 @@ void VUDQueryExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIte
         if (DSI::IParameterSet* set = in_inputParameters->GetParameterSet())
             set->GetParamSources(sources);
         VUDResultSet* first = nullptr;
+        SetProcedureTypes();
         if (!m_directExecute)
         {
             if (!m_preparedOnServer)
@@ -186,8 +192,7 @@ void VUDQueryExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIte
         if (io_statuses != nullptr)
             io_statuses->SetStatus(setNumber, DSI::DSI_PARAMSET_SUCCESS);
     }
-    if (in_outputParameters != nullptr)
-        (void)in_outputParameters->Next();
+    WriteOutputParameters(in_outputParameters);
 }
 
 VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources)

@@ -9,6 +9,7 @@
 #include "Support/ovrin_wstring.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class ILogger;
 namespace PostgreSQLODBC
 {
 class VUDClient;
+class VUDProcedureCall;
 class VUDResultSet;
 
 /// What the data engine's prepare decided and hands over.
@@ -100,6 +102,19 @@ private:
     /// Tags a result with the statement and files it.
     void File(VUDResultSet* in_result);
 
+    // Procedure calls (VUDQueryExecutorCalls.cpp) ---------------------------------------------------------------
+
+    /// With parameters: a call of a procedure the catalog knows is checked, typed and rewritten ("VUDPrepareError"
+    /// for a call that does not fit; a lookup the server refuses leaves the text as it is).
+    void AnalyseProcedureCall();
+
+    /// Hands the client the argument types of the markers the next send carries (none when not a known call).
+    void SetProcedureTypes();
+
+    /// Moves the output iterator to its set and, for a call with output arguments, converts the columns of the
+    /// call's result row into the output parameters' declared types and moves on, which writes them back.
+    void WriteOutputParameters(DSI::IParameterSetIter* in_outputParameters);
+
     Support::ovrin_wstring m_statement;
     std::string m_text;
     VUDClient& m_client;
@@ -110,6 +125,8 @@ private:
     VUDResults m_results;
     AutoNotificationProcessor m_notices;
     bool m_returnValueForm;
+    std::unique_ptr<VUDProcedureCall> m_call; // the procedure call's analysis (always made)
+    std::vector<std::uint32_t> m_sentMarkerTypes;
     bool m_readThroughCursor;
     std::string m_cursorName;
     std::string m_rowsPerFetch;

@@ -402,6 +402,56 @@ static void cmd_diag(struct Session* s, int count, char** tokens, const char* re
     result->handle = NULL;
 }
 
+/* paramio <n> <inout|out> <C type> <SQL type> <column size> <decimal digits> <buffer bytes> <value>: one parameter
+   of a procedure call bound for its value to come back (the value is sent for inout, NULL for a null one), in a
+   buffer of the given size; `paramvalue <n>` prints what the call wrote into it. */
+static void cmd_paramio(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
+                        struct CommandResult* result)
+{
+    UNUSED_ARGUMENTS;
+    int number = atoi(tokens[1]);
+    int inout = strcmp(tokens[2], "inout") == 0;
+    SQLSMALLINT c_type, sql_type;
+    long bytes = strtol(tokens[7], NULL, 10);
+    if (number < 1 || number > MAX_PARAMS || (!inout && strcmp(tokens[2], "out") != 0) ||
+        c_type_from_name(tokens[3], &c_type) != 0 || sql_type_from_name(tokens[4], &sql_type) != 0 || bytes < 1 ||
+        (size_t)bytes < value_size(c_type, tokens[8]))
+    {
+        FAIL("paramio %s %s %s %s %s", tokens[1], tokens[2], tokens[3], tokens[4], tokens[7]);
+    }
+    struct Binding* b = &s->params[number];
+    free(b->values);
+    free(b->indicators);
+    b->used = 1;
+    b->c_type = c_type;
+    b->length = (SQLLEN)bytes;
+    b->values = calloc(1, (size_t)bytes);
+    b->indicators = calloc(1, sizeof(SQLLEN));
+    if (parse_value(c_type, tokens[8], b->values, (size_t)bytes, &b->indicators[0]) != 0)
+    {
+        FAIL("%s is no %s value", tokens[8], tokens[3]);
+    }
+    result->rc = odbc.SQLBindParameter(s->stmt, (SQLUSMALLINT)number, inout ? SQL_PARAM_INPUT_OUTPUT : SQL_PARAM_OUTPUT,
+                                       c_type, sql_type, (SQLULEN)strtoull(tokens[5], NULL, 10),
+                                       (SQLSMALLINT)atoi(tokens[6]), b->values, b->length, b->indicators);
+}
+
+static void cmd_paramvalue(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
+                           struct CommandResult* result)
+{
+    UNUSED_ARGUMENTS;
+    int number = atoi(tokens[1]);
+    if (number < 1 || number > MAX_PARAMS || !s->params[number].used)
+    {
+        FAIL("paramvalue %s: no such parameter", tokens[1]);
+    }
+    const struct Binding* b = &s->params[number];
+    format_value(b->c_type, b->values, b->length, b->indicators[0], out);
+    text_append(out, "\n", 1);
+    result->rc = SQL_SUCCESS;
+    result->handle = NULL;
+}
+
 static const struct
 {
     const char* name;
@@ -429,6 +479,8 @@ static const struct
     {"freestmt", cmd_freestmt, 2},
     {"newstmt", cmd_newstmt, 1},
     {"diag", cmd_diag, 1},
+    {"paramio", cmd_paramio, 9},       /* procedure calls' output parameters */
+    {"paramvalue", cmd_paramvalue, 2}, /* what an output parameter received */
 };
 
 int run_command(struct Session* session, int count, char** tokens, const char* rest, struct Text* out,
