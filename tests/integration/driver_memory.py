@@ -6,7 +6,8 @@ asan: the data-file client of the release build (client/, through unixODBC and t
 product's data files (data/zelvane/: the connection area, the unicode login, the fetch modes) against the driver
 library built with AddressSanitizer and UndefinedBehaviorSanitizer (scripts/build.sh asan, gcc: no fuzzer runtime,
 which a driver manager cannot resolve). The client itself is not instrumented, so the sanitizer runtime is preloaded
-into it (LD_PRELOAD of the libasan the library was linked with); any report ends the client and fails its file.
+into it (LD_PRELOAD of the libasan the library was linked with, and the C++ runtime); any report ends the client and
+fails its file.
 valgrind: unixODBC's isql under memcheck runs the main job's statements (the demo table created, filled and read,
 help, the table read through a server cursor) against the release build's driver library; any error fails the run.
 No suppression is needed: neither unixODBC, isql nor the system libraries report anything on this path.
@@ -38,18 +39,23 @@ def fail(message, output=""):
     sys.exit(1)
 
 
-def sanitizer_runtime(library):
-    """The AddressSanitizer runtime the library was linked with (its DT_NEEDED entry as the loader resolves it)."""
+def sanitizer_preload(library):
+    """What the client preloads: the AddressSanitizer runtime the library was linked with, first, then the C++
+    runtime. The client is a C program: without libstdc++ already loaded when the sanitizer starts, its interceptor of
+    __cxa_throw finds no real function and the driver's first exception aborts the process."""
     listing = subprocess.run(["ldd", library], stdout=subprocess.PIPE, text=True, check=True).stdout
+    paths = {}
     for line in listing.splitlines():
-        if "libasan.so" in line and "=>" in line:
-            return line.split("=>", 1)[1].split()[0]
-    fail("%s is not linked with libasan (build it with scripts/build.sh asan)" % library, listing)
-    return None
+        for name in ("libasan.so", "libstdc++.so"):
+            if name in line and "=>" in line:
+                paths[name] = line.split("=>", 1)[1].split()[0]
+    if "libasan.so" not in paths:
+        fail("%s is not linked with libasan (build it with scripts/build.sh asan)" % library, listing)
+    return " ".join(paths[name] for name in ("libasan.so", "libstdc++.so") if name in paths)
 
 
 def check_asan(library, build, service_dir):
-    env = dict(os.environ, OVRIN_CLIENT_PRELOAD=sanitizer_runtime(library), ASAN_OPTIONS=ASAN_OPTIONS,
+    env = dict(os.environ, OVRIN_CLIENT_PRELOAD=sanitizer_preload(library), ASAN_OPTIONS=ASAN_OPTIONS,
                UBSAN_OPTIONS=UBSAN_OPTIONS)
     for manager in ("unixodbc", "iodbc"):
         client = os.path.join(build, "tests", "integration", "ovrin_odbc_client_" + manager)
