@@ -6,7 +6,7 @@ fresh process of the fixture (dmfixture.py).
 Cases: modes (one typed query through isql and iusql gives the same rows, every column as text, in each fetch mode:
 the default, SingleRowMode=1, UseMultipleStatements=1, UseDeclareFetch=1 with Fetch 100 and with Fetch 7), pyodbc
 (the Python types of the columns under BoolsAsChar=0 and MoneyAsDecimal=1, a second result of one text, a
-parameter, and a catalog function refused with HYC00 until the driver answers them),
+parameter, and a catalog function answered on the same cursor),
 cursor (UseDeclareFetch=1, Fetch=100: 250 rows read through a server cursor, as the statements the server logged
 for the session of the user zelvane_logged show, in autocommit and inside the application's transaction).
 """
@@ -88,8 +88,7 @@ print("SETS", first[0][0], more, second[0][0], cur.nextset())
 cur.execute("select g from generate_series(1, 5) g where g > ?", 3)
 print("PARAM", [r[0] for r in cur.fetchall()])
 try:
-    cur.tables().fetchall()
-    print("CATALOG answered")
+    print("CATALOG answered", len(cur.getTypeInfo().fetchall()))
 except pyodbc.Error as e:
     print("CATALOG", e.args[0])
 """
@@ -107,7 +106,7 @@ def case_pyodbc(library, messages, service):
         check("SETS 1 True 2 False" in run.output, "two results of one text", run)
         check("BYTES True" in run.output, "bytea bytes", run)
         check("PARAM [4, 5]" in run.output, "a parameter in the WHERE clause", run)
-        check("CATALOG HYC00" in run.output, "catalog functions are refused, not answered empty", run)
+        check("CATALOG answered 40" in run.output, "a catalog function answers (40 types under BoolsAsChar=0)", run)
 
 
 PYODBC_CURSOR = """

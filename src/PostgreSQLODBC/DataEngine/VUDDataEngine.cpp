@@ -1,7 +1,6 @@
 // VUDDataEngine: the engine's execution number and the preparation of a statement text.
 #include "PostgreSQLODBC/DataEngine/VUDDataEngine.h"
 
-#include "DSI/Client/DSIMetadataSource.h"
 #include "DriverSupport/DSLogHelpers.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/Core/VUDConnection.h"
@@ -121,17 +120,6 @@ Support::AutoPtr<DSI::IQueryExecutor> VUDDataEngine::Prepare(const Support::ovri
     setup.executionNumber = m_executionNumber;
     return Support::AutoPtr<DSI::IQueryExecutor>(
         new VUDQueryExecutor(std::move(setup), client, &m_statement, GetLog()));
-}
-
-Support::AutoPtr<DSI::DSIMetadataSource>
-VUDDataEngine::MakeNewMetadataTable(DSI::DSIMetadataTableID, const DSI::DSIMetadataRestrictions&,
-                                    const std::vector<DSI::DSIMetadataFilter*>&, const Support::ovrin_wstring&,
-                                    const Support::ovrin_wstring&, bool)
-{
-    DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, ENGINE_CLASS, "MakeNewMetadataTable");
-    // Refused rather than answered with no rows: an empty catalog would read as a database without tables.
-    OVRIN_THROW(Support::ErrorException(Support::DIAG_OPTL_FEAT_NOT_IMPLD, VUD_ERROR,
-                                        Msg::PostgreSQLODBC::VUDCatalogFunctionsNotAvailable));
 }
 
 Support::AutoPtr<DSI::IDataEngine> MakeVUDDataEngine(VUDStatement& in_statement)

@@ -1,5 +1,5 @@
-// VUDDataEngine: a statement's data engine: its execution number on the connection, and Prepare, which turns SQL
-// text into a query executor.
+// VUDDataEngine: a statement's data engine: its execution number on the connection, Prepare, which turns SQL text
+// into a query executor, and the catalog functions.
 #pragma once
 
 #include "DSI/DSIDataEngine.h"
@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Ovrin
 {
@@ -14,6 +15,8 @@ namespace PostgreSQLODBC
 {
 class VUDClient;
 class VUDStatement;
+struct CatalogStatementPlan;
+struct ExternalFindings;
 
 /// One per statement; called from one thread at a time. Every call into the connection's client carries the
 /// engine's execution number, by which the client lets one statement execute at a time.
@@ -32,7 +35,21 @@ public:
     /// server statement and makes the executor (which describes a text prepared with SQLPrepare at once).
     Support::AutoPtr<DSI::IQueryExecutor> Prepare(const Support::ovrin_wstring& in_sqlQuery, bool in_flag) override;
 
-    /// Catalog functions are not answered yet: HYC00 "VUDCatalogFunctionsNotAvailable".
+    /// A catalog function. SQLTables and SQLColumns first ask the server whether the schema argument names an
+    /// external schema (a NULL schema counts as one) and read its external tables; then the function's statement is
+    /// prepared once per connection under its name and executed with the given arguments as text parameters, and
+    /// its first result comes back with upper-case column names. Functions without a statement go to the base
+    /// (MakeNewMetadataTable's rows). The statement's SQL_ATTR_MAX_ROWS caps the rows; the client's limit is 0
+    /// again when this returns or throws. No first result: "VUDExecuteError"; the client's errors pass unchanged.
+    Support::AutoPtr<DSI::IResult> MakeNewMetadataResult(DSI::DSIMetadataTableID in_tableID,
+                                                         const std::vector<Support::Variant>& in_filters,
+                                                         const Support::ovrin_wstring& in_escapeChar,
+                                                         const Support::ovrin_wstring& in_identifierQuoteChar,
+                                                         bool in_isMetadataID) override;
+
+    /// SQLGetTypeInfo's rows from the fixed type list: for all types capped by the client's row limit read now, for
+    /// one type uncapped (the SDK filters the rows after the source, the cursor caps what passes); for every other
+    /// table an empty source with the prescribed columns. The filters are not applied here.
     Support::AutoPtr<DSI::DSIMetadataSource>
     MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableID, const DSI::DSIMetadataRestrictions& in_restrictions,
                          const std::vector<DSI::DSIMetadataFilter*>& in_filters,
@@ -47,6 +64,18 @@ public:
 
 private:
     VUDClient& Client();
+
+    /// The external-schema check of SQLTables and SQLColumns; nothing found for every other request.
+    ExternalFindings CheckExternalSchema(VUDClient& in_client, DSI::DSIMetadataTableID in_tableID,
+                                         const std::vector<Support::Variant>& in_filters);
+
+    /// Prepares the text under the plan's name unless the connection has it already, then executes it with the
+    /// plan's parameters.
+    void PrepareAndExecute(VUDClient& in_client, const std::string& in_sql, CatalogStatementPlan& in_plan);
+
+    /// The first result of a check's statement when it holds rows (at most the first row in single-row mode),
+    /// each row's text columns; the execution's other results are read away.
+    std::vector<std::vector<Support::ovrin_wstring>> ReadCheckRows(VUDClient& in_client, int in_columns);
 
     VUDStatement& m_statement;
     Support::ODBCEscaper m_escaper;

@@ -1,0 +1,308 @@
+"""The product driver's catalog functions through pyodbc (unixODBC) against the local test service, each client in a
+fresh process of the driver-manager fixture (dmfixture.py).
+
+    driver_catalog.py <driver library> <message files folder> <service folder> <case>
+
+Each case makes a schema of its own (tables parent and child with a two-column key, a view, a typed table, a
+function and a procedure) and reads the catalog functions over it:
+tables (catalogs, schemas "%", table types "%", tables by pattern and by a quoted type list, every argument NULL),
+columns (schema NULL through svv_columns, the datashare user through svv_all_columns, the session's external schema:
+local and native tables through svv_all_columns, the plain one through svv_external_columns; DATA_TYPE, COLUMN_SIZE
+and BUFFER_LENGTH of each typed column),
+keys (primaryKeys; foreignKeys by the primary table, the foreign table and both; rowIdColumns and rowVerColumns),
+procedures (a function and a procedure; statistics empty with its columns), typeinfo (41 rows in order, 40 with
+BoolsAsChar=0), errors (SQLProcedureColumns and a named-schema SQLColumns come back with the server's error as a
+diagnostic and the connection goes on), logged (as zelvane_logged: each catalog statement prepared once per
+session and then only executed, as the server's statement log and pg_prepared_statements show).
+"""
+import json
+import os
+import sys
+import time
+import uuid
+
+from dmfixture import DriverManagerFixture, PRODUCT_DRIVER, read_service_env, service_keys
+
+DSN = "Zelvane"
+
+# Runs the operations of argv[2] (a JSON list of [name, keyword arguments]) on one cursor of one connection and
+# prints one JSON answer per operation: the columns and rows of a catalog call or a query, or the error's SQLSTATE.
+# pyodbc lower-cases the column names of its catalog calls; they are compared in upper case (the driver's own names
+# are checked in process, CatalogEngine.*).
+RUNNER = """
+import json, sys
+ops = json.loads(sys.argv[2])
+c = pyodbc.connect(sys.argv[1], autocommit=True)
+cur = c.cursor()
+out = []
+def plain(v):
+    return v if v is None or isinstance(v, (int, str)) else str(v)
+for name, kwargs in ops:
+    try:
+        if name == "exec":
+            cur.execute(kwargs["sql"])
+            out.append({"ok": True})
+            continue
+        if name == "query":
+            cur.execute(kwargs["sql"])
+        else:
+            getattr(cur, name)(**kwargs)
+        out.append({"columns": [d[0].upper() for d in cur.description],
+                    "rows": [[plain(v) for v in r] for r in cur.fetchall()]})
+    except pyodbc.Error as e:
+        out.append({"error": e.args[0], "message": str(e.args[-1])})
+print("ANSWERS " + json.dumps(out))
+"""
+
+TYPED = ("c_varchar10 varchar(10), c_varchar300 varchar(300), c_numeric numeric(10,2), c_bool bool, c_text text, "
+         "c_date date, c_time time, c_timestamp timestamp, c_timestamptz timestamptz")
+# COLUMN_NAME, DATA_TYPE, COLUMN_SIZE, BUFFER_LENGTH of the typed table, default settings, local sources.
+TYPED_LOCAL = [["c_varchar10", -9, 10, 20], ["c_varchar300", -10, 300, 600], ["c_numeric", 2, 10, 12],
+               ["c_bool", 12, 5, 5], ["c_text", -10, 8190, 16380], ["c_date", 91, 13, 6], ["c_time", 92, 15, 6],
+               ["c_timestamp", 93, 29, 16], ["c_timestamptz", 93, 35, 16]]
+# The same through the external-columns view: sizes read out of the external type texts, no buffer length.
+TYPED_EXTERNAL = [["c_varchar10", -9, 10, None], ["c_varchar300", -9, 300, None], ["c_numeric", 2, 10, None],
+                  ["c_bool", 12, 1, None], ["c_text", -10, 255, None], ["c_date", 91, 13, None],
+                  ["c_time", 92, 15, None], ["c_timestamp", 93, 29, None], ["c_timestamptz", 93, 35, None]]
+
+
+def check(condition, message, extra=None):
+    if not condition:
+        print("FAILED:", message)
+        if extra is not None:
+            print(str(extra)[-6000:])
+        sys.exit(1)
+
+
+class Session:
+    """The fixture, the schema of the case and a way to run operation lists through pyodbc."""
+
+    def __init__(self, library, messages, service):
+        self.library, self.messages, self.service = library, messages, service
+        self.schema = "zv_pycat_" + uuid.uuid4().hex[:10]
+
+    def run(self, ops, **keys):
+        dm = DriverManagerFixture(prefix="zelvane-cat-")
+        try:
+            dm.add_product_driver(self.library, self.messages)
+            dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(self.service, **keys))
+            run = dm.pyodbc(RUNNER, "DSN=" + DSN, json.dumps(ops))
+            check(run.returncode == 0, "pyodbc runs %s" % [op[0] for op in ops], run.output)
+            line = [l for l in run.output.splitlines() if l.startswith("ANSWERS ")]
+            check(len(line) == 1, "one answer line", run.output)
+            return json.loads(line[0][len("ANSWERS "):])
+        finally:
+            dm.close()
+
+    def setup(self):
+        s = self.schema
+        sql = ["CREATE SCHEMA " + s,
+               "CREATE TABLE %s.parent (a int, b varchar(10), c numeric(10,2), PRIMARY KEY (a, b))" % s,
+               "CREATE TABLE %s.child (id int PRIMARY KEY, pa int, pb varchar(10), FOREIGN KEY (pa, pb) "
+               "REFERENCES %s.parent (a, b) ON DELETE CASCADE)" % (s, s),
+               "CREATE VIEW %s.v AS SELECT 1 AS x" % s,
+               "CREATE TABLE %s.typed (%s)" % (s, TYPED),
+               "CREATE FUNCTION %s.f(x int) RETURNS int LANGUAGE sql AS 'SELECT x'" % s,
+               "CREATE PROCEDURE %s.p(x int) LANGUAGE sql AS 'SELECT 1'" % s,
+               "GRANT USAGE ON SCHEMA %s TO PUBLIC" % s]
+        answers = self.run([["exec", {"sql": q}] for q in sql])
+        check(all(a.get("ok") for a in answers), "the schema is made", answers)
+
+    def teardown(self):
+        self.run([["exec", {"sql": "DROP SCHEMA %s CASCADE" % self.schema}]])
+
+
+def ok(answer, what):
+    check("error" not in answer, "%s answered without error" % what, answer)
+    return answer
+
+
+def column(answer, name):
+    check(name in answer["columns"], "column %s among %s" % (name, answer["columns"]))
+    i = answer["columns"].index(name)
+    return [row[i] for row in answer["rows"]]
+
+
+def pick(answer, names):
+    idx = [answer["columns"].index(n) for n in names]
+    return [[row[i] for i in idx] for row in answer["rows"]]
+
+
+TABLES_COLUMNS = ["TABLE_CAT", "TABLE_SCHEM", "TABLE_NAME", "TABLE_TYPE", "REMARKS"]
+
+
+def case_tables(session):
+    s = session.schema
+    a = session.run([
+        ["tables", {"catalog": "%", "schema": "", "table": ""}],
+        ["tables", {"catalog": "", "schema": "%", "table": ""}],
+        ["tables", {"catalog": "", "schema": "", "table": "", "tableType": "%"}],
+        ["tables", {"schema": s, "table": "%"}],
+        ["tables", {"schema": s, "table": "p%"}],
+        ["tables", {"schema": s, "table": "%", "tableType": "'TABLE', 'VIEW'"}],
+        ["tables", {"schema": s, "table": "%", "tableType": "VIEW"}],
+        ["tables", {}],
+    ])
+    for i, what in enumerate(["catalogs", "schemas", "table types", "tables", "a pattern", "the type list",
+                              "views", "every argument NULL"]):
+        ok(a[i], what)
+        check(a[i]["columns"] == TABLES_COLUMNS, what + ": the columns", a[i]["columns"])
+    check(column(a[0], "TABLE_CAT") == [session.service["ZELVANE_DATABASE"]], "the one catalog", a[0])
+    check(s in column(a[1], "TABLE_SCHEM"), "the schema listed", a[1])
+    check(column(a[2], "TABLE_TYPE") == ["TABLE", "VIEW"], "the table types", a[2])
+    everything = [["child", "TABLE"], ["parent", "TABLE"], ["typed", "TABLE"], ["v", "VIEW"]]
+    check(pick(a[3], ["TABLE_NAME", "TABLE_TYPE"]) == everything, "the schema's tables", a[3])
+    check(column(a[4], "TABLE_NAME") == ["parent"], "p%", a[4])
+    check(pick(a[5], ["TABLE_NAME", "TABLE_TYPE"]) == everything, "'TABLE', 'VIEW'", a[5])
+    check(pick(a[6], ["TABLE_NAME", "TABLE_TYPE"]) == [["v", "VIEW"]], "VIEW", a[6])
+    mine = [r[2] for r in a[7]["rows"] if r[1] == s]
+    check(sorted(mine) == ["child", "parent", "typed", "v"], "every schema holds this one's tables", a[7])
+    print("tables: %d catalogs, %d schemas, %d rows with every argument NULL" %
+          (len(a[0]["rows"]), len(a[1]["rows"]), len(a[7]["rows"])))
+
+
+def typed_values(answer, names=("COLUMN_NAME", "DATA_TYPE", "COLUMN_SIZE", "BUFFER_LENGTH")):
+    return pick(answer, list(names))
+
+
+def case_columns(session):
+    s = session.schema
+    a = session.run([["columns", {"table": "typed"}]])
+    ok(a[0], "schema NULL")
+    mine = {"columns": a[0]["columns"], "rows": [r for r in a[0]["rows"] if r[1] == s]}
+    check(typed_values(mine) == TYPED_LOCAL, "schema NULL: svv_columns", typed_values(mine))
+    # The datashare user with every database's metadata: the all-columns view, the catalog sent.
+    a = session.run([["columns", {"catalog": session.service["ZELVANE_DATABASE"], "schema": s, "table": "typed"}]],
+                    UID="zelvane_datashare", DatabaseMetadataCurrentDbOnly="0")
+    ok(a[0], "datashare")
+    check(typed_values(a[0]) == TYPED_LOCAL, "datashare: svv_all_columns", typed_values(a[0]))
+    # The session's external schema: local and native tables through svv_all_columns, the plain one through
+    # svv_external_columns.
+    switch = ["exec", {"sql": "SET zelvane_test.external = on"}]
+    a = session.run([switch] + [["columns", {"schema": "zv_external", "table": t}]
+                                for t in ("ext_local", "ext_native", "ext_plain")])
+    for answer, table, expected in zip(a[1:], ("ext_local", "ext_native", "ext_plain"),
+                                       (TYPED_LOCAL, TYPED_LOCAL, TYPED_EXTERNAL)):
+        ok(answer, table)
+        check(typed_values(answer) == expected, table, typed_values(answer))
+    print("columns: svv_columns, svv_all_columns (datashare, local, native), svv_external_columns")
+
+
+def case_keys(session):
+    s = session.schema
+    a = session.run([
+        ["primaryKeys", {"table": "parent", "schema": s}],
+        ["foreignKeys", {"table": "parent", "schema": s}],
+        ["foreignKeys", {"foreignTable": "child", "foreignSchema": s}],
+        ["foreignKeys", {"table": "parent", "schema": s, "foreignTable": "child", "foreignSchema": s}],
+        ["rowIdColumns", {"table": "parent", "schema": s}],
+        ["rowVerColumns", {"table": "parent", "schema": s}],
+    ])
+    check(pick(ok(a[0], "primaryKeys"), ["COLUMN_NAME", "KEY_SEQ", "PK_NAME"]) ==
+          [["a", 1, "parent_pkey"], ["b", 2, "parent_pkey"]], "primaryKeys", a[0])
+    expected = [["parent", "a", "child", "pa", 1, 3, 0, 7], ["parent", "b", "child", "pb", 2, 3, 0, 7]]
+    names = ["PKTABLE_NAME", "PKCOLUMN_NAME", "FKTABLE_NAME", "FKCOLUMN_NAME", "KEY_SEQ", "UPDATE_RULE",
+             "DELETE_RULE", "DEFERRABILITY"]
+    for i, what in ((1, "the primary table only"), (2, "the foreign table only"), (3, "both tables")):
+        check(pick(ok(a[i], what), names) == expected, "foreignKeys, " + what, a[i])
+    for i, what in ((4, "rowIdColumns"), (5, "rowVerColumns")):
+        check(sorted(column(ok(a[i], what), "COLUMN_NAME")) == ["a", "b"], what + ": the key columns", a[i])
+    print("keys: primary, foreign in three forms, row id and row version")
+
+
+def case_procedures(session):
+    s = session.schema
+    a = session.run([["procedures", {"schema": s}], ["statistics", {"table": "parent", "schema": s}]])
+    check(pick(ok(a[0], "procedures"), ["PROCEDURE_NAME", "PROCEDURE_TYPE"]) == [["f", 2], ["p", 1]],
+          "a function (2) and a procedure (1)", a[0])
+    ok(a[1], "statistics")
+    check(a[1]["rows"] == [], "statistics has no rows", a[1])
+    check(a[1]["columns"] == ["TABLE_CAT", "TABLE_SCHEM", "TABLE_NAME", "NON_UNIQUE", "INDEX_QUALIFIER",
+                              "INDEX_NAME", "TYPE", "ORDINAL_POSITION", "COLUMN_NAME", "ASC_OR_DESC", "CARDINALITY",
+                              "PAGES", "FILTER_CONDITION"], "the statistics columns", a[1]["columns"])
+    print("procedures:", a[0]["rows"])
+
+
+def case_typeinfo(session):
+    a = session.run([["getTypeInfo", {}]])
+    names = column(ok(a[0], "getTypeInfo"), "TYPE_NAME")
+    check(len(names) == 41 and names[0] == "super" and names[-1] == "timestamptz", "41 types", names)
+    data_types = column(a[0], "DATA_TYPE")
+    check(data_types == sorted(data_types), "in DATA_TYPE order", data_types)
+    b = session.run([["getTypeInfo", {}]], BoolsAsChar="0")
+    names_b = column(ok(b[0], "getTypeInfo BoolsAsChar=0"), "TYPE_NAME")
+    check(len(names_b) == 40 and names_b[0] == "super" and names_b[-1] == "timestamptz", "40 types", names_b)
+    print("typeinfo: %d and %d rows" % (len(names), len(names_b)))
+
+
+def case_errors(session):
+    s = session.schema
+    a = session.run([["procedureColumns", {"schema": s, "procedure": "f"}],
+                     ["columns", {"schema": s, "table": "typed"}],
+                     ["query", {"sql": "select 7"}],
+                     ["primaryKeys", {"table": "parent", "schema": s}]])
+    check(a[0].get("error") in ("0A000", "42703"), "procedureColumns: the server's error", a[0])
+    check(a[1].get("error") == "42601", "columns of a named schema: the server's syntax error", a[1])
+    check(a[2].get("rows") == [[7]], "the connection goes on", a[2])
+    check(column(ok(a[3], "primaryKeys after"), "COLUMN_NAME") == ["a", "b"], "catalog calls go on", a[3])
+    print("errors:", a[0]["error"], a[0]["message"][:80], "|", a[1]["error"])
+
+
+def logged_lines(service, offset, marker):
+    """The log lines since the offset of the session whose statement carried the marker."""
+    deadline = time.time() + 10
+    while True:
+        with open(service["ZELVANE_PG_LOG"], encoding="utf-8", errors="replace") as f:
+            f.seek(offset)
+            lines = f.read().splitlines()
+        pids = {line.split("]")[0] for line in lines if marker in line}
+        if pids or time.time() > deadline:
+            return [line for line in lines if line.split("]")[0] in pids]
+        time.sleep(0.1)
+
+
+def case_logged(session):
+    s = session.schema
+    marker = "catalog-" + uuid.uuid4().hex
+    offset = os.path.getsize(session.service["ZELVANE_PG_LOG"])
+    ops = [["query", {"sql": "select '%s'" % marker}],
+           ["primaryKeys", {"table": "parent", "schema": s}],
+           ["primaryKeys", {"table": "child", "schema": s}],
+           ["tables", {"schema": s, "table": "%"}],
+           ["tables", {"schema": s, "table": "p%"}],
+           ["query", {"sql": "select name from pg_prepared_statements where name like 'PGODBCStmt-%' order by 1"}]]
+    a = session.run(ops, UID="zelvane_logged")
+    check(column(ok(a[1], "first"), "COLUMN_NAME") == ["a", "b"], "the first call's keys", a[1])
+    check(column(ok(a[2], "second"), "COLUMN_NAME") == ["id"], "the second call's keys", a[2])
+    check(len(a[4]["rows"]) == 1, "the second tables call's rows", a[4])
+    prepared = column(ok(a[5], "prepared"), "NAME")
+    check(prepared == ["PGODBCStmt-ExternalSchema", "PGODBCStmt-PrimaryKeysSchemaTable",
+                       "PGODBCStmt-TablesSchemaTable"], "one prepared statement per name", prepared)
+    lines = logged_lines(session.service, offset, marker)
+    executes = [l.split("execute ", 1)[1].split(":", 1)[0] for l in lines if "execute PGODBCStmt-" in l]
+    check(executes == ["PGODBCStmt-PrimaryKeysSchemaTable", "PGODBCStmt-PrimaryKeysSchemaTable",
+                       "PGODBCStmt-ExternalSchema", "PGODBCStmt-TablesSchemaTable",
+                       "PGODBCStmt-ExternalSchema", "PGODBCStmt-TablesSchemaTable"],
+          "each call only executes its prepared statement", "\n".join(lines))
+    simple = [l for l in lines if "statement: " in l and "pg_" in l.split("statement: ", 1)[1]
+              and "pg_prepared_statements" not in l]
+    check(simple == [], "no catalog text sent as a plain statement", simple)
+    print("logged: prepared", prepared, "executed", executes)
+
+
+CASES = {"tables": case_tables, "columns": case_columns, "keys": case_keys, "procedures": case_procedures,
+         "typeinfo": case_typeinfo, "errors": case_errors, "logged": case_logged}
+
+
+def main(library, messages, service_dir, case):
+    session = Session(library, messages, read_service_env(service_dir))
+    session.setup()
+    try:
+        CASES[case](session)
+    finally:
+        session.teardown()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:5]))
