@@ -36,9 +36,6 @@ ROW_CELLS = (["1", "9000000000", "1234.5678", "first", "2026-01-02 03:04:05.25",
               "A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11", "0A0B0C"],
              ["2", "-42", "-0.0001", "second row", "1999-12-31 23:59:59", "-12500000000", "0",
               "00000000-0000-0000-0000-000000000002", ""])
-# isql's help lists the tables (SQLTables) and, for one table, its columns (SQLColumns). The catalog functions are
-# refused with HYC00 until the data engine executes catalog statements; the merge that brings them turns this to True.
-CATALOG_ANSWERS = False
 
 PYODBC_SCRIPT = """
 import sys, datetime, decimal
@@ -85,24 +82,15 @@ def check_isql(run, what, failures):
     return rows
 
 
-def check_help(run, failures):
-    output = run.output
-    if not CATALOG_ANSWERS:
-        # Pinned until catalog statements run: both help commands are refused (isql shows the state in its ODBC 2
-        # form, S1C00), nothing listed.
-        if output.count("S1C00") < 2 or "Could not SQLTables" not in output or "Could not SQLColumns" not in output:
-            failures.append("help: the catalog functions are expected to be refused with HYC00")
-        else:
-            print("help: catalog functions refused with HYC00 (not wired in this build)")
-        return
-    rows = table_rows(output)
-    if not any(TABLE in cells for cells in rows):
+def check_help(tables, columns, failures):
+    """isql's help (SQLTables: the demo table among the tables) and help <table> (SQLColumns: its nine columns)."""
+    # TABLE_QUALIFIER, TABLE_OWNER, TABLE_NAME, TABLE_TYPE, ... (isql's ODBC 2 names)
+    if not any(len(cells) > 3 and cells[2] == TABLE and cells[3] == "TABLE" for cells in table_rows(tables.output)):
         failures.append("help lists no table %s" % TABLE)
-    listed = [cells for cells in rows if TABLE in cells]
-    names = {cells[3] for cells in listed if len(cells) > 3}
-    wanted = {column.split()[0] for column in COLUMNS}
-    if not wanted <= names:
-        failures.append("help %s lists the columns %s, not %s" % (TABLE, sorted(names), sorted(wanted)))
+    names = [cells[3] for cells in table_rows(columns.output) if len(cells) > 3 and cells[2] == TABLE]
+    wanted = [column.split()[0] for column in COLUMNS]
+    if names != wanted:
+        failures.append("help %s lists the columns %s, not %s" % (TABLE, names, wanted))
 
 
 def main(library, messages, service_dir):
@@ -122,10 +110,12 @@ def main(library, messages, service_dir):
         statements = SETUP + [SELECT, "quit"]
         check_isql(dm.run(["isql", "-v", DSN], stdin="\n".join(statements) + "\n"),
                    "the demo table in the default fetch mode", failures)
-        run = dm.run(["isql", "-v", DSN], stdin="help\nhelp %s\nquit\n" % TABLE)
-        print("-- isql: help, help", TABLE)
-        print(run.output)
-        check_help(run, failures)
+        help_runs = []
+        for command in ("help", "help " + TABLE):
+            help_runs.append(dm.run(["isql", "-v", DSN], stdin=command + "\nquit\n"))
+            print("-- isql:", command)
+            print(help_runs[-1].output)
+        check_help(*help_runs, failures)
         check_isql(dm.run(["isql", "-v", CURSOR_DSN], stdin=SELECT + "\nquit\n"),
                    "through a server cursor in blocks of 2 (UseDeclareFetch=1, Fetch=2)", failures)
 
