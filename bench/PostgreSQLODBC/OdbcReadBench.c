@@ -50,8 +50,8 @@ static void fail(const char* what, SQLSMALLINT handle_type, SQLHANDLE handle)
     SQLCHAR state[6], text[1024];
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
-    for (SQLSMALLINT i = 1; SQL_SUCCEEDED(SQLGetDiagRec(handle_type, handle, i, state, &native, text,
-                                                        (SQLSMALLINT)sizeof(text), &length));
+    for (SQLSMALLINT i = 1;
+         SQL_SUCCEEDED(SQLGetDiagRec(handle_type, handle, i, state, &native, text, (SQLSMALLINT)sizeof(text), &length));
          ++i)
     {
         fprintf(stderr, "  %s %d %s\n", (const char*)state, (int)native, (const char*)text);
@@ -160,8 +160,8 @@ int main(int argc, char** argv)
         for (int c = 0; c < COLUMNS; ++c)
         {
             SQLLEN indicator = 0;
-            CHECK(SQLGetData(stmt, (SQLUSMALLINT)(c + 1), types[c], cell, cell_bytes(types[c]), &indicator),
-                  "get data", SQL_HANDLE_STMT, stmt);
+            CHECK(SQLGetData(stmt, (SQLUSMALLINT)(c + 1), types[c], cell, cell_bytes(types[c]), &indicator), "get data",
+                  SQL_HANDLE_STMT, stmt);
             sum = fold(sum, cell, indicator, types[c]);
         }
         ++rows;

@@ -140,11 +140,11 @@ TEST_F(TextBackedValues, TextAttachedAfterAValueHandedOutIsRead)
         const char* First;  // the cell read through the typed value
         const char* Second; // the next cell, read as text
     } const cases[] = {
-        {SQL_INTEGER, "1", "2"},                                           // integers rebuild from their value
-        {SQL_BIGINT, "3000000000", "9000000000"},                          // the 64-bit member
-        {SQL_DOUBLE, "0.25", "0.75"},                                      // doubles
-        {SQL_NUMERIC, "0.1250", "0.3750"},                                 // exact numerics
-        {SQL_TYPE_DATE, "2026-01-01", "2026-01-02"},                       // dates
+        {SQL_INTEGER, "1", "2"},                                              // integers rebuild from their value
+        {SQL_BIGINT, "3000000000", "9000000000"},                             // the 64-bit member
+        {SQL_DOUBLE, "0.25", "0.75"},                                         // doubles
+        {SQL_NUMERIC, "0.1250", "0.3750"},                                    // exact numerics
+        {SQL_TYPE_DATE, "2026-01-01", "2026-01-02"},                          // dates
         {SQL_TYPE_TIMESTAMP, "2026-01-01 01:00:00.5", "2026-01-01 02:00:01"}, // timestamps
     };
     for (const Case& c : cases)
