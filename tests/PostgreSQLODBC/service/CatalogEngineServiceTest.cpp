@@ -22,6 +22,8 @@
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SingletonWrapperT.h"
+#include "TypedDataWrapper/SqlData.h"
+#include "TypedDataWrapper/SqlDataFactory.h"
 #include "Support/Variant.h"
 #include "TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlDataTypeUtilities.h"
@@ -78,6 +80,26 @@ protected:
                                        Support::AttributeData::MakeNewInt32AttributeData(3)));
         m_connection = m_environment->CreateConnection();
         m_connection->Connect(Keys());
+        MakeSchema();
+    }
+
+    /// A second connection of the same environment, with extra connect keys and the environment's ODBC version.
+    Support::AutoPtr<DSI::IConnection> Connect(const std::vector<std::pair<const wchar_t*, const wchar_t*>>& in_keys,
+                                               std::int32_t in_odbcVersion)
+    {
+        m_environment->SetProperty(DSI::DSI_ENV_ODBC_VERSION,
+                                   Support::AutoPtr<Support::AttributeData>(
+                                       Support::AttributeData::MakeNewInt32AttributeData(in_odbcVersion)));
+        Support::AutoPtr<DSI::IConnection> connection = m_environment->CreateConnection();
+        DSI::DSIConnSettingRequestMap keys = Keys();
+        for (const auto& [key, value] : in_keys)
+            keys[ovrin_wstring(key)] = Support::Variant(ovrin_wstring(value));
+        connection->Connect(keys);
+        return connection;
+    }
+
+    void MakeSchema()
+    {
         m_schema = "zv_eng_" + std::to_string(getpid()) + "_" + std::to_string(++s_count);
         const std::string s = m_schema;
         for (const std::string& sql : {
@@ -92,6 +114,25 @@ protected:
              })
             Exec(sql);
     }
+    /// TYPE_NAME and DATA_TYPE of every row a type-information result passes ("name|type").
+    static std::vector<std::string> TypeRows(DSI::IConnection& in_connection, DSI::IResult& in_result)
+    {
+        DSI::IColumns* columns = in_result.GetSelectColumns();
+        Support::AutoPtr<Support::SqlData> name =
+            in_connection.GetSqlDataFactory()->CreateNewSqlData(*columns->GetColumn(0)->GetMetadata());
+        Support::AutoPtr<Support::SqlData> type =
+            in_connection.GetSqlDataFactory()->CreateNewSqlData(*columns->GetColumn(1)->GetMetadata());
+        std::vector<std::string> rows;
+        while (in_result.Move(DSI::DSI_DIR_NEXT, 0))
+        {
+            in_result.RetrieveData(0, name.Get(), 0, -1);
+            in_result.RetrieveData(1, type.Get(), 0, -1);
+            rows.push_back(ovrin_wstring(*name).GetAsUTF8() + "|" +
+                           std::to_string(*reinterpret_cast<const std::int16_t*>(type->GetBuffer())));
+        }
+        return rows;
+    }
+
     void TearDown() override
     {
         if (m_connection)
@@ -430,5 +471,87 @@ TEST_F(CatalogEngine, TheConnectionStaysUsable)
         partial->CloseCursor();
     }
     EXPECT_EQ(4u, Call(*engine, DSI::DSI_METADATA_TABLES, Filters({NUL, m_schema, "%", NUL})).rowCount);
+}
+// Type information through the engine of a connection made with the settings (connect keys and the environment's
+// ODBC version): the list's length and the rows each setting moves, by position.
+TEST_F(CatalogEngine, TypeInformationFollowsTheConnection)
+{
+    struct Case
+    {
+        const char* pins;
+        std::vector<std::pair<const wchar_t*, const wchar_t*>> keys;
+        std::int32_t odbcVersion;
+        std::size_t count;
+        std::vector<std::pair<std::size_t, std::string>> rows; // position, "name|type"
+    };
+    const std::vector<Case> cases = {
+        {"defaults", {}, 3, 41, {{0, "super|-10"}, {30, "bool|12"}, {32, "date|91"}, {40, "timestamptz|93"}}},
+        {"BoolsAsChar=0: one bit row after nchar", {{L"BoolsAsChar", L"0"}}, 3, 40,
+         {{8, "nchar|-8"}, {9, "bool|-7"}, {10, "int2|-6"}}},
+        {"UseUnicode=0: the narrow codes, the varchar rows after the bools", {{L"UseUnicode", L"0"}}, 3, 41,
+         {{0, "int2|-6"}, {7, "super|-1"}, {9, "bpchar|1"}, {27, "bool|12"}, {29, "character varying|12"}}},
+        {"ODBC 2: the date-time codes before 12", {}, 2, 41,
+         {{29, "double precision|8"}, {30, "date|9"}, {31, "time|10"}, {35, "timestamp|11"}, {39, "bool|12"}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pins);
+        Support::AutoPtr<DSI::IConnection> connection = Connect(c.keys, c.odbcVersion);
+        Support::AutoPtr<DSI::IStatement> statement = connection->CreateStatement();
+        Support::AutoPtr<DSI::IDataEngine> engine = statement->CreateDataEngine();
+        Support::AutoPtr<DSI::IResult> result =
+            engine->MakeNewMetadataResult(DSI::DSI_METADATA_TYPE_INFO, {Support::Variant(static_cast<std::int16_t>(0))},
+                                          ovrin_wstring(L"\\"), ovrin_wstring(L"\""), false);
+        const std::vector<std::string> rows = TypeRows(*connection, *result);
+        ASSERT_EQ(c.count, rows.size());
+        for (const auto& [at, row] : c.rows)
+            EXPECT_EQ(row, rows.at(at)) << "row " << at;
+    }
+}
+
+// MaxVarchar and MaxLongVarchar reach the sizes; a limit of 3 passes three rows, and after CloseCursor the walk
+// starts again at the first row but the count of rows passed goes on.
+TEST_F(CatalogEngine, TypeInformationSizesAndTheLimitAcrossCloseCursor)
+{
+    Support::AutoPtr<DSI::IConnection> connection =
+        Connect({{L"MaxVarchar", L"300"}, {L"MaxLongVarchar", L"65535"}}, 3);
+    Support::AutoPtr<DSI::IStatement> statement = connection->CreateStatement();
+    statement->SetProperty(DSI::DSI_STMT_MAX_ROWS,
+                           Support::AutoPtr<Support::AttributeData>(
+                               Support::AttributeData::MakeNewUIntNativeAttributeData(3)));
+    Support::AutoPtr<DSI::IDataEngine> engine = statement->CreateDataEngine();
+    Support::AutoPtr<DSI::IResult> result =
+        engine->MakeNewMetadataResult(DSI::DSI_METADATA_TYPE_INFO, {Support::Variant(static_cast<std::int16_t>(0))},
+                                      ovrin_wstring(L"\\"), ovrin_wstring(L"\""), false);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(result->Move(DSI::DSI_DIR_NEXT, 0)) << i;
+    result->CloseCursor();
+    EXPECT_EQ((std::vector<std::string>{"super|-10"}), TypeRows(*connection, *result))
+        << "two rows passed when the cursor closed";
+    // Walked to its end (a fourth move counts the third row as passed), the cap holds after CloseCursor.
+    Support::AutoPtr<DSI::IResult> walked =
+        engine->MakeNewMetadataResult(DSI::DSI_METADATA_TYPE_INFO, {Support::Variant(static_cast<std::int16_t>(0))},
+                                      ovrin_wstring(L"\\"), ovrin_wstring(L"\""), false);
+    EXPECT_EQ((std::vector<std::string>{"super|-10", "text|-10", "character varying|-9"}),
+              TypeRows(*connection, *walked));
+    walked->CloseCursor();
+    EXPECT_TRUE(TypeRows(*connection, *walked).empty());
+    EXPECT_EQ(0u, static_cast<VUDConnection&>(*connection).GetClient()->GetMaxRows());
+
+    Support::AutoPtr<DSI::IStatement> unlimited = connection->CreateStatement();
+    Support::AutoPtr<DSI::IDataEngine> other = unlimited->CreateDataEngine();
+    Support::AutoPtr<DSI::IResult> all =
+        other->MakeNewMetadataResult(DSI::DSI_METADATA_TYPE_INFO, {Support::Variant(static_cast<std::int16_t>(0))},
+                                     ovrin_wstring(L"\\"), ovrin_wstring(L"\""), false);
+    DSI::IColumns* columns = all->GetSelectColumns();
+    Support::AutoPtr<Support::SqlData> size =
+        connection->GetSqlDataFactory()->CreateNewSqlData(*columns->GetColumn(2)->GetMetadata());
+    std::vector<std::int32_t> sizes;
+    while (all->Move(DSI::DSI_DIR_NEXT, 0) && sizes.size() < 3)
+    {
+        all->RetrieveData(2, size.Get(), 0, -1);
+        sizes.push_back(*reinterpret_cast<const std::int32_t*>(size->GetBuffer()));
+    }
+    EXPECT_EQ((std::vector<std::int32_t>{4194304, 65535, 300}), sizes) << "super, text, character varying";
 }
 } // namespace catalog_engine_service_test
