@@ -1,5 +1,5 @@
-"""The product driver's catalog functions through pyodbc (unixODBC) against the local test service, each client in a
-fresh process of the driver-manager fixture (dmfixture.py).
+"""The product driver's catalog functions through pyodbc and isql (unixODBC) against the local test service,
+each client in a fresh process of the driver-manager fixture (dmfixture.py).
 
     driver_catalog.py <driver library> <message files folder> <service folder> <case>
 
@@ -13,7 +13,8 @@ keys (primaryKeys; foreignKeys by the primary table, the foreign table and both;
 procedures (a function and a procedure; statistics empty with its columns), typeinfo (41 rows in order, 40 with
 BoolsAsChar=0), errors (SQLProcedureColumns and a named-schema SQLColumns come back with the server's error as a
 diagnostic and the connection goes on), logged (as zelvane_logged: each catalog statement prepared once per
-session and then only executed, as the server's statement log and pg_prepared_statements show).
+session and then only executed, as the server's statement log and pg_prepared_statements show), isql (its help and
+help <table> as an ODBC 2 application, with TABLE_QUALIFIER and TABLE_OWNER).
 """
 import json
 import os
@@ -229,6 +230,13 @@ def case_typeinfo(session):
     check(len(names) == 41 and names[0] == "super" and names[-1] == "timestamptz", "41 types", names)
     data_types = column(a[0], "DATA_TYPE")
     check(data_types == sorted(data_types), "in DATA_TYPE order", data_types)
+    # LOCAL_TYPE_NAME stored ("time with time zone") or derived from the type code (the others).
+    local = {(row[0], row[1]): row[12] for row in a[0]["rows"]}
+    for key, wanted in ((("decimal", 3), "numeric"), (("double precision", 8), "float8"), (("text", -10), "text"),
+                        (("bigint", -5), "int8"), (("character varying", -9), "varchar"),
+                        (("time with time zone", 92), "timetz")):
+        check(local.get(key) == wanted, "LOCAL_TYPE_NAME of %s" % (key,), local)
+    check(a[0]["columns"][12] == "LOCAL_TYPE_NAME", "the thirteenth column", a[0]["columns"])
     b = session.run([["getTypeInfo", {}]], BoolsAsChar="0")
     names_b = column(ok(b[0], "getTypeInfo BoolsAsChar=0"), "TYPE_NAME")
     check(len(names_b) == 40 and names_b[0] == "super" and names_b[-1] == "timestamptz", "40 types", names_b)
@@ -290,8 +298,35 @@ def case_logged(session):
     print("logged: prepared", prepared, "executed", executes)
 
 
+def case_isql(session):
+    """isql (an ODBC 2 application): "help" lists the tables with the ODBC 2 labels, "help <table>" the columns."""
+    s = session.schema
+    dm = DriverManagerFixture(prefix="zelvane-cat-")
+    try:
+        dm.add_product_driver(session.library, session.messages)
+        dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(session.service))
+        run = dm.run(["isql", "-b", "-c", "-d|", DSN], stdin="help\nhelp typed\n")
+    finally:
+        dm.close()
+    check(run.returncode == 0 and "[ISQL]ERROR" not in run.output, "isql help", run.output)
+    lines = run.output.splitlines()
+    check(lines[0] == "TABLE_QUALIFIER|TABLE_OWNER|TABLE_NAME|TABLE_TYPE|REMARKS", "the tables' labels", run.output)
+    mine = [line for line in lines if line.split("|")[1:2] == [s]]
+    tables = [line.split("|")[2] for line in mine if len(line.split("|")) == 5]
+    check(tables == ["child", "parent", "typed", "v"], "this schema's tables", run.output)
+    header = [line for line in lines if line.startswith("TABLE_QUALIFIER|TABLE_OWNER|TABLE_NAME|COLUMN_NAME|")]
+    check(len(header) == 1 and "|PRECISION|LENGTH|SCALE|RADIX|" in header[0], "the columns' ODBC 2 labels",
+          run.output)
+    columns = [line.split("|") for line in mine if len(line.split("|")) > 5]
+    # The ODBC 2 date-time codes: 9, 10, 11 for 91, 92, 93.
+    odbc2 = [[name, {91: 9, 92: 10, 93: 11}.get(code, code), size, length] for name, code, size, length in TYPED_LOCAL]
+    check([[c[3], c[4], c[6], c[7]] for c in columns] == [[str(v) for v in row] for row in odbc2],
+          "the typed table's columns: name, type, precision, length", run.output)
+    print("isql:", tables, header[0])
+
+
 CASES = {"tables": case_tables, "columns": case_columns, "keys": case_keys, "procedures": case_procedures,
-         "typeinfo": case_typeinfo, "errors": case_errors, "logged": case_logged}
+         "typeinfo": case_typeinfo, "errors": case_errors, "logged": case_logged, "isql": case_isql}
 
 
 def main(library, messages, service_dir, case):

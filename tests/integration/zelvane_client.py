@@ -7,7 +7,8 @@ Cases: connection (data/zelvane/connection.txt: information answers, the TLS des
 transactions and the access mode; afterwards the server's statement log must show the transaction commands and the
 read-only switches of that session, whose user zelvane_logged has every statement logged) and unicode
 (data/zelvane/connect_unicode.txt: zelvane_unicode's non-ASCII password through SQLDriverConnectW and SQLConnectW,
-then the narrow functions). The client (client/, built for unixODBC or for iODBC's library) decides the driver
+then the narrow functions) and catalog (data/zelvane/catalog.txt and catalog_odbc2.txt: the privileges functions,
+SQL_ATTR_MAX_ROWS on catalog results, the type list and the labels of an ODBC 2 application). The client (client/, built for unixODBC or for iODBC's library) decides the driver
 manager. The service is the one of the CTest fixture zelvane_service (its folder holds service.env); its values reach
 the data files as environment variables of the client (${ZELVANE_UNICODE_PASSWORD}).
 """
@@ -111,7 +112,14 @@ def case_unicode(library, messages, env, client):
         check_log_holds_no(dm, env["ZELVANE_UNICODE_PASSWORD"])
 
 
-CASES = {"connection": case_connection, "unicode": case_unicode}
+def case_catalog(library, messages, env, client):
+    # Each file makes and drops a schema of its own (the unixODBC and iODBC runs go at the same time).
+    with fixture(library, messages, env, env["ZELVANE_USER"]) as dm:
+        for data_file in ("catalog.txt", "catalog_odbc2.txt"):
+            run_client(dm, client, manager_of(client), data_file, CATALOG_SCHEMA="zv_ccat_" + uuid.uuid4().hex[:8])
+
+
+CASES = {"connection": case_connection, "unicode": case_unicode, "catalog": case_catalog}
 
 if __name__ == "__main__":
     library, messages, service, case, client = sys.argv[1:6]

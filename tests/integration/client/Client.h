@@ -142,6 +142,8 @@ int run_command(struct Session* session, int count, char** tokens, const char* r
    found by name; NULL when the name is none of them. */
 CommandFunction* find_fetch_command(const char* name, int* min_tokens);
 CommandFunction* find_connection_command(const char* name, int* min_tokens);
+/* The catalog commands beyond tables and columns, and odbcversion (ClientCatalog.c). */
+CommandFunction* find_catalog_command(const char* name, int* min_tokens);
 /* The result's handle is the connection. */
 void use_dbc(struct Session* session, struct CommandResult* result);
 /* Releases the column and parameter buffers. */
