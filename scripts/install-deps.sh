@@ -14,6 +14,7 @@ PACKAGES=(
   krb5-kdc krb5-admin-server krb5-user
   locales tzdata
   iproute2
+  valgrind
 )
 IODBC_PACKAGES=(iodbc libiodbc2)
 

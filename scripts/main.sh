@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Does all set-up on a fresh machine, builds the driver and runs its main job: a self-check of the support runtime,
 # then a local Zelvane service (PostgreSQL 15 behind the test front) queried through the protocol client library, and
-# the driver registered privately with unixODBC (tests/integration/dmfixture.py), connected to it with isql and queried.
+# the driver registered privately with unixODBC (tests/integration/dmfixture.py) and shown at work: isql creates and
+# prints a demo table in the default fetch mode and through a server cursor and lists the catalog (help); pyodbc
+# prints the rows as Python values and runs a query with parameters (tests/integration/main_connect.py).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -21,6 +23,6 @@ trap 'python3 scripts/zelvane-service.py stop --dir "$service_dir" >/dev/null 2>
 echo "== queries through the protocol client library"
 (set -a && . "$service_dir/service.env" && "$build/tests/selfcheck/ovrin_service_query")
 
-echo "== the driver through unixODBC: a private registration and a DSN of the service, isql connects and runs a query"
+echo "== the driver through unixODBC: a private registration and DSNs of the service; isql and pyodbc read a demo table"
 /usr/bin/python3 tests/integration/main_connect.py "$build/libnorviazelvaneodbc_ov64-universal.so" \
   "$root/src/DSI/Messages" "$service_dir"

@@ -59,6 +59,17 @@ OVRIN_TESTS=${release_tests[0]} bash scripts/build.sh release
 timed release-tests ctest --test-dir build/release --output-on-failure -j "$jobs" "${release_tests[@]:1}" --timeout 900 \
   --output-junit junit.xml; scripts/check-skips.py build/release/junit.xml
 
+if [ -z "${OVRIN_QUICK:-}" ]; then
+  # The driver library under AddressSanitizer and UndefinedBehaviorSanitizer (gcc: no fuzzer runtime, so a driver
+  # manager can load it) behind the release build's data-file client with the runtime preloaded, over the product's
+  # data files; then isql under valgrind's memcheck with the release driver, over the main job's statements.
+  echo "== the driver under AddressSanitizer through the driver managers, and isql under memcheck"
+  OVRIN_TARGETS="OvrinDriverLibrary" bash scripts/build.sh asan -DOVRIN_BUILD_TESTS=OFF
+  timed driver-memory /usr/bin/python3 tests/integration/driver_memory.py \
+    build/asan/libnorviazelvaneodbc_ov64-universal.so build/release
+  prune asan
+fi
+
 prune release
 
 if [ -z "${OVRIN_QUICK:-}" ]; then

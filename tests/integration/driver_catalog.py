@@ -230,6 +230,13 @@ def case_typeinfo(session):
     check(len(names) == 41 and names[0] == "super" and names[-1] == "timestamptz", "41 types", names)
     data_types = column(a[0], "DATA_TYPE")
     check(data_types == sorted(data_types), "in DATA_TYPE order", data_types)
+    # LOCAL_TYPE_NAME stored ("time with time zone") or derived from the type code (the others).
+    local = {(row[0], row[1]): row[12] for row in a[0]["rows"]}
+    for key, wanted in ((("decimal", 3), "numeric"), (("double precision", 8), "float8"), (("text", -10), "text"),
+                        (("bigint", -5), "int8"), (("character varying", -9), "varchar"),
+                        (("time with time zone", 92), "timetz")):
+        check(local.get(key) == wanted, "LOCAL_TYPE_NAME of %s" % (key,), local)
+    check(a[0]["columns"][12] == "LOCAL_TYPE_NAME", "the thirteenth column", a[0]["columns"])
     b = session.run([["getTypeInfo", {}]], BoolsAsChar="0")
     names_b = column(ok(b[0], "getTypeInfo BoolsAsChar=0"), "TYPE_NAME")
     check(len(names_b) == 40 and names_b[0] == "super" and names_b[-1] == "timestamptz", "40 types", names_b)

@@ -53,6 +53,9 @@ def check_log_holds_no(dm, secret):
 
 def run_client(dm, client, manager, data_file, **extra_env):
     sanitizer = {key: os.environ[key] for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS") if key in os.environ}
+    # A sanitizer runtime for the client alone (driver_memory.py), never for the Python process running it.
+    if os.environ.get("OVRIN_CLIENT_PRELOAD"):
+        sanitizer["LD_PRELOAD"] = os.environ["OVRIN_CLIENT_PRELOAD"]
     run = dm.run([client, "DSN=" + DSN, os.path.join(DATA_DIR, data_file)], manager, timeout=300, **sanitizer,
                  **extra_env)
     print(run.output)

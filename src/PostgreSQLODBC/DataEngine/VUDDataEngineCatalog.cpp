@@ -106,11 +106,11 @@ ExternalFindings VUDDataEngine::CheckExternalSchema(VUDClient& in_client, DSI::D
     return CatalogExternalQueries::FromExternalTables(tables);
 }
 
-Support::AutoPtr<DSI::IResult> VUDDataEngine::MakeNewMetadataResult(DSI::DSIMetadataTableID in_tableID,
-                                                                     const std::vector<Support::Variant>& in_filters,
-                                                                     const Support::ovrin_wstring& in_escapeChar,
-                                                                     const Support::ovrin_wstring& in_identifierQuoteChar,
-                                                                     bool in_isMetadataID)
+Support::AutoPtr<DSI::IResult>
+VUDDataEngine::MakeNewMetadataResult(DSI::DSIMetadataTableID in_tableID,
+                                     const std::vector<Support::Variant>& in_filters,
+                                     const Support::ovrin_wstring& in_escapeChar,
+                                     const Support::ovrin_wstring& in_identifierQuoteChar, bool in_isMetadataID)
 {
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, CATALOG_CLASS, "MakeNewMetadataResult");
     VUDClient& client = Client();
@@ -153,8 +153,8 @@ Support::AutoPtr<DSI::IResult> VUDDataEngine::MakeNewMetadataResult(DSI::DSIMeta
                                  state != nullptr ? state : "", PQstatus(connection), "", false);
             OVRIN_THROW(Support::ErrorException(
                 Support::SQLState(error.GetSqlState()), VUD_ERROR, Msg::PostgreSQLODBC::VUDExecuteError,
-                Support::MakeMessageParams(Msg::PostgreSQLODBC::VUDExecuteError, error.GetDetailedErrorMessage()),
-                -1, -1));
+                Support::MakeMessageParams(Msg::PostgreSQLODBC::VUDExecuteError, error.GetDetailedErrorMessage()), -1,
+                -1));
         }
         first->ConvertColumnNamesToUpperCase();
         first->SetStatementHandle(reinterpret_cast<std::uintptr_t>(&m_statement));
@@ -184,8 +184,8 @@ VUDDataEngine::MakeNewMetadataTable(DSI::DSIMetadataTableID in_tableID,
         // One type asked for: the SDK keeps its rows after the source has passed them, so a cap counted over the
         // whole list would cut rows before the filter sees them (SQL_VARCHAR under a limit of 5 would find none).
         // The cursor applies SQL_ATTR_MAX_ROWS to the rows the filter lets through.
-        return Support::AutoPtr<DSI::DSIMetadataSource>(new VUDTypeInfoMetadataSource(
-            columns, IsODBCVersion3(), CatalogQuerySettings::From(Client()), 0));
+        return Support::AutoPtr<DSI::DSIMetadataSource>(
+            new VUDTypeInfoMetadataSource(columns, IsODBCVersion3(), CatalogQuerySettings::From(Client()), 0));
     }
     return Support::AutoPtr<DSI::DSIMetadataSource>(new DSI::DSIEmptyMetadataSource(in_restrictions));
 }

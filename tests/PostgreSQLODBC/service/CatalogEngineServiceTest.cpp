@@ -4,10 +4,10 @@
 // without the server, and the connection left usable after each of them.
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IResult.h"
+#include "DSI/DSIConnPropertyKey.h"
 #include "DSI/DSIDriverFactory.h"
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/DSIPropertyKeys.h"
-#include "DSI/DSIConnPropertyKey.h"
 #include "DSI/DSIStmtPropertyKey.h"
 #include "DSI/IDataEngine.h"
 #include "DSI/IDriver.h"
@@ -24,6 +24,8 @@
 #include "Support/SingletonWrapperT.h"
 #include "Support/Variant.h"
 #include "TypedDataWrapper/SqlCDataTypeUtilities.h"
+#include "TypedDataWrapper/SqlData.h"
+#include "TypedDataWrapper/SqlDataFactory.h"
 #include "TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "libpq/pq_fe.h"
 
@@ -70,14 +72,34 @@ protected:
         DSI::DSIDriverSingleton::SetInstance(m_driver.Get(), m_instanceId);
         m_environment = m_driver->CreateEnvironment();
         // What the ODBC layer sets: an ODBC application of version 3.
-        m_environment->SetProperty(DSI::DSI_ENV_DATA_ACCESS_API,
-                                   Support::AutoPtr<Support::AttributeData>(
-                                       Support::AttributeData::MakeNewInt32AttributeData(0)));
-        m_environment->SetProperty(DSI::DSI_ENV_ODBC_VERSION,
-                                   Support::AutoPtr<Support::AttributeData>(
-                                       Support::AttributeData::MakeNewInt32AttributeData(3)));
+        m_environment->SetProperty(
+            DSI::DSI_ENV_DATA_ACCESS_API,
+            Support::AutoPtr<Support::AttributeData>(Support::AttributeData::MakeNewInt32AttributeData(0)));
+        m_environment->SetProperty(
+            DSI::DSI_ENV_ODBC_VERSION,
+            Support::AutoPtr<Support::AttributeData>(Support::AttributeData::MakeNewInt32AttributeData(3)));
         m_connection = m_environment->CreateConnection();
         m_connection->Connect(Keys());
+        MakeSchema();
+    }
+
+    /// A second connection of the same environment, with extra connect keys and the environment's ODBC version.
+    Support::AutoPtr<DSI::IConnection> Connect(const std::vector<std::pair<const wchar_t*, const wchar_t*>>& in_keys,
+                                               std::int32_t in_odbcVersion)
+    {
+        m_environment->SetProperty(DSI::DSI_ENV_ODBC_VERSION,
+                                   Support::AutoPtr<Support::AttributeData>(
+                                       Support::AttributeData::MakeNewInt32AttributeData(in_odbcVersion)));
+        Support::AutoPtr<DSI::IConnection> connection = m_environment->CreateConnection();
+        DSI::DSIConnSettingRequestMap keys = Keys();
+        for (const auto& [key, value] : in_keys)
+            keys[ovrin_wstring(key)] = Support::Variant(ovrin_wstring(value));
+        connection->Connect(keys);
+        return connection;
+    }
+
+    void MakeSchema()
+    {
         m_schema = "zv_eng_" + std::to_string(getpid()) + "_" + std::to_string(++s_count);
         const std::string s = m_schema;
         for (const std::string& sql : {
@@ -92,6 +114,25 @@ protected:
              })
             Exec(sql);
     }
+    /// TYPE_NAME and DATA_TYPE of every row a type-information result passes ("name|type").
+    static std::vector<std::string> TypeRows(DSI::IConnection& in_connection, DSI::IResult& in_result)
+    {
+        DSI::IColumns* columns = in_result.GetSelectColumns();
+        Support::AutoPtr<Support::SqlData> name =
+            in_connection.GetSqlDataFactory()->CreateNewSqlData(*columns->GetColumn(0)->GetMetadata());
+        Support::AutoPtr<Support::SqlData> type =
+            in_connection.GetSqlDataFactory()->CreateNewSqlData(*columns->GetColumn(1)->GetMetadata());
+        std::vector<std::string> rows;
+        while (in_result.Move(DSI::DSI_DIR_NEXT, 0))
+        {
+            in_result.RetrieveData(0, name.Get(), 0, -1);
+            in_result.RetrieveData(1, type.Get(), 0, -1);
+            rows.push_back(ovrin_wstring(*name).GetAsUTF8() + "|" +
+                           std::to_string(*reinterpret_cast<const std::int16_t*>(type->GetBuffer())));
+        }
+        return rows;
+    }
+
     void TearDown() override
     {
         if (m_connection)
@@ -173,7 +214,9 @@ protected:
             answer.columns.push_back(name.GetAsUTF8());
         }
         auto* server = dynamic_cast<VUDResultSet*>(result.Get());
-        pg_result* rows = server != nullptr ? server->GetPGResult() : nullptr;
+        // Cells are read from a whole result only (the other kinds hold one row or copies).
+        pg_result* rows =
+            server != nullptr && server->GetExecType() == EXEC_WHOLE_RESULT ? server->GetPGResult() : nullptr;
         for (int row = 0; result->Move(DSI::DSI_DIR_NEXT, 0); ++row)
         {
             ++answer.rowCount;
@@ -219,8 +262,8 @@ TEST_F(CatalogEngine, EachFunctionRunsUnderItsName)
         const char* pins;
         DSI::DSIMetadataTableID table;
         std::vector<Support::Variant> filters;
-        const char* name;           // the prepared statement
-        const char* column;         // a column of the answer
+        const char* name;                // the prepared statement
+        const char* column;              // a column of the answer
         std::vector<std::string> values; // its values, in row order
     };
     std::vector<Support::Variant> special = Filters({NUL, NUL, s, "parent", NUL, NUL});
@@ -229,24 +272,54 @@ TEST_F(CatalogEngine, EachFunctionRunsUnderItsName)
     special[5] = Support::Variant(static_cast<std::int16_t>(1));
     const std::vector<Case> cases = {
         // a schema that is not external: the plain tables text, the type list as parameters after the filters
-        {"tables by pattern and types", DSI::DSI_METADATA_TABLES, Filters({NUL, s, "%", "'TABLE', 'VIEW'"}),
-         "PGODBCStmt-TablesSchemaTableTableType2", "TABLE_NAME",
+        {"tables by pattern and types",
+         DSI::DSI_METADATA_TABLES,
+         Filters({NUL, s, "%", "'TABLE', 'VIEW'"}),
+         "PGODBCStmt-TablesSchemaTableTableType2",
+         "TABLE_NAME",
          {"child", "other", "parent", "v"}},
-        {"schemas", DSI::DSI_METADATA_SCHEMA_ONLY, Filters({NUL, "%", "", ""}), "PGODBCStmt-SchemaOnly",
-         "TABLE_SCHEM", {}},
-        {"table privileges", DSI::DSI_METADATA_TABLE_PRIVILEGES, Filters({NUL, s, "oth%"}),
-         "PGODBCStmt-TablePrivelegesSchemaTable", "TABLE_NAME", {}},
-        {"primary keys", DSI::DSI_METADATA_PRIMARY_KEYS, Filters({NUL, s, "parent"}),
-         "PGODBCStmt-PrimaryKeysSchemaTable", "COLUMN_NAME", {"a", "b"}},
-        {"foreign keys of the referenced table", DSI::DSI_METADATA_FOREIGN_KEYS,
-         Filters({NUL, s, "parent", NUL, NUL, NUL}), "PGODBCStmt-ForeignKeysPKSchemaPKTable", "FKCOLUMN_NAME",
+        {"schemas",
+         DSI::DSI_METADATA_SCHEMA_ONLY,
+         Filters({NUL, "%", "", ""}),
+         "PGODBCStmt-SchemaOnly",
+         "TABLE_SCHEM",
+         {}},
+        {"table privileges",
+         DSI::DSI_METADATA_TABLE_PRIVILEGES,
+         Filters({NUL, s, "oth%"}),
+         "PGODBCStmt-TablePrivelegesSchemaTable",
+         "TABLE_NAME",
+         {}},
+        {"primary keys",
+         DSI::DSI_METADATA_PRIMARY_KEYS,
+         Filters({NUL, s, "parent"}),
+         "PGODBCStmt-PrimaryKeysSchemaTable",
+         "COLUMN_NAME",
+         {"a", "b"}},
+        {"foreign keys of the referenced table",
+         DSI::DSI_METADATA_FOREIGN_KEYS,
+         Filters({NUL, s, "parent", NUL, NUL, NUL}),
+         "PGODBCStmt-ForeignKeysPKSchemaPKTable",
+         "FKCOLUMN_NAME",
          {"pa", "pb"}},
-        {"special columns", DSI::DSI_METADATA_SPECIAL_COLUMNS, special, "PGODBCStmt-SpecialColumnsSchemaTable",
-         "COLUMN_NAME", {"a", "b"}},
-        {"procedures", DSI::DSI_METADATA_PROCEDURES, Filters({NUL, s, NUL}), "PGODBCStmt-ProceduresSchema",
-         "PROCEDURE_NAME", {}},
-        {"columns of every schema", DSI::DSI_METADATA_COLUMNS, Filters({NUL, NUL, "parent", NUL}),
-         "PGODBCStmt-ColumnsSvvColumnsTable", "TABLE_SCHEM", {}},
+        {"special columns",
+         DSI::DSI_METADATA_SPECIAL_COLUMNS,
+         special,
+         "PGODBCStmt-SpecialColumnsSchemaTable",
+         "COLUMN_NAME",
+         {"a", "b"}},
+        {"procedures",
+         DSI::DSI_METADATA_PROCEDURES,
+         Filters({NUL, s, NUL}),
+         "PGODBCStmt-ProceduresSchema",
+         "PROCEDURE_NAME",
+         {}},
+        {"columns of every schema",
+         DSI::DSI_METADATA_COLUMNS,
+         Filters({NUL, NUL, "parent", NUL}),
+         "PGODBCStmt-ColumnsSvvColumnsTable",
+         "TABLE_SCHEM",
+         {}},
     };
     Support::AutoPtr<DSI::IStatement> statement = NewStatement();
     Support::AutoPtr<DSI::IDataEngine> engine = statement->CreateDataEngine();
@@ -273,8 +346,8 @@ TEST_F(CatalogEngine, EachFunctionRunsUnderItsName)
     const Answer procedures = Call(*engine, DSI::DSI_METADATA_PROCEDURES, Filters({NUL, s, NUL}));
     EXPECT_EQ((std::vector<std::string>{"f", "p"}), Values(procedures, "PROCEDURE_NAME"));
     EXPECT_EQ((std::vector<std::string>{"2", "1"}), Values(procedures, "PROCEDURE_TYPE"));
-    EXPECT_FALSE(Values(Call(*engine, DSI::DSI_METADATA_TABLE_PRIVILEGES, Filters({NUL, s, "oth%"})), "PRIVILEGE")
-                     .empty());
+    EXPECT_FALSE(
+        Values(Call(*engine, DSI::DSI_METADATA_TABLE_PRIVILEGES, Filters({NUL, s, "oth%"})), "PRIVILEGE").empty());
 }
 
 // A second call under the same name only executes the statement with its new values: one prepared statement of
@@ -309,12 +382,18 @@ TEST_F(CatalogEngine, TheExternalCheckChoosesTheColumnsSource)
         std::size_t rows; // 0: at least one
     };
     const std::vector<Case> cases = {
-        {"a local table: all columns, the catalog sent", {NUL, "zv_external", "ext_local", NUL},
-         "PGODBCStmt-ColumnsSvvAllColumnsSchemaTable", 9},
-        {"a native table: all columns", {NUL, "zv_external", "ext_native", NUL},
-         "PGODBCStmt-ColumnsSvvAllColumnsSchemaTable", 9},
-        {"neither: the external-columns view", {NUL, "zv_external", "ext_plain", NUL},
-         "PGODBCStmt-ColumnsSvvExternalColumnsSchemaTable", 9},
+        {"a local table: all columns, the catalog sent",
+         {NUL, "zv_external", "ext_local", NUL},
+         "PGODBCStmt-ColumnsSvvAllColumnsSchemaTable",
+         9},
+        {"a native table: all columns",
+         {NUL, "zv_external", "ext_native", NUL},
+         "PGODBCStmt-ColumnsSvvAllColumnsSchemaTable",
+         9},
+        {"neither: the external-columns view",
+         {NUL, "zv_external", "ext_plain", NUL},
+         "PGODBCStmt-ColumnsSvvExternalColumnsSchemaTable",
+         9},
         {"schema %: svv_columns", {NUL, "%", "parent", NUL}, "PGODBCStmt-ColumnsSvvColumnsSchemaTable", 0},
     };
     Support::AutoPtr<DSI::IStatement> statement = NewStatement();
@@ -344,14 +423,49 @@ TEST_F(CatalogEngine, TheExternalCheckChoosesTheColumnsSource)
         << testing::PrintToString(after);
 }
 
+// Every fetch mode of the connection reads the catalog statements alike, the cursor mode as a whole result (a
+// catalog statement is never read through a cursor): the external checks and the columns of a local external table.
+TEST_F(CatalogEngine, CatalogStatementsInEveryFetchMode)
+{
+    struct Case
+    {
+        const char* pins;
+        std::vector<std::pair<const wchar_t*, const wchar_t*>> keys;
+    };
+    const std::vector<Case> cases = {
+        {"single-row mode", {{L"SingleRowMode", L"1"}}},
+        {"rows copied", {{L"UseMultipleStatements", L"1"}}},
+        {"declare-and-fetch on: never on the catalog path", {{L"UseDeclareFetch", L"1"}, {L"Fetch", L"2"}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pins);
+        Support::AutoPtr<DSI::IConnection> connection = Connect(c.keys, 3);
+        pg_result* set =
+            PQexec(static_cast<VUDConnection&>(*connection).GetClient()->GetPGConn(), "SET zelvane_test.external = on");
+        PQclear(set);
+        Support::AutoPtr<DSI::IStatement> statement = connection->CreateStatement();
+        Support::AutoPtr<DSI::IDataEngine> engine = statement->CreateDataEngine();
+        Answer answer;
+        ASSERT_NO_THROW(answer =
+                            Call(*engine, DSI::DSI_METADATA_COLUMNS, Filters({NUL, "zv_external", "ext_local", NUL})));
+        EXPECT_EQ(9u, answer.rowCount);
+        EXPECT_EQ(1u, static_cast<VUDConnection&>(*connection)
+                          .GetClient()
+                          ->GetPreparedStatements()
+                          .count("PGODBCStmt-ColumnsSvvAllColumnsSchemaTable"));
+        ASSERT_NO_THROW(answer = Call(*engine, DSI::DSI_METADATA_PRIMARY_KEYS, Filters({NUL, m_schema, "parent"})));
+        EXPECT_EQ(2u, answer.rowCount);
+    }
+}
+
 // SQL_ATTR_MAX_ROWS caps the catalog rows, and the client's limit is 0 after the call, also after a call the server
 // refused; the next ordinary result of the connection is whole.
 TEST_F(CatalogEngine, TheRowLimitIsResetOnEveryExit)
 {
     Support::AutoPtr<DSI::IStatement> statement = NewStatement();
-    statement->SetProperty(DSI::DSI_STMT_MAX_ROWS,
-                           Support::AutoPtr<Support::AttributeData>(
-                               Support::AttributeData::MakeNewUIntNativeAttributeData(2)));
+    statement->SetProperty(DSI::DSI_STMT_MAX_ROWS, Support::AutoPtr<Support::AttributeData>(
+                                                       Support::AttributeData::MakeNewUIntNativeAttributeData(2)));
     Support::AutoPtr<DSI::IDataEngine> engine = statement->CreateDataEngine();
     EXPECT_EQ(2u, Call(*engine, DSI::DSI_METADATA_TABLES, Filters({NUL, m_schema, "%", NUL})).rowCount);
     EXPECT_EQ(0u, Client()->GetMaxRows());
@@ -368,8 +482,8 @@ TEST_F(CatalogEngine, TheRowLimitIsResetOnEveryExit)
     }
     EXPECT_EQ(0u, Client()->GetMaxRows());
     // Type information counts its rows against the same limit.
-    EXPECT_EQ(2u, Call(*engine, DSI::DSI_METADATA_TYPE_INFO, {Support::Variant(static_cast<std::int16_t>(0))})
-                      .rowCount);
+    EXPECT_EQ(2u,
+              Call(*engine, DSI::DSI_METADATA_TYPE_INFO, {Support::Variant(static_cast<std::int16_t>(0))}).rowCount);
     EXPECT_EQ(0u, Client()->GetMaxRows());
     // One type asked for: the limit counts the rows of that type, not the rows before it in the list (SQL_VARCHAR
     // holds "bool" and "boolean", rows 31 and 32 of 41).
@@ -396,11 +510,9 @@ TEST_F(CatalogEngine, TheConnectionStaysUsable)
     statistics.emplace_back(static_cast<std::int16_t>(SQL_INDEX_ALL));
     statistics.emplace_back(static_cast<std::int16_t>(SQL_QUICK));
     const std::vector<Case> cases = {
-        {"type information", DSI::DSI_METADATA_TYPE_INFO, {Support::Variant(static_cast<std::int16_t>(0))}, 20,
-         true},
+        {"type information", DSI::DSI_METADATA_TYPE_INFO, {Support::Variant(static_cast<std::int16_t>(0))}, 20, true},
         {"statistics", DSI::DSI_METADATA_STATISTICS, statistics, 13, false},
-        {"column privileges", DSI::DSI_METADATA_COLUMN_PRIVILEGES, Filters({NUL, m_schema, "parent", "%"}), 8,
-         false},
+        {"column privileges", DSI::DSI_METADATA_COLUMN_PRIVILEGES, Filters({NUL, m_schema, "parent", "%"}), 8, false},
     };
     for (const Case& c : cases)
     {
@@ -423,12 +535,102 @@ TEST_F(CatalogEngine, TheConnectionStaysUsable)
     Support::AutoPtr<DSI::IStatement> statement = NewStatement();
     Support::AutoPtr<DSI::IDataEngine> engine = statement->CreateDataEngine();
     {
-        Support::AutoPtr<DSI::IResult> partial = engine->MakeNewMetadataResult(
-            DSI::DSI_METADATA_TABLES, Filters({NUL, m_schema, "%", NUL}), ovrin_wstring(L"\\"),
-            ovrin_wstring(L"\""), false);
+        Support::AutoPtr<DSI::IResult> partial =
+            engine->MakeNewMetadataResult(DSI::DSI_METADATA_TABLES, Filters({NUL, m_schema, "%", NUL}),
+                                          ovrin_wstring(L"\\"), ovrin_wstring(L"\""), false);
         ASSERT_TRUE(partial->Move(DSI::DSI_DIR_NEXT, 0));
         partial->CloseCursor();
     }
     EXPECT_EQ(4u, Call(*engine, DSI::DSI_METADATA_TABLES, Filters({NUL, m_schema, "%", NUL})).rowCount);
+}
+// Type information through the engine of a connection made with the settings (connect keys and the environment's
+// ODBC version): the list's length and the rows each setting moves, by position.
+TEST_F(CatalogEngine, TypeInformationFollowsTheConnection)
+{
+    struct Case
+    {
+        const char* pins;
+        std::vector<std::pair<const wchar_t*, const wchar_t*>> keys;
+        std::int32_t odbcVersion;
+        std::size_t count;
+        std::vector<std::pair<std::size_t, std::string>> rows; // position, "name|type"
+    };
+    const std::vector<Case> cases = {
+        {"defaults", {}, 3, 41, {{0, "super|-10"}, {30, "bool|12"}, {32, "date|91"}, {40, "timestamptz|93"}}},
+        {"BoolsAsChar=0: one bit row after nchar",
+         {{L"BoolsAsChar", L"0"}},
+         3,
+         40,
+         {{8, "nchar|-8"}, {9, "bool|-7"}, {10, "int2|-6"}}},
+        {"UseUnicode=0: the narrow codes, the varchar rows after the bools",
+         {{L"UseUnicode", L"0"}},
+         3,
+         41,
+         {{0, "int2|-6"}, {7, "super|-1"}, {9, "bpchar|1"}, {27, "bool|12"}, {29, "character varying|12"}}},
+        {"ODBC 2: the date-time codes before 12",
+         {},
+         2,
+         41,
+         {{29, "double precision|8"}, {30, "date|9"}, {31, "time|10"}, {35, "timestamp|11"}, {39, "bool|12"}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pins);
+        Support::AutoPtr<DSI::IConnection> connection = Connect(c.keys, c.odbcVersion);
+        Support::AutoPtr<DSI::IStatement> statement = connection->CreateStatement();
+        Support::AutoPtr<DSI::IDataEngine> engine = statement->CreateDataEngine();
+        Support::AutoPtr<DSI::IResult> result =
+            engine->MakeNewMetadataResult(DSI::DSI_METADATA_TYPE_INFO, {Support::Variant(static_cast<std::int16_t>(0))},
+                                          ovrin_wstring(L"\\"), ovrin_wstring(L"\""), false);
+        const std::vector<std::string> rows = TypeRows(*connection, *result);
+        ASSERT_EQ(c.count, rows.size());
+        for (const auto& [at, row] : c.rows)
+            EXPECT_EQ(row, rows.at(at)) << "row " << at;
+    }
+}
+
+// MaxVarchar and MaxLongVarchar reach the sizes; a limit of 3 passes three rows, and after CloseCursor the walk
+// starts again at the first row but the count of rows passed goes on.
+TEST_F(CatalogEngine, TypeInformationSizesAndTheLimitAcrossCloseCursor)
+{
+    Support::AutoPtr<DSI::IConnection> connection =
+        Connect({{L"MaxVarchar", L"300"}, {L"MaxLongVarchar", L"65535"}}, 3);
+    Support::AutoPtr<DSI::IStatement> statement = connection->CreateStatement();
+    statement->SetProperty(DSI::DSI_STMT_MAX_ROWS, Support::AutoPtr<Support::AttributeData>(
+                                                       Support::AttributeData::MakeNewUIntNativeAttributeData(3)));
+    Support::AutoPtr<DSI::IDataEngine> engine = statement->CreateDataEngine();
+    Support::AutoPtr<DSI::IResult> result =
+        engine->MakeNewMetadataResult(DSI::DSI_METADATA_TYPE_INFO, {Support::Variant(static_cast<std::int16_t>(0))},
+                                      ovrin_wstring(L"\\"), ovrin_wstring(L"\""), false);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(result->Move(DSI::DSI_DIR_NEXT, 0)) << i;
+    result->CloseCursor();
+    EXPECT_EQ((std::vector<std::string>{"super|-10"}), TypeRows(*connection, *result))
+        << "two rows passed when the cursor closed";
+    // Walked to its end (a fourth move counts the third row as passed), the cap holds after CloseCursor.
+    Support::AutoPtr<DSI::IResult> walked =
+        engine->MakeNewMetadataResult(DSI::DSI_METADATA_TYPE_INFO, {Support::Variant(static_cast<std::int16_t>(0))},
+                                      ovrin_wstring(L"\\"), ovrin_wstring(L"\""), false);
+    EXPECT_EQ((std::vector<std::string>{"super|-10", "text|-10", "character varying|-9"}),
+              TypeRows(*connection, *walked));
+    walked->CloseCursor();
+    EXPECT_TRUE(TypeRows(*connection, *walked).empty());
+    EXPECT_EQ(0u, static_cast<VUDConnection&>(*connection).GetClient()->GetMaxRows());
+
+    Support::AutoPtr<DSI::IStatement> unlimited = connection->CreateStatement();
+    Support::AutoPtr<DSI::IDataEngine> other = unlimited->CreateDataEngine();
+    Support::AutoPtr<DSI::IResult> all =
+        other->MakeNewMetadataResult(DSI::DSI_METADATA_TYPE_INFO, {Support::Variant(static_cast<std::int16_t>(0))},
+                                     ovrin_wstring(L"\\"), ovrin_wstring(L"\""), false);
+    DSI::IColumns* columns = all->GetSelectColumns();
+    Support::AutoPtr<Support::SqlData> size =
+        connection->GetSqlDataFactory()->CreateNewSqlData(*columns->GetColumn(2)->GetMetadata());
+    std::vector<std::int32_t> sizes;
+    while (all->Move(DSI::DSI_DIR_NEXT, 0) && sizes.size() < 3)
+    {
+        all->RetrieveData(2, size.Get(), 0, -1);
+        sizes.push_back(*reinterpret_cast<const std::int32_t*>(size->GetBuffer()));
+    }
+    EXPECT_EQ((std::vector<std::int32_t>{4194304, 65535, 300}), sizes) << "super, text, character varying";
 }
 } // namespace catalog_engine_service_test

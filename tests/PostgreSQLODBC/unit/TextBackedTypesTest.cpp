@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -127,6 +128,58 @@ TEST_F(TextBackedValues, IntegerStatesAndTypedValues)
     holder.RefreshCharBuffer();
     EXPECT_EQ("5", Text(holder));
     EXPECT_EQ(owned, holder.GetCharBuffer()) << "the owned buffer is reused";
+}
+
+// A result cell read into a typed C buffer hands out the holder's value; the next row's text, attached afterwards, is
+// newer than that value and is what a read as text gives (the old value must not be rebuilt over it).
+TEST_F(TextBackedValues, TextAttachedAfterAValueHandedOutIsRead)
+{
+    struct Case
+    {
+        short SqlType;
+        const char* First;  // the cell read through the typed value
+        const char* Second; // the next cell, read as text
+    } const cases[] = {
+        {SQL_INTEGER, "1", "2"},                                              // integers rebuild from their value
+        {SQL_BIGINT, "3000000000", "9000000000"},                             // the 64-bit member
+        {SQL_DOUBLE, "0.25", "0.75"},                                         // doubles
+        {SQL_NUMERIC, "0.1250", "0.3750"},                                    // exact numerics
+        {SQL_TYPE_DATE, "2026-01-01", "2026-01-02"},                          // dates
+        {SQL_TYPE_TIMESTAMP, "2026-01-01 01:00:00.5", "2026-01-01 02:00:01"}, // timestamps
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.First) + " then " + c.Second);
+        AutoPtr<SqlTypeMetadata> metadata = Metadata(c.SqlType);
+        std::unique_ptr<DSCharBaseDataType> holder;
+        switch (c.SqlType)
+        {
+        case SQL_INTEGER:
+            holder = std::make_unique<DSCharIntType<int>>(*metadata);
+            break;
+        case SQL_BIGINT:
+            holder = std::make_unique<DSCharIntType<long long>>(*metadata);
+            break;
+        case SQL_DOUBLE:
+            holder = std::make_unique<VUDCharDoubleType>(*metadata);
+            break;
+        case SQL_NUMERIC:
+            holder = std::make_unique<VUDCharExactNumericType>(*metadata);
+            break;
+        case SQL_TYPE_DATE:
+            holder = std::make_unique<VUDCharDateType>(*metadata);
+            break;
+        default:
+            holder = std::make_unique<VUDCharTimestampType>(*metadata);
+            break;
+        }
+        holder->AttachCharBuffer(c.First, static_cast<std::uint32_t>(std::strlen(c.First)));
+        (void)holder->GetBuffer();
+        holder->AttachCharBuffer(c.Second, static_cast<std::uint32_t>(std::strlen(c.Second)));
+        holder->RefreshCharBuffer();
+        EXPECT_EQ(c.Second, Text(*holder));
+        EXPECT_EQ(c.Second, holder->GetCharBuffer()) << "the attached text itself, not a rebuilt copy";
+    }
 }
 
 TEST_F(TextBackedValues, DateRebuilds)

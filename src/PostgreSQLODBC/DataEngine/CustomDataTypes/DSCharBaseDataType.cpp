@@ -27,6 +27,8 @@ void DSCharBaseDataType::AttachCharBuffer(const char* in_text, std::uint32_t in_
     // Borrowed text is never written: only owned buffers are written, and this one is not owned.
     m_charBuffer = const_cast<char*>(in_text);
     m_charBufferLength = in_length;
+    // New text is newer than any value handed out before: a rebuild from that value would overwrite it.
+    m_isValueAccessed = false;
     m_isCharBufferChanged = true;
 }
 
@@ -37,6 +39,7 @@ void DSCharBaseDataType::AdoptCharBuffer(char* in_text, std::uint32_t in_length,
     m_charBufferLength = in_length;
     m_ownsCharBuffer = true;
     m_ownedCapacity = in_capacity;
+    m_isValueAccessed = false;
     m_isCharBufferChanged = true;
 }
 

@@ -29,7 +29,8 @@ public:
     bool IsValueAccessed() const { return m_isValueAccessed; }
     bool IsCharBufferChanged() const { return m_isCharBufferChanged; }
 
-    /// Borrows the text (no copy; it must stay valid while the holder uses it) and marks it newer than the value.
+    /// Borrows the text (no copy; it must stay valid while the holder uses it) and marks it newer than the value, also
+    /// than a value handed out before (which no rebuild then writes back).
     void AttachCharBuffer(const char* in_text, std::uint32_t in_length);
 
     /// Takes ownership of a text allocated with new[] (in_capacity bytes) and marks it newer than the value.

@@ -36,8 +36,8 @@ std::string CatalogExternalQueries::ExternalTables(const std::vector<Support::Va
                                                    CatalogStatementPlan& out_plan)
 {
     out_plan.name = "PGODBCStmt-ExternalTables";
-    out_plan.parameters = CatalogStatementPlan::CreateFiltersToSend(in_filters, 0, 2, {},
-                                                                    {"Catalog", "Schema", "Table"}, out_plan.name);
+    out_plan.parameters =
+        CatalogStatementPlan::CreateFiltersToSend(in_filters, 0, 2, {}, {"Catalog", "Schema", "Table"}, out_plan.name);
     int marker = 1;
     std::string condition;
     if (IsGiven(in_filters, 0))

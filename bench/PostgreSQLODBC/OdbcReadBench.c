@@ -1,0 +1,187 @@
+/* Reads one query's rows through the driver manager (libodbc) and the driver, once, and prints what it cost.
+ *
+ *   bench_odbc_read <connection string> <query> bound|getdata char|natural [rowset]
+ *
+ * bound: SQLBindCol into column-wise arrays of <rowset> rows (default 1000) and SQLFetch per rowset; getdata: SQLFetch
+ * per row and SQLGetData per cell. char: every column as SQL_C_CHAR; natural: the six benchmark columns (integer,
+ * bigint, numeric, varchar, timestamp, double) as SLONG, SBIGINT, CHAR, CHAR, TYPE_TIMESTAMP and DOUBLE. Each cell is
+ * folded into a checksum, so nothing read is dead. One line: "rows=<n> wall=<s> cpu=<s> maxrss_kb=<kB> sum=<hex>"
+ * (CPU time and peak resident size of this process, the connect included); exit 1 with the diagnostics on failure. */
+#include <sql.h>
+#include <sqlext.h>
+
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/resource.h>
+#include <time.h>
+
+enum
+{
+    COLUMNS = 6,
+    TEXT_BYTES = 48 /* the longest text of the six columns with its terminator, rounded up */
+};
+
+/* The natural C type of each benchmark column and the bytes one cell takes. */
+static const SQLSMALLINT NATURAL_TYPES[COLUMNS] = {SQL_C_SLONG, SQL_C_SBIGINT,        SQL_C_CHAR,
+                                                   SQL_C_CHAR,  SQL_C_TYPE_TIMESTAMP, SQL_C_DOUBLE};
+
+static SQLLEN cell_bytes(SQLSMALLINT c_type)
+{
+    switch (c_type)
+    {
+    case SQL_C_SLONG:
+        return sizeof(SQLINTEGER);
+    case SQL_C_SBIGINT:
+        return sizeof(SQLBIGINT);
+    case SQL_C_TYPE_TIMESTAMP:
+        return sizeof(SQL_TIMESTAMP_STRUCT);
+    case SQL_C_DOUBLE:
+        return sizeof(SQLDOUBLE);
+    default:
+        return TEXT_BYTES;
+    }
+}
+
+static void fail(const char* what, SQLSMALLINT handle_type, SQLHANDLE handle)
+{
+    fprintf(stderr, "%s failed\n", what);
+    SQLCHAR state[6], text[1024];
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    for (SQLSMALLINT i = 1;
+         SQL_SUCCEEDED(SQLGetDiagRec(handle_type, handle, i, state, &native, text, (SQLSMALLINT)sizeof(text), &length));
+         ++i)
+    {
+        fprintf(stderr, "  %s %d %s\n", (const char*)state, (int)native, (const char*)text);
+    }
+    exit(1);
+}
+
+#define CHECK(call, what, type, handle)                                                                                \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (!SQL_SUCCEEDED(call))                                                                                      \
+            fail(what, type, handle);                                                                                  \
+    } while (0)
+
+/* FNV-1a over the bytes of a cell (the text's own bytes for characters, NULL as one marker byte). */
+static uint64_t fold(uint64_t sum, const void* data, SQLLEN indicator, SQLSMALLINT c_type)
+{
+    const unsigned char* bytes = (const unsigned char*)data;
+    SQLLEN count = indicator;
+    if (indicator == SQL_NULL_DATA)
+    {
+        bytes = (const unsigned char*)"\xff";
+        count = 1;
+    }
+    else if (c_type != SQL_C_CHAR)
+    {
+        count = cell_bytes(c_type);
+    }
+    else if (count > TEXT_BYTES - 1 || count < 0)
+    {
+        count = TEXT_BYTES - 1;
+    }
+    for (SQLLEN i = 0; i < count; ++i)
+        sum = (sum ^ bytes[i]) * 1099511628211ull;
+    return sum;
+}
+
+static double seconds(struct timespec t)
+{
+    return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
+}
+
+int main(int argc, char** argv)
+{
+    if (argc < 5)
+    {
+        fprintf(stderr, "usage: %s <connection string> <query> bound|getdata char|natural [rowset]\n", argv[0]);
+        return 2;
+    }
+    const int bound = strcmp(argv[3], "bound") == 0;
+    const int natural = strcmp(argv[4], "natural") == 0;
+    const SQLULEN rowset = argc > 5 ? (SQLULEN)strtoul(argv[5], NULL, 10) : 1000;
+    SQLSMALLINT types[COLUMNS];
+    for (int c = 0; c < COLUMNS; ++c)
+        types[c] = natural ? NATURAL_TYPES[c] : SQL_C_CHAR;
+
+    struct timespec start, end;
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, (SQLPOINTER)SQL_OV_ODBC3, 0);
+    SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+    CHECK(SQLDriverConnect(dbc, NULL, (SQLCHAR*)argv[1], SQL_NTS, NULL, 0, NULL, SQL_DRIVER_NOPROMPT), "connect",
+          SQL_HANDLE_DBC, dbc);
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+
+    unsigned char* cells[COLUMNS] = {0};
+    SQLLEN* indicators[COLUMNS] = {0};
+    SQLULEN fetched = 0;
+    if (bound)
+    {
+        CHECK(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)(uintptr_t)rowset, 0), "row array size",
+              SQL_HANDLE_STMT, stmt);
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+        for (int c = 0; c < COLUMNS; ++c)
+        {
+            cells[c] = malloc((size_t)(cell_bytes(types[c]) * (SQLLEN)rowset));
+            indicators[c] = malloc(sizeof(SQLLEN) * rowset);
+            CHECK(SQLBindCol(stmt, (SQLUSMALLINT)(c + 1), types[c], cells[c], cell_bytes(types[c]), indicators[c]),
+                  "bind", SQL_HANDLE_STMT, stmt);
+        }
+    }
+    CHECK(SQLExecDirect(stmt, (SQLCHAR*)argv[2], SQL_NTS), "execute", SQL_HANDLE_STMT, stmt);
+
+    uint64_t sum = 1469598103934665603ull;
+    unsigned long long rows = 0;
+    unsigned char cell[TEXT_BYTES];
+    for (;;)
+    {
+        SQLRETURN rc = SQLFetch(stmt);
+        if (rc == SQL_NO_DATA)
+            break;
+        CHECK(rc, "fetch", SQL_HANDLE_STMT, stmt);
+        if (bound)
+        {
+            for (SQLULEN r = 0; r < fetched; ++r)
+            {
+                for (int c = 0; c < COLUMNS; ++c)
+                    sum = fold(sum, cells[c] + cell_bytes(types[c]) * (SQLLEN)r, indicators[c][r], types[c]);
+            }
+            rows += fetched;
+            continue;
+        }
+        for (int c = 0; c < COLUMNS; ++c)
+        {
+            SQLLEN indicator = 0;
+            CHECK(SQLGetData(stmt, (SQLUSMALLINT)(c + 1), types[c], cell, cell_bytes(types[c]), &indicator), "get data",
+                  SQL_HANDLE_STMT, stmt);
+            sum = fold(sum, cell, indicator, types[c]);
+        }
+        ++rows;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    SQLDisconnect(dbc);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    for (int c = 0; c < COLUMNS; ++c)
+    {
+        free(cells[c]);
+        free(indicators[c]);
+    }
+
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpu = (double)usage.ru_utime.tv_sec + (double)usage.ru_utime.tv_usec / 1e6 +
+                       (double)usage.ru_stime.tv_sec + (double)usage.ru_stime.tv_usec / 1e6;
+    printf("rows=%llu wall=%.3f cpu=%.3f maxrss_kb=%ld sum=%016llx\n", rows, seconds(end) - seconds(start), cpu,
+           usage.ru_maxrss, (unsigned long long)sum);
+    return 0;
+}

@@ -1,0 +1,114 @@
+"""Memory checks of the product driver through real driver managers, against a test service of its own.
+
+    driver_memory.py <driver library built with AddressSanitizer> <release build folder> [asan|valgrind]...
+
+asan: the data-file client of the release build (client/, through unixODBC and through iODBC's library) runs the
+product's data files (data/zelvane/: the connection area, the unicode login, the fetch modes) against the driver
+library built with AddressSanitizer and UndefinedBehaviorSanitizer (scripts/build.sh asan, gcc: no fuzzer runtime,
+which a driver manager cannot resolve). The client itself is not instrumented, so the sanitizer runtime is preloaded
+into it (LD_PRELOAD of the libasan the library was linked with, and the C++ runtime); any report ends the client and
+fails its file.
+valgrind: unixODBC's isql under memcheck runs the main job's statements (the demo table created, filled and read,
+help, the table read through a server cursor) against the release build's driver library; any error fails the run.
+No suppression is needed: neither unixODBC, isql nor the system libraries report anything on this path.
+With no check named, both run. The service is started for the run and stopped at its end.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+from dmfixture import PRODUCT_DRIVER, DriverManagerFixture, read_service_env, service_keys
+import main_connect
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+MESSAGES = os.path.join(ROOT, "src", "DSI", "Messages")
+LIBRARY_NAME = "libnorviazelvaneodbc_ov64-universal.so"
+# The data files of the product and the runner of each: zelvane_client.py's cases, driver_modes.py's client case.
+CLIENT_RUNS = [("zelvane_client.py", ["connection"]), ("zelvane_client.py", ["unicode"]), ("driver_modes.py", ["c"])]
+# No leak reports: the driver managers' own allocations and the driver's process-lifetime singletons outlive the
+# client's last call (as for the other client runs under AddressSanitizer).
+ASAN_OPTIONS = "detect_leaks=0:abort_on_error=1:detect_odr_violation=0"
+UBSAN_OPTIONS = "print_stacktrace=1:halt_on_error=1"
+
+
+def fail(message, output=""):
+    print(output[-8000:])
+    print("FAILED:", message)
+    sys.exit(1)
+
+
+def sanitizer_preload(library):
+    """What the client preloads: the AddressSanitizer runtime the library was linked with, first, then the C++
+    runtime. The client is a C program: without libstdc++ already loaded when the sanitizer starts, its interceptor of
+    __cxa_throw finds no real function and the driver's first exception aborts the process."""
+    listing = subprocess.run(["ldd", library], stdout=subprocess.PIPE, text=True, check=True).stdout
+    paths = {}
+    for line in listing.splitlines():
+        for name in ("libasan.so", "libstdc++.so"):
+            if name in line and "=>" in line:
+                paths[name] = line.split("=>", 1)[1].split()[0]
+    if "libasan.so" not in paths:
+        fail("%s is not linked with libasan (build it with scripts/build.sh asan)" % library, listing)
+    return " ".join(paths[name] for name in ("libasan.so", "libstdc++.so") if name in paths)
+
+
+def check_asan(library, build, service_dir):
+    env = dict(os.environ, OVRIN_CLIENT_PRELOAD=sanitizer_preload(library), ASAN_OPTIONS=ASAN_OPTIONS,
+               UBSAN_OPTIONS=UBSAN_OPTIONS)
+    for manager in ("unixodbc", "iodbc"):
+        client = os.path.join(build, "tests", "integration", "ovrin_odbc_client_" + manager)
+        for script, case in CLIENT_RUNS:
+            argv = [sys.executable, os.path.join(HERE, script), library, MESSAGES, service_dir] + case + [client]
+            run = subprocess.run(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                 errors="replace", timeout=900)
+            what = "%s %s through %s" % (script, case[0], manager)
+            if run.returncode != 0 or "ERROR: AddressSanitizer" in run.stdout or "runtime error:" in run.stdout:
+                fail(what + " under AddressSanitizer", run.stdout)
+            print("asan: %s: clean" % what)
+
+
+def check_valgrind(build, service_dir):
+    service = read_service_env(service_dir)
+    library = os.path.join(build, LIBRARY_NAME)
+    table = main_connect.TABLE + "_memcheck"
+    statements = [text.replace(main_connect.TABLE, table) for text in main_connect.SETUP + [main_connect.SELECT]]
+    with DriverManagerFixture(prefix="zelvane-memcheck-") as dm:
+        dm.add_product_driver(library, MESSAGES)
+        dm.add_dsn("Zelvane", PRODUCT_DRIVER, **service_keys(service))
+        dm.add_dsn("ZelvaneCursor", PRODUCT_DRIVER, **service_keys(service, UseDeclareFetch=1, Fetch=2))
+        runs = [("Zelvane", statements + ["help", "help " + table]),
+                ("ZelvaneCursor", [main_connect.SELECT.replace(main_connect.TABLE, table)])]
+        for dsn, lines in runs:
+            memcheck = ["valgrind", "--error-exitcode=99", "--leak-check=no", "--num-callers=30"]
+            run = dm.run(memcheck + ["isql", "-b", "-v", dsn], stdin="\n".join(lines) + "\n", timeout=900)
+            if run.returncode != 0 or "ERROR SUMMARY: 0 errors" not in run.output:
+                fail("isql under memcheck (%s)" % dsn, run.output)
+            if "3 rows fetched" not in run.output and "SQLRowCount returns 3" not in run.output:
+                fail("isql under memcheck (%s) read no rows" % dsn, run.output)
+            print("valgrind: isql %s, %d statements: 0 errors" % (dsn, len(lines)))
+
+
+def main(library, build, *checks):
+    checks = checks or ("asan", "valgrind")
+    build = os.path.abspath(build)
+    with tempfile.TemporaryDirectory(prefix="zelvane-memory-") as service_dir:
+        start = [sys.executable, os.path.join(ROOT, "scripts", "zelvane-service.py"), "start", "--dir", service_dir,
+                 "--watch-pid", str(os.getpid()), "--lifetime", "3600",
+                 "--front", os.path.join(build, "tests", "service", "zelvane-front")]
+        subprocess.run(start, stdout=subprocess.DEVNULL, check=True)
+        try:
+            if "asan" in checks:
+                check_asan(os.path.abspath(library), build, service_dir)
+            if "valgrind" in checks:
+                check_valgrind(build, service_dir)
+        finally:
+            subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "zelvane-service.py"), "stop", "--dir",
+                            service_dir], stdout=subprocess.DEVNULL)
+    print("ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(*sys.argv[1:]))
