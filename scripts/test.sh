@@ -60,17 +60,11 @@ timed release-tests ctest --test-dir build/release --output-on-failure -j "$jobs
   --output-junit junit.xml; scripts/check-skips.py build/release/junit.xml
 
 if [ -z "${OVRIN_QUICK:-}" ]; then
-  # The driver library under AddressSanitizer and UndefinedBehaviorSanitizer (gcc: no fuzzer runtime, so a driver
-  # manager can load it) behind the release build's data-file client with the runtime preloaded, over the product's
-  # data files; then isql under valgrind's memcheck with the release driver, over the main job's statements.
-  echo "== the driver under AddressSanitizer through the driver managers, and isql under memcheck"
-  OVRIN_TARGETS="OvrinDriverLibrary" bash scripts/build.sh asan -DOVRIN_BUILD_TESTS=OFF
-  timed driver-memory /usr/bin/python3 tests/integration/driver_memory.py \
-    build/asan/libnorviazelvaneodbc_ov64-universal.so build/release
-  prune asan
+  # isql under valgrind's memcheck with the release driver, over the main job's statements.
+  echo "== isql under memcheck"
+  timed driver-memcheck /usr/bin/python3 tests/integration/driver_memory.py \
+    build/release/libnorviazelvaneodbc_ov64-universal.so build/release valgrind
 fi
-
-prune release
 
 if [ -z "${OVRIN_QUICK:-}" ]; then
   # One clang build under AddressSanitizer and UndefinedBehaviorSanitizer makes the unit test programs and the fuzz
@@ -84,11 +78,20 @@ if [ -z "${OVRIN_QUICK:-}" ]; then
     --test-output-size-passed 100000000 --test-output-size-failed 100000000 --output-junit junit-unit.xml
   scripts/check-skips.py build/sanitize/junit-unit.xml
 
+  # The driver library of this build, behind the data-file client of this build (both instrumented), through each
+  # driver manager over the product's data files; the release build's service front serves them.
+  echo "== the driver under AddressSanitizer through the driver managers"
+  OVRIN_SANITIZED_CLIENTS=build/sanitize/tests/integration timed driver-asan /usr/bin/python3 \
+    tests/integration/driver_memory.py build/sanitize/libnorviazelvaneodbc_ov64-universal.so build/release asan
+
   echo "== fuzz targets: every corpus, then a short run with a fixed seed"
   timed fuzz-tests ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -L fuzz --output-junit junit-fuzz.xml
   scripts/check-skips.py build/sanitize/junit-fuzz.xml
   prune sanitize
+fi
+prune release
 
+if [ -z "${OVRIN_QUICK:-}" ]; then
   echo "== ThreadSanitizer build, concurrency tests"
   OVRIN_TARGETS="ovrin_tsan_suites" bash scripts/build.sh tsan
   timed tsan-tests ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --timeout 900 --output-junit junit.xml; scripts/check-skips.py build/tsan/junit.xml

@@ -2,12 +2,14 @@
 
     driver_memory.py <driver library built with AddressSanitizer> <release build folder> [asan|valgrind]...
 
-asan: the data-file client of the release build (client/, through unixODBC and through iODBC's library) runs the
-product's data files (data/zelvane/: the connection area, the unicode login, the fetch modes) against the driver
-library built with AddressSanitizer and UndefinedBehaviorSanitizer (scripts/build.sh asan, gcc: no fuzzer runtime,
-which a driver manager cannot resolve). The client itself is not instrumented, so the sanitizer runtime is preloaded
-into it (LD_PRELOAD of the libasan the library was linked with, and the C++ runtime); any report ends the client and
-fails its file.
+asan: a data-file client (client/, through unixODBC and through iODBC's library) runs the product's data files
+(data/zelvane/: the connection area, the unicode login, the fetch modes) against a driver library built with
+AddressSanitizer and UndefinedBehaviorSanitizer; any report ends the client and fails its file. With
+OVRIN_SANITIZED_CLIENTS naming the tests/integration folder of the clang sanitizer build (scripts/build.sh sanitize,
+what scripts/test.sh runs), the clients of that build run, instrumented themselves, against that build's library.
+Without it, the release build's client runs against a library of scripts/build.sh asan (gcc: no fuzzer coverage),
+with the sanitizer runtime preloaded into it (LD_PRELOAD of the libasan the library was linked with, and the C++
+runtime).
 valgrind: unixODBC's isql under memcheck runs the main job's statements (the demo table created, filled and read,
 help, the table read through a server cursor) against the release build's driver library; any error fails the run.
 No suppression is needed: neither unixODBC, isql nor the system libraries report anything on this path.
@@ -55,10 +57,21 @@ def sanitizer_preload(library):
 
 
 def check_asan(library, build, service_dir):
-    env = dict(os.environ, OVRIN_CLIENT_PRELOAD=sanitizer_preload(library), ASAN_OPTIONS=ASAN_OPTIONS,
-               UBSAN_OPTIONS=UBSAN_OPTIONS)
+    env = dict(os.environ, ASAN_OPTIONS=ASAN_OPTIONS, UBSAN_OPTIONS=UBSAN_OPTIONS)
+    sanitized = os.environ.get("OVRIN_SANITIZED_CLIENTS")
+    if sanitized:
+        # The library must be instrumented itself, its checks calling into the client's runtime.
+        symbols = subprocess.run(["nm", "-D", "--undefined-only", library], stdout=subprocess.PIPE, text=True,
+                                 check=True).stdout
+        if "__asan_report_load8" not in symbols:
+            fail("%s is not built with AddressSanitizer (build it with scripts/build.sh sanitize)" % library)
+    else:
+        env["OVRIN_CLIENT_PRELOAD"] = sanitizer_preload(library)
     for manager in ("unixodbc", "iodbc"):
-        client = os.path.join(build, "tests", "integration", "ovrin_odbc_client_" + manager)
+        if sanitized:
+            client = os.path.join(os.path.abspath(sanitized), "ovrin_odbc_client_sanitized_" + manager)
+        else:
+            client = os.path.join(build, "tests", "integration", "ovrin_odbc_client_" + manager)
         for script, case in CLIENT_RUNS:
             argv = [sys.executable, os.path.join(HERE, script), library, MESSAGES, service_dir] + case + [client]
             run = subprocess.run(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
