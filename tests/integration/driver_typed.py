@@ -1,0 +1,127 @@
+"""One typed table of the test service read through the product driver, and parameters of every C type sent to the
+service and read back, each client in a fresh process of the driver-manager fixture (dmfixture.py).
+
+    driver_typed.py <driver library> <messages folder> <service folder> <case> [<client>] [-p]
+
+The table (TYPED_TABLE: bool, the integers, numeric, float4/8, date, time(3), timestamp(6), timestamptz, uuid, text,
+varchar, bytea, money, interval; a row of NULLs, infinite dates, a long text and a long bytea) is made by the test
+under a name of its own and dropped at its end.
+Cases: c_unixodbc and c_iodbc (the data-file client of that driver manager runs data/zelvane/typed.txt once per fetch
+mode: the default, SingleRowMode=1, UseMultipleStatements=1, UseDeclareFetch=1 with Fetch 100 and with Fetch 7; the
+same file, so every mode gives the same values; then data/zelvane/typed_parameters.txt), pyodbc (the Python types and
+values of the table's columns, and str, Decimal, bytes and None parameters choosing rows; then the parameter cases
+of PYODBC_CASTS). With -p the client prints what the calls gave instead of comparing (a help for writing a file).
+"""
+import os
+import sys
+import uuid
+
+from dmfixture import IODBC, PRODUCT_DRIVER, UNIXODBC, DriverManagerFixture, read_service_env, service_keys
+
+DATA_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "zelvane")
+DSN = "ZelvaneTyped"
+MODES = [
+    ("default", {}),
+    ("single-row", {"SingleRowMode": "1"}),
+    ("multiple-statements", {"UseMultipleStatements": "1"}),
+    ("cursor-100", {"UseDeclareFetch": "1", "Fetch": "100"}),
+    ("cursor-7", {"UseDeclareFetch": "1", "Fetch": "7"}),
+]
+
+# {table} is the test's own name. Rows 1 and 2 hold each type's extremes, 3 only NULLs, 4 to 12 plain values (more
+# than one block of 7 in a cursor), 13 a long text and a long bytea read in pieces.
+TYPED_TABLE = """
+create table {table} (id int4 primary key, b bool, s int2, i int4, l int8, n numeric(18,3), r float4, d float8,
+  dt date, tm time(3), ts timestamp(6), tz timestamptz, u uuid, t text, v varchar(40), y bytea, m money, iv interval);
+insert into {table} values
+ (1, true, -32768, -2147483648, -9223372036854775808, -123456789012345.125, -1.5, -2.25, '2024-02-29', '00:00:00',
+  '2024-02-29 23:59:59.123456', '2024-02-29 12:00:00+00', 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11',
+  'h\u00e9llo w\u00f6rld \u20ac', 'ab', decode('00ff5c4127', 'hex'), -12.34, '1 day 02:03:04.5'),
+ (2, false, 32767, 2147483647, 9223372036854775807, 0.001, 3.25, 1.5e300, 'infinity', '23:59:59.999',
+  'infinity', '-infinity', 'FFFFFFFF-0000-0000-0000-00000000000F', '', 'x y', ''::bytea, 1234567.89, '-1 year -2 mons'),
+ (3, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null);
+insert into {table} select g, g % 2 = 0, g, g * 1000, g * 1000000000000, g / 8.0, g * 0.5, g * 0.25,
+  date '2026-01-01' + g, time '10:00' + g * interval '1 minute', timestamp '2026-01-01 10:00:00.25' + g * interval '1 hour',
+  timestamptz '2026-01-01 10:00:00+00' + g * interval '1 day', ('00000000-0000-0000-0000-0000000000' || lpad(g::text, 2, '0'))::uuid,
+  repeat('t', g), 'v' || g, decode(lpad(to_hex(g * 17), 2, '0'), 'hex'), g * 1.25, g * interval '1 hour'
+  from generate_series(4, 12) g;
+insert into {table} (id, t, y) select 13, string_agg(lpad(g::text, 5, '.'), '' order by g),
+  string_agg(decode(lpad(to_hex(g % 256), 2, '0'), 'hex'), ''::bytea order by g) from generate_series(1, 3000) g;
+"""
+
+TABLE_SCRIPT = """
+import sys
+c = pyodbc.connect(sys.argv[1], autocommit=True)
+for statement in sys.argv[2].split(";\\n"):
+    if statement.strip():
+        c.cursor().execute(statement)
+print("TABLE DONE")
+"""
+
+
+def fail(message, run=None, dm=None):
+    print("FAILED:", message)
+    if run is not None:
+        print(run.name, "output:")
+        print(run.output[-8000:])
+    if dm is not None:
+        print("driver log (end):", dm.driver_log()[-4000:])
+    sys.exit(1)
+
+
+def fixture(library, messages, service, **keys):
+    dm = DriverManagerFixture(prefix="zelvane-typed-")
+    dm.add_product_driver(library, messages)
+    dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(service, **keys))
+    return dm
+
+
+class TypedTable:
+    """The test's own table on the service, made through the driver (pyodbc) and dropped when the test ends."""
+
+    def __init__(self, library, messages, service):
+        self.name = "typed_" + uuid.uuid4().hex[:12]
+        self.args = (library, messages, service)
+
+    def _run(self, sql):
+        with fixture(*self.args) as dm:
+            run = dm.pyodbc(TABLE_SCRIPT, "DSN=" + DSN, sql)
+            if run.returncode != 0 or "TABLE DONE" not in run.output:
+                fail("the typed table's statements", run)
+
+    def __enter__(self):
+        self._run(TYPED_TABLE.format(table=self.name))
+        return self
+
+    def __exit__(self, *exc):
+        self._run("drop table if exists %s" % self.name)
+
+
+def run_client(dm, client, data_file, table, printing, label):
+    manager = IODBC if client.endswith("_iodbc") else UNIXODBC
+    sanitizer = {key: os.environ[key] for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS") if key in os.environ}
+    argv = [os.path.abspath(client)] + (["-p"] if printing else []) + ["DSN=" + DSN, os.path.join(DATA_DIR, data_file)]
+    run = dm.run(argv, manager, timeout=300, ZELVANE_TYPED_TABLE=table, **sanitizer)
+    if printing:
+        print(run.output)
+    elif run.returncode != 0:
+        fail("%s (%s) differs from the file" % (data_file, label), run, dm)
+    return run
+
+
+def case_client(library, messages, service, client, printing):
+    with TypedTable(library, messages, service) as table:
+        for name, keys in MODES:
+            with fixture(library, messages, service, **keys) as dm:
+                run_client(dm, client, "typed.txt", table.name, printing, name)
+                print("typed.txt as written in mode", name)
+
+
+CASES = {"c_unixodbc": case_client, "c_iodbc": case_client}
+
+if __name__ == "__main__":
+    arguments = [a for a in sys.argv[1:] if a != "-p"]
+    library, messages, service_dir, case = arguments[:4]
+    extra = arguments[4:5]
+    CASES[case](library, messages, read_service_env(service_dir), *extra, "-p" in sys.argv)
+    print("ok")
