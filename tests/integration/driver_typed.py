@@ -111,13 +111,119 @@ def run_client(dm, client, data_file, table, printing, label):
 
 def case_client(library, messages, service, client, printing):
     with TypedTable(library, messages, service) as table:
-        for name, keys in MODES:
+        for name, keys in MODES[:0 if printing else None]:
             with fixture(library, messages, service, **keys) as dm:
                 run_client(dm, client, "typed.txt", table.name, printing, name)
                 print("typed.txt as written in mode", name)
+        with fixture(library, messages, service) as dm:
+            run_client(dm, client, "typed_parameters.txt", table.name, printing, "default")
+            print("typed_parameters.txt as written")
 
 
-CASES = {"c_unixodbc": case_client, "c_iodbc": case_client}
+# The table's rows as pyodbc must give them under BoolsAsChar=0 and MoneyAsDecimal=1 (timestamptz apart: row 2's
+# -infinity has no Python datetime). A row of the expected values per id, the columns in the table's order.
+def typed_rows():
+    from datetime import date, datetime, time, timedelta
+    from decimal import Decimal
+    rows = {
+        1: [1, True, -32768, -2147483648, -9223372036854775808, Decimal("-123456789012345.125"), -1.5, -2.25,
+            date(2024, 2, 29), time(0, 0), datetime(2024, 2, 29, 23, 59, 59, 123456), datetime(2024, 2, 29, 12),
+            "A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11", "h\u00e9llo w\u00f6rld \u20ac", "ab", b"\x00\xff\\A'",
+            Decimal("-12.34"), "1 day 02:03:04.5"],
+        # time(3) 23:59:59.999: the TIME structure has no fraction
+        2: [2, False, 32767, 2147483647, 9223372036854775807, Decimal("0.001"), 3.25, 1.5e300, date(9999, 12, 31),
+            time(23, 59, 59), datetime(9999, 12, 31, 23, 59, 59), None, "FFFFFFFF-0000-0000-0000-00000000000F", "",
+            "x y", b"", Decimal("1234567.89"), "-1 years -2 mons"],
+        3: [3] + [None] * 17,
+    }
+    for g in range(4, 13):
+        rows[g] = [g, g % 2 == 0, g, g * 1000, g * 1000000000000, Decimal(g) / 8, g * 0.5, g * 0.25,
+                   date(2026, 1, 1) + timedelta(days=g), time(10, g), datetime(2026, 1, 1, 10, 0, 0, 250000)
+                   + timedelta(hours=g), datetime(2026, 1, 1, 10) + timedelta(days=g),
+                   "00000000-0000-0000-0000-0000000000%02d" % g, "t" * g, "v%d" % g, bytes([g * 17]),
+                   Decimal(g) * Decimal("1.25"), "%02d:00:00" % g]
+    return rows
+
+
+PYODBC_TABLE = """
+import sys, decimal, datetime
+c = pyodbc.connect(sys.argv[1], autocommit=True)
+cur = c.cursor()
+table = sys.argv[2]
+cur.execute("select id, b, s, i, l, n, r, d, dt, tm, ts, case when id = 2 then null else tz end, u, t, v, y, m, iv "
+            "from " + table + " where id < 13 order by id")
+for row in cur.fetchall():
+    print("ROW", repr([(type(v).__name__, v) for v in row]))
+# Parameters choosing rows: each line a WHERE clause and its value.
+for clause, value in [("v = ?", "x y"), ("t = ?", "h\u00e9llo w\u00f6rld \u20ac"), ("n = ?", decimal.Decimal("0.625")),
+                      ("n = ?", decimal.Decimal("-123456789012345.125")), ("y = ?", b"\\x00\\xff\\\\A'"),
+                      ("y = ?", bytes([204])), ("s is not distinct from ?", None), ("b = ?", False),
+                      ("dt = ?", datetime.date(2026, 1, 5)), ("date_trunc('second', ts) = ?", datetime.datetime(2026, 1, 1, 14)),
+                      ("u = ?", "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11"),
+                      ("u = cast(? as uuid)", "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11"), ("l = ?", -9223372036854775808),
+                      ("d = ?", 1.5e300), ("tm = ?", datetime.time(10, 4))]:
+    try:
+        cur.execute("select id from " + table + " where " + clause + " order by id", value)
+        print("WHERE", clause, [r[0] for r in cur.fetchall()])
+    except pyodbc.Error as e:
+        print("WHERE", clause, "error", e.args[0])
+"""
+
+# WHERE clause -> the ids it must choose.
+PYODBC_WHERE = {
+    "v = ?": [2], "t = ?": [1], "n = ?": None, "y = ?": None, "s is not distinct from ?": [3, 13], "b = ?": None,
+    "dt = ?": [4], "date_trunc('second', ts) = ?": [4], "u = cast(? as uuid)": [1], "l = ?": [1], "d = ?": [2],
+    "tm = ?": [4],
+    # a text parameter is sent as text (OID 25), which the service does not compare with uuid
+    "u = ?": "error 42883",
+}
+PYODBC_WHERE_LINES = [
+    ("n = ?", [5]), ("n = ?", [1]), ("y = ?", [1]), ("y = ?", [12]), ("b = ?", [2, 5, 7, 9, 11]),
+]
+
+
+def case_pyodbc(library, messages, service, printing=False):
+    with TypedTable(library, messages, service) as table:
+        with fixture(library, messages, service, BoolsAsChar="0", MoneyAsDecimal="1") as dm:
+            run = dm.pyodbc(PYODBC_TABLE, "DSN=" + DSN, table.name)
+            print(run.output)
+            if run.returncode != 0:
+                fail("pyodbc over the typed table", run, dm)
+    expected = typed_rows()
+    got = [line for line in run.output.splitlines() if line.startswith("ROW ")]
+    if len(got) != 12:
+        fail("12 rows, not %d" % len(got), run)
+    import datetime
+    import decimal
+    namespace = {"datetime": datetime, "Decimal": decimal.Decimal}
+    for line in got:
+        row = eval(line[4:], namespace)
+        values = [v for _, v in row]
+        wanted = expected[values[0]]
+        for column, (value, want) in enumerate(zip(values, wanted)):
+            if value != want or (want is not None and type(value) is not type(want)):
+                fail("row %d column %d: %r (%s), not %r (%s)" % (values[0], column + 1, value, type(value).__name__,
+                                                              want, type(want).__name__), run)
+    where = [line for line in run.output.splitlines() if line.startswith("WHERE ")]
+    if len(where) != len(PYODBC_WHERE) + len(PYODBC_WHERE_LINES) - 3:
+        fail("%d parameter lines" % len(where), run)
+    fixed = iter(PYODBC_WHERE_LINES)
+    for line in where:
+        clause = line[6:].rsplit(" ", 0)[0]
+        for key in PYODBC_WHERE:
+            if line.startswith("WHERE " + key + " "):
+                ids = PYODBC_WHERE[key]
+                if ids is None:
+                    ids = next(fixed)[1]
+                if line != "WHERE %s %s" % (key, ids):
+                    fail("%s: %s" % (line, ids), run)
+                break
+        else:
+            fail("unexpected line " + clause, run)
+    print("the typed table and %d parameter lines as expected" % len(where))
+
+
+CASES = {"c_unixodbc": case_client, "c_iodbc": case_client, "pyodbc": case_pyodbc}
 
 if __name__ == "__main__":
     arguments = [a for a in sys.argv[1:] if a != "-p"]
