@@ -97,11 +97,31 @@ class TypedTable:
         self._run("drop table if exists %s" % self.name)
 
 
-def run_client(dm, client, data_file, table, printing, label):
+# What the server logged as sent for some parameters of typed_parameters.txt, in the file's order: the converters'
+# texts (a fraction cut to six digits, bytes in the service's hex form, BIT as t, interval literals).
+LOGGED_PARAMETERS = ["'h\u00e9llo \u20ac'", "'\\x1f2e'", "'\\x00ff5c4127'", "'t'", "'2026-01-01 14:00:00.25'",
+                     "'2026-01-01 14:00:00.123456'", "'2026-01-01 14:00:00.250000'", "'9.007199254740992e+15'",
+                     "'12345.00'", "'1 02:03:04.500000'", "'-3 04:05:06.700000'", "'-5:30'", "'1-02'", "'25'",
+                     "'99'"]
+
+
+def logged_parameters(log_path, marker):
+    """The parameter values the server logged for the session whose application name is the marker."""
+    with open(log_path, encoding="utf-8", errors="replace") as f:
+        lines = f.read().splitlines()
+    first = next((i for i, line in enumerate(lines) if "statement: " in line and marker in line), None)
+    if first is None:
+        fail("no session named %s in the server's log" % marker)
+    pid = lines[first].split("]", 1)[0] + "]"
+    return [line.split("parameters: $1 = ", 1)[1] for line in lines[first:]
+            if line.startswith(pid) and "parameters: $1 = " in line]
+
+
+def run_client(dm, client, data_file, table, printing, label, **extra_env):
     manager = IODBC if client.endswith("_iodbc") else UNIXODBC
     sanitizer = {key: os.environ[key] for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS") if key in os.environ}
     argv = [os.path.abspath(client)] + (["-p"] if printing else []) + ["DSN=" + DSN, os.path.join(DATA_DIR, data_file)]
-    run = dm.run(argv, manager, timeout=300, ZELVANE_TYPED_TABLE=table, **sanitizer)
+    run = dm.run(argv, manager, timeout=300, ZELVANE_TYPED_TABLE=table, **sanitizer, **extra_env)
     if printing:
         print(run.output)
     elif run.returncode != 0:
@@ -115,9 +135,19 @@ def case_client(library, messages, service, client, printing):
             with fixture(library, messages, service, **keys) as dm:
                 run_client(dm, client, "typed.txt", table.name, printing, name)
                 print("typed.txt as written in mode", name)
-        with fixture(library, messages, service) as dm:
-            run_client(dm, client, "typed_parameters.txt", table.name, printing, "default")
+        marker = "typed-" + uuid.uuid4().hex[:12]
+        with fixture(library, messages, service, UID="zelvane_logged") as dm:
+            run_client(dm, client, "typed_parameters.txt", table.name, printing, "default",
+                       ZELVANE_SESSION_MARKER=marker)
             print("typed_parameters.txt as written")
+        sent = logged_parameters(service["ZELVANE_PG_LOG"], marker)
+        wanted = iter(LOGGED_PARAMETERS)
+        pending = next(wanted)
+        for value in sent:
+            if value == pending:
+                pending = next(wanted, None)
+        if pending is not None:
+            fail("the server's log lacks the parameter %s (in order) among %s" % (pending, sent))
 
 
 # The table's rows as pyodbc must give them under BoolsAsChar=0 and MoneyAsDecimal=1 (timestamptz apart: row 2's
