@@ -212,6 +212,77 @@ PYODBC_WHERE_LINES = [
 ]
 
 
+# pyodbc's parameters of every Python type read back through "select cast(? as <type>)" under BoolsAsChar=0 and
+# MoneyAsDecimal=1: (the value sent, as Python source; the cast; the value read back, as Python source). The
+# catalog calls are not answered yet, so pyodbc finds no timestamp precision and sends whole seconds.
+PYODBC_CASTS = [
+    ('"h\\u00e9llo \\u20ac"', "text", '"h\\u00e9llo \\u20ac"'),
+    ('""', "varchar(5)", '""'),
+    ('b"\\x00\\xff\\\\A\'"', "bytea", 'b"\\x00\\xff\\\\A\'"'),
+    ("True", "bool", "True"),
+    ("False", "int4", "0"),
+    ("datetime.date(2024, 2, 29)", "date", "datetime.date(2024, 2, 29)"),
+    ("datetime.time(23, 59, 59)", "time", "datetime.time(23, 59, 59)"),
+    ("datetime.datetime(2024, 2, 29, 23, 59, 59)", "timestamp", "datetime.datetime(2024, 2, 29, 23, 59, 59)"),
+    ("datetime.datetime(2024, 2, 29, 23, 59, 59, 500000)", "timestamp", "datetime.datetime(2024, 2, 29, 23, 59, 59)"),
+    ("datetime.datetime(2024, 2, 29, 23, 59, 59)", "timestamptz", "datetime.datetime(2024, 2, 29, 23, 59, 59)"),
+    ("-32768", "int2", "-32768"),
+    ("2147483647", "int4", "2147483647"),
+    ("-9223372036854775808", "int8", "-9223372036854775808"),
+    ("1.5e300", "float8", "1.5e300"),
+    ("-0.1", "float4", "-0.10000000149011612"),
+    ("0.1", "numeric(10,2)", 'Decimal("0.10")'),
+    ('Decimal("-123456789012345.125")', "numeric(18,3)", 'Decimal("-123456789012345.125")'),
+    ('Decimal("0.000001")', "numeric", 'Decimal("0.000001")'),
+    ('Decimal("12345678901234567890123456789012345678")', "numeric(38,0)",
+     'Decimal("12345678901234567890123456789012345678")'),
+    ('Decimal("12.34")', "money", 'Decimal("12.34")'),
+    ('"a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11"', "uuid", '"A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11"'),
+    # intervals travel as text: the service's own reading, a negative day-leading literal included
+    ('"1 day 02:03:04.5"', "interval", '"1 day 02:03:04.5"'),
+    ('"-3 04:05:06.7"', "interval day to second", '"-3 days +04:05:06.7"'),
+    ('"1-2"', "interval year to month", '"1 year 2 mons"'),
+    ("None", "int4", "None"),
+    ("None", "text", "None"),
+    ("None", "bytea", "None"),
+]
+
+PYODBC_CAST_SCRIPT = """
+import sys, datetime
+from decimal import Decimal
+c = pyodbc.connect(sys.argv[1], autocommit=True)
+cur = c.cursor()
+for line in sys.argv[2].splitlines():
+    value, target = line.split("\\t")
+    try:
+        cur.execute("select cast(? as " + target + ")", eval(value))
+        print("CAST", repr(cur.fetchone()[0]))
+    except pyodbc.Error as e:
+        print("CAST error", e.args[0])
+"""
+
+
+def check_pyodbc_casts(library, messages, service):
+    import datetime
+    import decimal
+    namespace = {"datetime": datetime, "Decimal": decimal.Decimal}
+    with fixture(library, messages, service, BoolsAsChar="0", MoneyAsDecimal="1") as dm:
+        cases = "\n".join("%s\t%s" % (value, target) for value, target, _ in PYODBC_CASTS)
+        run = dm.pyodbc(PYODBC_CAST_SCRIPT, "DSN=" + DSN, cases)
+        print(run.output)
+        if run.returncode != 0:
+            fail("pyodbc's casts", run, dm)
+    got = [line[5:] for line in run.output.splitlines() if line.startswith("CAST ")]
+    if len(got) != len(PYODBC_CASTS):
+        fail("%d casts read back, not %d" % (len(got), len(PYODBC_CASTS)), run)
+    for (value, target, wanted), line in zip(PYODBC_CASTS, got):
+        want = eval(wanted, namespace)
+        have = eval(line, namespace) if not line.startswith("error") else line
+        if have != want or type(have) is not type(want):
+            fail("cast(%s as %s) reads back %s, not %r" % (value, target, line, want), run)
+    print("%d casts read back as expected" % len(got))
+
+
 def case_pyodbc(library, messages, service, printing=False):
     with TypedTable(library, messages, service) as table:
         with fixture(library, messages, service, BoolsAsChar="0", MoneyAsDecimal="1") as dm:
@@ -251,6 +322,7 @@ def case_pyodbc(library, messages, service, printing=False):
         else:
             fail("unexpected line " + clause, run)
     print("the typed table and %d parameter lines as expected" % len(where))
+    check_pyodbc_casts(library, messages, service)
 
 
 CASES = {"c_unixodbc": case_client, "c_iodbc": case_client, "pyodbc": case_pyodbc}
