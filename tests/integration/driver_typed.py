@@ -135,6 +135,9 @@ def case_client(library, messages, service, client, printing):
             with fixture(library, messages, service, **keys) as dm:
                 run_client(dm, client, "typed.txt", table.name, printing, name)
                 print("typed.txt as written in mode", name)
+        with fixture(library, messages, service) as dm:
+            run_client(dm, client, "typed_columns.txt", table.name, printing, "default")
+            print("typed_columns.txt as written")
         marker = "typed-" + uuid.uuid4().hex[:12]
         with fixture(library, messages, service, UID="zelvane_logged") as dm:
             run_client(dm, client, "typed_parameters.txt", table.name, printing, "default",
