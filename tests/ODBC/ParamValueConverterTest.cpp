@@ -176,7 +176,8 @@ TEST_F(ParamValueConverterTest, LengthIndicatorAndCapacityRules)
         // which its converter refuses. Each needs the holder (sized 0 from the start) to have a buffer to hand over.
         {"empty text into VARCHAR(0)", SQL_VARCHAR, SIZE_ZERO, SQL_C_CHAR, true, "", SQL_NTS, NONE, "len=0 value="},
         {"text into VARCHAR(0)", SQL_VARCHAR, SIZE_ZERO, SQL_C_CHAR, true, "abc", SQL_NTS, NONE, "len=3 value=abc"},
-        {"empty wide text into WVARCHAR(0)", SQL_WVARCHAR, SIZE_ZERO, SQL_C_WCHAR, true, "", SQL_NTS, NONE, "len=0 value="},
+        {"empty wide text into WVARCHAR(0)", SQL_WVARCHAR, SIZE_ZERO, SQL_C_WCHAR, true, "", SQL_NTS, NONE,
+         "len=0 value="},
         {"empty bytes into VARBINARY(0)", SQL_VARBINARY, SIZE_ZERO, SQL_C_BINARY, true, "", 0, NONE, "len=0 value="},
         {"SLONG into VARCHAR(0)", SQL_VARCHAR, SIZE_ZERO, SQL_C_SLONG, true, "\x05\x00\x00\x00"s, NONE, NONE,
          "22003 NumericValOutOfRange 7 1"},

@@ -71,7 +71,8 @@ ConversionResult* DSWCharConverter::Convert(SqlData& in_source, SqlCData& io_tar
         if (capacity < 1)
             return result;
         if (DSTextFit::NONE == FitText(*in_source.GetMetadata(), holder.GetCharBuffer(),
-                                       static_cast<std::uint64_t>(textLength), static_cast<std::uint64_t>(capacity - 1)))
+                                       static_cast<std::uint64_t>(textLength),
+                                       static_cast<std::uint64_t>(capacity - 1)))
             return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(Support::CONV_OVERFLOW_UNKNOWN);
         count = capacity - 1;
     }
