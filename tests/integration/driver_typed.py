@@ -8,9 +8,12 @@ varchar, bytea, money, interval; a row of NULLs, infinite dates, a long text and
 under a name of its own and dropped at its end.
 Cases: c_unixodbc and c_iodbc (the data-file client of that driver manager runs data/zelvane/typed.txt once per fetch
 mode: the default, SingleRowMode=1, UseMultipleStatements=1, UseDeclareFetch=1 with Fetch 100 and with Fetch 7; the
-same file, so every mode gives the same values; then data/zelvane/typed_parameters.txt), pyodbc (the Python types and
-values of the table's columns, and str, Decimal, bytes and None parameters choosing rows; then the parameter cases
-of PYODBC_CASTS). With -p the client prints what the calls gave instead of comparing (a help for writing a file).
+same file, so every mode gives the same values; then data/zelvane/typed_columns.txt, the service's number and
+date-time columns into the C types, and data/zelvane/typed_parameters.txt as zelvane_logged, every C parameter type
+read back with select cast(? as ...), after which the server's log must show what LOGGED_PARAMETERS lists as sent),
+pyodbc (the Python types and values of the table's columns, and str, Decimal, bytes and None parameters choosing rows;
+then the parameter cases of PYODBC_CASTS). With -p the client prints what the calls gave instead of comparing, the
+typed table's file in the default mode only (a help for writing a file).
 """
 import os
 import sys
@@ -131,7 +134,7 @@ def run_client(dm, client, data_file, table, printing, label, **extra_env):
 
 def case_client(library, messages, service, client, printing):
     with TypedTable(library, messages, service) as table:
-        for name, keys in MODES[:0 if printing else None]:
+        for name, keys in MODES[:1 if printing else None]:
             with fixture(library, messages, service, **keys) as dm:
                 run_client(dm, client, "typed.txt", table.name, printing, name)
                 print("typed.txt as written in mode", name)
