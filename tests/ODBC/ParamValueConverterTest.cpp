@@ -31,6 +31,8 @@ using namespace std::string_literals;
 namespace ParamValueConverterTestSupport
 {
 constexpr std::int64_t NONE = std::numeric_limits<std::int64_t>::min(); // no octet length or indicator pointer
+// A column size of 0 stored in the IPD record, as SQLBindParameter stores it (a plain 0 leaves the type's default).
+constexpr std::uint64_t SIZE_ZERO = std::numeric_limits<std::uint64_t>::max();
 
 /// One bound value: SQL side, C side, the application's bytes and its two length values.
 struct ValueCase
@@ -70,7 +72,12 @@ protected:
     /// The outcome of converting a case as parameter 1 of DSI row 7.
     std::string Convert(const ValueCase& in_case)
     {
-        DescribeParam(1, in_case.sqlType, in_case.columnSize);
+        const bool sizeZero = SIZE_ZERO == in_case.columnSize;
+        DescribeParam(1, in_case.sqlType, sizeZero ? 0 : in_case.columnSize);
+        if (sizeZero)
+        {
+            EXPECT_EQ(SQL_SUCCESS, m_ipd->SQLSetDescFieldW(1, SQL_DESC_LENGTH, nullptr, 0));
+        }
         ParamValueConverter converter(Conn().GetDiagManager(), DSIConn());
         ExecuteParamSource source(IpdRecord(1), true, false);
         SqlCData cData(*DSIConn().GetSqlCTypeMetadataFactory(), in_case.cType);
@@ -165,6 +172,17 @@ TEST_F(ParamValueConverterTest, LengthIndicatorAndCapacityRules)
          "HY009 InvalidNullPointerInputParamConv 7 1"},
         // A negative octet length other than the special values: HY090.
         {"octet length -7", SQL_VARCHAR, 10, SQL_C_CHAR, true, "abc", -7, NONE, "HY090 InvalidStrOrBuffLen 7 1"},
+        // A column size of 0: no bound for text and bytes, an empty value included; no room for a fixed C type's text,
+        // which its converter refuses. Each needs the holder (sized 0 from the start) to have a buffer to hand over.
+        {"empty text into VARCHAR(0)", SQL_VARCHAR, SIZE_ZERO, SQL_C_CHAR, true, "", SQL_NTS, NONE, "len=0 value="},
+        {"text into VARCHAR(0)", SQL_VARCHAR, SIZE_ZERO, SQL_C_CHAR, true, "abc", SQL_NTS, NONE, "len=3 value=abc"},
+        {"empty wide text into WVARCHAR(0)", SQL_WVARCHAR, SIZE_ZERO, SQL_C_WCHAR, true, "", SQL_NTS, NONE,
+         "len=0 value="},
+        {"empty bytes into VARBINARY(0)", SQL_VARBINARY, SIZE_ZERO, SQL_C_BINARY, true, "", 0, NONE, "len=0 value="},
+        {"SLONG into VARCHAR(0)", SQL_VARCHAR, SIZE_ZERO, SQL_C_SLONG, true, "\x05\x00\x00\x00"s, NONE, NONE,
+         "22003 NumericValOutOfRange 7 1"},
+        {"DATE into VARCHAR(0)", SQL_VARCHAR, SIZE_ZERO, SQL_C_TYPE_DATE, true, "\xe8\x07\x01\x00\x05\x00"s, NONE, NONE,
+         "22003 NumericValOutOfRange 7 1"},
         // A capacity above 32 bits is refused before anything is read.
         {"capacity above 2^32", SQL_VARCHAR, 8000000000ull, SQL_C_CHAR, true, "a", 6000000000ll, NONE, "bad_alloc"},
     };

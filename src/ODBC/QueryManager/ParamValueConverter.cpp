@@ -191,6 +191,10 @@ bool ParamValueConverter::ConvertInputParamValue(const std::int64_t* in_octetLen
                 OVRIN_TRACE(1, "Throwing: %s", "std::bad_alloc()");
                 throw std::bad_alloc();
             }
+            // A holder sized 0 from the start has no buffer yet, and the converter needs one even to write nothing
+            // (an empty text) or to refuse a value that does not fit: give it a byte first (holders never shrink).
+            if (0 == capacity)
+                target.SetLength(1);
             target.SetLength(static_cast<unsigned int>(capacity));
         }
     }

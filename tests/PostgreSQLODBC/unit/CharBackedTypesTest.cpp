@@ -89,9 +89,10 @@ TEST_F(CharBacked, NarrowBufferLengths)
     };
     const Case cases[] = {
         {"12345", 0, "", true, "0 bytes: nothing written, truncation"},
-        {"12345", 1, "", true, "1 byte: only the terminator"},
+        {".2345", 1, "", true, "1 byte: only the terminator (a number may lose the digits after its point)"},
         {"", 1, "", false, "1 byte holds an empty text"},
-        {"12345", 5, "1234", true, "exactly as long as the text: all but the last, terminated"},
+        {"1.345", 5, "1.34", true, "exactly as long as the text: all but the last, terminated"},
+        {"12345", 5, "#####", true, "an integral number loses no digit: 22003, nothing written"},
         {"12345", 6, "12345", false, "room for the terminator"},
         {"12345", 64, "12345", false, "a long buffer"},
     };
@@ -138,18 +139,19 @@ TEST_F(CharBacked, WideBufferLengths)
         const char* pins;
     };
     const Case cases[] = {
-        {ENC_UTF_16LE, 4, U"1", true, 4, "UTF-16, 4 bytes: capacity 2, one unit and a terminator"},
-        {ENC_UTF_16LE, 6, U"12", false, 4, "UTF-16 with room for the terminator"},
-        {ENC_UTF_16LE, 5, U"1", true, 4, "an odd byte count rounds the capacity down"},
-        {ENC_UTF_16LE, 2, U"", true, 4, "capacity 1: only the terminator"},
-        {ENC_UTF_32LE, 12, U"12", false, 8, "UTF-32 counts 4-byte units"},
-        {ENC_UTF_32LE, 8, U"1", true, 8, "UTF-32 truncated in units"},
+        {ENC_UTF_16LE, 4, U".", true, 6, "UTF-16, 4 bytes: capacity 2, one unit and a terminator"},
+        {ENC_UTF_16LE, 8, U".25", false, 6, "UTF-16 with room for the terminator"},
+        {ENC_UTF_16LE, 5, U".", true, 6, "an odd byte count rounds the capacity down"},
+        {ENC_UTF_16LE, 2, U"", true, 6, "capacity 1: only the terminator"},
+        {ENC_UTF_32LE, 16, U".25", false, 12, "UTF-32 counts 4-byte units"},
+        {ENC_UTF_32LE, 8, U".", true, 12, "UTF-32 truncated in units"},
     };
+    // The text: a number may lose only the digits after its point, which comes first here.
     AutoPtr<SqlTypeMetadata> metadata = Metadata(SQL_DOUBLE);
     for (const Case& c : cases)
     {
         DSCharDoubleType holder(*metadata);
-        holder.AttachCharBuffer("12", 2);
+        holder.AttachCharBuffer(".25", 3);
         std::string buffer(static_cast<std::size_t>(c.bytes) + 8, '\x7f');
         SqlCData target(m_cFactory, SQL_C_WCHAR);
         target.SetBuffer(buffer.data());

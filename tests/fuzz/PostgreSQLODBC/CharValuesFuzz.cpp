@@ -140,7 +140,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Require(buffer[static_cast<std::size_t>(bufferLength)] == 'Z', "the copy stays inside the buffer");
     Require(target.GetLength() == holder->GetCharBufferLength(), "the whole text's length is reported");
     Require(0 == std::memcmp(cell.get(), text.data(), text.size()), "the borrowed text is never written");
-    if (bufferLength > 0)
+    const bool refused = result && CONV_NUMERIC_OUT_OF_RANGE == result->GetConversionState();
+    if (refused)
+        Require(buffer[0] == 'Z', "a number or date-time text that may not be cut writes nothing");
+    else if (bufferLength > 0)
     {
         const std::size_t copied =
             std::min<std::size_t>(static_cast<std::size_t>(bufferLength) - 1, holder->GetCharBufferLength());

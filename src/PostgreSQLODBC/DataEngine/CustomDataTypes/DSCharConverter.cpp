@@ -2,6 +2,7 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharConverter.h"
 
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSTextFit.h"
 #include "Support/Assertions.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/SqlCData.h"
@@ -45,6 +46,8 @@ ConversionResult* DSCharConverter::Convert(SqlData& in_source, SqlCData& io_targ
     if (m_bufferLength > 0)
     {
         const std::uint64_t room = static_cast<std::uint64_t>(m_bufferLength - 1);
+        if (DSTextFit::NONE == FitText(*in_source.GetMetadata(), holder.GetCharBuffer(), textLength, room))
+            return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(Support::CONV_OVERFLOW_UNKNOWN);
         const std::size_t count = static_cast<std::size_t>(room < textLength ? room : textLength);
         char* target = static_cast<char*>(io_target.GetBufferAtOffset());
         if (count > 0)

@@ -2,6 +2,7 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSWCharConverter.h"
 
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSTextFit.h"
 #include "Support/Assertions.h"
 #include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
@@ -66,9 +67,13 @@ ConversionResult* DSWCharConverter::Convert(SqlData& in_source, SqlCData& io_tar
     std::int64_t count = textLength;
     if (capacity <= textLength)
     {
-        result = ConversionResult::STRING_TRUNCATION_CONV_RESULT();
         if (capacity < 1)
-            return result;
+            return ConversionResult::STRING_TRUNCATION_CONV_RESULT();
+        if (DSTextFit::NONE == FitText(*in_source.GetMetadata(), holder.GetCharBuffer(),
+                                       static_cast<std::uint64_t>(textLength),
+                                       static_cast<std::uint64_t>(capacity - 1)))
+            return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(Support::CONV_OVERFLOW_UNKNOWN);
+        result = ConversionResult::STRING_TRUNCATION_CONV_RESULT();
         count = capacity - 1;
     }
     m_stringConverter->ConvertFromASCIIString(holder.GetCharBuffer(), static_cast<int>(count),

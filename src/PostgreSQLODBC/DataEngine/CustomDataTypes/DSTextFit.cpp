@@ -1,0 +1,65 @@
+// DSTextFit: how much of a number's or a date-time value's server text an application's character buffer may take.
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSTextFit.h"
+
+#include "TypedDataWrapper/SqlTypeMetadata.h"
+
+#include <sqlext.h>
+
+#include <cstring>
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+namespace
+{
+/// "hh:mm:ss" and "YYYY-MM-DD hh:mm:ss": what a cut must keep of a time and of a timestamp.
+constexpr std::uint64_t WHOLE_TIME = 8;
+constexpr std::uint64_t WHOLE_TIMESTAMP = 19;
+
+bool Holds(const char* in_text, std::uint64_t in_length, char in_character)
+{
+    return nullptr != std::memchr(in_text, in_character, static_cast<std::size_t>(in_length));
+}
+} // namespace
+
+DSTextFit FitText(const Support::SqlTypeMetadata& in_type, const char* in_text, std::uint64_t in_length,
+                  std::uint64_t in_room)
+{
+    if (in_length <= in_room)
+        return DSTextFit::WHOLE;
+    std::uint64_t kept = 0;
+    if (in_type.IsIntegerType())
+        return DSTextFit::NONE;
+    if (in_type.IsExactNumericType() || in_type.IsApproximateNumericType())
+    {
+        const void* point = std::memchr(in_text, '.', static_cast<std::size_t>(in_length));
+        if (nullptr == point || Holds(in_text, in_length, 'e') || Holds(in_text, in_length, 'E'))
+            return DSTextFit::NONE;
+        kept = static_cast<std::uint64_t>(static_cast<const char*>(point) - in_text);
+    }
+    else
+    {
+        switch (in_type.GetSqlType())
+        {
+        case SQL_TYPE_DATE:
+        case SQL_DATE:
+            return DSTextFit::NONE;
+        case SQL_TYPE_TIME:
+        case SQL_TIME:
+            kept = WHOLE_TIME;
+            break;
+        case SQL_TYPE_TIMESTAMP:
+        case SQL_TIMESTAMP:
+            if (in_length >= 2 && 'B' == in_text[in_length - 2] && 'C' == in_text[in_length - 1])
+                return DSTextFit::NONE;
+            kept = WHOLE_TIMESTAMP;
+            break;
+        default:
+            return DSTextFit::CUT;
+        }
+    }
+    return kept <= in_room ? DSTextFit::CUT : DSTextFit::NONE;
+}
+} // namespace PostgreSQLODBC
+} // namespace Ovrin
