@@ -85,7 +85,8 @@ def case_c(library, messages, env, client):
     expect("';' and ',' in a literal and a comment: one INSERT of three rows",
            rows_per_insert(statements, "arrays_text", 1), [3])
     expect("the rejected batch: one INSERT of twenty rows", rows_per_insert(statements, "arrays_checked", 1), [20])
-    expect("10,000 sets of three numbers: one INSERT", rows_per_insert(statements, "arrays_numbers", 3), [10000])
+    expect("10,000 sets of three numbers, with the numeric scale 0 and then 4: one INSERT each",
+           rows_per_insert(statements, "arrays_numbers", 3), [10000, 10000])
 
 
 PYODBC_EXECUTEMANY = """

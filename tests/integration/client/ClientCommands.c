@@ -292,6 +292,37 @@ static void cmd_paramseries(struct Session* s, int count, char** tokens, const c
     free(values);
 }
 
+/* paramdesc <n> <precision> <scale>: the precision and scale of parameter n's record in the application parameter
+   descriptor (what an SQL_C_NUMERIC value is read with); its data pointer is set again afterwards, since setting
+   those fields unbinds the record. */
+static void cmd_paramdesc(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
+                          struct CommandResult* result)
+{
+    UNUSED_ARGUMENTS;
+    SQLHDESC apd = NULL;
+    SQLPOINTER data = NULL;
+    const SQLSMALLINT record = (SQLSMALLINT)atoi(tokens[1]);
+    result->rc = odbc.SQLGetStmtAttr(s->stmt, SQL_ATTR_APP_PARAM_DESC, &apd, 0, NULL);
+    if (SQL_SUCCEEDED(result->rc))
+    {
+        result->handle_type = SQL_HANDLE_DESC;
+        result->handle = apd;
+        result->rc = odbc.SQLGetDescField(apd, record, SQL_DESC_DATA_PTR, &data, 0, NULL);
+    }
+    if (SQL_SUCCEEDED(result->rc))
+    {
+        result->rc = odbc.SQLSetDescField(apd, record, SQL_DESC_PRECISION, (SQLPOINTER)(intptr_t)atoi(tokens[2]), 0);
+    }
+    if (SQL_SUCCEEDED(result->rc))
+    {
+        result->rc = odbc.SQLSetDescField(apd, record, SQL_DESC_SCALE, (SQLPOINTER)(intptr_t)atoi(tokens[3]), 0);
+    }
+    if (SQL_SUCCEEDED(result->rc))
+    {
+        result->rc = odbc.SQLSetDescField(apd, record, SQL_DESC_DATA_PTR, data, 0);
+    }
+}
+
 /* paramstatus: "processed=<n> status=<runs>" (S success, I with information, E error, U unused, D no diagnostics). */
 static void cmd_paramstatus(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                             struct CommandResult* result)
@@ -473,6 +504,7 @@ static const struct
     {"param", cmd_param, 7},
     {"paramstatus", cmd_paramstatus, 1},
     {"paramseries", cmd_paramseries, 7},
+    {"paramdesc", cmd_paramdesc, 4},
     {"close", cmd_close, 1},
     {"cursorname", cmd_cursorname, 2},
     {"moreresults", cmd_moreresults, 1},
