@@ -219,8 +219,8 @@ PYODBC_WHERE_LINES = [
 
 
 # pyodbc's parameters of every Python type read back through "select cast(? as <type>)" under BoolsAsChar=0 and
-# MoneyAsDecimal=1: (the value sent, as Python source; the cast; the value read back, as Python source). The
-# catalog calls are not answered yet, so pyodbc finds no timestamp precision and sends whole seconds.
+# MoneyAsDecimal=1: (the value sent, as Python source; the cast; the value read back, as Python source). pyodbc
+# sends a timestamp's fraction with the precision the driver's type information gives it.
 PYODBC_CASTS = [
     ('"h\\u00e9llo \\u20ac"', "text", '"h\\u00e9llo \\u20ac"'),
     ('""', "varchar(5)", '""'),
@@ -230,7 +230,8 @@ PYODBC_CASTS = [
     ("datetime.date(2024, 2, 29)", "date", "datetime.date(2024, 2, 29)"),
     ("datetime.time(23, 59, 59)", "time", "datetime.time(23, 59, 59)"),
     ("datetime.datetime(2024, 2, 29, 23, 59, 59)", "timestamp", "datetime.datetime(2024, 2, 29, 23, 59, 59)"),
-    ("datetime.datetime(2024, 2, 29, 23, 59, 59, 500000)", "timestamp", "datetime.datetime(2024, 2, 29, 23, 59, 59)"),
+    ("datetime.datetime(2024, 2, 29, 23, 59, 59, 500000)", "timestamp",
+     "datetime.datetime(2024, 2, 29, 23, 59, 59, 500000)"),
     ("datetime.datetime(2024, 2, 29, 23, 59, 59)", "timestamptz", "datetime.datetime(2024, 2, 29, 23, 59, 59)"),
     ("-32768", "int2", "-32768"),
     ("2147483647", "int4", "2147483647"),
