@@ -9,10 +9,6 @@
 #include "PostgreSQLODBC/support/EmptyParameterSet.h"
 #include "PostgreSQLODBC/support/FakeParameterSource.h"
 #include "Support/ErrorException.h"
-#include "Support/PlatformAbstraction/Platform.h"
-#include "Support/SingletonWrapperT.h"
-#include "TypedDataWrapper/SqlCDataTypeUtilities.h"
-#include "TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <sqlext.h>
@@ -50,10 +46,7 @@ protected:
     void SetUp() override
     {
         ClientService::SetUp();
-        Platform::InitializePlatform(false, Platform::ODBC);
-        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
-        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(
-            AutoPtr<SqlCDataTypeUtilities>(new SqlCDataTypeUtilities()));
+        InstallTypeTables();
         m_settings.m_enforceSingleStatement = true;
         m_client.reset(new VUDClient(m_settings, &m_log, nullptr));
         m_schema = "vud_call_" + std::to_string(getpid());
@@ -81,9 +74,7 @@ protected:
         }
         m_sources.clear();
         m_client.reset();
-        SingletonWrapperT<SqlDataTypeUtilities>::DeleteInstance();
-        SingletonWrapperT<SqlCDataTypeUtilities>::DeleteInstance();
-        Platform::UninitializePlatform();
+        RemoveTypeTables();
     }
 
     void Run(const std::string& in_sql)

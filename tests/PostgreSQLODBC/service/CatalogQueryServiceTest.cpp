@@ -7,11 +7,7 @@
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "PostgreSQLODBC/service/ClientServiceSupport.h"
 #include "Support/ErrorException.h"
-#include "Support/PlatformAbstraction/Platform.h"
-#include "Support/SingletonWrapperT.h"
 #include "Support/Variant.h"
-#include "TypedDataWrapper/SqlCDataTypeUtilities.h"
-#include "TypedDataWrapper/SqlDataTypeUtilities.h"
 
 #include <unistd.h>
 
@@ -43,10 +39,7 @@ protected:
     void SetUp() override
     {
         ClientService::SetUp();
-        Platform::InitializePlatform(false, Platform::ODBC);
-        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
-        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(
-            AutoPtr<SqlCDataTypeUtilities>(new SqlCDataTypeUtilities()));
+        InstallTypeTables();
         if (!m_haveService)
             return;
         m_client.reset(new VUDClient(m_settings, &m_log, nullptr));
@@ -95,9 +88,7 @@ protected:
             m_client->FinishExecution(m_execution);
         }
         m_client.reset();
-        SingletonWrapperT<SqlDataTypeUtilities>::DeleteInstance();
-        SingletonWrapperT<SqlCDataTypeUtilities>::DeleteInstance();
-        Platform::UninitializePlatform();
+        RemoveTypeTables();
     }
 
     /// Builds, prepares once under the statement name, executes and reads the first result.

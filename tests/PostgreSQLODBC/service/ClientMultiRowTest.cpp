@@ -7,10 +7,6 @@
 #include "PostgreSQLODBC/service/ClientServiceSupport.h"
 #include "PostgreSQLODBC/support/FakeParameterSource.h"
 #include "Support/ErrorException.h"
-#include "Support/PlatformAbstraction/Platform.h"
-#include "Support/SingletonWrapperT.h"
-#include "TypedDataWrapper/SqlCDataTypeUtilities.h"
-#include "TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <sqlext.h>
@@ -73,10 +69,7 @@ protected:
     void SetUp() override
     {
         ClientService::SetUp();
-        Platform::InitializePlatform(false, Platform::ODBC);
-        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
-        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(
-            AutoPtr<SqlCDataTypeUtilities>(new SqlCDataTypeUtilities()));
+        InstallTypeTables();
         ASSERT_TRUE(m_haveService);
         m_client.reset(new VUDClient(m_settings, &m_log, nullptr));
         m_table = "vud_multi_" + std::to_string(getpid());
@@ -88,9 +81,7 @@ protected:
     {
         m_sources.clear();
         m_client.reset();
-        SingletonWrapperT<SqlDataTypeUtilities>::DeleteInstance();
-        SingletonWrapperT<SqlCDataTypeUtilities>::DeleteInstance();
-        Platform::UninitializePlatform();
+        RemoveTypeTables();
     }
 
     /// Sets of two text values each.

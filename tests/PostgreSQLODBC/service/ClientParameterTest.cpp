@@ -8,10 +8,6 @@
 #include "PostgreSQLODBC/support/FakeParameterManager.h"
 #include "PostgreSQLODBC/support/FakeParameterSource.h"
 #include "Support/ErrorException.h"
-#include "Support/PlatformAbstraction/Platform.h"
-#include "Support/SingletonWrapperT.h"
-#include "TypedDataWrapper/SqlCDataTypeUtilities.h"
-#include "TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <sqlext.h>
@@ -34,10 +30,7 @@ protected:
     void SetUp() override
     {
         ClientService::SetUp();
-        Platform::InitializePlatform(false, Platform::ODBC);
-        SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
-        SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(
-            AutoPtr<SqlCDataTypeUtilities>(new SqlCDataTypeUtilities()));
+        InstallTypeTables();
         if (m_haveService)
             m_client.reset(new VUDClient(m_settings, &m_log, nullptr));
     }
@@ -45,9 +38,7 @@ protected:
     {
         m_sources.clear();
         m_client.reset();
-        SingletonWrapperT<SqlDataTypeUtilities>::DeleteInstance();
-        SingletonWrapperT<SqlCDataTypeUtilities>::DeleteInstance();
-        Platform::UninitializePlatform();
+        RemoveTypeTables();
     }
 
     /// A new source of the type at the 1-based number, kept by the fixture.

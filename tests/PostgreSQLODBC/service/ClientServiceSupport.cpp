@@ -6,7 +6,11 @@
 #include "PostgreSQLODBC/Core/VUDProductUtils.h"
 #include "ServiceSupport/ZelvaneService.h"
 #include "Support/ErrorException.h"
+#include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SQLState.h"
+#include "Support/SingletonWrapperT.h"
+#include "TypedDataWrapper/SqlCDataTypeUtilities.h"
+#include "TypedDataWrapper/SqlDataTypeUtilities.h"
 
 #include <unistd.h>
 
@@ -148,5 +152,18 @@ std::string ClientService::Env(const std::string& in_key) const
 {
     const LibpqTest::ZelvaneService* service = LibpqTest::ZelvaneService::instance();
     return service != nullptr ? service->env(in_key) : std::string();
+}
+void InstallTypeTables()
+{
+    Platform::InitializePlatform(false, Platform::ODBC);
+    SingletonWrapperT<SqlDataTypeUtilities>::SetInstance(AutoPtr<SqlDataTypeUtilities>(new SqlDataTypeUtilities()));
+    SingletonWrapperT<SqlCDataTypeUtilities>::SetInstance(AutoPtr<SqlCDataTypeUtilities>(new SqlCDataTypeUtilities()));
+}
+
+void RemoveTypeTables()
+{
+    SingletonWrapperT<SqlDataTypeUtilities>::DeleteInstance();
+    SingletonWrapperT<SqlCDataTypeUtilities>::DeleteInstance();
+    Platform::UninitializePlatform();
 }
 } // namespace ClientServiceTest

@@ -77,6 +77,11 @@ std::vector<std::string> RecordsOfKind(const std::string& in_recordFile, const s
 /// "\"name\":\"value\"" as the record file writes a string member.
 std::string JsonMember(const std::string& in_name, const std::string& in_value);
 
+/// The platform and the SQL and C type tables that parameter conversion reads: installed for one test by
+/// InstallTypeTables (in a fixture's SetUp), removed by RemoveTypeTables (in its TearDown).
+void InstallTypeTables();
+void RemoveTypeTables();
+
 /// Each test: PG* variables removed and a temporary HOME while it runs; settings of the service's main listener
 /// over TLS to "localhost" with the test CA (verify-full), the main user and its password.
 class ClientService : public ::testing::Test
