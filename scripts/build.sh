@@ -55,5 +55,10 @@ targets=()
 for target in ${OVRIN_TARGETS:-}; do targets+=(--target "$target"); done
 cmake --build "$dir" -j "$jobs" "${targets[@]}"
 read -r hits1 misses1 < <(ccache_counts)
-echo "build[$flavour]: $(( $(date +%s) - start )) s wall time;" \
+# The processor-seconds of the configure and the build (every compile and link): the children's count of this shell,
+# read without a subshell.
+times >"$dir/.build-times"
+cpu=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' \
+      "$dir/.build-times")
+echo "build[$flavour]: $(( $(date +%s) - start )) s wall time, $cpu processor-s;" \
      "ccache $(( hits1 - hits0 )) hits, $(( misses1 - misses0 )) misses (counts of the whole cache)"
