@@ -21,10 +21,9 @@ case "$flavour" in
   release|headers) args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   asan)    args+=(-DCMAKE_BUILD_TYPE=Debug "-DOVRIN_SANITIZE=address,undefined"
                   -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1) ;;
-  # The test programs' own code unoptimised here too (the libraries keep -O1): the concurrency tests wait far more than
-  # they compute.
-  tsan)    args+=(-DCMAKE_BUILD_TYPE=Debug "-DOVRIN_SANITIZE=thread" -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1
-                  -DOVRIN_TEST_UNOPTIMIZED=ON) ;;
+  # Unoptimised, libraries and test programs alike: the concurrency tests wait far more than they compute, and the
+  # instrumentation checks every access at any level (at -O0 it sees the accesses an optimiser would keep in registers).
+  tsan)    args+=(-DCMAKE_BUILD_TYPE=Debug "-DOVRIN_SANITIZE=thread" -DOVRIN_TEST_UNOPTIMIZED=ON) ;;
   fuzz|sanitize)
            tests=OFF
            if [ "$flavour" = sanitize ]; then tests=ON; fi
