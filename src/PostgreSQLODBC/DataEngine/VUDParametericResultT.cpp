@@ -32,8 +32,6 @@ const char* const RESULT_T_LOG_CLASS = "VUDResultSet";
 constexpr Oid RESULT_BOOL_OID = 16;
 
 constexpr Oid RESULT_MONEY_OID = 790;
-constexpr char BOOL_TRUE[] = "1";
-constexpr char BOOL_FALSE[] = "0";
 
 /// One cell: its text (the protocol result's or the copied row's own, which money rewriting changes in place) and
 /// length (-1 for NULL).
@@ -42,12 +40,6 @@ struct CellText
     char* text;
     std::int32_t length;
 };
-
-template <std::size_t N> void Replace(CellText& io_cell, const char (&in_text)[N])
-{
-    io_cell.text = const_cast<char*>(in_text); // read only: character cells are attached, never written
-    io_cell.length = static_cast<std::int32_t>(N - 1);
-}
 
 /// The rows per block of a cursor: the Fetch setting, 100 when below 1.
 std::int32_t BlockSize(const VUDSettings& in_settings)
@@ -406,10 +398,9 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveData(std::ui
             // On the column's whole OID: a user type whose OID only shares its low 16 bits with bool keeps its text.
             if (oid == RESULT_BOOL_OID)
             {
-                if (cell.length > 0 && (cell.text[0] == '1' || cell.text[0] == 't'))
-                    Replace(cell, BOOL_TRUE);
-                else
-                    Replace(cell, BOOL_FALSE);
+                // Read only: character cells are attached, never written.
+                cell.text = const_cast<char*>(VUDServerTextCell::BoolAsCharText(cell.text, cell.length));
+                cell.length = 1;
             }
         }
         const long remaining = cell.length - in_offset;

@@ -3,6 +3,7 @@
 // make the whole, a piece that says more remains is full, and nothing is read outside the cell. A hexadecimal text
 // with a character that is not a digit fails with its own error.
 #include "../ExpectedFailures.h"
+#include "../FuzzRequire.h"
 #include "DSI/Exceptions/DSIException.h"
 #include "PostgreSQLODBC/DataEngine/VUDBinaryCell.h"
 #include "Support/ovrin_wstring.h"
@@ -29,14 +30,7 @@ using namespace Ovrin::Support;
 
 namespace
 {
-void Require(bool in_condition, const char* in_what)
-{
-    if (!in_condition)
-    {
-        std::fprintf(stderr, "property broken: %s\n", in_what);
-        std::abort();
-    }
-}
+using OvrinFuzz::Require;
 
 struct Holders
 {

@@ -3,6 +3,7 @@
 // writes past the buffer, always terminates it when it has a byte, and reports the whole text's length; the text the
 // holder borrowed is never written. The same text as a parameter's date, time
 // or timestamp is sent no longer than it came, or as a timestamp's canonical text.
+#include "../FuzzRequire.h"
 #include "DSI/IConnection.h"
 #include "DSI/IDataEngine.h"
 #include "PostgreSQLODBC/API/VUDParameterTypes.h"
@@ -50,14 +51,7 @@ using namespace Ovrin::Support;
 
 namespace
 {
-void Require(bool in_condition, const char* in_what)
-{
-    if (!in_condition)
-    {
-        std::fprintf(stderr, "property broken: %s\n", in_what);
-        std::abort();
-    }
-}
+using OvrinFuzz::Require;
 
 struct Fixture
 {

@@ -3,6 +3,7 @@
 // value or the invalid marker); the money normaliser never grows the text, leaves a plain decimal text (or the text
 // unchanged when that would not fit) and changes nothing more when run again.
 #include "../ExpectedFailures.h"
+#include "../FuzzRequire.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDConverterUtilities.h"
 #include "Support/Exceptions/SupportException.h"
 #include "Support/PlatformAbstraction/Platform.h"
@@ -24,14 +25,7 @@ using namespace Ovrin::Support;
 
 namespace
 {
-void Require(bool in_condition, const char* in_what)
-{
-    if (!in_condition)
-    {
-        std::fprintf(stderr, "property broken: %s\n", in_what);
-        std::abort();
-    }
-}
+using OvrinFuzz::Require;
 
 std::unique_ptr<char[]> ExactCopy(const std::uint8_t* in_data, std::size_t in_size)
 {

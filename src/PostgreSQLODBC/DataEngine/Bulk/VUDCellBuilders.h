@@ -3,9 +3,11 @@
 #pragma once
 
 #include "PostgreSQLODBC/DataEngine/Bulk/VUDColumnarIterators.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDServerTextCell.h"
 #include "TypedDataWrapper/ColumnSegments.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace Ovrin
 {
@@ -34,8 +36,7 @@ struct BoolAsCharCellBuilder
         Support::DataLengthColumn entry;
         if (!in_cell.isNull)
         {
-            const bool set = in_cell.length > 0 && ('1' == in_cell.text[0] || 't' == in_cell.text[0]);
-            entry.data = set ? "1" : "0";
+            entry.data = VUDServerTextCell::BoolAsCharText(in_cell.text, in_cell.length);
             entry.length = 1;
         }
         return entry;
@@ -56,18 +57,18 @@ template <bool IsTimestamp> struct DateTimeCellBuilder
         if (in_cell.length >= 4)
         {
             if (0 == std::memcmp(in_cell.text, "infi", 4))
-                SetConstant(entry, IsTimestamp ? "9999-12-31 23:59:59" : "9999-12-31");
+                SetConstant(entry, IsTimestamp ? VUDServerTextCell::TIMESTAMP_LAST : VUDServerTextCell::DATE_LAST);
             else if (0 == std::memcmp(in_cell.text, "-inf", 4))
-                SetConstant(entry, IsTimestamp ? "9999-01-01 00:00:00 BC" : "9999-01-01 BC");
+                SetConstant(entry, IsTimestamp ? VUDServerTextCell::TIMESTAMP_FIRST : VUDServerTextCell::DATE_FIRST);
         }
         return entry;
     }
 
 private:
-    static void SetConstant(Support::DataLengthColumn& io_entry, const char* in_text)
+    static void SetConstant(Support::DataLengthColumn& io_entry, std::string_view in_text)
     {
-        io_entry.data = in_text;
-        io_entry.length = static_cast<std::int64_t>(std::strlen(in_text));
+        io_entry.data = in_text.data();
+        io_entry.length = static_cast<std::int64_t>(in_text.size());
     }
 };
 } // namespace PostgreSQLODBC

@@ -17,10 +17,6 @@ namespace
 {
 constexpr std::string_view POSITIVE_INFINITY = "infinity";
 constexpr std::string_view NEGATIVE_INFINITY = "-infinity";
-constexpr std::string_view DATE_LAST = "9999-12-31";
-constexpr std::string_view DATE_FIRST = "9999-01-01 BC";
-constexpr std::string_view TIMESTAMP_LAST = "9999-12-31 23:59:59";
-constexpr std::string_view TIMESTAMP_FIRST = "9999-01-01 00:00:00 BC";
 
 bool Is(std::string_view in_word, const char* in_text, std::uint32_t in_length)
 {

@@ -4,6 +4,7 @@
 #include "TypedDataWrapper/TDWType.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Ovrin
 {
@@ -13,6 +14,19 @@ class DSCharBaseDataType;
 
 namespace VUDServerTextCell
 {
+/// The constant texts that stand for the server's date and timestamp infinities (last and first values), shared by
+/// the row-by-row and the bulk paths.
+inline constexpr std::string_view DATE_LAST = "9999-12-31";
+inline constexpr std::string_view DATE_FIRST = "9999-01-01 BC";
+inline constexpr std::string_view TIMESTAMP_LAST = "9999-12-31 23:59:59";
+inline constexpr std::string_view TIMESTAMP_FIRST = "9999-01-01 00:00:00 BC";
+
+/// A bool cell's text under BoolsAsChar: "1" when it starts with '1' or 't', else "0" (a constant text).
+inline const char* BoolAsCharText(const char* in_text, std::int64_t in_length)
+{
+    return in_length > 0 && ('1' == in_text[0] || 't' == in_text[0]) ? "1" : "0";
+}
+
 /// The text that a date (TDW_SQL_TYPE_DATE) or timestamp (TDW_SQL_TYPE_TIMESTAMP) cell stands for: exactly
 /// "infinity" and "-infinity" (case-sensitive, the whole text) become the driver's constant texts of the last and
 /// first representable values (9999-12-31, 9999-01-01 BC, with 23:59:59 or 00:00:00 for timestamps); every other
