@@ -18,16 +18,18 @@ processor_seconds() {
             "$root/build/.times")
 }
 
-# Runs a command and prints its wall time and processor-seconds under a name.
+# Runs a command and prints its wall time and processor-seconds under a name. The command runs in a subshell that
+# reads its own children's count: this shell's count also takes in the header check when it ends, whatever stage is
+# running then.
 timed() {
-  local name=$1 begin cpu
+  local name=$1 begin status=0
   shift
   begin=$(date +%s)
-  processor_seconds
-  cpu=$cpu_now
-  "$@"
-  processor_seconds
-  echo "time[$name]: $(( $(date +%s) - begin )) s, $(( cpu_now - cpu )) processor-s"
+  ( "$@" || exit; times >"$root/build/.times" ) || status=$?
+  if [ "$status" != 0 ]; then return "$status"; fi
+  cpu_now=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' \
+            "$root/build/.times")
+  echo "time[$name]: $(( $(date +%s) - begin )) s, $cpu_now processor-s"
 }
 
 # The free space of the build's disk, before the builds and after each stage: a linker that runs out of it dies of a
