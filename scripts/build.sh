@@ -21,10 +21,9 @@ case "$flavour" in
   release|headers) args+=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   asan)    args+=(-DCMAKE_BUILD_TYPE=Debug "-DOVRIN_SANITIZE=address,undefined"
                   -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1) ;;
-  # The test programs' own code unoptimised here too (the libraries keep -O1): the concurrency tests wait far more than
-  # they compute.
-  tsan)    args+=(-DCMAKE_BUILD_TYPE=Debug "-DOVRIN_SANITIZE=thread" -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1
-                  -DOVRIN_TEST_UNOPTIMIZED=ON) ;;
+  # Unoptimised, libraries and test programs alike: the concurrency tests wait far more than they compute, and the
+  # instrumentation checks every access at any level (at -O0 it sees the accesses an optimiser would keep in registers).
+  tsan)    args+=(-DCMAKE_BUILD_TYPE=Debug "-DOVRIN_SANITIZE=thread" -DOVRIN_TEST_UNOPTIMIZED=ON) ;;
   fuzz|sanitize)
            tests=OFF
            if [ "$flavour" = sanitize ]; then tests=ON; fi
@@ -55,5 +54,10 @@ targets=()
 for target in ${OVRIN_TARGETS:-}; do targets+=(--target "$target"); done
 cmake --build "$dir" -j "$jobs" "${targets[@]}"
 read -r hits1 misses1 < <(ccache_counts)
-echo "build[$flavour]: $(( $(date +%s) - start )) s wall time;" \
+# The processor-seconds of the configure and the build (every compile and link): the children's count of this shell,
+# read without a subshell.
+times >"$dir/.build-times"
+cpu=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' \
+      "$dir/.build-times")
+echo "build[$flavour]: $(( $(date +%s) - start )) s wall time, $cpu processor-s;" \
      "ccache $(( hits1 - hits0 )) hits, $(( misses1 - misses0 )) misses (counts of the whole cache)"

@@ -10,21 +10,40 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 start=$(date +%s)
 
-# Runs a command and prints its wall time under a name.
+# Sets cpu_now to the processor-seconds (user and system) of this shell's finished children. `times` runs in this
+# shell: in a subshell (a command substitution) it would count that subshell's children only.
+processor_seconds() {
+  times >"$root/build/.times"
+  cpu_now=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' \
+            "$root/build/.times")
+}
+
+# Runs a command and prints its wall time and processor-seconds under a name. The command runs in a subshell that
+# reads its own children's count: this shell's count also takes in the header check when it ends, whatever stage is
+# running then.
 timed() {
-  local name=$1 begin
+  local name=$1 begin status=0
   shift
   begin=$(date +%s)
-  "$@"
-  echo "time[$name]: $(( $(date +%s) - begin )) s"
+  ( "$@" || exit; times >"$root/build/.times" ) || status=$?
+  if [ "$status" != 0 ]; then return "$status"; fi
+  cpu_now=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' \
+            "$root/build/.times")
+  echo "time[$name]: $(( $(date +%s) - begin )) s, $cpu_now processor-s"
 }
 
 # The free space of the build's disk, before the builds and after each stage: a linker that runs out of it dies of a
 # bus error without saying why.
 disk() { df -h "$root" | awk 'NR == 2 { print "disk: " $4 " free of " $2 }'; }
-# Removes a build folder after its stage passed, when asked to.
-prune() { if [ -n "${OVRIN_PRUNE_BUILDS:-}" ]; then rm -rf "build/$1"; fi; disk; }
+# Removes a build folder after its stage passed, when asked to; its .ninja_log (every step's start and end) stays as
+# build/ninja-<flavour>.log for a look at where the build's time went.
+prune() {
+  cp -f "build/$1/.ninja_log" "build/ninja-$1.log" 2>/dev/null || true
+  if [ -n "${OVRIN_PRUNE_BUILDS:-}" ]; then rm -rf "build/$1"; fi
+  disk
+}
 
+mkdir -p build
 timed set-up bash scripts/install-deps.sh
 disk
 jobs=${OVRIN_JOBS:-$(nproc)}
@@ -110,4 +129,5 @@ fi
 tail -n 1 build/headers.log
 echo "time[header-check]: $(( $(date +%s) - headers_start )) s from its start, beside the other stages"
 prune headers
-echo "test.sh: all tests passed in $(( $(date +%s) - start )) s"
+processor_seconds
+echo "test.sh: all tests passed in $(( $(date +%s) - start )) s, $cpu_now processor-s"
