@@ -3,13 +3,13 @@
     driver_memory.py <driver library built with AddressSanitizer> <release build folder> [asan|valgrind]...
 
 asan: a data-file client (client/, through unixODBC and through iODBC's library) runs the product's data files
-(data/zelvane/: the connection area, the unicode login, the fetch modes) against a driver library built with
-AddressSanitizer and UndefinedBehaviorSanitizer; any report ends the client and fails its file. With
-OVRIN_SANITIZED_CLIENTS naming the tests/integration folder of the clang sanitizer build (scripts/build.sh sanitize,
-what scripts/test.sh runs), the clients of that build run, instrumented themselves, against that build's library.
-Without it, the release build's client runs against a library of scripts/build.sh asan (gcc: no fuzzer coverage),
-with the sanitizer runtime preloaded into it (LD_PRELOAD of the libasan the library was linked with, and the C++
-runtime).
+(data/zelvane/: the connection area, the unicode login, the catalog functions, the fetch modes) against a driver
+library built with AddressSanitizer and UndefinedBehaviorSanitizer; any report ends the client and fails its file.
+With OVRIN_SANITIZED_CLIENTS naming the tests/integration folder of the clang sanitizer build (scripts/build.sh
+sanitize, what scripts/test.sh runs), the clients of that build run, instrumented themselves, against that build's
+library. Without it, the release build's client runs against a library of scripts/build.sh asan (gcc: no fuzzer
+coverage), with the sanitizer runtime preloaded into it (LD_PRELOAD of the libasan the library was linked with, and
+the C++ runtime).
 valgrind: unixODBC's isql under memcheck runs the main job's statements (the demo table created, filled and read,
 help, the table read through a server cursor) against the release build's driver library; any error fails the run.
 No suppression is needed: neither unixODBC, isql nor the system libraries report anything on this path.
@@ -27,8 +27,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 MESSAGES = os.path.join(ROOT, "src", "DSI", "Messages")
 LIBRARY_NAME = "libnorviazelvaneodbc_ov64-universal.so"
-# The data files of the product and the runner of each: zelvane_client.py's cases, driver_modes.py's client case.
-CLIENT_RUNS = [("zelvane_client.py", ["connection"]), ("zelvane_client.py", ["unicode"]), ("driver_modes.py", ["c"])]
+# The data files of the product and the runner of each: zelvane_client.py's cases (the connection area, the unicode
+# login, the catalog functions) and driver_modes.py's client case. (The runners that prepare their tables through
+# pyodbc cannot load the sanitizer build's library into Python.)
+CLIENT_RUNS = [("zelvane_client.py", ["connection"]), ("zelvane_client.py", ["unicode"]),
+               ("zelvane_client.py", ["catalog"]), ("driver_modes.py", ["c"])]
 # No leak reports: the driver managers' own allocations and the driver's process-lifetime singletons outlive the
 # client's last call (as for the other client runs under AddressSanitizer).
 ASAN_OPTIONS = "detect_leaks=0:abort_on_error=1:detect_odr_violation=0"
