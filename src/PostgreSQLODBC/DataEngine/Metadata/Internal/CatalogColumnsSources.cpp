@@ -18,33 +18,31 @@ constexpr std::size_t SOURCE_COLUMN = 3;
 std::string LateBindingTypeCode(const ColumnAttributeValues& v, const std::string& in_date, const std::string& in_time,
                                 const std::string& in_timestamp, const std::string& in_label)
 {
-    return " CAST(CASE columntype_rep WHEN 'varchar' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',7)) > 0  "
-           "AND "
-           "regexp_substr(columntype,'[0-9]+',7)::INTEGER <= " +
-           v.maxVarchar + " THEN " + v.varcharTypeCode + " ELSE " + v.longVarcharTypeCode +
-           " END  WHEN 'character varying' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',17)) > 0  AND "
-           "regexp_substr(columntype,'[0-9]+',17)::INTEGER <= " +
-           v.maxVarchar + " THEN " + v.varcharTypeCode + " ELSE " + v.longVarcharTypeCode +
-           " END  WHEN 'char' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',4)) > 0  AND "
-           "regexp_substr(columntype,'[0-9]+',4)::INTEGER <= " +
-           v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
-           " END  WHEN 'character' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',9)) > 0  AND "
-           "regexp_substr(columntype,'[0-9]+',9)::INTEGER <= " +
-           v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
-           " END  WHEN 'nchar' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',5)) > 0  AND "
-           "regexp_substr(columntype,'[0-9]+',5)::INTEGER <= " +
-           v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
-           " END  WHEN 'bpchar' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',6)) > 0  AND "
-           "regexp_substr(columntype,'[0-9]+',6)::INTEGER <= " +
-           v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
-           " END  WHEN 'nvarchar' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',8)) > 0  AND "
-           "regexp_substr(columntype,'[0-9]+',8)::INTEGER <= " +
-           v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode +
-           " END  WHEN '\"char\"' THEN  CASE WHEN len(regexp_substr(columntype,'[0-9]+',4)) > 0  AND "
-           "regexp_substr(columntype,'[0-9]+',4)::INTEGER <= " +
-           v.maxVarchar + " THEN " + v.charTypeCode + " ELSE " + v.longVarcharTypeCode + " END  WHEN 'text' THEN " +
-           v.textTypeCode + " WHEN 'super' THEN " + v.longVarcharTypeCode + " WHEN 'bit' THEN " + v.boolTypeCode +
-           " WHEN 'bool' THEN " + v.boolTypeCode + " WHEN 'boolean' THEN " + v.boolTypeCode +
+    // The sized character types: the type name, where its length starts in the type text, and whether it reports
+    // as VARCHAR or as CHAR below the maximum.
+    struct SizedType
+    {
+        const char* name;
+        const char* lengthAt;
+        bool isVarchar;
+    };
+    static constexpr SizedType SIZED[] = {
+        {"varchar", "7", true},   {"character varying", "17", true},
+        {"char", "4", false},     {"character", "9", false},
+        {"nchar", "5", false},    {"bpchar", "6", false},
+        {"nvarchar", "8", false}, {"\"char\"", "4", false},
+    };
+    std::string q = " CAST(CASE columntype_rep ";
+    for (const SizedType& t : SIZED)
+    {
+        const std::string length = std::string("regexp_substr(columntype,'[0-9]+',") + t.lengthAt + ")";
+        q += std::string("WHEN '") + t.name + "' THEN  CASE WHEN len(" + length + ") > 0  AND " + length +
+             "::INTEGER <= " + v.maxVarchar + " THEN " + (t.isVarchar ? v.varcharTypeCode : v.charTypeCode) + " ELSE " +
+             v.longVarcharTypeCode + " END  ";
+    }
+    return q + "WHEN 'text' THEN " + v.textTypeCode + " WHEN 'super' THEN " + v.longVarcharTypeCode +
+           " WHEN 'bit' THEN " + v.boolTypeCode + " WHEN 'bool' THEN " + v.boolTypeCode + " WHEN 'boolean' THEN " +
+           v.boolTypeCode +
            " WHEN 'smallint' THEN 5 WHEN 'int2' THEN 5 WHEN '_int2' THEN 5 WHEN 'integer' THEN 4 WHEN 'int' THEN 4 "
            "WHEN "
            "'int4' THEN 4 WHEN '_int4' THEN 4 WHEN 'oid' THEN 4 WHEN 'bigint' THEN -5 WHEN 'int8' THEN -5 WHEN 'real' "
