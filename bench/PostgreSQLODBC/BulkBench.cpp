@@ -15,6 +15,7 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDSqlDataFactory.h"
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "PostgreSQLODBC/support/FakeBackend.h"
+#include "SixColumnAnswer.h"
 #include "TypedDataWrapper/ColumnSegments.h"
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
@@ -46,32 +47,10 @@ enum class Way
     CELL_BY_CELL
 };
 
+/// The backend's answer, made once.
 const std::string& Answer()
 {
-    static const std::string s_answer = []
-    {
-        std::vector<std::string> texts;
-        char text[64];
-        for (int i = 0; i < ROWS; ++i)
-        {
-            texts.push_back(std::to_string(i));
-            texts.push_back(std::to_string(9000000000LL + i));
-            std::snprintf(text, sizeof(text), "%d.%04d", i * 7, i);
-            texts.push_back(text);
-            std::snprintf(text, sizeof(text), "name-%08d", i);
-            texts.push_back(text);
-            std::snprintf(text, sizeof(text), "2026-01-%02d 12:34:56.%06d", 1 + i, i);
-            texts.push_back(text);
-            std::snprintf(text, sizeof(text), "%.6f", i * 1.25);
-            texts.push_back(text);
-        }
-        std::vector<std::vector<const char*>> rows(ROWS);
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < COLUMNS; ++c)
-                rows[r].push_back(texts[r * COLUMNS + static_cast<std::size_t>(c)].c_str());
-        return OvrinTest::FakeRows(
-            {{"i", 23}, {"b", 20}, {"n", 1700, (18 << 16) + 4 + 4}, {"v", 1043, 36}, {"t", 1114}, {"d", 701}}, rows);
-    }();
+    static const std::string s_answer = OvrinBench::SixColumnAnswer(ROWS);
     return s_answer;
 }
 

@@ -9,6 +9,7 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDSqlDataFactory.h"
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "PostgreSQLODBC/support/FakeBackend.h"
+#include "SixColumnAnswer.h"
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 
@@ -31,32 +32,7 @@ constexpr int COLUMNS = 6;
 /// The backend's answer: the row description and the million rows, made once.
 const std::string& Answer()
 {
-    static const std::string s_answer = []
-    {
-        std::vector<std::string> texts;
-        texts.reserve(static_cast<std::size_t>(ROWS) * COLUMNS);
-        char text[64];
-        for (int i = 0; i < ROWS; ++i)
-        {
-            texts.push_back(std::to_string(i));
-            texts.push_back(std::to_string(9000000000LL + i));
-            std::snprintf(text, sizeof(text), "%d.%04d", i % 100000, i % 10000);
-            texts.push_back(text);
-            std::snprintf(text, sizeof(text), "name-%08d-%08d", i, ROWS - i);
-            texts.push_back(text);
-            std::snprintf(text, sizeof(text), "2026-%02d-%02d %02d:%02d:%02d.%06d", 1 + i % 12, 1 + i % 28, i % 24,
-                          i % 60, (i / 60) % 60, i % 1000000);
-            texts.push_back(text);
-            std::snprintf(text, sizeof(text), "%.6f", i * 1.25);
-            texts.push_back(text);
-        }
-        std::vector<std::vector<const char*>> rows(static_cast<std::size_t>(ROWS));
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            for (int c = 0; c < COLUMNS; ++c)
-                rows[r].push_back(texts[r * COLUMNS + static_cast<std::size_t>(c)].c_str());
-        return OvrinTest::FakeRows(
-            {{"i", 23}, {"b", 20}, {"n", 1700, (18 << 16) + 4 + 4}, {"v", 1043, 36}, {"t", 1114}, {"d", 701}}, rows);
-    }();
+    static const std::string s_answer = OvrinBench::SixColumnAnswer(ROWS);
     return s_answer;
 }
 
