@@ -242,7 +242,9 @@ constexpr int CellCount()
         count += SQL_TO_C_MATRIX.CountRow(row);
     return count;
 }
-static_assert(402 == CellCount(), "the 402 cells of the numeric rows");
+/// Counted once when compiled: called in the loop over the slots, the count took most of each run's time.
+constexpr int CELL_COUNT = CellCount();
+static_assert(402 == CELL_COUNT, "the 402 cells of the numeric rows");
 
 /// One flag answer for every question.
 struct Flags : IConversionFlagsSource
@@ -296,7 +298,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     {
         if (!RUNNERS[slot])
             continue;
-        if (selector < static_cast<std::size_t>(CellCount()) && selector != static_cast<std::size_t>(cell++))
+        if (selector < static_cast<std::size_t>(CELL_COUNT) && selector != static_cast<std::size_t>(cell++))
             continue;
         const TDWType source = static_cast<TDWType>(TDW_SQL_NUMERIC + slot / C_TYPES);
         input.value = TDW_SQL_NUMERIC == source || TDW_SQL_DECIMAL == source
