@@ -403,8 +403,8 @@ function(ovrin_add_gtest_program target)
 endfunction()
 
 # The CI fuzz runs share a budget: each target fuzzes at most 10 s (less with SECONDS) and all together at most this
-# many processor-seconds, so the fuzz stage stays within 3 minutes on 2 cores however many targets there are (the
-# corpus replays before the fuzzing took another 120 processor-seconds with 50 targets).
+# many processor-seconds, counted after each target's corpus ran (tests/fuzz/run_fuzz_target.sh), so the fuzz stage
+# stays within 3 minutes on 2 cores however many targets there are.
 set(OVRIN_FUZZ_CI_BUDGET 160 CACHE STRING "Processor-seconds of fuzzing shared by the fuzz.* tests")
 
 # Whether a build without OVRIN_FUZZ makes and runs the replay programs of the corpora. scripts/test.sh turns it off in
@@ -414,7 +414,7 @@ option(OVRIN_FUZZ_REPLAY "Build and register the replay.* tests of the fuzz corp
 
 # ovrin_add_fuzz_target(<name> SOURCE <file> LINKS <libs>... [SECONDS <n>] [CLOUD])
 # With OVRIN_FUZZ (clang): a libFuzzer binary and the test fuzz.<name>, which runs the checked-in corpus and then fuzzes
-# with a fixed seed for at most <n> seconds (default and ceiling 10; see OVRIN_FUZZ_CI_BUDGET). scripts/fuzz.sh runs
+# with a fixed seed for at most <n> seconds more (default and ceiling 10; see OVRIN_FUZZ_CI_BUDGET). scripts/fuzz.sh runs
 # long campaigns with random seeds. Without OVRIN_FUZZ: the same entry point linked to a replay driver that runs every
 # checked-in corpus file (unless OVRIN_FUZZ_REPLAY is off). CLOUD runs both through tests/cloud/run-offline and adds
 # the label "cloud", as for every cloud test.
@@ -475,19 +475,24 @@ function(ovrin_add_fuzz_target name)
   endif()
 endfunction()
 
-# Gives every fuzz target its share of OVRIN_FUZZ_CI_BUDGET (at most its own ceiling, at least one second).
+# Gives every fuzz target its share of OVRIN_FUZZ_CI_BUDGET (at most its own ceiling, at least a tenth of a second),
+# in seconds with three decimals.
 function(_ovrin_share_fuzz_budget)
   get_property(targets GLOBAL PROPERTY OVRIN_FUZZ_TARGETS)
   list(LENGTH targets count)
-  math(EXPR share "${OVRIN_FUZZ_CI_BUDGET} / ${count}")
+  math(EXPR share "${OVRIN_FUZZ_CI_BUDGET} * 1000 / ${count}")
   foreach(target IN LISTS targets)
     get_target_property(seconds ${target} OVRIN_FUZZ_SECONDS)
-    if(share LESS seconds)
-      set(seconds ${share})
+    math(EXPR milliseconds "${seconds} * 1000")
+    if(share LESS milliseconds)
+      set(milliseconds ${share})
     endif()
-    if(seconds LESS 1)
-      set(seconds 1)
+    if(milliseconds LESS 100)
+      set(milliseconds 100)
     endif()
-    set_target_properties(${target} PROPERTIES OVRIN_FUZZ_SECONDS ${seconds})
+    math(EXPR whole "${milliseconds} / 1000")
+    math(EXPR fraction "${milliseconds} % 1000 + 1000")
+    string(SUBSTRING "${fraction}" 1 3 fraction)
+    set_target_properties(${target} PROPERTIES OVRIN_FUZZ_SECONDS ${whole}.${fraction})
   endforeach()
 endfunction()
