@@ -404,8 +404,9 @@ endfunction()
 
 # The CI fuzz runs share a budget: each target fuzzes at most 10 s (less with SECONDS) and all together at most this
 # many processor-seconds, counted after each target's corpus ran (tests/fuzz/run_fuzz_target.sh), so the fuzz stage
-# stays within 3 minutes on 2 cores however many targets there are.
-set(OVRIN_FUZZ_CI_BUDGET 160 CACHE STRING "Processor-seconds of fuzzing shared by the fuzz.* tests")
+# stays within 3 minutes on 2 cores however many targets there are. A second of fuzzing each is what 57 targets share
+# (the corpus runs take about as long again, most of it in a few large ones).
+set(OVRIN_FUZZ_CI_BUDGET 60 CACHE STRING "Processor-seconds of fuzzing shared by the fuzz.* tests")
 
 # Whether a build without OVRIN_FUZZ makes and runs the replay programs of the corpora. scripts/test.sh turns it off in
 # its sanitizer build when its fuzz stage follows: that stage's fuzz.* tests run every corpus under the same
@@ -452,7 +453,10 @@ function(ovrin_add_fuzz_target name)
       COMMAND bash "${PROJECT_SOURCE_DIR}/tests/fuzz/run_fuzz_target.sh" "${corpus}"
               "${PROJECT_BINARY_DIR}/fuzz-work/${name}" $<TARGET_PROPERTY:fuzz_${name},OVRIN_FUZZ_SECONDS> 1
               $<TARGET_FILE:fuzz_${name}> $<TARGET_PROPERTY:fuzz_${name},CROSSCOMPILING_EMULATOR>)
-    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300)
+    # The targets with the largest corpora start first: a clean build folder has no CTest timings to order them by.
+    file(GLOB inputs "${corpus}/*")
+    list(LENGTH inputs cost)
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300 COST ${cost})
     if(F_CLOUD)
       set_property(TEST fuzz.${name} APPEND PROPERTY LABELS cloud)
     endif()
