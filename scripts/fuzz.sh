@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Long fuzzing campaigns with random seeds (the test run fuzzes each target only briefly, with a fixed seed).
-# Builds the fuzz flavour and runs each target (all by default) for SECONDS (default 600), OVRIN_JOBS targets at a
-# time. A target works in build/fuzz/campaign/<target>/: the inputs it finds stay in new/ (the next campaign starts
-# from them), its findings (crash-*, leak-*, timeout-*, oom-*) beside them, the fuzzer's output in log.txt.
+# Builds the fuzz flavour and runs each target (all by default) for SECONDS (default 600) after its corpus ran,
+# OVRIN_JOBS targets at a time. A target works in build/fuzz/campaign/<target>/: the inputs it finds stay in new/ (the
+# next campaign starts from them), its findings (crash-*, leak-*, timeout-*, oom-*) beside them, the fuzzer's output in
+# log.txt.
 # At the end it lists the findings and copies the found inputs that add coverage to the checked-in corpus into
 # checkin/, and prints what to check in. Exits with 1 when a target found something.
 # Usage: scripts/fuzz.sh [SECONDS] [TARGET...]      (targets by name, e.g. support_escaper)
