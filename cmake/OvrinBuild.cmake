@@ -413,14 +413,15 @@ set(OVRIN_FUZZ_CI_BUDGET 60 CACHE STRING "Processor-seconds of fuzzing shared by
 # sanitizers before they fuzz, so the replay programs would compile every fuzz target a second time for the same check.
 option(OVRIN_FUZZ_REPLAY "Build and register the replay.* tests of the fuzz corpora (builds without OVRIN_FUZZ)" ON)
 
-# ovrin_add_fuzz_target(<name> SOURCE <file> LINKS <libs>... [SECONDS <n>] [CLOUD])
+# ovrin_add_fuzz_target(<name> SOURCE <file> LINKS <libs>... [SECONDS <n>] [CLOUD] [CI_FLAGS <flags>...])
 # With OVRIN_FUZZ (clang): a libFuzzer binary and the test fuzz.<name>, which runs the checked-in corpus and then fuzzes
 # with a fixed seed for at most <n> seconds more (default and ceiling 10; see OVRIN_FUZZ_CI_BUDGET). scripts/fuzz.sh runs
 # long campaigns with random seeds. Without OVRIN_FUZZ: the same entry point linked to a replay driver that runs every
 # checked-in corpus file (unless OVRIN_FUZZ_REPLAY is off). CLOUD runs both through tests/cloud/run-offline and adds
-# the label "cloud", as for every cloud test.
+# the label "cloud", as for every cloud test. CI_FLAGS are libFuzzer options of the test's short run only (through
+# OVRIN_FUZZ_FLAGS, read by tests/fuzz/run_fuzz_target.sh).
 function(ovrin_add_fuzz_target name)
-  cmake_parse_arguments(F "CLOUD" "SOURCE;SECONDS" "LINKS" ${ARGN})
+  cmake_parse_arguments(F "CLOUD" "SOURCE;SECONDS" "LINKS;CI_FLAGS" ${ARGN})
   set(corpus "${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name}")
   file(MAKE_DIRECTORY "${corpus}")
   if(OVRIN_FUZZ)
@@ -457,6 +458,10 @@ function(ovrin_add_fuzz_target name)
     file(GLOB inputs "${corpus}/*")
     list(LENGTH inputs cost)
     set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300 COST ${cost})
+    if(F_CI_FLAGS)
+      string(JOIN " " flags ${F_CI_FLAGS})
+      set_property(TEST fuzz.${name} APPEND PROPERTY ENVIRONMENT "OVRIN_FUZZ_FLAGS=${flags}")
+    endif()
     if(F_CLOUD)
       set_property(TEST fuzz.${name} APPEND PROPERTY LABELS cloud)
     endif()

@@ -25,6 +25,9 @@ ovrin_add_fuzz_target(tdw_datetime_interval_to_c
 # Any numeric value (every REAL and DOUBLE bit pattern, integers, exact values), precisions, flags, encodings and
 # capacity through every cell of the numeric rows: expected results only, nothing written past the buffer, the
 # converter and the functor agree.
+# Each of its inputs runs through every cell, some 35,000 coverage features: libFuzzer's entropic schedule, which
+# updates a count per feature and input, took three quarters of the test's corpus run; its short run goes without it.
 ovrin_add_fuzz_target(tdw_number_to_c
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/NumberToCFuzz.cpp"
-  LINKS OvrinTypedDataWrapper)
+  LINKS OvrinTypedDataWrapper
+  CI_FLAGS -entropic=0)

@@ -17,6 +17,9 @@ ovrin_add_fuzz_target(tdw_hex_reader
 # Any value of the numeric C types (every FLOAT and DOUBLE bit pattern, numeric structures with any bytes) with fuzzed
 # scales and SQL descriptions through every cell of their rows: expected results only, refused targets untouched, text
 # of numbers within the length, stored values that read back.
+# As tdw_number_to_c, each input runs through every cell: the short run goes without the entropic schedule, which took
+# half of its corpus run.
 ovrin_add_fuzz_target(tdw_number_param
   SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/NumberParamFuzz.cpp"
-  LINKS OvrinTypedDataWrapper)
+  LINKS OvrinTypedDataWrapper
+  CI_FLAGS -entropic=0)

@@ -5,7 +5,8 @@
 # finds go to WORK/new and findings (crash-*, leak-*, timeout-*, oom-*) to WORK. With a fixed SEED (the CTest run)
 # WORK/new starts empty, so a run depends on the commit alone; with SEED 0 (libFuzzer picks one) WORK/new is kept and a
 # campaign continues from the inputs of the last one. LAUNCHER, when given, runs the fuzzer (e.g.
-# tests/cloud/run-offline); empty arguments are ignored.
+# tests/cloud/run-offline); empty arguments are ignored. OVRIN_FUZZ_FLAGS holds further libFuzzer options, split at
+# blanks.
 # Usage: run_fuzz_target.sh CORPUS WORK SECONDS SEED BINARY [LAUNCHER...]
 set -euo pipefail
 shopt -s lastpipe
@@ -15,6 +16,7 @@ launcher=()
 for word in "$@"; do
   if [ -n "$word" ]; then launcher+=("$word"); fi
 done
+read -r -a flags <<<"${OVRIN_FUZZ_FLAGS:-}"
 if [ "$seed" != 0 ]; then
   rm -rf "$work/new"
 fi
@@ -32,7 +34,7 @@ trap stop_timer EXIT
 status=0
 # The lines before that one are read here, the rest passed on whole.
 "${launcher[@]}" "$binary" -seed="$seed" -stop_file="$stop" -max_total_time=$(( ${seconds%.*} + 600 )) -timeout=10 \
-  -rss_limit_mb=2048 -artifact_prefix="$work/" "$work/new" "$corpus" 2>&1 |
+  -rss_limit_mb=2048 -artifact_prefix="$work/" "${flags[@]}" "$work/new" "$corpus" 2>&1 |
   {
     while IFS= read -r line; do
       printf '%s\n' "$line"
