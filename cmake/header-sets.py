@@ -57,7 +57,8 @@ semaphore.h spawn.h strings.h syslog.h termios.h ucontext.h unistd.h utime.h utm
 IMPLEMENTATION_PREFIXES = ("sys/", "netinet/", "arpa/", "net/")
 
 DIRECTIVE = re.compile(r"^\s*#\s*(\w+)\s*(.*)$")
-IDENTIFIER = re.compile(rb"[A-Za-z_]\w*")
+IDENTIFIER = re.compile(r"[A-Za-z_]\w*")
+DEFINED = re.compile(r"^[ \t]*#[ \t]*define[ \t]+(\w+)", re.M)
 INCLUDE = re.compile(r'^([<"])([^>"]+)[>"]')
 
 
@@ -153,10 +154,11 @@ class Tree:
     """The headers of the tree and what their inclusion gives. words: every identifier that the compiler's own headers
     mention; a macro of the tree that none of them mentions cannot change what a standard header means."""
 
-    def __init__(self, roots, checked, words):
+    def __init__(self, roots, checked, compiler):
         self.roots = [Path(root) for root in roots]
         self.checked = {Path(path).resolve() for path in checked}
-        self.words = words
+        self.compiler = compiler
+        self.words = compiler.words
         self.parsed = {}
         self.resolved = {}
 
@@ -222,7 +224,7 @@ class Tree:
             if where == "ambiguous":
                 return self._stop(state, f"{name} names several files", path)
             if where == "none":
-                if not implementation_header(name):
+                if not implementation_header(name) and not self.compiler.harmless_external(name):
                     return self._stop(state, f"{name} is no header of the tree or of the implementation", path)
                 if name in STANDARD and not conditional and name not in found:
                     found.append(name)
@@ -247,37 +249,90 @@ class Tree:
                 return False
             if event[0] == "include":
                 where, target = self.resolve(event[1], event[2], path)
-                if where == "ambiguous" or (where == "none" and not implementation_header(event[2])):
+                if where == "ambiguous" or (where == "none" and not implementation_header(event[2]) and
+                                            not self.compiler.harmless_external(event[2])):
                     return False
                 if where == "tree" and not self._harmless(target, seen):
                     return False
         return True
 
 
-def compiler_words(compiler):
-    """Every identifier in the headers the compiler reads for all the standard and implementation headers together, and
-    in every file of the folders of its C++ library and its own headers, which other orders of inclusion may reach
-    (compiler: its command and options)."""
-    source = "".join(f"#if __has_include(<{name}>)\n#include <{name}>\n#endif\n"
-                     for name in sorted(STANDARD | IMPLEMENTATION))
+def listed_files(compiler, source):
+    """The files the compiler reads for the source text, or None when it fails."""
     result = subprocess.run([*compiler, "-M", "-x", "c++", "-"], input=source, capture_output=True, text=True)
     if result.returncode != 0:
-        raise SystemExit(f"header-sets.py: the compiler failed to list its headers:\n{result.stderr}")
-    files = {os.path.realpath(f) for f in result.stdout.replace("\\\n", " ").split()[1:] if f != "-"}
-    for folder in sorted({os.path.dirname(f) for f in files if "/c++/" in f or "/gcc/" in f}):
-        files.update(entry.path for entry in os.scandir(folder) if entry.is_file())
-    words = set()
-    for path in sorted(files):
-        with open(path, "rb") as handle:
-            words.update(IDENTIFIER.findall(handle.read()))
-    return {word.decode() for word in words}
+        return None
+    return {os.path.realpath(f) for f in result.stdout.replace("\\\n", " ").split()[1:] if f != "-"}
+
+
+def code_of(path):
+    """The text of a file without its comments."""
+    with open(path, "rb") as handle:
+        text = handle.read().decode("latin-1")
+    return LEXEME.sub(lambda match: " " if match.group(0).startswith(("//", "/*")) else match.group(0), text)
+
+
+class Compiler:
+    """What the compiler's own headers hold (compiler: its command and options).
+    words: every identifier in the code of the headers it reads for all the standard and implementation headers
+    together, and of every file in the folders of its C++ library and its own headers, which other orders of inclusion
+    may reach; defined: the macros those headers define; predefined: the macros the compiler defines itself;
+    own: the files of the first list."""
+
+    def __init__(self, compiler):
+        self.command = compiler
+        source = "".join(f"#if __has_include(<{name}>)\n#include <{name}>\n#endif\n"
+                         for name in sorted(STANDARD | IMPLEMENTATION))
+        self.own = listed_files(compiler, source)
+        if self.own is None:
+            raise SystemExit("header-sets.py: the compiler failed to list its headers")
+        files = set(self.own)
+        for folder in sorted({os.path.dirname(f) for f in files if "/c++/" in f or "/gcc/" in f}):
+            files.update(entry.path for entry in os.scandir(folder) if entry.is_file())
+        self.words, self.defined = set(), set()
+        for path in sorted(files):
+            code = code_of(path)
+            self.words.update(IDENTIFIER.findall(code))
+            self.defined.update(DEFINED.findall(code))
+        result = subprocess.run([*compiler, "-dM", "-E", "-x", "c++", os.devnull], capture_output=True, text=True)
+        self.predefined = set(DEFINED.findall(result.stdout))
+        self.external = {}
+
+    def harmless_external(self, name):
+        """Whether #include <name>, a header of neither the tree nor the implementation, holds nothing that could change
+        a standard header or that a standard header included earlier could change: in every file it reads beyond the
+        implementation's, no definition of a macro the standard headers mention, no condition on a macro they define
+        (but the compiler's own), no pragma but once, system_header and diagnostics."""
+        if name not in self.external:
+            files = listed_files(self.command, f"#include <{name}>\n")
+            self.external[name] = files is not None and all(self._harmless_file(f) for f in sorted(files - self.own))
+        return self.external[name]
+
+    def _harmless_file(self, path):
+        for line in logical_lines(code_of(path)):
+            match = DIRECTIVE.match(line)
+            if not match:
+                continue
+            word, rest = match.group(1), match.group(2)
+            if word in ("define", "undef") and re.match(r"\s*(\w+)", rest).group(1) in self.words:
+                return False
+            if word == "pragma" and not re.match(r"\s*(once|GCC system_header|GCC diagnostic|clang diagnostic)\b",
+                                                 rest):
+                return False
+            if word in ("if", "ifdef", "ifndef", "elif") and \
+                    (set(IDENTIFIER.findall(rest)) & self.defined) - self.predefined:
+                return False
+            if word == "include_next":
+                return False
+        return True
 
 
 # The cost model, fitted to gcc 12 at -O0: parsing takes about 0.33 processor-seconds per megabyte of distinct header
 # text read; loading a precompiled set about 0.08 s plus 0.08 s per megabyte it was made from; making one about 0.4 s
 # per megabyte. Sets are chosen while one still saves at least MIN_GAIN seconds over the whole check, at most MAX_SETS.
 PARSE_PER_MB, LOAD_BASE, LOAD_PER_MB, BUILD_PER_MB = 0.33, 0.08, 0.08, 0.4
-MIN_GAIN, MAX_SETS = 2.0, 24
+MIN_GAIN, MAX_SETS = 1.0, 30
+LIGHT_MB, PAIRED = 0.3, 80
 
 
 def header_files(compiler, names, cache):
@@ -331,11 +386,21 @@ class Costs:
 
 def choose_sets(sound, costs):
     """Greedy: the sets (frozensets of names) that save most over all headers, each header taking the set that saves
-    it most among those within its sound headers. sound: {header: frozenset of its sound standard headers}."""
+    it most among those within its sound headers. sound: {header: frozenset of its sound standard headers}.
+    Candidates are the headers' sound sets without their light members (a few kilobytes each, they would split the
+    candidates without saving anything) and the common parts of pairs of the most frequent ones; a chosen set then
+    takes the light members that all its headers share."""
+    light = {name for name in set().union(*sound.values()) if costs.megabytes(frozenset([name])) < LIGHT_MB}
     groups = {}
     for header in sorted(sound):
-        groups.setdefault(sound[header], []).append(header)
-    candidates = sorted((names for names in groups if names), key=lambda names: sorted(names))
+        groups.setdefault(sound[header] - light, []).append(header)
+    frequent = sorted((names for names in groups if names), key=lambda names: (-len(groups[names]), sorted(names)))
+    candidates = set(frequent)
+    for index, first in enumerate(frequent[:PAIRED]):
+        for second in frequent[index + 1:PAIRED]:
+            if first & second:
+                candidates.add(first & second)
+    candidates = sorted(candidates, key=lambda names: sorted(names))
     best = {names: 0.0 for names in groups}
     chosen = []
     while len(chosen) < MAX_SETS:
@@ -344,7 +409,7 @@ def choose_sets(sound, costs):
             saving = costs.saving(candidate)
             gain = -BUILD_PER_MB * costs.megabytes(candidate)
             for names, headers in groups.items():
-                if candidate <= names and saving > best[names]:
+                if saving > best[names] and candidate <= names:
                     gain += (saving - best[names]) * len(headers)
             if gain > top_gain + 1e-9:
                 top, top_gain = candidate, gain
@@ -355,7 +420,15 @@ def choose_sets(sound, costs):
         for names in groups:
             if top <= names:
                 best[names] = max(best[names], costs.saving(top))
-    return chosen
+    # Each header of a chosen set (one it saves most with) shares these light members too.
+    enriched = []
+    for index, names in enumerate(chosen):
+        users = [sound[h] for h in sound if names <= sound[h] and
+                 max((costs.saving(other), -i) for i, other in enumerate(chosen) if other <= sound[h]) ==
+                 (costs.saving(names), -index)]
+        shared = frozenset.intersection(*users) & light if users else frozenset()
+        enriched.append(names | shared)
+    return enriched
 
 
 def assign(sound, chosen, costs):
@@ -385,7 +458,7 @@ def read_input(path):
 def scan(input_path):
     """(owners' headers [(owner, path)], {path: frozenset of its sound standard headers}, tree, compiler command)."""
     compiler, roots, headers = read_input(input_path)
-    tree = Tree(roots, [path for _, path in headers], compiler_words(compiler))
+    tree = Tree(roots, [path for _, path in headers], Compiler(compiler))
     sound = {path: frozenset(tree.sound(path)) for _, path in sorted(set(headers))}
     return headers, sound, tree, compiler
 
