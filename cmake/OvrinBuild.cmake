@@ -143,6 +143,7 @@ endfunction()
 # it most among those it includes itself before anything that could change them or use them (see that script); the
 # others compile as before. A set that its compile cannot use is an error (-Winvalid-pch with -Werror).
 option(OVRIN_HEADER_SETS "Compile the header check with precompiled standard-header sets (gcc)" ON)
+set(OVRIN_HEADER_SETS_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/header-sets.py")
 function(ovrin_add_header_check owner)
   cmake_parse_arguments(H "" "DIR;ROOT" "LINKS" ${ARGN})
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${H_DIR}/*.h")
@@ -234,14 +235,13 @@ function(_ovrin_plan_header_check)
     endforeach()
   endforeach()
   file(CONFIGURE OUTPUT "${folder}/input.txt" CONTENT "${input}" @ONLY)
-  execute_process(COMMAND "${OVRIN_PYTHON}" "${PROJECT_SOURCE_DIR}/cmake/header-sets.py" plan "${folder}/input.txt"
+  execute_process(COMMAND "${OVRIN_PYTHON}" "${OVRIN_HEADER_SETS_SCRIPT}" plan "${folder}/input.txt"
                           "${folder}/plan.txt" "${folder}/compiler-headers.json"
                   RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "cmake/header-sets.py failed to plan the header check")
   endif()
-  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    "${PROJECT_SOURCE_DIR}/cmake/header-sets.py")
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${OVRIN_HEADER_SETS_SCRIPT}")
   file(STRINGS "${folder}/plan.txt" plan)
   foreach(line IN LISTS plan)
     string(REPLACE " " ";" fields "${line}")
