@@ -189,6 +189,7 @@ function(_ovrin_header_check_target owner set root links)
   target_compile_options(${target} PRIVATE -O0 -g0)
   if(set)
     target_precompile_headers(${target} REUSE_FROM ovrin_header_set_${set})
+    add_dependencies(${target} ovrin_header_plan)
   endif()
   add_dependencies(ovrin_header_check ${target})
 endfunction()
@@ -242,6 +243,15 @@ function(_ovrin_plan_header_check)
     message(FATAL_ERROR "cmake/header-sets.py failed to plan the header check")
   endif()
   set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${OVRIN_HEADER_SETS_SCRIPT}")
+  # A header edited since (without a new configure) may no longer include what its set holds: the build checks the plan
+  # again whenever a file the scan read changes, before any header of the check compiles.
+  add_custom_command(OUTPUT "${folder}/verified"
+    COMMAND "${OVRIN_PYTHON}" "${OVRIN_HEADER_SETS_SCRIPT}" verify "${folder}/input.txt" "${folder}/plan.txt"
+            "${folder}/verified"
+    DEPENDS "${OVRIN_HEADER_SETS_SCRIPT}" "${folder}/input.txt" "${folder}/plan.txt"
+    DEPFILE "${folder}/verified.d"
+    COMMENT "Checking the header check's plan against the headers")
+  add_custom_target(ovrin_header_plan DEPENDS "${folder}/verified")
   file(STRINGS "${folder}/plan.txt" plan)
   foreach(line IN LISTS plan)
     string(REPLACE " " ";" fields "${line}")

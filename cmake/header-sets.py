@@ -504,21 +504,32 @@ def main(argv):
         if not os.path.isfile(argv[3]) or Path(argv[3]).read_text() != text:
             Path(argv[3]).write_text(text)
         return 0
-    if command == "verify" and len(argv) == 4:
-        _, sound, _, _ = scan(argv[2])
+    if command == "verify" and len(argv) in (4, 5):
+        # With a stamp (the build's own check of its plan): the stamp, and beside it a dependency file of every file
+        # the scan read, are written when the plan holds, so that the check runs again when one of them changes.
+        _, sound, tree, _ = scan(argv[2])
         sets, uses = read_plan(argv[3])
         wrong = unsound_uses(sets, uses, sound)
         for line in wrong:
             print("unsound:", line)
         print(f"{len(uses)} headers, {sum(1 for use in uses if use[1])} with a set of {len(sets)}; {len(wrong)} unsound")
-        return 1 if wrong or not uses else 0
+        if wrong and len(argv) == 5:
+            print("The headers changed what they include since the plan was made: run cmake again.")
+        if wrong or not uses:
+            return 1
+        if len(argv) == 5:
+            stamp = Path(argv[4])
+            read = sorted(str(path).replace(" ", "\\ ") for path in tree.parsed)
+            Path(f"{stamp}.d").write_text(f"{stamp}: " + " \\\n  ".join(read) + "\n")
+            stamp.write_text("")
+        return 0
     if command == "explain" and len(argv) >= 3:
         _, _, tree, _ = scan(argv[2])
         for header in argv[3:]:
             why = []
             print(header, " ".join(tree.sound(str(Path(header).resolve()), why)), "|", *why)
         return 0
-    print("usage: header-sets.py plan <input> <output> [cache] | verify <input> <plan> | explain <input> <header>...",
+    print("usage: header-sets.py plan <input> <output> [cache] | verify <input> <plan> [stamp] | explain <input> <header>...",
           file=sys.stderr)
     return 2
 

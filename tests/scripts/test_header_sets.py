@@ -126,6 +126,20 @@ ovrin_add_header_check(planted DIR "${{CMAKE_SOURCE_DIR}}/src" ROOT "${{CMAKE_SO
         if "'string' in namespace 'std' does not name a type" not in result.stdout:
             failures += 1
             print(f"FAIL the missing <string> is not what failed:\n{result.stdout[-4000:]}")
+        # A header that loses its <string> after the plan was made: the build's own check of the plan fails until
+        # cmake runs again, and then the header's compile does.
+        (top / "src" / "good0.h").write_text(GOOD.format(N=0).replace("#include <string>\n", ""))
+        result = subprocess.run(["cmake", "--build", str(build), "--target", "ovrin_header_check", "--", "-k", "0"],
+                                capture_output=True, text=True, env=env)
+        if result.returncode == 0 or "run cmake again" not in result.stdout:
+            failures += 1
+            print(f"FAIL a stale plan was used:\n{result.stdout[-4000:]}")
+        subprocess.run(["cmake", str(build)], check=True, env=env, stdout=subprocess.DEVNULL)
+        result = subprocess.run(["cmake", "--build", str(build), "--target", "ovrin_header_check", "--", "-k", "0"],
+                                capture_output=True, text=True, env=env)
+        if result.returncode == 0 or "good0.h:3:25: error: 'string' is not a member of 'std'" not in result.stdout:
+            failures += 1
+            print(f"FAIL a header that lost its <string> passed:\n{result.stdout[-4000:]}")
     return failures
 
 
