@@ -144,6 +144,7 @@ endfunction()
 # others compile as before. A set that its compile cannot use is an error (-Winvalid-pch with -Werror).
 option(OVRIN_HEADER_SETS "Compile the header check with precompiled standard-header sets (gcc)" ON)
 set(OVRIN_HEADER_SETS_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/header-sets.py")
+set(OVRIN_PCH_COMPILE_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/pch-compile.py")
 function(ovrin_add_header_check owner)
   cmake_parse_arguments(H "" "DIR;ROOT" "LINKS" ${ARGN})
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${H_DIR}/*.h")
@@ -260,6 +261,12 @@ function(_ovrin_plan_header_check)
       file(CONFIGURE OUTPUT "${folder}/${name}.cpp" CONTENT "// The header check's precompiled set ${name}.\n" @ONLY)
       add_library(ovrin_header_set_${name} OBJECT EXCLUDE_FROM_ALL "${folder}/${name}.cpp")
       target_compile_options(ovrin_header_set_${name} PRIVATE -O0 -g0)
+      # ccache would hash the whole set (20-80 MB) into each of its hundreds of compiles, 0.3 s each on a cache hit:
+      # the set compiles through cmake/pch-compile.py, whose checksum file ccache hashes instead (CCACHE_PCH_EXTSUM).
+      if(OVRIN_CCACHE_LAUNCHER)
+        set_target_properties(ovrin_header_set_${name} PROPERTIES CXX_COMPILER_LAUNCHER
+          "${OVRIN_PYTHON};${OVRIN_PCH_COMPILE_SCRIPT};${PROJECT_SOURCE_DIR};${PROJECT_BINARY_DIR}")
+      endif()
       list(TRANSFORM fields REPLACE "(.+)" "<\\1>")
       target_precompile_headers(ovrin_header_set_${name} PRIVATE ${fields})
     elseif(kind STREQUAL "use")

@@ -10,19 +10,24 @@
 #
 # Walking a header's inclusion in the order a compile sees it, a standard header counts only when it comes
 #   - from an unconditional #include (one inside #if/#ifdef, other than the include guard, does not count);
-#   - before the first "barrier": a #define or #undef (other than the include guard's), a #pragma other than once, an
-#     include that names no header of the tree and no header of the compiler's and C library's own (sql.h, ICU,
-#     GoogleTest: they define macros and depend on them), an include written with a macro or that could resolve to
-#     more than one file of the tree, and any conditional include but of such implementation headers;
+#   - before the first "barrier": a #define or #undef (other than the include guard's) of a macro that the compiler's
+#     own headers mention (a macro they never mention cannot change them: the tree's X-macro tables are no barrier),
+#     a #pragma other than once, an include written with a macro or that could resolve to more than one file of the
+#     tree, an include of a header of neither the tree nor the implementation (GoogleTest, ICU...) unless everything
+#     it reads beyond the implementation's headers is harmless in the same way and tests no macro a standard header
+#     defines (the ODBC headers), and a conditional include of anything that is not harmless so;
 #   - and, in the header's own text (and in files of the tree that no check compiles, which are read as part of the
 #     text that includes them), before its first line of code: its own code must not see a standard header early.
 #     Headers of the check that it includes prove their own code in their own compiles.
+# Sets hold standard headers only.
 #
-# Usage: header-sets.py plan <input> <output>
-#   <input>: lines "root <folder>" (the include folders of the tree, searched in order after the including file's own
-#   folder) and "header <owner> <path>" (each header of the check); <output>: lines "set <name> <header>..." and
-#   "use <owner> <set name or -> <path>".
-#        header-sets.py explain <input> <path>...   (prints what the scan found for the headers)
+# Usage: header-sets.py plan <input> <plan> [cache]   (configure time; cache: the compiler's header lists, kept)
+#        header-sets.py verify <input> <plan> [stamp] (fails when the plan gives a header a set outside its sound
+#                                                      headers; with a stamp, writes it and <stamp>.d)
+#        header-sets.py explain <input> <header>...   (what counts for each header, and where the scan stopped)
+#   <input>: lines "compiler <argument>" (the compile command, one argument a line), "root <folder>" (the include
+#   folders of the tree, searched in order after the including file's own folder) and "header <owner> <path>" (each
+#   header of the check); <plan>: lines "set <name> <header>..." and "use <owner> <set name or -> <path>".
 import concurrent.futures
 import json
 import os
