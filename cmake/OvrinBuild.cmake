@@ -262,10 +262,11 @@ function(_ovrin_plan_header_check)
       add_library(ovrin_header_set_${name} OBJECT EXCLUDE_FROM_ALL "${folder}/${name}.cpp")
       target_compile_options(ovrin_header_set_${name} PRIVATE -O0 -g0)
       # ccache would hash the whole set (20-80 MB) into each of its hundreds of compiles, 0.3 s each on a cache hit:
-      # the set compiles through cmake/pch-compile.py, whose checksum file ccache hashes instead (CCACHE_PCH_EXTSUM).
+      # the set compiles (through ccache: it names no checkout path) by cmake/pch-compile.py, whose checksum file
+      # ccache hashes instead (CCACHE_PCH_EXTSUM).
       if(OVRIN_CCACHE_LAUNCHER)
         set_target_properties(ovrin_header_set_${name} PROPERTIES CXX_COMPILER_LAUNCHER
-          "${OVRIN_PYTHON};${OVRIN_PCH_COMPILE_SCRIPT};${PROJECT_SOURCE_DIR};${PROJECT_BINARY_DIR}")
+          "${OVRIN_PYTHON};${OVRIN_PCH_COMPILE_SCRIPT};${PROJECT_SOURCE_DIR};${PROJECT_BINARY_DIR};${OVRIN_CCACHE_LAUNCHER}")
       endif()
       list(TRANSFORM fields REPLACE "(.+)" "<\\1>")
       target_precompile_headers(ovrin_header_set_${name} PRIVATE ${fields})

@@ -12,8 +12,9 @@
 # checkout's files. No ".sum" is left when the compile fails or writes no dependency file (ccache then hashes the
 # header itself).
 #
-# Usage: pch-compile.py <source root> <build root> <compiler> <arguments...>
+# Usage: pch-compile.py <source root> <build root> [launcher...] <compiler> <arguments...>
 import hashlib
+import shutil
 import os
 import subprocess
 import sys
@@ -72,7 +73,12 @@ def main():
         return text
 
     digest = hashlib.sha256()
-    compiler = os.path.realpath(command[0])
+    # The command may start with a launcher (env VAR=... ccache): the compiler is the first word after it.
+    words = iter(command)
+    compiler = next(words)
+    while os.path.basename(compiler) in ("env", "ccache") or "=" in compiler:
+        compiler = next(words)
+    compiler = os.path.realpath(shutil.which(compiler) or compiler)
     stat = os.stat(compiler)
     digest.update(f"compiler {compiler} {stat.st_size} {stat.st_mtime_ns}\n".encode())
     for arg in command[1:]:
