@@ -284,8 +284,11 @@ class Compiler:
     may reach; defined: the macros those headers define; predefined: the macros the compiler defines itself;
     own: the files of the first list."""
 
-    def __init__(self, compiler):
+    def __init__(self, compiler, cache=None):
         self.command = compiler
+        self.cache = cache
+        if self._load():
+            return
         source = "".join(f"#if __has_include(<{name}>)\n#include <{name}>\n#endif\n"
                          for name in sorted(STANDARD | IMPLEMENTATION))
         self.own = listed_files(compiler, source)
@@ -302,6 +305,35 @@ class Compiler:
         result = subprocess.run([*compiler, "-dM", "-E", "-x", "c++", os.devnull], capture_output=True, text=True)
         self.predefined = set(DEFINED.findall(result.stdout))
         self.external = {}
+        self.read = sorted(files | {os.path.dirname(f) for f in files})
+
+    def _stamp(self, paths):
+        """The modification times of the compiler and of the files and folders read (None when one is gone)."""
+        try:
+            return [os.stat(shutil.which(self.command[0]) or self.command[0]).st_mtime_ns,
+                    *(os.stat(path).st_mtime_ns for path in paths)]
+        except OSError:
+            return None
+
+    def _load(self):
+        """Takes what a configure before found, when the compiler, its command and every file and folder it read are
+        as they were then (a cache kept in the build folder)."""
+        if not self.cache or not os.path.isfile(self.cache):
+            return False
+        stored = json.loads(Path(self.cache).read_text())
+        if stored.get("command") != self.command or stored.get("stamp") != self._stamp(stored.get("read", [])):
+            return False
+        self.own, self.read = set(stored["own"]), stored["read"]
+        self.words, self.defined = set(stored["words"]), set(stored["defined"])
+        self.predefined, self.external = set(stored["predefined"]), stored["external"]
+        return True
+
+    def save(self):
+        if self.cache:
+            Path(self.cache).write_text(json.dumps({
+                "command": self.command, "stamp": self._stamp(self.read), "read": self.read, "own": sorted(self.own),
+                "words": sorted(self.words), "defined": sorted(self.defined), "predefined": sorted(self.predefined),
+                "external": self.external}, sort_keys=True))
 
     def harmless_external(self, name):
         """Whether #include <name>, a header of neither the tree nor the implementation, holds nothing that could change
@@ -460,11 +492,12 @@ def read_input(path):
     return compiler, roots, headers
 
 
-def scan(input_path):
+def scan(input_path, cache=None):
     """(owners' headers [(owner, path)], {path: frozenset of its sound standard headers}, tree, compiler command)."""
     compiler, roots, headers = read_input(input_path)
-    tree = Tree(roots, [path for _, path in headers], Compiler(compiler))
+    tree = Tree(roots, [path for _, path in headers], Compiler(compiler, cache))
     sound = {path: frozenset(tree.sound(path)) for _, path in sorted(set(headers))}
+    tree.compiler.save()
     return headers, sound, tree, compiler
 
 
@@ -493,7 +526,7 @@ def unsound_uses(sets, uses, sound):
 def main(argv):
     command = argv[1] if len(argv) > 1 else ""
     if command == "plan" and len(argv) in (4, 5):
-        headers, sound, _, compiler = scan(argv[2])
+        headers, sound, _, compiler = scan(argv[2], f"{argv[4]}.words" if len(argv) == 5 else None)
         names = sorted(set().union(*sound.values()))
         costs = Costs(header_files(compiler, ["", *names], argv[4] if len(argv) == 5 else None))
         chosen = choose_sets(sound, costs)
