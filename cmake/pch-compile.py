@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-# Compiler launcher of clang's precompiled headers: compiles the header, then writes "<output>.sum" beside it (other
-# compiles of the same target are only run).
+# Compiler launcher of clang's precompiled headers and of gcc's sets of the header check: compiles the header, then
+# writes "<output>.sum" beside it (other compiles of the same target are only run). A gcc set names no checkout path,
+# but ccache would hash all of its 20-80 MB into each compile that uses it (0.3 s a compile on a cache hit).
 #
 # A clang precompiled header records the absolute paths of its inputs, so every checkout builds a different file and
 # ccache, which hashes the header into every compile that uses it, would miss on all of them. With ccache's
@@ -11,8 +12,9 @@
 # checkout's files. No ".sum" is left when the compile fails or writes no dependency file (ccache then hashes the
 # header itself).
 #
-# Usage: pch-compile.py <source root> <build root> <compiler> <arguments...>
+# Usage: pch-compile.py <source root> <build root> [launcher...] <compiler> <arguments...>
 import hashlib
+import shutil
 import os
 import subprocess
 import sys
@@ -54,7 +56,7 @@ def main():
     source_root, build_root, command = sys.argv[1], sys.argv[2], sys.argv[3:]
     output = option_value(command, "-o")
     depfile = option_value(command, "-MF")
-    checksum = output + ".sum" if output and output.endswith(".pch") else None
+    checksum = output + ".sum" if output and output.endswith((".pch", ".gch")) else None
     if checksum and os.path.exists(checksum):
         os.remove(checksum)
     status = subprocess.call(command)
@@ -71,7 +73,12 @@ def main():
         return text
 
     digest = hashlib.sha256()
-    compiler = os.path.realpath(command[0])
+    # The command may start with a launcher (env VAR=... ccache): the compiler is the first word after it.
+    words = iter(command)
+    compiler = next(words)
+    while os.path.basename(compiler) in ("env", "ccache") or "=" in compiler:
+        compiler = next(words)
+    compiler = os.path.realpath(shutil.which(compiler) or compiler)
     stat = os.stat(compiler)
     digest.update(f"compiler {compiler} {stat.st_size} {stat.st_mtime_ns}\n".encode())
     for arg in command[1:]:
