@@ -35,6 +35,10 @@ case "$flavour" in
   bench)   args+=(-DCMAKE_BUILD_TYPE=Release -DOVRIN_BUILD_BENCH=ON -DOVRIN_BUILD_TESTS=OFF) ;;
   *) echo "unknown flavour $flavour" >&2; exit 2 ;;
 esac
+# Only the headers flavour builds the header check in scripts/test.sh: the others skip planning its precompiled
+# standard-header sets at configure time (about 7 processor-seconds); their ovrin_header_check target compiles each
+# header the plain way.
+if [ "$flavour" != headers ]; then args+=(-DOVRIN_HEADER_SETS=OFF); fi
 # Which test programs to build: all (the default), unit or other (see OVRIN_TESTS in cmake/OvrinBuild.cmake).
 args+=("-DOVRIN_TESTS=${OVRIN_TESTS:-all}")
 # How CTest runs the test programs: a process per test (the default) or per program (see OVRIN_TEST_PROCESSES).
