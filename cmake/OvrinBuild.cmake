@@ -345,6 +345,14 @@ endif()
 # which take twice as long unoptimised.
 option(OVRIN_TEST_UNOPTIMIZED "Compile the test programs (but sources named COMPUTE) and fuzz targets at -O0" OFF)
 
+# The options of the test infrastructure that test programs link (the in-memory test driver, fakes, harnesses): the
+# test programs' own, unoptimised with OVRIN_TEST_UNOPTIMIZED like them; their tests spend little time in it. (The
+# message tool keeps OVRIN_TEST_COMPILE_OPTIONS: its scan of the sources runs eight times longer unoptimised.)
+set(OVRIN_TEST_SUPPORT_OPTIONS ${OVRIN_TEST_COMPILE_OPTIONS})
+if(OVRIN_TEST_UNOPTIMIZED)
+  list(APPEND OVRIN_TEST_SUPPORT_OPTIONS -O0)
+endif()
+
 # _ovrin_clang_pch_checksum(<target>)
 # With clang and ccache: <target>'s precompiled header is compiled through cmake/pch-compile.py, outside the cache,
 # which writes the checksum file that ccache hashes in its place (CCACHE_PCH_EXTSUM above). A clang precompiled header
