@@ -157,15 +157,22 @@ TEST_F(StatementControl, DropFreesTheHandleButNotWhileATaskIsUncollected)
 
 TEST_F(StatementControl, CancelFromASecondThreadEndsARunningExecution)
 {
-    const auto start = std::chrono::steady_clock::now();
-    std::future<SQLRETURN> execution = std::async(std::launch::async, [&] { return ExecDirect("SLEEP 20000"); });
     // The cancel takes only the cancel lock: it does not wait for the execution, which holds the statement lock. A
-    // cancel that arrives before the execution watches for one is dropped by it: cancel until the execution ends.
-    while (std::future_status::ready != execution.wait_for(std::chrono::milliseconds(20)))
-        EXPECT_EQ(SQL_SUCCESS, SQLCancel(m_stmt));
-    EXPECT_EQ(SQL_ERROR, execution.get());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-    EXPECT_EQ(std::vector<std::string>{"HY008"}, StatesOf(SQL_HANDLE_STMT, m_stmt));
+    // cancel that arrives before the execution watches for one is dropped by it: cancel until the execution ends. The
+    // last cancel of a run can land just after the execution ended, find the statement idle and clear its records (as
+    // a cancel with nothing to do does): such a run is tried again, a few times at most.
+    std::vector<std::string> states;
+    for (int run = 0; run < 5 && states.empty(); ++run)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        std::future<SQLRETURN> execution = std::async(std::launch::async, [&] { return ExecDirect("SLEEP 20000"); });
+        while (std::future_status::ready != execution.wait_for(std::chrono::milliseconds(20)))
+            EXPECT_EQ(SQL_SUCCESS, SQLCancel(m_stmt));
+        EXPECT_EQ(SQL_ERROR, execution.get());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        states = StatesOf(SQL_HANDLE_STMT, m_stmt);
+    }
+    EXPECT_EQ(std::vector<std::string>{"HY008"}, states);
     // Idle again: a cancel has nothing to do.
     EXPECT_EQ(SQL_SUCCESS, SQLCancel(m_stmt));
     EXPECT_TRUE(StatesOf(SQL_HANDLE_STMT, m_stmt).empty());
