@@ -345,9 +345,9 @@ endif()
 # which take twice as long unoptimised.
 option(OVRIN_TEST_UNOPTIMIZED "Compile the test programs (but sources named COMPUTE) and fuzz targets at -O0" OFF)
 
-# The options of the test infrastructure that test programs link (the in-memory test driver, fakes, harnesses): the
-# test programs' own, unoptimised with OVRIN_TEST_UNOPTIMIZED like them; their tests spend little time in it. (The
-# message tool keeps OVRIN_TEST_COMPILE_OPTIONS: its scan of the sources runs eight times longer unoptimised.)
+# The options of the test programs' own code (but COMPUTE sources) and of the test infrastructure they link (the
+# in-memory test driver, fakes, harnesses): unoptimised with OVRIN_TEST_UNOPTIMIZED; their tests spend little time in
+# it. (The message tool keeps OVRIN_TEST_COMPILE_OPTIONS: its scan of the sources runs eight times longer unoptimised.)
 set(OVRIN_TEST_SUPPORT_OPTIONS ${OVRIN_TEST_COMPILE_OPTIONS})
 if(OVRIN_TEST_UNOPTIMIZED)
   list(APPEND OVRIN_TEST_SUPPORT_OPTIONS -O0)
@@ -384,7 +384,7 @@ function(ovrin_test_program_settings target)
   set(options ${OVRIN_TEST_COMPILE_OPTIONS})
   if(OVRIN_TEST_UNOPTIMIZED AND NOT P_COMPUTE)
     set(pch OvrinTestPchO0)
-    list(APPEND options -O0)
+    set(options ${OVRIN_TEST_SUPPORT_OPTIONS})
   endif()
   if(NOT TARGET ${pch})
     set(main "${PROJECT_BINARY_DIR}/${pch}.cpp")
