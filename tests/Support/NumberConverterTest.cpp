@@ -430,9 +430,8 @@ std::string ReferenceUnsafe(const std::string& in_text)
 
 /// Every parser of one type against the oracles: counted and NUL-terminated, strict and not, and the counted one's
 /// core that returns the reason; the unsafe parser where the oracle covers the text. The first mismatch is returned
-/// ("" when none).
-template <typename T>
-std::string CheckParsers(const std::string& in_text, bool in_unsafeToo)
+/// ("" when none). Not inlined: one function per type keeps the optimised test's compile short.
+template <typename T> [[gnu::noinline]] std::string CheckParsers(const std::string& in_text, bool in_unsafeToo)
 {
     for (const bool strict : {true, false})
     {
@@ -589,6 +588,58 @@ TEST(NumberConverterTest, ParsersSeeANonDigitAtEveryPosition)
     }
 }
 
+namespace
+{
+/// One value of type T through the buffer writer into every buffer length from 0 to 24, with and without the NUL,
+/// against std::to_chars. Not inlined: one function per type keeps the optimised test's compile short.
+template <typename T> [[gnu::noinline]] void CheckBufferWriter(T in_value, const char* in_type)
+{
+    char expected[32];
+    const std::string text(expected, std::to_chars(expected, expected + sizeof(expected), in_value).ptr);
+    for (std::size_t length = 0; length <= 24; ++length)
+    {
+        for (const bool addNull : {false, true})
+        {
+            char area[48];
+            std::memset(area, 'x', sizeof(area));
+            char* const buffer = area + 12;
+            const std::size_t usable = length - (addNull && length > 0 ? 1 : 0);
+            const std::string got = Outcome(
+                [&]
+                {
+                    const char* first =
+                        NumberConverter::Int_And_Float_Impl<T>::ConvertToString(in_value, length, buffer, addNull);
+                    return std::string(static_cast<std::size_t>(first - buffer), '.') +
+                           std::string(first, static_cast<const char*>(buffer + usable));
+                });
+            std::string want;
+            if (0 == length || (addNull && 1 == length))
+                want = "!NumToStrConvFailed";
+            else if (std::is_same<T, long long>::value && "-9223372036854775808" == text && usable < 20)
+                want = "!StrToNumConvFailed(-9223372036854775808)";
+            else if (text.size() > usable)
+                want = "!NumToStrConvFailed";
+            else
+                want = std::string(usable - text.size(), '.') + text;
+            const std::string where =
+                std::string(in_type) + " " + text + " into " + std::to_string(length) + (addNull ? " terminated" : "");
+            ASSERT_EQ(want, got) << where;
+            if ('!' != want[0])
+            {
+                ASSERT_EQ(std::string(usable - text.size(), 'x'), std::string(buffer, usable - text.size())) << where;
+            }
+            if (addNull && length > 0)
+            {
+                ASSERT_EQ('\0', buffer[length - 1]) << where;
+            }
+            ASSERT_EQ(std::string(12, 'x'), std::string(area, 12)) << where;
+            ASSERT_EQ(std::string(sizeof(area) - 12 - length, 'x'), std::string(buffer + length, area + sizeof(area)))
+                << where;
+        }
+    }
+}
+} // namespace
+
 // The buffer writer against std::to_chars for values near every limit and of every width, into every buffer
 // length from 0 to 24 with and without the NUL: the text right-aligned, the bytes before it and around the buffer
 // untouched, and the failures where the text does not fit.
@@ -606,65 +657,19 @@ TEST(NumberConverterTest, BufferWriterAgreesWithToChars)
         unsignedValues.push_back(bits);
     }
 
-    const auto check = [](auto in_value, const char* in_type) {
-        using T = decltype(in_value);
-        char expected[32];
-        const std::string text(expected, std::to_chars(expected, expected + sizeof(expected), in_value).ptr);
-        for (std::size_t length = 0; length <= 24; ++length)
-        {
-            for (const bool addNull : {false, true})
-            {
-                char area[48];
-                std::memset(area, 'x', sizeof(area));
-                char* const buffer = area + 12;
-                const std::size_t usable = length - (addNull && length > 0 ? 1 : 0);
-                const std::string got = Outcome([&] {
-                    const char* first =
-                        NumberConverter::Int_And_Float_Impl<T>::ConvertToString(in_value, length, buffer, addNull);
-                    return std::string(static_cast<std::size_t>(first - buffer), '.') +
-                           std::string(first, static_cast<const char*>(buffer + usable));
-                });
-                std::string want;
-                if (0 == length || (addNull && 1 == length))
-                    want = "!NumToStrConvFailed";
-                else if (std::is_same<T, long long>::value && "-9223372036854775808" == text && usable < 20)
-                    want = "!StrToNumConvFailed(-9223372036854775808)";
-                else if (text.size() > usable)
-                    want = "!NumToStrConvFailed";
-                else
-                    want = std::string(usable - text.size(), '.') + text;
-                const std::string where = std::string(in_type) + " " + text + " into " + std::to_string(length) +
-                                          (addNull ? " terminated" : "");
-                ASSERT_EQ(want, got) << where;
-                if ('!' != want[0])
-                {
-                    ASSERT_EQ(std::string(usable - text.size(), 'x'), std::string(buffer, usable - text.size()))
-                        << where;
-                }
-                if (addNull && length > 0)
-                {
-                    ASSERT_EQ('\0', buffer[length - 1]) << where;
-                }
-                ASSERT_EQ(std::string(12, 'x'), std::string(area, 12)) << where;
-                ASSERT_EQ(std::string(sizeof(area) - 12 - length, 'x'),
-                          std::string(buffer + length, area + sizeof(area)))
-                    << where;
-            }
-        }
-    };
     for (const long long value : signedValues)
     {
-        check(value, "i64");
-        check(static_cast<int>(value), "i32");
-        check(static_cast<short>(value), "i16");
-        check(static_cast<signed char>(value), "i8");
+        CheckBufferWriter(value, "i64");
+        CheckBufferWriter(static_cast<int>(value), "i32");
+        CheckBufferWriter(static_cast<short>(value), "i16");
+        CheckBufferWriter(static_cast<signed char>(value), "i8");
     }
     for (const unsigned long long value : unsignedValues)
     {
-        check(value, "u64");
-        check(static_cast<unsigned int>(value), "u32");
-        check(static_cast<unsigned short>(value), "u16");
-        check(static_cast<unsigned char>(value), "u8");
+        CheckBufferWriter(value, "u64");
+        CheckBufferWriter(static_cast<unsigned int>(value), "u32");
+        CheckBufferWriter(static_cast<unsigned short>(value), "u16");
+        CheckBufferWriter(static_cast<unsigned char>(value), "u8");
         char expected[32];
         const std::string text(expected, std::to_chars(expected, expected + sizeof(expected), value).ptr);
         ASSERT_EQ(text, NumberConverter::ConvertUInt64ToString(value));

@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace OvrinTest
@@ -129,36 +128,21 @@ inline void ExpectFixedCell(const CellOutcome& in_out, const std::string& in_exp
 class NumberToCTest : public SqlToCConversionTest
 {
 protected:
-    /// ConvertCell for the cell (S, in_cType), chosen at run time among the cells of row S.
+    /// ConvertCellAt for the cell (S, in_cType), chosen at run time among the cells of row S: the cells of the numeric
+    /// rows post at most one result per value (the number-to-C fuzz target checks it on every cell's functor), so the
+    /// converter's result is every post.
     template <Ovrin::Support::TDWType S>
     CellOutcome ConvertRowCell(Ovrin::Support::TDWType in_cType, std::string_view in_value,
                                const CTarget& in_target = {}, const SqlSource& in_source = {},
                                Ovrin::Support::IConversionFlagsSource* in_flags = nullptr)
     {
-        CellOutcome outcome;
-        bool found = false;
-        [&]<int... C>(std::integer_sequence<int, C...>)
-        {
-            ((in_cType == C ? (outcome = ConvertIfCell<S, static_cast<Ovrin::Support::TDWType>(C)>(in_value, in_target,
-                                                                                                   in_source, in_flags),
-                               found = true)
-                            : false),
-             ...);
-        }
-        (std::make_integer_sequence<int, Ovrin::Support::TDW_LAST_C_TYPE + 1>{});
+        using namespace Ovrin::Support;
+        const bool found = in_cType >= 0 && in_cType <= TDW_LAST_C_TYPE &&
+                           SQL_TO_C_EMPTY != SQL_TO_C_MATRIX.cells[S][static_cast<std::size_t>(in_cType)];
         EXPECT_TRUE(found) << "no cell " << S << "/" << in_cType;
-        return outcome;
-    }
-
-private:
-    template <Ovrin::Support::TDWType S, Ovrin::Support::TDWType C>
-    CellOutcome ConvertIfCell(std::string_view in_value, const CTarget& in_target, const SqlSource& in_source,
-                              Ovrin::Support::IConversionFlagsSource* in_flags)
-    {
-        if constexpr (Ovrin::Support::SQL_TO_C_EMPTY != Ovrin::Support::SQL_TO_C_MATRIX.cells[S][C])
-            return ConvertCell<S, C>(in_value, in_target, in_source, in_flags);
-        ADD_FAILURE() << "no cell " << S << "/" << C;
-        return {};
+        if (!found)
+            return {};
+        return ConvertCellAt(S, in_cType, in_value, in_target, in_source, in_flags);
     }
 };
 } // namespace OvrinTest

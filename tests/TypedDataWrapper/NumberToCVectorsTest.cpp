@@ -1,14 +1,14 @@
 // Numeric result values to C types against the reference vectors of gen_number_to_c_vectors.py (models in Python's
 // integers and fractions): exact values, integers of every width and REAL and DOUBLE values (around the bounds of
 // the C types ulp by ulp) to every C integer, FLOAT, DOUBLE, BIT, the NUMERIC structure of random precisions and
-// scales, text of random capacities (and flags), and single-field intervals; the functors are called directly, as
-// the bulk converters call them. The text of floating values is compared with a model of the fixed notation and of
+// scales, text of random capacities (and flags), and single-field intervals; each cell runs through the converter
+// that the library's own table builds for it. The text of floating values is compared with a model of the fixed
+// notation and of
 // "%.*g"; the test runs again under a German locale, whose decimal comma must not reach the text.
-#include "TypedDataWrapper/ConversionFunctors/SqlApproxNumToCFunctor.h"
-#include "TypedDataWrapper/ConversionFunctors/SqlIntegerToCFunctor.h"
-#include "TypedDataWrapper/ConversionFunctors/SqlNumericToCFunctor.h"
+#include "TypedDataWrapper/SqlCTypeMetadata.h"
 #include "TypedDataWrapper/TDWExactNumericType.h"
 
+#include "SqlToCCellRunner.h"
 #include "SqlToCConversionTest.h"
 #include "VectorTestUtilities.h"
 
@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,53 +42,100 @@ constexpr std::size_t EXACT_COUNT = 100000;
 constexpr std::size_t INTEGER_COUNT = 100000;
 constexpr std::size_t APPROXIMATE_COUNT = 100000;
 
-/// A result as the script writes it: "22003 large" as "22003L", "01S07 down" as "01S07D", the posts joined by ",".
-std::string Posts(const OvrinTest::RecordingConversionListener& in_listener)
+/// A result as the script writes it: "22003 large" as "22003L", "01S07 down" as "01S07D", "-" for none.
+std::string Posts(std::string in_result)
 {
-    std::string text;
-    for (std::string post : in_listener.posts)
+    for (const auto& [word, letter] : {std::pair<const char*, const char*>{" large", "L"},
+                                       {" small", "S"},
+                                       {" invalid", "I"},
+                                       {" down", "D"},
+                                       {" up", "U"}})
     {
-        for (const auto& [word, letter] : {std::pair<const char*, const char*>{" large", "L"},
-                                           {" small", "S"},
-                                           {" invalid", "I"},
-                                           {" down", "D"},
-                                           {" up", "U"}})
-        {
-            const std::size_t at = post.find(word);
-            if (at != std::string::npos)
-                post.replace(at, std::string(word).size(), letter);
-        }
-        text += (text.empty() ? "" : ",") + post;
+        const std::size_t at = in_result.find(word);
+        if (at != std::string::npos)
+            in_result.replace(at, std::string(word).size(), letter);
     }
-    return text.empty() ? "-" : text;
+    return in_result.empty() ? "-" : in_result;
 }
 
-/// A functor's SQL_NUMERIC_STRUCT as "precision/scale/sign/val" (val in hex), or "none" when it wrote nothing.
-template <typename F> std::string NumericText(F& io_functor, const void* in_source, long in_sourceLength)
+/// The bytes of a SQL value.
+struct SourceValue
+{
+    const void* data;
+    long length;
+};
+
+template <typename V> SourceValue BytesOf(const V& in_value)
+{
+    return {&in_value, static_cast<long>(sizeof in_value)};
+}
+
+/// The runners of the cells of one source, made when first asked for: one per C type, and one per C type and
+/// configuration (precision, scale, capacity, flags) for the cells whose converters capture one, so that no
+/// converter is built again per value.
+class SourceCells
+{
+public:
+    explicit SourceCells(TDWType in_source) : m_source(in_source) {}
+
+    OvrinTest::SqlToCCellRunner& Of(TDWType in_target)
+    {
+        std::unique_ptr<OvrinTest::SqlToCCellRunner>& runner = m_runners[static_cast<std::size_t>(in_target)];
+        if (!runner)
+            runner = std::make_unique<OvrinTest::SqlToCCellRunner>(m_source, in_target);
+        return *runner;
+    }
+
+    /// The runner of the C type under the configuration in_key, which in_configure (called once, on a new runner)
+    /// sets in the C description before it builds the converter.
+    template <typename Configure>
+    OvrinTest::SqlToCCellRunner& Of(TDWType in_target, std::int64_t in_key, Configure&& in_configure)
+    {
+        std::unique_ptr<OvrinTest::SqlToCCellRunner>& runner = m_configured[{in_target, in_key}];
+        if (!runner)
+        {
+            runner = std::make_unique<OvrinTest::SqlToCCellRunner>(m_source, in_target);
+            in_configure(*runner);
+        }
+        return *runner;
+    }
+
+private:
+    TDWType m_source;
+    std::unique_ptr<OvrinTest::SqlToCCellRunner> m_runners[TDW_TYPE_COUNT];
+    std::map<std::pair<TDWType, std::int64_t>, std::unique_ptr<OvrinTest::SqlToCCellRunner>> m_configured;
+};
+
+/// A configuration key of two small numbers (precisions, scales, capacities, flags).
+constexpr std::int64_t ConfigurationKey(long long in_first, long long in_second)
+{
+    return (in_first + 1000) * 100000 + (in_second + 1000);
+}
+
+/// A cell's SQL_NUMERIC_STRUCT as "precision/scale/sign/val" (val in hex), or "none" when it wrote nothing.
+std::string NumericText(OvrinTest::SqlToCCellRunner& io_cell, SourceValue in_value)
 {
     SQL_NUMERIC_STRUCT stored;
     std::memset(&stored, 0xAB, sizeof stored);
     long length = -1;
-    OvrinTest::RecordingConversionListener listener;
-    InvokeSqlToCFunctor(io_functor, in_source, in_sourceLength, &stored, length, listener);
+    const std::string posts = Posts(io_cell.Run(in_value.data, in_value.length, &stored, length));
     EXPECT_EQ(19, length);
     if (0xAB == stored.precision && 0xAB == stored.sign)
-        return "none:" + Posts(listener);
+        return "none:" + posts;
     unsigned __int128 magnitude = 0;
     for (int i = 15; i >= 0; --i)
         magnitude = magnitude << 8 | stored.val[i];
     return std::to_string(stored.precision) + "/" + std::to_string(stored.scale) + "/" + std::to_string(stored.sign) +
-           "/" + HexDigits(magnitude) + ":" + Posts(listener);
+           "/" + HexDigits(magnitude) + ":" + posts;
 }
 
-/// A functor's SQL_INTERVAL_STRUCT as "type/sign/f0/f1/f2/f3/fraction".
-template <typename F> std::string IntervalText(F& io_functor, const void* in_source, long in_sourceLength)
+/// A cell's SQL_INTERVAL_STRUCT as "type/sign/f0/f1/f2/f3/fraction".
+std::string IntervalText(OvrinTest::SqlToCCellRunner& io_cell, SourceValue in_value)
 {
     SQL_INTERVAL_STRUCT stored;
     std::memset(&stored, 0xAB, sizeof stored);
     long length = -1;
-    OvrinTest::RecordingConversionListener listener;
-    InvokeSqlToCFunctor(io_functor, in_source, in_sourceLength, &stored, length, listener);
+    const std::string posts = Posts(io_cell.Run(in_value.data, in_value.length, &stored, length));
     EXPECT_EQ(28, length);
     const SQL_INTERVAL_STRUCT untouched = []
     {
@@ -95,13 +144,13 @@ template <typename F> std::string IntervalText(F& io_functor, const void* in_sou
         return fill;
     }();
     if (0 == std::memcmp(&stored, &untouched, sizeof stored))
-        return "none:" + Posts(listener);
+        return "none:" + posts;
     std::uint32_t fields[5];
     std::memcpy(fields, &stored.intval, sizeof fields);
     std::string shown = std::to_string(stored.interval_type) + "/" + std::to_string(stored.interval_sign);
     for (std::uint32_t field : fields)
         shown += "/" + std::to_string(field);
-    return shown + ":" + Posts(listener);
+    return shown + ":" + posts;
 }
 
 /// The script's exact_text, call for call.
@@ -143,26 +192,25 @@ std::string ExactText(OvrinTest::Rng& io_rng)
     return sign + SPECIAL[io_rng.Below(8)];
 }
 
-/// Runs a functor into a buffer of in_size bytes twice, prefilled with zeros and with ones: the bytes it stored, or
-/// "none" when it stored nothing, and its posts.
-template <typename F>
-std::string StoredBytes(F& io_functor, const void* in_source, long in_sourceLength, std::size_t in_size,
-                        std::vector<unsigned char>& out_bytes, long& out_length)
+/// Room for the largest fixed-size cell here (C DOUBLE, C SBIGINT, C UBIGINT: 8 bytes) and a guard byte after it.
+constexpr std::size_t LARGEST_FIXED_TARGET = 16;
+
+/// Runs a cell into a buffer of in_size bytes twice, prefilled with zeros and with ones: the bytes it stored, or
+/// nothing (out_stored false) when it stored nothing, and its posts.
+std::string StoredBytes(OvrinTest::SqlToCCellRunner& io_cell, SourceValue in_value, std::size_t in_size,
+                        unsigned char (&out_bytes)[LARGEST_FIXED_TARGET], bool& out_stored, long& out_length)
 {
     std::string posts;
     bool untouched = true;
     for (const unsigned char fill : {0x00, 0xFF})
     {
-        std::vector<unsigned char> buffer(in_size, fill);
-        OvrinTest::RecordingConversionListener listener;
-        out_length = static_cast<long>(in_size);
-        InvokeSqlToCFunctor(io_functor, in_source, in_sourceLength, buffer.data(), out_length, listener);
-        untouched = untouched && buffer == std::vector<unsigned char>(in_size, fill);
-        posts = Posts(listener);
-        out_bytes = buffer;
+        std::memset(out_bytes, fill, sizeof out_bytes);
+        posts = Posts(io_cell.Run(in_value.data, in_value.length, out_bytes, out_length));
+        for (std::size_t at = 0; at < in_size; ++at)
+            untouched = untouched && fill == out_bytes[at];
+        EXPECT_EQ(fill, out_bytes[in_size]) << "nothing past the buffer";
     }
-    if (untouched)
-        out_bytes.clear();
+    out_stored = !untouched;
     return posts;
 }
 
@@ -177,110 +225,86 @@ template <typename F> std::string ShownBits(F in_value)
     return HexDigits(bits, 2 * sizeof(Bits));
 }
 
-/// The text of the C integer cell (S, C) (C BIT included) for a value: the stored value or "none", and the posts.
-template <TDWType S, TDWType C, typename V> std::string IntegerCellText(V in_value)
+/// A C integer target (C BIT included): its size and whether it is signed.
+struct IntegerTarget
 {
-    SqlToCFunctor<S, C> functor;
-    std::size_t size = 1;
-    if constexpr (TDW_C_BIT != C)
-        size = sizeof(CIntegerType<C>);
-    std::vector<unsigned char> bytes;
-    long length = 0;
-    const std::string posts = StoredBytes(functor, &in_value, sizeof in_value, size, bytes, length);
-    EXPECT_EQ(static_cast<long>(size), length);
-    if (bytes.empty())
-        return "none:" + posts;
-    if constexpr (TDW_C_BIT == C)
-        return std::to_string(bytes[0]) + ":" + posts;
-    else
-    {
-        CIntegerType<C> stored;
-        std::memcpy(&stored, bytes.data(), sizeof stored);
-        return std::to_string(stored) + ":" + posts;
-    }
-}
+    TDWType type;
+    std::size_t size;
+    bool isSigned;
+};
 
 /// The eight integer widths, signed and unsigned from 8 to 64 bits, as the script lists them.
-template <TDWType S, typename V> std::string IntegerWidthsText(V in_value)
+constexpr IntegerTarget INTEGER_WIDTHS[] = {
+    {TDW_C_STINYINT, 1, true}, {TDW_C_UTINYINT, 1, false}, {TDW_C_SSHORT, 2, true},  {TDW_C_USHORT, 2, false},
+    {TDW_C_SLONG, 4, true},    {TDW_C_ULONG, 4, false},    {TDW_C_SBIGINT, 8, true}, {TDW_C_UBIGINT, 8, false}};
+constexpr IntegerTarget C_TINYINT{TDW_C_TINYINT, 1, true};
+constexpr IntegerTarget C_BIT{TDW_C_BIT, 1, false};
+
+/// The text of a C integer cell for a value: the stored value or "none", and the posts.
+std::string IntegerCellText(SourceCells& io_cells, const IntegerTarget& in_target, SourceValue in_value)
 {
-    return IntegerCellText<S, TDW_C_STINYINT>(in_value) + " " + IntegerCellText<S, TDW_C_UTINYINT>(in_value) + " " +
-           IntegerCellText<S, TDW_C_SSHORT>(in_value) + " " + IntegerCellText<S, TDW_C_USHORT>(in_value) + " " +
-           IntegerCellText<S, TDW_C_SLONG>(in_value) + " " + IntegerCellText<S, TDW_C_ULONG>(in_value) + " " +
-           IntegerCellText<S, TDW_C_SBIGINT>(in_value) + " " + IntegerCellText<S, TDW_C_UBIGINT>(in_value);
+    unsigned char bytes[LARGEST_FIXED_TARGET];
+    bool stored = false;
+    long length = 0;
+    const std::string posts = StoredBytes(io_cells.Of(in_target.type), in_value, in_target.size, bytes, stored, length);
+    EXPECT_EQ(static_cast<long>(in_target.size), length);
+    if (!stored)
+        return "none:" + posts;
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, bytes, in_target.size);
+    if (!in_target.isSigned)
+        return std::to_string(bits) + ":" + posts;
+    const unsigned shift = static_cast<unsigned>(64 - 8 * in_target.size);
+    return std::to_string(static_cast<std::int64_t>(bits << shift) >> shift) + ":" + posts;
 }
 
-/// The text of the C FLOAT or DOUBLE cell (S, C) for a value: the stored bits and the posts.
-template <TDWType S, TDWType C, typename V> std::string FloatingCellText(V in_value)
+std::string IntegerWidthsText(SourceCells& io_cells, SourceValue in_value)
 {
-    typedef std::conditional_t<TDW_C_FLOAT == C, float, double> Stored;
-    SqlToCFunctor<S, C> functor;
-    std::vector<unsigned char> bytes;
+    std::string text;
+    for (const IntegerTarget& target : INTEGER_WIDTHS)
+        text += (text.empty() ? "" : " ") + IntegerCellText(io_cells, target, in_value);
+    return text;
+}
+
+/// The text of the C FLOAT or DOUBLE cell for a value: the stored bits and the posts.
+std::string FloatingCellText(SourceCells& io_cells, TDWType in_target, SourceValue in_value)
+{
+    unsigned char bytes[LARGEST_FIXED_TARGET];
+    bool written = false;
     long length = 0;
-    const std::string posts = StoredBytes(functor, &in_value, sizeof in_value, sizeof(Stored), bytes, length);
-    Stored stored;
-    std::memcpy(&stored, bytes.data(), sizeof stored);
+    if (TDW_C_FLOAT == in_target)
+    {
+        const std::string posts = StoredBytes(io_cells.Of(in_target), in_value, sizeof(float), bytes, written, length);
+        float stored;
+        std::memcpy(&stored, bytes, sizeof stored);
+        return ShownBits(stored) + ":" + posts;
+    }
+    const std::string posts = StoredBytes(io_cells.Of(in_target), in_value, sizeof(double), bytes, written, length);
+    double stored;
+    std::memcpy(&stored, bytes, sizeof stored);
     return ShownBits(stored) + ":" + posts;
 }
 
-/// The C descriptions the cells of one source are built from.
-class CellDescriptions
+/// The six single-field interval cells of a source; the precisions are set per value, as a builder would capture
+/// them from the C description.
+class IntervalCells
 {
 public:
-    explicit CellDescriptions(short in_sqlType) : m_sqlType(m_sqlFactory.CreateNewSqlTypeMetadata(in_sqlType))
-    {
-        m_wideType->SetEncoding(ENC_UTF_16LE);
-    }
-
-    SqlToCBuildContext Numeric() { return Context(*m_numericType); }
-    SqlToCBuildContext Char() { return Context(*m_charType); }
-    SqlToCBuildContext Wide() { return Context(*m_wideType); }
-    SqlToCBuildContext Interval() { return Context(*m_intervalType); }
-
-private:
-    SqlToCBuildContext Context(const SqlCTypeMetadata& in_target)
-    {
-        return SqlToCBuildContext(*m_sqlType, in_target, nullptr);
-    }
-
-    SqlTypeMetadataFactory m_sqlFactory{ENC_UTF_8, ENC_UTF_16LE};
-    SqlCTypeMetadataFactory m_cFactory;
-    AutoPtr<SqlTypeMetadata> m_sqlType;
-    AutoPtr<SqlCTypeMetadata> m_numericType = m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_NUMERIC);
-    AutoPtr<SqlCTypeMetadata> m_charType = m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_CHAR);
-    AutoPtr<SqlCTypeMetadata> m_wideType = m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_WCHAR);
-    AutoPtr<SqlCTypeMetadata> m_intervalType = m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_INTERVAL_SECOND);
-};
-
-/// The six single-field interval cells of a source, built once; the precisions are set per value, as a builder
-/// would capture them.
-template <TDWType S> class IntervalCells
-{
-public:
-    explicit IntervalCells(CellDescriptions& io_descriptions)
-        : m_day(io_descriptions.Interval()), m_hour(io_descriptions.Interval()), m_minute(io_descriptions.Interval()),
-          m_month(io_descriptions.Interval()), m_second(io_descriptions.Interval()), m_year(io_descriptions.Interval())
-    {
-    }
+    explicit IntervalCells(SourceCells& io_cells) : m_cells(io_cells) {}
 
     /// The script's kind index: DAY, HOUR, MINUTE, MONTH, SECOND, YEAR.
-    std::string Text(std::uint64_t in_kind, std::int32_t in_leading, std::int16_t in_fraction, const void* in_value,
-                     long in_length)
+    std::string Text(std::uint64_t in_kind, std::int32_t in_leading, std::int16_t in_fraction, SourceValue in_value)
     {
-        switch (in_kind)
-        {
-        case 0:
-            return Run(m_day, in_leading, in_fraction, in_value, in_length);
-        case 1:
-            return Run(m_hour, in_leading, in_fraction, in_value, in_length);
-        case 2:
-            return Run(m_minute, in_leading, in_fraction, in_value, in_length);
-        case 3:
-            return Run(m_month, in_leading, in_fraction, in_value, in_length);
-        case 4:
-            return Run(m_second, in_leading, in_fraction, in_value, in_length);
-        default:
-            return Run(m_year, in_leading, in_fraction, in_value, in_length);
-        }
+        static const TDWType KINDS[] = {TDW_C_INTERVAL_DAY,   TDW_C_INTERVAL_HOUR,   TDW_C_INTERVAL_MINUTE,
+                                        TDW_C_INTERVAL_MONTH, TDW_C_INTERVAL_SECOND, TDW_C_INTERVAL_YEAR};
+        return IntervalText(m_cells.Of(KINDS[in_kind], ConfigurationKey(in_leading, in_fraction),
+                                       [&](OvrinTest::SqlToCCellRunner& io_cell)
+                                       {
+                                           io_cell.Target().SetIntervalPrecision(in_leading);
+                                           io_cell.Target().SetPrecision(in_fraction);
+                                           io_cell.Build();
+                                       }),
+                            in_value);
     }
 
     static std::string KindName(std::uint64_t in_kind)
@@ -290,21 +314,7 @@ public:
     }
 
 private:
-    template <typename F>
-    static std::string Run(F& io_functor, std::int32_t in_leading, std::int16_t in_fraction, const void* in_value,
-                           long in_length)
-    {
-        io_functor.leadingPrecision = in_leading;
-        io_functor.fractionPrecision = in_fraction;
-        return IntervalText(io_functor, in_value, in_length);
-    }
-
-    SqlToCFunctor<S, TDW_C_INTERVAL_DAY> m_day;
-    SqlToCFunctor<S, TDW_C_INTERVAL_HOUR> m_hour;
-    SqlToCFunctor<S, TDW_C_INTERVAL_MINUTE> m_minute;
-    SqlToCFunctor<S, TDW_C_INTERVAL_MONTH> m_month;
-    SqlToCFunctor<S, TDW_C_INTERVAL_SECOND> m_second;
-    SqlToCFunctor<S, TDW_C_INTERVAL_YEAR> m_year;
+    SourceCells& m_cells;
 };
 
 /// The NUMERIC structure's precision as the script draws it: 1 to 38, 38, or -3 to 41.
@@ -317,27 +327,32 @@ long long DrawPrecision(OvrinTest::Rng& io_rng)
 }
 
 /// The NUMERIC cell with the precision and scale, as "N p s struct".
-template <typename F>
-std::string NumericCellText(F& io_functor, long long in_precision, long long in_scale, const void* in_value,
-                            long in_length)
+std::string NumericCellText(SourceCells& io_cells, long long in_precision, long long in_scale, SourceValue in_value)
 {
-    io_functor.precision = static_cast<std::int16_t>(in_precision);
-    io_functor.scale = static_cast<std::int16_t>(in_scale);
-    return "N " + std::to_string(in_precision) + " " + std::to_string(in_scale) + " " +
-           NumericText(io_functor, in_value, in_length);
+    OvrinTest::SqlToCCellRunner& cell =
+        io_cells.Of(TDW_C_NUMERIC, ConfigurationKey(in_precision, in_scale),
+                    [&](OvrinTest::SqlToCCellRunner& io_cell)
+                    {
+                        io_cell.Target().SetPrecision(static_cast<std::int16_t>(in_precision));
+                        io_cell.Target().SetScale(static_cast<std::int16_t>(in_scale));
+                        io_cell.Build();
+                    });
+    return "N " + std::to_string(in_precision) + " " + std::to_string(in_scale) + " " + NumericText(cell, in_value);
 }
 
 /// The exact lines: the value's text, then its cells.
-template <TDWType S> class ExactCells
+class ExactCells
 {
 public:
     std::string Line(OvrinTest::Rng& io_rng)
     {
         const std::string text = ExactText(io_rng);
         const TDWExactNumericType value(text.data(), text.size(), true);
-        std::string line = "E " + text + " | " + IntegerWidthsText<S>(value) + " | " +
-                           FloatingCellText<S, TDW_C_FLOAT>(value) + " " + FloatingCellText<S, TDW_C_DOUBLE>(value) +
-                           " " + IntegerCellText<S, TDW_C_BIT>(value);
+        const SourceValue bytes = BytesOf(value);
+        std::string line = "E " + text + " | " + IntegerWidthsText(m_cells, bytes) + " | " +
+                           FloatingCellText(m_cells, TDW_C_FLOAT, bytes) + " " +
+                           FloatingCellText(m_cells, TDW_C_DOUBLE, bytes) + " " +
+                           IntegerCellText(m_cells, C_BIT, bytes);
         const long long precision = DrawPrecision(io_rng);
         const long long scale = static_cast<long long>(io_rng.Below(45)) - 5;
         const long capacity = static_cast<long>(1 + io_rng.Below(45));
@@ -346,84 +361,94 @@ public:
         const long long leading = static_cast<long long>(io_rng.Below(14)) - 2;
         const long long fraction = static_cast<long long>(io_rng.Below(14)) - 2;
 
-        line += " | " + NumericCellText(m_numeric, precision, scale, &value, sizeof value);
-        m_char.keepLeadingZero = 0 != (flags & 1);
-        m_char.truncateZero = 0 != (flags & 2);
-        line += " | C " + std::to_string(capacity) + " " + (m_char.keepLeadingZero ? "k" : "-") +
-                (m_char.truncateZero ? "t" : "-") + " " + Char(value, capacity);
-        return line + " | I " + IntervalCells<S>::KindName(kind) + " " + std::to_string(leading) + " " +
+        line += " | " + NumericCellText(m_cells, precision, scale, bytes);
+        OvrinTest::NumericTextOptions options(0 != (flags & 1), 0 != (flags & 2));
+        line += " | C " + std::to_string(capacity) + " " + (options.keepLeadingZero ? "k" : "-") +
+                (options.truncateZero ? "t" : "-") + " " + Char(bytes, capacity, options);
+        return line + " | I " + IntervalCells::KindName(kind) + " " + std::to_string(leading) + " " +
                std::to_string(fraction) + " " +
-               m_intervals.Text(kind, static_cast<std::int32_t>(leading), static_cast<std::int16_t>(fraction), &value,
-                                sizeof value);
+               m_intervals.Text(kind, static_cast<std::int32_t>(leading), static_cast<std::int16_t>(fraction), bytes);
     }
 
 private:
-    std::string Char(const TDWExactNumericType& in_value, long in_capacity)
+    std::string Char(SourceValue in_value, long in_capacity, OvrinTest::NumericTextOptions& io_options)
     {
+        // The builder copies the two options, so the options object need not outlive the converter.
+        const long long flags = (io_options.keepLeadingZero ? 1 : 0) + (io_options.truncateZero ? 2 : 0);
+        OvrinTest::SqlToCCellRunner& cell = m_cells.Of(TDW_C_CHAR, ConfigurationKey(in_capacity, flags),
+                                                       [&](OvrinTest::SqlToCCellRunner& io_cell)
+                                                       {
+                                                           io_cell.Target().SetOctetLength(in_capacity);
+                                                           io_cell.Build(&io_options);
+                                                       });
         std::vector<char> buffer(static_cast<std::size_t>(in_capacity), '\xAB');
-        long length = in_capacity;
-        OvrinTest::RecordingConversionListener listener;
-        m_char(&in_value, sizeof in_value, buffer.data(), length, listener);
+        long length = 0;
+        const std::string posts = Posts(cell.Run(in_value.data, in_value.length, buffer.data(), length));
         if ('\xAB' == buffer[0])
-            return "none:" + Posts(listener);
+            return "none:" + posts;
         const std::string text(buffer.data());
         EXPECT_EQ(static_cast<long>(text.size()), length) << text;
-        return text + ":" + Posts(listener);
+        return text + ":" + posts;
     }
 
-    CellDescriptions m_descriptions{SQL_DECIMAL};
-    SqlToCFunctor<S, TDW_C_NUMERIC> m_numeric{m_descriptions.Numeric()};
-    SqlToCFunctor<S, TDW_C_CHAR> m_char{m_descriptions.Char()};
-    IntervalCells<S> m_intervals{m_descriptions};
+    SourceCells m_cells{TDW_SQL_DECIMAL};
+    IntervalCells m_intervals{m_cells};
 };
 
 /// The integer lines of one source: the value, then its cells.
-template <TDWType S> class IntegerCells
+class IntegerCells
 {
-    typedef SqlIntegerType<S> Value;
-
 public:
+    IntegerCells(TDWType in_source, int in_bits, bool in_signed)
+        : m_cells(in_source), m_bits(in_bits), m_signed(in_signed)
+    {
+    }
+
     std::string Line(OvrinTest::Rng& io_rng)
     {
-        const __int128 drawn = IntegerValue(io_rng, 8 * static_cast<int>(sizeof(Value)), std::is_signed_v<Value>);
-        const Value value = static_cast<Value>(drawn);
-        std::string line = DecimalDigits(drawn) + " | " + IntegerWidthsText<S>(value) + " " +
-                           IntegerCellText<S, TDW_C_TINYINT>(value) + " " + IntegerCellText<S, TDW_C_BIT>(value) +
-                           " | " + FloatingCellText<S, TDW_C_FLOAT>(value) + " " +
-                           FloatingCellText<S, TDW_C_DOUBLE>(value);
+        const __int128 drawn = IntegerValue(io_rng, m_bits, m_signed);
+        // The value of the source's width: the low bytes of the drawn value (little-endian).
+        const SourceValue value{&drawn, static_cast<long>(m_bits / 8)};
+        std::string line = DecimalDigits(drawn) + " | " + IntegerWidthsText(m_cells, value) + " " +
+                           IntegerCellText(m_cells, C_TINYINT, value) + " " + IntegerCellText(m_cells, C_BIT, value) +
+                           " | " + FloatingCellText(m_cells, TDW_C_FLOAT, value) + " " +
+                           FloatingCellText(m_cells, TDW_C_DOUBLE, value);
         const long capacity = static_cast<long>(io_rng.Below(23));
         const long long precision = DrawPrecision(io_rng);
         const long long scale = static_cast<long long>(io_rng.Below(45)) - 25;
         const std::uint64_t kind = io_rng.Below(6);
         const long long leading = static_cast<long long>(io_rng.Below(24)) - 2;
 
-        m_char.capacity = capacity;
-        line += " | C " + std::to_string(capacity) + " " + Char(value);
-        line += " | " + NumericCellText(m_numeric, precision, scale, &value, sizeof value);
-        return line + " | V " + IntervalCells<S>::KindName(kind) + " " + std::to_string(leading) + " " +
-               m_intervals.Text(kind, static_cast<std::int32_t>(leading), 0, &value, sizeof value);
+        line += " | C " + std::to_string(capacity) + " " + Char(value, capacity);
+        line += " | " + NumericCellText(m_cells, precision, scale, value);
+        return line + " | V " + IntervalCells::KindName(kind) + " " + std::to_string(leading) + " " +
+               m_intervals.Text(kind, static_cast<std::int32_t>(leading), 0, value);
     }
 
 private:
-    std::string Char(Value in_value)
+    std::string Char(SourceValue in_value, long in_capacity)
     {
-        std::vector<char> buffer(static_cast<std::size_t>(m_char.capacity) + 1, '\xAB');
+        OvrinTest::SqlToCCellRunner& cell = m_cells.Of(TDW_C_CHAR, ConfigurationKey(in_capacity, 0),
+                                                       [&](OvrinTest::SqlToCCellRunner& io_cell)
+                                                       {
+                                                           io_cell.Target().SetOctetLength(in_capacity);
+                                                           io_cell.Build();
+                                                       });
+        std::vector<char> buffer(static_cast<std::size_t>(in_capacity) + 1, '\xAB');
         long length = -5;
-        OvrinTest::RecordingConversionListener listener;
-        m_char(&in_value, sizeof in_value, buffer.data(), length, listener);
-        const std::string posts = Posts(listener);
+        const std::string posts = Posts(cell.Run(in_value.data, in_value.length, buffer.data(), length));
         if ("-" == posts)
         {
             EXPECT_EQ('\0', buffer[static_cast<std::size_t>(length)]) << "terminated";
         }
-        EXPECT_EQ('\xAB', buffer[static_cast<std::size_t>(m_char.capacity)]) << "nothing past the buffer";
+        EXPECT_EQ('\xAB', buffer[static_cast<std::size_t>(in_capacity)]) << "nothing past the buffer";
         return std::string(buffer.data(), static_cast<std::size_t>(length)) + ":" + posts;
     }
 
-    CellDescriptions m_descriptions{SQL_INTEGER};
-    SqlToCFunctor<S, TDW_C_NUMERIC> m_numeric{m_descriptions.Numeric()};
-    SqlToCFunctor<S, TDW_C_CHAR> m_char{m_descriptions.Char()};
-    IntervalCells<S> m_intervals{m_descriptions};
+    SourceCells m_cells;
+    int m_bits;
+    bool m_signed;
+    IntervalCells m_intervals{m_cells};
 };
 
 /// The integer lines: the source index, then its cells.
@@ -433,50 +458,27 @@ public:
     std::string Line(OvrinTest::Rng& io_rng)
     {
         const std::uint64_t source = io_rng.Below(8);
-        const std::string prefix = "I " + std::to_string(source) + " ";
-        switch (source)
-        {
-        case 0:
-            return prefix + m_stinyint.Line(io_rng);
-        case 1:
-            return prefix + m_utinyint.Line(io_rng);
-        case 2:
-            return prefix + m_ssmallint.Line(io_rng);
-        case 3:
-            return prefix + m_usmallint.Line(io_rng);
-        case 4:
-            return prefix + m_sinteger.Line(io_rng);
-        case 5:
-            return prefix + m_uinteger.Line(io_rng);
-        case 6:
-            return prefix + m_sbigint.Line(io_rng);
-        default:
-            return prefix + m_ubigint.Line(io_rng);
-        }
+        return "I " + std::to_string(source) + " " + m_sources[source].Line(io_rng);
     }
 
 private:
-    IntegerCells<TDW_SQL_STINYINT> m_stinyint;
-    IntegerCells<TDW_SQL_UTINYINT> m_utinyint;
-    IntegerCells<TDW_SQL_SSMALLINT> m_ssmallint;
-    IntegerCells<TDW_SQL_USMALLINT> m_usmallint;
-    IntegerCells<TDW_SQL_SINTEGER> m_sinteger;
-    IntegerCells<TDW_SQL_UINTEGER> m_uinteger;
-    IntegerCells<TDW_SQL_SBIGINT> m_sbigint;
-    IntegerCells<TDW_SQL_UBIGINT> m_ubigint;
+    IntegerCells m_sources[8] = {{TDW_SQL_STINYINT, 8, true},   {TDW_SQL_UTINYINT, 8, false},
+                                 {TDW_SQL_SSMALLINT, 16, true}, {TDW_SQL_USMALLINT, 16, false},
+                                 {TDW_SQL_SINTEGER, 32, true},  {TDW_SQL_UINTEGER, 32, false},
+                                 {TDW_SQL_SBIGINT, 64, true},   {TDW_SQL_UBIGINT, 64, false}};
 };
 
 /// The approximate lines of one source: after the bits, its cells.
-template <TDWType S> class ApproximateCells
+class ApproximateCells
 {
-    typedef SqlApproximateType<S> Value;
-
 public:
-    std::string Line(Value in_value, OvrinTest::Rng& io_rng)
+    explicit ApproximateCells(TDWType in_source) : m_cells(in_source) {}
+
+    std::string Line(SourceValue in_value, OvrinTest::Rng& io_rng)
     {
-        std::string line = "| " + IntegerWidthsText<S>(in_value) + " " + IntegerCellText<S, TDW_C_BIT>(in_value) +
-                           " | " + FloatingCellText<S, TDW_C_FLOAT>(in_value) + " " +
-                           FloatingCellText<S, TDW_C_DOUBLE>(in_value);
+        std::string line =
+            "| " + IntegerWidthsText(m_cells, in_value) + " " + IntegerCellText(m_cells, C_BIT, in_value) + " | " +
+            FloatingCellText(m_cells, TDW_C_FLOAT, in_value) + " " + FloatingCellText(m_cells, TDW_C_DOUBLE, in_value);
         const long long precision = DrawPrecision(io_rng);
         const long long scale = static_cast<long long>(io_rng.Below(45)) - 5;
         const long capacity = static_cast<long>(io_rng.Below(28));
@@ -485,23 +487,30 @@ public:
         const long long leading = static_cast<long long>(io_rng.Below(14)) - 2;
         const long long fraction = static_cast<long long>(io_rng.Below(14)) - 2;
 
-        line += " | " + NumericCellText(m_numeric, precision, scale, &in_value, sizeof in_value);
-        line += " | C " + std::to_string(capacity) + " " + Text(m_char, in_value, capacity, 1);
-        line += " | W " + std::to_string(wideCapacity) + " " + Text(m_wide, in_value, wideCapacity, 2);
-        return line + " | V " + IntervalCells<S>::KindName(kind) + " " + std::to_string(leading) + " " +
+        line += " | " + NumericCellText(m_cells, precision, scale, in_value);
+        line += " | C " + std::to_string(capacity) + " " + Text(TDW_C_CHAR, in_value, capacity, 1);
+        line += " | W " + std::to_string(wideCapacity) + " " + Text(TDW_C_WCHAR, in_value, wideCapacity, 2);
+        return line + " | V " + IntervalCells::KindName(kind) + " " + std::to_string(leading) + " " +
                std::to_string(fraction) + " " +
                m_intervals.Text(kind, static_cast<std::int32_t>(leading), static_cast<std::int16_t>(fraction),
-                                &in_value, sizeof in_value);
+                                in_value);
     }
 
 private:
     /// "text:length:posts", the text read from code units of in_unit bytes ("none" when nothing was written).
-    template <typename F> static std::string Text(F& io_functor, Value in_value, long in_capacity, int in_unit)
+    std::string Text(TDWType in_target, SourceValue in_value, long in_capacity, int in_unit)
     {
+        OvrinTest::SqlToCCellRunner& cell = m_cells.Of(in_target, ConfigurationKey(in_capacity, 0),
+                                                       [&](OvrinTest::SqlToCCellRunner& io_cell)
+                                                       {
+                                                           io_cell.Target().SetOctetLength(in_capacity);
+                                                           if (TDW_C_WCHAR == in_target)
+                                                               io_cell.Target().SetEncoding(ENC_UTF_16LE);
+                                                           io_cell.Build();
+                                                       });
         std::vector<unsigned char> buffer(static_cast<std::size_t>(in_capacity) + 4, 0xAB);
-        long length = in_capacity;
-        OvrinTest::RecordingConversionListener listener;
-        io_functor(&in_value, sizeof in_value, buffer.data(), length, listener);
+        long length = 0;
+        const std::string posts = Posts(cell.Run(in_value.data, in_value.length, buffer.data(), length));
         EXPECT_EQ(0xAB, buffer[static_cast<std::size_t>(in_capacity)]) << "nothing past the buffer";
         std::string text = "none";
         if (in_capacity >= in_unit && 0xAB != buffer[0])
@@ -510,14 +519,11 @@ private:
             for (std::size_t at = 0; 0 != buffer[at]; at += static_cast<std::size_t>(in_unit))
                 text += static_cast<char>(buffer[at]);
         }
-        return text + ":" + std::to_string(length) + ":" + Posts(listener);
+        return text + ":" + std::to_string(length) + ":" + posts;
     }
 
-    CellDescriptions m_descriptions{SQL_DOUBLE};
-    SqlToCFunctor<S, TDW_C_NUMERIC> m_numeric{m_descriptions.Numeric()};
-    SqlToCFunctor<S, TDW_C_CHAR> m_char;
-    SqlToCFunctor<S, TDW_C_WCHAR> m_wide{m_descriptions.Wide()};
-    IntervalCells<S> m_intervals{m_descriptions};
+    SourceCells m_cells;
+    IntervalCells m_intervals{m_cells};
 };
 
 /// The approximate lines: REAL or DOUBLE, the bits, then the cells.
@@ -536,16 +542,16 @@ public:
             const std::uint32_t singleBits = static_cast<std::uint32_t>(bits);
             float value;
             std::memcpy(&value, &singleBits, sizeof value);
-            return line + m_real.Line(value, io_rng);
+            return line + m_real.Line(BytesOf(value), io_rng);
         }
         double value;
         std::memcpy(&value, &bits, sizeof value);
-        return line + m_double.Line(value, io_rng);
+        return line + m_double.Line(BytesOf(value), io_rng);
     }
 
 private:
-    ApproximateCells<TDW_SQL_REAL> m_real;
-    ApproximateCells<TDW_SQL_DOUBLE> m_double;
+    ApproximateCells m_real{TDW_SQL_REAL};
+    ApproximateCells m_double{TDW_SQL_DOUBLE};
 };
 
 class NumberToCVectorsTest : public OvrinTest::SqlToCConversionTest
@@ -559,7 +565,7 @@ TEST_F(NumberToCVectorsTest, AgreesWithTheReferenceModels)
     const OvrinTest::VectorFile vectors(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/number_to_c_vectors.txt");
     ASSERT_TRUE(vectors.loaded);
     OvrinTest::Rng rng(NUMBER_TO_C_SEED);
-    ExactCells<TDW_SQL_DECIMAL> exact;
+    ExactCells exact;
     IntegerLines integers;
     ApproximateLines approximates;
     const std::string report = OvrinTest::CompareWithVectors(vectors, EXACT_COUNT + INTEGER_COUNT + APPROXIMATE_COUNT,

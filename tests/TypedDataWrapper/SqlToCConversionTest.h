@@ -299,6 +299,61 @@ protected:
         return outcome;
     }
 
+    /// The converter mode for the cell (in_sqlType, in_cType) chosen at run time, for cells whose functors post at
+    /// most one result per value: the converter that the converter factory makes for the two descriptions (the
+    /// library's own compiled conversion) converts the value (the bytes of an in_sqlType value) into a guarded buffer,
+    /// and again into a buffer of the same capacity and with a null target (the buffer-valid flag clear), where
+    /// ConvertCell calls the cell's functor itself and records every post. in_flags is the factory's flags source (the
+    /// builder's flags argument); the SQL description's flags source is m_sqlFactory's.
+    CellOutcome ConvertCellAt(Ovrin::Support::TDWType in_sqlType, Ovrin::Support::TDWType in_cType,
+                              std::string_view in_value, const CTarget& in_target = {}, const SqlSource& in_source = {},
+                              Ovrin::Support::IConversionFlagsSource* in_flags = nullptr)
+    {
+        using namespace Ovrin::Support;
+        const bool isUnsigned = TDW_SQL_UTINYINT == in_sqlType || TDW_SQL_USMALLINT == in_sqlType ||
+                                TDW_SQL_UINTEGER == in_sqlType || TDW_SQL_UBIGINT == in_sqlType;
+        AutoPtr<SqlTypeMetadata> sourceType =
+            m_sqlFactory.CreateNewSqlTypeMetadata(SqlTypeCode(in_sqlType), isUnsigned);
+        EXPECT_EQ(in_sqlType, sourceType->GetTDWType()) << "the factory looks the cell up by the description's type";
+        if (in_source.precision)
+            sourceType->SetPrecision(*in_source.precision);
+        if (in_source.leadingPrecision)
+            sourceType->SetIntervalPrecision(*in_source.leadingPrecision);
+        CTarget target = in_target;
+        target.type = in_cType;
+        SqlConverterFactory factory;
+        if (in_flags)
+            factory.AssociateConversionFlagsSource(*in_flags);
+        CellOutcome outcome;
+        outcome.converted = ConvertWith(
+            *sourceType, in_value, TypeConversionInfo::GetSqlTypeForTDWType(in_cType), target,
+            [&](SqlData& in_sqlData, SqlCData& in_cData)
+            { return factory.CreateNewSqlToCConverter(in_sqlData, in_cData, &m_listener); },
+            [&](SqlData& in_sqlData, SqlCData& in_cData)
+            {
+                AutoPtr<ISqlToCConverter> converter =
+                    factory.CreateNewSqlToCConverter(in_sqlData, in_cData, &m_listener);
+                const long capacity = static_cast<long>(in_cData.GetMetadata()->GetBufferLength());
+                std::vector<unsigned char> scratch(static_cast<std::size_t>(std::max<long>(capacity, 0)) + 1);
+                void* const buffer = in_cData.GetBuffer();
+                const bool valid = in_cData.IsBufferValid();
+                in_cData.SetBuffer(scratch.data());
+                in_cData.SetBufferValid(true);
+                const AutoPtr<ConversionResult> posted(converter->Convert(in_sqlData, in_cData));
+                outcome.posts = DescribeResult(posted.Get());
+                in_cData.SetBufferValid(false);
+                in_cData.SetLength(capacity);
+                const AutoPtr<ConversionResult> postedWithoutBuffer(converter->Convert(in_sqlData, in_cData));
+                outcome.nullPosts = DescribeResult(postedWithoutBuffer.Get());
+                outcome.nullLength = static_cast<long>(in_cData.GetLength());
+                in_cData.SetBuffer(buffer);
+                in_cData.SetBufferValid(valid);
+                in_cData.SetLength(-999);
+            });
+        EXPECT_EQ(outcome.posts, outcome.converted.result) << "the same result in a guarded buffer";
+        return outcome;
+    }
+
     /// Runs a converter made by in_make on the value into a guarded buffer; in_alsoDirect (when given) runs on the
     /// same source and target descriptions before.
     template <typename Make>
