@@ -571,33 +571,44 @@ set(OVRIN_FUZZ_CI_BUDGET 60 CACHE STRING "Processor-seconds of fuzzing shared by
 option(OVRIN_FUZZ_REPLAY "Build and register the replay.* tests of the fuzz corpora (builds without OVRIN_FUZZ)" ON)
 
 # ovrin_add_fuzz_target(<name> SOURCE <file> LINKS <libs>... [SECONDS <n>] [CLOUD] [CI_FLAGS <flags>...])
-# With OVRIN_FUZZ (clang): a libFuzzer binary and the test fuzz.<name>, which runs the checked-in corpus and then fuzzes
-# with a fixed seed for at most <n> seconds more (default and ceiling 10; see OVRIN_FUZZ_CI_BUDGET). scripts/fuzz.sh runs
-# long campaigns with random seeds. Without OVRIN_FUZZ: the same entry point linked to a replay driver that runs every
-# checked-in corpus file (unless OVRIN_FUZZ_REPLAY is off). CLOUD runs both through tests/cloud/run-offline and adds
-# the label "cloud", as for every cloud test. CI_FLAGS are libFuzzer options of the test's short run only (through
-# OVRIN_FUZZ_FLAGS, read by tests/fuzz/run_fuzz_target.sh).
+# With OVRIN_FUZZ (clang): a libFuzzer program fuzz_<name> and the test fuzz.<name>, which runs the checked-in corpus and
+# then fuzzes with a fixed seed for at most <n> seconds more (default and ceiling 10; see OVRIN_FUZZ_CI_BUDGET).
+# scripts/fuzz.sh runs long campaigns with random seeds. Without OVRIN_FUZZ: the same entry point linked to a replay
+# driver that runs every checked-in corpus file (unless OVRIN_FUZZ_REPLAY is off), one program per target. CLOUD runs
+# both through tests/cloud/run-offline and adds the label "cloud", as for every cloud test. CI_FLAGS are libFuzzer
+# options of the test's short run only (through OVRIN_FUZZ_FLAGS, read by tests/fuzz/run_fuzz_target.sh).
+# The fuzz targets with the same LINKS share one linked program (_ovrin_link_fuzz_groups): fuzz_<name> is a symbolic
+# link to it in the same folder, and the program runs the harness its file name names (tests/fuzz/FuzzDispatch.cpp).
 function(ovrin_add_fuzz_target name)
   cmake_parse_arguments(F "CLOUD" "SOURCE;SECONDS" "LINKS;CI_FLAGS" ${ARGN})
   set(corpus "${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name}")
   file(MAKE_DIRECTORY "${corpus}")
   if(OVRIN_FUZZ)
-    add_executable(fuzz_${name} ${F_SOURCE})
-    target_link_libraries(fuzz_${name} PRIVATE ${F_LINKS})
-    target_include_directories(fuzz_${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
-    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
-    # The short fixed-seed runs of the test command need no fast harness; scripts/fuzz.sh's campaigns build with -O1.
-    if(OVRIN_TEST_UNOPTIMIZED)
-      target_compile_options(fuzz_${name} PRIVATE -O0)
+    # The harness is one of several in its program, so it may bring no entry point but its input's (a second
+    # LLVMFuzzerInitialize fails the link beside the dispatcher's; a mutator would act for every harness of the group).
+    file(STRINGS "${F_SOURCE}" hooks REGEX "LLVMFuzzer(Custom|Initialize)")
+    if(hooks)
+      message(FATAL_ERROR "fuzz target ${name}: ${F_SOURCE} defines a libFuzzer hook besides LLVMFuzzerTestOneInput")
     endif()
-    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    string(MAKE_C_IDENTIFIER "${F_LINKS}" group)
+    set(group fuzzers_${group})
+    get_property(known GLOBAL PROPERTY OVRIN_FUZZ_GROUPS)
+    if(NOT group IN_LIST known)
+      set_property(GLOBAL APPEND PROPERTY OVRIN_FUZZ_GROUPS ${group})
+      set_property(GLOBAL PROPERTY ${group}_LINKS ${F_LINKS})
+    endif()
+    set_property(GLOBAL APPEND PROPERTY ${group}_NAMES ${name})
+    set_property(GLOBAL APPEND PROPERTY ${group}_SOURCES "${F_SOURCE}")
+    set(program "${CMAKE_CURRENT_BINARY_DIR}/fuzz_${name}")
+    add_custom_target(fuzz_${name})
     set(seconds 10)
     if(F_SECONDS AND F_SECONDS LESS seconds)
       set(seconds ${F_SECONDS})
     endif()
-    # The fuzzing time is settled once every target is known (_ovrin_share_fuzz_budget); a launcher that the target's
-    # CROSSCOMPILING_EMULATOR names runs the fuzzer, as CMake would run the target itself.
-    set_target_properties(fuzz_${name} PROPERTIES OVRIN_FUZZ_SECONDS ${seconds})
+    # The fuzzing time is settled once every target is known (_ovrin_share_fuzz_budget), the programs once every
+    # group's members are (_ovrin_link_fuzz_groups, at the end of this folder); a launcher that the target's
+    # CROSSCOMPILING_EMULATOR names runs the fuzzer, as CMake would run a program target itself.
+    set_target_properties(fuzz_${name} PROPERTIES OVRIN_FUZZ_SECONDS ${seconds} OVRIN_FUZZ_PROGRAM "${program}")
     if(F_CLOUD)
       set_target_properties(fuzz_${name} PROPERTIES CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tests/cloud/run-offline")
     endif()
@@ -606,11 +617,12 @@ function(ovrin_add_fuzz_target name)
     if(NOT deferred)
       set_property(GLOBAL PROPERTY OVRIN_FUZZ_BUDGET_DEFERRED ON)
       cmake_language(DEFER DIRECTORY "${PROJECT_SOURCE_DIR}" CALL _ovrin_share_fuzz_budget)
+      cmake_language(DEFER CALL _ovrin_link_fuzz_groups)
     endif()
     add_test(NAME fuzz.${name}
       COMMAND bash "${PROJECT_SOURCE_DIR}/tests/fuzz/run_fuzz_target.sh" "${corpus}"
               "${PROJECT_BINARY_DIR}/fuzz-work/${name}" $<TARGET_PROPERTY:fuzz_${name},OVRIN_FUZZ_SECONDS> 1
-              $<TARGET_FILE:fuzz_${name}> $<TARGET_PROPERTY:fuzz_${name},CROSSCOMPILING_EMULATOR>)
+              "${program}" $<TARGET_PROPERTY:fuzz_${name},CROSSCOMPILING_EMULATOR>)
     # The targets with the largest corpora start first: a clean build folder has no CTest timings to order them by.
     file(GLOB inputs "${corpus}/*")
     list(LENGTH inputs cost)
@@ -639,6 +651,50 @@ function(ovrin_add_fuzz_target name)
       set_property(TEST replay.${name} APPEND PROPERTY LABELS cloud)
     endif()
   endif()
+endfunction()
+
+# Links one libFuzzer program per group of fuzz targets with the same LINKS: each harness compiled with its entry
+# point renamed OvrinFuzzOne_<name>, the table of the group's names (FuzzHarnessTable.cpp with the group's
+# FuzzHarnesses.def) and the dispatcher (compiled once for every group), and a symbolic link fuzz_<name> to the program
+# per target. The harnesses' own symbols meet in one link, so two that define the same one fail it.
+function(_ovrin_link_fuzz_groups)
+  add_library(ovrin_fuzz_dispatch OBJECT "${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzDispatch.cpp")
+  target_compile_options(ovrin_fuzz_dispatch PRIVATE -fsanitize=fuzzer)
+  if(OVRIN_TEST_UNOPTIMIZED)
+    target_compile_options(ovrin_fuzz_dispatch PRIVATE -O0)
+  endif()
+  get_property(groups GLOBAL PROPERTY OVRIN_FUZZ_GROUPS)
+  foreach(group IN LISTS groups)
+    get_property(names GLOBAL PROPERTY ${group}_NAMES)
+    get_property(sources GLOBAL PROPERTY ${group}_SOURCES)
+    get_property(links GLOBAL PROPERTY ${group}_LINKS)
+    set(table "")
+    foreach(name source IN ZIP_LISTS names sources)
+      string(APPEND table "OVRIN_FUZZ_HARNESS(${name})\n")
+      set_property(SOURCE "${source}" APPEND PROPERTY COMPILE_DEFINITIONS LLVMFuzzerTestOneInput=OvrinFuzzOne_${name})
+    endforeach()
+    set(generated "${CMAKE_CURRENT_BINARY_DIR}/${group}.harnesses")
+    file(CONFIGURE OUTPUT "${generated}/FuzzHarnesses.def"
+      CONTENT "// The harnesses of this program (generated by _ovrin_link_fuzz_groups).\n#ifndef OVRIN_FUZZ_HARNESS\n\
+#define OVRIN_FUZZ_HARNESS(NAME)\n#endif\n${table}#undef OVRIN_FUZZ_HARNESS\n")
+    add_executable(${group} ${sources} "${PROJECT_SOURCE_DIR}/tests/fuzz/FuzzHarnessTable.cpp")
+    target_link_libraries(${group} PRIVATE ovrin_fuzz_dispatch ${links})
+    target_include_directories(${group} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${generated}")
+    target_compile_options(${group} PRIVATE -fsanitize=fuzzer)
+    # The short fixed-seed runs of the test command need no fast harness; scripts/fuzz.sh's campaigns build with -O1.
+    if(OVRIN_TEST_UNOPTIMIZED)
+      target_compile_options(${group} PRIVATE -O0)
+    endif()
+    target_link_options(${group} PRIVATE -fsanitize=fuzzer)
+    # Each link is made anew whenever the program is (its file is named as the target fuzz_<name>, so no build rule
+    # can have it as output).
+    foreach(name IN LISTS names)
+      get_target_property(program fuzz_${name} OVRIN_FUZZ_PROGRAM)
+      add_custom_command(TARGET ${group} POST_BUILD
+        COMMAND ln -sfn $<TARGET_FILE_NAME:${group}> "${program}" WORKING_DIRECTORY "$<TARGET_FILE_DIR:${group}>" VERBATIM)
+      add_dependencies(fuzz_${name} ${group})
+    endforeach()
+  endforeach()
 endfunction()
 
 # Gives every fuzz target its share of OVRIN_FUZZ_CI_BUDGET (at most its own ceiling, at least a tenth of a second),
