@@ -448,6 +448,10 @@ if(NOT OVRIN_TEST_PROCESSES MATCHES "^(test|program)$")
   message(FATAL_ERROR "OVRIN_TEST_PROCESSES is test or program, not '${OVRIN_TEST_PROCESSES}'")
 endif()
 
+# Sources per unity file of a test program, its COMPUTE part included, and of the service test programs. Every unity
+# file parses GoogleTest and the project's headers again: fewer, larger files save that work.
+set(OVRIN_TEST_UNITY_BATCH 16)
+
 # ovrin_add_test_suite(<target> DIR <folder> LINKS <libs>... [LABELS <labels>...] [TIMEOUT <s>] [NO_MAIN] [CLOUD]
 #                      [ISOLATED] [COMPUTE <patterns>...])
 # One GoogleTest executable per test folder, built as unity files with the shared precompiled headers; tests are
@@ -479,7 +483,7 @@ function(ovrin_add_test_suite target)
     list(REMOVE_DUPLICATES compute_srcs)
     list(REMOVE_ITEM srcs ${compute_srcs})
     add_library(${target}.compute OBJECT)
-    ovrin_unity_sources(${target}.compute 8 ${compute_srcs})
+    ovrin_unity_sources(${target}.compute ${OVRIN_TEST_UNITY_BATCH} ${compute_srcs})
     ovrin_test_program_settings(${target}.compute COMPUTE)
     target_link_libraries(${target}.compute PRIVATE ${T_LINKS} GTest::gtest GTest::gmock)
     target_include_directories(${target}.compute PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
@@ -489,7 +493,7 @@ function(ovrin_add_test_suite target)
     set_target_properties(${target}.compute PROPERTIES POSITION_INDEPENDENT_CODE OFF)
     target_compile_options(${target}.compute PRIVATE -fPIE)
   endif()
-  ovrin_unity_sources(${target} 8 ${srcs})
+  ovrin_unity_sources(${target} ${OVRIN_TEST_UNITY_BATCH} ${srcs})
   ovrin_test_program_settings(${target})
   target_link_libraries(${target} PRIVATE ${T_LINKS} GTest::gtest GTest::gmock)
   if(NOT T_NO_MAIN)

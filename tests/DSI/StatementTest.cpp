@@ -18,7 +18,7 @@ AutoPtr<AttributeData> Native(unsigned long in_value)
     return AutoPtr<AttributeData>(AttributeData::MakeNewUIntNativeAttributeData(in_value));
 }
 
-std::string Text(const AttributeData* in_value)
+std::string AttributeText(const AttributeData* in_value)
 {
     return in_value ? NumericAttributeText(*in_value) : "<null>";
 }
@@ -60,7 +60,8 @@ TEST_F(StatementTest, EveryKeyHasItsDefaultLimitsAndAttribute)
     {
         const DSIStmtPropertyKey key = static_cast<DSIStmtPropertyKey>(row.key);
         EXPECT_EQ(row.name, DSIStmtProperties::GetPropertyName(key).GetAsUTF8());
-        EXPECT_EQ(row.value, 0 == row.key ? std::string("-") : Text(m_statement->GetProperty(key))) << row.name;
+        EXPECT_EQ(row.value, 0 == row.key ? std::string("-") : AttributeText(m_statement->GetProperty(key)))
+            << row.name;
         DSIStmtPropertyLimitKeys limits{DSI_STMT_ALL, DSI_STMT_ALL};
         EXPECT_EQ(-1 != row.maxKey, DSIStmtProperties::MapDSIStmtPropKeyToDSIStmtPropLimitations(key, limits))
             << row.name;
@@ -108,7 +109,7 @@ TEST_F(StatementTest, ValuesAreCheckedAgainstTheLimits)
     {
         AutoPtr<AttributeData> value = Native(c.value);
         EXPECT_EQ(c.supported, m_statement->IsValueSupported(c.key, value.Get())) << c.key << " " << c.value;
-        EXPECT_EQ(c.similar, Text(m_statement->GetNewSimilarValue(c.key, value.Get()).Get()))
+        EXPECT_EQ(c.similar, AttributeText(m_statement->GetNewSimilarValue(c.key, value.Get()).Get()))
             << c.key << " " << c.value;
     }
     AutoPtr<AttributeData> one = Native(1);

@@ -28,7 +28,7 @@ using OvrinTest::Utf8;
 
 namespace
 {
-ovrin_wstring W(const std::string& in_utf8)
+ovrin_wstring Wide(const std::string& in_utf8)
 {
     return ovrin_wstring::CreateFromUTF8(in_utf8);
 }
@@ -51,8 +51,8 @@ public:
         if (in_type == throwOn)
             throw std::runtime_error("replacer failed");
         if (ODBCEscaper::PARAM == in_type)
-            return W("$" + std::to_string(++markers));
-        return W("<" + record + ">");
+            return Wide("$" + std::to_string(++markers));
+        return Wide("<" + record + ">");
     }
 };
 
@@ -77,7 +77,7 @@ void RunCases(const std::vector<EscaperCase>& in_cases)
     for (const EscaperCase& c : in_cases)
     {
         RecordingReplacer replacer;
-        const ovrin_wstring output = escaper.Apply(replacer, W(c.query));
+        const ovrin_wstring output = escaper.Apply(replacer, Wide(c.query));
         EXPECT_EQ(c.output, Utf8(output)) << "query: " << c.query;
         EXPECT_EQ(Join(c.calls), Join(replacer.calls)) << "query: " << c.query;
     }
@@ -233,10 +233,10 @@ TEST(ODBCEscaper, ConvertAfterAnUnbalancedClauseRaisesTheRoundAssertion)
     ODBCEscaper escaper;
     RecordingReplacer replacer;
     EXPECT_TRUE(
-        OvrinTest::ThrowsAssertion([&] { escaper.Apply(replacer, W("{fn f((a} CONVERT(x, y)")); }, "round == 0"));
+        OvrinTest::ThrowsAssertion([&] { escaper.Apply(replacer, Wide("{fn f((a} CONVERT(x, y)")); }, "round == 0"));
     // the rewriter forgot the failed query and serves the next one
     RecordingReplacer next;
-    EXPECT_EQ("<FN[g|]>", Utf8(escaper.Apply(next, W("{fn g()}"))));
+    EXPECT_EQ("<FN[g|]>", Utf8(escaper.Apply(next, Wide("{fn g()}"))));
 }
 
 TEST(ODBCEscaper, ReplacerExceptionPassesThroughAndTheRewriterStaysUsable)
@@ -244,11 +244,11 @@ TEST(ODBCEscaper, ReplacerExceptionPassesThroughAndTheRewriterStaysUsable)
     ODBCEscaper escaper;
     RecordingReplacer failing;
     failing.throwOn = ODBCEscaper::FN;
-    EXPECT_THROW(escaper.Apply(failing, W("SELECT {fn f(?)}")), std::runtime_error);
+    EXPECT_THROW(escaper.Apply(failing, Wide("SELECT {fn f(?)}")), std::runtime_error);
     EXPECT_EQ((std::vector<std::string>{"PARAM[f|]", "FN[f|$1]"}), failing.calls);
 
     RecordingReplacer replacer;
-    EXPECT_EQ("x = $1", Utf8(escaper.Apply(replacer, W("x = ?"))));
+    EXPECT_EQ("x = $1", Utf8(escaper.Apply(replacer, Wide("x = ?"))));
 }
 
 /// Answers every clause with its name, so that deep nesting gives a short result.
@@ -274,7 +274,7 @@ TEST(ODBCEscaper, DeepNestingNeedsNoMachineStack)
         query += ")}";
     ODBCEscaper escaper;
     NameReplacer replacer;
-    EXPECT_EQ("f", Utf8(escaper.Apply(replacer, W(query))));
+    EXPECT_EQ("f", Utf8(escaper.Apply(replacer, Wide(query))));
     EXPECT_EQ(depth, replacer.calls);
 }
 
@@ -327,7 +327,7 @@ std::string ApplyError(const std::string& in_query)
     RecordingReplacer replacer;
     try
     {
-        escaper.Apply(replacer, W(in_query));
+        escaper.Apply(replacer, Wide(in_query));
     }
     catch (const Ovrin::Support::ErrorException& e)
     {
@@ -374,7 +374,7 @@ TEST(ODBCEscaper, ExplodingBacktrackingEndsWithTheRegexErrorInsteadOfRunningOn)
     for (const char* query : queries)
     {
         RecordingReplacer replacer;
-        plain.push_back(Utf8(escaper.Apply(replacer, W(query))));
+        plain.push_back(Utf8(escaper.Apply(replacer, Wide(query))));
     }
     std::vector<std::string> traced;
     const std::string text = OvrinTest::CaptureTrace("4",
@@ -383,7 +383,8 @@ TEST(ODBCEscaper, ExplodingBacktrackingEndsWithTheRegexErrorInsteadOfRunningOn)
                                                          for (const char* query : queries)
                                                          {
                                                              RecordingReplacer replacer;
-                                                             traced.push_back(Utf8(escaper.Apply(replacer, W(query))));
+                                                             traced.push_back(
+                                                                 Utf8(escaper.Apply(replacer, Wide(query))));
                                                          }
                                                      });
     CHILD_CHECK(checks, plain == traced);

@@ -23,7 +23,7 @@ using namespace Ovrin;
 
 namespace
 {
-std::string ReadFile(const std::string& in_path)
+std::string ReadTraceFile(const std::string& in_path)
 {
     std::ifstream in(in_path, std::ios::binary);
     std::stringstream text;
@@ -105,7 +105,7 @@ TEST_F(TraceDeathTest, FileFormatWithThreadIds)
             CHILD_CHECK(checks, EBADF == errno);
             ovrin_trace(1, "`anonymous namespace'::Helper", "g.c", 15, "%s", "short name");
 
-            const std::string text = ReadFile("trace.log");
+            const std::string text = ReadTraceFile("trace.log");
             const std::string pid = std::to_string(getpid());
             // The start line: t, n and T forced on for it, so a tab, the local time and the thread id, no file.
             const std::string startHead = "Starting to trace with TR4CE=\"2t:trace\" from PID=" + pid + " and Module=";
@@ -137,7 +137,7 @@ TEST_F(TraceDeathTest, LogSuffixFlagsAndLocking)
             Configure("2n:trace.LOG");
             CHILD_CHECK(checks, Exists("trace.LOG") && !Exists("trace.LOG.log"));
             ovrin_trace(1, "Fn", "file.cpp", 3, "plain");
-            const std::string text = ReadFile("trace.LOG");
+            const std::string text = ReadTraceFile("trace.LOG");
             CHILD_CHECK(checks, std::string::npos != text.find("\nFn:3\tplain\n")); // n: no file name, no tab
             checks.Exit();
         },
@@ -148,7 +148,7 @@ TEST_F(TraceDeathTest, LogSuffixFlagsAndLocking)
             EnterTemporaryDirectory();
             Configure("1lp:locked");
             ovrin_trace(1, "Fn", "file.cpp", 4, "with lock");
-            const std::string text = ReadFile("locked.log");
+            const std::string text = ReadTraceFile("locked.log");
             CHILD_CHECK(checks, std::string::npos !=
                                     text.find("\nFn:4\twith lock\t pid:" + std::to_string(getpid()) + " file.cpp\n"));
             checks.Exit();
@@ -181,7 +181,7 @@ TEST_F(TraceDeathTest, HexDumpRows)
             data[1] = 0x01;
             ovrin_tdump(3, "Fn", "f.c", 7, data, sizeof(data), "buf");
             ovrin_tdump(4, "Fn", "f.c", 8, data, sizeof(data), "too detailed");
-            const std::string text = ReadFile("dump.log");
+            const std::string text = ReadTraceFile("dump.log");
             auto hex = [&](int in_index)
             {
                 char cell[8];
@@ -213,7 +213,7 @@ TEST_F(TraceDeathTest, StackDump)
             EnterTemporaryDirectory();
             Configure("1:stack");
             ovrin_tstack(1, "Fn", "f.c", 9);
-            const std::string text = ReadFile("stack.log");
+            const std::string text = ReadTraceFile("stack.log");
             CHILD_CHECK(checks, std::string::npos != text.find("\nFn:9\tCurrent stack trace: f.c\n\tat "));
             CHILD_CHECK(checks, std::string::npos != text.find(" tid:" + Tid() + "\n"));
             checks.Exit();
@@ -236,7 +236,7 @@ TEST_F(TraceDeathTest, SigprofTogglesTheTraceOffAndOn)
             raise(SIGPROF);
             CHILD_CHECK(checks, mode == ovrin_trace_mode.load());
             ovrin_trace(4, "Fn", "f.c", 3, "after");
-            const std::string text = ReadFile("toggle.log");
+            const std::string text = ReadTraceFile("toggle.log");
             CHILD_CHECK(checks, std::string::npos != text.find("\tbefore"));
             CHILD_CHECK(checks, std::string::npos == text.find("while off"));
             CHILD_CHECK(checks, std::string::npos != text.find("\tafter"));
@@ -264,7 +264,7 @@ TEST_F(TraceDeathTest, ForkedChildReopensTheFileAndAppends)
             waitpid(child, &status, 0);
             CHILD_CHECK(checks, WIFEXITED(status) && 0 == WEXITSTATUS(status));
             ovrin_trace(1, "Fn", "f.c", 3, "parent after fork");
-            const std::string text = ReadFile("forked.log");
+            const std::string text = ReadTraceFile("forked.log");
             const size_t before = text.find("parent before fork");
             const size_t childStart = text.find("from PID=" + std::to_string(child));
             const size_t childLine = text.find("child line");

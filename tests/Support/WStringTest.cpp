@@ -176,7 +176,7 @@ TEST(WStringAsciiGuardDeathTest, NonAsciiBytesBeforeInitialisationAreRefused)
             CHILD_CHECK(checks, ovrin_wstring("\xC3\xA9", 2, ENC_UTF_8).GetLength() == 1);
 
             // After initialisation (configured source: latin1) the bytes convert with the application encoding.
-            Internal::SetAppCharEncodingSource([] { return ENC_LATIN1; });
+            Ovrin::Support::Internal::SetAppCharEncodingSource([] { return ENC_LATIN1; });
             ovrin_wstring::InitializeAppCharEncoding();
             CHILD_CHECK(checks, ovrin_wstring::s_appCharEncoding == ENC_LATIN1);
             CHILD_CHECK(checks, ovrin_wstring("\xC3\xA9").GetLength() == 2);
@@ -195,7 +195,8 @@ TEST(WStringAsciiGuardDeathTest, WithoutConfiguredEncodingIcuDefaultIsUsed)
             OvrinTest::ChildChecks checks;
             std::vector<std::string> messages;
             static std::vector<std::string>* s_messages = &messages;
-            Internal::SetStartupMessageSink([](const std::string& in_message) { s_messages->push_back(in_message); });
+            Ovrin::Support::Internal::SetStartupMessageSink([](const std::string& in_message)
+                                                            { s_messages->push_back(in_message); });
             ovrin_wstring::InitializeAppCharEncoding();
             CHILD_CHECK(checks, ovrin_wstring::s_appCharEncoding == ICUUtils::GetDefaultAnsiEncoding());
             ovrin_wstring::SetDriverManagerEncoding(ENC_UTF_16LE);
