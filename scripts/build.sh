@@ -27,8 +27,9 @@ case "$flavour" in
   fuzz|sanitize)
            tests=OFF
            if [ "$flavour" = sanitize ]; then tests=ON; fi
-           # The test programs' own code unoptimised: it compiles in less than half the time (see COMPUTE).
-           args+=(-DCMAKE_BUILD_TYPE=Debug -DOVRIN_FUZZ=ON "-DOVRIN_BUILD_TESTS=$tests" -DOVRIN_TEST_UNOPTIMIZED=ON
+           # The test programs' own code unoptimised in the test command's build: it compiles in less than half the
+           # time (see COMPUTE); the campaigns' harnesses (the fuzz flavour, scripts/fuzz.sh) run long and keep -O1.
+           args+=(-DCMAKE_BUILD_TYPE=Debug -DOVRIN_FUZZ=ON "-DOVRIN_BUILD_TESTS=$tests" "-DOVRIN_TEST_UNOPTIMIZED=$tests"
                   "-DOVRIN_SANITIZE=address,undefined"
                   -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
                   "-DCMAKE_CXX_FLAGS=-O1 -fsanitize=fuzzer-no-link" "-DCMAKE_C_FLAGS=-O1 -fsanitize=fuzzer-no-link") ;;

@@ -173,9 +173,7 @@ TEST_F(CToSqlTableTest, EveryFilledCellConvertsAValue)
             OvrinTest::SqlTarget sqlTarget{OvrinTest::SqlTypeCode(target), 40};
             if (IsWideCharacterSqlType(target))
                 sqlTarget.encoding = ENC_UTF_16LE;
-            if (TDW_SQL_UTINYINT == target || TDW_SQL_USMALLINT == target || TDW_SQL_UINTEGER == target ||
-                TDW_SQL_UBIGINT == target)
-                sqlTarget.isUnsigned = true;
+            sqlTarget.isUnsigned = OvrinTest::IsUnsignedSqlType(target);
             OvrinTest::SqlOutcome outcome;
             const OvrinTest::ThrownError error = OvrinTest::Thrown(
                 [&, source = static_cast<TDWType>(c)] { outcome = Convert(SampleSource(source, target), sqlTarget); });

@@ -359,10 +359,8 @@ protected:
         auto found = m_targets.find(in_type);
         if (found == m_targets.end())
         {
-            const bool isUnsigned = TDW_SQL_UTINYINT == in_type || TDW_SQL_USMALLINT == in_type ||
-                                    TDW_SQL_UINTEGER == in_type || TDW_SQL_UBIGINT == in_type;
-            AutoPtr<SqlTypeMetadata> type =
-                m_sqlFactory.CreateNewSqlTypeMetadata(OvrinTest::SqlTypeCode(in_type), isUnsigned);
+            AutoPtr<SqlTypeMetadata> type = m_sqlFactory.CreateNewSqlTypeMetadata(
+                OvrinTest::SqlTypeCode(in_type), OvrinTest::IsUnsignedSqlType(in_type));
             AutoPtr<SqlData> holder = MakeTarget(*type, 1);
             found = m_targets.emplace(in_type, std::make_pair(std::move(type), std::move(holder))).first;
         }

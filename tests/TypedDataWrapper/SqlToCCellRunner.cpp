@@ -39,12 +39,6 @@ CellRunnerFactories& Factories()
     static CellRunnerFactories factories;
     return factories;
 }
-
-bool IsUnsignedSqlType(TDWType in_type)
-{
-    return TDW_SQL_UTINYINT == in_type || TDW_SQL_USMALLINT == in_type || TDW_SQL_UINTEGER == in_type ||
-           TDW_SQL_UBIGINT == in_type;
-}
 } // namespace
 
 SqlToCCellRunner::SqlToCCellRunner(TDWType in_source, TDWType in_target)

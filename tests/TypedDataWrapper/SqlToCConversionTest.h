@@ -207,6 +207,14 @@ inline short SqlTypeCode(Ovrin::Support::TDWType in_type)
     return kind ? kind->odbcCode : Ovrin::Support::TypeConversionInfo::GetSqlTypeForTDWType(in_type);
 }
 
+/// Whether a SQL type is one of the unsigned integers (its description is made unsigned).
+constexpr bool IsUnsignedSqlType(Ovrin::Support::TDWType in_type)
+{
+    using namespace Ovrin::Support;
+    return TDW_SQL_UTINYINT == in_type || TDW_SQL_USMALLINT == in_type || TDW_SQL_UINTEGER == in_type ||
+           TDW_SQL_UBIGINT == in_type;
+}
+
 /// What the SQL side of a cell looks like; unset fields keep the SQL type's defaults.
 struct SqlSource
 {
@@ -256,9 +264,8 @@ protected:
                             Ovrin::Support::IConversionFlagsSource* in_flags = nullptr)
     {
         using namespace Ovrin::Support;
-        const bool isUnsigned =
-            TDW_SQL_UTINYINT == S || TDW_SQL_USMALLINT == S || TDW_SQL_UINTEGER == S || TDW_SQL_UBIGINT == S;
-        AutoPtr<SqlTypeMetadata> sourceType = m_sqlFactory.CreateNewSqlTypeMetadata(SqlTypeCode(S), isUnsigned);
+        AutoPtr<SqlTypeMetadata> sourceType =
+            m_sqlFactory.CreateNewSqlTypeMetadata(SqlTypeCode(S), IsUnsignedSqlType(S));
         EXPECT_EQ(S, sourceType->GetTDWType()) << "the factory looks the cell up by the description's type";
         if (in_source.precision)
             sourceType->SetPrecision(*in_source.precision);
@@ -310,10 +317,8 @@ protected:
                               Ovrin::Support::IConversionFlagsSource* in_flags = nullptr)
     {
         using namespace Ovrin::Support;
-        const bool isUnsigned = TDW_SQL_UTINYINT == in_sqlType || TDW_SQL_USMALLINT == in_sqlType ||
-                                TDW_SQL_UINTEGER == in_sqlType || TDW_SQL_UBIGINT == in_sqlType;
         AutoPtr<SqlTypeMetadata> sourceType =
-            m_sqlFactory.CreateNewSqlTypeMetadata(SqlTypeCode(in_sqlType), isUnsigned);
+            m_sqlFactory.CreateNewSqlTypeMetadata(SqlTypeCode(in_sqlType), IsUnsignedSqlType(in_sqlType));
         EXPECT_EQ(in_sqlType, sourceType->GetTDWType()) << "the factory looks the cell up by the description's type";
         if (in_source.precision)
             sourceType->SetPrecision(*in_source.precision);

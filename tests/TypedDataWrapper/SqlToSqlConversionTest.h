@@ -23,8 +23,7 @@ inline SqlType TypeOf(Ovrin::Support::TDWType in_type)
 {
     using namespace Ovrin::Support;
     SqlType type{SqlTypeCode(in_type)};
-    type.isUnsigned = TDW_SQL_UTINYINT == in_type || TDW_SQL_USMALLINT == in_type || TDW_SQL_UINTEGER == in_type ||
-                      TDW_SQL_UBIGINT == in_type;
+    type.isUnsigned = IsUnsignedSqlType(in_type);
     if (in_type >= TDW_SQL_WCHAR && in_type <= TDW_SQL_WLONGVARCHAR)
         type.encoding = ENC_UTF_16LE;
     return type;
