@@ -254,6 +254,21 @@ protected:
                            { return m_factory.CreateNewSqlToCConverter(in_source, in_cData, &m_listener); });
     }
 
+    /// The SQL description of a cell's source: the type's defaults (unsigned for the unsigned integers), then what
+    /// in_source sets.
+    Ovrin::Support::AutoPtr<Ovrin::Support::SqlTypeMetadata> SourceDescription(Ovrin::Support::TDWType in_sqlType,
+                                                                               const SqlSource& in_source)
+    {
+        Ovrin::Support::AutoPtr<Ovrin::Support::SqlTypeMetadata> type =
+            m_sqlFactory.CreateNewSqlTypeMetadata(SqlTypeCode(in_sqlType), IsUnsignedSqlType(in_sqlType));
+        EXPECT_EQ(in_sqlType, type->GetTDWType()) << "the factory looks the cell up by the description's type";
+        if (in_source.precision)
+            type->SetPrecision(*in_source.precision);
+        if (in_source.leadingPrecision)
+            type->SetIntervalPrecision(*in_source.leadingPrecision);
+        return type;
+    }
+
     /// The direct-call mode for the cell (S, C): a converter that the converter factory makes for the two
     /// descriptions converts the value (the bytes of an S value) into a guarded buffer, and the cell's functor, built
     /// from the same descriptions, is called with a buffer of the same capacity and with a null target, each with a
@@ -264,13 +279,7 @@ protected:
                             Ovrin::Support::IConversionFlagsSource* in_flags = nullptr)
     {
         using namespace Ovrin::Support;
-        AutoPtr<SqlTypeMetadata> sourceType =
-            m_sqlFactory.CreateNewSqlTypeMetadata(SqlTypeCode(S), IsUnsignedSqlType(S));
-        EXPECT_EQ(S, sourceType->GetTDWType()) << "the factory looks the cell up by the description's type";
-        if (in_source.precision)
-            sourceType->SetPrecision(*in_source.precision);
-        if (in_source.leadingPrecision)
-            sourceType->SetIntervalPrecision(*in_source.leadingPrecision);
+        AutoPtr<SqlTypeMetadata> sourceType = SourceDescription(S, in_source);
         CTarget target = in_target;
         target.type = C;
         CellOutcome outcome;
@@ -317,13 +326,7 @@ protected:
                               Ovrin::Support::IConversionFlagsSource* in_flags = nullptr)
     {
         using namespace Ovrin::Support;
-        AutoPtr<SqlTypeMetadata> sourceType =
-            m_sqlFactory.CreateNewSqlTypeMetadata(SqlTypeCode(in_sqlType), IsUnsignedSqlType(in_sqlType));
-        EXPECT_EQ(in_sqlType, sourceType->GetTDWType()) << "the factory looks the cell up by the description's type";
-        if (in_source.precision)
-            sourceType->SetPrecision(*in_source.precision);
-        if (in_source.leadingPrecision)
-            sourceType->SetIntervalPrecision(*in_source.leadingPrecision);
+        AutoPtr<SqlTypeMetadata> sourceType = SourceDescription(in_sqlType, in_source);
         CTarget target = in_target;
         target.type = in_cType;
         SqlConverterFactory factory;
