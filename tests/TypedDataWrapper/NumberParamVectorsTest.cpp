@@ -44,23 +44,6 @@ const char* const INTERVAL_NAMES[] = {"DAY", "HOUR", "MINUTE", "MONTH", "SECOND"
 constexpr TDWType INTERVAL_TYPES[] = {TDW_SQL_INTERVAL_DAY,   TDW_SQL_INTERVAL_HOUR,   TDW_SQL_INTERVAL_MINUTE,
                                       TDW_SQL_INTERVAL_MONTH, TDW_SQL_INTERVAL_SECOND, TDW_SQL_INTERVAL_YEAR};
 
-/// A result as the script writes it: "22003 large" as "22003L", "01S07 down" as "01S07D", none as "-".
-std::string Code(const ConversionResult* in_result)
-{
-    std::string text = OvrinTest::DescribeResult(in_result);
-    for (const auto& [word, letter] : {std::pair<const char*, const char*>{" large", "L"},
-                                       {" small", "S"},
-                                       {" invalid", "I"},
-                                       {" down", "D"},
-                                       {" up", "U"}})
-    {
-        const std::size_t at = text.find(word);
-        if (std::string::npos != at)
-            text.replace(at, std::string(word).size(), letter);
-    }
-    return text.empty() ? "-" : text;
-}
-
 template <typename T> T Read(const unsigned char* in_bytes)
 {
     T value;
@@ -133,7 +116,7 @@ protected:
     /// The script's outcome of a value holder.
     static std::string Describe(TDWType in_type, SqlData& in_holder, const ConversionResult* in_result)
     {
-        const std::string code = Code(in_result);
+        const std::string code = OvrinTest::ResultLetters(OvrinTest::DescribeResult(in_result));
         const bool error = 0 == code.rfind("22", 0);
         const unsigned char* bytes = in_holder.GetBuffer();
         const std::uint32_t size = GetTDWImageSize(in_type);

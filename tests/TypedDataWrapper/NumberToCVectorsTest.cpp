@@ -42,22 +42,6 @@ constexpr std::size_t EXACT_COUNT = 100000;
 constexpr std::size_t INTEGER_COUNT = 100000;
 constexpr std::size_t APPROXIMATE_COUNT = 100000;
 
-/// A result as the script writes it: "22003 large" as "22003L", "01S07 down" as "01S07D", "-" for none.
-std::string Posts(std::string in_result)
-{
-    for (const auto& [word, letter] : {std::pair<const char*, const char*>{" large", "L"},
-                                       {" small", "S"},
-                                       {" invalid", "I"},
-                                       {" down", "D"},
-                                       {" up", "U"}})
-    {
-        const std::size_t at = in_result.find(word);
-        if (at != std::string::npos)
-            in_result.replace(at, std::string(word).size(), letter);
-    }
-    return in_result.empty() ? "-" : in_result;
-}
-
 /// The bytes of a SQL value.
 struct SourceValue
 {
@@ -118,7 +102,7 @@ std::string NumericText(OvrinTest::SqlToCCellRunner& io_cell, SourceValue in_val
     SQL_NUMERIC_STRUCT stored;
     std::memset(&stored, 0xAB, sizeof stored);
     long length = -1;
-    const std::string posts = Posts(io_cell.Run(in_value.data, in_value.length, &stored, length));
+    const std::string posts = OvrinTest::ResultLetters(io_cell.Run(in_value.data, in_value.length, &stored, length));
     EXPECT_EQ(19, length);
     if (0xAB == stored.precision && 0xAB == stored.sign)
         return "none:" + posts;
@@ -135,7 +119,7 @@ std::string IntervalText(OvrinTest::SqlToCCellRunner& io_cell, SourceValue in_va
     SQL_INTERVAL_STRUCT stored;
     std::memset(&stored, 0xAB, sizeof stored);
     long length = -1;
-    const std::string posts = Posts(io_cell.Run(in_value.data, in_value.length, &stored, length));
+    const std::string posts = OvrinTest::ResultLetters(io_cell.Run(in_value.data, in_value.length, &stored, length));
     EXPECT_EQ(28, length);
     const SQL_INTERVAL_STRUCT untouched = []
     {
@@ -205,7 +189,7 @@ std::string StoredBytes(OvrinTest::SqlToCCellRunner& io_cell, SourceValue in_val
     for (const unsigned char fill : {0x00, 0xFF})
     {
         std::memset(out_bytes, fill, sizeof out_bytes);
-        posts = Posts(io_cell.Run(in_value.data, in_value.length, out_bytes, out_length));
+        posts = OvrinTest::ResultLetters(io_cell.Run(in_value.data, in_value.length, out_bytes, out_length));
         for (std::size_t at = 0; at < in_size; ++at)
             untouched = untouched && fill == out_bytes[at];
         EXPECT_EQ(fill, out_bytes[in_size]) << "nothing past the buffer";
@@ -383,7 +367,8 @@ private:
                                                        });
         std::vector<char> buffer(static_cast<std::size_t>(in_capacity), '\xAB');
         long length = 0;
-        const std::string posts = Posts(cell.Run(in_value.data, in_value.length, buffer.data(), length));
+        const std::string posts =
+            OvrinTest::ResultLetters(cell.Run(in_value.data, in_value.length, buffer.data(), length));
         if ('\xAB' == buffer[0])
             return "none:" + posts;
         const std::string text(buffer.data());
@@ -436,7 +421,8 @@ private:
                                                        });
         std::vector<char> buffer(static_cast<std::size_t>(in_capacity) + 1, '\xAB');
         long length = -5;
-        const std::string posts = Posts(cell.Run(in_value.data, in_value.length, buffer.data(), length));
+        const std::string posts =
+            OvrinTest::ResultLetters(cell.Run(in_value.data, in_value.length, buffer.data(), length));
         if ("-" == posts)
         {
             EXPECT_EQ('\0', buffer[static_cast<std::size_t>(length)]) << "terminated";
@@ -510,7 +496,8 @@ private:
                                                        });
         std::vector<unsigned char> buffer(static_cast<std::size_t>(in_capacity) + 4, 0xAB);
         long length = 0;
-        const std::string posts = Posts(cell.Run(in_value.data, in_value.length, buffer.data(), length));
+        const std::string posts =
+            OvrinTest::ResultLetters(cell.Run(in_value.data, in_value.length, buffer.data(), length));
         EXPECT_EQ(0xAB, buffer[static_cast<std::size_t>(in_capacity)]) << "nothing past the buffer";
         std::string text = "none";
         if (in_capacity >= in_unit && 0xAB != buffer[0])

@@ -284,6 +284,22 @@ inline std::vector<VectorLine> ReadVectorLines(const std::string& in_path)
     return lines;
 }
 
+/// A conversion's result as the scripts write it: "22003 large" as "22003L", "01S07 down" as "01S07D", "-" for none.
+inline std::string ResultLetters(std::string in_result)
+{
+    for (const auto& [word, letter] : {std::pair<const char*, const char*>{" large", "L"},
+                                       {" small", "S"},
+                                       {" invalid", "I"},
+                                       {" down", "D"},
+                                       {" up", "U"}})
+    {
+        const std::size_t at = in_result.find(word);
+        if (std::string::npos != at)
+            in_result.replace(at, std::strlen(word), letter);
+    }
+    return in_result.empty() ? "-" : in_result;
+}
+
 /// Puts the locale the environment names in force for a test, as an application that calls setlocale(LC_ALL, "")
 /// does, and restores the previous one.
 class EnvironmentLocale
