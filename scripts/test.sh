@@ -56,18 +56,24 @@ bash scripts/check-format.sh
 # The whole run builds each unit test program once, under the sanitizers, and runs the unit tests there; the release
 # build makes the driver and the programs of the integration, service and cloud tests, and runs those. OVRIN_QUICK
 # builds and runs everything in the release build.
-release_tests=(other -LE unit)
-if [ -n "${OVRIN_QUICK:-}" ]; then release_tests=(all); fi
+release_tests=(other -LE 'unit|tree')
+if [ -n "${OVRIN_QUICK:-}" ]; then release_tests=(all -LE tree); fi
 
 # The header check compiles a thousand small files and needs no other stage: it runs beside all of them, in a build
 # folder of its own, at the lowest priority, so it takes the processor time that the builds and tests leave idle
 # (linking, test programs that wait, the last long compile of a build); the run waits for it at the end. It runs in a
 # process group of its own, stopped whole when the run ends early, and in this session, so that its priority counts
-# against the other stages (the scheduler shares the processors between sessions first).
-echo "== every header compiled on its own: started beside the other stages"
+# against the other stages (the scheduler shares the processors between sessions first). The checks of the checked-in
+# tree that need no build (label "tree": the generated tables and reference vectors against their scripts, the tools
+# library's include floor, the tests of the build's scripts) run after it in the same way.
+echo "== every header compiled on its own, then the checks of the tree: started beside the other stages"
 mkdir -p build
 set -m
-OVRIN_TESTS=other OVRIN_TARGETS="ovrin_header_check" nice -n 19 bash scripts/build.sh headers </dev/null >build/headers.log 2>&1 &
+OVRIN_TESTS=other OVRIN_TARGETS="ovrin_header_check" nice -n 19 bash -c '
+  bash scripts/build.sh headers && begin=$(date +%s) &&
+  ctest --test-dir build/headers --output-on-failure -j "$1" -L tree --timeout 900 --output-junit junit.xml &&
+  scripts/check-skips.py build/headers/junit.xml && echo "time[tree-checks]: $(( $(date +%s) - begin )) s"' \
+  tree-checks "$jobs" </dev/null >build/headers.log 2>&1 &
 headers_pid=$!
 set +m
 trap 'kill -- "-$headers_pid" 2>/dev/null || true' EXIT
@@ -116,17 +122,17 @@ if [ -z "${OVRIN_QUICK:-}" ]; then
   timed tsan-tests ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --timeout 900 --output-junit junit.xml; scripts/check-skips.py build/tsan/junit.xml
   prune tsan
 fi
-echo "== every header compiled on its own: waiting for it"
+echo "== every header compiled on its own, then the checks of the tree: waiting for them"
 wait_start=$(date +%s)
 headers_status=0
 wait "$headers_pid" || headers_status=$?
 echo "time[header-check-wait]: $(( $(date +%s) - wait_start )) s"
 if [ "$headers_status" != 0 ]; then
   tail -n 200 build/headers.log
-  echo "test.sh: the header check failed (whole log: build/headers.log)"
+  echo "test.sh: the header check or the checks of the tree failed (whole log: build/headers.log)"
   exit 1
 fi
-tail -n 1 build/headers.log
+grep -E '^(build\[headers\]|time\[tree-checks\])|tests passed' build/headers.log
 echo "time[header-check]: $(( $(date +%s) - headers_start )) s from its start, beside the other stages"
 prune headers
 processor_seconds
