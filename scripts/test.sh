@@ -132,7 +132,7 @@ if [ "$headers_status" != 0 ]; then
   echo "test.sh: the header check or the checks of the tree failed (whole log: build/headers.log)"
   exit 1
 fi
-grep -E '^(build\[headers\]|time\[tree-checks\])|tests passed' build/headers.log
+grep -E '^(build\[headers\]|time\[tree-checks\]|check-skips: )|tests passed' build/headers.log
 echo "time[header-check]: $(( $(date +%s) - headers_start )) s from its start, beside the other stages"
 prune headers
 processor_seconds
