@@ -173,7 +173,7 @@ TEST_F(CToSqlTableTest, EveryFilledCellConvertsAValue)
             OvrinTest::SqlTarget sqlTarget{OvrinTest::SqlTypeCode(target), 40};
             if (IsWideCharacterSqlType(target))
                 sqlTarget.encoding = ENC_UTF_16LE;
-            sqlTarget.isUnsigned = OvrinTest::IsUnsignedSqlType(target);
+            sqlTarget.isUnsigned = IsUnsignedIntegerSqlType(target);
             OvrinTest::SqlOutcome outcome;
             const OvrinTest::ThrownError error = OvrinTest::Thrown(
                 [&, source = static_cast<TDWType>(c)] { outcome = Convert(SampleSource(source, target), sqlTarget); });

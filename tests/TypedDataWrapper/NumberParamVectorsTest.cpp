@@ -342,8 +342,8 @@ protected:
         auto found = m_targets.find(in_type);
         if (found == m_targets.end())
         {
-            AutoPtr<SqlTypeMetadata> type = m_sqlFactory.CreateNewSqlTypeMetadata(
-                OvrinTest::SqlTypeCode(in_type), OvrinTest::IsUnsignedSqlType(in_type));
+            AutoPtr<SqlTypeMetadata> type = m_sqlFactory.CreateNewSqlTypeMetadata(OvrinTest::SqlTypeCode(in_type),
+                                                                                  IsUnsignedIntegerSqlType(in_type));
             AutoPtr<SqlData> holder = MakeTarget(*type, 1);
             found = m_targets.emplace(in_type, std::make_pair(std::move(type), std::move(holder))).first;
         }

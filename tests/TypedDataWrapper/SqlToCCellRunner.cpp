@@ -1,6 +1,7 @@
 // SqlToCCellRunner: one cell of the SQL-to-C table run through the library's own converter.
 #include "SqlToCCellRunner.h"
 
+#include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/ISqlToCConverter.h"
 #include "TypedDataWrapper/SqlCData.h"
@@ -43,7 +44,8 @@ CellRunnerFactories& Factories()
 
 SqlToCCellRunner::SqlToCCellRunner(TDWType in_source, TDWType in_target)
     : m_sourceType(in_source), m_targetType(in_target),
-      m_source(Factories().sqlTypes.CreateNewSqlTypeMetadata(SqlTypeCode(in_source), IsUnsignedSqlType(in_source))),
+      m_source(
+          Factories().sqlTypes.CreateNewSqlTypeMetadata(SqlTypeCode(in_source), IsUnsignedIntegerSqlType(in_source))),
       m_sourceData(Factories().values.CreateNewSqlData(*m_source)),
       m_target(new SqlCData(Factories().cTypes, TypeConversionInfo::GetSqlTypeForTDWType(in_target)))
 {

@@ -6,6 +6,7 @@
 #include "Support/AutoPtr.h"
 #include "Support/DiagState.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/Conversions/QelSqlToCDefaultBuilder.h"
 #include "TypedDataWrapper/Conversions/SqlToCFunctor.h"
@@ -207,14 +208,6 @@ inline short SqlTypeCode(Ovrin::Support::TDWType in_type)
     return kind ? kind->odbcCode : Ovrin::Support::TypeConversionInfo::GetSqlTypeForTDWType(in_type);
 }
 
-/// Whether a SQL type is one of the unsigned integers (its description is made unsigned).
-constexpr bool IsUnsignedSqlType(Ovrin::Support::TDWType in_type)
-{
-    using namespace Ovrin::Support;
-    return TDW_SQL_UTINYINT == in_type || TDW_SQL_USMALLINT == in_type || TDW_SQL_UINTEGER == in_type ||
-           TDW_SQL_UBIGINT == in_type;
-}
-
 /// What the SQL side of a cell looks like; unset fields keep the SQL type's defaults.
 struct SqlSource
 {
@@ -259,8 +252,8 @@ protected:
     Ovrin::Support::AutoPtr<Ovrin::Support::SqlTypeMetadata> SourceDescription(Ovrin::Support::TDWType in_sqlType,
                                                                                const SqlSource& in_source)
     {
-        Ovrin::Support::AutoPtr<Ovrin::Support::SqlTypeMetadata> type =
-            m_sqlFactory.CreateNewSqlTypeMetadata(SqlTypeCode(in_sqlType), IsUnsignedSqlType(in_sqlType));
+        Ovrin::Support::AutoPtr<Ovrin::Support::SqlTypeMetadata> type = m_sqlFactory.CreateNewSqlTypeMetadata(
+            SqlTypeCode(in_sqlType), Ovrin::Support::IsUnsignedIntegerSqlType(in_sqlType));
         EXPECT_EQ(in_sqlType, type->GetTDWType()) << "the factory looks the cell up by the description's type";
         if (in_source.precision)
             type->SetPrecision(*in_source.precision);

@@ -4,6 +4,7 @@
 #include "Support/Exceptions/InvalidTypeConversionException.h"
 #include "TypedDataWrapper/ColumnSegments.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/Conversions/SqlToCBulkConverter.h"
 #include "TypedDataWrapper/Conversions/SqlToCConverterMatrix.h"
 #include "TypedDataWrapper/ISqlToCConverter.h"
@@ -161,17 +162,15 @@ TEST_F(SqlToCTableTest, EveryCellConverts)
         if (!IsFamilyRow(s))
             continue;
         const TDWType sourceType = static_cast<TDWType>(s);
-        const bool isUnsigned = TDW_SQL_UTINYINT == s || TDW_SQL_USMALLINT == s || TDW_SQL_UINTEGER == s ||
-                                TDW_SQL_UBIGINT == s;
-        AutoPtr<SqlTypeMetadata> sourceMetadata =
-            m_sqlFactory.CreateNewSqlTypeMetadata(OvrinTest::SqlTypeCode(sourceType), isUnsigned);
+        AutoPtr<SqlTypeMetadata> sourceMetadata = m_sqlFactory.CreateNewSqlTypeMetadata(
+            OvrinTest::SqlTypeCode(sourceType), IsUnsignedIntegerSqlType(sourceType));
         ASSERT_EQ(sourceType, sourceMetadata->GetTDWType());
         AutoPtr<SqlData> source = m_dataFactory.CreateNewSqlData(*sourceMetadata);
         // Zero bytes are a valid value of every fixed-size source (the numeric zero, midnight of no date).
         const bool fixedSize = TDW_SQL_GUID == s || IsNumericFamilyRow(s) || IsDateTimeFamilyRow(s);
-        const std::string value = fixedSize                                         ? std::string(68, '\0')
-                                  : s >= TDW_SQL_WCHAR && s <= TDW_SQL_WLONGVARCHAR ? std::string("1\0", 2)
-                                                                                    : std::string("1");
+        const std::string value = fixedSize                            ? std::string(68, '\0')
+                                  : IsWideCharacterSqlType(sourceType) ? std::string("1\0", 2)
+                                                                       : std::string("1");
         source->SetLength(static_cast<unsigned int>(value.size()));
         std::memcpy(source->GetBuffer(), value.data(), std::min<std::size_t>(value.size(), source->GetLength()));
         for (int c = 0; c <= TDW_LAST_C_TYPE; ++c)

@@ -3,6 +3,7 @@
 // asked, and the outcome in a form that tables compare in one line.
 #pragma once
 
+#include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/ISqlToSqlConverter.h"
 #include "TypedDataWrapper/SqlVarLengthOwnedType.h"
 
@@ -23,8 +24,8 @@ inline SqlType TypeOf(Ovrin::Support::TDWType in_type)
 {
     using namespace Ovrin::Support;
     SqlType type{SqlTypeCode(in_type)};
-    type.isUnsigned = IsUnsignedSqlType(in_type);
-    if (in_type >= TDW_SQL_WCHAR && in_type <= TDW_SQL_WLONGVARCHAR)
+    type.isUnsigned = IsUnsignedIntegerSqlType(in_type);
+    if (IsWideCharacterSqlType(in_type))
         type.encoding = ENC_UTF_16LE;
     return type;
 }

@@ -26,6 +26,13 @@ constexpr bool IsWideCharacterSqlType(TDWType in_type)
     return in_type >= TDW_SQL_WCHAR && in_type <= TDW_SQL_WLONGVARCHAR;
 }
 
+/// UTINYINT, USMALLINT, UINTEGER, UBIGINT: the integers whose description is made unsigned.
+constexpr bool IsUnsignedIntegerSqlType(TDWType in_type)
+{
+    return TDW_SQL_UTINYINT == in_type || TDW_SQL_USMALLINT == in_type || TDW_SQL_UINTEGER == in_type ||
+           TDW_SQL_UBIGINT == in_type;
+}
+
 constexpr bool IsCharacterSqlType(TDWType in_type)
 {
     return IsNarrowCharacterSqlType(in_type) || IsWideCharacterSqlType(in_type);

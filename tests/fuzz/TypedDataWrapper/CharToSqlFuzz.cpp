@@ -125,8 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     static Harness s_harness;
     static const EncodingType ENCODINGS[] = {ENC_UTF_8, ENC_UTF_16LE, ENC_UTF_16BE, ENC_UTF_32LE};
     const TDWType target = static_cast<TDWType>(TDW_SQL_CHAR + in_data[0] % (TDW_SQL_GUID - TDW_SQL_CHAR + 1));
-    const bool unsigned_ = TDW_SQL_UTINYINT == target || TDW_SQL_USMALLINT == target || TDW_SQL_UINTEGER == target ||
-                           TDW_SQL_UBIGINT == target;
+    const bool unsigned_ = IsUnsignedIntegerSqlType(target);
     const IntervalKindTraits* kind = GetIntervalKindForTDWType(target);
     const short sqlType = kind ? kind->odbcCode : TypeConversionInfo::GetSqlTypeForTDWType(target);
     const std::uint64_t length = in_data[1] % 48;

@@ -263,8 +263,7 @@ public:
 
     void Run(TDWType in_c, TDWType in_s, const Input& in_input)
     {
-        const bool isUnsigned = TDW_SQL_UTINYINT == in_s || TDW_SQL_USMALLINT == in_s || TDW_SQL_UINTEGER == in_s ||
-                                TDW_SQL_UBIGINT == in_s;
+        const bool isUnsigned = IsUnsignedIntegerSqlType(in_s);
         const IntervalKindTraits* kind = GetIntervalKindForTDWType(in_s);
         AutoPtr<SqlTypeMetadata> type = m_sqlFactory.CreateNewSqlTypeMetadata(
             kind ? kind->odbcCode : TypeConversionInfo::GetSqlTypeForTDWType(in_s), isUnsigned);

@@ -8,6 +8,7 @@
 #include "TypedDataWrapper/ConversionFunctors/SqlApproxNumToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlIntegerToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlNumericToCFunctor.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/Conversions/QelSqlToCDefaultBuilder.h"
 #include "TypedDataWrapper/Conversions/SqlToCConverterMatrix.h"
 #include "TypedDataWrapper/ISqlToCConverter.h"
@@ -147,8 +148,7 @@ template <TDWType S, TDWType C> void RunCell(const Input& in_input)
     static SqlTypeMetadataFactory s_sqlFactory(ENC_UTF_8, ENC_UTF_16LE);
     static SqlCTypeMetadataFactory s_cFactory;
     static SqlDataFactory s_dataFactory;
-    const bool isUnsigned =
-        TDW_SQL_UTINYINT == S || TDW_SQL_USMALLINT == S || TDW_SQL_UINTEGER == S || TDW_SQL_UBIGINT == S;
+    constexpr bool isUnsigned = IsUnsignedIntegerSqlType(S);
     AutoPtr<SqlTypeMetadata> sourceType =
         s_sqlFactory.CreateNewSqlTypeMetadata(TypeConversionInfo::GetSqlTypeForTDWType(S), isUnsigned);
     AutoPtr<SqlData> source = s_dataFactory.CreateNewSqlData(*sourceType);

@@ -49,12 +49,6 @@ struct Outcome
     std::string value;
 };
 
-bool IsUnsigned(TDWType in_type)
-{
-    return TDW_SQL_UTINYINT == in_type || TDW_SQL_USMALLINT == in_type || TDW_SQL_UINTEGER == in_type ||
-           TDW_SQL_UBIGINT == in_type;
-}
-
 /// The results a reader may give for the target (beyond none).
 bool Listed(TDWType in_target, ConversionState in_state)
 {
@@ -79,8 +73,8 @@ public:
 
     AutoPtr<SqlTypeMetadata> Type(TDWType in_type, EncodingType in_encoding, short in_precision, short in_scale)
     {
-        AutoPtr<SqlTypeMetadata> type =
-            m_types.CreateNewSqlTypeMetadata(TypeConversionInfo::GetSqlTypeForTDWType(in_type), IsUnsigned(in_type));
+        AutoPtr<SqlTypeMetadata> type = m_types.CreateNewSqlTypeMetadata(
+            TypeConversionInfo::GetSqlTypeForTDWType(in_type), IsUnsignedIntegerSqlType(in_type));
         if (type->IsAnyCharacterType())
             type->SetEncoding(in_encoding);
         if (type->IsExactNumericType())
