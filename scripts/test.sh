@@ -8,6 +8,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "test.sh: run it as root, or through sudo: sudo bash scripts/test.sh (it installs Debian packages, runs" \
+       "PostgreSQL as the user postgres and drops privileges in tests)" >&2
+  exit 1
+fi
 start=$(date +%s)
 
 # Sets cpu_now to the processor-seconds (user and system) of this shell's finished children. `times` runs in this
