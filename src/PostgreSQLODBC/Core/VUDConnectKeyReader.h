@@ -20,6 +20,7 @@ class Variant;
 namespace PostgreSQLODBC
 {
 struct VUDSettings;
+enum VUDConnectionKey : std::int32_t;
 
 /// Keys match without regard to case (the request map's order). "Present" means in the map with a non-empty value.
 /// A reader serves one connect on the connecting thread; the map, log and listener outlive it.
@@ -75,7 +76,7 @@ private:
     void ReadMinTls(VUDSettings& io_settings) const;
 
     /// Posts 01S02 "VUDOptionsGetResultSetsWarning" (or logs it without a listener).
-    void WarnFetchModeConflict(const char* in_loser, const char* in_winner) const;
+    void WarnFetchModeConflict(VUDConnectionKey in_loser, VUDConnectionKey in_winner) const;
 
     const DSI::DSIConnSettingRequestMap& m_settings;
     Support::ILogger* m_log;
