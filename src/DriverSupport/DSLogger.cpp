@@ -37,7 +37,7 @@ DSLogger::~DSLogger() = default;
 
 void DSLogger::UpdateLoggingConfigs(const VariantMap& in_settings)
 {
-    const Variant* logLevel = FindSetting(in_settings, DSKeyName(DS_KEY_LOG_LEVEL));
+    const Variant* logLevel = FindSetting(in_settings, DS_KEY_LOG_LEVEL);
     if (!logLevel)
         return;
     const LogLevel level = ConvertStringToLogLevel(logLevel->GetWStringValue());
@@ -45,7 +45,7 @@ void DSLogger::UpdateLoggingConfigs(const VariantMap& in_settings)
     CriticalSectionLock lock(m_criticalSection);
     SetLogLevel(level);
 
-    const Variant* usePrefix = FindSetting(in_settings, DSKeyName(DS_KEY_USE_LOG_PREFIX));
+    const Variant* usePrefix = FindSetting(in_settings, DS_KEY_USE_LOG_PREFIX);
     if (usePrefix && usePrefix->GetBoolValue())
     {
         if (m_logPrefix.IsEmpty())
@@ -61,18 +61,18 @@ void DSLogger::UpdateLoggingConfigs(const VariantMap& in_settings)
         m_logPrefix = ovrin_wstring::Empty();
     }
 
-    const Variant* logPath = FindSetting(in_settings, DSKeyName(DS_KEY_LOG_PATH));
+    const Variant* logPath = FindSetting(in_settings, DS_KEY_LOG_PATH);
     const std::string given = logPath ? logPath->GetStringValue() : std::string();
     std::string folder = given.empty() ? std::string(".") : given;
     if ('/' != folder.back())
         folder.push_back('/');
     const ovrin_wstring path = ovrin_wstring::CreateFromUTF8(folder) + m_logPrefix + m_fileName;
 
-    const Variant* fileCount = FindSetting(in_settings, DSKeyName(DS_KEY_LOG_FILE_COUNT));
+    const Variant* fileCount = FindSetting(in_settings, DS_KEY_LOG_FILE_COUNT);
     const unsigned int count =
         fileCount ? FileHandler::ConvertStringToMaxFileCount(fileCount->GetStringValue(), DS_DEFAULT_LOG_FILE_COUNT)
                   : DS_DEFAULT_LOG_FILE_COUNT;
-    const Variant* fileSize = FindSetting(in_settings, DSKeyName(DS_KEY_LOG_FILE_SIZE));
+    const Variant* fileSize = FindSetting(in_settings, DS_KEY_LOG_FILE_SIZE);
     const std::uint64_t size = DSStringUtils::ConvertStringToMaxFileSize(
         fileSize ? fileSize->GetStringValue() : std::string(), DS_DEFAULT_LOG_FILE_SIZE);
 

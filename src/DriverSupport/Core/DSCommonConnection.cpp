@@ -149,7 +149,7 @@ void DSCommonConnection::ReadIgnoreTransactions(const DSIConnSettingRequestMap& 
                                                 const DSConnectionSettingProperties& in_properties)
 {
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), DS_LOG_NAMESPACE, CONNECTION_LOG_CLASS, "ReadIgnoreTransactions");
-    DSConnectionUtils::ReadBooleanSetting(ovrin_wstring(DSKeyName(DS_KEY_IGNORE_TRANSACTIONS)), in_settings,
+    DSConnectionUtils::ReadBooleanSetting(ovrin_wstring(DS_KEY_IGNORE_TRANSACTIONS), in_settings,
                                           m_isTransactionIgnored, DS_DEFAULT_IGNORE_TRANSACTIONS, GetLog(),
                                           in_properties);
 }
@@ -179,13 +179,12 @@ void DSCommonConnection::ReadMaxTableNameLen(const DSIConnSettingRequestMap& in_
 }
 
 void DSCommonConnection::ReadMaxNameLen(const DSIConnSettingRequestMap& in_settings,
-                                        const DSConnectionSettingProperties& in_properties, DSConnectionKey in_key,
+                                        const DSConnectionSettingProperties& in_properties, const wchar_t* in_key,
                                         const char* in_nameKind, ovrin_wstring& io_field)
 {
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), DS_LOG_NAMESPACE, CONNECTION_LOG_CLASS, "ReadMaxNameLen");
     ovrin_wstring value;
-    if (!DSConnectionUtils::ReadSetting(ovrin_wstring(DSKeyName(in_key)), in_settings, value, GetLog(), false,
-                                        in_properties))
+    if (!DSConnectionUtils::ReadSetting(ovrin_wstring(in_key), in_settings, value, GetLog(), false, in_properties))
         return;
     try
     {
@@ -208,7 +207,7 @@ DSCommonConnection::ReadSettingsValuesFromFileDSN(const DSIConnSettingRequestMap
     const char* const function = "ReadSettingsValuesFromFileDSN";
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), DS_LOG_NAMESPACE, CONNECTION_LOG_CLASS, function);
     ILogger* log = GetLog();
-    const ovrin_wstring configs = ReadTrimmed(DSKeyName(DS_KEY_CONFIGS_FROM_FILE_DSN), in_settings, log, in_properties);
+    const ovrin_wstring configs = ReadTrimmed(DS_KEY_CONFIGS_FROM_FILE_DSN, in_settings, log, in_properties);
     if (configs.IsEmpty())
     {
         OVRIN_LOG_DEBUG(log, DS_LOG_NAMESPACE, CONNECTION_LOG_CLASS, function, "%s",
@@ -218,9 +217,9 @@ DSCommonConnection::ReadSettingsValuesFromFileDSN(const DSIConnSettingRequestMap
     std::vector<std::string> names;
     Split(configs.GetAsUTF8(), ',', names);
 
-    ovrin_wstring path = ReadTrimmed(DSKeyName(DS_KEY_FILEDSN), in_settings, log, in_properties);
+    ovrin_wstring path = ReadTrimmed(DS_KEY_FILEDSN, in_settings, log, in_properties);
     if (path.IsNull())
-        path = ReadTrimmed(DSKeyName(DS_KEY_FILEDSNPATH), in_settings, log, in_properties);
+        path = ReadTrimmed(DS_KEY_FILEDSNPATH, in_settings, log, in_properties);
     if (path.IsEmpty())
     {
         OVRIN_LOG_DEBUG(log, DS_LOG_NAMESPACE, CONNECTION_LOG_CLASS, function, "%s",
@@ -289,36 +288,31 @@ void DSCommonConnection::ApplyMaxNameLen(DSI::DSIConnPropertyKey in_key, const o
 void DSCommonConnection::VerifyIgnoreTransactions(const DSIConnSettingRequestMap& in_settings,
                                                   DSIConnSettingResponseMap& out_connectionSettings)
 {
-    VerifyOptionalSetting(ovrin_wstring(DSKeyName(DS_KEY_IGNORE_TRANSACTIONS)), in_settings, out_connectionSettings,
-                          true);
+    VerifyOptionalSetting(ovrin_wstring(DS_KEY_IGNORE_TRANSACTIONS), in_settings, out_connectionSettings, true);
 }
 
 void DSCommonConnection::VerifyMaxCatalogNameLen(const DSIConnSettingRequestMap& in_settings,
                                                  DSIConnSettingResponseMap& out_connectionSettings)
 {
-    VerifyOptionalSetting(ovrin_wstring(DSKeyName(DS_KEY_MAX_CATALOG_NAME_LEN)), in_settings, out_connectionSettings,
-                          true);
+    VerifyOptionalSetting(ovrin_wstring(DS_KEY_MAX_CATALOG_NAME_LEN), in_settings, out_connectionSettings, true);
 }
 
 void DSCommonConnection::VerifyMaxColumnNameLen(const DSIConnSettingRequestMap& in_settings,
                                                 DSIConnSettingResponseMap& out_connectionSettings)
 {
-    VerifyOptionalSetting(ovrin_wstring(DSKeyName(DS_KEY_MAX_COLUMN_NAME_LEN)), in_settings, out_connectionSettings,
-                          true);
+    VerifyOptionalSetting(ovrin_wstring(DS_KEY_MAX_COLUMN_NAME_LEN), in_settings, out_connectionSettings, true);
 }
 
 void DSCommonConnection::VerifyMaxSchemaNameLen(const DSIConnSettingRequestMap& in_settings,
                                                 DSIConnSettingResponseMap& out_connectionSettings)
 {
-    VerifyOptionalSetting(ovrin_wstring(DSKeyName(DS_KEY_MAX_SCHEMA_NAME_LEN)), in_settings, out_connectionSettings,
-                          true);
+    VerifyOptionalSetting(ovrin_wstring(DS_KEY_MAX_SCHEMA_NAME_LEN), in_settings, out_connectionSettings, true);
 }
 
 void DSCommonConnection::VerifyMaxTableNameLen(const DSIConnSettingRequestMap& in_settings,
                                                DSIConnSettingResponseMap& out_connectionSettings)
 {
-    VerifyOptionalSetting(ovrin_wstring(DSKeyName(DS_KEY_MAX_TABLE_NAME_LEN)), in_settings, out_connectionSettings,
-                          true);
+    VerifyOptionalSetting(ovrin_wstring(DS_KEY_MAX_TABLE_NAME_LEN), in_settings, out_connectionSettings, true);
 }
 
 void DSCommonConnection::DoReset()
@@ -334,7 +328,7 @@ void DSCommonConnection::TestConfigValue(const DSIConnSettingRequestMap& in_sett
     const char* const function = "TestConfigValue";
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), DS_LOG_NAMESPACE, CONNECTION_LOG_CLASS, function);
     ILogger* log = GetLog();
-    const ovrin_wstring tested = ReadTrimmed(DSKeyName(DS_KEY_CONFIG_VAL_TO_TEST), in_settings, log, in_properties);
+    const ovrin_wstring tested = ReadTrimmed(DS_KEY_CONFIG_VAL_TO_TEST, in_settings, log, in_properties);
     if (tested.IsNull())
         return;
     if (tested.IsEmpty())

@@ -11,7 +11,6 @@ namespace Ovrin
 namespace DriverSupport
 {
 class DSLogger;
-enum DSConnectionKey : std::int32_t;
 struct DSConnectionSettingProperties;
 
 /// Calls on one connection are serialised by the caller; the class takes no lock. The length fields hold NULL or a
@@ -108,7 +107,7 @@ protected:
 
 private:
     void ReadMaxNameLen(const DSI::DSIConnSettingRequestMap& in_settings,
-                        const DSConnectionSettingProperties& in_properties, DSConnectionKey in_key,
+                        const DSConnectionSettingProperties& in_properties, const wchar_t* in_key,
                         const char* in_nameKind, Support::ovrin_wstring& io_field);
     void ApplyMaxNameLen(DSI::DSIConnPropertyKey in_key, const Support::ovrin_wstring& in_field);
 

@@ -19,6 +19,7 @@
 #include "Support/ovrin_throw.h"
 
 #include <iterator>
+#include <span>
 
 namespace Ovrin
 {
@@ -32,20 +33,17 @@ namespace
 constexpr const char* KEYS_LOG_CLASS = "VUDConnection";
 constexpr const char* KEYS_LOG_FUNCTION = "Connect";
 
-constexpr const wchar_t* USER_KEYS[] = {VUDKeyName(VUD_KEY_UID), VUDKeyName(VUD_KEY_USERNAME),
-                                        VUDKeyName(VUD_KEY_USER)};
-constexpr const wchar_t* PASSWORD_KEYS[] = {VUDKeyName(VUD_KEY_PWD), VUDKeyName(VUD_KEY_PASSWORD),
-                                            VUDKeyName(VUD_KEY_EPWD)};
-constexpr const wchar_t* SERVER_KEYS[] = {VUDKeyName(VUD_KEY_SERVERNAME), VUDKeyName(VUD_KEY_SERVER),
-                                          VUDKeyName(VUD_KEY_HOST)};
+constexpr const wchar_t* USER_KEYS[] = {VUD_KEY_UID, VUD_KEY_USERNAME, VUD_KEY_USER};
+constexpr const wchar_t* PASSWORD_KEYS[] = {VUD_KEY_PWD, VUD_KEY_PASSWORD, VUD_KEY_EPWD};
+constexpr const wchar_t* SERVER_KEYS[] = {VUD_KEY_SERVERNAME, VUD_KEY_SERVER, VUD_KEY_HOST};
 
 constexpr const wchar_t* SSL_MODES[] = {L"disable", L"allow", L"prefer", L"require", L"verify-ca", L"verify-full"};
 
 /// A key pair of which the first is read when present, else the second with the default.
 struct KeyPair
 {
-    VUDConnectionKey first;
-    VUDConnectionKey second;
+    const wchar_t* first;
+    const wchar_t* second;
     std::int32_t defaultValue;
     std::int32_t VUDSettings::*field;
 };
@@ -57,9 +55,44 @@ constexpr KeyPair KEEP_ALIVE_KEYS[] = {
     {VUD_KEY_KEEP_ALIVE_COUNT, VUD_KEY_KEEP_ALIVES_COUNT, VUD_DEFAULT_KEEP_ALIVE_COUNT, &VUDSettings::m_keepAliveCount},
 };
 
+/// A boolean key, its default and the field it fills.
+struct FlagKey
+{
+    const wchar_t* key;
+    bool defaultValue;
+    bool VUDSettings::*field;
+};
+/// How the service's types are described.
+constexpr FlagKey TYPE_FLAGS[] = {
+    {VUD_KEY_BOOLS_AS_CHAR, VUD_DEFAULT_BOOLS_AS_CHAR, &VUDSettings::m_boolsAsChar},
+    {VUD_KEY_TEXT_AS_LONG_VARCHAR, VUD_DEFAULT_TEXT_AS_LONG_VARCHAR, &VUDSettings::m_textAsLongVarchar},
+    {VUD_KEY_TIMETZ_AS_VARCHAR, VUD_DEFAULT_TIMETZ_AS_VARCHAR, &VUDSettings::m_timetzAsVarchar},
+    {VUD_KEY_USE_UNICODE, VUD_DEFAULT_USE_UNICODE, &VUDSettings::m_useUnicode},
+    {VUD_KEY_MONEY_AS_DECIMAL, VUD_DEFAULT_MONEY_AS_DECIMAL, &VUDSettings::m_moneyAsDecimal},
+    {VUD_KEY_BYTEA_AS_LONG_VAR_BINARY, VUD_DEFAULT_BYTEA_AS_LONG_VAR_BINARY, &VUDSettings::m_byteaAsLongVarBinary},
+};
+/// The fetch modes (DeclareFetchMode stands in for a false UseDeclareFetch) and the certificate checks.
+constexpr FlagKey FETCH_AND_CERTIFICATE_FLAGS[] = {
+    {VUD_KEY_SINGLE_ROW_MODE, VUD_DEFAULT_SINGLE_ROW_MODE, &VUDSettings::m_singleRowMode},
+    {VUD_KEY_USE_DECLARE_FETCH, VUD_DEFAULT_USE_DECLARE_FETCH, &VUDSettings::m_useDeclareFetch},
+    {VUD_KEY_USE_MULTIPLE_STATEMENTS, VUD_DEFAULT_USE_MULTIPLE_STATEMENTS, &VUDSettings::m_useMultipleStatements},
+    {VUD_KEY_USE_SYSTEM_TRUST_STORE, VUD_DEFAULT_USE_SYSTEM_TRUST_STORE, &VUDSettings::m_useSystemTrustStore},
+    {VUD_KEY_ALLOW_SELF_SIGNED_SERVER_CERT, VUD_DEFAULT_ALLOW_SELF_SIGNED_SERVER_CERT,
+     &VUDSettings::m_allowSelfSignedServerCert},
+    {VUD_KEY_CHECK_CERT_REVOCATION, VUD_DEFAULT_CHECK_CERT_REVOCATION, &VUDSettings::m_checkCertRevocation},
+};
+/// The session and the catalog functions.
+constexpr FlagKey SESSION_FLAGS[] = {
+    {VUD_KEY_ENFORCE_SINGLE_STATEMENT, VUD_DEFAULT_ENFORCE_SINGLE_STATEMENT, &VUDSettings::m_enforceSingleStatement},
+    {VUD_KEY_ENABLE_TABLE_TYPES, VUD_DEFAULT_ENABLE_TABLE_TYPES, &VUDSettings::m_enableTableTypes},
+    {VUD_KEY_READ_ONLY, VUD_DEFAULT_READ_ONLY, &VUDSettings::m_readOnly},
+    {VUD_KEY_DATABASE_METADATA_CURRENT_DB_ONLY, VUD_DEFAULT_DATABASE_METADATA_CURRENT_DB_ONLY,
+     &VUDSettings::m_databaseMetadataCurrentDbOnly},
+};
+
 /// The number keys whose values below 1 give the default, with the warning.
-constexpr VUDConnectionKey POSITIVE_KEYS[] = {VUD_KEY_CACHE_SIZE, VUD_KEY_MAX_LONG_VARCHAR, VUD_KEY_MAX_BYTEA,
-                                              VUD_KEY_MAX_VARCHAR};
+constexpr const wchar_t* POSITIVE_KEYS[] = {VUD_KEY_CACHE_SIZE, VUD_KEY_MAX_LONG_VARCHAR, VUD_KEY_MAX_BYTEA,
+                                            VUD_KEY_MAX_VARCHAR};
 
 constexpr std::uint32_t MIN_DURATION = 900;  // seconds of temporary credentials, at least
 constexpr std::uint32_t MAX_DURATION = 3600; // and at most
@@ -69,10 +102,12 @@ std::string Narrow(const Variant& in_value)
     return in_value.GetWStringValue().GetAsUTF8();
 }
 
-ovrin_wstring Key(VUDConnectionKey in_key)
+void ReadFlags(const VUDConnectKeyReader& in_reader, std::span<const FlagKey> in_flags, VUDSettings& io_settings)
 {
-    return ovrin_wstring(VUDKeyName(in_key));
+    for (const FlagKey& flag : in_flags)
+        io_settings.*flag.field = in_reader.GetOptionalSettingDefault(ovrin_wstring(flag.key), flag.defaultValue);
 }
+
 } // namespace
 
 VUDConnectKeyReader::VUDConnectKeyReader(const DSI::DSIConnSettingRequestMap& in_settings, Support::ILogger* in_log,
@@ -131,9 +166,9 @@ std::int32_t VUDConnectKeyReader::GetOptionalSettingDefault(const ovrin_wstring&
     }
     if (inRange)
     {
-        for (const VUDConnectionKey key : POSITIVE_KEYS)
+        for (const wchar_t* key : POSITIVE_KEYS)
         {
-            if (in_key == Key(key) && number < 1)
+            if (in_key == ovrin_wstring(key) && number < 1)
                 inRange = false;
         }
     }
@@ -158,41 +193,32 @@ const wchar_t* VUDConnectKeyReader::FirstPresent(const wchar_t* const* in_keys, 
 void VUDConnectKeyReader::Read(VUDSettings& io_settings, const ConnectionFacts& in_facts)
 {
     m_encryptionMethod =
-        GetOptionalSettingDefault(Key(VUD_KEY_SYSTEM_WIDE_ENCRYPTION), VUD_DEFAULT_SYSTEM_WIDE_ENCRYPTION)
+        GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_SYSTEM_WIDE_ENCRYPTION), VUD_DEFAULT_SYSTEM_WIDE_ENCRYPTION)
             ? ENCRYPTION_SYSTEM
             : ENCRYPTION_USER;
     io_settings = VUDSettings();
 
     // The cloud-identity login comes later; a connect that asks for it must not fall back to a password login.
-    io_settings.m_kelmAuthentication = GetOptionalSettingDefault(Key(VUD_KEY_KELM), VUD_DEFAULT_KELM);
+    io_settings.m_kelmAuthentication = GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_KELM), VUD_DEFAULT_KELM);
     if (io_settings.m_kelmAuthentication)
         OVRIN_THROW(
             Support::ErrorException(Support::DIAG_GENERAL_ERROR, VUD_ERROR, Msg::PostgreSQLODBC::VUDKelmNotAvailable));
 
     const wchar_t* userKey = FirstPresent(USER_KEYS, std::size(USER_KEYS));
-    io_settings.m_user = Narrow(GetRequiredSetting(userKey ? ovrin_wstring(userKey) : Key(VUD_KEY_UID)));
+    io_settings.m_user = Narrow(GetRequiredSetting(ovrin_wstring(userKey ? userKey : VUD_KEY_UID)));
 
     io_settings.m_applicationName = in_facts.applicationName;
     io_settings.m_isODBC3 = in_facts.isODBC3;
 
-    io_settings.m_boolsAsChar = GetOptionalSettingDefault(Key(VUD_KEY_BOOLS_AS_CHAR), VUD_DEFAULT_BOOLS_AS_CHAR);
-    io_settings.m_textAsLongVarchar =
-        GetOptionalSettingDefault(Key(VUD_KEY_TEXT_AS_LONG_VARCHAR), VUD_DEFAULT_TEXT_AS_LONG_VARCHAR);
-    io_settings.m_timetzAsVarchar =
-        GetOptionalSettingDefault(Key(VUD_KEY_TIMETZ_AS_VARCHAR), VUD_DEFAULT_TIMETZ_AS_VARCHAR);
-    io_settings.m_useUnicode = GetOptionalSettingDefault(Key(VUD_KEY_USE_UNICODE), VUD_DEFAULT_USE_UNICODE);
-    io_settings.m_moneyAsDecimal =
-        GetOptionalSettingDefault(Key(VUD_KEY_MONEY_AS_DECIMAL), VUD_DEFAULT_MONEY_AS_DECIMAL);
-    io_settings.m_byteaAsLongVarBinary =
-        GetOptionalSettingDefault(Key(VUD_KEY_BYTEA_AS_LONG_VAR_BINARY), VUD_DEFAULT_BYTEA_AS_LONG_VAR_BINARY);
-    GetOptionalSettingDefault(Key(VUD_KEY_USE_KERBEROS), VUD_DEFAULT_USE_KERBEROS); // read, without effect
+    ReadFlags(*this, TYPE_FLAGS, io_settings);
+    GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_USE_KERBEROS), VUD_DEFAULT_USE_KERBEROS); // read, without effect
     io_settings.m_useKerberos = false;
     const Variant* value = nullptr;
-    if (GetOptionalSetting(Key(VUD_KEY_APPLICATION_NAME), value))
+    if (GetOptionalSetting(ovrin_wstring(VUD_KEY_APPLICATION_NAME), value))
         io_settings.m_sessionApplicationName = Narrow(*value);
 
     ReadTlsMode(io_settings);
-    if (GetOptionalSetting(Key(VUD_KEY_SSL_CERT_PATH), value))
+    if (GetOptionalSetting(ovrin_wstring(VUD_KEY_SSL_CERT_PATH), value))
         io_settings.m_sslCertPath = value->GetWStringValue();
 
     ReadCredentials(io_settings);
@@ -200,24 +226,18 @@ void VUDConnectKeyReader::Read(VUDSettings& io_settings, const ConnectionFacts& 
     ReadLimits(io_settings, in_facts);
     SettleFetchModes(io_settings);
 
-    io_settings.m_enforceSingleStatement =
-        GetOptionalSettingDefault(Key(VUD_KEY_ENFORCE_SINGLE_STATEMENT), VUD_DEFAULT_ENFORCE_SINGLE_STATEMENT);
-    io_settings.m_enableTableTypes =
-        GetOptionalSettingDefault(Key(VUD_KEY_ENABLE_TABLE_TYPES), VUD_DEFAULT_ENABLE_TABLE_TYPES);
-    io_settings.m_readOnly = GetOptionalSettingDefault(Key(VUD_KEY_READ_ONLY), VUD_DEFAULT_READ_ONLY);
-    io_settings.m_databaseMetadataCurrentDbOnly = GetOptionalSettingDefault(
-        Key(VUD_KEY_DATABASE_METADATA_CURRENT_DB_ONLY), VUD_DEFAULT_DATABASE_METADATA_CURRENT_DB_ONLY);
+    ReadFlags(*this, SESSION_FLAGS, io_settings);
     io_settings.m_datashareEnabled = false;
     ReadMinTls(io_settings);
 
     for (const KeyPair& pair : KEEP_ALIVE_KEYS)
     {
-        const ovrin_wstring first = Key(pair.first);
+        const ovrin_wstring first = ovrin_wstring(pair.first);
         io_settings.*pair.field = GetOptionalSetting(first, value)
                                       ? GetOptionalSettingDefault(first, pair.defaultValue)
-                                      : GetOptionalSettingDefault(Key(pair.second), pair.defaultValue);
+                                      : GetOptionalSettingDefault(ovrin_wstring(pair.second), pair.defaultValue);
     }
-    io_settings.m_clientProtocolVersion = GetOptionalSetting(Key(VUD_KEY_CLIENT_PROTOCOL_VERSION), value)
+    io_settings.m_clientProtocolVersion = GetOptionalSetting(ovrin_wstring(VUD_KEY_CLIENT_PROTOCOL_VERSION), value)
                                               ? value->GetInt32Value()
                                               : VUD_DEFAULT_CLIENT_PROTOCOL_VERSION;
     OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION, "client_protocol_version: %d",
@@ -238,7 +258,7 @@ void VUDConnectKeyReader::Read(VUDSettings& io_settings, const ConnectionFacts& 
 void VUDConnectKeyReader::ReadTlsMode(VUDSettings& io_settings)
 {
     const Variant* value = nullptr;
-    if (GetOptionalSetting(Key(VUD_KEY_SSLMODE), value))
+    if (GetOptionalSetting(ovrin_wstring(VUD_KEY_SSLMODE), value))
     {
         ovrin_wstring mode = value->GetWStringValue();
         mode.ToLower();
@@ -264,9 +284,9 @@ void VUDConnectKeyReader::ReadTlsMode(VUDSettings& io_settings)
 void VUDConnectKeyReader::ReadCredentials(VUDSettings& io_settings) const
 {
     const wchar_t* passwordKey = FirstPresent(PASSWORD_KEYS, std::size(PASSWORD_KEYS));
-    const ovrin_wstring key = passwordKey ? ovrin_wstring(passwordKey) : Key(VUD_KEY_PWD);
+    const ovrin_wstring key(passwordKey ? passwordKey : VUD_KEY_PWD);
     const Variant& password = GetRequiredSetting(key);
-    if (key.IsEqual(Key(VUD_KEY_EPWD), false))
+    if (key.IsEqual(ovrin_wstring(VUD_KEY_EPWD), false))
     {
         try
         {
@@ -287,7 +307,7 @@ void VUDConnectKeyReader::ReadCredentials(VUDSettings& io_settings) const
         io_settings.m_secretAccessKey = io_settings.m_password;
 
     const wchar_t* serverKey = FirstPresent(SERVER_KEYS, std::size(SERVER_KEYS));
-    io_settings.m_server = Narrow(GetRequiredSetting(serverKey ? ovrin_wstring(serverKey) : Key(VUD_KEY_SERVERNAME)));
+    io_settings.m_server = Narrow(GetRequiredSetting(ovrin_wstring(serverKey ? serverKey : VUD_KEY_SERVERNAME)));
 
     // Without a mode from the key or the product, the server's name is checked against its certificate; an IP
     // address cannot be (the protocol library does not read address entries of certificates), so only its chain is.
@@ -306,26 +326,27 @@ void VUDConnectKeyReader::ReadCredentials(VUDSettings& io_settings) const
         }
     }
 
-    io_settings.m_database = Narrow(GetRequiredSetting(Key(VUD_KEY_DATABASE)));
+    io_settings.m_database = Narrow(GetRequiredSetting(ovrin_wstring(VUD_KEY_DATABASE)));
     const Variant* value = nullptr;
-    io_settings.m_port = GetOptionalSetting(Key(VUD_KEY_PORT), value) ? value->GetInt32Value() : VUD_DEFAULT_PORT;
+    io_settings.m_port =
+        GetOptionalSetting(ovrin_wstring(VUD_KEY_PORT), value) ? value->GetInt32Value() : VUD_DEFAULT_PORT;
 }
 
 void VUDConnectKeyReader::ReadProxy(VUDSettings& io_settings) const
 {
     const Variant* value = nullptr;
-    if (!GetOptionalSetting(Key(VUD_KEY_PROXY_HOST), value))
+    if (!GetOptionalSetting(ovrin_wstring(VUD_KEY_PROXY_HOST), value))
         return;
     io_settings.m_proxyHost = Narrow(*value);
-    io_settings.m_proxyPort = GetOptionalSettingDefault(Key(VUD_KEY_PROXY_PORT), VUD_DEFAULT_PROXY_PORT);
-    if (!GetOptionalSetting(Key(VUD_KEY_PROXY_UID), value))
+    io_settings.m_proxyPort = GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_PROXY_PORT), VUD_DEFAULT_PROXY_PORT);
+    if (!GetOptionalSetting(ovrin_wstring(VUD_KEY_PROXY_UID), value))
         return;
     std::string credentials = Narrow(*value) + ":";
-    if (GetOptionalSetting(Key(VUD_KEY_PROXY_PWD), value))
+    if (GetOptionalSetting(ovrin_wstring(VUD_KEY_PROXY_PWD), value))
     {
         credentials += Narrow(*value);
     }
-    else if (GetOptionalSetting(Key(VUD_KEY_EPROXYPWD), value))
+    else if (GetOptionalSetting(ovrin_wstring(VUD_KEY_EPROXYPWD), value))
     {
         try
         {
@@ -342,39 +363,29 @@ void VUDConnectKeyReader::ReadProxy(VUDSettings& io_settings) const
 
 void VUDConnectKeyReader::ReadLimits(VUDSettings& io_settings, const ConnectionFacts& in_facts) const
 {
-    io_settings.m_singleRowMode = GetOptionalSettingDefault(Key(VUD_KEY_SINGLE_ROW_MODE), VUD_DEFAULT_SINGLE_ROW_MODE);
-    io_settings.m_useDeclareFetch =
-        GetOptionalSettingDefault(Key(VUD_KEY_USE_DECLARE_FETCH), VUD_DEFAULT_USE_DECLARE_FETCH);
+    ReadFlags(*this, FETCH_AND_CERTIFICATE_FLAGS, io_settings);
     if (!io_settings.m_useDeclareFetch)
         io_settings.m_useDeclareFetch =
-            GetOptionalSettingDefault(Key(VUD_KEY_DECLARE_FETCH_MODE), VUD_DEFAULT_USE_DECLARE_FETCH);
-    io_settings.m_useMultipleStatements =
-        GetOptionalSettingDefault(Key(VUD_KEY_USE_MULTIPLE_STATEMENTS), VUD_DEFAULT_USE_MULTIPLE_STATEMENTS);
-    io_settings.m_useSystemTrustStore =
-        GetOptionalSettingDefault(Key(VUD_KEY_USE_SYSTEM_TRUST_STORE), VUD_DEFAULT_USE_SYSTEM_TRUST_STORE);
-    io_settings.m_allowSelfSignedServerCert = GetOptionalSettingDefault(Key(VUD_KEY_ALLOW_SELF_SIGNED_SERVER_CERT),
-                                                                        VUD_DEFAULT_ALLOW_SELF_SIGNED_SERVER_CERT);
-    io_settings.m_checkCertRevocation =
-        GetOptionalSettingDefault(Key(VUD_KEY_CHECK_CERT_REVOCATION), VUD_DEFAULT_CHECK_CERT_REVOCATION);
+            GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_DECLARE_FETCH_MODE), VUD_DEFAULT_USE_DECLARE_FETCH);
 
     const Variant* value = nullptr;
-    const ovrin_wstring fetch = Key(VUD_KEY_FETCH);
+    const ovrin_wstring fetch(VUD_KEY_FETCH);
     io_settings.m_fetchSize = GetOptionalSetting(fetch, value)
                                   ? GetOptionalSettingDefault(fetch, VUD_DEFAULT_FETCH)
-                                  : GetOptionalSettingDefault(Key(VUD_KEY_CACHE_SIZE), VUD_DEFAULT_FETCH);
+                                  : GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_CACHE_SIZE), VUD_DEFAULT_FETCH);
     if (io_settings.m_fetchSize < 1)
         io_settings.m_fetchSize = VUD_DEFAULT_FETCH;
     io_settings.m_maxLongVarchar =
-        GetOptionalSettingDefault(Key(VUD_KEY_MAX_LONG_VARCHAR), VUD_DEFAULT_MAX_LONG_VARCHAR);
-    io_settings.m_maxVarchar = GetOptionalSettingDefault(Key(VUD_KEY_MAX_VARCHAR), VUD_DEFAULT_MAX_VARCHAR);
-    io_settings.m_maxBytea = GetOptionalSettingDefault(Key(VUD_KEY_MAX_BYTEA), VUD_DEFAULT_MAX_BYTEA);
+        GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_MAX_LONG_VARCHAR), VUD_DEFAULT_MAX_LONG_VARCHAR);
+    io_settings.m_maxVarchar = GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_MAX_VARCHAR), VUD_DEFAULT_MAX_VARCHAR);
+    io_settings.m_maxBytea = GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_MAX_BYTEA), VUD_DEFAULT_MAX_BYTEA);
 
-    if (GetOptionalSetting(Key(VUD_KEY_CONNECTION_TIMEOUT), value))
+    if (GetOptionalSetting(ovrin_wstring(VUD_KEY_CONNECTION_TIMEOUT), value))
         io_settings.m_connectionTimeout = value->GetUInt32Value();
     else
         io_settings.m_connectionTimeout = in_facts.loginTimeout.value_or(VUD_DEFAULT_CONNECTION_TIMEOUT);
 
-    if (GetOptionalSetting(Key(VUD_KEY_VREL_CONNECTION_TIMEOUT), value))
+    if (GetOptionalSetting(ovrin_wstring(VUD_KEY_VREL_CONNECTION_TIMEOUT), value))
     {
         io_settings.m_vrelConnectionTimeout = value->GetInt64Value();
         const std::int64_t seconds = io_settings.m_vrelConnectionTimeout;
@@ -408,10 +419,10 @@ void VUDConnectKeyReader::SettleFetchModes(VUDSettings& io_settings) const
     }
 }
 
-void VUDConnectKeyReader::WarnFetchModeConflict(VUDConnectionKey in_loser, VUDConnectionKey in_winner) const
+void VUDConnectKeyReader::WarnFetchModeConflict(const wchar_t* in_loser, const wchar_t* in_winner) const
 {
-    const std::string loser = Key(in_loser).GetAsUTF8();
-    const std::string winner = Key(in_winner).GetAsUTF8();
+    const std::string loser = ovrin_wstring(in_loser).GetAsUTF8();
+    const std::string winner = ovrin_wstring(in_winner).GetAsUTF8();
     if (!m_warnings)
     {
         OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
@@ -430,7 +441,7 @@ void VUDConnectKeyReader::ReadMinTls(VUDSettings& io_settings) const
 {
     io_settings.m_minTls = DriverSupport::DS_TLS_UNRESTRICTED;
     const Variant* value = nullptr;
-    if (GetOptionalSetting(Key(VUD_KEY_MIN_TLS), value))
+    if (GetOptionalSetting(ovrin_wstring(VUD_KEY_MIN_TLS), value))
         io_settings.m_minTls = VUDUtils::ParseTLSVersion(value->GetWStringValue());
     if (DriverSupport::DS_TLS_UNRESTRICTED != io_settings.m_minTls)
         return;

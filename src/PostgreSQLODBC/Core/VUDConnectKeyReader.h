@@ -20,7 +20,6 @@ class Variant;
 namespace PostgreSQLODBC
 {
 struct VUDSettings;
-enum VUDConnectionKey : std::int32_t;
 
 /// Keys match without regard to case (the request map's order). "Present" means in the map with a non-empty value.
 /// A reader serves one connect on the connecting thread; the map, log and listener outlive it.
@@ -76,7 +75,7 @@ private:
     void ReadMinTls(VUDSettings& io_settings) const;
 
     /// Posts 01S02 "VUDOptionsGetResultSetsWarning" (or logs it without a listener).
-    void WarnFetchModeConflict(VUDConnectionKey in_loser, VUDConnectionKey in_winner) const;
+    void WarnFetchModeConflict(const wchar_t* in_loser, const wchar_t* in_winner) const;
 
     const DSI::DSIConnSettingRequestMap& m_settings;
     Support::ILogger* m_log;

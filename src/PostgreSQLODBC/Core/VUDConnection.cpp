@@ -214,46 +214,46 @@ void VUDConnection::HandleUpdateConnectionSettings(const DSI::DSIConnSettingRequ
     std::string locale;
     DriverSupport::DSConnectionUtils::UpdateConnectionLocale(in_settings, GetWarningListener(), GetLog(), locale);
 
-    VerifyOptionalSetting(ovrin_wstring(VUDKeyName(VUD_KEY_PORT)), in_settings, out_settings);
-    VerifyRequiredSetting(ovrin_wstring(VUDKeyName(VUD_KEY_DATABASE)), in_settings, out_settings);
-    for (const VUDConnectionKey key : {VUD_KEY_SSLMODE,
-                                       VUD_KEY_SINGLE_ROW_MODE,
-                                       VUD_KEY_USE_DECLARE_FETCH,
-                                       VUD_KEY_FETCH,
-                                       VUD_KEY_KEEP_ALIVE,
-                                       VUD_KEY_KEEP_ALIVE_TIME,
-                                       VUD_KEY_KEEP_ALIVE_INTERVAL,
-                                       VUD_KEY_KEEP_ALIVE_COUNT,
-                                       VUD_KEY_USE_UNICODE,
-                                       VUD_KEY_BOOLS_AS_CHAR,
-                                       VUD_KEY_MONEY_AS_DECIMAL,
-                                       VUD_KEY_TEXT_AS_LONG_VARCHAR,
-                                       VUD_KEY_BYTEA_AS_LONG_VAR_BINARY,
-                                       VUD_KEY_MAX_VARCHAR,
-                                       VUD_KEY_MAX_LONG_VARCHAR,
-                                       VUD_KEY_MAX_BYTEA,
-                                       VUD_KEY_USE_MULTIPLE_STATEMENTS,
-                                       VUD_KEY_PROXY_HOST,
-                                       VUD_KEY_PROXY_PORT,
-                                       VUD_KEY_PROXY_UID,
-                                       VUD_KEY_PROXY_PWD,
-                                       VUD_KEY_USE_KERBEROS,
-                                       VUD_KEY_KERBEROS_SERVICE_NAME})
-        VerifyOptionalSetting(ovrin_wstring(VUDKeyName(key)), in_settings, out_settings);
+    VerifyOptionalSetting(ovrin_wstring(VUD_KEY_PORT), in_settings, out_settings);
+    VerifyRequiredSetting(ovrin_wstring(VUD_KEY_DATABASE), in_settings, out_settings);
+    for (const wchar_t* key : {VUD_KEY_SSLMODE,
+                               VUD_KEY_SINGLE_ROW_MODE,
+                               VUD_KEY_USE_DECLARE_FETCH,
+                               VUD_KEY_FETCH,
+                               VUD_KEY_KEEP_ALIVE,
+                               VUD_KEY_KEEP_ALIVE_TIME,
+                               VUD_KEY_KEEP_ALIVE_INTERVAL,
+                               VUD_KEY_KEEP_ALIVE_COUNT,
+                               VUD_KEY_USE_UNICODE,
+                               VUD_KEY_BOOLS_AS_CHAR,
+                               VUD_KEY_MONEY_AS_DECIMAL,
+                               VUD_KEY_TEXT_AS_LONG_VARCHAR,
+                               VUD_KEY_BYTEA_AS_LONG_VAR_BINARY,
+                               VUD_KEY_MAX_VARCHAR,
+                               VUD_KEY_MAX_LONG_VARCHAR,
+                               VUD_KEY_MAX_BYTEA,
+                               VUD_KEY_USE_MULTIPLE_STATEMENTS,
+                               VUD_KEY_PROXY_HOST,
+                               VUD_KEY_PROXY_PORT,
+                               VUD_KEY_PROXY_UID,
+                               VUD_KEY_PROXY_PWD,
+                               VUD_KEY_USE_KERBEROS,
+                               VUD_KEY_KERBEROS_SERVICE_NAME})
+        VerifyOptionalSetting(ovrin_wstring(key), in_settings, out_settings);
 
     const VUDConnectKeyReader reader(in_settings, GetLog(), GetWarningListener());
-    const bool kelm = reader.GetOptionalSettingDefault(ovrin_wstring(VUDKeyName(VUD_KEY_KELM)), VUD_DEFAULT_KELM);
+    const bool kelm = reader.GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_KELM), VUD_DEFAULT_KELM);
     const bool kerberos =
-        reader.GetOptionalSettingDefault(ovrin_wstring(VUDKeyName(VUD_KEY_USE_KERBEROS)), VUD_DEFAULT_USE_KERBEROS);
-    const auto firstPresent = [&](std::initializer_list<VUDConnectionKey> in_keys)
+        reader.GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_USE_KERBEROS), VUD_DEFAULT_USE_KERBEROS);
+    const auto firstPresent = [&](std::initializer_list<const wchar_t*> in_keys)
     {
-        for (const VUDConnectionKey key : in_keys)
+        for (const wchar_t* key : in_keys)
         {
             const Support::Variant* value = nullptr;
-            if (reader.GetOptionalSetting(ovrin_wstring(VUDKeyName(key)), value))
-                return ovrin_wstring(VUDKeyName(key));
+            if (reader.GetOptionalSetting(ovrin_wstring(key), value))
+                return ovrin_wstring(key);
         }
-        return ovrin_wstring(VUDKeyName(*in_keys.begin()));
+        return ovrin_wstring(*in_keys.begin());
     };
     const ovrin_wstring user = firstPresent({VUD_KEY_UID, VUD_KEY_USERNAME, VUD_KEY_USER});
     const ovrin_wstring password = firstPresent({VUD_KEY_PWD, VUD_KEY_PASSWORD, VUD_KEY_EPWD});
