@@ -1,28 +1,57 @@
 #!/usr/bin/env bash
-# Does all set-up on a fresh machine, builds the driver and runs its main job: a self-check of the support runtime,
-# then a local Zelvane service (PostgreSQL 15 behind the test front) queried through the protocol client library, and
-# the driver registered privately with unixODBC (tests/integration/dmfixture.py) and shown at work: isql creates and
-# prints a demo table in the default fetch mode and through a server cursor and lists the catalog (help); pyodbc
-# prints the rows as Python values and runs a query with parameters (tests/integration/main_connect.py).
+# Does all set-up on a fresh machine, builds the driver and shows it at work: a self-check of the support runtime, a
+# local Zelvane service (PostgreSQL 15 behind the test front) queried through the protocol client library, and the
+# driver registered privately with unixODBC (tests/integration/dmfixture.py), where isql creates and prints a demo
+# table in the default fetch mode and through a server cursor and lists the catalog (help), and pyodbc prints the rows
+# as Python values and runs a query with parameters (tests/integration/main_connect.py). Prints a line per step and
+# the rows; everything else goes to build/main.log, whose last lines it prints when a step fails. Run as root.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash scripts/install-deps.sh
-OVRIN_TARGETS="OvrinDriverLibrary ovrin_selfcheck ovrin_service_query zelvane-front" bash scripts/build.sh release
+if [ "$(id -u)" -ne 0 ]; then
+  echo "main.sh: run it as root, or through sudo: sudo bash scripts/main.sh (it installs Debian packages and runs" \
+       "PostgreSQL as the user postgres)" >&2
+  exit 1
+fi
+start=$(date +%s)
+mkdir -p build
+log="$root/build/main.log"
+: >"$log"
+echo "main: the Zelvane ODBC driver from a fresh machine to rows; the whole output goes to $log"
+
+failed() {
+  echo "main: failed; the last lines of $log:"
+  tail -n 30 "$log"
+  exit 1
+}
+# step <what> <command...>: the command's output into the log, one line here.
+step() {
+  local what=$1 begin
+  shift
+  begin=$(date +%s)
+  printf '%s ... ' "$what"
+  echo "== $what" >>"$log"
+  if ! "$@" >>"$log" 2>&1; then
+    echo "FAILED"
+    failed
+  fi
+  echo "ok ($(( $(date +%s) - begin )) s)"
+}
+
+step "set-up: the Debian packages of the build and the tests" bash scripts/install-deps.sh
+step "build: the driver library, the test service's front and the self-check programs" \
+  env OVRIN_TARGETS="OvrinDriverLibrary ovrin_selfcheck ovrin_service_query zelvane-front" bash scripts/build.sh release
 build="$root/build/release"
-echo "driver library: $build/libnorviazelvaneodbc_ov64-universal.so"
+step "self-check of the support runtime" "$build/tests/selfcheck/ovrin_selfcheck"
 
-echo "== support runtime self-check"
-"$build/tests/selfcheck/ovrin_selfcheck"
-
-echo "== local service"
 service_dir=$(mktemp -d)
-trap 'python3 scripts/zelvane-service.py stop --dir "$service_dir" >/dev/null 2>&1 || true; rm -rf "$service_dir"' EXIT
-/usr/bin/python3 scripts/zelvane-service.py start --dir "$service_dir" --watch-pid $$ --lifetime 600 \
-  --front "$build/tests/service/zelvane-front" | grep -E '^ZELVANE_(HOST|PORT|USER|DATABASE)='
-echo "== queries through the protocol client library"
-(set -a && . "$service_dir/service.env" && "$build/tests/selfcheck/ovrin_service_query")
+trap '/usr/bin/python3 scripts/zelvane-service.py stop --dir "$service_dir" >/dev/null 2>&1 || true; rm -rf "$service_dir"' EXIT
+step "local service: PostgreSQL 15 behind the test front, on a free port of 127.0.0.1" /usr/bin/python3 \
+  scripts/zelvane-service.py start --dir "$service_dir" --watch-pid $$ --lifetime 600 --front "$build/tests/service/zelvane-front"
+step "queries through the protocol client library" \
+  bash -c 'set -a && . "$1/service.env" && exec "$2"' service "$service_dir" "$build/tests/selfcheck/ovrin_service_query"
 
-echo "== the driver through unixODBC: a private registration and DSNs of the service; isql and pyodbc read a demo table"
+# The tour prints its own lines (a step per client, the rows) and writes the rest into the log.
 /usr/bin/python3 tests/integration/main_connect.py "$build/libnorviazelvaneodbc_ov64-universal.so" \
-  "$root/src/DSI/Messages" "$service_dir"
+  "$root/src/DSI/Messages" "$service_dir" "$log" || failed
+echo "main: every step passed in $(( $(date +%s) - start )) s; the driver library is $build/libnorviazelvaneodbc_ov64-universal.so"

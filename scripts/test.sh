@@ -8,6 +8,11 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "test.sh: run it as root, or through sudo: sudo bash scripts/test.sh (it installs Debian packages, runs" \
+       "PostgreSQL as the user postgres and drops privileges in tests)" >&2
+  exit 1
+fi
 start=$(date +%s)
 
 # Sets cpu_now to the processor-seconds (user and system) of this shell's finished children. `times` runs in this
@@ -64,8 +69,9 @@ if [ -n "${OVRIN_QUICK:-}" ]; then release_tests=(all -LE tree); fi
 # (linking, test programs that wait, the last long compile of a build); the run waits for it at the end. It runs in a
 # process group of its own, stopped whole when the run ends early, and in this session, so that its priority counts
 # against the other stages (the scheduler shares the processors between sessions first). The checks of the checked-in
-# tree that need no build (label "tree": the generated tables and reference vectors against their scripts, the tools
-# library's include floor, the tests of the build's scripts) run after it in the same way.
+# tree that need no build (label "tree": the generated tables and reference vectors against their scripts, the
+# README's table of connection keys, the tools library's include floor, the tests of the build's scripts) run after it
+# in the same way.
 echo "== every header compiled on its own, then the checks of the tree: started beside the other stages"
 mkdir -p build
 set -m

@@ -2,6 +2,7 @@
 #include "DriverSupport/DSLogger.h"
 
 #include "DSI/DSIDriver.h"
+#include "DriverSupport/DSConnectionKeys.h"
 #include "DriverSupport/DSFileLogger.h"
 #include "DriverSupport/DSStringUtils.h"
 #include "DriverSupport/Product/DSProductHelper.h"
@@ -18,9 +19,6 @@ using namespace Support;
 
 namespace
 {
-constexpr std::uint64_t DS_DEFAULT_LOG_FILE_SIZE = 20971520;
-constexpr unsigned int DS_DEFAULT_LOG_FILE_COUNT = 50;
-
 /// The setting's value, or null when the key is absent.
 const Variant* FindSetting(const VariantMap& in_settings, const wchar_t* in_key)
 {
@@ -39,7 +37,7 @@ DSLogger::~DSLogger() = default;
 
 void DSLogger::UpdateLoggingConfigs(const VariantMap& in_settings)
 {
-    const Variant* logLevel = FindSetting(in_settings, L"LogLevel");
+    const Variant* logLevel = FindSetting(in_settings, DS_KEY_LOG_LEVEL);
     if (!logLevel)
         return;
     const LogLevel level = ConvertStringToLogLevel(logLevel->GetWStringValue());
@@ -47,7 +45,7 @@ void DSLogger::UpdateLoggingConfigs(const VariantMap& in_settings)
     CriticalSectionLock lock(m_criticalSection);
     SetLogLevel(level);
 
-    const Variant* usePrefix = FindSetting(in_settings, L"UseLogPrefix");
+    const Variant* usePrefix = FindSetting(in_settings, DS_KEY_USE_LOG_PREFIX);
     if (usePrefix && usePrefix->GetBoolValue())
     {
         if (m_logPrefix.IsEmpty())
@@ -63,18 +61,18 @@ void DSLogger::UpdateLoggingConfigs(const VariantMap& in_settings)
         m_logPrefix = ovrin_wstring::Empty();
     }
 
-    const Variant* logPath = FindSetting(in_settings, L"LogPath");
+    const Variant* logPath = FindSetting(in_settings, DS_KEY_LOG_PATH);
     const std::string given = logPath ? logPath->GetStringValue() : std::string();
     std::string folder = given.empty() ? std::string(".") : given;
     if ('/' != folder.back())
         folder.push_back('/');
     const ovrin_wstring path = ovrin_wstring::CreateFromUTF8(folder) + m_logPrefix + m_fileName;
 
-    const Variant* fileCount = FindSetting(in_settings, L"LogFileCount");
+    const Variant* fileCount = FindSetting(in_settings, DS_KEY_LOG_FILE_COUNT);
     const unsigned int count =
         fileCount ? FileHandler::ConvertStringToMaxFileCount(fileCount->GetStringValue(), DS_DEFAULT_LOG_FILE_COUNT)
                   : DS_DEFAULT_LOG_FILE_COUNT;
-    const Variant* fileSize = FindSetting(in_settings, L"LogFileSize");
+    const Variant* fileSize = FindSetting(in_settings, DS_KEY_LOG_FILE_SIZE);
     const std::uint64_t size = DSStringUtils::ConvertStringToMaxFileSize(
         fileSize ? fileSize->GetStringValue() : std::string(), DS_DEFAULT_LOG_FILE_SIZE);
 

@@ -4,11 +4,12 @@ odbc.ini and the driver's ini file in a temporary folder) and connected by DSN t
 isql creates a demo table of the types a warehouse query reads most (integer, bigint, numeric(18,4), varchar(32),
 timestamp, float8) plus bool, uuid and bytea, prints it in the default fetch mode and again through a server cursor
 (UseDeclareFetch=1), and lists the tables and the demo table's columns (help); pyodbc prints the rows as Python values
-(BoolsAsChar=0, so bool columns read as bool) and runs a query with int, Decimal, str and datetime parameters. Prints the
-configuration (the password masked), each client's session and what the driver logged; exits non-zero when a step does
-not give what it shows.
+(BoolsAsChar=0, so bool columns read as bool) and runs a query with int, Decimal, str and datetime parameters. Prints a
+line per step and the rows; the details (the configuration with the password masked, each client's session and what
+the driver logged) go to the log file when one is given (scripts/main.sh), else they are printed too. Exits non-zero
+when a step does not give what it shows.
 
-    main_connect.py <driver library> <message files folder> <service folder>
+    main_connect.py <driver library> <message files folder> <service folder> [<log file>]
 """
 import sys
 
@@ -61,29 +62,61 @@ PYODBC_ROWS = (
 LOG_MARKERS = ("LogConnectionSettings: ", "Server PostgreSQL Type", "server_protocol_version", "Query executed")
 
 
+class Report:
+    """Step lines and rows go to standard output; details to the log file, or to standard output without one."""
+
+    def __init__(self, log_path):
+        self.log = open(log_path, "a", encoding="utf-8") if log_path else sys.stdout
+        self.failures = []
+
+    def detail(self, *texts):
+        print(*texts, file=self.log, flush=True)
+
+    def line(self, text):
+        print(text, flush=True)
+        if self.log is not sys.stdout:
+            self.detail(text)
+
+    def step(self, what, failures, rows=()):
+        """One step's line, ok or FAILED with the reasons, then its rows indented."""
+        self.line("%s ... %s" % (what, "FAILED: " + "; ".join(failures) if failures else "ok"))
+        for row in rows:
+            self.line("    " + row)
+        self.failures += failures
+
+
 def table_rows(output):
     """The cells of isql's table rows (lines "| a | b |"), blanks around each cell removed."""
     return [[cell.strip() for cell in line.strip()[1:-1].split("|")]
             for line in output.splitlines() if line.startswith("|") and line.rstrip().endswith("|")]
 
 
-def check_isql(run, what, failures):
-    print("-- isql:", what)
-    print(run.output)
+def aligned(rows):
+    """Rows of cells as lines with the columns aligned and no trailing blanks."""
+    widths = [max(len(row[i]) for row in rows) for i in range(len(rows[0]))]
+    return [" | ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip() for row in rows]
+
+
+def check_isql(run, what, report, show_rows):
+    report.detail("-- isql:", what)
+    report.detail(run.output)
+    failures = []
+    shown = []
     if run.returncode != 0 or "Connected!" not in run.output:
-        failures.append("isql could not connect (%s)" % what)
-        return []
-    rows = table_rows(run.output)
-    for cells in ROW_CELLS:
-        if cells not in rows:
-            failures.append("isql (%s) printed no row %s" % (what, cells))
-    if "3 rows fetched" not in run.output:
-        failures.append("isql (%s) fetched not three rows" % what)
-    return rows
+        failures.append("isql could not connect")
+    else:
+        rows = [cells for cells in table_rows(run.output) if len(cells) == len(COLUMNS)]
+        failures += ["no row %s" % cells for cells in ROW_CELLS if cells not in rows]
+        if "3 rows fetched" not in run.output:
+            failures.append("not three rows fetched")
+        if show_rows and rows:
+            shown = aligned(rows)
+    report.step("isql: " + what, failures, shown)
 
 
-def check_help(tables, columns, failures):
+def check_help(tables, columns, report):
     """isql's help (SQLTables: the demo table among the tables) and help <table> (SQLColumns: its nine columns)."""
+    failures = []
     # TABLE_QUALIFIER, TABLE_OWNER, TABLE_NAME, TABLE_TYPE, ... (isql's ODBC 2 names)
     if not any(len(cells) > 3 and cells[2] == TABLE and cells[3] == "TABLE" for cells in table_rows(tables.output)):
         failures.append("help lists no table %s" % TABLE)
@@ -91,11 +124,12 @@ def check_help(tables, columns, failures):
     wanted = [column.split()[0] for column in COLUMNS]
     if names != wanted:
         failures.append("help %s lists the columns %s, not %s" % (TABLE, names, wanted))
+    report.step("isql: help lists the table and help %s its %d columns" % (TABLE, len(COLUMNS)), failures)
 
 
-def main(library, messages, service_dir):
+def main(library, messages, service_dir, log_path=None):
     service = read_service_env(service_dir)
-    failures = []
+    report = Report(log_path)
     with DriverManagerFixture(prefix="zelvane-main-") as dm:
         dm.add_product_driver(library, messages)
         dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(service))
@@ -104,39 +138,42 @@ def main(library, messages, service_dir):
         for path in (dm.odbcinst_ini, dm.odbc_ini):
             with open(path, encoding="utf-8") as f:
                 text = f.read().replace(service["ZELVANE_PASSWORD"], "*****")
-            print("--", path)
-            print(text)
+            report.detail("--", path)
+            report.detail(text)
+        report.step("registration: the driver %s, data sources %s and %s (a private odbcinst.ini and odbc.ini)"
+                    % (PRODUCT_DRIVER, DSN, CURSOR_DSN), [])
 
         statements = SETUP + [SELECT, "quit"]
         check_isql(dm.run(["isql", "-v", DSN], stdin="\n".join(statements) + "\n"),
-                   "the demo table in the default fetch mode", failures)
+                   "the demo table %s created and read in the default fetch mode" % TABLE, report, True)
+        check_isql(dm.run(["isql", "-v", CURSOR_DSN], stdin=SELECT + "\nquit\n"),
+                   "the same rows through a server cursor in blocks of 2 (UseDeclareFetch=1, Fetch=2)", report, False)
         help_runs = []
         for command in ("help", "help " + TABLE):
             help_runs.append(dm.run(["isql", "-v", DSN], stdin=command + "\nquit\n"))
-            print("-- isql:", command)
-            print(help_runs[-1].output)
-        check_help(*help_runs, failures)
-        check_isql(dm.run(["isql", "-v", CURSOR_DSN], stdin=SELECT + "\nquit\n"),
-                   "through a server cursor in blocks of 2 (UseDeclareFetch=1, Fetch=2)", failures)
+            report.detail("-- isql:", command)
+            report.detail(help_runs[-1].output)
+        check_help(*help_runs, report)
 
-        print("-- pyodbc (%s), BoolsAsChar=0" % sys.executable)
+        report.detail("-- pyodbc (%s), BoolsAsChar=0" % sys.executable)
         run = dm.pyodbc(PYODBC_SCRIPT.replace("import pyodbc\n", ""), "DSN=%s;BoolsAsChar=0" % DSN, SELECT, TABLE)
-        print(run.output)
+        report.detail(run.output)
         lines = run.output.splitlines()
-        for wanted in PYODBC_ROWS:
-            if wanted not in lines:
-                failures.append("pyodbc printed no line %s" % wanted)
+        rows = [line[len("ROW "):] for line in lines if line.startswith("ROW ")]
+        report.step("pyodbc: the rows as Python values (BoolsAsChar=0)",
+                    ["no line %s" % wanted for wanted in PYODBC_ROWS[:-1] if wanted not in lines], rows)
+        report.step("pyodbc: a query with int, Decimal, str and datetime parameters gives rows 1 and 2",
+                    [] if PYODBC_ROWS[-1] in lines else ["no line %s" % PYODBC_ROWS[-1]])
 
-        print("-- the driver's log")
+        report.detail("-- the driver's log")
         for line in dm.driver_log().splitlines():
             if any(marker in line for marker in LOG_MARKERS):
-                print(line)
-    for failure in failures:
-        print("FAILED:", failure)
-    print("the driver connected, read the demo table in both modes and took parameters" if not failures else
-          "%d step(s) failed" % len(failures))
-    return 1 if failures else 0
+                report.detail(line)
+    (report.detail if log_path else report.line)(
+        "the driver connected, read the demo table in both modes and took parameters" if not report.failures else
+        "%d step(s) failed" % len(report.failures))
+    return 1 if report.failures else 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:4]))
+    sys.exit(main(*sys.argv[1:5]))

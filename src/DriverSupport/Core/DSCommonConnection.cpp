@@ -7,6 +7,7 @@
 #include "DSI/IDriver.h"
 #include "DriverSupport/Core/DSConnectionSettingProperties.h"
 #include "DriverSupport/Core/DSConnectionUtils.h"
+#include "DriverSupport/DSConnectionKeys.h"
 #include "DriverSupport/DSLogHelpers.h"
 #include "DriverSupport/DSLogger.h"
 #include "DriverSupport/DSLoggerFactory.h"
@@ -148,32 +149,33 @@ void DSCommonConnection::ReadIgnoreTransactions(const DSIConnSettingRequestMap& 
                                                 const DSConnectionSettingProperties& in_properties)
 {
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), DS_LOG_NAMESPACE, CONNECTION_LOG_CLASS, "ReadIgnoreTransactions");
-    DSConnectionUtils::ReadBooleanSetting(ovrin_wstring(L"IgnoreTransactions"), in_settings, m_isTransactionIgnored,
-                                          false, GetLog(), in_properties);
+    DSConnectionUtils::ReadBooleanSetting(ovrin_wstring(DS_KEY_IGNORE_TRANSACTIONS), in_settings,
+                                          m_isTransactionIgnored, DS_DEFAULT_IGNORE_TRANSACTIONS, GetLog(),
+                                          in_properties);
 }
 
 void DSCommonConnection::ReadMaxCatalogNameLen(const DSIConnSettingRequestMap& in_settings,
                                                const DSConnectionSettingProperties& in_properties)
 {
-    ReadMaxNameLen(in_settings, in_properties, L"MaxCatalogNameLen", "catalog", m_maxCatalogNameLen);
+    ReadMaxNameLen(in_settings, in_properties, DS_KEY_MAX_CATALOG_NAME_LEN, "catalog", m_maxCatalogNameLen);
 }
 
 void DSCommonConnection::ReadMaxColumnNameLen(const DSIConnSettingRequestMap& in_settings,
                                               const DSConnectionSettingProperties& in_properties)
 {
-    ReadMaxNameLen(in_settings, in_properties, L"MaxColumnNameLen", "column", m_maxColumnNameLen);
+    ReadMaxNameLen(in_settings, in_properties, DS_KEY_MAX_COLUMN_NAME_LEN, "column", m_maxColumnNameLen);
 }
 
 void DSCommonConnection::ReadMaxSchemaNameLen(const DSIConnSettingRequestMap& in_settings,
                                               const DSConnectionSettingProperties& in_properties)
 {
-    ReadMaxNameLen(in_settings, in_properties, L"MaxSchemaNameLen", "schema", m_maxSchemaNameLen);
+    ReadMaxNameLen(in_settings, in_properties, DS_KEY_MAX_SCHEMA_NAME_LEN, "schema", m_maxSchemaNameLen);
 }
 
 void DSCommonConnection::ReadMaxTableNameLen(const DSIConnSettingRequestMap& in_settings,
                                              const DSConnectionSettingProperties& in_properties)
 {
-    ReadMaxNameLen(in_settings, in_properties, L"MaxTableNameLen", "table", m_maxTableNameLen);
+    ReadMaxNameLen(in_settings, in_properties, DS_KEY_MAX_TABLE_NAME_LEN, "table", m_maxTableNameLen);
 }
 
 void DSCommonConnection::ReadMaxNameLen(const DSIConnSettingRequestMap& in_settings,
@@ -205,7 +207,7 @@ DSCommonConnection::ReadSettingsValuesFromFileDSN(const DSIConnSettingRequestMap
     const char* const function = "ReadSettingsValuesFromFileDSN";
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), DS_LOG_NAMESPACE, CONNECTION_LOG_CLASS, function);
     ILogger* log = GetLog();
-    const ovrin_wstring configs = ReadTrimmed(L"ConfigsFromFileDSN", in_settings, log, in_properties);
+    const ovrin_wstring configs = ReadTrimmed(DS_KEY_CONFIGS_FROM_FILE_DSN, in_settings, log, in_properties);
     if (configs.IsEmpty())
     {
         OVRIN_LOG_DEBUG(log, DS_LOG_NAMESPACE, CONNECTION_LOG_CLASS, function, "%s",
@@ -215,9 +217,9 @@ DSCommonConnection::ReadSettingsValuesFromFileDSN(const DSIConnSettingRequestMap
     std::vector<std::string> names;
     Split(configs.GetAsUTF8(), ',', names);
 
-    ovrin_wstring path = ReadTrimmed(L"FILEDSN", in_settings, log, in_properties);
+    ovrin_wstring path = ReadTrimmed(DS_KEY_FILEDSN, in_settings, log, in_properties);
     if (path.IsNull())
-        path = ReadTrimmed(L"FILEDSNPATH", in_settings, log, in_properties);
+        path = ReadTrimmed(DS_KEY_FILEDSNPATH, in_settings, log, in_properties);
     if (path.IsEmpty())
     {
         OVRIN_LOG_DEBUG(log, DS_LOG_NAMESPACE, CONNECTION_LOG_CLASS, function, "%s",
@@ -286,31 +288,31 @@ void DSCommonConnection::ApplyMaxNameLen(DSI::DSIConnPropertyKey in_key, const o
 void DSCommonConnection::VerifyIgnoreTransactions(const DSIConnSettingRequestMap& in_settings,
                                                   DSIConnSettingResponseMap& out_connectionSettings)
 {
-    VerifyOptionalSetting(ovrin_wstring(L"IgnoreTransactions"), in_settings, out_connectionSettings, true);
+    VerifyOptionalSetting(ovrin_wstring(DS_KEY_IGNORE_TRANSACTIONS), in_settings, out_connectionSettings, true);
 }
 
 void DSCommonConnection::VerifyMaxCatalogNameLen(const DSIConnSettingRequestMap& in_settings,
                                                  DSIConnSettingResponseMap& out_connectionSettings)
 {
-    VerifyOptionalSetting(ovrin_wstring(L"MaxCatalogNameLen"), in_settings, out_connectionSettings, true);
+    VerifyOptionalSetting(ovrin_wstring(DS_KEY_MAX_CATALOG_NAME_LEN), in_settings, out_connectionSettings, true);
 }
 
 void DSCommonConnection::VerifyMaxColumnNameLen(const DSIConnSettingRequestMap& in_settings,
                                                 DSIConnSettingResponseMap& out_connectionSettings)
 {
-    VerifyOptionalSetting(ovrin_wstring(L"MaxColumnNameLen"), in_settings, out_connectionSettings, true);
+    VerifyOptionalSetting(ovrin_wstring(DS_KEY_MAX_COLUMN_NAME_LEN), in_settings, out_connectionSettings, true);
 }
 
 void DSCommonConnection::VerifyMaxSchemaNameLen(const DSIConnSettingRequestMap& in_settings,
                                                 DSIConnSettingResponseMap& out_connectionSettings)
 {
-    VerifyOptionalSetting(ovrin_wstring(L"MaxSchemaNameLen"), in_settings, out_connectionSettings, true);
+    VerifyOptionalSetting(ovrin_wstring(DS_KEY_MAX_SCHEMA_NAME_LEN), in_settings, out_connectionSettings, true);
 }
 
 void DSCommonConnection::VerifyMaxTableNameLen(const DSIConnSettingRequestMap& in_settings,
                                                DSIConnSettingResponseMap& out_connectionSettings)
 {
-    VerifyOptionalSetting(ovrin_wstring(L"MaxTableNameLen"), in_settings, out_connectionSettings, true);
+    VerifyOptionalSetting(ovrin_wstring(DS_KEY_MAX_TABLE_NAME_LEN), in_settings, out_connectionSettings, true);
 }
 
 void DSCommonConnection::DoReset()
@@ -326,7 +328,7 @@ void DSCommonConnection::TestConfigValue(const DSIConnSettingRequestMap& in_sett
     const char* const function = "TestConfigValue";
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), DS_LOG_NAMESPACE, CONNECTION_LOG_CLASS, function);
     ILogger* log = GetLog();
-    const ovrin_wstring tested = ReadTrimmed(L"ConfigValToTest", in_settings, log, in_properties);
+    const ovrin_wstring tested = ReadTrimmed(DS_KEY_CONFIG_VAL_TO_TEST, in_settings, log, in_properties);
     if (tested.IsNull())
         return;
     if (tested.IsEmpty())

@@ -4,6 +4,7 @@
 #include "DSI/DSIConnection.h"
 #include "DSI/DSIEnvironment.h"
 #include "DriverSupport/Core/DSConnectionSettingProperties.h"
+#include "DriverSupport/DSConnectionKeys.h"
 #include "DriverSupport/DSLogHelpers.h"
 #include "DriverSupport/DSODBCSemantics.h"
 #include "DriverSupport/Product/DSProductHelper.h"
@@ -230,7 +231,7 @@ bool DSConnectionUtils::UpdateConnectionLocale(const VariantMap& in_settings, IW
 {
     DS_LOG_FUNCTION_ENTRANCE(in_log, DS_LOG_NAMESPACE, UTILS_LOG_CLASS, "UpdateConnectionLocale");
     const Variant* value = nullptr;
-    if (!DSI::DSIConnection::GetOptionalSetting(ovrin_wstring(L"LOCALE"), in_settings, value))
+    if (!DSI::DSIConnection::GetOptionalSetting(ovrin_wstring(DS_KEY_LOCALE), in_settings, value))
         return false;
     out_locale = value->GetStringValue();
     if (in_warningListener)

@@ -5,6 +5,7 @@
 #include "DriverSupport/DSCommonSSLUtils.h"
 #include "DriverSupport/DSEncryptionUtils.h"
 #include "DriverSupport/Product/DSProductHelper.h"
+#include "PostgreSQLODBC/Core/VUDConnectionKeys.h"
 #include "PostgreSQLODBC/Core/VUDPropertyUtils.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "PostgreSQLODBC/Utils/VUDUtils.h"
@@ -18,6 +19,7 @@
 #include "Support/ovrin_throw.h"
 
 #include <iterator>
+#include <span>
 
 namespace Ovrin
 {
@@ -31,9 +33,9 @@ namespace
 constexpr const char* KEYS_LOG_CLASS = "VUDConnection";
 constexpr const char* KEYS_LOG_FUNCTION = "Connect";
 
-constexpr const wchar_t* USER_KEYS[] = {L"UID", L"Username", L"User"};
-constexpr const wchar_t* PASSWORD_KEYS[] = {L"PWD", L"Password", L"EPWD"};
-constexpr const wchar_t* SERVER_KEYS[] = {L"Servername", L"Server", L"Host"};
+constexpr const wchar_t* USER_KEYS[] = {VUD_KEY_UID, VUD_KEY_USERNAME, VUD_KEY_USER};
+constexpr const wchar_t* PASSWORD_KEYS[] = {VUD_KEY_PWD, VUD_KEY_PASSWORD, VUD_KEY_EPWD};
+constexpr const wchar_t* SERVER_KEYS[] = {VUD_KEY_SERVERNAME, VUD_KEY_SERVER, VUD_KEY_HOST};
 
 constexpr const wchar_t* SSL_MODES[] = {L"disable", L"allow", L"prefer", L"require", L"verify-ca", L"verify-full"};
 
@@ -46,17 +48,52 @@ struct KeyPair
     std::int32_t VUDSettings::*field;
 };
 constexpr KeyPair KEEP_ALIVE_KEYS[] = {
-    {L"KeepAlive", L"KeepAlives", 1, &VUDSettings::m_keepAlive},
-    {L"KeepAliveTime", L"KeepAlivesIdle", 0, &VUDSettings::m_keepAliveTime},
-    {L"KeepAliveInterval", L"KeepAlivesInterval", 0, &VUDSettings::m_keepAliveInterval},
-    {L"KeepAliveCount", L"KeepAlivesCount", 0, &VUDSettings::m_keepAliveCount},
+    {VUD_KEY_KEEP_ALIVE, VUD_KEY_KEEP_ALIVES, VUD_DEFAULT_KEEP_ALIVE, &VUDSettings::m_keepAlive},
+    {VUD_KEY_KEEP_ALIVE_TIME, VUD_KEY_KEEP_ALIVES_IDLE, VUD_DEFAULT_KEEP_ALIVE_TIME, &VUDSettings::m_keepAliveTime},
+    {VUD_KEY_KEEP_ALIVE_INTERVAL, VUD_KEY_KEEP_ALIVES_INTERVAL, VUD_DEFAULT_KEEP_ALIVE_INTERVAL,
+     &VUDSettings::m_keepAliveInterval},
+    {VUD_KEY_KEEP_ALIVE_COUNT, VUD_KEY_KEEP_ALIVES_COUNT, VUD_DEFAULT_KEEP_ALIVE_COUNT, &VUDSettings::m_keepAliveCount},
+};
+
+/// A boolean key, its default and the field it fills.
+struct FlagKey
+{
+    const wchar_t* key;
+    bool defaultValue;
+    bool VUDSettings::*field;
+};
+/// How the service's types are described.
+constexpr FlagKey TYPE_FLAGS[] = {
+    {VUD_KEY_BOOLS_AS_CHAR, VUD_DEFAULT_BOOLS_AS_CHAR, &VUDSettings::m_boolsAsChar},
+    {VUD_KEY_TEXT_AS_LONG_VARCHAR, VUD_DEFAULT_TEXT_AS_LONG_VARCHAR, &VUDSettings::m_textAsLongVarchar},
+    {VUD_KEY_TIMETZ_AS_VARCHAR, VUD_DEFAULT_TIMETZ_AS_VARCHAR, &VUDSettings::m_timetzAsVarchar},
+    {VUD_KEY_USE_UNICODE, VUD_DEFAULT_USE_UNICODE, &VUDSettings::m_useUnicode},
+    {VUD_KEY_MONEY_AS_DECIMAL, VUD_DEFAULT_MONEY_AS_DECIMAL, &VUDSettings::m_moneyAsDecimal},
+    {VUD_KEY_BYTEA_AS_LONG_VAR_BINARY, VUD_DEFAULT_BYTEA_AS_LONG_VAR_BINARY, &VUDSettings::m_byteaAsLongVarBinary},
+};
+/// The fetch modes (DeclareFetchMode stands in for a false UseDeclareFetch) and the certificate checks.
+constexpr FlagKey FETCH_AND_CERTIFICATE_FLAGS[] = {
+    {VUD_KEY_SINGLE_ROW_MODE, VUD_DEFAULT_SINGLE_ROW_MODE, &VUDSettings::m_singleRowMode},
+    {VUD_KEY_USE_DECLARE_FETCH, VUD_DEFAULT_USE_DECLARE_FETCH, &VUDSettings::m_useDeclareFetch},
+    {VUD_KEY_USE_MULTIPLE_STATEMENTS, VUD_DEFAULT_USE_MULTIPLE_STATEMENTS, &VUDSettings::m_useMultipleStatements},
+    {VUD_KEY_USE_SYSTEM_TRUST_STORE, VUD_DEFAULT_USE_SYSTEM_TRUST_STORE, &VUDSettings::m_useSystemTrustStore},
+    {VUD_KEY_ALLOW_SELF_SIGNED_SERVER_CERT, VUD_DEFAULT_ALLOW_SELF_SIGNED_SERVER_CERT,
+     &VUDSettings::m_allowSelfSignedServerCert},
+    {VUD_KEY_CHECK_CERT_REVOCATION, VUD_DEFAULT_CHECK_CERT_REVOCATION, &VUDSettings::m_checkCertRevocation},
+};
+/// The session and the catalog functions.
+constexpr FlagKey SESSION_FLAGS[] = {
+    {VUD_KEY_ENFORCE_SINGLE_STATEMENT, VUD_DEFAULT_ENFORCE_SINGLE_STATEMENT, &VUDSettings::m_enforceSingleStatement},
+    {VUD_KEY_ENABLE_TABLE_TYPES, VUD_DEFAULT_ENABLE_TABLE_TYPES, &VUDSettings::m_enableTableTypes},
+    {VUD_KEY_READ_ONLY, VUD_DEFAULT_READ_ONLY, &VUDSettings::m_readOnly},
+    {VUD_KEY_DATABASE_METADATA_CURRENT_DB_ONLY, VUD_DEFAULT_DATABASE_METADATA_CURRENT_DB_ONLY,
+     &VUDSettings::m_databaseMetadataCurrentDbOnly},
 };
 
 /// The number keys whose values below 1 give the default, with the warning.
-constexpr const wchar_t* POSITIVE_KEYS[] = {L"CacheSize", L"MaxLongVarchar", L"MaxBytea", L"MaxVarchar"};
+constexpr const wchar_t* POSITIVE_KEYS[] = {VUD_KEY_CACHE_SIZE, VUD_KEY_MAX_LONG_VARCHAR, VUD_KEY_MAX_BYTEA,
+                                            VUD_KEY_MAX_VARCHAR};
 
-constexpr std::int32_t DEFAULT_PORT = 5439;
-constexpr std::int32_t DEFAULT_FETCH_SIZE = 100;
 constexpr std::uint32_t MIN_DURATION = 900;  // seconds of temporary credentials, at least
 constexpr std::uint32_t MAX_DURATION = 3600; // and at most
 
@@ -64,6 +101,13 @@ std::string Narrow(const Variant& in_value)
 {
     return in_value.GetWStringValue().GetAsUTF8();
 }
+
+void ReadFlags(const VUDConnectKeyReader& in_reader, std::span<const FlagKey> in_flags, VUDSettings& io_settings)
+{
+    for (const FlagKey& flag : in_flags)
+        io_settings.*flag.field = in_reader.GetOptionalSettingDefault(ovrin_wstring(flag.key), flag.defaultValue);
+}
+
 } // namespace
 
 VUDConnectKeyReader::VUDConnectKeyReader(const DSI::DSIConnSettingRequestMap& in_settings, Support::ILogger* in_log,
@@ -149,35 +193,32 @@ const wchar_t* VUDConnectKeyReader::FirstPresent(const wchar_t* const* in_keys, 
 void VUDConnectKeyReader::Read(VUDSettings& io_settings, const ConnectionFacts& in_facts)
 {
     m_encryptionMethod =
-        GetOptionalSettingDefault(ovrin_wstring(L"SystemWideEncryption"), false) ? ENCRYPTION_SYSTEM : ENCRYPTION_USER;
+        GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_SYSTEM_WIDE_ENCRYPTION), VUD_DEFAULT_SYSTEM_WIDE_ENCRYPTION)
+            ? ENCRYPTION_SYSTEM
+            : ENCRYPTION_USER;
     io_settings = VUDSettings();
 
     // The cloud-identity login comes later; a connect that asks for it must not fall back to a password login.
-    io_settings.m_kelmAuthentication = GetOptionalSettingDefault(ovrin_wstring(L"Kelm"), false);
+    io_settings.m_kelmAuthentication = GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_KELM), VUD_DEFAULT_KELM);
     if (io_settings.m_kelmAuthentication)
         OVRIN_THROW(
             Support::ErrorException(Support::DIAG_GENERAL_ERROR, VUD_ERROR, Msg::PostgreSQLODBC::VUDKelmNotAvailable));
 
     const wchar_t* userKey = FirstPresent(USER_KEYS, std::size(USER_KEYS));
-    io_settings.m_user = Narrow(GetRequiredSetting(ovrin_wstring(userKey ? userKey : L"UID")));
+    io_settings.m_user = Narrow(GetRequiredSetting(ovrin_wstring(userKey ? userKey : VUD_KEY_UID)));
 
     io_settings.m_applicationName = in_facts.applicationName;
     io_settings.m_isODBC3 = in_facts.isODBC3;
 
-    io_settings.m_boolsAsChar = GetOptionalSettingDefault(ovrin_wstring(L"BoolsAsChar"), true);
-    io_settings.m_textAsLongVarchar = GetOptionalSettingDefault(ovrin_wstring(L"TextAsLongVarchar"), true);
-    io_settings.m_timetzAsVarchar = GetOptionalSettingDefault(ovrin_wstring(L"TimetzAsVarchar"), false);
-    io_settings.m_useUnicode = GetOptionalSettingDefault(ovrin_wstring(L"UseUnicode"), true);
-    io_settings.m_moneyAsDecimal = GetOptionalSettingDefault(ovrin_wstring(L"MoneyAsDecimal"), false);
-    io_settings.m_byteaAsLongVarBinary = GetOptionalSettingDefault(ovrin_wstring(L"ByteaAsLongVarBinary"), true);
-    GetOptionalSettingDefault(ovrin_wstring(L"UseKerberos"), false); // read, without effect
+    ReadFlags(*this, TYPE_FLAGS, io_settings);
+    GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_USE_KERBEROS), VUD_DEFAULT_USE_KERBEROS); // read, without effect
     io_settings.m_useKerberos = false;
     const Variant* value = nullptr;
-    if (GetOptionalSetting(ovrin_wstring(L"ApplicationName"), value))
+    if (GetOptionalSetting(ovrin_wstring(VUD_KEY_APPLICATION_NAME), value))
         io_settings.m_sessionApplicationName = Narrow(*value);
 
     ReadTlsMode(io_settings);
-    if (GetOptionalSetting(ovrin_wstring(L"SSLCertPath"), value))
+    if (GetOptionalSetting(ovrin_wstring(VUD_KEY_SSL_CERT_PATH), value))
         io_settings.m_sslCertPath = value->GetWStringValue();
 
     ReadCredentials(io_settings);
@@ -185,23 +226,20 @@ void VUDConnectKeyReader::Read(VUDSettings& io_settings, const ConnectionFacts& 
     ReadLimits(io_settings, in_facts);
     SettleFetchModes(io_settings);
 
-    io_settings.m_enforceSingleStatement = GetOptionalSettingDefault(ovrin_wstring(L"EnforceSingleStatement"), false);
-    io_settings.m_enableTableTypes = GetOptionalSettingDefault(ovrin_wstring(L"EnableTableTypes"), false);
-    io_settings.m_readOnly = GetOptionalSettingDefault(ovrin_wstring(L"ReadOnly"), false);
-    io_settings.m_databaseMetadataCurrentDbOnly =
-        GetOptionalSettingDefault(ovrin_wstring(L"DatabaseMetadataCurrentDbOnly"), true);
+    ReadFlags(*this, SESSION_FLAGS, io_settings);
     io_settings.m_datashareEnabled = false;
     ReadMinTls(io_settings);
 
     for (const KeyPair& pair : KEEP_ALIVE_KEYS)
     {
-        const ovrin_wstring first(pair.first);
+        const ovrin_wstring first = ovrin_wstring(pair.first);
         io_settings.*pair.field = GetOptionalSetting(first, value)
                                       ? GetOptionalSettingDefault(first, pair.defaultValue)
                                       : GetOptionalSettingDefault(ovrin_wstring(pair.second), pair.defaultValue);
     }
-    io_settings.m_clientProtocolVersion =
-        GetOptionalSetting(ovrin_wstring(L"client_protocol_version"), value) ? value->GetInt32Value() : 1;
+    io_settings.m_clientProtocolVersion = GetOptionalSetting(ovrin_wstring(VUD_KEY_CLIENT_PROTOCOL_VERSION), value)
+                                              ? value->GetInt32Value()
+                                              : VUD_DEFAULT_CLIENT_PROTOCOL_VERSION;
     OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION, "client_protocol_version: %d",
                    io_settings.m_clientProtocolVersion);
 
@@ -220,7 +258,7 @@ void VUDConnectKeyReader::Read(VUDSettings& io_settings, const ConnectionFacts& 
 void VUDConnectKeyReader::ReadTlsMode(VUDSettings& io_settings)
 {
     const Variant* value = nullptr;
-    if (GetOptionalSetting(ovrin_wstring(L"SSLmode"), value))
+    if (GetOptionalSetting(ovrin_wstring(VUD_KEY_SSLMODE), value))
     {
         ovrin_wstring mode = value->GetWStringValue();
         mode.ToLower();
@@ -246,9 +284,9 @@ void VUDConnectKeyReader::ReadTlsMode(VUDSettings& io_settings)
 void VUDConnectKeyReader::ReadCredentials(VUDSettings& io_settings) const
 {
     const wchar_t* passwordKey = FirstPresent(PASSWORD_KEYS, std::size(PASSWORD_KEYS));
-    const ovrin_wstring key(passwordKey ? passwordKey : L"PWD");
+    const ovrin_wstring key(passwordKey ? passwordKey : VUD_KEY_PWD);
     const Variant& password = GetRequiredSetting(key);
-    if (key.IsEqual(ovrin_wstring(L"EPWD"), false))
+    if (key.IsEqual(ovrin_wstring(VUD_KEY_EPWD), false))
     {
         try
         {
@@ -269,7 +307,7 @@ void VUDConnectKeyReader::ReadCredentials(VUDSettings& io_settings) const
         io_settings.m_secretAccessKey = io_settings.m_password;
 
     const wchar_t* serverKey = FirstPresent(SERVER_KEYS, std::size(SERVER_KEYS));
-    io_settings.m_server = Narrow(GetRequiredSetting(ovrin_wstring(serverKey ? serverKey : L"Servername")));
+    io_settings.m_server = Narrow(GetRequiredSetting(ovrin_wstring(serverKey ? serverKey : VUD_KEY_SERVERNAME)));
 
     // Without a mode from the key or the product, the server's name is checked against its certificate; an IP
     // address cannot be (the protocol library does not read address entries of certificates), so only its chain is.
@@ -284,30 +322,31 @@ void VUDConnectKeyReader::ReadCredentials(VUDSettings& io_settings) const
         }
         else
         {
-            io_settings.m_sslMode = "verify-full";
+            io_settings.m_sslMode = VUD_DEFAULT_SSLMODE;
         }
     }
 
-    io_settings.m_database = Narrow(GetRequiredSetting(ovrin_wstring(L"Database")));
+    io_settings.m_database = Narrow(GetRequiredSetting(ovrin_wstring(VUD_KEY_DATABASE)));
     const Variant* value = nullptr;
-    io_settings.m_port = GetOptionalSetting(ovrin_wstring(L"Port"), value) ? value->GetInt32Value() : DEFAULT_PORT;
+    io_settings.m_port =
+        GetOptionalSetting(ovrin_wstring(VUD_KEY_PORT), value) ? value->GetInt32Value() : VUD_DEFAULT_PORT;
 }
 
 void VUDConnectKeyReader::ReadProxy(VUDSettings& io_settings) const
 {
     const Variant* value = nullptr;
-    if (!GetOptionalSetting(ovrin_wstring(L"ProxyHost"), value))
+    if (!GetOptionalSetting(ovrin_wstring(VUD_KEY_PROXY_HOST), value))
         return;
     io_settings.m_proxyHost = Narrow(*value);
-    io_settings.m_proxyPort = GetOptionalSettingDefault(ovrin_wstring(L"ProxyPort"), std::int32_t{0});
-    if (!GetOptionalSetting(ovrin_wstring(L"ProxyUid"), value))
+    io_settings.m_proxyPort = GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_PROXY_PORT), VUD_DEFAULT_PROXY_PORT);
+    if (!GetOptionalSetting(ovrin_wstring(VUD_KEY_PROXY_UID), value))
         return;
     std::string credentials = Narrow(*value) + ":";
-    if (GetOptionalSetting(ovrin_wstring(L"ProxyPwd"), value))
+    if (GetOptionalSetting(ovrin_wstring(VUD_KEY_PROXY_PWD), value))
     {
         credentials += Narrow(*value);
     }
-    else if (GetOptionalSetting(ovrin_wstring(L"EPROXYPWD"), value))
+    else if (GetOptionalSetting(ovrin_wstring(VUD_KEY_EPROXYPWD), value))
     {
         try
         {
@@ -324,33 +363,29 @@ void VUDConnectKeyReader::ReadProxy(VUDSettings& io_settings) const
 
 void VUDConnectKeyReader::ReadLimits(VUDSettings& io_settings, const ConnectionFacts& in_facts) const
 {
-    io_settings.m_singleRowMode = GetOptionalSettingDefault(ovrin_wstring(L"SingleRowMode"), false);
-    io_settings.m_useDeclareFetch = GetOptionalSettingDefault(ovrin_wstring(L"UseDeclareFetch"), false);
+    ReadFlags(*this, FETCH_AND_CERTIFICATE_FLAGS, io_settings);
     if (!io_settings.m_useDeclareFetch)
-        io_settings.m_useDeclareFetch = GetOptionalSettingDefault(ovrin_wstring(L"DeclareFetchMode"), false);
-    io_settings.m_useMultipleStatements = GetOptionalSettingDefault(ovrin_wstring(L"UseMultipleStatements"), false);
-    io_settings.m_useSystemTrustStore = GetOptionalSettingDefault(ovrin_wstring(L"UseSystemTrustStore"), true);
-    io_settings.m_allowSelfSignedServerCert =
-        GetOptionalSettingDefault(ovrin_wstring(L"AllowSelfSignedServerCert"), false);
-    io_settings.m_checkCertRevocation = GetOptionalSettingDefault(ovrin_wstring(L"CheckCertRevocation"), false);
+        io_settings.m_useDeclareFetch =
+            GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_DECLARE_FETCH_MODE), VUD_DEFAULT_USE_DECLARE_FETCH);
 
     const Variant* value = nullptr;
-    const ovrin_wstring fetch(L"Fetch");
+    const ovrin_wstring fetch(VUD_KEY_FETCH);
     io_settings.m_fetchSize = GetOptionalSetting(fetch, value)
-                                  ? GetOptionalSettingDefault(fetch, DEFAULT_FETCH_SIZE)
-                                  : GetOptionalSettingDefault(ovrin_wstring(L"CacheSize"), DEFAULT_FETCH_SIZE);
+                                  ? GetOptionalSettingDefault(fetch, VUD_DEFAULT_FETCH)
+                                  : GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_CACHE_SIZE), VUD_DEFAULT_FETCH);
     if (io_settings.m_fetchSize < 1)
-        io_settings.m_fetchSize = DEFAULT_FETCH_SIZE;
-    io_settings.m_maxLongVarchar = GetOptionalSettingDefault(ovrin_wstring(L"MaxLongVarchar"), std::int32_t{8190});
-    io_settings.m_maxVarchar = GetOptionalSettingDefault(ovrin_wstring(L"MaxVarchar"), std::int32_t{255});
-    io_settings.m_maxBytea = GetOptionalSettingDefault(ovrin_wstring(L"MaxBytea"), std::int32_t{255});
+        io_settings.m_fetchSize = VUD_DEFAULT_FETCH;
+    io_settings.m_maxLongVarchar =
+        GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_MAX_LONG_VARCHAR), VUD_DEFAULT_MAX_LONG_VARCHAR);
+    io_settings.m_maxVarchar = GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_MAX_VARCHAR), VUD_DEFAULT_MAX_VARCHAR);
+    io_settings.m_maxBytea = GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_MAX_BYTEA), VUD_DEFAULT_MAX_BYTEA);
 
-    if (GetOptionalSetting(ovrin_wstring(L"ConnectionTimeout"), value))
+    if (GetOptionalSetting(ovrin_wstring(VUD_KEY_CONNECTION_TIMEOUT), value))
         io_settings.m_connectionTimeout = value->GetUInt32Value();
     else
-        io_settings.m_connectionTimeout = in_facts.loginTimeout.value_or(0);
+        io_settings.m_connectionTimeout = in_facts.loginTimeout.value_or(VUD_DEFAULT_CONNECTION_TIMEOUT);
 
-    if (GetOptionalSetting(ovrin_wstring(L"VrelConnectionTimeout"), value))
+    if (GetOptionalSetting(ovrin_wstring(VUD_KEY_VREL_CONNECTION_TIMEOUT), value))
     {
         io_settings.m_vrelConnectionTimeout = value->GetInt64Value();
         const std::int64_t seconds = io_settings.m_vrelConnectionTimeout;
@@ -369,41 +404,44 @@ void VUDConnectKeyReader::SettleFetchModes(VUDSettings& io_settings) const
 {
     if (io_settings.m_useDeclareFetch && io_settings.m_singleRowMode)
     {
-        WarnFetchModeConflict("SingleRowMode", "UseDeclareFetch");
+        WarnFetchModeConflict(VUD_KEY_SINGLE_ROW_MODE, VUD_KEY_USE_DECLARE_FETCH);
         io_settings.m_singleRowMode = false;
     }
     if (io_settings.m_useMultipleStatements && io_settings.m_singleRowMode)
     {
-        WarnFetchModeConflict("UseMultipleStatements", "SingleRowMode");
+        WarnFetchModeConflict(VUD_KEY_USE_MULTIPLE_STATEMENTS, VUD_KEY_SINGLE_ROW_MODE);
         io_settings.m_useMultipleStatements = false;
     }
     if (io_settings.m_useDeclareFetch && io_settings.m_useMultipleStatements)
     {
-        WarnFetchModeConflict("UseMultipleStatements", "UseDeclareFetch");
+        WarnFetchModeConflict(VUD_KEY_USE_MULTIPLE_STATEMENTS, VUD_KEY_USE_DECLARE_FETCH);
         io_settings.m_useMultipleStatements = false;
     }
 }
 
-void VUDConnectKeyReader::WarnFetchModeConflict(const char* in_loser, const char* in_winner) const
+void VUDConnectKeyReader::WarnFetchModeConflict(const wchar_t* in_loser, const wchar_t* in_winner) const
 {
+    const std::string loser = ovrin_wstring(in_loser).GetAsUTF8();
+    const std::string winner = ovrin_wstring(in_winner).GetAsUTF8();
     if (!m_warnings)
     {
         OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
                        "%s is switched off: it cannot be "
                        "combined with %s.",
-                       in_loser, in_winner);
+                       loser.c_str(), winner.c_str());
         return;
     }
     m_warnings->PostWarning(
         Support::DIAG_OPT_VAL_CHANGED, VUD_ERROR, Msg::PostgreSQLODBC::VUDOptionsGetResultSetsWarning,
-        Support::MakeMessageParams(Msg::PostgreSQLODBC::VUDOptionsGetResultSetsWarning, in_loser, in_winner), -1, -1);
+        Support::MakeMessageParams(Msg::PostgreSQLODBC::VUDOptionsGetResultSetsWarning, loser.c_str(), winner.c_str()),
+        -1, -1);
 }
 
 void VUDConnectKeyReader::ReadMinTls(VUDSettings& io_settings) const
 {
     io_settings.m_minTls = DriverSupport::DS_TLS_UNRESTRICTED;
     const Variant* value = nullptr;
-    if (GetOptionalSetting(ovrin_wstring(L"Min_TLS"), value))
+    if (GetOptionalSetting(ovrin_wstring(VUD_KEY_MIN_TLS), value))
         io_settings.m_minTls = VUDUtils::ParseTLSVersion(value->GetWStringValue());
     if (DriverSupport::DS_TLS_UNRESTRICTED != io_settings.m_minTls)
         return;

@@ -75,7 +75,7 @@ private:
     void ReadMinTls(VUDSettings& io_settings) const;
 
     /// Posts 01S02 "VUDOptionsGetResultSetsWarning" (or logs it without a listener).
-    void WarnFetchModeConflict(const char* in_loser, const char* in_winner) const;
+    void WarnFetchModeConflict(const wchar_t* in_loser, const wchar_t* in_winner) const;
 
     const DSI::DSIConnSettingRequestMap& m_settings;
     Support::ILogger* m_log;

@@ -12,6 +12,7 @@
 #include "DriverSupport/Product/DSProductHelper.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/Core/VUDConnectKeyReader.h"
+#include "PostgreSQLODBC/Core/VUDConnectionKeys.h"
 #include "PostgreSQLODBC/Core/VUDDelegatedWarningListener.h"
 #include "PostgreSQLODBC/Core/VUDEnvironment.h"
 #include "PostgreSQLODBC/Core/VUDObjectFactories.h"
@@ -213,36 +214,37 @@ void VUDConnection::HandleUpdateConnectionSettings(const DSI::DSIConnSettingRequ
     std::string locale;
     DriverSupport::DSConnectionUtils::UpdateConnectionLocale(in_settings, GetWarningListener(), GetLog(), locale);
 
-    VerifyOptionalSetting(ovrin_wstring(L"Port"), in_settings, out_settings);
-    VerifyRequiredSetting(ovrin_wstring(L"Database"), in_settings, out_settings);
-    for (const wchar_t* key : {L"SSLmode",
-                               L"SingleRowMode",
-                               L"UseDeclareFetch",
-                               L"Fetch",
-                               L"KeepAlive",
-                               L"KeepAliveTime",
-                               L"KeepAliveInterval",
-                               L"KeepAliveCount",
-                               L"UseUnicode",
-                               L"BoolsAsChar",
-                               L"MoneyAsDecimal",
-                               L"TextAsLongVarchar",
-                               L"ByteaAsLongVarBinary",
-                               L"MaxVarchar",
-                               L"MaxLongVarchar",
-                               L"MaxBytea",
-                               L"UseMultipleStatements",
-                               L"ProxyHost",
-                               L"ProxyPort",
-                               L"ProxyUid",
-                               L"ProxyPwd",
-                               L"UseKerberos",
-                               L"KerberosServiceName"})
+    VerifyOptionalSetting(ovrin_wstring(VUD_KEY_PORT), in_settings, out_settings);
+    VerifyRequiredSetting(ovrin_wstring(VUD_KEY_DATABASE), in_settings, out_settings);
+    for (const wchar_t* key : {VUD_KEY_SSLMODE,
+                               VUD_KEY_SINGLE_ROW_MODE,
+                               VUD_KEY_USE_DECLARE_FETCH,
+                               VUD_KEY_FETCH,
+                               VUD_KEY_KEEP_ALIVE,
+                               VUD_KEY_KEEP_ALIVE_TIME,
+                               VUD_KEY_KEEP_ALIVE_INTERVAL,
+                               VUD_KEY_KEEP_ALIVE_COUNT,
+                               VUD_KEY_USE_UNICODE,
+                               VUD_KEY_BOOLS_AS_CHAR,
+                               VUD_KEY_MONEY_AS_DECIMAL,
+                               VUD_KEY_TEXT_AS_LONG_VARCHAR,
+                               VUD_KEY_BYTEA_AS_LONG_VAR_BINARY,
+                               VUD_KEY_MAX_VARCHAR,
+                               VUD_KEY_MAX_LONG_VARCHAR,
+                               VUD_KEY_MAX_BYTEA,
+                               VUD_KEY_USE_MULTIPLE_STATEMENTS,
+                               VUD_KEY_PROXY_HOST,
+                               VUD_KEY_PROXY_PORT,
+                               VUD_KEY_PROXY_UID,
+                               VUD_KEY_PROXY_PWD,
+                               VUD_KEY_USE_KERBEROS,
+                               VUD_KEY_KERBEROS_SERVICE_NAME})
         VerifyOptionalSetting(ovrin_wstring(key), in_settings, out_settings);
 
     const VUDConnectKeyReader reader(in_settings, GetLog(), GetWarningListener());
-    const bool kelm = reader.GetOptionalSettingDefault(ovrin_wstring(L"Kelm"), false);
-    const bool kerberos = reader.GetOptionalSettingDefault(ovrin_wstring(L"UseKerberos"), false);
+    const bool kelm = reader.GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_KELM), VUD_DEFAULT_KELM);
+    const bool kerberos =
+        reader.GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_USE_KERBEROS), VUD_DEFAULT_USE_KERBEROS);
     const auto firstPresent = [&](std::initializer_list<const wchar_t*> in_keys)
     {
         for (const wchar_t* key : in_keys)
@@ -253,8 +255,8 @@ void VUDConnection::HandleUpdateConnectionSettings(const DSI::DSIConnSettingRequ
         }
         return ovrin_wstring(*in_keys.begin());
     };
-    const ovrin_wstring user = firstPresent({L"UID", L"Username", L"User"});
-    const ovrin_wstring password = firstPresent({L"PWD", L"Password", L"EPWD"});
+    const ovrin_wstring user = firstPresent({VUD_KEY_UID, VUD_KEY_USERNAME, VUD_KEY_USER});
+    const ovrin_wstring password = firstPresent({VUD_KEY_PWD, VUD_KEY_PASSWORD, VUD_KEY_EPWD});
     if (kelm)
         VerifyOptionalSetting(user, in_settings, out_settings);
     else
@@ -264,7 +266,8 @@ void VUDConnection::HandleUpdateConnectionSettings(const DSI::DSIConnSettingRequ
     else
         VerifyRequiredSetting(password, in_settings, out_settings);
     if (!kelm)
-        VerifyRequiredSetting(firstPresent({L"Servername", L"Server", L"Host"}), in_settings, out_settings);
+        VerifyRequiredSetting(firstPresent({VUD_KEY_SERVERNAME, VUD_KEY_SERVER, VUD_KEY_HOST}), in_settings,
+                              out_settings);
 }
 
 void VUDConnection::BeginTransaction()
