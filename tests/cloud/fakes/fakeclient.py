@@ -21,6 +21,9 @@ JSON_1_1 = "application/x-nrv-json-1.1"
 
 
 class RunningFake:
+    host = "127.0.0.1"
+    ca_file = TESTCA / "ca.crt"
+
     def __init__(self, role, tls=False, certificate="server", lifetime=60, shared=None):
         self.directory = Path(tempfile.mkdtemp(prefix="fake-test."))
         self.port_file = self.directory / "port"
@@ -40,11 +43,18 @@ class RunningFake:
             time.sleep(0.02)
         self.port, self.control_port = map(int, self.port_file.read_text().split())
 
+    @classmethod
+    def attach(cls, host, port, control_port, tls, ca_file):
+        """A fake that runs already (one of the named namespace's), reached by its host name."""
+        fake = cls.__new__(cls)
+        fake.host, fake.port, fake.control_port, fake.tls, fake.ca_file = host, port, control_port, tls, ca_file
+        return fake
+
     def connection(self, timeout=10):
         if self.tls:
-            context = ssl.create_default_context(cafile=str(TESTCA / "ca.crt"))
-            return http.client.HTTPSConnection("127.0.0.1", self.port, timeout=timeout, context=context)
-        return http.client.HTTPConnection("127.0.0.1", self.port, timeout=timeout)
+            context = ssl.create_default_context(cafile=str(self.ca_file))
+            return http.client.HTTPSConnection(self.host, self.port, timeout=timeout, context=context)
+        return http.client.HTTPConnection(self.host, self.port, timeout=timeout)
 
     def request(self, method, path, body=None, headers=None):
         connection = self.connection()
@@ -71,7 +81,7 @@ class RunningFake:
         self.process.wait(timeout=10)
 
     def url(self, path="/"):
-        return f"{'https' if self.tls else 'http'}://127.0.0.1:{self.port}{path}"
+        return f"{'https' if self.tls else 'http'}://{self.host}:{self.port}{path}"
 
     def signed(self, body, headers, key, service, path="/", region="kv-central-1", time_ms=None, changes=None):
         """Sends a POST signed for the service with key = (access key id, secret, session token or None), as the
