@@ -127,7 +127,7 @@ def setup(args):
         for file_name, text in etc_files().items():
             (etc / file_name).write_text(text)
         supervisor = start_supervisor(args, directory, name)
-        wait_until_ready(directory, supervisor)
+        wait_for(directory / "namespace.json", supervisor, "the supervisor")
     except (OSError, subprocess.SubprocessError, RuntimeError) as problem:
         print(f"namespace: set-up failed: {problem}", file=sys.stderr)
         for log in sorted(directory.glob("*.log")) + sorted(directory.glob("fakes/*.stderr")):
@@ -149,13 +149,14 @@ def start_supervisor(args, directory, name):
     return process
 
 
-def wait_until_ready(directory, supervisor):
+def wait_for(path, process, what):
+    """Returns once the file exists; raises when the process that makes it ends first or takes too long."""
     deadline = time.monotonic() + START_TIMEOUT
-    while not (directory / "namespace.json").exists():
-        if supervisor.poll() is not None:
-            raise RuntimeError(f"the supervisor ended with status {supervisor.returncode}")
+    while not path.exists():
+        if process.poll() is not None:
+            raise RuntimeError(f"{what} ended with status {process.returncode}")
         if time.monotonic() > deadline:
-            raise RuntimeError(f"nothing listened within {START_TIMEOUT} s")
+            raise RuntimeError(f"{what} did not start within {START_TIMEOUT} s")
         time.sleep(0.05)
 
 
@@ -227,15 +228,6 @@ class Supervisor:
             pids.write(f"{what} {process.pid}\n")
         return process
 
-    def wait_for(self, path, process, what):
-        deadline = time.monotonic() + START_TIMEOUT
-        while not path.exists():
-            if process.poll() is not None:
-                raise RuntimeError(f"{what} ended with status {process.returncode}")
-            if time.monotonic() > deadline:
-                raise RuntimeError(f"{what} did not start within {START_TIMEOUT} s")
-            time.sleep(0.05)
-
     def start_service(self):
         service = self.directory / "service"
         service.mkdir(exist_ok=True)
@@ -268,7 +260,7 @@ class Supervisor:
                            "portFile": port_file, "process": process, "log": str(folder / f"{role}.jsonl"),
                            "stderr": str(folder / f"{role}.stderr")}
         for role, fake in fakes.items():
-            self.wait_for(fake["portFile"], fake.pop("process"), "the " + role + " fake")
+            wait_for(fake["portFile"], fake.pop("process"), "the " + role + " fake")
             fake["port"], fake["controlPort"] = map(int, fake.pop("portFile").read_text().split())
         return fakes
 
@@ -281,7 +273,7 @@ class Supervisor:
         try:
             service_json, service = self.start_service()
             fakes = self.start_fakes(shared, mapped)
-            self.wait_for(service_json, service, "the test service")
+            wait_for(service_json, service, "the test service")
             control(fakes["zelvane"]["controlPort"], {"command": "role", "service": str(service_json)})
             self.publish(mapped, shared, service_json, fakes)
             started = time.monotonic()

@@ -125,6 +125,7 @@ class Role:
     def __init__(self, server):
         self.server = server
         self.scenarios = set()
+        self.scenario_lock = threading.Lock()
 
     def handle(self, request):
         return None
@@ -135,8 +136,17 @@ class Role:
     def scenario(self, name, on):
         if name not in self.known_scenarios():
             return False
-        (self.scenarios.add if on else self.scenarios.discard)(name)
+        with self.scenario_lock:
+            (self.scenarios.add if on else self.scenarios.discard)(name)
         return True
+
+    def take_once(self, name):
+        """Whether the scenario is on; switches it off (a "-once" scenario answers one request)."""
+        with self.scenario_lock:
+            if name in self.scenarios:
+                self.scenarios.discard(name)
+                return True
+        return False
 
     def reset(self):
         self.scenarios.clear()

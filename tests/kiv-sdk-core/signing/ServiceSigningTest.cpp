@@ -2,18 +2,17 @@
 // management API or the serverless API is accepted by the fake of that service, with a long-term key and with the
 // temporary key the token service issued (the fakes share one run's key table), and refused when signed for another
 // service or sent without its session token.
-#include "kiv-sdk-core/signing/SignerStages.h"
+#include "kiv-sdk-core/signing/WireSigningFixture.h"
 
 #include "kiv-sdk-core/http/HttpResponse.h"
 #include "kiv-sdk-core/http/curl/CurlHttpClient.h"
-
-#include "kiv-sdk-core/HttpLayerFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <string>
 
@@ -42,14 +41,13 @@ struct ServiceCall
     const char* verdict;
 };
 
-class KivServiceSigning : public SdkSigningTest::SigningFixture
+class KivServiceSigning : public SdkSigningTest::WireSigningFixture
 {
 protected:
     void SetUp() override
     {
-        SigningFixture::SetUp();
-        Kiv::Http::SetInitCleanupCurlFlag(true);
-        Kiv::Http::InitHttp();
+        WireSigningFixture::SetUp();
+        client = std::make_unique<Kiv::Http::CurlHttpClient>(CloudTest::LoopbackConfiguration());
         char pattern[] = "/tmp/service-signing.XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         shared = pattern;
@@ -58,9 +56,9 @@ protected:
     }
     void TearDown() override
     {
-        Kiv::Http::CleanupHttp();
         std::filesystem::remove_all(shared);
-        SigningFixture::TearDown();
+        client.reset();
+        WireSigningFixture::TearDown();
     }
 
     // Signs the call for the service with the key and sends it; the status, the body and the fake's verdict.
@@ -76,14 +74,14 @@ protected:
         auto provider = std::make_shared<Kiv::Auth::SimpleKIVCredentialsProvider>(key.id, key.secret, key.token);
         Kiv::Client::KIVAuthV4Signer signer(provider, service, "kv-central-1");
         EXPECT_TRUE(signer.SignRequest(*request));
-        auto response = client.MakeRequest(request, nullptr, nullptr);
+        auto response = client->MakeRequest(request, nullptr, nullptr);
         EXPECT_FALSE(response->HasClientError()) << response->GetClientErrorMessage();
         return {static_cast<int>(response->GetResponseCode()), CloudTest::BodyOf(*response),
                 fake.Requests().back().verdict};
     }
 
     std::string shared;
-    Kiv::Http::CurlHttpClient client{CloudTest::LoopbackConfiguration()};
+    std::unique_ptr<Kiv::Http::CurlHttpClient> client;
 };
 
 std::string Element(const std::string& document, const std::string& name)

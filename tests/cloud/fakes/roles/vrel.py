@@ -103,13 +103,6 @@ class Role(BaseRole):
     def signing_service(self, request):
         return "vrel"
 
-    def take_once(self, name):
-        with self.lock:
-            if name in self.scenarios:
-                self.scenarios.discard(name)
-                return True
-        return False
-
     def handle(self, request):
         answer = self.fault(request)
         if answer is not None:

@@ -120,13 +120,6 @@ class Role(BaseRole):
     def signing_service(self, request):
         return SIGNING.get(self.protocol(request))
 
-    def take_once(self, name):
-        with self.lock:
-            if name in self.scenarios:
-                self.scenarios.discard(name)
-                return True
-        return False
-
     # Dispatch ------------------------------------------------------------------------------------------------------
     def handle(self, request):
         kind = self.protocol(request)
