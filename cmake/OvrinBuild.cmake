@@ -544,8 +544,9 @@ endfunction()
 # ovrin_add_cloud_namespace_test(NAME <name> COMMAND <command>... [TIMEOUT <s>])
 # A driver-level cloud test: runs inside the named network namespace of the CTest fixture cloud_namespace
 # (tests/cloud/namespace.py), where the product's host names reach the fakes, through tests/cloud/run-offline with the
-# secret check afterwards; label cloud. Exit status 77 (the fixture could not make the namespace: not root) is a skip
-# that tests/skips.txt must list.
+# secret check afterwards (the test keeps its driver and cloud SDK logs below its private $HOME and lists the passwords
+# and client secrets it used in $CLOUD_SECRETS_FILE); label cloud. Exit status 77 (the fixture could not make the
+# namespace: not root) is a skip that tests/skips.txt must list.
 function(ovrin_add_cloud_namespace_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "COMMAND" ${ARGN})
   if(NOT T_TIMEOUT)

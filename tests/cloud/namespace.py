@@ -75,6 +75,18 @@ def etc_files():
             "resolv.conf": "# No name servers: every name the tests use is in the hosts file.\n"}
 
 
+def make_etc(name):
+    """/etc/netns/<name>; another fixture's clean-up may remove an empty /etc/netns meanwhile, so try again."""
+    etc = NETNS_ETC / name
+    for _ in range(20):
+        try:
+            etc.mkdir(parents=True)
+            return etc
+        except FileNotFoundError:
+            time.sleep(0.01)
+    raise RuntimeError(f"cannot make {etc}")
+
+
 def alive(pid):
     try:
         os.kill(pid, 0)
@@ -122,8 +134,7 @@ def setup(args):
     try:
         subprocess.run(["ip", "netns", "add", name], check=True, capture_output=True, text=True, timeout=30)
         ip("link", "set", "lo", "up", namespace=name)
-        etc = NETNS_ETC / name
-        etc.mkdir(parents=True)
+        etc = make_etc(name)
         for file_name, text in etc_files().items():
             (etc / file_name).write_text(text)
         supervisor = start_supervisor(args, directory, name)

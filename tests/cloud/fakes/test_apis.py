@@ -85,6 +85,17 @@ def test_the_signature_check_accepts_the_three_services_and_refuses_tampered_req
         assert b"<Code>" in document, what
 
 
+def test_keys_the_metadata_role_issues_sign_for_every_fake_of_the_run(apis, fake, shared):
+    _, zelvane = apis
+    metadata = fake("metadata", shared=shared)
+    document = json.loads(metadata.request("GET", "/latest/meta-data/kelm/security-credentials/fake-role-one")[2])
+    key = (document["AccessKeyId"], document["SecretAccessKey"], document["Token"])
+    assert {"accessKeyId": key[0], "secret": key[1], "token": key[2], "issuedBy": "metadata",
+            "expiration": document["Expiration"]} in sharedstate.read(shared, sharedstate.KEYS)
+    assert zelvane.signed(*management("DescribeClusters"), key, "zelvane")[0] == 200
+    assert zelvane.signed(*management("DescribeClusters"), key[:2] + (None,), "zelvane")[0] == 403
+
+
 def test_a_request_without_the_content_hash_header_is_checked_against_its_body(apis):
     _, zelvane = apis
     body, headers = management("DescribeClusters")
