@@ -79,7 +79,7 @@ public:
         std::string certificate = "server"; // with tls: "server" (localhost, 127.0.0.1, the settings hosts) or
                                             // "wronghost"
         int lifetimeSeconds = 120;          // the fake ends by itself after this long
-        std::string sharedDirectory;        // the run's shared state (keys, minted assertions, issued credentials;
+        std::string sharedDirectory = "";   // the run's shared state (keys, minted assertions, issued credentials;
                                             // tests/cloud/fakes/sharedstate.py), shared by fakes started with it
     };
 

@@ -142,8 +142,9 @@ class Role(BaseRole):
             return call.error(403, "MissingAuthenticationToken", "Request is missing a signature", "unsigned")
         try:
             answer = self.fault(call) or call.answer()
-        except RuntimeError as problem:  # the test service refused what the role asked of it
-            return call.error(500, "InternalFailure", "the fake could not issue: " + str(problem), "fake-error")
+        except RuntimeError:  # the test service refused what the role asked (its text holds the password: not shown)
+            return call.error(500, "InternalFailure", "the fake could not issue the credentials; see the test "
+                                                      "service's logs", "fake-error")
         if "stall" in self.scenarios and answer.status == 200:
             answer.body_stall = float(self.settings["stallSeconds"])
             answer.verdict += "+stall"
