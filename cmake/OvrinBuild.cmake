@@ -541,6 +541,23 @@ function(ovrin_add_test_suite target)
   ovrin_add_gtest_program(${target} LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ${fixtures} ${isolated} ${cost})
 endfunction()
 
+# ovrin_add_cloud_namespace_test(NAME <name> COMMAND <command>... [TIMEOUT <s>])
+# A driver-level cloud test: runs inside the named network namespace of the CTest fixture cloud_namespace
+# (tests/cloud/namespace.py), where the product's host names reach the fakes, through tests/cloud/run-offline with the
+# secret check afterwards (the test keeps its driver and cloud SDK logs below its private $HOME and lists the passwords
+# and client secrets it used in $CLOUD_SECRETS_FILE); label cloud. Exit status 77 (the fixture could not make the
+# namespace: not root) is a skip that tests/skips.txt must list.
+function(ovrin_add_cloud_namespace_test)
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "COMMAND" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  add_test(NAME ${T_NAME} COMMAND "${PROJECT_SOURCE_DIR}/tests/cloud/run-offline"
+    --netns-dir "${PROJECT_BINARY_DIR}/cloud-namespace" --secret-check ${T_COMMAND})
+  set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED cloud_namespace LABELS cloud TIMEOUT ${T_TIMEOUT}
+    SKIP_RETURN_CODE 77)
+endfunction()
+
 # ovrin_add_gtest_program(<target> [ISOLATED] [TEST_PREFIX <prefix>] [TIMEOUT <s>] [properties...])
 # Registers the GoogleTest program <target> with CTest as OVRIN_TEST_PROCESSES says; the remaining arguments are test
 # properties (LABELS, ENVIRONMENT, FIXTURES_REQUIRED...). A whole program gets 900 s at least.

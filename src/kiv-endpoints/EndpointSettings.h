@@ -15,6 +15,7 @@ enum class SettingKind
     DOMAIN_SUFFIX, // text appended to a host name, beginning with "."
     HOST_LABEL,    // one DNS label of a service's host names
     HOST_PREFIX,   // labels put before a region, ending with "."
+    HOST,          // a whole host name
     IPV4_ADDRESS,
     IPV6_ADDRESS,
 };
@@ -34,6 +35,6 @@ inline constexpr Setting kSettings[] = {
 #include "kiv-endpoints/EndpointSettings.def"
 };
 inline constexpr size_t kSettingCount = sizeof(kSettings) / sizeof(kSettings[0]);
-static_assert(kSettingCount == 13, "a new row needs its place in the tests of the endpoint data");
+static_assert(kSettingCount == 15, "a new row needs its place in the tests of the endpoint data");
 } // namespace EndpointData
 } // namespace Kiv

@@ -79,6 +79,8 @@ public:
         std::string certificate = "server"; // with tls: "server" (localhost, 127.0.0.1, the settings hosts) or
                                             // "wronghost"
         int lifetimeSeconds = 120;          // the fake ends by itself after this long
+        std::string sharedDirectory = "";   // the run's shared state (keys, minted assertions, issued credentials;
+                                            // tests/cloud/fakes/sharedstate.py), shared by fakes started with it
     };
 
     explicit LoopbackFake(const std::string& role) : LoopbackFake(role, Options()) {}
@@ -106,6 +108,8 @@ public:
             arguments.insert(arguments.end(), {"--tls-cert", TestCaDirectory() + "/" + options.certificate + ".crt",
                                                "--tls-key", TestCaDirectory() + "/" + options.certificate + ".key"});
         }
+        if (!options.sharedDirectory.empty())
+            arguments.insert(arguments.end(), {"--shared", options.sharedDirectory});
         Start(arguments);
         WaitForPorts();
     }

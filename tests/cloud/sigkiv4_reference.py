@@ -352,20 +352,38 @@ def sdk_presign(case):
     return stages
 
 
+def received_headers(headers):
+    """The (name, value) pairs as received, as a map of lower-cased names to trimmed values; a repeated name keeps its
+    first value."""
+    received = {}
+    for name, value in headers:
+        received.setdefault(name.lower(), value.strip(ASCII_SPACE))
+    return received
+
+
+def authorization_scope(headers):
+    """The fields of a request's authorization header and its credential scope: (fields, [access key id, date,
+    region, service, terminator]), or None when the header is not one of this scheme."""
+    authorization = received_headers(headers).get("authorization", "")
+    prefix = HMAC_ALGORITHM + " "
+    if not authorization.startswith(prefix):
+        return None
+    fields = dict(part.strip().partition("=")[::2] for part in authorization[len(prefix):].split(","))
+    return fields, fields.get("Credential", "").split("/")
+
+
 def verify_signed_request(method, target, headers, body, secrets):
     """What a service checks of a request signed in its headers, as it arrives: None when the signature in its
     authorization header is the one its access key's secret gives, else the reason. target is the request line's
     path and query as sent (the path already encoded once by the client, so its canonical form encodes it once more),
-    headers the (name, value) pairs as received, body the bytes received, secrets the secret of each access key id."""
-    received = {}
-    for name, value in headers:
-        received.setdefault(name.lower(), value.strip(ASCII_SPACE))
-    authorization = received.get("authorization", "")
-    prefix = HMAC_ALGORITHM + " "
-    if not authorization.startswith(prefix):
+    headers the (name, value) pairs as received, body the bytes received, secrets the secret of each access key id.
+    The payload hash header, when sent, must be the body's hash (or one of the unsigned markers); without it the
+    canonical request takes the body's hash."""
+    received = received_headers(headers)
+    parsed = authorization_scope(headers)
+    if parsed is None:
         return "not signed with " + HMAC_ALGORITHM
-    fields = dict(part.strip().partition("=")[::2] for part in authorization[len(prefix):].split(","))
-    scope = fields.get("Credential", "").split("/")
+    fields, scope = parsed
     if len(scope) != 5 or scope[4] != SCOPE_TERMINATOR:
         return "malformed credential"
     access_key_id, simple_date, region, service = scope[:4]
@@ -374,9 +392,7 @@ def verify_signed_request(method, target, headers, body, secrets):
     date_value = received.get(DATE_NAME.lower(), "")
     if not date_value.startswith(simple_date):
         return "date outside the credential scope"
-    payload_hash = received.get(CONTENT_SHA256)
-    if payload_hash is None:
-        return "no payload hash"
+    payload_hash = received.get(CONTENT_SHA256, sha256_hex(body))
     if payload_hash not in (UNSIGNED_PAYLOAD, STREAMING_TRAILER) and payload_hash != sha256_hex(body):
         return "payload hash does not match the body"
     signed = fields.get("SignedHeaders", "").split(";")

@@ -3,47 +3,22 @@
 
     testca.py <directory> [<EndpointSettings.def>]
 
-Writes ca.crt, server.crt/server.key (SANs: localhost, 127.0.0.1 and the fixed hosts of the endpoint settings table,
-wildcards where a service label comes first) and wronghost.crt/wronghost.key (only wrong-host.test). Nothing is
-redone while the files exist and were made for the same host list; no key is ever committed.
+Writes ca.crt, server.crt/server.key (SANs: localhost, 127.0.0.1, the fixed hosts of the endpoint settings table,
+wildcards where a service label comes first, and the identity providers' test names; cloudhosts.py computes them) and
+wronghost.crt/wronghost.key (only wrong-host.test). Nothing is redone while the files exist and were made for the
+same host list; no key is ever committed.
 """
 
 import os
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
-HERE = Path(__file__).resolve().parent
-DEFAULT_SETTINGS = HERE.parent.parent / "src" / "kiv-endpoints" / "EndpointSettings.def"
-ROW = re.compile(r'^KIV_ENDPOINT_SETTING\((\w+),\s*(\w+),\s*"([^"]*)"\)', re.MULTILINE)
+import cloudhosts
+
 FILES = ["ca.crt", "server.crt", "server.key", "wronghost.crt", "wronghost.key"]
-
-
-def settings_hosts(settings_text):
-    """The certificate names of the settings table: for each region, its service hosts ("*.<region>.<domain>") and
-    the sign-on hosts before it (a prefix's first label made a wildcard); for each domain its global hosts. Regions
-    whose row name starts with "Nation" live under the domain followed by the country partition's suffix."""
-    rows = ROW.findall(settings_text)
-    domains = [value for _, kind, value in rows if kind == "DOMAIN"]
-    suffixes = [value for _, kind, value in rows if kind == "DOMAIN_SUFFIX"]
-    prefixes = [value for _, kind, value in rows if kind == "HOST_PREFIX"]
-    hosts = []
-    for domain in domains:
-        hosts.append("*." + domain)
-        hosts += ["*." + domain + suffix for suffix in suffixes]
-    for name, kind, region in rows:
-        if kind != "REGION":
-            continue
-        for domain in domains:
-            full = domain + (suffixes[0] if name.startswith("Nation") and suffixes else "")
-            hosts.append(f"*.{region}.{full}")
-            for prefix in prefixes:
-                labels = prefix.rstrip(".").split(".")
-                hosts.append(".".join(["*"] + labels[1:] + [region, full]))
-    return list(dict.fromkeys(hosts))
 
 
 def run(arguments, cwd):
@@ -76,8 +51,8 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     target = Path(argv[1])
-    settings = Path(argv[2]) if len(argv) > 2 else DEFAULT_SETTINGS
-    hosts = settings_hosts(settings.read_text())
+    settings = Path(argv[2]) if len(argv) > 2 else cloudhosts.DEFAULT_SETTINGS
+    hosts = cloudhosts.certificate_names(cloudhosts.read_settings(settings))
     stamp = "\n".join(hosts) + "\n"
     if all((target / name).exists() for name in FILES) and (target / "hosts.txt").exists() \
             and (target / "hosts.txt").read_text() == stamp:

@@ -206,6 +206,7 @@ TEST_F(PartitionsData, ValuesArePlaceholders)
         {
         case SettingKind::DOMAIN:
         case SettingKind::DOMAIN_SUFFIX:
+        case SettingKind::HOST:
             EXPECT_TRUE(endsWith(value, ".test")) << s.name;
             break;
         case SettingKind::IPV4_ADDRESS:

@@ -5,7 +5,7 @@ import time
 
 import pgwire
 import pytest
-from zelvane_service import make_jwt
+from zelvane_service import make_jwt, user_line
 
 
 def test_psql_cannot_log_in_with_a_password(service):
@@ -110,6 +110,19 @@ def test_jwt_tokens(service, connect, make_token, accepted):
         with pytest.raises(pgwire.ServerError) as e:
             connect("zelvane", token=token, params=idp)
         assert e.value.sqlstate == "28P01"
+
+
+def test_users_added_through_the_control_port(service, connect):
+    # A user added at run time logs in with its own digest; adding it again replaces its password.
+    for password in ("added-first", "added-second"):
+        service.control("user " + user_line("zelvane_added", "zv_scram", service["password"], password))
+        assert connect("zelvane_added", password).scalar("SELECT current_user") == "zv_scram"
+    with pytest.raises(pgwire.ServerError) as e:
+        connect("zelvane_added", "added-first")
+    assert e.value.sqlstate == "28P01"
+    for fields in ("name=x salt=zz verifier=00", "name=x colour=blue", "pg_user=zv_scram"):
+        with pytest.raises(RuntimeError, match="error bad user"):
+            service.control("user " + fields)
 
 
 @pytest.mark.parametrize("user, requests", [

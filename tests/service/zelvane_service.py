@@ -128,6 +128,15 @@ def digest_verifier(password, salt):
     return hashlib.sha256(password.encode() + salt).digest()
 
 
+def user_line(name, pg_user, pg_password, password, request="auto", version=-1):
+    """The fields of a front user line (front.conf after the word "user", or the control port's "user" command): the
+    role and password the front logs in to PostgreSQL with, and the digest verifier of the user's own password under
+    a fresh salt."""
+    salt = secrets.token_bytes(16)
+    return (f"name={name} pg_user={pg_user} pg_password={pg_password} request={request} "
+            f"salt={salt.hex()} verifier={digest_verifier(password, salt).hex()} version={version}")
+
+
 def make_jwt(key_hex, claims, alg="HS256"):
     """A compact JWS signed with HMAC-SHA256 (alg is only written into the header)."""
     def b64(data):
@@ -302,10 +311,7 @@ class Service:
         for mode in PROXY_MODES:
             lines.append(f"proxy name=proxy_{mode} port=0 mode={mode} hold={PROXY_SILENCE_SECONDS}")
         for u in users:
-            salt = secrets.token_bytes(16)
-            own = u.password or password
-            line = (f"user name={u.name} pg_user={u.pg_user} pg_password={password} request={u.request} "
-                    f"salt={salt.hex()} verifier={digest_verifier(own, salt).hex()} version={u.version}")
+            line = "user " + user_line(u.name, u.pg_user, password, u.password or password, u.request, u.version)
             if u.tokens:
                 line += " tokens=" + ",".join(u.tokens)
             if u.datashare:

@@ -1,16 +1,31 @@
 #!/usr/bin/python3
 """The base of every loopback fake of the cloud tests: one HTTP/1.1 server per process, serving one role.
 
-The server binds 127.0.0.1 port 0 (plain or TLS) and a plain control port, writes "<port> <control port>" to the port
-file, appends one JSON line per request to the log (method, path, query, headers, body, connection id, the role's
-verdict), takes /__control commands on either port (a reset also empties the log), keeps connections alive and counts
-them, de-chunks request bodies (a body that does not arrive whole is logged as "incomplete-body" and not answered), and
-ends after a bounded time or when its parent is gone. Once a "keys" command has told it the secret of each access key
-id, it recomputes the signature of every request that carries an authorization header (tests/cloud/sigkiv4_reference.py)
-and answers a mismatch with 403 and a SignatureDoesNotMatch error document, before any script or role sees the
-request. Standard library only; run with /usr/bin/python3:
+The server binds 127.0.0.1 port 0 (plain or TLS), or each address and port given with --listen, and a plain control
+port, writes "<port> <control port>" to the port file (the first listener's port), appends one JSON line per request
+to the log, takes /__control commands on either port (a reset also empties the log), keeps connections alive and
+counts them, de-chunks request bodies (a body that does not arrive whole is logged as "incomplete-body" and not
+answered), and ends after a bounded time or when its parent is gone.
+
+Signature check: once a "keys" command has told it the secret of each access key id, or when it shares a run's state
+directory (--shared, see sharedstate.py: every fake of the run then knows the same keys, and the temporary keys that
+the token-service and metadata roles issue join them), it recomputes the signature of every request that carries an
+authorization header (tests/cloud/sigkiv4_reference.py) and answers a mismatch with 403 and a SignatureDoesNotMatch
+error document, before any script or role sees the request. A key issued with a session token also needs that token
+in X-Nrv-Security-Token (else 403 InvalidClientTokenId); a role that names the service a request must be signed for
+(Role.signing_service) refuses a credential scoped to another. The region of the scope is logged, never checked.
+
+Log lines (one JSON object per request; other tools read them, so fields are only ever added): "method", "target"
+(the request line's target), "path", "query" (name to list of values), "headers" (list of [name, value] in arrival
+order), "body" (the bytes as code points below 256), "bodyLength", "trailers", "connection" (numbered from 1), "tls",
+"server" ("address:port" of the listener), "signing" (null, or the credential scope of a signed request:
+{"accessKeyId", "region", "service", "token": whether X-Nrv-Security-Token was sent}), "status", "verdict" (the
+role's judgement) and "details" (null, or what the role read from the request, e.g. the form fields it recorded).
+
+Standard library only; run with /usr/bin/python3:
 
     fakebase.py --role transport --port-file F --log L [--tls-cert C --tls-key K] [--lifetime S]
+                [--listen ADDRESS:PORT]... [--shared DIR]
 
 A role is the module roles/<name>.py with a class Role(server); see Role below for what it provides.
 """
@@ -34,10 +49,15 @@ CONTROL_PATH = "/__control"
 # The signing reference lives one folder up.
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 import sigkiv4_reference  # noqa: E402
+import sharedstate  # noqa: E402
 
 SIGNATURE_MISMATCH_DOCUMENT = (
     "<ErrorResponse><Error><Type>Sender</Type><Code>SignatureDoesNotMatch</Code>"
     "<Message>The request's signature is not the one its access key's secret gives.</Message></Error>"
+    "<RequestId>fake-signature-check</RequestId></ErrorResponse>")
+INVALID_TOKEN_DOCUMENT = (
+    "<ErrorResponse><Error><Type>Sender</Type><Code>InvalidClientTokenId</Code>"
+    "<Message>The security token included in the request is invalid.</Message></Error>"
     "<RequestId>fake-signature-check</RequestId></ErrorResponse>")
 
 
@@ -45,7 +65,7 @@ class Answer:
     """What a request gets: a status with headers and body, or one of the faults (close, delays, tunnel)."""
 
     def __init__(self, status=200, body=b"", headers=None, verdict="", close=False, delay=0.0, body_stall=0.0,
-                 tunnel=None, content_length=None):
+                 tunnel=None, content_length=None, details=None):
         self.status = status
         self.body = body.encode("utf-8") if isinstance(body, str) else body
         self.headers = list(headers.items()) if isinstance(headers, dict) else list(headers or [])
@@ -55,6 +75,7 @@ class Answer:
         self.body_stall = body_stall          # seconds after the first body byte, before the rest
         self.tunnel = tunnel                  # (host, port): answer 200 and relay bytes both ways (CONNECT)
         self.content_length = content_length  # announced length when not len(body) (HEAD answers)
+        self.details = details                # what the role read from the request, for the log
 
     @staticmethod
     def from_json(spec):
@@ -81,6 +102,8 @@ class Request:
         self.trailers = trailers
         self.connection = handler.connection_id
         self.tls = handler.server.tls
+        self.server = "%s:%d" % handler.server.server_address[:2]
+        self.signing = None  # the credential scope of a signed request, set by the signature check
 
     def header(self, name, default=None):
         """The first value of the header (any letter case)."""
@@ -102,6 +125,7 @@ class Role:
     def __init__(self, server):
         self.server = server
         self.scenarios = set()
+        self.scenario_lock = threading.Lock()
 
     def handle(self, request):
         return None
@@ -112,8 +136,17 @@ class Role:
     def scenario(self, name, on):
         if name not in self.known_scenarios():
             return False
-        (self.scenarios.add if on else self.scenarios.discard)(name)
+        with self.scenario_lock:
+            (self.scenarios.add if on else self.scenarios.discard)(name)
         return True
+
+    def take_once(self, name):
+        """Whether the scenario is on; switches it off (a "-once" scenario answers one request)."""
+        with self.scenario_lock:
+            if name in self.scenarios:
+                self.scenarios.discard(name)
+                return True
+        return False
 
     def reset(self):
         self.scenarios.clear()
@@ -121,6 +154,10 @@ class Role:
     def configure(self, command):
         """Takes the role's own settings from a "role" control command; says whether it knows them."""
         return False
+
+    def signing_service(self, request):
+        """The service name a signed request must be scoped to, or None when any will do."""
+        return None
 
 
 class FakeHandler(http.server.BaseHTTPRequestHandler):
@@ -271,12 +308,12 @@ class FakeHttpServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = False
 
-    def __init__(self, fake, tls_context, control_only):
+    def __init__(self, fake, tls_context, control_only, address=("127.0.0.1", 0)):
         self.fake = fake
         self.tls_context = tls_context
         self.tls = tls_context is not None
         self.control_only = control_only
-        super().__init__(("127.0.0.1", 0), FakeHandler)
+        super().__init__(address, FakeHandler)
 
     def get_request(self):
         sock, address = super().get_request()
@@ -303,14 +340,18 @@ class FakeHttpServer(http.server.ThreadingHTTPServer):
 class Fake:
     """The state the listeners share: the role, the scripts, the counters and the log."""
 
-    def __init__(self, role_name, log_path):
+    def __init__(self, role_name, log_path, shared_dir=None):
         self.lock = threading.Lock()
         self.log_file = open(log_path, "a", encoding="utf-8")
         self.connections = {False: 0, True: 0}
         self.connection_ids = 0
         self.requests = collections.Counter()
         self.scripts = collections.defaultdict(collections.deque)
-        self.keys = {}  # access key id to secret, from the "keys" command
+        self.keys = {}  # access key id to {"secret", "token"}, from the "keys" command
+        self.issued_keys = {}  # the same, issued by the role, when the run shares no state directory
+        self.role_name = role_name
+        self.shared_dir = shared_dir
+        self.shared_keys = sharedstate.FileTable(shared_dir, sharedstate.KEYS) if shared_dir else None
         self.role = importlib.import_module("roles." + role_name).Role(self)
 
     def accepted(self, tls):
@@ -337,19 +378,56 @@ class Fake:
                     return answer
         return None
 
-    def check_signature(self, request):
-        """None when the request may go on: the fake knows no keys, the request is unsigned, or its signature is
-        right; else the 403 answer with the error document."""
+    def issue_key(self, access_key_id, secret, token, expiration=None):
+        """Makes a temporary key the role issued known to the signature check (of every fake of the run, when it
+        shares a state directory)."""
+        if self.shared_dir:
+            sharedstate.add_key(self.shared_dir, access_key_id, secret, token, self.role_name, expiration)
+            return
         with self.lock:
-            keys = dict(self.keys)
-        if not keys or request.header("Authorization") is None:
+            self.issued_keys[access_key_id] = {"secret": secret, "token": token}
+
+    def key_table(self):
+        """Every key the signature check knows, or None while it checks nothing (no "keys" command yet, no shared
+        state): the shared file's keys, then those issued here, then the static ones, a later entry winning."""
+        with self.lock:
+            if not self.keys and self.shared_keys is None:
+                return None
+            table = dict(self.issued_keys)
+            table.update(self.keys)
+        if self.shared_keys is not None:
+            shared = {entry["accessKeyId"]: {"secret": entry["secret"], "token": entry.get("token")}
+                      for entry in self.shared_keys.current()}
+            table = dict(shared, **table)
+        return table
+
+    def check_signature(self, request):
+        """None when the request may go on: the fake checks no keys, the request is unsigned, or its signature, its
+        service and its session token are right; else the 403 answer with the error document."""
+        parsed = sigkiv4_reference.authorization_scope(request.headers)
+        token = request.header(sigkiv4_reference.TOKEN_NAME)
+        if parsed is not None:
+            scope = parsed[1] + [""] * 4
+            request.signing = {"accessKeyId": scope[0], "region": scope[2], "service": scope[3],
+                               "token": token is not None}
+        table = self.key_table()
+        if table is None or request.header("Authorization") is None:
             return None
-        problem = sigkiv4_reference.verify_signed_request(request.method, request.target, request.headers,
-                                                          request.body, keys)
+        problem = sigkiv4_reference.verify_signed_request(
+            request.method, request.target, request.headers, request.body,
+            {key: entry["secret"] for key, entry in table.items()})
         if problem is None:
-            return None
-        return Answer(403, SIGNATURE_MISMATCH_DOCUMENT, {"Content-Type": "text/xml"},
-                      verdict="signature-mismatch: " + problem)
+            expected = self.role.signing_service(request)
+            if expected is not None and request.signing["service"] != expected:
+                problem = "credential scoped to service %s, not %s" % (request.signing["service"], expected)
+        if problem is not None:
+            return Answer(403, SIGNATURE_MISMATCH_DOCUMENT, {"Content-Type": "text/xml"},
+                          verdict="signature-mismatch: " + problem)
+        issued = table[request.signing["accessKeyId"]].get("token")
+        if issued is not None and token != issued:
+            return Answer(403, INVALID_TOKEN_DOCUMENT, {"Content-Type": "text/xml"},
+                          verdict="token-mismatch: " + ("no session token" if token is None else "wrong session token"))
+        return None
 
     def record(self, request, answer):
         entry = {
@@ -357,7 +435,8 @@ class Fake:
             "query": {name: values for name, values in request.query.items()},
             "headers": request.headers, "body": request.body.decode("latin-1"), "bodyLength": len(request.body),
             "trailers": request.trailers, "connection": request.connection, "tls": request.tls,
-            "status": answer.status, "verdict": answer.verdict,
+            "server": request.server, "signing": request.signing,
+            "status": answer.status, "verdict": answer.verdict, "details": answer.details,
         }
         with self.lock:
             self.requests[request.path] += 1
@@ -377,8 +456,11 @@ class Fake:
                 for spec in command.get("answers", []):
                     self.scripts[key].append((Answer.from_json(spec), int(spec.get("repeat", 1))))
         elif name == "keys":
+            # {"keys": {id: secret or {"secret": ..., "token": ...}}} replaces this fake's own table.
+            keys = {key: value if isinstance(value, dict) else {"secret": value, "token": None}
+                    for key, value in command.get("keys", {}).items()}
             with self.lock:
-                self.keys = dict(command.get("keys", {}))
+                self.keys = keys
         elif name == "scenario":
             if not self.role.scenario(command["name"], bool(command.get("on", True))):
                 return Answer(400, json.dumps({"ok": False, "error": "unknown scenario " + command["name"]}))
@@ -417,22 +499,26 @@ def main(argv=None):
     parser.add_argument("--tls-cert")
     parser.add_argument("--tls-key")
     parser.add_argument("--lifetime", type=float, default=120)
+    parser.add_argument("--listen", action="append", default=[], metavar="ADDRESS:PORT",
+                        help="serve the role there (repeatable; default 127.0.0.1:0)")
+    parser.add_argument("--shared", help="the run's shared state directory (sharedstate.py)")
     args = parser.parse_args(argv)
 
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-    fake = Fake(args.role, args.log)
+    fake = Fake(args.role, args.log, args.shared)
     context = None
     if args.tls_cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.tls_cert, args.tls_key)
-    service = FakeHttpServer(fake, context, control_only=False)
-    control = FakeHttpServer(fake, None, control_only=True) if context else service
-    for server in {service, control}:
+    addresses = [(text.rpartition(":")[0], int(text.rpartition(":")[2])) for text in args.listen]
+    services = [FakeHttpServer(fake, context, False, address) for address in addresses or [("127.0.0.1", 0)]]
+    control = FakeHttpServer(fake, None, control_only=True) if context or len(services) > 1 else services[0]
+    for server in set(services) | {control}:
         threading.Thread(target=server.serve_forever, daemon=True).start()
 
     temporary = args.port_file + ".tmp"
     with open(temporary, "w", encoding="ascii") as port_file:
-        port_file.write(f"{service.server_address[1]} {control.server_address[1]}\n")
+        port_file.write(f"{services[0].server_address[1]} {control.server_address[1]}\n")
     os.replace(temporary, args.port_file)
     watch(args.lifetime)
 

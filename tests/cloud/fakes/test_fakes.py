@@ -4,82 +4,15 @@ import base64
 import hashlib
 import http.client
 import json
-import os
 import socket
 import ssl
-import subprocess
 import sys
-import tempfile
 import time
 import zlib
-from pathlib import Path
 
 import pytest
 
-HERE = Path(__file__).resolve().parent
-TESTCA = Path(os.environ.get("CLOUD_TESTCA_DIR", ""))
-
-
-class RunningFake:
-    def __init__(self, role, tls=False, certificate="server", lifetime=60):
-        self.directory = Path(tempfile.mkdtemp(prefix="fake-test."))
-        self.port_file = self.directory / "port"
-        self.log_file = self.directory / "requests.jsonl"
-        command = [sys.executable, "-B", str(HERE / "fakebase.py"), "--role", role, "--port-file",
-                   str(self.port_file), "--log", str(self.log_file), "--lifetime", str(lifetime)]
-        if tls:
-            command += ["--tls-cert", str(TESTCA / f"{certificate}.crt"), "--tls-key", str(TESTCA / f"{certificate}.key")]
-        self.tls = tls
-        self.process = subprocess.Popen(command)
-        deadline = time.monotonic() + 30
-        while not self.port_file.exists():
-            assert self.process.poll() is None, "the fake ended before it listened"
-            assert time.monotonic() < deadline, "the fake did not listen"
-            time.sleep(0.02)
-        self.port, self.control_port = map(int, self.port_file.read_text().split())
-
-    def connection(self, timeout=10):
-        if self.tls:
-            context = ssl.create_default_context(cafile=str(TESTCA / "ca.crt"))
-            return http.client.HTTPSConnection("127.0.0.1", self.port, timeout=timeout, context=context)
-        return http.client.HTTPConnection("127.0.0.1", self.port, timeout=timeout)
-
-    def request(self, method, path, body=None, headers=None):
-        connection = self.connection()
-        try:
-            connection.request(method, path, body=body, headers=headers or {})
-            response = connection.getresponse()
-            return response.status, dict(response.getheaders()), response.read()
-        finally:
-            connection.close()
-
-    def control(self, command, expect=200):
-        connection = http.client.HTTPConnection("127.0.0.1", self.control_port, timeout=10)
-        connection.request("POST", "/__control", body=json.dumps(command))
-        response = connection.getresponse()
-        body = response.read()
-        assert response.status == expect, body
-        return json.loads(body)
-
-    def log(self):
-        return [json.loads(line) for line in self.log_file.read_text().splitlines()]
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait(timeout=10)
-
-
-@pytest.fixture
-def fake():
-    started = []
-
-    def start(role, **options):
-        started.append(RunningFake(role, **options))
-        return started[-1]
-
-    yield start
-    for running in started:
-        running.stop()
+from fakeclient import HERE, TESTCA
 
 
 def test_log_keep_alive_and_connection_count(fake):

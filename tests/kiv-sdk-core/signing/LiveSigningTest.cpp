@@ -2,7 +2,7 @@
 // verifying loopback fake, over HTTP and HTTPS, with and without a session token; the fake recomputes every signature
 // from the secret it knows and refuses a request changed after signing. With every log at Trace, no line holds a
 // signature, the secret key or the session token.
-#include "kiv-sdk-core/signing/SignerStages.h"
+#include "kiv-sdk-core/signing/WireSigningFixture.h"
 
 #include "kiv-sdk-core/http/HttpResponse.h"
 #include "kiv-sdk-core/http/curl/CurlHttpClient.h"
@@ -10,7 +10,6 @@
 #include "kiv-sdk-core/utils/logging/DefaultCRTLogSystem.h"
 
 #include "kiv-sdk-core/CapturingLogSystem.h"
-#include "kiv-sdk-core/HttpLayerFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,21 +26,7 @@ const char kAccessKeyId[] = "OVRINTESTKEYID0001";
 const char kSecret[] = "ovrin-test-secret-0123456789abcdef";
 const char kToken[] = "ovrin/live+session=token";
 
-class KivLiveSigning : public SdkSigningTest::SigningFixture
-{
-protected:
-    void SetUp() override
-    {
-        SigningFixture::SetUp();
-        Kiv::Http::SetInitCleanupCurlFlag(true);
-        Kiv::Http::InitHttp();
-    }
-    void TearDown() override
-    {
-        Kiv::Http::CleanupHttp();
-        SigningFixture::TearDown();
-    }
-};
+using KivLiveSigning = SdkSigningTest::WireSigningFixture;
 
 // One request of the test: how it is made, and whether it is changed after signing.
 struct LiveCase

@@ -119,6 +119,88 @@ std::string FaultSet::Describe() const
     return out;
 }
 
+namespace
+{
+
+// The key=value words of a directive, taken one by one; what is left over is unknown.
+class Fields
+{
+public:
+    bool Read(std::istringstream& words, std::string& error)
+    {
+        std::string word;
+        while (words >> word)
+        {
+            size_t eq = word.find('=');
+            if (eq == std::string::npos)
+            {
+                error = "expected key=value, got " + word;
+                return false;
+            }
+            m_kv[word.substr(0, eq)] = word.substr(eq + 1);
+        }
+        return true;
+    }
+    std::string Take(const char* key)
+    {
+        auto it = m_kv.find(key);
+        if (it == m_kv.end())
+            return std::string();
+        std::string v = it->second;
+        m_kv.erase(it);
+        return v;
+    }
+    bool TakeInt(const char* key, int& out)
+    {
+        std::string v = Take(key);
+        return v.empty() || ToInt(v, out);
+    }
+    // "" when every field was taken, else the first unknown key.
+    std::string Unknown() const { return m_kv.empty() ? std::string() : m_kv.begin()->first; }
+
+private:
+    std::map<std::string, std::string> m_kv;
+};
+
+bool ParseUser(Fields& f, UserConfig& u, std::string& faultError)
+{
+    u.name = f.Take("name");
+    u.pgUser = f.Take("pg_user");
+    if (u.pgUser.empty())
+        u.pgUser = u.name;
+    u.pgPassword = f.Take("pg_password");
+    std::string request = f.Take("request");
+    if (!request.empty())
+        u.request = request;
+    bool ok = FromHex(f.Take("salt"), u.salt) && FromHex(f.Take("verifier"), u.verifier);
+    std::string tokens = f.Take("tokens");
+    if (!tokens.empty())
+        u.tokens = Split(tokens, ',');
+    ok = ok && f.TakeInt("version", u.version);
+    u.datashare = f.Take("datashare") == "on";
+    ok = ok && u.faults.Parse(f.Take("faults"), faultError);
+    ok = ok && (u.request == "auto" || u.request == "13" || u.request == "14" || u.request == "relay");
+    return ok && !u.name.empty();
+}
+
+} // namespace
+
+bool ParseUserLine(const std::string& fields, UserConfig& u, std::string& error)
+{
+    std::istringstream words(fields);
+    Fields f;
+    std::string faultError;
+    if (!f.Read(words, error))
+        return false;
+    if (!ParseUser(f, u, faultError) || !f.Unknown().empty())
+    {
+        error = "bad user" + (faultError.empty() ? "" : " (" + faultError + ")") +
+                (f.Unknown().empty() ? "" : " (unknown key " + f.Unknown() + ")");
+        return false;
+    }
+    return true;
+}
+
 bool Config::Load(const std::string& path, std::string& error)
 {
     std::ifstream in(path);
@@ -131,30 +213,17 @@ bool Config::Load(const std::string& path, std::string& error)
     while (std::getline(in, line)) {
         ++lineNo;
         std::istringstream words(line);
-        std::string kind, word;
+        std::string kind;
         if (!(words >> kind) || kind[0] == '#')
             continue;
-        std::map<std::string, std::string> kv;
-        while (words >> word) {
-            size_t eq = word.find('=');
-            if (eq == std::string::npos) {
-                error = "line " + std::to_string(lineNo) + ": expected key=value, got " + word;
-                return false;
-            }
-            kv[word.substr(0, eq)] = word.substr(eq + 1);
+        Fields f;
+        if (!f.Read(words, error))
+        {
+            error = "line " + std::to_string(lineNo) + ": " + error;
+            return false;
         }
-        auto take = [&](const char* key) {
-            auto it = kv.find(key);
-            if (it == kv.end())
-                return std::string();
-            std::string v = it->second;
-            kv.erase(it);
-            return v;
-        };
-        auto takeInt = [&](const char* key, int& out) {
-            std::string v = take(key);
-            return v.empty() || ToInt(v, out);
-        };
+        auto take = [&](const char* key) { return f.Take(key); };
+        auto takeInt = [&](const char* key, int& out) { return f.TakeInt(key, out); };
         bool ok = true;
         std::string faultError;
         if (kind == "backend") {
@@ -200,33 +269,17 @@ bool Config::Load(const std::string& path, std::string& error)
             proxies.push_back(p);
         } else if (kind == "user") {
             UserConfig u;
-            u.name = take("name");
-            u.pgUser = take("pg_user");
-            if (u.pgUser.empty())
-                u.pgUser = u.name;
-            u.pgPassword = take("pg_password");
-            std::string request = take("request");
-            if (!request.empty())
-                u.request = request;
-            ok = FromHex(take("salt"), u.salt) && FromHex(take("verifier"), u.verifier);
-            std::string tokens = take("tokens");
-            if (!tokens.empty())
-                u.tokens = Split(tokens, ',');
-            ok = ok && takeInt("version", u.version);
-            u.datashare = take("datashare") == "on";
-            ok = ok && u.faults.Parse(take("faults"), faultError);
-            ok = ok && (u.request == "auto" || u.request == "13" || u.request == "14" || u.request == "relay");
-            if (u.name.empty())
-                ok = false;
+            ok = ParseUser(f, u, faultError);
             users[u.name] = u;
         } else {
             error = "line " + std::to_string(lineNo) + ": unknown directive " + kind;
             return false;
         }
-        if (!ok || !kv.empty()) {
+        if (!ok || !f.Unknown().empty())
+        {
             error = "line " + std::to_string(lineNo) + ": bad directive" +
                     (faultError.empty() ? "" : " (" + faultError + ")") +
-                    (kv.empty() ? "" : " (unknown key " + kv.begin()->first + ")");
+                    (f.Unknown().empty() ? "" : " (unknown key " + f.Unknown() + ")");
             return false;
         }
     }

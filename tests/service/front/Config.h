@@ -3,7 +3,9 @@
 // The file has one directive per line, "kind key=value ...", values without blanks, '#' starts a comment:
 //   backend host=127.0.0.1 port=5432 socket_dir=DIR admin_user=postgres
 //   record path=FILE                      JSON lines: start-up packets, proxy requests, cancel requests
-//   control port=0                        "ping", "arm USER|* FAULTS [COUNT]", "clear"; 0 = a free port
+//   control port=0                        "ping", "arm USER|* FAULTS [COUNT]", "clear", "user FIELDS" (the fields
+//                                         of a user line: adds the user or replaces the one of that name); 0 = a free
+//                                         port
 //   jwt key=HEX                           HS256 key of the tokens of request 14
 //   listener name=N port=0 ssl=on|off cert=FILE key=FILE faults=LIST max_tls=1.2|1.3
 //   proxy name=N port=0 mode=ok|split|407|short|silent hold=SECONDS
@@ -91,5 +93,9 @@ struct Config
 
     bool Load(const std::string& path, std::string& error);
 };
+
+// Reads the fields of a user line ("name=N pg_user=ROLE ...", what follows the word "user") into u; false with the
+// reason when a field is malformed, unknown or missing.
+bool ParseUserLine(const std::string& fields, UserConfig& u, std::string& error);
 
 } // namespace zfront

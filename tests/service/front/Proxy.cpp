@@ -57,6 +57,21 @@ FaultSet Front::TakeArmed(const std::string& user)
     return out;
 }
 
+void Front::SetUser(const UserConfig& user)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_users[user.name] = user;
+}
+
+std::optional<UserConfig> Front::FindUser(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_users.find(name);
+    if (it == m_users.end())
+        return std::nullopt;
+    return it->second;
+}
+
 namespace {
 
 // Copies bytes both ways until either side closes.
@@ -173,7 +188,19 @@ void RunControl(Front& front, int fd)
         if (command == "ping") {
         } else if (command == "clear") {
             front.ClearArmed();
-        } else if (command == "arm" && (line >> user >> faults)) {
+        }
+        else if (command == "user")
+        {
+            UserConfig u;
+            std::string fields, error;
+            std::getline(line, fields);
+            if (ParseUserLine(fields, u, error))
+                front.SetUser(u);
+            else
+                answer = "error " + error + "\n";
+        }
+        else if (command == "arm" && (line >> user >> faults))
+        {
             FaultSet set;
             std::string error;
             if (!(line >> count))
@@ -182,7 +209,9 @@ void RunControl(Front& front, int fd)
                 front.Arm(user, set, count);
             else
                 answer = "error " + (error.empty() ? "bad count" : error) + "\n";
-        } else {
+        }
+        else
+        {
             answer = "error unknown command\n";
         }
         if (!SendAllFd(fd, answer.data(), answer.size())) {

@@ -125,6 +125,7 @@ private:
     bool m_tls = false;
     Params m_params;
     std::string m_user, m_database;
+    std::optional<UserConfig> m_userCopy; // the user as the front knew it when the session began
     const UserConfig* m_userConfig = nullptr;
     FaultSet m_faults;
     int m_version = 0;
@@ -347,9 +348,10 @@ void Session::Run()
     }
     if (m_database.empty())
         m_database = m_user;
-    auto it = m_front.config.users.find(m_user);
-    if (it != m_front.config.users.end()) {
-        m_userConfig = &it->second;
+    m_userCopy = m_front.FindUser(m_user);
+    if (m_userCopy)
+    {
+        m_userConfig = &*m_userCopy;
         m_faults.Merge(m_userConfig->faults);
     }
     m_faults.Merge(m_front.TakeArmed(m_user));

@@ -102,6 +102,8 @@ class Role(BaseRole):
             "Token": f"fake-metadata-session-{number}",
             "Expiration": iso8601(now + datetime.timedelta(hours=-1 if expired else 6)),
         }
+        self.server.issue_key(document["AccessKeyId"], document["SecretAccessKey"], document["Token"],
+                              document["Expiration"])
         scenario = next((name for name in ("past-expiration", "internal-service-exception") if name in self.scenarios),
                         verdict)
         return Answer(200, json.dumps(document), {"Content-Type": "text/plain"}, verdict=scenario)
