@@ -79,6 +79,8 @@ public:
         std::string certificate = "server"; // with tls: "server" (localhost, 127.0.0.1, the settings hosts) or
                                             // "wronghost"
         int lifetimeSeconds = 120;          // the fake ends by itself after this long
+        uint16_t port = 0;                  // the service port: 0 takes an ephemeral one; a fixed one only inside
+                                            // the test's own network namespace
     };
 
     explicit LoopbackFake(const std::string& role) : LoopbackFake(role, Options()) {}
@@ -101,6 +103,8 @@ public:
                                               LogFile(),
                                               "--lifetime",
                                               std::to_string(options.lifetimeSeconds)};
+        if (options.port != 0)
+            arguments.insert(arguments.end(), {"--port", std::to_string(options.port)});
         if (options.tls)
         {
             arguments.insert(arguments.end(), {"--tls-cert", TestCaDirectory() + "/" + options.certificate + ".crt",

@@ -10,7 +10,7 @@ id, it recomputes the signature of every request that carries an authorization h
 and answers a mismatch with 403 and a SignatureDoesNotMatch error document, before any script or role sees the
 request. Standard library only; run with /usr/bin/python3:
 
-    fakebase.py --role transport --port-file F --log L [--tls-cert C --tls-key K] [--lifetime S]
+    fakebase.py --role transport --port-file F --log L [--tls-cert C --tls-key K] [--lifetime S] [--port P]
 
 A role is the module roles/<name>.py with a class Role(server); see Role below for what it provides.
 """
@@ -271,12 +271,12 @@ class FakeHttpServer(http.server.ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = False
 
-    def __init__(self, fake, tls_context, control_only):
+    def __init__(self, fake, tls_context, control_only, port=0):
         self.fake = fake
         self.tls_context = tls_context
         self.tls = tls_context is not None
         self.control_only = control_only
-        super().__init__(("127.0.0.1", 0), FakeHandler)
+        super().__init__(("127.0.0.1", port), FakeHandler)
 
     def get_request(self):
         sock, address = super().get_request()
@@ -417,6 +417,7 @@ def main(argv=None):
     parser.add_argument("--tls-cert")
     parser.add_argument("--tls-key")
     parser.add_argument("--lifetime", type=float, default=120)
+    parser.add_argument("--port", type=int, default=0, help="the service port (0: an ephemeral one)")
     args = parser.parse_args(argv)
 
     sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -425,7 +426,7 @@ def main(argv=None):
     if args.tls_cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(args.tls_cert, args.tls_key)
-    service = FakeHttpServer(fake, context, control_only=False)
+    service = FakeHttpServer(fake, context, control_only=False, port=args.port)
     control = FakeHttpServer(fake, None, control_only=True) if context else service
     for server in {service, control}:
         threading.Thread(target=server.serve_forever, daemon=True).start()
