@@ -42,6 +42,22 @@ template <> Variant ToVariant<KelmSettingKind::BOOL>(bool in_value)
 {
     return Variant(in_value);
 }
+
+/// The value parsed as a number; in_absent for no value or whatever the parse raises (not a number, out of range).
+template <typename Number, typename Parsed>
+Number ParsedOr(const Variant* in_value, Parsed (Variant::*in_parse)() const, Number in_absent)
+{
+    if (in_value == nullptr)
+        return in_absent;
+    try
+    {
+        return static_cast<Number>((in_value->*in_parse)());
+    }
+    catch (...)
+    {
+        return in_absent;
+    }
+}
 } // namespace
 
 KelmConfiguration::KelmConfiguration(const KelmCredentials& in_credentials) : m_credentials(in_credentials) {}
@@ -51,46 +67,34 @@ void KelmConfiguration::Store(const char* in_key, Variant&& in_value)
     m_settings[in_key] = std::move(in_value);
 }
 
-template <> std::string KelmConfiguration::Read<KelmSettingKind::TEXT>(const char* in_key, const char* in_absent) const
+const Variant* KelmConfiguration::Find(const char* in_key) const
 {
     const auto found = m_settings.find(in_key);
-    return found == m_settings.end() ? std::string(in_absent) : found->second.GetStringValue();
+    return found == m_settings.end() ? nullptr : &found->second;
+}
+
+template <> std::string KelmConfiguration::Read<KelmSettingKind::TEXT>(const char* in_key, const char* in_absent) const
+{
+    const Variant* value = Find(in_key);
+    return value == nullptr ? std::string(in_absent) : value->GetStringValue();
 }
 
 template <>
 std::uint16_t KelmConfiguration::Read<KelmSettingKind::UINT16>(const char* in_key, std::uint16_t in_absent) const
 {
-    const auto found = m_settings.find(in_key);
-    const Variant value = found == m_settings.end() ? Variant() : found->second;
-    try
-    {
-        return value.GetUInt16Value();
-    }
-    catch (...)
-    {
-        return in_absent;
-    }
+    return ParsedOr(Find(in_key), &Variant::GetUInt16Value, in_absent);
 }
 
 template <>
 std::int64_t KelmConfiguration::Read<KelmSettingKind::INT64>(const char* in_key, std::int64_t in_absent) const
 {
-    const auto found = m_settings.find(in_key);
-    const Variant value = found == m_settings.end() ? Variant() : found->second;
-    try
-    {
-        return value.GetInt64Value();
-    }
-    catch (...)
-    {
-        return in_absent;
-    }
+    return ParsedOr(Find(in_key), &Variant::GetInt64Value, in_absent);
 }
 
 template <> bool KelmConfiguration::Read<KelmSettingKind::BOOL>(const char* in_key, bool) const
 {
-    const auto found = m_settings.find(in_key);
-    return found != m_settings.end() && found->second.GetBoolValue();
+    const Variant* value = Find(in_key);
+    return value != nullptr && value->GetBoolValue();
 }
 
 // The accessors of the rows, but those written by hand below.

@@ -107,6 +107,9 @@ private:
     /// Replaces the key's value (a key holds only its last value).
     void Store(const char* in_key, Support::Variant&& in_value);
 
+    /// The stored value of the key; null when it has none.
+    const Support::Variant* Find(const char* in_key) const;
+
     /// The key's value, read as the kind; in_absent for a missing key or a number that cannot be read.
     template <KelmSettingKind Kind>
     typename KelmSettingType<Kind>::Value Read(const char* in_key,
