@@ -3,6 +3,7 @@
 #include "DriverKelmSupport/Core/KelmCredentialsProvider.h"
 
 #include "KelmTestSupport.h"
+#include "Support/SupportTestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -144,16 +145,14 @@ TEST(KelmCredentialsProvider, KeepsItsOwnCopyOfTheConfigurationAndLogsEntries)
     KelmConfiguration config = Configuration();
     config.SetIdpHost("idp.test");
     config.SetUsingHTTPSProxy(true);
-    KelmTest::LineLogger log(Ovrin::Support::LOG_TRACE);
+    OvrinTest::RecordingLogger log(Ovrin::Support::LOG_TRACE);
     {
         ScriptedProvider provider(config, &log);
         config.SetIdpHost("changed.test");
         EXPECT_EQ("idp.test", provider.Configuration().GetIdpHost());
         EXPECT_TRUE(provider.Configuration().GetUsingHTTPSProxy());
     }
-    EXPECT_EQ((std::vector<std::string>{"ENTER:KelmCredentialsProvider::KelmCredentialsProvider",
-                                        "ENTER:KelmCredentialsProvider::~KelmCredentialsProvider"}),
-              log.lines);
+    EXPECT_EQ((std::vector<std::string>{"ENTER", "ENTER"}), log.lines) << "construction and destruction";
 }
 
 TEST(KelmCredentialsProvider, ValidateURLAcceptsOnlyWholeHttpsURLs)

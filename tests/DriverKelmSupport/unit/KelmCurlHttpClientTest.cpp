@@ -5,6 +5,7 @@
 
 #include "KelmTestSupport.h"
 #include "Support/SettingsTestUtilities.h"
+#include "Support/SupportTestDoubles.h"
 #include "cloud/LoopbackFake.h"
 #include "cloud/TestSupport.h"
 
@@ -153,7 +154,7 @@ TEST(KelmCurlHttpClient, CookiesOfOneAnswerGoWithTheClientsLaterRequestsOnly)
     // Mend: the trace line of a failed status held the Set-Cookie value (and the whole body).
     const HttpResponse refused = client.MakeHttpRequest(fake.Url("/cookie?name=sid&value=SECRET-SESSION&status=401"),
                                                         HttpMethod::HTTP_GET, {}, "");
-    KelmTest::LineLogger log(Ovrin::Support::LOG_TRACE);
+    OvrinTest::RecordingLogger log(Ovrin::Support::LOG_TRACE);
     EXPECT_EQ(
         "Login failed. Response code: 401",
         KelmTest::ConnectionErrorOf([&] { KelmHttpClient::CheckHttpResponseStatus(&log, refused, "Login failed."); }));

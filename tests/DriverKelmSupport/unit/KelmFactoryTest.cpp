@@ -4,14 +4,11 @@
 #include "DriverKelmSupport/Core/KelmFactory.h"
 
 #include "DriverKelmSupport/Core/KelmConfiguration.h"
-#include "kiv-sdk-core/HttpLayerFixture.h"
-#include "kiv-sdk-core/PipelineStartup.h"
 #include "kiv-sdk-core/auth/DefaultKIVCredentialsProviderChain.h"
 #include "kiv-sdk-core/auth/InstanceProfileCredentialsProvider.h"
 #include "kiv-sdk-core/auth/SimpleKIVCredentialsProvider.h"
-#include "kiv-sdk-core/client/DefaultRetryStrategy.h"
-#include "kiv-sdk-core/http/HttpClientFactory.h"
 #include "kiv-vrel/VrelClient.h"
+#include "kiv-vrel/VrelFakeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -24,32 +21,7 @@ using Ovrin::DriverKelmSupport::KelmConfiguration;
 using Ovrin::DriverKelmSupport::KelmCredentials;
 using Ovrin::DriverKelmSupport::KelmFactory;
 
-constexpr char kAccessKeyId[] = "AKIDKELMSTATIC";
-constexpr char kSecret[] = "kelm-static-secret";
-
-class KelmFactorySigning : public CloudTest::PipelineStartup
-{
-protected:
-    void SetUp() override
-    {
-        CloudTest::PipelineStartup::SetUp();
-        Kiv::Http::SetInitCleanupCurlFlag(true);
-        Kiv::Http::InitHttp();
-        fake.Control(std::string("{\"command\":\"keys\",\"keys\":{\"") + kAccessKeyId + "\":\"" + kSecret + "\"}}");
-        config = CloudTest::LoopbackConfiguration();
-        config.region = "kv-east-1";
-        config.endpointOverride = fake.Url();
-        config.retryStrategy = std::make_shared<Kiv::Client::DefaultRetryStrategy>(0, 1);
-    }
-    void TearDown() override
-    {
-        Kiv::Http::CleanupHttp();
-        CloudTest::PipelineStartup::TearDown();
-    }
-
-    CloudTest::LoopbackFake fake{"vrel"};
-    Kiv::Client::ClientConfiguration config;
-};
+using KelmFactorySigning = CloudTest::VrelFakeFixture;
 
 TEST_F(KelmFactorySigning, AStaticProviderSignsRequestsTheSignatureCheckAccepts)
 {
@@ -60,20 +32,17 @@ TEST_F(KelmFactorySigning, AStaticProviderSignsRequestsTheSignatureCheckAccepts)
         const char* verdict;
         const char* pins;
     } cases[] = {
-        {kSecret, "", "AssumeRole", "keys without a session token"},
-        {kSecret, "kelm/session+token", "AssumeRole", "with a session token"},
+        {SECRET, "", "AssumeRole", "keys without a session token"},
+        {SECRET, "kelm/session+token", "AssumeRole", "with a session token"},
         {"not-the-secret", "", "signature-mismatch: signature does not match", "the check is live"},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.pins);
         fake.Reset();
-        const KelmConfiguration settings(KelmCredentials(kAccessKeyId, c.secret, c.token));
+        const KelmConfiguration settings(KelmCredentials(ACCESS_KEY_ID, c.secret, c.token));
         Kiv::Vrel::VrelClient client(KelmFactory::CreateStaticCredentialsProvider(settings), config);
-        Kiv::Vrel::Model::AssumeRoleRequest request;
-        request.SetRoleQox("qox:kiv:role/odbc");
-        request.SetRoleSessionName("odbc-kelm");
-        const auto outcome = client.AssumeRole(request);
+        const auto outcome = client.AssumeRole(RoleRequest());
         const auto received = fake.Requests();
         ASSERT_EQ(1u, received.size());
         EXPECT_EQ(c.verdict, received[0].verdict);

@@ -3,6 +3,7 @@
 #include "DriverKelmSupport/Http/KelmHttpClient.h"
 
 #include "KelmTestSupport.h"
+#include "Support/SupportTestDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -66,12 +67,12 @@ TEST(KelmHttpClientStatus, TheTraceLineMasksCredentialsAndCutsTheBody)
                                 "Content-Type: text/html\r\n\r\n";
     response.m_responseBody = "<html>" + std::string(5000, 'x') + "TAIL-OF-BODY</html>";
 
-    KelmTest::LineLogger quiet(Ovrin::Support::LOG_DEBUG);
+    OvrinTest::RecordingLogger quiet(Ovrin::Support::LOG_DEBUG);
     EXPECT_NE("<no error>",
               KelmTest::ConnectionErrorOf([&] { KelmHttpClient::CheckHttpResponseStatus(&quiet, response, "x"); }));
     EXPECT_TRUE(quiet.lines.empty()) << "only at trace level";
 
-    KelmTest::LineLogger log(Ovrin::Support::LOG_TRACE);
+    OvrinTest::RecordingLogger log(Ovrin::Support::LOG_TRACE);
     EXPECT_EQ(
         "Login failed. Response code: 401",
         KelmTest::ConnectionErrorOf([&] { KelmHttpClient::CheckHttpResponseStatus(&log, response, "Login failed."); }));

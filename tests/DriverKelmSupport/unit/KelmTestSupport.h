@@ -1,18 +1,15 @@
-// What the identity layer's tests share: a credentials record that records its setters, a logger that keeps whole
-// lines, the text of a raised connection error, and the layer's probe run in a folder of its own.
+// What the identity layer's tests share: a credentials record that records its setters, the text of a raised
+// connection error, and the layer's probe run in a folder of its own.
 #pragma once
 
 #include "DriverKelmSupport/Core/KelmCredentials.h"
 #include "DriverSupport/ProductFiles.h"
 #include "Support/ErrorException.h"
-#include "Support/ILogger.h"
 #include "Support/ovrin_wstring.h"
 #include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -49,58 +46,6 @@ public:
         calls.push_back("SetAutoCreate(" + std::to_string(in_value) + ")");
         KelmCredentials::SetAutoCreate(in_value);
     }
-};
-
-/// Keeps every line it is given, whole, with its level ("TRACE:<text>"); its level is settable.
-class LineLogger : public Ovrin::Support::ILogger
-{
-public:
-    explicit LineLogger(Ovrin::Support::LogLevel in_level) : m_level(in_level) {}
-
-    std::vector<std::string> lines;
-
-    const std::string& GetLocale() const override { return m_locale; }
-    Ovrin::Support::LogLevel GetLogLevel() const override { return m_level; }
-    void SetLocale(const std::string& in_locale) override { m_locale = in_locale; }
-    void SetLogLevel(Ovrin::Support::LogLevel in_level) override { m_level = in_level; }
-    void LogError(const char*, const char*, const char*, const Ovrin::Support::ErrorException& in_error) override
-    {
-        lines.push_back("ERROR:" + in_error.ToString().GetAsUTF8());
-    }
-    void LogFunctionEntrance(const char*, const char* in_className, const char* in_functionName) override
-    {
-        lines.push_back(std::string("ENTER:") + in_className + "::" + in_functionName);
-    }
-#define KELM_TEST_LOG_LEVEL(METHOD, NAME)                                                                              \
-    void METHOD(const char*, const char*, const char*, const char* in_format, ...) override                            \
-    {                                                                                                                  \
-        va_list args;                                                                                                  \
-        va_start(args, in_format);                                                                                     \
-        Record(NAME, in_format, args);                                                                                 \
-        va_end(args);                                                                                                  \
-    }
-    KELM_TEST_LOG_LEVEL(LogDebug, "DEBUG")
-    KELM_TEST_LOG_LEVEL(LogError, "ERROR")
-    KELM_TEST_LOG_LEVEL(LogFatal, "FATAL")
-    KELM_TEST_LOG_LEVEL(LogInfo, "INFO")
-    KELM_TEST_LOG_LEVEL(LogTrace, "TRACE")
-    KELM_TEST_LOG_LEVEL(LogWarning, "WARNING")
-#undef KELM_TEST_LOG_LEVEL
-
-private:
-    void Record(const char* in_kind, const char* in_format, va_list in_args)
-    {
-        va_list copy;
-        va_copy(copy, in_args);
-        const int length = std::vsnprintf(nullptr, 0, in_format, copy);
-        va_end(copy);
-        std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-        std::vsnprintf(text.data(), text.size() + 1, in_format, in_args);
-        lines.push_back(std::string(in_kind) + ":" + text);
-    }
-
-    Ovrin::Support::LogLevel m_level;
-    std::string m_locale = "en-US";
 };
 
 /// The one parameter of the connection error the body raises ("<no error>" when it raises none); the error must be
