@@ -4,6 +4,7 @@
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
 #include "Support/IMessageSource.h"
+#include "Support/StringUtilities.h"
 #include "Support/ovrin_wstring.h"
 
 #include <cstdarg>
@@ -90,7 +91,7 @@ private:
     }
 };
 
-/// Records LogError calls with exceptions; its level is settable.
+/// Records LogError calls with exceptions, and every other line whole as "<LEVEL>:<text>"; its level is settable.
 class RecordingLogger : public Ovrin::Support::ILogger
 {
 public:
@@ -156,9 +157,7 @@ public:
 private:
     void Record(const char* in_kind, const char* in_format, va_list in_args)
     {
-        char text[512];
-        std::vsnprintf(text, sizeof(text), in_format, in_args);
-        lines.push_back(std::string(in_kind) + ":" + text);
+        lines.push_back(std::string(in_kind) + ":" + Ovrin::Support::FormatStringV(in_format, in_args));
     }
 };
 } // namespace OvrinTest

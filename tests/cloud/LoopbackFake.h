@@ -81,6 +81,8 @@ public:
         int lifetimeSeconds = 120;          // the fake ends by itself after this long
         std::string sharedDirectory = "";   // the run's shared state (keys, minted assertions, issued credentials;
                                             // tests/cloud/fakes/sharedstate.py), shared by fakes started with it
+        uint16_t port = 0;                  // the service port: 0 takes an ephemeral one; a fixed one only inside
+                                            // the test's own network namespace
     };
 
     explicit LoopbackFake(const std::string& role) : LoopbackFake(role, Options()) {}
@@ -103,6 +105,8 @@ public:
                                               LogFile(),
                                               "--lifetime",
                                               std::to_string(options.lifetimeSeconds)};
+        if (options.port != 0)
+            arguments.insert(arguments.end(), {"--listen", "127.0.0.1:" + std::to_string(options.port)});
         if (options.tls)
         {
             arguments.insert(arguments.end(), {"--tls-cert", TestCaDirectory() + "/" + options.certificate + ".crt",

@@ -13,7 +13,7 @@ namespace Http
 {
 namespace
 {
-constexpr std::array<std::string_view, 3> SECRET_HEADER_NAME_PARTS = {"token", "authorization", "secret"};
+constexpr std::array<std::string_view, 4> SECRET_HEADER_NAME_PARTS = {"token", "authorization", "secret", "cookie"};
 
 bool ContainsIgnoringCase(std::string_view text, std::string_view lowerPart)
 {

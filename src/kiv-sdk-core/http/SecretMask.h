@@ -11,7 +11,7 @@ namespace Http
 /// What a credential value is replaced with.
 inline constexpr char SECRET_MASK[] = "*****";
 
-/// A header whose name holds "token", "authorization" or "secret" in any letter case.
+/// A header whose name holds "token", "authorization", "secret" or "cookie" in any letter case.
 bool IsSecretHeaderName(std::string_view headerName);
 
 /// The text with the value of every secret header line ("name: value" or "name:value", one or many lines) and of

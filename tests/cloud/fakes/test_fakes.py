@@ -123,6 +123,20 @@ def test_routes(fake):
     assert transport.request("GET", "/nowhere")[0] == 404
 
 
+def test_cookie_silent_and_cross_origin_redirect_routes(fake):
+    transport = fake("transport")
+    status, headers, _ = transport.request("GET", "/cookie?name=sid&value=abc&status=401")
+    assert status == 401 and headers["Set-Cookie"] == "sid=abc; Path=/"
+    status, headers, _ = transport.request("POST", "/redirect?code=308&to=http://127.0.0.1:1/echo", body=b"x")
+    assert status == 308 and headers["Location"] == "http://127.0.0.1:1/echo"
+    connection = transport.connection(timeout=0.5)
+    connection.request("GET", "/silent?for=2")
+    with pytest.raises(socket.timeout):
+        connection.getresponse()
+    connection.close()
+    assert [entry["verdict"] for entry in transport.log()] == ["cookie", "redirect", "silent"]
+
+
 def test_upload_reports_the_kiv_chunked_frames(fake):
     transport = fake("transport")
     data = bytes(range(256)) * 300

@@ -20,6 +20,8 @@ TEST(KivSecretMask, CredentialValuesAreMaskedAndEverythingElseStays)
         {"x-nrv-sso_bearer_token: b", "x-nrv-sso_bearer_token: *****"},                   // any name holding "token"
         {"x-kiv-hostix-metadata-token: t\r\n", "x-kiv-hostix-metadata-token: *****\r\n"}, // the line end stays
         {"x-client-SECRET: s", "x-client-SECRET: *****"},                                 // or "secret", any case
+        {"Set-Cookie: sid=abc; Path=/; Secure", "Set-Cookie: *****"},                     // cookies too
+        {"cookie: a=1; b=2", "cookie: *****"},
         {"content-type: text/plain", "content-type: text/plain"},
         {"x-empty;", "x-empty;"},             // an empty header for libcurl
         {"authorization:", "authorization:"}, // nothing to hide

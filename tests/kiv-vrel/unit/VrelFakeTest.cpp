@@ -3,10 +3,7 @@
 // closed connections, clock-skew correction, the retry quota, and the error and body formats.
 #include "kiv-vrel/VrelClient.h"
 
-#include "cloud/LoopbackFake.h"
-#include "kiv-sdk-core/HttpLayerFixture.h"
 #include "kiv-sdk-core/PipelineClients.h"
-#include "kiv-sdk-core/PipelineStartup.h"
 #include "kiv-sdk-core/auth/KIVAuthV4Signer.h"
 #include "kiv-sdk-core/auth/SimpleKIVCredentialsProvider.h"
 #include "kiv-sdk-core/client/DefaultRetryStrategy.h"
@@ -14,6 +11,7 @@
 #include "kiv-sdk-core/client/StandardRetryStrategy.h"
 #include "kiv-sdk-core/http/HttpClientFactory.h"
 #include "kiv-sdk-core/http/URI.h"
+#include "kiv-vrel/VrelFakeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +23,6 @@ using namespace Kiv::Vrel::Model;
 
 namespace VrelFakeTestHelpers
 {
-constexpr char kAccessKeyId[] = "AKIDFAKEVREL";
-constexpr char kSecret[] = "fake-vrel-secret";
-
 inline std::vector<std::string> Verdicts(const CloudTest::LoopbackFake& fake)
 {
     std::vector<std::string> verdicts;
@@ -39,41 +34,16 @@ inline std::vector<std::string> Verdicts(const CloudTest::LoopbackFake& fake)
 
 using namespace VrelFakeTestHelpers;
 
-class VrelFakeTest : public CloudTest::PipelineStartup
+class VrelFakeTest : public CloudTest::VrelFakeFixture
 {
 protected:
-    void SetUp() override
-    {
-        CloudTest::PipelineStartup::SetUp();
-        Kiv::Http::SetInitCleanupCurlFlag(true);
-        Kiv::Http::InitHttp();
-        fake.Control(std::string("{\"command\":\"keys\",\"keys\":{\"") + kAccessKeyId + "\":\"" + kSecret + "\"}}");
-        config = CloudTest::LoopbackConfiguration();
-        config.region = "kv-east-1";
-        config.endpointOverride = fake.Url();
-        config.retryStrategy = std::make_shared<Kiv::Client::DefaultRetryStrategy>(2, 1);
-    }
-    void TearDown() override
-    {
-        Kiv::Http::CleanupHttp();
-        CloudTest::PipelineStartup::TearDown();
-    }
     std::unique_ptr<Kiv::Vrel::VrelClient> MakeClient()
     {
         return std::make_unique<Kiv::Vrel::VrelClient>(credentials, config);
     }
-    static AssumeRoleRequest RoleRequest()
-    {
-        AssumeRoleRequest request;
-        request.SetRoleQox("qox:kiv:role/odbc");
-        request.SetRoleSessionName("odbc-s");
-        return request;
-    }
 
-    CloudTest::LoopbackFake fake{"vrel"};
     std::shared_ptr<Kiv::Auth::KIVCredentialsProvider> credentials =
-        std::make_shared<Kiv::Auth::SimpleKIVCredentialsProvider>(kAccessKeyId, kSecret, "fake-session-token");
-    Kiv::Client::ClientConfiguration config;
+        std::make_shared<Kiv::Auth::SimpleKIVCredentialsProvider>(ACCESS_KEY_ID, SECRET, "fake-session-token");
 };
 
 TEST_F(VrelFakeTest, TheThreeRoleAssumptionsSucceedWithValidSignatures)

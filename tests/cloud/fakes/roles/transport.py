@@ -1,4 +1,5 @@
-"""The HTTP transport role: echo, status, redirect, slow, HEAD, and the kiv-chunked upload report."""
+"""The HTTP transport role: echo, status, redirect (any status, to any URL), cookie, slow, silent, HEAD, and the
+kiv-chunked upload report."""
 
 import base64
 import hashlib
@@ -71,6 +72,15 @@ class Role(BaseRole):
         if path == "/redirected":
             headers = [("X-Repeated", "final"), ("Content-Type", "application/x-final")]
             return Answer(200, "final", headers, verdict="redirected")
+        if path == "/cookie":
+            # Sets the cookie name=value (path /) with the status asked for.
+            status = int(request.arg("status", "200"))
+            cookie = f"{request.arg('name', 'session')}={request.arg('value', 'cookie-value')}; Path=/"
+            return Answer(status, "cookie set", [("Set-Cookie", cookie), ("Content-Type", "text/plain")],
+                          verdict="cookie")
+        if path == "/silent":
+            # The request is read and never answered: the connection closes after the given seconds.
+            return Answer(close=True, delay=float(request.arg("for", "30")), verdict="silent")
         if path == "/slow":
             stall = float(request.arg("stall", "5"))
             return Answer(200, "s" * 16, {"Content-Type": "text/plain"}, verdict="slow", body_stall=stall)
