@@ -1,6 +1,7 @@
 // The query-protocol form body of a request, written from a table of field descriptions: "Action=<operation>&", every
-// set field in declaration order, "Version=<version>" last. Values are URL-encoded, keys written as they are; a list
-// writes ".member.<n>" entries from 1, and a value or list set but empty writes "<key>=&".
+// set field in declaration order, "Version=<version>" last. Texts are URL-encoded up to their first NUL, keys written
+// as they are; integers in decimal, booleans as "true" or "false"; a list writes ".member.<n>" entries from 1, and a
+// text or list set but empty writes "<key>=&".
 #pragma once
 
 #include "kiv-sdk-core/utils/FlaggedValue.h"
@@ -40,6 +41,7 @@ public:
     /// Each writes nothing when the value's flag is down.
     void Write(const std::string& key, const FlaggedValue<std::string>& value);
     void Write(const std::string& key, const FlaggedValue<int32_t>& value);
+    void Write(const std::string& key, const FlaggedValue<bool>& value);
     void Write(const std::string& key, const FlaggedValue<std::vector<std::string>>& value);
     /// A list of records, each describing itself with a static FormFields() table.
     template <typename Shape> void Write(const std::string& key, const FlaggedValue<std::vector<Shape>>& value)
