@@ -4,16 +4,16 @@
 //                                                         Enum and Record name their type
 //     LIST(<kind>, <name>, "<wrapper>", "<item>"[, <type>]) kinds String, Timestamp; Record names its type
 // A record class (KIV_XML_RECORD) gets the members, a has-been-set flag per member, Get<name>() and
-// <name>HasBeenSet() accessors, defaulted copy and move, a reader from an element and the table of its members; a
-// result class (KIV_XML_RESULT) the same without flags, with its response metadata and a reader from a whole answer.
-// The readers and tables are defined in a .cpp with the macros of XmlRecordReader.h.
+// <name>HasBeenSet() accessors, defaulted copy and move, a reader from an element and the table of its members
+// (XmlFields(): the members in reading order, closed by an entry without element); a result class (KIV_XML_RESULT)
+// the same without flags, with its response metadata and a reader from a whole answer. The readers and tables are
+// defined in a .cpp with the macros of XmlRecordReader.h.
 #pragma once
 
 #include "kiv-sdk-core/utils/DateTime.h"
 
 #include <cstdint>
 #include <map>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -75,7 +75,7 @@ public:                                                                         
     SELF& operator=(const ::Kiv::Utils::Xml::XmlNode& node);                                                           \
     LIST(KIV_XML_GET, KIV_XML_LIST_GET)                                                                                \
     LIST(KIV_XML_HAS_BEEN_SET, KIV_XML_HAS_BEEN_SET)                                                                   \
-    static ::std::span<const ::Kiv::Utils::Xml::XmlField<SELF>> XmlFields();                                           \
+    static const ::Kiv::Utils::Xml::XmlField<SELF>* XmlFields();                                                       \
                                                                                                                        \
 private:                                                                                                               \
     LIST(KIV_XML_DATA, KIV_XML_LIST_DATA)                                                                              \
@@ -96,7 +96,7 @@ public:                                                                         
     {                                                                                                                  \
         return m_responseMetadata;                                                                                     \
     }                                                                                                                  \
-    static ::std::span<const ::Kiv::Utils::Xml::XmlField<SELF>> XmlFields();                                           \
+    static const ::Kiv::Utils::Xml::XmlField<SELF>* XmlFields();                                                       \
                                                                                                                        \
 private:                                                                                                               \
     LIST(KIV_XML_DATA, KIV_XML_LIST_DATA)                                                                              \

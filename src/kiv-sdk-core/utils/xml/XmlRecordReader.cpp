@@ -21,6 +21,11 @@ std::string ReadTrimmedText(const XmlNode& element)
     return StringUtils::Trim(ReadText(element).c_str());
 }
 
+void ReadValue(const XmlNode& element, std::string& value)
+{
+    value = ReadText(element);
+}
+
 void ReadValue(const XmlNode& element, int32_t& value)
 {
     value = StringUtils::ConvertToInt32(ReadTrimmedText(element).c_str());

@@ -15,9 +15,7 @@
 #include "kiv-sdk-core/utils/xml/XmlSerializer.h"
 
 #include <cstdint>
-#include <iterator>
 #include <map>
-#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -135,6 +133,7 @@ namespace XmlRecord
 /// The element's text with its escapes decoded; the same trimmed.
 std::string ReadText(const XmlNode& element);
 std::string ReadTrimmedText(const XmlNode& element);
+void ReadValue(const XmlNode& element, std::string& value);
 void ReadValue(const XmlNode& element, int32_t& value);
 void ReadValue(const XmlNode& element, int64_t& value);
 void ReadValue(const XmlNode& element, double& value);
@@ -148,15 +147,11 @@ void AppendItems(const XmlNode& wrapper, const char* item, std::vector<DateTime>
 /// The wrapper's "entry" elements: the texts as printed of their "key" and "value" ("" when missing).
 void ReadEntries(const XmlNode& wrapper, std::map<std::string, std::string>& entries);
 
-/// Each of the wrapper's item elements read into a fresh record and moved onto the end of the list.
+/// Each of the wrapper's item elements read into a fresh record at the end of the list.
 template <typename Item> void AppendRecords(const XmlNode& wrapper, const char* item, std::vector<Item>& records)
 {
     for (XmlNode node = wrapper.FirstChild(item); !node.IsNull(); node = node.NextNode(item))
-    {
-        Item record;
-        record = node;
-        records.push_back(std::move(record));
-    }
+        records.emplace_back(node);
 }
 
 /// Every member of the class's table, in table order; a null node changes nothing.
@@ -164,15 +159,16 @@ template <typename Record> void ReadXml(const XmlNode& node, Record& record)
 {
     if (node.IsNull())
         return;
-    for (const XmlField<Record>& field : Record::XmlFields())
+    for (const XmlField<Record>* entry = Record::XmlFields(); entry->element != nullptr; ++entry)
     {
+        const XmlField<Record>& field = *entry;
         const XmlNode element = node.FirstChild(field.element);
         if (element.IsNull())
             continue;
         switch (field.kind)
         {
         case XmlKind::String:
-            record.*field.target.text = ReadText(element);
+            ReadValue(element, record.*field.target.text);
             break;
         case XmlKind::Int32:
             ReadValue(element, record.*field.target.int32);
@@ -272,13 +268,14 @@ void ReadResult(const XmlDocument& document, const char* resultElement, const ch
 #define KIV_XML_RESULT_LIST_FIELD(KIND, NAME, ELEMENT, ITEM, ...)                                                      \
     KIV_XML_LIST_FIELD_##KIND(NAME, ELEMENT, ITEM, nullptr, __VA_ARGS__),
 
-// The member table of a class, closed by an empty entry so that a class without members has one too.
+// The member table of a class, closed by an entry without element (so a class without members has one too). A plain
+// pointer, not a std::span: building a span per class costs as much compile time as the rest of its reader.
 #define KIV_XML_FIELDS(SELF, LIST, FIELD, LIST_FIELD)                                                                  \
-    ::std::span<const ::Kiv::Utils::Xml::XmlField<SELF>> SELF::XmlFields()                                             \
+    const ::Kiv::Utils::Xml::XmlField<SELF>* SELF::XmlFields()                                                         \
     {                                                                                                                  \
         using Self = SELF;                                                                                             \
         static constexpr ::Kiv::Utils::Xml::XmlField<Self> fields[] = {LIST(FIELD, LIST_FIELD){}};                     \
-        return {fields, ::std::size(fields) - 1};                                                                      \
+        return fields;                                                                                                 \
     }
 
 /// The table and reader of a record class declared with KIV_XML_RECORD.
