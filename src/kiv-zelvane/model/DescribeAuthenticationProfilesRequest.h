@@ -5,6 +5,7 @@
 #include "kiv-sdk-core/utils/query/FormWriter.h"
 #include "kiv-zelvane/ZelvaneRequest.h"
 
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -15,6 +16,10 @@ namespace Zelvane
 {
 namespace Model
 {
+// The members in form order.
+#define ZV_DESCRIBE_AUTHENTICATION_PROFILES_REQUEST(ZV_MEMBER, ZV_LIST)                                                \
+    ZV_MEMBER(String, AuthenticationProfileName, "AuthenticationProfileName")
+
 class DescribeAuthenticationProfilesRequest : public ZelvaneRequest
 {
 public:
@@ -27,19 +32,7 @@ public:
     /// Puts the whole form body into the URI's query string.
     void DumpBodyToUrl(Http::URI& uri) const override;
 
-    const std::string& GetAuthenticationProfileName() const { return m_AuthenticationProfileName.Get(); }
-    bool AuthenticationProfileNameHasBeenSet() const { return m_AuthenticationProfileName.IsSet(); }
-    void SetAuthenticationProfileName(std::string value) { m_AuthenticationProfileName.Set(std::move(value)); }
-
-    /// The form fields in declaration order.
-    static constexpr auto FormFields()
-    {
-        return std::make_tuple(Utils::Query::Field(
-            "AuthenticationProfileName", &DescribeAuthenticationProfilesRequest::m_AuthenticationProfileName));
-    }
-
-private:
-    Utils::FlaggedValue<std::string> m_AuthenticationProfileName;
+    KIV_FORM_MEMBERS(DescribeAuthenticationProfilesRequest, ZV_DESCRIBE_AUTHENTICATION_PROFILES_REQUEST)
 };
 } // namespace Model
 } // namespace Zelvane

@@ -12,53 +12,22 @@ namespace Zelvane
 {
 namespace Model
 {
-DescribeAuthenticationProfilesRequest::~DescribeAuthenticationProfilesRequest() = default;
+#define ZV_REQUEST_DEFINITIONS(REQUEST, OPERATION)                                                                     \
+    REQUEST::~REQUEST() = default;                                                                                     \
+    std::string REQUEST::SerializePayload() const                                                                      \
+    {                                                                                                                  \
+        return Utils::Query::SerializeForm(OPERATION, *this, ZELVANE_API_VERSION);                                     \
+    }                                                                                                                  \
+    void REQUEST::DumpBodyToUrl(Http::URI& uri) const                                                                  \
+    {                                                                                                                  \
+        uri.SetQueryString(SerializePayload());                                                                        \
+    }
 
-std::string DescribeAuthenticationProfilesRequest::SerializePayload() const
-{
-    return Utils::Query::SerializeForm("DescribeAuthenticationProfiles", *this, ZELVANE_API_VERSION);
-}
-
-void DescribeAuthenticationProfilesRequest::DumpBodyToUrl(Http::URI& uri) const
-{
-    uri.SetQueryString(SerializePayload());
-}
-
-DescribeClustersRequest::~DescribeClustersRequest() = default;
-
-std::string DescribeClustersRequest::SerializePayload() const
-{
-    return Utils::Query::SerializeForm("DescribeClusters", *this, ZELVANE_API_VERSION);
-}
-
-void DescribeClustersRequest::DumpBodyToUrl(Http::URI& uri) const
-{
-    uri.SetQueryString(SerializePayload());
-}
-
-GetClusterCredentialsRequest::~GetClusterCredentialsRequest() = default;
-
-std::string GetClusterCredentialsRequest::SerializePayload() const
-{
-    return Utils::Query::SerializeForm("GetClusterCredentials", *this, ZELVANE_API_VERSION);
-}
-
-void GetClusterCredentialsRequest::DumpBodyToUrl(Http::URI& uri) const
-{
-    uri.SetQueryString(SerializePayload());
-}
-
-GetClusterCredentialsWithKelmRequest::~GetClusterCredentialsWithKelmRequest() = default;
-
-std::string GetClusterCredentialsWithKelmRequest::SerializePayload() const
-{
-    return Utils::Query::SerializeForm("GetClusterCredentialsWithKelm", *this, ZELVANE_API_VERSION);
-}
-
-void GetClusterCredentialsWithKelmRequest::DumpBodyToUrl(Http::URI& uri) const
-{
-    uri.SetQueryString(SerializePayload());
-}
+ZV_REQUEST_DEFINITIONS(DescribeAuthenticationProfilesRequest, "DescribeAuthenticationProfiles")
+ZV_REQUEST_DEFINITIONS(DescribeClustersRequest, "DescribeClusters")
+ZV_REQUEST_DEFINITIONS(GetClusterCredentialsRequest, "GetClusterCredentials")
+ZV_REQUEST_DEFINITIONS(GetClusterCredentialsWithKelmRequest, "GetClusterCredentialsWithKelm")
+#undef ZV_REQUEST_DEFINITIONS
 } // namespace Model
 } // namespace Zelvane
 } // namespace Kiv

@@ -16,6 +16,13 @@ namespace Zelvane
 {
 namespace Model
 {
+// The members in form order.
+#define ZV_GET_CLUSTER_CREDENTIALS_WITH_KELM_REQUEST(ZV_MEMBER, ZV_LIST)                                               \
+    ZV_MEMBER(String, DbName, "DbName")                                                                                \
+    ZV_MEMBER(String, ClusterIdentifier, "ClusterIdentifier")                                                          \
+    ZV_MEMBER(Int32, DurationSeconds, "DurationSeconds")                                                               \
+    ZV_MEMBER(String, CustomDomainName, "CustomDomainName")
+
 class GetClusterCredentialsWithKelmRequest : public ZelvaneRequest
 {
 public:
@@ -28,34 +35,7 @@ public:
     /// Puts the whole form body into the URI's query string.
     void DumpBodyToUrl(Http::URI& uri) const override;
 
-    const std::string& GetDbName() const { return m_DbName.Get(); }
-    bool DbNameHasBeenSet() const { return m_DbName.IsSet(); }
-    void SetDbName(std::string value) { m_DbName.Set(std::move(value)); }
-    const std::string& GetClusterIdentifier() const { return m_ClusterIdentifier.Get(); }
-    bool ClusterIdentifierHasBeenSet() const { return m_ClusterIdentifier.IsSet(); }
-    void SetClusterIdentifier(std::string value) { m_ClusterIdentifier.Set(std::move(value)); }
-    int32_t GetDurationSeconds() const { return m_DurationSeconds.Get(); }
-    bool DurationSecondsHasBeenSet() const { return m_DurationSeconds.IsSet(); }
-    void SetDurationSeconds(int32_t value) { m_DurationSeconds.Set(value); }
-    const std::string& GetCustomDomainName() const { return m_CustomDomainName.Get(); }
-    bool CustomDomainNameHasBeenSet() const { return m_CustomDomainName.IsSet(); }
-    void SetCustomDomainName(std::string value) { m_CustomDomainName.Set(std::move(value)); }
-
-    /// The form fields in declaration order.
-    static constexpr auto FormFields()
-    {
-        return std::make_tuple(
-            Utils::Query::Field("DbName", &GetClusterCredentialsWithKelmRequest::m_DbName),
-            Utils::Query::Field("ClusterIdentifier", &GetClusterCredentialsWithKelmRequest::m_ClusterIdentifier),
-            Utils::Query::Field("DurationSeconds", &GetClusterCredentialsWithKelmRequest::m_DurationSeconds),
-            Utils::Query::Field("CustomDomainName", &GetClusterCredentialsWithKelmRequest::m_CustomDomainName));
-    }
-
-private:
-    Utils::FlaggedValue<std::string> m_DbName;
-    Utils::FlaggedValue<std::string> m_ClusterIdentifier;
-    Utils::FlaggedValue<int32_t> m_DurationSeconds;
-    Utils::FlaggedValue<std::string> m_CustomDomainName;
+    KIV_FORM_MEMBERS(GetClusterCredentialsWithKelmRequest, ZV_GET_CLUSTER_CREDENTIALS_WITH_KELM_REQUEST)
 };
 } // namespace Model
 } // namespace Zelvane
