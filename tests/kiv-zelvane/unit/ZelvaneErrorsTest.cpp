@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -36,19 +37,27 @@ using namespace ZelvaneErrorsTestHelpers;
 
 TEST_F(ZelvaneErrorMapping, EveryServiceNameGivesItsCodeNotRetryable)
 {
-    int rows = 0;
-#define ZELVANE_ERROR(CODE, WIRE_NAME, NAME)                                                                           \
-    {                                                                                                                  \
-        ++rows;                                                                                                        \
-        auto error = Kiv::Zelvane::ZelvaneErrorMapper::GetErrorForName(WIRE_NAME);                                     \
-        EXPECT_EQ(static_cast<int>(error.GetErrorType()), CODE) << WIRE_NAME;                                          \
-        EXPECT_EQ(static_cast<int>(error.GetErrorType()), static_cast<int>(ZelvaneErrors::NAME)) << WIRE_NAME;         \
-        EXPECT_FALSE(error.ShouldRetry()) << WIRE_NAME;                                                                \
-        EXPECT_EQ(error.GetResponseCode(), Kiv::Http::HttpResponseCode::REQUEST_NOT_MADE) << WIRE_NAME;                \
-        EXPECT_TRUE(error.GetExceptionName().empty() && error.GetMessage().empty()) << WIRE_NAME;                      \
-    }
+    struct Row
+    {
+        int code;
+        const char* wireName;
+        ZelvaneErrors value;
+    };
+    const Row rows[] = {
+#define ZELVANE_ERROR(CODE, WIRE_NAME, NAME) {CODE, WIRE_NAME, ZelvaneErrors::NAME},
 #include "kiv-zelvane/ZelvaneErrors.def"
-    EXPECT_EQ(rows, 142);
+    };
+    EXPECT_EQ(std::size(rows), 142u);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.wireName);
+        auto error = Kiv::Zelvane::ZelvaneErrorMapper::GetErrorForName(row.wireName);
+        EXPECT_EQ(static_cast<int>(error.GetErrorType()), row.code);
+        EXPECT_EQ(static_cast<int>(error.GetErrorType()), static_cast<int>(row.value));
+        EXPECT_FALSE(error.ShouldRetry());
+        EXPECT_EQ(error.GetResponseCode(), Kiv::Http::HttpResponseCode::REQUEST_NOT_MADE);
+        EXPECT_TRUE(error.GetExceptionName().empty() && error.GetMessage().empty());
+    }
 }
 
 TEST_F(ZelvaneErrorMapping, NamesThroughTheMarshaller)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -45,15 +46,24 @@ TEST(ZelvaneNames, TheNameHash)
 
 TEST(ZelvaneNames, EveryConstantMatchesTheReference)
 {
-    std::ostringstream compiled;
+    struct Constant
+    {
+        const char* mapper;
+        const char* identifier;
+        int value;
+        const char* text;
+        int hash;
+    };
+    const Constant constants[] = {
 #define ZELVANE_ERROR(CODE, WIRE_NAME, NAME)                                                                           \
-    compiled << "ZelvaneErrorMapper " #NAME " " << CODE << " " WIRE_NAME " "                                           \
-             << Kiv::Zelvane::ZelvaneErrorMapper::NAME##_HASH << "\n";
+    {"ZelvaneErrorMapper", #NAME, CODE, WIRE_NAME, Kiv::Zelvane::ZelvaneErrorMapper::NAME##_HASH},
 #include "kiv-zelvane/ZelvaneErrors.def"
-#define ZV_ENUM_VALUE(ENUM, ID, TEXT)                                                                                  \
-    compiled << #ENUM "Mapper " #ID " " << static_cast<int>(ENUM::ID) << " " TEXT " " << ENUM##Mapper::ID##_HASH       \
-             << "\n";
+#define ZV_ENUM_VALUE(ENUM, ID, TEXT) {#ENUM "Mapper", #ID, static_cast<int>(ENUM::ID), TEXT, ENUM##Mapper::ID##_HASH},
 #include "kiv-zelvane/model/ZelvaneEnumerations.def"
+    };
+    std::ostringstream compiled;
+    for (const Constant& c : constants)
+        compiled << c.mapper << " " << c.identifier << " " << c.value << " " << c.text << " " << c.hash << "\n";
 
     std::ifstream file(OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/kiv-zelvane/golden/name_hashes.txt"));
     ASSERT_TRUE(file.is_open());
@@ -64,16 +74,49 @@ TEST(ZelvaneNames, EveryConstantMatchesTheReference)
 
 TEST(ZelvaneNames, EveryEnumerationMapsItsTextsBothWays)
 {
-    int values = 0;
-#define ZV_ENUM_VALUE(ENUM, ID, TEXT)                                                                                  \
-    ++values;                                                                                                          \
-    EXPECT_EQ(ENUM##Mapper::Get##ENUM##ForName(TEXT), ENUM::ID) << #ENUM " " TEXT;                                     \
-    EXPECT_EQ(ENUM##Mapper::GetNameFor##ENUM(ENUM::ID), TEXT) << #ENUM " " TEXT;
-#define ZV_ENUM_END(ENUM)                                                                                              \
-    EXPECT_EQ(ENUM##Mapper::GetNameFor##ENUM(ENUM::NOT_SET), "") << #ENUM;                                             \
-    EXPECT_EQ(ENUM##Mapper::GetNameFor##ENUM(static_cast<ENUM>(-5)), "") << #ENUM;
+    // One row per enumeration: its two mappers over the values as plain integers.
+    struct Mappers
+    {
+        const char* name;
+        int (*valueFor)(const std::string& text);
+        std::string (*nameFor)(int value);
+    };
+    const Mappers enumerations[] = {
+#define ZV_ENUM(ENUM)                                                                                                  \
+    {#ENUM, [](const std::string& text) { return static_cast<int>(ENUM##Mapper::Get##ENUM##ForName(text)); },          \
+     [](int value) { return ENUM##Mapper::GetNameFor##ENUM(static_cast<ENUM>(value)); }},
 #include "kiv-zelvane/model/ZelvaneEnumerations.def"
-    EXPECT_EQ(values, 112);
+    };
+    struct Value
+    {
+        const char* enumeration;
+        int value;
+        const char* text;
+    };
+    const Value values[] = {
+#define ZV_ENUM_VALUE(ENUM, ID, TEXT) {#ENUM, static_cast<int>(ENUM::ID), TEXT},
+#include "kiv-zelvane/model/ZelvaneEnumerations.def"
+    };
+    EXPECT_EQ(std::size(enumerations), 35u);
+    EXPECT_EQ(std::size(values), 112u);
+    for (const Mappers& mappers : enumerations)
+    {
+        SCOPED_TRACE(mappers.name);
+        int count = 0;
+        for (const Value& value : values)
+        {
+            if (std::string(value.enumeration) != mappers.name)
+                continue;
+            ++count;
+            EXPECT_EQ(value.value, count) << value.text; // numbered from 1 in table order
+            EXPECT_EQ(mappers.valueFor(value.text), value.value) << value.text;
+            EXPECT_EQ(mappers.nameFor(value.value), value.text);
+        }
+        EXPECT_GT(count, 0);
+        EXPECT_EQ(mappers.nameFor(0), "");
+        EXPECT_EQ(mappers.nameFor(count + 1), "");
+        EXPECT_EQ(mappers.nameFor(-5), "");
+    }
 }
 
 TEST(ZelvaneNames, OneTextInSeveralEnumerations)

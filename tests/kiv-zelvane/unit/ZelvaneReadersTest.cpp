@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -101,12 +100,18 @@ TEST(ZelvaneReaders, AFullDescribeClustersAnswerMatchesTheGoldenDump)
 
     // The fixture holds every member of the first Cluster: all 60 flags are up.
     std::istringstream lines(dump);
-    const std::regex member(R"(^Clusters\[0\]\.\w+ = .* (set|unset)$)");
     int set = 0;
     int unset = 0;
     for (std::string line; std::getline(lines, line);)
-        if (std::regex_match(line, member))
-            ++(line.ends_with(" set") ? set : unset);
+    {
+        const std::string path = line.substr(0, line.find(" = "));
+        if (!path.starts_with("Clusters[0].") || path.find_first_of(".[", 12) != std::string::npos)
+            continue; // not one of the first Cluster's own members
+        if (line.ends_with(" set"))
+            ++set;
+        else
+            ++unset;
+    }
     EXPECT_EQ(set, 60);
     EXPECT_EQ(unset, 0);
 }
