@@ -1,7 +1,9 @@
 // The requests, results and outcomes of the token service's operations.
 #pragma once
 
+#include "kiv-sdk-core/NorviaWebServiceResult.h"
 #include "kiv-sdk-core/utils/Outcome.h"
+#include "kiv-sdk-core/utils/xml/XmlSerializer.h"
 #include "kiv-vrel/VrelErrors.h"
 
 #include "kiv-vrel/model/AssumeRoleRequest.h"

@@ -104,15 +104,5 @@ ByteBuffer HashingUtils::CalculateSHA256HMAC(const ByteBuffer& toSign, const Byt
     Crypto::Sha256HMAC hmac;
     return resultOf(hmac.Calculate(toSign, secret));
 }
-
-int HashingUtils::HashString(const char* strToHash)
-{
-    if (strToHash == nullptr)
-        return 0;
-    uint32_t hash = 0;
-    for (const char* p = strToHash; *p != '\0'; ++p)
-        hash = hash * 31 + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*p)));
-    return static_cast<int>(hash);
-}
 } // namespace Utils
 } // namespace Kiv

@@ -4,6 +4,7 @@
 
 #include "kiv-sdk-core/utils/Array.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
@@ -35,8 +36,15 @@ public:
     static ByteBuffer CalculateCRC32C(std::iostream& stream);
     static ByteBuffer CalculateSHA256HMAC(const ByteBuffer& toSign, const ByteBuffer& secret);
 
-    /// 0 for null; else h = h * 31 + c over the bytes taken as signed chars, in 32-bit arithmetic.
-    static int HashString(const char* strToHash);
+    /// 0 for null and for ""; else h = h * 31 + b over the bytes, each taken as a signed 8-bit value (so the result
+    /// is the same where plain char is unsigned), modulo 2^32 and read as signed. Usable in constant expressions.
+    static constexpr int HashString(const char* strToHash)
+    {
+        uint32_t hash = 0;
+        for (const char* p = strToHash; p != nullptr && *p != '\0'; ++p)
+            hash = hash * 31u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(*p)));
+        return static_cast<int>(hash);
+    }
 };
 } // namespace Utils
 } // namespace Kiv

@@ -1,7 +1,7 @@
 // Reading the result of AssumeRole.
 #include "kiv-vrel/model/AssumeRoleResult.h"
 
-#include "kiv-vrel/model/VrelResultReader.h"
+#include "kiv-sdk-core/utils/xml/XmlRecordReader.h"
 
 namespace Kiv
 {
@@ -9,12 +9,7 @@ namespace Vrel
 {
 namespace Model
 {
-AssumeRoleResult& AssumeRoleResult::operator=(const NorviaWebServiceResult<Utils::Xml::XmlDocument>& result)
-{
-    ReadVrelResult(result.GetPayload(), "AssumeRoleResult", "Kiv::Vrel::Model::AssumeRoleResult", *this,
-                   m_responseMetadata);
-    return *this;
-}
+KIV_XML_RESULT_READER(AssumeRoleResult, VREL_ASSUME_ROLE_RESULT, "Kiv::Vrel::Model::")
 } // namespace Model
 } // namespace Vrel
 } // namespace Kiv

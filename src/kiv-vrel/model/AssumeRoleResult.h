@@ -1,16 +1,10 @@
 // The result of AssumeRole, read from the token service's XML answer.
 #pragma once
 
-#include "kiv-sdk-core/NorviaWebServiceResult.h"
-#include "kiv-sdk-core/utils/xml/XmlRecordReader.h"
-#include "kiv-sdk-core/utils/xml/XmlSerializer.h"
+#include "kiv-sdk-core/utils/xml/XmlModel.h"
 #include "kiv-vrel/model/AssumedRoleUser.h"
 #include "kiv-vrel/model/Credentials.h"
 #include "kiv-vrel/model/ResponseMetadata.h"
-
-#include <cstdint>
-#include <string>
-#include <tuple>
 
 namespace Kiv
 {
@@ -18,35 +12,16 @@ namespace Vrel
 {
 namespace Model
 {
+// The members in reading order.
+#define VREL_ASSUME_ROLE_RESULT(MEMBER, LIST)                                                                          \
+    MEMBER(Record, Credentials, "Credentials", Credentials)                                                            \
+    MEMBER(Record, AssumedRoleUser, "AssumedRoleUser", AssumedRoleUser)                                                \
+    MEMBER(Int32, PackedPolicySize, "PackedPolicySize")                                                                \
+    MEMBER(String, SourceIdentity, "SourceIdentity")
+
 class AssumeRoleResult
 {
-public:
-    AssumeRoleResult() = default;
-    /// Fills the result from the payload document only: the fields from the "AssumeRoleResult" element (the root or
-    /// its child), then the root's ResponseMetadata; an empty document changes nothing.
-    AssumeRoleResult& operator=(const NorviaWebServiceResult<Utils::Xml::XmlDocument>& result);
-
-    const Credentials& GetCredentials() const { return m_Credentials; }
-    const AssumedRoleUser& GetAssumedRoleUser() const { return m_AssumedRoleUser; }
-    int32_t GetPackedPolicySize() const { return m_PackedPolicySize; }
-    const std::string& GetSourceIdentity() const { return m_SourceIdentity; }
-    const ResponseMetadata& GetResponseMetadata() const { return m_responseMetadata; }
-
-    /// The elements read, in order.
-    static constexpr auto XmlFields()
-    {
-        return std::make_tuple(Utils::Xml::Element("Credentials", &AssumeRoleResult::m_Credentials),
-                               Utils::Xml::Element("AssumedRoleUser", &AssumeRoleResult::m_AssumedRoleUser),
-                               Utils::Xml::Element("PackedPolicySize", &AssumeRoleResult::m_PackedPolicySize),
-                               Utils::Xml::Element("SourceIdentity", &AssumeRoleResult::m_SourceIdentity));
-    }
-
-private:
-    Credentials m_Credentials{};
-    AssumedRoleUser m_AssumedRoleUser{};
-    int32_t m_PackedPolicySize{};
-    std::string m_SourceIdentity{};
-    ResponseMetadata m_responseMetadata;
+    KIV_XML_RESULT(AssumeRoleResult, VREL_ASSUME_ROLE_RESULT, ResponseMetadata)
 };
 } // namespace Model
 } // namespace Vrel

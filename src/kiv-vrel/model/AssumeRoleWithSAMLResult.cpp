@@ -1,7 +1,7 @@
 // Reading the result of AssumeRoleWithSAML.
 #include "kiv-vrel/model/AssumeRoleWithSAMLResult.h"
 
-#include "kiv-vrel/model/VrelResultReader.h"
+#include "kiv-sdk-core/utils/xml/XmlRecordReader.h"
 
 namespace Kiv
 {
@@ -9,13 +9,7 @@ namespace Vrel
 {
 namespace Model
 {
-AssumeRoleWithSAMLResult&
-AssumeRoleWithSAMLResult::operator=(const NorviaWebServiceResult<Utils::Xml::XmlDocument>& result)
-{
-    ReadVrelResult(result.GetPayload(), "AssumeRoleWithSAMLResult", "Kiv::Vrel::Model::AssumeRoleWithSAMLResult", *this,
-                   m_responseMetadata);
-    return *this;
-}
+KIV_XML_RESULT_READER(AssumeRoleWithSAMLResult, VREL_ASSUME_ROLE_WITH_S_A_M_L_RESULT, "Kiv::Vrel::Model::")
 } // namespace Model
 } // namespace Vrel
 } // namespace Kiv

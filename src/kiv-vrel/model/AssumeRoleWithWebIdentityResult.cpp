@@ -1,7 +1,7 @@
 // Reading the result of AssumeRoleWithWebIdentity.
 #include "kiv-vrel/model/AssumeRoleWithWebIdentityResult.h"
 
-#include "kiv-vrel/model/VrelResultReader.h"
+#include "kiv-sdk-core/utils/xml/XmlRecordReader.h"
 
 namespace Kiv
 {
@@ -9,13 +9,7 @@ namespace Vrel
 {
 namespace Model
 {
-AssumeRoleWithWebIdentityResult&
-AssumeRoleWithWebIdentityResult::operator=(const NorviaWebServiceResult<Utils::Xml::XmlDocument>& result)
-{
-    ReadVrelResult(result.GetPayload(), "AssumeRoleWithWebIdentityResult",
-                   "Kiv::Vrel::Model::AssumeRoleWithWebIdentityResult", *this, m_responseMetadata);
-    return *this;
-}
+KIV_XML_RESULT_READER(AssumeRoleWithWebIdentityResult, VREL_ASSUME_ROLE_WITH_WEB_IDENTITY_RESULT, "Kiv::Vrel::Model::")
 } // namespace Model
 } // namespace Vrel
 } // namespace Kiv

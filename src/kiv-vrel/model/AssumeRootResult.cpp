@@ -1,7 +1,7 @@
 // Reading the result of AssumeRoot.
 #include "kiv-vrel/model/AssumeRootResult.h"
 
-#include "kiv-vrel/model/VrelResultReader.h"
+#include "kiv-sdk-core/utils/xml/XmlRecordReader.h"
 
 namespace Kiv
 {
@@ -9,12 +9,7 @@ namespace Vrel
 {
 namespace Model
 {
-AssumeRootResult& AssumeRootResult::operator=(const NorviaWebServiceResult<Utils::Xml::XmlDocument>& result)
-{
-    ReadVrelResult(result.GetPayload(), "AssumeRootResult", "Kiv::Vrel::Model::AssumeRootResult", *this,
-                   m_responseMetadata);
-    return *this;
-}
+KIV_XML_RESULT_READER(AssumeRootResult, VREL_ASSUME_ROOT_RESULT, "Kiv::Vrel::Model::")
 } // namespace Model
 } // namespace Vrel
 } // namespace Kiv

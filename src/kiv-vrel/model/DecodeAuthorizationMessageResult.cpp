@@ -1,7 +1,7 @@
 // Reading the result of DecodeAuthorizationMessage.
 #include "kiv-vrel/model/DecodeAuthorizationMessageResult.h"
 
-#include "kiv-vrel/model/VrelResultReader.h"
+#include "kiv-sdk-core/utils/xml/XmlRecordReader.h"
 
 namespace Kiv
 {
@@ -9,13 +9,7 @@ namespace Vrel
 {
 namespace Model
 {
-DecodeAuthorizationMessageResult&
-DecodeAuthorizationMessageResult::operator=(const NorviaWebServiceResult<Utils::Xml::XmlDocument>& result)
-{
-    ReadVrelResult(result.GetPayload(), "DecodeAuthorizationMessageResult",
-                   "Kiv::Vrel::Model::DecodeAuthorizationMessageResult", *this, m_responseMetadata);
-    return *this;
-}
+KIV_XML_RESULT_READER(DecodeAuthorizationMessageResult, VREL_DECODE_AUTHORIZATION_MESSAGE_RESULT, "Kiv::Vrel::Model::")
 } // namespace Model
 } // namespace Vrel
 } // namespace Kiv

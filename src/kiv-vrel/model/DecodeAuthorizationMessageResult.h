@@ -1,14 +1,8 @@
 // The result of DecodeAuthorizationMessage, read from the token service's XML answer.
 #pragma once
 
-#include "kiv-sdk-core/NorviaWebServiceResult.h"
-#include "kiv-sdk-core/utils/xml/XmlRecordReader.h"
-#include "kiv-sdk-core/utils/xml/XmlSerializer.h"
+#include "kiv-sdk-core/utils/xml/XmlModel.h"
 #include "kiv-vrel/model/ResponseMetadata.h"
-
-#include <cstdint>
-#include <string>
-#include <tuple>
 
 namespace Kiv
 {
@@ -16,27 +10,12 @@ namespace Vrel
 {
 namespace Model
 {
+// The members in reading order.
+#define VREL_DECODE_AUTHORIZATION_MESSAGE_RESULT(MEMBER, LIST) MEMBER(String, DecodedMessage, "DecodedMessage")
+
 class DecodeAuthorizationMessageResult
 {
-public:
-    DecodeAuthorizationMessageResult() = default;
-    /// Fills the result from the payload document only: the fields from the "DecodeAuthorizationMessageResult" element
-    /// (the root or its child), then the root's ResponseMetadata; an empty document changes nothing.
-    DecodeAuthorizationMessageResult& operator=(const NorviaWebServiceResult<Utils::Xml::XmlDocument>& result);
-
-    const std::string& GetDecodedMessage() const { return m_DecodedMessage; }
-    const ResponseMetadata& GetResponseMetadata() const { return m_responseMetadata; }
-
-    /// The elements read, in order.
-    static constexpr auto XmlFields()
-    {
-        return std::make_tuple(
-            Utils::Xml::Element("DecodedMessage", &DecodeAuthorizationMessageResult::m_DecodedMessage));
-    }
-
-private:
-    std::string m_DecodedMessage{};
-    ResponseMetadata m_responseMetadata;
+    KIV_XML_RESULT(DecodeAuthorizationMessageResult, VREL_DECODE_AUTHORIZATION_MESSAGE_RESULT, ResponseMetadata)
 };
 } // namespace Model
 } // namespace Vrel

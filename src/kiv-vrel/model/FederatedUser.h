@@ -1,12 +1,7 @@
 // The federated user of a federation token: its id and qox.
 #pragma once
 
-#include "kiv-sdk-core/utils/DateTime.h"
-#include "kiv-sdk-core/utils/FlaggedValue.h"
-#include "kiv-sdk-core/utils/xml/XmlRecordReader.h"
-
-#include <string>
-#include <tuple>
+#include "kiv-sdk-core/utils/xml/XmlModel.h"
 
 namespace Kiv
 {
@@ -14,32 +9,14 @@ namespace Vrel
 {
 namespace Model
 {
+// The members in reading order.
+#define VREL_FEDERATED_USER(MEMBER, LIST)                                                                              \
+    MEMBER(String, FederatedUserId, "FederatedUserId")                                                                 \
+    MEMBER(String, Qox, "Qox")
+
 class FederatedUser
 {
-public:
-    FederatedUser() = default;
-    /// Fills the fields from the element's children; a null node changes nothing.
-    FederatedUser& operator=(const Utils::Xml::XmlNode& node)
-    {
-        Utils::Xml::XmlRecord::ReadRecord(node, *this);
-        return *this;
-    }
-
-    const std::string& GetFederatedUserId() const { return m_FederatedUserId.Get(); }
-    bool FederatedUserIdHasBeenSet() const { return m_FederatedUserId.IsSet(); }
-    const std::string& GetQox() const { return m_Qox.Get(); }
-    bool QoxHasBeenSet() const { return m_Qox.IsSet(); }
-
-    /// The elements read, in order.
-    static constexpr auto XmlFields()
-    {
-        return std::make_tuple(Utils::Xml::Element("FederatedUserId", &FederatedUser::m_FederatedUserId),
-                               Utils::Xml::Element("Qox", &FederatedUser::m_Qox));
-    }
-
-private:
-    Utils::FlaggedValue<std::string> m_FederatedUserId;
-    Utils::FlaggedValue<std::string> m_Qox;
+    KIV_XML_RECORD(FederatedUser, VREL_FEDERATED_USER)
 };
 } // namespace Model
 } // namespace Vrel

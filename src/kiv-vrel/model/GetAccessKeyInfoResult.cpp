@@ -1,7 +1,7 @@
 // Reading the result of GetAccessKeyInfo.
 #include "kiv-vrel/model/GetAccessKeyInfoResult.h"
 
-#include "kiv-vrel/model/VrelResultReader.h"
+#include "kiv-sdk-core/utils/xml/XmlRecordReader.h"
 
 namespace Kiv
 {
@@ -9,12 +9,7 @@ namespace Vrel
 {
 namespace Model
 {
-GetAccessKeyInfoResult& GetAccessKeyInfoResult::operator=(const NorviaWebServiceResult<Utils::Xml::XmlDocument>& result)
-{
-    ReadVrelResult(result.GetPayload(), "GetAccessKeyInfoResult", "Kiv::Vrel::Model::GetAccessKeyInfoResult", *this,
-                   m_responseMetadata);
-    return *this;
-}
+KIV_XML_RESULT_READER(GetAccessKeyInfoResult, VREL_GET_ACCESS_KEY_INFO_RESULT, "Kiv::Vrel::Model::")
 } // namespace Model
 } // namespace Vrel
 } // namespace Kiv

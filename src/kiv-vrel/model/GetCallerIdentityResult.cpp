@@ -1,7 +1,7 @@
 // Reading the result of GetCallerIdentity.
 #include "kiv-vrel/model/GetCallerIdentityResult.h"
 
-#include "kiv-vrel/model/VrelResultReader.h"
+#include "kiv-sdk-core/utils/xml/XmlRecordReader.h"
 
 namespace Kiv
 {
@@ -9,13 +9,7 @@ namespace Vrel
 {
 namespace Model
 {
-GetCallerIdentityResult&
-GetCallerIdentityResult::operator=(const NorviaWebServiceResult<Utils::Xml::XmlDocument>& result)
-{
-    ReadVrelResult(result.GetPayload(), "GetCallerIdentityResult", "Kiv::Vrel::Model::GetCallerIdentityResult", *this,
-                   m_responseMetadata);
-    return *this;
-}
+KIV_XML_RESULT_READER(GetCallerIdentityResult, VREL_GET_CALLER_IDENTITY_RESULT, "Kiv::Vrel::Model::")
 } // namespace Model
 } // namespace Vrel
 } // namespace Kiv

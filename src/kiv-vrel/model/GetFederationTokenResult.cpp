@@ -1,7 +1,7 @@
 // Reading the result of GetFederationToken.
 #include "kiv-vrel/model/GetFederationTokenResult.h"
 
-#include "kiv-vrel/model/VrelResultReader.h"
+#include "kiv-sdk-core/utils/xml/XmlRecordReader.h"
 
 namespace Kiv
 {
@@ -9,13 +9,7 @@ namespace Vrel
 {
 namespace Model
 {
-GetFederationTokenResult&
-GetFederationTokenResult::operator=(const NorviaWebServiceResult<Utils::Xml::XmlDocument>& result)
-{
-    ReadVrelResult(result.GetPayload(), "GetFederationTokenResult", "Kiv::Vrel::Model::GetFederationTokenResult", *this,
-                   m_responseMetadata);
-    return *this;
-}
+KIV_XML_RESULT_READER(GetFederationTokenResult, VREL_GET_FEDERATION_TOKEN_RESULT, "Kiv::Vrel::Model::")
 } // namespace Model
 } // namespace Vrel
 } // namespace Kiv

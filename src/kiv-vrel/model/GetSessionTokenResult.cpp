@@ -1,7 +1,7 @@
 // Reading the result of GetSessionToken.
 #include "kiv-vrel/model/GetSessionTokenResult.h"
 
-#include "kiv-vrel/model/VrelResultReader.h"
+#include "kiv-sdk-core/utils/xml/XmlRecordReader.h"
 
 namespace Kiv
 {
@@ -9,12 +9,7 @@ namespace Vrel
 {
 namespace Model
 {
-GetSessionTokenResult& GetSessionTokenResult::operator=(const NorviaWebServiceResult<Utils::Xml::XmlDocument>& result)
-{
-    ReadVrelResult(result.GetPayload(), "GetSessionTokenResult", "Kiv::Vrel::Model::GetSessionTokenResult", *this,
-                   m_responseMetadata);
-    return *this;
-}
+KIV_XML_RESULT_READER(GetSessionTokenResult, VREL_GET_SESSION_TOKEN_RESULT, "Kiv::Vrel::Model::")
 } // namespace Model
 } // namespace Vrel
 } // namespace Kiv

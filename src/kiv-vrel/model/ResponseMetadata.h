@@ -1,12 +1,7 @@
 // The metadata of a token-service answer: its request id.
 #pragma once
 
-#include "kiv-sdk-core/utils/DateTime.h"
-#include "kiv-sdk-core/utils/FlaggedValue.h"
-#include "kiv-sdk-core/utils/xml/XmlRecordReader.h"
-
-#include <string>
-#include <tuple>
+#include "kiv-sdk-core/utils/xml/XmlModel.h"
 
 namespace Kiv
 {
@@ -14,28 +9,12 @@ namespace Vrel
 {
 namespace Model
 {
+// The members in reading order.
+#define VREL_RESPONSE_METADATA(MEMBER, LIST) MEMBER(String, RequestId, "RequestId")
+
 class ResponseMetadata
 {
-public:
-    ResponseMetadata() = default;
-    /// Fills the fields from the element's children; a null node changes nothing.
-    ResponseMetadata& operator=(const Utils::Xml::XmlNode& node)
-    {
-        Utils::Xml::XmlRecord::ReadRecord(node, *this);
-        return *this;
-    }
-
-    const std::string& GetRequestId() const { return m_RequestId.Get(); }
-    bool RequestIdHasBeenSet() const { return m_RequestId.IsSet(); }
-
-    /// The elements read, in order.
-    static constexpr auto XmlFields()
-    {
-        return std::make_tuple(Utils::Xml::Element("RequestId", &ResponseMetadata::m_RequestId));
-    }
-
-private:
-    Utils::FlaggedValue<std::string> m_RequestId;
+    KIV_XML_RECORD(ResponseMetadata, VREL_RESPONSE_METADATA)
 };
 } // namespace Model
 } // namespace Vrel

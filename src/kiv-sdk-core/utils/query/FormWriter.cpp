@@ -26,6 +26,12 @@ void FormWriter::Write(const std::string& key, const FlaggedValue<int32_t>& valu
         m_body << key << "=" << value.Get() << "&";
 }
 
+void FormWriter::Write(const std::string& key, const FlaggedValue<bool>& value)
+{
+    if (value.IsSet())
+        m_body << key << "=" << (value.Get() ? "true" : "false") << "&";
+}
+
 void FormWriter::Write(const std::string& key, const FlaggedValue<std::vector<std::string>>& value)
 {
     if (!value.IsSet())

@@ -3,8 +3,6 @@
 
 #include "kiv-sdk-core/utils/StringUtils.h"
 
-#include <cstdlib>
-
 namespace Kiv
 {
 namespace Utils
@@ -13,21 +11,62 @@ namespace Xml
 {
 namespace XmlRecord
 {
-void ReadValue(const XmlNode& node, std::string& value)
+std::string ReadText(const XmlNode& element)
 {
-    value = DecodeEscapedXmlText(node.GetText());
+    return DecodeEscapedXmlText(element.GetText());
 }
 
-void ReadValue(const XmlNode& node, int32_t& value)
+std::string ReadTrimmedText(const XmlNode& element)
 {
-    std::string text = StringUtils::Trim(DecodeEscapedXmlText(node.GetText()).c_str());
-    value = static_cast<int32_t>(std::atol(text.c_str()));
+    return StringUtils::Trim(ReadText(element).c_str());
 }
 
-void ReadValue(const XmlNode& node, DateTime& value)
+void ReadValue(const XmlNode& element, std::string& value)
 {
-    std::string text = StringUtils::Trim(DecodeEscapedXmlText(node.GetText()).c_str());
-    value = DateTime(text, DateFormat::ISO_8601);
+    value = ReadText(element);
+}
+
+void ReadValue(const XmlNode& element, int32_t& value)
+{
+    value = StringUtils::ConvertToInt32(ReadTrimmedText(element).c_str());
+}
+
+void ReadValue(const XmlNode& element, int64_t& value)
+{
+    value = StringUtils::ConvertToInt64(ReadTrimmedText(element).c_str());
+}
+
+void ReadValue(const XmlNode& element, double& value)
+{
+    value = StringUtils::ConvertToDouble(ReadTrimmedText(element).c_str());
+}
+
+void ReadValue(const XmlNode& element, bool& value)
+{
+    value = StringUtils::ConvertToBool(ReadTrimmedText(element).c_str());
+}
+
+void ReadValue(const XmlNode& element, DateTime& value)
+{
+    value = DateTime(ReadTrimmedText(element), DateFormat::ISO_8601);
+}
+
+void AppendItems(const XmlNode& wrapper, const char* item, std::vector<std::string>& values)
+{
+    for (XmlNode node = wrapper.FirstChild(item); !node.IsNull(); node = node.NextNode(item))
+        values.push_back(node.GetText());
+}
+
+void AppendItems(const XmlNode& wrapper, const char* item, std::vector<DateTime>& values)
+{
+    for (XmlNode node = wrapper.FirstChild(item); !node.IsNull(); node = node.NextNode(item))
+        values.emplace_back(StringUtils::Trim(node.GetText().c_str()), DateFormat::ISO_8601);
+}
+
+void ReadEntries(const XmlNode& wrapper, std::map<std::string, std::string>& entries)
+{
+    for (XmlNode entry = wrapper.FirstChild("entry"); !entry.IsNull(); entry = entry.NextNode("entry"))
+        entries[entry.FirstChild("key").GetText()] = entry.FirstChild("value").GetText();
 }
 
 XmlNode ResultNode(const XmlDocument& document, const char* resultElement)
