@@ -1,4 +1,4 @@
-// The builders of the cells that put text into C CHAR and C WCHAR, and the character rows of every bulk table.
+// The C CHAR and C WCHAR cells of the character rows, and those rows of every bulk table.
 #include "DSI/SqlToCBulkBuilders.h"
 
 #include "TypedDataWrapper/Conversions/SqlToCBulkCharacterConverters.h"
@@ -13,18 +13,6 @@ AutoPtr<ISqlToCBulkConverter> BuildCharacterToCharacterBulkConverter(IConnection
                                                                      const SqlCTypeMetadata& in_target)
 {
     return MakeCharacterToCharacterBulkConverter(in_source, in_target);
-}
-
-AutoPtr<ISqlToCBulkConverter> BuildTextCopyBulkConverter(IConnection&, const SqlTypeMetadata&,
-                                                         const SqlCTypeMetadata& in_target)
-{
-    return MakeTextCopyBulkConverter(in_target);
-}
-
-AutoPtr<ISqlToCBulkConverter> BuildTextTranscodingBulkConverter(IConnection&, const SqlTypeMetadata& in_source,
-                                                                const SqlCTypeMetadata& in_target)
-{
-    return MakeTextTranscodingBulkConverter(in_source, in_target);
 }
 
 constexpr std::array<DSISqlToCBulkBuilderRow, 6> DSI_BULK_CHARACTER_ROWS =

@@ -1,5 +1,5 @@
-// The cell builders of the bulk tables: a cell's converter over its single-value functor, and the builders of the
-// cells that put text into C CHAR and C WCHAR.
+// The cell builders of the bulk tables: a cell's converter over its single-value functor, and the C CHAR and C WCHAR
+// cells of the character rows.
 #pragma once
 
 #include "DSI/DSISqlToCBulkConverterFactoryForSqlRange.h"
@@ -30,31 +30,6 @@ Support::AutoPtr<Support::ISqlToCBulkConverter> BuildSqlToCBulkConverter(IConnec
 Support::AutoPtr<Support::ISqlToCBulkConverter>
 BuildCharacterToCharacterBulkConverter(IConnection& in_connection, const Support::SqlTypeMetadata& in_source,
                                        const Support::SqlCTypeMetadata& in_target);
-
-/// The C CHAR cell of a text-delivered row: the server's bytes as sent.
-Support::AutoPtr<Support::ISqlToCBulkConverter> BuildTextCopyBulkConverter(IConnection& in_connection,
-                                                                           const Support::SqlTypeMetadata& in_source,
-                                                                           const Support::SqlCTypeMetadata& in_target);
-
-/// The C WCHAR cell of a text-delivered row: the general converter.
-Support::AutoPtr<Support::ISqlToCBulkConverter>
-BuildTextTranscodingBulkConverter(IConnection& in_connection, const Support::SqlTypeMetadata& in_source,
-                                  const Support::SqlCTypeMetadata& in_target);
-
-/// The cells every table builds for a text-delivered row (the values arrive as the server's text); the family's
-/// other cells come from its own builders.
-struct SqlToCBulkTextDeliveredCells
-{
-    template <Support::TDWType S, Support::TDWType C> static constexpr DSISqlToCBulkBuilderFunc Builder()
-    {
-        if constexpr (Support::TDW_C_CHAR == C)
-            return &BuildTextCopyBulkConverter;
-        else if constexpr (Support::TDW_C_WCHAR == C)
-            return &BuildTextTranscodingBulkConverter;
-        else
-            return nullptr;
-    }
-};
 
 /// The cells of the character rows 39 to 44, the same in every table.
 struct SqlToCBulkCharacterCells

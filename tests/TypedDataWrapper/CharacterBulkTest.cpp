@@ -1,6 +1,6 @@
 // The bulk converters into C CHAR and C WCHAR: the choice each character row makes once per binding (identity copy,
 // optimised pair, general path) under both driver-manager encodings, what each capacity rule reads, the edges of the
-// identity copy, the general path's one stream converter, and the copy and transcoding of text-delivered values.
+// identity copy, negative octet lengths and the general path's one stream converter.
 #include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
 #include "TypedDataWrapper/Conversions/SqlToCBulkCharacterConverters.h"
 #include "TypedDataWrapper/Conversions/SqlToCBulkConverter.h"
@@ -256,30 +256,5 @@ TEST_F(CharacterBulkTest, GeneralPathMakesOneStreamConverter)
         OvrinTest::RunBulkSegment(*converter, rows, COLUMN_SEGMENT_FIXED_ROW_SIZE, 64, true, 4);
     EXPECT_EQ(made, functor.converter.Get());
     EXPECT_EQ(first[1].bytes, second[1].bytes);
-}
-
-// A text-delivered value into C CHAR is the server's bytes whatever the encodings (cut at whole bytes); into C WCHAR it
-// takes the general converter, also when the two encodings are equal.
-TEST_F(CharacterBulkTest, TextDeliveredValues)
-{
-    const Binding narrow = Bind(SQL_VARCHAR, ENC_UTF_8, SQL_C_CHAR, ENC_UTF_16LE, 4);
-    AutoPtr<ISqlToCBulkConverter> copy = MakeTextCopyBulkConverter(*narrow.target);
-    EXPECT_EQ("identity1", KindOf(*copy));
-    BulkRowOutcome outcome = OvrinTest::RunBulkValue(*copy, "-12.5", 4);
-    EXPECT_EQ("2D313200", Hex(outcome.bytes));
-    EXPECT_EQ(5, outcome.length);
-    EXPECT_EQ("01004", outcome.posts);
-
-    for (EncodingType target : {ENC_UTF_8, ENC_UTF_16LE, ENC_UTF_32LE})
-    {
-        const Binding wide = Bind(SQL_VARCHAR, ENC_UTF_8, SQL_C_WCHAR, target, 64);
-        AutoPtr<ISqlToCBulkConverter> transcoding = MakeTextTranscodingBulkConverter(*wide.source, *wide.target);
-        EXPECT_EQ("general", KindOf(*transcoding)) << target;
-        outcome = OvrinTest::RunBulkValue(*transcoding, "42", 64);
-        const int unit = CharacterCodeUnitWidth(target);
-        EXPECT_EQ(2 * unit, outcome.length) << target;
-        EXPECT_EQ(OvrinTest::Widened("42", unit), std::string(outcome.bytes.begin(), outcome.bytes.begin() + 3 * unit))
-            << target;
-    }
 }
 } // namespace

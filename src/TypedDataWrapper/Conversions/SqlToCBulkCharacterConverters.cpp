@@ -1,5 +1,5 @@
-// The bulk converters into C CHAR and C WCHAR: the three character functors in the bulk loop, instantiated here once
-// for every table.
+// The bulk converters of the character rows into C CHAR and C WCHAR: the three character functors in the bulk loop,
+// instantiated here once for every table.
 #include "TypedDataWrapper/Conversions/SqlToCBulkCharacterConverters.h"
 
 #include "TypedDataWrapper/ConversionFunctors/BinaryTypesConversion.h"
@@ -57,19 +57,8 @@ AutoPtr<ISqlToCBulkConverter> MakeCharacterToCharacterBulkConverter(const SqlTyp
             source, target, nullptr, BulkCharacterImpl::CreateOptimizedSqlToCEncodingBulkConverter(), in_source,
             in_target))
         return AutoPtr<ISqlToCBulkConverter>(optimized);
-    return MakeTextTranscodingBulkConverter(in_source, in_target);
-}
-
-AutoPtr<ISqlToCBulkConverter> MakeTextCopyBulkConverter(const SqlCTypeMetadata& in_target)
-{
-    return BulkCharacterImpl::MakeIdentity<1>(in_target);
-}
-
-AutoPtr<ISqlToCBulkConverter> MakeTextTranscodingBulkConverter(const SqlTypeMetadata& in_source,
-                                                               const SqlCTypeMetadata& in_target)
-{
-    return AutoPtr<ISqlToCBulkConverter>(new SqlToCBulkConverter<CharToFromWCharCvtFunctor>(
-        CharToFromWCharCvtFunctor(in_source.GetEncoding(), in_target.GetEncoding())));
+    return AutoPtr<ISqlToCBulkConverter>(
+        new SqlToCBulkConverter<CharToFromWCharCvtFunctor>(CharToFromWCharCvtFunctor(source, target)));
 }
 } // namespace Support
 } // namespace Ovrin

@@ -1,5 +1,5 @@
-// The bulk converters that put text into C CHAR and C WCHAR buffers: the choice of the character rows (identity copy,
-// one of the thirty optimised pairs, the general path), and the copy and transcoding of text-delivered values.
+// The bulk converters of the character rows into C CHAR and C WCHAR buffers: the choice between the identity copy,
+// one of the thirty optimised pairs and the general path.
 #pragma once
 
 #include "Support/AutoPtr.h"
@@ -19,13 +19,5 @@ class SqlTypeMetadata;
 AutoPtr<ISqlToCBulkConverter> MakeCharacterToCharacterBulkConverter(const SqlTypeMetadata& in_source,
                                                                     const SqlCTypeMetadata& in_target);
 
-/// A text-delivered value (a number, a date, a GUID) into C CHAR: the server's bytes as sent, cut at whole bytes to
-/// the binding's octet length (a negative one counts as 0), whatever the two encodings.
-AutoPtr<ISqlToCBulkConverter> MakeTextCopyBulkConverter(const SqlCTypeMetadata& in_target);
-
-/// A text-delivered value into C WCHAR: the general converter from the column's encoding into the buffer's, also when
-/// the two are equal.
-AutoPtr<ISqlToCBulkConverter> MakeTextTranscodingBulkConverter(const SqlTypeMetadata& in_source,
-                                                               const SqlCTypeMetadata& in_target);
 } // namespace Support
 } // namespace Ovrin

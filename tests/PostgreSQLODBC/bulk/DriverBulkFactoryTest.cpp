@@ -12,6 +12,7 @@
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include "DSI/BulkCellLists.h"
+#include "TypedDataWrapper/BulkSegmentRunner.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -116,5 +117,63 @@ TEST_F(DriverBulkFactory, CreateAndConvertFromEightThreads)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(0, failures.load());
+}
+} // namespace driver_bulk_factory_test
+
+namespace driver_bulk_factory_test
+{
+// A text-delivered value is cut only where its value survives, as SQLGetData cuts it: the digits after a number's
+// point, what follows a time's whole seconds (01004); an integer, a date, a GUID or a number in exponent form is never
+// cut (22003, nothing written). The C CHAR cell keeps the server's bytes; the C WCHAR cell transcodes them.
+TEST_F(DriverBulkFactory, TextDeliveredValuesAreCutOnlyWhereTheValueSurvives)
+{
+    VUDConnection connection(m_environment.Get());
+    ISqlToCBulkConverterFactory* factory = connection.GetSqlToCBulkConverterFactory();
+    // clang-format off
+    const struct
+    {
+        std::int16_t sqlType;
+        std::int16_t cType;
+        const char* text;
+        long capacity;
+        const char* written; // "" when nothing is
+        long length;
+        const char* posts;
+    } cases[] = {
+        {SQL_INTEGER, SQL_C_CHAR, "-2147483648", 11, "", 11, "22003 invalid"},   // an integer is never cut
+        {SQL_INTEGER, SQL_C_CHAR, "-2147483648", 12, "-2147483648", 11, ""},
+        {SQL_NUMERIC, SQL_C_CHAR, "12.50", 4, "12.", 5, "01004"},                // digits after the point may go
+        {SQL_NUMERIC, SQL_C_CHAR, "12.50", 2, "", 5, "22003 invalid"},           // the integral part may not
+        {SQL_DOUBLE, SQL_C_CHAR, "1.5e+300", 5, "", 8, "22003 invalid"},         // nor an exponent form
+        {SQL_TYPE_DATE, SQL_C_CHAR, "2024-02-29", 10, "", 10, "22003 invalid"},
+        {SQL_TYPE_TIMESTAMP, SQL_C_CHAR, "2024-02-29 23:59:59.5", 20, "2024-02-29 23:59:59", 21, "01004"},
+        {SQL_GUID, SQL_C_CHAR, "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", 36, "", 36, "22003 invalid"},
+        {SQL_GUID, SQL_C_CHAR, "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", 37, "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", 36, ""},
+        {SQL_INTEGER, SQL_C_WCHAR, "-2147483648", 22, "", 22, "22003 invalid"},  // 11 code units: no room for the end
+        {SQL_NUMERIC, SQL_C_WCHAR, "12.50", 8, "12.", 10, "01004"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+    {
+        AutoPtr<SqlTypeMetadata> source = connection.GetSqlTypeMetadataFactory()->CreateNewSqlTypeMetadata(c.sqlType);
+        AutoPtr<SqlCTypeMetadata> target = connection.GetSqlCTypeMetadataFactory()->CreateNewSqlCTypeMetadata(c.cType);
+        target->SetEncoding(SQL_C_CHAR == c.cType ? ENC_UTF_8 : ENC_UTF_16LE);
+        target->SetOctetLength(c.capacity);
+        OvrinTest::RecordingWarningListener warnings;
+        AutoPtr<ISqlToCBulkConverter> converter = factory->Create(*source, *target, warnings);
+        ASSERT_TRUE(converter.Get()) << c.sqlType;
+        const OvrinTest::BulkRowOutcome outcome = OvrinTest::RunBulkValue(*converter, c.text, c.capacity);
+        std::string written;
+        for (std::size_t i = 0; i < outcome.bytes.size() && OvrinTest::BULK_FILL != outcome.bytes[i];
+             i += SQL_C_CHAR == c.cType ? 1 : 2)
+        {
+            if (0 == outcome.bytes[i])
+                break;
+            written.push_back(static_cast<char>(outcome.bytes[i]));
+        }
+        EXPECT_EQ(c.written, written) << c.sqlType << " '" << c.text << "' in " << c.capacity;
+        EXPECT_EQ(c.length, outcome.length) << c.sqlType << " '" << c.text << "' in " << c.capacity;
+        EXPECT_EQ(c.posts, outcome.posts) << c.sqlType << " '" << c.text << "' in " << c.capacity;
+    }
 }
 } // namespace driver_bulk_factory_test
