@@ -86,6 +86,8 @@ std::vector<Divergence> ReadDivergences()
         std::string colon;
         fields >> entry.table >> sql >> entry.cType >> entry.aspect >> colon;
         std::getline(fields, entry.reason);
+        if ("getdata" == entry.table)
+            continue; // seen through SQLGetData only
         const std::size_t dash = sql.find('-');
         entry.firstSql = std::stoi(sql.substr(0, dash));
         entry.lastSql = std::string::npos == dash ? entry.firstSql : std::stoi(sql.substr(dash + 1));
