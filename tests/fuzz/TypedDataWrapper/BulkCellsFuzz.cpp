@@ -22,6 +22,7 @@
 #include <sqlext.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,11 @@ EncodingType PickEncoding(std::uint8_t in_byte)
 }
 
 /// A failure the character paths may raise for the bytes: the fast routines' bad input or their odd UTF-16 length,
-/// an encoding without a converter.
+/// an encoding without a converter, a code past the encoding table (which no description holds).
 bool Expected(const std::exception& in_error)
 {
     return OvrinFuzz::IsError<ErrorException>(in_error, "ICUBadInputErr") ||
+           OvrinFuzz::IsAssertion(in_error, "GetEncoding", "ICUUtils.cpp", "ENC_MAX >= in_encType") ||
            OvrinFuzz::IsError<ErrorException>(in_error, "ICUCreateUConverterErr") ||
            (typeid(in_error) == typeid(std::runtime_error) &&
             std::string(in_error.what()).find("returned unexpected result") != std::string::npos);
@@ -227,6 +229,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     }
     catch (const std::exception& e)
     {
+        if (!Expected(e))
+            std::fprintf(stderr, "%s: %s\n", typeid(e).name(), Describe(e).c_str());
         OvrinFuzz::Require(Expected(e), "an expected failure of the bulk converter");
         thrown = Describe(e);
     }
