@@ -52,6 +52,17 @@ private:
     unsigned long* m_row;
 };
 
+/// A data-length segment over in_count rows.
+inline Ovrin::Support::DataLengthColumnSegment DataLengthSegment(const Ovrin::Support::DataLengthColumn* in_rows,
+                                                                 std::uint64_t in_count)
+{
+    Ovrin::Support::DataLengthColumnSegment segment{};
+    segment.kind = Ovrin::Support::COLUMN_SEGMENT_DATA_LENGTH;
+    segment.rowCount = in_count;
+    segment.columns = in_rows;
+    return segment;
+}
+
 /// One row of a segment: its bytes, or NULL.
 struct BulkRow
 {
@@ -113,10 +124,7 @@ inline std::vector<BulkRowOutcome> RunBulkSegment(Ovrin::Support::ISqlToCBulkCon
     fixed.dataStride = static_cast<std::int64_t>(widest);
     fixed.lengths = fixedLengths.data();
     fixed.lengthStride = 2 * sizeof(std::int64_t);
-    DataLengthColumnSegment dataLength{};
-    dataLength.kind = COLUMN_SEGMENT_DATA_LENGTH;
-    dataLength.rowCount = rowCount;
-    dataLength.columns = columns.data();
+    const DataLengthColumnSegment dataLength = DataLengthSegment(columns.data(), rowCount);
     const AbstractColumnSegment& segment =
         COLUMN_SEGMENT_FIXED_ROW_SIZE == in_kind ? static_cast<const AbstractColumnSegment&>(fixed) : dataLength;
 

@@ -24,6 +24,9 @@ using OvrinTest::Bytes;
 using OvrinTest::CTarget;
 using OvrinTest::Hex;
 
+/// The bulk converter over a functor, as a template of one parameter.
+template <typename F> using BulkConverter = SqlToCBulkConverter<F>;
+
 /// The six character rows, as their ODBC codes.
 constexpr short CHARACTER_ROWS[] = {SQL_CHAR, SQL_VARCHAR, SQL_LONGVARCHAR, SQL_WCHAR, SQL_WVARCHAR, SQL_WLONGVARCHAR};
 
@@ -52,16 +55,7 @@ protected:
     /// The kind of a bulk converter: "identity1/2/4", "optimised", "general".
     static std::string KindOf(ISqlToCBulkConverter& in_converter)
     {
-        ISqlToCBulkConverter* raw = &in_converter;
-        if (dynamic_cast<SqlToCBulkConverter<CharToCharIdentEncCvtFunctor<1>>*>(raw))
-            return "identity1";
-        if (dynamic_cast<SqlToCBulkConverter<CharToCharIdentEncCvtFunctor<2>>*>(raw))
-            return "identity2";
-        if (dynamic_cast<SqlToCBulkConverter<CharToCharIdentEncCvtFunctor<4>>*>(raw))
-            return "identity4";
-        if (dynamic_cast<SqlToCBulkConverter<CharToFromWCharCvtFunctor>*>(raw))
-            return "general";
-        return "optimised";
+        return OvrinTest::CharacterPathOf<BulkConverter>(in_converter);
     }
 };
 

@@ -59,16 +59,7 @@ protected:
         SqlCData target(m_cFactory, in_cType);
         target.GetMetadata()->SetEncoding(in_target);
         AutoPtr<ISqlToCConverter> converter = m_factory.CreateNewSqlToCConverter(*source, target, &m_listener);
-        ISqlToCConverter* raw = converter.Get();
-        if (dynamic_cast<QelSqlToCConverter<CharToCharIdentEncCvtFunctor<1>>*>(raw))
-            return "identity1";
-        if (dynamic_cast<QelSqlToCConverter<CharToCharIdentEncCvtFunctor<2>>*>(raw))
-            return "identity2";
-        if (dynamic_cast<QelSqlToCConverter<CharToCharIdentEncCvtFunctor<4>>*>(raw))
-            return "identity4";
-        if (dynamic_cast<QelSqlToCConverter<CharToFromWCharCvtFunctor>*>(raw))
-            return "general";
-        return "optimised";
+        return OvrinTest::CharacterPathOf<QelSqlToCConverter>(*converter);
     }
 };
 

@@ -20,6 +20,7 @@
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
+#include "BulkSegmentRunner.h"
 #include "Support/SingletonWrapperT.h"
 #include "TypeUtilitiesTest.h"
 #include "TypedDataTestUtilities.h"
@@ -375,10 +376,7 @@ TEST_F(BulkConverterTest, RowWiseStrides)
 {
     Converter converter = MakeConverter();
     const DataLengthColumn rows[] = {{"ab", 2}, {nullptr, COLUMN_SEGMENT_NULL_LENGTH}, {"cde", 3}};
-    DataLengthColumnSegment segment{};
-    segment.kind = COLUMN_SEGMENT_DATA_LENGTH;
-    segment.rowCount = 3;
-    segment.columns = rows;
+    const DataLengthColumnSegment segment = OvrinTest::DataLengthSegment(rows, 3);
     unsigned long counter = 1;
     MultiRowsConversionListener listener(0, counter, m_listener);
     std::vector<char> data(300, '.');
@@ -398,10 +396,7 @@ TEST_F(BulkConverterTest, AThrowingRowEndsTheSegment)
     Converter converter = MakeConverter();
     converter.GetFunctor().throwAtCall = 2;
     const DataLengthColumn rows[] = {{"ab", 2}, {"cd", 2}, {"ef", 2}};
-    DataLengthColumnSegment segment{};
-    segment.kind = COLUMN_SEGMENT_DATA_LENGTH;
-    segment.rowCount = 3;
-    segment.columns = rows;
+    const DataLengthColumnSegment segment = OvrinTest::DataLengthSegment(rows, 3);
     unsigned long counter = 7;
     MultiRowsConversionListener listener(0, counter, m_listener);
     char data[3][4];

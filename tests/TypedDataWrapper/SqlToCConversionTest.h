@@ -7,6 +7,7 @@
 #include "Support/DiagState.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/ovrin_wstring.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/Conversions/QelSqlToCDefaultBuilder.h"
@@ -217,6 +218,23 @@ inline std::string Hex(const std::vector<unsigned char>& in_bytes)
 {
     return Hex(in_bytes.data(), in_bytes.size());
 }
+/// The path of a character-to-character converter: "identity1", "identity2", "identity4", "general" or
+/// "optimised"; Converter<F> is the converter class over the functor F (single-value or bulk).
+template <template <typename> class Converter, typename Base> std::string CharacterPathOf(Base& in_converter)
+{
+    using namespace Ovrin::Support;
+    Base* raw = &in_converter;
+    if (dynamic_cast<Converter<CharToCharIdentEncCvtFunctor<1>>*>(raw))
+        return "identity1";
+    if (dynamic_cast<Converter<CharToCharIdentEncCvtFunctor<2>>*>(raw))
+        return "identity2";
+    if (dynamic_cast<Converter<CharToCharIdentEncCvtFunctor<4>>*>(raw))
+        return "identity4";
+    if (dynamic_cast<Converter<CharToFromWCharCvtFunctor>*>(raw))
+        return "general";
+    return "optimised";
+}
+
 /// The last of the results joined by ", " ("" for none): what the single-value converter returns.
 inline std::string LastPost(const std::string& in_posts)
 {

@@ -21,6 +21,7 @@ import sys
 import uuid
 
 from dmfixture import IODBC, PRODUCT_DRIVER, UNIXODBC, DriverManagerFixture, read_service_env, service_keys
+from driver_typed import fail
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA_DIR = os.path.join(HERE, "data", "zelvane")
@@ -52,16 +53,6 @@ grant select on {table} to public;
 
 # The columns of the psql comparison, in the table's order but bool (the driver's text of a boolean is 1 or 0).
 COMPARED = "s, i, l, o, n, r, d, m, dt, tm, tt, ts, tz, u, t, v, c, nm, j, jb, ip, p, rg"
-
-
-def fail(message, run=None, dm=None):
-    print("FAILED:", message)
-    if run is not None:
-        print(run.name, "output:")
-        print(run.output[-8000:])
-    if dm is not None:
-        print("driver log (end):", dm.driver_log()[-4000:])
-    sys.exit(1)
 
 
 def psql(service, sql, database=None):

@@ -2,12 +2,8 @@
 // instantiated here once for every table.
 #include "TypedDataWrapper/Conversions/SqlToCBulkCharacterConverters.h"
 
-#include "TypedDataWrapper/ConversionFunctors/BinaryTypesConversion.h"
-#include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
+#include "TypedDataWrapper/ConversionFunctors/CharacterConverterChoice.h"
 #include "TypedDataWrapper/Conversions/SqlToCBulkConverter.h"
-#include "TypedDataWrapper/Internal/ConversionText.h"
-#include "TypedDataWrapper/SqlCTypeMetadata.h"
-#include "TypedDataWrapper/SqlTypeMetadata.h"
 
 namespace Ovrin
 {
@@ -15,50 +11,14 @@ namespace Support
 {
 namespace
 {
-namespace BulkCharacterImpl
-{
-/// Makes the bulk converter of an optimised pair (its constructor checks the two descriptions' encodings).
-struct CreateOptimizedSqlToCEncodingBulkConverter
-{
-    template <EncodingType S, EncodingType T>
-    ISqlToCBulkConverter* operator()(const SqlTypeMetadata& in_source, const SqlCTypeMetadata& in_target) const
-    {
-        return new SqlToCBulkConverter<OptimizedSqlToCEncodingConverter<S, T>>(
-            OptimizedSqlToCEncodingConverter<S, T>(in_source, in_target));
-    }
-};
-
-template <int N> AutoPtr<ISqlToCBulkConverter> MakeIdentity(const SqlCTypeMetadata& in_target)
-{
-    return AutoPtr<ISqlToCBulkConverter>(new SqlToCBulkConverter<CharToCharIdentEncCvtFunctor<N>>(
-        CharToCharIdentEncCvtFunctor<N>(NonNegativeCapacity(in_target.GetBufferLength()))));
-}
-} // namespace BulkCharacterImpl
+/// The bulk converter over a functor, as a template of one parameter.
+template <typename F> using BulkCharacterConverter = SqlToCBulkConverter<F>;
 } // namespace
 
 AutoPtr<ISqlToCBulkConverter> MakeCharacterToCharacterBulkConverter(const SqlTypeMetadata& in_source,
                                                                     const SqlCTypeMetadata& in_target)
 {
-    const EncodingType source = in_source.GetEncoding();
-    const EncodingType target = in_target.GetEncoding();
-    if (Internal::CharacterEncodingsMatch(source, target))
-    {
-        switch (CharacterCodeUnitWidth(target))
-        {
-        case 2:
-            return BulkCharacterImpl::MakeIdentity<2>(in_target);
-        case 4:
-            return BulkCharacterImpl::MakeIdentity<4>(in_target);
-        default:
-            return BulkCharacterImpl::MakeIdentity<1>(in_target);
-        }
-    }
-    if (ISqlToCBulkConverter* optimized = AttemptToInvokeFunctorForOptimizedConverterPair<ISqlToCBulkConverter*>(
-            source, target, nullptr, BulkCharacterImpl::CreateOptimizedSqlToCEncodingBulkConverter(), in_source,
-            in_target))
-        return AutoPtr<ISqlToCBulkConverter>(optimized);
-    return AutoPtr<ISqlToCBulkConverter>(
-        new SqlToCBulkConverter<CharToFromWCharCvtFunctor>(CharToFromWCharCvtFunctor(source, target)));
+    return ChooseCharacterToCharacterConverter<BulkCharacterConverter, ISqlToCBulkConverter>(in_source, in_target);
 }
 } // namespace Support
 } // namespace Ovrin

@@ -12,6 +12,7 @@
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include "DSI/BulkCellLists.h"
+#include "Support/ThreadRace.h"
 #include "TypedDataWrapper/BulkSegmentRunner.h"
 
 #include <gtest/gtest.h>
@@ -51,26 +52,10 @@ TEST_F(DriverBulkFactory, FirstRequestsRacingShareOne)
     for (int round = 0; round < 20; ++round)
     {
         VUDConnection connection(m_environment.Get());
-        constexpr int THREADS = 4;
-        std::atomic<int> ready{0};
-        std::vector<ISqlToCBulkConverterFactory*> seen(THREADS, nullptr);
-        std::vector<std::thread> threads;
-        for (int t = 0; t < THREADS; ++t)
-        {
-            threads.emplace_back(
-                [&, t]
-                {
-                    ++ready;
-                    while (ready.load() < THREADS)
-                    {
-                    }
-                    seen[t] = connection.GetSqlToCBulkConverterFactory();
-                });
-        }
-        for (std::thread& thread : threads)
-            thread.join();
+        const std::vector<void*> seen = OvrinTest::RaceThreads(
+            4, [&connection] { return static_cast<void*>(connection.GetSqlToCBulkConverterFactory()); });
         ASSERT_NE(nullptr, seen[0]);
-        for (ISqlToCBulkConverterFactory* factory : seen)
+        for (void* factory : seen)
             EXPECT_EQ(seen[0], factory) << "round " << round;
     }
 }
@@ -99,10 +84,7 @@ TEST_F(DriverBulkFactory, CreateAndConvertFromEightThreads)
                 {
                     AutoPtr<ISqlToCBulkConverter> converter = factory->Create(*source, *target, warnings);
                     const DataLengthColumn rows[] = {{"12.5", 4}, {nullptr, COLUMN_SEGMENT_NULL_LENGTH}};
-                    DataLengthColumnSegment segment{};
-                    segment.kind = COLUMN_SEGMENT_DATA_LENGTH;
-                    segment.rowCount = 2;
-                    segment.columns = rows;
+                    const DataLengthColumnSegment segment = OvrinTest::DataLengthSegment(rows, 2);
                     unsigned long row = 1;
                     MultiRowsConversionListener listener(0, row, warnings);
                     unsigned char data[2][64];
