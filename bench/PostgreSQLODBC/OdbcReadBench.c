@@ -1,10 +1,11 @@
 /* Reads one query's rows through the driver manager (libodbc) and the driver, once, and prints what it cost.
  *
- *   bench_odbc_read <connection string> <query> bound|getdata char|natural [rowset]
+ *   bench_odbc_read <connection string> <query> bound|getdata char|wchar|natural [rowset [row]]
  *
- * bound: SQLBindCol into column-wise arrays of <rowset> rows (default 1000) and SQLFetch per rowset; getdata: SQLFetch
- * per row and SQLGetData per cell. char: every column as SQL_C_CHAR; natural: the six benchmark columns (integer,
- * bigint, numeric, varchar, timestamp, double) as SLONG, SBIGINT, CHAR, CHAR, TYPE_TIMESTAMP and DOUBLE. Each cell is
+ * bound: SQLBindCol into column-wise arrays of <rowset> rows (default 1000; row: rows of all columns, row-wise) and
+ * SQLFetch per rowset; getdata: SQLFetch per row and SQLGetData per cell. char: every column as SQL_C_CHAR; wchar:
+ * every column as SQL_C_WCHAR; natural: the six benchmark columns (integer, bigint, numeric, varchar, timestamp,
+ * double) as SLONG, SBIGINT, CHAR, CHAR, TYPE_TIMESTAMP and DOUBLE. Each cell is
  * folded into a checksum, so nothing read is dead. One line: "rows=<n> wall=<s> cpu=<s> maxrss_kb=<kB> sum=<hex>"
  * (CPU time and peak resident size of this process, the connect included); exit 1 with the diagnostics on failure. */
 #include <sql.h>
@@ -39,6 +40,8 @@ static SQLLEN cell_bytes(SQLSMALLINT c_type)
         return sizeof(SQL_TIMESTAMP_STRUCT);
     case SQL_C_DOUBLE:
         return sizeof(SQLDOUBLE);
+    case SQL_C_WCHAR:
+        return 4 * TEXT_BYTES;
     default:
         return TEXT_BYTES;
     }
@@ -76,13 +79,13 @@ static uint64_t fold(uint64_t sum, const void* data, SQLLEN indicator, SQLSMALLI
         bytes = (const unsigned char*)"\xff";
         count = 1;
     }
-    else if (c_type != SQL_C_CHAR)
+    else if (c_type != SQL_C_CHAR && c_type != SQL_C_WCHAR)
     {
         count = cell_bytes(c_type);
     }
-    else if (count > TEXT_BYTES - 1 || count < 0)
+    else if (count > cell_bytes(c_type) - 4 || count < 0)
     {
-        count = TEXT_BYTES - 1;
+        count = cell_bytes(c_type) - 4;
     }
     for (SQLLEN i = 0; i < count; ++i)
         sum = (sum ^ bytes[i]) * 1099511628211ull;
@@ -98,15 +101,18 @@ int main(int argc, char** argv)
 {
     if (argc < 5)
     {
-        fprintf(stderr, "usage: %s <connection string> <query> bound|getdata char|natural [rowset]\n", argv[0]);
+        fprintf(stderr, "usage: %s <connection string> <query> bound|getdata char|wchar|natural [rowset [row]]\n",
+                argv[0]);
         return 2;
     }
     const int bound = strcmp(argv[3], "bound") == 0;
     const int natural = strcmp(argv[4], "natural") == 0;
+    const SQLSMALLINT text_type = strcmp(argv[4], "wchar") == 0 ? SQL_C_WCHAR : SQL_C_CHAR;
     const SQLULEN rowset = argc > 5 ? (SQLULEN)strtoul(argv[5], NULL, 10) : 1000;
+    const int row_wise = argc > 6 && strcmp(argv[6], "row") == 0;
     SQLSMALLINT types[COLUMNS];
     for (int c = 0; c < COLUMNS; ++c)
-        types[c] = natural ? NATURAL_TYPES[c] : SQL_C_CHAR;
+        types[c] = natural ? NATURAL_TYPES[c] : text_type;
 
     struct timespec start, end;
     clock_gettime(CLOCK_MONOTONIC, &start);
@@ -120,8 +126,12 @@ int main(int argc, char** argv)
           SQL_HANDLE_DBC, dbc);
     SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
 
+    /* Column-wise: each column's values, then its indicators. Row-wise: one array of rows, each holding every
+       column's value and indicator; cells[c] and indicators[c] then point into the first row. */
     unsigned char* cells[COLUMNS] = {0};
     SQLLEN* indicators[COLUMNS] = {0};
+    unsigned char* rows_array = NULL;
+    SQLLEN row_size = 0;
     SQLULEN fetched = 0;
     if (bound)
     {
@@ -129,9 +139,27 @@ int main(int argc, char** argv)
               SQL_HANDLE_STMT, stmt);
         SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
         for (int c = 0; c < COLUMNS; ++c)
+            row_size += cell_bytes(types[c]) + (SQLLEN)sizeof(SQLLEN);
+        if (row_wise)
         {
-            cells[c] = malloc((size_t)(cell_bytes(types[c]) * (SQLLEN)rowset));
-            indicators[c] = malloc(sizeof(SQLLEN) * rowset);
+            CHECK(SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, (SQLPOINTER)(uintptr_t)row_size, 0), "row binding",
+                  SQL_HANDLE_STMT, stmt);
+            rows_array = malloc((size_t)(row_size * (SQLLEN)rowset));
+        }
+        SQLLEN offset = 0;
+        for (int c = 0; c < COLUMNS; ++c)
+        {
+            if (row_wise)
+            {
+                cells[c] = rows_array + offset;
+                indicators[c] = (SQLLEN*)(void*)(rows_array + offset + cell_bytes(types[c]));
+                offset += cell_bytes(types[c]) + (SQLLEN)sizeof(SQLLEN);
+            }
+            else
+            {
+                cells[c] = malloc((size_t)(cell_bytes(types[c]) * (SQLLEN)rowset));
+                indicators[c] = malloc(sizeof(SQLLEN) * rowset);
+            }
             CHECK(SQLBindCol(stmt, (SQLUSMALLINT)(c + 1), types[c], cells[c], cell_bytes(types[c]), indicators[c]),
                   "bind", SQL_HANDLE_STMT, stmt);
         }
@@ -140,7 +168,7 @@ int main(int argc, char** argv)
 
     uint64_t sum = 1469598103934665603ull;
     unsigned long long rows = 0;
-    unsigned char cell[TEXT_BYTES];
+    unsigned char cell[4 * TEXT_BYTES];
     for (;;)
     {
         SQLRETURN rc = SQLFetch(stmt);
@@ -152,7 +180,13 @@ int main(int argc, char** argv)
             for (SQLULEN r = 0; r < fetched; ++r)
             {
                 for (int c = 0; c < COLUMNS; ++c)
-                    sum = fold(sum, cells[c] + cell_bytes(types[c]) * (SQLLEN)r, indicators[c][r], types[c]);
+                {
+                    const SQLLEN value_step = row_wise ? row_size : cell_bytes(types[c]);
+                    const SQLLEN indicator_step = row_wise ? row_size : (SQLLEN)sizeof(SQLLEN);
+                    const SQLLEN indicator =
+                        *(const SQLLEN*)(const void*)((const unsigned char*)indicators[c] + indicator_step * (SQLLEN)r);
+                    sum = fold(sum, cells[c] + value_step * (SQLLEN)r, indicator, types[c]);
+                }
             }
             rows += fetched;
             continue;
@@ -171,11 +205,12 @@ int main(int argc, char** argv)
     SQLFreeHandle(SQL_HANDLE_DBC, dbc);
     SQLFreeHandle(SQL_HANDLE_ENV, env);
     clock_gettime(CLOCK_MONOTONIC, &end);
-    for (int c = 0; c < COLUMNS; ++c)
+    for (int c = 0; c < COLUMNS && !row_wise; ++c)
     {
         free(cells[c]);
         free(indicators[c]);
     }
+    free(rows_array);
 
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);

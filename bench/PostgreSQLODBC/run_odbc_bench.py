@@ -98,10 +98,11 @@ def connection_string(service, **keys):
     return ";".join("%s=%s" % item for item in items.items())
 
 
-def reader(env, conn, query, how, types, runs, rows):
+def reader(env, conn, query, how, types, runs, rows, extra=(), prefix=()):
     samples = []
     for _ in range(runs):
-        wall, cpu, rss, out = run([READER, conn, query, how, types], env=env, output=subprocess.PIPE)
+        wall, cpu, rss, out = run(list(prefix) + [READER, conn, query, how, types] + list(extra), env=env,
+                                  output=subprocess.PIPE)
         fields = dict(item.split("=", 1) for item in out.decode().split())
         if int(fields["rows"]) != rows:
             sys.exit("the reader got %s rows, not %d" % (fields["rows"], rows))
@@ -118,12 +119,27 @@ def line(name, figures, rows, base=None):
     print(text, flush=True)
 
 
+def bulk_matrix(env, conn, runs, base):
+    """Bound text of every column: a rowset of 1 is fetched row by row, larger ones in bulk (the bulk conversion on the
+    fetching thread or its workers); the reader pinned to one core, then on all the run's cores."""
+    cores = sorted(os.sched_getaffinity(0))
+    for label, prefix in (("one core", ["taskset", "-c", str(cores[0])]), ("all cores", [])):
+        for types in ("char", "wchar"):
+            for rowset in (1, 100, 1000):
+                for layout in ("column", "row"):
+                    figures = reader(env, conn, QUERY, "bound", types, runs, ROWS, (str(rowset), layout), prefix)
+                    line("bound %s rowset %d %s-wise, %s" % (types, rowset, layout, label), figures, ROWS, base)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--driver", default=os.path.join(RELEASE, "libnorviazelvaneodbc_ov64-universal.so"))
     parser.add_argument("--front", default=os.path.join(RELEASE, "tests", "service", "zelvane-front"))
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--skip-stream", action="store_true")
+    parser.add_argument("--bulk", action="store_true",
+                        help="only bound SQL_C_CHAR and SQL_C_WCHAR in rowsets of 1, 100 and 1000, column- and "
+                             "row-wise, the reader on one core and on all")
     args = parser.parse_args()
     service = Service(args.front)
     work = tempfile.mkdtemp(prefix="zelvane-bench-odbc-")
@@ -144,6 +160,9 @@ def main():
         line("psql -At > /dev/null", psql, ROWS)
         line("COPY (SELECT ...) TO STDOUT > /dev/null", copy, ROWS)
         base = [("/psql", psql), ("/COPY", copy)]
+        if args.bulk:
+            bulk_matrix(env, plain, args.runs, base)
+            return 0
         results = {}
         for how in ("bound", "getdata"):
             for types in ("char", "natural"):

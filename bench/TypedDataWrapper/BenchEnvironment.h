@@ -3,14 +3,19 @@
 #pragma once
 
 #include "Support/AutoPtr.h"
+#include "Support/IWarningListener.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SingletonWrapperT.h"
+#include "Support/ovrin_wstring.h"
 #include "TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
 #include "TypedDataWrapper/SqlConverterFactory.h"
 #include "TypedDataWrapper/SqlDataFactory.h"
 #include "TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
+
+#include <string>
+#include <vector>
 
 namespace OvrinBench
 {
@@ -30,6 +35,36 @@ struct Environment
     Ovrin::Support::SqlCTypeMetadataFactory cFactory;
     Ovrin::Support::SqlDataFactory dataFactory;
     Ovrin::Support::SqlConverterFactory converterFactory;
+};
+
+/// Receives nothing: single-value converters return their results.
+struct NoWarningListener : Ovrin::Support::IWarningListener
+{
+    typedef Ovrin::Support::DiagState DiagState;
+    typedef Ovrin::Support::ErrorException ErrorException;
+    typedef Ovrin::Support::SQLState SQLState;
+    typedef Ovrin::Support::ovrin_wstring ovrin_wstring;
+
+    const std::string& GetLocale() const override { return m_locale; }
+    void SetLocale(const std::string&) override {}
+    void PostError(DiagState, int, const ovrin_wstring&, const std::vector<ovrin_wstring>&, long, int) override {}
+    void PostError(DiagState, int, const ovrin_wstring&, long, int) override {}
+    void PostError(const SQLState&, int, const ovrin_wstring&, const std::vector<ovrin_wstring>&, long, int) override {}
+    void PostError(const SQLState&, int, const ovrin_wstring&, long, int) override {}
+    void PostError(const ErrorException&) override {}
+    void PostPreformattedError(DiagState, int, const ovrin_wstring&, long, int) override {}
+    void PostPreformattedError(const SQLState&, int, const ovrin_wstring&, long, int) override {}
+    void PostPreformattedWarning(DiagState, int, const ovrin_wstring&, long, int) override {}
+    void PostPreformattedWarning(const SQLState&, int, const ovrin_wstring&, long, int) override {}
+    void PostWarning(DiagState, int, const ovrin_wstring&, long, int) override {}
+    void PostWarning(const SQLState&, int, const ovrin_wstring&, long, int) override {}
+    void PostWarning(DiagState, int, const ovrin_wstring&, const std::vector<ovrin_wstring>&, long, int) override {}
+    void PostWarning(const SQLState&, int, const ovrin_wstring&, const std::vector<ovrin_wstring>&, long, int) override
+    {
+    }
+    void PostWarning(const ErrorException&, DiagState) override {}
+    void PostWarning(const ErrorException&, const SQLState&) override {}
+    std::string m_locale = "en-US";
 };
 
 inline Environment& GetEnvironment()

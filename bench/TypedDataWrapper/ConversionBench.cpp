@@ -92,39 +92,10 @@ public:
     }
 
 private:
-    /// Receives nothing: single-value converters return their results.
-    struct NoListener : IWarningListener
-    {
-        const std::string& GetLocale() const override { return m_locale; }
-        void SetLocale(const std::string&) override {}
-        void PostError(DiagState, int, const ovrin_wstring&, const std::vector<ovrin_wstring>&, long, int) override {}
-        void PostError(DiagState, int, const ovrin_wstring&, long, int) override {}
-        void PostError(const SQLState&, int, const ovrin_wstring&, const std::vector<ovrin_wstring>&, long,
-                       int) override
-        {
-        }
-        void PostError(const SQLState&, int, const ovrin_wstring&, long, int) override {}
-        void PostError(const ErrorException&) override {}
-        void PostPreformattedError(DiagState, int, const ovrin_wstring&, long, int) override {}
-        void PostPreformattedError(const SQLState&, int, const ovrin_wstring&, long, int) override {}
-        void PostPreformattedWarning(DiagState, int, const ovrin_wstring&, long, int) override {}
-        void PostPreformattedWarning(const SQLState&, int, const ovrin_wstring&, long, int) override {}
-        void PostWarning(DiagState, int, const ovrin_wstring&, long, int) override {}
-        void PostWarning(const SQLState&, int, const ovrin_wstring&, long, int) override {}
-        void PostWarning(DiagState, int, const ovrin_wstring&, const std::vector<ovrin_wstring>&, long, int) override {}
-        void PostWarning(const SQLState&, int, const ovrin_wstring&, const std::vector<ovrin_wstring>&, long,
-                         int) override
-        {
-        }
-        void PostWarning(const ErrorException&, DiagState) override {}
-        void PostWarning(const ErrorException&, const SQLState&) override {}
-        std::string m_locale = "en-US";
-    };
-
     AutoPtr<SqlTypeMetadata> m_sourceType;
     std::vector<AutoPtr<SqlData>> m_cells;
     SqlCData m_target;
-    NoListener m_listener;
+    OvrinBench::NoWarningListener m_listener;
     AutoPtr<ISqlToCConverter> m_converter;
     unsigned char m_buffer[512];
 };

@@ -279,10 +279,15 @@ ISqlToCBulkConverterFactory* DSIConnection::GetSqlToCBulkConverterFactory()
     ISqlToCBulkConverterFactory* factory = m_bulkConverterFactory.load(std::memory_order_acquire);
     if (!factory)
     {
-        factory = new DSIMultiPartDefaultSqlToCBulkConverterFactory<>(*this);
+        factory = CreateSqlToCBulkConverterFactory().Detach();
         m_bulkConverterFactory.store(factory, std::memory_order_release);
     }
     return factory;
+}
+
+AutoPtr<ISqlToCBulkConverterFactory> DSIConnection::CreateSqlToCBulkConverterFactory()
+{
+    return AutoPtr<ISqlToCBulkConverterFactory>(new DSIMultiPartDefaultSqlToCBulkConverterFactory<>(*this));
 }
 
 SqlCTypeMetadataFactory* DSIConnection::GetSqlCTypeMetadataFactory()

@@ -65,7 +65,8 @@ public:
     /// The stored value, or null when the key has none (also for a key outside 0 to 186).
     DSIConnPropertyValue FindProperty(DSIConnPropertyKey in_key) const;
 
-    /// The default multi-part factory, made once; a driver with its own bulk converters overrides this.
+    /// Made once by CreateSqlToCBulkConverterFactory under the connection's lock: threads that ask at the same time
+    /// all get the one factory, which lives as long as the connection.
     Support::ISqlToCBulkConverterFactory* GetSqlToCBulkConverterFactory() override;
     Support::SqlConverterFactory* GetSqlConverterFactory() override { return m_sqlConverterFactory.Get(); }
     Support::SqlDataFactory* GetSqlDataFactory() override { return m_sqlDataFactory.Get(); }
@@ -163,6 +164,9 @@ protected:
 
     /// A new DSIDefaultMetadataFilterFactory on this connection.
     Support::AutoPtr<IMetadataFilterFactory> CreateMetadataFilterFactory() override;
+
+    /// The default multi-part factory on this connection; a driver with bulk converters of its own makes its own.
+    virtual Support::AutoPtr<Support::ISqlToCBulkConverterFactory> CreateSqlToCBulkConverterFactory();
 
     /// True: every catalog is accepted.
     bool IsValidCatalog(const Support::ovrin_wstring& in_catalog) override;

@@ -1,5 +1,6 @@
 // The default bulk converter table for the SQL types SQL_CHAR to SQL_FLOAT (type codes 39 to 60).
 #include "DSI/DSISqlToCBulkConverterFactoryForSqlRange.h"
+#include "DSI/SqlToCBulkBuilders.h"
 
 namespace Ovrin
 {
@@ -12,18 +13,17 @@ namespace
 typedef DSISqlToCBulkConverterFactoryForSqlRange<TDW_SQL_CHAR, TDW_SQL_FLOAT> CharToFloatFactory;
 static_assert(22 == CharToFloatFactory::ROW_COUNT, "SQL type codes 39 to 60");
 
-/// The builders of the range, row by SQL type code minus 39, column by C type code. A cell stays empty until the
-/// bulk converter of its pair is written; the cursor then converts that pair row by row.
-CharToFloatFactory::BuilderTable MakeCharToFloatBuilders()
-{
-    return CharToFloatFactory::BuilderTable{};
-}
+/// Row by SQL type code minus 39; the rows of a family without builders yet are empty (the cursor then converts
+/// those pairs row by row).
+constexpr CharToFloatFactory::BuilderTable CHAR_TO_FLOAT_BUILDERS =
+    MakeSqlToCBulkBuilderTable<TDW_SQL_CHAR, TDW_SQL_FLOAT>(
+        {{SqlToCBulkFamily::CHARACTER, DSI_BULK_CHARACTER_ROWS.data()}});
 } // namespace
 
 AutoPtr<ISqlToCBulkConverterFactory>
 InitializeDSIDefaultSqlToCBulkConverterFactory_CharToFloat(IConnection& in_connection)
 {
-    return AutoPtr<ISqlToCBulkConverterFactory>(new CharToFloatFactory(in_connection, MakeCharToFloatBuilders()));
+    return AutoPtr<ISqlToCBulkConverterFactory>(new CharToFloatFactory(in_connection, CHAR_TO_FLOAT_BUILDERS));
 }
 } // namespace DSI
 } // namespace Ovrin

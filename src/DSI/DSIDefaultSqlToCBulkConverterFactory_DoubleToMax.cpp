@@ -12,18 +12,16 @@ namespace
 typedef DSISqlToCBulkConverterFactoryForSqlRange<TDW_SQL_DOUBLE, TDW_LAST_SQL_TYPE> DoubleToMaxFactory;
 static_assert(20 == DoubleToMaxFactory::ROW_COUNT, "SQL type codes 61 to 80");
 
-/// The builders of the range, row by SQL type code minus 61, column by C type code. A cell stays empty until the
-/// bulk converter of its pair is written; the cursor then converts that pair row by row.
-DoubleToMaxFactory::BuilderTable MakeDoubleToMaxBuilders()
-{
-    return DoubleToMaxFactory::BuilderTable{};
-}
+/// Row by SQL type code minus 61; the rows of a family without builders yet are empty (the cursor then converts
+/// those pairs row by row).
+constexpr DoubleToMaxFactory::BuilderTable DOUBLE_TO_MAX_BUILDERS =
+    MakeSqlToCBulkBuilderTable<TDW_SQL_DOUBLE, TDW_LAST_SQL_TYPE>({});
 } // namespace
 
 AutoPtr<ISqlToCBulkConverterFactory>
 InitializeDSIDefaultSqlToCBulkConverterFactory_DoubleToMax(IConnection& in_connection)
 {
-    return AutoPtr<ISqlToCBulkConverterFactory>(new DoubleToMaxFactory(in_connection, MakeDoubleToMaxBuilders()));
+    return AutoPtr<ISqlToCBulkConverterFactory>(new DoubleToMaxFactory(in_connection, DOUBLE_TO_MAX_BUILDERS));
 }
 } // namespace DSI
 } // namespace Ovrin

@@ -1,5 +1,6 @@
-// The default bulk converter factory of a connection: the SQL type decides the part that answers, every pair of
-// the still empty tables answers null, and a type outside a part's range is refused.
+// The default bulk converter factory of a connection: the SQL type decides the part that answers, the cells that
+// answer, and a type outside a part's range is refused.
+#include "BulkCellLists.h"
 #include "DSI/DSIMultiPartDefaultSqlToCBulkConverterFactory.h"
 #include "DSI/DSISqlToCBulkConverterFactoryForSqlRange.h"
 #include "TestDataStore.h"
@@ -77,35 +78,15 @@ TEST_F(DefaultBulkFactoryTest, SqlFloatGoesToTheFirstPartAndSqlDoubleToTheSecond
     EXPECT_EQ((std::vector<int>{TDW_SQL_DOUBLE, TDW_SQL_GUID}), g_secondPartCalls);
 }
 
-// Until the default bulk converters are written every cell is empty: each pair of a SQL type and a C type (the C
-// default included) answers null, and the cursor converts row by row.
-TEST_F(DefaultBulkFactoryTest, EveryPairAnswersNullWhileTheTablesAreEmpty)
+// The connection's default factory answers every cell of the specification's lists that a builder makes and nothing
+// else, through the part of each SQL type (C DEFAULT as the SQL type's default C type).
+TEST_F(DefaultBulkFactoryTest, EveryBuiltCellAnswersAndNoOtherPair)
 {
     ISqlToCBulkConverterFactory* factory = m_connection->GetSqlToCBulkConverterFactory();
     ASSERT_TRUE(factory);
     EXPECT_EQ(factory, m_connection->GetSqlToCBulkConverterFactory());
-    const TypeConversionInfo& info = *m_connection->GetTypeConversionInfo();
-    std::set<int> sqlTypes;
-    int pairs = 0;
-    for (short sqlCode = -11; sqlCode <= 113; ++sqlCode)
-    {
-        if (TDW_SQL_NOTYPE == info.GetTDWTypeForSqlType(sqlCode))
-            continue;
-        for (bool isUnsigned : {false, true})
-        {
-            AutoPtr<SqlTypeMetadata> source = Sql(sqlCode, isUnsigned);
-            sqlTypes.insert(source->GetTDWType());
-            for (short cCode = -28; cCode <= 113; ++cCode)
-            {
-                if (!info.IsSupportedCType(cCode))
-                    continue;
-                EXPECT_TRUE(factory->Create(*source, *C(cCode), m_listener).IsNull()) << sqlCode << " " << cCode;
-                ++pairs;
-            }
-        }
-    }
-    EXPECT_EQ(40u, sqlTypes.size()); // every SQL type code but SQL_NOTYPE and SQL_CUSTOM
-    EXPECT_GT(pairs, 2000);
+    // The C CHAR and C WCHAR cells of the six character rows, and their C DEFAULT.
+    EXPECT_EQ(18, CheckBulkTableAnswers(*factory, *m_connection, "default", TDW_SQL_CHAR, TDW_LAST_SQL_TYPE));
 }
 
 TEST_F(DefaultBulkFactoryTest, APartRefusesTypesOutsideItsRange)

@@ -3,6 +3,7 @@
 // value, and the factories made on first use are made once.
 #include "DSI/DSIConnProperties.h"
 #include "Support/AttributeData.h"
+#include "Support/ThreadRace.h"
 #include "TestDataStore.h"
 
 #include <gtest/gtest.h>
@@ -22,28 +23,7 @@ class ConnectionConcurrencyTest : public DataStoreTest
 {
 protected:
     /// What each of four threads, started together, got from the call.
-    static std::vector<void*> Race(const std::function<void*()>& in_call)
-    {
-        constexpr int THREADS = 4;
-        std::atomic<int> ready{0};
-        std::vector<void*> seen(THREADS, nullptr);
-        std::vector<std::thread> threads;
-        for (int t = 0; t < THREADS; ++t)
-        {
-            threads.emplace_back(
-                [&, t]
-                {
-                    ++ready;
-                    while (ready.load() < THREADS)
-                    {
-                    }
-                    seen[t] = in_call();
-                });
-        }
-        for (std::thread& thread : threads)
-            thread.join();
-        return seen;
-    }
+    static std::vector<void*> Race(const std::function<void*()>& in_call) { return RaceThreads(4, in_call); }
 };
 
 // A writer replaces the autocommit and current-catalog values (freeing the old ones) while a reader reads them: each

@@ -1,6 +1,6 @@
 // Character and wide-character columns delivered to C CHAR and C WCHAR: the choice of identity copy, optimised pair or
 // general path, their cuts and terminators, and every source encoding against every target encoding with ICU as the
-// oracle, swept over all buffer lengths with guard bytes.
+// oracle, swept over all buffer lengths with guard bytes (each case also through the bulk converter of its cell).
 #include "Support/PlatformAbstraction/ICU/ICUUtils.h"
 #include "TypedDataWrapper/ConversionFunctors/BinaryTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
@@ -59,16 +59,7 @@ protected:
         SqlCData target(m_cFactory, in_cType);
         target.GetMetadata()->SetEncoding(in_target);
         AutoPtr<ISqlToCConverter> converter = m_factory.CreateNewSqlToCConverter(*source, target, &m_listener);
-        ISqlToCConverter* raw = converter.Get();
-        if (dynamic_cast<QelSqlToCConverter<CharToCharIdentEncCvtFunctor<1>>*>(raw))
-            return "identity1";
-        if (dynamic_cast<QelSqlToCConverter<CharToCharIdentEncCvtFunctor<2>>*>(raw))
-            return "identity2";
-        if (dynamic_cast<QelSqlToCConverter<CharToCharIdentEncCvtFunctor<4>>*>(raw))
-            return "identity4";
-        if (dynamic_cast<QelSqlToCConverter<CharToFromWCharCvtFunctor>*>(raw))
-            return "general";
-        return "optimised";
+        return OvrinTest::CharacterPathOf<QelSqlToCConverter>(*converter);
     }
 };
 
@@ -296,7 +287,8 @@ TEST_F(CharacterToCharacterTest, EveryEncodingPairAgainstIcu)
                              "100 \xE2\x80\x94 na\xC3\xAFve \xF0\x9F\x98\x80!";
     const std::string latinText = "Gr\xC3\xBC\xC3\x9F"
                                   "e na\xC3\xAFve \xC3\xA9t\xC3\xA9";
-    const EncodingType sources[] = {ENC_UTF_8, ENC_LATIN1, ENC_CP1252, ENC_UTF_16LE, ENC_UTF_16BE, ENC_UTF_32LE};
+    const EncodingType sources[] = {ENC_UTF_8,    ENC_LATIN1,   ENC_CP1252,  ENC_IBM_5348,
+                                    ENC_UTF_16LE, ENC_UTF_16BE, ENC_UTF_32LE};
     const struct
     {
         short cType;
@@ -307,7 +299,8 @@ TEST_F(CharacterToCharacterTest, EveryEncodingPairAgainstIcu)
     for (EncodingType sourceEncoding : sources)
     {
         // A source that cannot hold every character gets the text it can hold.
-        const bool narrowSource = ENC_LATIN1 == sourceEncoding || ENC_CP1252 == sourceEncoding;
+        const bool narrowSource =
+            ENC_LATIN1 == sourceEncoding || ENC_CP1252 == sourceEncoding || ENC_IBM_5348 == sourceEncoding;
         const std::string utf8 = narrowSource ? latinText : text;
         const std::string value = IcuConvert(utf8, ENC_UTF_8, sourceEncoding);
         const short sqlType = CharacterCodeUnitWidth(sourceEncoding) > 1 ? SQL_WVARCHAR : SQL_VARCHAR;

@@ -20,6 +20,7 @@
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
+#include "BulkSegmentRunner.h"
 #include "Support/SingletonWrapperT.h"
 #include "TypeUtilitiesTest.h"
 #include "TypedDataTestUtilities.h"
@@ -28,6 +29,7 @@
 #include <sqlext.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -49,7 +51,8 @@ template <> struct SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_BINARY>
     void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                     IConversionListener& in_listener)
     {
-        ++calls;
+        if (++calls == throwAtCall)
+            throw std::runtime_error("the functor failed");
         if (io_target)
             std::memcpy(io_target, in_source, static_cast<std::size_t>(std::min(in_sourceLength, io_length)));
         if (in_sourceLength > io_length)
@@ -63,6 +66,7 @@ template <> struct SqlToCFunctor<TDW_SQL_NOTYPE, TDW_C_BINARY>
     EncodingType sourceEncoding;
     bool keepLeadingZero;
     int calls = 0;
+    int throwAtCall = 0; // the call (from 1) that throws; 0: none
 };
 
 /// Polymorphic: derived from the helper, called without virtual dispatch.
@@ -365,6 +369,47 @@ TEST_F(BulkConverterTest, RowLoop)
     const unsigned long before = counter;
     EXPECT_EQ(0, converter.Convert(fixed, nullptr, 8, 8, fixedLengths, sizeof(long), listener));
     EXPECT_EQ(before, counter);
+}
+
+// Row-wise binding: row i's value at 100 * i bytes from the first, its length word 16 * i bytes on.
+TEST_F(BulkConverterTest, RowWiseStrides)
+{
+    Converter converter = MakeConverter();
+    const DataLengthColumn rows[] = {{"ab", 2}, {nullptr, COLUMN_SEGMENT_NULL_LENGTH}, {"cde", 3}};
+    const DataLengthColumnSegment segment = OvrinTest::DataLengthSegment(rows, 3);
+    unsigned long counter = 1;
+    MultiRowsConversionListener listener(0, counter, m_listener);
+    std::vector<char> data(300, '.');
+    std::vector<long> words(6, 99);
+    EXPECT_EQ(3, converter.Convert(segment, data.data(), 8, 100, words.data(), 16, listener));
+    EXPECT_EQ("ab", std::string(data.data(), 2));
+    EXPECT_EQ('.', data[100]); // the NULL row's place stays as it was
+    EXPECT_EQ("cde", std::string(data.data() + 200, 3));
+    EXPECT_EQ((std::vector<long>{2, 99, -1, 99, 3, 99}), words);
+    EXPECT_EQ(4u, counter);
+}
+
+// The functor throws at row 2 of 3: the exception leaves Convert, row 1 is kept, row 2's word holds the buffer length,
+// row 3 is untouched and the counter stays at the failing row.
+TEST_F(BulkConverterTest, AThrowingRowEndsTheSegment)
+{
+    Converter converter = MakeConverter();
+    converter.GetFunctor().throwAtCall = 2;
+    const DataLengthColumn rows[] = {{"ab", 2}, {"cd", 2}, {"ef", 2}};
+    const DataLengthColumnSegment segment = OvrinTest::DataLengthSegment(rows, 3);
+    unsigned long counter = 7;
+    MultiRowsConversionListener listener(0, counter, m_listener);
+    char data[3][4];
+    std::memset(data, '.', sizeof data);
+    long lengths[3] = {-9, -9, -9};
+    EXPECT_THROW(converter.Convert(segment, data, 4, 4, lengths, sizeof(long), listener), std::runtime_error);
+    EXPECT_EQ(0, std::memcmp(data[0], "ab", 2));
+    EXPECT_EQ(2, lengths[0]);
+    EXPECT_EQ(4, lengths[1]);
+    EXPECT_EQ('.', data[1][0]);
+    EXPECT_EQ(-9, lengths[2]);
+    EXPECT_EQ('.', data[2][0]);
+    EXPECT_EQ(8u, counter);
 }
 
 TEST_F(BulkConverterTest, SegmentKinds)

@@ -1,6 +1,7 @@
 // Intervals and numbers against the committed vectors of gen_interval_number_vectors.py: single-field C interval
 // parameters into SQL integers, NUMERIC and DECIMAL; SQL BIT, integer, exact and floating values into the thirteen
 // SQL intervals; SQL intervals into SQL integers, NUMERIC and DECIMAL.
+#include "TypedDataWrapper/ConversionFunctors/IntervalFieldText.h"
 #include "TypedDataWrapper/TDWExactNumericType.h"
 
 #include "IntervalVectorFields.h"

@@ -6,9 +6,13 @@
 #include "Support/AutoPtr.h"
 #include "Support/DiagState.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "Support/ovrin_wstring.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/Conversions/QelSqlToCDefaultBuilder.h"
+#include "TypedDataWrapper/Conversions/SqlToCBulkCharacterConverters.h"
+#include "TypedDataWrapper/Conversions/SqlToCBulkConverter.h"
 #include "TypedDataWrapper/Conversions/SqlToCFunctor.h"
 #include "TypedDataWrapper/IConversionFlagsSource.h"
 #include "TypedDataWrapper/IConversionListener.h"
@@ -24,6 +28,8 @@
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "TypedDataWrapper/TypeConversionInfo.h"
 
+#include "BulkSegmentRunner.h"
+#include "ConversionResultText.h"
 #include "SanitizerBuild.h"
 #include "TypeUtilitiesTest.h"
 #include "TypedDataTestUtilities.h"
@@ -50,37 +56,6 @@
 
 namespace OvrinTest
 {
-/// A result as tables write it: the SQLSTATE and, for the results that carry one, the specifier ("22003 large",
-/// "22015 small", "22003 invalid", "01S07 down", "01S07 up", "01004", "22018"); empty for no result.
-inline std::string DescribeResult(const Ovrin::Support::ConversionResult* in_result)
-{
-    using namespace Ovrin::Support;
-    if (!in_result)
-        return "";
-    DiagState state = DIAG_GENERAL_ERROR;
-    switch (in_result->GetConversionState())
-    {
-#define CONVERSION_STATE(NAME, VALUE, OUTCOME, DIAG_STATE)                                                             \
-    case NAME:                                                                                                         \
-        state = DIAG_STATE;                                                                                            \
-        break;
-#include "TypedDataWrapper/ConversionStates.def"
-    }
-    std::string text = DIAG_INVALID == state ? std::string("custom") : GetSQLStateText(state);
-    if (CONV_NUMERIC_OUT_OF_RANGE == in_result->GetConversionState() ||
-        CONV_INTERVAL_FIELD_OVERFLOW == in_result->GetConversionState())
-    {
-        static const char* const overflow[] = {" large", " small", " invalid"};
-        text += overflow[in_result->GetOverflowSpecifier()];
-    }
-    if (CONV_FRACTIONAL_TRUNCATION == in_result->GetConversionState())
-    {
-        static const char* const truncation[] = {" up", " down", " invalid"};
-        text += truncation[in_result->GetFractionalTruncationSpecifier()];
-    }
-    return text;
-}
-
 /// Keeps the last result posted (the single-value converter's rule), for functors called directly.
 class LastResultListener : public Ovrin::Support::IConversionListener
 {
@@ -197,6 +172,7 @@ struct ConversionOutcome
     std::string result;                // DescribeResult of the returned result
     long length = 0;                   // the target length stored by the converter
     std::vector<unsigned char> buffer; // the target buffer afterwards (its capacity)
+    std::optional<BulkRowOutcome> bulkWithoutBuffer; // the case's bulk converter without a buffer, when it has one
 
     std::string Text() const { return std::string(buffer.begin(), buffer.end()); }
 };
@@ -224,6 +200,55 @@ struct CellOutcome
     long nullLength = 0;         // the length it reported with a null target
 };
 
+/// Bytes as upper-case hexadecimal pairs.
+inline std::string Hex(const void* in_bytes, std::size_t in_count)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t i = 0; i < in_count; ++i)
+    {
+        const unsigned char byte = static_cast<const unsigned char*>(in_bytes)[i];
+        text.push_back(digits[byte >> 4]);
+        text.push_back(digits[byte & 15]);
+    }
+    return text;
+}
+
+inline std::string Hex(const std::vector<unsigned char>& in_bytes)
+{
+    return Hex(in_bytes.data(), in_bytes.size());
+}
+/// The path of a character-to-character converter: "identity1", "identity2", "identity4", "general" or
+/// "optimised"; Converter<F> is the converter class over the functor F (single-value or bulk).
+template <template <typename> class Converter, typename Base> std::string CharacterPathOf(Base& in_converter)
+{
+    using namespace Ovrin::Support;
+    Base* raw = &in_converter;
+    if (dynamic_cast<Converter<CharToCharIdentEncCvtFunctor<1>>*>(raw))
+        return "identity1";
+    if (dynamic_cast<Converter<CharToCharIdentEncCvtFunctor<2>>*>(raw))
+        return "identity2";
+    if (dynamic_cast<Converter<CharToCharIdentEncCvtFunctor<4>>*>(raw))
+        return "identity4";
+    if (dynamic_cast<Converter<CharToFromWCharCvtFunctor>*>(raw))
+        return "general";
+    return "optimised";
+}
+
+/// The last of the results joined by ", " ("" for none): what the single-value converter returns.
+inline std::string LastPost(const std::string& in_posts)
+{
+    const std::size_t comma = in_posts.rfind(", ");
+    return std::string::npos == comma ? in_posts : in_posts.substr(comma + 2);
+}
+
+/// Makes the bulk converter of a case from the two descriptions (the builder's part of a bulk table's cell).
+typedef std::function<Ovrin::Support::AutoPtr<Ovrin::Support::ISqlToCBulkConverter>(
+    const Ovrin::Support::SqlTypeMetadata&, const Ovrin::Support::SqlCTypeMetadata&)>
+    BulkMaker;
+
+/// Every case also runs through the bulk converter of its cell, where the case has one, as the middle row of a
+/// segment of each layout, and must give what the single-value converter gave: bytes, length and last result.
 class SqlToCConversionTest : public TypeUtilitiesTest
 {
 protected:
@@ -232,6 +257,43 @@ protected:
         Ovrin::Support::Platform::InitializePlatform(false, Ovrin::Support::Platform::ODBC);
     }
     static void TearDownTestSuite() { Ovrin::Support::Platform::UninitializePlatform(); }
+
+    void TearDown() override
+    {
+        Ovrin::Support::ovrin_wstring::s_driverManagerEncoding = m_driverManagerEncoding;
+        TypeUtilitiesTest::TearDown();
+    }
+
+    /// The driver manager's wide encoding (the default of C WCHAR descriptions made afterwards) until the test ends.
+    void SetDriverManagerEncoding(Ovrin::Support::EncodingType in_encoding)
+    {
+        Ovrin::Support::ovrin_wstring::s_driverManagerEncoding = in_encoding;
+    }
+
+    /// The bulk converter of a character source into C CHAR or C WCHAR (every bulk table's character cell); null
+    /// for any other pair.
+    static BulkMaker CharacterBulkMaker(Ovrin::Support::TDWType in_sqlType, short in_cType)
+    {
+        using namespace Ovrin::Support;
+        if (!IsCharacterSqlType(in_sqlType) || (SQL_C_CHAR != in_cType && SQL_C_WCHAR != in_cType))
+            return nullptr;
+        return [](const SqlTypeMetadata& in_source, const SqlCTypeMetadata& in_target)
+        { return MakeCharacterToCharacterBulkConverter(in_source, in_target); };
+    }
+
+    /// The bulk converter of the cell (S, C) over its functor, built as the bulk tables build it with in_flags as
+    /// the connection's conversion options.
+    template <Ovrin::Support::TDWType S, Ovrin::Support::TDWType C>
+    static BulkMaker FunctorBulkMaker(Ovrin::Support::IConversionFlagsSource* in_flags)
+    {
+        using namespace Ovrin::Support;
+        return [in_flags](const SqlTypeMetadata& in_source, const SqlCTypeMetadata& in_target)
+        {
+            typedef SqlToCFunctor<S, C> F;
+            return AutoPtr<ISqlToCBulkConverter>(
+                new SqlToCBulkConverter<F>(MakeSqlToCFunctor<F>(SqlToCBuildContext(in_source, in_target, in_flags))));
+        };
+    }
 
     /// Converts the value bytes of a SQL type (source encoding ENC_INVALID: the factory's) to the C type.
     ConversionOutcome Convert(short in_sqlType, std::string_view in_value, short in_cType,
@@ -242,9 +304,18 @@ protected:
         AutoPtr<SqlTypeMetadata> sourceType = m_sqlFactory.CreateNewSqlTypeMetadata(in_sqlType);
         if (ENC_INVALID != in_sourceEncoding)
             sourceType->SetEncoding(in_sourceEncoding);
-        return ConvertWith(*sourceType, in_value, in_cType, in_target,
-                           [&](SqlData& in_source, SqlCData& in_cData)
-                           { return m_factory.CreateNewSqlToCConverter(in_source, in_cData, &m_listener); });
+        ConversionOutcome outcome = ConvertWith(
+            *sourceType, in_value, in_cType, in_target,
+            [&](SqlData& in_source, SqlCData& in_cData)
+            { return m_factory.CreateNewSqlToCConverter(in_source, in_cData, &m_listener); },
+            nullptr, CharacterBulkMaker(sourceType->GetTDWType(), in_cType));
+        if (outcome.bulkWithoutBuffer)
+        {
+            // Without a buffer a character converter reports the whole length and posts nothing.
+            EXPECT_EQ(outcome.length, outcome.bulkWithoutBuffer->length) << "bulk without a buffer";
+            EXPECT_EQ("", outcome.bulkWithoutBuffer->posts) << "bulk without a buffer";
+        }
+        return outcome;
     }
 
     /// The SQL description of a cell's source: the type's defaults (unsigned for the unsigned integers), then what
@@ -301,10 +372,12 @@ protected:
                 InvokeSqlToCFunctor(functor, in_sqlData.GetBuffer(), static_cast<long>(in_sqlData.GetLength()), nullptr,
                                     outcome.nullLength, nullPosts);
                 outcome.nullPosts = nullPosts.Joined();
-            });
-        const std::string last =
-            outcome.posts.substr(outcome.posts.rfind(", ") == std::string::npos ? 0 : outcome.posts.rfind(", ") + 2);
-        EXPECT_EQ(last, outcome.converted.result) << "the converter returns the functor's last post";
+            },
+            FunctorBulkMaker<S, C>(in_flags));
+        EXPECT_EQ(LastPost(outcome.posts), outcome.converted.result) << "the converter returns the functor's last post";
+        EXPECT_EQ(outcome.nullLength < 0 ? -4 : outcome.nullLength, outcome.converted.bulkWithoutBuffer->length)
+            << "bulk without a buffer";
+        EXPECT_EQ(outcome.nullPosts, outcome.converted.bulkWithoutBuffer->posts) << "bulk without a buffer";
         return outcome;
     }
 
@@ -356,12 +429,14 @@ protected:
     }
 
     /// Runs a converter made by in_make on the value into a guarded buffer; in_alsoDirect (when given) runs on the
-    /// same source and target descriptions before.
+    /// same source and target descriptions before; the bulk converter of in_bulk (when given) after, with and without
+    /// a buffer, and must agree with the converter where it had one.
     template <typename Make>
     ConversionOutcome
     ConvertWith(Ovrin::Support::SqlTypeMetadata& in_sourceType, std::string_view in_value, short in_cType,
                 const CTarget& in_target, Make&& in_make,
-                const std::function<void(Ovrin::Support::SqlData&, Ovrin::Support::SqlCData&)>& in_alsoDirect = nullptr)
+                const std::function<void(Ovrin::Support::SqlData&, Ovrin::Support::SqlCData&)>& in_alsoDirect = nullptr,
+                const BulkMaker& in_bulk = nullptr)
     {
         using namespace Ovrin::Support;
         AutoPtr<SqlData> source = m_dataFactory.CreateNewSqlData(in_sourceType);
@@ -398,6 +473,18 @@ protected:
         outcome.length = static_cast<long>(target.GetLength());
         outcome.buffer = buffer.Contents();
         EXPECT_FALSE(target.IsNull());
+        if (in_bulk)
+        {
+            AutoPtr<ISqlToCBulkConverter> bulk = in_bulk(in_sourceType, metadata);
+            const BulkRowOutcome row = RunBulkValue(*bulk, in_value, static_cast<long>(capacity), in_target.buffer);
+            if (in_target.buffer)
+            {
+                EXPECT_EQ(Hex(outcome.buffer), Hex(row.bytes)) << "bulk";
+            }
+            EXPECT_EQ(outcome.length < 0 ? -4 : outcome.length, row.length) << "bulk";
+            EXPECT_EQ(outcome.result, LastPost(row.posts)) << "bulk";
+            outcome.bulkWithoutBuffer = RunBulkValue(*bulk, in_value, static_cast<long>(capacity), false);
+        }
         return outcome;
     }
 
@@ -432,6 +519,7 @@ protected:
     Ovrin::Support::SqlDataFactory m_dataFactory;
     Ovrin::Support::SqlConverterFactory m_factory;
     RecordingWarningListener m_listener;
+    const Ovrin::Support::EncodingType m_driverManagerEncoding = Ovrin::Support::ovrin_wstring::s_driverManagerEncoding;
 };
 
 /// The bytes of a text in UTF-16LE (for ASCII and Latin-1 texts given as UTF-8 string literals of one byte per
@@ -480,22 +568,4 @@ inline std::string Bytes(std::string_view in_hex)
     return bytes;
 }
 
-/// Bytes as upper-case hexadecimal pairs.
-inline std::string Hex(const void* in_bytes, std::size_t in_count)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (std::size_t i = 0; i < in_count; ++i)
-    {
-        const unsigned char byte = static_cast<const unsigned char*>(in_bytes)[i];
-        text.push_back(digits[byte >> 4]);
-        text.push_back(digits[byte & 15]);
-    }
-    return text;
-}
-
-inline std::string Hex(const std::vector<unsigned char>& in_bytes)
-{
-    return Hex(in_bytes.data(), in_bytes.size());
-}
 } // namespace OvrinTest

@@ -291,6 +291,9 @@ def case_iodbctest(library):
 
 
 DATA_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data")
+# What bound arrays and SQLGetData give differently by design (the differential command of bulk_default_tables.txt).
+DIVERGENCES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "PostgreSQLODBC", "bulk",
+                           "bulk-divergences.txt")
 
 
 def run_client(library, client, manager, expected_manager, expected_encoding):
@@ -300,7 +303,8 @@ def run_client(library, client, manager, expected_manager, expected_encoding):
     check(len(files) > 0, "data files in " + DATA_DIR)
     with fixture(library) as dm:
         sanitizer = {key: os.environ[key] for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS") if key in os.environ}
-        run = dm.run([client, "DSN=%s;UID=u;PWD=p" % DSN] + files, manager, timeout=600, **sanitizer)
+        run = dm.run([client, "DSN=%s;UID=u;PWD=p" % DSN] + files, manager, timeout=600,
+                     OVRIN_BULK_DIVERGENCES=DIVERGENCES, **sanitizer)
         print(run.output)
         check(run.returncode == 0, "every data file runs as written", dm=dm)
         log = dm.driver_log()

@@ -19,6 +19,7 @@
 #include "PostgreSQLODBC/Core/VUDProductUtils.h"
 #include "PostgreSQLODBC/Core/VUDSessionCommands.h"
 #include "PostgreSQLODBC/Core/VUDStatement.h"
+#include "PostgreSQLODBC/DataEngine/Bulk/VUDSqlToCBulkBuilders.h"
 #include "PostgreSQLODBC/DataEngine/VUDReplacer.h"
 #include "PostgreSQLODBC/Utils/VUDUtils.h"
 #include "PostgreSQLODBC/VUDLogHelpers.h"
@@ -283,6 +284,12 @@ void VUDConnection::Commit()
 void VUDConnection::Rollback()
 {
     VUDSessionCommands::Rollback(Client());
+}
+
+AutoPtr<Support::ISqlToCBulkConverterFactory> VUDConnection::CreateSqlToCBulkConverterFactory()
+{
+    return AutoPtr<Support::ISqlToCBulkConverterFactory>(
+        new DSI::DSISqlToCBulkConverterFactory(*this, VUD_SQL_TO_C_BULK_BUILDERS));
 }
 
 AutoPtr<DSI::IStatement> VUDConnection::CreateStatement()

@@ -62,9 +62,6 @@ public:
     /// DSI_CONN_ACCESS_MODE also switches the session's read-only mode (only logged when it fails).
     void SetProperty(DSI::DSIConnPropertyKey in_key, Support::AutoPtr<Support::AttributeData> in_value) override;
 
-    /// None yet: bound columns are converted row by row.
-    Support::ISqlToCBulkConverterFactory* GetSqlToCBulkConverterFactory() override { return nullptr; }
-
     /// The connection keys with secret values, in any letter case.
     bool IsSensitiveAttribute(const Support::ovrin_wstring& in_key) override;
 
@@ -87,6 +84,9 @@ public:
 
 protected:
     DriverSupport::DSLogger* GetDSLogger() override;
+
+    /// The driver's bulk table (never the default tables); the base makes it once per connection.
+    Support::AutoPtr<Support::ISqlToCBulkConverterFactory> CreateSqlToCBulkConverterFactory() override;
 
     /// Reads the keys into a fresh record, opens the session, names it, and records what the server reported.
     void HandleConnect(const DSI::DSIConnSettingRequestMap& in_settings) override;

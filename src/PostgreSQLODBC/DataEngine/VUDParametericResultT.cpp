@@ -531,6 +531,7 @@ VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::BulkFetch(unsigned long i
     }
     else
     {
+        DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, RESULT_T_LOG_CLASS, "BulkFetch");
         // Counted in rows handed out (by moves and blocks alike), which is what the limit bounds.
         std::uint64_t rows = in_rowCount;
         if constexpr (HAS_LIMIT)

@@ -154,6 +154,8 @@ void MemConnection::ToNativeSQL(const ovrin_wstring& in_string, ovrin_wstring& o
 
 ISqlToCBulkConverterFactory* MemConnection::GetSqlToCBulkConverterFactory()
 {
+    if (m_settings.defaultBulkTables)
+        return DSIConnection::GetSqlToCBulkConverterFactory();
     return m_bulkFactory.get();
 }
 

@@ -80,7 +80,8 @@ public:
     /// The text without its leading "NATIVE " (any letter case), so a test sees that a text went through here.
     void ToNativeSQL(const Support::ovrin_wstring& in_string, Support::ovrin_wstring& out_string) override;
 
-    /// The driver's own bulk converters (MemBulkConverterFactory).
+    /// The driver's own bulk converters (MemBulkConverterFactory), or with "DefaultBulkTables" the SDK's default
+    /// tables (made once per connection).
     Support::ISqlToCBulkConverterFactory* GetSqlToCBulkConverterFactory() override;
 
     /// The switches of the last connect (the defaults before one).

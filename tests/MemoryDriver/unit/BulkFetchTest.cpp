@@ -1,10 +1,16 @@
 // Bulk fetch on the fetching thread: column segments converted by the driver's bulk converters give the cells the
 // row-by-row path gives, in rowsets and segments of their sizes; the column segments' own length conventions; the
-// switch that refuses bulk fetch; an error at a row.
+// switch that refuses bulk fetch; an error at a row; the SDK's default tables in place of the driver's converters.
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IResults.h"
+#include "MemoryDriver/Driver/MemBulkConverterFactory.h"
 #include "MemoryDriver/support/MemTestSupport.h"
 #include "TypedDataWrapper/ColumnSegments.h"
+#include "TypedDataWrapper/SqlCTypeMetadata.h"
+#include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
+#include "TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "TypedDataWrapper/TypedDataTestUtilities.h"
 
 #include <gtest/gtest.h>
 
@@ -173,4 +179,25 @@ TEST_F(MemBulkFetchTest, ARowErrorEndsTheRowsetBeforeItsRow)
     EXPECT_EQ("22012|9001|[MemoryStore][MemoryDriver] (9001) Error requested by the command: division by zero",
               ErrorOf([&] { result.BulkFetch(10, list); }));
     EXPECT_EQ("3", processors[0]->Text(2));
+}
+
+// With "DefaultBulkTables" the connection hands out the SDK's default tables, made once: the character cells answer,
+// a pair without a built cell does not, and the driver's own converters are never asked.
+TEST_F(MemBulkFetchTest, DefaultBulkTablesReplaceTheDriversConverters)
+{
+    Connect(Settings({{"Database", "main"}, {"DefaultBulkTables", "1"}}));
+    ISqlToCBulkConverterFactory* factory = m_connection->GetSqlToCBulkConverterFactory();
+    ASSERT_NE(nullptr, factory);
+    EXPECT_EQ(nullptr, dynamic_cast<MemoryDriver::MemBulkConverterFactory*>(factory));
+    EXPECT_EQ(factory, m_connection->GetSqlToCBulkConverterFactory());
+    RecordingWarningListener warnings;
+    AutoPtr<SqlCTypeMetadata> cChar = m_connection->GetSqlCTypeMetadataFactory()->CreateNewSqlCTypeMetadata(SQL_C_CHAR);
+    EXPECT_FALSE(factory
+                     ->Create(*m_connection->GetSqlTypeMetadataFactory()->CreateNewSqlTypeMetadata(SQL_VARCHAR), *cChar,
+                              warnings)
+                     .IsNull());
+    EXPECT_TRUE(factory
+                    ->Create(*m_connection->GetSqlTypeMetadataFactory()->CreateNewSqlTypeMetadata(SQL_INTEGER), *cChar,
+                             warnings)
+                    .IsNull());
 }

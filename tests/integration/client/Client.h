@@ -145,6 +145,8 @@ CommandFunction* find_fetch_command(const char* name, int* min_tokens);
 CommandFunction* find_connection_command(const char* name, int* min_tokens);
 /* The catalog commands beyond tables and columns, and odbcversion (ClientCatalog.c). */
 CommandFunction* find_catalog_command(const char* name, int* min_tokens);
+/* Bound arrays against SQLGetData (ClientDifferential.c). */
+CommandFunction* find_differential_command(const char* name, int* min_tokens);
 /* The result's handle is the connection. */
 void use_dbc(struct Session* session, struct CommandResult* result);
 /* Releases the column and parameter buffers. */

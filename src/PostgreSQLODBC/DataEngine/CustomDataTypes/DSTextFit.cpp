@@ -23,43 +23,67 @@ bool Holds(const char* in_text, std::uint64_t in_length, char in_character)
 }
 } // namespace
 
-DSTextFit FitText(const Support::SqlTypeMetadata& in_type, const char* in_text, std::uint64_t in_length,
-                  std::uint64_t in_room)
+DSTextKind TextKindOf(const Support::SqlTypeMetadata& in_type)
+{
+    if (in_type.IsIntegerType())
+        return DSTextKind::INTEGER;
+    if (in_type.IsExactNumericType() || in_type.IsApproximateNumericType())
+        return DSTextKind::NUMBER;
+    switch (in_type.GetSqlType())
+    {
+    case SQL_TYPE_DATE:
+    case SQL_DATE:
+        return DSTextKind::DATE;
+    case SQL_TYPE_TIME:
+    case SQL_TIME:
+        return DSTextKind::TIME;
+    case SQL_TYPE_TIMESTAMP:
+    case SQL_TIMESTAMP:
+        return DSTextKind::TIMESTAMP;
+    case SQL_GUID:
+        return DSTextKind::GUID;
+    default:
+        return DSTextKind::OTHER;
+    }
+}
+
+DSTextFit FitText(DSTextKind in_kind, const char* in_text, std::uint64_t in_length, std::uint64_t in_room)
 {
     if (in_length <= in_room)
         return DSTextFit::WHOLE;
     std::uint64_t kept = 0;
-    if (in_type.IsIntegerType())
+    switch (in_kind)
+    {
+    case DSTextKind::INTEGER:
+    case DSTextKind::DATE:
+    case DSTextKind::GUID:
         return DSTextFit::NONE;
-    if (in_type.IsExactNumericType() || in_type.IsApproximateNumericType())
+    case DSTextKind::NUMBER:
     {
         const void* point = std::memchr(in_text, '.', static_cast<std::size_t>(in_length));
         if (nullptr == point || Holds(in_text, in_length, 'e') || Holds(in_text, in_length, 'E'))
             return DSTextFit::NONE;
         kept = static_cast<std::uint64_t>(static_cast<const char*>(point) - in_text);
+        break;
     }
-    else
-    {
-        switch (in_type.GetSqlType())
-        {
-        case SQL_TYPE_DATE:
-        case SQL_DATE:
+    case DSTextKind::TIME:
+        kept = WHOLE_TIME;
+        break;
+    case DSTextKind::TIMESTAMP:
+        if (in_length >= 2 && 'B' == in_text[in_length - 2] && 'C' == in_text[in_length - 1])
             return DSTextFit::NONE;
-        case SQL_TYPE_TIME:
-        case SQL_TIME:
-            kept = WHOLE_TIME;
-            break;
-        case SQL_TYPE_TIMESTAMP:
-        case SQL_TIMESTAMP:
-            if (in_length >= 2 && 'B' == in_text[in_length - 2] && 'C' == in_text[in_length - 1])
-                return DSTextFit::NONE;
-            kept = WHOLE_TIMESTAMP;
-            break;
-        default:
-            return DSTextFit::CUT;
-        }
+        kept = WHOLE_TIMESTAMP;
+        break;
+    case DSTextKind::OTHER:
+        return DSTextFit::CUT;
     }
     return kept <= in_room ? DSTextFit::CUT : DSTextFit::NONE;
+}
+
+DSTextFit FitText(const Support::SqlTypeMetadata& in_type, const char* in_text, std::uint64_t in_length,
+                  std::uint64_t in_room)
+{
+    return FitText(TextKindOf(in_type), in_text, in_length, in_room);
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

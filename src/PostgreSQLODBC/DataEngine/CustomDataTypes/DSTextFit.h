@@ -20,6 +20,24 @@ enum class DSTextFit
     NONE
 };
 
+/// What the fit of a value's text depends on of its SQL type, for converters that keep it instead of the description.
+enum class DSTextKind : std::uint8_t
+{
+    INTEGER,   // never cut
+    NUMBER,    // exact and approximate numbers: only digits after the point
+    DATE,      // never cut
+    TIME,      // only what follows the whole seconds
+    TIMESTAMP, // only what follows the whole seconds, nothing of a "BC" timestamp
+    GUID,      // never cut
+    OTHER      // anywhere
+};
+
+/// The kind of the SQL type's text.
+DSTextKind TextKindOf(const Support::SqlTypeMetadata& in_type);
+
+/// The fit of a text of the kind, as the form below.
+DSTextFit FitText(DSTextKind in_kind, const char* in_text, std::uint64_t in_length, std::uint64_t in_room);
+
 /// The fit of a value's text of in_length characters into room characters before the terminator, by the value's
 /// SQL type: an exact or plain approximate number may lose only digits after its point, a time or a timestamp only
 /// what follows the whole seconds (a timestamp written with "BC" nothing); an integer, a number in exponent form

@@ -1,0 +1,10 @@
+# Typed data model: the bulk conversion loop over a trivial functor (1k and 64k rows, both segment layouts, column- and
+# row-wise targets, 0/10/90 % NULLs) and the bulk character cells (varchar of 20 and 200 bytes, ASCII and multibyte,
+# into C CHAR and into C WCHAR by the UTF-16LE and UTF-32LE pairs and a general pair; int4 texts into C WCHAR), each
+# against the single-value converter cell by cell, whole and cut to 5 bytes. Counters ns/row and allocs/row (operator
+# new counted as the tests' AllocationCounter counts it).
+# Run: build/bench/bench/bench_tdw_bulk (after scripts/build.sh bench).
+find_package(benchmark REQUIRED)
+add_executable(bench_tdw_bulk "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/BulkConversionBench.cpp"
+               "${PROJECT_SOURCE_DIR}/tests/TypedDataWrapper/AllocationCounter.cpp")
+target_link_libraries(bench_tdw_bulk PRIVATE OvrinTypedDataWrapper benchmark::benchmark benchmark::benchmark_main)

@@ -1,0 +1,49 @@
+// The cell builders of the bulk tables: a cell's converter over its single-value functor, and the C CHAR and C WCHAR
+// cells of the character rows.
+#pragma once
+
+#include "DSI/DSISqlToCBulkConverterFactoryForSqlRange.h"
+#include "DSI/IConnection.h"
+#include "Support/AutoPtr.h"
+#include "TypedDataWrapper/Conversions/SqlToCBulkConverter.h"
+#include "TypedDataWrapper/Conversions/SqlToCFunctor.h"
+
+#include <array>
+
+namespace Ovrin
+{
+namespace DSI
+{
+/// The converter over the functor F, which copies what it needs of the descriptions and of the connection's
+/// conversion options (as the single-value converter of the same cell does).
+template <typename F>
+Support::AutoPtr<Support::ISqlToCBulkConverter> BuildSqlToCBulkConverter(IConnection& in_connection,
+                                                                         const Support::SqlTypeMetadata& in_source,
+                                                                         const Support::SqlCTypeMetadata& in_target)
+{
+    return Support::AutoPtr<Support::ISqlToCBulkConverter>(new Support::SqlToCBulkConverter<F>(
+        Support::MakeSqlToCFunctor<F>(Support::SqlToCBuildContext(in_source, in_target, &in_connection))));
+}
+
+/// The C CHAR and C WCHAR cells of the character rows: identity copy, optimised pair or general converter, chosen
+/// from the two encodings (the connection is not used).
+Support::AutoPtr<Support::ISqlToCBulkConverter>
+BuildCharacterToCharacterBulkConverter(IConnection& in_connection, const Support::SqlTypeMetadata& in_source,
+                                       const Support::SqlCTypeMetadata& in_target);
+
+/// The cells of the character rows 39 to 44, the same in every table.
+struct SqlToCBulkCharacterCells
+{
+    template <Support::TDWType S, Support::TDWType C> static constexpr DSISqlToCBulkBuilderFunc Builder()
+    {
+        if constexpr (Support::TDW_C_CHAR == C || Support::TDW_C_WCHAR == C)
+            return &BuildCharacterToCharacterBulkConverter;
+        else
+            return nullptr;
+    }
+};
+
+/// Rows 39 to 44 (CHARACTER), shared by the driver's table and the default tables.
+extern const std::array<DSISqlToCBulkBuilderRow, 6> DSI_BULK_CHARACTER_ROWS;
+} // namespace DSI
+} // namespace Ovrin

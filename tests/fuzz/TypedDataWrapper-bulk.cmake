@@ -1,0 +1,7 @@
+# Fuzz targets of the bulk conversion loop and the bulk cells built so far.
+
+# Any segment (kind, NULL marks, bytes, capacity, strides) through the character cells of two fuzzed encodings:
+# every row as the single-value converter gives it, nothing written past a row's capacity or without a buffer.
+ovrin_add_fuzz_target(tdw_bulk_cells
+  SOURCE "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/BulkCellsFuzz.cpp"
+  LINKS OvrinTypedDataWrapper)

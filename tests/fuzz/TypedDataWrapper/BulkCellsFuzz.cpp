@@ -1,0 +1,276 @@
+// Fuzz target tdw_bulk_cells: the bulk loop over the built cells (the character rows' identity copies, optimised pairs
+// and general path, chosen from two fuzzed encodings) with fuzzed segment kinds, NULL marks, bytes, capacities and
+// strides. Each row must be what the single-value converter of the same descriptions gives (bytes, length, result,
+// or the same exception at the same row); nothing may be written past a row's capacity or without a buffer.
+#include "Support/ErrorException.h"
+#include "Support/Exceptions/InvalidArgumentException.h"
+#include "Support/Exceptions/InvalidOperationException.h"
+#include "TypedDataWrapper/ColumnSegments.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
+#include "TypedDataWrapper/Conversions/SqlToCBulkCharacterConverters.h"
+#include "TypedDataWrapper/IBulkConversionListener.h"
+#include "TypedDataWrapper/ISqlToCBulkConverter.h"
+#include "TypedDataWrapper/ISqlToCConverter.h"
+#include "TypedDataWrapper/SqlCData.h"
+#include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "TypedDataWrapper/SqlData.h"
+#include "TypedDataWrapper/SqlDataFactory.h"
+
+#include "../ExpectedFailures.h"
+#include "ConversionFuzzSupport.h"
+
+#include <sqlext.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace Ovrin::Support;
+
+/// The encodings of the character paths, and any code of the table (or past it) from the input.
+EncodingType PickEncoding(std::uint8_t in_byte)
+{
+    static const EncodingType PATHS[] = {ENC_UTF_8,    ENC_UTF_16LE, ENC_UTF_16BE, ENC_UTF_32LE,
+                                         ENC_UTF_32BE, ENC_LATIN1,   ENC_CP1252,   ENC_US_ASCII,
+                                         ENC_IBM_5348, ENC_CP1253,   ENC_IBM_1253, ENC_CESU_8};
+    constexpr std::uint8_t COUNT = sizeof(PATHS) / sizeof(PATHS[0]);
+    return in_byte < 8 * COUNT ? PATHS[in_byte % COUNT] : static_cast<EncodingType>(in_byte % 142);
+}
+
+/// A failure the character paths may raise for the bytes: the fast routines' bad input or their odd UTF-16 length,
+/// an encoding without a converter, a code past the encoding table (which no description holds).
+bool Expected(const std::exception& in_error)
+{
+    return OvrinFuzz::IsError<ErrorException>(in_error, "ICUBadInputErr") ||
+           OvrinFuzz::IsAssertion(in_error, "GetEncoding", "ICUUtils.cpp", "ENC_MAX >= in_encType") ||
+           OvrinFuzz::IsError<ErrorException>(in_error, "ICUCreateUConverterErr") ||
+           (typeid(in_error) == typeid(std::runtime_error) &&
+            std::string(in_error.what()).find("returned unexpected result") != std::string::npos);
+}
+
+/// The text of an exception, to compare two.
+std::string Describe(const std::exception& in_error)
+{
+    if (const auto* error = dynamic_cast<const ErrorException*>(&in_error))
+        return error->GetMessageKeyOrText().GetAsUTF8();
+    return in_error.what();
+}
+
+class CountingListener : public IBulkConversionListener
+{
+public:
+    void Post(const ConversionResult& in_result) override { last[row] = in_result.GetConversionState(); }
+    unsigned long& GetRowNumberSource() const override { return row; }
+    void RegisterRowNumberSource(unsigned long& in_row) override { row = in_row; }
+    void Reset() override { last.clear(); }
+
+    mutable unsigned long row = 1;
+    std::vector<int> last = std::vector<int>(64, -1); // by row: the last state posted
+};
+
+/// What the single-value converter of the descriptions gives for one value.
+struct SingleValue
+{
+    std::vector<unsigned char> bytes;
+    long length = 0;
+    int state = -1;
+    std::string thrown;
+};
+
+class Harness
+{
+public:
+    Harness()
+        : m_sqlFactory(ENC_UTF_8, ENC_UTF_16LE), m_source(m_sqlFactory.CreateNewSqlTypeMetadata(SQL_WVARCHAR)),
+          m_char(m_cTypes.CreateNewSqlCTypeMetadata(SQL_C_CHAR)),
+          m_wchar(m_cTypes.CreateNewSqlCTypeMetadata(SQL_C_WCHAR))
+    {
+    }
+
+    /// The binding of the input: C CHAR or C WCHAR, its encoding and octet length.
+    void Bind(bool in_wide, EncodingType in_encoding, long in_capacity)
+    {
+        m_target = in_wide ? m_wchar.Get() : m_char.Get();
+        m_target->SetEncoding(in_encoding);
+        m_target->SetOctetLength(in_capacity);
+    }
+
+    SingleValue Convert(const std::string& in_value, long in_capacity)
+    {
+        SingleValue outcome;
+        AutoPtr<SqlData> value = m_values.CreateNewSqlData(*m_source);
+        value->SetLength(static_cast<unsigned int>(in_value.size()));
+        if (!in_value.empty())
+            std::memcpy(value->GetBuffer(), in_value.data(), in_value.size());
+        SqlCData target(m_cTypes, m_target->GetSqlCType());
+        target.GetMetadata()->SetEncoding(m_target->GetEncoding());
+        target.GetMetadata()->SetOctetLength(in_capacity);
+        outcome.bytes.assign(static_cast<std::size_t>(in_capacity > 0 ? in_capacity : 0) + 1, 0xAB);
+        target.SetBuffer(outcome.bytes.data());
+        target.SetBufferValid(true);
+        try
+        {
+            AutoPtr<ISqlToCConverter> converter = SqlToCIdentCharCvtBuilder(*m_source, *target.GetMetadata(), nullptr);
+            AutoPtr<ConversionResult> result(converter->Convert(*value, target));
+            outcome.state = result.IsNull() ? -1 : result->GetConversionState();
+        }
+        catch (const std::exception& e)
+        {
+            OvrinFuzz::Require(Expected(e), "an expected failure of the single-value converter");
+            outcome.thrown = Describe(e);
+        }
+        outcome.length = static_cast<long>(target.GetLength());
+        outcome.bytes.pop_back();
+        return outcome;
+    }
+
+    SqlTypeMetadataFactory m_sqlFactory;
+    AutoPtr<SqlTypeMetadata> m_source;
+    SqlCTypeMetadataFactory m_cTypes;
+    AutoPtr<SqlCTypeMetadata> m_char;
+    AutoPtr<SqlCTypeMetadata> m_wchar;
+    SqlCTypeMetadata* m_target = nullptr;
+    SqlDataFactory m_values;
+};
+
+/// The rows of the input: a NULL mark or a slice of the bytes that follow the header.
+std::vector<std::pair<bool, std::string>> Rows(const std::uint8_t* in_data, std::size_t in_size, std::size_t in_count)
+{
+    std::vector<std::pair<bool, std::string>> rows;
+    std::size_t at = 0;
+    for (std::size_t r = 0; r < in_count; ++r)
+    {
+        const std::uint8_t mark = at < in_size ? in_data[at++] : 0;
+        const std::size_t length = std::min<std::size_t>(mark % 48, in_size - at);
+        rows.emplace_back(mark >= 224, std::string(reinterpret_cast<const char*>(in_data + at), length));
+        at += length;
+    }
+    return rows;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t in_size)
+{
+    OvrinFuzz::InitializeConversionsOnce();
+    OvrinFuzz::InitializeTypeUtilitiesOnce();
+    if (in_size < 6)
+        return 0;
+    static Harness s_harness;
+    s_harness.m_source->SetEncoding(PickEncoding(in_data[0]));
+    static const long CAPACITIES[] = {-1, INT64_MIN, 0, 1, 2, 3, 4, 5, 7, 8};
+    const long capacity = in_data[2] < 40 ? CAPACITIES[in_data[2] % 10] : in_data[2] - 40;
+    s_harness.Bind(0 != in_data[1] % 2, PickEncoding(in_data[1] / 2), capacity);
+    const std::uint32_t kinds[] = {COLUMN_SEGMENT_DATA_LENGTH, COLUMN_SEGMENT_FIXED_ROW_SIZE, 0, 3, 0x7FFF, 0x8000};
+    const std::uint32_t kind = kinds[in_data[3] % 6];
+    const bool withBuffer = 0 != in_data[3] / 6 % 4;
+    const long gap = in_data[4] % 9;           // row-wise bytes between one row's capacity and the next row
+    const long lengthGap = in_data[4] / 9 % 3; // length words between two rows' words
+    const std::vector<std::pair<bool, std::string>> rows = Rows(in_data + 6, in_size - 6, 1 + in_data[5] % 8);
+
+    AutoPtr<ISqlToCBulkConverter> converter =
+        MakeCharacterToCharacterBulkConverter(*s_harness.m_source, *s_harness.m_target);
+    OvrinFuzz::Require(!converter.IsNull() && converter->UsesODBCConventionsForOutputLengths(), "a converter");
+
+    // The segment in each layout, and the buffers: each row's capacity, then gap bytes that must stay untouched.
+    const std::size_t slot = static_cast<std::size_t>(capacity > 0 ? capacity : 0);
+    const std::size_t stride = slot + static_cast<std::size_t>(gap);
+    std::vector<unsigned char> data(rows.size() * stride + 1, 0xAB);
+    std::vector<long> lengths(rows.size() * static_cast<std::size_t>(1 + lengthGap) + 1, -777);
+    std::vector<DataLengthColumn> columns(rows.size());
+    std::vector<std::int64_t> sourceLengths(rows.size());
+    std::string values;
+    std::size_t widest = 1;
+    for (const auto& row : rows)
+        widest = std::max(widest, row.second.size());
+    values.assign(rows.size() * widest, '\0');
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        values.replace(i * widest, rows[i].second.size(), rows[i].second);
+        sourceLengths[i] =
+            rows[i].first ? COLUMN_SEGMENT_NULL_LENGTH : static_cast<std::int64_t>(rows[i].second.size());
+        columns[i] = {rows[i].first ? nullptr : values.data() + i * widest, sourceLengths[i]};
+    }
+    FixedRowSizeColumnSegment fixed{};
+    fixed.kind = kind;
+    fixed.rowCount = rows.size();
+    fixed.data = values.data();
+    fixed.dataStride = static_cast<std::int64_t>(widest);
+    fixed.lengths = sourceLengths.data();
+    fixed.lengthStride = sizeof(std::int64_t);
+    DataLengthColumnSegment dataLength{};
+    dataLength.kind = kind;
+    dataLength.rowCount = rows.size();
+    dataLength.columns = columns.data();
+    const AbstractColumnSegment& segment = COLUMN_SEGMENT_FIXED_ROW_SIZE == kind
+                                               ? static_cast<const AbstractColumnSegment&>(fixed)
+                                               : static_cast<const AbstractColumnSegment&>(dataLength);
+
+    CountingListener listener;
+    std::string thrown;
+    long converted = -1;
+    try
+    {
+        converted = converter->Convert(segment, withBuffer ? data.data() : nullptr, capacity, static_cast<long>(stride),
+                                       lengths.data(), static_cast<long>((1 + lengthGap) * sizeof(long)), listener);
+    }
+    catch (const InvalidArgumentException&)
+    {
+        OvrinFuzz::Require(kind != COLUMN_SEGMENT_DATA_LENGTH && kind != COLUMN_SEGMENT_FIXED_ROW_SIZE && kind < 0x8000,
+                           "only an invalid kind is an invalid argument");
+        return 0;
+    }
+    catch (const InvalidOperationException&)
+    {
+        OvrinFuzz::Require(kind >= 0x8000, "only a custom kind is an invalid operation");
+        return 0;
+    }
+    catch (const std::exception& e)
+    {
+        if (!Expected(e))
+            std::fprintf(stderr, "%s: %s\n", typeid(e).name(), Describe(e).c_str());
+        OvrinFuzz::Require(Expected(e), "an expected failure of the bulk converter");
+        thrown = Describe(e);
+    }
+    OvrinFuzz::Require(kind == COLUMN_SEGMENT_DATA_LENGTH || kind == COLUMN_SEGMENT_FIXED_ROW_SIZE, "a valid kind");
+    OvrinFuzz::Require(thrown.empty() ? static_cast<long>(rows.size()) == converted : true, "every row converted");
+
+    // Row by row against the single-value converter, up to the row that threw.
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        const long word = lengths[i * static_cast<std::size_t>(1 + lengthGap)];
+        const unsigned char* bytes = data.data() + i * stride;
+        for (std::size_t g = slot; g < stride; ++g)
+            OvrinFuzz::Require(0xAB == bytes[g], "nothing written past a row's capacity");
+        for (long w = 1; w <= lengthGap; ++w)
+            OvrinFuzz::Require(-777 == lengths[i * static_cast<std::size_t>(1 + lengthGap) + w], "other words kept");
+        if (rows[i].first)
+        {
+            if (thrown.empty() || listener.row > i + 1)
+                OvrinFuzz::Require(-1 == word, "NULL is -1");
+            for (std::size_t b = 0; b < slot; ++b)
+                OvrinFuzz::Require(0xAB == bytes[b], "a NULL row's bytes untouched");
+            continue;
+        }
+        const SingleValue single = s_harness.Convert(rows[i].second, capacity);
+        if (!single.thrown.empty() || (!thrown.empty() && listener.row == i + 1))
+        {
+            OvrinFuzz::Require(single.thrown == thrown && listener.row == i + 1, "the same failure at the same row");
+            break;
+        }
+        if (withBuffer)
+        {
+            OvrinFuzz::Require(0 == std::memcmp(single.bytes.data(), bytes, slot), "the single-value bytes");
+            OvrinFuzz::Require(single.state == listener.last[i + 1], "the single-value result");
+        }
+        OvrinFuzz::Require((single.length < 0 ? -4 : single.length) == word, "the single-value length");
+    }
+    if (!withBuffer)
+    {
+        for (unsigned char byte : data)
+            OvrinFuzz::Require(0xAB == byte, "nothing written without a buffer");
+    }
+    return 0;
+}

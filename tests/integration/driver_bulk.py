@@ -1,0 +1,154 @@
+"""Bound character columns of the service's types fetched in bulk through the product driver, each client in a fresh
+process of the driver-manager fixture (dmfixture.py).
+
+    driver_bulk.py <driver library> <messages folder> <service folder> <case> <client> [-p]
+
+The table (BULK_TABLE: a column of each server type the driver gives as character data or as text-delivered numbers,
+dates, times and GUIDs; 250 rows with NULLs, characters of four UTF-8 bytes and long texts) is made by the test under
+a name of its own and dropped at its end.
+Cases: c_unixodbc and c_iodbc run data/zelvane/bulk.txt under UseUnicode and TextAsLongVarchar 1 and 0 with the driver
+log at trace level: its differential commands compare bound arrays (rowset 100, both layouts, with and without
+length and indicator arrays, no data buffer, small buffers; results of fewer and of more than 4096 cells, so the
+fetching thread and the workers both convert) with SQLGetData per cell, except where bulk-divergences.txt says they
+differ; the log must show the bulk fetch. Then the first rows bound as SQL_C_CHAR must be psql -At's text of them
+(booleans as 1 and 0, the driver's text of a boolean). ascii_unixodbc and ascii_iodbc run bulk_ascii.txt against a
+SQL_ASCII database whose text holds a byte 0xFF: bound as SQL_C_WCHAR it fails on a worker with "ICUBadInputErr",
+and the next statement runs. With -p the client prints what the calls gave instead of comparing.
+"""
+import os
+import subprocess
+import sys
+import uuid
+
+from dmfixture import IODBC, PRODUCT_DRIVER, UNIXODBC, DriverManagerFixture, read_service_env, service_keys
+from driver_typed import fail
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA_DIR = os.path.join(HERE, "data", "zelvane")
+DIVERGENCES = os.path.join(os.path.dirname(HERE), "PostgreSQLODBC", "bulk", "bulk-divergences.txt")
+DSN = "ZelvaneBulk"
+KEY_SETS = [{"UseUnicode": u, "TextAsLongVarchar": t} for u in ("1", "0") for t in ("1", "0")]
+ASCII_DATABASE = "zelvane_bulk_ascii"
+
+# {table}: the test's own name. Every 7th row is NULL in every column but id; text holds characters of one to four
+# UTF-8 bytes and, every 50th row, 300 of them.
+BULK_TABLE = """
+create table {table} (id int4 primary key, b bool, s int2, i int4, l int8, o oid, n numeric(18,3), r float4,
+  d float8, m money, dt date, tm time(3), tt timetz, ts timestamp(6), tz timestamptz, u uuid, t text, v varchar(40),
+  c char(5), nm name, j json, jb jsonb, ip inet, p point, rg int4range);
+insert into {table} select g, g % 2 = 0, g - 125, g * 1000003 - 5, g * 100000000007, g * 7, g / 8.0 - 12,
+  g * 0.5, g * 1.25e10, g * 1.25 - 100, date '2026-01-01' + g, time '10:00:00.125' + g * interval '1 minute',
+  timetz '10:00:00+05:30' + g * interval '1 second', timestamp '2026-01-01 10:00:00.25' + g * interval '1 hour',
+  timestamptz '2026-01-01 10:00:00+00' + g * interval '1 day',
+  ('00000000-0000-0000-0000-' || lpad(to_hex(g), 12, '0'))::uuid,
+  case when g % 50 = 0 then repeat('x\u00e9\u20ac\U0001F600', 75) else 'r' || g || ' \u00fc\u20ac\U0001F600' end,
+  'v' || g, 'c' || (g % 10), 'n' || g, ('{{"g": ' || g || '}}')::json, ('{{"g": ' || g || '}}')::jsonb,
+  ('10.0.' || (g % 256) || '.1')::inet, point(g, -g), int4range(g, g + 10)
+  from generate_series(1, 250) g;
+update {table} set b = null, s = null, i = null, l = null, o = null, n = null, r = null, d = null, m = null,
+  dt = null, tm = null, tt = null, ts = null, tz = null, u = null, t = null, v = null, c = null, nm = null, j = null,
+  jb = null, ip = null, p = null, rg = null where id % 7 = 0;
+grant select on {table} to public;
+"""
+
+# The columns of the psql comparison, in the table's order but bool (the driver's text of a boolean is 1 or 0).
+COMPARED = "s, i, l, o, n, r, d, m, dt, tm, tt, ts, tz, u, t, v, c, nm, j, jb, ip, p, rg"
+
+
+def psql(service, sql, database=None):
+    """SQL as the service's superuser over the Unix socket; psql's unaligned output, fields apart by a unit separator."""
+    result = subprocess.run(["psql", "-X", "-q", "-A", "-t", "-F", "\x1f", "-v", "ON_ERROR_STOP=1", "-h",
+                             service["ZELVANE_PG_SOCKET_DIR"], "-p", service["ZELVANE_PG_PORT"], "-U", "postgres", "-d",
+                             database or service["ZELVANE_DATABASE"]], input=sql, capture_output=True, text=True,
+                            timeout=120)
+    if result.returncode != 0:
+        fail("psql: " + result.stderr)
+    return result.stdout
+
+
+def fixture(library, messages, service, database=None, **keys):
+    dm = DriverManagerFixture(prefix="zelvane-bulk-")
+    dm.add_product_driver(library, messages)
+    if database:
+        keys["Database"] = database
+    dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(service, **keys))
+    dm.set_driver_settings(LogLevel=6)
+    return dm
+
+
+def run_client(dm, client, data_file, table, printing, label):
+    manager = IODBC if client.endswith("_iodbc") else UNIXODBC
+    sanitizer = {key: os.environ[key] for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS") if key in os.environ}
+    argv = [os.path.abspath(client)] + (["-p"] if printing else []) + ["DSN=" + DSN, os.path.join(DATA_DIR, data_file)]
+    run = dm.run(argv, manager, timeout=600, ZELVANE_BULK_TABLE=table, OVRIN_BULK_DIVERGENCES=DIVERGENCES,
+                 **sanitizer)
+    if printing:
+        print(run.output)
+    elif run.returncode != 0:
+        fail("%s (%s) differs from the file" % (data_file, label), run, dm)
+    return run
+
+
+def bound_rows(output):
+    """The values of the rows of the first printed fetch of `-p` output: the text of each bound value ("NULL" for
+    NULL), per row."""
+    rows = []
+    for line in output.splitlines():
+        if line.startswith("= ") and '"/' in line or line.startswith("= NULL"):
+            rows.append([cell.strip() for cell in line[2:].split(" | ")])
+    return rows
+
+
+def case_client(library, messages, service, client, printing):
+    table = "bulk_" + uuid.uuid4().hex[:12]
+    psql(service, BULK_TABLE.format(table=table))
+    try:
+        for keys in KEY_SETS[:1 if printing else None]:
+            label = ", ".join("%s=%s" % item for item in keys.items())
+            with fixture(library, messages, service, **keys) as dm:
+                run_client(dm, client, "bulk.txt", table, printing, label)
+                if not printing and "BulkFetch" not in dm.driver_log():
+                    fail("the driver log shows no bulk fetch (%s)" % label, dm=dm)
+                print("bulk.txt as written,", label)
+        with fixture(library, messages, service) as dm:
+            run = run_client(dm, client, "bulk_values.txt", table, True, "values")
+        wanted = [line.split("\x1f") for line in
+                  psql(service, "select %s from %s where id <= 8 order by id" % (COMPARED, table)).splitlines()]
+        got = bound_rows(run.output)
+        if len(got) != len(wanted):
+            fail("%d bound rows against psql's %d" % (len(got), len(wanted)), run)
+        for number, (bound, text) in enumerate(zip(got, wanted), 1):
+            for column, (value, expected) in enumerate(zip(bound, text), 1):
+                quoted = expected.replace("\\", "\\\\").replace('"', '\\"')
+                shown = "NULL" if expected == "" and value == "NULL" else '"%s"/%d' % (quoted, len(expected.encode()))
+                if value != shown:
+                    fail("row %d column %d: bound %s, psql -At %r" % (number, column, value, expected), run)
+        print("bound SQL_C_CHAR values as psql -At gives them")
+    finally:
+        psql(service, "drop table if exists %s" % table)
+
+
+def case_ascii(library, messages, service, client, printing):
+    if psql(service, "select count(*) from pg_database where datname = '%s'" % ASCII_DATABASE,
+            "postgres").strip() == "0":
+        psql(service, "create database %s owner %s encoding 'SQL_ASCII' lc_collate 'C' lc_ctype 'C' template template0"
+             % (ASCII_DATABASE, service["ZELVANE_USER"]), "postgres")
+    with fixture(library, messages, service, database=ASCII_DATABASE) as dm:
+        run_client(dm, client, "bulk_ascii.txt", "", printing, "SQL_ASCII")
+        if not printing and "BulkFetch" not in dm.driver_log():
+            fail("the driver log shows no bulk fetch (SQL_ASCII)", dm=dm)
+    print("bulk_ascii.txt as written")
+
+
+def main():
+    library, messages, service_dir, case, client = sys.argv[1:6]
+    printing = "-p" in sys.argv[6:]
+    service = read_service_env(service_dir)
+    if case.startswith("ascii"):
+        case_ascii(library, messages, service, client, printing)
+    else:
+        case_client(library, messages, service, client, printing)
+
+
+if __name__ == "__main__":
+    main()
