@@ -1,0 +1,89 @@
+"""What clients meet through unixODBC against the local test service: statements with tens of thousands of markers
+and results of 1,600 columns, markers inside square brackets and dollar-quoted literals, query time-outs, row counts
+of a server cursor, refused connection strings and PHP's PDO_ODBC. Each client runs in a fresh process of the
+driver-manager fixture (dmfixture.py); the C client's calls are made from Python through ctypes (odbc_ctypes.py).
+
+    driver_clients.py <driver library> <message files folder> <service folder> <case> [<data-file client>...]
+
+Cases:
+  markers    7,500, 30,000 and 65,535 markers prepare, describe and execute with bound values, the statement and the
+             connection usable after each; 65,536 are refused; a result of 1,600 columns reads
+"""
+import os
+import sys
+
+from dmfixture import DriverManagerFixture, PRODUCT_DRIVER, read_service_env, service_keys
+
+DSN = "Zelvane"
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def check(condition, message, run=None):
+    if not condition:
+        print("FAILED:", message)
+        if run is not None:
+            print(run.output[-6000:])
+        sys.exit(1)
+
+
+def fixture(library, messages, service, **keys):
+    dm = DriverManagerFixture(prefix="zelvane-clients-")
+    dm.add_product_driver(library, messages)
+    dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(service, **keys))
+    return dm
+
+
+def run_c(dm, script, *args, timeout=300):
+    """A script of ODBC calls (odbc_ctypes) in a fresh process; its output must end in "ok"."""
+    run = dm.python("import sys\nfrom odbc_ctypes import *\n" + script, *args, timeout=timeout, PYTHONPATH=HERE)
+    print(run.output)
+    check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the client's calls", run)
+    return run
+
+
+MARKERS = """
+odbc = Odbc()
+dbc = odbc.connect("DSN=" + sys.argv[1])
+stmt = dbc.statement()
+for n in (7500, 30000, 65535):
+    stmt.check(stmt.prepare("select sum(x), count(x) from (values " + ",".join(["(?::int)"] * n) + ") v(x)"),
+               "SQLPrepare")
+    assert stmt.num_params() == n, (n, stmt.num_params())
+    for number in (1, n // 2, n):
+        assert stmt.describe_param(number)[0] == SQL_INTEGER, (n, number, stmt.describe_param(number))
+    stmt.bind_integers(list(range(1, n)) + [None])
+    stmt.check(stmt.execute(), "SQLExecute")
+    rows = stmt.rows()
+    assert rows == [[str(n * (n - 1) // 2), str(n - 1)]], (n, rows)
+    stmt.check(stmt.close(), "SQLFreeStmt")
+    stmt.check(stmt.lib.SQLFreeStmt(stmt.handle, 3), "SQLFreeStmt(SQL_RESET_PARAMS)")
+    stmt.check(stmt.exec_direct("select 42"), "select 42 after %d markers" % n)
+    assert stmt.rows() == [["42"]]
+    stmt.check(stmt.close(), "SQLFreeStmt")
+    print("markers", n, "read", rows[0])
+rc = stmt.prepare("select 1 where 1 in (" + ",".join(["?"] * 65536) + ")")
+assert rc == SQL_ERROR and stmt.records()[0][:2] == ("HY000", 101013), stmt.records()
+stmt.check(stmt.exec_direct("select 42"), "select 42 after the refused statement")
+assert stmt.rows() == [["42"]]
+stmt.check(stmt.close(), "SQLFreeStmt")
+print("65536 markers refused, then select 42")
+stmt.check(stmt.exec_direct("select " + ", ".join("%d as c%d" % (i, i) for i in range(1, 1601))), "1600 columns")
+assert stmt.num_cols() == 1600
+rows = stmt.rows()
+assert rows == [[str(i) for i in range(1, 1601)]], rows[0][:5]
+print("1600 columns read")
+print("ok")
+"""
+
+
+def case_markers(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        run_c(dm, MARKERS, DSN)
+
+
+CASES = {"markers": case_markers}
+
+if __name__ == "__main__":
+    library, messages, service_dir, case = sys.argv[1:5]
+    CASES[case](library, messages, read_service_env(service_dir), sys.argv[5:])
+    print("ok")
