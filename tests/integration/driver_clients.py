@@ -8,6 +8,8 @@ driver-manager fixture (dmfixture.py); the C client's calls are made from Python
 Cases:
   markers    7,500, 30,000 and 65,535 markers prepare, describe and execute with bound values, the statement and the
              connection usable after each; 65,536 are refused; a result of 1,600 columns reads
+  scanning   markers inside square brackets are markers; nothing inside a dollar-quoted literal is rewritten or
+             counted (prepared and executed directly)
 """
 import os
 import sys
@@ -76,12 +78,46 @@ print("ok")
 """
 
 
+# (statement, bound integers, the row it reads): brackets hold markers, dollar quotes hold text only.
+SCANNING = """
+CASES = [
+    ("select ARRAY[?::int, ?::int]", [1, 2], ["{1,2}"]),
+    ("select (ARRAY[10, 20, 30])[?]", [2], ["20"]),
+    ("select (ARRAY[[1, 2], [3, 4]])[?][?]", [2, 1], ["3"]),
+    ("select $$?$$ || ?::int", [7], ["?7"]),
+    ("select $${fn ucase('y')} {d '2024-01-02'} ?$$", [], ["{fn ucase('y')} {d '2024-01-02'} ?"]),
+    ("select $tag$ $$ ? $Tag$ {fn ucase('y')} $tag$, ?::int", [5], [" $$ ? $Tag$ {fn ucase('y')} ", "5"]),
+    ("select {fn ucase('y')} || $q$?$q$ || ?::int", [3], ["Y?3"]),
+]
+odbc = Odbc()
+dbc = odbc.connect("DSN=" + sys.argv[1])
+for sql, values, row in CASES:
+    for prepared in (True, False):
+        stmt = dbc.statement()
+        if prepared:
+            stmt.check(stmt.prepare(sql), "SQLPrepare " + sql)
+            assert stmt.num_params() == len(values), (sql, stmt.num_params())
+        stmt.bind_integers(values)
+        stmt.check(stmt.execute() if prepared else stmt.exec_direct(sql), sql)
+        got = stmt.rows()
+        assert got == [row], (sql, prepared, got)
+        stmt.lib.SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle)
+    print("read", row, "from", sql)
+print("ok")
+"""
+
+
+def case_scanning(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        run_c(dm, SCANNING, DSN)
+
+
 def case_markers(library, messages, service, clients):
     with fixture(library, messages, service) as dm:
         run_c(dm, MARKERS, DSN)
 
 
-CASES = {"markers": case_markers}
+CASES = {"markers": case_markers, "scanning": case_scanning}
 
 if __name__ == "__main__":
     library, messages, service_dir, case = sys.argv[1:5]
