@@ -10,6 +10,8 @@ Cases:
              connection usable after each; 65,536 are refused; a result of 1,600 columns reads
   scanning   markers inside square brackets are markers; nothing inside a dollar-quoted literal is rewritten or
              counted (prepared and executed directly)
+  row_counts SQLRowCount after SELECTs of 0, 1, 5 and 10,000 rows: the count without a server cursor, -1 (unknown)
+             through one with blocks of 2 and of 100, before and after the rows are read; isql alike
 """
 import os
 import sys
@@ -112,12 +114,49 @@ def case_scanning(library, messages, service, clients):
         run_c(dm, SCANNING, DSN)
 
 
+# SQLRowCount of a SELECT, before and after its rows are read: (connection keys, the count of n rows or None for -1).
+ROW_COUNT_MODES = [
+    ("", lambda n: n),
+    (";UseDeclareFetch=1;Fetch=2", lambda n: None),
+    (";UseDeclareFetch=1;Fetch=100", lambda n: None),
+]
+ROW_COUNTS = """
+odbc = Odbc()
+dbc = odbc.connect("DSN=" + sys.argv[1] + sys.argv[2])
+expected = eval(sys.argv[3])
+for n in (0, 1, 5, 10000):
+    stmt = dbc.statement()
+    stmt.check(stmt.exec_direct("select g from generate_series(1, %d) g" % n), "select")
+    before = stmt.row_count()
+    rows = stmt.rows()
+    after = stmt.row_count()
+    want = expected[str(n)]
+    assert len(rows) == n and rows[-1:] == ([[str(n)]] if n else []), (n, len(rows))
+    assert before == after == (-1 if want is None else want), (n, before, after, want)
+    stmt.lib.SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle)
+    print(n, "rows: SQLRowCount", before, "before the rows,", after, "after")
+print("ok")
+"""
+
+
+def case_row_counts(library, messages, service, clients):
+    for keys, count in ROW_COUNT_MODES:
+        expected = {str(n): count(n) for n in (0, 1, 5, 10000)}
+        with fixture(library, messages, service) as dm:
+            print("keys:", keys or "(none)")
+            run_c(dm, ROW_COUNTS, DSN, keys, repr(expected))
+            run = dm.isql(dm.product_connection_string(service_keys(service)) + keys,
+                          "select g from generate_series(1, 5) g", connection_string=True)
+            shown = "SQLRowCount returns %d" % (5 if count(5) is not None else -1)
+            check(shown in run.output and "5 rows fetched" in run.output, "isql shows " + shown, run)
+
+
 def case_markers(library, messages, service, clients):
     with fixture(library, messages, service) as dm:
         run_c(dm, MARKERS, DSN)
 
 
-CASES = {"markers": case_markers, "scanning": case_scanning}
+CASES = {"markers": case_markers, "scanning": case_scanning, "row_counts": case_row_counts}
 
 if __name__ == "__main__":
     library, messages, service_dir, case = sys.argv[1:5]
