@@ -12,7 +12,11 @@ Cases:
              counted (prepared and executed directly)
   row_counts SQLRowCount after SELECTs of 0, 1, 5 and 10,000 rows: the count without a server cursor, -1 (unknown)
              through one with blocks of 2 and of 100, before and after the rows are read; isql alike
+  connection_strings  bad connection strings through SQLDriverConnect and SQLDriverConnectW: each fails with its
+             SQLSTATE and a message naming the problem, none naming a source file; long values that fit work; the
+             driver's log of a good connect says nothing of an invalid TLS mode
 """
+import json
 import os
 import sys
 
@@ -151,12 +155,81 @@ def case_row_counts(library, messages, service, clients):
             check(shown in run.output and "5 rows fetched" in run.output, "isql shows " + shown, run)
 
 
+# (what, the text or None for the service's own string, the length or None for SQL_NTS, the SQLSTATE, a text the
+# message holds); each row runs through SQLDriverConnect and SQLDriverConnectW ("A" or "W" rows only one of them).
+CONNECTION_STRINGS = r"""
+import json
+DRIVER, KEYS = sys.argv[1], json.loads(sys.argv[2])
+MB = "x" * 1000000
+
+
+def cs(**changed):
+    keys = dict(KEYS, **changed)
+    return ";".join([DRIVER] + ["%s=%s" % item for item in keys.items()])
+
+
+NUL = cs(Database="zel\x00vane")
+BAD_UTF8 = cs(Database="@@").encode().replace(b"@@", b"\xff\xfe")
+HIGH = cs(UID="\ud800")
+LOW = cs(PWD="a\udc00A")
+CASES = [
+    ("AW", "a value of 1 MB of a key the driver ignores works", cs(Description=MB), None, "", ""),
+    ("AW", "a password of 1 MB reaches the server", cs(PWD=MB), None, "28P01", "password authentication failed"),
+    ("AW", "a user name of 1 MB cannot travel", cs(UID=MB), None, "08001",
+     "The value of UID is 1000000 bytes long: the start-up message it goes into would be longer than the 10000 bytes"),
+    ("AW", "a database of 20,000 characters cannot travel", cs(Database="d" * 20000), None, "08001",
+     "The value of Database is 20000 bytes long"),
+    ("AW", "a user name of 8,000 characters travels", cs(UID="u" * 8000), None, "28000", "u" * 50),
+    ("AW", "an unknown TLS mode", cs(SSLmode="bogus"), None, "08001",
+     'The SSLmode "bogus" names no TLS mode: the modes are disable, allow, prefer, require, verify-ca and verify-full.'),
+    ("AW", "a mistyped TLS mode", cs(SSLmode="verify-ful"), None, "08001", 'The SSLmode "verify-ful" names no'),
+    ("AW", "an empty TLS mode", cs(SSLmode=""), None, "08001", 'The SSLmode "" names no TLS mode'),
+    ("AW", "an unbalanced brace", cs(PWD="{abc"), None, "HY000", "Invalid connection string."),
+    ("AW", "a NUL inside a length-given string", NUL, len(NUL), "HY000",
+     "holds a NUL character at position %d" % (NUL.index("\x00") + 1)),
+    ("A", "invalid UTF-8", BAD_UTF8, None, "HY000", "is not valid UTF-8 from byte %d on" % (BAD_UTF8.index(b"\xff") + 1)),
+    ("W", "a lone high surrogate", HIGH, None, "HY000",
+     "unpaired UTF-16 surrogate at position %d" % (HIGH.index("\ud800") + 1)),
+    ("W", "a lone low surrogate", LOW, None, "HY000",
+     "unpaired UTF-16 surrogate at position %d" % (LOW.index("\udc00") + 1)),
+]
+odbc = Odbc()
+for sides, what, text, length, state, holds in CASES:
+    for side in sides:
+        dbc = odbc.connection()
+        nts = SQL_NTS if length is None else length
+        rc = dbc.connect(text, nts) if side == "A" else dbc.connect_wide(text, nts)
+        records = dbc.records()
+        if not state:
+            assert rc in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO), (what, side, rc, records)
+            dbc.lib.SQLDisconnect(dbc.handle)
+        else:
+            assert rc == SQL_ERROR and records and records[0][0] == state, (what, side, rc, records[:1])
+            assert holds in records[0][2], (what, side, records[0][2][:300])
+        for record in records:
+            assert ".cpp" not in record[2] and "Assertion" not in record[2], (what, side, record[2][:300])
+        print(side, what + ":", state or "connected", (records[0][2][:110] if records else ""))
+        dbc.lib.SQLFreeHandle(SQL_HANDLE_DBC, dbc.handle)
+print("ok")
+"""
+
+
+def case_connection_strings(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        dm.set_driver_settings(LogLevel=6)
+        run_c(dm, CONNECTION_STRINGS, "Driver=" + os.path.abspath(library), json.dumps(service_keys(service)))
+        log = dm.driver_log()
+        check("LogConnectionSettings" in log and "Invalid default SSL mode" not in log,
+              "the driver's log of the connects holds no line about an invalid default TLS mode")
+
+
 def case_markers(library, messages, service, clients):
     with fixture(library, messages, service) as dm:
         run_c(dm, MARKERS, DSN)
 
 
-CASES = {"markers": case_markers, "scanning": case_scanning, "row_counts": case_row_counts}
+CASES = {"markers": case_markers, "scanning": case_scanning, "row_counts": case_row_counts,
+         "connection_strings": case_connection_strings}
 
 if __name__ == "__main__":
     library, messages, service_dir, case = sys.argv[1:5]
