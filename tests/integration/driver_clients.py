@@ -12,6 +12,9 @@ Cases:
              counted (prepared and executed directly)
   row_counts SQLRowCount after SELECTs of 0, 1, 5 and 10,000 rows: the count without a server cursor, -1 (unknown)
              through one with blocks of 2 and of 100, before and after the rows are read; isql alike
+  query_timeout  SQL_ATTR_QUERY_TIMEOUT of a statement and of its connection cancels a statement that runs past it
+             (prepared, direct, a server cursor's later block, pyodbc's timeout) with HYT00 well within the bound, and
+             the statement and the connection go on; 0 sets no limit
   connection_strings  bad connection strings through SQLDriverConnect and SQLDriverConnectW: each fails with its
              SQLSTATE and a message naming the problem, none naming a source file; long values that fit work; the
              driver's log of a good connect says nothing of an invalid TLS mode
@@ -155,6 +158,103 @@ def case_row_counts(library, messages, service, clients):
             check(shown in run.output and "5 rows fetched" in run.output, "isql shows " + shown, run)
 
 
+# Every time-out is 1 second against statements of 5 seconds: each must fail with HYT00 in less than BOUND seconds.
+QUERY_TIMEOUT = r"""
+import time
+BOUND = 4.0
+odbc = Odbc()
+dbc = odbc.connect("DSN=" + sys.argv[1] + sys.argv[2])
+
+
+def times_out(stmt, what, call):
+    started = time.monotonic()
+    rc = call()
+    took = time.monotonic() - started
+    records = stmt.records()
+    assert rc == SQL_ERROR and records and records[0][0] == "HYT00", (what, rc, records)
+    assert took < BOUND, (what, took)
+    print(what + ": HYT00 within the bound:", records[0][2])
+
+
+def runs(stmt, sql, row):
+    stmt.check(stmt.exec_direct(sql), sql)
+    assert stmt.rows() == [row], sql
+    stmt.check(stmt.close(), "SQLFreeStmt")
+
+
+stmt = dbc.statement()
+stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, 1)
+assert stmt.get_attr(SQL_ATTR_QUERY_TIMEOUT) == 1
+times_out(stmt, "direct", lambda: stmt.exec_direct("select pg_sleep(5)"))
+stmt.close()
+runs(stmt, "select 42", ["42"])
+stmt.check(stmt.prepare("select pg_sleep(5)"), "SQLPrepare")
+times_out(stmt, "prepared", stmt.execute)
+stmt.close()
+runs(stmt, "select 43", ["43"])
+stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, 0)
+assert stmt.get_attr(SQL_ATTR_QUERY_TIMEOUT) == 0
+runs(stmt, "select pg_sleep(2), 7", ["", "7"])
+print("no limit: pg_sleep(2) ran to its end")
+
+# Set on the connection: the statement allocated before and one allocated after.
+before = dbc.statement()
+dbc.set_attr(SQL_ATTR_QUERY_TIMEOUT, 1)
+after = dbc.statement()
+for name, each in (("allocated before", before), ("allocated after", after)):
+    assert each.get_attr(SQL_ATTR_QUERY_TIMEOUT) == 1, name
+    times_out(each, "set on the connection, " + name, lambda: each.exec_direct("select pg_sleep(5)"))
+    each.close()
+    runs(each, "select 44", ["44"])
+print("ok")
+"""
+
+# The later block of a server cursor (Fetch=2): rows 1 and 2 come with the execution, the block of rows 3 and 4 runs
+# past the time-out.
+CURSOR_TIMEOUT = r"""
+import time
+odbc = Odbc()
+dbc = odbc.connect("DSN=" + sys.argv[1] + sys.argv[2])
+stmt = dbc.statement()
+stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, 1)
+stmt.check(stmt.exec_direct("select g, case when g = 4 then pg_sleep(5) end from generate_series(1, 6) g"), "select")
+assert stmt.fetch() == SQL_SUCCESS and stmt.fetch() == SQL_SUCCESS
+started = time.monotonic()
+rc = stmt.fetch()
+took = time.monotonic() - started
+assert rc == SQL_ERROR and stmt.records()[0][0] == "HYT00" and took < 4.0, (rc, stmt.records(), took)
+print("the third row's block: HYT00 within the bound")
+stmt.close()
+stmt.check(stmt.exec_direct("select 45"), "after")
+assert stmt.rows() == [["45"]]
+print("ok")
+"""
+
+PYODBC_TIMEOUT = """
+import sys, time
+c = pyodbc.connect("DSN=" + sys.argv[1], autocommit=True)
+c.timeout = 1
+cur = c.cursor()
+started = time.monotonic()
+try:
+    cur.execute("select pg_sleep(5)")
+    print("NO TIMEOUT")
+except pyodbc.Error as e:
+    print("ERROR", e.args[0], round(time.monotonic() - started, 1) < 4.0)
+c.timeout = 0
+print("AFTER", cur.execute("select 46").fetchone()[0])
+"""
+
+
+def case_query_timeout(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        run_c(dm, QUERY_TIMEOUT, DSN, "")
+        run_c(dm, CURSOR_TIMEOUT, DSN, ";UseDeclareFetch=1;Fetch=2")
+        run = dm.pyodbc(PYODBC_TIMEOUT, DSN)
+        print(run.output)
+        check("ERROR HYT00 True" in run.output and "AFTER 46" in run.output, "pyodbc's timeout", run)
+
+
 # (what, the text or None for the service's own string, the length or None for SQL_NTS, the SQLSTATE, a text the
 # message holds); each row runs through SQLDriverConnect and SQLDriverConnectW ("A" or "W" rows only one of them).
 CONNECTION_STRINGS = r"""
@@ -229,7 +329,7 @@ def case_markers(library, messages, service, clients):
 
 
 CASES = {"markers": case_markers, "scanning": case_scanning, "row_counts": case_row_counts,
-         "connection_strings": case_connection_strings}
+         "connection_strings": case_connection_strings, "query_timeout": case_query_timeout}
 
 if __name__ == "__main__":
     library, messages, service_dir, case = sys.argv[1:5]
