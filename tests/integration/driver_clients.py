@@ -15,6 +15,8 @@ Cases:
   query_timeout  SQL_ATTR_QUERY_TIMEOUT of a statement and of its connection cancels a statement that runs past it
              (prepared, direct, a server cursor's later block, pyodbc's timeout) with HYT00 well within the bound, and
              the statement and the connection go on; 0 sets no limit
+  php        php/pdo_odbc.php with PDO_ODBC's default cursor setting (unixODBC's cursor library if needed) and with
+             PDO::ODBC_SQL_USE_DRIVER: the same values, transaction, error and catalog in both
   connection_strings  bad connection strings through SQLDriverConnect and SQLDriverConnectW: each fails with its
              SQLSTATE and a message naming the problem, none naming a source file; long values that fit work; the
              driver's log of a good connect says nothing of an invalid TLS mode
@@ -22,6 +24,7 @@ Cases:
 import json
 import os
 import sys
+import uuid
 
 from dmfixture import DriverManagerFixture, PRODUCT_DRIVER, read_service_env, service_keys
 
@@ -323,13 +326,25 @@ def case_connection_strings(library, messages, service, clients):
               "the driver's log of the connects holds no line about an invalid default TLS mode")
 
 
+def case_php(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        connection = dm.product_connection_string(service_keys(service))
+        for mode in ("default", "driver"):
+            table = "zv_php_" + uuid.uuid4().hex[:10]
+            run = dm.run(["php", os.path.join(HERE, "php", "pdo_odbc.php"), connection, mode, table], timeout=300)
+            print("PDO_ODBC, %s cursor setting:" % mode)
+            print(run.output)
+            check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the PHP script, " + mode, run)
+            check("cursor library loaded: no" in run.output, "unixODBC's cursor library stays out, " + mode, run)
+
+
 def case_markers(library, messages, service, clients):
     with fixture(library, messages, service) as dm:
         run_c(dm, MARKERS, DSN)
 
 
 CASES = {"markers": case_markers, "scanning": case_scanning, "row_counts": case_row_counts,
-         "connection_strings": case_connection_strings, "query_timeout": case_query_timeout}
+         "connection_strings": case_connection_strings, "query_timeout": case_query_timeout, "php": case_php}
 
 if __name__ == "__main__":
     library, messages, service_dir, case = sys.argv[1:5]
