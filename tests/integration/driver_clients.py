@@ -26,25 +26,11 @@ import os
 import sys
 import uuid
 
-from dmfixture import DriverManagerFixture, PRODUCT_DRIVER, read_service_env, service_keys
+from dmfixture import read_service_env, service_keys
+from driver_execute_more import DSN, check
+from driver_execute_more import pyodbc_fixture as fixture
 
-DSN = "Zelvane"
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def check(condition, message, run=None):
-    if not condition:
-        print("FAILED:", message)
-        if run is not None:
-            print(run.output[-6000:])
-        sys.exit(1)
-
-
-def fixture(library, messages, service, **keys):
-    dm = DriverManagerFixture(prefix="zelvane-clients-")
-    dm.add_product_driver(library, messages)
-    dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(service, **keys))
-    return dm
 
 
 def run_c(dm, script, *args, timeout=300):

@@ -93,17 +93,26 @@ class Odbc:
         return dbc
 
 
-class Connection:
+class _Handle:
+    """A connection or statement handle: its diagnostic records and the check of a call's return code."""
+
+    KIND = None
+
     def __init__(self, odbc, handle):
         self.odbc, self.lib, self.handle = odbc, odbc.lib, handle
 
     def records(self):
-        return self.odbc.records(SQL_HANDLE_DBC, self.handle)
+        return self.odbc.records(self.KIND, self.handle)
 
     def check(self, rc, call):
+        """The return code when it is a success; otherwise Error with the handle's records."""
         if rc not in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO):
             raise Error(call, rc, self.records())
         return rc
+
+
+class Connection(_Handle):
+    KIND = SQL_HANDLE_DBC
 
     def connect(self, text, length=SQL_NTS):
         """SQLDriverConnect with bytes (or str, as UTF-8); length defaults to SQL_NTS."""
@@ -133,18 +142,12 @@ class Connection:
         self.lib.SQLFreeHandle(SQL_HANDLE_DBC, self.handle)
 
 
-class Statement:
+class Statement(_Handle):
+    KIND = SQL_HANDLE_STMT
+
     def __init__(self, connection, handle):
-        self.odbc, self.lib, self.handle = connection.odbc, connection.lib, handle
+        super().__init__(connection.odbc, handle)
         self._kept = []  # bound buffers live as long as the statement
-
-    def records(self):
-        return self.odbc.records(SQL_HANDLE_STMT, self.handle)
-
-    def check(self, rc, call):
-        if rc not in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO):
-            raise Error(call, rc, self.records())
-        return rc
 
     def prepare(self, sql):
         return self.lib.SQLPrepare(self.handle, sql.encode("utf-8"), SQL_NTS)
