@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   postgresql-15 postgresql-client-15 openssl
   python3-pyodbc python3-pytest python3-cryptography
+  php8.2-cli php8.2-odbc
   krb5-kdc krb5-admin-server krb5-user
   locales tzdata
   iproute2

@@ -102,7 +102,7 @@ public:
     static ovrin_wstring GetCurrentExceptionMessage(IMessageSource* in_source, const std::string& in_locale);
     static ovrin_wstring GetCurrentExceptionMessage();
 
-    /// A diagnostic of whatever is being handled.
+    /// A diagnostic of whatever is being handled; an assertion gives "InternalCheckFailed", without its text.
     static LocalizableDiagnostic GetCurrentExceptionLocalizableDiagnostic(int in_nativeErrorCode = 0);
 
     /// An ErrorException unchanged, anything else as DIAG_GENERAL_ERROR with the diagnostic above.

@@ -7,6 +7,7 @@
 #include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_wstring.h"
 #include "Support/qel-tools/ovrin_trace.h"
+#include "Support/qel-tools/tcheck.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -122,6 +123,12 @@ LocalizableDiagnostic ErrorException::GetCurrentExceptionLocalizableDiagnostic(i
     catch (const LocalizableString& e)
     {
         return LocalizableDiagnosticBuilder(SUPPORT_ERROR, WrapperMessageKey(), 1).AddParameter(e).Build(false);
+    }
+    catch (const ToolsCheck::AssertionFailure&)
+    {
+        // Its text names a source file and a line: that is for the log, not for an application.
+        return LocalizableDiagnosticBuilder(SUPPORT_ERROR, ovrin_wstring(Msg::Support::InternalCheckFailed), 0)
+            .Build(false);
     }
     catch (const std::exception& e)
     {

@@ -24,15 +24,13 @@ void ThrowNumberCastException(const char* in_function, long in_line, const char*
         ovrin_trace(1, in_function, in_file, static_cast<int>(in_line), ToolsCheck::CAST_FAILED_FORMAT, in_value,
                     in_sourceType, in_destinationType, in_failedCheck);
     }
+    // The function, line and file go to the trace above, never into the text an application is shown.
     std::vector<ovrin_wstring> params;
-    params.reserve(7);
+    params.reserve(4);
     params.emplace_back(ovrin_wstring::CreateFromUTF8(in_value));
     params.emplace_back(ovrin_wstring::CreateFromUTF8(in_sourceType));
     params.emplace_back(ovrin_wstring::CreateFromUTF8(in_destinationType));
     params.emplace_back(ovrin_wstring::CreateFromUTF8(in_failedCheck));
-    params.emplace_back(ovrin_wstring::CreateFromUTF8(in_function ? in_function : ""));
-    params.emplace_back(ovrin_wstring::CreateFromUTF8(std::to_string(in_line)));
-    params.emplace_back(ovrin_wstring::CreateFromUTF8(in_file ? in_file : ""));
     OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, Msg::Support::NumberCastError, params, -1, -1));
 }
 

@@ -13,8 +13,8 @@ namespace Support
 {
 namespace Impl
 {
-/// Traces the failure and raises ErrorException (DIAG_GENERAL_ERROR, component 3, "NumberCastError") with the
-/// value, the source and destination type names, the failed check, the function, the line and the file.
+/// Traces the failure with the function, the line and the file, and raises ErrorException (DIAG_GENERAL_ERROR,
+/// component 3, "NumberCastError") with the value, the source and destination type names and the failed check.
 [[noreturn]] void ThrowNumberCastException(const char* in_function, long in_line, const char* in_value,
                                            const char* in_sourceType, const char* in_destinationType,
                                            const char* in_file, const char* in_failedCheck);

@@ -21,11 +21,13 @@ namespace
 {
 // The three expressions, compiled with ESCAPER_REGEX_FLAGS: blanks inside them are ignored.
 
-/// Everything the scan may pass over: quoted identifiers, string literals (plain and E'...' with backslash escapes),
-/// bracketed identifiers, line and block comments, and any character but $ , { ? } ( ) that does not begin the word
-/// LIKE or CONVERT( at a word boundary. It matches the empty string, so a search finds a match where it starts.
+/// Everything the scan may pass over: quoted identifiers, string literals (plain, E'...' with backslash escapes and
+/// dollar-quoted $$...$$ or $tag$...$tag$, whose tag is matched with its case and which cannot open inside a word),
+/// line and block comments, and any character but $ , { ? } ( ) that does not begin the word LIKE or CONVERT( at a
+/// word boundary. Square brackets are ordinary characters (array constructors and subscripts). It matches the empty
+/// string, so a search finds a match where it starts.
 const char* const ESCAPER_SKIP_PATTERN =
-    R"re((?:           " [^"]* " |              ` [^`]*   ` |      \b E   ' (?: \\.  |  [^'] )* ' | (?<! \b E ) ' [^']*   ' |  \[ [^\]]* \] | -- [^\n]*   $| /[*]  (?: [^/] | (?<= [^*]) / )*  \*/| (?! \b ( CONVERT \( | LIKE \b) \s*  ) [^$,{?}()] )*)re";
+    R"re((?:           " [^"]* " |              ` [^`]*   ` |      \b E   ' (?: \\.  |  [^'] )* ' | (?<! \b E ) ' [^']*   ' |  (?<! [$0-9a-z_\x{80}-\x{10FFFF}] ) \$ (?<tag> (?: [a-z_\x{80}-\x{10FFFF}] [0-9a-z_\x{80}-\x{10FFFF}]* )? ) \$ (?-i: [\s\S]*? \$ \k<tag> \$ ) | -- [^\n]*   $| /[*]  (?: [^/] | (?<= [^*]) / )*  \*/| (?! \b ( CONVERT \( | LIKE \b) \s*  ) [^$,{?}()] )*)re";
 
 /// The body of a clause after its brace. Groups: 1 the body, 2 a literal with its qualifier, 3 a procedure or
 /// function name, 4 the parenthesis or brace after the name.

@@ -146,6 +146,18 @@ TEST(CurrentException, DiagnosticsAndConversion)
     }
     try
     {
+        OVRIN_ASSERT_MSG(1 == std::atoi("2"), "a check");
+    }
+    catch (...)
+    {
+        const LocalizableDiagnostic d = ErrorException::GetCurrentExceptionLocalizableDiagnostic(0);
+        EXPECT_EQ("InternalCheckFailed", Utf8(d.GetMessageKey())) << "an assertion's text and place stay in the log";
+        EXPECT_TRUE(d.GetMessageParameters().empty());
+        EXPECT_NE(std::string::npos, Utf8(ErrorException::GetCurrentExceptionMessage()).find("AssertionTest.cpp"))
+            << "the log's text keeps them";
+    }
+    try
+    {
         throw 3.5;
     }
     catch (...)

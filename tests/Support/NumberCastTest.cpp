@@ -36,7 +36,7 @@ std::function<std::string()> Cast(From in_value)
         catch (const ErrorException& e)
         {
             const std::vector<ovrin_wstring>& params = e.GetMessageParams();
-            return params.size() == 7 ? Utf8(params[3]) : "<wrong parameter count>";
+            return params.size() == 4 ? Utf8(params[3]) : "<wrong parameter count>";
         }
     };
 }
@@ -75,21 +75,20 @@ TEST(NumberCast, RulesAndTexts)
         EXPECT_EQ(c.expected, c.cast()) << c.pins;
 }
 
-TEST(NumberCast, RaisedErrorCarriesSevenParameters)
+// The value, the types and the broken rule; where the cast failed (function, file, line) is for the trace, never for
+// the text an application is shown.
+TEST(NumberCast, RaisedErrorCarriesFourParametersAndNoSourcePlace)
 {
     const ErrorException e = OvrinTest::CaughtErrorException([] { OVRIN_NUMBER_CAST_THROW(int, 2147483648L); });
     EXPECT_EQ(DIAG_GENERAL_ERROR, e.GetStateKey());
     EXPECT_EQ(SUPPORT_ERROR, e.GetComponentId());
     EXPECT_EQ("NumberCastError", Utf8(e.GetMessageKeyOrText()));
     const std::vector<ovrin_wstring>& params = e.GetMessageParams();
-    ASSERT_EQ(7u, params.size());
+    ASSERT_EQ(4u, params.size());
     EXPECT_EQ("2147483648", Utf8(params[0]));
     EXPECT_EQ("l", Utf8(params[1]));
     EXPECT_EQ("i", Utf8(params[2]));
     EXPECT_EQ(MAXIMUM, Utf8(params[3]));
-    EXPECT_FALSE(params[4].IsEmpty()) << "the function";
-    EXPECT_GT(std::stoi(Utf8(params[5])), 0) << "the line";
-    EXPECT_NE(std::string::npos, Utf8(params[6]).find("NumberCastTest.cpp")) << "the file";
     EXPECT_EQ(-1, e.GetRowNumber());
 }
 

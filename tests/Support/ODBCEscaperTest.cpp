@@ -105,8 +105,12 @@ TEST(ODBCEscaper, TextWithoutConstructsOrWithThemOnlyInsideOpaqueTextIsUnchanged
          {}},
         // escape-string literal with a backslash-escaped quote inside
         {"SELECT E'it\\'s {?}', e'\\\\' FROM t", "SELECT E'it\\'s {?}', e'\\\\' FROM t", {}},
-        // double-quoted, back-quoted and bracketed identifiers
-        {"SELECT \"a{?}\", `b{?}`, [c{?}] FROM t", "SELECT \"a{?}\", `b{?}`, [c{?}] FROM t", {}},
+        // double-quoted and back-quoted identifiers
+        {"SELECT \"a{?}\", `b{?}` FROM t", "SELECT \"a{?}\", `b{?}` FROM t", {}},
+        // dollar-quoted literals, with and without a tag, across lines
+        {"SELECT $${fn ucase('y')} ? CONVERT(a, b)$$, $q${d '2024-01-02'}\n?$q$ FROM t",
+         "SELECT $${fn ucase('y')} ? CONVERT(a, b)$$, $q${d '2024-01-02'}\n?$q$ FROM t",
+         {}},
         // line comment up to the line end
         {"SELECT 1 -- {?} CONVERT(a, b)\nFROM t", "SELECT 1 -- {?} CONVERT(a, b)\nFROM t", {}},
         // block comment with a slash and a star inside
@@ -154,6 +158,31 @@ TEST(ODBCEscaper, MarkersLiteralsAndCalls)
         {"{ts '2024-01-02 10:00:00'}", "<TIMESTAMP['2024-01-02 10:00:00']>", {"TIMESTAMP['2024-01-02 10:00:00']"}},
         {"{guid 'a-b'}", "<GUID['a-b']>", {"GUID['a-b']"}},
         {"SELECT {escape '\\'}", "SELECT <ESCAPE['\\']>", {"ESCAPE['\\']"}},
+    });
+}
+
+// Square brackets are array constructors and subscripts: markers and clauses inside them are rewritten. A dollar
+// quote ends only at its own tag, written in the same case; a "$" that opens no quote is ordinary text.
+TEST(ODBCEscaper, BracketsAreOrdinaryTextAndDollarQuotesAreOpaque)
+{
+    RunCases({
+        {"SELECT ARRAY[?::int, ?::int]", "SELECT ARRAY[$1::int, $2::int]", {"PARAM[]", "PARAM[]"}},
+        {"SELECT (ARRAY[1,2,3])[?]", "SELECT (ARRAY[1,2,3])[$1]", {"PARAM[]"}},
+        {"SELECT a[{fn abs(?)}]", "SELECT a[<FN[abs|$1]>]", {"PARAM[abs|]", "FN[abs|$1]"}},
+        // a marker after a dollar-quoted literal is still a marker
+        {"SELECT $$?$$ || ?", "SELECT $$?$$ || $1", {"PARAM[]"}},
+        // $1, a "$" inside a word and a lone "$" open nothing
+        {"SELECT $1, a$$b, x$y$ ?, $ ?", "SELECT $1, a$$b, x$y$ $1, $ $2", {"PARAM[]", "PARAM[]"}},
+        // a tag closes only in its own case; a $$ inside a tagged quote is text
+        {"SELECT $a$ ? $A$ ? $$ ? $a$ ?", "SELECT $a$ ? $A$ ? $$ ? $a$ $1", {"PARAM[]"}},
+        // a tag is a word: $1$ and $-$ open nothing
+        {"SELECT $1$ ?", "SELECT $1$ $1", {"PARAM[]"}},
+        // an unterminated dollar quote is ordinary text from its "$" on
+        {"SELECT $$ ? {fn ucase('y')}", "SELECT $$ $1 <FN[ucase|'y']>", {"PARAM[]", "FN[ucase|'y']"}},
+        // inside a clause's arguments a dollar-quoted comma and parenthesis do not split or close
+        {"{fn f($$a, b)$$, ?)}", "<FN[f|$$a, b)$$|$1]>", {"PARAM[f|$$a, b)$$| ]", "FN[f|$$a, b)$$|$1]"}},
+        // non-ASCII tags
+        {"SELECT $é$?$é$, ?", "SELECT $é$?$é$, $1", {"PARAM[]"}},
     });
 }
 

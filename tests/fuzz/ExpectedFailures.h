@@ -4,6 +4,7 @@
 
 #include "Support/ErrorException.h"
 #include "Support/ovrin_wstring.h"
+#include "Support/qel-tools/tcheck.h"
 
 #include <exception>
 #include <stdexcept>
@@ -32,12 +33,12 @@ bool IsError(const std::exception& in_error, const char* in_key, const char* in_
     return false;
 }
 
-/// True when the exception is the assertion exception (exactly std::runtime_error, "Assertion Failed at
+/// True when the exception is the assertion exception (ToolsCheck::AssertionFailure, "Assertion Failed at
 /// <function>:<file>:<line>: <condition>") raised in the function of the file for the condition.
 inline bool IsAssertion(const std::exception& in_error, const char* in_function, const char* in_file,
                         const char* in_condition)
 {
-    if (typeid(in_error) != typeid(std::runtime_error))
+    if (typeid(in_error) != typeid(Ovrin::ToolsCheck::AssertionFailure))
         return false;
     const std::string text = in_error.what();
     const std::string start = std::string("Assertion Failed at ") + in_function + ":";

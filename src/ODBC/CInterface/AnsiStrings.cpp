@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace Ovrin
 {
@@ -140,6 +141,11 @@ void PostInvalidLengthError(DiagManager& io_diagnostics)
 SQLSMALLINT ToSmallLength(std::int64_t in_length)
 {
     return OVRIN_NUMBER_CAST_THROW(SQLSMALLINT, in_length);
+}
+
+SQLSMALLINT ToSmallInputLength(std::int64_t in_length)
+{
+    return in_length > std::numeric_limits<SQLSMALLINT>::max() ? SQLSMALLINT{SQL_NTS} : ToSmallLength(in_length);
 }
 } // namespace ODBC
 } // namespace Ovrin

@@ -78,5 +78,8 @@ void PostInvalidLengthError(DiagManager& io_diagnostics);
 
 /// The 16-bit value of a length, or the number cast's range error.
 SQLSMALLINT ToSmallLength(std::int64_t in_length);
+/// The 16-bit value of the length of a terminated input text, or SQL_NTS when the length does not fit (a text given
+/// with SQL_NTS may be longer than any 16-bit length says).
+SQLSMALLINT ToSmallInputLength(std::int64_t in_length);
 } // namespace ODBC
 } // namespace Ovrin

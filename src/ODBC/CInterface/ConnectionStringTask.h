@@ -5,6 +5,7 @@
 #include "ODBC/CInterface/AnsiStrings.h"
 #include "ODBC/CInterface/AsyncConfig.h"
 #include "ODBC/CInterface/CInterfaceUtilities.h"
+#include "ODBC/CInterface/ConnectionStringText.h"
 #include "ODBC/CInterface/WideCopy.h"
 #include "ODBC/Task/ODBCTask.h"
 #include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
@@ -54,7 +55,7 @@ public:
         {
             m_input.Assign(in_parameters.InConnectionString, in_parameters.StringLength1);
             m_parameters.InConnectionString = m_input.Get();
-            m_parameters.StringLength1 = ToSmallLength(m_input.GetLength());
+            m_parameters.StringLength1 = ToSmallInputLength(m_input.GetLength());
             if (in_parameters.OutConnectionString && 0 < in_parameters.BufferLength)
             {
                 const unsigned unit =
@@ -69,6 +70,7 @@ public:
 
     static SQLRETURN DoSynchronously(Connection& in_connection, const TaskParameters& in_parameters)
     {
+        CheckConnectionStringText(in_parameters.InConnectionString, in_parameters.StringLength1);
         if constexpr (W)
         {
             return CallWide(in_connection, in_parameters, reinterpret_cast<wchar_t*>(in_parameters.InConnectionString),
@@ -95,8 +97,9 @@ public:
                         in_parameters.OutConnectionString, in_parameters.BufferLength, false, false));
                 work = Support::AutoArrayPtr<unsigned char>(static_cast<std::uint64_t>(capacity) * 4 + 4);
             }
-            SQLRETURN result = CallWide(in_connection, in_parameters, input.Get(), ToSmallLength(input.GetLength()),
-                                        reinterpret_cast<wchar_t*>(work.Get()), capacity);
+            SQLRETURN result =
+                CallWide(in_connection, in_parameters, input.Get(), ToSmallInputLength(input.GetLength()),
+                         reinterpret_cast<wchar_t*>(work.Get()), capacity);
             const bool carriesOutput =
                 SQL_SUCCESS == result || SQL_SUCCESS_WITH_INFO == result || (BROWSE && SQL_NEED_DATA == result);
             if (carriesOutput && in_parameters.OutConnectionString)

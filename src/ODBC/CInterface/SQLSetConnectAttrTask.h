@@ -3,6 +3,7 @@
 
 #include "ODBC/Attributes/ConnectionAttributes.h"
 #include "ODBC/Attributes/ConnectionAttributesInfo.h"
+#include "ODBC/Attributes/StatementAttributesInfo.h"
 #include "ODBC/CInterface/AnsiStrings.h"
 #include "ODBC/CInterface/AsyncConfig.h"
 #include "ODBC/Connection/Connection.h"
@@ -21,12 +22,15 @@ namespace Ovrin
 {
 namespace ODBC
 {
-/// The type of a connection attribute as the ANSI exports see it: the standard table's, else the connection's
-/// custom attribute's; HY092 "InvalidAttrIdent" with the number for one neither knows.
+/// The type of a connection attribute as the ANSI exports see it: the standard table's, else the statement table's
+/// (a statement attribute set on the connection, as the wide export takes it too), else the connection's custom
+/// attribute's; HY092 "InvalidAttrIdent" with the number for one none knows.
 inline Support::AttributeType ClassifyConnectionAttribute(Connection& in_connection, SQLINTEGER in_attribute)
 {
     if (ConnectionAttributesInfo::s_instance.IsConnectionAttribute(in_attribute))
         return ConnectionAttributesInfo::s_instance.GetAttributeType(in_attribute);
+    if (StatementAttributesInfo::s_instance.IsStatementAttribute(in_attribute))
+        return StatementAttributesInfo::s_instance.GetAttributeType(in_attribute);
     if (in_connection.GetAttributes()->IsCustomAttribute(in_attribute))
         return in_connection.GetAttributes()->GetCustomAttributeType(in_attribute);
     throw Support::ErrorException(

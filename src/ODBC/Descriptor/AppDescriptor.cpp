@@ -117,7 +117,7 @@ AppDescriptorRecord* AppDescriptor::FindOrCreateRecord(unsigned short in_recNumb
     return slot.get();
 }
 
-void AppDescriptor::ResizeRecords(std::int16_t in_count)
+void AppDescriptor::ResizeRecords(std::uint16_t in_count)
 {
     const std::size_t kept = static_cast<std::size_t>(in_count) + 1u;
     m_records.resize(kept);
@@ -150,7 +150,7 @@ void AppDescriptor::SetField(unsigned short in_recNumber, short in_fieldId, void
     CriticalSectionLock lock(GetCriticalSection());
     if (IsSupportedHeaderField(in_fieldId))
     {
-        const std::int16_t countBefore = m_header.m_count;
+        const std::uint16_t countBefore = m_header.m_count;
         m_header.SetField(in_fieldId, in_value);
         if (SQL_DESC_COUNT == in_fieldId && countBefore != m_header.m_count)
             ResizeRecords(m_header.m_count);
@@ -199,7 +199,7 @@ void AppDescriptor::CopyDesc(const Descriptor* in_source)
 {
     CriticalSectionLock lock(GetCriticalSection());
     CopyCommonHeaderFields(in_source);
-    const std::int16_t sourceCount = m_header.m_count;
+    const std::uint16_t sourceCount = m_header.m_count;
     try
     {
         in_source->GetNonStringField(0, SQL_DESC_ARRAY_SIZE, &m_header.m_arraySize);
@@ -287,8 +287,8 @@ void AppDescriptor::CheckSequentialRecords(unsigned short in_count) const
 {
     if (0 == in_count)
         return;
-    bool sequential = m_header.m_count >= static_cast<std::int32_t>(in_count);
-    for (unsigned short n = 1; sequential && n <= in_count; ++n)
+    bool sequential = m_header.m_count >= in_count;
+    for (std::uint32_t n = 1; sequential && n <= in_count; ++n)
         sequential = DynamicHasRecord(n);
     if (!sequential)
         throw ErrorException(DIAG_WRONG_COUNT_FIELD, ODBC_ERROR, Msg::ODBC::DescRecNotSeq);

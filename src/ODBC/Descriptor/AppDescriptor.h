@@ -85,12 +85,12 @@ public:
     std::uint64_t GetBindType() const { return m_header.m_bindType; }
     std::uint64_t GetArraySize() const { return m_header.m_arraySize; }
     std::uint16_t* GetArrayStatusPtr() const { return m_header.m_arrayStatusPtr; }
-    std::int16_t GetCount() const { return m_header.m_count; }
+    std::uint16_t GetCount() const { return m_header.m_count; }
     bool IsBookmarkSupported() const { return m_bookmarkSupported; }
 
 private:
     /// Destroys the records above the new count and moves the counters of those numbers.
-    void ResizeRecords(std::int16_t in_count);
+    void ResizeRecords(std::uint16_t in_count);
 
     DSI::IConnection* m_dsiConnection;                           // not owned
     std::vector<std::unique_ptr<AppDescriptorRecord>> m_records; // index = record number, null without a record

@@ -127,7 +127,7 @@ void Descriptor::GetNonStringField(unsigned short in_recNumber, short in_fieldId
 
 void Descriptor::CopyCommonHeaderFields(const Descriptor* in_source)
 {
-    std::int16_t count = 0;
+    std::uint16_t count = 0;
     in_source->GetHeaderField(SQL_DESC_COUNT, &count, nullptr);
     std::uint16_t* statusPtr = nullptr;
     in_source->GetHeaderField(SQL_DESC_ARRAY_STATUS_PTR, &statusPtr, nullptr);

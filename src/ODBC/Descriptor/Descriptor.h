@@ -129,7 +129,7 @@ protected:
         if (in_recNumber >= io_records.size())
         {
             io_records.resize(in_recNumber + 1u);
-            m_header.m_count = static_cast<std::int16_t>(in_recNumber);
+            m_header.m_count = in_recNumber;
         }
         return io_records[in_recNumber];
     }
@@ -145,12 +145,12 @@ protected:
         if (in_recNumber == m_header.m_count)
         {
             io_records.resize(in_recNumber);
-            std::int16_t highest = 0;
+            std::uint16_t highest = 0;
             for (std::size_t i = io_records.size(); i-- > 1;)
             {
                 if (io_records[i])
                 {
-                    highest = static_cast<std::int16_t>(i);
+                    highest = static_cast<std::uint16_t>(i);
                     break;
                 }
             }

@@ -25,7 +25,7 @@ struct DescriptorHeader
 
     std::int16_t m_allocType;          // SQL_DESC_ALLOC_TYPE
     std::uint16_t* m_arrayStatusPtr;   // SQL_DESC_ARRAY_STATUS_PTR
-    std::int16_t m_count;              // SQL_DESC_COUNT
+    std::uint16_t m_count;             // SQL_DESC_COUNT, unsigned inside: parameter numbers run to 65535
     std::uint64_t m_arraySize;         // SQL_DESC_ARRAY_SIZE
     std::int64_t* m_bindOffsetPtr;     // SQL_DESC_BIND_OFFSET_PTR
     std::uint64_t m_bindType;          // SQL_DESC_BIND_TYPE (0 is SQL_BIND_BY_COLUMN)

@@ -279,7 +279,7 @@ void ImplParamDescriptor::CopyDesc(const Descriptor* in_source)
             throw;
     }
 
-    const std::int16_t count = m_header.m_count;
+    const std::uint16_t count = m_header.m_count;
     for (int n = 1; n <= count; ++n)
     {
         const unsigned short recNumber = static_cast<unsigned short>(n);
@@ -330,12 +330,12 @@ void ImplParamDescriptor::CopyDesc(const Descriptor* in_source)
 void ImplParamDescriptor::CheckSequentialRecordsAndConsistency(unsigned short in_numParams)
 {
     CriticalSectionLock lock(GetCriticalSection());
-    bool sequential = m_header.m_count >= static_cast<std::int32_t>(in_numParams);
-    for (unsigned short n = 1; sequential && n <= in_numParams; ++n)
+    bool sequential = m_header.m_count >= in_numParams;
+    for (std::uint32_t n = 1; sequential && n <= in_numParams; ++n)
         sequential = DynamicHasRecord(n);
     if (!sequential)
         throw ErrorException(DIAG_WRONG_COUNT_FIELD, ODBC_ERROR, Msg::ODBC::DescRecNotSeq);
-    for (unsigned short n = 1; n <= in_numParams; ++n)
+    for (std::uint32_t n = 1; n <= in_numParams; ++n)
         CheckRecordConsistency(n);
 }
 
@@ -427,7 +427,7 @@ void ImplParamDescriptor::PopulateParameters(DSI::IQueryExecutor& in_executor)
                  {
                      StartSources(in_executor.GetNumParams());
                      in_executor.PopulateParameters(this);
-                     for (std::uint16_t i = 1; i <= m_numParameters; ++i)
+                     for (std::uint32_t i = 1; i <= m_numParameters; ++i)
                      {
                          if (!m_sources[i - 1u])
                              throw DSI::CallbackException(
@@ -436,7 +436,7 @@ void ImplParamDescriptor::PopulateParameters(DSI::IQueryExecutor& in_executor)
                                                    ovrin_wstring(std::to_wstring(i).c_str()),
                                                    ovrin_wstring(std::to_wstring(m_numParameters).c_str())));
                      }
-                     for (std::uint16_t i = 1; i <= m_numParameters; ++i)
+                     for (std::uint32_t i = 1; i <= m_numParameters; ++i)
                      {
                          OVRIN_ASSERT_MSG(DynamicHasRecord(i), "m_records[i]");
                          CheckRecordConsistency(i);
@@ -465,7 +465,7 @@ void ImplParamDescriptor::UpdateParameters(DSI::IQueryExecutor& in_executor, uns
                  {
                      StartSources(in_numParams);
                      in_executor.UpdateParameters(*this);
-                     for (std::uint16_t i = 1; i <= in_numParams; ++i)
+                     for (std::uint32_t i = 1; i <= in_numParams; ++i)
                      {
                          if (m_sources[i - 1u])
                              CheckRecordConsistency(i);

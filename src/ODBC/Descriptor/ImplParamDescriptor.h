@@ -89,7 +89,7 @@ public:
     void UpdateParameters(DSI::IQueryExecutor& in_executor, unsigned short in_numParams);
 
     CallbackState GetCallbackState() const { return m_callbackState; }
-    std::int16_t GetCount() const { return m_header.m_count; }
+    std::uint16_t GetCount() const { return m_header.m_count; }
 
 private:
     /// Whether a field is a driver-defined field of the record in slot n.

@@ -126,7 +126,7 @@ ImplRowDescriptor::~ImplRowDescriptor() = default;
 void ImplRowDescriptor::PopulateRecords(const DSI::IColumns* in_columns)
 {
     m_columns = in_columns;
-    m_header.m_count = in_columns ? static_cast<std::int16_t>(in_columns->GetColumnCount()) : 0;
+    m_header.m_count = in_columns ? static_cast<std::uint16_t>(in_columns->GetColumnCount()) : 0;
     m_isPopulated = true;
 }
 

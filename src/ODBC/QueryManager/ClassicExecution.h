@@ -36,7 +36,7 @@ public:
 
 private:
     std::optional<ParameterSets::Iterator> m_position;
-    std::uint16_t m_currentParam;
+    std::uint32_t m_currentParam; // one past the last parameter (65,536 at most) once all are done
 };
 } // namespace ODBC
 } // namespace Ovrin

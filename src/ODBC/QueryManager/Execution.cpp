@@ -135,7 +135,7 @@ void QueryExecutor::Execution::CheckForIllegalConversionAndInitEncodings(std::ui
     AppDescriptor& apd = *m_statement.GetAPD();
     ImplParamDescriptor& ipd = *m_statement.GetIPD();
     const TypeConversionInfo& info = *m_statement.GetParentConnection()->GetDSIConnection()->GetTypeConversionInfo();
-    for (std::uint16_t param = 1; param <= in_numParams; ++param)
+    for (std::uint32_t param = 1; param <= in_numParams; ++param)
     {
         if (!apd.DynamicHasRecord(param))
             throw ErrorException(DIAG_WRONG_COUNT_FIELD, ODBC_ERROR, Msg::ODBC::DescRecNotSeq, -1, -1);

@@ -42,7 +42,7 @@ std::uint16_t ExecutionContextFactory::GetNumParams()
     // The leading IPD records that exist, bounded by the APD's contiguous bound records.
     const ImplParamDescriptor& ipd = *m_statement.GetIPD();
     std::uint16_t ipdRecords = 0;
-    const std::int16_t count = ipd.GetCount();
+    const std::uint16_t count = ipd.GetCount();
     while (ipdRecords < count && ipd.DynamicHasRecord(static_cast<unsigned short>(ipdRecords + 1)))
         ++ipdRecords;
     const std::uint16_t available =

@@ -68,7 +68,7 @@ private:
     std::optional<PreConvertedPushedParameterData> m_cache;
     std::optional<ParameterSets::Iterator> m_cachePosition; // the set of the pending value
     std::unique_ptr<ExecutionContext> m_context;
-    std::uint16_t m_currentParam;
+    std::uint32_t m_currentParam; // one past the last parameter (65,536 at most) once all are done
     bool m_isNumParamsKnown;
     std::uint16_t m_numParams;
     bool m_isValuePending;

@@ -31,7 +31,7 @@ void ParameterSet::GetParamSources(std::vector<DSI::IParameterSource*>& out_sour
 
 void ParameterSet::AddSources(ImplParamDescriptor& in_ipd, bool in_input)
 {
-    for (std::uint16_t number = 1; number <= m_numParams; ++number)
+    for (std::uint32_t number = 1; number <= m_numParams; ++number)
     {
         if (!in_ipd.DynamicHasRecord(number))
             throw ODBCInternalException(Msg::ODBC::DescRecNotFound);

@@ -43,7 +43,7 @@ PreConvertedPushedParameterData::PreConvertedPushedParameterData(Statement& in_s
 {
     const ImplParamDescriptor& ipd = *in_statement.GetIPD();
     const AppDescriptor& apd = *in_statement.GetAPD();
-    for (unsigned short p = 1; p <= in_numParams; ++p)
+    for (std::uint32_t p = 1; p <= in_numParams; ++p)
     {
         const ImplParamDescriptorRecord& ipdRecord = *ipd.GetRecord(p);
         const short parameterType = ipdRecord.GetParameterType();

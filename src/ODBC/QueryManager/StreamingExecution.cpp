@@ -98,7 +98,7 @@ void StreamingExecution::BeginExecution(ExecutionContext& io_context)
             ImplParamDescriptor& ipd = *m_statement.GetIPD();
             m_isHandledByODBC.assign(numParams, 0);
             m_positions.assign(numParams, std::nullopt);
-            for (std::uint16_t param = 1; param <= numParams; ++param)
+            for (std::uint32_t param = 1; param <= numParams; ++param)
             {
                 OVRIN_ASSERT(apd.DynamicHasRecord(param) && ipd.DynamicHasRecord(param));
                 if (m_statement.ShouldQELHandlePushedParamsFor(ipd.GetRecord(param)->GetMetadata(),

@@ -9,6 +9,7 @@
 #include "PostgreSQLODBC/API/VUDConnectKeywords.h"
 #include "PostgreSQLODBC/API/VUDError.h"
 #include "PostgreSQLODBC/API/VUDParameterTypes.h"
+#include "PostgreSQLODBC/API/VUDQueryTimer.h"
 #include "PostgreSQLODBC/Core/VUDProductUtils.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
@@ -124,6 +125,9 @@ VUDClient::VUDClient(const VUDSettings& in_settings, Support::ILogger* in_log, V
 
 VUDClient::~VUDClient()
 {
+    m_timer.reset();
+    if (m_timeLimitCancel != nullptr)
+        PQfreeCancel(m_timeLimitCancel);
     if (m_conn != nullptr)
         PQfinish(m_conn);
 }
@@ -412,6 +416,60 @@ void VUDClient::Cancel()
     const VUDError error(ovrin_wstring::CreateFromUTF8(errorBuffer.data()), LibraryText(PQsqlState(m_conn)),
                          PQstatus(m_conn), std::string(), false);
     ThrowFromError(Msg::PostgreSQLODBC::VUDCancelError, error);
+}
+
+VUDClient::TimeLimit::TimeLimit(VUDClient& io_client, std::uint64_t in_seconds)
+    : m_client(io_client), m_seconds(in_seconds), m_running(false)
+{
+    if (0 == in_seconds || m_client.m_conn == nullptr)
+        return;
+    // The request is made here, on the connection's thread; the watcher only sends it.
+    pg_cancel* cancel = PQgetCancel(m_client.m_conn);
+    if (cancel == nullptr)
+        return;
+    if (!m_client.m_timer)
+    {
+        m_client.m_timer = std::make_unique<VUDQueryTimer>(
+            [&client = m_client]
+            {
+                std::array<char, 256> errorBuffer{};
+                if (PQcancel(client.m_timeLimitCancel, errorBuffer.data(), static_cast<int>(errorBuffer.size())) == 0)
+                    OVRIN_LOG_WARNING(client.m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "TimeLimit",
+                                      "The cancel request of the query time-out failed: %s", errorBuffer.data());
+            });
+    }
+    m_client.m_timeLimitCancel = cancel;
+    m_client.m_timer->Arm(in_seconds);
+    m_running = true;
+}
+
+VUDClient::TimeLimit::~TimeLimit()
+{
+    (void)End();
+}
+
+bool VUDClient::TimeLimit::End()
+{
+    if (!m_running)
+        return false;
+    m_running = false;
+    const bool expired = m_client.m_timer->Disarm();
+    PQfreeCancel(m_client.m_timeLimitCancel);
+    m_client.m_timeLimitCancel = nullptr;
+    if (expired)
+        OVRIN_LOG_INFO(m_client.m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "TimeLimit",
+                       "The query time-out of %llu seconds passed: the statement was cancelled",
+                       static_cast<unsigned long long>(m_seconds));
+    return expired;
+}
+
+void VUDClient::TimeLimit::ThrowIfExpired()
+{
+    if (!End())
+        return;
+    OVRIN_THROW(Support::ErrorException(Support::DIAG_TIMEOUT_EXPIRED, VUD_ERROR, Msg::PostgreSQLODBC::VUDQueryTimeout,
+                                        std::vector<ovrin_wstring>{ovrin_wstring(std::to_wstring(m_seconds).c_str())},
+                                        -1, -1));
 }
 
 void VUDClient::SetCursorName(const std::string& in_name, std::int32_t in_executionNumber)

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -36,6 +37,7 @@ namespace PostgreSQLODBC
 {
 class VUDConnection;
 class VUDError;
+class VUDQueryTimer;
 struct VUDSettings;
 
 /// Exists only with an open session: construction ends with the connection up, or throws and leaves no library
@@ -219,6 +221,45 @@ public:
     /// Asks the server to cancel what runs; takes no lock. "VUDCancelError" when the request could not be sent.
     void Cancel();
 
+    /// A query time-out on the exchanges made while it lives (0 seconds: none): once the limit passes, the server is
+    /// asked, through a cancel request sent from another thread, to cancel what runs on the connection.
+    class TimeLimit
+    {
+    public:
+        TimeLimit(VUDClient& io_client, std::uint64_t in_seconds);
+        ~TimeLimit();
+
+        TimeLimit(const TimeLimit&) = delete;
+        TimeLimit& operator=(const TimeLimit&) = delete;
+
+        /// Ends the limit (waiting for a cancel under way); true when it had passed.
+        bool End();
+
+        /// Ends the limit and raises HYT00 "VUDQueryTimeout" when it had passed.
+        void ThrowIfExpired();
+
+    private:
+        VUDClient& m_client;
+        std::uint64_t m_seconds;
+        bool m_running;
+    };
+
+    /// Runs the exchanges of in_body under a query time-out of in_seconds: a failure it ends with after the limit
+    /// passed (the server's answer to the cancel) becomes HYT00 "VUDQueryTimeout"; other failures pass unchanged.
+    template <typename Body> void RunWithTimeLimit(std::uint64_t in_seconds, Body&& in_body)
+    {
+        TimeLimit limit(*this, in_seconds);
+        try
+        {
+            in_body();
+        }
+        catch (...)
+        {
+            limit.ThrowIfExpired();
+            throw;
+        }
+    }
+
     void SetCursorName(const std::string& in_name, std::int32_t in_executionNumber);
     const std::string& GetCursorName() const { return m_cursorName; }
     void SetCacheSize(const std::string& in_rows) { m_cacheSize = in_rows; }
@@ -288,6 +329,8 @@ private:
     Support::CriticalSection m_lock;
     Support::Semaphore m_executionSemaphore{1};
     std::thread::id m_executionOwner;
+    pg_cancel* m_timeLimitCancel = nullptr; // the cancel request of the running time limit, made on its thread
+    std::unique_ptr<VUDQueryTimer> m_timer; // watches the time limits; its thread starts with the first one
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

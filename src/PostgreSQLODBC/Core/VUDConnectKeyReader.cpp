@@ -20,6 +20,8 @@
 
 #include <iterator>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace Ovrin
 {
@@ -93,6 +95,11 @@ constexpr FlagKey SESSION_FLAGS[] = {
 /// The number keys whose values below 1 give the default, with the warning.
 constexpr const wchar_t* POSITIVE_KEYS[] = {VUD_KEY_CACHE_SIZE, VUD_KEY_MAX_LONG_VARCHAR, VUD_KEY_MAX_BYTEA,
                                             VUD_KEY_MAX_VARCHAR};
+
+/// The longest start-up message a server accepts, and the part of it kept for the parameters that are not the user
+/// name and the database (the driver's versions, options and names, the library's encoding).
+constexpr std::size_t MAX_STARTUP_MESSAGE = 10000;
+constexpr std::size_t STARTUP_RESERVE = 1000;
 
 constexpr std::uint32_t MIN_DURATION = 900;  // seconds of temporary credentials, at least
 constexpr std::uint32_t MAX_DURATION = 3600; // and at most
@@ -222,6 +229,7 @@ void VUDConnectKeyReader::Read(VUDSettings& io_settings, const ConnectionFacts& 
         io_settings.m_sslCertPath = value->GetWStringValue();
 
     ReadCredentials(io_settings);
+    CheckStartupValues(io_settings, userKey ? userKey : L"UID");
     ReadProxy(io_settings);
     ReadLimits(io_settings, in_facts);
     SettleFetchModes(io_settings);
@@ -257,27 +265,36 @@ void VUDConnectKeyReader::Read(VUDSettings& io_settings, const ConnectionFacts& 
 
 void VUDConnectKeyReader::ReadTlsMode(VUDSettings& io_settings)
 {
-    const Variant* value = nullptr;
-    if (GetOptionalSetting(ovrin_wstring(VUD_KEY_SSLMODE), value))
+    // A mode the key names is taken; a value that names none (a typo, an empty value) refuses the connect rather
+    // than quietly taking another mode.
+    const auto given = m_settings.find(ovrin_wstring(VUD_KEY_SSLMODE));
+    const Variant* value =
+        m_settings.end() == given || given->second.GetWStringValue().IsNull() ? nullptr : &given->second;
+    if (value)
     {
         ovrin_wstring mode = value->GetWStringValue();
         mode.ToLower();
-        if (IsValidSSLMode(mode))
-            io_settings.m_sslMode = mode.GetAsUTF8();
-    }
-    if (!io_settings.m_sslMode.empty())
+        if (!IsValidSSLMode(mode))
+            OVRIN_THROW(Support::ErrorException(Support::DIAG_CLIENT_CANT_CONNECT, VUD_ERROR,
+                                                Msg::PostgreSQLODBC::VUDInvalidSSLMode,
+                                                std::vector<ovrin_wstring>{value->GetWStringValue()}, -1, -1));
+        io_settings.m_sslMode = mode.GetAsUTF8();
         return;
+    }
     ovrin_wstring productMode = DriverSupport::DSProductHelper::GetDriverIDValue(ovrin_wstring(L"default-ssl"));
-    productMode.ToLower();
-    if (!productMode.IsNull() && IsValidSSLMode(productMode))
+    if (!productMode.IsNull() && !productMode.IsEmpty())
     {
-        io_settings.m_sslMode = productMode.GetAsUTF8();
+        productMode.ToLower();
+        if (IsValidSSLMode(productMode))
+        {
+            io_settings.m_sslMode = productMode.GetAsUTF8();
+            OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
+                           "No SSL mode given, using the product's default: %s", io_settings.m_sslMode.c_str());
+            return;
+        }
         OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
-                       "Invalid SSL mode, using default: %s", io_settings.m_sslMode.c_str());
-        return;
+                       "Invalid default SSL mode, using verify-full (verify-ca for an IP address).");
     }
-    OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
-                   "Invalid default SSL mode, using prefer or verify-ca.");
     m_tlsModeFallback = true;
 }
 
@@ -330,6 +347,21 @@ void VUDConnectKeyReader::ReadCredentials(VUDSettings& io_settings) const
     const Variant* value = nullptr;
     io_settings.m_port =
         GetOptionalSetting(ovrin_wstring(VUD_KEY_PORT), value) ? value->GetInt32Value() : VUD_DEFAULT_PORT;
+}
+
+void VUDConnectKeyReader::CheckStartupValues(const VUDSettings& in_settings, const wchar_t* in_userKey)
+{
+    const std::size_t user = in_settings.m_user.size();
+    const std::size_t database = in_settings.m_database.size();
+    if (user + database <= MAX_STARTUP_MESSAGE - STARTUP_RESERVE)
+        return;
+    const bool userLonger = user >= database;
+    OVRIN_THROW(Support::ErrorException(
+        Support::DIAG_CLIENT_CANT_CONNECT, VUD_ERROR, Msg::PostgreSQLODBC::VUDStartupMessageTooLong,
+        std::vector<ovrin_wstring>{ovrin_wstring(userLonger ? in_userKey : VUD_KEY_DATABASE),
+                                   ovrin_wstring(std::to_wstring(userLonger ? user : database).c_str()),
+                                   ovrin_wstring(std::to_wstring(MAX_STARTUP_MESSAGE).c_str())},
+        -1, -1));
 }
 
 void VUDConnectKeyReader::ReadProxy(VUDSettings& io_settings) const

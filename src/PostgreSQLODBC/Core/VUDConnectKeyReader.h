@@ -73,6 +73,10 @@ private:
     void ReadLimits(VUDSettings& io_settings, const ConnectionFacts& in_facts) const;
     void SettleFetchModes(VUDSettings& io_settings) const;
     void ReadMinTls(VUDSettings& io_settings) const;
+    /// The user name (given as in_userKey) and the database travel in the protocol's start-up message, which the
+    /// server refuses beyond 10,000 bytes without saying why: values that cannot fit raise 08001
+    /// "VUDStartupMessageTooLong" naming the longer one's key.
+    static void CheckStartupValues(const VUDSettings& in_settings, const wchar_t* in_userKey);
 
     /// Posts 01S02 "VUDOptionsGetResultSetsWarning" (or logs it without a listener).
     void WarnFetchModeConflict(const wchar_t* in_loser, const wchar_t* in_winner) const;

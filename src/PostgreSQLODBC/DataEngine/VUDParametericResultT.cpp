@@ -257,24 +257,21 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::FetchNextBlock()
     const std::string fetch =
         VUDCursorStatements::NextFetch(BlockSize(m_client->GetSettings()), m_client->GetCursorName());
     VUDResultSetPtr block;
-    try
-    {
-        std::vector<DSI::IParameterSource*> noParams;
-        m_client->ExecuteDirect(fetch, noParams, m_executionNumber);
-        block = m_client->GetNextResult(m_executionNumber);
-    }
-    catch (const Support::ErrorException&)
-    {
-        // A failed fetch (a cancel, a time-out, a server error) is no end of the rows: the application hears
-        // of it. The cursor is gone with the transaction the failure aborted; a transaction the driver began is
-        // ended so the connection is usable again.
-        OVRIN_ERROR_TRACE();
-        m_closed = true;
-        if (m_closeRequiresCommit)
-            (void)m_client->ExecuteDirect("commit;", m_executionNumber, true);
-        m_client->FinishExecution(m_executionNumber);
-        throw;
-    }
+    m_client->RunWithTimeLimit(m_queryTimeout,
+                               [&]
+                               {
+                                   try
+                                   {
+                                       std::vector<DSI::IParameterSource*> noParams;
+                                       m_client->ExecuteDirect(fetch, noParams, m_executionNumber);
+                                       block = m_client->GetNextResult(m_executionNumber);
+                                   }
+                                   catch (const Support::ErrorException&)
+                                   {
+                                       AbandonCursor();
+                                       throw;
+                                   }
+                               });
     if (!block)
     {
         HandleLastRow();
@@ -290,6 +287,19 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::FetchNextBlock()
     }
     HandleLastRow();
     return false;
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::AbandonCursor()
+{
+    // A failed fetch (a cancel, a time-out, a server error) is no end of the rows: the application hears of it. The
+    // cursor is gone with the transaction the failure aborted; a transaction the driver began is ended so the
+    // connection is usable again.
+    OVRIN_ERROR_TRACE();
+    m_closed = true;
+    if (m_closeRequiresCommit)
+        (void)m_client->ExecuteDirect("commit;", m_executionNumber, true);
+    m_client->FinishExecution(m_executionNumber);
 }
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>

@@ -51,7 +51,10 @@ private:
     void DrainStatementRows();
     bool MoveCopiedRows();
     bool MoveCursor();
+    /// The next block of a server cursor, under the statement's query time-out.
     bool FetchNextBlock();
+    /// After a failed fetch: the result closed, the driver's own transaction ended, the execution finished.
+    void AbandonCursor();
     void HandleLastRow();
     void CloseServerCursor();
 

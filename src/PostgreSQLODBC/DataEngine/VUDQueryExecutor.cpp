@@ -56,7 +56,9 @@ VUDQueryExecutor::VUDQueryExecutor(VUDExecutorSetup in_setup, VUDClient& in_clie
     if (!m_directExecute)
     {
         // Described now, so the columns and parameters are known before the first execution.
-        VUDResultSetPtr described = m_client.Prepare(m_text, nullptr, m_statementName, m_executionNumber);
+        VUDResultSetPtr described;
+        m_client.RunWithTimeLimit(
+            QueryTimeout(), [&] { described = m_client.Prepare(m_text, nullptr, m_statementName, m_executionNumber); });
         if (described)
         {
             if (described->GetResultType() == DSI::DSI_RESULTSET)
@@ -121,9 +123,18 @@ void VUDQueryExecutor::FinalizePushedParamData()
     DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, "FinalizePushedParamData");
 }
 
+std::uint64_t VUDQueryExecutor::QueryTimeout() const
+{
+    if (m_statementObject == nullptr)
+        return 0;
+    const Support::AttributeData* seconds = m_statementObject->GetProperty(DSI::DSI_STMT_QUERY_TIMEOUT);
+    return seconds != nullptr ? seconds->GetUIntNativeValue() : 0;
+}
+
 void VUDQueryExecutor::File(VUDResultSet* in_result)
 {
     in_result->SetStatementHandle(reinterpret_cast<std::uintptr_t>(m_statementObject));
+    in_result->SetQueryTimeout(QueryTimeout());
     if (in_result->GetResultType() == DSI::DSI_RESULTSET)
     {
         in_result->SetOwningResults(&m_results);
@@ -137,6 +148,14 @@ void VUDQueryExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIte
                                DSI::IParameterSetIter* in_outputParameters, DSI::IParameterSetStatusSet* io_statuses)
 {
     DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, "Execute");
+    m_client.RunWithTimeLimit(QueryTimeout(),
+                              [&] { ExecuteSets(in_inputParameters, in_outputParameters, io_statuses); });
+}
+
+void VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
+                                   DSI::IParameterSetIter* in_outputParameters,
+                                   DSI::IParameterSetStatusSet* io_statuses)
+{
     if (VUDInsertBatcher::IsBatchableSetCount(in_inputParameters->GetParameterSetCount()) &&
         ExecuteWithMultipleParamSetInsert(in_inputParameters, io_statuses))
         return;

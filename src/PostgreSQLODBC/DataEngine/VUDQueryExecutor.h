@@ -71,6 +71,8 @@ public:
 
     /// One send per parameter set; statuses set to success; the results in GetResults. The client's row limit is
     /// the statement's SQL_ATTR_MAX_ROWS while it runs and 0 after, also on failure.
+    /// Runs under the statement's query time-out (SQL_ATTR_QUERY_TIMEOUT), as the describe of SQLPrepare and a
+    /// server cursor's later blocks do: past it, the server is asked to cancel and the call fails with HYT00.
     void Execute(Support::IWarningListener* in_listener, DSI::IParameterSetIter* in_inputParameters,
                  DSI::IParameterSetIter* in_outputParameters, DSI::IParameterSetStatusSet* io_statuses) override;
 
@@ -91,6 +93,12 @@ public:
                                            DSI::IParameterSetStatusSet* io_statuses);
 
 private:
+    /// The statement's SQL_ATTR_QUERY_TIMEOUT in seconds, 0 for none.
+    std::uint64_t QueryTimeout() const;
+
+    void ExecuteSets(DSI::IParameterSetIter* in_inputParameters, DSI::IParameterSetIter* in_outputParameters,
+                     DSI::IParameterSetStatusSet* io_statuses);
+
     /// Sends one parameter set through a declared cursor; returns the first block's result (may be null).
     VUDResultSet* ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources);
 

@@ -2,6 +2,8 @@
 // statement count and the VALUES row of an INSERT.
 #include "PostgreSQLODBC/DataEngine/VUDQueryParser.h"
 
+#include <string_view>
+
 namespace Ovrin
 {
 namespace PostgreSQLODBC
@@ -50,6 +52,38 @@ bool IsLineEnd(char16_t in_c)
 bool IsBlank(char16_t in_c)
 {
     return u' ' == in_c || u'\t' == in_c || u'\n' == in_c || u'\r' == in_c || 0x0B == in_c || 0x0C == in_c;
+}
+
+/// A character that may open a dollar quote's tag: a letter, "_" or any non-ASCII code unit.
+bool IsTagStart(char16_t in_c)
+{
+    return IsAsciiLetter(in_c) || u'_' == in_c || in_c >= 0x80;
+}
+
+/// A character that may continue a dollar quote's tag: also a digit.
+bool IsTagPart(char16_t in_c)
+{
+    return IsTagStart(in_c) || IsDigit(in_c);
+}
+
+/// The dollar quote ($$...$$ or $tag$...$tag$, the tag matched with its case) whose first "$" is at in_at: one past
+/// its end, or in_at when none opens there (inside a word, as in a$$, or before $1) or when it is not closed.
+std::uint32_t SkipDollarQuote(const std::u16string& in_text, std::uint32_t in_at)
+{
+    if (in_at > 0 && (IsTagPart(in_text[in_at - 1]) || u'$' == in_text[in_at - 1]))
+        return in_at;
+    const std::size_t size = in_text.size();
+    std::size_t tagEnd = in_at + 1;
+    if (tagEnd < size && IsTagStart(in_text[tagEnd]))
+    {
+        while (tagEnd < size && IsTagPart(in_text[tagEnd]))
+            ++tagEnd;
+    }
+    if (tagEnd >= size || u'$' != in_text[tagEnd])
+        return in_at;
+    const std::u16string_view delimiter(in_text.data() + in_at, tagEnd + 1 - in_at);
+    const std::size_t close = std::u16string_view(in_text).find(delimiter, tagEnd + 1);
+    return std::u16string_view::npos == close ? in_at : static_cast<std::uint32_t>(close + delimiter.size());
 }
 
 /// Past the closing character looked for from in_from, or 0 when the text has none.
@@ -114,12 +148,6 @@ VUDQueryParser::KeywordScanner::KeywordScanner(const Support::ovrin_wstring& in_
     const int length = in_text.GetLength();
     if (length > 0)
         m_text.assign(in_text.GetConstBuffer(), static_cast<std::size_t>(length));
-    // ASCII letters only: keywords are ASCII, and the length (so every index) stays that of the statement.
-    for (char16_t& c : m_text)
-    {
-        if (c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - (u'a' - u'A'));
-    }
 }
 
 std::uint32_t VUDQueryParser::KeywordScanner::SkipQuotedOrComment(std::uint32_t in_at) const
@@ -135,16 +163,16 @@ std::uint32_t VUDQueryParser::KeywordScanner::SkipQuotedOrComment(std::uint32_t 
         end = PastNext(m_text, in_at + 1, u'"');
         break;
     case u'E':
+    case u'e':
         if (in_at + 1 < size && u'\'' == m_text[in_at + 1] && (0 == in_at || !IsBoundaryWordChar(m_text[in_at - 1])))
             return SkipEscapeString(m_text, in_at);
         return in_at;
     case u'\'':
-        if (0 == in_at || u'E' != m_text[in_at - 1])
+        if (0 == in_at || (u'E' != m_text[in_at - 1] && u'e' != m_text[in_at - 1]))
             end = PastNext(m_text, in_at + 1, u'\'');
         break;
-    case u'[':
-        end = PastNext(m_text, in_at + 1, u']');
-        break;
+    case u'$':
+        return SkipDollarQuote(m_text, in_at);
     case u'-':
     case u'/':
         return SkipComment(m_text, in_at);
@@ -239,7 +267,10 @@ bool VUDQueryParser::KeywordScanner::Next(std::string& out_token, bool in_return
         {
             out_token.resize(end - m_position);
             for (std::uint32_t i = m_position; i < end; ++i)
-                out_token[i - m_position] = static_cast<char>(m_text[i] & 0xFF);
+            {
+                const char16_t c = m_text[i];
+                out_token[i - m_position] = static_cast<char>((c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c) & 0xFF);
+            }
             m_tokenStart = m_position;
             m_position = end;
             return true;

@@ -17,10 +17,10 @@ namespace PostgreSQLODBC
 class VUDQueryParser
 {
 public:
-    /// Steps through an upper-cased copy of a text token by token. Skipped, never returned: double-quoted names,
-    /// E'...' strings (backslash escapes), '...' literals, [bracketed] names, -- and /* */ comments, and every
-    /// character that is not an ASCII letter, "(", ")", "," or ";". An unclosed quote, bracket or comment is
-    /// skipped as the one character that opens it.
+    /// Steps through a copy of a text token by token. Skipped, never returned: double-quoted names, E'...' strings
+    /// (backslash escapes), '...' literals, $$...$$ and $tag$...$tag$ literals, -- and /* */ comments, and every
+    /// character that is not an ASCII letter, "(", ")", "," or ";" (square brackets are such characters). An
+    /// unclosed quote or comment is skipped as the one character that opens it.
     class KeywordScanner
     {
     public:
@@ -30,7 +30,8 @@ public:
 
         /// The next token, false at the end of the text. Without in_returnCharacters only keywords (words of ASCII
         /// letters not glued to a digit, "$", "_" or a non-ASCII character before them) come back; with it also
-        /// every other word and the characters "(", ")", "," and ";". A word keeps the low byte of each code unit.
+        /// every other word and the characters "(", ")", "," and ";". A word comes back with its ASCII letters in upper
+        /// case and keeps the low byte of each code unit.
         bool Next(std::string& out_token, bool in_returnCharacters);
 
         /// Where the last returned token starts.
@@ -47,8 +48,8 @@ public:
         /// The end of the blanks and comments that start at in_from (no other character).
         std::uint32_t SkipBlanksAndComments(std::uint32_t in_from) const;
 
-        /// Where the quoted name, string, bracketed name or comment that starts at in_at ends (one past it), or
-        /// in_at when none starts there.
+        /// Where the quoted name, string or comment that starts at in_at ends (one past it), or in_at when none
+        /// starts there.
         std::uint32_t SkipQuotedOrComment(std::uint32_t in_at) const;
 
         /// The ")" that closes the "(" at in_open, read past what the scanner skips; -1 when none does.

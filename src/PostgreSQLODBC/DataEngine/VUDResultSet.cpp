@@ -143,7 +143,13 @@ VUDResultSet::VUDResultSet(ExecType in_kind, VUDClient& in_client, pg_result* in
         return;
     }
     case RESULT_TUPLES_OK:
-        if (m_execType != EXEC_SINGLE_ROW)
+        if (m_execType == EXEC_DECLARE_FETCH)
+        {
+            // The first block of a server cursor: how many rows the cursor holds is not known (the count stays
+            // unknown, so SQLRowCount answers -1 rather than the size of one block).
+            m_hasRows = PQntuples(m_pgResult) > 0;
+        }
+        else if (m_execType != EXEC_SINGLE_ROW)
         {
             m_rowCount = static_cast<std::uint64_t>(PQntuples(m_pgResult));
             m_hasRows = m_rowCount > 0;

@@ -73,6 +73,8 @@ public:
 
     /// The statement handle named in the log.
     void SetStatementHandle(std::uint64_t in_handle);
+    /// The query time-out in seconds (0: none) of the exchanges the result makes itself: a server cursor's blocks.
+    void SetQueryTimeout(std::uint64_t in_seconds) { m_queryTimeout = in_seconds; }
 
     /// Closing the cursor also commits the transaction the executor began.
     void SetCloseRequiresCommit(bool in_requiresCommit) { m_closeRequiresCommit = in_requiresCommit; }
@@ -141,6 +143,7 @@ protected:
     std::uint32_t m_hasResultSet = 1;
     std::uint64_t m_maxRows;
     std::uint64_t m_statementHandle = 0;
+    std::uint64_t m_queryTimeout = 0;
     bool m_hasBinaryColumn = false;
     bool m_describeOnly;
     bool m_hasRows = false;

@@ -37,6 +37,8 @@ void AbortCast(const char* in_function, const char* in_file, int in_line, unsign
     AbortCast(in_function, in_file, in_line, value, in_from, in_to, in_failedCheck);
 }
 
+AssertionFailure::~AssertionFailure() = default;
+
 void ThrowAssertion(const char* in_function, const char* in_file, int in_line, const char* in_message)
 {
     const char* const format = "Assertion Failed at %s:%s:%d: %s";
@@ -46,7 +48,7 @@ void ThrowAssertion(const char* in_function, const char* in_file, int in_line, c
     OVRIN_TRACE(1, "%s", text.c_str());
     if (ovrin_trace_mode.load(std::memory_order_relaxed))
         ovrin_tstack(1, in_function, in_file, in_line);
-    throw std::runtime_error(text);
+    throw AssertionFailure(text);
 }
 } // namespace ToolsCheck
 } // namespace Ovrin

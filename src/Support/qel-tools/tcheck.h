@@ -2,6 +2,7 @@
 // rules the support runtime's number casts share) and the recoverable assertion, a std::runtime_error.
 #pragma once
 
+#include <stdexcept>
 #include <type_traits>
 #include <typeinfo>
 
@@ -64,8 +65,17 @@ To CheckedCast(From in_value, const char* in_function, const char* in_file, int 
     return static_cast<To>(in_value);
 }
 
+/// The recoverable assertion: its text names the function, the source file and the line, for the log and the trace;
+/// a diagnostic shown to an application does not carry it.
+class AssertionFailure : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+    ~AssertionFailure() override;
+};
+
 /// Traces "Assertion Failed at <function>:<file>:<line>: <message>" with a stack dump at level 1 and throws it as
-/// std::runtime_error.
+/// AssertionFailure.
 [[noreturn]] void ThrowAssertion(const char* in_function, const char* in_file, int in_line, const char* in_message);
 } // namespace ToolsCheck
 } // namespace Ovrin

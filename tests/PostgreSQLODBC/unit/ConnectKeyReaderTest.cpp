@@ -89,6 +89,7 @@ TEST(VUDConnectKeys, KeyCases)
         std::vector<std::string> warnings; // SQLSTATE and key of each posted warning, in order
         const char* logged;                // a text some log line holds, or nullptr
     };
+    const std::wstring longUser(8000, L'u');
     const Case cases[] = {
         {"UID wins over User",
          {{L"User", L"bob"}},
@@ -114,18 +115,18 @@ TEST(VUDConnectKeys, KeyCases)
          "verify-ca",
          {},
          nullptr},
-        {"unknown mode: host name checked",
-         {{L"SSLmode", L"paranoid"}},
-         [](const VUDSettings& s) { return s.m_sslMode; },
-         "verify-full",
+        {"a user name of 8,000 bytes fits the start-up message",
+         {{L"UID", longUser.c_str()}},
+         [](const VUDSettings& s) { return std::to_string(s.m_user.size()); },
+         "8000",
          {},
-         "Invalid default SSL mode, using prefer or verify-ca."},
+         nullptr},
         {"absent mode: host name checked",
          {},
          [](const VUDSettings& s) { return s.m_sslMode; },
          "verify-full",
          {},
-         "Invalid default SSL mode, using prefer or verify-ca."},
+         nullptr},
         {"absent mode, IP server: chain only, said in the log",
          {{L"Server", L"127.0.0.1"}},
          [](const VUDSettings& s) { return s.m_sslMode; },
@@ -295,6 +296,8 @@ TEST(VUDConnectKeys, KeyCases)
         {
             EXPECT_TRUE(outcome.Logged(c.logged)) << c.what;
         }
+        // Without a product file there is no default to call invalid.
+        EXPECT_FALSE(outcome.Logged("Invalid default SSL mode")) << c.what;
     }
 }
 
@@ -306,9 +309,11 @@ TEST(VUDConnectKeys, Refusals)
     {
         const char* what;
         Keys keys;
-        const char* key;       // message key of the failure
-        const char* parameter; // its parameter, or nullptr
+        const char* key;           // message key of the failure
+        const char* parameter;     // its first parameter, or nullptr
+        bool withRequired = false; // the keys every connect needs are given too
     };
+    const std::wstring longName(9001, L'n');
     const Case cases[] = {
         {"no user", {{L"PWD", L"p"}, {L"Server", L"s"}, {L"Database", L"d"}}, "DSIReqSettingNotFound", "UID"},
         {"empty user",
@@ -325,13 +330,25 @@ TEST(VUDConnectKeys, Refusals)
          {{L"Kelm", L"1"}, {L"UID", L"u"}, {L"PWD", L"p"}, {L"Server", L"s"}, {L"Database", L"d"}},
          "VUDKelmNotAvailable",
          nullptr},
+        // a TLS mode the key does not name refuses the connect instead of taking another mode
+        {"unknown mode", {{L"SSLmode", L"paranoid"}}, "VUDInvalidSSLMode", "paranoid", true},
+        {"mistyped mode", {{L"SSLmode", L"Verify-Ful"}}, "VUDInvalidSSLMode", "Verify-Ful", true},
+        {"empty mode", {{L"SSLmode", L""}}, "VUDInvalidSSLMode", "", true},
+        // values the server's 10,000-byte start-up message cannot hold are refused naming their key
+        {"user name too long", {{L"UID", longName.c_str()}}, "VUDStartupMessageTooLong", "UID", true},
+        {"user name too long under Username",
+         {{L"UID", L""}, {L"Username", longName.c_str()}},
+         "VUDStartupMessageTooLong",
+         "Username",
+         true},
+        {"database too long", {{L"Database", longName.c_str()}}, "VUDStartupMessageTooLong", "Database", true},
     };
     for (const Case& c : cases)
     {
         Outcome outcome;
         try
         {
-            ReadInto(outcome, Request(c.keys, false));
+            ReadInto(outcome, Request(c.keys, c.withRequired));
             ADD_FAILURE() << c.what << ": read without failure";
         }
         catch (const Support::ErrorException& e)
@@ -339,7 +356,7 @@ TEST(VUDConnectKeys, Refusals)
             EXPECT_EQ(c.key, e.GetMessageKeyOrText().GetAsUTF8()) << c.what;
             if (c.parameter)
             {
-                ASSERT_EQ(1u, e.GetMessageParams().size()) << c.what;
+                ASSERT_LE(1u, e.GetMessageParams().size()) << c.what;
                 EXPECT_EQ(c.parameter, e.GetMessageParams()[0].GetAsUTF8()) << c.what;
             }
         }

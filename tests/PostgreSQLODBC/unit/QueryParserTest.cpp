@@ -47,7 +47,9 @@ TEST(VUDQueryParser, FindingsTable)
         {"INSERT INTO t VALUES (? /* ; , ) */, ?)", 1, true, false, "(? /* ; , ) */, ?)", true}, // comment in row
         {"INSERT INTO t VALUES (?, ? -- ), ;\n)", 1, true, false, "(?, ? -- ), ;\n)", true},     // line comment
         {"INSERT INTO \"a;b,(\" VALUES (?)", 1, true, false, "(?)", true},                       // quoted name
-        {"INSERT INTO [a;)] VALUES (?)", 1, true, false, "(?)", true},                           // bracketed name
+        {"INSERT INTO t VALUES (ARRAY[?, ?], ?)", 1, true, false, "(ARRAY[?, ?], ?)", true},     // an array of markers
+        {"INSERT INTO t VALUES ($$a);b,$$, ?)", 1, true, false, "($$a);b,$$, ?)", true},         // dollar quote
+        {"INSERT INTO t VALUES ($q$ $$ ) $q$, ?)", 1, true, false, "($q$ $$ ) $q$, ?)", true},   // tagged, $$ inside
         {"INSERT INTO \"VALUES\" VALUES (?)", 1, true, false, "(?)", true},                      // quoted keyword
         // not batchable
         {"INSERT INTO t VALUES (?, ?), (?, ?)", 1, true, true, "(?, ?)", false},             // two rows
@@ -72,11 +74,17 @@ TEST(VUDQueryParser, FindingsTable)
         {";", 1, false, false, "", false},
         {";;;", 3, false, false, "", false},
         {"", 1, false, false, "", false},
-        {"SELECT ';' -- ;\n /* ; */ \"a;\" [;] E'\\';'", 1, false, false, "", false}, // ';' in every skipped form
-        {"SELECT 'a' -- no end ; SELECT 2", 1, false, false, "", false},              // a line comment to the end
-        {"SELECT 1; /* x */", 1, false, false, "", false}, // a comment after the last ';' is no statement
+        {"SELECT ';' -- ;\n /* ; */ \"a;\" $$;$$ $t$;$t$ E'\\';' e'\\';'", 1, false, false, "", false}, // skipped forms
+        {"SELECT 'a' -- no end ; SELECT 2", 1, false, false, "", false}, // a line comment to the end
+        {"SELECT 1; /* x */", 1, false, false, "", false},               // a comment after the last ';' is no statement
         {"SELECT 1; -- x", 1, false, false, "", false},
+        // brackets are punctuation; a dollar quote closes only with its own tag, in its own case
+        {"SELECT a[1]; SELECT [2]", 2, false, false, "", false},
+        {"SELECT $a$;$A$; SELECT 2 $a$", 1, false, false, "", false},
+        {"SELECT $1; SELECT x$$; SELECT 3", 3, false, false, "", false}, // $1 and x$$ open nothing
         // unclosed quotes and comments skip only their opening character
+        {"SELECT $$a; SELECT 2", 2, false, false, "", false},
+        {"SELECT $t$a; SELECT 2 $T$", 2, false, false, "", false},
         {"SELECT 'a; SELECT 2", 2, false, false, "", false},
         {"SELECT \"a; SELECT 2", 2, false, false, "", false},
         {"SELECT /*/ ; */ x", 2, false, false, "", false},           // "/*/" opens no comment
@@ -136,8 +144,9 @@ TEST(VUDQueryParser, ScannerTokens)
     const TokenCase cases[] = {
         {"select a1, b from t;", false, "SELECT|B|FROM|T"}, // A1 has a digit: no keyword
         {"select a1, b from t;", true, "SELECT|A1|,|B|FROM|T|;"},
-        {"x$y _z 9q q9 \xC3\xA9t\xC3\xA9 abc", false, "ABC"},  // $, _, digits and non-ASCII glue or join words
-        {"e'x' E'y' 'z' \"w\" [v] --u\n/* s */ r", true, "R"}, // everything skipped
+        {"x$y _z 9q q9 \xC3\xA9t\xC3\xA9 abc", false, "ABC"}, // $, _, digits and non-ASCII glue or join words
+        {"e'x' E'y' 'z' \"w\" $$v$$ $t$v$t$ --u\n/* s */ r", true, "R"}, // everything skipped
+        {"a[(b)]", true, "A|(|B|)"},                                     // brackets are skipped characters
         {"xe'a'", true, "XE|A"}, // a quote after E that is not at a word boundary opens nothing
         {"f(1)", true, "F|(|)"},
     };

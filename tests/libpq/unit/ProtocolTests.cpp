@@ -289,11 +289,12 @@ TEST(Parser, LossOfSynchronisationClosesTheConnection)
     }
 }
 
-// Only RowDescription, DataRow, CopyData, FunctionCallResponse, ErrorResponse, NoticeResponse and
-// NotificationResponse may be longer than a short message: every type byte against that list.
+// Only the types whose length grows with the statement or the data (RowDescription, DataRow, CopyData,
+// FunctionCallResponse, ErrorResponse, NoticeResponse, NotificationResponse and ParameterDescription) may be longer
+// than a short message: every type byte against that list.
 TEST(Parser, LongMessageTypesAreExactlyTheProtocolsList)
 {
-    const std::string longTypes = "TDdVENA";
+    const std::string longTypes = "TDdVENAt";
     for (int c = 0; c < 256; c++)
     {
         const char type = static_cast<char>(c);
@@ -506,6 +507,30 @@ TEST(Query, DescribeAndClosePrepared)
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].type, 'C');
     EXPECT_EQ(sent[1].type, 'S');
+}
+
+// A statement with many markers: its parameter description (6 + 4n bytes) passes the short-message limit from 7,499
+// parameters on and reads whole up to the protocol's 65,535; the connection stays usable.
+TEST(Query, LongParameterDescriptionsAreRead)
+{
+    for (int count : {7500, 30000, 65535})
+    {
+        SocketPairConn t;
+        Body body;
+        body.i16(static_cast<std::int16_t>(static_cast<std::uint16_t>(count)));
+        for (int i = 0; i < count; i++)
+            body.i32(i % 2 == 0 ? 23 : 25);
+        const std::string reply = message('t', body) + message('n', Body()) + readyForQuery();
+        ASSERT_GT(reply.size(), 30000u);
+        std::thread writer([&] { t.serverSends(reply); });
+        pg_result* res = PQdescribePrepared(t.conn, "stmt");
+        writer.join();
+        ASSERT_EQ(PQresultStatus(res), RESULT_COMMAND_OK) << count << ": " << PQresultErrorMessage(res);
+        EXPECT_EQ(PQnparams(res), count);
+        EXPECT_EQ(PQparamtype(res, count - 1), count % 2 == 1 ? 23u : 25u) << count;
+        PQclear(res);
+        EXPECT_EQ(PQstatus(t.conn), CONNECTION_OK) << count;
+    }
 }
 
 // Answers each Query message the client sends with the next reply, on a thread of its own.

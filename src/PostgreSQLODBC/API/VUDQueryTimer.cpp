@@ -1,0 +1,74 @@
+// VUDQueryTimer: the watching thread, arming and disarming.
+#include "PostgreSQLODBC/API/VUDQueryTimer.h"
+
+#include <utility>
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+VUDQueryTimer::VUDQueryTimer(std::function<void()> in_cancel) : m_cancel(std::move(in_cancel)) {}
+
+VUDQueryTimer::~VUDQueryTimer()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void VUDQueryTimer::Arm(std::uint64_t in_seconds)
+{
+    if (0 == in_seconds)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(in_seconds);
+        m_armed = true;
+        m_expired = false;
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { Watch(); });
+    }
+    m_changed.notify_all();
+}
+
+bool VUDQueryTimer::Disarm()
+{
+    // The watcher holds the lock while it cancels: this waits for a cancel under way.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const bool expired = m_expired;
+    m_armed = false;
+    m_expired = false;
+    return expired;
+}
+
+void VUDQueryTimer::Watch()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stopping)
+    {
+        if (!m_armed)
+        {
+            m_changed.wait(lock);
+            continue;
+        }
+        if (std::cv_status::timeout != m_changed.wait_until(lock, m_deadline) ||
+            std::chrono::steady_clock::now() < m_deadline || !m_armed || m_stopping)
+            continue;
+        m_armed = false;
+        m_expired = true;
+        try
+        {
+            m_cancel();
+        }
+        catch (...)
+        {
+            // A cancel that could not be sent leaves the exchange to end by itself; it still counts as expired.
+        }
+    }
+}
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

@@ -1,0 +1,338 @@
+"""What clients meet through unixODBC against the local test service: statements with tens of thousands of markers
+and results of 1,600 columns, markers inside square brackets and dollar-quoted literals, query time-outs, row counts
+of a server cursor, refused connection strings and PHP's PDO_ODBC. Each client runs in a fresh process of the
+driver-manager fixture (dmfixture.py); the C client's calls are made from Python through ctypes (odbc_ctypes.py).
+
+    driver_clients.py <driver library> <message files folder> <service folder> <case> [<data-file client>...]
+
+Cases:
+  markers    7,500, 30,000 and 65,535 markers prepare, describe and execute with bound values, the statement and the
+             connection usable after each; 65,536 are refused; a result of 1,600 columns reads
+  scanning   markers inside square brackets are markers; nothing inside a dollar-quoted literal is rewritten or
+             counted (prepared and executed directly)
+  row_counts SQLRowCount after SELECTs of 0, 1, 5 and 10,000 rows: the count without a server cursor, -1 (unknown)
+             through one with blocks of 2 and of 100, before and after the rows are read; isql alike
+  query_timeout  SQL_ATTR_QUERY_TIMEOUT of a statement and of its connection cancels a statement that runs past it
+             (prepared, direct, a server cursor's later block, pyodbc's timeout) with HYT00 well within the bound, and
+             the statement and the connection go on; 0 sets no limit
+  php        php/pdo_odbc.php with PDO_ODBC's default cursor setting (unixODBC's cursor library if needed) and with
+             PDO::ODBC_SQL_USE_DRIVER: the same values, transaction, error and catalog in both
+  connection_strings  bad connection strings through SQLDriverConnect and SQLDriverConnectW: each fails with its
+             SQLSTATE and a message naming the problem, none naming a source file; long values that fit work; the
+             driver's log of a good connect says nothing of an invalid TLS mode
+"""
+import json
+import os
+import sys
+import uuid
+
+from dmfixture import read_service_env, service_keys
+from driver_execute_more import DSN, check
+from driver_execute_more import pyodbc_fixture as fixture
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def run_c(dm, script, *args, timeout=300):
+    """A script of ODBC calls (odbc_ctypes) in a fresh process; its output must end in "ok"."""
+    run = dm.python("import sys\nfrom odbc_ctypes import *\n" + script, *args, timeout=timeout, PYTHONPATH=HERE)
+    print(run.output)
+    check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the client's calls", run)
+    return run
+
+
+MARKERS = """
+odbc = Odbc()
+dbc = odbc.connect("DSN=" + sys.argv[1])
+stmt = dbc.statement()
+for n in (7500, 30000, 65535):
+    stmt.check(stmt.prepare("select sum(x), count(x) from (values " + ",".join(["(?::int)"] * n) + ") v(x)"),
+               "SQLPrepare")
+    assert stmt.num_params() == n, (n, stmt.num_params())
+    for number in (1, n // 2, n):
+        assert stmt.describe_param(number)[0] == SQL_INTEGER, (n, number, stmt.describe_param(number))
+    stmt.bind_integers(list(range(1, n)) + [None])
+    stmt.check(stmt.execute(), "SQLExecute")
+    rows = stmt.rows()
+    assert rows == [[str(n * (n - 1) // 2), str(n - 1)]], (n, rows)
+    stmt.check(stmt.close(), "SQLFreeStmt")
+    stmt.check(stmt.lib.SQLFreeStmt(stmt.handle, 3), "SQLFreeStmt(SQL_RESET_PARAMS)")
+    stmt.check(stmt.exec_direct("select 42"), "select 42 after %d markers" % n)
+    assert stmt.rows() == [["42"]]
+    stmt.check(stmt.close(), "SQLFreeStmt")
+    print("markers", n, "read", rows[0])
+rc = stmt.prepare("select 1 where 1 in (" + ",".join(["?"] * 65536) + ")")
+assert rc == SQL_ERROR and stmt.records()[0][:2] == ("HY000", 101013), stmt.records()
+stmt.check(stmt.exec_direct("select 42"), "select 42 after the refused statement")
+assert stmt.rows() == [["42"]]
+stmt.check(stmt.close(), "SQLFreeStmt")
+print("65536 markers refused, then select 42")
+stmt.check(stmt.exec_direct("select " + ", ".join("%d as c%d" % (i, i) for i in range(1, 1601))), "1600 columns")
+assert stmt.num_cols() == 1600
+rows = stmt.rows()
+assert rows == [[str(i) for i in range(1, 1601)]], rows[0][:5]
+print("1600 columns read")
+print("ok")
+"""
+
+
+# (statement, bound integers, the row it reads): brackets hold markers, dollar quotes hold text only.
+SCANNING = """
+CASES = [
+    ("select ARRAY[?::int, ?::int]", [1, 2], ["{1,2}"]),
+    ("select (ARRAY[10, 20, 30])[?]", [2], ["20"]),
+    ("select (ARRAY[[1, 2], [3, 4]])[?][?]", [2, 1], ["3"]),
+    ("select $$?$$ || ?::int", [7], ["?7"]),
+    ("select $${fn ucase('y')} {d '2024-01-02'} ?$$", [], ["{fn ucase('y')} {d '2024-01-02'} ?"]),
+    ("select $tag$ $$ ? $Tag$ {fn ucase('y')} $tag$, ?::int", [5], [" $$ ? $Tag$ {fn ucase('y')} ", "5"]),
+    ("select {fn ucase('y')} || $q$?$q$ || ?::int", [3], ["Y?3"]),
+]
+odbc = Odbc()
+dbc = odbc.connect("DSN=" + sys.argv[1])
+for sql, values, row in CASES:
+    for prepared in (True, False):
+        stmt = dbc.statement()
+        if prepared:
+            stmt.check(stmt.prepare(sql), "SQLPrepare " + sql)
+            assert stmt.num_params() == len(values), (sql, stmt.num_params())
+        stmt.bind_integers(values)
+        stmt.check(stmt.execute() if prepared else stmt.exec_direct(sql), sql)
+        got = stmt.rows()
+        assert got == [row], (sql, prepared, got)
+        stmt.lib.SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle)
+    print("read", row, "from", sql)
+print("ok")
+"""
+
+
+def case_scanning(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        run_c(dm, SCANNING, DSN)
+
+
+# SQLRowCount of a SELECT, before and after its rows are read: (connection keys, the count of n rows or None for -1).
+ROW_COUNT_MODES = [
+    ("", lambda n: n),
+    (";UseDeclareFetch=1;Fetch=2", lambda n: None),
+    (";UseDeclareFetch=1;Fetch=100", lambda n: None),
+]
+ROW_COUNTS = """
+odbc = Odbc()
+dbc = odbc.connect("DSN=" + sys.argv[1] + sys.argv[2])
+expected = eval(sys.argv[3])
+for n in (0, 1, 5, 10000):
+    stmt = dbc.statement()
+    stmt.check(stmt.exec_direct("select g from generate_series(1, %d) g" % n), "select")
+    before = stmt.row_count()
+    rows = stmt.rows()
+    after = stmt.row_count()
+    want = expected[str(n)]
+    assert len(rows) == n and rows[-1:] == ([[str(n)]] if n else []), (n, len(rows))
+    assert before == after == (-1 if want is None else want), (n, before, after, want)
+    stmt.lib.SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle)
+    print(n, "rows: SQLRowCount", before, "before the rows,", after, "after")
+print("ok")
+"""
+
+
+def case_row_counts(library, messages, service, clients):
+    for keys, count in ROW_COUNT_MODES:
+        expected = {str(n): count(n) for n in (0, 1, 5, 10000)}
+        with fixture(library, messages, service) as dm:
+            print("keys:", keys or "(none)")
+            run_c(dm, ROW_COUNTS, DSN, keys, repr(expected))
+            run = dm.isql(dm.product_connection_string(service_keys(service)) + keys,
+                          "select g from generate_series(1, 5) g", connection_string=True)
+            shown = "SQLRowCount returns %d" % (5 if count(5) is not None else -1)
+            check(shown in run.output and "5 rows fetched" in run.output, "isql shows " + shown, run)
+
+
+# Every time-out is 1 second against statements of 5 seconds: each must fail with HYT00 in less than BOUND seconds.
+QUERY_TIMEOUT = r"""
+import time
+BOUND = 4.0
+odbc = Odbc()
+dbc = odbc.connect("DSN=" + sys.argv[1] + sys.argv[2])
+
+
+def times_out(stmt, what, call):
+    started = time.monotonic()
+    rc = call()
+    took = time.monotonic() - started
+    records = stmt.records()
+    assert rc == SQL_ERROR and records and records[0][0] == "HYT00", (what, rc, records)
+    assert took < BOUND, (what, took)
+    print(what + ": HYT00 within the bound:", records[0][2])
+
+
+def runs(stmt, sql, row):
+    stmt.check(stmt.exec_direct(sql), sql)
+    assert stmt.rows() == [row], sql
+    stmt.check(stmt.close(), "SQLFreeStmt")
+
+
+stmt = dbc.statement()
+stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, 1)
+assert stmt.get_attr(SQL_ATTR_QUERY_TIMEOUT) == 1
+times_out(stmt, "direct", lambda: stmt.exec_direct("select pg_sleep(5)"))
+stmt.close()
+runs(stmt, "select 42", ["42"])
+stmt.check(stmt.prepare("select pg_sleep(5)"), "SQLPrepare")
+times_out(stmt, "prepared", stmt.execute)
+stmt.close()
+runs(stmt, "select 43", ["43"])
+stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, 0)
+assert stmt.get_attr(SQL_ATTR_QUERY_TIMEOUT) == 0
+runs(stmt, "select pg_sleep(2), 7", ["", "7"])
+print("no limit: pg_sleep(2) ran to its end")
+
+# Set on the connection: the statement allocated before and one allocated after.
+before = dbc.statement()
+dbc.set_attr(SQL_ATTR_QUERY_TIMEOUT, 1)
+after = dbc.statement()
+for name, each in (("allocated before", before), ("allocated after", after)):
+    assert each.get_attr(SQL_ATTR_QUERY_TIMEOUT) == 1, name
+    times_out(each, "set on the connection, " + name, lambda: each.exec_direct("select pg_sleep(5)"))
+    each.close()
+    runs(each, "select 44", ["44"])
+print("ok")
+"""
+
+# The later block of a server cursor (Fetch=2): rows 1 and 2 come with the execution, the block of rows 3 and 4 runs
+# past the time-out.
+CURSOR_TIMEOUT = r"""
+import time
+odbc = Odbc()
+dbc = odbc.connect("DSN=" + sys.argv[1] + sys.argv[2])
+stmt = dbc.statement()
+stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, 1)
+stmt.check(stmt.exec_direct("select g, case when g = 4 then pg_sleep(5) end from generate_series(1, 6) g"), "select")
+assert stmt.fetch() == SQL_SUCCESS and stmt.fetch() == SQL_SUCCESS
+started = time.monotonic()
+rc = stmt.fetch()
+took = time.monotonic() - started
+assert rc == SQL_ERROR and stmt.records()[0][0] == "HYT00" and took < 4.0, (rc, stmt.records(), took)
+print("the third row's block: HYT00 within the bound")
+stmt.close()
+stmt.check(stmt.exec_direct("select 45"), "after")
+assert stmt.rows() == [["45"]]
+print("ok")
+"""
+
+PYODBC_TIMEOUT = """
+import sys, time
+c = pyodbc.connect("DSN=" + sys.argv[1], autocommit=True)
+c.timeout = 1
+cur = c.cursor()
+started = time.monotonic()
+try:
+    cur.execute("select pg_sleep(5)")
+    print("NO TIMEOUT")
+except pyodbc.Error as e:
+    print("ERROR", e.args[0], round(time.monotonic() - started, 1) < 4.0)
+c.timeout = 0
+print("AFTER", cur.execute("select 46").fetchone()[0])
+"""
+
+
+def case_query_timeout(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        run_c(dm, QUERY_TIMEOUT, DSN, "")
+        run_c(dm, CURSOR_TIMEOUT, DSN, ";UseDeclareFetch=1;Fetch=2")
+        run = dm.pyodbc(PYODBC_TIMEOUT, DSN)
+        print(run.output)
+        check("ERROR HYT00 True" in run.output and "AFTER 46" in run.output, "pyodbc's timeout", run)
+
+
+# (what, the text or None for the service's own string, the length or None for SQL_NTS, the SQLSTATE, a text the
+# message holds); each row runs through SQLDriverConnect and SQLDriverConnectW ("A" or "W" rows only one of them).
+CONNECTION_STRINGS = r"""
+import json
+DRIVER, KEYS = sys.argv[1], json.loads(sys.argv[2])
+MB = "x" * 1000000
+
+
+def cs(**changed):
+    keys = dict(KEYS, **changed)
+    return ";".join([DRIVER] + ["%s=%s" % item for item in keys.items()])
+
+
+NUL = cs(Database="zel\x00vane")
+BAD_UTF8 = cs(Database="@@").encode().replace(b"@@", b"\xff\xfe")
+HIGH = cs(UID="\ud800")
+LOW = cs(PWD="a\udc00A")
+CASES = [
+    ("AW", "a value of 1 MB of a key the driver ignores works", cs(Description=MB), None, "", ""),
+    ("AW", "a password of 1 MB reaches the server", cs(PWD=MB), None, "28P01", "password authentication failed"),
+    ("AW", "a user name of 1 MB cannot travel", cs(UID=MB), None, "08001",
+     "The value of UID is 1000000 bytes long: the start-up message it goes into would be longer than the 10000 bytes"),
+    ("AW", "a database of 20,000 characters cannot travel", cs(Database="d" * 20000), None, "08001",
+     "The value of Database is 20000 bytes long"),
+    ("AW", "a user name of 8,000 characters travels", cs(UID="u" * 8000), None, "28000", "u" * 50),
+    ("AW", "an unknown TLS mode", cs(SSLmode="bogus"), None, "08001",
+     'The SSLmode "bogus" names no TLS mode: the modes are disable, allow, prefer, require, verify-ca and verify-full.'),
+    ("AW", "a mistyped TLS mode", cs(SSLmode="verify-ful"), None, "08001", 'The SSLmode "verify-ful" names no'),
+    ("AW", "an empty TLS mode", cs(SSLmode=""), None, "08001", 'The SSLmode "" names no TLS mode'),
+    ("AW", "an unbalanced brace", cs(PWD="{abc"), None, "HY000", "Invalid connection string."),
+    ("AW", "a NUL inside a length-given string", NUL, len(NUL), "HY000",
+     "holds a NUL character at position %d" % (NUL.index("\x00") + 1)),
+    ("A", "invalid UTF-8", BAD_UTF8, None, "HY000", "is not valid UTF-8 from byte %d on" % (BAD_UTF8.index(b"\xff") + 1)),
+    ("W", "a lone high surrogate", HIGH, None, "HY000",
+     "unpaired UTF-16 surrogate at position %d" % (HIGH.index("\ud800") + 1)),
+    ("W", "a lone low surrogate", LOW, None, "HY000",
+     "unpaired UTF-16 surrogate at position %d" % (LOW.index("\udc00") + 1)),
+]
+odbc = Odbc()
+for sides, what, text, length, state, holds in CASES:
+    for side in sides:
+        dbc = odbc.connection()
+        nts = SQL_NTS if length is None else length
+        rc = dbc.connect(text, nts) if side == "A" else dbc.connect_wide(text, nts)
+        records = dbc.records()
+        if not state:
+            assert rc in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO), (what, side, rc, records)
+            dbc.lib.SQLDisconnect(dbc.handle)
+        else:
+            assert rc == SQL_ERROR and records and records[0][0] == state, (what, side, rc, records[:1])
+            assert holds in records[0][2], (what, side, records[0][2][:300])
+        for record in records:
+            assert ".cpp" not in record[2] and "Assertion" not in record[2], (what, side, record[2][:300])
+        print(side, what + ":", state or "connected", (records[0][2][:110] if records else ""))
+        dbc.lib.SQLFreeHandle(SQL_HANDLE_DBC, dbc.handle)
+print("ok")
+"""
+
+
+def case_connection_strings(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        dm.set_driver_settings(LogLevel=6)
+        run_c(dm, CONNECTION_STRINGS, "Driver=" + os.path.abspath(library), json.dumps(service_keys(service)))
+        log = dm.driver_log()
+        check("LogConnectionSettings" in log and "Invalid default SSL mode" not in log,
+              "the driver's log of the connects holds no line about an invalid default TLS mode")
+
+
+def case_php(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        connection = dm.product_connection_string(service_keys(service))
+        for mode in ("default", "driver"):
+            table = "zv_php_" + uuid.uuid4().hex[:10]
+            run = dm.run(["php", os.path.join(HERE, "php", "pdo_odbc.php"), connection, mode, table], timeout=300)
+            print("PDO_ODBC, %s cursor setting:" % mode)
+            print(run.output)
+            check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the PHP script, " + mode, run)
+            check("cursor library loaded: no" in run.output, "unixODBC's cursor library stays out, " + mode, run)
+
+
+def case_markers(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        run_c(dm, MARKERS, DSN)
+
+
+CASES = {"markers": case_markers, "scanning": case_scanning, "row_counts": case_row_counts,
+         "connection_strings": case_connection_strings, "query_timeout": case_query_timeout, "php": case_php}
+
+if __name__ == "__main__":
+    library, messages, service_dir, case = sys.argv[1:5]
+    CASES[case](library, messages, read_service_env(service_dir), sys.argv[5:])
+    print("ok")
