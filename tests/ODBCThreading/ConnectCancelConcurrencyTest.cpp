@@ -10,6 +10,7 @@
 #include "Support/ErrorException.h"
 #include "Support/Security/ICredentials.h"
 #include "Support/ovrin_wstring.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -94,8 +95,8 @@ TEST(ConnectCancelConcurrency, CancelReachesABlockingConnectOnce)
     OvrinTest::TempDir logs;
     OvrinTest::PrivateIni ini(std::map<std::string, std::string>{
         {"LogPath", logs.Path()},
-        {"ODBCInstLib", std::filesystem::absolute(OVRIN_FAKE_INSTALLER).string()},
-        {"ERRORMESSAGESPATH", std::filesystem::absolute(OVRIN_MESSAGE_FILES_DIR).string()}});
+        {"ODBCInstLib", std::string(OvrinTest::BesideTestProgram(OVRIN_FAKE_INSTALLER))},
+        {"ERRORMESSAGESPATH", std::string(OvrinTest::BesideTestProgram(OVRIN_MESSAGE_FILES_DIR))}});
     void* environmentHandle = nullptr;
     ASSERT_EQ(SQL_SUCCESS, Driver::GetDriver()->CreateEnvironment(&environmentHandle));
     Environment* environment = Driver::GetDriverUnchecked()->GetEnvironment(environmentHandle);

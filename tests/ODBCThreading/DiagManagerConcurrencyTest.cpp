@@ -4,6 +4,7 @@
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "Support/ComponentId.h"
 #include "Support/SharedPtr.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -19,7 +20,8 @@ namespace
 {
 TEST(DiagManagerConcurrency, PostsReadsClearsAndCopiesFromManyThreads)
 {
-    OvrinTest::PrivateIni ini(std::map<std::string, std::string>{{"ERRORMESSAGESPATH", OVRIN_MESSAGE_FILES_DIR}});
+    OvrinTest::PrivateIni ini(std::map<std::string, std::string>{
+        {"ERRORMESSAGESPATH", OvrinTest::BesideTestProgram(OVRIN_MESSAGE_FILES_DIR)}});
     Platform::InitializePlatform(false, Platform::ODBC);
     OvrinSettingReader::InitializeInstance(ovrin_wstring(L"ovrin.ini"), ovrin_wstring(L"OVRININI"),
                                            ovrin_wstring(L"Driver"));

@@ -5,6 +5,7 @@
 #include "TypedDataWrapper/ConversionFunctors/IntervalToIntervalTypesConversion.h"
 
 #include "SqlToCConversionTest.h"
+#include "TestPaths.h"
 #include "VectorTestUtilities.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +100,8 @@ std::string MakeLine(OvrinTest::Rng& io_rng)
 
 TEST(IntervalVectorsTest, AgreesWithTheReferenceModel)
 {
-    const OvrinTest::VectorFile vectors(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/interval_vectors.txt");
+    const OvrinTest::VectorFile vectors(
+        OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/interval_vectors.txt"));
     ASSERT_TRUE(vectors.loaded);
     OvrinTest::Rng rng(INTERVAL_SEED);
     const std::string report =

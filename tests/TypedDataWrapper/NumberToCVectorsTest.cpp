@@ -10,6 +10,7 @@
 
 #include "SqlToCCellRunner.h"
 #include "SqlToCConversionTest.h"
+#include "TestPaths.h"
 #include "VectorTestUtilities.h"
 
 #include <gtest/gtest.h>
@@ -549,7 +550,8 @@ TEST_F(NumberToCVectorsTest, AgreesWithTheReferenceModels)
 {
     const OvrinTest::EnvironmentLocale locale;
     ASSERT_TRUE(locale.IsSet()) << "the environment's locale is not installed or not in force";
-    const OvrinTest::VectorFile vectors(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/number_to_c_vectors.txt");
+    const OvrinTest::VectorFile vectors(
+        OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/number_to_c_vectors.txt"));
     ASSERT_TRUE(vectors.loaded);
     OvrinTest::Rng rng(NUMBER_TO_C_SEED);
     ExactCells exact;

@@ -2,6 +2,7 @@
 #include "CursorText.h"
 #include "TestAllocator.h"
 
+#include "TestPaths.h"
 #include "kiv-c-common/error.h"
 #include "kiv-c-common/hash_table.h"
 #include "kiv-c-common/lru_cache.h"
@@ -264,7 +265,7 @@ TEST_F(RuntimeHashTable, IterationAndClear)
 
 TEST(RuntimeHashFunctions, Lookup3MatchesTheGoldenValues)
 {
-    std::ifstream golden(OVRIN_TEST_SOURCE_DIR "/kiv-c-common/golden/lookup3.txt");
+    std::ifstream golden(OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/kiv-c-common/golden/lookup3.txt"));
     ASSERT_TRUE(golden.is_open());
     std::string line;
     int checked = 0;
