@@ -29,6 +29,12 @@ using FakeInstallerTestSupport::FakeInstaller;
 class ODBCIniReaderTest : public ::testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        const char* library = OvrinTest::BesideTestProgram(OVRIN_FAKE_INSTALLER);
+        ASSERT_TRUE(std::filesystem::exists(library)) << "the stand-in installer library is missing: " << library;
+    }
+
     void Start(const std::string& in_library = std::string(OvrinTest::BesideTestProgram(OVRIN_FAKE_INSTALLER)))
     {
         m_ini =

@@ -481,7 +481,7 @@ TEST_F(DateTimeToCTest, DateTextAgreesWithTheReferenceVectors)
 {
     std::ifstream in(
         OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/datetime_vectors.txt"));
-    ASSERT_TRUE(in.good());
+    ASSERT_TRUE(in.good()) << "vectors/datetime_vectors.txt";
     std::string line;
     int checked = 0;
     while (std::getline(in, line))

@@ -102,7 +102,7 @@ TEST(IntervalVectorsTest, AgreesWithTheReferenceModel)
 {
     const OvrinTest::VectorFile vectors(
         OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/interval_vectors.txt"));
-    ASSERT_TRUE(vectors.loaded);
+    ASSERT_TRUE(vectors.loaded) << "vectors/interval_vectors.txt";
     OvrinTest::Rng rng(INTERVAL_SEED);
     const std::string report =
         OvrinTest::CompareWithVectors(vectors, COUNT, 10, "tests/TypedDataWrapper/gen_interval_vectors.py",

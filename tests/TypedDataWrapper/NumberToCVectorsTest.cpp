@@ -552,7 +552,7 @@ TEST_F(NumberToCVectorsTest, AgreesWithTheReferenceModels)
     ASSERT_TRUE(locale.IsSet()) << "the environment's locale is not installed or not in force";
     const OvrinTest::VectorFile vectors(
         OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/number_to_c_vectors.txt"));
-    ASSERT_TRUE(vectors.loaded);
+    ASSERT_TRUE(vectors.loaded) << "vectors/number_to_c_vectors.txt";
     OvrinTest::Rng rng(NUMBER_TO_C_SEED);
     ExactCells exact;
     IntegerLines integers;

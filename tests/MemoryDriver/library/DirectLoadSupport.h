@@ -223,7 +223,11 @@ private:
 class DirectLoad : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_NE(nullptr, lib.handle); }
+    void SetUp() override
+    {
+        ASSERT_NE(nullptr, lib.handle) << "the test driver's library did not load: "
+                                       << OvrinTest::BesideTestProgram(OVRIN_MEMORY_DRIVER_LIBRARY);
+    }
 
     SQLHENV NewEnvironment()
     {

@@ -30,7 +30,7 @@ protected:
 TEST_F(RuntimeErrors, CommonTableMatchesTheGoldenFile)
 {
     std::ifstream golden(OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/kiv-c-common/golden/common_errors.txt"));
-    ASSERT_TRUE(golden.is_open());
+    ASSERT_TRUE(golden.is_open()) << "kiv-c-common/golden/common_errors.txt";
     std::string line;
     int rows = 0;
     while (std::getline(golden, line))

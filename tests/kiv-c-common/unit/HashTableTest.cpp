@@ -266,7 +266,7 @@ TEST_F(RuntimeHashTable, IterationAndClear)
 TEST(RuntimeHashFunctions, Lookup3MatchesTheGoldenValues)
 {
     std::ifstream golden(OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/kiv-c-common/golden/lookup3.txt"));
-    ASSERT_TRUE(golden.is_open());
+    ASSERT_TRUE(golden.is_open()) << "kiv-c-common/golden/lookup3.txt";
     std::string line;
     int checked = 0;
     while (std::getline(golden, line))

@@ -201,7 +201,7 @@ TEST(RuntimeUri, EncodersMatchPythonQuoteForEveryByte)
     while (std::getline(golden, line))
         if (!line.empty() && line[0] != '#')
             (pathForm.empty() ? pathForm : paramForm) = line;
-    ASSERT_FALSE(paramForm.empty());
+    ASSERT_FALSE(paramForm.empty()) << "kiv-c-common/golden/percent_encoding.txt";
 
     std::string every;
     for (int b = 0; b < 256; ++b)
