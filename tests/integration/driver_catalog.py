@@ -10,9 +10,9 @@ columns (schema NULL through svv_columns, the datashare user through svv_all_col
 local and native tables through svv_all_columns, the plain one through svv_external_columns; DATA_TYPE, COLUMN_SIZE
 and BUFFER_LENGTH of each typed column),
 keys (primaryKeys; foreignKeys by the primary table, the foreign table and both; rowIdColumns and rowVerColumns),
-procedures (a function and a procedure; statistics empty with its columns), typeinfo (41 rows in order, 40 with
-BoolsAsChar=0), errors (SQLProcedureColumns and a named-schema SQLColumns come back with the server's error as a
-diagnostic and the connection goes on), logged (as zelvane_logged: each catalog statement prepared once per
+procedures (a function and procedures; statistics empty with its columns; the arguments of each mode), typeinfo (41
+rows in order, 40 with BoolsAsChar=0), errors (an SQLColumns that the server refuses comes back with the server's
+error as a diagnostic and the connection goes on), logged (as zelvane_logged: each catalog statement prepared once per
 session and then only executed, as the server's statement log and pg_prepared_statements show), isql (its help and
 help <table> as an ODBC 2 application, with TABLE_QUALIFIER and TABLE_OWNER).
 """
@@ -61,9 +61,10 @@ TYPED = ("c_varchar10 varchar(10), c_varchar300 varchar(300), c_numeric numeric(
 TYPED_LOCAL = [["c_varchar10", -9, 10, 20], ["c_varchar300", -10, 300, 600], ["c_numeric", 2, 10, 12],
                ["c_bool", 12, 5, 5], ["c_text", -10, 8190, 16380], ["c_date", 91, 13, 6], ["c_time", 92, 15, 6],
                ["c_timestamp", 93, 29, 16], ["c_timestamptz", 93, 35, 16]]
-# The same through the external-columns view: sizes read out of the external type texts, no buffer length.
-TYPED_EXTERNAL = [["c_varchar10", -9, 10, None], ["c_varchar300", -9, 300, None], ["c_numeric", 2, 10, None],
-                  ["c_bool", 12, 1, None], ["c_text", -10, 255, None], ["c_date", 91, 13, None],
+# The same through the external-columns view: sizes read out of the external type texts, a buffer length for the
+# character and boolean columns only.
+TYPED_EXTERNAL = [["c_varchar10", -9, 10, 20], ["c_varchar300", -9, 300, 600], ["c_numeric", 2, 10, None],
+                  ["c_bool", 12, 5, 5], ["c_text", -10, 255, None], ["c_date", 91, 13, None],
                   ["c_time", 92, 15, None], ["c_timestamp", 93, 29, None], ["c_timestamptz", 93, 35, None]]
 
 
@@ -105,6 +106,8 @@ class Session:
                "CREATE TABLE %s.typed (%s)" % (s, TYPED),
                "CREATE FUNCTION %s.f(x int) RETURNS int LANGUAGE sql AS 'SELECT x'" % s,
                "CREATE PROCEDURE %s.p(x int) LANGUAGE sql AS 'SELECT 1'" % s,
+               "CREATE PROCEDURE %s.modes(IN a int, OUT b varchar, INOUT c numeric) LANGUAGE plpgsql AS "
+               "$$ BEGIN b := 'x'; END $$" % s,
                "GRANT USAGE ON SCHEMA %s TO PUBLIC" % s]
         answers = self.run([["exec", {"sql": q}] for q in sql])
         check(all(a.get("ok") for a in answers), "the schema is made", answers)
@@ -213,9 +216,13 @@ def case_keys(session):
 
 def case_procedures(session):
     s = session.schema
-    a = session.run([["procedures", {"schema": s}], ["statistics", {"table": "parent", "schema": s}]])
-    check(pick(ok(a[0], "procedures"), ["PROCEDURE_NAME", "PROCEDURE_TYPE"]) == [["f", 2], ["p", 1]],
-          "a function (2) and a procedure (1)", a[0])
+    a = session.run([["procedures", {"schema": s}], ["statistics", {"table": "parent", "schema": s}],
+                     ["procedureColumns", {"schema": s, "procedure": "modes"}]])
+    check(pick(ok(a[0], "procedures"), ["PROCEDURE_NAME", "PROCEDURE_TYPE"]) == [["f", 2], ["modes", 1], ["p", 1]],
+          "a function (2) and procedures (1)", a[0])
+    # The IN, OUT and INOUT arguments (after the record that PostgreSQL makes such a procedure return).
+    check(pick(ok(a[2], "procedureColumns"), ["COLUMN_NAME", "COLUMN_TYPE", "ORDINAL_POSITION"]) ==
+          [["", 5, 0], ["a", 1, 1], ["b", 4, 2], ["c", 2, 3]], "the arguments of each mode", a[2])
     ok(a[1], "statistics")
     check(a[1]["rows"] == [], "statistics has no rows", a[1])
     check(a[1]["columns"] == ["TABLE_CAT", "TABLE_SCHEM", "TABLE_NAME", "NON_UNIQUE", "INDEX_QUALIFIER",
@@ -245,15 +252,16 @@ def case_typeinfo(session):
 
 def case_errors(session):
     s = session.schema
-    a = session.run([["procedureColumns", {"schema": s, "procedure": "f"}],
-                     ["columns", {"schema": s, "table": "typed"}],
+    # The test service's external-columns view fails on a source that is no relation name.
+    a = session.run([["exec", {"sql": "SET zelvane_test.external = on"}],
+                     ["exec", {"sql": "SET zelvane_test.external_source = 'no such name!'"}],
+                     ["columns", {"schema": "zv_external", "table": "ext_source"}],
                      ["query", {"sql": "select 7"}],
                      ["primaryKeys", {"table": "parent", "schema": s}]])
-    check(a[0].get("error") in ("0A000", "42703"), "procedureColumns: the server's error", a[0])
-    check(a[1].get("error") == "42601", "columns of a named schema: the server's syntax error", a[1])
-    check(a[2].get("rows") == [[7]], "the connection goes on", a[2])
-    check(column(ok(a[3], "primaryKeys after"), "COLUMN_NAME") == ["a", "b"], "catalog calls go on", a[3])
-    print("errors:", a[0]["error"], a[0]["message"][:80], "|", a[1]["error"])
+    check(a[2].get("error") == "42602", "columns: the server's error", a[2])
+    check(a[3].get("rows") == [[7]], "the connection goes on", a[3])
+    check(column(ok(a[4], "primaryKeys after"), "COLUMN_NAME") == ["a", "b"], "catalog calls go on", a[4])
+    print("errors:", a[2]["error"], a[2]["message"][:80])
 
 
 def logged_lines(service, offset, marker):
