@@ -70,6 +70,16 @@ void ODBCSemantics::GetSensitiveKeyValue(IConnection&, const Support::ovrin_wstr
 
 void ODBCSemantics::NotifyConnectionMethod(IConnection&, int) {}
 
+void ODBCSemantics::SqlGetDataPreHook(IStatement&, unsigned short, const Support::SqlTypeMetadata*, Support::SqlCData*)
+{
+}
+
+bool ODBCSemantics::FetchAndConvertExtraDataToComputeConvertedLength(FetchAndConvertContext in_context,
+                                                                     const Support::SqlTypeMetadata&)
+{
+    return FETCH_AND_CONVERT_RESULT_SET == in_context || FETCH_AND_CONVERT_OUTPUT_PARAMETER == in_context;
+}
+
 void ODBCSemantics::SqlBindParameterPreHook(IStatement*, unsigned short&, short&, short&, short&, unsigned long&,
                                             short&, void*&, long&, long*&)
 {

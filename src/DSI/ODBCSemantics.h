@@ -13,6 +13,7 @@ namespace Ovrin
 namespace Support
 {
 class AttributeData;
+class SqlCData;
 class SqlCTypeMetadata;
 class SqlTypeMetadata;
 } // namespace Support
@@ -22,6 +23,13 @@ class IColumn;
 class IConnection;
 class IQueryExecutor;
 class IStatement;
+
+/// Where a value converted part by part comes from (FetchAndConvertExtraDataToComputeConvertedLength).
+enum FetchAndConvertContext
+{
+    FETCH_AND_CONVERT_RESULT_SET = 0,      // a cell of a result set, converted into a bound column
+    FETCH_AND_CONVERT_OUTPUT_PARAMETER = 1 // the value of an output parameter
+};
 
 /// The hooks whose arguments are the statement and connection interfaces of the layers above; IDriver makes one per
 /// ODBC driver object.
@@ -94,6 +102,18 @@ public:
     virtual void SQLDescribeParamPostHook(IStatement& in_statement, unsigned short in_parameter, short* io_dataType,
                                           unsigned long* io_size, short* io_decimalDigits, short* io_nullable,
                                           const Support::SqlTypeMetadata& in_ipdType);
+
+    /// Does nothing: SQLGetData calls it once the target's C data describes the application's buffer (its data
+    /// pointer and buffer length), before the column's value is converted into it. A driver may change the target's
+    /// buffer, lengths, precision or scale, not its C type. in_column counts from 1.
+    virtual void SqlGetDataPreHook(IStatement& in_statement, unsigned short in_column,
+                                   const Support::SqlTypeMetadata* in_columnType, Support::SqlCData* io_target);
+
+    /// True for a result set's cell and an output parameter's value, false for any other context: a character or
+    /// binary value that does not fit its buffer and whose source cannot tell its remaining length is read on
+    /// (within the driver's extra budget) to report its whole length; false reports SQL_NO_TOTAL.
+    virtual bool FetchAndConvertExtraDataToComputeConvertedLength(FetchAndConvertContext in_context,
+                                                                  const Support::SqlTypeMetadata& in_type);
 
     /// False: the ODBC layer writes the application's parameter status array (in_statuses, may be null; in_count
     /// entries, as many as the operation array in_operations) itself. True: the driver takes care of it.

@@ -53,6 +53,11 @@ bool ServerSemantics::ProvideRemoteIPDuringConnect(IConnection&)
 
 void ServerSemantics::SetJDBCVersion(IEnvironment&, int) {}
 
+ovrin_wstring ServerSemantics::ShouldAcceptConnection(ConnRejectionContext, IConnection&, SupportedFeatures)
+{
+    return ovrin_wstring();
+}
+
 AutoPtr<ODBCSemantics> IDriver::CreateODBCSemantics()
 {
     return AutoPtr<ODBCSemantics>(new ODBCSemantics());

@@ -5,6 +5,7 @@
 #include "Support/ovrin_wstring.h"
 #include "TypedDataWrapper/TDWGuid.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace Ovrin
@@ -19,6 +20,16 @@ namespace DSI
 class IConnection;
 class IDriver;
 class IEnvironment;
+
+/// Where a server asks whether to accept a connection, in the server's own numbering.
+enum ConnRejectionContext : std::int32_t
+{
+};
+
+/// The features a connecting client supports, as bits the server defines.
+enum SupportedFeatures : std::uint32_t
+{
+};
 
 class ServerSemantics
 {
@@ -49,6 +60,10 @@ public:
 
     /// Does nothing.
     virtual void SetJDBCVersion(IEnvironment& in_environment, int in_version);
+
+    /// Empty: the connection is accepted. A driver that refuses it returns the reason.
+    virtual Support::ovrin_wstring ShouldAcceptConnection(ConnRejectionContext in_context, IConnection& in_connection,
+                                                          SupportedFeatures in_features);
 
 private:
     IDriver* m_driver;

@@ -7,6 +7,7 @@
 #include "MetadataTestSupport.h"
 #include "Support/AttributeData.h"
 #include "TestDataStore.h"
+#include "TestPaths.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
@@ -108,7 +109,8 @@ TEST_F(CatalogLayoutTest, EveryTableInEveryFlavourMatchesTheGoldenFile)
                 produced += "  " + std::to_string(i + 1) + ". " + Describe(*columns.list[i]) + "\n";
         }
     }
-    const std::string path = std::string(OVRIN_TEST_SOURCE_DIR) + "/DSI/golden/catalog-layouts.txt";
+    const std::string path =
+        std::string(OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR)) + "/DSI/golden/catalog-layouts.txt";
     const char* update = getenv("OVRIN_UPDATE_GOLDEN");
     if (update && std::string(update) == "1")
         std::ofstream(path, std::ios::binary | std::ios::trunc) << produced;

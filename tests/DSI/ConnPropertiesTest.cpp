@@ -4,6 +4,7 @@
 #include "DSI/DSIPropertyUtilities.h"
 #include "Support/AttributeData.h"
 #include "TestDataStore.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +83,8 @@ TEST_F(ConnPropertiesTest, DefaultsAndMapsOfEveryKeyMatchTheGoldenFile)
     EXPECT_EQ(155u, infoOf.size());
     EXPECT_EQ(15u, attributeOf.size());
 
-    const std::string path = std::string(OVRIN_TEST_SOURCE_DIR) + "/DSI/golden/conn-properties.txt";
+    const std::string path =
+        std::string(OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR)) + "/DSI/golden/conn-properties.txt";
     const char* update = getenv("OVRIN_UPDATE_GOLDEN");
     if (update && std::string(update) == "1")
         std::ofstream(path, std::ios::binary | std::ios::trunc) << produced;

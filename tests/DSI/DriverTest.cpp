@@ -9,8 +9,12 @@
 #include "RecordingDriver.h"
 #include "Support/AttributeData.h"
 #include "Support/PlatformAbstraction/DMCharacteristics.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
+#include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlext.h>
 
 #include <unistd.h>
 
@@ -269,6 +273,11 @@ TEST_F(DriverTest, SemanticsDefaults)
     EXPECT_TRUE(offered.end() == server->NegotiateDSIIVersionOnConnection(*reinterpret_cast<IConnection*>(driver.get()),
                                                                           offered, true, chosen));
     EXPECT_EQ("kept", chosen.GetAsUTF8());
+    EXPECT_TRUE(server
+                    ->ShouldAcceptConnection(ConnRejectionContext(0), *reinterpret_cast<IConnection*>(driver.get()),
+                                             SupportedFeatures(0))
+                    .IsEmpty())
+        << "no rejection";
 
     AutoPtr<ODBCSemantics> odbc = driver->CreateODBCSemantics();
     bool user = true;
@@ -286,6 +295,29 @@ TEST_F(DriverTest, SemanticsDefaults)
     {
         EXPECT_NE(std::string::npos,
                   std::string(e.what()).find("Should never be called, unless GetRowLimit is overriden."));
+    }
+}
+// The length of a value that does not fit is computed for a result set's cell and an output parameter only.
+class ComputedLengthDefault : public WithTypeUtilities
+{
+};
+
+TEST_F(ComputedLengthDefault, OnlyForResultSetsAndOutputParameters)
+{
+    SqlTypeMetadataFactory types(ENC_UTF_8, ENC_UTF_16LE);
+    AutoPtr<SqlTypeMetadata> varchar = types.CreateNewSqlTypeMetadata(SQL_VARCHAR);
+    const std::pair<int, bool> cases[] = {
+        {FETCH_AND_CONVERT_RESULT_SET, true},
+        {FETCH_AND_CONVERT_OUTPUT_PARAMETER, true},
+        {2, false},  // a context of another kind
+        {-1, false}, // likewise
+    };
+    ODBCSemantics semantics;
+    for (const std::pair<int, bool>& c : cases)
+    {
+        EXPECT_EQ(c.second, semantics.FetchAndConvertExtraDataToComputeConvertedLength(
+                                static_cast<FetchAndConvertContext>(c.first), *varchar))
+            << c.first;
     }
 }
 } // namespace

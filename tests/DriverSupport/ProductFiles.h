@@ -77,8 +77,10 @@ inline void WriteProductFile(const std::string& in_xml, const std::string& in_pa
 {
     const std::string plain = in_path + ".xml";
     std::ofstream(plain, std::ios::binary | std::ios::trunc) << in_xml;
-    const ProgramRun run = RunProgram({BesideTestProgram(OVRIN_PRODUCT_FILE_TOOL), plain, in_path}, {}, "/");
-    ASSERT_EQ(0, run.exitCode) << "the product file generator failed for " << in_path;
+    const std::string tool = BesideTestProgram(OVRIN_PRODUCT_FILE_TOOL);
+    const ProgramRun run = RunProgram({tool, plain, in_path}, {}, "/");
+    ASSERT_EQ(0, run.exitCode) << "the product file generator " << tool << " failed for " << in_path << ": "
+                               << run.output;
     std::remove(plain.c_str());
 }
 

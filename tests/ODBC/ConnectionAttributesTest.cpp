@@ -12,6 +12,7 @@
 #include "Support/ovrin_wstring.h"
 
 #include "DiagTestSupport.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ protected:
     {
         std::map<std::string, std::string> settings = {
             {"LogPath", m_logs.Path()},
-            {"ERRORMESSAGESPATH", std::filesystem::absolute(OVRIN_MEMORY_DRIVER_MESSAGES_DIR).string()},
+            {"ERRORMESSAGESPATH", std::string(OvrinTest::BesideTestProgram(OVRIN_MEMORY_DRIVER_MESSAGES_DIR))},
         };
         for (const auto& setting : in_settings)
             settings[setting.first] = setting.second;

@@ -23,6 +23,7 @@
 #include "Support/Security/ICredentials.h"
 #include "Support/Variant.h"
 #include "Support/ovrin_wstring.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ class ConnectionSettingsTest : public EnvironmentTestSupport::WithOwnConnections
 protected:
     void SetUp() override
     {
-        m_installer = std::make_unique<FakeInstaller>(std::filesystem::absolute(OVRIN_FAKE_INSTALLER).string());
+        m_installer = std::make_unique<FakeInstaller>(std::string(OvrinTest::BesideTestProgram(OVRIN_FAKE_INSTALLER)));
         ASSERT_NE(nullptr, m_installer->add) << dlerror();
         m_installer->reset();
         m_installer->add("mem", "Database", "main");
@@ -122,7 +123,7 @@ protected:
         m_installer->add("mem", "Token", "dsn-token-value");
         m_installer->add("ODBC", "Trace", "No");
         std::map<std::string, std::string> settings{
-            {"LogLevel", "6"}, {"ODBCInstLib", std::filesystem::absolute(OVRIN_FAKE_INSTALLER).string()}};
+            {"LogLevel", "6"}, {"ODBCInstLib", std::string(OvrinTest::BesideTestProgram(OVRIN_FAKE_INSTALLER))}};
         settings.insert(m_extraSettings.begin(), m_extraSettings.end());
         ASSERT_NO_FATAL_FAILURE(StartEnvironment(SQL_OV_ODBC3, settings));
     }

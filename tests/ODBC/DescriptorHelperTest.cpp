@@ -11,6 +11,7 @@
 #include "Support/ComponentId.h"
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
+#include "TestPaths.h"
 #include "TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
 #include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
@@ -88,8 +89,8 @@ TEST_F(DescriptorHelperTest, FieldTableMatchesGoldenFile)
         }
         actual << id << ' ' << kind << ' ' << (isString ? 1 : 0) << ' ' << (named ? name : "-") << '\n';
     }
-    std::ifstream file(std::string(OVRIN_ODBC_GOLDEN_DIR) + "/DescFields.txt");
-    ASSERT_TRUE(file.good()) << OVRIN_ODBC_GOLDEN_DIR;
+    std::ifstream file(std::string(OvrinTest::BesideTestProgram(OVRIN_ODBC_GOLDEN_DIR)) + "/DescFields.txt");
+    ASSERT_TRUE(file.good()) << OvrinTest::BesideTestProgram(OVRIN_ODBC_GOLDEN_DIR);
     std::ostringstream expected;
     for (std::string line; std::getline(file, line);)
     {

@@ -6,6 +6,7 @@
 #include "DSI/DSITestSupport.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "Support/SharedPtr.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ protected:
 
     std::string Record(SQLSMALLINT in_recNumber) { return Record(*m_manager, in_recNumber); }
 
-    PrivateIni m_ini{{{"ERRORMESSAGESPATH", OVRIN_MESSAGE_FILES_DIR}}};
+    PrivateIni m_ini{{{"ERRORMESSAGESPATH", OvrinTest::BesideTestProgram(OVRIN_MESSAGE_FILES_DIR)}}};
     Ovrin::Support::SharedPtr<Ovrin::DSI::DSIMessageSource> m_source;
     std::unique_ptr<Ovrin::ODBC::DiagManager> m_manager;
 

@@ -11,6 +11,7 @@
 #include "Support/ovrin_wstring.h"
 
 #include "DiagTestSupport.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ protected:
         std::map<std::string, std::string> settings = {
             {"LogPath", m_logs.Path()},
             {"LogLevel", "6"},
-            {"ERRORMESSAGESPATH", std::filesystem::absolute(OVRIN_MEMORY_DRIVER_MESSAGES_DIR).string()},
+            {"ERRORMESSAGESPATH", std::string(OvrinTest::BesideTestProgram(OVRIN_MEMORY_DRIVER_MESSAGES_DIR))},
         };
         for (const auto& setting : in_settings)
             settings[setting.first] = setting.second;

@@ -15,6 +15,7 @@
 #include "ODBC/Environment/Environment.h"
 #include "Support/AutoPtr.h"
 #include "Support/Security/ICredentials.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ protected:
     {
         std::map<std::string, std::string> settings{
             {"LogPath", m_logs.Path()},
-            {"ERRORMESSAGESPATH", std::filesystem::absolute(OVRIN_MEMORY_DRIVER_MESSAGES_DIR).string()}};
+            {"ERRORMESSAGESPATH", std::string(OvrinTest::BesideTestProgram(OVRIN_MEMORY_DRIVER_MESSAGES_DIR))}};
         settings.insert(in_extraSettings.begin(), in_extraSettings.end());
         m_ini = std::make_unique<OvrinTest::PrivateIni>(settings);
         ASSERT_EQ(SQL_SUCCESS, Ovrin::ODBC::Driver::GetDriver()->CreateEnvironment(&m_environmentHandle));

@@ -8,6 +8,7 @@
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/Variant.h"
 #include "Support/ovrin_wstring.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,13 @@ using FakeInstallerTestSupport::FakeInstaller;
 class ODBCIniReaderTest : public ::testing::Test
 {
 protected:
-    void Start(const std::string& in_library = std::filesystem::absolute(OVRIN_FAKE_INSTALLER).string())
+    void SetUp() override
+    {
+        const char* library = OvrinTest::BesideTestProgram(OVRIN_FAKE_INSTALLER);
+        ASSERT_TRUE(std::filesystem::exists(library)) << "the stand-in installer library is missing: " << library;
+    }
+
+    void Start(const std::string& in_library = std::string(OvrinTest::BesideTestProgram(OVRIN_FAKE_INSTALLER)))
     {
         m_ini =
             std::make_unique<OvrinTest::PrivateIni>(std::map<std::string, std::string>{{"ODBCInstLib", in_library}});
@@ -36,7 +43,7 @@ protected:
         OvrinSettingReader::InitializeInstance(ovrin_wstring(L"ovrin.ini"), ovrin_wstring(L"OVRININI"),
                                                ovrin_wstring(L"Driver"));
         m_started = true;
-        m_fake = std::make_unique<FakeInstaller>(std::filesystem::absolute(OVRIN_FAKE_INSTALLER).string());
+        m_fake = std::make_unique<FakeInstaller>(std::string(OvrinTest::BesideTestProgram(OVRIN_FAKE_INSTALLER)));
         ASSERT_NE(nullptr, m_fake->handle) << dlerror();
         m_fake->reset();
     }

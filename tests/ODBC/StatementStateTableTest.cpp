@@ -294,8 +294,8 @@ const CallsRow CALLS[] = {
     {"SQLFetchScroll",                    "56",   "MoveToNextRow"},
     // R16.
     {"SQLFreeStmt(SQL_CLOSE)",            "567",  "CloseCursor"},
-    // R24: the cell of the current row.
-    {"SQLGetData",                        "67",   "RetrieveData"},
+    // R24: the semantics see the target (column 1, INTEGER, into SQL_C_SLONG of 4 bytes), then the current row's cell.
+    {"SQLGetData",                        "67",   "SqlGetDataPreHook 1 4 -16 4, RetrieveData"},
     // R18: moving to the next result closes the cursor first.
     {"SQLMoreResults",                    "567",  "CloseCursor"},
     // R4, R5: a new data engine prepares.

@@ -10,6 +10,7 @@
 #include "ODBC/Task/ODBCTask.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,7 @@ protected:
     {
         std::map<std::string, std::string> settings = ExtraSettings();
         settings["LogPath"] = m_logs.Path();
-        settings["ERRORMESSAGESPATH"] = std::filesystem::absolute(OVRIN_MEMORY_DRIVER_MESSAGES_DIR).string();
+        settings["ERRORMESSAGESPATH"] = std::string(OvrinTest::BesideTestProgram(OVRIN_MEMORY_DRIVER_MESSAGES_DIR));
         m_ini = std::make_unique<OvrinTest::PrivateIni>(settings);
         m_savedConfig = Ovrin::ODBC::AsyncConfig::s_asyncConfig;
         ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env));

@@ -2,9 +2,15 @@
 // SQL_DROP, cancelling (also from a second thread during an execution), cursor names and native SQL in both widths.
 #include "ODBCEntry/StatementExportSupport.h"
 
+#include "ODBC/Task/ODBCTaskBase.h"
+
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <future>
+#include <mutex>
+#include <string>
+#include <thread>
 
 namespace
 {
@@ -176,6 +182,95 @@ TEST_F(StatementControl, CancelFromASecondThreadEndsARunningExecution)
     // Idle again: a cancel has nothing to do.
     EXPECT_EQ(SQL_SUCCESS, SQLCancel(m_stmt));
     EXPECT_TRUE(StatesOf(SQL_HANDLE_STMT, m_stmt).empty());
+}
+
+/// Holds every posted task at the start of its run, before its function's body, until released (the task frame's
+/// test hook); the destructor releases it and waits until each held task has gone on.
+class TaskStartGate
+{
+public:
+    TaskStartGate()
+    {
+        s_gate = this;
+        ODBCTaskBase::s_runStartHookForTesting = &Arrive;
+    }
+    ~TaskStartGate()
+    {
+        Release();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_left == m_held; });
+        ODBCTaskBase::s_runStartHookForTesting = nullptr;
+        s_gate = nullptr;
+    }
+    TaskStartGate(const TaskStartGate&) = delete;
+    TaskStartGate& operator=(const TaskStartGate&) = delete;
+
+    bool WaitHeld()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(10), [this] { return m_held > 0; });
+    }
+    void Release()
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    static void Arrive()
+    {
+        TaskStartGate& gate = *s_gate;
+        std::unique_lock<std::mutex> lock(gate.m_mutex);
+        ++gate.m_held;
+        gate.m_changed.notify_all();
+        gate.m_changed.wait(lock, [&gate] { return gate.m_open; });
+        ++gate.m_left;
+        gate.m_changed.notify_all();
+    }
+
+    static inline TaskStartGate* s_gate = nullptr;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_held = 0;
+    int m_left = 0;
+    bool m_open = false;
+};
+
+// Regression: a cancel that reached a posted execution after SQL_STILL_EXECUTING, but before its task entered its
+// cancelable section, was cleared by that section's entry, and a 5-second SLEEP ran to its end. It is now kept for
+// that section: the execution ends with HY008 without running. A cancel made on the idle statement is a leftover
+// that the next execution's section clears; the statement executes again, posted as before.
+TEST_F(StatementControl, ACancelBeforeThePostedTaskStartsEndsItWithHY008)
+{
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLSetStmtAttr(m_stmt, SQL_ATTR_ASYNC_ENABLE, reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_ON), 0));
+    const auto polled = [this](const char* in_text)
+    {
+        std::string text(in_text);
+        SQLRETURN rc;
+        while (SQL_STILL_EXECUTING == (rc = SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS)))
+            std::this_thread::yield();
+        return rc;
+    };
+    {
+        TaskStartGate gate;
+        SQLCHAR sleep[] = "SLEEP 5000";
+        ASSERT_EQ(SQL_STILL_EXECUTING, SQLExecDirect(m_stmt, sleep, SQL_NTS));
+        ASSERT_TRUE(gate.WaitHeld());
+        EXPECT_EQ(SQL_SUCCESS, SQLCancel(m_stmt));
+        EXPECT_EQ(SQL_STILL_EXECUTING, SQLExecDirect(m_stmt, sleep, SQL_NTS)); // held still
+        gate.Release();
+        EXPECT_EQ(SQL_ERROR, polled("SLEEP 5000"));
+        EXPECT_EQ(std::vector<std::string>{"HY008"}, StatesOf(SQL_HANDLE_STMT, m_stmt));
+    }
+    EXPECT_EQ(SQL_SUCCESS, SQLCancel(m_stmt));
+    EXPECT_EQ(SQL_SUCCESS, polled("ROWCOUNT 5"));
+    SQLLEN count = 0;
+    EXPECT_EQ(SQL_SUCCESS, SQLRowCount(m_stmt, &count));
+    EXPECT_EQ(5, count);
+    EXPECT_EQ(SQL_SUCCESS,
+              SQLSetStmtAttr(m_stmt, SQL_ATTR_ASYNC_ENABLE, reinterpret_cast<SQLPOINTER>(SQL_ASYNC_ENABLE_OFF), 0));
 }
 
 TEST_F(StatementControl, CancelHandleByHandleType)

@@ -10,6 +10,7 @@
 #include "Support/ErrorException.h"
 #include "Support/Security/ICredentials.h"
 #include "Support/ovrin_wstring.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -91,11 +92,13 @@ namespace
 {
 TEST(ConnectCancelConcurrency, CancelReachesABlockingConnectOnce)
 {
+    const std::string installer = OvrinTest::BesideTestProgram(OVRIN_FAKE_INSTALLER);
+    const std::string messages = OvrinTest::BesideTestProgram(OVRIN_MESSAGE_FILES_DIR);
+    ASSERT_TRUE(std::filesystem::exists(installer)) << "the stand-in installer library is missing: " << installer;
+    ASSERT_TRUE(std::filesystem::is_directory(messages)) << "the message files are missing: " << messages;
     OvrinTest::TempDir logs;
     OvrinTest::PrivateIni ini(std::map<std::string, std::string>{
-        {"LogPath", logs.Path()},
-        {"ODBCInstLib", std::filesystem::absolute(OVRIN_FAKE_INSTALLER).string()},
-        {"ERRORMESSAGESPATH", std::filesystem::absolute(OVRIN_MESSAGE_FILES_DIR).string()}});
+        {"LogPath", logs.Path()}, {"ODBCInstLib", installer}, {"ERRORMESSAGESPATH", messages}});
     void* environmentHandle = nullptr;
     ASSERT_EQ(SQL_SUCCESS, Driver::GetDriver()->CreateEnvironment(&environmentHandle));
     Environment* environment = Driver::GetDriverUnchecked()->GetEnvironment(environmentHandle);
@@ -111,7 +114,11 @@ TEST(ConnectCancelConcurrency, CancelReachesABlockingConnectOnce)
                 connectResult = connection.SQLDriverConnectW(nullptr, reinterpret_cast<wchar_t*>(connStr.data()),
                                                              SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
             });
-        ASSERT_TRUE(dsi->WaitUntilConnecting());
+        if (!dsi->WaitUntilConnecting())
+        {
+            connecting.join();
+            FAIL() << "the connect ended before it reached the data store: " << connectResult.load();
+        }
         EXPECT_EQ(SQL_SUCCESS, connection.SQLCancelHandle()) << "the cancel does not wait for the connect";
         connecting.join();
         EXPECT_EQ(SQL_ERROR, connectResult.load());

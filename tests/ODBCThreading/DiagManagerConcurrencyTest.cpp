@@ -4,11 +4,13 @@
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "Support/ComponentId.h"
 #include "Support/SharedPtr.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -19,7 +21,9 @@ namespace
 {
 TEST(DiagManagerConcurrency, PostsReadsClearsAndCopiesFromManyThreads)
 {
-    OvrinTest::PrivateIni ini(std::map<std::string, std::string>{{"ERRORMESSAGESPATH", OVRIN_MESSAGE_FILES_DIR}});
+    const std::string messages = OvrinTest::BesideTestProgram(OVRIN_MESSAGE_FILES_DIR);
+    ASSERT_TRUE(std::filesystem::is_directory(messages)) << "the message files are missing: " << messages;
+    OvrinTest::PrivateIni ini(std::map<std::string, std::string>{{"ERRORMESSAGESPATH", messages}});
     Platform::InitializePlatform(false, Platform::ODBC);
     OvrinSettingReader::InitializeInstance(ovrin_wstring(L"ovrin.ini"), ovrin_wstring(L"OVRININI"),
                                            ovrin_wstring(L"Driver"));

@@ -9,6 +9,7 @@
 
 #include "DateTimeTestValues.h"
 #include "SqlToCConversionTest.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
@@ -478,8 +479,9 @@ TEST_F(DateTimeToCTest, TimeToTimestampTakesTodaysLocalDate)
 /// Every date of the reference vectors (Python's datetime; years below 1 by their astronomical year) as text.
 TEST_F(DateTimeToCTest, DateTextAgreesWithTheReferenceVectors)
 {
-    std::ifstream in(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/datetime_vectors.txt");
-    ASSERT_TRUE(in.good());
+    std::ifstream in(
+        OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/datetime_vectors.txt"));
+    ASSERT_TRUE(in.good()) << "vectors/datetime_vectors.txt";
     std::string line;
     int checked = 0;
     while (std::getline(in, line))

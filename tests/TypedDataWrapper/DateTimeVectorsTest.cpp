@@ -102,7 +102,7 @@ TEST(DateTimeVectorsTest, AgreesWithTheReferenceVectors)
 {
     std::ifstream in(
         OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/datetime_vectors.txt"));
-    ASSERT_TRUE(in.good());
+    ASSERT_TRUE(in.good()) << "vectors/datetime_vectors.txt";
     std::string line;
     int lines = 0;
     int failures = 0;

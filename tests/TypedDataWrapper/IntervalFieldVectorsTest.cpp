@@ -6,6 +6,7 @@
 #include "CToSqlConversionTest.h"
 #include "IntervalVectorFields.h"
 #include "SqlToSqlConversionTest.h"
+#include "TestPaths.h"
 #include "VectorTestUtilities.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +45,8 @@ class IntervalFieldVectorsTest : public OvrinTest::SqlToSqlConversionTest
 
 TEST_F(IntervalFieldVectorsTest, AgreesWithTheReferenceModel)
 {
-    const std::vector<OvrinTest::VectorLine> lines =
-        OvrinTest::ReadVectorLines(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/interval_field_vectors.txt");
+    const std::vector<OvrinTest::VectorLine> lines = OvrinTest::ReadVectorLines(
+        OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/interval_field_vectors.txt"));
     ASSERT_GT(lines.size(), 2000u) << "vectors/interval_field_vectors.txt";
     int cRoad = 0;
     int sqlRoad = 0;

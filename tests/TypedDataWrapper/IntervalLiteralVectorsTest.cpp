@@ -3,6 +3,7 @@
 // the same types (never cut), as narrow text and as UTF-16LE, UTF-16BE and UTF-32BE code units.
 #include "IntervalVectorFields.h"
 #include "SqlToSqlConversionTest.h"
+#include "TestPaths.h"
 #include "VectorTestUtilities.h"
 
 #include <gtest/gtest.h>
@@ -128,8 +129,8 @@ protected:
 
 TEST_F(IntervalLiteralVectorsTest, AgreesWithTheReferenceModel)
 {
-    const std::vector<OvrinTest::VectorLine> lines =
-        OvrinTest::ReadVectorLines(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/interval_literal_vectors.txt");
+    const std::vector<OvrinTest::VectorLine> lines = OvrinTest::ReadVectorLines(
+        OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/interval_literal_vectors.txt"));
     ASSERT_GT(lines.size(), 3000u) << "vectors/interval_literal_vectors.txt";
     std::map<std::string, int> perRoad;
     std::size_t turn = 0;

@@ -6,6 +6,7 @@
 
 #include "IntervalVectorFields.h"
 #include "SqlToSqlConversionTest.h"
+#include "TestPaths.h"
 #include "VectorTestUtilities.h"
 
 #include <gtest/gtest.h>
@@ -85,8 +86,8 @@ class IntervalNumberVectorsTest : public OvrinTest::SqlToSqlConversionTest
 
 TEST_F(IntervalNumberVectorsTest, AgreesWithTheReferenceModel)
 {
-    const std::vector<OvrinTest::VectorLine> lines =
-        OvrinTest::ReadVectorLines(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/interval_number_vectors.txt");
+    const std::vector<OvrinTest::VectorLine> lines = OvrinTest::ReadVectorLines(
+        OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/interval_number_vectors.txt"));
     ASSERT_GT(lines.size(), 4000u) << "vectors/interval_number_vectors.txt";
     std::map<std::string, int> perRoad;
     for (const auto& [line, f] : lines)

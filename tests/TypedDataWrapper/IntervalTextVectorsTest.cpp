@@ -2,6 +2,7 @@
 // gen_interval_text_vectors.py: the same text as narrow VARCHAR (ASCII texts), UTF-16LE WVARCHAR and UTF-32BE WCHAR.
 #include "IntervalVectorFields.h"
 #include "SqlToSqlConversionTest.h"
+#include "TestPaths.h"
 #include "VectorTestUtilities.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +50,8 @@ class IntervalTextVectorsTest : public OvrinTest::SqlToSqlConversionTest
 
 TEST_F(IntervalTextVectorsTest, AgreesWithTheReferenceModel)
 {
-    const std::vector<OvrinTest::VectorLine> lines =
-        OvrinTest::ReadVectorLines(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/interval_text_vectors.txt");
+    const std::vector<OvrinTest::VectorLine> lines = OvrinTest::ReadVectorLines(
+        OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/interval_text_vectors.txt"));
     ASSERT_GT(lines.size(), 3000u) << "vectors/interval_text_vectors.txt";
     std::map<std::string, int> perTarget;
     for (const auto& [line, f] : lines)

@@ -5,6 +5,7 @@
 #include "TypedDataWrapper/ConversionFunctors/IntervalToIntervalTypesConversion.h"
 
 #include "SqlToCConversionTest.h"
+#include "TestPaths.h"
 #include "VectorTestUtilities.h"
 
 #include <gtest/gtest.h>
@@ -99,8 +100,9 @@ std::string MakeLine(OvrinTest::Rng& io_rng)
 
 TEST(IntervalVectorsTest, AgreesWithTheReferenceModel)
 {
-    const OvrinTest::VectorFile vectors(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/interval_vectors.txt");
-    ASSERT_TRUE(vectors.loaded);
+    const OvrinTest::VectorFile vectors(
+        OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/interval_vectors.txt"));
+    ASSERT_TRUE(vectors.loaded) << "vectors/interval_vectors.txt";
     OvrinTest::Rng rng(INTERVAL_SEED);
     const std::string report =
         OvrinTest::CompareWithVectors(vectors, COUNT, 10, "tests/TypedDataWrapper/gen_interval_vectors.py",

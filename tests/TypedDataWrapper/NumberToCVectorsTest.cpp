@@ -10,6 +10,7 @@
 
 #include "SqlToCCellRunner.h"
 #include "SqlToCConversionTest.h"
+#include "TestPaths.h"
 #include "VectorTestUtilities.h"
 
 #include <gtest/gtest.h>
@@ -549,8 +550,9 @@ TEST_F(NumberToCVectorsTest, AgreesWithTheReferenceModels)
 {
     const OvrinTest::EnvironmentLocale locale;
     ASSERT_TRUE(locale.IsSet()) << "the environment's locale is not installed or not in force";
-    const OvrinTest::VectorFile vectors(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/number_to_c_vectors.txt");
-    ASSERT_TRUE(vectors.loaded);
+    const OvrinTest::VectorFile vectors(
+        OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/number_to_c_vectors.txt"));
+    ASSERT_TRUE(vectors.loaded) << "vectors/number_to_c_vectors.txt";
     OvrinTest::Rng rng(NUMBER_TO_C_SEED);
     ExactCells exact;
     IntegerLines integers;

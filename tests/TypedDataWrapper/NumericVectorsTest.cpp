@@ -233,7 +233,7 @@ TEST(NumericVectorsTest, AgreesWithTheReferenceVectors)
 {
     const OvrinTest::VectorFile vectors(
         OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/numeric_vectors.txt"));
-    ASSERT_TRUE(vectors.loaded);
+    ASSERT_TRUE(vectors.loaded) << "vectors/numeric_vectors.txt";
     struct Kind
     {
         std::size_t count;

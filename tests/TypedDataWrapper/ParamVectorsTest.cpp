@@ -1,6 +1,7 @@
 // Parameter conversions against the committed reference vectors of gen_param_vectors.py (re-encoding, hexadecimal
 // text, exact numbers, integers, GUIDs, dates and timestamps, and the C date-time structures as text).
 #include "CToSqlConversionTest.h"
+#include "TestPaths.h"
 #include "VectorTestUtilities.h"
 
 #include <gtest/gtest.h>
@@ -17,8 +18,8 @@ class ParamVectorsTest : public OvrinTest::CToSqlConversionTest
 
 TEST_F(ParamVectorsTest, AgreesWithTheReferenceVectors)
 {
-    const std::vector<OvrinTest::VectorLine> lines =
-        OvrinTest::ReadVectorLines(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/param_vectors.txt");
+    const std::vector<OvrinTest::VectorLine> lines = OvrinTest::ReadVectorLines(
+        OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/param_vectors.txt"));
     ASSERT_GT(lines.size(), 2000u) << "vectors/param_vectors.txt";
     for (const auto& [line, f] : lines)
     {

@@ -5,6 +5,7 @@
 #include "TypedDataWrapper/IConversionFlagsSource.h"
 
 #include "SqlToSqlConversionTest.h"
+#include "TestPaths.h"
 #include "VectorTestUtilities.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +46,8 @@ protected:
 
 TEST_F(SqlToSqlVectorsTest, AgreesWithTheReferenceVectors)
 {
-    const std::vector<OvrinTest::VectorLine> lines =
-        OvrinTest::ReadVectorLines(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/sql_to_sql_vectors.txt");
+    const std::vector<OvrinTest::VectorLine> lines = OvrinTest::ReadVectorLines(
+        OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/TypedDataWrapper/vectors/sql_to_sql_vectors.txt"));
     ASSERT_GT(lines.size(), 6000u) << "vectors/sql_to_sql_vectors.txt";
     for (const auto& [line, f] : lines)
     {

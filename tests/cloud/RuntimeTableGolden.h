@@ -27,7 +27,8 @@ struct GoldenTableRow
 /// The rows of a golden file below tests/; lines starting with "#" are comments.
 inline std::vector<GoldenTableRow> ReadGoldenTable(const std::string& relativePath)
 {
-    std::ifstream file(OvrinTest::BesideTestProgram((std::string(OVRIN_TEST_SOURCE_DIR) + "/" + relativePath).c_str()));
+    std::ifstream file(OvrinTest::BesideTestProgram(
+        (std::string(OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR)) + "/" + relativePath).c_str()));
     std::vector<GoldenTableRow> rows;
     std::string line;
     while (std::getline(file, line))

@@ -2,6 +2,8 @@
 // Python scripts under /usr/bin/python3) with its standard output captured.
 #pragma once
 
+#include "TestPaths.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -60,7 +62,7 @@ inline const char* Python3()
 // A test script checked in beside the suites, by its path below tests/.
 inline std::string TestScript(const std::string& relativePath)
 {
-    return std::string(OVRIN_TEST_SOURCE_DIR) + "/" + relativePath;
+    return std::string(OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR)) + "/" + relativePath;
 }
 
 struct CommandResult

@@ -33,6 +33,13 @@ bool IsError(const std::exception& in_error, const char* in_key, const char* in_
     return false;
 }
 
+/// True when the exception is exactly std::runtime_error with that whole text. The assertion exception is a type of its
+/// own.
+inline bool IsRuntimeError(const std::exception& in_error, const char* in_text)
+{
+    return typeid(in_error) == typeid(std::runtime_error) && std::string(in_error.what()) == in_text;
+}
+
 /// True when the exception is the assertion exception (ToolsCheck::AssertionFailure, "Assertion Failed at
 /// <function>:<file>:<line>: <condition>") raised in the function of the file for the condition.
 inline bool IsAssertion(const std::exception& in_error, const char* in_function, const char* in_file,

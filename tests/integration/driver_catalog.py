@@ -10,9 +10,10 @@ columns (schema NULL through svv_columns, the datashare user through svv_all_col
 local and native tables through svv_all_columns, the plain one through svv_external_columns; DATA_TYPE, COLUMN_SIZE
 and BUFFER_LENGTH of each typed column),
 keys (primaryKeys; foreignKeys by the primary table, the foreign table and both; rowIdColumns and rowVerColumns),
-procedures (a function and a procedure; statistics empty with its columns), typeinfo (41 rows in order, 40 with
-BoolsAsChar=0), errors (SQLProcedureColumns and a named-schema SQLColumns come back with the server's error as a
-diagnostic and the connection goes on), logged (as zelvane_logged: each catalog statement prepared once per
+procedures (a function and procedures; statistics empty with its columns; the arguments of each mode), typeinfo (41
+rows in order, 40 with BoolsAsChar=0), type_tables (a table of each type the type list names, in both BoolsAsChar
+settings, holding a value sent as the row's DATA_TYPE; the rows that cannot be made say why), errors (an SQLColumns that the server refuses comes back with the server's
+error as a diagnostic and the connection goes on), logged (as zelvane_logged: each catalog statement prepared once per
 session and then only executed, as the server's statement log and pg_prepared_statements show), isql (its help and
 help <table> as an ODBC 2 application, with TABLE_QUALIFIER and TABLE_OWNER).
 """
@@ -61,9 +62,10 @@ TYPED = ("c_varchar10 varchar(10), c_varchar300 varchar(300), c_numeric numeric(
 TYPED_LOCAL = [["c_varchar10", -9, 10, 20], ["c_varchar300", -10, 300, 600], ["c_numeric", 2, 10, 12],
                ["c_bool", 12, 5, 5], ["c_text", -10, 8190, 16380], ["c_date", 91, 13, 6], ["c_time", 92, 15, 6],
                ["c_timestamp", 93, 29, 16], ["c_timestamptz", 93, 35, 16]]
-# The same through the external-columns view: sizes read out of the external type texts, no buffer length.
-TYPED_EXTERNAL = [["c_varchar10", -9, 10, None], ["c_varchar300", -9, 300, None], ["c_numeric", 2, 10, None],
-                  ["c_bool", 12, 1, None], ["c_text", -10, 255, None], ["c_date", 91, 13, None],
+# The same through the external-columns view: sizes read out of the external type texts, a buffer length for the
+# character and boolean columns only.
+TYPED_EXTERNAL = [["c_varchar10", -9, 10, 20], ["c_varchar300", -9, 300, 600], ["c_numeric", 2, 10, None],
+                  ["c_bool", 12, 5, 5], ["c_text", -10, 255, None], ["c_date", 91, 13, None],
                   ["c_time", 92, 15, None], ["c_timestamp", 93, 29, None], ["c_timestamptz", 93, 35, None]]
 
 
@@ -105,6 +107,8 @@ class Session:
                "CREATE TABLE %s.typed (%s)" % (s, TYPED),
                "CREATE FUNCTION %s.f(x int) RETURNS int LANGUAGE sql AS 'SELECT x'" % s,
                "CREATE PROCEDURE %s.p(x int) LANGUAGE sql AS 'SELECT 1'" % s,
+               "CREATE PROCEDURE %s.modes(IN a int, OUT b varchar, INOUT c numeric) LANGUAGE plpgsql AS "
+               "$$ BEGIN b := 'x'; END $$" % s,
                "GRANT USAGE ON SCHEMA %s TO PUBLIC" % s]
         answers = self.run([["exec", {"sql": q}] for q in sql])
         check(all(a.get("ok") for a in answers), "the schema is made", answers)
@@ -213,9 +217,13 @@ def case_keys(session):
 
 def case_procedures(session):
     s = session.schema
-    a = session.run([["procedures", {"schema": s}], ["statistics", {"table": "parent", "schema": s}]])
-    check(pick(ok(a[0], "procedures"), ["PROCEDURE_NAME", "PROCEDURE_TYPE"]) == [["f", 2], ["p", 1]],
-          "a function (2) and a procedure (1)", a[0])
+    a = session.run([["procedures", {"schema": s}], ["statistics", {"table": "parent", "schema": s}],
+                     ["procedureColumns", {"schema": s, "procedure": "modes"}]])
+    check(pick(ok(a[0], "procedures"), ["PROCEDURE_NAME", "PROCEDURE_TYPE"]) == [["f", 2], ["modes", 1], ["p", 1]],
+          "a function (2) and procedures (1)", a[0])
+    # The IN, OUT and INOUT arguments (after the record that PostgreSQL makes such a procedure return).
+    check(pick(ok(a[2], "procedureColumns"), ["COLUMN_NAME", "COLUMN_TYPE", "ORDINAL_POSITION"]) ==
+          [["", 5, 0], ["a", 1, 1], ["b", 4, 2], ["c", 2, 3]], "the arguments of each mode", a[2])
     ok(a[1], "statistics")
     check(a[1]["rows"] == [], "statistics has no rows", a[1])
     check(a[1]["columns"] == ["TABLE_CAT", "TABLE_SCHEM", "TABLE_NAME", "NON_UNIQUE", "INDEX_QUALIFIER",
@@ -243,17 +251,94 @@ def case_typeinfo(session):
     print("typeinfo: %d and %d rows" % (len(names), len(names_b)))
 
 
+# For each row of SQLGetTypeInfo(SQL_ALL_TYPES): CREATE TABLE <argv[2]>_<row> with a column of its TYPE_NAME
+# (CREATE_PARAMS as "(10)" or "(5,2)"), INSERT of a value through a parameter bound as its DATA_TYPE, SELECT; the
+# answers as one JSON line.
+TYPE_TABLES = r"""
+import datetime, decimal, json, sys
+plan = json.loads(sys.argv[3])
+c = pyodbc.connect(sys.argv[1], autocommit=True)
+cur = c.cursor()
+values = {-10: "abc", -9: "abc", -8: "abc", 12: "abc", -7: True, -6: 12, -5: 123456789012, -4: b"\x01\x02\xff",
+          2: decimal.Decimal("1.50"), 3: decimal.Decimal("1.50"), 4: 42, 5: 42, 6: 1.5, 7: 1.5, 8: 1.5,
+          91: datetime.date(2001, 2, 3), 92: datetime.time(4, 5, 6), 93: datetime.datetime(2001, 2, 3, 4, 5, 6)}
+out = []
+for i, row in enumerate(cur.getTypeInfo().fetchall()):
+    name, data_type, params = row[0], row[1], row[5]
+    how = plan.get("%s %d" % (name, data_type), {})
+    declared = name + ("" if how.get("no_params") else {"max. length": "(10)", "precision, scale": "(5,2)"}.get(params, ""))
+    answer = {"name": name, "data_type": data_type, "declared": declared}
+    table = "%s_%d" % (sys.argv[2], i)
+    try:
+        cur.execute("CREATE TABLE %s (c %s)" % (table, declared))
+        sent_as = how.get("sent_as", data_type)
+        value = how.get("value", values[sent_as])
+        cur.setinputsizes([(sent_as, 10, 2 if sent_as in (2, 3) else 0)])
+        cur.execute("INSERT INTO %s VALUES (?)" % table, value)
+        cur.setinputsizes(None)
+        back = cur.execute("SELECT c FROM %s" % table).fetchone()[0]
+        answer["same"] = (back.rstrip() if isinstance(back, str) else back) == how.get("back", value)
+        answer["back"] = repr(back)
+    except pyodbc.Error as e:
+        answer["error"] = e.args[0]
+    out.append(answer)
+print("TYPES " + json.dumps(out))
+"""
+
+# The rows whose column cannot be made, or not as written, on the test service, with the reason. "error": CREATE TABLE
+# fails with that SQLSTATE; "no_params": created without its CREATE_PARAMS; "sent_as": the value's parameter type;
+# "value" and "back": what is sent and read back instead of the type's own value.
+TYPE_TABLE_EXCEPTIONS = {
+    "text -10": {"no_params": True},  # PostgreSQL's text takes no length
+    # A boolean takes no length ("max. length" is that of the character column BoolsAsChar makes of it); it reads
+    # back as that column's "1".
+    "bool 12": {"no_params": True, "value": "true", "back": "1"},
+    "boolean 12": {"no_params": True, "value": "true", "back": "1"},
+    "int2 -6": {"sent_as": 5},  # the driver sends no TINYINT parameter (VUDUnknownType); int2 takes it as SMALLINT
+    "binary varying -4": {"error": "42601"},  # a type name of two words: PostgreSQL's grammar has no such type
+    "timestamp with timezone 93": {"error": "42601"},  # the grammar knows "with time zone" only
+    "timestamp without timezone 93": {"error": "42601"},  # likewise
+}
+
+
+def case_type_tables(session):
+    s = session.schema
+    plan = {key: {k: v for k, v in how.items() if k != "error"} for key, how in TYPE_TABLE_EXCEPTIONS.items()}
+    for bools, count in (("1", 41), ("0", 40)):
+        dm = DriverManagerFixture(prefix="zelvane-types-")
+        try:
+            dm.add_product_driver(session.library, session.messages)
+            dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(session.service, BoolsAsChar=bools))
+            run = dm.pyodbc(TYPE_TABLES, "DSN=" + DSN, "%s.types%s" % (s, bools), json.dumps(plan))
+            check(run.returncode == 0, "the type tables run", run.output)
+            line = [l for l in run.output.splitlines() if l.startswith("TYPES ")]
+            check(len(line) == 1, "one answer line", run.output)
+            rows = json.loads(line[0][len("TYPES "):])
+        finally:
+            dm.close()
+        check(len(rows) == count, "BoolsAsChar=%s: %d rows" % (bools, count), rows)
+        for row in rows:
+            wanted = TYPE_TABLE_EXCEPTIONS.get("%s %d" % (row["name"], row["data_type"]), {}).get("error")
+            if wanted:
+                check(row.get("error") == wanted, "BoolsAsChar=%s: %s cannot be created" % (bools, row["name"]), row)
+            else:
+                check(row.get("same") is True, "BoolsAsChar=%s: %s holds what was sent" % (bools, row["declared"]),
+                      row)
+        print("type tables, BoolsAsChar=%s: %d rows, %d made" % (bools, len(rows), sum("same" in r for r in rows)))
+
+
 def case_errors(session):
     s = session.schema
-    a = session.run([["procedureColumns", {"schema": s, "procedure": "f"}],
-                     ["columns", {"schema": s, "table": "typed"}],
+    # The test service's external-columns view fails on a source that is no relation name.
+    a = session.run([["exec", {"sql": "SET zelvane_test.external = on"}],
+                     ["exec", {"sql": "SET zelvane_test.external_source = 'no such name!'"}],
+                     ["columns", {"schema": "zv_external", "table": "ext_source"}],
                      ["query", {"sql": "select 7"}],
                      ["primaryKeys", {"table": "parent", "schema": s}]])
-    check(a[0].get("error") in ("0A000", "42703"), "procedureColumns: the server's error", a[0])
-    check(a[1].get("error") == "42601", "columns of a named schema: the server's syntax error", a[1])
-    check(a[2].get("rows") == [[7]], "the connection goes on", a[2])
-    check(column(ok(a[3], "primaryKeys after"), "COLUMN_NAME") == ["a", "b"], "catalog calls go on", a[3])
-    print("errors:", a[0]["error"], a[0]["message"][:80], "|", a[1]["error"])
+    check(a[2].get("error") == "42602", "columns: the server's error", a[2])
+    check(a[3].get("rows") == [[7]], "the connection goes on", a[3])
+    check(column(ok(a[4], "primaryKeys after"), "COLUMN_NAME") == ["a", "b"], "catalog calls go on", a[4])
+    print("errors:", a[2]["error"], a[2]["message"][:80])
 
 
 def logged_lines(service, offset, marker):
@@ -326,7 +411,8 @@ def case_isql(session):
 
 
 CASES = {"tables": case_tables, "columns": case_columns, "keys": case_keys, "procedures": case_procedures,
-         "typeinfo": case_typeinfo, "errors": case_errors, "logged": case_logged, "isql": case_isql}
+         "typeinfo": case_typeinfo, "errors": case_errors, "logged": case_logged, "isql": case_isql,
+         "type_tables": case_type_tables}
 
 
 def main(library, messages, service_dir, case):

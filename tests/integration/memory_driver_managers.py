@@ -12,7 +12,8 @@ for iusql's own, valgrind.supp), iodbctest (iODBC's client with a DSN and with t
 string: rows, an error, quit), c_unixodbc and c_iodbc (the data-file client of client/ over the files of data/,
 through libodbc and through iODBC's library opened with dlopen; memory_driver_managers.py <library> c_<manager>
 <client>). Each checks in the driver's log the driver manager and SQLWCHAR encoding detected: unixODBC with UTF-16LE,
-iODBC's library with UTF-32LE; Debian's iodbctest links iODBC statically, so it is not recognised and UTF-32LE is
+iODBC's library with UTF-32LE (c_hooks: data/hooks/hooks.txt through libodbc with the driver's semantics hooks
+acting); Debian's iodbctest links iODBC statically, so it is not recognised and UTF-32LE is
 used.
 """
 import json
@@ -296,12 +297,14 @@ DIVERGENCES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__fil
                            "bulk-divergences.txt")
 
 
-def run_client(library, client, manager, expected_manager, expected_encoding):
-    """The data-file client over every file of data/ (each in a session of its own), then the driver manager and
-    encoding the driver detected."""
-    files = sorted(os.path.join(DATA_DIR, name) for name in os.listdir(DATA_DIR) if name.endswith(".txt"))
+def run_client(library, client, manager, expected_manager, expected_encoding, files=None, **settings):
+    """The data-file client over every file of data/ or the given ones (each in a session of its own), with the
+    driver's ini settings given, then the driver manager and encoding the driver detected."""
+    if files is None:
+        files = sorted(os.path.join(DATA_DIR, name) for name in os.listdir(DATA_DIR) if name.endswith(".txt"))
     check(len(files) > 0, "data files in " + DATA_DIR)
     with fixture(library) as dm:
+        dm.set_driver_settings(**settings)
         sanitizer = {key: os.environ[key] for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS") if key in os.environ}
         run = dm.run([client, "DSN=%s;UID=u;PWD=p" % DSN] + files, manager, timeout=600,
                      OVRIN_BULK_DIVERGENCES=DIVERGENCES, **sanitizer)
@@ -322,9 +325,16 @@ def case_c_iodbc(library, client):
     run_client(library, client, IODBC, "iODBC", "UTF-32LE")
 
 
+def case_c_hooks(library, client):
+    """data/hooks/hooks.txt through unixODBC with the test driver's semantics hooks acting (the ini file's switch;
+    getdata.txt shows the same calls without them)."""
+    run_client(library, client, UNIXODBC, "unixODBC", "UTF-16LE", [os.path.join(DATA_DIR, "hooks", "hooks.txt")],
+               SemanticsHooks=1)
+
+
 CASES = {"isql": case_isql, "iusql": case_iusql, "pyodbc": case_pyodbc, "dm_encoding": case_dm_encoding,
          "dlclose": case_dlclose, "valgrind": case_valgrind, "iodbctest": case_iodbctest, "c_unixodbc": case_c_unixodbc,
-         "c_iodbc": case_c_iodbc}
+         "c_iodbc": case_c_iodbc, "c_hooks": case_c_hooks}
 
 if __name__ == "__main__":
     CASES[sys.argv[2]](sys.argv[1], *sys.argv[3:])

@@ -8,7 +8,8 @@ transactions and the access mode; afterwards the server's statement log must sho
 read-only switches of that session, whose user zelvane_logged has every statement logged) and unicode
 (data/zelvane/connect_unicode.txt: zelvane_unicode's non-ASCII password through SQLDriverConnectW and SQLConnectW,
 then the narrow functions) and catalog (data/zelvane/catalog.txt and catalog_odbc2.txt: the privileges functions,
-SQL_ATTR_MAX_ROWS on catalog results, the type list and the labels of an ODBC 2 application). The client (client/, built for unixODBC or for iODBC's library) decides the driver
+SQL_ATTR_MAX_ROWS on catalog results, the type list and the labels of an ODBC 2 application; catalog_columns.txt:
+SQLColumns against SQLDescribeCol in each form of the columns query). The client (client/, built for unixODBC or for iODBC's library) decides the driver
 manager. The service is the one of the CTest fixture zelvane_service (its folder holds service.env); its values reach
 the data files as environment variables of the client (${ZELVANE_UNICODE_PASSWORD}).
 """
@@ -115,7 +116,7 @@ def case_unicode(library, messages, env, client):
 def case_catalog(library, messages, env, client):
     # Each file makes and drops a schema of its own (the unixODBC and iODBC runs go at the same time).
     with fixture(library, messages, env, env["ZELVANE_USER"]) as dm:
-        for data_file in ("catalog.txt", "catalog_odbc2.txt"):
+        for data_file in ("catalog.txt", "catalog_odbc2.txt", "catalog_columns.txt"):
             run_client(dm, client, manager_of(client), data_file, CATALOG_SCHEMA="zv_ccat_" + uuid.uuid4().hex[:8])
 
 

@@ -5,6 +5,7 @@
 
 #include "kiv-c-common/unit/CursorText.h"
 
+#include "TestPaths.h"
 #include "kiv-c-common/array_list.h"
 #include "kiv-c-common/byte_buf.h"
 #include "kiv-c-common/hash_table.h"
@@ -130,7 +131,7 @@ template <typename T> T* itemAt(const kiv_array_list* list, size_t i)
 // The text of a file under tests/.
 inline std::string readTestFile(const std::string& relative)
 {
-    std::string path = std::string(OVRIN_TEST_SOURCE_DIR) + "/" + relative;
+    std::string path = std::string(OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR)) + "/" + relative;
     FILE* file = fopen(path.c_str(), "rb");
     EXPECT_NE(file, nullptr) << path;
     std::string text;

@@ -5,6 +5,7 @@
 
 #include "kiv-crt/Endpoints/RuleEngine.h"
 
+#include "TestPaths.h"
 #include "kiv-c-common/error.h"
 
 #include <stdlib.h>
@@ -114,7 +115,8 @@ TEST_F(GoldenResolution, MatchesTheCheckedInResults)
     for (size_t i = 0; i < RuleSetCount(); ++i)
         EXPECT_EQ(covered.count(RuleSetAt(i).name), 1u) << "no golden case for rule set " << RuleSetAt(i).name;
 
-    const std::string path = std::string(OVRIN_TEST_SOURCE_DIR) + "/" + goldenPath("resolution.txt");
+    const std::string path =
+        std::string(OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR)) + "/" + goldenPath("resolution.txt");
     const char* update = getenv("OVRIN_UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1")
     {

@@ -239,6 +239,15 @@ class Service:
         hba += [f"host all {u.pg_user} {HOST}/32 {u.pg_method}" for u in users if u.pg_method]
         hba += [f"host all all {HOST}/32 scram-sha-256"]
         (data / "pg_hba.conf").write_text("\n".join(hba) + "\n")
+        # The service's own types under its OIDs (fixtures/template1): made in template1, which every database copies,
+        # by a single-user server in binary-upgrade mode, the only way to choose an OID. It reports a failed statement
+        # in its output, not in its exit status.
+        for f in sorted((FIXTURES / "template1").glob("*.sql")):
+            r = subprocess.run([PG_BIN / "postgres", "--single", "-b", "-j", "-D", data, "template1"],
+                               input=f.read_text(), capture_output=True, text=True, timeout=120,
+                               preexec_fn=_as_postgres(), cwd=rt)
+            if r.returncode != 0 or "ERROR:" in r.stdout + r.stderr:
+                raise RuntimeError(f"{f.name} failed in template1: {(r.stdout + r.stderr)[-2000:]}")
         for attempt in range(5):
             port = free_port()
             log = open(rt / "postgres.log", "ab")

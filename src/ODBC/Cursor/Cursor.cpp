@@ -551,6 +551,7 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, std::uint16_t in_column, std::i
     cache.bufferLength = in_bufferLength;
     cData.SetBuffer(in_target);
     cData.GetMetadata()->SetOctetLength(in_bufferLength);
+    m_semantics->SqlGetDataPreHook(m_statement, in_column, m_columns[in_column - 1u].metadata, &cData);
 
     // The zero-length probe reads nothing: the next call starts again from the first byte. A fixed-length C type
     // ignores BufferLength, so 0 there is an ordinary read (its second call answers SQL_NO_DATA).

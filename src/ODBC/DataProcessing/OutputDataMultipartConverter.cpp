@@ -1,13 +1,17 @@
 // OutputDataMultipartConverter: the choice of strategy and the calls that drive it.
 #include "ODBC/DataProcessing/OutputDataMultipartConverter.h"
 
+#include "DSI/Client/IColumn.h"
+#include "DSI/Client/IResult.h"
 #include "DSI/DSIConnProperties.h"
 #include "DSI/IConnection.h"
+#include "DSI/ODBCSemantics.h"
 #include "ODBC/DataProcessing/OutputDataAnsiBinaryStrategy.h"
 #include "ODBC/DataProcessing/OutputDataCopyStrategy.h"
 #include "ODBC/DataProcessing/OutputDataWStreamStrategy.h"
 #include "ODBC/DataProcessing/OutputParamAdaptor.h"
 #include "ODBC/DataProcessing/ResultSetAdaptor.h"
+#include "ODBC/Driver/Driver.h"
 #include "Support/AttributeData.h"
 #include "Support/EncodingType.h"
 #include "Support/ovrin_wstring.h"
@@ -44,20 +48,28 @@ bool OutputDataMultipartConverter::RequiresMultipartConverter(DSI::IConnection& 
 std::unique_ptr<OutputDataMultipartConverter>
 OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(DSI::IConnection& in_connection,
                                                                  DiagManager* in_diagnostics, unsigned short in_column,
-                                                                 DSI::IResult* in_result, bool in_computeLength)
+                                                                 DSI::IResult* in_result, bool in_askSemantics)
 {
+    const bool computeLength =
+        in_askSemantics &&
+        Driver::GetDriverUnchecked()->GetSemantics()->FetchAndConvertExtraDataToComputeConvertedLength(
+            DSI::FETCH_AND_CONVERT_RESULT_SET,
+            *in_result->GetSelectColumns()->GetColumn(in_column - 1u)->GetMetadata());
     AutoPtr<OutputDataSourceAdaptor> source(
         new ResultSetAdaptor(*in_connection.GetSqlDataFactory(), *in_result, in_column));
     return std::make_unique<OutputDataMultipartConverter>(in_connection, std::move(source), in_diagnostics, in_column,
-                                                          in_computeLength);
+                                                          computeLength);
 }
 
 std::unique_ptr<OutputDataMultipartConverter> OutputDataMultipartConverter::MakeNewOutputParameterMultipartConverter(
     DSI::IConnection& in_connection, DiagManager* in_diagnostics, unsigned short in_parameter, SqlData* in_value)
 {
+    const bool computeLength =
+        Driver::GetDriverUnchecked()->GetSemantics()->FetchAndConvertExtraDataToComputeConvertedLength(
+            DSI::FETCH_AND_CONVERT_OUTPUT_PARAMETER, *in_value->GetMetadata());
     AutoPtr<OutputDataSourceAdaptor> source(new OutputParamAdaptor(in_value, in_parameter));
     return std::make_unique<OutputDataMultipartConverter>(in_connection, std::move(source), in_diagnostics,
-                                                          in_parameter, true);
+                                                          in_parameter, computeLength);
 }
 
 void OutputDataMultipartConverter::InitializeStrategy(short in_cType)

@@ -26,13 +26,15 @@ public:
     /// A character, wide-character or binary SQL type into SQL_C_CHAR, SQL_C_WCHAR or SQL_C_BINARY.
     static bool RequiresMultipartConverter(DSI::IConnection& in_connection, short in_sqlType, short in_cType);
 
-    /// Over a result cell (column from 1); with in_computeLength a value that does not fit may be read ahead to
-    /// tell its length (bound columns; never SQLGetData).
+    /// Over a result cell (column from 1). With in_askSemantics (bound columns; never SQLGetData) the driver's
+    /// semantics decide for the column whether a value that does not fit may be read ahead to tell its length;
+    /// without, it is not.
     static std::unique_ptr<OutputDataMultipartConverter>
     MakeNewResultSetMultipartConverter(DSI::IConnection& in_connection, DiagManager* in_diagnostics,
-                                       unsigned short in_column, DSI::IResult* in_result, bool in_computeLength);
+                                       unsigned short in_column, DSI::IResult* in_result, bool in_askSemantics);
 
-    /// Over an output parameter's value (complete, given out once per restart).
+    /// Over an output parameter's value (complete, given out once per restart); the driver's semantics decide
+    /// whether a value that does not fit may be read ahead to tell its length.
     static std::unique_ptr<OutputDataMultipartConverter>
     MakeNewOutputParameterMultipartConverter(DSI::IConnection& in_connection, DiagManager* in_diagnostics,
                                              unsigned short in_parameter, Support::SqlData* in_value);

@@ -79,7 +79,8 @@ Statement::Statement(Connection* in_connection)
     : m_parentConnection(in_connection), m_diagManager(*in_connection->GetDSIConnection()->GetMessageSource(),
                                                        ovrin_wstring::Empty(), ovrin_wstring::Empty()),
       m_log(in_connection->GetDSIConnection()->GetLog()), m_currentARD(nullptr), m_currentAPD(nullptr),
-      m_isCancelRequested(false), m_isInCancelableFunction(false), m_preparedBySQLPrepare(false)
+      m_isCancelRequested(false), m_isInCancelableFunction(false), m_postedTask(PostedTask::NONE),
+      m_preparedBySQLPrepare(false)
 {
     try
     {
@@ -301,7 +302,9 @@ void Statement::CheckAndThrowCanceledOperation()
 void Statement::EnterCancelableSection()
 {
     CriticalSectionLock lock(m_cancelLock);
-    if (m_isCancelRequested)
+    // A cancel that reached a posted task before it started is this section's to serve, not a leftover.
+    const bool canceledBeforeStart = PostedTask::WAITING_CANCELED == m_postedTask.exchange(PostedTask::NONE);
+    if (m_isCancelRequested && !canceledBeforeStart)
     {
         m_dsiStatement->ClearCancel();
         m_isCancelRequested = false;
@@ -318,7 +321,7 @@ void Statement::LeaveCancelableSection()
 void Statement::EnterNonCancelableSection()
 {
     CriticalSectionLock lock(m_cancelLock);
-    if (m_isCancelRequested)
+    if (m_isCancelRequested && PostedTask::WAITING_CANCELED != m_postedTask)
     {
         m_dsiStatement->ClearCancel();
         m_isCancelRequested = false;
@@ -329,10 +332,12 @@ void Statement::EnterNonCancelableSection()
 void Statement::OnTaskStarted()
 {
     m_parentConnection->OnChildStatementStartAsync();
+    m_postedTask = PostedTask::WAITING;
 }
 
 void Statement::OnTaskFinished()
 {
+    m_postedTask = PostedTask::NONE;
     m_parentConnection->OnChildStatementFinishAsync();
 }
 

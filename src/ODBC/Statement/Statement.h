@@ -14,6 +14,7 @@
 
 #include <sql.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -174,7 +175,8 @@ public:
     void LeaveCancelableSection();
     void EnterNonCancelableSection();
 
-    /// The asynchronous task of the statement starts or was collected: the connection counts it.
+    /// The asynchronous task of the statement starts or was collected: the connection counts it. From the start
+    /// until the task enters its first cancelable section, a cancel is kept for that section (SQLCancel).
     void OnTaskStarted() override;
     void OnTaskFinished() override;
 
@@ -245,6 +247,15 @@ private:
     AppDescriptor* m_currentAPD;   // not owned: the implicit APD or an explicit descriptor
     bool m_isCancelRequested;      // SQLCancel asked; cleared when the next section starts
     bool m_isInCancelableFunction; // a cancelable section is open
+    /// A posted task that has not yet entered a cancelable section, and whether a cancel came meanwhile. Atomic: the
+    /// dispatcher sets it under the task container's lock, which must not take the cancel lock.
+    enum class PostedTask : std::uint8_t
+    {
+        NONE,
+        WAITING,
+        WAITING_CANCELED
+    };
+    std::atomic<PostedTask> m_postedTask;
     Support::ovrin_wstring m_cursorName;
     bool m_preparedBySQLPrepare; // the current query came from SQLPrepare
     Support::AutoPtr<DSI::IDataEngine> m_dataEngine;

@@ -172,10 +172,15 @@ SQLRETURN Statement::SQLCancel()
     } statementLock{m_statementLock, m_statementLock.TryEnter()};
     CriticalSectionLock cancelLock(m_cancelLock);
     const bool running = m_isInCancelableFunction;
-    const bool busy = !running && !statementLock.isHeld;
+    // A posted task that has not yet entered its cancelable section: the request is kept for that section, which
+    // then fails with HY008 before it executes anything; the state and the DSI statement are left alone.
+    PostedTask waiting = PostedTask::WAITING;
+    const bool taskWaiting = !running && (m_postedTask.compare_exchange_strong(waiting, PostedTask::WAITING_CANCELED) ||
+                                          PostedTask::WAITING_CANCELED == waiting);
+    const bool busy = !running && !taskWaiting && !statementLock.isHeld;
     try
     {
-        if (!running && !busy && !IsExecutionAsynchronousAtomic())
+        if (!running && !busy && !taskWaiting && !IsExecutionAsynchronousAtomic())
             m_diagManager.Clear();
         m_isCancelRequested = true;
         OVRIN_ODBC_ENTRANCE(m_log, CLASS_NAME, "SQLCancel");
@@ -183,7 +188,7 @@ SQLRETURN Statement::SQLCancel()
         {
             m_dsiStatement->OnCancel();
         }
-        else
+        else if (!taskWaiting)
         {
             StatementState* next = m_currentState->SQLCancel();
             if (next && !running)
@@ -198,7 +203,7 @@ SQLRETURN Statement::SQLCancel()
         try
         {
             const ErrorException error = ErrorException::GetCurrentExceptionAsErrorException();
-            if (!running && !busy)
+            if (!running && !busy && !taskWaiting)
                 m_diagManager.PostError(error);
             OVRIN_ERROR_TRACE();
             OVRIN_ODBC_SAFE_LOG("ERROR_LOG",

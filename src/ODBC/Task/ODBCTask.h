@@ -30,6 +30,8 @@ public:
     /// result SQL_ERROR. Nothing escapes to the pool.
     void Run() override
     {
+        if (void (*hook)() = s_runStartHookForTesting.load())
+            hook();
         EventHandlerHelper events(GetODBCFunctionID());
         SQLRETURN result = SQL_ERROR;
         try

@@ -9,6 +9,8 @@ namespace ODBC
 {
 using namespace Support;
 
+std::atomic<void (*)()> ODBCTaskBase::s_runStartHookForTesting{nullptr};
+
 ODBCTaskBase::~ODBCTaskBase() = default;
 
 bool ODBCTaskBase::IsCompleted() const

@@ -7,6 +7,8 @@
 
 #include <sql.h>
 
+#include <atomic>
+
 namespace Ovrin
 {
 namespace ODBC
@@ -23,6 +25,10 @@ public:
     bool IsCompleted() const;
     SQLRETURN GetODBCResult() const;
     void SetODBCResult(SQLRETURN in_result);
+
+    /// For tests: when set, called on the pool thread at the start of every Run, before the function's body runs
+    /// (a test holds a posted task there); null otherwise.
+    static std::atomic<void (*)()> s_runStartHookForTesting;
 
 private:
     Support::CriticalSection m_taskLock; // over the two fields below only

@@ -2,6 +2,8 @@
 // statement count and the VALUES row of an INSERT.
 #include "PostgreSQLODBC/DataEngine/VUDQueryParser.h"
 
+#include "Support/qel-tools/ovrin_trace.h"
+
 #include <string_view>
 
 namespace Ovrin
@@ -250,6 +252,7 @@ bool VUDQueryParser::KeywordScanner::Next(std::string& out_token, bool in_return
             {
                 out_token.assign(1, static_cast<char>(c));
                 m_tokenStart = m_position++;
+                OVRIN_TRACE(4, "Character: %s", out_token.c_str());
                 return true;
             }
             ++m_position;
@@ -273,6 +276,7 @@ bool VUDQueryParser::KeywordScanner::Next(std::string& out_token, bool in_return
             }
             m_tokenStart = m_position;
             m_position = end;
+            OVRIN_TRACE(4, "Keyword: %s", out_token.c_str());
             return true;
         }
         m_position = end;

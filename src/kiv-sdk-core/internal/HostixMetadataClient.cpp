@@ -58,6 +58,14 @@ std::string RegionOfAvailabilityZone(const std::string& zone)
     return region;
 }
 
+// Sets a header of a request; without an installed HTTP client factory there is no request, and the fetch loop then
+// answers as for a missing HTTP client.
+void SetHeader(const std::shared_ptr<Http::HttpRequest>& request, const char* name, const std::string& value)
+{
+    if (request)
+        request->SetHeaderValue(name, value);
+}
+
 std::string FirstLine(const std::string& trimmedText)
 {
     std::vector<std::string> lines = Utils::StringUtils::Split(trimmedText, '\n');
@@ -144,8 +152,8 @@ std::string HostixMetadataClient::GetDefaultCredentialsSecurely() const
 
     std::shared_ptr<Http::HttpRequest> tokenRequest = Http::CreateHttpRequest(
         endpoint + TOKEN_RESOURCE_PATH, Http::HttpMethod::HTTP_PUT, Utils::Stream::DefaultResponseStreamFactoryMethod);
-    tokenRequest->SetHeaderValue(TOKEN_TTL_HEADER, TOKEN_DEFAULT_TTL);
-    tokenRequest->SetHeaderValue(Http::USER_AGENT_HEADER, m_userAgent);
+    SetHeader(tokenRequest, TOKEN_TTL_HEADER, TOKEN_DEFAULT_TTL);
+    SetHeader(tokenRequest, Http::USER_AGENT_HEADER, m_userAgent);
     KIV_LOGSTREAM_TRACE(HOSTIX_METADATA_LOG_TAG, "Calling HostixMetadataService to get token");
     NorviaWebServiceResult<std::string> tokenResult = GetResourceWithKIVWebServiceResult(tokenRequest);
     const std::string token = Utils::StringUtils::Trim(tokenResult.GetPayload().c_str());
@@ -170,8 +178,8 @@ std::string HostixMetadataClient::GetDefaultCredentialsSecurely() const
     const std::string rolesUri = endpoint + SECURITY_CREDENTIALS_RESOURCE;
     std::shared_ptr<Http::HttpRequest> rolesRequest = Http::CreateHttpRequest(
         rolesUri, Http::HttpMethod::HTTP_GET, Utils::Stream::DefaultResponseStreamFactoryMethod);
-    rolesRequest->SetHeaderValue(TOKEN_HEADER, token);
-    rolesRequest->SetHeaderValue(Http::USER_AGENT_HEADER, m_userAgent);
+    SetHeader(rolesRequest, TOKEN_HEADER, token);
+    SetHeader(rolesRequest, Http::USER_AGENT_HEADER, m_userAgent);
     const std::string trimmedRoles =
         Utils::StringUtils::Trim(GetResourceWithKIVWebServiceResult(rolesRequest).GetPayload().c_str());
     const std::string role = FirstLine(trimmedRoles);
@@ -187,8 +195,8 @@ std::string HostixMetadataClient::GetDefaultCredentialsSecurely() const
     const std::string credentialsUri = rolesUri + "/" + role;
     std::shared_ptr<Http::HttpRequest> credentialsRequest = Http::CreateHttpRequest(
         credentialsUri, Http::HttpMethod::HTTP_GET, Utils::Stream::DefaultResponseStreamFactoryMethod);
-    credentialsRequest->SetHeaderValue(TOKEN_HEADER, token);
-    credentialsRequest->SetHeaderValue(Http::USER_AGENT_HEADER, m_userAgent);
+    SetHeader(credentialsRequest, TOKEN_HEADER, token);
+    SetHeader(credentialsRequest, Http::USER_AGENT_HEADER, m_userAgent);
     KIV_LOGSTREAM_DEBUG(HOSTIX_METADATA_LOG_TAG,
                         "Calling HostixMetadataService resource " << credentialsUri << " with token.");
     return GetResourceWithKIVWebServiceResult(credentialsRequest).GetPayload();
@@ -216,10 +224,10 @@ std::string HostixMetadataClient::GetCurrentRegion() const
                                    "No token for the region, and the token-less flow is disabled.");
                 return std::string();
             }
-            regionRequest->SetHeaderValue(TOKEN_HEADER, m_token);
+            SetHeader(regionRequest, TOKEN_HEADER, m_token);
         }
     }
-    regionRequest->SetHeaderValue(Http::USER_AGENT_HEADER, m_userAgent);
+    SetHeader(regionRequest, Http::USER_AGENT_HEADER, m_userAgent);
     const std::string zone = GetResourceWithKIVWebServiceResult(regionRequest).GetPayload();
     if (zone.empty())
     {

@@ -66,17 +66,23 @@ KIVHttpResourceClient::GetResourceWithKIVWebServiceResult(const char* endpoint, 
         uri += resourcePath;
     std::shared_ptr<Http::HttpRequest> request =
         Http::CreateHttpRequest(uri, Http::HttpMethod::HTTP_GET, Utils::Stream::DefaultResponseStreamFactoryMethod);
-    request->SetHeaderValue(Http::USER_AGENT_HEADER, m_userAgent);
-    if (authToken != nullptr)
-        request->SetHeaderValue(Http::KIV_AUTHORIZATION_HEADER, authToken);
+    if (request)
+    {
+        request->SetHeaderValue(Http::USER_AGENT_HEADER, m_userAgent);
+        if (authToken != nullptr)
+            request->SetHeaderValue(Http::KIV_AUTHORIZATION_HEADER, authToken);
+    }
     return GetResourceWithKIVWebServiceResult(request);
 }
 
 NorviaWebServiceResult<std::string>
 KIVHttpResourceClient::GetResourceWithKIVWebServiceResult(const std::shared_ptr<Http::HttpRequest>& httpRequest) const
 {
-    KIV_LOGSTREAM_TRACE(m_logtag.c_str(), "Retrieving credentials from " << httpRequest->GetUri().GetURIString(true));
-    if (!m_httpClient)
+    // Without an installed HTTP client factory there is neither a request nor a client.
+    if (httpRequest)
+        KIV_LOGSTREAM_TRACE(m_logtag.c_str(),
+                            "Retrieving credentials from " << httpRequest->GetUri().GetURIString(true));
+    if (!m_httpClient || !httpRequest)
     {
         KIV_LOGSTREAM_FATAL(m_logtag.c_str(), "Unable to get a response: missing http client!");
         return {};

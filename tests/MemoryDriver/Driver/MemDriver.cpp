@@ -89,7 +89,8 @@ AutoPtr<DSI::IEnvironment> MemDriver::CreateEnvironment()
 
 AutoPtr<DSI::ODBCSemantics> MemDriver::CreateODBCSemantics()
 {
-    return AutoPtr<DSI::ODBCSemantics>(new MemODBCSemantics());
+    return AutoPtr<DSI::ODBCSemantics>(
+        new MemODBCSemantics(Variant::StringToBool(OvrinSettingReader::ReadSetting("SemanticsHooks"))));
 }
 } // namespace MemoryDriver
 } // namespace Ovrin

@@ -10,11 +10,13 @@
 #include "Support/IWarningListener.h"
 #include "Support/MessageKey.h"
 #include "Support/ovrin_wstring.h"
+#include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <sqlext.h>
 
+#include <cstdint>
 #include <string>
 
 namespace Ovrin
@@ -133,6 +135,26 @@ void MemODBCSemantics::SQLDescribeParamPostHook(DSI::IStatement& in_statement, u
                                  io_nullable ? *io_nullable : -1, in_ipdType.GetSqlType()));
     if (HooksAct(*statement) && io_nullable)
         *io_nullable = SQL_NULLABLE_UNKNOWN;
+}
+
+void MemODBCSemantics::SqlGetDataPreHook(DSI::IStatement& in_statement, unsigned short in_column,
+                                         const Support::SqlTypeMetadata* in_columnType, Support::SqlCData* io_target)
+{
+    MemStatement* statement = AsMemStatement(&in_statement);
+    if (!statement || !io_target)
+        return;
+    Support::SqlCTypeMetadata& target = *io_target->GetMetadata();
+    statement->NoteCall(HookCall("SqlGetDataPreHook", in_column, in_columnType ? in_columnType->GetSqlType() : 0,
+                                 target.GetSqlCType(), target.GetOctetLength()));
+    constexpr std::int64_t CAP = 8;
+    if (HooksAct(*statement) && (target.IsAnyCharacterType() || target.IsBinaryType()) && target.GetOctetLength() > CAP)
+        target.SetOctetLength(CAP);
+}
+
+bool MemODBCSemantics::FetchAndConvertExtraDataToComputeConvertedLength(DSI::FetchAndConvertContext in_context,
+                                                                        const Support::SqlTypeMetadata& in_type)
+{
+    return !m_hooksAct && DSI::ODBCSemantics::FetchAndConvertExtraDataToComputeConvertedLength(in_context, in_type);
 }
 } // namespace MemoryDriver
 } // namespace Ovrin

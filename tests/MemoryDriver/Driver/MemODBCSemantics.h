@@ -13,6 +13,8 @@ namespace MemoryDriver
 class MemODBCSemantics : public DSI::ODBCSemantics
 {
 public:
+    /// in_hooksAct: the "SemanticsHooks" switch of the ini file's section, for the hooks that get no connection.
+    explicit MemODBCSemantics(bool in_hooksAct = false) : m_hooksAct(in_hooksAct) {}
     ~MemODBCSemantics() override;
 
     /// The switch of a memory-driver connection; true for any other connection.
@@ -46,6 +48,18 @@ public:
     void SQLDescribeParamPostHook(DSI::IStatement& in_statement, unsigned short in_parameter, short* io_dataType,
                                   unsigned long* io_size, short* io_decimalDigits, short* io_nullable,
                                   const Support::SqlTypeMetadata& in_ipdType) override;
+
+    /// Acting: a character or binary target takes at most 8 bytes of the application's buffer.
+    void SqlGetDataPreHook(DSI::IStatement& in_statement, unsigned short in_column,
+                           const Support::SqlTypeMetadata* in_columnType, Support::SqlCData* io_target) override;
+
+    /// Acting (the ini file's switch: the hook knows no connection): false, so a bound value that does not fit and
+    /// whose length the source cannot tell reports SQL_NO_TOTAL. Otherwise the default.
+    bool FetchAndConvertExtraDataToComputeConvertedLength(DSI::FetchAndConvertContext in_context,
+                                                          const Support::SqlTypeMetadata& in_type) override;
+
+private:
+    const bool m_hooksAct;
 };
 } // namespace MemoryDriver
 } // namespace Ovrin

@@ -26,7 +26,7 @@ class DirectLoadCatalog : public DirectLoad
 protected:
     void SetUp() override
     {
-        DirectLoad::SetUp();
+        ASSERT_NO_FATAL_FAILURE(DirectLoad::SetUp());
         m_settings.Write({{"DriverManagerEncoding", "UTF-16"}, {"LogLevel", "6"}});
         m_env = NewEnvironment();
         m_dbc = NewConnection(m_env);
@@ -35,6 +35,8 @@ protected:
 
     void TearDown() override
     {
+        if (!lib.handle)
+            return; // SetUp failed with the reason
         EXPECT_EQ(SQL_SUCCESS, lib.FreeHandle(SQL_HANDLE_STMT, m_stmt));
         Free(m_env, m_dbc);
     }

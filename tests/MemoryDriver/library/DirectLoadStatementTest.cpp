@@ -31,7 +31,7 @@ class DirectLoadStatements : public DirectLoad
 protected:
     void SetUp() override
     {
-        DirectLoad::SetUp();
+        ASSERT_NO_FATAL_FAILURE(DirectLoad::SetUp());
         Start({});
     }
 

@@ -2,6 +2,8 @@
 // and the fixture every direct-load test starts from (no driver before and after each test).
 #pragma once
 
+#include "TestPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -82,7 +84,7 @@ private:
     static Library Open()
     {
         Library library;
-        const std::string path = std::filesystem::absolute(OVRIN_MEMORY_DRIVER_LIBRARY).string();
+        const std::string path = std::string(OvrinTest::BesideTestProgram(OVRIN_MEMORY_DRIVER_LIBRARY));
         library.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!library.handle)
         {
@@ -221,7 +223,11 @@ private:
 class DirectLoad : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_NE(nullptr, lib.handle); }
+    void SetUp() override
+    {
+        ASSERT_NE(nullptr, lib.handle) << "the test driver's library did not load: "
+                                       << OvrinTest::BesideTestProgram(OVRIN_MEMORY_DRIVER_LIBRARY);
+    }
 
     SQLHENV NewEnvironment()
     {

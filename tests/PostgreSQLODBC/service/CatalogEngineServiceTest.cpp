@@ -469,11 +469,14 @@ TEST_F(CatalogEngine, TheRowLimitIsResetOnEveryExit)
     Support::AutoPtr<DSI::IDataEngine> engine = statement->CreateDataEngine();
     EXPECT_EQ(2u, Call(*engine, DSI::DSI_METADATA_TABLES, Filters({NUL, m_schema, "%", NUL})).rowCount);
     EXPECT_EQ(0u, Client()->GetMaxRows());
-    // SQLProcedureColumns' text is refused by the server: its error passes out, the limit is reset all the same.
+    // A columns text the server refuses (the test service's external-columns view over a source that is no relation
+    // name): its error passes out, the limit is reset all the same.
+    for (const char* sql : {"SET zelvane_test.external = on", "SET zelvane_test.external_source = 'no such name!'"})
+        PQclear(PQexec(Client()->GetPGConn(), sql));
     try
     {
-        (void)Call(*engine, DSI::DSI_METADATA_PROCEDURE_COLUMNS, Filters({NUL, m_schema, "f", NUL}));
-        ADD_FAILURE() << "the procedure-columns text ran";
+        (void)Call(*engine, DSI::DSI_METADATA_COLUMNS, Filters({NUL, "zv_external", "ext_source", NUL}));
+        ADD_FAILURE() << "the columns text ran";
     }
     catch (const Support::ErrorException& in_error)
     {

@@ -60,6 +60,9 @@ protected:
                      "c_timestamp timestamp, c_timestamptz timestamptz)",
                  "CREATE FUNCTION " + s + ".f(x int, y int) RETURNS int LANGUAGE sql AS 'SELECT x + y'",
                  "CREATE PROCEDURE " + s + ".p(x int) LANGUAGE sql AS 'SELECT 1'",
+                 "CREATE PROCEDURE " + s +
+                     ".modes(IN a int, OUT b varchar, INOUT c numeric) LANGUAGE plpgsql AS "
+                     "$$ BEGIN b := 'x'; END $$",
              })
         {
             m_client->ExecuteDirect(sql, ++m_execution, true);
@@ -93,8 +96,7 @@ protected:
 
     /// Builds, prepares once under the statement name, executes and reads the first result.
     Answer Run(DSI::DSIMetadataTableID in_id, const std::vector<Arg>& in_args, bool in_external,
-               const CatalogQuerySettings& in_settings, bool in_local = false,
-               std::string (*in_patch)(const std::string&) = nullptr)
+               const CatalogQuerySettings& in_settings, bool in_local = false)
     {
         std::vector<Variant> filters;
         for (const Arg& a : in_args)
@@ -102,8 +104,6 @@ protected:
         std::string text;
         EXPECT_TRUE(
             CatalogQueryBuilder::BuildCatalogQuery(in_id, filters, in_external, in_local, false, in_settings, text));
-        if (nullptr != in_patch)
-            text = in_patch(text);
         CatalogStatementPlan plan =
             CatalogStatementPlan::Make(in_id, filters, in_external, in_local, false, in_settings);
         // A connection's settings never change, so a name stands for one text on it: other settings, another session.
@@ -343,14 +343,16 @@ TEST_F(CatalogQueries, SpecialColumns)
     }
 }
 
-// SQLProcedures: a function (type 2) and a procedure (type 1), with empty counts.
+// SQLProcedures: a function (type 2) and procedures (type 1), with empty counts.
 TEST_F(CatalogQueries, Procedures)
 {
     Answer a = Run(DSI::DSI_METADATA_PROCEDURES, {NUL, m_schema, NUL}, false, CatalogQuerySettings());
     EXPECT_EQ((std::vector<std::string>{"PROCEDURE_CAT", "PROCEDURE_SCHEM", "PROCEDURE_NAME", "NUM_INPUT_PARAMS",
                                         "NUM_OUTPUT_PARAMS", "NUM_RESULT_SETS", "REMARKS", "PROCEDURE_TYPE"}),
               a.columns);
-    EXPECT_EQ((Rows{{"zelvane", m_schema, "f", "", "", "", "", "2"}, {"zelvane", m_schema, "p", "", "", "", "", "1"}}),
+    EXPECT_EQ((Rows{{"zelvane", m_schema, "f", "", "", "", "", "2"},
+                    {"zelvane", m_schema, "modes", "", "", "", "", "1"},
+                    {"zelvane", m_schema, "p", "", "", "", "", "1"}}),
               a.rows);
     CatalogQuerySettings odbc2;
     odbc2.isODBC3 = false;
@@ -373,8 +375,8 @@ const std::vector<std::string> COLUMNS_COLUMNS = {
     "COLUMN_SIZE", "BUFFER_LENGTH", "DECIMAL_DIGITS",   "NUM_PREC_RADIX",    "NULLABLE",         "REMARKS",
     "COLUMN_DEF",  "SQL_DATA_TYPE", "SQL_DATETIME_SUB", "CHAR_OCTET_LENGTH", "ORDINAL_POSITION", "IS_NULLABLE"};
 
-// The local sources with the default settings: the information schema (its first half needs an alias the text lacks;
-// this test adds it), svv_columns (schema absent, external views on) and svv_all_columns (datashare).
+// The local sources with the default settings: the information schema (a schema named; its first half carries the
+// alias PostgreSQL requires), svv_columns (schema absent, external views on) and svv_all_columns (datashare).
 TEST_F(CatalogQueries, ColumnsOfLocalTables)
 {
     const Rows expected = {
@@ -390,17 +392,7 @@ TEST_F(CatalogQueries, ColumnsOfLocalTables)
     };
     const auto C = DSI::DSI_METADATA_COLUMNS;
     CatalogQuerySettings plain;
-    // The subquery of the first half has no alias, which PostgreSQL requires.
-    auto addAlias = [](const std::string& in_text)
-    {
-        const std::string tail = " ) UNION ALL ";
-        std::string patched = in_text;
-        const std::size_t at = patched.find(tail);
-        if (std::string::npos != at)
-            patched.replace(at, tail.size(), " ) AS first_half UNION ALL ");
-        return patched;
-    };
-    Answer a = Run(C, {NUL, m_schema, "typed", NUL}, false, plain, false, addAlias);
+    Answer a = Run(C, {NUL, m_schema, "typed", NUL}, false, plain);
     EXPECT_EQ(COLUMNS_COLUMNS, a.columns);
     EXPECT_EQ(expected, ColumnValues(a)) << "information schema";
 
@@ -420,40 +412,28 @@ TEST_F(CatalogQueries, ColumnsOfLocalTables)
     EXPECT_EQ(expected, ColumnValues(a)) << "svv_all_columns";
 }
 
-// The information-schema text as written reaches the server and comes back with its syntax error.
-TEST_F(CatalogQueries, ColumnsOfANamedSchemaFailAsWritten)
-{
-    try
-    {
-        Run(DSI::DSI_METADATA_COLUMNS, {NUL, m_schema, "typed", NUL}, false, CatalogQuerySettings());
-        ADD_FAILURE() << "the text ran";
-    }
-    catch (const ErrorException& e)
-    {
-        EXPECT_EQ("42601", Describe(e).state) << Describe(e).key;
-    }
-}
-
-// The procedure-columns text reaches the server, which refuses it (a set-returning function inside CASE, an alias
-// used in its own select list): an error, not a result.
-TEST_F(CatalogQueries, ProcedureColumnsAreRefusedByTheServer)
+// SQLProcedureColumns runs on the server: a procedure's IN, OUT and INOUT arguments as COLUMN_TYPE 1, 4 and 2 in
+// their order (PostgreSQL gives such a procedure the result type record: a return-value row of that type comes first),
+// in both ODBC versions.
+TEST_F(CatalogQueries, ProcedureColumnsOfEveryArgumentMode)
 {
     for (const bool odbc3 : {true, false})
     {
         CatalogQuerySettings settings;
         settings.isODBC3 = odbc3;
-        try
-        {
-            Run(DSI::DSI_METADATA_PROCEDURE_COLUMNS, {NUL, m_schema, "f", NUL}, false, settings);
-            ADD_FAILURE() << "the text ran";
-        }
-        catch (const ErrorException& e)
-        {
-            const ClientFailure failure = Describe(e);
-            EXPECT_EQ("VUDExecuteError", failure.key);
-            EXPECT_TRUE("0A000" == failure.state || "42703" == failure.state) << failure.state;
-        }
-        Reconnect();
+        const Answer a = Run(DSI::DSI_METADATA_PROCEDURE_COLUMNS, {NUL, m_schema, "modes", NUL}, false, settings);
+        ASSERT_EQ(19u, a.columns.size()) << odbc3;
+        EXPECT_EQ(odbc3 ? "PROCEDURE_CAT" : "PROCEDURE_QUALIFIER", a.columns.at(0));
+        std::vector<std::vector<std::string>> rows;
+        for (const auto& r : a.rows)
+            rows.push_back({r.at(3), r.at(4), r.at(6), r.at(17)}); // COLUMN_NAME, COLUMN_TYPE, TYPE_NAME, ORDINAL
+        const std::vector<std::vector<std::string>> expected = {
+            {"", "5", "record", "0"},
+            {"a", "1", "integer", "1"},
+            {"b", "4", "character varying", "2"},
+            {"c", "2", "numeric", "3"},
+        };
+        EXPECT_EQ(expected, rows) << odbc3;
     }
 }
 
@@ -481,13 +461,15 @@ TEST_F(CatalogQueries, ColumnsOfExternalTables)
         EXPECT_EQ(COLUMNS_COLUMNS, a.columns) << table;
         EXPECT_EQ(all, ColumnValues(a)) << table;
     }
-    // The external type texts: sizes read out of them, no buffer length for these types, and the decimal digits
-    // read from the tenth character on ("0" of "numeric(10,2)").
+    // The external type texts: sizes read out of them; a character column's bytes in the application's encoding (two
+    // a character under UseUnicode) as BUFFER_LENGTH and CHAR_OCTET_LENGTH; the scale after the comma; a boolean
+    // sized as the character column BoolsAsChar makes it. Regression: the scale was read from the tenth character on
+    // ("0" of "numeric(10,2)"), character buffer lengths were NULL and octet lengths characters, a boolean was 1 wide.
     const Rows external = {
-        {"c_varchar10", "-9", "varchar", "10", "<NULL>", "0", "-9", "<NULL>", "10", "1"},
-        {"c_varchar300", "-9", "varchar", "300", "<NULL>", "0", "-9", "<NULL>", "300", "2"},
-        {"c_numeric", "2", "numeric", "10", "<NULL>", "0", "2", "<NULL>", "<NULL>", "3"},
-        {"c_bool", "12", "bool", "1", "<NULL>", "0", "12", "<NULL>", "<NULL>", "4"},
+        {"c_varchar10", "-9", "varchar", "10", "20", "0", "-9", "<NULL>", "20", "1"},
+        {"c_varchar300", "-9", "varchar", "300", "600", "0", "-9", "<NULL>", "600", "2"},
+        {"c_numeric", "2", "numeric", "10", "<NULL>", "2", "2", "<NULL>", "<NULL>", "3"},
+        {"c_bool", "12", "bool", "5", "5", "0", "12", "<NULL>", "<NULL>", "4"},
         {"c_text", "-10", "text", "255", "<NULL>", "0", "-10", "<NULL>", "<NULL>", "5"},
         {"c_date", "91", "date", "13", "<NULL>", "0", "9", "1", "<NULL>", "6"},
         {"c_time", "92", "time", "15", "<NULL>", "6", "9", "2", "<NULL>", "7"},

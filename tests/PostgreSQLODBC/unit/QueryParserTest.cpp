@@ -1,8 +1,10 @@
 // VUDQueryParser: statement counts, the VALUES row of an INSERT and the text the scanner skips.
 #include "PostgreSQLODBC/DataEngine/VUDQueryParser.h"
+#include "Support/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -173,5 +175,37 @@ TEST(VUDQueryParser, IndexesStayThoseOfTheStatement)
     EXPECT_EQ(u'(', text.GetConstBuffer()[parser.GetIndexOfFirstOpenBracketAfterInsertValues()]);
     EXPECT_EQ(u')', text.GetConstBuffer()[parser.GetIndexOfFirstCloseBracketAfterInsertValues()]);
     EXPECT_EQ(text.GetLength() - 1, parser.GetIndexOfFirstCloseBracketAfterInsertValues());
+}
+/// Runs in a child process: scans a statement with the low-level trace at in_level; exits with 0 when every token
+/// was a trace line ("Keyword: ..." for a word, "Character: ..." for one character) and in_written says so, or when no
+/// token was and in_written says that.
+[[noreturn]] void ScanWithTraceInChild(const char* in_level, bool in_written)
+{
+    const std::string text = OvrinTest::CaptureTrace(in_level,
+                                                     []
+                                                     {
+                                                         VUDQueryParser::KeywordScanner scanner(
+                                                             ovrin_wstring::CreateFromUTF8("select a1, b;"));
+                                                         std::string token;
+                                                         while (scanner.Next(token, true))
+                                                         {
+                                                         }
+                                                     });
+    bool all = true;
+    bool any = false;
+    for (const char* line : {"Keyword: SELECT", "Keyword: A1", "Character: ,", "Keyword: B", "Character: ;"})
+    {
+        const bool found = std::string::npos != text.find(line);
+        all = all && found;
+        any = any || found;
+    }
+    std::_Exit(in_written ? (all ? 0 : 1) : (any ? 2 : 0));
+}
+
+// Each token the scanner returns is a line of the low-level trace at its trace level (4), and none below it.
+TEST(VUDQueryParserDeathTest, TokensAreTraceLinesAtTheTraceLevel)
+{
+    EXPECT_EXIT(ScanWithTraceInChild("4", true), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(ScanWithTraceInChild("3", false), ::testing::ExitedWithCode(0), "");
 }
 } // namespace query_parser_test

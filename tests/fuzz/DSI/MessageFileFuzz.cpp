@@ -1,14 +1,15 @@
 // Fuzz target: any bytes read as an XML message file (the first byte sets after how many messages each read
-// pauses), read on until the end. A file may be refused with std::runtime_error or an ErrorException; nothing may
-// crash, and every message handed over has a finished text that starts with its component prefix.
+// pauses), read on until the end. A file may be refused only with the reader's three named failures (empty, no
+// package, not well-formed XML); nothing may crash, and every message handed over has a finished text that starts
+// with its component prefix.
+#include "../ExpectedFailures.h"
 #include "DSI/ParserContext.h"
-#include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/BinaryFile.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -61,11 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (context.ParseXMLFile(sink))
             std::abort(); // a finished read stays finished
     }
-    catch (const std::runtime_error&)
+    catch (const std::exception& e)
     {
-    }
-    catch (const ErrorException&)
-    {
+        if (!OvrinFuzz::IsRuntimeError(e, "Error message file was empty.") &&
+            !OvrinFuzz::IsRuntimeError(e, "Error message file contained no package tag.") &&
+            !OvrinFuzz::IsRuntimeError(e, "XML_Parse() failed while parsing error message file."))
+            throw;
     }
     close(fd);
     return 0;

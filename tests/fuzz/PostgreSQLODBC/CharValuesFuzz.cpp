@@ -1,8 +1,10 @@
 // Fuzz target: the first byte picks a character-backed holder, the second the application buffer's length, the rest
-// is the server's text (in a heap block of exactly its size). The typed access may refuse the text; the copy never
+// is the server's text (in a heap block of exactly its size). The typed access may refuse the text only with its
+// holder's named parse errors; the copy never
 // writes past the buffer, always terminates it when it has a byte, and reports the whole text's length; the text the
 // holder borrowed is never written. The same text as a parameter's date, time
 // or timestamp is sent no longer than it came, or as a timestamp's canonical text.
+#include "../ExpectedFailures.h"
 #include "../FuzzRequire.h"
 #include "DSI/IConnection.h"
 #include "DSI/IDataEngine.h"
@@ -22,6 +24,9 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDCharDoubleType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDCharExactNumericType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDCharTimestampType.h"
+#include "Support/Exceptions/NumberConversionInvalidDataException.h"
+#include "Support/Exceptions/NumberConversionOutOfRangeException.h"
+#include "Support/Exceptions/SupportException.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SingletonWrapperT.h"
 #include "TypedDataWrapper/ConversionResult.h"
@@ -109,6 +114,43 @@ struct Fixture
     SqlCTypeMetadataFactory cFactory;
     std::vector<AutoPtr<SqlTypeMetadata>> metadata;
 };
+
+/// The refusals the parse of the holder of that kind (as Fixture::Holder numbers them) may raise: the exact
+/// exception type and message key of its parser's errors. The bit holder never refuses.
+bool IsRefusal(unsigned in_kind, const std::exception& in_error)
+{
+    using OvrinFuzz::IsError;
+    switch (in_kind)
+    {
+    case 1:  // real
+    case 2:  // double
+    case 11: // the service's double
+        return IsError<NumberConversionInvalidDataException>(in_error, "StrToNumConvFailed");
+    case 3:  // exact numeric
+    case 12: // money
+        return IsError<SupportException>(in_error, "TDWNumericStringError") ||
+               IsError<SupportException>(in_error, "TDWNumericOutOfRangeError");
+    case 4:
+        return IsError<SupportException>(in_error, "InvalidTimeFormat") ||
+               IsError<SupportException>(in_error, "InvalidTimeValue");
+    case 5:
+        return IsError<SupportException>(in_error, "InvalidDaySecondIntervalValue");
+    case 6:
+        return IsError<SupportException>(in_error, "InvalidGuidValue");
+    case 7: // the integers: any byte counts as a digit, only the range is checked
+    case 8:
+        return IsError<NumberConversionOutOfRangeException>(in_error, "StrToNumConvFailedOverflow") ||
+               IsError<NumberConversionOutOfRangeException>(in_error, "StrToNumConvFailedUnderflow");
+    case 9:
+        return IsError<SupportException>(in_error, "InvalidDateFormat") ||
+               IsError<SupportException>(in_error, "InvalidDateValue");
+    case 10:
+        return IsError<SupportException>(in_error, "InvalidTimestampFormat") ||
+               IsError<SupportException>(in_error, "InvalidTimestampValue");
+    default:
+        return false;
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -128,8 +170,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         (void)holder->GetBuffer();
     }
-    catch (const std::exception&)
+    catch (const std::exception& e)
     {
+        if (!IsRefusal(kind, e))
+            throw;
         Require(holder->IsCharBufferChanged() && !holder->IsValueAccessed(), "a refused text changes no state");
     }
     std::vector<char> buffer(static_cast<std::size_t>(bufferLength) + 1, 'Z');

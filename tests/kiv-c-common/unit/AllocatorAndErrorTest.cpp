@@ -1,6 +1,7 @@
 // Allocators, the error registry with its texts, the thread-local last error and fatal assertions.
 #include "TestAllocator.h"
 
+#include "TestPaths.h"
 #include "kiv-c-common/allocator.h"
 #include "kiv-c-common/error.h"
 #include "kiv-c-common/fatal_assert.h"
@@ -28,8 +29,8 @@ protected:
 
 TEST_F(RuntimeErrors, CommonTableMatchesTheGoldenFile)
 {
-    std::ifstream golden(OVRIN_TEST_SOURCE_DIR "/kiv-c-common/golden/common_errors.txt");
-    ASSERT_TRUE(golden.is_open());
+    std::ifstream golden(OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/kiv-c-common/golden/common_errors.txt"));
+    ASSERT_TRUE(golden.is_open()) << "kiv-c-common/golden/common_errors.txt";
     std::string line;
     int rows = 0;
     while (std::getline(golden, line))

@@ -2,6 +2,7 @@
 #include "CursorText.h"
 #include "TestAllocator.h"
 
+#include "TestPaths.h"
 #include "kiv-c-common/error.h"
 #include "kiv-c-common/hash_table.h"
 #include "kiv-c-common/lru_cache.h"
@@ -264,8 +265,8 @@ TEST_F(RuntimeHashTable, IterationAndClear)
 
 TEST(RuntimeHashFunctions, Lookup3MatchesTheGoldenValues)
 {
-    std::ifstream golden(OVRIN_TEST_SOURCE_DIR "/kiv-c-common/golden/lookup3.txt");
-    ASSERT_TRUE(golden.is_open());
+    std::ifstream golden(OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/kiv-c-common/golden/lookup3.txt"));
+    ASSERT_TRUE(golden.is_open()) << "kiv-c-common/golden/lookup3.txt";
     std::string line;
     int checked = 0;
     while (std::getline(golden, line))

@@ -2,6 +2,7 @@
 #include "CursorText.h"
 #include "TestAllocator.h"
 
+#include "TestPaths.h"
 #include "kiv-c-common/error.h"
 #include "kiv-c-common/host_utils.h"
 #include "kiv-c-common/runtime_string.h"
@@ -194,12 +195,13 @@ TEST(RuntimeUri, QueryParametersSkipEmptyPieces)
 
 TEST(RuntimeUri, EncodersMatchPythonQuoteForEveryByte)
 {
-    std::ifstream golden(OVRIN_TEST_SOURCE_DIR "/kiv-c-common/golden/percent_encoding.txt");
+    std::ifstream golden(
+        OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/kiv-c-common/golden/percent_encoding.txt"));
     std::string line, pathForm, paramForm;
     while (std::getline(golden, line))
         if (!line.empty() && line[0] != '#')
             (pathForm.empty() ? pathForm : paramForm) = line;
-    ASSERT_FALSE(paramForm.empty());
+    ASSERT_FALSE(paramForm.empty()) << "kiv-c-common/golden/percent_encoding.txt";
 
     std::string every;
     for (int b = 0; b < 256; ++b)

@@ -2,6 +2,7 @@
 // trace header, header order and the user agent, body length, chunking, content MD5 and compression headers.
 #include "kiv-sdk-core/client/KIVClient.h"
 
+#include "kiv-sdk-core/CapturingLogSystem.h"
 #include "kiv-sdk-core/PipelineClients.h"
 #include "kiv-sdk-core/ScopedEnvironment.h"
 #include "kiv-sdk-core/http/URI.h"
@@ -11,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ios>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -251,6 +255,51 @@ TEST_F(AttemptTest, ContentMd5IsComputedOnceAndNeverReplaced)
     preset->SetHeaderValue("content-md5", "given");
     client->AddContentBodyToRequest(preset, std::make_shared<std::stringstream>("x"), true, false);
     EXPECT_EQ(preset->GetHeaderValue("content-md5"), "given");
+}
+
+// A body the compression cannot read (its first read fails) is sent uncompressed, rewound: its length is its whole
+// length and it reads from its first byte, not from where the compression stopped with the stream failed.
+TEST_F(AttemptTest, AFailedCompressionSendsTheWholeBodyRewound)
+{
+    // A text buffer whose first read fails.
+    class FailingOnce : public std::stringbuf
+    {
+    public:
+        explicit FailingOnce(const std::string& text) : std::stringbuf(text) {}
+
+    protected:
+        int_type underflow() override
+        {
+            if (m_failed)
+                return std::stringbuf::underflow();
+            m_failed = true;
+            throw std::ios_base::failure("the device failed");
+        }
+
+    private:
+        bool m_failed = false;
+    };
+    struct OwnBodyRequest : CloudTest::TestServiceRequest
+    {
+        std::shared_ptr<std::iostream> body;
+        std::shared_ptr<std::iostream> GetBody() const override { return body; }
+    };
+    const std::string text(1000, 'a');
+    FailingOnce buffer(text);
+    OwnBodyRequest flaky;
+    flaky.compression = Kiv::Client::CompressionAlgorithm::GZIP;
+    flaky.body = std::make_shared<std::iostream>(&buffer);
+    auto client = MakeXmlClient();
+    CloudTest::ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Error);
+
+    auto httpRequest = NewHttpRequest(Kiv::Http::HttpMethod::HTTP_POST);
+    client->BuildHttpRequest(flaky, httpRequest);
+    EXPECT_EQ(log->LinesContaining("Failed to compress request, submitting uncompressed").size(), 1u);
+    EXPECT_FALSE(httpRequest->HasHeader("content-encoding"));
+    EXPECT_EQ(httpRequest->GetHeaderValue("content-length"), "1000");
+    const std::shared_ptr<std::iostream> sent = httpRequest->GetContentBody();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*sent), std::istreambuf_iterator<char>()), text);
 }
 
 TEST_F(AttemptTest, CompressionAddsItsEncodingAfterAnExistingOne)

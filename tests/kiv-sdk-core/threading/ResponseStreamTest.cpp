@@ -42,11 +42,30 @@ TEST(KivResponseStream, NoticesAStreamDestroyedElsewhere)
     EXPECT_GE(log->Flushes(), 1); // a fatal stream statement flushes
 }
 
+// A factory that gives no stream leaves the owner without stream: the fallback stream is handed out, never points
+// back to that owner and stays usable after it is gone.
 TEST(KivResponseStream, ANullFactoryResultRegistersNothing)
 {
-    ResponseStream response([] { return static_cast<std::iostream*>(nullptr); });
-    std::iostream& fallback = response.GetUnderlyingStream(); // no log system: nothing logged, no crash
-    fallback.clear();
+    std::iostream* fallback = nullptr;
+    {
+        ResponseStream response([] { return static_cast<std::iostream*>(nullptr); });
+        CloudTest::ScopedCapturingLog log(LogLevel::Fatal);
+        fallback = &response.GetUnderlyingStream();
+        EXPECT_EQ(&response.GetUnderlyingStream(), fallback);
+        EXPECT_EQ(log->LinesContaining("Unexpected nullptr m_underlyingStream").size(), 2u);
+        EXPECT_EQ(fallback->pword(ResponseStream::xindex), nullptr); // no back pointer to the owner
+        fallback->clear();
+        *fallback << "written";
+        EXPECT_TRUE(fallback->good());
+    }
+    // The owner released nothing: the fallback lives on and reads back what was written into it.
+    fallback->seekg(0, std::ios_base::end);
+    const std::streamoff end = fallback->tellg();
+    fallback->seekg(end - 7);
+    std::string text;
+    *fallback >> text;
+    EXPECT_EQ(text, "written");
+    EXPECT_EQ(fallback->pword(ResponseStream::xindex), nullptr);
 }
 
 TEST(KivResponseStream, TwoOwnersOfOneStreamLeaveTheBackPointerWithTheLatest)

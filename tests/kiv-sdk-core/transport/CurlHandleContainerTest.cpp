@@ -92,9 +92,11 @@ TEST_F(KivCurlHandleContainer, AtTheMaximumAWaiterGetsTheNextReleasedHandle)
     // Released within the first second of the wait: no complaint.
     EXPECT_FALSE(log->AnyLineContains("Unable to Acquire a curl handle within 1 second."));
 
-    // A wait past one second is reported once, and the waiter still gets the handle.
+    // A wait past its first round (a second in use, 20 ms here) is reported once, and the waiter still gets the
+    // handle.
+    pool->SetHandleWaitForTesting(20);
     auto longWaiter = std::async(std::launch::async, [&] { return pool->AcquireCurlHandle(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     pool->ReleaseCurlHandle(only);
     ASSERT_EQ(longWaiter.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(longWaiter.get(), only);

@@ -10,6 +10,7 @@
 #include "kiv-sdk-core/ScopedEnvironment.h"
 #include "kiv-sdk-core/client/ClientConfiguration.h"
 #include "kiv-sdk-core/config/ConfigAndCredentialsCacheManager.h"
+#include "kiv-sdk-core/http/HttpClientFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -254,5 +255,22 @@ TEST_F(KivHostixMetadataClient, TheResourceClientsFetchLoop)
         EXPECT_EQ(logged[0].HeaderValues("authorization"),
                   c.authToken ? std::vector<std::string>{c.authToken} : std::vector<std::string>{});
     }
+}
+// Without InitAPI no HTTP client factory is installed, so there is no request to send: every fetch fails with the
+// fetch loop's missing-client error (one Fatal line each) instead of using the missing request. The token call
+// fails, the plain role list fails too, and the region is not found: both answers are empty.
+TEST(KivHostixMetadataClientWithoutInitApi, EveryFetchFailsWithTheMissingClientError)
+{
+    ASSERT_EQ(Kiv::Http::GetHttpClientFactory(), nullptr) << "a factory left installed by an earlier test";
+    CloudTest::PrivateHome home;
+    CloudTest::ScopedEnvironment environment;
+    environment.Unset("KIV_HOSTIX_METADATA_V1_DISABLED");
+    CloudTest::ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Fatal);
+    HostixMetadataClient client("http://127.0.0.1:9");
+    const char* const missing = "Unable to get a response: missing http client!";
+    EXPECT_EQ(client.GetDefaultCredentialsSecurely(), "");
+    EXPECT_EQ(log->LinesContaining(missing).size(), 2u); // the token, then the plain role list
+    EXPECT_EQ(client.GetCurrentRegion(), "");
+    EXPECT_EQ(log->LinesContaining(missing).size(), 3u);
 }
 } // namespace hostix_metadata_client_test

@@ -14,7 +14,6 @@ namespace Http
 namespace
 {
 const char* const CURL_HANDLE_CONTAINER_TAG = "CurlHandleContainer";
-const long HANDLE_WAIT_MS = 1000;
 
 long ToCurlHttpVersion(Version version)
 {
@@ -91,7 +90,7 @@ void* CurlHandleContainer::AcquireCurlHandle()
         CheckAndGrowPool();
     }
 
-    void* handle = m_handleContainer.TryAcquire(HANDLE_WAIT_MS);
+    void* handle = m_handleContainer.TryAcquire(m_handleWaitMs);
     bool errorLogged = false;
     while (handle == nullptr)
     {
@@ -105,7 +104,7 @@ void* CurlHandleContainer::AcquireCurlHandle()
                                 "start failing in 1.12.x. Please increase the pool size.");
             errorLogged = true;
         }
-        handle = m_handleContainer.TryAcquire(HANDLE_WAIT_MS);
+        handle = m_handleContainer.TryAcquire(m_handleWaitMs);
     }
     KIV_LOGSTREAM_DEBUG(CURL_HANDLE_CONTAINER_TAG, "Connection has been released. Continuing.");
     KIV_LOGSTREAM_DEBUG(CURL_HANDLE_CONTAINER_TAG, "Returning connection handle " << handle);

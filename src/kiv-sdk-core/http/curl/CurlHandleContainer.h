@@ -6,6 +6,7 @@
 #include "kiv-sdk-core/http/Version.h"
 #include "kiv-sdk-core/utils/ResourceManager.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -35,6 +36,9 @@ public:
     /// none can be made the pool shrinks by one. Null is ignored.
     void DestroyCurlHandle(void* handle);
 
+    /// The length of each wait for a released handle, 1000 ms; a test shortens it to see several waits quickly.
+    void SetHandleWaitForTesting(long waitMs) { m_handleWaitMs = waitMs; }
+
 private:
     bool CheckAndGrowPool();
     void* CreateCurlHandleInPool();
@@ -51,6 +55,7 @@ private:
     uint32_t m_poolSize = 0;               // handles that exist, free or lent; guarded by m_containerLock
     std::mutex m_containerLock;
     const Version m_version;
+    std::atomic<long> m_handleWaitMs{1000}; // each wait of an acquisition at the maximum
 };
 } // namespace Http
 } // namespace Kiv

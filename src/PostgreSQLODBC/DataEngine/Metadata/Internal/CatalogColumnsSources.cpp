@@ -63,6 +63,30 @@ std::string LateBindingTypeCode(const ColumnAttributeValues& v, const std::strin
 
 std::string BuildColumnsFromSvvExternalColumns(const CatalogRequest& in_request, const ColumnAttributeValues& v)
 {
+    // The declared length of a sized character type, read out of the type text after its name ('0' without one),
+    // followed by the factor given: characters for COLUMN_SIZE, bytes in the application's encoding for the others.
+    const auto lengths = [](const std::string& in_factor)
+    {
+        std::string clauses;
+        for (const auto& [at, name] : {std::pair<const char*, const char*>{"7", "varchar"},
+                                       {"17", "character varying"},
+                                       {"4", "char"},
+                                       {"9", "character"},
+                                       {"5", "nchar"},
+                                       {"6", "bpchar"},
+                                       {"8", "nvarchar"}})
+        {
+            clauses += std::string(" WHEN left(external_type, ") + at + ") = '" + name +
+                       "' THEN CASE WHEN regexp_instr(external_type, '\\\\(', " + at +
+                       ") = 0 THEN '0' ELSE regexp_substr(external_type, '[0-9]+', " + at + ") END::integer" +
+                       in_factor;
+        }
+        return clauses;
+    };
+    // The scale of a decimal type text: the digits after its comma, 0 without one.
+    const std::string scale =
+        "CASE WHEN regexp_instr(external_type, ',', 7) = 0 THEN 0 ELSE "
+        "regexp_substr(external_type, '[0-9]+', regexp_instr(external_type, ',', 7))::integer END";
     std::string q;
     q += "SELECT current_database()::VARCHAR(128) AS " + v.catalogLabel + ", schemaname AS " + v.schemaLabel +
          ", tablename AS TABLE_NAME, columnname AS COLUMN_NAME, ";
@@ -100,21 +124,13 @@ std::string BuildColumnsFromSvvExternalColumns(const CatalogRequest& in_request,
          "'timestamp without time zone' THEN 'timestamp' WHEN external_type = 'timestamp with time zone' THEN "
          "'timestamptz' WHEN left(external_type, 14) = 'binary varying' THEN 'varbyte' WHEN left(external_type, 7) = "
          "'varbyte' THEN 'varbyte' ELSE external_type END AS TYPE_NAME,";
-    q += " CASE  WHEN left(external_type, 7) = 'varchar' THEN CASE WHEN regexp_instr(external_type, '\\\\(', 7) = 0 "
-         "THEN '0' ELSE regexp_substr(external_type, '[0-9]+', 7) END::integer WHEN left(external_type, 17) = "
-         "'character varying' THEN CASE WHEN regexp_instr(external_type, '\\\\(', 17) = 0 THEN '0' ELSE "
-         "regexp_substr(external_type, '[0-9]+', 17) END::integer WHEN left(external_type, 4) = 'char' THEN CASE WHEN "
-         "regexp_instr(external_type, '\\\\(', 4) = 0 THEN '0' ELSE regexp_substr(external_type, '[0-9]+', 4) "
-         "END::integer WHEN left(external_type, 9) = 'character' THEN CASE WHEN regexp_instr(external_type, '\\\\(', "
-         "9) = 0 THEN '0' ELSE regexp_substr(external_type, '[0-9]+', 9) END::integer WHEN left(external_type, 5) = "
-         "'nchar' THEN CASE WHEN regexp_instr(external_type, '\\\\(', 5) = 0 THEN '0' ELSE "
-         "regexp_substr(external_type, '[0-9]+', 5) END::integer WHEN left(external_type, 6) = 'bpchar' THEN CASE WHEN "
-         "regexp_instr(external_type, '\\\\(', 6) = 0 THEN '0' ELSE regexp_substr(external_type, '[0-9]+', 6) "
-         "END::integer WHEN left(external_type, 8) = 'nvarchar' THEN CASE WHEN regexp_instr(external_type, '\\\\(', 8) "
-         "= 0 THEN '0' ELSE regexp_substr(external_type, '[0-9]+', 8) END::integer WHEN left(external_type,7) = "
+    q += " CASE " + lengths("") +
+         " WHEN left(external_type,7) = "
          "'decimal' THEN regexp_substr (external_type,'[0-9]+',7)::integer WHEN left(external_type, 7) = 'numeric' "
-         "THEN regexp_substr(external_type, '[0-9]+', 7)::integer WHEN external_type in ('bit','bool','boolean') THEN "
-         "1 WHEN external_type in ('smallint','int2','_int2') THEN 5 WHEN external_type in "
+         "THEN regexp_substr(external_type, '[0-9]+', 7)::integer WHEN external_type = 'bit' THEN 1 WHEN external_type "
+         "in ('bool','boolean') THEN " +
+         v.boolSize +
+         " WHEN external_type in ('smallint','int2','_int2') THEN 5 WHEN external_type in "
          "('integer','int','int4','_int4', 'oid') THEN 10 WHEN external_type in ('bigint','int8') THEN 19 WHEN "
          "external_type in ('real','float4','_float4') THEN 8 WHEN external_type in ('double','double "
          "precision','float8','_float8','float') THEN 17 WHEN external_type in ('time','time without time zone') THEN "
@@ -127,7 +143,10 @@ std::string BuildColumnsFromSvvExternalColumns(const CatalogRequest& in_request,
          " WHEN left(external_type, 7) = 'varbyte' THEN regexp_substr(external_type, '[0-9]+', 7)::integer WHEN "
          "left(external_type, 14) = 'binary varying' THEN regexp_substr(external_type, '[0-9]+', 14)::integer ELSE " +
          v.maxVarchar + " END AS " + v.columnSizeLabel + ", ";
-    q += " CASE  WHEN external_type='geometry' THEN " + v.noTotal + " WHEN external_type='geography' THEN " +
+    q += " CASE " + lengths(" * " + v.charWidth) +
+         " WHEN external_type = 'bit' THEN 1 WHEN external_type in "
+         "('bool','boolean') THEN " +
+         v.boolSize + " WHEN external_type='geometry' THEN " + v.noTotal + " WHEN external_type='geography' THEN " +
          v.geographySize + " WHEN external_type='super' THEN " + v.superSize + " WHEN external_type ='varbyte' THEN " +
          v.noTotal + " WHEN external_type = 'binary varying' THEN " + v.noTotal +
          " WHEN left(external_type, 7) = 'varbyte' THEN regexp_substr(external_type, '[0-9]+', 7)::integer WHEN "
@@ -137,9 +156,9 @@ std::string BuildColumnsFromSvvExternalColumns(const CatalogRequest& in_request,
     q += " CAST (CASE  WHEN external_type in ('real', 'float4') THEN 8 WHEN external_type in ('float8', 'double', "
          "'double precision') THEN 17 WHEN external_type in ('time', 'time without time zone') THEN 6 WHEN "
          "external_type in ('timetz', 'time with time zone') THEN 6 WHEN external_type in ('timestamp', 'timestamp "
-         "without time zone') THEN 6 WHEN left(external_type, 7) = 'numeric' THEN regexp_substr(external_type, "
-         "'[0-9]+', 10)::integer WHEN left(external_type, 7) = 'decimal' THEN regexp_substr(external_type, '[0-9]+', "
-         "10)::integer WHEN external_type='geometry' THEN NULL WHEN external_type='geography' THEN NULL WHEN "
+         "without time zone') THEN 6 WHEN left(external_type, 7) = 'numeric' THEN " +
+         scale + " WHEN left(external_type, 7) = 'decimal' THEN " + scale +
+         " WHEN external_type='geometry' THEN NULL WHEN external_type='geography' THEN NULL WHEN "
          "external_type='super' THEN NULL WHEN left(external_type, 7) = 'varbyte' THEN NULL WHEN left(external_type, "
          "14) = 'binary varying' THEN NULL ELSE 0 END AS SMALLINT) AS " +
          v.decimalDigitsLabel + ", ";
@@ -179,18 +198,8 @@ std::string BuildColumnsFromSvvExternalColumns(const CatalogRequest& in_request,
          " WHEN external_type in ('timestamp', 'timestamp without time zone') THEN " + v.timestampSubCode +
          " WHEN external_type in ('timestamptz', 'timestamp with time zone') THEN " + v.timestampSubCode +
          " ELSE NULL  END AS SMALLINT) AS SQL_DATETIME_SUB, ";
-    q += " CASE  WHEN left(external_type, 7) = 'varchar' THEN CASE WHEN regexp_instr(external_type, '\\\\(', 7) = 0 "
-         "THEN '0' ELSE regexp_substr(external_type, '[0-9]+', 7) END::integer WHEN left(external_type, 17) = "
-         "'character varying' THEN CASE WHEN regexp_instr(external_type, '\\\\(', 17) = 0 THEN '0' ELSE "
-         "regexp_substr(external_type, '[0-9]+', 17) END::integer WHEN left(external_type, 4) = 'char' THEN CASE WHEN "
-         "regexp_instr(external_type, '\\\\(', 4) = 0 THEN '0' ELSE regexp_substr(external_type, '[0-9]+', 4) "
-         "END::integer WHEN left(external_type, 9) = 'character' THEN CASE WHEN regexp_instr(external_type, '\\\\(', "
-         "9) = 0 THEN '0' ELSE regexp_substr(external_type, '[0-9]+', 9) END::integer WHEN left(external_type, 5) = "
-         "'nchar' THEN CASE WHEN regexp_instr(external_type, '\\\\(', 5) = 0 THEN '0' ELSE "
-         "regexp_substr(external_type, '[0-9]+', 5) END::integer WHEN left(external_type, 6) = 'bpchar' THEN CASE WHEN "
-         "regexp_instr(external_type, '\\\\(', 6) = 0 THEN '0' ELSE regexp_substr(external_type, '[0-9]+', 6) "
-         "END::integer WHEN left(external_type, 8) = 'nvarchar' THEN CASE WHEN regexp_instr(external_type, '\\\\(', 8) "
-         "= 0 THEN '0' ELSE regexp_substr(external_type, '[0-9]+', 8) END::integer WHEN external_type='string' THEN "
+    q += " CASE " + lengths(" * " + v.charWidth) +
+         " WHEN external_type='string' THEN "
          "16383 WHEN external_type='geometry' THEN " +
          v.noTotal + " WHEN external_type='geography' THEN " + v.geographySize + " WHEN external_type='super' THEN " +
          v.superSize + " WHEN external_type ='varbyte' THEN " + v.noTotal +
@@ -250,8 +259,9 @@ std::string BuildColumnsFromInfoSchema(const CatalogRequest& in_request, const C
          "zone' THEN 'timestamp' WHEN 'timestamp with time zone' THEN 'timestamptz' ELSE udt_name END AS type_name, * "
          "FROM  INFORMATION_SCHEMA.COLUMNS ";
     q += filter;
+    // The derived table is named: PostgreSQL and the service both accept the name, and PostgreSQL requires one.
     q += " ) S ORDER BY table_catalog, table_schema, table_name, ordinal_position"
-         " ) UNION ALL ";
+         " ) AS info_schema_columns UNION ALL ";
     // Late-binding views.
     q += "SELECT current_database() AS " + v.catalogLabel + ", table_schema AS " + v.schemaLabel +
          ", table_name AS TABLE_NAME, column_name AS COLUMN_NAME, ";

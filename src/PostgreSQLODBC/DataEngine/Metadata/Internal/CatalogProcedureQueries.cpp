@@ -16,7 +16,8 @@ constexpr std::size_t PROCEDURES_NAME = 2;
 constexpr std::size_t PROCEDURE_COLUMNS_COLUMN = 3;
 
 // The pieces of the argument branch's inner select, around the names of the size, length, digits, radix and position
-// columns.
+// columns. The argument positions come from one set-returning call whose upper bound depends on the argument list,
+// not from a set-returning call inside CASE, which PostgreSQL refuses (0A000) where the service accepts it.
 constexpr const char* ARGUMENT_PIECE_1 =
     "proname AS PROCEDURE_NAME, CASE WHEN (proallargtypes is NULL) THEN proargnames[pos+1] ELSE proargnames[pos] END "
     "AS COLUMN_NAME, CASE WHEN proargmodes is NULL THEN proargtypes[pos] ELSE CAST(proargmodes[pos] AS INT) END AS "
@@ -52,9 +53,9 @@ constexpr const char* ARGUMENT_PIECE_5 =
     "NUMERIC_PRECISION, CASE WHEN (proallargtypes IS NULL AND proargtypes[pos] = 1700 AND prokind='p') OR "
     "(proallargtypes IS NOT NULL AND proallargtypes[pos] = 1700 AND prokind='p' AND proallargtypes[pos] = 1700) THEN "
     "(((PROBIN_BYTES::numeric-4)/65536 - (PROBIN_BYTES-4)/65536) * 65536)::INT END AS NUMERIC_SCALE FROM "
-    "(pg_catalog.pg_proc_info p LEFT JOIN pg_namespace n ON n.oid = p.pronamespace) LEFT JOIN (SELECT CASE WHEN "
-    "(proallargtypes IS NULL) THEN generate_series(1, array_upper(proargnames, 1))-1 ELSE generate_series(1, "
-    "array_upper(proargnames, 1)+1)-1 END AS pos FROM pg_catalog.pg_proc_info p ) AS s ON pos >= 0 ";
+    "(pg_catalog.pg_proc_info p LEFT JOIN pg_namespace n ON n.oid = p.pronamespace) LEFT JOIN (SELECT "
+    "generate_series(1, array_upper(proargnames, 1) + CASE WHEN (proallargtypes IS NULL) THEN 0 ELSE 1 END)-1 AS pos "
+    "FROM pg_catalog.pg_proc_info p ) AS s ON pos >= 0 ";
 } // namespace
 
 bool BuildProceduresQuery(const CatalogRequest& in_request, std::string& out_query)
