@@ -54,9 +54,10 @@ void Plugin(const std::string& in_name)
         if (!in_name.empty())
             config.SetPluginName(in_name);
         const auto plugin = KelmFactory::CreatePluginCredentialsProvider(nullptr, config);
-        Print("plugin", nullptr != dynamic_cast<KelmExternalCredentialsProvider*>(plugin.get())
+        const KelmPluginCredentialsProvider& made = *plugin;
+        Print("plugin", nullptr != dynamic_cast<const KelmExternalCredentialsProvider*>(&made)
                             ? std::string("external")
-                            : std::string(typeid(*plugin).name()));
+                            : std::string(typeid(made).name()));
     }
     catch (const Support::ErrorException& e)
     {

@@ -42,12 +42,17 @@ const std::vector<TableRow> TABLE = {
 #include "DriverKelmSupport/Plugin/KelmPlugins.def"
 };
 
+std::type_index TypeOf(const Ovrin::DriverKelmSupport::KelmPluginCredentialsProvider& in_plugin)
+{
+    return std::type_index(typeid(in_plugin));
+}
+
 std::type_index Made(const std::string& in_name)
 {
     const auto plugin = KelmPluginFactory::CreatePlugin(ovrin_wstring::CreateFromUTF8(in_name), nullptr,
                                                         KelmTest::EmptyConfiguration(), {});
     EXPECT_NE(nullptr, plugin) << in_name;
-    return std::type_index(typeid(*plugin));
+    return TypeOf(*plugin);
 }
 
 TEST(KelmPluginFactory, TheTableHoldsThePartsNamesInItsOrder)
@@ -68,9 +73,9 @@ TEST(KelmPluginFactory, EachNameInAnyCaseMakesItsPluginAndOthersTheExternalOne)
     {
         const auto row = std::find_if(TABLE.begin(), TABLE.end(), [&](const TableRow& r) { return r.name == name; });
         // A name without its row yet falls to the external plug-in.
-        const std::type_index expected =
-            TABLE.end() == row ? std::type_index(typeid(KelmExternalCredentialsProvider))
-                               : std::type_index(typeid(*row->creator(nullptr, KelmTest::EmptyConfiguration(), {})));
+        const std::type_index expected = TABLE.end() == row
+                                             ? std::type_index(typeid(KelmExternalCredentialsProvider))
+                                             : TypeOf(*row->creator(nullptr, KelmTest::EmptyConfiguration(), {}));
         std::string lower = name;
         std::string upper = name;
         std::string mixed = name;
