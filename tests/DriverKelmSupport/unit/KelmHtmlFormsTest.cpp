@@ -1,4 +1,4 @@
-// The HTML form readers of the plug-in base: the edge list of their Part as tables, the scanners against the
+// The HTML form readers of the plug-in base: their edge cases as tables, the scanners against the
 // standard library's ECMAScript search of the expressions they stand for (on pages small enough for it), and a
 // 1 MB page on a 512 KB stack.
 #include "DriverKelmSupport/Plugin/KelmPluginCredentialsProvider.h"

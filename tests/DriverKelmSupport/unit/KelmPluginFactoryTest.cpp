@@ -1,5 +1,5 @@
-// The plug-in factory and the external plug-in: every name of the Part in any letter case against the name table
-// (checked whole: its rows are the Part's names in the Part's order), names outside it with external plug-ins allowed
+// The plug-in factory and the external plug-in: every plug-in name in any letter case against the name table
+// (checked whole: its rows are known names in the known order), names outside it with external plug-ins allowed
 // and switched off by a product file (in a fresh process, through the layer's probe), the plug-in creator of the
 // credentials-provider factory, and an external plug-in that signs nobody in and sends nothing.
 #include "DriverKelmSupport/Plugin/KelmPluginFactory.h"
@@ -28,8 +28,8 @@ using Ovrin::DriverKelmSupport::KelmFactory;
 using Ovrin::DriverKelmSupport::KelmPluginFactory;
 using Ovrin::Support::ovrin_wstring;
 
-// The plug-in names of the Part, in its order.
-const std::vector<std::string> PART_NAMES = {
+// The identity-provider plug-in names, in the order the factory compares them.
+const std::vector<std::string> PLUGIN_NAMES = {
     "ADFS", "AzureAD", "BrowserAzureAD", "BrowserAzureADOAuth2", "BrowserSAML", "JwtKelmAuthPlugin", "Ping", "Okta"};
 
 struct TableRow
@@ -55,21 +55,21 @@ std::type_index Made(const std::string& in_name)
     return TypeOf(*plugin);
 }
 
-TEST(KelmPluginFactory, TheTableHoldsThePartsNamesInItsOrder)
+TEST(KelmPluginFactory, TheTableHoldsKnownNamesInTheirOrder)
 {
     std::size_t next = 0;
     for (const TableRow& row : TABLE)
     {
         const auto found =
-            std::find(PART_NAMES.begin() + static_cast<std::ptrdiff_t>(next), PART_NAMES.end(), row.name);
-        ASSERT_NE(PART_NAMES.end(), found) << row.name << ": a name of the Part, after the rows before it";
-        next = static_cast<std::size_t>(found - PART_NAMES.begin()) + 1;
+            std::find(PLUGIN_NAMES.begin() + static_cast<std::ptrdiff_t>(next), PLUGIN_NAMES.end(), row.name);
+        ASSERT_NE(PLUGIN_NAMES.end(), found) << row.name << ": a known name, after the rows before it";
+        next = static_cast<std::size_t>(found - PLUGIN_NAMES.begin()) + 1;
     }
 }
 
 TEST(KelmPluginFactory, EachNameInAnyCaseMakesItsPluginAndOthersTheExternalOne)
 {
-    for (const std::string& name : PART_NAMES)
+    for (const std::string& name : PLUGIN_NAMES)
     {
         const auto row = std::find_if(TABLE.begin(), TABLE.end(), [&](const TableRow& r) { return r.name == name; });
         // A name without its row yet falls to the external plug-in.

@@ -1,4 +1,4 @@
-// The SAML plug-in base: the Part's edge list over assertions built here (a plug-in that records the exchange it
+// The SAML plug-in base: its edge cases over assertions built here (a plug-in that records the exchange it
 // would make), the page search, and the whole flow against the token-service fake over HTTPS with assertions minted
 // by tests/cloud/mint.py: an unsigned AssumeRoleWithSAML, credentials cached, a refusal, a 200 KB assertion on a small
 // stack, and debug logs that pass the secret check of the cloud fakes.
