@@ -13,11 +13,17 @@ class KIVCredentialsProvider;
 
 namespace Ovrin
 {
+namespace Support
+{
+class ILogger;
+}
+
 namespace DriverKelmSupport
 {
 class KelmConfiguration;
+class KelmPluginCredentialsProvider;
 
-/// All static; every call returns a new provider (two share no cache). Nothing is logged or checked here.
+/// All static; every call returns a new provider (two share no cache). Nothing is checked here.
 class KelmFactory
 {
 public:
@@ -31,6 +37,11 @@ public:
 
     /// The SDK's default provider chain.
     static std::shared_ptr<Kiv::Auth::KIVCredentialsProvider> CreateDefaultCredentialsProvider();
+
+    /// The plug-in of the configuration's plug-in name ("ADFS" when none is set) with an empty argument map, made by
+    /// KelmPluginFactory::CreatePlugin, whose errors pass through. Defined in Plugin/, the floor of the plug-ins.
+    static std::shared_ptr<KelmPluginCredentialsProvider>
+    CreatePluginCredentialsProvider(Support::ILogger* in_log, const KelmConfiguration& in_config);
 };
 } // namespace DriverKelmSupport
 } // namespace Ovrin

@@ -2,6 +2,7 @@
 #include "DriverKelmSupport/Core/KelmUtils.h"
 
 #include "DriverKelmSupport/Core/KelmLogging.h"
+#include "DriverKelmSupport/Core/KelmMessageKeys.h"
 #include "DriverSupport/Product/DSProductHelper.h"
 #include "Support/ErrorException.h"
 #include "Support/ILogger.h"
@@ -88,6 +89,12 @@ void KelmUtils::ThrowConnectionExceptionWithInfo(const ovrin_wstring& in_message
     OVRIN_THROW(Support::ErrorException(Support::SQLState(Support::DIAG_COMM_LINK_FAILURE),
                                         KelmMessageKey::COMPONENT_ID, in_messageKey.Key(),
                                         Support::MakeMessageParams(in_messageKey, in_message), -1, -1));
+}
+
+void KelmUtils::ThrowConnectionError(const std::string& in_message)
+{
+    ThrowConnectionExceptionWithInfo(ovrin_wstring::CreateFromUTF8(in_message),
+                                     Msg::DriverKelmSupport::KelmConnectionError);
 }
 } // namespace DriverKelmSupport
 } // namespace Ovrin

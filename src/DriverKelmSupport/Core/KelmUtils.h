@@ -39,6 +39,9 @@ public:
     /// parameter. Every failure the layer reports goes through here.
     [[noreturn]] static void ThrowConnectionExceptionWithInfo(const Support::ovrin_wstring& in_message,
                                                               const KelmMessageKey& in_messageKey);
+
+    /// ThrowConnectionExceptionWithInfo of the UTF-8 text with the key KelmConnectionError.
+    [[noreturn]] static void ThrowConnectionError(const std::string& in_message);
 };
 } // namespace DriverKelmSupport
 } // namespace Ovrin

@@ -2,7 +2,6 @@
 // through varargs: every number goes in as long or curl_off_t (SetOption refuses anything else).
 #include "DriverKelmSupport/Http/KelmCurlHttpClient.h"
 
-#include "DriverKelmSupport/Core/KelmMessageKeys.h"
 #include "DriverKelmSupport/Core/KelmUtils.h"
 #include "Support/ovrin_wstring.h"
 
@@ -62,15 +61,9 @@ private:
     curl_slist* m_list = nullptr;
 };
 
-[[noreturn]] void Fail(const std::string& in_text)
-{
-    KelmUtils::ThrowConnectionExceptionWithInfo(ovrin_wstring::CreateFromUTF8(in_text),
-                                                Msg::DriverKelmSupport::KelmConnectionError);
-}
-
 [[noreturn]] void FailTransfer(CURLcode in_code)
 {
-    Fail(FAILED_TO_AUTHENTICATE + std::string(curl_easy_strerror(in_code)));
+    KelmUtils::ThrowConnectionError(FAILED_TO_AUTHENTICATE + std::string(curl_easy_strerror(in_code)));
 }
 
 CurlStringList::CurlStringList(const std::map<std::string, std::string>& in_headers)
@@ -160,7 +153,7 @@ KelmCurlHttpClient::KelmCurlHttpClient(const HttpClientConfig& in_config)
       m_proxyHost(in_config.m_httpsProxyHost), m_proxyPort(in_config.m_httpsProxyPort), m_timeout(in_config.m_timeout)
 {
     if (nullptr == m_connection->Get())
-        Fail(FAILED_TO_INITIALIZE);
+        KelmUtils::ThrowConnectionError(FAILED_TO_INITIALIZE);
     Configure();
 }
 
@@ -172,7 +165,7 @@ void KelmCurlHttpClient::Configure()
     auto set = [handle](CURLoption in_option, auto in_value)
     {
         if (CURLE_OK != SetOption(handle, in_option, in_value))
-            Fail(FAILED_TO_INITIALIZE);
+            KelmUtils::ThrowConnectionError(FAILED_TO_INITIALIZE);
     };
     if (!m_userAgent.empty())
         set(CURLOPT_USERAGENT, m_userAgent.c_str());

@@ -15,15 +15,6 @@ namespace DriverKelmSupport
 namespace
 {
 constexpr char HTTP_CLIENT_LOG_CLASS[] = "KelmHttpClient";
-constexpr std::size_t LOGGED_BODY_BYTES = 256; // a logged body is cut after this many bytes
-
-/// The body's first bytes and its length; whole when it is short.
-std::string ShortenedBody(const std::string& in_body)
-{
-    if (in_body.size() <= LOGGED_BODY_BYTES)
-        return in_body;
-    return in_body.substr(0, LOGGED_BODY_BYTES) + "... (" + std::to_string(in_body.size()) + " bytes)";
-}
 } // namespace
 
 KelmHttpClient::~KelmHttpClient() = default;
@@ -69,7 +60,7 @@ void KelmHttpClient::CheckHttpResponseStatus(Support::ILogger* in_log, const Htt
                     "%s\nClientErrorType: %d\nClientErrorMessage: %s\nReponse header: %s\nReponse body: %s",
                     status.c_str(), in_response.m_clientErrorType, in_response.m_clientErrorMessage.c_str(),
                     Kiv::Http::MaskSecrets(in_response.m_responseHeader).c_str(),
-                    ShortenedBody(in_response.m_responseBody).c_str());
+                    Kiv::Http::MaskPage(in_response.m_responseBody, KELM_LOGGED_PAGE_BYTES).c_str());
     KelmUtils::ThrowConnectionExceptionWithInfo(Support::ovrin_wstring::CreateFromUTF8(in_message + status),
                                                 Msg::DriverKelmSupport::KelmConnectionError);
 }

@@ -36,8 +36,8 @@ public:
     static std::string CreateHttpFormRequestBody(const std::map<std::string, std::string>& in_entries);
 
     /// Returns for status 200. Otherwise writes the response to the trace log (the values of the Cookie, Set-Cookie
-    /// and Authorization lines masked, the body cut short) and raises the layer's connection error: in_message
-    /// followed by " Response code: " and the status. in_log may be null.
+    /// and Authorization lines and of the body's value attributes masked, the body cut short) and raises the layer's
+    /// connection error: in_message followed by " Response code: " and the status. in_log may be null.
     static void CheckHttpResponseStatus(Support::ILogger* in_log, const HttpResponse& in_response,
                                         const std::string& in_message);
 

@@ -66,6 +66,59 @@ std::string MaskLine(std::string_view line)
     masked.append(line.substr(copied));
     return masked;
 }
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// Where the value of a "value" attribute whose name ends before at begins, or npos when no "=" follows the name.
+size_t AttributeValueStart(std::string_view page, size_t at)
+{
+    while (at < page.size() && IsBlank(page[at]))
+        ++at;
+    if (at == page.size() || page[at] != '=')
+        return std::string_view::npos;
+    ++at;
+    while (at < page.size() && IsBlank(page[at]))
+        ++at;
+    return at;
+}
+
+// The page with the text of every value attribute replaced by the mask (an unclosed quote masks to the end).
+std::string MaskAttributeValues(std::string_view page)
+{
+    constexpr std::string_view name = "value";
+    std::string masked;
+    size_t copied = 0;
+    for (size_t at = 0; at + name.size() <= page.size(); ++at)
+    {
+        if (!StartsWithIgnoringCase(page.substr(at), name))
+            continue;
+        size_t start = AttributeValueStart(page, at + name.size());
+        if (start == std::string_view::npos || start == page.size())
+            continue;
+        size_t end = start;
+        if (page[start] == '"' || page[start] == '\'')
+        {
+            const char quote = page[start++];
+            end = page.find(quote, start);
+            end = end == std::string_view::npos ? page.size() : end;
+        }
+        else
+        {
+            while (end < page.size() && !IsBlank(page[end]) && page[end] != '>')
+                ++end;
+        }
+        masked.append(page.substr(copied, start - copied));
+        if (end > start)
+            masked += SECRET_MASK;
+        copied = end;
+        at = end == start ? start : end - 1;
+    }
+    masked.append(page.substr(copied));
+    return masked;
+}
 } // namespace
 
 bool IsSecretHeaderName(std::string_view headerName)
@@ -92,6 +145,15 @@ std::string MaskSecrets(std::string_view text)
         lineStart = next;
     }
     return masked;
+}
+
+std::string MaskPage(std::string_view page, size_t maxBytes)
+{
+    std::string masked = MaskSecrets(MaskAttributeValues(page));
+    if (masked.size() <= maxBytes)
+        return masked;
+    masked.resize(maxBytes);
+    return masked + "... (" + std::to_string(page.size()) + " bytes)";
 }
 } // namespace Http
 } // namespace Kiv

@@ -4,14 +4,20 @@
 //   disable-external-plugin   the switch of the product file "probe.did" beside the library (0 or 1)
 //   default-ca-file           the default CA file
 //   get=<url>                 a GET without a configured CA file: "status=<code>" or "error=<the error's text>"
+//   plugin=<name>             the plug-in the factory makes for the plug-in name (none set when empty):
+//                             "plugin=external", "plugin=<its type>" or "error=<the error's text>"
+#include "DriverKelmSupport/Core/KelmConfiguration.h"
+#include "DriverKelmSupport/Core/KelmFactory.h"
 #include "DriverKelmSupport/Core/KelmUtils.h"
 #include "DriverKelmSupport/Http/KelmCurlHttpClient.h"
+#include "DriverKelmSupport/Plugin/KelmExternalCredentialsProvider.h"
 #include "DriverSupport/Product/DSProductHelper.h"
 #include "Support/ErrorException.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <typeinfo>
 
 using namespace Ovrin;
 using namespace Ovrin::DriverKelmSupport;
@@ -39,6 +45,25 @@ void Get(const std::string& in_url)
         Print("error", e.GetMessageParams().empty() ? std::string() : e.GetMessageParams()[0].GetAsUTF8());
     }
 }
+
+void Plugin(const std::string& in_name)
+{
+    try
+    {
+        KelmConfiguration config(KelmCredentials("", "", ""));
+        if (!in_name.empty())
+            config.SetPluginName(in_name);
+        const auto plugin = KelmFactory::CreatePluginCredentialsProvider(nullptr, config);
+        const KelmPluginCredentialsProvider& made = *plugin;
+        Print("plugin", nullptr != dynamic_cast<const KelmExternalCredentialsProvider*>(&made)
+                            ? std::string("external")
+                            : std::string(typeid(made).name()));
+    }
+    catch (const Support::ErrorException& e)
+    {
+        Print("error", e.GetMessageParams().empty() ? std::string() : e.GetMessageParams()[0].GetAsUTF8());
+    }
+}
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) int ovrin_product_probe(int argc, char** argv)
@@ -54,6 +79,8 @@ extern "C" __attribute__((visibility("default"))) int ovrin_product_probe(int ar
             Print("default_ca_file", KelmUtils::GetDefaultCaFile().GetAsUTF8());
         else if (0 == std::strncmp(argv[i], "get=", 4))
             Get(argv[i] + 4);
+        else if (0 == std::strncmp(argv[i], "plugin=", 7))
+            Plugin(argv[i] + 7);
     }
     return 0;
 }

@@ -1,10 +1,10 @@
-// What the identity layer's tests share: a credentials record that records its setters, the text of a raised
-// connection error, and the layer's probe run in a folder of its own.
+// What the identity layer's unit tests share: a credentials record that records its setters and the layer's probe
+// run in a folder of its own.
 #pragma once
 
 #include "DriverKelmSupport/Core/KelmCredentials.h"
+#include "DriverKelmSupport/KelmTestCommon.h"
 #include "DriverSupport/ProductFiles.h"
-#include "Support/ErrorException.h"
 #include "Support/ovrin_wstring.h"
 #include "TestPaths.h"
 
@@ -12,7 +12,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,26 +46,6 @@ public:
         KelmCredentials::SetAutoCreate(in_value);
     }
 };
-
-/// The one parameter of the connection error the body raises ("<no error>" when it raises none); the error must be
-/// the layer's: SQLSTATE 08S01, component 860, key KelmConnectionError.
-inline std::string ConnectionErrorOf(const std::function<void()>& in_body)
-{
-    try
-    {
-        in_body();
-    }
-    catch (const Ovrin::Support::ErrorException& e)
-    {
-        EXPECT_STREQ("08S01", e.GetCustomState().c_str());
-        EXPECT_EQ(860, e.GetComponentId());
-        EXPECT_EQ("KelmConnectionError", e.GetMessageKeyOrText().GetAsUTF8());
-        if (e.GetMessageParams().size() != 1)
-            return "<" + std::to_string(e.GetMessageParams().size()) + " parameters>";
-        return e.GetMessageParams()[0].GetAsUTF8();
-    }
-    return "<no error>";
-}
 
 /// Copies the layer's probe library into the folder and runs it in a fresh process (working folder "/", the
 /// environment HOME, the sanitizers' options and the variables given) with the questions; its "name=value" lines.

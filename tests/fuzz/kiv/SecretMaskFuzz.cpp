@@ -1,5 +1,6 @@
 // Fuzz target: any text (libcurl's header blocks, request lines, URIs, response header lines) through the credential
-// mask. The line ends stay, masking twice gives what once gave, and every secret header line ends in the mask.
+// mask. The line ends stay, masking twice gives what once gave, and every secret header line ends in the mask. The
+// same text as a page: the masked page whole when it fits the bound, else its first bytes and the page's length.
 #include "kiv-sdk-core/http/SecretMask.h"
 
 #include <stdint.h>
@@ -42,5 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         start = end + 1;
     }
+
+    const std::string whole = Kiv::Http::MaskPage(text, SIZE_MAX);
+    const std::string page = Kiv::Http::MaskPage(text, 64);
+    check(whole.size() <= 64 ? page == whole
+                             : page == whole.substr(0, 64) + "... (" + std::to_string(size) + " bytes)");
     return 0;
 }

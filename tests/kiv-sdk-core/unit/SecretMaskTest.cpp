@@ -1,4 +1,4 @@
-// The masking of credentials in logged HTTP text.
+// The masking of credentials in logged HTTP text and pages.
 #include "kiv-sdk-core/http/SecretMask.h"
 
 #include <gtest/gtest.h>
@@ -35,5 +35,31 @@ TEST(KivSecretMask, CredentialValuesAreMaskedAndEverythingElseStays)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Kiv::Http::MaskSecrets(c.text), c.masked) << c.text;
+}
+
+TEST(KivSecretMask, PagesKeepTheirShapeWithoutValuesAndAreCutShort)
+{
+    const struct
+    {
+        std::string page;
+        size_t maxBytes;
+        std::string masked;
+        const char* pins;
+    } cases[] = {
+        {"<input type=\"hidden\" name=\"SAMLResponse\" value=\"PHNhbWw+\"/>", 100,
+         "<input type=\"hidden\" name=\"SAMLResponse\" value=\"*****\"/>", "a double-quoted value"},
+        {"<input VALUE='tok en' name=a><input value=bare>", 100, "<input VALUE='*****' name=a><input value=*****>",
+         "single-quoted, bare, any letter case"},
+        {"<input value = \"x\" data-value=\"y\">", 100, "<input value = \"*****\" data-value=\"*****\">",
+         "blanks around =; any name ending in value"},
+        {"<input value=\"\" value>", 100, "<input value=\"\" value>", "empty and valueless attributes"},
+        {"<input value=\"unclosed and long", 100, "<input value=\"*****", "an unclosed quote masks to the end"},
+        {"Set-Cookie: sid=abc\r\n<p>value of nothing</p>", 100, "Set-Cookie: *****\r\n<p>value of nothing</p>",
+         "header lines as MaskSecrets; a word value"},
+        {"<p>" + std::string(300, 'x') + "</p>", 10, "<p>xxxxxxx... (307 bytes)", "cut after the bytes given"},
+        {"", 10, "", "empty"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Kiv::Http::MaskPage(c.page, c.maxBytes), c.masked) << c.pins;
 }
 } // namespace secret_mask_test
