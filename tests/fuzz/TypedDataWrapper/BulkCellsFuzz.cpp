@@ -47,7 +47,8 @@ bool Expected(const std::exception& in_error)
     return OvrinFuzz::IsError<ErrorException>(in_error, "ICUBadInputErr") ||
            OvrinFuzz::IsAssertion(in_error, "GetEncoding", "ICUUtils.cpp", "ENC_MAX >= in_encType") ||
            OvrinFuzz::IsError<ErrorException>(in_error, "ICUCreateUConverterErr") ||
-           (typeid(in_error) == typeid(std::runtime_error) &&
+           (typeid(in_error) == typeid(Ovrin::ToolsCheck::AssertionFailure) &&
+            0 == std::string(in_error.what()).rfind("Assertion Failed at DoSiconvConvert:", 0) &&
             std::string(in_error.what()).find("returned unexpected result") != std::string::npos);
 }
 
