@@ -73,6 +73,31 @@ TEST_F(StatementCancelTest, CancelOfABlockingExecutionFromAnotherThread)
     EXPECT_NE(nullptr, dynamic_cast<Ovrin::ODBC::StatementState1*>(statement->GetCurrentState()));
 }
 
+// A cancel that arrives as soon as the execution's cancelable section begins reads the statement's execution while
+// the executing thread replaces it: the replacement happens under the cancel lock, so the two never overlap
+// (ThreadSanitizer reports the race otherwise). Every round ends with HY008.
+TEST_F(StatementCancelTest, CancelAtTheStartOfTheCancelableSectionMeetsNoHalfReplacedExecution)
+{
+    Ovrin::ODBC::Statement* statement = AllocStatement();
+    ASSERT_NE(nullptr, statement);
+    for (int round = 0; round < 100; ++round)
+    {
+        std::atomic<SQLRETURN> executed{SQL_SUCCESS};
+        std::thread executing(
+            [&]
+            {
+                DmTextTestSupport::DmText text("SLEEP 20000");
+                executed = statement->SQLExecDirectW(text.Get(), SQL_NTS);
+            });
+        while (!IsRunning(*statement))
+            std::this_thread::yield();
+        EXPECT_EQ(SQL_SUCCESS, statement->SQLCancel());
+        executing.join();
+        EXPECT_EQ(SQL_ERROR, executed.load()) << "round " << round;
+        EXPECT_EQ("HY008", FirstSqlState(*statement)) << "round " << round;
+    }
+}
+
 // A second thread cancels a need-data sequence that waits between SQLParamData and SQLPutData: the sequence is left
 // (back to S1 after a direct execution) and the connection no longer counts the statement in need data.
 TEST_F(StatementCancelTest, CancelOfANeedDataSequenceFromAnotherThread)

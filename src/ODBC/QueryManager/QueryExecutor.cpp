@@ -16,6 +16,7 @@
 #include "ODBC/Statement/Statement.h"
 #include "Support/Assertions.h"
 #include "Support/ErrorException.h"
+#include "Support/PlatformAbstraction/CriticalSectionLock.h"
 
 namespace Ovrin
 {
@@ -69,6 +70,8 @@ QueryExecutor::Execution& QueryExecutor::GetExecution()
 {
     if (!m_execution)
     {
+        // SQLCancel from another thread reads the execution under the cancel lock while a cancelable function runs.
+        Support::CriticalSectionLock cancelLock(m_statement.GetCancelCriticalSection());
         const std::int32_t mode = m_dsiExecutor->GetPushedParamMode();
         switch (mode)
         {
@@ -89,6 +92,8 @@ void QueryExecutor::ResetAndCheckExecuteErrors()
 {
     m_results.Reset();
     m_isFirstResultTypeKnown = false;
+    // The execution is replaced under the cancel lock, which SQLCancel holds while it reads it.
+    Support::CriticalSectionLock cancelLock(m_statement.GetCancelCriticalSection());
     if (m_execution)
     {
         if (m_execution->UseClearCancel())
