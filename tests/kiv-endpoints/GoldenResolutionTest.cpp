@@ -60,14 +60,16 @@ void addParameters(RequestContext& context, const std::vector<std::string>& para
     }
 }
 
-// The result lines of one case, each indented by two spaces.
-std::string resolveCase(const GoldenCase& c)
+// The result lines of one case, each indented by two spaces; over the project's partitions unless others are given.
+std::string resolveCase(const GoldenCase& c, const std::string& otherPartitions = "")
 {
     std::string rules = ruleSetText(c.ruleset);
     if (rules.empty())
         return "  no such rule set\n";
     const JsonText& partitions = Partitions();
-    RuleEngine engine(cursorOf(rules), kiv_byte_cursor_from_array(partitions.text, partitions.size));
+    RuleEngine engine(cursorOf(rules), otherPartitions.empty()
+                                           ? kiv_byte_cursor_from_array(partitions.text, partitions.size)
+                                           : cursorOf(otherPartitions));
     if (!engine)
         return std::string("  engine not built: ") + kiv_error_debug_str(engine.LastError()) + "\n";
     RequestContext context;
@@ -148,6 +150,37 @@ TEST_F(GoldenResolution, RequiredAnswers)
     {
         std::string result = resolveCase(GoldenCase{"", "test", c.params});
         EXPECT_EQ(result.substr(0, c.expected.size()), c.expected) << result;
+    }
+}
+
+// What the project's partitions cannot show (all of them support FIPS): the warehouse rule sets over the test
+// partitions, whose "kiv-sealed" supports neither FIPS nor dual stack, refuse each feature with its own text.
+TEST_F(GoldenResolution, TheWarehouseRuleSetsRefuseWhatAPartitionLacks)
+{
+    struct Case
+    {
+        std::vector<std::string> params;
+        std::string expected; // after the rule set's host label
+    } cases[] = {
+        {{"Region=se-north-1"}, "  url: https://{label}.se-north-1.sealed.test\n"},
+        {{"Region=se-north-1", "UseFIPS:=true"}, "  error: FIPS is enabled but this partition does not support FIPS\n"},
+        {{"Region=se-north-1", "UseDualStack:=true"},
+         "  error: DualStack is enabled but this partition does not support DualStack\n"},
+        {{"Region=se-north-1", "UseFIPS:=true", "UseDualStack:=true"},
+         "  error: FIPS and DualStack are enabled, but this partition does not support one or both\n"},
+        {{"Region=kv-central-1", "UseFIPS:=true"}, "  url: https://{label}-fips.kv-central-1.kiv.test\n"},
+    };
+    for (const char* label : {"zelvane", "zelvane-serverless"})
+    {
+        for (const Case& c : cases)
+        {
+            std::string expected = c.expected;
+            size_t at = expected.find("{label}");
+            if (at != std::string::npos)
+                expected.replace(at, 7, label);
+            std::string result = resolveCase(GoldenCase{"", label, c.params}, kTestPartitions);
+            EXPECT_EQ(result.substr(0, expected.size()), expected) << label << ": " << result;
+        }
     }
 }
 } // namespace

@@ -77,6 +77,12 @@ PartitionsText PartitionsBlob() noexcept
     return PartitionsText{partitions.text, partitions.size};
 }
 
+RuleSetText ProjectRuleSet(const char* name) noexcept
+{
+    const EndpointData::JsonText* ruleSet = EndpointData::FindRuleSet(name);
+    return ruleSet != nullptr ? RuleSetText{ruleSet->text, ruleSet->size} : RuleSetText{nullptr, 0};
+}
+
 Crt::ByteCursor RuleSetCursor(const char* ruleSetText, size_t length) noexcept
 {
     return Crt::ByteCursorFromArray(reinterpret_cast<const uint8_t*>(ruleSetText), ruleSetText ? length : 0);

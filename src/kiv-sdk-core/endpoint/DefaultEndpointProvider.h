@@ -20,6 +20,15 @@ struct PartitionsText
 };
 PartitionsText PartitionsBlob() noexcept;
 
+/// A service's rule set of the project's endpoint data (src/kiv-endpoints/rulesets/<name>.json), its terminating zero
+/// counted in the size; a null text of size 0 when there is none.
+struct RuleSetText
+{
+    const char* text;
+    size_t size;
+};
+RuleSetText ProjectRuleSet(const char* name) noexcept;
+
 /// Decodes the "%XX" escapes of a resolved URL; without any "%" the text is returned unchanged, otherwise "+"
 /// outside an escape becomes a space, a broken escape is kept literally and one still open at the end is dropped.
 std::string PercentDecode(std::string inputString);
@@ -50,6 +59,9 @@ public:
         : m_crtRuleEngine(RuleSetCursor(ruleSetText, length), PartitionsCursor())
     {
         ReportRuleEngineState(m_crtRuleEngine);
+    }
+    explicit DefaultEndpointProvider(const RuleSetText& ruleSet) : DefaultEndpointProvider(ruleSet.text, ruleSet.size)
+    {
     }
 
     void InitBuiltInParameters(const ClientConfigurationT& config) override

@@ -1,0 +1,362 @@
+// The management client through the scripted HTTP client with the real signer: each operation's signed form POST and
+// result, the guards of the call path with their texts and levels, its span and histograms, a meter without
+// histograms, and endpoint errors.
+#include "kiv-zelvane/ZelvaneClient.h"
+
+#include "kiv-sdk-core/CapturingLogSystem.h"
+#include "kiv-sdk-core/PipelineStartup.h"
+#include "kiv-sdk-core/RecordingTelemetry.h"
+#include "kiv-sdk-core/ScriptedHttp.h"
+#include "kiv-sdk-core/auth/SimpleKIVCredentialsProvider.h"
+#include "kiv-sdk-core/client/DefaultRetryStrategy.h"
+#include "kiv-sdk-core/client/ServiceOperation.h"
+#include "kiv-sdk-core/tracing/TracingUtils.h"
+#include "kiv-zelvane/ZelvaneEndpointProvider.h"
+#include "kiv-zelvane/ZelvaneServiceClientModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+using CloudTest::ScriptedAnswer;
+using Kiv::Zelvane::ZelvaneClient;
+using Kiv::Zelvane::ZelvaneError;
+using Kiv::Zelvane::ZelvaneErrors;
+using tamsel::components::tracing::TracingUtils;
+using namespace Kiv::Zelvane::Model;
+
+namespace ZelvaneClientTestHelpers
+{
+inline std::string Answer(const std::string& action, const std::string& inner)
+{
+    return "<" + action + "Response><" + action + "Result>" + inner + "</" + action + "Result><ResponseMetadata>" +
+           "<RequestId>rid-" + action + "</RequestId></ResponseMetadata></" + action + "Response>";
+}
+
+inline void Shutdown(ZelvaneClient& client, int64_t timeoutMs = -1)
+{
+    ZelvaneClient::ShutdownSdkClient(static_cast<Kiv::Client::ClientWithAsyncTemplateMethods<ZelvaneClient>*>(&client),
+                                     timeoutMs);
+}
+
+class ZelvaneClientTest : public CloudTest::PipelineStartup
+{
+protected:
+    void SetUp() override
+    {
+        CloudTest::PipelineStartup::SetUp();
+        config.region = "kv-east-1";
+        config.endpointOverride = "http://127.0.0.1:9";
+        config.retryStrategy = std::make_shared<Kiv::Client::DefaultRetryStrategy>(2, 1);
+        config.telemetryProvider = CloudTest::MakeRecordingTelemetry(telemetry);
+        config.requestTimeoutMs = 300;
+    }
+    std::unique_ptr<ZelvaneClient> MakeClient() { return std::make_unique<ZelvaneClient>(credentials, config); }
+    static GetClusterCredentialsRequest CredentialsRequest()
+    {
+        GetClusterCredentialsRequest request;
+        request.SetDbUser("alice");
+        request.SetClusterIdentifier("c1");
+        return request;
+    }
+
+    std::shared_ptr<CloudTest::ScriptedHttpClientFactory> factory =
+        std::make_shared<CloudTest::ScriptedHttpClientFactory>();
+    CloudTest::ScopedHttpClientFactory installed{factory};
+    std::shared_ptr<CloudTest::ScriptedHttpClient> http = factory->Client();
+    std::shared_ptr<Kiv::Auth::KIVCredentialsProvider> credentials =
+        std::make_shared<Kiv::Auth::SimpleKIVCredentialsProvider>("AKIDEXAMPLE", "SECRETEXAMPLE", "");
+    std::shared_ptr<CloudTest::TelemetryRecord> telemetry = std::make_shared<CloudTest::TelemetryRecord>();
+    Kiv::Client::ClientConfiguration config;
+};
+} // namespace ZelvaneClientTestHelpers
+
+using namespace ZelvaneClientTestHelpers;
+
+TEST_F(ZelvaneClientTest, EveryOperationIsASignedFormPostReadIntoItsResult)
+{
+    struct Case
+    {
+        const char* action;
+        std::string inner;                                         // the answer's result element's content
+        std::function<std::string(const ZelvaneClient&)> callRead; // calls and returns one value of the result
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"DescribeAuthenticationProfiles",
+         "<AuthenticationProfiles><member><AuthenticationProfileName>p1</AuthenticationProfileName>"
+         "<AuthenticationProfileContent>{\"a\":1}</AuthenticationProfileContent></member></AuthenticationProfiles>",
+         [](const ZelvaneClient& c)
+         {
+             auto outcome = c.DescribeAuthenticationProfiles(DescribeAuthenticationProfilesRequest());
+             return outcome.IsSuccess()
+                        ? outcome.GetResult().GetAuthenticationProfiles().at(0).GetAuthenticationProfileContent()
+                        : outcome.GetError().GetMessage();
+         },
+         "{\"a\":1}"},
+        {"DescribeClusters",
+         "<Clusters><Cluster><ClusterIdentifier>c1</ClusterIdentifier><Endpoint><Address>h1</Address>"
+         "<Port>5439</Port></Endpoint></Cluster></Clusters>",
+         [](const ZelvaneClient& c)
+         {
+             auto outcome = c.DescribeClusters(DescribeClustersRequest());
+             return outcome.IsSuccess() ? outcome.GetResult().GetClusters().at(0).GetEndpoint().GetAddress()
+                                        : outcome.GetError().GetMessage();
+         },
+         "h1"},
+        {"GetClusterCredentials",
+         "<DbUser>IAM:alice</DbUser><DbPassword>p&amp;&lt;w</DbPassword><Expiration>2030-01-01T00:00:00Z</Expiration>",
+         [](const ZelvaneClient& c)
+         {
+             auto outcome = c.GetClusterCredentials(CredentialsRequest());
+             return outcome.IsSuccess() ? outcome.GetResult().GetDbUser() + " " + outcome.GetResult().GetDbPassword()
+                                        : outcome.GetError().GetMessage();
+         },
+         "IAM:alice p&<w"},
+        {"GetClusterCredentialsWithKelm",
+         "<DbUser>kelm:AKID</DbUser><DbPassword>pw</DbPassword><Expiration>2030-01-01T00:00:00Z</Expiration>"
+         "<NextRefreshTime>2029-12-31T23:55:00Z</NextRefreshTime>",
+         [](const ZelvaneClient& c)
+         {
+             auto outcome = c.GetClusterCredentialsWithKelm(GetClusterCredentialsWithKelmRequest());
+             return outcome.IsSuccess() ? outcome.GetResult().GetDbUser() : outcome.GetError().GetMessage();
+         },
+         "kelm:AKID"},
+    };
+    auto client = MakeClient();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.action);
+        http->Enqueue(ScriptedAnswer::Status(200, Answer(c.action, c.inner)));
+        EXPECT_EQ(c.callRead(*client), c.expected);
+        auto requests = http->Requests();
+        ASSERT_FALSE(requests.empty());
+        const auto& sent = requests.back();
+        EXPECT_EQ(sent.method, Kiv::Http::HttpMethod::HTTP_POST);
+        EXPECT_EQ(sent.uri, "http://127.0.0.1:9");
+        EXPECT_EQ(sent.body.rfind(std::string("Action=") + c.action + "&", 0), 0u) << sent.body;
+        EXPECT_EQ(sent.headers.at("content-type"), "application/x-www-form-urlencoded");
+        EXPECT_EQ(sent.headers.at("x-nrv-api-version"), "2012-12-01");
+        EXPECT_NE(sent.headers.at("authorization").find("Credential=AKIDEXAMPLE/"), std::string::npos);
+        EXPECT_NE(sent.headers.at("authorization").find("/kv-east-1/zelvane/kiv4_request"), std::string::npos)
+            << sent.headers.at("authorization");
+        EXPECT_NE(sent.headers.at("user-agent").find("api/Zelvane"), std::string::npos);
+        EXPECT_EQ(client->OperationsInFlight(), 0u);
+    }
+    EXPECT_EQ(http->PendingAnswers(), 0u);
+}
+
+// The guards in the order of the path, each with its own texts and levels. The missing providers cannot arise in a
+// client that is initialised (construction makes both, shutdown ends the initialised state first), so those rows run
+// the client's own pipeline with them missing.
+TEST_F(ZelvaneClientTest, EveryGuardFailsWithItsTextLevelAndError)
+{
+    using Kiv::Client::ServiceOperation::Run;
+    using Outcome = DescribeClustersOutcome;
+    struct Case
+    {
+        const char* what;
+        std::function<Outcome(ZelvaneClient& client)> call;
+        std::function<void(Kiv::Client::ClientConfiguration&)> configure;
+        const char* level;
+        const char* logText;
+        int type;
+        const char* exceptionName;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"initialisation found no executor", [](ZelvaneClient& c) { return c.DescribeClusters({}); },
+         [](Kiv::Client::ClientConfiguration& c) { c.providerFactories.executorCreateFn = [] { return nullptr; }; },
+         "ERROR", "Unable to call DescribeClusters: client is not initialized (or already terminated)", 25,
+         "NOT_INITIALIZED", "Client is not initialized or already terminated"},
+        {"shut down",
+         [](ZelvaneClient& c)
+         {
+             Shutdown(c);
+             return c.DescribeClusters({});
+         },
+         nullptr, "ERROR", "Unable to call DescribeClusters: client is not initialized (or already terminated)", 25,
+         "NOT_INITIALIZED", "Client is not initialized or already terminated"},
+        {"no endpoint provider",
+         [this](ZelvaneClient& c)
+         {
+             return Run<DescribeClustersResult, ZelvaneError>(
+                 static_cast<const Kiv::Client::KIVXMLClient&>(c), DescribeClustersRequest(),
+                 std::shared_ptr<Kiv::Zelvane::Endpoint::ZelvaneEndpointProvider>(), config.telemetryProvider);
+         },
+         nullptr, "FATAL", "Unexpected nullptr: m_endpointProvider", 103, "CoreErrors::ENDPOINT_RESOLUTION_FAILURE",
+         "Unexpected nullptr: m_endpointProvider"},
+        {"no telemetry provider",
+         [](ZelvaneClient& c)
+         {
+             return Run<DescribeClustersResult, ZelvaneError>(
+                 static_cast<const Kiv::Client::KIVXMLClient&>(c), DescribeClustersRequest(),
+                 std::make_shared<Kiv::Zelvane::Endpoint::ZelvaneEndpointProvider>(), nullptr);
+         },
+         nullptr, "FATAL", "Unexpected nullptr: m_telemetryProvider", 25, "CoreErrors::NOT_INITIALIZED",
+         "Unexpected nullptr: m_telemetryProvider"},
+        {"no meter", [](ZelvaneClient& c) { return c.DescribeClusters({}); },
+         [this](Kiv::Client::ClientConfiguration& c)
+         { c.telemetryProvider = CloudTest::MakeRecordingTelemetry(telemetry, CloudTest::MeterMode::NoMeter); },
+         "FATAL", "Unexpected nullptr: meter", 25, "CoreErrors::NOT_INITIALIZED", "Unexpected nullptr: meter"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Kiv::Client::ClientConfiguration saved = config;
+        if (c.configure)
+            c.configure(config);
+        auto client = MakeClient();
+        config = saved;
+        telemetry->Clear();
+        CloudTest::ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Trace);
+        Outcome outcome = c.call(*client);
+        ASSERT_FALSE(outcome.IsSuccess());
+        EXPECT_EQ(static_cast<int>(outcome.GetError().GetErrorType()), c.type);
+        EXPECT_EQ(outcome.GetError().GetExceptionName(), c.exceptionName);
+        EXPECT_EQ(outcome.GetError().GetMessage(), c.message);
+        EXPECT_FALSE(outcome.GetError().ShouldRetry());
+        EXPECT_EQ(outcome.GetResult().GetClusters().size(), 0u);
+        EXPECT_EQ(log->LinesAt(c.level, "DescribeClusters", c.logText).size(), 1u);
+        EXPECT_EQ(client->OperationsInFlight(), 0u);
+        EXPECT_EQ(http->RequestCount(), 0u);
+        EXPECT_TRUE(telemetry->Spans().empty());
+        EXPECT_TRUE(telemetry->Values(TracingUtils::TAMSEL_CLIENT_DURATION_METRIC).empty());
+    }
+}
+
+TEST_F(ZelvaneClientTest, ACallOpensItsSpanAndRecordsBothDurationsInWholeMicroseconds)
+{
+    http->Enqueue(ScriptedAnswer::Status(200, Answer("DescribeClusters", "<Clusters/>")));
+    auto client = MakeClient();
+    ASSERT_TRUE(client->DescribeClusters(DescribeClustersRequest()).IsSuccess());
+
+    auto spans = telemetry->Spans();
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_EQ(spans[0].name, "Zelvane.DescribeClusters");
+    EXPECT_EQ(spans[0].kind, tamsel::components::tracing::SpanKind::CLIENT);
+    EXPECT_EQ(spans[0].attributes,
+              (tamsel::components::tracing::Attributes{
+                  {"rpc.method", "DescribeClusters"}, {"rpc.service", "Zelvane"}, {"rpc.system", "kiv-api"}}));
+    for (const char* metric :
+         {TracingUtils::TAMSEL_CLIENT_DURATION_METRIC, TracingUtils::TAMSEL_CLIENT_ENDPOINT_RESOLUTION_METRIC})
+    {
+        SCOPED_TRACE(metric);
+        auto values = telemetry->Values(metric);
+        ASSERT_EQ(values.size(), 1u);
+        EXPECT_EQ(values[0], std::floor(values[0]));
+        EXPECT_GE(values[0], 0.0);
+        EXPECT_EQ(
+            telemetry->AttributesOf(metric)[0],
+            (tamsel::components::tracing::Attributes{{"rpc.method", "DescribeClusters"}, {"rpc.service", "Zelvane"}}));
+    }
+    EXPECT_LE(telemetry->Values(TracingUtils::TAMSEL_CLIENT_ENDPOINT_RESOLUTION_METRIC)[0],
+              telemetry->Values(TracingUtils::TAMSEL_CLIENT_DURATION_METRIC)[0]);
+}
+
+// A meter that makes no histograms costs the call nothing but the log lines: the operation's two timings (endpoint
+// resolution and whole call) each log "Failed to create histogram" and hand the call's own outcome on.
+TEST_F(ZelvaneClientTest, AMeterWithoutHistogramsLeavesEveryOutcomeAsThePipelineGaveIt)
+{
+    config.telemetryProvider = CloudTest::MakeRecordingTelemetry(telemetry, CloudTest::MeterMode::NoHistograms);
+    {
+        config.region = "";
+        config.endpointOverride = "";
+        auto client = MakeClient();
+        CloudTest::ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Trace);
+        auto outcome = client->DescribeClusters(DescribeClustersRequest());
+        ASSERT_FALSE(outcome.IsSuccess());
+        EXPECT_EQ(outcome.GetError().GetErrorType(), ZelvaneErrors::ENDPOINT_RESOLUTION_FAILURE);
+        EXPECT_EQ(outcome.GetError().GetMessage(), "Invalid Configuration: Missing Region");
+        EXPECT_EQ(log->LinesAt("ERROR", "TracingUtil", "Failed to create histogram").size(), 2u);
+    }
+    config.region = "kv-east-1";
+    config.endpointOverride = "http://127.0.0.1:9";
+    http->Enqueue(
+        ScriptedAnswer::Status(200, Answer("GetClusterCredentials", "<DbUser>u</DbUser><DbPassword>pw</DbPassword>"
+                                                                    "<Expiration>2030-01-01T00:00:00Z</Expiration>")));
+    auto client = MakeClient();
+    CloudTest::ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Trace);
+    auto outcome = client->GetClusterCredentials(CredentialsRequest());
+    ASSERT_TRUE(outcome.IsSuccess()) << outcome.GetError().GetMessage();
+    EXPECT_EQ(outcome.GetResult().GetDbPassword(), "pw");
+    EXPECT_GE(log->LinesAt("ERROR", "TracingUtil", "Failed to create histogram").size(), 2u);
+    EXPECT_TRUE(telemetry->Values(TracingUtils::TAMSEL_CLIENT_DURATION_METRIC).empty());
+}
+
+TEST_F(ZelvaneClientTest, EndpointErrorsEndTheCallUnderTheOperationsName)
+{
+    struct Case
+    {
+        const char* region;
+        const char* endpointOverride;
+        bool fips;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"kv-east-1", "http://127.0.0.1:9", true, "Invalid Configuration: FIPS and custom endpoint are not supported"},
+        {"", "", false, "Invalid Configuration: Missing Region"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        config.region = c.region;
+        config.endpointOverride = c.endpointOverride;
+        config.useFIPS = c.fips;
+        auto client = MakeClient();
+        CloudTest::ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Error);
+        auto outcome = client->GetClusterCredentials(CredentialsRequest());
+        ASSERT_FALSE(outcome.IsSuccess());
+        EXPECT_EQ(outcome.GetError().GetErrorType(), ZelvaneErrors::ENDPOINT_RESOLUTION_FAILURE);
+        EXPECT_EQ(outcome.GetError().GetExceptionName(), "CoreErrors::ENDPOINT_RESOLUTION_FAILURE");
+        EXPECT_EQ(outcome.GetError().GetMessage(), c.message);
+        EXPECT_EQ(log->LinesAt("ERROR", "GetClusterCredentials", c.message).size(), 1u);
+    }
+    EXPECT_EQ(http->RequestCount(), 0u);
+}
+
+// A region written with "fips-" before it or "-fips" after it asks for the FIPS host; the request is signed for the
+// region without the mark (the signer region drops either).
+TEST_F(ZelvaneClientTest, AFipsMarkedRegionReachesTheFipsHost)
+{
+    for (const char* region : {"fips-kv-east-1", "kv-east-1-fips"})
+    {
+        SCOPED_TRACE(region);
+        Kiv::Client::ClientConfiguration regional = config;
+        regional.region = region;
+        regional.endpointOverride = "";
+        Kiv::Zelvane::Endpoint::ZelvaneEndpointProvider provider;
+        provider.InitBuiltInParameters(regional);
+        auto endpoint = provider.ResolveEndpoint({});
+        ASSERT_TRUE(endpoint.IsSuccess()) << endpoint.GetError().GetMessage();
+        EXPECT_EQ(endpoint.GetResult().GetURL(), "https://zelvane-fips.kv-east-1.kiv.test");
+
+        // The scripted HTTP client answers whatever host the rule set chose.
+        http->Enqueue(ScriptedAnswer::Status(200, Answer("DescribeClusters", "<Clusters/>")));
+        auto client = std::make_unique<ZelvaneClient>(credentials, regional);
+        auto outcome = client->DescribeClusters(DescribeClustersRequest());
+        ASSERT_TRUE(outcome.IsSuccess()) << outcome.GetError().GetMessage();
+        EXPECT_EQ(http->Requests().back().uri, "https://zelvane-fips.kv-east-1.kiv.test");
+        EXPECT_NE(http->Requests().back().headers.at("authorization").find("/kv-east-1/zelvane/"), std::string::npos);
+    }
+}
+
+TEST_F(ZelvaneClientTest, ServiceErrorsKeepTheServicesCodeAndAnEmptyResult)
+{
+    http->Enqueue(ScriptedAnswer::Status(
+        400, "<ErrorResponse><Error><Type>Sender</Type><Code>ClusterNotFound</Code><Message>Cluster c9 not found."
+             "</Message></Error><RequestId>rid-9</RequestId></ErrorResponse>"));
+    auto client = MakeClient();
+    auto outcome = client->DescribeClusters(DescribeClustersRequest());
+    ASSERT_FALSE(outcome.IsSuccess());
+    EXPECT_EQ(outcome.GetError().GetErrorType(), ZelvaneErrors::CLUSTER_NOT_FOUND_FAULT);
+    EXPECT_EQ(static_cast<int>(outcome.GetError().GetErrorType()), 141);
+    EXPECT_EQ(outcome.GetError().GetMessage(), "Cluster c9 not found.");
+    EXPECT_EQ(outcome.GetError().GetRequestId(), "rid-9");
+    EXPECT_EQ(outcome.GetError().GetResponseCode(), Kiv::Http::HttpResponseCode::BAD_REQUEST);
+    EXPECT_TRUE(outcome.GetResult().GetClusters().empty());
+    EXPECT_TRUE(outcome.GetResult().GetResponseMetadata().GetRequestId().empty());
+}
