@@ -4,19 +4,18 @@
 #include "kiv-zelvane/ZelvaneClient.h"
 
 #include "kiv-sdk-core/CapturingLogSystem.h"
+#include "kiv-sdk-core/GeneratedClientChecks.h"
 #include "kiv-sdk-core/PipelineStartup.h"
 #include "kiv-sdk-core/RecordingTelemetry.h"
 #include "kiv-sdk-core/ScriptedHttp.h"
 #include "kiv-sdk-core/auth/SimpleKIVCredentialsProvider.h"
 #include "kiv-sdk-core/client/DefaultRetryStrategy.h"
-#include "kiv-sdk-core/client/ServiceOperation.h"
 #include "kiv-sdk-core/tracing/TracingUtils.h"
 #include "kiv-zelvane/ZelvaneEndpointProvider.h"
 #include "kiv-zelvane/ZelvaneServiceClientModel.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,12 +35,6 @@ inline std::string Answer(const std::string& action, const std::string& inner)
            "<RequestId>rid-" + action + "</RequestId></ResponseMetadata></" + action + "Response>";
 }
 
-inline void Shutdown(ZelvaneClient& client, int64_t timeoutMs = -1)
-{
-    ZelvaneClient::ShutdownSdkClient(static_cast<Kiv::Client::ClientWithAsyncTemplateMethods<ZelvaneClient>*>(&client),
-                                     timeoutMs);
-}
-
 class ZelvaneClientTest : public CloudTest::PipelineStartup
 {
 protected:
@@ -55,6 +48,13 @@ protected:
         config.requestTimeoutMs = 300;
     }
     std::unique_ptr<ZelvaneClient> MakeClient() { return std::make_unique<ZelvaneClient>(credentials, config); }
+    CloudTest::GeneratedClientUnderTest<ZelvaneClient, Kiv::Client::KIVXMLClient,
+                                        Kiv::Zelvane::Endpoint::ZelvaneEndpointProvider, DescribeClustersRequest,
+                                        DescribeClustersResult, ZelvaneError>
+    UnderTest() const
+    {
+        return {&ZelvaneClient::DescribeClusters, "DescribeClusters", http, telemetry, credentials, config};
+    }
     static GetClusterCredentialsRequest CredentialsRequest()
     {
         GetClusterCredentialsRequest request;
@@ -149,83 +149,9 @@ TEST_F(ZelvaneClientTest, EveryOperationIsASignedFormPostReadIntoItsResult)
     EXPECT_EQ(http->PendingAnswers(), 0u);
 }
 
-// The guards in the order of the path, each with its own texts and levels. The missing providers cannot arise in a
-// client that is initialised (construction makes both, shutdown ends the initialised state first), so those rows run
-// the client's own pipeline with them missing.
 TEST_F(ZelvaneClientTest, EveryGuardFailsWithItsTextLevelAndError)
 {
-    using Kiv::Client::ServiceOperation::Run;
-    using Outcome = DescribeClustersOutcome;
-    struct Case
-    {
-        const char* what;
-        std::function<Outcome(ZelvaneClient& client)> call;
-        std::function<void(Kiv::Client::ClientConfiguration&)> configure;
-        const char* level;
-        const char* logText;
-        int type;
-        const char* exceptionName;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"initialisation found no executor", [](ZelvaneClient& c) { return c.DescribeClusters({}); },
-         [](Kiv::Client::ClientConfiguration& c) { c.providerFactories.executorCreateFn = [] { return nullptr; }; },
-         "ERROR", "Unable to call DescribeClusters: client is not initialized (or already terminated)", 25,
-         "NOT_INITIALIZED", "Client is not initialized or already terminated"},
-        {"shut down",
-         [](ZelvaneClient& c)
-         {
-             Shutdown(c);
-             return c.DescribeClusters({});
-         },
-         nullptr, "ERROR", "Unable to call DescribeClusters: client is not initialized (or already terminated)", 25,
-         "NOT_INITIALIZED", "Client is not initialized or already terminated"},
-        {"no endpoint provider",
-         [this](ZelvaneClient& c)
-         {
-             return Run<DescribeClustersResult, ZelvaneError>(
-                 static_cast<const Kiv::Client::KIVXMLClient&>(c), DescribeClustersRequest(),
-                 std::shared_ptr<Kiv::Zelvane::Endpoint::ZelvaneEndpointProvider>(), config.telemetryProvider);
-         },
-         nullptr, "FATAL", "Unexpected nullptr: m_endpointProvider", 103, "CoreErrors::ENDPOINT_RESOLUTION_FAILURE",
-         "Unexpected nullptr: m_endpointProvider"},
-        {"no telemetry provider",
-         [](ZelvaneClient& c)
-         {
-             return Run<DescribeClustersResult, ZelvaneError>(
-                 static_cast<const Kiv::Client::KIVXMLClient&>(c), DescribeClustersRequest(),
-                 std::make_shared<Kiv::Zelvane::Endpoint::ZelvaneEndpointProvider>(), nullptr);
-         },
-         nullptr, "FATAL", "Unexpected nullptr: m_telemetryProvider", 25, "CoreErrors::NOT_INITIALIZED",
-         "Unexpected nullptr: m_telemetryProvider"},
-        {"no meter", [](ZelvaneClient& c) { return c.DescribeClusters({}); },
-         [this](Kiv::Client::ClientConfiguration& c)
-         { c.telemetryProvider = CloudTest::MakeRecordingTelemetry(telemetry, CloudTest::MeterMode::NoMeter); },
-         "FATAL", "Unexpected nullptr: meter", 25, "CoreErrors::NOT_INITIALIZED", "Unexpected nullptr: meter"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        Kiv::Client::ClientConfiguration saved = config;
-        if (c.configure)
-            c.configure(config);
-        auto client = MakeClient();
-        config = saved;
-        telemetry->Clear();
-        CloudTest::ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Trace);
-        Outcome outcome = c.call(*client);
-        ASSERT_FALSE(outcome.IsSuccess());
-        EXPECT_EQ(static_cast<int>(outcome.GetError().GetErrorType()), c.type);
-        EXPECT_EQ(outcome.GetError().GetExceptionName(), c.exceptionName);
-        EXPECT_EQ(outcome.GetError().GetMessage(), c.message);
-        EXPECT_FALSE(outcome.GetError().ShouldRetry());
-        EXPECT_EQ(outcome.GetResult().GetClusters().size(), 0u);
-        EXPECT_EQ(log->LinesAt(c.level, "DescribeClusters", c.logText).size(), 1u);
-        EXPECT_EQ(client->OperationsInFlight(), 0u);
-        EXPECT_EQ(http->RequestCount(), 0u);
-        EXPECT_TRUE(telemetry->Spans().empty());
-        EXPECT_TRUE(telemetry->Values(TracingUtils::TAMSEL_CLIENT_DURATION_METRIC).empty());
-    }
+    UnderTest().ExpectEveryGuard();
 }
 
 TEST_F(ZelvaneClientTest, ACallOpensItsSpanAndRecordsBothDurationsInWholeMicroseconds)
@@ -233,51 +159,18 @@ TEST_F(ZelvaneClientTest, ACallOpensItsSpanAndRecordsBothDurationsInWholeMicrose
     http->Enqueue(ScriptedAnswer::Status(200, Answer("DescribeClusters", "<Clusters/>")));
     auto client = MakeClient();
     ASSERT_TRUE(client->DescribeClusters(DescribeClustersRequest()).IsSuccess());
-
-    auto spans = telemetry->Spans();
-    ASSERT_EQ(spans.size(), 1u);
-    EXPECT_EQ(spans[0].name, "Zelvane.DescribeClusters");
-    EXPECT_EQ(spans[0].kind, tamsel::components::tracing::SpanKind::CLIENT);
-    EXPECT_EQ(spans[0].attributes,
-              (tamsel::components::tracing::Attributes{
-                  {"rpc.method", "DescribeClusters"}, {"rpc.service", "Zelvane"}, {"rpc.system", "kiv-api"}}));
-    for (const char* metric :
-         {TracingUtils::TAMSEL_CLIENT_DURATION_METRIC, TracingUtils::TAMSEL_CLIENT_ENDPOINT_RESOLUTION_METRIC})
-    {
-        SCOPED_TRACE(metric);
-        auto values = telemetry->Values(metric);
-        ASSERT_EQ(values.size(), 1u);
-        EXPECT_EQ(values[0], std::floor(values[0]));
-        EXPECT_GE(values[0], 0.0);
-        EXPECT_EQ(
-            telemetry->AttributesOf(metric)[0],
-            (tamsel::components::tracing::Attributes{{"rpc.method", "DescribeClusters"}, {"rpc.service", "Zelvane"}}));
-    }
-    EXPECT_LE(telemetry->Values(TracingUtils::TAMSEL_CLIENT_ENDPOINT_RESOLUTION_METRIC)[0],
-              telemetry->Values(TracingUtils::TAMSEL_CLIENT_DURATION_METRIC)[0]);
+    UnderTest().ExpectTelemetryOfOneCall("Zelvane");
 }
 
-// A meter that makes no histograms costs the call nothing but the log lines: the operation's two timings (endpoint
-// resolution and whole call) each log "Failed to create histogram" and hand the call's own outcome on.
+// A meter that makes no histograms costs a call nothing but the log lines: the timings hand the call's own outcome on,
+// an endpoint error as much as issued credentials.
 TEST_F(ZelvaneClientTest, AMeterWithoutHistogramsLeavesEveryOutcomeAsThePipelineGaveIt)
 {
+    UnderTest().ExpectNoHistogramsToLeaveTheResolutionError();
     config.telemetryProvider = CloudTest::MakeRecordingTelemetry(telemetry, CloudTest::MeterMode::NoHistograms);
-    {
-        config.region = "";
-        config.endpointOverride = "";
-        auto client = MakeClient();
-        CloudTest::ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Trace);
-        auto outcome = client->DescribeClusters(DescribeClustersRequest());
-        ASSERT_FALSE(outcome.IsSuccess());
-        EXPECT_EQ(outcome.GetError().GetErrorType(), ZelvaneErrors::ENDPOINT_RESOLUTION_FAILURE);
-        EXPECT_EQ(outcome.GetError().GetMessage(), "Invalid Configuration: Missing Region");
-        EXPECT_EQ(log->LinesAt("ERROR", "TracingUtil", "Failed to create histogram").size(), 2u);
-    }
-    config.region = "kv-east-1";
-    config.endpointOverride = "http://127.0.0.1:9";
-    http->Enqueue(
-        ScriptedAnswer::Status(200, Answer("GetClusterCredentials", "<DbUser>u</DbUser><DbPassword>pw</DbPassword>"
-                                                                    "<Expiration>2030-01-01T00:00:00Z</Expiration>")));
+    http->Enqueue(ScriptedAnswer::Status(
+        200, Answer("GetClusterCredentials",
+                    "<DbUser>u</DbUser><DbPassword>pw</DbPassword><Expiration>2030-01-01T00:00:00Z</Expiration>")));
     auto client = MakeClient();
     CloudTest::ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Trace);
     auto outcome = client->GetClusterCredentials(CredentialsRequest());
