@@ -28,7 +28,7 @@ VrelClient::~VrelClient()
 #define VREL_OPERATION(NAME)                                                                                           \
     Model::NAME##Outcome VrelClient::NAME(const Model::NAME##Request& request) const                                   \
     {                                                                                                                  \
-        return Call<Model::NAME##Result, VrelError>(request);                                                          \
+        return Call<Model::NAME##Outcome>(request);                                                                    \
     }
 #include "kiv-vrel/VrelOperations.def"
 } // namespace Vrel

@@ -32,7 +32,7 @@ ZelvaneServerlessClient::~ZelvaneServerlessClient()
 #define ZELVANE_SERVERLESS_OP(NAME, RESULT_KIND)                                                                       \
     Model::NAME##Outcome ZelvaneServerlessClient::NAME(const Model::NAME##Request& request) const                      \
     {                                                                                                                  \
-        return Call<ZVS_RESULT_TYPE_##RESULT_KIND(NAME), ZelvaneServerlessError>(request);                             \
+        return Call<Model::NAME##Outcome>(request);                                                                    \
     }
 #include "kiv-zelvane-serverless/ZelvaneServerlessOperations.def"
 } // namespace ZelvaneServerless

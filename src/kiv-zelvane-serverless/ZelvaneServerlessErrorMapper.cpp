@@ -17,9 +17,7 @@ constexpr Client::ServiceErrorTable kErrors(std::array{
 #include "kiv-zelvane-serverless/ZelvaneServerlessErrors.def"
 });
 static_assert(kErrors.COUNT == 7, "7 serverless service errors");
-static_assert(kErrors.ConsecutiveFromExtensionStart(), "the service's codes run from 129 without gaps");
-static_assert(kErrors.DistinctAndNonZero(), "the service's error names have distinct, non-zero hashes");
-static_assert(kErrors.DisjointFromCoreNames(), "no service error name hashes like a core error name");
+static_assert(kErrors.WellFormed(), "codes from 129 without gaps, distinct non-zero hashes, none of a core name");
 } // namespace
 
 Client::KIVError<Client::CoreErrors> GetErrorForName(const char* errorName)

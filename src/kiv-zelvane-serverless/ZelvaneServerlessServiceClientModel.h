@@ -11,16 +11,9 @@
 #include "kiv-zelvane-serverless/model/GetCredentialsRequest.h"
 #include "kiv-zelvane-serverless/model/GetCredentialsResult.h"
 
-namespace Kiv
-{
-namespace Utils
-{
 // One instance per result class and one NoResult outcome, in ZelvaneServerlessServiceClientModel.cpp.
-#define ZVS_EXTERN_OUTCOME_Result(NAME)                                                                                \
-    extern template class Outcome<ZelvaneServerless::Model::NAME##Result, ZelvaneServerless::ZelvaneServerlessError>;
-#define ZVS_EXTERN_OUTCOME_NoResult(NAME)
-#define ZELVANE_SERVERLESS_OP(NAME, RESULT_KIND) ZVS_EXTERN_OUTCOME_##RESULT_KIND(NAME)
+#define ZELVANE_SERVERLESS_OP(NAME, RESULT_KIND)                                                                       \
+    KIV_OUTCOME_INSTANCE(extern, ::Kiv::ZelvaneServerless::Model, NAME, RESULT_KIND,                                   \
+                         ::Kiv::ZelvaneServerless::ZelvaneServerlessError)
 #include "kiv-zelvane-serverless/ZelvaneServerlessOperations.def"
-extern template class Outcome<NoResult, ZelvaneServerless::ZelvaneServerlessError>;
-} // namespace Utils
-} // namespace Kiv
+extern template class ::Kiv::Utils::Outcome<::Kiv::NoResult, ::Kiv::ZelvaneServerless::ZelvaneServerlessError>;

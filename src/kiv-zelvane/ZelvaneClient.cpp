@@ -30,7 +30,7 @@ ZelvaneClient::~ZelvaneClient()
 #define ZELVANE_OP(NAME, RESULT_KIND)                                                                                  \
     Model::NAME##Outcome ZelvaneClient::NAME(const Model::NAME##Request& request) const                                \
     {                                                                                                                  \
-        return Call<ZV_RESULT_TYPE_##RESULT_KIND(NAME), ZelvaneError>(request);                                        \
+        return Call<Model::NAME##Outcome>(request);                                                                    \
     }
 #include "kiv-zelvane/ZelvaneOperations.def"
 } // namespace Zelvane

@@ -3,21 +3,12 @@
 // defines them.
 #pragma once
 
-#include "kiv-sdk-core/NoResult.h"
+#include "kiv-sdk-core/client/OperationTable.h"
 
 #include <cstdint>
 
 namespace Kiv
 {
-namespace Client
-{
-template <typename ERROR_TYPE> class KIVError;
-} // namespace Client
-namespace Utils
-{
-template <typename R, typename E> class Outcome;
-} // namespace Utils
-
 namespace Zelvane
 {
 enum class ZelvaneErrors : int32_t;
@@ -25,16 +16,7 @@ using ZelvaneError = Client::KIVError<ZelvaneErrors>;
 
 namespace Model
 {
-// The result type of each kind of row.
-#define ZV_RESULT_TYPE_Result(NAME) ::Kiv::Zelvane::Model::NAME##Result
-#define ZV_RESULT_TYPE_NoResult(NAME) ::Kiv::NoResult
-#define ZV_DECLARE_RESULT_Result(NAME) class NAME##Result;
-#define ZV_DECLARE_RESULT_NoResult(NAME)
-
-#define ZELVANE_OP(NAME, RESULT_KIND)                                                                                  \
-    class NAME##Request;                                                                                               \
-    ZV_DECLARE_RESULT_##RESULT_KIND(NAME) using NAME##Outcome =                                                        \
-        Utils::Outcome<ZV_RESULT_TYPE_##RESULT_KIND(NAME), ZelvaneError>;
+#define ZELVANE_OP(NAME, RESULT_KIND) KIV_DECLARE_OPERATION(NAME, RESULT_KIND, ZelvaneError)
 #include "kiv-zelvane/ZelvaneOperations.def"
 } // namespace Model
 } // namespace Zelvane

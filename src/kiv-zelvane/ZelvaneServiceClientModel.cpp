@@ -1,14 +1,7 @@
 // The management operations' outcome types, instantiated once.
 #include "kiv-zelvane/ZelvaneServiceClientModel.h"
 
-namespace Kiv
-{
-namespace Utils
-{
-#define ZV_OUTCOME_Result(NAME) template class Outcome<Zelvane::Model::NAME##Result, Zelvane::ZelvaneError>;
-#define ZV_OUTCOME_NoResult(NAME)
-#define ZELVANE_OP(NAME, RESULT_KIND) ZV_OUTCOME_##RESULT_KIND(NAME)
+#define ZELVANE_OP(NAME, RESULT_KIND)                                                                                  \
+    KIV_OUTCOME_INSTANCE(, ::Kiv::Zelvane::Model, NAME, RESULT_KIND, ::Kiv::Zelvane::ZelvaneError)
 #include "kiv-zelvane/ZelvaneOperations.def"
-template class Outcome<NoResult, Zelvane::ZelvaneError>;
-} // namespace Utils
-} // namespace Kiv
+template class ::Kiv::Utils::Outcome<::Kiv::NoResult, ::Kiv::Zelvane::ZelvaneError>;

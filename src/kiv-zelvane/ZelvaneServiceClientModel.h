@@ -17,16 +17,8 @@
 #include "kiv-zelvane/model/GetClusterCredentialsWithKelmRequest.h"
 #include "kiv-zelvane/model/GetClusterCredentialsWithKelmResult.h"
 
-namespace Kiv
-{
-namespace Utils
-{
 // One instance per result class and one NoResult outcome, in ZelvaneServiceClientModel.cpp.
-#define ZV_EXTERN_OUTCOME_Result(NAME)                                                                                 \
-    extern template class Outcome<Zelvane::Model::NAME##Result, Zelvane::ZelvaneError>;
-#define ZV_EXTERN_OUTCOME_NoResult(NAME)
-#define ZELVANE_OP(NAME, RESULT_KIND) ZV_EXTERN_OUTCOME_##RESULT_KIND(NAME)
+#define ZELVANE_OP(NAME, RESULT_KIND)                                                                                  \
+    KIV_OUTCOME_INSTANCE(extern, ::Kiv::Zelvane::Model, NAME, RESULT_KIND, ::Kiv::Zelvane::ZelvaneError)
 #include "kiv-zelvane/ZelvaneOperations.def"
-extern template class Outcome<NoResult, Zelvane::ZelvaneError>;
-} // namespace Utils
-} // namespace Kiv
+extern template class ::Kiv::Utils::Outcome<::Kiv::NoResult, ::Kiv::Zelvane::ZelvaneError>;

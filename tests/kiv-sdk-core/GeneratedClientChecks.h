@@ -1,12 +1,16 @@
-// The checks every generated service client's call path must pass, written once for any client and operation: the
-// guards in the order of the path with their texts, levels and errors, and the span and two histograms of a call.
+// What the unit tests of every generated service client share: a fixture with the scripted HTTP client and the real
+// signer, and the checks its call path must pass, written once for any client and operation (the guards in the order
+// of the path with their texts, levels and errors; the span and two histograms of a call; a meter without histograms).
 #pragma once
 
 #include "kiv-sdk-core/CapturingLogSystem.h"
+#include "kiv-sdk-core/PipelineStartup.h"
 #include "kiv-sdk-core/RecordingTelemetry.h"
 #include "kiv-sdk-core/ScriptedHttp.h"
 #include "kiv-sdk-core/auth/KIVCredentialsProvider.h"
+#include "kiv-sdk-core/auth/SimpleKIVCredentialsProvider.h"
 #include "kiv-sdk-core/client/ClientConfiguration.h"
+#include "kiv-sdk-core/client/DefaultRetryStrategy.h"
 #include "kiv-sdk-core/client/ServiceOperation.h"
 #include "kiv-sdk-core/tracing/TracingUtils.h"
 
@@ -19,6 +23,30 @@
 
 namespace CloudTest
 {
+/// The pipeline started, the scripted HTTP client installed, credentials with a session token, recording telemetry,
+/// and a configuration of short time-outs that sends to an override in region kv-east-1.
+class ScriptedClientTest : public PipelineStartup
+{
+protected:
+    void SetUp() override
+    {
+        PipelineStartup::SetUp();
+        config.region = "kv-east-1";
+        config.endpointOverride = "http://127.0.0.1:9";
+        config.retryStrategy = std::make_shared<Kiv::Client::DefaultRetryStrategy>(2, 1);
+        config.telemetryProvider = MakeRecordingTelemetry(telemetry);
+        config.requestTimeoutMs = 300;
+    }
+
+    std::shared_ptr<ScriptedHttpClientFactory> factory = std::make_shared<ScriptedHttpClientFactory>();
+    ScopedHttpClientFactory installed{factory};
+    std::shared_ptr<ScriptedHttpClient> http = factory->Client();
+    std::shared_ptr<Kiv::Auth::KIVCredentialsProvider> credentials =
+        std::make_shared<Kiv::Auth::SimpleKIVCredentialsProvider>("AKIDEXAMPLE", "SECRETEXAMPLE", "TOKENEXAMPLE");
+    std::shared_ptr<TelemetryRecord> telemetry = std::make_shared<TelemetryRecord>();
+    Kiv::Client::ClientConfiguration config;
+};
+
 /// What a generated client's tests hand the checks: the client type, its protocol client and endpoint provider, one
 /// operation with its request, result and error types, and the fixture's scripted HTTP client, telemetry record,
 /// credentials and configuration (the configuration sends to an override).
@@ -139,6 +167,47 @@ struct GeneratedClientUnderTest
         }
         EXPECT_LE(telemetry->Values(TracingUtils::TAMSEL_CLIENT_ENDPOINT_RESOLUTION_METRIC)[0],
                   telemetry->Values(TracingUtils::TAMSEL_CLIENT_DURATION_METRIC)[0]);
+    }
+
+    /// The rule set's refusals end the call before anything is sent: ENDPOINT_RESOLUTION_FAILURE with the rule set's
+    /// text as message, logged at Error under the operation's name.
+    void ExpectEndpointErrorsUnderTheOperationsName() const
+    {
+        struct Case
+        {
+            const char* region;
+            const char* endpointOverride;
+            bool fips;
+            bool dualStack;
+            const char* message;
+        };
+        const Case cases[] = {
+            {"kv-east-1", "http://127.0.0.1:9", true, false,
+             "Invalid Configuration: FIPS and custom endpoint are not supported"},
+            {"kv-east-1", "http://127.0.0.1:9", false, true,
+             "Invalid Configuration: Dualstack and custom endpoint are not supported"},
+            {"", "", false, false, "Invalid Configuration: Missing Region"},
+        };
+        const size_t sentBefore = http->RequestCount();
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.message);
+            Kiv::Client::ClientConfiguration configuration = config;
+            configuration.region = c.region;
+            configuration.endpointOverride = c.endpointOverride;
+            configuration.useFIPS = c.fips;
+            configuration.useDualStack = c.dualStack;
+            ClientT client(credentials, configuration);
+            ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Error);
+            OutcomeT outcome = (client.*operation)(RequestT());
+            ASSERT_FALSE(outcome.IsSuccess());
+            EXPECT_EQ(static_cast<int>(outcome.GetError().GetErrorType()), 103);
+            EXPECT_EQ(outcome.GetError().GetExceptionName(), "CoreErrors::ENDPOINT_RESOLUTION_FAILURE");
+            EXPECT_EQ(outcome.GetError().GetMessage(), c.message);
+            EXPECT_FALSE(outcome.GetError().ShouldRetry());
+            EXPECT_EQ(log->LinesAt("ERROR", operationName, c.message).size(), 1u);
+        }
+        EXPECT_EQ(http->RequestCount(), sentBefore);
     }
 
     /// A meter that makes no histograms on a call that fails at endpoint resolution (no region): "Failed to create

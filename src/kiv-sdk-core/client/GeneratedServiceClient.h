@@ -17,11 +17,6 @@ namespace Auth
 {
 class KIVCredentialsProvider;
 } // namespace Auth
-namespace Utils
-{
-template <typename R, typename E> class Outcome;
-} // namespace Utils
-
 namespace Client
 {
 class KIVErrorMarshaller;
@@ -52,8 +47,7 @@ public:
 protected:
     /// One operation: refused with NOT_INITIALIZED when the client is not (or no longer) initialised, else counted
     /// in flight for its whole run through ServiceOperation::Run with its own copies of the providers.
-    template <typename ResultT, typename ErrorT, typename RequestT>
-    Utils::Outcome<ResultT, ErrorT> Call(const RequestT& request) const;
+    template <typename OutcomeT, typename RequestT> OutcomeT Call(const RequestT& request) const;
 
 private:
     std::shared_ptr<EndpointProviderT> EndpointProviderSnapshot() const;

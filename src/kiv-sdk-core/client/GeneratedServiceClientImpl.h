@@ -4,6 +4,7 @@
 #include "kiv-sdk-core/Region.h"
 #include "kiv-sdk-core/auth/KIVAuthV4Signer.h"
 #include "kiv-sdk-core/client/GeneratedServiceClient.h"
+#include "kiv-sdk-core/client/OperationTable.h"
 #include "kiv-sdk-core/client/RetryStrategy.h"
 #include "kiv-sdk-core/client/ServiceOperation.h"
 #include "kiv-sdk-core/http/HttpClient.h"
@@ -82,10 +83,11 @@ GeneratedServiceClient<ServiceClientT, ProtocolClientT, EndpointProviderT>::Endp
 }
 
 template <typename ServiceClientT, typename ProtocolClientT, typename EndpointProviderT>
-template <typename ResultT, typename ErrorT, typename RequestT>
-Utils::Outcome<ResultT, ErrorT>
-GeneratedServiceClient<ServiceClientT, ProtocolClientT, EndpointProviderT>::Call(const RequestT& request) const
+template <typename OutcomeT, typename RequestT>
+OutcomeT GeneratedServiceClient<ServiceClientT, ProtocolClientT, EndpointProviderT>::Call(const RequestT& request) const
 {
+    using ResultT = typename Utils::OutcomeParts<OutcomeT>::Result;
+    using ErrorT = typename Utils::OutcomeParts<OutcomeT>::Error;
     typename ClientWithAsyncTemplateMethods<ServiceClientT>::InFlightCall call(*this);
     if (!call.Admitted())
         return ServiceOperation::NotInitialized<ResultT, ErrorT>(request.GetServiceRequestName());

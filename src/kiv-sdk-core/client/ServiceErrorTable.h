@@ -56,6 +56,11 @@ public:
         return KIVError<CoreErrors>(static_cast<CoreErrors>(found->code), found->retryable);
     }
 
+    /// The three checks below together: what every service's table must pass.
+    constexpr bool WellFormed() const
+    {
+        return ConsecutiveFromExtensionStart() && DistinctAndNonZero() && DisjointFromCoreNames();
+    }
     constexpr bool ConsecutiveFromExtensionStart() const
     {
         for (size_t i = 0; i < N; ++i)

@@ -4,9 +4,6 @@
 #include "kiv-zelvane-serverless/ZelvaneServerlessClient.h"
 
 #include "kiv-sdk-core/GeneratedClientChecks.h"
-#include "kiv-sdk-core/PipelineStartup.h"
-#include "kiv-sdk-core/auth/SimpleKIVCredentialsProvider.h"
-#include "kiv-sdk-core/client/DefaultRetryStrategy.h"
 #include "kiv-zelvane-serverless/ZelvaneServerlessEndpointProvider.h"
 #include "kiv-zelvane-serverless/ZelvaneServerlessServiceClientModel.h"
 
@@ -27,18 +24,9 @@ namespace ZelvaneServerlessClientTestHelpers
 inline constexpr char kCredentialsAnswer[] =
     R"({"dbUser":"kelm:AKIDEXAMPLE","dbPassword":"pw&<","expiration":1700000000.5,"nextRefreshTime":1699999700})";
 
-class ZelvaneServerlessClientTest : public CloudTest::PipelineStartup
+class ZelvaneServerlessClientTest : public CloudTest::ScriptedClientTest
 {
 protected:
-    void SetUp() override
-    {
-        CloudTest::PipelineStartup::SetUp();
-        config.region = "kv-east-1";
-        config.endpointOverride = "http://127.0.0.1:9";
-        config.retryStrategy = std::make_shared<Kiv::Client::DefaultRetryStrategy>(2, 1);
-        config.telemetryProvider = CloudTest::MakeRecordingTelemetry(telemetry);
-        config.requestTimeoutMs = 300;
-    }
     std::unique_ptr<ZelvaneServerlessClient> MakeClient()
     {
         return std::make_unique<ZelvaneServerlessClient>(credentials, config);
@@ -57,15 +45,6 @@ protected:
         request.SetDurationSeconds(900);
         return request;
     }
-
-    std::shared_ptr<CloudTest::ScriptedHttpClientFactory> factory =
-        std::make_shared<CloudTest::ScriptedHttpClientFactory>();
-    CloudTest::ScopedHttpClientFactory installed{factory};
-    std::shared_ptr<CloudTest::ScriptedHttpClient> http = factory->Client();
-    std::shared_ptr<Kiv::Auth::KIVCredentialsProvider> credentials =
-        std::make_shared<Kiv::Auth::SimpleKIVCredentialsProvider>("AKIDEXAMPLE", "SECRETEXAMPLE", "");
-    std::shared_ptr<CloudTest::TelemetryRecord> telemetry = std::make_shared<CloudTest::TelemetryRecord>();
-    Kiv::Client::ClientConfiguration config;
 };
 } // namespace ZelvaneServerlessClientTestHelpers
 
@@ -168,36 +147,5 @@ TEST_F(ZelvaneServerlessClientTest, ServiceErrorsKeepTheirCodeStatusAndRetryable
 
 TEST_F(ZelvaneServerlessClientTest, EndpointErrorsEndTheCallUnderTheOperationsName)
 {
-    struct Case
-    {
-        const char* region;
-        const char* endpointOverride;
-        bool fips;
-        bool dualStack;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"kv-east-1", "http://127.0.0.1:9", true, false,
-         "Invalid Configuration: FIPS and custom endpoint are not supported"},
-        {"kv-east-1", "http://127.0.0.1:9", false, true,
-         "Invalid Configuration: Dualstack and custom endpoint are not supported"},
-        {"", "", false, false, "Invalid Configuration: Missing Region"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.message);
-        config.region = c.region;
-        config.endpointOverride = c.endpointOverride;
-        config.useFIPS = c.fips;
-        config.useDualStack = c.dualStack;
-        auto client = MakeClient();
-        CloudTest::ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Error);
-        auto outcome = client->GetCredentials(WorkgroupRequest());
-        ASSERT_FALSE(outcome.IsSuccess());
-        EXPECT_EQ(outcome.GetError().GetErrorType(), ZelvaneServerlessErrors::ENDPOINT_RESOLUTION_FAILURE);
-        EXPECT_EQ(outcome.GetError().GetExceptionName(), "CoreErrors::ENDPOINT_RESOLUTION_FAILURE");
-        EXPECT_EQ(outcome.GetError().GetMessage(), c.message);
-        EXPECT_EQ(log->LinesAt("ERROR", "GetCredentials", c.message).size(), 1u);
-    }
-    EXPECT_EQ(http->RequestCount(), 0u);
+    UnderTest().ExpectEndpointErrorsUnderTheOperationsName();
 }

@@ -5,7 +5,6 @@
 #include "kiv-zelvane-serverless/model/GetCredentialsResult.h"
 #include "kiv-zelvane-serverless/model/ZelvaneServerlessEnumerations.h"
 
-#include "TestPaths.h"
 #include "kiv-sdk-core/NorviaWebServiceResult.h"
 #include "kiv-sdk-core/http/standard/StandardHttpRequest.h"
 #include "kiv-sdk-core/http/standard/StandardHttpResponse.h"
@@ -13,14 +12,13 @@
 #include "kiv-sdk-core/utils/stream/ResponseStream.h"
 #include "kiv-zelvane-serverless/ZelvaneServerlessErrorMarshaller.h"
 #include "kiv-zelvane-serverless/ZelvaneServerlessErrors.h"
+#include "kiv-zelvane/NameHashReference.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 
 using Kiv::Client::CoreErrors;
@@ -284,15 +282,7 @@ TEST_F(ZelvaneServerlessErrorMapping, JsonErrorAnswers)
 
 TEST(ZelvaneServerlessNames, EveryConstantMatchesTheReference)
 {
-    struct Constant
-    {
-        const char* mapper;
-        const char* identifier;
-        int value;
-        const char* text;
-        int hash;
-    };
-    const Constant constants[] = {
+    const CloudTest::NameHashConstant constants[] = {
 #define ZELVANE_SERVERLESS_ERROR(CODE, WIRE_NAME, NAME, RETRYABLE)                                                     \
     {"ZelvaneServerlessErrorMapper", #NAME, CODE, WIRE_NAME,                                                           \
      Kiv::ZelvaneServerless::ZelvaneServerlessErrorMapper::NAME##_HASH},
@@ -301,16 +291,7 @@ TEST(ZelvaneServerlessNames, EveryConstantMatchesTheReference)
 #include "kiv-zelvane-serverless/model/ZelvaneServerlessEnumerations.def"
     };
     EXPECT_EQ(std::size(constants), 40u);
-    std::ostringstream compiled;
-    for (const Constant& c : constants)
-        compiled << c.mapper << " " << c.identifier << " " << c.value << " " << c.text << " " << c.hash << "\n";
-
-    std::ifstream file(
-        OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/kiv-zelvane-serverless/golden/name_hashes.txt"));
-    ASSERT_TRUE(file.is_open());
-    std::ostringstream reference;
-    reference << file.rdbuf();
-    EXPECT_EQ(compiled.str(), reference.str());
+    CloudTest::ExpectConstantsMatchReference(constants, "kiv-zelvane-serverless/golden/name_hashes.txt");
 }
 
 TEST(ZelvaneServerlessNames, ATextSharedByEnumerationsHasItsPlaceInEach)

@@ -3,13 +3,7 @@
 // histograms, and endpoint errors.
 #include "kiv-zelvane/ZelvaneClient.h"
 
-#include "kiv-sdk-core/CapturingLogSystem.h"
 #include "kiv-sdk-core/GeneratedClientChecks.h"
-#include "kiv-sdk-core/PipelineStartup.h"
-#include "kiv-sdk-core/RecordingTelemetry.h"
-#include "kiv-sdk-core/ScriptedHttp.h"
-#include "kiv-sdk-core/auth/SimpleKIVCredentialsProvider.h"
-#include "kiv-sdk-core/client/DefaultRetryStrategy.h"
 #include "kiv-sdk-core/tracing/TracingUtils.h"
 #include "kiv-zelvane/ZelvaneEndpointProvider.h"
 #include "kiv-zelvane/ZelvaneServiceClientModel.h"
@@ -35,18 +29,9 @@ inline std::string Answer(const std::string& action, const std::string& inner)
            "<RequestId>rid-" + action + "</RequestId></ResponseMetadata></" + action + "Response>";
 }
 
-class ZelvaneClientTest : public CloudTest::PipelineStartup
+class ZelvaneClientTest : public CloudTest::ScriptedClientTest
 {
 protected:
-    void SetUp() override
-    {
-        CloudTest::PipelineStartup::SetUp();
-        config.region = "kv-east-1";
-        config.endpointOverride = "http://127.0.0.1:9";
-        config.retryStrategy = std::make_shared<Kiv::Client::DefaultRetryStrategy>(2, 1);
-        config.telemetryProvider = CloudTest::MakeRecordingTelemetry(telemetry);
-        config.requestTimeoutMs = 300;
-    }
     std::unique_ptr<ZelvaneClient> MakeClient() { return std::make_unique<ZelvaneClient>(credentials, config); }
     CloudTest::GeneratedClientUnderTest<ZelvaneClient, Kiv::Client::KIVXMLClient,
                                         Kiv::Zelvane::Endpoint::ZelvaneEndpointProvider, DescribeClustersRequest,
@@ -62,15 +47,6 @@ protected:
         request.SetClusterIdentifier("c1");
         return request;
     }
-
-    std::shared_ptr<CloudTest::ScriptedHttpClientFactory> factory =
-        std::make_shared<CloudTest::ScriptedHttpClientFactory>();
-    CloudTest::ScopedHttpClientFactory installed{factory};
-    std::shared_ptr<CloudTest::ScriptedHttpClient> http = factory->Client();
-    std::shared_ptr<Kiv::Auth::KIVCredentialsProvider> credentials =
-        std::make_shared<Kiv::Auth::SimpleKIVCredentialsProvider>("AKIDEXAMPLE", "SECRETEXAMPLE", "");
-    std::shared_ptr<CloudTest::TelemetryRecord> telemetry = std::make_shared<CloudTest::TelemetryRecord>();
-    Kiv::Client::ClientConfiguration config;
 };
 } // namespace ZelvaneClientTestHelpers
 
@@ -182,33 +158,7 @@ TEST_F(ZelvaneClientTest, AMeterWithoutHistogramsLeavesEveryOutcomeAsThePipeline
 
 TEST_F(ZelvaneClientTest, EndpointErrorsEndTheCallUnderTheOperationsName)
 {
-    struct Case
-    {
-        const char* region;
-        const char* endpointOverride;
-        bool fips;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"kv-east-1", "http://127.0.0.1:9", true, "Invalid Configuration: FIPS and custom endpoint are not supported"},
-        {"", "", false, "Invalid Configuration: Missing Region"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.message);
-        config.region = c.region;
-        config.endpointOverride = c.endpointOverride;
-        config.useFIPS = c.fips;
-        auto client = MakeClient();
-        CloudTest::ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Error);
-        auto outcome = client->GetClusterCredentials(CredentialsRequest());
-        ASSERT_FALSE(outcome.IsSuccess());
-        EXPECT_EQ(outcome.GetError().GetErrorType(), ZelvaneErrors::ENDPOINT_RESOLUTION_FAILURE);
-        EXPECT_EQ(outcome.GetError().GetExceptionName(), "CoreErrors::ENDPOINT_RESOLUTION_FAILURE");
-        EXPECT_EQ(outcome.GetError().GetMessage(), c.message);
-        EXPECT_EQ(log->LinesAt("ERROR", "GetClusterCredentials", c.message).size(), 1u);
-    }
-    EXPECT_EQ(http->RequestCount(), 0u);
+    UnderTest().ExpectEndpointErrorsUnderTheOperationsName();
 }
 
 // A region written with "fips-" before it or "-fips" after it asks for the FIPS host; the request is signed for the
