@@ -102,28 +102,26 @@ TYPED_TEST(WarehouseClientShutdown, TheCallIsCountedWhileItsAnswerStalls)
 TYPED_TEST(WarehouseClientShutdown, AShutdownThatDoesNotWaitLeavesTheSlowCallToEndAlone)
 {
     using Kind = TypeParam;
+    // One capture for the whole test: the call's thread logs into it until the call has ended.
+    CloudTest::ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Trace);
     auto client = this->MakeClient();
     auto call = this->StartStalledCall(*client);
-    {
-        CloudTest::ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Trace);
-        const auto start = std::chrono::steady_clock::now();
-        this->Shutdown(*client, 0);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-        EXPECT_EQ(log->LinesAt("FATAL", Kind::LOG_TAG, Kind::SHUTDOWN_LINE).size(), 1u);
-        EXPECT_FALSE(client->IsInitialized());
-    }
+    const auto start = std::chrono::steady_clock::now();
+    this->Shutdown(*client, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_EQ(log->LinesAt("FATAL", Kind::LOG_TAG, Kind::SHUTDOWN_LINE).size(), 1u);
+    EXPECT_FALSE(client->IsInitialized());
     call.get(); // whatever the stopped transfer gave
     EXPECT_EQ(client->OperationsInFlight(), 0u);
 
     const size_t sent = this->fake.Requests().size();
-    CloudTest::ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Trace);
     const CallResult later = Kind::Call(*client);
     EXPECT_FALSE(later.first);
     EXPECT_EQ(later.second, 25);
     log->Clear();
-    const auto start = std::chrono::steady_clock::now();
+    const auto again = std::chrono::steady_clock::now();
     this->Shutdown(*client, -1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::milliseconds(100));
     EXPECT_TRUE(log->Lines().empty());
     EXPECT_EQ(this->fake.Requests().size(), sent);
 }
