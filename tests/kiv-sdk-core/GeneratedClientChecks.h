@@ -121,10 +121,16 @@ struct GeneratedClientUnderTest
             Kiv::Client::ClientConfiguration configuration = config;
             if (c.configure)
                 c.configure(configuration);
+            ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Trace);
             ClientT client(credentials, configuration);
+            // Only the client without an executor says so, at Fatal under its own tag, when it is built.
+            EXPECT_EQ(log->LinesAt("FATAL", ClientT::GetClientLogTag(),
+                                   "Failed to initialize client: config is missing Executor or executorCreateFn")
+                          .size(),
+                      client.IsInitialized() ? 0u : 1u);
+            log->Clear();
             telemetry->Clear();
             const size_t sentBefore = http->RequestCount();
-            ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Trace);
             OutcomeT outcome = c.call(client);
             ASSERT_FALSE(outcome.IsSuccess());
             EXPECT_EQ(static_cast<int>(outcome.GetError().GetErrorType()), c.type);
