@@ -9,6 +9,10 @@
 
 namespace Kiv
 {
+/// The content types of the two serialised payloads.
+inline constexpr char FORM_CONTENT_TYPE[] = "application/x-www-form-urlencoded";
+inline constexpr char NRVN_JSON_CONTENT_TYPE_1_1[] = "application/x-nrv-json-1.1";
+
 class NorviaSerializableWebServiceRequest : public NorviaWebServiceRequest
 {
 public:

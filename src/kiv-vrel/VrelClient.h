@@ -2,14 +2,11 @@
 // the operation's result or a token-service error, over one pipeline.
 #pragma once
 
-#include "kiv-sdk-core/client/ClientConfiguration.h"
-#include "kiv-sdk-core/client/ClientWithAsyncTemplateMethods.h"
+#include "kiv-sdk-core/client/GeneratedServiceClient.h"
 #include "kiv-sdk-core/client/KIVXMLClient.h"
 #include "kiv-vrel/VrelServiceClientModel.h"
 
-#include <cstdint>
 #include <memory>
-#include <mutex>
 
 namespace Kiv
 {
@@ -28,7 +25,8 @@ class VrelEndpointProvider;
 /// The signing name, registry name and a log tag of the client.
 inline constexpr char SERVICE_NAME[] = "vrel";
 
-class VrelClient : public Client::KIVXMLClient, public Client::ClientWithAsyncTemplateMethods<VrelClient>
+class VrelClient
+    : public Client::GeneratedServiceClient<VrelClient, Client::KIVXMLClient, Endpoint::VrelEndpointProvider>
 {
 public:
     /// Signs for the configuration's signer region as "vrel"; a configuration whose executor cannot be made leaves
@@ -50,21 +48,6 @@ public:
     {
         return "VrelClient";
     }
-    int64_t GetShutdownWaitMs() const
-    {
-        return m_clientConfiguration.requestTimeoutMs;
-    }
-    void DisableRequestProcessingIfSole();
-    /// Swaps out the executor, the retry strategy and the endpoint provider; calls in flight keep their copies.
-    void ReleaseForShutdown();
-
-private:
-    template <typename Request, typename Result> Utils::Outcome<Result, VrelError> Call(const Request& request) const;
-    std::shared_ptr<Endpoint::VrelEndpointProvider> EndpointProviderSnapshot() const;
-
-    Client::GenericClientConfiguration m_clientConfiguration;
-    std::shared_ptr<Endpoint::VrelEndpointProvider> m_endpointProvider;
-    mutable std::mutex m_membersLock; // over the members shutdown swaps out
 };
 } // namespace Vrel
 } // namespace Kiv

@@ -45,6 +45,9 @@ struct LoggedRequest
     int64_t status = 0;
     std::string verdict; // the role's judgement
     bool tls = false;
+    std::string signingService; // the credential scope of a signed request: its service and region, and whether a
+    std::string signingRegion;  // session token was sent ("" and false for an unsigned request)
+    bool signedWithToken = false;
 
     /// Every value of the header (any letter case), in arrival order.
     std::vector<std::string> HeaderValues(const std::string& name) const
@@ -327,6 +330,10 @@ private:
         request.status = view.GetInt64("status");
         request.verdict = view.GetString("verdict");
         request.tls = view.GetBool("tls");
+        Kiv::Utils::Json::JsonView signing = view.GetObject("signing");
+        request.signingService = signing.GetString("service");
+        request.signingRegion = signing.GetString("region");
+        request.signedWithToken = signing.GetBool("token");
         return request;
     }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace
@@ -64,6 +65,42 @@ TEST_F(EndpointsWrappers, AnEngineNeedsBothTexts)
     RuleEngine engine(cursorOf(kRuleSet), cursorOf(kPartitions), allocator.get());
     EXPECT_TRUE(engine);
     EXPECT_EQ(engine.LastError(), 0);
+}
+
+// Engines over partitions parsed once each take their own reference: the parsed data outlives the object that parsed
+// it, and goes with the last engine.
+TEST_F(EndpointsWrappers, EnginesShareOneParseOfThePartitions)
+{
+    {
+        std::unique_ptr<ParsedPartitions> partitions =
+            std::make_unique<ParsedPartitions>(cursorOf(kPartitions), allocator.get());
+        ASSERT_TRUE(*partitions);
+        RuleEngine first(cursorOf(kRuleSet), *partitions, allocator.get());
+        RuleEngine second(cursorOf(kRuleSet), *partitions, allocator.get());
+        const size_t withBoth = allocator.outstanding;
+        partitions.reset();
+        EXPECT_EQ(allocator.outstanding, withBoth); // still held by the engines
+        for (const RuleEngine* engine : {&first, &second})
+        {
+            ASSERT_TRUE(*engine);
+            RequestContext context(allocator.get());
+            EXPECT_FALSE(context.AddString(cursorOf("Region"), cursorOf("kv-east-1")));
+            Optional<ResolutionOutcome> outcome = engine->Resolve(context);
+            ASSERT_TRUE(outcome.has_value());
+            EXPECT_EQ(outcome->GetUrl(), Optional<StringView>("https://kv-east-1.test"));
+        }
+    }
+    EXPECT_EQ(allocator.outstanding, 0u);
+
+    ParsedPartitions unreadable(cursorOf("{\"partitions\":[]}"), allocator.get());
+    EXPECT_FALSE(unreadable);
+    EXPECT_EQ(unreadable.LastError(), KIV_ERROR_SDKUTILS_PARTITIONS_UNSUPPORTED);
+    RuleEngine engine(cursorOf(kRuleSet), unreadable, allocator.get());
+    EXPECT_FALSE(engine);
+    EXPECT_EQ(engine.LastError(), KIV_ERROR_INVALID_ARGUMENT);
+    RuleEngine unparsedRules(cursorOf("{"), ParsedPartitions(cursorOf(kPartitions), allocator.get()), allocator.get());
+    EXPECT_FALSE(unparsedRules);
+    EXPECT_EQ(unparsedRules.LastError(), KIV_ERROR_SDKUTILS_ENDPOINTS_PARSE_FAILED);
 }
 
 TEST_F(EndpointsWrappers, OutcomesOfBothKinds)

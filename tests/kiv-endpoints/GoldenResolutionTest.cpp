@@ -3,11 +3,14 @@
 // until the golden file changes with it. OVRIN_UPDATE_GOLDEN=1 rewrites the golden file instead.
 #include "EndpointDataSupport.h"
 
+#include "TestPaths.h"
 #include "kiv-crt/Endpoints/RuleEngine.h"
+#include "kiv-endpoints/EndpointSettings.h"
 
 #include "TestPaths.h"
 #include "kiv-c-common/error.h"
 
+#include <stdio.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -61,14 +64,16 @@ void addParameters(RequestContext& context, const std::vector<std::string>& para
     }
 }
 
-// The result lines of one case, each indented by two spaces.
-std::string resolveCase(const GoldenCase& c)
+// The result lines of one case, each indented by two spaces; over the project's partitions unless others are given.
+std::string resolveCase(const GoldenCase& c, const std::string& otherPartitions = "")
 {
     std::string rules = ruleSetText(c.ruleset);
     if (rules.empty())
         return "  no such rule set\n";
     const JsonText& partitions = Partitions();
-    RuleEngine engine(cursorOf(rules), kiv_byte_cursor_from_array(partitions.text, partitions.size));
+    RuleEngine engine(cursorOf(rules), otherPartitions.empty()
+                                           ? kiv_byte_cursor_from_array(partitions.text, partitions.size)
+                                           : cursorOf(otherPartitions));
     if (!engine)
         return std::string("  engine not built: ") + kiv_error_debug_str(engine.LastError()) + "\n";
     RequestContext context;
@@ -151,5 +156,103 @@ TEST_F(GoldenResolution, RequiredAnswers)
         std::string result = resolveCase(GoldenCase{"", "test", c.params});
         EXPECT_EQ(result.substr(0, c.expected.size()), c.expected) << result;
     }
+}
+
+// What the project's partitions cannot show (all of them support FIPS): the warehouse rule sets over the test
+// partitions, whose "kiv-sealed" supports neither FIPS nor dual stack, refuse each feature with its own text.
+TEST_F(GoldenResolution, TheWarehouseRuleSetsRefuseWhatAPartitionLacks)
+{
+    struct Case
+    {
+        std::vector<std::string> params;
+        std::string expected; // after the rule set's host label
+    } cases[] = {
+        {{"Region=se-north-1"}, "  url: https://{label}.se-north-1.sealed.test\n"},
+        {{"Region=se-north-1", "UseFIPS:=true"}, "  error: FIPS is enabled but this partition does not support FIPS\n"},
+        {{"Region=se-north-1", "UseDualStack:=true"},
+         "  error: DualStack is enabled but this partition does not support DualStack\n"},
+        {{"Region=se-north-1", "UseFIPS:=true", "UseDualStack:=true"},
+         "  error: FIPS and DualStack are enabled, but this partition does not support one or both\n"},
+        {{"Region=kv-central-1", "UseFIPS:=true"}, "  url: https://{label}-fips.kv-central-1.kiv.test\n"},
+    };
+    for (const char* label : {"zelvane", "zelvane-serverless"})
+    {
+        for (const Case& c : cases)
+        {
+            std::string expected = c.expected;
+            size_t at = expected.find("{label}");
+            if (at != std::string::npos)
+                expected.replace(at, 7, label);
+            std::string result = resolveCase(GoldenCase{"", label, c.params}, kTestPartitions);
+            EXPECT_EQ(result.substr(0, expected.size()), expected) << label << ": " << result;
+        }
+    }
+}
+
+// The hosts the cloud tests' namespace maps and the names the test CA's leaf carries, as tests/cloud/cloudhosts.py
+// computes them from the settings table: "host" lines, then "name" lines.
+std::string cloudHostNames()
+{
+    const std::string script = "import sys; sys.path.insert(0, sys.argv[1]); import cloudhosts as c; "
+                               "s = c.read_settings(); "
+                               "print(''.join('host ' + h + chr(10) for h in c.mapped_hosts(s)), end=''); "
+                               "print(''.join('name ' + n + chr(10) for n in c.certificate_names(s)), end='')";
+    const std::string command =
+        "/usr/bin/python3 -B -c \"" + script + "\" " + OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/cloud");
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return output;
+    char chunk[4096];
+    for (size_t n; (n = fread(chunk, 1, sizeof(chunk), pipe)) > 0;)
+        output.append(chunk, n);
+    pclose(pipe);
+    return output;
+}
+
+// For every region of the settings, each warehouse rule set gives a host the namespace maps to its fake and the test
+// CA's leaf names (a wildcard covers one label).
+TEST_F(GoldenResolution, TheWarehouseHostsOfTheTestRegionsAreTheFakesHosts)
+{
+    std::set<std::string> mapped;
+    std::vector<std::string> certificateNames;
+    std::istringstream lines(cloudHostNames());
+    for (std::string kind, name; lines >> kind >> name;)
+    {
+        if (kind == "host")
+            mapped.insert(name);
+        else
+            certificateNames.push_back(name);
+    }
+    ASSERT_FALSE(mapped.empty());
+    ASSERT_FALSE(certificateNames.empty());
+    auto certified = [&](const std::string& host)
+    {
+        for (const std::string& name : certificateNames)
+        {
+            if (name == host || (name.rfind("*.", 0) == 0 && host.find('.') != std::string::npos &&
+                                 host.substr(host.find('.')) == name.substr(1)))
+                return true;
+        }
+        return false;
+    };
+    size_t regions = 0;
+    for (const Kiv::EndpointData::Setting& setting : Kiv::EndpointData::kSettings)
+    {
+        if (setting.kind != Kiv::EndpointData::SettingKind::REGION)
+            continue;
+        ++regions;
+        for (const char* label : {"zelvane", "zelvane-serverless"})
+        {
+            std::string result = resolveCase(GoldenCase{"", label, {std::string("Region=") + setting.value}});
+            const std::string prefix = "  url: https://";
+            ASSERT_EQ(result.rfind(prefix, 0), 0u) << label << " " << setting.value << ": " << result;
+            const std::string host = result.substr(prefix.size(), result.find('\n') - prefix.size());
+            EXPECT_EQ(host.rfind(std::string(label) + "." + setting.value + ".", 0), 0u) << host;
+            EXPECT_EQ(mapped.count(host), 1u) << host << " is not mapped in the namespace";
+            EXPECT_TRUE(certified(host)) << host << " is not named by the test CA's leaf";
+        }
+    }
+    EXPECT_EQ(regions, 3u);
 }
 } // namespace

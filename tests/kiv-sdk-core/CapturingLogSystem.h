@@ -43,6 +43,22 @@ public:
         return found;
     }
 
+    /// The lines of that level ("ERROR", "FATAL", ...) and tag whose whole text is the given one.
+    std::vector<std::string> LinesAt(const std::string& level, const std::string& tag, const std::string& text) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : Lines())
+        {
+            const std::string tail = text + "\n";
+            const bool tagged = line.find(" " + tag + " [") != std::string::npos;
+            if (line.rfind("[" + level + "] ", 0) == 0 && tagged && line.size() >= tail.size() &&
+                line.compare(line.size() - tail.size(), tail.size(), tail) == 0 &&
+                line.find("] ", line.find(" " + tag + " [")) + 2 == line.size() - tail.size())
+                found.push_back(line);
+        }
+        return found;
+    }
+
     /// Whether any line holds the text anywhere: the secret check of the cloud suites.
     bool AnyLineContains(const std::string& text) const { return !LinesContaining(text).empty(); }
 

@@ -4,11 +4,7 @@
 
 #include "kiv-vrel/VrelClient.h"
 
-#include "kiv-sdk-core/PipelineStartup.h"
-#include "kiv-sdk-core/RecordingTelemetry.h"
-#include "kiv-sdk-core/ScriptedHttp.h"
-#include "kiv-sdk-core/auth/SimpleKIVCredentialsProvider.h"
-#include "kiv-sdk-core/client/DefaultRetryStrategy.h"
+#include "kiv-sdk-core/GeneratedClientChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -92,19 +88,9 @@ private:
 };
 } // namespace VrelClientTestHelpers
 
-class VrelClientTest : public CloudTest::PipelineStartup
-
+class VrelClientTest : public CloudTest::ScriptedClientTest
 {
 protected:
-    void SetUp() override
-    {
-        CloudTest::PipelineStartup::SetUp();
-        config.region = "kv-east-1";
-        config.endpointOverride = "http://127.0.0.1:9";
-        config.retryStrategy = std::make_shared<Kiv::Client::DefaultRetryStrategy>(2, 1);
-        config.telemetryProvider = CloudTest::MakeRecordingTelemetry(telemetry);
-        config.requestTimeoutMs = 300;
-    }
     std::unique_ptr<Kiv::Vrel::VrelClient> MakeClient()
     {
         return std::make_unique<Kiv::Vrel::VrelClient>(credentials, config);
@@ -116,13 +102,4 @@ protected:
         request.SetRoleSessionName("odbc-s");
         return request;
     }
-
-    std::shared_ptr<CloudTest::ScriptedHttpClientFactory> factory =
-        std::make_shared<CloudTest::ScriptedHttpClientFactory>();
-    CloudTest::ScopedHttpClientFactory installed{factory};
-    std::shared_ptr<CloudTest::ScriptedHttpClient> http = factory->Client();
-    std::shared_ptr<Kiv::Auth::KIVCredentialsProvider> credentials =
-        std::make_shared<Kiv::Auth::SimpleKIVCredentialsProvider>("AKIDEXAMPLE", "SECRETEXAMPLE", "TOKENEXAMPLE");
-    std::shared_ptr<CloudTest::TelemetryRecord> telemetry = std::make_shared<CloudTest::TelemetryRecord>();
-    Kiv::Client::ClientConfiguration config;
 };

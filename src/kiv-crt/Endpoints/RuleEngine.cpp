@@ -11,6 +11,18 @@ namespace Crt
 {
 namespace Endpoints
 {
+ParsedPartitions::ParsedPartitions(const ByteCursor& partitionsCursor, kiv_allocator* allocator) noexcept
+    : m_partitions(kiv_partitions_config_new_from_string(allocator, partitionsCursor)), m_lastError(0)
+{
+    if (m_partitions == nullptr)
+        m_lastError = kiv_last_error();
+}
+
+ParsedPartitions::~ParsedPartitions()
+{
+    m_partitions = kiv_partitions_config_release(m_partitions);
+}
+
 RuleEngine::RuleEngine(const ByteCursor& rulesetCursor, const ByteCursor& partitionsCursor,
                        kiv_allocator* allocator) noexcept
     : m_ruleEngine(nullptr), m_lastError(0)
@@ -22,10 +34,30 @@ RuleEngine::RuleEngine(const ByteCursor& rulesetCursor, const ByteCursor& partit
         ruleset != nullptr ? kiv_partitions_config_new_from_string(allocator, partitionsCursor) : nullptr;
     if (ruleset != nullptr && partitions == nullptr)
         m_lastError = kiv_last_error();
-    if (ruleset != nullptr && partitions != nullptr)
-        m_ruleEngine = kiv_endpoints_rule_engine_new(allocator, ruleset, partitions);
+    Build(ruleset, partitions, allocator);
     kiv_endpoints_ruleset_release(ruleset);
     kiv_partitions_config_release(partitions);
+}
+
+RuleEngine::RuleEngine(const ByteCursor& rulesetCursor, const ParsedPartitions& partitions,
+                       kiv_allocator* allocator) noexcept
+    : m_ruleEngine(nullptr), m_lastError(0)
+{
+    kiv_endpoints_ruleset* ruleset =
+        partitions.m_partitions != nullptr ? kiv_endpoints_ruleset_new_from_string(allocator, rulesetCursor) : nullptr;
+    if (partitions.m_partitions == nullptr)
+        m_lastError = KIV_ERROR_INVALID_ARGUMENT;
+    else if (ruleset == nullptr)
+        m_lastError = kiv_last_error();
+    Build(ruleset, partitions.m_partitions, allocator);
+    kiv_endpoints_ruleset_release(ruleset);
+}
+
+void RuleEngine::Build(kiv_endpoints_ruleset* ruleset, kiv_partitions_config* partitions,
+                       kiv_allocator* allocator) noexcept
+{
+    if (ruleset != nullptr && partitions != nullptr)
+        m_ruleEngine = kiv_endpoints_rule_engine_new(allocator, ruleset, partitions);
 }
 
 RuleEngine::~RuleEngine()

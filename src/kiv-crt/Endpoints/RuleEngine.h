@@ -1,5 +1,5 @@
-// The endpoint rule engine built from a service's rule-set text and the partitions text; it resolves request
-// contexts into resolution outcomes.
+// The endpoint rule engine built from a service's rule-set text and the partitions (a text, or partitions parsed once
+// and shared by several engines); it resolves request contexts into resolution outcomes.
 #pragma once
 
 #include "kiv-crt/Endpoints/RequestContext.h"
@@ -7,6 +7,8 @@
 #include "kiv-crt/Types.h"
 
 struct kiv_endpoints_rule_engine;
+struct kiv_endpoints_ruleset;
+struct kiv_partitions_config;
 
 namespace Kiv
 {
@@ -14,12 +16,35 @@ namespace Crt
 {
 namespace Endpoints
 {
+/// A partitions text parsed once; every engine built over it holds its own reference, so the parsed data lives as
+/// long as the last of them.
+class ParsedPartitions final
+{
+public:
+    /// Null (false) when the text does not parse, with the runtime's code in LastError.
+    explicit ParsedPartitions(const ByteCursor& partitionsCursor, kiv_allocator* allocator = ApiAllocator()) noexcept;
+    ~ParsedPartitions();
+    ParsedPartitions(const ParsedPartitions&) = delete;
+    ParsedPartitions& operator=(const ParsedPartitions&) = delete;
+
+    explicit operator bool() const noexcept { return m_partitions != nullptr; }
+    int LastError() const noexcept { return m_lastError; }
+
+private:
+    friend class RuleEngine;
+    kiv_partitions_config* m_partitions;
+    int m_lastError;
+};
+
 class RuleEngine final
 {
 public:
     /// Parses both texts and builds the engine over them. When either does not parse the engine is null (false) and
     /// LastError holds the runtime's code; whatever did parse is released again.
     RuleEngine(const ByteCursor& rulesetCursor, const ByteCursor& partitionsCursor,
+               kiv_allocator* allocator = ApiAllocator()) noexcept;
+    /// The same over partitions parsed before; null partitions give a null engine (KIV_ERROR_INVALID_ARGUMENT).
+    RuleEngine(const ByteCursor& rulesetCursor, const ParsedPartitions& partitions,
                kiv_allocator* allocator = ApiAllocator()) noexcept;
     ~RuleEngine();
     RuleEngine(const RuleEngine&) = delete;
@@ -34,6 +59,9 @@ public:
     Optional<ResolutionOutcome> Resolve(const RequestContext& context) const;
 
 private:
+    /// The engine over both, when both parsed; the engine takes its own references.
+    void Build(kiv_endpoints_ruleset* ruleset, kiv_partitions_config* partitions, kiv_allocator* allocator) noexcept;
+
     kiv_endpoints_rule_engine* m_ruleEngine;
     int m_lastError;
 };

@@ -61,6 +61,8 @@ public:
     }
 
     bool IsInitialized() const { return m_isInitialized.load(); }
+    /// The operation calls counted in flight now.
+    uint64_t OperationsInFlight() const { return m_operationsProcessed.load(); }
 
 protected:
     /// One call, counted for its whole life; Admitted() is false when the client was not (or no longer)

@@ -1,9 +1,11 @@
 // Endpoint resolution over the runtime rule engine, the URL decoding of its result and the partitions text.
 #include "kiv-sdk-core/endpoint/DefaultEndpointProvider.h"
 
+#include "kiv-c-common/allocator.h"
 #include "kiv-endpoints/EndpointData.h"
 #include "kiv-sdk-core/utils/logging/LogMacros.h"
 
+#include <mutex>
 #include <optional>
 
 namespace Kiv
@@ -77,6 +79,12 @@ PartitionsText PartitionsBlob() noexcept
     return PartitionsText{partitions.text, partitions.size};
 }
 
+RuleSetText ProjectRuleSet(const char* name) noexcept
+{
+    const EndpointData::JsonText* ruleSet = EndpointData::FindRuleSet(name);
+    return ruleSet != nullptr ? RuleSetText{ruleSet->text, ruleSet->size} : RuleSetText{nullptr, 0};
+}
+
 Crt::ByteCursor RuleSetCursor(const char* ruleSetText, size_t length) noexcept
 {
     return Crt::ByteCursorFromArray(reinterpret_cast<const uint8_t*>(ruleSetText), ruleSetText ? length : 0);
@@ -86,6 +94,18 @@ Crt::ByteCursor PartitionsCursor() noexcept
 {
     PartitionsText partitions = PartitionsBlob();
     return Crt::ByteCursorFromArray(reinterpret_cast<const uint8_t*>(partitions.text), partitions.size);
+}
+
+std::shared_ptr<const Crt::Endpoints::ParsedPartitions> ProjectPartitions()
+{
+    // The runtime's default allocator: the parsed data may outlive every start and end of the SDK.
+    static std::mutex s_lock;
+    static std::shared_ptr<const Crt::Endpoints::ParsedPartitions> s_partitions;
+    std::lock_guard<std::mutex> lock(s_lock);
+    if (!s_partitions || !*s_partitions)
+        s_partitions =
+            std::make_shared<const Crt::Endpoints::ParsedPartitions>(PartitionsCursor(), kiv_default_allocator());
+    return s_partitions;
 }
 
 void ReportRuleEngineState(const Crt::Endpoints::RuleEngine& ruleEngine)

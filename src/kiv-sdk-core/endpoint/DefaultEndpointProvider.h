@@ -6,6 +6,7 @@
 #include "kiv-sdk-core/endpoint/EndpointProviderBase.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace Kiv
@@ -19,6 +20,15 @@ struct PartitionsText
     size_t size;
 };
 PartitionsText PartitionsBlob() noexcept;
+
+/// A service's rule set of the project's endpoint data (src/kiv-endpoints/rulesets/<name>.json), its terminating zero
+/// counted in the size; a null text of size 0 when there is none.
+struct RuleSetText
+{
+    const char* text;
+    size_t size;
+};
+RuleSetText ProjectRuleSet(const char* name) noexcept;
 
 /// Decodes the "%XX" escapes of a resolved URL; without any "%" the text is returned unchanged, otherwise "+"
 /// outside an escape becomes a space, a broken escape is kept literally and one still open at the end is dropped.
@@ -35,6 +45,9 @@ ResolveEndpointOutcome ResolveEndpointDefaultImpl(const Crt::Endpoints::RuleEngi
 Crt::ByteCursor RuleSetCursor(const char* ruleSetText, size_t length) noexcept;
 /// The partitions text, its zero included.
 Crt::ByteCursor PartitionsCursor() noexcept;
+/// The project's partitions, parsed once per process (again only after a parse that failed) and shared by every
+/// provider's engine; the parsed data lives until the last engine over it and the process's own reference are gone.
+std::shared_ptr<const Crt::Endpoints::ParsedPartitions> ProjectPartitions();
 /// Logs "Invalid CRT Rule Engine state" at Fatal when the engine did not build.
 void ReportRuleEngineState(const Crt::Endpoints::RuleEngine& ruleEngine);
 
@@ -47,9 +60,12 @@ public:
     /// length counts the text's bytes as the rule engine is to read them. A text that does not parse leaves a
     /// provider whose every resolution fails.
     DefaultEndpointProvider(const char* ruleSetText, size_t length)
-        : m_crtRuleEngine(RuleSetCursor(ruleSetText, length), PartitionsCursor())
+        : m_crtRuleEngine(RuleSetCursor(ruleSetText, length), *ProjectPartitions())
     {
         ReportRuleEngineState(m_crtRuleEngine);
+    }
+    explicit DefaultEndpointProvider(const RuleSetText& ruleSet) : DefaultEndpointProvider(ruleSet.text, ruleSet.size)
+    {
     }
 
     void InitBuiltInParameters(const ClientConfigurationT& config) override

@@ -46,6 +46,7 @@ inline constexpr char CONTENT_ENCODING_HEADER[] = "content-encoding";
 inline constexpr char TRANSFER_ENCODING_HEADER[] = "transfer-encoding";
 inline constexpr char USER_AGENT_HEADER[] = "user-agent";
 inline constexpr char DECODED_CONTENT_LENGTH_HEADER[] = "x-nrv-decoded-content-length";
+inline constexpr char API_VERSION_HEADER[] = "x-nrv-api-version";
 inline constexpr char CHUNKED_VALUE[] = "chunked";
 inline constexpr char KIV_CHUNKED_VALUE[] = "kiv-chunked";
 inline constexpr char KIV_DATE_HEADER[] = "X-Nrv-Date";

@@ -1,6 +1,9 @@
 // The generated service models' enumerations from their wire texts by name hash, and back to the texts.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -17,6 +20,15 @@ namespace EnumNames
 int32_t ValueForName(const std::string& name, std::span<const int> hashes);
 /// The text of value 1, 2, ...; "" for 0 and for any value outside the table.
 std::string NameForValue(int32_t value, std::span<const char* const> names);
+
+/// Whether no two texts of one enumeration share a hash (a second one could never be read); for static_assert.
+template <size_t N> constexpr bool DistinctHashes(const int (&hashes)[N])
+{
+    std::array<int, N> sorted{};
+    std::copy(hashes, hashes + N, sorted.begin());
+    std::sort(sorted.begin(), sorted.end());
+    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+}
 } // namespace EnumNames
 } // namespace Utils
 } // namespace Kiv

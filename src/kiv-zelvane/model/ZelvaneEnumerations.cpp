@@ -42,14 +42,8 @@ constexpr int kValues = 0
 static_assert(kValues == 112, "112 management enumeration values");
 
 // Within one enumeration no two texts share a hash: a second one could never be read.
-template <size_t N> constexpr bool DistinctHashes(const int (&hashes)[N])
-{
-    std::array<int, N> sorted{};
-    std::copy(hashes, hashes + N, sorted.begin());
-    std::sort(sorted.begin(), sorted.end());
-    return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
-}
-#define ZV_ENUM(ENUM) static_assert(DistinctHashes(k##ENUM##Hashes), #ENUM " has two texts of one hash");
+#define ZV_ENUM(ENUM)                                                                                                  \
+    static_assert(Utils::EnumNames::DistinctHashes(k##ENUM##Hashes), #ENUM " has two texts of one hash");
 #include "kiv-zelvane/model/ZelvaneEnumerations.def"
 } // namespace
 

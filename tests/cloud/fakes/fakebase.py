@@ -162,6 +162,7 @@ class Role:
 
 class FakeHandler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    disable_nagle_algorithm = True  # the body, written after the headers, leaves at once (no delayed-ACK wait)
     timeout = 60  # an idle kept-alive connection is closed after this long
 
     def setup(self):

@@ -385,6 +385,22 @@ TEST_F(DefaultEndpointProviderTest, ARuleSetThatDoesNotParseFailsEveryResolution
     }
 }
 
+// Every connect builds its clients' providers: the partitions are parsed once per process and shared.
+TEST_F(DefaultEndpointProviderTest, ProvidersShareOneParseOfThePartitions)
+{
+    auto partitions = Kiv::Endpoint::ProjectPartitions();
+    ASSERT_TRUE(partitions && *partitions);
+    EXPECT_EQ(Kiv::Endpoint::ProjectPartitions(), partitions);
+    const long sharedBefore = partitions.use_count();
+    Provider provider = MakeProvider();
+    EXPECT_EQ(Kiv::Endpoint::ProjectPartitions(), partitions);
+    EXPECT_EQ(partitions.use_count(), sharedBefore); // the engine holds the parsed data, not the object
+    Kiv::Client::ClientConfiguration config;
+    config.region = "kv-east-1";
+    provider.InitBuiltInParameters(config);
+    EXPECT_TRUE(provider.ResolveEndpoint({}).IsSuccess());
+}
+
 TEST_F(DefaultEndpointProviderTest, PartitionsBlobCountsItsZero)
 {
     auto blob = Kiv::Endpoint::PartitionsBlob();

@@ -11,6 +11,7 @@
 #include "kiv-sdk-core/auth/SimpleKIVCredentialsProvider.h"
 #include "kiv-sdk-core/client/DefaultRetryStrategy.h"
 #include "kiv-sdk-core/tracing/TracingUtils.h"
+#include "kiv-vrel/VrelEndpointProvider.h"
 #include "kiv-vrel/VrelErrorMarshaller.h"
 
 #include <gtest/gtest.h>
@@ -100,34 +101,11 @@ TEST_F(VrelClientTest, ErrorNamesMapByTheServiceTableThenTheCore)
 
 TEST_F(VrelClientTest, EndpointErrorsEndTheOperation)
 {
-    struct Case
-    {
-        const char* region;
-        const char* endpointOverride;
-        bool fips;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"kv-east-1", "http://127.0.0.1:9", true, "Invalid Configuration: FIPS and custom endpoint are not supported"},
-        {"", "", false, "Invalid Configuration: Missing Region"},
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.message);
-        CloudTest::ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Error);
-        config.region = c.region;
-        config.endpointOverride = c.endpointOverride;
-        config.useFIPS = c.fips;
-        auto client = MakeClient();
-        auto outcome = client->AssumeRole(RoleRequest());
-        ASSERT_FALSE(outcome.IsSuccess());
-        EXPECT_EQ(outcome.GetError().GetErrorType(), VrelErrors::ENDPOINT_RESOLUTION_FAILURE);
-        EXPECT_EQ(outcome.GetError().GetExceptionName(), "CoreErrors::ENDPOINT_RESOLUTION_FAILURE");
-        EXPECT_EQ(outcome.GetError().GetMessage(), c.message);
-        EXPECT_FALSE(log->LinesContaining(c.message).empty());
-        EXPECT_FALSE(log->LinesContaining("AssumeRole").empty());
-    }
-    EXPECT_EQ(http->RequestCount(), 0u);
+    CloudTest::GeneratedClientUnderTest<Kiv::Vrel::VrelClient, Kiv::Client::KIVXMLClient,
+                                        Kiv::Vrel::Endpoint::VrelEndpointProvider, AssumeRoleRequest, AssumeRoleResult,
+                                        Kiv::Vrel::VrelError>{
+        &Kiv::Vrel::VrelClient::AssumeRole, "AssumeRole", http, telemetry, credentials, config}
+        .ExpectEndpointErrorsUnderTheOperationsName();
 }
 
 TEST_F(VrelClientTest, AfterShutdownEveryOperationFailsAndSendsNothing)

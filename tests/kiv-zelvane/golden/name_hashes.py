@@ -29,12 +29,16 @@ def name_hash(text):
     return h - (1 << 32) if h >= (1 << 31) else h
 
 
-def error_value_name(wire):
-    if wire in ERROR_NAME_EXCEPTIONS:
+MANAGEMENT_ERRORS = ("ZelvaneErrorMapper", "Fault", "_FAULT")
+
+
+def error_value_name(wire, rules):
+    _, ending, suffix = rules
+    if suffix == "_FAULT" and wire in ERROR_NAME_EXCEPTIONS:
         return ERROR_NAME_EXCEPTIONS[wire]
-    base = wire[: -len("Fault")] if wire.endswith("Fault") else wire
+    base = wire[: -len(ending)] if wire.endswith(ending) else wire
     spelled = "".join("_" + c if c.isupper() and i > 0 else c for i, c in enumerate(base))
-    return spelled.upper() + "_FAULT"
+    return spelled.upper() + suffix
 
 
 def enum_identifier(text):
@@ -45,12 +49,15 @@ def enum_identifier(text):
 def table(names_file):
     lines = []
     values = {}
+    rules = MANAGEMENT_ERRORS
     for line in Path(names_file).read_text().splitlines():
         if not line or line.startswith("#"):
             continue
         kind, group, text = line.split(" ")
-        if kind == "error":
-            lines.append(f"ZelvaneErrorMapper {error_value_name(text)} {group} {text} {name_hash(text)}")
+        if kind == "errors":
+            rules = (group, text, "")
+        elif kind == "error":
+            lines.append(f"{rules[0]} {error_value_name(text, rules)} {group} {text} {name_hash(text)}")
         else:
             values[group] = values.get(group, 0) + 1
             lines.append(f"{group}Mapper {enum_identifier(text)} {values[group]} {text} {name_hash(text)}")
@@ -58,11 +65,14 @@ def table(names_file):
 
 
 def main():
-    here = Path(__file__).resolve().parent
-    text = table(here / "names.txt")
-    if len(sys.argv) == 3 and sys.argv[1] == "--check":
-        if Path(sys.argv[2]).read_text() != text:
-            sys.exit(f"{sys.argv[2]} differs from what {Path(__file__).name} derives from names.txt")
+    arguments = sys.argv[1:]
+    names = Path(__file__).resolve().parent / "names.txt"
+    if arguments and arguments[0] != "--check":
+        names = Path(arguments.pop(0))
+    text = table(names)
+    if len(arguments) == 2 and arguments[0] == "--check":
+        if Path(arguments[1]).read_text() != text:
+            sys.exit(f"{arguments[1]} differs from what {Path(__file__).name} derives from {names.name}")
         return
     sys.stdout.write(text)
 

@@ -3,15 +3,13 @@
 #include "kiv-zelvane/ZelvaneErrors.h"
 #include "kiv-zelvane/model/ZelvaneEnumerations.h"
 
-#include "TestPaths.h"
 #include "kiv-sdk-core/CapturingLogSystem.h"
 #include "kiv-sdk-core/Kiv.h"
+#include "kiv-zelvane/NameHashReference.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 using namespace Kiv::Zelvane::Model;
@@ -46,30 +44,14 @@ TEST(ZelvaneNames, TheNameHash)
 
 TEST(ZelvaneNames, EveryConstantMatchesTheReference)
 {
-    struct Constant
-    {
-        const char* mapper;
-        const char* identifier;
-        int value;
-        const char* text;
-        int hash;
-    };
-    const Constant constants[] = {
+    const CloudTest::NameHashConstant constants[] = {
 #define ZELVANE_ERROR(CODE, WIRE_NAME, NAME)                                                                           \
     {"ZelvaneErrorMapper", #NAME, CODE, WIRE_NAME, Kiv::Zelvane::ZelvaneErrorMapper::NAME##_HASH},
 #include "kiv-zelvane/ZelvaneErrors.def"
 #define ZV_ENUM_VALUE(ENUM, ID, TEXT) {#ENUM "Mapper", #ID, static_cast<int>(ENUM::ID), TEXT, ENUM##Mapper::ID##_HASH},
 #include "kiv-zelvane/model/ZelvaneEnumerations.def"
     };
-    std::ostringstream compiled;
-    for (const Constant& c : constants)
-        compiled << c.mapper << " " << c.identifier << " " << c.value << " " << c.text << " " << c.hash << "\n";
-
-    std::ifstream file(OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR "/kiv-zelvane/golden/name_hashes.txt"));
-    ASSERT_TRUE(file.is_open());
-    std::ostringstream reference;
-    reference << file.rdbuf();
-    EXPECT_EQ(compiled.str(), reference.str());
+    CloudTest::ExpectConstantsMatchReference(constants, "kiv-zelvane/golden/name_hashes.txt");
 }
 
 TEST(ZelvaneNames, EveryEnumerationMapsItsTextsBothWays)
