@@ -35,15 +35,15 @@ class DriverBulkFactory : public OvrinTest::DriverFixture
 };
 
 // The driver's connection answers with the driver's table, the same object each time, and it answers every cell
-// that a builder makes: the C CHAR and C WCHAR cells of the 23 character and text-delivered rows, and C DEFAULT
-// where it resolves to one of them (the six character rows, NUMERIC and DECIMAL).
+// that a builder makes: every cell of the character, BIT and binary rows (245), the C CHAR and C WCHAR cells of the
+// 17 text-delivered rows (34), and C DEFAULT where it resolves to one of them (rows 39 to 48, NUMERIC and DECIMAL).
 TEST_F(DriverBulkFactory, TheConnectionGivesTheDriversTable)
 {
     VUDConnection connection(m_environment.Get());
     ISqlToCBulkConverterFactory* factory = connection.GetSqlToCBulkConverterFactory();
     ASSERT_NE(nullptr, dynamic_cast<DSI::DSISqlToCBulkConverterFactory*>(factory));
     EXPECT_EQ(factory, connection.GetSqlToCBulkConverterFactory());
-    EXPECT_EQ(54, OvrinTest::CheckBulkTableAnswers(*factory, connection, "driver", TDW_SQL_CHAR, TDW_LAST_SQL_TYPE));
+    EXPECT_EQ(291, OvrinTest::CheckBulkTableAnswers(*factory, connection, "driver", TDW_SQL_CHAR, TDW_LAST_SQL_TYPE));
 }
 
 // Threads that ask a new connection for its factory at the same moment all get the one factory.
