@@ -299,3 +299,234 @@ TEST_F(CharacterBitBinaryBulkTest, NegativeOctetLengthsWriteNothing)
     }
 }
 } // namespace
+
+namespace
+{
+// Wide text is narrowed to one byte per code unit before any parsing: a unit above 255 fails the narrowing (22018),
+// a Latin-1 unit passes as its byte and fails the parse, an odd trailing byte is dropped. What the slot holds after a
+// failure depends on the functor: BIT, NUMERIC, DATE, TIME and TIMESTAMP set their size first; the integers, GUID and
+// the intervals keep the preset; FLOAT and DOUBLE never write it. Converted with a buffer length of 100 (above every
+// C type's size) on every wide row, in both layouts, with and without a buffer.
+TEST_F(CharacterBitBinaryBulkTest, NarrowingAndTheSlotAfterAFailure)
+{
+    constexpr long PRESET = 100;
+    const std::string untouched = Hex(std::vector<unsigned char>(PRESET, OvrinTest::BULK_FILL));
+    // clang-format off
+    const struct
+    {
+        EncodingType encoding;
+        std::string value;
+        TDWType cType;
+        const char* posts;
+        long slot;
+        const char* bytes; // the first bytes written, hex ("" : none)
+    } cases[] = {
+        {ENC_UTF_16LE, Bytes("0001"), TDW_C_BIT, "22018", 1, ""},                // U+0100
+        {ENC_UTF_16LE, Bytes("0001"), TDW_C_NUMERIC, "22018", 19, ""},
+        {ENC_UTF_16LE, Bytes("0001"), TDW_C_TYPE_DATE, "22018", 6, ""},
+        {ENC_UTF_16LE, Bytes("0001"), TDW_C_TYPE_TIME, "22018", 6, ""},
+        {ENC_UTF_16LE, Bytes("0001"), TDW_C_TYPE_TIMESTAMP, "22018", 16, ""},
+        {ENC_UTF_16LE, Bytes("0001"), TDW_C_SLONG, "22018", PRESET, ""},
+        {ENC_UTF_16LE, Bytes("0001"), TDW_C_UBIGINT, "22018", PRESET, ""},
+        {ENC_UTF_16LE, Bytes("0001"), TDW_C_GUID, "22018", PRESET, ""},
+        {ENC_UTF_16LE, Bytes("0001"), TDW_C_FLOAT, "22018", PRESET, ""},
+        {ENC_UTF_16LE, Bytes("0001"), TDW_C_DOUBLE, "22018", PRESET, ""},
+        {ENC_UTF_16LE, Bytes("0001"), TDW_C_INTERVAL_DAY, "22018", PRESET, ""},
+        {ENC_UTF_16LE, Bytes("0001"), TDW_C_INTERVAL_DAY_TO_SECOND, "22018", PRESET, ""},
+        {ENC_UTF_16LE, Bytes("31000001"), TDW_C_SLONG, "22018", PRESET, ""},      // "1" and U+0100
+        {ENC_UTF_16BE, Bytes("0100"), TDW_C_BIT, "22018", 1, ""},                 // U+0100, big-endian
+        {ENC_UTF_16BE, Bytes("0100"), TDW_C_INTERVAL_HOUR, "22018", PRESET, ""},
+        {ENC_UTF_32LE, Bytes("00010000"), TDW_C_SLONG, "22018", PRESET, ""},
+        {ENC_UTF_32BE, Bytes("00000100"), TDW_C_TYPE_TIMESTAMP, "22018", 16, ""},
+        {ENC_UTF_32LE, Bytes("31000000FF000000"), TDW_C_SLONG, "22018", 4, ""},  // U+00FF narrows, then fails
+        {ENC_UTF_16LE, Bytes("E900"), TDW_C_SLONG, "22018", 4, ""},              // U+00E9 is the byte E9
+        {ENC_UTF_16LE, Bytes("E900"), TDW_C_DOUBLE, "22018", PRESET, ""},
+        {ENC_UTF_16LE, Bytes("E900"), TDW_C_GUID, "22003 invalid", 16, ""},
+        {ENC_UTF_16LE, Bytes("E900"), TDW_C_INTERVAL_DAY, "22018", 28,           // zeroed, then its type
+         "03000000000000000000000000000000000000000000000000000000"},
+        {ENC_UTF_16LE, Bytes("3100320033"), TDW_C_SLONG, "", 4, "0C000000"},     // "12" and an odd byte
+        {ENC_UTF_16BE, Bytes("0031003200"), TDW_C_SLONG, "", 4, "0C000000"},
+        {ENC_UTF_32LE, Bytes("3100000032000000330000"), TDW_C_SSHORT, "", 2, "0C00"}, // a partial unit
+        {ENC_UTF_32BE, Bytes("0000003100000032"), TDW_C_UTINYINT, "", 1, "0C"},
+        {ENC_UTF_16BE, Bytes("0031"), TDW_C_BIT, "", 1, "01"},
+        {ENC_UTF_16LE, Bytes("33002000300034003A00300035003A00300036002E003500"),    // "3 04:05:06.5"
+         TDW_C_INTERVAL_DAY_TO_SECOND, "", 28, "0A000000000000000300000004000000050000000600000020A10700"},
+        {ENC_UTF_8, "\xC3\xA9", TDW_C_SLONG, "22018", 4, ""},                     // one-byte units are not checked
+    };
+    // clang-format on
+    for (TDWType sqlType : WIDE_ROWS)
+    {
+        for (const auto& c : cases)
+        {
+            const std::string where =
+                std::to_string(sqlType) + " " + Hex(c.value.data(), c.value.size()) + " to " + std::to_string(c.cType);
+            AutoPtr<ISqlToCBulkConverter> converter =
+                Make(sqlType, c.cType, {.octetLength = PRESET, .sourceEncoding = c.encoding});
+            const BulkRowOutcome outcome = OvrinTest::RunBulkValue(*converter, c.value, PRESET);
+            const std::string written = Hex(outcome.bytes);
+            // A failure with no bytes given leaves the target as it was.
+            const std::string expected = *c.bytes ? c.bytes : std::string(c.posts).empty() ? "" : untouched;
+            EXPECT_EQ(expected, written.substr(0, expected.size())) << where;
+            EXPECT_EQ(c.slot, outcome.length) << where;
+            EXPECT_EQ(c.posts, outcome.posts) << where;
+            const BulkRowOutcome none = OvrinTest::RunBulkValue(*converter, c.value, PRESET, false);
+            EXPECT_EQ(c.slot, none.length) << where << " without a buffer";
+            EXPECT_EQ(c.posts, none.posts) << where << " without a buffer";
+        }
+    }
+    // Narrow text is read in place: row 41 zeroes an interval and sets its size before it parses.
+    AutoPtr<ISqlToCBulkConverter> narrow = Make(TDW_SQL_LONGVARCHAR, TDW_C_INTERVAL_DAY, {.octetLength = PRESET});
+    const BulkRowOutcome outcome = OvrinTest::RunBulkValue(*narrow, "x", PRESET);
+    EXPECT_EQ("03000000000000000000000000000000000000000000000000000000", Hex(outcome.bytes).substr(0, 56));
+    EXPECT_EQ(28, outcome.length);
+    EXPECT_EQ("22018", outcome.posts);
+}
+} // namespace
+
+namespace
+{
+/// A data-length segment of the texts, every value repeated in_times, converted into in_target (rows of in_capacity
+/// bytes) by a listener that records nothing; everything is allocated before the conversion.
+class PreparedSegment
+{
+public:
+    PreparedSegment(const std::vector<std::string>& in_values, std::size_t in_times, long in_capacity)
+        : m_capacity(in_capacity)
+    {
+        for (std::size_t i = 0; i < in_times; ++i)
+            m_values.insert(m_values.end(), in_values.begin(), in_values.end());
+        for (const std::string& value : m_values)
+            m_columns.push_back({value.data(), static_cast<std::int64_t>(value.size())});
+        m_target.assign(m_columns.size() * static_cast<std::size_t>(in_capacity), 0);
+        m_lengths.assign(m_columns.size(), 0);
+    }
+
+    /// The allocations made by one conversion.
+    std::size_t Convert(ISqlToCBulkConverter& io_converter)
+    {
+        const DataLengthColumnSegment segment = OvrinTest::DataLengthSegment(m_columns.data(), m_columns.size());
+        unsigned long row = 1;
+        SilentListener listener(row);
+        const OvrinTest::AllocationCount count;
+        io_converter.Convert(segment, m_target.data(), m_capacity, m_capacity, m_lengths.data(), sizeof(long),
+                             listener);
+        return count.Allocations();
+    }
+
+private:
+    struct SilentListener : IBulkConversionListener
+    {
+        explicit SilentListener(unsigned long& in_row) : row(&in_row) {}
+        void Post(const ConversionResult&) override {}
+        unsigned long& GetRowNumberSource() const override { return *row; }
+        void RegisterRowNumberSource(unsigned long& in_row) override { row = &in_row; }
+        void Reset() override {}
+        unsigned long* row;
+    };
+
+    long m_capacity;
+    std::vector<std::string> m_values;
+    std::vector<DataLengthColumn> m_columns;
+    std::vector<unsigned char> m_target;
+    std::vector<long> m_lengths;
+};
+
+std::string Utf16LeOf(const std::string& in_ascii)
+{
+    std::string bytes;
+    for (char c : in_ascii)
+        bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+// An interval cell makes its literal parser on the first text with a quote, never for other texts or NULLs, keeps it
+// for every later row and segment, and frees it with the converter (the sanitizer build checks for leaks). Two
+// converters of one binding do not share it.
+TEST_F(CharacterBitBinaryBulkTest, IntervalParserIsMadeOncePerConverterWhenFirstNeeded)
+{
+    for (TDWType sqlType : {TDW_SQL_VARCHAR, TDW_SQL_LONGVARCHAR, TDW_SQL_WVARCHAR})
+    {
+        const bool wide = !IsNarrowCharacterSqlType(sqlType);
+        const auto text = [wide](const std::string& in_ascii) { return wide ? Utf16LeOf(in_ascii) : in_ascii; };
+        const BindingOptions binding{.sourceEncoding = wide ? ENC_UTF_16LE : ENC_UTF_8};
+        PreparedSegment bare({text("3 04:05:06.5"), text("-1 00:00:01"), text("x")}, 20, 28);
+        PreparedSegment literal({text("INTERVAL '3 04:05:06' DAY TO SECOND"), text("1 02:03:04")}, 10, 28);
+        // The shared results that the bad texts post are made once per process, before the counts.
+        AutoPtr<ISqlToCBulkConverter> warm = Make(sqlType, TDW_C_INTERVAL_DAY_TO_SECOND, binding);
+        bare.Convert(*warm);
+        literal.Convert(*warm);
+        for (int converterNumber = 0; converterNumber < 2; ++converterNumber)
+        {
+            AutoPtr<ISqlToCBulkConverter> converter = Make(sqlType, TDW_C_INTERVAL_DAY_TO_SECOND, binding);
+            EXPECT_EQ(0u, bare.Convert(*converter)) << sqlType << ": no quote, no parser";
+            EXPECT_LT(0u, literal.Convert(*converter)) << sqlType << ": the first quote makes the parser";
+            EXPECT_EQ(0u, literal.Convert(*converter)) << sqlType << ": and it is kept";
+            EXPECT_EQ(0u, bare.Convert(*converter)) << sqlType;
+        }
+    }
+}
+
+// Converting a segment allocates nothing per row in any family (counted on a second segment, after the process made
+// the shared results that bad values post): narrow text read in place, wide text narrowed on the stack, BIT bytes and
+// binary values.
+TEST_F(CharacterBitBinaryBulkTest, SegmentsAllocateNothing)
+{
+    const std::vector<std::string> texts = {
+        "42",           " -7.5 ", "2024-02-29 23:59:59.123", "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11",
+        "3 04:05:06.5", "abc",    std::string(200, '9')};
+    std::vector<std::string> wideTexts;
+    for (const std::string& value : texts)
+        wideTexts.push_back(Utf16LeOf(value));
+    const struct
+    {
+        TDWType sqlType;
+        const std::vector<std::string>* values;
+        TDWType cType;
+        long capacity;
+    } cases[] = {
+        {TDW_SQL_WVARCHAR, &texts, TDW_C_SLONG, 4},
+        {TDW_SQL_WVARCHAR, &texts, TDW_C_DOUBLE, 8},
+        {TDW_SQL_WVARCHAR, &texts, TDW_C_NUMERIC, 19},
+        {TDW_SQL_WVARCHAR, &texts, TDW_C_TYPE_TIMESTAMP, 16},
+        {TDW_SQL_WVARCHAR, &texts, TDW_C_GUID, 16},
+        {TDW_SQL_WVARCHAR, &texts, TDW_C_INTERVAL_DAY_TO_SECOND, 28},
+        {TDW_SQL_VARCHAR, &texts, TDW_C_BIT, 1},
+        {TDW_SQL_WLONGVARCHAR, &wideTexts, TDW_C_SLONG, 4},
+        {TDW_SQL_WLONGVARCHAR, &wideTexts, TDW_C_DOUBLE, 8},
+        {TDW_SQL_WLONGVARCHAR, &wideTexts, TDW_C_NUMERIC, 19},
+        {TDW_SQL_WLONGVARCHAR, &wideTexts, TDW_C_TYPE_TIMESTAMP, 16},
+        {TDW_SQL_WLONGVARCHAR, &wideTexts, TDW_C_GUID, 16},
+        {TDW_SQL_WLONGVARCHAR, &wideTexts, TDW_C_INTERVAL_DAY_TO_SECOND, 28},
+        {TDW_SQL_WCHAR, &wideTexts, TDW_C_BINARY, 16},
+    };
+    for (const auto& c : cases)
+    {
+        const bool utf16 = c.values == &wideTexts;
+        AutoPtr<ISqlToCBulkConverter> converter =
+            Make(c.sqlType, c.cType, {.octetLength = c.capacity, .sourceEncoding = utf16 ? ENC_UTF_16LE : ENC_UTF_8});
+        PreparedSegment segment(*c.values, 10, c.capacity);
+        segment.Convert(*converter); // the shared results posted are made once per process
+        EXPECT_EQ(0u, segment.Convert(*converter)) << c.sqlType << " to " << c.cType;
+    }
+    const std::vector<std::string> bits = {std::string(1, '\0'), "\1"};
+    const std::vector<std::string> binary = {Bytes("00AB1F"), std::string(100, 'x'), ""};
+    for (EncodingType driverManager : DRIVER_MANAGER_ENCODINGS)
+    {
+        SetDriverManagerEncoding(driverManager);
+        for (TDWType cType : {TDW_C_BIT, TDW_C_CHAR, TDW_C_WCHAR, TDW_C_SLONG, TDW_C_NUMERIC, TDW_C_INTERVAL_SECOND})
+        {
+            AutoPtr<ISqlToCBulkConverter> converter = Make(TDW_SQL_BIT, cType, {.octetLength = 32});
+            PreparedSegment segment(bits, 50, 32);
+            segment.Convert(*converter);
+            EXPECT_EQ(0u, segment.Convert(*converter)) << "BIT to " << cType;
+        }
+        for (TDWType cType : {TDW_C_CHAR, TDW_C_WCHAR, TDW_C_BINARY})
+        {
+            AutoPtr<ISqlToCBulkConverter> converter = Make(TDW_SQL_VARBINARY, cType, {.octetLength = 1024});
+            PreparedSegment segment(binary, 50, 1024);
+            segment.Convert(*converter);
+            EXPECT_EQ(0u, segment.Convert(*converter)) << "VARBINARY to " << cType;
+        }
+    }
+}
+} // namespace
