@@ -11,6 +11,7 @@
 #include "TypedDataWrapper/ConversionFunctors/SqlBinaryToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlBitToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
+#include "TypedDataWrapper/Conversions/QelSqlToCDefaultBuilder.h"
 #include "TypedDataWrapper/Conversions/SqlToCBulkCharacterConverters.h"
 #include "TypedDataWrapper/Conversions/SqlToCBulkConverter.h"
 #include "TypedDataWrapper/IBulkConversionListener.h"
@@ -18,7 +19,6 @@
 #include "TypedDataWrapper/ISqlToCConverter.h"
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
-#include "TypedDataWrapper/SqlConverterFactory.h"
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlDataFactory.h"
 #include "TypedDataWrapper/TypeConversionInfo.h"
@@ -66,13 +66,14 @@ std::string Describe(const std::exception& in_error)
     return in_error.what();
 }
 
-/// A typed cell: the SQL type's ODBC code, the C type and the maker of its bulk converter (as every bulk table makes
-/// it: the loop over the cell's functor).
+/// A typed cell: the SQL type's ODBC code, the C type, the maker of its bulk converter (as every bulk table makes it:
+/// the loop over the cell's functor) and the builder of its single-value converter in the SQL-to-C table.
 struct TypedCell
 {
     short sqlCode;
     TDWType cType;
     AutoPtr<ISqlToCBulkConverter> (*make)(const SqlTypeMetadata&, const SqlCTypeMetadata&);
+    AutoPtr<ISqlToCConverter> (*single)(const SqlTypeMetadata&, const SqlCTypeMetadata&, IConversionFlagsSource*);
 };
 
 template <TDWType S, TDWType C>
@@ -83,11 +84,8 @@ AutoPtr<ISqlToCBulkConverter> MakeTypedCell(const SqlTypeMetadata& in_source, co
         new SqlToCBulkConverter<F>(MakeSqlToCFunctor<F>(SqlToCBuildContext(in_source, in_target, nullptr))));
 }
 
-#define OVRIN_TYPED_CELL(SQL_CODE, S, C)                                                                               \
-    {                                                                                                                  \
-        SQL_CODE, C, &MakeTypedCell<S, C>                                                                              \
-    }
 // clang-format off
+#define OVRIN_TYPED_CELL(SQL_CODE, S, C) {SQL_CODE, C, &MakeTypedCell<S, C>, &QelSqlToCDefaultBuilder<S, C>::Builder}
 const TypedCell TYPED_CELLS[] = {
     OVRIN_TYPED_CELL(SQL_VARCHAR, TDW_SQL_VARCHAR, TDW_C_BIT),
     OVRIN_TYPED_CELL(SQL_VARCHAR, TDW_SQL_VARCHAR, TDW_C_BINARY),
@@ -209,13 +207,15 @@ public:
         try
         {
             AutoPtr<ISqlToCConverter> converter =
-                m_cell ? m_converters.CreateNewSqlToCConverter(*value, target, nullptr)
+                m_cell ? m_cell->single(*m_source, *target.GetMetadata(), nullptr)
                        : SqlToCIdentCharCvtBuilder(*m_source, *target.GetMetadata(), nullptr);
             AutoPtr<ConversionResult> result(converter->Convert(*value, target));
             outcome.state = result.IsNull() ? -1 : result->GetConversionState();
         }
         catch (const std::exception& e)
         {
+            if (!Expected(e))
+                std::fprintf(stderr, "%s: %s\n", typeid(e).name(), Describe(e).c_str());
             OvrinFuzz::Require(Expected(e), "an expected failure of the single-value converter");
             outcome.thrown = Describe(e);
         }
@@ -233,7 +233,6 @@ public:
     AutoPtr<SqlCTypeMetadata> m_typed;
     const TypedCell* m_cell = nullptr;
     SqlDataFactory m_values;
-    SqlConverterFactory m_converters;
 };
 
 /// The rows of the input: a NULL mark or a slice of the bytes that follow the header.
@@ -261,8 +260,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     static Harness s_harness;
     static const long CAPACITIES[] = {-1, INT64_MIN, 0, 1, 2, 3, 4, 5, 7, 8};
     long capacity = in_data[2] < 40 ? CAPACITIES[in_data[2] % 10] : in_data[2] - 40;
-    // Bit 7 of the row count's byte picks a typed cell by the second byte, with a leading precision of 0 to 3.
-    const bool typed = 0 != (in_data[5] & 0x80);
+    // The row count's byte of 0x40 to 0x7F picks a typed cell by the second byte, with a leading precision of 0 to 3
+    // and a source encoding of the table (the character cells' inputs keep their meaning).
+    const bool typed = 0x40 == (in_data[5] & 0xC0);
     if (typed)
     {
         s_harness.BindTyped(TYPED_CELLS[in_data[1] % std::size(TYPED_CELLS)], capacity, in_data[4] / 27 % 4);
@@ -270,7 +270,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     }
     else
         s_harness.Bind(0 != in_data[1] % 2, PickEncoding(in_data[1] / 2), capacity);
-    s_harness.m_source->SetEncoding(PickEncoding(in_data[0]));
+    s_harness.m_source->SetEncoding(typed ? static_cast<EncodingType>(PickEncoding(in_data[0]) % 141)
+                                          : PickEncoding(in_data[0]));
     const std::uint32_t kinds[] = {COLUMN_SEGMENT_DATA_LENGTH, COLUMN_SEGMENT_FIXED_ROW_SIZE, 0, 3, 0x7FFF, 0x8000};
     const std::uint32_t kind = kinds[in_data[3] % 6];
     const bool withBuffer = 0 != in_data[3] / 6 % 4;
