@@ -2,7 +2,9 @@
 # row-wise targets, 0/10/90 % NULLs) and the bulk character cells (varchar of 20 and 200 bytes, ASCII and multibyte,
 # into C CHAR and into C WCHAR by the UTF-16LE and UTF-32LE pairs and a general pair; int4 texts into C WCHAR), each
 # against the single-value converter cell by cell, whole and cut to 5 bytes. Counters ns/row and allocs/row (operator
-# new counted as the tests' AllocationCounter counts it).
+# new counted as the tests' AllocationCounter counts it). BM_Typed: 1M rows of WVARCHAR text (UTF-8, read in place, and
+# UTF-16LE, narrowed on the stack) into SLONG, DOUBLE, NUMERIC, TYPE_TIMESTAMP, GUID and INTERVAL_DAY_TO_SECOND, and
+# the BIT row's one-byte segment into C BIT and C CHAR, in bulk against the single-value converter row by row.
 # Run: build/bench/bench/bench_tdw_bulk (after scripts/build.sh bench).
 find_package(benchmark REQUIRED)
 add_executable(bench_tdw_bulk "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/BulkConversionBench.cpp"

@@ -5,6 +5,7 @@
 // allocations/row (operator new is counted).
 #include "Support/AutoPtr.h"
 #include "TypedDataWrapper/ColumnSegments.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlBitToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/Conversions/SqlToCBulkCharacterConverters.h"
@@ -171,6 +172,37 @@ std::vector<std::string> TextValues(const TextCase& in_case)
     return values;
 }
 
+/// Times in_rows rows: the bulk converter over the segment when there is one, else the single-value converter cell by
+/// cell (the holders taken in turn); ns/row and allocations/row.
+void TimeRows(benchmark::State& io_state, std::size_t in_rows, ISqlToCBulkConverter* in_bulk,
+              const AbstractColumnSegment& in_segment, ISqlToCConverter* in_single,
+              const std::vector<AutoPtr<SqlData>>& in_cells, SqlCData& io_target, std::vector<char>& io_buffer,
+              long in_capacity)
+{
+    std::vector<long> words(in_rows);
+    NullListener listener;
+    const OvrinTest::AllocationCount allocations;
+    for (auto _ : io_state)
+    {
+        if (in_bulk)
+        {
+            listener.row = 1;
+            in_bulk->Convert(in_segment, io_buffer.data(), in_capacity, in_capacity, words.data(), sizeof(long),
+                             listener);
+        }
+        else
+        {
+            for (std::size_t i = 0; i < in_rows; ++i)
+            {
+                io_target.SetBuffer(io_buffer.data() + i * static_cast<std::size_t>(in_capacity));
+                delete in_single->Convert(*in_cells[i % in_cells.size()], io_target);
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    Report(io_state, in_rows, allocations.Allocations());
+}
+
 /// The case in bulk (in_bulk) or cell by cell through the single-value converter; in_cut: a 5-byte buffer.
 void BM_Text(benchmark::State& io_state, const TextCase& in_case, bool in_bulk, bool in_cut)
 {
@@ -183,7 +215,6 @@ void BM_Text(benchmark::State& io_state, const TextCase& in_case, bool in_bulk, 
     target.GetMetadata()->SetEncoding(in_case.target);
     target.GetMetadata()->SetOctetLength(capacity);
     std::vector<char> buffer(TEXT_ROWS * static_cast<std::size_t>(capacity));
-    std::vector<long> words(TEXT_ROWS);
     std::vector<DataLengthColumn> columns(TEXT_ROWS);
     for (std::size_t i = 0; i < TEXT_ROWS; ++i)
         columns[i] = {values[i].data(), static_cast<std::int64_t>(values[i].size())};
@@ -214,30 +245,185 @@ void BM_Text(benchmark::State& io_state, const TextCase& in_case, bool in_bulk, 
         single = environment.converterFactory.CreateNewSqlToCConverter(*cells[0], target, &warnings);
         source = std::move(textSource);
     }
-    NullListener listener;
-    const OvrinTest::AllocationCount allocations;
-    for (auto _ : io_state)
-    {
-        if (in_bulk)
-        {
-            listener.row = 1;
-            bulk->Convert(segment, buffer.data(), capacity, capacity, words.data(), sizeof(long), listener);
-        }
-        else
-        {
-            for (std::size_t i = 0; i < TEXT_ROWS; ++i)
-            {
-                target.SetBuffer(buffer.data() + i * static_cast<std::size_t>(capacity));
-                delete single->Convert(*cells[i], target);
-            }
-        }
-        benchmark::ClobberMemory();
+    TimeRows(io_state, TEXT_ROWS, in_bulk ? bulk.Get() : nullptr, segment, single.Get(), cells, target, buffer,
+             capacity);
+}
+
+/// A typed cell of 1M rows: texts (or BIT bytes) in the source encoding into a fixed-size C type.
+struct TypedCase
+{
+    const char* name;
+    short sqlType;
+    EncodingType source;
+    short cType;
+    AutoPtr<ISqlToCBulkConverter> (*make)(const SqlTypeMetadata&, const SqlCTypeMetadata&);
+    std::vector<std::string> (*values)();
+};
+
+template <TDWType S, TDWType C>
+AutoPtr<ISqlToCBulkConverter> MakeTypedCell(const SqlTypeMetadata& in_source, const SqlCTypeMetadata& in_target)
+{
+    typedef SqlToCFunctor<S, C> F;
+    return AutoPtr<ISqlToCBulkConverter>(
+        new SqlToCBulkConverter<F>(MakeSqlToCFunctor<F>(SqlToCBuildContext(in_source, in_target, nullptr))));
+}
+
+/// 1,024 distinct values of each kind, repeated over the rows.
+std::vector<std::string> Repeat(const std::vector<std::string>& in_pieces)
+{
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < TEXT_ROWS; ++i)
+        values.push_back(in_pieces[i % in_pieces.size()]);
+    return values;
+}
+
+std::vector<std::string> Integers()
+{
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < TEXT_ROWS; ++i)
+        values.push_back(std::to_string(static_cast<long>(i * 2654435761u % 4294967295u) - 2147483647L));
+    return values;
+}
+
+std::vector<std::string> Doubles()
+{
+    return Repeat({"1.5", "-0.001", "12345.678", "1e10", "3.14159265358979", "-2.5e-7"});
+}
+
+std::vector<std::string> Numerics()
+{
+    return Repeat({"123.45", "-0.5", "99999.99", "0", "42", "-31415.92"});
+}
+
+std::vector<std::string> Timestamps()
+{
+    return Repeat({"2026-02-28 10:11:12.123456", "1999-12-31 23:59:59", "2024-02-29 00:00:00.5"});
+}
+
+std::vector<std::string> Guids()
+{
+    return Repeat({"a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", "00000000-0000-0000-0000-000000000001"});
+}
+
+std::vector<std::string> Intervals()
+{
+    return Repeat({"3 04:05:06.5", "-1 00:00:01", "12 23:59:59.999999"});
+}
+
+std::vector<std::string> Bits()
+{
+    return Repeat({std::string(1, '\1'), std::string(1, '\0'), std::string(1, '\1')});
+}
+
+#define OVRIN_TEXT_CASE(NAME, SQL, S, ENC, CODE, C, VALUES)                                                            \
+    {                                                                                                                  \
+        NAME, SQL, ENC, CODE, &MakeTypedCell<S, C>, &VALUES                                                            \
     }
-    Report(io_state, TEXT_ROWS, allocations.Allocations());
+// clang-format off
+const TypedCase TYPED_CASES[] = {
+    OVRIN_TEXT_CASE("Utf8ToSlong", SQL_WVARCHAR, TDW_SQL_WVARCHAR, ENC_UTF_8, SQL_C_SLONG, TDW_C_SLONG, Integers),
+    OVRIN_TEXT_CASE("Utf8ToDouble", SQL_WVARCHAR, TDW_SQL_WVARCHAR, ENC_UTF_8, SQL_C_DOUBLE, TDW_C_DOUBLE, Doubles),
+    OVRIN_TEXT_CASE("Utf8ToNumeric", SQL_WVARCHAR, TDW_SQL_WVARCHAR, ENC_UTF_8, SQL_C_NUMERIC, TDW_C_NUMERIC, Numerics),
+    OVRIN_TEXT_CASE("Utf8ToTimestamp", SQL_WVARCHAR, TDW_SQL_WVARCHAR, ENC_UTF_8, SQL_C_TYPE_TIMESTAMP,
+                    TDW_C_TYPE_TIMESTAMP, Timestamps),
+    OVRIN_TEXT_CASE("Utf8ToGuid", SQL_WVARCHAR, TDW_SQL_WVARCHAR, ENC_UTF_8, SQL_C_GUID, TDW_C_GUID, Guids),
+    OVRIN_TEXT_CASE("Utf8ToIntervalDaySecond", SQL_WVARCHAR, TDW_SQL_WVARCHAR, ENC_UTF_8, SQL_C_INTERVAL_DAY_TO_SECOND,
+                    TDW_C_INTERVAL_DAY_TO_SECOND, Intervals),
+    OVRIN_TEXT_CASE("Utf16ToSlong", SQL_WVARCHAR, TDW_SQL_WVARCHAR, ENC_UTF_16LE, SQL_C_SLONG, TDW_C_SLONG, Integers),
+    OVRIN_TEXT_CASE("Utf16ToDouble", SQL_WVARCHAR, TDW_SQL_WVARCHAR, ENC_UTF_16LE, SQL_C_DOUBLE, TDW_C_DOUBLE, Doubles),
+    OVRIN_TEXT_CASE("Utf16ToNumeric", SQL_WVARCHAR, TDW_SQL_WVARCHAR, ENC_UTF_16LE, SQL_C_NUMERIC, TDW_C_NUMERIC,
+                    Numerics),
+    OVRIN_TEXT_CASE("Utf16ToTimestamp", SQL_WVARCHAR, TDW_SQL_WVARCHAR, ENC_UTF_16LE, SQL_C_TYPE_TIMESTAMP,
+                    TDW_C_TYPE_TIMESTAMP, Timestamps),
+    OVRIN_TEXT_CASE("Utf16ToGuid", SQL_WVARCHAR, TDW_SQL_WVARCHAR, ENC_UTF_16LE, SQL_C_GUID, TDW_C_GUID, Guids),
+    OVRIN_TEXT_CASE("Utf16ToIntervalDaySecond", SQL_WVARCHAR, TDW_SQL_WVARCHAR, ENC_UTF_16LE,
+                    SQL_C_INTERVAL_DAY_TO_SECOND, TDW_C_INTERVAL_DAY_TO_SECOND, Intervals),
+    OVRIN_TEXT_CASE("BitToBit", SQL_BIT, TDW_SQL_BIT, ENC_UTF_8, SQL_C_BIT, TDW_C_BIT, Bits),
+    OVRIN_TEXT_CASE("BitToChar", SQL_BIT, TDW_SQL_BIT, ENC_UTF_8, SQL_C_CHAR, TDW_C_CHAR, Bits),
+};
+// clang-format on
+#undef OVRIN_TEXT_CASE
+
+constexpr std::size_t TYPED_ROWS = 1 << 20;
+
+/// The case over 1M rows: in bulk as one segment (a BIT case as the driver's BIT segment, one byte a row), or row by
+/// row through the single-value converter of the same descriptions (1,024 holders taken in turn).
+void BM_Typed(benchmark::State& io_state, const TypedCase& in_case, bool in_bulk)
+{
+    OvrinBench::Environment& environment = GetEnvironment();
+    std::vector<std::string> values = in_case.values();
+    if (ENC_UTF_16LE == in_case.source)
+    {
+        for (std::string& value : values)
+        {
+            std::string wide;
+            for (char c : value)
+                wide += std::string{c, '\0'};
+            value = wide;
+        }
+    }
+    AutoPtr<SqlTypeMetadata> source = environment.sqlFactory.CreateNewSqlTypeMetadata(in_case.sqlType);
+    source->SetEncoding(in_case.source);
+    SqlCData target(environment.cFactory, in_case.cType);
+    target.GetMetadata()->SetOctetLength(2);
+    const long capacity = static_cast<long>(target.GetMetadata()->GetBufferLength());
+    std::vector<char> buffer(TYPED_ROWS * static_cast<std::size_t>(capacity));
+    const bool bit = SQL_BIT == in_case.sqlType;
+    std::vector<DataLengthColumn> columns(bit ? 0 : TYPED_ROWS);
+    std::vector<char> bytes(bit ? TYPED_ROWS : 0);
+    std::vector<std::int64_t> lengths(bit ? TYPED_ROWS : 0, 1);
+    for (std::size_t i = 0; i < TYPED_ROWS; ++i)
+    {
+        const std::string& value = values[i % values.size()];
+        if (bit)
+            bytes[i] = value[0];
+        else
+            columns[i] = {value.data(), static_cast<std::int64_t>(value.size())};
+    }
+    DataLengthColumnSegment texts{};
+    texts.kind = COLUMN_SEGMENT_DATA_LENGTH;
+    texts.rowCount = TYPED_ROWS;
+    texts.columns = columns.data();
+    FixedRowSizeColumnSegment fixed{};
+    fixed.kind = COLUMN_SEGMENT_FIXED_ROW_SIZE;
+    fixed.rowCount = TYPED_ROWS;
+    fixed.data = bytes.data();
+    fixed.dataStride = 1;
+    fixed.lengths = lengths.data();
+    fixed.lengthStride = sizeof(std::int64_t);
+    const AbstractColumnSegment& segment =
+        bit ? static_cast<const AbstractColumnSegment&>(fixed) : static_cast<const AbstractColumnSegment&>(texts);
+    AutoPtr<ISqlToCBulkConverter> bulk = in_case.make(*source, *target.GetMetadata());
+    std::vector<AutoPtr<SqlData>> cells;
+    OvrinBench::NoWarningListener warnings;
+    AutoPtr<ISqlToCConverter> single;
+    if (!in_bulk)
+    {
+        for (std::size_t i = 0; i < TEXT_ROWS; ++i)
+        {
+            const std::string& value = values[i % values.size()];
+            cells.push_back(environment.dataFactory.CreateNewSqlData(*source));
+            cells.back()->SetLength(static_cast<unsigned int>(value.size()));
+            std::memcpy(cells.back()->GetBuffer(), value.data(), value.size());
+        }
+        target.SetBuffer(buffer.data());
+        target.SetBufferValid(true);
+        single = environment.converterFactory.CreateNewSqlToCConverter(*cells[0], target, &warnings);
+    }
+    TimeRows(io_state, TYPED_ROWS, in_bulk ? bulk.Get() : nullptr, segment, single.Get(), cells, target, buffer,
+             capacity);
 }
 
 const bool REGISTERED = []
 {
+    for (const TypedCase& typedCase : TYPED_CASES)
+    {
+        for (bool bulk : {true, false})
+        {
+            const std::string name = std::string("BM_Typed/") + typedCase.name + (bulk ? "/bulk" : "/single");
+            benchmark::RegisterBenchmark(name.c_str(), BM_Typed, typedCase, bulk)->Unit(benchmark::kMillisecond);
+        }
+    }
     for (const TextCase& textCase : TEXT_CASES)
     {
         for (bool cut : {false, true})

@@ -17,7 +17,9 @@ static_assert(22 == CharToFloatFactory::ROW_COUNT, "SQL type codes 39 to 60");
 /// those pairs row by row).
 constexpr CharToFloatFactory::BuilderTable CHAR_TO_FLOAT_BUILDERS =
     MakeSqlToCBulkBuilderTable<TDW_SQL_CHAR, TDW_SQL_FLOAT>(
-        {{SqlToCBulkFamily::CHARACTER, DSI_BULK_CHARACTER_ROWS.data()}});
+        {{SqlToCBulkFamily::CHARACTER, DSI_BULK_CHARACTER_ROWS.data()},
+         {SqlToCBulkFamily::BIT, DSI_BULK_BIT_ROWS.data()},
+         {SqlToCBulkFamily::BINARY, DSI_BULK_BINARY_ROWS.data()}});
 } // namespace
 
 AutoPtr<ISqlToCBulkConverterFactory>

@@ -1,5 +1,5 @@
-// The cell builders of the bulk tables: a cell's converter over its single-value functor, and the C CHAR and C WCHAR
-// cells of the character rows.
+// The cell builders of the bulk tables: a cell's converter over its single-value functor, the C CHAR and C WCHAR
+// cells of the character rows, and the rows of the character, BIT and binary sources that every table shares.
 #pragma once
 
 #include "DSI/DSISqlToCBulkConverterFactoryForSqlRange.h"
@@ -31,19 +31,24 @@ Support::AutoPtr<Support::ISqlToCBulkConverter>
 BuildCharacterToCharacterBulkConverter(IConnection& in_connection, const Support::SqlTypeMetadata& in_source,
                                        const Support::SqlCTypeMetadata& in_target);
 
-/// The cells of the character rows 39 to 44, the same in every table.
-struct SqlToCBulkCharacterCells
+/// The cells whose converter is the loop over the cell's single-value functor SqlToCFunctor<S, C> (instantiated only
+/// where the rows are made, which includes the functors' headers).
+struct SqlToCBulkFunctorCells
 {
     template <Support::TDWType S, Support::TDWType C> static constexpr DSISqlToCBulkBuilderFunc Builder()
     {
-        if constexpr (Support::TDW_C_CHAR == C || Support::TDW_C_WCHAR == C)
-            return &BuildCharacterToCharacterBulkConverter;
-        else
-            return nullptr;
+        return &BuildSqlToCBulkConverter<Support::SqlToCFunctor<S, C>>;
     }
 };
 
-/// Rows 39 to 44 (CHARACTER), shared by the driver's table and the default tables.
+/// Rows 39 to 44 (CHARACTER): C CHAR and C WCHAR by the character-to-character choice, every other C type by its
+/// functor; shared by the driver's table and the default tables.
 extern const std::array<DSISqlToCBulkBuilderRow, 6> DSI_BULK_CHARACTER_ROWS;
+
+/// Row 45 (BIT), shared by every table.
+extern const std::array<DSISqlToCBulkBuilderRow, 1> DSI_BULK_BIT_ROWS;
+
+/// Rows 46 to 48 (BINARY, VARBINARY, LONGVARBINARY), shared by every table.
+extern const std::array<DSISqlToCBulkBuilderRow, 3> DSI_BULK_BINARY_ROWS;
 } // namespace DSI
 } // namespace Ovrin

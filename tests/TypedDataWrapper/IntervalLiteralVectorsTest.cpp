@@ -1,6 +1,8 @@
 // Interval literals against the committed vectors of gen_interval_literal_vectors.py: C interval parameters into the
 // six SQL character types (column bound, padding from the description, the builder or both) and SQL intervals into
 // the same types (never cut), as narrow text and as UTF-16LE, UTF-16BE and UTF-32BE code units.
+#include "TypedDataWrapper/ConversionFunctors/IntervalFieldText.h"
+
 #include "IntervalVectorFields.h"
 #include "SqlToSqlConversionTest.h"
 #include "TestPaths.h"

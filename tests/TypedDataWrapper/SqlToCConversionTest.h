@@ -28,6 +28,7 @@
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "TypedDataWrapper/TypeConversionInfo.h"
 
+#include "BulkCellMakers.h"
 #include "BulkSegmentRunner.h"
 #include "ConversionResultText.h"
 #include "SanitizerBuild.h"
@@ -270,15 +271,31 @@ protected:
         Ovrin::Support::ovrin_wstring::s_driverManagerEncoding = in_encoding;
     }
 
-    /// The bulk converter of a character source into C CHAR or C WCHAR (every bulk table's character cell); null
-    /// for any other pair.
-    static BulkMaker CharacterBulkMaker(Ovrin::Support::TDWType in_sqlType, short in_cType)
+    /// The bulk converter of a cell of the character, BIT and binary rows, as every bulk table makes it, for the two
+    /// descriptions' types; null for another source and for a pair without a cell.
+    static BulkMaker CharacterBitBinaryBulkMaker(Ovrin::Support::TDWType in_sqlType)
     {
         using namespace Ovrin::Support;
-        if (!IsCharacterSqlType(in_sqlType) || (SQL_C_CHAR != in_cType && SQL_C_WCHAR != in_cType))
+        if (in_sqlType < FIRST_BULK_CELL_ROW || in_sqlType > LAST_BULK_CELL_ROW)
             return nullptr;
         return [](const SqlTypeMetadata& in_source, const SqlCTypeMetadata& in_target)
-        { return MakeCharacterToCharacterBulkConverter(in_source, in_target); };
+        {
+            const BulkCellMakeFunc make = CharacterBitBinaryBulkCell(in_source.GetTDWType(), in_target.GetTDWType());
+            return make ? make(in_source, in_target, nullptr) : AutoPtr<ISqlToCBulkConverter>();
+        };
+    }
+
+    /// The SQL types whose bulk cells must convert alike: the rows of the same family and source width.
+    static std::vector<Ovrin::Support::TDWType> SiblingRows(Ovrin::Support::TDWType in_sqlType)
+    {
+        using namespace Ovrin::Support;
+        if (IsNarrowCharacterSqlType(in_sqlType))
+            return {TDW_SQL_CHAR, TDW_SQL_VARCHAR, TDW_SQL_LONGVARCHAR};
+        if (IsCharacterSqlType(in_sqlType))
+            return {TDW_SQL_WCHAR, TDW_SQL_WVARCHAR, TDW_SQL_WLONGVARCHAR};
+        if (IsBinarySqlType(in_sqlType))
+            return {TDW_SQL_BINARY, TDW_SQL_VARBINARY, TDW_SQL_LONGVARBINARY};
+        return {in_sqlType};
     }
 
     /// The bulk converter of the cell (S, C) over its functor, built as the bulk tables build it with in_flags as
@@ -308,8 +325,9 @@ protected:
             *sourceType, in_value, in_cType, in_target,
             [&](SqlData& in_source, SqlCData& in_cData)
             { return m_factory.CreateNewSqlToCConverter(in_source, in_cData, &m_listener); },
-            nullptr, CharacterBulkMaker(sourceType->GetTDWType(), in_cType));
-        if (outcome.bulkWithoutBuffer)
+            nullptr, CharacterBitBinaryBulkMaker(sourceType->GetTDWType()));
+        if (outcome.bulkWithoutBuffer && IsCharacterSqlType(sourceType->GetTDWType()) &&
+            (SQL_C_CHAR == in_cType || SQL_C_WCHAR == in_cType))
         {
             // Without a buffer a character converter reports the whole length and posts nothing.
             EXPECT_EQ(outcome.length, outcome.bulkWithoutBuffer->length) << "bulk without a buffer";
@@ -473,9 +491,10 @@ protected:
         outcome.length = static_cast<long>(target.GetLength());
         outcome.buffer = buffer.Contents();
         EXPECT_FALSE(target.IsNull());
-        if (in_bulk)
+        AutoPtr<ISqlToCBulkConverter> bulk =
+            in_bulk ? in_bulk(in_sourceType, metadata) : AutoPtr<ISqlToCBulkConverter>();
+        if (!bulk.IsNull())
         {
-            AutoPtr<ISqlToCBulkConverter> bulk = in_bulk(in_sourceType, metadata);
             const BulkRowOutcome row = RunBulkValue(*bulk, in_value, static_cast<long>(capacity), in_target.buffer);
             if (in_target.buffer)
             {
@@ -484,8 +503,34 @@ protected:
             EXPECT_EQ(outcome.length < 0 ? -4 : outcome.length, row.length) << "bulk";
             EXPECT_EQ(outcome.result, LastPost(row.posts)) << "bulk";
             outcome.bulkWithoutBuffer = RunBulkValue(*bulk, in_value, static_cast<long>(capacity), false);
+            ExpectSiblingRowsAlike(in_sourceType, metadata, in_bulk, in_value, capacity, in_target.buffer, row);
         }
         return outcome;
+    }
+
+    /// The bulk cells of the other rows of the source's family, built from a description of their type in the
+    /// source's encoding and the same binding, give the row what in_row gave (a row without the cell is skipped).
+    void ExpectSiblingRowsAlike(const Ovrin::Support::SqlTypeMetadata& in_sourceType,
+                                const Ovrin::Support::SqlCTypeMetadata& in_target, const BulkMaker& in_bulk,
+                                std::string_view in_value, std::int64_t in_capacity, bool in_withBuffer,
+                                const BulkRowOutcome& in_row)
+    {
+        using namespace Ovrin::Support;
+        for (TDWType sibling : SiblingRows(in_sourceType.GetTDWType()))
+        {
+            if (sibling == in_sourceType.GetTDWType())
+                continue;
+            AutoPtr<SqlTypeMetadata> type = m_sqlFactory.CreateNewSqlTypeMetadata(SqlTypeCode(sibling));
+            type->SetEncoding(in_sourceType.GetEncoding());
+            AutoPtr<ISqlToCBulkConverter> converter = in_bulk(*type, in_target);
+            if (converter.IsNull())
+                continue;
+            const BulkRowOutcome row =
+                RunBulkValue(*converter, in_value, static_cast<long>(in_capacity), in_withBuffer);
+            EXPECT_EQ(Hex(in_row.bytes), Hex(row.bytes)) << "bulk in SQL type " << sibling;
+            EXPECT_EQ(in_row.length, row.length) << "bulk in SQL type " << sibling;
+            EXPECT_EQ(in_row.posts, row.posts) << "bulk in SQL type " << sibling;
+        }
     }
 
     /// Converts an ASCII text from SQL CHAR, then from SQL WVARCHAR in UTF-16LE (unless in_wide is false) and from

@@ -6,7 +6,8 @@ process of the driver-manager fixture (dmfixture.py).
 The table (BULK_TABLE: a column of each server type the driver gives as character data or as text-delivered numbers,
 dates, times and GUIDs; 250 rows with NULLs, characters of four UTF-8 bytes and long texts) is made by the test under
 a name of its own and dropped at its end.
-Cases: c_unixodbc and c_iodbc run data/zelvane/bulk.txt under UseUnicode and TextAsLongVarchar 1 and 0 with the driver
+Cases: c_unixodbc and c_iodbc run data/zelvane/bulk.txt and bulk_typed.txt (text columns bound as typed C buffers,
+booleans as SQL BIT, bytea columns that refuse bulk fetch) under UseUnicode and TextAsLongVarchar 1 and 0 with the driver
 log at trace level: its differential commands compare bound arrays (rowset 100, both layouts, with and without
 length and indicator arrays, no data buffer, small buffers; results of fewer and of more than 4096 cells, so the
 fetching thread and the workers both convert) with SQLGetData per cell, except where bulk-divergences.txt says they
@@ -49,6 +50,20 @@ update {table} set b = null, s = null, i = null, l = null, o = null, n = null, r
   dt = null, tm = null, tt = null, ts = null, tz = null, u = null, t = null, v = null, c = null, nm = null, j = null,
   jb = null, ip = null, p = null, rg = null where id % 7 = 0;
 grant select on {table} to public;
+"""
+
+# {table}_text: text columns of each character type holding texts that the typed C buffers read (numbers, dates,
+# timestamps, GUIDs, intervals), some out of range or unreadable, with NULLs (every 7th row), 1500 rows (more than
+# 4096 cells in three columns); a boolean and a bytea column for the BIT row and the binary columns.
+TEXT_TABLE = """
+create table {table}_text (id int4 primary key, c char(10), v varchar(50), t text, b bool, y bytea);
+insert into {table}_text select g, left(x, 10), x, x, g % 2 = 0, decode(lpad(to_hex(g * 7919), 8, '0'), 'hex')
+  from (select g, (array['42', ' -3.7 ', '255', '256', '9999999999', 'abc', '', '1', '0', '0.5', '2026-02-28',
+    '2026-02-28 10:11:12.123456', '2026-13-01', 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', 'not-a-guid',
+    '3 04:05:06.5', '-1 00:00:01', '123 00:00:00', 'inf', '1e400'])[1 + g % 20] as x
+    from generate_series(1, 1500) g) s;
+update {table}_text set c = null, v = null, t = null, b = null, y = null where id % 7 = 0;
+grant select on {table}_text to public;
 """
 
 # The columns of the psql comparison, in the table's order but bool (the driver's text of a boolean is 1 or 0).
@@ -102,6 +117,7 @@ def bound_rows(output):
 def case_client(library, messages, service, client, printing):
     table = "bulk_" + uuid.uuid4().hex[:12]
     psql(service, BULK_TABLE.format(table=table))
+    psql(service, TEXT_TABLE.format(table=table))
     try:
         for keys in KEY_SETS[:1 if printing else None]:
             label = ", ".join("%s=%s" % item for item in keys.items())
@@ -110,6 +126,8 @@ def case_client(library, messages, service, client, printing):
                 if not printing and "BulkFetch" not in dm.driver_log():
                     fail("the driver log shows no bulk fetch (%s)" % label, dm=dm)
                 print("bulk.txt as written,", label)
+                run_client(dm, client, "bulk_typed.txt", table, printing, label)
+                print("bulk_typed.txt as written,", label)
         with fixture(library, messages, service) as dm:
             run = run_client(dm, client, "bulk_values.txt", table, True, "values")
         wanted = [line.split("\x1f") for line in
@@ -125,7 +143,7 @@ def case_client(library, messages, service, client, printing):
                     fail("row %d column %d: bound %s, psql -At %r" % (number, column, value, expected), run)
         print("bound SQL_C_CHAR values as psql -At gives them")
     finally:
-        psql(service, "drop table if exists %s" % table)
+        psql(service, "drop table if exists %s, %s_text" % (table, table))
 
 
 def case_ascii(library, messages, service, client, printing):

@@ -320,8 +320,8 @@ requires(IsCharacterSqlType(S)) struct SqlToCFunctor<S, TDW_C_TYPE_TIMESTAMP>
     std::int16_t precision;
 };
 
-/// Text to a C interval with the captured leading and fraction precisions; the structure's size reported before the
-/// text is read.
+/// Text to a C interval with the captured leading and fraction precisions; the structure's size reported once the
+/// text is read (wide text that cannot be narrowed leaves the length and the target as they were).
 template <TDWType S, TDWType C>
 requires(IsCharacterSqlType(S) && IsCIntervalType(C)) struct SqlToCFunctor<S, C>
 {
@@ -334,7 +334,6 @@ requires(IsCharacterSqlType(S) && IsCIntervalType(C)) struct SqlToCFunctor<S, C>
     void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                     IConversionListener& in_listener)
     {
-        io_length = GetTDWImageSize(C);
         reader(in_source, in_sourceLength, in_listener,
                [&](const char* in_text, std::size_t in_length)
                {

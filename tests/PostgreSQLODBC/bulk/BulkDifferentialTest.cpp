@@ -98,8 +98,9 @@ std::vector<Divergence> ReadDivergences()
     return list;
 }
 
-/// The texts a column of the SQL type may deliver: character data of every width (and a byte that is no UTF-8), or
-/// the server's text of the type's values.
+/// The values a column of the SQL type may deliver: character data of every width (and a byte that is no UTF-8),
+/// among it texts that the typed targets read (numbers, dates, times, GUIDs, intervals, some of them out of range);
+/// the byte of a BIT segment; binary values; or the server's text of the type's values.
 const std::vector<std::string>& ValuesOf(TDWType in_sqlType)
 {
     static const std::vector<std::string> text = {"",
@@ -113,7 +114,23 @@ const std::vector<std::string>& ValuesOf(TDWType in_sqlType)
                                                   "na\xC3\xAFve caf\xC3\xA9",
                                                   std::string(300, 'x'),
                                                   "\xF0\x9F\x98\x80\xF0\x9F\x98\x80\xF0\x9F\x98\x80",
-                                                  "\xFF"};
+                                                  "\xFF",
+                                                  "1",
+                                                  " 42 ",
+                                                  "-3.7",
+                                                  "1e400",
+                                                  "inf",
+                                                  "99999999999",
+                                                  "2024-02-29",
+                                                  "2024-02-29 23:59:59.123456789",
+                                                  "12:34:56.5",
+                                                  "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11",
+                                                  "3 04:05:06.789",
+                                                  "-12:30",
+                                                  "123",
+                                                  "INTERVAL '5' DAY"};
+    static const std::vector<std::string> bits = {std::string(1, '\0'), std::string(1, '\1')};
+    static const std::vector<std::string> binary = {"", std::string("\0\xAB\x1F", 3), "\xFF", std::string(300, '\x5A')};
     static const std::vector<std::string> exact = {
         "0", "-42", "12.50", "-0.001", "99999999999.9999", "NaN", "-922337203685477.5808"};
     static const std::vector<std::string> integers = {"0", "-42", "127", "32767", "2147483647", "-9223372036854775808"};
@@ -137,6 +154,10 @@ const std::vector<std::string>& ValuesOf(TDWType in_sqlType)
         return TDW_SQL_TYPE_DATE == in_sqlType ? dates : TDW_SQL_TYPE_TIME == in_sqlType ? times : timestamps;
     case DSI::SqlToCBulkFamily::GUID:
         return guids;
+    case DSI::SqlToCBulkFamily::BIT:
+        return bits;
+    case DSI::SqlToCBulkFamily::BINARY:
+        return binary;
     default:
         return text;
     }
@@ -182,16 +203,18 @@ protected:
         OvrinTest::DriverFixture::TearDown();
     }
 
-    /// The single-value converter's outcome for a value of the column into a buffer of in_capacity bytes.
+    /// The single-value converter's outcome for a value of the column into a buffer of in_capacity bytes (or none).
+    /// The driver's holders take the text of a cell as SQLGetData reads it; a BIT holder the byte its row stores.
     Expected Convert(bool in_driver, const SqlTypeMetadata& in_sqlType, const SqlCTypeMetadata& in_cType,
-                     const std::string& in_value, long in_capacity)
+                     const std::string& in_value, long in_capacity, bool in_withBuffer = true)
     {
         SqlDataFactory& data = in_driver ? static_cast<SqlDataFactory&>(m_driverData) : m_defaultData;
         SqlConverterFactory& converters =
             in_driver ? static_cast<SqlConverterFactory&>(m_driverConverters) : m_defaultConverters;
         AutoPtr<SqlData> value = data.CreateNewSqlData(in_sqlType);
         std::string text = in_value; // the cell's text; it outlives the holder's use of it
-        if (auto* textValue = dynamic_cast<DSCharBaseDataType*>(value.Get()))
+        auto* textValue = dynamic_cast<DSCharBaseDataType*>(value.Get());
+        if (textValue && TDW_SQL_BIT != in_sqlType.GetTDWType())
             VUDServerTextCell::Attach(*textValue, in_sqlType.GetTDWType(), text.data(),
                                       static_cast<std::uint32_t>(text.size()), false);
         else
@@ -207,7 +230,7 @@ protected:
         std::vector<unsigned char> buffer(static_cast<std::size_t>(std::max<long>(in_capacity, 0)) + 1,
                                           OvrinTest::BULK_FILL);
         target.SetBuffer(buffer.data());
-        target.SetBufferValid(true);
+        target.SetBufferValid(in_withBuffer);
         Expected expected;
         OvrinTest::RecordingWarningListener warnings;
         const OvrinTest::ThrownError error = OvrinTest::Thrown(
@@ -264,6 +287,10 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
                                TDWType in_cType, std::mt19937_64& io_random)
 {
     const bool driver = "driver" == in_table;
+    const DSI::SqlToCBulkFamily family = DSI::GetSqlToCBulkRow(in_sqlType).family;
+    // The cells that copy or transcode text.
+    const bool copiesText = (TDW_C_CHAR == in_cType || TDW_C_WCHAR == in_cType) &&
+                            DSI::SqlToCBulkFamily::BIT != family && DSI::SqlToCBulkFamily::BINARY != family;
     const std::vector<std::string>& values = ValuesOf(in_sqlType);
     AutoPtr<SqlTypeMetadata> sqlType = SqlDescription(*m_connection, in_sqlType);
     const std::string where = in_table + " " + std::to_string(in_sqlType) + "/" + std::to_string(in_cType);
@@ -271,9 +298,11 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
     {
         // Capacities from negative to ample; rows of random values and NULLs; either layout; sometimes no buffer.
         static const long odd[] = {-1, LONG_MIN, 0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 256, 2048};
-        const long capacity = 0 == round % 3 ? odd[io_random() % std::size(odd)] : static_cast<long>(io_random() % 40);
+        const long requested = 0 == round % 3 ? odd[io_random() % std::size(odd)] : static_cast<long>(io_random() % 40);
         AutoPtr<SqlCTypeMetadata> cType = CDescription(*m_connection, in_cType);
-        cType->SetOctetLength(capacity);
+        cType->SetOctetLength(requested);
+        // A fixed-length C type's buffer is its size, whatever the binding says (the cursor passes that size).
+        const long capacity = static_cast<long>(cType->GetBufferLength());
         std::vector<OvrinTest::BulkRow> rows(1 + io_random() % 6);
         for (OvrinTest::BulkRow& row : rows)
         {
@@ -309,17 +338,22 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
                 continue;
             const std::string row = where + " '" + OvrinTest::Hex(rows[i].value.data(), rows[i].value.size()) +
                                     "' in " + std::to_string(capacity) + (withBuffer ? "" : " without a buffer");
-            // Without a buffer the whole value's length, as an ample buffer gets it.
-            const Expected& reference =
-                withBuffer ? expected[i] : Convert(driver, *sqlType, *Ample(in_cType), rows[i].value, 4096);
+            // Without a buffer a copy or transcoding of text reports the whole value's length, as an ample buffer
+            // gets it, and posts nothing; every other cell gives what the single-value converter gives without one.
+            const Expected& reference = withBuffer ? expected[i]
+                                        : copiesText
+                                            ? Convert(driver, *sqlType, *Ample(in_cType), rows[i].value, 4096)
+                                            : Convert(driver, *sqlType, *cType, rows[i].value, capacity, false);
             const long length = reference.length < 0 ? -4 : reference.length;
             if (length != outcomes[i].length)
                 Diverges(in_table, in_sqlType, in_cType, "length",
                          row + ": " + std::to_string(length) + " against " + std::to_string(outcomes[i].length));
             if (!withBuffer)
             {
-                if (!outcomes[i].posts.empty())
-                    Diverges(in_table, in_sqlType, in_cType, "result", row + ": posted " + outcomes[i].posts);
+                const std::string expectedPosts = copiesText ? "" : reference.result;
+                if (expectedPosts != OvrinTest::LastPost(outcomes[i].posts))
+                    Diverges(in_table, in_sqlType, in_cType, "result",
+                             row + ": '" + expectedPosts + "' against '" + outcomes[i].posts + "'");
                 continue;
             }
             if (expected[i].bytes != outcomes[i].bytes)
@@ -371,7 +405,9 @@ TEST_F(BulkDifferential, EveryCellAgreesWithItsSingleValueConverter)
             }
         }
     }
-    EXPECT_EQ(2 * (46 + 12), cells);
+    // The driver's character, BIT and binary rows (245 cells) and its 34 text-delivered C CHAR and C WCHAR cells; the
+    // default tables' rows 39 to 48, under each driver-manager encoding.
+    EXPECT_EQ(2 * (279 + 245), cells);
     for (const Divergence& entry : m_divergences)
         EXPECT_TRUE(entry.seen) << "no longer diverges: " << entry.table << " " << entry.firstSql << "-"
                                 << entry.lastSql << " " << entry.cType << " " << entry.aspect << " :" << entry.reason;

@@ -1,13 +1,19 @@
 // Fuzz target tdw_bulk_cells: the bulk loop over the built cells (the character rows' identity copies, optimised pairs
-// and general path, chosen from two fuzzed encodings) with fuzzed segment kinds, NULL marks, bytes, capacities and
-// strides. Each row must be what the single-value converter of the same descriptions gives (bytes, length, result,
-// or the same exception at the same row); nothing may be written past a row's capacity or without a buffer.
+// and general path, chosen from two fuzzed encodings; and the cells of the character rows into typed C buffers, of the
+// BIT row and of the binary rows, with a fuzzed source encoding and leading precision) with fuzzed segment kinds, NULL
+// marks, bytes, capacities and strides. Each row must be what the single-value converter of the same descriptions
+// gives (bytes, length, result, or the same exception at the same row); nothing may be written past a row's capacity
+// or without a buffer.
 #include "Support/ErrorException.h"
 #include "Support/Exceptions/InvalidArgumentException.h"
 #include "Support/Exceptions/InvalidOperationException.h"
 #include "TypedDataWrapper/ColumnSegments.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlBinaryToCFunctor.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlBitToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
+#include "TypedDataWrapper/Conversions/QelSqlToCDefaultBuilder.h"
 #include "TypedDataWrapper/Conversions/SqlToCBulkCharacterConverters.h"
+#include "TypedDataWrapper/Conversions/SqlToCBulkConverter.h"
 #include "TypedDataWrapper/IBulkConversionListener.h"
 #include "TypedDataWrapper/ISqlToCBulkConverter.h"
 #include "TypedDataWrapper/ISqlToCConverter.h"
@@ -15,6 +21,7 @@
 #include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlDataFactory.h"
+#include "TypedDataWrapper/TypeConversionInfo.h"
 
 #include "../ExpectedFailures.h"
 #include "ConversionFuzzSupport.h"
@@ -60,6 +67,68 @@ std::string Describe(const std::exception& in_error)
     return in_error.what();
 }
 
+/// A typed cell: the SQL type's ODBC code, the C type, the maker of its bulk converter (as every bulk table makes it:
+/// the loop over the cell's functor) and the builder of its single-value converter in the SQL-to-C table.
+struct TypedCell
+{
+    short sqlCode;
+    TDWType cType;
+    AutoPtr<ISqlToCBulkConverter> (*make)(const SqlTypeMetadata&, const SqlCTypeMetadata&);
+    AutoPtr<ISqlToCConverter> (*single)(const SqlTypeMetadata&, const SqlCTypeMetadata&, IConversionFlagsSource*);
+};
+
+template <TDWType S, TDWType C>
+AutoPtr<ISqlToCBulkConverter> MakeTypedCell(const SqlTypeMetadata& in_source, const SqlCTypeMetadata& in_target)
+{
+    typedef SqlToCFunctor<S, C> F;
+    return AutoPtr<ISqlToCBulkConverter>(
+        new SqlToCBulkConverter<F>(MakeSqlToCFunctor<F>(SqlToCBuildContext(in_source, in_target, nullptr))));
+}
+
+// clang-format off
+#define OVRIN_TYPED_CELL(SQL_CODE, S, C) {SQL_CODE, C, &MakeTypedCell<S, C>, &QelSqlToCDefaultBuilder<S, C>::Builder}
+const TypedCell TYPED_CELLS[] = {
+    OVRIN_TYPED_CELL(SQL_VARCHAR, TDW_SQL_VARCHAR, TDW_C_BIT),
+    OVRIN_TYPED_CELL(SQL_VARCHAR, TDW_SQL_VARCHAR, TDW_C_BINARY),
+    OVRIN_TYPED_CELL(SQL_VARCHAR, TDW_SQL_VARCHAR, TDW_C_NUMERIC),
+    OVRIN_TYPED_CELL(SQL_VARCHAR, TDW_SQL_VARCHAR, TDW_C_STINYINT),
+    OVRIN_TYPED_CELL(SQL_VARCHAR, TDW_SQL_VARCHAR, TDW_C_UBIGINT),
+    OVRIN_TYPED_CELL(SQL_LONGVARCHAR, TDW_SQL_LONGVARCHAR, TDW_C_LONG),
+    OVRIN_TYPED_CELL(SQL_VARCHAR, TDW_SQL_VARCHAR, TDW_C_FLOAT),
+    OVRIN_TYPED_CELL(SQL_VARCHAR, TDW_SQL_VARCHAR, TDW_C_DOUBLE),
+    OVRIN_TYPED_CELL(SQL_VARCHAR, TDW_SQL_VARCHAR, TDW_C_TYPE_DATE),
+    OVRIN_TYPED_CELL(SQL_VARCHAR, TDW_SQL_VARCHAR, TDW_C_TYPE_TIME),
+    OVRIN_TYPED_CELL(SQL_VARCHAR, TDW_SQL_VARCHAR, TDW_C_TYPE_TIMESTAMP),
+    OVRIN_TYPED_CELL(SQL_VARCHAR, TDW_SQL_VARCHAR, TDW_C_GUID),
+    OVRIN_TYPED_CELL(SQL_VARCHAR, TDW_SQL_VARCHAR, TDW_C_INTERVAL_DAY),
+    OVRIN_TYPED_CELL(SQL_VARCHAR, TDW_SQL_VARCHAR, TDW_C_INTERVAL_DAY_TO_SECOND),
+    OVRIN_TYPED_CELL(SQL_VARCHAR, TDW_SQL_VARCHAR, TDW_C_INTERVAL_YEAR_TO_MONTH),
+    OVRIN_TYPED_CELL(SQL_WVARCHAR, TDW_SQL_WVARCHAR, TDW_C_BIT),
+    OVRIN_TYPED_CELL(SQL_WVARCHAR, TDW_SQL_WVARCHAR, TDW_C_BINARY),
+    OVRIN_TYPED_CELL(SQL_WVARCHAR, TDW_SQL_WVARCHAR, TDW_C_NUMERIC),
+    OVRIN_TYPED_CELL(SQL_WVARCHAR, TDW_SQL_WVARCHAR, TDW_C_SLONG),
+    OVRIN_TYPED_CELL(SQL_WVARCHAR, TDW_SQL_WVARCHAR, TDW_C_DOUBLE),
+    OVRIN_TYPED_CELL(SQL_WVARCHAR, TDW_SQL_WVARCHAR, TDW_C_TYPE_DATE),
+    OVRIN_TYPED_CELL(SQL_WVARCHAR, TDW_SQL_WVARCHAR, TDW_C_TYPE_TIMESTAMP),
+    OVRIN_TYPED_CELL(SQL_WVARCHAR, TDW_SQL_WVARCHAR, TDW_C_GUID),
+    OVRIN_TYPED_CELL(SQL_WVARCHAR, TDW_SQL_WVARCHAR, TDW_C_INTERVAL_HOUR),
+    OVRIN_TYPED_CELL(SQL_WVARCHAR, TDW_SQL_WVARCHAR, TDW_C_INTERVAL_MINUTE_TO_SECOND),
+    OVRIN_TYPED_CELL(SQL_BIT, TDW_SQL_BIT, TDW_C_CHAR),
+    OVRIN_TYPED_CELL(SQL_BIT, TDW_SQL_BIT, TDW_C_WCHAR),
+    OVRIN_TYPED_CELL(SQL_BIT, TDW_SQL_BIT, TDW_C_BIT),
+    OVRIN_TYPED_CELL(SQL_BIT, TDW_SQL_BIT, TDW_C_BINARY),
+    OVRIN_TYPED_CELL(SQL_BIT, TDW_SQL_BIT, TDW_C_NUMERIC),
+    OVRIN_TYPED_CELL(SQL_BIT, TDW_SQL_BIT, TDW_C_SSHORT),
+    OVRIN_TYPED_CELL(SQL_BIT, TDW_SQL_BIT, TDW_C_FLOAT),
+    OVRIN_TYPED_CELL(SQL_BIT, TDW_SQL_BIT, TDW_C_INTERVAL_SECOND),
+    OVRIN_TYPED_CELL(SQL_BIT, TDW_SQL_BIT, TDW_C_INTERVAL_DAY_TO_HOUR),
+    OVRIN_TYPED_CELL(SQL_BINARY, TDW_SQL_BINARY, TDW_C_CHAR),
+    OVRIN_TYPED_CELL(SQL_VARBINARY, TDW_SQL_VARBINARY, TDW_C_WCHAR),
+    OVRIN_TYPED_CELL(SQL_LONGVARBINARY, TDW_SQL_LONGVARBINARY, TDW_C_BINARY),
+};
+// clang-format on
+#undef OVRIN_TYPED_CELL
+
 class CountingListener : public IBulkConversionListener
 {
 public:
@@ -94,9 +163,31 @@ public:
     /// The binding of the input: C CHAR or C WCHAR, its encoding and octet length.
     void Bind(bool in_wide, EncodingType in_encoding, long in_capacity)
     {
+        m_source = m_sqlFactory.CreateNewSqlTypeMetadata(SQL_WVARCHAR);
+        m_cell = nullptr;
         m_target = in_wide ? m_wchar.Get() : m_char.Get();
         m_target->SetEncoding(in_encoding);
         m_target->SetOctetLength(in_capacity);
+    }
+
+    /// The binding of a typed cell: its C type with the octet length and leading precision given.
+    void BindTyped(const TypedCell& in_cell, long in_capacity, int in_leadingPrecision)
+    {
+        m_source = m_sqlFactory.CreateNewSqlTypeMetadata(in_cell.sqlCode);
+        m_cell = &in_cell;
+        const short code = TypeConversionInfo::GetSqlTypeForTDWType(in_cell.cType);
+        m_typed = m_cTypes.CreateNewSqlCTypeMetadata(0 == code ? SQL_C_CHAR : code);
+        m_typed->SetTDWType(in_cell.cType);
+        m_typed->SetOctetLength(in_capacity);
+        m_typed->SetIntervalPrecision(in_leadingPrecision);
+        m_target = m_typed.Get();
+    }
+
+    /// The bulk converter of the binding.
+    AutoPtr<ISqlToCBulkConverter> MakeBulk()
+    {
+        return m_cell ? m_cell->make(*m_source, *m_target)
+                      : MakeCharacterToCharacterBulkConverter(*m_source, *m_target);
     }
 
     SingleValue Convert(const std::string& in_value, long in_capacity)
@@ -107,19 +198,25 @@ public:
         if (!in_value.empty())
             std::memcpy(value->GetBuffer(), in_value.data(), in_value.size());
         SqlCData target(m_cTypes, m_target->GetSqlCType());
+        target.GetMetadata()->SetTDWType(m_target->GetTDWType());
         target.GetMetadata()->SetEncoding(m_target->GetEncoding());
         target.GetMetadata()->SetOctetLength(in_capacity);
+        target.GetMetadata()->SetIntervalPrecision(m_target->GetIntervalPrecision());
         outcome.bytes.assign(static_cast<std::size_t>(in_capacity > 0 ? in_capacity : 0) + 1, 0xAB);
         target.SetBuffer(outcome.bytes.data());
         target.SetBufferValid(true);
         try
         {
-            AutoPtr<ISqlToCConverter> converter = SqlToCIdentCharCvtBuilder(*m_source, *target.GetMetadata(), nullptr);
+            AutoPtr<ISqlToCConverter> converter =
+                m_cell ? m_cell->single(*m_source, *target.GetMetadata(), nullptr)
+                       : SqlToCIdentCharCvtBuilder(*m_source, *target.GetMetadata(), nullptr);
             AutoPtr<ConversionResult> result(converter->Convert(*value, target));
             outcome.state = result.IsNull() ? -1 : result->GetConversionState();
         }
         catch (const std::exception& e)
         {
+            if (!Expected(e))
+                std::fprintf(stderr, "%s: %s\n", typeid(e).name(), Describe(e).c_str());
             OvrinFuzz::Require(Expected(e), "an expected failure of the single-value converter");
             outcome.thrown = Describe(e);
         }
@@ -134,6 +231,8 @@ public:
     AutoPtr<SqlCTypeMetadata> m_char;
     AutoPtr<SqlCTypeMetadata> m_wchar;
     SqlCTypeMetadata* m_target = nullptr;
+    AutoPtr<SqlCTypeMetadata> m_typed;
+    const TypedCell* m_cell = nullptr;
     SqlDataFactory m_values;
 };
 
@@ -160,19 +259,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     if (in_size < 6)
         return 0;
     static Harness s_harness;
-    s_harness.m_source->SetEncoding(PickEncoding(in_data[0]));
     static const long CAPACITIES[] = {-1, INT64_MIN, 0, 1, 2, 3, 4, 5, 7, 8};
-    const long capacity = in_data[2] < 40 ? CAPACITIES[in_data[2] % 10] : in_data[2] - 40;
-    s_harness.Bind(0 != in_data[1] % 2, PickEncoding(in_data[1] / 2), capacity);
+    long capacity = in_data[2] < 40 ? CAPACITIES[in_data[2] % 10] : in_data[2] - 40;
+    // The row count's byte of 0x40 to 0x7F picks a typed cell by the second byte, with a leading precision of 0 to 3
+    // and a source encoding of the table (the character cells' inputs keep their meaning).
+    const bool typed = 0x40 == (in_data[5] & 0xC0);
+    if (typed)
+    {
+        s_harness.BindTyped(TYPED_CELLS[in_data[1] % std::size(TYPED_CELLS)], capacity, in_data[4] / 27 % 4);
+        capacity = static_cast<long>(s_harness.m_target->GetBufferLength()); // a fixed type's own size
+    }
+    else
+        s_harness.Bind(0 != in_data[1] % 2, PickEncoding(in_data[1] / 2), capacity);
+    s_harness.m_source->SetEncoding(typed ? static_cast<EncodingType>(PickEncoding(in_data[0]) % 141)
+                                          : PickEncoding(in_data[0]));
     const std::uint32_t kinds[] = {COLUMN_SEGMENT_DATA_LENGTH, COLUMN_SEGMENT_FIXED_ROW_SIZE, 0, 3, 0x7FFF, 0x8000};
     const std::uint32_t kind = kinds[in_data[3] % 6];
     const bool withBuffer = 0 != in_data[3] / 6 % 4;
     const long gap = in_data[4] % 9;           // row-wise bytes between one row's capacity and the next row
     const long lengthGap = in_data[4] / 9 % 3; // length words between two rows' words
-    const std::vector<std::pair<bool, std::string>> rows = Rows(in_data + 6, in_size - 6, 1 + in_data[5] % 8);
+    std::vector<std::pair<bool, std::string>> rows = Rows(in_data + 6, in_size - 6, 1 + in_data[5] % 8);
+    if (typed && TDW_SQL_BIT == s_harness.m_source->GetTDWType())
+    {
+        for (auto& row : rows)
+            row.second = row.second.empty() ? std::string(1, '\0') : row.second.substr(0, 1); // one byte a row
+    }
 
-    AutoPtr<ISqlToCBulkConverter> converter =
-        MakeCharacterToCharacterBulkConverter(*s_harness.m_source, *s_harness.m_target);
+    AutoPtr<ISqlToCBulkConverter> converter = s_harness.MakeBulk();
     OvrinFuzz::Require(!converter.IsNull() && converter->UsesODBCConventionsForOutputLengths(), "a converter");
 
     // The segment in each layout, and the buffers: each row's capacity, then gap bytes that must stay untouched.
