@@ -6,6 +6,8 @@
 #include "kiv-c-cal/cal.h"
 #include "kiv-c-common/allocator.h"
 #include "kiv-c-sdkutils/sdkutils.h"
+#include "kiv-crt/Allocator.h"
+#include "kiv-crt/Internal/ApiAllocatorSetter.h"
 #include "kiv-sdk-core/client/CoreErrors.h"
 #include "kiv-sdk-core/utils/ComponentRegistry.h"
 #include "kiv-sdk-core/utils/crypto/Factories.h"
@@ -19,6 +21,10 @@ class PipelineStartup : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // An earlier test of the same process may have ended the SDK, which leaves the wrappers without an
+        // allocator: start from the one a fresh process has.
+        if (Kiv::Crt::ApiAllocator() == nullptr)
+            Kiv::Crt::Internal::SetApiAllocator(kiv_default_allocator());
         Kiv::Client::CoreErrorsMapper::InitCoreErrorsMapper();
         kiv_sdkutils_library_init(kiv_default_allocator());
         kiv_cal_library_init(kiv_default_allocator());
