@@ -1,11 +1,9 @@
-// The management client: construction and every operation of ZelvaneOperations.def over the generated client's one
-// call.
+// The management client: construction and shutdown over the generated client's template, instantiated once here.
 #include "kiv-zelvane/ZelvaneClient.h"
 
 #include "kiv-sdk-core/client/GeneratedServiceClientImpl.h"
 #include "kiv-zelvane/ZelvaneEndpointProvider.h"
 #include "kiv-zelvane/ZelvaneErrorMarshaller.h"
-#include "kiv-zelvane/ZelvaneServiceClientModel.h"
 
 namespace Kiv
 {
@@ -26,12 +24,5 @@ ZelvaneClient::~ZelvaneClient()
 {
     ShutdownSdkClient(static_cast<ClientWithAsyncTemplateMethods*>(this), -1);
 }
-
-#define ZELVANE_OP(NAME, RESULT_KIND)                                                                                  \
-    Model::NAME##Outcome ZelvaneClient::NAME(const Model::NAME##Request& request) const                                \
-    {                                                                                                                  \
-        return Call<Model::NAME##Outcome>(request);                                                                    \
-    }
-#include "kiv-zelvane/ZelvaneOperations.def"
 } // namespace Zelvane
 } // namespace Kiv
