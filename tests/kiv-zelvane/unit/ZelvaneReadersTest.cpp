@@ -11,6 +11,7 @@
 #include "kiv-sdk-core/utils/HashingUtils.h"
 #include "kiv-sdk-core/utils/xml/XmlSerializer.h"
 #include "kiv-zelvane/ModelDump.h"
+#include "kiv-zelvane/ResultReaders.h"
 
 #include <gtest/gtest.h>
 
@@ -23,25 +24,11 @@
 #include <vector>
 
 using namespace Kiv::Zelvane::Model;
+using ZelvaneTest::ReadAnswer;
+using ZelvaneTest::ReadTestFile;
 
 namespace ZelvaneReadersTestHelpers
 {
-std::string ReadTestFile(const std::string& relative)
-{
-    std::ifstream file(OvrinTest::BesideTestProgram((std::string(OVRIN_TEST_SOURCE_DIR) + "/" + relative).c_str()),
-                       std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-template <typename Result> Result ReadAnswer(const std::string& xml)
-{
-    Kiv::NorviaWebServiceResult<Kiv::Utils::Xml::XmlDocument> answer(
-        Kiv::Utils::Xml::XmlDocument::CreateFromXmlString(xml), {});
-    return Result(answer);
-}
-
 enum class Reader
 {
     OneCluster,          // the text is the content of one Cluster element in a DescribeClusters answer
