@@ -109,6 +109,9 @@ inline std::string InAnswer(const std::string& resultClass, const std::string& i
            "><ResponseMetadata><RequestId>r</RequestId></ResponseMetadata></" + operation + "Response>";
 }
 
+/// Compares the dump with the golden file (relative to tests/), after writing it there when OVRIN_UPDATE_GOLDEN is 1.
+void ExpectMatchesGolden(const std::string& golden, const std::string& dump);
+
 /// The dump of one row's document.
 std::string DumpOfRow(const EdgeRow& row);
 /// Runs every row, each case traced with its description.

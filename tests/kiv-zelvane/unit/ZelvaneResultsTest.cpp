@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -104,14 +102,7 @@ TEST(ZelvaneResults, EachFamilysFixtureMatchesItsGoldenDumpAndHoldsEveryMember)
             present.insert(documentDump.Present().begin(), documentDump.Present().end());
             read.push_back(resultClass);
         }
-        const char* update = std::getenv("OVRIN_UPDATE_GOLDEN");
-        if (update != nullptr && std::string(update) == "1")
-        {
-            std::ofstream out(OvrinTest::BesideTestProgram((std::string(OVRIN_TEST_SOURCE_DIR) + "/" + golden).c_str()),
-                              std::ios::binary);
-            out << dump;
-        }
-        EXPECT_EQ(dump, ReadTestFile(golden));
+        ExpectMatchesGolden(golden, dump);
         // One answer per result class of the family, in the family's order, and every member found.
         EXPECT_EQ(read, family.results);
         for (const std::string& member : family.expected)

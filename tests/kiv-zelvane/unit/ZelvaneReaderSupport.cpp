@@ -1,12 +1,27 @@
-// The runner of the reader tests' edge rows.
+// The reader tests' golden comparison and the runner of their edge rows.
 #include "kiv-zelvane/ResultReaders.h"
 
 #include "kiv-sdk-core/Kiv.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+
 namespace ZelvaneTest
 {
+void ExpectMatchesGolden(const std::string& golden, const std::string& dump)
+{
+    const char* update = std::getenv("OVRIN_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1")
+    {
+        std::ofstream out(OvrinTest::BesideTestProgram((std::string(OVRIN_TEST_SOURCE_DIR) + "/" + golden).c_str()),
+                          std::ios::binary);
+        out << dump;
+    }
+    EXPECT_EQ(dump, ReadTestFile(golden));
+}
+
 std::string DumpOfRow(const EdgeRow& row)
 {
     const std::string xml = (row.options & Whole) != 0 ? row.xml : InAnswer(row.resultClass, row.xml);
