@@ -21,6 +21,7 @@
 #include "PostgreSQLODBC/Core/VUDStatement.h"
 #include "PostgreSQLODBC/DataEngine/Bulk/VUDSqlToCBulkBuilders.h"
 #include "PostgreSQLODBC/DataEngine/VUDReplacer.h"
+#include "PostgreSQLODBC/Kelm/VUDKelmClient.h"
 #include "PostgreSQLODBC/Utils/VUDUtils.h"
 #include "PostgreSQLODBC/VUDLogHelpers.h"
 #include "PostgreSQLODBC/VUDMessageKeys.h"
@@ -160,7 +161,9 @@ void VUDConnection::HandleConnect(const DSI::DSIConnSettingRequestMap& in_settin
         facts.isODBC3 = 2 != version->GetInt32Value();
     if (const DSI::DSIConnPropertyValue timeout = DSIConnection::GetProperty(DSI::DSI_CONN_LOGIN_TIMEOUT))
         facts.loginTimeout = timeout->GetUInt32Value();
-    VUDConnectKeyReader(in_settings, GetLog(), GetWarningListener()).Read(m_settings, facts);
+    VUDConnectKeyReader(in_settings, GetLog(), GetWarningListener(), &m_authProfile, &m_connectionSettings)
+        .Read(m_settings, facts);
+    EnableKelmAuthentication();
 
     m_client.reset();
     m_client = std::make_unique<VUDClient>(m_settings, GetLog(), this);
@@ -180,6 +183,24 @@ void VUDConnection::HandleConnect(const DSI::DSIConnSettingRequestMap& in_settin
     const bool readOnly = m_settings.m_readOnly || (mode && 1 == mode->GetUInt32Value());
     SetProperty(DSI::DSI_CONN_ACCESS_MODE, UInt32(readOnly ? 1 : 0));
     SetSessionProperties();
+}
+
+void VUDConnection::EnableKelmAuthentication()
+{
+    DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, CONNECTION_LOG_CLASS, "EnableKelmAuthentication");
+    if (!m_settings.m_kelmAuthentication)
+        return;
+    // The protocol client answers the server's token request with the configured token: it goes to the server, so
+    // the server must be verified first, as for every other identity login.
+    if (ovrin_wstring::CreateFromUTF8(m_settings.m_pluginName).IsEqual(ovrin_wstring(L"JWT"), false))
+    {
+        VUDKelmClient::RequireVerifiedTls(m_settings);
+        return;
+    }
+    VUDKelmClient::RequireVerifiedTls(m_settings);
+    OVRIN_THROW(Support::ErrorException(
+        Support::DIAG_GENERAL_ERROR, VUD_ERROR, Msg::PostgreSQLODBC::VUDKelmNotAvailable,
+        Support::MakeMessageParams(Msg::PostgreSQLODBC::VUDKelmNotAvailable, "temporary credentials")));
 }
 
 void VUDConnection::SetSessionProperties()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DriverSupport/Core/DSCommonConnection.h"
+#include "PostgreSQLODBC/Core/VUDAuthProfile.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "Support/AutoPtr.h"
 
@@ -104,7 +105,12 @@ private:
     /// The session, or the connection-dead error when there is none.
     VUDClient& Client();
 
+    /// The identity login's last step before the session is opened: nothing without Kelm; with the plug-in JWT (any
+    /// letter case) no cloud call, only the check that the session verifies the server, since the token goes to it.
+    void EnableKelmAuthentication();
+
     VUDSettings m_settings;
+    VUDAuthProfile m_authProfile; // a stored authentication profile, kept across connects once loaded
     Support::AutoPtr<DriverSupport::DSLogger> m_log;
     std::unique_ptr<VUDClient> m_client;
     std::unique_ptr<Support::IWarningListener> m_warningListener;

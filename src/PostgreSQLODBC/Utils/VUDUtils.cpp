@@ -148,5 +148,11 @@ void VUDUtils::ThrowConnectionExceptionWithInfo(const ovrin_wstring& in_message)
                                Msg::PostgreSQLODBC::VUDConnectionError,
                                MakeMessageParams(Msg::PostgreSQLODBC::VUDConnectionError, detail)));
 }
+
+void VUDUtils::ThrowConnectionError(const ovrin_wstring& in_key, std::vector<ovrin_wstring>&& in_params)
+{
+    OVRIN_THROW(
+        ErrorException(SQLState(VUD_CONNECTION_FAILURE_STATE), VUD_ERROR, in_key, std::move(in_params), -1, -1));
+}
 } // namespace PostgreSQLODBC
 } // namespace Ovrin
