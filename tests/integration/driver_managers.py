@@ -245,8 +245,9 @@ def case_jwt(library, messages, service):
     import zelvane_service  # noqa: E402 (the service's own encoder, never a second one)
     user = service.env["ZELVANE_USER"]
     token = zelvane_service.make_jwt(service.jwt_key(), {"sub": user, "exp": int(time.time()) + 600})
-    database = service.env["ZELVANE_DATABASE"]
-    jwt = {"Kelm": "1", "plugin_name": "JWT", "web_identity_token": token, "PWD": None}
+    # A database of its own: its start-up records are this case's alone while other cases run.
+    database = service.database("zelvane_jwt")
+    jwt = {"Kelm": "1", "plugin_name": "JWT", "web_identity_token": token, "PWD": None, "Database": database}
     with fixture(library, messages, service) as dm:
         offset = service.record_offset()
         run = isql_keys(dm, service, **jwt)

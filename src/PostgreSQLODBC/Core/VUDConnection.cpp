@@ -112,6 +112,7 @@ VUDConnection::~VUDConnection()
     m_customProperties.clear();
     m_customPropertyTypes.clear();
     m_client.reset();
+    m_kelmClient.reset();
 }
 
 void VUDConnection::SetConnectionPropertyValues()
@@ -161,13 +162,21 @@ void VUDConnection::HandleConnect(const DSI::DSIConnSettingRequestMap& in_settin
         facts.isODBC3 = 2 != version->GetInt32Value();
     if (const DSI::DSIConnPropertyValue timeout = DSIConnection::GetProperty(DSI::DSI_CONN_LOGIN_TIMEOUT))
         facts.loginTimeout = timeout->GetUInt32Value();
+    // The identity login's client (and with it the cloud SDK) lives until the session is open, also when the
+    // connect fails on the way.
+    struct KelmClientScope
+    {
+        std::unique_ptr<VUDKelmClient>& client;
+        ~KelmClientScope() { client.reset(); }
+    } kelmClientScope{m_kelmClient};
     VUDConnectKeyReader(in_settings, GetLog(), GetWarningListener(), &m_authProfile, &m_connectionSettings)
-        .Read(m_settings, facts);
+        .Read(m_settings, facts, [this](const VUDSettings& in_soFar) { LoadAuthProfile(in_soFar); });
     EnableKelmAuthentication();
 
     m_client.reset();
     m_client = std::make_unique<VUDClient>(m_settings, GetLog(), this);
     VUDSessionCommands::SetDriverVersion(*m_client, m_settings, GetLog());
+    m_kelmClient.reset();
 
     const char* datashare = PQparameterStatus(m_client->GetPGConn(), "datashare_enabled");
     m_settings.m_datashareEnabled = datashare && std::string("on") == datashare;
@@ -183,24 +192,6 @@ void VUDConnection::HandleConnect(const DSI::DSIConnSettingRequestMap& in_settin
     const bool readOnly = m_settings.m_readOnly || (mode && 1 == mode->GetUInt32Value());
     SetProperty(DSI::DSI_CONN_ACCESS_MODE, UInt32(readOnly ? 1 : 0));
     SetSessionProperties();
-}
-
-void VUDConnection::EnableKelmAuthentication()
-{
-    DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, CONNECTION_LOG_CLASS, "EnableKelmAuthentication");
-    if (!m_settings.m_kelmAuthentication)
-        return;
-    // The protocol client answers the server's token request with the configured token: it goes to the server, so
-    // the server must be verified first, as for every other identity login.
-    if (ovrin_wstring::CreateFromUTF8(m_settings.m_pluginName).IsEqual(ovrin_wstring(L"JWT"), false))
-    {
-        VUDKelmClient::RequireVerifiedTls(m_settings);
-        return;
-    }
-    VUDKelmClient::RequireVerifiedTls(m_settings);
-    OVRIN_THROW(Support::ErrorException(
-        Support::DIAG_GENERAL_ERROR, VUD_ERROR, Msg::PostgreSQLODBC::VUDKelmNotAvailable,
-        Support::MakeMessageParams(Msg::PostgreSQLODBC::VUDKelmNotAvailable, "temporary credentials")));
 }
 
 void VUDConnection::SetSessionProperties()

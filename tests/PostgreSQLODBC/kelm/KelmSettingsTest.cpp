@@ -360,6 +360,26 @@ TEST_F(KelmProfile, ARequiredKeyMissingFromBothFails)
     EXPECT_EQ("kv-central-1", read.settings.m_region);
 }
 
+// The profile is read once into plain memory: a later connect reads it after the SDK that parsed it has stopped
+// (under AddressSanitizer a profile kept in the SDK's memory would be a use after its end).
+TEST(KelmProfileLife, TheProfileOutlivesTheSdk)
+{
+    VUDAuthProfile profile;
+    {
+        Kiv::SDKOptions options;
+        Kiv::InitAPI(options);
+        profile.Load(R"({"Region": "kv-west-2", "Port": 5441, "autocreate": true})");
+        Kiv::ShutdownAPI(options);
+    }
+    ASSERT_EQ(0u, Kiv::GetInitCount());
+    VariantMap resolved;
+    Read read;
+    read.From(Request({{L"Kelm", L"1"}}), &profile, &resolved);
+    EXPECT_EQ("kv-west-2", read.settings.m_region);
+    EXPECT_EQ(5441, read.settings.m_port);
+    EXPECT_TRUE(read.settings.m_autoCreate);
+}
+
 // What a stored profile's members become: integral numbers 32-bit integers, booleans booleans, strings their text,
 // any other value an empty text, null and absent members nothing. Only content other than null loads the profile,
 // and a later null content does not unload it.
