@@ -3,6 +3,7 @@
 #include "PostgreSQLODBC/Kelm/VUDKelmClient.h"
 
 #include "DriverKelmSupport/Core/KelmUtils.h"
+#include "DriverKelmSupport/Plugin/KelmVrelClientSettings.h"
 #include "PostgreSQLODBC/Core/VUDProductUtils.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "PostgreSQLODBC/Utils/VUDUtils.h"
@@ -27,7 +28,6 @@ using Support::ovrin_wstring;
 namespace
 {
 constexpr char REQUESTS_LOG_CLASS[] = "VUDKelmClient";
-constexpr char CONFIGURATION_LOG_NAMESPACE[] = "Ovrin::DriverKelmSupport";
 constexpr std::size_t HOST_LABELS = 6; // the labels of a warehouse host name: <name>.<account>.<region>.<service>...
 
 /// The labels of the server name, when it has a warehouse host's six or more; otherwise none.
@@ -38,69 +38,6 @@ std::vector<std::string> HostLabels(const std::string& in_server)
     if (labels.size() < HOST_LABELS)
         labels.clear();
     return labels;
-}
-
-const char* Flag(bool in_value)
-{
-    return in_value ? "true" : "false";
-}
-
-const char* RedirectPolicy(Kiv::Client::FollowRedirectsPolicy in_policy)
-{
-    switch (static_cast<int>(in_policy))
-    {
-    case 0:
-        return "DEFAULT";
-    case 1:
-        return "ALWAYS";
-    default:
-        return "NEVER";
-    }
-}
-
-const char* HttpLibrary(Kiv::Client::TransferLibType in_library)
-{
-    switch (static_cast<int>(in_library))
-    {
-    case 0:
-        return "DEFAULT";
-    case 1:
-        return "CURL";
-    case 3:
-        return "WIN_HTTP";
-    default:
-        return "WIN_INET";
-    }
-}
-
-const char* SchemeName(Kiv::Http::Scheme in_scheme)
-{
-    return Kiv::Http::Scheme::HTTPS == in_scheme ? "HTTPS" : "HTTP";
-}
-
-/// The configuration at debug level, the proxy password left out.
-void LogConfiguration(Support::ILogger* in_log, const ClientConfiguration& in_config)
-{
-    const ClientConfiguration& c = in_config;
-    OVRIN_LOG_DEBUG(
-        in_log, CONFIGURATION_LOG_NAMESPACE, REQUESTS_LOG_CLASS, "CreateClientConfiguration",
-        "config.caFile: %s, config.verifySSL: %s, config.caPath: %s, config.userAgent: %s, config.followRedirects: %s, "
-        "config.region: %s, config.endpointOverride: %s, config.disableExpectHeader: %s, "
-        "config.enableClockSkewAdjustment: %s, config.httpLibOverride: %s, config.enableHostPrefixInjection: %s, "
-        "config.enableTcpKeepAlive: %s, config.useDualStack: %s, config.profileName: %s, config.scheme: %s, "
-        "config.proxyHost: %s, config.proxyUserName: %s, config.proxyScheme: %s, config.proxySSLCertPath: %s, "
-        "config.proxySSLCertType: %s, config.proxySSLKeyPath: %s, config.proxyPort: %u, "
-        "config.httpRequestTimeoutMs: %ld, config.connectTimeoutMs: %ld, config.requestTimeoutMs: %ld, "
-        "config.tcpKeepAliveIntervalMs: %ld, config.lowSpeedLimit: %ld, config.maxConnections: %u",
-        c.caFile.c_str(), Flag(c.verifySSL), c.caPath.c_str(), c.userAgent.c_str(), RedirectPolicy(c.followRedirects),
-        c.region.c_str(), c.endpointOverride.c_str(), Flag(c.disableExpectHeader), Flag(c.enableClockSkewAdjustment),
-        HttpLibrary(c.httpLibOverride), Flag(c.enableHostPrefixInjection), Flag(c.enableTcpKeepAlive),
-        Flag(c.useDualStack), c.profileName.c_str(), SchemeName(c.scheme), c.proxyHost.c_str(), c.proxyUserName.c_str(),
-        SchemeName(c.proxyScheme), c.proxySSLCertPath.c_str(), c.proxySSLCertType.c_str(), c.proxySSLKeyPath.c_str(),
-        static_cast<unsigned>(c.proxyPort), static_cast<long>(c.httpRequestTimeoutMs),
-        static_cast<long>(c.connectTimeoutMs), static_cast<long>(c.requestTimeoutMs),
-        static_cast<long>(c.tcpKeepAliveIntervalMs), static_cast<long>(c.lowSpeedLimit),
-        static_cast<unsigned>(c.maxConnections));
 }
 
 /// The groups of a GetClusterCredentials request: the key's text, else the provider's, lower-cased when asked
@@ -146,7 +83,7 @@ ClientConfiguration VUDKelmClient::MakeClientConfiguration(const VUDSettings& in
         config.proxyUserName = in_settings.m_httpsProxyUser;
         config.proxyPassword = in_settings.m_httpsProxyPassword;
     }
-    LogConfiguration(in_log, config);
+    DriverKelmSupport::KelmVrelClientSettings::Log(in_log, config);
     return config;
 }
 
