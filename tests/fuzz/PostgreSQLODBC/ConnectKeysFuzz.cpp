@@ -1,8 +1,9 @@
 // Fuzz target: connection keys read into the settings record. The input is "key=value" pairs separated by ";"
-// (UTF-8); an even first byte adds the four required keys first. A read either fails with a missing key or a number
-// that does not convert, or leaves a record whose limits hold: sizes at least 1, a credential duration of 900 to
-// 3600 seconds, a valid TLS mode, at most one fetch mode in conflict, and with the identity login a CA file and a
-// region without blanks around it or capitals.
+// (UTF-8); an even first byte adds the four required keys first. A read either fails with a missing key, a TLS mode
+// that names none, a user or database too long for the start-up message or a number that does not convert, or leaves
+// a record whose limits hold: sizes at least 1, a credential duration of 900 to 3600 seconds, a valid TLS mode, at
+// most one fetch mode in conflict, and with the identity login a CA file and a region without blanks around it or
+// capitals.
 #include "../ExpectedFailures.h"
 #include "DSI/Exceptions/DSIException.h"
 #include "PostgreSQLODBC/Core/VUDConnectKeyReader.h"
@@ -57,6 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     catch (const std::exception& e)
     {
         if (!OvrinFuzz::IsError<Ovrin::DSI::DSIException>(e, "DSIReqSettingNotFound") &&
+            !OvrinFuzz::IsError<Ovrin::Support::ErrorException>(e, "VUDInvalidSSLMode") &&
+            !OvrinFuzz::IsError<Ovrin::Support::ErrorException>(e, "VUDStartupMessageTooLong") &&
             nullptr == dynamic_cast<const Ovrin::Support::NumberConversionException*>(&e))
             throw;
         return 0;
