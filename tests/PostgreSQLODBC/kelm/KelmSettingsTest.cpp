@@ -338,7 +338,8 @@ TEST_F(KelmProfile, TheProfileAnswersTheKeysAfterIt)
     EXPECT_EQ("", again.settings.m_authProfile);
 }
 
-// With the profile loaded, a required key that neither the request nor the profile holds fails naming the key.
+// With the profile loaded, a required key that neither the request nor the profile holds fails naming the key; an
+// optional one takes its default.
 TEST_F(KelmProfile, ARequiredKeyMissingFromBothFails)
 {
     VUDAuthProfile profile;
@@ -358,6 +359,11 @@ TEST_F(KelmProfile, ARequiredKeyMissingFromBothFails)
         EXPECT_EQ("Database", e.GetMessageParams().at(0).GetAsUTF8());
     }
     EXPECT_EQ("kv-central-1", read.settings.m_region);
+    // An optional key the profile lacks reads as absent: its default, not the conversion of an empty text.
+    Read withDatabase;
+    withDatabase.From(Request({{L"Kelm", L"1"}}), &profile, &resolved);
+    EXPECT_EQ(5439, withDatabase.settings.m_port);
+    EXPECT_EQ("", resolved.at(ovrin_wstring(L"Port")).GetStringValue());
 }
 
 // The profile is read once into plain memory: a later connect reads it after the SDK that parsed it has stopped
