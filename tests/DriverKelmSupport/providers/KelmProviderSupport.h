@@ -13,6 +13,7 @@
 #include "DriverKelmSupport/Plugin/KelmPluginCredentialsProvider.h"
 #include "Support/SupportTestDoubles.h"
 #include "cloud/LoopbackFake.h"
+#include "cloud/TestSupport.h"
 #include "kiv-sdk-core/PipelineStartup.h"
 #include "kiv-sdk-core/ScopedEnvironment.h"
 #include "kiv-sdk-core/http/HttpClientFactory.h"
@@ -22,11 +23,14 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <netdb.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -275,6 +279,87 @@ private:
 
     std::thread m_thread;
 };
+
+/// A plug-in whose browser is the in-process one: LaunchBrowser checks the URL as the plug-in base does and opens it
+/// there; the argument map is open to the test.
+template <typename Plugin> class WithInProcessBrowser : public Plugin
+{
+public:
+    using Plugin::Plugin;
+
+    void LaunchBrowser(const std::string& in_url) override
+    {
+        this->ValidateURL(in_url);
+        browser.Open(in_url);
+    }
+
+    Arguments& Map() { return this->m_argsMap; }
+
+    InProcessBrowser browser;
+};
+
+/// The real launcher with tests/cloud/fake_browser.py as $BROWSER, in the given modes, trusting the test CA; what it
+/// did is read from its log.
+class FakeBrowser
+{
+public:
+    explicit FakeBrowser(const std::string& in_modes = "")
+    {
+        m_environment.Set("BROWSER", CloudTest::TestScript("cloud/fake_browser.py"))
+            .Set("FAKE_BROWSER_CA", Namespace::Get().caFile)
+            .Set("FAKE_BROWSER_LOG", (m_folder.Path() / "browser.jsonl").string())
+            .Set("FAKE_BROWSER_MODE", in_modes);
+    }
+
+    /// The events it logged ("get", "form", "silent-connection", "post", "never-post", ...), waiting (at most 30 s)
+    /// until the last one is in_last.
+    std::vector<std::string> Events(const std::string& in_last) const
+    {
+        std::vector<std::string> events;
+        for (int attempt = 0; attempt < 300 && (events.empty() || events.back() != in_last); ++attempt)
+        {
+            if (attempt > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            events.clear();
+            std::istringstream lines(FileText(m_folder.Path() / "browser.jsonl"));
+            for (std::string line; std::getline(lines, line);)
+                events.push_back(Kiv::Utils::Json::JsonValue(line).View().GetString("event"));
+        }
+        return events;
+    }
+
+    /// The listener's status line as the post's answer ("" when it posted nothing).
+    std::string Answer() const
+    {
+        std::istringstream lines(FileText(m_folder.Path() / "browser.jsonl"));
+        std::string answer;
+        for (std::string line; std::getline(lines, line);)
+        {
+            const Kiv::Utils::Json::JsonValue event(line);
+            if (event.View().ValueExists("answer"))
+                answer = event.View().GetString("answer");
+        }
+        return answer;
+    }
+
+private:
+    CloudTest::TemporaryDirectory m_folder;
+    CloudTest::ScopedEnvironment m_environment;
+};
+
+/// A loopback port no one listens on now.
+inline int FreePort()
+{
+    const int descriptor = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length);
+    close(descriptor);
+    return ntohs(address.sin_port);
+}
 
 /// One plug-in against its identity provider's fake and the token-service fake of the namespace. The fake is used by
 /// one test at a time (the CTest tests of one fake share a resource lock); its scenarios are switched off after each
