@@ -1,8 +1,8 @@
 // Fuzz target: any bytes as an identity provider's answer to a plug-in: the first byte picks the plug-in (Okta's
 // authentication answer and application page, Azure AD's password-grant answer, the browser Azure AD token answer,
 // Ping's pages), the second the status (400 or 200), the rest is the body, handed over by an HTTP client in memory.
-// Nothing raises but the layer's connection error; Okta's trace line never shows the session token; an Azure AD
-// refusal names its status; every token becomes a SAML response of the fixed wrapper.
+// Nothing raises but the layer's connection error; Okta's trace lines never show the session token of a 200 answer; an
+// Azure AD refusal names its status; every token becomes a SAML response of the fixed wrapper.
 #include "../FuzzRequire.h"
 #include "DriverKelmSupport/Core/KelmConfiguration.h"
 #include "DriverKelmSupport/Http/HttpClientConfig.h"
@@ -67,21 +67,28 @@ private:
     std::string m_locale = "en-US";
 };
 
-/// Answers every request with the same response.
+/// Answers the first request with the response, and every later one with the later response (the same one unless
+/// given).
 class AnswerClient : public KelmHttpClient
 {
 public:
-    explicit AnswerClient(HttpResponse in_answer) : m_answer(std::move(in_answer)) {}
+    explicit AnswerClient(HttpResponse in_answer) : m_answer(in_answer), m_later(std::move(in_answer)) {}
+    AnswerClient(HttpResponse in_answer, HttpResponse in_later)
+        : m_answer(std::move(in_answer)), m_later(std::move(in_later))
+    {
+    }
 
 protected:
     HttpResponse DoMakeHttpRequest(const std::string&, Kiv::Http::HttpMethod, const std::map<std::string, std::string>&,
                                    const std::string&) const override
     {
-        return m_answer;
+        return 0 == m_requests++ ? m_answer : m_later;
     }
 
 private:
     HttpResponse m_answer;
+    HttpResponse m_later;
+    mutable int m_requests = 0;
 };
 
 /// A plug-in whose HTTP client is the one in memory.
@@ -128,6 +135,32 @@ template <typename Body> bool Survives(Body in_body)
     }
 }
 
+/// The log lines of Okta's authentication step over the answer, and of its application-page step over that answer
+/// and a page without an assertion.
+std::vector<std::string> OktaLines(const HttpResponse& in_answer)
+{
+    HttpResponse page;
+    page.m_responseCode = 200;
+    page.m_responseBody = "<html></html>";
+    const auto client = std::make_shared<AnswerClient>(in_answer, page);
+    TraceLogger log;
+    Answered<KelmOktaCredentialsProvider> okta(&log, client);
+    Survives([&] { okta.GetAuthSessionToken(client); });
+    Survives([&] { okta.GetSamlAssertion(); });
+    return log.lines;
+}
+
+std::size_t Occurrences(const std::vector<std::string>& in_lines, const std::string& in_text)
+{
+    std::size_t found = 0;
+    for (const std::string& line : in_lines)
+    {
+        for (std::size_t at = line.find(in_text); std::string::npos != at; at = line.find(in_text, at + 1))
+            ++found;
+    }
+    return found;
+}
+
 void RequireWrapped(const std::string& in_response)
 {
     const Kiv::Utils::ByteBuffer decoded = Kiv::Utils::Base64::Base64().Decode(in_response);
@@ -149,26 +182,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
     case 0:
     {
-        Answered<KelmOktaCredentialsProvider> okta(&log, client);
-        Survives([&] { okta.GetAuthSessionToken(client); });
-        Survives([&] { okta.GetSamlAssertion(); });
-        // A session token that the body holds once never reaches the log.
-        const Kiv::Utils::Json::JsonValue json(answer.m_responseBody);
+        const std::string& body = answer.m_responseBody;
+        const std::vector<std::string> lines = OktaLines(answer);
+        // A session token that a 200 answer holds once never reaches the log: the log of the same answer with the token
+        // replaced holds the token's text as often (only where the log's own text has it). (The body of another status
+        // goes to the trace log through the status check, masked as every refused answer is: its tokens are not
+        // looked for.)
+        const Kiv::Utils::Json::JsonValue json(body);
         const std::string token =
             json.View().ValueExists("sessionToken") && json.View().GetObject("sessionToken").IsString()
                 ? json.View().GetString("sessionToken")
                 : std::string();
-        const std::string& body = answer.m_responseBody;
-        if (token.size() >= 8 && body.find(token) == body.rfind(token) && std::string::npos == token.find('\\'))
+        if (200 == answer.m_responseCode && !token.empty() && body.find(token) == body.rfind(token) &&
+            std::string::npos == token.find_first_of("\\\""))
         {
-            // (The same body read as the application page is logged as a page without the assertion: not an answer
-            // of the authentication API.)
-            for (const std::string& line : log.lines)
-            {
-                Require(0 == line.rfind("SAML assertion pattern not found in: ", 0) ||
-                            std::string::npos == line.find(token),
-                        "the session token is masked");
-            }
+            HttpResponse replaced = answer;
+            std::string other = token;
+            for (char& c : other)
+                c = 'x' == c ? 'y' : 'x';
+            replaced.m_responseBody.replace(body.find(token), token.size(), other);
+            Require(Occurrences(lines, token) == Occurrences(OktaLines(replaced), token),
+                    "the session token is masked");
         }
         break;
     }
