@@ -154,7 +154,7 @@ TEST_F(KelmOktaProvider, WhatAUserMeets)
         if (std::string("mfa-required") == c.scenario)
         {
             ASSERT_EQ(2u, IdpRequests().size());
-            const std::string& target = IdpRequests()[1].target;
+            const std::string target = IdpRequests()[1].target;
             EXPECT_EQ("?onetimetoken=", target.substr(target.size() - 14)) << target;
         }
         if (*c.scenario)

@@ -376,6 +376,8 @@ protected:
         Kiv::Http::InitHttp();
         vrel.SkipLoggedRequests();
         idp.SkipLoggedRequests();
+        // A test that ended early (a crash) may have left a scenario on.
+        idp.Control(R"({"command":"scenario","name":"*","on":false})");
     }
 
     void TearDown() override
