@@ -124,6 +124,11 @@ TEST_F(KelmPingProvider, WhatAUserMeets)
          "Authentication failed on the Ping server. Please check the user and password. Response code: 500",
          3,
          "the login post after the identifier fails"},
+        {{"identifier-first", "no-action"},
+         PASSWORD,
+         "Failed to parse login form: action not found.",
+         2,
+         "the identifier's answer has no form action"},
         {{}, "not the password", "SAML assertion not found.", 2, "the login page again"},
     };
     for (const auto& c : cases)

@@ -12,9 +12,9 @@ Every POST must carry the session cookie. {"command": "role", "user", "password"
 "identifier-first" (the start page is the identifier-first page: the template marker and a text input with the id
 "identifierInput"), "two-passwords" (the login page has a second password field whose name holds "pass"),
 "no-user-field" (the login page has no user field), "start-500", "identifier-500", "login-500" (that step answers
-500). Verdicts: "login-page", "identifier-page", "identified", "signed-in", "wrong-password", "no-session",
-"bad-partner", "bad-skip", or the scenario's name. Details: the posted field names in order, the minted
-"assertionId"."""
+500), "no-action" (the identifier post's answer has a form without an action). Verdicts: "login-page",
+"identifier-page", "identified", "signed-in", "wrong-password", "no-session", "bad-partner", "bad-skip", or the
+scenario's name. Details: the posted field names in order, the minted "assertionId"."""
 
 import threading
 
@@ -33,6 +33,7 @@ SCENARIOS = {
     "start-500": "the start page answers 500",
     "identifier-500": "the identifier post answers 500",
     "login-500": "the login post answers 500",
+    "no-action": "the identifier post's answer has a form without an action",
 }
 
 
@@ -55,7 +56,8 @@ class Role(BaseRole):
             '<input id="username" type="text" size="36" name="pf.username" value="" autocorrect="off" />\n'
         confirm = '<input id="confirm" type="password" size="36" name="pf.pass.confirm" />\n' \
             if "two-passwords" in on else ''
-        body = ('<form method="POST" action="' + resume + '" autocomplete="off">\n' + user +
+        action = '' if verdict == "identified" and "no-action" in on else ' action="' + resume + '"'
+        body = ('<form method="POST"' + action + ' autocomplete="off">\n' + user +
                 '<input id="password" type="password" size="36" name="pf.pass" />\n' + confirm +
                 '<input type="hidden" name="pf.ok" value="" />\n'
                 '<input type="hidden" name="pf.cancel" value="" />\n'
