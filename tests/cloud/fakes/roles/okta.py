@@ -82,7 +82,9 @@ class Role(BaseRole):
         embedded = {"user": {"id": "00u-fake-user", "profile": {"login": user, "locale": "en", "timeZone": "UTC"}}}
         if "mfa-required" in self.scenarios:
             state = idp.issue(self.server, "a state token")
-            document = {"stateToken": state, "expiresAt": expires, "status": "MFA_REQUIRED", "_embedded": embedded}
+            # The token after other members: a log line that masks only what follows a member named like a token
+            # would show it.
+            document = {"status": "MFA_REQUIRED", "expiresAt": expires, "stateToken": state, "_embedded": embedded}
             return Answer(200, json.dumps(document), idp.JSON, verdict="mfa-required", details=details)
         token = idp.issue(self.server, "a session token")
         cookie = idp.issue(self.server, "a session cookie")
