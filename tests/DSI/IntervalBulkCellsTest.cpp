@@ -13,6 +13,7 @@
 #include "TypedDataWrapper/TypeConversionInfo.h"
 
 #include "TypedDataWrapper/BulkSegmentRunner.h"
+#include "TypedDataWrapper/NumberToCTest.h"
 #include "TypedDataWrapper/SqlToCConversionTest.h"
 
 #include <gtest/gtest.h>
@@ -45,24 +46,6 @@ std::string Image(TDWType in_sqlType, std::initializer_list<std::uint32_t> in_fi
     }
     image[4 * words] = in_negative ? '\1' : '\0';
     return image;
-}
-
-/// A C interval structure as "type sign day hour minute second fraction" (or "year month" for year-month types).
-std::string StructureOf(const std::vector<unsigned char>& in_bytes)
-{
-    if (in_bytes.size() != sizeof(SQL_INTERVAL_STRUCT))
-        return "<size " + std::to_string(in_bytes.size()) + ">";
-    if (OvrinTest::BULK_FILL == in_bytes[0])
-        return "<untouched>";
-    SQL_INTERVAL_STRUCT value;
-    std::memcpy(&value, in_bytes.data(), sizeof value);
-    std::uint32_t fields[5];
-    std::memcpy(fields, &value.intval, sizeof fields);
-    std::string text = std::to_string(value.interval_type) + " " + std::to_string(value.interval_sign);
-    const int count = value.interval_type <= SQL_IS_MONTH || SQL_IS_YEAR_TO_MONTH == value.interval_type ? 2 : 5;
-    for (int i = 0; i < count; ++i)
-        text += " " + std::to_string(fields[i]);
-    return text;
 }
 
 /// The bytes of a text as code units of the width, the character in the first byte or the last, and a terminating
@@ -365,102 +348,102 @@ TEST_F(IntervalBulkCellsTest, RedistributionsOverTheCIntervalFields)
         Column column;
         TDWType cType;
         Binding binding;
-        const char* structure; // type sign and fields
+        const char* structure; // type/sign/the five fields
         const char* posts;
     } cases[] = {
-        {TDW_SQL_INTERVAL_HOUR, Image(TDW_SQL_INTERVAL_HOUR, {48}), {}, TDW_C_INTERVAL_DAY, {}, "3 0 2 0 0 0 0", ""},
-        {TDW_SQL_INTERVAL_HOUR, Image(TDW_SQL_INTERVAL_HOUR, {49}), {}, TDW_C_INTERVAL_DAY, {}, "3 0 2 0 0 0 0",
+        {TDW_SQL_INTERVAL_HOUR, Image(TDW_SQL_INTERVAL_HOUR, {48}), {}, TDW_C_INTERVAL_DAY, {}, "3/0/2/0/0/0/0", ""},
+        {TDW_SQL_INTERVAL_HOUR, Image(TDW_SQL_INTERVAL_HOUR, {49}), {}, TDW_C_INTERVAL_DAY, {}, "3/0/2/0/0/0/0",
          "01S07 down"},
-        {TDW_SQL_INTERVAL_HOUR, Image(TDW_SQL_INTERVAL_HOUR, {49}, true), {}, TDW_C_INTERVAL_DAY, {}, "3 1 2 0 0 0 0",
+        {TDW_SQL_INTERVAL_HOUR, Image(TDW_SQL_INTERVAL_HOUR, {49}, true), {}, TDW_C_INTERVAL_DAY, {}, "3/1/2/0/0/0/0",
          "01S07 up"},
         {TDW_SQL_INTERVAL_HOUR, Image(TDW_SQL_INTERVAL_HOUR, {49}), {}, TDW_C_INTERVAL_DAY_TO_HOUR, {},
-         "8 0 2 1 0 0 0", ""},
+         "8/0/2/1/0/0/0", ""},
         {TDW_SQL_INTERVAL_HOUR, Image(TDW_SQL_INTERVAL_HOUR, {240}), {}, TDW_C_INTERVAL_DAY_TO_HOUR,
-         {.leadingPrecision = 1}, "8 0 10 0 0 0 0", "22015 large"},
+         {.leadingPrecision = 1}, "8/0/10/0/0/0/0", "22015 large"},
         {TDW_SQL_INTERVAL_SECOND, Image(TDW_SQL_INTERVAL_SECOND, {90, 0}), {.precision = 0}, TDW_C_INTERVAL_MINUTE, {},
-         "5 0 0 0 1 0 0", "01S07 down"},
+         "5/0/0/0/1/0/0", "01S07 down"},
         {TDW_SQL_INTERVAL_SECOND, Image(TDW_SQL_INTERVAL_SECOND, {90, 0}), {.precision = 0},
-         TDW_C_INTERVAL_MINUTE_TO_SECOND, {}, "13 0 0 0 1 30 0", ""},
+         TDW_C_INTERVAL_MINUTE_TO_SECOND, {}, "13/0/0/0/1/30/0", ""},
         {TDW_SQL_INTERVAL_SECOND, Image(TDW_SQL_INTERVAL_SECOND, {90, 0}), {.precision = 0}, TDW_C_INTERVAL_DAY, {},
-         "3 0 0 0 0 0 0", "01S07 down"},
+         "3/0/0/0/0/0/0", "01S07 down"},
         {TDW_SQL_INTERVAL_SECOND, Image(TDW_SQL_INTERVAL_SECOND, {90000, 0}), {.precision = 0}, TDW_C_INTERVAL_HOUR,
-         {}, "4 0 0 25 0 0 0", ""},
-        {TDW_SQL_INTERVAL_MONTH, Image(TDW_SQL_INTERVAL_MONTH, {14}), {}, TDW_C_INTERVAL_YEAR_TO_MONTH, {}, "7 0 1 2",
+         {}, "4/0/0/25/0/0/0", ""},
+        {TDW_SQL_INTERVAL_MONTH, Image(TDW_SQL_INTERVAL_MONTH, {14}), {}, TDW_C_INTERVAL_YEAR_TO_MONTH, {}, "7/0/1/2/0/0/0",
          ""},
-        {TDW_SQL_INTERVAL_MONTH, Image(TDW_SQL_INTERVAL_MONTH, {14}), {}, TDW_C_INTERVAL_YEAR, {}, "1 0 1 0",
+        {TDW_SQL_INTERVAL_MONTH, Image(TDW_SQL_INTERVAL_MONTH, {14}), {}, TDW_C_INTERVAL_YEAR, {}, "1/0/1/0/0/0/0",
          "01S07 down"},
-        {TDW_SQL_INTERVAL_MONTH, Image(TDW_SQL_INTERVAL_MONTH, {14}, true), {}, TDW_C_INTERVAL_YEAR, {}, "1 1 1 0",
+        {TDW_SQL_INTERVAL_MONTH, Image(TDW_SQL_INTERVAL_MONTH, {14}, true), {}, TDW_C_INTERVAL_YEAR, {}, "1/1/1/0/0/0/0",
          "01S07 up"},
         {TDW_SQL_INTERVAL_YEAR_TO_MONTH, Image(TDW_SQL_INTERVAL_YEAR_TO_MONTH, {1, 2}), {}, TDW_C_INTERVAL_MONTH,
-         {.leadingPrecision = 2}, "2 0 0 14", ""},
-        {TDW_SQL_INTERVAL_DAY, Image(TDW_SQL_INTERVAL_DAY, {3}), {}, TDW_C_INTERVAL_HOUR, {}, "4 0 0 72 0 0 0", ""},
+         {.leadingPrecision = 2}, "2/0/0/14/0/0/0", ""},
+        {TDW_SQL_INTERVAL_DAY, Image(TDW_SQL_INTERVAL_DAY, {3}), {}, TDW_C_INTERVAL_HOUR, {}, "4/0/0/72/0/0/0", ""},
         {TDW_SQL_INTERVAL_DAY, Image(TDW_SQL_INTERVAL_DAY, {3}), {}, TDW_C_INTERVAL_HOUR, {.leadingPrecision = 1},
-         "4 0 0 72 0 0 0", "22015 large"},
+         "4/0/0/72/0/0/0", "22015 large"},
         {TDW_SQL_INTERVAL_DAY, Image(TDW_SQL_INTERVAL_DAY, {3}, true), {}, TDW_C_INTERVAL_HOUR,
-         {.leadingPrecision = 1}, "4 1 0 72 0 0 0", "22015 small"},
+         {.leadingPrecision = 1}, "4/1/0/72/0/0/0", "22015 small"},
         {TDW_SQL_INTERVAL_DAY, Image(TDW_SQL_INTERVAL_DAY, {0}), {}, TDW_C_INTERVAL_DAY, {.leadingPrecision = 0},
-         "3 0 0 0 0 0 0", "22015 large"},
+         "3/0/0/0/0/0/0", "22015 large"},
         {TDW_SQL_INTERVAL_DAY_TO_HOUR, Image(TDW_SQL_INTERVAL_DAY_TO_HOUR, {3, 5}), {}, TDW_C_INTERVAL_DAY, {},
-         "3 0 3 0 0 0 0", "01S07 down"},
+         "3/0/3/0/0/0/0", "01S07 down"},
         {TDW_SQL_INTERVAL_DAY_TO_HOUR, Image(TDW_SQL_INTERVAL_DAY_TO_HOUR, {1, 23}), {}, TDW_C_INTERVAL_HOUR,
-         {.leadingPrecision = 1}, "4 0 0 47 0 0 0", "22015 large"},
+         {.leadingPrecision = 1}, "4/0/0/47/0/0/0", "22015 large"},
         {TDW_SQL_INTERVAL_DAY_TO_MINUTE, Image(TDW_SQL_INTERVAL_DAY_TO_MINUTE, {3, 4, 5}), {},
-         TDW_C_INTERVAL_SECOND, {.leadingPrecision = 6}, "6 0 0 0 0 273900 0", ""},
+         TDW_C_INTERVAL_SECOND, {.leadingPrecision = 6}, "6/0/0/0/0/273900/0", ""},
         {TDW_SQL_INTERVAL_HOUR_TO_MINUTE, Image(TDW_SQL_INTERVAL_HOUR_TO_MINUTE, {2, 30}), {}, TDW_C_INTERVAL_HOUR, {},
-         "4 0 0 2 0 0 0", "01S07 down"},
+         "4/0/0/2/0/0/0", "01S07 down"},
         {TDW_SQL_INTERVAL_HOUR_TO_MINUTE, Image(TDW_SQL_INTERVAL_HOUR_TO_MINUTE, {2, 30}), {},
-         TDW_C_INTERVAL_MINUTE, {.leadingPrecision = 3}, "5 0 0 0 150 0 0", ""},
+         TDW_C_INTERVAL_MINUTE, {.leadingPrecision = 3}, "5/0/0/0/150/0/0", ""},
         {TDW_SQL_INTERVAL_HOUR_TO_SECOND, Image(TDW_SQL_INTERVAL_HOUR_TO_SECOND, {2, 30, 15, 0}), {},
-         TDW_C_INTERVAL_MINUTE, {.leadingPrecision = 3}, "5 0 0 0 150 0 0", "01S07 down"},
+         TDW_C_INTERVAL_MINUTE, {.leadingPrecision = 3}, "5/0/0/0/150/0/0", "01S07 down"},
         {TDW_SQL_INTERVAL_MINUTE, Image(TDW_SQL_INTERVAL_MINUTE, {1441}), {}, TDW_C_INTERVAL_DAY_TO_MINUTE, {},
-         "9 0 1 0 1 0 0", ""},
+         "9/0/1/0/1/0/0", ""},
         {TDW_SQL_INTERVAL_MINUTE, Image(TDW_SQL_INTERVAL_MINUTE, {90}, true), {}, TDW_C_INTERVAL_HOUR_TO_MINUTE, {},
-         "11 1 0 1 30 0 0", ""},
+         "11/1/0/1/30/0/0", ""},
         {TDW_SQL_INTERVAL_MINUTE, Image(TDW_SQL_INTERVAL_MINUTE, {150}), {}, TDW_C_INTERVAL_MINUTE, {},
-         "5 0 0 0 150 0 0", "22015 large"},
+         "5/0/0/0/150/0/0", "22015 large"},
         // Fractions from the column's seconds precision p to the binding's q: scaled up, cut with 01S07 by sign.
         {TDW_SQL_INTERVAL_DAY_TO_SECOND, Image(TDW_SQL_INTERVAL_DAY_TO_SECOND, {1, 2, 3, 4, 123456}), {},
-         TDW_C_INTERVAL_DAY_TO_SECOND, {.precision = 3}, "10 0 1 2 3 4 123", "01S07 down"},
+         TDW_C_INTERVAL_DAY_TO_SECOND, {.precision = 3}, "10/0/1/2/3/4/123", "01S07 down"},
         {TDW_SQL_INTERVAL_DAY_TO_SECOND, Image(TDW_SQL_INTERVAL_DAY_TO_SECOND, {1, 2, 3, 4, 123000}), {},
-         TDW_C_INTERVAL_DAY_TO_SECOND, {.precision = 3}, "10 0 1 2 3 4 123", ""},
+         TDW_C_INTERVAL_DAY_TO_SECOND, {.precision = 3}, "10/0/1/2/3/4/123", ""},
         {TDW_SQL_INTERVAL_DAY_TO_SECOND, Image(TDW_SQL_INTERVAL_DAY_TO_SECOND, {1, 2, 3, 4, 123456}), {},
-         TDW_C_INTERVAL_DAY_TO_SECOND, {.precision = 9}, "10 0 1 2 3 4 123456000", ""},
+         TDW_C_INTERVAL_DAY_TO_SECOND, {.precision = 9}, "10/0/1/2/3/4/123456000", ""},
         {TDW_SQL_INTERVAL_DAY_TO_SECOND, Image(TDW_SQL_INTERVAL_DAY_TO_SECOND, {1, 0, 0, 1, 0}), {},
-         TDW_C_INTERVAL_SECOND, {.leadingPrecision = 5}, "6 0 0 0 0 86401 0", ""},
+         TDW_C_INTERVAL_SECOND, {.leadingPrecision = 5}, "6/0/0/0/0/86401/0", ""},
         {TDW_SQL_INTERVAL_DAY_TO_SECOND, Image(TDW_SQL_INTERVAL_DAY_TO_SECOND, {1, 2, 0, 0, 0}, true), {},
-         TDW_C_INTERVAL_DAY, {}, "3 1 1 0 0 0 0", "01S07 up"},
+         TDW_C_INTERVAL_DAY, {}, "3/1/1/0/0/0/0", "01S07 up"},
         {TDW_SQL_INTERVAL_HOUR_TO_SECOND, Image(TDW_SQL_INTERVAL_HOUR_TO_SECOND, {1, 2, 3, 456789}), {},
-         TDW_C_INTERVAL_MINUTE_TO_SECOND, {.precision = 3}, "13 0 0 0 62 3 456", "01S07 down"},
+         TDW_C_INTERVAL_MINUTE_TO_SECOND, {.precision = 3}, "13/0/0/0/62/3/456", "01S07 down"},
         {TDW_SQL_INTERVAL_MINUTE_TO_SECOND, Image(TDW_SQL_INTERVAL_MINUTE_TO_SECOND, {2, 3, 5}), {.precision = 1},
-         TDW_C_INTERVAL_MINUTE_TO_SECOND, {.precision = 6}, "13 0 0 0 2 3 500000", ""},
+         TDW_C_INTERVAL_MINUTE_TO_SECOND, {.precision = 6}, "13/0/0/0/2/3/500000", ""},
         {TDW_SQL_INTERVAL_MINUTE_TO_SECOND, Image(TDW_SQL_INTERVAL_MINUTE_TO_SECOND, {2, 3, 5}), {.precision = 1},
-         TDW_C_INTERVAL_MINUTE_TO_SECOND, {.precision = 0}, "13 0 0 0 2 3 0", "01S07 down"},
+         TDW_C_INTERVAL_MINUTE_TO_SECOND, {.precision = 0}, "13/0/0/0/2/3/0", "01S07 down"},
         {TDW_SQL_INTERVAL_MINUTE_TO_SECOND, Image(TDW_SQL_INTERVAL_MINUTE_TO_SECOND, {2, 3, 5}), {.precision = 1},
-         TDW_C_INTERVAL_MINUTE, {}, "5 0 0 0 2 0 0", "01S07 down"},
+         TDW_C_INTERVAL_MINUTE, {}, "5/0/0/0/2/0/0", "01S07 down"},
         {TDW_SQL_INTERVAL_SECOND, Image(TDW_SQL_INTERVAL_SECOND, {5, 25}), {.precision = 2}, TDW_C_INTERVAL_SECOND,
-         {.precision = 6}, "6 0 0 0 0 5 250000", ""},
+         {.precision = 6}, "6/0/0/0/0/5/250000", ""},
         {TDW_SQL_INTERVAL_SECOND, Image(TDW_SQL_INTERVAL_SECOND, {5, 25}), {.precision = 2}, TDW_C_INTERVAL_SECOND,
-         {.precision = 1}, "6 0 0 0 0 5 2", "01S07 down"},
+         {.precision = 1}, "6/0/0/0/0/5/2", "01S07 down"},
         // Exact totals beyond 32 bits: the field holds the largest 32-bit value (no silent wrap to a small one), and
         // 22015 comes whatever the binding's leading precision up to 9; the warning of a dropped part comes first.
         {TDW_SQL_INTERVAL_DAY, Image(TDW_SQL_INTERVAL_DAY, {178956971}), {}, TDW_C_INTERVAL_HOUR,
-         {.leadingPrecision = 9}, "4 0 0 4294967295 0 0 0", "22015 large"},
+         {.leadingPrecision = 9}, "4/0/0/4294967295/0/0/0", "22015 large"},
         {TDW_SQL_INTERVAL_MINUTE, Image(TDW_SQL_INTERVAL_MINUTE, {71582789}), {}, TDW_C_INTERVAL_SECOND,
-         {.leadingPrecision = 9}, "6 0 0 0 0 4294967295 0", "22015 large"},
+         {.leadingPrecision = 9}, "6/0/0/0/0/4294967295/0", "22015 large"},
         {TDW_SQL_INTERVAL_HOUR, Image(TDW_SQL_INTERVAL_HOUR, {1193047}), {}, TDW_C_INTERVAL_SECOND,
-         {.leadingPrecision = 9}, "6 0 0 0 0 4294967295 0", "22015 large"},
+         {.leadingPrecision = 9}, "6/0/0/0/0/4294967295/0", "22015 large"},
         {TDW_SQL_INTERVAL_DAY_TO_SECOND, Image(TDW_SQL_INTERVAL_DAY_TO_SECOND, {49711, 0, 0, 0, 0}, true), {},
-         TDW_C_INTERVAL_SECOND, {.leadingPrecision = 9}, "6 1 0 0 0 4294967295 0", "22015 small"},
+         TDW_C_INTERVAL_SECOND, {.leadingPrecision = 9}, "6/1/0/0/0/4294967295/0", "22015 small"},
         {TDW_SQL_INTERVAL_DAY_TO_HOUR, Image(TDW_SQL_INTERVAL_DAY_TO_HOUR, {123, 5}), {}, TDW_C_INTERVAL_DAY, {},
-         "3 0 123 0 0 0 0", "01S07 down, 22015 large"},
+         "3/0/123/0/0/0/0", "01S07 down, 22015 large"},
         {TDW_SQL_INTERVAL_DAY_TO_SECOND, Image(TDW_SQL_INTERVAL_DAY_TO_SECOND, {178956971, 0, 0, 0, 7}), {},
-         TDW_C_INTERVAL_HOUR, {.leadingPrecision = 9}, "4 0 0 4294967295 0 0 0", "01S07 down, 22015 large"},
+         TDW_C_INTERVAL_HOUR, {.leadingPrecision = 9}, "4/0/0/4294967295/0/0/0", "01S07 down, 22015 large"},
         {TDW_SQL_INTERVAL_YEAR_TO_MONTH, Image(TDW_SQL_INTERVAL_YEAR_TO_MONTH, {999999999, 11}), {},
-         TDW_C_INTERVAL_MONTH, {.leadingPrecision = 9}, "2 0 0 4294967295", "22015 large"},
+         TDW_C_INTERVAL_MONTH, {.leadingPrecision = 9}, "2/0/0/4294967295/0/0/0", "22015 large"},
         {TDW_SQL_INTERVAL_YEAR, Image(TDW_SQL_INTERVAL_YEAR, {999999999}), {}, TDW_C_INTERVAL_YEAR_TO_MONTH,
-         {.leadingPrecision = 9}, "7 0 999999999 0", ""},
+         {.leadingPrecision = 9}, "7/0/999999999/0/0/0/0", ""},
         {TDW_SQL_INTERVAL_YEAR, Image(TDW_SQL_INTERVAL_YEAR, {999999999}, true), {}, TDW_C_INTERVAL_MONTH,
-         {.leadingPrecision = 9}, "2 1 0 4294967295", "22015 small"},
+         {.leadingPrecision = 9}, "2/1/0/4294967295/0/0/0", "22015 small"},
     };
     // clang-format on
     for (const auto& c : cases)
@@ -469,7 +452,7 @@ TEST_F(IntervalBulkCellsTest, RedistributionsOverTheCIntervalFields)
         ASSERT_FALSE(converter.IsNull());
         const std::string what = std::to_string(c.sqlType) + " to " + std::to_string(c.cType) + ": " + c.structure;
         const BulkRowOutcome row = Run(*converter, c.value, sizeof(SQL_INTERVAL_STRUCT));
-        EXPECT_EQ(c.structure, StructureOf(row.bytes)) << what;
+        EXPECT_EQ(c.structure, OvrinTest::ShowIntervalStruct(row.bytes)) << what;
         EXPECT_EQ(28, row.length) << what;
         EXPECT_EQ(c.posts, row.posts) << what;
         const BulkRowOutcome none = Run(*converter, c.value, sizeof(SQL_INTERVAL_STRUCT), false);
