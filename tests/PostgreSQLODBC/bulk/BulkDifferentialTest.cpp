@@ -343,7 +343,9 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
     const std::vector<std::string> values = interval ? IntervalValues(in_sqlType, io_random) : ValuesOf(in_sqlType);
     AutoPtr<SqlTypeMetadata> sqlType = SqlDescription(*m_connection, in_sqlType);
     const std::string where = in_table + " " + std::to_string(in_sqlType) + "/" + std::to_string(in_cType);
-    for (int round = 0; round < 40; ++round)
+    // The interval rows take fewer rounds: each draws its precisions too, and 438 cells of them run under the
+    // sanitizers as well (the fuzz target goes deeper).
+    for (int round = 0; round < (interval ? 20 : 40); ++round)
     {
         // Capacities from negative to ample; rows of random values and NULLs; either layout; sometimes no buffer.
         static const long odd[] = {-1, LONG_MIN, 0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 256, 2048};
