@@ -53,10 +53,12 @@ EncodingType PickEncoding(std::uint8_t in_byte)
 }
 
 /// A failure the character paths may raise for the bytes: the fast routines' bad input or their odd UTF-16 length,
-/// an encoding without a converter, a code past the encoding table (which no description holds).
+/// an encoding without a converter, a code past the encoding table (which no description holds); and the interval
+/// literal reader's, for a text with an apostrophe whose number is read as a precision beyond 32 bits.
 bool Expected(const std::exception& in_error)
 {
     return OvrinFuzz::IsError<ErrorException>(in_error, "ICUBadInputErr") ||
+           OvrinFuzz::IsError<NumberConversionOutOfRangeException>(in_error, "StrToNumConvFailedOverflow") ||
            OvrinFuzz::IsAssertion(in_error, "GetEncoding", "ICUUtils.cpp", "ENC_MAX >= in_encType") ||
            OvrinFuzz::IsError<ErrorException>(in_error, "ICUCreateUConverterErr") ||
            (typeid(in_error) == typeid(Ovrin::ToolsCheck::AssertionFailure) &&
