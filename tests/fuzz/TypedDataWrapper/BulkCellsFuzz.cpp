@@ -244,7 +244,8 @@ public:
                       : MakeCharacterToCharacterBulkConverter(*m_source, *m_target);
     }
 
-    /// An interval cell without a buffer: what the single-value converter gives without one.
+    /// What the single-value converter of the binding gives for one value into a buffer of in_capacity bytes (for an
+    /// interval cell without a buffer too, when in_withBuffer is false).
     SingleValue Convert(const std::string& in_value, long in_capacity, bool in_withBuffer = true)
     {
         SingleValue outcome;
