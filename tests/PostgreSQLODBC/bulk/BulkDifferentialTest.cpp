@@ -5,8 +5,8 @@
 // native value, for the default tables and for the interval rows of both (whose segments hold native values). The
 // interval rows take random value images (extreme fields, both signs, any padding bytes) under random leading and
 // seconds precisions of the column and the binding, and the connection's padding flag on and off. The divergences
-// the specification makes are listed with their reasons in bulk-divergences.txt: a new one fails, and so does a
-// listed one that no case shows.
+// by design are listed with their reasons in bulk-divergences.txt: a new one fails, and so does a listed one that no
+// case shows.
 #include "DSI/DSIMultiPartDefaultSqlToCBulkConverterFactory.h"
 #include "DSI/SqlToCBulkCells.h"
 #include "PostgreSQLODBC/Core/VUDConnection.h"
