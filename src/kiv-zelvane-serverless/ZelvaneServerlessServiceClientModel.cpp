@@ -1,8 +1,31 @@
-// The serverless operations' outcome types, instantiated once.
+// The serverless operations' outcome types, instantiated once, and the compile-time checks of the operation table.
 #include "kiv-zelvane-serverless/ZelvaneServerlessServiceClientModel.h"
 
-#define ZELVANE_SERVERLESS_OP(NAME, RESULT_KIND)                                                                       \
-    KIV_OUTCOME_INSTANCE(, ::Kiv::ZelvaneServerless::Model, NAME, RESULT_KIND,                                         \
+#include <cstddef>
+#include <iterator>
+#include <string_view>
+
+#define ZELVANE_SERVERLESS_OP(NAME, CLASSES, RESULT_MEMBERS)                                                           \
+    KIV_OUTCOME_INSTANCE(, ::Kiv::ZelvaneServerless::Model, NAME, Result,                                              \
                          ::Kiv::ZelvaneServerless::ZelvaneServerlessError)
 #include "kiv-zelvane-serverless/ZelvaneServerlessOperations.def"
-template class ::Kiv::Utils::Outcome<::Kiv::NoResult, ::Kiv::ZelvaneServerless::ZelvaneServerlessError>;
+
+namespace
+{
+constexpr std::string_view kOperations[] = {
+#define ZELVANE_SERVERLESS_OP(NAME, CLASSES, RESULT_MEMBERS) #NAME,
+#include "kiv-zelvane-serverless/ZelvaneServerlessOperations.def"
+};
+static_assert(std::size(kOperations) == 56, "the serverless API has 56 operations");
+static_assert(kOperations[18] == "GetCredentials", "GetCredentials is the 19th operation");
+
+// The service's order happens to be the alphabetical one: a row out of it is a row copied wrongly.
+constexpr bool InServiceOrder()
+{
+    for (size_t i = 1; i < std::size(kOperations); ++i)
+        if (!(kOperations[i - 1] < kOperations[i]))
+            return false;
+    return true;
+}
+static_assert(InServiceOrder(), "the operations stand in the service's (alphabetical) order");
+} // namespace

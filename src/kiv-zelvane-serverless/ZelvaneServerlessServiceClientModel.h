@@ -10,10 +10,11 @@
 
 #include "kiv-zelvane-serverless/model/GetCredentialsRequest.h"
 #include "kiv-zelvane-serverless/model/GetCredentialsResult.h"
+#include "kiv-zelvane-serverless/model/ZelvaneServerlessRequests.h"
+#include "kiv-zelvane-serverless/model/ZelvaneServerlessResults.h"
 
-// One instance per result class and one NoResult outcome, in ZelvaneServerlessServiceClientModel.cpp.
-#define ZELVANE_SERVERLESS_OP(NAME, RESULT_KIND)                                                                       \
-    KIV_OUTCOME_INSTANCE(extern, ::Kiv::ZelvaneServerless::Model, NAME, RESULT_KIND,                                   \
+// One instance per operation, in ZelvaneServerlessServiceClientModel.cpp.
+#define ZELVANE_SERVERLESS_OP(NAME, CLASSES, RESULT_MEMBERS)                                                           \
+    KIV_OUTCOME_INSTANCE(extern, ::Kiv::ZelvaneServerless::Model, NAME, Result,                                        \
                          ::Kiv::ZelvaneServerless::ZelvaneServerlessError)
 #include "kiv-zelvane-serverless/ZelvaneServerlessOperations.def"
-extern template class ::Kiv::Utils::Outcome<::Kiv::NoResult, ::Kiv::ZelvaneServerless::ZelvaneServerlessError>;
