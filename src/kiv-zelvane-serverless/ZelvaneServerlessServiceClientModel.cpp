@@ -1,14 +1,9 @@
-// The serverless operations' outcome types, instantiated once, and the compile-time checks of the operation table.
+// The compile-time checks of the serverless operation table.
 #include "kiv-zelvane-serverless/ZelvaneServerlessServiceClientModel.h"
 
 #include <cstddef>
 #include <iterator>
 #include <string_view>
-
-#define ZELVANE_SERVERLESS_OP(NAME, CLASSES, RESULT_MEMBERS)                                                           \
-    KIV_OUTCOME_INSTANCE(, ::Kiv::ZelvaneServerless::Model, NAME, Result,                                              \
-                         ::Kiv::ZelvaneServerless::ZelvaneServerlessError)
-#include "kiv-zelvane-serverless/ZelvaneServerlessOperations.def"
 
 namespace
 {

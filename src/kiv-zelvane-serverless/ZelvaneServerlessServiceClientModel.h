@@ -1,5 +1,6 @@
-// The requests, results and outcomes of the serverless operations, complete, with the outcome types instantiated once
-// in the client's library.
+// The requests, results and outcomes of the serverless operations, complete. The outcome types are not instantiated
+// once in the library: with 56 of them that cost more compile time (every copy operation of every result) than the
+// sources that use an outcome spend on what they use of it.
 #pragma once
 
 #include "kiv-sdk-core/NorviaWebServiceResult.h"
@@ -12,9 +13,3 @@
 #include "kiv-zelvane-serverless/model/GetCredentialsResult.h"
 #include "kiv-zelvane-serverless/model/ZelvaneServerlessRequests.h"
 #include "kiv-zelvane-serverless/model/ZelvaneServerlessResults.h"
-
-// One instance per operation, in ZelvaneServerlessServiceClientModel.cpp.
-#define ZELVANE_SERVERLESS_OP(NAME, CLASSES, RESULT_MEMBERS)                                                           \
-    KIV_OUTCOME_INSTANCE(extern, ::Kiv::ZelvaneServerless::Model, NAME, Result,                                        \
-                         ::Kiv::ZelvaneServerless::ZelvaneServerlessError)
-#include "kiv-zelvane-serverless/ZelvaneServerlessOperations.def"
