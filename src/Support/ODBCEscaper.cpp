@@ -61,6 +61,21 @@ const EscaperTexts& GetEscaperTexts()
     return s_texts;
 }
 
+/// The three expressions compiled once per process. Only their compiled form is shared: every rewriter matches
+/// through clones of its own. A failed compile is thrown to the rewriter being built and tried again by the next.
+struct EscaperPatterns
+{
+    const SafeRegex skip{ESCAPER_SKIP_PATTERN, ESCAPER_REGEX_FLAGS};
+    const SafeRegex clause{ESCAPER_CLAUSE_PATTERN, ESCAPER_REGEX_FLAGS};
+    const SafeRegex like{ESCAPER_LIKE_PATTERN, ESCAPER_REGEX_FLAGS};
+};
+
+const EscaperPatterns& GetEscaperPatterns()
+{
+    static const EscaperPatterns s_patterns;
+    return s_patterns;
+}
+
 bool IsEscaperTraceOn(int in_level)
 {
     return 0 != ovrin_trace_mode.load(std::memory_order_relaxed) && ovrin_trace_level() >= in_level;
@@ -159,9 +174,8 @@ struct ODBCEscaper::Step
 };
 
 ODBCEscaper::ODBCEscaper()
-    : m_skipRegex(new SafeRegex(ESCAPER_SKIP_PATTERN, ESCAPER_REGEX_FLAGS)),
-      m_escapeRegex(new SafeRegex(ESCAPER_CLAUSE_PATTERN, ESCAPER_REGEX_FLAGS)),
-      m_likeRegex(new SafeRegex(ESCAPER_LIKE_PATTERN, ESCAPER_REGEX_FLAGS)), m_query(nullptr)
+    : m_skipRegex(GetEscaperPatterns().skip.ClonePattern()), m_escapeRegex(GetEscaperPatterns().clause.ClonePattern()),
+      m_likeRegex(GetEscaperPatterns().like.ClonePattern()), m_query(nullptr)
 {
 }
 

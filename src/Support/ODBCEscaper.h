@@ -39,7 +39,8 @@ public:
         virtual ovrin_wstring operator()(ESC_TYPE in_type, std::vector<ovrin_wstring>& io_args) = 0;
     };
 
-    /// Compiles the three expressions; a failure is the regular-expression exception and no rewriter exists.
+    /// Matches with its own clones of the three expressions, which the process compiles once, for the first
+    /// rewriter; a failure is the regular-expression exception and no rewriter exists.
     ODBCEscaper();
     ~ODBCEscaper();
 

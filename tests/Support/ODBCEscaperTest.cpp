@@ -1,8 +1,10 @@
 // ODBCEscaper: the rewritten text and the replacer's calls (kind, parts, order) for every kind of construct,
-// opaque literals and comments, nesting, open and unknown clauses, failures and bad input.
+// opaque literals and comments, nesting, open and unknown clauses, failures and bad input; every table through two
+// rewriters on two threads that share the process's compiled patterns.
 #include "Support/ODBCEscaper.h"
 
 #include "Support/ErrorException.h"
+#include "Support/PlatformAbstraction/SafeRegex.h"
 #include "Support/qel-tools/ovrin_trace.h"
 #include "SupportTestUtilities.h"
 #include "TraceCapture.h"
@@ -15,15 +17,19 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using Ovrin::Support::ODBCEscaper;
 using Ovrin::Support::ovrin_wstring;
+using Ovrin::Support::SafeRegex;
 using OvrinTest::Utf8;
 
 namespace
@@ -71,15 +77,43 @@ struct EscaperCase
     std::vector<std::string> calls;
 };
 
-void RunCases(const std::vector<EscaperCase>& in_cases)
+/// The rewritten text and the replacer's calls of each case.
+std::vector<std::pair<std::string, std::string>> Rewrite(ODBCEscaper& in_escaper,
+                                                         const std::vector<EscaperCase>& in_cases)
 {
-    ODBCEscaper escaper;
+    std::vector<std::pair<std::string, std::string>> answers;
     for (const EscaperCase& c : in_cases)
     {
         RecordingReplacer replacer;
-        const ovrin_wstring output = escaper.Apply(replacer, Wide(c.query));
-        EXPECT_EQ(c.output, Utf8(output)) << "query: " << c.query;
-        EXPECT_EQ(Join(c.calls), Join(replacer.calls)) << "query: " << c.query;
+        const ovrin_wstring output = in_escaper.Apply(replacer, Wide(c.query));
+        answers.emplace_back(Utf8(output), Join(replacer.calls));
+    }
+    return answers;
+}
+
+/// Every table runs through two rewriters at the same time, one of them on a second thread: both match through
+/// the patterns the process compiled once, and neither compiles its own.
+void RunCases(const std::vector<EscaperCase>& in_cases)
+{
+    ODBCEscaper escaper;
+    const std::uint64_t compiled = SafeRegex::GetCompileCount();
+    std::vector<std::pair<std::string, std::string>> there;
+    std::thread second(
+        [&]
+        {
+            ODBCEscaper other;
+            there = Rewrite(other, in_cases);
+        });
+    const std::vector<std::pair<std::string, std::string>> here = Rewrite(escaper, in_cases);
+    second.join();
+    EXPECT_EQ(compiled, SafeRegex::GetCompileCount()) << "a rewriter compiled patterns of its own";
+    ASSERT_EQ(in_cases.size(), there.size());
+    for (size_t i = 0; i < in_cases.size(); ++i)
+    {
+        const EscaperCase& c = in_cases[i];
+        EXPECT_EQ(c.output, here[i].first) << "query: " << c.query;
+        EXPECT_EQ(Join(c.calls), here[i].second) << "query: " << c.query;
+        EXPECT_EQ(here[i], there[i]) << "the rewriter on the second thread, query: " << c.query;
     }
 }
 
