@@ -481,7 +481,7 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveData(std::ui
         return false;
     }
     // The server's text, parsed when the value is first read (infinities replaced, money rewritten in place).
-    auto* textValue = dynamic_cast<DSCharBaseDataType*>(io_data);
+    auto* textValue = m_textHolders[in_column](io_data);
     OVRIN_ASSERT_MSG(textValue != nullptr, "%s", "a text-backed value for a server-text column");
     VUDServerTextCell::Attach(*textValue, type, cell.text, static_cast<std::uint32_t>(cell.length),
                               oid == RESULT_MONEY_OID && m_client->GetSettings().m_moneyAsDecimal);

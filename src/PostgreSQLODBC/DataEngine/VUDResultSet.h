@@ -7,6 +7,7 @@
 #include "PostgreSQLODBC/DataEngine/Bulk/VUDBulkFetcher.h"
 #include "PostgreSQLODBC/DataEngine/VUDExecType.h"
 #include "Support/AutoPtr.h"
+#include "Support/CachedDowncast.h"
 #include "TypedDataWrapper/TDWType.h"
 #include "libpq/pq_fe.h"
 
@@ -31,6 +32,7 @@ class SqlTypeMetadata;
 
 namespace PostgreSQLODBC
 {
+class DSCharBaseDataType;
 class VUDClient;
 struct VUDSettings;
 
@@ -126,6 +128,7 @@ protected:
     std::vector<DSI::DSIColumnMetadata*> m_columnMetadata;               // owned by m_columns
     std::vector<std::vector<std::pair<std::string, bool>>> m_copiedRows; // kind 3: text, has-value
     std::vector<Support::TDWType> m_columnTypes;
+    std::vector<Support::CachedDowncast<DSCharBaseDataType>> m_textHolders; // per column: RetrieveData's values
     std::vector<std::int32_t> m_columnFormats;
     std::vector<Oid> m_columnOids;
     Support::ILogger* m_log;
