@@ -53,6 +53,11 @@ public:
     /// or LIKE met in an argument list whose parentheses were not balanced) pass to the caller.
     ovrin_wstring Apply(IReplacer& in_replacer, const ovrin_wstring& in_query);
 
+    /// True only for a text that Apply gives back unchanged, without calling the replacer and without failing, so a
+    /// caller may skip it: a non-NULL ASCII text without ' " ` \ $ / ? { } and without the words CONVERT and LIKE
+    /// in any letter case, while the escape trace is off. False says nothing about the text.
+    static bool LeavesUnchanged(const ovrin_wstring& in_query);
+
 private:
     enum ScanState
     {
