@@ -95,8 +95,10 @@ Support::AutoPtr<DSI::IQueryExecutor> VUDDataEngine::Prepare(const Support::ovri
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, ENGINE_CLASS, "Prepare");
     VUDReplacer replacer;
     // A text without anything to rewrite goes out as it is; the replacer then counts nothing, as after a rewrite.
-    const Support::ovrin_wstring rewritten =
-        Support::ODBCEscaper::LeavesUnchanged(in_sqlQuery) ? in_sqlQuery : m_escaper.Apply(replacer, in_sqlQuery);
+    const bool unchanged = Support::ODBCEscaper::LeavesUnchanged(in_sqlQuery);
+    if (!unchanged && !m_escaper)
+        m_escaper.emplace();
+    const Support::ovrin_wstring rewritten = unchanged ? in_sqlQuery : m_escaper->Apply(replacer, in_sqlQuery);
     VUDClient& client = Client();
     VUDConnection& connection = *ParentConnection(m_statement);
     const VUDSettings& settings = client.GetSettings();

@@ -32,6 +32,13 @@ std::uint32_t VUDInsertBatcher::RowsPerStatement(std::uint32_t in_numParams)
 VUDInsertBatcher::VUDInsertBatcher() = default;
 VUDInsertBatcher::~VUDInsertBatcher() = default;
 
+Support::ODBCEscaper& VUDInsertBatcher::Escaper()
+{
+    if (!m_escaper)
+        m_escaper.emplace();
+    return *m_escaper;
+}
+
 bool VUDInsertBatcher::Plan(const Support::ovrin_wstring& in_statement, std::uint32_t in_numParams,
                             std::uint64_t in_numSets)
 {
@@ -63,7 +70,7 @@ bool VUDInsertBatcher::Analyse(const Support::ovrin_wstring& in_statement, std::
 
     m_replacer.Reset();
     m_replacer.SetParameterReplacer(false);
-    const Support::ovrin_wstring rewritten = m_escaper.Apply(m_replacer, in_statement);
+    const Support::ovrin_wstring rewritten = Escaper().Apply(m_replacer, in_statement);
     m_parser.ProcessStatement(rewritten);
     if (1 == m_parser.GetQueryCount() && m_parser.IsInsertWithValuesStatement() &&
         !m_parser.IsInsertWithValuesWithMultipleRows() && m_parser.IsRowTheWholeTail())
@@ -77,10 +84,10 @@ bool VUDInsertBatcher::Analyse(const Support::ovrin_wstring& in_statement, std::
         // Every marker of the statement must sit in the row, or the repeated rows would not carry the sets: one
         // row more must add exactly the statement's markers.
         m_replacer.Reset();
-        m_escaper.Apply(m_replacer, ToWString(m_head + m_row));
+        Escaper().Apply(m_replacer, ToWString(m_head + m_row));
         const std::uint32_t once = m_replacer.GetNumParams();
         m_replacer.Reset();
-        m_escaper.Apply(m_replacer, ToWString(m_head + m_row + u"," + m_row));
+        Escaper().Apply(m_replacer, ToWString(m_head + m_row + u"," + m_row));
         m_batchable = once == in_numParams && m_replacer.GetNumParams() == 2 * in_numParams;
     }
     m_analysedStatement = in_statement;
@@ -111,7 +118,7 @@ VUDInsertBatcher::Batch VUDInsertBatcher::MakeBatch(std::uint64_t in_index)
             text += m_row;
         }
         m_replacer.Reset();
-        const Support::ovrin_wstring numbered = m_escaper.Apply(m_replacer, ToWString(text));
+        const Support::ovrin_wstring numbered = Escaper().Apply(m_replacer, ToWString(text));
         kept.rows = 0;
         kept.text = numbered.GetAsUTF8();
         kept.markers = m_replacer.GetNumParams();

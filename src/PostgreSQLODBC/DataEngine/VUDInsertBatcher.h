@@ -8,6 +8,7 @@
 #include "Support/ovrin_wstring.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Ovrin
@@ -15,9 +16,9 @@ namespace Ovrin
 namespace PostgreSQLODBC
 {
 /// One statement's batches: Plan once per execution, then MakeBatch for each batch in order. Serves one
-/// execution at a time; the escape rewriter and the scanner are made once with the batcher. What depends only on
-/// the statement is worked out once for it (the statement's analysis, the numbered text of a batch of a given row
-/// count), so executing the same statement again repeats none of that text work.
+/// execution at a time; the escape rewriter is made with the first statement analysed, the scanner with the batcher.
+/// What depends only on the statement is worked out once for it (the statement's analysis, the numbered text of a batch
+/// of a given row count), so executing the same statement again repeats none of that text work.
 class VUDInsertBatcher
 {
 public:
@@ -76,7 +77,10 @@ private:
         std::uint32_t markers = 0;
     };
 
-    Support::ODBCEscaper m_escaper;
+    /// The rewriter, made on first use (most statements are never batched).
+    Support::ODBCEscaper& Escaper();
+
+    std::optional<Support::ODBCEscaper> m_escaper;
     VUDReplacer m_replacer;
     VUDQueryParser m_parser;
     Support::ovrin_wstring m_analysedStatement; // the statement the analysis below is of
