@@ -40,6 +40,7 @@ INSERT_ROWS = 200_000
 ARRAY_SIZE = 1000
 SINGLE_ROWS = 20_000
 INSERT_TABLE = "bench_insert"
+RELAYED_USER = "zv_scram"  # a user of the test service whose login the front relays to PostgreSQL
 SECTIONS = ("statements", "getdata", "bound", "inserts", "stream")
 
 
@@ -79,6 +80,14 @@ class Bench:
         return fetch.run(self.service.psql("-v", "ON_ERROR_STOP=1", *args), env=self.service.psql_env(),
                          stdin=stdin)[:3]
 
+    def psql_front(self, *args):
+        """psql through the front's plain listener, as a user whose login the front relays (context, not the
+        reference: what the extra hop costs any client)."""
+        env = self.service.env
+        argv = ["psql", "-X", "-q", "-h", "127.0.0.1", "-p", env["ZELVANE_PORT"], "-U", RELAYED_USER, "-d",
+                env["ZELVANE_DATABASE"], "-v", "ON_ERROR_STOP=1"] + list(args)
+        return fetch.run(argv, env=self.service.psql_env())[:3]
+
     def interleave(self, runs, reference, driver):
         """Medians of the reference and of each driver, run in turn: (reference, [(label, figures, span)]). driver(env)
         returns the figures and the span the program timed itself (None when it times nothing)."""
@@ -113,10 +122,14 @@ class Bench:
             f.writelines("EXECUTE p(%d);\n" % k for k in range(STATEMENTS))
         for name, sql, mode in (("SQLExecDirect SELECT 1", plain, "statements"),
                                 ("SQLExecute SELECT ?::int", prepared, "prepared")):
+            front = []
             for tls in (False, True):
                 reference, drivers = self.interleave(
                     self.args.runs, lambda: self.psql("-At", "-f", sql),
                     lambda env: everyday(env, self.conn(tls), mode, STATEMENTS))
+                if not tls:
+                    front = fetch.medians([self.psql_front("-At", "-f", sql) for _ in range(self.args.runs)])
+                    line("psql -At -f through the front (context)", front, [("/ref", reference)])
                 self.report("%s, %s" % (name, "default TLS" if tls else "SSLmode=disable"),
                             "psql -At -f (%s)" % os.path.basename(sql), reference, drivers)
 
