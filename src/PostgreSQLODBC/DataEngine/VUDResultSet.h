@@ -4,6 +4,7 @@
 
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "DSI/Client/DSISimpleResultSet.h"
+#include "PostgreSQLODBC/API/AutoPQResult.h"
 #include "PostgreSQLODBC/DataEngine/Bulk/VUDBulkFetcher.h"
 #include "PostgreSQLODBC/DataEngine/VUDExecType.h"
 #include "Support/AutoPtr.h"
@@ -133,6 +134,8 @@ protected:
     std::vector<Oid> m_columnOids;
     Support::ILogger* m_log;
     pg_result* m_pgResult;
+    AutoPQResult m_ownedBlock; // a cursor's current block once the next one is requested (m_pgResult then points here)
+    bool m_nextBlockRequested = false; // a cursor's next block is requested and not yet read
     pg_cell** m_rowIter = nullptr;
     pg_cell* m_currentRow = nullptr;
     DSI::DSIResults* m_results = nullptr;
