@@ -16,6 +16,8 @@
  * One line: "count=<n> span=<s> wall=<s> cpu=<s> maxrss_kb=<kB>": span is the timed part (the loop; for the inserts
  * from SQLPrepare to the commit), wall and cpu the whole process with its connect. Exit 1 with the diagnostics on
  * failure. */
+#include "OdbcBenchCheck.h"
+
 #include <sql.h>
 #include <sqlext.h>
 
@@ -31,28 +33,6 @@ enum
     NUMERIC_BYTES = 24, /* "-214748.3647" and a terminator, with room */
     VARCHAR_BYTES = 40  /* 32 characters and a terminator, with room */
 };
-
-static void fail(const char* what, SQLSMALLINT handle_type, SQLHANDLE handle)
-{
-    fprintf(stderr, "%s failed\n", what);
-    SQLCHAR state[6], text[1024];
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    for (SQLSMALLINT i = 1;
-         SQL_SUCCEEDED(SQLGetDiagRec(handle_type, handle, i, state, &native, text, (SQLSMALLINT)sizeof(text), &length));
-         ++i)
-    {
-        fprintf(stderr, "  %s %d %s\n", (const char*)state, (int)native, (const char*)text);
-    }
-    exit(1);
-}
-
-#define CHECK(call, what, type, handle)                                                                                \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        if (!SQL_SUCCEEDED(call))                                                                                      \
-            fail(what, type, handle);                                                                                  \
-    } while (0)
 
 static double now(void)
 {

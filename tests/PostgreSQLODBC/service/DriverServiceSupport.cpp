@@ -40,7 +40,7 @@ void DriverService::SetUp()
     m_environment->SetProperty(DSI::DSI_ENV_ODBC_VERSION, Support::AutoPtr<Support::AttributeData>(
                                                               Support::AttributeData::MakeNewInt32AttributeData(3)));
     m_connection = m_environment->CreateConnection();
-    m_connection->Connect(Keys());
+    m_connection->Connect(DriverKeys());
 }
 
 void DriverService::TearDown()
@@ -53,20 +53,6 @@ void DriverService::TearDown()
     Support::Platform::UninitializePlatform();
 }
 
-DSI::DSIConnSettingRequestMap DriverService::Keys() const
-{
-    DSI::DSIConnSettingRequestMap keys;
-    const auto put = [&](const wchar_t* in_key, const std::string& in_value)
-    { keys[ovrin_wstring(in_key)] = Support::Variant(ovrin_wstring::CreateFromUTF8(in_value)); };
-    put(L"Server", "localhost");
-    put(L"Port", Env("ZELVANE_PORT"));
-    put(L"Database", Env("ZELVANE_DATABASE"));
-    put(L"UID", Env("ZELVANE_USER"));
-    put(L"PWD", Env("ZELVANE_PASSWORD"));
-    put(L"SSLCertPath", Env("ZELVANE_CA_FILE"));
-    return keys;
-}
-
 Support::AutoPtr<DSI::IConnection>
 DriverService::Connect(const std::vector<std::pair<const wchar_t*, const wchar_t*>>& in_keys,
                        std::int32_t in_odbcVersion)
@@ -75,7 +61,7 @@ DriverService::Connect(const std::vector<std::pair<const wchar_t*, const wchar_t
         DSI::DSI_ENV_ODBC_VERSION,
         Support::AutoPtr<Support::AttributeData>(Support::AttributeData::MakeNewInt32AttributeData(in_odbcVersion)));
     Support::AutoPtr<DSI::IConnection> connection = m_environment->CreateConnection();
-    DSI::DSIConnSettingRequestMap keys = Keys();
+    DSI::DSIConnSettingRequestMap keys = DriverKeys();
     for (const auto& [key, value] : in_keys)
         keys[ovrin_wstring(key)] = Support::Variant(ovrin_wstring(value));
     connection->Connect(keys);

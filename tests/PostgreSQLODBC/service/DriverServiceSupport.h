@@ -26,15 +26,12 @@ class VUDClient;
 namespace ClientServiceTest
 {
 /// The platform, the type tables, the setting reader, the driver registered as the process's driver, an ODBC 3
-/// environment and m_connection connected to the service's main listener (TLS to "localhost", the main user).
+/// environment and m_connection connected with DriverKeys.
 class DriverService : public ClientService
 {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    /// The connect keys of m_connection.
-    Ovrin::DSI::DSIConnSettingRequestMap Keys() const;
 
     /// Another connection of the environment, with extra connect keys and the environment's ODBC version.
     Ovrin::Support::AutoPtr<Ovrin::DSI::IConnection>
