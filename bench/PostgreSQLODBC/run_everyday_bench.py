@@ -164,7 +164,8 @@ class Bench:
     def inserts(self):
         print("inserts of the six columns, one transaction each:", flush=True)
         self.psql("-c", "DROP TABLE IF EXISTS %s; CREATE TABLE %s(i integer, b bigint, n numeric(18,4), "
-                  "v varchar(32), t timestamp, d float8)" % (INSERT_TABLE, INSERT_TABLE))
+                  "v varchar(32), t timestamp, d float8); GRANT INSERT ON %s TO %s"
+                  % (INSERT_TABLE, INSERT_TABLE, INSERT_TABLE, RELAYED_USER))
         files = {}
         for how, rows in (("insert", INSERT_ROWS), ("copy", INSERT_ROWS), ("prepare", SINGLE_ROWS)):
             files[how] = os.path.join(self.work, "rows-%s.sql" % how)
@@ -198,6 +199,9 @@ class Bench:
         reference, drivers = self.interleave(
             self.args.runs, fresh(lambda: self.psql("-f", files["prepare"]), SINGLE_ROWS),
             fresh(lambda env: everyday(env, self.conn(), "rows", SINGLE_ROWS, INSERT_TABLE), SINGLE_ROWS))
+        front = fetch.medians([fresh(lambda: self.psql_front("-f", files["prepare"]), SINGLE_ROWS)()
+                               for _ in range(self.args.runs)])
+        line("psql -f through the front (context)", front, [("/ref", reference)])
         self.report("%d single-row SQLExecutes" % SINGLE_ROWS, "psql -f: PREPARE, %d EXECUTEs" % SINGLE_ROWS,
                     reference, drivers)
         self.psql("-c", "DROP TABLE %s" % INSERT_TABLE)
