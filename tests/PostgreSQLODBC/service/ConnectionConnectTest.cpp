@@ -52,6 +52,21 @@ protected:
         Support::Platform::UninitializePlatform();
     }
 
+    /// The service's keys over TLS to "localhost" with the test CA, no TLS mode given.
+    DSI::DSIConnSettingRequestMap Keys() const
+    {
+        DSI::DSIConnSettingRequestMap keys;
+        const auto put = [&](const wchar_t* in_key, const std::string& in_value)
+        { keys[ovrin_wstring(in_key)] = Support::Variant(ovrin_wstring::CreateFromUTF8(in_value)); };
+        put(L"Server", "localhost");
+        put(L"Port", Env("ZELVANE_PORT"));
+        put(L"Database", Env("ZELVANE_DATABASE"));
+        put(L"UID", Env("ZELVANE_USER"));
+        put(L"PWD", Env("ZELVANE_PASSWORD"));
+        put(L"SSLCertPath", Env("ZELVANE_CA_FILE"));
+        return keys;
+    }
+
     VUDConnection& Connection() { return static_cast<VUDConnection&>(*m_connection); }
 
     std::string Scalar(const std::string& in_sql)
@@ -83,7 +98,7 @@ protected:
 // driver's version and the connection answers from it.
 TEST_F(ConnectionConnect, DefaultModeAndTheRecordedAnswers)
 {
-    m_connection->Connect(DriverKeys());
+    m_connection->Connect(Keys());
     EXPECT_EQ("verify-full", Connection().GetSettings().m_sslMode);
     const std::string tls =
         m_connection->GetCustomProperty(VUDConnection::TLS_DESCRIPTION_ATTRIBUTE)->GetWStringValue()->GetAsUTF8();
@@ -107,7 +122,7 @@ TEST_F(ConnectionConnect, DefaultModeAndTheRecordedAnswers)
     EXPECT_EQ(nullptr, Connection().GetClient());
     EXPECT_TRUE(m_connection->IsCustomProperty(VUDConnection::TLS_DESCRIPTION_ATTRIBUTE));
     EXPECT_EQ(std::vector<std::string>{"s_kept"}, Connection().GetPreparedStatementNames());
-    DSI::DSIConnSettingRequestMap keys = DriverKeys();
+    DSI::DSIConnSettingRequestMap keys = Keys();
     keys[ovrin_wstring(L"UseUnicode")] = Support::Variant(ovrin_wstring(L"0"));
     keys[ovrin_wstring(L"UseMultipleStatements")] = Support::Variant(ovrin_wstring(L"1"));
     keys[ovrin_wstring(L"ReadOnly")] = Support::Variant(ovrin_wstring(L"1"));
@@ -130,7 +145,7 @@ TEST_F(ConnectionConnect, DefaultModeAndTheRecordedAnswers)
 // service cut the session in the middle of a result.
 TEST_F(ConnectionConnect, DeadAfterTheServiceCutTheSession)
 {
-    DSI::DSIConnSettingRequestMap keys = DriverKeys();
+    DSI::DSIConnSettingRequestMap keys = Keys();
     keys[ovrin_wstring(L"UID")] = Support::Variant(ovrin_wstring(L"fault_close_mid_result"));
     m_connection->Connect(keys);
     EXPECT_EQ(0u, m_connection->GetProperty(DSI::DSI_CONN_CONNECTION_DEAD)->GetUInt32Value());
@@ -153,7 +168,7 @@ TEST_F(ConnectionConnect, DeadAfterTheServiceCutTheSession)
 // Transactions through the connection: a COMMIT after a failed statement reports 25S03.
 TEST_F(ConnectionConnect, CommitAfterAFailedStatement)
 {
-    m_connection->Connect(DriverKeys());
+    m_connection->Connect(Keys());
     m_connection->BeginTransaction();
     Scalar("SELECT 1/0");
     try
@@ -173,7 +188,7 @@ TEST_F(ConnectionConnect, CommitAfterAFailedStatement)
 // The identity login is refused before anything is sent; it never becomes a password login.
 TEST_F(ConnectionConnect, IdentityLoginIsNotAvailable)
 {
-    DSI::DSIConnSettingRequestMap keys = DriverKeys();
+    DSI::DSIConnSettingRequestMap keys = Keys();
     keys[ovrin_wstring(L"Kelm")] = Support::Variant(ovrin_wstring(L"1"));
     try
     {
@@ -191,7 +206,7 @@ TEST_F(ConnectionConnect, IdentityLoginIsNotAvailable)
 TEST_F(ConnectionConnect, LogsHoldNoSecrets)
 {
     OvrinTest::TempDir folder;
-    DSI::DSIConnSettingRequestMap keys = DriverKeys();
+    DSI::DSIConnSettingRequestMap keys = Keys();
     const auto put = [&](const wchar_t* in_key, const wchar_t* in_value)
     { keys[ovrin_wstring(in_key)] = Support::Variant(ovrin_wstring(in_value)); };
     put(L"LogLevel", L"6");
@@ -254,7 +269,7 @@ TEST_F(ConnectionConnect, ListenersAndUsers)
     };
     for (const Case& c : cases)
     {
-        DSI::DSIConnSettingRequestMap keys = DriverKeys();
+        DSI::DSIConnSettingRequestMap keys = Keys();
         keys[ovrin_wstring(L"Port")] = Support::Variant(ovrin_wstring::CreateFromUTF8(Env(c.portVariable)));
         for (const auto& key : c.keys)
             keys[ovrin_wstring(key.first)] = Support::Variant(ovrin_wstring::CreateFromUTF8(key.second));
@@ -281,7 +296,7 @@ TEST_F(ConnectionConnect, AccessModeSetBeforeConnecting)
 {
     m_connection->SetProperty(DSI::DSI_CONN_ACCESS_MODE, Support::AutoPtr<Support::AttributeData>(
                                                              Support::AttributeData::MakeNewUInt32AttributeData(1)));
-    m_connection->Connect(DriverKeys());
+    m_connection->Connect(Keys());
     EXPECT_TRUE(Connection().GetSettings().m_readOnly);
     EXPECT_EQ("on", Scalar("SHOW default_transaction_read_only"));
     m_connection->SetProperty(DSI::DSI_CONN_ACCESS_MODE, Support::AutoPtr<Support::AttributeData>(
@@ -292,7 +307,7 @@ TEST_F(ConnectionConnect, AccessModeSetBeforeConnecting)
 // Native SQL as the server runs it: the rewritten functions and literals give the ODBC results.
 TEST_F(ConnectionConnect, NativeSqlOnTheServer)
 {
-    m_connection->Connect(DriverKeys());
+    m_connection->Connect(Keys());
     struct Case
     {
         const wchar_t* sql;
