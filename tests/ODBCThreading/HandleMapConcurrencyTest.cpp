@@ -1,6 +1,6 @@
 // Generated handle maps used from many threads at once: every live number maps to its own object, never to another
 // kind's, and every number is handed out to one object at a time.
-#include "ODBC/Driver/GeneratedHandleMap.h"
+#include "ODBC/Handles/GeneratedHandleMap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // CInterfaceUtilities: the information-type table and the buffer conversions.
 #include "ODBC/CInterface/CInterfaceUtilities.h"
 #include "DSI/DSIPropertyUtilities.h"
-#include "ODBC/Attributes/StatementAttributes.h"
 #include "ODBC/Catalog/CatalogFunctionUtilities.h"
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Statement/Statement.h"
+#include "ODBC/Statement/StatementAttributes.h"
 
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/Assertions.h"

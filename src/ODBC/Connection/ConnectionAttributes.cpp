@@ -1,5 +1,5 @@
 // ConnectionAttributes: the checks and the keeping of connection attributes, in the order SetAttribute makes them.
-#include "ODBC/Attributes/ConnectionAttributes.h"
+#include "ODBC/Connection/ConnectionAttributes.h"
 
 #include "DSI/DSIConnProperties.h"
 #include "DSI/DSIDriverSingleton.h"

@@ -8,7 +8,7 @@
 #include "ODBC/Cursor/FixedWidthCellConverter.h"
 #include "ODBC/DataProcessing/OutputDataMultipartConverter.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
-#include "ODBC/Descriptor/AppDescriptorRecord.h"
+#include "ODBC/DescriptorRecords/AppDescriptorRecord.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"

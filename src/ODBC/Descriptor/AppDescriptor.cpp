@@ -3,7 +3,7 @@
 
 #include "DSI/IConnection.h"
 #include "ODBC/Connection/Connection.h"
-#include "ODBC/Descriptor/DescriptorHelper.h"
+#include "ODBC/DescriptorRecords/DescriptorHelper.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/NoDataException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/Assertions.h"

@@ -2,9 +2,9 @@
 // default record, change tracking for cursors, SQLBindCol's fields, copying and the checks before an execution.
 #pragma once
 
-#include "ODBC/Descriptor/AppDescriptorRecord.h"
 #include "ODBC/Descriptor/Descriptor.h"
-#include "ODBC/QueryManager/ParameterSets.h"
+#include "ODBC/Descriptor/ParameterSets.h"
+#include "ODBC/DescriptorRecords/AppDescriptorRecord.h"
 #include "Support/qel-tools/ident.h"
 
 #include <cstdint>

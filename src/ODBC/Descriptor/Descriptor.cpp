@@ -3,8 +3,8 @@
 
 #include "DSI/IConnection.h"
 #include "ODBC/Connection/Connection.h"
-#include "ODBC/Descriptor/DescFieldStrings.h"
-#include "ODBC/Descriptor/DescriptorHelper.h"
+#include "ODBC/DescriptorRecords/DescFieldStrings.h"
+#include "ODBC/DescriptorRecords/DescriptorHelper.h"
 #include "ODBC/Internal/CurrentException.h"
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/InvalidTypeException.h"

@@ -9,7 +9,7 @@
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/DataProcessing/AutoPopulateParamSource.h"
 #include "ODBC/DataProcessing/ExecuteParamSource.h"
-#include "ODBC/Descriptor/DescriptorHelper.h"
+#include "ODBC/DescriptorRecords/DescriptorHelper.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/Assertions.h"
 #include "Support/ComponentId.h"

@@ -1,5 +1,5 @@
 // ParameterSets: the runs of rows that are not ignored, the lookups between the two numberings and the iterator.
-#include "ODBC/QueryManager/ParameterSets.h"
+#include "ODBC/Descriptor/ParameterSets.h"
 
 #include "ODBC/Descriptor/AppDescriptor.h"
 #include "Support/Assertions.h"

@@ -1,11 +1,11 @@
 // AppDescriptorRecord: record fields, the concise C type, custom fields, encoding override and row addressing.
-#include "ODBC/Descriptor/AppDescriptorRecord.h"
+#include "ODBC/DescriptorRecords/AppDescriptorRecord.h"
 
 #include "DSI/DSIConnProperties.h"
 #include "DSI/IConnection.h"
 #include "ODBC/Attributes/Attributes.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
-#include "ODBC/Descriptor/DriverDescFields.h"
+#include "ODBC/DescriptorRecords/DriverDescFields.h"
 #include "ODBC/Internal/DescriptorValues.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/InvalidCTypeException.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"

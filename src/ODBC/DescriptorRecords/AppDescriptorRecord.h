@@ -2,7 +2,7 @@
 // application's data, octet length and indicator pointers, and the row addressing of bound arrays.
 #pragma once
 
-#include "ODBC/Descriptor/DescriptorRecord.h"
+#include "ODBC/DescriptorRecords/DescriptorRecord.h"
 #include "Support/AutoPtr.h"
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // DescFieldStrings: the lookup of a field's name in the name table.
-#include "ODBC/Descriptor/DescFieldStrings.h"
+#include "ODBC/DescriptorRecords/DescFieldStrings.h"
 
 #include <algorithm>
 

@@ -21,7 +21,7 @@ constexpr std::size_t CountNamedDescFields()
 {
     std::size_t count = 0;
 #define DESC_FIELD(ID, NAME, KIND, NAMED) count += (NAMED);
-#include "ODBC/Descriptor/DescFields.def"
+#include "ODBC/DescriptorRecords/DescFields.def"
     return count;
 }
 
@@ -34,7 +34,7 @@ constexpr std::array<DescFieldString, DESC_FIELD_STRING_COUNT> BuildDescFieldStr
 #define DESC_FIELD(ID, NAME, KIND, NAMED)                                                                              \
     if (NAMED)                                                                                                         \
         names[next++] = DescFieldString{ID, NAME};
-#include "ODBC/Descriptor/DescFields.def"
+#include "ODBC/DescriptorRecords/DescFields.def"
     return names;
 }
 } // namespace Internal

@@ -1,5 +1,5 @@
 // DescriptorHeader: reading and writing the header fields.
-#include "ODBC/Descriptor/DescriptorHeader.h"
+#include "ODBC/DescriptorRecords/DescriptorHeader.h"
 
 #include "ODBC/Internal/DescriptorValues.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"

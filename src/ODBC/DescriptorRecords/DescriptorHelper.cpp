@@ -1,5 +1,5 @@
 // DescriptorHelper: the field kinds from the field table and the type-code mappings of descriptor records.
-#include "ODBC/Descriptor/DescriptorHelper.h"
+#include "ODBC/DescriptorRecords/DescriptorHelper.h"
 
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
@@ -24,7 +24,7 @@ DescFieldType DescriptorHelper::GetStandardFieldType(short in_fieldId)
 #define DESC_FIELD(ID, NAME, KIND, NAMED)                                                                              \
     case ID:                                                                                                           \
         return DESC_FIELD_TYPE_##KIND;
-#include "ODBC/Descriptor/DescFields.def"
+#include "ODBC/DescriptorRecords/DescFields.def"
     default:
         return DESC_FIELD_TYPE_NOT_STANDARD;
     }

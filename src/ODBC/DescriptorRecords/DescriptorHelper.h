@@ -2,7 +2,7 @@
 // between concise types, verbose types and subcodes, the ODBC 2.x/3.x date-time adaptation and string fields.
 #pragma once
 
-#include "ODBC/Descriptor/DescFieldType.h"
+#include "ODBC/DescriptorRecords/DescFieldType.h"
 #include "Support/AttributeData.h"
 #include "Support/ovrin_wstring.h"
 

@@ -1,8 +1,8 @@
 // DescriptorRecord: type fields, SQL_DESC_TYPE and the consistency check.
-#include "ODBC/Descriptor/DescriptorRecord.h"
+#include "ODBC/DescriptorRecords/DescriptorRecord.h"
 
 #include "DSI/IConnection.h"
-#include "ODBC/Descriptor/DescriptorHelper.h"
+#include "ODBC/DescriptorRecords/DescriptorHelper.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"

@@ -1,10 +1,10 @@
 // ImplParamDescriptorRecord: the parameter record's fields, custom fields and metadata.
-#include "ODBC/Descriptor/ImplParamDescriptorRecord.h"
+#include "ODBC/DescriptorRecords/ImplParamDescriptorRecord.h"
 
 #include "DSI/IConnection.h"
 #include "ODBC/Attributes/Attributes.h"
-#include "ODBC/Descriptor/DescriptorHelper.h"
-#include "ODBC/Descriptor/DriverDescFields.h"
+#include "ODBC/DescriptorRecords/DescriptorHelper.h"
+#include "ODBC/DescriptorRecords/DriverDescFields.h"
 #include "ODBC/Internal/DescriptorValues.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/InvalidSQLTypeException.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"

@@ -2,7 +2,7 @@
 // parameter type, name, nullability and whether its binding changed since a parameter source last saw it.
 #pragma once
 
-#include "ODBC/Descriptor/DescriptorRecord.h"
+#include "ODBC/DescriptorRecords/DescriptorRecord.h"
 #include "Support/AutoPtr.h"
 #include "Support/ovrin_wstring.h"
 

@@ -1,13 +1,13 @@
 // HandleLookup: how the C interface finds the object behind an application's handle, per handle class.
 #pragma once
 
-#include "ODBC/CInterface/EventHandlerHelper.h"
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
 #include "ODBC/Descriptor/Descriptor.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Environment/Environment.h"
 #include "ODBC/Statement/Statement.h"
+#include "ODBC/Task/EventHandlerHelper.h"
 #include "Support/Assertions.h"
 
 namespace Ovrin

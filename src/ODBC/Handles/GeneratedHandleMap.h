@@ -1,7 +1,7 @@
 // GeneratedHandleMap: handles are small numbers from the shared generator, checked on every lookup.
 #pragma once
 
-#include "ODBC/Driver/HandleMap.h"
+#include "ODBC/Handles/HandleMap.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/Assertions.h"
 #include "Support/ComponentId.h"

@@ -1,8 +1,8 @@
 // HandleMap: turns the objects of one handle kind into handles and handles back into objects.
 #pragma once
 
-#include "ODBC/Driver/HandleMapBase.h"
-#include "ODBC/Driver/ObjectWithHandle.h"
+#include "ODBC/Handles/HandleMapBase.h"
+#include "ODBC/Handles/ObjectWithHandle.h"
 
 namespace Ovrin
 {

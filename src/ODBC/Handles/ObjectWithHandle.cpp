@@ -1,5 +1,5 @@
 // ObjectWithHandle: the handle field and its guard.
-#include "ODBC/Driver/ObjectWithHandle.h"
+#include "ODBC/Handles/ObjectWithHandle.h"
 
 #include "Support/Assertions.h"
 

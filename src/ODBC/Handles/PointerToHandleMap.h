@@ -1,7 +1,7 @@
 // PointerToHandleMap: the handle is the object's address; nothing is recorded or checked.
 #pragma once
 
-#include "ODBC/Driver/HandleMap.h"
+#include "ODBC/Handles/HandleMap.h"
 
 namespace Ovrin
 {

@@ -2,8 +2,8 @@
 // driver's Execute runs.
 #pragma once
 
+#include "ODBC/Descriptor/ParameterSets.h"
 #include "ODBC/QueryManager/Execution.h"
-#include "ODBC/QueryManager/ParameterSets.h"
 
 #include <cstdint>
 #include <optional>

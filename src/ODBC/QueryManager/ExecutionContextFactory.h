@@ -2,8 +2,8 @@
 // of one execution, and the walk that asks the application for the values the ODBC layer converts itself.
 #pragma once
 
+#include "ODBC/Descriptor/ParameterSets.h"
 #include "ODBC/QueryManager/ExecutionContext.h"
-#include "ODBC/QueryManager/ParameterSets.h"
 #include "ODBC/QueryManager/PreConvertedPushedParameterData.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "ODBC/DataProcessing/ExecuteParamSource.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
-#include "ODBC/Descriptor/AppDescriptorRecord.h"
+#include "ODBC/DescriptorRecords/AppDescriptorRecord.h"
 #include "ODBC/QueryManager/PreConvertedPushedParameterData.h"
 #include "ODBC/Statement/Statement.h"
 #include "Support/Assertions.h"

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "DSI/IParameterSet.h"
+#include "ODBC/Descriptor/ParameterSets.h"
 #include "ODBC/QueryManager/InputParameterSet.h"
 #include "ODBC/QueryManager/ParamValueConverter.h"
-#include "ODBC/QueryManager/ParameterSets.h"
 
 #include <cstdint>
 

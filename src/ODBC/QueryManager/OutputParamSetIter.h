@@ -4,8 +4,8 @@
 
 #include "DSI/IParameterSet.h"
 #include "ODBC/DataProcessing/ConverterOutput.h"
+#include "ODBC/Descriptor/ParameterSets.h"
 #include "ODBC/QueryManager/OutputParameterSet.h"
-#include "ODBC/QueryManager/ParameterSets.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,9 +2,9 @@
 #include "ODBC/QueryManager/PreConvertedPushedParameterData.h"
 
 #include "ODBC/Descriptor/AppDescriptor.h"
-#include "ODBC/Descriptor/AppDescriptorRecord.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
-#include "ODBC/Descriptor/ImplParamDescriptorRecord.h"
+#include "ODBC/DescriptorRecords/AppDescriptorRecord.h"
+#include "ODBC/DescriptorRecords/ImplParamDescriptorRecord.h"
 #include "ODBC/Statement/Statement.h"
 #include "Support/Assertions.h"
 #include "Support/abort_helper.h"

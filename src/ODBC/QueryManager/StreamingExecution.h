@@ -2,8 +2,8 @@
 // one coordinate at a time, receiving their pieces while it runs.
 #pragma once
 
+#include "ODBC/Descriptor/ParameterSets.h"
 #include "ODBC/QueryManager/Execution.h"
-#include "ODBC/QueryManager/ParameterSets.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,11 +2,11 @@
 // attribute store, diagnostics and cursor name, and the current state of the statement state machine.
 #pragma once
 
-#include "ODBC/CInterface/ODBCTaskContainer.h"
 #include "ODBC/Catalog/CatalogFunctionId.h"
 #include "ODBC/Descriptor/IDescriptorListener.h"
-#include "ODBC/Driver/ObjectWithHandle.h"
+#include "ODBC/Handles/ObjectWithHandle.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
+#include "ODBC/Task/ODBCTaskContainer.h"
 #include "Support/AutoPtr.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 #include "Support/PlatformAbstraction/TryableCriticalSection.h"

@@ -1,15 +1,15 @@
 // StatementAttributes: the routing of statement attributes to the store, the DSI statement and the descriptors, in
 // the order SetAttribute checks them.
-#include "ODBC/Attributes/StatementAttributes.h"
+#include "ODBC/Statement/StatementAttributes.h"
 
 #include "DSI/DSIConnProperties.h"
 #include "DSI/DSIStmtProperties.h"
 #include "DSI/IConnection.h"
 #include "DSI/IStatement.h"
 #include "DSI/ODBCSemantics.h"
-#include "ODBC/Attributes/ConnectionAttributes.h"
 #include "ODBC/Attributes/StatementAttributesInfo.h"
 #include "ODBC/Connection/Connection.h"
+#include "ODBC/Connection/ConnectionAttributes.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
 #include "ODBC/Descriptor/ImplRowDescriptor.h"

@@ -1,5 +1,5 @@
 // The start and end events of the data-store driver's event handler.
-#include "ODBC/CInterface/EventHandlerHelper.h"
+#include "ODBC/Task/EventHandlerHelper.h"
 
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Internal/ODBCLog.h"

@@ -1,5 +1,5 @@
 // IODBCTask: the interface's key function.
-#include "ODBC/CInterface/IODBCTask.h"
+#include "ODBC/Task/IODBCTask.h"
 
 namespace Ovrin
 {

@@ -2,11 +2,11 @@
 // and every failure turned into the handle's only diagnostic record.
 #pragma once
 
-#include "ODBC/CInterface/EventHandlerHelper.h"
-#include "ODBC/CInterface/HandleLookup.h"
+#include "ODBC/Driver/HandleLookup.h"
 #include "ODBC/Internal/CurrentException.h"
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "ODBC/Task/EventHandlerHelper.h"
 #include "ODBC/Task/ODBCTaskBase.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"

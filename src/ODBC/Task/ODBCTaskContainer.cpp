@@ -1,6 +1,6 @@
 // ODBCTaskContainer: the pending task, the synchronous-run flag, and the execution-mode flag with its driver-wide
 // switch.
-#include "ODBC/CInterface/ODBCTaskContainer.h"
+#include "ODBC/Task/ODBCTaskContainer.h"
 
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Internal/ODBCLog.h"

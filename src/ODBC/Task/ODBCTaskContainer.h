@@ -2,7 +2,7 @@
 // synchronous-run flag and the execution-mode flag.
 #pragma once
 
-#include "ODBC/CInterface/IODBCTask.h"
+#include "ODBC/Task/IODBCTask.h"
 #include "Support/AutoPtr.h"
 #include "Support/PlatformAbstraction/ConditionVariable.h"
 
