@@ -6,6 +6,7 @@
 #include "ODBC/CInterface/AsyncConfig.h"
 #include "ODBC/CInterface/CInterfaceUtilities.h"
 #include "ODBC/DescriptorRecords/DescriptorHelper.h"
+#include "ODBC/Driver/HandleLookup.h"
 #include "ODBC/Task/ODBCTask.h"
 #include "Support/AutoArrayPtr.h"
 #include "Support/ovrin_wstring.h"

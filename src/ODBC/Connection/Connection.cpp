@@ -18,6 +18,7 @@
 #include "ODBC/Environment/Environment.h"
 #include "ODBC/Internal/CurrentException.h"
 #include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/Internal/Upcalls.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/NoDataException.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
@@ -58,6 +59,11 @@ AutoPtr<AttributeData> Clone(const AttributeData* in_value)
     return AutoPtr<AttributeData>(in_value ? in_value->Clone() : nullptr);
 }
 } // namespace
+
+DSI::IConnection* Internal::GetDSIConnectionOf(Connection& in_connection)
+{
+    return in_connection.GetDSIConnection();
+}
 
 Connection::Connection(Environment* in_environment, AutoPtr<DSI::IConnection> in_dsiConnection,
                        AutoPtr<ICredentials> in_credentials)

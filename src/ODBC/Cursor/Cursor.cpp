@@ -9,8 +9,8 @@
 #include "ODBC/DataProcessing/OutputDataMultipartConverter.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
 #include "ODBC/DescriptorRecords/AppDescriptorRecord.h"
-#include "ODBC/Driver/Driver.h"
 #include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/Internal/Upcalls.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/DataWarningOrError.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
@@ -93,8 +93,8 @@ Cursor::Cursor(DSI::IStatement& in_statement, DSI::IResult* in_result, DiagManag
     : m_statement(in_statement), m_result(in_result), m_diagMgr(in_diagMgr), m_columnCount(0), m_highestBoundRecord(0),
       m_location(BEFORE_RESULT_SET), m_bookmarksRequested(in_bookmarksRequested),
       m_restrictedRetrieval(in_restrictedRetrieval), m_connection(in_statement.GetParentConnection()),
-      m_typeInfo(nullptr), m_cDataPool(nullptr), m_semantics(Driver::GetDriverUnchecked()->GetSemantics()),
-      m_ardChangeCount(0), m_lastGetDataColumn(0), m_getDataContinuable(true), m_getDataDoneOnRow(false),
+      m_typeInfo(nullptr), m_cDataPool(nullptr), m_semantics(Internal::GetDriverSemantics()), m_ardChangeCount(0),
+      m_lastGetDataColumn(0), m_getDataContinuable(true), m_getDataDoneOnRow(false),
       m_boundColumnsValidatedForFetch(false), m_needToUpdateConvertersForBoundColumns(true)
 {
     OVRIN_ASSERT_MSG(in_result, "in_result");

@@ -4,8 +4,8 @@
 #include "DSI/DSIConnProperties.h"
 #include "DSI/IConnection.h"
 #include "ODBC/Attributes/Attributes.h"
-#include "ODBC/Descriptor/AppDescriptor.h"
 #include "ODBC/DescriptorRecords/DriverDescFields.h"
+#include "ODBC/DescriptorRecords/IAppRecordOwner.h"
 #include "ODBC/Internal/DescriptorValues.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/InvalidCTypeException.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
@@ -33,7 +33,7 @@ namespace ODBC
 {
 using namespace Support;
 
-AppDescriptorRecord::AppDescriptorRecord(DSI::IConnection& in_connection, AppDescriptor* in_parent,
+AppDescriptorRecord::AppDescriptorRecord(DSI::IConnection& in_connection, IAppRecordOwner* in_parent,
                                          unsigned short in_recNumber)
     : DescriptorRecord(in_connection, SQL_C_DEFAULT, 0), m_cData(in_connection.GetSqlCDataPool()->Get(SQL_C_DEFAULT)),
       m_indicatorPtr(nullptr), m_octetLengthPtr(nullptr), m_bindOffset(0), m_lengthAndIndicatorOffset(0),

@@ -20,7 +20,7 @@ class SqlTypeMetadata;
 
 namespace ODBC
 {
-class AppDescriptor;
+class IAppRecordOwner;
 
 /// Used under its descriptor's lock.
 class AppDescriptorRecord : public DescriptorRecord
@@ -28,7 +28,7 @@ class AppDescriptorRecord : public DescriptorRecord
 public:
     /// SQL_C_DEFAULT with C data from the connection's pool; a null parent makes the descriptor's default record,
     /// which only answers reads.
-    AppDescriptorRecord(DSI::IConnection& in_connection, AppDescriptor* in_parent, unsigned short in_recNumber);
+    AppDescriptorRecord(DSI::IConnection& in_connection, IAppRecordOwner* in_parent, unsigned short in_recNumber);
     ~AppDescriptorRecord() override;
 
     /// A C type the connection's type information supports.
@@ -98,7 +98,7 @@ private:
     std::int64_t m_lengthAndIndicatorOffset;     // of the current row in the length and indicator arrays
     std::uint64_t m_lengthAndIndicatorStride;    // between two rows in those arrays
     std::uint64_t m_dataStride;                  // between two rows' data
-    AppDescriptor* m_parent;                     // not owned; null in the default record
+    IAppRecordOwner* m_parent;                   // not owned; null in the default record
     unsigned short m_recNumber;
 };
 } // namespace ODBC

@@ -1,4 +1,5 @@
-// HandleLookup: how the C interface finds the object behind an application's handle, per handle class.
+// HandleLookup: how the C interface finds the object behind an application's handle, per handle class, and how a
+// task reaches that object's diagnostics and start event.
 #pragma once
 
 #include "ODBC/Connection/Connection.h"

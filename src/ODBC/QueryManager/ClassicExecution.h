@@ -16,7 +16,7 @@ namespace ODBC
 class ClassicExecution : public QueryExecutor::Execution
 {
 public:
-    ClassicExecution(Statement& in_statement, DSI::IQueryExecutor& in_executor, bool in_isAutoIPD);
+    ClassicExecution(IQueryStatement& in_statement, DSI::IQueryExecutor& in_executor, bool in_isAutoIPD);
     ~ClassicExecution() override;
 
     /// Calls the driver's CancelExecute; the execution is dropped unless a cancelable function runs.

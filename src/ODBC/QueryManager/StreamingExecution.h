@@ -18,7 +18,7 @@ namespace ODBC
 class StreamingExecution : public QueryExecutor::Execution
 {
 public:
-    StreamingExecution(Statement& in_statement, DSI::IQueryExecutor& in_executor, bool in_isAutoIPD);
+    StreamingExecution(IQueryStatement& in_statement, DSI::IQueryExecutor& in_executor, bool in_isAutoIPD);
     /// Stops a running driver execution; never throws.
     ~StreamingExecution() override;
 

@@ -364,6 +364,11 @@ bool Statement::IsSpecialAttrToSetOnStmt(int in_attribute)
     }
 }
 
+AttributeData* Statement::GetStatementAttribute(int in_attribute)
+{
+    return m_attributes->GetAttribute(in_attribute);
+}
+
 bool Statement::ShouldQELHandlePushedParamsFor(const SqlTypeMetadata& in_sqlType, AppDescriptorRecord& in_record) const
 {
     const SqlCTypeMetadata& cType = in_record.GetMetadata();

@@ -1,8 +1,8 @@
 // The start and end events of the data-store driver's event handler.
 #include "ODBC/Task/EventHandlerHelper.h"
 
-#include "ODBC/Driver/Driver.h"
 #include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/Internal/Upcalls.h"
 #include "Support/Assertions.h"
 #include "Support/ErrorException.h"
 
@@ -22,9 +22,8 @@ EventHandlerHelper::~EventHandlerHelper()
     }
     catch (...)
     {
-        Driver* driver = Driver::GetDriverIfSet();
         OVRIN_ODBC_SAFE_LOG("ERROR_LOG",
-                            ErrorException::LogCurrentException(driver ? driver->GetDSILog() : nullptr, __FILE__, "",
+                            ErrorException::LogCurrentException(Internal::GetDriverLogIfSet(), __FILE__, "",
                                                                 "EventHandlerHelper", "~EventHandlerHelper", __LINE__));
     }
 }
@@ -49,7 +48,7 @@ void EventHandlerHelper::StartStatementFunction(DSI::IStatement* in_statement)
 
 void EventHandlerHelper::Start(EventKind in_kind, void* in_object)
 {
-    m_handler = Driver::GetDriverUnchecked()->GetEventHandler();
+    m_handler = Internal::GetDriverEventHandler();
     if (m_handler)
         m_handler(static_cast<ThreadEventID>(in_kind), in_object);
 }

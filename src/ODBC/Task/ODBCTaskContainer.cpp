@@ -2,8 +2,8 @@
 // switch.
 #include "ODBC/Task/ODBCTaskContainer.h"
 
-#include "ODBC/Driver/Driver.h"
 #include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/Internal/Upcalls.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/Assertions.h"
 #include "Support/ComponentId.h"
@@ -63,7 +63,7 @@ bool ODBCTaskContainer::IsExecutionAsynchronousAtomic() const
 
 void ODBCTaskContainer::SetExecutionModeAtomic(bool in_isAsynchronous)
 {
-    if (in_isAsynchronous && Driver::s_disableOdbcAsyncExecution)
+    if (in_isAsynchronous && Internal::IsOdbcAsyncExecutionDisabled())
     {
         OVRIN_ODBC_SAFE_LOG("INFO_LOG", OVRIN_LOG_INFO(GetLog(), Internal::LOG_NAMESPACE, "ODBCTaskContainer",
                                                        "SetExecutionModeAtomic", "%s",
