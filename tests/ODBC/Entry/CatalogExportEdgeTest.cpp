@@ -1,7 +1,7 @@
 // The catalog exports' calls at their edges: refused lengths that leave no task, failures of the catalog call on
 // both paths, posted calls that work on copies of the names, and the null catalog of SQLTables for ODBC 2 and ODBC 3
 // applications.
-#include "ODBCEntry/CatalogExportSupport.h"
+#include "ODBC/Entry/CatalogExportSupport.h"
 
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
 

@@ -2,7 +2,7 @@
 // names in both widths, calls of an export in either width, and rows read through SQLFetch and SQLGetData.
 #pragma once
 
-#include "ODBCEntry/EntryTestSupport.h"
+#include "ODBC/Entry/EntryTestSupport.h"
 
 #include "ODBC/CInterface/CInterfaceUtilities.h"
 #include "ODBC/Driver/Driver.h"

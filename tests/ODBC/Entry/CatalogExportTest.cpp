@@ -1,7 +1,7 @@
 // The catalog exports over the test driver: the task classes against the tables, every function's rows in both
 // widths, the arguments as the catalog call receives them (read from the connection's log line of the call) and ANSI
 // names in the connection's encoding.
-#include "ODBCEntry/CatalogExportSupport.h"
+#include "ODBC/Entry/CatalogExportSupport.h"
 
 #include "ODBC/CInterface/CatalogTasks.h"
 #include "ODBC/CInterface/ExportTable.h"

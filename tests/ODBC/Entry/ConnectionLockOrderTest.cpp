@@ -2,7 +2,7 @@
 // SQL_ATTR_ASYNC_ENABLE holds the store while it reaches every listed statement, and freeing a statement (whose
 // attribute store leaves the connection's) or disconnecting never holds the list while it takes the store. Two
 // threads doing both finish, and ThreadSanitizer sees no inversion.
-#include "ODBCEntry/EntryTestSupport.h"
+#include "ODBC/Entry/EntryTestSupport.h"
 
 #include <gtest/gtest.h>
 

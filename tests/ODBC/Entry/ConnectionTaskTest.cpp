@@ -1,6 +1,6 @@
 // The connection tasks when the configuration lets them be posted: the wide SQLDriverConnect works on its own copies
 // and hands its output over when the result is collected.
-#include "ODBCEntry/EntryTestSupport.h"
+#include "ODBC/Entry/EntryTestSupport.h"
 
 #include "ODBC/CInterface/CInterfaceUtilities.h"
 #include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"

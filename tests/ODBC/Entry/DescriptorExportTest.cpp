@@ -1,6 +1,6 @@
 // The descriptor and binding exports: string fields converted by the ANSI exports (byte-counted), record names
 // (character-counted), every other field untouched, and SQLBindCol and SQLBindParameter's argument cases.
-#include "ODBCEntry/StatementExportSupport.h"
+#include "ODBC/Entry/StatementExportSupport.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,6 @@
 // The statement attribute exports in both widths: string attributes converted by the ANSI ones, every other type
 // passed through untouched, unknown attributes refused, and the wide setter's refusal while a task is pending.
-#include "ODBCEntry/StatementExportSupport.h"
+#include "ODBC/Entry/StatementExportSupport.h"
 
 #include "MemoryDriver/Driver/MemStatement.h"
 

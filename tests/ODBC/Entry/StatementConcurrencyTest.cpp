@@ -1,7 +1,7 @@
 // Driver property 29 (increased statement concurrency) read from the driver's settings: at 1, the default, the
 // statement operations that may skip the connection's lock (SQLPrepare among them) run while another thread holds
 // it; at 0 they wait for it.
-#include "ODBCEntry/StatementExportSupport.h"
+#include "ODBC/Entry/StatementExportSupport.h"
 
 #include "ODBC/Connection/Connection.h"
 

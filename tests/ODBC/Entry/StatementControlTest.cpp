@@ -1,6 +1,6 @@
 // The statement control exports called as the driver manager calls them: the row count, freeing options and
 // SQL_DROP, cancelling (also from a second thread during an execution), cursor names and native SQL in both widths.
-#include "ODBCEntry/StatementExportSupport.h"
+#include "ODBC/Entry/StatementExportSupport.h"
 
 #include "ODBC/Task/ODBCTaskBase.h"
 

@@ -3,7 +3,7 @@
 // statement tasks enter them.
 #pragma once
 
-#include "ODBCEntry/EntryTestSupport.h"
+#include "ODBC/Entry/EntryTestSupport.h"
 
 #include "ODBC/CInterface/CInterfaceUtilities.h"
 #include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"

@@ -1,6 +1,6 @@
 // The wide describing tasks when a test-only configuration lets them be posted: they describe into their own fields
 // and hand them over when the result is collected, into the collecting call's buffers.
-#include "ODBCEntry/StatementExportSupport.h"
+#include "ODBC/Entry/StatementExportSupport.h"
 
 #include <algorithm>
 #include <cstring>

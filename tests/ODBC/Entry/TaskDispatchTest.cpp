@@ -1,6 +1,6 @@
 // The dispatcher and its posted tasks: polling and collecting, another function refused, failures as the one
 // record, a refused post, waiters after a synchronous run, and freeing a handle whose task is pending.
-#include "ODBCEntry/EntryTestSupport.h"
+#include "ODBC/Entry/EntryTestSupport.h"
 
 #include "Support/SingletonWrapperT.h"
 
