@@ -1,5 +1,6 @@
 // The cell builders of the bulk tables: a cell's converter over its single-value functor, the C CHAR and C WCHAR
-// cells of the character rows, and the rows of the character, BIT and binary sources that every table shares.
+// cells of the character rows, the rows of the character, BIT and binary sources that every table shares, and the
+// default tables' rows of native values.
 #pragma once
 
 #include "DSI/DSISqlToCBulkConverterFactoryForSqlRange.h"
@@ -50,5 +51,11 @@ extern const std::array<DSISqlToCBulkBuilderRow, 1> DSI_BULK_BIT_ROWS;
 
 /// Rows 46 to 48 (BINARY, VARBINARY, LONGVARBINARY), shared by every table.
 extern const std::array<DSISqlToCBulkBuilderRow, 3> DSI_BULK_BINARY_ROWS;
+
+/// Rows 49 and 50 (NUMERIC, DECIMAL) of the default tables: native exact values.
+extern const std::array<DSISqlToCBulkBuilderRow, 2> DSI_BULK_EXACT_NUMERIC_ROWS;
+
+/// Rows 51 to 58 (STINYINT to UBIGINT) of the default tables: native integers.
+extern const std::array<DSISqlToCBulkBuilderRow, 8> DSI_BULK_INTEGER_ROWS;
 } // namespace DSI
 } // namespace Ovrin

@@ -23,6 +23,7 @@
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlDataFactory.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "TypedDataWrapper/TDWExactNumericType.h"
 #include "TypedDataWrapper/TypeConversionInfo.h"
 
 #include "TestPaths.h"
@@ -55,6 +56,7 @@ struct Expected
     long length = 0;
     std::string result;
     std::string thrown; // the message key (or text) of an exception
+    std::string error;  // the exception as a refused text's result is written (SQLSTATE, key, parameters)
 };
 
 /// One listed divergence: the table, the SQL types, the C type and the aspect that differs.
@@ -131,9 +133,20 @@ const std::vector<std::string>& ValuesOf(TDWType in_sqlType)
                                                   "INTERVAL '5' DAY"};
     static const std::vector<std::string> bits = {std::string(1, '\0'), std::string(1, '\1')};
     static const std::vector<std::string> binary = {"", std::string("\0\xAB\x1F", 3), "\xFF", std::string(300, '\x5A')};
-    static const std::vector<std::string> exact = {
-        "0", "-42", "12.50", "-0.001", "99999999999.9999", "NaN", "-922337203685477.5808"};
-    static const std::vector<std::string> integers = {"0", "-42", "127", "32767", "2147483647", "-9223372036854775808"};
+    static const std::vector<std::string> exact = {"0",
+                                                   "-42",
+                                                   "12.50",
+                                                   "-0.001",
+                                                   "99999999999.9999",
+                                                   "NaN",
+                                                   "-922337203685477.5808",
+                                                   "1e5",
+                                                   std::string(140, '7'),
+                                                   "-0",
+                                                   "0.000"};
+    static const std::vector<std::string> integers = {
+        "0",          "-42", "127", "32767", "2147483647", "-9223372036854775808", "4294967295", "18446744073709551615",
+        "2147483648", "-1",  "",    "+",     "-0"};
     static const std::vector<std::string> approximate = {
         "0", "1.5", "-0.001", "1.5e+300", "1.79769313486232e+308", "-0", "Infinity", "-Infinity", "NaN", "$1,234.56"};
     static const std::vector<std::string> dates = {"2024-02-29", "0044-03-15 BC", "9999-12-31", "0001-01-01"};
@@ -161,6 +174,41 @@ const std::vector<std::string>& ValuesOf(TDWType in_sqlType)
     default:
         return text;
     }
+}
+
+/// The values of the default tables, which read native values where the driver's table reads the server's text: an
+/// integer's low bytes (any bit pattern of the width is a value) and the exact value's 68-byte image; the text of the
+/// other families.
+std::vector<std::string> NativeValuesOf(TDWType in_sqlType)
+{
+    const std::vector<std::string>& texts = ValuesOf(in_sqlType);
+    const DSI::SqlToCBulkFamily family = DSI::GetSqlToCBulkRow(in_sqlType).family;
+    if (DSI::SqlToCBulkFamily::EXACT_NUMERIC != family && DSI::SqlToCBulkFamily::INTEGER != family)
+        return texts;
+    std::vector<std::string> values;
+    for (const std::string& text : texts)
+    {
+        if (DSI::SqlToCBulkFamily::EXACT_NUMERIC == family)
+        {
+            const TDWExactNumericType value(text.data(), text.size(), false);
+            values.push_back(OvrinTest::ValueBytes(value));
+            continue;
+        }
+        unsigned long long bits = 0;
+        const bool negative = !text.empty() && '-' == text[0];
+        const bool sign = !text.empty() && (negative || '+' == text[0]);
+        for (std::size_t i = sign ? 1 : 0; i < text.size(); ++i)
+            bits = bits * 10 + static_cast<unsigned long long>(text[i] - '0');
+        bits = negative ? 0 - bits : bits;
+        values.push_back(std::string(reinterpret_cast<const char*>(&bits), GetTDWImageSize(in_sqlType)));
+    }
+    // The extremes of every width, as bit patterns.
+    for (unsigned long long bits : {0x7FFFFFFFFFFFFFFFULL, 0x8000000000000000ULL, ~0ULL, 0x80ULL, 0xFF80ULL})
+    {
+        if (DSI::SqlToCBulkFamily::INTEGER == family)
+            values.push_back(std::string(reinterpret_cast<const char*>(&bits), GetTDWImageSize(in_sqlType)));
+    }
+    return values;
 }
 
 /// The ODBC code of a SQL type (an interval's from its kind) and of a C type (C CHAR's for the C types without one).
@@ -241,6 +289,12 @@ protected:
                 expected.result = OvrinTest::DescribeResult(result.Get());
             });
         expected.thrown = error.thrown ? error.key : "";
+        if (error.thrown)
+        {
+            expected.error = error.sqlState + " " + error.key;
+            for (const std::string& param : error.params)
+                expected.error += "|" + param;
+        }
         expected.length = static_cast<long>(target.GetLength());
         expected.bytes.assign(buffer.begin(), buffer.end() - 1);
         return expected;
@@ -288,10 +342,13 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
 {
     const bool driver = "driver" == in_table;
     const DSI::SqlToCBulkFamily family = DSI::GetSqlToCBulkRow(in_sqlType).family;
-    // The cells that copy or transcode text.
-    const bool copiesText = (TDW_C_CHAR == in_cType || TDW_C_WCHAR == in_cType) &&
-                            DSI::SqlToCBulkFamily::BIT != family && DSI::SqlToCBulkFamily::BINARY != family;
-    const std::vector<std::string>& values = ValuesOf(in_sqlType);
+    // The cells that copy or transcode text: of the character rows, and of the driver's text-delivered rows (the
+    // default tables format the native values of those rows).
+    const bool copiesText =
+        (TDW_C_CHAR == in_cType || TDW_C_WCHAR == in_cType) &&
+        (DSI::SqlToCBulkFamily::CHARACTER == family ||
+         (driver && DSI::SqlToCBulkFamily::BIT != family && DSI::SqlToCBulkFamily::BINARY != family));
+    const std::vector<std::string> values = driver ? ValuesOf(in_sqlType) : NativeValuesOf(in_sqlType);
     AutoPtr<SqlTypeMetadata> sqlType = SqlDescription(*m_connection, in_sqlType);
     const std::string where = in_table + " " + std::to_string(in_sqlType) + "/" + std::to_string(in_cType);
     for (int round = 0; round < 40; ++round)
@@ -314,10 +371,12 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
 
         std::vector<Expected> expected(rows.size());
         std::string firstThrown;
-        for (std::size_t i = 0; i < rows.size() && firstThrown.empty(); ++i)
+        for (std::size_t i = 0; i < rows.size(); ++i)
         {
             if (!rows[i].isNull)
-                firstThrown = (expected[i] = Convert(driver, *sqlType, *cType, rows[i].value, capacity)).thrown;
+                expected[i] = Convert(driver, *sqlType, *cType, rows[i].value, capacity);
+            if (firstThrown.empty())
+                firstThrown = expected[i].thrown;
         }
         OvrinTest::RecordingWarningListener unused;
         AutoPtr<ISqlToCBulkConverter> converter = in_factory.Create(*sqlType, *cType, unused);
@@ -325,7 +384,7 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
         std::vector<OvrinTest::BulkRowOutcome> outcomes;
         const OvrinTest::ThrownError thrown = OvrinTest::Thrown(
             [&] { outcomes = OvrinTest::RunBulkSegment(*converter, rows, kind, capacity, withBuffer); });
-        if (!firstThrown.empty() || thrown.thrown)
+        if (thrown.thrown)
         {
             if (firstThrown != thrown.key)
                 Diverges(in_table, in_sqlType, in_cType, "thrown",
@@ -338,6 +397,19 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
                 continue;
             const std::string row = where + " '" + OvrinTest::Hex(rows[i].value.data(), rows[i].value.size()) +
                                     "' in " + std::to_string(capacity) + (withBuffer ? "" : " without a buffer");
+            if (!expected[i].thrown.empty())
+            {
+                // A text the single-value converter refuses by throwing: the bulk cell posts that error for the
+                // row (the same SQLSTATE, key and parameters), writes nothing and leaves the preset length.
+                const std::vector<unsigned char> untouched(withBuffer ? expected[i].bytes.size() : 0,
+                                                           OvrinTest::BULK_FILL);
+                if (expected[i].error != outcomes[i].posts || untouched != outcomes[i].bytes ||
+                    (capacity < 0 ? -4 : capacity) != outcomes[i].length)
+                    Diverges(in_table, in_sqlType, in_cType, "thrown",
+                             row + ": '" + expected[i].error + "' against '" + outcomes[i].posts + "', length " +
+                                 std::to_string(outcomes[i].length));
+                continue;
+            }
             // Without a buffer a copy or transcoding of text reports the whole value's length, as an ample buffer
             // gets it, and posts nothing; every other cell gives what the single-value converter gives without one.
             const Expected& reference = withBuffer ? expected[i]
@@ -405,9 +477,10 @@ TEST_F(BulkDifferential, EveryCellAgreesWithItsSingleValueConverter)
             }
         }
     }
-    // The driver's character, BIT and binary rows (245 cells) and its 34 text-delivered C CHAR and C WCHAR cells; the
-    // default tables' rows 39 to 48, under each driver-manager encoding.
-    EXPECT_EQ(2 * (279 + 245), cells);
+    // The driver's character, BIT and binary rows (245 cells), its exact-numeric and integer rows (307) and the C CHAR
+    // and C WCHAR cells of its other text-delivered rows (14); the default tables' rows 39 to 58 (552), under each
+    // driver-manager encoding.
+    EXPECT_EQ(2 * (566 + 552), cells);
     for (const Divergence& entry : m_divergences)
         EXPECT_TRUE(entry.seen) << "no longer diverges: " << entry.table << " " << entry.firstSql << "-"
                                 << entry.lastSql << " " << entry.cType << " " << entry.aspect << " :" << entry.reason;
