@@ -4,12 +4,12 @@
 #include "DSI/DSIMultiPartDefaultSqlToCBulkConverterFactory.h"
 #include "DSI/DSISqlToCBulkConverterFactoryForSqlRange.h"
 #include "TestDataStore.h"
+#include "TypedDataWrapper/ColumnSegments.h"
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
 #include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
-#include "TypedDataWrapper/TypeConversionInfo.h"
-#include "TypedDataWrapper/ColumnSegments.h"
 #include "TypedDataWrapper/TDWExactNumericType.h"
+#include "TypedDataWrapper/TypeConversionInfo.h"
 #include "TypedDataWrapper/TypedDataTestUtilities.h"
 
 #include "TypedDataWrapper/BulkSegmentRunner.h"
@@ -213,8 +213,7 @@ TEST_F(DefaultBulkFactoryTest, ExactTextCellsReadTheirOptionsWhenBuilt)
         const auto text = [cType](const NativeRow& in_row)
         {
             std::string narrow;
-            for (std::size_t i = 0; i < in_row.text.size() && '\0' != in_row.text[i];
-                 i += SQL_C_WCHAR == cType ? 2 : 1)
+            for (std::size_t i = 0; i < in_row.text.size() && '\0' != in_row.text[i]; i += SQL_C_WCHAR == cType ? 2 : 1)
                 narrow.push_back(in_row.text[i]);
             return narrow;
         };

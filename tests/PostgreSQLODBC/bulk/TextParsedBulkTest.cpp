@@ -4,6 +4,7 @@
 // numeric text posted for its row, the contract guards and no allocation per row. Each value runs as the middle row
 // of a segment of each layout between NULL rows, with and without a buffer.
 #include "PostgreSQLODBC/Core/VUDConnection.h"
+#include "PostgreSQLODBC/DataEngine/Bulk/IntegerConverter.h"
 #include "PostgreSQLODBC/unit/DriverTestSupport.h"
 #include "Support/ErrorException.h"
 #include "TypedDataWrapper/ColumnSegments.h"
@@ -16,6 +17,7 @@
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 #include "TypedDataWrapper/TypeConversionInfo.h"
 
+#include "TestPaths.h"
 #include "TypedDataWrapper/AllocationCounter.h"
 #include "TypedDataWrapper/BulkSegmentRunner.h"
 #include "TypedDataWrapper/SqlToCConversionTest.h"
@@ -25,10 +27,14 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <fstream>
 #include <limits>
 #include <optional>
+#include <random>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -825,5 +831,131 @@ TEST_F(TextParsedBulk, TheBindingsBufferLengthIsTheCapacity)
         EXPECT_EQ(c.posts, listener.PostsOf(1)) << where;
         EXPECT_EQ(c.written, OvrinTest::BULK_FILL != data[0]) << where;
     }
+}
+/// The decimal digits of a magnitude of 32-bit words, least significant first.
+std::string WordsToDecimal(std::vector<std::uint32_t> in_words)
+{
+    std::string digits;
+    while (std::any_of(in_words.begin(), in_words.end(), [](std::uint32_t in_word) { return 0 != in_word; }))
+    {
+        std::uint64_t remainder = 0;
+        for (std::size_t i = in_words.size(); i-- > 0;)
+        {
+            const std::uint64_t current = (remainder << 32) | in_words[i];
+            in_words[i] = static_cast<std::uint32_t>(current / 10);
+            remainder = current % 10;
+        }
+        digits.insert(digits.begin(), static_cast<char>('0' + remainder));
+    }
+    return digits.empty() ? "0" : digits;
+}
+
+// Exact texts of up to 140 significant digits against the committed vectors of Python's decimal module: the NUMERIC
+// cell's 68-byte image holds each value exactly (compared as sign, coefficient without trailing zeros and exponent),
+// and a text of more than 134 significant digits or outside the grammar is the row's error, SQLGetData's.
+TEST_F(TextParsedBulk, ExactTextsAgreeWithPythonsDecimal)
+{
+    const std::string path = std::string(OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR)) +
+                             "/TypedDataWrapper/vectors/exact_text_vectors.txt";
+    std::ifstream file(path);
+    ASSERT_TRUE(file.good()) << path;
+    AutoPtr<ISqlToCBulkConverter> converter = Cell(TDW_SQL_NUMERIC, TDW_C_BINARY, {68});
+    int values = 0;
+    int refused = 0;
+    for (std::string line; std::getline(file, line);)
+    {
+        if (line.empty() || '#' == line[0])
+            continue;
+        std::stringstream fields(line);
+        std::string text;
+        std::string sign;
+        fields >> text >> sign;
+        const BulkRowOutcome row = OvrinTest::RunBulkValue(*converter, text, 68);
+        if ("refused" == sign)
+        {
+            std::string key;
+            fields >> key;
+            const char* state = "TDWNumericStringError" == key ? "22018" : "HY000";
+            EXPECT_EQ(std::string(state) + " " + key + "|" + text + "|ToString", row.posts) << line;
+            EXPECT_EQ(68, row.length) << line;
+            ++refused;
+            continue;
+        }
+        std::string coefficient;
+        long long exponent = 0;
+        fields >> coefficient >> exponent;
+        ASSERT_EQ(68u, row.bytes.size()) << line;
+        std::int32_t imageExponent = 0;
+        std::memcpy(&imageExponent, row.bytes.data(), 4);
+        std::vector<std::uint32_t> words(14);
+        std::memcpy(words.data(), row.bytes.data() + 4, 56);
+        std::string digits = WordsToDecimal(words);
+        long long valueExponent = imageExponent;
+        while (digits.size() > 1 && '0' == digits.back())
+        {
+            digits.pop_back();
+            ++valueExponent;
+        }
+        const bool negative = -1 == static_cast<signed char>(row.bytes[64]);
+        const std::string found =
+            "0" == digits ? std::string("0 0 0")
+                          : std::string(negative ? "-" : "+") + " " + digits + " " + std::to_string(valueExponent);
+        EXPECT_EQ(sign + " " + coefficient + " " + std::to_string(exponent), found) << line;
+        EXPECT_EQ(0, row.bytes[65]) << line << ": the invalid flag";
+        EXPECT_EQ("", row.posts) << line;
+        ++values;
+    }
+    EXPECT_GT(values, 1000);
+    EXPECT_GT(refused, 300);
+}
+
+/// A million random texts, in range and out of range, through the parse of T against std::from_chars: the same
+/// value, or the exception by the side the value leaves T (any '-' before an unsigned T).
+template <typename T> void ExpectParsesAsFromChars(std::mt19937_64& io_random, int in_count)
+{
+    // Lengths up to the type's widest decimal (whose values may or may not fit), and one text in eight longer.
+    constexpr int widest = std::numeric_limits<T>::digits10 + 1;
+    for (int i = 0; i < in_count; ++i)
+    {
+        std::string text;
+        const int sign = static_cast<int>(io_random() % 4); // 0, 1: none; 2: '-'; 3: '+'
+        const int length = 1 + static_cast<int>(io_random() % (0 == io_random() % 8 ? widest + 4 : widest));
+        for (int d = 0; d < length; ++d)
+            text.push_back(static_cast<char>('0' + io_random() % 10));
+        const std::string oracle = (2 == sign ? "-" : "") + text;
+        text = (2 == sign ? "-" : 3 == sign ? "+" : "") + text;
+
+        T expected{};
+        const std::from_chars_result found = std::from_chars(oracle.data(), oracle.data() + oracle.size(), expected);
+        std::string key;
+        if (2 == sign && !std::is_signed_v<T>)
+            key = "StrToNumConvFailedUnsigned";
+        else if (std::errc::result_out_of_range == found.ec)
+            key = 2 == sign ? "StrToNumConvFailedUnderflow" : "StrToNumConvFailedOverflow";
+        else
+            ASSERT_TRUE(std::errc() == found.ec && found.ptr == oracle.data() + oracle.size()) << oracle;
+
+        T value{};
+        const OvrinTest::ThrownError error =
+            OvrinTest::Thrown([&] { IntegerConverter<T>::Parse(text.data(), text.size(), value); });
+        ASSERT_EQ(key, error.key) << text;
+        if (key.empty())
+            ASSERT_EQ(expected, value) << text;
+        else
+            ASSERT_EQ(std::vector<std::string>{text}, error.params) << text;
+    }
+}
+
+TEST(IntegerConverterProperty, EveryWidthParsesAsFromChars)
+{
+    std::mt19937_64 random(60);
+    ExpectParsesAsFromChars<signed char>(random, 125000);
+    ExpectParsesAsFromChars<unsigned char>(random, 125000);
+    ExpectParsesAsFromChars<short>(random, 125000);
+    ExpectParsesAsFromChars<unsigned short>(random, 125000);
+    ExpectParsesAsFromChars<int>(random, 125000);
+    ExpectParsesAsFromChars<unsigned int>(random, 125000);
+    ExpectParsesAsFromChars<long long>(random, 125000);
+    ExpectParsesAsFromChars<unsigned long long>(random, 125000);
 }
 } // namespace text_parsed_bulk_test
