@@ -27,7 +27,8 @@ unsigned char* VUDCharExactNumericType::GetBuffer()
                        {
                            if (MONEY_OID != m_metadata->GetDataSourceType())
                            {
-                               m_value.Set(m_charBuffer, m_charBufferLength, true);
+                               // A new value: a text that throws changes nothing, no earlier mark stays.
+                               m_value = Support::TDWExactNumericType(m_charBuffer, m_charBufferLength, true);
                                return;
                            }
                            // The borrowed text may be the application's parameter bytes: normalised in a copy.
