@@ -13,7 +13,8 @@ namespace Ovrin
 {
 namespace PostgreSQLODBC
 {
-/// C CHAR: the server's bytes within the binding's octet length.
+/// C CHAR: the server's bytes within the binding's octet length. A money column under MoneyAsDecimal gives its text as
+/// SQLGetData does, rewritten into plain decimal text (in a copy), in this and the C WCHAR cell.
 Support::AutoPtr<Support::ISqlToCBulkConverter> BuildVUDTextCopy(DSI::IConnection& in_connection,
                                                                  const Support::SqlTypeMetadata& in_source,
                                                                  const Support::SqlCTypeMetadata& in_target);
