@@ -5,9 +5,7 @@
 // text). Each row must be what the single-value converter of the same descriptions gives (bytes, length, result, or
 // the same exception at the same row; for a text a driver cell refuses, that exception posted for the row with
 // nothing written); nothing may be written past a row's capacity or without a buffer.
-#include "PostgreSQLODBC/DataEngine/Bulk/ConvertFromCharFunctor.h"
-#include "PostgreSQLODBC/DataEngine/Bulk/IntegerConverter.h"
-#include "PostgreSQLODBC/DataEngine/Bulk/NumericConverter.h"
+#include "PostgreSQLODBC/DataEngine/Bulk/VUDTextParse.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDServerTextCell.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDSqlConverterFactory.h"
@@ -20,8 +18,6 @@
 #include "TypedDataWrapper/ConversionFunctors/SqlBinaryToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlBitToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
-#include "TypedDataWrapper/ConversionFunctors/SqlIntegerToCFunctor.h"
-#include "TypedDataWrapper/ConversionFunctors/SqlNumericToCFunctor.h"
 #include "TypedDataWrapper/Conversions/QelSqlToCDefaultBuilder.h"
 #include "TypedDataWrapper/Conversions/SqlToCBulkCharacterConverters.h"
 #include "TypedDataWrapper/Conversions/SqlToCBulkConverter.h"
@@ -152,18 +148,6 @@ const TypedCell TYPED_CELLS[] = {
 // clang-format on
 #undef OVRIN_TYPED_CELL
 
-/// The parse of a driver row: the integer of the row's own type, or the exact value.
-template <TDWType S, bool Exact = IsExactNumericSqlType(S)> struct TextParse
-{
-    typedef Ovrin::PostgreSQLODBC::IntegerConverter<SqlIntegerType<S>> Converter;
-    typedef SqlIntegerType<S> Value;
-};
-template <TDWType S> struct TextParse<S, true>
-{
-    typedef Ovrin::PostgreSQLODBC::NumericConverter<TDWExactNumericType> Converter;
-    typedef TDWExactNumericType Value;
-};
-
 /// A cell of the driver's integer and exact-numeric rows: the SQL type's ODBC code and signedness, the C type and the
 /// maker of its converter (the server's text parsed into the value the cell's functor reads, as the driver's table
 /// makes it). Its single-value converter is the driver's, over the text-backed holder SQLGetData reads.
@@ -178,11 +162,8 @@ struct TextCell
 template <TDWType S, TDWType C>
 AutoPtr<ISqlToCBulkConverter> MakeTextCell(const SqlTypeMetadata& in_source, const SqlCTypeMetadata& in_target)
 {
-    typedef Ovrin::PostgreSQLODBC::ConvertFromCharFunctor<S, C, typename TextParse<S>::Converter,
-                                                          typename TextParse<S>::Value>
-        F;
-    return AutoPtr<ISqlToCBulkConverter>(
-        new SqlToCBulkConverter<F>(F(SqlToCBuildContext(in_source, in_target, nullptr))));
+    typedef Ovrin::PostgreSQLODBC::VUDTextParsedFunctor<S, C> F;
+    return AutoPtr<ISqlToCBulkConverter>(new SqlToCBulkConverter<F>(F(SqlToCBuildContext(in_source, in_target, nullptr))));
 }
 
 // clang-format off

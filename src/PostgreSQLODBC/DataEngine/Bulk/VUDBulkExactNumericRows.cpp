@@ -1,9 +1,7 @@
 // The driver's NUMERIC and DECIMAL rows: the server's numeric text (and the money text of money columns given as
 // DECIMAL) parsed into the exact value, which each cell's functor converts.
-#include "PostgreSQLODBC/DataEngine/Bulk/NumericConverter.h"
 #include "PostgreSQLODBC/DataEngine/Bulk/VUDSqlToCBulkBuilders.h"
 #include "PostgreSQLODBC/DataEngine/Bulk/VUDTextDeliveredCells.h"
-#include "TypedDataWrapper/ConversionFunctors/SqlNumericToCFunctor.h"
 
 namespace Ovrin
 {
@@ -11,16 +9,7 @@ namespace PostgreSQLODBC
 {
 using namespace Support;
 
-namespace
-{
-struct ExactParsers
-{
-    template <TDWType> using Converter = NumericConverter<TDWExactNumericType>;
-    template <TDWType> using Intermediate = TDWExactNumericType;
-};
-} // namespace
-
 constexpr std::array<DSI::DSISqlToCBulkBuilderRow, 2> VUD_BULK_EXACT_NUMERIC_ROWS =
-    DSI::MakeSqlToCBulkBuilderRows<VUDTextDeliveredCells<ExactParsers>, TDW_SQL_NUMERIC, TDW_SQL_DECIMAL>();
+    DSI::MakeSqlToCBulkBuilderRows<VUDTextDeliveredCells<true>, TDW_SQL_NUMERIC, TDW_SQL_DECIMAL>();
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -12,7 +12,7 @@ using DSI::MakeSqlToCBulkBuilderRows;
 
 namespace
 {
-typedef VUDTextDeliveredCells<void> TextCells;
+typedef VUDTextDeliveredCells<false> TextCells;
 } // namespace
 
 constexpr std::array<DSI::DSISqlToCBulkBuilderRow, 3> VUD_BULK_APPROXIMATE_ROWS =

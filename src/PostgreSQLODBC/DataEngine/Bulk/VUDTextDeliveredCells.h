@@ -5,9 +5,7 @@
 
 #include "DSI/DSISqlToCBulkConverterFactoryForSqlRange.h"
 #include "DSI/SqlToCBulkBuilders.h"
-#include "PostgreSQLODBC/DataEngine/Bulk/ConvertFromCharFunctor.h"
-
-#include <type_traits>
+#include "PostgreSQLODBC/DataEngine/Bulk/VUDTextParse.h"
 
 namespace Ovrin
 {
@@ -24,9 +22,9 @@ Support::AutoPtr<Support::ISqlToCBulkConverter> BuildVUDTextTranscoding(DSI::ICo
                                                                         const Support::SqlTypeMetadata& in_source,
                                                                         const Support::SqlCTypeMetadata& in_target);
 
-/// The cells of text-delivered rows. Parsers<S>::Converter and Parsers<S>::Intermediate name the row's parse policy
-/// and intermediate value; a row without them (void Parsers) has only its C CHAR and C WCHAR cells.
-template <typename Parsers> struct VUDTextDeliveredCells
+/// The cells of text-delivered rows: with Typed, every C type other than C CHAR and C WCHAR parses the text
+/// (VUDTextParsedFunctor); without, a row has only its C CHAR and C WCHAR cells.
+template <bool Typed> struct VUDTextDeliveredCells
 {
     template <Support::TDWType S, Support::TDWType C> static constexpr DSI::DSISqlToCBulkBuilderFunc Builder()
     {
@@ -34,11 +32,10 @@ template <typename Parsers> struct VUDTextDeliveredCells
             return &BuildVUDTextCopy;
         else if constexpr (Support::TDW_C_WCHAR == C)
             return &BuildVUDTextTranscoding;
-        else if constexpr (std::is_void_v<Parsers>)
+        else if constexpr (!Typed)
             return nullptr;
         else
-            return &DSI::BuildSqlToCBulkConverter<ConvertFromCharFunctor<S, C, typename Parsers::template Converter<S>,
-                                                                         typename Parsers::template Intermediate<S>>>;
+            return &DSI::BuildSqlToCBulkConverter<VUDTextParsedFunctor<S, C>>;
     }
 };
 } // namespace PostgreSQLODBC
