@@ -163,7 +163,8 @@ template <TDWType S, TDWType C>
 AutoPtr<ISqlToCBulkConverter> MakeTextCell(const SqlTypeMetadata& in_source, const SqlCTypeMetadata& in_target)
 {
     typedef Ovrin::PostgreSQLODBC::VUDTextParsedFunctor<S, C> F;
-    return AutoPtr<ISqlToCBulkConverter>(new SqlToCBulkConverter<F>(F(SqlToCBuildContext(in_source, in_target, nullptr))));
+    return AutoPtr<ISqlToCBulkConverter>(
+        new SqlToCBulkConverter<F>(F(SqlToCBuildContext(in_source, in_target, nullptr))));
 }
 
 // clang-format off

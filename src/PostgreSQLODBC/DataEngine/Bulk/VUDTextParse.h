@@ -33,7 +33,7 @@ template <Support::TDWType S> struct VUDTextParse<S, std::enable_if_t<Support::I
 
 /// The functor of the driver's text-parsed cell (S, C).
 template <Support::TDWType S, Support::TDWType C>
-using VUDTextParsedFunctor = ConvertFromCharFunctor<S, C, typename VUDTextParse<S>::Converter,
-                                                    typename VUDTextParse<S>::Intermediate>;
+using VUDTextParsedFunctor =
+    ConvertFromCharFunctor<S, C, typename VUDTextParse<S>::Converter, typename VUDTextParse<S>::Intermediate>;
 } // namespace PostgreSQLODBC
 } // namespace Ovrin
