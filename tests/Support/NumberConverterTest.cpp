@@ -218,10 +218,13 @@ TEST(NumberConverterTest, UnsafeParserTakesEveryByteAsDigit)
               Outcome([] { return Str(I32::ConvertStringToIntegerTypeUnsafe("214748364!", 10)); }));
     EXPECT_EQ("!StrToNumConvFailedUnderflow(-1!)",
               Outcome([] { return Str(I32::ConvertStringToIntegerTypeUnsafe("-1!", 3)); }));
-    EXPECT_EQ("!StrToNumConvFailedOverflow(922337203685477580 )", Outcome([] {
-                  return Str(NumberConverter::Integer_Only_Impl<long long>::ConvertStringToIntegerTypeUnsafe(
-                      "922337203685477580 ", 19));
-              }));
+    EXPECT_EQ("!StrToNumConvFailedOverflow(922337203685477580 )",
+              Outcome(
+                  []
+                  {
+                      return Str(NumberConverter::Integer_Only_Impl<long long>::ConvertStringToIntegerTypeUnsafe(
+                          "922337203685477580 ", 19));
+                  }));
     EXPECT_TRUE(OvrinTest::ThrowsAssertion([] { I32::ConvertStringToIntegerTypeUnsafe(nullptr, 1); }, "in_strValue"));
 }
 
