@@ -69,7 +69,8 @@ template <TDWType S, TDWType C>
 AutoPtr<ISqlToCBulkConverter> MakeTextCell(const SqlTypeMetadata& in_source, const SqlCTypeMetadata& in_target)
 {
     typedef Ovrin::PostgreSQLODBC::VUDTextParsedFunctor<S, C> F;
-    return AutoPtr<ISqlToCBulkConverter>(new SqlToCBulkConverter<F>(F(SqlToCBuildContext(in_source, in_target, nullptr))));
+    return AutoPtr<ISqlToCBulkConverter>(
+        new SqlToCBulkConverter<F>(F(SqlToCBuildContext(in_source, in_target, nullptr))));
 }
 
 template <TDWType S, TDWType C>
@@ -148,9 +149,9 @@ std::vector<std::string> Money()
     return texts;
 }
 
-#define OVRIN_TEXT_CASE(NAME, CODE, MONEY, S, C_CODE, C, TEXTS)                                                         \
+#define OVRIN_TEXT_CASE(NAME, CODE, MONEY, S, C_CODE, C, TEXTS)                                                        \
     {                                                                                                                  \
-        NAME, CODE, MONEY, C_CODE, &TEXTS, &MakeTextCell<S, C>, &MakeNativeCell<S, C>, &NativeImage<S>                \
+        NAME, CODE, MONEY, C_CODE, &TEXTS, &MakeTextCell<S, C>, &MakeNativeCell<S, C>, &NativeImage<S>                 \
     }
 // clang-format off
 const Case CASES[] = {
@@ -207,7 +208,7 @@ void BM_TextParsed(benchmark::State& io_state, const Case& in_case, Path in_path
         AutoPtr<SqlData> cell = data.CreateNewSqlData(*source);
         auto& holder = dynamic_cast<Ovrin::PostgreSQLODBC::DSCharBaseDataType&>(*cell);
         Ovrin::PostgreSQLODBC::VUDServerTextCell::Attach(holder, source->GetTDWType(), texts[0].data(),
-                                                          static_cast<std::uint32_t>(texts[0].size()), false);
+                                                         static_cast<std::uint32_t>(texts[0].size()), false);
         target.SetBuffer(buffer.data());
         target.SetBufferValid(true);
         AutoPtr<ISqlToCConverter> single = converters.CreateNewSqlToCConverter(*cell, target, &warnings);
@@ -218,7 +219,7 @@ void BM_TextParsed(benchmark::State& io_state, const Case& in_case, Path in_path
             {
                 std::string& text = texts[i % DISTINCT];
                 Ovrin::PostgreSQLODBC::VUDServerTextCell::Attach(holder, source->GetTDWType(), text.data(),
-                                                                  static_cast<std::uint32_t>(text.size()), false);
+                                                                 static_cast<std::uint32_t>(text.size()), false);
                 target.SetBuffer(buffer.data() + i * static_cast<std::size_t>(capacity));
                 delete single->Convert(*cell, target);
             }
@@ -259,9 +260,8 @@ void BM_TextParsed(benchmark::State& io_state, const Case& in_case, Path in_path
     nativeSegment.dataStride = static_cast<std::int64_t>(imageSize);
     nativeSegment.lengths = lengths.data();
     nativeSegment.lengthStride = sizeof(std::int64_t);
-    AutoPtr<ISqlToCBulkConverter> converter = Path::BULK == in_path
-                                                  ? in_case.text(*source, *target.GetMetadata())
-                                                  : in_case.native(*source, *target.GetMetadata());
+    AutoPtr<ISqlToCBulkConverter> converter = Path::BULK == in_path ? in_case.text(*source, *target.GetMetadata())
+                                                                    : in_case.native(*source, *target.GetMetadata());
     const OvrinTest::AllocationCount allocations;
     for (auto _ : io_state)
     {
@@ -273,8 +273,8 @@ void BM_TextParsed(benchmark::State& io_state, const Case& in_case, Path in_path
         else
         {
             for (std::size_t block = 0; block < ROWS; block += DISTINCT)
-                converter->Convert(nativeSegment, buffer.data() + block * static_cast<std::size_t>(capacity),
-                                   capacity, capacity, words.data() + block, sizeof(long), listener);
+                converter->Convert(nativeSegment, buffer.data() + block * static_cast<std::size_t>(capacity), capacity,
+                                   capacity, words.data() + block, sizeof(long), listener);
         }
         benchmark::ClobberMemory();
     }
@@ -286,8 +286,8 @@ const bool REGISTERED = []
     const char* iterations = std::getenv("OVRIN_BENCH_ITERATIONS");
     for (const Case& c : CASES)
     {
-        for (const auto& [path, name] : {std::pair{Path::BULK, "bulk"}, std::pair{Path::SINGLE, "single"},
-                                         std::pair{Path::NATIVE, "native"}})
+        for (const auto& [path, name] :
+             {std::pair{Path::BULK, "bulk"}, std::pair{Path::SINGLE, "single"}, std::pair{Path::NATIVE, "native"}})
         {
             const std::string full = std::string("BM_TextParsed/") + c.name + "/" + name;
             benchmark::internal::Benchmark* registered =

@@ -23,6 +23,20 @@ inline std::string Text(const ovrin_wstring& in_string)
     return in_string.IsNull() ? std::string("<NULL>") : in_string.GetAsUTF8();
 }
 
+/// The decimal text of any 64-bit integer value, signed or not.
+inline std::string SignedDecimal(__int128 in_value)
+{
+    const bool negative = in_value < 0;
+    unsigned __int128 magnitude = negative ? 0 - static_cast<unsigned __int128>(in_value) : in_value;
+    std::string digits;
+    do
+    {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude);
+    return (negative ? "-" : "") + digits;
+}
+
 /// One diagnostic posted to the listener.
 struct PostedDiagnostic
 {

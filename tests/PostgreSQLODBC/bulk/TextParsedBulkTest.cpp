@@ -64,20 +64,6 @@ std::string Le(__int128 in_value, int in_width)
     return bytes;
 }
 
-/// The decimal text of a value.
-std::string Decimal(__int128 in_value)
-{
-    const bool negative = in_value < 0;
-    unsigned __int128 magnitude = negative ? 0 - static_cast<unsigned __int128>(in_value) : in_value;
-    std::string digits;
-    do
-    {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
-        magnitude /= 10;
-    } while (magnitude);
-    return (negative ? "-" : "") + digits;
-}
-
 /// The bytes of a SQL_INTERVAL_STRUCT: type, sign and the five day-time fields (or year and month first).
 std::string Interval(int in_type, int in_sign, std::vector<std::uint32_t> in_fields)
 {
@@ -148,6 +134,25 @@ IntegerRange RowRange(TDWType in_sqlType)
     }
 }
 
+/// The bytes of a buffer the conversion left as it was.
+const std::string UNTOUCHED = "<untouched>";
+
+/// A row converted into a buffer, written as the tables expect it.
+struct Written
+{
+    std::string bytes; // hexadecimal; "<untouched>" for a buffer left as it was
+    long length;
+    std::string posts;
+};
+
+Written Describe(const BulkRowOutcome& in_row)
+{
+    const bool untouched =
+        !in_row.bytes.empty() && std::all_of(in_row.bytes.begin(), in_row.bytes.end(),
+                                             [](unsigned char in_byte) { return OvrinTest::BULK_FILL == in_byte; });
+    return {untouched ? UNTOUCHED : Hex(in_row.bytes), in_row.length, in_row.posts};
+}
+
 class TextParsedBulk : public OvrinTest::DriverFixture
 {
 protected:
@@ -215,24 +220,27 @@ protected:
         return OvrinTest::RunBulkValue(*converter, in_text, Capacity(in_cType, in_binding), in_withBuffer);
     }
 
+    /// The text as Row converts it, with and without a buffer: in_bytes are the leading bytes written (or
+    /// UNTOUCHED), then the length and the results.
+    void ExpectRow(TDWType in_sqlType, TDWType in_cType, const std::string& in_text, const Binding& in_binding,
+                   const std::string& in_bytes, long in_length, const std::string& in_posts)
+    {
+        const std::string where = std::to_string(in_sqlType) + "/" + std::to_string(in_cType) + " '" + in_text + "'";
+        const BulkRowOutcome row = Row(in_sqlType, in_cType, in_text, in_binding);
+        const Written written = Describe(row);
+        if (UNTOUCHED == in_bytes)
+            EXPECT_EQ(UNTOUCHED, written.bytes) << where;
+        else
+            EXPECT_EQ(Hex(in_bytes.data(), in_bytes.size()), Hex(row.bytes.data(), in_bytes.size())) << where;
+        EXPECT_EQ(in_length, written.length) << where;
+        EXPECT_EQ(in_posts, written.posts) << where;
+        const BulkRowOutcome none = Row(in_sqlType, in_cType, in_text, in_binding, false);
+        EXPECT_EQ(in_length, none.length) << where << " without a buffer";
+        EXPECT_EQ(in_posts, none.posts) << where << " without a buffer";
+    }
+
     std::unique_ptr<VUDConnection> m_connection;
 };
-
-/// A row converted into a buffer, written as the tables expect it.
-struct Written
-{
-    std::string bytes; // hexadecimal; "<untouched>" for a buffer left as it was
-    long length;
-    std::string posts;
-};
-
-Written Describe(const BulkRowOutcome& in_row)
-{
-    const bool untouched =
-        !in_row.bytes.empty() && std::all_of(in_row.bytes.begin(), in_row.bytes.end(),
-                                             [](unsigned char in_byte) { return OvrinTest::BULK_FILL == in_byte; });
-    return {untouched ? std::string("<untouched>") : Hex(in_row.bytes), in_row.length, in_row.posts};
-}
 
 // The integer cells' effects, as the tables of the small-integer, INTEGER, UINTEGER, SBIGINT and UBIGINT rows give
 // them: "copy" and "ext" store every value of the row (a copy at the same width keeps the bit pattern), "lo..hi" tests
@@ -287,18 +295,18 @@ TEST_F(TextParsedBulk, IntegerCellsFollowTheEffectTables)
             {
                 if (value < rowRange.low || value > rowRange.high)
                     continue;
-                const std::string where =
-                    std::to_string(s) + "/" + std::to_string(target.cType) + " " + effect + ": " + Decimal(value);
+                const std::string where = std::to_string(s) + "/" + std::to_string(target.cType) + " " + effect + ": " +
+                                          OvrinTest::SignedDecimal(value);
                 Written expected{Hex(Le(value, target.range.width).data(), target.range.width), target.range.width, ""};
                 if (low && value < *low)
-                    expected = {"<untouched>", target.range.width, "22003 small"};
+                    expected = {UNTOUCHED, target.range.width, "22003 small"};
                 else if (high && value > *high)
-                    expected = {"<untouched>", target.range.width, "22003 large"};
-                const Written written = Describe(Row(row, target.cType, Decimal(value)));
+                    expected = {UNTOUCHED, target.range.width, "22003 large"};
+                const Written written = Describe(Row(row, target.cType, OvrinTest::SignedDecimal(value)));
                 EXPECT_EQ(expected.bytes, written.bytes) << where;
                 EXPECT_EQ(expected.length, written.length) << where;
                 EXPECT_EQ(expected.posts, written.posts) << where;
-                const BulkRowOutcome none = Row(row, target.cType, Decimal(value), {}, false);
+                const BulkRowOutcome none = Row(row, target.cType, OvrinTest::SignedDecimal(value), {}, false);
                 EXPECT_EQ(expected.length, none.length) << where << " without a buffer";
                 EXPECT_EQ(expected.posts, none.posts) << where << " without a buffer";
                 ++conversions;
@@ -399,7 +407,7 @@ TEST_F(TextParsedBulk, IntegerRowsIntoBitBinaryNumericFloatingAndIntervals)
     const Binding lp2{64, std::nullopt, std::nullopt, 2};
     const Binding lp10{64, std::nullopt, std::nullopt, 10};
     const Binding lp19{64, std::nullopt, std::nullopt, 19};
-    const std::string untouched = "<untouched>";
+    const std::string& untouched = UNTOUCHED;
     const Case cases[] = {
         {TDW_SQL_STINYINT, TDW_C_BIT, "1", {}, "\x01", 1, ""},
         {TDW_SQL_STINYINT, TDW_C_BIT, "2", {}, untouched, 1, "22003 large"},
@@ -461,19 +469,7 @@ TEST_F(TextParsedBulk, IntegerRowsIntoBitBinaryNumericFloatingAndIntervals)
         {TDW_SQL_UBIGINT, TDW_C_INTERVAL_HOUR_TO_MINUTE, "5", {}, untouched, 28, "22015 invalid"},
     };
     for (const Case& c : cases)
-    {
-        const std::string where = std::to_string(c.row) + "/" + std::to_string(c.cType) + " '" + c.text + "'";
-        const BulkRowOutcome row = Row(c.row, c.cType, c.text, c.binding);
-        const Written written = Describe(row);
-        EXPECT_EQ(c.bytes == untouched ? c.bytes : Hex(c.bytes.data(), c.bytes.size()),
-                  c.bytes == untouched ? written.bytes : Hex(row.bytes.data(), c.bytes.size()))
-            << where;
-        EXPECT_EQ(c.length, written.length) << where;
-        EXPECT_EQ(c.posts, written.posts) << where;
-        const BulkRowOutcome none = Row(c.row, c.cType, c.text, c.binding, false);
-        EXPECT_EQ(c.length, none.length) << where << " without a buffer";
-        EXPECT_EQ(c.posts, none.posts) << where << " without a buffer";
-    }
+        ExpectRow(c.row, c.cType, c.text, c.binding, c.bytes, c.length, c.posts);
 
     // No date, time, GUID or custom cell in these rows; INTERVAL_MINUTE_TO_SECOND only from SINTEGER has none.
     OvrinTest::RecordingWarningListener unused;
@@ -502,7 +498,7 @@ TEST_F(TextParsedBulk, ExactTextsIntoEveryKindOfTarget)
         long length;
         const char* posts;
     };
-    const std::string untouched = "<untouched>";
+    const std::string& untouched = UNTOUCHED;
     const Binding lp2{64, 6, std::nullopt, 2};
     // The 68-byte image of 12.34: exponent -2, magnitude 1234 in one word, sign +1, every other byte zero.
     const std::string image = Le(-2, 4) + Le(1234, 4) + std::string(52, '\0') + Le(1, 2) + std::string(2, '\0') +
@@ -555,19 +551,7 @@ TEST_F(TextParsedBulk, ExactTextsIntoEveryKindOfTarget)
     for (TDWType s : {TDW_SQL_NUMERIC, TDW_SQL_DECIMAL})
     {
         for (const Case& c : cases)
-        {
-            const std::string where = std::to_string(s) + "/" + std::to_string(c.cType) + " '" + c.text + "'";
-            const BulkRowOutcome row = Row(s, c.cType, c.text, c.binding);
-            const Written written = Describe(row);
-            EXPECT_EQ(c.bytes == untouched ? c.bytes : Hex(c.bytes.data(), c.bytes.size()),
-                      c.bytes == untouched ? written.bytes : Hex(row.bytes.data(), c.bytes.size()))
-                << where;
-            EXPECT_EQ(c.length, written.length) << where;
-            EXPECT_EQ(c.posts, written.posts) << where;
-            const BulkRowOutcome none = Row(s, c.cType, c.text, c.binding, false);
-            EXPECT_EQ(c.length, none.length) << where << " without a buffer";
-            EXPECT_EQ(c.posts, none.posts) << where << " without a buffer";
-        }
+            ExpectRow(s, c.cType, c.text, c.binding, c.bytes, c.length, c.posts);
     }
 }
 /// What a converter left in five rows of SLONG-sized slots after a call that may raise.
