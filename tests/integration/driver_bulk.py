@@ -15,7 +15,9 @@ fetching thread and the workers both convert) with SQLGetData per cell, except w
 differ; the log must show the bulk fetch. Then the first rows bound as SQL_C_CHAR must be psql -At's text of them
 (booleans as 1 and 0, the driver's text of a boolean). ascii_unixodbc and ascii_iodbc run bulk_ascii.txt against a
 SQL_ASCII database whose text holds a byte 0xFF: bound as SQL_C_WCHAR it fails on a worker with "ICUBadInputErr",
-and the next statement runs. With -p the client prints what the calls gave instead of comparing.
+and the next statement runs. numbers_unixodbc and numbers_iodbc run bulk_numbers.txt (int2, int4, int8, oid, numeric and
+money columns bound as every C type of their rows in rowsets of 1000) with MoneyAsDecimal 0 and 1. With -p the client
+prints what the calls gave instead of comparing.
 """
 import os
 import subprocess
@@ -77,6 +79,25 @@ insert into {table}_interval select g, (g - 750) * interval '1 day 02:03:04.5' +
   from generate_series(1, 1500) g;
 update {table}_interval set i = null, ds = null, ym = null where id % 7 = 0;
 grant select on {table}_interval to public;
+"""
+
+# {table}_num: the service's integer, oid, exact and money columns with their extremes in rows 1 to 5 (a 140-digit
+# value and 'NaN' in the unconstrained numeric) and NULLs in every 7th row after them; 2000 rows.
+NUMBERS_TABLE = """
+create table {table}_num (id int4 primary key, s int2, i int4, l int8, o oid, n numeric(18,2), u numeric, m money);
+insert into {table}_num select g,
+  case g when 1 then -32768 when 2 then 32767 else g * 37 % 65536 - 32768 end,
+  case g when 1 then -2147483648 when 2 then 2147483647 else g * 1000003 - 1000000000 end,
+  case g when 1 then -9223372036854775808 when 2 then 9223372036854775807 else (g - 1000) * 9223372036854775 end,
+  case g when 1 then 0 when 2 then 4294967295 else g::int8 * 2147483 end,
+  case g when 1 then -9999999999999999.99 when 2 then 9999999999999999.99 else (g - 1000) * 12345.67 end,
+  case g when 3 then 'NaN'::numeric when 4 then repeat('9', 140)::numeric when 5 then -0.5
+    else (g - 1000) / 7.0 end,
+  case g when 1 then '-92233720368547758.08'::money when 2 then '92233720368547758.07'::money
+    else ((g - 1000) * 1.25)::numeric::money end
+  from generate_series(1, 2000) g;
+update {table}_num set s = null, i = null, l = null, o = null, n = null, u = null, m = null where id % 7 = 0;
+grant select on {table}_num to public;
 """
 
 # The columns of the psql comparison, in the table's order but bool (the driver's text of a boolean is 1 or 0).
@@ -162,6 +183,20 @@ def case_client(library, messages, service, client, printing):
         psql(service, "drop table if exists %s, %s_text, %s_interval" % (table, table, table))
 
 
+def case_numbers(library, messages, service, client, printing):
+    table = "bulk_" + uuid.uuid4().hex[:12]
+    psql(service, NUMBERS_TABLE.format(table=table))
+    try:
+        for money in ("0", "1"):
+            with fixture(library, messages, service, MoneyAsDecimal=money) as dm:
+                run_client(dm, client, "bulk_numbers.txt", table, printing, "MoneyAsDecimal=" + money)
+                if not printing and "BulkFetch" not in dm.driver_log():
+                    fail("the driver log shows no bulk fetch (MoneyAsDecimal=%s)" % money, dm=dm)
+            print("bulk_numbers.txt as written, MoneyAsDecimal=" + money)
+    finally:
+        psql(service, "drop table if exists %s_num" % table)
+
+
 def case_ascii(library, messages, service, client, printing):
     if psql(service, "select count(*) from pg_database where datname = '%s'" % ASCII_DATABASE,
             "postgres").strip() == "0":
@@ -180,6 +215,8 @@ def main():
     service = read_service_env(service_dir)
     if case.startswith("ascii"):
         case_ascii(library, messages, service, client, printing)
+    elif case.startswith("numbers"):
+        case_numbers(library, messages, service, client, printing)
     else:
         case_client(library, messages, service, client, printing)
 

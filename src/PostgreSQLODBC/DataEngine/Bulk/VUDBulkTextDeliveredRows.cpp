@@ -1,14 +1,7 @@
-// The rows of the driver's bulk table whose values the server delivers as text (numbers, dates, times, GUIDs): their
-// C CHAR cell copies the server's text, their C WCHAR cell transcodes it by the general converter (also between equal
-// encodings); both cut a value only where SQLGetData cuts it. Each family's other cells come with its own builders.
-#include "DSI/SqlToCBulkBuilders.h"
+// The driver's text-delivered rows whose typed cells are not built yet: REAL, FLOAT, DOUBLE, the date-time types and
+// GUID have their C CHAR and C WCHAR cells only.
 #include "PostgreSQLODBC/DataEngine/Bulk/VUDSqlToCBulkBuilders.h"
-#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSTextFit.h"
-#include "TypedDataWrapper/ConversionFunctors/BinaryTypesConversion.h"
-#include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
-#include "TypedDataWrapper/ConversionResult.h"
-#include "TypedDataWrapper/SqlCTypeMetadata.h"
-#include "TypedDataWrapper/SqlTypeMetadata.h"
+#include "PostgreSQLODBC/DataEngine/Bulk/VUDTextDeliveredCells.h"
 
 namespace Ovrin
 {
@@ -19,103 +12,16 @@ using DSI::MakeSqlToCBulkBuilderRows;
 
 namespace
 {
-/// Whether a text of in_length bytes that does not fit in_room characters (before the terminator) may not be cut: 22003
-/// is posted and the length set to in_reported (a GUID's keeps the buffer length, as SQLGetData leaves it); nothing is
-/// written. A buffer without room for the terminator refuses only a GUID (the others are cut to nothing, 01004).
-bool RefuseCut(DSTextKind in_kind, const void* in_text, long in_length, std::int64_t in_room, long in_reported,
-               long& io_length, IConversionListener& in_listener)
-{
-    const bool refused = in_room < 0
-                             ? DSTextKind::GUID == in_kind
-                             : DSTextFit::NONE == FitText(in_kind, static_cast<const char*>(in_text),
-                                                          static_cast<std::uint64_t>(std::max<long>(in_length, 0)),
-                                                          static_cast<std::uint64_t>(in_room));
-    if (!refused)
-        return false;
-    if (DSTextKind::GUID != in_kind)
-        io_length = in_reported;
-    in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_UNKNOWN));
-    return true;
-}
-
-/// C CHAR: the server's bytes with the binding's octet length (the identity copy of one-byte units).
-struct VUDTextCopyFunctor
-{
-    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
-                    IConversionListener& in_listener) const
-    {
-        if (io_target &&
-            RefuseCut(kind, in_source, in_sourceLength, copy.bufferLength - 1, in_sourceLength, io_length, in_listener))
-            return;
-        copy(in_source, in_sourceLength, io_target, io_length, in_listener);
-    }
-
-    CharToCharIdentEncCvtFunctor<1> copy;
-    DSTextKind kind; // of the column's SQL type
-};
-
-/// C WCHAR: the general converter with the buffer length the loop presets, counted in code units of the target.
-struct VUDTextTranscodingFunctor
-{
-    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
-                    IConversionListener& in_listener)
-    {
-        if (io_target && RefuseCut(kind, in_source, in_sourceLength, io_length / unit - 1, in_sourceLength * unit,
-                                   io_length, in_listener))
-            return;
-        transcode(in_source, in_sourceLength, io_target, io_length, in_listener);
-    }
-
-    CharToFromWCharCvtFunctor transcode;
-    long unit;       // bytes of one code unit of the target encoding
-    DSTextKind kind; // of the column's SQL type
-};
-
-AutoPtr<ISqlToCBulkConverter> BuildVUDTextCopy(DSI::IConnection&, const SqlTypeMetadata& in_source,
-                                               const SqlCTypeMetadata& in_target)
-{
-    return AutoPtr<ISqlToCBulkConverter>(new SqlToCBulkConverter<VUDTextCopyFunctor>(VUDTextCopyFunctor{
-        CharToCharIdentEncCvtFunctor<1>(NonNegativeCapacity(in_target.GetBufferLength())), TextKindOf(in_source)}));
-}
-
-AutoPtr<ISqlToCBulkConverter> BuildVUDTextTranscoding(DSI::IConnection&, const SqlTypeMetadata& in_source,
-                                                      const SqlCTypeMetadata& in_target)
-{
-    return AutoPtr<ISqlToCBulkConverter>(new SqlToCBulkConverter<VUDTextTranscodingFunctor>(
-        VUDTextTranscodingFunctor{CharToFromWCharCvtFunctor(in_source.GetEncoding(), in_target.GetEncoding()),
-                                  CharacterCodeUnitWidth(in_target.GetEncoding()), TextKindOf(in_source)}));
-}
-
-/// The cells this file builds for every text-delivered row.
-struct VUDTextDeliveredCells
-{
-    template <TDWType S, TDWType C> static constexpr DSI::DSISqlToCBulkBuilderFunc Builder()
-    {
-        if constexpr (TDW_C_CHAR == C)
-            return &BuildVUDTextCopy;
-        else if constexpr (TDW_C_WCHAR == C)
-            return &BuildVUDTextTranscoding;
-        else
-            return nullptr;
-    }
-};
+typedef VUDTextDeliveredCells<false> TextCells;
 } // namespace
 
-constexpr std::array<DSI::DSISqlToCBulkBuilderRow, 2> VUD_BULK_EXACT_NUMERIC_ROWS =
-    MakeSqlToCBulkBuilderRows<VUDTextDeliveredCells, TDW_SQL_NUMERIC, TDW_SQL_DECIMAL>();
-
-constexpr std::array<DSI::DSISqlToCBulkBuilderRow, 8> VUD_BULK_INTEGER_ROWS =
-    MakeSqlToCBulkBuilderRows<VUDTextDeliveredCells, TDW_SQL_STINYINT, TDW_SQL_UTINYINT, TDW_SQL_SSMALLINT,
-                              TDW_SQL_USMALLINT, TDW_SQL_SINTEGER, TDW_SQL_UINTEGER, TDW_SQL_SBIGINT,
-                              TDW_SQL_UBIGINT>();
-
 constexpr std::array<DSI::DSISqlToCBulkBuilderRow, 3> VUD_BULK_APPROXIMATE_ROWS =
-    MakeSqlToCBulkBuilderRows<VUDTextDeliveredCells, TDW_SQL_REAL, TDW_SQL_FLOAT, TDW_SQL_DOUBLE>();
+    MakeSqlToCBulkBuilderRows<TextCells, TDW_SQL_REAL, TDW_SQL_FLOAT, TDW_SQL_DOUBLE>();
 
 constexpr std::array<DSI::DSISqlToCBulkBuilderRow, 3> VUD_BULK_DATE_TIME_ROWS =
-    MakeSqlToCBulkBuilderRows<VUDTextDeliveredCells, TDW_SQL_TYPE_DATE, TDW_SQL_TYPE_TIME, TDW_SQL_TYPE_TIMESTAMP>();
+    MakeSqlToCBulkBuilderRows<TextCells, TDW_SQL_TYPE_DATE, TDW_SQL_TYPE_TIME, TDW_SQL_TYPE_TIMESTAMP>();
 
 constexpr std::array<DSI::DSISqlToCBulkBuilderRow, 1> VUD_BULK_GUID_ROWS =
-    MakeSqlToCBulkBuilderRows<VUDTextDeliveredCells, TDW_SQL_GUID>();
+    MakeSqlToCBulkBuilderRows<TextCells, TDW_SQL_GUID>();
 } // namespace PostgreSQLODBC
 } // namespace Ovrin
