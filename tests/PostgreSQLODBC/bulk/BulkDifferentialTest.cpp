@@ -216,350 +216,345 @@ std::vector<std::string> IntervalValues(TDWType in_sqlType, std::mt19937_64& io_
         for (std::size_t b = 4 * words + 1; b < image.size(); ++b)
             image[b] = 0 == io_random() % 2 ? '\0' : static_cast<char>(io_random());
         values.push_back(image);
+    }
+    return values;
+}
 
-        /// The values of the default tables, which read native values where the driver's table reads the server's text:
-        /// an integer's low bytes (any bit pattern of the width is a value) and the exact value's 68-byte image; the
-        /// text of the other families.
-        std::vector<std::string> NativeValuesOf(TDWType in_sqlType)
+/// The values of the default tables, which read native values where the driver's table reads the server's text: an
+/// integer's low bytes (any bit pattern of the width is a value) and the exact value's 68-byte image; the text of the
+/// other families.
+std::vector<std::string> NativeValuesOf(TDWType in_sqlType)
+{
+    const std::vector<std::string>& texts = ValuesOf(in_sqlType);
+    const DSI::SqlToCBulkFamily family = DSI::GetSqlToCBulkRow(in_sqlType).family;
+    if (DSI::SqlToCBulkFamily::EXACT_NUMERIC != family && DSI::SqlToCBulkFamily::INTEGER != family)
+        return texts;
+    std::vector<std::string> values;
+    for (const std::string& text : texts)
+    {
+        if (DSI::SqlToCBulkFamily::EXACT_NUMERIC == family)
         {
-            const std::vector<std::string>& texts = ValuesOf(in_sqlType);
-            const DSI::SqlToCBulkFamily family = DSI::GetSqlToCBulkRow(in_sqlType).family;
-            if (DSI::SqlToCBulkFamily::EXACT_NUMERIC != family && DSI::SqlToCBulkFamily::INTEGER != family)
-                return texts;
-            std::vector<std::string> values;
-            for (const std::string& text : texts)
-            {
-                if (DSI::SqlToCBulkFamily::EXACT_NUMERIC == family)
-                {
-                    const TDWExactNumericType value(text.data(), text.size(), false);
-                    values.push_back(OvrinTest::ValueBytes(value));
-                    continue;
-                }
-                unsigned long long bits = 0;
-                const bool negative = !text.empty() && '-' == text[0];
-                const bool sign = !text.empty() && (negative || '+' == text[0]);
-                for (std::size_t i = sign ? 1 : 0; i < text.size(); ++i)
-                    bits = bits * 10 + static_cast<unsigned long long>(text[i] - '0');
-                bits = negative ? 0 - bits : bits;
-                values.push_back(std::string(reinterpret_cast<const char*>(&bits), GetTDWImageSize(in_sqlType)));
-            }
-            // The extremes of every width, as bit patterns.
-            for (unsigned long long bits : {0x7FFFFFFFFFFFFFFFULL, 0x8000000000000000ULL, ~0ULL, 0x80ULL, 0xFF80ULL})
-            {
-                if (DSI::SqlToCBulkFamily::INTEGER == family)
-                    values.push_back(std::string(reinterpret_cast<const char*>(&bits), GetTDWImageSize(in_sqlType)));
-            }
-            return values;
+            const TDWExactNumericType value(text.data(), text.size(), false);
+            values.push_back(OvrinTest::ValueBytes(value));
+            continue;
         }
+        unsigned long long bits = 0;
+        const bool negative = !text.empty() && '-' == text[0];
+        const bool sign = !text.empty() && (negative || '+' == text[0]);
+        for (std::size_t i = sign ? 1 : 0; i < text.size(); ++i)
+            bits = bits * 10 + static_cast<unsigned long long>(text[i] - '0');
+        bits = negative ? 0 - bits : bits;
+        values.push_back(std::string(reinterpret_cast<const char*>(&bits), GetTDWImageSize(in_sqlType)));
+    }
+    // The extremes of every width, as bit patterns.
+    for (unsigned long long bits : {0x7FFFFFFFFFFFFFFFULL, 0x8000000000000000ULL, ~0ULL, 0x80ULL, 0xFF80ULL})
+    {
+        if (DSI::SqlToCBulkFamily::INTEGER == family)
+            values.push_back(std::string(reinterpret_cast<const char*>(&bits), GetTDWImageSize(in_sqlType)));
+    }
+    return values;
+}
 
-        /// The ODBC code of a SQL type (an interval's from its kind) and of a C type (C CHAR's for the C types without
-        /// one).
-        std::int16_t SqlCode(TDWType in_type)
+/// The ODBC code of a SQL type (an interval's from its kind) and of a C type (C CHAR's for the C types without
+/// one).
+std::int16_t SqlCode(TDWType in_type)
+{
+    const IntervalKindTraits* kind = GetIntervalKindForTDWType(in_type);
+    return kind ? kind->odbcCode : TypeConversionInfo::GetSqlTypeForTDWType(in_type);
+}
+
+std::int16_t CCode(TDWType in_type)
+{
+    const std::int16_t code = TypeConversionInfo::GetSqlTypeForTDWType(in_type);
+    return 0 == code ? std::int16_t{SQL_C_CHAR} : code;
+}
+
+/// Descriptions of a column of the SQL type and a binding of the C type, by the connection's factories.
+AutoPtr<SqlTypeMetadata> SqlDescription(DSI::IConnection& in_connection, TDWType in_type)
+{
+    AutoPtr<SqlTypeMetadata> type = in_connection.GetSqlTypeMetadataFactory()->CreateNewSqlTypeMetadata(
+        SqlCode(in_type), IsUnsignedIntegerSqlType(in_type));
+    EXPECT_EQ(in_type, type->GetTDWType());
+    return type;
+}
+
+AutoPtr<SqlCTypeMetadata> CDescription(DSI::IConnection& in_connection, TDWType in_type)
+{
+    AutoPtr<SqlCTypeMetadata> type =
+        in_connection.GetSqlCTypeMetadataFactory()->CreateNewSqlCTypeMetadata(CCode(in_type));
+    type->SetTDWType(in_type);
+    return type;
+}
+
+class BulkDifferential : public OvrinTest::DriverFixture
+{
+protected:
+    void TearDown() override
+    {
+        ovrin_wstring::s_driverManagerEncoding = m_driverManagerEncoding;
+        m_connection.reset(); // before its environment
+        OvrinTest::DriverFixture::TearDown();
+    }
+
+    /// The single-value converter's outcome for a value of the column into a buffer of in_capacity bytes (or
+    /// none). The driver's holders take the text of a cell as SQLGetData reads it; a BIT holder the byte its
+    /// row stores.
+    Expected Convert(bool in_driver, const SqlTypeMetadata& in_sqlType, const SqlCTypeMetadata& in_cType,
+                     const std::string& in_value, long in_capacity, bool in_withBuffer = true)
+    {
+        SqlDataFactory& data = in_driver ? static_cast<SqlDataFactory&>(m_driverData) : m_defaultData;
+        SqlConverterFactory& converters =
+            in_driver ? static_cast<SqlConverterFactory&>(m_driverConverters) : m_defaultConverters;
+        AutoPtr<SqlData> value = data.CreateNewSqlData(in_sqlType);
+        std::string text = in_value; // the cell's text; it outlives the holder's use of it
+        auto* textValue = dynamic_cast<DSCharBaseDataType*>(value.Get());
+        if (textValue && TDW_SQL_BIT != in_sqlType.GetTDWType())
+            VUDServerTextCell::Attach(*textValue, in_sqlType.GetTDWType(), text.data(),
+                                      static_cast<std::uint32_t>(text.size()), false);
+        else
         {
-            const IntervalKindTraits* kind = GetIntervalKindForTDWType(in_type);
-            return kind ? kind->odbcCode : TypeConversionInfo::GetSqlTypeForTDWType(in_type);
+            value->SetLength(static_cast<unsigned int>(text.size()));
+            if (!text.empty())
+                std::memcpy(value->GetBuffer(), text.data(), text.size());
         }
-
-        std::int16_t CCode(TDWType in_type)
+        SqlCData target(*m_connection->GetSqlCTypeMetadataFactory(), CCode(in_cType.GetTDWType()));
+        target.GetMetadata()->SetTDWType(in_cType.GetTDWType());
+        target.GetMetadata()->SetOctetLength(in_cType.GetOctetLength());
+        target.GetMetadata()->SetEncoding(in_cType.GetEncoding());
+        target.GetMetadata()->SetPrecision(in_cType.GetPrecision());
+        target.GetMetadata()->SetScale(in_cType.GetScale());
+        target.GetMetadata()->SetIntervalPrecision(in_cType.GetIntervalPrecision());
+        std::vector<unsigned char> buffer(static_cast<std::size_t>(std::max<long>(in_capacity, 0)) + 1,
+                                          OvrinTest::BULK_FILL);
+        target.SetBuffer(buffer.data());
+        target.SetBufferValid(in_withBuffer);
+        Expected expected;
+        OvrinTest::RecordingWarningListener warnings;
+        const OvrinTest::ThrownError error = OvrinTest::Thrown(
+            [&]
+            {
+                AutoPtr<ISqlToCConverter> converter = converters.CreateNewSqlToCConverter(*value, target, &warnings);
+                AutoPtr<ConversionResult> result(converter->Convert(*value, target));
+                expected.result = OvrinTest::DescribeResult(result.Get());
+            });
+        expected.thrown = error.thrown ? error.key : "";
+        if (error.thrown)
         {
-            const std::int16_t code = TypeConversionInfo::GetSqlTypeForTDWType(in_type);
-            return 0 == code ? std::int16_t{SQL_C_CHAR} : code;
+            expected.error = error.sqlState + " " + error.key;
+            for (const std::string& param : error.params)
+                expected.error += "|" + param;
         }
+        expected.length = static_cast<long>(target.GetLength());
+        expected.bytes.assign(buffer.begin(), buffer.end() - 1);
+        return expected;
+    }
 
-        /// Descriptions of a column of the SQL type and a binding of the C type, by the connection's factories.
-        AutoPtr<SqlTypeMetadata> SqlDescription(DSI::IConnection & in_connection, TDWType in_type)
+    /// A binding of the C type with room for any value.
+    AutoPtr<SqlCTypeMetadata> Ample(TDWType in_cType)
+    {
+        AutoPtr<SqlCTypeMetadata> type = CDescription(*m_connection, in_cType);
+        type->SetOctetLength(4096);
+        return type;
+    }
+
+    /// A difference in one aspect: listed (marked seen) or a failure.
+    void Diverges(const std::string& in_table, int in_sqlType, int in_cType, const std::string& in_aspect,
+                  const std::string& in_detail)
+    {
+        for (Divergence& entry : m_divergences)
         {
-            AutoPtr<SqlTypeMetadata> type = in_connection.GetSqlTypeMetadataFactory()->CreateNewSqlTypeMetadata(
-                SqlCode(in_type), IsUnsignedIntegerSqlType(in_type));
-            EXPECT_EQ(in_type, type->GetTDWType());
-            return type;
+            if (entry.table == in_table && in_sqlType >= entry.firstSql && in_sqlType <= entry.lastSql &&
+                entry.cType == in_cType && entry.aspect == in_aspect)
+            {
+                entry.seen = true;
+                return;
+            }
         }
+        ADD_FAILURE() << in_table << " " << in_sqlType << " " << in_cType << " " << in_aspect << ": " << in_detail;
+    }
 
-        AutoPtr<SqlCTypeMetadata> CDescription(DSI::IConnection & in_connection, TDWType in_type)
+    /// Random segments through the cell (S, C) of the factory, compared row by row.
+    void RunCell(const std::string& in_table, ISqlToCBulkConverterFactory& in_factory, TDWType in_sqlType,
+                 TDWType in_cType, std::mt19937_64& io_random);
+
+    VUDSqlDataFactory m_driverData;
+    VUDSqlConverterFactory m_driverConverters;
+    SqlDataFactory m_defaultData;
+    SqlConverterFactory m_defaultConverters;
+    std::unique_ptr<VUDConnection> m_connection;
+    std::vector<Divergence> m_divergences;
+    const EncodingType m_driverManagerEncoding = ovrin_wstring::s_driverManagerEncoding;
+};
+
+void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverterFactory& in_factory, TDWType in_sqlType,
+                               TDWType in_cType, std::mt19937_64& io_random)
+{
+    const DSI::SqlToCBulkFamily family = DSI::GetSqlToCBulkRow(in_sqlType).family;
+    const bool interval = DSI::SqlToCBulkFamily::INTERVAL == family;
+    // The interval rows of the driver's table hold the SDK's native cells: their oracle is the SQL-to-C
+    // table's.
+    const bool driver = "driver" == in_table && !interval;
+    // The cells that copy or transcode text: of the character rows, and of the driver's text-delivered rows
+    // (the default tables format the native values of those rows).
+    const bool copiesText =
+        (TDW_C_CHAR == in_cType || TDW_C_WCHAR == in_cType) &&
+        (DSI::SqlToCBulkFamily::CHARACTER == family ||
+         (driver && DSI::SqlToCBulkFamily::BIT != family && DSI::SqlToCBulkFamily::BINARY != family));
+    const std::vector<std::string> values = interval ? IntervalValues(in_sqlType, io_random)
+                                            : driver ? ValuesOf(in_sqlType)
+                                                     : NativeValuesOf(in_sqlType);
+    AutoPtr<SqlTypeMetadata> sqlType = SqlDescription(*m_connection, in_sqlType);
+    const std::string where = in_table + " " + std::to_string(in_sqlType) + "/" + std::to_string(in_cType);
+    // The interval rows take fewer rounds: each draws its precisions too, and 438 cells of them run under the
+    // sanitizers as well (the fuzz target goes deeper).
+    for (int round = 0; round < (interval ? 20 : 40); ++round)
+    {
+        // Capacities from negative to ample; rows of random values and NULLs; either layout; sometimes no
+        // buffer.
+        static const long odd[] = {-1, LONG_MIN, 0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 256, 2048};
+        const long requested = 0 == round % 3 ? odd[io_random() % std::size(odd)] : static_cast<long>(io_random() % 40);
+        AutoPtr<SqlCTypeMetadata> cType = CDescription(*m_connection, in_cType);
+        cType->SetOctetLength(requested);
+        if (interval)
         {
-            AutoPtr<SqlCTypeMetadata> type =
-                in_connection.GetSqlCTypeMetadataFactory()->CreateNewSqlCTypeMetadata(CCode(in_type));
-            type->SetTDWType(in_type);
-            return type;
+            // The column's and the binding's precisions, and the padding flag, as the builder reads them.
+            sqlType->SetIntervalPrecision(static_cast<std::int32_t>(io_random() % 10));
+            sqlType->SetPrecision(static_cast<std::int16_t>(io_random() % 10));
+            cType->SetIntervalPrecision(static_cast<std::int32_t>(io_random() % 12));
+            cType->SetPrecision(static_cast<std::int16_t>(static_cast<int>(io_random() % 14) - 2));
+            cType->SetScale(static_cast<std::int16_t>(static_cast<int>(io_random() % 16) - 3));
+            m_connection->SetProperty(DSI::DSI_CONN_PAD_LEADING_INTERVAL_FIELD,
+                                      AutoPtr<AttributeData>(AttributeData::MakeNewUInt32AttributeData(
+                                          static_cast<unsigned int>(io_random() % 2))));
         }
-
-        class BulkDifferential : public OvrinTest::DriverFixture
+        // A fixed-length C type's buffer is its size, whatever the binding says (the cursor passes that size).
+        const long capacity = static_cast<long>(cType->GetBufferLength());
+        std::vector<OvrinTest::BulkRow> rows(1 + io_random() % 6);
+        for (OvrinTest::BulkRow& row : rows)
         {
-        protected:
-            void TearDown() override
-            {
-                ovrin_wstring::s_driverManagerEncoding = m_driverManagerEncoding;
-                m_connection.reset(); // before its environment
-                OvrinTest::DriverFixture::TearDown();
-            }
+            row.isNull = 0 == io_random() % 5;
+            row.value = values[io_random() % values.size()];
+        }
+        const std::uint32_t kind = 0 == io_random() % 2 ? COLUMN_SEGMENT_DATA_LENGTH : COLUMN_SEGMENT_FIXED_ROW_SIZE;
+        const bool withBuffer = 0 != io_random() % 4;
 
-            /// The single-value converter's outcome for a value of the column into a buffer of in_capacity bytes (or
-            /// none). The driver's holders take the text of a cell as SQLGetData reads it; a BIT holder the byte its
-            /// row stores.
-            Expected Convert(bool in_driver, const SqlTypeMetadata& in_sqlType, const SqlCTypeMetadata& in_cType,
-                             const std::string& in_value, long in_capacity, bool in_withBuffer = true)
-            {
-                SqlDataFactory& data = in_driver ? static_cast<SqlDataFactory&>(m_driverData) : m_defaultData;
-                SqlConverterFactory& converters =
-                    in_driver ? static_cast<SqlConverterFactory&>(m_driverConverters) : m_defaultConverters;
-                AutoPtr<SqlData> value = data.CreateNewSqlData(in_sqlType);
-                std::string text = in_value; // the cell's text; it outlives the holder's use of it
-                auto* textValue = dynamic_cast<DSCharBaseDataType*>(value.Get());
-                if (textValue && TDW_SQL_BIT != in_sqlType.GetTDWType())
-                    VUDServerTextCell::Attach(*textValue, in_sqlType.GetTDWType(), text.data(),
-                                              static_cast<std::uint32_t>(text.size()), false);
-                else
-                {
-                    value->SetLength(static_cast<unsigned int>(text.size()));
-                    if (!text.empty())
-                        std::memcpy(value->GetBuffer(), text.data(), text.size());
-                }
-                SqlCData target(*m_connection->GetSqlCTypeMetadataFactory(), CCode(in_cType.GetTDWType()));
-                target.GetMetadata()->SetTDWType(in_cType.GetTDWType());
-                target.GetMetadata()->SetOctetLength(in_cType.GetOctetLength());
-                target.GetMetadata()->SetEncoding(in_cType.GetEncoding());
-                target.GetMetadata()->SetPrecision(in_cType.GetPrecision());
-                target.GetMetadata()->SetScale(in_cType.GetScale());
-                target.GetMetadata()->SetIntervalPrecision(in_cType.GetIntervalPrecision());
-                std::vector<unsigned char> buffer(static_cast<std::size_t>(std::max<long>(in_capacity, 0)) + 1,
-                                                  OvrinTest::BULK_FILL);
-                target.SetBuffer(buffer.data());
-                target.SetBufferValid(in_withBuffer);
-                Expected expected;
-                OvrinTest::RecordingWarningListener warnings;
-                const OvrinTest::ThrownError error = OvrinTest::Thrown(
-                    [&]
-                    {
-                        AutoPtr<ISqlToCConverter> converter =
-                            converters.CreateNewSqlToCConverter(*value, target, &warnings);
-                        AutoPtr<ConversionResult> result(converter->Convert(*value, target));
-                        expected.result = OvrinTest::DescribeResult(result.Get());
-                    });
-                expected.thrown = error.thrown ? error.key : "";
-                if (error.thrown)
-                {
-                    expected.error = error.sqlState + " " + error.key;
-                    for (const std::string& param : error.params)
-                        expected.error += "|" + param;
-                }
-                expected.length = static_cast<long>(target.GetLength());
-                expected.bytes.assign(buffer.begin(), buffer.end() - 1);
-                return expected;
-            }
-
-            /// A binding of the C type with room for any value.
-            AutoPtr<SqlCTypeMetadata> Ample(TDWType in_cType)
-            {
-                AutoPtr<SqlCTypeMetadata> type = CDescription(*m_connection, in_cType);
-                type->SetOctetLength(4096);
-                return type;
-            }
-
-            /// A difference in one aspect: listed (marked seen) or a failure.
-            void Diverges(const std::string& in_table, int in_sqlType, int in_cType, const std::string& in_aspect,
-                          const std::string& in_detail)
-            {
-                for (Divergence& entry : m_divergences)
-                {
-                    if (entry.table == in_table && in_sqlType >= entry.firstSql && in_sqlType <= entry.lastSql &&
-                        entry.cType == in_cType && entry.aspect == in_aspect)
-                    {
-                        entry.seen = true;
-                        return;
-                    }
-                }
-                ADD_FAILURE() << in_table << " " << in_sqlType << " " << in_cType << " " << in_aspect << ": "
-                              << in_detail;
-            }
-
-            /// Random segments through the cell (S, C) of the factory, compared row by row.
-            void RunCell(const std::string& in_table, ISqlToCBulkConverterFactory& in_factory, TDWType in_sqlType,
-                         TDWType in_cType, std::mt19937_64& io_random);
-
-            VUDSqlDataFactory m_driverData;
-            VUDSqlConverterFactory m_driverConverters;
-            SqlDataFactory m_defaultData;
-            SqlConverterFactory m_defaultConverters;
-            std::unique_ptr<VUDConnection> m_connection;
-            std::vector<Divergence> m_divergences;
-            const EncodingType m_driverManagerEncoding = ovrin_wstring::s_driverManagerEncoding;
-        };
-
-        void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverterFactory& in_factory,
-                                       TDWType in_sqlType, TDWType in_cType, std::mt19937_64& io_random)
+        std::vector<Expected> expected(rows.size());
+        std::string firstThrown;
+        for (std::size_t i = 0; i < rows.size(); ++i)
         {
-            const DSI::SqlToCBulkFamily family = DSI::GetSqlToCBulkRow(in_sqlType).family;
-            const bool interval = DSI::SqlToCBulkFamily::INTERVAL == family;
-            // The interval rows of the driver's table hold the SDK's native cells: their oracle is the SQL-to-C
-            // table's.
-            const bool driver = "driver" == in_table && !interval;
-            // The cells that copy or transcode text: of the character rows, and of the driver's text-delivered rows
-            // (the default tables format the native values of those rows).
-            const bool copiesText =
-                (TDW_C_CHAR == in_cType || TDW_C_WCHAR == in_cType) &&
-                (DSI::SqlToCBulkFamily::CHARACTER == family ||
-                 (driver && DSI::SqlToCBulkFamily::BIT != family && DSI::SqlToCBulkFamily::BINARY != family));
-            const std::vector<std::string> values = interval ? IntervalValues(in_sqlType, io_random)
-                                                    : driver ? ValuesOf(in_sqlType)
-                                                             : NativeValuesOf(in_sqlType);
-            AutoPtr<SqlTypeMetadata> sqlType = SqlDescription(*m_connection, in_sqlType);
-            const std::string where = in_table + " " + std::to_string(in_sqlType) + "/" + std::to_string(in_cType);
-            // The interval rows take fewer rounds: each draws its precisions too, and 438 cells of them run under the
-            // sanitizers as well (the fuzz target goes deeper).
-            for (int round = 0; round < (interval ? 20 : 40); ++round)
+            if (!rows[i].isNull)
+                expected[i] = Convert(driver, *sqlType, *cType, rows[i].value, capacity);
+            if (firstThrown.empty())
+                firstThrown = expected[i].thrown;
+        }
+        OvrinTest::RecordingWarningListener unused;
+        AutoPtr<ISqlToCBulkConverter> converter = in_factory.Create(*sqlType, *cType, unused);
+        ASSERT_TRUE(converter.Get()) << where;
+        std::vector<OvrinTest::BulkRowOutcome> outcomes;
+        const OvrinTest::ThrownError thrown = OvrinTest::Thrown(
+            [&] { outcomes = OvrinTest::RunBulkSegment(*converter, rows, kind, capacity, withBuffer); });
+        if (thrown.thrown)
+        {
+            if (firstThrown != thrown.key)
+                Diverges(in_table, in_sqlType, in_cType, "thrown",
+                         "'" + firstThrown + "' against '" + thrown.key + "'");
+            continue;
+        }
+        for (std::size_t i = 0; i < rows.size(); ++i)
+        {
+            if (rows[i].isNull)
+                continue;
+            const std::string row = where + " '" + OvrinTest::Hex(rows[i].value.data(), rows[i].value.size()) +
+                                    "' in " + std::to_string(capacity) + (withBuffer ? "" : " without a buffer");
+            if (!expected[i].thrown.empty())
             {
-                // Capacities from negative to ample; rows of random values and NULLs; either layout; sometimes no
-                // buffer.
-                static const long odd[] = {-1, LONG_MIN, 0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 256, 2048};
-                const long requested =
-                    0 == round % 3 ? odd[io_random() % std::size(odd)] : static_cast<long>(io_random() % 40);
-                AutoPtr<SqlCTypeMetadata> cType = CDescription(*m_connection, in_cType);
-                cType->SetOctetLength(requested);
-                if (interval)
-                {
-                    // The column's and the binding's precisions, and the padding flag, as the builder reads them.
-                    sqlType->SetIntervalPrecision(static_cast<std::int32_t>(io_random() % 10));
-                    sqlType->SetPrecision(static_cast<std::int16_t>(io_random() % 10));
-                    cType->SetIntervalPrecision(static_cast<std::int32_t>(io_random() % 12));
-                    cType->SetPrecision(static_cast<std::int16_t>(static_cast<int>(io_random() % 14) - 2));
-                    cType->SetScale(static_cast<std::int16_t>(static_cast<int>(io_random() % 16) - 3));
-                    m_connection->SetProperty(DSI::DSI_CONN_PAD_LEADING_INTERVAL_FIELD,
-                                              AutoPtr<AttributeData>(AttributeData::MakeNewUInt32AttributeData(
-                                                  static_cast<unsigned int>(io_random() % 2))));
-                }
-                // A fixed-length C type's buffer is its size, whatever the binding says (the cursor passes that size).
-                const long capacity = static_cast<long>(cType->GetBufferLength());
-                std::vector<OvrinTest::BulkRow> rows(1 + io_random() % 6);
-                for (OvrinTest::BulkRow& row : rows)
-                {
-                    row.isNull = 0 == io_random() % 5;
-                    row.value = values[io_random() % values.size()];
-                }
-                const std::uint32_t kind =
-                    0 == io_random() % 2 ? COLUMN_SEGMENT_DATA_LENGTH : COLUMN_SEGMENT_FIXED_ROW_SIZE;
-                const bool withBuffer = 0 != io_random() % 4;
+                // A text the single-value converter refuses by throwing: the bulk cell posts that error for the
+                // row (the same SQLSTATE, key and parameters), writes nothing and leaves the preset length.
+                const std::vector<unsigned char> untouched(withBuffer ? expected[i].bytes.size() : 0,
+                                                           OvrinTest::BULK_FILL);
+                if (expected[i].error != outcomes[i].posts || untouched != outcomes[i].bytes ||
+                    (capacity < 0 ? -4 : capacity) != outcomes[i].length)
+                    Diverges(in_table, in_sqlType, in_cType, "thrown",
+                             row + ": '" + expected[i].error + "' against '" + outcomes[i].posts + "', length " +
+                                 std::to_string(outcomes[i].length));
+                continue;
+            }
+            // Without a buffer a copy or transcoding of text reports the whole value's length, as an ample
+            // buffer gets it, and posts nothing; every other cell gives what the single-value converter gives
+            // without one.
+            const Expected& reference = withBuffer ? expected[i]
+                                        : copiesText
+                                            ? Convert(driver, *sqlType, *Ample(in_cType), rows[i].value, 4096)
+                                            : Convert(driver, *sqlType, *cType, rows[i].value, capacity, false);
+            const long length = reference.length < 0 ? -4 : reference.length;
+            if (length != outcomes[i].length)
+                Diverges(in_table, in_sqlType, in_cType, "length",
+                         row + ": " + std::to_string(length) + " against " + std::to_string(outcomes[i].length));
+            if (!withBuffer)
+            {
+                const std::string expectedPosts = copiesText ? "" : reference.result;
+                if (expectedPosts != OvrinTest::LastPost(outcomes[i].posts))
+                    Diverges(in_table, in_sqlType, in_cType, "result",
+                             row + ": '" + expectedPosts + "' against '" + outcomes[i].posts + "'");
+                continue;
+            }
+            if (expected[i].bytes != outcomes[i].bytes)
+                Diverges(in_table, in_sqlType, in_cType, "bytes",
+                         row + ": " + OvrinTest::Hex(expected[i].bytes) + " against " +
+                             OvrinTest::Hex(outcomes[i].bytes));
+            if (expected[i].result != OvrinTest::LastPost(outcomes[i].posts))
+                Diverges(in_table, in_sqlType, in_cType, "result",
+                         row + ": '" + expected[i].result + "' against '" + outcomes[i].posts + "'");
+        }
+    }
+}
 
-                std::vector<Expected> expected(rows.size());
-                std::string firstThrown;
-                for (std::size_t i = 0; i < rows.size(); ++i)
+// Every cell of the driver's table and of the default tables that answers, against its single-value converter.
+TEST_F(BulkDifferential, EveryCellAgreesWithItsSingleValueConverter)
+{
+    m_connection = std::make_unique<VUDConnection>(m_environment.Get());
+    m_divergences = ReadDivergences();
+    DSI::DSIMultiPartDefaultSqlToCBulkConverterFactory<> defaults(*m_connection);
+    std::mt19937_64 random(58);
+    std::mt19937_64 intervalRandom(62); // the interval rows draw apart: the other rows' cases stay as they were
+    int cells = 0;
+    for (EncodingType driverManager : {ENC_UTF_16LE, ENC_UTF_32LE})
+    {
+        ovrin_wstring::s_driverManagerEncoding = driverManager;
+        for (const char* table : {"driver", "default"})
+        {
+            ISqlToCBulkConverterFactory& factory = 0 == std::strcmp("driver", table)
+                                                       ? *m_connection->GetSqlToCBulkConverterFactory()
+                                                       : static_cast<ISqlToCBulkConverterFactory&>(defaults);
+            for (int s = TDW_FIRST_SQL_TYPE; s <= TDW_LAST_SQL_TYPE; ++s)
+            {
+                for (int c = 0; c < DSI::SQL_TO_C_BULK_COLUMN_COUNT; ++c)
                 {
-                    if (!rows[i].isNull)
-                        expected[i] = Convert(driver, *sqlType, *cType, rows[i].value, capacity);
-                    if (firstThrown.empty())
-                        firstThrown = expected[i].thrown;
-                }
-                OvrinTest::RecordingWarningListener unused;
-                AutoPtr<ISqlToCBulkConverter> converter = in_factory.Create(*sqlType, *cType, unused);
-                ASSERT_TRUE(converter.Get()) << where;
-                std::vector<OvrinTest::BulkRowOutcome> outcomes;
-                const OvrinTest::ThrownError thrown = OvrinTest::Thrown(
-                    [&] { outcomes = OvrinTest::RunBulkSegment(*converter, rows, kind, capacity, withBuffer); });
-                if (thrown.thrown)
-                {
-                    if (firstThrown != thrown.key)
-                        Diverges(in_table, in_sqlType, in_cType, "thrown",
-                                 "'" + firstThrown + "' against '" + thrown.key + "'");
-                    continue;
-                }
-                for (std::size_t i = 0; i < rows.size(); ++i)
-                {
-                    if (rows[i].isNull)
+                    const TDWType sqlType = static_cast<TDWType>(s);
+                    const TDWType cType = static_cast<TDWType>(c);
+                    if (!DSI::HasSqlToCBulkCell(sqlType, cType) || TDW_C_DEFAULT == cType)
                         continue;
-                    const std::string row = where + " '" + OvrinTest::Hex(rows[i].value.data(), rows[i].value.size()) +
-                                            "' in " + std::to_string(capacity) +
-                                            (withBuffer ? "" : " without a buffer");
-                    if (!expected[i].thrown.empty())
-                    {
-                        // A text the single-value converter refuses by throwing: the bulk cell posts that error for the
-                        // row (the same SQLSTATE, key and parameters), writes nothing and leaves the preset length.
-                        const std::vector<unsigned char> untouched(withBuffer ? expected[i].bytes.size() : 0,
-                                                                   OvrinTest::BULK_FILL);
-                        if (expected[i].error != outcomes[i].posts || untouched != outcomes[i].bytes ||
-                            (capacity < 0 ? -4 : capacity) != outcomes[i].length)
-                            Diverges(in_table, in_sqlType, in_cType, "thrown",
-                                     row + ": '" + expected[i].error + "' against '" + outcomes[i].posts +
-                                         "', length " + std::to_string(outcomes[i].length));
+                    OvrinTest::RecordingWarningListener unused;
+                    if (factory
+                            .Create(*SqlDescription(*m_connection, sqlType), *CDescription(*m_connection, cType),
+                                    unused)
+                            .IsNull())
                         continue;
-                    }
-                    // Without a buffer a copy or transcoding of text reports the whole value's length, as an ample
-                    // buffer gets it, and posts nothing; every other cell gives what the single-value converter gives
-                    // without one.
-                    const Expected& reference = withBuffer ? expected[i]
-                                                : copiesText
-                                                    ? Convert(driver, *sqlType, *Ample(in_cType), rows[i].value, 4096)
-                                                    : Convert(driver, *sqlType, *cType, rows[i].value, capacity, false);
-                    const long length = reference.length < 0 ? -4 : reference.length;
-                    if (length != outcomes[i].length)
-                        Diverges(in_table, in_sqlType, in_cType, "length",
-                                 row + ": " + std::to_string(length) + " against " +
-                                     std::to_string(outcomes[i].length));
-                    if (!withBuffer)
-                    {
-                        const std::string expectedPosts = copiesText ? "" : reference.result;
-                        if (expectedPosts != OvrinTest::LastPost(outcomes[i].posts))
-                            Diverges(in_table, in_sqlType, in_cType, "result",
-                                     row + ": '" + expectedPosts + "' against '" + outcomes[i].posts + "'");
-                        continue;
-                    }
-                    if (expected[i].bytes != outcomes[i].bytes)
-                        Diverges(in_table, in_sqlType, in_cType, "bytes",
-                                 row + ": " + OvrinTest::Hex(expected[i].bytes) + " against " +
-                                     OvrinTest::Hex(outcomes[i].bytes));
-                    if (expected[i].result != OvrinTest::LastPost(outcomes[i].posts))
-                        Diverges(in_table, in_sqlType, in_cType, "result",
-                                 row + ": '" + expected[i].result + "' against '" + outcomes[i].posts + "'");
+                    // The default tables' single-value oracle is the SQL-to-C table's cell.
+                    ASSERT_NE(SQL_TO_C_EMPTY, SQL_TO_C_MATRIX.cells[s][c]) << table << " " << s << "/" << c;
+                    const bool interval = DSI::SqlToCBulkFamily::INTERVAL == DSI::GetSqlToCBulkRow(sqlType).family;
+                    RunCell(table, factory, sqlType, cType, interval ? intervalRandom : random);
+                    ++cells;
                 }
             }
         }
-
-        // Every cell of the driver's table and of the default tables that answers, against its single-value converter.
-        TEST_F(BulkDifferential, EveryCellAgreesWithItsSingleValueConverter)
-        {
-            m_connection = std::make_unique<VUDConnection>(m_environment.Get());
-            m_divergences = ReadDivergences();
-            DSI::DSIMultiPartDefaultSqlToCBulkConverterFactory<> defaults(*m_connection);
-            std::mt19937_64 random(58);
-            std::mt19937_64 intervalRandom(62); // the interval rows draw apart: the other rows' cases stay as they were
-            int cells = 0;
-            for (EncodingType driverManager : {ENC_UTF_16LE, ENC_UTF_32LE})
-            {
-                ovrin_wstring::s_driverManagerEncoding = driverManager;
-                for (const char* table : {"driver", "default"})
-                {
-                    ISqlToCBulkConverterFactory& factory = 0 == std::strcmp("driver", table)
-                                                               ? *m_connection->GetSqlToCBulkConverterFactory()
-                                                               : static_cast<ISqlToCBulkConverterFactory&>(defaults);
-                    for (int s = TDW_FIRST_SQL_TYPE; s <= TDW_LAST_SQL_TYPE; ++s)
-                    {
-                        for (int c = 0; c < DSI::SQL_TO_C_BULK_COLUMN_COUNT; ++c)
-                        {
-                            const TDWType sqlType = static_cast<TDWType>(s);
-                            const TDWType cType = static_cast<TDWType>(c);
-                            if (!DSI::HasSqlToCBulkCell(sqlType, cType) || TDW_C_DEFAULT == cType)
-                                continue;
-                            OvrinTest::RecordingWarningListener unused;
-                            if (factory
-                                    .Create(*SqlDescription(*m_connection, sqlType),
-                                            *CDescription(*m_connection, cType), unused)
-                                    .IsNull())
-                                continue;
-                            // The default tables' single-value oracle is the SQL-to-C table's cell.
-                            ASSERT_NE(SQL_TO_C_EMPTY, SQL_TO_C_MATRIX.cells[s][c]) << table << " " << s << "/" << c;
-                            const bool interval =
-                                DSI::SqlToCBulkFamily::INTERVAL == DSI::GetSqlToCBulkRow(sqlType).family;
-                            RunCell(table, factory, sqlType, cType, interval ? intervalRandom : random);
-                            ++cells;
-                        }
-                    }
-                }
-            }
-            // The driver's character, BIT and binary rows (245 cells), its exact-numeric and integer rows (307) and the
-            // C CHAR and C WCHAR cells of its other text-delivered rows (14); the default tables' rows 39 to 58 (552);
-            // the interval rows of both (219 cells each), under each driver-manager encoding.
-            EXPECT_EQ(2 * (566 + 552 + 2 * 219), cells);
-            for (const Divergence& entry : m_divergences)
-                EXPECT_TRUE(entry.seen) << "no longer diverges: " << entry.table << " " << entry.firstSql << "-"
-                                        << entry.lastSql << " " << entry.cType << " " << entry.aspect << " :"
-                                        << entry.reason;
-        }
-    } // namespace bulk_differential_test
+    }
+    // The driver's character, BIT and binary rows (245 cells), its exact-numeric and integer rows (307) and the
+    // C CHAR and C WCHAR cells of its other text-delivered rows (14); the default tables' rows 39 to 58 (552);
+    // the interval rows of both (219 cells each), under each driver-manager encoding.
+    EXPECT_EQ(2 * (566 + 552 + 2 * 219), cells);
+    for (const Divergence& entry : m_divergences)
+        EXPECT_TRUE(entry.seen) << "no longer diverges: " << entry.table << " " << entry.firstSql << "-"
+                                << entry.lastSql << " " << entry.cType << " " << entry.aspect << " :" << entry.reason;
+}
+} // namespace bulk_differential_test

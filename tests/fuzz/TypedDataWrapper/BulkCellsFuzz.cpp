@@ -358,6 +358,7 @@ public:
         ovrin_wstring::s_driverManagerEncoding = WIDE[in_header[9] % std::size(WIDE)];
         m_cell = nullptr;
         m_interval = &OvrinFuzz::INTERVAL_BULK_CELLS[sqlType - TDW_SQL_INTERVAL_DAY][cType];
+        m_textCell = nullptr;
         m_target = m_typed.Get();
     }
 
@@ -368,6 +369,7 @@ public:
         m_money = m_sqlFactory.CreateNewSqlTypeMetadata(in_cell.sqlCode, in_cell.isUnsigned);
         m_money->SetDataSourceType(790);
         m_cell = nullptr;
+        m_interval = nullptr;
         m_textCell = &in_cell;
         const short code = TypeConversionInfo::GetSqlTypeForTDWType(in_cell.cType);
         m_typed = m_cTypes.CreateNewSqlCTypeMetadata(code);
