@@ -5,6 +5,7 @@
 #include "DriverKelmSupport/Core/KelmMessageKeys.h"
 #include "DriverKelmSupport/Core/KelmUtils.h"
 #include "DriverKelmSupport/Plugin/KelmExternalCredentialsProvider.h"
+#include "DriverKelmSupport/Plugin/KelmJwtBasicCredentialsProvider.h"
 #include "Support/ovrin_wstring.h"
 
 #include <array>
