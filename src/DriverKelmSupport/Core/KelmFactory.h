@@ -22,6 +22,7 @@ namespace DriverKelmSupport
 {
 class KelmConfiguration;
 class KelmPluginCredentialsProvider;
+class KelmProfileCredentialsProvider;
 
 /// All static; every call returns a new provider (two share no cache). Nothing is checked here.
 class KelmFactory
@@ -42,6 +43,11 @@ public:
     /// KelmPluginFactory::CreatePlugin, whose errors pass through. Defined in Plugin/, the floor of the plug-ins.
     static std::shared_ptr<KelmPluginCredentialsProvider>
     CreatePluginCredentialsProvider(Support::ILogger* in_log, const KelmConfiguration& in_config);
+
+    /// The provider of the configuration's named profile (Plugin/KelmProfileCredentialsProvider.h). Defined in
+    /// Plugin/ beside the plug-in creator, since a profile may name a plug-in.
+    static std::shared_ptr<KelmProfileCredentialsProvider>
+    CreateProfileCredentialsProvider(Support::ILogger* in_log, const KelmConfiguration& in_config);
 };
 } // namespace DriverKelmSupport
 } // namespace Ovrin
