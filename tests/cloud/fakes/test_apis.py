@@ -276,7 +276,7 @@ def test_management_and_serverless_answers(apis, shared):
          "InvalidParameterValue"),
         (management("DescribeAuthenticationProfiles", AuthenticationProfileName="none"), "zelvane", 400,
          "AuthenticationProfileNotFoundFault"),
-        (management("ModifyCluster"), "zelvane", 400, "unknown-operation"),
+        (management("NoSuchOperation"), "zelvane", 400, "unknown-operation"),  # not an operation of the API
         (serverless("GetCredentials", {"workgroupName": "elsewhere"}), "zelvane-serverless", 400,
          "ResourceNotFoundException"),
         (serverless("GetWorkgroup", {}), "zelvane-serverless", 400, "unknown-operation"),

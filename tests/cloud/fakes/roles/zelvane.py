@@ -9,8 +9,9 @@ GetClusterCredentials and GetClusterCredentialsWithKelm (DbUser, a DbPassword ho
 ending in "Z"), DescribeAuthenticationProfiles (profiles whose content is a JSON text); an unknown cluster or profile
 is the service's 400 error document. Serverless: GetCredentials of a known workgroup (dbUser, dbPassword, expiration
 and nextRefreshTime as epoch seconds, header x-nrvn-requestid). Every other operation answers the canned body
-canned/zelvane/<Action>.xml or canned/zelvane-serverless/<Op>.json of the canned folder (fakes/canned by default),
-else 400.
+canned/zelvane/<Action>.xml or canned/zelvane-serverless/<Op>.json of the canned folder (fakes/canned by default,
+which holds an answer for each of the other 135 management operations: its result element, empty, and the request id
+"canned-<Action>"), else 400.
 
 Issued credentials are real once the role knows the test service ({"command": "role", "service":
 "<dir>/service.json"}): each creates or updates the PostgreSQL role over the service's Unix socket with the issued
