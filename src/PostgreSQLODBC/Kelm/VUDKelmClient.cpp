@@ -5,6 +5,7 @@
 #include "DriverKelmSupport/Core/KelmConfiguration.h"
 #include "DriverKelmSupport/Core/KelmFactory.h"
 #include "DriverKelmSupport/Plugin/KelmPluginCredentialsProvider.h"
+#include "DriverKelmSupport/Plugin/KelmProfileCredentialsProvider.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "PostgreSQLODBC/Utils/VUDUtils.h"
 #include "PostgreSQLODBC/VUDLogHelpers.h"
@@ -212,18 +213,21 @@ void VUDKelmClient::Connect()
     const KelmConfiguration configuration = CreateKelmConfiguration(*m_settings, authType);
 
     std::shared_ptr<Kiv::Auth::KIVCredentialsProvider> provider;
+    // A plug-in and a named profile log in here and report the database user, groups and flags of their login.
+    std::shared_ptr<DriverKelmSupport::KelmConnectionSettingsSource> login;
     if (VUD_KELM_AUTH_TYPE_PLUGIN == authType)
     {
         const std::shared_ptr<DriverKelmSupport::KelmPluginCredentialsProvider> plugin =
             KelmFactory::CreatePluginCredentialsProvider(m_log, configuration);
-        if (plugin)
-            plugin->GetConnectionSettings(m_credentials);
+        login = plugin;
         provider = plugin;
     }
     else if (VUD_KELM_AUTH_TYPE_PROFILE == authType)
     {
-        // The named-profile provider is not in this driver yet; never another provider in its place.
-        ThrowNotAvailable("AuthType Profile");
+        const std::shared_ptr<DriverKelmSupport::KelmProfileCredentialsProvider> profile =
+            KelmFactory::CreateProfileCredentialsProvider(m_log, configuration);
+        login = profile;
+        provider = profile;
     }
     else if (VUD_KELM_AUTH_TYPE_INSTANCE_PROFILE == authType)
     {
@@ -237,6 +241,8 @@ void VUDKelmClient::Connect()
     {
         provider = KelmFactory::CreateDefaultCredentialsProvider();
     }
+    if (login)
+        login->GetConnectionSettings(m_credentials);
 
     const std::string plugin = TrimmedLower(m_settings->m_pluginName);
     if (IsServerlessHost(m_settings->m_server))

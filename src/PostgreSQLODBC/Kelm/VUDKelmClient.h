@@ -69,9 +69,9 @@ public:
     VUDKelmClient& operator=(const VUDKelmClient&) = delete;
 
     /// The whole login: the TLS check, the provider and, through the warehouse, the temporary credentials (user,
-    /// password, expiry and, when no server is configured, the cluster's host and port). Raises the connection
-    /// errors of the requests, the identity layer's errors unchanged, and "VUDKelmNotAvailable" for the auth type
-    /// Profile. Called at most once.
+    /// password, expiry and, when no server is configured, the cluster's host and port). A plug-in or a named
+    /// profile also gives the database user, groups and flags of its login. Raises the connection errors of the
+    /// requests and the identity layer's errors unchanged. Called at most once.
     void Connect();
 
     VUDCredentials GetCredentials() const { return m_credentials; }

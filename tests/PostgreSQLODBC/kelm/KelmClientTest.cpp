@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -528,22 +529,35 @@ TEST_F(KelmRequests, TheClusterEndpoint)
     }
 }
 
-// The logins this driver does not have yet fail as such, after the TLS check, never through another provider.
-TEST_F(KelmRequests, LoginsNotYetAvailable)
+// A named profile's keys sign the requests: the profile of the shared credentials file that the environment names.
+TEST_F(KelmRequests, TheProfileLogin)
 {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kelm-profile-login-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "credentials")
+        << "[named]\nkiv_access_key_id = " << KEY_ID << "\nkiv_secret_access_key = " << SECRET << "\n";
+    setenv("KIV_SHARED_CREDENTIALS_FILE", (folder / "credentials").c_str(), 1);
+    setenv("KIV_CONFIG_FILE", (folder / "config").c_str(), 1);
+    m_settings.m_accessKeyId.clear();
+    m_settings.m_secretAccessKey.clear();
     m_settings.m_authType = "Profile";
     m_settings.m_profile = "named";
+    EXPECT_EQ("", Connect());
+    m_settings.m_profile = "absent";
+    EXPECT_EQ("KelmConnectionError|No KIV profile found: absent", Connect());
+    unsetenv("KIV_SHARED_CREDENTIALS_FILE");
+    unsetenv("KIV_CONFIG_FILE");
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(std::vector<std::string>{"GetClusterCredentials"}, Calls()) << "signed with the profile's keys";
+    ASSERT_EQ(1u, m_fake.Requests().size());
+    EXPECT_EQ("GetClusterCredentials", m_fake.Requests()[0].verdict) << "the fake checked the signature";
+}
+
+// The browser OAuth2 login this driver does not have yet fails as such, after the TLS check.
+TEST_F(KelmRequests, LoginsNotYetAvailable)
+{
     VUDKelmClient client(m_settings, &m_log);
-    try
-    {
-        client.Connect();
-        ADD_FAILURE() << "the Profile login connected";
-    }
-    catch (const Support::ErrorException& e)
-    {
-        EXPECT_EQ("VUDKelmNotAvailable", e.GetMessageKeyOrText().GetAsUTF8());
-        EXPECT_EQ("AuthType Profile", e.GetMessageParams().at(0).GetAsUTF8());
-    }
     try
     {
         client.GetBrowserAzureADOAuth2Credentials();
