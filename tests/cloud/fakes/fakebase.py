@@ -3,9 +3,10 @@
 
 The server binds 127.0.0.1 port 0 (plain or TLS), or each address and port given with --listen, and a plain control
 port, writes "<port> <control port>" to the port file (the first listener's port), appends one JSON line per request
-to the log, takes /__control commands on either port (a reset also empties the log), keeps connections alive and
-counts them, de-chunks request bodies (a body that does not arrive whole is logged as "incomplete-body" and not
-answered), and ends after a bounded time or when its parent is gone.
+to the log, takes /__control commands on either port (a reset also empties the log; the scenario "*" switched off
+ends every scenario and keeps it), keeps connections alive and counts them, de-chunks request bodies (a body that does
+not arrive whole is logged as "incomplete-body" and not answered), and ends after a bounded time or when its parent is
+gone.
 
 Signature check: once a "keys" command has told it the secret of each access key id, or when it shares a run's state
 directory (--shared, see sharedstate.py: every fake of the run then knows the same keys, and the temporary keys that
@@ -462,6 +463,9 @@ class Fake:
                     for key, value in command.get("keys", {}).items()}
             with self.lock:
                 self.keys = keys
+        elif name == "scenario" and command.get("name") == "*" and not command.get("on", True):
+            with self.role.scenario_lock:
+                self.role.scenarios.clear()  # every scenario ends; the log stays
         elif name == "scenario":
             if not self.role.scenario(command["name"], bool(command.get("on", True))):
                 return Answer(400, json.dumps({"ok": False, "error": "unknown scenario " + command["name"]}))
