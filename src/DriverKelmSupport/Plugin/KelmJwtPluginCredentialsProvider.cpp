@@ -33,8 +33,8 @@ constexpr char JWT_UPN[] = "upn";
 /// The claims that name the database user, the first non-empty winning.
 constexpr const char* JWT_TOKEN_KEYS[] = {JWT_DBUSER, JWT_EMAIL, JWT_PREFERRED_USERNAME, JWT_UPN};
 
-constexpr char NO_ASSERTION[] = "Failed to retrieve JWT assertion. Please verify the connection settings.";
-constexpr char INVALID_ASSERTION[] = "Invalid JWT assertion. Please verify the connection settings.";
+constexpr char NO_JWT_ASSERTION[] = "Failed to retrieve JWT assertion. Please verify the connection settings.";
+constexpr char INVALID_JWT_ASSERTION[] = "Invalid JWT assertion. Please verify the connection settings.";
 
 /// The claims part's text: Base64url to the standard alphabet, padded and decoded, up to its first zero byte.
 std::string DecodeClaims(std::string in_claims)
@@ -80,11 +80,11 @@ Kiv::Auth::KIVCredentials KelmJwtPluginCredentialsProvider::GetKIVCredentialsWit
 {
     KELM_LOG_FUNCTION_ENTRANCE(m_log, JWT_LOG_CLASS, "GetKIVCredentialsWithJwt");
     if (in_token.empty())
-        KelmUtils::ThrowConnectionError(NO_ASSERTION);
+        KelmUtils::ThrowConnectionError(NO_JWT_ASSERTION);
     std::vector<std::string> parts;
     Support::Split(in_token, '.', parts);
     if (3 != parts.size())
-        KelmUtils::ThrowConnectionError(INVALID_ASSERTION);
+        KelmUtils::ThrowConnectionError(INVALID_JWT_ASSERTION);
 
     // Claims that do not parse find nothing: the database user stays as configured.
     const Kiv::Utils::Json::JsonValue claims(DecodeClaims(parts[1]));
