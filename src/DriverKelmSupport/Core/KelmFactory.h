@@ -20,6 +20,7 @@ class ILogger;
 
 namespace DriverKelmSupport
 {
+class KelmBrowserAzureADOAuth2CredentialsProvider;
 class KelmConfiguration;
 class KelmPluginCredentialsProvider;
 class KelmProfileCredentialsProvider;
@@ -48,6 +49,11 @@ public:
     /// Plugin/ beside the plug-in creator, since a profile may name a plug-in.
     static std::shared_ptr<KelmProfileCredentialsProvider>
     CreateProfileCredentialsProvider(Support::ILogger* in_log, const KelmConfiguration& in_config);
+
+    /// The browser OAuth2 plug-in with an empty argument map (KelmPluginFactory::CreateBrowserAzureADOAuth2Plugin),
+    /// whose access token is for the warehouse server's own login. Defined in Plugin/.
+    static std::shared_ptr<KelmBrowserAzureADOAuth2CredentialsProvider>
+    CreateBrowserAzureADOAuth2CredentialsProvider(Support::ILogger* in_log, const KelmConfiguration& in_config);
 };
 } // namespace DriverKelmSupport
 } // namespace Ovrin

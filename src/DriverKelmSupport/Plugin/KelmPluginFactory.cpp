@@ -6,6 +6,7 @@
 #include "DriverKelmSupport/Core/KelmUtils.h"
 #include "DriverKelmSupport/Plugin/KelmAdfsCredentialsProvider.h"
 #include "DriverKelmSupport/Plugin/KelmAzureCredentialsProvider.h"
+#include "DriverKelmSupport/Plugin/KelmBrowserAzureADOAuth2CredentialsProvider.h"
 #include "DriverKelmSupport/Plugin/KelmBrowserAzureCredentialsProvider.h"
 #include "DriverKelmSupport/Plugin/KelmBrowserSamlCredentialsProvider.h"
 #include "DriverKelmSupport/Plugin/KelmExternalCredentialsProvider.h"
