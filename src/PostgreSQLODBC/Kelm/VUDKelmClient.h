@@ -76,8 +76,8 @@ public:
 
     VUDCredentials GetCredentials() const { return m_credentials; }
 
-    /// The browser OAuth2 plug-in's access token. That plug-in is not in this driver yet: after the TLS check it
-    /// raises "VUDKelmNotAvailable".
+    /// After the TLS check, the access token of the browser OAuth2 sign-in, for the server's own token login; the
+    /// plug-in's errors pass unchanged. No cloud call; the credentials are not touched.
     std::string GetBrowserAzureADOAuth2Credentials();
 
     /// Returns when the SSL mode verifies the server (verify-ca or verify-full); otherwise raises the connection

@@ -270,7 +270,7 @@ protected:
         {
             const std::string state = e.HasCustomState() ? e.GetCustomState().c_str() : "";
             const std::string key = e.GetMessageKeyOrText().GetAsUTF8();
-            EXPECT_EQ("VUDKelmNotAvailable" == key ? "" : "08S01", state) << key;
+            EXPECT_EQ("08S01", state) << key;
             std::string text = e.GetMessageKeyOrText().GetAsUTF8();
             for (const ovrin_wstring& parameter : e.GetMessageParams())
                 text += "|" + parameter.GetAsUTF8();
@@ -554,20 +554,30 @@ TEST_F(KelmRequests, TheProfileLogin)
     EXPECT_EQ("GetClusterCredentials", m_fake.Requests()[0].verdict) << "the fake checked the signature";
 }
 
-// The browser OAuth2 login this driver does not have yet fails as such, after the TLS check.
-TEST_F(KelmRequests, LoginsNotYetAvailable)
+// The browser OAuth2 login checks the TLS mode first, then its plug-in's arguments, before any browser or call.
+TEST_F(KelmRequests, TheBrowserOAuth2LoginChecksItsSettingsFirst)
 {
-    VUDKelmClient client(m_settings, &m_log);
-    try
+    const auto tokenOf = [&]
     {
-        client.GetBrowserAzureADOAuth2Credentials();
-        ADD_FAILURE() << "the browser OAuth2 login gave a token";
-    }
-    catch (const Support::ErrorException& e)
-    {
-        EXPECT_EQ("VUDKelmNotAvailable", e.GetMessageKeyOrText().GetAsUTF8());
-        EXPECT_EQ("plugin_name BrowserAzureADOAuth2", e.GetMessageParams().at(0).GetAsUTF8());
-    }
+        VUDKelmClient client(m_settings, &m_log);
+        try
+        {
+            return client.GetBrowserAzureADOAuth2Credentials();
+        }
+        catch (const Support::ErrorException& e)
+        {
+            return e.GetMessageKeyOrText().GetAsUTF8() + "|" + e.GetMessageParams().at(0).GetAsUTF8();
+        }
+    };
+    m_settings.m_pluginName = "BrowserAzureADOAuth2";
+    m_settings.m_sslMode = "require";
+    EXPECT_EQ("VUDKelmRequiresVerifiedTls|require", tokenOf());
+    m_settings.m_sslMode = "verify-full";
+    EXPECT_EQ("KelmConnectionError|Authentication failed, please verify that IDP_TENANT is provided.", tokenOf());
+    m_settings.m_idpTenant = "tenant";
+    m_settings.m_clientId = "client";
+    EXPECT_EQ("KelmConnectionError|Authentication failed, please verify that SCOPE is provided.", tokenOf())
+        << "the plug-in's keys reach it";
     EXPECT_TRUE(Calls().empty());
 }
 
