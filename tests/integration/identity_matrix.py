@@ -148,10 +148,11 @@ class Matrix:
                 "SSLCertPath": self.service["ZELVANE_CA_FILE"], "CaFile": self.namespace["caFile"],
                 "EnableKivSdkLogs": "1"}
 
-    def connection_string(self, dm, row, values):
-        """The common keys, then the row's (a row's key replaces a common one of the same name, any case)."""
+    def connection_string(self, dm, row, values, overrides=""):
+        """The common keys, then the row's and the overrides (a later key replaces one of the same name, any
+        case)."""
         keys = self.common_keys()
-        for pair in self.substitute(row["keys"], values).split(";"):
+        for pair in (self.substitute(row["keys"], values) + (";" + overrides if overrides else "")).split(";"):
             name, _, value = pair.partition("=")
             for known in [k for k in keys if k.lower() == name.lower()]:
                 del keys[known]
