@@ -6,7 +6,6 @@
 #include "DriverKelmSupport/Core/KelmUtils.h"
 #include "DriverKelmSupport/Http/HttpClientConfig.h"
 #include "DriverKelmSupport/Http/KelmHttpClient.h"
-#include "DriverKelmSupport/Http/WEBServer.h"
 #include "DriverKelmSupport/Plugin/KelmArgumentKeys.h"
 #include "DriverKelmSupport/Plugin/KelmAzureSignIn.h"
 #include "DriverKelmSupport/Plugin/KelmRequiredArguments.h"
@@ -19,7 +18,6 @@ namespace DriverKelmSupport
 namespace
 {
 constexpr char OAUTH2_LOG_CLASS[] = "KelmBrowserAzureADOAuth2CredentialsProvider";
-constexpr char OAUTH2_ANY_PORT[] = "0"; // the system chooses a free one
 
 constexpr KelmRequiredArgument OAUTH2_REQUIRED[] = {
     {ARG_IDP_TENANT, "Authentication failed, please verify that IDP_TENANT is provided."},
@@ -80,23 +78,16 @@ std::string KelmBrowserAzureADOAuth2CredentialsProvider::BrowserOauthBasedAuthen
 std::string KelmBrowserAzureADOAuth2CredentialsProvider::RequestAuthorizationCode()
 {
     KELM_LOG_FUNCTION_ENTRANCE(m_log, OAUTH2_LOG_CLASS, "RequestAuthorizationCode");
-    std::string state = GenerateState();
-    std::string port = OAUTH2_ANY_PORT; // a "listen_port" setting has no effect here
-    std::string timeout = m_argsMap[ARG_IDP_RESPONSE_TIMEOUT];
-    WEBServer server(m_log, state, port, timeout);
-    SignInThroughBrowser(server,
-                         [&](int in_boundPort)
-                         {
-                             const std::string bound = std::to_string(in_boundPort);
-                             m_argsMap[ARG_LISTEN_PORT] = bound;
-                             const std::string url =
-                                 KelmAzureSignIn::AuthorizeUrl(m_argsMap[ARG_IDP_TENANT], m_argsMap[ARG_CLIENT_ID],
-                                                               bound, "openid%20" + m_argsMap[ARG_SCOPE], state);
-                             OVRIN_LOG_DEBUG(m_log, KELM_LOG_NAMESPACE, OAUTH2_LOG_CLASS, "RequestAuthorizationCode",
-                                             "URI used to get an authorization code: %s", url.c_str());
-                             return url;
-                         });
-    return server.GetCode();
+    return RequestCodeThroughBrowser(
+        [&](const std::string& in_port, const std::string& in_state)
+        {
+            const std::string url =
+                KelmAzureSignIn::AuthorizeUrl(m_argsMap[ARG_IDP_TENANT], m_argsMap[ARG_CLIENT_ID], in_port,
+                                              "openid%20" + m_argsMap[ARG_SCOPE], in_state);
+            OVRIN_LOG_DEBUG(m_log, KELM_LOG_NAMESPACE, OAUTH2_LOG_CLASS, "RequestAuthorizationCode",
+                            "URI used to get an authorization code: %s", url.c_str());
+            return url;
+        });
 }
 
 std::string KelmBrowserAzureADOAuth2CredentialsProvider::RequestAccessToken(const std::string& in_code)

@@ -5,7 +5,6 @@
 #include "DriverKelmSupport/Core/KelmUtils.h"
 #include "DriverKelmSupport/Http/HttpClientConfig.h"
 #include "DriverKelmSupport/Http/KelmHttpClient.h"
-#include "DriverKelmSupport/Http/WEBServer.h"
 #include "DriverKelmSupport/Plugin/KelmArgumentKeys.h"
 #include "DriverKelmSupport/Plugin/KelmAzureSaml.h"
 #include "DriverKelmSupport/Plugin/KelmAzureSignIn.h"
@@ -19,7 +18,6 @@ namespace DriverKelmSupport
 namespace
 {
 constexpr char BROWSER_AZURE_LOG_CLASS[] = "KelmBrowserAzureCredentialsProvider";
-constexpr char ANY_PORT[] = "0"; // the system chooses a free one
 
 constexpr KelmRequiredArgument BROWSER_AZURE_REQUIRED[] = {
     {ARG_IDP_TENANT, "Authentication failed, please verify that IDP_TENANT is provided."},
@@ -75,19 +73,12 @@ std::string KelmBrowserAzureCredentialsProvider::BrowserOauthBasedAuthentication
 std::string KelmBrowserAzureCredentialsProvider::RequestAuthorizationCode()
 {
     KELM_LOG_FUNCTION_ENTRANCE(m_log, BROWSER_AZURE_LOG_CLASS, "RequestAuthorizationCode");
-    std::string state = GenerateState();
-    std::string port = ANY_PORT;
-    std::string timeout = m_argsMap[ARG_IDP_RESPONSE_TIMEOUT];
-    WEBServer server(m_log, state, port, timeout);
-    SignInThroughBrowser(server,
-                         [&](int in_boundPort)
-                         {
-                             const std::string bound = std::to_string(in_boundPort);
-                             m_argsMap[ARG_LISTEN_PORT] = bound;
-                             return KelmAzureSignIn::AuthorizeUrl(m_argsMap[ARG_IDP_TENANT], m_argsMap[ARG_CLIENT_ID],
-                                                                  bound, "openid", state);
-                         });
-    return server.GetCode();
+    return RequestCodeThroughBrowser(
+        [&](const std::string& in_port, const std::string& in_state)
+        {
+            return KelmAzureSignIn::AuthorizeUrl(m_argsMap[ARG_IDP_TENANT], m_argsMap[ARG_CLIENT_ID], in_port, "openid",
+                                                 in_state);
+        });
 }
 
 std::string KelmBrowserAzureCredentialsProvider::RequestAccessToken(const std::string& in_code)
