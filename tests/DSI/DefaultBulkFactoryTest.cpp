@@ -85,8 +85,8 @@ TEST_F(DefaultBulkFactoryTest, EveryBuiltCellAnswersAndNoOtherPair)
     ISqlToCBulkConverterFactory* factory = m_connection->GetSqlToCBulkConverterFactory();
     ASSERT_TRUE(factory);
     EXPECT_EQ(factory, m_connection->GetSqlToCBulkConverterFactory());
-    // Every cell of the character, BIT and binary rows (245), and their C DEFAULT.
-    EXPECT_EQ(255, CheckBulkTableAnswers(*factory, *m_connection, "default", TDW_SQL_CHAR, TDW_LAST_SQL_TYPE));
+    // Every cell of the character, BIT and binary rows (245) and of the interval rows (219), and their C DEFAULT.
+    EXPECT_EQ(487, CheckBulkTableAnswers(*factory, *m_connection, "default", TDW_SQL_CHAR, TDW_LAST_SQL_TYPE));
 }
 
 TEST_F(DefaultBulkFactoryTest, APartRefusesTypesOutsideItsRange)
