@@ -197,12 +197,13 @@ def case_numbers(library, messages, service, client, printing):
         psql(service, "drop table if exists %s_num" % table)
 
 
-def case_ascii(library, messages, service, client, printing):
-    if psql(service, "select count(*) from pg_database where datname = '%s'" % ASCII_DATABASE,
-            "postgres").strip() == "0":
+def case_ascii(library, messages, service, client, printing, case):
+    # One database per case: the cases of the two driver managers run at the same time against one service.
+    database = ASCII_DATABASE + case[len("ascii"):]
+    if psql(service, "select count(*) from pg_database where datname = '%s'" % database, "postgres").strip() == "0":
         psql(service, "create database %s owner %s encoding 'SQL_ASCII' lc_collate 'C' lc_ctype 'C' template template0"
-             % (ASCII_DATABASE, service["ZELVANE_USER"]), "postgres")
-    with fixture(library, messages, service, database=ASCII_DATABASE) as dm:
+             % (database, service["ZELVANE_USER"]), "postgres")
+    with fixture(library, messages, service, database=database) as dm:
         run_client(dm, client, "bulk_ascii.txt", "", printing, "SQL_ASCII")
         if not printing and "BulkFetch" not in dm.driver_log():
             fail("the driver log shows no bulk fetch (SQL_ASCII)", dm=dm)
@@ -214,7 +215,7 @@ def main():
     printing = "-p" in sys.argv[6:]
     service = read_service_env(service_dir)
     if case.startswith("ascii"):
-        case_ascii(library, messages, service, client, printing)
+        case_ascii(library, messages, service, client, printing, case)
     elif case.startswith("numbers"):
         case_numbers(library, messages, service, client, printing)
     else:
