@@ -129,8 +129,9 @@ Kiv::Auth::KIVCredentials KelmProfileCredentialsProvider::GetKIVCredentials(cons
     {
         OVRIN_LOG_DEBUG(m_log, KELM_LOG_NAMESPACE, PROFILE_LOG_CLASS, "GetKIVCredentials",
                         "Using credential process based profile: %s", credentialProcess.c_str());
-        // The SDK's provider runs the command its own reading of the config file holds for the name.
-        return Kiv::Auth::ProcessCredentialsProvider(profile.GetName()).GetKIVCredentials();
+        // The command this profile's reading found, run and read by the SDK's process provider: its own reading of
+        // the config file takes only "[profile name]" sections, and a "[name]" section would run nothing.
+        return Kiv::Auth::GetCredentialsFromProcess(credentialProcess);
     }
     return profile.GetCredentials();
 }

@@ -273,9 +273,9 @@ TEST_F(KelmProfileExchange, ACredentialProcessOfTheConfigFile)
 
     EXPECT_EQ("AKPROCESS|process-secret|process-token", Resolve("proc")) << "\"[profile proc]\": both readers agree";
     EXPECT_EQ("AKPROCESS|process-secret|process-token", Resolve("default")) << "\"[default]\": both readers agree";
-    EXPECT_EQ("||", Resolve("unprefixed"))
-        << "\"[unprefixed]\" in the config file: the profile loader finds the command, the cloud SDK's reading "
-           "refuses the section, so its process provider runs nothing";
+    EXPECT_EQ("AKPROCESS|process-secret|process-token", Resolve("unprefixed"))
+        << "\"[unprefixed]\" in the config file: the profile loader's command runs, although the cloud SDK's own "
+           "reading of the file refuses the section";
     KelmProfileCredentialsProvider provider(nullptr, Named("proc"));
     KelmTest::RecordingCredentials record;
     provider.GetConnectionSettings(record);
