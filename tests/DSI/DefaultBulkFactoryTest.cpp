@@ -85,7 +85,7 @@ TEST_F(DefaultBulkFactoryTest, SqlFloatGoesToTheFirstPartAndSqlDoubleToTheSecond
     EXPECT_EQ((std::vector<int>{TDW_SQL_DOUBLE, TDW_SQL_GUID}), g_secondPartCalls);
 }
 
-// The connection's default factory answers every cell of the specification's lists that a builder makes and nothing
+// The connection's default factory answers every cell of the reference lists that a builder makes and nothing
 // else, through the part of each SQL type (C DEFAULT as the SQL type's default C type).
 TEST_F(DefaultBulkFactoryTest, EveryBuiltCellAnswersAndNoOtherPair)
 {

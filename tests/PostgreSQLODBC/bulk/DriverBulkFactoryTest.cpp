@@ -1,5 +1,5 @@
 // The driver connection's bulk converter factory: the driver's table (never the default ones), every cell of the
-// specification's lists that a builder makes, made once however many threads ask first, and Create and Convert from
+// reference lists that a builder makes, made once however many threads ask first, and Create and Convert from
 // eight threads at once.
 #include "DSI/DSISqlToCBulkConverterFactoryForSqlRange.h"
 #include "DSI/SqlToCBulkBuilders.h"
