@@ -1,5 +1,6 @@
 // The default bulk converter table for the SQL types SQL_DOUBLE to SQL_CUSTOM (type codes 61 to 80).
 #include "DSI/DSISqlToCBulkConverterFactoryForSqlRange.h"
+#include "DSI/SqlToCBulkBuilders.h"
 
 namespace Ovrin
 {
@@ -15,7 +16,10 @@ static_assert(20 == DoubleToMaxFactory::ROW_COUNT, "SQL type codes 61 to 80");
 /// Row by SQL type code minus 61; the rows of a family without builders yet are empty (the cursor then converts
 /// those pairs row by row).
 constexpr DoubleToMaxFactory::BuilderTable DOUBLE_TO_MAX_BUILDERS =
-    MakeSqlToCBulkBuilderTable<TDW_SQL_DOUBLE, TDW_LAST_SQL_TYPE>({});
+    MakeSqlToCBulkBuilderTable<TDW_SQL_DOUBLE, TDW_LAST_SQL_TYPE>(
+        {{SqlToCBulkFamily::APPROXIMATE, DSI_BULK_APPROXIMATE_ROWS.data()},
+         {SqlToCBulkFamily::DATE_TIME, DSI_BULK_DATE_TIME_ROWS.data()},
+         {SqlToCBulkFamily::GUID, DSI_BULK_GUID_ROWS.data()}});
 } // namespace
 
 AutoPtr<ISqlToCBulkConverterFactory>

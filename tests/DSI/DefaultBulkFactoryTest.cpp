@@ -92,9 +92,10 @@ TEST_F(DefaultBulkFactoryTest, EveryBuiltCellAnswersAndNoOtherPair)
     ISqlToCBulkConverterFactory* factory = m_connection->GetSqlToCBulkConverterFactory();
     ASSERT_TRUE(factory);
     EXPECT_EQ(factory, m_connection->GetSqlToCBulkConverterFactory());
-    // Every cell of the character, BIT and binary rows (245), of the exact-numeric and integer rows (307), and their
-    // C DEFAULT (20 rows).
-    EXPECT_EQ(572, CheckBulkTableAnswers(*factory, *m_connection, "default", TDW_SQL_CHAR, TDW_LAST_SQL_TYPE));
+    // Every cell of the character, BIT and binary rows (245), of the exact-numeric and integer rows (307), of the REAL,
+    // FLOAT and DOUBLE rows (93), of the date, time and timestamp rows (16), of the GUID row (4), and their C DEFAULT
+    // (27 rows).
+    EXPECT_EQ(692, CheckBulkTableAnswers(*factory, *m_connection, "default", TDW_SQL_CHAR, TDW_LAST_SQL_TYPE));
 }
 
 TEST_F(DefaultBulkFactoryTest, APartRefusesTypesOutsideItsRange)
@@ -113,7 +114,7 @@ TEST_F(DefaultBulkFactoryTest, APartRefusesTypesOutsideItsRange)
         EXPECT_NE(std::string::npos, std::string(e.what()).find("sourceType >= StartSqlType")) << e.what();
     }
     EXPECT_THROW(first->Create(*Sql(8), *C(1), m_listener), std::runtime_error);
-    EXPECT_TRUE(first->Create(*Sql(6), *C(99), m_listener).IsNull()); // SQL_C_DEFAULT
+    EXPECT_TRUE(first->Create(*Sql(6), *C(91), m_listener).IsNull()); // SQL_C_TYPE_DATE: no cell of the row
 }
 
 /// One native value converted by the default cell of the pair, the binding's octet length and Convert's buffer length
