@@ -474,8 +474,9 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
         }
         // A fixed-length C type's buffer is its size, whatever the binding says (the cursor passes that size).
         const long capacity = static_cast<long>(cType->GetBufferLength());
-        SCOPED_TRACE("capacity " + std::to_string(capacity) + " (bound " + std::to_string(requested) + "), precisions " +
-                     std::to_string(sqlType->GetPrecision()) + " and " + std::to_string(cType->GetPrecision()));
+        SCOPED_TRACE("capacity " + std::to_string(capacity) + " (bound " + std::to_string(requested) +
+                     "), precisions " + std::to_string(sqlType->GetPrecision()) + " and " +
+                     std::to_string(cType->GetPrecision()));
         std::vector<OvrinTest::BulkRow> rows(1 + io_random() % 6);
         for (OvrinTest::BulkRow& row : rows)
         {
