@@ -6,18 +6,17 @@
 // errors. Each value runs as the middle row of a segment of each layout between NULL rows, with and without a buffer.
 #include "Support/ErrorException.h"
 #include "TypedDataWrapper/ColumnSegments.h"
-#include "TypedDataWrapper/ConversionFunctors/DateTimeTypesConversion.h"
 #include "TypedDataWrapper/MultiRowsConversionListener.h"
 #include "TypedDataWrapper/TDWGuid.h"
 
 #include "TextParsedBulkFixture.h"
+#include "TypedDataWrapper/InjectedClock.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
 
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -68,42 +67,6 @@ double ValueOf(const BulkRowOutcome& in_row, bool in_single)
     return value;
 }
 
-/// A fixed clock for today's date, and the process's time zone set for the test and restored after it.
-std::time_t g_now = 0;
-
-std::time_t FixedClock()
-{
-    return g_now;
-}
-
-class InjectedClock
-{
-public:
-    InjectedClock(std::time_t in_now, const char* in_zone)
-    {
-        const char* zone = std::getenv("TZ");
-        m_hadZone = nullptr != zone;
-        m_zone = zone ? zone : "";
-        setenv("TZ", in_zone, 1);
-        tzset();
-        g_now = in_now;
-        DateTimeTypesConversion::SetClock(&FixedClock);
-    }
-    ~InjectedClock()
-    {
-        DateTimeTypesConversion::SetClock(nullptr);
-        if (m_hadZone)
-            setenv("TZ", m_zone.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    void Set(std::time_t in_now) { g_now = in_now; }
-
-private:
-    bool m_hadZone = false;
-    std::string m_zone;
-};
 } // namespace
 
 // The floating-point text of REAL, FLOAT and DOUBLE: the special words by length and one character, then prefix; blanks
@@ -429,7 +392,7 @@ TEST_F(TextParsedBulk, TimeIntoTimestampReadsTodayAndTheBoundPrecision)
     // 2024-02-29 20:00:00 UTC: still the 29th in UTC, already 1 March at +05:30.
     const std::time_t evening = 1709236800;
     {
-        InjectedClock clock(evening, "UTC0");
+        OvrinTest::InjectedClock clock(evening, "UTC0");
         const BulkRowOutcome row = Row(TDW_SQL_TYPE_TIME, TDW_C_TYPE_TIMESTAMP, "12:34:56.5", {64, 6});
         EXPECT_EQ(Hex(Timestamp(2024, 2, 29, 12, 34, 56, 500000000)), Hex(row.bytes.data(), 16));
         EXPECT_EQ(16, row.length);
@@ -442,11 +405,11 @@ TEST_F(TextParsedBulk, TimeIntoTimestampReadsTodayAndTheBoundPrecision)
         EXPECT_EQ(Hex(Timestamp(2024, 3, 1, 0, 0, 0, 0)), Hex(other.bytes.data(), 16));
     }
     {
-        InjectedClock clock(evening + 1, "IST-5:30");
+        OvrinTest::InjectedClock clock(evening + 1, "IST-5:30");
         EXPECT_EQ(Hex(Timestamp(2024, 3, 1, 13, 14, 15, 0)),
                   Hex(Row(TDW_SQL_TYPE_TIME, TDW_C_TYPE_TIMESTAMP, "13:14:15", {64, 6}).bytes.data(), 16));
     }
-    InjectedClock clock(evening + 2, "UTC0");
+    OvrinTest::InjectedClock clock(evening + 2, "UTC0");
     struct Case
     {
         short precision;
