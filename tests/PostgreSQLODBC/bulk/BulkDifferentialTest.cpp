@@ -32,6 +32,7 @@
 
 #include "TestPaths.h"
 #include "TypedDataWrapper/BulkSegmentRunner.h"
+#include "TypedDataWrapper/InjectedClock.h"
 #include "TypedDataWrapper/SqlToCConversionTest.h"
 #include "TypedDataWrapper/TypedDataTestUtilities.h"
 
@@ -561,6 +562,7 @@ TEST_F(BulkDifferential, EveryCellAgreesWithItsSingleValueConverter)
 {
     m_connection = std::make_unique<VUDConnection>(m_environment.Get());
     m_divergences = ReadDivergences();
+    const OvrinTest::InjectedClock clock(1709236800, "UTC0"); // today's date of a time, the same for both converters
     DSI::DSIMultiPartDefaultSqlToCBulkConverterFactory<> defaults(*m_connection);
     std::mt19937_64 random(58);
     std::map<std::string, int> cells;
