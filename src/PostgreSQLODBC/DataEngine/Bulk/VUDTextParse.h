@@ -7,6 +7,9 @@
 #include "PostgreSQLODBC/DataEngine/Bulk/IntegerConverter.h"
 #include "PostgreSQLODBC/DataEngine/Bulk/NumericConverter.h"
 #include "PostgreSQLODBC/DataEngine/Bulk/VUDStructConverters.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlApproxNumToCFunctor.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlDateTimeToCFunctor.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlGuidToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlIntegerToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlNumericToCFunctor.h"
 
