@@ -5,6 +5,8 @@
 # new counted as the tests' AllocationCounter counts it). BM_Typed: 1M rows of WVARCHAR text (UTF-8, read in place, and
 # UTF-16LE, narrowed on the stack) into SLONG, DOUBLE, NUMERIC, TYPE_TIMESTAMP, GUID and INTERVAL_DAY_TO_SECOND, and
 # the BIT row's one-byte segment into C BIT and C CHAR, in bulk against the single-value converter row by row.
+# BM_Interval: 1M native DAY TO SECOND values into C CHAR, C WCHAR (UTF-16LE) and C INTERVAL_HOUR_TO_SECOND, and YEAR
+# TO MONTH values into C CHAR, in bulk against the single-value converter row by row.
 # Run: build/bench/bench/bench_tdw_bulk (after scripts/build.sh bench).
 find_package(benchmark REQUIRED)
 add_executable(bench_tdw_bulk "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/BulkConversionBench.cpp"

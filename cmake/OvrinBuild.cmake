@@ -310,16 +310,21 @@ function(_ovrin_plan_header_check)
   endforeach()
 endfunction()
 
-# ovrin_add_layer(<target> DIR <folder> [DRIVER] [LINKS <libs>...] [PRIVATE_LINKS <libs>...] [NO_UNITY])
-# One static library per layer folder; every .cpp/.c below the folder belongs to it.
+# ovrin_add_layer(<target> DIR <folder> [DRIVER] [LINKS <libs>...] [PRIVATE_LINKS <libs>...] [NO_UNITY]
+#                 [UNITY_BATCH <n>])
+# One static library per layer folder; every .cpp/.c below the folder belongs to it, 24 sources to a unity file unless
+# UNITY_BATCH says otherwise (a layer of a few heavy sources splits them for parallel compiles).
 function(ovrin_add_layer target)
-  cmake_parse_arguments(L "DRIVER;NO_UNITY" "DIR" "LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(L "DRIVER;NO_UNITY" "DIR;UNITY_BATCH" "LINKS;PRIVATE_LINKS" ${ARGN})
+  if(NOT L_UNITY_BATCH)
+    set(L_UNITY_BATCH 24)
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${L_DIR}/*.cpp" "${L_DIR}/*.c")
   if(L_NO_UNITY)
     add_library(${target} STATIC ${srcs})
   else()
     add_library(${target} STATIC)
-    ovrin_unity_sources(${target} 24 ${srcs})
+    ovrin_unity_sources(${target} ${L_UNITY_BATCH} ${srcs})
   endif()
   target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${target} PUBLIC ${L_LINKS} PRIVATE ${L_PRIVATE_LINKS})

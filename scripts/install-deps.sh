@@ -16,6 +16,7 @@ PACKAGES=(
   locales tzdata
   iproute2
   valgrind
+  chromium
 )
 IODBC_PACKAGES=(iodbc libiodbc2)
 

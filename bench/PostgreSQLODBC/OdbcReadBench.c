@@ -8,6 +8,8 @@
  * double) as SLONG, SBIGINT, CHAR, CHAR, TYPE_TIMESTAMP and DOUBLE. Each cell is
  * folded into a checksum, so nothing read is dead. One line: "rows=<n> wall=<s> cpu=<s> maxrss_kb=<kB> sum=<hex>"
  * (CPU time and peak resident size of this process, the connect included); exit 1 with the diagnostics on failure. */
+#include "OdbcBenchCheck.h"
+
 #include <sql.h>
 #include <sqlext.h>
 
@@ -46,28 +48,6 @@ static SQLLEN cell_bytes(SQLSMALLINT c_type)
         return TEXT_BYTES;
     }
 }
-
-static void fail(const char* what, SQLSMALLINT handle_type, SQLHANDLE handle)
-{
-    fprintf(stderr, "%s failed\n", what);
-    SQLCHAR state[6], text[1024];
-    SQLINTEGER native = 0;
-    SQLSMALLINT length = 0;
-    for (SQLSMALLINT i = 1;
-         SQL_SUCCEEDED(SQLGetDiagRec(handle_type, handle, i, state, &native, text, (SQLSMALLINT)sizeof(text), &length));
-         ++i)
-    {
-        fprintf(stderr, "  %s %d %s\n", (const char*)state, (int)native, (const char*)text);
-    }
-    exit(1);
-}
-
-#define CHECK(call, what, type, handle)                                                                                \
-    do                                                                                                                 \
-    {                                                                                                                  \
-        if (!SQL_SUCCEEDED(call))                                                                                      \
-            fail(what, type, handle);                                                                                  \
-    } while (0)
 
 /* FNV-1a over the bytes of a cell (the text's own bytes for characters, NULL as one marker byte). */
 static uint64_t fold(uint64_t sum, const void* data, SQLLEN indicator, SQLSMALLINT c_type)

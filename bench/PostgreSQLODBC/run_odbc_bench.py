@@ -36,10 +36,10 @@ FETCH_SWEEP = (1000, 10000, 100000)
 RSS_LIMIT_KB = 64 * 1024
 
 
-def run(argv, env=None, output=subprocess.DEVNULL):
+def run(argv, env=None, output=subprocess.DEVNULL, stdin=None):
     """Runs a process to its end: (wall seconds, CPU seconds, peak RSS in kB, its standard output or None)."""
     start = time.monotonic()
-    process = subprocess.Popen(argv, env=env, stdout=output, stderr=subprocess.PIPE)
+    process = subprocess.Popen(argv, env=env, stdin=stdin, stdout=output, stderr=subprocess.PIPE)
     out = process.stdout.read() if output == subprocess.PIPE else None
     _, status, usage = os.wait4(process.pid, 0)
     wall = time.monotonic() - start
@@ -77,6 +77,16 @@ class Service:
 
     def psql_env(self):
         return dict(os.environ, PGPASSWORD=self.env["ZELVANE_PASSWORD"], PGSSLMODE="disable")
+
+
+def make_table(service):
+    """The benchmark's table of ROWS rows in the service's PostgreSQL."""
+    setup = ("CREATE TABLE %s(i integer, b bigint, n numeric(18,4), v varchar(32), t timestamp, d float8);\n"
+             "INSERT INTO %s SELECT g, g * 1000003::bigint, (g / 7.0)::numeric(18,4), md5(g::text), "
+             "timestamp '2020-01-01' + g * interval '1 second', g / 3.0 FROM generate_series(1, %d) g;\n"
+             "VACUUM ANALYZE %s;\n" % (TABLE, TABLE, ROWS, TABLE))
+    subprocess.run(service.psql("-v", "ON_ERROR_STOP=1"), input=setup.encode(), env=service.psql_env(), check=True,
+                   stdout=subprocess.DEVNULL)
 
 
 def odbc_setup(directory, driver):
@@ -144,12 +154,7 @@ def main():
     service = Service(args.front)
     work = tempfile.mkdtemp(prefix="zelvane-bench-odbc-")
     try:
-        setup = ("CREATE TABLE %s(i integer, b bigint, n numeric(18,4), v varchar(32), t timestamp, d float8);\n"
-                 "INSERT INTO %s SELECT g, g * 1000003::bigint, (g / 7.0)::numeric(18,4), md5(g::text), "
-                 "timestamp '2020-01-01' + g * interval '1 second', g / 3.0 FROM generate_series(1, %d) g;\n"
-                 "VACUUM ANALYZE %s;\n" % (TABLE, TABLE, ROWS, TABLE))
-        subprocess.run(service.psql("-v", "ON_ERROR_STOP=1"), input=setup.encode(), env=service.psql_env(),
-                       check=True, stdout=subprocess.DEVNULL)
+        make_table(service)
         env = odbc_setup(work, args.driver)
         plain = connection_string(service, SSLmode="disable")
         print("%d rows x 6 columns, median of %d runs, cores %s" % (ROWS, args.runs, sorted(os.sched_getaffinity(0))))

@@ -7,6 +7,7 @@
 #include "TypedDataWrapper/ColumnSegments.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlBitToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlIntervalToCFunctor.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/Conversions/SqlToCBulkCharacterConverters.h"
 #include "TypedDataWrapper/Conversions/SqlToCBulkConverter.h"
@@ -16,6 +17,7 @@
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
+#include "TypedDataWrapper/TDWIntervalTypes.h"
 
 #include "../../tests/TypedDataWrapper/AllocationCounter.h"
 #include "BenchEnvironment.h"
@@ -434,6 +436,124 @@ const bool REGISTERED = []
                     std::string("BM_Text/") + textCase.name + (cut ? "/cut" : "/whole") + (bulk ? "/bulk" : "/single");
                 benchmark::RegisterBenchmark(name.c_str(), BM_Text, textCase, bulk, cut);
             }
+        }
+    }
+    return true;
+}();
+} // namespace
+
+namespace
+{
+/// An interval case of 1M rows: the native values of the SQL type in one fixed-row-size segment into a C type, in
+/// the driver manager's encoding for C WCHAR.
+struct IntervalCase
+{
+    const char* name;
+    short sqlType;
+    short cType;
+    long octetLength; // the bound buffer (a fixed-length type has its own size)
+    EncodingType driverManager;
+    AutoPtr<ISqlToCBulkConverter> (*make)(const SqlTypeMetadata&, const SqlCTypeMetadata&);
+    std::vector<std::string> (*values)();
+};
+
+template <typename T> std::string Image(const T& in_value)
+{
+    return std::string(reinterpret_cast<const char*>(&in_value), sizeof in_value);
+}
+
+/// DAY TO SECOND(6) values of two-digit days, both signs, fractions of every width.
+std::vector<std::string> DaySeconds()
+{
+    std::vector<std::string> values;
+    for (std::uint32_t i = 0; i < TEXT_ROWS; ++i)
+        values.push_back(
+            Image(TDWDaySecondInterval{i % 100, i % 24, i % 60, (i * 7) % 60, i * 977 % 1000000, 0 == i % 3}));
+    return values;
+}
+
+/// YEAR TO MONTH values of two-digit years, both signs.
+std::vector<std::string> YearMonths()
+{
+    std::vector<std::string> values;
+    for (std::uint32_t i = 0; i < TEXT_ROWS; ++i)
+        values.push_back(Image(TDWYearMonthInterval{i % 100, i % 12, 0 == i % 3}));
+    return values;
+}
+
+#define OVRIN_INTERVAL_CASE(NAME, SQL, S, CODE, C, LENGTH, ENCODING, VALUES)                                           \
+    {                                                                                                                  \
+        NAME, SQL, CODE, LENGTH, ENCODING, &MakeTypedCell<S, C>, &VALUES                                               \
+    }
+// clang-format off
+const IntervalCase INTERVAL_CASES[] = {
+    OVRIN_INTERVAL_CASE("DaySecondToChar", SQL_INTERVAL_DAY_TO_SECOND, TDW_SQL_INTERVAL_DAY_TO_SECOND, SQL_C_CHAR,
+                        TDW_C_CHAR, 32, ENC_UTF_16LE, DaySeconds),
+    OVRIN_INTERVAL_CASE("DaySecondToWcharUtf16", SQL_INTERVAL_DAY_TO_SECOND, TDW_SQL_INTERVAL_DAY_TO_SECOND,
+                        SQL_C_WCHAR, TDW_C_WCHAR, 64, ENC_UTF_16LE, DaySeconds),
+    OVRIN_INTERVAL_CASE("DaySecondToHourToSecond", SQL_INTERVAL_DAY_TO_SECOND, TDW_SQL_INTERVAL_DAY_TO_SECOND,
+                        SQL_C_INTERVAL_HOUR_TO_SECOND, TDW_C_INTERVAL_HOUR_TO_SECOND, 28, ENC_UTF_16LE, DaySeconds),
+    OVRIN_INTERVAL_CASE("YearMonthToChar", SQL_INTERVAL_YEAR_TO_MONTH, TDW_SQL_INTERVAL_YEAR_TO_MONTH, SQL_C_CHAR,
+                        TDW_C_CHAR, 32, ENC_UTF_16LE, YearMonths),
+};
+// clang-format on
+#undef OVRIN_INTERVAL_CASE
+
+/// The case over 1M rows: in bulk as one fixed-row-size segment, or row by row through the single-value converter
+/// of the same descriptions (1,024 holders taken in turn).
+void BM_Interval(benchmark::State& io_state, const IntervalCase& in_case, bool in_bulk)
+{
+    OvrinBench::Environment& environment = GetEnvironment();
+    const EncodingType driverManager = ovrin_wstring::s_driverManagerEncoding;
+    ovrin_wstring::s_driverManagerEncoding = in_case.driverManager; // read when the converters are built
+    const std::vector<std::string> values = in_case.values();
+    const std::size_t size = values[0].size();
+    AutoPtr<SqlTypeMetadata> source = environment.sqlFactory.CreateNewSqlTypeMetadata(in_case.sqlType);
+    source->SetPrecision(6);
+    SqlCData target(environment.cFactory, in_case.cType);
+    target.GetMetadata()->SetOctetLength(in_case.octetLength);
+    target.GetMetadata()->SetIntervalPrecision(4); // a C interval's: the hours of a hundred days take 4 digits
+    const long capacity = static_cast<long>(target.GetMetadata()->GetBufferLength());
+    std::vector<char> buffer(TYPED_ROWS * static_cast<std::size_t>(capacity));
+    std::vector<char> images(TYPED_ROWS * size);
+    std::vector<std::int64_t> lengths(TYPED_ROWS, static_cast<std::int64_t>(size));
+    for (std::size_t i = 0; i < TYPED_ROWS; ++i)
+        std::memcpy(images.data() + i * size, values[i % values.size()].data(), size);
+    FixedRowSizeColumnSegment segment{};
+    segment.kind = COLUMN_SEGMENT_FIXED_ROW_SIZE;
+    segment.rowCount = TYPED_ROWS;
+    segment.data = images.data();
+    segment.dataStride = static_cast<std::int64_t>(size);
+    segment.lengths = lengths.data();
+    segment.lengthStride = sizeof(std::int64_t);
+    AutoPtr<ISqlToCBulkConverter> bulk = in_case.make(*source, *target.GetMetadata());
+    std::vector<AutoPtr<SqlData>> cells;
+    OvrinBench::NoWarningListener warnings;
+    AutoPtr<ISqlToCConverter> single;
+    if (!in_bulk)
+    {
+        for (const std::string& value : values)
+        {
+            cells.push_back(environment.dataFactory.CreateNewSqlData(*source));
+            std::memcpy(cells.back()->GetBuffer(), value.data(), size);
+        }
+        target.SetBuffer(buffer.data());
+        target.SetBufferValid(true);
+        single = environment.converterFactory.CreateNewSqlToCConverter(*cells[0], target, &warnings);
+    }
+    ovrin_wstring::s_driverManagerEncoding = driverManager;
+    TimeRows(io_state, TYPED_ROWS, in_bulk ? bulk.Get() : nullptr, segment, single.Get(), cells, target, buffer,
+             capacity);
+}
+
+const bool INTERVAL_REGISTERED = []
+{
+    for (const IntervalCase& intervalCase : INTERVAL_CASES)
+    {
+        for (bool bulk : {true, false})
+        {
+            const std::string name = std::string("BM_Interval/") + intervalCase.name + (bulk ? "/bulk" : "/single");
+            benchmark::RegisterBenchmark(name.c_str(), BM_Interval, intervalCase, bulk)->Unit(benchmark::kMillisecond);
         }
     }
     return true;

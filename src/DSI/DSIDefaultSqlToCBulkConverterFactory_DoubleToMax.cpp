@@ -19,6 +19,7 @@ constexpr DoubleToMaxFactory::BuilderTable DOUBLE_TO_MAX_BUILDERS =
     MakeSqlToCBulkBuilderTable<TDW_SQL_DOUBLE, TDW_LAST_SQL_TYPE>(
         {{SqlToCBulkFamily::APPROXIMATE, DSI_BULK_APPROXIMATE_ROWS.data()},
          {SqlToCBulkFamily::DATE_TIME, DSI_BULK_DATE_TIME_ROWS.data()},
+         {SqlToCBulkFamily::INTERVAL, DSI_BULK_INTERVAL_ROWS.data()},
          {SqlToCBulkFamily::GUID, DSI_BULK_GUID_ROWS.data()}});
 } // namespace
 

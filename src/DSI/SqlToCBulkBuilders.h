@@ -1,6 +1,6 @@
 // The cell builders of the bulk tables: a cell's converter over its single-value functor, the C CHAR and C WCHAR
-// cells of the character rows, the rows of the character, BIT and binary sources that every table shares, and the
-// default tables' rows of native values.
+// cells of the character rows, the rows of the character, BIT, binary and interval sources that every table
+// shares, and the default tables' rows of native values.
 #pragma once
 
 #include "DSI/DSISqlToCBulkConverterFactoryForSqlRange.h"
@@ -51,6 +51,10 @@ extern const std::array<DSISqlToCBulkBuilderRow, 1> DSI_BULK_BIT_ROWS;
 
 /// Rows 46 to 48 (BINARY, VARBINARY, LONGVARBINARY), shared by every table.
 extern const std::array<DSISqlToCBulkBuilderRow, 3> DSI_BULK_BINARY_ROWS;
+
+/// Rows 65 to 77 (INTERVAL_DAY to INTERVAL_YEAR_TO_MONTH), shared by every table: each cell the loop over its
+/// functor, the segment holding the native interval values.
+extern const std::array<DSISqlToCBulkBuilderRow, 13> DSI_BULK_INTERVAL_ROWS;
 
 /// Rows 49 and 50 (NUMERIC, DECIMAL) of the default tables: native exact values.
 extern const std::array<DSISqlToCBulkBuilderRow, 2> DSI_BULK_EXACT_NUMERIC_ROWS;

@@ -61,6 +61,21 @@ const EscaperTexts& GetEscaperTexts()
     return s_texts;
 }
 
+/// The three expressions compiled once per process. Only their compiled form is shared: every rewriter matches
+/// through clones of its own. A failed compile is thrown to the rewriter being built and tried again by the next.
+struct EscaperPatterns
+{
+    const SafeRegex skip{ESCAPER_SKIP_PATTERN, ESCAPER_REGEX_FLAGS};
+    const SafeRegex clause{ESCAPER_CLAUSE_PATTERN, ESCAPER_REGEX_FLAGS};
+    const SafeRegex like{ESCAPER_LIKE_PATTERN, ESCAPER_REGEX_FLAGS};
+};
+
+const EscaperPatterns& GetEscaperPatterns()
+{
+    static const EscaperPatterns s_patterns;
+    return s_patterns;
+}
+
 bool IsEscaperTraceOn(int in_level)
 {
     return 0 != ovrin_trace_mode.load(std::memory_order_relaxed) && ovrin_trace_level() >= in_level;
@@ -159,9 +174,8 @@ struct ODBCEscaper::Step
 };
 
 ODBCEscaper::ODBCEscaper()
-    : m_skipRegex(new SafeRegex(ESCAPER_SKIP_PATTERN, ESCAPER_REGEX_FLAGS)),
-      m_escapeRegex(new SafeRegex(ESCAPER_CLAUSE_PATTERN, ESCAPER_REGEX_FLAGS)),
-      m_likeRegex(new SafeRegex(ESCAPER_LIKE_PATTERN, ESCAPER_REGEX_FLAGS)), m_query(nullptr)
+    : m_skipRegex(GetEscaperPatterns().skip.ClonePattern()), m_escapeRegex(GetEscaperPatterns().clause.ClonePattern()),
+      m_likeRegex(GetEscaperPatterns().like.ClonePattern()), m_query(nullptr)
 {
 }
 
@@ -203,6 +217,58 @@ ovrin_wstring ODBCEscaper::Apply(IReplacer& in_replacer, const ovrin_wstring& in
         forgetQuery();
         OVRIN_RETHROW();
     }
+}
+
+bool ODBCEscaper::LeavesUnchanged(const ovrin_wstring& in_query)
+{
+    // Such a text holds no quote, comment, marker, clause or dollar quote, so every unit is one the skip expression
+    // passes over in one step (or a , ( ) at which the scan only resumes): nothing is rewritten, and nothing can
+    // backtrack. Non-ASCII units could fold to a keyword's letters. With the trace on only Apply writes its lines.
+    if (in_query.IsNull() || IsEscaperTraceOn(3))
+        return false;
+    const char16_t* text = in_query.GetConstBuffer();
+    const int length = in_query.GetLength();
+    const auto wordAt = [&](int in_index, const char* in_word)
+    {
+        for (int k = 0; in_word[k]; ++k)
+        {
+            if (in_index + k >= length || (text[in_index + k] | 0x20) != in_word[k])
+                return false;
+        }
+        return true;
+    };
+    for (int i = 0; i < length; ++i)
+    {
+        const char16_t unit = text[i];
+        if (unit >= 0x80)
+            return false;
+        switch (unit)
+        {
+        case u'\'':
+        case u'"':
+        case u'`':
+        case u'\\':
+        case u'$':
+        case u'/':
+        case u'?':
+        case u'{':
+        case u'}':
+            return false;
+        case u'c':
+        case u'C':
+            if (wordAt(i, "convert"))
+                return false;
+            break;
+        case u'l':
+        case u'L':
+            if (wordAt(i, "like"))
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
 }
 
 int ODBCEscaper::Apply(IReplacer& in_replacer, int in_start, int in_depth, ovrin_wstring& io_result)

@@ -39,7 +39,8 @@ public:
         virtual ovrin_wstring operator()(ESC_TYPE in_type, std::vector<ovrin_wstring>& io_args) = 0;
     };
 
-    /// Compiles the three expressions; a failure is the regular-expression exception and no rewriter exists.
+    /// Matches with its own clones of the three expressions, which the process compiles once, for the first
+    /// rewriter; a failure is the regular-expression exception and no rewriter exists.
     ODBCEscaper();
     ~ODBCEscaper();
 
@@ -51,6 +52,11 @@ public:
     /// expressions, the replacer's exceptions and the assertion exceptions "round > 0" and "round == 0" (a CONVERT
     /// or LIKE met in an argument list whose parentheses were not balanced) pass to the caller.
     ovrin_wstring Apply(IReplacer& in_replacer, const ovrin_wstring& in_query);
+
+    /// True only for a text that Apply gives back unchanged, without calling the replacer and without failing, so a
+    /// caller may skip it: a non-NULL ASCII text without ' " ` \ $ / ? { } and without the words CONVERT and LIKE
+    /// in any letter case, while the escape trace is off. False says nothing about the text.
+    static bool LeavesUnchanged(const ovrin_wstring& in_query);
 
 private:
     enum ScanState

@@ -35,6 +35,6 @@ inline constexpr Setting kSettings[] = {
 #include "kiv-endpoints/EndpointSettings.def"
 };
 inline constexpr size_t kSettingCount = sizeof(kSettings) / sizeof(kSettings[0]);
-static_assert(kSettingCount == 17, "a new row needs its place in the tests of the endpoint data");
+static_assert(kSettingCount == 18, "a new row needs its place in the tests of the endpoint data");
 } // namespace EndpointData
 } // namespace Kiv

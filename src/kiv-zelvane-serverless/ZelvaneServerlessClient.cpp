@@ -29,7 +29,7 @@ ZelvaneServerlessClient::~ZelvaneServerlessClient()
     ShutdownSdkClient(static_cast<ClientWithAsyncTemplateMethods*>(this), -1);
 }
 
-#define ZELVANE_SERVERLESS_OP(NAME, RESULT_KIND)                                                                       \
+#define ZELVANE_SERVERLESS_OP(NAME, CLASSES, RESULT_MEMBERS)                                                           \
     Model::NAME##Outcome ZelvaneServerlessClient::NAME(const Model::NAME##Request& request) const                      \
     {                                                                                                                  \
         return Call<Model::NAME##Outcome>(request);                                                                    \

@@ -35,7 +35,7 @@ public:
 
     // Never throw; each fails with NOT_INITIALIZED after a shutdown and sends nothing. The types are complete in
     // ZelvaneServerlessServiceClientModel.h.
-#define ZELVANE_SERVERLESS_OP(NAME, RESULT_KIND)                                                                       \
+#define ZELVANE_SERVERLESS_OP(NAME, CLASSES, RESULT_MEMBERS)                                                           \
     virtual Model::NAME##Outcome NAME(const Model::NAME##Request& request) const;
 #include "kiv-zelvane-serverless/ZelvaneServerlessOperations.def"
 

@@ -1,5 +1,5 @@
 // The names of the serverless operations' types, declared only: each operation's request and result class and its
-// outcome, a Kiv::Utils::Outcome of the result (or Kiv::NoResult) and ZelvaneServerlessError.
+// outcome, a Kiv::Utils::Outcome of the result and ZelvaneServerlessError.
 // ZelvaneServerlessServiceClientModel.h defines them.
 #pragma once
 
@@ -16,7 +16,7 @@ using ZelvaneServerlessError = Client::KIVError<ZelvaneServerlessErrors>;
 
 namespace Model
 {
-#define ZELVANE_SERVERLESS_OP(NAME, RESULT_KIND) KIV_DECLARE_OPERATION(NAME, RESULT_KIND, ZelvaneServerlessError)
+#define ZELVANE_SERVERLESS_OP(NAME, CLASSES, RESULT_MEMBERS) KIV_DECLARE_OPERATION(NAME, Result, ZelvaneServerlessError)
 #include "kiv-zelvane-serverless/ZelvaneServerlessOperations.def"
 } // namespace Model
 } // namespace ZelvaneServerless

@@ -19,6 +19,11 @@ Http::HeaderValueCollection ZelvaneServerlessRequest::GetHeaders() const
     return headers;
 }
 
+std::string ZelvaneServerlessRequest::SerializePayload() const
+{
+    return m_bodyMembers.View().WriteReadable();
+}
+
 Http::HeaderValueCollection ZelvaneServerlessRequest::GetRequestSpecificHeaders() const
 {
     return Http::HeaderValueCollection{{TARGET_HEADER, std::string(TARGET_PREFIX) + GetServiceRequestName()}};

@@ -1,7 +1,11 @@
-// The base of every serverless request: a JSON 1.1 POST with its target and the serverless API's version header.
+// The base of every serverless request: a JSON 1.1 POST with its target and the serverless API's version header, and
+// the bag of JSON members that the requests without members of their own send.
 #pragma once
 
 #include "kiv-sdk-core/NorviaSerializableWebServiceRequest.h"
+#include "kiv-sdk-core/utils/json/JsonSerializer.h"
+
+#include <string>
 
 namespace Kiv
 {
@@ -21,9 +25,20 @@ public:
     /// (another letter case does not count), then "x-nrv-api-version" unless present.
     Http::HeaderValueCollection GetHeaders() const override;
 
+    /// The members of the JSON body, each under its key in the order it was first set (setting a key again replaces
+    /// its value in place): BodyMembers().WithString("workgroupName", "wg").WithValue("tags", JsonValue("[]")).
+    Utils::Json::JsonValue& BodyMembers() { return m_bodyMembers; }
+    const Utils::Json::JsonValue& BodyMembers() const { return m_bodyMembers; }
+    /// The body members printed readable; "{", newline, "}", newline when none is set. A request with members of its
+    /// own (GetCredentialsRequest) writes those instead.
+    std::string SerializePayload() const override;
+
 protected:
     /// The target header: TARGET_PREFIX followed by the operation's name.
     virtual Http::HeaderValueCollection GetRequestSpecificHeaders() const;
+
+private:
+    Utils::Json::JsonValue m_bodyMembers;
 };
 } // namespace ZelvaneServerless
 } // namespace Kiv

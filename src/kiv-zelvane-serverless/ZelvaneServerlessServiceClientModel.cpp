@@ -1,8 +1,26 @@
-// The serverless operations' outcome types, instantiated once.
+// The compile-time checks of the serverless operation table.
 #include "kiv-zelvane-serverless/ZelvaneServerlessServiceClientModel.h"
 
-#define ZELVANE_SERVERLESS_OP(NAME, RESULT_KIND)                                                                       \
-    KIV_OUTCOME_INSTANCE(, ::Kiv::ZelvaneServerless::Model, NAME, RESULT_KIND,                                         \
-                         ::Kiv::ZelvaneServerless::ZelvaneServerlessError)
+#include <cstddef>
+#include <iterator>
+#include <string_view>
+
+namespace
+{
+constexpr std::string_view kOperations[] = {
+#define ZELVANE_SERVERLESS_OP(NAME, CLASSES, RESULT_MEMBERS) #NAME,
 #include "kiv-zelvane-serverless/ZelvaneServerlessOperations.def"
-template class ::Kiv::Utils::Outcome<::Kiv::NoResult, ::Kiv::ZelvaneServerless::ZelvaneServerlessError>;
+};
+static_assert(std::size(kOperations) == 56, "the serverless API has 56 operations");
+static_assert(kOperations[18] == "GetCredentials", "GetCredentials is the 19th operation");
+
+// The service's order happens to be the alphabetical one: a row out of it is a row copied wrongly.
+constexpr bool InServiceOrder()
+{
+    for (size_t i = 1; i < std::size(kOperations); ++i)
+        if (!(kOperations[i - 1] < kOperations[i]))
+            return false;
+    return true;
+}
+static_assert(InServiceOrder(), "the operations stand in the service's (alphabetical) order");
+} // namespace

@@ -1,5 +1,6 @@
-// The requests, results and outcomes of the serverless operations, complete, with the outcome types instantiated once
-// in the client's library.
+// The requests, results and outcomes of the serverless operations, complete. The outcome types are not instantiated
+// once in the library: with 56 of them that cost more compile time (every copy operation of every result) than the
+// sources that use an outcome spend on what they use of it.
 #pragma once
 
 #include "kiv-sdk-core/NorviaWebServiceResult.h"
@@ -10,10 +11,5 @@
 
 #include "kiv-zelvane-serverless/model/GetCredentialsRequest.h"
 #include "kiv-zelvane-serverless/model/GetCredentialsResult.h"
-
-// One instance per result class and one NoResult outcome, in ZelvaneServerlessServiceClientModel.cpp.
-#define ZELVANE_SERVERLESS_OP(NAME, RESULT_KIND)                                                                       \
-    KIV_OUTCOME_INSTANCE(extern, ::Kiv::ZelvaneServerless::Model, NAME, RESULT_KIND,                                   \
-                         ::Kiv::ZelvaneServerless::ZelvaneServerlessError)
-#include "kiv-zelvane-serverless/ZelvaneServerlessOperations.def"
-extern template class ::Kiv::Utils::Outcome<::Kiv::NoResult, ::Kiv::ZelvaneServerless::ZelvaneServerlessError>;
+#include "kiv-zelvane-serverless/model/ZelvaneServerlessRequests.h"
+#include "kiv-zelvane-serverless/model/ZelvaneServerlessResults.h"

@@ -31,9 +31,11 @@ public:
     /// Shuts the client down (waiting up to the request time-out for its calls) and leaves the registry.
     ~ZelvaneClient() override;
 
-    // Never throw; each fails with NOT_INITIALIZED after a shutdown and sends nothing. The types are complete in
-    // ZelvaneServiceClientModel.h.
-#define ZELVANE_OP(NAME, RESULT_KIND) virtual Model::NAME##Outcome NAME(const Model::NAME##Request& request) const;
+    // The 139 operations in the API's order. Never throw; each fails with NOT_INITIALIZED after a shutdown and sends
+    // nothing. The types are complete in ZelvaneServiceClientModel.h; the definitions are in ZelvaneOperations1.cpp to
+    // ZelvaneOperations4.cpp, a quarter of the API each.
+#define ZELVANE_OP(NAME, RESULT_KIND, REQUEST_KIND)                                                                    \
+    virtual Model::NAME##Outcome NAME(const Model::NAME##Request& request) const;
 #include "kiv-zelvane/ZelvaneOperations.def"
 
     static const char* GetServiceName()

@@ -16,7 +16,7 @@ using ZelvaneError = Client::KIVError<ZelvaneErrors>;
 
 namespace Model
 {
-#define ZELVANE_OP(NAME, RESULT_KIND) KIV_DECLARE_OPERATION(NAME, RESULT_KIND, ZelvaneError)
+#define ZELVANE_OP(NAME, RESULT_KIND, REQUEST_KIND) KIV_DECLARE_OPERATION(NAME, RESULT_KIND, ZelvaneError)
 #include "kiv-zelvane/ZelvaneOperations.def"
 } // namespace Model
 } // namespace Zelvane

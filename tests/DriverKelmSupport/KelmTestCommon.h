@@ -1,7 +1,8 @@
 // What every suite of the identity layer shares: the text of a raised connection error, a concrete plug-in over the
-// plug-in base, and a function run on a thread with a small stack.
+// plug-in base, a credentials record that records its setters, and a function run on a thread with a small stack.
 #pragma once
 
+#include "DriverKelmSupport/Core/KelmCredentials.h"
 #include "DriverKelmSupport/Plugin/KelmPluginCredentialsProvider.h"
 #include "Support/ErrorException.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace KelmTest
 {
@@ -95,6 +97,36 @@ public:
 
     using KelmPluginCredentialsProvider::MakeHttpClientConfig;
     using KelmPluginCredentialsProvider::SignInThroughBrowser;
+};
+
+/// A record whose setters note each call ("SetDbUser(u)", "SetForceLowercase(1)") before storing.
+class RecordingCredentials : public Ovrin::DriverKelmSupport::KelmCredentials
+{
+public:
+    RecordingCredentials() : KelmCredentials("", "", "") {}
+
+    std::vector<std::string> calls;
+
+    void SetDbUser(const std::string& in_dbUser) override
+    {
+        calls.push_back("SetDbUser(" + in_dbUser + ")");
+        KelmCredentials::SetDbUser(in_dbUser);
+    }
+    void SetDbGroups(const std::string& in_dbGroups) override
+    {
+        calls.push_back("SetDbGroups(" + in_dbGroups + ")");
+        KelmCredentials::SetDbGroups(in_dbGroups);
+    }
+    void SetForceLowercase(bool in_value) override
+    {
+        calls.push_back("SetForceLowercase(" + std::to_string(in_value) + ")");
+        KelmCredentials::SetForceLowercase(in_value);
+    }
+    void SetAutoCreate(bool in_value) override
+    {
+        calls.push_back("SetAutoCreate(" + std::to_string(in_value) + ")");
+        KelmCredentials::SetAutoCreate(in_value);
+    }
 };
 
 inline Ovrin::DriverKelmSupport::KelmConfiguration EmptyConfiguration()

@@ -1,8 +1,10 @@
 // ODBCEscaper: the rewritten text and the replacer's calls (kind, parts, order) for every kind of construct,
-// opaque literals and comments, nesting, open and unknown clauses, failures and bad input.
+// opaque literals and comments, nesting, open and unknown clauses, failures and bad input; every table through two
+// rewriters on two threads that share the process's compiled patterns.
 #include "Support/ODBCEscaper.h"
 
 #include "Support/ErrorException.h"
+#include "Support/PlatformAbstraction/SafeRegex.h"
 #include "Support/qel-tools/ovrin_trace.h"
 #include "SupportTestUtilities.h"
 #include "TraceCapture.h"
@@ -15,15 +17,19 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using Ovrin::Support::ODBCEscaper;
 using Ovrin::Support::ovrin_wstring;
+using Ovrin::Support::SafeRegex;
 using OvrinTest::Utf8;
 
 namespace
@@ -71,15 +77,47 @@ struct EscaperCase
     std::vector<std::string> calls;
 };
 
-void RunCases(const std::vector<EscaperCase>& in_cases)
+/// The rewritten text and the replacer's calls of each case.
+std::vector<std::pair<std::string, std::string>> Rewrite(ODBCEscaper& in_escaper,
+                                                         const std::vector<EscaperCase>& in_cases)
 {
-    ODBCEscaper escaper;
+    std::vector<std::pair<std::string, std::string>> answers;
     for (const EscaperCase& c : in_cases)
     {
         RecordingReplacer replacer;
-        const ovrin_wstring output = escaper.Apply(replacer, Wide(c.query));
-        EXPECT_EQ(c.output, Utf8(output)) << "query: " << c.query;
-        EXPECT_EQ(Join(c.calls), Join(replacer.calls)) << "query: " << c.query;
+        const ovrin_wstring output = in_escaper.Apply(replacer, Wide(c.query));
+        answers.emplace_back(Utf8(output), Join(replacer.calls));
+    }
+    return answers;
+}
+
+/// Every table runs through two rewriters at the same time, one of them on a second thread: both match through
+/// the patterns the process compiled once, and neither compiles its own.
+void RunCases(const std::vector<EscaperCase>& in_cases)
+{
+    ODBCEscaper escaper;
+    const std::uint64_t compiled = SafeRegex::GetCompileCount();
+    std::vector<std::pair<std::string, std::string>> there;
+    std::thread second(
+        [&]
+        {
+            ODBCEscaper other;
+            there = Rewrite(other, in_cases);
+        });
+    const std::vector<std::pair<std::string, std::string>> here = Rewrite(escaper, in_cases);
+    second.join();
+    EXPECT_EQ(compiled, SafeRegex::GetCompileCount()) << "a rewriter compiled patterns of its own";
+    ASSERT_EQ(in_cases.size(), there.size());
+    for (size_t i = 0; i < in_cases.size(); ++i)
+    {
+        const EscaperCase& c = in_cases[i];
+        EXPECT_EQ(c.output, here[i].first) << "query: " << c.query;
+        EXPECT_EQ(Join(c.calls), here[i].second) << "query: " << c.query;
+        EXPECT_EQ(here[i], there[i]) << "the rewriter on the second thread, query: " << c.query;
+        if (ODBCEscaper::LeavesUnchanged(Wide(c.query)))
+        {
+            EXPECT_TRUE(c.query == here[i].first && c.calls.empty()) << "a text said to need no rewrite: " << c.query;
+        }
     }
 }
 
@@ -92,6 +130,83 @@ TEST(ODBCEscaper, NullAndEmptyQueriesComeBackWithoutCalls)
     EXPECT_FALSE(empty.IsNull());
     EXPECT_TRUE(empty.IsEmpty());
     EXPECT_TRUE(replacer.calls.empty());
+}
+
+// Which texts a caller may send without the rewrite: only those it would give back unchanged.
+TEST(ODBCEscaper, LeavesUnchangedOnlyTextsWithNothingToRewrite)
+{
+    const struct
+    {
+        const char* query;
+        bool unchanged;
+    } cases[] = {
+        {"SELECT 1", true},                                       // the everyday statement
+        {"select a, f(b), (c) from t where x = 1 -- note", true}, // , ( ) and a line comment
+        {"INSERT INTO t VALUES (1, 2); DELETE FROM t", true},
+        {"", true},                                  // empty comes back as it is
+        {"SELECT * FROM likes", false},              // LIKE inside a word: not looked into further
+        {"SELECT a FROM t WHERE b lIkE 'x'", false}, // LIKE in any case, a quote
+        {"SELECT Convert(a, b)", false},             // CONVERT in any case
+        {"SELECT ?", false},                         // a marker
+        {"SELECT {fn NOW()}", false},                // a clause
+        {"SELECT 'a'", false},                       // quotes of each kind
+        {"SELECT \"a\"", false},
+        {"SELECT `a`", false},
+        {"SELECT $$a$$", false},     // a dollar quote
+        {"SELECT 1 /* x */", false}, // a block comment
+        {"SELECT 2 / 1", false},
+        {"SELECT E\\", false}, // a backslash
+        {"SELECT 1 }", false},
+        {"SELECT \xc3\xa9", false}, // non-ASCII
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(c.unchanged, ODBCEscaper::LeavesUnchanged(Wide(c.query))) << c.query;
+        if (c.unchanged)
+        {
+            ODBCEscaper escaper;
+            RecordingReplacer replacer;
+            EXPECT_EQ(c.query, Utf8(escaper.Apply(replacer, Wide(c.query))));
+            EXPECT_TRUE(replacer.calls.empty()) << c.query;
+        }
+    }
+    EXPECT_FALSE(ODBCEscaper::LeavesUnchanged(ovrin_wstring())) << "NULL";
+}
+
+// Random texts over the characters and words that matter: every one the check lets pass comes back from the
+// rewrite unchanged, without a call of the replacer and without an error.
+TEST(ODBCEscaper, EveryTextLeftUnchangedComesBackAsItWas)
+{
+    const char* const pieces[] = {"a",  "Z", "1", " ", "\n",  ",",   "(",      ")",    "-",
+                                  "--", "*", ";", "=", "lik", "ike", "conver", "LIKE", "convert",
+                                  "?",  "{", "}", "'", "\"",  "$",   "/",      "E",    "\\"};
+    std::srand(63);
+    ODBCEscaper escaper;
+    int passed = 0;
+    for (int n = 0; n < 20000; ++n)
+    {
+        std::string query;
+        const int count = 1 + std::rand() % 12;
+        for (int k = 0; k < count; ++k)
+            query += pieces[std::rand() % (sizeof(pieces) / sizeof(pieces[0]))];
+        if (!ODBCEscaper::LeavesUnchanged(Wide(query)))
+            continue;
+        ++passed;
+        RecordingReplacer replacer;
+        std::string output;
+        try
+        {
+            output = Utf8(escaper.Apply(replacer, Wide(query)));
+        }
+        catch (const std::exception& e)
+        {
+            ADD_FAILURE() << "a text said to need no rewrite failed: " << query << ": " << e.what();
+            continue;
+        }
+        ASSERT_EQ(query, output);
+        ASSERT_TRUE(replacer.calls.empty()) << query;
+    }
+    EXPECT_GT(passed, 1000);
 }
 
 TEST(ODBCEscaper, TextWithoutConstructsOrWithThemOnlyInsideOpaqueTextIsUnchanged)

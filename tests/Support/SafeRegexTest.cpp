@@ -1,4 +1,5 @@
-// SafeRegex: the library's failures as SDK exceptions, the subject-text rule, group positions and anchored matches.
+// SafeRegex: the library's failures as SDK exceptions, the subject-text rule, group positions, anchored matches and
+// clones that share one compiled pattern.
 #include "Support/PlatformAbstraction/SafeRegex.h"
 
 #include "Support/ErrorException.h"
@@ -7,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 using Ovrin::Support::ovrin_wstring;
 using Ovrin::Support::SafeRegex;
@@ -107,5 +112,55 @@ TEST(SafeRegex, MatchAtAgreesWithAFindThatStartsThere)
             }
         }
     }
+}
+// A clone shares the compiled pattern and its flags but nothing of the matcher: each has its own subject and last
+// match, a clone outlives its original, and threads clone one original at the same time. Nothing is compiled again.
+TEST(SafeRegex, ClonesShareTheCompiledPatternButNotTheMatcher)
+{
+    auto original = std::make_unique<SafeRegex>("(a b)+ (c)?", 6); // case-insensitive, free-spacing
+    const std::uint64_t compiled = SafeRegex::GetCompileCount();
+    Ovrin::Support::AutoPtr<SafeRegex> first = original->ClonePattern();
+    Ovrin::Support::AutoPtr<SafeRegex> second = original->ClonePattern();
+    EXPECT_TRUE(OvrinTest::ThrowsAssertion([&] { first->Find(0); }, "m_setText")) << "a clone takes no subject";
+
+    const ovrin_wstring one(L"xABab"), other(L"abC");
+    first->SetText(one);
+    second->SetText(other);
+    ASSERT_TRUE(first->Find(0));
+    ASSERT_TRUE(second->Find(0));
+    EXPECT_EQ(1, first->GetGroupStart(0));
+    EXPECT_EQ(5, first->GetGroupEnd(0));
+    EXPECT_FALSE(first->HasGroup(2));
+    EXPECT_EQ(0, second->GetGroupStart(0));
+    EXPECT_EQ(2, second->GetGroupStart(2));
+    EXPECT_TRUE(OvrinTest::ThrowsAssertion([&] { original->Find(0); }, "m_setText")) << "the original has no subject";
+
+    Ovrin::Support::AutoPtr<SafeRegex> third = first->ClonePattern();
+    original.reset();
+    first->ClearText();
+    third->SetText(other);
+    ASSERT_TRUE(third->MatchAt(0));
+    EXPECT_EQ(3, third->GetGroupEnd(0));
+    EXPECT_EQ(3, second->GetGroupEnd(0)) << "the second clone keeps its own last match";
+
+    std::vector<std::thread> threads;
+    std::vector<int> found(4, 0);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(
+            [&, t]
+            {
+                const ovrin_wstring text(L"zzABABc");
+                for (int i = 0; i < 200; ++i)
+                {
+                    Ovrin::Support::AutoPtr<SafeRegex> mine = third->ClonePattern();
+                    mine->SetText(text);
+                    if (mine->Find(0) && 2 == mine->GetGroupStart(0) && 7 == mine->GetGroupEnd(0))
+                        ++found[t];
+                }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(std::vector<int>(4, 200), found);
+    EXPECT_EQ(compiled, SafeRegex::GetCompileCount());
 }
 } // namespace

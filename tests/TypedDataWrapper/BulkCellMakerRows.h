@@ -2,6 +2,7 @@
 // includes the functors' headers.
 #pragma once
 
+#include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/Conversions/SqlToCBulkCharacterConverters.h"
 #include "TypedDataWrapper/Conversions/SqlToCBulkConverter.h"
 #include "TypedDataWrapper/Conversions/SqlToCConverterMatrix.h"

@@ -44,6 +44,7 @@ struct LoggedRequest
     int64_t connection = 0;                                   // accepted connections are numbered from 1
     int64_t status = 0;
     std::string verdict; // the role's judgement
+    std::string details; // what the role read from the request, as compact JSON ("" when it logged none)
     bool tls = false;
     std::string signingService; // the credential scope of a signed request: its service and region, and whether a
     std::string signingRegion;  // session token was sent ("" and false for an unsigned request)
@@ -88,7 +89,22 @@ public:
                                             // the test's own network namespace
     };
 
+    /// A fake that runs already, started by someone else (one of the named namespace's, tests/cloud/namespace.py):
+    /// reached on its ports, its log read from the file; nothing is started or stopped.
+    struct Running
+    {
+        uint16_t port = 0;
+        uint16_t controlPort = 0;
+        std::string log;
+        bool tls = true;
+    };
+
     explicit LoopbackFake(const std::string& role) : LoopbackFake(role, Options()) {}
+
+    explicit LoopbackFake(const Running& running)
+        : m_tls(running.tls), m_logFile(running.log), m_port(running.port), m_controlPort(running.controlPort)
+    {
+    }
 
     LoopbackFake(const std::string& role, const Options& options) : m_tls(options.tls)
     {
@@ -125,7 +141,8 @@ public:
     {
         Stop();
         std::error_code ignored;
-        std::filesystem::remove_all(m_directory, ignored);
+        if (!m_directory.empty())
+            std::filesystem::remove_all(m_directory, ignored);
     }
     LoopbackFake(const LoopbackFake&) = delete;
     LoopbackFake& operator=(const LoopbackFake&) = delete;
@@ -167,11 +184,20 @@ public:
         return stats.View().GetInt64("connections");
     }
 
+    /// From now on Requests() leaves out what the fake logged before (a fake that other tests used already).
+    void SkipLoggedRequests()
+    {
+        std::error_code missing;
+        const auto size = std::filesystem::file_size(LogFile(), missing);
+        m_logStart = missing ? 0 : static_cast<std::streamoff>(size);
+    }
+
     /// Every request the fake answered so far, in order (control commands are not logged).
     std::vector<LoggedRequest> Requests() const
     {
         std::vector<LoggedRequest> requests;
         std::ifstream log(LogFile());
+        log.seekg(m_logStart);
         std::string line;
         while (std::getline(log, line))
             requests.push_back(Parse(line));
@@ -189,7 +215,7 @@ public:
 
 private:
     std::string PortFile() const { return m_directory + "/port"; }
-    std::string LogFile() const { return m_directory + "/requests.jsonl"; }
+    std::string LogFile() const { return m_logFile.empty() ? m_directory + "/requests.jsonl" : m_logFile; }
     std::string ErrorFile() const { return m_directory + "/stderr"; }
 
     void Start(const std::vector<std::string>& arguments)
@@ -329,6 +355,8 @@ private:
         request.connection = view.GetInt64("connection");
         request.status = view.GetInt64("status");
         request.verdict = view.GetString("verdict");
+        if (view.ValueExists("details"))
+            request.details = view.GetObject("details").WriteCompact();
         request.tls = view.GetBool("tls");
         Kiv::Utils::Json::JsonView signing = view.GetObject("signing");
         request.signingService = signing.GetString("service");
@@ -339,6 +367,8 @@ private:
 
     bool m_tls;
     std::string m_directory;
+    std::string m_logFile; // a running fake's log; else the one in m_directory
+    std::streamoff m_logStart = 0;
     pid_t m_pid = -1;
     uint16_t m_port = 0;
     uint16_t m_controlPort = 0;

@@ -106,6 +106,14 @@ def saml_response(shared_dir, roles=DEFAULT_ROLES, db_user=None, session_name=No
     return encoded, assertion_id
 
 
+def bare_assertion(encoded):
+    """The saml:Assertion element of a minted SAML response (its Base64 text), standing alone as a token service's
+    SAML token does: its namespace declared on itself."""
+    text = base64.b64decode(encoded).decode()
+    start, end = text.index("<saml:Assertion "), text.index("</saml:Assertion>") + len("</saml:Assertion>")
+    return text[start:end].replace("<saml:Assertion ", f'<saml:Assertion xmlns:saml="{ASSERTION_NS}" ', 1)
+
+
 def jwt(shared_dir, claims):
     """A compact JWT over the claims, signed HS256 with the run's key, recorded in the shared state."""
     token = make_jwt(sharedstate.jwt_key(shared_dir).hex(), claims)

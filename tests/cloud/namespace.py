@@ -8,8 +8,8 @@ fixed host names resolve to loopback addresses and the fakes answer on them, por
 setup makes a namespace of a unique name (ip netns add, lo up), writes /etc/netns/<name>/hosts (every name of
 cloudhosts.py on its own 127.x address), nsswitch.conf (names from that file only: a missing name fails at once and
 nothing is sent) and resolv.conf, and starts inside it a supervisor that runs the test service
-(scripts/zelvane-service.py, TLS on) and the fakes of FAKES, all sharing one state directory. When everything
-listens it writes D/namespace.json and D/namespace.env. Tests run inside with tests/cloud/run-offline --netns-dir D.
+(scripts/zelvane-service.py, TLS on) and the fakes of FAKES and IDENTITY_PROVIDER_FAKES, all sharing one state
+directory. When everything listens it writes D/namespace.json and D/namespace.env. Tests run inside with tests/cloud/run-offline --netns-dir D.
 cleanup stops every process by pid (the supervisor's children, then whatever is left in the namespace), removes the
 namespace and /etc/netns/<name>, and fails when any of it is still there or the host's /etc/hosts changed; it runs
 after a failed test too (FIXTURES_CLEANUP), and setup runs it itself when it fails half-way.
@@ -48,6 +48,15 @@ START_TIMEOUT = 120
 FAKES = (
     ("vrel", ("vrel",)),
     ("zelvane", ("zelvane", "zelvane-serverless")),
+)
+# The identity providers' fakes: role, its host (a name of cloudhosts.IDENTITY_PROVIDER_HOSTS, or the row of
+# EndpointSettings.def that holds it) and its port: 443 where the plug-in's URL carries no port.
+IDENTITY_PROVIDER_FAKES = (
+    ("adfs", "idp-forms.test", 8443),
+    ("azuread", "AzureSignInHost", 443),
+    ("okta", "idp-authn.test", 443),
+    ("ping", "idp-startsso.test", 9443),
+    ("browsersaml", "idp.test", 443),
 )
 
 
@@ -253,10 +262,12 @@ class Supervisor:
         fakes = {}
         folder = self.directory / "fakes"
         folder.mkdir(exist_ok=True)
-        for role, labels in FAKES:
-            hosts = [host for label in labels if label in settings.values("HOST_LABEL")
-                     for host in cloudhosts.label_hosts(settings, label)]
-            listen = [f"{mapped[host]}:443" for host in hosts] or ["127.0.0.1:0"]
+        served = [(role, [host for label in labels if label in settings.values("HOST_LABEL")
+                          for host in cloudhosts.label_hosts(settings, label)], 443) for role, labels in FAKES]
+        served += [(role, [host if host in cloudhosts.IDENTITY_PROVIDER_HOSTS else settings.value(host)], port)
+                   for role, host, port in IDENTITY_PROVIDER_FAKES]
+        for role, hosts, port in served:
+            listen = [f"{mapped[host]}:{port}" for host in hosts] or ["127.0.0.1:0"]
             port_file = folder / f"{role}.port"
             port_file.unlink(missing_ok=True)
             command = [sys.executable, "-B", str(HERE / "fakes" / "fakebase.py"), "--role", role,

@@ -4,12 +4,14 @@
     secretcheck.py [--shared DIR] [--secret S]... [--secrets-file F]... [--log PATH]... [--fake-log FILE[:OFFSET]]...
 
 The secrets: every secret key and session token of the run's key table, every database password the warehouse fake
-issued and the first 40 characters of every assertion and token minted (the shared state DIR, fakes/sharedstate.py),
+issued, every cookie, session token and code an identity-provider fake issued, and the first 40 characters of every
+assertion and token minted (the shared state DIR, fakes/sharedstate.py),
 each --secret, and each line of each --secrets-file (passwords and client secrets a test used). Each is looked for as
 it is, URL-encoded, JSON-escaped and XML-escaped. --log names a driver or cloud SDK log, or a folder searched whole
 (the secrets files themselves left out). --fake-log names a fake's request log, read from the byte OFFSET on (what
-one test added), without the places where the API carries a secret: the authorization and X-Nrv-Security-Token
-headers and the SAMLAssertion and WebIdentityToken form fields. A hit names the file, the line and which secret
+one test added), without the places where the API carries a secret: the authorization, X-Nrv-Security-Token and
+cookie headers, the SAMLAssertion and WebIdentityToken form fields, and the identity providers' credential fields
+(form, JSON body or query: a password, a client secret, an authorization code, a one-time token). A hit names the file, the line and which secret
 (never the secret itself); any hit makes the exit status 1. A secret shorter than 8 characters is refused (it would
 match by chance).
 """
@@ -27,8 +29,9 @@ import sharedstate  # noqa: E402
 from sigkiv4_reference import url_encode  # noqa: E402
 
 MINIMUM_LENGTH = 8
-LEGITIMATE_HEADERS = {"authorization", "x-nrv-security-token"}
-LEGITIMATE_FIELDS = {"SAMLAssertion", "WebIdentityToken"}
+LEGITIMATE_HEADERS = {"authorization", "x-nrv-security-token", "cookie"}
+LEGITIMATE_FIELDS = {"SAMLAssertion", "WebIdentityToken", "password", "Password", "pf.pass", "client_secret", "code",
+                     "onetimetoken"}
 
 
 def run_secrets(shared):
@@ -42,6 +45,8 @@ def run_secrets(shared):
         found.append((f"the database password issued to {entry['dbUser']}", entry["dbPassword"]))
     for entry in sharedstate.read(shared, sharedstate.MINTED):
         found.append((f"the start of a minted {entry['kind']}", entry["prefix"]))
+    for entry in sharedstate.read(shared, sharedstate.SECRETS):
+        found.append((f"{entry['what']} an identity-provider fake issued", entry["value"]))
     return found
 
 
@@ -62,11 +67,27 @@ def fake_log_text(path, offset):
             continue
         entry["headers"] = [[name, value] for name, value in entry.get("headers", [])
                             if name.lower() not in LEGITIMATE_HEADERS]
-        fields = urllib.parse.parse_qsl(entry.get("body", ""), keep_blank_values=True)
-        if any(name in LEGITIMATE_FIELDS for name, _ in fields):
-            entry["body"] = urllib.parse.urlencode([(name, value) for name, value in fields
-                                                    if name not in LEGITIMATE_FIELDS])
+        entry["body"] = without_legitimate_fields(entry.get("body", ""))
+        target = urllib.parse.urlsplit(entry.get("target", ""))
+        if target.query:
+            entry["target"] = target._replace(query=without_legitimate_fields(target.query)).geturl()
+        entry["query"] = {name: values for name, values in entry.get("query", {}).items()
+                          if name not in LEGITIMATE_FIELDS}
         yield json.dumps(entry)
+
+
+def without_legitimate_fields(text):
+    """A JSON object or a form without the members or fields where a secret belongs; other text unchanged."""
+    try:
+        document = json.loads(text)
+    except ValueError:
+        document = None
+    if isinstance(document, dict):
+        return json.dumps({name: value for name, value in document.items() if name not in LEGITIMATE_FIELDS})
+    fields = urllib.parse.parse_qsl(text, keep_blank_values=True)
+    if any(name in LEGITIMATE_FIELDS for name, _ in fields):
+        return urllib.parse.urlencode([(name, value) for name, value in fields if name not in LEGITIMATE_FIELDS])
+    return text
 
 
 def log_files(paths, excluded):

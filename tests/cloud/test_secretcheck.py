@@ -5,6 +5,7 @@ that left one behind."""
 import json
 import subprocess
 import sys
+import urllib.parse
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -15,10 +16,13 @@ import sharedstate  # noqa: E402
 
 KEY_ID, SECRET, TOKEN = "OVRINSECRETCHECK01", "secret-check-secret-key", "secret/check+session=token"
 PASSWORD = "Zv&<issued-password-for-the-check"
+COOKIE = "identity-provider-session-cookie"
 
 
-def fake_line(headers=(), body=""):
-    return json.dumps({"method": "POST", "path": "/", "headers": [list(pair) for pair in headers], "body": body})
+def fake_line(headers=(), body="", target="/"):
+    query = urllib.parse.parse_qs(urllib.parse.urlsplit(target).query)
+    return json.dumps({"method": "POST", "target": target, "path": urllib.parse.urlsplit(target).path,
+                       "query": query, "headers": [list(pair) for pair in headers], "body": body})
 
 
 def test_planted_secrets_are_found_and_legitimate_places_left_alone(tmp_path):
@@ -26,6 +30,7 @@ def test_planted_secrets_are_found_and_legitimate_places_left_alone(tmp_path):
     shared.mkdir()
     sharedstate.add_key(shared, KEY_ID, SECRET, TOKEN, "vrel")
     sharedstate.append(shared, sharedstate.ISSUED, {"dbUser": "bob", "dbPassword": PASSWORD})
+    sharedstate.append(shared, sharedstate.SECRETS, {"what": "a session cookie", "value": COOKIE})
     assertion, _ = mint.saml_response(shared)
     token = mint.jwt(shared, {"sub": "someone"})
     secrets = secretcheck.run_secrets(shared) + [("a secret the test named", "declared-client-secret")]
@@ -51,6 +56,21 @@ def test_planted_secrets_are_found_and_legitimate_places_left_alone(tmp_path):
          fake_line(body="Action=AssumeRoleWithSAML&RoleQox=" + secretcheck.url_encode(assertion)),
          "the start of a minted saml"),
         ("a token where it belongs", None, fake_line(body="WebIdentityToken=" + token), None),
+        ("an identity provider's cookie in a driver log", "Set-Cookie: sid=" + COOKIE, None,
+         "a session cookie an identity-provider fake issued"),
+        ("the cookie where it belongs", None, fake_line([("Cookie", "sid=" + COOKIE)]), None),
+        ("the cookie in the body", None, fake_line(body="note=" + COOKIE),
+         "a session cookie an identity-provider fake issued"),
+        ("a password in a JSON body where it belongs", None,
+         fake_line(body=json.dumps({"username": "u", "password": "declared-client-secret"})), None),
+        ("a secret in another JSON member", None,
+         fake_line(body=json.dumps({"username": "declared-client-secret"})), "a secret the test named"),
+        ("a client secret in a form where it belongs", None,
+         fake_line(body="client_id=c&client_secret=declared-client-secret"), None),
+        ("a one-time token in the query where it belongs", None, fake_line(target="/home/a/b?onetimetoken=" + COOKIE),
+         None),
+        ("a cookie value in another query field", None, fake_line(target="/home/a/b?x=" + COOKIE),
+         "a session cookie an identity-provider fake issued"),
     ]
     for number, (what, log_line, fake_log_line, found) in enumerate(cases):
         logs, fake_logs = [], []

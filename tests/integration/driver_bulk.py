@@ -7,8 +7,9 @@ The table (BULK_TABLE: a column of each server type the driver gives as characte
 dates, times and GUIDs; 250 rows with NULLs, characters of four UTF-8 bytes and long texts) is made by the test under
 a name of its own and dropped at its end.
 Cases: c_unixodbc and c_iodbc run data/zelvane/bulk.txt and bulk_typed.txt (text columns bound as typed C buffers,
-booleans as SQL BIT, bytea columns that refuse bulk fetch) under UseUnicode and TextAsLongVarchar 1 and 0 with the driver
-log at trace level: its differential commands compare bound arrays (rowset 100, both layouts, with and without
+booleans as SQL BIT, bytea columns that refuse bulk fetch) and bulk_interval.txt (interval columns, described as
+character data) under UseUnicode and TextAsLongVarchar 1 and 0 with the driver log at trace level: its differential
+commands compare bound arrays (rowset 100, both layouts, with and without
 length and indicator arrays, no data buffer, small buffers; results of fewer and of more than 4096 cells, so the
 fetching thread and the workers both convert) with SQLGetData per cell, except where bulk-divergences.txt says they
 differ; the log must show the bulk fetch. Then the first rows bound as SQL_C_CHAR must be psql -At's text of them
@@ -69,6 +70,18 @@ insert into {table}_text select g, left(x, 10), x, x, g % 2 = 0, decode(lpad(to_
     from generate_series(1, 1500) g) s;
 update {table}_text set c = null, v = null, t = null, b = null, y = null where id % 7 = 0;
 grant select on {table}_text to public;
+"""
+
+# {table}_interval: columns of the service's interval type (described as VARCHAR(32), so fetched in bulk through the
+# character rows): any fields, day to second with fractions, year to month; both signs, NULLs (every 7th row), 1500
+# rows.
+INTERVAL_TABLE = """
+create table {table}_interval (id int4 primary key, i interval, ds interval day to second(3), ym interval year to month);
+insert into {table}_interval select g, (g - 750) * interval '1 day 02:03:04.5' + (g % 13) * interval '1 mon',
+  (g % 50 - 25) * interval '1 hour 1.125 second', (g - 700) * interval '1 month'
+  from generate_series(1, 1500) g;
+update {table}_interval set i = null, ds = null, ym = null where id % 7 = 0;
+grant select on {table}_interval to public;
 """
 
 # {table}_num: the service's integer, oid, exact and money columns with their extremes in rows 1 to 5 (a 140-digit
@@ -186,6 +199,7 @@ def case_client(library, messages, service, client, printing):
     table = "bulk_" + uuid.uuid4().hex[:12]
     psql(service, BULK_TABLE.format(table=table))
     psql(service, TEXT_TABLE.format(table=table))
+    psql(service, INTERVAL_TABLE.format(table=table))
     try:
         for keys in KEY_SETS[:1 if printing else None]:
             label = ", ".join("%s=%s" % item for item in keys.items())
@@ -196,6 +210,8 @@ def case_client(library, messages, service, client, printing):
                 print("bulk.txt as written,", label)
                 run_client(dm, client, "bulk_typed.txt", table, printing, label)
                 print("bulk_typed.txt as written,", label)
+                run_client(dm, client, "bulk_interval.txt", table, printing, label)
+                print("bulk_interval.txt as written,", label)
         with fixture(library, messages, service) as dm:
             run = run_client(dm, client, "bulk_values.txt", table, True, "values")
         wanted = [line.split("\x1f") for line in
@@ -211,7 +227,7 @@ def case_client(library, messages, service, client, printing):
                     fail("row %d column %d: bound %s, psql -At %r" % (number, column, value, expected), run)
         print("bound SQL_C_CHAR values as psql -At gives them")
     finally:
-        psql(service, "drop table if exists %s, %s_text" % (table, table))
+        psql(service, "drop table if exists %s, %s_text, %s_interval" % (table, table, table))
 
 
 def case_numbers(library, messages, service, client, printing):

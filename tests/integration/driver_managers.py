@@ -7,7 +7,9 @@ The service folder holds the running service's service.env (the CTest fixture ze
 isql, iusql, iodbctest, pyodbc (the client connects with the digest login by DSN and DSN-less over TLS to
 "localhost" in the default TLS mode and with SSLmode=disable; the service's start-up records show TLS exactly for
 the default-mode sessions), tls (the default TLS mode against the listener whose certificate names other hosts),
-keys (missing or empty keys, a wrong password, the identity login), session (what the server sees of the session
+keys (missing or empty keys, a wrong password, the identity login), jwt (the identity login with plug-in JWT: a token
+minted by the service's own make_jwt logs in through the token request over verified TLS; under SSLmode prefer or
+require the connect is refused before anything reaches the service), session (what the server sees of the session
 opened through pyodbc: application_name under both settings of standard_conforming_strings, the read-only mode from
 the key and from the access mode set before connecting). The driver logs at its most detailed level; every case
 ends by checking that the logs hold no password, proxy password or token.
@@ -16,6 +18,7 @@ import json
 import os
 import subprocess
 import sys
+import time
 
 from dmfixture import DriverManagerFixture, PRODUCT_DRIVER, connection_string, read_service_env, service_keys
 
@@ -42,6 +45,11 @@ class Service:
 
     def __init__(self, directory):
         self.env = read_service_env(directory)
+        self.directory = directory
+
+    def jwt_key(self):
+        with open(os.path.join(self.directory, "service.json"), encoding="utf-8") as f:
+            return json.load(f)["jwt_key"]
 
     def psql(self, sql, database="postgres"):
         """SQL as the superuser over the Unix socket; psql's unaligned output."""
@@ -200,7 +208,8 @@ def case_keys(library, messages, service):
         ("Database empty", {"Database": ""}, ["[08001]", "missing or were not accepted: {[Database]}"]),
         ("wrong password", {"PWD": WRONG_PASSWORD},
          ["[28P01]", "Could not connect to the server: [SQLState 28P01] ", "password authentication failed"]),
-        ("identity login", {"Kelm": "1"}, ["(101014) The cloud-identity login (Kelm) is not available"]),
+        ("identity login without a verified server", {"Kelm": "1", "SSLmode": "require"},
+         ["[08S01]", "(101019) The cloud-identity login (Kelm) requires SSLmode verify-ca or verify-full"]),
     ]
     with fixture(library, messages, service) as dm:
         for what, keys, texts in cases:
@@ -228,6 +237,34 @@ rows = subprocess.run(["psql", "-X", "-A", "-t", "-c", sql] + sys.argv[4:], capt
 c.close()
 print("SESSIONS " + json.dumps([row.split("|", 1) for row in rows.splitlines() if row]))
 """
+
+
+def case_jwt(library, messages, service):
+    """Kelm=1;plugin_name=JWT;web_identity_token=<JWT>: no cloud call, the token answers the service's request 14."""
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "service"))
+    import zelvane_service  # noqa: E402 (the service's own encoder, never a second one)
+    user = service.env["ZELVANE_USER"]
+    token = zelvane_service.make_jwt(service.jwt_key(), {"sub": user, "exp": int(time.time()) + 600})
+    # A database of its own: its start-up records are this case's alone while other cases run.
+    database = service.database("zelvane_jwt")
+    jwt = {"Kelm": "1", "plugin_name": "JWT", "web_identity_token": token, "PWD": None, "Database": database}
+    with fixture(library, messages, service) as dm:
+        offset = service.record_offset()
+        run = isql_keys(dm, service, **jwt)
+        check(connected("isql", run), "JWT: connects", run, dm)
+        startups = service.startups_since(offset, database)
+        check(len(startups) == 1 and startups[0]["tls"] and startups[0]["params"].get("plugin_name") == "JWT" and
+              startups[0]["params"].get("idp_type") == "AzureAD" and startups[0]["params"].get("user") == user,
+              "JWT: one start-up over TLS asking for the token login: %r" % startups, run, dm)
+        for mode in ("prefer", "require"):
+            offset = service.record_offset()
+            run = isql_keys(dm, service, SSLmode=mode, **jwt)
+            check(run.returncode != 0 and "[08S01]" in run.output and
+                  "requires SSLmode verify-ca or verify-full" in run.output and "the SSLmode is " + mode in run.output,
+                  "JWT under SSLmode=%s: refused naming the modes" % mode, run, dm)
+            check(service.startups_since(offset, database) == [], "JWT under %s: nothing reached the service" % mode,
+                  run, dm)
+        check_no_secrets(dm, service, token, token[:40])
 
 
 def case_session(library, messages, service):
@@ -289,6 +326,7 @@ CASES = {
     "pyodbc": lambda *a: case_client("pyodbc", *a),
     "tls": case_tls,
     "keys": case_keys,
+    "jwt": case_jwt,
     "session": case_session,
 }
 

@@ -297,9 +297,10 @@ DIVERGENCES = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__fil
                            "bulk-divergences.txt")
 
 
-def run_client(library, client, manager, expected_manager, expected_encoding, files=None, **settings):
+def run_client(library, client, manager, expected_manager, expected_encoding, files=None, log_check=None, **settings):
     """The data-file client over every file of data/ or the given ones (each in a session of its own), with the
-    driver's ini settings given, then the driver manager and encoding the driver detected."""
+    driver's ini settings given, then the driver manager and encoding the driver detected, and log_check (when given)
+    on the driver's log."""
     if files is None:
         files = sorted(os.path.join(DATA_DIR, name) for name in os.listdir(DATA_DIR) if name.endswith(".txt"))
     check(len(files) > 0, "data files in " + DATA_DIR)
@@ -315,6 +316,8 @@ def run_client(library, client, manager, expected_manager, expected_encoding, fi
                      "Driver Manager WCHAR Encoding: " + expected_encoding):
             check(line in log, "the log shows " + line, dm=dm)
             print(line)
+        if log_check:
+            log_check(log, dm)
 
 
 def case_c_unixodbc(library, client):
@@ -332,9 +335,25 @@ def case_c_hooks(library, client):
                SemanticsHooks=1)
 
 
+def case_bulk_intervals(library, client):
+    """data/bulk_default_intervals.txt alone through the client's driver manager, the driver log at info level: every
+    bound interval column is fetched in bulk through the default tables (a refused bulk fetch logs the conversion it
+    found no bulk converter for, and the rowset goes row by row)."""
+    iodbc = client.endswith("_iodbc")
+
+    def no_refused_bulk_fetch(log, dm):
+        refused = [line for line in log.splitlines() if "ForwardOnlyCursor::FetchBulk" in line]
+        check(not refused, "every bulk fetch took its converters: " + "; ".join(refused[:3]), dm=dm)
+        print("no bulk fetch refused")
+
+    run_client(library, client, IODBC if iodbc else UNIXODBC, "iODBC" if iodbc else "unixODBC",
+               "UTF-32LE" if iodbc else "UTF-16LE", [os.path.join(DATA_DIR, "bulk_default_intervals.txt")],
+               no_refused_bulk_fetch, LogLevel=4)
+
+
 CASES = {"isql": case_isql, "iusql": case_iusql, "pyodbc": case_pyodbc, "dm_encoding": case_dm_encoding,
          "dlclose": case_dlclose, "valgrind": case_valgrind, "iodbctest": case_iodbctest, "c_unixodbc": case_c_unixodbc,
-         "c_iodbc": case_c_iodbc, "c_hooks": case_c_hooks}
+         "c_iodbc": case_c_iodbc, "c_hooks": case_c_hooks, "bulk_intervals": case_bulk_intervals}
 
 if __name__ == "__main__":
     CASES[sys.argv[2]](sys.argv[1], *sys.argv[3:])

@@ -9,13 +9,22 @@ read-only switches of that session, whose user zelvane_logged has every statemen
 (data/zelvane/connect_unicode.txt: zelvane_unicode's non-ASCII password through SQLDriverConnectW and SQLConnectW,
 then the narrow functions) and catalog (data/zelvane/catalog.txt and catalog_odbc2.txt: the privileges functions,
 SQL_ATTR_MAX_ROWS on catalog results, the type list and the labels of an ODBC 2 application; catalog_columns.txt:
-SQLColumns against SQLDescribeCol in each form of the columns query). The client (client/, built for unixODBC or for iODBC's library) decides the driver
+SQLColumns against SQLDescribeCol in each form of the columns query) and identity (data/zelvane/identity.txt: the
+cloud-identity login inside the named namespace of the CTest fixture cloud_namespace, whose test service the service
+folder names, against its warehouse fake and a metadata fake of the case's own; afterwards the calls the fakes saw,
+the service's start-up records, the cloud SDK's log and the threads left after the last connection are checked). The client (client/, built for unixODBC or for iODBC's library) decides the driver
 manager. The service is the one of the CTest fixture zelvane_service (its folder holds service.env); its values reach
 the data files as environment variables of the client (${ZELVANE_UNICODE_PASSWORD}).
 """
+import json
 import os
+import secrets
+import shutil
+import stat
 import sys
+import time
 import uuid
+from pathlib import Path
 
 from dmfixture import IODBC, PRODUCT_DRIVER, UNIXODBC, DriverManagerFixture, read_service_env, service_keys
 
@@ -120,7 +129,151 @@ def case_catalog(library, messages, env, client):
             run_client(dm, client, manager_of(client), data_file, CATALOG_SCHEMA="zv_ccat_" + uuid.uuid4().hex[:8])
 
 
-CASES = {"connection": case_connection, "unicode": case_unicode, "catalog": case_catalog}
+CLOUD_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cloud")
+IDENTITY_DSN = "ZelvaneIdentity"
+IDENTITY_PROFILE = "zv-kelm-identity"
+# After the last connection closes, no thread of the cloud SDK may remain in the process.
+SDK_THREADS = """
+import os, sys
+c = pyodbc.connect(sys.argv[1])
+c.cursor().execute("select 1").fetchall()
+c.close()
+names = [open("/proc/self/task/%s/comm" % task).read().strip() for task in os.listdir("/proc/self/task")]
+print("THREADS " + ",".join(sorted(names)))
+"""
+
+
+def log_entries(path, offset):
+    with open(path, encoding="utf-8") as f:
+        f.seek(offset)
+        return [json.loads(line) for line in f if line.strip()]
+
+
+def case_identity(library, messages, env, client):
+    sys.path.insert(0, os.path.join(CLOUD_DIR, "fakes"))
+    import sharedstate  # noqa: E402
+    from fakeclient import RunningFake  # noqa: E402
+    from roles.zelvane import DEFAULT_PROFILE  # noqa: E402
+    namespace = json.loads((Path(os.environ["CLOUD_NAMESPACE_DIR"]) / "namespace.json").read_text())
+    shared, zelvane = namespace["shared"], namespace["fakes"]["zelvane"]
+    # Keys of this run the fakes know: the static ones, and those of the shared credentials file.
+    key_id, secret = "AKIDIDENT" + secrets.token_hex(6).upper(), "kelm-identity-" + secrets.token_hex(12)
+    chain_id, chain_secret = "AKIDCHAIN" + secrets.token_hex(6).upper(), "kelm-chain-" + secrets.token_hex(12)
+    for pair in ((key_id, secret), (chain_id, chain_secret)):
+        sharedstate.add_key(shared, *pair)
+    with open(os.environ["CLOUD_SECRETS_FILE"], "a", encoding="utf-8") as listed:
+        listed.write(secret + "\n" + chain_secret + "\n")
+    warehouse = RunningFake.attach("localhost", zelvane["port"], zelvane["controlPort"], False, namespace["caFile"])
+    warehouse.control({"command": "role", "profiles": {
+        "zelvane-test-profile": DEFAULT_PROFILE,
+        IDENTITY_PROFILE: {"ClusterId": "zelvane-test", "Region": "kv-central-1", "DbUser": "zv_kelm_profile"}}})
+    metadata = RunningFake("metadata", lifetime=600, shared=shared)
+    fake_offset = os.path.getsize(zelvane["log"])
+    record_offset = os.path.getsize(env["ZELVANE_RECORD_FILE"])
+    home_logs = Path(os.environ["HOME"]) / "identity-logs"
+    try:
+        with DriverManagerFixture() as dm:
+            dm.add_product_driver(library, messages)
+            dm.add_dsn(IDENTITY_DSN, PRODUCT_DRIVER, Kelm="1", Database=env["ZELVANE_DATABASE"],
+                       Port=env["ZELVANE_PORT"], SSLCertPath=env["ZELVANE_CA_FILE"], CaFile=namespace["caFile"])
+            dm.set_driver_settings(LogLevel=6)
+            credentials = Path(dm.home) / ".kiv" / "credentials"
+            credentials.parent.mkdir(parents=True, exist_ok=True)
+            credentials.write_text("[default]\nkiv_access_key_id = %s\nkiv_secret_access_key = %s\n" %
+                                   (chain_id, chain_secret))
+            sdk_logs = Path(dm.work) / "sdk-logs"
+            sdk_logs.mkdir()
+            # The instance-metadata service is the case's fake (run-offline's switch does not reach the client, whose
+            # environment is the fixture's); the region comes from the environment, so no configuration asks it.
+            cloud_env = {"KELM_KEY_ID": key_id, "KELM_SECRET": secret, "KELM_PROFILE": IDENTITY_PROFILE,
+                         "KELM_SDK_LOG_DIR": str(sdk_logs), "KIV_DEFAULT_REGION": "kv-central-1",
+                         "KIV_HOSTIX_METADATA_SERVICE_ENDPOINT": metadata.url("")}
+            run = dm.run([client, "DSN=" + IDENTITY_DSN, os.path.join(DATA_DIR, "identity.txt")], manager_of(client),
+                         timeout=300, **cloud_env)
+            print(run.output)
+            if run.returncode != 0:
+                fail("identity.txt runs as written", dm=dm)
+            threads = dm.pyodbc(SDK_THREADS, "DSN=%s;AccessKeyID=%s;SecretAccessKey=%s;ClusterId=zelvane-test;"
+                                             "Region=kv-central-1;DbUser=zv_kelm_threads" % (IDENTITY_DSN, key_id,
+                                                                                             secret), **cloud_env)
+            check_sdk_life(threads, sdk_logs, dm)
+            check_log_holds_no_secret(dm, [secret, chain_secret])
+            shutil.copytree(dm.log_dir, home_logs / "driver")
+            shutil.copytree(sdk_logs, home_logs / "sdk")
+    finally:
+        metadata.stop()
+    # The instance's keys are those a metadata fake issued (only this case runs one in the namespace).
+    check_identity_calls(log_entries(zelvane["log"], fake_offset), key_id, chain_id,
+                         {entry["accessKeyId"] for entry in sharedstate.read(shared, sharedstate.KEYS)
+                          if entry.get("issuedBy") == "metadata"})
+    check_identity_logins(log_entries(env["ZELVANE_RECORD_FILE"], record_offset), env, key_id)
+
+
+def check_sdk_life(run, sdk_logs, dm):
+    if run.returncode != 0 or "THREADS " not in run.output:
+        fail("the pyodbc connect with keys", run, dm)
+    names = run.output.split("THREADS ", 1)[1].split()[0].split(",")
+    if any(name.startswith("KivEventLoop") for name in names):
+        fail("a cloud SDK thread outlived the last connection: %s" % names)
+    logs = sorted(sdk_logs.iterdir())
+    if len(logs) != 1 or not logs[0].name.startswith("kiv_sdk_") or not logs[0].name.endswith(".log"):
+        fail("one SDK log in the connection's LogPath: %s" % logs)
+    mode = stat.S_IMODE(logs[0].stat().st_mode)
+    if mode != 0o600 or logs[0].stat().st_size == 0:
+        fail("the SDK log is owner-only and written: mode %o, %d bytes" % (mode, logs[0].stat().st_size))
+    stray = [name for name in os.listdir(dm.work) if name.startswith("kiv_sdk_")]
+    if stray:
+        fail("SDK logs in the client's working directory: %s" % stray)
+
+
+def check_log_holds_no_secret(dm, texts):
+    log = dm.driver_log()
+    if "LogConnectionSettings: SecretAccessKey: *" not in log:
+        fail("the driver's log shows no masked secret key", dm=dm)
+    for text in texts:
+        if text in log:
+            fail("the driver's log holds a secret key")
+
+
+def check_identity_calls(entries, key_id, chain_id, issued_keys):
+    """The warehouse fake's calls of this run, in order, with the key each was signed with."""
+    keys = {key_id: "static", chain_id: "chain"}
+    keys.update({issued: "instance" for issued in issued_keys})
+    calls = []
+    for entry in entries:
+        signer = keys.get((entry.get("signing") or {}).get("accessKeyId"))
+        if signer is None:
+            continue  # another test's call
+        user = (entry.get("details") or {}).get("dbUser", "")
+        calls.append("%s %s%s" % (signer, entry["verdict"], " " + user if user else ""))
+    wanted = [
+        "static DescribeClusters", "static GetClusterCredentials zv_kelm_keys",   # the second connect: cached
+        "static GetCredentials kelm:" + key_id,                                   # serverless: no DescribeClusters
+        "static DescribeAuthenticationProfiles", "static DescribeClusters", "static GetClusterCredentials zv_kelm_profile",
+        "static DescribeAuthenticationProfiles",                                  # the second connect: cached
+        "static AuthenticationProfileNotFoundFault",
+        "instance DescribeClusters", "instance GetClusterCredentials zv_kelm_instance",
+        "chain DescribeClusters", "chain GetClusterCredentials zv_kelm_chain",
+        "static DescribeClusters", "static GetClusterCredentials zv_kelm_sdklog",
+        "static DescribeClusters", "static GetClusterCredentials zv_kelm_threads",  # pyodbc's connect, another process
+    ]
+    if calls != wanted:
+        fail("the warehouse fake saw %s, not %s" % (calls, wanted))
+    print("calls of the warehouse fake:", calls)
+
+
+def check_identity_logins(records, env, key_id):
+    """Each issued user logged in once over TLS with the digest (no identity-provider type), the cached one twice."""
+    logins = [r["params"].get("user") for r in records if r["kind"] == "startup" and
+              r["params"].get("database") == env["ZELVANE_DATABASE"] and r["params"].get("user", "").startswith(
+                  ("zv_kelm_", "kelm:" + key_id)) and r["tls"] and not r["params"].get("idp_type")]
+    wanted = ["zv_kelm_keys", "zv_kelm_keys", "kelm:" + key_id, "zv_kelm_profile", "zv_kelm_profile",
+              "zv_kelm_instance", "zv_kelm_chain", "zv_kelm_sdklog", "zv_kelm_threads"]
+    if logins != wanted:
+        fail("the service's start-up records show %s, not %s" % (logins, wanted))
+
+
+CASES = {"connection": case_connection, "unicode": case_unicode, "catalog": case_catalog, "identity": case_identity}
 
 if __name__ == "__main__":
     library, messages, service, case, client = sys.argv[1:6]

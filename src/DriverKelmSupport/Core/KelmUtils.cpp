@@ -58,22 +58,23 @@ bool KelmUtils::ConvertStringToBool(const std::string& in_text)
 
 ovrin_wstring KelmUtils::GetDefaultCaFile()
 {
-    ILogger* log = ILogger::GetGlobalLogger();
     // Without the library's folder the file name alone would be looked up in the working folder: never that.
     const ovrin_wstring& folder = DSProductHelper::GetDirectoryPath();
-    if (folder.GetLength() > 0)
+    return GetDefaultCaFile(folder.GetLength() > 0 ? folder + ovrin_wstring(DEFAULT_CA_FILE_NAME) : ovrin_wstring());
+}
+
+ovrin_wstring KelmUtils::GetDefaultCaFile(const ovrin_wstring& in_preferred)
+{
+    ILogger* log = ILogger::GetGlobalLogger();
+    if (in_preferred.StartsWith(ovrin_wstring(L"/")) && DSProductHelper::IsReadableFile(in_preferred))
     {
-        const ovrin_wstring besideDriver = folder + ovrin_wstring(DEFAULT_CA_FILE_NAME);
-        if (DSProductHelper::IsReadableFile(besideDriver))
-        {
-            OVRIN_LOG_DEBUG(log, KELM_LOG_NAMESPACE, UTILS_LOG_CLASS, "GetDefaultCaFile", "Default CA file: %s",
-                            LogText(besideDriver).c_str());
-            return besideDriver;
-        }
+        OVRIN_LOG_DEBUG(log, KELM_LOG_NAMESPACE, UTILS_LOG_CLASS, "GetDefaultCaFile", "Default CA file: %s",
+                        LogText(in_preferred).c_str());
+        return in_preferred;
     }
     OVRIN_LOG_DEBUG(log, KELM_LOG_NAMESPACE, UTILS_LOG_CLASS, "GetDefaultCaFile",
                     "No %s beside the driver library; default CA file: %s",
-                    LogText(ovrin_wstring(DEFAULT_CA_FILE_NAME)).c_str(),
+                    LogText(in_preferred.GetLength() > 0 ? in_preferred : ovrin_wstring(DEFAULT_CA_FILE_NAME)).c_str(),
                     LogText(ovrin_wstring(SYSTEM_CA_BUNDLE)).c_str());
     return ovrin_wstring(SYSTEM_CA_BUNDLE);
 }

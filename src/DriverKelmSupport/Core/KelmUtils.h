@@ -32,6 +32,10 @@ public:
     /// can be read, otherwise the system bundle. Which one was taken goes to the global logger at debug level.
     static Support::ovrin_wstring GetDefaultCaFile();
 
+    /// The preferred file when it is named by an absolute path and can be read, otherwise the system bundle; the
+    /// choice goes to the global logger at debug level.
+    static Support::ovrin_wstring GetDefaultCaFile(const Support::ovrin_wstring& in_preferred);
+
     /// True exactly when the product file's "kelm-disable-external-plugin" is "1" (exact, untrimmed).
     static bool GetDisableExternalPlugin();
 

@@ -34,6 +34,16 @@ bool IsAsciiSpace(char c)
 }
 
 /// The value of the key, or null.
+/// A request line as it may be logged: the query of its target, which may carry a code, masked.
+std::string WithoutQuery(const std::string& in_line)
+{
+    const std::size_t query = in_line.find('?');
+    if (std::string::npos == query)
+        return in_line;
+    const std::size_t end = std::min(in_line.find_first_of(" \t\r", query), in_line.size());
+    return in_line.substr(0, query + 1) + Kiv::Http::SECRET_MASK + in_line.substr(end);
+}
+
 const std::string* Find(const std::unordered_map<std::string, std::string>& in_map, const char* in_key)
 {
     const auto found = in_map.find(in_key);
@@ -77,11 +87,12 @@ std::string Parser::RetrieveSamlResponse() const
 
 void Parser::ParsePostRequest(std::string& in_line)
 {
-    // The body carries the code or the assertion: never logged. Browsers send their localhost cookies to any port.
+    // The body carries the code or the assertion: never logged. Browsers send their localhost cookies to any port,
+    // and a provider that answers with a GET puts the code into the request line's query.
     if (BODY != m_state)
     {
         OVRIN_LOG_DEBUG(m_log, KELM_LOG_NAMESPACE, PARSER_LOG_CLASS, "ParsePostRequest", "request line: %s",
-                        Kiv::Http::MaskSecrets(in_line).c_str());
+                        Kiv::Http::MaskSecrets(REQUEST_LINE == m_state ? WithoutQuery(in_line) : in_line).c_str());
     }
     switch (m_state)
     {

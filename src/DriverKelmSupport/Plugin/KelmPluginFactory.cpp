@@ -4,7 +4,15 @@
 #include "DriverKelmSupport/Core/KelmLogging.h"
 #include "DriverKelmSupport/Core/KelmMessageKeys.h"
 #include "DriverKelmSupport/Core/KelmUtils.h"
+#include "DriverKelmSupport/Plugin/KelmAdfsCredentialsProvider.h"
+#include "DriverKelmSupport/Plugin/KelmAzureCredentialsProvider.h"
+#include "DriverKelmSupport/Plugin/KelmBrowserAzureADOAuth2CredentialsProvider.h"
+#include "DriverKelmSupport/Plugin/KelmBrowserAzureCredentialsProvider.h"
+#include "DriverKelmSupport/Plugin/KelmBrowserSamlCredentialsProvider.h"
 #include "DriverKelmSupport/Plugin/KelmExternalCredentialsProvider.h"
+#include "DriverKelmSupport/Plugin/KelmJwtBasicCredentialsProvider.h"
+#include "DriverKelmSupport/Plugin/KelmOktaCredentialsProvider.h"
+#include "DriverKelmSupport/Plugin/KelmPingCredentialsProvider.h"
 #include "Support/ovrin_wstring.h"
 
 #include <array>

@@ -25,6 +25,14 @@ public:
         m_result = in_result;
     }
 
+    /// Gives the held result away without releasing it; the holder is then empty.
+    pg_result* Release()
+    {
+        pg_result* result = m_result;
+        m_result = nullptr;
+        return result;
+    }
+
     /// The held result, still owned here; null when empty.
     pg_result* Get() const { return m_result; }
 

@@ -147,6 +147,17 @@ public:
     /// and keeps the lock.
     bool MoveToNextRow(pg_result*& out_row, std::int32_t in_executionNumber);
 
+    /// Hands the current result over to the caller, who frees it (PQclear), when it is in_result; the client then
+    /// holds none, so the result outlives the next send and the next read of the execution. False (nothing
+    /// changed) when the current result is another one.
+    bool ReleaseCurrentResult(pg_result* in_result)
+    {
+        if (in_result == nullptr || m_currentResult.Get() != in_result)
+            return false;
+        (void)m_currentResult.Release();
+        return true;
+    }
+
     /// Adds the row count of the next result (if any) to in_target.
     void AddNextResultRowCount(VUDResultSet* in_target, std::int32_t in_executionNumber);
 

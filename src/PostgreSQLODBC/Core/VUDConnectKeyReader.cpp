@@ -2,10 +2,13 @@
 #include "PostgreSQLODBC/Core/VUDConnectKeyReader.h"
 
 #include "DSI/DSIEnvironment.h"
+#include "DriverKelmSupport/Core/KelmUtils.h"
 #include "DriverSupport/DSCommonSSLUtils.h"
 #include "DriverSupport/DSEncryptionUtils.h"
 #include "DriverSupport/Product/DSProductHelper.h"
+#include "PostgreSQLODBC/Core/VUDAuthProfile.h"
 #include "PostgreSQLODBC/Core/VUDConnectionKeys.h"
+#include "PostgreSQLODBC/Core/VUDProductUtils.h"
 #include "PostgreSQLODBC/Core/VUDPropertyUtils.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "PostgreSQLODBC/Utils/VUDUtils.h"
@@ -17,6 +20,7 @@
 #include "Support/LogAndOrTr4ce.h"
 #include "Support/Variant.h"
 #include "Support/ovrin_throw.h"
+#include "Support/qel-tools/ovrin_trace.h"
 
 #include <iterator>
 #include <span>
@@ -115,12 +119,63 @@ void ReadFlags(const VUDConnectKeyReader& in_reader, std::span<const FlagKey> in
         io_settings.*flag.field = in_reader.GetOptionalSettingDefault(ovrin_wstring(flag.key), flag.defaultValue);
 }
 
+/// The identity login's text keys in their reading order, each with its field; the runs between are read in code.
+struct TextKey
+{
+    const wchar_t* key;
+    std::string VUDSettings::*field;
+};
+struct WideKey
+{
+    const wchar_t* key;
+    ovrin_wstring VUDSettings::*field;
+};
+
+/// ASCII only, whatever the process locale (a Turkish locale must not turn "I" into a dotless i).
+std::string AsciiLower(std::string in_text)
+{
+    for (char& c : in_text)
+    {
+        if ('A' <= c && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return in_text;
+}
+
+std::string TrimBlanks(const std::string& in_text)
+{
+    const std::size_t first = in_text.find_first_not_of(" \t\r\n");
+    if (std::string::npos == first)
+        return std::string();
+    return in_text.substr(first, in_text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 } // namespace
 
 VUDConnectKeyReader::VUDConnectKeyReader(const DSI::DSIConnSettingRequestMap& in_settings, Support::ILogger* in_log,
-                                         Support::IWarningListener* in_warnings)
-    : m_settings(in_settings), m_log(in_log), m_warnings(in_warnings)
+                                         Support::IWarningListener* in_warnings, const VUDAuthProfile* in_profile,
+                                         DSI::DSIConnSettingRequestMap* in_resolved)
+    : m_settings(in_settings), m_log(in_log), m_warnings(in_warnings), m_profile(in_profile), m_resolved(in_resolved)
 {
+}
+
+bool VUDConnectKeyReader::UsesProfile() const
+{
+    return m_profile && m_resolved && m_profile->IsLoaded();
+}
+
+const Variant& VUDConnectKeyReader::GetSettingFromAuthProfile(const ovrin_wstring& in_key, bool in_required) const
+{
+    std::optional<Variant> member = m_profile->Get(in_key.GetAsUTF8());
+    if (!member)
+    {
+        if (in_required)
+            DSI::DSIExceptionUtilities::DSIThrowRequiredSettingNotFoundException(in_key);
+        member = Variant(std::string());
+    }
+    Variant& stored = (*m_resolved)[in_key];
+    stored = std::move(*member);
+    return stored;
 }
 
 bool VUDConnectKeyReader::IsValidSSLMode(const ovrin_wstring& in_mode)
@@ -133,34 +188,72 @@ bool VUDConnectKeyReader::IsValidSSLMode(const ovrin_wstring& in_mode)
     return false;
 }
 
+namespace
+{
+/// The map's value of the key when it is there and not empty.
+const Variant* InMap(const DSI::DSIConnSettingRequestMap& in_settings, const ovrin_wstring& in_key)
+{
+    const auto it = in_settings.find(in_key);
+    if (in_settings.end() == it || it->second.GetWStringValue().IsNull() || it->second.GetWStringValue().IsEmpty())
+        return nullptr;
+    return &it->second;
+}
+} // namespace
+
 bool VUDConnectKeyReader::GetOptionalSetting(const ovrin_wstring& in_key, const Variant*& out_value) const
 {
-    const auto it = m_settings.find(in_key);
-    if (m_settings.end() == it || it->second.GetWStringValue().IsNull() || it->second.GetWStringValue().IsEmpty())
+    const Variant* value = InMap(m_settings, in_key);
+    // A profile that lacks the key answers an empty text, which counts as absent like an empty value of the map.
+    if (!value && UsesProfile())
+    {
+        const Variant& answer = GetSettingFromAuthProfile(in_key, false);
+        if (!answer.GetWStringValue().IsNull() && !answer.GetWStringValue().IsEmpty())
+            value = &answer;
+    }
+    if (!value)
         return false;
-    out_value = &it->second;
+    out_value = value;
     return true;
 }
 
 const Variant& VUDConnectKeyReader::GetRequiredSetting(const ovrin_wstring& in_key) const
 {
-    const Variant* value = nullptr;
-    if (!GetOptionalSetting(in_key, value))
+    const Variant* value = InMap(m_settings, in_key);
+    if (!value && UsesProfile())
+    {
+        const Variant& answer = GetSettingFromAuthProfile(in_key, true);
+        if (!answer.GetWStringValue().IsNull() && !answer.GetWStringValue().IsEmpty())
+            value = &answer;
+    }
+    if (!value)
         DSI::DSIExceptionUtilities::DSIThrowRequiredSettingNotFoundException(in_key);
     return *value;
 }
 
 bool VUDConnectKeyReader::GetOptionalSettingDefault(const ovrin_wstring& in_key, bool in_default) const
 {
-    const Variant* value = nullptr;
-    return GetOptionalSetting(in_key, value) ? value->GetBoolValue() : in_default;
+    if (const Variant* value = InMap(m_settings, in_key))
+        return value->GetBoolValue();
+    if (UsesProfile())
+    {
+        if (const std::optional<bool> member = m_profile->GetBool(AsciiLower(in_key.GetAsUTF8())))
+            return *member;
+    }
+    return in_default;
 }
 
 std::int32_t VUDConnectKeyReader::GetOptionalSettingDefault(const ovrin_wstring& in_key, std::int32_t in_default) const
 {
-    const Variant* value = nullptr;
-    if (!GetOptionalSetting(in_key, value))
+    const Variant* value = InMap(m_settings, in_key);
+    if (!value)
+    {
+        if (UsesProfile())
+        {
+            if (const std::optional<std::int32_t> member = m_profile->GetInteger(AsciiLower(in_key.GetAsUTF8())))
+                return *member;
+        }
         return in_default;
+    }
     bool inRange = true;
     std::int32_t number = in_default;
     try
@@ -186,33 +279,31 @@ std::int32_t VUDConnectKeyReader::GetOptionalSettingDefault(const ovrin_wstring&
     return in_default;
 }
 
-const wchar_t* VUDConnectKeyReader::FirstPresent(const wchar_t* const* in_keys, std::size_t in_count) const
+const wchar_t* VUDConnectKeyReader::FirstPresent(const wchar_t* const* in_keys, std::size_t in_count,
+                                                 bool in_withProfile) const
 {
     for (std::size_t i = 0; i < in_count; ++i)
     {
         const Variant* value = nullptr;
-        if (GetOptionalSetting(ovrin_wstring(in_keys[i]), value))
+        if (in_withProfile ? GetOptionalSetting(ovrin_wstring(in_keys[i]), value)
+                           : nullptr != InMap(m_settings, ovrin_wstring(in_keys[i])))
             return in_keys[i];
     }
     return nullptr;
 }
 
-void VUDConnectKeyReader::Read(VUDSettings& io_settings, const ConnectionFacts& in_facts)
+void VUDConnectKeyReader::Read(VUDSettings& io_settings, const ConnectionFacts& in_facts,
+                               const AuthProfileLoader& in_loadProfile)
 {
     m_encryptionMethod =
         GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_SYSTEM_WIDE_ENCRYPTION), VUD_DEFAULT_SYSTEM_WIDE_ENCRYPTION)
             ? ENCRYPTION_SYSTEM
             : ENCRYPTION_USER;
     io_settings = VUDSettings();
+    SetKelmSettings(io_settings, in_loadProfile);
 
-    // The cloud-identity login comes later; a connect that asks for it must not fall back to a password login.
-    io_settings.m_kelmAuthentication = GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_KELM), VUD_DEFAULT_KELM);
-    if (io_settings.m_kelmAuthentication)
-        OVRIN_THROW(
-            Support::ErrorException(Support::DIAG_GENERAL_ERROR, VUD_ERROR, Msg::PostgreSQLODBC::VUDKelmNotAvailable));
-
-    const wchar_t* userKey = FirstPresent(USER_KEYS, std::size(USER_KEYS));
-    io_settings.m_user = Narrow(GetRequiredSetting(ovrin_wstring(userKey ? userKey : VUD_KEY_UID)));
+    const wchar_t* userKey = nullptr;
+    ReadUser(io_settings, userKey);
 
     io_settings.m_applicationName = in_facts.applicationName;
     io_settings.m_isODBC3 = in_facts.isODBC3;
@@ -229,7 +320,7 @@ void VUDConnectKeyReader::Read(VUDSettings& io_settings, const ConnectionFacts& 
         io_settings.m_sslCertPath = value->GetWStringValue();
 
     ReadCredentials(io_settings);
-    CheckStartupValues(io_settings, userKey ? userKey : L"UID");
+    CheckStartupValues(io_settings, userKey);
     ReadProxy(io_settings);
     ReadLimits(io_settings, in_facts);
     SettleFetchModes(io_settings);
@@ -263,6 +354,171 @@ void VUDConnectKeyReader::Read(VUDSettings& io_settings, const ConnectionFacts& 
     }
 }
 
+void VUDConnectKeyReader::ReadUser(VUDSettings& io_settings, const wchar_t*& out_userKey) const
+{
+    // The identity login brings its own user (or none): every alternative is optional then, a profile's included.
+    if (io_settings.m_kelmAuthentication)
+    {
+        out_userKey = FirstPresent(USER_KEYS, std::size(USER_KEYS), true);
+        const Variant* value = nullptr;
+        if (out_userKey && GetOptionalSetting(ovrin_wstring(out_userKey), value))
+            io_settings.m_user = Narrow(*value);
+        out_userKey = out_userKey ? out_userKey : VUD_KEY_UID;
+        return;
+    }
+    out_userKey = FirstPresent(USER_KEYS, std::size(USER_KEYS), false);
+    out_userKey = out_userKey ? out_userKey : VUD_KEY_UID;
+    io_settings.m_user = Narrow(GetRequiredSetting(ovrin_wstring(out_userKey)));
+}
+
+bool VUDConnectKeyReader::ReadText(const wchar_t* in_key, std::string& out_field) const
+{
+    const Variant* value = nullptr;
+    if (!GetOptionalSetting(ovrin_wstring(in_key), value))
+        return false;
+    out_field = Narrow(*value);
+    return true;
+}
+
+bool VUDConnectKeyReader::ReadWide(const wchar_t* in_key, ovrin_wstring& out_field) const
+{
+    const Variant* value = nullptr;
+    if (!GetOptionalSetting(ovrin_wstring(in_key), value))
+        return false;
+    out_field = value->GetWStringValue();
+    return true;
+}
+
+bool VUDConnectKeyReader::ReadUInt16(const wchar_t* in_key, std::uint16_t& out_field) const
+{
+    const Variant* value = nullptr;
+    if (!GetOptionalSetting(ovrin_wstring(in_key), value))
+        return false;
+    out_field = value->GetUInt16Value();
+    return true;
+}
+
+void VUDConnectKeyReader::ReadSecret(const wchar_t* in_clearKey, const wchar_t* in_encipheredKey,
+                                     std::string& out_field) const
+{
+    if (ReadText(in_clearKey, out_field))
+        return;
+    const Variant* value = nullptr;
+    if (!GetOptionalSetting(ovrin_wstring(in_encipheredKey), value))
+        return;
+    // This platform has no key store: the failure goes to the log, the field stays empty and the connect goes on.
+    try
+    {
+        out_field = VUDPropertyUtils::DecryptProperty(Narrow(*value), m_encryptionMethod);
+    }
+    catch (...)
+    {
+        out_field.clear();
+        try
+        {
+            Support::ErrorException::LogCurrentException(m_log, __FILE__, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS,
+                                                         "SetKelmSettings", __LINE__);
+        }
+        catch (...)
+        {
+            OVRIN_TRACE(1, "Exception thrown during %s", "EXCEPTION_LOG_SWALLOW_EXCEPTIONS.");
+        }
+    }
+}
+
+void VUDConnectKeyReader::SetKelmSettings(VUDSettings& io_settings, const AuthProfileLoader& in_loadProfile) const
+{
+    DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, "SetKelmSettings");
+    io_settings.m_kelmAuthentication = GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_KELM), VUD_DEFAULT_KELM);
+    if (!io_settings.m_kelmAuthentication)
+        return;
+    ReadText(VUD_KEY_ACCESS_KEY_ID, io_settings.m_accessKeyId);
+    ReadSecret(VUD_KEY_SECRET_ACCESS_KEY, VUD_KEY_SECRET_ACCESS_KEY_ENCRYPTED, io_settings.m_secretAccessKey);
+    if (!ReadText(VUD_KEY_CA_FILE, io_settings.m_caFile))
+        io_settings.m_caFile =
+            DriverKelmSupport::KelmUtils::GetDefaultCaFile(VUDProductUtils::GetDefaultCaFile()).GetAsUTF8();
+
+    // From here on a stored profile, once loaded, answers every key the request lacks.
+    ReadText(VUD_KEY_AUTH_PROFILE, io_settings.m_authProfile);
+    if (!io_settings.m_authProfile.empty() && in_loadProfile)
+        in_loadProfile(io_settings);
+
+    constexpr FlagKey earlyFlags[] = {
+        {VUD_KEY_DISABLE_CACHE, VUD_DEFAULT_DISABLE_CACHE, &VUDSettings::m_disableCache},
+        {VUD_KEY_ENABLE_KIV_SDK_LOGS, VUD_DEFAULT_ENABLE_KIV_SDK_LOGS, &VUDSettings::m_enableKivSdkLogs},
+        {VUD_KEY_GROUP_FEDERATION, VUD_DEFAULT_GROUP_FEDERATION, &VUDSettings::m_groupFederation},
+    };
+    ReadFlags(*this, earlyFlags, io_settings);
+
+    ReadText(VUD_KEY_SESSION_TOKEN, io_settings.m_sessionToken);
+    std::string region;
+    if (ReadText(VUD_KEY_REGION, region))
+        io_settings.m_region = AsciiLower(TrimBlanks(region));
+    ReadText(VUD_KEY_CLUSTER_ID, io_settings.m_clusterId);
+    ReadText(VUD_KEY_DB_USER, io_settings.m_dbUser);
+    ReadWide(VUD_KEY_DB_GROUPS, io_settings.m_dbGroups);
+    io_settings.m_forceLowercase =
+        GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_FORCE_LOWERCASE), VUD_DEFAULT_FORCE_LOWERCASE);
+    ReadText(VUD_KEY_PROFILE, io_settings.m_profile);
+    constexpr WideKey endpoints[] = {{VUD_KEY_ENDPOINT_URL, &VUDSettings::m_endpointUrl},
+                                     {VUD_KEY_VREL_ENDPOINT_URL, &VUDSettings::m_vrelEndpointUrl},
+                                     {VUD_KEY_VPC_ENDPOINT_URL, &VUDSettings::m_vpcEndpointUrl}};
+    for (const WideKey& key : endpoints)
+        ReadWide(key.key, io_settings.*key.field);
+    ReadText(VUD_KEY_AUTH_TYPE, io_settings.m_authType);
+    io_settings.m_autoCreate = GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_AUTO_CREATE), VUD_DEFAULT_AUTO_CREATE);
+    constexpr TextKey plugin[] = {{VUD_KEY_CA_PATH, &VUDSettings::m_caPath},
+                                  {VUD_KEY_APP_NAME, &VUDSettings::m_appName},
+                                  {VUD_KEY_PARTNER_SPID, &VUDSettings::m_partnerSpId},
+                                  {VUD_KEY_LOGIN_TO_RP, &VUDSettings::m_loginToRp},
+                                  {VUD_KEY_PLUGIN_NAME, &VUDSettings::m_pluginName}};
+    for (const TextKey& key : plugin)
+        ReadText(key.key, io_settings.*key.field);
+    ReadWide(VUD_KEY_IDP_HOST, io_settings.m_idpHost);
+    ReadUInt16(VUD_KEY_IDP_PORT, io_settings.m_idpPort);
+    ReadText(VUD_KEY_IDP_TENANT, io_settings.m_idpTenant);
+    ReadText(VUD_KEY_SCOPE, io_settings.m_scope);
+
+    ReadSecret(VUD_KEY_CLIENT_SECRET, VUD_KEY_CLIENT_SECRET_ENCRYPTED, io_settings.m_clientSecret);
+
+    ReadText(VUD_KEY_CLIENT_ID, io_settings.m_clientId);
+    ReadUInt16(VUD_KEY_IDP_RESPONSE_TIMEOUT, io_settings.m_idpResponseTimeout);
+    constexpr TextKey provider[] = {{VUD_KEY_LOGIN_URL, &VUDSettings::m_loginUrl},
+                                    {VUD_KEY_WEB_IDENTITY_TOKEN, &VUDSettings::m_webIdentityToken},
+                                    {VUD_KEY_PROVIDER_NAME, &VUDSettings::m_providerName},
+                                    {VUD_KEY_ROLE_QOX, &VUDSettings::m_roleQox}};
+    for (const TextKey& key : provider)
+        ReadText(key.key, io_settings.*key.field);
+    // The credentials' lifetime comes from VrelConnectionTimeout alone; the key is read (a bad number still fails)
+    // and dropped.
+    std::uint16_t duration = 0;
+    ReadUInt16(VUD_KEY_DURATION, duration);
+    ReadText(VUD_KEY_ROLE_SESSION_NAME, io_settings.m_roleSessionName);
+    ReadText(VUD_KEY_DB_GROUPS_FILTER, io_settings.m_dbGroupsFilter);
+    ReadUInt16(VUD_KEY_LISTEN_PORT, io_settings.m_listenPort);
+    ReadWide(VUD_KEY_APP_ID, io_settings.m_appId);
+    ReadWide(VUD_KEY_PREFERRED_ROLE, io_settings.m_preferredRole);
+    io_settings.m_sslInsecure =
+        GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_SSL_INSECURE), VUD_DEFAULT_SSL_INSECURE);
+    io_settings.m_instanceProfile =
+        GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_INSTANCE_PROFILE), VUD_DEFAULT_INSTANCE_PROFILE);
+
+    ReadHttpsProxy(io_settings);
+    io_settings.m_idpUseHttpsProxy =
+        GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_IDP_USE_HTTPS_PROXY), VUD_DEFAULT_IDP_USE_HTTPS_PROXY);
+}
+
+void VUDConnectKeyReader::ReadHttpsProxy(VUDSettings& io_settings) const
+{
+    if (!ReadText(VUD_KEY_HTTPS_PROXY_HOST, io_settings.m_httpsProxyHost))
+        return;
+    io_settings.m_httpsProxyPort =
+        GetOptionalSettingDefault(ovrin_wstring(VUD_KEY_HTTPS_PROXY_PORT), VUD_DEFAULT_HTTPS_PROXY_PORT);
+    if (!ReadText(VUD_KEY_HTTPS_PROXY_USERNAME, io_settings.m_httpsProxyUser))
+        return;
+    ReadSecret(VUD_KEY_HTTPS_PROXY_PASSWORD, VUD_KEY_HTTPS_PROXY_ENCRYPTED_PASSWORD, io_settings.m_httpsProxyPassword);
+}
+
 void VUDConnectKeyReader::ReadTlsMode(VUDSettings& io_settings)
 {
     // A mode the key names is taken; a value that names none (a typo, an empty value) refuses the connect rather
@@ -270,6 +526,8 @@ void VUDConnectKeyReader::ReadTlsMode(VUDSettings& io_settings)
     const auto given = m_settings.find(ovrin_wstring(VUD_KEY_SSLMODE));
     const Variant* value =
         m_settings.end() == given || given->second.GetWStringValue().IsNull() ? nullptr : &given->second;
+    if (!value && UsesProfile())
+        GetOptionalSetting(ovrin_wstring(VUD_KEY_SSLMODE), value);
     if (value)
     {
         ovrin_wstring mode = value->GetWStringValue();
@@ -300,14 +558,21 @@ void VUDConnectKeyReader::ReadTlsMode(VUDSettings& io_settings)
 
 void VUDConnectKeyReader::ReadCredentials(VUDSettings& io_settings) const
 {
-    const wchar_t* passwordKey = FirstPresent(PASSWORD_KEYS, std::size(PASSWORD_KEYS));
+    // With the identity login the password and the server are optional (a profile may give them; the cloud may
+    // give the server); without it the first alternative the map holds is required.
+    const bool kelm = io_settings.m_kelmAuthentication;
+    const wchar_t* passwordKey = FirstPresent(PASSWORD_KEYS, std::size(PASSWORD_KEYS), kelm);
     const ovrin_wstring key(passwordKey ? passwordKey : VUD_KEY_PWD);
-    const Variant& password = GetRequiredSetting(key);
-    if (key.IsEqual(ovrin_wstring(VUD_KEY_EPWD), false))
+    const Variant* password = nullptr;
+    if (!kelm)
+        password = &GetRequiredSetting(key);
+    else if (passwordKey)
+        GetOptionalSetting(key, password);
+    if (password && key.IsEqual(ovrin_wstring(VUD_KEY_EPWD), false))
     {
         try
         {
-            io_settings.m_password = VUDPropertyUtils::DecryptProperty(Narrow(password), m_encryptionMethod);
+            io_settings.m_password = VUDPropertyUtils::DecryptProperty(Narrow(*password), m_encryptionMethod);
         }
         catch (const Support::ErrorException& e)
         {
@@ -316,15 +581,21 @@ void VUDConnectKeyReader::ReadCredentials(VUDSettings& io_settings) const
             io_settings.m_password.clear();
         }
     }
-    else
+    else if (password)
     {
-        io_settings.m_password = Narrow(password);
+        io_settings.m_password = Narrow(*password);
     }
     if (io_settings.m_secretAccessKey.empty())
         io_settings.m_secretAccessKey = io_settings.m_password;
 
-    const wchar_t* serverKey = FirstPresent(SERVER_KEYS, std::size(SERVER_KEYS));
-    io_settings.m_server = Narrow(GetRequiredSetting(ovrin_wstring(serverKey ? serverKey : VUD_KEY_SERVERNAME)));
+    const wchar_t* serverKey = FirstPresent(SERVER_KEYS, std::size(SERVER_KEYS), kelm);
+    const Variant* server = nullptr;
+    if (!kelm)
+        server = &GetRequiredSetting(ovrin_wstring(serverKey ? serverKey : VUD_KEY_SERVERNAME));
+    else if (serverKey)
+        GetOptionalSetting(ovrin_wstring(serverKey), server);
+    if (server)
+        io_settings.m_server = Narrow(*server);
 
     // Without a mode from the key or the product, the server's name is checked against its certificate; an IP
     // address cannot be (the protocol library does not read address entries of certificates), so only its chain is.

@@ -21,6 +21,7 @@
 #include "PostgreSQLODBC/Core/VUDStatement.h"
 #include "PostgreSQLODBC/DataEngine/Bulk/VUDSqlToCBulkBuilders.h"
 #include "PostgreSQLODBC/DataEngine/VUDReplacer.h"
+#include "PostgreSQLODBC/Kelm/VUDKelmClient.h"
 #include "PostgreSQLODBC/Utils/VUDUtils.h"
 #include "PostgreSQLODBC/VUDLogHelpers.h"
 #include "PostgreSQLODBC/VUDMessageKeys.h"
@@ -111,6 +112,7 @@ VUDConnection::~VUDConnection()
     m_customProperties.clear();
     m_customPropertyTypes.clear();
     m_client.reset();
+    m_kelmClient.reset();
 }
 
 void VUDConnection::SetConnectionPropertyValues()
@@ -160,11 +162,21 @@ void VUDConnection::HandleConnect(const DSI::DSIConnSettingRequestMap& in_settin
         facts.isODBC3 = 2 != version->GetInt32Value();
     if (const DSI::DSIConnPropertyValue timeout = DSIConnection::GetProperty(DSI::DSI_CONN_LOGIN_TIMEOUT))
         facts.loginTimeout = timeout->GetUInt32Value();
-    VUDConnectKeyReader(in_settings, GetLog(), GetWarningListener()).Read(m_settings, facts);
+    // The identity login's client (and with it the cloud SDK) lives until the session is open, also when the
+    // connect fails on the way.
+    struct KelmClientScope
+    {
+        std::unique_ptr<VUDKelmClient>& client;
+        ~KelmClientScope() { client.reset(); }
+    } kelmClientScope{m_kelmClient};
+    VUDConnectKeyReader(in_settings, GetLog(), GetWarningListener(), &m_authProfile, &m_connectionSettings)
+        .Read(m_settings, facts, [this](const VUDSettings& in_soFar) { LoadAuthProfile(in_soFar); });
+    EnableKelmAuthentication();
 
     m_client.reset();
     m_client = std::make_unique<VUDClient>(m_settings, GetLog(), this);
     VUDSessionCommands::SetDriverVersion(*m_client, m_settings, GetLog());
+    m_kelmClient.reset();
 
     const char* datashare = PQparameterStatus(m_client->GetPGConn(), "datashare_enabled");
     m_settings.m_datashareEnabled = datashare && std::string("on") == datashare;

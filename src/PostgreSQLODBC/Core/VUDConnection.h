@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DriverSupport/Core/DSCommonConnection.h"
+#include "PostgreSQLODBC/Core/VUDAuthProfile.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "Support/AutoPtr.h"
 
@@ -23,6 +24,8 @@ class DSLogger;
 namespace PostgreSQLODBC
 {
 class VUDClient;
+class VUDCredentials;
+class VUDKelmClient;
 
 /// One object per ODBC connection handle. Calls come one at a time; statements may run on several threads, and
 /// statement numbers are handed out atomically.
@@ -78,6 +81,27 @@ public:
     const VUDSettings& GetSettings() const { return m_settings; }
     VUDClient* GetClient() { return m_client.get(); }
 
+    /// The process-wide cache of temporary credentials, shared by every connection under one recursive lock. The
+    /// key: the settings' user, password, plug-in, identity-provider host and port and preferred role, written
+    /// without separators.
+    static std::string GetCacheKey(const VUDSettings& in_settings);
+    /// Whether the entry under the settings' key may be served: never for the auth type "Profile", a profile name or
+    /// an instance profile; an entry without user, password or expiry, or past its expiry, is removed; the settings
+    /// must equal those of the last store anywhere in the process in every field that names the login.
+    static bool IsValidKelmCachedSettings(const VUDSettings& in_settings);
+    /// Without DisableCache and with a valid entry: the entry copied out, true; otherwise false.
+    static bool GetKelmCachedSettings(VUDCredentials& out_credentials, const VUDSettings& in_settings);
+    /// Stores the credentials under the settings' key (also with DisableCache) and remembers the settings as the
+    /// last stored.
+    static void SetKelmCachedSettings(const VUDCredentials& in_credentials, const VUDSettings& in_settings);
+
+    /// The connection's settings through ApplyCredentials.
+    void UpdateConnectionSettingsWithCredentials(const VUDCredentials& in_credentials);
+    /// The temporary user and password replace the settings'; the server becomes VpcEndpointUrl when set (said in
+    /// the log), else the credentials' host when they have one; the port the credentials' port unless 0.
+    static void ApplyCredentials(VUDSettings& io_settings, const VUDCredentials& in_credentials,
+                                 Support::ILogger* in_log);
+
     /// Names of server statements prepared on this connection, closed at disconnect.
     void AddPreparedStatementName(const std::string& in_name) { m_preparedStatementNames.push_back(in_name); }
     const std::vector<std::string>& GetPreparedStatementNames() const { return m_preparedStatementNames; }
@@ -104,9 +128,25 @@ private:
     /// The session, or the connection-dead error when there is none.
     VUDClient& Client();
 
+    /// The identity login's last step before the session is opened: nothing without Kelm; otherwise the check that
+    /// the session verifies the server, then with the plug-in JWT (any letter case) no cloud call (the token goes to
+    /// the server), else cached or new temporary credentials into the settings.
+    void EnableKelmAuthentication();
+
+    /// The stored authentication profile named by the settings (AuthProfile), fetched with their keys through the
+    /// warehouse's management API and kept in m_authProfile. Raises "VUDAuthProfileMissingKeys" without both keys,
+    /// "VUDAuthProfileNotFound" when the API names no such profile or fails (the failure goes to the log).
+    void LoadAuthProfile(const VUDSettings& in_settings);
+
+    /// The file prefix of the cloud SDK's log: "kiv_sdk_" in the connection's LogPath, else in the driver-wide one;
+    /// empty without either (the SDK then writes no log, never into the working directory).
+    std::string KivSdkLogPrefix() const;
+
     VUDSettings m_settings;
+    VUDAuthProfile m_authProfile; // a stored authentication profile, kept across connects once loaded
     Support::AutoPtr<DriverSupport::DSLogger> m_log;
     std::unique_ptr<VUDClient> m_client;
+    std::unique_ptr<VUDKelmClient> m_kelmClient; // the identity login's client, only during a connect
     std::unique_ptr<Support::IWarningListener> m_warningListener;
     std::vector<std::string> m_sensitiveKeys;
     std::atomic<std::uint32_t> m_statementCounter{0};

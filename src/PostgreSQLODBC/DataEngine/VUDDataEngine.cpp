@@ -94,7 +94,11 @@ Support::AutoPtr<DSI::IQueryExecutor> VUDDataEngine::Prepare(const Support::ovri
 {
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, ENGINE_CLASS, "Prepare");
     VUDReplacer replacer;
-    const Support::ovrin_wstring rewritten = m_escaper.Apply(replacer, in_sqlQuery);
+    // A text without anything to rewrite goes out as it is; the replacer then counts nothing, as after a rewrite.
+    const bool unchanged = Support::ODBCEscaper::LeavesUnchanged(in_sqlQuery);
+    if (!unchanged && !m_escaper)
+        m_escaper.emplace();
+    const Support::ovrin_wstring rewritten = unchanged ? in_sqlQuery : m_escaper->Apply(replacer, in_sqlQuery);
     VUDClient& client = Client();
     VUDConnection& connection = *ParentConnection(m_statement);
     const VUDSettings& settings = client.GetSettings();

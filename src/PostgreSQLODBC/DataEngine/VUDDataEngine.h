@@ -6,6 +6,7 @@
 #include "Support/ODBCEscaper.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ private:
     std::vector<std::vector<Support::ovrin_wstring>> ReadCheckRows(VUDClient& in_client, int in_columns);
 
     VUDStatement& m_statement;
-    Support::ODBCEscaper m_escaper;
+    std::optional<Support::ODBCEscaper> m_escaper; // made with the first text that needs rewriting
     std::string m_preparedStatementName;
     std::int32_t m_executionNumber;
 };

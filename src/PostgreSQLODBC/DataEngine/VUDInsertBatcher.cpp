@@ -32,49 +32,68 @@ std::uint32_t VUDInsertBatcher::RowsPerStatement(std::uint32_t in_numParams)
 VUDInsertBatcher::VUDInsertBatcher() = default;
 VUDInsertBatcher::~VUDInsertBatcher() = default;
 
+Support::ODBCEscaper& VUDInsertBatcher::Escaper()
+{
+    if (!m_escaper)
+        m_escaper.emplace();
+    return *m_escaper;
+}
+
 bool VUDInsertBatcher::Plan(const Support::ovrin_wstring& in_statement, std::uint32_t in_numParams,
                             std::uint64_t in_numSets)
 {
-    m_head.clear();
-    m_row.clear();
     m_numParams = 0;
     m_numSets = 0;
     m_rowsPerStatement = 0;
     m_batchCount = 0;
     // Without markers every row would be the same constant row, and there is nothing to divide the limit by.
     const std::uint32_t rows = RowsPerStatement(in_numParams);
-    if (0 == rows || !IsBatchableSetCount(in_numSets))
+    if (0 == rows || !IsBatchableSetCount(in_numSets) || !Analyse(in_statement, in_numParams))
         return false;
-
-    m_replacer.Reset();
-    m_replacer.SetParameterReplacer(false);
-    const Support::ovrin_wstring rewritten = m_escaper.Apply(m_replacer, in_statement);
-    m_parser.ProcessStatement(rewritten);
-    if (1 != m_parser.GetQueryCount() || !m_parser.IsInsertWithValuesStatement() ||
-        m_parser.IsInsertWithValuesWithMultipleRows() || !m_parser.IsRowTheWholeTail())
-        return false;
-
-    const std::size_t open = static_cast<std::size_t>(m_parser.GetIndexOfFirstOpenBracketAfterInsertValues());
-    const std::size_t close = static_cast<std::size_t>(m_parser.GetIndexOfFirstCloseBracketAfterInsertValues());
-    const char16_t* text = rewritten.GetConstBuffer();
-    m_head.assign(text, open);
-    m_row.assign(text + open, close - open + 1);
-
-    // Every marker of the statement must sit in the row, or the repeated rows would not carry the sets: one row
-    // more must add exactly the statement's markers.
-    m_replacer.Reset();
-    m_escaper.Apply(m_replacer, ToWString(m_head + m_row));
-    const std::uint32_t once = m_replacer.GetNumParams();
-    m_replacer.Reset();
-    m_escaper.Apply(m_replacer, ToWString(m_head + m_row + u"," + m_row));
-    if (once != in_numParams || m_replacer.GetNumParams() != 2 * in_numParams)
-        return false;
-
     m_numParams = in_numParams;
     m_numSets = in_numSets;
     m_rowsPerStatement = rows;
     m_batchCount = in_numSets <= rows ? 1 : (in_numSets + rows - 1) / rows;
     return true;
+}
+
+bool VUDInsertBatcher::Analyse(const Support::ovrin_wstring& in_statement, std::uint32_t in_numParams)
+{
+    if (m_analysed && m_analysedParams == in_numParams && m_analysedStatement == in_statement)
+        return m_batchable;
+    m_analysed = false;
+    m_batchable = false;
+    m_head.clear();
+    m_row.clear();
+    m_fullBatch = NumberedText();
+    m_otherBatch = NumberedText();
+
+    m_replacer.Reset();
+    m_replacer.SetParameterReplacer(false);
+    const Support::ovrin_wstring rewritten = Escaper().Apply(m_replacer, in_statement);
+    m_parser.ProcessStatement(rewritten);
+    if (1 == m_parser.GetQueryCount() && m_parser.IsInsertWithValuesStatement() &&
+        !m_parser.IsInsertWithValuesWithMultipleRows() && m_parser.IsRowTheWholeTail())
+    {
+        const std::size_t open = static_cast<std::size_t>(m_parser.GetIndexOfFirstOpenBracketAfterInsertValues());
+        const std::size_t close = static_cast<std::size_t>(m_parser.GetIndexOfFirstCloseBracketAfterInsertValues());
+        const char16_t* text = rewritten.GetConstBuffer();
+        m_head.assign(text, open);
+        m_row.assign(text + open, close - open + 1);
+
+        // Every marker of the statement must sit in the row, or the repeated rows would not carry the sets: one
+        // row more must add exactly the statement's markers.
+        m_replacer.Reset();
+        Escaper().Apply(m_replacer, ToWString(m_head + m_row));
+        const std::uint32_t once = m_replacer.GetNumParams();
+        m_replacer.Reset();
+        Escaper().Apply(m_replacer, ToWString(m_head + m_row + u"," + m_row));
+        m_batchable = once == in_numParams && m_replacer.GetNumParams() == 2 * in_numParams;
+    }
+    m_analysedStatement = in_statement;
+    m_analysedParams = in_numParams;
+    m_analysed = true;
+    return m_batchable;
 }
 
 VUDInsertBatcher::Batch VUDInsertBatcher::MakeBatch(std::uint64_t in_index)
@@ -84,18 +103,28 @@ VUDInsertBatcher::Batch VUDInsertBatcher::MakeBatch(std::uint64_t in_index)
     const std::uint32_t rows =
         static_cast<std::uint32_t>(std::min<std::uint64_t>(m_rowsPerStatement, m_numSets - first));
 
-    std::u16string text;
-    text.reserve(m_head.size() + rows * (m_row.size() + 1));
-    text += m_head;
-    for (std::uint32_t j = 0; j < rows; ++j)
+    // The numbered text depends only on the statement and the row count: kept for the full batch and for the last
+    // other count, it is built and numbered once for all the executions of a statement with arrays of one size.
+    NumberedText& kept = rows == m_rowsPerStatement ? m_fullBatch : m_otherBatch;
+    if (kept.rows != rows)
     {
-        if (0 != j)
-            text += u',';
-        text += m_row;
+        std::u16string text;
+        text.reserve(m_head.size() + rows * (m_row.size() + 1));
+        text += m_head;
+        for (std::uint32_t j = 0; j < rows; ++j)
+        {
+            if (0 != j)
+                text += u',';
+            text += m_row;
+        }
+        m_replacer.Reset();
+        const Support::ovrin_wstring numbered = Escaper().Apply(m_replacer, ToWString(text));
+        kept.rows = 0;
+        kept.text = numbered.GetAsUTF8();
+        kept.markers = m_replacer.GetNumParams();
+        kept.rows = rows;
     }
-    m_replacer.Reset();
-    const Support::ovrin_wstring numbered = m_escaper.Apply(m_replacer, ToWString(text));
-    return Batch{numbered.GetAsUTF8(), rows, first, m_replacer.GetNumParams()};
+    return Batch{kept.text, rows, first, kept.markers};
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -8,6 +8,7 @@
 #include "Support/ovrin_wstring.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Ovrin
@@ -15,7 +16,9 @@ namespace Ovrin
 namespace PostgreSQLODBC
 {
 /// One statement's batches: Plan once per execution, then MakeBatch for each batch in order. Serves one
-/// execution at a time; the escape rewriter and the scanner are made once with the batcher.
+/// execution at a time; the escape rewriter is made with the first statement analysed, the scanner with the batcher.
+/// What depends only on the statement is worked out once for it (the statement's analysis, the numbered text of a batch
+/// of a given row count), so executing the same statement again repeats none of that text work.
 class VUDInsertBatcher
 {
 public:
@@ -58,15 +61,36 @@ public:
     /// planned batches; the rewriter's exceptions pass through.
     Batch MakeBatch(std::uint64_t in_index);
 
-    /// The scanner of the last Plan, for its findings.
+    /// The scanner of the last statement analysed, for its findings.
     const VUDQueryParser& GetParser() const { return m_parser; }
 
 private:
-    Support::ODBCEscaper m_escaper;
+    /// Whether the statement with in_numParams markers is one batchable INSERT; m_head and m_row hold its parts
+    /// when it is. Worked out once per statement and marker count.
+    bool Analyse(const Support::ovrin_wstring& in_statement, std::uint32_t in_numParams);
+
+    /// A batch's numbered text and its marker count, for a row count.
+    struct NumberedText
+    {
+        std::uint32_t rows = 0; // 0: none kept
+        std::string text;
+        std::uint32_t markers = 0;
+    };
+
+    /// The rewriter, made on first use (most statements are never batched).
+    Support::ODBCEscaper& Escaper();
+
+    std::optional<Support::ODBCEscaper> m_escaper;
     VUDReplacer m_replacer;
     VUDQueryParser m_parser;
+    Support::ovrin_wstring m_analysedStatement; // the statement the analysis below is of
+    std::uint32_t m_analysedParams = 0;
+    bool m_analysed = false;
+    bool m_batchable = false;
     std::u16string m_head;
     std::u16string m_row;
+    NumberedText m_fullBatch;  // a batch of the rows per statement
+    NumberedText m_otherBatch; // the last batch of another row count
     std::uint32_t m_numParams = 0;
     std::uint64_t m_numSets = 0;
     std::uint32_t m_rowsPerStatement = 0;

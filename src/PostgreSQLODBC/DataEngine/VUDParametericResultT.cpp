@@ -242,6 +242,8 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::MoveCursor()
     const auto blockRows = static_cast<std::uint64_t>(PQntuples(m_pgResult));
     if (m_currentRowIndex == 0 && m_position >= blockRows)
         return FetchNextBlock();
+    if (m_currentRowIndex == 0)
+        RequestNextBlock(); // the first block, which the execution fetched
     if (blockRows >= blockSize || m_currentRowIndex != blockRows)
         return true;
     HandleLastRow(); // a short block whose rows have all been handed out
@@ -249,11 +251,55 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::MoveCursor()
 }
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RequestNextBlock()
+{
+    if (m_nextBlockRequested || m_closed || m_pgResult == nullptr)
+        return;
+    const std::int32_t blockSize = BlockSize(m_client->GetSettings());
+    if (PQntuples(m_pgResult) < blockSize)
+        return;
+    if constexpr (HAS_LIMIT)
+    {
+        const std::uint64_t nextStart = m_position - m_currentRowIndex + static_cast<std::uint64_t>(blockSize);
+        if (nextStart >= m_maxRows)
+            return;
+    }
+    // The block becomes this result's own before the client reads on, and its fetch is completed first. A block
+    // the client does not hold as its current result is left to the fetch at its end.
+    if (m_ownedBlock.Get() != m_pgResult)
+    {
+        if (!m_client->ReleaseCurrentResult(m_pgResult))
+            return;
+        m_ownedBlock.Reset(m_pgResult);
+    }
+    pg_result* rest = nullptr;
+    (void)m_client->MoveToNextRow(rest, m_executionNumber);
+    try
+    {
+        std::vector<DSI::IParameterSource*> noParams;
+        m_client->ExecuteDirect(VUDCursorStatements::NextFetch(blockSize, m_client->GetCursorName()), noParams,
+                                m_executionNumber);
+        m_nextBlockRequested = true;
+    }
+    catch (const Support::ErrorException&)
+    {
+        // Told when the block is needed, by fetching it then as without a request: this block's rows come first.
+        OVRIN_ERROR_TRACE();
+    }
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
 bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::FetchNextBlock()
 {
-    pg_result* previous = m_pgResult;
-    (void)m_client->MoveToNextRow(previous, m_executionNumber); // completes the previous fetch
+    const bool requested = m_nextBlockRequested;
+    m_nextBlockRequested = false;
+    if (!requested)
+    {
+        pg_result* previous = m_pgResult;
+        (void)m_client->MoveToNextRow(previous, m_executionNumber); // completes the previous fetch
+    }
     m_pgResult = nullptr;
+    m_ownedBlock.Reset();
     const std::string fetch =
         VUDCursorStatements::NextFetch(BlockSize(m_client->GetSettings()), m_client->GetCursorName());
     VUDResultSetPtr block;
@@ -262,8 +308,11 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::FetchNextBlock()
                                {
                                    try
                                    {
-                                       std::vector<DSI::IParameterSource*> noParams;
-                                       m_client->ExecuteDirect(fetch, noParams, m_executionNumber);
+                                       if (!requested)
+                                       {
+                                           std::vector<DSI::IParameterSource*> noParams;
+                                           m_client->ExecuteDirect(fetch, noParams, m_executionNumber);
+                                       }
                                        block = m_client->GetNextResult(m_executionNumber);
                                    }
                                    catch (const Support::ErrorException&)
@@ -283,6 +332,7 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::FetchNextBlock()
     if (blockHasRows)
     {
         m_currentRowIndex = 0;
+        RequestNextBlock();
         return true;
     }
     HandleLastRow();
@@ -326,9 +376,19 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::NextResultUnderLimit
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
 void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::CloseServerCursor()
 {
-    pg_result* previous = m_pgResult;
-    (void)m_client->MoveToNextRow(previous, m_executionNumber); // completes the last fetch
+    if (m_nextBlockRequested)
+    {
+        // The requested block is read and dropped: the rows end here.
+        m_nextBlockRequested = false;
+        m_client->DiscardPendingResults(m_executionNumber);
+    }
+    else
+    {
+        pg_result* previous = m_pgResult;
+        (void)m_client->MoveToNextRow(previous, m_executionNumber); // completes the last fetch
+    }
     m_pgResult = nullptr;
+    m_ownedBlock.Reset();
     const std::string close = VUDCursorStatements::Close(m_client->GetCursorName(), m_closeRequiresCommit);
     try
     {
@@ -481,7 +541,7 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveData(std::ui
         return false;
     }
     // The server's text, parsed when the value is first read (infinities replaced, money rewritten in place).
-    auto* textValue = dynamic_cast<DSCharBaseDataType*>(io_data);
+    auto* textValue = m_textHolders[in_column](io_data);
     OVRIN_ASSERT_MSG(textValue != nullptr, "%s", "a text-backed value for a server-text column");
     VUDServerTextCell::Attach(*textValue, type, cell.text, static_cast<std::uint32_t>(cell.length),
                               oid == RESULT_MONEY_OID && m_client->GetSettings().m_moneyAsDecimal);

@@ -51,8 +51,14 @@ private:
     void DrainStatementRows();
     bool MoveCopiedRows();
     bool MoveCursor();
-    /// The next block of a server cursor, under the statement's query time-out.
+    /// The next block of a server cursor, under the statement's query time-out: the one requested while the current
+    /// block was read, else fetched now.
     bool FetchNextBlock();
+    /// Once per block, as it becomes current: a full block may have a next one, which is requested at once (the
+    /// current block is taken over from the client first), so that the server and the network work on it while the
+    /// application reads this one. One request in flight; a short block is the last, and no block is requested at
+    /// or beyond the row limit, so the fetches sent are those that fetching at each block's end would send.
+    void RequestNextBlock();
     /// After a failed fetch: the result closed, the driver's own transaction ended, the execution finished.
     void AbandonCursor();
     void HandleLastRow();

@@ -78,6 +78,9 @@ public:
 
     DSI::IResults* GetResults() override { return &m_results; }
     using DSI::IQueryExecutor::GetResults;
+
+    /// The text sent to the server: escapes and markers rewritten, UTF-8.
+    const std::string& GetText() const { return m_text; }
     std::uint16_t GetNumParams() override { return m_paramCount; }
 
     /// The statement is done with its results (SQLCloseCursor, SQLFreeStmt with SQL_CLOSE): what the execution

@@ -204,6 +204,7 @@ void VUDResultSet::InitializeColumns()
             column->m_nullable = 1;
         }
         m_columnTypes.push_back(type.metadata->GetTDWType());
+        m_textHolders.emplace_back();
         m_columnFormats.push_back(PQfformat(m_pgResult, i));
         m_columnOids.push_back(oid);
         m_columnMetadata.push_back(column.Get());

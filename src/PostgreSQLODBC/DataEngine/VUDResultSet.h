@@ -4,9 +4,11 @@
 
 #include "DSI/Client/DSIResultSetColumns.h"
 #include "DSI/Client/DSISimpleResultSet.h"
+#include "PostgreSQLODBC/API/AutoPQResult.h"
 #include "PostgreSQLODBC/DataEngine/Bulk/VUDBulkFetcher.h"
 #include "PostgreSQLODBC/DataEngine/VUDExecType.h"
 #include "Support/AutoPtr.h"
+#include "Support/CachedDowncast.h"
 #include "TypedDataWrapper/TDWType.h"
 #include "libpq/pq_fe.h"
 
@@ -31,6 +33,7 @@ class SqlTypeMetadata;
 
 namespace PostgreSQLODBC
 {
+class DSCharBaseDataType;
 class VUDClient;
 struct VUDSettings;
 
@@ -126,10 +129,13 @@ protected:
     std::vector<DSI::DSIColumnMetadata*> m_columnMetadata;               // owned by m_columns
     std::vector<std::vector<std::pair<std::string, bool>>> m_copiedRows; // kind 3: text, has-value
     std::vector<Support::TDWType> m_columnTypes;
+    std::vector<Support::CachedDowncast<DSCharBaseDataType>> m_textHolders; // per column: RetrieveData's values
     std::vector<std::int32_t> m_columnFormats;
     std::vector<Oid> m_columnOids;
     Support::ILogger* m_log;
     pg_result* m_pgResult;
+    AutoPQResult m_ownedBlock; // a cursor's current block once the next one is requested (m_pgResult then points here)
+    bool m_nextBlockRequested = false; // a cursor's next block is requested and not yet read
     pg_cell** m_rowIter = nullptr;
     pg_cell* m_currentRow = nullptr;
     DSI::DSIResults* m_results = nullptr;

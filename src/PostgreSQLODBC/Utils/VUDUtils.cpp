@@ -1,6 +1,7 @@
 // VUDUtils: TLS version texts, setting lists, address checks, the sensitive keys, escaping and connection errors.
 #include "PostgreSQLODBC/Utils/VUDUtils.h"
 
+#include "DriverKelmSupport/Core/KelmUtils.h"
 #include "PostgreSQLODBC/VUDLogHelpers.h"
 #include "PostgreSQLODBC/VUDMessageKeys.h"
 #include "Support/ErrorException.h"
@@ -73,15 +74,7 @@ DSMinTLSVersion VUDUtils::ParseTLSVersion(const ovrin_wstring& in_text)
 
 std::vector<std::string> VUDUtils::TokenizeSetting(const ovrin_wstring& in_text, const ovrin_wstring& in_delimiter)
 {
-    std::vector<std::string> pieces;
-    int position = 0;
-    do
-    {
-        ovrin_wstring piece = in_text.Tokenize(position, in_delimiter);
-        piece.Trim();
-        pieces.push_back(piece.GetAsUTF8());
-    } while (position >= 0);
-    return pieces;
+    return DriverKelmSupport::KelmUtils::TokenizeSetting(in_text, in_delimiter);
 }
 
 bool VUDUtils::IsIpAddress(const std::string& in_host)
@@ -147,6 +140,12 @@ void VUDUtils::ThrowConnectionExceptionWithInfo(const ovrin_wstring& in_message)
     OVRIN_THROW(ErrorException(SQLState(VUD_CONNECTION_FAILURE_STATE), VUD_ERROR,
                                Msg::PostgreSQLODBC::VUDConnectionError,
                                MakeMessageParams(Msg::PostgreSQLODBC::VUDConnectionError, detail)));
+}
+
+void VUDUtils::ThrowConnectionError(const ovrin_wstring& in_key, std::vector<ovrin_wstring>&& in_params)
+{
+    OVRIN_THROW(
+        ErrorException(SQLState(VUD_CONNECTION_FAILURE_STATE), VUD_ERROR, in_key, std::move(in_params), -1, -1));
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DriverSupport/DSMinTLSVersion.h"
+#include "Support/MessageKey.h"
 #include "Support/ovrin_wstring.h"
 
 #include <string>
@@ -55,6 +56,17 @@ public:
 
     /// Throws ErrorException 08S01, component 101, "VUDConnectionError" with "[SQLState 08S01] " and the message.
     [[noreturn]] static void ThrowConnectionExceptionWithInfo(const Support::ovrin_wstring& in_message);
+
+    /// Throws ErrorException 08S01 of the driver's message key with its parameters: the connection errors whose
+    /// texts are the driver's own (the cloud-identity login's).
+    template <unsigned ParamCount, typename... Params>
+    [[noreturn]] static void ThrowConnectionError(const Support::MessageKey<101, ParamCount>& in_key,
+                                                  Params&&... in_params)
+    {
+        ThrowConnectionError(in_key.Key(), Support::MakeMessageParams(in_key, std::forward<Params>(in_params)...));
+    }
+    [[noreturn]] static void ThrowConnectionError(const Support::ovrin_wstring& in_key,
+                                                  std::vector<Support::ovrin_wstring>&& in_params);
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

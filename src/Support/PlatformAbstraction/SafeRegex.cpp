@@ -9,6 +9,7 @@
 
 #include <unicode/uregex.h>
 
+#include <atomic>
 #include <new>
 #include <vector>
 
@@ -28,6 +29,8 @@ constexpr int SAFE_REGEX_TIME_BASE = 200;
 constexpr int SAFE_REGEX_UNITS_PER_TIME = 100;
 
 const UChar SAFE_REGEX_EMPTY_TEXT[1] = {0};
+
+std::atomic<std::uint64_t> s_compileCount{0};
 
 /// The SDK's reaction to the status of one library call.
 void CheckRegexStatus(UErrorCode in_status, const char* in_function)
@@ -68,17 +71,55 @@ SafeRegex::SafeRegex(const char* in_pattern, unsigned int in_flags) : m_regex(nu
     }
     CheckRegexStatus(status, "uregex_openC");
     OVRIN_ASSERT(m_regex);
+    s_compileCount.fetch_add(1, std::memory_order_relaxed);
     try
     {
-        status = U_ZERO_ERROR;
-        uregex_setStackLimit(m_regex, SAFE_REGEX_STACK_LIMIT, &status);
-        CheckRegexStatus(status, "uregex_setStackLimit");
+        SetStackLimit();
     }
     catch (...)
     {
         uregex_close(m_regex);
         OVRIN_RETHROW();
     }
+}
+
+SafeRegex::SafeRegex(URegularExpression* in_regex) : m_regex(in_regex), m_setText(nullptr)
+{
+    SetStackLimit();
+}
+
+void SafeRegex::SetStackLimit()
+{
+    UErrorCode status = U_ZERO_ERROR;
+    uregex_setStackLimit(m_regex, SAFE_REGEX_STACK_LIMIT, &status);
+    CheckRegexStatus(status, "uregex_setStackLimit");
+}
+
+AutoPtr<SafeRegex> SafeRegex::ClonePattern() const
+{
+    UErrorCode status = U_ZERO_ERROR;
+    URegularExpression* clone = uregex_clone(m_regex, &status);
+    if (U_FAILURE(status) && clone)
+    {
+        uregex_close(clone);
+        clone = nullptr;
+    }
+    CheckRegexStatus(status, "uregex_clone");
+    OVRIN_ASSERT(clone);
+    try
+    {
+        return AutoPtr<SafeRegex>(new SafeRegex(clone));
+    }
+    catch (...)
+    {
+        uregex_close(clone);
+        OVRIN_RETHROW();
+    }
+}
+
+std::uint64_t SafeRegex::GetCompileCount() noexcept
+{
+    return s_compileCount.load(std::memory_order_relaxed);
 }
 
 SafeRegex::~SafeRegex()

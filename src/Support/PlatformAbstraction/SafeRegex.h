@@ -2,6 +2,10 @@
 // buffer of an ovrin_wstring.
 #pragma once
 
+#include "Support/AutoPtr.h"
+
+#include <cstdint>
+
 struct URegularExpression;
 
 namespace Ovrin
@@ -19,6 +23,14 @@ public:
     /// 4 free-spacing, 8 multi-line, ...). An invalid pattern throws "ICUError" with "uregex_openC".
     SafeRegex(const char* in_pattern, unsigned int in_flags);
     ~SafeRegex();
+
+    /// A new object over the same compiled pattern, with its own matcher and limits and no subject text: nothing is
+    /// compiled again. This object is only read, so any number of threads may clone it at the same time while none
+    /// of them searches with it.
+    AutoPtr<SafeRegex> ClonePattern() const;
+
+    /// How many patterns this process has compiled so far (clones not counted).
+    static std::uint64_t GetCompileCount() noexcept;
 
     SafeRegex(const SafeRegex&) = delete;
     SafeRegex& operator=(const SafeRegex&) = delete;
@@ -48,6 +60,11 @@ public:
     bool HasGroup(int in_group) { return -1 != GetGroupStart(in_group); }
 
 private:
+    /// Takes the handle and sets the backtracking limit; on a failure the caller still owns the handle.
+    explicit SafeRegex(URegularExpression* in_regex);
+
+    void SetStackLimit();
+
     URegularExpression* m_regex;
     const ovrin_wstring* m_setText;
 };

@@ -11,11 +11,11 @@ namespace ZelvaneServerless
 namespace Model
 {
 // The members in reading order.
-#define ZVS_GET_CREDENTIALS_RESULT(ZVS_MEMBER)                                                                         \
+#define ZVS_GET_CREDENTIALS_RESULT(ZVS_MEMBER, ZVS_LIST)                                                               \
     ZVS_MEMBER(String, DbPassword, "dbPassword")                                                                       \
     ZVS_MEMBER(String, DbUser, "dbUser")                                                                               \
-    ZVS_MEMBER(Timestamp, Expiration, "expiration")                                                                    \
-    ZVS_MEMBER(Timestamp, NextRefreshTime, "nextRefreshTime")
+    ZVS_MEMBER(Timestamp, Expiration, "expiration", Seconds)                                                           \
+    ZVS_MEMBER(Timestamp, NextRefreshTime, "nextRefreshTime", Seconds)
 
 class GetCredentialsResult
 {

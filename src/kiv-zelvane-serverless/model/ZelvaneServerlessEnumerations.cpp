@@ -31,15 +31,8 @@ constexpr int kErrors = 0
     ;
 static_assert(kErrors + kValues == 40, "40 serverless name-hash constants: 7 errors and 33 values");
 
-#define ZVS_ENUM(ENUM) constexpr int k##ENUM##Hashes[] = {
-#define ZVS_ENUM_VALUE(ENUM, ID, TEXT) ENUM##Mapper::ID##_HASH,
-#define ZVS_ENUM_END(ENUM)                                                                                             \
-    }                                                                                                                  \
-    ;
-#include "kiv-zelvane-serverless/model/ZelvaneServerlessEnumerations.def"
-
 #define ZVS_ENUM(ENUM)                                                                                                 \
-    static_assert(Utils::EnumNames::DistinctHashes(k##ENUM##Hashes), #ENUM " has two texts of one hash");
+    static_assert(Utils::EnumNames::DistinctHashes(ENUM##Mapper::VALUE_HASHES), #ENUM " has two texts of one hash");
 #include "kiv-zelvane-serverless/model/ZelvaneServerlessEnumerations.def"
 } // namespace
 } // namespace Model

@@ -120,5 +120,15 @@ TEST(KelmParser, TheDebugLogHoldsNoCookieAuthorizationOrBody)
     EXPECT_NE(std::string::npos, logged.find("request line: Cookie: *****")) << logged;
     for (const char* secret : {"COOKIE-VALUE", "AUTH-VALUE", "SET-VALUE", "SECRET-CODE"})
         EXPECT_EQ(std::string::npos, logged.find(secret)) << secret;
+
+    // A provider that answers with a GET sends the code in the query: the line is refused, and logged without it.
+    OvrinTest::RecordingLogger getLog(Ovrin::Support::LOG_DEBUG);
+    Parser getParser(&getLog);
+    std::istringstream get("GET /zelvane/?code=QUERY-CODE&state=xyz HTTP/1.1\r\nHost: localhost\r\n\r\n");
+    EXPECT_EQ(1, getParser.Parse(get));
+    ASSERT_FALSE(getLog.lines.empty());
+    EXPECT_NE(std::string::npos, getLog.lines[0].find("request line: GET /zelvane/?***** HTTP/1.1")) << getLog.lines[0];
+    for (const std::string& line : getLog.lines)
+        EXPECT_EQ(std::string::npos, line.find("QUERY-CODE")) << line;
 }
 } // namespace kelm_parser_test

@@ -1,8 +1,6 @@
-// What the identity layer's unit tests share: a credentials record that records its setters and the layer's probe
-// run in a folder of its own.
+// What the identity layer's unit tests share: the layer's probe run in a folder of its own.
 #pragma once
 
-#include "DriverKelmSupport/Core/KelmCredentials.h"
 #include "DriverKelmSupport/KelmTestCommon.h"
 #include "DriverSupport/ProductFiles.h"
 #include "Support/ovrin_wstring.h"
@@ -17,36 +15,6 @@
 
 namespace KelmTest
 {
-/// A record whose setters note each call ("SetDbUser(u)", "SetForceLowercase(1)") before storing.
-class RecordingCredentials : public Ovrin::DriverKelmSupport::KelmCredentials
-{
-public:
-    RecordingCredentials() : KelmCredentials("", "", "") {}
-
-    std::vector<std::string> calls;
-
-    void SetDbUser(const std::string& in_dbUser) override
-    {
-        calls.push_back("SetDbUser(" + in_dbUser + ")");
-        KelmCredentials::SetDbUser(in_dbUser);
-    }
-    void SetDbGroups(const std::string& in_dbGroups) override
-    {
-        calls.push_back("SetDbGroups(" + in_dbGroups + ")");
-        KelmCredentials::SetDbGroups(in_dbGroups);
-    }
-    void SetForceLowercase(bool in_value) override
-    {
-        calls.push_back("SetForceLowercase(" + std::to_string(in_value) + ")");
-        KelmCredentials::SetForceLowercase(in_value);
-    }
-    void SetAutoCreate(bool in_value) override
-    {
-        calls.push_back("SetAutoCreate(" + std::to_string(in_value) + ")");
-        KelmCredentials::SetAutoCreate(in_value);
-    }
-};
-
 /// Copies the layer's probe library into the folder and runs it in a fresh process (working folder "/", the
 /// environment HOME, the sanitizers' options and the variables given) with the questions; its "name=value" lines.
 inline std::string RunProbe(const std::filesystem::path& in_folder, const std::vector<std::string>& in_questions,

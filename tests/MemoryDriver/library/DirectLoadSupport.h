@@ -65,6 +65,10 @@ struct Library
     decltype(&::SQLCancel) Cancel = nullptr;
     decltype(&::SQLBindParameter) BindParameter = nullptr;
     decltype(&::SQLSetStmtAttr) SetStmtAttr = nullptr;
+    decltype(&::SQLTables) Tables = nullptr;
+    decltype(&::SQLGetDescField) GetDescField = nullptr;
+    decltype(&::SQLFreeStmt) FreeStmt = nullptr;
+    decltype(&::SQLGetStmtAttr) GetStmtAttr = nullptr;
 
     /// Opened once for the process, as a driver manager keeps a driver loaded.
     static Library& Get()
@@ -126,6 +130,10 @@ private:
         Find(library.handle, "SQLCancel", library.Cancel);
         Find(library.handle, "SQLBindParameter", library.BindParameter);
         Find(library.handle, "SQLSetStmtAttr", library.SetStmtAttr);
+        Find(library.handle, "SQLTables", library.Tables);
+        Find(library.handle, "SQLGetDescField", library.GetDescField);
+        Find(library.handle, "SQLFreeStmt", library.FreeStmt);
+        Find(library.handle, "SQLGetStmtAttr", library.GetStmtAttr);
         return library;
     }
 };

@@ -1,6 +1,6 @@
 // The test driver's library opened with dlopen and called as a driver manager calls it: the life-state gate, the
-// driver made with the first environment and destroyed with the last, invalid handles, the floating-point guard,
-// and the ANSI exports' lengths and truncation.
+// driver made with the first environment and destroyed with the last, invalid handles, the floating-point guard
+// across the export families, and the ANSI exports' lengths and truncation.
 #include "MemoryDriver/library/DirectLoadSupport.h"
 #include "ODBC/CInterface/ExportTable.h"
 
@@ -19,9 +19,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -122,6 +125,142 @@ TEST_F(DirectLoad, RaisedInexactFlagSurvivesTheCall)
     EXPECT_EQ(SQL_SUCCESS, lib.GetInfo(dbc, SQL_DRIVER_NAME, name, sizeof(name), nullptr));
     EXPECT_EQ(FE_INEXACT, std::fetestexcept(FE_ALL_EXCEPT));
     std::feclearexcept(FE_ALL_EXCEPT);
+    Free(env, dbc);
+}
+
+/// A caller's floating-point state: its enabled traps and its raised flags, and on x86-64 the SSE control and status
+/// register and the x87 control word whole (traps, rounding and the rest of both units' modes).
+struct FloatingPointState
+{
+    int traps;
+    int flags;
+    unsigned int sse = 0;
+    unsigned short x87 = 0;
+    bool operator==(const FloatingPointState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const FloatingPointState& in_state)
+{
+    return out << std::hex << "traps " << in_state.traps << " flags " << in_state.flags << " SSE " << in_state.sse
+               << " x87 control " << in_state.x87 << std::dec;
+}
+
+FloatingPointState CurrentFloatingPointState()
+{
+    FloatingPointState state{fegetexcept(), std::fetestexcept(FE_ALL_EXCEPT)};
+#if defined(__x86_64__)
+    __asm__ volatile("stmxcsr %0" : "=m"(state.sse));
+    __asm__ volatile("fnstcw %0" : "=m"(state.x87));
+#endif
+    return state;
+}
+
+/// Runs the call with the traps enabled and the flags raised: the state before and after it, with every trap off and
+/// every flag clear again before anything else runs.
+template <typename Call>
+std::pair<FloatingPointState, FloatingPointState> CallWith(int in_traps, int in_flags, Call&& in_call)
+{
+    std::feclearexcept(FE_ALL_EXCEPT);
+    std::feraiseexcept(in_flags);
+    feenableexcept(in_traps);
+    const FloatingPointState before = CurrentFloatingPointState();
+    in_call();
+    const FloatingPointState after = CurrentFloatingPointState();
+    fedisableexcept(FE_ALL_EXCEPT);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    return {before, after};
+}
+
+// A caller with traps enabled, with or without flags raised, finds both unchanged after a call of every export family,
+// also where the driver raises inexact itself (a double parameter narrowed to a real, a double column read as a
+// float; seen leaking when the caller has no flag raised and no trap enabled, as the guard then leaves the environment
+// alone). A raised flag sits in the x87 unit (FE_UNDERFLOW as feraiseexcept raises it) or in the SSE unit
+// (FE_DIVBYZERO): the guard holds either.
+TEST_F(DirectLoad, CallersTrapsAndFlagsSurviveEveryExportFamily)
+{
+    SQLHENV env = NewEnvironment();
+    SQLHDBC dbc = NewConnection(env);
+    SQLHSTMT stmt = SQL_NULL_HANDLE;
+    ASSERT_EQ(SQL_SUCCESS, lib.AllocHandle(SQL_HANDLE_STMT, dbc, &stmt));
+    double value = 0.1;
+    SQLLEN valueLength = 0;
+    ASSERT_EQ(SQL_SUCCESS,
+              lib.BindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_REAL, 7, 0, &value, 0, &valueLength));
+    SQLCHAR text[] = "0.1";
+    SQLLEN textLength = SQL_NTS;
+    ASSERT_EQ(SQL_SUCCESS, lib.BindParameter(stmt, 2, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_DOUBLE, 15, 0, text,
+                                             sizeof(text), &textLength));
+    SQLCHAR echo[] = "ECHO ?, ?";
+    ASSERT_EQ(SQL_SUCCESS, lib.Prepare(stmt, echo, SQL_NTS));
+    SQLSMALLINT columns = 0;
+    float narrowed = 0;
+    SQLLEN indicator = 0;
+    SQLHSTMT other = SQL_NULL_HANDLE;
+    SQLCHAR tablePattern[] = "%";
+    SQLUINTEGER version = 0;
+    SQLHDESC ard = SQL_NULL_HANDLE;
+    SQLSMALLINT count = 0;
+    SQLCHAR state[6] = {};
+    SQLCHAR name[64] = {};
+    struct Call
+    {
+        const char* family; // the export and its family
+        bool raisesInexact; // the driver's own work raises FE_INEXACT
+        std::function<SQLRETURN()> call;
+    };
+    const std::vector<Call> calls = {
+        {"SQLExecute (statement control: a double parameter narrowed to a real)", true,
+         [&] { return lib.Execute(stmt); }},
+        {"SQLNumResultCols (statement)", false, [&] { return lib.NumResultCols(stmt, &columns); }},
+        {"SQLFetch (statement)", false, [&] { return lib.Fetch(stmt); }},
+        {"SQLGetData (statement: the double narrowed to a float)", true,
+         [&] { return lib.GetData(stmt, 2, SQL_C_FLOAT, &narrowed, 0, &indicator); }},
+        {"SQLFreeStmt (statement control)", false, [&] { return lib.FreeStmt(stmt, SQL_CLOSE); }},
+        {"SQLGetEnvAttr (attributes)", false,
+         [&] { return lib.GetEnvAttr(env, SQL_ATTR_ODBC_VERSION, &version, 0, nullptr); }},
+        {"SQLGetInfo (connection)", false,
+         [&] { return lib.GetInfo(dbc, SQL_DRIVER_NAME, name, sizeof(name), nullptr); }},
+        {"SQLAllocHandle (handles)", false, [&] { return lib.AllocHandle(SQL_HANDLE_STMT, dbc, &other); }},
+        {"SQLTables (catalog)", false,
+         [&] { return lib.Tables(other, nullptr, 0, nullptr, 0, tablePattern, SQL_NTS, nullptr, 0); }},
+        {"SQLGetDescField (descriptors)", false,
+         [&]
+         {
+             lib.GetStmtAttr(other, SQL_ATTR_APP_ROW_DESC, &ard, 0, nullptr);
+             return lib.GetDescField(ard, 0, SQL_DESC_COUNT, &count, 0, nullptr);
+         }},
+        {"SQLGetDiagRec (diagnostics: no record)", false,
+         [&]
+         {
+             return SQL_NO_DATA == lib.GetDiagRec(SQL_HANDLE_STMT, other, 1, state, nullptr, nullptr, 0, nullptr)
+                        ? SQL_SUCCESS
+                        : SQL_ERROR;
+         }},
+        {"SQLFreeHandle (handles)", false, [&] { return lib.FreeHandle(SQL_HANDLE_STMT, other); }},
+    };
+    // With traps enabled and no flag raised the guard holds too: otherwise the driver's own inexact would stop the
+    // process with SIGFPE at the first call that raises it.
+    for (const int raised : {0, FE_UNDERFLOW, FE_DIVBYZERO})
+    {
+        for (const Call& c : calls)
+        {
+            SQLRETURN rc = SQL_ERROR;
+            const auto [before, after] = CallWith(FE_INEXACT | FE_OVERFLOW, raised, [&] { rc = c.call(); });
+            EXPECT_EQ(FE_INEXACT | FE_OVERFLOW, before.traps);
+            EXPECT_EQ(raised, before.flags);
+            EXPECT_EQ(before, after) << c.family;
+            EXPECT_TRUE(SQL_SUCCEEDED(rc)) << c.family << ": " << rc;
+        }
+        EXPECT_EQ(0.1f, narrowed);
+    }
+    // Without a flag raised at entry the guard leaves the environment alone: the driver's own inexact shows.
+    for (const Call& c : calls)
+    {
+        const FloatingPointState after = CallWith(0, 0, [&] { c.call(); }).second;
+        EXPECT_EQ(c.raisesInexact ? FE_INEXACT : 0, after.flags & FE_INEXACT) << c.family;
+        EXPECT_EQ(0, after.traps) << c.family;
+    }
+    EXPECT_EQ(SQL_SUCCESS, lib.FreeHandle(SQL_HANDLE_STMT, stmt));
     Free(env, dbc);
 }
 

@@ -2,8 +2,11 @@
 // converts random segments (both layouts, NULL rows, capacities from negative to ample, no buffer, both driver-manager
 // encodings) and must give, row by row, the bytes, length and result of the single-value converter of the same cell:
 // the driver's, on the text-backed holder as SQLGetData reads it, for the driver's table; the SQL-to-C table's, on the
-// native value, for the default tables. The divergences the specification makes are listed with their reasons in
-// bulk-divergences.txt: a new one fails, and so does a listed one that no case shows.
+// native value, for the default tables and for the interval rows of both (whose segments hold native values). The
+// interval rows take random value images (extreme fields, both signs, any padding bytes) under random leading and
+// seconds precisions of the column and the binding, and the connection's padding flag on and off. The divergences
+// by design are listed with their reasons in bulk-divergences.txt: a new one fails, and so does a listed one that no
+// case shows.
 #include "DSI/DSIMultiPartDefaultSqlToCBulkConverterFactory.h"
 #include "DSI/SqlToCBulkCells.h"
 #include "PostgreSQLODBC/Core/VUDConnection.h"
@@ -12,6 +15,7 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDSqlConverterFactory.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDSqlDataFactory.h"
 #include "PostgreSQLODBC/unit/DriverTestSupport.h"
+#include "Support/AttributeData.h"
 #include "Support/ovrin_wstring.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/Conversions/SqlToCConverterMatrix.h"
@@ -275,6 +279,46 @@ std::vector<std::string> NativeStructValuesOf(TDWType in_sqlType)
     return values;
 }
 
+/// A field of an interval image: mostly at the edges that the conversions test (digit counts around the precisions,
+/// the 32-bit limit, the later fields' places), sometimes any 32-bit value.
+std::uint32_t IntervalField(std::mt19937_64& io_random)
+{
+    // clang-format off
+    static const std::uint32_t EDGES[] = {0, 1, 5, 9, 10, 23, 24, 59, 60, 99, 100, 999, 1000, 1439, 1440, 86399, 86400,
+                                          99999, 100000, 999999, 1000000, 49711, 71582789, 999999999, 1000000000,
+                                          2147483647, 2147483648u, 4294967295u};
+    // clang-format on
+    return 0 == io_random() % 5 ? static_cast<std::uint32_t>(io_random()) : EDGES[io_random() % std::size(EDGES)];
+}
+
+/// Random value images of an interval SQL type: its 32-bit fields and fraction, the sign byte (0, 1 or any other) and
+/// padding bytes as a segment may hold them.
+std::vector<std::string> IntervalValues(TDWType in_sqlType, std::mt19937_64& io_random)
+{
+    const IntervalKindTraits& kind = *GetIntervalKindForTDWType(in_sqlType);
+    const std::size_t words = 1u + kind.followingFields + (kind.hasSeconds ? 1u : 0u);
+    const bool days = in_sqlType >= TDW_SQL_INTERVAL_DAY_TO_HOUR && in_sqlType <= TDW_SQL_INTERVAL_DAY_TO_SECOND;
+    std::vector<std::string> values;
+    for (int i = 0; i < 12; ++i)
+    {
+        std::string image(4 * words + 4, '\0');
+        for (std::size_t w = 0; w < words; ++w)
+        {
+            // Mostly valid later fields, so that the text cells get past them; any leading field and fraction.
+            std::uint32_t field = IntervalField(io_random);
+            if (w > 0 && w < 1u + kind.followingFields && 0 != io_random() % 4)
+                field %= TDW_SQL_INTERVAL_YEAR_TO_MONTH == in_sqlType ? 12 : 1 == w && days ? 24 : 60;
+            std::memcpy(&image[4 * w], &field, 4);
+        }
+        const std::uint8_t sign = static_cast<std::uint8_t>(io_random());
+        image[4 * words] = static_cast<char>(sign < 100 ? 0 : sign < 200 ? 1 : sign);
+        for (std::size_t b = 4 * words + 1; b < image.size(); ++b)
+            image[b] = 0 == io_random() % 2 ? '\0' : static_cast<char>(io_random());
+        values.push_back(image);
+    }
+    return values;
+}
+
 /// The values of the default tables, which read native values where the driver's table reads the server's text: an
 /// integer's low bytes (any bit pattern of the width is a value), the exact value's 68-byte image and the images of
 /// the other families' values.
@@ -313,7 +357,8 @@ std::vector<std::string> NativeValuesOf(TDWType in_sqlType)
     return values;
 }
 
-/// The ODBC code of a SQL type (an interval's from its kind) and of a C type (C CHAR's for the C types without one).
+/// The ODBC code of a SQL type (an interval's from its kind) and of a C type (C CHAR's for the C types without
+/// one).
 std::int16_t SqlCode(TDWType in_type)
 {
     const IntervalKindTraits* kind = GetIntervalKindForTDWType(in_type);
@@ -353,8 +398,9 @@ protected:
         OvrinTest::DriverFixture::TearDown();
     }
 
-    /// The single-value converter's outcome for a value of the column into a buffer of in_capacity bytes (or none).
-    /// The driver's holders take the text of a cell as SQLGetData reads it; a BIT holder the byte its row stores.
+    /// The single-value converter's outcome for a value of the column into a buffer of in_capacity bytes (or
+    /// none). The driver's holders take the text of a cell as SQLGetData reads it; a BIT holder the byte its
+    /// row stores.
     Expected Convert(bool in_driver, const SqlTypeMetadata& in_sqlType, const SqlCTypeMetadata& in_cType,
                      const std::string& in_value, long in_capacity, bool in_withBuffer = true)
     {
@@ -378,6 +424,8 @@ protected:
         target.GetMetadata()->SetOctetLength(in_cType.GetOctetLength());
         target.GetMetadata()->SetEncoding(in_cType.GetEncoding());
         target.GetMetadata()->SetPrecision(in_cType.GetPrecision());
+        target.GetMetadata()->SetScale(in_cType.GetScale());
+        target.GetMetadata()->SetIntervalPrecision(in_cType.GetIntervalPrecision());
         std::vector<unsigned char> buffer(static_cast<std::size_t>(std::max<long>(in_capacity, 0)) + 1,
                                           OvrinTest::BULK_FILL);
         target.SetBuffer(buffer.data());
@@ -443,15 +491,20 @@ protected:
 void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverterFactory& in_factory, TDWType in_sqlType,
                                TDWType in_cType, std::mt19937_64& io_random)
 {
-    const bool driver = "driver" == in_table;
     const DSI::SqlToCBulkFamily family = DSI::GetSqlToCBulkRow(in_sqlType).family;
-    // The cells that copy or transcode text: of the character rows, and of the driver's text-delivered rows (the
-    // default tables format the native values of those rows).
+    const bool interval = DSI::SqlToCBulkFamily::INTERVAL == family;
+    // The interval rows of the driver's table hold the SDK's native cells: their oracle is the SQL-to-C
+    // table's.
+    const bool driver = "driver" == in_table && !interval;
+    // The cells that copy or transcode text: of the character rows, and of the driver's text-delivered rows
+    // (the default tables format the native values of those rows).
     const bool copiesText =
         (TDW_C_CHAR == in_cType || TDW_C_WCHAR == in_cType) &&
         (DSI::SqlToCBulkFamily::CHARACTER == family ||
          (driver && DSI::SqlToCBulkFamily::BIT != family && DSI::SqlToCBulkFamily::BINARY != family));
-    std::vector<std::string> values = driver ? ValuesOf(in_sqlType) : NativeValuesOf(in_sqlType);
+    std::vector<std::string> values = interval ? IntervalValues(in_sqlType, io_random)
+                                      : driver ? ValuesOf(in_sqlType)
+                                               : NativeValuesOf(in_sqlType);
     // The text cells of a GUID pass the server's text on, which is always the canonical form (the first two values);
     // the other texts are for the cells that parse it.
     if (driver && copiesText && DSI::SqlToCBulkFamily::GUID == family)
@@ -459,9 +512,12 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
     AutoPtr<SqlTypeMetadata> sqlType = SqlDescription(*m_connection, in_sqlType);
     const std::string where = in_table + " " + std::to_string(in_sqlType) + "/" + std::to_string(in_cType);
     SCOPED_TRACE(where);
-    for (int round = 0; round < 40; ++round)
+    // The interval rows take fewer rounds: each draws its precisions too, and 438 cells of them run under the
+    // sanitizers as well (the fuzz target goes deeper).
+    for (int round = 0; round < (interval ? 20 : 40); ++round)
     {
-        // Capacities from negative to ample; rows of random values and NULLs; either layout; sometimes no buffer.
+        // Capacities from negative to ample; rows of random values and NULLs; either layout; sometimes no
+        // buffer.
         static const long odd[] = {-1, LONG_MIN, 0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 256, 2048};
         const long requested = 0 == round % 3 ? odd[io_random() % std::size(odd)] : static_cast<long>(io_random() % 40);
         AutoPtr<SqlCTypeMetadata> cType = CDescription(*m_connection, in_cType);
@@ -472,6 +528,18 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
             static const std::int16_t precisions[] = {0, 3, 6, 9, -3, 10, 12};
             sqlType->SetPrecision(precisions[io_random() % 4]);
             cType->SetPrecision(precisions[io_random() % std::size(precisions)]);
+        }
+        else if (interval)
+        {
+            // The column's and the binding's precisions, and the padding flag, as the builder reads them.
+            sqlType->SetIntervalPrecision(static_cast<std::int32_t>(io_random() % 10));
+            sqlType->SetPrecision(static_cast<std::int16_t>(io_random() % 10));
+            cType->SetIntervalPrecision(static_cast<std::int32_t>(io_random() % 12));
+            cType->SetPrecision(static_cast<std::int16_t>(static_cast<int>(io_random() % 14) - 2));
+            cType->SetScale(static_cast<std::int16_t>(static_cast<int>(io_random() % 16) - 3));
+            m_connection->SetProperty(DSI::DSI_CONN_PAD_LEADING_INTERVAL_FIELD,
+                                      AutoPtr<AttributeData>(AttributeData::MakeNewUInt32AttributeData(
+                                          static_cast<unsigned int>(io_random() % 2))));
         }
         // A fixed-length C type's buffer is its size, whatever the binding says (the cursor passes that size).
         const long capacity = static_cast<long>(cType->GetBufferLength());
@@ -528,8 +596,9 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
                                  std::to_string(outcomes[i].length));
                 continue;
             }
-            // Without a buffer a copy or transcoding of text reports the whole value's length, as an ample buffer
-            // gets it, and posts nothing; every other cell gives what the single-value converter gives without one.
+            // Without a buffer a copy or transcoding of text reports the whole value's length, as an ample
+            // buffer gets it, and posts nothing; every other cell gives what the single-value converter gives
+            // without one.
             const Expected& reference = withBuffer ? expected[i]
                                         : copiesText
                                             ? Convert(driver, *sqlType, *Ample(in_cType), rows[i].value, 4096)
@@ -565,6 +634,7 @@ TEST_F(BulkDifferential, EveryCellAgreesWithItsSingleValueConverter)
     const OvrinTest::InjectedClock clock(1709236800, "UTC0"); // today's date of a time, the same for both converters
     DSI::DSIMultiPartDefaultSqlToCBulkConverterFactory<> defaults(*m_connection);
     std::mt19937_64 random(58);
+    std::mt19937_64 intervalRandom(62); // the interval rows draw apart: the other rows' cases stay as they were
     std::map<std::string, int> cells;
     for (EncodingType driverManager : {ENC_UTF_16LE, ENC_UTF_32LE})
     {
@@ -590,7 +660,8 @@ TEST_F(BulkDifferential, EveryCellAgreesWithItsSingleValueConverter)
                         continue;
                     // The default tables' single-value oracle is the SQL-to-C table's cell.
                     ASSERT_NE(SQL_TO_C_EMPTY, SQL_TO_C_MATRIX.cells[s][c]) << table << " " << s << "/" << c;
-                    RunCell(table, factory, sqlType, cType, random);
+                    const bool interval = DSI::SqlToCBulkFamily::INTERVAL == DSI::GetSqlToCBulkRow(sqlType).family;
+                    RunCell(table, factory, sqlType, cType, interval ? intervalRandom : random);
                     ++cells[table];
                 }
             }
@@ -600,9 +671,9 @@ TEST_F(BulkDifferential, EveryCellAgreesWithItsSingleValueConverter)
     // and integer rows (307), its REAL, FLOAT and DOUBLE rows (3 x 29 parsing cells), date, time and timestamp rows
     // (3 + 3 + 4) and GUID row (2), and the C CHAR and C WCHAR cells of those seven rows (14); the default tables'
     // rows 39 to 58 (552), their REAL, FLOAT and DOUBLE rows (3 x 31), date, time and timestamp rows (5 + 5 + 6) and
-    // GUID row (4).
-    EXPECT_EQ(2 * (245 + 307 + 87 + 10 + 2 + 14), cells["driver"]);
-    EXPECT_EQ(2 * (552 + 93 + 16 + 4), cells["default"]);
+    // GUID row (4); the interval rows of both (219 cells each).
+    EXPECT_EQ(2 * (245 + 307 + 87 + 10 + 2 + 14 + 219), cells["driver"]);
+    EXPECT_EQ(2 * (552 + 93 + 16 + 4 + 219), cells["default"]);
     for (const Divergence& entry : m_divergences)
         EXPECT_TRUE(entry.seen) << "no longer diverges: " << entry.table << " " << entry.firstSql << "-"
                                 << entry.lastSql << " " << entry.cType << " " << entry.aspect << " :" << entry.reason;

@@ -39,25 +39,29 @@ class DriverBulkFactory : public OvrinTest::DriverFixture
 // The driver's connection answers with the driver's table, the same object each time, and it answers every cell
 // that a builder makes: every cell of the character, BIT and binary rows (245), of the exact-numeric and integer rows
 // (307), of the REAL, FLOAT and DOUBLE rows (87), of the date, time and timestamp rows (10), of the GUID row (2), the
-// C CHAR and C WCHAR cells of those 7 rows (14), and C DEFAULT of each of the 27 rows.
+// C CHAR and C WCHAR cells of those 7 rows (14), every cell of the interval rows (219), and C DEFAULT of each of the
+// 40 rows.
 TEST_F(DriverBulkFactory, TheConnectionGivesTheDriversTable)
 {
     VUDConnection connection(m_environment.Get());
     ISqlToCBulkConverterFactory* factory = connection.GetSqlToCBulkConverterFactory();
     ASSERT_NE(nullptr, dynamic_cast<DSI::DSISqlToCBulkConverterFactory*>(factory));
     EXPECT_EQ(factory, connection.GetSqlToCBulkConverterFactory());
-    EXPECT_EQ(692, OvrinTest::CheckBulkTableAnswers(*factory, connection, "driver", TDW_SQL_CHAR, TDW_LAST_SQL_TYPE));
+    EXPECT_EQ(924, OvrinTest::CheckBulkTableAnswers(*factory, connection, "driver", TDW_SQL_CHAR, TDW_LAST_SQL_TYPE));
 }
 
-// The driver's character, BIT and binary rows are the rows the default tables hold: the same builders, so the same
-// functors with the same captures.
-TEST_F(DriverBulkFactory, CharacterBitAndBinaryRowsAreTheDefaultTablesRows)
+// The driver's character, BIT, binary and interval rows are the rows the default tables hold: the same builders, so
+// the same functors with the same captures.
+TEST_F(DriverBulkFactory, CharacterBitBinaryAndIntervalRowsAreTheDefaultTablesRows)
 {
     for (int s = TDW_SQL_CHAR; s <= TDW_SQL_WLONGVARCHAR; ++s)
         EXPECT_EQ(&DSI::DSI_BULK_CHARACTER_ROWS[s - TDW_SQL_CHAR], VUD_SQL_TO_C_BULK_BUILDERS[s - TDW_SQL_CHAR]) << s;
     EXPECT_EQ(&DSI::DSI_BULK_BIT_ROWS[0], VUD_SQL_TO_C_BULK_BUILDERS[TDW_SQL_BIT - TDW_SQL_CHAR]);
     for (int s = TDW_SQL_BINARY; s <= TDW_SQL_LONGVARBINARY; ++s)
         EXPECT_EQ(&DSI::DSI_BULK_BINARY_ROWS[s - TDW_SQL_BINARY], VUD_SQL_TO_C_BULK_BUILDERS[s - TDW_SQL_CHAR]) << s;
+    for (int s = TDW_SQL_INTERVAL_DAY; s <= TDW_SQL_INTERVAL_YEAR_TO_MONTH; ++s)
+        EXPECT_EQ(&DSI::DSI_BULK_INTERVAL_ROWS[s - TDW_SQL_INTERVAL_DAY], VUD_SQL_TO_C_BULK_BUILDERS[s - TDW_SQL_CHAR])
+            << s;
 }
 
 // Threads that ask a new connection for its factory at the same moment all get the one factory.

@@ -5,28 +5,19 @@
 #include "DSI/Client/IColumn.h"
 #include "DSI/Client/IResult.h"
 #include "DSI/DSIConnPropertyKey.h"
-#include "DSI/DSIDriverFactory.h"
-#include "DSI/DSIDriverSingleton.h"
 #include "DSI/DSIPropertyKeys.h"
 #include "DSI/DSIStmtPropertyKey.h"
 #include "DSI/IDataEngine.h"
-#include "DSI/IDriver.h"
-#include "DSI/IEnvironment.h"
 #include "DSI/IStatement.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/Core/VUDConnection.h"
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
-#include "PostgreSQLODBC/service/ClientServiceSupport.h"
+#include "PostgreSQLODBC/service/DriverServiceSupport.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
-#include "Support/PlatformAbstraction/OvrinSettingReader.h"
-#include "Support/PlatformAbstraction/Platform.h"
-#include "Support/SingletonWrapperT.h"
 #include "Support/Variant.h"
-#include "TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlDataFactory.h"
-#include "TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "libpq/pq_fe.h"
 
 #include <sqlext.h>
@@ -54,48 +45,13 @@ struct Answer
     std::size_t rowCount = 0; // rows the result moved through
 };
 
-class CatalogEngine : public ClientService
+class CatalogEngine : public DriverService
 {
 protected:
     void SetUp() override
     {
-        ClientService::SetUp();
-        Support::Platform::InitializePlatform(false, Support::Platform::ODBC);
-        // What the ODBC layer's start-up makes: the type tables the SDK's type filter reads.
-        Support::SingletonWrapperT<Support::SqlDataTypeUtilities>::SetInstance(
-            Support::AutoPtr<Support::SqlDataTypeUtilities>(new Support::SqlDataTypeUtilities()));
-        Support::SingletonWrapperT<Support::SqlCDataTypeUtilities>::SetInstance(
-            Support::AutoPtr<Support::SqlCDataTypeUtilities>(new Support::SqlCDataTypeUtilities()));
-        Support::OvrinSettingReader::InitializeInstance(ovrin_wstring(L"ovrin.ini"), ovrin_wstring(L"OVRININI"),
-                                                        ovrin_wstring(L"Driver"));
-        m_driver = DSI::DSIDriverFactory(m_instanceId);
-        DSI::DSIDriverSingleton::SetInstance(m_driver.Get(), m_instanceId);
-        m_environment = m_driver->CreateEnvironment();
-        // What the ODBC layer sets: an ODBC application of version 3.
-        m_environment->SetProperty(
-            DSI::DSI_ENV_DATA_ACCESS_API,
-            Support::AutoPtr<Support::AttributeData>(Support::AttributeData::MakeNewInt32AttributeData(0)));
-        m_environment->SetProperty(
-            DSI::DSI_ENV_ODBC_VERSION,
-            Support::AutoPtr<Support::AttributeData>(Support::AttributeData::MakeNewInt32AttributeData(3)));
-        m_connection = m_environment->CreateConnection();
-        m_connection->Connect(Keys());
+        DriverService::SetUp();
         MakeSchema();
-    }
-
-    /// A second connection of the same environment, with extra connect keys and the environment's ODBC version.
-    Support::AutoPtr<DSI::IConnection> Connect(const std::vector<std::pair<const wchar_t*, const wchar_t*>>& in_keys,
-                                               std::int32_t in_odbcVersion)
-    {
-        m_environment->SetProperty(DSI::DSI_ENV_ODBC_VERSION,
-                                   Support::AutoPtr<Support::AttributeData>(
-                                       Support::AttributeData::MakeNewInt32AttributeData(in_odbcVersion)));
-        Support::AutoPtr<DSI::IConnection> connection = m_environment->CreateConnection();
-        DSI::DSIConnSettingRequestMap keys = Keys();
-        for (const auto& [key, value] : in_keys)
-            keys[ovrin_wstring(key)] = Support::Variant(ovrin_wstring(value));
-        connection->Connect(keys);
-        return connection;
     }
 
     void MakeSchema()
@@ -135,34 +91,10 @@ protected:
 
     void TearDown() override
     {
-        if (m_connection)
-        {
-            if (m_connection->GetProperty(DSI::DSI_CONN_CONNECTION_DEAD)->GetUInt32Value() == 0 && Client())
-                Exec("DROP SCHEMA " + m_schema + " CASCADE");
-            m_connection.Reset();
-        }
-        m_environment.Reset();
-        DSI::DSIDriverSingleton::SetInstance(nullptr, 0);
-        m_driver.Reset();
-        Support::OvrinSettingReader::Finalize();
-        Support::Platform::UninitializePlatform();
+        if (m_connection && m_connection->GetProperty(DSI::DSI_CONN_CONNECTION_DEAD)->GetUInt32Value() == 0 && Client())
+            Exec("DROP SCHEMA " + m_schema + " CASCADE");
+        DriverService::TearDown();
     }
-
-    DSI::DSIConnSettingRequestMap Keys() const
-    {
-        DSI::DSIConnSettingRequestMap keys;
-        const auto put = [&](const wchar_t* in_key, const std::string& in_value)
-        { keys[ovrin_wstring(in_key)] = Support::Variant(ovrin_wstring::CreateFromUTF8(in_value)); };
-        put(L"Server", "localhost");
-        put(L"Port", Env("ZELVANE_PORT"));
-        put(L"Database", Env("ZELVANE_DATABASE"));
-        put(L"UID", Env("ZELVANE_USER"));
-        put(L"PWD", Env("ZELVANE_PASSWORD"));
-        put(L"SSLCertPath", Env("ZELVANE_CA_FILE"));
-        return keys;
-    }
-
-    VUDClient* Client() { return static_cast<VUDConnection&>(*m_connection).GetClient(); }
 
     /// Runs a statement on the session outside any engine (the connection must be free).
     void Exec(const std::string& in_sql)
@@ -244,10 +176,6 @@ protected:
     }
 
     static inline int s_count = 0;
-    Support::AutoPtr<DSI::IDriver> m_driver;
-    unsigned long m_instanceId = 0;
-    Support::AutoPtr<DSI::IEnvironment> m_environment;
-    Support::AutoPtr<DSI::IConnection> m_connection;
     std::string m_schema;
 };
 

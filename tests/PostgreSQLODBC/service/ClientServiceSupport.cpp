@@ -9,6 +9,7 @@
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SQLState.h"
 #include "Support/SingletonWrapperT.h"
+#include "Support/Variant.h"
 #include "TypedDataWrapper/SqlCDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlDataTypeUtilities.h"
 
@@ -146,6 +147,20 @@ void ClientService::SetUp()
     m_settings.m_sslCertPath = ovrin_wstring::CreateFromUTF8(Env("ZELVANE_CA_FILE"));
     m_settings.m_clientProtocolVersion = 1;
     m_settings.m_minTls = Ovrin::DriverSupport::DS_TLS_1_2;
+}
+
+Ovrin::DSI::DSIConnSettingRequestMap ClientService::DriverKeys() const
+{
+    Ovrin::DSI::DSIConnSettingRequestMap keys;
+    const auto put = [&](const wchar_t* in_key, const std::string& in_value)
+    { keys[ovrin_wstring(in_key)] = Variant(ovrin_wstring::CreateFromUTF8(in_value)); };
+    put(L"Server", "localhost");
+    put(L"Port", Env("ZELVANE_PORT"));
+    put(L"Database", Env("ZELVANE_DATABASE"));
+    put(L"UID", Env("ZELVANE_USER"));
+    put(L"PWD", Env("ZELVANE_PASSWORD"));
+    put(L"SSLCertPath", Env("ZELVANE_CA_FILE"));
+    return keys;
 }
 
 std::string ClientService::Env(const std::string& in_key) const

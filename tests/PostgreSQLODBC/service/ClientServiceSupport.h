@@ -2,6 +2,7 @@
 // settings, a thread-safe recording logger, the service's start-up records and the identity of a client error.
 #pragma once
 
+#include "DSI/IConnection.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "Support/ILogger.h"
 #include "libpq/support/TestConnections.h"
@@ -91,6 +92,10 @@ protected:
 
     /// A service value ("" when absent).
     std::string Env(const std::string& in_key) const;
+
+    /// The driver connection's keys for the service's main listener: TLS to "localhost" with the test CA (no TLS
+    /// mode given), the main user and its password.
+    Ovrin::DSI::DSIConnSettingRequestMap DriverKeys() const;
 
     std::unique_ptr<LibpqTest::CleanEnvironment> m_environment;
     Ovrin::PostgreSQLODBC::VUDSettings m_settings;

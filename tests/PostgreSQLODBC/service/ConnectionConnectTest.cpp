@@ -1,5 +1,5 @@
 // The driver's connection connecting in-process to the test service: the session it opens and names, the answers
-// it records, a second connect of the same object, the read-only key and the refused identity login.
+// it records, a second connect of the same object, the read-only key and the identity login with a token.
 #include "DSI/DSIDriverFactory.h"
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/DSITestSupport.h"
@@ -185,21 +185,51 @@ TEST_F(ConnectionConnect, CommitAfterAFailedStatement)
     m_connection->Rollback();
 }
 
-// The identity login is refused before anything is sent; it never becomes a password login.
-TEST_F(ConnectionConnect, IdentityLoginIsNotAvailable)
+// The identity login with the plug-in JWT makes no cloud call: the token is the answer to the server's token
+// request, so it goes out only under a mode that verifies the server. Any other mode is refused before the
+// session is opened; a wrong token is the server's refusal, never a password login.
+TEST_F(ConnectionConnect, TheJwtLoginSendsItsTokenOnlyToAVerifiedServer)
 {
     DSI::DSIConnSettingRequestMap keys = Keys();
-    keys[ovrin_wstring(L"Kelm")] = Support::Variant(ovrin_wstring(L"1"));
+    keys.erase(ovrin_wstring(L"PWD"));
+    const auto put = [&](const wchar_t* in_key, const std::string& in_value)
+    { keys[ovrin_wstring(in_key)] = Support::Variant(ovrin_wstring::CreateFromUTF8(in_value)); };
+    put(L"Kelm", "1");
+    put(L"plugin_name", "jwt");
+    put(L"web_identity_token", Env("ZELVANE_TOKEN"));
+    for (const char* mode : {"verify-full", "verify-ca"})
+    {
+        put(L"SSLmode", mode);
+        m_connection->Connect(keys);
+        EXPECT_EQ(Env("ZELVANE_USER"), Scalar("SELECT current_user")) << mode;
+        m_connection->Disconnect();
+    }
+    for (const char* mode : {"require", "prefer", "allow", "disable"})
+    {
+        put(L"SSLmode", mode);
+        try
+        {
+            m_connection->Connect(keys);
+            ADD_FAILURE() << mode << ": connected";
+        }
+        catch (const Support::ErrorException& e)
+        {
+            EXPECT_EQ("08S01", Describe(e).state) << mode;
+            EXPECT_EQ("VUDKelmRequiresVerifiedTls", Describe(e).key) << mode;
+        }
+        EXPECT_EQ(nullptr, Connection().GetClient()) << mode;
+    }
+    put(L"SSLmode", "verify-full");
+    put(L"web_identity_token", "not-the-token");
     try
     {
         m_connection->Connect(keys);
-        ADD_FAILURE() << "connected";
+        ADD_FAILURE() << "connected with a wrong token";
     }
     catch (const Support::ErrorException& e)
     {
-        EXPECT_EQ("VUDKelmNotAvailable", Describe(e).key);
+        EXPECT_EQ("28P01", Describe(e).state);
     }
-    EXPECT_EQ(nullptr, Connection().GetClient());
 }
 // The connection log at its most detailed level holds no password, proxy password or token, though the connect
 // went through and the settings were written.

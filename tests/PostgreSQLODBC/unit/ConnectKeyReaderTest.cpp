@@ -301,8 +301,7 @@ TEST(VUDConnectKeys, KeyCases)
     }
 }
 
-// Missing or empty required keys fail naming the key; the identity login is refused, never replaced by a
-// password login.
+// Missing or empty required keys fail naming the key (the identity login's keys: tests/PostgreSQLODBC/kelm).
 TEST(VUDConnectKeys, Refusals)
 {
     struct Case
@@ -326,10 +325,6 @@ TEST(VUDConnectKeys, Refusals)
          {{L"UID", L"u"}, {L"PWD", L"p"}, {L"Host", L"h"}, {L"Database", L""}},
          "DSIReqSettingNotFound",
          "Database"},
-        {"identity login",
-         {{L"Kelm", L"1"}, {L"UID", L"u"}, {L"PWD", L"p"}, {L"Server", L"s"}, {L"Database", L"d"}},
-         "VUDKelmNotAvailable",
-         nullptr},
         // a TLS mode the key does not name refuses the connect instead of taking another mode
         {"unknown mode", {{L"SSLmode", L"paranoid"}}, "VUDInvalidSSLMode", "paranoid", true},
         {"mistyped mode", {{L"SSLmode", L"Verify-Ful"}}, "VUDInvalidSSLMode", "Verify-Ful", true},

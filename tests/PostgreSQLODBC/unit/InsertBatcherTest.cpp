@@ -122,4 +122,56 @@ TEST(VUDInsertBatcher, EachPlanStartsAfresh)
     ASSERT_TRUE(Plan(batcher, "INSERT INTO b VALUES (?, ?)", 2, 3));
     EXPECT_EQ("INSERT INTO b VALUES (($1), ($2)),(($3), ($4)),(($5), ($6))", batcher.MakeBatch(0).text);
 }
+/// Every batch of a plan: text, rows, first set and markers, one line each; "refused" when the plan fails.
+std::vector<std::string> Batches(VUDInsertBatcher& io_batcher, const char* in_sql, std::uint32_t in_params,
+                                 std::uint64_t in_sets)
+{
+    if (!Plan(io_batcher, in_sql, in_params, in_sets))
+        return {"refused"};
+    std::vector<std::string> batches;
+    for (std::uint64_t i = 0; i < io_batcher.GetBatchCount(); ++i)
+    {
+        const VUDInsertBatcher::Batch batch = io_batcher.MakeBatch(i);
+        batches.push_back(batch.text + " rows " + std::to_string(batch.rows) + " first " +
+                          std::to_string(batch.firstSet) + " markers " + std::to_string(batch.markers));
+    }
+    return batches;
+}
+
+// One batcher planning in turn what a statement's executions ask (the same statement with other set counts, another
+// marker count, another statement, back again) gives the batches a new batcher gives for each plan: what it keeps
+// from an earlier plan never leaks into a later one.
+TEST(VUDInsertBatcher, APlanAgainGivesWhatANewBatcherGives)
+{
+    struct Step
+    {
+        const char* sql;
+        std::uint32_t params;
+        std::uint64_t sets;
+        std::size_t batches; // 0: refused
+    };
+    const Step steps[] = {
+        {"INSERT INTO t VALUES (?, ?, ?)", 3, 25000, 3}, // two full batches and one of 3156 rows
+        {"INSERT INTO t VALUES (?, ?, ?)", 3, 25000, 3}, // the same again
+        {"INSERT INTO t VALUES (?, ?, ?)", 3, 5, 1},     // another row count
+        {"INSERT INTO t VALUES (?, ?, ?)", 3, 10923, 2}, // a full batch and one row
+        {"INSERT INTO t VALUES (?, ?, ?)", 2, 5, 0},     // the same text with another marker count
+        {"INSERT INTO t VALUES (?, ?, ?)", 3, 5, 1},
+        {"INSERT INTO u (a, b) VALUES (?, {fn UCASE(?)})", 2, 5, 1}, // another statement, the same row count
+        {"INSERT INTO v VALUES (?, ?, ?)", 3, 5, 1},                 // and the same marker count too
+        {"INSERT INTO t VALUES (?, ?, ?) RETURNING a", 3, 5, 0},
+        {"INSERT INTO t VALUES (?, ?, ?)", 3, 1, 0}, // refused by the set count
+        {"INSERT INTO t VALUES (?, ?, ?)", 3, 25000, 3},
+        {"INSERT INTO v VALUES (?, ?, ?)", 3, 10923, 2},
+    };
+    VUDInsertBatcher reused;
+    for (const Step& step : steps)
+    {
+        VUDInsertBatcher fresh;
+        const std::vector<std::string> expected = Batches(fresh, step.sql, step.params, step.sets);
+        EXPECT_EQ(step.batches, expected == std::vector<std::string>{"refused"} ? 0 : expected.size()) << step.sql;
+        EXPECT_EQ(expected, Batches(reused, step.sql, step.params, step.sets))
+            << step.sql << " markers " << step.params << " sets " << step.sets;
+    }
+}
 } // namespace insert_batcher_test

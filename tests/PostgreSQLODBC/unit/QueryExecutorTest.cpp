@@ -1,7 +1,7 @@
-// The query executor over a scripted backend: the declare-and-fetch cursor's exact texts, a failed block fetch, a
-// failed commit, the connection freed when a statement is done with its results (also by copied rows), SQLMoreResults
-// after an early close in each mode, the execution held while rows are pending, server notices, and which texts
-// prepare reads through a cursor.
+// The query executor over a scripted backend: the declare-and-fetch cursor's exact texts, the next block requested
+// before the current one is read, a failed block fetch, a failed commit, the connection freed when a statement is
+// done with its results (also by copied rows), SQLMoreResults after an early close in each mode, the execution held
+// while rows are pending, server notices, and which texts prepare reads through a cursor.
 #include "DSI/IParameterSet.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
@@ -20,7 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 using namespace Ovrin;
 using namespace Ovrin::PostgreSQLODBC;
@@ -173,6 +176,92 @@ TEST_F(VUDQueryExecutorTest, DeclareAndFetchTexts)
         if (c.inTransaction)
             m_client->ExecuteTransaction("COMMIT");
     }
+}
+
+/// A cursor backend that holds its answer to one fetch (counted from 1) until the test opens the gate.
+struct GatedCursor
+{
+    CursorBackend cursor;
+    int heldFetch = 2;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holding = false; // the held fetch has arrived
+    bool open = false;
+
+    std::string Answer(const std::string& in_sql)
+    {
+        if (in_sql.rfind("fetch", 0) == 0 && cursor.fetches + 1 == heldFetch)
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            holding = true;
+            changed.notify_all();
+            changed.wait(lock, [this] { return open; });
+        }
+        return cursor.Answer(in_sql);
+    }
+
+    bool WaitUntilHolding()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(10), [this] { return holding; });
+    }
+
+    void Open()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+};
+
+// The next block is requested as a block becomes current, before its rows are read, and reading them does not wait
+// for it: the backend holds its answer to the second fetch while the first block's rows are all read. The fetches
+// and the close are those of a walk that fetches at each block's end; closing early reads the requested block away
+// and leaves the connection free.
+TEST_F(VUDQueryExecutorTest, TheNextBlockIsRequestedBeforeTheCurrentOneIsRead)
+{
+    GatedCursor gate;
+    gate.cursor.remaining = 250;
+    Start([&gate](const std::string& in_sql) { return gate.Answer(in_sql); });
+    struct OpenAtExit
+    {
+        GatedCursor& gate;
+        ~OpenAtExit() { gate.Open(); }
+    } openAtExit{gate};
+    std::unique_ptr<VUDQueryExecutor> executor = Direct("select v from big", 1, "c");
+    Execute(*executor);
+    VUDResultSet& result = Current(*executor);
+    ASSERT_TRUE(result.Move(DSI::DSI_DIR_NEXT, 0));
+    ASSERT_TRUE(gate.WaitUntilHolding()) << "the second block was not requested with the first";
+    for (int i = 1; i < 100; ++i)
+        ASSERT_TRUE(result.Move(DSI::DSI_DIR_NEXT, 0)) << i;
+    gate.Open();
+    EXPECT_EQ(150, Count(result));
+    const std::vector<std::string> walk = {"begin;",
+                                           "declare \"c\" cursor with hold for select v from big",
+                                           "fetch 100 in \"c\";",
+                                           "fetch 100 in \"c\"",
+                                           "fetch 100 in \"c\"",
+                                           "close \"c\";commit;"};
+    EXPECT_EQ(walk, m_backend->Queries());
+
+    // Closed after ten rows: the requested second block is read and dropped, then the cursor closes.
+    gate.cursor = CursorBackend();
+    gate.cursor.remaining = 250;
+    std::unique_ptr<VUDQueryExecutor> early = Direct("select v from big", 2, "c");
+    Execute(*early);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(Current(*early).Move(DSI::DSI_DIR_NEXT, 0)) << i;
+    Current(*early).CloseCursor();
+    std::vector<std::string> sent = m_backend->Queries();
+    sent.erase(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(walk.size()));
+    const std::vector<std::string> closedEarly = {"begin;", "declare \"c\" cursor with hold for select v from big",
+                                                  "fetch 100 in \"c\";", "fetch 100 in \"c\"", "close \"c\";commit;"};
+    EXPECT_EQ(closedEarly, sent);
+    gate.cursor.remaining = 3;
+    std::unique_ptr<VUDQueryExecutor> after = Direct("select v from big", 3, "c");
+    Execute(*after);
+    EXPECT_EQ(3, Count(Current(*after)));
 }
 
 // A block fetch that fails is no end of the rows: Move raises the server's error, the transaction the driver began

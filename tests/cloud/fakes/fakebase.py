@@ -3,9 +3,10 @@
 
 The server binds 127.0.0.1 port 0 (plain or TLS), or each address and port given with --listen, and a plain control
 port, writes "<port> <control port>" to the port file (the first listener's port), appends one JSON line per request
-to the log, takes /__control commands on either port (a reset also empties the log), keeps connections alive and
-counts them, de-chunks request bodies (a body that does not arrive whole is logged as "incomplete-body" and not
-answered), and ends after a bounded time or when its parent is gone.
+to the log, takes /__control commands on either port (a reset also empties the log; the scenario "*" switched off
+ends every scenario and keeps it), keeps connections alive and counts them, de-chunks request bodies (a body that does
+not arrive whole is logged as "incomplete-body" and not answered), and ends after a bounded time or when its parent is
+gone.
 
 Signature check: once a "keys" command has told it the secret of each access key id, or when it shares a run's state
 directory (--shared, see sharedstate.py: every fake of the run then knows the same keys, and the temporary keys that
@@ -15,7 +16,8 @@ error document, before any script or role sees the request. A key issued with a 
 in X-Nrv-Security-Token (else 403 InvalidClientTokenId); a role that names the service a request must be signed for
 (Role.signing_service) refuses a credential scoped to another. The region of the scope is logged, never checked.
 
-Log lines (one JSON object per request; other tools read them, so fields are only ever added): "method", "target"
+Log lines (one JSON object per request; other tools read them, so fields are only ever added): "time" (seconds since
+the epoch, when the answer was logged), "method", "target"
 (the request line's target), "path", "query" (name to list of values), "headers" (list of [name, value] in arrival
 order), "body" (the bytes as code points below 256), "bodyLength", "trailers", "connection" (numbered from 1), "tls",
 "server" ("address:port" of the listener), "signing" (null, or the credential scope of a signed request:
@@ -432,7 +434,7 @@ class Fake:
 
     def record(self, request, answer):
         entry = {
-            "method": request.method, "target": request.target, "path": request.path,
+            "time": time.time(), "method": request.method, "target": request.target, "path": request.path,
             "query": {name: values for name, values in request.query.items()},
             "headers": request.headers, "body": request.body.decode("latin-1"), "bodyLength": len(request.body),
             "trailers": request.trailers, "connection": request.connection, "tls": request.tls,
@@ -462,6 +464,9 @@ class Fake:
                     for key, value in command.get("keys", {}).items()}
             with self.lock:
                 self.keys = keys
+        elif name == "scenario" and command.get("name") == "*" and not command.get("on", True):
+            with self.role.scenario_lock:
+                self.role.scenarios.clear()  # every scenario ends; the log stays
         elif name == "scenario":
             if not self.role.scenario(command["name"], bool(command.get("on", True))):
                 return Answer(400, json.dumps({"ok": False, "error": "unknown scenario " + command["name"]}))

@@ -8,6 +8,8 @@
     issued.jsonl  one database credential a line, as the management and serverless role issued it: {"action",
                   "dbUser", "dbPassword", "expiration", "dbGroups", "autoCreate", "durationSeconds"}
     jwt.key       the HS256 key (hex) that the minting script signs JWTs with and the token service checks them with
+    secrets.jsonl one credential an identity-provider fake issued a line: {"what" (a cookie, a session token, an
+                  authorization code, ...), "value"}
 
 Files are appended a line at a time under an exclusive lock and never rewritten, so readers re-read them when they
 grew. Standard library only.
@@ -24,6 +26,7 @@ KEYS = "keys.jsonl"
 MINTED = "minted.jsonl"
 ISSUED = "issued.jsonl"
 JWT_KEY = "jwt.key"
+SECRETS = "secrets.jsonl"
 SECRET_PREFIX_LENGTH = 40  # how much of an assertion or a token the secret check looks for
 
 

@@ -276,10 +276,10 @@ def test_management_and_serverless_answers(apis, shared):
          "InvalidParameterValue"),
         (management("DescribeAuthenticationProfiles", AuthenticationProfileName="none"), "zelvane", 400,
          "AuthenticationProfileNotFoundFault"),
-        (management("ModifyCluster"), "zelvane", 400, "unknown-operation"),
+        (management("NoSuchOperation"), "zelvane", 400, "unknown-operation"),  # not an operation of the API
         (serverless("GetCredentials", {"workgroupName": "elsewhere"}), "zelvane-serverless", 400,
          "ResourceNotFoundException"),
-        (serverless("GetWorkgroup", {}), "zelvane-serverless", 400, "unknown-operation"),
+        (serverless("NoSuchOperation", {}), "zelvane-serverless", 400, "unknown-operation"),  # not an operation
         ((json.dumps([1]), serverless("GetCredentials", {})[1]), "zelvane-serverless", 400,
          "SerializationException"),
         (("Action=DescribeClusters&Version=2011-06-15", management("x")[1]), "zelvane", 400, "bad-protocol"),
@@ -308,6 +308,19 @@ def test_canned_answers_of_the_other_operations(apis, tmp_path):
     assert zelvane.signed(*management("../zelvane/ModifyCluster"), STATIC, "zelvane")[0] == 400
 
 
+def test_the_default_canned_answers_serve_every_serverless_operation_but_getcredentials(apis):
+    _, zelvane = apis
+    folder = zelvane_role.DEFAULT_CANNED / "zelvane-serverless"
+    operations = sorted(path.stem for path in folder.glob("*.json"))
+    assert len(operations) == 55 and "GetCredentials" not in operations
+    for operation in operations:
+        status, headers, body = zelvane.signed(*serverless(operation, {}), STATIC, "zelvane-serverless")
+        assert (status, zelvane.log()[-1]["verdict"]) == (200, "canned"), operation
+        assert operation.encode() in body and isinstance(json.loads(body), dict), operation
+        # The request id header in mixed case, as a service may send it.
+        assert re.fullmatch(r"[0-9a-f-]{36}", headers["X-Nrvn-RequestId"]), operation
+
+
 def test_every_management_and_serverless_scenario_does_what_it_says(apis):
     _, zelvane = apis
     describe = management("DescribeClusters", ClusterIdentifier="zelvane-test")
@@ -323,6 +336,7 @@ def test_every_management_and_serverless_scenario_does_what_it_says(apis):
         ("stall", describe, 200, b"<Port>5439</Port>", None),
         ("ClusterNotFound", describe, 400, b"<Code>ClusterNotFound</Code>", None),
         ("ConflictException", credentials, 400, b'{"__type": "ns#ConflictException", "message": ', None),
+        ("service-error", credentials, 400, b'{"__type": "ns#ConflictException", "message": ', None),
         ("error-type-header", credentials, 400, b'"message"', "x-nrvn-ErrorType"),
         ("port-padded", describe, 200, b"<Port>  5439 \n</Port>", None),
         ("port-0", describe, 200, b"<Port>0</Port>", None),
@@ -342,3 +356,22 @@ def test_every_management_and_serverless_scenario_does_what_it_says(apis):
         assert (time.monotonic() - started >= 0.5) == (scenario == "stall"), scenario
         if scenario.endswith("-once"):
             assert zelvane.signed(body, headers, STATIC, service)[0] == 200, scenario
+
+
+def test_the_serverless_error_scenarios_name_the_configured_error(apis):
+    _, zelvane = apis
+    credentials = serverless("GetCredentials", {"workgroupName": "zelvane-wg"})
+    zelvane.control({"command": "role", "serviceError": "InsufficientCapacityException"})
+    zelvane.control({"command": "scenario", "name": "service-error"})
+    status, _, body = zelvane.signed(*credentials, STATIC, "zelvane-serverless")
+    assert status == 400 and json.loads(body) == {"__type": "ns#InsufficientCapacityException",
+                                                  "message": "InsufficientCapacity (scenario)"}
+    zelvane.control({"command": "reset"})
+    zelvane.control({"command": "scenario", "name": "error-type-header"})
+    status, headers, body = zelvane.signed(*credentials, STATIC, "zelvane-serverless")
+    assert status == 400 and headers["x-nrvn-ErrorType"] == "InsufficientCapacityException:http://zelvane.test/"
+    assert "__type" not in json.loads(body)
+    # The ConflictException scenario keeps its name whatever the setting.
+    zelvane.control({"command": "reset"})
+    zelvane.control({"command": "scenario", "name": "ConflictException"})
+    assert b"ns#ConflictException" in zelvane.signed(*credentials, STATIC, "zelvane-serverless")[2]

@@ -1,7 +1,9 @@
 // Fuzz target: connection keys read into the settings record. The input is "key=value" pairs separated by ";"
-// (UTF-8); an even first byte adds the four required keys first. A read either fails with a missing key, the
-// refused identity login or a number that does not convert, or leaves a record whose limits hold: sizes at least
-// 1, a credential duration of 900 to 3600 seconds, a valid TLS mode and at most one fetch mode in conflict.
+// (UTF-8); an even first byte adds the four required keys first. A read either fails with a missing key, a TLS mode
+// that names none, a user or database too long for the start-up message or a number that does not convert, or leaves
+// a record whose limits hold: sizes at least 1, a credential duration of 900 to 3600 seconds, a valid TLS mode, at
+// most one fetch mode in conflict, and with the identity login a CA file and a region without blanks around it or
+// capitals.
 #include "../ExpectedFailures.h"
 #include "DSI/Exceptions/DSIException.h"
 #include "PostgreSQLODBC/Core/VUDConnectKeyReader.h"
@@ -56,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     catch (const std::exception& e)
     {
         if (!OvrinFuzz::IsError<Ovrin::DSI::DSIException>(e, "DSIReqSettingNotFound") &&
-            !OvrinFuzz::IsError<Ovrin::Support::ErrorException>(e, "VUDKelmNotAvailable") &&
+            !OvrinFuzz::IsError<Ovrin::Support::ErrorException>(e, "VUDInvalidSSLMode") &&
+            !OvrinFuzz::IsError<Ovrin::Support::ErrorException>(e, "VUDStartupMessageTooLong") &&
             nullptr == dynamic_cast<const Ovrin::Support::NumberConversionException*>(&e))
             throw;
         return 0;
@@ -72,6 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
         (settings.m_useMultipleStatements && (settings.m_singleRowMode || settings.m_useDeclareFetch)))
         std::abort();
     if (Ovrin::DriverSupport::DS_TLS_UNRESTRICTED == settings.m_minTls)
+        std::abort();
+    const std::string& region = settings.m_region;
+    if (settings.m_kelmAuthentication &&
+        (settings.m_caFile.empty() || std::string::npos != region.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") ||
+         (!region.empty() && (' ' == region.front() || ' ' == region.back()))))
         std::abort();
     return 0;
 }

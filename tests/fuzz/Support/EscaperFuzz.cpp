@@ -1,5 +1,5 @@
 // Fuzz target: ODBCEscaper::Apply on any text, read as UTF-8 or (first byte odd) as raw UTF-16 code units, with
-// a replacer that sometimes empties the parts it is given.
+// a replacer that sometimes empties the parts it is given; a text LeavesUnchanged lets pass must come back as it was.
 #include "../ExpectedFailures.h"
 #include "Support/Exceptions/SupportException.h"
 #include "Support/ODBCEscaper.h"
@@ -34,6 +34,8 @@ public:
         return 0 == m_calls % 5 ? ovrin_wstring() : ovrin_wstring(L"f(x)");
     }
 
+    unsigned Calls() const { return m_calls; }
+
 private:
     std::uint8_t m_seed;
     unsigned m_calls = 0;
@@ -60,14 +62,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     }
 
     FuzzReplacer replacer(in_data[0]);
+    // A text the check lets callers skip must come back as it was, with no call of the replacer and no failure.
+    const bool unchanged = ODBCEscaper::LeavesUnchanged(query);
     try
     {
         const ovrin_wstring result = s_escaper->Apply(replacer, query);
         if (result.IsNull() != query.IsNull())
             std::abort();
+        if (unchanged && (!(result == query) || 0 != replacer.Calls()))
+            std::abort();
     }
     catch (const std::exception& e)
     {
+        if (unchanged)
+            std::abort();
         // Apply's expected failures: a search that ran out of time, and the round assertions of a CONVERT or LIKE
         // met in an argument list whose parentheses were not balanced.
         if (!OvrinFuzz::IsError<Ovrin::Support::SupportException>(e, "ICUError", "U_REGEX_TIME_OUT") &&

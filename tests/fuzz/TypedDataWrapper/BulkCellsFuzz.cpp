@@ -1,11 +1,13 @@
 // Fuzz target tdw_bulk_cells: the bulk loop over the built cells (the character rows' identity copies, optimised pairs
-// and general path, chosen from two fuzzed encodings; and the cells of the character rows into typed C buffers, of the
-// BIT row and of the binary rows, with a fuzzed source encoding and leading precision) with fuzzed segment kinds, NULL
-// marks, bytes, capacities and strides; and the driver's integer, exact-numeric, floating, date-time and GUID cells,
-// which parse the server's text, today's date read from a fixed clock). Each row must be what the single-value
-// converter of the same descriptions gives (bytes, length, result, or the same exception at the same row; for a text a
-// driver cell refuses, that exception posted for the row with nothing written); nothing may be written past a row's
-// capacity or without a buffer.
+// and general path, chosen from two fuzzed encodings; the cells of the character rows into typed C buffers, of the
+// BIT row and of the binary rows, with a fuzzed source encoding and leading precision; every cell of the interval
+// rows over native value images, with fuzzed precisions of column and binding, the binding's scale, the padding flag
+// and the driver manager's encoding; and the driver's integer, exact-numeric, floating, date-time and GUID cells,
+// which parse the server's text, today's date read from a fixed clock) with fuzzed segment kinds, NULL marks, bytes,
+// capacities and strides. Each row must be what the single-value converter of the same descriptions gives (bytes,
+// length, result, or the same exception at the same row; an interval cell without a buffer too; for a text a driver
+// cell refuses, that exception posted for the row with nothing written); nothing may be written past a row's capacity
+// or without a buffer.
 #include "PostgreSQLODBC/DataEngine/Bulk/VUDTextParse.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDServerTextCell.h"
@@ -16,6 +18,7 @@
 #include "Support/Exceptions/InvalidOperationException.h"
 #include "Support/Exceptions/NumberConversionInvalidDataException.h"
 #include "Support/IWarningListener.h"
+#include "Support/ovrin_wstring.h"
 #include "TypedDataWrapper/ColumnSegments.h"
 #include "TypedDataWrapper/ConversionFunctors/DateTimeTypesConversion.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlApproxNumToCFunctor.h"
@@ -30,6 +33,7 @@
 #include "TypedDataWrapper/IBulkConversionListener.h"
 #include "TypedDataWrapper/ISqlToCBulkConverter.h"
 #include "TypedDataWrapper/ISqlToCConverter.h"
+#include "TypedDataWrapper/IntervalKindTraits.h"
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
 #include "TypedDataWrapper/SqlConverterFactory.h"
@@ -41,6 +45,7 @@
 #include "TypedDataWrapper/TypeConversionInfo.h"
 
 #include "../ExpectedFailures.h"
+#include "BulkIntervalCells.h"
 #include "ConversionFuzzSupport.h"
 
 #include <sqlext.h>
@@ -65,10 +70,12 @@ EncodingType PickEncoding(std::uint8_t in_byte)
 }
 
 /// A failure the character paths may raise for the bytes: the fast routines' bad input or their odd UTF-16 length,
-/// an encoding without a converter, a code past the encoding table (which no description holds).
+/// an encoding without a converter, a code past the encoding table (which no description holds); and the interval
+/// literal reader's, for a text with an apostrophe whose number is read as a precision beyond 32 bits.
 bool Expected(const std::exception& in_error)
 {
     return OvrinFuzz::IsError<ErrorException>(in_error, "ICUBadInputErr") ||
+           OvrinFuzz::IsError<NumberConversionOutOfRangeException>(in_error, "StrToNumConvFailedOverflow") ||
            OvrinFuzz::IsAssertion(in_error, "GetEncoding", "ICUUtils.cpp", "ENC_MAX >= in_encType") ||
            OvrinFuzz::IsError<ErrorException>(in_error, "ICUCreateUConverterErr") ||
            (typeid(in_error) == typeid(Ovrin::ToolsCheck::AssertionFailure) &&
@@ -156,6 +163,17 @@ const TypedCell TYPED_CELLS[] = {
 };
 // clang-format on
 #undef OVRIN_TYPED_CELL
+
+/// The padding flag of an interval cell's build; every other option false.
+struct PaddingFlag : IConversionFlagsSource
+{
+    bool ShouldNumericToStringKeepLeadingZero() const override { return false; }
+    bool ShouldNumericToStringTruncateZero() const override { return false; }
+    bool IsPaddingIntervalLeadingField() const override { return pad; }
+    bool IsKeepTimestampZeroFraction() const override { return false; }
+    bool IsKeepTimeZeroFraction() const override { return false; }
+    bool pad = false;
+};
 
 /// A cell of the driver's integer and exact-numeric rows: the SQL type's ODBC code and signedness, the C type and the
 /// maker of its converter (the server's text parsed into the value the cell's functor reads, as the driver's table
@@ -300,7 +318,7 @@ public:
     void Reset() override { last.clear(); }
 
     mutable unsigned long row = 1;
-    std::vector<int> last = std::vector<int>(64, -1); // by row: the last state posted
+    std::vector<int> last = std::vector<int>(64, -1);                // by row: the last state posted
     std::vector<std::string> refused = std::vector<std::string>(64); // by row: the refused text's error
 };
 
@@ -329,6 +347,7 @@ public:
     {
         m_source = m_sqlFactory.CreateNewSqlTypeMetadata(SQL_WVARCHAR);
         m_cell = nullptr;
+        m_interval = nullptr;
         m_textCell = nullptr;
         m_target = in_wide ? m_wchar.Get() : m_char.Get();
         m_target->SetEncoding(in_encoding);
@@ -340,12 +359,46 @@ public:
     {
         m_source = m_sqlFactory.CreateNewSqlTypeMetadata(in_cell.sqlCode);
         m_cell = &in_cell;
+        m_interval = nullptr;
         m_textCell = nullptr;
         const short code = TypeConversionInfo::GetSqlTypeForTDWType(in_cell.cType);
         m_typed = m_cTypes.CreateNewSqlCTypeMetadata(0 == code ? SQL_C_CHAR : code);
         m_typed->SetTDWType(in_cell.cType);
         m_typed->SetOctetLength(in_capacity);
         m_typed->SetIntervalPrecision(in_leadingPrecision);
+        m_target = m_typed.Get();
+    }
+
+    /// The binding of an interval cell from the header: the row (byte 0), its cell (byte 1), the column's leading and
+    /// seconds precisions (byte 6), the binding's leading and seconds precisions (byte 7), its scale and the padding
+    /// flag (byte 8) and the driver manager's encoding (byte 9); the binding's octet length as given.
+    void BindInterval(const std::uint8_t* in_header, long in_capacity)
+    {
+        const TDWType sqlType = static_cast<TDWType>(TDW_SQL_INTERVAL_DAY + in_header[0] % 13);
+        std::vector<TDWType> cTypes;
+        for (int c = 0; c < Ovrin::DSI::SQL_TO_C_BULK_COLUMN_COUNT; ++c)
+        {
+            if (Ovrin::DSI::HasSqlToCBulkCell(sqlType, static_cast<TDWType>(c)))
+                cTypes.push_back(static_cast<TDWType>(c));
+        }
+        const TDWType cType = cTypes[in_header[1] % cTypes.size()];
+        m_source = m_sqlFactory.CreateNewSqlTypeMetadata(GetIntervalKindForTDWType(sqlType)->odbcCode);
+        m_source->SetIntervalPrecision(in_header[6] % 10);
+        m_source->SetPrecision(static_cast<std::int16_t>(in_header[6] / 10 % 10));
+        const short code = TypeConversionInfo::GetSqlTypeForTDWType(cType);
+        m_typed = m_cTypes.CreateNewSqlCTypeMetadata(0 == code ? SQL_C_CHAR : code);
+        m_typed->SetTDWType(cType);
+        m_typed->SetOctetLength(in_capacity);
+        m_typed->SetIntervalPrecision(in_header[7] % 12);
+        m_typed->SetPrecision(static_cast<std::int16_t>(in_header[7] / 12 % 13 - 1));
+        m_typed->SetScale(static_cast<std::int16_t>(in_header[8] % 24 - 4));
+        m_flags.pad = 0 != (in_header[8] & 0x80);
+        static const EncodingType WIDE[] = {ENC_UTF_16LE, ENC_UTF_16BE, ENC_UTF_32LE,
+                                            ENC_UTF_32BE, ENC_UTF_8,    ENC_LATIN1};
+        ovrin_wstring::s_driverManagerEncoding = WIDE[in_header[9] % std::size(WIDE)];
+        m_cell = nullptr;
+        m_interval = &OvrinFuzz::INTERVAL_BULK_CELLS[sqlType - TDW_SQL_INTERVAL_DAY][cType];
+        m_textCell = nullptr;
         m_target = m_typed.Get();
     }
 
@@ -356,6 +409,7 @@ public:
         m_money = m_sqlFactory.CreateNewSqlTypeMetadata(in_cell.sqlCode, in_cell.isUnsigned);
         m_money->SetDataSourceType(790);
         m_cell = nullptr;
+        m_interval = nullptr;
         m_textCell = &in_cell;
         const short code = TypeConversionInfo::GetSqlTypeForTDWType(in_cell.cType);
         m_typed = m_cTypes.CreateNewSqlCTypeMetadata(code);
@@ -376,6 +430,8 @@ public:
     /// The bulk converter of the binding.
     AutoPtr<ISqlToCBulkConverter> MakeBulk()
     {
+        if (m_interval)
+            return m_interval->make(*m_source, *m_target, &m_flags);
         if (m_textCell)
             return m_textCell->make(*m_source, *m_target);
         return m_cell ? m_cell->make(*m_source, *m_target)
@@ -481,7 +537,9 @@ public:
         return outcome;
     }
 
-    SingleValue Convert(const std::string& in_value, long in_capacity)
+    /// What the single-value converter of the binding gives for one value into a buffer of in_capacity bytes (for an
+    /// interval cell without a buffer too, when in_withBuffer is false).
+    SingleValue Convert(const std::string& in_value, long in_capacity, bool in_withBuffer = true)
     {
         SingleValue outcome;
         AutoPtr<SqlData> value = m_values.CreateNewSqlData(*m_source);
@@ -493,14 +551,17 @@ public:
         target.GetMetadata()->SetEncoding(m_target->GetEncoding());
         target.GetMetadata()->SetOctetLength(in_capacity);
         target.GetMetadata()->SetIntervalPrecision(m_target->GetIntervalPrecision());
+        target.GetMetadata()->SetPrecision(m_target->GetPrecision());
+        target.GetMetadata()->SetScale(m_target->GetScale());
         outcome.bytes.assign(static_cast<std::size_t>(in_capacity > 0 ? in_capacity : 0) + 1, 0xAB);
         target.SetBuffer(outcome.bytes.data());
-        target.SetBufferValid(true);
+        target.SetBufferValid(in_withBuffer || !m_interval);
         try
         {
             AutoPtr<ISqlToCConverter> converter =
-                m_cell ? m_cell->single(*m_source, *target.GetMetadata(), nullptr)
-                       : SqlToCIdentCharCvtBuilder(*m_source, *target.GetMetadata(), nullptr);
+                m_interval ? m_interval->single(*m_source, *target.GetMetadata(), &m_flags)
+                : m_cell   ? m_cell->single(*m_source, *target.GetMetadata(), nullptr)
+                           : SqlToCIdentCharCvtBuilder(*m_source, *target.GetMetadata(), nullptr);
             AutoPtr<ConversionResult> result(converter->Convert(*value, target));
             outcome.state = result.IsNull() ? -1 : result->GetConversionState();
         }
@@ -524,6 +585,8 @@ public:
     SqlCTypeMetadata* m_target = nullptr;
     AutoPtr<SqlCTypeMetadata> m_typed;
     const TypedCell* m_cell = nullptr;
+    const OvrinFuzz::IntervalBulkCell* m_interval = nullptr;
+    PaddingFlag m_flags;
     SqlDataFactory m_values;
     AutoPtr<SqlTypeMetadata> m_money;
     const TextCell* m_textCell = nullptr;
@@ -558,12 +621,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     (void)s_fixedClock;
     if (in_size < 6)
         return 0;
+    // An interval input sets the driver manager's encoding; every input starts from the process's own.
+    static const EncodingType s_driverManagerEncoding = ovrin_wstring::s_driverManagerEncoding;
+    ovrin_wstring::s_driverManagerEncoding = s_driverManagerEncoding;
     static Harness s_harness;
     static const long CAPACITIES[] = {-1, INT64_MIN, 0, 1, 2, 3, 4, 5, 7, 8};
     long capacity = in_data[2] < 40 ? CAPACITIES[in_data[2] % 10] : in_data[2] - 40;
     // The row count's byte of 0x40 to 0x7F picks a typed cell by the second byte, with a leading precision of 0 to 3
     // and a source encoding of the table (the character cells' inputs keep their meaning).
     const bool typed = 0x40 == (in_data[5] & 0xC0);
+    // A row count's byte of 0x80 to 0x9F picks an interval cell; four more header bytes give its binding.
+    const bool interval = 0x80 == (in_data[5] & 0xE0) && in_size >= 10;
     // The row count's byte of 0xA0 to 0xBF picks a driver cell of the text-parsed rows by the second byte, with a
     // leading precision of 0 to 3 and a seconds precision of 0 to 9; an odd first byte maps the texts' bytes into the
     // characters of numbers and money.
@@ -572,6 +640,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     {
         s_harness.BindTyped(TYPED_CELLS[in_data[1] % std::size(TYPED_CELLS)], capacity, in_data[4] / 27 % 4);
         capacity = static_cast<long>(s_harness.m_target->GetBufferLength()); // a fixed type's own size
+    }
+    else if (interval)
+    {
+        s_harness.BindInterval(in_data, capacity);
+        capacity = static_cast<long>(s_harness.m_target->GetBufferLength());
     }
     else if (text)
     {
@@ -597,7 +670,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     const bool withBuffer = 0 != in_data[3] / 6 % 4;
     const long gap = in_data[4] % 9;           // row-wise bytes between one row's capacity and the next row
     const long lengthGap = in_data[4] / 9 % 3; // length words between two rows' words
-    std::vector<std::pair<bool, std::string>> rows = Rows(in_data + 6, in_size - 6, 1 + in_data[5] % 8);
+    const std::size_t header = interval ? 10 : 6;
+    std::vector<std::pair<bool, std::string>> rows = Rows(in_data + header, in_size - header, 1 + in_data[5] % 8);
+    if (interval)
+    {
+        for (auto& row : rows)
+            row.second.resize(IntervalImageSize(s_harness.m_source->GetTDWType()), '\0'); // a whole value image
+    }
     if (typed && TDW_SQL_BIT == s_harness.m_source->GetTDWType())
     {
         for (auto& row : rows)
@@ -708,8 +787,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
                 OvrinFuzz::Require(0xAB == bytes[b], "a NULL row's bytes untouched");
             continue;
         }
-        const SingleValue single =
-            text ? s_harness.ConvertText(rows[i].second, capacity) : s_harness.Convert(rows[i].second, capacity);
+        const SingleValue single = text ? s_harness.ConvertText(rows[i].second, capacity)
+                                        : s_harness.Convert(rows[i].second, capacity, withBuffer);
         if (text && !single.thrown.empty() && !(!thrown.empty() && listener.row == i + 1))
         {
             // A text the driver's cell refuses for its row: SQLGetData's error posted, nothing written.
@@ -729,6 +808,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
             OvrinFuzz::Require(0 == std::memcmp(single.bytes.data(), bytes, slot), "the single-value bytes");
             OvrinFuzz::Require(single.state == listener.last[i + 1], "the single-value result");
         }
+        else if (interval)
+            OvrinFuzz::Require(single.state == listener.last[i + 1], "the single-value result without a buffer");
         OvrinFuzz::Require((single.length < 0 ? -4 : single.length) == word, "the single-value length");
     }
     if (!withBuffer)

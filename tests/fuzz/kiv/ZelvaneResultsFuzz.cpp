@@ -1,13 +1,11 @@
-// Fuzz target: any text as the management service's XML answer, read into the four results the driver uses.
-// Reading never fails: whatever parses is read, the rest keeps its defaults, a flag is only ever raised by an element
-// of its name, and a list or a request id only comes from elements of their names.
+// Fuzz target: any text as the management service's XML answer, read into the four results the driver uses and into
+// every other result of the operation table. Reading never fails: whatever parses is read, the rest keeps its
+// defaults, a flag is only ever raised by an element of its name, and a list, a map entry or a request id only comes
+// from elements of their names.
 #include "../FuzzRequire.h"
 #include "kiv-sdk-core/NorviaWebServiceResult.h"
 #include "kiv-sdk-core/utils/xml/XmlSerializer.h"
-#include "kiv-zelvane/model/DescribeAuthenticationProfilesResult.h"
-#include "kiv-zelvane/model/DescribeClustersResult.h"
-#include "kiv-zelvane/model/GetClusterCredentialsResult.h"
-#include "kiv-zelvane/model/GetClusterCredentialsWithKelmResult.h"
+#include "kiv-zelvane/ZelvaneServiceClientModel.h"
 
 #include <stdint.h>
 
@@ -64,6 +62,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto kelm = Read<GetClusterCredentialsWithKelmResult>(answer);
     OvrinFuzz::Require(kelm.GetNextRefreshTime().WasParseSuccessful() || mentions(text, "NextRefreshTime"),
                        "an invalid refresh time only from a NextRefreshTime element");
+    // Every result class: its request id only from a RequestId element.
+#define ZV_FUZZ_READ_Result(NAME)                                                                                      \
+    OvrinFuzz::Require(Read<NAME##Result>(answer).GetResponseMetadata().GetRequestId().empty() ||                      \
+                           mentions(text, "RequestId"),                                                                \
+                       #NAME "Result: a request id only from a RequestId element");
+#define ZV_FUZZ_READ_NoResult(NAME)
+#define ZELVANE_OP(NAME, RESULT_KIND, REQUEST_KIND) ZV_FUZZ_READ_##RESULT_KIND(NAME)
+#include "kiv-zelvane/ZelvaneOperations.def"
+
+    // The map, the union's lists and the three-level lists.
+    auto integration = Read<CreateIntegrationResult>(answer);
+    OvrinFuzz::Require(integration.GetAdditionalEncryptionContext().empty() || mentions(text, "entry"),
+                       "map entries only from entry elements");
+    auto applications = Read<DescribeZelvaneVuskApplicationsResult>(answer);
+    for (const ZelvaneVuskApplication& application : applications.GetZelvaneVuskApplications())
+        for (const ServiceIntegrationsUnion& integrations : application.GetServiceIntegrations())
+            for (const PondworkScopeItem& item : integrations.GetPondwork())
+                OvrinFuzz::Require(item.PondworkQueryHasBeenSet() || !item.GetPondworkQuery().AuthorizationHasBeenSet(),
+                                   "a query's members only with the query");
+    auto tracks = Read<DescribeClusterTracksResult>(answer);
+    for (const MaintenanceTrack& track : tracks.GetMaintenanceTracks())
+        for (const UpdateTarget& target : track.GetUpdateTargets())
+            OvrinFuzz::Require(target.SupportedOperationsHasBeenSet() || target.GetSupportedOperations().empty(),
+                               "supported operations only with their flag");
+
     auto profiles = Read<DescribeAuthenticationProfilesResult>(answer);
     for (const AuthenticationProfile& profile : profiles.GetAuthenticationProfiles())
         OvrinFuzz::Require(profile.AuthenticationProfileContentHasBeenSet() ||

@@ -13,7 +13,7 @@
 namespace ServiceOperationTestHelpers
 {
 // A result with no member: only its request id, from the response headers.
-#define SERVICE_OPERATION_TEST_NO_MEMBERS(MEMBER)
+#define SERVICE_OPERATION_TEST_NO_MEMBERS(MEMBER, LIST)
 class HeaderOnlyResult
 {
     KIV_JSON_RESULT(HeaderOnlyResult, SERVICE_OPERATION_TEST_NO_MEMBERS)

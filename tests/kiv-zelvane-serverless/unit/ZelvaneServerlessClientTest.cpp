@@ -1,14 +1,16 @@
 // The serverless client through the scripted HTTP client with the real signer: GetCredentials as a signed JSON 1.1
-// POST read into its result, the guards of the call path, its span and histograms, a meter without histograms, the
-// service's errors and endpoint errors.
+// POST read into its result, the guards of the call path, every operation refused under its own name after a
+// shutdown, its span and histograms, a meter without histograms, the service's errors and endpoint errors.
 #include "kiv-zelvane-serverless/ZelvaneServerlessClient.h"
 
+#include "kiv-sdk-core/CapturingLogSystem.h"
 #include "kiv-sdk-core/GeneratedClientChecks.h"
 #include "kiv-zelvane-serverless/ZelvaneServerlessEndpointProvider.h"
 #include "kiv-zelvane-serverless/ZelvaneServerlessServiceClientModel.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -80,6 +82,39 @@ TEST_F(ZelvaneServerlessClientTest, GetCredentialsIsASignedJsonPostReadIntoItsRe
 TEST_F(ZelvaneServerlessClientTest, EveryGuardFailsWithItsTextLevelAndError)
 {
     UnderTest().ExpectEveryGuard();
+}
+
+// After a shutdown each operation fails at once with NOT_INITIALIZED and says so under its own name.
+TEST_F(ZelvaneServerlessClientTest, AfterShutdownEveryOperationIsRefusedUnderItsOwnName)
+{
+    struct Row
+    {
+        const char* operation;
+        std::function<ZelvaneServerlessError(const ZelvaneServerlessClient&)> call;
+    };
+    const Row rows[] = {
+#define ZELVANE_SERVERLESS_OP(NAME, CLASSES, RESULT_MEMBERS)                                                           \
+    {#NAME, [](const ZelvaneServerlessClient& client) { return client.NAME(NAME##Request()).GetError(); }},
+#include "kiv-zelvane-serverless/ZelvaneServerlessOperations.def"
+    };
+    auto client = MakeClient();
+    ZelvaneServerlessClient::ShutdownSdkClient(
+        static_cast<Kiv::Client::ClientWithAsyncTemplateMethods<ZelvaneServerlessClient>*>(client.get()), -1);
+    CloudTest::ScopedCapturingLog log(Kiv::Utils::Logging::LogLevel::Trace);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.operation);
+        const ZelvaneServerlessError error = row.call(*client);
+        EXPECT_EQ(error.GetErrorType(), ZelvaneServerlessErrors::NOT_INITIALIZED);
+        EXPECT_EQ(error.GetMessage(), "Client is not initialized or already terminated");
+        EXPECT_EQ(log->LinesAt("ERROR", row.operation,
+                               std::string("Unable to call ") + row.operation +
+                                   ": client is not initialized (or already terminated)")
+                      .size(),
+                  1u);
+    }
+    EXPECT_EQ(http->RequestCount(), 0u);
+    EXPECT_TRUE(telemetry->Spans().empty());
 }
 
 TEST_F(ZelvaneServerlessClientTest, ACallOpensItsSpanAndRecordsBothDurationsInWholeMicroseconds)

@@ -1,9 +1,11 @@
-// The serverless model: GetCredentials' JSON 1.1 body and headers, its result's reader, the service's error table
+// The serverless model: GetCredentials' JSON 1.1 body and headers, the other requests' names, headers and member bags,
+// GetCredentials' result's reader, the service's error table
 // through the mapper and the marshaller, and all 40 name-hash constants against the independent reference that
 // ../kiv-zelvane/golden/name_hashes.py derives from the wire texts.
 #include "kiv-zelvane-serverless/model/GetCredentialsRequest.h"
 #include "kiv-zelvane-serverless/model/GetCredentialsResult.h"
 #include "kiv-zelvane-serverless/model/ZelvaneServerlessEnumerations.h"
+#include "kiv-zelvane-serverless/model/ZelvaneServerlessRequests.h"
 
 #include "kiv-sdk-core/NorviaWebServiceResult.h"
 #include "kiv-sdk-core/http/standard/StandardHttpRequest.h"
@@ -82,6 +84,64 @@ TEST(ZelvaneServerlessRequests, GetCredentialsBodiesAndHeaders)
                                         {"x-nrv-api-version", "2021-04-21"},
                                     }));
     EXPECT_TRUE(request.GetEndpointContextParams().empty());
+}
+
+TEST(ZelvaneServerlessRequests, EveryOtherRequestNamesItsOperationAndSendsNothingUnset)
+{
+    struct Row
+    {
+        const char* operation;
+        std::function<std::unique_ptr<Kiv::ZelvaneServerless::ZelvaneServerlessRequest>()> make;
+    };
+    const Row rows[] = {
+#define ZVS_TEST_REQUEST_Own(NAME)
+#define ZVS_TEST_REQUEST_Generated(NAME) {#NAME, [] { return std::make_unique<NAME##Request>(); }},
+#define ZELVANE_SERVERLESS_OP(NAME, CLASSES, RESULT_MEMBERS) ZVS_TEST_REQUEST_##CLASSES(NAME)
+#include "kiv-zelvane-serverless/ZelvaneServerlessOperations.def"
+#undef ZVS_TEST_REQUEST_Own
+#undef ZVS_TEST_REQUEST_Generated
+    };
+    EXPECT_EQ(std::size(rows), 55u);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.operation);
+        auto request = row.make();
+        EXPECT_STREQ(request->GetServiceRequestName(), row.operation);
+        EXPECT_EQ(request->GetHeaders(), (Kiv::Http::HeaderValueCollection{
+                                             {"X-Nrv-Target", std::string("ZelvaneServerless.") + row.operation},
+                                             {"content-type", "application/x-nrv-json-1.1"},
+                                             {"x-nrv-api-version", "2021-04-21"},
+                                         }));
+        EXPECT_EQ(request->SerializePayload(), "{\n}\n");
+        EXPECT_TRUE(request->GetEndpointContextParams().empty());
+        EXPECT_TRUE(request->SignBody());
+    }
+}
+
+// The members of a request without typed members go in the order they were first set, any JSON value among them.
+TEST(ZelvaneServerlessRequests, BagMembersAreWrittenInTheOrderTheyWereSet)
+{
+    using Kiv::Utils::Json::JsonValue;
+    ListWorkgroupsRequest request;
+    request.BodyMembers()
+        .WithString("nextToken", "t1")
+        .WithInteger("maxResults", 5)
+        .WithValue("tags", JsonValue(R"([{"key":"k","value":"v"}])"))
+        .WithValue("publiclyAccessible", JsonValue("true"))
+        .WithInt64("amount", 9007199254740993)
+        .WithValue("unparsed", JsonValue("{"))
+        .WithString("nextToken", "t2");
+    const std::string body = request.SerializePayload();
+    EXPECT_EQ(JsonValue(body).View().WriteCompact(),
+              R"({"nextToken":"t2","maxResults":5,"tags":[{"key":"k","value":"v"}],"publiclyAccessible":true,)"
+              R"("amount":9007199254740993})");
+    EXPECT_EQ(body.rfind("{\n\t\"nextToken\":\t\"t2\",\n\t\"maxResults\":\t5,\n", 0), 0u) << body;
+
+    // GetCredentials writes its own members, not the bag.
+    GetCredentialsRequest credentials;
+    credentials.SetWorkgroupName("wg1");
+    credentials.BodyMembers().WithString("workgroupName", "other");
+    EXPECT_EQ(credentials.SerializePayload(), "{\n\t\"workgroupName\":\t\"wg1\"\n}");
 }
 
 namespace ZelvaneServerlessModelTestHelpers

@@ -203,3 +203,26 @@ TEST_F(ZelvaneClientTest, ServiceErrorsKeepTheServicesCodeAndAnEmptyResult)
     EXPECT_TRUE(outcome.GetResult().GetClusters().empty());
     EXPECT_TRUE(outcome.GetResult().GetResponseMetadata().GetRequestId().empty());
 }
+
+// Every operation runs the same path: an operation without a result and one that stands out of name order fail their
+// guards and endpoint errors with their own names in the texts and tags.
+TEST_F(ZelvaneClientTest, AnOperationWithoutAResultAndOneOutOfNameOrderPassTheSameGuards)
+{
+    using Kiv::Zelvane::Endpoint::ZelvaneEndpointProvider;
+    CloudTest::GeneratedClientUnderTest<ZelvaneClient, Kiv::Client::KIVXMLClient, ZelvaneEndpointProvider,
+                                        DeleteTagsRequest, Kiv::NoResult, ZelvaneError>
+        deleteTags{&ZelvaneClient::DeleteTags, "DeleteTags", http, telemetry, credentials, config};
+    deleteTags.ExpectEveryGuard();
+    deleteTags.ExpectEndpointErrorsUnderTheOperationsName();
+    CloudTest::GeneratedClientUnderTest<ZelvaneClient, Kiv::Client::KIVXMLClient, ZelvaneEndpointProvider,
+                                        CreateZelvaneVuskApplicationRequest, CreateZelvaneVuskApplicationResult,
+                                        ZelvaneError>
+        application{&ZelvaneClient::CreateZelvaneVuskApplication,
+                    "CreateZelvaneVuskApplication",
+                    http,
+                    telemetry,
+                    credentials,
+                    config};
+    application.ExpectEveryGuard();
+    application.ExpectEndpointErrorsUnderTheOperationsName();
+}

@@ -1,4 +1,6 @@
-// The management requests: form bodies byte for byte, the URL encoding of values, the headers and the presigned form.
+// The management requests: form bodies byte for byte, the URL encoding of values, the headers and the presigned form;
+// the parameter bags of the other operations' requests, each request named after its row of the operation table.
+#include "kiv-zelvane/model/ZelvaneRequests.h"
 #include "kiv-zelvane/model/DescribeAuthenticationProfilesRequest.h"
 #include "kiv-zelvane/model/DescribeClustersRequest.h"
 #include "kiv-zelvane/model/GetClusterCredentialsRequest.h"
@@ -9,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 using namespace Kiv::Zelvane::Model;
 
@@ -218,4 +223,97 @@ TEST(ZelvaneRequests, NamesHeadersAndPresignedForm)
     credentials.SetDbUser("a b");
     credentials.DumpBodyToUrl(uri);
     EXPECT_EQ(uri.GetQueryString(), "?Action=GetClusterCredentials&DbUser=a%20b&Version=2012-12-01");
+}
+
+TEST(ZelvaneRequests, ParameterBagBodies)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Kiv::Zelvane::ZelvaneParameterRequest&)> fill;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"an empty bag: the action and the version", [](auto&) {}, "Action=CreateCluster&Version=2012-12-01"},
+        {"texts and lists in the order first set, an empty list as the name alone",
+         [](auto& r)
+         {
+             r.AddParameter("ClusterIdentifier", "c 1");
+             r.AddListParameter("VpcSecurityGroupIds", {"sg-1", "sg/2"});
+             r.AddListParameter("KelmRoles", {});
+             r.AddParameter("NumberOfNodes", "2");
+             r.AddParameter("Encrypted", "");
+         },
+         "Action=CreateCluster&ClusterIdentifier=c%201&VpcSecurityGroupIds.member.1=sg-1&"
+         "VpcSecurityGroupIds.member.2=sg%2F2&KelmRoles=&NumberOfNodes=2&Encrypted=&Version=2012-12-01"},
+        {"a name set again keeps its place and takes the new value, a text becoming a list and back",
+         [](auto& r)
+         {
+             r.AddParameter("A", "1");
+             r.AddParameter("B", "2");
+             r.AddListParameter("A", {"x"});
+             r.AddParameter("B", "3");
+             r.AddListParameter("C", {"y"});
+             r.AddParameter("C", "4");
+         },
+         "Action=CreateCluster&A.member.1=x&B=3&C=4&Version=2012-12-01"},
+        {"a name is encoded: it cannot add a parameter of its own",
+         [](auto& r) { r.AddParameter("X&Action=DeleteCluster", "v=1&w"); },
+         "Action=CreateCluster&X%26Action%3DDeleteCluster=v%3D1%26w&Version=2012-12-01"},
+        {"names of nested members keep their points; values are cut at a NUL",
+         [](auto& r)
+         {
+             r.AddParameter("Tags.Tag.1.Key", std::string("k\0x", 3));
+             r.AddListParameter("Ids", {std::string("a\0b", 3), "c"});
+         },
+         "Action=CreateCluster&Tags.Tag.1.Key=k&Ids.member.1=a&Ids.member.2=c&Version=2012-12-01"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CreateClusterRequest request;
+        c.fill(request);
+        EXPECT_EQ(request.SerializePayload(), c.expected);
+    }
+    CreateClusterRequest request;
+    request.AddParameter("ClusterIdentifier", "c");
+    request.AddListParameter("KelmRoles", {"r1"});
+    ASSERT_EQ(request.GetParameters().size(), 2u);
+    EXPECT_EQ(request.GetParameters()[1].name, "KelmRoles");
+    EXPECT_FALSE(request.GetParameters()[1].text.IsSet());
+    EXPECT_EQ(request.GetParameters()[1].items.Get(), (std::vector<std::string>{"r1"}));
+    Kiv::Http::URI uri("https://zelvane.test/");
+    request.DumpBodyToUrl(uri);
+    EXPECT_EQ(uri.GetQueryString(),
+              "?Action=CreateCluster&ClusterIdentifier=c&KelmRoles.member.1=r1&Version=2012-12-01");
+}
+
+// Every request of the operation table that has no members of its own is a bag named after its row, with the
+// headers of every management request.
+TEST(ZelvaneRequests, EveryBagRequestIsNamedAfterItsOperation)
+{
+    struct Row
+    {
+        const char* operation;
+        std::function<std::unique_ptr<Kiv::Zelvane::ZelvaneParameterRequest>()> make;
+    };
+#define ZV_BAG_ROW_Members(NAME)
+#define ZV_BAG_ROW_Parameters(NAME) {#NAME, [] { return std::make_unique<NAME##Request>(); }},
+#define ZELVANE_OP(NAME, RESULT_KIND, REQUEST_KIND) ZV_BAG_ROW_##REQUEST_KIND(NAME)
+    const Row rows[] = {
+#include "kiv-zelvane/ZelvaneOperations.def"
+    };
+    EXPECT_EQ(std::size(rows), 135u);
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.operation);
+        auto request = row.make();
+        EXPECT_STREQ(request->GetServiceRequestName(), row.operation);
+        request->AddParameter("P", "v");
+        EXPECT_EQ(request->SerializePayload(), std::string("Action=") + row.operation + "&P=v&Version=2012-12-01");
+        EXPECT_EQ(request->GetHeaders(),
+                  (Kiv::Http::HeaderValueCollection{{"content-type", "application/x-www-form-urlencoded"},
+                                                    {"x-nrv-api-version", "2012-12-01"}}));
+        EXPECT_TRUE(request->GetEndpointContextParams().empty());
+    }
 }

@@ -18,6 +18,7 @@ constexpr DSI::DSISqlToCBulkConverterFactory::BuilderTable VUD_SQL_TO_C_BULK_BUI
         {SqlToCBulkFamily::INTEGER, VUD_BULK_INTEGER_ROWS.data()},
         {SqlToCBulkFamily::APPROXIMATE, VUD_BULK_APPROXIMATE_ROWS.data()},
         {SqlToCBulkFamily::DATE_TIME, VUD_BULK_DATE_TIME_ROWS.data()},
+        {SqlToCBulkFamily::INTERVAL, DSI::DSI_BULK_INTERVAL_ROWS.data()},
         {SqlToCBulkFamily::GUID, VUD_BULK_GUID_ROWS.data()},
     });
 } // namespace PostgreSQLODBC

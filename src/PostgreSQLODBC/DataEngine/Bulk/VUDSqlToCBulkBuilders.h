@@ -10,8 +10,8 @@ namespace Ovrin
 {
 namespace PostgreSQLODBC
 {
-/// The table of every connection's factory: the character, BIT and binary rows shared with the default tables, the
-/// text-delivered rows below, empty rows for the families without builders yet.
+/// The table of every connection's factory: the character, BIT, binary and interval rows shared with the default
+/// tables, the text-delivered rows below, empty rows for the families without builders yet.
 extern const DSI::DSISqlToCBulkConverterFactory::BuilderTable VUD_SQL_TO_C_BULK_BUILDERS;
 
 /// Rows 49, 50 (NUMERIC, DECIMAL).

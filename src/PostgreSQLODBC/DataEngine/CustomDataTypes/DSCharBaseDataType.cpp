@@ -1,6 +1,9 @@
 // DSCharBaseDataType: ownership and state of the text of a character-backed value.
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
 
+#include "Support/Assertions.h"
+#include "Support/CachedDowncast.h"
+
 namespace Ovrin
 {
 namespace PostgreSQLODBC
@@ -10,6 +13,14 @@ DSCharBaseDataType::DSCharBaseDataType(const Support::SqlTypeMetadata& in_metada
 DSCharBaseDataType::~DSCharBaseDataType()
 {
     ReleaseCharBuffer();
+}
+
+DSCharBaseDataType& DSCharBaseDataType::Of(Support::SqlData& in_data,
+                                           Support::CachedDowncast<DSCharBaseDataType>& io_cast)
+{
+    DSCharBaseDataType* holder = io_cast(&in_data);
+    OVRIN_ASSERT(holder != nullptr);
+    return *holder;
 }
 
 void DSCharBaseDataType::ReleaseCharBuffer()

@@ -9,6 +9,11 @@
 
 namespace Ovrin
 {
+namespace Support
+{
+template <typename T> class CachedDowncast;
+}
+
 namespace PostgreSQLODBC
 {
 /// The text is borrowed (from a protocol result or an application buffer) or owned (built by the holder itself).
@@ -19,6 +24,10 @@ class DSCharBaseDataType : public Support::SqlData
 public:
     explicit DSCharBaseDataType(const Support::SqlTypeMetadata& in_metadata);
     ~DSCharBaseDataType() override;
+
+    /// The holder that in_data is, found through the caller's cast (one per stream of values, such as a column);
+    /// anything else raises the assertion exception.
+    static DSCharBaseDataType& Of(Support::SqlData& in_data, Support::CachedDowncast<DSCharBaseDataType>& io_cast);
 
     /// Writes the typed value as text (into an owned buffer).
     virtual void InitializeCharBuffer() = 0;

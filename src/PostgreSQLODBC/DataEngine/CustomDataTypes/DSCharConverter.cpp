@@ -3,7 +3,7 @@
 
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSTextFit.h"
-#include "Support/Assertions.h"
+#include "Support/CachedDowncast.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/SqlCData.h"
 
@@ -17,15 +17,6 @@ using Support::ConversionResult;
 using Support::SqlCData;
 using Support::SqlData;
 
-namespace
-{
-DSCharBaseDataType& CharHolder(SqlData& in_data)
-{
-    DSCharBaseDataType* holder = dynamic_cast<DSCharBaseDataType*>(&in_data);
-    OVRIN_ASSERT(holder != nullptr);
-    return *holder;
-}
-} // namespace
 
 DSCharConverter::DSCharConverter(std::int64_t in_bufferLength) : m_bufferLength(in_bufferLength) {}
 
@@ -39,7 +30,7 @@ ConversionResult* DSCharConverter::Convert(SqlData& in_source, SqlCData& io_targ
         return nullptr;
     }
     io_target.SetNull(false);
-    DSCharBaseDataType& holder = CharHolder(in_source);
+    DSCharBaseDataType& holder = DSCharBaseDataType::Of(in_source, m_sourceHolder);
     holder.RefreshCharBuffer();
     const std::uint32_t textLength = holder.GetCharBufferLength();
     io_target.SetLength(textLength);
@@ -61,7 +52,7 @@ ConversionResult* DSCharConverter::Convert(SqlData& in_source, SqlCData& io_targ
 
 ConversionResult* DSCharConverter::Convert(SqlCData& in_source, SqlData& io_target)
 {
-    DSCharBaseDataType& holder = CharHolder(io_target);
+    DSCharBaseDataType& holder = DSCharBaseDataType::Of(io_target, m_targetHolder);
     if (in_source.IsNull())
     {
         holder.SetNull(true);

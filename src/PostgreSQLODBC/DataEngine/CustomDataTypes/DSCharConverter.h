@@ -1,6 +1,7 @@
 // DSCharConverter: moves the text of a character-backed value straight to and from a narrow application buffer.
 #pragma once
 
+#include "Support/CachedDowncast.h"
 #include "TypedDataWrapper/ICToSqlConverter.h"
 #include "TypedDataWrapper/ISqlToCConverter.h"
 
@@ -10,6 +11,8 @@ namespace Ovrin
 {
 namespace PostgreSQLODBC
 {
+class DSCharBaseDataType;
+
 /// The SQL side must be a DSCharBaseDataType (anything else raises the assertion exception).
 class DSCharConverter : public Support::ISqlToCConverter, public Support::ICToSqlConverter
 {
@@ -27,6 +30,8 @@ public:
 
 private:
     std::int64_t m_bufferLength;
+    Support::CachedDowncast<DSCharBaseDataType> m_sourceHolder; // the SQL side of each direction
+    Support::CachedDowncast<DSCharBaseDataType> m_targetHolder;
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -3,7 +3,7 @@
 
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSTextFit.h"
-#include "Support/Assertions.h"
+#include "Support/CachedDowncast.h"
 #include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "TypedDataWrapper/ConversionResult.h"
@@ -19,12 +19,6 @@ using Support::SqlData;
 
 namespace
 {
-DSCharBaseDataType& WideCharHolder(SqlData& in_data)
-{
-    DSCharBaseDataType* holder = dynamic_cast<DSCharBaseDataType*>(&in_data);
-    OVRIN_ASSERT(holder != nullptr);
-    return *holder;
-}
 
 std::uint8_t CodeUnitSize(Support::EncodingType in_encoding)
 {
@@ -58,7 +52,7 @@ ConversionResult* DSWCharConverter::Convert(SqlData& in_source, SqlCData& io_tar
         return nullptr;
     }
     io_target.SetNull(false);
-    DSCharBaseDataType& holder = WideCharHolder(in_source);
+    DSCharBaseDataType& holder = DSCharBaseDataType::Of(in_source, m_sourceHolder);
     holder.RefreshCharBuffer();
     const std::int64_t textLength = holder.GetCharBufferLength();
     io_target.SetLength(static_cast<std::int64_t>(m_codeUnitSize) * textLength);
@@ -84,7 +78,7 @@ ConversionResult* DSWCharConverter::Convert(SqlData& in_source, SqlCData& io_tar
 
 ConversionResult* DSWCharConverter::Convert(SqlCData& in_source, SqlData& io_target)
 {
-    DSCharBaseDataType& holder = WideCharHolder(io_target);
+    DSCharBaseDataType& holder = DSCharBaseDataType::Of(io_target, m_targetHolder);
     if (in_source.IsNull())
     {
         holder.SetNull(true);

@@ -1,6 +1,7 @@
 // DSWCharConverter: moves the text of a character-backed value to and from a wide application buffer.
 #pragma once
 
+#include "Support/CachedDowncast.h"
 #include "Support/EncodingType.h"
 #include "TypedDataWrapper/ICToSqlConverter.h"
 #include "TypedDataWrapper/ISqlToCConverter.h"
@@ -16,6 +17,8 @@ class IWStringConverter;
 
 namespace PostgreSQLODBC
 {
+class DSCharBaseDataType;
+
 /// Wide text in 2-byte units for UTF-16 (little or big endian), 4-byte units for UTF-32, else 1-byte units;
 /// lengths and truncation are counted in those units. The SQL side must be a DSCharBaseDataType.
 class DSWCharConverter : public Support::ISqlToCConverter, public Support::ICToSqlConverter
@@ -41,6 +44,8 @@ private:
     std::int64_t m_bufferLength;
     Support::EncodingType m_encoding;
     std::uint8_t m_codeUnitSize;
+    Support::CachedDowncast<DSCharBaseDataType> m_sourceHolder; // the SQL side of each direction
+    Support::CachedDowncast<DSCharBaseDataType> m_targetHolder;
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

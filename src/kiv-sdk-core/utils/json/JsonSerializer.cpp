@@ -158,6 +158,11 @@ JsonValue& JsonValue::WithInt64(const std::string& key, long long value)
     return WithInt64(key.c_str(), value);
 }
 
+JsonValue& JsonValue::WithValue(const char* key, const JsonValue& value)
+{
+    return value.m_value != nullptr ? With(key, cJSON_QORVEX_Duplicate(value.m_value, true)) : *this;
+}
+
 JsonView JsonValue::View() const
 {
     return JsonView(*this);

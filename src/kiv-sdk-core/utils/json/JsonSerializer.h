@@ -47,6 +47,9 @@ public:
     /// A value outside 32 bits keeps its exact decimal text.
     JsonValue& WithInt64(const char* key, long long value);
     JsonValue& WithInt64(const std::string& key, long long value);
+    /// A deep copy of the value's tree (an object, an array, a string, a number, a boolean or null); a value without a
+    /// tree sets nothing.
+    JsonValue& WithValue(const char* key, const JsonValue& value);
 
     JsonView View() const;
     bool WasParseSuccessful() const { return m_wasParseSuccessful; }

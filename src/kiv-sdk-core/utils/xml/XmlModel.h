@@ -6,8 +6,9 @@
 // A record class (KIV_XML_RECORD) gets the members, a has-been-set flag per member, Get<name>() and
 // <name>HasBeenSet() accessors, defaulted copy and move, a reader from an element and the table of its members
 // (XmlFields(): the members in reading order, closed by an entry without element); a result class (KIV_XML_RESULT)
-// the same without flags, with its response metadata and a reader from a whole answer. The readers and tables are
-// defined in a .cpp with the macros of XmlRecordReader.h.
+// the same without flags, with its response metadata and a reader from a whole answer. The readers and tables, and the
+// constructors, assignments and destructor (defaulted, but out of line: code that only holds or moves a class does not
+// compile its members' copies again), are defined in a .cpp with the macros of XmlRecordReader.h.
 #pragma once
 
 #include "kiv-sdk-core/utils/DateTime.h"
@@ -63,11 +64,21 @@ template <typename Record> struct XmlField;
         return m_##NAME##HasBeenSet;                                                                                   \
     }
 
+// The special members, declared; KIV_XML_SPECIAL_MEMBERS in XmlRecordReader.h defaults them. The moves leave texts,
+// lists and maps of the source empty and copy the rest.
+#define KIV_XML_SPECIAL_MEMBER_DECLARATIONS(SELF)                                                                      \
+    SELF();                                                                                                            \
+    SELF(const SELF&);                                                                                                 \
+    SELF(SELF&&) noexcept;                                                                                             \
+    SELF& operator=(const SELF&);                                                                                      \
+    SELF& operator=(SELF&&) noexcept;                                                                                  \
+    ~SELF();
+
 /// The body of a record class read from one element. Its reader merges: members whose elements are absent keep
 /// their values and flags, lists are appended to, nested records merged; a null node changes nothing.
 #define KIV_XML_RECORD(SELF, LIST)                                                                                     \
 public:                                                                                                                \
-    SELF() = default;                                                                                                  \
+    KIV_XML_SPECIAL_MEMBER_DECLARATIONS(SELF)                                                                          \
     explicit SELF(const ::Kiv::Utils::Xml::XmlNode& node)                                                              \
     {                                                                                                                  \
         *this = node;                                                                                                  \
@@ -85,7 +96,7 @@ private:                                                                        
 /// root itself or the root's child of that name), then the root's "ResponseMetadata" into METADATA.
 #define KIV_XML_RESULT(SELF, LIST, METADATA)                                                                           \
 public:                                                                                                                \
-    SELF() = default;                                                                                                  \
+    KIV_XML_SPECIAL_MEMBER_DECLARATIONS(SELF)                                                                          \
     explicit SELF(const ::Kiv::NorviaWebServiceResult<::Kiv::Utils::Xml::XmlDocument>& result)                         \
     {                                                                                                                  \
         *this = result;                                                                                                \

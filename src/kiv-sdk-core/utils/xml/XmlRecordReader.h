@@ -278,8 +278,18 @@ void ReadResult(const XmlDocument& document, const char* resultElement, const ch
         return fields;                                                                                                 \
     }
 
-/// The table and reader of a record class declared with KIV_XML_RECORD.
+// The special members declared by KIV_XML_SPECIAL_MEMBER_DECLARATIONS, defaulted.
+#define KIV_XML_SPECIAL_MEMBERS(SELF)                                                                                  \
+    SELF::SELF() = default;                                                                                            \
+    SELF::SELF(const SELF&) = default;                                                                                 \
+    SELF::SELF(SELF&&) noexcept = default;                                                                             \
+    SELF& SELF::operator=(const SELF&) = default;                                                                      \
+    SELF& SELF::operator=(SELF&&) noexcept = default;                                                                  \
+    SELF::~SELF() = default;
+
+/// The table, reader and special members of a record class declared with KIV_XML_RECORD.
 #define KIV_XML_RECORD_READER(SELF, LIST)                                                                              \
+    KIV_XML_SPECIAL_MEMBERS(SELF)                                                                                      \
     KIV_XML_FIELDS(SELF, LIST, KIV_XML_RECORD_FIELD, KIV_XML_RECORD_LIST_FIELD)                                        \
     SELF& SELF::operator=(const ::Kiv::Utils::Xml::XmlNode& node)                                                      \
     {                                                                                                                  \
@@ -287,9 +297,10 @@ void ReadResult(const XmlDocument& document, const char* resultElement, const ch
         return *this;                                                                                                  \
     }
 
-/// The table and reader of a result class declared with KIV_XML_RESULT; its result element is the class's name and
-/// its log tag TAG_PREFIX followed by that name.
+/// The table, reader and special members of a result class declared with KIV_XML_RESULT; its result element is the
+/// class's name and its log tag TAG_PREFIX followed by that name.
 #define KIV_XML_RESULT_READER(SELF, LIST, TAG_PREFIX)                                                                  \
+    KIV_XML_SPECIAL_MEMBERS(SELF)                                                                                      \
     KIV_XML_FIELDS(SELF, LIST, KIV_XML_RESULT_FIELD, KIV_XML_RESULT_LIST_FIELD)                                        \
     SELF& SELF::operator=(const ::Kiv::NorviaWebServiceResult<::Kiv::Utils::Xml::XmlDocument>& result)                 \
     {                                                                                                                  \

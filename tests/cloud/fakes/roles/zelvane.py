@@ -9,8 +9,10 @@ GetClusterCredentials and GetClusterCredentialsWithKelm (DbUser, a DbPassword ho
 ending in "Z"), DescribeAuthenticationProfiles (profiles whose content is a JSON text); an unknown cluster or profile
 is the service's 400 error document. Serverless: GetCredentials of a known workgroup (dbUser, dbPassword, expiration
 and nextRefreshTime as epoch seconds, header x-nrvn-requestid). Every other operation answers the canned body
-canned/zelvane/<Action>.xml or canned/zelvane-serverless/<Op>.json of the canned folder (fakes/canned by default),
-else 400.
+canned/zelvane/<Action>.xml or canned/zelvane-serverless/<Op>.json of the canned folder (fakes/canned by default,
+which holds an answer for each of the other 135 management operations: its result element, empty, and the request id
+"canned-<Action>"; and one for each of the other 55 serverless operations, naming the operation in one member of its
+record, with its request id header named "X-Nrvn-RequestId", in the mixed case a service may send), else 400.
 
 Issued credentials are real once the role knows the test service ({"command": "role", "service":
 "<dir>/service.json"}): each creates or updates the PostgreSQL role over the service's Unix socket with the issued
@@ -19,7 +21,8 @@ front's control port ("user" command), so its digest login accepts exactly that 
 the run's issued.jsonl (fakebase.py --shared) and logged in "details" (password left out).
 
 Settings ({"command": "role", ...}): "service", "clusters" (identifiers), "workgroups", "profiles" (name to content,
-a JSON value or text), "canned" (folder), "stallSeconds", "address" (the clusters' endpoint address).
+a JSON value or text), "canned" (folder), "stallSeconds", "address" (the clusters' endpoint address), "serviceError"
+(the error name of the serverless scenarios "service-error" and "error-type-header", ConflictException by default).
 Verdicts: the operation answered (followed by "+" and the name of each scenario that shaped the answer, as in
 "DescribeClusters+port-0"), "bad-protocol", "unsigned", "unknown-operation", "canned", "fake-error", the error code of
 a refusal, or the scenario's name."""
@@ -66,7 +69,8 @@ SCENARIOS = {
     "stall": "every answer stalls after its first body byte (stallSeconds, 5 by default)",
     "ClusterNotFound": "every management call: 400 ClusterNotFound",
     "ConflictException": "every serverless call: 400 with the body {\"__type\": \"ns#ConflictException\", ...}",
-    "error-type-header": "every serverless call: 400 naming ConflictException in the x-nrvn-ErrorType header",
+    "service-error": "every serverless call: 400 with the body {\"__type\": \"ns#<serviceError>\", ...}",
+    "error-type-header": "every serverless call: 400 naming <serviceError> in the x-nrvn-ErrorType header",
     "port-padded": "DescribeClusters: the Port text padded with blanks",
     "port-0": "DescribeClusters: Port 0",
     "no-clusters": "DescribeClusters: an empty list",
@@ -89,7 +93,8 @@ class Role(BaseRole):
         self.psql_lock = threading.Lock()
         self.settings = {"clusters": ["zelvane-test"], "workgroups": ["zelvane-wg"],
                          "profiles": {"zelvane-test-profile": DEFAULT_PROFILE}, "canned": str(DEFAULT_CANNED),
-                         "stallSeconds": 5, "address": "localhost", "service": None}
+                         "stallSeconds": 5, "address": "localhost", "service": None,
+                         "serviceError": "ConflictException"}
         self.service = None
 
     def known_scenarios(self):
@@ -163,13 +168,13 @@ class Role(BaseRole):
                 return call.scenario_error(name)
         return None
 
-    def canned(self, folder, operation, suffix, content_type):
+    def canned(self, folder, operation, suffix, headers):
         if not OPERATION_NAME.match(operation):
             return None
         path = Path(self.settings["canned"]) / folder / (operation + suffix)
         if not path.is_file():
             return None
-        return Answer(200, path.read_bytes(), {"Content-Type": content_type}, verdict="canned")
+        return Answer(200, path.read_bytes(), headers, verdict="canned")
 
     # Issued credentials ------------------------------------------------------------------------------------------
     def issue(self, action, db_user, groups, auto_create, duration):
@@ -253,7 +258,7 @@ class Management:
                    "DescribeAuthenticationProfiles": self.profiles}.get(self.action)
         if handler is not None:
             return handler()
-        return (self.role.canned("zelvane", self.action, ".xml", "text/xml") or
+        return (self.role.canned("zelvane", self.action, ".xml", {"Content-Type": "text/xml"}) or
                 self.error(400, "InvalidAction", "unknown action " + self.action, "unknown-operation"))
 
     def known_cluster(self):
@@ -320,7 +325,7 @@ class Management:
 class Serverless:
     """One serverless call: a JSON object in, JSON documents out."""
 
-    SCENARIO_ERRORS = ("ConflictException", "error-type-header")
+    SCENARIO_ERRORS = ("ConflictException", "service-error", "error-type-header")
 
     def __init__(self, role, request, operation):
         self.role = role
@@ -336,11 +341,13 @@ class Serverless:
                       verdict=verdict or code)
 
     def scenario_error(self, name):
+        code = "ConflictException" if name == "ConflictException" else self.role.settings["serviceError"]
+        message = code.replace("Exception", "") + " (scenario)"
         if name == "error-type-header":
-            body = json.dumps({"message": "Conflict (scenario)"})
-            return Answer(400, body, self.headers(**{"x-nrvn-ErrorType": "ConflictException:http://zelvane.test/"}),
+            body = json.dumps({"message": message})
+            return Answer(400, body, self.headers(**{"x-nrvn-ErrorType": code + ":http://zelvane.test/"}),
                           verdict=name)
-        return self.error(400, "ConflictException", "Conflict (scenario)", name)
+        return self.error(400, code, message, name)
 
     def garbled(self):
         return Answer(200, '{"dbUser": "kelm:garbled", "dbPass', self.headers(), verdict="garbled")
@@ -354,7 +361,8 @@ class Serverless:
             return self.error(400, "SerializationException", "the body is not a JSON object")
         if self.operation == "GetCredentials":
             return self.credentials(body)
-        return (self.role.canned("zelvane-serverless", self.operation, ".json", JSON_1_1) or
+        return (self.role.canned("zelvane-serverless", self.operation, ".json",
+                                 {"Content-Type": JSON_1_1, "X-Nrvn-RequestId": self.request_id}) or
                 self.error(400, "UnknownOperationException", "unknown operation " + self.operation,
                            "unknown-operation"))
 
