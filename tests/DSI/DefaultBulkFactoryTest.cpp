@@ -101,8 +101,8 @@ TEST_F(DefaultBulkFactoryTest, EveryBuiltCellAnswersAndNoOtherPair)
     ASSERT_TRUE(factory);
     EXPECT_EQ(factory, m_connection->GetSqlToCBulkConverterFactory());
     // Every cell of the character, BIT and binary rows (245), of the exact-numeric and integer rows (307), of the REAL,
-    // FLOAT and DOUBLE rows (93), of the date, time and timestamp rows (16), of the interval rows (219), of the GUID row
-    // (4), and their C DEFAULT (40 rows).
+    // FLOAT and DOUBLE rows (93), of the date, time and timestamp rows (16), of the interval rows (219), of the GUID
+    // row (4), and their C DEFAULT (40 rows).
     EXPECT_EQ(924, CheckBulkTableAnswers(*factory, *m_connection, "default", TDW_SQL_CHAR, TDW_LAST_SQL_TYPE));
 }
 
