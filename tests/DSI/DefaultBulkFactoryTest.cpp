@@ -144,7 +144,7 @@ NativeRow ConvertNative(ISqlToCBulkConverter& io_converter, const std::string& i
     segment.dataStride = static_cast<std::int64_t>(in_value.size());
     segment.lengths = &sourceLength;
     segment.lengthStride = sizeof(std::int64_t);
-    char buffer[128];
+    char buffer[256];
     std::memset(buffer, 0, sizeof buffer);
     long length = -777;
     unsigned long row = 1;
