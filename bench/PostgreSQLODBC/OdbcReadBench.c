@@ -97,8 +97,7 @@ int main(int argc, char** argv)
 {
     if (argc < 5)
     {
-        fprintf(stderr, "usage: %s <connection string> <query> bound|getdata <binding set> [rowset [row]]\n",
-                argv[0]);
+        fprintf(stderr, "usage: %s <connection string> <query> bound|getdata <binding set> [rowset [row]]\n", argv[0]);
         return 2;
     }
     const int bound = strcmp(argv[3], "bound") == 0;
