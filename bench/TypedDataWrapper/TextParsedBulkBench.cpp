@@ -1,8 +1,10 @@
-// The driver's text-parsed bulk cells of the integer and exact-numeric rows on 1M-row segments of the server's text,
-// each against the single-value path over the text-backed holder (the text attached to the holder, then its
-// converter, row by row, as SQLGetData reads a cell) and against the default cell over native values of the same
-// pair. Counters: ns/row and allocations/row (operator new is counted). OVRIN_BENCH_ITERATIONS=<n> fixes the
-// iteration count (for callgrind: a count of instructions per row).
+// The driver's text-parsed bulk cells of the integer, exact-numeric, floating-point, date-time and GUID rows on 1M-row
+// segments of the server's text, each against the single-value path over the text-backed holder (the text attached to
+// the holder, then its converter, row by row, as SQLGetData reads a cell) and against the default cell over native
+// values of the same pair; time to C TYPE_TIMESTAMP (today's date read per row), and timestamp to compare, also on
+// two threads at once, each with its own converter and half the rows. Counters: ns/row (wall time) and allocations/row
+// (operator new is counted). OVRIN_BENCH_ITERATIONS=<n> fixes the iteration count (for callgrind: a count of
+// instructions per row).
 #include "PostgreSQLODBC/DataEngine/Bulk/VUDTextParse.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDServerTextCell.h"
@@ -26,11 +28,15 @@
 #include <benchmark/benchmark.h>
 #include <sqlext.h>
 
+#include <barrier>
+#include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -149,6 +155,80 @@ std::vector<std::string> Money()
     return texts;
 }
 
+/// The service's shortest text of doubles, a quarter of them beyond the C SLONG range.
+std::vector<std::string> Doubles()
+{
+    std::mt19937_64 random(63);
+    std::uniform_real_distribution<double> values(-3e9, 3e9);
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < DISTINCT; ++i)
+    {
+        char text[32];
+        const std::to_chars_result written = std::to_chars(text, text + sizeof text, values(random));
+        texts.emplace_back(text, written.ptr);
+    }
+    return texts;
+}
+
+/// Dates of four centuries.
+std::vector<std::string> Dates()
+{
+    std::mt19937_64 random(64);
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < DISTINCT; ++i)
+    {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04u-%02u-%02u", static_cast<unsigned>(1800 + random() % 400),
+                      static_cast<unsigned>(1 + random() % 12), static_cast<unsigned>(1 + random() % 28));
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+/// Times with six fraction digits, as time(6) prints them.
+std::vector<std::string> Times()
+{
+    std::mt19937_64 random(65);
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < DISTINCT; ++i)
+    {
+        char text[24];
+        std::snprintf(text, sizeof text, "%02u:%02u:%02u.%06u", static_cast<unsigned>(random() % 24),
+                      static_cast<unsigned>(random() % 60), static_cast<unsigned>(random() % 60),
+                      static_cast<unsigned>(random() % 1000000));
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
+/// Timestamps with six fraction digits, as timestamp(6) prints them.
+std::vector<std::string> Timestamps()
+{
+    const std::vector<std::string> dates = Dates();
+    const std::vector<std::string> times = Times();
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < DISTINCT; ++i)
+        texts.push_back(dates[i] + " " + times[(i * 7) % DISTINCT]);
+    return texts;
+}
+
+/// uuid texts in lower case.
+std::vector<std::string> Uuids()
+{
+    std::mt19937_64 random(66);
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < DISTINCT; ++i)
+    {
+        char text[40];
+        std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(random()),
+                      static_cast<unsigned>(random() & 0xFFFF), static_cast<unsigned>(random() & 0xFFFF),
+                      static_cast<unsigned>(random() & 0xFFFF),
+                      static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFULL));
+        texts.emplace_back(text);
+    }
+    return texts;
+}
+
 #define OVRIN_TEXT_CASE(NAME, CODE, MONEY, S, C_CODE, C, TEXTS)                                                        \
     {                                                                                                                  \
         NAME, CODE, MONEY, C_CODE, &TEXTS, &MakeTextCell<S, C>, &MakeNativeCell<S, C>, &NativeImage<S>                 \
@@ -165,6 +245,12 @@ const Case CASES[] = {
     OVRIN_TEXT_CASE("Numeric38ToDouble", SQL_NUMERIC, false, TDW_SQL_NUMERIC, SQL_C_DOUBLE, TDW_C_DOUBLE, Numeric38),
     OVRIN_TEXT_CASE("Numeric38ToSbigint", SQL_NUMERIC, false, TDW_SQL_NUMERIC, SQL_C_SBIGINT, TDW_C_SBIGINT, Numeric38),
     OVRIN_TEXT_CASE("MoneyToDouble", SQL_DECIMAL, true, TDW_SQL_DECIMAL, SQL_C_DOUBLE, TDW_C_DOUBLE, Money),
+    OVRIN_TEXT_CASE("Float8ToDouble", SQL_DOUBLE, false, TDW_SQL_DOUBLE, SQL_C_DOUBLE, TDW_C_DOUBLE, Doubles),
+    OVRIN_TEXT_CASE("Float8ToSlong", SQL_DOUBLE, false, TDW_SQL_DOUBLE, SQL_C_SLONG, TDW_C_SLONG, Doubles),
+    OVRIN_TEXT_CASE("Timestamp6ToTimestamp", SQL_TYPE_TIMESTAMP, false, TDW_SQL_TYPE_TIMESTAMP, SQL_C_TYPE_TIMESTAMP, TDW_C_TYPE_TIMESTAMP, Timestamps),
+    OVRIN_TEXT_CASE("DateToDate", SQL_TYPE_DATE, false, TDW_SQL_TYPE_DATE, SQL_C_TYPE_DATE, TDW_C_TYPE_DATE, Dates),
+    OVRIN_TEXT_CASE("UuidToGuid", SQL_GUID, false, TDW_SQL_GUID, SQL_C_GUID, TDW_C_GUID, Uuids),
+    OVRIN_TEXT_CASE("TimeToTimestamp", SQL_TYPE_TIME, false, TDW_SQL_TYPE_TIME, SQL_C_TYPE_TIMESTAMP, TDW_C_TYPE_TIMESTAMP, Times),
 };
 // clang-format on
 #undef OVRIN_TEXT_CASE
@@ -172,6 +258,7 @@ const Case CASES[] = {
 enum class Path
 {
     BULK,   // the driver's text-parsed cell over the segment of texts
+    BULK2,  // the same on two threads at once, each over half the rows
     SINGLE, // the text attached to the driver's holder and its single-value converter, row by row
     NATIVE  // the default cell over a fixed-size segment of native values
 };
@@ -191,8 +278,10 @@ void BM_TextParsed(benchmark::State& io_state, const Case& in_case, Path in_path
     AutoPtr<SqlTypeMetadata> source = environment.sqlFactory.CreateNewSqlTypeMetadata(in_case.sqlCode);
     if (in_case.money)
         source->SetDataSourceType(790);
+    if (SQL_TYPE_TIME == in_case.sqlCode || SQL_TYPE_TIMESTAMP == in_case.sqlCode)
+        source->SetPrecision(6);
     SqlCData target(environment.cFactory, in_case.cType);
-    target.GetMetadata()->SetPrecision(38);
+    target.GetMetadata()->SetPrecision(SQL_C_TYPE_TIMESTAMP == in_case.cType ? 6 : 38);
     target.GetMetadata()->SetScale(4);
     const long capacity = static_cast<long>(target.GetMetadata()->GetBufferLength());
     std::vector<char> buffer(ROWS * static_cast<std::size_t>(capacity));
@@ -226,6 +315,57 @@ void BM_TextParsed(benchmark::State& io_state, const Case& in_case, Path in_path
             benchmark::ClobberMemory();
         }
         Report(io_state, allocations.Allocations());
+        return;
+    }
+
+    if (Path::BULK2 == in_path)
+    {
+        // Two threads, each with its converter, listener and half of the rows and buffers.
+        std::vector<DataLengthColumn> columns(ROWS);
+        for (std::size_t i = 0; i < ROWS; ++i)
+            columns[i] = {texts[i % DISTINCT].data(), static_cast<std::int64_t>(texts[i % DISTINCT].size())};
+        AutoPtr<ISqlToCBulkConverter> converters[2] = {in_case.text(*source, *target.GetMetadata()),
+                                                       in_case.text(*source, *target.GetMetadata())};
+        NullListener listeners[2];
+        // The threads live through the iterations; a barrier starts and ends each.
+        std::barrier<> start(3);
+        std::barrier<> end(3);
+        bool stop = false;
+        std::thread workers[2];
+        for (std::size_t w = 0; w < 2; ++w)
+        {
+            workers[w] = std::thread(
+                [&, w]
+                {
+                    DataLengthColumnSegment half{};
+                    half.kind = COLUMN_SEGMENT_DATA_LENGTH;
+                    half.rowCount = ROWS / 2;
+                    half.columns = columns.data() + w * (ROWS / 2);
+                    for (;;)
+                    {
+                        start.arrive_and_wait();
+                        if (stop)
+                            return;
+                        listeners[w].row = 1;
+                        converters[w]->Convert(
+                            half, buffer.data() + w * (ROWS / 2) * static_cast<std::size_t>(capacity), capacity,
+                            capacity, words.data() + w * (ROWS / 2), sizeof(long), listeners[w]);
+                        end.arrive_and_wait();
+                    }
+                });
+        }
+        const OvrinTest::AllocationCount allocations;
+        for (auto _ : io_state)
+        {
+            start.arrive_and_wait();
+            end.arrive_and_wait();
+            benchmark::ClobberMemory();
+        }
+        Report(io_state, allocations.Allocations());
+        stop = true;
+        start.arrive_and_wait();
+        for (std::thread& worker : workers)
+            worker.join();
         return;
     }
 
@@ -286,12 +426,17 @@ const bool REGISTERED = []
     const char* iterations = std::getenv("OVRIN_BENCH_ITERATIONS");
     for (const Case& c : CASES)
     {
-        for (const auto& [path, name] :
-             {std::pair{Path::BULK, "bulk"}, std::pair{Path::SINGLE, "single"}, std::pair{Path::NATIVE, "native"}})
+        for (const auto& [path, name] : {std::pair{Path::BULK, "bulk"}, std::pair{Path::SINGLE, "single"},
+                                         std::pair{Path::NATIVE, "native"}, std::pair{Path::BULK2, "bulk2"}})
         {
+            // Two threads for time (the clock read per row) and, to compare, for timestamp.
+            if (Path::BULK2 == path && SQL_TYPE_TIME != c.sqlCode && SQL_TYPE_TIMESTAMP != c.sqlCode)
+                continue;
             const std::string full = std::string("BM_TextParsed/") + c.name + "/" + name;
             benchmark::internal::Benchmark* registered =
-                benchmark::RegisterBenchmark(full.c_str(), BM_TextParsed, c, path)->Unit(benchmark::kMillisecond);
+                benchmark::RegisterBenchmark(full.c_str(), BM_TextParsed, c, path)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
             if (iterations)
                 registered->Iterations(std::atoi(iterations));
         }

@@ -21,7 +21,8 @@ constexpr CharToFloatFactory::BuilderTable CHAR_TO_FLOAT_BUILDERS =
          {SqlToCBulkFamily::BIT, DSI_BULK_BIT_ROWS.data()},
          {SqlToCBulkFamily::BINARY, DSI_BULK_BINARY_ROWS.data()},
          {SqlToCBulkFamily::EXACT_NUMERIC, DSI_BULK_EXACT_NUMERIC_ROWS.data()},
-         {SqlToCBulkFamily::INTEGER, DSI_BULK_INTEGER_ROWS.data()}});
+         {SqlToCBulkFamily::INTEGER, DSI_BULK_INTEGER_ROWS.data()},
+         {SqlToCBulkFamily::APPROXIMATE, DSI_BULK_APPROXIMATE_ROWS.data()}});
 } // namespace
 
 AutoPtr<ISqlToCBulkConverterFactory>

@@ -61,5 +61,14 @@ extern const std::array<DSISqlToCBulkBuilderRow, 2> DSI_BULK_EXACT_NUMERIC_ROWS;
 
 /// Rows 51 to 58 (STINYINT to UBIGINT) of the default tables: native integers.
 extern const std::array<DSISqlToCBulkBuilderRow, 8> DSI_BULK_INTEGER_ROWS;
+
+/// Rows 59 to 61 (REAL, FLOAT, DOUBLE) of the default tables: native floats and doubles.
+extern const std::array<DSISqlToCBulkBuilderRow, 3> DSI_BULK_APPROXIMATE_ROWS;
+
+/// Rows 62 to 64 (TYPE_DATE, TYPE_TIME, TYPE_TIMESTAMP) of the default tables: native dates, times and timestamps.
+extern const std::array<DSISqlToCBulkBuilderRow, 3> DSI_BULK_DATE_TIME_ROWS;
+
+/// Row 78 (GUID) of the default tables: native GUIDs.
+extern const std::array<DSISqlToCBulkBuilderRow, 1> DSI_BULK_GUID_ROWS;
 } // namespace DSI
 } // namespace Ovrin

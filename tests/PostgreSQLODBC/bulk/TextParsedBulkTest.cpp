@@ -3,7 +3,6 @@
 // types of each family, money text, the two capacities, a parse failure in the middle of a segment, the refused
 // numeric text posted for its row, the contract guards and no allocation per row. Each value runs as the middle row
 // of a segment of each layout between NULL rows, with and without a buffer.
-#include "PostgreSQLODBC/Core/VUDConnection.h"
 #include "PostgreSQLODBC/DataEngine/Bulk/IntegerConverter.h"
 #include "PostgreSQLODBC/unit/DriverTestSupport.h"
 #include "Support/ErrorException.h"
@@ -18,6 +17,7 @@
 #include "TypedDataWrapper/TypeConversionInfo.h"
 
 #include "TestPaths.h"
+#include "TextParsedBulkFixture.h"
 #include "TypedDataWrapper/AllocationCounter.h"
 #include "TypedDataWrapper/BulkSegmentRunner.h"
 #include "TypedDataWrapper/SqlToCConversionTest.h"
@@ -46,39 +46,6 @@ using OvrinTest::Hex;
 
 namespace text_parsed_bulk_test
 {
-/// What the binding's description holds besides its C type.
-struct Binding
-{
-    long octetLength = 64; // of the variable-length C types (a fixed type keeps its size)
-    std::optional<short> precision = std::nullopt;
-    std::optional<short> scale = std::nullopt;
-    std::optional<int> leadingPrecision = std::nullopt;
-};
-
-/// Little-endian bytes of an integer of the given width.
-std::string Le(__int128 in_value, int in_width)
-{
-    std::string bytes;
-    for (int i = 0; i < in_width; ++i)
-        bytes.push_back(static_cast<char>(static_cast<unsigned char>((in_value >> (8 * i)) & 0xFF)));
-    return bytes;
-}
-
-/// The bytes of a SQL_INTERVAL_STRUCT: type, sign and the five day-time fields (or year and month first).
-std::string Interval(int in_type, int in_sign, std::vector<std::uint32_t> in_fields)
-{
-    in_fields.resize(5);
-    return Le(in_type, 4) + Le(in_sign, 2) + std::string(2, '\0') + Le(in_fields[0], 4) + Le(in_fields[1], 4) +
-           Le(in_fields[2], 4) + Le(in_fields[3], 4) + Le(in_fields[4], 4);
-}
-
-/// The bytes of a SQL_NUMERIC_STRUCT.
-std::string Numeric(int in_precision, int in_scale, int in_sign, unsigned __int128 in_magnitude)
-{
-    return std::string{static_cast<char>(in_precision), static_cast<char>(in_scale), static_cast<char>(in_sign)} +
-           Le(static_cast<__int128>(in_magnitude), 16);
-}
-
 /// The magnitude of a decimal text of digits.
 unsigned __int128 Magnitude(const char* in_digits)
 {
@@ -86,16 +53,6 @@ unsigned __int128 Magnitude(const char* in_digits)
     for (const char* digit = in_digits; *digit; ++digit)
         value = value * 10 + static_cast<unsigned>(*digit - '0');
     return value;
-}
-
-std::string Double(double in_value)
-{
-    return OvrinTest::ValueBytes(in_value);
-}
-
-std::string Float(float in_value)
-{
-    return OvrinTest::ValueBytes(in_value);
 }
 
 /// The range of an integer SQL row or C type.
@@ -133,114 +90,6 @@ IntegerRange RowRange(TDWType in_sqlType)
         return RangeOf<unsigned long long>();
     }
 }
-
-/// The bytes of a buffer the conversion left as it was.
-const std::string UNTOUCHED = "<untouched>";
-
-/// A row converted into a buffer, written as the tables expect it.
-struct Written
-{
-    std::string bytes; // hexadecimal; "<untouched>" for a buffer left as it was
-    long length;
-    std::string posts;
-};
-
-Written Describe(const BulkRowOutcome& in_row)
-{
-    const bool untouched =
-        !in_row.bytes.empty() && std::all_of(in_row.bytes.begin(), in_row.bytes.end(),
-                                             [](unsigned char in_byte) { return OvrinTest::BULK_FILL == in_byte; });
-    return {untouched ? UNTOUCHED : Hex(in_row.bytes), in_row.length, in_row.posts};
-}
-
-class TextParsedBulk : public OvrinTest::DriverFixture
-{
-protected:
-    void SetUp() override
-    {
-        OvrinTest::DriverFixture::SetUp();
-        m_connection = std::make_unique<VUDConnection>(m_environment.Get());
-    }
-
-    void TearDown() override
-    {
-        m_connection.reset(); // before its environment
-        OvrinTest::DriverFixture::TearDown();
-    }
-
-    /// A column of the SQL type as the connection's factory describes it.
-    AutoPtr<SqlTypeMetadata> Column(TDWType in_sqlType)
-    {
-        AutoPtr<SqlTypeMetadata> type = m_connection->GetSqlTypeMetadataFactory()->CreateNewSqlTypeMetadata(
-            OvrinTest::SqlTypeCode(in_sqlType), IsUnsignedIntegerSqlType(in_sqlType));
-        EXPECT_EQ(in_sqlType, type->GetTDWType());
-        return type;
-    }
-
-    /// A binding of the C type.
-    AutoPtr<SqlCTypeMetadata> Bound(TDWType in_cType, const Binding& in_binding)
-    {
-        const std::int16_t code = TypeConversionInfo::GetSqlTypeForTDWType(in_cType);
-        AutoPtr<SqlCTypeMetadata> type = m_connection->GetSqlCTypeMetadataFactory()->CreateNewSqlCTypeMetadata(
-            0 == code ? std::int16_t{SQL_C_CHAR} : code);
-        type->SetTDWType(in_cType);
-        type->SetOctetLength(in_binding.octetLength);
-        if (in_binding.precision)
-            type->SetPrecision(*in_binding.precision);
-        if (in_binding.scale)
-            type->SetScale(*in_binding.scale);
-        if (in_binding.leadingPrecision)
-            type->SetIntervalPrecision(*in_binding.leadingPrecision);
-        return type;
-    }
-
-    /// The converter of the driver's cell; null (a failure) when the table has none.
-    AutoPtr<ISqlToCBulkConverter> Cell(TDWType in_sqlType, TDWType in_cType, const Binding& in_binding = {})
-    {
-        OvrinTest::RecordingWarningListener unused;
-        AutoPtr<ISqlToCBulkConverter> converter = m_connection->GetSqlToCBulkConverterFactory()->Create(
-            *Column(in_sqlType), *Bound(in_cType, in_binding), unused);
-        EXPECT_FALSE(converter.IsNull()) << in_sqlType << "/" << in_cType;
-        return converter;
-    }
-
-    /// The buffer length of the binding as the cursor passes it.
-    long Capacity(TDWType in_cType, const Binding& in_binding)
-    {
-        return static_cast<long>(Bound(in_cType, in_binding)->GetBufferLength());
-    }
-
-    /// The text as the middle row of a segment of each layout, into the binding's buffer length.
-    BulkRowOutcome Row(TDWType in_sqlType, TDWType in_cType, const std::string& in_text, const Binding& in_binding = {},
-                       bool in_withBuffer = true)
-    {
-        AutoPtr<ISqlToCBulkConverter> converter = Cell(in_sqlType, in_cType, in_binding);
-        if (converter.IsNull())
-            return {};
-        return OvrinTest::RunBulkValue(*converter, in_text, Capacity(in_cType, in_binding), in_withBuffer);
-    }
-
-    /// The text as Row converts it, with and without a buffer: in_bytes are the leading bytes written (or
-    /// UNTOUCHED), then the length and the results.
-    void ExpectRow(TDWType in_sqlType, TDWType in_cType, const std::string& in_text, const Binding& in_binding,
-                   const std::string& in_bytes, long in_length, const std::string& in_posts)
-    {
-        const std::string where = std::to_string(in_sqlType) + "/" + std::to_string(in_cType) + " '" + in_text + "'";
-        const BulkRowOutcome row = Row(in_sqlType, in_cType, in_text, in_binding);
-        const Written written = Describe(row);
-        if (UNTOUCHED == in_bytes)
-            EXPECT_EQ(UNTOUCHED, written.bytes) << where;
-        else
-            EXPECT_EQ(Hex(in_bytes.data(), in_bytes.size()), Hex(row.bytes.data(), in_bytes.size())) << where;
-        EXPECT_EQ(in_length, written.length) << where;
-        EXPECT_EQ(in_posts, written.posts) << where;
-        const BulkRowOutcome none = Row(in_sqlType, in_cType, in_text, in_binding, false);
-        EXPECT_EQ(in_length, none.length) << where << " without a buffer";
-        EXPECT_EQ(in_posts, none.posts) << where << " without a buffer";
-    }
-
-    std::unique_ptr<VUDConnection> m_connection;
-};
 
 // The integer cells' effects, as the tables of the small-integer, INTEGER, UINTEGER, SBIGINT and UBIGINT rows give
 // them: "copy" and "ext" store every value of the row (a copy at the same width keeps the bit pattern), "lo..hi" tests
@@ -749,7 +598,8 @@ public:
     std::size_t posts = 0;
 };
 
-// Converting a segment of integer, numeric and money texts allocates nothing per row (results posted included).
+// Converting a segment of integer, numeric, money, floating, date-time and GUID texts allocates nothing per row
+// (results posted included).
 TEST_F(TextParsedBulk, ConvertingASegmentAllocatesNothing)
 {
     struct Case
@@ -762,7 +612,16 @@ TEST_F(TextParsedBulk, ConvertingASegmentAllocatesNothing)
                           {TDW_SQL_UBIGINT, TDW_C_DOUBLE, "18446744073709551615"},
                           {TDW_SQL_NUMERIC, TDW_C_NUMERIC, "-12345678901234567890.0123456789"},
                           {TDW_SQL_DECIMAL, TDW_C_DOUBLE, "($1,234,567.89)"},
-                          {TDW_SQL_NUMERIC, TDW_C_BINARY, "99999999999999999999999999999999999999"}};
+                          {TDW_SQL_NUMERIC, TDW_C_BINARY, "99999999999999999999999999999999999999"},
+                          {TDW_SQL_REAL, TDW_C_INTERVAL_SECOND, "12.3"},
+                          {TDW_SQL_DOUBLE, TDW_C_NUMERIC, "-1234.5678"},
+                          {TDW_SQL_FLOAT, TDW_C_SLONG, "Infinity"},
+                          {TDW_SQL_TYPE_DATE, TDW_C_TYPE_DATE, "0044-03-15 BC"},
+                          {TDW_SQL_TYPE_TIME, TDW_C_TYPE_TIMESTAMP, "12:34:56.789"},
+                          {TDW_SQL_TYPE_TIME, TDW_C_TYPE_TIME, "12:34:56+05:30"},
+                          {TDW_SQL_TYPE_TIMESTAMP, TDW_C_TYPE_TIMESTAMP, "2024-02-29 23:59:59.123456+05:30"},
+                          {TDW_SQL_GUID, TDW_C_GUID, "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11"},
+                          {TDW_SQL_GUID, TDW_C_BINARY, "{A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11}"}};
     for (const Case& c : cases)
     {
         AutoPtr<ISqlToCBulkConverter> converter = Cell(c.row, c.cType, {68});

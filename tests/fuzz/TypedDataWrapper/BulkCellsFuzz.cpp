@@ -2,11 +2,12 @@
 // and general path, chosen from two fuzzed encodings; the cells of the character rows into typed C buffers, of the
 // BIT row and of the binary rows, with a fuzzed source encoding and leading precision; every cell of the interval
 // rows over native value images, with fuzzed precisions of column and binding, the binding's scale, the padding flag
-// and the driver manager's encoding; and the driver's integer and exact-numeric cells, which parse the server's text)
-// with fuzzed segment kinds, NULL marks, bytes, capacities and strides. Each row must be what the single-value
-// converter of the same descriptions gives (bytes, length, result, or the same exception at the same row; an
-// interval cell without a buffer too; for a text a driver cell refuses, that exception posted for the row with
-// nothing written); nothing may be written past a row's capacity or without a buffer.
+// and the driver manager's encoding; and the driver's integer, exact-numeric, floating, date-time and GUID cells,
+// which parse the server's text, today's date read from a fixed clock) with fuzzed segment kinds, NULL marks, bytes,
+// capacities and strides. Each row must be what the single-value converter of the same descriptions gives (bytes,
+// length, result, or the same exception at the same row; an interval cell without a buffer too; for a text a driver
+// cell refuses, that exception posted for the row with nothing written); nothing may be written past a row's capacity
+// or without a buffer.
 #include "PostgreSQLODBC/DataEngine/Bulk/VUDTextParse.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDServerTextCell.h"
@@ -15,12 +16,17 @@
 #include "Support/ErrorException.h"
 #include "Support/Exceptions/InvalidArgumentException.h"
 #include "Support/Exceptions/InvalidOperationException.h"
+#include "Support/Exceptions/NumberConversionInvalidDataException.h"
 #include "Support/IWarningListener.h"
 #include "Support/ovrin_wstring.h"
 #include "TypedDataWrapper/ColumnSegments.h"
+#include "TypedDataWrapper/ConversionFunctors/DateTimeTypesConversion.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlApproxNumToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlBinaryToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlBitToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlDateTimeToCFunctor.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlGuidToCFunctor.h"
 #include "TypedDataWrapper/Conversions/QelSqlToCDefaultBuilder.h"
 #include "TypedDataWrapper/Conversions/SqlToCBulkCharacterConverters.h"
 #include "TypedDataWrapper/Conversions/SqlToCBulkConverter.h"
@@ -30,8 +36,11 @@
 #include "TypedDataWrapper/IntervalKindTraits.h"
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "TypedDataWrapper/SqlConverterFactory.h"
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlDataFactory.h"
+#include "TypedDataWrapper/TDWGuid.h"
+#include "TypedDataWrapper/TDWTime.h"
 #include "TypedDataWrapper/TextParseFailure.h"
 #include "TypedDataWrapper/TypeConversionInfo.h"
 
@@ -220,6 +229,29 @@ const TextCell TEXT_CELLS[] = {
     OVRIN_TEXT_CELL(SQL_BIGINT, true, TDW_SQL_UBIGINT, TDW_C_SBIGINT),
     OVRIN_TEXT_CELL(SQL_BIGINT, true, TDW_SQL_UBIGINT, TDW_C_DOUBLE),
     OVRIN_TEXT_CELL(SQL_BIGINT, true, TDW_SQL_UBIGINT, TDW_C_BINARY),
+    OVRIN_TEXT_CELL(SQL_REAL, false, TDW_SQL_REAL, TDW_C_FLOAT),
+    OVRIN_TEXT_CELL(SQL_REAL, false, TDW_SQL_REAL, TDW_C_SLONG),
+    OVRIN_TEXT_CELL(SQL_REAL, false, TDW_SQL_REAL, TDW_C_BIT),
+    OVRIN_TEXT_CELL(SQL_REAL, false, TDW_SQL_REAL, TDW_C_NUMERIC),
+    OVRIN_TEXT_CELL(SQL_REAL, false, TDW_SQL_REAL, TDW_C_INTERVAL_SECOND),
+    OVRIN_TEXT_CELL(SQL_FLOAT, false, TDW_SQL_FLOAT, TDW_C_BINARY),
+    OVRIN_TEXT_CELL(SQL_FLOAT, false, TDW_SQL_FLOAT, TDW_C_INTERVAL_MINUTE_TO_SECOND),
+    OVRIN_TEXT_CELL(SQL_DOUBLE, false, TDW_SQL_DOUBLE, TDW_C_DOUBLE),
+    OVRIN_TEXT_CELL(SQL_DOUBLE, false, TDW_SQL_DOUBLE, TDW_C_UBIGINT),
+    OVRIN_TEXT_CELL(SQL_DOUBLE, false, TDW_SQL_DOUBLE, TDW_C_INTERVAL_DAY),
+    OVRIN_TEXT_CELL(SQL_DOUBLE, false, TDW_SQL_DOUBLE, TDW_C_INTERVAL_SECOND),
+    OVRIN_TEXT_CELL(SQL_TYPE_DATE, false, TDW_SQL_TYPE_DATE, TDW_C_TYPE_DATE),
+    OVRIN_TEXT_CELL(SQL_TYPE_DATE, false, TDW_SQL_TYPE_DATE, TDW_C_TYPE_TIMESTAMP),
+    OVRIN_TEXT_CELL(SQL_TYPE_DATE, false, TDW_SQL_TYPE_DATE, TDW_C_BINARY),
+    OVRIN_TEXT_CELL(SQL_TYPE_TIME, false, TDW_SQL_TYPE_TIME, TDW_C_TYPE_TIME),
+    OVRIN_TEXT_CELL(SQL_TYPE_TIME, false, TDW_SQL_TYPE_TIME, TDW_C_TYPE_TIMESTAMP),
+    OVRIN_TEXT_CELL(SQL_TYPE_TIME, false, TDW_SQL_TYPE_TIME, TDW_C_BINARY),
+    OVRIN_TEXT_CELL(SQL_TYPE_TIMESTAMP, false, TDW_SQL_TYPE_TIMESTAMP, TDW_C_TYPE_TIMESTAMP),
+    OVRIN_TEXT_CELL(SQL_TYPE_TIMESTAMP, false, TDW_SQL_TYPE_TIMESTAMP, TDW_C_TYPE_DATE),
+    OVRIN_TEXT_CELL(SQL_TYPE_TIMESTAMP, false, TDW_SQL_TYPE_TIMESTAMP, TDW_C_TYPE_TIME),
+    OVRIN_TEXT_CELL(SQL_TYPE_TIMESTAMP, false, TDW_SQL_TYPE_TIMESTAMP, TDW_C_BINARY),
+    OVRIN_TEXT_CELL(SQL_GUID, false, TDW_SQL_GUID, TDW_C_GUID),
+    OVRIN_TEXT_CELL(SQL_GUID, false, TDW_SQL_GUID, TDW_C_BINARY),
 };
 // clang-format on
 #undef OVRIN_TEXT_CELL
@@ -253,7 +285,8 @@ private:
 };
 
 /// The failures of the driver's text parse: an integer beyond its type or a '-' before an unsigned one; a numeric
-/// text that is no number (the throwing money path, or SQLGetData's read).
+/// text that is no number (the throwing money path, or SQLGetData's read); a text that is no date, time, timestamp or
+/// GUID.
 bool ExpectedOfText(const std::exception& in_error)
 {
     using Ovrin::Support::NumberConversionOutOfRangeException;
@@ -261,7 +294,14 @@ bool ExpectedOfText(const std::exception& in_error)
            OvrinFuzz::IsError<NumberConversionOutOfRangeException>(in_error, "StrToNumConvFailedUnderflow") ||
            OvrinFuzz::IsError<NumberConversionOutOfRangeException>(in_error, "StrToNumConvFailedUnsigned") ||
            OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "TDWNumericStringError") ||
-           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "TDWNumericOutOfRangeError");
+           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "TDWNumericOutOfRangeError") ||
+           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "InvalidDateFormat") ||
+           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "InvalidDateValue") ||
+           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "InvalidTimeFormat") ||
+           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "InvalidTimeValue") ||
+           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "InvalidTimestampFormat") ||
+           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "InvalidTimestampValue") ||
+           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "InvalidGuidValue");
 }
 
 class CountingListener : public IBulkConversionListener
@@ -380,6 +420,13 @@ public:
         m_target = m_typed.Get();
     }
 
+    /// The column's fraction digits, for the time and timestamp cells.
+    void SetColumnPrecision(short in_precision)
+    {
+        m_source->SetPrecision(in_precision);
+        m_money->SetPrecision(in_precision);
+    }
+
     /// The bulk converter of the binding.
     AutoPtr<ISqlToCBulkConverter> MakeBulk()
     {
@@ -392,9 +439,62 @@ public:
     }
 
     /// The driver's single-value converter on the text as SQLGetData reads a cell of the column: a text with '$' in its
-    /// first two bytes as a money column's (the only texts the driver's exact cells read as money).
+    /// first two bytes as a money column's (the only texts the driver's exact cells read as money). A floating text
+    /// that SQLGetData cannot read is 0 to the bulk cells (they never refuse one): the single-value converter of "0".
+    /// Where the driver's cells read more than SQLGetData by design, the default table's single-value converter on the
+    /// value they read: a time's fraction (SQLGetData reads a time from its first eight bytes), and the 20-byte GUID of
+    /// C BINARY (SQLGetData writes its 16 bytes) from the GUID SQLGetData reads.
     SingleValue ConvertText(const std::string& in_value, long in_capacity)
     {
+        const TDWType sqlType = m_source->GetTDWType();
+        if (TDW_SQL_TYPE_TIME == sqlType && in_value.size() > 8)
+        {
+            TDWTime time;
+            time.Set(in_value.data(), in_value.size(), false);
+            if (UINT16_MAX != time.Hour)
+                return ConvertNative(std::string(reinterpret_cast<const char*>(&time), sizeof time), in_capacity);
+        }
+        if (TDW_SQL_GUID == sqlType && TDW_C_BINARY == m_target->GetTDWType())
+        {
+            SingleValue guid = ConvertTextAsRead(in_value, 16, m_guid.Get());
+            if (!guid.thrown.empty())
+                return guid;
+            TDWGuid value;
+            std::memcpy(static_cast<void*>(&value), guid.bytes.data(), 16);
+            value.Valid = true;
+            return ConvertNative(std::string(reinterpret_cast<const char*>(&value), sizeof value), in_capacity);
+        }
+        SingleValue outcome = ConvertTextAsRead(in_value, in_capacity);
+        if ("StrToNumConvFailed" == outcome.thrown && IsApproximateSqlType(sqlType))
+            return ConvertTextAsRead("0", in_capacity);
+        return outcome;
+    }
+
+    /// The default table's single-value converter of the binding on a native value of the column's type.
+    SingleValue ConvertNative(const std::string& in_image, long in_capacity)
+    {
+        SingleValue outcome;
+        AutoPtr<SqlData> value = m_values.CreateNewSqlData(*m_source);
+        std::memcpy(value->GetBuffer(), in_image.data(), in_image.size());
+        SqlCData target(m_cTypes, m_target->GetSqlCType());
+        target.GetMetadata()->SetTDWType(m_target->GetTDWType());
+        target.GetMetadata()->SetOctetLength(in_capacity);
+        target.GetMetadata()->SetPrecision(m_target->GetPrecision());
+        outcome.bytes.assign(static_cast<std::size_t>(in_capacity > 0 ? in_capacity : 0) + 1, 0xAB);
+        target.SetBuffer(outcome.bytes.data());
+        target.SetBufferValid(true);
+        AutoPtr<ISqlToCConverter> converter = m_defaultConverters.CreateNewSqlToCConverter(*value, target, &m_warnings);
+        AutoPtr<ConversionResult> result(converter->Convert(*value, target));
+        outcome.state = result.IsNull() ? -1 : result->GetConversionState();
+        outcome.length = static_cast<long>(target.GetLength());
+        outcome.bytes.pop_back();
+        return outcome;
+    }
+
+    SingleValue ConvertTextAsRead(const std::string& in_value, long in_capacity,
+                                  const SqlCTypeMetadata* in_target = nullptr)
+    {
+        const SqlCTypeMetadata& binding = in_target ? *in_target : *m_target;
         SingleValue outcome;
         const bool money = in_value.size() >= 2 && ('$' == in_value[0] || '$' == in_value[1]);
         const SqlTypeMetadata& source = money && IsExactNumericSqlType(m_source->GetTDWType()) ? *m_money : *m_source;
@@ -404,11 +504,11 @@ public:
         OvrinFuzz::Require(nullptr != holder, "a text-backed holder");
         Ovrin::PostgreSQLODBC::VUDServerTextCell::Attach(*holder, source.GetTDWType(), text.data(),
                                                          static_cast<std::uint32_t>(text.size()), false);
-        SqlCData target(m_cTypes, m_target->GetSqlCType());
-        target.GetMetadata()->SetTDWType(m_target->GetTDWType());
+        SqlCData target(m_cTypes, binding.GetSqlCType());
+        target.GetMetadata()->SetTDWType(binding.GetTDWType());
         target.GetMetadata()->SetOctetLength(in_capacity);
-        target.GetMetadata()->SetIntervalPrecision(m_target->GetIntervalPrecision());
-        target.GetMetadata()->SetPrecision(m_target->GetPrecision());
+        target.GetMetadata()->SetIntervalPrecision(binding.GetIntervalPrecision());
+        target.GetMetadata()->SetPrecision(binding.GetPrecision());
         outcome.bytes.assign(static_cast<std::size_t>(in_capacity > 0 ? in_capacity : 0) + 1, 0xAB);
         target.SetBuffer(outcome.bytes.data());
         target.SetBufferValid(true);
@@ -421,9 +521,13 @@ public:
         }
         catch (const std::exception& e)
         {
-            if (!ExpectedOfText(e))
+            const bool expected =
+                ExpectedOfText(e) ||
+                (IsApproximateSqlType(source.GetTDWType()) &&
+                 OvrinFuzz::IsError<Ovrin::Support::NumberConversionInvalidDataException>(e, "StrToNumConvFailed"));
+            if (!expected)
                 std::fprintf(stderr, "%s: %s\n", typeid(e).name(), Describe(e).c_str());
-            OvrinFuzz::Require(ExpectedOfText(e), "an expected failure of the driver's single-value converter");
+            OvrinFuzz::Require(expected, "an expected failure of the driver's single-value converter");
             outcome.thrown = Describe(e);
             if (const auto* error = dynamic_cast<const ErrorException*>(&e))
                 outcome.error = DescribeError(*error);
@@ -488,6 +592,8 @@ public:
     const TextCell* m_textCell = nullptr;
     Ovrin::PostgreSQLODBC::VUDSqlDataFactory m_driverValues;
     Ovrin::PostgreSQLODBC::VUDSqlConverterFactory m_driverConverters;
+    SqlConverterFactory m_defaultConverters;
+    AutoPtr<SqlCTypeMetadata> m_guid = m_cTypes.CreateNewSqlCTypeMetadata(SQL_C_GUID);
     SilentWarnings m_warnings;
 };
 
@@ -511,6 +617,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
 {
     OvrinFuzz::InitializeConversionsOnce();
     OvrinFuzz::InitializeTypeUtilitiesOnce();
+    static const bool s_fixedClock = (DateTimeTypesConversion::SetClock([] { return std::time_t{1709236800}; }), true);
+    (void)s_fixedClock;
     if (in_size < 6)
         return 0;
     // An interval input sets the driver manager's encoding; every input starts from the process's own.
@@ -524,7 +632,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     const bool typed = 0x40 == (in_data[5] & 0xC0);
     // A row count's byte of 0x80 to 0x9F picks an interval cell; four more header bytes give its binding.
     const bool interval = 0x80 == (in_data[5] & 0xE0) && in_size >= 10;
-    // The row count's byte of 0xA0 to 0xBF picks a driver cell of the integer and exact rows by the second byte, with a
+    // The row count's byte of 0xA0 to 0xBF picks a driver cell of the text-parsed rows by the second byte, with a
     // leading precision of 0 to 3 and a seconds precision of 0 to 9; an odd first byte maps the texts' bytes into the
     // characters of numbers and money.
     const bool text = 0xA0 == (in_data[5] & 0xE0);
@@ -540,8 +648,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     }
     else if (text)
     {
-        s_harness.BindText(TEXT_CELLS[in_data[1] % std::size(TEXT_CELLS)], capacity, in_data[4] / 27 % 4,
-                           static_cast<short>(in_data[0] / 2 % 10));
+        const TextCell& cell = TEXT_CELLS[in_data[1] % std::size(TEXT_CELLS)];
+        const bool dateTime = SQL_TYPE_TIME == cell.sqlCode || SQL_TYPE_TIMESTAMP == cell.sqlCode;
+        // A time or timestamp binding's precision runs from -2 to 11 (outside 0..9 it is clamped), the column's is
+        // 0, 3 or 6.
+        s_harness.BindText(cell, capacity, in_data[4] / 27 % 4,
+                           static_cast<short>(dateTime ? in_data[0] / 2 % 14 - 2 : in_data[0] / 2 % 10));
+        if (dateTime)
+            s_harness.SetColumnPrecision(static_cast<short>(3 * (in_data[4] / 108 % 3)));
         capacity = static_cast<long>(s_harness.m_target->GetBufferLength());
     }
     else
@@ -570,11 +684,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     }
     if (text && 1 == in_data[0] % 2)
     {
+        // The characters of the family's texts: numbers, dates and times, GUIDs.
         static const char NUMBER_CHARACTERS[] = "0123456789012345.-+eE$,()";
+        static const char FLOAT_CHARACTERS[] = "0123456789.-+eE infINFatyNn";
+        static const char DATE_TIME_CHARACTERS[] = "0123456789012345-:. +BC";
+        static const char GUID_CHARACTERS[] = "0123456789abcdefABCDEF-{} ";
+        const short code = s_harness.m_source->GetSqlType();
+        const char* map = SQL_GUID == code                                              ? GUID_CHARACTERS
+                          : SQL_REAL == code || SQL_FLOAT == code || SQL_DOUBLE == code ? FLOAT_CHARACTERS
+                          : SQL_TYPE_DATE == code || SQL_TYPE_TIME == code || SQL_TYPE_TIMESTAMP == code
+                              ? DATE_TIME_CHARACTERS
+                              : NUMBER_CHARACTERS;
+        const std::size_t count = std::strlen(map);
         for (auto& row : rows)
         {
             for (char& c : row.second)
-                c = NUMBER_CHARACTERS[static_cast<unsigned char>(c) % (sizeof(NUMBER_CHARACTERS) - 1)];
+                c = map[static_cast<unsigned char>(c) % count];
         }
     }
 

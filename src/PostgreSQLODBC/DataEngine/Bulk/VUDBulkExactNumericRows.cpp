@@ -10,6 +10,6 @@ namespace PostgreSQLODBC
 using namespace Support;
 
 constexpr std::array<DSI::DSISqlToCBulkBuilderRow, 2> VUD_BULK_EXACT_NUMERIC_ROWS =
-    DSI::MakeSqlToCBulkBuilderRows<VUDTextDeliveredCells<true>, TDW_SQL_NUMERIC, TDW_SQL_DECIMAL>();
+    DSI::MakeSqlToCBulkBuilderRows<VUDTextDeliveredCells, TDW_SQL_NUMERIC, TDW_SQL_DECIMAL>();
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

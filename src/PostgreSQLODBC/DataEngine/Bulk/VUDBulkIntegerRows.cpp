@@ -10,7 +10,7 @@ namespace PostgreSQLODBC
 using namespace Support;
 
 constexpr std::array<DSI::DSISqlToCBulkBuilderRow, 8> VUD_BULK_INTEGER_ROWS =
-    DSI::MakeSqlToCBulkBuilderRows<VUDTextDeliveredCells<true>, TDW_SQL_STINYINT, TDW_SQL_UTINYINT, TDW_SQL_SSMALLINT,
+    DSI::MakeSqlToCBulkBuilderRows<VUDTextDeliveredCells, TDW_SQL_STINYINT, TDW_SQL_UTINYINT, TDW_SQL_SSMALLINT,
                                    TDW_SQL_USMALLINT, TDW_SQL_SINTEGER, TDW_SQL_UINTEGER, TDW_SQL_SBIGINT,
                                    TDW_SQL_UBIGINT>();
 } // namespace PostgreSQLODBC

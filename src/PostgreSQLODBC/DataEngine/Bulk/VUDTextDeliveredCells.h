@@ -22,9 +22,8 @@ Support::AutoPtr<Support::ISqlToCBulkConverter> BuildVUDTextTranscoding(DSI::ICo
                                                                         const Support::SqlTypeMetadata& in_source,
                                                                         const Support::SqlCTypeMetadata& in_target);
 
-/// The cells of text-delivered rows: with Typed, every C type other than C CHAR and C WCHAR parses the text
-/// (VUDTextParsedFunctor); without, a row has only its C CHAR and C WCHAR cells.
-template <bool Typed> struct VUDTextDeliveredCells
+/// The cells of text-delivered rows: every C type other than C CHAR and C WCHAR parses the text (VUDTextParsedFunctor).
+struct VUDTextDeliveredCells
 {
     template <Support::TDWType S, Support::TDWType C> static constexpr DSI::DSISqlToCBulkBuilderFunc Builder()
     {
@@ -32,8 +31,6 @@ template <bool Typed> struct VUDTextDeliveredCells
             return &BuildVUDTextCopy;
         else if constexpr (Support::TDW_C_WCHAR == C)
             return &BuildVUDTextTranscoding;
-        else if constexpr (!Typed)
-            return nullptr;
         else
             return &DSI::BuildSqlToCBulkConverter<VUDTextParsedFunctor<S, C>>;
     }
