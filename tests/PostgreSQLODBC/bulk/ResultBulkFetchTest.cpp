@@ -35,6 +35,7 @@
 using namespace Ovrin;
 using namespace Ovrin::PostgreSQLODBC;
 using namespace Ovrin::Support;
+using bulk_test::CountSteadyThreads;
 using bulk_test::CountThreads;
 using bulk_test::CountThreadsSettledAt;
 using bulk_test::RecordingProcessor;
@@ -512,7 +513,7 @@ TEST_F(ResultBulkFetch, AFailureOnAWorkerReachesTheFetchingThread)
         RecordingProcessor first(0), failing(1, c.builderFails ? 0 : 2), third(2);
         const std::vector<DSI::IBulkProcessor*> processors{&first, &failing, &third};
         ASSERT_EQ(100u, result->BulkFetch(100, processors)) << c.pins;
-        const int threads = CountThreads();
+        const int threads = CountSteadyThreads();
         if (c.builderFails)
         {
             EXPECT_THROW((void)result->BulkFetch(~0UL, processors), std::length_error) << c.pins;
