@@ -12,3 +12,11 @@ find_package(benchmark REQUIRED)
 add_executable(bench_tdw_bulk "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/BulkConversionBench.cpp"
                "${PROJECT_SOURCE_DIR}/tests/TypedDataWrapper/AllocationCounter.cpp")
 target_link_libraries(bench_tdw_bulk PRIVATE OvrinTypedDataWrapper benchmark::benchmark benchmark::benchmark_main)
+
+# The driver's text-parsed cells of the integer and exact-numeric rows (int2, int4 and int8 texts into SSHORT, SLONG
+# and SBIGINT; numeric(18,4) and numeric(38,10) texts into NUMERIC, DOUBLE and SBIGINT; money into DOUBLE) on 1M-row
+# segments, each against the single-value path over the text-backed holder and the default cell over native values.
+# Run: build/bench/bench/bench_tdw_bulk_text; OVRIN_BENCH_ITERATIONS=1 under callgrind for instructions per row.
+add_executable(bench_tdw_bulk_text "${CMAKE_CURRENT_LIST_DIR}/TypedDataWrapper/TextParsedBulkBench.cpp"
+               "${PROJECT_SOURCE_DIR}/tests/TypedDataWrapper/AllocationCounter.cpp")
+target_link_libraries(bench_tdw_bulk_text PRIVATE OvrinPostgreSQLODBC benchmark::benchmark benchmark::benchmark_main)

@@ -1,11 +1,12 @@
 /* Reads one query's rows through the driver manager (libodbc) and the driver, once, and prints what it cost.
  *
- *   bench_odbc_read <connection string> <query> bound|getdata char|wchar|natural [rowset [row]]
+ *   bench_odbc_read <connection string> <query> bound|getdata <binding set> [rowset [row]]
  *
  * bound: SQLBindCol into column-wise arrays of <rowset> rows (default 1000; row: rows of all columns, row-wise) and
- * SQLFetch per rowset; getdata: SQLFetch per row and SQLGetData per cell. char: every column as SQL_C_CHAR; wchar:
- * every column as SQL_C_WCHAR; natural: the six benchmark columns (integer, bigint, numeric, varchar, timestamp,
- * double) as SLONG, SBIGINT, CHAR, CHAR, TYPE_TIMESTAMP and DOUBLE. Each cell is
+ * SQLFetch per rowset; getdata: SQLFetch per row and SQLGetData per cell. The binding sets of BINDINGS: char: every
+ * column as SQL_C_CHAR; wchar: every column as SQL_C_WCHAR; natural: the six benchmark columns (integer, bigint,
+ * numeric, varchar, timestamp, double) as SLONG, SBIGINT, CHAR, CHAR, TYPE_TIMESTAMP and DOUBLE; natural_numeric and
+ * natural_double: the numeric as NUMERIC or as DOUBLE instead; natural_wchar: the varchar as WCHAR. Each cell is
  * folded into a checksum, so nothing read is dead. One line: "rows=<n> wall=<s> cpu=<s> maxrss_kb=<kB> sum=<hex>"
  * (CPU time and peak resident size of this process, the connect included); exit 1 with the diagnostics on failure. */
 #include "OdbcBenchCheck.h"
@@ -26,9 +27,22 @@ enum
     TEXT_BYTES = 48 /* the longest text of the six columns with its terminator, rounded up */
 };
 
-/* The natural C type of each benchmark column and the bytes one cell takes. */
-static const SQLSMALLINT NATURAL_TYPES[COLUMNS] = {SQL_C_SLONG, SQL_C_SBIGINT,        SQL_C_CHAR,
-                                                   SQL_C_CHAR,  SQL_C_TYPE_TIMESTAMP, SQL_C_DOUBLE};
+/* The binding sets: a name and the C type of each benchmark column (integer, bigint, numeric, varchar, timestamp,
+   double). */
+static const struct
+{
+    const char* name;
+    SQLSMALLINT types[COLUMNS];
+} BINDINGS[] = {
+    {"char", {SQL_C_CHAR, SQL_C_CHAR, SQL_C_CHAR, SQL_C_CHAR, SQL_C_CHAR, SQL_C_CHAR}},
+    {"wchar", {SQL_C_WCHAR, SQL_C_WCHAR, SQL_C_WCHAR, SQL_C_WCHAR, SQL_C_WCHAR, SQL_C_WCHAR}},
+    {"natural", {SQL_C_SLONG, SQL_C_SBIGINT, SQL_C_CHAR, SQL_C_CHAR, SQL_C_TYPE_TIMESTAMP, SQL_C_DOUBLE}},
+    {"natural_numeric", {SQL_C_SLONG, SQL_C_SBIGINT, SQL_C_NUMERIC, SQL_C_CHAR, SQL_C_TYPE_TIMESTAMP, SQL_C_DOUBLE}},
+    {"natural_double", {SQL_C_SLONG, SQL_C_SBIGINT, SQL_C_DOUBLE, SQL_C_CHAR, SQL_C_TYPE_TIMESTAMP, SQL_C_DOUBLE}},
+    {"natural_wchar", {SQL_C_SLONG, SQL_C_SBIGINT, SQL_C_CHAR, SQL_C_WCHAR, SQL_C_TYPE_TIMESTAMP, SQL_C_DOUBLE}},
+};
+
+/* The bytes one cell of the C type takes. */
 
 static SQLLEN cell_bytes(SQLSMALLINT c_type)
 {
@@ -42,6 +56,8 @@ static SQLLEN cell_bytes(SQLSMALLINT c_type)
         return sizeof(SQL_TIMESTAMP_STRUCT);
     case SQL_C_DOUBLE:
         return sizeof(SQLDOUBLE);
+    case SQL_C_NUMERIC:
+        return sizeof(SQL_NUMERIC_STRUCT);
     case SQL_C_WCHAR:
         return 4 * TEXT_BYTES;
     default:
@@ -81,18 +97,26 @@ int main(int argc, char** argv)
 {
     if (argc < 5)
     {
-        fprintf(stderr, "usage: %s <connection string> <query> bound|getdata char|wchar|natural [rowset [row]]\n",
-                argv[0]);
+        fprintf(stderr, "usage: %s <connection string> <query> bound|getdata <binding set> [rowset [row]]\n", argv[0]);
         return 2;
     }
     const int bound = strcmp(argv[3], "bound") == 0;
-    const int natural = strcmp(argv[4], "natural") == 0;
-    const SQLSMALLINT text_type = strcmp(argv[4], "wchar") == 0 ? SQL_C_WCHAR : SQL_C_CHAR;
+    int binding = -1;
+    for (int b = 0; b < (int)(sizeof(BINDINGS) / sizeof(BINDINGS[0])); ++b)
+    {
+        if (strcmp(argv[4], BINDINGS[b].name) == 0)
+            binding = b;
+    }
+    if (binding < 0)
+    {
+        fprintf(stderr, "no binding set %s\n", argv[4]);
+        return 2;
+    }
     const SQLULEN rowset = argc > 5 ? (SQLULEN)strtoul(argv[5], NULL, 10) : 1000;
     const int row_wise = argc > 6 && strcmp(argv[6], "row") == 0;
     SQLSMALLINT types[COLUMNS];
     for (int c = 0; c < COLUMNS; ++c)
-        types[c] = natural ? NATURAL_TYPES[c] : text_type;
+        types[c] = BINDINGS[binding].types[c];
 
     struct timespec start, end;
     clock_gettime(CLOCK_MONOTONIC, &start);
@@ -144,6 +168,21 @@ int main(int argc, char** argv)
                   "bind", SQL_HANDLE_STMT, stmt);
         }
     }
+    /* A NUMERIC cell takes the column's precision and scale (18, 4) from the row descriptor, bound or read by
+       SQLGetData as SQL_ARD_TYPE: no digit is cut. */
+    SQLHDESC ard = SQL_NULL_HDESC;
+    SQLGetStmtAttr(stmt, SQL_ATTR_APP_ROW_DESC, &ard, 0, NULL);
+    for (int c = 0; c < COLUMNS; ++c)
+    {
+        if (types[c] != SQL_C_NUMERIC)
+            continue;
+        SQLSetDescField(ard, (SQLSMALLINT)(c + 1), SQL_DESC_TYPE, (SQLPOINTER)(intptr_t)SQL_C_NUMERIC, 0);
+        SQLSetDescField(ard, (SQLSMALLINT)(c + 1), SQL_DESC_PRECISION, (SQLPOINTER)(intptr_t)18, 0);
+        SQLSetDescField(ard, (SQLSMALLINT)(c + 1), SQL_DESC_SCALE, (SQLPOINTER)(intptr_t)4, 0);
+        if (bound)
+            CHECK(SQLSetDescField(ard, (SQLSMALLINT)(c + 1), SQL_DESC_DATA_PTR, cells[c], 0), "numeric binding",
+                  SQL_HANDLE_DESC, ard);
+    }
     CHECK(SQLExecDirect(stmt, (SQLCHAR*)argv[2], SQL_NTS), "execute", SQL_HANDLE_STMT, stmt);
 
     uint64_t sum = 1469598103934665603ull;
@@ -174,8 +213,9 @@ int main(int argc, char** argv)
         for (int c = 0; c < COLUMNS; ++c)
         {
             SQLLEN indicator = 0;
-            CHECK(SQLGetData(stmt, (SQLUSMALLINT)(c + 1), types[c], cell, cell_bytes(types[c]), &indicator), "get data",
-                  SQL_HANDLE_STMT, stmt);
+            const SQLSMALLINT read_type = types[c] == SQL_C_NUMERIC ? SQL_ARD_TYPE : types[c];
+            CHECK(SQLGetData(stmt, (SQLUSMALLINT)(c + 1), read_type, cell, cell_bytes(types[c]), &indicator),
+                  "get data", SQL_HANDLE_STMT, stmt);
             sum = fold(sum, cell, indicator, types[c]);
         }
         ++rows;

@@ -129,16 +129,30 @@ def line(name, figures, rows, base=None):
     print(text, flush=True)
 
 
+# The binding sets of the bulk matrix (bench_odbc_read's names): every column as SQL_C_CHAR; the natural C types;
+# the numeric as NUMERIC and as DOUBLE; the varchar as WCHAR.
+BULK_BINDINGS = ("char", "natural", "natural_numeric", "natural_double", "natural_wchar")
+BULK_ROWSETS = (1, 100, 1000)
+
+
 def bulk_matrix(env, conn, runs, base):
-    """Bound text of every column: a rowset of 1 is fetched row by row, larger ones in bulk (the bulk conversion on the
-    fetching thread or its workers); the reader pinned to one core, then on all the run's cores."""
+    """Every binding set bound in rowsets of 1 (row by row), 100 and 1000 (in bulk: the conversion on the fetching
+    thread or its workers, min(6 columns, cores) of them), column- and row-wise, against SQLGetData of the same set and
+    the row-by-row fetch of the same layout; the reader pinned to one core, then to two."""
     cores = sorted(os.sched_getaffinity(0))
-    for label, prefix in (("one core", ["taskset", "-c", str(cores[0])]), ("all cores", [])):
-        for types in ("char", "wchar"):
-            for rowset in (1, 100, 1000):
-                for layout in ("column", "row"):
-                    figures = reader(env, conn, QUERY, "bound", types, runs, ROWS, (str(rowset), layout), prefix)
-                    line("bound %s rowset %d %s-wise, %s" % (types, rowset, layout, label), figures, ROWS, base)
+    for count in (1, 2):
+        pinned = ["taskset", "-c", ",".join(str(core) for core in cores[:count])]
+        label = "%d core%s, %d worker%s" % (count, "" if count == 1 else "s", min(6, count), "" if count == 1 else "s")
+        for types in BULK_BINDINGS:
+            getdata = reader(env, conn, QUERY, "getdata", types, runs, ROWS, (), pinned)
+            line("getdata %s, %s" % (types, label), getdata, ROWS, base)
+            for layout in ("column", "row"):
+                single = None
+                for rowset in BULK_ROWSETS:
+                    figures = reader(env, conn, QUERY, "bound", types, runs, ROWS, (str(rowset), layout), pinned)
+                    single = single or figures
+                    line("bound %s rowset %d %s-wise, %s" % (types, rowset, layout, label), figures, ROWS,
+                         base + [("/getdata", getdata), ("/rowset1", single)])
 
 
 def main():
@@ -148,8 +162,8 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--skip-stream", action="store_true")
     parser.add_argument("--bulk", action="store_true",
-                        help="only bound SQL_C_CHAR and SQL_C_WCHAR in rowsets of 1, 100 and 1000, column- and "
-                             "row-wise, the reader on one core and on all")
+                        help="only the binding sets of BULK_BINDINGS bound in rowsets of 1, 100 and 1000, column- "
+                             "and row-wise, and by SQLGetData, the reader on one core and on two")
     args = parser.parse_args()
     service = Service(args.front)
     work = tempfile.mkdtemp(prefix="zelvane-bench-odbc-")

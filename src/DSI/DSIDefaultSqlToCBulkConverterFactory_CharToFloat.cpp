@@ -19,7 +19,10 @@ constexpr CharToFloatFactory::BuilderTable CHAR_TO_FLOAT_BUILDERS =
     MakeSqlToCBulkBuilderTable<TDW_SQL_CHAR, TDW_SQL_FLOAT>(
         {{SqlToCBulkFamily::CHARACTER, DSI_BULK_CHARACTER_ROWS.data()},
          {SqlToCBulkFamily::BIT, DSI_BULK_BIT_ROWS.data()},
-         {SqlToCBulkFamily::BINARY, DSI_BULK_BINARY_ROWS.data()}});
+         {SqlToCBulkFamily::BINARY, DSI_BULK_BINARY_ROWS.data()},
+         {SqlToCBulkFamily::EXACT_NUMERIC, DSI_BULK_EXACT_NUMERIC_ROWS.data()},
+         {SqlToCBulkFamily::INTEGER, DSI_BULK_INTEGER_ROWS.data()},
+         {SqlToCBulkFamily::APPROXIMATE, DSI_BULK_APPROXIMATE_ROWS.data()}});
 } // namespace
 
 AutoPtr<ISqlToCBulkConverterFactory>

@@ -16,9 +16,11 @@ static_assert(20 == DoubleToMaxFactory::ROW_COUNT, "SQL type codes 61 to 80");
 /// Row by SQL type code minus 61; the rows of a family without builders yet are empty (the cursor then converts
 /// those pairs row by row).
 constexpr DoubleToMaxFactory::BuilderTable DOUBLE_TO_MAX_BUILDERS =
-    MakeSqlToCBulkBuilderTable<TDW_SQL_DOUBLE, TDW_LAST_SQL_TYPE>({
-        {SqlToCBulkFamily::INTERVAL, DSI_BULK_INTERVAL_ROWS.data()},
-    });
+    MakeSqlToCBulkBuilderTable<TDW_SQL_DOUBLE, TDW_LAST_SQL_TYPE>(
+        {{SqlToCBulkFamily::APPROXIMATE, DSI_BULK_APPROXIMATE_ROWS.data()},
+         {SqlToCBulkFamily::DATE_TIME, DSI_BULK_DATE_TIME_ROWS.data()},
+         {SqlToCBulkFamily::INTERVAL, DSI_BULK_INTERVAL_ROWS.data()},
+         {SqlToCBulkFamily::GUID, DSI_BULK_GUID_ROWS.data()}});
 } // namespace
 
 AutoPtr<ISqlToCBulkConverterFactory>

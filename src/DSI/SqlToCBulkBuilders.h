@@ -1,6 +1,6 @@
 // The cell builders of the bulk tables: a cell's converter over its single-value functor, the C CHAR and C WCHAR
-// cells of the character rows, and the rows of the character, BIT, binary and interval sources that every table
-// shares.
+// cells of the character rows, the rows of the character, BIT, binary and interval sources that every table
+// shares, and the default tables' rows of native values.
 #pragma once
 
 #include "DSI/DSISqlToCBulkConverterFactoryForSqlRange.h"
@@ -55,5 +55,20 @@ extern const std::array<DSISqlToCBulkBuilderRow, 3> DSI_BULK_BINARY_ROWS;
 /// Rows 65 to 77 (INTERVAL_DAY to INTERVAL_YEAR_TO_MONTH), shared by every table: each cell the loop over its
 /// functor, the segment holding the native interval values.
 extern const std::array<DSISqlToCBulkBuilderRow, 13> DSI_BULK_INTERVAL_ROWS;
+
+/// Rows 49 and 50 (NUMERIC, DECIMAL) of the default tables: native exact values.
+extern const std::array<DSISqlToCBulkBuilderRow, 2> DSI_BULK_EXACT_NUMERIC_ROWS;
+
+/// Rows 51 to 58 (STINYINT to UBIGINT) of the default tables: native integers.
+extern const std::array<DSISqlToCBulkBuilderRow, 8> DSI_BULK_INTEGER_ROWS;
+
+/// Rows 59 to 61 (REAL, FLOAT, DOUBLE) of the default tables: native floats and doubles.
+extern const std::array<DSISqlToCBulkBuilderRow, 3> DSI_BULK_APPROXIMATE_ROWS;
+
+/// Rows 62 to 64 (TYPE_DATE, TYPE_TIME, TYPE_TIMESTAMP) of the default tables: native dates, times and timestamps.
+extern const std::array<DSISqlToCBulkBuilderRow, 3> DSI_BULK_DATE_TIME_ROWS;
+
+/// Row 78 (GUID) of the default tables: native GUIDs.
+extern const std::array<DSISqlToCBulkBuilderRow, 1> DSI_BULK_GUID_ROWS;
 } // namespace DSI
 } // namespace Ovrin

@@ -34,15 +34,7 @@ bool IsDigit(char in_char)
 /// Raises the error of a text that did not parse, with the whole text and "ToString" as its parameters.
 [[noreturn]] void ThrowParseError(TDWNumericParse in_reason, const char* in_text, std::size_t in_length)
 {
-    const SupportErrorType error =
-        TDWNumericParse::TOO_MANY_DIGITS == in_reason ? SI_ERR_TDW_NUMERIC_RANGE : SI_ERR_TDW_NUMERIC_STRING;
-    OVRIN_THROW(SupportException(
-        SupportError(error),
-        std::move(LocalizableStringVecBuilder(2)
-                      .AddParameter(in_text, static_cast<int>(std::min<std::size_t>(in_length, INT32_MAX)),
-                                    ovrin_wstring::s_appCharEncoding)
-                      .AddParameter("ToString"))
-            .GetParameters()));
+    OVRIN_THROW(TDWExactNumericType::MakeParseError(in_reason, in_text, in_length));
 }
 
 [[noreturn]] void ThrowRangeError(const std::string& in_text, const char* in_operation)
@@ -276,6 +268,20 @@ void TDWExactNumericType::Set(const char* in_text, std::size_t in_length, bool i
         return;
     }
     ThrowParseError(result, in_text, in_length);
+}
+
+SupportException TDWExactNumericType::MakeParseError(TDWNumericParse in_reason, const char* in_text,
+                                                     std::size_t in_length)
+{
+    const SupportErrorType error =
+        TDWNumericParse::TOO_MANY_DIGITS == in_reason ? SI_ERR_TDW_NUMERIC_RANGE : SI_ERR_TDW_NUMERIC_STRING;
+    return SupportException(
+        SupportError(error),
+        std::move(LocalizableStringVecBuilder(2)
+                      .AddParameter(in_text, static_cast<int>(std::min<std::size_t>(in_length, INT32_MAX)),
+                                    ovrin_wstring::s_appCharEncoding)
+                      .AddParameter("ToString"))
+            .GetParameters());
 }
 
 TDWNumericParse TDWExactNumericType::TryFromString(const char* in_text, std::size_t in_length)

@@ -14,6 +14,8 @@ namespace Ovrin
 {
 namespace Support
 {
+class SupportException;
+
 /// What a parse of text into an exact number found.
 enum class TDWNumericParse : std::uint8_t
 {
@@ -95,6 +97,9 @@ public:
     /// or the reason the text is none (the value is then left altered). Only TOO_MANY_DIGITS marks the value
     /// invalid; no result clears an earlier mark.
     TDWNumericParse TryFromString(const char* in_text, std::size_t in_length);
+
+    /// The exception that the throwing parses raise for a text and the reason it is none (not PARSED).
+    static SupportException MakeParseError(TDWNumericParse in_reason, const char* in_text, std::size_t in_length);
 
     /// The exact sum; raises SupportException (TDWNumericArithmeticError, "+") when the aligned operand would need
     /// 135 or more digits.

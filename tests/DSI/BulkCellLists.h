@@ -1,4 +1,4 @@
-// The checked-in lists of the bulk converter tables' cells (tests/DSI/golden/bulk-cells.txt, the specification's row
+// The checked-in lists of the bulk converter tables' cells (tests/DSI/golden/bulk-cells.txt, the reference row
 // lists) and of the cells no builder makes yet (bulk-unbuilt-cells.txt), read for the whole-table tests.
 #pragma once
 
@@ -79,7 +79,7 @@ inline std::map<int, std::uint64_t> ReadUnbuiltBulkCells(const std::string& in_t
 
 /// Asks the factory for every pair of SQL types in_first to in_last and C types 0 to 37 (C DEFAULT as the SQL type's
 /// default C type), with descriptions made by the connection's factories: a converter must come for each cell of the
-/// specification's lists that the table ("driver" or "default") does not list as unbuilt, and none for any other pair.
+/// reference lists that the table ("driver" or "default") does not list as unbuilt, and none for any other pair.
 /// Returns the number of converters made.
 inline int CheckBulkTableAnswers(Ovrin::Support::ISqlToCBulkConverterFactory& in_factory,
                                  Ovrin::DSI::IConnection& in_connection, const std::string& in_table, int in_first,

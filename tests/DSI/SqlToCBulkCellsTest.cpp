@@ -1,4 +1,4 @@
-// The cells of the bulk tables: the row specs against the specification's row lists, transcribed apart
+// The cells of the bulk tables: the row specs against the reference row lists, transcribed apart
 // (golden/bulk-cells.txt), and the unbuilt list against them.
 #include "DSI/SqlToCBulkCells.h"
 

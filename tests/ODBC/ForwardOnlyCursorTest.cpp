@@ -334,6 +334,27 @@ TEST_P(ForwardOnlyCursorPathTest, TruncatedCellsOfARowset)
     }
 }
 
+// A converter's own warning (a DOUBLE of n + 0.25 into SQL_C_SLONG: 01S07, the fraction dropped) makes its row one
+// with information on both paths, as a truncation does.
+TEST_P(ForwardOnlyCursorPathTest, ConvertersWarningsMarkTheirRows)
+{
+    Open("ROWS 5 DOUBLE");
+    int numbers[5] = {};
+    Bind(1, SQL_C_SLONG, numbers, 0, nullptr, nullptr);
+    std::uint16_t statuses[5] = {};
+    std::uint64_t fetched = 0;
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO, Fetch(5, statuses, &fetched));
+    ASSERT_EQ(5u, fetched);
+    const std::vector<std::string> records = Records();
+    ASSERT_EQ(5u, records.size());
+    for (std::size_t i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ("01S07 " + std::to_string(i + 1) + " 1", records[i]);
+        EXPECT_EQ(SQL_ROW_SUCCESS_WITH_INFO, statuses[i]) << "row " << i + 1;
+        EXPECT_EQ(static_cast<int>(i + 1), numbers[i]);
+    }
+}
+
 // Bound columns are validated again only when the ARD changed: unchanged bindings build no new bulk converter; a
 // changed record and another ARD object (even with the same records) do.
 TEST_F(ForwardOnlyCursorTest, ValidationOnlyOnChange)

@@ -212,6 +212,19 @@ TEST(NumberConverterTest, UnsafeParserTakesEveryByteAsDigit)
               NumberConverter::Integer_Only_Impl<unsigned long long>::ConvertStringToIntegerTypeUnsafe(
                   "18446744073709551615", 20));
     EXPECT_EQ(-128, NumberConverter::Integer_Only_Impl<signed char>::ConvertStringToIntegerTypeUnsafe("-128", 4));
+    // A byte below "0" is a digit beyond every type, on either sign: out of range, in arithmetic that cannot overflow
+    // (the undefined-behaviour sanitizer checks it).
+    EXPECT_EQ("!StrToNumConvFailedOverflow(214748364!)",
+              Outcome([] { return Str(I32::ConvertStringToIntegerTypeUnsafe("214748364!", 10)); }));
+    EXPECT_EQ("!StrToNumConvFailedUnderflow(-1!)",
+              Outcome([] { return Str(I32::ConvertStringToIntegerTypeUnsafe("-1!", 3)); }));
+    EXPECT_EQ("!StrToNumConvFailedOverflow(922337203685477580 )",
+              Outcome(
+                  []
+                  {
+                      return Str(NumberConverter::Integer_Only_Impl<long long>::ConvertStringToIntegerTypeUnsafe(
+                          "922337203685477580 ", 19));
+                  }));
     EXPECT_TRUE(OvrinTest::ThrowsAssertion([] { I32::ConvertStringToIntegerTypeUnsafe(nullptr, 1); }, "in_strValue"));
 }
 

@@ -11,6 +11,7 @@
 #include <sqlext.h>
 
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -388,20 +389,32 @@ TEST_F(ApproximateToCTest, TextExamplesAtTheirCapacities)
     }
 }
 
-TEST_F(ApproximateToCTest, WideTextTakesANegativeCapacityAsNone)
+// A negative capacity, the most negative one too, is no room: nothing is written, 22003 is posted.
+TEST_F(ApproximateToCTest, TextTakesANegativeCapacityAsNone)
 {
     AutoPtr<SqlTypeMetadata> source = m_sqlFactory.CreateNewSqlTypeMetadata(SQL_DOUBLE);
-    AutoPtr<SqlCTypeMetadata> target = m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_WCHAR);
-    target->SetEncoding(ENC_UTF_16LE);
-    SqlToCFunctor<TDW_SQL_DOUBLE, TDW_C_WCHAR> functor(SqlToCBuildContext(*source, *target, nullptr));
-    const double value = 1.5;
-    unsigned char buffer[16];
-    std::memset(buffer, 0xAB, sizeof buffer);
-    long length = -16;
-    OvrinTest::RecordingConversionListener listener;
-    functor(&value, 8, buffer, length, listener);
-    EXPECT_EQ("22003 invalid", listener.Joined());
-    EXPECT_EQ(std::string(16, '\xAB'), std::string(reinterpret_cast<char*>(buffer), sizeof buffer));
+    AutoPtr<SqlCTypeMetadata> wide = m_cFactory.CreateNewSqlCTypeMetadata(SQL_C_WCHAR);
+    wide->SetEncoding(ENC_UTF_16LE);
+    const SqlToCFunctor<TDW_SQL_DOUBLE, TDW_C_WCHAR> toWide(SqlToCBuildContext(*source, *wide, nullptr));
+    const SqlToCFunctor<TDW_SQL_DOUBLE, TDW_C_CHAR> toChar;
+    for (const long capacity : {-16L, -1L, LONG_MIN})
+    {
+        for (const bool isWide : {false, true})
+        {
+            const double value = 1.5;
+            unsigned char buffer[16];
+            std::memset(buffer, 0xAB, sizeof buffer);
+            long length = capacity;
+            OvrinTest::RecordingConversionListener listener;
+            if (isWide)
+                toWide(&value, 8, buffer, length, listener);
+            else
+                toChar(&value, 8, buffer, length, listener);
+            const std::string label = (isWide ? "WCHAR " : "CHAR ") + std::to_string(capacity);
+            EXPECT_EQ("22003 invalid", listener.Joined()) << label;
+            EXPECT_EQ(std::string(16, '\xAB'), std::string(reinterpret_cast<char*>(buffer), sizeof buffer)) << label;
+        }
+    }
 }
 
 TEST_F(ApproximateToCTest, SingleFieldIntervals)

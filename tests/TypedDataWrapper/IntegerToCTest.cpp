@@ -18,6 +18,7 @@ using namespace Ovrin::Support;
 using OvrinTest::CellOutcome;
 using OvrinTest::CTarget;
 using OvrinTest::ShowCValue;
+using OvrinTest::SignedDecimal;
 using OvrinTest::TextOf;
 
 constexpr TDWType INTEGER_SOURCES[] = {TDW_SQL_STINYINT, TDW_SQL_UTINYINT, TDW_SQL_SSMALLINT, TDW_SQL_USMALLINT,
@@ -36,20 +37,6 @@ std::string IntegerValue(TDWType in_source, __int128 in_value)
         in_value >>= 8;
     }
     return bytes;
-}
-
-/// The decimal text of a value of any integer source.
-std::string SignedDecimal(__int128 in_value)
-{
-    const bool negative = in_value < 0;
-    unsigned __int128 magnitude = negative ? 0 - static_cast<unsigned __int128>(in_value) : in_value;
-    std::string digits;
-    do
-    {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
-        magnitude /= 10;
-    } while (magnitude);
-    return (negative ? "-" : "") + digits;
 }
 
 /// How the cell (S, C) treats values, in the words of the published cell table: "copy", "copy, sign-ext.",

@@ -23,6 +23,20 @@ inline std::string Text(const ovrin_wstring& in_string)
     return in_string.IsNull() ? std::string("<NULL>") : in_string.GetAsUTF8();
 }
 
+/// The decimal text of any 64-bit integer value, signed or not.
+inline std::string SignedDecimal(__int128 in_value)
+{
+    const bool negative = in_value < 0;
+    unsigned __int128 magnitude = negative ? 0 - static_cast<unsigned __int128>(in_value) : in_value;
+    std::string digits;
+    do
+    {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(magnitude % 10)));
+        magnitude /= 10;
+    } while (magnitude);
+    return (negative ? "-" : "") + digits;
+}
+
 /// One diagnostic posted to the listener.
 struct PostedDiagnostic
 {
@@ -64,9 +78,21 @@ public:
     {
         Record("error", std::string(in_state.c_str()), in_componentId, in_msgKey, {}, in_rowNum, in_colNum);
     }
-    void PostError(const ErrorException&) override
+    /// Recorded with its SQLSTATE, key (or text), parameters (in their logging forms), row and column.
+    void PostError(const ErrorException& in_exception) override
     {
-        posted.push_back(PostedDiagnostic{"exception", "", 0, "", {}, 0, 0});
+        PostedDiagnostic diagnostic{"exception",
+                                    in_exception.HasCustomState() ? std::string(in_exception.GetCustomState().c_str())
+                                                                  : State(in_exception.GetStateKey()),
+                                    in_exception.GetComponentId(),
+                                    Text(in_exception.GetLocalizableDiagnostic().GetMessageKey()),
+                                    {},
+                                    in_exception.GetRowNumber(),
+                                    in_exception.GetColumnNumber()};
+        for (const Ovrin::Support::LocalizableString& param :
+             in_exception.GetLocalizableDiagnostic().GetMessageParameters())
+            diagnostic.params.push_back(Text(param.GetStringForLogging()));
+        posted.push_back(diagnostic);
     }
     void PostPreformattedError(DiagState in_state, int in_nativeErrorCode, const ovrin_wstring& in_text, long in_rowNum,
                                int in_colNum) override

@@ -9,8 +9,8 @@ decoded), and posts it as a browser posts a form: HTTP/1.1 with Host, exactly Co
 application/x-www-form-urlencoded and Content-Length, the body on one line (the WHATWG form encoding: a blank as "+",
 "+" as %2B, "=" as %3D, line breaks as CR LF, %0D%0A), no Expect, no chunks. Standard library only.
 
-Environment: FAKE_BROWSER_CA (the CA file), FAKE_BROWSER_LOG (a file to which it appends one JSON line per step;
-field names, hosts and statuses, never a field's value), FAKE_BROWSER_MODE (a comma-separated list):
+Environment: FAKE_BROWSER_CA (the CA file), FAKE_BROWSER_LOG (a file to which it appends one JSON line per step
+with its time; field names, hosts and statuses, never a field's value), FAKE_BROWSER_MODE (a comma-separated list):
     wrong-state   the form's "state" field is posted changed
     never-post    it reads the page and posts nothing
     get           it sends the form as a GET with the fields in the query
@@ -37,7 +37,7 @@ def log(event, **facts):
     path = os.environ.get("FAKE_BROWSER_LOG")
     if path:
         with open(path, "a", encoding="utf-8") as file:
-            file.write(json.dumps(dict(event=event, **facts)) + "\n")
+            file.write(json.dumps(dict(event=event, time=time.time(), **facts)) + "\n")
 
 
 def form_encode(fields):

@@ -10,3 +10,7 @@ ovrin_add_fuzz_target(kelm_saml_pages
 ovrin_add_fuzz_target(kelm_idp_answers
   SOURCE "${PROJECT_SOURCE_DIR}/tests/fuzz/DriverKelmSupport/IdpAnswersFuzz.cpp"
   LINKS OvrinDriverKelmSupport)
+# The profile loader over any bytes as a shared config or credentials file, and its writer over what it read.
+ovrin_add_fuzz_target(kelm_profile_file
+  SOURCE "${PROJECT_SOURCE_DIR}/tests/fuzz/DriverKelmSupport/ProfileFileFuzz.cpp"
+  LINKS OvrinDriverKelmSupport)

@@ -15,7 +15,12 @@ fetching thread and the workers both convert) with SQLGetData per cell, except w
 differ; the log must show the bulk fetch. Then the first rows bound as SQL_C_CHAR must be psql -At's text of them
 (booleans as 1 and 0, the driver's text of a boolean). ascii_unixodbc and ascii_iodbc run bulk_ascii.txt against a
 SQL_ASCII database whose text holds a byte 0xFF: bound as SQL_C_WCHAR it fails on a worker with "ICUBadInputErr",
-and the next statement runs. With -p the client prints what the calls gave instead of comparing.
+and the next statement runs. numbers_unixodbc and numbers_iodbc run bulk_numbers.txt (int2, int4, int8, oid, numeric and
+money columns bound as every C type of their rows in rowsets of 1000) with MoneyAsDecimal 0 and 1.
+float_datetime_unixodbc and float_datetime_iodbc run bulk_float_datetime.txt (float4, float8, date, time, timetz,
+timestamp, timestamptz and uuid columns bound as every C type of their rows, timestamptz under two time zones, and the
+fetch benchmark's six columns in their natural C types). With -p the client prints what the calls gave instead of
+comparing.
 """
 import os
 import subprocess
@@ -77,6 +82,69 @@ insert into {table}_interval select g, (g - 750) * interval '1 day 02:03:04.5' +
   from generate_series(1, 1500) g;
 update {table}_interval set i = null, ds = null, ym = null where id % 7 = 0;
 grant select on {table}_interval to public;
+"""
+
+# {table}_num: the service's integer, oid, exact and money columns with their extremes in rows 1 to 5 (a 140-digit
+# value and 'NaN' in the unconstrained numeric) and NULLs in every 7th row after them; 2000 rows.
+NUMBERS_TABLE = """
+create table {table}_num (id int4 primary key, s int2, i int4, l int8, o oid, n numeric(18,2), u numeric, m money);
+insert into {table}_num select g,
+  case g when 1 then -32768 when 2 then 32767 else g * 37 % 65536 - 32768 end,
+  case g when 1 then -2147483648 when 2 then 2147483647 else g * 1000003 - 1000000000 end,
+  case g when 1 then -9223372036854775808 when 2 then 9223372036854775807 else (g - 1000) * 9223372036854775 end,
+  case g when 1 then 0 when 2 then 4294967295 else g::int8 * 2147483 end,
+  case g when 1 then -9999999999999999.99 when 2 then 9999999999999999.99 else (g - 1000) * 12345.67 end,
+  case g when 3 then 'NaN'::numeric when 4 then repeat('9', 140)::numeric when 5 then -0.5
+    else (g - 1000) / 7.0 end,
+  case g when 1 then '-92233720368547758.08'::money when 2 then '92233720368547758.07'::money
+    else ((g - 1000) * 1.25)::numeric::money end
+  from generate_series(1, 2000) g;
+update {table}_num set s = null, i = null, l = null, o = null, n = null, u = null, m = null where id % 7 = 0;
+grant select on {table}_num to public;
+"""
+
+# {table}_fdt: the service's floating-point, date-time and uuid columns with their special values in rows 1 to 8 (NaN,
+# the infinities, subnormals, -0 and the extremes of float4 and float8; the date and timestamp infinities, BC values
+# and years above 9999; a time and a timetz at the end of the day) and NULLs in every 7th row after them; 2000 rows.
+FLOAT_DATETIME_TABLE = """
+create table {table}_fdt (id int4 primary key, r float4, d float8, dt date, tm time(3), tt timetz, ts timestamp(3),
+  tz timestamptz, u uuid);
+insert into {table}_fdt select g,
+  case g when 1 then 'NaN'::float4 when 2 then 'Infinity' when 3 then '-Infinity' when 4 then '1.4e-45'
+    when 5 then '-0' when 6 then '3.4028235e38' when 7 then '1.17549435e-38' when 8 then '-1e-40'
+    else g * 0.37 - 300 end,
+  case g when 1 then 'NaN'::float8 when 2 then 'Infinity' when 3 then '-Infinity' when 4 then '4.9e-324'
+    when 5 then '-0' when 6 then '1.7976931348623157e308' when 7 then '2.2250738585072014e-308'
+    when 8 then '-1e-310' else (g - 1000) * 1.0000001e5 end,
+  case g when 1 then 'infinity'::date when 2 then '-infinity' when 3 then '0044-03-15 BC' when 4 then '12345-06-07'
+    when 5 then '0001-01-01' when 6 then '9999-12-31' when 7 then '2024-02-29' else date '2026-01-01' + g end,
+  case g when 1 then '23:59:59.999'::time(3) when 2 then '00:00:00' when 3 then '24:00:00'
+    else time '10:00:00.125' + g * interval '61.001 seconds' end,
+  case g when 1 then '23:59:59.999-08'::timetz when 2 then '00:00:00+14' when 3 then '12:34:56.5+05:30'
+    else timetz '10:00:00+05:30' + g * interval '1 second' end,
+  case g when 1 then 'infinity'::timestamp(3) when 2 then '-infinity' when 3 then '0044-03-15 12:00:00 BC'
+    when 4 then '12345-01-01 00:00:00' when 5 then '2024-02-29 23:59:59.999'
+    else timestamp '2026-01-01 10:00:00.25' + g * interval '3601.001 seconds' end,
+  case g when 1 then 'infinity'::timestamptz when 2 then '-infinity' when 3 then '0044-03-15 12:00:00+00 BC'
+    when 4 then '12345-01-01 00:00:00+00' else timestamptz '2026-01-01 10:00:00.5+00' + g * interval '1 day 0.123 s'
+    end,
+  md5(g::text)::uuid
+  from generate_series(1, 2000) g;
+update {table}_fdt set r = null, d = null, dt = null, tm = null, tt = null, ts = null, tz = null, u = null
+  where id % 7 = 0 and id > 8;
+grant select on {table}_fdt to public;
+"""
+
+# {table}_mix: the fetch benchmark's six columns (integer, bigint, numeric(18,4), varchar(32), timestamp, float8) with
+# NULLs in every 11th row; 2000 rows.
+MIXED_TABLE = """
+create table {table}_mix (id int4 primary key, i integer, b bigint, n numeric(18,4), v varchar(32), ts timestamp,
+  f float8);
+insert into {table}_mix select g, g * 7 - 5000, g::int8 * 1000000007, g * 12.3456 - 9999, left('row ' || g || ' ' || md5(g::text), 32),
+  timestamp '2026-01-01 00:00:00' + g * interval '17 minutes 0.5 seconds', g / 7.0
+  from generate_series(1, 2000) g;
+update {table}_mix set i = null, b = null, n = null, v = null, ts = null, f = null where id % 11 = 0;
+grant select on {table}_mix to public;
 """
 
 # The columns of the psql comparison, in the table's order but bool (the driver's text of a boolean is 1 or 0).
@@ -162,12 +230,41 @@ def case_client(library, messages, service, client, printing):
         psql(service, "drop table if exists %s, %s_text, %s_interval" % (table, table, table))
 
 
-def case_ascii(library, messages, service, client, printing):
-    if psql(service, "select count(*) from pg_database where datname = '%s'" % ASCII_DATABASE,
-            "postgres").strip() == "0":
+def case_numbers(library, messages, service, client, printing):
+    table = "bulk_" + uuid.uuid4().hex[:12]
+    psql(service, NUMBERS_TABLE.format(table=table))
+    try:
+        for money in ("0", "1"):
+            with fixture(library, messages, service, MoneyAsDecimal=money) as dm:
+                run_client(dm, client, "bulk_numbers.txt", table, printing, "MoneyAsDecimal=" + money)
+                if not printing and "BulkFetch" not in dm.driver_log():
+                    fail("the driver log shows no bulk fetch (MoneyAsDecimal=%s)" % money, dm=dm)
+            print("bulk_numbers.txt as written, MoneyAsDecimal=" + money)
+    finally:
+        psql(service, "drop table if exists %s_num" % table)
+
+
+def case_float_datetime(library, messages, service, client, printing):
+    table = "bulk_" + uuid.uuid4().hex[:12]
+    psql(service, FLOAT_DATETIME_TABLE.format(table=table))
+    psql(service, MIXED_TABLE.format(table=table))
+    try:
+        with fixture(library, messages, service) as dm:
+            run_client(dm, client, "bulk_float_datetime.txt", table, printing, "defaults")
+            if not printing and "BulkFetch" not in dm.driver_log():
+                fail("the driver log shows no bulk fetch (floating, date-time and uuid columns)", dm=dm)
+        print("bulk_float_datetime.txt as written")
+    finally:
+        psql(service, "drop table if exists %s_fdt, %s_mix" % (table, table))
+
+
+def case_ascii(library, messages, service, client, printing, case):
+    # One database per case: the cases of the two driver managers run at the same time against one service.
+    database = ASCII_DATABASE + case[len("ascii"):]
+    if psql(service, "select count(*) from pg_database where datname = '%s'" % database, "postgres").strip() == "0":
         psql(service, "create database %s owner %s encoding 'SQL_ASCII' lc_collate 'C' lc_ctype 'C' template template0"
-             % (ASCII_DATABASE, service["ZELVANE_USER"]), "postgres")
-    with fixture(library, messages, service, database=ASCII_DATABASE) as dm:
+             % (database, service["ZELVANE_USER"]), "postgres")
+    with fixture(library, messages, service, database=database) as dm:
         run_client(dm, client, "bulk_ascii.txt", "", printing, "SQL_ASCII")
         if not printing and "BulkFetch" not in dm.driver_log():
             fail("the driver log shows no bulk fetch (SQL_ASCII)", dm=dm)
@@ -179,7 +276,11 @@ def main():
     printing = "-p" in sys.argv[6:]
     service = read_service_env(service_dir)
     if case.startswith("ascii"):
-        case_ascii(library, messages, service, client, printing)
+        case_ascii(library, messages, service, client, printing, case)
+    elif case.startswith("numbers"):
+        case_numbers(library, messages, service, client, printing)
+    elif case.startswith("float_datetime"):
+        case_float_datetime(library, messages, service, client, printing)
     else:
         case_client(library, messages, service, client, printing)
 

@@ -57,16 +57,7 @@ void KelmCredentialsProvider::SaveSettings(const Kiv::Auth::KIVCredentials& in_c
 void KelmCredentialsProvider::GetConnectionSettings(KelmCredentials& out_credentials)
 {
     GetKIVCredentials();
-    const std::string dbUser = m_cachedCredentials.GetDbUser();
-    const std::string dbGroups = m_cachedCredentials.GetDbGroups();
-    if (!dbUser.empty())
-        out_credentials.SetDbUser(dbUser);
-    if (!dbGroups.empty())
-        out_credentials.SetDbGroups(dbGroups);
-    if (m_cachedCredentials.GetForceLowercase())
-        out_credentials.SetForceLowercase(true);
-    if (m_cachedCredentials.GetAutoCreate())
-        out_credentials.SetAutoCreate(true);
+    CopyDatabaseSettings(m_cachedCredentials, out_credentials);
 }
 
 void KelmCredentialsProvider::ValidateURL(const std::string& in_url) const

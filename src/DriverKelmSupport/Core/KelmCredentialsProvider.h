@@ -3,6 +3,7 @@
 #pragma once
 
 #include "DriverKelmSupport/Core/KelmConfiguration.h"
+#include "DriverKelmSupport/Core/KelmConnectionSettingsSource.h"
 #include "DriverKelmSupport/Core/KelmCredentials.h"
 #include "kiv-sdk-core/auth/KIVCredentialsProvider.h"
 
@@ -19,7 +20,7 @@ namespace DriverKelmSupport
 {
 /// Takes no lock: one provider serves one connecting thread. Subclasses log in from GetKIVCredentials and fill the
 /// cache; this class never logs in.
-class KelmCredentialsProvider : public Kiv::Auth::KIVCredentialsProvider
+class KelmCredentialsProvider : public Kiv::Auth::KIVCredentialsProvider, public KelmConnectionSettingsSource
 {
 public:
     /// in_log may be null. The configuration is copied whole.
@@ -38,10 +39,8 @@ public:
     /// Replaces the cached cloud credentials, expiration included; the database fields stay.
     virtual void SaveSettings(const Kiv::Auth::KIVCredentials& in_credentials);
 
-    /// Runs GetKIVCredentials, then writes through out_credentials' setters only a non-empty database user, non-empty
-    /// groups and flags that are true; whatever the record held otherwise stays. A login's error passes before
-    /// anything is written.
-    virtual void GetConnectionSettings(KelmCredentials& out_credentials);
+    /// Runs GetKIVCredentials, then copies the cached database settings (CopyDatabaseSettings).
+    void GetConnectionSettings(KelmCredentials& out_credentials) override;
 
     /// Returns when the whole URL is an https URL of the allowed characters (no trailing ? ! : , or .); otherwise
     /// raises the layer's connection error "LOGIN_URL is not a valid URL starting with https://.".

@@ -20,8 +20,10 @@ class ILogger;
 
 namespace DriverKelmSupport
 {
+class KelmBrowserAzureADOAuth2CredentialsProvider;
 class KelmConfiguration;
 class KelmPluginCredentialsProvider;
+class KelmProfileCredentialsProvider;
 
 /// All static; every call returns a new provider (two share no cache). Nothing is checked here.
 class KelmFactory
@@ -42,6 +44,16 @@ public:
     /// KelmPluginFactory::CreatePlugin, whose errors pass through. Defined in Plugin/, the floor of the plug-ins.
     static std::shared_ptr<KelmPluginCredentialsProvider>
     CreatePluginCredentialsProvider(Support::ILogger* in_log, const KelmConfiguration& in_config);
+
+    /// The provider of the configuration's named profile (Plugin/KelmProfileCredentialsProvider.h). Defined in
+    /// Plugin/ beside the plug-in creator, since a profile may name a plug-in.
+    static std::shared_ptr<KelmProfileCredentialsProvider>
+    CreateProfileCredentialsProvider(Support::ILogger* in_log, const KelmConfiguration& in_config);
+
+    /// The browser OAuth2 plug-in with an empty argument map (KelmPluginFactory::CreateBrowserAzureADOAuth2Plugin),
+    /// whose access token is for the warehouse server's own login. Defined in Plugin/.
+    static std::shared_ptr<KelmBrowserAzureADOAuth2CredentialsProvider>
+    CreateBrowserAzureADOAuth2CredentialsProvider(Support::ILogger* in_log, const KelmConfiguration& in_config);
 };
 } // namespace DriverKelmSupport
 } // namespace Ovrin

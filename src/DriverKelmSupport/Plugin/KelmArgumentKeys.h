@@ -5,6 +5,12 @@ namespace Ovrin
 {
 namespace DriverKelmSupport
 {
+inline constexpr char ARG_WEB_IDENTITY_TOKEN[] = "web_identity_token";
+inline constexpr char ARG_ROLE_QOX[] = "role_qox";
+inline constexpr char ARG_ROLE_SESSION_NAME[] = "role_session_name";
+inline constexpr char ARG_DURATION[] = "duration";
+inline constexpr char ARG_SCOPE[] = "scope";
+
 inline constexpr char ARG_USER[] = "user";
 inline constexpr char ARG_PASSWORD[] = "password";
 inline constexpr char ARG_DBUSER[] = "dbuser";

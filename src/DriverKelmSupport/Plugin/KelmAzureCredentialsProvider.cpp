@@ -7,8 +7,8 @@
 #include "DriverKelmSupport/Http/KelmHttpClient.h"
 #include "DriverKelmSupport/Plugin/KelmArgumentKeys.h"
 #include "DriverKelmSupport/Plugin/KelmAzureSaml.h"
+#include "DriverKelmSupport/Plugin/KelmAzureSignIn.h"
 #include "DriverKelmSupport/Plugin/KelmRequiredArguments.h"
-#include "kiv-endpoints/EndpointSettings.h"
 #include "kiv-sdk-core/utils/StringUtils.h"
 #include "kiv-sdk-core/utils/json/JsonSerializer.h"
 
@@ -86,8 +86,7 @@ std::string KelmAzureCredentialsProvider::AzureOauthBasedAuthentication()
 {
     KELM_LOG_FUNCTION_ENTRANCE(m_log, AZURE_LOG_CLASS, "AzureOauthBasedAuthentication");
     const std::shared_ptr<KelmHttpClient> client = GetHttpClient(MakeHttpClientConfig());
-    const std::string url =
-        std::string("https://") + Kiv::EndpointData::kAzureSignInHost + "/" + m_argsMap["idp_tenant"] + "/oauth2/token";
+    const std::string url = KelmAzureSignIn::TenantUrl(m_argsMap["idp_tenant"]) + "/oauth2/token";
     OVRIN_LOG_DEBUG(m_log, KELM_LOG_NAMESPACE, AZURE_LOG_CLASS, "AzureOauthBasedAuthentication", "Using URI: %s",
                     url.c_str());
     ValidateURL(url);

@@ -5,11 +5,10 @@
 #include "DriverKelmSupport/Core/KelmUtils.h"
 #include "DriverKelmSupport/Http/HttpClientConfig.h"
 #include "DriverKelmSupport/Http/KelmHttpClient.h"
-#include "DriverKelmSupport/Http/WEBServer.h"
 #include "DriverKelmSupport/Plugin/KelmArgumentKeys.h"
 #include "DriverKelmSupport/Plugin/KelmAzureSaml.h"
+#include "DriverKelmSupport/Plugin/KelmAzureSignIn.h"
 #include "DriverKelmSupport/Plugin/KelmRequiredArguments.h"
-#include "kiv-endpoints/EndpointSettings.h"
 #include "kiv-sdk-core/utils/json/JsonSerializer.h"
 
 namespace Ovrin
@@ -19,25 +18,11 @@ namespace DriverKelmSupport
 namespace
 {
 constexpr char BROWSER_AZURE_LOG_CLASS[] = "KelmBrowserAzureCredentialsProvider";
-constexpr char ACCESS_TOKEN[] = "access_token";
-constexpr char ANY_PORT[] = "0"; // the system chooses a free one
-// The redirect URI's host: one name, the same in both URIs, as the application's registration has it.
-constexpr char REDIRECT_HOST[] = "localhost";
-constexpr char REDIRECT_PATH[] = "/zelvane/";
 
 constexpr KelmRequiredArgument BROWSER_AZURE_REQUIRED[] = {
     {ARG_IDP_TENANT, "Authentication failed, please verify that IDP_TENANT is provided."},
     {ARG_CLIENT_ID, "Authentication failed, please verify that CLIENT_ID is provided."},
 };
-constexpr char NO_CODE[] = "Failed to retrieve authorization code token. Please verify the connection settings.";
-constexpr char NO_TOKEN[] = "Failed to retrieve access token. Please verify the connection settings.";
-constexpr char TOKEN_REFUSED[] = "Authentication failed on the Browser server. Please check the IdP Tenant and "
-                                 "Client ID.";
-
-std::string TenantUrl(const std::string& in_tenant)
-{
-    return std::string("https://") + Kiv::EndpointData::kAzureSignInHost + "/" + in_tenant;
-}
 } // namespace
 
 KelmBrowserAzureCredentialsProvider::KelmBrowserAzureCredentialsProvider(
@@ -78,31 +63,22 @@ std::string KelmBrowserAzureCredentialsProvider::BrowserOauthBasedAuthentication
     KELM_LOG_FUNCTION_ENTRANCE(m_log, BROWSER_AZURE_LOG_CLASS, "BrowserOauthBasedAuthentication");
     const std::string code = RequestAuthorizationCode();
     if (code.empty())
-        KelmUtils::ThrowConnectionError(NO_CODE);
+        KelmUtils::ThrowConnectionError(KelmAzureSignIn::NO_CODE);
     const std::string token = RequestAccessToken(code);
     if (token.empty())
-        KelmUtils::ThrowConnectionError(NO_TOKEN);
+        KelmUtils::ThrowConnectionError(KelmAzureSignIn::NO_TOKEN);
     return RetrieveSamlFromAccessToken(token);
 }
 
 std::string KelmBrowserAzureCredentialsProvider::RequestAuthorizationCode()
 {
     KELM_LOG_FUNCTION_ENTRANCE(m_log, BROWSER_AZURE_LOG_CLASS, "RequestAuthorizationCode");
-    std::string state = GenerateState();
-    std::string port = ANY_PORT;
-    std::string timeout = m_argsMap[ARG_IDP_RESPONSE_TIMEOUT];
-    WEBServer server(m_log, state, port, timeout);
-    SignInThroughBrowser(server,
-                         [&](int in_boundPort)
-                         {
-                             const std::string bound = std::to_string(in_boundPort);
-                             m_argsMap[ARG_LISTEN_PORT] = bound;
-                             return TenantUrl(m_argsMap[ARG_IDP_TENANT]) +
-                                    "/oauth2/authorize?client_id=" + m_argsMap[ARG_CLIENT_ID] +
-                                    "&response_type=code&redirect_uri=http%3A%2F%2F" + REDIRECT_HOST + "%3A" + bound +
-                                    "%2Fzelvane%2F&response_mode=form_post&scope=openid&state=" + state;
-                         });
-    return server.GetCode();
+    return RequestCodeThroughBrowser(
+        [&](const std::string& in_port, const std::string& in_state)
+        {
+            return KelmAzureSignIn::AuthorizeUrl(m_argsMap[ARG_IDP_TENANT], m_argsMap[ARG_CLIENT_ID], in_port, "openid",
+                                                 in_state);
+        });
 }
 
 std::string KelmBrowserAzureCredentialsProvider::RequestAccessToken(const std::string& in_code)
@@ -112,21 +88,21 @@ std::string KelmBrowserAzureCredentialsProvider::RequestAccessToken(const std::s
         {"client_id", m_argsMap[ARG_CLIENT_ID]},
         {"code", in_code},
         {"grant_type", "authorization_code"},
-        {"redirect_uri", std::string("http://") + REDIRECT_HOST + ":" + m_argsMap[ARG_LISTEN_PORT] + REDIRECT_PATH},
+        {"redirect_uri", KelmAzureSignIn::RedirectUri(m_argsMap[ARG_LISTEN_PORT])},
         {"requested_token_type", SAML2_TOKEN_TYPE},
         {"resource", m_argsMap[ARG_CLIENT_ID]},
         {"scope", "openid"},
     };
     const std::shared_ptr<KelmHttpClient> client = GetHttpClient(MakeHttpClientConfig());
-    const std::string url = TenantUrl(m_argsMap[ARG_IDP_TENANT]) + "/oauth2/token";
+    const std::string url = KelmAzureSignIn::TenantUrl(m_argsMap[ARG_IDP_TENANT]) + "/oauth2/token";
     ValidateURL(url);
     const HttpResponse answer =
         client->MakeHttpRequest(url, Kiv::Http::HttpMethod::HTTP_POST,
                                 {{"Accept", "application/json"}, {"Content-Type", IDP_FORM_CONTENT_TYPE}},
                                 KelmHttpClient::CreateHttpFormRequestBody(fields));
-    KelmHttpClient::CheckHttpResponseStatus(m_log, answer, TOKEN_REFUSED);
+    KelmHttpClient::CheckHttpResponseStatus(m_log, answer, KelmAzureSignIn::TOKEN_REFUSED);
     const Kiv::Utils::Json::JsonValue json(answer.m_responseBody);
-    return json.WasParseSuccessful() ? GetValueByKeyFromJson(json, ACCESS_TOKEN) : std::string();
+    return json.WasParseSuccessful() ? GetValueByKeyFromJson(json, KelmAzureSignIn::ACCESS_TOKEN) : std::string();
 }
 
 std::string KelmBrowserAzureCredentialsProvider::RetrieveSamlFromAccessToken(const std::string& in_token)

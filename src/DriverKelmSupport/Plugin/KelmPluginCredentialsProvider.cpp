@@ -44,6 +44,7 @@ constexpr char INVALID_HOST[] = "IDP_HOST contains invalid character(s)";
 constexpr char LISTENER_NOT_STARTED[] = "Server couldn't start listening.";
 constexpr char BROWSER_TIMEOUT[] = "Connection timeout. Please verify the connection settings.";
 constexpr char NO_RANDOM_STATE[] = "Couldn't draw a random state: ";
+constexpr char ANY_PORT[] = "0"; // the listener of a code sign-in: the system chooses a free port
 
 // The writers of the argument kinds of Plugin/KelmPluginArguments.def; each takes exactly its getter's type.
 template <typename Value> void WriteTEXT(std::map<std::string, std::string>& io_map, const char* in_key, Value in_value)
@@ -290,6 +291,23 @@ void KelmPluginCredentialsProvider::SignInThroughBrowser(WEBServer& io_server,
     }
     if (io_server.IsTimeout())
         KelmUtils::ThrowConnectionError(BROWSER_TIMEOUT);
+}
+
+std::string KelmPluginCredentialsProvider::RequestCodeThroughBrowser(
+    const std::function<std::string(const std::string&, const std::string&)>& in_makeUrl)
+{
+    std::string state = GenerateState();
+    std::string port = ANY_PORT; // a "listen_port" setting has no effect here
+    std::string timeout = m_argsMap[ARG_IDP_RESPONSE_TIMEOUT];
+    WEBServer server(m_log, state, port, timeout);
+    SignInThroughBrowser(server,
+                         [&](int in_boundPort)
+                         {
+                             const std::string bound = std::to_string(in_boundPort);
+                             m_argsMap[ARG_LISTEN_PORT] = bound;
+                             return in_makeUrl(bound, state);
+                         });
+    return server.GetCode();
 }
 
 void KelmPluginCredentialsProvider::ValidateHost(const std::string& in_host)

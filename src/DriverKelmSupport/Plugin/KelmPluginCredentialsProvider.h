@@ -121,6 +121,12 @@ protected:
     /// connected. Whatever fails once the thread runs is raised only after the thread is joined.
     void SignInThroughBrowser(WEBServer& io_server, const std::function<std::string(int)>& in_makeUrl);
 
+    /// One browser sign-in for an authorization code: the listener on a port the system chooses (written into
+    /// "listen_port"), the browser opened at the URL made from that port and a fresh state, "idp_response_timeout"
+    /// seconds of waiting; the code of a post whose state is this sign-in's, else "". Raises as SignInThroughBrowser.
+    std::string RequestCodeThroughBrowser(
+        const std::function<std::string(const std::string& in_port, const std::string& in_state)>& in_makeUrl);
+
     std::map<std::string, std::string> m_argsMap;
     std::string m_dbGroupsFilter;
 };

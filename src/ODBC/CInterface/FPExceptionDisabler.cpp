@@ -73,19 +73,23 @@ FPExceptionDisabler::FPExceptionDisabler()
     if (!m_enabled)
         return;
 #if OVRIN_FP_REGISTER_HOLD
-    // What fetestexcept(FE_ALL_EXCEPT) answers: the flags of both units.
+    // What fetestexcept(FE_ALL_EXCEPT) answers: the flags of both units. With none raised and every exception
+    // masked in both units there is nothing to hold; a caller's enabled trap is held all the same, or the driver's
+    // own inexact or overflow would stop the process.
     const unsigned short x87Status = ReadX87Status();
     const unsigned int sse = ReadSse();
-    if (0 == ((x87Status | sse) & FE_ALL_EXCEPT))
+    const unsigned short x87Control = ReadX87Control();
+    if (0 == ((x87Status | sse) & FE_ALL_EXCEPT) && SSE_MASKS == (sse & SSE_MASKS) &&
+        X87_MASKS == (x87Control & X87_MASKS))
         return;
     if (0 == (x87Status & X87_FLAGS))
     {
-        // Only the SSE unit holds raised flags (double arithmetic raises them there). The hold changes no more than
-        // the SSE register (flags cleared, every exception masked) and the x87 masks, so those are all it saves;
-        // the x87 flags are clear already.
+        // Only the SSE unit holds raised flags (double arithmetic raises them there), or none is raised. The hold
+        // changes no more than the SSE register (flags cleared, every exception masked) and the x87 masks, so those
+        // are all it saves; the x87 flags are clear already.
         errno = 0;
         m_savedSse = sse;
-        m_savedX87 = ReadX87Control();
+        m_savedX87 = x87Control;
         WriteSse((sse | SSE_MASKS) & ~SSE_FLAGS);
         if (X87_MASKS != (m_savedX87 & X87_MASKS))
             WriteX87Control(static_cast<unsigned short>(m_savedX87 | X87_MASKS));
@@ -95,7 +99,7 @@ FPExceptionDisabler::FPExceptionDisabler()
         return;
     }
 #else
-    if (0 == std::fetestexcept(FE_ALL_EXCEPT))
+    if (0 == std::fetestexcept(FE_ALL_EXCEPT) && 0 == fegetexcept())
         return;
 #endif
     errno = 0;

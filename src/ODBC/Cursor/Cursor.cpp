@@ -359,6 +359,9 @@ std::uint16_t Cursor::FetchRow(std::uint64_t in_rowInRowset)
     OVRIN_ASSERT_MSG(m_highestBoundRecord <= m_columnCount, "m_highestBoundRecord <= m_columnCount");
     bool hasError = false;
     bool hasWarning = false;
+    // A converter posts its own warnings (01S07, 01S08 …) rather than answering with an outcome: any warning posted
+    // while this row converts makes it a row with information, as a truncation does.
+    const std::uint64_t warningsBefore = m_diagMgr->GetWarningPostCount();
     const long row = static_cast<long>(in_rowInRowset);
     for (std::uint16_t c = 1; c <= m_highestBoundRecord; ++c)
     {
@@ -420,7 +423,8 @@ std::uint16_t Cursor::FetchRow(std::uint64_t in_rowInRowset)
     }
     if (hasError)
         return SQL_ROW_ERROR;
-    return hasWarning ? SQL_ROW_SUCCESS_WITH_INFO : SQL_ROW_SUCCESS;
+    return hasWarning || m_diagMgr->GetWarningPostCount() != warningsBefore ? SQL_ROW_SUCCESS_WITH_INFO
+                                                                            : SQL_ROW_SUCCESS;
 }
 
 void Cursor::CheckForGetDataErrors(std::uint16_t in_column)

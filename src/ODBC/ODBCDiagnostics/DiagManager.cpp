@@ -98,8 +98,8 @@ DiagManager::DiagManager(IMessageSource& in_msgSource, const ovrin_wstring& in_s
       m_dynamicFunctionCode(DSI::ExecutedSQLInfo::UNKNOWN_STATEMENT.GetCode()), m_serverName(in_serverName),
       m_connectionName(in_connectionName), m_truncationSQLState(DIAG_STR_RIGHT_TRUNC_WARNING),
       m_locale(OvrinSettingReader::GetDriverLocale()), m_msgSource(in_msgSource), m_mapper(nullptr),
-      m_truncationWarningNativeCode(-1), m_truncationWarningCached(false), m_postedFlags(0), m_isSorted(false),
-      m_odbcVersion(SQL_OV_ODBC3_80)
+      m_truncationWarningNativeCode(-1), m_truncationWarningCached(false), m_postedFlags(0), m_warningPosts(0),
+      m_isSorted(false), m_odbcVersion(SQL_OV_ODBC3_80)
 {
 }
 
@@ -113,6 +113,8 @@ std::size_t DiagManager::GetPooledRecordCount() const
 
 void DiagManager::SetPostedFlag(std::uint32_t in_flag)
 {
+    if (WARNING_POSTED == in_flag)
+        m_warningPosts.fetch_add(1, std::memory_order_acq_rel);
     const std::uint32_t before = m_postedFlags.fetch_or(in_flag, std::memory_order_acq_rel);
     if (0 == (before & in_flag))
     {

@@ -142,6 +142,9 @@ public:
 
     bool HasWarning() const { return 0 != (m_postedFlags.load(std::memory_order_acquire) & WARNING_POSTED); }
     bool HasError() const { return 0 != (m_postedFlags.load(std::memory_order_acquire) & ERROR_POSTED); }
+    /// How many warnings were posted since the manager was made (Clear does not reset it): a caller compares two
+    /// readings to learn whether a step of its own posted one.
+    std::uint64_t GetWarningPostCount() const { return m_warningPosts.load(std::memory_order_acquire); }
 
     /// Records kept for reuse.
     std::size_t GetPooledRecordCount() const;
@@ -197,6 +200,7 @@ private:
     std::int32_t m_truncationWarningNativeCode;
     bool m_truncationWarningCached;
     std::atomic<std::uint32_t> m_postedFlags;
+    std::atomic<std::uint64_t> m_warningPosts;
     bool m_isSorted;
     std::atomic<std::uint32_t> m_odbcVersion;
 };

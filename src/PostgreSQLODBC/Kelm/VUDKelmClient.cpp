@@ -4,16 +4,16 @@
 
 #include "DriverKelmSupport/Core/KelmConfiguration.h"
 #include "DriverKelmSupport/Core/KelmFactory.h"
+#include "DriverKelmSupport/Plugin/KelmBrowserAzureADOAuth2CredentialsProvider.h"
 #include "DriverKelmSupport/Plugin/KelmPluginCredentialsProvider.h"
+#include "DriverKelmSupport/Plugin/KelmProfileCredentialsProvider.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "PostgreSQLODBC/Utils/VUDUtils.h"
 #include "PostgreSQLODBC/VUDLogHelpers.h"
 #include "PostgreSQLODBC/VUDMessageKeys.h"
-#include "Support/ErrorException.h"
 #include "Support/LogAndOrTr4ce.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
-#include "Support/ovrin_throw.h"
 #include "kiv-sdk-core/Kiv.h"
 #include "kiv-sdk-core/auth/KIVCredentialsProvider.h"
 
@@ -49,13 +49,6 @@ std::string TrimmedLower(const std::string& in_text)
     text.Trim();
     text.ToLower(ovrin_wstring::US_LOCALE);
     return text.GetAsUTF8();
-}
-
-[[noreturn]] void ThrowNotAvailable(const char* in_kind)
-{
-    OVRIN_THROW(Support::ErrorException(Support::DIAG_GENERAL_ERROR, VUD_ERROR,
-                                        Msg::PostgreSQLODBC::VUDKelmNotAvailable,
-                                        Support::MakeMessageParams(Msg::PostgreSQLODBC::VUDKelmNotAvailable, in_kind)));
 }
 } // namespace
 
@@ -212,18 +205,21 @@ void VUDKelmClient::Connect()
     const KelmConfiguration configuration = CreateKelmConfiguration(*m_settings, authType);
 
     std::shared_ptr<Kiv::Auth::KIVCredentialsProvider> provider;
+    // A plug-in and a named profile log in here and report the database user, groups and flags of their login.
+    std::shared_ptr<DriverKelmSupport::KelmConnectionSettingsSource> login;
     if (VUD_KELM_AUTH_TYPE_PLUGIN == authType)
     {
         const std::shared_ptr<DriverKelmSupport::KelmPluginCredentialsProvider> plugin =
             KelmFactory::CreatePluginCredentialsProvider(m_log, configuration);
-        if (plugin)
-            plugin->GetConnectionSettings(m_credentials);
+        login = plugin;
         provider = plugin;
     }
     else if (VUD_KELM_AUTH_TYPE_PROFILE == authType)
     {
-        // The named-profile provider is not in this driver yet; never another provider in its place.
-        ThrowNotAvailable("AuthType Profile");
+        const std::shared_ptr<DriverKelmSupport::KelmProfileCredentialsProvider> profile =
+            KelmFactory::CreateProfileCredentialsProvider(m_log, configuration);
+        login = profile;
+        provider = profile;
     }
     else if (VUD_KELM_AUTH_TYPE_INSTANCE_PROFILE == authType)
     {
@@ -237,6 +233,8 @@ void VUDKelmClient::Connect()
     {
         provider = KelmFactory::CreateDefaultCredentialsProvider();
     }
+    if (login)
+        login->GetConnectionSettings(m_credentials);
 
     const std::string plugin = TrimmedLower(m_settings->m_pluginName);
     if (IsServerlessHost(m_settings->m_server))
@@ -253,8 +251,10 @@ std::string VUDKelmClient::GetBrowserAzureADOAuth2Credentials()
 {
     DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, CLIENT_LOG_CLASS, "GetBrowserAzureADOAuth2Credentials");
     ValidateConnectionAttributes();
-    // The browser OAuth2 plug-in is not in this driver yet; never another login in its place.
-    ThrowNotAvailable("plugin_name BrowserAzureADOAuth2");
+    const KelmConfiguration configuration = CreateKelmConfiguration(*m_settings, VUD_KELM_AUTH_TYPE_PLUGIN);
+    // The token is the server's to check: no cloud call, and the credentials stay as they are.
+    return KelmFactory::CreateBrowserAzureADOAuth2CredentialsProvider(m_log, configuration)
+        ->BrowserOauthBasedAuthentication();
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

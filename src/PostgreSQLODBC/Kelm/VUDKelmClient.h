@@ -69,15 +69,15 @@ public:
     VUDKelmClient& operator=(const VUDKelmClient&) = delete;
 
     /// The whole login: the TLS check, the provider and, through the warehouse, the temporary credentials (user,
-    /// password, expiry and, when no server is configured, the cluster's host and port). Raises the connection
-    /// errors of the requests, the identity layer's errors unchanged, and "VUDKelmNotAvailable" for the auth type
-    /// Profile. Called at most once.
+    /// password, expiry and, when no server is configured, the cluster's host and port). A plug-in or a named
+    /// profile also gives the database user, groups and flags of its login. Raises the connection errors of the
+    /// requests and the identity layer's errors unchanged. Called at most once.
     void Connect();
 
     VUDCredentials GetCredentials() const { return m_credentials; }
 
-    /// The browser OAuth2 plug-in's access token. That plug-in is not in this driver yet: after the TLS check it
-    /// raises "VUDKelmNotAvailable".
+    /// After the TLS check, the access token of the browser OAuth2 sign-in, for the server's own token login; the
+    /// plug-in's errors pass unchanged. No cloud call; the credentials are not touched.
     std::string GetBrowserAzureADOAuth2Credentials();
 
     /// Returns when the SSL mode verifies the server (verify-ca or verify-full); otherwise raises the connection

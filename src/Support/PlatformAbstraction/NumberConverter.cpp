@@ -55,22 +55,24 @@ ovrin_wstring Orig(const char* in_text, std::size_t in_length)
     OVRIN_THROW(NumberConversionInvalidDataException(ovrin_wstring(KEY_NUM_TO_STR_FAILED)));
 }
 
-/// One accumulation step under the exact overflow rule; false (value unchanged) when the step leaves the type.
+/// One accumulation step under the exact overflow rule; false (value unchanged) when the step leaves the type. The
+/// step is computed wider than any T, so that a digit above 9 (the unsafe parse takes every byte as a digit worth its
+/// code minus 48, a byte below "0" as a very large one) leaves the type instead of overflowing the arithmetic.
 template <typename T> inline bool AccumulatePositive(T& io_value, unsigned in_digit)
 {
-    constexpr T max = std::numeric_limits<T>::max();
-    if (io_value > max / 10 || static_cast<T>(io_value * 10) > static_cast<T>(max - static_cast<T>(in_digit)))
+    const __int128 next = static_cast<__int128>(io_value) * 10 + in_digit;
+    if (next > static_cast<__int128>(std::numeric_limits<T>::max()))
         return false;
-    io_value = static_cast<T>(io_value * 10 + static_cast<T>(in_digit));
+    io_value = static_cast<T>(next);
     return true;
 }
 
 template <typename T> inline bool AccumulateNegative(T& io_value, unsigned in_digit)
 {
-    constexpr T min = std::numeric_limits<T>::min();
-    if (io_value < min / 10 || static_cast<T>(io_value * 10) < static_cast<T>(min + static_cast<T>(in_digit)))
+    const __int128 next = static_cast<__int128>(io_value) * 10 - in_digit;
+    if (next < static_cast<__int128>(std::numeric_limits<T>::min()))
         return false;
-    io_value = static_cast<T>(io_value * 10 - static_cast<T>(in_digit));
+    io_value = static_cast<T>(next);
     return true;
 }
 

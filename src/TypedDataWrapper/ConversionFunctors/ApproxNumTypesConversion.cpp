@@ -86,7 +86,8 @@ namespace
 void FitText(const ApproximateText& in_text, bool in_negative, char* out_target, long& io_length, bool in_terminate,
              IConversionListener& in_listener)
 {
-    const long room = io_length - (in_terminate ? 1 : 0);
+    // A negative capacity (the most negative one too) is no room at all.
+    const long room = std::max<long>(io_length, 0) - (in_terminate ? 1 : 0);
     io_length = in_text.length;
     if (!out_target)
         return;

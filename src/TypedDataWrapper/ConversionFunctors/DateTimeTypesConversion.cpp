@@ -18,6 +18,7 @@
 #include "TypedDataWrapper/TDWTime.h"
 #include "TypedDataWrapper/TDWTimestamp.h"
 
+#include <atomic>
 #include <cstring>
 #include <ctime>
 
@@ -359,6 +360,16 @@ void DateTimeTypesConversion::ConvertCTimestampToWChar(std::int16_t in_year, std
         WidenParameterValue(text, length, out_target, lengthOnEntry, in_encoding, in_listener);
 }
 
+namespace
+{
+std::atomic<std::time_t (*)()> g_clock{nullptr};
+} // namespace
+
+void DateTimeTypesConversion::SetClock(std::time_t (*in_clock)())
+{
+    g_clock.store(in_clock);
+}
+
 void DateTimeTypesConversion::GetLocalDate(std::int16_t& out_year, std::uint16_t& out_month, std::uint16_t& out_day)
 {
     // The C library's local-time conversion takes a process-wide lock: each thread converts a clock reading once
@@ -371,7 +382,8 @@ void DateTimeTypesConversion::GetLocalDate(std::int16_t& out_year, std::uint16_t
         std::uint16_t day = 0;
     };
     thread_local CachedDate t_date;
-    const std::time_t now = std::time(nullptr);
+    std::time_t (*const clock)() = g_clock.load();
+    const std::time_t now = clock ? clock() : std::time(nullptr);
     if (now != t_date.second)
     {
         std::tm local{};

@@ -5,6 +5,7 @@
 #include "Support/EncodingType.h"
 
 #include <cstdint>
+#include <ctime>
 
 namespace Ovrin
 {
@@ -101,6 +102,10 @@ public:
 
     /// Today's date in the process's local time zone (the clock read at each call).
     static void GetLocalDate(std::int16_t& out_year, std::uint16_t& out_month, std::uint16_t& out_day);
+
+    /// The clock GetLocalDate reads, for every thread; null (the default) is the system's. Tests of today's date set
+    /// one and restore null.
+    static void SetClock(std::time_t (*in_clock)());
 };
 } // namespace Support
 } // namespace Ovrin

@@ -71,6 +71,7 @@ public:
     std::string caFile;            // the test CA
     std::string serverCertificate; // the fakes' leaf
     std::string shared;            // the run's shared state (tests/cloud/fakes/sharedstate.py)
+    std::string service;           // the test service's service.json
 
     /// The fake of a role, reached on the port of its host.
     CloudTest::LoopbackFake::Running Fake(const std::string& in_role) const
@@ -93,6 +94,7 @@ private:
         caFile = m_document.View().GetString("caFile");
         serverCertificate = (std::filesystem::path(caFile).parent_path() / "server.crt").string();
         shared = m_document.View().GetString("shared");
+        service = m_document.View().GetString("service");
     }
 
     Kiv::Utils::Json::JsonValue m_document;
@@ -320,11 +322,18 @@ public:
         {
             if (attempt > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            events.clear();
-            std::istringstream lines(FileText(m_folder.Path() / "browser.jsonl"));
-            for (std::string line; std::getline(lines, line);)
-                events.push_back(Kiv::Utils::Json::JsonValue(line).View().GetString("event"));
+            events = EventsSoFar();
         }
+        return events;
+    }
+
+    /// The events it logged so far, without waiting.
+    std::vector<std::string> EventsSoFar() const
+    {
+        std::vector<std::string> events;
+        std::istringstream lines(FileText(m_folder.Path() / "browser.jsonl"));
+        for (std::string line; std::getline(lines, line);)
+            events.push_back(Kiv::Utils::Json::JsonValue(line).View().GetString("event"));
         return events;
     }
 

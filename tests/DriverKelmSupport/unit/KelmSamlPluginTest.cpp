@@ -5,21 +5,15 @@
 #include "DriverKelmSupport/Plugin/KelmSamlPluginCredentialsProvider.h"
 
 #include "DriverKelmSupport/KelmTestCommon.h"
+#include "KelmExchangeFixture.h"
 #include "KelmTestSupport.h"
 #include "Support/SupportTestDoubles.h"
-#include "cloud/LoopbackFake.h"
-#include "cloud/TestSupport.h"
 #include "kiv-endpoints/EndpointSettings.h"
-#include "kiv-sdk-core/PipelineStartup.h"
-#include "kiv-sdk-core/http/DefaultHttpClientFactory.h"
-#include "kiv-sdk-core/utils/StringUtils.h"
 #include "kiv-sdk-core/utils/base64/Base64.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,7 +25,6 @@ using Ovrin::DriverKelmSupport::KelmConfiguration;
 using Ovrin::DriverKelmSupport::KelmSamlPluginCredentialsProvider;
 using Arguments = std::map<std::string, std::string>;
 using Values = std::vector<std::string>;
-using CloudTest::LoopbackFake;
 
 const std::string CLOUD = std::string("https://") + Kiv::EndpointData::kCloudWebHost + "/SAML/Attributes/";
 const std::string WAREHOUSE = std::string("https://") + Kiv::EndpointData::kWarehouseWebHost + "/SAML/Attributes/";
@@ -298,94 +291,20 @@ TEST(KelmSamlPlugin, APageWithoutTheAssertionIsLoggedShortAndMasked)
         EXPECT_EQ(std::string::npos, line.find(hidden)) << hidden;
 }
 
-/// The token-service fake over HTTPS with the run's shared state, where tests/cloud/mint.py mints assertions it
-/// accepts, and the SDK's HTTP layer started as the driver starts it.
-class KelmSamlExchange : public CloudTest::PipelineStartup
+/// The token-service fake with an identity-provider host and a region configured, minting SAML responses.
+class KelmSamlExchange : public KelmTest::VrelExchange
 {
 protected:
-    static LoopbackFake::Options Options(const CloudTest::TemporaryDirectory& in_shared)
-    {
-        LoopbackFake::Options options;
-        options.tls = true;
-        options.sharedDirectory = in_shared.Path().string();
-        return options;
-    }
-
-    void SetUp() override
-    {
-        PipelineStartup::SetUp();
-        Kiv::Http::SetInitCleanupCurlFlag(true);
-        Kiv::Http::InitHttp();
-    }
-    void TearDown() override
-    {
-        Kiv::Http::CleanupHttp();
-        PipelineStartup::TearDown();
-    }
-
     /// A minted SAML response (mint.py saml with the options).
-    std::string Mint(const std::string& in_options = "")
-    {
-        const CloudTest::CommandResult minted =
-            CloudTest::RunCommand(std::string(CloudTest::Python3()) + " -B " + CloudTest::TestScript("cloud/mint.py") +
-                                  " saml --shared " + shared.Path().string() + " " + in_options);
-        EXPECT_EQ(0, minted.exitCode);
-        return minted.output.substr(0, minted.output.find('\n'));
-    }
+    std::string Mint(const std::string& in_options = "") { return VrelExchange::Mint("saml " + in_options); }
 
     KelmConfiguration Settings() const
     {
-        KelmConfiguration config = WithIdpHost();
-        config.SetVrelEndpointUrl(fake.Url());
-        config.SetCaFile(CloudTest::TestCaFile());
+        KelmConfiguration config = VrelExchange::Settings();
+        config.SetIdpHost("idp.test");
         config.SetRegion("kv-east-1");
-        config.SetVrelConnectionTimeout(20000);
         return config;
     }
-
-    /// The exchanges the fake received, as form fields.
-    std::vector<Arguments> Forms() const
-    {
-        std::vector<Arguments> forms;
-        for (const CloudTest::LoggedRequest& request : fake.Requests())
-        {
-            Arguments form;
-            std::size_t start = 0;
-            while (start <= request.body.size())
-            {
-                const std::size_t end = std::min(request.body.find('&', start), request.body.size());
-                const std::string field = request.body.substr(start, end - start);
-                const std::size_t equals = field.find('=');
-                form[Kiv::Utils::StringUtils::URLDecode(field.substr(0, equals).c_str())] =
-                    Kiv::Utils::StringUtils::URLDecode(field.substr(equals + 1).c_str());
-                start = end + 1;
-            }
-            form["<verdict>"] = request.verdict;
-            form["<signed>"] = request.HasHeader("authorization") ? "yes" : "no";
-            forms.push_back(form);
-        }
-        return forms;
-    }
-
-    /// The exit status of the cloud fakes' secret check (the run's keys, the minted assertions, the given secret)
-    /// over the log lines.
-    int SecretCheck(const std::vector<std::string>& in_lines, const std::string& in_secret = "") const
-    {
-        const std::filesystem::path log = logs.Path() / "kelm-debug.log";
-        std::ofstream file(log);
-        for (const std::string& line : in_lines)
-            file << line << "\n";
-        file.close();
-        return CloudTest::RunCommand(std::string(CloudTest::Python3()) + " -B " +
-                                     CloudTest::TestScript("cloud/secretcheck.py") + " --shared " +
-                                     shared.Path().string() + (in_secret.empty() ? "" : " --secret " + in_secret) +
-                                     " --log " + log.string() + " >/dev/null")
-            .exitCode;
-    }
-
-    CloudTest::TemporaryDirectory shared;
-    CloudTest::TemporaryDirectory logs;
-    LoopbackFake fake{"vrel", Options(shared)};
 };
 
 const std::string READER = "qox:kiv:kelm::100000000001:role/zelvane-reader"; // mint.py's default roles
@@ -411,7 +330,8 @@ TEST_F(KelmSamlExchange, AnUnsignedAssumeRoleWithSamlWhoseCredentialsAreCached)
                          {"PrincipalQox", MINTED_PRINCIPAL},
                          {"SAMLAssertion", plugin.assertion},
                          {"<verdict>", "AssumeRoleWithSAML"},
-                         {"<signed>", "no"}}),
+                         {"<signed>", "no"},
+                         {"<signer>", ""}}),
               forms[0])
         << "exactly three fields besides the action, the assertion as received, no signature";
 

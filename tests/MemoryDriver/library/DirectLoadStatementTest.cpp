@@ -538,9 +538,17 @@ TEST_F(DirectLoadStatements, AStatementWithAPendingExecutionIsNotFreed)
 {
     EnableAsync();
     ASSERT_EQ(SQL_STILL_EXECUTING, Exec("SLEEP 300"));
-    // Its pool thread still runs on it: freeing it, or the connection, is refused.
-    EXPECT_EQ(SQL_ERROR, lib.FreeHandle(SQL_HANDLE_STMT, m_stmt));
-    const std::vector<std::string> states = StatementStates();
+    // Its pool thread still runs on it: freeing it, or the connection, is refused with HY010. The execution clears the
+    // statement's records when its thread takes it up, which on a loaded machine can follow the first refusal: the
+    // refusal is asked for again, a few milliseconds apart, until its record stays (well within the 300 ms).
+    std::vector<std::string> states;
+    for (int attempt = 0; attempt < 10 && states.end() == std::find(states.begin(), states.end(), "HY010"); ++attempt)
+    {
+        if (0 != attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(SQL_ERROR, lib.FreeHandle(SQL_HANDLE_STMT, m_stmt));
+        states = StatementStates();
+    }
     EXPECT_NE(states.end(), std::find(states.begin(), states.end(), "HY010"));
     EXPECT_EQ(SQL_ERROR, lib.FreeHandle(SQL_HANDLE_DBC, m_dbc));
     int polls = 0;

@@ -171,10 +171,11 @@ std::pair<FloatingPointState, FloatingPointState> CallWith(int in_traps, int in_
     return {before, after};
 }
 
-// A caller with traps enabled and flags raised finds both unchanged after a call of every export family, also where
-// the driver raises inexact itself (a double parameter narrowed to a real, a double column read as a float; seen
-// leaking when the caller has no flag raised, as the guard then leaves the environment alone). The raised flag sits in
-// the x87 unit (FE_UNDERFLOW as feraiseexcept raises it) or in the SSE unit (FE_DIVBYZERO): the guard holds either.
+// A caller with traps enabled, with or without flags raised, finds both unchanged after a call of every export family,
+// also where the driver raises inexact itself (a double parameter narrowed to a real, a double column read as a
+// float; seen leaking when the caller has no flag raised and no trap enabled, as the guard then leaves the environment
+// alone). A raised flag sits in the x87 unit (FE_UNDERFLOW as feraiseexcept raises it) or in the SSE unit
+// (FE_DIVBYZERO): the guard holds either.
 TEST_F(DirectLoad, CallersTrapsAndFlagsSurviveEveryExportFamily)
 {
     SQLHENV env = NewEnvironment();
@@ -237,7 +238,9 @@ TEST_F(DirectLoad, CallersTrapsAndFlagsSurviveEveryExportFamily)
          }},
         {"SQLFreeHandle (handles)", false, [&] { return lib.FreeHandle(SQL_HANDLE_STMT, other); }},
     };
-    for (const int raised : {FE_UNDERFLOW, FE_DIVBYZERO})
+    // With traps enabled and no flag raised the guard holds too: otherwise the driver's own inexact would stop the
+    // process with SIGFPE at the first call that raises it.
+    for (const int raised : {0, FE_UNDERFLOW, FE_DIVBYZERO})
     {
         for (const Call& c : calls)
         {

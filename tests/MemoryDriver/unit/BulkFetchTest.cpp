@@ -181,8 +181,8 @@ TEST_F(MemBulkFetchTest, ARowErrorEndsTheRowsetBeforeItsRow)
     EXPECT_EQ("3", processors[0]->Text(2));
 }
 
-// With "DefaultBulkTables" the connection hands out the SDK's default tables, made once: the character cells answer,
-// a pair without a built cell does not, and the driver's own converters are never asked.
+// With "DefaultBulkTables" the connection hands out the SDK's default tables, made once: the character and integer
+// cells answer, a pair without a cell does not, and the driver's own converters are never asked.
 TEST_F(MemBulkFetchTest, DefaultBulkTablesReplaceTheDriversConverters)
 {
     Connect(Settings({{"Database", "main"}, {"DefaultBulkTables", "1"}}));
@@ -196,8 +196,15 @@ TEST_F(MemBulkFetchTest, DefaultBulkTablesReplaceTheDriversConverters)
                      ->Create(*m_connection->GetSqlTypeMetadataFactory()->CreateNewSqlTypeMetadata(SQL_VARCHAR), *cChar,
                               warnings)
                      .IsNull());
+    EXPECT_FALSE(factory
+                     ->Create(*m_connection->GetSqlTypeMetadataFactory()->CreateNewSqlTypeMetadata(SQL_INTEGER), *cChar,
+                              warnings)
+                     .IsNull());
+    // A pair the tables hold no cell for.
+    AutoPtr<SqlCTypeMetadata> cDate =
+        m_connection->GetSqlCTypeMetadataFactory()->CreateNewSqlCTypeMetadata(SQL_C_TYPE_DATE);
     EXPECT_TRUE(factory
-                    ->Create(*m_connection->GetSqlTypeMetadataFactory()->CreateNewSqlTypeMetadata(SQL_INTEGER), *cChar,
+                    ->Create(*m_connection->GetSqlTypeMetadataFactory()->CreateNewSqlTypeMetadata(SQL_INTEGER), *cDate,
                              warnings)
                     .IsNull());
 }

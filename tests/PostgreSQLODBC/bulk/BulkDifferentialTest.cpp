@@ -27,18 +27,27 @@
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlDataFactory.h"
 #include "TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "TypedDataWrapper/TDWDate.h"
+#include "TypedDataWrapper/TDWExactNumericType.h"
+#include "TypedDataWrapper/TDWGuid.h"
+#include "TypedDataWrapper/TDWTime.h"
+#include "TypedDataWrapper/TDWTimestamp.h"
 #include "TypedDataWrapper/TypeConversionInfo.h"
 
 #include "TestPaths.h"
 #include "TypedDataWrapper/BulkSegmentRunner.h"
+#include "TypedDataWrapper/InjectedClock.h"
 #include "TypedDataWrapper/SqlToCConversionTest.h"
 #include "TypedDataWrapper/TypedDataTestUtilities.h"
 
 #include <gtest/gtest.h>
 #include <sqlext.h>
 
+#include <cfloat>
 #include <climits>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -59,6 +68,7 @@ struct Expected
     long length = 0;
     std::string result;
     std::string thrown; // the message key (or text) of an exception
+    std::string error;  // the exception as a refused text's result is written (SQLSTATE, key, parameters)
 };
 
 /// One listed divergence: the table, the SQL types, the C type and the aspect that differs.
@@ -135,17 +145,42 @@ const std::vector<std::string>& ValuesOf(TDWType in_sqlType)
                                                   "INTERVAL '5' DAY"};
     static const std::vector<std::string> bits = {std::string(1, '\0'), std::string(1, '\1')};
     static const std::vector<std::string> binary = {"", std::string("\0\xAB\x1F", 3), "\xFF", std::string(300, '\x5A')};
-    static const std::vector<std::string> exact = {
-        "0", "-42", "12.50", "-0.001", "99999999999.9999", "NaN", "-922337203685477.5808"};
-    static const std::vector<std::string> integers = {"0", "-42", "127", "32767", "2147483647", "-9223372036854775808"};
+    static const std::vector<std::string> exact = {"0",
+                                                   "-42",
+                                                   "12.50",
+                                                   "-0.001",
+                                                   "99999999999.9999",
+                                                   "NaN",
+                                                   "-922337203685477.5808",
+                                                   "1e5",
+                                                   std::string(140, '7'),
+                                                   "-0",
+                                                   "0.000"};
+    static const std::vector<std::string> integers = {
+        "0",          "-42", "127", "32767", "2147483647", "-9223372036854775808", "4294967295", "18446744073709551615",
+        "2147483648", "-1",  "",    "+",     "-0"};
     static const std::vector<std::string> approximate = {
-        "0", "1.5", "-0.001", "1.5e+300", "1.79769313486232e+308", "-0", "Infinity", "-Infinity", "NaN", "$1,234.56"};
-    static const std::vector<std::string> dates = {"2024-02-29", "0044-03-15 BC", "9999-12-31", "0001-01-01"};
-    static const std::vector<std::string> times = {"12:34:56", "12:34:56.789", "00:00:00", "23:59:59.999999"};
-    static const std::vector<std::string> timestamps = {"2024-02-29 23:59:59.5", "1999-12-31 00:00:00",
-                                                        "0044-03-15 12:00:00 BC", "9999-12-31 23:59:59"};
-    static const std::vector<std::string> guids = {"a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11",
-                                                   "00000000-0000-0000-0000-000000000000"};
+        "0",     "1.5",      "-0.001",    "1.5e+300", "1.79769313486232e+308",
+        "-0",    "Infinity", "-Infinity", "NaN",      "  +2.5",
+        "1e400", "-1e-400",  "4.9e-324",  "3.5e38",   "nan",
+        "-inf"};
+    static const std::vector<std::string> dates = {
+        "2024-02-29", "0044-03-15 BC", "9999-12-31", "0001-01-01", "12345-06-07",
+        "2023-02-29", "2024-13-01",    "29.02.2024", "2024-2-9",   ""};
+    static const std::vector<std::string> times = {
+        "12:34:56",      "12:34:56.789", "00:00:00", "23:59:59.999999", "24:00:00", "12:34:56+05:30",
+        "12:34:56.5-08", "25:00:00",     "12:3:56",  "12:34",           "",         "12:34:56.1234567891"};
+    static const std::vector<std::string> timestamps = {"2024-02-29 23:59:59.5",         "1999-12-31 00:00:00",
+                                                        "0044-03-15 12:00:00 BC",        "9999-12-31 23:59:59",
+                                                        "2024-02-29 23:59:59.5+05:30",   "2024-02-29 23:59:59+00",
+                                                        "2024-02-29 23:59:59.123456789", "12345-01-01 00:00:00",
+                                                        "2024-02-30 00:00:00",           "2024-02-29",
+                                                        "2024-02-29T12:00:00",           ""};
+    static const std::vector<std::string> guids = {
+        "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11",   "00000000-0000-0000-0000-000000000000",
+        "{A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11}", "  a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11 ",
+        "\ta0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", "{a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11",
+        "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a1g",   ""};
     switch (DSI::GetSqlToCBulkRow(in_sqlType).family)
     {
     case DSI::SqlToCBulkFamily::EXACT_NUMERIC:
@@ -165,6 +200,83 @@ const std::vector<std::string>& ValuesOf(TDWType in_sqlType)
     default:
         return text;
     }
+}
+
+/// The native values of the approximate, date-time and GUID rows: the extremes and special values of float and
+/// double, dates, times and timestamps in and out of range (the default cells take whatever the segment holds), GUIDs
+/// with the valid flag set and clear.
+std::vector<std::string> NativeStructValuesOf(TDWType in_sqlType)
+{
+    std::vector<std::string> values;
+    const double numbers[] = {0.0,
+                              1.5,
+                              -0.001,
+                              12.3,
+                              12.000001,
+                              -0.0,
+                              1.5e+300,
+                              DBL_MAX,
+                              -DBL_MAX,
+                              DBL_TRUE_MIN,
+                              1e-310,
+                              FLT_MAX,
+                              FLT_TRUE_MIN,
+                              123456789.0,
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    switch (in_sqlType)
+    {
+    case TDW_SQL_REAL:
+        for (double number : numbers)
+            values.push_back(OvrinTest::ValueBytes(static_cast<float>(number)));
+        break;
+    case TDW_SQL_FLOAT:
+    case TDW_SQL_DOUBLE:
+        for (double number : numbers)
+            values.push_back(OvrinTest::ValueBytes(number));
+        break;
+    case TDW_SQL_TYPE_DATE:
+        for (const TDWDate& date : {TDWDate{2024, 2, 29}, TDWDate{-44, 3, 15}, TDWDate{9999, 12, 31}, TDWDate{1, 1, 1},
+                                    TDWDate{2023, 2, 29}, TDWDate{0, 13, 40}})
+            values.push_back(OvrinTest::ValueBytes(date));
+        break;
+    case TDW_SQL_TYPE_TIME:
+    {
+        for (const char* text : {"12:34:56", "12:34:56.789", "00:00:00", "23:59:59.999999999", "24:00:00"})
+            values.push_back(OvrinTest::ValueBytes(TDWTime(text, std::strlen(text), false)));
+        TDWTime odd;
+        odd.Hour = 25;
+        odd.Minute = 61;
+        odd.Fraction = 1000000000;
+        values.push_back(OvrinTest::ValueBytes(odd));
+        break;
+    }
+    case TDW_SQL_TYPE_TIMESTAMP:
+    {
+        for (const char* text : {"2024-02-29 23:59:59.5", "1999-12-31 00:00:00", "-0044-03-15 12:00:00",
+                                 "9999-12-31 23:59:59.999999999", "2000-01-01 00:00:00.000000001"})
+            values.push_back(OvrinTest::ValueBytes(TDWTimestamp(text, std::strlen(text), false)));
+        TDWTimestamp odd;
+        odd.Month = 2;
+        odd.Day = 30;
+        odd.Hour = 24;
+        odd.Fraction = 1000000000;
+        values.push_back(OvrinTest::ValueBytes(odd));
+        break;
+    }
+    default:
+    {
+        for (const char* text : {"a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", "{FFFFFFFF-FFFF-FFFF-FFFF-FFFFFFFFFFFF}",
+                                 "00000000-0000-0000-0000-000000000000"})
+            values.push_back(OvrinTest::ValueBytes(TDWGuid(text, false)));
+        TDWGuid cleared("12345678-9abc-def0-1234-56789abcdef0", false);
+        cleared.Valid = false;
+        values.push_back(OvrinTest::ValueBytes(cleared));
+        break;
+    }
+    }
+    return values;
 }
 
 /// A field of an interval image: mostly at the edges that the conversions test (digit counts around the precisions,
@@ -207,7 +319,46 @@ std::vector<std::string> IntervalValues(TDWType in_sqlType, std::mt19937_64& io_
     return values;
 }
 
-/// The ODBC code of a SQL type (an interval's from its kind) and of a C type (C CHAR's for the C types without one).
+/// The values of the default tables, which read native values where the driver's table reads the server's text: an
+/// integer's low bytes (any bit pattern of the width is a value), the exact value's 68-byte image and the images of
+/// the other families' values.
+std::vector<std::string> NativeValuesOf(TDWType in_sqlType)
+{
+    const std::vector<std::string>& texts = ValuesOf(in_sqlType);
+    const DSI::SqlToCBulkFamily family = DSI::GetSqlToCBulkRow(in_sqlType).family;
+    if (DSI::SqlToCBulkFamily::APPROXIMATE == family || DSI::SqlToCBulkFamily::DATE_TIME == family ||
+        DSI::SqlToCBulkFamily::GUID == family)
+        return NativeStructValuesOf(in_sqlType);
+    if (DSI::SqlToCBulkFamily::EXACT_NUMERIC != family && DSI::SqlToCBulkFamily::INTEGER != family)
+        return texts;
+    std::vector<std::string> values;
+    for (const std::string& text : texts)
+    {
+        if (DSI::SqlToCBulkFamily::EXACT_NUMERIC == family)
+        {
+            const TDWExactNumericType value(text.data(), text.size(), false);
+            values.push_back(OvrinTest::ValueBytes(value));
+            continue;
+        }
+        unsigned long long bits = 0;
+        const bool negative = !text.empty() && '-' == text[0];
+        const bool sign = !text.empty() && (negative || '+' == text[0]);
+        for (std::size_t i = sign ? 1 : 0; i < text.size(); ++i)
+            bits = bits * 10 + static_cast<unsigned long long>(text[i] - '0');
+        bits = negative ? 0 - bits : bits;
+        values.push_back(std::string(reinterpret_cast<const char*>(&bits), GetTDWImageSize(in_sqlType)));
+    }
+    // The extremes of every width, as bit patterns.
+    for (unsigned long long bits : {0x7FFFFFFFFFFFFFFFULL, 0x8000000000000000ULL, ~0ULL, 0x80ULL, 0xFF80ULL})
+    {
+        if (DSI::SqlToCBulkFamily::INTEGER == family)
+            values.push_back(std::string(reinterpret_cast<const char*>(&bits), GetTDWImageSize(in_sqlType)));
+    }
+    return values;
+}
+
+/// The ODBC code of a SQL type (an interval's from its kind) and of a C type (C CHAR's for the C types without
+/// one).
 std::int16_t SqlCode(TDWType in_type)
 {
     const IntervalKindTraits* kind = GetIntervalKindForTDWType(in_type);
@@ -247,8 +398,9 @@ protected:
         OvrinTest::DriverFixture::TearDown();
     }
 
-    /// The single-value converter's outcome for a value of the column into a buffer of in_capacity bytes (or none).
-    /// The driver's holders take the text of a cell as SQLGetData reads it; a BIT holder the byte its row stores.
+    /// The single-value converter's outcome for a value of the column into a buffer of in_capacity bytes (or
+    /// none). The driver's holders take the text of a cell as SQLGetData reads it; a BIT holder the byte its
+    /// row stores.
     Expected Convert(bool in_driver, const SqlTypeMetadata& in_sqlType, const SqlCTypeMetadata& in_cType,
                      const std::string& in_value, long in_capacity, bool in_withBuffer = true)
     {
@@ -288,6 +440,12 @@ protected:
                 expected.result = OvrinTest::DescribeResult(result.Get());
             });
         expected.thrown = error.thrown ? error.key : "";
+        if (error.thrown)
+        {
+            expected.error = error.sqlState + " " + error.key;
+            for (const std::string& param : error.params)
+                expected.error += "|" + param;
+        }
         expected.length = static_cast<long>(target.GetLength());
         expected.bytes.assign(buffer.begin(), buffer.end() - 1);
         return expected;
@@ -335,24 +493,43 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
 {
     const DSI::SqlToCBulkFamily family = DSI::GetSqlToCBulkRow(in_sqlType).family;
     const bool interval = DSI::SqlToCBulkFamily::INTERVAL == family;
-    // The interval rows of the driver's table hold the SDK's native cells: their oracle is the SQL-to-C table's.
+    // The interval rows of the driver's table hold the SDK's native cells: their oracle is the SQL-to-C
+    // table's.
     const bool driver = "driver" == in_table && !interval;
-    // The cells that copy or transcode text.
-    const bool copiesText = (TDW_C_CHAR == in_cType || TDW_C_WCHAR == in_cType) && !interval &&
-                            DSI::SqlToCBulkFamily::BIT != family && DSI::SqlToCBulkFamily::BINARY != family;
-    const std::vector<std::string> values = interval ? IntervalValues(in_sqlType, io_random) : ValuesOf(in_sqlType);
+    // The cells that copy or transcode text: of the character rows, and of the driver's text-delivered rows
+    // (the default tables format the native values of those rows).
+    const bool copiesText =
+        (TDW_C_CHAR == in_cType || TDW_C_WCHAR == in_cType) &&
+        (DSI::SqlToCBulkFamily::CHARACTER == family ||
+         (driver && DSI::SqlToCBulkFamily::BIT != family && DSI::SqlToCBulkFamily::BINARY != family));
+    std::vector<std::string> values = interval ? IntervalValues(in_sqlType, io_random)
+                                      : driver ? ValuesOf(in_sqlType)
+                                               : NativeValuesOf(in_sqlType);
+    // The text cells of a GUID pass the server's text on, which is always the canonical form (the first two values);
+    // the other texts are for the cells that parse it.
+    if (driver && copiesText && DSI::SqlToCBulkFamily::GUID == family)
+        values.resize(2);
     AutoPtr<SqlTypeMetadata> sqlType = SqlDescription(*m_connection, in_sqlType);
     const std::string where = in_table + " " + std::to_string(in_sqlType) + "/" + std::to_string(in_cType);
+    SCOPED_TRACE(where);
     // The interval rows take fewer rounds: each draws its precisions too, and 438 cells of them run under the
     // sanitizers as well (the fuzz target goes deeper).
     for (int round = 0; round < (interval ? 20 : 40); ++round)
     {
-        // Capacities from negative to ample; rows of random values and NULLs; either layout; sometimes no buffer.
+        // Capacities from negative to ample; rows of random values and NULLs; either layout; sometimes no
+        // buffer.
         static const long odd[] = {-1, LONG_MIN, 0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 256, 2048};
         const long requested = 0 == round % 3 ? odd[io_random() % std::size(odd)] : static_cast<long>(io_random() % 40);
         AutoPtr<SqlCTypeMetadata> cType = CDescription(*m_connection, in_cType);
         cType->SetOctetLength(requested);
-        if (interval)
+        if (DSI::SqlToCBulkFamily::DATE_TIME == family)
+        {
+            // Fractional precisions of the column and of the binding, the binding's also outside 0..9.
+            static const std::int16_t precisions[] = {0, 3, 6, 9, -3, 10, 12};
+            sqlType->SetPrecision(precisions[io_random() % 4]);
+            cType->SetPrecision(precisions[io_random() % std::size(precisions)]);
+        }
+        else if (interval)
         {
             // The column's and the binding's precisions, and the padding flag, as the builder reads them.
             sqlType->SetIntervalPrecision(static_cast<std::int32_t>(io_random() % 10));
@@ -366,6 +543,9 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
         }
         // A fixed-length C type's buffer is its size, whatever the binding says (the cursor passes that size).
         const long capacity = static_cast<long>(cType->GetBufferLength());
+        SCOPED_TRACE("capacity " + std::to_string(capacity) + " (bound " + std::to_string(requested) +
+                     "), precisions " + std::to_string(sqlType->GetPrecision()) + " and " +
+                     std::to_string(cType->GetPrecision()));
         std::vector<OvrinTest::BulkRow> rows(1 + io_random() % 6);
         for (OvrinTest::BulkRow& row : rows)
         {
@@ -377,10 +557,12 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
 
         std::vector<Expected> expected(rows.size());
         std::string firstThrown;
-        for (std::size_t i = 0; i < rows.size() && firstThrown.empty(); ++i)
+        for (std::size_t i = 0; i < rows.size(); ++i)
         {
             if (!rows[i].isNull)
-                firstThrown = (expected[i] = Convert(driver, *sqlType, *cType, rows[i].value, capacity)).thrown;
+                expected[i] = Convert(driver, *sqlType, *cType, rows[i].value, capacity);
+            if (firstThrown.empty())
+                firstThrown = expected[i].thrown;
         }
         OvrinTest::RecordingWarningListener unused;
         AutoPtr<ISqlToCBulkConverter> converter = in_factory.Create(*sqlType, *cType, unused);
@@ -388,7 +570,7 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
         std::vector<OvrinTest::BulkRowOutcome> outcomes;
         const OvrinTest::ThrownError thrown = OvrinTest::Thrown(
             [&] { outcomes = OvrinTest::RunBulkSegment(*converter, rows, kind, capacity, withBuffer); });
-        if (!firstThrown.empty() || thrown.thrown)
+        if (thrown.thrown)
         {
             if (firstThrown != thrown.key)
                 Diverges(in_table, in_sqlType, in_cType, "thrown",
@@ -401,8 +583,22 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
                 continue;
             const std::string row = where + " '" + OvrinTest::Hex(rows[i].value.data(), rows[i].value.size()) +
                                     "' in " + std::to_string(capacity) + (withBuffer ? "" : " without a buffer");
-            // Without a buffer a copy or transcoding of text reports the whole value's length, as an ample buffer
-            // gets it, and posts nothing; every other cell gives what the single-value converter gives without one.
+            if (!expected[i].thrown.empty())
+            {
+                // A text the single-value converter refuses by throwing: the bulk cell posts that error for the
+                // row (the same SQLSTATE, key and parameters), writes nothing and leaves the preset length.
+                const std::vector<unsigned char> untouched(withBuffer ? expected[i].bytes.size() : 0,
+                                                           OvrinTest::BULK_FILL);
+                if (expected[i].error != outcomes[i].posts || untouched != outcomes[i].bytes ||
+                    (capacity < 0 ? -4 : capacity) != outcomes[i].length)
+                    Diverges(in_table, in_sqlType, in_cType, "thrown",
+                             row + ": '" + expected[i].error + "' against '" + outcomes[i].posts + "', length " +
+                                 std::to_string(outcomes[i].length));
+                continue;
+            }
+            // Without a buffer a copy or transcoding of text reports the whole value's length, as an ample
+            // buffer gets it, and posts nothing; every other cell gives what the single-value converter gives
+            // without one.
             const Expected& reference = withBuffer ? expected[i]
                                         : copiesText
                                             ? Convert(driver, *sqlType, *Ample(in_cType), rows[i].value, 4096)
@@ -435,10 +631,11 @@ TEST_F(BulkDifferential, EveryCellAgreesWithItsSingleValueConverter)
 {
     m_connection = std::make_unique<VUDConnection>(m_environment.Get());
     m_divergences = ReadDivergences();
+    const OvrinTest::InjectedClock clock(1709236800, "UTC0"); // today's date of a time, the same for both converters
     DSI::DSIMultiPartDefaultSqlToCBulkConverterFactory<> defaults(*m_connection);
     std::mt19937_64 random(58);
     std::mt19937_64 intervalRandom(62); // the interval rows draw apart: the other rows' cases stay as they were
-    int cells = 0;
+    std::map<std::string, int> cells;
     for (EncodingType driverManager : {ENC_UTF_16LE, ENC_UTF_32LE})
     {
         ovrin_wstring::s_driverManagerEncoding = driverManager;
@@ -465,14 +662,18 @@ TEST_F(BulkDifferential, EveryCellAgreesWithItsSingleValueConverter)
                     ASSERT_NE(SQL_TO_C_EMPTY, SQL_TO_C_MATRIX.cells[s][c]) << table << " " << s << "/" << c;
                     const bool interval = DSI::SqlToCBulkFamily::INTERVAL == DSI::GetSqlToCBulkRow(sqlType).family;
                     RunCell(table, factory, sqlType, cType, interval ? intervalRandom : random);
-                    ++cells;
+                    ++cells[table];
                 }
             }
         }
     }
-    // The driver's character, BIT and binary rows (245 cells) and its 34 text-delivered C CHAR and C WCHAR cells; the
-    // default tables' rows 39 to 48; the interval rows of both (219 cells each), under each driver-manager encoding.
-    EXPECT_EQ(2 * (279 + 245 + 2 * 219), cells);
+    // Under each driver-manager encoding: the driver's character, BIT and binary rows (245 cells), its exact-numeric
+    // and integer rows (307), its REAL, FLOAT and DOUBLE rows (3 x 29 parsing cells), date, time and timestamp rows
+    // (3 + 3 + 4) and GUID row (2), and the C CHAR and C WCHAR cells of those seven rows (14); the default tables'
+    // rows 39 to 58 (552), their REAL, FLOAT and DOUBLE rows (3 x 31), date, time and timestamp rows (5 + 5 + 6) and
+    // GUID row (4); the interval rows of both (219 cells each).
+    EXPECT_EQ(2 * (245 + 307 + 87 + 10 + 2 + 14 + 219), cells["driver"]);
+    EXPECT_EQ(2 * (552 + 93 + 16 + 4 + 219), cells["default"]);
     for (const Divergence& entry : m_divergences)
         EXPECT_TRUE(entry.seen) << "no longer diverges: " << entry.table << " " << entry.firstSql << "-"
                                 << entry.lastSql << " " << entry.cType << " " << entry.aspect << " :" << entry.reason;

@@ -109,6 +109,21 @@ inline int CountThreadsSettledAt(int in_expected)
     return count;
 }
 
+/// The threads of this process once the count has held for 100 ms (up to two seconds): a helper thread of the test's
+/// own (the fake server's) may still be on its way out when a count is taken as the one to keep.
+inline int CountSteadyThreads()
+{
+    int count = CountThreads();
+    for (int steady = 0, i = 0; steady < 10 && i < 200; ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int now = CountThreads();
+        steady = now == count ? steady + 1 : 0;
+        count = now;
+    }
+    return count;
+}
+
 /// A protocol result of text columns with the rows given (nullopt cells are NULL); the caller clears it.
 inline pg_result* MakeBulkResult(std::size_t in_columns,
                                  const std::vector<std::vector<std::optional<std::string>>>& in_rows)

@@ -1,5 +1,5 @@
 // The driver connection's bulk converter factory: the driver's table (never the default ones), every cell of the
-// specification's lists that a builder makes, made once however many threads ask first, and Create and Convert from
+// reference lists that a builder makes, made once however many threads ask first, and Create and Convert from
 // eight threads at once.
 #include "DSI/DSISqlToCBulkConverterFactoryForSqlRange.h"
 #include "DSI/SqlToCBulkBuilders.h"
@@ -37,16 +37,17 @@ class DriverBulkFactory : public OvrinTest::DriverFixture
 };
 
 // The driver's connection answers with the driver's table, the same object each time, and it answers every cell
-// that a builder makes: every cell of the character, BIT and binary rows (245), the C CHAR and C WCHAR cells of the
-// 17 text-delivered rows (34), every cell of the interval rows (219), and C DEFAULT where it resolves to one of them
-// (rows 39 to 48, NUMERIC and DECIMAL, the interval rows).
+// that a builder makes: every cell of the character, BIT and binary rows (245), of the exact-numeric and integer rows
+// (307), of the REAL, FLOAT and DOUBLE rows (87), of the date, time and timestamp rows (10), of the GUID row (2), the
+// C CHAR and C WCHAR cells of those 7 rows (14), every cell of the interval rows (219), and C DEFAULT of each of the
+// 40 rows.
 TEST_F(DriverBulkFactory, TheConnectionGivesTheDriversTable)
 {
     VUDConnection connection(m_environment.Get());
     ISqlToCBulkConverterFactory* factory = connection.GetSqlToCBulkConverterFactory();
     ASSERT_NE(nullptr, dynamic_cast<DSI::DSISqlToCBulkConverterFactory*>(factory));
     EXPECT_EQ(factory, connection.GetSqlToCBulkConverterFactory());
-    EXPECT_EQ(523, OvrinTest::CheckBulkTableAnswers(*factory, connection, "driver", TDW_SQL_CHAR, TDW_LAST_SQL_TYPE));
+    EXPECT_EQ(924, OvrinTest::CheckBulkTableAnswers(*factory, connection, "driver", TDW_SQL_CHAR, TDW_LAST_SQL_TYPE));
 }
 
 // The driver's character, BIT, binary and interval rows are the rows the default tables hold: the same builders, so

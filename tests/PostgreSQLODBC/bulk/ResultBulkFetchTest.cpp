@@ -3,17 +3,26 @@
 // failures on a worker reaching the statement's thread.
 #include "DSI/Client/DSIResults.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
+#include "PostgreSQLODBC/Core/VUDConnection.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "PostgreSQLODBC/bulk/BulkTestSupport.h"
 #include "PostgreSQLODBC/support/FakeBackend.h"
 #include "PostgreSQLODBC/support/ScriptedClientFixture.h"
+#include "PostgreSQLODBC/unit/DriverTestSupport.h"
 #include "Support/ErrorException.h"
+#include "TypedDataWrapper/ISqlToCBulkConverter.h"
+#include "TypedDataWrapper/SqlCTypeMetadata.h"
+#include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlDataFactory.h"
 #include "libpq/support/WireBuilder.h"
 
+#include "TypedDataWrapper/BulkSegmentRunner.h"
+#include "TypedDataWrapper/TypedDataTestUtilities.h"
+
 #include <gtest/gtest.h>
+#include <sqlext.h>
 
 #include <sched.h>
 
@@ -21,11 +30,13 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Ovrin;
 using namespace Ovrin::PostgreSQLODBC;
 using namespace Ovrin::Support;
+using bulk_test::CountSteadyThreads;
 using bulk_test::CountThreads;
 using bulk_test::CountThreadsSettledAt;
 using bulk_test::RecordingProcessor;
@@ -68,9 +79,48 @@ std::vector<std::string> ExpectedTexts(int in_first, int in_last, int in_column)
     return texts;
 }
 
-class ResultBulkFetch : public OvrinTest::ScriptedClientFixture
+/// A bound column as the cursor converts it: the cell the driver's table gives for the column and C type, into a
+/// scratch buffer of 8 bytes a row, on whichever thread the fetch runs it.
+class CellProcessor : public DSI::IBulkProcessor
+{
+public:
+    CellProcessor(std::uint16_t in_column, AutoPtr<ISqlToCBulkConverter> in_converter)
+        : m_column(in_column), m_converter(std::move(in_converter))
+    {
+    }
+
+    std::uint16_t GetColumnIndex() const override { return m_column; }
+
+    std::uint64_t Process(const AbstractColumnSegment& in_segment) override
+    {
+        thread = std::this_thread::get_id();
+        std::vector<std::int64_t> values(in_segment.rowCount);
+        std::vector<long> lengths(in_segment.rowCount);
+        unsigned long row = 1;
+        OvrinTest::RecordingBulkListener listener(row);
+        m_converter->Convert(in_segment, values.data(), 8, 8, lengths.data(), sizeof(long), listener);
+        rows += in_segment.rowCount;
+        return in_segment.rowCount;
+    }
+
+    std::uint64_t rows = 0;
+    std::thread::id thread; // of the last segment
+
+private:
+    std::uint16_t m_column;
+    AutoPtr<ISqlToCBulkConverter> m_converter;
+};
+
+class ResultBulkFetch : public OvrinTest::ScriptedClientFixture<OvrinTest::DriverFixture>
 {
 protected:
+    void TearDown() override
+    {
+        m_client.reset(); // before the driver and the platform go
+        m_backend.reset();
+        OvrinTest::DriverFixture::TearDown();
+    }
+
     /// Column 0's text in the current row.
     std::string Cell(VUDResultSet& in_result)
     {
@@ -382,8 +432,8 @@ TEST_F(ResultBulkFetch, WorkersFollowTheProcessorsAndEndWithTheResult)
 }
 
 // A processor or builder failing on a worker reaches the statement's thread after the whole block, as thrown (a
-// processor's own SQLSTATE and text); no count moves, so the block's rows come again on the next fetch, and the
-// next execution on the connection works.
+// processor's own SQLSTATE and text, or a cell's); no count moves, so the block's rows come again on the next fetch,
+// and the next execution on the connection works.
 TEST_F(ResultBulkFetch, AFailureOnAWorkerReachesTheFetchingThread)
 {
     int rows = 0;
@@ -416,7 +466,7 @@ TEST_F(ResultBulkFetch, AFailureOnAWorkerReachesTheFetchingThread)
         RecordingProcessor first(0), failing(1, c.builderFails ? 0 : 2), third(2);
         const std::vector<DSI::IBulkProcessor*> processors{&first, &failing, &third};
         ASSERT_EQ(100u, result->BulkFetch(100, processors)) << c.pins;
-        const int threads = CountThreads();
+        const int threads = CountSteadyThreads();
         if (c.builderFails)
         {
             EXPECT_THROW((void)result->BulkFetch(~0UL, processors), std::length_error) << c.pins;
@@ -455,5 +505,82 @@ TEST_F(ResultBulkFetch, AFailureOnAWorkerReachesTheFetchingThread)
         m_client->FinishExecution(number);
     }
     m_settings.m_useMultipleStatements = false;
+
+    // The driver's own cells on the pool's workers: an int4 text beyond the type, and a money text (money given as
+    // DECIMAL) whose plain form is no number, both in the second block, raise on a worker and reach the fetching
+    // thread with the cell's SQLSTATE, key and text; the next execution fetches every row.
+    m_settings.m_moneyAsDecimal = true;
+    int failingColumn = 0;
+    Start(
+        [&failingColumn](const std::string&)
+        {
+            std::vector<std::string> texts;
+            for (int r = 1; r <= 5000; ++r)
+            {
+                texts.push_back(150 == r && 0 == failingColumn ? "2147483648" : std::to_string(r));
+                texts.push_back(150 == r && 1 == failingColumn ? "$x" : "-$" + std::to_string(r) + ".25");
+            }
+            std::vector<std::vector<const char*>> rows;
+            for (std::size_t r = 0; r < 5000; ++r)
+                rows.push_back({texts[2 * r].c_str(), texts[2 * r + 1].c_str()});
+            return FakeRows({{"i", 23}, {"m", 790}}, rows);
+        });
+    VUDConnection connection(m_environment.Get());
+    struct CellCase
+    {
+        int column;
+        const char* sqlState;
+        const char* key;
+        std::vector<std::string> params;
+    };
+    const CellCase cellCases[] = {{0, "HY000", "StrToNumConvFailedOverflow", {"2147483648"}},
+                                  {1, "22018", "TDWNumericStringError", {"", "ToString"}}};
+    for (const CellCase& c : cellCases)
+    {
+        failingColumn = c.column;
+        std::vector<std::unique_ptr<CellProcessor>> processors;
+        VUDResultSetPtr result = Run("select cells", ++number);
+        const auto bind = [&](VUDResultSet& in_result, std::int16_t in_cType)
+        {
+            processors.clear();
+            std::vector<DSI::IBulkProcessor*> bound;
+            for (std::uint16_t column = 0; column < 2; ++column)
+            {
+                AutoPtr<SqlCTypeMetadata> cType =
+                    connection.GetSqlCTypeMetadataFactory()->CreateNewSqlCTypeMetadata(in_cType);
+                OvrinTest::RecordingWarningListener unused;
+                AutoPtr<ISqlToCBulkConverter> converter = connection.GetSqlToCBulkConverterFactory()->Create(
+                    *in_result.GetSelectColumns()->GetColumn(column)->GetMetadata(), *cType, unused);
+                EXPECT_FALSE(converter.IsNull()) << c.key;
+                processors.push_back(std::make_unique<CellProcessor>(column, std::move(converter)));
+                bound.push_back(processors.back().get());
+            }
+            return bound;
+        };
+        std::set<std::uint32_t> columns{0, 1};
+        ASSERT_TRUE(result->IsBulkFetchSupported(columns)) << c.key;
+        std::vector<DSI::IBulkProcessor*> bound = bind(*result, SQL_C_DOUBLE);
+        ASSERT_EQ(100u, result->BulkFetch(100, bound)) << c.key;
+        const OvrinTest::ThrownError error = OvrinTest::Thrown([&] { (void)result->BulkFetch(100, bound); });
+        EXPECT_EQ(c.sqlState, error.sqlState) << c.key;
+        EXPECT_EQ(c.key, error.key);
+        EXPECT_EQ(c.params, error.params) << c.key;
+        EXPECT_NE(std::this_thread::get_id(), processors[c.column]->thread) << c.key << ": on a worker";
+        result.reset();
+        m_client->DiscardPendingResults(number);
+        m_client->FinishExecution(number);
+
+        failingColumn = -1;
+        VUDResultSetPtr next = Run("select cells", ++number);
+        ASSERT_TRUE(next->IsBulkFetchSupported(columns)) << c.key;
+        bound = bind(*next, SQL_C_SLONG);
+        EXPECT_EQ(5000u, next->BulkFetch(5000, bound)) << c.key << ": the next execution";
+        EXPECT_EQ(5000u, processors[0]->rows) << c.key;
+        EXPECT_EQ(5000u, processors[1]->rows) << c.key;
+        next.reset();
+        m_client->DiscardPendingResults(number);
+        m_client->FinishExecution(number);
+    }
+    m_settings.m_moneyAsDecimal = false;
 }
 } // namespace result_bulk_test

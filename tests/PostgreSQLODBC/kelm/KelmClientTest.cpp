@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -269,7 +270,7 @@ protected:
         {
             const std::string state = e.HasCustomState() ? e.GetCustomState().c_str() : "";
             const std::string key = e.GetMessageKeyOrText().GetAsUTF8();
-            EXPECT_EQ("VUDKelmNotAvailable" == key ? "" : "08S01", state) << key;
+            EXPECT_EQ("08S01", state) << key;
             std::string text = e.GetMessageKeyOrText().GetAsUTF8();
             for (const ovrin_wstring& parameter : e.GetMessageParams())
                 text += "|" + parameter.GetAsUTF8();
@@ -528,32 +529,55 @@ TEST_F(KelmRequests, TheClusterEndpoint)
     }
 }
 
-// The logins this driver does not have yet fail as such, after the TLS check, never through another provider.
-TEST_F(KelmRequests, LoginsNotYetAvailable)
+// A named profile's keys sign the requests: the profile of the shared credentials file that the environment names.
+TEST_F(KelmRequests, TheProfileLogin)
 {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kelm-profile-login-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "credentials")
+        << "[named]\nkiv_access_key_id = " << KEY_ID << "\nkiv_secret_access_key = " << SECRET << "\n";
+    setenv("KIV_SHARED_CREDENTIALS_FILE", (folder / "credentials").c_str(), 1);
+    setenv("KIV_CONFIG_FILE", (folder / "config").c_str(), 1);
+    m_settings.m_accessKeyId.clear();
+    m_settings.m_secretAccessKey.clear();
     m_settings.m_authType = "Profile";
     m_settings.m_profile = "named";
-    VUDKelmClient client(m_settings, &m_log);
-    try
+    EXPECT_EQ("", Connect());
+    m_settings.m_profile = "absent";
+    EXPECT_EQ("KelmConnectionError|No KIV profile found: absent", Connect());
+    unsetenv("KIV_SHARED_CREDENTIALS_FILE");
+    unsetenv("KIV_CONFIG_FILE");
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(std::vector<std::string>{"GetClusterCredentials"}, Calls()) << "signed with the profile's keys";
+    ASSERT_EQ(1u, m_fake.Requests().size());
+    EXPECT_EQ("GetClusterCredentials", m_fake.Requests()[0].verdict) << "the fake checked the signature";
+}
+
+// The browser OAuth2 login checks the TLS mode first, then its plug-in's arguments, before any browser or call.
+TEST_F(KelmRequests, TheBrowserOAuth2LoginChecksItsSettingsFirst)
+{
+    const auto tokenOf = [&]
     {
-        client.Connect();
-        ADD_FAILURE() << "the Profile login connected";
-    }
-    catch (const Support::ErrorException& e)
-    {
-        EXPECT_EQ("VUDKelmNotAvailable", e.GetMessageKeyOrText().GetAsUTF8());
-        EXPECT_EQ("AuthType Profile", e.GetMessageParams().at(0).GetAsUTF8());
-    }
-    try
-    {
-        client.GetBrowserAzureADOAuth2Credentials();
-        ADD_FAILURE() << "the browser OAuth2 login gave a token";
-    }
-    catch (const Support::ErrorException& e)
-    {
-        EXPECT_EQ("VUDKelmNotAvailable", e.GetMessageKeyOrText().GetAsUTF8());
-        EXPECT_EQ("plugin_name BrowserAzureADOAuth2", e.GetMessageParams().at(0).GetAsUTF8());
-    }
+        VUDKelmClient client(m_settings, &m_log);
+        try
+        {
+            return client.GetBrowserAzureADOAuth2Credentials();
+        }
+        catch (const Support::ErrorException& e)
+        {
+            return e.GetMessageKeyOrText().GetAsUTF8() + "|" + e.GetMessageParams().at(0).GetAsUTF8();
+        }
+    };
+    m_settings.m_pluginName = "BrowserAzureADOAuth2";
+    m_settings.m_sslMode = "require";
+    EXPECT_EQ("VUDKelmRequiresVerifiedTls|require", tokenOf());
+    m_settings.m_sslMode = "verify-full";
+    EXPECT_EQ("KelmConnectionError|Authentication failed, please verify that IDP_TENANT is provided.", tokenOf());
+    m_settings.m_idpTenant = "tenant";
+    m_settings.m_clientId = "client";
+    EXPECT_EQ("KelmConnectionError|Authentication failed, please verify that SCOPE is provided.", tokenOf())
+        << "the plug-in's keys reach it";
     EXPECT_TRUE(Calls().empty());
 }
 

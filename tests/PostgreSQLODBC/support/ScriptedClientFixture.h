@@ -19,8 +19,9 @@
 namespace OvrinTest
 {
 /// Unicode, bools as characters, text and bytea as long types, and a single statement per connection (a held
-/// connection refuses another execution at once instead of waiting).
-class ScriptedClientFixture : public ::testing::Test
+/// connection refuses another execution at once instead of waiting). Base: the fixture it builds on (one that starts
+/// the driver, or none).
+template <typename Base = ::testing::Test> class ScriptedClientFixture : public Base
 {
 protected:
     ScriptedClientFixture()

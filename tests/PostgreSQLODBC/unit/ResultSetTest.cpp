@@ -32,7 +32,7 @@ using OvrinTest::FakeRows;
 
 namespace result_set_test
 {
-class VUDResultSets : public OvrinTest::ScriptedClientFixture
+class VUDResultSets : public OvrinTest::ScriptedClientFixture<>
 {
 protected:
     /// The column's metadata in the result.

@@ -361,6 +361,44 @@ TEST_F(TextBackedValues, MoneyAndNumericTexts)
     }
 }
 
+// A holder that reads one cell after another (as a result column's does) parses each text into a new value: the
+// invalid mark of a text of more than 134 digits never reaches the next cell's 68-byte image.
+TEST_F(TextBackedValues, AnExactHolderKeepsNothingOfAnEarlierText)
+{
+    for (short dataSourceType : {1700, 790})
+    {
+        SCOPED_TRACE(dataSourceType);
+        AutoPtr<SqlTypeMetadata> metadata = Metadata(SQL_DECIMAL);
+        metadata->SetDataSourceType(dataSourceType);
+        VUDCharExactNumericType holder(*metadata);
+        const auto read = [&](const std::string& in_text)
+        {
+            std::unique_ptr<char[]> cell = ExactCopy(in_text);
+            holder.AttachCharBuffer(cell.get(), static_cast<std::uint32_t>(in_text.size()));
+            std::string outcome;
+            const std::string error = ErrorOf(
+                [&]
+                {
+                    const unsigned char* image = holder.GetBuffer();
+                    outcome = reinterpret_cast<const TDWExactNumericType*>(image)->ToString(true) +
+                              " invalid=" + std::to_string(image[65]);
+                });
+            return error.empty() ? outcome : error;
+        };
+        EXPECT_EQ("1.25 invalid=0", read("1.25"));
+        if (1700 == dataSourceType)
+        {
+            EXPECT_EQ("TDWNumericOutOfRangeError", read(std::string(140, '7')));
+            EXPECT_EQ("TDWNumericStringError", read("NaN"));
+        }
+        else
+        {
+            EXPECT_EQ("TDWNumericStringError", read("$x"));
+        }
+        EXPECT_EQ("-2.25 invalid=0", read("-2.25"));
+    }
+}
+
 // Result cells: date and timestamp infinities are replaced only when the whole text is the exact word.
 TEST_F(TextBackedValues, InfinityCells)
 {

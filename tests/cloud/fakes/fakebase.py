@@ -16,7 +16,8 @@ error document, before any script or role sees the request. A key issued with a 
 in X-Nrv-Security-Token (else 403 InvalidClientTokenId); a role that names the service a request must be signed for
 (Role.signing_service) refuses a credential scoped to another. The region of the scope is logged, never checked.
 
-Log lines (one JSON object per request; other tools read them, so fields are only ever added): "method", "target"
+Log lines (one JSON object per request; other tools read them, so fields are only ever added): "time" (seconds since
+the epoch, when the answer was logged), "method", "target"
 (the request line's target), "path", "query" (name to list of values), "headers" (list of [name, value] in arrival
 order), "body" (the bytes as code points below 256), "bodyLength", "trailers", "connection" (numbered from 1), "tls",
 "server" ("address:port" of the listener), "signing" (null, or the credential scope of a signed request:
@@ -433,7 +434,7 @@ class Fake:
 
     def record(self, request, answer):
         entry = {
-            "method": request.method, "target": request.target, "path": request.path,
+            "time": time.time(), "method": request.method, "target": request.target, "path": request.path,
             "query": {name: values for name, values in request.query.items()},
             "headers": request.headers, "body": request.body.decode("latin-1"), "bodyLength": len(request.body),
             "trailers": request.trailers, "connection": request.connection, "tls": request.tls,

@@ -1,19 +1,32 @@
 // Fuzz target tdw_bulk_cells: the bulk loop over the built cells (the character rows' identity copies, optimised pairs
 // and general path, chosen from two fuzzed encodings; the cells of the character rows into typed C buffers, of the
-// BIT row and of the binary rows, with a fuzzed source encoding and leading precision; and every cell of the interval
+// BIT row and of the binary rows, with a fuzzed source encoding and leading precision; every cell of the interval
 // rows over native value images, with fuzzed precisions of column and binding, the binding's scale, the padding flag
-// and the driver manager's encoding) with fuzzed segment kinds, NULL marks, bytes, capacities and strides. Each row
-// must be what the single-value converter of the same descriptions gives (bytes, length, result, or the same
-// exception at the same row; an interval cell without a buffer too); nothing may be written past a row's capacity or
-// without a buffer.
+// and the driver manager's encoding; and the driver's integer, exact-numeric, floating, date-time and GUID cells,
+// which parse the server's text, today's date read from a fixed clock) with fuzzed segment kinds, NULL marks, bytes,
+// capacities and strides. Each row must be what the single-value converter of the same descriptions gives (bytes,
+// length, result, or the same exception at the same row; an interval cell without a buffer too; for a text a driver
+// cell refuses, that exception posted for the row with nothing written); nothing may be written past a row's capacity
+// or without a buffer.
+#include "PostgreSQLODBC/DataEngine/Bulk/VUDTextParse.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDServerTextCell.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDSqlConverterFactory.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDSqlDataFactory.h"
 #include "Support/ErrorException.h"
 #include "Support/Exceptions/InvalidArgumentException.h"
 #include "Support/Exceptions/InvalidOperationException.h"
+#include "Support/Exceptions/NumberConversionInvalidDataException.h"
+#include "Support/IWarningListener.h"
 #include "Support/ovrin_wstring.h"
 #include "TypedDataWrapper/ColumnSegments.h"
+#include "TypedDataWrapper/ConversionFunctors/DateTimeTypesConversion.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlApproxNumToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlBinaryToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlBitToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlDateTimeToCFunctor.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlGuidToCFunctor.h"
 #include "TypedDataWrapper/Conversions/QelSqlToCDefaultBuilder.h"
 #include "TypedDataWrapper/Conversions/SqlToCBulkCharacterConverters.h"
 #include "TypedDataWrapper/Conversions/SqlToCBulkConverter.h"
@@ -23,8 +36,12 @@
 #include "TypedDataWrapper/IntervalKindTraits.h"
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "TypedDataWrapper/SqlConverterFactory.h"
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlDataFactory.h"
+#include "TypedDataWrapper/TDWGuid.h"
+#include "TypedDataWrapper/TDWTime.h"
+#include "TypedDataWrapper/TextParseFailure.h"
 #include "TypedDataWrapper/TypeConversionInfo.h"
 
 #include "../ExpectedFailures.h"
@@ -72,6 +89,17 @@ std::string Describe(const std::exception& in_error)
     if (const auto* error = dynamic_cast<const ErrorException*>(&in_error))
         return error->GetMessageKeyOrText().GetAsUTF8();
     return in_error.what();
+}
+
+/// An error as a refused text's result carries it: SQLSTATE, key and parameters.
+std::string DescribeError(const ErrorException& in_error)
+{
+    std::string text = in_error.HasCustomState() ? std::string(in_error.GetCustomState().c_str())
+                                                 : std::string(GetSQLStateText(in_error.GetStateKey()));
+    text += " " + in_error.GetMessageKeyOrText().GetAsUTF8();
+    for (const ovrin_wstring& parameter : in_error.GetMessageParams())
+        text += "|" + parameter.GetAsUTF8();
+    return text;
 }
 
 /// A typed cell: the SQL type's ODBC code, the C type, the maker of its bulk converter (as every bulk table makes it:
@@ -147,16 +175,151 @@ struct PaddingFlag : IConversionFlagsSource
     bool pad = false;
 };
 
+/// A cell of the driver's integer and exact-numeric rows: the SQL type's ODBC code and signedness, the C type and the
+/// maker of its converter (the server's text parsed into the value the cell's functor reads, as the driver's table
+/// makes it). Its single-value converter is the driver's, over the text-backed holder SQLGetData reads.
+struct TextCell
+{
+    short sqlCode;
+    bool isUnsigned;
+    TDWType cType;
+    AutoPtr<ISqlToCBulkConverter> (*make)(const SqlTypeMetadata&, const SqlCTypeMetadata&);
+};
+
+template <TDWType S, TDWType C>
+AutoPtr<ISqlToCBulkConverter> MakeTextCell(const SqlTypeMetadata& in_source, const SqlCTypeMetadata& in_target)
+{
+    typedef Ovrin::PostgreSQLODBC::VUDTextParsedFunctor<S, C> F;
+    return AutoPtr<ISqlToCBulkConverter>(
+        new SqlToCBulkConverter<F>(F(SqlToCBuildContext(in_source, in_target, nullptr))));
+}
+
+// clang-format off
+#define OVRIN_TEXT_CELL(SQL_CODE, UNSIGNED, S, C) {SQL_CODE, UNSIGNED, C, &MakeTextCell<S, C>}
+const TextCell TEXT_CELLS[] = {
+    OVRIN_TEXT_CELL(SQL_NUMERIC, false, TDW_SQL_NUMERIC, TDW_C_BIT),
+    OVRIN_TEXT_CELL(SQL_NUMERIC, false, TDW_SQL_NUMERIC, TDW_C_BINARY),
+    OVRIN_TEXT_CELL(SQL_NUMERIC, false, TDW_SQL_NUMERIC, TDW_C_NUMERIC),
+    OVRIN_TEXT_CELL(SQL_NUMERIC, false, TDW_SQL_NUMERIC, TDW_C_STINYINT),
+    OVRIN_TEXT_CELL(SQL_NUMERIC, false, TDW_SQL_NUMERIC, TDW_C_UBIGINT),
+    OVRIN_TEXT_CELL(SQL_NUMERIC, false, TDW_SQL_NUMERIC, TDW_C_SLONG),
+    OVRIN_TEXT_CELL(SQL_NUMERIC, false, TDW_SQL_NUMERIC, TDW_C_FLOAT),
+    OVRIN_TEXT_CELL(SQL_NUMERIC, false, TDW_SQL_NUMERIC, TDW_C_DOUBLE),
+    OVRIN_TEXT_CELL(SQL_NUMERIC, false, TDW_SQL_NUMERIC, TDW_C_INTERVAL_DAY),
+    OVRIN_TEXT_CELL(SQL_NUMERIC, false, TDW_SQL_NUMERIC, TDW_C_INTERVAL_SECOND),
+    OVRIN_TEXT_CELL(SQL_NUMERIC, false, TDW_SQL_NUMERIC, TDW_C_INTERVAL_DAY_TO_HOUR),
+    OVRIN_TEXT_CELL(SQL_DECIMAL, false, TDW_SQL_DECIMAL, TDW_C_SBIGINT),
+    OVRIN_TEXT_CELL(SQL_DECIMAL, false, TDW_SQL_DECIMAL, TDW_C_DOUBLE),
+    OVRIN_TEXT_CELL(SQL_DECIMAL, false, TDW_SQL_DECIMAL, TDW_C_NUMERIC),
+    OVRIN_TEXT_CELL(SQL_TINYINT, false, TDW_SQL_STINYINT, TDW_C_BIT),
+    OVRIN_TEXT_CELL(SQL_TINYINT, false, TDW_SQL_STINYINT, TDW_C_UTINYINT),
+    OVRIN_TEXT_CELL(SQL_TINYINT, false, TDW_SQL_STINYINT, TDW_C_INTERVAL_YEAR),
+    OVRIN_TEXT_CELL(SQL_TINYINT, true, TDW_SQL_UTINYINT, TDW_C_TINYINT),
+    OVRIN_TEXT_CELL(SQL_SMALLINT, false, TDW_SQL_SSMALLINT, TDW_C_BINARY),
+    OVRIN_TEXT_CELL(SQL_SMALLINT, true, TDW_SQL_USMALLINT, TDW_C_SHORT),
+    OVRIN_TEXT_CELL(SQL_SMALLINT, true, TDW_SQL_USMALLINT, TDW_C_NUMERIC),
+    OVRIN_TEXT_CELL(SQL_INTEGER, false, TDW_SQL_SINTEGER, TDW_C_SLONG),
+    OVRIN_TEXT_CELL(SQL_INTEGER, false, TDW_SQL_SINTEGER, TDW_C_ULONG),
+    OVRIN_TEXT_CELL(SQL_INTEGER, false, TDW_SQL_SINTEGER, TDW_C_INTERVAL_HOUR),
+    OVRIN_TEXT_CELL(SQL_INTEGER, true, TDW_SQL_UINTEGER, TDW_C_SLONG),
+    OVRIN_TEXT_CELL(SQL_INTEGER, true, TDW_SQL_UINTEGER, TDW_C_FLOAT),
+    OVRIN_TEXT_CELL(SQL_BIGINT, false, TDW_SQL_SBIGINT, TDW_C_UBIGINT),
+    OVRIN_TEXT_CELL(SQL_BIGINT, false, TDW_SQL_SBIGINT, TDW_C_NUMERIC),
+    OVRIN_TEXT_CELL(SQL_BIGINT, false, TDW_SQL_SBIGINT, TDW_C_INTERVAL_DAY),
+    OVRIN_TEXT_CELL(SQL_BIGINT, true, TDW_SQL_UBIGINT, TDW_C_SBIGINT),
+    OVRIN_TEXT_CELL(SQL_BIGINT, true, TDW_SQL_UBIGINT, TDW_C_DOUBLE),
+    OVRIN_TEXT_CELL(SQL_BIGINT, true, TDW_SQL_UBIGINT, TDW_C_BINARY),
+    OVRIN_TEXT_CELL(SQL_REAL, false, TDW_SQL_REAL, TDW_C_FLOAT),
+    OVRIN_TEXT_CELL(SQL_REAL, false, TDW_SQL_REAL, TDW_C_SLONG),
+    OVRIN_TEXT_CELL(SQL_REAL, false, TDW_SQL_REAL, TDW_C_BIT),
+    OVRIN_TEXT_CELL(SQL_REAL, false, TDW_SQL_REAL, TDW_C_NUMERIC),
+    OVRIN_TEXT_CELL(SQL_REAL, false, TDW_SQL_REAL, TDW_C_INTERVAL_SECOND),
+    OVRIN_TEXT_CELL(SQL_FLOAT, false, TDW_SQL_FLOAT, TDW_C_BINARY),
+    OVRIN_TEXT_CELL(SQL_FLOAT, false, TDW_SQL_FLOAT, TDW_C_INTERVAL_MINUTE_TO_SECOND),
+    OVRIN_TEXT_CELL(SQL_DOUBLE, false, TDW_SQL_DOUBLE, TDW_C_DOUBLE),
+    OVRIN_TEXT_CELL(SQL_DOUBLE, false, TDW_SQL_DOUBLE, TDW_C_UBIGINT),
+    OVRIN_TEXT_CELL(SQL_DOUBLE, false, TDW_SQL_DOUBLE, TDW_C_INTERVAL_DAY),
+    OVRIN_TEXT_CELL(SQL_DOUBLE, false, TDW_SQL_DOUBLE, TDW_C_INTERVAL_SECOND),
+    OVRIN_TEXT_CELL(SQL_TYPE_DATE, false, TDW_SQL_TYPE_DATE, TDW_C_TYPE_DATE),
+    OVRIN_TEXT_CELL(SQL_TYPE_DATE, false, TDW_SQL_TYPE_DATE, TDW_C_TYPE_TIMESTAMP),
+    OVRIN_TEXT_CELL(SQL_TYPE_DATE, false, TDW_SQL_TYPE_DATE, TDW_C_BINARY),
+    OVRIN_TEXT_CELL(SQL_TYPE_TIME, false, TDW_SQL_TYPE_TIME, TDW_C_TYPE_TIME),
+    OVRIN_TEXT_CELL(SQL_TYPE_TIME, false, TDW_SQL_TYPE_TIME, TDW_C_TYPE_TIMESTAMP),
+    OVRIN_TEXT_CELL(SQL_TYPE_TIME, false, TDW_SQL_TYPE_TIME, TDW_C_BINARY),
+    OVRIN_TEXT_CELL(SQL_TYPE_TIMESTAMP, false, TDW_SQL_TYPE_TIMESTAMP, TDW_C_TYPE_TIMESTAMP),
+    OVRIN_TEXT_CELL(SQL_TYPE_TIMESTAMP, false, TDW_SQL_TYPE_TIMESTAMP, TDW_C_TYPE_DATE),
+    OVRIN_TEXT_CELL(SQL_TYPE_TIMESTAMP, false, TDW_SQL_TYPE_TIMESTAMP, TDW_C_TYPE_TIME),
+    OVRIN_TEXT_CELL(SQL_TYPE_TIMESTAMP, false, TDW_SQL_TYPE_TIMESTAMP, TDW_C_BINARY),
+    OVRIN_TEXT_CELL(SQL_GUID, false, TDW_SQL_GUID, TDW_C_GUID),
+    OVRIN_TEXT_CELL(SQL_GUID, false, TDW_SQL_GUID, TDW_C_BINARY),
+};
+// clang-format on
+#undef OVRIN_TEXT_CELL
+
+/// Takes every diagnostic and keeps none (the single-value converter's factory wants a listener).
+class SilentWarnings : public IWarningListener
+{
+public:
+    const std::string& GetLocale() const override { return m_locale; }
+    void SetLocale(const std::string&) override {}
+    void PostError(DiagState, int, const ovrin_wstring&, const std::vector<ovrin_wstring>&, long, int) override {}
+    void PostError(DiagState, int, const ovrin_wstring&, long, int) override {}
+    void PostError(const SQLState&, int, const ovrin_wstring&, const std::vector<ovrin_wstring>&, long, int) override {}
+    void PostError(const SQLState&, int, const ovrin_wstring&, long, int) override {}
+    void PostError(const ErrorException&) override {}
+    void PostPreformattedError(DiagState, int, const ovrin_wstring&, long, int) override {}
+    void PostPreformattedError(const SQLState&, int, const ovrin_wstring&, long, int) override {}
+    void PostPreformattedWarning(DiagState, int, const ovrin_wstring&, long, int) override {}
+    void PostPreformattedWarning(const SQLState&, int, const ovrin_wstring&, long, int) override {}
+    void PostWarning(DiagState, int, const ovrin_wstring&, long, int) override {}
+    void PostWarning(const SQLState&, int, const ovrin_wstring&, long, int) override {}
+    void PostWarning(DiagState, int, const ovrin_wstring&, const std::vector<ovrin_wstring>&, long, int) override {}
+    void PostWarning(const SQLState&, int, const ovrin_wstring&, const std::vector<ovrin_wstring>&, long, int) override
+    {
+    }
+    void PostWarning(const ErrorException&, DiagState) override {}
+    void PostWarning(const ErrorException&, const SQLState&) override {}
+
+private:
+    std::string m_locale = "en-US";
+};
+
+/// The failures of the driver's text parse: an integer beyond its type or a '-' before an unsigned one; a numeric
+/// text that is no number (the throwing money path, or SQLGetData's read); a text that is no date, time, timestamp or
+/// GUID.
+bool ExpectedOfText(const std::exception& in_error)
+{
+    using Ovrin::Support::NumberConversionOutOfRangeException;
+    return OvrinFuzz::IsError<NumberConversionOutOfRangeException>(in_error, "StrToNumConvFailedOverflow") ||
+           OvrinFuzz::IsError<NumberConversionOutOfRangeException>(in_error, "StrToNumConvFailedUnderflow") ||
+           OvrinFuzz::IsError<NumberConversionOutOfRangeException>(in_error, "StrToNumConvFailedUnsigned") ||
+           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "TDWNumericStringError") ||
+           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "TDWNumericOutOfRangeError") ||
+           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "InvalidDateFormat") ||
+           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "InvalidDateValue") ||
+           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "InvalidTimeFormat") ||
+           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "InvalidTimeValue") ||
+           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "InvalidTimestampFormat") ||
+           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "InvalidTimestampValue") ||
+           OvrinFuzz::IsError<Ovrin::Support::SupportException>(in_error, "InvalidGuidValue");
+}
+
 class CountingListener : public IBulkConversionListener
 {
 public:
-    void Post(const ConversionResult& in_result) override { last[row] = in_result.GetConversionState(); }
+    void Post(const ConversionResult& in_result) override
+    {
+        last[row] = in_result.GetConversionState();
+        if (const auto* failure = dynamic_cast<const TextParseFailure*>(&in_result))
+            refused[row] = DescribeError(failure->GetError());
+    }
     unsigned long& GetRowNumberSource() const override { return row; }
     void RegisterRowNumberSource(unsigned long& in_row) override { row = in_row; }
     void Reset() override { last.clear(); }
 
     mutable unsigned long row = 1;
-    std::vector<int> last = std::vector<int>(64, -1); // by row: the last state posted
+    std::vector<int> last = std::vector<int>(64, -1);                // by row: the last state posted
+    std::vector<std::string> refused = std::vector<std::string>(64); // by row: the refused text's error
 };
 
 /// What the single-value converter of the descriptions gives for one value.
@@ -166,6 +329,7 @@ struct SingleValue
     long length = 0;
     int state = -1;
     std::string thrown;
+    std::string error; // the thrown error as a refused text's result carries it
 };
 
 class Harness
@@ -184,6 +348,7 @@ public:
         m_source = m_sqlFactory.CreateNewSqlTypeMetadata(SQL_WVARCHAR);
         m_cell = nullptr;
         m_interval = nullptr;
+        m_textCell = nullptr;
         m_target = in_wide ? m_wchar.Get() : m_char.Get();
         m_target->SetEncoding(in_encoding);
         m_target->SetOctetLength(in_capacity);
@@ -195,6 +360,7 @@ public:
         m_source = m_sqlFactory.CreateNewSqlTypeMetadata(in_cell.sqlCode);
         m_cell = &in_cell;
         m_interval = nullptr;
+        m_textCell = nullptr;
         const short code = TypeConversionInfo::GetSqlTypeForTDWType(in_cell.cType);
         m_typed = m_cTypes.CreateNewSqlCTypeMetadata(0 == code ? SQL_C_CHAR : code);
         m_typed->SetTDWType(in_cell.cType);
@@ -232,7 +398,33 @@ public:
         ovrin_wstring::s_driverManagerEncoding = WIDE[in_header[9] % std::size(WIDE)];
         m_cell = nullptr;
         m_interval = &OvrinFuzz::INTERVAL_BULK_CELLS[sqlType - TDW_SQL_INTERVAL_DAY][cType];
+        m_textCell = nullptr;
         m_target = m_typed.Get();
+    }
+
+    /// The binding of a driver cell: its C type with the octet length, leading precision and precision given.
+    void BindText(const TextCell& in_cell, long in_capacity, int in_leadingPrecision, short in_precision)
+    {
+        m_source = m_sqlFactory.CreateNewSqlTypeMetadata(in_cell.sqlCode, in_cell.isUnsigned);
+        m_money = m_sqlFactory.CreateNewSqlTypeMetadata(in_cell.sqlCode, in_cell.isUnsigned);
+        m_money->SetDataSourceType(790);
+        m_cell = nullptr;
+        m_interval = nullptr;
+        m_textCell = &in_cell;
+        const short code = TypeConversionInfo::GetSqlTypeForTDWType(in_cell.cType);
+        m_typed = m_cTypes.CreateNewSqlCTypeMetadata(code);
+        m_typed->SetTDWType(in_cell.cType);
+        m_typed->SetOctetLength(in_capacity);
+        m_typed->SetIntervalPrecision(in_leadingPrecision);
+        m_typed->SetPrecision(in_precision);
+        m_target = m_typed.Get();
+    }
+
+    /// The column's fraction digits, for the time and timestamp cells.
+    void SetColumnPrecision(short in_precision)
+    {
+        m_source->SetPrecision(in_precision);
+        m_money->SetPrecision(in_precision);
     }
 
     /// The bulk converter of the binding.
@@ -240,8 +432,109 @@ public:
     {
         if (m_interval)
             return m_interval->make(*m_source, *m_target, &m_flags);
+        if (m_textCell)
+            return m_textCell->make(*m_source, *m_target);
         return m_cell ? m_cell->make(*m_source, *m_target)
                       : MakeCharacterToCharacterBulkConverter(*m_source, *m_target);
+    }
+
+    /// The driver's single-value converter on the text as SQLGetData reads a cell of the column: a text with '$' in its
+    /// first two bytes as a money column's (the only texts the driver's exact cells read as money). A floating text
+    /// that SQLGetData cannot read is 0 to the bulk cells (they never refuse one): the single-value converter of "0".
+    /// Where the driver's cells read more than SQLGetData by design, the default table's single-value converter on the
+    /// value they read: a time's fraction (SQLGetData reads a time from its first eight bytes), and the 20-byte GUID of
+    /// C BINARY (SQLGetData writes its 16 bytes) from the GUID SQLGetData reads.
+    SingleValue ConvertText(const std::string& in_value, long in_capacity)
+    {
+        const TDWType sqlType = m_source->GetTDWType();
+        if (TDW_SQL_TYPE_TIME == sqlType && in_value.size() > 8)
+        {
+            TDWTime time;
+            time.Set(in_value.data(), in_value.size(), false);
+            if (UINT16_MAX != time.Hour)
+                return ConvertNative(std::string(reinterpret_cast<const char*>(&time), sizeof time), in_capacity);
+        }
+        if (TDW_SQL_GUID == sqlType && TDW_C_BINARY == m_target->GetTDWType())
+        {
+            SingleValue guid = ConvertTextAsRead(in_value, 16, m_guid.Get());
+            if (!guid.thrown.empty())
+                return guid;
+            TDWGuid value;
+            std::memcpy(static_cast<void*>(&value), guid.bytes.data(), 16);
+            value.Valid = true;
+            return ConvertNative(std::string(reinterpret_cast<const char*>(&value), sizeof value), in_capacity);
+        }
+        SingleValue outcome = ConvertTextAsRead(in_value, in_capacity);
+        if ("StrToNumConvFailed" == outcome.thrown && IsApproximateSqlType(sqlType))
+            return ConvertTextAsRead("0", in_capacity);
+        return outcome;
+    }
+
+    /// The default table's single-value converter of the binding on a native value of the column's type.
+    SingleValue ConvertNative(const std::string& in_image, long in_capacity)
+    {
+        SingleValue outcome;
+        AutoPtr<SqlData> value = m_values.CreateNewSqlData(*m_source);
+        std::memcpy(value->GetBuffer(), in_image.data(), in_image.size());
+        SqlCData target(m_cTypes, m_target->GetSqlCType());
+        target.GetMetadata()->SetTDWType(m_target->GetTDWType());
+        target.GetMetadata()->SetOctetLength(in_capacity);
+        target.GetMetadata()->SetPrecision(m_target->GetPrecision());
+        outcome.bytes.assign(static_cast<std::size_t>(in_capacity > 0 ? in_capacity : 0) + 1, 0xAB);
+        target.SetBuffer(outcome.bytes.data());
+        target.SetBufferValid(true);
+        AutoPtr<ISqlToCConverter> converter = m_defaultConverters.CreateNewSqlToCConverter(*value, target, &m_warnings);
+        AutoPtr<ConversionResult> result(converter->Convert(*value, target));
+        outcome.state = result.IsNull() ? -1 : result->GetConversionState();
+        outcome.length = static_cast<long>(target.GetLength());
+        outcome.bytes.pop_back();
+        return outcome;
+    }
+
+    SingleValue ConvertTextAsRead(const std::string& in_value, long in_capacity,
+                                  const SqlCTypeMetadata* in_target = nullptr)
+    {
+        const SqlCTypeMetadata& binding = in_target ? *in_target : *m_target;
+        SingleValue outcome;
+        const bool money = in_value.size() >= 2 && ('$' == in_value[0] || '$' == in_value[1]);
+        const SqlTypeMetadata& source = money && IsExactNumericSqlType(m_source->GetTDWType()) ? *m_money : *m_source;
+        AutoPtr<SqlData> value = m_driverValues.CreateNewSqlData(source);
+        std::string text = in_value; // outlives the holder's use of it
+        auto* holder = dynamic_cast<Ovrin::PostgreSQLODBC::DSCharBaseDataType*>(value.Get());
+        OvrinFuzz::Require(nullptr != holder, "a text-backed holder");
+        Ovrin::PostgreSQLODBC::VUDServerTextCell::Attach(*holder, source.GetTDWType(), text.data(),
+                                                         static_cast<std::uint32_t>(text.size()), false);
+        SqlCData target(m_cTypes, binding.GetSqlCType());
+        target.GetMetadata()->SetTDWType(binding.GetTDWType());
+        target.GetMetadata()->SetOctetLength(in_capacity);
+        target.GetMetadata()->SetIntervalPrecision(binding.GetIntervalPrecision());
+        target.GetMetadata()->SetPrecision(binding.GetPrecision());
+        outcome.bytes.assign(static_cast<std::size_t>(in_capacity > 0 ? in_capacity : 0) + 1, 0xAB);
+        target.SetBuffer(outcome.bytes.data());
+        target.SetBufferValid(true);
+        try
+        {
+            AutoPtr<ISqlToCConverter> converter =
+                m_driverConverters.CreateNewSqlToCConverter(*value, target, &m_warnings);
+            AutoPtr<ConversionResult> result(converter->Convert(*value, target));
+            outcome.state = result.IsNull() ? -1 : result->GetConversionState();
+        }
+        catch (const std::exception& e)
+        {
+            const bool expected =
+                ExpectedOfText(e) ||
+                (IsApproximateSqlType(source.GetTDWType()) &&
+                 OvrinFuzz::IsError<Ovrin::Support::NumberConversionInvalidDataException>(e, "StrToNumConvFailed"));
+            if (!expected)
+                std::fprintf(stderr, "%s: %s\n", typeid(e).name(), Describe(e).c_str());
+            OvrinFuzz::Require(expected, "an expected failure of the driver's single-value converter");
+            outcome.thrown = Describe(e);
+            if (const auto* error = dynamic_cast<const ErrorException*>(&e))
+                outcome.error = DescribeError(*error);
+        }
+        outcome.length = static_cast<long>(target.GetLength());
+        outcome.bytes.pop_back();
+        return outcome;
     }
 
     /// What the single-value converter of the binding gives for one value into a buffer of in_capacity bytes (for an
@@ -295,6 +588,13 @@ public:
     const OvrinFuzz::IntervalBulkCell* m_interval = nullptr;
     PaddingFlag m_flags;
     SqlDataFactory m_values;
+    AutoPtr<SqlTypeMetadata> m_money;
+    const TextCell* m_textCell = nullptr;
+    Ovrin::PostgreSQLODBC::VUDSqlDataFactory m_driverValues;
+    Ovrin::PostgreSQLODBC::VUDSqlConverterFactory m_driverConverters;
+    SqlConverterFactory m_defaultConverters;
+    AutoPtr<SqlCTypeMetadata> m_guid = m_cTypes.CreateNewSqlCTypeMetadata(SQL_C_GUID);
+    SilentWarnings m_warnings;
 };
 
 /// The rows of the input: a NULL mark or a slice of the bytes that follow the header.
@@ -317,6 +617,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
 {
     OvrinFuzz::InitializeConversionsOnce();
     OvrinFuzz::InitializeTypeUtilitiesOnce();
+    static const bool s_fixedClock = (DateTimeTypesConversion::SetClock([] { return std::time_t{1709236800}; }), true);
+    (void)s_fixedClock;
     if (in_size < 6)
         return 0;
     // An interval input sets the driver manager's encoding; every input starts from the process's own.
@@ -328,8 +630,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     // The row count's byte of 0x40 to 0x7F picks a typed cell by the second byte, with a leading precision of 0 to 3
     // and a source encoding of the table (the character cells' inputs keep their meaning).
     const bool typed = 0x40 == (in_data[5] & 0xC0);
-    // A row count's byte of 0x80 to 0xBF picks an interval cell; four more header bytes give its binding.
-    const bool interval = 0x80 == (in_data[5] & 0xC0) && in_size >= 10;
+    // A row count's byte of 0x80 to 0x9F picks an interval cell; four more header bytes give its binding.
+    const bool interval = 0x80 == (in_data[5] & 0xE0) && in_size >= 10;
+    // The row count's byte of 0xA0 to 0xBF picks a driver cell of the text-parsed rows by the second byte, with a
+    // leading precision of 0 to 3 and a seconds precision of 0 to 9; an odd first byte maps the texts' bytes into the
+    // characters of numbers and money.
+    const bool text = 0xA0 == (in_data[5] & 0xE0);
     if (typed)
     {
         s_harness.BindTyped(TYPED_CELLS[in_data[1] % std::size(TYPED_CELLS)], capacity, in_data[4] / 27 % 4);
@@ -340,10 +646,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
         s_harness.BindInterval(in_data, capacity);
         capacity = static_cast<long>(s_harness.m_target->GetBufferLength());
     }
+    else if (text)
+    {
+        const TextCell& cell = TEXT_CELLS[in_data[1] % std::size(TEXT_CELLS)];
+        const bool dateTime = SQL_TYPE_TIME == cell.sqlCode || SQL_TYPE_TIMESTAMP == cell.sqlCode;
+        // A time or timestamp binding's precision runs from -2 to 11 (outside 0..9 it is clamped), the column's is
+        // 0, 3 or 6.
+        s_harness.BindText(cell, capacity, in_data[4] / 27 % 4,
+                           static_cast<short>(dateTime ? in_data[0] / 2 % 14 - 2 : in_data[0] / 2 % 10));
+        if (dateTime)
+            s_harness.SetColumnPrecision(static_cast<short>(3 * (in_data[4] / 108 % 3)));
+        capacity = static_cast<long>(s_harness.m_target->GetBufferLength());
+    }
     else
         s_harness.Bind(0 != in_data[1] % 2, PickEncoding(in_data[1] / 2), capacity);
-    s_harness.m_source->SetEncoding(typed ? static_cast<EncodingType>(PickEncoding(in_data[0]) % 141)
-                                          : PickEncoding(in_data[0]));
+    if (!text)
+    {
+        s_harness.m_source->SetEncoding(typed ? static_cast<EncodingType>(PickEncoding(in_data[0]) % 141)
+                                              : PickEncoding(in_data[0]));
+    }
     const std::uint32_t kinds[] = {COLUMN_SEGMENT_DATA_LENGTH, COLUMN_SEGMENT_FIXED_ROW_SIZE, 0, 3, 0x7FFF, 0x8000};
     const std::uint32_t kind = kinds[in_data[3] % 6];
     const bool withBuffer = 0 != in_data[3] / 6 % 4;
@@ -360,6 +681,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     {
         for (auto& row : rows)
             row.second = row.second.empty() ? std::string(1, '\0') : row.second.substr(0, 1); // one byte a row
+    }
+    if (text && 1 == in_data[0] % 2)
+    {
+        // The characters of the family's texts: numbers, dates and times, GUIDs.
+        static const char NUMBER_CHARACTERS[] = "0123456789012345.-+eE$,()";
+        static const char FLOAT_CHARACTERS[] = "0123456789.-+eE infINFatyNn";
+        static const char DATE_TIME_CHARACTERS[] = "0123456789012345-:. +BC";
+        static const char GUID_CHARACTERS[] = "0123456789abcdefABCDEF-{} ";
+        const short code = s_harness.m_source->GetSqlType();
+        const char* map = SQL_GUID == code                                              ? GUID_CHARACTERS
+                          : SQL_REAL == code || SQL_FLOAT == code || SQL_DOUBLE == code ? FLOAT_CHARACTERS
+                          : SQL_TYPE_DATE == code || SQL_TYPE_TIME == code || SQL_TYPE_TIMESTAMP == code
+                              ? DATE_TIME_CHARACTERS
+                              : NUMBER_CHARACTERS;
+        const std::size_t count = std::strlen(map);
+        for (auto& row : rows)
+        {
+            for (char& c : row.second)
+                c = map[static_cast<unsigned char>(c) % count];
+        }
     }
 
     AutoPtr<ISqlToCBulkConverter> converter = s_harness.MakeBulk();
@@ -420,9 +761,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     }
     catch (const std::exception& e)
     {
-        if (!Expected(e))
+        const bool expected = text ? ExpectedOfText(e) : Expected(e);
+        if (!expected)
             std::fprintf(stderr, "%s: %s\n", typeid(e).name(), Describe(e).c_str());
-        OvrinFuzz::Require(Expected(e), "an expected failure of the bulk converter");
+        OvrinFuzz::Require(expected, "an expected failure of the bulk converter");
         thrown = Describe(e);
     }
     OvrinFuzz::Require(kind == COLUMN_SEGMENT_DATA_LENGTH || kind == COLUMN_SEGMENT_FIXED_ROW_SIZE, "a valid kind");
@@ -445,7 +787,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
                 OvrinFuzz::Require(0xAB == bytes[b], "a NULL row's bytes untouched");
             continue;
         }
-        const SingleValue single = s_harness.Convert(rows[i].second, capacity, withBuffer);
+        const SingleValue single = text ? s_harness.ConvertText(rows[i].second, capacity)
+                                        : s_harness.Convert(rows[i].second, capacity, withBuffer);
+        if (text && !single.thrown.empty() && !(!thrown.empty() && listener.row == i + 1))
+        {
+            // A text the driver's cell refuses for its row: SQLGetData's error posted, nothing written.
+            OvrinFuzz::Require(single.error == listener.refused[i + 1], "the refused text's error for its row");
+            for (std::size_t b = 0; withBuffer && b < slot; ++b)
+                OvrinFuzz::Require(0xAB == bytes[b], "nothing written for a refused text");
+            OvrinFuzz::Require((capacity < 0 ? -4 : capacity) == word, "the preset length for a refused text");
+            continue;
+        }
         if (!single.thrown.empty() || (!thrown.empty() && listener.row == i + 1))
         {
             OvrinFuzz::Require(single.thrown == thrown && listener.row == i + 1, "the same failure at the same row");

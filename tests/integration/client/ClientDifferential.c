@@ -10,7 +10,7 @@
 
 enum
 {
-    DIFF_ROWSET = 100,
+    DIFF_ROWSET = 100,         /* rows per fetch unless the command names another count */
     DIFF_MAX_DIFFERENCES = 20, /* lines printed at most */
     DIFF_FILL = 0xAB
 };
@@ -215,17 +215,17 @@ static void rows_free(struct DiffRows* r)
     free(r->statuses);
 }
 
-/* The rows through bound arrays of DIFF_ROWSET rows, column-wise or row-wise. */
-static SQLRETURN fetch_bound(SQLHSTMT stmt, SQLSMALLINT columns, SQLSMALLINT c_type, SQLLEN size, int row_wise,
-                             enum DiffWords words, struct DiffRows* out)
+/* The rows through bound arrays of rowset rows, column-wise or row-wise. */
+static SQLRETURN fetch_bound(SQLHSTMT stmt, SQLSMALLINT columns, const SQLSMALLINT* c_types, SQLLEN size, int row_wise,
+                             enum DiffWords words, size_t rowset, struct DiffRows* out)
 {
     const size_t cell = (size_t)size + 2 * sizeof(SQLLEN); /* row-wise: the value, its length, its indicator */
     const size_t row_size = (size_t)columns * cell;
-    char* rows = malloc(DIFF_ROWSET * row_size);
-    SQLUSMALLINT statuses[DIFF_ROWSET];
+    char* rows = malloc(rowset * row_size);
+    SQLUSMALLINT* statuses = malloc(rowset * sizeof(SQLUSMALLINT));
     SQLULEN fetched = 0;
     SQLHDESC ard = NULL;
-    odbc.SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)(intptr_t)DIFF_ROWSET, 0);
+    odbc.SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)(intptr_t)rowset, 0);
     odbc.SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, (SQLPOINTER)(uintptr_t)(row_wise ? row_size : SQL_BIND_BY_COLUMN),
                         0);
     odbc.SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, statuses, 0);
@@ -234,11 +234,11 @@ static SQLRETURN fetch_bound(SQLHSTMT stmt, SQLSMALLINT columns, SQLSMALLINT c_t
     for (SQLSMALLINT c = 0; c < columns; ++c)
     {
         /* Column-wise: the column's values, then its lengths, then its indicators. */
-        char* data = row_wise ? rows + (size_t)c * cell : rows + (size_t)c * DIFF_ROWSET * cell;
-        SQLLEN* lengths = (SQLLEN*)(void*)(row_wise ? data + size : data + DIFF_ROWSET * (size_t)size);
-        SQLLEN* indicators = row_wise ? lengths + 1 : lengths + DIFF_ROWSET;
+        char* data = row_wise ? rows + (size_t)c * cell : rows + (size_t)c * rowset * cell;
+        SQLLEN* lengths = (SQLLEN*)(void*)(row_wise ? data + size : data + rowset * (size_t)size);
+        SQLLEN* indicators = row_wise ? lengths + 1 : lengths + rowset;
         SQLLEN* bound_lengths = words == WORDS_INDICATOR || words == WORDS_NONE ? NULL : lengths;
-        odbc.SQLBindCol(stmt, (SQLUSMALLINT)(c + 1), c_type, data, size, bound_lengths);
+        odbc.SQLBindCol(stmt, (SQLUSMALLINT)(c + 1), c_types[c], data, size, bound_lengths);
         if (words == WORDS_APART || words == WORDS_INDICATOR || words == WORDS_LENGTH)
         {
             odbc.SQLSetDescField(ard, (SQLSMALLINT)(c + 1), SQL_DESC_INDICATOR_PTR,
@@ -248,7 +248,7 @@ static SQLRETURN fetch_bound(SQLHSTMT stmt, SQLSMALLINT columns, SQLSMALLINT c_t
     SQLRETURN rc;
     for (;;)
     {
-        memset(rows, DIFF_FILL, DIFF_ROWSET * row_size);
+        memset(rows, DIFF_FILL, rowset * row_size);
         fetched = 0;
         rc = odbc.SQLFetch(stmt);
         /* A rowset of error rows is SQL_ERROR, and the fetch goes on past it. */
@@ -264,14 +264,14 @@ static SQLRETURN fetch_bound(SQLHSTMT stmt, SQLSMALLINT columns, SQLSMALLINT c_t
             {
                 const size_t at = out->rows * (size_t)columns + (size_t)c;
                 const char* data = row_wise ? rows + r * row_size + (size_t)c * cell
-                                            : rows + (size_t)c * DIFF_ROWSET * cell + r * (size_t)size;
+                                            : rows + (size_t)c * rowset * cell + r * (size_t)size;
                 const SQLLEN* lengths =
                     (const SQLLEN*)(const void*)(row_wise ? rows + r * row_size + (size_t)c * cell + size
-                                                          : rows + (size_t)c * DIFF_ROWSET * cell +
-                                                                DIFF_ROWSET * (size_t)size + r * sizeof(SQLLEN));
+                                                          : rows + (size_t)c * rowset * cell + rowset * (size_t)size +
+                                                                r * sizeof(SQLLEN));
                 memcpy(out->bytes + at * (size_t)size, data, (size_t)size);
                 out->lengths[at] = lengths[0];
-                out->indicators[at] = row_wise ? lengths[1] : lengths[DIFF_ROWSET];
+                out->indicators[at] = row_wise ? lengths[1] : lengths[rowset];
             }
         }
     }
@@ -282,11 +282,12 @@ static SQLRETURN fetch_bound(SQLHSTMT stmt, SQLSMALLINT columns, SQLSMALLINT c_t
     odbc.SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, NULL, 0);
     odbc.SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, NULL, 0);
     free(rows);
+    free(statuses);
     return rc;
 }
 
 /* The rows one at a time, each cell read by SQLGetData into a buffer of the same size. */
-static SQLRETURN fetch_getdata(SQLHSTMT stmt, SQLSMALLINT columns, SQLSMALLINT c_type, SQLLEN size,
+static SQLRETURN fetch_getdata(SQLHSTMT stmt, SQLSMALLINT columns, const SQLSMALLINT* c_types, SQLLEN size,
                                struct DiffRows* out)
 {
     SQLRETURN rc;
@@ -299,7 +300,7 @@ static SQLRETURN fetch_getdata(SQLHSTMT stmt, SQLSMALLINT columns, SQLSMALLINT c
             char* data = out->bytes + at * (size_t)size;
             memset(data, DIFF_FILL, (size_t)size);
             out->indicators[at] = -777;
-            out->codes[at] = odbc.SQLGetData(stmt, (SQLUSMALLINT)(c + 1), c_type, data, size, &out->indicators[at]);
+            out->codes[at] = odbc.SQLGetData(stmt, (SQLUSMALLINT)(c + 1), c_types[c], data, size, &out->indicators[at]);
         }
         ++out->rows;
     }
@@ -329,18 +330,36 @@ static SQLUSMALLINT status_of(const struct DiffRows* g, size_t row, SQLSMALLINT 
     return status;
 }
 
-/* differential <C type> <buffer length> row|column same|apart|length|indicator|none <statement>: the statement's
-   rows in bound arrays of 100 rows against SQLGetData per cell into a buffer of the same length; prints "rows=<n>
-   cells=<n> listed=<n>" and a line per difference that the list does not name (at most 20). The result is the
+/* differential <C type>[,<C type>...] <buffer length> row|column[:<rowset>] same|apart|length|indicator|none
+   <statement>: the statement's rows in bound arrays of 100 rows (or the rowset given, 1 to 10000) against SQLGetData
+   per cell into a buffer of the same length, every column as the C type (or each as its own of the list); prints
+   "rows=<n> cells=<n> listed=<n>" and a line per difference that the list does not name (at most 20). The result is the
    statement's execution's. */
 static void cmd_differential(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                              struct CommandResult* result)
 {
-    SQLSMALLINT c_type;
+    SQLSMALLINT c_types[MAX_COLUMNS];
+    int type_count = 0;
+    int bad_type = 0;
     enum DiffWords words;
+    for (char* name = tokens[1]; name && type_count < MAX_COLUMNS; ++type_count)
+    {
+        char* comma = strchr(name, ',');
+        if (comma)
+        {
+            *comma = '\0';
+        }
+        bad_type |= c_type_from_name(name, &c_types[type_count]) != 0;
+        name = comma ? comma + 1 : NULL;
+    }
     const SQLLEN size = (SQLLEN)strtol(tokens[2], NULL, 10);
-    if (count < 6 || c_type_from_name(tokens[1], &c_type) != 0 || size < 1 || size > 65536 ||
-        words_from_name(tokens[4], &words) != 0)
+    const char* colon = strchr(tokens[3], ':');
+    const size_t layout = colon ? (size_t)(colon - tokens[3]) : strlen(tokens[3]);
+    const long rowset = colon ? strtol(colon + 1, NULL, 10) : DIFF_ROWSET;
+    const int row_wise = layout == 3 && strncmp(tokens[3], "row", 3) == 0;
+    const int column_wise = layout == 6 && strncmp(tokens[3], "column", 6) == 0;
+    if (count < 6 || bad_type || size < 1 || size > 65536 || words_from_name(tokens[4], &words) != 0 ||
+        !(row_wise || column_wise) || rowset < 1 || rowset > 10000)
     {
         FAIL("differential %s %s %s %s", tokens[1], tokens[2], tokens[3], tokens[4]);
     }
@@ -363,6 +382,15 @@ static void cmd_differential(struct Session* s, int count, char** tokens, const 
     {
         return;
     }
+    if (type_count != 1 && type_count != columns)
+    {
+        odbc.SQLFreeStmt(s->stmt, SQL_CLOSE);
+        FAIL("differential: %d C types for %d columns", type_count, (int)columns);
+    }
+    for (SQLSMALLINT c = 1; type_count == 1 && c < columns; ++c)
+    {
+        c_types[c] = c_types[0];
+    }
     int codes[MAX_COLUMNS];
     for (SQLSMALLINT c = 0; c < columns; ++c)
     {
@@ -372,15 +400,14 @@ static void cmd_differential(struct Session* s, int count, char** tokens, const 
         odbc.SQLColAttribute(s->stmt, (SQLUSMALLINT)(c + 1), SQL_DESC_UNSIGNED, NULL, 0, NULL, &is_unsigned);
         codes[c] = sql_type_code(type, is_unsigned == SQL_TRUE);
     }
-    fetch_bound(s->stmt, columns, c_type, size, strcmp(tokens[3], "row") == 0, words, &bound);
+    fetch_bound(s->stmt, columns, c_types, size, row_wise, words, (size_t)rowset, &bound);
     SQLRETURN rc = odbc.SQLExecDirect(s->stmt, (SQLCHAR*)statement, SQL_NTS);
     if (succeeded(rc))
     {
-        rc = fetch_getdata(s->stmt, columns, c_type, size, &read);
+        rc = fetch_getdata(s->stmt, columns, c_types, size, &read);
     }
     size_t listed = 0;
     size_t differences = 0;
-    const int c_code = c_type_code(c_type);
     if (read.rows != bound.rows)
     {
         text_printf(out, "bound rows %zu, read rows %zu\n", bound.rows, read.rows);
@@ -418,7 +445,7 @@ static void cmd_differential(struct Session* s, int count, char** tokens, const 
                 continue;
             }
             attributed = 1;
-            if (is_listed(codes[c], c_code, aspect))
+            if (is_listed(codes[c], c_type_code(c_types[c]), aspect))
             {
                 ++listed;
             }
@@ -428,9 +455,23 @@ static void cmd_differential(struct Session* s, int count, char** tokens, const 
                             c + 1, aspect, bound.statuses[r], (long)bound.lengths[at], read.codes[at], (long)value);
             }
         }
-        if (!attributed && bound.statuses[r] != expected && ++differences <= DIFF_MAX_DIFFERENCES)
+        /* A row status that no cell's bytes or length explain: listed when the list names a result divergence of one
+           of the row's columns (a warning that only the bound cell posts). */
+        int result_listed = 0;
+        for (SQLSMALLINT c = 0; !attributed && !result_listed && c < columns; ++c)
         {
-            text_printf(out, "row %zu: bound status %d, read %d\n", r + 1, bound.statuses[r], expected);
+            result_listed = is_listed(codes[c], c_type_code(c_types[c]), "result");
+        }
+        if (!attributed && bound.statuses[r] != expected)
+        {
+            if (result_listed)
+            {
+                ++listed;
+            }
+            else if (++differences <= DIFF_MAX_DIFFERENCES)
+            {
+                text_printf(out, "row %zu: bound status %d, read %d\n", r + 1, bound.statuses[r], expected);
+            }
         }
     }
     text_printf(out, "rows=%zu cells=%zu listed=%zu\n", bound.rows, bound.rows * (size_t)columns, listed);

@@ -15,7 +15,9 @@ DSCharExactNumericType::~DSCharExactNumericType() = default;
 
 unsigned char* DSCharExactNumericType::GetBuffer()
 {
-    return AccessValue(&m_value, [this] { m_value.Set(m_charBuffer, m_charBufferLength, true); });
+    // Parsed into a new value: a text that throws leaves the value as it was, and no mark of an earlier text stays.
+    return AccessValue(&m_value,
+                       [this] { m_value = Support::TDWExactNumericType(m_charBuffer, m_charBufferLength, true); });
 }
 
 void DSCharExactNumericType::InitializeCharBuffer()

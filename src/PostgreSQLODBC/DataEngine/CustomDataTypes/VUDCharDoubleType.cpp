@@ -12,23 +12,19 @@ VUDCharDoubleType::VUDCharDoubleType(const Support::SqlTypeMetadata& in_metadata
 
 VUDCharDoubleType::~VUDCharDoubleType() = default;
 
+double ReadServiceDouble(const char* in_text, std::size_t in_length, bool in_strict)
+{
+    constexpr std::size_t maxLength = sizeof(ZELVANE_MAX_DOUBLE) - 1;
+    const bool isNegative = maxLength + 1 == in_length && '-' == in_text[0];
+    if (maxLength + (isNegative ? 1 : 0) == in_length &&
+        0 == std::memcmp(isNegative ? in_text + 1 : in_text, ZELVANE_MAX_DOUBLE, maxLength))
+        return isNegative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    return Support::NumberConverter::Int_And_Float_Impl<double>::ConvertStringToType(in_text, in_length, in_strict);
+}
+
 unsigned char* VUDCharDoubleType::GetBuffer()
 {
-    return AccessValue(&m_value,
-                       [this]
-                       {
-                           // The largest double, and its negative (which would overflow the same way).
-                           constexpr std::size_t maxLength = sizeof(ZELVANE_MAX_DOUBLE) - 1;
-                           const bool isNegative = m_charBufferLength == maxLength + 1 && '-' == m_charBuffer[0];
-                           const char* magnitude = isNegative ? m_charBuffer + 1 : m_charBuffer;
-                           if (maxLength + (isNegative ? 1 : 0) == m_charBufferLength &&
-                               0 == std::memcmp(magnitude, ZELVANE_MAX_DOUBLE, maxLength))
-                               m_value = isNegative ? -std::numeric_limits<double>::max()
-                                                    : std::numeric_limits<double>::max();
-                           else
-                               m_value = Support::NumberConverter::Int_And_Float_Impl<double>::ConvertStringToType(
-                                   m_charBuffer, m_charBufferLength, true);
-                       });
+    return AccessValue(&m_value, [this] { m_value = ReadServiceDouble(m_charBuffer, m_charBufferLength, true); });
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -3,6 +3,8 @@
 
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharDoubleType.h"
 
+#include <cstddef>
+
 namespace Ovrin
 {
 namespace PostgreSQLODBC
@@ -10,14 +12,18 @@ namespace PostgreSQLODBC
 /// The service's text of the largest double, rounded to 15 significant digits (it would overflow if parsed).
 inline constexpr char ZELVANE_MAX_DOUBLE[] = "1.79769313486232e+308";
 
+/// The double of the service's text: exactly ZELVANE_MAX_DOUBLE (the whole text) is the largest double, and the same
+/// text after a minus the most negative one, not infinity; any other text is read by the floating-point reader, strict
+/// or not (a text that does not parse then gives 0).
+double ReadServiceDouble(const char* in_text, std::size_t in_length, bool in_strict);
+
 class VUDCharDoubleType : public DSCharDoubleType
 {
 public:
     explicit VUDCharDoubleType(const Support::SqlTypeMetadata& in_metadata);
     ~VUDCharDoubleType() override;
 
-    /// As the base's, but exactly ZELVANE_MAX_DOUBLE (the whole text) gives the largest double, and the same text
-    /// after a minus the most negative one, not infinity.
+    /// As the base's, through ReadServiceDouble (strict).
     unsigned char* GetBuffer() override;
 };
 } // namespace PostgreSQLODBC

@@ -4,9 +4,6 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDConverterUtilities.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 
-#include <cstring>
-#include <string>
-
 namespace Ovrin
 {
 namespace PostgreSQLODBC
@@ -14,8 +11,6 @@ namespace PostgreSQLODBC
 namespace
 {
 constexpr std::int16_t MONEY_OID = 790;
-// Room for every money text the service prints (at most 28 bytes) without an allocation.
-constexpr std::size_t MONEY_COPY_BYTES = 64;
 } // namespace
 
 VUDCharExactNumericType::VUDCharExactNumericType(const Support::SqlTypeMetadata& in_metadata)
@@ -32,24 +27,13 @@ unsigned char* VUDCharExactNumericType::GetBuffer()
                        {
                            if (MONEY_OID != m_metadata->GetDataSourceType())
                            {
-                               m_value.Set(m_charBuffer, m_charBufferLength, true);
+                               // A new value: a text that throws changes nothing, no earlier mark stays.
+                               m_value = Support::TDWExactNumericType(m_charBuffer, m_charBufferLength, true);
                                return;
                            }
-                           // The borrowed text may be the application's parameter bytes: normalise a copy.
-                           char local[MONEY_COPY_BYTES];
-                           std::string large;
-                           char* copy = local;
-                           if (m_charBufferLength > sizeof(local))
-                           {
-                               large.assign(m_charBuffer, m_charBufferLength);
-                               copy = large.data();
-                           }
-                           else if (m_charBufferLength > 0)
-                           {
-                               std::memcpy(local, m_charBuffer, m_charBufferLength);
-                           }
-                           m_value =
-                               VUDConverterUtilities::ConvertCurrencyStringToNumeric(copy, m_charBufferLength, true);
+                           // The borrowed text may be the application's parameter bytes: normalised in a copy.
+                           m_value = VUDConverterUtilities::ConvertCurrencyCopyToNumeric(m_charBuffer,
+                                                                                         m_charBufferLength, true);
                        });
 }
 } // namespace PostgreSQLODBC

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace Ovrin
 {
@@ -300,6 +301,26 @@ VUDConverterUtilities::ConvertCurrencyStringToNumeric(char* io_text, unsigned lo
     unsigned long length = in_length;
     ConvertCurrencyStringToDecimal(io_text, length);
     return Support::TDWExactNumericType(io_text, length, in_throwOnError);
+}
+
+Support::TDWExactNumericType
+VUDConverterUtilities::ConvertCurrencyCopyToNumeric(const char* in_text, unsigned long in_length, bool in_throwOnError)
+{
+    // Room for every money text the service prints (at most 28 bytes).
+    constexpr unsigned long MONEY_COPY_BYTES = 64;
+    char local[MONEY_COPY_BYTES];
+    std::string large;
+    char* copy = local;
+    if (in_length > MONEY_COPY_BYTES)
+    {
+        large.assign(in_text, in_length);
+        copy = large.data();
+    }
+    else if (in_length > 0)
+    {
+        std::memcpy(local, in_text, in_length);
+    }
+    return ConvertCurrencyStringToNumeric(copy, in_length, in_throwOnError);
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

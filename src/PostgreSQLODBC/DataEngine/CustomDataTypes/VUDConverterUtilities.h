@@ -44,6 +44,11 @@ public:
     /// that does not parse throws with the throw flag, else the value carries its invalid flag.
     static Support::TDWExactNumericType ConvertCurrencyStringToNumeric(char* io_text, unsigned long in_length,
                                                                        bool in_throwOnError);
+
+    /// ConvertCurrencyStringToNumeric on a copy of the text, which is never changed (other threads may read it): on
+    /// the stack for every money text the service prints, on the heap only for a longer one.
+    static Support::TDWExactNumericType ConvertCurrencyCopyToNumeric(const char* in_text, unsigned long in_length,
+                                                                     bool in_throwOnError);
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -1,0 +1,74 @@
+// ConvertFromCharFunctor: the functor of the driver's text-parsed bulk cells: a row's server text parsed into the
+// column's intermediate value, which the cell's single-value functor then converts.
+#pragma once
+
+#include "Support/Assertions.h"
+#include "TypedDataWrapper/Conversions/SqlToCFunctor.h"
+#include "TypedDataWrapper/IConversionListener.h"
+#include "TypedDataWrapper/TDWType.h"
+#include "TypedDataWrapper/TextParseFailure.h"
+
+#include <concepts>
+#include <cstddef>
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+/// A parse policy that can refuse a text without raising: Parse gives PARSED or the reason the text is no value, and
+/// Refusal(reason, text, length) the error that reading the same text as a single value raises.
+template <typename Converter, typename Intermediate>
+concept RefusingTextConverter = requires(const char* in_text, std::size_t in_length, Intermediate& out_value)
+{
+    {
+        Converter::Parse(in_text, in_length, out_value)
+        } -> std::same_as<typename Converter::Outcome>;
+    Converter::Refusal(Converter::Parse(in_text, in_length, out_value), in_text, in_length);
+};
+
+/// S and C are the cell's SQL and C types. Converter is a stateless parse policy: Parse(text, length, value) reads a
+/// text of exactly length bytes (no terminator) into the value, raising what ends the conversion of the segment; a
+/// RefusingTextConverter refuses a text instead, and the row then gets that refusal's error (a TextParseFailure) with
+/// nothing written and its length left as the loop preset it. Intermediate is the value SqlToCFunctor<S, C> reads:
+/// made anew, value-initialised, for each row, and handed on with its size.
+template <Support::TDWType S, Support::TDWType C, typename Converter, typename Intermediate>
+class ConvertFromCharFunctor : Support::SqlToCFunctor<S, C>
+{
+public:
+    typedef Support::SqlToCFunctor<S, C> ValueFunctor;
+
+    static_assert(0 == Support::GetTDWImageSize(S) || sizeof(Intermediate) == Support::GetTDWImageSize(S),
+                  "the intermediate value is the SQL type's native value");
+
+    /// The value functor captures what it needs, as the single-value converter of the cell does.
+    explicit ConvertFromCharFunctor(const Support::SqlToCBuildContext& in_context)
+        : ValueFunctor(Support::MakeSqlToCFunctor<ValueFunctor>(in_context))
+    {
+    }
+
+    /// A null text or a negative length (other than the NULL mark, which never reaches a functor) breaks the
+    /// segment's contract: the assertion exception.
+    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                    Support::IConversionListener& in_listener)
+    {
+        OVRIN_ASSERT(in_source);
+        OVRIN_ASSERT(in_sourceLength >= 0);
+        const char* text = static_cast<const char*>(in_source);
+        const std::size_t length = static_cast<std::size_t>(in_sourceLength);
+        Intermediate value{};
+        if constexpr (RefusingTextConverter<Converter, Intermediate>)
+        {
+            const typename Converter::Outcome outcome = Converter::Parse(text, length, value);
+            if (Converter::PARSED != outcome)
+                return in_listener.Post(Support::TextParseFailure(Converter::Refusal(outcome, text, length)));
+        }
+        else
+        {
+            Converter::Parse(text, length, value);
+        }
+        Support::InvokeSqlToCFunctor(static_cast<ValueFunctor&>(*this), &value, static_cast<long>(sizeof value),
+                                     io_target, io_length, in_listener);
+    }
+};
+} // namespace PostgreSQLODBC
+} // namespace Ovrin

@@ -1,0 +1,804 @@
+// The driver's integer and exact-numeric bulk cells, which parse the server's text of each row: the effect tables of
+// the integer rows as data over every (row, C integer type) cell, the parse's edge cases and bounds, the other C
+// types of each family, money text, the two capacities, a parse failure in the middle of a segment, the refused
+// numeric text posted for its row, the contract guards and no allocation per row. Each value runs as the middle row
+// of a segment of each layout between NULL rows, with and without a buffer.
+#include "PostgreSQLODBC/DataEngine/Bulk/IntegerConverter.h"
+#include "PostgreSQLODBC/unit/DriverTestSupport.h"
+#include "Support/ErrorException.h"
+#include "TypedDataWrapper/ColumnSegments.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
+#include "TypedDataWrapper/ISqlToCBulkConverter.h"
+#include "TypedDataWrapper/MultiRowsConversionListener.h"
+#include "TypedDataWrapper/SqlCTypeMetadata.h"
+#include "TypedDataWrapper/SqlCTypeMetadataFactory.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
+#include "TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "TypedDataWrapper/TypeConversionInfo.h"
+
+#include "TestPaths.h"
+#include "TextParsedBulkFixture.h"
+#include "TypedDataWrapper/AllocationCounter.h"
+#include "TypedDataWrapper/BulkSegmentRunner.h"
+#include "TypedDataWrapper/SqlToCConversionTest.h"
+#include "TypedDataWrapper/TypedDataTestUtilities.h"
+
+#include <gtest/gtest.h>
+#include <sqlext.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace Ovrin;
+using namespace Ovrin::PostgreSQLODBC;
+using namespace Ovrin::Support;
+using OvrinTest::BulkRowOutcome;
+using OvrinTest::Hex;
+
+namespace text_parsed_bulk_test
+{
+/// The magnitude of a decimal text of digits.
+unsigned __int128 Magnitude(const char* in_digits)
+{
+    unsigned __int128 value = 0;
+    for (const char* digit = in_digits; *digit; ++digit)
+        value = value * 10 + static_cast<unsigned>(*digit - '0');
+    return value;
+}
+
+/// The range of an integer SQL row or C type.
+struct IntegerRange
+{
+    __int128 low;
+    __int128 high;
+    int width;
+};
+
+template <typename T> constexpr IntegerRange RangeOf()
+{
+    return {std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), static_cast<int>(sizeof(T))};
+}
+
+IntegerRange RowRange(TDWType in_sqlType)
+{
+    switch (in_sqlType)
+    {
+    case TDW_SQL_STINYINT:
+        return RangeOf<signed char>();
+    case TDW_SQL_UTINYINT:
+        return RangeOf<unsigned char>();
+    case TDW_SQL_SSMALLINT:
+        return RangeOf<short>();
+    case TDW_SQL_USMALLINT:
+        return RangeOf<unsigned short>();
+    case TDW_SQL_SINTEGER:
+        return RangeOf<int>();
+    case TDW_SQL_UINTEGER:
+        return RangeOf<unsigned int>();
+    case TDW_SQL_SBIGINT:
+        return RangeOf<long long>();
+    default:
+        return RangeOf<unsigned long long>();
+    }
+}
+
+// The integer cells' effects, as the tables of the small-integer, INTEGER, UINTEGER, SBIGINT and UBIGINT rows give
+// them: "copy" and "ext" store every value of the row (a copy at the same width keeps the bit pattern), "lo..hi" tests
+// the bounds it names (an absent bound is not tested: the row's values cannot pass it). Each cell converts the row's
+// extremes, 0, 1, -1 and the values at and beside the C type's bounds that the row holds.
+TEST_F(TextParsedBulk, IntegerCellsFollowTheEffectTables)
+{
+    struct Target
+    {
+        TDWType cType;
+        IntegerRange range;
+        const char* effects[8]; // rows 51 to 58
+    };
+    // clang-format off
+    const Target targets[] = {
+        // The effects in rows STINYINT, UTINYINT, SSMALLINT, USMALLINT, SINTEGER, UINTEGER, SBIGINT, UBIGINT.
+        {TDW_C_STINYINT, RangeOf<signed char>(), {"copy", "..127", "-128..127", "..127", "-128..127", "..127", "-128..127", "..127"}},
+        {TDW_C_UTINYINT, RangeOf<unsigned char>(), {"0..", "copy", "0..255", "..255", "0..255", "..255", "0..255", "..255"}},
+        {TDW_C_TINYINT, RangeOf<signed char>(), {"copy", "copy", "-128..127", "..127", "-128..127", "..127", "-128..127", "..127"}},
+        {TDW_C_SBIGINT, RangeOf<long long>(), {"ext", "ext", "ext", "ext", "ext", "ext", "copy", "..9223372036854775807"}},
+        {TDW_C_UBIGINT, RangeOf<unsigned long long>(), {"0..", "ext", "0..", "ext", "0..", "ext", "0..", "copy"}},
+        {TDW_C_SSHORT, RangeOf<short>(), {"ext", "ext", "copy", "..32767", "-32768..32767", "..32767", "-32768..32767", "..32767"}},
+        {TDW_C_USHORT, RangeOf<unsigned short>(), {"0..", "ext", "0..", "copy", "0..65535", "..65535", "0..65535", "..65535"}},
+        {TDW_C_SHORT, RangeOf<short>(), {"ext", "ext", "copy", "..32767", "-32768..32767", "..32767", "-32768..32767", "..32767"}},
+        {TDW_C_SLONG, RangeOf<int>(), {"ext", "ext", "ext", "ext", "copy", "..2147483647", "-2147483648..2147483647", "..2147483647"}},
+        {TDW_C_ULONG, RangeOf<unsigned int>(), {"0..", "ext", "0..", "ext", "0..", "copy", "0..4294967295", "..4294967295"}},
+        {TDW_C_LONG, RangeOf<int>(), {"ext", "ext", "ext", "ext", "copy", "..2147483647", "-2147483648..2147483647", "..2147483647"}},
+    };
+    // clang-format on
+    int conversions = 0;
+    for (const Target& target : targets)
+    {
+        for (int s = TDW_SQL_STINYINT; s <= TDW_SQL_UBIGINT; ++s)
+        {
+            const TDWType row = static_cast<TDWType>(s);
+            const IntegerRange rowRange = RowRange(row);
+            const std::string effect = target.effects[s - TDW_SQL_STINYINT];
+            std::optional<__int128> low;
+            std::optional<__int128> high;
+            const std::size_t dots = effect.find("..");
+            if (std::string::npos != dots)
+            {
+                if (dots > 0)
+                    low = std::stoll(effect.substr(0, dots));
+                if (dots + 2 < effect.size())
+                    high = static_cast<__int128>(std::stoull(effect.substr(dots + 2)));
+            }
+            const __int128 probes[] = {
+                rowRange.low,      rowRange.high,        0, 1, -1, target.range.low - 1, target.range.low,
+                target.range.high, target.range.high + 1};
+            for (const __int128 value : probes)
+            {
+                if (value < rowRange.low || value > rowRange.high)
+                    continue;
+                const std::string where = std::to_string(s) + "/" + std::to_string(target.cType) + " " + effect + ": " +
+                                          OvrinTest::SignedDecimal(value);
+                Written expected{Hex(Le(value, target.range.width).data(), target.range.width), target.range.width, ""};
+                if (low && value < *low)
+                    expected = {UNTOUCHED, target.range.width, "22003 small"};
+                else if (high && value > *high)
+                    expected = {UNTOUCHED, target.range.width, "22003 large"};
+                const Written written = Describe(Row(row, target.cType, OvrinTest::SignedDecimal(value)));
+                EXPECT_EQ(expected.bytes, written.bytes) << where;
+                EXPECT_EQ(expected.length, written.length) << where;
+                EXPECT_EQ(expected.posts, written.posts) << where;
+                const BulkRowOutcome none = Row(row, target.cType, OvrinTest::SignedDecimal(value), {}, false);
+                EXPECT_EQ(expected.length, none.length) << where << " without a buffer";
+                EXPECT_EQ(expected.posts, none.posts) << where << " without a buffer";
+                ++conversions;
+            }
+        }
+    }
+    EXPECT_GT(conversions, 500);
+}
+
+// The integer parse: every row's bounds, the signs and empty text, leading zeros; out-of-range texts and any minus
+// sign before an unsigned row raise with the whole text as the parameter.
+TEST_F(TextParsedBulk, IntegerTextsAndTheirBounds)
+{
+    struct Case
+    {
+        TDWType row;
+        const char* text;
+        const char* value; // stored (into C SBIGINT, C UBIGINT for the UBIGINT row), or "" when raised
+        const char* key;   // the exception's key, or ""
+    };
+    const Case cases[] = {
+        {TDW_SQL_STINYINT, "127", "127", ""},
+        {TDW_SQL_STINYINT, "+127", "127", ""},
+        {TDW_SQL_STINYINT, "-128", "-128", ""},
+        {TDW_SQL_STINYINT, "128", "", "StrToNumConvFailedOverflow"},
+        {TDW_SQL_STINYINT, "-129", "", "StrToNumConvFailedUnderflow"},
+        {TDW_SQL_STINYINT, "-", "0", ""}, // a sign alone is 0 on a signed row
+        {TDW_SQL_UTINYINT, "255", "255", ""},
+        {TDW_SQL_UTINYINT, "256", "", "StrToNumConvFailedOverflow"},
+        {TDW_SQL_UTINYINT, "-", "", "StrToNumConvFailedUnsigned"},
+        {TDW_SQL_UTINYINT, "-0", "", "StrToNumConvFailedUnsigned"},
+        {TDW_SQL_SSMALLINT, "32767", "32767", ""},
+        {TDW_SQL_SSMALLINT, "-32768", "-32768", ""},
+        {TDW_SQL_SSMALLINT, "32768", "", "StrToNumConvFailedOverflow"},
+        {TDW_SQL_SSMALLINT, "-32769", "", "StrToNumConvFailedUnderflow"},
+        {TDW_SQL_USMALLINT, "65535", "65535", ""},
+        {TDW_SQL_USMALLINT, "65536", "", "StrToNumConvFailedOverflow"},
+        {TDW_SQL_USMALLINT, "-5", "", "StrToNumConvFailedUnsigned"},
+        {TDW_SQL_SINTEGER, "2147483647", "2147483647", ""},
+        {TDW_SQL_SINTEGER, "-2147483648", "-2147483648", ""},
+        {TDW_SQL_SINTEGER, "2147483648", "", "StrToNumConvFailedOverflow"},
+        {TDW_SQL_SINTEGER, "-2147483649", "", "StrToNumConvFailedUnderflow"},
+        {TDW_SQL_SINTEGER, "", "0", ""},  // an empty text (not NULL) is 0
+        {TDW_SQL_SINTEGER, "+", "0", ""}, // so is a plus sign alone
+        {TDW_SQL_SINTEGER, "-", "0", ""},
+        {TDW_SQL_UINTEGER, "4294967295", "4294967295", ""},
+        {TDW_SQL_UINTEGER, "0004294967295", "4294967295", ""}, // leading zeros are digits like the others
+        {TDW_SQL_UINTEGER, "4294967296", "", "StrToNumConvFailedOverflow"},
+        {TDW_SQL_UINTEGER, "+42", "42", ""},
+        {TDW_SQL_UINTEGER, "-0", "", "StrToNumConvFailedUnsigned"},
+        {TDW_SQL_UINTEGER, "-1", "", "StrToNumConvFailedUnsigned"},
+        {TDW_SQL_SBIGINT, "9223372036854775807", "9223372036854775807", ""},
+        {TDW_SQL_SBIGINT, "-9223372036854775808", "-9223372036854775808", ""},
+        {TDW_SQL_SBIGINT, "9223372036854775808", "", "StrToNumConvFailedOverflow"},
+        {TDW_SQL_SBIGINT, "-9223372036854775809", "", "StrToNumConvFailedUnderflow"},
+        {TDW_SQL_SBIGINT, "+7", "7", ""},
+        {TDW_SQL_UBIGINT, "18446744073709551615", "18446744073709551615", ""},
+        {TDW_SQL_UBIGINT, "00018446744073709551615", "18446744073709551615", ""},
+        {TDW_SQL_UBIGINT, "18446744073709551616", "", "StrToNumConvFailedOverflow"},
+        {TDW_SQL_UBIGINT, "99999999999999999999999", "", "StrToNumConvFailedOverflow"},
+        {TDW_SQL_UBIGINT, "-0", "", "StrToNumConvFailedUnsigned"},
+        {TDW_SQL_UBIGINT, "", "0", ""},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string where = std::to_string(c.row) + " '" + c.text + "'";
+        const TDWType target = TDW_SQL_UBIGINT == c.row ? TDW_C_UBIGINT : TDW_C_SBIGINT;
+        BulkRowOutcome row;
+        const OvrinTest::ThrownError error = OvrinTest::Thrown([&] { row = Row(c.row, target, c.text); });
+        EXPECT_EQ(c.key, error.key) << where;
+        if (error.thrown)
+        {
+            EXPECT_EQ("HY000", error.sqlState) << where;
+            EXPECT_EQ(std::vector<std::string>{c.text}, error.params) << where;
+            continue;
+        }
+        const __int128 value =
+            '-' == c.value[0] ? -static_cast<__int128>(std::stoull(c.value + 1)) : std::stoull(c.value);
+        EXPECT_EQ(Hex(Le(value, 8).data(), 8), Hex(row.bytes)) << where;
+        EXPECT_EQ(8, row.length) << where;
+        EXPECT_EQ("", row.posts) << where;
+    }
+}
+
+// The other C types of the integer rows, and the C types the rows lack.
+TEST_F(TextParsedBulk, IntegerRowsIntoBitBinaryNumericFloatingAndIntervals)
+{
+    struct Case
+    {
+        TDWType row;
+        TDWType cType;
+        const char* text;
+        Binding binding;
+        std::string bytes; // "<untouched>" or the bytes written
+        long length;
+        const char* posts;
+    };
+    const Binding lp2{64, std::nullopt, std::nullopt, 2};
+    const Binding lp10{64, std::nullopt, std::nullopt, 10};
+    const Binding lp19{64, std::nullopt, std::nullopt, 19};
+    const std::string& untouched = UNTOUCHED;
+    const Case cases[] = {
+        {TDW_SQL_STINYINT, TDW_C_BIT, "1", {}, "\x01", 1, ""},
+        {TDW_SQL_STINYINT, TDW_C_BIT, "2", {}, untouched, 1, "22003 large"},
+        {TDW_SQL_STINYINT, TDW_C_BIT, "-1", {}, untouched, 1, "22003 small"},
+        {TDW_SQL_UBIGINT, TDW_C_BIT, "0", {}, std::string(1, '\0'), 1, ""},
+        {TDW_SQL_UBIGINT, TDW_C_BIT, "18446744073709551615", {}, untouched, 1, "22003 large"},
+        // BINARY: the value's bytes when the captured octet length holds them.
+        {TDW_SQL_STINYINT, TDW_C_BINARY, "-1", {8}, "\xFF" + std::string(7, '\xAB'), 1, ""},
+        {TDW_SQL_UTINYINT, TDW_C_BINARY, "7", {0}, "", 0, "22003 invalid"},
+        {TDW_SQL_SSMALLINT, TDW_C_BINARY, "258", {1}, untouched, 1, "22003 invalid"},
+        {TDW_SQL_SINTEGER, TDW_C_BINARY, "1", {3}, untouched, 3, "22003 invalid"},
+        {TDW_SQL_SINTEGER, TDW_C_BINARY, "16909060", {4}, "\x04\x03\x02\x01", 4, ""},
+        {TDW_SQL_UBIGINT, TDW_C_BINARY, "1", {7}, untouched, 7, "22003 invalid"},
+        {TDW_SQL_UBIGINT, TDW_C_BINARY, "1", {8}, Le(1, 8), 8, ""},
+        // NUMERIC with the binding's precision and scale.
+        {TDW_SQL_SINTEGER, TDW_C_NUMERIC, "-1234", {64, 38, 0}, Numeric(38, 0, 0, 1234), 19, ""},
+        {TDW_SQL_SINTEGER, TDW_C_NUMERIC, "1234", {64, 10, 2}, Numeric(10, 2, 1, 123400), 19, ""},
+        {TDW_SQL_SINTEGER, TDW_C_NUMERIC, "1234", {64, 3, 0}, untouched, 19, "22003 large"},
+        {TDW_SQL_SBIGINT,
+         TDW_C_NUMERIC,
+         "-9223372036854775808",
+         {64, 19, 0},
+         Numeric(19, 0, 0, 9223372036854775808ULL),
+         19,
+         ""},
+        {TDW_SQL_SBIGINT, TDW_C_NUMERIC, "-9223372036854775808", {64, 18, 0}, untouched, 19, "22003 small"},
+        // FLOAT and DOUBLE: the nearest value.
+        {TDW_SQL_UINTEGER, TDW_C_FLOAT, "4294967295", {}, Float(4294967296.0f), 4, ""},
+        {TDW_SQL_SBIGINT, TDW_C_FLOAT, "16777217", {}, Float(16777216.0f), 4, ""},
+        {TDW_SQL_UINTEGER, TDW_C_DOUBLE, "4294967295", {}, Double(4294967295.0), 8, ""},
+        {TDW_SQL_UBIGINT, TDW_C_DOUBLE, "18446744073709551615", {}, Double(18446744073709551616.0), 8, ""},
+        // Single-field intervals: the magnitude in the field within the leading precision.
+        {TDW_SQL_SINTEGER, TDW_C_INTERVAL_DAY, "99", lp2, Interval(3, 0, {99}), 28, ""},
+        {TDW_SQL_SINTEGER, TDW_C_INTERVAL_DAY, "-5", lp2, Interval(3, 1, {5}), 28, ""},
+        {TDW_SQL_SINTEGER, TDW_C_INTERVAL_DAY, "100", lp2, Interval(3, 0, {}), 28, "22015 large"},
+        {TDW_SQL_SSMALLINT, TDW_C_INTERVAL_DAY, "-5", lp2, Interval(3, 1, {5}), 28, ""},
+        // A leading precision of 0 refuses every value, zero too (as a positive value: TOO_LARGE).
+        {TDW_SQL_UTINYINT,
+         TDW_C_INTERVAL_YEAR,
+         "0",
+         {64, std::nullopt, std::nullopt, 0},
+         Interval(1, 0, {}),
+         28,
+         "22015 large"},
+        {TDW_SQL_UINTEGER, TDW_C_INTERVAL_HOUR, "999999999", lp10, Interval(4, 0, {0, 999999999}), 28, ""},
+        // At a magnitude of 1,000,000,000 or more UINTEGER leaves the field 0, SINTEGER keeps the magnitude and
+        // SBIGINT the low 32 bits.
+        {TDW_SQL_UINTEGER, TDW_C_INTERVAL_HOUR, "1000000000", lp10, Interval(4, 0, {}), 28, "22015 large"},
+        {TDW_SQL_SINTEGER, TDW_C_INTERVAL_SECOND, "1000000000", lp10, Interval(6, 0, {0, 0, 0, 1000000000}), 28,
+         "22015 large"},
+        {TDW_SQL_SINTEGER, TDW_C_INTERVAL_SECOND, "-2147483648", lp10, Interval(6, 1, {0, 0, 0, 2147483648u}), 28,
+         "22015 small"},
+        {TDW_SQL_SBIGINT, TDW_C_INTERVAL_DAY, "9223372036854775807", lp19, Interval(3, 0, {4294967295u}), 28,
+         "22015 large"},
+        {TDW_SQL_UBIGINT, TDW_C_INTERVAL_MONTH, "1000000000", lp10, Interval(2, 0, {}), 28, "22015 large"},
+        // Multi-field intervals: refused for every value, the length kept at the buffer length.
+        {TDW_SQL_STINYINT, TDW_C_INTERVAL_DAY_TO_HOUR, "1", {}, untouched, 28, "22015 invalid"},
+        {TDW_SQL_UINTEGER, TDW_C_INTERVAL_MINUTE_TO_SECOND, "5", {}, untouched, 28, "22015 invalid"},
+        {TDW_SQL_UBIGINT, TDW_C_INTERVAL_HOUR_TO_MINUTE, "5", {}, untouched, 28, "22015 invalid"},
+    };
+    for (const Case& c : cases)
+        ExpectRow(c.row, c.cType, c.text, c.binding, c.bytes, c.length, c.posts);
+
+    // No date, time, GUID or custom cell in these rows; INTERVAL_MINUTE_TO_SECOND only from SINTEGER has none.
+    OvrinTest::RecordingWarningListener unused;
+    ISqlToCBulkConverterFactory& factory = *m_connection->GetSqlToCBulkConverterFactory();
+    for (int s = TDW_SQL_NUMERIC; s <= TDW_SQL_UBIGINT; ++s)
+    {
+        for (TDWType c : {TDW_C_TYPE_DATE, TDW_C_TYPE_TIME, TDW_C_TYPE_TIMESTAMP, TDW_C_GUID, TDW_C_XML})
+            EXPECT_TRUE(factory.Create(*Column(static_cast<TDWType>(s)), *Bound(c, {}), unused).IsNull()) << s << c;
+    }
+    EXPECT_TRUE(
+        factory.Create(*Column(TDW_SQL_SINTEGER), *Bound(TDW_C_INTERVAL_MINUTE_TO_SECOND, {}), unused).IsNull());
+    for (TDWType s : {TDW_SQL_NUMERIC, TDW_SQL_DECIMAL})
+        EXPECT_TRUE(factory.Create(*Column(s), *Bound(TDW_C_LONG, {}), unused).IsNull()) << s;
+}
+
+// NUMERIC and DECIMAL text into each kind of C type: the exact value, never a double, with the integral part and
+// fraction rules of the exact conversions, the 68-byte image, and money texts (with '$' in their first two bytes).
+TEST_F(TextParsedBulk, ExactTextsIntoEveryKindOfTarget)
+{
+    struct Case
+    {
+        TDWType cType;
+        const char* text;
+        Binding binding;
+        std::string bytes;
+        long length;
+        const char* posts;
+    };
+    const std::string& untouched = UNTOUCHED;
+    const Binding lp2{64, 6, std::nullopt, 2};
+    // The 68-byte image of 12.34: exponent -2, magnitude 1234 in one word, sign +1, every other byte zero.
+    const std::string image = Le(-2, 4) + Le(1234, 4) + std::string(52, '\0') + Le(1, 2) + std::string(2, '\0') +
+                              Le(1, 1) + std::string(3, '\0');
+    const Case cases[] = {
+        {TDW_C_SLONG, "12.34", {}, Le(12, 4), 4, "01S07 down"},
+        {TDW_C_SLONG, "-12.34", {}, Le(-12, 4), 4, "01S07 up"},
+        {TDW_C_SLONG, "12", {}, Le(12, 4), 4, ""},
+        {TDW_C_STINYINT, "300", {}, Le(0, 1), 1, "22003 large"}, // the getter's overflow result is stored
+        {TDW_C_UTINYINT, "-1", {}, Le(0, 1), 1, "22003 small"},
+        {TDW_C_SBIGINT, "-9223372036854775808", {}, Le(INT64_MIN, 8), 8, ""},
+        {TDW_C_SBIGINT, "9223372036854775808", {}, Le(0, 8), 8, "22003 large"},
+        {TDW_C_UBIGINT, "18446744073709551615.5", {}, Le(-1, 8), 8, "01S07 down"},
+        {TDW_C_UBIGINT, "18446744073709551616", {}, Le(0, 8), 8, "22003 large"},
+        {TDW_C_BIT, "0.5", {}, std::string(1, '\0'), 1, "01S07 down"},
+        {TDW_C_BIT, "1.5", {}, "\x01", 1, "01S07 down"},
+        {TDW_C_BIT, "2", {}, untouched, 1, "22003 large"},
+        {TDW_C_BIT, "-1", {}, untouched, 1, "22003 small"},
+        {TDW_C_NUMERIC, "12.345", {64, 38, 2}, Numeric(38, 2, 1, 1234), 19, "01S07 down"},
+        {TDW_C_NUMERIC, "12.345", {64, 38, 0}, Numeric(38, 0, 1, 12), 19, "01S07 down"},
+        {TDW_C_NUMERIC, "-9223372036854775808", {64, 18, 0}, untouched, 19, "22003 small"},
+        {TDW_C_NUMERIC, "-9223372036854775808", {64, 19, 0}, Numeric(19, 0, 0, 9223372036854775808ULL), 19, ""},
+        {TDW_C_NUMERIC,
+         "12345678901234567890123456789012345678",
+         {64, 38, 0},
+         Numeric(38, 0, 1, Magnitude("12345678901234567890123456789012345678")),
+         19,
+         ""},
+        {TDW_C_DOUBLE, "0.1", {}, Double(0.1), 8, ""},
+        {TDW_C_DOUBLE, "1e400", {}, Double(0.0), 8, "22003 large"},
+        {TDW_C_FLOAT, "-1e39", {}, Float(0.0f), 4, "22003 small"},
+        {TDW_C_INTERVAL_DAY, "5", lp2, Interval(3, 0, {5}), 28, ""},
+        {TDW_C_INTERVAL_DAY, "123", lp2, Interval(0, 0, {}), 28, "22015 large"}, // only the sign is kept
+        {TDW_C_INTERVAL_DAY, "-123", lp2, Interval(0, 1, {}), 28, "22015 small"},
+        {TDW_C_INTERVAL_HOUR, "-7", lp2, Interval(4, 1, {0, 7}), 28, ""},
+        {TDW_C_INTERVAL_SECOND, "1.25", lp2, Interval(6, 0, {0, 0, 0, 1, 250000}), 28, ""},
+        {TDW_C_INTERVAL_DAY, "9223372036854775807", {64, 6, std::nullopt, 19}, Interval(0, 0, {}), 28, "22015 large"},
+        {TDW_C_INTERVAL_DAY_TO_HOUR, "1", {}, untouched, 28, "22015 invalid"},
+        {TDW_C_BINARY, "12.34", {68}, image, 68, ""},
+        {TDW_C_BINARY, "12.34", {67}, untouched, 67, "22003 invalid"},
+        // Money: normalised in a copy of the text, the sign from '-', '(' or '['.
+        {TDW_C_DOUBLE, "$1,234.56", {}, Double(1234.56), 8, ""},
+        {TDW_C_DOUBLE, "-$5.00", {}, Double(-5.0), 8, ""},
+        {TDW_C_DOUBLE, "($5.00)", {}, Double(-5.0), 8, ""},
+        {TDW_C_DOUBLE, "$-5.00", {}, Double(-5.0), 8, ""},
+        {TDW_C_DOUBLE, "$1,000", {}, Double(1000.0), 8, ""},
+        {TDW_C_DOUBLE, "$10,00", {}, Double(10.0), 8, ""}, // two digits after the last separator are cents
+        {TDW_C_NUMERIC, "-$92,233,720,368,547,758.08", {64, 38, 2}, Numeric(38, 2, 0, 9223372036854775808ULL), 19, ""},
+    };
+    for (TDWType s : {TDW_SQL_NUMERIC, TDW_SQL_DECIMAL})
+    {
+        for (const Case& c : cases)
+            ExpectRow(s, c.cType, c.text, c.binding, c.bytes, c.length, c.posts);
+    }
+}
+/// What a converter left in five rows of SLONG-sized slots after a call that may raise.
+struct FiveRows
+{
+    OvrinTest::ThrownError error;
+    unsigned long counter = 0;
+    std::vector<std::string> bytes; // per row, hexadecimal
+    std::vector<long> lengths;
+    std::string posts;
+};
+
+/// Converts the texts as one data-length segment (the counter starting at 10, Convert's buffer length 99 against the
+/// binding's own) into 8-byte slots.
+FiveRows ConvertFive(ISqlToCBulkConverter& io_converter, const std::vector<std::string>& in_texts)
+{
+    std::vector<DataLengthColumn> cells;
+    for (const std::string& text : in_texts)
+        cells.push_back({text.data(), static_cast<std::int64_t>(text.size())});
+    const DataLengthColumnSegment segment = OvrinTest::DataLengthSegment(cells.data(), cells.size());
+    std::vector<unsigned char> data(8 * in_texts.size(), OvrinTest::BULK_FILL);
+    std::vector<long> lengths(in_texts.size(), -777);
+    FiveRows outcome;
+    outcome.counter = 10;
+    OvrinTest::RecordingBulkListener listener(outcome.counter);
+    outcome.error = OvrinTest::Thrown(
+        [&] { io_converter.Convert(segment, data.data(), 99, 8, lengths.data(), sizeof(long), listener); });
+    for (std::size_t i = 0; i < in_texts.size(); ++i)
+        outcome.bytes.push_back(Hex(data.data() + 8 * i, 8));
+    outcome.lengths = lengths;
+    for (const auto& [row, post] : listener.posts)
+        outcome.posts += std::to_string(row) + ":" + post + " ";
+    return outcome;
+}
+
+// A text the integer parse refuses in the third row of five leaves Convert: two rows converted and counted, the third
+// row's slot at Convert's buffer length, the rest untouched, nothing posted; the converter converts the next segment.
+// A money text whose plain form is no number does the same.
+TEST_F(TextParsedBulk, AParseFailureLeavesConvertAtItsRow)
+{
+    const std::string fill = Hex(std::string(8, static_cast<char>(OvrinTest::BULK_FILL)).data(), 8);
+    struct Case
+    {
+        TDWType row;
+        TDWType cType;
+        std::vector<std::string> texts;
+        const char* sqlState;
+        const char* key;
+        std::vector<std::string> params;
+        std::string converted; // the bytes of the first two rows
+    };
+    const Case cases[] = {
+        {TDW_SQL_SINTEGER,
+         TDW_C_SLONG,
+         {"1", "2", "2147483648", "4", "5"},
+         "HY000",
+         "StrToNumConvFailedOverflow",
+         {"2147483648"},
+         Hex((Le(1, 4) + std::string(4, '\xAB')).data(), 8)},
+        {TDW_SQL_UBIGINT,
+         TDW_C_SBIGINT,
+         {"1", "2", "-0", "4", "5"},
+         "HY000",
+         "StrToNumConvFailedUnsigned",
+         {"-0"},
+         Hex(Le(1, 8).data(), 8)},
+        {TDW_SQL_DECIMAL,
+         TDW_C_SLONG,
+         {"1", "2", "$x", "4", "5"},
+         "22018",
+         "TDWNumericStringError",
+         {"", "ToString"},
+         Hex((Le(1, 4) + std::string(4, '\xAB')).data(), 8)},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string where = std::to_string(c.row) + "/" + std::to_string(c.cType) + " " + c.key;
+        AutoPtr<ISqlToCBulkConverter> converter = Cell(c.row, c.cType);
+        const FiveRows outcome = ConvertFive(*converter, c.texts);
+        EXPECT_EQ(c.key, outcome.error.key) << where;
+        EXPECT_EQ(c.sqlState, outcome.error.sqlState) << where;
+        EXPECT_EQ(c.params, outcome.error.params) << where;
+        EXPECT_EQ(12u, outcome.counter) << where << ": the counter stands at the failing row";
+        EXPECT_EQ(c.converted, outcome.bytes[0]) << where;
+        EXPECT_EQ((std::vector<std::string>{fill, fill, fill}),
+                  std::vector<std::string>(outcome.bytes.begin() + 2, outcome.bytes.end()))
+            << where;
+        const long width = TDW_C_SLONG == c.cType ? 4 : 8;
+        EXPECT_EQ((std::vector<long>{width, width, 99, -777, -777}), outcome.lengths) << where;
+        EXPECT_EQ("", outcome.posts) << where;
+        const FiveRows next = ConvertFive(*converter, {"7", "8"});
+        EXPECT_FALSE(next.error.thrown) << where;
+        EXPECT_EQ((std::vector<long>{width, width}), next.lengths) << where;
+    }
+}
+
+// A numeric text that does not parse is the row's error: the one SQLGetData raises for the same text (SQLSTATE, key
+// and parameters), posted for its row and column through the fetch's listener, nothing written, the slot at Convert's
+// buffer length; the rows around it convert. A segment's money text is read, never changed.
+TEST_F(TextParsedBulk, ANumericTextThatDoesNotParseIsTheRowsError)
+{
+    const std::string nines(140, '9');
+    const std::vector<std::string> texts = {"5", "NaN", "-2.5", nines, "5,00 \xE2\x82\xAC", "$", "$1,234.56"};
+    for (TDWType s : {TDW_SQL_NUMERIC, TDW_SQL_DECIMAL})
+    {
+        AutoPtr<ISqlToCBulkConverter> converter = Cell(s, TDW_C_SLONG);
+        std::vector<DataLengthColumn> cells;
+        for (const std::string& text : texts)
+            cells.push_back({text.data(), static_cast<std::int64_t>(text.size())});
+        const DataLengthColumnSegment segment = OvrinTest::DataLengthSegment(cells.data(), cells.size());
+        std::vector<unsigned char> data(4 * texts.size(), OvrinTest::BULK_FILL);
+        std::vector<long> lengths(texts.size(), -777);
+        unsigned long counter = 1;
+        OvrinTest::RecordingWarningListener diagnostics;
+        MultiRowsConversionListener listener(2, counter, diagnostics);
+        EXPECT_EQ(static_cast<long>(texts.size()),
+                  converter->Convert(segment, data.data(), 99, 4, lengths.data(), sizeof(long), listener));
+        EXPECT_EQ(Hex(Le(5, 4).data(), 4), Hex(data.data(), 4)) << s;
+        EXPECT_EQ(Hex(Le(-2, 4).data(), 4), Hex(data.data() + 8, 4)) << s;
+        EXPECT_EQ(Hex(Le(1234, 4).data(), 4), Hex(data.data() + 24, 4)) << s;
+        for (std::size_t refused : {1, 3, 4, 5})
+        {
+            EXPECT_EQ(99, lengths[refused]) << s << " row " << refused;
+            EXPECT_EQ(Hex(std::string(4, static_cast<char>(OvrinTest::BULK_FILL)).data(), 4),
+                      Hex(data.data() + 4 * refused, 4))
+                << s << " row " << refused;
+        }
+        EXPECT_EQ((std::vector<long>{4, 99, 4, 99, 99, 99, 4}), lengths) << s;
+        EXPECT_EQ("$1,234.56", texts[6]);
+        struct Posted
+        {
+            std::string state;
+            std::string key;
+            std::vector<std::string> params;
+            long row;
+        };
+        const std::vector<Posted> expected = {
+            {"22018", "TDWNumericStringError", {"NaN", "ToString"}, 2},
+            {"01S07", "FractionalTrunc", {}, 3},
+            {"HY000", "TDWNumericOutOfRangeError", {nines, "ToString"}, 4},
+            {"22018", "TDWNumericStringError", {texts[4], "ToString"}, 5},
+            {"22018", "TDWNumericStringError", {"$", "ToString"}, 6},
+            {"01S07", "FractionalTrunc", {}, 7},
+        };
+        ASSERT_EQ(expected.size(), diagnostics.posted.size()) << s;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+        {
+            const OvrinTest::PostedDiagnostic& posted = diagnostics.posted[i];
+            EXPECT_EQ(expected[i].state, posted.sqlState) << s << " " << i;
+            EXPECT_EQ(expected[i].key, posted.keyOrText) << s << " " << i;
+            EXPECT_EQ(expected[i].row, posted.row) << s << " " << i;
+            EXPECT_EQ(3, posted.column) << s << " " << i;
+            if ("exception" == posted.kind)
+            {
+                EXPECT_EQ(expected[i].params, posted.params) << s << " " << i;
+            }
+        }
+        EXPECT_EQ((std::set<std::uint64_t>{2, 4, 5, 6}), listener.GetErrorRows()) << s;
+        EXPECT_EQ((std::set<std::uint64_t>{3, 7}), listener.GetWarningRows()) << s;
+    }
+}
+
+// A non-NULL row without a text pointer, or with a negative length other than the NULL mark, breaks the segment's
+// contract: the assertion exception, before the parse reads anything.
+TEST_F(TextParsedBulk, ANullTextOrANegativeLengthIsAnAssertion)
+{
+    for (TDWType s : {TDW_SQL_SINTEGER, TDW_SQL_UBIGINT, TDW_SQL_NUMERIC})
+    {
+        AutoPtr<ISqlToCBulkConverter> converter = Cell(s, TDW_C_SBIGINT);
+        for (const DataLengthColumn cell : {DataLengthColumn{nullptr, 0}, DataLengthColumn{"12", -5},
+                                            DataLengthColumn{"12", COLUMN_SEGMENT_NULL_LENGTH + 1}})
+        {
+            const DataLengthColumnSegment segment = OvrinTest::DataLengthSegment(&cell, 1);
+            std::int64_t value = 0;
+            long length = 0;
+            unsigned long counter = 1;
+            OvrinTest::RecordingBulkListener listener(counter);
+            const OvrinTest::ThrownError error =
+                OvrinTest::Thrown([&] { converter->Convert(segment, &value, 8, 8, &length, sizeof(long), listener); });
+            EXPECT_EQ("runtime_error", error.type) << s << " length " << cell.length;
+            EXPECT_EQ(0, value) << s;
+        }
+    }
+}
+
+/// Keeps the row counter and counts the posts, allocating nothing.
+class CountingListener : public IBulkConversionListener
+{
+public:
+    void Post(const ConversionResult&) override { ++posts; }
+    unsigned long& GetRowNumberSource() const override { return row; }
+    void RegisterRowNumberSource(unsigned long&) override {}
+    void Reset() override {}
+    mutable unsigned long row = 1;
+    std::size_t posts = 0;
+};
+
+// Converting a segment of integer, numeric, money, floating, date-time and GUID texts allocates nothing per row
+// (results posted included).
+TEST_F(TextParsedBulk, ConvertingASegmentAllocatesNothing)
+{
+    struct Case
+    {
+        TDWType row;
+        TDWType cType;
+        const char* text;
+    };
+    const Case cases[] = {{TDW_SQL_SINTEGER, TDW_C_SLONG, "-2147483648"},
+                          {TDW_SQL_UBIGINT, TDW_C_DOUBLE, "18446744073709551615"},
+                          {TDW_SQL_NUMERIC, TDW_C_NUMERIC, "-12345678901234567890.0123456789"},
+                          {TDW_SQL_DECIMAL, TDW_C_DOUBLE, "($1,234,567.89)"},
+                          {TDW_SQL_NUMERIC, TDW_C_BINARY, "99999999999999999999999999999999999999"},
+                          {TDW_SQL_REAL, TDW_C_INTERVAL_SECOND, "12.3"},
+                          {TDW_SQL_DOUBLE, TDW_C_NUMERIC, "-1234.5678"},
+                          {TDW_SQL_FLOAT, TDW_C_SLONG, "Infinity"},
+                          {TDW_SQL_TYPE_DATE, TDW_C_TYPE_DATE, "0044-03-15 BC"},
+                          {TDW_SQL_TYPE_TIME, TDW_C_TYPE_TIMESTAMP, "12:34:56.789"},
+                          {TDW_SQL_TYPE_TIME, TDW_C_TYPE_TIME, "12:34:56+05:30"},
+                          {TDW_SQL_TYPE_TIMESTAMP, TDW_C_TYPE_TIMESTAMP, "2024-02-29 23:59:59.123456+05:30"},
+                          {TDW_SQL_GUID, TDW_C_GUID, "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11"},
+                          {TDW_SQL_GUID, TDW_C_BINARY, "{A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11}"}};
+    for (const Case& c : cases)
+    {
+        AutoPtr<ISqlToCBulkConverter> converter = Cell(c.row, c.cType, {68});
+        const std::vector<DataLengthColumn> cells(
+            256, DataLengthColumn{c.text, static_cast<std::int64_t>(std::strlen(c.text))});
+        const DataLengthColumnSegment segment = OvrinTest::DataLengthSegment(cells.data(), cells.size());
+        std::vector<unsigned char> data(68 * cells.size());
+        std::vector<long> lengths(cells.size());
+        CountingListener listener;
+        converter->Convert(segment, data.data(), 68, 68, lengths.data(), sizeof(long), listener); // warm up
+        const OvrinTest::AllocationCount allocations;
+        converter->Convert(segment, data.data(), 68, 68, lengths.data(), sizeof(long), listener);
+        EXPECT_EQ(0u, allocations.Allocations()) << c.text;
+        EXPECT_EQ(1u + 2 * cells.size(), listener.row) << c.text;
+    }
+}
+
+// The cells test the binding's own buffer length, captured when the converter is built; Convert's buffer length
+// only presets each row's slot.
+TEST_F(TextParsedBulk, TheBindingsBufferLengthIsTheCapacity)
+{
+    struct Case
+    {
+        TDWType row;
+        long captured;
+        long given; // Convert's buffer length
+        long length;
+        const char* posts;
+        bool written;
+    };
+    const Case cases[] = {
+        {TDW_SQL_SINTEGER, 3, 16, 3, "22003 invalid", false}, // refused by the captured length
+        {TDW_SQL_SINTEGER, 16, 3, 4, "", true},               // written whatever Convert was given
+        {TDW_SQL_NUMERIC, 67, 100, 67, "22003 invalid", false},
+        {TDW_SQL_NUMERIC, 100, 67, 68, "", true},
+    };
+    for (const Case& c : cases)
+    {
+        AutoPtr<ISqlToCBulkConverter> converter = Cell(c.row, TDW_C_BINARY, {c.captured});
+        const DataLengthColumn cell{"42", 2};
+        const DataLengthColumnSegment segment = OvrinTest::DataLengthSegment(&cell, 1);
+        std::vector<unsigned char> data(128, OvrinTest::BULK_FILL);
+        long length = -777;
+        unsigned long counter = 1;
+        OvrinTest::RecordingBulkListener listener(counter);
+        converter->Convert(segment, data.data(), c.given, 128, &length, sizeof(long), listener);
+        const std::string where =
+            std::to_string(c.row) + " " + std::to_string(c.captured) + "/" + std::to_string(c.given);
+        EXPECT_EQ(c.length, length) << where;
+        EXPECT_EQ(c.posts, listener.PostsOf(1)) << where;
+        EXPECT_EQ(c.written, OvrinTest::BULK_FILL != data[0]) << where;
+    }
+}
+/// The decimal digits of a magnitude of 32-bit words, least significant first.
+std::string WordsToDecimal(std::vector<std::uint32_t> in_words)
+{
+    std::string digits;
+    while (std::any_of(in_words.begin(), in_words.end(), [](std::uint32_t in_word) { return 0 != in_word; }))
+    {
+        std::uint64_t remainder = 0;
+        for (std::size_t i = in_words.size(); i-- > 0;)
+        {
+            const std::uint64_t current = (remainder << 32) | in_words[i];
+            in_words[i] = static_cast<std::uint32_t>(current / 10);
+            remainder = current % 10;
+        }
+        digits.insert(digits.begin(), static_cast<char>('0' + remainder));
+    }
+    return digits.empty() ? "0" : digits;
+}
+
+// Exact texts of up to 140 significant digits against the committed vectors of Python's decimal module: the NUMERIC
+// cell's 68-byte image holds each value exactly (compared as sign, coefficient without trailing zeros and exponent),
+// and a text of more than 134 significant digits or outside the grammar is the row's error, SQLGetData's.
+TEST_F(TextParsedBulk, ExactTextsAgreeWithPythonsDecimal)
+{
+    const std::string path = std::string(OvrinTest::BesideTestProgram(OVRIN_TEST_SOURCE_DIR)) +
+                             "/TypedDataWrapper/vectors/exact_text_vectors.txt";
+    std::ifstream file(path);
+    ASSERT_TRUE(file.good()) << path;
+    AutoPtr<ISqlToCBulkConverter> converter = Cell(TDW_SQL_NUMERIC, TDW_C_BINARY, {68});
+    int values = 0;
+    int refused = 0;
+    for (std::string line; std::getline(file, line);)
+    {
+        if (line.empty() || '#' == line[0])
+            continue;
+        std::stringstream fields(line);
+        std::string text;
+        std::string sign;
+        fields >> text >> sign;
+        const BulkRowOutcome row = OvrinTest::RunBulkValue(*converter, text, 68);
+        if ("refused" == sign)
+        {
+            std::string key;
+            fields >> key;
+            const char* state = "TDWNumericStringError" == key ? "22018" : "HY000";
+            EXPECT_EQ(std::string(state) + " " + key + "|" + text + "|ToString", row.posts) << line;
+            EXPECT_EQ(68, row.length) << line;
+            ++refused;
+            continue;
+        }
+        std::string coefficient;
+        long long exponent = 0;
+        fields >> coefficient >> exponent;
+        ASSERT_EQ(68u, row.bytes.size()) << line;
+        std::int32_t imageExponent = 0;
+        std::memcpy(&imageExponent, row.bytes.data(), 4);
+        std::vector<std::uint32_t> words(14);
+        std::memcpy(words.data(), row.bytes.data() + 4, 56);
+        std::string digits = WordsToDecimal(words);
+        long long valueExponent = imageExponent;
+        while (digits.size() > 1 && '0' == digits.back())
+        {
+            digits.pop_back();
+            ++valueExponent;
+        }
+        const bool negative = -1 == static_cast<signed char>(row.bytes[64]);
+        const std::string found =
+            "0" == digits ? std::string("0 0 0")
+                          : std::string(negative ? "-" : "+") + " " + digits + " " + std::to_string(valueExponent);
+        EXPECT_EQ(sign + " " + coefficient + " " + std::to_string(exponent), found) << line;
+        EXPECT_EQ(0, row.bytes[65]) << line << ": the invalid flag";
+        EXPECT_EQ("", row.posts) << line;
+        ++values;
+    }
+    EXPECT_GT(values, 1000);
+    EXPECT_GT(refused, 300);
+}
+
+/// A million random texts, in range and out of range, through the parse of T against std::from_chars: the same
+/// value, or the exception by the side the value leaves T (any '-' before an unsigned T).
+template <typename T> void ExpectParsesAsFromChars(std::mt19937_64& io_random, int in_count)
+{
+    // Lengths up to the type's widest decimal (whose values may or may not fit), and one text in eight longer.
+    constexpr int widest = std::numeric_limits<T>::digits10 + 1;
+    for (int i = 0; i < in_count; ++i)
+    {
+        std::string text;
+        const int sign = static_cast<int>(io_random() % 4); // 0, 1: none; 2: '-'; 3: '+'
+        const int length = 1 + static_cast<int>(io_random() % (0 == io_random() % 8 ? widest + 4 : widest));
+        for (int d = 0; d < length; ++d)
+            text.push_back(static_cast<char>('0' + io_random() % 10));
+        const std::string oracle = (2 == sign ? "-" : "") + text;
+        text = (2 == sign ? "-" : 3 == sign ? "+" : "") + text;
+
+        T expected{};
+        const std::from_chars_result found = std::from_chars(oracle.data(), oracle.data() + oracle.size(), expected);
+        std::string key;
+        if (2 == sign && !std::is_signed_v<T>)
+            key = "StrToNumConvFailedUnsigned";
+        else if (std::errc::result_out_of_range == found.ec)
+            key = 2 == sign ? "StrToNumConvFailedUnderflow" : "StrToNumConvFailedOverflow";
+        else
+            ASSERT_TRUE(std::errc() == found.ec && found.ptr == oracle.data() + oracle.size()) << oracle;
+
+        T value{};
+        const OvrinTest::ThrownError error =
+            OvrinTest::Thrown([&] { IntegerConverter<T>::Parse(text.data(), text.size(), value); });
+        ASSERT_EQ(key, error.key) << text;
+        if (key.empty())
+            ASSERT_EQ(expected, value) << text;
+        else
+            ASSERT_EQ(std::vector<std::string>{text}, error.params) << text;
+    }
+}
+
+TEST(IntegerConverterProperty, EveryWidthParsesAsFromChars)
+{
+    std::mt19937_64 random(60);
+    ExpectParsesAsFromChars<signed char>(random, 125000);
+    ExpectParsesAsFromChars<unsigned char>(random, 125000);
+    ExpectParsesAsFromChars<short>(random, 125000);
+    ExpectParsesAsFromChars<unsigned short>(random, 125000);
+    ExpectParsesAsFromChars<int>(random, 125000);
+    ExpectParsesAsFromChars<unsigned int>(random, 125000);
+    ExpectParsesAsFromChars<long long>(random, 125000);
+    ExpectParsesAsFromChars<unsigned long long>(random, 125000);
+}
+} // namespace text_parsed_bulk_test
