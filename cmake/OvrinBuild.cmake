@@ -148,7 +148,7 @@ set(OVRIN_PCH_COMPILE_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/pch-compile.py")
 set(OVRIN_HEADER_COMPILE_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/header-compile.sh")
 function(ovrin_add_header_check owner)
   cmake_parse_arguments(H "" "DIR;ROOT" "LINKS" ${ARGN})
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${H_DIR}/*.h")
+  _ovrin_suite_sources(headers "${H_DIR}" "*.h")
   if(NOT headers)
     return()
   endif()
@@ -332,6 +332,9 @@ function(ovrin_add_layer target)
   if(L_DRIVER)
     set(OVRIN_DRIVER_LAYERS ${OVRIN_DRIVER_LAYERS} ${target} CACHE INTERNAL "")
   endif()
+  # The layer's name (its folder below src/), the label of the fuzz targets that link it.
+  get_filename_component(layer "${L_DIR}" NAME)
+  set_target_properties(${target} PROPERTIES OVRIN_LAYER "${layer}")
 endfunction()
 
 # Compile options of the test programs, after the flavour's own: tests need line tables for their reports, not full
@@ -389,6 +392,7 @@ endfunction()
 # files; those warnings are left out, as the tests run under AddressSanitizer, which sees real ones.
 function(ovrin_test_program_settings target)
   cmake_parse_arguments(P "COMPUTE" "" "" ${ARGN})
+  ovrin_label_folder_tests()
   set(pch OvrinTestPch)
   set(options ${OVRIN_TEST_COMPILE_OPTIONS})
   if(OVRIN_TEST_UNOPTIMIZED AND NOT P_COMPUTE)
@@ -434,6 +438,7 @@ endif()
 # ovrin_tests_wanted(<out> <labels>...): whether OVRIN_TESTS takes a test program of these labels (for folders that
 # register tests of their own).
 function(ovrin_tests_wanted out)
+  ovrin_label_folder_tests()
   set(wanted TRUE)
   if(OVRIN_TESTS STREQUAL "unit" AND NOT "unit" IN_LIST ARGN)
     set(wanted FALSE)
@@ -457,6 +462,78 @@ endif()
 # file parses GoogleTest and the project's headers again: fewer, larger files save that work.
 set(OVRIN_TEST_UNITY_BATCH 16)
 
+# Every test carries its layer's name as a label besides its kinds: a test of tests/<Layer>/... the label <Layer>
+# (tests/ODBC/Entry: ODBC; a shared folder such as tests/integration or tests/cloud its own name), a fuzz target the
+# layer of the library it links, a test of tests/integration the layer it says. ctest -L takes a regular expression
+# and two layers' names contain others' (ODBC, Support): ctest -L '^ODBC$' runs one layer's tests.
+
+# _ovrin_suite_sources(<out> <folder> <pattern>): the files matching the pattern below the folder, but for those below
+# a folder of its own CMakeLists.txt (tests/ODBC/Entry inside tests/ODBC): such a folder is a suite of its own.
+function(_ovrin_suite_sources out folder pattern)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS "${folder}/${pattern}")
+  file(GLOB_RECURSE nested CONFIGURE_DEPENDS "${folder}/*/CMakeLists.txt")
+  foreach(list IN LISTS nested)
+    get_filename_component(own "${list}" DIRECTORY)
+    string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" own "${own}")
+    list(FILTER files EXCLUDE REGEX "^${own}/")
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# _ovrin_folder_layer(<out> <folder>): the layer label of a folder below tests/: its first folder there.
+function(_ovrin_folder_layer out folder)
+  file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}/tests" "${folder}")
+  string(REGEX REPLACE "/.*" "" layer "${rel}")
+  if(layer STREQUAL "" OR layer STREQUAL "..")
+    message(FATAL_ERROR "${folder} is not a folder below tests/: its tests have no layer label")
+  endif()
+  set(${out} "${layer}" PARENT_SCOPE)
+endfunction()
+
+# ovrin_label_folder_tests(): at the end of the current folder, every test its add_test calls registered gets the
+# label of the folder's layer (or of the layer ovrin_label_tests_by_name gives its name) unless it has it. The ovrin_*
+# test functions call it; a folder that registers tests without them calls it once.
+function(ovrin_label_folder_tests)
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${PROJECT_SOURCE_DIR}/tests/" at)
+  if(NOT at EQUAL 0)
+    return()
+  endif()
+  get_property(deferred DIRECTORY PROPERTY OVRIN_LAYER_LABELS_DEFERRED)
+  if(NOT deferred)
+    set_property(DIRECTORY PROPERTY OVRIN_LAYER_LABELS_DEFERRED ON)
+    cmake_language(DEFER CALL _ovrin_label_folder_tests_now)
+  endif()
+endfunction()
+
+# ovrin_label_tests_by_name(<prefix> <layer> [<prefix> <layer>...]): in a shared folder (tests/integration), the
+# tests whose names start with a prefix belong to its layer instead of the folder's.
+function(ovrin_label_tests_by_name)
+  set_property(DIRECTORY APPEND PROPERTY OVRIN_LAYER_BY_NAME ${ARGN})
+  ovrin_label_folder_tests()
+endfunction()
+
+function(_ovrin_label_folder_tests_now)
+  _ovrin_folder_layer(folder_layer "${CMAKE_CURRENT_SOURCE_DIR}")
+  get_property(by_name DIRECTORY PROPERTY OVRIN_LAYER_BY_NAME)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    set(layer ${folder_layer})
+    set(pairs ${by_name})
+    while(pairs)
+      list(POP_FRONT pairs prefix named)
+      string(FIND "${test}" "${prefix}" at)
+      if(at EQUAL 0)
+        set(layer ${named})
+        break()
+      endif()
+    endwhile()
+    get_test_property(${test} LABELS labels)
+    if(NOT labels OR NOT layer IN_LIST labels)
+      set_property(TEST ${test} APPEND PROPERTY LABELS ${layer})
+    endif()
+  endforeach()
+endfunction()
+
 # ovrin_add_test_suite(<target> DIR <folder> LINKS <libs>... [LABELS <labels>...] [TIMEOUT <s>] [NO_MAIN] [CLOUD]
 #                      [ISOLATED] [COMPUTE <patterns>...])
 # One GoogleTest executable per test folder, built as unity files with the shared precompiled headers; tests are
@@ -471,11 +548,13 @@ function(ovrin_add_test_suite target)
   if(NOT OVRIN_BUILD_TESTS)
     return()
   endif()
+  ovrin_label_folder_tests()
   cmake_parse_arguments(T "NO_MAIN;CLOUD;ISOLATED" "DIR;TIMEOUT" "LINKS;LABELS;COMPUTE" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS "${T_DIR}/*.cpp")
+  _ovrin_folder_layer(layer "${T_DIR}")
+  _ovrin_suite_sources(srcs "${T_DIR}" "*.cpp")
   set(compute_srcs "")
   foreach(pattern IN LISTS T_COMPUTE)
-    file(GLOB_RECURSE matched CONFIGURE_DEPENDS "${T_DIR}/${pattern}")
+    _ovrin_suite_sources(matched "${T_DIR}" "${pattern}")
     if(NOT matched)
       message(FATAL_ERROR "${target}: COMPUTE pattern '${pattern}' names no source below ${T_DIR}")
     endif()
@@ -543,7 +622,8 @@ function(ovrin_add_test_suite target)
   if(T_COMPUTE)
     set(cost COST 1000)
   endif()
-  ovrin_add_gtest_program(${target} LABELS "${labels}" TIMEOUT ${T_TIMEOUT} ${fixtures} ${isolated} ${cost})
+  ovrin_add_gtest_program(${target} LABELS "${labels}" LAYER ${layer} TIMEOUT ${T_TIMEOUT} ${fixtures} ${isolated}
+    ${cost})
 endfunction()
 
 # ovrin_add_cloud_namespace_test(NAME <name> COMMAND <command>... [TIMEOUT <s>])
@@ -554,6 +634,7 @@ endfunction()
 # namespace: not root) is a skip that tests/skips.txt must list.
 function(ovrin_add_cloud_namespace_test)
   cmake_parse_arguments(T "" "NAME;TIMEOUT" "COMMAND" ${ARGN})
+  ovrin_label_folder_tests()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
@@ -563,26 +644,52 @@ function(ovrin_add_cloud_namespace_test)
     SKIP_RETURN_CODE 77)
 endfunction()
 
-# ovrin_add_gtest_program(<target> [ISOLATED] [TEST_PREFIX <prefix>] [TIMEOUT <s>] [properties...])
-# Registers the GoogleTest program <target> with CTest as OVRIN_TEST_PROCESSES says; the remaining arguments are test
-# properties (LABELS, ENVIRONMENT, FIXTURES_REQUIRED...). A whole program gets 900 s at least.
+# ovrin_add_gtest_program(<target> [ISOLATED] [TEST_PREFIX <prefix>] [TIMEOUT <s>] [LABELS <label>] [LAYER <layer>]
+#                         [properties...])
+# Registers the GoogleTest program <target> with CTest as OVRIN_TEST_PROCESSES says; LABELS is the one label of its
+# kinds, LAYER its layer's label (by default that of the current folder below tests/), the remaining arguments are
+# test properties (ENVIRONMENT, FIXTURES_REQUIRED...). A whole program gets 900 s at least.
 function(ovrin_add_gtest_program target)
-  cmake_parse_arguments(G "ISOLATED" "TEST_PREFIX;TIMEOUT" "" ${ARGN})
+  cmake_parse_arguments(G "ISOLATED" "TEST_PREFIX;TIMEOUT;LABELS;LAYER" "" ${ARGN})
+  if(NOT G_LAYER)
+    _ovrin_folder_layer(G_LAYER "${CMAKE_CURRENT_SOURCE_DIR}")
+  endif()
   if(OVRIN_TEST_PROCESSES STREQUAL "program" AND NOT G_ISOLATED)
     set(timeout 900)
     if(G_TIMEOUT GREATER timeout)
       set(timeout ${G_TIMEOUT})
     endif()
     add_test(NAME ${G_TEST_PREFIX}${target} COMMAND ${target})
-    set_tests_properties(${G_TEST_PREFIX}${target} PROPERTIES TIMEOUT ${timeout} ${G_UNPARSED_ARGUMENTS})
+    set_tests_properties(${G_TEST_PREFIX}${target} PROPERTIES TIMEOUT ${timeout} LABELS "${G_LABELS};${G_LAYER}"
+                         ${G_UNPARSED_ARGUMENTS})
   else()
     set(prefix "")
     if(G_TEST_PREFIX)
       set(prefix TEST_PREFIX "${G_TEST_PREFIX}")
     endif()
     gtest_discover_tests(${target} ${prefix} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-      PROPERTIES TIMEOUT ${G_TIMEOUT} ${G_UNPARSED_ARGUMENTS})
+      PROPERTIES TIMEOUT ${G_TIMEOUT} LABELS "${G_LABELS}" ${G_UNPARSED_ARGUMENTS})
+    ovrin_label_discovered_tests(${target} "${G_LABELS};${G_LAYER}")
   endif()
+  ovrin_label_folder_tests()
+endfunction()
+
+# ovrin_label_discovered_tests(<target> <labels>): the tests that the last gtest_discover_tests of <target> found when
+# CTest ran get these labels (discovery flattens a list of labels into separate properties, so it can give only one;
+# a file CTest reads right after the discovered tests sets the list).
+function(ovrin_label_discovered_tests target labels)
+  get_property(count DIRECTORY PROPERTY OVRIN_LABEL_FILES_${target})
+  if(NOT count)
+    set(count 0)
+  endif()
+  math(EXPR count "${count} + 1")
+  set_property(DIRECTORY PROPERTY OVRIN_LABEL_FILES_${target} ${count})
+  set(file "${CMAKE_CURRENT_BINARY_DIR}/${target}[${count}]_labels.cmake")
+  file(CONFIGURE OUTPUT "${file}" CONTENT [=[foreach(test IN LISTS @target@_TESTS)
+  set_tests_properties("${test}" PROPERTIES LABELS "@labels@")
+endforeach()
+]=] @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
 endfunction()
 
 # The CI fuzz runs share a budget: each target fuzzes at most 10 s (less with SECONDS) and all together at most this
@@ -607,6 +714,20 @@ option(OVRIN_FUZZ_REPLAY "Build and register the replay.* tests of the fuzz corp
 # link to it in the same folder, and the program runs the harness its file name names (tests/fuzz/FuzzDispatch.cpp).
 function(ovrin_add_fuzz_target name)
   cmake_parse_arguments(F "CLOUD" "SOURCE;SECONDS" "LINKS;CI_FLAGS" ${ARGN})
+  # The layer label: that of the first layer library the target links.
+  set(layer "")
+  foreach(link IN LISTS F_LINKS)
+    if(TARGET ${link})
+      get_target_property(layer ${link} OVRIN_LAYER)
+      if(layer)
+        break()
+      endif()
+    endif()
+  endforeach()
+  if(NOT layer)
+    message(FATAL_ERROR "fuzz target ${name}: none of its LINKS is a layer library, so it has no layer label")
+  endif()
+  ovrin_label_folder_tests()
   set(corpus "${PROJECT_SOURCE_DIR}/tests/fuzz/corpus/${name}")
   file(MAKE_DIRECTORY "${corpus}")
   if(OVRIN_FUZZ)
@@ -652,7 +773,7 @@ function(ovrin_add_fuzz_target name)
     # The targets with the largest corpora start first: a clean build folder has no CTest timings to order them by.
     file(GLOB inputs "${corpus}/*")
     list(LENGTH inputs cost)
-    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz TIMEOUT 300 COST ${cost})
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS "fuzz;${layer}" TIMEOUT 300 COST ${cost})
     if(F_CI_FLAGS)
       string(JOIN " " flags ${F_CI_FLAGS})
       set_property(TEST fuzz.${name} APPEND PROPERTY ENVIRONMENT "OVRIN_FUZZ_FLAGS=${flags}")
@@ -671,7 +792,7 @@ function(ovrin_add_fuzz_target name)
       return()
     endif()
     add_test(NAME replay.${name} COMMAND replay_${name} "${corpus}")
-    set_tests_properties(replay.${name} PROPERTIES LABELS "unit;replay" TIMEOUT 300)
+    set_tests_properties(replay.${name} PROPERTIES LABELS "unit;replay;${layer}" TIMEOUT 300)
     if(F_CLOUD)
       set_target_properties(replay_${name} PROPERTIES CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/tests/cloud/run-offline")
       set_property(TEST replay.${name} APPEND PROPERTY LABELS cloud)

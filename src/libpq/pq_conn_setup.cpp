@@ -250,7 +250,19 @@ bool is_unixsock_path(const char* path)
     return path[0] == '/' || path[0] == '@';
 }
 
-bool connectOptions2(pg_conn* conn)
+namespace
+{
+// How a step of connectOptions2 ended: its failures have appended their reason, except running out of memory.
+enum OptionsStep
+{
+    OPTIONS_OK,
+    OPTIONS_FAILED,
+    OPTIONS_OUT_OF_MEMORY
+};
+
+// One host entry per element of hostaddr, else of host (one entry when both are empty), each with its host address
+// and name and the kind of address it is; an entry with neither gets the default socket folder.
+OptionsStep makeHostEntries(pg_conn* conn)
 {
     int i;
     conn->whichhost = 0;
@@ -262,7 +274,7 @@ bool connectOptions2(pg_conn* conn)
         conn->nconnhost = 1;
     conn->connhost = static_cast<pg_conn_host*>(calloc(static_cast<size_t>(conn->nconnhost), sizeof(pg_conn_host)));
     if (conn->connhost == nullptr)
-        goto oom_error;
+        return OPTIONS_OUT_OF_MEMORY;
 
     if (conn->hostaddr != nullptr && conn->hostaddr[0] != '\0')
     {
@@ -272,7 +284,7 @@ bool connectOptions2(pg_conn* conn)
         {
             conn->connhost[i].hostaddr = parse_comma_separated_list(&s, &more);
             if (conn->connhost[i].hostaddr == nullptr)
-                goto oom_error;
+                return OPTIONS_OUT_OF_MEMORY;
         }
     }
     if (conn->host != nullptr && conn->host[0] != '\0')
@@ -283,14 +295,13 @@ bool connectOptions2(pg_conn* conn)
         {
             conn->connhost[i].host = parse_comma_separated_list(&s, &more);
             if (conn->connhost[i].host == nullptr)
-                goto oom_error;
+                return OPTIONS_OUT_OF_MEMORY;
         }
         if (more || i != conn->nconnhost)
         {
-            conn->status = CONNECTION_BAD;
             appendPQExpBuffer(&conn->errorMessage, "could not match %d host names to %d hostaddr values\n",
                               count_comma_separated_elems(conn->host), conn->nconnhost);
-            return false;
+            return OPTIONS_FAILED;
         }
     }
 
@@ -307,157 +318,183 @@ bool connectOptions2(pg_conn* conn)
             ch->host = strdup(DEFAULT_PGSOCKET_DIR);
             ch->type = CHT_UNIX_SOCKET;
             if (ch->host == nullptr)
-                goto oom_error;
+                return OPTIONS_OUT_OF_MEMORY;
         }
     }
+    return OPTIONS_OK;
+}
 
-    if (conn->port != nullptr && conn->port[0] != '\0')
+// The ports of the host entries: one per host, or one for every host.
+OptionsStep assignPorts(pg_conn* conn)
+{
+    if (conn->port == nullptr || conn->port[0] == '\0')
+        return OPTIONS_OK;
+    int i;
+    char* s = conn->port;
+    bool more = true;
+    for (i = 0; i < conn->nconnhost && more; i++)
     {
-        char* s = conn->port;
-        bool more = true;
-        for (i = 0; i < conn->nconnhost && more; i++)
-        {
-            conn->connhost[i].port = parse_comma_separated_list(&s, &more);
-            if (conn->connhost[i].port == nullptr)
-                goto oom_error;
-        }
-        if (more || i != conn->nconnhost)
-        {
-            if (i == 1 && !more)
-            {
-                // One port for every host.
-                for (i = 1; i < conn->nconnhost; i++)
-                {
-                    conn->connhost[i].port = strdup(conn->connhost[0].port);
-                    if (conn->connhost[i].port == nullptr)
-                        goto oom_error;
-                }
-            }
-            else
-            {
-                conn->status = CONNECTION_BAD;
-                appendPQExpBuffer(&conn->errorMessage, "could not match %d port numbers to %d hosts\n",
-                                  count_comma_separated_elems(conn->port), conn->nconnhost);
-                return false;
-            }
-        }
+        conn->connhost[i].port = parse_comma_separated_list(&s, &more);
+        if (conn->connhost[i].port == nullptr)
+            return OPTIONS_OUT_OF_MEMORY;
     }
+    if (!more && i == conn->nconnhost)
+        return OPTIONS_OK;
+    if (i != 1 || more)
+    {
+        appendPQExpBuffer(&conn->errorMessage, "could not match %d port numbers to %d hosts\n",
+                          count_comma_separated_elems(conn->port), conn->nconnhost);
+        return OPTIONS_FAILED;
+    }
+    // One port for every host.
+    for (i = 1; i < conn->nconnhost; i++)
+    {
+        conn->connhost[i].port = strdup(conn->connhost[0].port);
+        if (conn->connhost[i].port == nullptr)
+            return OPTIONS_OUT_OF_MEMORY;
+    }
+    return OPTIONS_OK;
+}
 
+// The user defaults to the operating system's user name, the database to the user.
+OptionsStep defaultUserAndDatabase(pg_conn* conn)
+{
     if (conn->user == nullptr || conn->user[0] == '\0')
     {
         free(conn->user);
         conn->user = pg_fe_getauthname(&conn->errorMessage);
         if (conn->user == nullptr)
-        {
-            conn->status = CONNECTION_BAD;
-            return false;
-        }
+            return OPTIONS_FAILED;
     }
     if (conn->dbname == nullptr || conn->dbname[0] == '\0')
     {
         free(conn->dbname);
         conn->dbname = strdup(conn->user);
         if (conn->dbname == nullptr)
-            goto oom_error;
+            return OPTIONS_OUT_OF_MEMORY;
     }
+    return OPTIONS_OK;
+}
 
-    if (conn->password == nullptr || conn->password[0] == '\0')
+// Without a password, each host entry's password from the password file (passfile, else ~/.pgpass).
+OptionsStep readPasswordFile(pg_conn* conn)
+{
+    if (conn->password != nullptr && conn->password[0] != '\0')
+        return OPTIONS_OK;
+    if (conn->passfile == nullptr || conn->passfile[0] == '\0')
     {
-        if (conn->passfile == nullptr || conn->passfile[0] == '\0')
+        char homedir[1024];
+        if (pqGetHomeDirectory(homedir, sizeof(homedir)))
         {
-            char homedir[1024];
-            if (pqGetHomeDirectory(homedir, sizeof(homedir)))
-            {
-                free(conn->passfile);
-                size_t len = strlen(homedir) + sizeof("/.pgpass");
-                conn->passfile = static_cast<char*>(malloc(len));
-                if (conn->passfile == nullptr)
-                    goto oom_error;
-                pg_snprintf(conn->passfile, len, "%s/%s", homedir, ".pgpass");
-            }
-        }
-        if (conn->passfile != nullptr && conn->passfile[0] != '\0')
-        {
-            for (i = 0; i < conn->nconnhost; i++)
-            {
-                pg_conn_host* ch = &conn->connhost[i];
-                const char* pwhost = ch->host;
-                if (pwhost == nullptr || pwhost[0] == '\0')
-                    pwhost = ch->hostaddr;
-                ch->password = passwordFromFile(pwhost, ch->port, conn->dbname, conn->user, conn->passfile);
-            }
+            free(conn->passfile);
+            size_t len = strlen(homedir) + sizeof("/.pgpass");
+            conn->passfile = static_cast<char*>(malloc(len));
+            if (conn->passfile == nullptr)
+                return OPTIONS_OUT_OF_MEMORY;
+            pg_snprintf(conn->passfile, len, "%s/%s", homedir, ".pgpass");
         }
     }
+    if (conn->passfile != nullptr && conn->passfile[0] != '\0')
+    {
+        for (int i = 0; i < conn->nconnhost; i++)
+        {
+            pg_conn_host* ch = &conn->connhost[i];
+            const char* pwhost = ch->host;
+            if (pwhost == nullptr || pwhost[0] == '\0')
+                pwhost = ch->hostaddr;
+            ch->password = passwordFromFile(pwhost, ch->port, conn->dbname, conn->user, conn->passfile);
+        }
+    }
+    return OPTIONS_OK;
+}
 
+// channel_binding, sslmode, the TLS version range and gssencmode: defaults set, values checked.
+OptionsStep checkSecurityModes(pg_conn* conn)
+{
     if (!setDefaultOrCheck(conn, &conn->channel_binding, "channel_binding", "prefer", {"disable", "prefer", "require"}))
-        goto fail;
+        return OPTIONS_FAILED;
     if (!setDefaultOrCheck(conn, &conn->sslmode, "sslmode", "prefer",
                            {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"}))
-        goto fail;
+        return OPTIONS_FAILED;
     if (!sslVerifyProtocolVersion(conn->ssl_min_protocol_version))
     {
         appendPQExpBuffer(&conn->errorMessage, "invalid %s value: \"%s\"\n", "ssl_min_protocol_version",
                           conn->ssl_min_protocol_version);
-        goto fail;
+        return OPTIONS_FAILED;
     }
     if (!sslVerifyProtocolVersion(conn->ssl_max_protocol_version))
     {
         appendPQExpBuffer(&conn->errorMessage, "invalid %s value: \"%s\"\n", "ssl_max_protocol_version",
                           conn->ssl_max_protocol_version);
-        goto fail;
+        return OPTIONS_FAILED;
     }
     if (!sslVerifyProtocolRange(conn->ssl_min_protocol_version, conn->ssl_max_protocol_version))
     {
         appendPQExpBufferStr(&conn->errorMessage, "invalid SSL protocol version range\n");
-        goto fail;
+        return OPTIONS_FAILED;
     }
     if (!setDefaultOrCheck(conn, &conn->gssencmode, "gssencmode", "disable", {"disable", "prefer", "require"}))
-        goto fail;
+        return OPTIONS_FAILED;
     if (strcmp(conn->gssencmode, "require") == 0)
     {
         appendPQExpBuffer(&conn->errorMessage,
                           "gssencmode value \"%s\" invalid when GSSAPI support is not compiled in\n", conn->gssencmode);
-        goto fail;
+        return OPTIONS_FAILED;
     }
-    if (conn->target_session_attrs != nullptr)
-    {
-        const char* tsa = conn->target_session_attrs;
-        if (strcmp(tsa, "any") == 0)
-            conn->target_server_type = SERVER_TYPE_ANY;
-        else if (strcmp(tsa, "read-write") == 0)
-            conn->target_server_type = SERVER_TYPE_READ_WRITE;
-        else if (strcmp(tsa, "read-only") == 0)
-            conn->target_server_type = SERVER_TYPE_READ_ONLY;
-        else if (strcmp(tsa, "primary") == 0)
-            conn->target_server_type = SERVER_TYPE_PRIMARY;
-        else if (strcmp(tsa, "standby") == 0)
-            conn->target_server_type = SERVER_TYPE_STANDBY;
-        else if (strcmp(tsa, "prefer-standby") == 0)
-            conn->target_server_type = SERVER_TYPE_PREFER_STANDBY;
-        else
-        {
-            appendPQExpBuffer(&conn->errorMessage, "invalid %s value: \"%s\"\n", "target_session_attrs", tsa);
-            goto fail;
-        }
-    }
-    else
+    return OPTIONS_OK;
+}
+
+// The server type target_session_attrs asks for (any when absent).
+OptionsStep readTargetServerType(pg_conn* conn)
+{
+    const char* tsa = conn->target_session_attrs;
+    if (tsa == nullptr || strcmp(tsa, "any") == 0)
         conn->target_server_type = SERVER_TYPE_ANY;
-
-    if (conn->client_encoding != nullptr && strcmp(conn->client_encoding, "auto") == 0)
+    else if (strcmp(tsa, "read-write") == 0)
+        conn->target_server_type = SERVER_TYPE_READ_WRITE;
+    else if (strcmp(tsa, "read-only") == 0)
+        conn->target_server_type = SERVER_TYPE_READ_ONLY;
+    else if (strcmp(tsa, "primary") == 0)
+        conn->target_server_type = SERVER_TYPE_PRIMARY;
+    else if (strcmp(tsa, "standby") == 0)
+        conn->target_server_type = SERVER_TYPE_STANDBY;
+    else if (strcmp(tsa, "prefer-standby") == 0)
+        conn->target_server_type = SERVER_TYPE_PREFER_STANDBY;
+    else
     {
-        char* enc = strdup(pg_encoding_to_char(pg_get_encoding_from_locale(nullptr, true)));
-        if (enc == nullptr)
-            goto oom_error;
-        free(conn->client_encoding);
-        conn->client_encoding = enc;
+        appendPQExpBuffer(&conn->errorMessage, "invalid %s value: \"%s\"\n", "target_session_attrs", tsa);
+        return OPTIONS_FAILED;
     }
+    return OPTIONS_OK;
+}
 
+// A client_encoding of "auto" becomes the encoding of the process's locale.
+OptionsStep resolveClientEncoding(pg_conn* conn)
+{
+    if (conn->client_encoding == nullptr || strcmp(conn->client_encoding, "auto") != 0)
+        return OPTIONS_OK;
+    char* enc = strdup(pg_encoding_to_char(pg_get_encoding_from_locale(nullptr, true)));
+    if (enc == nullptr)
+        return OPTIONS_OUT_OF_MEMORY;
+    free(conn->client_encoding);
+    conn->client_encoding = enc;
+    return OPTIONS_OK;
+}
+} // namespace
+
+bool connectOptions2(pg_conn* conn)
+{
+    for (OptionsStep (*step)(pg_conn*) : {makeHostEntries, assignPorts, defaultUserAndDatabase, readPasswordFile,
+                                          checkSecurityModes, readTargetServerType, resolveClientEncoding})
+    {
+        const OptionsStep outcome = step(conn);
+        if (outcome == OPTIONS_OK)
+            continue;
+        if (outcome == OPTIONS_OUT_OF_MEMORY)
+            appendPQExpBufferStr(&conn->errorMessage, "out of memory\n");
+        conn->status = CONNECTION_BAD;
+        return false;
+    }
     conn->options_valid = true;
     return true;
-
-oom_error:
-    appendPQExpBufferStr(&conn->errorMessage, "out of memory\n");
-fail:
-    conn->status = CONNECTION_BAD;
-    return false;
 }

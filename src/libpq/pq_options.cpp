@@ -235,16 +235,121 @@ bool uriParseParams(char* params, PQconninfoOption* connOptions, PQExpBuffer err
     return true;
 }
 
+// The user and password before an "@" that comes before the path and the query, when there is one: start then moves
+// past the "@".
+bool uriParseUserInfo(PQconninfoOption* options, char*& start, PQExpBuffer errorMessage)
+{
+    char* p = start;
+    while (*p != '\0' && *p != '@' && *p != '/' && *p != '?')
+        ++p;
+    if (*p != '@')
+        return true;
+    char* user = start;
+    p = user;
+    while (*p != ':' && *p != '@')
+        ++p;
+    const char prevchar = *p;
+    *p = '\0';
+    if (*user != '\0' && conninfo_storeval(options, "user", user, errorMessage, false, true) == nullptr)
+        return false;
+    if (prevchar == ':')
+    {
+        const char* passwd = ++p;
+        while (*p != '@')
+            ++p;
+        *p = '\0';
+        if (*passwd != '\0' && conninfo_storeval(options, "password", passwd, errorMessage, false, true) == nullptr)
+            return false;
+    }
+    start = p + 1;
+    return true;
+}
+
+// The hosts from start on, each with an optional port, separated by commas, joined into hostbuf and portbuf (buf is
+// the URI's copy, for the positions in messages). p ends on the character after the last host or port, which
+// prevchar holds ('\0', '/' or '?') and which is overwritten with '\0'.
+bool uriParseHosts(const char* uri, const char* buf, char* start, char*& p, char& prevchar, PQExpBuffer hostbuf,
+                   PQExpBuffer portbuf, PQExpBuffer errorMessage)
+{
+    for (;;)
+    {
+        const char* host;
+        p = start;
+        if (*p == '[')
+        {
+            host = ++p;
+            while (*p != '\0' && *p != ']')
+                ++p;
+            if (*p == '\0')
+            {
+                appendPQExpBuffer(errorMessage,
+                                  "end of string reached when looking for matching \"]\" in IPv6 host address in URI: "
+                                  "\"%s\"\n",
+                                  uri);
+                return false;
+            }
+            if (p == host)
+            {
+                appendPQExpBuffer(errorMessage, "IPv6 host address may not be empty in URI: \"%s\"\n", uri);
+                return false;
+            }
+            *(p++) = '\0';
+            if (*p != '\0' && *p != ':' && *p != '/' && *p != '?' && *p != ',')
+            {
+                appendPQExpBuffer(errorMessage,
+                                  "unexpected character \"%c\" at position %d in URI (expected \":\" or \"/\"): "
+                                  "\"%s\"\n",
+                                  *p, static_cast<int>(p - buf + 1), uri);
+                return false;
+            }
+        }
+        else
+        {
+            host = p;
+            while (*p != '\0' && *p != ':' && *p != '/' && *p != '?' && *p != ',')
+                ++p;
+        }
+        prevchar = *p;
+        *p = '\0';
+        appendPQExpBufferStr(hostbuf, host);
+        if (prevchar == ':')
+        {
+            const char* port = ++p;
+            while (*p != '\0' && *p != '/' && *p != '?' && *p != ',')
+                ++p;
+            prevchar = *p;
+            *p = '\0';
+            appendPQExpBufferStr(portbuf, port);
+        }
+        if (prevchar != ',')
+            return true;
+        start = p + 1;
+        appendPQExpBufferChar(hostbuf, ',');
+        appendPQExpBufferChar(portbuf, ',');
+    }
+}
+
+// The database name after the hosts' "/", up to the query; prevchar then holds '\0' or '?'.
+bool uriParseDatabase(PQconninfoOption* options, char*& p, char& prevchar, PQExpBuffer errorMessage)
+{
+    if (prevchar == '\0' || prevchar == '?')
+        return true;
+    const char* dbname = ++p;
+    while (*p != '\0' && *p != '?')
+        ++p;
+    prevchar = *p;
+    *p = '\0';
+    return *dbname == '\0' || conninfo_storeval(options, "dbname", dbname, errorMessage, false, true) != nullptr;
+}
+
 bool uriParseOptions(PQconninfoOption* options, const char* uri, PQExpBuffer errorMessage)
 {
     int prefix_len;
-    char* p;
+    char* p = nullptr;
     char* buf = nullptr;
     size_t buflen = 0;
     char* start;
     char prevchar = '\0';
-    char* user = nullptr;
-    char* host = nullptr;
     bool retval = false;
     PQExpBufferData hostbuf;
     PQExpBufferData portbuf;
@@ -271,90 +376,10 @@ bool uriParseOptions(PQconninfoOption* options, const char* uri, PQExpBuffer err
         goto cleanup;
     }
     start += prefix_len;
-    p = start;
 
-    // User and password end at "@"; the search stops at the path or the query.
-    while (*p != '\0' && *p != '@' && *p != '/' && *p != '?')
-        ++p;
-    if (*p == '@')
-    {
-        user = start;
-        p = user;
-        while (*p != ':' && *p != '@')
-            ++p;
-        prevchar = *p;
-        *p = '\0';
-        if (*user != '\0' && conninfo_storeval(options, "user", user, errorMessage, false, true) == nullptr)
-            goto cleanup;
-        if (prevchar == ':')
-        {
-            const char* passwd = ++p;
-            while (*p != '@')
-                ++p;
-            *p = '\0';
-            if (*passwd != '\0' && conninfo_storeval(options, "password", passwd, errorMessage, false, true) == nullptr)
-                goto cleanup;
-        }
-        start = p + 1;
-    }
-
-    // Hosts, each with an optional port, separated by commas.
-    for (;;)
-    {
-        p = start;
-        if (*p == '[')
-        {
-            host = ++p;
-            while (*p != '\0' && *p != ']')
-                ++p;
-            if (*p == '\0')
-            {
-                appendPQExpBuffer(errorMessage,
-                                  "end of string reached when looking for matching \"]\" in IPv6 host address in URI: "
-                                  "\"%s\"\n",
-                                  uri);
-                goto cleanup;
-            }
-            if (p == host)
-            {
-                appendPQExpBuffer(errorMessage, "IPv6 host address may not be empty in URI: \"%s\"\n", uri);
-                goto cleanup;
-            }
-            *(p++) = '\0';
-            if (*p != '\0' && *p != ':' && *p != '/' && *p != '?' && *p != ',')
-            {
-                appendPQExpBuffer(errorMessage,
-                                  "unexpected character \"%c\" at position %d in URI (expected \":\" or \"/\"): "
-                                  "\"%s\"\n",
-                                  *p, static_cast<int>(p - buf + 1), uri);
-                goto cleanup;
-            }
-        }
-        else
-        {
-            host = p;
-            while (*p != '\0' && *p != ':' && *p != '/' && *p != '?' && *p != ',')
-                ++p;
-        }
-        prevchar = *p;
-        *p = '\0';
-        appendPQExpBufferStr(&hostbuf, host);
-        if (prevchar == ':')
-        {
-            const char* port = ++p;
-            while (*p != '\0' && *p != '/' && *p != '?' && *p != ',')
-                ++p;
-            prevchar = *p;
-            *p = '\0';
-            appendPQExpBufferStr(&portbuf, port);
-        }
-        if (prevchar != ',')
-            break;
-        start = p + 1;
-        appendPQExpBufferChar(&hostbuf, ',');
-        appendPQExpBufferChar(&portbuf, ',');
-    }
-
+    if (!uriParseUserInfo(options, start, errorMessage) ||
+        !uriParseHosts(uri, buf, start, p, prevchar, &hostbuf, &portbuf, errorMessage))
+        goto cleanup;
     if (PQExpBufferDataBroken(hostbuf) || PQExpBufferDataBroken(portbuf))
     {
         appendPQExpBufferStr(errorMessage, "out of memory\n");
@@ -366,17 +391,8 @@ bool uriParseOptions(PQconninfoOption* options, const char* uri, PQExpBuffer err
     if (portbuf.data[0] != '\0' &&
         conninfo_storeval(options, "port", portbuf.data, errorMessage, false, true) == nullptr)
         goto cleanup;
-
-    if (prevchar != '\0' && prevchar != '?')
-    {
-        const char* dbname = ++p;
-        while (*p != '\0' && *p != '?')
-            ++p;
-        prevchar = *p;
-        *p = '\0';
-        if (*dbname != '\0' && conninfo_storeval(options, "dbname", dbname, errorMessage, false, true) == nullptr)
-            goto cleanup;
-    }
+    if (!uriParseDatabase(options, p, prevchar, errorMessage))
+        goto cleanup;
     if (prevchar != '\0')
     {
         ++p;

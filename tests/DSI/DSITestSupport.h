@@ -1,8 +1,10 @@
-// Helpers of the data-store interface tests: temporary folders and files, a private ini file with the settings a
-// test needs, and a fixture that holds the platform and the settings reader for each test.
+// Helpers of the data-store interface tests (and of the driver-support tests): temporary folders and files, a private
+// ini file with the settings a test needs, a fixture that holds the platform and the settings reader for each test,
+// and the key and parameters of a thrown exception.
 #pragma once
 
 #include "Support/AttributeData.h"
+#include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SettingsTestUtilities.h"
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -67,6 +70,24 @@ public:
 private:
     std::string m_path;
 };
+
+/// The message key of the exception the body throws and its parameters joined by "|"; "<nothing thrown>" when it
+/// throws nothing.
+inline std::string ThrownKeyAndParams(const std::function<void()>& in_body)
+{
+    try
+    {
+        in_body();
+    }
+    catch (const Ovrin::Support::ErrorException& e)
+    {
+        std::string text = e.GetLocalizableDiagnostic().GetMessageKey().GetAsUTF8();
+        for (const Ovrin::Support::ovrin_wstring& param : e.GetMessageParams())
+            text += "|" + param.GetAsUTF8();
+        return text;
+    }
+    return "<nothing thrown>";
+}
 
 /// Writes the text as the whole file, making its folders.
 inline void WriteFile(const std::string& in_path, const std::string& in_text)

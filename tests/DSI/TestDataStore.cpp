@@ -123,20 +123,4 @@ void StatementTest::TearDown()
     m_statement.Reset();
     DataStoreTest::TearDown();
 }
-
-std::string KeyAndParams(const std::function<void()>& in_body)
-{
-    try
-    {
-        in_body();
-    }
-    catch (const ErrorException& e)
-    {
-        std::string text = e.GetLocalizableDiagnostic().GetMessageKey().GetAsUTF8();
-        for (const ovrin_wstring& param : e.GetMessageParams())
-            text += "|" + param.GetAsUTF8();
-        return text;
-    }
-    return "<nothing thrown>";
-}
 } // namespace OvrinTest

@@ -146,7 +146,6 @@ protected:
     Ovrin::Support::AutoPtr<TestStatement> m_statement;
 };
 
-/// The message key of the exception the body throws and its parameters joined by "|"; "<nothing thrown>" when it
-/// throws nothing.
-std::string KeyAndParams(const std::function<void()>& in_body);
+/// ThrownKeyAndParams, by the name the data-store interface tests use.
+inline constexpr auto& KeyAndParams = ThrownKeyAndParams;
 } // namespace OvrinTest

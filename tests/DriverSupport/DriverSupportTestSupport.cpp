@@ -111,20 +111,4 @@ void DriverSupportTest::TearDown()
     m_driver.reset();
     WithSettings::TearDown();
 }
-
-std::string ThrownKeyAndParams(const std::function<void()>& in_body)
-{
-    try
-    {
-        in_body();
-    }
-    catch (const ErrorException& e)
-    {
-        std::string text = e.GetLocalizableDiagnostic().GetMessageKey().GetAsUTF8();
-        for (const ovrin_wstring& param : e.GetMessageParams())
-            text += "|" + param.GetAsUTF8();
-        return text;
-    }
-    return "<nothing thrown>";
-}
 } // namespace OvrinTest

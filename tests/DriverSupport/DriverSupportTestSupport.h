@@ -108,10 +108,6 @@ protected:
     Ovrin::Support::AutoPtr<SupportConnection> m_connection;
 };
 
-/// The message key of the exception the body throws and its parameters joined by "|"; "<nothing thrown>" when it
-/// throws nothing.
-std::string ThrownKeyAndParams(const std::function<void()>& in_body);
-
 /// The keys and values of the driver-wide configuration every test of the suite sees (the "Driver" section of the
 /// ini file that "OVRINOVRININI" points at, loaded once per process).
 const std::map<std::string, std::string>& DriverWideSettings();

@@ -3,12 +3,12 @@
 // read-only fields, SQLSetDescRec and SQLGetDescRec, copying, row addressing, change tracking and listeners.
 #include "ODBC/Descriptor/AppDescriptor.h"
 
-#include "ODBC/Descriptor/DriverDescFields.h"
 #include "ODBC/Descriptor/ExplicitAppDescriptor.h"
 #include "ODBC/Descriptor/IDescriptorListener.h"
 #include "ODBC/Descriptor/ImplicitAppDescriptor.h"
+#include "ODBC/Descriptor/ParameterSets.h"
+#include "ODBC/DescriptorRecords/DriverDescFields.h"
 #include "ODBC/DescriptorTestSupport.h"
-#include "ODBC/QueryManager/ParameterSets.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 #include "TypedDataWrapper/SqlCData.h"

@@ -1,6 +1,6 @@
 // The connection attribute store against the in-memory test driver: every refusal, the 01S02 approximations, the
 // statement attributes an application sets on a connection, and the reset.
-#include "ODBC/Attributes/ConnectionAttributes.h"
+#include "ODBC/Connection/ConnectionAttributes.h"
 #include "DSI/DSITestSupport.h"
 #include "DSI/IConnection.h"
 #include "ODBC/Connection/Connection.h"

@@ -1,11 +1,11 @@
 // Descriptor header, records and helper functions: the field table against its golden file, the type-code mappings,
 // the ODBC version adaptation, string fields written into application buffers, the header's fields and a record's
 // SQL_DESC_TYPE and consistency check.
-#include "ODBC/Descriptor/DescriptorHelper.h"
+#include "ODBC/DescriptorRecords/DescriptorHelper.h"
 
-#include "ODBC/Descriptor/DescFieldStrings.h"
-#include "ODBC/Descriptor/DescriptorHeader.h"
-#include "ODBC/Descriptor/DescriptorRecord.h"
+#include "ODBC/DescriptorRecords/DescFieldStrings.h"
+#include "ODBC/DescriptorRecords/DescriptorHeader.h"
+#include "ODBC/DescriptorRecords/DescriptorRecord.h"
 #include "ODBC/DescriptorTestSupport.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "Support/ComponentId.h"

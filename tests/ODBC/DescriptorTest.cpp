@@ -3,7 +3,7 @@
 // field-identifier log line), header access, and SQLCopyDesc onto itself and in opposite directions on two threads.
 #include "ODBC/Descriptor/Descriptor.h"
 
-#include "ODBC/Descriptor/DescriptorHelper.h"
+#include "ODBC/DescriptorRecords/DescriptorHelper.h"
 #include "ODBC/DescriptorTestSupport.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/InvalidCTypeException.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/NoDataException.h"

@@ -1,6 +1,6 @@
 // Handle maps: the pointer and generated variants, the shared number sequence, reuse order and the refusals.
-#include "ODBC/Driver/GeneratedHandleMap.h"
-#include "ODBC/Driver/PointerToHandleMap.h"
+#include "ODBC/Handles/GeneratedHandleMap.h"
+#include "ODBC/Handles/PointerToHandleMap.h"
 #include "Support/ErrorException.h"
 
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "ODBC/Descriptor/AppDescriptor.h"
-#include "ODBC/Descriptor/AppDescriptorRecord.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
-#include "ODBC/Descriptor/ImplParamDescriptorRecord.h"
+#include "ODBC/Descriptor/ParameterSets.h"
+#include "ODBC/DescriptorRecords/AppDescriptorRecord.h"
+#include "ODBC/DescriptorRecords/ImplParamDescriptorRecord.h"
 #include "ODBC/DescriptorTestSupport.h"
-#include "ODBC/QueryManager/ParameterSets.h"
 #include "ODBC/Statement/Statement.h"
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"

@@ -1,7 +1,7 @@
 // Parameter sets over a statement's APD on the in-memory test driver's connection: the runs of rows that are not
 // ignored, the two numberings and their mappings, the iterator, copies, and the status set with its transition table
 // and the processed count.
-#include "ODBC/QueryManager/ParameterSets.h"
+#include "ODBC/Descriptor/ParameterSets.h"
 
 #include "DSI/IDataEngine.h"
 #include "DSI/IParameterSet.h"

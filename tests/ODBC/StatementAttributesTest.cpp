@@ -5,7 +5,7 @@
 #include "DSI/DSIStmtPropertyKey.h"
 #include "DSI/IStatement.h"
 #include "MemoryDriver/Driver/MemConnection.h"
-#include "ODBC/Attributes/ConnectionAttributes.h"
+#include "ODBC/Connection/ConnectionAttributes.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
 #include "ODBC/Descriptor/ImplRowDescriptor.h"
 #include "ODBC/Descriptor/ImplicitAppDescriptor.h"

@@ -5,7 +5,6 @@
 
 #include "DSI/IConnection.h"
 #include "MemoryDriver/Driver/MemStatement.h"
-#include "ODBC/Attributes/StatementAttributes.h"
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
 #include "ODBC/DmTextTestSupport.h"
@@ -13,6 +12,7 @@
 #include "ODBC/Environment/Environment.h"
 #include "ODBC/EnvironmentTestSupport.h"
 #include "ODBC/Statement/Statement.h"
+#include "ODBC/Statement/StatementAttributes.h"
 #include "ODBC/Statement/StatementState.h"
 #include "ODBC/Statement/StatementState1.h"
 #include "ODBC/Statement/StatementState10.h"

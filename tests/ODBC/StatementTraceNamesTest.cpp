@@ -3,7 +3,7 @@
 #include "ODBC/Statement/ColAttrStrings.h"
 #include "ODBC/Statement/StmtAttrStrings.h"
 
-#include "ODBC/Descriptor/DriverDescFields.h"
+#include "ODBC/DescriptorRecords/DriverDescFields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The task container of the handles: the pending task with its started and finished notices, the refusal while a
 // function runs synchronously, and the wake-up of a dispatcher waiting for a synchronous run to end.
-#include "ODBC/CInterface/ODBCTaskContainer.h"
+#include "ODBC/Task/ODBCTaskContainer.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 // Driver-manager description: the override setting, the description of each family, library-name matching and
-// the classification of driver-manager calls. (Detection through real and fake driver managers: SupportDetection.)
+// the classification of driver-manager calls. (Detection through real and fake driver managers:
+// tests/Support/Detection.)
 #include "Support/PlatformAbstraction/DMCharacteristics.h"
 #include "FileTestUtilities.h"
 #include "SettingsTestUtilities.h"

@@ -1,5 +1,5 @@
 // TrackedMallocWrapper: blocks recorded and released, the fatal stop on a block it did not hand out, failing
-// allocations and the leak report of the destructor (concurrent use: tests/SupportThreading).
+// allocations and the leak report of the destructor (concurrent use: tests/Support/Threading).
 #include "Support/TrackedMallocWrapper.h"
 
 #include "SanitizerBuild.h"

@@ -1,6 +1,9 @@
 // The interval fields of the committed interval vector files.
 #include "IntervalVectorFields.h"
 
+#include "TypedDataWrapper/IntervalKindTraits.h"
+
+#include <gtest/gtest.h>
 #include <sqlext.h>
 
 #include <algorithm>
@@ -46,6 +49,17 @@ std::string SqlIntervalImage(TDWType in_type, const std::vector<std::uint32_t>& 
     std::memcpy(&image[0], in_fields.data(), 4 * in_fields.size());
     image[4 * in_fields.size()] = in_negative ? 1 : 0;
     return image;
+}
+
+std::string SqlIntervalImage(TDWType in_type, std::initializer_list<std::uint32_t> in_fields, std::uint32_t in_fraction,
+                             bool in_negative)
+{
+    const IntervalKindTraits& kind = *GetIntervalKindForTDWType(in_type);
+    EXPECT_EQ(1u + kind.followingFields, in_fields.size()) << "the fields of the kind";
+    std::vector<std::uint32_t> fields(in_fields);
+    if (kind.hasSeconds)
+        fields.push_back(in_fraction);
+    return SqlIntervalImage(in_type, fields, in_negative);
 }
 
 std::string CIntervalBytes(const std::vector<std::uint32_t>& in_words, std::int16_t in_sign)

@@ -5,6 +5,7 @@
 #include "TypedDataWrapper/TDWType.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ std::vector<std::uint32_t> IntervalFieldWords(const std::string& in_text);
 /// sign byte (1 when negative); the rest of the image is zero.
 std::string SqlIntervalImage(Ovrin::Support::TDWType in_type, const std::vector<std::uint32_t>& in_fields,
                              bool in_negative);
+
+/// The same image from the kind's fields and, for the kinds with seconds, the fraction after them; a count of fields
+/// other than the kind's fails the calling test.
+std::string SqlIntervalImage(Ovrin::Support::TDWType in_type, std::initializer_list<std::uint32_t> in_fields,
+                             std::uint32_t in_fraction, bool in_negative);
 
 /// The bytes of an application interval structure: interval_sign and the five words of intval (day-second order; a
 /// year-month value shares the first two), the type and any missing words zero.

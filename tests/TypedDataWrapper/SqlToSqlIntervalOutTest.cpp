@@ -3,11 +3,11 @@
 // numbers, and the multi-field kinds refused with 07006 whatever the source.
 #include "TypedDataWrapper/Conversions/STSIntervalMultiFieldCvt.h"
 
+#include "IntervalVectorFields.h"
 #include "SqlToSqlConversionTest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <stdexcept>
 
 // A namespace of its own: the suite builds as unity files, where another file has helpers of the same names.
@@ -15,28 +15,6 @@ namespace SqlToSqlIntervalOutCases
 {
 using namespace Ovrin::Support;
 using OvrinTest::SqlType;
-
-/// The image of a SQL interval value: its fields, the fraction for the kinds with seconds, the sign.
-std::string ValueImage(TDWType in_type, std::initializer_list<std::uint32_t> in_fields, std::uint32_t in_fraction,
-                       bool in_negative)
-{
-    std::string image(GetTDWImageSize(in_type), '\0');
-    const IntervalKindTraits& kind = *GetIntervalKindForTDWType(in_type);
-    EXPECT_EQ(1u + kind.followingFields, in_fields.size()) << "the fields of the kind";
-    std::size_t offset = 0;
-    for (std::uint32_t field : in_fields)
-    {
-        std::memcpy(&image[offset], &field, 4);
-        offset += 4;
-    }
-    if (kind.hasSeconds)
-    {
-        std::memcpy(&image[offset], &in_fraction, 4);
-        offset += 4;
-    }
-    image[offset] = in_negative ? 1 : 0;
-    return image;
-}
 
 struct OutCase
 {
@@ -64,7 +42,8 @@ protected:
         AutoPtr<SqlTypeMetadata> source = MakeSqlType(sourceType);
         AutoPtr<SqlTypeMetadata> target = MakeSqlType(in_case.target);
         AutoPtr<SqlData> sourceData = MakeSource(
-            *source, ValueImage(in_case.source, in_case.fields, in_case.fraction, in_case.negative), in_isNull);
+            *source, OvrinTest::SqlIntervalImage(in_case.source, in_case.fields, in_case.fraction, in_case.negative),
+            in_isNull);
         AutoPtr<SqlData> targetData = MakeTarget(*target, 1);
         const std::string before(reinterpret_cast<const char*>(targetData->GetBuffer()), targetData->GetLength());
         AutoPtr<ISqlToSqlConverter> converter =

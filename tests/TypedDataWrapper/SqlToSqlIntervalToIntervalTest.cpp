@@ -2,11 +2,11 @@
 // rescaled between precisions, and the precedence of the results (a leading overflow replaces the others).
 #include "TypedDataWrapper/Conversions/STSIntervalToIntervalCvt.h"
 
+#include "IntervalVectorFields.h"
 #include "SqlToSqlConversionTest.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <stdexcept>
 
 // A namespace of its own: the suite builds as unity files, where another file has helpers of the same names.
@@ -14,28 +14,6 @@ namespace SqlToSqlIntervalToIntervalCases
 {
 using namespace Ovrin::Support;
 using OvrinTest::SqlType;
-
-/// The image of a SQL interval value: its fields, the fraction after them for the kinds with seconds, the sign.
-std::string IntervalImage(TDWType in_type, std::initializer_list<std::uint32_t> in_fields, std::uint32_t in_fraction,
-                          bool in_negative)
-{
-    std::string image(GetTDWImageSize(in_type), '\0');
-    const IntervalKindTraits& kind = *GetIntervalKindForTDWType(in_type);
-    EXPECT_EQ(1u + kind.followingFields, in_fields.size()) << "the fields of the kind";
-    std::size_t offset = 0;
-    for (std::uint32_t field : in_fields)
-    {
-        std::memcpy(&image[offset], &field, 4);
-        offset += 4;
-    }
-    if (kind.hasSeconds)
-    {
-        std::memcpy(&image[offset], &in_fraction, 4);
-        offset += 4;
-    }
-    image[offset] = in_negative ? 1 : 0;
-    return image;
-}
 
 SqlType IntervalType(TDWType in_type, short in_precision, int in_leading)
 {
@@ -66,7 +44,7 @@ protected:
     {
         const OvrinTest::SqlOutcome outcome =
             Convert(IntervalType(in_case.source, in_case.sourcePrecision, 9),
-                    IntervalImage(in_case.source, in_case.fields, in_case.fraction, in_case.negative),
+                    OvrinTest::SqlIntervalImage(in_case.source, in_case.fields, in_case.fraction, in_case.negative),
                     IntervalType(in_case.target, in_case.targetPrecision, in_case.targetLeading));
         EXPECT_EQ(static_cast<std::int64_t>(GetTDWImageSize(in_case.target)), outcome.convertedLength) << in_case.what;
         return outcome.Shown() + (outcome.result.empty() ? "" : " ; " + outcome.result);
@@ -140,7 +118,7 @@ TEST_F(SqlToSqlIntervalToIntervalTest, ContractChecksNameTheExpectedTypes)
 {
     AutoPtr<SqlTypeMetadata> hour = MakeSqlType(IntervalType(TDW_SQL_INTERVAL_HOUR, 6, 9));
     AutoPtr<SqlTypeMetadata> day = MakeSqlType(IntervalType(TDW_SQL_INTERVAL_DAY, 6, 9));
-    AutoPtr<SqlData> source = MakeSource(*hour, IntervalImage(TDW_SQL_INTERVAL_HOUR, {5}, 0, false));
+    AutoPtr<SqlData> source = MakeSource(*hour, OvrinTest::SqlIntervalImage(TDW_SQL_INTERVAL_HOUR, {5}, 0, false));
     AutoPtr<SqlData> target = MakeTarget(*hour, 1);
     STSIntervalDayHourToIntervalCvt<TDW_SQL_INTERVAL_DAY> converter;
     const auto message = [&](SqlData& in_source, SqlData& in_target)
@@ -159,7 +137,7 @@ TEST_F(SqlToSqlIntervalToIntervalTest, ContractChecksNameTheExpectedTypes)
               message(*source, *target).find("TDW_SQL_INTERVAL_DAY_TO_HOUR == in_source.GetMetadata()->GetTDWType()"));
     AutoPtr<SqlTypeMetadata> dayHour = MakeSqlType(IntervalType(TDW_SQL_INTERVAL_DAY_TO_HOUR, 6, 9));
     AutoPtr<SqlData> dayHourSource =
-        MakeSource(*dayHour, IntervalImage(TDW_SQL_INTERVAL_DAY_TO_HOUR, {5, 1}, 0, false));
+        MakeSource(*dayHour, OvrinTest::SqlIntervalImage(TDW_SQL_INTERVAL_DAY_TO_HOUR, {5, 1}, 0, false));
     EXPECT_NE(std::string::npos,
               message(*dayHourSource, *target).find("TDW_SQL_INTERVAL_DAY == in_target.GetMetadata()->GetTDWType()"));
     AutoPtr<SqlData> dayTarget = MakeTarget(*day, 1);

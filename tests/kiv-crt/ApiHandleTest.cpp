@@ -5,36 +5,22 @@
 #include "kiv-crt/io/EventLoopGroup.h"
 #include "kiv-crt/io/HostResolver.h"
 
+#include "ProcessThreads.h"
 #include "kiv-c-common/error.h"
 #include "kiv-c-common/logging.h"
 #include "kiv-c-common/unit/TestAllocator.h"
 
-#include <dirent.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 namespace api_handle_test
 {
 size_t countRuntimeThreads()
 {
-    size_t count = 0;
-    DIR* dir = opendir("/proc/self/task");
-    while (dirent* entry = readdir(dir))
-    {
-        if (entry->d_name[0] == '.')
-            continue;
-        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name.rfind("KivEventLoop", 0) == 0 || name == "KivHostResolver" || name == "EvntLoopCleanup")
-            ++count;
-    }
-    closedir(dir);
-    return count;
+    return OvrinTest::CountCloudRuntimeThreads();
 }
 
 TEST(KivApiHandle, StartsTheLibrariesInstallsItsAllocatorAndUndoesBoth)

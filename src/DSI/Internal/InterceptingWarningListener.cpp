@@ -87,120 +87,23 @@ void InterceptingWarningListener::SetLocale(const std::string& in_locale)
     }
 }
 
-// While attached each error form holds the error it describes; while detached it is passed on unchanged.
-#define OVRIN_HOLD_OR_FORWARD(HELD, FORWARD)                                                                           \
-    CriticalSectionLock lock(m_lock);                                                                                  \
-    if (m_wrapped)                                                                                                     \
-        m_interceptedErrors.push_back(HELD);                                                                           \
-    else                                                                                                               \
-        Target().FORWARD
-
-void InterceptingWarningListener::PostError(DiagState in_state, int in_componentId, const ovrin_wstring& in_msgKey,
-                                            const std::vector<ovrin_wstring>& in_msgParams, long in_rowNum,
-                                            int in_colNum)
-{
-    OVRIN_HOLD_OR_FORWARD(ErrorException(in_state, in_componentId, in_msgKey, in_msgParams, in_rowNum, in_colNum),
-                          PostError(in_state, in_componentId, in_msgKey, in_msgParams, in_rowNum, in_colNum));
-}
-
-void InterceptingWarningListener::PostError(DiagState in_state, int in_componentId, const ovrin_wstring& in_msgKey,
-                                            long in_rowNum, int in_colNum)
-{
-    OVRIN_HOLD_OR_FORWARD(ErrorException(in_state, in_componentId, in_msgKey, in_rowNum, in_colNum),
-                          PostError(in_state, in_componentId, in_msgKey, in_rowNum, in_colNum));
-}
-
-void InterceptingWarningListener::PostError(const SQLState& in_state, int in_componentId,
-                                            const ovrin_wstring& in_msgKey,
-                                            const std::vector<ovrin_wstring>& in_msgParams, long in_rowNum,
-                                            int in_colNum)
-{
-    OVRIN_HOLD_OR_FORWARD(ErrorException(in_state, in_componentId, in_msgKey, in_msgParams, in_rowNum, in_colNum),
-                          PostError(in_state, in_componentId, in_msgKey, in_msgParams, in_rowNum, in_colNum));
-}
-
-void InterceptingWarningListener::PostError(const SQLState& in_state, int in_componentId,
-                                            const ovrin_wstring& in_msgKey, long in_rowNum, int in_colNum)
-{
-    OVRIN_HOLD_OR_FORWARD(ErrorException(in_state, in_componentId, in_msgKey, in_rowNum, in_colNum),
-                          PostError(in_state, in_componentId, in_msgKey, in_rowNum, in_colNum));
-}
-
-void InterceptingWarningListener::PostError(const ErrorException& in_exception)
-{
-    OVRIN_HOLD_OR_FORWARD(in_exception, PostError(in_exception));
-}
-
-void InterceptingWarningListener::PostPreformattedError(DiagState in_state, int in_nativeErrorCode,
-                                                        const ovrin_wstring& in_text, long in_rowNum, int in_colNum)
-{
-    OVRIN_HOLD_OR_FORWARD(ErrorException(true, in_state, in_nativeErrorCode, in_text, in_rowNum, in_colNum),
-                          PostPreformattedError(in_state, in_nativeErrorCode, in_text, in_rowNum, in_colNum));
-}
-
-void InterceptingWarningListener::PostPreformattedError(const SQLState& in_state, int in_nativeErrorCode,
-                                                        const ovrin_wstring& in_text, long in_rowNum, int in_colNum)
-{
-    OVRIN_HOLD_OR_FORWARD(ErrorException(true, in_state, in_nativeErrorCode, in_text, in_rowNum, in_colNum),
-                          PostPreformattedError(in_state, in_nativeErrorCode, in_text, in_rowNum, in_colNum));
-}
-#undef OVRIN_HOLD_OR_FORWARD
-
-void InterceptingWarningListener::PostPreformattedWarning(DiagState in_state, int in_nativeErrorCode,
-                                                          const ovrin_wstring& in_text, long in_rowNum, int in_colNum)
+void InterceptingWarningListener::Post(const WarningListenerPost& in_post)
 {
     CriticalSectionLock lock(m_lock);
-    Target().PostPreformattedWarning(in_state, in_nativeErrorCode, in_text, in_rowNum, in_colNum);
+    if (m_wrapped && in_post.isError)
+        m_interceptedErrors.push_back(ToErrorException(in_post));
+    else
+        Repost(Target(), in_post);
 }
 
-void InterceptingWarningListener::PostPreformattedWarning(const SQLState& in_state, int in_nativeErrorCode,
-                                                          const ovrin_wstring& in_text, long in_rowNum, int in_colNum)
+void InterceptingWarningListener::PostException(const ErrorException& in_exception, bool in_isError,
+                                                const DiagState* in_state, const SQLState* in_sqlState)
 {
     CriticalSectionLock lock(m_lock);
-    Target().PostPreformattedWarning(in_state, in_nativeErrorCode, in_text, in_rowNum, in_colNum);
-}
-
-void InterceptingWarningListener::PostWarning(DiagState in_state, int in_componentId, const ovrin_wstring& in_msgKey,
-                                              long in_rowNum, int in_colNum)
-{
-    CriticalSectionLock lock(m_lock);
-    Target().PostWarning(in_state, in_componentId, in_msgKey, in_rowNum, in_colNum);
-}
-
-void InterceptingWarningListener::PostWarning(const SQLState& in_state, int in_componentId,
-                                              const ovrin_wstring& in_msgKey, long in_rowNum, int in_colNum)
-{
-    CriticalSectionLock lock(m_lock);
-    Target().PostWarning(in_state, in_componentId, in_msgKey, in_rowNum, in_colNum);
-}
-
-void InterceptingWarningListener::PostWarning(DiagState in_state, int in_componentId, const ovrin_wstring& in_msgKey,
-                                              const std::vector<ovrin_wstring>& in_msgParams, long in_rowNum,
-                                              int in_colNum)
-{
-    CriticalSectionLock lock(m_lock);
-    Target().PostWarning(in_state, in_componentId, in_msgKey, in_msgParams, in_rowNum, in_colNum);
-}
-
-void InterceptingWarningListener::PostWarning(const SQLState& in_state, int in_componentId,
-                                              const ovrin_wstring& in_msgKey,
-                                              const std::vector<ovrin_wstring>& in_msgParams, long in_rowNum,
-                                              int in_colNum)
-{
-    CriticalSectionLock lock(m_lock);
-    Target().PostWarning(in_state, in_componentId, in_msgKey, in_msgParams, in_rowNum, in_colNum);
-}
-
-void InterceptingWarningListener::PostWarning(const ErrorException& in_exception, DiagState in_state)
-{
-    CriticalSectionLock lock(m_lock);
-    Target().PostWarning(in_exception, in_state);
-}
-
-void InterceptingWarningListener::PostWarning(const ErrorException& in_exception, const SQLState& in_state)
-{
-    CriticalSectionLock lock(m_lock);
-    Target().PostWarning(in_exception, in_state);
+    if (m_wrapped && in_isError)
+        m_interceptedErrors.push_back(in_exception);
+    else
+        RepostException(Target(), in_exception, in_isError, in_state, in_sqlState);
 }
 
 IWarningListener& InterceptingWarningListener::Target() const

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Support/ErrorException.h"
-#include "Support/IWarningListener.h"
+#include "Support/ForwardingWarningListener.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 
 #include <vector>
@@ -19,7 +19,7 @@ namespace Internal
 /// Detached (after construction and after Detach) it forwards everything to the statement's current listener;
 /// attached it holds errors and forwards warnings to the listener it replaced. Every operation holds the lock, so
 /// posts from any thread of the driver are serialised with the batch's reads.
-class InterceptingWarningListener : public Support::IWarningListener
+class InterceptingWarningListener : public Support::ForwardingWarningListener
 {
 public:
     /// Not owned; the statement owns the interceptor.
@@ -50,38 +50,15 @@ public:
     /// While attached a locale other than the replaced listener's raises the assertion exception; otherwise nothing.
     void SetLocale(const std::string& in_locale) override;
 
-    void PostError(Support::DiagState in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                   const std::vector<Support::ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override;
-    void PostError(Support::DiagState in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                   long in_rowNum, int in_colNum) override;
-    void PostError(const Support::SQLState& in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                   const std::vector<Support::ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override;
-    void PostError(const Support::SQLState& in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                   long in_rowNum, int in_colNum) override;
-    void PostError(const Support::ErrorException& in_exception) override;
-    void PostPreformattedError(Support::DiagState in_state, int in_nativeErrorCode,
-                               const Support::ovrin_wstring& in_text, long in_rowNum, int in_colNum) override;
-    void PostPreformattedError(const Support::SQLState& in_state, int in_nativeErrorCode,
-                               const Support::ovrin_wstring& in_text, long in_rowNum, int in_colNum) override;
-    void PostPreformattedWarning(Support::DiagState in_state, int in_nativeErrorCode,
-                                 const Support::ovrin_wstring& in_text, long in_rowNum, int in_colNum) override;
-    void PostPreformattedWarning(const Support::SQLState& in_state, int in_nativeErrorCode,
-                                 const Support::ovrin_wstring& in_text, long in_rowNum, int in_colNum) override;
-    void PostWarning(Support::DiagState in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                     long in_rowNum, int in_colNum) override;
-    void PostWarning(const Support::SQLState& in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                     long in_rowNum, int in_colNum) override;
-    void PostWarning(Support::DiagState in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                     const std::vector<Support::ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override;
-    void PostWarning(const Support::SQLState& in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                     const std::vector<Support::ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override;
-    void PostWarning(const Support::ErrorException& in_exception, Support::DiagState in_state) override;
-    void PostWarning(const Support::ErrorException& in_exception, const Support::SQLState& in_state) override;
-
     InterceptingWarningListener(const InterceptingWarningListener&) = delete;
     InterceptingWarningListener& operator=(const InterceptingWarningListener&) = delete;
 
 private:
+    /// Attached, an error is held as the exception it describes; otherwise the post goes to the target unchanged.
+    void Post(const Support::WarningListenerPost& in_post) override;
+    void PostException(const Support::ErrorException& in_exception, bool in_isError, const Support::DiagState* in_state,
+                       const Support::SQLState* in_sqlState) override;
+
     /// Attached: the replaced listener; detached: the statement's current one (which must exist).
     Support::IWarningListener& Target() const;
 

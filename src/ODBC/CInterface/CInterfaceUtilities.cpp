@@ -1,10 +1,11 @@
-// CInterfaceUtilities: the information-type table and the buffer conversions.
+// CInterfaceUtilities: the buffer conversions and the lookups the exports share.
 #include "ODBC/CInterface/CInterfaceUtilities.h"
 #include "DSI/DSIPropertyUtilities.h"
-#include "ODBC/Attributes/StatementAttributes.h"
 #include "ODBC/Catalog/CatalogFunctionUtilities.h"
 #include "ODBC/Connection/Connection.h"
+#include "ODBC/Connection/InfoTypes.h"
 #include "ODBC/Statement/Statement.h"
+#include "ODBC/Statement/StatementAttributes.h"
 
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/Assertions.h"
@@ -35,29 +36,6 @@ using namespace Support;
 
 namespace
 {
-constexpr AttributeType NONE = static_cast<AttributeType>(-1);
-
-/// One information type's answer type; NONE for a type named only for traces.
-struct InfoTypeRow
-{
-    unsigned short id;
-    AttributeType type;
-};
-
-constexpr InfoTypeRow INFO_TYPE_ROWS[] = {
-#define INFO_TYPE(ID, NAME, TYPE) {ID, TYPE},
-#include "ODBC/Connection/InfoTypes.def"
-};
-
-constexpr int CountTypedRows()
-{
-    int count = 0;
-    for (const InfoTypeRow& row : INFO_TYPE_ROWS)
-        count += NONE == row.type ? 0 : 1;
-    return count;
-}
-static_assert(185 == CountTypedRows(), "185 information types are answered");
-
 IODBCStringConverter* Converter()
 {
     return Platform::GetInstance()->GetODBCStringConverter();
@@ -66,11 +44,7 @@ IODBCStringConverter* Converter()
 
 AttributeType CInterfaceUtilities::GetInfoSqlType(unsigned short in_infoType)
 {
-    const auto it = std::lower_bound(std::begin(INFO_TYPE_ROWS), std::end(INFO_TYPE_ROWS), in_infoType,
-                                     [](const InfoTypeRow& in_row, unsigned short in_id) { return in_row.id < in_id; });
-    if (std::end(INFO_TYPE_ROWS) == it || in_infoType != it->id || NONE == it->type)
-        throw ErrorException(DIAG_GENERAL_ERROR, ODBC_ERROR, Msg::ODBC::InvalidGetInfoField);
-    return it->type;
+    return InfoTypes::GetInfoSqlType(in_infoType);
 }
 
 unsigned CInterfaceUtilities::CodeUnitSize(EncodingType in_encoding)

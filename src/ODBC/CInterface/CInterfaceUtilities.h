@@ -24,8 +24,8 @@ class Statement;
 class CInterfaceUtilities
 {
 public:
-    /// The type in which SQLGetInfo answers the information type; a type without one raises ErrorException
-    /// DIAG_GENERAL_ERROR "InvalidGetInfoField".
+    /// The type in which SQLGetInfo answers the information type (InfoTypes::GetInfoSqlType); a type without one
+    /// raises ErrorException DIAG_GENERAL_ERROR "InvalidGetInfoField".
     static Support::AttributeType GetInfoSqlType(unsigned short in_infoType);
 
     /// Converts 8-bit application text (a byte count or SQL_NTS) into the wide output in the driver manager's

@@ -7,6 +7,7 @@
 #include "ODBC/CInterface/CInterfaceUtilities.h"
 #include "ODBC/Catalog/CatalogFunctionId.h"
 #include "ODBC/Connection/Connection.h"
+#include "ODBC/Driver/HandleLookup.h"
 #include "ODBC/Environment/Environment.h"
 #include "ODBC/Environment/EnvironmentAttributes.h"
 #include "ODBC/Statement/Statement.h"

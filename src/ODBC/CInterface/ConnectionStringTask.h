@@ -7,6 +7,7 @@
 #include "ODBC/CInterface/CInterfaceUtilities.h"
 #include "ODBC/CInterface/ConnectionStringText.h"
 #include "ODBC/CInterface/WideCopy.h"
+#include "ODBC/Driver/HandleLookup.h"
 #include "ODBC/Task/ODBCTask.h"
 #include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"

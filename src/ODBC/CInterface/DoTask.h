@@ -4,8 +4,8 @@
 
 #include "ODBC/CInterface/AsyncConfig.h"
 #include "ODBC/CInterface/ExportFrame.h"
-#include "ODBC/CInterface/ODBCTaskContainer.h"
 #include "ODBC/Task/ODBCTaskBase.h"
+#include "ODBC/Task/ODBCTaskContainer.h"
 #include "Support/AutoPtr.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
 #include "Support/PlatformAbstraction/CriticalSectionUnlock.h"

@@ -4,8 +4,8 @@
 
 #include "ODBC/CInterface/DriverLifeState.h"
 #include "ODBC/CInterface/FPExceptionDisabler.h"
-#include "ODBC/CInterface/HandleLookup.h"
 #include "ODBC/CInterface/ProfileLogger.h"
+#include "ODBC/Driver/HandleLookup.h"
 #include "Support/DiagState.h"
 #include "Support/EncodingType.h"
 

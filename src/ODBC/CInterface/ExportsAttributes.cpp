@@ -3,13 +3,13 @@
 #include <sqlext.h>
 #include <sqlucode.h>
 
-#include "ODBC/Attributes/StatementAttributes.h"
 #include "ODBC/Attributes/StatementAttributesInfo.h"
 #include "ODBC/CInterface/AnsiOutputConversion.h"
 #include "ODBC/CInterface/CInterfaceUtilities.h"
 #include "ODBC/CInterface/ExportFrame.h"
 #include "ODBC/CInterface/ExportTable.h"
 #include "ODBC/CInterface/SQLSetConnectAttrTask.h"
+#include "ODBC/Statement/StatementAttributes.h"
 #include "Support/AttributeData.h"
 #include "Support/PlatformAbstraction/ConditionalCriticalSectionLock.h"
 

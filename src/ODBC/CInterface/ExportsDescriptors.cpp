@@ -7,7 +7,7 @@
 #include "ODBC/CInterface/AnsiOutputConversion.h"
 #include "ODBC/CInterface/ExportFrame.h"
 #include "ODBC/CInterface/ExportTable.h"
-#include "ODBC/Descriptor/DescriptorHelper.h"
+#include "ODBC/DescriptorRecords/DescriptorHelper.h"
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/ErrorException.h"

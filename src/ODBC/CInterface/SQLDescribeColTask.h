@@ -5,6 +5,7 @@
 #include "ODBC/CInterface/AnsiStrings.h"
 #include "ODBC/CInterface/AsyncConfig.h"
 #include "ODBC/CInterface/CInterfaceUtilities.h"
+#include "ODBC/Driver/HandleLookup.h"
 #include "ODBC/Task/ODBCTask.h"
 #include "Support/AutoArrayPtr.h"
 #include "Support/ovrin_wstring.h"

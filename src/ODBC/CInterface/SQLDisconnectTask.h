@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ODBC/CInterface/AsyncConfig.h"
+#include "ODBC/Driver/HandleLookup.h"
 #include "ODBC/Task/ODBCTask.h"
 
 #include <sqlext.h>

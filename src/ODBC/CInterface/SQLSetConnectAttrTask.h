@@ -1,12 +1,12 @@
 // SQLSetConnectAttrTask: SQLSetConnectAttr and SQLSetConnectAttrW; always run synchronously, never posted.
 #pragma once
 
-#include "ODBC/Attributes/ConnectionAttributes.h"
 #include "ODBC/Attributes/ConnectionAttributesInfo.h"
 #include "ODBC/Attributes/StatementAttributesInfo.h"
 #include "ODBC/CInterface/AnsiStrings.h"
 #include "ODBC/CInterface/AsyncConfig.h"
 #include "ODBC/Connection/Connection.h"
+#include "ODBC/Connection/ConnectionAttributes.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/AttributeData.h"
 #include "Support/ComponentId.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ODBC/CInterface/AsyncConfig.h"
+#include "ODBC/Driver/HandleLookup.h"
 #include "ODBC/Task/ODBCTask.h"
 
 #include <sql.h>

@@ -5,6 +5,7 @@
 #include "ODBC/CInterface/AnsiStrings.h"
 #include "ODBC/CInterface/AsyncConfig.h"
 #include "ODBC/CInterface/WideCopy.h"
+#include "ODBC/Driver/HandleLookup.h"
 #include "ODBC/Task/ODBCTask.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"

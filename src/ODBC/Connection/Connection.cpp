@@ -7,10 +7,9 @@
 #include "DSI/IConnection.h"
 #include "DSI/IDriver.h"
 #include "DSI/IEnvironment.h"
-#include "ODBC/Attributes/ConnectionAttributes.h"
-#include "ODBC/Attributes/StatementAttributes.h"
 #include "ODBC/Catalog/CatalogFunctionInfo.h"
 #include "ODBC/Connection/ConnAttrStrings.h"
+#include "ODBC/Connection/ConnectionAttributes.h"
 #include "ODBC/Connection/ConnectionState.h"
 #include "ODBC/Connection/InfoTypeStrings.h"
 #include "ODBC/ConnectionSettings/ConnectionSettings.h"
@@ -19,10 +18,12 @@
 #include "ODBC/Environment/Environment.h"
 #include "ODBC/Internal/CurrentException.h"
 #include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/Internal/Upcalls.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/NoDataException.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/Statement/Statement.h"
+#include "ODBC/Statement/StatementAttributes.h"
 #include "Support/Assertions.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
@@ -58,6 +59,11 @@ AutoPtr<AttributeData> Clone(const AttributeData* in_value)
     return AutoPtr<AttributeData>(in_value ? in_value->Clone() : nullptr);
 }
 } // namespace
+
+DSI::IConnection* Internal::GetDSIConnectionOf(Connection& in_connection)
+{
+    return in_connection.GetDSIConnection();
+}
 
 Connection::Connection(Environment* in_environment, AutoPtr<DSI::IConnection> in_dsiConnection,
                        AutoPtr<ICredentials> in_credentials)

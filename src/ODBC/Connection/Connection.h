@@ -2,13 +2,13 @@
 // managers, the SQLGetInfo values the ODBC layer answers itself and the connection-level ODBC functions.
 #pragma once
 
-#include "ODBC/CInterface/ODBCTaskContainer.h"
 #include "ODBC/Catalog/CatalogFunctionId.h"
 #include "ODBC/Connection/ConnectionStateManager.h"
 #include "ODBC/Connection/ConnectionTransactionManager.h"
 #include "ODBC/Connection/OdbcContextImpl.h"
-#include "ODBC/Driver/ObjectWithHandle.h"
+#include "ODBC/Handles/ObjectWithHandle.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
+#include "ODBC/Task/ODBCTaskContainer.h"
 #include "Support/AttributeData.h"
 #include "Support/AutoPtr.h"
 #include "Support/AutoValueMap.h"

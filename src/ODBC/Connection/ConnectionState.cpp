@@ -8,9 +8,9 @@
 #include "DSI/IEnvironment.h"
 #include "DSI/ODBCSemantics.h"
 #include "ODBC/Attributes/Attributes.h"
-#include "ODBC/Attributes/ConnectionAttributes.h"
-#include "ODBC/CInterface/CInterfaceUtilities.h"
 #include "ODBC/Connection/Connection.h"
+#include "ODBC/Connection/ConnectionAttributes.h"
+#include "ODBC/Connection/InfoTypes.h"
 #include "ODBC/Connection/ODBCFunctionsHelper.h"
 #include "ODBC/Descriptor/ExplicitAppDescriptor.h"
 #include "ODBC/Driver/Driver.h"
@@ -273,7 +273,7 @@ SQLRETURN ConnectionState::SQLGetInfoW(Connection& in_connection, SQLUSMALLINT i
         Write32(out_value, out_length, value32);
         return SQL_SUCCESS;
     }
-    CInterfaceUtilities::GetInfoSqlType(in_infoType);
+    InfoTypes::GetInfoSqlType(in_infoType);
     int length = 0;
     Attributes::ExtractAttrData(&diagnostics, *value, in_bufferLength, out_value, &length);
     if (out_length)

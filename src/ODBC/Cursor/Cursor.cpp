@@ -8,9 +8,9 @@
 #include "ODBC/Cursor/FixedWidthCellConverter.h"
 #include "ODBC/DataProcessing/OutputDataMultipartConverter.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
-#include "ODBC/Descriptor/AppDescriptorRecord.h"
-#include "ODBC/Driver/Driver.h"
+#include "ODBC/DescriptorRecords/AppDescriptorRecord.h"
 #include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/Internal/Upcalls.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/DataWarningOrError.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
@@ -93,8 +93,8 @@ Cursor::Cursor(DSI::IStatement& in_statement, DSI::IResult* in_result, DiagManag
     : m_statement(in_statement), m_result(in_result), m_diagMgr(in_diagMgr), m_columnCount(0), m_highestBoundRecord(0),
       m_location(BEFORE_RESULT_SET), m_bookmarksRequested(in_bookmarksRequested),
       m_restrictedRetrieval(in_restrictedRetrieval), m_connection(in_statement.GetParentConnection()),
-      m_typeInfo(nullptr), m_cDataPool(nullptr), m_semantics(Driver::GetDriverUnchecked()->GetSemantics()),
-      m_ardChangeCount(0), m_lastGetDataColumn(0), m_getDataContinuable(true), m_getDataDoneOnRow(false),
+      m_typeInfo(nullptr), m_cDataPool(nullptr), m_semantics(Internal::GetDriverSemantics()), m_ardChangeCount(0),
+      m_lastGetDataColumn(0), m_getDataContinuable(true), m_getDataDoneOnRow(false),
       m_boundColumnsValidatedForFetch(false), m_needToUpdateConvertersForBoundColumns(true)
 {
     OVRIN_ASSERT_MSG(in_result, "in_result");
@@ -457,97 +457,11 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, std::uint16_t in_column, std::i
 {
     CheckForGetDataErrors(in_column);
     GetDataCache& cache = m_getDataCaches[in_column - 1u];
-    bool changed = false;
     std::int16_t cType = in_targetType;
-
-    // Choosing the C data.
-    if (SQL_C_DEFAULT != in_targetType && SQL_ARD_TYPE != in_targetType)
-    {
-        if (!cache.cData.IsNull() && cache.valid && cache.cType == in_targetType && !cache.ardSynchronised)
-        {
-            // A converter keeps the buffer length it was built with: another BufferLength needs a new one.
-            changed = cache.bufferLength != in_bufferLength;
-        }
-        else if (!cache.cData.IsNull())
-        {
-            cache.valid = false;
-            cache.ardSynchronised = false;
-            cache.cData->SetSqlCType(in_targetType);
-            changed = true;
-        }
-        else
-        {
-            cache.cData = m_cDataPool->Get(in_targetType);
-            changed = true;
-        }
-        if (SQL_C_CHAR == in_targetType)
-            cache.cData->GetMetadata()->SetLength(static_cast<std::uint64_t>(in_bufferLength));
-    }
-    else
-    {
-        ConditionalCriticalSectionLock lock(in_ard.GetCriticalSection(), in_ard.IsExplicit());
-        const AppDescriptorRecord* record = in_ard.DynamicHasRecord(in_column) ? in_ard.GetRecord(in_column) : nullptr;
-        if (record)
-            cType =
-                SQL_C_DEFAULT == in_targetType ? static_cast<std::int16_t>(SQL_C_DEFAULT) : record->GetConciseType();
-        else if (SQL_ARD_TYPE == in_targetType)
-            OVRIN_THROW(ErrorException(DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::InvalidDescIndex, -1, -1));
-        else
-            cType = SQL_C_DEFAULT;
-        if (cache.cData.IsNull())
-        {
-            cache.cData = m_cDataPool->Get(cType);
-            changed = true;
-        }
-        else if (cache.cData->GetMetadata()->GetSqlCType() != cType)
-        {
-            cache.cData->SetSqlCType(cType);
-            changed = true;
-        }
-        const bool identityChanged = !m_ardIdentity || !SameIdentity(*m_ardIdentity, in_ard.GetIdentity());
-        const std::uint64_t recordCounter = in_ard.GetRecordChangeCounter(in_column);
-        if (record)
-        {
-            if (identityChanged || !cache.ardSynchronised || cache.changeCounter != recordCounter)
-            {
-                const SqlCTypeMetadata& source = record->GetMetadata();
-                SqlCTypeMetadata& target = *cache.cData->GetMetadata();
-                target.SetLength(source.GetLength());
-                target.SetIntervalPrecision(source.GetIntervalPrecision());
-                target.SetPrecision(source.GetPrecision());
-                target.SetScale(source.GetScale());
-                cache.changeCounter = recordCounter;
-                cache.ardSynchronised = true;
-                changed = true;
-            }
-        }
-        else if (cache.ardSynchronised)
-        {
-            cache.cData->SetSqlCType(cType);
-            cache.changeCounter = recordCounter;
-            cache.ardSynchronised = false;
-            changed = true;
-        }
-        if (identityChanged)
-        {
-            for (GetDataCache& other : m_getDataCaches)
-            {
-                if (&other == &cache)
-                    continue;
-                other.valid = false;
-                other.ardSynchronised = false;
-            }
-            ForgetBindings();
-            m_ardIdentity = in_ard.GetIdentity();
-        }
-        if (identityChanged || in_ard.GetChangeCounter() != m_ardChangeCount)
-        {
-            m_ardChangeCount = in_ard.GetChangeCounter();
-            m_boundColumnsValidatedForFetch = false;
-        }
-        if (!changed && cache.bufferLength != in_bufferLength)
-            changed = true;
-    }
+    const bool changed =
+        SQL_C_DEFAULT != in_targetType && SQL_ARD_TYPE != in_targetType
+            ? ChooseGetDataCData(cache, in_targetType, in_bufferLength)
+            : ChooseGetDataCDataFromArd(in_ard, in_column, in_targetType, in_bufferLength, cache, cType);
 
     SqlCData& cData = *cache.cData;
     cache.valid = true;
@@ -571,73 +485,16 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, std::uint16_t in_column, std::i
     ConverterOutput outcome = CONVERTER_OUTPUT_DONE;
     if (m_getDataDoneOnRow && m_lastGetDataColumn == in_column)
     {
-        // Continuation of the value being read.
-        if (!cache.multipart || !cache.multipart->GetStrategy() || !cache.multipart->GetStrategy()->HasMore())
-        {
-            if (!m_getDataContinuable)
-            {
-                OVRIN_THROW(ErrorException(DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR,
-                                           Msg::ODBC::NotAllowedToGetSpecifiedColumn, 0, in_column));
-            }
-            LogWarning("GetData", "Tried to fetch past the end of a column?");
+        if (!ContinueGetDataValue(in_column, cType, changed, cache, out_strLenOrInd, outcome))
             return SQL_NO_DATA;
-        }
-        const std::int16_t requested = SQL_C_DEFAULT == cType ? DefaultCType(in_column) : cType;
-        if (requested != cache.multipart->GetStrategy()->GetCType())
-        {
-            OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, ODBC_ERROR,
-                                       Msg::ODBC::ChangeTypesInMultipartSQLGetDataNotSupported, 0, in_column));
-        }
-        if (changed)
-            PointStrategy(*cache.multipart, cData, cType);
-        ComputeLengthOff off(*cache.multipart->GetStrategy());
-        outcome = cache.multipart->Convert(cData, 1, out_strLenOrInd, out_strLenOrInd);
     }
     else if (UsesMultipart(in_column, cType))
     {
-        bool isNew = false;
-        if (cache.multipart)
-        {
-            cache.multipart->StartNewValue();
-        }
-        else
-        {
-            cache.fixedWidth.reset();
-            CheckForIllegalConversion(m_columns[in_column - 1u].sqlType, cType, in_column);
-            cache.multipart = OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(
-                *m_connection, m_diagMgr, in_column, m_result, false);
-            isNew = true;
-        }
-        try
-        {
-            if (isNew || changed)
-                PointStrategy(*cache.multipart, cData, cType);
-            ComputeLengthOff off(*cache.multipart->GetStrategy());
-            outcome = cache.multipart->Convert(cData, 1, out_strLenOrInd, out_strLenOrInd);
-        }
-        catch (...)
-        {
-            cache.multipart.reset();
-            throw;
-        }
-        if (oneShot && isNew)
-            cache.multipart.reset();
+        outcome = ConvertGetDataParts(in_column, cType, changed, oneShot, cache, out_strLenOrInd);
     }
     else
     {
-        if (!cache.fixedWidth)
-        {
-            cache.multipart.reset();
-            CheckForIllegalConversion(m_columns[in_column - 1u].sqlType, cType, in_column);
-            cache.fixedWidth = std::make_unique<FixedWidthCellConverter>(*m_connection, m_result, m_diagMgr, in_column);
-            cache.fixedWidth->Build(cData);
-        }
-        else if (changed)
-        {
-            CheckForIllegalConversion(m_columns[in_column - 1u].sqlType, cType, in_column);
-            cache.fixedWidth->Build(cData);
-        }
-        outcome = cache.fixedWidth->ConvertFixedWidthType(out_strLenOrInd, out_strLenOrInd, 1);
+        outcome = ConvertGetDataFixedWidth(in_column, cType, changed, cache, out_strLenOrInd);
     }
 
     if (!oneShot)
@@ -646,8 +503,187 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, std::uint16_t in_column, std::i
         m_getDataContinuable = true;
         m_getDataDoneOnRow = true;
     }
+    return ReportGetDataOutcome(outcome, in_column);
+}
 
-    switch (outcome)
+bool Cursor::ChooseGetDataCData(GetDataCache& io_cache, std::int16_t in_targetType, std::int64_t in_bufferLength)
+{
+    bool changed = false;
+    if (!io_cache.cData.IsNull() && io_cache.valid && io_cache.cType == in_targetType && !io_cache.ardSynchronised)
+    {
+        // A converter keeps the buffer length it was built with: another BufferLength needs a new one.
+        changed = io_cache.bufferLength != in_bufferLength;
+    }
+    else if (!io_cache.cData.IsNull())
+    {
+        io_cache.valid = false;
+        io_cache.ardSynchronised = false;
+        io_cache.cData->SetSqlCType(in_targetType);
+        changed = true;
+    }
+    else
+    {
+        io_cache.cData = m_cDataPool->Get(in_targetType);
+        changed = true;
+    }
+    if (SQL_C_CHAR == in_targetType)
+        io_cache.cData->GetMetadata()->SetLength(static_cast<std::uint64_t>(in_bufferLength));
+    return changed;
+}
+
+bool Cursor::ChooseGetDataCDataFromArd(AppDescriptor& in_ard, std::uint16_t in_column, std::int16_t in_targetType,
+                                       std::int64_t in_bufferLength, GetDataCache& io_cache, std::int16_t& out_cType)
+{
+    bool changed = false;
+    ConditionalCriticalSectionLock lock(in_ard.GetCriticalSection(), in_ard.IsExplicit());
+    const AppDescriptorRecord* record = in_ard.DynamicHasRecord(in_column) ? in_ard.GetRecord(in_column) : nullptr;
+    if (record)
+        out_cType =
+            SQL_C_DEFAULT == in_targetType ? static_cast<std::int16_t>(SQL_C_DEFAULT) : record->GetConciseType();
+    else if (SQL_ARD_TYPE == in_targetType)
+        OVRIN_THROW(ErrorException(DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::InvalidDescIndex, -1, -1));
+    else
+        out_cType = SQL_C_DEFAULT;
+    if (io_cache.cData.IsNull())
+    {
+        io_cache.cData = m_cDataPool->Get(out_cType);
+        changed = true;
+    }
+    else if (io_cache.cData->GetMetadata()->GetSqlCType() != out_cType)
+    {
+        io_cache.cData->SetSqlCType(out_cType);
+        changed = true;
+    }
+    const bool identityChanged = !m_ardIdentity || !SameIdentity(*m_ardIdentity, in_ard.GetIdentity());
+    const std::uint64_t recordCounter = in_ard.GetRecordChangeCounter(in_column);
+    if (record)
+    {
+        if (identityChanged || !io_cache.ardSynchronised || io_cache.changeCounter != recordCounter)
+        {
+            const SqlCTypeMetadata& source = record->GetMetadata();
+            SqlCTypeMetadata& target = *io_cache.cData->GetMetadata();
+            target.SetLength(source.GetLength());
+            target.SetIntervalPrecision(source.GetIntervalPrecision());
+            target.SetPrecision(source.GetPrecision());
+            target.SetScale(source.GetScale());
+            io_cache.changeCounter = recordCounter;
+            io_cache.ardSynchronised = true;
+            changed = true;
+        }
+    }
+    else if (io_cache.ardSynchronised)
+    {
+        io_cache.cData->SetSqlCType(out_cType);
+        io_cache.changeCounter = recordCounter;
+        io_cache.ardSynchronised = false;
+        changed = true;
+    }
+    if (identityChanged)
+    {
+        for (GetDataCache& other : m_getDataCaches)
+        {
+            if (&other == &io_cache)
+                continue;
+            other.valid = false;
+            other.ardSynchronised = false;
+        }
+        ForgetBindings();
+        m_ardIdentity = in_ard.GetIdentity();
+    }
+    if (identityChanged || in_ard.GetChangeCounter() != m_ardChangeCount)
+    {
+        m_ardChangeCount = in_ard.GetChangeCounter();
+        m_boundColumnsValidatedForFetch = false;
+    }
+    if (!changed && io_cache.bufferLength != in_bufferLength)
+        changed = true;
+    return changed;
+}
+
+bool Cursor::ContinueGetDataValue(std::uint16_t in_column, std::int16_t in_cType, bool in_changed,
+                                  GetDataCache& io_cache, std::int64_t* out_strLenOrInd, ConverterOutput& out_outcome)
+{
+    if (!io_cache.multipart || !io_cache.multipart->GetStrategy() || !io_cache.multipart->GetStrategy()->HasMore())
+    {
+        if (!m_getDataContinuable)
+        {
+            OVRIN_THROW(ErrorException(DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::NotAllowedToGetSpecifiedColumn,
+                                       0, in_column));
+        }
+        LogWarning("GetData", "Tried to fetch past the end of a column?");
+        return false;
+    }
+    const std::int16_t requested = SQL_C_DEFAULT == in_cType ? DefaultCType(in_column) : in_cType;
+    if (requested != io_cache.multipart->GetStrategy()->GetCType())
+    {
+        OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, ODBC_ERROR,
+                                   Msg::ODBC::ChangeTypesInMultipartSQLGetDataNotSupported, 0, in_column));
+    }
+    SqlCData& cData = *io_cache.cData;
+    if (in_changed)
+        PointStrategy(*io_cache.multipart, cData, in_cType);
+    ComputeLengthOff off(*io_cache.multipart->GetStrategy());
+    out_outcome = io_cache.multipart->Convert(cData, 1, out_strLenOrInd, out_strLenOrInd);
+    return true;
+}
+
+ConverterOutput Cursor::ConvertGetDataParts(std::uint16_t in_column, std::int16_t in_cType, bool in_changed,
+                                            bool in_oneShot, GetDataCache& io_cache, std::int64_t* out_strLenOrInd)
+{
+    bool isNew = false;
+    if (io_cache.multipart)
+    {
+        io_cache.multipart->StartNewValue();
+    }
+    else
+    {
+        io_cache.fixedWidth.reset();
+        CheckForIllegalConversion(m_columns[in_column - 1u].sqlType, in_cType, in_column);
+        io_cache.multipart = OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(
+            *m_connection, m_diagMgr, in_column, m_result, false);
+        isNew = true;
+    }
+    ConverterOutput outcome = CONVERTER_OUTPUT_DONE;
+    SqlCData& cData = *io_cache.cData;
+    try
+    {
+        if (isNew || in_changed)
+            PointStrategy(*io_cache.multipart, cData, in_cType);
+        ComputeLengthOff off(*io_cache.multipart->GetStrategy());
+        outcome = io_cache.multipart->Convert(cData, 1, out_strLenOrInd, out_strLenOrInd);
+    }
+    catch (...)
+    {
+        io_cache.multipart.reset();
+        throw;
+    }
+    if (in_oneShot && isNew)
+        io_cache.multipart.reset();
+    return outcome;
+}
+
+ConverterOutput Cursor::ConvertGetDataFixedWidth(std::uint16_t in_column, std::int16_t in_cType, bool in_changed,
+                                                 GetDataCache& io_cache, std::int64_t* out_strLenOrInd)
+{
+    SqlCData& cData = *io_cache.cData;
+    if (!io_cache.fixedWidth)
+    {
+        io_cache.multipart.reset();
+        CheckForIllegalConversion(m_columns[in_column - 1u].sqlType, in_cType, in_column);
+        io_cache.fixedWidth = std::make_unique<FixedWidthCellConverter>(*m_connection, m_result, m_diagMgr, in_column);
+        io_cache.fixedWidth->Build(cData);
+    }
+    else if (in_changed)
+    {
+        CheckForIllegalConversion(m_columns[in_column - 1u].sqlType, in_cType, in_column);
+        io_cache.fixedWidth->Build(cData);
+    }
+    return io_cache.fixedWidth->ConvertFixedWidthType(out_strLenOrInd, out_strLenOrInd, 1);
+}
+
+SQLRETURN Cursor::ReportGetDataOutcome(ConverterOutput in_outcome, std::uint16_t in_column)
+{
+    switch (in_outcome)
     {
     case CONVERTER_OUTPUT_DONE:
         return SQL_SUCCESS;
@@ -662,7 +698,7 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, std::uint16_t in_column, std::i
             true, DIAG_INDICATOR_VAR_NOT_SUPPLIED, Msg::TypedDataWrapper::NullIndPtrNotSupplied, 1, in_column));
         return SQL_ERROR;
     default:
-        OVRIN_ASSERT_MSG(false, "Invalid enum value %lld", static_cast<long long>(outcome));
+        OVRIN_ASSERT_MSG(false, "Invalid enum value %lld", static_cast<long long>(in_outcome));
     }
     return SQL_ERROR;
 }

@@ -2,6 +2,7 @@
 // rowset entry and SQLGetData, also in pieces; the concrete cursors position the result and fetch rowsets.
 #pragma once
 
+#include "ODBC/DataProcessing/ConverterOutput.h"
 #include "Support/AutoPtr.h"
 #include "Support/qel-tools/ident.h"
 
@@ -193,6 +194,30 @@ private:
     std::int16_t DefaultCType(std::uint16_t in_column) const;
     /// Whether a bound or requested C type goes through a part-by-part converter for the column.
     bool UsesMultipart(std::uint16_t in_column, std::int16_t in_cType) const;
+
+    // The steps of GetData.
+    /// The column's C data made the explicit target type (SQL_C_CHAR takes the buffer length as its length); true
+    /// when its converter must be built anew or re-pointed.
+    bool ChooseGetDataCData(GetDataCache& io_cache, std::int16_t in_targetType, std::int64_t in_bufferLength);
+    /// The same for SQL_C_DEFAULT and SQL_ARD_TYPE: the C type (written to out_cType) and its metadata come from the
+    /// column's ARD record; without a record SQL_C_DEFAULT, or 07009 "InvalidDescIndex" for SQL_ARD_TYPE. Another
+    /// ARD makes the other columns' C data and every binding stale.
+    bool ChooseGetDataCDataFromArd(AppDescriptor& in_ard, std::uint16_t in_column, std::int16_t in_targetType,
+                                   std::int64_t in_bufferLength, GetDataCache& io_cache, std::int16_t& out_cType);
+    /// The next part of the value the last SQLGetData read: false when none remains (nothing converted); HY000
+    /// "ChangeTypesInMultipartSQLGetDataNotSupported" for another C type, 07009 when the column may not be read again.
+    bool ContinueGetDataValue(std::uint16_t in_column, std::int16_t in_cType, bool in_changed, GetDataCache& io_cache,
+                              std::int64_t* out_strLenOrInd, ConverterOutput& out_outcome);
+    /// A new value through the column's part-by-part converter, made (after the conversion check) when missing; the
+    /// zero-length probe does not keep a converter it made.
+    ConverterOutput ConvertGetDataParts(std::uint16_t in_column, std::int16_t in_cType, bool in_changed,
+                                        bool in_oneShot, GetDataCache& io_cache, std::int64_t* out_strLenOrInd);
+    /// A new value through the column's fixed-width converter, made or rebuilt (after the conversion check) when
+    /// missing or changed.
+    ConverterOutput ConvertGetDataFixedWidth(std::uint16_t in_column, std::int16_t in_cType, bool in_changed,
+                                             GetDataCache& io_cache, std::int64_t* out_strLenOrInd);
+    /// SQLGetData's return code for the outcome, with 01004 or 22002 posted for (1, column).
+    SQLRETURN ReportGetDataOutcome(ConverterOutput in_outcome, std::uint16_t in_column);
 };
 } // namespace ODBC
 } // namespace Ovrin

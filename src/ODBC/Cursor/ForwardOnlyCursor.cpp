@@ -9,7 +9,7 @@
 #include "DSI/ODBCSemantics.h"
 #include "ODBC/Cursor/SqlToCBulkConverterWrapper.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
-#include "ODBC/Descriptor/AppDescriptorRecord.h"
+#include "ODBC/DescriptorRecords/AppDescriptorRecord.h"
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"

@@ -1,7 +1,7 @@
 // AutoPopulateParamSource: construction.
 #include "ODBC/DataProcessing/AutoPopulateParamSource.h"
 
-#include "ODBC/Descriptor/ImplParamDescriptorRecord.h"
+#include "ODBC/DescriptorRecords/ImplParamDescriptorRecord.h"
 
 namespace Ovrin
 {

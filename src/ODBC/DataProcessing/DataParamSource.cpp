@@ -2,7 +2,7 @@
 #include "ODBC/DataProcessing/DataParamSource.h"
 
 #include "DSI/IConnection.h"
-#include "ODBC/Descriptor/ImplParamDescriptorRecord.h"
+#include "ODBC/DescriptorRecords/ImplParamDescriptorRecord.h"
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlDataFactory.h"
 

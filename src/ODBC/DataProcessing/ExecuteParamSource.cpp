@@ -2,7 +2,7 @@
 #include "ODBC/DataProcessing/ExecuteParamSource.h"
 
 #include "DSI/Exceptions/NoDataInputParamException.h"
-#include "ODBC/Descriptor/ImplParamDescriptorRecord.h"
+#include "ODBC/DescriptorRecords/ImplParamDescriptorRecord.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/ComponentId.h"
 #include "TypedDataWrapper/SqlData.h"

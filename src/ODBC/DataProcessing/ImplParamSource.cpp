@@ -6,7 +6,7 @@
 #include "DSI/Exceptions/ReadFromOutputParamException.h"
 #include "DSI/Exceptions/WriteToDefaultParamException.h"
 #include "DSI/Exceptions/WriteToInputParamException.h"
-#include "ODBC/Descriptor/ImplParamDescriptorRecord.h"
+#include "ODBC/DescriptorRecords/ImplParamDescriptorRecord.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/Assertions.h"
 #include "Support/AttributeData.h"

@@ -11,7 +11,7 @@
 #include "ODBC/DataProcessing/OutputDataWStreamStrategy.h"
 #include "ODBC/DataProcessing/OutputParamAdaptor.h"
 #include "ODBC/DataProcessing/ResultSetAdaptor.h"
-#include "ODBC/Driver/Driver.h"
+#include "ODBC/Internal/Upcalls.h"
 #include "Support/AttributeData.h"
 #include "Support/EncodingType.h"
 #include "Support/ovrin_wstring.h"
@@ -51,10 +51,9 @@ OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(DSI::IConnectio
                                                                  DSI::IResult* in_result, bool in_askSemantics)
 {
     const bool computeLength =
-        in_askSemantics &&
-        Driver::GetDriverUnchecked()->GetSemantics()->FetchAndConvertExtraDataToComputeConvertedLength(
-            DSI::FETCH_AND_CONVERT_RESULT_SET,
-            *in_result->GetSelectColumns()->GetColumn(in_column - 1u)->GetMetadata());
+        in_askSemantics && Internal::GetDriverSemantics()->FetchAndConvertExtraDataToComputeConvertedLength(
+                               DSI::FETCH_AND_CONVERT_RESULT_SET,
+                               *in_result->GetSelectColumns()->GetColumn(in_column - 1u)->GetMetadata());
     AutoPtr<OutputDataSourceAdaptor> source(
         new ResultSetAdaptor(*in_connection.GetSqlDataFactory(), *in_result, in_column));
     return std::make_unique<OutputDataMultipartConverter>(in_connection, std::move(source), in_diagnostics, in_column,
@@ -64,9 +63,8 @@ OutputDataMultipartConverter::MakeNewResultSetMultipartConverter(DSI::IConnectio
 std::unique_ptr<OutputDataMultipartConverter> OutputDataMultipartConverter::MakeNewOutputParameterMultipartConverter(
     DSI::IConnection& in_connection, DiagManager* in_diagnostics, unsigned short in_parameter, SqlData* in_value)
 {
-    const bool computeLength =
-        Driver::GetDriverUnchecked()->GetSemantics()->FetchAndConvertExtraDataToComputeConvertedLength(
-            DSI::FETCH_AND_CONVERT_OUTPUT_PARAMETER, *in_value->GetMetadata());
+    const bool computeLength = Internal::GetDriverSemantics()->FetchAndConvertExtraDataToComputeConvertedLength(
+        DSI::FETCH_AND_CONVERT_OUTPUT_PARAMETER, *in_value->GetMetadata());
     AutoPtr<OutputDataSourceAdaptor> source(new OutputParamAdaptor(in_value, in_parameter));
     return std::make_unique<OutputDataMultipartConverter>(in_connection, std::move(source), in_diagnostics,
                                                           in_parameter, computeLength);

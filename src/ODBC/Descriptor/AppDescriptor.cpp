@@ -2,8 +2,8 @@
 #include "ODBC/Descriptor/AppDescriptor.h"
 
 #include "DSI/IConnection.h"
-#include "ODBC/Connection/Connection.h"
-#include "ODBC/Descriptor/DescriptorHelper.h"
+#include "ODBC/DescriptorRecords/DescriptorHelper.h"
+#include "ODBC/Internal/Upcalls.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/NoDataException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/Assertions.h"
@@ -32,9 +32,9 @@ bool IsAppRecordField(short in_fieldId)
 AppDescriptor::AppDescriptor(IMessageSource* in_messageSource, ILogger* in_logger, bool in_bookmarkSupported,
                              CriticalSection& in_lock, Connection* in_parentConnection)
     : Descriptor(in_messageSource, in_logger, in_lock, in_parentConnection),
-      m_dsiConnection(in_parentConnection->GetDSIConnection()), m_defaultRecord(*m_dsiConnection, nullptr, 0),
-      m_bookmarkSupported(in_bookmarkSupported), m_capturedBindOffset(0), m_identity(), m_recordChangeCounters(1, 1),
-      m_changeCounter(0)
+      m_dsiConnection(Internal::GetDSIConnectionOf(*in_parentConnection)),
+      m_defaultRecord(*m_dsiConnection, nullptr, 0), m_bookmarkSupported(in_bookmarkSupported), m_capturedBindOffset(0),
+      m_identity(), m_recordChangeCounters(1, 1), m_changeCounter(0)
 {
     uuid_gen(&m_identity);
     m_records.resize(1);

@@ -2,9 +2,10 @@
 // default record, change tracking for cursors, SQLBindCol's fields, copying and the checks before an execution.
 #pragma once
 
-#include "ODBC/Descriptor/AppDescriptorRecord.h"
 #include "ODBC/Descriptor/Descriptor.h"
-#include "ODBC/QueryManager/ParameterSets.h"
+#include "ODBC/Descriptor/ParameterSets.h"
+#include "ODBC/DescriptorRecords/AppDescriptorRecord.h"
+#include "ODBC/DescriptorRecords/IAppRecordOwner.h"
 #include "Support/qel-tools/ident.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ namespace ODBC
 /// The operations that touch records or header fields take the descriptor's lock; the lookups of the fetch and
 /// execution paths (DynamicHasRecord, GetRecordOrDefault, FindOrCreateRecord, CheckSequentialRecords,
 /// GetNumContiguousBoundRecords) do not: their callers hold it or the statement's.
-class AppDescriptor : public Descriptor
+class AppDescriptor : public Descriptor, public IAppRecordOwner
 {
 public:
     /// Record 0 is the bookmark record when bookmarks are supported (ARDs and explicit descriptors).
@@ -76,13 +77,13 @@ public:
     std::uint64_t GetRecordChangeCounter(unsigned short in_recNumber) const;
 
     /// A record's field changed: its counter and the descriptor's grow.
-    void OnRecordChanged(unsigned short in_recNumber);
+    void OnRecordChanged(unsigned short in_recNumber) final;
 
     /// The value SQL_DESC_BIND_OFFSET_PTR pointed to when the last execution or rowset fetch started.
-    std::int64_t GetCapturedBindOffset() const { return m_capturedBindOffset; }
+    std::int64_t GetCapturedBindOffset() const final { return m_capturedBindOffset; }
     /// Reads the bind offset pointer now (0 when it is null).
     void CaptureBindOffset();
-    std::uint64_t GetBindType() const { return m_header.m_bindType; }
+    std::uint64_t GetBindType() const final { return m_header.m_bindType; }
     std::uint64_t GetArraySize() const { return m_header.m_arraySize; }
     std::uint16_t* GetArrayStatusPtr() const { return m_header.m_arrayStatusPtr; }
     std::uint16_t GetCount() const { return m_header.m_count; }

@@ -2,11 +2,11 @@
 #include "ODBC/Descriptor/Descriptor.h"
 
 #include "DSI/IConnection.h"
-#include "ODBC/Connection/Connection.h"
-#include "ODBC/Descriptor/DescFieldStrings.h"
-#include "ODBC/Descriptor/DescriptorHelper.h"
+#include "ODBC/DescriptorRecords/DescFieldStrings.h"
+#include "ODBC/DescriptorRecords/DescriptorHelper.h"
 #include "ODBC/Internal/CurrentException.h"
 #include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/Internal/Upcalls.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/InvalidTypeException.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/NoDataException.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
@@ -157,8 +157,8 @@ void Descriptor::SetDescField(unsigned short in_recNumber, short in_fieldId, voi
 {
     RejectReadOnlyField(in_fieldId);
     OVRIN_ASSERT(m_parentConnection);
-    const DescFieldType kind =
-        DescriptorHelper::GetFieldType(in_fieldId, *m_parentConnection->GetDSIConnection()->GetSqlDataTypeUtilities());
+    const DescFieldType kind = DescriptorHelper::GetFieldType(
+        in_fieldId, *Internal::GetDSIConnectionOf(*m_parentConnection)->GetSqlDataTypeUtilities());
     const std::uintptr_t bits = reinterpret_cast<std::uintptr_t>(in_value);
     switch (kind)
     {

@@ -2,8 +2,8 @@
 // connection, and the five ODBC descriptor functions, which hand the work to the kinds.
 #pragma once
 
-#include "ODBC/Descriptor/DescriptorHeader.h"
-#include "ODBC/Driver/ObjectWithHandle.h"
+#include "ODBC/DescriptorRecords/DescriptorHeader.h"
+#include "ODBC/Handles/ObjectWithHandle.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
 
 #include <sql.h>

@@ -6,10 +6,10 @@
 #include "DSI/Exceptions/CallbackException.h"
 #include "DSI/IConnection.h"
 #include "DSI/IQueryExecutor.h"
-#include "ODBC/Connection/Connection.h"
 #include "ODBC/DataProcessing/AutoPopulateParamSource.h"
 #include "ODBC/DataProcessing/ExecuteParamSource.h"
-#include "ODBC/Descriptor/DescriptorHelper.h"
+#include "ODBC/DescriptorRecords/DescriptorHelper.h"
+#include "ODBC/Internal/Upcalls.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/Assertions.h"
 #include "Support/ComponentId.h"
@@ -66,7 +66,7 @@ bool IsMissingField(const ErrorException& in_error)
 ImplParamDescriptor::ImplParamDescriptor(IMessageSource* in_messageSource, ILogger* in_logger,
                                          CriticalSection& in_statementLock, Connection* in_connection)
     : Descriptor(in_messageSource, in_logger, in_statementLock, in_connection),
-      m_defaultRecord(*in_connection->GetDSIConnection(), 0, GetDiagManager().GetODBCVersion()),
+      m_defaultRecord(*Internal::GetDSIConnectionOf(*in_connection), 0, GetDiagManager().GetODBCVersion()),
       m_callbackState(NOT_IN_POPULATE_OR_UPDATE_PARAMETERS), m_numParameters(0)
 {
     m_records.resize(1);
@@ -112,7 +112,7 @@ bool ImplParamDescriptor::IsCustomField(unsigned short in_recNumber, short in_fi
     if (!DynamicHasRecord(in_recNumber))
         return false;
     const short sqlType = m_records[in_recNumber]->GetMetadata().GetSqlType();
-    SqlDataTypeUtilities& utilities = *GetParentConnection()->GetDSIConnection()->GetSqlDataTypeUtilities();
+    SqlDataTypeUtilities& utilities = *Internal::GetDSIConnectionOf(*GetParentConnection())->GetSqlDataTypeUtilities();
     return utilities.IsSupportedType(sqlType) && utilities.IsSupportedCustomMetadataField(sqlType, in_fieldId);
 }
 
@@ -121,8 +121,8 @@ ImplParamDescriptorRecord* ImplParamDescriptor::FindOrCreateRecord(unsigned shor
     CriticalSectionLock lock(GetCriticalSection());
     std::unique_ptr<ImplParamDescriptorRecord>& slot = GrowRecordsTo(m_records, in_recNumber);
     if (!slot)
-        slot = std::make_unique<ImplParamDescriptorRecord>(*GetParentConnection()->GetDSIConnection(), in_recNumber,
-                                                           GetDiagManager().GetODBCVersion());
+        slot = std::make_unique<ImplParamDescriptorRecord>(*Internal::GetDSIConnectionOf(*GetParentConnection()),
+                                                           in_recNumber, GetDiagManager().GetODBCVersion());
     return slot.get();
 }
 

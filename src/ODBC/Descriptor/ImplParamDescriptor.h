@@ -5,7 +5,7 @@
 
 #include "DSI/IParameterManager.h"
 #include "ODBC/Descriptor/Descriptor.h"
-#include "ODBC/Descriptor/ImplParamDescriptorRecord.h"
+#include "ODBC/DescriptorRecords/ImplParamDescriptorRecord.h"
 
 #include <cstdint>
 #include <memory>

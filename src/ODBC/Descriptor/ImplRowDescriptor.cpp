@@ -4,10 +4,10 @@
 #include "DSI/Client/IColumn.h"
 #include "DSI/IConnection.h"
 #include "ODBC/Attributes/Attributes.h"
-#include "ODBC/Connection/Connection.h"
-#include "ODBC/Descriptor/DescriptorHelper.h"
-#include "ODBC/Descriptor/DriverDescFields.h"
+#include "ODBC/DescriptorRecords/DescriptorHelper.h"
+#include "ODBC/DescriptorRecords/DriverDescFields.h"
 #include "ODBC/Internal/DescriptorValues.h"
+#include "ODBC/Internal/Upcalls.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/NoDataException.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
@@ -197,7 +197,7 @@ std::int64_t ImplRowDescriptor::GetOctetLength(const SqlTypeMetadata& in_metadat
         return SQL_NO_TOTAL;
     if (!in_metadata.IsAnyCharacterType())
         return in_metadata.GetOctetLength();
-    DSI::IConnection& connection = *GetParentConnection()->GetDSIConnection();
+    DSI::IConnection& connection = *Internal::GetDSIConnectionOf(*GetParentConnection());
     const TypeConversionInfo& info = *connection.GetTypeConversionInfo();
     const TDWType cType = info.GetCDefaultType(in_metadata.GetTDWType());
     OVRIN_ASSERT_MSG(!TypeConversionInfo::IsSqlType(cType), "!typeInfoInstance.IsSqlType(tdwType)");

@@ -14,10 +14,11 @@
 #include "ODBC/Connection/ConnectionState6.h"
 #include "ODBC/Connection/ODBCIniReader.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
-#include "ODBC/Driver/GeneratedHandleMap.h"
-#include "ODBC/Driver/PointerToHandleMap.h"
 #include "ODBC/Environment/Environment.h"
+#include "ODBC/Handles/GeneratedHandleMap.h"
+#include "ODBC/Handles/PointerToHandleMap.h"
 #include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/Internal/Upcalls.h"
 #include "ODBC/Statement/Statement.h"
 #include "Support/Assertions.h"
 #include "Support/AttributeData.h"
@@ -85,6 +86,27 @@ Driver* Driver::GetDriverUnchecked()
 Driver* Driver::GetDriverIfSet()
 {
     return TheHolder().IsSet() ? TheHolder().GetInstance() : nullptr;
+}
+
+bool Internal::IsOdbcAsyncExecutionDisabled()
+{
+    return Driver::s_disableOdbcAsyncExecution;
+}
+
+ILogger* Internal::GetDriverLogIfSet()
+{
+    Driver* driver = Driver::GetDriverIfSet();
+    return driver ? driver->GetDSILog() : nullptr;
+}
+
+DSI::ODBCSemantics* Internal::GetDriverSemantics()
+{
+    return Driver::GetDriverUnchecked()->GetSemantics();
+}
+
+ThreadEventHandler Internal::GetDriverEventHandler()
+{
+    return Driver::GetDriverUnchecked()->GetEventHandler();
 }
 
 AutoPtr<Driver> Driver::TakeDriver()

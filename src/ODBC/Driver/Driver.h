@@ -1,7 +1,7 @@
 // Driver: the ODBC layer's process-wide object: SDK start-up, the handle maps and the environments.
 #pragma once
 
-#include "ODBC/Driver/HandleMap.h"
+#include "ODBC/Handles/HandleMap.h"
 #include "Support/AutoPtr.h"
 #include "Support/HandleGenerator.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"

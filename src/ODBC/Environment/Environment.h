@@ -2,7 +2,7 @@
 // diagnostics and the count of open transactions.
 #pragma once
 
-#include "ODBC/Driver/ObjectWithHandle.h"
+#include "ODBC/Handles/ObjectWithHandle.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "Support/AutoPtr.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"

@@ -189,109 +189,46 @@ void DiagManager::PostLoaded(DiagState in_state, const SQLState& in_sqlState, in
     SetPostedFlag(WARNING_POSTED);
 }
 
-void DiagManager::PostError(const ErrorException& in_exception)
+void DiagManager::PostException(const ErrorException& in_exception, bool in_isError, const DiagState* in_state,
+                                const SQLState* in_sqlState)
 {
-    PostLocalized(in_exception, in_exception.GetStateKey(),
-                  in_exception.HasCustomState() ? in_exception.GetCustomState() : SQLState(), ERROR_POSTED);
+    const SQLState customState = in_exception.HasCustomState() ? in_exception.GetCustomState() : SQLState();
+    if (in_isError)
+        PostLocalized(in_exception, in_exception.GetStateKey(), customState, ERROR_POSTED);
+    else if (in_state)
+        PostLocalized(in_exception, *in_state, customState, WARNING_POSTED);
+    else
+        PostLocalized(in_exception, in_exception.GetStateKey(), *in_sqlState, WARNING_POSTED);
 }
 
-void DiagManager::PostError(DiagState in_state, int in_componentId, const ovrin_wstring& in_msgKey,
-                            const std::vector<ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum)
+void DiagManager::Post(const WarningListenerPost& in_post)
 {
-    PostError(ErrorException(in_state, in_componentId, in_msgKey, in_msgParams, in_rowNum, in_colNum));
-}
-
-void DiagManager::PostError(DiagState in_state, int in_componentId, const ovrin_wstring& in_msgKey, long in_rowNum,
-                            int in_colNum)
-{
-    PostError(ErrorException(in_state, in_componentId, in_msgKey, in_rowNum, in_colNum));
-}
-
-void DiagManager::PostError(const SQLState& in_state, int in_componentId, const ovrin_wstring& in_msgKey,
-                            const std::vector<ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum)
-{
-    PostError(ErrorException(in_state, in_componentId, in_msgKey, in_msgParams, in_rowNum, in_colNum));
-}
-
-void DiagManager::PostError(const SQLState& in_state, int in_componentId, const ovrin_wstring& in_msgKey,
-                            long in_rowNum, int in_colNum)
-{
-    PostError(ErrorException(in_state, in_componentId, in_msgKey, in_rowNum, in_colNum));
-}
-
-void DiagManager::PostPreformattedError(DiagState in_state, int in_nativeErrorCode, const ovrin_wstring& in_text,
-                                        long in_rowNum, int in_colNum)
-{
-    CriticalSectionLock lock(m_criticalSection);
-    PostDiagnostic(in_rowNum, in_colNum, in_state, SQLState(), in_nativeErrorCode, in_text, true);
-    SetPostedFlag(ERROR_POSTED);
-}
-
-void DiagManager::PostPreformattedError(const SQLState& in_state, int in_nativeErrorCode, const ovrin_wstring& in_text,
-                                        long in_rowNum, int in_colNum)
-{
-    CriticalSectionLock lock(m_criticalSection);
-    PostDiagnostic(in_rowNum, in_colNum, DIAG_GENERAL_ERROR, in_state, in_nativeErrorCode, in_text, true);
-    SetPostedFlag(ERROR_POSTED);
-}
-
-void DiagManager::PostPreformattedWarning(DiagState in_state, int in_nativeErrorCode, const ovrin_wstring& in_text,
-                                          long in_rowNum, int in_colNum)
-{
-    CriticalSectionLock lock(m_criticalSection);
-    PostDiagnostic(in_rowNum, in_colNum, in_state, SQLState(), in_nativeErrorCode, in_text, true);
-    SetPostedFlag(WARNING_POSTED);
-}
-
-void DiagManager::PostPreformattedWarning(const SQLState& in_state, int in_nativeErrorCode,
-                                          const ovrin_wstring& in_text, long in_rowNum, int in_colNum)
-{
-    CriticalSectionLock lock(m_criticalSection);
-    PostDiagnostic(in_rowNum, in_colNum, DIAG_GENERAL_WARNING, in_state, in_nativeErrorCode, in_text, true);
-    SetPostedFlag(WARNING_POSTED);
-}
-
-void DiagManager::PostWarning(DiagState in_state, int in_componentId, const ovrin_wstring& in_msgKey, long in_rowNum,
-                              int in_colNum)
-{
-    PostLoaded(in_state, SQLState(), in_componentId, in_msgKey, nullptr, in_rowNum, in_colNum);
-}
-
-void DiagManager::PostWarning(const SQLState& in_state, int in_componentId, const ovrin_wstring& in_msgKey,
-                              long in_rowNum, int in_colNum)
-{
-    PostLoaded(DIAG_GENERAL_WARNING, in_state, in_componentId, in_msgKey, nullptr, in_rowNum, in_colNum);
-}
-
-void DiagManager::PostWarning(DiagState in_state, int in_componentId, const ovrin_wstring& in_msgKey,
-                              const std::vector<ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum)
-{
-    if (ODBC_ERROR == in_componentId && Msg::ODBC::StrRightTruncWarn.Key() == in_msgKey)
+    if (in_post.isError && !in_post.isPreformatted)
+    {
+        PostError(ToErrorException(in_post));
+        return;
+    }
+    const SQLState sqlState = in_post.sqlState ? *in_post.sqlState : SQLState();
+    if (in_post.isPreformatted)
+    {
+        CriticalSectionLock lock(m_criticalSection);
+        PostDiagnostic(in_post.rowNum, in_post.colNum, in_post.state, sqlState, in_post.componentOrNativeCode,
+                       in_post.keyOrText, true);
+        SetPostedFlag(in_post.isError ? ERROR_POSTED : WARNING_POSTED);
+        return;
+    }
+    if (!in_post.sqlState && in_post.params && ODBC_ERROR == in_post.componentOrNativeCode &&
+        Msg::ODBC::StrRightTruncWarn.Key() == in_post.keyOrText)
     {
         CriticalSectionLock lock(m_criticalSection);
         const ovrin_wstring& text = GetCachedTruncationWarning();
-        PostDiagnostic(in_rowNum, in_colNum, in_state, SQLState(), m_truncationWarningNativeCode, text, false);
+        PostDiagnostic(in_post.rowNum, in_post.colNum, in_post.state, SQLState(), m_truncationWarningNativeCode, text,
+                       false);
         SetPostedFlag(WARNING_POSTED);
         return;
     }
-    PostLoaded(in_state, SQLState(), in_componentId, in_msgKey, &in_msgParams, in_rowNum, in_colNum);
-}
-
-void DiagManager::PostWarning(const SQLState& in_state, int in_componentId, const ovrin_wstring& in_msgKey,
-                              const std::vector<ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum)
-{
-    PostLoaded(DIAG_GENERAL_WARNING, in_state, in_componentId, in_msgKey, &in_msgParams, in_rowNum, in_colNum);
-}
-
-void DiagManager::PostWarning(const ErrorException& in_exception, DiagState in_state)
-{
-    PostLocalized(in_exception, in_state, in_exception.HasCustomState() ? in_exception.GetCustomState() : SQLState(),
-                  WARNING_POSTED);
-}
-
-void DiagManager::PostWarning(const ErrorException& in_exception, const SQLState& in_state)
-{
-    PostLocalized(in_exception, in_exception.GetStateKey(), in_state, WARNING_POSTED);
+    PostLoaded(in_post.state, sqlState, in_post.componentOrNativeCode, in_post.keyOrText, in_post.params,
+               in_post.rowNum, in_post.colNum);
 }
 
 void DiagManager::SetLocale(const std::string& in_locale)

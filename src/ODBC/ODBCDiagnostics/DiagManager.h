@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ODBC/ODBCDiagnostics/DiagRecord.h"
-#include "Support/IWarningListener.h"
+#include "Support/ForwardingWarningListener.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 
 #include <sql.h>
@@ -42,7 +42,7 @@ public:
 /// Every operation on records, pool, header fields, locale, mapper and the truncation text takes the manager's
 /// recursive lock; the posted flags are changed atomically and read without it (HasWarning, HasError, the fast path
 /// of Clear). String fields are written in the driver manager's wide encoding.
-class DiagManager : public Support::IWarningListener
+class DiagManager : public Support::ForwardingWarningListener
 {
 public:
     /// At most this many records are reported.
@@ -81,39 +81,11 @@ public:
 
     const std::string& GetLocale() const override { return m_locale; }
 
-    // The posts: an error sets the error flag, a warning the warning flag. A record posted without an explicit
-    // SQLSTATE takes its state's ODBC 3.x SQLSTATE, converted to 2.x when the handle runs in ODBC 2 mode. A failure
-    // of a post leaves the records as they were and propagates.
-    void PostError(Support::DiagState in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                   const std::vector<Support::ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override;
-    void PostError(Support::DiagState in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                   long in_rowNum, int in_colNum) override;
-    void PostError(const Support::SQLState& in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                   const std::vector<Support::ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override;
-    void PostError(const Support::SQLState& in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                   long in_rowNum, int in_colNum) override;
-    void PostError(const Support::ErrorException& in_exception) override;
-    void PostPreformattedError(Support::DiagState in_state, int in_nativeErrorCode,
-                               const Support::ovrin_wstring& in_text, long in_rowNum, int in_colNum) override;
-    void PostPreformattedError(const Support::SQLState& in_state, int in_nativeErrorCode,
-                               const Support::ovrin_wstring& in_text, long in_rowNum, int in_colNum) override;
-    void PostPreformattedWarning(Support::DiagState in_state, int in_nativeErrorCode,
-                                 const Support::ovrin_wstring& in_text, long in_rowNum, int in_colNum) override;
-    void PostPreformattedWarning(const Support::SQLState& in_state, int in_nativeErrorCode,
-                                 const Support::ovrin_wstring& in_text, long in_rowNum, int in_colNum) override;
-    void PostWarning(Support::DiagState in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                     long in_rowNum, int in_colNum) override;
-    void PostWarning(const Support::SQLState& in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                     long in_rowNum, int in_colNum) override;
-
-    /// The string-truncation warning of the ODBC layer ("StrRightTruncWarn", component ODBC_ERROR) shares the
-    /// manager's cached text instead of a lookup of its own.
-    void PostWarning(Support::DiagState in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                     const std::vector<Support::ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override;
-    void PostWarning(const Support::SQLState& in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                     const std::vector<Support::ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override;
-    void PostWarning(const Support::ErrorException& in_exception, Support::DiagState in_state) override;
-    void PostWarning(const Support::ErrorException& in_exception, const Support::SQLState& in_state) override;
+    // The posts (the operations of ForwardingWarningListener): an error sets the error flag, a warning the warning
+    // flag. A record posted without an explicit SQLSTATE takes its state's ODBC 3.x SQLSTATE, converted to 2.x when
+    // the handle runs in ODBC 2 mode. A failure of a post leaves the records as they were and propagates. The
+    // string-truncation warning of the ODBC layer ("StrRightTruncWarn", component ODBC_ERROR, posted with its
+    // parameters and a DiagState) shares the manager's cached text instead of a lookup of its own.
 
     /// A new locale drops the cached truncation text.
     void SetLocale(const std::string& in_locale) override;
@@ -194,6 +166,11 @@ private:
                     const Support::ovrin_wstring& in_msgKey, const std::vector<Support::ovrin_wstring>* in_msgParams,
                     long in_rowNum, int in_colNum);
     void SetPostedFlag(std::uint32_t in_flag);
+    /// A keyed error goes through the exception it describes; a pre-formatted post is appended as it is; a keyed
+    /// warning loads its message (the truncation warning reads the cached text).
+    void Post(const Support::WarningListenerPost& in_post) override;
+    void PostException(const Support::ErrorException& in_exception, bool in_isError, const Support::DiagState* in_state,
+                       const Support::SQLState* in_sqlState) override;
     void SortRecords();
     /// Record n (from 1) of the sorted records; nullptr with SQL_ERROR for 0 or below, SQL_NO_DATA beyond the
     /// capped count. The caller holds the lock.

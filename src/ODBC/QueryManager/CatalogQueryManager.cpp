@@ -14,7 +14,7 @@ namespace Ovrin
 {
 namespace ODBC
 {
-CatalogQueryManager::CatalogQueryManager(Support::AutoPtr<DSI::IResult>& io_result, Statement& in_statement)
+CatalogQueryManager::CatalogQueryManager(Support::AutoPtr<DSI::IResult>& io_result, IQueryStatement& in_statement)
     : QueryManager(in_statement), m_result(io_result.Detach())
 {
 }

@@ -12,7 +12,7 @@ class CatalogQueryManager : public QueryManager
 {
 public:
     /// Takes the result out of io_result (left empty).
-    CatalogQueryManager(Support::AutoPtr<DSI::IResult>& io_result, Statement& in_statement);
+    CatalogQueryManager(Support::AutoPtr<DSI::IResult>& io_result, IQueryStatement& in_statement);
     /// Closes the cursor first (a failure there ends the process), then deletes the result.
     ~CatalogQueryManager() override;
 

@@ -5,7 +5,7 @@
 #include "DSI/IQueryExecutor.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
 #include "ODBC/Internal/ODBCLog.h"
-#include "ODBC/Statement/Statement.h"
+#include "ODBC/QueryManager/IQueryStatement.h"
 #include "Support/ErrorException.h"
 
 namespace Ovrin
@@ -19,7 +19,7 @@ namespace
 constexpr const char* CLASSIC_CLASS = "ClassicQueryExecutor";
 }
 
-ClassicExecution::ClassicExecution(Statement& in_statement, DSI::IQueryExecutor& in_executor, bool in_isAutoIPD)
+ClassicExecution::ClassicExecution(IQueryStatement& in_statement, DSI::IQueryExecutor& in_executor, bool in_isAutoIPD)
     : Execution(in_statement, in_executor, in_isAutoIPD), m_currentParam(1)
 {
 }

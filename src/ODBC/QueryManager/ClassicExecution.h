@@ -2,8 +2,8 @@
 // driver's Execute runs.
 #pragma once
 
+#include "ODBC/Descriptor/ParameterSets.h"
 #include "ODBC/QueryManager/Execution.h"
-#include "ODBC/QueryManager/ParameterSets.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,7 +16,7 @@ namespace ODBC
 class ClassicExecution : public QueryExecutor::Execution
 {
 public:
-    ClassicExecution(Statement& in_statement, DSI::IQueryExecutor& in_executor, bool in_isAutoIPD);
+    ClassicExecution(IQueryStatement& in_statement, DSI::IQueryExecutor& in_executor, bool in_isAutoIPD);
     ~ClassicExecution() override;
 
     /// Calls the driver's CancelExecute; the execution is dropped unless a cancelable function runs.

@@ -7,18 +7,18 @@
 #include "DSI/IConnection.h"
 #include "DSI/IQueryExecutor.h"
 #include "DSI/IStatement.h"
-#include "ODBC/Connection/Connection.h"
 #include "ODBC/DataProcessing/PushParamSource.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
-#include "ODBC/Descriptor/AppDescriptorRecord.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
-#include "ODBC/Descriptor/ImplParamDescriptorRecord.h"
+#include "ODBC/DescriptorRecords/AppDescriptorRecord.h"
+#include "ODBC/DescriptorRecords/ImplParamDescriptorRecord.h"
 #include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/Internal/Upcalls.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/QueryManager/ExecutionResults.h"
 #include "ODBC/QueryManager/IQueryExecutorResultsToIResults.h"
-#include "ODBC/Statement/Statement.h"
+#include "ODBC/QueryManager/IQueryStatement.h"
 #include "Support/Assertions.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
@@ -111,7 +111,7 @@ void MapRowOfCurrentError(const ParameterSets& in_sets)
 
 } // namespace
 
-QueryExecutor::Execution::Execution(Statement& in_statement, DSI::IQueryExecutor& in_executor, bool in_isAutoIPD)
+QueryExecutor::Execution::Execution(IQueryStatement& in_statement, DSI::IQueryExecutor& in_executor, bool in_isAutoIPD)
     : m_statement(in_statement), m_executor(in_executor), m_converter(in_statement),
       m_factory(in_statement, in_executor, m_converter), m_isOpenValuePushed(false)
 {
@@ -134,7 +134,8 @@ void QueryExecutor::Execution::CheckForIllegalConversionAndInitEncodings(std::ui
 {
     AppDescriptor& apd = *m_statement.GetAPD();
     ImplParamDescriptor& ipd = *m_statement.GetIPD();
-    const TypeConversionInfo& info = *m_statement.GetParentConnection()->GetDSIConnection()->GetTypeConversionInfo();
+    const TypeConversionInfo& info =
+        *Internal::GetDSIConnectionOf(*m_statement.GetParentConnection())->GetTypeConversionInfo();
     for (std::uint32_t param = 1; param <= in_numParams; ++param)
     {
         if (!apd.DynamicHasRecord(param))
@@ -308,8 +309,9 @@ bool QueryExecutor::Execution::CheckExecutionFailed(ExecutionContext& io_context
     if (0 == statuses.GetStatusSetCount() || statuses.AnySucceeded())
         return false;
 
-    const DSI::DSIConnPropertyValue flagsValue = m_statement.GetParentConnection()->GetDSIConnection()->GetProperty(
-        DSI::DSI_CONN_ODBC_PARAMSET_EXECUTION_ERROR_BEHAVIOUR);
+    const DSI::DSIConnPropertyValue flagsValue =
+        Internal::GetDSIConnectionOf(*m_statement.GetParentConnection())
+            ->GetProperty(DSI::DSI_CONN_ODBC_PARAMSET_EXECUTION_ERROR_BEHAVIOUR);
     const std::uint32_t flags = flagsValue ? flagsValue->GetUInt32Value() : 0;
     const bool isSingleSet = (0 == (flags & 1) && statuses.GetStatusSetCount() < 2) ||
                              m_factory.GetParameterSets().GetTotalNumParameterSets() <= 1;

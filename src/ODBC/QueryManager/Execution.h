@@ -23,7 +23,7 @@ class IResults;
 
 namespace ODBC
 {
-class Statement;
+class IQueryStatement;
 
 /// Serves one execute call; the QueryExecutor drops it on reset or cancel.
 class QueryExecutor::Execution
@@ -40,7 +40,7 @@ public:
     /// Captures the APD's bind offset, zeroes SQL_ATTR_PARAMS_PROCESSED_PTR and runs the per-execution checks: 07002
     /// "DescRecNotSeq" for a missing APD record, 07006 "DataConvNotSupported" (row 0, column p) for the first
     /// parameter whose types cannot be converted in its direction. in_isAutoIPD: the driver described the IPD.
-    Execution(Statement& in_statement, DSI::IQueryExecutor& in_executor, bool in_isAutoIPD);
+    Execution(IQueryStatement& in_statement, DSI::IQueryExecutor& in_executor, bool in_isAutoIPD);
     virtual ~Execution();
 
     Execution(const Execution&) = delete;
@@ -84,7 +84,7 @@ protected:
     /// Writes a value through the IPD's SQL_DESC_ROWS_PROCESSED_PTR when the application set one.
     void StoreParamsProcessed(std::uint64_t in_value);
 
-    Statement& m_statement;
+    IQueryStatement& m_statement;
     DSI::IQueryExecutor& m_executor;
     PushedParamConverter m_converter;
     ExecutionContextFactory m_factory;

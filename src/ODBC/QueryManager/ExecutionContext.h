@@ -16,7 +16,7 @@ namespace ODBC
 struct ExecutionContext
 {
     /// The input iterator takes the value converter's cached converters over.
-    ExecutionContext(Statement& in_statement, DSI::IQueryExecutor& in_executor, const ParameterSets& in_sets,
+    ExecutionContext(IQueryStatement& in_statement, DSI::IQueryExecutor& in_executor, const ParameterSets& in_sets,
                      std::uint16_t in_numParams, ParamValueConverter& io_converter,
                      PreConvertedPushedParameterData* in_preConverted)
         : StatusSet(in_statement, in_executor, in_sets),

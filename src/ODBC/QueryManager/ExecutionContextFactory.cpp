@@ -3,12 +3,12 @@
 
 #include "DSI/IConnection.h"
 #include "DSI/IQueryExecutor.h"
-#include "ODBC/Connection/Connection.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
 #include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/Internal/Upcalls.h"
+#include "ODBC/QueryManager/IQueryStatement.h"
 #include "ODBC/QueryManager/PushedParamConverter.h"
-#include "ODBC/Statement/Statement.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ namespace
 constexpr const char* FACTORY_CLASS = "ExecutionContextFactory";
 }
 
-ExecutionContextFactory::ExecutionContextFactory(Statement& in_statement, DSI::IQueryExecutor& in_executor,
+ExecutionContextFactory::ExecutionContextFactory(IQueryStatement& in_statement, DSI::IQueryExecutor& in_executor,
                                                  PushedParamConverter& io_converter)
     : m_statement(in_statement), m_executor(in_executor), m_converter(io_converter), m_currentParam(1),
       m_isNumParamsKnown(false), m_numParams(0), m_isValuePending(false)
@@ -34,8 +34,8 @@ std::uint16_t ExecutionContextFactory::GetNumParams()
 {
     if (m_isNumParamsKnown)
         return m_numParams;
-    const DSI::DSIConnPropertyValue flagsValue =
-        m_statement.GetParentConnection()->GetDSIConnection()->GetProperty(DSI::DSI_CONN_ODBC_VALIDATE_PARAMETER_COUNT);
+    const DSI::DSIConnPropertyValue flagsValue = Internal::GetDSIConnectionOf(*m_statement.GetParentConnection())
+                                                     ->GetProperty(DSI::DSI_CONN_ODBC_VALIDATE_PARAMETER_COUNT);
     const std::uint32_t flags = flagsValue ? flagsValue->GetUInt32Value() : 0;
     const std::uint16_t demanded = m_executor.GetNumParams();
 

@@ -2,8 +2,8 @@
 // of one execution, and the walk that asks the application for the values the ODBC layer converts itself.
 #pragma once
 
+#include "ODBC/Descriptor/ParameterSets.h"
 #include "ODBC/QueryManager/ExecutionContext.h"
-#include "ODBC/QueryManager/ParameterSets.h"
 #include "ODBC/QueryManager/PreConvertedPushedParameterData.h"
 
 #include <cstdint>
@@ -20,7 +20,7 @@ class IQueryExecutor;
 namespace ODBC
 {
 class PushedParamConverter;
-class Statement;
+class IQueryStatement;
 
 /// One per execution, used under the statement's lock. The values the ODBC layer converts itself are asked for
 /// first, parameter-major (parameter 1 in every set where it is data-at-execution, then parameter 2, ...); the
@@ -28,7 +28,7 @@ class Statement;
 class ExecutionContextFactory
 {
 public:
-    ExecutionContextFactory(Statement& in_statement, DSI::IQueryExecutor& in_executor,
+    ExecutionContextFactory(IQueryStatement& in_statement, DSI::IQueryExecutor& in_executor,
                             PushedParamConverter& io_converter);
     ~ExecutionContextFactory();
 
@@ -61,7 +61,7 @@ public:
 private:
     void BuildContext();
 
-    Statement& m_statement;
+    IQueryStatement& m_statement;
     DSI::IQueryExecutor& m_executor;
     PushedParamConverter& m_converter;
     std::optional<ParameterSets> m_parameterSets;

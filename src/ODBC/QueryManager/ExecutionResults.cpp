@@ -5,8 +5,8 @@
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/QueryManager/IQueryExecutorResultsToIResults.h"
+#include "ODBC/QueryManager/IQueryStatement.h"
 #include "ODBC/QueryManager/ParameterSetStatusSet.h"
-#include "ODBC/Statement/Statement.h"
 #include "Support/Exceptions/InvalidOperationException.h"
 #include "Support/Exceptions/SupportError.h"
 #include "Support/ovrin_throw.h"
@@ -26,7 +26,7 @@ namespace
 constexpr const char* EXECUTION_RESULTS_CLASS = "ExecutionResults";
 
 /// Stores the count through the IPD's SQL_DESC_ROWS_PROCESSED_PTR (SQL_ATTR_PARAMS_PROCESSED_PTR) when it is set.
-void StoreParamsProcessed(const Statement& in_statement, std::uint64_t in_count)
+void StoreParamsProcessed(const IQueryStatement& in_statement, std::uint64_t in_count)
 {
     std::uint64_t* processed = nullptr;
     in_statement.GetIPD()->GetHeaderField(SQL_DESC_ROWS_PROCESSED_PTR, &processed, nullptr);
@@ -35,7 +35,7 @@ void StoreParamsProcessed(const Statement& in_statement, std::uint64_t in_count)
 }
 } // namespace
 
-ExecutionResults::ExecutionResults(Statement& in_statement, std::uint64_t in_totalParameterSets)
+ExecutionResults::ExecutionResults(IQueryStatement& in_statement, std::uint64_t in_totalParameterSets)
     : DSI::DSISimpleRowCountResult(0), m_statement(in_statement),
       m_currentInfo(DSI::ExecutedSQLInfo::UNKNOWN_STATEMENT), m_totalParameterSets(in_totalParameterSets),
       m_processedCount(1), m_state(STATE_ONLY_CACHED_ROW_COUNTS), m_statusesPending(false)
@@ -119,7 +119,7 @@ void ExecutionResults::MakeBackCurrent()
                                         : DSI::ExecutedSQLInfo(back.type, back.text->GetAsPlatformWString().c_str());
 }
 
-void SetParamsProcessedImpl(ParameterSetStatusSet& io_statuses, const Statement& in_statement)
+void SetParamsProcessedImpl(ParameterSetStatusSet& io_statuses, const IQueryStatement& in_statement)
 {
     if (1 == io_statuses.GetStatusSetCount() && DSI::DSI_PARAMSET_UNUSED == io_statuses.GetStatus(1))
     {

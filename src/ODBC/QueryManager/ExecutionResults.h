@@ -19,7 +19,7 @@ namespace ODBC
 {
 class IQueryExecutorResultsToIResults;
 class ParameterSetStatusSet;
-class Statement;
+class IQueryStatement;
 
 /// Itself the row-count result of 0 rows that stands for each cached row count in turn.
 class ExecutionResults : public DSI::IResults, public DSI::DSISimpleRowCountResult
@@ -40,7 +40,7 @@ public:
 
     /// in_totalParameterSets: the application's parameter-set count of the execution. No cached row counts, state
     /// 1, processed count 1, statuses not pending.
-    ExecutionResults(Statement& in_statement, std::uint64_t in_totalParameterSets);
+    ExecutionResults(IQueryStatement& in_statement, std::uint64_t in_totalParameterSets);
     ~ExecutionResults() override;
 
     /// While cached row counts remain, this object; then the view's current result in state 2; else null.
@@ -77,7 +77,7 @@ private:
     /// The back of the cached row counts becomes the current statement kind and text.
     void MakeBackCurrent();
 
-    Statement& m_statement;
+    IQueryStatement& m_statement;
     std::set<Support::ovrin_wstring> m_sqlTexts;             // interned texts of the cached row counts
     std::vector<RowCountResult> m_cachedRowCounts;           // a stack: the back is current
     DSI::ExecutedSQLInfo m_currentInfo;                      // what GetExecutedSQLInfo returns
@@ -90,6 +90,6 @@ private:
 
 /// Makes the statuses final: a single set the driver left unused counts as a success; the processed count reaches
 /// SQL_ATTR_PARAMS_PROCESSED_PTR when that is set.
-void SetParamsProcessedImpl(ParameterSetStatusSet& io_statuses, const Statement& in_statement);
+void SetParamsProcessedImpl(ParameterSetStatusSet& io_statuses, const IQueryStatement& in_statement);
 } // namespace ODBC
 } // namespace Ovrin

@@ -3,9 +3,9 @@
 
 #include "ODBC/Descriptor/AppDescriptor.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
+#include "ODBC/QueryManager/IQueryStatement.h"
 #include "ODBC/QueryManager/OutputParamSetIter.h"
 #include "ODBC/QueryManager/ParameterSetStatusSet.h"
-#include "ODBC/Statement/Statement.h"
 #include "Support/Exceptions/InvalidOperationException.h"
 #include "Support/Exceptions/SupportError.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
@@ -20,7 +20,7 @@ namespace ODBC
 {
 IQueryExecutorResultsToIResults::IQueryExecutorResultsToIResults(
     Support::AutoPtr<DSI::IQueryExecutor::Results> in_results, Support::IWarningListener& in_listener,
-    ParameterSetStatusSet& in_statuses, OutputParamSetIter& in_output, Statement& in_statement,
+    ParameterSetStatusSet& in_statuses, OutputParamSetIter& in_output, IQueryStatement& in_statement,
     DSI::IResult* in_current, std::uint64_t* io_processedCount)
     : m_results(std::move(in_results)), m_listener(in_listener), m_statuses(in_statuses), m_output(in_output),
       m_statement(in_statement), m_current(in_current), m_processedCount(io_processedCount)

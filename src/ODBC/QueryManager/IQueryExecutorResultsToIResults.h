@@ -19,7 +19,7 @@ namespace ODBC
 {
 class OutputParamSetIter;
 class ParameterSetStatusSet;
-class Statement;
+class IQueryStatement;
 
 class IQueryExecutorResultsToIResults : public DSI::IResults
 {
@@ -28,8 +28,8 @@ public:
     /// the results end, the status set's processed count is stored in *io_processedCount.
     IQueryExecutorResultsToIResults(Support::AutoPtr<DSI::IQueryExecutor::Results> in_results,
                                     Support::IWarningListener& in_listener, ParameterSetStatusSet& in_statuses,
-                                    OutputParamSetIter& in_output, Statement& in_statement, DSI::IResult* in_current,
-                                    std::uint64_t* io_processedCount);
+                                    OutputParamSetIter& in_output, IQueryStatement& in_statement,
+                                    DSI::IResult* in_current, std::uint64_t* io_processedCount);
     ~IQueryExecutorResultsToIResults() override;
 
     /// Not owned by the caller; null past the end.
@@ -57,7 +57,7 @@ private:
     Support::IWarningListener& m_listener;
     ParameterSetStatusSet& m_statuses;
     OutputParamSetIter& m_output;
-    Statement& m_statement;
+    IQueryStatement& m_statement;
     DSI::IResult* m_current;         // not owned; may be null
     std::uint64_t* m_processedCount; // the execution results' processed count
 };

@@ -4,9 +4,9 @@
 
 #include "ODBC/DataProcessing/ExecuteParamSource.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
-#include "ODBC/Descriptor/AppDescriptorRecord.h"
+#include "ODBC/DescriptorRecords/AppDescriptorRecord.h"
+#include "ODBC/QueryManager/IQueryStatement.h"
 #include "ODBC/QueryManager/PreConvertedPushedParameterData.h"
-#include "ODBC/Statement/Statement.h"
 #include "Support/Assertions.h"
 #include "Support/LogAndOrTr4ce.h"
 #include "Support/abort_helper.h"
@@ -46,8 +46,8 @@ bool IsPushedParameter(AppDescriptor& in_apd, std::uint16_t in_param, std::uint6
 }
 } // namespace
 
-InputParamSetIter::InputParamSetIter(Statement& in_statement, std::uint16_t in_numParams, const ParameterSets& in_sets,
-                                     ParamValueConverter& io_converter,
+InputParamSetIter::InputParamSetIter(IQueryStatement& in_statement, std::uint16_t in_numParams,
+                                     const ParameterSets& in_sets, ParamValueConverter& io_converter,
                                      PreConvertedPushedParameterData* in_preConverted)
     : m_apd(in_statement.GetAPD()), m_inputSet(*in_statement.GetIPD(), in_numParams), m_setIterator(in_sets, false),
       m_preConverted(in_preConverted), m_converter(io_converter)

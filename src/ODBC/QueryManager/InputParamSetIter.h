@@ -3,9 +3,9 @@
 #pragma once
 
 #include "DSI/IParameterSet.h"
+#include "ODBC/Descriptor/ParameterSets.h"
 #include "ODBC/QueryManager/InputParameterSet.h"
 #include "ODBC/QueryManager/ParamValueConverter.h"
-#include "ODBC/QueryManager/ParameterSets.h"
 
 #include <cstdint>
 
@@ -17,7 +17,7 @@ class AppDescriptor;
 class AppDescriptorRecord;
 class ExecuteParamSource;
 class PreConvertedPushedParameterData;
-class Statement;
+class IQueryStatement;
 
 /// Runs on the executing thread, inside the driver's Execute, under the statement's lock.
 class InputParamSetIter : public DSI::IParameterSetIter
@@ -25,7 +25,7 @@ class InputParamSetIter : public DSI::IParameterSetIter
 public:
     /// Over the statement's IPD and current APD; the value converter's cached converters are taken over (the given
     /// one is left with none). The sets and the pre-converted values (may be null) must outlive the iterator.
-    InputParamSetIter(Statement& in_statement, std::uint16_t in_numParams, const ParameterSets& in_sets,
+    InputParamSetIter(IQueryStatement& in_statement, std::uint16_t in_numParams, const ParameterSets& in_sets,
                       ParamValueConverter& io_converter, PreConvertedPushedParameterData* in_preConverted);
     ~InputParamSetIter() override;
 

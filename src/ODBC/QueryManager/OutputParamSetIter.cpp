@@ -3,17 +3,17 @@
 #include "ODBC/QueryManager/OutputParamSetIter.h"
 
 #include "DSI/IConnection.h"
-#include "ODBC/Connection/Connection.h"
 #include "ODBC/DataProcessing/ExecuteParamSource.h"
 #include "ODBC/DataProcessing/OutputDataFixedWidthConverter.h"
 #include "ODBC/DataProcessing/OutputDataMultipartConverter.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
-#include "ODBC/Descriptor/AppDescriptorRecord.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
+#include "ODBC/DescriptorRecords/AppDescriptorRecord.h"
+#include "ODBC/Internal/Upcalls.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/DataWarningOrError.h"
+#include "ODBC/QueryManager/IQueryStatement.h"
 #include "ODBC/QueryManager/ParameterSetStatusSet.h"
-#include "ODBC/Statement/Statement.h"
 #include "Support/Assertions.h"
 #include "Support/ComponentId.h"
 #include "Support/DiagState.h"
@@ -64,11 +64,11 @@ void HandleConversionResult(ConverterOutput in_output, long in_row, unsigned sho
     OVRIN_THROW_INVALID_ENUM(in_output);
 }
 
-OutputParamSetIter::OutputParamSetIter(Statement& in_statement, ParameterSetStatusSet& in_statuses,
+OutputParamSetIter::OutputParamSetIter(IQueryStatement& in_statement, ParameterSetStatusSet& in_statuses,
                                        std::uint16_t in_numParams)
     : m_apd(nullptr), m_outputSet(*in_statement.GetIPD(), in_numParams), m_diagnostics(in_statement.GetDiagManager()),
       m_statuses(in_statuses), m_setIterator(in_statuses.GetParameterSets(), false),
-      m_connection(*in_statement.GetParentConnection()->GetDSIConnection()), m_positioned(false)
+      m_connection(*Internal::GetDSIConnectionOf(*in_statement.GetParentConnection())), m_positioned(false)
 {
     UpdateAPD(in_statement.GetAPD());
 }

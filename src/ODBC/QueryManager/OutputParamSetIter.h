@@ -4,8 +4,8 @@
 
 #include "DSI/IParameterSet.h"
 #include "ODBC/DataProcessing/ConverterOutput.h"
+#include "ODBC/Descriptor/ParameterSets.h"
 #include "ODBC/QueryManager/OutputParameterSet.h"
-#include "ODBC/QueryManager/ParameterSets.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +27,7 @@ class DiagManager;
 class ExecuteParamSource;
 class OutputDataConverter;
 class ParameterSetStatusSet;
-class Statement;
+class IQueryStatement;
 
 /// A converted output's outcome: truncation posts 01004 for the cell; a NULL without an indicator throws
 /// DataWarningOrError 22002 "NullIndPtrNotSupplied" as an error; any other value is an assertion.
@@ -39,7 +39,7 @@ class OutputParamSetIter : public DSI::IParameterSetIter
 {
 public:
     /// Bound to the statement's current APD.
-    OutputParamSetIter(Statement& in_statement, ParameterSetStatusSet& in_statuses, std::uint16_t in_numParams);
+    OutputParamSetIter(IQueryStatement& in_statement, ParameterSetStatusSet& in_statuses, std::uint16_t in_numParams);
     ~OutputParamSetIter() override;
 
     /// Writes the outputs of the set it stands on (if any), then moves to the next set: whether there is one. When

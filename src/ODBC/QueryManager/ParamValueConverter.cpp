@@ -2,11 +2,11 @@
 #include "ODBC/QueryManager/ParamValueConverter.h"
 
 #include "DSI/IConnection.h"
-#include "ODBC/Connection/Connection.h"
 #include "ODBC/DataProcessing/DataParamSource.h"
+#include "ODBC/Internal/Upcalls.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
-#include "ODBC/Statement/Statement.h"
+#include "ODBC/QueryManager/IQueryStatement.h"
 #include "Support/Assertions.h"
 #include "Support/ComponentId.h"
 #include "Support/DiagState.h"
@@ -71,8 +71,9 @@ bool IsTextOrBinarySql(const SqlTypeMetadata& in_metadata)
 }
 } // namespace
 
-ParamValueConverter::ParamValueConverter(Statement& in_statement)
-    : ParamValueConverter(in_statement.GetDiagManager(), *in_statement.GetParentConnection()->GetDSIConnection())
+ParamValueConverter::ParamValueConverter(IQueryStatement& in_statement)
+    : ParamValueConverter(in_statement.GetDiagManager(),
+                          *Internal::GetDSIConnectionOf(*in_statement.GetParentConnection()))
 {
 }
 

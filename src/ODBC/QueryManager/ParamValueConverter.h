@@ -28,7 +28,7 @@ class TypeConversionInfo;
 namespace ODBC
 {
 class DataParamSource;
-class Statement;
+class IQueryStatement;
 
 /// Used by one execution at a time, under the statement's lock. The row passed to each operation is what
 /// diagnostics report as the row (the DSI parameter-set number during an execution); the parameter number is the
@@ -38,7 +38,7 @@ class ParamValueConverter
 public:
     /// An empty cache over the statement's diagnostics and the converter services of the DSI connection behind the
     /// statement's connection.
-    explicit ParamValueConverter(Statement& in_statement);
+    explicit ParamValueConverter(IQueryStatement& in_statement);
 
     /// The same from the two parts.
     ParamValueConverter(Support::IWarningListener& in_listener, DSI::IConnection& in_connection);

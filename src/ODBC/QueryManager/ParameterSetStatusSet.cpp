@@ -5,10 +5,10 @@
 #include "DSI/ODBCSemantics.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
-#include "ODBC/Driver/Driver.h"
+#include "ODBC/Descriptor/ParameterSets.h"
+#include "ODBC/Internal/Upcalls.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
-#include "ODBC/QueryManager/ParameterSets.h"
-#include "ODBC/Statement/Statement.h"
+#include "ODBC/QueryManager/IQueryStatement.h"
 #include "Support/Assertions.h"
 #include "Support/ComponentId.h"
 #include "Support/ovrin_throw.h"
@@ -140,7 +140,7 @@ std::uint16_t* StatusArrayOf(ImplParamDescriptor& in_ipd)
 }
 } // namespace
 
-ParameterSetStatusSet::ParameterSetStatusSet(Statement& in_statement, DSI::IQueryExecutor& in_executor,
+ParameterSetStatusSet::ParameterSetStatusSet(IQueryStatement& in_statement, DSI::IQueryExecutor& in_executor,
                                              const ParameterSets& in_sets)
     : ParameterSetStatusSet(*in_statement.GetIPD(), *in_statement.GetAPD(), in_executor, in_sets)
 {
@@ -153,7 +153,7 @@ ParameterSetStatusSet::ParameterSetStatusSet(ImplParamDescriptor& in_ipd, AppDes
 {
     std::uint16_t* applicationArray = StatusArrayOf(in_ipd);
     const std::uint64_t total = in_sets.GetTotalNumParameterSets();
-    const bool driverHandles = Driver::GetDriverUnchecked()->GetSemantics()->HandleParameterSetStatuses(
+    const bool driverHandles = Internal::GetDriverSemantics()->HandleParameterSetStatuses(
         in_executor, applicationArray, in_apd.GetArrayStatusPtr(), total);
     if (applicationArray && !driverHandles)
     {

@@ -19,7 +19,7 @@ namespace ODBC
 class AppDescriptor;
 class ImplParamDescriptor;
 class ParameterSets;
-class Statement;
+class IQueryStatement;
 
 /// Set numbers are the driver's (from 1, dense); each is stored in its application row's entry, so ignored rows
 /// keep SQL_PARAM_UNUSED. Not synchronized: used on the executing thread while the execution holds the descriptor
@@ -28,7 +28,8 @@ class ParameterSetStatusSet : public DSI::IParameterSetStatusSet
 {
 public:
     /// Over the statement's IPD and current APD.
-    ParameterSetStatusSet(Statement& in_statement, DSI::IQueryExecutor& in_executor, const ParameterSets& in_sets);
+    ParameterSetStatusSet(IQueryStatement& in_statement, DSI::IQueryExecutor& in_executor,
+                          const ParameterSets& in_sets);
 
     /// The IPD's status array is written unless it is null or the driver's semantics take it over
     /// (HandleParameterSetStatuses); then an own array is used. Every entry starts SQL_PARAM_UNUSED.

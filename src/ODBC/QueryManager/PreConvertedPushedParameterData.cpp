@@ -2,10 +2,10 @@
 #include "ODBC/QueryManager/PreConvertedPushedParameterData.h"
 
 #include "ODBC/Descriptor/AppDescriptor.h"
-#include "ODBC/Descriptor/AppDescriptorRecord.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
-#include "ODBC/Descriptor/ImplParamDescriptorRecord.h"
-#include "ODBC/Statement/Statement.h"
+#include "ODBC/DescriptorRecords/AppDescriptorRecord.h"
+#include "ODBC/DescriptorRecords/ImplParamDescriptorRecord.h"
+#include "ODBC/QueryManager/IQueryStatement.h"
 #include "Support/Assertions.h"
 #include "Support/abort_helper.h"
 #include "Support/ovrin_throw.h"
@@ -38,7 +38,8 @@ std::uint32_t ReadLength(const std::vector<std::uint8_t>& in_data, std::uint64_t
 }
 } // namespace
 
-PreConvertedPushedParameterData::PreConvertedPushedParameterData(Statement& in_statement, unsigned short in_numParams)
+PreConvertedPushedParameterData::PreConvertedPushedParameterData(IQueryStatement& in_statement,
+                                                                 unsigned short in_numParams)
     : m_convertedParamData(in_numParams)
 {
     const ImplParamDescriptor& ipd = *in_statement.GetIPD();

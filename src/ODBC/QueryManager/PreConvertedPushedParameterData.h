@@ -15,7 +15,7 @@ class SqlData;
 
 namespace ODBC
 {
-class Statement;
+class IQueryStatement;
 
 /// Used under the statement's lock by one execution. Only parameters with a context may be passed to the adding,
 /// reading and skipping operations; their checks guard the store's own invariants.
@@ -42,7 +42,7 @@ public:
     /// A context for every input or input/output parameter 1 to n of the statement that the ODBC layer handles
     /// itself (Statement::ShouldQELHandlePushedParamsFor over the IPD and APD records); both records must exist (the
     /// assertion "m_records[in_recNumber]").
-    PreConvertedPushedParameterData(Statement& in_statement, unsigned short in_numParams);
+    PreConvertedPushedParameterData(IQueryStatement& in_statement, unsigned short in_numParams);
 
     /// Whether parameter p's values are kept here; p outside 1 to n ends the process.
     bool IsPreConvertedPushedParam(unsigned short in_param) const;

@@ -3,16 +3,16 @@
 
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/IConnection.h"
-#include "ODBC/Connection/Connection.h"
 #include "ODBC/DataProcessing/PushParamSource.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
-#include "ODBC/Descriptor/AppDescriptorRecord.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
-#include "ODBC/Descriptor/ImplParamDescriptorRecord.h"
+#include "ODBC/Descriptor/ParameterSets.h"
+#include "ODBC/DescriptorRecords/AppDescriptorRecord.h"
+#include "ODBC/DescriptorRecords/ImplParamDescriptorRecord.h"
+#include "ODBC/Internal/Upcalls.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
-#include "ODBC/QueryManager/ParameterSets.h"
-#include "ODBC/Statement/Statement.h"
+#include "ODBC/QueryManager/IQueryStatement.h"
 #include "Support/Assertions.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
@@ -54,16 +54,17 @@ constexpr std::uint64_t FLUSH_SOURCE_BYTES = 16;
 
 PushedParamConverter::ConversionTarget::~ConversionTarget() = default;
 
-PushedParamConverter::PushedParamConverter(Statement& in_statement)
+PushedParamConverter::PushedParamConverter(IQueryStatement& in_statement)
     : PushedParamConverter(in_statement,
                            static_cast<std::uint32_t>(DSI::DSIDriverSingleton::GetMaxPushParamDataChunkSize()))
 {
 }
 
-PushedParamConverter::PushedParamConverter(Statement& in_statement, std::uint32_t in_maxChunkSize)
+PushedParamConverter::PushedParamConverter(IQueryStatement& in_statement, std::uint32_t in_maxChunkSize)
     : m_diagnostics(in_statement.GetDiagManager()), m_apd(*in_statement.GetAPD()), m_ipd(*in_statement.GetIPD()),
-      m_cMetadataFactory(*in_statement.GetParentConnection()->GetDSIConnection()->GetSqlCTypeMetadataFactory()),
-      m_conversionInfo(*in_statement.GetParentConnection()->GetDSIConnection()->GetTypeConversionInfo()),
+      m_cMetadataFactory(
+          *Internal::GetDSIConnectionOf(*in_statement.GetParentConnection())->GetSqlCTypeMetadataFactory()),
+      m_conversionInfo(*Internal::GetDSIConnectionOf(*in_statement.GetParentConnection())->GetTypeConversionInfo()),
       m_maxChunkSize(in_maxChunkSize), m_valueConverter(in_statement), m_kind(STREAMING_COPIER),
       m_state(COPIER_AWAITING), m_byteLimit(0), m_convertedBytes(0), m_encoding(ENC_UTF_8), m_stream(nullptr),
       m_textBytesPerOutputByte(2)

@@ -34,7 +34,7 @@ class AppDescriptor;
 class ImplParamDescriptor;
 class ParameterSets;
 class PushParamSource;
-class Statement;
+class IQueryStatement;
 
 /// One per execution, used under the statement's lock and the APD's and IPD's descriptor locks. After a failing
 /// piece the converter keeps its state; the execution drops itself on such errors.
@@ -81,10 +81,10 @@ public:
 
     /// Over the statement's diagnostics, APD and IPD and the type services of its DSI connection; chunks of at most
     /// the driver's push chunk size (driver property 8; 0 means no limit).
-    explicit PushedParamConverter(Statement& in_statement);
+    explicit PushedParamConverter(IQueryStatement& in_statement);
 
     /// The same with a chunk size of its own (0: no limit).
-    PushedParamConverter(Statement& in_statement, std::uint32_t in_maxChunkSize);
+    PushedParamConverter(IQueryStatement& in_statement, std::uint32_t in_maxChunkSize);
     ~PushedParamConverter();
 
     PushedParamConverter(const PushedParamConverter&) = delete;

@@ -12,8 +12,8 @@
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/QueryManager/ClassicExecution.h"
 #include "ODBC/QueryManager/Execution.h"
+#include "ODBC/QueryManager/IQueryStatement.h"
 #include "ODBC/QueryManager/StreamingExecution.h"
-#include "ODBC/Statement/Statement.h"
 #include "Support/Assertions.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
@@ -30,7 +30,7 @@ constexpr const char* QUERY_EXECUTOR_CLASS = "QueryExecutor";
 }
 
 QueryExecutor::QueryExecutor(Mode in_mode, DSI::IDataEngine& in_dataEngine, const ovrin_wstring& in_sql,
-                             Statement& in_statement)
+                             IQueryStatement& in_statement)
     : m_statement(in_statement), m_isAutoIPD(MODE_PREPARE_AUTO_IPD == in_mode), m_isFirstResultTypeKnown(false),
       m_firstResultType(0)
 {

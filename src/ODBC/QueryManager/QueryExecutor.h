@@ -22,7 +22,7 @@ class IResults;
 
 namespace ODBC
 {
-class Statement;
+class IQueryStatement;
 
 /// Used under the statement's lock; CancelExecute may come from the cancel path under the cancel lock.
 class QueryExecutor
@@ -41,7 +41,7 @@ public:
     /// Prepares the text through the data engine (switched to direct execution first in mode 2); a null executor
     /// is ODBCInternalException "InvalidExecResults".
     QueryExecutor(Mode in_mode, DSI::IDataEngine& in_dataEngine, const Support::ovrin_wstring& in_sql,
-                  Statement& in_statement);
+                  IQueryStatement& in_statement);
 
     /// Deletes the results, then the execution, then the driver's executor; never throws.
     ~QueryExecutor();
@@ -88,7 +88,7 @@ private:
     /// Keeps the results of an outcome, checking the execution's contract.
     SQLRETURN TakeResults(SQLRETURN in_rc, Support::AutoPtr<DSI::IResults>& io_results);
 
-    Statement& m_statement;
+    IQueryStatement& m_statement;
     Support::AutoPtr<DSI::IQueryExecutor> m_dsiExecutor;
     std::unique_ptr<Execution> m_execution;
     Support::AutoPtr<DSI::IResults> m_results;

@@ -6,11 +6,10 @@
 #include "DSI/DSIStmtPropertyKey.h"
 #include "DSI/IDriver.h"
 #include "DSI/IStatement.h"
-#include "ODBC/Attributes/StatementAttributes.h"
 #include "ODBC/Descriptor/ImplRowDescriptor.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
-#include "ODBC/Statement/Statement.h"
+#include "ODBC/QueryManager/IQueryStatement.h"
 #include "Support/Assertions.h"
 #include "Support/AttributeData.h"
 #include "Support/AutoPtr.h"
@@ -22,7 +21,7 @@ namespace Ovrin
 {
 namespace ODBC
 {
-QueryManager::QueryManager(Statement& in_statement) : m_statement(in_statement), m_rowsetSize(1)
+QueryManager::QueryManager(IQueryStatement& in_statement) : m_statement(in_statement), m_rowsetSize(1)
 {
     if (Support::AttributeData* size = in_statement.GetDSIStatement()->GetProperty(DSI::DSI_STMT_ROWSET_SIZE))
         m_rowsetSize = size->GetUIntNativeValue();
@@ -75,8 +74,7 @@ void QueryManager::InitializeCursor()
     if (!result)
         OVRIN_THROW(ODBCInternalException(Msg::ODBC::NoMoreDataToFetch));
 
-    StatementAttributes& attributes = *m_statement.GetAttributes();
-    Support::AttributeData* cursorType = attributes.GetAttribute(SQL_ATTR_CURSOR_TYPE);
+    Support::AttributeData* cursorType = m_statement.GetStatementAttribute(SQL_ATTR_CURSOR_TYPE);
     if (cursorType && SQL_CURSOR_FORWARD_ONLY != cursorType->GetUIntNativeValue())
         OVRIN_THROW(ODBCInternalException(Msg::ODBC::InvalidCursorType));
 
@@ -86,7 +84,7 @@ void QueryManager::InitializeCursor()
         if (Support::AttributeData* mode = driver->GetProperty(DSI::DSI_DRIVER_FORWARD_ONLY_CURSOR_MODE))
             restrictedRetrieval = 1 != mode->GetInt16Value();
     }
-    Support::AttributeData* bookmarks = attributes.GetAttribute(SQL_ATTR_USE_BOOKMARKS);
+    Support::AttributeData* bookmarks = m_statement.GetStatementAttribute(SQL_ATTR_USE_BOOKMARKS);
     const bool variableBookmarks = bookmarks && SQL_UB_VARIABLE == bookmarks->GetUIntNativeValue();
 
     m_cursor.emplace(*m_statement.GetDSIStatement(), result, &m_statement.GetDiagManager(), variableBookmarks,

@@ -19,7 +19,7 @@ class IResult;
 namespace ODBC
 {
 class QueryExecutor;
-class Statement;
+class IQueryStatement;
 
 /// The statement owns its query manager and replaces it through Statement::ReplaceQueryManager. No lock of its own:
 /// the statement's operations call it under the statement lock; CancelOperation comes under the cancel lock.
@@ -27,7 +27,7 @@ class QueryManager
 {
 public:
     /// Reads the rowset size the DSI statement holds (DSI_STMT_ROWSET_SIZE).
-    explicit QueryManager(Statement& in_statement);
+    explicit QueryManager(IQueryStatement& in_statement);
     /// Destroys a cursor still held.
     virtual ~QueryManager();
 
@@ -76,7 +76,7 @@ protected:
     virtual void DoCancelOperation(bool in_cancelableFunctionRunning) = 0;
 
     std::optional<ForwardOnlyCursor> m_cursor;
-    Statement& m_statement;
+    IQueryStatement& m_statement;
     std::uint64_t m_rowsetSize;
 };
 } // namespace ODBC

@@ -11,7 +11,7 @@ namespace Ovrin
 namespace ODBC
 {
 SQLQueryManager::SQLQueryManager(QueryExecutor::Mode in_mode, DSI::IDataEngine& in_dataEngine,
-                                 const Support::ovrin_wstring& in_sql, Statement& in_statement)
+                                 const Support::ovrin_wstring& in_sql, IQueryStatement& in_statement)
     : QueryManager(in_statement), m_queryExecutor(in_mode, in_dataEngine, in_sql, in_statement)
 {
 }

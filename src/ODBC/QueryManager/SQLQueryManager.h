@@ -18,7 +18,7 @@ class SQLQueryManager : public QueryManager
 public:
     /// Prepares the text through the data engine in the given mode (the executor's errors propagate).
     SQLQueryManager(QueryExecutor::Mode in_mode, DSI::IDataEngine& in_dataEngine, const Support::ovrin_wstring& in_sql,
-                    Statement& in_statement);
+                    IQueryStatement& in_statement);
     /// Closes the cursor first; a failure there ends the process.
     ~SQLQueryManager() override;
 

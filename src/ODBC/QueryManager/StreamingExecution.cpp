@@ -4,12 +4,12 @@
 #include "DSI/Exceptions/BadDefaultParamException.h"
 #include "DSI/IQueryExecutor.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
-#include "ODBC/Descriptor/AppDescriptorRecord.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
+#include "ODBC/DescriptorRecords/AppDescriptorRecord.h"
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
-#include "ODBC/Statement/Statement.h"
+#include "ODBC/QueryManager/IQueryStatement.h"
 #include "Support/Assertions.h"
 #include "Support/ErrorException.h"
 #include "Support/abort_helper.h"
@@ -27,7 +27,8 @@ namespace
 constexpr const char* STREAMING_CLASS = "StreamingQueryExecutor";
 }
 
-StreamingExecution::StreamingExecution(Statement& in_statement, DSI::IQueryExecutor& in_executor, bool in_isAutoIPD)
+StreamingExecution::StreamingExecution(IQueryStatement& in_statement, DSI::IQueryExecutor& in_executor,
+                                       bool in_isAutoIPD)
     : Execution(in_statement, in_executor, in_isAutoIPD), m_isExecuting(false)
 {
 }

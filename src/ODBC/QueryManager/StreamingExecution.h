@@ -2,8 +2,8 @@
 // one coordinate at a time, receiving their pieces while it runs.
 #pragma once
 
+#include "ODBC/Descriptor/ParameterSets.h"
 #include "ODBC/QueryManager/Execution.h"
-#include "ODBC/QueryManager/ParameterSets.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,7 +18,7 @@ namespace ODBC
 class StreamingExecution : public QueryExecutor::Execution
 {
 public:
-    StreamingExecution(Statement& in_statement, DSI::IQueryExecutor& in_executor, bool in_isAutoIPD);
+    StreamingExecution(IQueryStatement& in_statement, DSI::IQueryExecutor& in_executor, bool in_isAutoIPD);
     /// Stops a running driver execution; never throws.
     ~StreamingExecution() override;
 

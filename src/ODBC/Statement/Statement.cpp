@@ -10,12 +10,11 @@
 #include "DSI/IDriver.h"
 #include "DSI/IStatement.h"
 #include "DSI/ODBCSemantics.h"
-#include "ODBC/Attributes/StatementAttributes.h"
 #include "ODBC/Connection/Connection.h"
-#include "ODBC/Descriptor/AppDescriptorRecord.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
 #include "ODBC/Descriptor/ImplRowDescriptor.h"
 #include "ODBC/Descriptor/ImplicitAppDescriptor.h"
+#include "ODBC/DescriptorRecords/AppDescriptorRecord.h"
 #include "ODBC/Driver/Driver.h"
 #include "ODBC/Internal/CurrentException.h"
 #include "ODBC/Internal/ODBCLog.h"
@@ -26,6 +25,7 @@
 #include "ODBC/Statement/CancelableStatementSection.h"
 #include "ODBC/Statement/ColAttrStrings.h"
 #include "ODBC/Statement/NonCancelableStatementSection.h"
+#include "ODBC/Statement/StatementAttributes.h"
 #include "ODBC/Statement/StatementState.h"
 #include "ODBC/Statement/StatementState1.h"
 #include "ODBC/Statement/StatementStateCursor.h"
@@ -362,6 +362,11 @@ bool Statement::IsSpecialAttrToSetOnStmt(int in_attribute)
     default:
         return false;
     }
+}
+
+AttributeData* Statement::GetStatementAttribute(int in_attribute)
+{
+    return m_attributes->GetAttribute(in_attribute);
 }
 
 bool Statement::ShouldQELHandlePushedParamsFor(const SqlTypeMetadata& in_sqlType, AppDescriptorRecord& in_record) const

@@ -2,11 +2,12 @@
 // attribute store, diagnostics and cursor name, and the current state of the statement state machine.
 #pragma once
 
-#include "ODBC/CInterface/ODBCTaskContainer.h"
 #include "ODBC/Catalog/CatalogFunctionId.h"
 #include "ODBC/Descriptor/IDescriptorListener.h"
-#include "ODBC/Driver/ObjectWithHandle.h"
+#include "ODBC/Handles/ObjectWithHandle.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
+#include "ODBC/QueryManager/IQueryStatement.h"
+#include "ODBC/Task/ODBCTaskContainer.h"
 #include "Support/AutoPtr.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 #include "Support/PlatformAbstraction/TryableCriticalSection.h"
@@ -29,6 +30,7 @@ class IStatement;
 } // namespace DSI
 namespace Support
 {
+class AttributeData;
 class ILogger;
 class IMessageSource;
 class SqlTypeMetadata;
@@ -50,7 +52,10 @@ class StatementState;
 /// The statement lock serialises the statement's operations and is lent to the implicit descriptors; the cancel
 /// lock guards the current state and the query manager, so that a cancel can read them without the statement lock.
 /// Both are recursive; the connection is told of cursor and need-data changes after the cancel lock is released.
-class Statement : public IDescriptorListener, public ODBCTaskContainer, public ObjectWithHandle
+class Statement final : public IDescriptorListener,
+                        public IQueryStatement,
+                        public ODBCTaskContainer,
+                        public ObjectWithHandle
 {
 public:
     /// Makes the DSI statement, the attribute store and the four implicit descriptors (registered in the driver's
@@ -64,20 +69,22 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     // Accessors; no lock.
-    Connection* GetParentConnection() const { return m_parentConnection; }
-    DSI::IStatement* GetDSIStatement() const { return m_dsiStatement.Get(); }
+    Connection* GetParentConnection() const override { return m_parentConnection; }
+    DSI::IStatement* GetDSIStatement() const override { return m_dsiStatement.Get(); }
     StatementAttributes* GetAttributes() const { return m_attributes.get(); }
-    DiagManager& GetDiagManager() { return m_diagManager; }
+    /// The attribute store's value of the attribute (StatementAttributes::GetAttribute).
+    Support::AttributeData* GetStatementAttribute(int in_attribute) override;
+    DiagManager& GetDiagManager() override { return m_diagManager; }
     Support::ILogger* GetLog() const override { return m_log; }
     Support::CriticalSection& GetCriticalSection() { return m_statementLock; }
-    Support::CriticalSection& GetCancelCriticalSection() { return m_cancelLock; }
+    Support::CriticalSection& GetCancelCriticalSection() override { return m_cancelLock; }
 
     /// The descriptors in use: the current ARD and APD are the implicit ones unless the application set explicit
     /// ones; never null.
-    AppDescriptor* GetARD() const { return m_currentARD; }
-    AppDescriptor* GetAPD() const { return m_currentAPD; }
-    ImplParamDescriptor* GetIPD() const { return m_ipd.get(); }
-    ImplRowDescriptor* GetIRD() const { return m_ird.get(); }
+    AppDescriptor* GetARD() const override { return m_currentARD; }
+    AppDescriptor* GetAPD() const override { return m_currentAPD; }
+    ImplParamDescriptor* GetIPD() const override { return m_ipd.get(); }
+    ImplRowDescriptor* GetIRD() const override { return m_ird.get(); }
     ImplicitAppDescriptor* GetImplicitARD() const { return m_implicitARD.get(); }
     ImplicitAppDescriptor* GetImplicitAPD() const { return m_implicitAPD.get(); }
 
@@ -190,7 +197,7 @@ public:
     /// Whether the ODBC layer gathers and converts the pieces of a data-at-execution value itself: false only when
     /// both the SQL type and the effective C type (SQL_C_DEFAULT taking the SQL type's) are character or binary.
     bool ShouldQELHandlePushedParamsFor(const Support::SqlTypeMetadata& in_sqlType,
-                                        AppDescriptorRecord& in_record) const;
+                                        AppDescriptorRecord& in_record) const override;
 
 private:
     /// The class name of the statement's log lines.

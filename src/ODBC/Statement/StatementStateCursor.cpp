@@ -3,7 +3,6 @@
 #include "ODBC/Statement/StatementStateCursor.h"
 
 #include "ODBC/Attributes/Attributes.h"
-#include "ODBC/Attributes/StatementAttributes.h"
 #include "ODBC/Connection/Connection.h"
 #include "ODBC/Descriptor/AppDescriptor.h"
 #include "ODBC/Descriptor/ImplRowDescriptor.h"
@@ -12,6 +11,7 @@
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/QueryManager/QueryManager.h"
 #include "ODBC/Statement/Statement.h"
+#include "ODBC/Statement/StatementAttributes.h"
 #include "ODBC/Statement/StatementState1.h"
 #include "ODBC/Statement/StatementState2.h"
 #include "ODBC/Statement/StatementState3.h"

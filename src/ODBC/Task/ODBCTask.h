@@ -2,11 +2,12 @@
 // and every failure turned into the handle's only diagnostic record.
 #pragma once
 
-#include "ODBC/CInterface/EventHandlerHelper.h"
-#include "ODBC/CInterface/HandleLookup.h"
 #include "ODBC/Internal/CurrentException.h"
 #include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/Internal/Upcalls.h"
+#include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "ODBC/Task/EventHandlerHelper.h"
 #include "ODBC/Task/ODBCTaskBase.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
@@ -17,6 +18,13 @@ namespace Ovrin
 {
 namespace ODBC
 {
+class Connection;
+class Statement;
+
+/// How a task finds its handle's diagnostics and sends the start event of its function; specialised per handle class
+/// beside the driver's handle maps (Driver/HandleLookup.h), which the task classes include.
+template <typename T> struct HandleLookup;
+
 /// TaskT (the task class itself) gives FUNCTION_ID, CLASS_NAME and RunBody(), the function run on the task's own
 /// copies. The handle must outlive the task; the task never touches it after Run.
 template <typename HandleT, typename TaskT> class ODBCTask : public ODBCTaskBase
@@ -109,11 +117,7 @@ protected:
     HandleT& GetHandle() const { return m_handle; }
 
 private:
-    static Support::ILogger* Log() noexcept
-    {
-        Driver* driver = Driver::GetDriverIfSet();
-        return driver ? driver->GetDSILog() : nullptr;
-    }
+    static Support::ILogger* Log() noexcept { return Internal::GetDriverLogIfSet(); }
 
     HandleT& m_handle; // not owned
 };

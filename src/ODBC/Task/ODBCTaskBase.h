@@ -2,7 +2,7 @@
 // task's own lock.
 #pragma once
 
-#include "ODBC/CInterface/IODBCTask.h"
+#include "ODBC/Task/IODBCTask.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 
 #include <sql.h>

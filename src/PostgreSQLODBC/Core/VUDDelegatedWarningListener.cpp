@@ -58,71 +58,14 @@ void VUDDelegatedWarningListener::TouchSource(const ErrorException& in_exception
         (void)ProcessMessageSource();
 }
 
-void VUDDelegatedWarningListener::PostError(DiagState, int in_componentId, const ovrin_wstring& in_msgKey,
-                                            const std::vector<ovrin_wstring>& in_msgParams, long, int)
+void VUDDelegatedWarningListener::Post(const Support::WarningListenerPost& in_post)
 {
-    LoadAndDrop(in_componentId, in_msgKey, &in_msgParams);
+    if (!in_post.isPreformatted)
+        LoadAndDrop(in_post.componentOrNativeCode, in_post.keyOrText, in_post.params);
 }
 
-void VUDDelegatedWarningListener::PostError(DiagState, int in_componentId, const ovrin_wstring& in_msgKey, long, int)
-{
-    LoadAndDrop(in_componentId, in_msgKey, nullptr);
-}
-
-void VUDDelegatedWarningListener::PostError(const SQLState&, int in_componentId, const ovrin_wstring& in_msgKey,
-                                            const std::vector<ovrin_wstring>& in_msgParams, long, int)
-{
-    LoadAndDrop(in_componentId, in_msgKey, &in_msgParams);
-}
-
-void VUDDelegatedWarningListener::PostError(const SQLState&, int in_componentId, const ovrin_wstring& in_msgKey, long,
-                                            int)
-{
-    LoadAndDrop(in_componentId, in_msgKey, nullptr);
-}
-
-void VUDDelegatedWarningListener::PostError(const ErrorException& in_exception)
-{
-    TouchSource(in_exception);
-}
-
-void VUDDelegatedWarningListener::PostPreformattedError(DiagState, int, const ovrin_wstring&, long, int) {}
-
-void VUDDelegatedWarningListener::PostPreformattedError(const SQLState&, int, const ovrin_wstring&, long, int) {}
-
-void VUDDelegatedWarningListener::PostPreformattedWarning(DiagState, int, const ovrin_wstring&, long, int) {}
-
-void VUDDelegatedWarningListener::PostPreformattedWarning(const SQLState&, int, const ovrin_wstring&, long, int) {}
-
-void VUDDelegatedWarningListener::PostWarning(DiagState, int in_componentId, const ovrin_wstring& in_msgKey, long, int)
-{
-    LoadAndDrop(in_componentId, in_msgKey, nullptr);
-}
-
-void VUDDelegatedWarningListener::PostWarning(const SQLState&, int in_componentId, const ovrin_wstring& in_msgKey, long,
-                                              int)
-{
-    LoadAndDrop(in_componentId, in_msgKey, nullptr);
-}
-
-void VUDDelegatedWarningListener::PostWarning(DiagState, int in_componentId, const ovrin_wstring& in_msgKey,
-                                              const std::vector<ovrin_wstring>& in_msgParams, long, int)
-{
-    LoadAndDrop(in_componentId, in_msgKey, &in_msgParams);
-}
-
-void VUDDelegatedWarningListener::PostWarning(const SQLState&, int in_componentId, const ovrin_wstring& in_msgKey,
-                                              const std::vector<ovrin_wstring>& in_msgParams, long, int)
-{
-    LoadAndDrop(in_componentId, in_msgKey, &in_msgParams);
-}
-
-void VUDDelegatedWarningListener::PostWarning(const ErrorException& in_exception, DiagState)
-{
-    TouchSource(in_exception);
-}
-
-void VUDDelegatedWarningListener::PostWarning(const ErrorException& in_exception, const SQLState&)
+void VUDDelegatedWarningListener::PostException(const ErrorException& in_exception, bool, const DiagState*,
+                                                const SQLState*)
 {
     TouchSource(in_exception);
 }

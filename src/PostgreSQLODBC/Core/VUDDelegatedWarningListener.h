@@ -1,7 +1,7 @@
 // VUDDelegatedWarningListener: the warning listener of a connection the ODBC layer gave none; it keeps nothing.
 #pragma once
 
-#include "Support/IWarningListener.h"
+#include "Support/ForwardingWarningListener.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ namespace PostgreSQLODBC
 /// Every post that carries a message key loads that message from the process driver's message source and drops
 /// it, so an unknown key or component still fails as the message files say; nothing is stored, logged or returned.
 /// Pre-formatted posts do nothing.
-class VUDDelegatedWarningListener : public Support::IWarningListener
+class VUDDelegatedWarningListener : public Support::ForwardingWarningListener
 {
 public:
     explicit VUDDelegatedWarningListener(const std::string& in_locale = "en-US");
@@ -21,35 +21,13 @@ public:
     const std::string& GetLocale() const override;
     void SetLocale(const std::string& in_locale) override;
 
-    void PostError(Support::DiagState in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                   const std::vector<Support::ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override;
-    void PostError(Support::DiagState in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                   long in_rowNum, int in_colNum) override;
-    void PostError(const Support::SQLState& in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                   const std::vector<Support::ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override;
-    void PostError(const Support::SQLState& in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                   long in_rowNum, int in_colNum) override;
-    void PostError(const Support::ErrorException& in_exception) override;
-    void PostPreformattedError(Support::DiagState in_state, int in_nativeErrorCode,
-                               const Support::ovrin_wstring& in_text, long in_rowNum, int in_colNum) override;
-    void PostPreformattedError(const Support::SQLState& in_state, int in_nativeErrorCode,
-                               const Support::ovrin_wstring& in_text, long in_rowNum, int in_colNum) override;
-    void PostPreformattedWarning(Support::DiagState in_state, int in_nativeErrorCode,
-                                 const Support::ovrin_wstring& in_text, long in_rowNum, int in_colNum) override;
-    void PostPreformattedWarning(const Support::SQLState& in_state, int in_nativeErrorCode,
-                                 const Support::ovrin_wstring& in_text, long in_rowNum, int in_colNum) override;
-    void PostWarning(Support::DiagState in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                     long in_rowNum, int in_colNum) override;
-    void PostWarning(const Support::SQLState& in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                     long in_rowNum, int in_colNum) override;
-    void PostWarning(Support::DiagState in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                     const std::vector<Support::ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override;
-    void PostWarning(const Support::SQLState& in_state, int in_componentId, const Support::ovrin_wstring& in_msgKey,
-                     const std::vector<Support::ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override;
-    void PostWarning(const Support::ErrorException& in_exception, Support::DiagState in_state) override;
-    void PostWarning(const Support::ErrorException& in_exception, const Support::SQLState& in_state) override;
-
 private:
+    /// A keyed post loads its message; a pre-formatted one does nothing.
+    void Post(const Support::WarningListenerPost& in_post) override;
+    /// The message source is obtained and released unless the exception carries its text.
+    void PostException(const Support::ErrorException& in_exception, bool in_isError, const Support::DiagState* in_state,
+                       const Support::SQLState* in_sqlState) override;
+
     /// Loads the message (with its parameters when given) and drops it.
     void LoadAndDrop(int in_componentId, const Support::ovrin_wstring& in_msgKey,
                      const std::vector<Support::ovrin_wstring>* in_msgParams) const;

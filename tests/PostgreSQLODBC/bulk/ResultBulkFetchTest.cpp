@@ -8,6 +8,7 @@
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "PostgreSQLODBC/bulk/BulkTestSupport.h"
 #include "PostgreSQLODBC/support/FakeBackend.h"
+#include "PostgreSQLODBC/support/ScriptedClientFixture.h"
 #include "PostgreSQLODBC/unit/DriverTestSupport.h"
 #include "Support/ErrorException.h"
 #include "TypedDataWrapper/ISqlToCBulkConverter.h"
@@ -110,57 +111,14 @@ private:
     AutoPtr<ISqlToCBulkConverter> m_converter;
 };
 
-class ResultBulkFetch : public OvrinTest::DriverFixture
+class ResultBulkFetch : public OvrinTest::ScriptedClientFixture<OvrinTest::DriverFixture>
 {
 protected:
-    ResultBulkFetch()
-    {
-        m_settings.m_useUnicode = true;
-        m_settings.m_boolsAsChar = true;
-        m_settings.m_textAsLongVarchar = true;
-        m_settings.m_byteaAsLongVarBinary = true;
-        m_settings.m_enforceSingleStatement = true; // a held connection refuses at once instead of waiting
-    }
-
     void TearDown() override
     {
         m_client.reset(); // before the driver and the platform go
         m_backend.reset();
         OvrinTest::DriverFixture::TearDown();
-    }
-
-    void Start(FakeBackend::Script in_script)
-    {
-        m_client.reset();
-        m_backend = std::make_unique<FakeBackend>(std::move(in_script));
-        m_backend->Apply(m_settings);
-        m_client = std::make_unique<VUDClient>(m_settings, nullptr, nullptr);
-    }
-
-    /// The first result of the text in the kind the settings choose, made with the limit.
-    VUDResultSetPtr Run(const std::string& in_sql, std::int32_t in_executionNumber, std::uint64_t in_maxRows = 0)
-    {
-        std::vector<DSI::IParameterSource*> none;
-        m_client->SetMaxRows(in_maxRows);
-        m_client->ExecuteDirect(in_sql, none, in_executionNumber);
-        VUDResultSetPtr first = m_client->GetNextResult(in_executionNumber);
-        m_client->SetMaxRows(0);
-        return first;
-    }
-
-    /// Whether another execution can take the connection now (the settings make a held one refuse at once).
-    bool ConnectionIsFree(std::int32_t in_otherNumber)
-    {
-        try
-        {
-            m_client->CheckForValidExecutionNumber(in_otherNumber);
-            m_client->FinishExecution(in_otherNumber);
-            return true;
-        }
-        catch (const ErrorException&)
-        {
-            return false;
-        }
     }
 
     /// Column 0's text in the current row.
@@ -172,11 +130,6 @@ protected:
         return value->IsNull() ? std::string("<NULL>")
                                : std::string(reinterpret_cast<const char*>(value->GetBuffer()), value->GetLength());
     }
-
-    VUDSettings m_settings;
-    SqlDataFactory m_dataFactory;
-    std::unique_ptr<FakeBackend> m_backend; // outlives the client, which logs out when it goes
-    std::unique_ptr<VUDClient> m_client;
 };
 
 // Blocks of a result with and without a limit, in both kinds that accept: the counts delivered, the rows each

@@ -9,7 +9,6 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharIntervalDaySecondType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharRealType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharTimeType.h"
-#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSWCharConverter.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformFixture.h"
 #include "Support/SingletonWrapperT.h"

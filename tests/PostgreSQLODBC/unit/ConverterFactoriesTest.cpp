@@ -8,7 +8,6 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharIntervalDaySecondType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharRealType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharTimeType.h"
-#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSWCharConverter.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDCharDateType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDCharDoubleType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDCharExactNumericType.h"

@@ -10,6 +10,7 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDSqlDataFactory.h"
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "PostgreSQLODBC/support/FakeBackend.h"
+#include "PostgreSQLODBC/support/ScriptedClientFixture.h"
 #include "PostgreSQLODBC/support/TextOnlyHolder.h"
 #include "Support/ErrorException.h"
 #include "TypedDataWrapper/SqlData.h"
@@ -31,36 +32,9 @@ using OvrinTest::FakeRows;
 
 namespace result_set_test
 {
-class VUDResultSets : public ::testing::Test
+class VUDResultSets : public OvrinTest::ScriptedClientFixture<>
 {
 protected:
-    VUDResultSets()
-    {
-        m_settings.m_useUnicode = true;
-        m_settings.m_boolsAsChar = true;
-        m_settings.m_textAsLongVarchar = true;
-        m_settings.m_byteaAsLongVarBinary = true;
-        m_settings.m_enforceSingleStatement = true; // a held connection refuses at once instead of waiting
-    }
-
-    void Start(FakeBackend::Script in_script, const std::string& in_protocolVersion = "1")
-    {
-        m_backend = std::make_unique<FakeBackend>(std::move(in_script), in_protocolVersion);
-        m_backend->Apply(m_settings);
-        m_client = std::make_unique<VUDClient>(m_settings, nullptr, nullptr);
-    }
-
-    /// The first result of the text, made with the limit.
-    VUDResultSetPtr Run(const std::string& in_sql, std::int32_t in_executionNumber, std::uint64_t in_maxRows = 0)
-    {
-        std::vector<DSI::IParameterSource*> none;
-        m_client->SetMaxRows(in_maxRows);
-        m_client->ExecuteDirect(in_sql, none, in_executionNumber);
-        VUDResultSetPtr first = m_client->GetNextResult(in_executionNumber);
-        m_client->SetMaxRows(0);
-        return first;
-    }
-
     /// The column's metadata in the result.
     static const SqlTypeMetadata& Metadata(VUDResultSet& in_result, std::uint16_t in_column)
     {
@@ -85,26 +59,6 @@ protected:
             rows.push_back(Cell(in_result, 0));
         return rows;
     }
-
-    /// Whether another execution can take the connection now (the settings make a held one refuse at once).
-    bool ConnectionIsFree(std::int32_t in_otherNumber)
-    {
-        try
-        {
-            m_client->CheckForValidExecutionNumber(in_otherNumber);
-            m_client->FinishExecution(in_otherNumber);
-            return true;
-        }
-        catch (const ErrorException&)
-        {
-            return false;
-        }
-    }
-
-    VUDSettings m_settings;
-    SqlDataFactory m_dataFactory;
-    std::unique_ptr<FakeBackend> m_backend; // outlives the client, which logs out when it goes
-    std::unique_ptr<VUDClient> m_client;
 };
 
 /// Rows "r1" .. "rN" of one text column.

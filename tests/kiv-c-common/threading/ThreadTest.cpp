@@ -2,6 +2,7 @@
 // variables, and the reference count across threads.
 #include "../unit/TestAllocator.h"
 
+#include "ProcessThreads.h"
 #include "kiv-c-common/error.h"
 #include "kiv-c-common/mutex.h"
 #include "kiv-c-common/ref_count.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -49,15 +49,7 @@ private:
 
 std::vector<std::string> threadNames()
 {
-    std::vector<std::string> names;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
-    {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        names.push_back(name);
-    }
-    return names;
+    return OvrinTest::ProcessThreadNames();
 }
 
 struct NamedThreadState

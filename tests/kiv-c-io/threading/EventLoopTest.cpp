@@ -1,5 +1,6 @@
 // Event loops and groups: cross-thread scheduling with one wake-up per batch, timed and cancelled tasks, stop and
 // destroy, I/O readiness over pipes and socket pairs, the loop count and thread names, and the choice by load.
+#include "ProcessThreads.h"
 #include "kiv-c-common/clock.h"
 #include "kiv-c-common/common.h"
 #include "kiv-c-common/error.h"
@@ -8,7 +9,6 @@
 #include "kiv-c-io/event_loop.h"
 #include "kiv-c-io/io.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <stdarg.h>
 #include <sys/socket.h>
@@ -20,7 +20,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -337,24 +336,15 @@ TEST_F(EventLoopTest, DestroyRunsEveryPendingTaskOnceWithStatusCanceled)
 // Counts the threads of this process whose name starts with the prefix.
 size_t countThreadsNamed(const std::string& prefix, std::vector<std::string>* names = nullptr)
 {
-    size_t count = 0;
-    DIR* dir = opendir("/proc/self/task");
-    while (dirent* entry = readdir(dir))
-    {
-        if (entry->d_name[0] == '.')
-            continue;
-        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name.rfind(prefix, 0) == 0)
+    return OvrinTest::CountThreadsWhere(
+        [&](const std::string& in_name)
         {
-            ++count;
+            if (in_name.rfind(prefix, 0) != 0)
+                return false;
             if (names != nullptr)
-                names->push_back(name);
-        }
-    }
-    closedir(dir);
-    return count;
+                names->push_back(in_name);
+            return true;
+        });
 }
 
 TEST_F(EventLoopTest, DestroyingALoopThatNeverRanLeavesTheUnjoinedThreadCountAlone)

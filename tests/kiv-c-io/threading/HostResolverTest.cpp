@@ -1,5 +1,6 @@
 // The host resolver over an injected resolve function (the system resolver only for "localhost"): where answers
 // come from, the vending rotation, the caches' size, connection failures, idle and purged hosts, deferred destruction.
+#include "ProcessThreads.h"
 #include "kiv-c-common/common.h"
 #include "kiv-c-common/error.h"
 #include "kiv-c-common/logging.h"
@@ -7,7 +8,6 @@
 #include "kiv-c-io/host_resolver.h"
 #include "kiv-c-io/io.h"
 
-#include <dirent.h>
 #include <netdb.h>
 #include <string.h>
 #include <unistd.h>
@@ -17,7 +17,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <fstream>
 #include <mutex>
 #include <set>
 #include <string>
@@ -122,20 +121,7 @@ struct Answers
 
 size_t countResolverThreads()
 {
-    size_t count = 0;
-    DIR* dir = opendir("/proc/self/task");
-    while (dirent* entry = readdir(dir))
-    {
-        if (entry->d_name[0] == '.')
-            continue;
-        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name == "KivHostResolver")
-            ++count;
-    }
-    closedir(dir);
-    return count;
+    return OvrinTest::CountThreadsWhere([](const std::string& in_name) { return in_name == "KivHostResolver"; });
 }
 
 bool waitForResolverThreads(size_t count)

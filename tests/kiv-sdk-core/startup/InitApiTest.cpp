@@ -12,6 +12,7 @@
 #include "kiv-sdk-core/utils/logging/DefaultCRTLogSystem.h"
 #include "kiv-sdk-core/utils/logging/KIVLogging.h"
 
+#include "ProcessThreads.h"
 #include "kiv-c-common/error.h"
 #include "kiv-c-common/logging.h"
 #include "kiv-c-io/client_bootstrap.h"
@@ -19,11 +20,8 @@
 #include "kiv-crt/io/Bootstrap.h"
 #include "kiv-crt/io/TlsConnectionOptions.h"
 
-#include <dirent.h>
-
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 namespace init_api_test
@@ -32,20 +30,7 @@ using Kiv::Utils::Logging::LogLevel;
 
 size_t countRuntimeThreads()
 {
-    size_t count = 0;
-    DIR* dir = opendir("/proc/self/task");
-    while (dirent* entry = readdir(dir))
-    {
-        if (entry->d_name[0] == '.')
-            continue;
-        std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name.rfind("KivEventLoop", 0) == 0 || name == "KivHostResolver" || name == "EvntLoopCleanup")
-            ++count;
-    }
-    closedir(dir);
-    return count;
+    return OvrinTest::CountCloudRuntimeThreads();
 }
 
 Kiv::SDKOptions capturingOptions(const std::shared_ptr<CloudTest::CapturingLogSystem>& log)

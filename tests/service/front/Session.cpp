@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <regex>
 #include <set>
 #include <thread>
@@ -88,6 +89,106 @@ bool JwtValid(const std::string& token, const std::string& key, const std::strin
     if (payload.count("nbf") && std::strtod(payload["nbf"].c_str(), nullptr) > now)
         return false;
     return true;
+}
+
+// What a relay does with one message, decided when its type and length word are in.
+struct RelayStep
+{
+    std::string before; // sent ahead of the message
+    bool stop = false;  // pass stopAfter bytes of the message (those that are in), then end the relay
+    size_t stopAfter = 0;
+    bool whole = false; // wait for the whole message and offer it to the rewriter
+};
+
+// Relays the messages of `in` to `out`, the bytes of `leftover` first. Without anything to rewrite the bytes go on in
+// large chunks; message boundaries are tracked from the length words. decide(type, total length) gives each message's
+// step (it is asked again about a message it wants whole once more of it is in); rewrite(type, message, total length)
+// gives what goes on instead of a whole message, or nothing to pass it on unchanged. With growForWhole the buffer
+// grows to hold a whole message larger than it. Ends when a side ends or a write fails, at a length word below 4 (which
+// PostgreSQL never sends), or where a step stops it.
+template <typename Decide, typename Rewrite>
+void RelayMessages(Stream& in, Stream& out, const std::string& leftover, size_t bufferSize, bool growForWhole,
+                   Decide&& decide, Rewrite&& rewrite)
+{
+    std::vector<uint8_t> buf(std::max(bufferSize, leftover.size() + kChunk));
+    std::memcpy(buf.data(), leftover.data(), leftover.size());
+    size_t len = leftover.size();
+    size_t skip = 0; // bytes of a message already passed on that are still to come
+    for (;;)
+    {
+        size_t pos = 0, from = 0, need = 0;
+        auto flush = [&](size_t upTo)
+        {
+            bool ok = upTo <= from || out.WriteAll(buf.data() + from, upTo - from);
+            from = upTo;
+            return ok;
+        };
+        for (;;)
+        {
+            if (skip)
+            {
+                size_t n = std::min(skip, len - pos);
+                pos += n;
+                skip -= n;
+                if (skip)
+                    break;
+            }
+            if (len - pos < 5)
+                break;
+            uint8_t type = buf[pos];
+            uint32_t length = ReadU32(&buf[pos + 1]);
+            if (length < 4)
+            {
+                flush(pos);
+                return;
+            }
+            size_t total = 1 + size_t(length);
+            RelayStep step = decide(type, total);
+            if (!step.before.empty() && (!flush(pos) || !out.WriteAll(step.before)))
+                return;
+            if (step.stop)
+            {
+                flush(pos + std::min(step.stopAfter, len - pos));
+                return;
+            }
+            if (step.whole)
+            {
+                if (len - pos < total)
+                {
+                    need = total;
+                    break;
+                }
+                std::optional<std::string> replaced = rewrite(type, &buf[pos], total);
+                if (replaced)
+                {
+                    if (!flush(pos) || !out.WriteAll(*replaced))
+                        return;
+                    pos += total;
+                    from = pos;
+                    continue;
+                }
+            }
+            if (len - pos >= total)
+            {
+                pos += total;
+            }
+            else
+            {
+                skip = total - (len - pos);
+                pos = len;
+            }
+        }
+        if (!flush(pos))
+            return;
+        std::memmove(buf.data(), buf.data() + pos, len - pos);
+        len -= pos;
+        if (growForWhole && need + kChunk > buf.size())
+            buf.resize(need + kChunk);
+        ssize_t n = in.Read(buf.data() + len, buf.size() - len);
+        if (n <= 0)
+            return;
+        len += size_t(n);
+    }
 }
 
 class Session
@@ -477,16 +578,15 @@ std::string Session::RewriteRowDescription(const uint8_t* body, size_t n)
     return out;
 }
 
-// Server to client. Without anything to rewrite the bytes go through in large chunks; otherwise message
-// boundaries are tracked from the length words, and only RowDescription (and faulted messages) are read whole.
+// Server to client: the bytes go straight through unless something is to be rewritten (the extended RowDescription,
+// the faults); then RowDescription (and faulted messages) are read whole.
 void Session::RelayServerToClient(const std::string& leftover)
 {
-    std::vector<uint8_t> buf(std::max(2 * kChunk, leftover.size() + kChunk));
-    std::memcpy(buf.data(), leftover.data(), leftover.size());
-    size_t len = leftover.size();
     Stream& server = m_backend->Stream();
-
     if (m_version < 1 && !m_faults.ServerSide()) {
+        std::vector<uint8_t> buf(std::max(2 * kChunk, leftover.size() + kChunk));
+        std::memcpy(buf.data(), leftover.data(), leftover.size());
+        size_t len = leftover.size();
         for (;;) {
             if (len && !m_client->WriteAll(buf.data(), len))
                 return;
@@ -497,160 +597,71 @@ void Session::RelayServerToClient(const std::string& leftover)
         }
     }
 
-    size_t skip = 0;         // bytes of a message already passed on that are still to come
-    int exchanges = 0;       // ReadyForQuery messages seen
-    int rowsInResult = 0;    // DataRows since the last RowDescription
+    int exchanges = 0;    // ReadyForQuery messages seen
+    int rowsInResult = 0; // DataRows since the last RowDescription
     int pendingVersion = m_faults.versionChange >= 0 && m_faults.versionChangeAfter == 0 ? m_faults.versionChange : -1;
-    for (;;) {
-        size_t pos = 0, from = 0, need = 0;
-        auto flush = [&](size_t upTo) {
-            bool ok = upTo <= from || m_client->WriteAll(buf.data() + from, upTo - from);
-            from = upTo;
-            return ok;
-        };
-        for (;;) {
-            if (skip) {
-                size_t n = std::min(skip, len - pos);
-                pos += n;
-                skip -= n;
-                if (skip)
-                    break;
-            }
-            if (len - pos < 5)
-                break;
-            uint8_t type = buf[pos];
-            uint32_t length = ReadU32(&buf[pos + 1]);
-            if (length < 4) {
-                flush(pos);
-                return; // PostgreSQL never sends this; give up on the connection
-            }
-            size_t total = 1 + size_t(length);
-            if (pendingVersion >= 0) {
-                if (!flush(pos) || !m_client->WriteAll(ParameterStatus("server_protocol_version",
-                                                                        std::to_string(pendingVersion))))
-                    return;
-                m_version = pendingVersion;
-                pendingVersion = -1;
-            }
-            if (type == 'T')
-                rowsInResult = 0;
-            if (type == 'D' && m_faults.closeMidResult >= 0) {
-                if (rowsInResult >= m_faults.closeMidResult) {
-                    flush(pos + std::min(total / 2, len - pos)); // half a row, then the connection is gone
-                    return;
-                }
-                ++rowsInResult;
-            }
-            bool whole = (type == 'T' && m_version >= 1) || (type == 'C' && m_faults.oversizedCommandComplete > 0);
-            if (whole) {
-                if (len - pos < total) {
-                    need = total;
-                    break;
-                }
-                std::string out;
-                if (type == 'T') {
-                    out = RewriteRowDescription(&buf[pos + 5], total - 5);
-                } else {
-                    std::string tag(reinterpret_cast<const char*>(&buf[pos + 5]), total - 6);
-                    tag.resize(size_t(m_faults.oversizedCommandComplete) - 5, ' ');
-                    out = MessageBuilder('C').Str(tag).Done();
-                }
-                if (!flush(pos) || !m_client->WriteAll(out))
-                    return;
-                pos += total;
-                from = pos;
-                continue;
-            }
-            if (type == 'Z' && ++exchanges == m_faults.versionChangeAfter && m_faults.versionChange >= 0)
-                pendingVersion = m_faults.versionChange;
-            if (len - pos >= total) {
-                pos += total;
-            } else {
-                skip = total - (len - pos);
-                pos = len;
-            }
+    auto decide = [&](uint8_t type, size_t total)
+    {
+        RelayStep step;
+        if (pendingVersion >= 0)
+        {
+            step.before = ParameterStatus("server_protocol_version", std::to_string(pendingVersion));
+            m_version = pendingVersion;
+            pendingVersion = -1;
         }
-        if (!flush(pos))
-            return;
-        std::memmove(buf.data(), buf.data() + pos, len - pos);
-        len -= pos;
-        if (need + kChunk > buf.size())
-            buf.resize(need + kChunk);
-        ssize_t n = server.Read(buf.data() + len, buf.size() - len);
-        if (n <= 0)
-            return;
-        len += size_t(n);
-    }
+        if (type == 'T')
+            rowsInResult = 0;
+        if (type == 'D' && m_faults.closeMidResult >= 0)
+        {
+            if (rowsInResult >= m_faults.closeMidResult)
+            {
+                step.stop = true; // half a row, then the connection is gone
+                step.stopAfter = total / 2;
+                return step;
+            }
+            ++rowsInResult;
+        }
+        step.whole = (type == 'T' && m_version >= 1) || (type == 'C' && m_faults.oversizedCommandComplete > 0);
+        if (!step.whole && type == 'Z' && ++exchanges == m_faults.versionChangeAfter && m_faults.versionChange >= 0)
+            pendingVersion = m_faults.versionChange;
+        return step;
+    };
+    auto rewrite = [&](uint8_t type, const uint8_t* message, size_t total) -> std::optional<std::string>
+    {
+        if (type == 'T')
+            return RewriteRowDescription(message + 5, total - 5);
+        std::string tag(reinterpret_cast<const char*>(message + 5), total - 6);
+        tag.resize(size_t(m_faults.oversizedCommandComplete) - 5, ' ');
+        return MessageBuilder('C').Str(tag).Done();
+    };
+    RelayMessages(server, *m_client, leftover, 2 * kChunk, true, decide, rewrite);
 }
 
 // Client to server: passed on as it comes, except the service's own "SET readonly" statement.
 void Session::RelayClientToServer(const std::string& leftover)
 {
-    std::vector<uint8_t> buf(std::max(kChunk, leftover.size() + kChunk));
-    std::memcpy(buf.data(), leftover.data(), leftover.size());
-    size_t len = leftover.size();
-    Stream& server = m_backend->Stream();
-    size_t skip = 0;
     constexpr size_t kLongestRewritten = 4096;
-    for (;;) {
-        size_t pos = 0, from = 0;
-        auto flush = [&](size_t upTo) {
-            bool ok = upTo <= from || server.WriteAll(buf.data() + from, upTo - from);
-            from = upTo;
-            return ok;
-        };
-        for (;;) {
-            if (skip) {
-                size_t n = std::min(skip, len - pos);
-                pos += n;
-                skip -= n;
-                if (skip)
-                    break;
-            }
-            if (len - pos < 5)
-                break;
-            uint8_t type = buf[pos];
-            uint32_t length = ReadU32(&buf[pos + 1]);
-            if (length < 4) {
-                flush(pos);
-                return;
-            }
-            size_t total = 1 + size_t(length);
-            if ((type == 'Q' || type == 'P') && total <= kLongestRewritten) {
-                if (len - pos < total)
-                    break;
-                BodyReader r(&buf[pos + 5], total - 5);
-                std::string name = type == 'P' ? r.Str() : std::string();
-                std::string sql = r.Str();
-                std::string replaced;
-                if (r.Ok() && RewriteReadonly(sql, replaced)) {
-                    MessageBuilder m{char(type)};
-                    if (type == 'P')
-                        m.Str(name);
-                    m.Str(replaced).Bytes(&buf[pos + 5 + r.Pos()], total - 5 - r.Pos());
-                    if (!flush(pos) || !server.WriteAll(m.Done()))
-                        return;
-                    pos += total;
-                    from = pos;
-                    continue;
-                }
-            }
-            if (len - pos >= total) {
-                pos += total;
-            } else {
-                skip = total - (len - pos);
-                pos = len;
-            }
-        }
-        if (!flush(pos))
-            return;
-        std::memmove(buf.data(), buf.data() + pos, len - pos);
-        len -= pos;
-        ssize_t n = m_client->Read(buf.data() + len, buf.size() - len);
-        if (n <= 0)
-            return;
-        len += size_t(n);
-    }
+    auto decide = [&](uint8_t type, size_t total)
+    {
+        RelayStep step;
+        step.whole = (type == 'Q' || type == 'P') && total <= kLongestRewritten;
+        return step;
+    };
+    auto rewrite = [&](uint8_t type, const uint8_t* message, size_t total) -> std::optional<std::string>
+    {
+        BodyReader r(message + 5, total - 5);
+        std::string name = type == 'P' ? r.Str() : std::string();
+        std::string sql = r.Str();
+        std::string replaced;
+        if (!r.Ok() || !RewriteReadonly(sql, replaced))
+            return std::nullopt;
+        MessageBuilder m{char(type)};
+        if (type == 'P')
+            m.Str(name);
+        m.Str(replaced).Bytes(message + 5 + r.Pos(), total - 5 - r.Pos());
+        return m.Done();
+    };
+    RelayMessages(*m_client, m_backend->Stream(), leftover, kChunk, false, decide, rewrite);
 }
 
 } // namespace

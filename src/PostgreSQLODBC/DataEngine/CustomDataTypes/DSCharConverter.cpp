@@ -1,9 +1,11 @@
-// DSCharConverter: bounded copies between holder text and narrow application buffers.
+// DSCharConverter: bounded copies between holder text and application buffers, counted in the buffer's code units.
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharConverter.h"
 
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSTextFit.h"
 #include "Support/CachedDowncast.h"
+#include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
+#include "Support/PlatformAbstraction/Platform.h"
 #include "TypedDataWrapper/ConversionResult.h"
 #include "TypedDataWrapper/SqlCData.h"
 
@@ -17,12 +19,79 @@ using Support::ConversionResult;
 using Support::SqlCData;
 using Support::SqlData;
 
+namespace
+{
+std::uint8_t CodeUnitSize(Support::EncodingType in_encoding)
+{
+    switch (in_encoding)
+    {
+    case Support::ENC_UTF_16LE:
+    case Support::ENC_UTF_16BE:
+        return 2;
+    case Support::ENC_UTF_32LE:
+    case Support::ENC_UTF_32BE:
+        return 4;
+    default:
+        return 1;
+    }
+}
+} // namespace
 
-DSCharConverter::DSCharConverter(std::int64_t in_bufferLength) : m_bufferLength(in_bufferLength) {}
+void DSNarrowText::Write(const char* in_text, std::int64_t in_count, void* out_buffer, std::int64_t) const
+{
+    char* target = static_cast<char*>(out_buffer);
+    if (in_count > 0)
+        std::memcpy(target, in_text, static_cast<std::size_t>(in_count));
+    target[in_count] = '\0';
+}
 
-DSCharConverter::~DSCharConverter() = default;
+ConversionResult* DSNarrowText::Read(SqlCData& in_source, DSCharBaseDataType& io_holder) const
+{
+    io_holder.AttachCharBuffer(static_cast<const char*>(in_source.GetBufferAtOffset()),
+                               static_cast<std::uint32_t>(in_source.GetDataLength()));
+    return nullptr;
+}
 
-ConversionResult* DSCharConverter::Convert(SqlData& in_source, SqlCData& io_target)
+bool DSNarrowText::IsTruncated(std::int64_t in_textLength, std::int64_t in_capacity)
+{
+    return static_cast<std::uint32_t>(in_textLength) >= static_cast<std::uint32_t>(in_capacity);
+}
+
+DSWideText::DSWideText(Support::EncodingType in_encoding)
+    : m_stringConverter(Support::Platform::GetInstance()->GetWStringConverter()), m_encoding(in_encoding),
+      m_codeUnitSize(CodeUnitSize(in_encoding))
+{
+}
+
+void DSWideText::Write(const char* in_text, std::int64_t in_count, void* out_buffer, std::int64_t in_bufferLength) const
+{
+    m_stringConverter->ConvertFromASCIIString(in_text, static_cast<int>(in_count), out_buffer,
+                                              static_cast<int>(in_bufferLength), m_encoding, true);
+}
+
+ConversionResult* DSWideText::Read(SqlCData& in_source, DSCharBaseDataType& io_holder) const
+{
+    const std::int64_t bytes = in_source.GetDataLength();
+    const std::int64_t count = bytes / m_codeUnitSize;
+    char* text = new char[static_cast<std::size_t>(count + 1)];
+    if (!m_stringConverter->ConvertToASCIIString(in_source.GetBufferAtOffset(), static_cast<int>(bytes), m_encoding,
+                                                 text, static_cast<int>(count + 1)))
+    {
+        delete[] text;
+        return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(Support::CONV_OVERFLOW_UNKNOWN);
+    }
+    io_holder.AdoptCharBuffer(text, static_cast<std::uint32_t>(count), static_cast<std::size_t>(count + 1));
+    return nullptr;
+}
+
+bool DSWideText::IsTruncated(std::int64_t in_textLength, std::int64_t in_capacity)
+{
+    return in_capacity <= in_textLength;
+}
+
+template <typename Text> DSTextConverter<Text>::~DSTextConverter() = default;
+
+template <typename Text> ConversionResult* DSTextConverter<Text>::Convert(SqlData& in_source, SqlCData& io_target)
 {
     if (in_source.IsNull())
     {
@@ -32,25 +101,22 @@ ConversionResult* DSCharConverter::Convert(SqlData& in_source, SqlCData& io_targ
     io_target.SetNull(false);
     DSCharBaseDataType& holder = DSCharBaseDataType::Of(in_source, m_sourceHolder);
     holder.RefreshCharBuffer();
-    const std::uint32_t textLength = holder.GetCharBufferLength();
-    io_target.SetLength(textLength);
-    if (m_bufferLength > 0)
+    const std::int64_t textLength = holder.GetCharBufferLength();
+    io_target.SetLength(static_cast<std::int64_t>(m_text.GetCodeUnitSize()) * textLength);
+    const std::int64_t capacity = m_bufferLength / m_text.GetCodeUnitSize();
+    if (capacity >= 1)
     {
-        const std::uint64_t room = static_cast<std::uint64_t>(m_bufferLength - 1);
-        if (DSTextFit::NONE == FitText(*in_source.GetMetadata(), holder.GetCharBuffer(), textLength, room))
+        const std::int64_t room = capacity - 1;
+        const bool cut = room < textLength;
+        if (cut && DSTextFit::NONE == FitText(*in_source.GetMetadata(), holder.GetCharBuffer(),
+                                              static_cast<std::uint64_t>(textLength), static_cast<std::uint64_t>(room)))
             return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(Support::CONV_OVERFLOW_UNKNOWN);
-        const std::size_t count = static_cast<std::size_t>(room < textLength ? room : textLength);
-        char* target = static_cast<char*>(io_target.GetBufferAtOffset());
-        if (count > 0)
-            std::memcpy(target, holder.GetCharBuffer(), count);
-        target[count] = '\0';
+        m_text.Write(holder.GetCharBuffer(), cut ? room : textLength, io_target.GetBufferAtOffset(), m_bufferLength);
     }
-    if (textLength >= static_cast<std::uint32_t>(m_bufferLength))
-        return ConversionResult::STRING_TRUNCATION_CONV_RESULT();
-    return nullptr;
+    return Text::IsTruncated(textLength, capacity) ? ConversionResult::STRING_TRUNCATION_CONV_RESULT() : nullptr;
 }
 
-ConversionResult* DSCharConverter::Convert(SqlCData& in_source, SqlData& io_target)
+template <typename Text> ConversionResult* DSTextConverter<Text>::Convert(SqlCData& in_source, SqlData& io_target)
 {
     DSCharBaseDataType& holder = DSCharBaseDataType::Of(io_target, m_targetHolder);
     if (in_source.IsNull())
@@ -59,9 +125,10 @@ ConversionResult* DSCharConverter::Convert(SqlCData& in_source, SqlData& io_targ
         return nullptr;
     }
     holder.SetNull(false);
-    holder.AttachCharBuffer(static_cast<const char*>(in_source.GetBufferAtOffset()),
-                            static_cast<std::uint32_t>(in_source.GetDataLength()));
-    return nullptr;
+    return m_text.Read(in_source, holder);
 }
+
+template class DSTextConverter<DSNarrowText>;
+template class DSTextConverter<DSWideText>;
 } // namespace PostgreSQLODBC
 } // namespace Ovrin
