@@ -18,10 +18,15 @@ namespace
 /// Records posted exceptions by their message key.
 class KeyRecordingListener : public RecordingWarningListener
 {
-public:
-    using RecordingWarningListener::PostError;
-    void PostError(const ErrorException& in_exception) override
+protected:
+    void PostException(const ErrorException& in_exception, bool in_isError, const DiagState* in_state,
+                       const SQLState* in_sqlState) override
     {
+        if (!in_isError)
+        {
+            RecordingWarningListener::PostException(in_exception, in_isError, in_state, in_sqlState);
+            return;
+        }
         posted.push_back(PostedDiagnostic{"exception",
                                           "",
                                           in_exception.GetComponentId(),

@@ -3,7 +3,7 @@
 
 #include "Support/DiagState.h"
 #include "Support/ErrorException.h"
-#include "Support/IWarningListener.h"
+#include "Support/ForwardingWarningListener.h"
 #include "Support/SQLState.h"
 #include "Support/ovrin_wstring.h"
 
@@ -50,7 +50,7 @@ struct PostedDiagnostic
 };
 
 /// Records every Post; the locale operations are inert.
-class RecordingWarningListener : public Ovrin::Support::IWarningListener
+class RecordingWarningListener : public Ovrin::Support::ForwardingWarningListener
 {
 public:
     std::vector<PostedDiagnostic> posted;
@@ -58,29 +58,38 @@ public:
     const std::string& GetLocale() const override { return m_locale; }
     void SetLocale(const std::string& in_locale) override { m_locale = in_locale; }
 
-    void PostError(DiagState in_state, int in_componentId, const ovrin_wstring& in_msgKey,
-                   const std::vector<ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override
+protected:
+    /// Recorded with its kind, SQLSTATE (the explicit one, else the DiagState's), component or native code, key or
+    /// text, parameters, row and column.
+    void Post(const Ovrin::Support::WarningListenerPost& in_post) override
     {
-        Record("error", State(in_state), in_componentId, in_msgKey, in_msgParams, in_rowNum, in_colNum);
+        const char* kind = in_post.isPreformatted ? (in_post.isError ? "preformatted-error" : "preformatted-warning")
+                                                  : (in_post.isError ? "error" : "warning");
+        PostedDiagnostic diagnostic{kind,
+                                    in_post.sqlState ? std::string(in_post.sqlState->c_str()) : State(in_post.state),
+                                    in_post.componentOrNativeCode,
+                                    Text(in_post.keyOrText),
+                                    {},
+                                    in_post.rowNum,
+                                    in_post.colNum};
+        if (in_post.params)
+        {
+            for (const ovrin_wstring& param : *in_post.params)
+                diagnostic.params.push_back(Text(param));
+        }
+        posted.push_back(diagnostic);
     }
-    void PostError(DiagState in_state, int in_componentId, const ovrin_wstring& in_msgKey, long in_rowNum,
-                   int in_colNum) override
+
+    /// An error with its SQLSTATE, key (or text), parameters (in their logging forms), row and column; a warning only
+    /// as one.
+    void PostException(const ErrorException& in_exception, bool in_isError, const DiagState*,
+                       const Ovrin::Support::SQLState*) override
     {
-        Record("error", State(in_state), in_componentId, in_msgKey, {}, in_rowNum, in_colNum);
-    }
-    void PostError(const Ovrin::Support::SQLState& in_state, int in_componentId, const ovrin_wstring& in_msgKey,
-                   const std::vector<ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override
-    {
-        Record("error", std::string(in_state.c_str()), in_componentId, in_msgKey, in_msgParams, in_rowNum, in_colNum);
-    }
-    void PostError(const Ovrin::Support::SQLState& in_state, int in_componentId, const ovrin_wstring& in_msgKey,
-                   long in_rowNum, int in_colNum) override
-    {
-        Record("error", std::string(in_state.c_str()), in_componentId, in_msgKey, {}, in_rowNum, in_colNum);
-    }
-    /// Recorded with its SQLSTATE, key (or text), parameters (in their logging forms), row and column.
-    void PostError(const ErrorException& in_exception) override
-    {
+        if (!in_isError)
+        {
+            posted.push_back(PostedDiagnostic{"exception-warning", "", 0, "", {}, 0, 0});
+            return;
+        }
         PostedDiagnostic diagnostic{"exception",
                                     in_exception.HasCustomState() ? std::string(in_exception.GetCustomState().c_str())
                                                                   : State(in_exception.GetStateKey()),
@@ -94,68 +103,9 @@ public:
             diagnostic.params.push_back(Text(param.GetStringForLogging()));
         posted.push_back(diagnostic);
     }
-    void PostPreformattedError(DiagState in_state, int in_nativeErrorCode, const ovrin_wstring& in_text, long in_rowNum,
-                               int in_colNum) override
-    {
-        Record("preformatted-error", State(in_state), in_nativeErrorCode, in_text, {}, in_rowNum, in_colNum);
-    }
-    void PostPreformattedError(const Ovrin::Support::SQLState& in_state, int in_nativeErrorCode,
-                               const ovrin_wstring& in_text, long in_rowNum, int in_colNum) override
-    {
-        Record("preformatted-error", std::string(in_state.c_str()), in_nativeErrorCode, in_text, {}, in_rowNum,
-               in_colNum);
-    }
-    void PostPreformattedWarning(DiagState in_state, int in_nativeErrorCode, const ovrin_wstring& in_text,
-                                 long in_rowNum, int in_colNum) override
-    {
-        Record("preformatted-warning", State(in_state), in_nativeErrorCode, in_text, {}, in_rowNum, in_colNum);
-    }
-    void PostPreformattedWarning(const Ovrin::Support::SQLState& in_state, int in_nativeErrorCode,
-                                 const ovrin_wstring& in_text, long in_rowNum, int in_colNum) override
-    {
-        Record("preformatted-warning", std::string(in_state.c_str()), in_nativeErrorCode, in_text, {}, in_rowNum,
-               in_colNum);
-    }
-    void PostWarning(DiagState in_state, int in_componentId, const ovrin_wstring& in_msgKey, long in_rowNum,
-                     int in_colNum) override
-    {
-        Record("warning", State(in_state), in_componentId, in_msgKey, {}, in_rowNum, in_colNum);
-    }
-    void PostWarning(const Ovrin::Support::SQLState& in_state, int in_componentId, const ovrin_wstring& in_msgKey,
-                     long in_rowNum, int in_colNum) override
-    {
-        Record("warning", std::string(in_state.c_str()), in_componentId, in_msgKey, {}, in_rowNum, in_colNum);
-    }
-    void PostWarning(DiagState in_state, int in_componentId, const ovrin_wstring& in_msgKey,
-                     const std::vector<ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override
-    {
-        Record("warning", State(in_state), in_componentId, in_msgKey, in_msgParams, in_rowNum, in_colNum);
-    }
-    void PostWarning(const Ovrin::Support::SQLState& in_state, int in_componentId, const ovrin_wstring& in_msgKey,
-                     const std::vector<ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) override
-    {
-        Record("warning", std::string(in_state.c_str()), in_componentId, in_msgKey, in_msgParams, in_rowNum, in_colNum);
-    }
-    void PostWarning(const ErrorException&, DiagState) override
-    {
-        posted.push_back(PostedDiagnostic{"exception-warning", "", 0, "", {}, 0, 0});
-    }
-    void PostWarning(const ErrorException&, const Ovrin::Support::SQLState&) override
-    {
-        posted.push_back(PostedDiagnostic{"exception-warning", "", 0, "", {}, 0, 0});
-    }
 
 private:
     static std::string State(DiagState in_state) { return Ovrin::Support::GetSQLStateText(in_state); }
-
-    void Record(const char* in_kind, const std::string& in_state, int in_component, const ovrin_wstring& in_key,
-                const std::vector<ovrin_wstring>& in_params, long in_row, int in_column)
-    {
-        PostedDiagnostic diagnostic{in_kind, in_state, in_component, Text(in_key), {}, in_row, in_column};
-        for (const ovrin_wstring& param : in_params)
-            diagnostic.params.push_back(Text(param));
-        posted.push_back(diagnostic);
-    }
 
     std::string m_locale = "en-US";
 };
