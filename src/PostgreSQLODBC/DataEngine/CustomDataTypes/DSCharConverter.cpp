@@ -4,6 +4,7 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSTextFit.h"
 #include "Support/CachedDowncast.h"
+#include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
 #include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "TypedDataWrapper/ConversionResult.h"
@@ -18,24 +19,6 @@ namespace PostgreSQLODBC
 using Support::ConversionResult;
 using Support::SqlCData;
 using Support::SqlData;
-
-namespace
-{
-std::uint8_t CodeUnitSize(Support::EncodingType in_encoding)
-{
-    switch (in_encoding)
-    {
-    case Support::ENC_UTF_16LE:
-    case Support::ENC_UTF_16BE:
-        return 2;
-    case Support::ENC_UTF_32LE:
-    case Support::ENC_UTF_32BE:
-        return 4;
-    default:
-        return 1;
-    }
-}
-} // namespace
 
 void DSNarrowText::Write(const char* in_text, std::int64_t in_count, void* out_buffer, std::int64_t) const
 {
@@ -59,7 +42,7 @@ bool DSNarrowText::IsTruncated(std::int64_t in_textLength, std::int64_t in_capac
 
 DSWideText::DSWideText(Support::EncodingType in_encoding)
     : m_stringConverter(Support::Platform::GetInstance()->GetWStringConverter()), m_encoding(in_encoding),
-      m_codeUnitSize(CodeUnitSize(in_encoding))
+      m_codeUnitSize(Support::EncodingInfo::GetNumBytesInCodeUnit(in_encoding))
 {
 }
 
