@@ -74,8 +74,8 @@ struct ExpectedStatementRow
 
 // Written from the ODBC attribute list independently of StatementAttributesInfo.def.
 const std::map<int, ExpectedStatementRow> EXPECTED_STATEMENT_ROWS = {
-    {-2, {false, 'O', "", false, false, "nyn", 0, -1}},                    // SQL_ATTR_CURSOR_SENSITIVITY
-    {-1, {false, 'O', "", false, false, "ynn", 0, -1}},                    // SQL_ATTR_CURSOR_SCROLLABLE
+    {-2, {false, 'O', "", false, true, "yyn", 0, -1}},                     // SQL_ATTR_CURSOR_SENSITIVITY
+    {-1, {false, 'O', "", false, true, "ynn", 0, -1}},                     // SQL_ATTR_CURSOR_SCROLLABLE
     {0, {false, 'D', "", false, true, "", 0, DSI_STMT_QUERY_TIMEOUT}},     // SQL_ATTR_QUERY_TIMEOUT
     {1, {false, 'D', "", false, true, "", 0, DSI_STMT_MAX_ROWS}},          // SQL_ATTR_MAX_ROWS
     {2, {false, 'D', "", false, true, "yyn", 0, DSI_STMT_NOSCAN}},         // SQL_ATTR_NOSCAN
@@ -84,7 +84,9 @@ const std::map<int, ExpectedStatementRow> EXPECTED_STATEMENT_ROWS = {
     {5, {false, 'H', "ARD 25", false, false, "", -1, -1}},                 // SQL_ATTR_ROW_BIND_TYPE
     {6, {false, 'O', "", false, true, "ynn", 0, -1}},                      // SQL_ATTR_CURSOR_TYPE
     {7, {false, 'O', "", false, true, "nyn", 1, -1}},                      // SQL_ATTR_CONCURRENCY
+    {8, {false, 'O', "", false, true, "ynn", 0, -1}},                      // SQL_ATTR_KEYSET_SIZE
     {9, {false, 'O', "", false, false, "", 1, -1}},                        // SQL_ROWSET_SIZE
+    {10, {false, 'O', "", false, true, "ynn", 0, -1}},                     // SQL_ATTR_SIMULATE_CURSOR
     {11, {false, 'D', "", false, true, "yyn", 1, DSI_STMT_RETRIEVE_DATA}}, // SQL_ATTR_RETRIEVE_DATA
     {12, {false, 'O', "", false, false, "ynn", 0, -1}},                    // SQL_ATTR_USE_BOOKMARKS
     {14, {false, 'O', "", true, false, "", 0, -1}},                        // SQL_ATTR_ROW_NUMBER

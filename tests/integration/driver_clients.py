@@ -17,6 +17,8 @@ Cases:
              the statement and the connection go on; 0 sets no limit
   php        php/pdo_odbc.php with PDO_ODBC's default cursor setting (unixODBC's cursor library if needed) and with
              PDO::ODBC_SQL_USE_DRIVER: the same values, transaction, error and catalog in both
+  attributes  statement attributes whose unsupported values ODBC lets the driver replace: 01S02, the supported
+             value read back, the statement usable
   connection_strings  bad connection strings through SQLDriverConnect and SQLDriverConnectW: each fails with its
              SQLSTATE and a message naming the problem, none naming a source file; long values that fit work; the
              driver's log of a good connect says nothing of an invalid TLS mode
@@ -324,13 +326,52 @@ def case_php(library, messages, service, clients):
             check("cursor library loaded: no" in run.output, "unixODBC's cursor library stays out, " + mode, run)
 
 
+# (attribute, value asked for, value read back): an unsupported value that ODBC lets the driver replace gives
+# SQL_SUCCESS_WITH_INFO with 01S02, the supported value stays, and the statement runs as before.
+ATTRIBUTES = """
+SQL_ATTR_CURSOR_SENSITIVITY, SQL_ATTR_CURSOR_SCROLLABLE, SQL_ATTR_CURSOR_TYPE, SQL_ATTR_CONCURRENCY = -2, -1, 6, 7
+SQL_ATTR_KEYSET_SIZE, SQL_ATTR_SIMULATE_CURSOR, SQL_ATTR_MAX_LENGTH = 8, 10, 3
+CASES = [
+    (SQL_ATTR_CONCURRENCY, 2, 1),          # SQL_CONCUR_LOCK: read-only stays
+    (SQL_ATTR_CONCURRENCY, 3, 1),          # SQL_CONCUR_ROWVER
+    (SQL_ATTR_CONCURRENCY, 4, 1),          # SQL_CONCUR_VALUES
+    (SQL_ATTR_CURSOR_TYPE, 2, 0),          # SQL_CURSOR_DYNAMIC: forward-only stays
+    (SQL_ATTR_CURSOR_TYPE, 3, 0),          # SQL_CURSOR_STATIC
+    (SQL_ATTR_CURSOR_SCROLLABLE, 1, 0),    # SQL_SCROLLABLE: non-scrollable stays
+    (SQL_ATTR_CURSOR_SENSITIVITY, 2, 0),   # SQL_SENSITIVE: unspecified stays
+    (SQL_ATTR_KEYSET_SIZE, 100, 0),        # no keyset-driven cursors
+    (SQL_ATTR_SIMULATE_CURSOR, 2, 0),      # SQL_SC_UNIQUE: no positioned updates to simulate
+    (SQL_ATTR_MAX_LENGTH, 1 << 40, 4294967295),  # beyond the 32-bit limit: the limit
+]
+odbc = Odbc()
+dbc = odbc.connect("DSN=" + sys.argv[1])
+for attribute, value, kept in CASES:
+    stmt = dbc.statement()
+    rc = stmt.lib.SQLSetStmtAttr(stmt.handle, attribute, value, 0)
+    records = stmt.records()
+    assert rc == SQL_SUCCESS_WITH_INFO and [r[0] for r in records] == ["01S02"], (attribute, value, rc, records)
+    assert stmt.get_attr(attribute) == kept, (attribute, value, stmt.get_attr(attribute))
+    stmt.check(stmt.exec_direct("select 'usable'"), "select after attribute %d" % attribute)
+    assert stmt.rows() == [["usable"]]
+    print("attribute", attribute, "=", value, "-> 01S02, reads", kept)
+    stmt.lib.SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle)
+print("ok")
+"""
+
+
+def case_attributes(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        run_c(dm, ATTRIBUTES, DSN)
+
+
 def case_markers(library, messages, service, clients):
     with fixture(library, messages, service) as dm:
         run_c(dm, MARKERS, DSN)
 
 
 CASES = {"markers": case_markers, "scanning": case_scanning, "row_counts": case_row_counts,
-         "connection_strings": case_connection_strings, "query_timeout": case_query_timeout, "php": case_php}
+         "connection_strings": case_connection_strings, "query_timeout": case_query_timeout, "php": case_php,
+         "attributes": case_attributes}
 
 if __name__ == "__main__":
     library, messages, service_dir, case = sys.argv[1:5]

@@ -124,6 +124,13 @@ public:
         return row && row->modifiable;
     }
 
+    /// An ODBC-only attribute whose unsupported value ODBC lets the driver replace: the value stays the one the
+    /// statement supports and the call warns with 01S02 instead of failing.
+    constexpr bool SubstitutesUnsupportedValue(int in_attribute) const
+    {
+        return IsNonDSIAttribute(in_attribute) && IsModifiableAttribute(in_attribute);
+    }
+
     /// The ODBC-only ids in ascending order.
     const std::vector<int>& GetODBCOnlyAttributes() const;
 
@@ -150,7 +157,7 @@ private:
 
 inline constexpr StatementAttributesInfo StatementAttributesInfo::s_instance{};
 
-static_assert(31 == std::size(StatementAttributesInfo::ROWS), "31 statement attributes");
+static_assert(33 == std::size(StatementAttributesInfo::ROWS), "33 statement attributes");
 static_assert(std::is_sorted(std::begin(StatementAttributesInfo::ROWS), std::end(StatementAttributesInfo::ROWS),
                              [](const StatementAttributeRow& a, const StatementAttributeRow& b)
                              { return a.id < b.id; }),

@@ -260,7 +260,7 @@ void ConnectionAttributes::SetAttribute(int in_attribute, void* in_value, int in
     {
         if (!StatementAttributesInfo::IsValueSupported(in_attribute, value.Get()))
         {
-            if (SQL_ATTR_CURSOR_TYPE != in_attribute)
+            if (!StatementAttributesInfo::s_instance.SubstitutesUnsupportedValue(in_attribute))
                 throw InvalidAttrVal();
             m_warningListener->PostWarning(DIAG_OPT_VAL_CHANGED, ODBC_ERROR, Msg::ODBC::OptAttrValChangedWarn, -1, -1);
             return;

@@ -341,7 +341,9 @@ bool StatementAttributes::SetNonDSIAttribute(int in_attribute, void* in_value, A
 {
     if (!StatementAttributesInfo::IsValueSupported(in_attribute, in_data.Get()))
     {
-        if (SQL_ATTR_CURSOR_TYPE != in_attribute)
+        // Where ODBC lets the driver substitute (cursor type, concurrency, scrollability, sensitivity, keyset size,
+        // cursor simulation), the statement keeps the value it supports and says so.
+        if (!StatementAttributesInfo::s_instance.SubstitutesUnsupportedValue(in_attribute))
             throw InvalidStmtAttrVal();
         m_warningListener->PostWarning(DIAG_OPT_VAL_CHANGED, ODBC_ERROR, Msg::ODBC::OptAttrValChangedWarn, -1, -1);
         return false;
