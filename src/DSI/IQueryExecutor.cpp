@@ -106,9 +106,7 @@ std::int32_t IQueryExecutor::GetPushedParamMode()
 bool IQueryExecutor::GetNextPushedParamRequested(std::uint64_t&, std::uint16_t&)
 {
     OVRIN_THROW(InvalidOperationException(SupportError(SI_ERR_INVALID_OPR),
-                                          std::vector<ovrin_wstring>{ovrin_wstring(L"GetNextPushedParamRequested"),
-                                                                     ovrin_wstring(__FILE__),
-                                                                     ovrin_wstring(std::to_string(__LINE__))}));
+                                          std::vector<ovrin_wstring>{ovrin_wstring(L"GetNextPushedParamRequested")}));
 }
 
 void IQueryExecutor::Reset() {}

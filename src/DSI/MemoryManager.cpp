@@ -38,12 +38,9 @@ constexpr std::uint16_t DEFAULT_THRESHOLD_PERCENT = 80;
     OVRIN_THROW(DSIException(DIAG_GENERAL_ERROR, MakeDiagnostic(Msg::DSI::DSIMemAllocErr)));
 }
 
-[[noreturn]] void ThrowInvalidArgument(const char* in_file, int in_line)
+[[noreturn]] void ThrowInvalidArgument()
 {
-    OVRIN_THROW(InvalidArgumentException(
-        SupportError(SI_ERR_INVALID_ARG),
-        std::vector<LocalizableString>{LocalizableString(ovrin_wstring(in_file)),
-                                       LocalizableString(ovrin_wstring(std::to_string(in_line)))}));
+    OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG)));
 }
 
 /// The bytes of the blocks; a product beyond 64 bits fails as running out of memory does.
@@ -136,7 +133,7 @@ bool MemoryManager::AllocateUnreservedBlock(const IMemoryContext& in_context, co
 MemoryFileBlock* MemoryManager::AllocateMemoryFileBlock(std::size_t in_blockSize)
 {
     if (0 == in_blockSize)
-        ThrowInvalidArgument(__FILE__, __LINE__);
+        ThrowInvalidArgument();
     std::uint64_t request = 0;
     if (__builtin_add_overflow(static_cast<std::uint64_t>(in_blockSize), MemoryFileBlock::OVERHEAD, &request))
     {
@@ -173,7 +170,7 @@ std::uint32_t MemoryManager::AllocateBlocks(const IMemoryContext& in_context, co
                                             bool in_fromReservation)
 {
     if (0 == in_blockCount)
-        ThrowInvalidArgument(__FILE__, __LINE__);
+        ThrowInvalidArgument();
     CriticalSectionLock lock(m_condition);
     MemoryUsage& record = GetOrCreateRecord(in_reserveToken, in_context);
     if (0 != in_blockSize && in_fromReservation && 0 == record.reservedMemory)
@@ -324,7 +321,7 @@ std::uint64_t MemoryManager::ReserveMax(const void* in_reserveToken)
 bool MemoryManager::IsMemoryAvailable(std::uint64_t in_size)
 {
     if (0 == in_size)
-        ThrowInvalidArgument(__FILE__, __LINE__);
+        ThrowInvalidArgument();
     CriticalSectionLock lock(m_condition);
     return m_allocatedMemorySize < m_lowMemoryThreshold && in_size <= Free();
 }

@@ -112,38 +112,37 @@ AttributeData* AttributeData::Clone() const
     return MakeNewWStringAttributeData(text ? new ovrin_wstring(*text) : nullptr);
 }
 
-void AttributeData::ThrowWrongType(const char* in_getter, int in_line) const
+void AttributeData::ThrowWrongType(const char* in_getter) const
 {
     OVRIN_ASSERT_MSG(AttributeDataTags::IsValid(m_type), "Invalid attribute type %d", static_cast<int>(m_type));
-    OVRIN_THROW(InvalidOperationException(SupportError(SI_ERR_INVALID_OPR),
-                                          QEL_LOCALIZABLE_STRING_VEC3(in_getter, __FILE__, std::to_string(in_line))));
+    OVRIN_THROW(InvalidOperationException(SupportError(SI_ERR_INVALID_OPR), QEL_LOCALIZABLE_STRING_VEC1(in_getter)));
 }
 
 unsigned long AttributeData::GetPointerValue() const
 {
     if (ATTR_POINTER != m_type)
-        ThrowWrongType("GetPointerValue", __LINE__);
+        ThrowWrongType("GetPointerValue");
     return m_payload;
 }
 
 ovrin_wstring* AttributeData::GetWStringValue() const
 {
     if (ATTR_WSTRING != m_type)
-        ThrowWrongType("GetWStringValue", __LINE__);
+        ThrowWrongType("GetWStringValue");
     return AttributeDataTags::StringOf(m_payload);
 }
 
 short AttributeData::GetInt16Value() const
 {
     if (ATTR_INT16 != m_type)
-        ThrowWrongType("GetInt16Value", __LINE__);
+        ThrowWrongType("GetInt16Value");
     return static_cast<short>(static_cast<std::uint16_t>(m_payload));
 }
 
 unsigned short AttributeData::GetUInt16Value() const
 {
     if (ATTR_UINT16 != m_type)
-        ThrowWrongType("GetUInt16Value", __LINE__);
+        ThrowWrongType("GetUInt16Value");
     return static_cast<unsigned short>(m_payload);
 }
 
@@ -158,7 +157,7 @@ int AttributeData::GetInt32Value() const
     case ATTR_UINT16:
         return static_cast<std::uint16_t>(m_payload);
     default:
-        ThrowWrongType("GetInt32Value", __LINE__);
+        ThrowWrongType("GetInt32Value");
     }
 }
 
@@ -171,7 +170,7 @@ unsigned int AttributeData::GetUInt32Value() const
     case ATTR_UINT16:
         return static_cast<std::uint16_t>(m_payload);
     default:
-        ThrowWrongType("GetUInt32Value", __LINE__);
+        ThrowWrongType("GetUInt32Value");
     }
 }
 
@@ -184,7 +183,7 @@ long AttributeData::GetIntNativeValue() const
     case ATTR_INT32:
         return static_cast<int>(static_cast<std::uint32_t>(m_payload));
     default:
-        ThrowWrongType("GetIntNativeValue", __LINE__);
+        ThrowWrongType("GetIntNativeValue");
     }
 }
 
@@ -197,7 +196,7 @@ unsigned long AttributeData::GetUIntNativeValue() const
     case ATTR_UINT32:
         return static_cast<std::uint32_t>(m_payload);
     default:
-        ThrowWrongType("GetUIntNativeValue", __LINE__);
+        ThrowWrongType("GetUIntNativeValue");
     }
 }
 

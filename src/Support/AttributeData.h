@@ -82,7 +82,7 @@ private:
     AttributeData(AttributeType in_type, std::uint64_t in_payload) : m_type(in_type), m_payload(in_payload) {}
 
     /// Raises InvalidOperationException for a valid tag, the assertion exception for an invalid one.
-    [[noreturn]] void ThrowWrongType(const char* in_getter, int in_line) const;
+    [[noreturn]] void ThrowWrongType(const char* in_getter) const;
 
     AttributeType m_type;
     std::uint64_t m_payload;

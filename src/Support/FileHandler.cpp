@@ -60,9 +60,7 @@ FileHandler::FileHandler(const ovrin_wstring& in_filePath, unsigned long in_maxF
 {
     if (0 == in_maxFileCount)
     {
-        OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG),
-                                             {LocalizableString(ovrin_wstring(L"FileHandler")),
-                                              LocalizableString(ovrin_wstring(std::to_string(__LINE__)))}));
+        OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG)));
     }
 }
 

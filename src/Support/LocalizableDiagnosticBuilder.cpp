@@ -13,14 +13,9 @@ namespace Support
 {
 namespace
 {
-[[noreturn]] void ThrowInvalidOperation(const char* in_function, int in_line)
+[[noreturn]] void ThrowInvalidOperation(const char* in_function)
 {
-    std::vector<ovrin_wstring> params;
-    params.reserve(3);
-    params.emplace_back(in_function);
-    params.emplace_back(__FILE__);
-    params.emplace_back(std::to_string(in_line));
-    OVRIN_THROW(InvalidOperationException(SupportError(SI_ERR_INVALID_OPR), params));
+    OVRIN_THROW(InvalidOperationException(SupportError(SI_ERR_INVALID_OPR), std::vector<ovrin_wstring>{in_function}));
 }
 } // namespace
 
@@ -29,39 +24,39 @@ LocalizableDiagnosticBuilder::LocalizableDiagnosticBuilder(int in_componentId, o
     : m_key(std::move(in_key)), m_componentId(in_componentId), m_parameters(in_paramCount)
 {
     if (m_key.IsNull())
-        ThrowInvalidOperation("LocalizableDiagnosticBuilder::LocalizableDiagnosticBuilder", __LINE__);
+        ThrowInvalidOperation("LocalizableDiagnosticBuilder::LocalizableDiagnosticBuilder");
 }
 
-void LocalizableDiagnosticBuilder::CheckNotSpent(const char* in_function, int in_line) const
+void LocalizableDiagnosticBuilder::CheckNotSpent(const char* in_function) const
 {
     if (m_key.IsNull())
-        ThrowInvalidOperation(in_function, in_line);
+        ThrowInvalidOperation(in_function);
 }
 
 LocalizableDiagnosticBuilder& LocalizableDiagnosticBuilder::AddParameter(LocalizableString in_parameter)
 {
-    CheckNotSpent("LocalizableDiagnosticBuilder::AddParameter", __LINE__);
+    CheckNotSpent("LocalizableDiagnosticBuilder::AddParameter");
     m_parameters.AddParameter(std::move(in_parameter));
     return *this;
 }
 
 LocalizableDiagnosticBuilder& LocalizableDiagnosticBuilder::AddParameter(const ovrin_wstring& in_parameter)
 {
-    CheckNotSpent("LocalizableDiagnosticBuilder::AddParameter", __LINE__);
+    CheckNotSpent("LocalizableDiagnosticBuilder::AddParameter");
     m_parameters.AddParameter(in_parameter);
     return *this;
 }
 
 LocalizableDiagnosticBuilder& LocalizableDiagnosticBuilder::AddParameter(const std::string& in_parameter)
 {
-    CheckNotSpent("LocalizableDiagnosticBuilder::AddParameter", __LINE__);
+    CheckNotSpent("LocalizableDiagnosticBuilder::AddParameter");
     m_parameters.AddParameter(in_parameter);
     return *this;
 }
 
 LocalizableDiagnosticBuilder& LocalizableDiagnosticBuilder::AddParameter(const char* in_parameter)
 {
-    CheckNotSpent("LocalizableDiagnosticBuilder::AddParameter", __LINE__);
+    CheckNotSpent("LocalizableDiagnosticBuilder::AddParameter");
     m_parameters.AddParameter(in_parameter);
     return *this;
 }
@@ -69,21 +64,21 @@ LocalizableDiagnosticBuilder& LocalizableDiagnosticBuilder::AddParameter(const c
 LocalizableDiagnosticBuilder& LocalizableDiagnosticBuilder::AddParameter(const void* in_bytes, int in_length,
                                                                          EncodingType in_encoding)
 {
-    CheckNotSpent("LocalizableDiagnosticBuilder::AddParameter", __LINE__);
+    CheckNotSpent("LocalizableDiagnosticBuilder::AddParameter");
     m_parameters.AddParameter(in_bytes, in_length, in_encoding);
     return *this;
 }
 
 LocalizableDiagnosticBuilder& LocalizableDiagnosticBuilder::AddParameter(const wchar_t* in_text, int in_length)
 {
-    CheckNotSpent("LocalizableDiagnosticBuilder::AddParameter", __LINE__);
+    CheckNotSpent("LocalizableDiagnosticBuilder::AddParameter");
     m_parameters.AddParameter(in_text, in_length);
     return *this;
 }
 
 LocalizableDiagnostic LocalizableDiagnosticBuilder::Build(bool in_keepBuilder)
 {
-    CheckNotSpent("LocalizableDiagnosticBuilder::Build", __LINE__);
+    CheckNotSpent("LocalizableDiagnosticBuilder::Build");
     if (in_keepBuilder)
         return LocalizableDiagnostic(m_componentId, ovrin_wstring(m_key), m_parameters.GetParameters());
     ovrin_wstring key;

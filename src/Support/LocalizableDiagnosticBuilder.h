@@ -30,7 +30,7 @@ public:
     LocalizableDiagnostic Build(bool in_keepBuilder = false);
 
 private:
-    void CheckNotSpent(const char* in_function, int in_line) const;
+    void CheckNotSpent(const char* in_function) const;
 
     ovrin_wstring m_key;
     int m_componentId;

@@ -122,13 +122,12 @@ const SharedResults& Shared()
     return s_results;
 }
 
-int CheckedSpecifier(int in_specifier, const char* in_parameterName, int in_line)
+int CheckedSpecifier(int in_specifier, const char* in_parameterName)
 {
     if (in_specifier < 0 || in_specifier > 2)
     {
-        OVRIN_THROW(
-            InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG_PARAM),
-                                     QEL_LOCALIZABLE_STRING_VEC3(in_parameterName, __FILE__, std::to_string(in_line))));
+        OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG_PARAM),
+                                             QEL_LOCALIZABLE_STRING_VEC1(in_parameterName)));
     }
     return in_specifier;
 }
@@ -295,19 +294,18 @@ const ConversionResult& ConversionResult::MAKE_INDICATOR_VAR_NOT_SUPPLIED()
 
 const ConversionResult& ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(TypeConversionOverflowSpecifier in_overflowInfo)
 {
-    return Shared().numericOutOfRange[CheckedSpecifier(in_overflowInfo, "in_overflowInfo", __LINE__)];
+    return Shared().numericOutOfRange[CheckedSpecifier(in_overflowInfo, "in_overflowInfo")];
 }
 
 const ConversionResult& ConversionResult::MAKE_INTERVAL_FIELD_OVERFLOW(TypeConversionOverflowSpecifier in_overflowInfo)
 {
-    return Shared().intervalFieldOverflow[CheckedSpecifier(in_overflowInfo, "in_overflowInfo", __LINE__)];
+    return Shared().intervalFieldOverflow[CheckedSpecifier(in_overflowInfo, "in_overflowInfo")];
 }
 
 const ConversionResult&
 ConversionResult::MAKE_FRACTIONAL_TRUNCATION(TypeConversionFractionalTruncationSpecifier in_fractionalTruncationInfo)
 {
-    return Shared()
-        .fractionalTruncation[CheckedSpecifier(in_fractionalTruncationInfo, "in_fractionalTruncationInfo", __LINE__)];
+    return Shared().fractionalTruncation[CheckedSpecifier(in_fractionalTruncationInfo, "in_fractionalTruncationInfo")];
 }
 
 ConversionResult* ConversionResult::DATETIME_FIELD_OVERFLOW_CONV_RESULT()

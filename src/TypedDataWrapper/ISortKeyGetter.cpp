@@ -146,8 +146,7 @@ unsigned long ISortKeyGetter::DecodeNulls(const void* in_nonNullSortKeyBuffer,
         if (trace)
             OVRIN_TRACE(3, "Ignored Residue [%s], ResidueLength[%d]", Bits(residue).c_str(), residueLength);
         if (0 != residue)
-            OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, Msg::Support::InvalidArgument,
-                                       {ovrin_wstring(__FILE__), ovrin_wstring(std::to_string(__LINE__))}));
+            OVRIN_THROW(ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, Msg::Support::InvalidArgument));
     }
     return static_cast<unsigned long>(currBuff - static_cast<unsigned char*>(out_variableSortKeyBuffer));
 }

@@ -39,7 +39,7 @@ constexpr int MAX_WORDS = LargeInteger::WORD_ARRAY_SIZE;
 constexpr Word TEN_TO_NINE = 1000000000u;
 constexpr Word SMALL_POWERS_OF_TEN[] = {1u,      10u,      100u,      1000u,      10000u,
                                         100000u, 1000000u, 10000000u, 100000000u, 1000000000u};
-const char* const MODULE_NAME = "TypedDataWrapper/LargeInteger";
+const char* const MODULE_NAME = "LargeInteger";
 
 /// The message names the value and the operation; a value without decimal text is named by this module.
 [[noreturn]] void ThrowArithmetic(const std::string& in_value, const char* in_operation)
@@ -48,10 +48,10 @@ const char* const MODULE_NAME = "TypedDataWrapper/LargeInteger";
                                  QEL_LOCALIZABLE_STRING_VEC2(in_value, in_operation)));
 }
 
-[[noreturn]] void ThrowInvalidArgument(const char* in_operation, const char* in_position)
+[[noreturn]] void ThrowInvalidArgument(const char* in_operation)
 {
-    OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG_PARAM),
-                                         QEL_LOCALIZABLE_STRING_VEC3(in_operation, MODULE_NAME, in_position)));
+    OVRIN_THROW(
+        InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG_PARAM), QEL_LOCALIZABLE_STRING_VEC1(in_operation)));
 }
 
 constexpr int BitLength(Word in_word)
@@ -191,7 +191,7 @@ void Subtract(Word* out_words, std::uint16_t& out_count, const Word* in_a, std::
               std::uint16_t in_bCount)
 {
     if (in_aCount < in_bCount)
-        ThrowInvalidArgument("Subtract", "2209");
+        ThrowInvalidArgument("Subtract");
     Word difference[MAX_WORDS] = {};
     std::int64_t borrow = 0;
     for (std::uint16_t i = 0; i < in_aCount; ++i)
@@ -203,7 +203,7 @@ void Subtract(Word* out_words, std::uint16_t& out_count, const Word* in_a, std::
         difference[i] = static_cast<Word>(word);
     }
     if (borrow)
-        ThrowInvalidArgument("Subtract", "2268");
+        ThrowInvalidArgument("Subtract");
     std::copy(difference, difference + MAX_WORDS, out_words);
     out_count = Normalized(out_words, in_aCount);
 }
@@ -525,7 +525,7 @@ void LargeInteger::FromString(const char* in_digits, int in_length)
     constexpr int GROUP = 9;
     constexpr int MAX_GROUPS = 15;
     if (in_length <= 0)
-        ThrowInvalidArgument("FromString", "4568");
+        ThrowInvalidArgument("FromString");
     const int groups = (in_length + GROUP - 1) / GROUP;
     OVRIN_ASSERT_MSG(groups <= MAX_GROUPS, "Invalid length: %u", static_cast<unsigned>(in_length));
 
@@ -540,10 +540,7 @@ void LargeInteger::FromString(const char* in_digits, int in_length)
         for (int i = 0; i < size; ++i)
         {
             if (group[i] < '0' || group[i] > '9')
-            {
-                const std::string position = std::to_string(2566 + (GROUP - size) + i);
-                ThrowInvalidArgument("FromString", position.c_str());
-            }
+                ThrowInvalidArgument("FromString");
             value = value * 10 + static_cast<Word>(group[i] - '0');
         }
         values[g] = value;

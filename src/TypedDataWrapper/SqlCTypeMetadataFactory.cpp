@@ -41,8 +41,7 @@ AutoPtr<SqlCTypeMetadata> SqlCTypeMetadataFactory::CreateNewCustomSqlCTypeMetada
 {
     OVRIN_THROW(InvalidOperationException(
         SupportError(SI_ERR_INVALID_OPR),
-        QEL_LOCALIZABLE_STRING_VEC3("SqlCTypeMetadataFactory::CreateNewCustomSqlCTypeMetadata", __FILE__,
-                                    std::to_string(__LINE__))));
+        QEL_LOCALIZABLE_STRING_VEC1("SqlCTypeMetadataFactory::CreateNewCustomSqlCTypeMetadata")));
 }
 
 AutoPtr<SqlCTypeMetadata> SqlCTypeMetadataFactory::CreateNewSqlCTypeMetadata(std::int16_t in_cType)
@@ -69,9 +68,8 @@ void SqlCTypeMetadataFactory::SetupStandardTypeDefaults(SqlCTypeMetadata& io_met
     io_metadata.SetEncoding(row && row->cCharEncoding ? m_cCharEncoding : ovrin_wstring::s_driverManagerEncoding);
     if (!row)
     {
-        OVRIN_THROW(InvalidArgumentException(
-            SupportError(SI_ERR_INVALID_ARG_PARAM),
-            QEL_LOCALIZABLE_STRING_VEC3("io_typeMetadata", __FILE__, std::to_string(__LINE__))));
+        OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG_PARAM),
+                                             QEL_LOCALIZABLE_STRING_VEC1("io_typeMetadata")));
     }
     io_metadata.SetTDWType(row->metadataType);
     io_metadata.SetNumPrecRadix(row->radix);

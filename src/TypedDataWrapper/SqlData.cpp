@@ -21,11 +21,9 @@ namespace
 constexpr std::int64_t INITIAL_CAPACITY_LIMIT = 256;
 constexpr unsigned int GEOMETRIC_GROWTH_LIMIT = 65535;
 
-[[noreturn]] void ThrowInvalidOperation(const char* in_operation, int in_line)
+[[noreturn]] void ThrowInvalidOperation(const char* in_operation)
 {
-    OVRIN_THROW(
-        InvalidOperationException(SupportError(SI_ERR_INVALID_OPR),
-                                  QEL_LOCALIZABLE_STRING_VEC3(in_operation, __FILE__, std::to_string(in_line))));
+    OVRIN_THROW(InvalidOperationException(SupportError(SI_ERR_INVALID_OPR), QEL_LOCALIZABLE_STRING_VEC1(in_operation)));
 }
 } // namespace
 
@@ -40,7 +38,7 @@ void SqlData::SetLength(unsigned int) {}
 
 void SqlData::AttachBuffer(unsigned char*, unsigned int)
 {
-    ThrowInvalidOperation("AttachBuffer", __LINE__);
+    ThrowInvalidOperation("AttachBuffer");
 }
 
 void SqlData::SetStoragePosition(const void* in_storage)
@@ -146,7 +144,7 @@ void SqlVarLengthAttachedType::AttachBuffer(unsigned char* in_buffer, unsigned i
 
 void SqlVarLengthAttachedType::SetLength(unsigned int)
 {
-    ThrowInvalidOperation("SetLength", __LINE__);
+    ThrowInvalidOperation("SetLength");
 }
 } // namespace Support
 } // namespace Ovrin

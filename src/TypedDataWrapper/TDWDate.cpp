@@ -27,7 +27,7 @@ bool TDWDate::Validate(std::int16_t in_year, std::uint16_t in_month, std::uint16
 std::string TDWDate::ToString() const
 {
     if (!IsValid())
-        Internal::ThrowInvalidValueOperation("ToString", __FILE__, __LINE__);
+        Internal::ThrowInvalidValueOperation("ToString");
     char text[16];
     const int length = std::snprintf(text, sizeof text, "%.4d-%.2u-%.2u", static_cast<int>(Year),
                                      static_cast<unsigned>(Month), static_cast<unsigned>(Day));

@@ -43,11 +43,10 @@ bool TDWTime::Validate(std::uint16_t in_hour, std::uint16_t in_minute, std::uint
 std::string TDWTime::ToString(std::uint16_t in_precision, bool in_keepZeroFraction) const
 {
     if (!IsValid())
-        Internal::ThrowInvalidValueOperation("ToString", __FILE__, __LINE__);
+        Internal::ThrowInvalidValueOperation("ToString");
     if (in_precision >= 10)
     {
-        OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG),
-                                             QEL_LOCALIZABLE_STRING_VEC2(__FILE__, std::to_string(__LINE__))));
+        OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG)));
     }
     char text[32];
     if (in_precision > 0 && (0 != Fraction || in_keepZeroFraction))

@@ -135,7 +135,7 @@ bool TDWTimestamp::Validate(std::int16_t in_year, std::uint16_t in_month, std::u
 std::size_t TDWTimestamp::ToCharArray(char* out_buffer, std::uint16_t in_precision, bool in_keepZeroFraction) const
 {
     if (!IsValid())
-        Internal::ThrowInvalidValueOperation("ToCharArray", __FILE__, __LINE__);
+        Internal::ThrowInvalidValueOperation("ToCharArray");
     const unsigned int digits = std::min<unsigned int>(in_precision, 9);
     const int length =
         std::snprintf(out_buffer, digits + 23, "%.4d-%.2u-%.2u %.2u:%.2u:%.2u", static_cast<int>(Year),

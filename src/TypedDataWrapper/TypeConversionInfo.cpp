@@ -180,9 +180,8 @@ TDWType TypeConversionInfo::GetCDefaultType(TDWType in_sqlType) const
     const Internal::TDWTypeRow* row = Internal::FindTDWTypeRow(in_sqlType);
     if (!row || Internal::TDW_NO_DEFAULT_C_TYPE == row->defaultCType)
     {
-        OVRIN_THROW(
-            InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG_PARAM),
-                                     QEL_LOCALIZABLE_STRING_VEC3("in_srcTDWType", __FILE__, std::to_string(__LINE__))));
+        OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG_PARAM),
+                                             QEL_LOCALIZABLE_STRING_VEC1("in_srcTDWType")));
     }
     return static_cast<TDWType>(row->defaultCType);
 }

@@ -15,11 +15,9 @@ namespace
 {
 const std::map<short, AttributeType> s_noCustomFields;
 
-[[noreturn]] void ThrowNoCustomFields(const char* in_operation, int in_line)
+[[noreturn]] void ThrowNoCustomFields(const char* in_operation)
 {
-    OVRIN_THROW(
-        InvalidOperationException(SupportError(SI_ERR_INVALID_OPR),
-                                  QEL_LOCALIZABLE_STRING_VEC3(in_operation, __FILE__, std::to_string(in_line))));
+    OVRIN_THROW(InvalidOperationException(SupportError(SI_ERR_INVALID_OPR), QEL_LOCALIZABLE_STRING_VEC1(in_operation)));
 }
 } // namespace
 
@@ -35,12 +33,12 @@ TypeMetadata::~TypeMetadata() = default;
 
 void TypeMetadata::SetField(short, AutoPtr<AttributeData>)
 {
-    ThrowNoCustomFields("TypeMetadata::SetField", __LINE__);
+    ThrowNoCustomFields("TypeMetadata::SetField");
 }
 
 AttributeData* TypeMetadata::GetField(short) const
 {
-    ThrowNoCustomFields("TypeMetadata::GetField", __LINE__);
+    ThrowNoCustomFields("TypeMetadata::GetField");
 }
 
 const std::map<short, AttributeType>& TypeMetadata::GetCustomFields() const

@@ -116,7 +116,7 @@ TEST_F(ColumnsResultsTest, ColumnsAnswerNamesAndRefuseUnknownOnes)
     EXPECT_EQ(0u,
               KeyAndParameter(
                   [&] { DSIColumn refused(m_factory.CreateNewSqlTypeMetadata(SQL_INTEGER), std::move(noCollation)); })
-                  .find("InvalidArgument("))
+                  .find("InvalidArgument"))
         << "a column metadata without a collation";
 
     DSIResultSetColumns columns(true);

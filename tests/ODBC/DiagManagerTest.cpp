@@ -5,8 +5,12 @@
 #include "DSI/Client/IResult.h"
 #include "DiagTestSupport.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/DataWarningOrError.h"
+#include "Support/AttributeData.h"
+#include "Support/AutoPtr.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
+#include "Support/LocalizableDiagnosticBuilder.h"
+#include "TypedDataWrapper/TDWTime.h"
 
 #include <sqlext.h>
 
@@ -441,6 +445,61 @@ TEST_P(DiagTest, PostsCellWarningsAndErrors)
     EXPECT_TRUE(m_manager->HasError());
     EXPECT_EQ("22001|1001|" + TRUNCATION_TEXT, Record(1));
     EXPECT_EQ("01004|1001|" + TRUNCATION_TEXT, Record(2));
+}
+
+// A refused argument or operation reaches the application as what was refused, never as a source file and line.
+TEST_P(DiagTest, RefusedArgumentsAndOperationsNameNoSourceFileOrLine)
+{
+    struct Case
+    {
+        const char* provoked;
+        std::function<void()> call;
+        std::string expected; // SQLSTATE|native|text
+    };
+    const Case cases[] = {
+        {"an attribute read with the getter of another type",
+         []
+         {
+             AutoPtr<AttributeData> value(AttributeData::MakeNewInt16AttributeData(1));
+             (void)value->GetWStringValue();
+         },
+         "HY000|3035|[Ovrin][Support] (3035) Invalid operation GetWStringValue."},
+        {"a spent diagnostic builder",
+         []
+         {
+             LocalizableDiagnosticBuilder builder(1, ovrin_wstring(L"Key"), 0);
+             (void)builder.Build(false);
+             (void)builder.Build(false);
+         },
+         "HY000|3035|[Ovrin][Support] (3035) Invalid operation LocalizableDiagnosticBuilder::Build."},
+        {"a time as text with ten fraction digits", [] { (void)TDWTime("01:02:03", 8, true).ToString(10, false); },
+         "HY000|3033|[Ovrin][Support] (3033) Invalid argument."},
+        {"an invalid time as text",
+         []
+         {
+             TDWTime time;
+             time.Hour = 25;
+             (void)time.ToString(0, false);
+         },
+         "HY000|3035|[Ovrin][Support] (3035) Invalid operation ToString."},
+    };
+    for (const Case& c : cases)
+    {
+        std::unique_ptr<DiagManager> manager = NewManager();
+        try
+        {
+            c.call();
+            ADD_FAILURE() << c.provoked << ": nothing thrown";
+        }
+        catch (const ErrorException& e)
+        {
+            manager->PostError(e);
+        }
+        const std::string record = Record(*manager, 1);
+        EXPECT_EQ(c.expected, record) << c.provoked;
+        for (const char* mark : {".cpp", ".h", "line", "/"})
+            EXPECT_EQ(std::string::npos, record.find(mark)) << c.provoked << ": " << record;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DriverManagerEncodings, DiagTest, ::testing::Values(ENC_UTF_16LE, ENC_UTF_32LE),

@@ -133,7 +133,7 @@ TEST(LocalizableDiagnosticBuilder, BuildsKeepsAndSpends)
     }
     catch (const InvalidOperationException& e)
     {
-        ASSERT_EQ(3u, e.GetMessageParams().size());
+        ASSERT_EQ(1u, e.GetMessageParams().size()) << "the operation alone: no source file, no line";
         EXPECT_EQ("LocalizableDiagnosticBuilder::Build", Utf8(e.GetMessageParams()[0]));
         EXPECT_EQ("InvalidOperation", Utf8(e.GetMessageKeyOrText()));
     }

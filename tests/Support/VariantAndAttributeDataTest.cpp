@@ -141,16 +141,15 @@ TEST(AttributeData, GettersAcceptTheirTagAndWidenNarrowerOnes)
     EXPECT_THROW(pointer->GetWStringValue(), InvalidOperationException);
 }
 
-TEST(AttributeData, WrongTypeReadNamesGetterFileAndLine)
+// The message names the getter and nothing of the driver's sources (no file, no line).
+TEST(AttributeData, WrongTypeReadNamesTheGetter)
 {
     AutoPtr<AttributeData> value(AttributeData::MakeNewInt16AttributeData(1));
     const ErrorException e = OvrinTest::CaughtErrorException([&]() { value->GetWStringValue(); });
     EXPECT_EQ("InvalidOperation", e.GetLocalizableDiagnostic().GetMessageKey().GetAsUTF8());
     const std::vector<ovrin_wstring>& params = e.GetMessageParams();
-    ASSERT_EQ(3u, params.size());
+    ASSERT_EQ(1u, params.size());
     EXPECT_EQ("GetWStringValue", params[0].GetAsUTF8());
-    EXPECT_NE(std::string::npos, params[1].GetAsUTF8().find("AttributeData.cpp"));
-    EXPECT_LT(0, std::stoi(params[2].GetAsUTF8()));
 }
 
 TEST(AttributeData, StringsOwnershipCloneAndEquality)

@@ -424,7 +424,7 @@ TEST_F(BulkConverterTest, SegmentKinds)
         const OvrinTest::ThrownError error =
             Thrown([&] { converter.Convert(segment, nullptr, 0, 0, lengths, sizeof(long), listener); });
         EXPECT_EQ("InvalidArgument", error.key) << kind;
-        EXPECT_EQ(2u, error.params.size()) << kind;
+        EXPECT_EQ(0u, error.params.size()) << kind;
     }
     for (std::uint32_t kind : {0x8000u, 0xFFFFFFFFu})
     {

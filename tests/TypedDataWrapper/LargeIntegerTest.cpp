@@ -91,12 +91,12 @@ TEST(LargeIntegerTest, FromStringErrors)
         std::string text;
         std::string expected; // key and parameters
     } cases[] = {
-        {"12345678a", "InvalidArgumentParam:FromString|TypedDataWrapper/LargeInteger|2574"},   // last of a full group
-        {"a12345678", "InvalidArgumentParam:FromString|TypedDataWrapper/LargeInteger|2566"},   // first of a full group
-        {"a", "InvalidArgumentParam:FromString|TypedDataWrapper/LargeInteger|2574"},           // a short group
-        {"1234567890a", "InvalidArgumentParam:FromString|TypedDataWrapper/LargeInteger|2574"}, // last group read first
-        {"-5", "InvalidArgumentParam:FromString|TypedDataWrapper/LargeInteger|2573"},          // signs are rejected
-        {"", "InvalidArgumentParam:FromString|TypedDataWrapper/LargeInteger|4568"},            // empty text
+        {"12345678a", "InvalidArgumentParam:FromString"},   // last of a full group
+        {"a12345678", "InvalidArgumentParam:FromString"},   // first of a full group
+        {"a", "InvalidArgumentParam:FromString"},           // a short group
+        {"1234567890a", "InvalidArgumentParam:FromString"}, // last group read first
+        {"-5", "InvalidArgumentParam:FromString"},          // signs are rejected
+        {"", "InvalidArgumentParam:FromString"},            // empty text
         {PowerOfTwo(448), "TDWNumericArithmeticError:" + PowerOfTwo(448) + "|RadixTwoConversion"}, // 2^448 does not fit
         {std::string(135, '9'),
          "TDWNumericArithmeticError:" + std::string(135, '9') + "|RadixTwoConversion"}, // nor 135 nines
@@ -287,11 +287,10 @@ TEST(LargeIntegerTest, ArithmeticAndErrors)
     EXPECT_TRUE(b > -1);
     EXPECT_FALSE(b > 1);
 
-    EXPECT_EQ("Subtract|TypedDataWrapper/LargeInteger|2209", OvrinTest::Join(Thrown([&] { (void)(b - a); }).params));
-    EXPECT_EQ("Subtract|TypedDataWrapper/LargeInteger|2268",
-              OvrinTest::Join(Thrown([&] { (void)(FromDigits("4") - FromDigits("5")); }).params));
+    EXPECT_EQ("Subtract", OvrinTest::Join(Thrown([&] { (void)(b - a); }).params));
+    EXPECT_EQ("Subtract", OvrinTest::Join(Thrown([&] { (void)(FromDigits("4") - FromDigits("5")); }).params));
     const LargeInteger top = FromDigits(MinusOne(PowerOfTwo(448)));
-    EXPECT_EQ("TypedDataWrapper/LargeInteger|Add", OvrinTest::Join(Thrown([&] { (void)(top + b); }).params));
+    EXPECT_EQ("LargeInteger|Add", OvrinTest::Join(Thrown([&] { (void)(top + b); }).params));
 
     // The image check: a word above the count.
     LargeInteger corrupt = FromDigits("5");

@@ -73,7 +73,7 @@ TEST(SortKeyTest, NullFreeEncoding)
     unsigned char out[4];
     const OvrinTest::ThrownError residue = Thrown([&] { ISortKeyGetter::DecodeNulls(padded, 2, out, 4); });
     EXPECT_EQ("InvalidArgument", residue.key);
-    EXPECT_EQ(2u, residue.params.size()); // the message's file and line
+    EXPECT_TRUE(residue.params.empty()); // no source file or line in the message
     EXPECT_EQ("runtime_error", Thrown([&] { ISortKeyGetter::DecodeNulls(padded, 1, out, 4); }).type);
     EXPECT_EQ("runtime_error", Thrown([&] { ISortKeyGetter::EncodeNulls(padded, 2, out, 2); }).type); // short output
     EXPECT_EQ("runtime_error", Thrown([&] { ISortKeyGetter::EncodeNulls(padded, 0, out, 4); }).type);

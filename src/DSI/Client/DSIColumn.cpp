@@ -24,10 +24,7 @@ DSIColumn::DSIColumn(AutoPtr<SqlTypeMetadata> in_metadata, AutoPtr<DSIColumnMeta
     OVRIN_ASSERT(m_dsiColumnMetadata);
     if (!m_dsiColumnMetadata->m_collation)
     {
-        OVRIN_THROW(InvalidArgumentException(
-            SupportError(SI_ERR_INVALID_ARG),
-            std::vector<LocalizableString>{LocalizableString(ovrin_wstring(__FILE__)),
-                                           LocalizableString(ovrin_wstring(std::to_string(__LINE__)))}));
+        OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG)));
     }
 }
 

@@ -21,9 +21,7 @@ DSIMetadataFilter::~DSIMetadataFilter() = default;
 AutoPtr<DSIMetadataFilter> DSIMetadataFilter::Clone() const
 {
     OVRIN_THROW(InvalidOperationException(SupportError(SI_ERR_INVALID_OPR),
-                                          std::vector<ovrin_wstring>{ovrin_wstring(L"DSIMetadataFilter::Clone"),
-                                                                     ovrin_wstring(__FILE__),
-                                                                     ovrin_wstring(std::to_string(__LINE__))}));
+                                          std::vector<ovrin_wstring>{ovrin_wstring(L"DSIMetadataFilter::Clone")}));
 }
 
 void DSIMetadataFilter::LogLine(ILogger* in_log, const char* in_className, const std::function<std::string()>& in_text)

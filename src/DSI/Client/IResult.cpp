@@ -34,10 +34,8 @@ long IResult::RetrieveData(std::uint16_t in_column, SqlData& io_data, std::uint6
 
 std::uint64_t IResult::GetRowCount()
 {
-    OVRIN_THROW(
-        InvalidOperationException(SupportError(SI_ERR_INVALID_OPR),
-                                  std::vector<ovrin_wstring>{ovrin_wstring(L"GetRowCount"), ovrin_wstring(__FILE__),
-                                                             ovrin_wstring(std::to_string(__LINE__))}));
+    OVRIN_THROW(InvalidOperationException(SupportError(SI_ERR_INVALID_OPR),
+                                          std::vector<ovrin_wstring>{ovrin_wstring(L"GetRowCount")}));
 }
 
 bool IResult::GetRowCount(std::uint64_t& out_rowCount)

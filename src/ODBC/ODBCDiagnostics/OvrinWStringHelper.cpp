@@ -26,10 +26,7 @@ SQLINTEGER OvrinWStringHelper::DoExtract(const ovrin_wstring& in_value, bool in_
     {
         if (in_bufferLength < 0 && SQL_NTS != in_bufferLength)
         {
-            OVRIN_THROW(InvalidArgumentException(
-                SupportError(SI_ERR_INVALID_ARG),
-                std::vector<LocalizableString>{LocalizableString(ovrin_wstring(__FILE__)),
-                                               LocalizableString(ovrin_wstring(std::to_string(__LINE__)))}));
+            OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG)));
         }
         converter->ConvertWStringToSQLWCHARString(in_value, reinterpret_cast<unsigned char*>(out_buffer),
                                                   in_bufferLength, !in_lengthInChars, truncated);

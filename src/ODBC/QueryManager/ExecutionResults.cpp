@@ -91,10 +91,9 @@ bool ExecutionResults::Next()
 
 void ExecutionResults::Reset()
 {
-    OVRIN_THROW(Support::InvalidOperationException(
-        Support::SupportError(Support::SI_ERR_INVALID_OPR),
-        std::vector<Support::ovrin_wstring>{Support::ovrin_wstring(L"Reset"), Support::ovrin_wstring(__FILE__),
-                                            Support::ovrin_wstring(std::to_string(__LINE__))}));
+    OVRIN_THROW(
+        Support::InvalidOperationException(Support::SupportError(Support::SI_ERR_INVALID_OPR),
+                                           std::vector<Support::ovrin_wstring>{Support::ovrin_wstring(L"Reset")}));
 }
 
 void ExecutionResults::AddRowCountResult(const Support::ovrin_wstring& in_text, std::int16_t in_type)

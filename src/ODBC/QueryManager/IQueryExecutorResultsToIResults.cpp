@@ -69,10 +69,9 @@ bool IQueryExecutorResultsToIResults::Next()
 
 void IQueryExecutorResultsToIResults::Reset()
 {
-    OVRIN_THROW(Support::InvalidOperationException(
-        Support::SupportError(Support::SI_ERR_INVALID_OPR),
-        std::vector<Support::ovrin_wstring>{Support::ovrin_wstring(L"Reset"), Support::ovrin_wstring(__FILE__),
-                                            Support::ovrin_wstring(std::to_string(__LINE__))}));
+    OVRIN_THROW(
+        Support::InvalidOperationException(Support::SupportError(Support::SI_ERR_INVALID_OPR),
+                                           std::vector<Support::ovrin_wstring>{Support::ovrin_wstring(L"Reset")}));
 }
 } // namespace ODBC
 } // namespace Ovrin

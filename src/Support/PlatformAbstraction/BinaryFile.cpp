@@ -570,9 +570,7 @@ void BinaryFile::SetErrorMode(ErrorMode in_mode)
 {
     if (ERRORMODE_RETURN_VALUES != in_mode && ERRORMODE_EXCEPTIONS != in_mode)
     {
-        OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG),
-                                             {LocalizableString(ovrin_wstring(L"PlatformAbstraction/BinaryFile")),
-                                              LocalizableString(ovrin_wstring(std::to_string(__LINE__)))}));
+        OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG)));
     }
     m_errorMode = in_mode;
 }

@@ -190,9 +190,7 @@ void SwapFile::SetSwapFileLimit(std::uint64_t in_limit)
     CriticalSectionLock lock(SwapLock());
     if (0 != in_limit && in_limit < s_usedSwapDiskSize)
     {
-        OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG),
-                                             {LocalizableString(ovrin_wstring(L"PlatformAbstraction/SwapFile_Common")),
-                                              LocalizableString(ovrin_wstring(std::to_string(__LINE__)))}));
+        OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG)));
     }
     s_maximumSwapDiskSize = in_limit;
 }

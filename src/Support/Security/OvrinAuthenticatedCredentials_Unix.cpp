@@ -19,16 +19,9 @@ namespace Support
 namespace
 {
 /// InvalidOperationException "InvalidOperation" with the operation, this source file's name and the line.
-[[noreturn]] void RefuseOperation(const char* in_operation, int in_line)
+[[noreturn]] void RefuseOperation(const char* in_operation)
 {
-    const char* file = __FILE__;
-    if (const char* slash = std::strrchr(file, '/'))
-        file = slash + 1;
-    std::vector<ovrin_wstring> params;
-    params.emplace_back(in_operation);
-    params.emplace_back(file);
-    params.emplace_back(std::to_string(in_line));
-    OVRIN_THROW(InvalidOperationException(SupportError(SI_ERR_INVALID_OPR), params));
+    OVRIN_THROW(InvalidOperationException(SupportError(SI_ERR_INVALID_OPR), std::vector<ovrin_wstring>{in_operation}));
 }
 } // namespace
 
@@ -51,13 +44,13 @@ OvrinAuthenticatedCredentials::~OvrinAuthenticatedCredentials()
 AutoPtr<ISecurityContext> OvrinAuthenticatedCredentials::GetSecurityContext(const ovrin_wstring&)
 {
     OVRIN_KERBEROS_ENTRANCE(m_log, "OvrinAuthenticatedCredentials", "GetSecurityContext(Default)");
-    RefuseOperation("OvrinAuthenticatedCredentials::GetSecurityContext", __LINE__);
+    RefuseOperation("OvrinAuthenticatedCredentials::GetSecurityContext");
 }
 
 AutoPtr<ISecurityContext> OvrinAuthenticatedCredentials::GetSecurityContext(const ovrin_wstring&, const ovrin_wstring&)
 {
     OVRIN_KERBEROS_ENTRANCE(m_log, "OvrinAuthenticatedCredentials", "GetSecurityContext");
-    RefuseOperation("OvrinAuthenticatedCredentials::GetSecurityContext", __LINE__);
+    RefuseOperation("OvrinAuthenticatedCredentials::GetSecurityContext");
 }
 
 ovrin_wstring OvrinAuthenticatedCredentials::GetName()
@@ -80,19 +73,19 @@ ovrin_wstring OvrinAuthenticatedCredentials::GetName()
 void OvrinAuthenticatedCredentials::ExecuteAs(PrivilegedAction&)
 {
     OVRIN_KERBEROS_ENTRANCE(m_log, "OvrinAuthenticatedCredentials", "ExecuteAs");
-    RefuseOperation("OvrinAuthenticatedCredentials::ExecuteAs", __LINE__);
+    RefuseOperation("OvrinAuthenticatedCredentials::ExecuteAs");
 }
 
 gss_cred_id_t OvrinAuthenticatedCredentials::GetCredentialHandle()
 {
     OVRIN_KERBEROS_ENTRANCE(m_log, "OvrinAuthenticatedCredentials", "GetCredentialHandle(Default)");
-    RefuseOperation("OvrinAuthenticatedCredentials::GetCredentialHandle", __LINE__);
+    RefuseOperation("OvrinAuthenticatedCredentials::GetCredentialHandle");
 }
 
 gss_cred_id_t OvrinAuthenticatedCredentials::GetCredentialHandle(const ovrin_wstring&)
 {
     OVRIN_KERBEROS_ENTRANCE(m_log, "OvrinAuthenticatedCredentials", "GetCredentialHandle");
-    RefuseOperation("OvrinAuthenticatedCredentials::GetCredentialHandle", __LINE__);
+    RefuseOperation("OvrinAuthenticatedCredentials::GetCredentialHandle");
 }
 } // namespace Support
 } // namespace Ovrin

@@ -43,8 +43,7 @@ public:
         }
         if (in_segment.kind < COLUMN_SEGMENT_FIRST_CUSTOM)
         {
-            OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG),
-                                                 QEL_LOCALIZABLE_STRING_VEC2(__FILE__, std::to_string(__LINE__))));
+            OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG)));
         }
         const long rows = ConvertCustom(in_segment, out_data, in_bufferLength, in_dataStride, out_lengths,
                                         in_lengthStride, in_listener);
@@ -65,9 +64,8 @@ public:
     /// This template supports no custom segment kind: InvalidOperationException.
     long ConvertCustom(const AbstractColumnSegment&, void*, long, long, long*, long, IBulkConversionListener&) override
     {
-        OVRIN_THROW(InvalidOperationException(
-            SupportError(SI_ERR_INVALID_OPR),
-            QEL_LOCALIZABLE_STRING_VEC3("SqlToCBulkConverter::ConvertCustom", __FILE__, std::to_string(__LINE__))));
+        OVRIN_THROW(InvalidOperationException(SupportError(SI_ERR_INVALID_OPR),
+                                              QEL_LOCALIZABLE_STRING_VEC1("SqlToCBulkConverter::ConvertCustom")));
     }
 
     F& GetFunctor() { return m_functor; }

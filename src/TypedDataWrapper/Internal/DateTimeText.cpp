@@ -70,10 +70,9 @@ void ThrowTextError(SupportErrorType in_error, const char* in_text, std::size_t 
     OVRIN_THROW(SupportException(SupportError(in_error), std::move(parameters).GetParameters()));
 }
 
-void ThrowInvalidValueOperation(const char* in_operation, const char* in_file, int in_line)
+void ThrowInvalidValueOperation(const char* in_operation)
 {
-    OVRIN_THROW(InvalidOperationException(SupportError(SI_ERR_INVALID_OPR),
-                                          QEL_LOCALIZABLE_STRING_VEC3(in_operation, in_file, std::to_string(in_line))));
+    OVRIN_THROW(InvalidOperationException(SupportError(SI_ERR_INVALID_OPR), QEL_LOCALIZABLE_STRING_VEC1(in_operation)));
 }
 } // namespace Internal
 } // namespace Support

@@ -29,8 +29,8 @@ TimeTextResult ParseTimeText(const char* in_text, std::size_t in_length, std::ui
 /// SupportException of the error with the whole input text as its parameter.
 [[noreturn]] void ThrowTextError(SupportErrorType in_error, const char* in_text, std::size_t in_length);
 
-/// InvalidOperationException (InvalidOperation) naming the operation, this file and the line.
-[[noreturn]] void ThrowInvalidValueOperation(const char* in_operation, const char* in_file, int in_line);
+/// InvalidOperationException (InvalidOperation) naming the operation.
+[[noreturn]] void ThrowInvalidValueOperation(const char* in_operation);
 } // namespace Internal
 } // namespace Support
 } // namespace Ovrin

@@ -36,10 +36,8 @@ SchemaResultAdapter::~SchemaResultAdapter()
 
 unsigned long SchemaResultAdapter::BulkFetch(unsigned long, const std::vector<IBulkProcessor*>&)
 {
-    OVRIN_THROW(
-        InvalidOperationException(SupportError(SI_ERR_INVALID_OPR),
-                                  std::vector<ovrin_wstring>{Msg::DSI::FuncNotSupported.Key(), ovrin_wstring(__FILE__),
-                                                             ovrin_wstring(std::to_string(__LINE__))}));
+    OVRIN_THROW(InvalidOperationException(SupportError(SI_ERR_INVALID_OPR),
+                                          std::vector<ovrin_wstring>{Msg::DSI::FuncNotSupported.Key()}));
 }
 
 void SchemaResultAdapter::CloseCursor()

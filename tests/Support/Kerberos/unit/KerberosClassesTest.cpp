@@ -289,9 +289,8 @@ TEST_F(AcceptingTest, AuthenticatedCredentialsRefuseEverythingButTheirName)
         catch (const InvalidOperationException& e)
         {
             EXPECT_EQ("InvalidOperation", Utf8(e.GetMessageKeyOrText())) << c.operation;
-            ASSERT_EQ(3u, e.GetMessageParams().size()) << c.operation;
+            ASSERT_EQ(1u, e.GetMessageParams().size()) << c.operation << ": no source file or line";
             EXPECT_EQ(c.operation, Utf8(e.GetMessageParams()[0]));
-            EXPECT_EQ("OvrinAuthenticatedCredentials_Unix.cpp", Utf8(e.GetMessageParams()[1]));
         }
     }
     EXPECT_TRUE(Lines("ERROR:").empty());
