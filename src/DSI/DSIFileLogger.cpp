@@ -5,6 +5,7 @@
 #include "Support/LogAndOrTr4ce.h"
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
 #include "Support/PlatformAbstraction/Threading/Thread.h"
+#include "Support/qel-tools/ovrin_trace.h"
 
 #include <cstdio>
 #include <ctime>
@@ -88,12 +89,10 @@ void DSIFileLogger::LogLine(LogLevel in_level, const char* in_namespace, const c
     {
         OVRIN_ERROR_TRACE();
     }
-    if (!written)
-    {
-        std::vfprintf(stderr, format.c_str(), fallbackArgs);
-        std::fputs("\n", stderr);
-        std::fflush(stderr);
-    }
+    // A line the file cannot take goes to the low-level trace (when it is on), never to the application's
+    // standard error, which belongs to the application.
+    if (!written && 0 != ovrin_trace_level())
+        ovrin_trace_va(1, in_functionName ? in_functionName : "", __FILE__, __LINE__, format.c_str(), fallbackArgs);
     va_end(fallbackArgs);
 }
 } // namespace DSI

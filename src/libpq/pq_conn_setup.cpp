@@ -402,7 +402,8 @@ OptionsStep readPasswordFile(pg_conn* conn)
             const char* pwhost = ch->host;
             if (pwhost == nullptr || pwhost[0] == '\0')
                 pwhost = ch->hostaddr;
-            ch->password = passwordFromFile(pwhost, ch->port, conn->dbname, conn->user, conn->passfile);
+            ch->password =
+                passwordFromFile(pwhost, ch->port, conn->dbname, conn->user, conn->passfile, &conn->noticeHooks);
         }
     }
     return OPTIONS_OK;
@@ -473,7 +474,7 @@ OptionsStep resolveClientEncoding(pg_conn* conn)
 {
     if (conn->client_encoding == nullptr || strcmp(conn->client_encoding, "auto") != 0)
         return OPTIONS_OK;
-    char* enc = strdup(pg_encoding_to_char(pg_get_encoding_from_locale(nullptr, true)));
+    char* enc = strdup(pg_encoding_to_char(pg_get_encoding_from_locale(nullptr, false)));
     if (enc == nullptr)
         return OPTIONS_OUT_OF_MEMORY;
     free(conn->client_encoding);

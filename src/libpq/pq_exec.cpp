@@ -506,7 +506,7 @@ int PQsetClientEncoding(pg_conn* conn, const char* encoding)
     if (conn == nullptr || conn->status != CONNECTION_OK || encoding == nullptr)
         return -1;
     if (strcmp(encoding, "auto") == 0)
-        encoding = pg_encoding_to_char(pg_get_encoding_from_locale(nullptr, true));
+        encoding = pg_encoding_to_char(pg_get_encoding_from_locale(nullptr, false));
     if (strlen(encoding) > 100)
         return -1;
     // The name goes into a quoted literal: a quote or backslash in it would end the literal early.

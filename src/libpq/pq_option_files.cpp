@@ -3,6 +3,7 @@
 
 #include "libpq/pq_conn.h"
 #include "libpq/pq_port.h"
+#include "libpq/pq_result.h"
 #include "libpq/pq_secret.h"
 
 #include <ctype.h>
@@ -271,7 +272,7 @@ int parseServiceInfo(const char* service, PQconninfoOption* options, PQExpBuffer
 }
 
 char* passwordFromFile(const char* hostname, const char* port, const char* dbname, const char* username,
-                       const char* pgpassfile)
+                       const char* pgpassfile, const PGNoticeHooks* hooks)
 {
     if (dbname == nullptr || dbname[0] == '\0' || username == nullptr || username[0] == '\0' || pgpassfile == nullptr)
         return nullptr;
@@ -285,13 +286,13 @@ char* passwordFromFile(const char* hostname, const char* port, const char* dbnam
         return nullptr;
     if (!S_ISREG(stat_buf.st_mode))
     {
-        fprintf(stderr, "WARNING: password file is not a plain file\n");
+        pqInternalNotice(hooks, "WARNING: password file is not a plain file");
         return nullptr;
     }
     if ((stat_buf.st_mode & (S_IRWXG | S_IRWXO)) != 0)
     {
-        fprintf(stderr,
-                "WARNING: password file has group or world access; permissions should be u=rw (0600) or less\n");
+        pqInternalNotice(hooks,
+                         "WARNING: password file has group or world access; permissions should be u=rw (0600) or less");
         return nullptr;
     }
     FILE* fp = fopen(pgpassfile, "r");

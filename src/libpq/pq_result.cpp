@@ -221,7 +221,7 @@ void PQclear(pg_result* res)
 
 void pqInternalNotice(const PGNoticeHooks* hooks, const char* fmt, ...)
 {
-    if (hooks->noticeRec == nullptr)
+    if (hooks == nullptr || hooks->noticeRec == nullptr)
         return;
     char msgBuf[1024];
     va_list args;

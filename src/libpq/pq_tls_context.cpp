@@ -112,7 +112,7 @@ int PQdefaultSSLKeyPassHook_OpenSSL(char* buf, int size, pg_conn* conn)
     if (conn != nullptr && conn->sslpassword != nullptr)
     {
         if (strlen(conn->sslpassword) + 1 > static_cast<size_t>(size))
-            pg_fprintf(stderr, "WARNING: sslpassword truncated\n");
+            pqInternalNotice(&conn->noticeHooks, "WARNING: sslpassword truncated");
         strncpy(buf, conn->sslpassword, static_cast<size_t>(size));
         buf[size - 1] = '\0';
         return static_cast<int>(strlen(buf));

@@ -118,16 +118,16 @@ TEST(DSIFileLogger, WritesTheLinePrefixAndKeepsPercentSignsOfNamesLiteral)
     regfree(&line);
 }
 
-TEST(DSIFileLogger, FallsBackToStandardErrorWhenTheFileCannotBeWritten)
+// Standard error belongs to the application: a log whose file cannot be written stays silent there.
+TEST(DSIFileLogger, WritesNothingToStandardErrorWhenTheFileCannotBeWritten)
 {
     TempDir dir;
     WriteFile(dir.Path() + "file", "a file, not a folder");
     DSIFileLogger log(ovrin_wstring(dir.Path() + "file/sub/test.log"), LOG_INFO, "", 0, 2);
     ::testing::internal::CaptureStderr();
     log.LogError("N", "C", "F", "lost %s", "nowhere");
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(std::string::npos, err.find("ERROR")) << err;
-    EXPECT_NE(std::string::npos, err.find("N::C::F: lost nowhere\n")) << err;
+    log.LogInfo("N", "C", "F", "and %d more", 13);
+    EXPECT_EQ("", ::testing::internal::GetCapturedStderr());
 }
 
 class DSIFileLoggerSettings : public WithSettings

@@ -215,7 +215,7 @@ void parseAsServiceFile(const std::string& bytes)
 void parseAsPasswordFile(const std::string& bytes)
 {
     writeFile(files().passwords, bytes);
-    pq_free_secret(passwordFromFile("h", "5432", "d", "u", files().passwords.c_str()));
+    pq_free_secret(passwordFromFile("h", "5432", "d", "u", files().passwords.c_str(), nullptr));
 
     // The bytes as a password (a line holds no line break): escaped into a matching line, they come back.
     std::string password = bytes.substr(0, bytes.find_first_of(std::string("\r\n\0", 3)));
@@ -227,7 +227,7 @@ void parseAsPasswordFile(const std::string& bytes)
         line += c;
     }
     writeFile(files().passwords, "other:*:*:*:x\n" + line + ":ignored\n");
-    char* found = passwordFromFile("h", "5432", "d", "u", files().passwords.c_str());
+    char* found = passwordFromFile("h", "5432", "d", "u", files().passwords.c_str(), nullptr);
     if (found == nullptr || password != found)
         fail("password file did not read back", line);
     pq_free_secret(found);

@@ -2,10 +2,12 @@
 // file and the checks made before a socket is opened. Every test runs with the PG* variables cleared and HOME
 // pointing to a fresh temporary directory.
 #include "libpq/pq_conn.h"
+#include "libpq/pq_conn_accessors.h"
 #include "libpq/pq_conn_setup.h"
 #include "libpq/pq_fe.h"
 #include "libpq/pq_option_files.h"
 #include "libpq/pq_options.h"
+#include "libpq/pq_result.h"
 #include "libpq/pq_secret.h"
 #include "libpq/support/TestConnections.h"
 
@@ -358,8 +360,21 @@ TEST_F(Options, HostEntries)
     PQfinish(conn);
 }
 
+/// Notice hooks that keep every text the library reports.
+struct RecordedNotices
+{
+    std::vector<std::string> texts;
+    PGNoticeHooks hooks{defaultNoticeReceiver, nullptr, &RecordedNotices::Keep, this};
+
+    static void Keep(void* in_self, const char* in_message)
+    {
+        static_cast<RecordedNotices*>(in_self)->texts.push_back(in_message);
+    }
+};
+
 TEST_F(Options, PasswordFile)
 {
+    RecordedNotices notices;
     std::string file = env.writeFile("pgpass", "# comment\n"
                                                "\n"
                                                "other:5432:db:u:nope\n"
@@ -380,7 +395,7 @@ TEST_F(Options, PasswordFile)
     };
     for (const Case& c : cases)
     {
-        char* pw = passwordFromFile(c.host, c.port, c.db, c.user, file.c_str());
+        char* pw = passwordFromFile(c.host, c.port, c.db, c.user, file.c_str(), &notices.hooks);
         if (c.password == nullptr)
         {
             EXPECT_EQ(pw, nullptr) << c.host;
@@ -394,26 +409,29 @@ TEST_F(Options, PasswordFile)
 
     // Nothing of a line is taken behind a NUL byte, also when the byte starts it (fuzzer input).
     std::string nul = env.writeFile("pgpass4", std::string("\0x\nh:*:*:*:after\n", 16));
-    char* pw = passwordFromFile("h", "1", "d", "u", nul.c_str());
+    char* pw = passwordFromFile("h", "1", "d", "u", nul.c_str(), &notices.hooks);
     EXPECT_STREQ(pw, "after");
     pq_free_secret(pw);
 
     std::string escaped = env.writeFile("pgpass2", "*:*:*:*:a\\:b\n");
-    pw = passwordFromFile("h", "1", "d", "u", escaped.c_str());
+    pw = passwordFromFile("h", "1", "d", "u", escaped.c_str(), &notices.hooks);
     EXPECT_STREQ(pw, "a:b");
     pq_free_secret(pw);
 
-    // A file others may read is ignored, with a warning.
+    // A file others may read is ignored, with a notice to the connection's hooks (the application's standard
+    // error is not the library's to write).
     std::string open = env.writeFile("pgpass3", "*:*:*:*:secret\n", 0644);
+    EXPECT_TRUE(notices.texts.empty());
     testing::internal::CaptureStderr();
-    pw = passwordFromFile("h", "1", "d", "u", open.c_str());
-    std::string warning = testing::internal::GetCapturedStderr();
+    pw = passwordFromFile("h", "1", "d", "u", open.c_str(), &notices.hooks);
     EXPECT_EQ(pw, nullptr);
-    EXPECT_EQ(warning, "WARNING: password file has group or world access; permissions should be u=rw (0600) or less\n");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(passwordFromFile("h", "1", "d", "u", env.home().c_str()), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "WARNING: password file is not a plain file\n");
-    EXPECT_EQ(passwordFromFile("h", "1", "d", "u", (env.home() + "/missing").c_str()), nullptr);
+    EXPECT_EQ(passwordFromFile("h", "1", "d", "u", env.home().c_str(), &notices.hooks), nullptr);
+    EXPECT_EQ(passwordFromFile("h", "1", "d", "u", (env.home() + "/missing").c_str(), &notices.hooks), nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(notices.texts,
+              (std::vector<std::string>{"WARNING: password file has group or world access; permissions should be "
+                                        "u=rw (0600) or less\n",
+                                        "WARNING: password file is not a plain file\n"}));
 
     // The checks look the password up for each host entry when none was given.
     bool ok;

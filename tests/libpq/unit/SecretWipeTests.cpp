@@ -245,7 +245,7 @@ TEST(SecretRelease, PasswordFileStorage)
     std::string path = env.writeFile("pgpass", "# " + filler + "\nh:5432:d:u:" + filler + "\\:\\\\tail:" + filler +
                                                    "\nh:*:*:*:other\n");
     WatchReleases watch;
-    char* password = passwordFromFile("h", "5432", "d", "u", path.c_str());
+    char* password = passwordFromFile("h", "5432", "d", "u", path.c_str(), nullptr);
     ASSERT_NE(password, nullptr);
     EXPECT_EQ(std::string(password), filler + ":\\tail");
     // The stream buffer, the line storage given up when it grew, and the last line storage.
