@@ -10,6 +10,7 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
                 under UseMultipleStatements (whose copied rows leave the connection free)
   notices       execute_notices.txt (RAISE NOTICE as 01000, ReadOnly=1 refusing a write)
   columns       execute_columns.txt (client_protocol_version=2 and zelvane_v0 column attributes)
+  fpenv         execute_fpenv.txt (the caller's floating-point flags across connects, conversions and catalogs)
   cursor_blocks 200 rows read in blocks of 100 through a server cursor: the statements the server logged
   mends         execute_mends.txt (cursor names with quotes, a cancelled block fetch, time zones with minutes), then
                 execute_turkish.txt under a Turkish default locale (lower-case keys, catalog column names)
@@ -128,6 +129,10 @@ def case_two_cursors(library, messages, service, clients):
 
 def case_notices(library, messages, service, clients):
     run_data_file(library, messages, service, clients, "execute_notices.txt")
+
+
+def case_fpenv(library, messages, service, clients):
+    run_data_file(library, messages, service, clients, "execute_fpenv.txt")
 
 
 def case_columns(library, messages, service, clients):
@@ -316,7 +321,7 @@ def case_escapes(library, messages, service, clients):
 
 
 CASES = {"max_rows": case_max_rows, "two_cursors": case_two_cursors, "notices": case_notices,
-         "columns": case_columns, "cursor_blocks": case_cursor_blocks, "mends": case_mends, "escapes": case_escapes}
+         "columns": case_columns, "fpenv": case_fpenv, "cursor_blocks": case_cursor_blocks, "mends": case_mends, "escapes": case_escapes}
 
 
 def main(library, messages, service_dir, case, *clients):

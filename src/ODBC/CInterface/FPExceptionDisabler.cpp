@@ -67,7 +67,7 @@ std::atomic<bool> FPExceptionDisabler::s_behaviourLogged{false};
 
 FPExceptionDisabler::FPExceptionDisabler()
     : m_enabled(CInterfaceState::g_enableFPExceptionDisabler.load(std::memory_order_relaxed)), m_held(false),
-      m_registersHeld(false), m_savedSse(0), m_savedX87(0)
+      m_registersHeld(false), m_cleanAtEntry(false), m_savedSse(0), m_savedX87(0)
 {
     std::memset(&m_savedEnvironment, 0, sizeof(m_savedEnvironment));
     if (!m_enabled)
@@ -81,7 +81,11 @@ FPExceptionDisabler::FPExceptionDisabler()
     const unsigned short x87Control = ReadX87Control();
     if (0 == ((x87Status | sse) & FE_ALL_EXCEPT) && SSE_MASKS == (sse & SSE_MASKS) &&
         X87_MASKS == (x87Control & X87_MASKS))
+    {
+        m_cleanAtEntry = true;
+        m_savedSse = sse;
         return;
+    }
     if (0 == (x87Status & X87_FLAGS))
     {
         // Only the SSE unit holds raised flags (double arithmetic raises them there), or none is raised. The hold
@@ -100,7 +104,10 @@ FPExceptionDisabler::FPExceptionDisabler()
     }
 #else
     if (0 == std::fetestexcept(FE_ALL_EXCEPT) && 0 == fegetexcept())
+    {
+        m_cleanAtEntry = true;
         return;
+    }
 #endif
     errno = 0;
     if (0 == std::feholdexcept(&m_savedEnvironment))
@@ -112,6 +119,20 @@ FPExceptionDisabler::FPExceptionDisabler()
 
 FPExceptionDisabler::~FPExceptionDisabler()
 {
+    if (m_cleanAtEntry)
+    {
+        // The caller had nothing raised: whatever is raised now is the driver's own and goes.
+#if OVRIN_FP_REGISTER_HOLD
+        if (ReadSse() != m_savedSse)
+            WriteSse(m_savedSse);
+        if (0 != (ReadX87Status() & X87_FLAGS))
+            ClearX87Flags();
+#else
+        if (0 != std::fetestexcept(FE_ALL_EXCEPT))
+            std::feclearexcept(FE_ALL_EXCEPT);
+#endif
+        return;
+    }
     if (!m_enabled || !m_held)
         return;
 #if OVRIN_FP_REGISTER_HOLD

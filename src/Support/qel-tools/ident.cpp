@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cfenv>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
@@ -47,7 +48,12 @@ struct UuidSeed
         struct timeval t;
         if (gettimeofday(&t, 0))
             OVRIN_TABORT(false, "Assertion failed: %s", "!gettimeofday(&t, 0)");
+        // This runs while the application loads the library: its floating-point flags are not ours to raise (the
+        // sum is inexact), so the environment it had comes back unchanged.
+        std::fenv_t caller;
+        std::feholdexcept(&caller);
         time = static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+        std::fesetenv(&caller);
     }
 };
 UuidSeed s_uuidSeed;

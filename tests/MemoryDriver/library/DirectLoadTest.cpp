@@ -173,9 +173,8 @@ std::pair<FloatingPointState, FloatingPointState> CallWith(int in_traps, int in_
 
 // A caller with traps enabled, with or without flags raised, finds both unchanged after a call of every export family,
 // also where the driver raises inexact itself (a double parameter narrowed to a real, a double column read as a
-// float; seen leaking when the caller has no flag raised and no trap enabled, as the guard then leaves the environment
-// alone). A raised flag sits in the x87 unit (FE_UNDERFLOW as feraiseexcept raises it) or in the SSE unit
-// (FE_DIVBYZERO): the guard holds either.
+// float); so does a caller without traps or flags. A raised flag sits in the x87 unit (FE_UNDERFLOW as feraiseexcept
+// raises it) or in the SSE unit (FE_DIVBYZERO): the guard holds either.
 TEST_F(DirectLoad, CallersTrapsAndFlagsSurviveEveryExportFamily)
 {
     SQLHENV env = NewEnvironment();
@@ -253,12 +252,13 @@ TEST_F(DirectLoad, CallersTrapsAndFlagsSurviveEveryExportFamily)
         }
         EXPECT_EQ(0.1f, narrowed);
     }
-    // Without a flag raised at entry the guard leaves the environment alone: the driver's own inexact shows.
+    // A caller with nothing raised and no trap finds nothing raised afterwards, also where the driver's own work
+    // raised inexact (the calls marked so): the environment is the caller's, not a scratch pad of the driver.
     for (const Call& c : calls)
     {
-        const FloatingPointState after = CallWith(0, 0, [&] { c.call(); }).second;
-        EXPECT_EQ(c.raisesInexact ? FE_INEXACT : 0, after.flags & FE_INEXACT) << c.family;
-        EXPECT_EQ(0, after.traps) << c.family;
+        const auto [before, after] = CallWith(0, 0, [&] { c.call(); });
+        EXPECT_EQ(before, after) << c.family << (c.raisesInexact ? " (raises inexact inside)" : "");
+        EXPECT_EQ(0, after.flags) << c.family;
     }
     EXPECT_EQ(SQL_SUCCESS, lib.FreeHandle(SQL_HANDLE_STMT, stmt));
     Free(env, dbc);

@@ -2,6 +2,7 @@
    diagnostics; the fetching ones are in ClientFetch.c, those of connections and attributes in ClientConnection.c. */
 #include "Client.h"
 
+#include <fenv.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -170,6 +171,71 @@ static void cmd_sleep(struct Session* s, int count, char** tokens, const char* r
     (void)s;
     sleep_ms(atoi(tokens[1]));
     result->rc = SQL_SUCCESS;
+}
+
+/* The floating-point exception flags by the names fp takes and prints. */
+static const struct
+{
+    const char* name;
+    int flag;
+} FP_FLAGS[] = {
+    {"INEXACT", FE_INEXACT},     {"UNDERFLOW", FE_UNDERFLOW}, {"OVERFLOW", FE_OVERFLOW},
+    {"DIVBYZERO", FE_DIVBYZERO}, {"INVALID", FE_INVALID},
+};
+
+/* fp <flags> <command...>: the command with exactly <flags> raised in the client's floating-point environment
+   ("none" or names joined by commas); its output, then "fp <flags>" with what is raised right after it. The driver
+   must give back the caller's flags whatever it computed. */
+static void cmd_fp(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
+                   struct CommandResult* result)
+{
+    int flags = 0;
+    if (strcmp(tokens[1], "none") != 0)
+    {
+        char names[128];
+        snprintf(names, sizeof names, "%s", tokens[1]);
+        for (char* name = strtok(names, ","); name; name = strtok(NULL, ","))
+        {
+            size_t i = 0;
+            while (i < sizeof(FP_FLAGS) / sizeof(FP_FLAGS[0]) && strcmp(FP_FLAGS[i].name, name) != 0)
+            {
+                ++i;
+            }
+            if (i == sizeof(FP_FLAGS) / sizeof(FP_FLAGS[0]))
+            {
+                FAIL("floating-point flag %s", name);
+            }
+            flags |= FP_FLAGS[i].flag;
+        }
+    }
+    /* The inner command's own text: the rest after the flags and after the inner command's name. */
+    const char* inner = rest + strcspn(rest, " \t");
+    inner += strspn(inner, " \t");
+    const char* inner_rest = inner + strcspn(inner, " \t");
+    inner_rest += strspn(inner_rest, " \t");
+    feclearexcept(FE_ALL_EXCEPT);
+    if (flags)
+    {
+        feraiseexcept(flags);
+    }
+    const int known = run_command(s, count - 2, tokens + 2, inner_rest, out, result);
+    const int raised = fetestexcept(FE_ALL_EXCEPT);
+    feclearexcept(FE_ALL_EXCEPT);
+    if (known != 0)
+    {
+        FAIL("unknown command %s", tokens[2]);
+    }
+    text_printf(out, "fp");
+    const char* separator = " ";
+    for (size_t i = 0; i < sizeof(FP_FLAGS) / sizeof(FP_FLAGS[0]); ++i)
+    {
+        if (raised & FP_FLAGS[i].flag)
+        {
+            text_printf(out, "%s%s", separator, FP_FLAGS[i].name);
+            separator = ",";
+        }
+    }
+    text_printf(out, "%s\n", raised ? "" : " none");
 }
 
 /* paramset <n>: the parameter set count, with the status array and the count of sets processed. */
@@ -500,6 +566,7 @@ static const struct
     {"cancel", cmd_cancel, 1},
     {"join", cmd_join, 1},
     {"sleep", cmd_sleep, 2},
+    {"fp", cmd_fp, 3},
     {"paramset", cmd_paramset, 2},
     {"param", cmd_param, 7},
     {"paramstatus", cmd_paramstatus, 1},
