@@ -164,6 +164,7 @@ def check_package(dm, service, build, source_root, work):
         guide = f.read()
     check("## Using the driver" in guide and "## Contributing" not in guide,
           "the packaged README is not the user's part of the README")
+    check("### Reporting a problem" in guide, "the packaged README does not say how to report a problem")
     with open(os.path.join(root, "usr/share/doc/norviazelvaneodbc/odbc.ini.sample"), encoding="utf-8") as f:
         sample = f.read()
     check(re.search(r"^SSLCertPath=\S", sample, re.M), "the sample data source names no root certificate file")
