@@ -25,6 +25,18 @@ failed() {
   tail -n 30 "$log"
   exit 1
 }
+# running <what> <state>: the line of a running step on a terminal, cut to the terminal's width (a line that wraps
+# cannot be rewritten): "<what> ... <state>", the description shortened to its first words when it must be.
+running() {
+  local what=$1 state=$2 columns room
+  columns=$(stty size </dev/tty 2>/dev/null | cut -d' ' -f2)
+  room=$(( ${columns:-80} - 1 - 5 - ${#state} ))
+  if [ "${#what}" -gt "$room" ] && [ "$room" -gt 10 ]; then
+    what=${what:0:$room}
+    what=${what% *}
+  fi
+  printf '\r\033[K%s ... %s' "$what" "$state"
+}
 # progress <what> <begin> <offset>: while a step runs, its line shows the build tool's last step count ("[n/total]")
 # that the step wrote into the log after <offset>, as a percentage, and the seconds so far. On a terminal the line is
 # rewritten every 2 s; elsewhere (a pipe, a file) each further tenth of the build is added to it, so that the output
@@ -38,20 +50,20 @@ progress() {
     [ "$total" -gt 0 ] || continue
     percent=$(( finished * 100 / total ))
     if [ -t 1 ]; then
-      printf '\r\033[K%s ... %d %% (build step %d of %d, %d s)' "$what" "$percent" "$finished" "$total" \
-        "$(( $(date +%s) - begin ))"
+      running "$what" "$percent % (build step $finished of $total, $(( $(date +%s) - begin )) s)"
     elif [ $(( percent / 10 )) -gt "$shown" ]; then
       shown=$(( percent / 10 ))
       printf '%d %% ... ' "$(( shown * 10 ))"
     fi
   done
 }
-# step <what> <command...>: the command's output into the log, one line here.
+# step <what> <command...>: the command's output into the log, one line here (on a terminal rewritten whole at the
+# end, so that the description stands in full).
 step() {
   local what=$1 begin monitor status=0
   shift
   begin=$(date +%s)
-  printf '%s ... ' "$what"
+  if [ -t 1 ]; then running "$what" ""; else printf '%s ... ' "$what"; fi
   echo "== $what" >>"$log"
   progress "$what" "$begin" "$(wc -c <"$log")" &
   monitor=$!
