@@ -57,9 +57,11 @@ foreach(script postinst prerm)
 endforeach()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME "${OVRIN_DRIVER_FOLDER}")
+# The package's version is the driver's (SQL_DRIVER_VER), the project's version. Its maintainer is the project itself:
+# the packaged README's "Reporting a problem" says what to send.
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Ovrin")
-set(CPACK_PACKAGE_CONTACT "Ovrin <odbc@ovrin.test>")
+set(CPACK_PACKAGE_CONTACT "The Norvia Zelvane ODBC driver project")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${OVRIN_ODBC_DRIVER_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION "ODBC 3.x driver for the Zelvane data-warehouse service of the Norvia cloud. Installing \
 the package registers the driver with unixODBC as ${OVRIN_ODBC_DRIVER_NAME}; removing it unregisters it.")

@@ -82,8 +82,10 @@ Server=example-cluster.zelvane.test
 Port=5439
 Database=dev
 UID=analyst
+SSLCertPath=/path/to/root.crt
 
+SSLCertPath names the service's root certificate (PEM), which the service's certificate must chain to.
 Connect with unixODBC:   isql -v Zelvane analyst 'password'
-or without a data source: isql -v -k "Driver=$name;Server=...;Port=5439;Database=dev;UID=analyst;PWD=..."
+or without a data source: isql -v -k "Driver=$name;Server=...;Port=5439;Database=dev;UID=analyst;PWD=...;SSLCertPath=..."
 iODBC reads the same files (or those its ODBCINSTINI and ODBCINI name): iodbctest "DSN=Zelvane;PWD=..."
 EOF

@@ -78,7 +78,9 @@ PostgresPollingStatusType open_client_SSL(pg_conn* conn)
         case SSL_ERROR_SSL:
         {
             appendSslErrorCode(conn, ecode);
-            if (isProtocolVersionReason(ERR_GET_REASON(ecode)))
+            if (ERR_GET_LIB(ecode) == ERR_LIB_SSL && ERR_GET_REASON(ecode) == SSL_R_CERTIFICATE_VERIFY_FAILED)
+                pqtlsAppendChainRefused(conn);
+            else if (isProtocolVersionReason(ERR_GET_REASON(ecode)))
                 appendPQExpBuffer(
                     &conn->errorMessage,
                     "This may indicate that the server does not support any SSL protocol version "

@@ -156,6 +156,46 @@ void fileName(char* out, const char* option, bool haveHome, const char* home, co
         out[0] = '\0';
 }
 
+// Appends which files of trusted roots the connection reads (ssldefaultrootcert, then sslrootcert or the default file)
+// and which of them do not exist, then the driver's keys that name the file (SSLCertPath) and verify against it
+// (SSLmode).
+void appendTrustFiles(pg_conn* conn, bool haveHome, const char* home)
+{
+    char rootFile[PQ_MAXPGPATH];
+    fileName(rootFile, conn->sslrootcert, haveHome, home, DEFAULT_ROOT_CERT_FILE);
+    const char* candidates[] = {pqtlsHasText(conn->ssldefaultrootcert) ? conn->ssldefaultrootcert : "", rootFile};
+    PQExpBufferData found;
+    PQExpBufferData absent;
+    initPQExpBuffer(&found);
+    initPQExpBuffer(&absent);
+    for (const char* candidate : candidates)
+    {
+        if (candidate[0] == '\0')
+            continue;
+        PQExpBufferData* list = fileExists(candidate) ? &found : &absent;
+        appendPQExpBuffer(list, "%s\"%s\"", list->len > 0 ? " and " : "", candidate);
+    }
+    const bool twoAbsent = strstr(absent.data, " and ") != nullptr;
+    if (found.len > 0 && absent.len > 0)
+        appendPQExpBuffer(&conn->errorMessage, "Trusted root certificates were read from %s; %s does not exist",
+                          found.data, absent.data);
+    else if (found.len > 0)
+        appendPQExpBuffer(&conn->errorMessage, "Trusted root certificates were read from %s", found.data);
+    else if (absent.len > 0)
+        appendPQExpBuffer(&conn->errorMessage, "No file of trusted root certificates exists: %s %s looked for",
+                          absent.data, twoAbsent ? "were" : "was");
+    else
+        appendPQExpBufferStr(&conn->errorMessage,
+                             "No file of trusted root certificates was given, and without a home directory there is "
+                             "no default one");
+    appendPQExpBuffer(&conn->errorMessage,
+                      ".\nSSLCertPath names the file of the service's root certificate (PEM) that SSLmode %s verifies "
+                      "the service's certificate against.\n",
+                      conn->sslmode);
+    termPQExpBuffer(&found);
+    termPQExpBuffer(&absent);
+}
+
 // Trusted roots (ssldefaultrootcert, then sslrootcert or the default file) and revocation lists; false on a failure
 // that ends the set-up. *haveRoot tells whether any root file was found.
 bool loadTrustedRoots(pg_conn* conn, SSL_CTX* ctx, bool haveHome, const char* home, bool* haveRoot)
@@ -467,9 +507,21 @@ int initialize_SSL(pg_conn* conn)
         resetPQExpBuffer(&conn->errorMessage);
         appendPQExpBufferStr(&conn->errorMessage,
                              "SSL certificate verification failed because the certificate is missing or incorrect.\n");
+        appendTrustFiles(conn, haveHome, homedir);
         return -1;
     }
     return 0;
+}
+
+void pqtlsAppendChainRefused(pg_conn* conn)
+{
+    const long result = conn->ssl != nullptr ? SSL_get_verify_result(conn->ssl) : X509_V_OK;
+    if (result != X509_V_OK)
+        appendPQExpBuffer(&conn->errorMessage, "The service's certificate was refused: %s.\n",
+                          X509_verify_cert_error_string(result));
+    char homedir[PQ_MAXPGPATH];
+    const bool haveHome = !pqtlsHasText(conn->sslrootcert) && pqGetHomeDirectory(homedir, sizeof(homedir));
+    appendTrustFiles(conn, haveHome, haveHome ? homedir : "");
 }
 void pqtlsReleaseEngine(pg_conn* conn)
 {

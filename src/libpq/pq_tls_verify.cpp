@@ -35,8 +35,10 @@ int openssl_verify_peer_name_matches_certificate_name(pg_conn* conn, const ASN1_
 }
 
 // Compares the DNS alternative names in order (or, without any, the common name) until one matches or fails.
-// Returns 1, 0 or -1; *names_examined and *first_name (heap) tell what was compared.
-int pgtls_verify_peer_name_matches_certificate_guts(pg_conn* conn, int* names_examined, char** first_name)
+// Returns 1, 0 or -1; *names_examined and *first_name (heap) tell what was compared, `names` lists each name compared
+// in quotes, separated by ", ".
+int pgtls_verify_peer_name_matches_certificate_guts(pg_conn* conn, int* names_examined, char** first_name,
+                                                    PQExpBuffer names)
 {
     int rc = 0;
     *names_examined = 0;
@@ -54,6 +56,8 @@ int pgtls_verify_peer_name_matches_certificate_guts(pg_conn* conn, int* names_ex
             char* alt_name = nullptr;
             (*names_examined)++;
             rc = openssl_verify_peer_name_matches_certificate_name(conn, name->d.dNSName, &alt_name);
+            if (alt_name != nullptr)
+                appendPQExpBuffer(names, "%s\"%s\"", names->len > 0 ? ", " : "", alt_name);
             if (alt_name != nullptr && *first_name == nullptr)
                 *first_name = alt_name;
             else
@@ -134,16 +138,21 @@ bool pq_verify_peer_name_matches_certificate(pg_conn* conn)
     }
     int names_examined = 0;
     char* first_name = nullptr;
-    int rc = pgtls_verify_peer_name_matches_certificate_guts(conn, &names_examined, &first_name);
+    PQExpBufferData names;
+    initPQExpBuffer(&names);
+    int rc = pgtls_verify_peer_name_matches_certificate_guts(conn, &names_examined, &first_name, &names);
     if (rc == 0)
     {
         if (names_examined > 1)
+        {
             appendPQExpBuffer(
                 &conn->errorMessage,
                 names_examined - 1 == 1
                     ? "server certificate for \"%s\" (and %d other name) does not match host name \"%s\"\n"
                     : "server certificate for \"%s\" (and %d other names) does not match host name \"%s\"\n",
                 first_name, names_examined - 1, host);
+            appendPQExpBuffer(&conn->errorMessage, "The certificate's names: %s.\n", names.data);
+        }
         else if (names_examined == 1)
             appendPQExpBuffer(&conn->errorMessage, "server certificate for \"%s\" does not match host name \"%s\"\n",
                               first_name, host);
@@ -151,6 +160,7 @@ bool pq_verify_peer_name_matches_certificate(pg_conn* conn)
             appendPQExpBufferStr(&conn->errorMessage, "could not get server's host name from server certificate\n");
     }
     free(first_name);
+    termPQExpBuffer(&names);
     return rc == 1;
 }
 

@@ -37,6 +37,7 @@ LINKED_PACKAGES = ("libc6", "libssl3", "libicu72", "libexpat1", "libstdc++6")
 PYODBC_SCRIPT = """
 import sys
 c = pyodbc.connect(sys.argv[1])
+print("DRIVER_VER", c.getinfo(pyodbc.SQL_DRIVER_VER))
 print("VALUE", c.cursor().execute("SELECT 40 + 2").fetchone()[0])
 try:
     c.cursor().execute("SELECT * FROM %s" % sys.argv[2])
@@ -70,7 +71,8 @@ def register(dm, source_root, library):
 
 
 def check_clients(dm, service):
-    """Every client connects through the registered driver name, reads a value and shows the service's error text."""
+    """Every client connects through the registered driver name, reads a value and shows the service's error text.
+    Returns the driver's SQL_DRIVER_VER as pyodbc read it (None without it)."""
     keys = service_keys(service)
     dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(service, PWD=None))
     dsn_less = connection_string("Driver=" + PRODUCT_DRIVER, keys)
@@ -87,6 +89,8 @@ def check_clients(dm, service):
         check(re.search(r"(?<![\w.])42(?![\w.])", run.output) and SERVICE_ERROR in run.output,
               "%s: no value or no service error text %r" % (what, SERVICE_ERROR), run)
         check(MESSAGE_FILE_ERROR not in run.output, "%s: the driver did not find its message files" % what, run)
+    version = re.search(r"^DRIVER_VER (\S+)$", runs[-1][1].output, re.M)
+    return version.group(1) if version else None
 
 
 def check_installed(dm, service, build, source_root, prefix):
@@ -160,17 +164,28 @@ def check_package(dm, service, build, source_root, work):
         guide = f.read()
     check("## Using the driver" in guide and "## Contributing" not in guide,
           "the packaged README is not the user's part of the README")
+    check("### Reporting a problem" in guide, "the packaged README does not say how to report a problem")
+    with open(os.path.join(root, "usr/share/doc/norviazelvaneodbc/odbc.ini.sample"), encoding="utf-8") as f:
+        sample = f.read()
+    check(re.search(r"^SSLCertPath=\S", sample, re.M), "the sample data source names no root certificate file")
 
-    fields = subprocess.run(["dpkg-deb", "-f", deb, "Package", "Depends"], capture_output=True, text=True,
-                            check=True).stdout
+    fields = subprocess.run(["dpkg-deb", "-f", deb, "Package", "Version", "Architecture", "Maintainer", "Depends"],
+                            capture_output=True, text=True, check=True).stdout
     print(fields)
-    depends = [item.split()[0] for item in fields.split("Depends:", 1)[1].split(",")]
+    field = dict(line.split(": ", 1) for line in fields.splitlines() if ": " in line)
+    depends = [item.split()[0] for item in field.get("Depends", "").split(",")]
     for package in LINKED_PACKAGES + ("odbcinst",):
         check(package in depends, "the package does not depend on %s: %s" % (package, depends))
+    check("Zelvane ODBC driver project" in field.get("Maintainer", "") and "@" not in field.get("Maintainer", ""),
+          "the maintainer field names no project, or a placeholder address: %r" % field.get("Maintainer"))
+    check(debs[0] == "norviazelvaneodbc_%s_%s.deb" % (field.get("Version"), field.get("Architecture")),
+          "the package file %s does not carry the version %s" % (debs[0], field.get("Version")))
 
     check_maintainer_scripts(control, work)
     register(dm, source_root, os.path.join(root, "usr", INSTALL_FOLDER, LIBRARY_NAME))
-    check_clients(dm, service)
+    driver_version = check_clients(dm, service)
+    check(driver_version == field.get("Version"),
+          "the package's version %s is not the driver's SQL_DRIVER_VER %s" % (field.get("Version"), driver_version))
 
 
 def main(library, _messages, service_dir, build, source_root, case):

@@ -744,15 +744,20 @@ void VUDConnectKeyReader::ReadMinTls(VUDSettings& io_settings) const
 {
     io_settings.m_minTls = DriverSupport::DS_TLS_UNRESTRICTED;
     const Variant* value = nullptr;
-    if (GetOptionalSetting(ovrin_wstring(VUD_KEY_MIN_TLS), value))
+    const bool given = GetOptionalSetting(ovrin_wstring(VUD_KEY_MIN_TLS), value);
+    if (given)
         io_settings.m_minTls = VUDUtils::ParseTLSVersion(value->GetWStringValue());
     if (DriverSupport::DS_TLS_UNRESTRICTED != io_settings.m_minTls)
         return;
     DriverSupport::DSMinTLSVersion version = DriverSupport::DS_TLS_UNRESTRICTED;
     DriverSupport::DSCommonSSLUtils::GetDefaultMinTlsFromDID(version);
     io_settings.m_minTls = DriverSupport::DS_TLS_UNRESTRICTED == version ? DriverSupport::DS_TLS_1_2 : version;
-    OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
-                   "Invalid minimum TLS Version, using default: 1.%d", static_cast<int>(io_settings.m_minTls));
+    // Only a value given and not understood is invalid; without the key the default is simply the default.
+    if (given)
+    {
+        OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, KEYS_LOG_CLASS, KEYS_LOG_FUNCTION,
+                       "Invalid minimum TLS Version, using default: 1.%d", static_cast<int>(io_settings.m_minTls));
+    }
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

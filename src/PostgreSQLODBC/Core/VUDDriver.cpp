@@ -7,6 +7,7 @@
 #include "DriverSupport/DSLogger.h"
 #include "DriverSupport/DSLoggerFactory.h"
 #include "DriverSupport/Product/DSProductHelper.h"
+#include "PostgreSQLODBC/Core/VUDDriverVersion.h"
 #include "PostgreSQLODBC/Core/VUDEnvironment.h"
 #include "PostgreSQLODBC/Core/VUDObjectFactories.h"
 #include "PostgreSQLODBC/Core/VUDProductUtils.h"
@@ -24,6 +25,8 @@ namespace PostgreSQLODBC
 {
 using namespace Support;
 using DriverSupport::DSProductHelper;
+
+const wchar_t* const VUD_DEFAULT_DRIVER_VERSION = VUDDriverVersion::TEXT;
 
 namespace
 {

@@ -13,8 +13,9 @@ class DSLogger;
 
 namespace PostgreSQLODBC
 {
-/// The driver version when the product file gives none.
-inline constexpr const wchar_t* VUD_DEFAULT_DRIVER_VERSION = L"1.6.5.1013";
+/// The driver version when the product file gives none: the project's version (CMakeLists.txt), which is also the
+/// Debian package's.
+extern const wchar_t* const VUD_DEFAULT_DRIVER_VERSION;
 
 /// The driver-wide setting that lets the SDK relax its error reports while the library unloads.
 inline constexpr const char* VUD_FAKE_CLEANUP_DURING_STATIC_DESTRUCTION = "RelaxedErrorReportingDuringUnload";

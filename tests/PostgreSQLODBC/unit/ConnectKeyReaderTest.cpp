@@ -301,6 +301,36 @@ TEST(VUDConnectKeys, KeyCases)
     }
 }
 
+// The minimum TLS version: the default without the key, and the info line about an invalid version only when a value
+// was given and not understood (every connect without the key used to log it).
+TEST(VUDConnectKeys, MinTlsInvalidLineOnlyForAGivenValue)
+{
+    struct Case
+    {
+        const char* what;
+        Keys keys;
+        int minTls;  // the version's minor number
+        bool logged; // "Invalid minimum TLS Version, using default: 1.2" was logged
+    } cases[] = {
+        {"no key: the default, silently", {}, 2, false},
+        {"an empty value counts as no key", {{L"Min_TLS", L""}}, 2, false},
+        {"an unknown text: the default, said in the log", {{L"Min_TLS", L"1.9"}}, 2, true},
+        {"a valid version, silently", {{L"Min_TLS", L"1.3"}}, 3, false},
+        {"the lowest version, silently", {{L"Min_TLS", L"1.0"}}, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        Outcome outcome;
+        ReadInto(outcome, Request(c.keys));
+        EXPECT_EQ(c.minTls, static_cast<int>(outcome.settings.m_minTls)) << c.what;
+        EXPECT_EQ(c.logged, outcome.Logged("Invalid minimum TLS")) << c.what;
+        if (c.logged)
+        {
+            EXPECT_TRUE(outcome.Logged("Invalid minimum TLS Version, using default: 1.2")) << c.what;
+        }
+    }
+}
+
 // Missing or empty required keys fail naming the key (the identity login's keys: tests/PostgreSQLODBC/kelm).
 TEST(VUDConnectKeys, Refusals)
 {

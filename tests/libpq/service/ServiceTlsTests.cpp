@@ -18,7 +18,7 @@ using namespace LibpqTest;
 struct MatrixCase
 {
     Pairs changes;
-    const char* error; // after the host prefix (or the whole text when `replaced`); null: logs in
+    std::string error; // after the host prefix (or the whole text when `replaced`); empty: logs in
     bool tls;          // for a login: whether TLS was in use
     bool replaced;
     const char* pins;
@@ -30,7 +30,7 @@ void runMatrix(const ZelvaneService* svc, const Pairs& base, int port, const Mat
     {
         const MatrixCase& c = cases[i];
         pg_conn* conn = connectWith(withChanges(base, c.changes));
-        if (c.error == nullptr)
+        if (c.error.empty())
         {
             EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << c.pins << ": " << PQerrorMessage(conn);
             EXPECT_EQ(conn->ssl_in_use, c.tls) << c.pins;
@@ -54,33 +54,49 @@ TEST(ServiceTls, SslModesAgainstPostgres)
     CleanEnvironment env;
     TestCa otherCa("Some Other CA");
     const std::string other = env.writeFile("other-ca.crt", otherCa.certPem());
-    const char* missing = "SSL certificate verification failed because the certificate is missing or incorrect.\n";
+    // The last line of every verification failure: the keys that name the root file and verify against it.
+    auto keys = [](const std::string& mode)
+    {
+        return "SSLCertPath names the file of the service's root certificate (PEM) that SSLmode " + mode +
+               " verifies the service's certificate against.\n";
+    };
+    const std::string missing =
+        "SSL certificate verification failed because the certificate is missing or incorrect.\nNo file of trusted "
+        "root certificates exists: \"/nonexistent/root.crt\" was looked for.\n" +
+        keys("verify-ca");
+    // A chain the wrong root does not vouch for (the server sends its CA too): OpenSSL's reason and the file read.
+    auto refused = [&](const std::string& mode)
+    {
+        return "SSL error: certificate verify failed\nThe service's certificate was refused: self-signed certificate "
+               "in certificate chain.\nTrusted root certificates were read from \"" +
+               other + "\".\n" + keys(mode);
+    };
     const MatrixCase cases[] = {
-        {{{"sslmode", "disable"}}, nullptr, false, false, "disable"},
-        {{{"sslmode", "allow"}}, nullptr, false, false, "allow: plain first, and the server takes it"},
-        {{{"sslmode", "prefer"}}, nullptr, true, false, "prefer"},
-        {{{"sslmode", "require"}}, nullptr, true, false, "require without a root file: not checked"},
-        {{{"sslmode", "require"}, {"sslrootcert", ca}}, nullptr, true, false, "require with the CA"},
+        {{{"sslmode", "disable"}}, "", false, false, "disable"},
+        {{{"sslmode", "allow"}}, "", false, false, "allow: plain first, and the server takes it"},
+        {{{"sslmode", "prefer"}}, "", true, false, "prefer"},
+        {{{"sslmode", "require"}}, "", true, false, "require without a root file: not checked"},
+        {{{"sslmode", "require"}, {"sslrootcert", ca}}, "", true, false, "require with the CA"},
         {{{"sslmode", "require"}, {"sslrootcert", other}},
-         "SSL error: certificate verify failed\n",
+         refused("require"),
          false,
          false,
          "require with a root file checks the chain"},
-        {{{"sslmode", "verify-ca"}, {"sslrootcert", ca}}, nullptr, true, false, "verify-ca"},
+        {{{"sslmode", "verify-ca"}, {"sslrootcert", ca}}, "", true, false, "verify-ca"},
         {{{"sslmode", "verify-ca"}, {"sslrootcert", ca}, {"sslcrl", crl}},
-         nullptr,
+         "",
          true,
          false,
          "verify-ca with the revocation list"},
-        {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", ca}}, nullptr, true, false, "verify-ca, default root"},
+        {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", ca}}, "", true, false, "verify-ca, default root"},
         {{{"sslmode", "verify-ca"}}, missing, false, true, "verify-ca without a root"},
         {{{"sslmode", "verify-ca"}, {"sslrootcert", other}},
-         "SSL error: certificate verify failed\n",
+         refused("verify-ca"),
          false,
          false,
          "verify-ca with a wrong root"},
         {{{"sslmode", "verify-full"}, {"sslrootcert", ca}, {"host", "localhost"}, {"hostaddr", "127.0.0.1"}},
-         nullptr,
+         "",
          true,
          false,
          "verify-full by the DNS name"},
@@ -103,13 +119,21 @@ TEST(ServiceTls, CertificateVariantsOfTheFront)
     REQUIRE_ZELVANE_SERVICE();
     const std::string ca = svc->certFile("ca.crt");
     const std::string crl = svc->certFile("ca.crl");
+    // A revoked certificate: OpenSSL's reason, the root file read and the keys.
+    auto revoked = [&](const std::string& mode)
+    {
+        return "SSL error: certificate verify failed\nThe service's certificate was refused: certificate revoked.\n"
+               "Trusted root certificates were read from \"" +
+               ca + "\".\nSSLCertPath names the file of the service's root certificate (PEM) that SSLmode " + mode +
+               " verifies the service's certificate against.\n";
+    };
     struct ListenerCase
     {
         const char* portKey;
         MatrixCase c;
     } cases[] = {
         {"ZELVANE_PORT_TLS_WILDCARD",
-         {{{"sslmode", "verify-full"}, {"host", "db.zelvane.test"}}, nullptr, true, false, "wildcard: one label"}},
+         {{{"sslmode", "verify-full"}, {"host", "db.zelvane.test"}}, "", true, false, "wildcard: one label"}},
         {"ZELVANE_PORT_TLS_WILDCARD",
          {{{"sslmode", "verify-full"}, {"host", "a.b.zelvane.test"}},
           "server certificate for \"*.zelvane.test\" does not match host name \"a.b.zelvane.test\"\n",
@@ -123,23 +147,19 @@ TEST(ServiceTls, CertificateVariantsOfTheFront)
           false,
           "wildcard: the bare domain"}},
         {"ZELVANE_PORT_TLS_CN",
-         {{{"sslmode", "verify-full"}, {"host", "localhost"}}, nullptr, true, false, "common name only"}},
+         {{{"sslmode", "verify-full"}, {"host", "localhost"}}, "", true, false, "common name only"}},
         {"ZELVANE_PORT_TLS_CN",
          {{{"sslmode", "verify-full"}, {"host", "other.test"}},
           "server certificate for \"localhost\" does not match host name \"other.test\"\n",
           false,
           false,
           "common name only, another host"}},
-        {"ZELVANE_PORT_TLS_REVOKED", {{{"sslmode", "verify-ca"}}, nullptr, true, false, "revoked, but no list given"}},
+        {"ZELVANE_PORT_TLS_REVOKED", {{{"sslmode", "verify-ca"}}, "", true, false, "revoked, but no list given"}},
         {"ZELVANE_PORT_TLS_REVOKED",
-         {{{"sslmode", "verify-ca"}, {"sslcrl", crl}},
-          "SSL error: certificate verify failed\n",
-          false,
-          false,
-          "revoked, with the list"}},
+         {{{"sslmode", "verify-ca"}, {"sslcrl", crl}}, revoked("verify-ca"), false, false, "revoked, with the list"}},
         {"ZELVANE_PORT_TLS_REVOKED",
          {{{"sslmode", "require"}, {"sslcrl", crl}},
-          "SSL error: certificate verify failed\n",
+          revoked("require"),
           false,
           false,
           "require checks the list too once a root is there"}},
@@ -149,7 +169,7 @@ TEST(ServiceTls, CertificateVariantsOfTheFront)
           false,
           false,
           "require against a server without TLS"}},
-        {"ZELVANE_PORT_SSL_OFF", {{{"sslmode", "prefer"}}, nullptr, false, false, "prefer, server without TLS"}},
+        {"ZELVANE_PORT_SSL_OFF", {{{"sslmode", "prefer"}}, "", false, false, "prefer, server without TLS"}},
         {"ZELVANE_PORT_SSL_ERROR",
          {{{"sslmode", "prefer"}},
           "server sent an error response during SSL exchange\n",

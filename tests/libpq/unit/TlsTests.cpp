@@ -13,6 +13,7 @@
 #include <grp.h>
 #include <pwd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <memory>
 #include <mutex>
@@ -106,40 +107,80 @@ TEST_F(TlsRoots, VerificationByModeAndRootFiles)
     const std::string ca = file("ca.crt", s_ca->certPem());
     const std::string other = file("other.crt", s_otherCa->certPem());
     const std::string garbage = file("garbage.crt", "not a certificate\n");
-    const char* missing = "SSL certificate verification failed because the certificate is missing or incorrect.\n";
+    // The library takes the home folder from the account, not from HOME.
+    const passwd* account = getpwuid(geteuid());
+    ASSERT_NE(account, nullptr);
+    const std::string homeRoot = std::string(account->pw_dir) + "/.postgresql/root.crt";
+    ASSERT_NE(access(homeRoot.c_str(), F_OK), 0) << "the account's own " << homeRoot << " would take part here";
     const std::string caLoadText = "Unable to load CA certificates from certs file location.\nPlease ensure the file "
                                    "exists, has read permission, and has the correct PEM format. SSL error: ";
+    // The last line of every verification failure: the keys that name the root file and verify against it.
+    auto keys = [](const std::string& mode)
+    {
+        return "SSLCertPath names the file of the service's root certificate (PEM) that SSLmode " + mode +
+               " verifies the service's certificate against.\n";
+    };
+    // No root file for a verifying mode: the files looked for.
+    auto missing = [&](const std::string& mode, const std::string& lookedFor)
+    {
+        return "SSL certificate verification failed because the certificate is missing or incorrect.\nNo file of "
+               "trusted root certificates exists: " +
+               lookedFor + ".\n" + keys(mode);
+    };
+    // A chain the roots do not vouch for: OpenSSL's reason and the files read.
+    auto refused = [&](const std::string& mode, const std::string& files)
+    {
+        return "SSL error: certificate verify failed\nThe service's certificate was refused: unable to get local "
+               "issuer certificate.\n" +
+               files + ".\n" + keys(mode);
+    };
     struct Case
     {
         Pairs changes;
-        const char* error; // null: logs in over TLS
+        std::string error; // empty: logs in over TLS
         bool replaced;     // the error text replaces the host prefix
         const char* pins;
     } cases[] = {
-        {{}, nullptr, false, "require without a root file encrypts without checking"},
-        {{{"sslrootcert", ca}}, nullptr, false, "require with the right root"},
+        {{}, "", false, "require without a root file encrypts without checking"},
+        {{{"sslrootcert", ca}}, "", false, "require with the right root"},
         {{{"sslrootcert", other}},
-         "SSL error: certificate verify failed\n",
+         refused("require", "Trusted root certificates were read from \"" + other + "\""),
          false,
-         "require checks the chain when a root file is present"},
-        {{{"sslmode", "prefer"}, {"sslrootcert", other}}, nullptr, false, "prefer never checks"},
-        {{{"sslmode", "verify-ca"}}, missing, true, "verify-ca without any root"},
-        {{{"sslmode", "verify-ca"}, {"sslrootcert", ca}}, nullptr, false, "verify-ca with the root"},
-        {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", ca}}, nullptr, false, "the default root alone is enough"},
+         "require checks the chain when a root file is present, and says which file it read"},
+        {{{"sslmode", "prefer"}, {"sslrootcert", other}}, "", false, "prefer never checks"},
+        {{{"sslmode", "verify-ca"}},
+         missing("verify-ca", "\"/nonexistent/root.crt\" was looked for"),
+         true,
+         "verify-ca without any root names the file it looked for"},
+        {{{"sslmode", "verify-full"}, {"sslrootcert", ""}},
+         missing("verify-full", "\"" + homeRoot + "\" was looked for"),
+         true,
+         "without SSLCertPath the file in the home folder is named"},
+        {{{"sslmode", "verify-ca"}, {"sslrootcert", ca}}, "", false, "verify-ca with the root"},
+        {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", ca}}, "", false, "the default root alone is enough"},
         {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", other}, {"sslrootcert", ca}},
-         nullptr,
+         "",
          false,
          "both roots go into one store"},
         {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", "/nonexistent/default.crt"}},
-         missing,
+         missing("verify-ca", "\"/nonexistent/default.crt\" and \"/nonexistent/root.crt\" were looked for"),
          true,
-         "a default root that does not exist does not count"},
+         "a default root that does not exist does not count; both files are named"},
         {{{"sslmode", "verify-ca"}, {"sslrootcert", other}},
-         "SSL error: certificate verify failed\n",
+         refused("verify-ca", "Trusted root certificates were read from \"" + other + "\""),
          false,
          "verify-ca with a wrong root"},
+        {{{"sslmode", "verify-full"}, {"ssldefaultrootcert", other}},
+         refused("verify-full", "Trusted root certificates were read from \"" + other +
+                                    "\"; \"/nonexistent/root.crt\" does not exist"),
+         false,
+         "the file read and the file missing are both named"},
+        {{{"sslmode", "verify-ca"}, {"ssldefaultrootcert", other}, {"sslrootcert", other}},
+         refused("verify-ca", "Trusted root certificates were read from \"" + other + "\" and \"" + other + "\""),
+         false,
+         "two files read"},
         {{{"sslmode", "verify-full"}, {"sslrootcert", ca}, {"host", "localhost"}, {"hostaddr", "127.0.0.1"}},
-         nullptr,
+         "",
          false,
          "verify-full by DNS name"},
     };
@@ -148,7 +189,7 @@ TEST_F(TlsRoots, VerificationByModeAndRootFiles)
         TlsSeen seen;
         LoopbackServer server(tlsBackend(s_ctx, seen));
         pg_conn* conn = connectWith(login(server, c.changes));
-        if (c.error == nullptr)
+        if (c.error.empty())
         {
             EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << c.pins << ": " << PQerrorMessage(conn);
             EXPECT_TRUE(conn->ssl_in_use) << c.pins;
@@ -232,12 +273,19 @@ TEST_F(TlsHostNames, CertificateNamesAgainstTheHost)
         {"ignored",
          {"DNS:a.test", "DNS:b.test"},
          "c.test",
-         "server certificate for \"a.test\" (and 1 other name) does not match host name \"c.test\"\n"},
+         "server certificate for \"a.test\" (and 1 other name) does not match host name \"c.test\"\n"
+         "The certificate's names: \"a.test\", \"b.test\".\n"}, // every name the certificate holds
         {"ignored",
          {"DNS:a.test", "DNS:b.test", "DNS:d.test"},
          "c.test",
-         "server certificate for \"a.test\" (and 2 other names) does not match host name \"c.test\"\n"},
-        {"localhost", {"IP:127.0.0.1"}, "localhost", nullptr}, // no DNS name: the common name counts
+         "server certificate for \"a.test\" (and 2 other names) does not match host name \"c.test\"\n"
+         "The certificate's names: \"a.test\", \"b.test\", \"d.test\".\n"},
+        {"ignored",
+         {"DNS:a.test", "IP:127.0.0.1", "DNS:b.test"},
+         "127.0.0.1",
+         "server certificate for \"a.test\" (and 1 other name) does not match host name \"127.0.0.1\"\n"
+         "The certificate's names: \"a.test\", \"b.test\".\n"}, // the names compared: DNS names, no address
+        {"localhost", {"IP:127.0.0.1"}, "localhost", nullptr},  // no DNS name: the common name counts
         {"localhost",
          {"DNS:other.test"},
          "localhost",
