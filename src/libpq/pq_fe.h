@@ -102,7 +102,9 @@ struct pg_cancel;
 pg_cancel* PQgetCancel(pg_conn* conn);
 void PQfreeCancel(pg_cancel* cancel);
 // Sends the cancel request on a socket of its own (through the connection's proxy when it has one): 1 when the
-// server got it, 0 with the reason in errbuf. Never touches the connection's error text.
+// request was sent, 0 with the reason in errbuf. Never touches the connection's error text. Waits at most about five
+// seconds in all: a connect that does not complete in time fails (error ETIMEDOUT); a server that does not close the
+// socket after the request is not waited for any longer.
 int PQcancel(pg_cancel* cancel, char* errbuf, int errbufsize);
 
 // Connection accessors.
