@@ -134,6 +134,11 @@ int PQsendPrepare(pg_conn* conn, const char* stmtName, const char* query, int nP
 int PQsendDescribe(pg_conn* conn, char kind, const char* name);
 int PQsendClose(pg_conn* conn, char kind, const char* name);
 int PQsetSingleRowMode(pg_conn* conn);
+// Bounds the connection's waits for the server that have no deadline of their own (the results of a command, a send
+// into a full socket): until timeout_ms from now they wait as always; after that each wait lasts at most grace_ms,
+// and one that passes it with nothing from the server gives the connection up ("timeout expired\n", the socket
+// closed, status CONNECTION_BAD). A timeout_ms below 0 removes the bound. Belongs to the connection's own thread.
+void PQsetWaitLimit(pg_conn* conn, long long timeout_ms, int grace_ms);
 pg_result* PQgetResult(pg_conn* conn);
 pg_result* PQexec(pg_conn* conn, const char* query);
 pg_result* PQprepare(pg_conn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes);
