@@ -14,7 +14,7 @@ Cases:
              through one with blocks of 2 and of 100, before and after the rows are read; isql alike
   query_timeout  SQL_ATTR_QUERY_TIMEOUT of a statement and of its connection cancels a statement that runs past it
              (prepared, direct, a server cursor's later block, pyodbc's timeout) with HYT00 well within the bound, and
-             the statement and the connection go on; 0 sets no limit
+             the statement and the connection go on; 0 sets no limit, and one of 2**40 seconds ends nothing early
   frozen_service  the service stops answering (a relay in front of it stopped) during a statement with a time-out of
              1 second, a prepared one, a server cursor's block and pyodbc's: HYT00 within 10 s, then 08S01 on the
              connection; no thread or socket left behind; a new connection works
@@ -189,6 +189,10 @@ stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, 0)
 assert stmt.get_attr(SQL_ATTR_QUERY_TIMEOUT) == 0
 runs(stmt, "select pg_sleep(2), 7", ["", "7"])
 print("no limit: pg_sleep(2) ran to its end")
+# A limit of some 35,000 years, as applications set for "never": no clock overflows into a limit already passed.
+stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, 2 ** 40)
+runs(stmt, "select pg_sleep(2), 8", ["", "8"])
+print("a limit of 2**40 seconds: pg_sleep(2) ran to its end")
 
 # Set on the connection: the statement allocated before and one allocated after.
 before = dbc.statement()

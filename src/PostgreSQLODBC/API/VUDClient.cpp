@@ -24,6 +24,7 @@
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Ovrin
@@ -45,6 +46,8 @@ const char* const CLIENT_CLASS = "VUDClient";
 /// How long past a query time-out the server has to answer (its cancel's error, or any byte) before the call gives
 /// the connection up; the cancel request itself is bounded alike by the library.
 constexpr int QUERY_TIMEOUT_GRACE_SECONDS = 5;
+/// A query time-out above this (about 68 years) is taken as this: the limit never passes, and no clock overflows.
+constexpr std::uint64_t MAX_QUERY_TIMEOUT_SECONDS = 0x7fffffff;
 
 /// The status names of ConnStatusTypeToString, indexed by status.
 constexpr std::array<const wchar_t*, 9> STATUS_NAMES = {L"CONNECTION_OK",
@@ -423,7 +426,7 @@ void VUDClient::Cancel()
 }
 
 VUDClient::TimeLimit::TimeLimit(VUDClient& io_client, std::uint64_t in_seconds)
-    : m_client(io_client), m_seconds(in_seconds), m_running(false)
+    : m_client(io_client), m_seconds(std::min(in_seconds, MAX_QUERY_TIMEOUT_SECONDS)), m_running(false)
 {
     if (0 == m_seconds || m_client.m_conn == nullptr)
         return;
