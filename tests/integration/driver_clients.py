@@ -18,6 +18,8 @@ Cases:
   frozen_service  the service stops answering (a relay in front of it stopped) during a statement with a time-out of
              1 second, a prepared one, a server cursor's block and pyodbc's: HYT00 within 10 s, then 08S01 on the
              connection; no thread or socket left behind; a new connection works
+  login_timeout  ConnectionTimeout 3 and 5 against a listener that never answers: the login fails once that time
+             has passed, within 4.5 and 6.5 s
   php        php/pdo_odbc.php with PDO_ODBC's default cursor setting (unixODBC's cursor library if needed) and with
              PDO::ODBC_SQL_USE_DRIVER: the same values, transaction, error and catalog in both
   connection_strings  bad connection strings through SQLDriverConnect and SQLDriverConnectW: each fails with its
@@ -344,6 +346,33 @@ def case_frozen_service(library, messages, service, clients):
             check(line in run.output, "pyodbc against the stopped service: " + line, run)
 
 
+# A listener that the kernel accepts connections for and nobody reads: the login fails with "timeout expired" once
+# its time-out has passed, the given time once (argv: the DSN). pyodbc is no client for this: after any failure of
+# SQLDriverConnectW it calls SQLDriverConnect again, so it waits twice as long.
+LOGIN_TIMEOUT = r"""
+import socket, time
+listener = socket.socket()
+listener.bind(("127.0.0.1", 0))
+listener.listen(8)
+odbc = Odbc()
+for seconds, bound in ((3, 4.5), (5, 6.5)):
+    dbc = odbc.connection()
+    started = time.monotonic()
+    rc = dbc.connect("DSN=%s;Port=%d;ConnectionTimeout=%d" % (sys.argv[1], listener.getsockname()[1], seconds))
+    took = time.monotonic() - started
+    records = dbc.records()
+    assert rc == SQL_ERROR and records and "timeout expired" in records[0][2], (seconds, rc, records)
+    assert took < bound, (seconds, took)
+    print("ConnectionTimeout=%d: %s within %.1f s" % (seconds, records[0][0], bound))
+print("ok")
+"""
+
+
+def case_login_timeout(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        run_c(dm, LOGIN_TIMEOUT, DSN, timeout=60)
+
+
 # (what, the text or None for the service's own string, the length or None for SQL_NTS, the SQLSTATE, a text the
 # message holds); each row runs through SQLDriverConnect and SQLDriverConnectW ("A" or "W" rows only one of them).
 CONNECTION_STRINGS = r"""
@@ -431,7 +460,7 @@ def case_markers(library, messages, service, clients):
 
 CASES = {"markers": case_markers, "scanning": case_scanning, "row_counts": case_row_counts,
          "connection_strings": case_connection_strings, "query_timeout": case_query_timeout, "php": case_php,
-         "frozen_service": case_frozen_service}
+         "frozen_service": case_frozen_service, "login_timeout": case_login_timeout}
 
 if __name__ == "__main__":
     library, messages, service_dir, case = sys.argv[1:5]
