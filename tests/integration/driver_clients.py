@@ -256,9 +256,9 @@ def case_query_timeout(library, messages, service, clients):
 
 # The service stops answering (its relay stopped) while a statement with a time-out of 1 second waits: the call
 # returns HYT00 (101028: the connection was closed) within BOUND seconds although neither the statement nor its
-# cancel request is ever answered; every later call on the connection says 08S01. argv: the connection string through
-# the relay, the relay's process id, the kind (a prepared statement executed after the stop, or the rows of a server
-# cursor fetched on after it, two to a block).
+# cancel request is ever answered; the connection reports itself dead and every later call on it says 08S01. argv:
+# the connection string through the relay, the relay's process id, the kind (a prepared statement executed after the
+# stop, or the rows of a server cursor fetched on after it, two to a block).
 FROZEN_C = r"""
 import os, signal, time
 BOUND = 10.0
@@ -289,6 +289,7 @@ records = stmt.records()
 assert rc == SQL_ERROR and records and records[0][:2] == ("HYT00", 101028), (kind, rc, records)
 assert took < BOUND, (kind, took)
 print(kind + ": HYT00 within the bound:", records[0][2])
+assert dbc.get_attr(SQL_ATTR_CONNECTION_DEAD) == 1, kind
 # A new statement first, while the timed-out one is still open: the execution gave the connection back.
 for each, close in ((dbc.statement(), False), (stmt, True)):
     if close:
