@@ -14,9 +14,47 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 namespace
 {
+// The poll time-out in milliseconds up to an end time in whole seconds: -1 (none) for -1, 0 once it has passed.
+int pollTimeoutUntil(time_t end_time)
+{
+    if (end_time == static_cast<time_t>(-1))
+        return -1;
+    time_t now = time(nullptr);
+    if (end_time <= now)
+        return 0;
+    time_t diff = end_time - now;
+    return diff > INT_MAX / 1000 ? INT_MAX : static_cast<int>(diff * 1000);
+}
+
+// pqSocketCheck with the poll's time-out in milliseconds (-1: none).
+int socketCheck(pg_conn* conn, int forRead, int forWrite, int timeout_ms)
+{
+    if (conn == nullptr)
+        return -1;
+    if (conn->sock < 0)
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "invalid socket\n");
+        return -1;
+    }
+    if (forRead && conn->ssl_in_use && pgtls_read_pending(conn))
+        return 1;
+    int result;
+    do
+        result = pqSocketPollMs(conn->sock, forRead, forWrite, timeout_ms);
+    while (result < 0 && errno == EINTR);
+    if (result < 0)
+    {
+        char sebuf[256];
+        appendPQExpBuffer(&conn->errorMessage, "%s() failed: %s\n", "select",
+                          pg_strerror_r(errno, sebuf, sizeof(sebuf)));
+    }
+    return result;
+}
+
 // Grows a buffer's capacity to hold `needed` bytes: doubling first, then 8192-byte steps.
 bool growStorage(char** storage, int* size, size_t needed)
 {
@@ -465,7 +503,42 @@ int pqFlush(pg_conn* conn)
 
 int pqWait(int forRead, int forWrite, pg_conn* conn)
 {
-    return pqWaitTimed(forRead, forWrite, conn, static_cast<time_t>(-1));
+    if (conn == nullptr || conn->wait_limit_ms == 0)
+        return pqWaitTimed(forRead, forWrite, conn, static_cast<time_t>(-1));
+    for (;;)
+    {
+        const int64_t now = pqMonotonicMs();
+        const bool beforeLimit = now < conn->wait_limit_ms;
+        const int64_t span = beforeLimit ? conn->wait_limit_ms - now : conn->wait_grace_ms;
+        const int result = socketCheck(conn, forRead, forWrite, span > INT_MAX ? INT_MAX : static_cast<int>(span));
+        if (result > 0)
+            return 0;
+        if (result < 0)
+            return -1;
+        if (beforeLimit)
+            continue;
+        // Past the limit and silent for the whole grace: the server is not answering, the connection is given up.
+        appendPQExpBufferStr(&conn->errorMessage, "timeout expired\n");
+        pqDropConnection(conn, false);
+        conn->status = CONNECTION_BAD;
+        return -1;
+    }
+}
+
+void PQsetWaitLimit(pg_conn* conn, long long timeout_ms, int grace_ms)
+{
+    if (conn == nullptr)
+        return;
+    if (timeout_ms < 0)
+    {
+        conn->wait_limit_ms = 0;
+        conn->wait_grace_ms = 0;
+        return;
+    }
+    // 0 means no bound: a limit that falls on it is moved by a millisecond.
+    const int64_t limit = pqMonotonicMs() + timeout_ms;
+    conn->wait_limit_ms = limit != 0 ? limit : 1;
+    conn->wait_grace_ms = grace_ms > 0 ? grace_ms : 0;
 }
 
 int pqWaitTimed(int forRead, int forWrite, pg_conn* conn, time_t finish_time)
@@ -493,29 +566,15 @@ int pqWriteReady(pg_conn* conn)
 
 int pqSocketCheck(pg_conn* conn, int forRead, int forWrite, time_t end_time)
 {
-    if (conn == nullptr)
-        return -1;
-    if (conn->sock < 0)
-    {
-        appendPQExpBufferStr(&conn->errorMessage, "invalid socket\n");
-        return -1;
-    }
-    if (forRead && conn->ssl_in_use && pgtls_read_pending(conn))
-        return 1;
-    int result;
-    do
-        result = pqSocketPoll(conn->sock, forRead, forWrite, end_time);
-    while (result < 0 && errno == EINTR);
-    if (result < 0)
-    {
-        char sebuf[256];
-        appendPQExpBuffer(&conn->errorMessage, "%s() failed: %s\n", "select",
-                          pg_strerror_r(errno, sebuf, sizeof(sebuf)));
-    }
-    return result;
+    return socketCheck(conn, forRead, forWrite, pollTimeoutUntil(end_time));
 }
 
 int pqSocketPoll(int sock, int forRead, int forWrite, time_t end_time)
+{
+    return pqSocketPollMs(sock, forRead, forWrite, pollTimeoutUntil(end_time));
+}
+
+int pqSocketPollMs(int sock, int forRead, int forWrite, int timeout_ms)
 {
     if (!forRead && !forWrite)
         return 0;
@@ -527,21 +586,14 @@ int pqSocketPoll(int sock, int forRead, int forWrite, time_t end_time)
         input_fd.events |= POLLIN;
     if (forWrite)
         input_fd.events |= POLLOUT;
-    int timeout_ms;
-    if (end_time == static_cast<time_t>(-1))
-        timeout_ms = -1;
-    else
-    {
-        time_t now = time(nullptr);
-        if (end_time > now)
-        {
-            time_t diff = end_time - now;
-            timeout_ms = diff > INT_MAX / 1000 ? INT_MAX : static_cast<int>(diff * 1000);
-        }
-        else
-            timeout_ms = 0;
-    }
     return poll(&input_fd, 1, timeout_ms);
+}
+
+int64_t pqMonotonicMs(void)
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
 int pqPacketSend(pg_conn* conn, char pack_type, const void* buf, size_t buf_len)

@@ -51,11 +51,17 @@ int pqPacketSend(pg_conn* conn, char pack_type, const void* buf, size_t buf_len)
 int pqReadData(pg_conn* conn);
 int pqFlush(pg_conn* conn);
 int pqSendSome(pg_conn* conn, int len);
+// Waits for the socket without a deadline of its own, within the bound of PQsetWaitLimit when one is set: 0 ready,
+// -1 failed (also when the bound gave the connection up).
 int pqWait(int forRead, int forWrite, pg_conn* conn);
 int pqWaitTimed(int forRead, int forWrite, pg_conn* conn, time_t finish_time);
 int pqWriteReady(pg_conn* conn);
 int pqSocketCheck(pg_conn* conn, int forRead, int forWrite, time_t end_time);
 int pqSocketPoll(int sock, int forRead, int forWrite, time_t end_time);
+// The same with the poll's time-out in milliseconds (-1: none); a retry after an interrupted call is the caller's.
+int pqSocketPollMs(int sock, int forRead, int forWrite, int timeout_ms);
+// Now on the monotonic clock, in milliseconds.
+int64_t pqMonotonicMs(void);
 
 // Closes TLS and the socket, forgets the pending output (and the buffered input when asked) and the state of an
 // authentication exchange.

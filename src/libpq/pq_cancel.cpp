@@ -2,6 +2,7 @@
 // CONNECT proxy. Runs on another thread than the connection's and only reads the connection.
 #include "libpq/pq_fe.h"
 
+#include "libpq/pq_buffers.h"
 #include "libpq/pq_conn.h"
 #include "libpq/pq_port.h"
 #include "libpq/pq_proxy.h"
@@ -12,6 +13,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 struct pg_cancel
@@ -25,6 +27,7 @@ struct pg_cancel
 namespace
 {
 constexpr int CANCEL_PACKET_LEN = 16;
+constexpr int CANCEL_TIMEOUT_SECS = 5; // the longest a cancel request waits for the server, all its steps together
 
 // Copies as much of `text` as fits after `used` bytes, keeping room for `reserve` more and the terminator.
 size_t appendCut(char* buf, size_t size, size_t used, const char* text, size_t reserve)
@@ -40,46 +43,56 @@ size_t appendCut(char* buf, size_t size, size_t used, const char* text, size_t r
     return used + n;
 }
 
-bool setBlocking(int sock, bool blocking)
+bool setNonBlocking(int sock)
 {
     int flags = fcntl(sock, F_GETFL);
-    if (flags < 0)
-        return false;
-    flags = blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK);
-    return fcntl(sock, F_SETFL, flags) == 0;
+    return flags >= 0 && fcntl(sock, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
-// Connects the cancel's socket to the server, through the tunnel when the connection has a proxy; 0 or -1 (errno).
-int connectCancelSocket(int sock, const SockAddr* raddr, const pg_conn* conn)
+// Waits until the socket is ready or the deadline passes: 1 ready, 0 time-out (errno ETIMEDOUT), -1 failure (errno).
+int waitCancelSocket(int sock, bool forRead, time_t deadline)
+{
+    int rc;
+    do
+        rc = pqSocketPoll(sock, forRead ? 1 : 0, forRead ? 0 : 1, deadline);
+    while (rc < 0 && errno == EINTR);
+    if (rc == 0)
+        errno = ETIMEDOUT;
+    return rc > 0 ? 1 : rc;
+}
+
+// Connects the cancel's non-blocking socket to the server, through the tunnel when the connection has a proxy, by
+// the deadline; 0 or -1 (errno).
+int connectCancelSocket(int sock, const SockAddr* raddr, const pg_conn* conn, time_t deadline)
 {
     if (!pqUsesProxy(conn))
     {
-        while (connect(sock, reinterpret_cast<const struct sockaddr*>(&raddr->addr), raddr->salen) < 0)
+        if (connect(sock, reinterpret_cast<const struct sockaddr*>(&raddr->addr), raddr->salen) == 0)
+            return 0;
+        if (errno != EINPROGRESS && errno != EINTR)
+            return -1;
+        if (waitCancelSocket(sock, false, deadline) <= 0)
+            return -1;
+        int optval = 0;
+        socklen_t optlen = sizeof(optval);
+        if (getsockopt(sock, SOL_SOCKET, SO_ERROR, &optval, &optlen) == -1)
+            return -1;
+        if (optval != 0)
         {
-            if (errno != EINTR)
-                return -1;
+            errno = optval;
+            return -1;
         }
         return 0;
     }
-    // The tunnel's waits are bounded by connect_timeout on this socket; its texts go nowhere near the connection.
+    // The tunnel's waits end by the cancel's deadline (and connect_timeout); its texts go nowhere near the connection.
     PqProxyRequest request;
     pqProxyRequestFor(conn, &request);
+    request.deadline = deadline;
     PQExpBufferData discarded;
     initPQExpBuffer(&discarded);
     int sysErrno = 0;
-    int rc = -1;
-    if (setBlocking(sock, false))
-    {
-        rc = pqProxyTunnel(sock, reinterpret_cast<const struct sockaddr*>(&conn->proxy_addr.addr),
+    int rc = pqProxyTunnel(sock, reinterpret_cast<const struct sockaddr*>(&conn->proxy_addr.addr),
                            conn->proxy_addr.salen, request, &discarded, &sysErrno);
-        if (rc == 0 && !setBlocking(sock, true))
-        {
-            sysErrno = errno;
-            rc = -1;
-        }
-    }
-    else
-        sysErrno = errno;
     termPQExpBuffer(&discarded);
     errno = sysErrno;
     return rc;
@@ -89,6 +102,8 @@ int internal_cancel(const SockAddr* raddr, int be_pid, int be_key, char* errbuf,
 {
     int save_errno = errno;
     const char* prefix;
+    // A server that accepts and then answers nothing (stopped, or its accept queue full) holds no step for longer.
+    const time_t deadline = time(nullptr) + CANCEL_TIMEOUT_SECS;
     bool proxied = pqUsesProxy(conn);
     int family = proxied ? conn->proxy_addr.addr.ss_family : raddr->addr.ss_family;
     int tmpsock = socket(family, SOCK_STREAM, 0);
@@ -97,7 +112,7 @@ int internal_cancel(const SockAddr* raddr, int be_pid, int be_key, char* errbuf,
         prefix = "PQcancel() -- socket() failed: ";
         goto cancel_errReturn;
     }
-    if (connectCancelSocket(tmpsock, raddr, conn) != 0)
+    if (!setNonBlocking(tmpsock) || connectCancelSocket(tmpsock, raddr, conn, deadline) != 0)
     {
         prefix = "PQcancel() -- connect() failed: ";
         goto cancel_errReturn;
@@ -115,6 +130,8 @@ int internal_cancel(const SockAddr* raddr, int be_pid, int be_key, char* errbuf,
             {
                 if (errno == EINTR)
                     continue;
+                if ((errno == EAGAIN || errno == EWOULDBLOCK) && waitCancelSocket(tmpsock, false, deadline) > 0)
+                    continue;
                 prefix = "PQcancel() -- send() failed: ";
                 goto cancel_errReturn;
             }
@@ -122,8 +139,9 @@ int internal_cancel(const SockAddr* raddr, int be_pid, int be_key, char* errbuf,
             left -= static_cast<size_t>(n);
         }
     }
+    // The server closes the socket once it has handled the request; neither the byte nor a time-out matters.
+    if (waitCancelSocket(tmpsock, true, deadline) > 0)
     {
-        // The server closes the socket once it has handled the request; the byte itself does not matter.
         char c;
         while (recv(tmpsock, &c, 1, 0) < 0 && errno == EINTR)
         {

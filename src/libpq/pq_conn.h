@@ -156,6 +156,11 @@ struct pg_conn
     bool write_failed;
     char* write_err_msg;
 
+    // The bound PQsetWaitLimit puts on the waits without a deadline of their own: the end of the normal wait
+    // (monotonic clock, milliseconds; 0 = no bound) and how long each wait after it may last.
+    int64_t wait_limit_ms;
+    int wait_grace_ms;
+
     PGTargetServerType target_server_type;
     bool try_next_addr;
     bool try_next_host;

@@ -102,7 +102,9 @@ struct pg_cancel;
 pg_cancel* PQgetCancel(pg_conn* conn);
 void PQfreeCancel(pg_cancel* cancel);
 // Sends the cancel request on a socket of its own (through the connection's proxy when it has one): 1 when the
-// server got it, 0 with the reason in errbuf. Never touches the connection's error text.
+// request was sent, 0 with the reason in errbuf. Never touches the connection's error text. Waits at most about five
+// seconds in all: a connect that does not complete in time fails (error ETIMEDOUT); a server that does not close the
+// socket after the request is not waited for any longer.
 int PQcancel(pg_cancel* cancel, char* errbuf, int errbufsize);
 
 // Connection accessors.
@@ -132,6 +134,11 @@ int PQsendPrepare(pg_conn* conn, const char* stmtName, const char* query, int nP
 int PQsendDescribe(pg_conn* conn, char kind, const char* name);
 int PQsendClose(pg_conn* conn, char kind, const char* name);
 int PQsetSingleRowMode(pg_conn* conn);
+// Bounds the connection's waits for the server that have no deadline of their own (the results of a command, a send
+// into a full socket): until timeout_ms from now they wait as always; after that each wait lasts at most grace_ms,
+// and one that passes it with nothing from the server gives the connection up ("timeout expired\n", the socket
+// closed, status CONNECTION_BAD). A timeout_ms below 0 removes the bound. Belongs to the connection's own thread.
+void PQsetWaitLimit(pg_conn* conn, long long timeout_ms, int grace_ms);
 pg_result* PQgetResult(pg_conn* conn);
 pg_result* PQexec(pg_conn* conn, const char* query);
 pg_result* PQprepare(pg_conn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes);

@@ -15,9 +15,14 @@ namespace
 {
 constexpr size_t PROXY_BUFFER_SIZE = 4096;
 
-time_t deadlineFrom(int timeoutSecs)
+// The end of a wait of the tunnel that starts now: the request's time-out from now, but not beyond its deadline.
+time_t deadlineFrom(const PqProxyRequest& request)
 {
-    return timeoutSecs > 0 ? time(nullptr) + timeoutSecs : static_cast<time_t>(-1);
+    time_t deadline = request.timeoutSecs > 0 ? time(nullptr) + request.timeoutSecs : static_cast<time_t>(-1);
+    if (request.deadline != static_cast<time_t>(-1) &&
+        (deadline == static_cast<time_t>(-1) || request.deadline < deadline))
+        deadline = request.deadline;
+    return deadline;
 }
 
 // Waits for the socket; 1 ready, 0 time-out, -1 failure (errno set).
@@ -66,7 +71,7 @@ bool isSuccessReply(const char* reply, size_t len)
     return sp[1] == '2';
 }
 
-int connectToProxy(int sock, const struct sockaddr* addr, socklen_t len, int timeoutSecs, PQExpBuffer errorMessage,
+int connectToProxy(int sock, const struct sockaddr* addr, socklen_t len, time_t deadline, PQExpBuffer errorMessage,
                    int* sysErrno)
 {
     if (connect(sock, addr, len) == 0)
@@ -76,7 +81,7 @@ int connectToProxy(int sock, const struct sockaddr* addr, socklen_t len, int tim
         *sysErrno = errno;
         return -1;
     }
-    int rc = waitSocket(sock, false, deadlineFrom(timeoutSecs));
+    int rc = waitSocket(sock, false, deadline);
     if (rc == 0)
     {
         appendPQExpBufferStr(errorMessage, "timeout expired\n");
@@ -134,7 +139,7 @@ int pqProxyTunnel(int sock, const struct sockaddr* proxyAddr, socklen_t proxyAdd
                   PQExpBuffer errorMessage, int* sysErrno)
 {
     *sysErrno = 0;
-    if (connectToProxy(sock, proxyAddr, proxyAddrLen, request.timeoutSecs, errorMessage, sysErrno) != 0)
+    if (connectToProxy(sock, proxyAddr, proxyAddrLen, deadlineFrom(request), errorMessage, sysErrno) != 0)
         return -1;
 
     // The texts go into the request unchanged; one holding a line break would smuggle in headers of its own.
@@ -153,7 +158,7 @@ int pqProxyTunnel(int sock, const struct sockaddr* proxyAddr, socklen_t proxyAdd
             textlen = pg_snprintf(text, PROXY_BUFFER_SIZE, "CONNECT %s:%s HTTP/1.1\r\nHost: %s:%s\r\n\r\n",
                                   request.host, request.port, request.host, request.port);
         sent = textlen >= 0 && static_cast<size_t>(textlen) < PROXY_BUFFER_SIZE &&
-               sendAll(sock, text, static_cast<size_t>(textlen), deadlineFrom(request.timeoutSecs), sysErrno);
+               sendAll(sock, text, static_cast<size_t>(textlen), deadlineFrom(request), sysErrno);
         pqFreeSecret(text, PROXY_BUFFER_SIZE);
     }
     if (!sent)
@@ -164,7 +169,7 @@ int pqProxyTunnel(int sock, const struct sockaddr* proxyAddr, socklen_t proxyAdd
 
     // Read the reply up to the blank line that ends its headers, taking nothing of what follows.
     char buf[PROXY_BUFFER_SIZE];
-    time_t deadline = deadlineFrom(request.timeoutSecs);
+    time_t deadline = deadlineFrom(request);
     size_t len = 0;
     bool complete = false;
     while (len < sizeof(buf) - 1)
@@ -237,6 +242,7 @@ void pqProxyRequestFor(const pg_conn* conn, PqProxyRequest* request)
         (conn->proxyauthtype != nullptr && conn->proxyauthtype[0] != '\0') ? conn->proxyauthtype : "Basic";
     request->credentials = conn->proxycredentials != nullptr ? conn->proxycredentials : "";
     request->timeoutSecs = 0;
+    request->deadline = static_cast<time_t>(-1);
     if (conn->connect_timeout != nullptr)
     {
         // An invalid value is reported by the connect loop; here it only means no limit.

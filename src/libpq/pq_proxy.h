@@ -4,6 +4,7 @@
 #include "libpq/pq_expbuffer.h"
 
 #include <sys/socket.h>
+#include <time.h>
 
 struct pg_conn;
 
@@ -15,6 +16,7 @@ struct PqProxyRequest
     const char* authtype;    // scheme of the Proxy-Authorization header
     const char* credentials; // no header when empty
     int timeoutSecs;         // limit of the proxy connect and of the reply wait; 0 = none
+    time_t deadline = -1;    // when not -1: no wait of the tunnel lasts beyond it (whole seconds)
 };
 
 // Whether the connection goes through a proxy.

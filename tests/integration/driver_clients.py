@@ -14,7 +14,12 @@ Cases:
              through one with blocks of 2 and of 100, before and after the rows are read; isql alike
   query_timeout  SQL_ATTR_QUERY_TIMEOUT of a statement and of its connection cancels a statement that runs past it
              (prepared, direct, a server cursor's later block, pyodbc's timeout) with HYT00 well within the bound, and
-             the statement and the connection go on; 0 sets no limit
+             the statement and the connection go on; 0 sets no limit, and one of 2**40 seconds ends nothing early
+  frozen_service  the service stops answering (a relay in front of it stopped) during a statement with a time-out of
+             1 second, a prepared one, a server cursor's block and pyodbc's: HYT00 within 10 s, then 08S01 on the
+             connection; no thread or socket left behind; a new connection works
+  login_timeout  ConnectionTimeout 3 and 5 against a listener that never answers: the login fails once that time
+             has passed, within 4.5 and 6.5 s
   php        php/pdo_odbc.php with PDO_ODBC's default cursor setting (unixODBC's cursor library if needed) and with
              PDO::ODBC_SQL_USE_DRIVER: the same values, transaction, error and catalog in both
   attributes  statement attributes whose unsupported values ODBC lets the driver replace: 01S02, the supported
@@ -28,9 +33,10 @@ import os
 import sys
 import uuid
 
-from dmfixture import read_service_env, service_keys
+from dmfixture import PRODUCT_DRIVER, read_service_env, service_keys
 from driver_execute_more import DSN, check
 from driver_execute_more import pyodbc_fixture as fixture
+from service_relay import ServiceRelay
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -187,6 +193,10 @@ stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, 0)
 assert stmt.get_attr(SQL_ATTR_QUERY_TIMEOUT) == 0
 runs(stmt, "select pg_sleep(2), 7", ["", "7"])
 print("no limit: pg_sleep(2) ran to its end")
+# A limit of some 35,000 years, as applications set for "never": no clock overflows into a limit already passed.
+stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, 2 ** 40)
+runs(stmt, "select pg_sleep(2), 8", ["", "8"])
+print("a limit of 2**40 seconds: pg_sleep(2) ran to its end")
 
 # Set on the connection: the statement allocated before and one allocated after.
 before = dbc.statement()
@@ -244,6 +254,126 @@ def case_query_timeout(library, messages, service, clients):
         run = dm.pyodbc(PYODBC_TIMEOUT, DSN)
         print(run.output)
         check("ERROR HYT00 True" in run.output and "AFTER 46" in run.output, "pyodbc's timeout", run)
+
+
+# The service stops answering (its relay stopped) while a statement with a time-out of 1 second waits: the call
+# returns HYT00 (101028: the connection was closed) within BOUND seconds although neither the statement nor its
+# cancel request is ever answered; the connection reports itself dead and every later call on it says 08S01. argv:
+# the connection string through the relay, the relay's process id, the kind (a prepared statement executed after the
+# stop, or the rows of a server cursor fetched on after it, two to a block).
+FROZEN_C = r"""
+import os, signal, time
+BOUND = 10.0
+odbc = Odbc()
+dbc = odbc.connect(sys.argv[1])
+stmt = dbc.statement()
+stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, 1)
+kind = sys.argv[3]
+if kind == "prepared":
+    stmt.check(stmt.prepare("select ?::int + 1"), "SQLPrepare")
+    stmt.bind_integers([41])
+    call = stmt.execute
+else:
+    stmt.check(stmt.exec_direct("select g from generate_series(1, 1000) g"), "select")
+    assert stmt.fetch() == SQL_SUCCESS and stmt.fetch() == SQL_SUCCESS
+
+    def call():
+        # A block the relay passed on before it stopped may still be read; the next one is not.
+        rc = SQL_SUCCESS
+        while rc == SQL_SUCCESS:
+            rc = stmt.fetch()
+        return rc
+os.kill(int(sys.argv[2]), signal.SIGSTOP)
+started = time.monotonic()
+rc = call()
+took = time.monotonic() - started
+records = stmt.records()
+assert rc == SQL_ERROR and records and records[0][:2] == ("HYT00", 101028), (kind, rc, records)
+assert took < BOUND, (kind, took)
+print(kind + ": HYT00 within the bound:", records[0][2])
+assert dbc.get_attr(SQL_ATTR_CONNECTION_DEAD) == 1, kind
+# A new statement first, while the timed-out one is still open: the execution gave the connection back.
+for each, close in ((dbc.statement(), False), (stmt, True)):
+    if close:
+        each.close()
+    rc = each.exec_direct("select 2")
+    assert rc == SQL_ERROR and each.records()[0][0] == "08S01", (kind, rc, each.records())
+print(kind + ": then 08S01 on a new statement and on the closed one")
+dbc.close()
+print("ok")
+"""
+
+# pyodbc's timeout against the stopped relay (argv: its DSN, the relay's process id, the service's own DSN): HYT00
+# within the bound, then 08S01; closing the dead connection leaves as many threads and descriptors as before it was
+# made (the first connection starts what the process keeps); a new connection to the service works.
+FROZEN_PYODBC = """
+import os, signal, sys, time
+def resources():
+    return len(os.listdir("/proc/self/task")), len(os.listdir("/proc/self/fd"))
+first = pyodbc.connect("DSN=" + sys.argv[3], autocommit=True)
+first.timeout = 1
+first.cursor().execute("select 1").fetchone()
+first.close()
+before = resources()
+c = pyodbc.connect("DSN=" + sys.argv[1], autocommit=True)
+print("BEFORE", c.cursor().execute("select 3").fetchone()[0])
+os.kill(int(sys.argv[2]), signal.SIGSTOP)
+c.timeout = 1
+started = time.monotonic()
+try:
+    c.cursor().execute("select 4")
+    print("NO TIMEOUT")
+except pyodbc.Error as e:
+    print("TIMEOUT", e.args[0], "(101028)" in e.args[1], time.monotonic() - started < 10.0)
+try:
+    c.cursor().execute("select 5")
+    print("NO ERROR AFTER")
+except pyodbc.Error as e:
+    print("AFTER", e.args[0])
+c.close()
+print("RESOURCES", resources() == before, before, resources())
+print("NEW", pyodbc.connect("DSN=" + sys.argv[3], autocommit=True).cursor().execute("select 6").fetchone()[0])
+"""
+
+
+def case_frozen_service(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        for kind, keys in (("prepared", ""), ("cursor", ";UseDeclareFetch=1;Fetch=2")):
+            with ServiceRelay(service["ZELVANE_PORT"]) as relay:
+                run_c(dm, FROZEN_C, "DSN=%s;Port=%d%s" % (DSN, relay.port, keys), str(relay.pid), kind, timeout=60)
+        with ServiceRelay(service["ZELVANE_PORT"]) as relay:
+            dm.add_dsn("ZelvaneRelay", PRODUCT_DRIVER, **service_keys(service, Port=relay.port))
+            run = dm.pyodbc(FROZEN_PYODBC, "ZelvaneRelay", str(relay.pid), DSN, timeout=60)
+        print(run.output)
+        for line in ("BEFORE 3", "TIMEOUT HYT00 True True", "AFTER 08S01", "RESOURCES True", "NEW 6"):
+            check(line in run.output, "pyodbc against the stopped service: " + line, run)
+
+
+# A listener that the kernel accepts connections for and nobody reads: the login fails with "timeout expired" once
+# its time-out has passed, the given time once (argv: the DSN). pyodbc is no client for this: after any failure of
+# SQLDriverConnectW it calls SQLDriverConnect again, so it waits twice as long.
+LOGIN_TIMEOUT = r"""
+import socket, time
+listener = socket.socket()
+listener.bind(("127.0.0.1", 0))
+listener.listen(8)
+odbc = Odbc()
+for seconds, bound in ((3, 4.5), (5, 6.5)):
+    dbc = odbc.connection()
+    started = time.monotonic()
+    rc = dbc.connect("DSN=%s;Port=%d;ConnectionTimeout=%d" % (sys.argv[1], listener.getsockname()[1], seconds))
+    took = time.monotonic() - started
+    records = dbc.records()
+    assert rc == SQL_ERROR and records and "timeout expired" in records[0][2], (seconds, rc, records)
+    assert took < bound, (seconds, took)
+    print("ConnectionTimeout=%d: %s within %.1f s" % (seconds, records[0][0], bound))
+print("ok")
+"""
+
+
+def case_login_timeout(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        run_c(dm, LOGIN_TIMEOUT, DSN, timeout=60)
 
 
 # (what, the text or None for the service's own string, the length or None for SQL_NTS, the SQLSTATE, a text the
@@ -371,7 +501,7 @@ def case_markers(library, messages, service, clients):
 
 CASES = {"markers": case_markers, "scanning": case_scanning, "row_counts": case_row_counts,
          "connection_strings": case_connection_strings, "query_timeout": case_query_timeout, "php": case_php,
-         "attributes": case_attributes}
+         "attributes": case_attributes, "frozen_service": case_frozen_service, "login_timeout": case_login_timeout}
 
 if __name__ == "__main__":
     library, messages, service_dir, case = sys.argv[1:5]

@@ -20,6 +20,7 @@ SQL_INTEGER = 4
 SQL_NULL_DATA = -1
 SQL_ATTR_QUERY_TIMEOUT = 0
 SQL_ATTR_ASYNC_ENABLE = 4
+SQL_ATTR_CONNECTION_DEAD = 1209
 
 _SHORT, _USHORT, _INT, _LEN, _PTR = ctypes.c_short, ctypes.c_ushort, ctypes.c_int, ctypes.c_ssize_t, ctypes.c_void_p
 _SIGNATURES = {
@@ -46,6 +47,7 @@ _SIGNATURES = {
     "SQLSetStmtAttr": [_PTR, _INT, _PTR, _INT],
     "SQLGetStmtAttr": [_PTR, _INT, _PTR, _INT, ctypes.POINTER(_INT)],
     "SQLSetConnectAttr": [_PTR, _INT, _PTR, _INT],
+    "SQLGetConnectAttr": [_PTR, _INT, _PTR, _INT, ctypes.POINTER(_INT)],
     "SQLRowCount": [_PTR, ctypes.POINTER(_LEN)],
 }
 
@@ -133,6 +135,13 @@ class Connection(_Handle):
 
     def set_attr(self, attribute, value):
         return self.check(self.lib.SQLSetConnectAttr(self.handle, attribute, value, 0), "SQLSetConnectAttr")
+
+    def get_attr(self, attribute):
+        """An integer attribute's value (SQLGetConnectAttr)."""
+        value = ctypes.c_uint32()
+        self.check(self.lib.SQLGetConnectAttr(self.handle, attribute, ctypes.byref(value), 0, None),
+                   "SQLGetConnectAttr")
+        return value.value
 
     def statement(self):
         return Statement(self, self.odbc._alloc(SQL_HANDLE_STMT, self.handle))

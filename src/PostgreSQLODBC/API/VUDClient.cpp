@@ -24,6 +24,7 @@
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Ovrin
@@ -41,6 +42,12 @@ using Support::SQLState;
 namespace
 {
 const char* const CLIENT_CLASS = "VUDClient";
+
+/// How long past a query time-out the server has to answer (its cancel's error, or any byte) before the call gives
+/// the connection up; the cancel request itself is bounded alike by the library.
+constexpr int QUERY_TIMEOUT_GRACE_SECONDS = 5;
+/// A query time-out above this (about 68 years) is taken as this: the limit never passes, and no clock overflows.
+constexpr std::uint64_t MAX_QUERY_TIMEOUT_SECONDS = 0x7fffffff;
 
 /// The status names of ConnStatusTypeToString, indexed by status.
 constexpr std::array<const wchar_t*, 9> STATUS_NAMES = {L"CONNECTION_OK",
@@ -419,9 +426,9 @@ void VUDClient::Cancel()
 }
 
 VUDClient::TimeLimit::TimeLimit(VUDClient& io_client, std::uint64_t in_seconds)
-    : m_client(io_client), m_seconds(in_seconds), m_running(false)
+    : m_client(io_client), m_seconds(std::min(in_seconds, MAX_QUERY_TIMEOUT_SECONDS)), m_running(false)
 {
-    if (0 == in_seconds || m_client.m_conn == nullptr)
+    if (0 == m_seconds || m_client.m_conn == nullptr)
         return;
     // The request is made here, on the connection's thread; the watcher only sends it.
     pg_cancel* cancel = PQgetCancel(m_client.m_conn);
@@ -439,7 +446,10 @@ VUDClient::TimeLimit::TimeLimit(VUDClient& io_client, std::uint64_t in_seconds)
             });
     }
     m_client.m_timeLimitCancel = cancel;
-    m_client.m_timer->Arm(in_seconds);
+    m_client.m_timer->Arm(m_seconds);
+    // The cancel goes out at the limit; a server that has answered nothing QUERY_TIMEOUT_GRACE_SECONDS later (it
+    // stopped, or the network to it did) does not hold the call any longer: the library gives the connection up.
+    PQsetWaitLimit(m_client.m_conn, static_cast<long long>(m_seconds) * 1000, QUERY_TIMEOUT_GRACE_SECONDS * 1000);
     m_running = true;
 }
 
@@ -454,6 +464,7 @@ bool VUDClient::TimeLimit::End()
         return false;
     m_running = false;
     const bool expired = m_client.m_timer->Disarm();
+    PQsetWaitLimit(m_client.m_conn, -1, 0);
     PQfreeCancel(m_client.m_timeLimitCancel);
     m_client.m_timeLimitCancel = nullptr;
     if (expired)
@@ -467,9 +478,14 @@ void VUDClient::TimeLimit::ThrowIfExpired()
 {
     if (!End())
         return;
+    const ovrin_wstring seconds(std::to_wstring(m_seconds).c_str());
+    if (PQstatus(m_client.m_conn) != CONNECTION_OK)
+        OVRIN_THROW(Support::ErrorException(
+            Support::DIAG_TIMEOUT_EXPIRED, VUD_ERROR, Msg::PostgreSQLODBC::VUDQueryTimeoutConnectionClosed,
+            std::vector<ovrin_wstring>{seconds, ovrin_wstring(std::to_wstring(QUERY_TIMEOUT_GRACE_SECONDS).c_str())},
+            -1, -1));
     OVRIN_THROW(Support::ErrorException(Support::DIAG_TIMEOUT_EXPIRED, VUD_ERROR, Msg::PostgreSQLODBC::VUDQueryTimeout,
-                                        std::vector<ovrin_wstring>{ovrin_wstring(std::to_wstring(m_seconds).c_str())},
-                                        -1, -1));
+                                        std::vector<ovrin_wstring>{seconds}, -1, -1));
 }
 
 void VUDClient::SetCursorName(const std::string& in_name, std::int32_t in_executionNumber)

@@ -233,7 +233,9 @@ public:
     void Cancel();
 
     /// A query time-out on the exchanges made while it lives (0 seconds: none): once the limit passes, the server is
-    /// asked, through a cancel request sent from another thread, to cancel what runs on the connection.
+    /// asked, through a cancel request sent from another thread, to cancel what runs on the connection. A server that
+    /// then answers nothing for a few seconds more (stopped, unreachable) loses the connection: the exchange fails at
+    /// once and every later call on the connection says 08S01.
     class TimeLimit
     {
     public:
@@ -246,7 +248,8 @@ public:
         /// Ends the limit (waiting for a cancel under way); true when it had passed.
         bool End();
 
-        /// Ends the limit and raises HYT00 "VUDQueryTimeout" when it had passed.
+        /// Ends the limit and raises HYT00 when it had passed: "VUDQueryTimeout", or "VUDQueryTimeoutConnectionClosed"
+        /// when the server did not answer in time and the connection was given up.
         void ThrowIfExpired();
 
     private:

@@ -345,10 +345,21 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::AbandonCursor()
     // A failed fetch (a cancel, a time-out, a server error) is no end of the rows: the application hears of it. The
     // cursor is gone with the transaction the failure aborted; a transaction the driver began is ended so the
     // connection is usable again.
+    // On a connection the failure left dead there is nothing to end: the commit's refusal must not keep the
+    // execution from giving the connection back.
     OVRIN_ERROR_TRACE();
     m_closed = true;
     if (m_closeRequiresCommit)
-        (void)m_client->ExecuteDirect("commit;", m_executionNumber, true);
+    {
+        try
+        {
+            (void)m_client->ExecuteDirect("commit;", m_executionNumber, true);
+        }
+        catch (const Support::ErrorException&)
+        {
+            OVRIN_ERROR_TRACE();
+        }
+    }
     m_client->FinishExecution(m_executionNumber);
 }
 

@@ -2,14 +2,20 @@
 #include "libpq/pq_conn.h"
 #include "libpq/pq_conn_setup.h"
 #include "libpq/pq_fe.h"
+#include "libpq/pq_port.h"
 #include "libpq/support/TestConnections.h"
 #include "libpq/support/WireBuilder.h"
 
 #include <arpa/inet.h>
 #include <errno.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -169,6 +175,107 @@ TEST(Cancel, ThroughTheProxy)
         {
             EXPECT_EQ(proxy.packets[0], cancelPacket(1234, 5678));
         }
+    }
+}
+
+// A listening socket on 127.0.0.1 whose connections the kernel completes and nobody accepts or reads; with a full
+// queue (a queue of 0 that connects of its own fill) it completes no further connect at all.
+struct SilentListener
+{
+    explicit SilentListener(bool fullQueue)
+    {
+        fd = socket(AF_INET, SOCK_STREAM, 0);
+        struct sockaddr_in addr = {};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd, reinterpret_cast<struct sockaddr*>(&addr), sizeof(addr));
+        socklen_t len = sizeof(addr);
+        getsockname(fd, reinterpret_cast<struct sockaddr*>(&addr), &len);
+        port = ntohs(addr.sin_port);
+        listen(fd, fullQueue ? 0 : 8);
+        for (int i = 0; fullQueue && i < 4; i++)
+        {
+            int s = socket(AF_INET, SOCK_STREAM, 0);
+            pg_set_noblock(s);
+            connect(s, reinterpret_cast<struct sockaddr*>(&addr), sizeof(addr));
+            fillers.push_back(s);
+        }
+        usleep(100000);
+    }
+    ~SilentListener()
+    {
+        for (int s : fillers)
+            close(s);
+        close(fd);
+    }
+    int fd;
+    int port;
+    std::vector<int> fillers;
+};
+
+// What a cancel against a silent listener gave, and how long it took.
+struct SilentOutcome
+{
+    int result;
+    std::string text;
+    double seconds;
+};
+
+// PQcancel of a connection whose server (or, through a proxy, whose proxy) is a silent listener.
+SilentOutcome cancelAgainstSilentListener(bool fullQueue, bool throughProxy)
+{
+    SilentListener listener(fullQueue);
+    SocketPairConn pc;
+    pc.conn->be_pid = 7;
+    pc.conn->be_key = 8;
+    pointAt(&pc.conn->raddr, listener.port);
+    if (throughProxy)
+    {
+        pc.conn->connhost[0].port = strdup("5439");
+        pc.conn->proxyhost = strdup("127.0.0.1");
+        pc.conn->proxyport = strdup(std::to_string(listener.port).c_str());
+        pointAt(&pc.conn->proxy_addr, listener.port);
+    }
+    pg_cancel* cancel = PQgetCancel(pc.conn);
+    char buf[256];
+    const auto started = std::chrono::steady_clock::now();
+    SilentOutcome outcome{PQcancel(cancel, buf, sizeof(buf)), buf, 0};
+    outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    PQfreeCancel(cancel);
+    return outcome;
+}
+
+// A server that takes the request and never answers or closes, one that completes no connect, and a proxy that
+// never answers the CONNECT request (no connect_timeout set): each cancel is over within a few seconds. The cases
+// run at the same time.
+TEST(Cancel, ServerThatNeverAnswersHoldsTheCancelOnlyBriefly)
+{
+    const std::string timedOut = "PQcancel() -- connect() failed: error " + std::to_string(ETIMEDOUT) + "\n";
+    struct Case
+    {
+        const char* what;
+        bool fullQueue;    // the listener completes no connect
+        bool throughProxy; // the listener is the connection's proxy
+        int result;
+        std::string text; // the buffer after a failure
+    } cases[] = {
+        {"the request taken, the socket never closed: sent", false, false, 1, ""},
+        {"no connect completes", true, false, 0, timedOut},
+        {"a proxy that never answers", false, true, 0, timedOut},
+    };
+    std::vector<std::future<SilentOutcome>> outcomes;
+    for (const Case& c : cases)
+        outcomes.push_back(std::async(std::launch::async, cancelAgainstSilentListener, c.fullQueue, c.throughProxy));
+    for (size_t i = 0; i < outcomes.size(); i++)
+    {
+        SCOPED_TRACE(cases[i].what);
+        const SilentOutcome outcome = outcomes[i].get();
+        EXPECT_EQ(outcome.result, cases[i].result) << outcome.text;
+        if (cases[i].result == 0)
+        {
+            EXPECT_EQ(outcome.text, cases[i].text);
+        }
+        EXPECT_LT(outcome.seconds, 8.0);
     }
 }
 } // namespace

@@ -1,4 +1,5 @@
-// Wire buffers: message framing, chunked sending, reading primitives, input growth, end of stream, waits.
+// Wire buffers: message framing, chunked sending, reading primitives, input growth, end of stream, waits and the
+// wait limit of a command.
 #include "libpq/pq_buffers.h"
 #include "libpq/pq_conn.h"
 #include "libpq/pq_fe.h"
@@ -7,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -121,5 +126,88 @@ TEST(WireBuffers, HardSendFailureIsDeferred)
     EXPECT_EQ(t.conn->outCount, 0);
     ASSERT_NE(t.conn->write_err_msg, nullptr);
     EXPECT_NE(std::string(t.conn->write_err_msg).find("server closed the connection unexpectedly"), std::string::npos);
+}
+
+// A command under PQsetWaitLimit against a server whose replies come on a schedule (or never): the limit bounds only
+// how long the server may stay silent once it has passed, and a server silent for the whole grace costs the
+// connection.
+TEST(WireBuffers, WaitLimitGivesUpOnlyASilentServer)
+{
+    const std::string head = rowDescription({{"n", 23}}, false);
+    const std::string tail = commandComplete("SELECT 8") + readyForQuery();
+    std::vector<std::pair<int, std::string>> trickle = {{0, head}};
+    for (int i = 0; i < 8; i++)
+        trickle.emplace_back(250, dataRow({std::to_string(i)}));
+    trickle.emplace_back(250, tail);
+    struct Case
+    {
+        const char* what;
+        long long limitMs;
+        int graceMs;
+        bool removed;                                  // the bound is taken off again before the command
+        std::vector<std::pair<int, std::string>> plan; // what the server sends, each after a pause in milliseconds
+        bool answered;                                 // the command ends with its rows and the connection is kept
+    } cases[] = {
+        {"a server that never answers is given up after the grace", 100, 300, false, {}, false},
+        {"an answer after the limit, within the grace", 100, 2000, false, {{400, head + dataRow({"1"}) + tail}}, true},
+        {"rows that trickle in well past limit and grace, none later than the grace", 100, 600, false, trickle, true},
+        {"a removed bound waits as long as it takes", 100, 100, true, {{500, head + dataRow({"1"}) + tail}}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SocketPairConn t;
+        PQsetWaitLimit(t.conn, c.limitMs, c.graceMs);
+        if (c.removed)
+            PQsetWaitLimit(t.conn, -1, 0);
+        ASSERT_EQ(PQsendQuery(t.conn, "q"), 1);
+        std::thread server(
+            [&]
+            {
+                for (const auto& [pauseMs, bytes] : c.plan)
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+                    t.serverSends(bytes);
+                }
+            });
+        const auto started = std::chrono::steady_clock::now();
+        pg_result* result = PQgetResult(t.conn);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        server.join();
+        ASSERT_NE(result, nullptr);
+        if (c.answered)
+        {
+            EXPECT_EQ(PQresultStatus(result), RESULT_TUPLES_OK) << PQresultErrorMessage(result);
+            EXPECT_EQ(PQstatus(t.conn), CONNECTION_OK);
+        }
+        else
+        {
+            EXPECT_EQ(PQresultStatus(result), RESULT_FATAL_ERROR);
+            EXPECT_STREQ(PQresultErrorMessage(result), "timeout expired\n");
+            EXPECT_EQ(PQstatus(t.conn), CONNECTION_BAD);
+            EXPECT_EQ(t.conn->sock, -1); // the socket is closed, not left to the caller
+            EXPECT_LT(seconds, 5.0);
+        }
+        PQclear(result);
+        EXPECT_EQ(PQgetResult(t.conn), nullptr);
+    }
+}
+
+// A command too large for the socket's buffers, to a server that reads nothing: the send is bounded as well.
+TEST(WireBuffers, WaitLimitBoundsASendNobodyReads)
+{
+    SocketPairConn t;
+    PQsetWaitLimit(t.conn, 100, 300);
+    const std::string huge(16 * 1024 * 1024, 'x');
+    const auto started = std::chrono::steady_clock::now();
+    const int sent = PQsendQuery(t.conn, huge.c_str());
+    pg_result* result = sent == 1 ? PQgetResult(t.conn) : nullptr;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_TRUE(sent == 0 || PQresultStatus(result) == RESULT_FATAL_ERROR);
+    EXPECT_EQ(PQstatus(t.conn), CONNECTION_BAD);
+    EXPECT_NE(std::string(PQerrorMessage(t.conn)).find("timeout expired\n"), std::string::npos)
+        << PQerrorMessage(t.conn);
+    EXPECT_LT(seconds, 5.0);
+    PQclear(result);
 }
 } // namespace
