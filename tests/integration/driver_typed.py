@@ -10,7 +10,9 @@ Cases: c_unixodbc and c_iodbc (the data-file client of that driver manager runs 
 mode: the default, SingleRowMode=1, UseMultipleStatements=1, UseDeclareFetch=1 with Fetch 100 and with Fetch 7; the
 same file, so every mode gives the same values; then data/zelvane/typed_columns.txt, the service's number and
 date-time columns into the C types, and data/zelvane/typed_parameters.txt as zelvane_logged, every C parameter type
-read back with select cast(? as ...), after which the server's log must show what LOGGED_PARAMETERS lists as sent),
+read back with select cast(? as ...), after which the server's log must show what LOGGED_PARAMETERS lists as sent,
+and data/zelvane/interval_parameters.txt once under each IntervalStyle of INTERVAL_STYLES: interval parameters of
+every C type stored and read back as bound),
 pyodbc (the Python types and values of the table's columns, and str, Decimal, bytes and None parameters choosing rows;
 then the parameter cases of PYODBC_CASTS). With -p the client prints what the calls gave instead of comparing, the
 typed table's file in the default mode only (a help for writing a file).
@@ -23,6 +25,8 @@ from dmfixture import IODBC, PRODUCT_DRIVER, UNIXODBC, DriverManagerFixture, rea
 
 DATA_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "zelvane")
 DSN = "ZelvaneTyped"
+# The service's interval output styles: the interval parameters must be read alike under each.
+INTERVAL_STYLES = ["postgres", "sql_standard", "iso_8601", "postgres_verbose"]
 MODES = [
     ("default", {}),
     ("single-row", {"SingleRowMode": "1"}),
@@ -101,11 +105,11 @@ class TypedTable:
 
 
 # What the server logged as sent for some parameters of typed_parameters.txt, in the file's order: the converters'
-# texts (a fraction cut to six digits, bytes in the service's hex form, BIT as t, interval literals).
+# texts (a fraction cut to six digits, bytes in the service's hex form, BIT as t, intervals as durations).
 LOGGED_PARAMETERS = ["'h\u00e9llo \u20ac'", "'\\x1f2e'", "'\\x00ff5c4127'", "'t'", "'2026-01-01 14:00:00.25'",
                      "'2026-01-01 14:00:00.123456'", "'2026-01-01 14:00:00.250000'", "'9.007199254740992e+15'",
-                     "'12345.00'", "'1 02:03:04.500000'", "'-3 04:05:06.700000'", "'-5:30'", "'1-02'", "'25'",
-                     "'99'"]
+                     "'12345.00'", "'P1DT02H03M04.500000S'", "'P-3DT-04H-05M-06.700000S'", "'PT-5H-30M'",
+                     "'P1Y02M'", "'P25M'", "'PT99H'"]
 
 
 def logged_parameters(log_path, marker):
@@ -154,6 +158,11 @@ def case_client(library, messages, service, client, printing):
                 pending = next(wanted, None)
         if pending is not None:
             fail("the server's log lacks the parameter %s (in order) among %s" % (pending, sent))
+        with fixture(library, messages, service) as dm:
+            for style in INTERVAL_STYLES[:1 if printing else None]:
+                run_client(dm, client, "interval_parameters.txt", table.name, printing, style,
+                           ZELVANE_INTERVAL_STYLE=style)
+                print("interval_parameters.txt as written under IntervalStyle", style)
 
 
 # The table's rows as pyodbc must give them under BoolsAsChar=0 and MoneyAsDecimal=1 (timestamptz apart: row 2's
