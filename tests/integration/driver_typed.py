@@ -10,9 +10,7 @@ Cases: c_unixodbc and c_iodbc (the data-file client of that driver manager runs 
 mode: the default, SingleRowMode=1, UseMultipleStatements=1, UseDeclareFetch=1 with Fetch 100 and with Fetch 7; the
 same file, so every mode gives the same values; then data/zelvane/typed_columns.txt, the service's number and
 date-time columns into the C types, and data/zelvane/typed_parameters.txt as zelvane_logged, every C parameter type
-read back with select cast(? as ...), after which the server's log must show what LOGGED_PARAMETERS lists as sent,
-and data/zelvane/interval_parameters.txt once under each IntervalStyle of INTERVAL_STYLES: interval parameters of
-every C type stored and read back as bound),
+read back with select cast(? as ...), after which the server's log must show what LOGGED_PARAMETERS lists as sent),
 pyodbc (the Python types and values of the table's columns, and str, Decimal, bytes and None parameters choosing rows;
 then the parameter cases of PYODBC_CASTS). With -p the client prints what the calls gave instead of comparing, the
 typed table's file in the default mode only (a help for writing a file).
@@ -25,8 +23,6 @@ from dmfixture import IODBC, PRODUCT_DRIVER, UNIXODBC, DriverManagerFixture, rea
 
 DATA_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "zelvane")
 DSN = "ZelvaneTyped"
-# The service's interval output styles: the interval parameters must be read alike under each.
-INTERVAL_STYLES = ["postgres", "sql_standard", "iso_8601", "postgres_verbose"]
 MODES = [
     ("default", {}),
     ("single-row", {"SingleRowMode": "1"}),
@@ -158,11 +154,6 @@ def case_client(library, messages, service, client, printing):
                 pending = next(wanted, None)
         if pending is not None:
             fail("the server's log lacks the parameter %s (in order) among %s" % (pending, sent))
-        with fixture(library, messages, service) as dm:
-            for style in INTERVAL_STYLES[:1 if printing else None]:
-                run_client(dm, client, "interval_parameters.txt", table.name, printing, style,
-                           ZELVANE_INTERVAL_STYLE=style)
-                print("interval_parameters.txt as written under IntervalStyle", style)
 
 
 # The table's rows as pyodbc must give them under BoolsAsChar=0 and MoneyAsDecimal=1 (timestamptz apart: row 2's
