@@ -4,6 +4,7 @@
 
 #include "Support/Assertions.h"
 #include "Support/PlatformAbstraction/SafeRegex.h"
+#include "Support/SqlBlockComment.h"
 #include "Support/ovrin_throw.h"
 #include "Support/qel-tools/ovrin_trace.h"
 
@@ -23,11 +24,12 @@ namespace
 
 /// Everything the scan may pass over: quoted identifiers, string literals (plain, E'...' with backslash escapes and
 /// dollar-quoted $$...$$ or $tag$...$tag$, whose tag is matched with its case and which cannot open inside a word),
-/// line and block comments, and any character but $ , { ? } ( ) that does not begin the word LIKE or CONVERT( at a
-/// word boundary. Square brackets are ordinary characters (array constructors and subscripts). It matches the empty
-/// string, so a search finds a match where it starts.
+/// line comments, and any character but $ , { ? } ( ) that does not begin the word LIKE or CONVERT( at a word
+/// boundary or a block comment's "/*". Block comments nest, which no expression of the library can match: the scan
+/// stops at their "/*" and steps over them itself (Scan). Square brackets are ordinary characters (array
+/// constructors and subscripts). It matches the empty string, so a search finds a match where it starts.
 const char* const ESCAPER_SKIP_PATTERN =
-    R"re((?:           " [^"]* " |              ` [^`]*   ` |      \b E   ' (?: \\.  |  [^'] )* ' | (?<! \b E ) ' [^']*   ' |  (?<! [$0-9a-z_\x{80}-\x{10FFFF}] ) \$ (?<tag> (?: [a-z_\x{80}-\x{10FFFF}] [0-9a-z_\x{80}-\x{10FFFF}]* )? ) \$ (?-i: [\s\S]*? \$ \k<tag> \$ ) | -- [^\n]*   $| /[*]  (?: [^/] | (?<= [^*]) / )*  \*/| (?! \b ( CONVERT \( | LIKE \b) \s*  ) [^$,{?}()] )*)re";
+    R"re((?:           " [^"]* " |              ` [^`]*   ` |      \b E   ' (?: \\.  |  [^'] )* ' | (?<! \b E ) ' [^']*   ' |  (?<! [$0-9a-z_\x{80}-\x{10FFFF}] ) \$ (?<tag> (?: [a-z_\x{80}-\x{10FFFF}] [0-9a-z_\x{80}-\x{10FFFF}]* )? ) \$ (?-i: [\s\S]*? \$ \k<tag> \$ ) | -- [^\n]*   $| (?! \b ( CONVERT \( | LIKE \b) \s* | /[*] ) [^$,{?}()] )*)re";
 
 /// The body of a clause after its brace. Groups: 1 the body, 2 a literal with its qualifier, 3 a procedure or
 /// function name, 4 the parenthesis or brace after the name.
@@ -576,8 +578,11 @@ int ODBCEscaper::Scan(int in_start, const char16_t* in_stopSet)
             return length;
         if (query.IsAlpha(end) || IsInStopSet(UnitAt(query, end), in_stopSet))
             return end;
-        // A character that this state passes over: search on after it.
-        if (!m_skipRegex->Find(end + 1))
+        // A block comment is passed over whole, inner comments included; the "/" of an unclosed one, like any
+        // other character that this state passes over, is ordinary text: search on after it.
+        const int commentEnd = static_cast<int>(
+            SkipBlockComment(query.GetConstBuffer(), static_cast<std::size_t>(length), static_cast<std::size_t>(end)));
+        if (!m_skipRegex->Find(commentEnd > end ? commentEnd : end + 1))
             return length;
     }
 }

@@ -13,8 +13,9 @@ namespace Support
 {
 class SafeRegex;
 
-/// Quoted strings, quoted identifiers and comments are never looked into; clauses may nest, an inner clause being
-/// rewritten before the clause around it. A rewriter serves one call at a time.
+/// Quoted strings, quoted identifiers and comments are never looked into (block comments nest, as the service reads
+/// them); clauses may nest, an inner clause being rewritten before the clause around it. A rewriter serves one call
+/// at a time.
 class ODBCEscaper
 {
 public:

@@ -237,6 +237,35 @@ TEST(ODBCEscaper, TextWithoutConstructsOrWithThemOnlyInsideOpaqueTextIsUnchanged
     });
 }
 
+// Block comments nest as the service reads them: "/*" opens a level, "*/" closes the innermost, and nothing inside
+// the outermost comment is a marker or a clause.
+TEST(ODBCEscaper, NestedBlockCommentsAreOneComment)
+{
+    RunCases({
+        // the marker after the nested comment is the only one
+        {"select /* ? /* nested ? */ ? */ ?", "select /* ? /* nested ? */ ? */ $1", {"PARAM[]"}},
+        // three levels, with clauses, CONVERT and LIKE inside
+        {"SELECT /* a /* b /* {fn x(?)} */ CONVERT(a, b) */ LIKE '?' ESCAPE '!' */ {d '2024-01-02'}",
+         "SELECT /* a /* b /* {fn x(?)} */ CONVERT(a, b) */ LIKE '?' ESCAPE '!' */ <DATE['2024-01-02']>",
+         {"DATE['2024-01-02']"}},
+        // quotes and a line comment inside a comment are its text: the "*/" after them still closes
+        {"a = ? /* ' -- \" $$ */ AND b = ?", "a = $1 /* ' -- \" $$ */ AND b = $2", {"PARAM[]", "PARAM[]"}},
+        // "/*/" opens a comment; "**/" and "*/*" close one, the star after the slash is text
+        {"a = ? /*/ ? */ ? /**/ ? /* ? **/ ? /* ? */* ?",
+         "a = $1 /*/ ? */ $2 /**/ $3 /* ? **/ $4 /* ? */* $5",
+         {"PARAM[]", "PARAM[]", "PARAM[]", "PARAM[]", "PARAM[]"}},
+        // a comment inside a clause's arguments, nested, is part of the argument
+        {"{fn f(a /* , ? /* ) */ } */, ?)}",
+         "<FN[f|a /* , ? /* ) */ } */|$1]>",
+         {"PARAM[f|a /* , ? /* ) */ } */| ]", "FN[f|a /* , ? /* ) */ } */|$1]"}},
+        // an inner comment left open leaves the outer one open: the rest of the text is ordinary, so the service
+        // refuses it; the markers in it are answered
+        {"select /* a /* b */ ?", "select /* a /* b */ $1", {"PARAM[]"}},
+        // a comment in a string or a line comment opens nothing
+        {"a = '/*' AND b = ? -- /*\n AND c = ?", "a = '/*' AND b = $1 -- /*\n AND c = $2", {"PARAM[]", "PARAM[]"}},
+    });
+}
+
 TEST(ODBCEscaper, MarkersLiteralsAndCalls)
 {
     RunCases({

@@ -11,8 +11,11 @@ keys (missing or empty keys, a wrong password, the identity login), jwt (the ide
 minted by the service's own make_jwt logs in through the token request over verified TLS; under SSLmode prefer or
 require the connect is refused before anything reaches the service), session (what the server sees of the session
 opened through pyodbc: application_name under both settings of standard_conforming_strings, the read-only mode from
-the key and from the access mode set before connecting). The driver logs at its most detailed level; every case
-ends by checking that the logs hold no password, proxy password or token.
+the key and from the access mode set before connecting), long_values (DSN-less strings with a value of 1 MB, or one
+that fills the 16-bit length argument, before, between and after the other keys, through SQLDriverConnect and
+SQLDriverConnectW of unixODBC and iODBC: every other key is applied). The driver logs at its most detailed level
+(long_values: not at all); every other case ends by checking that the logs hold no password, proxy password or
+token.
 """
 import json
 import os
@@ -319,6 +322,79 @@ def case_session(library, messages, service):
         check_no_secrets(dm, service)
 
 
+# Connects with DSN-less strings holding one long value: before the other keys, between them and after them, through
+# SQLDriverConnect and SQLDriverConnectW, with SQL_NTS (a value of 1 MB) and with the string's length (a value that
+# leaves it just within the length argument's 32,767). Arguments: the driver manager's library, its SQLWCHAR width,
+# then the keys as JSON [[key, value], ...] with the long value's key and size marked by "LONG <size>". Prints one
+# JSON line per connect: [position, width, size, return code, the session's user, database and application name, or
+# the diagnostic records].
+LONG_VALUE_SCRIPT = """
+import json, sys
+sys.path.insert(0, sys.argv[1])
+import odbc_ctypes as oc
+odbc = oc.Odbc(sys.argv[2])
+width, keys = int(sys.argv[3]), json.loads(sys.argv[4])
+for i, (key, value) in enumerate(keys):
+    if value.startswith("LONG "):
+        long_at, long_key, size = i, key, int(value.split()[1])
+others = [kv for kv in keys if kv[0] != long_key]
+positions = {"first": 0, "middle": len(others) // 2, "last": len(others)}
+for name, at in positions.items():
+    for length in ("nts", "exact"):
+        chosen = size if length == "nts" else 32767 - 40 - sum(len(k) + len(v) + 2 for k, v in others)
+        pairs = others[:at] + [[long_key, "x" * chosen]] + others[at:]
+        text = ";".join("%s=%s" % (k, v) for k, v in pairs)
+        for wide in (False, True):
+            if length == "exact" and long_key == "PWD":
+                continue
+            dbc = odbc.connection()
+            count = len(text) if length == "exact" else oc.SQL_NTS
+            rc = dbc.connect_wide(text, count, width) if wide else dbc.connect(text, count)
+            found = dbc.records()
+            if rc in (0, 1):
+                stmt = dbc.statement()
+                stmt.check(stmt.exec_direct(
+                    "select current_user, current_database(), current_setting('application_name')"), "exec")
+                found = stmt.rows()[0]
+                dbc.close()
+            print(json.dumps([name, "W" if wide else "A", length, len(text), rc, found]))
+"""
+
+
+def case_long_values(library, messages, service):
+    """Every key of a long connection string is read: a value of 1 MB (SQL_NTS) or one that makes the string as long
+    as the length argument allows, in each position, through both functions of both driver managers. A long value of a
+    key the driver ignores (Description) leaves the others applied (the session's user, database and application name,
+    the server, port, password and CA of the TLS login); a long password is refused by the server for the user the
+    string names."""
+    database = service.database("ovrin_dm_long")
+    here = os.path.dirname(os.path.abspath(__file__))
+    with fixture(library, messages, service) as dm:
+        dm.set_driver_settings(LogLevel=0)  # a 1 MB value would be logged with the settings
+        for manager, dm_library, width in (("unixodbc", "libodbc.so.2", 2), ("iodbc", "libiodbc.so.2", 4)):
+            for long_key in ("Description", "PWD"):
+                base = service_keys(service.env, Database=database, ApplicationName="long-" + manager)
+                keys = [["Driver", library]] + [[k, v] for k, v in base.items()]
+                keys.append([long_key, "LONG %d" % (1 << 20)])
+                run = dm.python(LONG_VALUE_SCRIPT, here, dm_library, width, json.dumps(keys), manager=manager,
+                                timeout=300)
+                results = [json.loads(line) for line in run.output.splitlines() if line.startswith("[")]
+                expected = 12 if long_key == "Description" else 6
+                check(run.returncode == 0 and len(results) == expected,
+                      "%s, long %s: %d connects" % (manager, long_key, expected), run)
+                for position, function, length, size, rc, found in results:
+                    what = "%s %s, long %s %s (%s, %d characters)" % (manager, function, long_key, position, length,
+                                                                      size)
+                    if long_key == "Description":
+                        check(rc in (0, 1) and found == [service.env["ZELVANE_USER"], database, "long-" + manager],
+                              what + ": every other key applied: %r %r" % (rc, found), run)
+                    else:
+                        check(rc == -1 and found and found[0][0] == "28P01" and
+                              'password authentication failed for user "%s"' % service.env["ZELVANE_USER"]
+                              in found[0][2], what + ": the server refuses the password: %r" % (found,), run)
+                print("%s, long %s: %d connects as expected" % (manager, long_key, len(results)))
+
+
 CASES = {
     "isql": lambda *a: case_client("isql", *a),
     "iusql": lambda *a: case_client("iusql", *a),
@@ -328,6 +404,7 @@ CASES = {
     "keys": case_keys,
     "jwt": case_jwt,
     "session": case_session,
+    "long_values": case_long_values,
 }
 
 if __name__ == "__main__":

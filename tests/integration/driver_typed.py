@@ -101,11 +101,11 @@ class TypedTable:
 
 
 # What the server logged as sent for some parameters of typed_parameters.txt, in the file's order: the converters'
-# texts (a fraction cut to six digits, bytes in the service's hex form, BIT as t, interval literals).
+# texts (a fraction cut to six digits, bytes in the service's hex form, BIT as t, intervals as durations).
 LOGGED_PARAMETERS = ["'h\u00e9llo \u20ac'", "'\\x1f2e'", "'\\x00ff5c4127'", "'t'", "'2026-01-01 14:00:00.25'",
                      "'2026-01-01 14:00:00.123456'", "'2026-01-01 14:00:00.250000'", "'9.007199254740992e+15'",
-                     "'12345.00'", "'1 02:03:04.500000'", "'-3 04:05:06.700000'", "'-5:30'", "'1-02'", "'25'",
-                     "'99'"]
+                     "'12345.00'", "'P1DT02H03M04.500000S'", "'P-3DT-04H-05M-06.700000S'", "'PT-5H-30M'",
+                     "'P1Y02M'", "'P25M'", "'PT99H'"]
 
 
 def logged_parameters(log_path, marker):

@@ -123,13 +123,15 @@ class Connection(_Handle):
         return self.lib.SQLDriverConnect(self.handle, None, data, length, out, 4096, ctypes.byref(out_length),
                                          SQL_DRIVER_NOPROMPT)
 
-    def connect_wide(self, units, length=SQL_NTS):
-        """SQLDriverConnectW with a list of UTF-16 code units (lone surrogates allowed) or a str."""
+    def connect_wide(self, units, length=SQL_NTS, width=2):
+        """SQLDriverConnectW with a list of UTF-16 code units (lone surrogates allowed) or a str; width 4 makes the
+        str UTF-32 code units (iODBC's SQLWCHAR)."""
+        unit = ctypes.c_uint16 if width == 2 else ctypes.c_uint32
         if isinstance(units, str):
-            encoded = units.encode("utf-16-le", "surrogatepass")
-            units = [int.from_bytes(encoded[i:i + 2], "little") for i in range(0, len(encoded), 2)]
-        buffer = (ctypes.c_uint16 * (len(units) + 1))(*units, 0)
-        out, out_length = (ctypes.c_uint16 * 4096)(), _SHORT()
+            encoded = units.encode("utf-16-le" if width == 2 else "utf-32-le", "surrogatepass")
+            units = [int.from_bytes(encoded[i:i + width], "little") for i in range(0, len(encoded), width)]
+        buffer = (unit * (len(units) + 1))(*units, 0)
+        out, out_length = (unit * 4096)(), _SHORT()
         return self.lib.SQLDriverConnectW(self.handle, None, buffer, length, out, 4096, ctypes.byref(out_length),
                                           SQL_DRIVER_NOPROMPT)
 

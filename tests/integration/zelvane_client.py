@@ -12,7 +12,9 @@ SQL_ATTR_MAX_ROWS on catalog results, the type list and the labels of an ODBC 2 
 SQLColumns against SQLDescribeCol in each form of the columns query) and identity (data/zelvane/identity.txt: the
 cloud-identity login inside the named namespace of the CTest fixture cloud_namespace, whose test service the service
 folder names, against its warehouse fake and a metadata fake of the case's own; afterwards the calls the fakes saw,
-the service's start-up records, the cloud SDK's log and the threads left after the last connection are checked). The client (client/, built for unixODBC or for iODBC's library) decides the driver
+the service's start-up records, the cloud SDK's log and the threads left after the last connection are checked) and
+intervals (data/zelvane/interval_parameters.txt once under each IntervalStyle of INTERVAL_STYLES: interval parameters
+of every C type stored as bound). The client (client/, built for unixODBC or for iODBC's library) decides the driver
 manager. The service is the one of the CTest fixture zelvane_service (its folder holds service.env); its values reach
 the data files as environment variables of the client (${ZELVANE_UNICODE_PASSWORD}).
 """
@@ -273,7 +275,18 @@ def check_identity_logins(records, env, key_id):
         fail("the service's start-up records show %s, not %s" % (logins, wanted))
 
 
-CASES = {"connection": case_connection, "unicode": case_unicode, "catalog": case_catalog, "identity": case_identity}
+# The service's interval output styles: the interval parameters must be stored as bound under each.
+INTERVAL_STYLES = ["postgres", "sql_standard", "iso_8601", "postgres_verbose"]
+
+
+def case_intervals(library, messages, env, client):
+    with fixture(library, messages, env, env["ZELVANE_USER"]) as dm:
+        for style in INTERVAL_STYLES:
+            run_client(dm, client, manager_of(client), "interval_parameters.txt", ZELVANE_INTERVAL_STYLE=style)
+
+
+CASES = {"connection": case_connection, "unicode": case_unicode, "catalog": case_catalog, "identity": case_identity,
+         "intervals": case_intervals}
 
 if __name__ == "__main__":
     library, messages, service, case, client = sys.argv[1:6]

@@ -1,7 +1,7 @@
-"""Interval literals as the driver writes them for parameters (the bare field text: "-3 04:05:06.007", "5-03",
-"100:07") read by the service with `'<literal>'::interval <qualifier>`, through the front as zv_trust: every literal
-of the committed literal vectors, under the default IntervalStyle and under sql_standard, and what the default style
-makes of a negative literal that leads with days."""
+"""Interval literals in the bare field text that the typed data model writes for parameters ("-3 04:05:06.007",
+"5-03", "100:07"; the driver sends durations instead) read by the service with `'<literal>'::interval <qualifier>`,
+through the front as zv_trust: every literal of the committed literal vectors, under the default IntervalStyle and
+under sql_standard, and what the default style makes of a negative literal that leads with days."""
 import importlib.util
 import subprocess
 import sys

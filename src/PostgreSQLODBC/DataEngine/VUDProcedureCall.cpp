@@ -4,6 +4,7 @@
 #include "PostgreSQLODBC/VUDMessageKeys.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/NumberConverter.h"
+#include "Support/SqlBlockComment.h"
 #include "Support/ovrin_throw.h"
 
 #include <string_view>
@@ -102,9 +103,10 @@ std::string_view SkipLeadingComments(std::string_view in_text)
         std::size_t end = std::string_view::npos;
         if (in_text.compare(0, 2, "/*") == 0)
         {
-            end = in_text.find("*/", 2);
-            if (end != std::string_view::npos)
-                end += 2;
+            // Block comments nest, as the service reads them.
+            end = Support::SkipBlockComment(in_text.data(), in_text.size(), 0);
+            if (0 == end)
+                end = std::string_view::npos;
         }
         else if (in_text.compare(0, 2, "--") == 0)
         {

@@ -43,8 +43,8 @@ public:
     /// nothing assigned, when the text holds no "call".
     static bool ParseProcedureCall(const std::string& in_text, VUDCallName& out_name, std::string& out_arguments);
 
-    /// Removes the leading blanks and comments of the text in place (only from a text of three characters or more)
-    /// and returns a copy of what is left.
+    /// Removes the leading blanks and comments (block comments nest) of the text in place (only from a text of three
+    /// characters or more) and returns a copy of what is left.
     static std::string RemoveLeadingComments(std::string& io_text);
 
     /// The name without its enclosing double quotes; unchanged when it is not enclosed in them.

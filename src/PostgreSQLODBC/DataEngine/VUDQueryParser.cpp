@@ -2,6 +2,7 @@
 // statement count and the VALUES row of an INSERT.
 #include "PostgreSQLODBC/DataEngine/VUDQueryParser.h"
 
+#include "Support/SqlBlockComment.h"
 #include "Support/qel-tools/ovrin_trace.h"
 
 #include <string_view>
@@ -95,7 +96,7 @@ std::uint32_t PastNext(const std::u16string& in_text, std::uint32_t in_from, cha
     return std::u16string::npos == at ? 0 : static_cast<std::uint32_t>(at + 1);
 }
 
-/// A comment starting at in_at: one past its end, or in_at.
+/// A line or block comment starting at in_at: one past its end, or in_at (an unclosed block comment is none).
 std::uint32_t SkipComment(const std::u16string& in_text, std::uint32_t in_at)
 {
     const std::uint32_t size = static_cast<std::uint32_t>(in_text.size());
@@ -108,16 +109,8 @@ std::uint32_t SkipComment(const std::u16string& in_text, std::uint32_t in_at)
             ++i;
         return i;
     }
-    if (u'/' == in_text[in_at] && u'*' == in_text[in_at + 1])
-    {
-        // Ends at the first "/" after a "*" that is not the opening one; "/*/" opens nothing.
-        for (std::uint32_t i = in_at + 2; i < size; ++i)
-        {
-            if (u'/' == in_text[i] && u'*' == in_text[i - 1])
-                return i >= in_at + 3 ? i + 1 : in_at;
-        }
-    }
-    return in_at;
+    // A block comment nests, as the service reads it.
+    return static_cast<std::uint32_t>(Support::SkipBlockComment(in_text.data(), in_text.size(), in_at));
 }
 
 /// The E'...' string whose E is at in_at: one past its end, or in_at. Unclosed, it ends at its last escaped quote

@@ -18,9 +18,9 @@ class VUDQueryParser
 {
 public:
     /// Steps through a copy of a text token by token. Skipped, never returned: double-quoted names, E'...' strings
-    /// (backslash escapes), '...' literals, $$...$$ and $tag$...$tag$ literals, -- and /* */ comments, and every
-    /// character that is not an ASCII letter, "(", ")", "," or ";" (square brackets are such characters). An
-    /// unclosed quote or comment is skipped as the one character that opens it.
+    /// (backslash escapes), '...' literals, $$...$$ and $tag$...$tag$ literals, -- and /* */ comments (block
+    /// comments nest), and every character that is not an ASCII letter, "(", ")", "," or ";" (square brackets are
+    /// such characters). An unclosed quote or comment is skipped as the one character that opens it.
     class KeywordScanner
     {
     public:

@@ -68,29 +68,40 @@ bool CIntervalTypesConversion::ValidateCIntervalFields(const IntervalKindTraits&
     }
 }
 
+bool CIntervalTypesConversion::CheckCIntervalFields(const IntervalKindTraits& in_kind,
+                                                    const SQL_INTERVAL_STRUCT& in_value,
+                                                    std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision,
+                                                    IConversionListener& in_listener, IntervalFields& out_value)
+{
+    out_value = ReadCIntervalFields(in_kind, in_value);
+    if (!ValidateCIntervalFields(in_kind, out_value))
+    {
+        FunctorResults::PostInvalidIntervalFieldOverflow(in_listener);
+        return false;
+    }
+    if (static_cast<std::int64_t>(NumberConverter::Integer_Only_Impl<unsigned int>::GetNumberOfDigits(
+            out_value.fields[0])) > in_leadingPrecision)
+    {
+        in_listener.Post(ConversionResult::MAKE_INVALID_LEADING_PRECISION());
+        return false;
+    }
+    if (in_kind.hasSeconds && 0 != in_fractionPrecision &&
+        NumberConverter::Integer_Only_Impl<unsigned int>::GetNumberOfDigits(out_value.fraction) > in_fractionPrecision)
+    {
+        in_listener.Post(ConversionResult::MAKE_INVALID_FRACTIONAL_PRECISION());
+        out_value.fraction = 0;
+    }
+    return true;
+}
+
 void CIntervalTypesConversion::ConvertToText(const IntervalKindTraits& in_kind, const SQL_INTERVAL_STRUCT& in_value,
                                              std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision,
                                              void* in_target, EncodingType in_encoding, bool in_wide, long& io_length,
                                              IConversionListener& in_listener, bool in_pad)
 {
-    IntervalFields value = ReadCIntervalFields(in_kind, in_value);
-    if (!ValidateCIntervalFields(in_kind, value))
-    {
-        FunctorResults::PostInvalidIntervalFieldOverflow(in_listener);
+    IntervalFields value;
+    if (!CheckCIntervalFields(in_kind, in_value, in_leadingPrecision, in_fractionPrecision, in_listener, value))
         return;
-    }
-    if (static_cast<std::int64_t>(
-            NumberConverter::Integer_Only_Impl<unsigned int>::GetNumberOfDigits(value.fields[0])) > in_leadingPrecision)
-    {
-        in_listener.Post(ConversionResult::MAKE_INVALID_LEADING_PRECISION());
-        return;
-    }
-    if (in_kind.hasSeconds && 0 != in_fractionPrecision &&
-        NumberConverter::Integer_Only_Impl<unsigned int>::GetNumberOfDigits(value.fraction) > in_fractionPrecision)
-    {
-        in_listener.Post(ConversionResult::MAKE_INVALID_FRACTIONAL_PRECISION());
-        value.fraction = 0;
-    }
     // The precisions are 0 to 9 (the builder refuses others), so the literal fits the stack buffer.
     char literal[INTERVAL_FIELD_TEXT_CAPACITY];
     const std::size_t length =

@@ -32,6 +32,15 @@ public:
     /// hour below 24, minute and second below 60 and month below 12 where they follow it, the fraction below 10^9.
     static bool ValidateCIntervalFields(const IntervalKindTraits& in_kind, const IntervalFields& in_value);
 
+    /// The checks of the literal conversions below, in their order, on the fields read from the structure into
+    /// out_value: fields invalid for the kind post 22015 (IntervalFieldOverflow) and a leading field of more digits
+    /// than in_leadingPrecision 22015 (InvalidLeadingPrecision), both giving false; a fraction of more digits than a
+    /// non-zero in_fractionPrecision posts 22015 (InvalidFractionalPrecision) and becomes 0. True when the value is
+    /// to be written.
+    static bool CheckCIntervalFields(const IntervalKindTraits& in_kind, const SQL_INTERVAL_STRUCT& in_value,
+                                     std::int32_t in_leadingPrecision, std::int16_t in_fractionPrecision,
+                                     IConversionListener& in_listener, IntervalFields& out_value);
+
     /// The literal of the C interval of kind T (the bare field text) into in_target, whose capacity io_length gives
     /// in characters; on success io_length becomes the characters written (no terminator). Checked in order: fields
     /// invalid for the kind post 22015 (IntervalFieldOverflow) and a leading field of more digits than

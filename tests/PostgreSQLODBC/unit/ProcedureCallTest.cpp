@@ -80,6 +80,8 @@ TEST(VUDProcedureCall, LeadingComments)
     const Case cases[] = {
         {"  \t\r\nx = 1", "x = 1", "the four blanks"},
         {"/* a */ /* b */x", "x", "two block comments"},
+        {"/* a /* b */ c */ xyz", "xyz", "a nested block comment is one comment"},
+        {"/* a /* b */ x", "", "an inner comment left open leaves the outer one unclosed"},
         {"-- a\r\n-- b\nxyz", "xyz", "line comments end at the line feed"},
         {"-- a\rxyz", "xyz", "or at a carriage return"},
         {"/* open", "", "an unclosed comment empties the text"},

@@ -89,8 +89,14 @@ TEST(VUDQueryParser, FindingsTable)
         {"SELECT $t$a; SELECT 2 $T$", 2, false, false, "", false},
         {"SELECT 'a; SELECT 2", 2, false, false, "", false},
         {"SELECT \"a; SELECT 2", 2, false, false, "", false},
-        {"SELECT /*/ ; */ x", 2, false, false, "", false},           // "/*/" opens no comment
-        {"SELECT /**/ ; x", 2, false, false, "", false},             // "/**/" is a whole comment
+        {"SELECT /*/ ; */ x", 1, false, false, "", false},       // "/*/" opens a comment, as for the service
+        {"SELECT /**/ ; x", 2, false, false, "", false},         // "/**/" is a whole comment
+        {"SELECT /* a /* b */ ; x", 2, false, false, "", false}, // an inner comment left open: no comment
+        // block comments nest: the ';' ',' ')' inside the outer comment are its text
+        {"SELECT /* a /* ; */ ; */ 1; SELECT 2", 2, false, false, "", false},
+        {"SELECT /* /* /* ; */ ; */ ; */ 1", 1, false, false, "", false}, // three levels
+        {"SELECT /* ; **/ ; /* ; */* ; x", 3, false, false, "", false},   // "**/" closes; "*/*" opens nothing
+        {"INSERT INTO t VALUES (? /* ) /* , ) */ , */, ?)", 1, true, false, "(? /* ) /* , ) */ , */, ?)", true},
         {"SELECT 1; 2", 1, false, false, "", false},                 // digits are skipped: no second statement
         {"SELECT E'a\\'; SELECT 2", 2, false, false, "", false},     // unclosed E-string ends at its escaped quote
         {"SELECT E'a\\'; SELECT 'b\\'", 1, false, false, "", false}, // a closed one runs past escaped quotes

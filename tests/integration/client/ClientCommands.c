@@ -358,9 +358,10 @@ static void cmd_paramseries(struct Session* s, int count, char** tokens, const c
     free(values);
 }
 
-/* paramdesc <n> <precision> <scale>: the precision and scale of parameter n's record in the application parameter
-   descriptor (what an SQL_C_NUMERIC value is read with); its data pointer is set again afterwards, since setting
-   those fields unbinds the record. */
+/* paramdesc <n> <precision> <scale> [<interval precision>]: the precision and scale of parameter n's record in the
+   application parameter descriptor (what an SQL_C_NUMERIC value is read with; an interval's fraction digits), and
+   its leading interval precision when given; its data pointer is set again afterwards, since setting those fields
+   unbinds the record. */
 static void cmd_paramdesc(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                           struct CommandResult* result)
 {
@@ -382,6 +383,11 @@ static void cmd_paramdesc(struct Session* s, int count, char** tokens, const cha
     if (SQL_SUCCEEDED(result->rc))
     {
         result->rc = odbc.SQLSetDescField(apd, record, SQL_DESC_SCALE, (SQLPOINTER)(intptr_t)atoi(tokens[3]), 0);
+    }
+    if (SQL_SUCCEEDED(result->rc) && count > 4)
+    {
+        result->rc = odbc.SQLSetDescField(apd, record, SQL_DESC_DATETIME_INTERVAL_PRECISION,
+                                          (SQLPOINTER)(intptr_t)atoi(tokens[4]), 0);
     }
     if (SQL_SUCCEEDED(result->rc))
     {

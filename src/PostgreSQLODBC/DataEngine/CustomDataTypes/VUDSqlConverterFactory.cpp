@@ -4,6 +4,7 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharConverter.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDGuidBinaryConverter.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDIntervalParameterText.h"
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
 #include "TypedDataWrapper/SqlData.h"
@@ -68,7 +69,12 @@ AutoPtr<Support::ICToSqlConverter>
 VUDSqlConverterFactory::CreateNewCustomCToSqlConverter(const Support::SqlCData& in_source,
                                                        const Support::SqlData& in_target, Support::IWarningListener*)
 {
-    return ChooseConverter<Support::ICToSqlConverter>(in_target, *in_source.GetMetadata());
+    const SqlCTypeMetadata& cType = *in_source.GetMetadata();
+    const SqlTypeMetadata& sqlType = *in_target.GetMetadata();
+    // An interval as text goes in the form the service reads alike under every IntervalStyle.
+    if (cType.IsIntervalType() && sqlType.IsAnyCharacterType())
+        return MakeIntervalParameterConverter(cType, sqlType, GetConversionFlagsSource());
+    return ChooseConverter<Support::ICToSqlConverter>(in_target, cType);
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin
