@@ -183,6 +183,16 @@ TEST_F(ParamValueConverterTest, LengthIndicatorAndCapacityRules)
          "22003 NumericValOutOfRange 7 1"},
         {"DATE into VARCHAR(0)", SQL_VARCHAR, SIZE_ZERO, SQL_C_TYPE_DATE, true, "\xe8\x07\x01\x00\x05\x00"s, NONE, NONE,
          "22003 NumericValOutOfRange 7 1"},
+        // A NULL into a holder of size 0, which has no buffer: SQL NULL without a conversion, with or without a
+        // buffer of the application's, for character, binary and fixed types alike.
+        {"NULL into VARCHAR(0)", SQL_VARCHAR, SIZE_ZERO, SQL_C_CHAR, false, "", 0, SQL_NULL_DATA, "NULL"},
+        {"NULL with a buffer into VARCHAR(0)", SQL_VARCHAR, SIZE_ZERO, SQL_C_CHAR, true, "abc", 3, SQL_NULL_DATA,
+         "NULL"},
+        {"NULL into LONGVARBINARY(0)", SQL_LONGVARBINARY, SIZE_ZERO, SQL_C_BINARY, false, "", 0, SQL_NULL_DATA, "NULL"},
+        {"wide NULL into WVARCHAR(0)", SQL_WVARCHAR, SIZE_ZERO, SQL_C_WCHAR, true, "", 0, SQL_NULL_DATA, "NULL"},
+        {"SLONG NULL into VARCHAR(0)", SQL_VARCHAR, SIZE_ZERO, SQL_C_SLONG, true, "\x05\x00\x00\x00"s, NONE,
+         SQL_NULL_DATA, "NULL"},
+        {"indicator, no data, into VARBINARY(0)", SQL_VARBINARY, SIZE_ZERO, SQL_C_BINARY, false, "", NONE, 0, "NULL"},
         // A capacity above 32 bits is refused before anything is read.
         {"capacity above 2^32", SQL_VARCHAR, 8000000000ull, SQL_C_CHAR, true, "a", 6000000000ll, NONE, "bad_alloc"},
     };
