@@ -207,8 +207,8 @@ public:
                             std::vector<std::uint16_t> in_indices);
 
     /// Keeps one pushed piece of a parameter's data for the execution's next conversion, by execution number and
-    /// parameter number, so statements pushing at the same time keep their pieces apart. "VUDUnknownType" for a
-    /// type that cannot be sent.
+    /// parameter number, so statements pushing at the same time keep their pieces apart; a NULL piece makes the
+    /// value SQL NULL. "VUDUnknownType" for a type that cannot be sent.
     void SetPushParamData(std::int32_t in_executionNumber, DSI::IParameterSource* in_source);
 
     /// Renders the sources into positions in_start onwards of the parameter arrays (values, formats, lengths),
@@ -309,6 +309,7 @@ private:
         std::vector<unsigned char> m_rawData; // character, bit and binary pieces, appended in order
         std::uint32_t m_length = 0;           // total bytes of m_rawData
         std::vector<char> m_textData;         // text of the text-rendered types
+        bool m_isNull = false;                // the value was given as NULL (SQL_NULL_DATA at execution)
     };
     /// Execution number and 1-based parameter number.
     using PushedParamKey = std::pair<std::int32_t, std::uint16_t>;

@@ -139,6 +139,11 @@ void VUDClient::ConvertParamSourcesToPostgreSQLParams(std::vector<DSI::IParamete
             static const PushedParamData s_noData;
             const auto found = pushed.find(static_cast<std::uint16_t>(i + 1));
             piece = found != pushed.end() ? &found->second : &s_noData;
+            if (piece->m_isNull)
+            {
+                m_paramValues[i] = nullptr;
+                continue;
+            }
         }
         // The input bytes of the raw kinds: pushed pieces, or the source's buffer (null: no data).
         const auto rawInput = [&](std::uint32_t& out_length) -> const unsigned char*
@@ -237,9 +242,11 @@ void VUDClient::ConvertSQLTypesToOIDs(std::vector<DSI::IParameterSource*>& in_pa
         const std::size_t i = static_cast<std::uint16_t>(in_start + index);
         OVRIN_ASSERT(i < m_paramTypes.size());
         DSI::IParameterSource& source = *in_params[index];
-        m_paramTypes[i] = source.IsNull() ? 0
-                                          : VUDParameterTypes::DeclaredOid(source.GetSqlType(), TypeAt(in_typeHints, i),
-                                                                           TypeAt(m_executionProcTypes, i));
+        // A NULL given at execution time is a NULL too: its value pointer is null.
+        const bool isNull = source.IsNull() || (source.IsPushedValue() && m_paramValues[i] == nullptr);
+        m_paramTypes[i] = isNull ? 0
+                                 : VUDParameterTypes::DeclaredOid(source.GetSqlType(), TypeAt(in_typeHints, i),
+                                                                  TypeAt(m_executionProcTypes, i));
     }
 }
 
@@ -416,6 +423,12 @@ void VUDClient::SetPushParamData(std::int32_t in_executionNumber, DSI::IParamete
         ThrowUnknownType(*in_source, number > 0 ? number - 1u : 0u);
     CriticalSectionLock lock(m_lock);
     PushedParamData& data = m_pushedParams[PushedParamKey(in_executionNumber, number)];
+    // SQL_NULL_DATA comes as the value's only piece: the parameter is sent as NULL, not as an empty value.
+    if (in_source->IsNull())
+    {
+        data.m_isNull = true;
+        return;
+    }
     switch (type->rendering)
     {
     case VUDParamRendering::TEXT:

@@ -289,6 +289,22 @@ TEST_F(ClientParameters, PushedPieces)
     EXPECT_EQ((std::vector<std::string>{"xy"}), RoundTrip("SELECT $1::text", otherParams, 2));
     // Consumed: a pushed parameter without pieces is empty.
     EXPECT_EQ((std::vector<std::string>{""}), RoundTrip("SELECT $1::text", otherParams, 2));
+
+    // SQL_NULL_DATA pushed as the value is a NULL, declared with type 0 in a direct execution, for a character, a
+    // binary and a text-rendered type: not an empty value.
+    for (const std::int16_t type : {SQL_VARCHAR, SQL_LONGVARBINARY, SQL_INTEGER})
+    {
+        FakeParameterSource& piece = Source(type, 1);
+        piece.isPushed = true;
+        piece.isNull = true;
+        m_client->SetPushParamData(3, &piece);
+        FakeParameterSource& executed = Source(type, 1);
+        executed.isPushed = true;
+        std::vector<DSI::IParameterSource*> nullParams = {&executed};
+        EXPECT_EQ((std::vector<std::string>{"t"}), RoundTrip("SELECT $1::text IS NULL", nullParams, 3)) << type;
+        EXPECT_EQ(nullptr, m_client->GetParamValues()[0]) << type;
+        EXPECT_EQ(0u, m_client->GetParamTypes()[0]) << type;
+    }
 }
 
 // The declared type of a character parameter follows only the executed statement's own types: a json-typed
