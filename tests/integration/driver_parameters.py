@@ -11,6 +11,12 @@ Cases:
           (SQLPutData(SQL_NULL_DATA)): SQLBindParameter refuses exactly the pairs the conversion table has not
           (07006); every other binding sends NULL, executed directly, as a prepared SELECT and as a prepared INSERT
           into a column of the SQL type's kind
+  typed   character data, and C types of the column's kind, bound to the parameter of an integer, bigint, boolean,
+          numeric, date, timestamp or text column in a comparison (SELECT, UPDATE) and an INSERT: every prepared
+          statement runs with the right row, bound before SQLPrepare, after it, after it on a statement re-used with
+          other bindings, and as an array of three sets (the INSERT batched into one statement); a direct execution
+          declares the types by the SQL types' table (character types as text), so the server refuses text compared
+          with or inserted into a typed column; in the default mode and through a server cursor
 """
 import sys
 import uuid
@@ -137,12 +143,162 @@ if not failures:
 """
 
 
+# Character data and other C types bound to the parameters of typed columns, one row per binding: the column, the C
+# type, the SQL type, the column size, the value's bytes (struct module formats for the fixed C types) and what a
+# direct execution gives by the OID table of SQL types (character types declared as text): None when it runs,
+# else the SQLSTATE, for a comparison ("where col = ?") and for an INSERT. Row 1 of the table holds the value.
+TYPED = """
+import struct
+TABLE_COLUMNS = {"i": "integer", "l": "bigint", "b": "boolean", "n": "numeric(10,2)", "d": "date",
+                 "ts": "timestamp", "t": "text"}
+ROW_1 = "3, 3000000000, true, 1.50, '2024-01-02', '2024-01-02 03:04:05', '3'"
+ROW_2 = "4, 4, false, 2.50, '2024-02-03', '2024-02-03 00:00:00', 'four'"
+W = lambda text: text.encode("utf-16-le")
+BINDINGS = [
+    # column, C type, SQL type, size, bytes, direct comparison, direct INSERT
+    ("i", 1, 1, 1, b"3", "42883", "42804"),                      # CHAR / CHAR, as PDO and many C clients bind
+    ("i", 1, 12, 10, b"3", "42883", "42804"),                    # CHAR / VARCHAR, as pyodbc binds a str
+    ("i", -8, -9, 10, W("3"), "42883", "42804"),                 # WCHAR / WVARCHAR
+    ("i", 1, 4, 10, b"3", None, None),                           # CHAR / INTEGER: converted by the driver
+    ("i", -16, 4, 10, struct.pack("<i", 3), None, None),         # SLONG / INTEGER
+    ("l", 1, 12, 20, b"3000000000", "42883", "42804"),           # CHAR / VARCHAR into bigint
+    ("l", -25, -5, 20, struct.pack("<q", 3000000000), None, None),  # SBIGINT / BIGINT
+    ("b", 1, 12, 5, b"true", "42883", "42804"),                  # CHAR / VARCHAR into boolean
+    ("b", -7, -7, 1, b"\\x01", None, None),                    # BIT / BIT
+    ("b", 1, -7, 1, b"1", None, None),                           # CHAR / BIT: converted by the driver
+    ("n", 1, 12, 10, b"1.50", "42883", "42804"),                 # CHAR / VARCHAR into numeric
+    ("n", 1, 2, 10, b"1.5", None, None),                         # CHAR / NUMERIC
+    ("n", 8, 8, 15, struct.pack("<d", 1.5), None, None),         # DOUBLE / DOUBLE
+    ("d", 1, 12, 10, b"2024-01-02", "42883", "42804"),           # CHAR / VARCHAR into date
+    ("d", 91, 91, 10, struct.pack("<hHH", 2024, 1, 2), None, None),  # TYPE_DATE / TYPE_DATE
+    ("ts", 1, 12, 19, b"2024-01-02 03:04:05", "42883", "42804"),  # CHAR / VARCHAR into timestamp
+    ("ts", 93, 93, 19, struct.pack("<hHHHHHI", 2024, 1, 2, 3, 4, 5, 0), None, None),  # TYPE_TIMESTAMP
+    ("t", 1, 12, 10, b"3", None, None),                          # CHAR / VARCHAR into text
+    ("t", -8, -9, 10, W("3"), None, None),                       # WCHAR / WVARCHAR into text
+    ("t", -16, 4, 10, struct.pack("<i", 3), "42883", None),      # SLONG / INTEGER against text
+]
+"""
+
+TYPED_RUN = BINDING_TYPES + TYPED + """
+odbc = Odbc()
+dbc = odbc.connect("DSN=" + sys.argv[1] + sys.argv[3])
+table = "zv_typed_" + sys.argv[2]
+setup = dbc.statement()
+columns = ", ".join("%s %s" % item for item in TABLE_COLUMNS.items())
+setup.check(setup.exec_direct("create temporary table %s (k integer, %s); create temporary table %s_copy (k serial, "
+                              "%s); insert into %s values (1, %s), (2, %s)" % (table, columns, table, columns, table,
+                                                                             ROW_1, ROW_2)), "the tables")
+setup.close()
+STATEMENTS = [
+    ("select", "select k from {t} where {c} = ?", [["1"]]),
+    ("update", "update {t} set k = k where {c} = ?", 1),
+    ("insert", "insert into {t}_copy ({c}) values (?)", 1),
+]
+failures, runs = [], 0
+
+def outcome(stmt, rc):
+    if rc not in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO):
+        records = stmt.records()
+        stmt.close()
+        return records[0][0] if records else "rc %d" % rc
+    result = stmt.rows() if stmt.num_cols() else stmt.row_count()
+    stmt.close()
+    return result
+
+def bind(stmt, binding, sets=1):
+    column, c_type, sql_type, size, value = binding[:5]
+    if sets == 1:
+        return stmt.check(stmt.bind(1, c_type, sql_type, size, value), "SQLBindParameter")
+    # Parameter arrays, column-wise: the same value in every set.
+    stmt.set_attr(22, sets)  # SQL_ATTR_PARAMSET_SIZE
+    data = ctypes.create_string_buffer(value * sets, len(value) * sets + 4)
+    lengths = (ctypes.c_ssize_t * sets)(*([len(value)] * sets))
+    stmt._kept += [data, lengths]
+    return stmt.check(stmt.lib.SQLBindParameter(stmt.handle, 1, 1, c_type, sql_type, size, 0, data, len(value),
+                                                lengths), "SQLBindParameter")
+
+def copies(column):
+    check = dbc.statement()
+    check.check(check.exec_direct("select count(*), count(*) filter (where c.%s = t.%s) from %s_copy c, %s t where "
+                                  "t.k = 1" % (column, column, table, table)), "the copies")
+    rows = check.rows()
+    check.lib.SQLFreeHandle(SQL_HANDLE_STMT, check.handle)
+    return rows[0]
+
+for kind, template, expected in STATEMENTS:
+    # The same prepared statement of each column, re-used for every binding bound after SQLPrepare.
+    reused = {}
+    for binding in BINDINGS:
+        column = binding[0]
+        sql = template.format(t=table, c=column)
+        direct_expected = binding[6] if kind == "insert" else binding[5]
+        for order in ("direct", "before", "after", "after, reused", "arrays, before", "arrays, after",
+                      "arrays, direct"):
+            if order.startswith("arrays") and kind != "insert":
+                continue
+            case = "%s %s C %d SQL %d, %s" % (kind, column, binding[1], binding[2], order)
+            sets = 3 if order.startswith("arrays") else 1
+            if order == "after, reused":
+                if column not in reused:
+                    reused[column] = dbc.statement()
+                    reused[column].check(reused[column].prepare(sql), "SQLPrepare")
+                stmt = reused[column]
+                stmt.lib.SQLFreeStmt(stmt.handle, 3)
+            else:
+                stmt = dbc.statement()
+            before = copies(column) if kind == "insert" else None
+            if order in ("before", "arrays, before"):
+                bind(stmt, binding, sets)
+                stmt.check(stmt.prepare(sql), "SQLPrepare")
+                rc = stmt.execute()
+            elif order in ("after", "arrays, after"):
+                stmt.check(stmt.prepare(sql), "SQLPrepare")
+                bind(stmt, binding, sets)
+                rc = stmt.execute()
+            elif order == "after, reused":
+                bind(stmt, binding)
+                rc = stmt.execute()
+            else:
+                bind(stmt, binding, sets)
+                rc = stmt.exec_direct(sql)
+            got = outcome(stmt, rc)
+            want = expected if kind != "insert" else sets
+            if order.startswith("direct") or order == "arrays, direct":
+                want = want if direct_expected is None else direct_expected
+            if kind == "insert" and got == sets:
+                after = copies(column)
+                if [int(after[0]) - int(before[0]), int(after[1]) - int(before[1])] != [sets, sets]:
+                    got = "copies %s -> %s" % (before, after)
+            if stmt is not reused.get(column):
+                stmt.lib.SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle)
+            runs += 1
+            if got != want:
+                failures.append("%s: %r, expected %r" % (case, got, want))
+print("executions:", runs)
+for failure in failures:
+    print("FAILED:", failure)
+print("failures:", len(failures))
+if not failures:
+    print("ok")
+"""
+
 def case_nulls(library, messages, service):
     with fixture(library, messages, service) as dm:
         run_c(dm, NULLS, DSN, uuid.uuid4().hex[:10], timeout=900)
 
 
-CASES = {"nulls": case_nulls}
+# The fetch modes of a prepared SELECT: text with parameters, and through a server cursor.
+TYPED_MODES = [("default", ""), ("cursor", ";UseDeclareFetch=1;Fetch=2")]
+
+
+def case_typed(library, messages, service):
+    with fixture(library, messages, service) as dm:
+        for name, keys in TYPED_MODES:
+            print("mode", name)
+            run_c(dm, TYPED_RUN, DSN, uuid.uuid4().hex[:10], keys)
+
+
+CASES = {"nulls": case_nulls, "typed": case_typed}
 
 if __name__ == "__main__":
     library, messages, service_dir, case = sys.argv[1:5]

@@ -233,14 +233,22 @@ void VUDClient::ConvertParamSourcesToPostgreSQLParams(std::vector<DSI::IParamete
 }
 
 void VUDClient::ConvertSQLTypesToOIDs(std::vector<DSI::IParameterSource*>& in_params, std::uint16_t in_start,
-                                      const std::vector<Oid>& in_typeHints)
+                                      const std::vector<Oid>& in_typeHints, const std::vector<Oid>& in_describedTypes)
 {
     if (m_paramTypes.size() < in_params.size())
         m_paramTypes.resize(in_params.size(), 0);
+    // A prepared statement's parameters have the types the server gave them: a character value bound to an integer
+    // parameter is read as an integer, as it is when the statement runs prepared on the server.
+    const bool described = !in_params.empty() && in_describedTypes.size() == in_params.size();
     for (std::size_t index = 0; index < in_params.size(); ++index)
     {
         const std::size_t i = static_cast<std::uint16_t>(in_start + index);
         OVRIN_ASSERT(i < m_paramTypes.size());
+        if (described)
+        {
+            m_paramTypes[i] = in_describedTypes[index];
+            continue;
+        }
         DSI::IParameterSource& source = *in_params[index];
         // A NULL given at execution time is a NULL too: its value pointer is null.
         const bool isNull = source.IsNull() || (source.IsPushedValue() && m_paramValues[i] == nullptr);

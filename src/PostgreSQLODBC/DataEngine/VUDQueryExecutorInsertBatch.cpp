@@ -51,7 +51,8 @@ bool VUDQueryExecutor::ExecuteWithMultipleParamSetInsert(DSI::IParameterSetIter*
         const VUDInsertBatcher::Batch batch = m_batcher.MakeBatch(i);
         VUDResultSetPtr answer = m_client.ExecuteDirect(batch.text, static_cast<std::uint16_t>(batch.markers),
                                                         static_cast<std::uint16_t>(batch.rows), batch.firstSet,
-                                                        in_inputParameters, statuses, m_executionNumber);
+                                                        in_inputParameters, statuses, m_executionNumber,
+                                                        m_describedTypes);
         if (!total)
             total = std::move(answer);
         else if (answer)
