@@ -162,9 +162,12 @@ TEST_F(ParamValueConverterTest, LengthIndicatorAndCapacityRules)
         // A fixed C type takes its own octet length: SQL_NTS is not consulted.
         {"SLONG with NTS", SQL_INTEGER, 0, SQL_C_SLONG, true, "\x09\x00\x00\x00"s, SQL_NTS, NONE,
          "len=4 value=09000000"},
-        // BINARY into a shorter VARBINARY: the capacity is the column size.
+        // BINARY into a shorter VARBINARY: sent whole, the column size is no limit of the value.
         {"BINARY into VARBINARY(2)", SQL_VARBINARY, 2, SQL_C_BINARY, true, "\x01\x02\x03"s, 3, NONE,
-         "22001 StrRightTruncErr 7 1"},
+         "len=3 value=010203"},
+        // The text of a fixed C type keeps the bound of the column size.
+        {"SLONG into VARCHAR(2)", SQL_VARCHAR, 2, SQL_C_SLONG, true, "\x39\x30\x00\x00"s, NONE, NONE,
+         "22003 NumericValOutOfRange 7 1"},
         // No indicator and no data pointer: HY009.
         {"no data, no indicator", SQL_VARCHAR, 10, SQL_C_CHAR, false, "", 5, NONE,
          "HY009 InvalidNullPointerInputParamConv 7 1"},

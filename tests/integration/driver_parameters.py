@@ -17,6 +17,10 @@ Cases:
           other bindings, and as an array of three sets (the INSERT batched into one statement); a direct execution
           declares the types by the SQL types' table (character types as text), so the server refuses text compared
           with or inserted into a typed column; in the default mode and through a server cursor
+  long    varchar(1000), text and bytea, values of 255 to 1,000,000 characters or bytes, bound with column sizes 0,
+          255, 4000 and 8190 as CHAR, WCHAR and BINARY buffers (hexadecimal CHAR for bytea) and at execution in 1, 2
+          and 100 pieces, prepared and direct: each reads back whole (its length and MD5 on the server); what
+          varchar(1000) cannot hold gets the server's own 22001
 """
 import sys
 import uuid
@@ -282,6 +286,109 @@ if not failures:
     print("ok")
 """
 
+# Long character and binary values into varchar(1000), text and bytea, each value sent whole whatever the column size
+# bound: the server's own error for what varchar(1000) cannot hold. Characters are a pattern with a non-ASCII one in
+# ten (more bytes than characters); bytes run through all 256 values.
+LONG = """
+import hashlib
+SIZES = [255, 256, 1000, 8190, 8191, 65536, 1000000]
+COLUMN_SIZES = [0, 255, 4000, 8190]
+def text_of(n):
+    return ("abcdefgh\u00e9-" * (n // 10 + 1))[:n]
+def bytes_of(n):
+    return bytes(range(256)) * (n // 256) + bytes(range(n % 256))
+def split(value, count):
+    step = -(-len(value) // count)
+    return [value[i:i + step] for i in range(0, len(value), step)]
+# name: (C type, how the value's bytes are made, how they are cut into pieces (None: bound whole))
+TEXT_KINDS = {
+    "CHAR buffer": (SQL_C_CHAR, lambda t: t.encode(), None),
+    "WCHAR buffer": (SQL_C_WCHAR, lambda t: t.encode("utf-16-le"), None),
+    "BINARY buffer": (SQL_C_BINARY, lambda t: t.encode(), None),
+    "CHAR at execution, 1 piece": (SQL_C_CHAR, None, 1),
+    "CHAR at execution, 2 pieces": (SQL_C_CHAR, None, 2),
+    "BINARY at execution, 100 pieces": (SQL_C_BINARY, None, 100),
+}
+BYTE_KINDS = {
+    "BINARY buffer": (SQL_C_BINARY, lambda b: b, None),
+    "CHAR hexadecimal buffer": (SQL_C_CHAR, lambda b: b.hex().upper().encode(), None),
+    "BINARY at execution, 1 piece": (SQL_C_BINARY, None, 1),
+    "BINARY at execution, 2 pieces": (SQL_C_BINARY, None, 2),
+    "BINARY at execution, 100 pieces": (SQL_C_BINARY, None, 100),
+}
+# column: (type, SQL type as described (WVARCHAR, WLONGVARCHAR, LONGVARBINARY), kinds, longest value it holds)
+COLUMNS = {
+    "v": ("varchar(1000)", -9, TEXT_KINDS, 1000),
+    "t": ("text", -10, TEXT_KINDS, None),
+    "y": ("bytea", -4, BYTE_KINDS, None),
+}
+"""
+
+LONG_RUN = BINDING_TYPES + LONG + """
+odbc = Odbc()
+dbc = odbc.connect("DSN=" + sys.argv[1])
+table = "zv_long_" + sys.argv[2]
+setup = dbc.statement()
+setup.check(setup.exec_direct("create temporary table %s (k integer, %s)" % (
+    table, ", ".join("%s %s" % (name, column[0]) for name, column in COLUMNS.items()))), "the table")
+key = ctypes.c_int32(0)
+key_length = ctypes.c_ssize_t(4)
+failures, runs = [], 0
+for column, (column_type, sql_type, kinds, longest) in COLUMNS.items():
+    insert = "insert into %s (k, %s) values (?, ?)" % (table, column)
+    for size in SIZES:
+        value = bytes_of(size) if column == "y" else text_of(size)
+        raw = value if column == "y" else value.encode()
+        digest = hashlib.md5(raw).hexdigest()
+        for column_size in COLUMN_SIZES:
+            for kind, (c_type, make, pieces) in kinds.items():
+                for how in ("prepared", "direct"):
+                    runs += 1
+                    key.value = runs
+                    case = "%s %s, %d %s, column size %d, %s, %s" % (
+                        column, column_type, size, "bytes" if column == "y" else "characters", column_size, kind, how)
+                    # A statement of each case's own, freed after it: a case that fails leaves the next ones alone.
+                    stmt = dbc.statement()
+                    if how == "prepared":
+                        stmt.check(stmt.prepare(insert), "SQLPrepare")
+                    stmt.check(stmt.lib.SQLBindParameter(stmt.handle, 1, 1, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                         ctypes.byref(key), 4, ctypes.byref(key_length)), "key")
+                    if pieces is None:
+                        stmt.check(stmt.bind(2, c_type, sql_type, column_size, make(value)), "SQLBindParameter")
+                    else:
+                        stmt.check(stmt.bind(2, c_type, sql_type, column_size, None, at_execution=True),
+                                   "SQLBindParameter")
+                    rc = stmt.exec_direct(insert) if how == "direct" else stmt.execute()
+                    if pieces is not None:
+                        cut = [p if column == "y" else p.encode() for p in split(value, pieces)]
+                        rc = stmt.run_with_pieces(rc, {2: cut})
+                    records = [] if rc in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO) else stmt.records()
+                    stmt.lib.SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle)
+                    if longest is not None and size > longest:
+                        # Refused by the server, whose message names the column's type.
+                        if not records or records[0][0] != "22001" or \
+                                "value too long for type character varying(1000)" not in records[0][2]:
+                            failures.append("%s: %s, expected the server's 22001" % (case, records or "accepted"))
+                        continue
+                    if records:
+                        failures.append("%s: %s" % (case, records))
+                        continue
+                    check = dbc.statement()
+                    check.check(check.exec_direct("select %s(%s), md5(%s) from %s where k = %d" % (
+                        "octet_length" if column == "y" else "char_length", column, column, table, runs)), "read")
+                    got = check.rows()
+                    check.lib.SQLFreeHandle(SQL_HANDLE_STMT, check.handle)
+                    if got != [[str(size), digest]]:
+                        failures.append("%s: read back %s, expected %s" % (case, got, [[str(size), digest]]))
+    setup.check(setup.exec_direct("truncate " + table), "truncate")
+print("executions:", runs)
+for failure in failures[:40]:
+    print("FAILED:", failure)
+print("failures:", len(failures))
+if not failures:
+    print("ok")
+"""
+
 def case_nulls(library, messages, service):
     with fixture(library, messages, service) as dm:
         run_c(dm, NULLS, DSN, uuid.uuid4().hex[:10], timeout=900)
@@ -298,7 +405,12 @@ def case_typed(library, messages, service):
             run_c(dm, TYPED_RUN, DSN, uuid.uuid4().hex[:10], keys)
 
 
-CASES = {"nulls": case_nulls, "typed": case_typed}
+def case_long(library, messages, service):
+    with fixture(library, messages, service) as dm:
+        run_c(dm, LONG_RUN, DSN, uuid.uuid4().hex[:10], timeout=900)
+
+
+CASES = {"nulls": case_nulls, "typed": case_typed, "long": case_long}
 
 if __name__ == "__main__":
     library, messages, service_dir, case = sys.argv[1:5]

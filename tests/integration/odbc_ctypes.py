@@ -225,13 +225,16 @@ class Statement(_Handle):
 
     def run_with_pieces(self, rc, pieces):
         """Answers SQL_NEED_DATA of an execution (rc, what SQLExecute or SQLExecDirect returned) by SQLPutData of
-        pieces[token], a list of pieces per parameter token; returns the final return code."""
+        pieces[token], a list of pieces per parameter token; returns the final return code, or that of the first
+        SQLPutData that fails (its records on the statement)."""
         while rc == SQL_NEED_DATA:
             rc, token = self.param_data()
             if rc != SQL_NEED_DATA:
                 break
             for piece in pieces[token]:
-                self.check(self.put_data(piece), "SQLPutData")
+                put = self.put_data(piece)
+                if put not in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO):
+                    return put
         return rc
 
     def value(self, column, c_type=SQL_C_CHAR):
