@@ -21,14 +21,23 @@ Cases:
           255, 4000 and 8190 as CHAR, WCHAR and BINARY buffers (hexadecimal CHAR for bytea) and at execution in 1, 2
           and 100 pieces, prepared and direct: each reads back whole (its length and MD5 on the server); what
           varchar(1000) cannot hold gets the server's own 22001
+  clients the same as a new user writes it, through PHP's PDO_ODBC (php/pdo_params.php), pyodbc and the data-file
+          client of each driver manager (data/zelvane/parameters_clients.txt): a prepared INSERT of NULLs in every
+          column, re-used with strings for the typed columns, a text of 5,001 characters and a bytea of 100,000
+          bytes; an integer column compared with a string parameter
+
+    driver_parameters.py <driver library> <message files folder> <service folder> clients <data-file client>...
 """
+import os
 import sys
 import uuid
 
-from dmfixture import read_service_env
+from dmfixture import read_service_env, service_keys
 from driver_clients import run_c
-from driver_execute_more import DSN
+from driver_execute_more import DSN, check, run_data_file
 from driver_execute_more import pyodbc_fixture as fixture
+
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 # The C types (SQLBindParameter's ValueType) and the SQL types of the NULL table, with the column each SQL type is
 # inserted into and the column size bound when it is not 0.
@@ -74,15 +83,22 @@ setup = dbc.statement()
 table = "zv_nulls_" + sys.argv[2]
 setup.check(setup.exec_direct("create temporary table %s (k serial, %s)" % (table, ", ".join(
     "c_%s %s" % (name.lower(), column) for name, (_, _, column) in SQL_TYPES.items()))), "create table")
-direct = dbc.statement()
 check = dbc.statement()
-select = dbc.statement()
-select.check(select.prepare("select cast(? as text) is null"), "SQLPrepare select")
-inserts = {}
-for name in SQL_TYPES:
-    inserts[name] = dbc.statement()
-    inserts[name].check(inserts[name].prepare("insert into %s (c_%s) values (?)" % (table, name.lower())),
-                        "SQLPrepare insert " + name)
+TEXTS = {"direct": None, "prepared select": "select cast(? as text) is null"}
+TEXTS.update(("prepared insert " + name, "insert into %s (c_%s) values (?)" % (table, name.lower()))
+             for name in SQL_TYPES)
+
+# A statement of its own for each kind, prepared once; made anew after a failure (which may leave it busy).
+def made(key):
+    stmt = dbc.statement()
+    if TEXTS[key]:
+        stmt.check(stmt.prepare(TEXTS[key]), "SQLPrepare " + key)
+    return stmt
+statements = {key: made(key) for key in TEXTS}
+
+def renew(key):
+    statements[key].lib.SQLFreeHandle(SQL_HANDLE_STMT, statements[key].handle)
+    statements[key] = made(key)
 
 def execute(stmt, how, at_execution):
     rc = stmt.exec_direct("select cast(? as text) is null") if how == "direct" else stmt.execute()
@@ -99,8 +115,9 @@ for c_name, c_code in C_TYPES.items():
                     case = "%s %s size %d %s buffer %s" % (c_name, sql_name, column_size,
                                                            "a" if buffer else "no",
                                                            "at execution" if at_execution else "bound")
-                    for how, stmt in (("direct", direct), ("prepared select", select),
-                                      ("prepared insert", inserts[sql_name])):
+                    for how in ("direct", "prepared select", "prepared insert"):
+                        key = how + " " + sql_name if how == "prepared insert" else how
+                        stmt = statements[key]
                         stmt.lib.SQLFreeStmt(stmt.handle, 3)  # SQL_RESET_PARAMS
                         if at_execution:
                             rc = stmt.bind(1, c_code, sql_code, column_size, None, at_execution=True,
@@ -121,7 +138,7 @@ for c_name, c_code in C_TYPES.items():
                         rc = execute(stmt, how, at_execution)
                         if rc not in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO):
                             failures.append("%s, %s: %d %s" % (case, how, rc, stmt.records()))
-                            stmt.close()
+                            renew(key)
                             continue
                         if how == "prepared insert":
                             stmt.close()
@@ -132,6 +149,7 @@ for c_name, c_code in C_TYPES.items():
                             check.close()
                             if rows != [[str(inserted), "0"]]:
                                 failures.append("%s, %s: rows and values: %s" % (case, how, rows))
+                                inserted = int(rows[0][0])
                         else:
                             rows = stmt.rows()
                             stmt.close()
@@ -139,7 +157,7 @@ for c_name, c_code in C_TYPES.items():
                                 failures.append("%s, %s: %s" % (case, how, rows))
                         sent += 1
 print("sent as NULL:", sent, "refused pairs:", refused)
-for failure in failures:
+for failure in failures[:40]:
     print("FAILED:", failure)
 print("failures:", len(failures))
 if not failures:
@@ -389,6 +407,42 @@ if not failures:
     print("ok")
 """
 
+# The same as pyodbc sends it: None for every column, then str for the typed columns, a str of 5,001 characters and
+# bytes of 100,000 (the INSERT prepared once and re-used), then a str compared with an integer column.
+PYODBC_CLIENT = """
+import hashlib, sys
+c = pyodbc.connect(sys.argv[1], autocommit=True)
+cur = c.cursor()
+cur.execute("create temporary table t (k integer, i integer, b boolean, n numeric(10,2), d date, ts timestamp, "
+            "t text, y bytea)")
+insert = "insert into t values (?, ?, ?, ?, ?, ?, ?, ?)"
+text, data = "\\u00e9" * 5001, bytes.fromhex("00FF7F80") * 25000
+for row in ([1, None, None, None, None, None, None, None],
+            [2, "42", "true", "12.50", "2024-01-02", "2024-01-02 03:04:05", text, data],
+            [3, "7", "false", "0.25", "2024-02-03", "2024-02-03 00:00:00", "short", None]):
+    cur.execute(insert, row)
+    print("inserted", row[0], cur.rowcount)
+cur.execute("select k, i, b, n, d, ts, char_length(t), md5(t), octet_length(y), md5(y) from t order by k")
+rows = [list(r) for r in cur.fetchall()]
+print("rows", [r[:7] + [r[7] and r[7][:8], r[8], r[9] and r[9][:8]] for r in rows])
+assert [r[0] for r in rows] == [1, 2, 3] and rows[0][1:] == [None] * 9, rows
+# A boolean reads as "1" or "0": BoolsAsChar describes it as character data.
+assert [str(v) for v in rows[1][1:]] == ["42", "1", "12.50", "2024-01-02", "2024-01-02 03:04:05", "5001",
+                                          hashlib.md5(text.encode()).hexdigest(), "100000",
+                                          hashlib.md5(data).hexdigest()], rows[1]
+assert [str(v) for v in rows[2][1:7]] == ["7", "0", "0.25", "2024-02-03", "2024-02-03 00:00:00", "5"], rows[2]
+cur.execute("select t, y from t where k = 2")
+read = cur.fetchone()
+print("the long values read back:", read[0] == text, bytes(read[1]) == data)
+assert read[0] == text and bytes(read[1]) == data
+for value, want in (("42", [2]), ("7", [3])):
+    cur.execute("select k from t where i = ?", value)
+    got = [r[0] for r in cur.fetchall()]
+    print("i = %r:" % value, got)
+    assert got == want, got
+print("ok")
+"""
+
 def case_nulls(library, messages, service):
     with fixture(library, messages, service) as dm:
         run_c(dm, NULLS, DSN, uuid.uuid4().hex[:10], timeout=900)
@@ -410,9 +464,26 @@ def case_long(library, messages, service):
         run_c(dm, LONG_RUN, DSN, uuid.uuid4().hex[:10], timeout=900)
 
 
-CASES = {"nulls": case_nulls, "typed": case_typed, "long": case_long}
+def case_clients(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        connection = dm.product_connection_string(service_keys(service))
+        run = dm.run(["php", os.path.join(HERE, "php", "pdo_params.php"), connection], timeout=300)
+        print("PDO_ODBC:")
+        print(run.output)
+        check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the PHP script", run)
+        run = dm.pyodbc(PYODBC_CLIENT, "DSN=" + DSN, timeout=300)
+        print("pyodbc:")
+        print(run.output)
+        check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the pyodbc script", run)
+    run_data_file(library, messages, service, clients, "parameters_clients.txt")
+
+
+CASES = {"nulls": case_nulls, "typed": case_typed, "long": case_long, "clients": case_clients}
 
 if __name__ == "__main__":
     library, messages, service_dir, case = sys.argv[1:5]
-    CASES[case](library, messages, read_service_env(service_dir))
+    if case == "clients":
+        case_clients(library, messages, read_service_env(service_dir), sys.argv[5:])
+    else:
+        CASES[case](library, messages, read_service_env(service_dir))
     print("ok")

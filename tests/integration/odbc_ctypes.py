@@ -238,8 +238,8 @@ class Statement(_Handle):
         return rc
 
     def value(self, column, c_type=SQL_C_CHAR):
-        """Column read whole through SQLGetData in pieces, as bytes (SQL_C_CHAR: the text's bytes; SQL_C_BINARY:
-        the bytes); None for a null value."""
+        """Column read whole through SQLGetData in pieces, as bytes (SQL_C_CHAR: the text's bytes, which hold no
+        NUL; SQL_C_BINARY: the bytes); None for a null value."""
         chunk, parts = 65536, []
         buffer, length = ctypes.create_string_buffer(chunk), _LEN()
         while True:
@@ -249,8 +249,10 @@ class Statement(_Handle):
             self.check(rc, "SQLGetData")
             if length.value == SQL_NULL_DATA:
                 return None
-            room = chunk - 1 if c_type == SQL_C_CHAR else chunk
-            parts.append(buffer.raw[:min(room, length.value) if length.value >= 0 else room])
+            if c_type == SQL_C_CHAR:
+                parts.append(buffer.value)  # up to the terminator: a piece of hexadecimal digits may end short
+            else:
+                parts.append(buffer.raw[:min(chunk, length.value) if length.value >= 0 else chunk])
             if rc == SQL_SUCCESS:
                 break
         return b"".join(parts)
