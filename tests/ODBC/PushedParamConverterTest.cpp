@@ -1,7 +1,7 @@
 // The pushed-parameter converter: the kind chosen for each pair of C and SQL types, the piece rules (HY020, HY019,
 // HY009, HY090, no column-size bound across pieces), chunking by the driver's push chunk size (0: no limit),
-// discarded values, hexadecimal text and re-encoded text split between pieces at every position, and which C types may be sent as
-// which SQL types.
+// discarded values, hexadecimal text and re-encoded text split between pieces at every position, and which C types may
+// be sent as which SQL types.
 #include "ODBC/QueryManager/PushedParamConverter.h"
 
 #include "ODBC/DataProcessing/PushParamSource.h"

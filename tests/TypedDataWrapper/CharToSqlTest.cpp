@@ -128,9 +128,9 @@ TEST_F(CharToSqlTest, HexadecimalTextToBinary)
         {"", varbinary, ""},    // an empty value
         {"   ", varbinary, ""}, // blanks only
         {"GG", varbinary, "22018"},
-        {"0x1F\xE9", varbinary, "22018"},        // a byte above 0x7F (in wide text U+00E9)
+        {"0x1F\xE9", varbinary, "22018"},         // a byte above 0x7F (in wide text U+00E9)
         {"ABCDEF", {SQL_VARBINARY, 2}, "ABCDEF"}, // never cut to the column size
-        {"ABCDEF", {SQL_BINARY, 0}, "ABCDEF"},   // no length given: no bound
+        {"ABCDEF", {SQL_BINARY, 0}, "ABCDEF"},    // no length given: no bound
         {"0x" + std::string(40, 'f'), {SQL_LONGVARBINARY, 0}, std::string(40, 'F').c_str()},
     });
     SqlOutcome outcome = Convert({SQL_C_CHAR, "ABCDEF"}, {SQL_VARBINARY, 2});

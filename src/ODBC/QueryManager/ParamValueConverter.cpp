@@ -161,8 +161,8 @@ bool ParamValueConverter::ConvertInputParamValue(const std::int64_t* in_octetLen
     }
     else if (SQL_C_DEFAULT == cType)
     {
-        cType = TypeConversionInfo::GetSqlTypeForTDWType(
-            m_typeConversionInfo->GetCDefaultType(sqlMetadata.GetTDWType()));
+        cType =
+            TypeConversionInfo::GetSqlTypeForTDWType(m_typeConversionInfo->GetCDefaultType(sqlMetadata.GetTDWType()));
         if (IsTextOrBinarySql(sqlMetadata) || IsCharOrWChar(cType))
             length = GetLengthOfSourceData(value, in_octetLengthPtr, in_row, in_param);
         else
@@ -176,8 +176,8 @@ bool ParamValueConverter::ConvertInputParamValue(const std::int64_t* in_octetLen
     if (SQL_NTS == length)
     {
         if (IsCharOrWChar(cType))
-            length = static_cast<std::int64_t>(
-                EncodingInfo::GetNullTerminatedStringLength(value, cMetadata.GetEncoding()));
+            length =
+                static_cast<std::int64_t>(EncodingInfo::GetNullTerminatedStringLength(value, cMetadata.GetEncoding()));
         else if (SQL_C_BINARY == cType)
             length = static_cast<std::int64_t>(std::strlen(static_cast<const char*>(value)));
         else

@@ -62,8 +62,7 @@ template <int W> struct CToSqlIdentEncodingFunctor
 /// Re-encoded through a stream converter that is made at the first value and reused (re-initialised) afterwards.
 struct CToSqlDiffEncodingFunctor
 {
-    CToSqlDiffEncodingFunctor(EncodingType in_sourceEncoding, EncodingType in_targetEncoding,
-                              std::int64_t in_capacity);
+    CToSqlDiffEncodingFunctor(EncodingType in_sourceEncoding, EncodingType in_targetEncoding, std::int64_t in_capacity);
 
     /// The upper bound of the re-encoded length.
     std::uint64_t RequestedLength(long in_sourceLength);
