@@ -21,12 +21,12 @@ Cases:
           255, 4000 and 8190 as CHAR, WCHAR and BINARY buffers (hexadecimal CHAR for bytea) and at execution in 1, 2
           and 100 pieces, prepared and direct: each reads back whole (its length and MD5 on the server); what
           varchar(1000) cannot hold gets the server's own 22001
-  clients the same as a new user writes it, through PHP's PDO_ODBC (php/pdo_params.php), pyodbc and the data-file
-          client of each driver manager (data/zelvane/parameters_clients.txt): a prepared INSERT of NULLs in every
-          column, re-used with strings for the typed columns, a text of 5,001 characters and a bytea of 100,000
-          bytes; an integer column compared with a string parameter
+  clients the same as a new user writes it, through PHP's PDO_ODBC (php/pdo_params.php) and pyodbc: a prepared
+          INSERT of NULLs in every column, re-used with strings for the typed columns, a text of 5,001 characters
+          and a bytea of 100,000 bytes; an integer column compared with a string parameter
+  c       the same through the data-file client (data/zelvane/parameters_clients.txt) of each driver manager given
 
-    driver_parameters.py <driver library> <message files folder> <service folder> clients <data-file client>...
+    driver_parameters.py <driver library> <message files folder> <service folder> c <data-file client>...
 """
 import os
 import sys
@@ -475,15 +475,19 @@ def case_clients(library, messages, service, clients):
         print("pyodbc:")
         print(run.output)
         check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the pyodbc script", run)
+
+
+def case_c(library, messages, service, clients):
     run_data_file(library, messages, service, clients, "parameters_clients.txt")
 
 
-CASES = {"nulls": case_nulls, "typed": case_typed, "long": case_long, "clients": case_clients}
+CASES = {"nulls": case_nulls, "typed": case_typed, "long": case_long}
 
 if __name__ == "__main__":
     library, messages, service_dir, case = sys.argv[1:5]
-    if case == "clients":
-        case_clients(library, messages, read_service_env(service_dir), sys.argv[5:])
+    if case in ("clients", "c"):
+        (case_clients if case == "clients" else case_c)(library, messages, read_service_env(service_dir),
+                                                         sys.argv[5:])
     else:
         CASES[case](library, messages, read_service_env(service_dir))
     print("ok")
