@@ -109,7 +109,7 @@ public:
     static ErrorException GetCurrentExceptionAsErrorException(int in_nativeErrorCode = 0);
 
     /// Logs what is being handled: to the trace when on, and to the logger's LogError when the logger's level is
-    /// error or more verbose.
+    /// error or more verbose; an assertion's text and place follow its message there in a line of their own.
     static void LogCurrentException(ILogger* in_log, const char* in_file, const char* in_namespace,
                                     const char* in_className, const char* in_functionName, int in_line);
 

@@ -53,6 +53,23 @@ ovrin_wstring FromNarrow(const char* in_text)
         return ovrin_wstring::CreateFromUTF8(in_text);
     }
 }
+
+/// What failed and where, when the exception being handled is an assertion; empty for any other.
+std::string CurrentAssertionText()
+{
+    try
+    {
+        throw;
+    }
+    catch (const ToolsCheck::AssertionFailure& e)
+    {
+        return e.what();
+    }
+    catch (...)
+    {
+        return std::string();
+    }
+}
 } // namespace
 
 ovrin_wstring ErrorException::GetCurrentExceptionMessage(IMessageSource* in_source, const std::string& in_locale)
@@ -190,7 +207,14 @@ void ErrorException::LogCurrentException(ILogger* in_log, const char* in_file, c
         ovrin_trace(1, in_functionName, in_file, in_line, "Exception: %s", exception.ToString().GetAsUTF8().c_str());
     }
     if (in_log)
+    {
         in_log->LogError(in_namespace, in_className, in_functionName, exception);
+        // The application's message of an assertion says only that an internal check failed and points here for
+        // the details: the check's text and its place, at the same level.
+        const std::string details = CurrentAssertionText();
+        if (!details.empty())
+            in_log->LogError(in_namespace, in_className, in_functionName, "%s", details.c_str());
+    }
 }
 
 char* ovrin_getCurrentExceptionMessageNoFail(bool* out_failed)

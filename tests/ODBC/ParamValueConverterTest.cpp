@@ -162,9 +162,12 @@ TEST_F(ParamValueConverterTest, LengthIndicatorAndCapacityRules)
         // A fixed C type takes its own octet length: SQL_NTS is not consulted.
         {"SLONG with NTS", SQL_INTEGER, 0, SQL_C_SLONG, true, "\x09\x00\x00\x00"s, SQL_NTS, NONE,
          "len=4 value=09000000"},
-        // BINARY into a shorter VARBINARY: the capacity is the column size.
+        // BINARY into a shorter VARBINARY: sent whole, the column size is no limit of the value.
         {"BINARY into VARBINARY(2)", SQL_VARBINARY, 2, SQL_C_BINARY, true, "\x01\x02\x03"s, 3, NONE,
-         "22001 StrRightTruncErr 7 1"},
+         "len=3 value=010203"},
+        // The text of a fixed C type keeps the bound of the column size.
+        {"SLONG into VARCHAR(2)", SQL_VARCHAR, 2, SQL_C_SLONG, true, "\x39\x30\x00\x00"s, NONE, NONE,
+         "22003 NumericValOutOfRange 7 1"},
         // No indicator and no data pointer: HY009.
         {"no data, no indicator", SQL_VARCHAR, 10, SQL_C_CHAR, false, "", 5, NONE,
          "HY009 InvalidNullPointerInputParamConv 7 1"},
@@ -183,6 +186,16 @@ TEST_F(ParamValueConverterTest, LengthIndicatorAndCapacityRules)
          "22003 NumericValOutOfRange 7 1"},
         {"DATE into VARCHAR(0)", SQL_VARCHAR, SIZE_ZERO, SQL_C_TYPE_DATE, true, "\xe8\x07\x01\x00\x05\x00"s, NONE, NONE,
          "22003 NumericValOutOfRange 7 1"},
+        // A NULL into a holder of size 0, which has no buffer: SQL NULL without a conversion, with or without a
+        // buffer of the application's, for character, binary and fixed types alike.
+        {"NULL into VARCHAR(0)", SQL_VARCHAR, SIZE_ZERO, SQL_C_CHAR, false, "", 0, SQL_NULL_DATA, "NULL"},
+        {"NULL with a buffer into VARCHAR(0)", SQL_VARCHAR, SIZE_ZERO, SQL_C_CHAR, true, "abc", 3, SQL_NULL_DATA,
+         "NULL"},
+        {"NULL into LONGVARBINARY(0)", SQL_LONGVARBINARY, SIZE_ZERO, SQL_C_BINARY, false, "", 0, SQL_NULL_DATA, "NULL"},
+        {"wide NULL into WVARCHAR(0)", SQL_WVARCHAR, SIZE_ZERO, SQL_C_WCHAR, true, "", 0, SQL_NULL_DATA, "NULL"},
+        {"SLONG NULL into VARCHAR(0)", SQL_VARCHAR, SIZE_ZERO, SQL_C_SLONG, true, "\x05\x00\x00\x00"s, NONE,
+         SQL_NULL_DATA, "NULL"},
+        {"indicator, no data, into VARBINARY(0)", SQL_VARBINARY, SIZE_ZERO, SQL_C_BINARY, false, "", NONE, 0, "NULL"},
         // A capacity above 32 bits is refused before anything is read.
         {"capacity above 2^32", SQL_VARCHAR, 8000000000ull, SQL_C_CHAR, true, "a", 6000000000ll, NONE, "bad_alloc"},
     };

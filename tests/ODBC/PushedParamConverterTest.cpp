@@ -1,7 +1,7 @@
 // The pushed-parameter converter: the kind chosen for each pair of C and SQL types, the piece rules (HY020, HY019,
-// HY009, HY090, 22001 across pieces), chunking by the driver's push chunk size (0: no limit), discarded values,
-// hexadecimal text and re-encoded text split between pieces at every position, and which C types may be sent as
-// which SQL types.
+// HY009, HY090, no column-size bound across pieces), chunking by the driver's push chunk size (0: no limit),
+// discarded values, hexadecimal text and re-encoded text split between pieces at every position, and which C types may
+// be sent as which SQL types.
 #include "ODBC/QueryManager/PushedParamConverter.h"
 
 #include "ODBC/DataProcessing/PushParamSource.h"
@@ -300,19 +300,22 @@ TEST_F(PushedParamConverterTest, PieceRules)
          SQL_C_CHAR,
          {{"abc", SQL_DATA_AT_EXEC}},
          " HY090 InvalidStrOrBuffLen 3 1"},
-        {"VARCHAR(10): the 11th byte over all pieces",
+        // Character and binary data go whole, whatever the column size: the server refuses what its column cannot
+        // hold.
+        {"VARCHAR(10): 11 bytes over all pieces",
          SQL_VARCHAR,
          10,
          SQL_C_CHAR,
          {{"abcd", 4}, {"efgh", 4}, {"ij", 2}, {"k", 1}},
-         "[abcd][efgh][ij][k] 22001 StrRightTruncErr 3 1"},
+         "[abcd][efgh][ij][k]"},
         {"VARCHAR(10): exactly 10 bytes", SQL_VARCHAR, 10, SQL_C_CHAR, {{"abcdefghij", 10}}, "[abcdefghij]"},
         {"hexadecimal text into VARBINARY(2): 3 bytes",
          SQL_VARBINARY,
          2,
          SQL_C_CHAR,
          {{"0A0B", 4}, {"0C", 2}},
-         "[0A0B][0C] 22001 StrRightTruncErr 3 1"},
+         "[0A0B][0C]"},
+        {"bytes into WVARCHAR(2), as PDO binds text", SQL_WVARCHAR, 2, SQL_C_BINARY, {{"abcdef", 6}}, "[abcdef]"},
         {"INTEGER accepts one piece",
          SQL_INTEGER,
          0,
@@ -479,7 +482,8 @@ TEST_F(PushedParamConverterTest, DiscardedValues)
     RecordingTarget target;
     converter->OnNewPushedParam({1, 1}, *m_sets, true);
     converter->PutData("abc", 3, target);
-    EXPECT_EQ("22001 StrRightTruncErr 1 1", Failure([&] { converter->PutData("de", 2, target); }));
+    EXPECT_EQ("HY020 SendConcatDataForDefaultOrNullParam 1 1",
+              Failure([&] { converter->PutData(nullptr, SQL_NULL_DATA, target); }));
     converter->OnNewPushedParam({2, 1}, *m_sets, true);
     converter->PutData(nullptr, SQL_DEFAULT_PARAM, target);
     converter->OnNewPushedParam({3, 1}, *m_sets, true);

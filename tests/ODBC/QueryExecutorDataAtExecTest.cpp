@@ -200,8 +200,8 @@ TEST_F(QueryExecutorTest, DataAtExecErrorRow)
         bool needMore = false;
         EXPECT_EQ(texts, executor.GetNextNeedDataPtr(needMore));
         EXPECT_EQ(2u, processed);
-        EXPECT_EQ("22001 StrRightTruncErr 2 1",
-                  ErrorTestSupport::FailureAt([&] { executor.PutData(const_cast<char*>("abc"), 3); }));
+        EXPECT_EQ("HY090 InvalidStrOrBuffLen 2 1",
+                  ErrorTestSupport::FailureAt([&] { executor.PutData(const_cast<char*>("abc"), -7); }));
     }
 }
 

@@ -199,6 +199,23 @@ TEST(CurrentException, LoggingFollowsLoggerLevelAndTrace)
             EXPECT_EQ("logged failure", logger.errors[0]) << c.pins;
         }
     }
+    // An assertion: its message, which points to the log, then what failed and where, at the same level.
+    OvrinTest::RecordingLogger logger(LOG_ERROR);
+    try
+    {
+        OVRIN_ASSERT(1 == std::atoi("2"));
+    }
+    catch (...)
+    {
+        ErrorException::LogCurrentException(&logger, __FILE__, "ns", "Class", "Fn", __LINE__);
+    }
+    ASSERT_EQ(1u, logger.errors.size());
+    EXPECT_NE(std::string::npos, logger.errors[0].find("InternalCheckFailed")) << logger.errors[0];
+    ASSERT_EQ(1u, logger.lines.size());
+    const std::string& details = logger.lines[0];
+    EXPECT_EQ(0u, details.find("ERROR:Assertion Failed at ")) << details;
+    EXPECT_NE(std::string::npos, details.find("AssertionTest.cpp:")) << details;
+    EXPECT_NE(std::string::npos, details.find("1 == std::atoi(\"2\")")) << details;
     try
     {
         throw 1;

@@ -198,7 +198,7 @@ TEST_F(CToSqlFrameTest, ContractChecksRaiseTheAssertionException)
     noBuffer.SetDataLength(3);
     OvrinTest::ThrownError error = OvrinTest::Thrown([&] { delete converter.Convert(noBuffer, *target); });
     EXPECT_EQ("runtime_error", error.type);
-    EXPECT_NE(std::string::npos, error.key.find("in_source.IsNull() || in_source.GetBufferAtOffset()")) << error.key;
+    EXPECT_NE(std::string::npos, error.key.find("in_source.GetBufferAtOffset()")) << error.key;
 
     noBuffer.SetNull(true);
     EXPECT_FALSE(OvrinTest::Thrown([&] { delete converter.Convert(noBuffer, *target); }).thrown)
@@ -220,6 +220,11 @@ TEST_F(CToSqlFrameTest, ContractChecksRaiseTheAssertionException)
     AutoPtr<SqlData> attached = m_dataFactory.CreateNewSqlData(*attachedType);
     error = OvrinTest::Thrown([&] { delete converter.Convert(negative, *attached); });
     EXPECT_NE(std::string::npos, error.key.find("in_target.GetBuffer()")) << error.key;
+    // A NULL needs no buffer on either side: the target, a parameter's holder of size 0, becomes NULL.
+    attached->SetNull(false);
+    EXPECT_FALSE(OvrinTest::Thrown([&] { delete converter.Convert(noBuffer, *attached); }).thrown)
+        << "a NULL target needs no buffer";
+    EXPECT_TRUE(attached->IsNull());
 }
 
 TEST_F(CToSqlFrameTest, SuccessAllocatesNothing)

@@ -37,18 +37,18 @@ protected:
     }
 };
 
-TEST_F(CharToSqlTest, SameEncodingCopiesWithinTheWorstCaseByteLimit)
+TEST_F(CharToSqlTest, SameEncodingCopiesTheWholeValue)
 {
-    // UTF-8 VARCHAR(10) takes any 40 bytes, whatever their characters.
+    // UTF-8 VARCHAR(10) takes the whole value, whatever its length: the column size is no limit of a parameter.
     const std::string forty(40, 'x');
     SqlOutcome outcome = Convert({SQL_C_CHAR, forty, ENC_UTF_8}, {SQL_VARCHAR, 10, ENC_UTF_8});
     EXPECT_EQ("", outcome.result);
     EXPECT_EQ(forty, outcome.value);
     EXPECT_EQ(40, outcome.convertedLength);
 
-    outcome = Convert({SQL_C_CHAR, forty + "y", ENC_UTF_8}, {SQL_VARCHAR, 10, ENC_UTF_8});
-    EXPECT_EQ("22001", outcome.result) << "a parameter value is never cut";
-    EXPECT_EQ(40u, outcome.length) << "the length stays at the limit";
+    outcome = Convert({SQL_C_CHAR, std::string(1000, 'y'), ENC_UTF_8}, {SQL_VARCHAR, 10, ENC_UTF_8});
+    EXPECT_EQ("", outcome.result) << "a parameter value is never cut";
+    EXPECT_EQ(1000u, outcome.length);
 
     outcome = Convert({SQL_C_CHAR, std::string(5000, 'z'), ENC_UTF_8}, {SQL_VARCHAR, 0, ENC_UTF_8});
     EXPECT_EQ("", outcome.result) << "no SQL length: no bound";
@@ -69,7 +69,7 @@ TEST_F(CharToSqlTest, SameEncodingCopiesWithinTheWorstCaseByteLimit)
     EXPECT_EQ(units, outcome.value);
 }
 
-TEST_F(CharToSqlTest, ReEncodingBoundsTheReEncodedText)
+TEST_F(CharToSqlTest, ReEncodingTakesTheWholeText)
 {
     // UTF-16LE "abc" into VARCHAR(2) in UTF-8: the limit is 8 bytes (2 x 4, below the bound of 12), the text takes 3.
     SqlOutcome outcome = Convert({SQL_C_WCHAR, OvrinTest::Utf16Le(u"abc"), ENC_UTF_16LE}, {SQL_VARCHAR, 2, ENC_UTF_8});
@@ -77,11 +77,11 @@ TEST_F(CharToSqlTest, ReEncodingBoundsTheReEncodedText)
     EXPECT_EQ("abc", outcome.value);
     EXPECT_EQ(3, outcome.convertedLength);
 
-    // UTF-32 into WVARCHAR(2) in UTF-16: 5 characters need 10 bytes, the limit is 8: 22001 and an empty target.
+    // UTF-32 into WVARCHAR(2) in UTF-16: 5 characters need 10 bytes, all of them sent.
     outcome = Convert({SQL_C_WCHAR, OvrinTest::Utf32Le(U"hello"), ENC_UTF_32LE}, {SQL_WVARCHAR, 2, ENC_UTF_16LE});
-    EXPECT_EQ("22001", outcome.result);
-    EXPECT_EQ(0u, outcome.length);
-    EXPECT_EQ(0, outcome.convertedLength);
+    EXPECT_EQ("", outcome.result);
+    EXPECT_EQ(OvrinTest::Utf16Le(u"hello"), outcome.value);
+    EXPECT_EQ(10, outcome.convertedLength);
 
     // UTF-16LE into UTF-16BE re-encodes; characters beyond the BMP and Latin-1 into UTF-8.
     outcome = Convert({SQL_C_WCHAR, OvrinTest::Utf16Le(u"a\u00E9\U0001F600"), ENC_UTF_16LE},
@@ -128,14 +128,14 @@ TEST_F(CharToSqlTest, HexadecimalTextToBinary)
         {"", varbinary, ""},    // an empty value
         {"   ", varbinary, ""}, // blanks only
         {"GG", varbinary, "22018"},
-        {"0x1F\xE9", varbinary, "22018"},        // a byte above 0x7F (in wide text U+00E9)
-        {"ABCDEF", {SQL_VARBINARY, 2}, "01004"}, // cut to the column, a warning
-        {"ABCDEF", {SQL_BINARY, 0}, "ABCDEF"},   // no length given: no bound
+        {"0x1F\xE9", varbinary, "22018"},         // a byte above 0x7F (in wide text U+00E9)
+        {"ABCDEF", {SQL_VARBINARY, 2}, "ABCDEF"}, // never cut to the column size
+        {"ABCDEF", {SQL_BINARY, 0}, "ABCDEF"},    // no length given: no bound
         {"0x" + std::string(40, 'f'), {SQL_LONGVARBINARY, 0}, std::string(40, 'F').c_str()},
     });
     SqlOutcome outcome = Convert({SQL_C_CHAR, "ABCDEF"}, {SQL_VARBINARY, 2});
-    EXPECT_EQ("ABCD", outcome.HexValue()) << "the cut value is kept";
-    EXPECT_EQ(2, outcome.convertedLength) << "the magnitude of the cut report";
+    EXPECT_EQ("", outcome.result);
+    EXPECT_EQ(3, outcome.convertedLength) << "every byte";
     outcome = Convert({SQL_C_WCHAR, OvrinTest::Utf16Le(u"0x4\u01001"), ENC_UTF_16LE}, {SQL_VARBINARY, 2});
     EXPECT_EQ("22018", outcome.result) << "a character above U+00FF";
 }

@@ -108,19 +108,22 @@ TEST_F(FixedSourceToSqlTest, BinaryExactNumericImageIsValidated)
 
 TEST_F(FixedSourceToSqlTest, BinaryToCharacterAndBinaryTargets)
 {
+    // Every byte, whatever the SQL length: a parameter's column size is no limit of its value.
     const std::string ten = "0123456789";
     SqlOutcome outcome = FromBinary(ten + "A", {SQL_VARBINARY, 10});
-    EXPECT_EQ("22001", outcome.result);
-    EXPECT_EQ(10u, outcome.length);
+    EXPECT_EQ("", outcome.result);
+    EXPECT_EQ(ten + "A", outcome.value);
     EXPECT_EQ(ten, FromBinary(ten, {SQL_VARBINARY, 10}).value);
     outcome = FromBinary("", {SQL_VARBINARY, 10});
     EXPECT_EQ("", outcome.result);
     EXPECT_EQ(0u, outcome.length);
     EXPECT_EQ(std::string(3000, 'b'), FromBinary(std::string(3000, 'b'), {SQL_LONGVARBINARY, 0}).value);
 
-    // VARCHAR(5) in UTF-16LE holds 10 bytes, whatever they are.
+    // The bytes unchanged into a character type, whatever they are and however many.
     EXPECT_EQ(ten, FromBinary(ten, {SQL_VARCHAR, 5, ENC_UTF_16LE}).value);
-    EXPECT_EQ("22001", FromBinary(ten + "A", {SQL_VARCHAR, 5, ENC_UTF_16LE}).result);
+    EXPECT_EQ(ten + "A", FromBinary(ten + "A", {SQL_VARCHAR, 5, ENC_UTF_16LE}).value);
+    EXPECT_EQ(std::string(300, 'w'), FromBinary(std::string(300, 'w'), {SQL_WVARCHAR, 255, ENC_UTF_16LE}).value)
+        << "SQL_C_BINARY text into the described WVARCHAR(255), as PDO binds it";
     EXPECT_EQ("abc", FromBinary("abc", {SQL_WVARCHAR, 0, ENC_UTF_16LE}).value) << "an odd byte count passes";
 }
 

@@ -31,7 +31,6 @@ SQL_TINYINT, SQL_SMALLINT, SQL_INTEGER, SQL_BIGINT = -6, 5, 4, -5
 SQL_TYPE_DATE, SQL_TYPE_TIME, SQL_TYPE_TIMESTAMP = 91, 92, 93
 SQL_GUID = -11
 ENCODINGS = {0: "utf-8", 1: "utf-16-le", 2: "utf-16-be", 3: "utf-32-le", 4: "utf-32-be"}
-UNIT = {0: 1, 1: 2, 2: 2, 3: 4, 4: 4}
 POOL = "abcXYZ09 -" + "\u00e9\u00df\u00ff" + "\u4e2d\u6587\u0416" + "\U0001F600\U00010348"
 
 
@@ -42,7 +41,7 @@ def line(ctype, cenc, source, sqltype, expected, length="-", prec="-", scale="-"
 
 
 def character_lines(rng):
-    """Copy or re-encoding: a value longer than the bound is 22001, never cut."""
+    """Copy or re-encoding: the whole value whatever the SQL length (a parameter's column size bounds nothing)."""
     out = []
     for _ in range(600):
         text = "".join(rng.choice(POOL) for _ in range(rng.randrange(0, 9)))
@@ -53,17 +52,13 @@ def character_lines(rng):
         length = rng.choice([0, 1, 2, 3, 4, 6, 8, 12])
         source = codecs.encode(text, ENCODINGS[cenc])
         target = codecs.encode(text, ENCODINGS[sqlenc])
-        max_target = length * 4  # four bytes per code point in UTF-8, UTF-16 and UTF-32
-        bound = len(source) if cenc == sqlenc else len(source) * 4 // UNIT[cenc]
-        limit = min(max_target, bound) if max_target else bound
-        fits = len(source) <= limit if cenc == sqlenc else len(target) <= limit
-        expected = (target.hex().upper() or "-") if fits else "22001"
+        expected = target.hex().upper() or "-"
         out.append(line(ctype, cenc, source, sqltype, expected, length, sqlenc=sqlenc))
     return out
 
 
 def hex_lines(rng):
-    """Hexadecimal text to VARBINARY(n): blanks around, an optional prefix, either case; cut with 01004."""
+    """Hexadecimal text to VARBINARY(n): blanks around, an optional prefix, either case; every byte whatever n."""
     out = []
     for _ in range(400):
         data = bytes(rng.randrange(256) for _ in range(rng.randrange(0, 7)))
@@ -88,7 +83,7 @@ def hex_lines(rng):
             value = binascii.unhexlify(digits.encode("ascii"))
             if not all(c in "0123456789abcdefABCDEF" for c in digits):
                 raise binascii.Error("digit")
-            expected = "01004" if length and len(value) > length else (value.hex().upper() or "-")
+            expected = value.hex().upper() or "-"
         except (binascii.Error, UnicodeEncodeError):
             expected = "22018"
         cenc = rng.choice([0, 1, 3])

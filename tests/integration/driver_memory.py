@@ -4,8 +4,8 @@
 
 asan: a data-file client (client/, through unixODBC and through iODBC's library) runs the product's data files
 (data/zelvane/: the connection area, the unicode login, the catalog functions, the interval parameters, the fetch
-modes) against a driver library built with AddressSanitizer and UndefinedBehaviorSanitizer; any report ends the
-client and fails its file.
+modes, the parameters as a C client binds them) against a driver library built with AddressSanitizer and
+UndefinedBehaviorSanitizer; any report ends the client and fails its file.
 With OVRIN_SANITIZED_CLIENTS naming the tests/integration folder of the clang sanitizer build (scripts/build.sh
 sanitize, what scripts/test.sh runs), the clients of that build run, instrumented themselves, against that build's
 library. Without it, the release build's client runs against a library of scripts/build.sh asan (gcc: no fuzzer
@@ -29,10 +29,12 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 MESSAGES = os.path.join(ROOT, "src", "DSI", "Messages")
 LIBRARY_NAME = "libnorviazelvaneodbc_ov64-universal.so"
 # The data files of the product and the runner of each: zelvane_client.py's cases (the connection area, the unicode
-# login, the catalog functions) and driver_modes.py's client case. (The runners that prepare their tables through
+# login, the catalog functions), driver_modes.py's client case and driver_parameters.py's (NULLs, typed parameters
+# and long values as a C client binds them). (The runners that prepare their tables through
 # pyodbc cannot load the sanitizer build's library into Python.)
 CLIENT_RUNS = [("zelvane_client.py", ["connection"]), ("zelvane_client.py", ["unicode"]),
-               ("zelvane_client.py", ["catalog"]), ("zelvane_client.py", ["intervals"]), ("driver_modes.py", ["c"])]
+               ("zelvane_client.py", ["catalog"]), ("zelvane_client.py", ["intervals"]), ("driver_modes.py", ["c"]),
+               ("driver_parameters.py", ["c"])]
 # No leak reports: the driver managers' own allocations and the driver's process-lifetime singletons outlive the
 # client's last call (as for the other client runs under AddressSanitizer).
 ASAN_OPTIONS = "detect_leaks=0:abort_on_error=1:detect_odr_violation=0"

@@ -210,8 +210,8 @@ PYODBC_WHERE = {
     "v = ?": [2], "t = ?": [1], "n = ?": None, "y = ?": None, "s is not distinct from ?": [3, 13], "b = ?": None,
     "dt = ?": [4], "date_trunc('second', ts) = ?": [4], "u = cast(? as uuid)": [1], "l = ?": [1], "d = ?": [2],
     "tm = ?": [4],
-    # a text parameter is sent as text (OID 25), which the service does not compare with uuid
-    "u = ?": "error 42883",
+    # pyodbc prepares: a str for the uuid column is read as the uuid the service described for the parameter
+    "u = ?": [1],
 }
 PYODBC_WHERE_LINES = [
     ("n = ?", [5]), ("n = ?", [1]), ("y = ?", [1]), ("y = ?", [12]), ("b = ?", [2, 5, 7, 9, 11]),

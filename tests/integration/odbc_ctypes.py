@@ -15,9 +15,10 @@ SQL_NTS = -3
 SQL_DRIVER_NOPROMPT = 0
 SQL_CLOSE = 0
 SQL_PARAM_INPUT = 1
-SQL_C_CHAR, SQL_C_SLONG = 1, -16
+SQL_NEED_DATA = 99
+SQL_C_CHAR, SQL_C_SLONG, SQL_C_BINARY, SQL_C_WCHAR = 1, -16, -2, -8
 SQL_INTEGER = 4
-SQL_NULL_DATA = -1
+SQL_NULL_DATA, SQL_DATA_AT_EXEC = -1, -2
 SQL_ATTR_QUERY_TIMEOUT = 0
 SQL_ATTR_ASYNC_ENABLE = 4
 SQL_ATTR_CONNECTION_DEAD = 1209
@@ -49,6 +50,8 @@ _SIGNATURES = {
     "SQLSetConnectAttr": [_PTR, _INT, _PTR, _INT],
     "SQLGetConnectAttr": [_PTR, _INT, _PTR, _INT, ctypes.POINTER(_INT)],
     "SQLRowCount": [_PTR, ctypes.POINTER(_LEN)],
+    "SQLParamData": [_PTR, ctypes.POINTER(_PTR)],
+    "SQLPutData": [_PTR, _PTR, _LEN],
 }
 
 
@@ -192,6 +195,78 @@ class Statement(_Handle):
                                                  ctypes.addressof(data) + 4 * i, 4,
                                                  ctypes.cast(ctypes.addressof(lengths) + 8 * i,
                                                              ctypes.POINTER(_LEN))), "SQLBindParameter")
+
+    def bind(self, number, c_type, sql_type, size, value, digits=0, buffer_length=None, indicator=None,
+             at_execution=False, token=...):
+        """Input parameter number bound as c_type / sql_type with the column size and digits. value is the buffer's
+        bytes (None: a null buffer pointer); the indicator holds len(value) unless given (SQL_NULL_DATA, SQL_NTS, ...;
+        "none" binds no indicator at all); buffer_length defaults to len(value). With at_execution the indicator is
+        SQL_DATA_AT_EXEC and the buffer pointer is the token SQLParamData returns: the parameter's number unless
+        given (None: a null pointer)."""
+        if at_execution:
+            pointer, length = number if token is ... else token, 0
+            indicator = SQL_DATA_AT_EXEC
+        elif value is None:
+            pointer, length = None, 0 if buffer_length is None else buffer_length
+        else:
+            data = ctypes.create_string_buffer(value, len(value) + 4)  # room for any terminator
+            self._kept.append(data)
+            pointer, length = ctypes.addressof(data), len(value) if buffer_length is None else buffer_length
+        if indicator == "none":
+            indicator_pointer = None
+        else:
+            cell = _LEN(len(value) if indicator is None else indicator)
+            self._kept.append(cell)
+            indicator_pointer = ctypes.pointer(cell)
+        return self.lib.SQLBindParameter(self.handle, number, SQL_PARAM_INPUT, c_type, sql_type, size, digits, pointer,
+                                         length, indicator_pointer)
+
+    def param_data(self):
+        """SQLParamData: (return code, the buffer pointer of the parameter that needs data, as an integer)."""
+        token = _PTR()
+        rc = self.lib.SQLParamData(self.handle, ctypes.byref(token))
+        return rc, token.value
+
+    def put_data(self, piece):
+        """SQLPutData of bytes, or of SQL_NULL_DATA for None."""
+        if piece is None:
+            return self.lib.SQLPutData(self.handle, None, SQL_NULL_DATA)
+        data = ctypes.create_string_buffer(piece, len(piece) + 1)
+        return self.lib.SQLPutData(self.handle, data, len(piece))
+
+    def run_with_pieces(self, rc, pieces):
+        """Answers SQL_NEED_DATA of an execution (rc, what SQLExecute or SQLExecDirect returned) by SQLPutData of
+        pieces[token], a list of pieces per parameter token; returns the final return code, or that of the first
+        SQLPutData that fails (its records on the statement)."""
+        while rc == SQL_NEED_DATA:
+            rc, token = self.param_data()
+            if rc != SQL_NEED_DATA:
+                break
+            for piece in pieces[token]:
+                put = self.put_data(piece)
+                if put not in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO):
+                    return put
+        return rc
+
+    def value(self, column, c_type=SQL_C_CHAR):
+        """Column read whole through SQLGetData in pieces, as bytes (SQL_C_CHAR: the text's bytes, which hold no
+        NUL; SQL_C_BINARY: the bytes); None for a null value."""
+        chunk, parts = 65536, []
+        buffer, length = ctypes.create_string_buffer(chunk), _LEN()
+        while True:
+            rc = self.lib.SQLGetData(self.handle, column, c_type, buffer, chunk, ctypes.byref(length))
+            if rc == SQL_NO_DATA:
+                break
+            self.check(rc, "SQLGetData")
+            if length.value == SQL_NULL_DATA:
+                return None
+            if c_type == SQL_C_CHAR:
+                parts.append(buffer.value)  # up to the terminator: a piece of hexadecimal digits may end short
+            else:
+                parts.append(buffer.raw[:min(chunk, length.value) if length.value >= 0 else chunk])
+            if rc == SQL_SUCCESS:
+                break
+        return b"".join(parts)
 
     def num_cols(self):
         count = _SHORT()

@@ -134,70 +134,71 @@ bool ParamValueConverter::ConvertInputParamValue(const std::int64_t* in_octetLen
 
     if (isNull)
     {
+        // A NULL needs no conversion, and its target no buffer (a holder sized 0 has none): whatever the C and SQL
+        // types, size and buffer, the source holds SQL NULL.
         io_cData.SetDataLength(0);
+        target.SetNull(true);
+        return true;
+    }
+    if (isDefault)
+    {
+        io_source.SetInputDefaultValue(true);
+        return true;
+    }
+    if (isDataAtExec)
+        return false;
+
+    if (!io_cData.GetBuffer())
+        ThrowInvalidUseOfNullPointerException(in_row, in_param);
+    const void* value = io_cData.GetBufferAtOffset();
+    const SqlCTypeMetadata& cMetadata = *io_cData.GetMetadata();
+    const SqlTypeMetadata& sqlMetadata = *target.GetMetadata();
+    std::int16_t cType = cMetadata.GetSqlCType();
+    std::int64_t length = 0;
+    if (IsTextOrBinaryC(cMetadata))
+    {
+        length = GetLengthOfSourceData(value, in_octetLengthPtr, in_row, in_param);
+    }
+    else if (SQL_C_DEFAULT == cType)
+    {
+        cType =
+            TypeConversionInfo::GetSqlTypeForTDWType(m_typeConversionInfo->GetCDefaultType(sqlMetadata.GetTDWType()));
+        if (IsTextOrBinarySql(sqlMetadata) || IsCharOrWChar(cType))
+            length = GetLengthOfSourceData(value, in_octetLengthPtr, in_row, in_param);
+        else
+            length = target.GetLength();
     }
     else
     {
-        if (isDefault)
-        {
-            io_source.SetInputDefaultValue(true);
-            return true;
-        }
-        if (isDataAtExec)
-            return false;
+        length = cMetadata.GetBufferLength();
+    }
 
-        if (!io_cData.GetBuffer())
-            ThrowInvalidUseOfNullPointerException(in_row, in_param);
-        const void* value = io_cData.GetBufferAtOffset();
-        const SqlCTypeMetadata& cMetadata = *io_cData.GetMetadata();
-        const SqlTypeMetadata& sqlMetadata = *target.GetMetadata();
-        std::int16_t cType = cMetadata.GetSqlCType();
-        std::int64_t length = 0;
-        if (IsTextOrBinaryC(cMetadata))
-        {
-            length = GetLengthOfSourceData(value, in_octetLengthPtr, in_row, in_param);
-        }
-        else if (SQL_C_DEFAULT == cType)
-        {
-            cType = TypeConversionInfo::GetSqlTypeForTDWType(
-                m_typeConversionInfo->GetCDefaultType(sqlMetadata.GetTDWType()));
-            if (IsTextOrBinarySql(sqlMetadata) || IsCharOrWChar(cType))
-                length = GetLengthOfSourceData(value, in_octetLengthPtr, in_row, in_param);
-            else
-                length = target.GetLength();
-        }
+    if (SQL_NTS == length)
+    {
+        if (IsCharOrWChar(cType))
+            length =
+                static_cast<std::int64_t>(EncodingInfo::GetNullTerminatedStringLength(value, cMetadata.GetEncoding()));
+        else if (SQL_C_BINARY == cType)
+            length = static_cast<std::int64_t>(std::strlen(static_cast<const char*>(value)));
         else
-        {
-            length = cMetadata.GetBufferLength();
-        }
+            OVRIN_THROW(ODBCInternalException(Msg::ODBC::DataConvError));
+    }
+    io_cData.SetDataLength(length);
 
-        if (SQL_NTS == length)
+    if (IsTextOrBinarySql(sqlMetadata))
+    {
+        const std::uint64_t capacity = GetTargetCapacity(cMetadata, cType, sqlMetadata, length);
+        if (capacity > MAX_TARGET_CAPACITY)
         {
-            if (IsCharOrWChar(cType))
-                length = static_cast<std::int64_t>(
-                    EncodingInfo::GetNullTerminatedStringLength(value, cMetadata.GetEncoding()));
-            else if (SQL_C_BINARY == cType)
-                length = static_cast<std::int64_t>(std::strlen(static_cast<const char*>(value)));
-            else
-                OVRIN_THROW(ODBCInternalException(Msg::ODBC::DataConvError));
+            OVRIN_TRACE(1, "destCapacity=%llu", static_cast<unsigned long long>(capacity));
+            OVRIN_TRACE(1, "Throwing: %s", "std::bad_alloc()");
+            throw std::bad_alloc();
         }
-        io_cData.SetDataLength(length);
-
-        if (IsTextOrBinarySql(sqlMetadata))
-        {
-            const std::uint64_t capacity = GetTargetCapacity(cMetadata, cType, sqlMetadata, length);
-            if (capacity > MAX_TARGET_CAPACITY)
-            {
-                OVRIN_TRACE(1, "destCapacity=%llu", static_cast<unsigned long long>(capacity));
-                OVRIN_TRACE(1, "Throwing: %s", "std::bad_alloc()");
-                throw std::bad_alloc();
-            }
-            // A holder sized 0 from the start has no buffer yet, and the converter needs one even to write nothing
-            // (an empty text) or to refuse a value that does not fit: give it a byte first (holders never shrink).
-            if (0 == capacity)
-                target.SetLength(1);
-            target.SetLength(static_cast<unsigned int>(capacity));
-        }
+        // A holder sized 0 from the start has no buffer yet, and the converter needs one even to write nothing
+        // (an empty text) or to refuse a value that does not fit: give it a byte first (holders never shrink).
+        if (0 == capacity)
+            target.SetLength(1);
+        target.SetLength(static_cast<unsigned int>(capacity));
     }
 
     ICToSqlConverter* converter = GetConverter(in_param, io_cData, target);

@@ -50,6 +50,9 @@ public:
 
 /// Room for the output of a code point held back at the end of a piece and a replacement.
 constexpr std::uint64_t FLUSH_SOURCE_BYTES = 16;
+
+/// The byte limit of a streamed value: none (the converted-byte count saturates below it).
+constexpr std::uint64_t NO_BYTE_LIMIT = ~0ull;
 } // namespace
 
 PushedParamConverter::ConversionTarget::~ConversionTarget() = default;
@@ -282,7 +285,12 @@ void PushedParamConverter::OnNewPushedParam(const PushedParamCoord& in_coord, co
             m_kind = WHOLE_VALUE_CONVERTER;
             CDataSlot(param);
         }
-        m_byteLimit = WHOLE_VALUE_CONVERTER == m_kind ? 0 : GetByteLimit(sqlMetadata);
+        // Character and binary data go whole whatever the column size bound (a size the driver described is no
+        // limit of the column; the server refuses what its column cannot hold); the text of other C types keeps
+        // the bound of its size.
+        m_byteLimit = WHOLE_VALUE_CONVERTER == m_kind           ? 0
+                      : BOUNDED_WHOLE_VALUE_CONVERTER == m_kind ? GetByteLimit(sqlMetadata)
+                                                                : NO_BYTE_LIMIT;
         m_state = AwaitingState(m_kind);
     }
     catch (...)

@@ -283,7 +283,8 @@ pg_result* VUDClient::TakeNextResult()
 }
 
 void VUDClient::ExecuteDirect(const std::string& in_sql, std::vector<DSI::IParameterSource*>& in_params,
-                              std::int32_t in_executionNumber, const std::vector<Oid>& in_typeHints)
+                              std::int32_t in_executionNumber, const std::vector<Oid>& in_typeHints,
+                              const std::vector<Oid>& in_describedTypes)
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CheckConnectionStatus();
@@ -297,7 +298,7 @@ void VUDClient::ExecuteDirect(const std::string& in_sql, std::vector<DSI::IParam
     {
         ConvertParamSourcesToPostgreSQLParams(in_params, 0, in_typeHints, in_executionNumber);
         m_paramTypes.assign(in_params.size(), 0);
-        ConvertSQLTypesToOIDs(in_params, 0, in_typeHints);
+        ConvertSQLTypesToOIDs(in_params, 0, in_typeHints, in_describedTypes);
         m_paramFormats.resize(in_params.size(), 0);
         m_paramLengths.resize(in_params.size(), 0);
         sent = PQsendQueryParams(m_conn, in_sql.c_str(), static_cast<int>(in_params.size()), m_paramTypes.data(),

@@ -114,8 +114,12 @@ public:
     /// or MoveToNextRow. "VUDExecuteError" when the send or the single-row request fails; the execution keeps the
     /// lock. in_typeHints: the types this statement itself has at the parameter positions (0 or absent: none);
     /// only they, and procedure argument types set for this execution, change the declared types.
+    /// in_describedTypes: for a statement the application prepared, the types the server described for its
+    /// parameters, one per source: they are declared as they are, whatever the bindings (empty: a direct
+    /// execution, declared by the SQL types).
     void ExecuteDirect(const std::string& in_sql, std::vector<DSI::IParameterSource*>& in_params,
-                       std::int32_t in_executionNumber, const std::vector<Oid>& in_typeHints = {});
+                       std::int32_t in_executionNumber, const std::vector<Oid>& in_typeHints = {},
+                       const std::vector<Oid>& in_describedTypes = {});
 
     /// Sends one statement carrying the parameters of in_setCount consecutive sets (the next ones of in_sets),
     /// in_totalParams in all, then reads its first result and gives the sets in_firstSetIndex + 1 to
@@ -123,10 +127,12 @@ public:
     /// otherwise. Returns that result wrapped (null when the server sent none); the later results stay pending. A
     /// failed send throws "VUDExecuteError" with no status set; an error result throws it after the statuses
     /// (pending results drained, lock freed). Sets that carry more parameters than in_totalParams raise the
-    /// assertion exception before anything is sent.
+    /// assertion exception before anything is sent. in_describedTypes: as for a single set, one per parameter of
+    /// a set, declared for each set's parameters.
     VUDResultSetPtr ExecuteDirect(const std::string& in_sql, std::uint16_t in_totalParams, std::uint16_t in_setCount,
                                   std::uint64_t in_firstSetIndex, DSI::IParameterSetIter* in_sets,
-                                  DSI::IParameterSetStatusSet* in_statuses, std::int32_t in_executionNumber);
+                                  DSI::IParameterSetStatusSet* in_statuses, std::int32_t in_executionNumber,
+                                  const std::vector<Oid>& in_describedTypes = {});
 
     /// Sends a transaction command outside the execution lock and reads its results; whatever an execution still
     /// had pending is dropped first.
@@ -207,8 +213,8 @@ public:
                             std::vector<std::uint16_t> in_indices);
 
     /// Keeps one pushed piece of a parameter's data for the execution's next conversion, by execution number and
-    /// parameter number, so statements pushing at the same time keep their pieces apart. "VUDUnknownType" for a
-    /// type that cannot be sent.
+    /// parameter number, so statements pushing at the same time keep their pieces apart; a NULL piece makes the
+    /// value SQL NULL. "VUDUnknownType" for a type that cannot be sent.
     void SetPushParamData(std::int32_t in_executionNumber, DSI::IParameterSource* in_source);
 
     /// Renders the sources into positions in_start onwards of the parameter arrays (values, formats, lengths),
@@ -302,9 +308,9 @@ private:
     void TakeProcedureTypes();
 
     /// The declared types of a direct execution into m_paramTypes: by SQL type and the hints at each position,
-    /// 0 for a NULL value.
+    /// 0 for a NULL value; or, when in_describedTypes holds one per source, those types (a prepared statement).
     void ConvertSQLTypesToOIDs(std::vector<DSI::IParameterSource*>& in_params, std::uint16_t in_start,
-                               const std::vector<Oid>& in_typeHints);
+                               const std::vector<Oid>& in_typeHints, const std::vector<Oid>& in_describedTypes);
 
     /// Data pushed in pieces for one parameter of one execution.
     struct PushedParamData
@@ -312,6 +318,7 @@ private:
         std::vector<unsigned char> m_rawData; // character, bit and binary pieces, appended in order
         std::uint32_t m_length = 0;           // total bytes of m_rawData
         std::vector<char> m_textData;         // text of the text-rendered types
+        bool m_isNull = false;                // the value was given as NULL (SQL_NULL_DATA at execution)
     };
     /// Execution number and 1-based parameter number.
     using PushedParamKey = std::pair<std::int32_t, std::uint16_t>;

@@ -21,7 +21,7 @@ constexpr Oid UNFILLED_TYPE = 25;
 VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::uint16_t in_totalParams,
                                          std::uint16_t in_setCount, std::uint64_t in_firstSetIndex,
                                          DSI::IParameterSetIter* in_sets, DSI::IParameterSetStatusSet* in_statuses,
-                                         std::int32_t in_executionNumber)
+                                         std::int32_t in_executionNumber, const std::vector<Oid>& in_describedTypes)
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CheckConnectionStatus();
@@ -48,7 +48,7 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::uint16_
             continue;
         OVRIN_ASSERT(offset + sources.size() <= total);
         ConvertParamSourcesToPostgreSQLParams(sources, static_cast<std::uint16_t>(offset), {}, in_executionNumber);
-        ConvertSQLTypesToOIDs(sources, static_cast<std::uint16_t>(offset), {});
+        ConvertSQLTypesToOIDs(sources, static_cast<std::uint16_t>(offset), {}, in_describedTypes);
         offset += sources.size();
     }
 

@@ -139,6 +139,11 @@ void VUDClient::ConvertParamSourcesToPostgreSQLParams(std::vector<DSI::IParamete
             static const PushedParamData s_noData;
             const auto found = pushed.find(static_cast<std::uint16_t>(i + 1));
             piece = found != pushed.end() ? &found->second : &s_noData;
+            if (piece->m_isNull)
+            {
+                m_paramValues[i] = nullptr;
+                continue;
+            }
         }
         // The input bytes of the raw kinds: pushed pieces, or the source's buffer (null: no data).
         const auto rawInput = [&](std::uint32_t& out_length) -> const unsigned char*
@@ -228,18 +233,28 @@ void VUDClient::ConvertParamSourcesToPostgreSQLParams(std::vector<DSI::IParamete
 }
 
 void VUDClient::ConvertSQLTypesToOIDs(std::vector<DSI::IParameterSource*>& in_params, std::uint16_t in_start,
-                                      const std::vector<Oid>& in_typeHints)
+                                      const std::vector<Oid>& in_typeHints, const std::vector<Oid>& in_describedTypes)
 {
     if (m_paramTypes.size() < in_params.size())
         m_paramTypes.resize(in_params.size(), 0);
+    // A prepared statement's parameters have the types the server gave them: a character value bound to an integer
+    // parameter is read as an integer, as it is when the statement runs prepared on the server.
+    const bool described = !in_params.empty() && in_describedTypes.size() == in_params.size();
     for (std::size_t index = 0; index < in_params.size(); ++index)
     {
         const std::size_t i = static_cast<std::uint16_t>(in_start + index);
         OVRIN_ASSERT(i < m_paramTypes.size());
+        if (described)
+        {
+            m_paramTypes[i] = in_describedTypes[index];
+            continue;
+        }
         DSI::IParameterSource& source = *in_params[index];
-        m_paramTypes[i] = source.IsNull() ? 0
-                                          : VUDParameterTypes::DeclaredOid(source.GetSqlType(), TypeAt(in_typeHints, i),
-                                                                           TypeAt(m_executionProcTypes, i));
+        // A NULL given at execution time is a NULL too: its value pointer is null.
+        const bool isNull = source.IsNull() || (source.IsPushedValue() && m_paramValues[i] == nullptr);
+        m_paramTypes[i] = isNull ? 0
+                                 : VUDParameterTypes::DeclaredOid(source.GetSqlType(), TypeAt(in_typeHints, i),
+                                                                  TypeAt(m_executionProcTypes, i));
     }
 }
 
@@ -416,6 +431,12 @@ void VUDClient::SetPushParamData(std::int32_t in_executionNumber, DSI::IParamete
         ThrowUnknownType(*in_source, number > 0 ? number - 1u : 0u);
     CriticalSectionLock lock(m_lock);
     PushedParamData& data = m_pushedParams[PushedParamKey(in_executionNumber, number)];
+    // SQL_NULL_DATA comes as the value's only piece: the parameter is sent as NULL, not as an empty value.
+    if (in_source->IsNull())
+    {
+        data.m_isNull = true;
+        return;
+    }
     switch (type->rendering)
     {
     case VUDParamRendering::TEXT:

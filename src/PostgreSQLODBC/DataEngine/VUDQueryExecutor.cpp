@@ -61,6 +61,10 @@ VUDQueryExecutor::VUDQueryExecutor(VUDExecutorSetup in_setup, VUDClient& in_clie
             QueryTimeout(), [&] { described = m_client.Prepare(m_text, nullptr, m_statementName, m_executionNumber); });
         if (described)
         {
+            // The parameters' types as the server fixed them: every execution of the statement declares them.
+            const int count = described->GetInputParamNum();
+            for (int k = 0; k < count; ++k)
+                m_describedTypes.push_back(described->GetParamOid(k));
             if (described->GetResultType() == DSI::DSI_RESULTSET)
                 m_directExecute = true;
             File(described.release());
@@ -205,7 +209,7 @@ void VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
         else if (throughCursor)
             first = ExecuteThroughCursor(sources);
         else
-            m_client.ExecuteDirect(m_text, sources, m_executionNumber);
+            m_client.ExecuteDirect(m_text, sources, m_executionNumber, {}, m_describedTypes);
         if (!CollectResults(first, severalSets))
             m_client.FinishExecution(m_executionNumber);
         if (io_statuses != nullptr)
@@ -225,7 +229,8 @@ VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameter
     VUDResultSetPtr fetched;
     try
     {
-        m_client.ExecuteDirect(VUDCursorStatements::Declare(cursorName, m_text), in_sources, m_executionNumber);
+        m_client.ExecuteDirect(VUDCursorStatements::Declare(cursorName, m_text), in_sources, m_executionNumber, {},
+                               m_describedTypes);
         while (m_client.GetNextResult(m_executionNumber))
         {
         }

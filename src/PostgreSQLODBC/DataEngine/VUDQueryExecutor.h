@@ -52,8 +52,9 @@ class VUDQueryExecutor : public DSI::IQueryExecutor
 {
 public:
     /// Without direct execution describes the statement on the server at once (a statement that returns rows is
-    /// from then on sent as text; one that returns a count is prepared at its first execution). Ends with the
-    /// execution released. Errors of the client pass through.
+    /// from then on sent as text; one that returns a count is prepared at its first execution): the parameter types
+    /// described then are the ones every execution declares, sent as text, through a cursor or in batches, whatever
+    /// the bindings. Ends with the execution released. Errors of the client pass through.
     VUDQueryExecutor(VUDExecutorSetup in_setup, VUDClient& in_client, DSI::IStatement* in_statement,
                      Support::ILogger* in_log);
     ~VUDQueryExecutor() override;
@@ -142,6 +143,7 @@ private:
     std::string m_cursorName;
     std::string m_rowsPerFetch;
     bool m_preparedOnServer = false;
+    std::vector<std::uint32_t> m_describedTypes; // SQLPrepare: the parameter types the server described, by marker
     std::string m_statementName;
     std::int32_t m_executionNumber;
     VUDInsertBatcher m_batcher; // the statement scanner and the batches of a multi-row INSERT

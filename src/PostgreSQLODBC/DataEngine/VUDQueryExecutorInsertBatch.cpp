@@ -49,9 +49,9 @@ bool VUDQueryExecutor::ExecuteWithMultipleParamSetInsert(DSI::IParameterSetIter*
     for (std::uint64_t i = 0; i < batches; ++i)
     {
         const VUDInsertBatcher::Batch batch = m_batcher.MakeBatch(i);
-        VUDResultSetPtr answer = m_client.ExecuteDirect(batch.text, static_cast<std::uint16_t>(batch.markers),
-                                                        static_cast<std::uint16_t>(batch.rows), batch.firstSet,
-                                                        in_inputParameters, statuses, m_executionNumber);
+        VUDResultSetPtr answer = m_client.ExecuteDirect(
+            batch.text, static_cast<std::uint16_t>(batch.markers), static_cast<std::uint16_t>(batch.rows),
+            batch.firstSet, in_inputParameters, statuses, m_executionNumber, m_describedTypes);
         if (!total)
             total = std::move(answer);
         else if (answer)

@@ -20,25 +20,15 @@ namespace Impl
 bool CheckExactNumericImage(const void* in_image, IConversionListener& in_listener);
 } // namespace Impl
 
-/// BINARY to a character or binary type: the bytes unchanged (no hexadecimal form, no re-encoding, no terminator), at
-/// most the SQL length (times the code-unit width of a character type's encoding; 0: no bound). More bytes: 22001,
-/// nothing copied.
+/// BINARY to a character or binary type: the bytes unchanged (no hexadecimal form, no re-encoding, no terminator), all
+/// of them whatever the SQL length (a parameter's column size is no limit of the value). More bytes than the target
+/// holds: 22001, nothing copied.
 template <TDWType S>
 requires(IsCharacterSqlType(S) || IsBinarySqlType(S)) struct CToSqlFunctor<TDW_C_BINARY, S>
 {
-    explicit CToSqlFunctor(const CToSqlBuildContext& in_context)
-        : maxLength(IsBinarySqlType(S)
-                        ? in_context.GetTargetLength()
-                        : in_context.GetTargetLength() *
-                              static_cast<std::uint64_t>(CharacterCodeUnitWidth(in_context.GetTargetEncoding())))
-    {
-    }
+    explicit CToSqlFunctor(const CToSqlBuildContext&) {}
 
-    std::uint64_t RequestedLength(long in_sourceLength) const
-    {
-        const std::uint64_t length = TextLength(in_sourceLength);
-        return 0 != maxLength && maxLength < length ? maxLength : length;
-    }
+    std::uint64_t RequestedLength(long in_sourceLength) const { return TextLength(in_sourceLength); }
 
     void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                     IConversionListener& in_listener) const
@@ -52,8 +42,6 @@ requires(IsCharacterSqlType(S) || IsBinarySqlType(S)) struct CToSqlFunctor<TDW_C
             std::memcpy(io_target, in_source, static_cast<std::size_t>(in_sourceLength));
         io_length = in_sourceLength;
     }
-
-    std::uint64_t maxLength; // bytes; 0: no bound
 };
 
 /// BINARY to a fixed-size type: exactly the value's image (TIME: its packed 10 bytes), else 22003 invalid and the

@@ -20,14 +20,12 @@ namespace
 {
 constexpr std::uint64_t MAX_LIMIT = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
 
-/// The upper bound of the re-encoded length of in_length bytes, bounded by the maximum target size (0: none).
-std::int64_t ReEncodedLimit(std::int64_t in_length, EncodingType in_source, EncodingType in_target,
-                            std::uint64_t in_maxTargetSize)
+/// The upper bound of the re-encoded length of in_length bytes.
+std::int64_t ReEncodedLimit(std::int64_t in_length, EncodingType in_source, EncodingType in_target)
 {
     const std::uint64_t bound = EncodingInfo::DoGetMaxBytesAfterConversion(
         in_length > 0 ? static_cast<std::uint64_t>(in_length) : 0, in_source, in_target);
-    const std::uint64_t limit = 0 != in_maxTargetSize && in_maxTargetSize < bound ? in_maxTargetSize : bound;
-    return static_cast<std::int64_t>(limit < MAX_LIMIT ? limit : MAX_LIMIT);
+    return static_cast<std::int64_t>(bound < MAX_LIMIT ? bound : MAX_LIMIT);
 }
 
 /// 22003, too small for a negative non-zero value, else too large.
@@ -38,16 +36,16 @@ void PostOutOfRangeBySign(const TDWExactNumericType& in_value, IConversionListen
 }
 } // namespace
 
-CToSqlDiffEncodingFunctor::CToSqlDiffEncodingFunctor(std::uint64_t in_maxTargetSize, EncodingType in_sourceEncoding,
-                                                     EncodingType in_targetEncoding, std::int64_t in_capacity)
-    : maxTargetSize(in_maxTargetSize), sourceEncoding(in_sourceEncoding), targetEncoding(in_targetEncoding),
-      limit(ReEncodedLimit(in_capacity, in_sourceEncoding, in_targetEncoding, in_maxTargetSize))
+CToSqlDiffEncodingFunctor::CToSqlDiffEncodingFunctor(EncodingType in_sourceEncoding, EncodingType in_targetEncoding,
+                                                     std::int64_t in_capacity)
+    : sourceEncoding(in_sourceEncoding), targetEncoding(in_targetEncoding),
+      limit(ReEncodedLimit(in_capacity, in_sourceEncoding, in_targetEncoding))
 {
 }
 
 std::uint64_t CToSqlDiffEncodingFunctor::RequestedLength(long in_sourceLength)
 {
-    limit = ReEncodedLimit(in_sourceLength, sourceEncoding, targetEncoding, maxTargetSize);
+    limit = ReEncodedLimit(in_sourceLength, sourceEncoding, targetEncoding);
     return static_cast<std::uint64_t>(limit);
 }
 
@@ -100,25 +98,21 @@ AutoPtr<ICToSqlConverter> CToSqlIdentCharCvtBuilder(const SqlCTypeMetadata& in_s
 {
     const EncodingType sourceEncoding = in_source.GetEncoding();
     const EncodingType targetEncoding = in_target.GetEncoding();
-    const std::uint64_t perCodePoint = EncodingInfo::GetMaxBytesInCodePoint(targetEncoding);
-    const std::uint64_t length = in_target.GetLength();
-    const std::uint64_t maxTargetSize =
-        length > std::numeric_limits<std::uint64_t>::max() / perCodePoint ? 0 : length * perCodePoint;
     const std::int64_t capacity = in_source.GetBufferLength();
     if (sourceEncoding != targetEncoding)
         return AutoPtr<ICToSqlConverter>(new QelCToSqlConverter<CToSqlDiffEncodingFunctor>(
-            CToSqlDiffEncodingFunctor(maxTargetSize, sourceEncoding, targetEncoding, capacity)));
+            CToSqlDiffEncodingFunctor(sourceEncoding, targetEncoding, capacity)));
     switch (CharacterCodeUnitWidth(targetEncoding))
     {
     case 2:
-        return AutoPtr<ICToSqlConverter>(new QelCToSqlConverter<CToSqlIdentEncodingFunctor<2>>(
-            CToSqlIdentEncodingFunctor<2>(maxTargetSize, capacity)));
+        return AutoPtr<ICToSqlConverter>(
+            new QelCToSqlConverter<CToSqlIdentEncodingFunctor<2>>(CToSqlIdentEncodingFunctor<2>(capacity)));
     case 4:
-        return AutoPtr<ICToSqlConverter>(new QelCToSqlConverter<CToSqlIdentEncodingFunctor<4>>(
-            CToSqlIdentEncodingFunctor<4>(maxTargetSize, capacity)));
+        return AutoPtr<ICToSqlConverter>(
+            new QelCToSqlConverter<CToSqlIdentEncodingFunctor<4>>(CToSqlIdentEncodingFunctor<4>(capacity)));
     default:
-        return AutoPtr<ICToSqlConverter>(new QelCToSqlConverter<CToSqlIdentEncodingFunctor<1>>(
-            CToSqlIdentEncodingFunctor<1>(maxTargetSize, capacity)));
+        return AutoPtr<ICToSqlConverter>(
+            new QelCToSqlConverter<CToSqlIdentEncodingFunctor<1>>(CToSqlIdentEncodingFunctor<1>(capacity)));
     }
 }
 } // namespace Support

@@ -34,29 +34,21 @@ class IConversionFlagsSource;
 class SqlCTypeMetadata;
 class SqlTypeMetadata;
 
-// Character to character. A value too long for the SQL type is the error 22001, never a cut value. The maximum target
-// size is the SQL length times the most bytes a code point takes in the SQL encoding (0: no bound).
+// Character to character: the whole value, whatever the SQL length (a parameter's column size is no limit of the
+// value: the server refuses what its column cannot hold); the target is sized to the value.
 
 /// The application's bytes copied as they stand (no validation, no terminator) when both sides share an encoding;
 /// W is the code-unit width, which changes nothing but the instance.
 template <int W> struct CToSqlIdentEncodingFunctor
 {
-    CToSqlIdentEncodingFunctor(std::uint64_t in_maxTargetSize, std::int64_t in_capacity)
-        : maxTargetSize(in_maxTargetSize)
-    {
-        UpdateMaxTargetSize(in_capacity);
-    }
+    explicit CToSqlIdentEncodingFunctor(std::int64_t in_capacity) { UpdateLimit(in_capacity); }
 
-    /// The limit becomes the length, bounded by the maximum target size; a negative length counts as 0.
-    void UpdateMaxTargetSize(std::int64_t in_length)
-    {
-        const std::uint64_t length = in_length > 0 ? static_cast<std::uint64_t>(in_length) : 0;
-        limit = static_cast<std::int64_t>(0 != maxTargetSize && maxTargetSize < length ? maxTargetSize : length);
-    }
+    /// The limit becomes the length; a negative length counts as 0.
+    void UpdateLimit(std::int64_t in_length) { limit = in_length > 0 ? in_length : 0; }
 
     std::uint64_t RequestedLength(long in_sourceLength)
     {
-        UpdateMaxTargetSize(in_sourceLength);
+        UpdateLimit(in_sourceLength);
         return static_cast<std::uint64_t>(limit);
     }
 
@@ -64,24 +56,22 @@ template <int W> struct CToSqlIdentEncodingFunctor
     void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                     IConversionListener& in_listener) const;
 
-    std::uint64_t maxTargetSize; // 0: no bound
-    std::int64_t limit;          // the most bytes the value may have
+    std::int64_t limit; // the most bytes the value may have
 };
 
 /// Re-encoded through a stream converter that is made at the first value and reused (re-initialised) afterwards.
 struct CToSqlDiffEncodingFunctor
 {
-    CToSqlDiffEncodingFunctor(std::uint64_t in_maxTargetSize, EncodingType in_sourceEncoding,
-                              EncodingType in_targetEncoding, std::int64_t in_capacity);
+    CToSqlDiffEncodingFunctor(EncodingType in_sourceEncoding, EncodingType in_targetEncoding, std::int64_t in_capacity);
 
-    /// The upper bound of the re-encoded length, bounded by the maximum target size.
+    /// The upper bound of the re-encoded length.
     std::uint64_t RequestedLength(long in_sourceLength);
 
-    /// A re-encoded value longer than the limit: 22001 and an empty target. ICU failures throw ErrorException.
+    /// A re-encoded value longer than the limit (or than the target holds): 22001 and an empty target. ICU failures
+    /// throw ErrorException.
     void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                     IConversionListener& in_listener);
 
-    std::uint64_t maxTargetSize;
     EncodingType sourceEncoding;
     EncodingType targetEncoding;
     std::int64_t limit;
@@ -304,17 +294,16 @@ requires(S >= TDW_SQL_INTERVAL_DAY && S <= TDW_SQL_INTERVAL_YEAR_TO_MONTH) struc
     FunctorIntervalParser parser;
 };
 
-/// The binary types: hexadecimal text; more digit pairs than the SQL length are cut with 01004. The limit is
-/// recomputed from each source length: two digits per byte, bounded by the SQL length when one was given.
+/// The binary types: hexadecimal text, every digit pair whatever the SQL length. The limit is recomputed from each
+/// source length: two digits per byte.
 template <TDWType S>
 requires(IsBinarySqlType(S)) struct TextToSql<S>
 {
-    explicit TextToSql(const CToSqlBuildContext& in_context) : sqlLength(in_context.GetTargetLength()), limit(0) {}
+    explicit TextToSql(const CToSqlBuildContext&) : limit(0) {}
 
     std::uint64_t Limit(long in_sourceLength, int in_codeUnit)
     {
-        const std::uint64_t bytes = TextLength(in_sourceLength) / (2 * static_cast<std::uint64_t>(in_codeUnit));
-        limit = 0 != sqlLength && sqlLength <= bytes ? sqlLength : bytes;
+        limit = TextLength(in_sourceLength) / (2 * static_cast<std::uint64_t>(in_codeUnit));
         return limit;
     }
 
@@ -326,8 +315,7 @@ requires(IsBinarySqlType(S)) struct TextToSql<S>
                                                          false, in_listener);
     }
 
-    std::uint64_t sqlLength; // bytes; 0: no bound
-    std::uint64_t limit;
+    std::uint64_t limit; // bytes
 };
 } // namespace Impl
 

@@ -26,22 +26,24 @@ template <typename F> class QelCToSqlConverter final : public ICToSqlConverter
 public:
     explicit QelCToSqlConverter(F in_functor) : m_functor(std::move(in_functor)) {}
 
-    /// A NULL source gives a NULL target (the functor is not called, the target's lengths stay). Otherwise the target
-    /// is sized to the requested length (at most 2^32 - 1), the functor runs, the magnitude of the length it reports
-    /// becomes the converted length and, when smaller, the target's length. Returns the functor's last posted result
-    /// (null when none), which the caller owns. Missing metadata or buffers and a negative source length raise the
-    /// assertion exception; exceptions of the functor or of SetLength pass through.
+    /// A NULL source gives a NULL target (the functor is not called, the target's lengths stay, and the target may
+    /// have no buffer). Otherwise the target is sized to the requested length (at most 2^32 - 1), the functor runs,
+    /// the magnitude of the length it reports becomes the converted length and, when smaller, the target's length.
+    /// Returns the functor's last posted result (null when none), which the caller owns. Missing metadata or buffers
+    /// and a negative source length raise the assertion exception; exceptions of the functor or of SetLength pass
+    /// through.
     ConversionResult* Convert(SqlCData& in_source, SqlData& in_target) override
     {
         OVRIN_ASSERT(in_source.GetMetadata());
         OVRIN_ASSERT(in_target.GetMetadata());
-        OVRIN_ASSERT(in_source.IsNull() || in_source.GetBufferAtOffset());
-        OVRIN_ASSERT(in_target.GetBuffer());
         if (in_source.IsNull())
         {
+            // A NULL target needs no buffer: a holder sized 0 has none.
             in_target.SetNull(true);
             return nullptr;
         }
+        OVRIN_ASSERT(in_source.GetBufferAtOffset());
+        OVRIN_ASSERT(in_target.GetBuffer());
         in_target.SetNull(false);
         OVRIN_ASSERT(in_source.GetDataLength() >= 0);
         const long sourceLength = static_cast<long>(in_source.GetDataLength());

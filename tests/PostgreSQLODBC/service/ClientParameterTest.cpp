@@ -289,6 +289,22 @@ TEST_F(ClientParameters, PushedPieces)
     EXPECT_EQ((std::vector<std::string>{"xy"}), RoundTrip("SELECT $1::text", otherParams, 2));
     // Consumed: a pushed parameter without pieces is empty.
     EXPECT_EQ((std::vector<std::string>{""}), RoundTrip("SELECT $1::text", otherParams, 2));
+
+    // SQL_NULL_DATA pushed as the value is a NULL, declared with type 0 in a direct execution, for a character, a
+    // binary and a text-rendered type: not an empty value.
+    for (const std::int16_t type : {SQL_VARCHAR, SQL_LONGVARBINARY, SQL_INTEGER})
+    {
+        FakeParameterSource& piece = Source(type, 1);
+        piece.isPushed = true;
+        piece.isNull = true;
+        m_client->SetPushParamData(3, &piece);
+        FakeParameterSource& executed = Source(type, 1);
+        executed.isPushed = true;
+        std::vector<DSI::IParameterSource*> nullParams = {&executed};
+        EXPECT_EQ((std::vector<std::string>{"t"}), RoundTrip("SELECT $1::text IS NULL", nullParams, 3)) << type;
+        EXPECT_EQ(nullptr, m_client->GetParamValues()[0]) << type;
+        EXPECT_EQ(0u, m_client->GetParamTypes()[0]) << type;
+    }
 }
 
 // The declared type of a character parameter follows only the executed statement's own types: a json-typed
@@ -310,6 +326,34 @@ TEST_F(ClientParameters, TypeHintsBelongToOneStatement)
     description.reset();
     m_client->FinishExecution(3);
     EXPECT_EQ((std::vector<std::string>{"text"}), RoundTrip("SELECT pg_typeof($1)::text", params, 4));
+}
+
+// A prepared statement's described types are declared whatever the bindings: character data for an integer and a
+// boolean, a BIT for an integer, a NULL; without them (or with a count that does not match) the SQL types decide.
+TEST_F(ClientParameters, DescribedTypesAreDeclared)
+{
+    FakeParameterSource& number = Source(SQL_VARCHAR, 1);
+    number.SetBytes(std::string("3"));
+    FakeParameterSource& flag = Source(SQL_CHAR, 2);
+    flag.SetBytes(std::string("true"));
+    FakeParameterSource& bit = Source(SQL_BIT, 3);
+    bit.SetBytes(std::string(1, '\1'));
+    FakeParameterSource& null = Source(SQL_VARCHAR, 4);
+    null.isNull = true;
+    std::vector<DSI::IParameterSource*> params = {&number, &flag, &bit, &null};
+    const std::string sql = "SELECT $1 = 3, $2 AND true, $3 + 1, $4 IS NULL";
+    m_client->ExecuteDirect(sql, params, 2, {}, {23, 16, 23, 1043});
+    EXPECT_EQ((std::vector<Oid>{23, 16, 23, 1043}), m_client->GetParamTypes());
+    EXPECT_EQ((std::vector<std::string>{"t", "t", "2", "t"}), Row(2));
+
+    const ClientFailure byTable = FailureOf(
+        [&]
+        {
+            m_client->ExecuteDirect(sql, params, 3, {}, {23, 16});
+            (void)Row(3);
+        });
+    EXPECT_EQ("42883", byTable.state) << "two types for four sources: the SQL types decide, text = integer";
+    EXPECT_EQ((std::vector<Oid>{25, 25, 16, 0}), m_client->GetParamTypes());
 }
 
 // Reused parameter arrays keep their strings: a second execution of the same shape reallocates none.

@@ -358,6 +358,37 @@ static void cmd_paramseries(struct Session* s, int count, char** tokens, const c
     free(values);
 }
 
+/* paramrepeat <n> <C type> <SQL type> <column size> <decimal digits> <count> <unit>: an input parameter whose value
+   is the unit written count times (text, or hexadecimal digits for BINARY), the same in every set, bound like
+   `param`: long values. */
+static void cmd_paramrepeat(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
+                            struct CommandResult* result)
+{
+    UNUSED_ARGUMENTS;
+    int sets = s->paramset ? (int)s->paramset : 1;
+    long repeats = strtol(tokens[6], NULL, 10);
+    const char* unit = tokens[7];
+    size_t length = strlen(unit);
+    if (repeats < 1 || repeats > 10000000 || length == 0)
+    {
+        FAIL("paramrepeat %s %s", tokens[6], tokens[7]);
+    }
+    char* value = malloc((size_t)repeats * length + 1);
+    for (long i = 0; i < repeats; ++i)
+    {
+        memcpy(value + (size_t)i * length, unit, length);
+    }
+    value[(size_t)repeats * length] = '\0';
+    char** values = calloc((size_t)sets, sizeof(char*));
+    for (int i = 0; i < sets; ++i)
+    {
+        values[i] = value;
+    }
+    bind_param_values(s, tokens, values, sets, out, result);
+    free(values);
+    free(value);
+}
+
 /* paramdesc <n> <precision> <scale> [<interval precision>]: the precision and scale of parameter n's record in the
    application parameter descriptor (what an SQL_C_NUMERIC value is read with; an interval's fraction digits), and
    its leading interval precision when given; its data pointer is set again afterwards, since setting those fields
@@ -577,6 +608,7 @@ static const struct
     {"param", cmd_param, 7},
     {"paramstatus", cmd_paramstatus, 1},
     {"paramseries", cmd_paramseries, 7},
+    {"paramrepeat", cmd_paramrepeat, 8},
     {"paramdesc", cmd_paramdesc, 4},
     {"close", cmd_close, 1},
     {"cursorname", cmd_cursorname, 2},

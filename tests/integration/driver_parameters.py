@@ -1,0 +1,493 @@
+"""Parameters as clients bind them, through unixODBC against the local test service: NULLs of every binding, character
+data for typed parameters of prepared statements, and long character and binary values of every buffer kind. Each
+client runs in a fresh process of the driver-manager fixture (dmfixture.py); the C client's calls are made from
+Python through ctypes (odbc_ctypes.py).
+
+    driver_parameters.py <driver library> <message files folder> <service folder> <case>
+
+Cases:
+  nulls   every C type x CHAR, VARCHAR, LONGVARCHAR, WVARCHAR, BINARY, LONGVARBINARY, INTEGER, NUMERIC, TIMESTAMP, with
+          column size 0 and not, a null buffer pointer and not, bound (SQL_NULL_DATA) and at execution
+          (SQLPutData(SQL_NULL_DATA)): SQLBindParameter refuses exactly the pairs the conversion table has not
+          (07006); every other binding sends NULL, executed directly, as a prepared SELECT and as a prepared INSERT
+          into a column of the SQL type's kind
+  typed   character data, and C types of the column's kind, bound to the parameter of an integer, bigint, boolean,
+          numeric, date, timestamp or text column in a comparison (SELECT, UPDATE) and an INSERT: every prepared
+          statement runs with the right row, bound before SQLPrepare, after it, after it on a statement re-used with
+          other bindings, and as an array of three sets (the INSERT batched into one statement); a direct execution
+          declares the types by the SQL types' table (character types as text), so the server refuses text compared
+          with or inserted into a typed column; in the default mode and through a server cursor
+  long    varchar(1000), text and bytea, values of 255 to 1,000,000 characters or bytes, bound with column sizes 0,
+          255, 4000 and 8190 as CHAR, WCHAR and BINARY buffers (hexadecimal CHAR for bytea) and at execution in 1, 2
+          and 100 pieces, prepared and direct: each reads back whole (its length and MD5 on the server); what
+          varchar(1000) cannot hold gets the server's own 22001
+  clients the same as a new user writes it, through PHP's PDO_ODBC (php/pdo_params.php) and pyodbc: a prepared
+          INSERT of NULLs in every column, re-used with strings for the typed columns, a text of 5,001 characters
+          and a bytea of 100,000 bytes; an integer column compared with a string parameter
+  c       the same through the data-file client (data/zelvane/parameters_clients.txt) of each driver manager given
+
+    driver_parameters.py <driver library> <message files folder> <service folder> c <data-file client>...
+"""
+import os
+import sys
+import uuid
+
+from dmfixture import read_service_env, service_keys
+from driver_clients import run_c
+from driver_execute_more import DSN, check, run_data_file
+from driver_execute_more import pyodbc_fixture as fixture
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+# The C types (SQLBindParameter's ValueType) and the SQL types of the NULL table, with the column each SQL type is
+# inserted into and the column size bound when it is not 0.
+BINDING_TYPES = """
+C_TYPES = {
+    "CHAR": 1, "WCHAR": -8, "BINARY": -2, "BIT": -7, "STINYINT": -26, "UTINYINT": -28, "TINYINT": -6,
+    "SSHORT": -15, "USHORT": -17, "SHORT": 5, "SLONG": -16, "ULONG": -18, "LONG": 4, "SBIGINT": -25,
+    "UBIGINT": -27, "FLOAT": 7, "DOUBLE": 8, "NUMERIC": 2, "TYPE_DATE": 91, "TYPE_TIME": 92, "TYPE_TIMESTAMP": 93,
+    "GUID": -11, "DEFAULT": 99,
+    "INTERVAL_YEAR": 101, "INTERVAL_MONTH": 102, "INTERVAL_DAY": 103, "INTERVAL_HOUR": 104,
+    "INTERVAL_MINUTE": 105, "INTERVAL_SECOND": 106, "INTERVAL_YEAR_TO_MONTH": 107, "INTERVAL_DAY_TO_HOUR": 108,
+    "INTERVAL_DAY_TO_MINUTE": 109, "INTERVAL_DAY_TO_SECOND": 110, "INTERVAL_HOUR_TO_MINUTE": 111,
+    "INTERVAL_HOUR_TO_SECOND": 112, "INTERVAL_MINUTE_TO_SECOND": 113,
+}
+# name: (code, column size when not 0, column type of the INSERT)
+SQL_TYPES = {
+    "CHAR": (1, 10, "char(10)"), "VARCHAR": (12, 40, "varchar(40)"), "LONGVARCHAR": (-1, 8190, "text"),
+    "WVARCHAR": (-9, 255, "varchar(255)"), "BINARY": (-2, 16, "bytea"), "LONGVARBINARY": (-4, 8190, "bytea"),
+    "INTEGER": (4, 10, "integer"), "NUMERIC": (2, 18, "numeric(18,3)"), "TIMESTAMP": (93, 26, "timestamp"),
+}
+
+# Which C types convert to which SQL types: the converter factory's C-to-SQL table (SQL_C_DEFAULT to all).
+CHARACTER_SQL = {"CHAR", "VARCHAR", "LONGVARCHAR", "WVARCHAR"}
+INTEGER_C = {"STINYINT", "UTINYINT", "TINYINT", "SSHORT", "USHORT", "SHORT", "SLONG", "ULONG", "LONG", "SBIGINT",
+             "UBIGINT"}
+def converts(c_name, sql_name):
+    if c_name in ("CHAR", "WCHAR", "BINARY", "DEFAULT") or sql_name in CHARACTER_SQL:
+        return True
+    if c_name in INTEGER_C or c_name in ("BIT", "NUMERIC", "FLOAT", "DOUBLE"):
+        return sql_name in ("INTEGER", "NUMERIC")
+    if c_name in ("INTERVAL_YEAR", "INTERVAL_MONTH", "INTERVAL_DAY", "INTERVAL_HOUR", "INTERVAL_MINUTE",
+                  "INTERVAL_SECOND"):
+        return sql_name in ("INTEGER", "NUMERIC")
+    if c_name in ("TYPE_DATE", "TYPE_TIME", "TYPE_TIMESTAMP"):
+        return sql_name == "TIMESTAMP"
+    return False
+"""
+
+NULLS = BINDING_TYPES + """
+odbc = Odbc()
+dbc = odbc.connect("DSN=" + sys.argv[1])
+setup = dbc.statement()
+table = "zv_nulls_" + sys.argv[2]
+setup.check(setup.exec_direct("create temporary table %s (k serial, %s)" % (table, ", ".join(
+    "c_%s %s" % (name.lower(), column) for name, (_, _, column) in SQL_TYPES.items()))), "create table")
+check = dbc.statement()
+TEXTS = {"direct": None, "prepared select": "select cast(? as text) is null"}
+TEXTS.update(("prepared insert " + name, "insert into %s (c_%s) values (?)" % (table, name.lower()))
+             for name in SQL_TYPES)
+
+# A statement of its own for each kind, prepared once; made anew after a failure (which may leave it busy).
+def made(key):
+    stmt = dbc.statement()
+    if TEXTS[key]:
+        stmt.check(stmt.prepare(TEXTS[key]), "SQLPrepare " + key)
+    return stmt
+statements = {key: made(key) for key in TEXTS}
+
+def renew(key):
+    statements[key].lib.SQLFreeHandle(SQL_HANDLE_STMT, statements[key].handle)
+    statements[key] = made(key)
+
+def execute(stmt, how, at_execution):
+    rc = stmt.exec_direct("select cast(? as text) is null") if how == "direct" else stmt.execute()
+    if at_execution:
+        rc = stmt.run_with_pieces(rc, {1: [None], None: [None]})
+    return rc
+
+sent, refused, inserted, failures = 0, 0, 0, []
+for c_name, c_code in C_TYPES.items():
+    for sql_name, (sql_code, size, _) in SQL_TYPES.items():
+        for column_size in (0, size):
+            for buffer in (None, bytes(64)):
+                for at_execution in (False, True):
+                    case = "%s %s size %d %s buffer %s" % (c_name, sql_name, column_size,
+                                                           "a" if buffer else "no",
+                                                           "at execution" if at_execution else "bound")
+                    for how in ("direct", "prepared select", "prepared insert"):
+                        key = how + " " + sql_name if how == "prepared insert" else how
+                        stmt = statements[key]
+                        stmt.lib.SQLFreeStmt(stmt.handle, 3)  # SQL_RESET_PARAMS
+                        if at_execution:
+                            rc = stmt.bind(1, c_code, sql_code, column_size, None, at_execution=True,
+                                           token=None if buffer is None else 1)
+                        else:
+                            rc = stmt.bind(1, c_code, sql_code, column_size, buffer,
+                                           buffer_length=0 if buffer is None else len(buffer), indicator=SQL_NULL_DATA)
+                        records = stmt.records()
+                        if not converts(c_name, sql_name):
+                            if rc != SQL_ERROR or [r[0] for r in records] != ["07006"]:
+                                failures.append("%s, %s: the binding is not refused with 07006: %d %s" % (
+                                    case, how, rc, records))
+                            refused += 1
+                            break
+                        if rc not in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO):
+                            failures.append("%s, %s: SQLBindParameter %d %s" % (case, how, rc, records))
+                            continue
+                        rc = execute(stmt, how, at_execution)
+                        if rc not in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO):
+                            failures.append("%s, %s: %d %s" % (case, how, rc, stmt.records()))
+                            renew(key)
+                            continue
+                        if how == "prepared insert":
+                            stmt.close()
+                            inserted += 1
+                            check.check(check.exec_direct("select count(*), count(c_%s) from %s" % (
+                                sql_name.lower(), table)), "the inserted rows")
+                            rows = check.rows()
+                            check.close()
+                            if rows != [[str(inserted), "0"]]:
+                                failures.append("%s, %s: rows and values: %s" % (case, how, rows))
+                                inserted = int(rows[0][0])
+                        else:
+                            rows = stmt.rows()
+                            stmt.close()
+                            if rows != [["1"]]:
+                                failures.append("%s, %s: %s" % (case, how, rows))
+                        sent += 1
+print("sent as NULL:", sent, "refused pairs:", refused)
+for failure in failures[:40]:
+    print("FAILED:", failure)
+print("failures:", len(failures))
+if not failures:
+    print("ok")
+"""
+
+
+# Character data and other C types bound to the parameters of typed columns, one row per binding: the column, the C
+# type, the SQL type, the column size, the value's bytes (struct module formats for the fixed C types) and what a
+# direct execution gives by the OID table of SQL types (character types declared as text): None when it runs,
+# else the SQLSTATE, for a comparison ("where col = ?") and for an INSERT. Row 1 of the table holds the value.
+TYPED = """
+import struct
+TABLE_COLUMNS = {"i": "integer", "l": "bigint", "b": "boolean", "n": "numeric(10,2)", "d": "date",
+                 "ts": "timestamp", "t": "text"}
+ROW_1 = "3, 3000000000, true, 1.50, '2024-01-02', '2024-01-02 03:04:05', '3'"
+ROW_2 = "4, 4, false, 2.50, '2024-02-03', '2024-02-03 00:00:00', 'four'"
+W = lambda text: text.encode("utf-16-le")
+BINDINGS = [
+    # column, C type, SQL type, size, bytes, direct comparison, direct INSERT
+    ("i", 1, 1, 1, b"3", "42883", "42804"),                      # CHAR / CHAR, as PDO and many C clients bind
+    ("i", 1, 12, 10, b"3", "42883", "42804"),                    # CHAR / VARCHAR, as pyodbc binds a str
+    ("i", -8, -9, 10, W("3"), "42883", "42804"),                 # WCHAR / WVARCHAR
+    ("i", 1, 4, 10, b"3", None, None),                           # CHAR / INTEGER: converted by the driver
+    ("i", -16, 4, 10, struct.pack("<i", 3), None, None),         # SLONG / INTEGER
+    ("l", 1, 12, 20, b"3000000000", "42883", "42804"),           # CHAR / VARCHAR into bigint
+    ("l", -25, -5, 20, struct.pack("<q", 3000000000), None, None),  # SBIGINT / BIGINT
+    ("b", 1, 12, 5, b"true", "42883", "42804"),                  # CHAR / VARCHAR into boolean
+    ("b", -7, -7, 1, b"\\x01", None, None),                    # BIT / BIT
+    ("b", 1, -7, 1, b"1", None, None),                           # CHAR / BIT: converted by the driver
+    ("n", 1, 12, 10, b"1.50", "42883", "42804"),                 # CHAR / VARCHAR into numeric
+    ("n", 1, 2, 10, b"1.5", None, None),                         # CHAR / NUMERIC
+    ("n", 8, 8, 15, struct.pack("<d", 1.5), None, None),         # DOUBLE / DOUBLE
+    ("d", 1, 12, 10, b"2024-01-02", "42883", "42804"),           # CHAR / VARCHAR into date
+    ("d", 91, 91, 10, struct.pack("<hHH", 2024, 1, 2), None, None),  # TYPE_DATE / TYPE_DATE
+    ("ts", 1, 12, 19, b"2024-01-02 03:04:05", "42883", "42804"),  # CHAR / VARCHAR into timestamp
+    ("ts", 93, 93, 19, struct.pack("<hHHHHHI", 2024, 1, 2, 3, 4, 5, 0), None, None),  # TYPE_TIMESTAMP
+    ("t", 1, 12, 10, b"3", None, None),                          # CHAR / VARCHAR into text
+    ("t", -8, -9, 10, W("3"), None, None),                       # WCHAR / WVARCHAR into text
+    ("t", -16, 4, 10, struct.pack("<i", 3), "42883", None),      # SLONG / INTEGER against text
+]
+"""
+
+TYPED_RUN = BINDING_TYPES + TYPED + """
+odbc = Odbc()
+dbc = odbc.connect("DSN=" + sys.argv[1] + sys.argv[3])
+table = "zv_typed_" + sys.argv[2]
+setup = dbc.statement()
+columns = ", ".join("%s %s" % item for item in TABLE_COLUMNS.items())
+setup.check(setup.exec_direct("create temporary table %s (k integer, %s); create temporary table %s_copy (k serial, "
+                              "%s); insert into %s values (1, %s), (2, %s)" % (table, columns, table, columns, table,
+                                                                             ROW_1, ROW_2)), "the tables")
+setup.close()
+STATEMENTS = [
+    ("select", "select k from {t} where {c} = ?", [["1"]]),
+    ("update", "update {t} set k = k where {c} = ?", 1),
+    ("insert", "insert into {t}_copy ({c}) values (?)", 1),
+]
+failures, runs = [], 0
+
+def outcome(stmt, rc):
+    if rc not in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO):
+        records = stmt.records()
+        stmt.close()
+        return records[0][0] if records else "rc %d" % rc
+    result = stmt.rows() if stmt.num_cols() else stmt.row_count()
+    stmt.close()
+    return result
+
+def bind(stmt, binding, sets=1):
+    column, c_type, sql_type, size, value = binding[:5]
+    if sets == 1:
+        return stmt.check(stmt.bind(1, c_type, sql_type, size, value), "SQLBindParameter")
+    # Parameter arrays, column-wise: the same value in every set.
+    stmt.set_attr(22, sets)  # SQL_ATTR_PARAMSET_SIZE
+    data = ctypes.create_string_buffer(value * sets, len(value) * sets + 4)
+    lengths = (ctypes.c_ssize_t * sets)(*([len(value)] * sets))
+    stmt._kept += [data, lengths]
+    return stmt.check(stmt.lib.SQLBindParameter(stmt.handle, 1, 1, c_type, sql_type, size, 0, data, len(value),
+                                                lengths), "SQLBindParameter")
+
+def copies(column):
+    check = dbc.statement()
+    check.check(check.exec_direct("select count(*), count(*) filter (where c.%s = t.%s) from %s_copy c, %s t where "
+                                  "t.k = 1" % (column, column, table, table)), "the copies")
+    rows = check.rows()
+    check.lib.SQLFreeHandle(SQL_HANDLE_STMT, check.handle)
+    return rows[0]
+
+for kind, template, expected in STATEMENTS:
+    # The same prepared statement of each column, re-used for every binding bound after SQLPrepare.
+    reused = {}
+    for binding in BINDINGS:
+        column = binding[0]
+        sql = template.format(t=table, c=column)
+        direct_expected = binding[6] if kind == "insert" else binding[5]
+        for order in ("direct", "before", "after", "after, reused", "arrays, before", "arrays, after",
+                      "arrays, direct"):
+            if order.startswith("arrays") and kind != "insert":
+                continue
+            case = "%s %s C %d SQL %d, %s" % (kind, column, binding[1], binding[2], order)
+            sets = 3 if order.startswith("arrays") else 1
+            if order == "after, reused":
+                if column not in reused:
+                    reused[column] = dbc.statement()
+                    reused[column].check(reused[column].prepare(sql), "SQLPrepare")
+                stmt = reused[column]
+                stmt.lib.SQLFreeStmt(stmt.handle, 3)
+            else:
+                stmt = dbc.statement()
+            before = copies(column) if kind == "insert" else None
+            if order in ("before", "arrays, before"):
+                bind(stmt, binding, sets)
+                stmt.check(stmt.prepare(sql), "SQLPrepare")
+                rc = stmt.execute()
+            elif order in ("after", "arrays, after"):
+                stmt.check(stmt.prepare(sql), "SQLPrepare")
+                bind(stmt, binding, sets)
+                rc = stmt.execute()
+            elif order == "after, reused":
+                bind(stmt, binding)
+                rc = stmt.execute()
+            else:
+                bind(stmt, binding, sets)
+                rc = stmt.exec_direct(sql)
+            got = outcome(stmt, rc)
+            want = expected if kind != "insert" else sets
+            if order.startswith("direct") or order == "arrays, direct":
+                want = want if direct_expected is None else direct_expected
+            if kind == "insert" and got == sets:
+                after = copies(column)
+                if [int(after[0]) - int(before[0]), int(after[1]) - int(before[1])] != [sets, sets]:
+                    got = "copies %s -> %s" % (before, after)
+            if stmt is not reused.get(column):
+                stmt.lib.SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle)
+            runs += 1
+            if got != want:
+                failures.append("%s: %r, expected %r" % (case, got, want))
+print("executions:", runs)
+for failure in failures:
+    print("FAILED:", failure)
+print("failures:", len(failures))
+if not failures:
+    print("ok")
+"""
+
+# Long character and binary values into varchar(1000), text and bytea, each value sent whole whatever the column size
+# bound: the server's own error for what varchar(1000) cannot hold. Characters are a pattern with a non-ASCII one in
+# ten (more bytes than characters); bytes run through all 256 values.
+LONG = """
+import hashlib
+SIZES = [255, 256, 1000, 8190, 8191, 65536, 1000000]
+COLUMN_SIZES = [0, 255, 4000, 8190]
+def text_of(n):
+    return ("abcdefgh\u00e9-" * (n // 10 + 1))[:n]
+def bytes_of(n):
+    return bytes(range(256)) * (n // 256) + bytes(range(n % 256))
+def split(value, count):
+    step = -(-len(value) // count)
+    return [value[i:i + step] for i in range(0, len(value), step)]
+# name: (C type, how the value's bytes are made, how they are cut into pieces (None: bound whole))
+TEXT_KINDS = {
+    "CHAR buffer": (SQL_C_CHAR, lambda t: t.encode(), None),
+    "WCHAR buffer": (SQL_C_WCHAR, lambda t: t.encode("utf-16-le"), None),
+    "BINARY buffer": (SQL_C_BINARY, lambda t: t.encode(), None),
+    "CHAR at execution, 1 piece": (SQL_C_CHAR, None, 1),
+    "CHAR at execution, 2 pieces": (SQL_C_CHAR, None, 2),
+    "BINARY at execution, 100 pieces": (SQL_C_BINARY, None, 100),
+}
+BYTE_KINDS = {
+    "BINARY buffer": (SQL_C_BINARY, lambda b: b, None),
+    "CHAR hexadecimal buffer": (SQL_C_CHAR, lambda b: b.hex().upper().encode(), None),
+    "BINARY at execution, 1 piece": (SQL_C_BINARY, None, 1),
+    "BINARY at execution, 2 pieces": (SQL_C_BINARY, None, 2),
+    "BINARY at execution, 100 pieces": (SQL_C_BINARY, None, 100),
+}
+# column: (type, SQL type as described (WVARCHAR, WLONGVARCHAR, LONGVARBINARY), kinds, longest value it holds)
+COLUMNS = {
+    "v": ("varchar(1000)", -9, TEXT_KINDS, 1000),
+    "t": ("text", -10, TEXT_KINDS, None),
+    "y": ("bytea", -4, BYTE_KINDS, None),
+}
+"""
+
+LONG_RUN = BINDING_TYPES + LONG + """
+odbc = Odbc()
+dbc = odbc.connect("DSN=" + sys.argv[1])
+table = "zv_long_" + sys.argv[2]
+setup = dbc.statement()
+setup.check(setup.exec_direct("create temporary table %s (k integer, %s)" % (
+    table, ", ".join("%s %s" % (name, column[0]) for name, column in COLUMNS.items()))), "the table")
+key = ctypes.c_int32(0)
+key_length = ctypes.c_ssize_t(4)
+failures, runs = [], 0
+for column, (column_type, sql_type, kinds, longest) in COLUMNS.items():
+    insert = "insert into %s (k, %s) values (?, ?)" % (table, column)
+    for size in SIZES:
+        value = bytes_of(size) if column == "y" else text_of(size)
+        raw = value if column == "y" else value.encode()
+        digest = hashlib.md5(raw).hexdigest()
+        for column_size in COLUMN_SIZES:
+            for kind, (c_type, make, pieces) in kinds.items():
+                for how in ("prepared", "direct"):
+                    runs += 1
+                    key.value = runs
+                    case = "%s %s, %d %s, column size %d, %s, %s" % (
+                        column, column_type, size, "bytes" if column == "y" else "characters", column_size, kind, how)
+                    # A statement of each case's own, freed after it: a case that fails leaves the next ones alone.
+                    stmt = dbc.statement()
+                    if how == "prepared":
+                        stmt.check(stmt.prepare(insert), "SQLPrepare")
+                    stmt.check(stmt.lib.SQLBindParameter(stmt.handle, 1, 1, SQL_C_SLONG, SQL_INTEGER, 0, 0,
+                                                         ctypes.byref(key), 4, ctypes.byref(key_length)), "key")
+                    if pieces is None:
+                        stmt.check(stmt.bind(2, c_type, sql_type, column_size, make(value)), "SQLBindParameter")
+                    else:
+                        stmt.check(stmt.bind(2, c_type, sql_type, column_size, None, at_execution=True),
+                                   "SQLBindParameter")
+                    rc = stmt.exec_direct(insert) if how == "direct" else stmt.execute()
+                    if pieces is not None:
+                        cut = [p if column == "y" else p.encode() for p in split(value, pieces)]
+                        rc = stmt.run_with_pieces(rc, {2: cut})
+                    records = [] if rc in (SQL_SUCCESS, SQL_SUCCESS_WITH_INFO) else stmt.records()
+                    stmt.lib.SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle)
+                    if longest is not None and size > longest:
+                        # Refused by the server, whose message names the column's type.
+                        if not records or records[0][0] != "22001" or \
+                                "value too long for type character varying(1000)" not in records[0][2]:
+                            failures.append("%s: %s, expected the server's 22001" % (case, records or "accepted"))
+                        continue
+                    if records:
+                        failures.append("%s: %s" % (case, records))
+                        continue
+                    check = dbc.statement()
+                    check.check(check.exec_direct("select %s(%s), md5(%s) from %s where k = %d" % (
+                        "octet_length" if column == "y" else "char_length", column, column, table, runs)), "read")
+                    got = check.rows()
+                    check.lib.SQLFreeHandle(SQL_HANDLE_STMT, check.handle)
+                    if got != [[str(size), digest]]:
+                        failures.append("%s: read back %s, expected %s" % (case, got, [[str(size), digest]]))
+    setup.check(setup.exec_direct("truncate " + table), "truncate")
+print("executions:", runs)
+for failure in failures[:40]:
+    print("FAILED:", failure)
+print("failures:", len(failures))
+if not failures:
+    print("ok")
+"""
+
+# The same as pyodbc sends it: None for every column, then str for the typed columns, a str of 5,001 characters and
+# bytes of 100,000 (the INSERT prepared once and re-used), then a str compared with an integer column.
+PYODBC_CLIENT = """
+import hashlib, sys
+c = pyodbc.connect(sys.argv[1], autocommit=True)
+cur = c.cursor()
+cur.execute("create temporary table t (k integer, i integer, b boolean, n numeric(10,2), d date, ts timestamp, "
+            "t text, y bytea)")
+insert = "insert into t values (?, ?, ?, ?, ?, ?, ?, ?)"
+text, data = "\\u00e9" * 5001, bytes.fromhex("00FF7F80") * 25000
+for row in ([1, None, None, None, None, None, None, None],
+            [2, "42", "true", "12.50", "2024-01-02", "2024-01-02 03:04:05", text, data],
+            [3, "7", "false", "0.25", "2024-02-03", "2024-02-03 00:00:00", "short", None]):
+    cur.execute(insert, row)
+    print("inserted", row[0], cur.rowcount)
+cur.execute("select k, i, b, n, d, ts, char_length(t), md5(t), octet_length(y), md5(y) from t order by k")
+rows = [list(r) for r in cur.fetchall()]
+print("rows", [r[:7] + [r[7] and r[7][:8], r[8], r[9] and r[9][:8]] for r in rows])
+assert [r[0] for r in rows] == [1, 2, 3] and rows[0][1:] == [None] * 9, rows
+# A boolean reads as "1" or "0": BoolsAsChar describes it as character data.
+assert [str(v) for v in rows[1][1:]] == ["42", "1", "12.50", "2024-01-02", "2024-01-02 03:04:05", "5001",
+                                          hashlib.md5(text.encode()).hexdigest(), "100000",
+                                          hashlib.md5(data).hexdigest()], rows[1]
+assert [str(v) for v in rows[2][1:7]] == ["7", "0", "0.25", "2024-02-03", "2024-02-03 00:00:00", "5"], rows[2]
+cur.execute("select t, y from t where k = 2")
+read = cur.fetchone()
+print("the long values read back:", read[0] == text, bytes(read[1]) == data)
+assert read[0] == text and bytes(read[1]) == data
+for value, want in (("42", [2]), ("7", [3])):
+    cur.execute("select k from t where i = ?", value)
+    got = [r[0] for r in cur.fetchall()]
+    print("i = %r:" % value, got)
+    assert got == want, got
+print("ok")
+"""
+
+def case_nulls(library, messages, service):
+    with fixture(library, messages, service) as dm:
+        run_c(dm, NULLS, DSN, uuid.uuid4().hex[:10], timeout=900)
+
+
+# The fetch modes of a prepared SELECT: text with parameters, and through a server cursor.
+TYPED_MODES = [("default", ""), ("cursor", ";UseDeclareFetch=1;Fetch=2")]
+
+
+def case_typed(library, messages, service):
+    with fixture(library, messages, service) as dm:
+        for name, keys in TYPED_MODES:
+            print("mode", name)
+            run_c(dm, TYPED_RUN, DSN, uuid.uuid4().hex[:10], keys)
+
+
+def case_long(library, messages, service):
+    with fixture(library, messages, service) as dm:
+        run_c(dm, LONG_RUN, DSN, uuid.uuid4().hex[:10], timeout=900)
+
+
+def case_clients(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        connection = dm.product_connection_string(service_keys(service))
+        run = dm.run(["php", os.path.join(HERE, "php", "pdo_params.php"), connection], timeout=300)
+        print("PDO_ODBC:")
+        print(run.output)
+        check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the PHP script", run)
+        run = dm.pyodbc(PYODBC_CLIENT, "DSN=" + DSN, timeout=300)
+        print("pyodbc:")
+        print(run.output)
+        check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the pyodbc script", run)
+
+
+def case_c(library, messages, service, clients):
+    run_data_file(library, messages, service, clients, "parameters_clients.txt")
+
+
+CASES = {"nulls": case_nulls, "typed": case_typed, "long": case_long}
+
+if __name__ == "__main__":
+    library, messages, service_dir, case = sys.argv[1:5]
+    if case in ("clients", "c"):
+        (case_clients if case == "clients" else case_c)(library, messages, read_service_env(service_dir),
+                                                         sys.argv[5:])
+    else:
+        CASES[case](library, messages, read_service_env(service_dir))
+    print("ok")

@@ -1,0 +1,64 @@
+<?php
+// PDO_ODBC's parameters through unixODBC against the test service, as a new user writes them: one prepared INSERT
+// of NULLs in every column, re-used with values (strings for the integer, boolean, numeric, date and timestamp
+// columns, a text of 5,001 characters and a bytea of 100,000 bytes) and with an array of strings, then an integer
+// column compared with a string parameter. Prints one line per check and "ok" at the end; any difference or error
+// ends the script with "FAILED".
+//     php pdo_params.php <connection string>
+[$script, $connection] = $argv;
+
+function expect($what, $actual, $expected)
+{
+    if ($actual !== $expected) {
+        echo "FAILED: $what\n  expected: ", var_export($expected, true), "\n  actual:   ", var_export($actual, true), "\n";
+        exit(1);
+    }
+    echo "$what: ", strlen(var_export($actual, true)) > 400 ? "as expected" : var_export($actual, true), "\n";
+}
+
+try {
+    $db = new PDO("odbc:" . $connection, null, null, [PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION,
+        PDO::ODBC_ATTR_USE_CURSOR_LIBRARY => PDO::ODBC_SQL_USE_DRIVER]);
+    $db->exec("create temporary table t (k integer, i integer, b boolean, n numeric(10,2), d date, ts timestamp, " .
+              "t text, y bytea)");
+
+    $insert = $db->prepare("insert into t values (?, ?, ?, ?, ?, ?, ?, ?)");
+    $insert->bindValue(1, 1, PDO::PARAM_INT);
+    for ($k = 2; $k <= 8; ++$k) {
+        $insert->bindValue($k, null, PDO::PARAM_NULL);
+    }
+    $insert->execute();
+    expect("NULLs in every column", $insert->rowCount(), 1);
+
+    // The same statement with values; the text and the bytes are longer than any size the driver describes.
+    $text = str_repeat("\u{e9}", 5001);
+    $bytes = str_repeat("\x00\xff\x7f\x80", 25000);
+    $values = [2, "42", "true", "12.50", "2024-01-02", "2024-01-02 03:04:05", $text, $bytes];
+    foreach ($values as $k => $value) {
+        $insert->bindValue($k + 1, $value, $k == 0 ? PDO::PARAM_INT : ($k == 7 ? PDO::PARAM_LOB : PDO::PARAM_STR));
+    }
+    $insert->execute();
+    expect("the statement re-used with values", $insert->rowCount(), 1);
+    $insert->execute(["3", "7", "false", "0.25", "2024-02-03", "2024-02-03 00:00:00", "short", null]);
+    expect("and with an array of strings", $insert->rowCount(), 1);
+
+    $rows = $db->query("select k, i, b, n, d, ts, char_length(t), md5(t), octet_length(y), md5(y) from t order by k")
+               ->fetchAll(PDO::FETCH_NUM);
+    expect("the rows", $rows, [
+        ["1", null, null, null, null, null, null, null, null, null],
+        ["2", "42", "1", "12.50", "2024-01-02", "2024-01-02 03:04:05", "5001", md5($text), "100000", md5($bytes)],
+        ["3", "7", "0", "0.25", "2024-02-03", "2024-02-03 00:00:00", "5", md5("short"), null, null],
+    ]);
+    $long = $db->query("select t from t where k = 2")->fetchColumn();
+    expect("the long text read back", $long === $text, true);
+
+    $select = $db->prepare("select k from t where i = ?");
+    $select->execute(["42"]);
+    expect("an integer column compared with a string", $select->fetchAll(PDO::FETCH_COLUMN), ["2"]);
+    $select->execute(["7"]);
+    expect("the same statement with another string", $select->fetchAll(PDO::FETCH_COLUMN), ["3"]);
+} catch (PDOException $e) {
+    echo "FAILED: ", $e->getMessage(), "\n";
+    exit(1);
+}
+echo "ok\n";
