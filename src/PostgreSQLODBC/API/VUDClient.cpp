@@ -271,8 +271,42 @@ void VUDClient::ApplySingleRowMode()
 
 pg_result* VUDClient::TakeNextResult()
 {
-    m_currentResult.Reset(PQgetResult(m_conn));
+    AutoPQResult held;
+    {
+        CriticalSectionLock lock(m_lock);
+        if (!m_heldResults.empty())
+        {
+            held.Reset(m_heldResults.front().Release());
+            m_heldResults.pop_front();
+        }
+    }
+    m_currentResult.Reset(held.Get() != nullptr ? held.Release() : PQgetResult(m_conn));
     return m_currentResult.Get();
+}
+
+void VUDClient::HoldPendingResults()
+{
+    while (pg_result* result = PQgetResult(m_conn))
+    {
+        const ExecStatusType status = PQresultStatus(result);
+        {
+            CriticalSectionLock lock(m_lock);
+            m_heldResults.emplace_back();
+            m_heldResults.back().Reset(result);
+        }
+        // A copy goes on until its data is exchanged: the connection stays busy, and the command after it fails.
+        if (status == RESULT_COPY_IN || status == RESULT_COPY_OUT || status == RESULT_COPY_BOTH)
+            return;
+    }
+}
+
+void VUDClient::ForgetResults()
+{
+    {
+        CriticalSectionLock lock(m_lock);
+        m_heldResults.clear();
+    }
+    m_currentResult.Reset();
 }
 
 void VUDClient::ExecuteDirect(const std::string& in_sql, std::vector<DSI::IParameterSource*>& in_params,
@@ -280,7 +314,7 @@ void VUDClient::ExecuteDirect(const std::string& in_sql, std::vector<DSI::IParam
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CheckConnectionStatus();
-    m_currentResult.Reset();
+    ForgetResults();
     m_reusePreparedResults = false;
     TakeProcedureTypes();
     int sent = 0;
@@ -326,19 +360,32 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::int32_t
     return VUDResultSetPtr();
 }
 
-void VUDClient::ExecuteTransaction(const std::string& in_sql)
+PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql)
 {
     CheckConnectionStatus();
-    m_currentResult.Reset();
     m_reusePreparedResults = false;
-    DiscardPendingResults(m_executionNumber);
+    // A result set of the running execution stays open across the command (cursors are preserved): the result it
+    // reads stays the current one, and whatever the connection still carries for it (single rows of a stream, a
+    // cursor's next block, the later statements' results) is read first and served to it afterwards, in order.
+    HoldPendingResults();
+    const PGTransactionStatusType before = PQtransactionStatus(m_conn);
     if (PQsendQuery(m_conn, in_sql.c_str()) == 0)
         ThrowExecuteError();
-    ApplySingleRowMode();
-    if (TakeNextResult() == nullptr)
-        return;
-    CheckForErrorResult();
-    DiscardPendingResults(m_executionNumber);
+    // The command's own results never become the current one, and its failure is the command's alone: the running
+    // execution keeps its lock and its results.
+    AutoPQResult result;
+    result.Reset(PQgetResult(m_conn));
+    std::unique_ptr<VUDError> error;
+    if (result.Get() != nullptr && IsErrorStatus(PQresultStatus(result.Get())))
+        error = std::make_unique<VUDError>(m_conn, false);
+    while (result.Get() != nullptr)
+        result.Reset(PQgetResult(m_conn));
+    if (!error)
+        return before;
+    const std::string detail = error->GetDetailedErrorMessage().GetAsUTF8();
+    OVRIN_LOG_ERROR(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "ExecuteTransaction", "Error message from server: %s",
+                    detail.c_str());
+    ThrowFromError(Msg::PostgreSQLODBC::VUDExecuteError, *error);
 }
 
 // Results -------------------------------------------------------------------------------------------------------
@@ -354,11 +401,16 @@ VUDResultSetPtr VUDClient::GetNextResult(std::int32_t in_executionNumber)
     return VUDResultSetSeam::Create(*this, result, m_log, false, IsODBC3(), in_executionNumber, m_maxRows);
 }
 
+bool VUDClient::IsErrorStatus(ExecStatusType in_status)
+{
+    const int status = static_cast<int>(in_status);
+    // 5 is the library's bad-response status, which it never produces but an error result would carry.
+    return status == 5 || status == RESULT_NONFATAL_ERROR || status == RESULT_FATAL_ERROR;
+}
+
 void VUDClient::CheckForErrorResult()
 {
-    const int status = static_cast<int>(PQresultStatus(m_currentResult.Get()));
-    // 5 is the library's bad-response status, which it never produces but an error result would carry.
-    if (status != 5 && status != RESULT_NONFATAL_ERROR && status != RESULT_FATAL_ERROR)
+    if (!IsErrorStatus(PQresultStatus(m_currentResult.Get())))
         return;
     const VUDError error(m_conn, false);
     DiscardPendingResults(m_executionNumber);

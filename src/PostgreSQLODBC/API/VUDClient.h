@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -128,9 +129,12 @@ public:
                                   std::uint64_t in_firstSetIndex, DSI::IParameterSetIter* in_sets,
                                   DSI::IParameterSetStatusSet* in_statuses, std::int32_t in_executionNumber);
 
-    /// Sends a transaction command outside the execution lock and reads its results; whatever an execution still
-    /// had pending is dropped first.
-    void ExecuteTransaction(const std::string& in_sql);
+    /// Sends a transaction command outside the execution lock and reads its results. The running execution's open
+    /// result set stays usable: its current result is kept, and what the connection still carried for it is read
+    /// before the command and served by its next reads, in order. A failed command throws "VUDExecuteError" and
+    /// leaves the execution, its lock and its results as they were. Returns the transaction status the connection
+    /// had when the command was sent (after the pending results were read).
+    PGTransactionStatusType ExecuteTransaction(const std::string& in_sql);
 
     // Results -----------------------------------------------------------------------------------------------
 
@@ -292,8 +296,17 @@ private:
     /// Single-row mode when the settings ask for it.
     void ApplySingleRowMode();
 
-    /// Takes PQgetResult into the current result and returns it.
+    /// An error result's status (the server's error, or the library's bad response).
+    static bool IsErrorStatus(ExecStatusType in_status);
+
+    /// Takes the next result into the current one and returns it: the first held result, else PQgetResult.
     pg_result* TakeNextResult();
+
+    /// Reads every result still on the connection into the held results (after those held already).
+    void HoldPendingResults();
+
+    /// Releases the current and the held results: a new command is sent, and its results follow.
+    void ForgetResults();
 
     /// Makes the procedure argument types set for this execution its own; the next execution starts without.
     void TakeProcedureTypes();
@@ -320,6 +333,7 @@ private:
     VUDConnection* m_parentConnection;
     pg_conn* m_conn = nullptr;
     AutoPQResult m_currentResult;
+    std::deque<AutoPQResult> m_heldResults; // read off the connection before a transaction command; under m_lock
     AutoPQResult m_describedResult;
     std::vector<const char*> m_paramValues;
     std::vector<std::string> m_paramValueStorage;

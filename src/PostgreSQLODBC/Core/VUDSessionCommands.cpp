@@ -90,8 +90,8 @@ void VUDSessionCommands::Rollback(VUDClient& in_client)
 
 void VUDSessionCommands::Commit(VUDClient& in_client)
 {
-    const PGTransactionStatusType before = PQtransactionStatus(in_client.GetPGConn());
-    in_client.ExecuteTransaction("COMMIT;");
+    // The status once an open stream's rows are read: a statement that failed in them failed the transaction.
+    const PGTransactionStatusType before = in_client.ExecuteTransaction("COMMIT;");
     if (TRANS_INERROR == before)
         OVRIN_THROW(Support::ErrorException(Support::DIAG_TRANSACTION_ROLLED_BACK, VUD_ERROR,
                                             Msg::PostgreSQLODBC::VUDCommitError));
