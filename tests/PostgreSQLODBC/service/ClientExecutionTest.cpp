@@ -227,10 +227,6 @@ TEST_F(ClientExecution, TransactionCommandKeepsTheStreamedRows)
     client.ExecuteTransaction("COMMIT;");
     EXPECT_EQ("1", std::string(PQgetvalue(row, 0, 0))); // the current row outlived the commit
     (void)FailureOf([&] { client.ExecuteTransaction("COMMIT AND NO SUCH THING;"); });
-    std::vector<std::string> rows;
-    while (client.MoveToNextRow(row, 7))
-        rows.push_back(PQgetvalue(row, 0, 0));
-    EXPECT_EQ((std::vector<std::string>{"2", "3", "4", "5"}), rows);
     std::future<void> other = std::async(std::launch::async,
                                          [&]
                                          {
@@ -239,6 +235,10 @@ TEST_F(ClientExecution, TransactionCommandKeepsTheStreamedRows)
                                          });
     EXPECT_EQ(std::future_status::timeout, other.wait_for(std::chrono::milliseconds(300)))
         << "the failed command gave the streaming execution's lock away";
+    std::vector<std::string> rows;
+    while (client.MoveToNextRow(row, 7))
+        rows.push_back(PQgetvalue(row, 0, 0));
+    EXPECT_EQ((std::vector<std::string>{"2", "3", "4", "5"}), rows);
     client.FinishExecution(7);
     EXPECT_EQ(std::future_status::ready, other.wait_for(std::chrono::seconds(10)));
     other.get();
