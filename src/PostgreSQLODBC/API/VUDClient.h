@@ -136,6 +136,11 @@ public:
     /// had when the command was sent (after the pending results were read).
     PGTransactionStatusType ExecuteTransaction(const std::string& in_sql);
 
+    /// Reads every result still on the connection into the held results (after those held already), which the
+    /// running execution's next reads are served first: a command of the session can then be sent without dropping
+    /// what an open result set still reads.
+    void HoldPendingResults();
+
     // Results -----------------------------------------------------------------------------------------------
 
     /// The next result of the execution, wrapped; null when none is left. An error result throws (and frees the
@@ -301,9 +306,6 @@ private:
 
     /// Takes the next result into the current one and returns it: the first held result, else PQgetResult.
     pg_result* TakeNextResult();
-
-    /// Reads every result still on the connection into the held results (after those held already).
-    void HoldPendingResults();
 
     /// Releases the current and the held results: a new command is sent, and its results follow.
     void ForgetResults();

@@ -75,6 +75,8 @@ void VUDSessionCommands::SetReadOnly(VUDClient* in_client, bool in_readOnly, Sup
                         "Query is not executed because connection has not been established: %s", sql.c_str());
         return;
     }
+    // An open result set keeps what the connection still carries for it.
+    in_client->HoldPendingResults();
     RunLogged(in_client->GetPGConn(), sql, in_log, "SetReadOnly");
 }
 
