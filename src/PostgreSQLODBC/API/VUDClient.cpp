@@ -271,28 +271,90 @@ void VUDClient::ApplySingleRowMode()
 
 pg_result* VUDClient::TakeNextResult()
 {
-    AutoPQResult held;
+    HeldResult held;
     {
         CriticalSectionLock lock(m_lock);
         if (!m_heldResults.empty())
         {
-            held.Reset(m_heldResults.front().Release());
+            held.result.Reset(m_heldResults.front().result.Release());
+            held.row = std::move(m_heldResults.front().row);
             m_heldResults.pop_front();
         }
     }
-    m_currentResult.Reset(held.Get() != nullptr ? held.Release() : PQgetResult(m_conn));
+    if (held.row)
+    {
+        // The current result is the row before it of the same stream (see HoldPendingResults): its cells now point
+        // at this row's own.
+        OVRIN_ASSERT_MSG(m_currentResult.Get() != nullptr &&
+                             PQresultStatus(m_currentResult.Get()) == RESULT_SINGLE_TUPLE &&
+                             static_cast<std::size_t>(PQnfields(m_currentResult.Get())) == held.row->lengths.size(),
+                         "%s", "a held row follows a single row of its stream");
+        pg_cell* cells = PQgetRowIter(m_currentResult.Get())[0];
+        std::size_t offset = 0;
+        for (std::size_t c = 0; c < held.row->lengths.size(); ++c)
+        {
+            const std::int32_t length = held.row->lengths[c];
+            cells[c].len = length;
+            cells[c].value = held.row->text.data() + offset;
+            offset += (length < 0 ? 0 : static_cast<std::size_t>(length)) + 1;
+        }
+        m_servedRow = std::move(held.row);
+        return m_currentResult.Get();
+    }
+    m_currentResult.Reset(held.result.Get() != nullptr ? held.result.Release() : PQgetResult(m_conn));
+    m_servedRow.reset();
     return m_currentResult.Get();
 }
 
 void VUDClient::HoldPendingResults()
 {
+    // A single row that follows a single row of the same shape (the current one, or the last held) is kept as its
+    // cells alone: a library result costs kilobytes, and a stream read to its end may hold millions of rows.
+    const auto singleRow = [](const pg_result* in_result)
+    { return in_result != nullptr && PQresultStatus(in_result) == RESULT_SINGLE_TUPLE; };
+    const pg_result* last = m_currentResult.Get();
+    bool lastIsRow = singleRow(last);
+    {
+        CriticalSectionLock lock(m_lock);
+        for (auto held = m_heldResults.rbegin(); held != m_heldResults.rend(); ++held)
+        {
+            if (held->result.Get() == nullptr)
+                continue; // a held row: the result before it gives the shape
+            last = held->result.Get();
+            lastIsRow = singleRow(last);
+            break;
+        }
+    }
     while (pg_result* result = PQgetResult(m_conn))
     {
+        HeldResult held;
         const ExecStatusType status = PQresultStatus(result);
+        if (status == RESULT_SINGLE_TUPLE && lastIsRow && PQnfields(result) == PQnfields(last))
+        {
+            held.row = std::make_unique<HeldRow>();
+            const int columns = PQnfields(result);
+            held.row->lengths.reserve(static_cast<std::size_t>(columns));
+            for (int c = 0; c < columns; ++c)
+            {
+                const pg_cell cell = PQgetCell(result, 0, c);
+                held.row->lengths.push_back(cell.len);
+                if (cell.len > 0)
+                    held.row->text.append(cell.value, static_cast<std::size_t>(cell.len));
+                held.row->text.push_back('\0');
+            }
+            PQclear(result);
+        }
+        else
+        {
+            held.result.Reset(result);
+            last = result;
+            lastIsRow = status == RESULT_SINGLE_TUPLE;
+        }
         {
             CriticalSectionLock lock(m_lock);
             m_heldResults.emplace_back();
-            m_heldResults.back().Reset(result);
+            m_heldResults.back().result.Reset(held.result.Release());
+            m_heldResults.back().row = std::move(held.row);
         }
         // A copy goes on until its data is exchanged: the connection stays busy, and the command after it fails.
         if (status == RESULT_COPY_IN || status == RESULT_COPY_OUT || status == RESULT_COPY_BOTH)
@@ -307,6 +369,7 @@ void VUDClient::ForgetResults()
         m_heldResults.clear();
     }
     m_currentResult.Reset();
+    m_servedRow.reset();
 }
 
 void VUDClient::ExecuteDirect(const std::string& in_sql, std::vector<DSI::IParameterSource*>& in_params,

@@ -334,8 +334,24 @@ private:
     Support::ILogger* m_log;
     VUDConnection* m_parentConnection;
     pg_conn* m_conn = nullptr;
+    /// A single row of a stream held in a few bytes of its own instead of a result of the library: its cells'
+    /// texts, each followed by a NUL, and their lengths (-1 for NULL). Served through the current result, the row
+    /// before it of the same stream, whose cells are pointed at it.
+    struct HeldRow
+    {
+        std::string text;
+        std::vector<std::int32_t> lengths;
+    };
+    /// A result read off the connection for the running execution: a result of the library, or a single row.
+    struct HeldResult
+    {
+        AutoPQResult result;
+        std::unique_ptr<HeldRow> row;
+    };
+
     AutoPQResult m_currentResult;
-    std::deque<AutoPQResult> m_heldResults; // read off the connection before a transaction command; under m_lock
+    std::deque<HeldResult> m_heldResults; // read off the connection before a command of the session; under m_lock
+    std::unique_ptr<HeldRow> m_servedRow; // the held row the current result's cells point at
     AutoPQResult m_describedResult;
     std::vector<const char*> m_paramValues;
     std::vector<std::string> m_paramValueStorage;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <string>
 #include <thread>
 
 using namespace Ovrin;
@@ -212,20 +213,24 @@ TEST_F(ClientExecution, TransactionCommandKeepsPendingResults)
     EXPECT_EQ("VUDExecuteError", failure.key);
 }
 
-// In single-row mode the rest of the stream is read before the commit and served after it, row by row; a failed
-// transaction command leaves the execution its lock and its rows.
+// In single-row mode the rest of the stream is read before the commit and served after it, row by row, every cell
+// as the server sent it (NULL, empty, long); a failed transaction command leaves the execution its lock and its rows.
 TEST_F(ClientExecution, TransactionCommandKeepsTheStreamedRows)
 {
     m_settings.m_singleRowMode = true;
     VUDClient client(m_settings, &m_log, nullptr);
     client.ExecuteTransaction("BEGIN;");
     std::vector<DSI::IParameterSource*> none;
-    client.ExecuteDirect("SELECT generate_series(1, 5)", none, 7);
+    client.ExecuteDirect("SELECT g, CASE WHEN g = 3 THEN NULL ELSE repeat('x', (g - 1) * 100) END, 'z' FROM "
+                         "generate_series(1, 5) g",
+                         none, 7);
     pg_result* row = nullptr;
     ASSERT_TRUE(client.MoveToNextRow(row, 7));
     EXPECT_EQ("1", std::string(PQgetvalue(row, 0, 0)));
     client.ExecuteTransaction("COMMIT;");
     EXPECT_EQ("1", std::string(PQgetvalue(row, 0, 0))); // the current row outlived the commit
+    EXPECT_EQ("", std::string(PQgetvalue(row, 0, 1)));
+    EXPECT_EQ(0, PQgetisnull(row, 0, 1));
     (void)FailureOf([&] { client.ExecuteTransaction("COMMIT AND NO SUCH THING;"); });
     std::future<void> other = std::async(std::launch::async,
                                          [&]
@@ -237,8 +242,19 @@ TEST_F(ClientExecution, TransactionCommandKeepsTheStreamedRows)
         << "the failed command gave the streaming execution's lock away";
     std::vector<std::string> rows;
     while (client.MoveToNextRow(row, 7))
+    {
+        ASSERT_EQ(RESULT_SINGLE_TUPLE, PQresultStatus(row));
+        const int g = std::stoi(PQgetvalue(row, 0, 0));
         rows.push_back(PQgetvalue(row, 0, 0));
+        EXPECT_EQ(g == 3 ? 1 : 0, PQgetisnull(row, 0, 1)) << g;
+        EXPECT_EQ(g == 3 ? std::string() : std::string(static_cast<std::size_t>((g - 1) * 100), 'x'),
+                  std::string(PQgetvalue(row, 0, 1)))
+            << g;
+        EXPECT_EQ(g == 3 ? -1 : (g - 1) * 100, PQgetCell(row, 0, 1).len) << g;
+        EXPECT_EQ("z", std::string(PQgetvalue(row, 0, 2))) << g;
+    }
     EXPECT_EQ((std::vector<std::string>{"2", "3", "4", "5"}), rows);
+    EXPECT_EQ(nullptr, row); // the stream's closing result
     client.FinishExecution(7);
     EXPECT_EQ(std::future_status::ready, other.wait_for(std::chrono::seconds(10)));
     other.get();
