@@ -6,6 +6,10 @@ notices, column attributes, the server cursor's statements and the rewritten esc
 The data files (data/zelvane/execute_*.txt) run through the data-file client of both driver managers (zelvane_client.py
 gives the fixture); the other cases run pyodbc scripts. Cases:
   max_rows      execute_modes.txt once per fetch mode (SQL_ATTR_MAX_ROWS, multi-statement texts, closed cursors)
+  transactions  cursors open at the end of a transaction: execute_transactions.txt once per fetch mode whose rows
+                are the client's (kept at a commit and a rollback), execute_transactions_cursor.txt once per
+                server-cursor mode (kept at a commit, closed at a rollback, ended by a failure), then
+                execute_single_row_failures.txt (single-row streams ended by a failure)
   two_cursors   a second statement while the first one's rows are read: refused (HY014) in the default mode, run
                 under UseMultipleStatements (whose copied rows leave the connection free)
   notices       execute_notices.txt (RAISE NOTICE as 01000, ReadOnly=1 refusing a write)
@@ -87,6 +91,20 @@ def case_max_rows(library, messages, service, clients):
     for name, keys in FETCH_MODES:
         print("mode", name)
         run_data_file(library, messages, service, clients, "execute_modes.txt", ZELVANE_MODE=keys)
+
+
+# The fetch modes whose rows stay with the client at a rollback, and those of a server cursor, which a rollback closes.
+CLIENT_ROW_MODES = [mode for mode in FETCH_MODES if "UseDeclareFetch" not in mode[1]]
+CURSOR_MODES = [mode for mode in FETCH_MODES if "UseDeclareFetch" in mode[1]]
+
+
+def case_transactions(library, messages, service, clients):
+    for data_file, modes in (("execute_transactions.txt", CLIENT_ROW_MODES),
+                             ("execute_transactions_cursor.txt", CURSOR_MODES)):
+        for name, keys in modes:
+            print("mode", name, data_file)
+            run_data_file(library, messages, service, clients, data_file, ZELVANE_MODE=keys)
+    run_data_file(library, messages, service, clients, "execute_single_row_failures.txt")
 
 
 TWO_CURSORS = """
@@ -320,8 +338,9 @@ def case_escapes(library, messages, service, clients):
         print("%d escape clauses run by the service" % len(ESCAPES))
 
 
-CASES = {"max_rows": case_max_rows, "two_cursors": case_two_cursors, "notices": case_notices,
-         "columns": case_columns, "fpenv": case_fpenv, "cursor_blocks": case_cursor_blocks, "mends": case_mends, "escapes": case_escapes}
+CASES = {"max_rows": case_max_rows, "transactions": case_transactions, "two_cursors": case_two_cursors,
+         "notices": case_notices, "columns": case_columns, "fpenv": case_fpenv, "cursor_blocks": case_cursor_blocks,
+         "mends": case_mends, "escapes": case_escapes}
 
 
 def main(library, messages, service_dir, case, *clients):

@@ -4,15 +4,18 @@
 
 asan: a data-file client (client/, through unixODBC and through iODBC's library) runs the product's data files
 (data/zelvane/: the connection area, the unicode login, the catalog functions, the interval parameters, the fetch
-modes, the parameters as a C client binds them) against a driver library built with AddressSanitizer and
-UndefinedBehaviorSanitizer; any report ends the client and fails its file.
+modes, the parameters as a C client binds them, cursors open across the end of a transaction in every fetch mode)
+against a driver library built with AddressSanitizer and UndefinedBehaviorSanitizer; any report ends the client and
+fails its file.
 With OVRIN_SANITIZED_CLIENTS naming the tests/integration folder of the clang sanitizer build (scripts/build.sh
 sanitize, what scripts/test.sh runs), the clients of that build run, instrumented themselves, against that build's
 library. Without it, the release build's client runs against a library of scripts/build.sh asan (gcc: no fuzzer
 coverage), with the sanitizer runtime preloaded into it (LD_PRELOAD of the libasan the library was linked with, and
 the C++ runtime).
 valgrind: unixODBC's isql under memcheck runs the main job's statements (the demo table created, filled and read,
-help, the table read through a server cursor) against the release build's driver library; any error fails the run.
+help, the table read through a server cursor) against the release build's driver library, and the release build's
+data-file client under memcheck runs data/zelvane/execute_transactions*.txt through unixODBC (cursors open across a
+commit and a rollback: the default mode, single-row mode and a server cursor); any error fails the run.
 No suppression is needed: neither unixODBC, isql nor the system libraries report anything on this path.
 With no check named, both run. The service is started for the run and stopped at its end.
 """
@@ -23,6 +26,7 @@ import tempfile
 
 from dmfixture import PRODUCT_DRIVER, DriverManagerFixture, read_service_env, service_keys
 import main_connect
+import zelvane_client
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -34,7 +38,12 @@ LIBRARY_NAME = "libnorviazelvaneodbc_ov64-universal.so"
 # pyodbc cannot load the sanitizer build's library into Python.)
 CLIENT_RUNS = [("zelvane_client.py", ["connection"]), ("zelvane_client.py", ["unicode"]),
                ("zelvane_client.py", ["catalog"]), ("zelvane_client.py", ["intervals"]), ("driver_modes.py", ["c"]),
-               ("driver_parameters.py", ["c"])]
+               ("driver_parameters.py", ["c"]), ("driver_execute_more.py", ["transactions"])]
+# The data files valgrind's memcheck runs through the data-file client, with the fetch mode's keys: the mode whose
+# commit freed the rows an open cursor read, single-row mode's stream and a server cursor's block read ahead.
+MEMCHECK_CLIENT_RUNS = [("execute_transactions.txt", "SingleRowMode=0"),
+                        ("execute_transactions.txt", "SingleRowMode=1"),
+                        ("execute_transactions_cursor.txt", "UseDeclareFetch=1;Fetch=100")]
 # No leak reports: the driver managers' own allocations and the driver's process-lifetime singletons outlive the
 # client's last call (as for the other client runs under AddressSanitizer).
 ASAN_OPTIONS = "detect_leaks=0:abort_on_error=1:detect_odr_violation=0"
@@ -107,6 +116,15 @@ def check_valgrind(build, service_dir):
             if "3 rows fetched" not in run.output and "SQLRowCount returns 3" not in run.output:
                 fail("isql under memcheck (%s) read no rows" % dsn, run.output)
             print("valgrind: isql %s, %d statements: 0 errors" % (dsn, len(lines)))
+    client = os.path.join(build, "tests", "integration", "ovrin_odbc_client_unixodbc")
+    for data_file, mode in MEMCHECK_CLIENT_RUNS:
+        with zelvane_client.fixture(library, MESSAGES, service, service["ZELVANE_USER"]) as dm:
+            memcheck = ["valgrind", "--error-exitcode=99", "--leak-check=no", "--num-callers=30"]
+            argv = memcheck + [client, "DSN=" + zelvane_client.DSN, os.path.join(zelvane_client.DATA_DIR, data_file)]
+            run = dm.run(argv, timeout=900, ZELVANE_MODE=mode)
+            if run.returncode != 0 or "ERROR SUMMARY: 0 errors" not in run.output or " 0 differ" not in run.output:
+                fail("the data-file client under memcheck (%s, %s)" % (data_file, mode), run.output)
+            print("valgrind: %s (%s) through the data-file client: 0 errors" % (data_file, mode))
 
 
 def main(library, build, *checks):

@@ -312,7 +312,13 @@ SQLRETURN Connection::SQLEndTran(SQLSMALLINT in_originHandleType, SQLSMALLINT in
             OVRIN_ASSERT_MSG((SQL_HANDLE_ENV == in_originHandleType) == (in_parentEnvDiagManager != nullptr), "%s",
                              "(SQL_HANDLE_ENV == OriginHandleType) == (in_parentEnvDiagManager != nullptr)");
             if (!m_transactionManager.GetTransactionInProgress())
+            {
+                // Nothing to end; the statements apply the cursor behaviour all the same (a statement whose cursor a
+                // rollback closes has it closed, as the driver manager records it).
+                if (SQL_COMMIT == in_completionType || SQL_ROLLBACK == in_completionType)
+                    m_transactionManager.ApplyEndWithoutTransaction(in_completionType);
                 return static_cast<SQLRETURN>(SQL_SUCCESS);
+            }
             try
             {
                 return m_stateManager.GetCurrentState()->SQLEndTran(*this, in_originHandleType, in_completionType);

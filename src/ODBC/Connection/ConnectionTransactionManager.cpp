@@ -154,6 +154,19 @@ void ConnectionTransactionManager::RollbackAllTransactions(bool in_keepStatement
     CompleteAll(SQL_ROLLBACK, in_keepStatementsExecuted);
 }
 
+void ConnectionTransactionManager::ApplyEndWithoutTransaction(SQLSMALLINT in_completionType)
+{
+    {
+        CriticalSectionLock lock(m_criticalSection);
+        if (m_transactionInProgress)
+            return;
+        m_statementTransactionsPending = true;
+        m_completionType = in_completionType;
+        m_keepStatementsExecuted = false;
+    }
+    CompleteStatementTransactions();
+}
+
 void ConnectionTransactionManager::EndTransaction(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted)
 {
     CriticalSectionLock lock(m_criticalSection);

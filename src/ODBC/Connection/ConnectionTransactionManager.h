@@ -38,6 +38,11 @@ public:
     void CommitAllTransactions(bool in_keepStatementsExecuted);
     void RollbackAllTransactions(bool in_keepStatementsExecuted);
 
+    /// SQLEndTran with no transaction in progress ends none, but every statement still applies the cursor behaviour
+    /// of the commit or rollback, as ODBC's statement transitions (and a driver manager's record of the statements)
+    /// have it. Nothing when a transaction began meanwhile.
+    void ApplyEndWithoutTransaction(SQLSMALLINT in_completionType);
+
     /// Tells the connection's statements of the last end of transaction (commit or rollback and the keep flag)
     /// when they have not been told yet. A statement's exception goes on with the statements still to be told.
     /// The end is taken under the manager's lock and the statements are told after it is released (they take

@@ -35,6 +35,7 @@
 #include "Support/ErrorException.h"
 #include "Support/IMessageSource.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
+#include "Support/PlatformAbstraction/DMCharacteristics.h"
 #include "Support/Variant.h"
 #include "Support/ovrin_throw.h"
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
@@ -42,6 +43,7 @@
 
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <new>
@@ -339,6 +341,24 @@ void Statement::OnTaskFinished()
 {
     m_postedTask = PostedTask::NONE;
     m_parentConnection->OnChildStatementFinishAsync();
+}
+
+std::uint16_t Statement::GetCursorBehaviorAtEnd(short in_completionType) const
+{
+    const auto answer = [this](std::uint16_t in_infoType)
+    {
+        const Support::AutoPtr<Support::AttributeData> behavior = m_parentConnection->GetInfo(in_infoType);
+        return behavior ? behavior->GetUInt16Value() : static_cast<std::uint16_t>(SQL_CB_PRESERVE);
+    };
+    const std::uint16_t own = answer(SQL_COMMIT == in_completionType ? SQL_CURSOR_COMMIT_BEHAVIOR
+                                                                     : SQL_CURSOR_ROLLBACK_BEHAVIOR);
+    const Support::DMCharacteristics* manager = Support::DMCharacteristicsSingleton::GetInstance();
+    if (manager == nullptr || Support::IODBC_NAME != manager->GetDriverManagerName())
+        return own;
+    // SQL_CB_DELETE (0) is stricter than SQL_CB_CLOSE (1), which is stricter than SQL_CB_PRESERVE (2).
+    const std::uint16_t other = answer(SQL_COMMIT == in_completionType ? SQL_CURSOR_ROLLBACK_BEHAVIOR
+                                                                       : SQL_CURSOR_COMMIT_BEHAVIOR);
+    return std::min(own, other);
 }
 
 void Statement::OnHandleSet()

@@ -117,6 +117,12 @@ public:
     void SetPreparedBySQLPrepare(bool in_prepared) { m_preparedBySQLPrepare = in_prepared; }
     bool GetPreparedBySQLPrepare() const { return m_preparedBySQLPrepare; }
 
+    /// The cursor behaviour (SQL_CB_DELETE, SQL_CB_CLOSE or SQL_CB_PRESERVE) the statement applies when a transaction
+    /// ends with in_completionType: the connection's SQL_CURSOR_COMMIT_BEHAVIOR or SQL_CURSOR_ROLLBACK_BEHAVIOR
+    /// (SQL_CB_PRESERVE when it has none). Under iODBC, whose driver manager applies the stricter of the two answers to
+    /// its own record of the statements at every end, the stricter one, so that the driver and the manager agree.
+    std::uint16_t GetCursorBehaviorAtEnd(short in_completionType) const;
+
     /// The cursor name; no lock.
     const Support::ovrin_wstring& GetCursorName() const { return m_cursorName; }
     /// Under the statement lock: a name beginning with "SQL_CUR" or "SQLCUR" (case-sensitive) raises 34000

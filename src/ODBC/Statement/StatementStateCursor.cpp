@@ -78,9 +78,7 @@ StateResult StatementStateCursor::EndTransaction(short in_completionType, bool i
     OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), CURSOR_CLASS, "EndTransaction");
     if (SQL_COMMIT != in_completionType && SQL_ROLLBACK != in_completionType)
         Refuse(Support::DIAG_GENERAL_ERROR, Msg::ODBC::InvalidTransType);
-    const Support::AutoPtr<Support::AttributeData> behaviour = m_statement.GetParentConnection()->GetInfo(
-        SQL_COMMIT == in_completionType ? SQL_CURSOR_COMMIT_BEHAVIOR : SQL_CURSOR_ROLLBACK_BEHAVIOR);
-    const std::uint16_t value = behaviour ? behaviour->GetUInt16Value() : SQL_CB_PRESERVE;
+    const std::uint16_t value = m_statement.GetCursorBehaviorAtEnd(in_completionType);
     if (SQL_CB_CLOSE == value)
     {
         m_statement.GetQueryManager()->CloseCursor();

@@ -94,9 +94,7 @@ StateResult StatementStatePrepared::EndTransaction(short in_completionType, bool
     OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), PREPARED_CLASS, "EndTransaction");
     if (SQL_COMMIT != in_completionType && SQL_ROLLBACK != in_completionType)
         Refuse(Support::DIAG_GENERAL_ERROR, Msg::ODBC::InvalidTransType);
-    const Support::AutoPtr<Support::AttributeData> behaviour = m_statement.GetParentConnection()->GetInfo(
-        SQL_COMMIT == in_completionType ? SQL_CURSOR_COMMIT_BEHAVIOR : SQL_CURSOR_ROLLBACK_BEHAVIOR);
-    if (behaviour && SQL_CB_DELETE == behaviour->GetUInt16Value())
+    if (SQL_CB_DELETE == m_statement.GetCursorBehaviorAtEnd(in_completionType))
         return {new StatementState1(m_statement), SQL_SUCCESS};
     return {nullptr, SQL_SUCCESS};
 }

@@ -278,8 +278,105 @@ void VUDClient::ApplySingleRowMode()
 
 pg_result* VUDClient::TakeNextResult()
 {
-    m_currentResult.Reset(PQgetResult(m_conn));
+    HeldResult held;
+    {
+        CriticalSectionLock lock(m_lock);
+        if (!m_heldResults.empty())
+        {
+            held.result.Reset(m_heldResults.front().result.Release());
+            held.row = std::move(m_heldResults.front().row);
+            m_heldResults.pop_front();
+        }
+    }
+    if (held.row)
+    {
+        // The current result is the row before it of the same stream (see HoldPendingResults): its cells now point
+        // at this row's own.
+        OVRIN_ASSERT_MSG(m_currentResult.Get() != nullptr &&
+                             PQresultStatus(m_currentResult.Get()) == RESULT_SINGLE_TUPLE &&
+                             static_cast<std::size_t>(PQnfields(m_currentResult.Get())) == held.row->lengths.size(),
+                         "%s", "a held row follows a single row of its stream");
+        pg_cell* cells = PQgetRowIter(m_currentResult.Get())[0];
+        std::size_t offset = 0;
+        for (std::size_t c = 0; c < held.row->lengths.size(); ++c)
+        {
+            const std::int32_t length = held.row->lengths[c];
+            cells[c].len = length;
+            cells[c].value = held.row->text.data() + offset;
+            offset += (length < 0 ? 0 : static_cast<std::size_t>(length)) + 1;
+        }
+        m_servedRow = std::move(held.row);
+        return m_currentResult.Get();
+    }
+    m_currentResult.Reset(held.result.Get() != nullptr ? held.result.Release() : PQgetResult(m_conn));
+    m_servedRow.reset();
     return m_currentResult.Get();
+}
+
+void VUDClient::HoldPendingResults()
+{
+    // A single row that follows a single row of the same shape (the current one, or the last held) is kept as its
+    // cells alone: a library result costs kilobytes, and a stream read to its end may hold millions of rows.
+    const auto singleRow = [](const pg_result* in_result)
+    { return in_result != nullptr && PQresultStatus(in_result) == RESULT_SINGLE_TUPLE; };
+    const pg_result* last = m_currentResult.Get();
+    bool lastIsRow = singleRow(last);
+    {
+        CriticalSectionLock lock(m_lock);
+        for (auto held = m_heldResults.rbegin(); held != m_heldResults.rend(); ++held)
+        {
+            if (held->result.Get() == nullptr)
+                continue; // a held row: the result before it gives the shape
+            last = held->result.Get();
+            lastIsRow = singleRow(last);
+            break;
+        }
+    }
+    while (pg_result* result = PQgetResult(m_conn))
+    {
+        HeldResult held;
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == RESULT_SINGLE_TUPLE && lastIsRow && PQnfields(result) == PQnfields(last))
+        {
+            held.row = std::make_unique<HeldRow>();
+            const int columns = PQnfields(result);
+            held.row->lengths.reserve(static_cast<std::size_t>(columns));
+            for (int c = 0; c < columns; ++c)
+            {
+                const pg_cell cell = PQgetCell(result, 0, c);
+                held.row->lengths.push_back(cell.len);
+                if (cell.len > 0)
+                    held.row->text.append(cell.value, static_cast<std::size_t>(cell.len));
+                held.row->text.push_back('\0');
+            }
+            PQclear(result);
+        }
+        else
+        {
+            held.result.Reset(result);
+            last = result;
+            lastIsRow = status == RESULT_SINGLE_TUPLE;
+        }
+        {
+            CriticalSectionLock lock(m_lock);
+            m_heldResults.emplace_back();
+            m_heldResults.back().result.Reset(held.result.Release());
+            m_heldResults.back().row = std::move(held.row);
+        }
+        // A copy goes on until its data is exchanged: the connection stays busy, and the command after it fails.
+        if (status == RESULT_COPY_IN || status == RESULT_COPY_OUT || status == RESULT_COPY_BOTH)
+            return;
+    }
+}
+
+void VUDClient::ForgetResults()
+{
+    {
+        CriticalSectionLock lock(m_lock);
+        m_heldResults.clear();
+    }
+    m_currentResult.Reset();
+    m_servedRow.reset();
 }
 
 void VUDClient::ExecuteDirect(const std::string& in_sql, std::vector<DSI::IParameterSource*>& in_params,
@@ -288,7 +385,7 @@ void VUDClient::ExecuteDirect(const std::string& in_sql, std::vector<DSI::IParam
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CheckConnectionStatus();
-    m_currentResult.Reset();
+    ForgetResults();
     m_reusePreparedResults = false;
     TakeProcedureTypes();
     int sent = 0;
@@ -334,19 +431,32 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::int32_t
     return VUDResultSetPtr();
 }
 
-void VUDClient::ExecuteTransaction(const std::string& in_sql)
+PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql)
 {
     CheckConnectionStatus();
-    m_currentResult.Reset();
     m_reusePreparedResults = false;
-    DiscardPendingResults(m_executionNumber);
+    // A result set of the running execution stays open across the command (cursors are preserved): the result it
+    // reads stays the current one, and whatever the connection still carries for it (single rows of a stream, a
+    // cursor's next block, the later statements' results) is read first and served to it afterwards, in order.
+    HoldPendingResults();
+    const PGTransactionStatusType before = PQtransactionStatus(m_conn);
     if (PQsendQuery(m_conn, in_sql.c_str()) == 0)
         ThrowExecuteError();
-    ApplySingleRowMode();
-    if (TakeNextResult() == nullptr)
-        return;
-    CheckForErrorResult();
-    DiscardPendingResults(m_executionNumber);
+    // The command's own results never become the current one, and its failure is the command's alone: the running
+    // execution keeps its lock and its results.
+    AutoPQResult result;
+    result.Reset(PQgetResult(m_conn));
+    std::unique_ptr<VUDError> error;
+    if (result.Get() != nullptr && IsErrorStatus(PQresultStatus(result.Get())))
+        error = std::make_unique<VUDError>(m_conn, false);
+    while (result.Get() != nullptr)
+        result.Reset(PQgetResult(m_conn));
+    if (!error)
+        return before;
+    const std::string detail = error->GetDetailedErrorMessage().GetAsUTF8();
+    OVRIN_LOG_ERROR(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "ExecuteTransaction", "Error message from server: %s",
+                    detail.c_str());
+    ThrowFromError(Msg::PostgreSQLODBC::VUDExecuteError, *error);
 }
 
 // Results -------------------------------------------------------------------------------------------------------
@@ -362,11 +472,16 @@ VUDResultSetPtr VUDClient::GetNextResult(std::int32_t in_executionNumber)
     return VUDResultSetSeam::Create(*this, result, m_log, false, IsODBC3(), in_executionNumber, m_maxRows);
 }
 
+bool VUDClient::IsErrorStatus(ExecStatusType in_status)
+{
+    const int status = static_cast<int>(in_status);
+    // 5 is the library's bad-response status, which it never produces but an error result would carry.
+    return status == 5 || status == RESULT_NONFATAL_ERROR || status == RESULT_FATAL_ERROR;
+}
+
 void VUDClient::CheckForErrorResult()
 {
-    const int status = static_cast<int>(PQresultStatus(m_currentResult.Get()));
-    // 5 is the library's bad-response status, which it never produces but an error result would carry.
-    if (status != 5 && status != RESULT_NONFATAL_ERROR && status != RESULT_FATAL_ERROR)
+    if (!IsErrorStatus(PQresultStatus(m_currentResult.Get())))
         return;
     const VUDError error(m_conn, false);
     DiscardPendingResults(m_executionNumber);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -134,9 +135,17 @@ public:
                                   DSI::IParameterSetStatusSet* in_statuses, std::int32_t in_executionNumber,
                                   const std::vector<Oid>& in_describedTypes = {});
 
-    /// Sends a transaction command outside the execution lock and reads its results; whatever an execution still
-    /// had pending is dropped first.
-    void ExecuteTransaction(const std::string& in_sql);
+    /// Sends a transaction command outside the execution lock and reads its results. The running execution's open
+    /// result set stays usable: its current result is kept, and what the connection still carried for it is read
+    /// before the command and served by its next reads, in order. A failed command throws "VUDExecuteError" and
+    /// leaves the execution, its lock and its results as they were. Returns the transaction status the connection
+    /// had when the command was sent (after the pending results were read).
+    PGTransactionStatusType ExecuteTransaction(const std::string& in_sql);
+
+    /// Reads every result still on the connection into the held results (after those held already), which the
+    /// running execution's next reads are served first: a command of the session can then be sent without dropping
+    /// what an open result set still reads.
+    void HoldPendingResults();
 
     // Results -----------------------------------------------------------------------------------------------
 
@@ -301,8 +310,14 @@ private:
     /// Single-row mode when the settings ask for it.
     void ApplySingleRowMode();
 
-    /// Takes PQgetResult into the current result and returns it.
+    /// An error result's status (the server's error, or the library's bad response).
+    static bool IsErrorStatus(ExecStatusType in_status);
+
+    /// Takes the next result into the current one and returns it: the first held result, else PQgetResult.
     pg_result* TakeNextResult();
+
+    /// Releases the current and the held results: a new command is sent, and its results follow.
+    void ForgetResults();
 
     /// Makes the procedure argument types set for this execution its own; the next execution starts without.
     void TakeProcedureTypes();
@@ -329,7 +344,24 @@ private:
     Support::ILogger* m_log;
     VUDConnection* m_parentConnection;
     pg_conn* m_conn = nullptr;
+    /// A single row of a stream held in a few bytes of its own instead of a result of the library: its cells'
+    /// texts, each followed by a NUL, and their lengths (-1 for NULL). Served through the current result, the row
+    /// before it of the same stream, whose cells are pointed at it.
+    struct HeldRow
+    {
+        std::string text;
+        std::vector<std::int32_t> lengths;
+    };
+    /// A result read off the connection for the running execution: a result of the library, or a single row.
+    struct HeldResult
+    {
+        AutoPQResult result;
+        std::unique_ptr<HeldRow> row;
+    };
+
     AutoPQResult m_currentResult;
+    std::deque<HeldResult> m_heldResults; // read off the connection before a command of the session; under m_lock
+    std::unique_ptr<HeldRow> m_servedRow; // the held row the current result's cells point at
     AutoPQResult m_describedResult;
     std::vector<const char*> m_paramValues;
     std::vector<std::string> m_paramValueStorage;

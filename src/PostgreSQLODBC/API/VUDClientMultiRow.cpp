@@ -25,7 +25,7 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::uint16_
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CheckConnectionStatus();
-    m_currentResult.Reset();
+    ForgetResults();
     m_reusePreparedResults = false;
     TakeProcedureTypes();
 

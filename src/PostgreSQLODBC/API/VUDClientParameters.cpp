@@ -265,6 +265,7 @@ VUDResultSetPtr VUDClient::Prepare(const std::string& in_sql, std::vector<DSI::I
     CheckConnectionStatus();
     if (!m_reusePreparedResults)
     {
+        ForgetResults();
         const int count = in_params != nullptr ? static_cast<int>(in_params->size()) : 0;
         m_currentResult.Reset(PQprepare(m_conn, in_name.c_str(), in_sql.c_str(), count, nullptr));
         if (m_currentResult.Get() == nullptr)
@@ -290,6 +291,7 @@ VUDResultSetPtr VUDClient::Prepare(const std::string& in_sql, std::vector<std::s
     CheckConnectionStatus();
     if (!m_reusePreparedResults)
     {
+        ForgetResults();
         m_currentResult.Reset(
             PQprepare(m_conn, in_name.c_str(), in_sql.c_str(), static_cast<int>(in_textParams.size()), nullptr));
         if (m_currentResult.Get() == nullptr)
@@ -313,7 +315,7 @@ void VUDClient::ExecutePrepared(std::vector<DSI::IParameterSource*>& in_params, 
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CheckConnectionStatus();
-    m_currentResult.Reset();
+    ForgetResults();
     m_reusePreparedResults = false;
     TakeProcedureTypes();
     const bool withParams = !in_params.empty();
@@ -335,7 +337,7 @@ void VUDClient::ExecutePrepared(std::vector<std::string>& in_textParams, const s
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CheckConnectionStatus();
-    m_currentResult.Reset();
+    ForgetResults();
     m_reusePreparedResults = false;
     TakeProcedureTypes();
     static const char* const s_twoBackslashes = "\\\\";

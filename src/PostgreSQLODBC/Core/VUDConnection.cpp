@@ -32,6 +32,8 @@
 #include "Support/ovrin_throw.h"
 #include "libpq/pq_fe.h"
 
+#include <sqlext.h>
+
 namespace Ovrin
 {
 namespace PostgreSQLODBC
@@ -206,13 +208,24 @@ void VUDConnection::SetSessionProperties()
     const bool multiple = m_settings.m_useMultipleStatements;
     SetProperty(DSI::DSI_CONN_MAX_CONCURRENT_ACTIVITIES, UInt16(multiple ? 0 : 1));
     SetProperty(DSI::DSI_CONN_MAX_ASYNC_CONCURRENT_STATEMENTS, UInt32(multiple ? 0 : 1));
+    SetCursorRollbackBehavior();
     for (const CharacterMask& mask : CHARACTER_MASKS)
         SetProperty(mask.key, UInt32(m_settings.m_useUnicode ? mask.unicode : mask.narrow));
+}
+
+void VUDConnection::SetCursorRollbackBehavior()
+{
+    // Every result survives a commit: the client keeps what a cursor reads, and a server cursor is declared with
+    // hold. A rollback removes a server cursor declared in the transaction it ends: with server cursors, cursors
+    // are closed at a rollback.
+    SetProperty(DSI::DSI_CONN_CURSOR_ROLLBACK_BEHAVIOR,
+                UInt16(m_settings.m_useDeclareFetch ? SQL_CB_CLOSE : SQL_CB_PRESERVE));
 }
 
 void VUDConnection::HandleDoReset()
 {
     SetConnectionPropertyValues();
+    SetCursorRollbackBehavior();
 }
 
 void VUDConnection::HandleUpdateConnectionSettings(const DSI::DSIConnSettingRequestMap& in_settings,

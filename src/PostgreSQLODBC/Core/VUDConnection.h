@@ -125,6 +125,10 @@ private:
     /// The properties that the session reports.
     void SetSessionProperties();
 
+    /// SQL_CURSOR_ROLLBACK_BEHAVIOR of the settings: cursors closed with server cursors (UseDeclareFetch), else
+    /// preserved.
+    void SetCursorRollbackBehavior();
+
     /// The session, or the connection-dead error when there is none.
     VUDClient& Client();
 

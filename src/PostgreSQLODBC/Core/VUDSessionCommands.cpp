@@ -75,6 +75,8 @@ void VUDSessionCommands::SetReadOnly(VUDClient* in_client, bool in_readOnly, Sup
                         "Query is not executed because connection has not been established: %s", sql.c_str());
         return;
     }
+    // An open result set keeps what the connection still carries for it.
+    in_client->HoldPendingResults();
     RunLogged(in_client->GetPGConn(), sql, in_log, "SetReadOnly");
 }
 
@@ -90,8 +92,8 @@ void VUDSessionCommands::Rollback(VUDClient& in_client)
 
 void VUDSessionCommands::Commit(VUDClient& in_client)
 {
-    const PGTransactionStatusType before = PQtransactionStatus(in_client.GetPGConn());
-    in_client.ExecuteTransaction("COMMIT;");
+    // The status once an open stream's rows are read: a statement that failed in them failed the transaction.
+    const PGTransactionStatusType before = in_client.ExecuteTransaction("COMMIT;");
     if (TRANS_INERROR == before)
         OVRIN_THROW(Support::ErrorException(Support::DIAG_TRANSACTION_ROLLED_BACK, VUD_ERROR,
                                             Msg::PostgreSQLODBC::VUDCommitError));

@@ -17,6 +17,7 @@
 #include "Support/Assertions.h"
 #include "Support/ErrorException.h"
 #include "Support/IWarningListener.h"
+#include "Support/SQLState.h"
 #include "Support/ovrin_throw.h"
 #include "TypedDataWrapper/SqlData.h"
 
@@ -85,6 +86,35 @@ VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::~VUDParametericResultT() 
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
 bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::Move(DSI::DSIDirection, long)
+{
+    if constexpr (KIND == EXEC_SINGLE_ROW || KIND == EXEC_DECLARE_FETCH)
+    {
+        // A streamed result whose read failed lost the rows it had not delivered (the statement or the server
+        // cursor ended with the failure, or the connection did): no later move reports that as their end.
+        if (m_cursorFailed)
+        {
+            // What is left on the connection is read first: a connection that died is known so once its end is.
+            m_client->DiscardPendingResults(m_executionNumber);
+            m_client->CheckConnectionStatus();
+            OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_CURSOR_STATE, VUD_ERROR,
+                                                Msg::PostgreSQLODBC::VUDCursorFetchFailed));
+        }
+        try
+        {
+            return Advance();
+        }
+        catch (const Support::ErrorException&)
+        {
+            m_cursorFailed = true;
+            throw;
+        }
+    }
+    else
+        return Advance();
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::Advance()
 {
     const bool first = !m_started && m_consumedCount == 0 && m_bulkCount == 0;
     if (first)
@@ -412,9 +442,11 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::CloseServerCursor()
     catch (const Support::ErrorException& in_error)
     {
         // The rows were all delivered; a failed close, and above all a failed commit of the transaction the
-        // driver began, is told to the application as a warning rather than dropped.
+        // driver began, is told to the application as a warning rather than dropped. A cursor the server no longer
+        // has (a rollback removed it with the transaction it was declared in) is closed already.
         OVRIN_ERROR_TRACE();
-        if (m_warningListener != nullptr)
+        const bool removed = in_error.GetCustomState() == Support::SQLState(Support::DIAG_INVALID_CURSOR_NAME);
+        if (m_warningListener != nullptr && !removed)
             m_warningListener->PostPreformattedWarning(Support::DIAG_GENERAL_WARNING, 0,
                                                        Support::ovrin_wstring::CreateFromUTF8(in_error.what()), -1, -1);
         // A failed close leaves the commit after it unsent: end the transaction the driver began all the same.

@@ -19,8 +19,9 @@ public:
     ~VUDParametericResultT() override;
 
     /// True when the result now stands on a row. Kind 0 raises a server error met while reading the next row;
-    /// kind 1 raises a failed block fetch ("VUDExecuteError"). A failure while the later results are read is
-    /// filed in the results list instead.
+    /// kind 1 raises a failed block fetch ("VUDExecuteError"); in both, every move after a failed one raises
+    /// "VUDConnectionDead" (08S01) on a broken connection, else "VUDCursorFetchFailed" (24000). A failure while
+    /// the later results are read is filed in the results list instead.
     bool Move(DSI::DSIDirection in_direction, long in_offset) override;
 
     /// Fills the value from the current row's cell, whole or the piece from in_offset of at most in_maxSize bytes
@@ -45,6 +46,8 @@ protected:
     void DoCloseCursor() override;
 
 private:
+    /// The move itself: the next row of the kind.
+    bool Advance();
     template <bool FIRST> bool DoMove();
     bool MoveWholeResult(bool in_first);
     bool MoveSingleRow();

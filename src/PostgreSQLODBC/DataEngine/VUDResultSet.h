@@ -136,6 +136,7 @@ protected:
     pg_result* m_pgResult;
     AutoPQResult m_ownedBlock; // a cursor's current block once the next one is requested (m_pgResult then points here)
     bool m_nextBlockRequested = false; // a cursor's next block is requested and not yet read
+    bool m_cursorFailed = false;       // a cursor's block fetch failed: it ended the server cursor
     pg_cell** m_rowIter = nullptr;
     pg_cell* m_currentRow = nullptr;
     DSI::DSIResults* m_results = nullptr;

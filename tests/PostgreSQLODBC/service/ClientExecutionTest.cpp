@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <string>
 #include <thread>
 
 using namespace Ovrin;
@@ -191,19 +192,72 @@ TEST_F(ClientExecution, SingleRowReading)
     client.FinishExecution(1);
 }
 
-// A commit while an execution still has pending results drops them, and the commit itself runs outside the lock.
-TEST_F(ClientExecution, TransactionCommandDropsPendingResults)
+// A commit while an execution still has pending results keeps them for it, and runs outside the lock: the result it
+// reads outlives the commit, and the later results follow in order.
+TEST_F(ClientExecution, TransactionCommandKeepsPendingResults)
 {
     VUDClient client(m_settings, &m_log, nullptr);
     client.ExecuteTransaction("BEGIN;");
-    EXPECT_EQ("1", FirstCell(client.ExecuteDirect("SELECT 1; SELECT 2", 5, false)));
+    VUDResultSetPtr first = client.ExecuteDirect("SELECT 1; SELECT 2; SELECT 3", 5, false);
     client.ExecuteTransaction("COMMIT;");
+    EXPECT_EQ("1", FirstCell(first));
+    EXPECT_EQ("2", FirstCell(client.GetNextResult(5)));
+    client.ExecuteTransaction("BEGIN;");
+    client.ExecuteTransaction("ROLLBACK;");
+    EXPECT_EQ("3", FirstCell(client.GetNextResult(5)));
     EXPECT_EQ(nullptr, client.GetNextResult(5));
     EXPECT_EQ(TRANS_IDLE, PQtransactionStatus(client.GetPGConn()));
     client.FinishExecution(5);
     const ClientFailure failure = FailureOf([&] { client.ExecuteTransaction("COMMIT AND NO SUCH THING;"); });
     EXPECT_EQ("42601", failure.state);
     EXPECT_EQ("VUDExecuteError", failure.key);
+}
+
+// In single-row mode the rest of the stream is read before the commit and served after it, row by row, every cell
+// as the server sent it (NULL, empty, long); a failed transaction command leaves the execution its lock and its rows.
+TEST_F(ClientExecution, TransactionCommandKeepsTheStreamedRows)
+{
+    m_settings.m_singleRowMode = true;
+    VUDClient client(m_settings, &m_log, nullptr);
+    client.ExecuteTransaction("BEGIN;");
+    std::vector<DSI::IParameterSource*> none;
+    client.ExecuteDirect("SELECT g, CASE WHEN g = 3 THEN NULL ELSE repeat('x', (g - 1) * 100) END, 'z' FROM "
+                         "generate_series(1, 5) g",
+                         none, 7);
+    pg_result* row = nullptr;
+    ASSERT_TRUE(client.MoveToNextRow(row, 7));
+    EXPECT_EQ("1", std::string(PQgetvalue(row, 0, 0)));
+    client.ExecuteTransaction("COMMIT;");
+    EXPECT_EQ("1", std::string(PQgetvalue(row, 0, 0))); // the current row outlived the commit
+    EXPECT_EQ("", std::string(PQgetvalue(row, 0, 1)));
+    EXPECT_EQ(0, PQgetisnull(row, 0, 1));
+    (void)FailureOf([&] { client.ExecuteTransaction("COMMIT AND NO SUCH THING;"); });
+    std::future<void> other = std::async(std::launch::async,
+                                         [&]
+                                         {
+                                             client.CheckForValidExecutionNumber(8);
+                                             client.FinishExecution(8);
+                                         });
+    EXPECT_EQ(std::future_status::timeout, other.wait_for(std::chrono::milliseconds(300)))
+        << "the failed command gave the streaming execution's lock away";
+    std::vector<std::string> rows;
+    while (client.MoveToNextRow(row, 7))
+    {
+        ASSERT_EQ(RESULT_SINGLE_TUPLE, PQresultStatus(row));
+        const int g = std::stoi(PQgetvalue(row, 0, 0));
+        rows.push_back(PQgetvalue(row, 0, 0));
+        EXPECT_EQ(g == 3 ? 1 : 0, PQgetisnull(row, 0, 1)) << g;
+        EXPECT_EQ(g == 3 ? std::string() : std::string(static_cast<std::size_t>((g - 1) * 100), 'x'),
+                  std::string(PQgetvalue(row, 0, 1)))
+            << g;
+        EXPECT_EQ(g == 3 ? -1 : (g - 1) * 100, PQgetCell(row, 0, 1).len) << g;
+        EXPECT_EQ("z", std::string(PQgetvalue(row, 0, 2))) << g;
+    }
+    EXPECT_EQ((std::vector<std::string>{"2", "3", "4", "5"}), rows);
+    EXPECT_EQ(nullptr, row); // the stream's closing result
+    client.FinishExecution(7);
+    EXPECT_EQ(std::future_status::ready, other.wait_for(std::chrono::seconds(10)));
+    other.get();
 }
 
 // Cancel from another thread ends a long statement with 57014, and the session carries on.

@@ -178,6 +178,41 @@ TEST_F(VUDQueryExecutorTest, DeclareAndFetchTexts)
     }
 }
 
+// A transaction command while a cursor reads keeps its rows: the block fetched ahead of the reader is read off the
+// connection before the command and served after it, and no fetch is sent twice or lost.
+TEST_F(VUDQueryExecutorTest, ACursorReadsOnAcrossATransactionCommand)
+{
+    struct Case
+    {
+        int before; // rows read before the command
+        const char* command;
+        const char* pins;
+    };
+    const std::vector<Case> cases = {
+        {1, "COMMIT", "on the first row, the second block requested"},
+        {100, "COMMIT", "on a block's last row, the next one requested"},
+        {101, "ROLLBACK", "on a block's first row"},
+        {250, "COMMIT", "on the last row"},
+    };
+    CursorBackend cursor;
+    Start([&cursor](const std::string& in_sql) { return cursor.Answer(in_sql); });
+    std::int32_t number = 0;
+    for (const Case& c : cases)
+    {
+        cursor = CursorBackend();
+        cursor.remaining = 250;
+        m_client->ExecuteTransaction("BEGIN");
+        std::unique_ptr<VUDQueryExecutor> executor = Direct("select v from big", ++number, "c");
+        Execute(*executor);
+        VUDResultSet& result = Current(*executor);
+        for (int i = 0; i < c.before; ++i)
+            ASSERT_TRUE(result.Move(DSI::DSI_DIR_NEXT, 0)) << c.pins << ": row " << i;
+        m_client->ExecuteTransaction(c.command);
+        EXPECT_EQ(250 - c.before, Count(result)) << c.pins;
+        EXPECT_EQ(3, cursor.fetches) << c.pins; // the first block and two more, the short one the last
+    }
+}
+
 /// A cursor backend that holds its answer to one fetch (counted from 1) until the test opens the gate.
 struct GatedCursor
 {
@@ -287,7 +322,19 @@ TEST_F(VUDQueryExecutorTest, AFailedBlockFetchRaises)
         EXPECT_STREQ("57014", in_error.GetCustomState().c_str());
     }
     EXPECT_EQ("commit;", m_backend->Queries().back());
-    EXPECT_FALSE(result.Move(DSI::DSI_DIR_NEXT, 0));
+    // The rows the failure lost are no end of the rows: every later move says the cursor is gone (24000).
+    for (int i = 0; i < 2; ++i)
+    {
+        try
+        {
+            (void)result.Move(DSI::DSI_DIR_NEXT, 0);
+            ADD_FAILURE() << "a move after the failed fetch ended the rows quietly";
+        }
+        catch (const ErrorException& in_error)
+        {
+            EXPECT_EQ(Support::DIAG_INVALID_CURSOR_STATE, in_error.GetStateKey());
+        }
+    }
     std::unique_ptr<VUDQueryExecutor> after = Direct("select v from big", 2);
     cursor.remaining = 3;
     Execute(*after); // a plain statement: the connection took it

@@ -3,6 +3,7 @@
 #include "Client.h"
 
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -525,6 +526,74 @@ static void cmd_rows(struct Session* s, int count, char** tokens, const char* re
     free(buffer);
 }
 
+/* rowseries <first> <last> <buffer length> <pattern>: SQLFetch of rows first to last, each row's column 1 read by one
+   SQLGetData as CHAR into a buffer of that length and compared with the pattern, every "{i}" in it replaced by the
+   row's number; "rows=<n>", the rows read and equal, and a line for the first row that differs (which ends the
+   series). The result is the last SQLFetch's, or the SQLGetData's that failed. */
+static void cmd_rowseries(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
+                          struct CommandResult* result)
+{
+    (void)count, (void)rest;
+    long first = strtol(tokens[1], NULL, 10);
+    long last = strtol(tokens[2], NULL, 10);
+    long length = strtol(tokens[3], NULL, 10);
+    const char* pattern = tokens[4];
+    if (first > last || last - first >= 10000000 || length < 1 || length > 1 << 16)
+    {
+        FAIL("rowseries arguments");
+    }
+    char* buffer = malloc((size_t)length);
+    char* expected = malloc(strlen(pattern) * 21 + 1);
+    long rows = 0;
+    struct Text difference = {0};
+    for (long i = first; i <= last; ++i)
+    {
+        result->rc = odbc.SQLFetch(s->stmt);
+        if (!succeeded(result->rc))
+        {
+            break;
+        }
+        size_t at = 0;
+        for (const char* p = pattern; *p != '\0';)
+        {
+            if (strncmp(p, "{i}", 3) == 0)
+            {
+                at += (size_t)sprintf(expected + at, "%ld", i);
+                p += 3;
+            }
+            else
+            {
+                expected[at++] = *p++;
+            }
+        }
+        expected[at] = '\0';
+        SQLLEN indicator = 0;
+        memset(buffer, 0x7E, (size_t)length);
+        SQLRETURN rc = odbc.SQLGetData(s->stmt, 1, SQL_C_CHAR, buffer, length, &indicator);
+        if (!succeeded(rc))
+        {
+            result->rc = rc;
+            break;
+        }
+        if (indicator != (SQLLEN)at || memchr(buffer, '\0', (size_t)length) == NULL || strcmp(buffer, expected) != 0)
+        {
+            text_printf(&difference, "row %ld: ", i);
+            format_value(SQL_C_CHAR, buffer, length, indicator, &difference);
+            text_printf(&difference, " expected \"%s\"\n", expected);
+            break;
+        }
+        ++rows;
+    }
+    text_printf(out, "rows=%ld\n", rows);
+    if (difference.data != NULL)
+    {
+        text_append(out, difference.data, difference.length);
+    }
+    free(difference.data);
+    free(expected);
+    free(buffer);
+}
+
 static const struct
 {
     const char* name;
@@ -535,6 +604,7 @@ static const struct
     {"fetchscroll", cmd_fetchscroll, 2}, {"getdata", cmd_getdata, 4}, {"pieces", cmd_pieces, 4},
     {"piecesum", cmd_piecesum, 4},       {"numcols", cmd_numcols, 1}, {"describe", cmd_describe, 2},
     {"rowcount", cmd_rowcount, 1},       {"rows", cmd_rows, 1},       {"colattr", cmd_colattr, 3},
+    {"rowseries", cmd_rowseries, 5},
 };
 
 CommandFunction* find_fetch_command(const char* name, int* min_tokens)

@@ -246,6 +246,24 @@ static int expand_variables(const char* command, struct Text* out)
     return 0;
 }
 
+/* Whether the text matches the POSIX extended regular expression as a whole. */
+static int matches_whole(const char* expression, size_t expression_length, const char* text, size_t text_length)
+{
+    char* pattern = malloc(expression_length + 5);
+    snprintf(pattern, expression_length + 5, "^(%.*s)$", (int)expression_length, expression);
+    char* line = strndup(text, text_length);
+    regex_t compiled;
+    int compiled_ok = regcomp(&compiled, pattern, REG_EXTENDED | REG_NOSUB) == 0;
+    int matched = compiled_ok && regexec(&compiled, line, 0, NULL, 0) == 0;
+    if (compiled_ok)
+    {
+        regfree(&compiled);
+    }
+    free(pattern);
+    free(line);
+    return matched;
+}
+
 /* Whether the output lines are those expected: equal, or matching a pattern line (a POSIX extended regular
    expression over the whole line). */
 static int output_matches(const char* wanted, const char* got)
@@ -255,19 +273,7 @@ static int output_matches(const char* wanted, const char* got)
         size_t wanted_length = strcspn(wanted, "\n"), got_length = strcspn(got, "\n");
         if (*wanted == PATTERN_MARK)
         {
-            char* pattern = malloc(wanted_length + 4);
-            snprintf(pattern, wanted_length + 4, "^(%.*s)$", (int)(wanted_length - 1), wanted + 1);
-            char* line = strndup(got, got_length);
-            regex_t compiled;
-            int compiled_ok = regcomp(&compiled, pattern, REG_EXTENDED | REG_NOSUB) == 0;
-            int matched = compiled_ok && regexec(&compiled, line, 0, NULL, 0) == 0;
-            if (compiled_ok)
-            {
-                regfree(&compiled);
-            }
-            free(pattern);
-            free(line);
-            if (!matched)
+            if (!matches_whole(wanted + 1, wanted_length - 1, got, got_length))
             {
                 return 0;
             }
@@ -280,6 +286,16 @@ static int output_matches(const char* wanted, const char* got)
         got += got_length + (got[got_length] == '\n');
     }
     return !*wanted && !*got;
+}
+
+/* Whether the command's result is the one expected: equal, or for "~<pattern>" matching the pattern as a whole. */
+static int result_matches(const char* wanted, const char* got)
+{
+    if (*wanted == '~')
+    {
+        return matches_whole(wanted + 1, strlen(wanted + 1), got, strlen(got));
+    }
+    return strcmp(wanted, got) == 0;
 }
 
 /* Runs one file in a session of its own; returns the number of commands that differed. */
@@ -339,7 +355,7 @@ static int run_file(const char* path, const char* connection, int print_only)
             printf("%s -> %s\n", entry->command, result.failed ? got : got_result);
             print_block(NULL, got);
         }
-        else if (result.failed || strcmp(got_result, entry->expected) != 0 || !output_matches(wanted, got))
+        else if (result.failed || !result_matches(entry->expected, got_result) || !output_matches(wanted, got))
         {
             ++failures;
             printf("%s:%d: %s\n", path, entry->line, entry->command);
