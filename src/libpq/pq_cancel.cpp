@@ -66,24 +66,8 @@ int waitCancelSocket(int sock, bool forRead, time_t deadline)
 int connectCancelSocket(int sock, const SockAddr* raddr, const pg_conn* conn, time_t deadline)
 {
     if (!pqUsesProxy(conn))
-    {
-        if (connect(sock, reinterpret_cast<const struct sockaddr*>(&raddr->addr), raddr->salen) == 0)
-            return 0;
-        if (errno != EINPROGRESS && errno != EINTR)
-            return -1;
-        if (waitCancelSocket(sock, false, deadline) <= 0)
-            return -1;
-        int optval = 0;
-        socklen_t optlen = sizeof(optval);
-        if (getsockopt(sock, SOL_SOCKET, SO_ERROR, &optval, &optlen) == -1)
-            return -1;
-        if (optval != 0)
-        {
-            errno = optval;
-            return -1;
-        }
-        return 0;
-    }
+        return pqConnectByDeadline(sock, reinterpret_cast<const struct sockaddr*>(&raddr->addr), raddr->salen,
+                                   deadline);
     // The tunnel's waits end by the cancel's deadline (and connect_timeout); its texts go nowhere near the connection.
     PqProxyRequest request;
     pqProxyRequestFor(conn, &request);

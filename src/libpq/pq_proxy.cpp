@@ -74,38 +74,12 @@ bool isSuccessReply(const char* reply, size_t len)
 int connectToProxy(int sock, const struct sockaddr* addr, socklen_t len, time_t deadline, PQExpBuffer errorMessage,
                    int* sysErrno)
 {
-    if (connect(sock, addr, len) == 0)
+    if (pqConnectByDeadline(sock, addr, len, deadline) == 0)
         return 0;
-    if (errno != EINPROGRESS && errno != EINTR)
-    {
-        *sysErrno = errno;
-        return -1;
-    }
-    int rc = waitSocket(sock, false, deadline);
-    if (rc == 0)
-    {
+    *sysErrno = errno;
+    if (errno == ETIMEDOUT)
         appendPQExpBufferStr(errorMessage, "timeout expired\n");
-        *sysErrno = ETIMEDOUT;
-        return -1;
-    }
-    if (rc < 0)
-    {
-        *sysErrno = errno;
-        return -1;
-    }
-    int optval = 0;
-    socklen_t optlen = sizeof(optval);
-    if (getsockopt(sock, SOL_SOCKET, SO_ERROR, &optval, &optlen) == -1)
-    {
-        *sysErrno = errno;
-        return -1;
-    }
-    if (optval != 0)
-    {
-        *sysErrno = optval;
-        return -1;
-    }
-    return 0;
+    return -1;
 }
 
 bool sendAll(int sock, const char* data, size_t len, time_t deadline, int* sysErrno)
@@ -251,6 +225,31 @@ void pqProxyRequestFor(const pg_conn* conn, PqProxyRequest* request)
         if (end != conn->connect_timeout && t > 0 && t < 100000000)
             request->timeoutSecs = t < 2 ? 2 : static_cast<int>(t);
     }
+}
+
+int pqConnectByDeadline(int sock, const struct sockaddr* addr, socklen_t len, time_t deadline)
+{
+    if (connect(sock, addr, len) == 0)
+        return 0;
+    if (errno != EINPROGRESS && errno != EINTR)
+        return -1;
+    const int rc = waitSocket(sock, false, deadline);
+    if (rc <= 0)
+    {
+        if (rc == 0)
+            errno = ETIMEDOUT;
+        return -1;
+    }
+    int optval = 0;
+    socklen_t optlen = sizeof(optval);
+    if (getsockopt(sock, SOL_SOCKET, SO_ERROR, &optval, &optlen) == -1)
+        return -1;
+    if (optval != 0)
+    {
+        errno = optval;
+        return -1;
+    }
+    return 0;
 }
 
 bool pqUsesProxy(const pg_conn* conn)

@@ -19,6 +19,9 @@ struct PqProxyRequest
     time_t deadline = -1;    // when not -1: no wait of the tunnel lasts beyond it (whole seconds)
 };
 
+// Connects the non-blocking socket to the address by the deadline (-1: none): 0, or -1 with errno set (ETIMEDOUT
+// when the deadline passed first).
+int pqConnectByDeadline(int sock, const struct sockaddr* addr, socklen_t len, time_t deadline);
 // Whether the connection goes through a proxy.
 bool pqUsesProxy(const pg_conn* conn);
 // The tunnel request for the host entry in use of the connection (texts point into the connection).
