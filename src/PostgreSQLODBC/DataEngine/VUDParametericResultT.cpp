@@ -78,6 +78,13 @@ VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::VUDParametericResultT(VUD
             m_copiedRows.push_back(std::move(row));
         }
     }
+    // A description was read whole by the constructors: the client's description is replaced by the connection's
+    // next describe, which may be another statement's, so nothing of it is kept.
+    if (m_describeOnly)
+    {
+        m_pgResult = nullptr;
+        m_rowIter = nullptr;
+    }
 }
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
@@ -85,6 +92,21 @@ VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::~VUDParametericResultT() 
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
 bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::Move(DSI::DSIDirection, long)
+{
+    try
+    {
+        return MoveToNext();
+    }
+    catch (...)
+    {
+        // The rows end with the failure; the connection goes back to the other statements before it is told.
+        AbandonCursor();
+        throw;
+    }
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::MoveToNext()
 {
     const bool first = !m_started && m_consumedCount == 0 && m_bulkCount == 0;
     if (first)
@@ -303,23 +325,16 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::FetchNextBlock()
     const std::string fetch =
         VUDCursorStatements::NextFetch(BlockSize(m_client->GetSettings()), m_client->GetCursorName());
     VUDResultSetPtr block;
+    // A failure is given up by Move once the time limit has ended.
     m_client->RunWithTimeLimit(m_queryTimeout,
                                [&]
                                {
-                                   try
+                                   if (!requested)
                                    {
-                                       if (!requested)
-                                       {
-                                           std::vector<DSI::IParameterSource*> noParams;
-                                           m_client->ExecuteDirect(fetch, noParams, m_executionNumber);
-                                       }
-                                       block = m_client->GetNextResult(m_executionNumber);
+                                       std::vector<DSI::IParameterSource*> noParams;
+                                       m_client->ExecuteDirect(fetch, noParams, m_executionNumber);
                                    }
-                                   catch (const Support::ErrorException&)
-                                   {
-                                       AbandonCursor();
-                                       throw;
-                                   }
+                                   block = m_client->GetNextResult(m_executionNumber);
                                });
     if (!block)
     {
@@ -340,16 +355,31 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::FetchNextBlock()
 }
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
-void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::AbandonCursor()
+void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::AbandonCursor() noexcept
 {
-    // A failed fetch (a cancel, a time-out, a server error) is no end of the rows: the application hears of it. The
-    // cursor is gone with the transaction the failure aborted; a transaction the driver began is ended so the
-    // connection is usable again.
+    // A failed read (a cancel, a time-out, a server error, a lost connection) is no end of the rows: the application
+    // hears of it. A cursor is gone with the transaction the failure aborted; a transaction the driver began is ended
+    // so the connection is usable again, unless the connection itself is gone. Either way the execution is given up:
+    // another statement then runs, or hears that the connection is lost.
     OVRIN_ERROR_TRACE();
     m_closed = true;
+    m_endOfResults = true;
+    m_pgResult = nullptr; // the row or block the client still held is released with the pending results
+    m_ownedBlock.Reset();
+    m_nextBlockRequested = false;
     if (m_closeRequiresCommit)
-        (void)m_client->ExecuteDirect("commit;", m_executionNumber, true);
-    m_client->FinishExecution(m_executionNumber);
+    {
+        m_closeRequiresCommit = false;
+        try
+        {
+            (void)m_client->ExecuteDirect("commit;", m_executionNumber, true);
+        }
+        catch (...)
+        {
+            OVRIN_ERROR_TRACE();
+        }
+    }
+    m_client->AbandonExecution(m_executionNumber);
 }
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
@@ -365,7 +395,7 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::NextResultUnderLimit
         return;
     if constexpr (HAS_LIMIT)
     {
-        AutoResetMaxRows reset(*m_client);
+        AutoResetMaxRows reset(*m_client, m_executionNumber);
         m_client->SetMaxRows(m_maxRows);
         NextResultSet();
     }
@@ -374,41 +404,53 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::NextResultUnderLimit
 }
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
-void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::CloseServerCursor()
+bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::CloseServerCursor()
 {
-    if (m_nextBlockRequested)
-    {
-        // The requested block is read and dropped: the rows end here.
-        m_nextBlockRequested = false;
-        m_client->DiscardPendingResults(m_executionNumber);
-    }
-    else
-    {
-        pg_result* previous = m_pgResult;
-        (void)m_client->MoveToNextRow(previous, m_executionNumber); // completes the last fetch
-    }
-    m_pgResult = nullptr;
-    m_ownedBlock.Reset();
-    const std::string close = VUDCursorStatements::Close(m_client->GetCursorName(), m_closeRequiresCommit);
     try
     {
+        if (m_nextBlockRequested)
+        {
+            // The requested block is read and dropped: the rows end here.
+            m_nextBlockRequested = false;
+            m_client->DiscardPendingResults(m_executionNumber);
+        }
+        else
+        {
+            pg_result* previous = m_pgResult;
+            (void)m_client->MoveToNextRow(previous, m_executionNumber); // completes the last fetch
+        }
+        m_pgResult = nullptr;
+        m_ownedBlock.Reset();
+        const std::string close = VUDCursorStatements::Close(m_client->GetCursorName(), m_closeRequiresCommit);
         std::vector<DSI::IParameterSource*> noParams;
         m_client->ExecuteDirect(close, noParams, m_executionNumber);
         while (m_client->GetNextResult(m_executionNumber))
         {
         }
+        return true;
     }
     catch (const Support::ErrorException& in_error)
     {
         // The rows were all delivered; a failed close, and above all a failed commit of the transaction the
         // driver began, is told to the application as a warning rather than dropped.
         OVRIN_ERROR_TRACE();
+        m_pgResult = nullptr;
+        m_ownedBlock.Reset();
         if (m_warningListener != nullptr)
             m_warningListener->PostPreformattedWarning(Support::DIAG_GENERAL_WARNING, 0,
                                                        Support::ovrin_wstring::CreateFromUTF8(in_error.what()), -1, -1);
-        // A failed close leaves the commit after it unsent: end the transaction the driver began all the same.
-        if (m_closeRequiresCommit && PQtransactionStatus(m_client->GetPGConn()) != TRANS_IDLE)
-            (void)m_client->ExecuteDirect("commit;", m_executionNumber, true);
+        // A failed close leaves the commit after it unsent: end the transaction the driver began all the same, while
+        // the connection can.
+        try
+        {
+            if (m_closeRequiresCommit && PQtransactionStatus(m_client->GetPGConn()) != TRANS_IDLE)
+                (void)m_client->ExecuteDirect("commit;", m_executionNumber, true);
+        }
+        catch (const Support::ErrorException&)
+        {
+            OVRIN_ERROR_TRACE();
+        }
+        return false;
     }
 }
 
@@ -421,8 +463,15 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::DoCloseCursor()
     {
         if (!m_closed && !m_describeOnly)
         {
-            CloseServerCursor();
             m_closed = true;
+            if (!CloseServerCursor())
+            {
+                // What the failed exchange left is read away with the lock given back: nothing of this cursor may
+                // keep the connection from the next statement.
+                m_endOfResults = true;
+                m_client->AbandonExecution(m_executionNumber);
+                return;
+            }
         }
     }
     if (!m_describeOnly && m_hasResultSet == 1 && !m_endOfResults)

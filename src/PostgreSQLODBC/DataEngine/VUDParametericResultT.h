@@ -19,8 +19,9 @@ public:
     ~VUDParametericResultT() override;
 
     /// True when the result now stands on a row. Kind 0 raises a server error met while reading the next row;
-    /// kind 1 raises a failed block fetch ("VUDExecuteError"). A failure while the later results are read is
-    /// filed in the results list instead.
+    /// kind 1 raises a failed block fetch ("VUDExecuteError"); either, and a lost connection, first closes the result
+    /// and gives its execution up (AbandonCursor). A failure while the later results are read is filed in the results
+    /// list instead.
     bool Move(DSI::DSIDirection in_direction, long in_offset) override;
 
     /// Fills the value from the current row's cell, whole or the piece from in_offset of at most in_maxSize bytes
@@ -45,6 +46,7 @@ protected:
     void DoCloseCursor() override;
 
 private:
+    bool MoveToNext();
     template <bool FIRST> bool DoMove();
     bool MoveWholeResult(bool in_first);
     bool MoveSingleRow();
@@ -59,10 +61,14 @@ private:
     /// application reads this one. One request in flight; a short block is the last, and no block is requested at
     /// or beyond the row limit, so the fetches sent are those that fetching at each block's end would send.
     void RequestNextBlock();
-    /// After a failed fetch: the result closed, the driver's own transaction ended, the execution finished.
-    void AbandonCursor();
+    /// After a failed read: the result closed with no rows left, the driver's own transaction ended while the
+    /// connection can still end it, the execution's pending results read away and its lock given back. Never throws.
+    void AbandonCursor() noexcept;
     void HandleLastRow();
-    void CloseServerCursor();
+    /// Completes the last block's fetch and closes the server cursor (with the commit when the executor began the
+    /// transaction). False when that failed: the rows were all delivered and the failure is told as a warning, but
+    /// the connection may hold what the failed exchange left.
+    bool CloseServerCursor();
 
     /// NextResultSet with the client's limit set to this result's for its duration (instances with a limit);
     /// nothing once the later results were read.

@@ -47,7 +47,8 @@ struct VUDExecutorSetup
 };
 
 /// Calls come from one statement thread at a time, but CancelExecute, which may come from another. The client's
-/// execution lock is held by this executor from a send until its results end or its cursor closes.
+/// execution lock is held by this executor from a send until its results end or its cursor closes, and for the
+/// length of every other call that uses the client; a failure gives it back before it leaves.
 class VUDQueryExecutor : public DSI::IQueryExecutor
 {
 public:
@@ -98,6 +99,9 @@ public:
 private:
     /// The statement's SQL_ATTR_QUERY_TIMEOUT in seconds, 0 for none.
     std::uint64_t QueryTimeout() const;
+
+    /// SQLPrepare's describe of the text on the server, filed as the first result; under the admitted number.
+    void Describe();
 
     void ExecuteSets(DSI::IParameterSetIter* in_inputParameters, DSI::IParameterSetIter* in_outputParameters,
                      DSI::IParameterSetStatusSet* io_statuses);
