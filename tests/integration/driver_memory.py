@@ -3,7 +3,8 @@
     driver_memory.py <driver library built with AddressSanitizer> <release build folder> [asan|valgrind]...
 
 asan: a data-file client (client/, through unixODBC and through iODBC's library) runs the product's data files
-(data/zelvane/: the connection area, the unicode login, the catalog functions, the fetch modes) against a driver
+(data/zelvane/: the connection area, the unicode login, the catalog functions, the fetch modes, the failures of
+every kind, statements from many threads) against a driver
 library built with AddressSanitizer and UndefinedBehaviorSanitizer; any report ends the client and fails its file.
 With OVRIN_SANITIZED_CLIENTS naming the tests/integration folder of the clang sanitizer build (scripts/build.sh
 sanitize, what scripts/test.sh runs), the clients of that build run, instrumented themselves, against that build's
@@ -27,11 +28,16 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 MESSAGES = os.path.join(ROOT, "src", "DSI", "Messages")
 LIBRARY_NAME = "libnorviazelvaneodbc_ov64-universal.so"
-# The data files of the product and the runner of each: zelvane_client.py's cases (the connection area, the unicode
-# login, the catalog functions) and driver_modes.py's client case. (The runners that prepare their tables through
-# pyodbc cannot load the sanitizer build's library into Python.)
-CLIENT_RUNS = [("zelvane_client.py", ["connection"]), ("zelvane_client.py", ["unicode"]),
-               ("zelvane_client.py", ["catalog"]), ("driver_modes.py", ["c"])]
+# The data files of the product and the runner of each, with the driver managers it runs through: zelvane_client.py's
+# cases (the connection area, the unicode login, the catalog functions), driver_modes.py's client case, and
+# driver_execute_more.py's failures of every kind and statements from many threads (unixODBC's client alone, with the
+# iterations below). (The runners that prepare their tables through pyodbc cannot load the sanitizer build's library
+# into Python.)
+BOTH = ("unixodbc", "iodbc")
+CLIENT_RUNS = [("zelvane_client.py", ["connection"], BOTH), ("zelvane_client.py", ["unicode"], BOTH),
+               ("zelvane_client.py", ["catalog"], BOTH), ("driver_modes.py", ["c"], BOTH),
+               ("driver_execute_more.py", ["failures"], BOTH), ("driver_execute_more.py", ["threads"], ("unixodbc",))]
+THREADS_ITERATIONS = {"OVRIN_THREADS_ITERATIONS": "20", "OVRIN_THREADS_MIXED_ITERATIONS": "10"}
 # No leak reports: the driver managers' own allocations and the driver's process-lifetime singletons outlive the
 # client's last call (as for the other client runs under AddressSanitizer).
 ASAN_OPTIONS = "detect_leaks=0:abort_on_error=1:detect_odr_violation=0"
@@ -60,7 +66,7 @@ def sanitizer_preload(library):
 
 
 def check_asan(library, build, service_dir):
-    env = dict(os.environ, ASAN_OPTIONS=ASAN_OPTIONS, UBSAN_OPTIONS=UBSAN_OPTIONS)
+    env = dict(os.environ, ASAN_OPTIONS=ASAN_OPTIONS, UBSAN_OPTIONS=UBSAN_OPTIONS, **THREADS_ITERATIONS)
     sanitized = os.environ.get("OVRIN_SANITIZED_CLIENTS")
     if sanitized:
         # The library must be instrumented itself, its checks calling into the client's runtime.
@@ -75,7 +81,9 @@ def check_asan(library, build, service_dir):
             client = os.path.join(os.path.abspath(sanitized), "ovrin_odbc_client_sanitized_" + manager)
         else:
             client = os.path.join(build, "tests", "integration", "ovrin_odbc_client_" + manager)
-        for script, case in CLIENT_RUNS:
+        for script, case, managers in CLIENT_RUNS:
+            if manager not in managers:
+                continue
             argv = [sys.executable, os.path.join(HERE, script), library, MESSAGES, service_dir] + case + [client]
             run = subprocess.run(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                  errors="replace", timeout=900)

@@ -256,6 +256,7 @@ void VUDClient::FinishExecution(std::int32_t in_executionNumber)
     m_maxRows = 0;
     m_copyRows = false;
     m_paramTypeVector.clear();
+    m_ownTransaction = false;
     m_executionNumber = -1;
     m_executionOwner = std::thread::id();
     m_executionSemaphore.Up();
@@ -281,6 +282,13 @@ void VUDClient::AbandonExecution(std::int32_t in_executionNumber) noexcept
         OVRIN_ERROR_TRACE();
     }
     FinishExecution(in_executionNumber);
+}
+
+void VUDClient::SetOwnTransaction(std::int32_t in_executionNumber)
+{
+    CriticalSectionLock lock(m_lock);
+    if (in_executionNumber != -1 && m_executionNumber == in_executionNumber)
+        m_ownTransaction = true;
 }
 
 void VUDClient::ResetExecutionSettings(std::int32_t in_executionNumber)
@@ -474,7 +482,10 @@ void VUDClient::CheckForErrorResult()
         return;
     const VUDError error(m_conn, false);
     DiscardPendingResults(m_executionNumber);
-    FinishExecution(m_executionNumber);
+    // Inside the execution's own transaction, which the error aborted, the lock stays until the execution has ended
+    // it: another statement would run in the aborted transaction.
+    if (!m_ownTransaction)
+        FinishExecution(m_executionNumber);
     const std::string detail = error.GetDetailedErrorMessage().GetAsUTF8();
     OVRIN_LOG_ERROR(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "CheckForErrorResult", "Error message from server: %s",
                     detail.c_str());

@@ -189,9 +189,14 @@ public:
     /// lock, see CheckForErrorResult).
     VUDResultSetPtr GetNextResult(std::int32_t in_executionNumber);
 
-    /// When the current result is an error: drains the pending results, finishes the holding execution and
-    /// throws "VUDExecuteError"; otherwise nothing.
+    /// When the current result is an error: drains the pending results, finishes the holding execution (unless it
+    /// runs inside a transaction of its own, which it must end first) and throws "VUDExecuteError"; otherwise nothing.
     void CheckForErrorResult();
+
+    /// The execution of the number began a transaction of its own on the connection (a server cursor's): until it
+    /// finishes, an error result leaves it the lock, so that the transaction the error aborted is ended before
+    /// another statement runs (it would run inside it). Nothing unless the number holds the lock.
+    void SetOwnTransaction(std::int32_t in_executionNumber);
 
     /// Single-row reading: true with in_row set to a one-row result; false with in_row null at the terminating
     /// result; false without touching in_row when no result is left. Any other status throws "VUDExecuteError"
@@ -401,6 +406,7 @@ private:
     bool m_declareFetch = false;
     bool m_copyRows = false;
     bool m_reusePreparedResults = false;
+    bool m_ownTransaction = false; // the holding execution began a transaction it has not ended yet
     std::set<std::string> m_preparedStatements;
     std::vector<Oid> m_paramTypeVector;
     std::vector<Oid> m_executionProcTypes;                    // the procedure argument types of the running execution

@@ -253,7 +253,12 @@ VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameter
     m_client.CheckConnectionStatus();
     const bool beganTransaction = PQtransactionStatus(m_client.GetPGConn()) == TRANS_IDLE;
     if (beganTransaction)
+    {
+        // The cursor's transaction is the driver's: the connection stays this execution's until it is ended, also
+        // after an error aborted it.
+        m_client.SetOwnTransaction(m_executionNumber);
         (void)m_client.ExecuteDirect("begin;", m_executionNumber, true);
+    }
     VUDResultSetPtr fetched;
     try
     {

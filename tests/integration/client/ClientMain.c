@@ -18,6 +18,7 @@ struct Entry
     int line;
     char* command;      /* the command text without the result */
     char* expected;     /* the result the command must give */
+    int pattern;        /* expected is a pattern the result must match ("->~" in the file) */
     struct Text output; /* the expected output lines, each ending in a newline */
 };
 
@@ -94,7 +95,13 @@ static int read_script(const char* path, struct Script* script)
         memset(entry, 0, sizeof(*entry));
         entry->line = number;
         char* arrow = strstr(line, " -> ");
-        entry->expected = strdup(arrow ? trim(arrow + 4) : "SUCCESS");
+        char* pattern_arrow = strstr(line, " ->~ ");
+        if (pattern_arrow && (!arrow || pattern_arrow < arrow))
+        {
+            arrow = pattern_arrow;
+            entry->pattern = 1;
+        }
+        entry->expected = strdup(arrow ? trim(arrow + 4 + entry->pattern) : "SUCCESS");
         if (arrow)
         {
             *arrow = '\0';
@@ -248,6 +255,30 @@ static int expand_variables(const char* command, struct Text* out)
 
 /* Whether the output lines are those expected: equal, or matching a pattern line (a POSIX extended regular
    expression over the whole line). */
+/* The first length bytes of text match the POSIX extended regular expression as a whole. */
+static int matches_whole(const char* expression, size_t expression_length, const char* text, size_t length)
+{
+    char* pattern = malloc(expression_length + 5);
+    snprintf(pattern, expression_length + 5, "^(%.*s)$", (int)expression_length, expression);
+    char* line = strndup(text, length);
+    regex_t compiled;
+    int compiled_ok = regcomp(&compiled, pattern, REG_EXTENDED | REG_NOSUB) == 0;
+    int matched = compiled_ok && regexec(&compiled, line, 0, NULL, 0) == 0;
+    if (compiled_ok)
+    {
+        regfree(&compiled);
+    }
+    free(pattern);
+    free(line);
+    return matched;
+}
+
+static int result_matches(const struct Entry* entry, const char* got)
+{
+    return entry->pattern ? matches_whole(entry->expected, strlen(entry->expected), got, strlen(got))
+                          : strcmp(got, entry->expected) == 0;
+}
+
 static int output_matches(const char* wanted, const char* got)
 {
     while (*wanted && *got)
@@ -255,19 +286,7 @@ static int output_matches(const char* wanted, const char* got)
         size_t wanted_length = strcspn(wanted, "\n"), got_length = strcspn(got, "\n");
         if (*wanted == PATTERN_MARK)
         {
-            char* pattern = malloc(wanted_length + 4);
-            snprintf(pattern, wanted_length + 4, "^(%.*s)$", (int)(wanted_length - 1), wanted + 1);
-            char* line = strndup(got, got_length);
-            regex_t compiled;
-            int compiled_ok = regcomp(&compiled, pattern, REG_EXTENDED | REG_NOSUB) == 0;
-            int matched = compiled_ok && regexec(&compiled, line, 0, NULL, 0) == 0;
-            if (compiled_ok)
-            {
-                regfree(&compiled);
-            }
-            free(pattern);
-            free(line);
-            if (!matched)
+            if (!matches_whole(wanted + 1, wanted_length - 1, got, got_length))
             {
                 return 0;
             }
@@ -339,11 +358,12 @@ static int run_file(const char* path, const char* connection, int print_only)
             printf("%s -> %s\n", entry->command, result.failed ? got : got_result);
             print_block(NULL, got);
         }
-        else if (result.failed || strcmp(got_result, entry->expected) != 0 || !output_matches(wanted, got))
+        else if (result.failed || !result_matches(entry, got_result) || !output_matches(wanted, got))
         {
             ++failures;
             printf("%s:%d: %s\n", path, entry->line, entry->command);
-            printf("    result: wanted %s, got %s\n", entry->expected, result.failed ? got : got_result);
+            printf("    result: wanted %s%s, got %s\n", entry->pattern ? "~ " : "", entry->expected,
+                   result.failed ? got : got_result);
             if (!result.failed && !output_matches(wanted, got))
             {
                 print_block("wanted", wanted);
