@@ -46,12 +46,7 @@ VUDDataEngine::VUDDataEngine(VUDStatement& in_statement)
       m_executionNumber(ConnectedClient(in_statement).NextExecutionNumber())
 {
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, ENGINE_CLASS, ENGINE_CLASS);
-    // The mode is set under the new number's admission, which is given back at once: each later use of the client
-    // (a prepare, a catalog call) takes the lock for itself, so a statement whose text then fails to rewrite keeps
-    // nothing.
-    VUDClient& client = Client();
-    client.SetDeclareFetch(false, m_executionNumber);
-    client.FinishExecution(m_executionNumber);
+    Client().SetDeclareFetch(false, m_executionNumber);
 }
 
 VUDDataEngine::~VUDDataEngine()

@@ -25,8 +25,8 @@ class VUDDataEngine : public DSI::DSIDataEngine
 {
 public:
     /// Takes the next execution number of the connection and switches the client's declare-and-fetch mode off
-    /// (under the number's admission, given back at once: a statement of the same thread holding the connection
-    /// makes this fail with "VUDConcurrentStatementError"). The connection must be connected.
+    /// (which admits the number: a statement of the same thread holding the connection makes this fail with
+    /// "VUDConcurrentStatementError"). The connection must be connected.
     explicit VUDDataEngine(VUDStatement& in_statement);
 
     /// Reads away what the statement left unread and releases the connection if this engine holds it.

@@ -51,11 +51,15 @@ VUDQueryExecutor::VUDQueryExecutor(VUDExecutorSetup in_setup, VUDClient& in_clie
     DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, EXECUTOR_CLASS);
     if (m_returnValueForm)
         ++m_paramCount;
-    // A text without parameters for SQLExecDirect needs nothing of the connection before its execution. Otherwise
-    // the connection is this executor's from here to the end: its procedure lookup, describe and the client state
-    // they read are never another statement's, and a failure gives it back before it leaves.
+    // A text without parameters for SQLExecDirect needs nothing of the connection before its execution: it gives back
+    // what its data engine's admission took. Otherwise the connection is this executor's from here to the end: its
+    // procedure lookup, describe and the client state they read are never another statement's, and a failure gives
+    // it back before it leaves.
     if (m_paramCount == 0 && m_directExecute)
+    {
+        m_client.FinishExecution(m_executionNumber);
         return;
+    }
     m_client.CheckForValidExecutionNumber(m_executionNumber);
     m_client.ReleaseOnFailure(m_executionNumber,
                               [&]
