@@ -202,12 +202,8 @@ ovrin_wstring VUDClient::GetHost()
 void VUDClient::CheckForValidExecutionNumber(std::int32_t in_executionNumber)
 {
     const std::thread::id self = std::this_thread::get_id();
-    // Another execution holds the lock: HY014, unless the lock is this thread's and its connection is gone, which
-    // the statement hears of as such (08S01). The connection is looked at only on its holder's thread.
-    const auto refuse = [&]
+    const auto refuse = []
     {
-        if (m_executionOwner == self)
-            CheckConnectionStatus();
         OVRIN_THROW(ErrorException(Support::DIAG_TOO_MANY_HANDLES, VUD_ERROR,
                                    Msg::PostgreSQLODBC::VUDConcurrentStatementError));
     };
