@@ -271,6 +271,8 @@ TEST_F(ClientSharedState, CancelFromAnotherThreadTouchesOnlyTheCancelRequest)
         });
     m_client->AbandonExecution(last);
     const std::string after = ErrorOf([&] { m_client->CheckConnectionStatus(); });
+    // The cancels go on a little while the connection is gone, as an application's would.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     stop = true;
     canceller.join();
     EXPECT_TRUE(unexpected.empty()) << unexpected.front();
