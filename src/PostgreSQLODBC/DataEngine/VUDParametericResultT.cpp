@@ -479,6 +479,11 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::DoCloseCursor()
         m_closed = true;
         if constexpr (KIND == EXEC_SINGLE_ROW)
             DrainStatementRows();
+        // The later statements' results are read on now, as at the end of the rows: up to the next result set, which
+        // carries the execution on, and filed for SQLMoreResults. Left on the connection, they would lie in the way
+        // of the next statement that the given-back connection lets in.
+        if constexpr (KIND != EXEC_DECLARE_FETCH)
+            NextResultUnderLimit();
     }
     if (!m_nextResultFound)
         m_client->FinishExecution(m_executionNumber);
@@ -487,8 +492,8 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::DoCloseCursor()
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
 void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::DrainStatementRows()
 {
-    // Only this statement's rows are read and dropped: the results of the later statements of the text stay on the
-    // connection for SQLMoreResults (closing the statement's cursor discards them, in the executor's Reset). A
+    // Only this statement's rows are read and dropped: the results of the later statements of the text are read on
+    // by DoCloseCursor for SQLMoreResults (closing the statement's cursor discards them, in the executor's Reset). A
     // result made from the statement's closing row set has no row left to read.
     if (m_hasRows)
     {

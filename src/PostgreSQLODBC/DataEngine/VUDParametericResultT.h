@@ -41,8 +41,9 @@ public:
 protected:
     /// Ends the use of the rows: kind 1 closes the server cursor (and commits the transaction the executor
     /// began); the others mark a result closed before its end; kind 0 then reads and drops the rest of its own
-    /// statement's rows, leaving the later statements' results to SQLMoreResults. Finishes the execution unless a
-    /// later result set carries it on.
+    /// statement's rows; kinds 0 and 2 read the later statements' results on into the results list for
+    /// SQLMoreResults, as at the end of the rows. Finishes the execution unless a later result set carries it on:
+    /// nothing of it stays on the connection once the lock is given back.
     void DoCloseCursor() override;
 
 private:

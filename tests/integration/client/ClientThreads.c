@@ -22,7 +22,8 @@ enum Workload
 {
     WORKLOAD_PREPARED, /* SQLPrepare, two bound parameters, SQLExecute, the row read, SQL_CLOSE, SQL_RESET_PARAMS */
     WORKLOAD_DIRECT,   /* the same through SQLExecDirect with the bound parameters */
-    WORKLOAD_MIXED     /* prepared with parameters, a 1,000-row SELECT into bound arrays, a planned error every 50th */
+    WORKLOAD_MIXED,    /* prepared with parameters, a 1,000-row SELECT into bound arrays, a planned error every 50th */
+    WORKLOAD_RESULTS   /* two statements in one text: the first one's row, then SQLMoreResults to the second's */
 };
 
 /* What the whole command counts, and the first failures it describes. */
@@ -253,6 +254,54 @@ static enum Outcome planned_error(struct Worker* w, int iteration)
     return OUTCOME_OK;
 }
 
+/* One row of the current result: the two integers the thread asked for. */
+static enum Outcome result_row(struct Worker* w, int iteration, SQLINTEGER in_first, SQLINTEGER in_second)
+{
+    SQLHSTMT stmt = w->stmt;
+    CALL(odbc.SQLFetch(stmt), "SQLFetch", stmt);
+    SQLINTEGER first = 0, second = 0;
+    SQLLEN first_length = 0, second_length = 0;
+    CALL(odbc.SQLGetData(stmt, 1, SQL_C_SLONG, &first, 0, &first_length), "SQLGetData 1", stmt);
+    CALL(odbc.SQLGetData(stmt, 2, SQL_C_SLONG, &second, 0, &second_length), "SQLGetData 2", stmt);
+    if (first != in_first || second != in_second)
+    {
+        char what[128];
+        snprintf(what, sizeof(what), "read %d %d for %d %d", (int)first, (int)second, (int)in_first, (int)in_second);
+        note_failure(w, iteration, what, 0, NULL);
+        return OUTCOME_WRONG;
+    }
+    return OUTCOME_OK;
+}
+
+/* "select <thread>, <iteration>; select <thread>, <iteration> + 1": the first result's row is read (its cursor left
+   before its end), SQLMoreResults moves to the second, whose row follows, and then there is no further result. */
+static enum Outcome more_results(struct Worker* w, int iteration)
+{
+    char sql[128];
+    snprintf(sql, sizeof(sql), "select %d, %d from generate_series(1, 3); select %d, %d", w->index, iteration, w->index,
+             iteration + 1);
+    SQLHSTMT stmt = w->stmt;
+    CALL(odbc.SQLExecDirect(stmt, (SQLCHAR*)sql, SQL_NTS), "SQLExecDirect", stmt);
+    enum Outcome outcome = result_row(w, iteration, w->index, iteration);
+    if (outcome != OUTCOME_OK)
+    {
+        return outcome;
+    }
+    CALL(odbc.SQLMoreResults(stmt), "SQLMoreResults", stmt);
+    outcome = result_row(w, iteration, w->index, iteration + 1);
+    if (outcome != OUTCOME_OK)
+    {
+        return outcome;
+    }
+    SQLRETURN rc = odbc.SQLMoreResults(stmt);
+    if (rc != SQL_NO_DATA)
+    {
+        return rc == SQL_ERROR ? failed_call(w, iteration, "SQLMoreResults past the last", stmt)
+                               : (note_failure(w, iteration, "a third result", 0, NULL), OUTCOME_WRONG);
+    }
+    return OUTCOME_OK;
+}
+
 static enum Outcome iterate(struct Worker* w, int iteration)
 {
     switch (w->run->workload)
@@ -261,6 +310,8 @@ static enum Outcome iterate(struct Worker* w, int iteration)
         return parameterised(w, iteration, 1);
     case WORKLOAD_DIRECT:
         return parameterised(w, iteration, 0);
+    case WORKLOAD_RESULTS:
+        return more_results(w, iteration);
     case WORKLOAD_MIXED:
         break;
     }
@@ -329,8 +380,8 @@ static SQLRETURN bind_arrays(struct Worker* w)
     return rc;
 }
 
-/* threads <threads> <connections> <iterations> prepared|direct|mixed: the threads run the workload's iteration that
-   many times each, on the session's connection (connections 0) or on that many connections of their own made with
+/* threads <threads> <connections> <iterations> prepared|direct|mixed|results: the threads run the workload's iteration
+   that many times each, on the session's connection (connections 0) or on that many connections of their own made with
    the session's connection string (thread t on connection t modulo connections). An iteration refused with HY014
    runs again after a pause. Prints "ok=<n> wrong=<n> errors=<n> busy=<n>" (iterations right, with a wrong value,
    failed; refusals), then a line for each of the first five failures. */
@@ -355,6 +406,10 @@ static void cmd_threads(struct Session* s, int count, char** tokens, const char*
     else if (strcmp(tokens[4], "mixed") == 0)
     {
         run.workload = WORKLOAD_MIXED;
+    }
+    else if (strcmp(tokens[4], "results") == 0)
+    {
+        run.workload = WORKLOAD_RESULTS;
     }
     else
     {
