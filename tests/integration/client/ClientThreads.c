@@ -23,7 +23,8 @@ enum Workload
     WORKLOAD_PREPARED, /* SQLPrepare, two bound parameters, SQLExecute, the row read, SQL_CLOSE, SQL_RESET_PARAMS */
     WORKLOAD_DIRECT,   /* the same through SQLExecDirect with the bound parameters */
     WORKLOAD_MIXED,    /* prepared with parameters, a 1,000-row SELECT into bound arrays, a planned error every 50th */
-    WORKLOAD_RESULTS   /* two statements in one text: the first one's row, then SQLMoreResults to the second's */
+    WORKLOAD_RESULTS,  /* two statements in one text: the first one's row, then SQLMoreResults to the second's */
+    WORKLOAD_CATALOG   /* SQLColumns of a system table, every other iteration the prepared form */
 };
 
 /* What the whole command counts, and the first failures it describes. */
@@ -302,6 +303,48 @@ static enum Outcome more_results(struct Worker* w, int iteration)
     return OUTCOME_OK;
 }
 
+/* SQLColumns of pg_catalog.pg_am: its four columns in order, each column's name and position read. */
+static enum Outcome catalog_columns(struct Worker* w, int iteration)
+{
+    static const char* const NAMES[] = {"oid", "amname", "amhandler", "amtype"};
+    SQLHSTMT stmt = w->stmt;
+    CALL(odbc.SQLColumns(stmt, NULL, 0, (SQLCHAR*)"pg_catalog", SQL_NTS, (SQLCHAR*)"pg_am", SQL_NTS, (SQLCHAR*)"%",
+                         SQL_NTS),
+         "SQLColumns", stmt);
+    int rows = 0;
+    for (;; ++rows)
+    {
+        SQLRETURN rc = odbc.SQLFetch(stmt);
+        if (rc == SQL_NO_DATA)
+        {
+            break;
+        }
+        CALL(rc, "SQLFetch of the columns", stmt);
+        char name[64];
+        SQLLEN name_length = 0;
+        SQLINTEGER position = 0;
+        SQLLEN position_length = 0;
+        CALL(odbc.SQLGetData(stmt, 4, SQL_C_CHAR, name, sizeof(name), &name_length), "SQLGetData COLUMN_NAME", stmt);
+        CALL(odbc.SQLGetData(stmt, 17, SQL_C_SLONG, &position, 0, &position_length), "SQLGetData ORDINAL_POSITION",
+             stmt);
+        if (rows >= 4 || strcmp(name, NAMES[rows]) != 0 || position != rows + 1)
+        {
+            char what[128];
+            snprintf(what, sizeof(what), "column %d read as '%s' at %d", rows + 1, name, (int)position);
+            note_failure(w, iteration, what, 0, NULL);
+            return OUTCOME_WRONG;
+        }
+    }
+    if (rows != 4)
+    {
+        char what[64];
+        snprintf(what, sizeof(what), "%d columns of 4", rows);
+        note_failure(w, iteration, what, 0, NULL);
+        return OUTCOME_WRONG;
+    }
+    return OUTCOME_OK;
+}
+
 static enum Outcome iterate(struct Worker* w, int iteration)
 {
     switch (w->run->workload)
@@ -312,6 +355,8 @@ static enum Outcome iterate(struct Worker* w, int iteration)
         return parameterised(w, iteration, 0);
     case WORKLOAD_RESULTS:
         return more_results(w, iteration);
+    case WORKLOAD_CATALOG:
+        return iteration % 2 == 0 ? catalog_columns(w, iteration) : parameterised(w, iteration, 1);
     case WORKLOAD_MIXED:
         break;
     }
@@ -380,10 +425,10 @@ static SQLRETURN bind_arrays(struct Worker* w)
     return rc;
 }
 
-/* threads <threads> <connections> <iterations> prepared|direct|mixed|results: the threads run the workload's iteration
-   that many times each, on the session's connection (connections 0) or on that many connections of their own made with
-   the session's connection string (thread t on connection t modulo connections). An iteration refused with HY014
-   runs again after a pause. Prints "ok=<n> wrong=<n> errors=<n> busy=<n>" (iterations right, with a wrong value,
+/* threads <threads> <connections> <iterations> prepared|direct|mixed|results|catalog: the threads run the workload's
+   iteration that many times each, on the session's connection (connections 0) or on that many connections of their own
+   made with the session's connection string (thread t on connection t modulo connections). An iteration refused with
+   HY014 runs again after a pause. Prints "ok=<n> wrong=<n> errors=<n> busy=<n>" (iterations right, with a wrong value,
    failed; refusals), then a line for each of the first five failures. */
 static void cmd_threads(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                         struct CommandResult* result)
@@ -410,6 +455,10 @@ static void cmd_threads(struct Session* s, int count, char** tokens, const char*
     else if (strcmp(tokens[4], "results") == 0)
     {
         run.workload = WORKLOAD_RESULTS;
+    }
+    else if (strcmp(tokens[4], "catalog") == 0)
+    {
+        run.workload = WORKLOAD_CATALOG;
     }
     else
     {
