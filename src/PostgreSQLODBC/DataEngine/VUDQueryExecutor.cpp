@@ -175,22 +175,27 @@ void VUDQueryExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIte
     // the connection's, and from here to the end of the execution they are this one's. Every failure gives the
     // connection back before it reaches the application.
     m_client.CheckForValidExecutionNumber(m_executionNumber);
-    m_client.ReleaseOnFailure(m_executionNumber,
-                              [&]
-                              {
-                                  m_client.RunWithTimeLimit(
-                                      QueryTimeout(),
-                                      [&] { ExecuteSets(in_inputParameters, in_outputParameters, io_statuses); });
-                              });
+    bool resultsNeedExecution = false;
+    m_client.ReleaseOnFailure(
+        m_executionNumber,
+        [&]
+        {
+            m_client.RunWithTimeLimit(
+                QueryTimeout(),
+                [&] { resultsNeedExecution = ExecuteSets(in_inputParameters, in_outputParameters, io_statuses); });
+        });
+    // Given back once the time limit has ended: the limit is the connection's, and the next execution sets its own.
+    if (!resultsNeedExecution)
+        m_client.FinishExecution(m_executionNumber);
 }
 
-void VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
+bool VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
                                    DSI::IParameterSetIter* in_outputParameters,
                                    DSI::IParameterSetStatusSet* io_statuses)
 {
     if (VUDInsertBatcher::IsBatchableSetCount(in_inputParameters->GetParameterSetCount()) &&
         ExecuteWithMultipleParamSetInsert(in_inputParameters, io_statuses))
-        return;
+        return false;
     m_results.SetClient(&m_client);
     m_results.Clear();
     m_client.SetReusePreparedResults(false);
@@ -246,8 +251,7 @@ void VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
             io_statuses->SetStatus(setNumber, DSI::DSI_PARAMSET_SUCCESS);
     }
     WriteOutputParameters(in_outputParameters);
-    if (!resultsNeedExecution)
-        m_client.FinishExecution(m_executionNumber);
+    return resultsNeedExecution;
 }
 
 VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources)

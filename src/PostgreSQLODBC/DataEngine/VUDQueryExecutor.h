@@ -92,7 +92,8 @@ public:
     /// Several parameter sets of a single-row INSERT as multi-row INSERTs, one exchange per batch: true when it
     /// executed every set (one row-count result with the total filed; each set's status from its batch's
     /// answer); false when the statement or the set count does not qualify and nothing was sent. A failed send or
-    /// a rejected batch throws "VUDExecuteError"; sets of earlier batches keep their statuses.
+    /// a rejected batch throws "VUDExecuteError"; sets of earlier batches keep their statuses. Runs under Execute's
+    /// admission, which gives the connection back afterwards.
     bool ExecuteWithMultipleParamSetInsert(DSI::IParameterSetIter* in_inputParameters,
                                            DSI::IParameterSetStatusSet* io_statuses);
 
@@ -103,7 +104,8 @@ private:
     /// SQLPrepare's describe of the text on the server, filed as the first result; under the admitted number.
     void Describe();
 
-    void ExecuteSets(DSI::IParameterSetIter* in_inputParameters, DSI::IParameterSetIter* in_outputParameters,
+    /// Sends every parameter set and files the results; true when a filed result set still needs the execution.
+    bool ExecuteSets(DSI::IParameterSetIter* in_inputParameters, DSI::IParameterSetIter* in_outputParameters,
                      DSI::IParameterSetStatusSet* io_statuses);
 
     /// Sends one parameter set through a declared cursor; returns the first block's result (may be null).
