@@ -201,19 +201,14 @@ ovrin_wstring VUDClient::GetHost()
 
 void VUDClient::CheckForValidExecutionNumber(std::int32_t in_executionNumber)
 {
-    const std::thread::id self = std::this_thread::get_id();
-    const auto refuse = []
-    {
-        OVRIN_THROW(ErrorException(Support::DIAG_TOO_MANY_HANDLES, VUD_ERROR,
-                                   Msg::PostgreSQLODBC::VUDConcurrentStatementError));
-    };
     std::int32_t current = -1;
     {
         CriticalSectionLock lock(m_lock);
         if (m_executionNumber == in_executionNumber)
             return;
         if (m_settings.m_enforceSingleStatement && m_executionNumber != -1)
-            refuse();
+            OVRIN_THROW(ErrorException(Support::DIAG_TOO_MANY_HANDLES, VUD_ERROR,
+                                       Msg::PostgreSQLODBC::VUDConcurrentStatementError));
         current = m_executionNumber;
     }
     OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "CheckForValidExecutionNumber",
@@ -221,6 +216,7 @@ void VUDClient::CheckForValidExecutionNumber(std::int32_t in_executionNumber)
                     current, in_executionNumber);
     // The thread that holds the semaphore does not wait for it again: a second execution it starts fails below
     // instead of waiting for itself.
+    const std::thread::id self = std::this_thread::get_id();
     bool ownsSemaphore = false;
     {
         CriticalSectionLock lock(m_lock);
@@ -234,7 +230,8 @@ void VUDClient::CheckForValidExecutionNumber(std::int32_t in_executionNumber)
     }
     CriticalSectionLock lock(m_lock);
     if (m_executionNumber != -1)
-        refuse();
+        OVRIN_THROW(ErrorException(Support::DIAG_TOO_MANY_HANDLES, VUD_ERROR,
+                                   Msg::PostgreSQLODBC::VUDConcurrentStatementError));
     m_executionNumber = in_executionNumber;
     InstallNoticeRoute(in_executionNumber, false);
     OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "CheckForValidExecutionNumber",
