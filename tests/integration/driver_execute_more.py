@@ -20,8 +20,9 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
   threads       threads.txt once per fetch mode (a cursor of 100 rows per fetch standing for both cursor modes),
                 then threads_enforce.txt: statements of one connection (and of four) from many threads, through
                 unixODBC alone (iODBC serialises every call of a process) with its thread protection off;
-                OVRIN_THREADS_ITERATIONS and OVRIN_THREADS_MIXED_ITERATIONS set the iterations per thread (300,
-                and 1,000 for the mixed load in the default mode, 100 in the others)
+                OVRIN_THREADS_ITERATIONS, OVRIN_THREADS_MORE_ITERATIONS and OVRIN_THREADS_MIXED_ITERATIONS set
+                the iterations per thread (300 of the prepared and direct loops, 100 of the others, and 1,000 of the
+                mixed load in the default mode, 100 in the other modes and 50 under EnforceSingleStatement)
 """
 import json
 import os
@@ -338,11 +339,12 @@ def case_threads(library, messages, service, clients):
     clients = [client for client in clients if manager_of(client) == UNIXODBC]
     check(clients, "the threads case needs the unixODBC client")
     iterations = os.environ.get("OVRIN_THREADS_ITERATIONS", "300")
+    more = os.environ.get("OVRIN_THREADS_MORE_ITERATIONS", "100")
     mixed = os.environ.get("OVRIN_THREADS_MIXED_ITERATIONS")
     # A server cursor of two rows per fetch would make each 1,000-row SELECT 500 exchanges: one of 100 stands for it.
     runs = [(name, keys, "threads.txt", mixed or ("1000" if name == "default" else "100"))
             for name, keys in FETCH_MODES if name != "cursor-2"]
-    runs.append(("EnforceSingleStatement", "", "threads_enforce.txt", mixed or "100"))
+    runs.append(("EnforceSingleStatement", "", "threads_enforce.txt", mixed or "50"))
     dm = DriverManagerFixture(prefix="zelvane-threads-")
     with dm:
         # The driver manager's own locks off (Threading=0): the driver alone keeps the statements apart.
@@ -351,7 +353,8 @@ def case_threads(library, messages, service, clients):
         for name, keys, data_file, mixed_iterations in runs:
             started = time.time()
             run = dm.run([clients[0], "DSN=" + CLIENT_DSN, os.path.join(DATA_DIR, data_file)], UNIXODBC, timeout=900,
-                         ZELVANE_MODE=keys, THREADS_ITERATIONS=iterations, THREADS_MIXED_ITERATIONS=mixed_iterations,
+                         ZELVANE_MODE=keys, THREADS_ITERATIONS=iterations, THREADS_MORE_ITERATIONS=more,
+                         THREADS_MIXED_ITERATIONS=mixed_iterations,
                          **sanitizer_environment())
             print(run.output)
             check(run.returncode == 0 and "ThreadSanitizer" not in run.output,

@@ -37,7 +37,8 @@ BOTH = ("unixodbc", "iodbc")
 CLIENT_RUNS = [("zelvane_client.py", ["connection"], BOTH), ("zelvane_client.py", ["unicode"], BOTH),
                ("zelvane_client.py", ["catalog"], BOTH), ("driver_modes.py", ["c"], BOTH),
                ("driver_execute_more.py", ["failures"], BOTH), ("driver_execute_more.py", ["threads"], ("unixodbc",))]
-THREADS_ITERATIONS = {"OVRIN_THREADS_ITERATIONS": "20", "OVRIN_THREADS_MIXED_ITERATIONS": "10"}
+THREADS_ITERATIONS = {"OVRIN_THREADS_ITERATIONS": "20", "OVRIN_THREADS_MORE_ITERATIONS": "10",
+                      "OVRIN_THREADS_MIXED_ITERATIONS": "10"}
 # No leak reports: the driver managers' own allocations and the driver's process-lifetime singletons outlive the
 # client's last call (as for the other client runs under AddressSanitizer).
 ASAN_OPTIONS = "detect_leaks=0:abort_on_error=1:detect_odr_violation=0"

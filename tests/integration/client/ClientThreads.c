@@ -389,7 +389,7 @@ static void* worker_main(void* argument)
             if (outcome == OUTCOME_BUSY)
             {
                 ++busy;
-                struct timespec pause = {0, 100000};
+                struct timespec pause = {0, 1000000};
                 nanosleep(&pause, NULL);
             }
         }
