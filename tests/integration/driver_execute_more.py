@@ -19,16 +19,27 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
   mends         execute_mends.txt (cursor names with quotes, a cancelled block fetch, time zones with minutes), then
                 execute_turkish.txt under a Turkish default locale (lower-case keys, catalog column names)
   escapes       every rewritten scalar function and clause kind run by the service
+  failures      execute_failures.txt once per fetch mode and execute_failures_stream.txt in the modes that read rows
+                while the statement runs: after each kind of failure the next statement runs, or says 08S01 once
+                the backend is gone
+  threads       threads.txt once per fetch mode (a cursor of 100 rows per fetch standing for both cursor modes),
+                then threads_enforce.txt: statements of one connection (and of four) from many threads, through
+                unixODBC alone (iODBC serialises every call of a process) with its thread protection off;
+                OVRIN_THREADS_ITERATIONS, OVRIN_THREADS_MORE_ITERATIONS and OVRIN_THREADS_MIXED_ITERATIONS set
+                the iterations per thread (300 of the prepared and direct loops, 100 of the others, and 1,000 of the
+                mixed load in the default mode, 100 in the other modes and 50 under EnforceSingleStatement)
 """
 import json
 import os
 import sys
 import time
 
-from dmfixture import PRODUCT_DRIVER, DriverManagerFixture, read_service_env, service_keys
+from dmfixture import PRODUCT_DRIVER, UNIXODBC, DriverManagerFixture, read_service_env, service_keys
 from driver_execute import logged_statements
+from zelvane_client import DATA_DIR
+from zelvane_client import DSN as CLIENT_DSN
 from zelvane_client import fixture as client_fixture
-from zelvane_client import manager_of, run_client
+from zelvane_client import manager_of, run_client, sanitizer_environment
 
 DSN = "Zelvane"
 # The connection keys of each fetch mode that execute_modes.txt runs in.
@@ -338,9 +349,45 @@ def case_escapes(library, messages, service, clients):
         print("%d escape clauses run by the service" % len(ESCAPES))
 
 
+def case_failures(library, messages, service, clients):
+    for name, keys in FETCH_MODES:
+        print("mode", name)
+        run_data_file(library, messages, service, clients, "execute_failures.txt", ZELVANE_MODE=keys)
+        # Where rows arrive while the statement runs, and more than one block or row comes before the failed one.
+        if name in ("single-row", "cursor-2"):
+            run_data_file(library, messages, service, clients, "execute_failures_stream.txt", ZELVANE_MODE=keys)
+
+
+def case_threads(library, messages, service, clients):
+    clients = [client for client in clients if manager_of(client) == UNIXODBC]
+    check(clients, "the threads case needs the unixODBC client")
+    iterations = os.environ.get("OVRIN_THREADS_ITERATIONS", "300")
+    more = os.environ.get("OVRIN_THREADS_MORE_ITERATIONS", "100")
+    mixed = os.environ.get("OVRIN_THREADS_MIXED_ITERATIONS")
+    # A server cursor of two rows per fetch would make each 1,000-row SELECT 500 exchanges: one of 100 stands for it.
+    runs = [(name, keys, "threads.txt", mixed or ("1000" if name == "default" else "100"))
+            for name, keys in FETCH_MODES if name != "cursor-2"]
+    runs.append(("EnforceSingleStatement", "", "threads_enforce.txt", mixed or "50"))
+    dm = DriverManagerFixture(prefix="zelvane-threads-")
+    with dm:
+        # The driver manager's own locks off (Threading=0): the driver alone keeps the statements apart.
+        dm.add_product_driver(library, messages, Threading="0")
+        dm.add_dsn(CLIENT_DSN, PRODUCT_DRIVER, **service_keys(service))
+        for name, keys, data_file, mixed_iterations in runs:
+            started = time.time()
+            run = dm.run([clients[0], "DSN=" + CLIENT_DSN, os.path.join(DATA_DIR, data_file)], UNIXODBC, timeout=900,
+                         ZELVANE_MODE=keys, THREADS_ITERATIONS=iterations, THREADS_MORE_ITERATIONS=more,
+                         THREADS_MIXED_ITERATIONS=mixed_iterations,
+                         **sanitizer_environment())
+            print(run.output)
+            check(run.returncode == 0 and "ThreadSanitizer" not in run.output,
+                  "%s in mode %s (%d and %s iterations)" % (data_file, name, int(iterations), mixed_iterations), run)
+            print("mode %s: %s in %.1f s" % (name, data_file, time.time() - started))
+
+
 CASES = {"max_rows": case_max_rows, "transactions": case_transactions, "two_cursors": case_two_cursors,
          "notices": case_notices, "columns": case_columns, "fpenv": case_fpenv, "cursor_blocks": case_cursor_blocks,
-         "mends": case_mends, "escapes": case_escapes}
+         "mends": case_mends, "escapes": case_escapes, "failures": case_failures, "threads": case_threads}
 
 
 def main(library, messages, service_dir, case, *clients):

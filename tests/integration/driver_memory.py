@@ -4,9 +4,9 @@
 
 asan: a data-file client (client/, through unixODBC and through iODBC's library) runs the product's data files
 (data/zelvane/: the connection area, the unicode login, the catalog functions, the interval parameters, the fetch
-modes, the parameters as a C client binds them, cursors open across the end of a transaction in every fetch mode)
-against a driver library built with AddressSanitizer and UndefinedBehaviorSanitizer; any report ends the client and
-fails its file.
+modes, the parameters as a C client binds them, cursors open across the end of a transaction in every fetch mode,
+the failures of every kind, statements from many threads) against a driver library built with AddressSanitizer and
+UndefinedBehaviorSanitizer; any report ends the client and fails its file.
 With OVRIN_SANITIZED_CLIENTS naming the tests/integration folder of the clang sanitizer build (scripts/build.sh
 sanitize, what scripts/test.sh runs), the clients of that build run, instrumented themselves, against that build's
 library. Without it, the release build's client runs against a library of scripts/build.sh asan (gcc: no fuzzer
@@ -32,13 +32,20 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 MESSAGES = os.path.join(ROOT, "src", "DSI", "Messages")
 LIBRARY_NAME = "libnorviazelvaneodbc_ov64-universal.so"
-# The data files of the product and the runner of each: zelvane_client.py's cases (the connection area, the unicode
-# login, the catalog functions), driver_modes.py's client case and driver_parameters.py's (NULLs, typed parameters
-# and long values as a C client binds them). (The runners that prepare their tables through
-# pyodbc cannot load the sanitizer build's library into Python.)
-CLIENT_RUNS = [("zelvane_client.py", ["connection"]), ("zelvane_client.py", ["unicode"]),
-               ("zelvane_client.py", ["catalog"]), ("zelvane_client.py", ["intervals"]), ("driver_modes.py", ["c"]),
-               ("driver_parameters.py", ["c"]), ("driver_execute_more.py", ["transactions"])]
+# The data files of the product and the runner of each, with the driver managers it runs through: zelvane_client.py's
+# cases (the connection area, the unicode login, the catalog functions, the interval parameters), driver_modes.py's
+# client case, driver_parameters.py's (NULLs, typed parameters and long values as a C client binds them), and
+# driver_execute_more.py's cursors across the end of a transaction, failures of every kind and statements from many
+# threads (unixODBC's client alone, with the iterations below). (The runners that prepare their tables through pyodbc
+# cannot load the sanitizer build's library into Python.)
+BOTH = ("unixodbc", "iodbc")
+CLIENT_RUNS = [("zelvane_client.py", ["connection"], BOTH), ("zelvane_client.py", ["unicode"], BOTH),
+               ("zelvane_client.py", ["catalog"], BOTH), ("zelvane_client.py", ["intervals"], BOTH),
+               ("driver_modes.py", ["c"], BOTH), ("driver_parameters.py", ["c"], BOTH),
+               ("driver_execute_more.py", ["transactions"], BOTH), ("driver_execute_more.py", ["failures"], BOTH),
+               ("driver_execute_more.py", ["threads"], ("unixodbc",))]
+THREADS_ITERATIONS = {"OVRIN_THREADS_ITERATIONS": "20", "OVRIN_THREADS_MORE_ITERATIONS": "10",
+                      "OVRIN_THREADS_MIXED_ITERATIONS": "10"}
 # The data files valgrind's memcheck runs through the data-file client, with the fetch mode's keys: the mode whose
 # commit freed the rows an open cursor read, single-row mode's stream and a server cursor's block read ahead.
 MEMCHECK_CLIENT_RUNS = [("execute_transactions.txt", "SingleRowMode=0"),
@@ -72,7 +79,7 @@ def sanitizer_preload(library):
 
 
 def check_asan(library, build, service_dir):
-    env = dict(os.environ, ASAN_OPTIONS=ASAN_OPTIONS, UBSAN_OPTIONS=UBSAN_OPTIONS)
+    env = dict(os.environ, ASAN_OPTIONS=ASAN_OPTIONS, UBSAN_OPTIONS=UBSAN_OPTIONS, **THREADS_ITERATIONS)
     sanitized = os.environ.get("OVRIN_SANITIZED_CLIENTS")
     if sanitized:
         # The library must be instrumented itself, its checks calling into the client's runtime.
@@ -87,7 +94,9 @@ def check_asan(library, build, service_dir):
             client = os.path.join(os.path.abspath(sanitized), "ovrin_odbc_client_sanitized_" + manager)
         else:
             client = os.path.join(build, "tests", "integration", "ovrin_odbc_client_" + manager)
-        for script, case in CLIENT_RUNS:
+        for script, case, managers in CLIENT_RUNS:
+            if manager not in managers:
+                continue
             argv = [sys.executable, os.path.join(HERE, script), library, MESSAGES, service_dir] + case + [client]
             run = subprocess.run(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                  errors="replace", timeout=900)

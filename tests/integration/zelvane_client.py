@@ -63,13 +63,18 @@ def check_log_holds_no(dm, secret):
         fail("the driver's log holds the password")
 
 
-def run_client(dm, client, manager, data_file, **extra_env):
-    sanitizer = {key: os.environ[key] for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS") if key in os.environ}
-    # A sanitizer runtime for the client alone (driver_memory.py), never for the Python process running it.
+def sanitizer_environment():
+    """The sanitizers' options for a client, and the runtime it preloads (driver_memory.py): for the client alone,
+    never for the Python process running it."""
+    sanitizer = {key: os.environ[key] for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS") if key in os.environ}
     if os.environ.get("OVRIN_CLIENT_PRELOAD"):
         sanitizer["LD_PRELOAD"] = os.environ["OVRIN_CLIENT_PRELOAD"]
-    run = dm.run([client, "DSN=" + DSN, os.path.join(DATA_DIR, data_file)], manager, timeout=300, **sanitizer,
-                 **extra_env)
+    return sanitizer
+
+
+def run_client(dm, client, manager, data_file, **extra_env):
+    run = dm.run([client, "DSN=" + DSN, os.path.join(DATA_DIR, data_file)], manager, timeout=300,
+                 **sanitizer_environment(), **extra_env)
     print(run.output)
     if run.returncode != 0:
         fail(data_file + " runs as written", dm=dm)

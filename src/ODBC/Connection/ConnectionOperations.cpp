@@ -200,6 +200,11 @@ void Connection::RefreshAfterConnect(bool in_readLocale)
         m_diagManager.SetLocale(m_locale);
     }
     RefreshSqlCCharEncoding(*m_dsiConnection);
+    // The data-store connection settles the character encoding of its C-type descriptions at the first call of its
+    // factory. Settled here, before any statement exists: the statements' descriptions read it without the data-store
+    // connection's lock, from any thread, and one statement's first execution must not change it while another
+    // thread binds.
+    (void)m_dsiConnection->GetSqlCTypeMetadataFactory();
 }
 
 SQLRETURN Connection::SQLBrowseConnectW(wchar_t* in_connStr, SQLSMALLINT in_length, wchar_t* out_connStr,

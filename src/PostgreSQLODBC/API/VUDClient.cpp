@@ -125,6 +125,9 @@ VUDClient::VUDClient(const VUDSettings& in_settings, Support::ILogger* in_log, V
         ThrowFromError(Msg::PostgreSQLODBC::VUDConnectionError, error);
     }
     (void)PQsetClientEncoding(m_conn, "UTF8");
+    // Made here, on the connecting thread: a cancel from another thread then reads only this request, never the
+    // connection that the executing thread is using.
+    m_cancel = PQgetCancel(m_conn);
     m_dbmsFlavor = 1;
     OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "VUDClient", "Server PostgreSQL Type: %s",
                    VUDProductUtils::GetDataSourceName(false).GetAsUTF8().c_str());
@@ -135,6 +138,7 @@ VUDClient::~VUDClient()
     m_timer.reset();
     if (m_timeLimitCancel != nullptr)
         PQfreeCancel(m_timeLimitCancel);
+    PQfreeCancel(m_cancel);
     if (m_conn != nullptr)
         PQfinish(m_conn);
 }
@@ -236,6 +240,7 @@ void VUDClient::CheckForValidExecutionNumber(std::int32_t in_executionNumber)
         OVRIN_THROW(ErrorException(Support::DIAG_TOO_MANY_HANDLES, VUD_ERROR,
                                    Msg::PostgreSQLODBC::VUDConcurrentStatementError));
     m_executionNumber = in_executionNumber;
+    InstallNoticeRoute(in_executionNumber, false);
     OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "CheckForValidExecutionNumber",
                     "Updated current execution number to: %i", in_executionNumber);
 }
@@ -246,11 +251,102 @@ void VUDClient::FinishExecution(std::int32_t in_executionNumber)
     // -1 is "no execution": finishing it would raise the semaphore of a free lock and let two executions in.
     if (in_executionNumber == -1 || m_executionNumber != in_executionNumber)
         return;
+    InstallNoticeRoute(in_executionNumber, true);
+    // What the execution set for itself ends with it, so the next one never runs under it.
+    m_maxRows = 0;
+    m_copyRows = false;
+    m_paramTypeVector.clear();
+    m_ownTransaction = false;
     m_executionNumber = -1;
     m_executionOwner = std::thread::id();
     m_executionSemaphore.Up();
     OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "FinishExecution",
                     "Execution number: %i has left the execution lock.", in_executionNumber);
+}
+
+bool VUDClient::HoldsExecution(std::int32_t in_executionNumber) const
+{
+    CriticalSectionLock lock(m_lock);
+    return in_executionNumber != -1 && m_executionNumber == in_executionNumber;
+}
+
+void VUDClient::AbandonExecution(std::int32_t in_executionNumber) noexcept
+{
+    try
+    {
+        DiscardPendingResults(in_executionNumber);
+    }
+    catch (...)
+    {
+        // A connection that fails while its results are read away has nothing left to read.
+        OVRIN_ERROR_TRACE();
+    }
+    FinishExecution(in_executionNumber);
+}
+
+void VUDClient::SetOwnTransaction(std::int32_t in_executionNumber)
+{
+    CriticalSectionLock lock(m_lock);
+    if (in_executionNumber != -1 && m_executionNumber == in_executionNumber)
+        m_ownTransaction = true;
+}
+
+void VUDClient::ResetExecutionSettings(std::int32_t in_executionNumber)
+{
+    CriticalSectionLock lock(m_lock);
+    if (in_executionNumber == -1 || m_executionNumber != in_executionNumber)
+        return;
+    m_maxRows = 0;
+    m_copyRows = false;
+}
+
+VUDClient::AdmittedScope::AdmittedScope(VUDClient& io_client, std::int32_t in_executionNumber)
+    : m_client(io_client), m_executionNumber(in_executionNumber),
+      m_release(!io_client.HoldsExecution(in_executionNumber))
+{
+    m_client.CheckForValidExecutionNumber(in_executionNumber);
+}
+
+VUDClient::AdmittedScope::~AdmittedScope()
+{
+    if (m_release)
+        m_client.FinishExecution(m_executionNumber);
+}
+
+void VUDClient::RouteNotices(std::int32_t in_executionNumber, const void* in_owner, PQnoticeProcessor in_processor,
+                             void* in_statementArgument, void* in_connectionArgument)
+{
+    CriticalSectionLock lock(m_lock);
+    m_noticeRoutes[in_executionNumber] =
+        NoticeRoute{in_owner, in_processor, in_statementArgument, in_connectionArgument};
+    // Registered while the number runs (a statement prepared anew): its notices go to it from now on.
+    if (m_executionNumber == in_executionNumber)
+        InstallNoticeRoute(in_executionNumber, false);
+}
+
+void VUDClient::StopRoutingNotices(std::int32_t in_executionNumber, const void* in_owner)
+{
+    CriticalSectionLock lock(m_lock);
+    const auto found = m_noticeRoutes.find(in_executionNumber);
+    if (found == m_noticeRoutes.end() || found->second.owner != in_owner)
+        return;
+    if (m_executionNumber == in_executionNumber)
+        InstallNoticeRoute(in_executionNumber, true);
+    m_noticeRoutes.erase(found);
+}
+
+void VUDClient::InstallNoticeRoute(std::int32_t in_executionNumber, bool in_ended)
+{
+    // Only the holder of the lock reads the connection's notice hook (while it reads results), and it changes only
+    // here, under m_lock, as the lock is taken or given back.
+    const auto found = m_noticeRoutes.find(in_executionNumber);
+    if (found == m_noticeRoutes.end() || m_conn == nullptr)
+        return;
+    if (in_ended && !m_noticeRouteInstalled)
+        return;
+    const NoticeRoute& route = found->second;
+    (void)PQsetNoticeProcessor(m_conn, route.processor, in_ended ? route.connectionArgument : route.statementArgument);
+    m_noticeRouteInstalled = !in_ended;
 }
 
 void VUDClient::DiscardPendingResults(std::int32_t in_executionNumber)
@@ -433,6 +529,23 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::int32_t
 
 PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql)
 {
+    // The command's exchange is the connection's only one: it waits for another thread's execution as a statement
+    // would, and takes the lock itself when none holds it. A statement of this thread that holds the lock (a cursor
+    // left open) gives the command its place, as the connection's own transaction calls expect.
+    std::int32_t transactionNumber = -1;
+    {
+        CriticalSectionLock lock(m_lock);
+        if (m_executionNumber == -1 || m_executionOwner != std::this_thread::get_id())
+            transactionNumber = NextExecutionNumber();
+    }
+    if (transactionNumber != -1)
+        CheckForValidExecutionNumber(transactionNumber);
+    struct Finish
+    {
+        VUDClient& client;
+        std::int32_t number;
+        ~Finish() { client.FinishExecution(number); }
+    } finish{*this, transactionNumber};
     CheckConnectionStatus();
     m_reusePreparedResults = false;
     // A result set of the running execution stays open across the command (cursors are preserved): the result it
@@ -485,7 +598,10 @@ void VUDClient::CheckForErrorResult()
         return;
     const VUDError error(m_conn, false);
     DiscardPendingResults(m_executionNumber);
-    FinishExecution(m_executionNumber);
+    // Inside the execution's own transaction, which the error aborted, the lock stays until the execution has ended
+    // it: another statement would run in the aborted transaction.
+    if (!m_ownTransaction)
+        FinishExecution(m_executionNumber);
     const std::string detail = error.GetDetailedErrorMessage().GetAsUTF8();
     OVRIN_LOG_ERROR(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "CheckForErrorResult", "Error message from server: %s",
                     detail.c_str());
@@ -529,15 +645,13 @@ void VUDClient::AddNextResultRowCount(VUDResultSet* in_target, std::int32_t in_e
 
 void VUDClient::Cancel()
 {
-    CheckConnectionStatus();
+    // Nothing of the connection is read here: the executing thread owns it (its status, its last SQLSTATE), and
+    // learns from its own next read whether the cancel ended the statement.
     std::array<char, 256> errorBuffer{};
-    pg_cancel* cancel = PQgetCancel(m_conn);
-    const int sent = PQcancel(cancel, errorBuffer.data(), static_cast<int>(errorBuffer.size()));
-    PQfreeCancel(cancel);
-    if (sent != 0)
+    if (PQcancel(m_cancel, errorBuffer.data(), static_cast<int>(errorBuffer.size())) != 0)
         return;
-    const VUDError error(ovrin_wstring::CreateFromUTF8(errorBuffer.data()), LibraryText(PQsqlState(m_conn)),
-                         PQstatus(m_conn), std::string(), false);
+    const VUDError error(ovrin_wstring::CreateFromUTF8(errorBuffer.data()), std::string(), CONNECTION_OK, std::string(),
+                         false);
     ThrowFromError(Msg::PostgreSQLODBC::VUDCancelError, error);
 }
 

@@ -98,8 +98,58 @@ public:
     /// another execution; otherwise waits for the lock.
     void CheckForValidExecutionNumber(std::int32_t in_executionNumber);
 
-    /// Gives the lock back when the number holds it; otherwise nothing (also for -1, the number of no execution).
+    /// Gives the lock back when the number holds it; otherwise nothing (also for -1, the number of no execution). The
+    /// row limit and the copying of rows, which belong to the execution, end with it.
     void FinishExecution(std::int32_t in_executionNumber);
+
+    /// Whether the number holds the lock now.
+    bool HoldsExecution(std::int32_t in_executionNumber) const;
+
+    /// What a failure of the execution leaves: its pending results read away and the lock given back when it holds
+    /// it, so the other statements of the connection can run. Never throws.
+    void AbandonExecution(std::int32_t in_executionNumber) noexcept;
+
+    /// Runs in_body; when it ends with an exception the execution is abandoned before the exception goes on: a failed
+    /// execution, describe, block fetch or catalog call never keeps the connection from the other statements.
+    template <typename Body> void ReleaseOnFailure(std::int32_t in_executionNumber, Body&& in_body)
+    {
+        try
+        {
+            in_body();
+        }
+        catch (...)
+        {
+            AbandonExecution(in_executionNumber);
+            throw;
+        }
+    }
+
+    /// The lock for one operation of an execution: admits the number (waiting, or HY014, as admission does) and, unless
+    /// the number held the lock already when the scope began (its results are still being read), gives it back when
+    /// the scope ends, normally or by an exception.
+    class AdmittedScope
+    {
+    public:
+        AdmittedScope(VUDClient& io_client, std::int32_t in_executionNumber);
+        ~AdmittedScope();
+
+        AdmittedScope(const AdmittedScope&) = delete;
+        AdmittedScope& operator=(const AdmittedScope&) = delete;
+
+    private:
+        VUDClient& m_client;
+        std::int32_t m_executionNumber;
+        bool m_release;
+    };
+
+    /// The server's notices during the executions of the number go to in_processor with in_statementArgument, and
+    /// when they end to in_processor with in_connectionArgument; in_owner names the registration (a later one of the
+    /// same number replaces it). The notice hook is set only while the number holds the lock.
+    void RouteNotices(std::int32_t in_executionNumber, const void* in_owner, PQnoticeProcessor in_processor,
+                      void* in_statementArgument, void* in_connectionArgument);
+
+    /// Removes the registration of the number when in_owner made it.
+    void StopRoutingNotices(std::int32_t in_executionNumber, const void* in_owner);
 
     /// Reads and releases every pending result when the number holds the lock or no number does.
     void DiscardPendingResults(std::int32_t in_executionNumber);
@@ -135,11 +185,13 @@ public:
                                   DSI::IParameterSetStatusSet* in_statuses, std::int32_t in_executionNumber,
                                   const std::vector<Oid>& in_describedTypes = {});
 
-    /// Sends a transaction command outside the execution lock and reads its results. The running execution's open
-    /// result set stays usable: its current result is kept, and what the connection still carried for it is read
-    /// before the command and served by its next reads, in order. A failed command throws "VUDExecuteError" and
-    /// leaves the execution, its lock and its results as they were. Returns the transaction status the connection
-    /// had when the command was sent (after the pending results were read).
+    /// Sends a transaction command and reads its results. Unless the calling thread holds the execution lock (a
+    /// statement of its own still reading), the command takes the lock for its exchange, waiting for another thread's
+    /// execution as a statement does. The running execution's open result set stays usable: its current result is
+    /// kept, and what the connection still carried for it is read before the command and served by its next reads,
+    /// in order. A failed command throws "VUDExecuteError" and leaves the execution, its lock and its results as they
+    /// were. Returns the transaction status the connection had when the command was sent (after the pending results
+    /// were read).
     PGTransactionStatusType ExecuteTransaction(const std::string& in_sql);
 
     /// Reads every result still on the connection into the held results (after those held already), which the
@@ -153,9 +205,14 @@ public:
     /// lock, see CheckForErrorResult).
     VUDResultSetPtr GetNextResult(std::int32_t in_executionNumber);
 
-    /// When the current result is an error: drains the pending results, finishes the holding execution and
-    /// throws "VUDExecuteError"; otherwise nothing.
+    /// When the current result is an error: drains the pending results, finishes the holding execution (unless it
+    /// runs inside a transaction of its own, which it must end first) and throws "VUDExecuteError"; otherwise nothing.
     void CheckForErrorResult();
+
+    /// The execution of the number began a transaction of its own on the connection (a server cursor's): until it
+    /// finishes, an error result leaves it the lock, so that the transaction the error aborted is ended before
+    /// another statement runs (it would run inside it). Nothing unless the number holds the lock.
+    void SetOwnTransaction(std::int32_t in_executionNumber);
 
     /// Single-row reading: true with in_row set to a one-row result; false with in_row null at the terminating
     /// result; false without touching in_row when no result is left. Any other status throws "VUDExecuteError"
@@ -244,7 +301,9 @@ public:
 
     // Cancel and declare/fetch state --------------------------------------------------------------------------
 
-    /// Asks the server to cancel what runs; takes no lock. "VUDCancelError" when the request could not be sent.
+    /// Asks the server to cancel what runs, from any thread: it takes no lock and touches only the cancel request
+    /// made when the session opened, never the connection the executing thread uses. "VUDCancelError" (HY000) when
+    /// the request could not be sent.
     void Cancel();
 
     /// A query time-out on the exchanges made while it lives (0 seconds: none): once the limit passes, the server is
@@ -295,8 +354,12 @@ public:
     const std::string& GetCacheSize() const { return m_cacheSize; }
     void SetDeclareFetch(bool in_on, std::int32_t in_executionNumber);
     bool GetDeclareFetch() const { return m_declareFetch; }
+    /// The row limit of the running execution; set under its admission, ended by FinishExecution.
     void SetMaxRows(std::uint64_t in_rows) { m_maxRows = in_rows; }
     std::uint64_t GetMaxRows() const { return m_maxRows; }
+    /// Ends the row limit and the copying of rows while the number still holds the lock; once its execution finished
+    /// they are the next execution's, and nothing changes.
+    void ResetExecutionSettings(std::int32_t in_executionNumber);
 
     /// While on, results are made with their rows copied and single-row mode is not used, so that a result set
     /// outlives the next send of the same execution (several parameter sets of a statement that returns rows).
@@ -326,6 +389,19 @@ private:
     /// 0 for a NULL value; or, when in_describedTypes holds one per source, those types (a prepared statement).
     void ConvertSQLTypesToOIDs(std::vector<DSI::IParameterSource*>& in_params, std::uint16_t in_start,
                                const std::vector<Oid>& in_typeHints, const std::vector<Oid>& in_describedTypes);
+
+    /// The notice hook of the number (under m_lock, with the lock taken for it): its statement's, or the
+    /// connection's when in_ended.
+    void InstallNoticeRoute(std::int32_t in_executionNumber, bool in_ended);
+
+    /// Where the notices of one execution number go.
+    struct NoticeRoute
+    {
+        const void* owner;
+        PQnoticeProcessor processor;
+        void* statementArgument;
+        void* connectionArgument;
+    };
 
     /// Data pushed in pieces for one parameter of one execution.
     struct PushedParamData
@@ -373,6 +449,7 @@ private:
     bool m_declareFetch = false;
     bool m_copyRows = false;
     bool m_reusePreparedResults = false;
+    bool m_ownTransaction = false; // the holding execution began a transaction it has not ended yet
     std::set<std::string> m_preparedStatements;
     std::vector<Oid> m_paramTypeVector;
     std::vector<Oid> m_executionProcTypes;                    // the procedure argument types of the running execution
@@ -382,6 +459,9 @@ private:
     Support::CriticalSection m_lock;
     Support::Semaphore m_executionSemaphore{1};
     std::thread::id m_executionOwner;
+    std::map<std::int32_t, NoticeRoute> m_noticeRoutes; // under m_lock
+    bool m_noticeRouteInstalled = false;                // a statement's hook is set, for the number holding the lock
+    pg_cancel* m_cancel = nullptr; // the cancel request of Cancel, made on the connecting thread, read-only after
     pg_cancel* m_timeLimitCancel = nullptr; // the cancel request of the running time limit, made on its thread
     std::unique_ptr<VUDQueryTimer> m_timer; // watches the time limits; its thread starts with the first one
 };

@@ -1,26 +1,26 @@
-// AutoNotificationProcessor: the notice callback and its installation.
+// AutoNotificationProcessor: the notice callback and its registration with the client.
 #include "PostgreSQLODBC/DataEngine/AutoNotificationProcessor.h"
 
+#include "PostgreSQLODBC/API/VUDClient.h"
 #include "Support/IWarningListener.h"
 #include "Support/ovrin_wstring.h"
-#include "libpq/pq_fe.h"
 
 namespace Ovrin
 {
 namespace PostgreSQLODBC
 {
-AutoNotificationProcessor::AutoNotificationProcessor(pg_conn* in_conn, Support::IWarningListener* in_statementListener,
+AutoNotificationProcessor::AutoNotificationProcessor(VUDClient& io_client, std::int32_t in_executionNumber,
+                                                     Support::IWarningListener* in_statementListener,
                                                      Support::IWarningListener* in_connectionListener)
-    : m_conn(in_conn), m_connectionListener(in_connectionListener)
+    : m_client(io_client), m_executionNumber(in_executionNumber)
 {
-    if (m_conn != nullptr)
-        (void)PQsetNoticeProcessor(m_conn, &AutoNotificationProcessor::PostLibPQWarning, in_statementListener);
+    m_client.RouteNotices(m_executionNumber, this, &AutoNotificationProcessor::PostLibPQWarning, in_statementListener,
+                          in_connectionListener);
 }
 
 AutoNotificationProcessor::~AutoNotificationProcessor()
 {
-    if (m_conn != nullptr)
-        (void)PQsetNoticeProcessor(m_conn, &AutoNotificationProcessor::PostLibPQWarning, m_connectionListener);
+    m_client.StopRoutingNotices(m_executionNumber, this);
 }
 
 void AutoNotificationProcessor::PostLibPQWarning(void* in_listener, const char* in_message)

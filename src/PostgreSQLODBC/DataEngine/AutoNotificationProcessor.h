@@ -1,8 +1,8 @@
-// AutoNotificationProcessor: routes the server's notices to a statement's diagnostics while it lives, and back to
-// the connection's afterwards.
+// AutoNotificationProcessor: routes the server's notices to a statement's diagnostics while its executions run, and
+// to the connection's otherwise.
 #pragma once
 
-struct pg_conn;
+#include <cstdint>
 
 namespace Ovrin
 {
@@ -13,12 +13,16 @@ class IWarningListener;
 
 namespace PostgreSQLODBC
 {
+class VUDClient;
+
 class AutoNotificationProcessor
 {
 public:
-    /// Sends the notices of the connection to in_statementListener from now on; in_connectionListener receives
-    /// them again when this object is destroyed.
-    AutoNotificationProcessor(pg_conn* in_conn, Support::IWarningListener* in_statementListener,
+    /// From now on the notices that arrive while the execution number holds the client's lock go to
+    /// in_statementListener, and those of the connection's other moments to in_connectionListener; the routing ends
+    /// when this object is destroyed. Another statement's execution never reaches in_statementListener.
+    AutoNotificationProcessor(VUDClient& io_client, std::int32_t in_executionNumber,
+                              Support::IWarningListener* in_statementListener,
                               Support::IWarningListener* in_connectionListener);
     ~AutoNotificationProcessor();
 
@@ -30,8 +34,8 @@ public:
     static void PostLibPQWarning(void* in_listener, const char* in_message);
 
 private:
-    pg_conn* m_conn;
-    Support::IWarningListener* m_connectionListener;
+    VUDClient& m_client;
+    std::int32_t m_executionNumber;
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -1,7 +1,10 @@
-// AutoResetMaxRows: sets the client's row limit back to 0 when a scope ends, normally or by an exception.
+// AutoResetMaxRows: sets the client's row limit back to 0 when a scope of an execution ends, normally or by an
+// exception.
 #pragma once
 
 #include "PostgreSQLODBC/API/VUDClient.h"
+
+#include <cstdint>
 
 namespace Ovrin
 {
@@ -10,14 +13,20 @@ namespace PostgreSQLODBC
 class AutoResetMaxRows
 {
 public:
-    explicit AutoResetMaxRows(VUDClient& in_client) : m_client(in_client) {}
-    ~AutoResetMaxRows() { m_client.SetMaxRows(0); }
+    /// in_executionNumber: the execution the limit is set for. Once it has finished, the limit ended with it and
+    /// belongs to whatever execution runs now: the scope's end leaves it alone.
+    AutoResetMaxRows(VUDClient& in_client, std::int32_t in_executionNumber)
+        : m_client(in_client), m_executionNumber(in_executionNumber)
+    {
+    }
+    ~AutoResetMaxRows() { m_client.ResetExecutionSettings(m_executionNumber); }
 
     AutoResetMaxRows(const AutoResetMaxRows&) = delete;
     AutoResetMaxRows& operator=(const AutoResetMaxRows&) = delete;
 
 private:
     VUDClient& m_client;
+    std::int32_t m_executionNumber;
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -41,7 +41,8 @@ public:
     /// prepared once per connection under its name and executed with the given arguments as text parameters, and
     /// its first result comes back with upper-case column names. Functions without a statement go to the base
     /// (MakeNewMetadataTable's rows). The statement's SQL_ATTR_MAX_ROWS caps the rows; the client's limit is 0
-    /// again when this returns or throws. No first result: "VUDExecuteError"; the client's errors pass unchanged.
+    /// again when this returns or throws. No first result: "VUDExecuteError"; the client's errors pass unchanged,
+    /// and every failure gives the connection's lock back first.
     Support::AutoPtr<DSI::IResult> MakeNewMetadataResult(DSI::DSIMetadataTableID in_tableID,
                                                          const std::vector<Support::Variant>& in_filters,
                                                          const Support::ovrin_wstring& in_escapeChar,
@@ -65,6 +66,13 @@ public:
 
 private:
     VUDClient& Client();
+
+    /// MakeNewMetadataResult's work, under the number's admission.
+    Support::AutoPtr<DSI::IResult> MakeCatalogResult(VUDClient& io_client, DSI::DSIMetadataTableID in_tableID,
+                                                     const std::vector<Support::Variant>& in_filters,
+                                                     const Support::ovrin_wstring& in_escapeChar,
+                                                     const Support::ovrin_wstring& in_identifierQuoteChar,
+                                                     bool in_isMetadataID);
 
     /// The external-schema check of SQLTables and SQLColumns; nothing found for every other request.
     ExternalFindings CheckExternalSchema(VUDClient& in_client, DSI::DSIMetadataTableID in_tableID,

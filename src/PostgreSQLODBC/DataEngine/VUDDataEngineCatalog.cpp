@@ -114,25 +114,45 @@ VUDDataEngine::MakeNewMetadataResult(DSI::DSIMetadataTableID in_tableID,
 {
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, CATALOG_CLASS, "MakeNewMetadataResult");
     VUDClient& client = Client();
-    AutoResetMaxRows resetMaxRows(client);
+    // Admitted first: the fetch mode and the row limit below are the connection's, and this call's until it ends.
+    client.CheckForValidExecutionNumber(m_executionNumber);
+    Support::AutoPtr<DSI::IResult> result;
+    // Every failure gives the connection back before it reaches the application.
+    client.ReleaseOnFailure(m_executionNumber,
+                            [&]
+                            {
+                                result = MakeCatalogResult(client, in_tableID, in_filters, in_escapeChar,
+                                                           in_identifierQuoteChar, in_isMetadataID);
+                            });
+    return result;
+}
+
+Support::AutoPtr<DSI::IResult> VUDDataEngine::MakeCatalogResult(VUDClient& io_client,
+                                                                DSI::DSIMetadataTableID in_tableID,
+                                                                const std::vector<Support::Variant>& in_filters,
+                                                                const Support::ovrin_wstring& in_escapeChar,
+                                                                const Support::ovrin_wstring& in_identifierQuoteChar,
+                                                                bool in_isMetadataID)
+{
+    AutoResetMaxRows resetMaxRows(io_client, m_executionNumber);
     // Catalog statements are read whole, never through a cursor, whatever an earlier statement of the connection
     // left set. An earlier catalog result of this statement that was closed before its end leaves its execution's
     // last results unread: they are read away before anything is sent.
-    client.SetDeclareFetch(false, m_executionNumber);
-    client.DiscardPendingResults(m_executionNumber);
-    client.SetMaxRows(StatementMaxRows(m_statement));
+    io_client.SetDeclareFetch(false, m_executionNumber);
+    io_client.DiscardPendingResults(m_executionNumber);
+    io_client.SetMaxRows(StatementMaxRows(m_statement));
 
-    const ExternalFindings found = CheckExternalSchema(client, in_tableID, in_filters);
+    const ExternalFindings found = CheckExternalSchema(io_client, in_tableID, in_filters);
     Support::ovrin_wstring query;
     if (!CatalogQueryBuilder::BuildCatalogQuery(in_tableID, in_filters, in_escapeChar, in_identifierQuoteChar,
                                                 in_isMetadataID, m_statement.GetParentConnection(),
                                                 found.isExternalSchema, found.isLocalExternalTable,
-                                                found.isNativeFormatExternalTable, query, &client))
+                                                found.isNativeFormatExternalTable, query, &io_client))
     {
         Support::AutoPtr<DSI::IResult> rows = DSIDataEngine::MakeNewMetadataResult(
             in_tableID, in_filters, in_escapeChar, in_identifierQuoteChar, in_isMetadataID);
         // Nothing ran on the server: the connection is free for the other statements at once.
-        client.FinishExecution(m_executionNumber);
+        io_client.FinishExecution(m_executionNumber);
         return rows;
     }
     try
@@ -142,12 +162,12 @@ VUDDataEngine::MakeNewMetadataResult(DSI::DSIMetadataTableID in_tableID,
                        "Executing query for catalog function: %s", sql.c_str());
         CatalogStatementPlan plan =
             CatalogStatementPlan::Make(in_tableID, in_filters, found.isExternalSchema, found.isLocalExternalTable,
-                                       found.isNativeFormatExternalTable, CatalogQuerySettings::From(client));
-        PrepareAndExecute(client, sql, plan);
-        VUDResultSetPtr first = client.GetNextResult(m_executionNumber);
+                                       found.isNativeFormatExternalTable, CatalogQuerySettings::From(io_client));
+        PrepareAndExecute(io_client, sql, plan);
+        VUDResultSetPtr first = io_client.GetNextResult(m_executionNumber);
         if (!first)
         {
-            pg_conn* connection = client.GetPGConn();
+            pg_conn* connection = io_client.GetPGConn();
             const char* state = PQsqlState(connection);
             const VUDError error(Support::ovrin_wstring(L"Catalog query execution error."),
                                  state != nullptr ? state : "", PQstatus(connection), "", false);

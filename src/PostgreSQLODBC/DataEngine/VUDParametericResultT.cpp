@@ -79,6 +79,13 @@ VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::VUDParametericResultT(VUD
             m_copiedRows.push_back(std::move(row));
         }
     }
+    // A description was read whole by the constructors: the client's description is replaced by the connection's
+    // next describe, which may be another statement's, so nothing of it is kept.
+    if (m_describeOnly)
+    {
+        m_pgResult = nullptr;
+        m_rowIter = nullptr;
+    }
 }
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
@@ -90,27 +97,27 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::Move(DSI::DSIDirecti
     if constexpr (KIND == EXEC_SINGLE_ROW || KIND == EXEC_DECLARE_FETCH)
     {
         // A streamed result whose read failed lost the rows it had not delivered (the statement or the server
-        // cursor ended with the failure, or the connection did): no later move reports that as their end.
+        // cursor ended with the failure, or the connection did): no later move reports that as their end. The
+        // failed move read away what was left and gave the execution up, so a connection that died is known so.
         if (m_cursorFailed)
         {
-            // What is left on the connection is read first: a connection that died is known so once its end is.
-            m_client->DiscardPendingResults(m_executionNumber);
             m_client->CheckConnectionStatus();
             OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_CURSOR_STATE, VUD_ERROR,
                                                 Msg::PostgreSQLODBC::VUDCursorFetchFailed));
         }
-        try
-        {
-            return Advance();
-        }
-        catch (const Support::ErrorException&)
-        {
-            m_cursorFailed = true;
-            throw;
-        }
     }
-    else
+    try
+    {
         return Advance();
+    }
+    catch (...)
+    {
+        // The rows end with the failure; the connection goes back to the other statements before it is told.
+        if constexpr (KIND == EXEC_SINGLE_ROW || KIND == EXEC_DECLARE_FETCH)
+            m_cursorFailed = true;
+        AbandonCursor();
+        throw;
+    }
 }
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
@@ -333,23 +340,16 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::FetchNextBlock()
     const std::string fetch =
         VUDCursorStatements::NextFetch(BlockSize(m_client->GetSettings()), m_client->GetCursorName());
     VUDResultSetPtr block;
+    // A failure is given up by Move once the time limit has ended.
     m_client->RunWithTimeLimit(m_queryTimeout,
                                [&]
                                {
-                                   try
+                                   if (!requested)
                                    {
-                                       if (!requested)
-                                       {
-                                           std::vector<DSI::IParameterSource*> noParams;
-                                           m_client->ExecuteDirect(fetch, noParams, m_executionNumber);
-                                       }
-                                       block = m_client->GetNextResult(m_executionNumber);
+                                       std::vector<DSI::IParameterSource*> noParams;
+                                       m_client->ExecuteDirect(fetch, noParams, m_executionNumber);
                                    }
-                                   catch (const Support::ErrorException&)
-                                   {
-                                       AbandonCursor();
-                                       throw;
-                                   }
+                                   block = m_client->GetNextResult(m_executionNumber);
                                });
     if (!block)
     {
@@ -370,27 +370,31 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::FetchNextBlock()
 }
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
-void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::AbandonCursor()
+void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::AbandonCursor() noexcept
 {
-    // A failed fetch (a cancel, a time-out, a server error) is no end of the rows: the application hears of it. The
-    // cursor is gone with the transaction the failure aborted; a transaction the driver began is ended so the
-    // connection is usable again.
-    // On a connection the failure left dead there is nothing to end: the commit's refusal must not keep the
-    // execution from giving the connection back.
+    // A failed read (a cancel, a time-out, a server error, a lost connection) is no end of the rows: the application
+    // hears of it. A cursor is gone with the transaction the failure aborted; a transaction the driver began is ended
+    // so the connection is usable again, unless the connection itself is gone. Either way the execution is given up:
+    // another statement then runs, or hears that the connection is lost.
     OVRIN_ERROR_TRACE();
     m_closed = true;
+    m_endOfResults = true;
+    m_pgResult = nullptr; // the row or block the client still held is released with the pending results
+    m_ownedBlock.Reset();
+    m_nextBlockRequested = false;
     if (m_closeRequiresCommit)
     {
+        m_closeRequiresCommit = false;
         try
         {
             (void)m_client->ExecuteDirect("commit;", m_executionNumber, true);
         }
-        catch (const Support::ErrorException&)
+        catch (...)
         {
             OVRIN_ERROR_TRACE();
         }
     }
-    m_client->FinishExecution(m_executionNumber);
+    m_client->AbandonExecution(m_executionNumber);
 }
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
@@ -406,7 +410,7 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::NextResultUnderLimit
         return;
     if constexpr (HAS_LIMIT)
     {
-        AutoResetMaxRows reset(*m_client);
+        AutoResetMaxRows reset(*m_client, m_executionNumber);
         m_client->SetMaxRows(m_maxRows);
         NextResultSet();
     }
@@ -415,29 +419,30 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::NextResultUnderLimit
 }
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
-void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::CloseServerCursor()
+bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::CloseServerCursor()
 {
-    if (m_nextBlockRequested)
-    {
-        // The requested block is read and dropped: the rows end here.
-        m_nextBlockRequested = false;
-        m_client->DiscardPendingResults(m_executionNumber);
-    }
-    else
-    {
-        pg_result* previous = m_pgResult;
-        (void)m_client->MoveToNextRow(previous, m_executionNumber); // completes the last fetch
-    }
-    m_pgResult = nullptr;
-    m_ownedBlock.Reset();
-    const std::string close = VUDCursorStatements::Close(m_client->GetCursorName(), m_closeRequiresCommit);
     try
     {
+        if (m_nextBlockRequested)
+        {
+            // The requested block is read and dropped: the rows end here.
+            m_nextBlockRequested = false;
+            m_client->DiscardPendingResults(m_executionNumber);
+        }
+        else
+        {
+            pg_result* previous = m_pgResult;
+            (void)m_client->MoveToNextRow(previous, m_executionNumber); // completes the last fetch
+        }
+        m_pgResult = nullptr;
+        m_ownedBlock.Reset();
+        const std::string close = VUDCursorStatements::Close(m_client->GetCursorName(), m_closeRequiresCommit);
         std::vector<DSI::IParameterSource*> noParams;
         m_client->ExecuteDirect(close, noParams, m_executionNumber);
         while (m_client->GetNextResult(m_executionNumber))
         {
         }
+        return true;
     }
     catch (const Support::ErrorException& in_error)
     {
@@ -445,13 +450,24 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::CloseServerCursor()
         // driver began, is told to the application as a warning rather than dropped. A cursor the server no longer
         // has (a rollback removed it with the transaction it was declared in) is closed already.
         OVRIN_ERROR_TRACE();
+        m_pgResult = nullptr;
+        m_ownedBlock.Reset();
         const bool removed = in_error.GetCustomState() == Support::SQLState(Support::DIAG_INVALID_CURSOR_NAME);
         if (m_warningListener != nullptr && !removed)
             m_warningListener->PostPreformattedWarning(Support::DIAG_GENERAL_WARNING, 0,
                                                        Support::ovrin_wstring::CreateFromUTF8(in_error.what()), -1, -1);
-        // A failed close leaves the commit after it unsent: end the transaction the driver began all the same.
-        if (m_closeRequiresCommit && PQtransactionStatus(m_client->GetPGConn()) != TRANS_IDLE)
-            (void)m_client->ExecuteDirect("commit;", m_executionNumber, true);
+        // A failed close leaves the commit after it unsent: end the transaction the driver began all the same, while
+        // the connection can.
+        try
+        {
+            if (m_closeRequiresCommit && PQtransactionStatus(m_client->GetPGConn()) != TRANS_IDLE)
+                (void)m_client->ExecuteDirect("commit;", m_executionNumber, true);
+        }
+        catch (const Support::ErrorException&)
+        {
+            OVRIN_ERROR_TRACE();
+        }
+        return false;
     }
 }
 
@@ -464,8 +480,15 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::DoCloseCursor()
     {
         if (!m_closed && !m_describeOnly)
         {
-            CloseServerCursor();
             m_closed = true;
+            if (!CloseServerCursor())
+            {
+                // What the failed exchange left is read away with the lock given back: nothing of this cursor may
+                // keep the connection from the next statement.
+                m_endOfResults = true;
+                m_client->AbandonExecution(m_executionNumber);
+                return;
+            }
         }
     }
     if (!m_describeOnly && m_hasResultSet == 1 && !m_endOfResults)
@@ -473,6 +496,11 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::DoCloseCursor()
         m_closed = true;
         if constexpr (KIND == EXEC_SINGLE_ROW)
             DrainStatementRows();
+        // The later statements' results are read on now, as at the end of the rows: up to the next result set, which
+        // carries the execution on, and filed for SQLMoreResults. Left on the connection, they would lie in the way
+        // of the next statement that the given-back connection lets in.
+        if constexpr (KIND != EXEC_DECLARE_FETCH)
+            NextResultUnderLimit();
     }
     if (!m_nextResultFound)
         m_client->FinishExecution(m_executionNumber);
@@ -481,8 +509,8 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::DoCloseCursor()
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
 void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::DrainStatementRows()
 {
-    // Only this statement's rows are read and dropped: the results of the later statements of the text stay on the
-    // connection for SQLMoreResults (closing the statement's cursor discards them, in the executor's Reset). A
+    // Only this statement's rows are read and dropped: the results of the later statements of the text are read on
+    // by DoCloseCursor for SQLMoreResults (closing the statement's cursor discards them, in the executor's Reset). A
     // result made from the statement's closing row set has no row left to read.
     if (m_hasRows)
     {

@@ -19,9 +19,10 @@ public:
     ~VUDParametericResultT() override;
 
     /// True when the result now stands on a row. Kind 0 raises a server error met while reading the next row;
-    /// kind 1 raises a failed block fetch ("VUDExecuteError"); in both, every move after a failed one raises
-    /// "VUDConnectionDead" (08S01) on a broken connection, else "VUDCursorFetchFailed" (24000). A failure while
-    /// the later results are read is filed in the results list instead.
+    /// kind 1 raises a failed block fetch ("VUDExecuteError"); either, and a lost connection, first closes the result
+    /// and gives its execution up (AbandonCursor); in both, every move after a failed one raises "VUDConnectionDead"
+    /// (08S01) on a broken connection, else "VUDCursorFetchFailed" (24000). A failure while the later results are
+    /// read is filed in the results list instead.
     bool Move(DSI::DSIDirection in_direction, long in_offset) override;
 
     /// Fills the value from the current row's cell, whole or the piece from in_offset of at most in_maxSize bytes
@@ -41,8 +42,9 @@ public:
 protected:
     /// Ends the use of the rows: kind 1 closes the server cursor (and commits the transaction the executor
     /// began); the others mark a result closed before its end; kind 0 then reads and drops the rest of its own
-    /// statement's rows, leaving the later statements' results to SQLMoreResults. Finishes the execution unless a
-    /// later result set carries it on.
+    /// statement's rows; kinds 0 and 2 read the later statements' results on into the results list for
+    /// SQLMoreResults, as at the end of the rows. Finishes the execution unless a later result set carries it on:
+    /// nothing of it stays on the connection once the lock is given back.
     void DoCloseCursor() override;
 
 private:
@@ -62,10 +64,14 @@ private:
     /// application reads this one. One request in flight; a short block is the last, and no block is requested at
     /// or beyond the row limit, so the fetches sent are those that fetching at each block's end would send.
     void RequestNextBlock();
-    /// After a failed fetch: the result closed, the driver's own transaction ended, the execution finished.
-    void AbandonCursor();
+    /// After a failed read: the result closed with no rows left, the driver's own transaction ended while the
+    /// connection can still end it, the execution's pending results read away and its lock given back. Never throws.
+    void AbandonCursor() noexcept;
     void HandleLastRow();
-    void CloseServerCursor();
+    /// Completes the last block's fetch and closes the server cursor (with the commit when the executor began the
+    /// transaction). False when that failed: the rows were all delivered and the failure is told as a warning, but
+    /// the connection may hold what the failed exchange left.
+    bool CloseServerCursor();
 
     /// NextResultSet with the client's limit set to this result's for its duration (instances with a limit);
     /// nothing once the later results were read.

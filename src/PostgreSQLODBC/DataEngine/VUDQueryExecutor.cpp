@@ -41,8 +41,8 @@ VUDQueryExecutor::VUDQueryExecutor(VUDExecutorSetup in_setup, VUDClient& in_clie
     : m_statement(std::move(in_setup.statement)), m_text(std::move(in_setup.text)), m_client(in_client), m_log(in_log),
       m_statementObject(in_statement), m_paramCount(in_setup.paramCount), m_directExecute(in_setup.directExecute),
       m_results(in_setup.executionNumber, in_statement),
-      m_notices(in_client.GetPGConn(), in_statement != nullptr ? in_statement->GetWarningListener() : nullptr,
-                ConnectionListener(in_client)),
+      m_notices(in_client, in_setup.executionNumber,
+                in_statement != nullptr ? in_statement->GetWarningListener() : nullptr, ConnectionListener(in_client)),
       m_returnValueForm(in_setup.returnValueForm), m_call(std::make_unique<VUDProcedureCall>(in_setup.returnValueForm)),
       m_readThroughCursor(in_setup.readThroughCursor), m_cursorName(std::move(in_setup.cursorName)),
       m_rowsPerFetch(std::move(in_setup.rowsPerFetch)), m_statementName(std::move(in_setup.statementName)),
@@ -51,27 +51,47 @@ VUDQueryExecutor::VUDQueryExecutor(VUDExecutorSetup in_setup, VUDClient& in_clie
     DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, EXECUTOR_CLASS);
     if (m_returnValueForm)
         ++m_paramCount;
-    if (m_paramCount != 0)
-        AnalyseProcedureCall();
-    if (!m_directExecute)
+    // A text without parameters for SQLExecDirect needs nothing of the connection before its execution: it gives back
+    // what its data engine's admission took. Otherwise the connection is this executor's from here to the end: its
+    // procedure lookup, describe and the client state they read are never another statement's, and a failure gives
+    // it back before it leaves.
+    if (m_paramCount == 0 && m_directExecute)
     {
-        // Described now, so the columns and parameters are known before the first execution.
-        VUDResultSetPtr described;
-        m_client.RunWithTimeLimit(
-            QueryTimeout(), [&] { described = m_client.Prepare(m_text, nullptr, m_statementName, m_executionNumber); });
-        if (described)
-        {
-            // The parameters' types as the server fixed them: every execution of the statement declares them.
-            const int count = described->GetInputParamNum();
-            for (int k = 0; k < count; ++k)
-                m_describedTypes.push_back(described->GetParamOid(k));
-            if (described->GetResultType() == DSI::DSI_RESULTSET)
-                m_directExecute = true;
-            File(described.release());
-        }
-        m_client.ClosePreparedStatement(m_statementName, m_executionNumber);
+        m_client.FinishExecution(m_executionNumber);
+        return;
     }
+    m_client.CheckForValidExecutionNumber(m_executionNumber);
+    m_client.ReleaseOnFailure(m_executionNumber,
+                              [&]
+                              {
+                                  if (m_paramCount != 0)
+                                      AnalyseProcedureCall();
+                                  if (!m_directExecute)
+                                      Describe();
+                              });
     m_client.FinishExecution(m_executionNumber);
+}
+
+void VUDQueryExecutor::Describe()
+{
+    // Described now, so the columns and parameters are known before the first execution; read whole, never through
+    // a cursor or in copied rows, whatever the connection's last execution chose.
+    m_client.SetDeclareFetch(false, m_executionNumber);
+    m_client.SetCopyRows(false);
+    VUDResultSetPtr described;
+    m_client.RunWithTimeLimit(QueryTimeout(), [&]
+                              { described = m_client.Prepare(m_text, nullptr, m_statementName, m_executionNumber); });
+    if (described)
+    {
+        // The parameters' types as the server fixed them: every execution of the statement declares them.
+        const int count = described->GetInputParamNum();
+        for (int k = 0; k < count; ++k)
+            m_describedTypes.push_back(described->GetParamOid(k));
+        if (described->GetResultType() == DSI::DSI_RESULTSET)
+            m_directExecute = true;
+        File(described.release());
+    }
+    m_client.ClosePreparedStatement(m_statementName, m_executionNumber);
 }
 
 VUDQueryExecutor::~VUDQueryExecutor()
@@ -109,6 +129,9 @@ void VUDQueryExecutor::PopulateParameters(DSI::IParameterManager* in_parameterMa
                        "Current result set is null");
         return;
     }
+    // Under the connection's lock, as every use of the client: the description is this executor's own copy, but
+    // the registration reads the connection.
+    VUDClient::AdmittedScope admitted(m_client, m_executionNumber);
     m_client.PopulateParameters(in_parameterManager, described, m_call->GetDirections(), m_call->GetArgumentTypes(),
                                 m_call->GetPositions());
 }
@@ -152,17 +175,31 @@ void VUDQueryExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIte
                                DSI::IParameterSetIter* in_outputParameters, DSI::IParameterSetStatusSet* io_statuses)
 {
     DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, "Execute");
-    m_client.RunWithTimeLimit(QueryTimeout(),
-                              [&] { ExecuteSets(in_inputParameters, in_outputParameters, io_statuses); });
+    // Admitted before anything of the client is touched (its row limit, fetch mode, time limit, results): they are
+    // the connection's, and from here to the end of the execution they are this one's. Every failure gives the
+    // connection back before it reaches the application.
+    m_client.CheckForValidExecutionNumber(m_executionNumber);
+    bool resultsNeedExecution = false;
+    m_client.ReleaseOnFailure(
+        m_executionNumber,
+        [&]
+        {
+            m_client.RunWithTimeLimit(
+                QueryTimeout(),
+                [&] { resultsNeedExecution = ExecuteSets(in_inputParameters, in_outputParameters, io_statuses); });
+        });
+    // Given back once the time limit has ended: the limit is the connection's, and the next execution sets its own.
+    if (!resultsNeedExecution)
+        m_client.FinishExecution(m_executionNumber);
 }
 
-void VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
+bool VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
                                    DSI::IParameterSetIter* in_outputParameters,
                                    DSI::IParameterSetStatusSet* io_statuses)
 {
     if (VUDInsertBatcher::IsBatchableSetCount(in_inputParameters->GetParameterSetCount()) &&
         ExecuteWithMultipleParamSetInsert(in_inputParameters, io_statuses))
-        return;
+        return false;
     m_results.SetClient(&m_client);
     m_results.Clear();
     m_client.SetReusePreparedResults(false);
@@ -170,12 +207,12 @@ void VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
     if (m_statementObject != nullptr)
         if (Support::AttributeData* limit = m_statementObject->GetProperty(DSI::DSI_STMT_MAX_ROWS))
             maxRows = limit->GetUIntNativeValue();
-    AutoResetMaxRows resetMaxRows(m_client);
+    AutoResetMaxRows resetMaxRows(m_client, m_executionNumber);
     m_client.SetMaxRows(maxRows);
     // Several sets: each set's results are read whole and their rows copied before the next set is sent, since the
     // next send releases what the connection still holds (and one cursor name cannot be declared twice).
     const bool severalSets = in_inputParameters->GetParameterSetCount() > 1;
-    AutoResetCopyRows copyRows(m_client, severalSets);
+    AutoResetCopyRows copyRows(m_client, m_executionNumber, severalSets);
     // The fetch mode belongs to this execution: the cursor only for a direct text that prepare found fit for one.
     const bool throughCursor = m_directExecute && m_readThroughCursor && !severalSets;
     if (throughCursor)
@@ -187,6 +224,9 @@ void VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
 
     std::vector<DSI::IParameterSource*> sources;
     std::uint64_t setNumber = 0;
+    // The lock is kept from one set to the next (their results are read whole in between): the row limit and the
+    // copying of rows set above stay this execution's for every set.
+    bool resultsNeedExecution = false;
     while (in_inputParameters->Next())
     {
         ++setNumber;
@@ -210,12 +250,12 @@ void VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
             first = ExecuteThroughCursor(sources);
         else
             m_client.ExecuteDirect(m_text, sources, m_executionNumber, {}, m_describedTypes);
-        if (!CollectResults(first, severalSets))
-            m_client.FinishExecution(m_executionNumber);
+        resultsNeedExecution = CollectResults(first, severalSets);
         if (io_statuses != nullptr)
             io_statuses->SetStatus(setNumber, DSI::DSI_PARAMSET_SUCCESS);
     }
     WriteOutputParameters(in_outputParameters);
+    return resultsNeedExecution;
 }
 
 VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources)
@@ -225,7 +265,12 @@ VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameter
     m_client.CheckConnectionStatus();
     const bool beganTransaction = PQtransactionStatus(m_client.GetPGConn()) == TRANS_IDLE;
     if (beganTransaction)
+    {
+        // The cursor's transaction is the driver's: the connection stays this execution's until it is ended, also
+        // after an error aborted it.
+        m_client.SetOwnTransaction(m_executionNumber);
         (void)m_client.ExecuteDirect("begin;", m_executionNumber, true);
+    }
     VUDResultSetPtr fetched;
     try
     {
@@ -243,10 +288,17 @@ VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameter
     {
         OVRIN_ERROR_TRACE();
         fetched.reset();
-        if (beganTransaction)
-            (void)m_client.ExecuteDirect("commit;", m_executionNumber, true);
-        m_client.DiscardPendingResults(m_executionNumber);
-        m_client.FinishExecution(m_executionNumber);
+        // The connection may be gone (no commit can be sent then): the execution is given up all the same.
+        try
+        {
+            if (beganTransaction)
+                (void)m_client.ExecuteDirect("commit;", m_executionNumber, true);
+        }
+        catch (const Support::ErrorException&)
+        {
+            OVRIN_ERROR_TRACE();
+        }
+        m_client.AbandonExecution(m_executionNumber);
         throw;
     }
     if (fetched)

@@ -47,7 +47,8 @@ struct VUDExecutorSetup
 };
 
 /// Calls come from one statement thread at a time, but CancelExecute, which may come from another. The client's
-/// execution lock is held by this executor from a send until its results end or its cursor closes.
+/// execution lock is held by this executor from a send until its results end or its cursor closes, and for the
+/// length of every other call that uses the client; a failure gives it back before it leaves.
 class VUDQueryExecutor : public DSI::IQueryExecutor
 {
 public:
@@ -92,7 +93,8 @@ public:
     /// Several parameter sets of a single-row INSERT as multi-row INSERTs, one exchange per batch: true when it
     /// executed every set (one row-count result with the total filed; each set's status from its batch's
     /// answer); false when the statement or the set count does not qualify and nothing was sent. A failed send or
-    /// a rejected batch throws "VUDExecuteError"; sets of earlier batches keep their statuses.
+    /// a rejected batch throws "VUDExecuteError"; sets of earlier batches keep their statuses. Runs under Execute's
+    /// admission, which gives the connection back afterwards.
     bool ExecuteWithMultipleParamSetInsert(DSI::IParameterSetIter* in_inputParameters,
                                            DSI::IParameterSetStatusSet* io_statuses);
 
@@ -100,7 +102,11 @@ private:
     /// The statement's SQL_ATTR_QUERY_TIMEOUT in seconds, 0 for none.
     std::uint64_t QueryTimeout() const;
 
-    void ExecuteSets(DSI::IParameterSetIter* in_inputParameters, DSI::IParameterSetIter* in_outputParameters,
+    /// SQLPrepare's describe of the text on the server, filed as the first result; under the admitted number.
+    void Describe();
+
+    /// Sends every parameter set and files the results; true when a filed result set still needs the execution.
+    bool ExecuteSets(DSI::IParameterSetIter* in_inputParameters, DSI::IParameterSetIter* in_outputParameters,
                      DSI::IParameterSetStatusSet* io_statuses);
 
     /// Sends one parameter set through a declared cursor; returns the first block's result (may be null).

@@ -70,8 +70,8 @@ bool VUDQueryExecutor::ExecuteWithMultipleParamSetInsert(DSI::IParameterSetIter*
                        static_cast<unsigned long long>(count));
         File(total.release());
     }
+    // Every result is read: Execute gives the connection back once the time limit has ended.
     m_results.MarkAllRead();
-    m_client.FinishExecution(m_executionNumber);
     return true;
 }
 } // namespace PostgreSQLODBC

@@ -119,6 +119,9 @@ VUDResultSet::VUDResultSet(ExecType in_kind, VUDClient& in_client, pg_result* in
     if (m_describeOnly)
     {
         m_client->CheckForErrorResult();
+        const int params = PQnparams(m_pgResult);
+        for (int i = 0; i < params; ++i)
+            m_paramOids.push_back(PQparamtype(m_pgResult, i));
         if (PQnfields(m_pgResult) == 0)
         {
             m_hasResultSet = 0;
@@ -249,12 +252,12 @@ void VUDResultSet::AddRowCount(std::uint64_t in_count)
 
 int VUDResultSet::GetInputParamNum() const
 {
-    return PQnparams(m_pgResult);
+    return static_cast<int>(m_paramOids.size());
 }
 
 Oid VUDResultSet::GetParamOid(int in_index) const
 {
-    return PQparamtype(m_pgResult, in_index);
+    return in_index >= 0 && static_cast<std::size_t>(in_index) < m_paramOids.size() ? m_paramOids[in_index] : 0;
 }
 
 void VUDResultSet::SetStatementHandle(std::uint64_t in_handle)

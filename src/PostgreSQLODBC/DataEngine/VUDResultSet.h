@@ -70,7 +70,9 @@ public:
     /// Adds a later statement's count; saturates at 2^63 - 1, which then stays.
     void AddRowCount(std::uint64_t in_count);
 
-    /// The parameters of a described statement: their number and each one's type (0 out of range).
+    /// The parameters of a described statement: their number and each one's type (0 out of range). Copied when the
+    /// result set was made, under the describe's admission: the client's description is the next describe's to
+    /// replace, and that may be another statement's.
     int GetInputParamNum() const;
     Oid GetParamOid(int in_index) const;
 
@@ -100,7 +102,8 @@ public:
     /// no further result, and the execution is no longer this result's to finish.
     void MarkEndOfResults() { m_endOfResults = true; }
 
-    /// The borrowed protocol result, the execution and the limit (for the client and tests).
+    /// The borrowed protocol result (none for a description, read whole when made), the execution and the limit (for
+    /// the client and tests).
     pg_result* GetPGResult() const { return m_pgResult; }
     bool IsDescribeOnly() const { return m_describeOnly; }
     std::int32_t GetExecutionNumber() const { return m_executionNumber; }
@@ -132,6 +135,7 @@ protected:
     std::vector<Support::CachedDowncast<DSCharBaseDataType>> m_textHolders; // per column: RetrieveData's values
     std::vector<std::int32_t> m_columnFormats;
     std::vector<Oid> m_columnOids;
+    std::vector<Oid> m_paramOids; // a description's parameter types
     Support::ILogger* m_log;
     pg_result* m_pgResult;
     AutoPQResult m_ownedBlock; // a cursor's current block once the next one is requested (m_pgResult then points here)

@@ -158,7 +158,7 @@ TEST_F(ClientParameters, CatalogFormWithBackslash)
     VUDResultSetPtr description = m_client->Prepare("SELECT $1::text, $2::text", describe, "catalog_echo", 1);
     ASSERT_TRUE(description);
     EXPECT_TRUE(description->IsDescribeOnly());
-    EXPECT_EQ(2, PQnparams(description->GetPGResult()));
+    EXPECT_EQ(2, description->GetInputParamNum());
     description.reset();
     m_client->AddPreparedStatement("catalog_echo");
     std::vector<std::string> args = {"\\", "a\\b"};

@@ -477,23 +477,37 @@ TEST_F(VUDQueryExecutorTest, TheExecutionIsHeldUntilTheRowsEnd)
     EXPECT_EQ(2, Count(Current(*second)));
 }
 
-// A notice of the server reaches the listener installed for the statement as a 01000 warning with its text.
-TEST_F(VUDQueryExecutorTest, NoticesAreWarnings)
+// A notice of the server reaches the statement whose execution it belongs to, as a 01000 warning with its text;
+// another statement's execution never reaches it, whichever statement registered last, and a statement without a
+// registration (a catalog call) leaves its notices to the connection.
+TEST_F(VUDQueryExecutorTest, NoticesReachTheirOwnStatement)
 {
     Start([](const std::string&) { return OvrinTest::FakeNotice("hello there") + LibpqTest::commandComplete("DO"); });
     OvrinTest::RecordingWarningListener statement;
+    OvrinTest::RecordingWarningListener other;
+    OvrinTest::RecordingWarningListener connection;
+    const auto run = [&](std::int32_t in_executionNumber)
     {
-        AutoNotificationProcessor notices(m_client->GetPGConn(), &statement, nullptr);
-        EXPECT_EQ(nullptr, m_client->ExecuteDirect("do", 1, true));
-        m_client->FinishExecution(1);
+        EXPECT_EQ(nullptr, m_client->ExecuteDirect("do", in_executionNumber, true));
+        m_client->FinishExecution(in_executionNumber);
+    };
+    {
+        AutoNotificationProcessor notices(*m_client, 1, &statement, &connection);
+        AutoNotificationProcessor others(*m_client, 3, &other, &connection);
+        run(1);
+        ASSERT_EQ(1u, statement.posted.size());
+        EXPECT_EQ("preformatted-warning", statement.posted[0].kind);
+        EXPECT_EQ("01000", statement.posted[0].sqlState);
+        EXPECT_NE(std::string::npos, statement.posted[0].keyOrText.find("hello there"));
+        EXPECT_EQ(0u, other.posted.size()) << "the statement registered last heard another one's notice";
+        run(2);
+        EXPECT_EQ(1u, connection.posted.size()) << "an execution of no registered statement: the connection's";
+        run(3);
+        EXPECT_EQ(1u, other.posted.size());
+        EXPECT_EQ(1u, statement.posted.size());
     }
-    ASSERT_EQ(1u, statement.posted.size());
-    EXPECT_EQ("preformatted-warning", statement.posted[0].kind);
-    EXPECT_EQ("01000", statement.posted[0].sqlState);
-    EXPECT_NE(std::string::npos, statement.posted[0].keyOrText.find("hello there"));
-    EXPECT_EQ(nullptr, m_client->ExecuteDirect("do", 2, true));
-    m_client->FinishExecution(2);
-    EXPECT_EQ(1u, statement.posted.size()) << "restored: the statement's listener hears no more";
+    run(1);
+    EXPECT_EQ(1u, statement.posted.size()) << "the routing ended: the statement's listener hears no more";
 }
 
 // Which texts prepare reads through a cursor (with UseDeclareFetch on).

@@ -31,6 +31,7 @@ enum
     MAX_PARAMS = 32,
     MAX_ROWS = 1000,
     MAX_PARAMSETS = 50000, /* parameter arrays past the statement batching limits */
+    MAX_STATEMENTS = 8,    /* statements of the session that usestmt switches between */
     ROW_STRIDE_DEFAULT = 512
 };
 
@@ -62,7 +63,10 @@ struct Session
     SQLHENV env;
     SQLHDBC dbc;
     SQLHSTMT stmt;
+    SQLHSTMT parked[MAX_STATEMENTS + 1]; /* usestmt: the other statements, by number (1 to MAX_STATEMENTS) */
+    int current;                         /* the number of stmt for usestmt (0: 1) */
     const char* base_connection; /* the connection string given on the command line */
+    char* connection_text;       /* the connection string of the last connect (malloc'ed; NULL before) */
     /* The rowset: size, layout, statuses and rows fetched. */
     SQLULEN rowset;
     int row_wise;
@@ -147,6 +151,10 @@ CommandFunction* find_connection_command(const char* name, int* min_tokens);
 CommandFunction* find_catalog_command(const char* name, int* min_tokens);
 /* Bound arrays against SQLGetData (ClientDifferential.c). */
 CommandFunction* find_differential_command(const char* name, int* min_tokens);
+/* Frees the statements usestmt parked (ClientCommands.c). */
+void free_parked_statements(struct Session* session);
+/* Statements run from many threads at once (ClientThreads.c). */
+CommandFunction* find_threads_command(const char* name, int* min_tokens);
 /* The result's handle is the connection. */
 void use_dbc(struct Session* session, struct CommandResult* result);
 /* Releases the column and parameter buffers. */

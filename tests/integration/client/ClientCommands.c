@@ -507,6 +507,59 @@ static void cmd_newstmt(struct Session* s, int count, char** tokens, const char*
     }
 }
 
+/* usestmt <n>: statement n (1 to MAX_STATEMENTS) of the connection becomes the current one, allocated on first use;
+   the one before stays as it is (its cursor, its prepared text) but loses its column bindings and bound parameters,
+   whose buffers are the session's and serve the current statement from now on. */
+static void cmd_usestmt(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
+                        struct CommandResult* result)
+{
+    UNUSED_ARGUMENTS;
+    int number = atoi(tokens[1]);
+    if (number < 1 || number > MAX_STATEMENTS)
+    {
+        FAIL("statement %s", tokens[1]);
+    }
+    int current = s->current ? s->current : 1;
+    if (number == current && s->stmt)
+    {
+        return;
+    }
+    if (s->stmt)
+    {
+        odbc.SQLFreeStmt(s->stmt, SQL_UNBIND);
+        odbc.SQLFreeStmt(s->stmt, SQL_RESET_PARAMS);
+    }
+    release_bindings(s);
+    s->rowset = 0;
+    s->paramset = 0;
+    s->parked[current] = s->stmt;
+    s->stmt = s->parked[number];
+    s->parked[number] = NULL;
+    s->current = number;
+    if (!s->stmt)
+    {
+        result->rc = odbc.SQLAllocHandle(SQL_HANDLE_STMT, s->dbc, &s->stmt);
+        result->handle = s->stmt;
+        if (!succeeded(result->rc))
+        {
+            use_dbc(s, result);
+        }
+    }
+}
+
+/* The statements usestmt parked, freed (disconnect, the end of the session). */
+void free_parked_statements(struct Session* s)
+{
+    for (int i = 0; i <= MAX_STATEMENTS; ++i)
+    {
+        if (s->parked[i])
+        {
+            odbc.SQLFreeHandle(SQL_HANDLE_STMT, s->parked[i]);
+            s->parked[i] = NULL;
+        }
+    }
+}
+
 /* diag [dbc]: every record of the statement (or connection): SQLSTATE, native code and text. */
 static void cmd_diag(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                      struct CommandResult* result)
@@ -615,6 +668,7 @@ static const struct
     {"moreresults", cmd_moreresults, 1},
     {"freestmt", cmd_freestmt, 2},
     {"newstmt", cmd_newstmt, 1},
+    {"usestmt", cmd_usestmt, 2},
     {"diag", cmd_diag, 1},
     {"paramio", cmd_paramio, 9},       /* procedure calls' output parameters */
     {"paramvalue", cmd_paramvalue, 2}, /* what an output parameter received */
@@ -640,6 +694,10 @@ int run_command(struct Session* session, int count, char** tokens, const char* r
     if (!function)
     {
         function = find_differential_command(tokens[0], &min_tokens);
+    }
+    if (!function)
+    {
+        function = find_threads_command(tokens[0], &min_tokens);
     }
     for (size_t i = 0; !function && i < sizeof(COMMANDS) / sizeof(COMMANDS[0]); ++i)
     {
@@ -674,6 +732,7 @@ void session_close(struct Session* s)
     {
         odbc.SQLFreeHandle(SQL_HANDLE_STMT, s->stmt);
     }
+    free_parked_statements(s);
     if (s->dbc)
     {
         odbc.SQLDisconnect(s->dbc);
@@ -684,6 +743,7 @@ void session_close(struct Session* s)
         odbc.SQLFreeHandle(SQL_HANDLE_ENV, s->env);
     }
     release_bindings(s);
+    free(s->connection_text);
     free(s->repeat_text);
     for (int i = 0; i < 4; ++i)
     {

@@ -179,7 +179,8 @@ static void connect_with(struct Session* s, int count, char** tokens, struct Com
         result->rc = odbc.SQLDriverConnect(s->dbc, NULL, (SQLCHAR*)text, SQL_NTS, completed, sizeof(completed), &length,
                                            SQL_DRIVER_NOPROMPT);
     }
-    free(text);
+    free(s->connection_text);
+    s->connection_text = text;
 }
 
 static void cmd_connect(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
@@ -207,6 +208,7 @@ static void cmd_disconnect(struct Session* s, int count, char** tokens, const ch
         odbc.SQLFreeHandle(SQL_HANDLE_STMT, s->stmt);
         s->stmt = NULL;
     }
+    free_parked_statements(s);
     release_bindings(s);
     s->rowset = 0;
     s->paramset = 0;

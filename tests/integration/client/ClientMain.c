@@ -18,6 +18,7 @@ struct Entry
     int line;
     char* command;      /* the command text without the result */
     char* expected;     /* the result the command must give */
+    int pattern;        /* expected is a pattern the result must match ("->~" in the file) */
     struct Text output; /* the expected output lines, each ending in a newline */
 };
 
@@ -94,7 +95,13 @@ static int read_script(const char* path, struct Script* script)
         memset(entry, 0, sizeof(*entry));
         entry->line = number;
         char* arrow = strstr(line, " -> ");
-        entry->expected = strdup(arrow ? trim(arrow + 4) : "SUCCESS");
+        char* pattern_arrow = strstr(line, " ->~ ");
+        if (pattern_arrow && (!arrow || pattern_arrow < arrow))
+        {
+            arrow = pattern_arrow;
+            entry->pattern = 1;
+        }
+        entry->expected = strdup(arrow ? trim(arrow + 4 + entry->pattern) : "SUCCESS");
         if (arrow)
         {
             *arrow = '\0';
@@ -264,6 +271,13 @@ static int matches_whole(const char* expression, size_t expression_length, const
     return matched;
 }
 
+/* Whether the command's result is the one expected: equal, or for "->~" matching the pattern as a whole. */
+static int result_matches(const struct Entry* entry, const char* got)
+{
+    return entry->pattern ? matches_whole(entry->expected, strlen(entry->expected), got, strlen(got))
+                          : strcmp(got, entry->expected) == 0;
+}
+
 /* Whether the output lines are those expected: equal, or matching a pattern line (a POSIX extended regular
    expression over the whole line). */
 static int output_matches(const char* wanted, const char* got)
@@ -286,16 +300,6 @@ static int output_matches(const char* wanted, const char* got)
         got += got_length + (got[got_length] == '\n');
     }
     return !*wanted && !*got;
-}
-
-/* Whether the command's result is the one expected: equal, or for "~<pattern>" matching the pattern as a whole. */
-static int result_matches(const char* wanted, const char* got)
-{
-    if (*wanted == '~')
-    {
-        return matches_whole(wanted + 1, strlen(wanted + 1), got, strlen(got));
-    }
-    return strcmp(wanted, got) == 0;
 }
 
 /* Runs one file in a session of its own; returns the number of commands that differed. */
@@ -355,11 +359,12 @@ static int run_file(const char* path, const char* connection, int print_only)
             printf("%s -> %s\n", entry->command, result.failed ? got : got_result);
             print_block(NULL, got);
         }
-        else if (result.failed || !result_matches(entry->expected, got_result) || !output_matches(wanted, got))
+        else if (result.failed || !result_matches(entry, got_result) || !output_matches(wanted, got))
         {
             ++failures;
             printf("%s:%d: %s\n", path, entry->line, entry->command);
-            printf("    result: wanted %s, got %s\n", entry->expected, result.failed ? got : got_result);
+            printf("    result: wanted %s%s, got %s\n", entry->pattern ? "~ " : "", entry->expected,
+                   result.failed ? got : got_result);
             if (!result.failed && !output_matches(wanted, got))
             {
                 print_block("wanted", wanted);

@@ -1,0 +1,283 @@
+// The protocol client's state that the statements of one connection share, used from several threads at once against
+// the test service (also under ThreadSanitizer): descriptions, parameter registrations and executions of several
+// execution numbers, notices, transaction commands, and the cancel request of another thread while the connection ends.
+#include "PostgreSQLODBC/API/VUDClient.h"
+#include "PostgreSQLODBC/DataEngine/AutoNotificationProcessor.h"
+#include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
+#include "PostgreSQLODBC/service/ClientServiceSupport.h"
+#include "PostgreSQLODBC/support/FakeParameterManager.h"
+#include "PostgreSQLODBC/support/FakeParameterSource.h"
+#include "Support/ErrorException.h"
+#include "TypedDataWrapper/SqlTypeMetadataFactory.h"
+#include "TypedDataWrapper/TypedDataTestUtilities.h"
+
+#include <sqlext.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Ovrin;
+using namespace Ovrin::PostgreSQLODBC;
+using namespace Ovrin::Support;
+using namespace ClientServiceTest;
+using OvrinTest::FakeParameterSource;
+
+namespace client_shared_state_test
+{
+constexpr int THREADS = 6;
+constexpr int ITERATIONS = 25;
+
+class ClientSharedState : public ClientService
+{
+protected:
+    void SetUp() override
+    {
+        ClientService::SetUp();
+        InstallTypeTables();
+        if (m_haveService)
+            m_client = std::make_unique<VUDClient>(m_settings, &m_log, nullptr);
+    }
+    void TearDown() override
+    {
+        m_client.reset();
+        RemoveTypeTables();
+    }
+
+    /// Runs in_body(thread) on THREADS threads at once and gives the failures they noted.
+    template <typename Body> std::vector<std::string> OnThreads(Body in_body)
+    {
+        std::mutex mutex;
+        std::vector<std::string> failures;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < THREADS; ++t)
+            threads.emplace_back(
+                [&, t]
+                {
+                    const std::string failure = in_body(t);
+                    if (failure.empty())
+                        return;
+                    std::lock_guard<std::mutex> lock(mutex);
+                    failures.push_back("thread " + std::to_string(t) + ": " + failure);
+                });
+        for (std::thread& thread : threads)
+            thread.join();
+        return failures;
+    }
+
+    std::unique_ptr<VUDClient> m_client;
+};
+
+/// The text of an error, or empty when the call raised none.
+template <typename Call> std::string ErrorOf(Call in_call)
+{
+    try
+    {
+        in_call();
+    }
+    catch (const ErrorException& e)
+    {
+        const ClientFailure failure = Describe(e);
+        return failure.state + " " + failure.key;
+    }
+    return std::string();
+}
+
+// Each thread describes a statement of its own and registers its parameters after the lock went back (as SQLPrepare
+// does), then executes a text with two parameters: every description and every row is the thread's own, while the
+// others replace the connection's description and parameter arrays in between.
+TEST_F(ClientSharedState, DescriptionsAndExecutionsOfManyThreadsStayTheirOwn)
+{
+    const std::vector<std::string> failures = OnThreads(
+        [&](int t) -> std::string
+        {
+            SqlTypeMetadataFactory factory(ENC_UTF_8, ENC_UTF_16LE);
+            for (int i = 0; i < ITERATIONS; ++i)
+            {
+                const std::int32_t number = m_client->NextExecutionNumber();
+                const std::string name = "threads_" + std::to_string(t);
+                // A thread's own parameter types: an integer, then a smallint, a date or a bigint.
+                static const char* const SECOND_TYPES[] = {"smallint", "date", "bigint"};
+                const char* second = SECOND_TYPES[t % 3];
+                VUDResultSetPtr description;
+                const std::string describeError = ErrorOf(
+                    [&]
+                    {
+                        description = m_client->Prepare("SELECT $1::int + " + std::to_string(t) + ", $2::" + second,
+                                                        nullptr, name, number);
+                        m_client->ClosePreparedStatement(name, number);
+                    });
+                m_client->FinishExecution(number);
+                if (!describeError.empty() || !description)
+                    return "describe " + describeError;
+                OvrinTest::FakeParameterManager manager;
+                const std::string populateError = ErrorOf(
+                    [&]
+                    {
+                        VUDClient::AdmittedScope admitted(*m_client, number);
+                        m_client->PopulateParameters(&manager, description.get(), {}, {}, {});
+                    });
+                static const std::int16_t SECOND_SQL_TYPES[] = {SQL_SMALLINT, SQL_TYPE_DATE, SQL_BIGINT};
+                if (!populateError.empty() || manager.registered.size() != 2 ||
+                    manager.registered[1]->registeredSqlType != SQL_INTEGER ||
+                    manager.registered[2]->registeredSqlType != SECOND_SQL_TYPES[t % 3])
+                    return "the description of iteration " + std::to_string(i) + " is not the thread's own " +
+                           populateError;
+                description.reset();
+
+                FakeParameterSource first(SQL_INTEGER, 1, factory.CreateNewSqlTypeMetadata(SQL_INTEGER));
+                first.SetText(std::to_string(i));
+                FakeParameterSource text(SQL_VARCHAR, 2, factory.CreateNewSqlTypeMetadata(SQL_VARCHAR));
+                text.SetBytes("t" + std::to_string(t) + "-" + std::to_string(i));
+                std::vector<DSI::IParameterSource*> params = {&first, &text};
+                std::string row;
+                const std::string executeError = ErrorOf(
+                    [&]
+                    {
+                        // The limit is the connection's: set under the admission, as the executor does.
+                        m_client->CheckForValidExecutionNumber(number);
+                        m_client->SetMaxRows(static_cast<std::uint64_t>(t + 1));
+                        m_client->ExecuteDirect("SELECT $1::int + " + std::to_string(t) + ", $2::text", params, number);
+                        VUDResultSetPtr result = m_client->GetNextResult(number);
+                        if (result && result->GetMaxRows() != static_cast<std::uint64_t>(t + 1))
+                            row = "a limit of another thread";
+                        else if (result && PQntuples(result->GetPGResult()) == 1)
+                            row = std::string(PQgetvalue(result->GetPGResult(), 0, 0)) + "|" +
+                                  PQgetvalue(result->GetPGResult(), 0, 1);
+                    });
+                m_client->AbandonExecution(number);
+                const std::string expected = std::to_string(i + t) + "|t" + std::to_string(t) + "-" + std::to_string(i);
+                if (!executeError.empty() || row != expected)
+                    return "read '" + row + "' for '" + expected + "' " + executeError;
+            }
+            return std::string();
+        });
+    EXPECT_TRUE(failures.empty()) << failures.front();
+}
+
+// The server's notices during the executions of several threads at once reach the listener of the execution that
+// caused them, none another's, and none the connection's.
+TEST_F(ClientSharedState, NoticesOfConcurrentExecutionsReachTheirOwnStatement)
+{
+    OvrinTest::RecordingWarningListener connection;
+    const std::vector<std::string> failures = OnThreads(
+        [&](int t) -> std::string
+        {
+            const std::int32_t number = m_client->NextExecutionNumber();
+            OvrinTest::RecordingWarningListener statement;
+            {
+                AutoNotificationProcessor notices(*m_client, number, &statement, &connection);
+                for (int i = 0; i < ITERATIONS; ++i)
+                {
+                    const std::string error = ErrorOf(
+                        [&]
+                        {
+                            (void)m_client->ExecuteDirect(
+                                "DO $$ BEGIN RAISE NOTICE 'from %', " + std::to_string(t) + "; END $$", number, true);
+                        });
+                    m_client->FinishExecution(number);
+                    if (!error.empty())
+                        return error;
+                }
+            }
+            if (statement.posted.size() != static_cast<std::size_t>(ITERATIONS))
+                return std::to_string(statement.posted.size()) + " notices";
+            for (const OvrinTest::PostedDiagnostic& notice : statement.posted)
+                if (notice.keyOrText.find("from " + std::to_string(t)) == std::string::npos)
+                    return "another's notice: " + notice.keyOrText;
+            return std::string();
+        });
+    EXPECT_TRUE(failures.empty()) << failures.front();
+    EXPECT_TRUE(connection.posted.empty()) << connection.posted.size() << " notices went to the connection";
+}
+
+// A transaction command waits while another thread's execution holds the connection, instead of sending its command
+// into that exchange ("another command is already in progress"), and runs once it has finished.
+TEST_F(ClientSharedState, TransactionCommandWaitsForAnotherThreadsExecution)
+{
+    std::vector<DSI::IParameterSource*> none;
+    // Numbers from the connection's counter, as every statement's: the transaction commands draw theirs there too.
+    const std::int32_t number = m_client->NextExecutionNumber();
+    m_client->ExecuteDirect("SELECT pg_sleep(0.3)", none, number);
+    std::atomic<bool> finished{false};
+    std::string error;
+    std::thread committer(
+        [&]
+        {
+            error = ErrorOf(
+                [&]
+                {
+                    m_client->ExecuteTransaction("BEGIN;");
+                    m_client->ExecuteTransaction("COMMIT;");
+                });
+            finished = true;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(finished) << "the transaction command did not wait: " << error;
+    EXPECT_TRUE(m_client->GetNextResult(number)) << "the statement's own result";
+    m_client->AbandonExecution(number);
+    committer.join();
+    EXPECT_EQ("", error);
+    EXPECT_EQ(TRANS_IDLE, PQtransactionStatus(m_client->GetPGConn()));
+}
+
+// While another thread asks again and again to cancel, the executing thread runs statements (some end cancelled) and
+// at last loses its backend: the cancel reads only its own request, never the connection the executing thread
+// changes, and the connection then reports itself gone.
+TEST_F(ClientSharedState, CancelFromAnotherThreadTouchesOnlyTheCancelRequest)
+{
+    std::atomic<bool> stop{false};
+    std::atomic<int> cancels{0};
+    std::thread canceller(
+        [&]
+        {
+            while (!stop)
+            {
+                (void)ErrorOf([&] { m_client->Cancel(); });
+                ++cancels;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    std::vector<std::string> unexpected;
+    for (int i = 0; i < 20; ++i)
+    {
+        const std::int32_t number = m_client->NextExecutionNumber();
+        const std::string error = ErrorOf(
+            [&]
+            {
+                std::vector<DSI::IParameterSource*> none;
+                m_client->ExecuteDirect("SELECT pg_sleep(0.01)", none, number);
+                while (m_client->GetNextResult(number))
+                {
+                }
+            });
+        m_client->AbandonExecution(number);
+        if (!error.empty() && error.rfind("57014 ", 0) != 0)
+            unexpected.push_back(error);
+    }
+    const std::int32_t last = m_client->NextExecutionNumber();
+    const std::string ended = ErrorOf(
+        [&]
+        {
+            std::vector<DSI::IParameterSource*> none;
+            m_client->ExecuteDirect("SELECT pg_terminate_backend(pg_backend_pid()), pg_sleep(5)", none, last);
+            while (m_client->GetNextResult(last))
+            {
+            }
+        });
+    m_client->AbandonExecution(last);
+    const std::string after = ErrorOf([&] { m_client->CheckConnectionStatus(); });
+    // The cancels go on a little while the connection is gone, as an application's would.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stop = true;
+    canceller.join();
+    EXPECT_TRUE(unexpected.empty()) << unexpected.front();
+    EXPECT_FALSE(ended.empty()) << "the statement that ended its backend succeeded";
+    EXPECT_EQ("08S01 VUDConnectionDead", after);
+    EXPECT_GT(cancels.load(), 0);
+}
+} // namespace client_shared_state_test
