@@ -156,20 +156,36 @@ DSI::DSIConnPropertyValue ConnectionAttributes::GetAttributeData(int in_attribut
     throw InvalidAttrIdent(in_attribute);
 }
 
-DSI::DSIConnPropertyValue ConnectionAttributes::GetODBCAttribute(int in_attribute)
+const AttributeData* ConnectionAttributes::FindODBCAttribute(int in_attribute) const
 {
-    CriticalSectionLock lock(m_criticalSection);
     if (StatementAttributesInfo::s_instance.IsStatementAttribute(in_attribute) &&
         !ConnectionAttributesInfo::s_instance.IsConnectionAttribute(in_attribute))
     {
         const AttributeData* value = m_values.Find(in_attribute);
-        return StatementAttributesInfo::s_instance.IsNonDSIAttribute(in_attribute) ? Copy(value) : nullptr;
+        return StatementAttributesInfo::s_instance.IsNonDSIAttribute(in_attribute) ? value : nullptr;
     }
     if (!ConnectionAttributesInfo::s_instance.IsConnectionAttribute(in_attribute))
         throw InvalidAttrIdent(in_attribute);
     if (ConnectionAttributesInfo::s_instance.IsNonDSIAttribute(in_attribute))
-        return Copy(m_values.Find(in_attribute));
+        return m_values.Find(in_attribute);
     return nullptr;
+}
+
+DSI::DSIConnPropertyValue ConnectionAttributes::GetODBCAttribute(int in_attribute)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    const AttributeData* value = FindODBCAttribute(in_attribute);
+    return value ? Copy(value) : nullptr;
+}
+
+bool ConnectionAttributes::GetODBCAttributeNumber(int in_attribute, unsigned long& out_value)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    const AttributeData* value = FindODBCAttribute(in_attribute);
+    if (!value)
+        return false;
+    out_value = value->GetUIntNativeValue();
+    return true;
 }
 
 bool ConnectionAttributes::IsConnectionAttributeSet(int in_attribute)

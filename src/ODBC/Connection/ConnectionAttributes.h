@@ -31,6 +31,9 @@ public:
 
     /// A copy of the stored value a new statement starts with, or null; HY092 for an id that is no attribute.
     DSI::DSIConnPropertyValue GetODBCAttribute(int in_attribute);
+    /// The same value read as an unsigned native integer without a copy (a 32-bit value widened); false when there
+    /// is none. For the ODBC-only statement attributes, whose values are numbers.
+    bool GetODBCAttributeNumber(int in_attribute, unsigned long& out_value);
 
     /// A connection attribute the store holds, or one the DSI connection declares custom; a statement attribute
     /// the application set on the connection.
@@ -50,6 +53,8 @@ public:
 
 private:
     DSI::DSIConnPropertyValue GetAttributeData(int in_attribute);
+    /// The stored value GetODBCAttribute copies, or null; the caller holds the lock.
+    const Support::AttributeData* FindODBCAttribute(int in_attribute) const;
     /// An attribute the ODBC layer keeps.
     void SetNonDSIAttribute(int in_attribute, void* in_value, Support::AutoPtr<Support::AttributeData> in_data);
     void SetDSIAttribute(int in_attribute, Support::AutoPtr<Support::AttributeData> in_data);

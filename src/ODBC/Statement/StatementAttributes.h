@@ -2,6 +2,10 @@
 #pragma once
 
 #include "ODBC/Attributes/Attributes.h"
+#include "ODBC/Attributes/StatementAttributesInfo.h"
+
+#include <array>
+#include <optional>
 
 namespace Ovrin
 {
@@ -62,7 +66,12 @@ private:
     void SetODBCAttrDefaults(ConnectionAttributes& in_connectionAttributes);
     void SetDSIStmtPropDefaults(ConnectionAttributes& in_connectionAttributes);
 
+    /// The slot of an ODBC-only attribute's value.
+    std::optional<Support::AttributeData>& Slot(int in_attribute);
+
     Statement& m_statement;                                             // the owner
+    // The ODBC-only attributes' values, in the table's order of those rows: kept in place, not on the heap.
+    std::array<std::optional<Support::AttributeData>, StatementAttributesInfo::ODBCOnlyCount()> m_odbcValues;
     ConnectionAttributes* m_connectionAttributes;                       // the connection's store, listened to
     Support::AutoValueMap<int, Support::AttributeData> m_savedSettings; // values before a substitution
 };
