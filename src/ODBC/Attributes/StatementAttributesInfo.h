@@ -144,6 +144,15 @@ public:
         return count;
     }
 
+    /// How many DSI-only rows there are.
+    static constexpr std::size_t DSIOnlyCount()
+    {
+        std::size_t count = 0;
+        for (const StatementAttributeRow& row : ROWS)
+            count += StatementAttributeKind::DSI_ONLY == row.kind ? 1 : 0;
+        return count;
+    }
+
     /// The slot of an ODBC-only id (its place among the ODBC-only rows), or -1 for any other id.
     static constexpr int ODBCOnlySlot(int in_attribute)
     {
@@ -186,6 +195,7 @@ inline constexpr StatementAttributesInfo StatementAttributesInfo::s_instance{};
 
 static_assert(33 == std::size(StatementAttributesInfo::ROWS), "33 statement attributes");
 static_assert(12 == StatementAttributesInfo::ODBCOnlyCount(), "12 ODBC-only statement attributes");
+static_assert(5 == StatementAttributesInfo::DSIOnlyCount(), "5 DSI-only statement attributes");
 static_assert(0 == StatementAttributesInfo::ODBCOnlySlot(SQL_ATTR_CURSOR_SENSITIVITY) &&
                   11 == StatementAttributesInfo::ODBCOnlySlot(SQL_ATTR_METADATA_ID) &&
                   -1 == StatementAttributesInfo::ODBCOnlySlot(SQL_ATTR_QUERY_TIMEOUT),

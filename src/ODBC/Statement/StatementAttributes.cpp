@@ -62,8 +62,10 @@ StatementAttributes::StatementAttributes(Statement& in_statement, Connection& in
     : Attributes(&in_statement.GetDiagManager()), m_statement(in_statement),
       m_connectionAttributes(in_connection.GetAttributes())
 {
-    SetODBCAttrDefaults(*m_connectionAttributes);
-    SetDSIStmtPropDefaults(*m_connectionAttributes);
+    ConnectionAttributes::StatementDefaults defaults;
+    m_connectionAttributes->GetStatementDefaults(defaults);
+    SetODBCAttrDefaults(defaults);
+    SetDSIStmtPropDefaults(defaults);
     m_connectionAttributes->RegisterListener(this);
     try
     {
@@ -104,7 +106,7 @@ std::optional<AttributeData>& StatementAttributes::Slot(int in_attribute)
     return m_odbcValues[static_cast<std::size_t>(slot)];
 }
 
-void StatementAttributes::SetODBCAttrDefaults(ConnectionAttributes& in_connectionAttributes)
+void StatementAttributes::SetODBCAttrDefaults(const ConnectionAttributes::StatementDefaults& in_defaults)
 {
     DSI::IConnection* dsiConnection = m_statement.GetParentConnection()->GetDSIConnection();
     bool autoIPD = false;
@@ -118,27 +120,26 @@ void StatementAttributes::SetODBCAttrDefaults(ConnectionAttributes& in_connectio
             continue;
         // The connection's value when it has one the statement takes, else the ODBC default.
         unsigned long value = static_cast<unsigned long>(row.odbcDefault);
-        unsigned long fromConnection = 0;
+        const std::optional<unsigned long>& fromConnection = in_defaults.odbcOnly[slot];
         if (SQL_ATTR_ENABLE_AUTO_IPD == row.id)
             value = autoIPD ? 1 : 0;
-        else if (in_connectionAttributes.GetODBCAttributeNumber(row.id, fromConnection) &&
-                 StatementAttributesInfo::IsValueSupported(row.id, fromConnection))
-            value = fromConnection;
+        else if (fromConnection && StatementAttributesInfo::IsValueSupported(row.id, *fromConnection))
+            value = *fromConnection;
         m_odbcValues[slot++].emplace(value, AttributeData::TypeTag<ATTR_UINT_NATIVE>());
     }
 }
 
-void StatementAttributes::SetDSIStmtPropDefaults(ConnectionAttributes& in_connectionAttributes)
+void StatementAttributes::SetDSIStmtPropDefaults(const ConnectionAttributes::StatementDefaults& in_defaults)
 {
     DSI::IStatement* dsiStatement = m_statement.GetDSIStatement();
-    for (const int attribute : StatementAttributesInfo::s_instance.GetDSIOnlyAttributes())
+    std::size_t slot = 0;
+    for (const StatementAttributeRow& row : StatementAttributesInfo::ROWS)
     {
-        DSI::DSIStmtPropertyKey key;
-        if (!DSI::DSIStmtProperties::MapStmtAttrKeyToDSIStmtPropKey(attribute, key) ||
-            !in_connectionAttributes.IsConnectionAttributeSet(attribute))
+        if (StatementAttributeKind::DSI_ONLY != row.kind)
             continue;
-        const DSI::DSIConnPropertyValue fromConnection = in_connectionAttributes.GetAttribute(attribute);
-        if (!fromConnection)
+        const std::optional<AttributeData>& fromConnection = in_defaults.dsiOnly[slot++];
+        DSI::DSIStmtPropertyKey key;
+        if (!fromConnection || !DSI::DSIStmtProperties::MapStmtAttrKeyToDSIStmtPropKey(row.id, key))
             continue;
         AutoPtr<AttributeData> copy(fromConnection->Clone());
         if (dsiStatement->IsValueSupported(key, copy.Get()))

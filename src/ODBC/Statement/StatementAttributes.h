@@ -3,6 +3,7 @@
 
 #include "ODBC/Attributes/Attributes.h"
 #include "ODBC/Attributes/StatementAttributesInfo.h"
+#include "ODBC/Connection/ConnectionAttributes.h"
 
 #include <array>
 #include <optional>
@@ -12,7 +13,6 @@ namespace Ovrin
 namespace ODBC
 {
 class Connection;
-class ConnectionAttributes;
 class Descriptor;
 class Statement;
 
@@ -63,8 +63,8 @@ private:
     bool SetNonDSIAttribute(int in_attribute, void* in_value, Support::AutoPtr<Support::AttributeData> in_data);
     /// A DSI-only or custom attribute; false when nothing was set (no notification).
     bool SetDSIAttribute(int in_attribute, Support::AutoPtr<Support::AttributeData> in_data);
-    void SetODBCAttrDefaults(ConnectionAttributes& in_connectionAttributes);
-    void SetDSIStmtPropDefaults(ConnectionAttributes& in_connectionAttributes);
+    void SetODBCAttrDefaults(const ConnectionAttributes::StatementDefaults& in_defaults);
+    void SetDSIStmtPropDefaults(const ConnectionAttributes::StatementDefaults& in_defaults);
 
     /// The slot of an ODBC-only attribute's value.
     std::optional<Support::AttributeData>& Slot(int in_attribute);
