@@ -5,9 +5,10 @@ also over the default TLS), the references straight from the PostgreSQL behind t
 the median of the runs (one process each, references and drivers interleaved): wall time, CPU time and peak RSS of
 the client process, and its ratio to the reference's wall time.
 
-  statements   5,000 x (allocate, SQLExecDirect "SELECT 1", fetch, free) on one connection against psql -X -At -f
-               of the same 5,000 statements; 5,000 SQLExecutes of one prepared "SELECT ?::int" against PREPARE and
-               5,000 EXECUTEs (targets 1.5 and 1.2);
+  statements   5,000 x (allocate, SQLExecDirect "SELECT 1", fetch, SQLGetData, free) on one connection against
+               psql -X -At -f of the same 5,000 statements; 5,000 x (SQLExecute of one prepared "SELECT ?::int" with
+               a bound parameter, fetch, SQLGetData, SQLCloseCursor) against PREPARE and 5,000 EXECUTEs; through the
+               plain listener also against psql through the same front (/front: targets 1.1 and 1.0);
   getdata      1M rows x 6 columns (integer, bigint, numeric(18,4), varchar(32), timestamp, float8) by SQLGetData per
                cell, as SQL_C_CHAR and in natural C types, against psql -At (target 1.3);
   bound        the same rows into bound columns, rowset 1000, row- and column-wise, against psql -At (1.0) and
@@ -159,9 +160,11 @@ class Bench:
                     lambda env: everyday(env, self.conn(tls), mode, STATEMENTS))
                 if not tls:
                     front = fetch.medians([self.psql_front("-At", "-f", sql) for _ in range(self.args.runs)])
-                    line("psql -At -f through the front (context)", front, [("/ref", reference)])
+                    line("psql -At -f through the front", front, [("/ref", reference)])
+                # Through the plain listener the targets are ratios to psql through the same front (/front).
                 self.report("%s, %s" % (name, "default TLS" if tls else "SSLmode=disable"),
-                            "psql -At -f (%s)" % os.path.basename(sql), reference, drivers)
+                            "psql -At -f (%s)" % os.path.basename(sql), reference, drivers,
+                            () if tls else (("ref", reference), ("front", front)))
 
     def read_references(self):
         if not hasattr(self, "_read_refs"):
