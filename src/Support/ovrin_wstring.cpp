@@ -515,7 +515,7 @@ bool ovrin_wstring::operator==(const ovrin_wstring& in_string) const
 {
     if (!m_string || !in_string.m_string)
         return Impl() == in_string.Impl();
-    return *m_string == *in_string.Impl();
+    return *Impl() == *in_string.Impl();
 }
 
 bool ovrin_wstring::operator<(const ovrin_wstring& in_string) const

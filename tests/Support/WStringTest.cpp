@@ -396,6 +396,27 @@ TEST(WStringConstant, CopiesShareTheTextUntilTheyChange)
         EXPECT_EQ(" Name ", Utf8(constant)) << c.change << ": the constant is unchanged";
     }
 
+    // Reads through a shared text give what they give on an owned equal one, on either side of a comparison.
+    const ovrin_wstring owned(L" Name ");
+    const ovrin_wstring shared(constant);
+    for (const ovrin_wstring* text : {&constant, &shared})
+    {
+        EXPECT_TRUE(*text == owned && owned == *text);
+        EXPECT_FALSE(*text != owned);
+        EXPECT_FALSE(*text < owned || owned < *text);
+        EXPECT_EQ(0, text->Compare(owned));
+        EXPECT_EQ(0, owned.Compare(*text, owned.GetLength(), true));
+        EXPECT_TRUE(text->IsEqual(ovrin_wstring(L" NAME "), false));
+        EXPECT_TRUE(text->StartsWith(ovrin_wstring(L" Na")));
+        EXPECT_EQ(2, text->Find(ovrin_wstring(L"a"), 0));
+        EXPECT_EQ(1, owned.Find(*text == owned ? ovrin_wstring(L"N") : owned, 0));
+        EXPECT_EQ(6, text->GetLength());
+        EXPECT_EQ("Na", Utf8(text->Substr(1, 2)));
+        EXPECT_EQ(" Name ", text->GetAsUTF8());
+        EXPECT_EQ(std::wstring(L" Name "), text->GetAsPlatformWString());
+        EXPECT_EQ(U'N', text->CharAt(1));
+    }
+
     ovrin_wstring outlives;
     {
         const ovrin_wstring gone = ovrin_wstring::Constant(ovrin_wstring(L"kept"));
