@@ -1,9 +1,11 @@
 /* The paths a new user meets first, through the driver manager (libodbc) and the driver, once, with what they cost.
  *
  *   bench_odbc_everyday <connection string> statements <count>
- *       <count> x (SQLAllocHandle, SQLExecDirect "SELECT 1", SQLFetch, SQLFreeHandle) on one connection;
+ *       <count> x (SQLAllocHandle, SQLExecDirect "SELECT 1", SQLFetch, SQLGetData SQL_C_SLONG, SQLFreeHandle) on one
+ *       connection;
  *   bench_odbc_everyday <connection string> prepared <count>
- *       SQLPrepare "SELECT ?::int" with a bound SQL_C_SLONG, then <count> x (SQLExecute, SQLFetch, SQLFreeStmt CLOSE);
+ *       SQLPrepare "SELECT ?::int" with a bound SQL_C_SLONG parameter, then <count> x (SQLExecute, SQLFetch,
+ *       SQLGetData SQL_C_SLONG, SQLCloseCursor);
  *   bench_odbc_everyday <connection string> arrays <rows> <array size> <table>
  *   bench_odbc_everyday <connection string> rows <rows> <table>
  *       <rows> rows of the six benchmark columns (integer, bigint, numeric(18,4), varchar(32), timestamp, float8)
@@ -217,6 +219,14 @@ static double statements(SQLHDBC dbc, long count)
         CHECK(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt), "allocate", SQL_HANDLE_DBC, dbc);
         CHECK(SQLExecDirect(stmt, (SQLCHAR*)"SELECT 1", SQL_NTS), "execute", SQL_HANDLE_STMT, stmt);
         CHECK(SQLFetch(stmt), "fetch", SQL_HANDLE_STMT, stmt);
+        SQLINTEGER result = 0;
+        SQLLEN indicator = 0;
+        CHECK(SQLGetData(stmt, 1, SQL_C_SLONG, &result, 0, &indicator), "get data", SQL_HANDLE_STMT, stmt);
+        if (result != 1)
+        {
+            fprintf(stderr, "statement %ld read %d\n", k, (int)result);
+            exit(1);
+        }
         SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     }
     return now() - start;
@@ -232,18 +242,18 @@ static double prepared(SQLHDBC dbc, long count)
     CHECK(SQLPrepare(stmt, (SQLCHAR*)"SELECT ?::int", SQL_NTS), "prepare", SQL_HANDLE_STMT, stmt);
     CHECK(SQLBindParameter(stmt, 1, SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 0, 0, &value, 0, &length), "bind",
           SQL_HANDLE_STMT, stmt);
-    CHECK(SQLBindCol(stmt, 1, SQL_C_SLONG, &result, 0, &indicator), "bind column", SQL_HANDLE_STMT, stmt);
     for (long k = 0; k < count; ++k)
     {
         value = (SQLINTEGER)k;
         CHECK(SQLExecute(stmt), "execute", SQL_HANDLE_STMT, stmt);
         CHECK(SQLFetch(stmt), "fetch", SQL_HANDLE_STMT, stmt);
+        CHECK(SQLGetData(stmt, 1, SQL_C_SLONG, &result, 0, &indicator), "get data", SQL_HANDLE_STMT, stmt);
         if (result != value)
         {
             fprintf(stderr, "execution %ld read %d\n", k, (int)result);
             exit(1);
         }
-        SQLFreeStmt(stmt, SQL_CLOSE);
+        CHECK(SQLCloseCursor(stmt), "close cursor", SQL_HANDLE_STMT, stmt);
     }
     const double span = now() - start;
     SQLFreeHandle(SQL_HANDLE_STMT, stmt);

@@ -88,6 +88,16 @@ static uint64_t fold(uint64_t sum, const void* data, SQLLEN indicator, SQLSMALLI
     return sum;
 }
 
+/* SQLGetData in a function of its own, so that a profile can count these calls alone (the count mode of
+   run_everyday_bench.py runs callgrind with --toggle-collect=bench_get_data). */
+__attribute__((noinline, noclone)) SQLRETURN bench_get_data(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT type,
+                                                            SQLPOINTER target, SQLLEN size, SQLLEN* indicator);
+SQLRETURN bench_get_data(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT type, SQLPOINTER target, SQLLEN size,
+                         SQLLEN* indicator)
+{
+    return SQLGetData(stmt, column, type, target, size, indicator);
+}
+
 static double seconds(struct timespec t)
 {
     return (double)t.tv_sec + (double)t.tv_nsec / 1e9;
@@ -214,7 +224,7 @@ int main(int argc, char** argv)
         {
             SQLLEN indicator = 0;
             const SQLSMALLINT read_type = types[c] == SQL_C_NUMERIC ? SQL_ARD_TYPE : types[c];
-            CHECK(SQLGetData(stmt, (SQLUSMALLINT)(c + 1), read_type, cell, cell_bytes(types[c]), &indicator),
+            CHECK(bench_get_data(stmt, (SQLUSMALLINT)(c + 1), read_type, cell, cell_bytes(types[c]), &indicator),
                   "get data", SQL_HANDLE_STMT, stmt);
             sum = fold(sum, cell, indicator, types[c]);
         }

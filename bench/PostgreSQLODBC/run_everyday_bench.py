@@ -5,9 +5,10 @@ also over the default TLS), the references straight from the PostgreSQL behind t
 the median of the runs (one process each, references and drivers interleaved): wall time, CPU time and peak RSS of
 the client process, and its ratio to the reference's wall time.
 
-  statements   5,000 x (allocate, SQLExecDirect "SELECT 1", fetch, free) on one connection against psql -X -At -f
-               of the same 5,000 statements; 5,000 SQLExecutes of one prepared "SELECT ?::int" against PREPARE and
-               5,000 EXECUTEs (targets 1.5 and 1.2);
+  statements   5,000 x (allocate, SQLExecDirect "SELECT 1", fetch, SQLGetData, free) on one connection against
+               psql -X -At -f of the same 5,000 statements; 5,000 x (SQLExecute of one prepared "SELECT ?::int" with
+               a bound parameter, fetch, SQLGetData, SQLCloseCursor) against PREPARE and 5,000 EXECUTEs; through the
+               plain listener also against psql through the same front (/front: targets 1.1 and 1.0);
   getdata      1M rows x 6 columns (integer, bigint, numeric(18,4), varchar(32), timestamp, float8) by SQLGetData per
                cell, as SQL_C_CHAR and in natural C types, against psql -At (target 1.3);
   bound        the same rows into bound columns, rowset 1000, row- and column-wise, against psql -At (1.0) and
@@ -20,6 +21,19 @@ the client process, and its ratio to the reference's wall time.
 
     run_everyday_bench.py [--driver [LABEL=]LIB ...] [--front PROGRAM] [--runs N] [--stream-runs N]
                           [--only SECTION ...]
+    run_everyday_bench.py --count [--driver [LABEL=]LIB ...] [--front PROGRAM]
+
+The count mode runs the programs under valgrind's callgrind through the plain listener (about half a minute) and
+prints, per unit, the driver's instructions and allocation calls (malloc, calloc, realloc and operator new, counted
+over every call the driver makes: the runtimes' and libraries' costs go to the layer that called them), split by layer
+(src/ODBC; src/DSI and src/PostgreSQLODBC; src/libpq), the driver manager's apart, each beside its target:
+  a new statement      (allocate, SQLExecDirect "SELECT 1", SQLFetch, SQLGetData, free): (count at 600 statements
+                       - count at 100) / 500, which removes start-up and connect;
+  a prepared execution (SQLExecute of the prepared "SELECT ?::int" with a bound integer parameter, SQLFetch,
+                       SQLGetData, SQLCloseCursor): (count at 600 - count at 100) / 500;
+  a SQLGetData call    over 50,000 rows x 6 columns (the six columns above, computed by the server), the natural C types
+                       and SQL_C_CHAR: only the calls to SQLGetData are counted (callgrind's --toggle-collect on the
+                       reader's function that makes them), divided by their number.
 
 Several --driver options compare builds in the same run (each figure runs every driver in turn). Run it on two
 cores: taskset -c 0,1 build/bench/bench/everyday_bench.py (after scripts/build.sh release and scripts/build.sh bench).
@@ -33,6 +47,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import odbc_read_bench as fetch  # noqa: E402  (the configured copy of run_odbc_bench.py)
+import callgrind_split  # noqa: E402
 
 EVERYDAY = "@CMAKE_CURRENT_BINARY_DIR@/bench_odbc_everyday"
 STATEMENTS = 5000
@@ -42,6 +57,20 @@ SINGLE_ROWS = 20_000
 INSERT_TABLE = "bench_insert"
 RELAYED_USER = "zv_scram"  # a user of the test service whose login the front relays to PostgreSQL
 SECTIONS = ("statements", "getdata", "bound", "inserts", "stream")
+# The count mode: the counts of a unit are (count at COUNT_HIGH - count at COUNT_LOW) / (COUNT_HIGH - COUNT_LOW).
+COUNT_LOW, COUNT_HIGH = 100, 600
+GETDATA_ROWS = 50_000
+GETDATA_QUERY = ("SELECT g::int, g * 1000003::bigint, (g / 7.0)::numeric(18,4), md5(g::text)::varchar(32), "
+                 "timestamp '2020-01-01' + g * interval '1 second', g / 3.0::float8 FROM generate_series(1, %d) g"
+                 % GETDATA_ROWS)
+# The targets of the driver per unit: instructions and allocation calls (None: no target).
+COUNT_UNITS = (
+    ("statement", "a new statement (allocate, SQLExecDirect SELECT 1, fetch, SQLGetData, free)", 32_000, 30),
+    ("prepared", "a prepared execution (SQLExecute SELECT ?::int, fetch, SQLGetData, SQLCloseCursor)", 16_000, None),
+    ("getdata natural", "a SQLGetData call, %d rows x 6 columns in natural C types" % GETDATA_ROWS, 450, None),
+    ("getdata char", "a SQLGetData call, %d rows x 6 columns as SQL_C_CHAR" % GETDATA_ROWS, 450, None),
+)
+LAYER_NAMES = {"ODBC": "src/ODBC", "engine": "src/DSI + src/PostgreSQLODBC", "libpq": "src/libpq"}
 
 
 def everyday(env, conn, *args):
@@ -65,11 +94,13 @@ class Bench:
         self.service = service
         self.work = work
         self.drivers = []
+        self.driver_paths = []
         for item in args.driver or [os.path.join(fetch.RELEASE, "libnorviazelvaneodbc_ov64-universal.so")]:
             label, _, path = item.rpartition("=")
             folder = os.path.join(work, "odbc-%d" % len(self.drivers))
             os.makedirs(folder)
             self.drivers.append((label or "driver", fetch.odbc_setup(folder, os.path.abspath(path))))
+            self.driver_paths.append(os.path.abspath(path))
 
     def conn(self, tls=False, **keys):
         if not tls:
@@ -129,9 +160,11 @@ class Bench:
                     lambda env: everyday(env, self.conn(tls), mode, STATEMENTS))
                 if not tls:
                     front = fetch.medians([self.psql_front("-At", "-f", sql) for _ in range(self.args.runs)])
-                    line("psql -At -f through the front (context)", front, [("/ref", reference)])
+                    line("psql -At -f through the front", front, [("/ref", reference)])
+                # Through the plain listener the targets are ratios to psql through the same front (/front).
                 self.report("%s, %s" % (name, "default TLS" if tls else "SSLmode=disable"),
-                            "psql -At -f (%s)" % os.path.basename(sql), reference, drivers)
+                            "psql -At -f (%s)" % os.path.basename(sql), reference, drivers,
+                            () if tls else (("ref", reference), ("front", front)))
 
     def read_references(self):
         if not hasattr(self, "_read_refs"):
@@ -230,6 +263,71 @@ class Bench:
                 line("%s: %d rows, %s" % (label, fetch.STREAM_ROWS, name), mine, [("/whole", whole)], limit)
 
 
+def callgrind(env, out, argv, extra=()):
+    """Starts the program under callgrind, its profile into out; returns the process."""
+    return subprocess.Popen(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out] + list(extra) + argv,
+                            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+
+
+def counts(bench, label, env, driver_path):
+    """The count mode for one driver: every profile made at once, then split and printed per unit."""
+    driver = os.path.basename(driver_path)
+    runs = {}
+    for mode in ("statements", "prepared"):
+        for count in (COUNT_LOW, COUNT_HIGH):
+            out = os.path.join(bench.work, "%s-%s-%d.out" % (label, mode, count))
+            runs[(mode, count)] = (out, EVERYDAY, callgrind(env, out, [EVERYDAY, bench.conn(), mode, str(count)]))
+    for types in ("natural", "char"):
+        out = os.path.join(bench.work, "%s-getdata-%s.out" % (label, types))
+        runs[("getdata", types)] = (out, fetch.READER, callgrind(env, out, [fetch.READER, bench.conn(), GETDATA_QUERY,
+                                                                            "getdata", types],
+                                                                 ("--toggle-collect=bench_get_data",)))
+    splits = {}
+    for key, (out, program, process) in runs.items():
+        _, err = process.communicate()
+        if process.returncode != 0:
+            sys.exit("%s under callgrind failed (%d): %s" % (key, process.returncode,
+                                                             err.decode(errors="replace")[-2000:]))
+        splits[key] = callgrind_split.Profile(out).split(driver=driver, program=program)
+
+    def per_unit(name):
+        if name.startswith("getdata"):
+            whole = splits[("getdata", name.split()[1])]
+            return {owner: [v / (GETDATA_ROWS * 6) for v in values] for owner, values in whole.items()}
+        mode = "statements" if name == "statement" else name
+        low, high = splits[(mode, COUNT_LOW)], splits[(mode, COUNT_HIGH)]
+        return {owner: [(h - l) / (COUNT_HIGH - COUNT_LOW) for h, l in zip(high[owner], low[owner])]
+                for owner in high}
+
+    def verdict(value, target):
+        if target is None:
+            return ""
+        return " (target %s: %s)" % (format(target, ","), "met" if value <= target else "missed")
+
+    for name, title, instruction_target, allocation_target in COUNT_UNITS:
+        unit = per_unit(name)
+        driver_counts = [sum(unit[layer][i] for layer in callgrind_split.LAYERS) for i in (0, 1)]
+        print("  %s: %s" % (label, title), flush=True)
+        print("    %-30s %9s instructions%-24s %7.1f allocation calls%s"
+              % ("driver", format(round(driver_counts[0]), ","), verdict(driver_counts[0], instruction_target),
+                 driver_counts[1], verdict(driver_counts[1], allocation_target)))
+        for layer in callgrind_split.LAYERS:
+            print("      %-28s %9s %36.1f" % (LAYER_NAMES[layer], format(round(unit[layer][0]), ","), unit[layer][1]))
+        print("    %-30s %9s %36.1f" % ("driver manager", format(round(unit["manager"][0]), ","),
+                                         unit["manager"][1]))
+        if abs(unit["unattributed"][0]) >= 1:
+            print("    %-30s %9s %36.1f" % ("unattributed", format(round(unit["unattributed"][0]), ","),
+                                             unit["unattributed"][1]))
+
+
+def count_mode(bench):
+    print("count mode (callgrind; a statement and an execution: (count at %d - count at %d) / %d; SQLGetData: the "
+          "calls' own counts over their number), SSLmode=disable:" % (COUNT_HIGH, COUNT_LOW, COUNT_HIGH - COUNT_LOW),
+          flush=True)
+    for (label, env), path in zip(bench.drivers, bench.driver_paths):
+        counts(bench, label, env, path)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--driver", action="append", help="[LABEL=]driver library; repeat to compare builds")
@@ -237,11 +335,15 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--stream-runs", type=int, default=5)
     parser.add_argument("--only", action="append", choices=SECTIONS)
+    parser.add_argument("--count", action="store_true", help="the count mode (callgrind) instead of the time mode")
     args = parser.parse_args()
     service = fetch.Service(args.front)
     work = tempfile.mkdtemp(prefix="zelvane-bench-everyday-")
     try:
         bench = Bench(args, service, work)
+        if args.count:
+            count_mode(bench)
+            return 0
         sections = args.only or SECTIONS
         if "getdata" in sections or "bound" in sections or "stream" in sections:
             fetch.make_table(service)

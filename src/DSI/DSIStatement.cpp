@@ -40,7 +40,12 @@ SharedPtr<IMessageSource> DSIStatement::GetMessageSource()
 void DSIStatement::ClonePropertyMap(DSIStmtPropertyMap& out_properties)
 {
     out_properties.clear();
-    for (const auto& entry : m_stmtProperties)
+    for (int row = 0; row < DSI_STMT_PROPERTY_COUNT; ++row)
+    {
+        if (const std::optional<AttributeData>& value = m_stmtProperties[static_cast<std::size_t>(row)])
+            out_properties.Insert(DSIStmtProperties::GetKeyOfRow(row), AutoPtr<AttributeData>(value->Clone()));
+    }
+    for (const auto& entry : m_otherProperties)
         out_properties.Insert(entry.first, AutoPtr<AttributeData>(entry.second->Clone()));
 }
 
@@ -62,7 +67,7 @@ ILogger* DSIStatement::GetLog()
 AutoPtr<AttributeData> DSIStatement::GetNewSimilarValue(DSIStmtPropertyKey in_key, const AttributeData* in_value)
 {
     DSIStmtPropertyLimitKeys limits;
-    if (m_stmtProperties.empty() || !DSIStmtProperties::MapDSIStmtPropKeyToDSIStmtPropLimitations(in_key, limits))
+    if (HasNoProperty() || !DSIStmtProperties::MapDSIStmtPropKeyToDSIStmtPropLimitations(in_key, limits))
         return AutoPtr<AttributeData>();
     const AttributeData* const maximum = FindProperty(limits.maxLimitKey);
     const AttributeData* const minimum = FindProperty(limits.minLimitKey);
@@ -127,13 +132,20 @@ void DSIStatement::SetCustomProperty(std::int32_t in_key, AutoPtr<AttributeData>
 void DSIStatement::SetProperty(DSIStmtPropertyKey in_key, AutoPtr<AttributeData> in_value)
 {
     std::unique_ptr<AttributeData> value(in_value.Detach());
-    const auto position = std::lower_bound(m_stmtProperties.begin(), m_stmtProperties.end(), in_key,
+    const int row = DSIStmtProperties::GetRowIndex(in_key);
+    if (0 <= row)
+    {
+        // The value is copied into its row (a number is only its tag and payload) and the given one freed.
+        m_stmtProperties[static_cast<std::size_t>(row)].emplace(*value);
+        return;
+    }
+    const auto position = std::lower_bound(m_otherProperties.begin(), m_otherProperties.end(), in_key,
                                            [](const PropertyTable::value_type& in_entry, DSIStmtPropertyKey in_value)
                                            { return in_entry.first < in_value; });
-    if (m_stmtProperties.end() != position && position->first == in_key)
+    if (m_otherProperties.end() != position && position->first == in_key)
         position->second = std::move(value);
     else
-        m_stmtProperties.emplace(position, in_key, std::move(value));
+        m_otherProperties.emplace(position, in_key, std::move(value));
 }
 
 void DSIStatement::OnCancel() {}
@@ -144,8 +156,12 @@ void DSIStatement::SetDefaultPropertyValuesAndLimitations()
 {
     try
     {
-        for (const auto& entry : DSIStmtProperties::GetDefaultStatementProperties())
-            SetProperty(entry.first, AutoPtr<AttributeData>(entry.second->Clone()));
+        const DSIStmtProperties::PropertyRows& defaults = DSIStmtProperties::GetDefaultRows();
+        for (std::size_t row = 0; row < defaults.size(); ++row)
+        {
+            if (defaults[row])
+                m_stmtProperties[row].emplace(*defaults[row]);
+        }
     }
     catch (...)
     {
@@ -156,15 +172,33 @@ void DSIStatement::SetDefaultPropertyValuesAndLimitations()
 
 void DSIStatement::ClearPropertyValues()
 {
-    m_stmtProperties.clear();
+    for (std::optional<AttributeData>& value : m_stmtProperties)
+        value.reset();
+    m_otherProperties.clear();
+}
+
+bool DSIStatement::HasNoProperty() const
+{
+    for (const std::optional<AttributeData>& value : m_stmtProperties)
+    {
+        if (value)
+            return false;
+    }
+    return m_otherProperties.empty();
 }
 
 AttributeData* DSIStatement::FindProperty(DSIStmtPropertyKey in_key) const
 {
-    const auto found = std::lower_bound(m_stmtProperties.begin(), m_stmtProperties.end(), in_key,
+    const int row = DSIStmtProperties::GetRowIndex(in_key);
+    if (0 <= row)
+    {
+        std::optional<AttributeData>& value = m_stmtProperties[static_cast<std::size_t>(row)];
+        return value ? &*value : nullptr;
+    }
+    const auto found = std::lower_bound(m_otherProperties.begin(), m_otherProperties.end(), in_key,
                                         [](const PropertyTable::value_type& in_entry, DSIStmtPropertyKey in_value)
                                         { return in_entry.first < in_value; });
-    return m_stmtProperties.end() != found && found->first == in_key ? found->second.get() : nullptr;
+    return m_otherProperties.end() != found && found->first == in_key ? found->second.get() : nullptr;
 }
 } // namespace DSI
 } // namespace Ovrin

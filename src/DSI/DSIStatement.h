@@ -2,6 +2,7 @@
 // limits, the checks of values against the limits, and the parent connection's log and messages.
 #pragma once
 
+#include "DSI/DSIStmtProperties.h"
 #include "DSI/IStatement.h"
 
 #include <memory>
@@ -67,8 +68,13 @@ private:
 
     /// The stored value, or null.
     Support::AttributeData* FindProperty(DSIStmtPropertyKey in_key) const;
+    /// No value is stored.
+    bool HasNoProperty() const;
 
-    PropertyTable m_stmtProperties; // sorted by key
+    // The values of the table's keys, in place (the defaults are copied in whole); values under any other key,
+    // sorted by key.
+    mutable DSIStmtProperties::PropertyRows m_stmtProperties;
+    PropertyTable m_otherProperties;
     Support::IWarningListener* m_warningListener;
     IConnection* m_parentConnection;
 };

@@ -46,6 +46,7 @@ constexpr bool RowsAreSortedAndLimitsExist()
     return true;
 }
 static_assert(RowsAreSortedAndLimitsExist(), "rows in key order; every limit key is a row");
+static_assert(DSI_STMT_PROPERTY_COUNT == std::size(ROWS), "one row per key");
 
 const StmtRow* FindRow(DSIStmtPropertyKey in_key)
 {
@@ -100,6 +101,31 @@ const DSIStmtPropertyMap& DSIStmtProperties::GetDefaultStatementProperties()
         return defaults;
     }();
     return *s_defaultProps;
+}
+
+int DSIStmtProperties::GetRowIndex(DSIStmtPropertyKey in_key)
+{
+    const StmtRow* row = FindRow(in_key);
+    return row ? static_cast<int>(row - std::begin(ROWS)) : -1;
+}
+
+DSIStmtPropertyKey DSIStmtProperties::GetKeyOfRow(int in_row)
+{
+    OVRIN_ASSERT(0 <= in_row && in_row < DSI_STMT_PROPERTY_COUNT);
+    return ROWS[in_row].key;
+}
+
+const DSIStmtProperties::PropertyRows& DSIStmtProperties::GetDefaultRows()
+{
+    // Made on first use (thread-safe initialisation) and only read afterwards.
+    static const PropertyRows s_rows = []
+    {
+        PropertyRows rows;
+        for (const auto& entry : GetDefaultStatementProperties())
+            rows[static_cast<std::size_t>(GetRowIndex(entry.first))].emplace(*entry.second);
+        return rows;
+    }();
+    return s_rows;
 }
 
 const ovrin_wstring& DSIStmtProperties::GetPropertyName(DSIStmtPropertyKey in_key)

@@ -103,13 +103,19 @@ AttributeData* AttributeData::MakeNewWStringAttributeData(ovrin_wstring&& in_val
     return MakeNewWStringAttributeData(new ovrin_wstring(std::move(in_value)));
 }
 
-AttributeData* AttributeData::Clone() const
+AttributeData::AttributeData(const AttributeData& in_other) : m_type(in_other.m_type), m_payload(in_other.m_payload)
 {
     OVRIN_ASSERT_MSG(AttributeDataTags::IsValid(m_type), "Invalid attribute type %d", static_cast<int>(m_type));
-    if (ATTR_WSTRING != m_type)
-        return new AttributeData(m_type, m_payload);
-    const ovrin_wstring* text = AttributeDataTags::StringOf(m_payload);
-    return MakeNewWStringAttributeData(text ? new ovrin_wstring(*text) : nullptr);
+    if (ATTR_WSTRING == m_type)
+    {
+        const ovrin_wstring* text = AttributeDataTags::StringOf(m_payload);
+        m_payload = AttributeDataTags::PayloadOf(text ? new ovrin_wstring(*text) : nullptr);
+    }
+}
+
+AttributeData* AttributeData::Clone() const
+{
+    return new AttributeData(*this);
 }
 
 void AttributeData::ThrowWrongType(const char* in_getter) const

@@ -38,7 +38,9 @@ public:
     /// Frees an owned string.
     ~AttributeData();
 
-    AttributeData(const AttributeData&) = delete;
+    /// A copy in place, as Clone makes one on the heap: the same tag and payload, a string copied. Lets a store
+    /// keep its values inline (a table of defaults copied without an allocation per value).
+    AttributeData(const AttributeData& in_other);
     AttributeData& operator=(const AttributeData&) = delete;
 
     static AttributeData* MakeNewInt16AttributeData(short in_value);

@@ -20,9 +20,11 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <type_traits>
+#include <vector>
 
 static_assert(std::is_same<OVRIN_ICU_NAMESPACE::UnicodeString, icu::UnicodeString>::value,
               "OVRIN_ICU_NAMESPACE names the ICU namespace of the headers in use");
@@ -212,13 +214,38 @@ ovrin_wstring::ovrin_wstring(const void* in_buffer, int in_length, EncodingType 
 
 ovrin_wstring::ovrin_wstring(const ovrin_wstring& in_string) : m_string(nullptr)
 {
-    if (in_string.m_string)
-        m_string = NewUnicodeString(*in_string.m_string);
+    if (in_string.IsShared())
+        m_string = in_string.m_string;
+    else if (in_string.m_string)
+        m_string = NewUnicodeString(*in_string.Impl());
 }
 
 ovrin_wstring::~ovrin_wstring()
 {
-    delete m_string;
+    if (!IsShared())
+        delete m_string;
+}
+
+ovrin_wstring ovrin_wstring::Constant(ovrin_wstring in_text)
+{
+    if (!in_text.m_string || in_text.IsShared())
+        return in_text;
+    // The texts of constants are listed for the life of the process, so that they are never taken for leaks.
+    static std::mutex* const s_lock = new std::mutex();
+    static std::vector<ImplType*>* const s_texts = new std::vector<ImplType*>();
+    {
+        std::lock_guard<std::mutex> lock(*s_lock);
+        s_texts->push_back(in_text.m_string);
+    }
+    in_text.m_string = reinterpret_cast<ImplType*>(reinterpret_cast<std::uintptr_t>(in_text.m_string) | CONSTANT_MARK);
+    return in_text;
+}
+
+ovrin_wstring::ImplType* ovrin_wstring::OwnImpl()
+{
+    if (IsShared())
+        m_string = NewUnicodeString(*Impl());
+    return m_string;
 }
 
 ovrin_wstring ovrin_wstring::CreateFromUTF8(const std::string& in_string)
@@ -228,21 +255,25 @@ ovrin_wstring ovrin_wstring::CreateFromUTF8(const std::string& in_string)
 
 const ovrin_wstring& ovrin_wstring::Empty()
 {
-    static const ovrin_wstring s_empty(u"", 0, ENC_UTF_16LE);
+    static const ovrin_wstring s_empty = Constant(ovrin_wstring(u"", 0, ENC_UTF_16LE));
     return s_empty;
 }
 
 ovrin_wstring& ovrin_wstring::operator=(const ovrin_wstring& in_string)
 {
-    if (this == &in_string)
+    if (this == &in_string || m_string == in_string.m_string)
         return *this;
-    if (!in_string.m_string)
+    if (!in_string.m_string || in_string.IsShared())
+    {
         Clear();
-    else if (m_string)
-        *m_string = *in_string.m_string;
+        m_string = in_string.m_string;
+        return *this;
+    }
+    if (m_string && !IsShared())
+        *m_string = *in_string.Impl();
     else
-        m_string = NewUnicodeString(*in_string.m_string);
-    if (m_string && m_string->isBogus())
+        m_string = NewUnicodeString(*in_string.Impl());
+    if (Impl()->isBogus())
     {
         Clear();
         ThrowBadAlloc();
@@ -324,7 +355,8 @@ void ovrin_wstring::Assign(const void* in_buffer, int in_length, EncodingType in
 
 void ovrin_wstring::Clear()
 {
-    delete m_string;
+    if (!IsShared())
+        delete m_string;
     m_string = nullptr;
 }
 
@@ -332,7 +364,7 @@ void ovrin_wstring::SetImpl(ImplType* in_impl)
 {
     if (in_impl == m_string)
         return;
-    delete m_string;
+    Clear();
     m_string = in_impl;
 }
 
@@ -343,8 +375,9 @@ ovrin_wstring ovrin_wstring::operator+(const ovrin_wstring& in_string) const
     if (!in_string.m_string)
         return *this;
     ovrin_wstring result(*this);
-    result.m_string->append(*in_string.m_string);
-    if (result.m_string->isBogus())
+    ImplType* text = result.OwnImpl();
+    text->append(*in_string.Impl());
+    if (text->isBogus())
         ThrowBadAlloc();
     return result;
 }
@@ -355,8 +388,9 @@ ovrin_wstring& ovrin_wstring::operator+=(const ovrin_wstring& in_string)
         return *this;
     if (!m_string)
         return *this = in_string;
-    m_string->append(*in_string.m_string);
-    if (m_string->isBogus())
+    ImplType* text = OwnImpl();
+    text->append(*in_string.Impl());
+    if (text->isBogus())
     {
         Clear();
         ThrowBadAlloc();
@@ -381,12 +415,12 @@ ovrin_wstring operator+(const wchar_t* in_left, const ovrin_wstring& in_right)
 
 int ovrin_wstring::GetLength() const
 {
-    return m_string ? m_string->length() : 0;
+    return m_string ? Impl()->length() : 0;
 }
 
 const char16_t* ovrin_wstring::GetConstBuffer() const
 {
-    return m_string ? m_string->getBuffer() : nullptr;
+    return m_string ? static_cast<const ImplType*>(Impl())->getBuffer() : nullptr;
 }
 
 char16_t* ovrin_wstring::GetWritableBuffer(int in_capacityInBytes)
@@ -394,10 +428,10 @@ char16_t* ovrin_wstring::GetWritableBuffer(int in_capacityInBytes)
     OVRIN_ASSERT(in_capacityInBytes >= 0);
     if (!m_string)
         m_string = NewUnicodeString(static_cast<int32_t>((in_capacityInBytes + 1LL) / 2), 0, 0);
-    else if (!static_cast<const icu::UnicodeString*>(m_string)->getBuffer())
+    else if (!static_cast<const icu::UnicodeString*>(Impl())->getBuffer())
         OVRIN_THROW(std::logic_error("ovrin_wstring already open for writing."));
 
-    char16_t* buffer = m_string->getBuffer(in_capacityInBytes / 2);
+    char16_t* buffer = OwnImpl()->getBuffer(in_capacityInBytes / 2);
     if (!buffer)
         ThrowBadAlloc();
     return buffer;
@@ -406,13 +440,13 @@ char16_t* ovrin_wstring::GetWritableBuffer(int in_capacityInBytes)
 void ovrin_wstring::ReleaseWritableBuffer(int in_lengthInBytes)
 {
     OVRIN_ABORT_ASSERT(m_string);
-    m_string->releaseBuffer(OVRIN_NTS == in_lengthInBytes ? -1 : in_lengthInBytes / 2);
+    OwnImpl()->releaseBuffer(OVRIN_NTS == in_lengthInBytes ? -1 : in_lengthInBytes / 2);
 }
 
 std::string ovrin_wstring::GetAsAnsiString(EncodingType in_encoding) const
 {
     OVRIN_ASSERT(EncodingInfo::GetNumBytesInCodeUnit(in_encoding) == 1);
-    if (!m_string || m_string->isEmpty())
+    if (!m_string || Impl()->isEmpty())
     {
         ICUUtils::GetEncoding(in_encoding);
         return std::string();
@@ -432,8 +466,7 @@ std::string ovrin_wstring::GetAsAnsiString(EncodingType in_encoding) const
 
     OpenConverter converter(in_encoding);
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t needed =
-        ucnv_fromUChars(converter.Get(), nullptr, 0, m_string->getBuffer(), m_string->length(), &status);
+    const int32_t needed = ucnv_fromUChars(converter.Get(), nullptr, 0, Impl()->getBuffer(), Impl()->length(), &status);
     if (U_FAILURE(status) && U_BUFFER_OVERFLOW_ERROR != status)
         ThrowConversionError(status);
 
@@ -441,7 +474,7 @@ std::string ovrin_wstring::GetAsAnsiString(EncodingType in_encoding) const
     ucnv_reset(converter.Get());
     status = U_ZERO_ERROR;
     const int32_t written =
-        ucnv_fromUChars(converter.Get(), &result[0], needed, m_string->getBuffer(), m_string->length(), &status);
+        ucnv_fromUChars(converter.Get(), &result[0], needed, Impl()->getBuffer(), Impl()->length(), &status);
     if (U_FAILURE(status))
         ThrowConversionError(status);
     result.resize(static_cast<size_t>(written));
@@ -450,7 +483,7 @@ std::string ovrin_wstring::GetAsAnsiString(EncodingType in_encoding) const
 
 std::wstring ovrin_wstring::GetAsPlatformWString() const
 {
-    if (!m_string || m_string->isEmpty())
+    if (!m_string || Impl()->isEmpty())
         return std::wstring();
     if (IWStringConverter* platformConverter = PlatformWStringConverter())
     {
@@ -466,12 +499,12 @@ std::wstring ovrin_wstring::GetAsPlatformWString() const
         return result;
     }
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t needed = m_string->toUTF32(nullptr, 0, status);
+    const int32_t needed = Impl()->toUTF32(nullptr, 0, status);
     if (U_FAILURE(status) && U_BUFFER_OVERFLOW_ERROR != status)
         ThrowConversionError(status);
     std::wstring result(static_cast<size_t>(needed), L'\0');
     status = U_ZERO_ERROR;
-    const int32_t written = m_string->toUTF32(reinterpret_cast<UChar32*>(&result[0]), needed, status);
+    const int32_t written = Impl()->toUTF32(reinterpret_cast<UChar32*>(&result[0]), needed, status);
     if (U_FAILURE(status))
         ThrowConversionError(status);
     result.resize(static_cast<size_t>(written));
@@ -481,8 +514,8 @@ std::wstring ovrin_wstring::GetAsPlatformWString() const
 bool ovrin_wstring::operator==(const ovrin_wstring& in_string) const
 {
     if (!m_string || !in_string.m_string)
-        return m_string == in_string.m_string;
-    return *m_string == *in_string.m_string;
+        return Impl() == in_string.Impl();
+    return *Impl() == *in_string.Impl();
 }
 
 bool ovrin_wstring::operator<(const ovrin_wstring& in_string) const
@@ -491,7 +524,7 @@ bool ovrin_wstring::operator<(const ovrin_wstring& in_string) const
         return false;
     if (!m_string)
         return true;
-    return m_string->compare(*in_string.m_string) < 0;
+    return Impl()->compare(*in_string.Impl()) < 0;
 }
 
 int ovrin_wstring::Compare(const ovrin_wstring& in_string, int in_start, int in_length) const
@@ -500,7 +533,7 @@ int ovrin_wstring::Compare(const ovrin_wstring& in_string, int in_start, int in_
         return in_string.m_string ? -1 : 0;
     if (!in_string.m_string)
         return 1;
-    const int8_t result = m_string->compare(in_start, in_length, *in_string.m_string);
+    const int8_t result = Impl()->compare(in_start, in_length, *in_string.Impl());
     return (result > 0) - (result < 0);
 }
 
@@ -508,9 +541,9 @@ bool ovrin_wstring::StartsWith(const ovrin_wstring& in_prefix) const
 {
     if (!m_string || !in_prefix.m_string)
         return false;
-    if (in_prefix.m_string->isEmpty())
+    if (in_prefix.Impl()->isEmpty())
         return true;
-    return m_string->startsWith(*in_prefix.m_string);
+    return Impl()->startsWith(*in_prefix.Impl());
 }
 
 void ovrin_wstring::InitializeAppCharEncoding()

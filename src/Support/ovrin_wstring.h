@@ -6,6 +6,7 @@
 #include "Support/OvrinTypes.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -97,7 +98,12 @@ public:
     /// UTF-8 text, whatever the application encoding.
     static ovrin_wstring CreateFromUTF8(const std::string& in_string);
 
-    /// One process-wide empty (not NULL) string.
+    /// The string made a process constant: copies share its text instead of making their own (a copy that is then
+    /// changed makes its own first), and the text is never freed, not even when the string itself is destroyed. For
+    /// the fixed names and texts of tables made at load time, whose copies are many and may outlive them.
+    static ovrin_wstring Constant(ovrin_wstring in_text);
+
+    /// One process-wide empty (not NULL) string, a constant (Constant).
     static const ovrin_wstring& Empty();
 
     ovrin_wstring& operator=(const ovrin_wstring& in_string);
@@ -252,7 +258,7 @@ public:
                     unsigned int in_flags = 0) const;
 
     /// The ICU string itself (null for NULL), for the converters of this library.
-    const ImplType* GetImpl() const { return m_string; }
+    const ImplType* GetImpl() const { return Impl(); }
 
     // Process-wide encodings (0 = UTF-8 until set at start-up).
     static EncodingType s_appCharEncoding;
@@ -271,7 +277,20 @@ public:
     static const char* GetEncodingName(EncodingType in_encoding);
 
 private:
-    ImplType* m_string;
+    /// The low bit of m_string marks the text of a constant, which no string owns.
+    static constexpr std::uintptr_t CONSTANT_MARK = 1;
+
+    /// The ICU string (null for NULL), to read.
+    ImplType* Impl() const
+    {
+        return reinterpret_cast<ImplType*>(reinterpret_cast<std::uintptr_t>(m_string) & ~CONSTANT_MARK);
+    }
+    /// The text is a constant's: shared, never changed or freed through this string.
+    bool IsShared() const { return 0 != (reinterpret_cast<std::uintptr_t>(m_string) & CONSTANT_MARK); }
+    /// The ICU string (null for NULL), to change: a constant's text is first copied into one this string owns.
+    ImplType* OwnImpl();
+
+    ImplType* m_string; // owned, or a constant's marked with CONSTANT_MARK
 };
 
 /// The left side converted as by the matching constructor, then joined as by ovrin_wstring::operator+.

@@ -118,7 +118,7 @@ int ovrin_wstring::Compare(const ovrin_wstring& in_string, CaseInsensitiveBehavi
     const int nulls = CompareWithNulls(*this, in_string);
     if (2 != nulls)
         return nulls;
-    return DoCaseInsensitiveCompare(m_string, m_string->length(), in_string.m_string, in_string.m_string->length(),
+    return DoCaseInsensitiveCompare(Impl(), Impl()->length(), in_string.Impl(), in_string.Impl()->length(),
                                     in_behaviour);
 }
 
@@ -128,9 +128,9 @@ int ovrin_wstring::Compare(const ovrin_wstring& in_string, int in_length, bool i
     if (2 != nulls)
         return nulls;
     if (in_caseSensitive)
-        return CaseSign(m_string->compare(0, ClampCaseLength(in_length, m_string->length()), *in_string.m_string));
-    return DoCaseInsensitiveCompare(m_string, ClampCaseLength(in_length, m_string->length()), in_string.m_string,
-                                    ClampCaseLength(in_length, in_string.m_string->length()), DEFAULT_CASE_FOLDING);
+        return CaseSign(Impl()->compare(0, ClampCaseLength(in_length, Impl()->length()), *in_string.Impl()));
+    return DoCaseInsensitiveCompare(Impl(), ClampCaseLength(in_length, Impl()->length()), in_string.Impl(),
+                                    ClampCaseLength(in_length, in_string.Impl()->length()), DEFAULT_CASE_FOLDING);
 }
 
 namespace
@@ -152,12 +152,12 @@ void MapCase(icu::UnicodeString* io_string, ovrin_wstring::Locale in_locale, boo
 
 void ovrin_wstring::ToUpper(Locale in_locale)
 {
-    MapCase(m_string, in_locale, true);
+    MapCase(m_string ? OwnImpl() : nullptr, in_locale, true);
 }
 
 void ovrin_wstring::ToLower(Locale in_locale)
 {
-    MapCase(m_string, in_locale, false);
+    MapCase(m_string ? OwnImpl() : nullptr, in_locale, false);
 }
 } // namespace Support
 } // namespace Ovrin

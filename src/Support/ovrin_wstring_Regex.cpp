@@ -43,7 +43,7 @@ ovrin_wstring& ovrin_wstring::RegexReplace(const ovrin_wstring& in_regexPattern,
     if (!m_string)
         return *this;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(*m_string, status));
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(*Impl(), status));
     if (U_FAILURE(status) || !matcher)
         ThrowRegexError(in_regexPattern);
     const icu::UnicodeString replacement =
@@ -52,7 +52,7 @@ ovrin_wstring& ovrin_wstring::RegexReplace(const ovrin_wstring& in_regexPattern,
                                                                             : matcher->replaceAll(replacement, status);
     if (U_FAILURE(status))
         ThrowRegexError(in_regexPattern);
-    *m_string = result;
+    *OwnImpl() = result;
     return *this;
 }
 
@@ -65,7 +65,7 @@ bool ovrin_wstring::RegexMatch(const ovrin_wstring& in_regexPattern, int& io_sta
     if (!m_string)
         return false;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(*m_string, status));
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(*Impl(), status));
     bool found = false;
     if (U_SUCCESS(status) && matcher)
         found = matcher->find(io_start, status);

@@ -58,23 +58,23 @@ bool IsIndexInString(const icu::UnicodeString* in_string, int in_index)
 
 int ovrin_wstring::Find(const ovrin_wstring& in_sub, int in_start) const
 {
-    if (!m_string || !in_sub.m_string || in_sub.m_string->isEmpty())
+    if (!m_string || !in_sub.m_string || in_sub.Impl()->isEmpty())
         return -1;
-    return m_string->indexOf(*in_sub.m_string, in_start);
+    return Impl()->indexOf(*in_sub.Impl(), in_start);
 }
 
 int ovrin_wstring::FindLast(const ovrin_wstring& in_sub, int in_start) const
 {
-    if (!m_string || !in_sub.m_string || in_sub.m_string->isEmpty())
+    if (!m_string || !in_sub.m_string || in_sub.Impl()->isEmpty())
         return -1;
-    return m_string->lastIndexOf(*in_sub.m_string, in_start);
+    return Impl()->lastIndexOf(*in_sub.Impl(), in_start);
 }
 
 ovrin_wstring ovrin_wstring::Substr(int in_start, int in_count) const
 {
     if (!m_string)
         return ovrin_wstring();
-    const icu::UnicodeString part = m_string->tempSubString(in_start, in_count);
+    const icu::UnicodeString part = Impl()->tempSubString(in_start, in_count);
     return ovrin_wstring(part.getBuffer(), part.length() * 2, ENC_UTF_16LE);
 }
 
@@ -86,43 +86,43 @@ ovrin_wstring ovrin_wstring::Substr(int in_start) const
 void ovrin_wstring::Remove(int in_start, int in_count)
 {
     if (m_string)
-        m_string->remove(in_start, in_count < 0 ? 0 : in_count);
+        OwnImpl()->remove(in_start, in_count < 0 ? 0 : in_count);
 }
 
 void ovrin_wstring::Replace(const ovrin_wstring& in_find, const ovrin_wstring& in_replacement)
 {
-    if (!m_string || !in_find.m_string || !in_replacement.m_string || in_find.m_string->isEmpty())
+    if (!m_string || !in_find.m_string || !in_replacement.m_string || in_find.Impl()->isEmpty())
         return;
-    m_string->findAndReplace(*in_find.m_string, *in_replacement.m_string);
+    OwnImpl()->findAndReplace(*in_find.Impl(), *in_replacement.Impl());
 }
 
 void ovrin_wstring::ShrinkToNullChar(int in_start)
 {
     if (!m_string)
         return;
-    const std::int32_t position = m_string->indexOf(static_cast<UChar>(0), in_start < 0 ? 0 : in_start);
+    const std::int32_t position = Impl()->indexOf(static_cast<UChar>(0), in_start < 0 ? 0 : in_start);
     if (position >= 0)
-        m_string->truncate(position);
+        OwnImpl()->truncate(position);
 }
 
 void ovrin_wstring::Trim()
 {
-    TrimWhile(m_string, true, true, IsTrimmedByTrim);
+    TrimWhile(m_string ? OwnImpl() : nullptr, true, true, IsTrimmedByTrim);
 }
 
 void ovrin_wstring::LTrim()
 {
-    TrimWhile(m_string, true, false, IsSpaceOrTab);
+    TrimWhile(m_string ? OwnImpl() : nullptr, true, false, IsSpaceOrTab);
 }
 
 void ovrin_wstring::RTrim()
 {
-    TrimWhile(m_string, false, true, IsSpaceOrTab);
+    TrimWhile(m_string ? OwnImpl() : nullptr, false, true, IsSpaceOrTab);
 }
 
 ovrin_wstring ovrin_wstring::Tokenize(int& io_position, const ovrin_wstring& in_delimiter) const
 {
-    if (!m_string || io_position < 0 || io_position >= m_string->length())
+    if (!m_string || io_position < 0 || io_position >= Impl()->length())
     {
         io_position = -1;
         return ovrin_wstring();
@@ -134,19 +134,19 @@ ovrin_wstring ovrin_wstring::Tokenize(int& io_position, const ovrin_wstring& in_
         return rest;
     }
     static const icu::UnicodeString s_backslash(static_cast<UChar32>(U'\\'));
-    const std::int32_t delimiterLength = in_delimiter.m_string->length();
+    const std::int32_t delimiterLength = in_delimiter.Impl()->length();
     ovrin_wstring token(u"", 0, ENC_UTF_16LE);
     std::int32_t start = io_position;
     for (;;)
     {
-        const std::int32_t delimiter = m_string->indexOf(*in_delimiter.m_string, start);
+        const std::int32_t delimiter = Impl()->indexOf(*in_delimiter.Impl(), start);
         if (delimiter < 0)
         {
             token += Substr(start);
             io_position = -1;
             return token;
         }
-        const std::int32_t backslash = m_string->indexOf(s_backslash, start);
+        const std::int32_t backslash = Impl()->indexOf(s_backslash, start);
         if (backslash < 0 || backslash + 1 != delimiter)
         {
             token += Substr(start, delimiter - start);
@@ -157,7 +157,7 @@ ovrin_wstring ovrin_wstring::Tokenize(int& io_position, const ovrin_wstring& in_
         token += Substr(start, backslash - start);
         token += in_delimiter;
         start = delimiter + delimiterLength;
-        if (start >= m_string->length())
+        if (start >= Impl()->length())
         {
             io_position = -1;
             return token;
@@ -168,9 +168,9 @@ ovrin_wstring ovrin_wstring::Tokenize(int& io_position, const ovrin_wstring& in_
 char32_t ovrin_wstring::CharAt(int in_index) const
 {
     OVRIN_ASSERT_MSG(m_string, "%s", "Object is NULL");
-    OVRIN_ASSERT_MSG(IsIndexInString(m_string, in_index), "Index %d not in valid range [0, %d)", in_index,
-                     static_cast<int>(m_string->length()));
-    return static_cast<char32_t>(m_string->char32At(in_index));
+    OVRIN_ASSERT_MSG(IsIndexInString(Impl(), in_index), "Index %d not in valid range [0, %d)", in_index,
+                     static_cast<int>(Impl()->length()));
+    return static_cast<char32_t>(Impl()->char32At(in_index));
 }
 
 char32_t ovrin_wstring::Char32At(int in_index) const
@@ -180,17 +180,17 @@ char32_t ovrin_wstring::Char32At(int in_index) const
 
 bool ovrin_wstring::IsAlpha(int in_index) const
 {
-    return IsIndexInString(m_string, in_index) && u_isalpha(m_string->char32At(in_index));
+    return IsIndexInString(Impl(), in_index) && u_isalpha(Impl()->char32At(in_index));
 }
 
 bool ovrin_wstring::IsAlphaNumeric(int in_index) const
 {
-    return IsIndexInString(m_string, in_index) && u_isalnum(m_string->char32At(in_index));
+    return IsIndexInString(Impl(), in_index) && u_isalnum(Impl()->char32At(in_index));
 }
 
 bool ovrin_wstring::IsWhitespace(int in_index) const
 {
-    return IsIndexInString(m_string, in_index) && u_isWhitespace(m_string->char32At(in_index));
+    return IsIndexInString(Impl(), in_index) && u_isWhitespace(Impl()->char32At(in_index));
 }
 } // namespace Support
 } // namespace Ovrin

@@ -9,7 +9,9 @@
 #include "TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace Ovrin
 {
@@ -26,6 +28,21 @@ ovrin_wstring WithoutSqlPrefix(const ovrin_wstring& in_name)
     const int prefixLength = prefix.GetLength();
     return ovrin_wstring(in_name.GetConstBuffer() + prefixLength, (in_name.GetLength() - prefixLength) * 2,
                          ENC_UTF_16LE);
+}
+
+/// The type name a standard description ends with, per registry row (WithoutSqlPrefix of the row's name): made once,
+/// as constants that the descriptions share.
+const ovrin_wstring& StandardTypeName(const Internal::SqlTypeRow& in_row)
+{
+    static const std::vector<ovrin_wstring> s_names = []
+    {
+        std::vector<ovrin_wstring> names;
+        names.reserve(std::size(Internal::SQL_TYPE_REGISTRY));
+        for (const Internal::SqlTypeRow& row : Internal::SQL_TYPE_REGISTRY)
+            names.push_back(ovrin_wstring::Constant(WithoutSqlPrefix(row.typeName ? *row.typeName : *row.name)));
+        return names;
+    }();
+    return s_names[static_cast<std::size_t>(&in_row - std::begin(Internal::SQL_TYPE_REGISTRY))];
 }
 } // namespace
 
@@ -129,7 +146,7 @@ void SqlTypeMetadataFactory::SetupStandardMetadata(SqlTypeMetadata& io_metadata,
     io_metadata.SetIsWideType(row->wide);
     io_metadata.SetTypeFlags(row->flags);
 
-    io_metadata.SetTypeName(WithoutSqlPrefix(io_metadata.GetTypeName()));
+    io_metadata.SetTypeName(StandardTypeName(*row));
 }
 
 void SqlTypeMetadataFactory::SetTypeDefaults(short in_sqlType, SqlTypeMetadata& io_metadata)

@@ -402,6 +402,31 @@ TEST_P(DiagTest, SetsHeaderFieldsFromResults)
     EXPECT_EQ(0, code);
 }
 
+// A manager reads the driver's locale setting only when asked before one is set (a handle made under another takes
+// that one's at once), and the names handles leave empty read as empty texts.
+TEST_P(DiagTest, TheLocaleSetFirstWinsAndEmptyNamesReadEmpty)
+{
+    EXPECT_EQ("en-US", m_manager->GetLocale()) << "the setting's default, read on first use";
+    std::unique_ptr<DiagManager> child = NewManager();
+    child->SetLocale("fr-FR");
+    EXPECT_EQ("fr-FR", child->GetLocale());
+    child->SetLocale("en-US");
+    EXPECT_EQ("en-US", child->GetLocale());
+
+    m_manager->PostPreformattedWarning(DIAG_GENERAL_WARNING, 1, ovrin_wstring(L"w"), -1, -1);
+    for (const SQLSMALLINT field : {SQL_DIAG_SERVER_NAME, SQL_DIAG_CONNECTION_NAME})
+    {
+        WideBuffer name(8, Encoding());
+        SQLSMALLINT length = 99;
+        EXPECT_EQ(SQL_SUCCESS, m_manager->SQLGetDiagFieldW(1, field, name.Get(),
+                                                           static_cast<SQLSMALLINT>(8 * WideBuffer::Unit(Encoding())),
+                                                           &length))
+            << field;
+        EXPECT_EQ("", name.Text()) << field;
+        EXPECT_EQ(0, length) << field;
+    }
+}
+
 TEST_P(DiagTest, ClearKeepsRecordsForReuse)
 {
     for (int round = 0; round < 3; ++round)

@@ -76,6 +76,17 @@ TEST_F(StatementAttributesTest, NewStatementStartsFromTheConnectionAndTheOdbcDef
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, GetStmtAttr(*statement, c.attribute)) << c.pins;
     EXPECT_EQ(7u, DsiProperty(*statement, Ovrin::DSI::DSI_STMT_MAX_ROWS));
+
+    // The connection's values change after a statement was made from them: the next statement starts from the new
+    // ones (the store makes its table for new statements again).
+    ASSERT_EQ(SQL_SUCCESS, m_connection->SQLSetConnectAttr(SQL_ATTR_MAX_ROWS, Value(9), 0));
+    ASSERT_EQ(SQL_SUCCESS, m_connection->SQLSetConnectAttr(SQL_ATTR_METADATA_ID, Value(SQL_TRUE), 0));
+    ASSERT_EQ(SQL_SUCCESS, m_connection->SQLSetConnectAttr(SQL_ATTR_NOSCAN, Value(SQL_NOSCAN_ON), 0));
+    Statement* later = AllocStatement();
+    EXPECT_EQ(9u, GetStmtAttr(*later, SQL_ATTR_MAX_ROWS));
+    EXPECT_EQ(SQL_TRUE, GetStmtAttr(*later, SQL_ATTR_METADATA_ID));
+    EXPECT_EQ(SQL_NOSCAN_ON, GetStmtAttr(*later, SQL_ATTR_NOSCAN));
+    EXPECT_EQ(SQL_CURSOR_FORWARD_ONLY, GetStmtAttr(*later, SQL_ATTR_CURSOR_TYPE));
 }
 
 /// The in-memory connection with a connection-string key that carries the default query time-out.

@@ -163,6 +163,12 @@ TEST(AttributeData, StringsOwnershipCloneAndEquality)
         AutoPtr<AttributeData> clone(taken->Clone());
         EXPECT_NE(taken->GetWStringValue(), clone->GetWStringValue()) << "a clone has its own string";
         EXPECT_TRUE(*clone == *taken);
+        const AttributeData inPlace(*taken);
+        EXPECT_NE(taken->GetWStringValue(), inPlace.GetWStringValue()) << "a copy in place has its own string too";
+        EXPECT_TRUE(inPlace == *taken);
+        const AttributeData noString(*AutoPtr<AttributeData>(
+            AttributeData::MakeNewWStringAttributeData(static_cast<ovrin_wstring*>(nullptr))));
+        EXPECT_EQ(nullptr, noString.GetWStringValue());
         ovrin_wstring movedFrom(L"moved");
         AutoPtr<AttributeData> moved(AttributeData::MakeNewWStringAttributeData(std::move(movedFrom)));
         EXPECT_EQ("moved", moved->GetWStringValue()->GetAsUTF8());
@@ -177,6 +183,9 @@ TEST(AttributeData, StringsOwnershipCloneAndEquality)
     EXPECT_TRUE(*int32 != *intNative) << "different tags are unequal";
     AutoPtr<AttributeData> clone(intNative->Clone());
     EXPECT_TRUE(*clone == *intNative);
+    const AttributeData inPlace(*int32);
+    EXPECT_EQ(ATTR_INT32, inPlace.GetType());
+    EXPECT_TRUE(inPlace == *int32);
 }
 
 TEST(AttributeData, ToStringForLogs)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -345,5 +346,84 @@ TEST(WStringAssignment, CopiesMovesAndSwaps)
     EXPECT_EQ(ovrin_wstring(L"ab"), std::string("a") + ovrin_wstring(L"b"));
     EXPECT_EQ(ovrin_wstring(L"ab"), L"a" + ovrin_wstring(L"b"));
     EXPECT_EQ(ovrin_wstring(L"b"), static_cast<const char*>(nullptr) + ovrin_wstring(L"b"));
+}
+
+// A constant's copies share its text; a copy that changes makes its own first, and the constant stays as it was
+// (under ASan a shared text freed or written through a copy fails the run).
+TEST(WStringConstant, CopiesShareTheTextUntilTheyChange)
+{
+    const ovrin_wstring constant = ovrin_wstring::Constant(ovrin_wstring(L" Name "));
+    struct Case
+    {
+        const char* change;
+        std::function<void(ovrin_wstring&)> apply;
+        const char* expected; // the copy afterwards
+    } const cases[] = {
+        {"append", [](ovrin_wstring& s) { s += ovrin_wstring(L"x"); }, " Name x"},
+        {"concatenate", [](ovrin_wstring& s) { s = s + ovrin_wstring(L"x"); }, " Name x"},
+        {"trim", [](ovrin_wstring& s) { s.Trim(); }, "Name"},
+        {"left trim", [](ovrin_wstring& s) { s.LTrim(); }, "Name "},
+        {"right trim", [](ovrin_wstring& s) { s.RTrim(); }, " Name"},
+        {"upper case", [](ovrin_wstring& s) { s.ToUpper(ovrin_wstring::US_LOCALE); }, " NAME "},
+        {"lower case", [](ovrin_wstring& s) { s.ToLower(ovrin_wstring::US_LOCALE); }, " name "},
+        {"remove", [](ovrin_wstring& s) { s.Remove(0, 2); }, "ame "},
+        {"replace", [](ovrin_wstring& s) { s.Replace(ovrin_wstring(L"N"), ovrin_wstring(L"G")); }, " Game "},
+        {"replace nothing", [](ovrin_wstring& s) { s.Replace(ovrin_wstring(L"q"), ovrin_wstring(L"G")); }, " Name "},
+        {"regex", [](ovrin_wstring& s) { s.RegexReplace(ovrin_wstring(L"a"), ovrin_wstring(L"o")); }, " Nome "},
+        {"shrink", [](ovrin_wstring& s) { s.ShrinkToNullChar(0); }, " Name "},
+        {"writable buffer",
+         [](ovrin_wstring& s)
+         {
+             char16_t* buffer = s.GetWritableBuffer(16);
+             buffer[1] = u'M';
+             s.ReleaseWritableBuffer(12);
+         },
+         " Mame "},
+        {"assign", [](ovrin_wstring& s) { s = ovrin_wstring(L"other"); }, "other"},
+        {"clear", [](ovrin_wstring& s) { s.Clear(); }, "<NULL>"},
+    };
+    for (const Case& c : cases)
+    {
+        ovrin_wstring copy(constant);
+        EXPECT_EQ(constant.GetImpl(), copy.GetImpl()) << c.change << ": a copy shares the text";
+        ovrin_wstring assigned(L"before");
+        assigned = constant;
+        EXPECT_EQ(constant.GetImpl(), assigned.GetImpl()) << c.change << ": so does an assigned one";
+        c.apply(copy);
+        c.apply(assigned);
+        EXPECT_EQ(c.expected, Utf8(copy)) << c.change;
+        EXPECT_EQ(c.expected, Utf8(assigned)) << c.change;
+        EXPECT_EQ(" Name ", Utf8(constant)) << c.change << ": the constant is unchanged";
+    }
+
+    // Reads through a shared text give what they give on an owned equal one, on either side of a comparison.
+    const ovrin_wstring owned(L" Name ");
+    const ovrin_wstring shared(constant);
+    for (const ovrin_wstring* text : {&constant, &shared})
+    {
+        EXPECT_TRUE(*text == owned && owned == *text);
+        EXPECT_FALSE(*text != owned);
+        EXPECT_FALSE(*text < owned || owned < *text);
+        EXPECT_EQ(0, text->Compare(owned));
+        EXPECT_EQ(0, owned.Compare(*text, owned.GetLength(), true));
+        EXPECT_TRUE(text->IsEqual(ovrin_wstring(L" NAME "), false));
+        EXPECT_TRUE(text->StartsWith(ovrin_wstring(L" Na")));
+        EXPECT_EQ(2, text->Find(ovrin_wstring(L"a"), 0));
+        EXPECT_EQ(1, owned.Find(*text == owned ? ovrin_wstring(L"N") : owned, 0));
+        EXPECT_EQ(6, text->GetLength());
+        EXPECT_EQ("Na", Utf8(text->Substr(1, 2)));
+        EXPECT_EQ(" Name ", text->GetAsUTF8());
+        EXPECT_EQ(std::wstring(L" Name "), text->GetAsPlatformWString());
+        EXPECT_EQ(U'N', text->CharAt(1));
+    }
+
+    ovrin_wstring outlives;
+    {
+        const ovrin_wstring gone = ovrin_wstring::Constant(ovrin_wstring(L"kept"));
+        outlives = gone;
+    }
+    EXPECT_EQ("kept", Utf8(outlives)) << "a constant's text is never freed";
+    EXPECT_TRUE(ovrin_wstring::Constant(ovrin_wstring()).IsNull());
+    EXPECT_EQ(ovrin_wstring::Empty().GetImpl(), ovrin_wstring(ovrin_wstring::Empty()).GetImpl());
 }
 } // namespace

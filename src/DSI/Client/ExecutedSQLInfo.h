@@ -4,6 +4,7 @@
 #include "Support/ovrin_wstring.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace Ovrin
 {
@@ -14,6 +15,9 @@ class ExecutedSQLInfo
 public:
     /// null text: the NULL string.
     ExecutedSQLInfo(std::int16_t in_code, const wchar_t* in_text) : m_code(in_code), m_text(in_text) {}
+    ExecutedSQLInfo(std::int16_t in_code, Support::ovrin_wstring in_text) : m_code(in_code), m_text(std::move(in_text))
+    {
+    }
 
     /// SQL_DIAG_DYNAMIC_FUNCTION_CODE.
     std::int16_t GetCode() const { return m_code; }

@@ -50,7 +50,15 @@ bool StatementAttributesInfo::IsValueSupported(int in_attribute, const Attribute
     const StatementAttributeRow* row = FindRow(in_attribute);
     if (!row || AcceptedValues::ANY == row->accepted)
         return true;
-    const unsigned long value = in_value->GetUIntNativeValue();
+    return IsValueSupported(in_attribute, in_value->GetUIntNativeValue());
+}
+
+bool StatementAttributesInfo::IsValueSupported(int in_attribute, unsigned long in_value)
+{
+    const StatementAttributeRow* row = FindRow(in_attribute);
+    if (!row)
+        return true;
+    const unsigned long value = in_value;
     switch (row->accepted)
     {
     case AcceptedValues::ZERO:

@@ -7,6 +7,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <vector>
@@ -134,12 +135,47 @@ public:
     /// The ODBC-only ids in ascending order.
     const std::vector<int>& GetODBCOnlyAttributes() const;
 
+    /// How many ODBC-only rows there are; a statement store keeps their values in this many slots.
+    static constexpr std::size_t ODBCOnlyCount()
+    {
+        std::size_t count = 0;
+        for (const StatementAttributeRow& row : ROWS)
+            count += StatementAttributeKind::ODBC_ONLY == row.kind ? 1 : 0;
+        return count;
+    }
+
+    /// How many DSI-only rows there are.
+    static constexpr std::size_t DSIOnlyCount()
+    {
+        std::size_t count = 0;
+        for (const StatementAttributeRow& row : ROWS)
+            count += StatementAttributeKind::DSI_ONLY == row.kind ? 1 : 0;
+        return count;
+    }
+
+    /// The slot of an ODBC-only id (its place among the ODBC-only rows), or -1 for any other id.
+    static constexpr int ODBCOnlySlot(int in_attribute)
+    {
+        int slot = 0;
+        for (const StatementAttributeRow& row : ROWS)
+        {
+            if (StatementAttributeKind::ODBC_ONLY != row.kind)
+                continue;
+            if (in_attribute == row.id)
+                return slot;
+            ++slot;
+        }
+        return -1;
+    }
+
     /// The DSI-only ids in ascending order.
     const std::vector<int>& GetDSIOnlyAttributes() const;
 
     /// Whether the ODBC layer takes the value (read as an unsigned native integer); every value of an id without
     /// a row or without a restriction is taken.
     static bool IsValueSupported(int in_attribute, const Support::AttributeData* in_value);
+    /// The same for a value already read as an unsigned native integer.
+    static bool IsValueSupported(int in_attribute, unsigned long in_value);
 
     /// A new unsigned native value holding the ODBC default; an id without one raises ODBCInternalException
     /// "ObtainDefaultStmtAttrValueFailed".
@@ -158,6 +194,12 @@ private:
 inline constexpr StatementAttributesInfo StatementAttributesInfo::s_instance{};
 
 static_assert(33 == std::size(StatementAttributesInfo::ROWS), "33 statement attributes");
+static_assert(12 == StatementAttributesInfo::ODBCOnlyCount(), "12 ODBC-only statement attributes");
+static_assert(5 == StatementAttributesInfo::DSIOnlyCount(), "5 DSI-only statement attributes");
+static_assert(0 == StatementAttributesInfo::ODBCOnlySlot(SQL_ATTR_CURSOR_SENSITIVITY) &&
+                  11 == StatementAttributesInfo::ODBCOnlySlot(SQL_ATTR_METADATA_ID) &&
+                  -1 == StatementAttributesInfo::ODBCOnlySlot(SQL_ATTR_QUERY_TIMEOUT),
+              "ODBC-only slots in table order");
 static_assert(std::is_sorted(std::begin(StatementAttributesInfo::ROWS), std::end(StatementAttributesInfo::ROWS),
                              [](const StatementAttributeRow& a, const StatementAttributeRow& b)
                              { return a.id < b.id; }),

@@ -105,11 +105,11 @@ ConnectionAttributes::~ConnectionAttributes() = default;
 void ConnectionAttributes::SetDefaults()
 {
     CriticalSectionLock lock(m_criticalSection);
-    m_values.Insert(SQL_ATTR_ASYNC_ENABLE,
-                    AutoPtr<AttributeData>(AttributeData::MakeNewUIntNativeAttributeData(SQL_ASYNC_ENABLE_OFF)));
-    m_values.Insert(SQL_ATTR_METADATA_ID, AutoPtr<AttributeData>(AttributeData::MakeNewUInt32AttributeData(SQL_FALSE)));
-    m_values.Insert(SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE,
-                    AutoPtr<AttributeData>(AttributeData::MakeNewUInt32AttributeData(SQL_ASYNC_DBC_ENABLE_OFF)));
+    StoreValue(SQL_ATTR_ASYNC_ENABLE,
+               AutoPtr<AttributeData>(AttributeData::MakeNewUIntNativeAttributeData(SQL_ASYNC_ENABLE_OFF)));
+    StoreValue(SQL_ATTR_METADATA_ID, AutoPtr<AttributeData>(AttributeData::MakeNewUInt32AttributeData(SQL_FALSE)));
+    StoreValue(SQL_ATTR_ASYNC_DBC_FUNCTIONS_ENABLE,
+               AutoPtr<AttributeData>(AttributeData::MakeNewUInt32AttributeData(SQL_ASYNC_DBC_ENABLE_OFF)));
 }
 
 void ConnectionAttributes::GetAttribute(int in_attribute, void* out_value, int in_bufferLength, int* out_length)
@@ -156,20 +156,66 @@ DSI::DSIConnPropertyValue ConnectionAttributes::GetAttributeData(int in_attribut
     throw InvalidAttrIdent(in_attribute);
 }
 
-DSI::DSIConnPropertyValue ConnectionAttributes::GetODBCAttribute(int in_attribute)
+const AttributeData* ConnectionAttributes::FindODBCAttribute(int in_attribute) const
 {
-    CriticalSectionLock lock(m_criticalSection);
     if (StatementAttributesInfo::s_instance.IsStatementAttribute(in_attribute) &&
         !ConnectionAttributesInfo::s_instance.IsConnectionAttribute(in_attribute))
     {
         const AttributeData* value = m_values.Find(in_attribute);
-        return StatementAttributesInfo::s_instance.IsNonDSIAttribute(in_attribute) ? Copy(value) : nullptr;
+        return StatementAttributesInfo::s_instance.IsNonDSIAttribute(in_attribute) ? value : nullptr;
     }
     if (!ConnectionAttributesInfo::s_instance.IsConnectionAttribute(in_attribute))
         throw InvalidAttrIdent(in_attribute);
     if (ConnectionAttributesInfo::s_instance.IsNonDSIAttribute(in_attribute))
-        return Copy(m_values.Find(in_attribute));
+        return m_values.Find(in_attribute);
     return nullptr;
+}
+
+DSI::DSIConnPropertyValue ConnectionAttributes::GetODBCAttribute(int in_attribute)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    const AttributeData* value = FindODBCAttribute(in_attribute);
+    return value ? Copy(value) : nullptr;
+}
+
+void ConnectionAttributes::StoreValue(int in_attribute, AutoPtr<AttributeData> in_value)
+{
+    m_statementDefaultsStale = true;
+    m_values.Insert(in_attribute, std::move(in_value));
+}
+
+void ConnectionAttributes::GetStatementDefaults(StatementDefaults& out_defaults)
+{
+    CriticalSectionLock lock(m_criticalSection);
+    if (m_statementDefaultsStale)
+    {
+        std::size_t odbcOnly = 0;
+        std::size_t dsiOnly = 0;
+        for (const StatementAttributeRow& row : StatementAttributesInfo::ROWS)
+        {
+            if (StatementAttributeKind::ODBC_ONLY == row.kind)
+            {
+                std::optional<unsigned long>& slot = m_statementDefaults.odbcOnly[odbcOnly++];
+                const AttributeData* value = FindODBCAttribute(row.id);
+                slot = value ? std::optional<unsigned long>(value->GetUIntNativeValue()) : std::nullopt;
+            }
+            else if (StatementAttributeKind::DSI_ONLY == row.kind)
+            {
+                std::optional<AttributeData>& slot = m_statementDefaults.dsiOnly[dsiOnly++];
+                slot.reset();
+                if (const AttributeData* value = m_values.Find(row.id))
+                    slot.emplace(*value);
+            }
+        }
+        m_statementDefaultsStale = false;
+    }
+    out_defaults.odbcOnly = m_statementDefaults.odbcOnly;
+    for (std::size_t i = 0; i < out_defaults.dsiOnly.size(); ++i)
+    {
+        out_defaults.dsiOnly[i].reset();
+        if (m_statementDefaults.dsiOnly[i])
+            out_defaults.dsiOnly[i].emplace(*m_statementDefaults.dsiOnly[i]);
+    }
 }
 
 bool ConnectionAttributes::IsConnectionAttributeSet(int in_attribute)
@@ -265,7 +311,7 @@ void ConnectionAttributes::SetAttribute(int in_attribute, void* in_value, int in
             m_warningListener->PostWarning(DIAG_OPT_VAL_CHANGED, ODBC_ERROR, Msg::ODBC::OptAttrValChangedWarn, -1, -1);
             return;
         }
-        m_values.Insert(in_attribute, std::move(value));
+        StoreValue(in_attribute, std::move(value));
     }
     else if (connectionTable.IsNonDSIAttribute(in_attribute))
     {
@@ -332,7 +378,7 @@ void ConnectionAttributes::SetNonDSIAttribute(int in_attribute, void* in_value, 
     }
     try
     {
-        m_values.Insert(in_attribute, std::move(in_data));
+        StoreValue(in_attribute, std::move(in_data));
     }
     catch (...)
     {

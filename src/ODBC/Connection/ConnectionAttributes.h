@@ -3,6 +3,10 @@
 
 #include "DSI/IConnection.h"
 #include "ODBC/Attributes/Attributes.h"
+#include "ODBC/Attributes/StatementAttributesInfo.h"
+
+#include <array>
+#include <optional>
 
 namespace Ovrin
 {
@@ -32,6 +36,19 @@ public:
     /// A copy of the stored value a new statement starts with, or null; HY092 for an id that is no attribute.
     DSI::DSIConnPropertyValue GetODBCAttribute(int in_attribute);
 
+    /// What a new statement of the connection starts from, read at once.
+    struct StatementDefaults
+    {
+        // GetODBCAttribute of each ODBC-only statement attribute, read as an unsigned native integer (a 32-bit
+        // value widened), in StatementAttributesInfo's order of those rows.
+        std::array<std::optional<unsigned long>, StatementAttributesInfo::ODBCOnlyCount()> odbcOnly;
+        // The DSI-only statement attributes the application set on the connection, in the table's order of those
+        // rows (IsConnectionAttributeSet and GetAttribute).
+        std::array<std::optional<Support::AttributeData>, StatementAttributesInfo::DSIOnlyCount()> dsiOnly;
+    };
+    /// Copies the statement defaults into out_defaults; the store makes them again only after it changed.
+    void GetStatementDefaults(StatementDefaults& out_defaults);
+
     /// A connection attribute the store holds, or one the DSI connection declares custom; a statement attribute
     /// the application set on the connection.
     bool IsConnectionAttributeSet(int in_attribute);
@@ -50,10 +67,16 @@ public:
 
 private:
     DSI::DSIConnPropertyValue GetAttributeData(int in_attribute);
+    /// The stored value GetODBCAttribute copies, or null; the caller holds the lock.
+    const Support::AttributeData* FindODBCAttribute(int in_attribute) const;
+    /// Stores a value and marks the statement defaults to be made again.
+    void StoreValue(int in_attribute, Support::AutoPtr<Support::AttributeData> in_value);
     /// An attribute the ODBC layer keeps.
     void SetNonDSIAttribute(int in_attribute, void* in_value, Support::AutoPtr<Support::AttributeData> in_data);
     void SetDSIAttribute(int in_attribute, Support::AutoPtr<Support::AttributeData> in_data);
 
+    StatementDefaults m_statementDefaults; // made from the stored values when a statement asks after a change
+    bool m_statementDefaultsStale = true;
     Connection* m_connection;                                        // the owner
     [[maybe_unused]] EnvironmentAttributes* m_environmentAttributes; // the environment's store
 };

@@ -32,9 +32,8 @@ bool IsAppRecordField(short in_fieldId)
 AppDescriptor::AppDescriptor(IMessageSource* in_messageSource, ILogger* in_logger, bool in_bookmarkSupported,
                              CriticalSection& in_lock, Connection* in_parentConnection)
     : Descriptor(in_messageSource, in_logger, in_lock, in_parentConnection),
-      m_dsiConnection(Internal::GetDSIConnectionOf(*in_parentConnection)),
-      m_defaultRecord(*m_dsiConnection, nullptr, 0), m_bookmarkSupported(in_bookmarkSupported), m_capturedBindOffset(0),
-      m_identity(), m_recordChangeCounters(1, 1), m_changeCounter(0)
+      m_dsiConnection(Internal::GetDSIConnectionOf(*in_parentConnection)), m_bookmarkSupported(in_bookmarkSupported),
+      m_capturedBindOffset(0), m_identity(), m_recordChangeCounters(1, 1), m_changeCounter(0)
 {
     uuid_gen(&m_identity);
     m_records.resize(1);
@@ -94,8 +93,11 @@ const AppDescriptorRecord* AppDescriptor::GetRecordOrDefault(unsigned short in_r
 {
     if (in_recNumber >= m_records.size())
         throw NoDataException(Msg::ODBC::InvalidDescIndex);
-    const AppDescriptorRecord* record = m_records[in_recNumber].get();
-    return record ? record : &m_defaultRecord;
+    if (const AppDescriptorRecord* record = m_records[in_recNumber].get())
+        return record;
+    if (!m_defaultRecord)
+        m_defaultRecord.emplace(*m_dsiConnection, nullptr, 0);
+    return &*m_defaultRecord;
 }
 
 AppDescriptorRecord* AppDescriptor::GetRecord(unsigned short in_recNumber) const

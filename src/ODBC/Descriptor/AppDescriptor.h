@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Ovrin
@@ -95,7 +96,8 @@ private:
 
     DSI::IConnection* m_dsiConnection;                           // not owned
     std::vector<std::unique_ptr<AppDescriptorRecord>> m_records; // index = record number, null without a record
-    AppDescriptorRecord m_defaultRecord;                         // answers reads of numbers without a record
+    mutable std::optional<AppDescriptorRecord> m_defaultRecord;  // answers reads of numbers without a record; made
+                                                                 // at the first such read
     bool m_bookmarkSupported;
     std::int64_t m_capturedBindOffset;
     UUID m_identity;

@@ -66,8 +66,8 @@ bool IsMissingField(const ErrorException& in_error)
 ImplParamDescriptor::ImplParamDescriptor(IMessageSource* in_messageSource, ILogger* in_logger,
                                          CriticalSection& in_statementLock, Connection* in_connection)
     : Descriptor(in_messageSource, in_logger, in_statementLock, in_connection),
-      m_defaultRecord(*Internal::GetDSIConnectionOf(*in_connection), 0, GetDiagManager().GetODBCVersion()),
-      m_callbackState(NOT_IN_POPULATE_OR_UPDATE_PARAMETERS), m_numParameters(0)
+      m_defaultRecordVersion(GetDiagManager().GetODBCVersion()), m_callbackState(NOT_IN_POPULATE_OR_UPDATE_PARAMETERS),
+      m_numParameters(0)
 {
     m_records.resize(1);
     m_header.m_allocType = SQL_DESC_ALLOC_AUTO;
@@ -131,8 +131,11 @@ const ImplParamDescriptorRecord* ImplParamDescriptor::GetRecordOrDefault(unsigne
     CriticalSectionLock lock(GetCriticalSection());
     if (in_recNumber >= m_records.size())
         throw ErrorException(DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::InvalidDescIndex);
-    const ImplParamDescriptorRecord* record = m_records[in_recNumber].get();
-    return record ? record : &m_defaultRecord;
+    if (const ImplParamDescriptorRecord* record = m_records[in_recNumber].get())
+        return record;
+    if (!m_defaultRecord)
+        m_defaultRecord.emplace(*Internal::GetDSIConnectionOf(*GetParentConnection()), 0, m_defaultRecordVersion);
+    return &*m_defaultRecord;
 }
 
 ImplParamDescriptorRecord* ImplParamDescriptor::GetRecord(unsigned short in_recNumber) const

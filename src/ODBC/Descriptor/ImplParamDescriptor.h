@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Ovrin
@@ -105,7 +106,10 @@ private:
     void CheckRecordConsistency(unsigned short in_recNumber);
 
     std::vector<std::unique_ptr<ImplParamDescriptorRecord>> m_records; // index = record number; slot 0 stays empty
-    ImplParamDescriptorRecord m_defaultRecord;
+    // Answers reads of fields without a record; made at the first such read, in the ODBC version the descriptor had
+    // when it was made.
+    mutable std::optional<ImplParamDescriptorRecord> m_defaultRecord;
+    const unsigned int m_defaultRecordVersion;
     std::vector<std::unique_ptr<AutoPopulateParamSource>> m_sources; // one per parameter while the driver runs
     CallbackState m_callbackState;
     std::uint16_t m_numParameters;

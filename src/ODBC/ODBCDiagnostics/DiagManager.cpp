@@ -92,18 +92,42 @@ void DiagManager::DiagRecordPool::Release(Records& io_records) noexcept
     io_records.clear();
 }
 
+namespace
+{
+/// A copy of a name that has text; an empty one is kept as the NULL string, which the fields report exactly as an
+/// empty one (no text, length 0), so that a handle's manager makes no string for the names handles leave empty.
+ovrin_wstring CopyOfName(const ovrin_wstring& in_name)
+{
+    return in_name.IsEmpty() ? ovrin_wstring() : in_name;
+}
+} // namespace
+
 DiagManager::DiagManager(IMessageSource& in_msgSource, const ovrin_wstring& in_serverName,
                          const ovrin_wstring& in_connectionName)
     : m_rowCount(0), m_cursorRowCount(0), m_dynamicFunction(DSI::ExecutedSQLInfo::UNKNOWN_STATEMENT.GetText()),
-      m_dynamicFunctionCode(DSI::ExecutedSQLInfo::UNKNOWN_STATEMENT.GetCode()), m_serverName(in_serverName),
-      m_connectionName(in_connectionName), m_truncationSQLState(DIAG_STR_RIGHT_TRUNC_WARNING),
-      m_locale(OvrinSettingReader::GetDriverLocale()), m_msgSource(in_msgSource), m_mapper(nullptr),
+      m_dynamicFunctionCode(DSI::ExecutedSQLInfo::UNKNOWN_STATEMENT.GetCode()), m_serverName(CopyOfName(in_serverName)),
+      m_connectionName(CopyOfName(in_connectionName)), m_truncationSQLState(DIAG_STR_RIGHT_TRUNC_WARNING),
+      m_isLocaleKnown(false), m_msgSource(in_msgSource), m_mapper(nullptr),
       m_truncationWarningNativeCode(-1), m_truncationWarningCached(false), m_postedFlags(0), m_warningPosts(0),
       m_isSorted(false), m_odbcVersion(SQL_OV_ODBC3_80)
 {
 }
 
 DiagManager::~DiagManager() = default;
+
+const std::string& DiagManager::GetLocale() const
+{
+    if (!m_isLocaleKnown.load(std::memory_order_acquire))
+    {
+        CriticalSectionLock lock(m_criticalSection);
+        if (!m_isLocaleKnown.load(std::memory_order_relaxed))
+        {
+            m_locale = OvrinSettingReader::GetDriverLocale();
+            m_isLocaleKnown.store(true, std::memory_order_release);
+        }
+    }
+    return m_locale;
+}
 
 std::size_t DiagManager::GetPooledRecordCount() const
 {
@@ -168,7 +192,7 @@ void DiagManager::PostLocalized(const ErrorException& in_exception, DiagState in
     CriticalSectionLock lock(m_criticalSection);
     int nativeCode = 0;
     const ovrin_wstring text =
-        in_exception.GetLocalizableDiagnostic().GetLocalizedString(m_msgSource, m_locale, nativeCode);
+        in_exception.GetLocalizableDiagnostic().GetLocalizedString(m_msgSource, GetLocale(), nativeCode);
     PostDiagnostic(in_exception.GetRowNumber(), in_exception.GetColumnNumber(), in_state, in_sqlState, nativeCode, text,
                    true);
     SetPostedFlag(in_flag);
@@ -182,9 +206,9 @@ void DiagManager::PostLoaded(DiagState in_state, const SQLState& in_sqlState, in
     ovrin_wstring text;
     int nativeCode = 0;
     if (in_msgParams)
-        m_msgSource.LoadMessage(m_locale, in_msgKey, in_componentId, *in_msgParams, text, nativeCode);
+        m_msgSource.LoadMessage(GetLocale(), in_msgKey, in_componentId, *in_msgParams, text, nativeCode);
     else
-        m_msgSource.LoadMessage(m_locale, in_msgKey, in_componentId, text, nativeCode);
+        m_msgSource.LoadMessage(GetLocale(), in_msgKey, in_componentId, text, nativeCode);
     PostDiagnostic(in_rowNum, in_colNum, in_state, in_sqlState, nativeCode, text, true);
     SetPostedFlag(WARNING_POSTED);
 }
@@ -234,9 +258,10 @@ void DiagManager::Post(const WarningListenerPost& in_post)
 void DiagManager::SetLocale(const std::string& in_locale)
 {
     CriticalSectionLock lock(m_criticalSection);
-    if (in_locale == m_locale)
+    if (m_isLocaleKnown.load(std::memory_order_relaxed) && in_locale == m_locale)
         return;
     m_locale = in_locale;
+    m_isLocaleKnown.store(true, std::memory_order_release);
     m_truncationWarningCached = false;
 }
 
@@ -246,7 +271,7 @@ const ovrin_wstring& DiagManager::GetCachedTruncationWarning()
     if (!m_truncationWarningCached)
     {
         int nativeCode = -1;
-        m_msgSource.LoadMessage(m_locale, Msg::ODBC::StrRightTruncWarn, ODBC_ERROR, m_truncationWarning, nativeCode);
+        m_msgSource.LoadMessage(GetLocale(), Msg::ODBC::StrRightTruncWarn, ODBC_ERROR, m_truncationWarning, nativeCode);
         m_truncationWarningNativeCode = nativeCode;
         if (-1 == nativeCode)
             PostPreformattedWarning(DIAG_GENERAL_WARNING, -1, m_truncationWarning, -1, -1);

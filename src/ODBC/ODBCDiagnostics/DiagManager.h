@@ -79,7 +79,9 @@ public:
                 const Support::ovrin_wstring& in_connectionName);
     ~DiagManager() override;
 
-    const std::string& GetLocale() const override { return m_locale; }
+    /// The locale set last; until one is set, the driver's locale setting, read on first use (a handle made under
+    /// another takes that one's locale at once, and so never reads the setting).
+    const std::string& GetLocale() const override;
 
     // The posts (the operations of ForwardingWarningListener): an error sets the error flag, a warning the warning
     // flag. A record posted without an explicit SQLSTATE takes its state's ODBC 3.x SQLSTATE, converted to 2.x when
@@ -190,7 +192,8 @@ private:
     const Support::ovrin_wstring m_serverName;
     const Support::ovrin_wstring m_connectionName;
     const Support::SQLState m_truncationSQLState;
-    std::string m_locale;
+    mutable std::string m_locale;
+    mutable std::atomic<bool> m_isLocaleKnown; // m_locale was set or read from the setting
     mutable Support::CriticalSection m_criticalSection;
     DiagRecordPool m_pool;
     DiagRecordPool::Records m_records;

@@ -44,8 +44,10 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <string>
@@ -62,6 +64,22 @@ namespace
 bool IsCharOrBinary(const TypeMetadata& in_metadata)
 {
     return in_metadata.IsBinaryType() || in_metadata.IsCharacterType() || in_metadata.IsWideCharacterType();
+}
+
+/// "SQL_CUR" and the handle in decimal, written as UTF-16 code units at once (one string, no conversion).
+ovrin_wstring DefaultCursorName(const void* in_handle)
+{
+    static constexpr char16_t PREFIX[] = u"SQL_CUR";
+    constexpr std::size_t PREFIX_LENGTH = std::size(PREFIX) - 1;
+    char digits[24];
+    const char* const end =
+        std::to_chars(digits, digits + sizeof(digits), reinterpret_cast<std::uintptr_t>(in_handle)).ptr;
+    char16_t text[PREFIX_LENGTH + sizeof(digits)];
+    std::copy(PREFIX, PREFIX + PREFIX_LENGTH, text);
+    std::size_t length = PREFIX_LENGTH;
+    for (const char* digit = digits; digit != end; ++digit)
+        text[length++] = static_cast<char16_t>(*digit);
+    return ovrin_wstring(text, static_cast<int>(length * sizeof(char16_t)), ENC_UTF_16LE);
 }
 
 /// Gives the descriptor its handle; one that cannot be registered is deleted here.
@@ -363,8 +381,7 @@ std::uint16_t Statement::GetCursorBehaviorAtEnd(short in_completionType) const
 
 void Statement::OnHandleSet()
 {
-    m_cursorName =
-        ovrin_wstring("SQL_CUR") + ovrin_wstring(std::to_string(reinterpret_cast<std::uintptr_t>(GetHandle())));
+    m_cursorName = DefaultCursorName(GetHandle());
     m_dsiStatement->NotifyCursorNameChange(m_cursorName);
 }
 

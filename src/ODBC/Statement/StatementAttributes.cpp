@@ -62,8 +62,10 @@ StatementAttributes::StatementAttributes(Statement& in_statement, Connection& in
     : Attributes(&in_statement.GetDiagManager()), m_statement(in_statement),
       m_connectionAttributes(in_connection.GetAttributes())
 {
-    SetODBCAttrDefaults(*m_connectionAttributes);
-    SetDSIStmtPropDefaults(*m_connectionAttributes);
+    ConnectionAttributes::StatementDefaults defaults;
+    m_connectionAttributes->GetStatementDefaults(defaults);
+    SetODBCAttrDefaults(defaults);
+    SetDSIStmtPropDefaults(defaults);
     m_connectionAttributes->RegisterListener(this);
     try
     {
@@ -83,48 +85,61 @@ StatementAttributes::~StatementAttributes()
     m_connectionAttributes->UnregisterListener(this);
 }
 
-void StatementAttributes::SetODBCAttrDefaults(ConnectionAttributes& in_connectionAttributes)
+namespace
 {
-    const StatementAttributesInfo& table = StatementAttributesInfo::s_instance;
+constexpr bool EveryODBCOnlyRowHasADefault()
+{
+    for (const StatementAttributeRow& row : StatementAttributesInfo::ROWS)
+    {
+        if (StatementAttributeKind::ODBC_ONLY == row.kind && StatementAttributesInfo::NO_DEFAULT == row.odbcDefault)
+            return false;
+    }
+    return true;
+}
+static_assert(EveryODBCOnlyRowHasADefault(), "a new statement starts every ODBC-only attribute with a value");
+} // namespace
+
+std::optional<AttributeData>& StatementAttributes::Slot(int in_attribute)
+{
+    const int slot = StatementAttributesInfo::ODBCOnlySlot(in_attribute);
+    OVRIN_ASSERT(0 <= slot);
+    return m_odbcValues[static_cast<std::size_t>(slot)];
+}
+
+void StatementAttributes::SetODBCAttrDefaults(const ConnectionAttributes::StatementDefaults& in_defaults)
+{
     DSI::IConnection* dsiConnection = m_statement.GetParentConnection()->GetDSIConnection();
     bool autoIPD = false;
     const DSI::DSIConnPropertyValue connectionAutoIPD = dsiConnection->GetProperty(DSI::DSI_CONN_AUTO_IPD);
     if (connectionAutoIPD && 1 == connectionAutoIPD->GetUInt32Value())
         autoIPD = Driver::GetDriverUnchecked()->GetSemantics()->EnableAutoIPDByDefault(*dsiConnection);
-    m_values.Insert(SQL_ATTR_ENABLE_AUTO_IPD,
-                    AutoPtr<AttributeData>(AttributeData::MakeNewUIntNativeAttributeData(autoIPD ? 1 : 0)));
-    for (const int attribute : table.GetODBCOnlyAttributes())
+    std::size_t slot = 0;
+    for (const StatementAttributeRow& row : StatementAttributesInfo::ROWS)
     {
-        if (SQL_ATTR_ENABLE_AUTO_IPD == attribute)
+        if (StatementAttributeKind::ODBC_ONLY != row.kind)
             continue;
-        const DSI::DSIConnPropertyValue fromConnection = in_connectionAttributes.GetODBCAttribute(attribute);
-        AutoPtr<AttributeData> value;
-        if (fromConnection)
-        {
-            // SQL_ATTR_METADATA_ID is 32 bits wide on the connection and native on the statement.
-            value.Reset(SQL_ATTR_METADATA_ID == attribute
-                            ? AttributeData::MakeNewUIntNativeAttributeData(fromConnection->GetUInt32Value())
-                            : fromConnection->Clone());
-            if (!StatementAttributesInfo::IsValueSupported(attribute, value.Get()))
-                value.Reset();
-        }
-        if (value.IsNull())
-            value = StatementAttributesInfo::GetNewODBCSpecDefaultValue(attribute);
-        m_values.Insert(attribute, std::move(value));
+        // The connection's value when it has one the statement takes, else the ODBC default.
+        unsigned long value = static_cast<unsigned long>(row.odbcDefault);
+        const std::optional<unsigned long>& fromConnection = in_defaults.odbcOnly[slot];
+        if (SQL_ATTR_ENABLE_AUTO_IPD == row.id)
+            value = autoIPD ? 1 : 0;
+        else if (fromConnection && StatementAttributesInfo::IsValueSupported(row.id, *fromConnection))
+            value = *fromConnection;
+        m_odbcValues[slot++].emplace(value, AttributeData::TypeTag<ATTR_UINT_NATIVE>());
     }
 }
 
-void StatementAttributes::SetDSIStmtPropDefaults(ConnectionAttributes& in_connectionAttributes)
+void StatementAttributes::SetDSIStmtPropDefaults(const ConnectionAttributes::StatementDefaults& in_defaults)
 {
     DSI::IStatement* dsiStatement = m_statement.GetDSIStatement();
-    for (const int attribute : StatementAttributesInfo::s_instance.GetDSIOnlyAttributes())
+    std::size_t slot = 0;
+    for (const StatementAttributeRow& row : StatementAttributesInfo::ROWS)
     {
-        DSI::DSIStmtPropertyKey key;
-        if (!DSI::DSIStmtProperties::MapStmtAttrKeyToDSIStmtPropKey(attribute, key) ||
-            !in_connectionAttributes.IsConnectionAttributeSet(attribute))
+        if (StatementAttributeKind::DSI_ONLY != row.kind)
             continue;
-        const DSI::DSIConnPropertyValue fromConnection = in_connectionAttributes.GetAttribute(attribute);
-        if (!fromConnection)
+        const std::optional<AttributeData>& fromConnection = in_defaults.dsiOnly[slot++];
+        DSI::DSIStmtPropertyKey key;
+        if (!fromConnection || !DSI::DSIStmtProperties::MapStmtAttrKeyToDSIStmtPropKey(row.id, key))
             continue;
         AutoPtr<AttributeData> copy(fromConnection->Clone());
         if (dsiStatement->IsValueSupported(key, copy.Get()))
@@ -168,8 +183,8 @@ AttributeData* StatementAttributes::GetAttributeData(int in_attribute)
 {
     if (StatementAttributesInfo::s_instance.IsNonDSIAttribute(in_attribute))
     {
-        if (AttributeData* value = m_values.Find(in_attribute))
-            return value;
+        if (std::optional<AttributeData>& value = Slot(in_attribute))
+            return &*value;
         throw NoDataException(Msg::ODBC::AttrValNotFound);
     }
     DSI::IStatement* dsiStatement = m_statement.GetDSIStatement();
@@ -362,7 +377,7 @@ bool StatementAttributes::SetNonDSIAttribute(int in_attribute, void* in_value, A
     }
     try
     {
-        m_values.Insert(in_attribute, std::move(in_data));
+        Slot(in_attribute).emplace(*in_data);
     }
     catch (...)
     {

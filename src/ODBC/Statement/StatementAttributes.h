@@ -2,13 +2,17 @@
 #pragma once
 
 #include "ODBC/Attributes/Attributes.h"
+#include "ODBC/Attributes/StatementAttributesInfo.h"
+#include "ODBC/Connection/ConnectionAttributes.h"
+
+#include <array>
+#include <optional>
 
 namespace Ovrin
 {
 namespace ODBC
 {
 class Connection;
-class ConnectionAttributes;
 class Descriptor;
 class Statement;
 
@@ -59,10 +63,15 @@ private:
     bool SetNonDSIAttribute(int in_attribute, void* in_value, Support::AutoPtr<Support::AttributeData> in_data);
     /// A DSI-only or custom attribute; false when nothing was set (no notification).
     bool SetDSIAttribute(int in_attribute, Support::AutoPtr<Support::AttributeData> in_data);
-    void SetODBCAttrDefaults(ConnectionAttributes& in_connectionAttributes);
-    void SetDSIStmtPropDefaults(ConnectionAttributes& in_connectionAttributes);
+    void SetODBCAttrDefaults(const ConnectionAttributes::StatementDefaults& in_defaults);
+    void SetDSIStmtPropDefaults(const ConnectionAttributes::StatementDefaults& in_defaults);
+
+    /// The slot of an ODBC-only attribute's value.
+    std::optional<Support::AttributeData>& Slot(int in_attribute);
 
     Statement& m_statement;                                             // the owner
+    // The ODBC-only attributes' values, in the table's order of those rows: kept in place, not on the heap.
+    std::array<std::optional<Support::AttributeData>, StatementAttributesInfo::ODBCOnlyCount()> m_odbcValues;
     ConnectionAttributes* m_connectionAttributes;                       // the connection's store, listened to
     Support::AutoValueMap<int, Support::AttributeData> m_savedSettings; // values before a substitution
 };

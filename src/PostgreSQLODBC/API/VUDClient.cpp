@@ -574,7 +574,7 @@ PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql)
 
 // Results -------------------------------------------------------------------------------------------------------
 
-VUDResultSetPtr VUDClient::GetNextResult(std::int32_t in_executionNumber)
+VUDResultSetPtr VUDClient::GetNextResult(std::int32_t in_executionNumber, VUDResultColumnCache* in_columns)
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CheckConnectionStatus();
@@ -582,7 +582,7 @@ VUDResultSetPtr VUDClient::GetNextResult(std::int32_t in_executionNumber)
     if (result == nullptr)
         return VUDResultSetPtr();
     CheckForErrorResult();
-    return VUDResultSetSeam::Create(*this, result, m_log, false, IsODBC3(), in_executionNumber, m_maxRows);
+    return VUDResultSetSeam::Create(*this, result, m_log, false, IsODBC3(), in_executionNumber, m_maxRows, in_columns);
 }
 
 bool VUDClient::IsErrorStatus(ExecStatusType in_status)

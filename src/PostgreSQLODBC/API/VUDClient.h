@@ -202,8 +202,8 @@ public:
     // Results -----------------------------------------------------------------------------------------------
 
     /// The next result of the execution, wrapped; null when none is left. An error result throws (and frees the
-    /// lock, see CheckForErrorResult).
-    VUDResultSetPtr GetNextResult(std::int32_t in_executionNumber);
+    /// lock, see CheckForErrorResult). A prepared statement's executor passes its column cache.
+    VUDResultSetPtr GetNextResult(std::int32_t in_executionNumber, VUDResultColumnCache* in_columns = nullptr);
 
     /// When the current result is an error: drains the pending results, finishes the holding execution (unless it
     /// runs inside a transaction of its own, which it must end first) and throws "VUDExecuteError"; otherwise nothing.

@@ -17,6 +17,7 @@ class ILogger;
 namespace PostgreSQLODBC
 {
 class VUDClient;
+class VUDResultColumnCache;
 class VUDResultSet;
 
 /// Destroys a result set the client made (defined beside the result-set class).
@@ -31,9 +32,11 @@ using VUDResultSetPtr = std::unique_ptr<VUDResultSet, VUDResultSetDeleter>;
 namespace VUDResultSetSeam
 {
 /// A new result set over in_result, fitting the client's settings and declare/fetch flag. in_describes is true for
-/// the description of a prepared statement; in_maxRows 0 means no limit.
+/// the description of a prepared statement; in_maxRows 0 means no limit. A given column cache (a prepared
+/// statement's executions) gives the columns (VUDResultSet::CreateVUDResultSet).
 VUDResultSetPtr Create(VUDClient& in_client, pg_result* in_result, Support::ILogger* in_log, bool in_describes,
-                       bool in_odbc3, std::int32_t in_executionNumber, std::uint64_t in_maxRows);
+                       bool in_odbc3, std::int32_t in_executionNumber, std::uint64_t in_maxRows,
+                       VUDResultColumnCache* in_columns = nullptr);
 
 /// The row count of the result set's own result, or all bits set when it has none.
 std::uint64_t GetRowCount(VUDResultSet& in_resultSet);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace Ovrin
 {
@@ -37,12 +38,29 @@ static_assert(std::size(COLUMN_TYPES) == 102, "25 types of their own rule and 77
 
 constexpr VUDColumnTypeRow UNKNOWN_TYPE = {0, "unknown", VUDColumnRule::RULE_UNKNOWN, 0};
 
-/// The metadata of a SQL type with its name.
+/// The row's type name, made once per row as a constant that the descriptions share.
+const Support::ovrin_wstring& TypeName(const VUDColumnTypeRow& in_row)
+{
+    static const std::vector<Support::ovrin_wstring>* const s_names = []
+    {
+        auto* names = new std::vector<Support::ovrin_wstring>();
+        names->reserve(std::size(COLUMN_TYPES) + 1);
+        for (const VUDColumnTypeRow& row : COLUMN_TYPES)
+            names->push_back(Support::ovrin_wstring::Constant(Support::ovrin_wstring(row.name)));
+        names->push_back(Support::ovrin_wstring::Constant(Support::ovrin_wstring(UNKNOWN_TYPE.name)));
+        return names;
+    }();
+    const std::size_t index = &in_row == &UNKNOWN_TYPE ? std::size(COLUMN_TYPES)
+                                                       : static_cast<std::size_t>(&in_row - std::begin(COLUMN_TYPES));
+    return (*s_names)[index];
+}
+
+/// The metadata of a SQL type with the row's name.
 AutoPtr<SqlTypeMetadata> Make(SqlTypeMetadataFactory& in_factory, std::int16_t in_sqlType, bool in_unsigned,
-                              Support::TDWBufferOwnership in_ownership, const char* in_name)
+                              Support::TDWBufferOwnership in_ownership, const VUDColumnTypeRow& in_row)
 {
     AutoPtr<SqlTypeMetadata> metadata = in_factory.CreateNewSqlTypeMetadata(in_sqlType, in_unsigned, in_ownership);
-    metadata->SetTypeName(Support::ovrin_wstring(in_name));
+    metadata->SetTypeName(TypeName(in_row));
     return metadata;
 }
 
@@ -127,43 +145,43 @@ Description Describe(SqlTypeMetadataFactory& in_factory, Oid in_oid, std::int32_
     {
     case VUDColumnRule::RULE_BOOL:
         out.metadata = in_settings.m_boolsAsChar
-                           ? Make(in_factory, SQL_VARCHAR, true, Support::TDW_BUFFER_ATTACHED, row.name)
-                           : Make(in_factory, SQL_BIT, false, owned, row.name);
+                           ? Make(in_factory, SQL_VARCHAR, true, Support::TDW_BUFFER_ATTACHED, row)
+                           : Make(in_factory, SQL_BIT, false, owned, row);
         length = 5;
         break;
     case VUDColumnRule::RULE_BYTEA:
         out.isBinary = true;
         if (in_settings.m_byteaAsLongVarBinary)
         {
-            out.metadata = Make(in_factory, SQL_LONGVARBINARY, false, owned, row.name);
+            out.metadata = Make(in_factory, SQL_LONGVARBINARY, false, owned, row);
             out.metadata->SetDisplaySize(0);
             out.metadata->SetHasKnownLength(false);
         }
         else
-            out.metadata = Make(in_factory, SQL_VARBINARY, false, owned, row.name);
+            out.metadata = Make(in_factory, SQL_VARBINARY, false, owned, row);
         break;
     case VUDColumnRule::RULE_BIGINT:
-        out.metadata = Make(in_factory, SQL_BIGINT, false, owned, row.name);
+        out.metadata = Make(in_factory, SQL_BIGINT, false, owned, row);
         break;
     case VUDColumnRule::RULE_SMALLINT:
-        out.metadata = Make(in_factory, SQL_SMALLINT, false, owned, row.name);
+        out.metadata = Make(in_factory, SQL_SMALLINT, false, owned, row);
         break;
     case VUDColumnRule::RULE_INTEGER:
-        out.metadata = Make(in_factory, SQL_INTEGER, false, owned, row.name);
+        out.metadata = Make(in_factory, SQL_INTEGER, false, owned, row);
         break;
     case VUDColumnRule::RULE_OID:
-        out.metadata = Make(in_factory, SQL_INTEGER, true, owned, row.name);
+        out.metadata = Make(in_factory, SQL_INTEGER, true, owned, row);
         break;
     case VUDColumnRule::RULE_TEXT:
         if (in_settings.m_textAsLongVarchar)
         {
-            out.metadata = Make(in_factory, LongText(in_settings), true, Support::TDW_BUFFER_ATTACHED, row.name);
+            out.metadata = Make(in_factory, LongText(in_settings), true, Support::TDW_BUFFER_ATTACHED, row);
             length = in_settings.m_maxLongVarchar;
         }
         else
         {
             out.metadata = Make(in_factory, in_settings.m_useUnicode ? SQL_WVARCHAR : SQL_VARCHAR, true,
-                                Support::TDW_BUFFER_ATTACHED, row.name);
+                                Support::TDW_BUFFER_ATTACHED, row);
             length = in_settings.m_maxVarchar;
         }
         break;
@@ -171,7 +189,7 @@ Description Describe(SqlTypeMetadataFactory& in_factory, Oid in_oid, std::int32_
     case VUDColumnRule::RULE_FLOAT:
     {
         const bool real = row.rule == VUDColumnRule::RULE_REAL;
-        out.metadata = Make(in_factory, real ? SQL_REAL : SQL_FLOAT, false, owned, row.name);
+        out.metadata = Make(in_factory, real ? SQL_REAL : SQL_FLOAT, false, owned, row);
         out.metadata->SetColumnSize(real ? 9 : 17);
         out.metadata->SetPrecision(real ? 9 : 17);
         out.metadata->SetNumPrecRadix(10);
@@ -181,34 +199,34 @@ Description Describe(SqlTypeMetadataFactory& in_factory, Oid in_oid, std::int32_
     case VUDColumnRule::RULE_ABSTIME:
     case VUDColumnRule::RULE_TIMESTAMP:
     {
-        out.metadata = Make(in_factory, DateTime(in_odbc3, SQL_TYPE_TIMESTAMP, SQL_TIMESTAMP), false, owned, row.name);
+        out.metadata = Make(in_factory, DateTime(in_odbc3, SQL_TYPE_TIMESTAMP, SQL_TIMESTAMP), false, owned, row);
         const std::int16_t digits = row.rule == VUDColumnRule::RULE_TIMESTAMP ? 6 : 0;
         out.metadata->SetScale(digits);
         out.metadata->SetPrecision(digits);
         break;
     }
     case VUDColumnRule::RULE_MONEY:
-        out.metadata = Make(in_factory, SQL_DECIMAL, false, owned, row.name);
+        out.metadata = Make(in_factory, SQL_DECIMAL, false, owned, row);
         out.metadata->SetIsFixedPrecScale(true);
         out.metadata->SetPrecision(38);
         break;
     case VUDColumnRule::RULE_DATE:
-        out.metadata = Make(in_factory, DateTime(in_odbc3, SQL_TYPE_DATE, SQL_DATE), false, owned, row.name);
+        out.metadata = Make(in_factory, DateTime(in_odbc3, SQL_TYPE_DATE, SQL_DATE), false, owned, row);
         break;
     case VUDColumnRule::RULE_TIMETZ:
         if (in_settings.m_timetzAsVarchar)
         {
             length = CharacterLength(row, in_typmod, in_settings);
             out.metadata = CreateCharacterMetaData(in_factory, in_oid, length, in_settings);
-            out.metadata->SetTypeName(Support::ovrin_wstring(row.name));
+            out.metadata->SetTypeName(TypeName(row));
             break;
         }
         [[fallthrough]];
     case VUDColumnRule::RULE_TIME:
-        out.metadata = Make(in_factory, DateTime(in_odbc3, SQL_TYPE_TIME, SQL_TIME), false, owned, row.name);
+        out.metadata = Make(in_factory, DateTime(in_odbc3, SQL_TYPE_TIME, SQL_TIME), false, owned, row);
         break;
     case VUDColumnRule::RULE_NUMERIC:
-        out.metadata = Make(in_factory, SQL_NUMERIC, false, owned, row.name);
+        out.metadata = Make(in_factory, SQL_NUMERIC, false, owned, row);
         if (in_typmod > 0)
         {
             const std::int32_t packed = in_typmod - 4;
@@ -222,29 +240,29 @@ Description Describe(SqlTypeMetadataFactory& in_factory, Oid in_oid, std::int32_
         }
         break;
     case VUDColumnRule::RULE_GUID:
-        out.metadata = Make(in_factory, SQL_GUID, false, owned, row.name);
+        out.metadata = Make(in_factory, SQL_GUID, false, owned, row);
         break;
     case VUDColumnRule::RULE_GEOMETRY:
     case VUDColumnRule::RULE_VARBYTE:
         out.isBinary = true;
-        out.metadata = Make(in_factory, SQL_LONGVARBINARY, row.rule == VUDColumnRule::RULE_VARBYTE, owned, row.name);
+        out.metadata = Make(in_factory, SQL_LONGVARBINARY, row.rule == VUDColumnRule::RULE_VARBYTE, owned, row);
         out.metadata->SetDisplaySize(0);
         if (row.rule == VUDColumnRule::RULE_GEOMETRY)
             out.metadata->SetHasKnownLength(false);
         break;
     case VUDColumnRule::RULE_GEOGRAPHY:
         out.isBinary = true;
-        out.metadata = Make(in_factory, SQL_LONGVARBINARY, true, owned, row.name);
+        out.metadata = Make(in_factory, SQL_LONGVARBINARY, true, owned, row);
         out.metadata->SetDisplaySize(16384000);
         break;
     case VUDColumnRule::RULE_SUPER:
-        out.metadata = Make(in_factory, LongText(in_settings), true, Support::TDW_BUFFER_ATTACHED, row.name);
+        out.metadata = Make(in_factory, LongText(in_settings), true, Support::TDW_BUFFER_ATTACHED, row);
         length = 4194304;
         break;
     default: // the character rows and the unknown OIDs
         length = CharacterLength(row, in_typmod, in_settings);
         out.metadata = CreateCharacterMetaData(in_factory, in_oid, length, in_settings);
-        out.metadata->SetTypeName(Support::ovrin_wstring(row.name));
+        out.metadata->SetTypeName(TypeName(row));
         if (row.rule == VUDColumnRule::RULE_CHAR_INTERVAL)
             out.metadata->SetPrecision(static_cast<std::int16_t>(row.length));
         break;

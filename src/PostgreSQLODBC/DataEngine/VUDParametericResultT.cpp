@@ -53,12 +53,11 @@ std::int32_t BlockSize(const VUDSettings& in_settings)
 } // namespace
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
-VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::VUDParametericResultT(VUDClient& in_client, pg_result* in_result,
-                                                                             Support::ILogger* in_log,
-                                                                             bool in_describeOnly, bool in_odbc3,
-                                                                             std::int32_t in_executionNumber,
-                                                                             std::uint64_t in_maxRows)
-    : VUDResultSet(KIND, in_client, in_result, in_log, in_describeOnly, in_odbc3, in_executionNumber, in_maxRows)
+VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::VUDParametericResultT(
+    VUDClient& in_client, pg_result* in_result, Support::ILogger* in_log, bool in_describeOnly, bool in_odbc3,
+    std::int32_t in_executionNumber, std::uint64_t in_maxRows, VUDResultColumnCache* in_columns)
+    : VUDResultSet(KIND, in_client, in_result, in_log, in_describeOnly, in_odbc3, in_executionNumber, in_maxRows,
+                   in_columns)
 {
     if constexpr (KIND == EXEC_WHOLE_RESULT)
     {
@@ -556,8 +555,9 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveData(std::ui
         io_data->SetNull(true);
         return false;
     }
-    const Oid oid = m_columnOids[in_column];
-    const Support::TDWType type = m_columnTypes[in_column];
+    const VUDResultColumns::Column& column = (*m_columnSet)[in_column];
+    const Oid oid = column.oid;
+    const Support::TDWType type = column.type;
     switch (type)
     {
     case Support::TDW_SQL_CHAR:
@@ -589,9 +589,9 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveData(std::ui
     case Support::TDW_SQL_BINARY:
     case Support::TDW_SQL_VARBINARY:
     case Support::TDW_SQL_LONGVARBINARY:
-        return VUDBinaryCell::Retrieve(
-            cell.text, cell.length, VUDBinaryCell::IsHexForm(cell.text, cell.length, m_columnFormats[in_column], oid),
-            in_offset, in_maxSize, *io_data);
+        return VUDBinaryCell::Retrieve(cell.text, cell.length,
+                                       VUDBinaryCell::IsHexForm(cell.text, cell.length, column.format, oid), in_offset,
+                                       in_maxSize, *io_data);
     case Support::TDW_SQL_TYPE_DATE:
     case Support::TDW_SQL_TYPE_TIMESTAMP:
     case Support::TDW_SQL_NUMERIC:
@@ -647,14 +647,14 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::IsBulkFetchSupported
         if constexpr (HAS_LIMIT)
             rowsLeft = VUDBulkFetcher::BlockRowCount(rowsLeft, m_consumedCount, m_maxRows);
         return m_bulkFetcher.Accept(
-            io_columns, m_hasBinaryColumn,
+            io_columns, m_columnSet->HasBinaryColumn(),
             [this, &rows](std::uint16_t in_column)
             {
                 // Bool shown as character data by the column's whole OID, as for a
                 // single cell: a user type sharing bool's low 16 bits keeps its text.
                 const std::int16_t sourceType =
-                    m_columnOids[in_column] == RESULT_BOOL_OID ? VUD_BOOL_AS_CHAR_SOURCE_TYPE : std::int16_t(0);
-                return BuildColumnSegment(rows, m_columnTypes[in_column], sourceType, in_column);
+                    (*m_columnSet)[in_column].oid == RESULT_BOOL_OID ? VUD_BOOL_AS_CHAR_SOURCE_TYPE : std::int16_t(0);
+                return BuildColumnSegment(rows, (*m_columnSet)[in_column].type, sourceType, in_column);
             },
             rowsLeft);
     }
@@ -713,14 +713,15 @@ VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::BulkFetch(unsigned long i
 namespace
 {
 using MakeResultSet = VUDResultSet* (*)(VUDClient&, pg_result*, Support::ILogger*, bool, bool, std::int32_t,
-                                        std::uint64_t);
+                                        std::uint64_t, VUDResultColumnCache*);
 
 template <std::size_t I>
 VUDResultSet* MakeInstance(VUDClient& in_client, pg_result* in_result, Support::ILogger* in_log, bool in_describeOnly,
-                           bool in_odbc3, std::int32_t in_executionNumber, std::uint64_t in_maxRows)
+                           bool in_odbc3, std::int32_t in_executionNumber, std::uint64_t in_maxRows,
+                           VUDResultColumnCache* in_columns)
 {
     return new VUDParametericResultT<static_cast<ExecType>(I / 4), (I / 2) % 2 == 1, I % 2 == 1>(
-        in_client, in_result, in_log, in_describeOnly, in_odbc3, in_executionNumber, in_maxRows);
+        in_client, in_result, in_log, in_describeOnly, in_odbc3, in_executionNumber, in_maxRows, in_columns);
 }
 
 template <std::size_t... I> constexpr std::array<MakeResultSet, sizeof...(I)> MakeTable(std::index_sequence<I...>)
@@ -736,25 +737,28 @@ static_assert(EXEC_SINGLE_ROW == 0 && EXEC_DECLARE_FETCH == 1 && EXEC_WHOLE_RESU
 
 VUDResultSet* VUDResultSet::CreateVUDResultSet(ExecType in_kind, VUDClient& in_client, pg_result* in_result,
                                                Support::ILogger* in_log, bool in_describeOnly, bool in_odbc3,
-                                               std::int32_t in_executionNumber, std::uint64_t in_maxRows)
+                                               std::int32_t in_executionNumber, std::uint64_t in_maxRows,
+                                               VUDResultColumnCache* in_columns)
 {
     const std::size_t index = static_cast<std::size_t>(in_kind) * 4 + (in_client.GetSettings().m_boolsAsChar ? 2 : 0) +
                               (in_maxRows != 0 ? 1 : 0);
     OVRIN_ASSERT_MSG(index < INSTANCES.size(), "%s", "a known fetch mode");
-    return INSTANCES[index](in_client, in_result, in_log, in_describeOnly, in_odbc3, in_executionNumber, in_maxRows);
+    return INSTANCES[index](in_client, in_result, in_log, in_describeOnly, in_odbc3, in_executionNumber, in_maxRows,
+                            in_columns);
 }
 
 namespace VUDResultSetSeam
 {
 VUDResultSetPtr Create(VUDClient& in_client, pg_result* in_result, Support::ILogger* in_log, bool in_describes,
-                       bool in_odbc3, std::int32_t in_executionNumber, std::uint64_t in_maxRows)
+                       bool in_odbc3, std::int32_t in_executionNumber, std::uint64_t in_maxRows,
+                       VUDResultColumnCache* in_columns)
 {
     // The kind of the running execution: the executor set the client's declare-and-fetch switch for it.
     const ExecType kind = in_client.GetCopyRows()
                               ? EXEC_MULTIPLE_STATEMENTS
                               : VUDResultSet::ChooseExecType(in_client.GetSettings(), in_client.GetDeclareFetch());
     return VUDResultSetPtr(VUDResultSet::CreateVUDResultSet(kind, in_client, in_result, in_log, in_describes, in_odbc3,
-                                                            in_executionNumber, in_maxRows));
+                                                            in_executionNumber, in_maxRows, in_columns));
 }
 } // namespace VUDResultSetSeam
 } // namespace PostgreSQLODBC

@@ -15,7 +15,8 @@ template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT> class VUDParameteri
 {
 public:
     VUDParametericResultT(VUDClient& in_client, pg_result* in_result, Support::ILogger* in_log, bool in_describeOnly,
-                          bool in_odbc3, std::int32_t in_executionNumber, std::uint64_t in_maxRows);
+                          bool in_odbc3, std::int32_t in_executionNumber, std::uint64_t in_maxRows,
+                          VUDResultColumnCache* in_columns = nullptr);
     ~VUDParametericResultT() override;
 
     /// True when the result now stands on a row. Kind 0 raises a server error met while reading the next row;

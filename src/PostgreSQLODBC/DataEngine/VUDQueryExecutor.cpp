@@ -40,7 +40,7 @@ VUDQueryExecutor::VUDQueryExecutor(VUDExecutorSetup in_setup, VUDClient& in_clie
                                    Support::ILogger* in_log)
     : m_statement(std::move(in_setup.statement)), m_text(std::move(in_setup.text)), m_client(in_client), m_log(in_log),
       m_statementObject(in_statement), m_paramCount(in_setup.paramCount), m_directExecute(in_setup.directExecute),
-      m_results(in_setup.executionNumber, in_statement),
+      m_executesOnce(in_setup.directExecute), m_results(in_setup.executionNumber, in_statement),
       m_notices(in_client, in_setup.executionNumber,
                 in_statement != nullptr ? in_statement->GetWarningListener() : nullptr, ConnectionListener(in_client)),
       m_returnValueForm(in_setup.returnValueForm), m_call(std::make_unique<VUDProcedureCall>(in_setup.returnValueForm)),
@@ -314,9 +314,11 @@ bool VUDQueryExecutor::CollectResults(VUDResultSet* in_first, bool in_readAll)
     // more.
     bool allCopied = in_first == nullptr;
     std::vector<VUDResultSet*> copied;
+    // The results of a prepared statement take their columns from its cache; a direct text makes its own.
+    VUDResultColumnCache* const columns = m_executesOnce ? nullptr : &m_columnCache;
     VUDResultSetPtr next(in_first);
     if (!next)
-        next = m_client.GetNextResult(m_executionNumber);
+        next = m_client.GetNextResult(m_executionNumber, columns);
     while (next)
     {
         const bool isResultSet = next->GetResultType() == DSI::DSI_RESULTSET;
@@ -332,7 +334,7 @@ bool VUDQueryExecutor::CollectResults(VUDResultSet* in_first, bool in_readAll)
             if (!allStatements)
                 return true;
         }
-        next = m_client.GetNextResult(m_executionNumber);
+        next = m_client.GetNextResult(m_executionNumber, columns);
     }
     m_results.MarkAllRead();
     if (!sawResultSet || !allCopied)

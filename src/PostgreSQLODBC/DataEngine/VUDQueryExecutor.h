@@ -5,6 +5,7 @@
 #include "DSI/IQueryExecutor.h"
 #include "PostgreSQLODBC/DataEngine/AutoNotificationProcessor.h"
 #include "PostgreSQLODBC/DataEngine/VUDInsertBatcher.h"
+#include "PostgreSQLODBC/DataEngine/VUDResultColumns.h"
 #include "PostgreSQLODBC/DataEngine/VUDResults.h"
 #include "Support/ovrin_wstring.h"
 
@@ -140,6 +141,10 @@ private:
     DSI::IStatement* m_statementObject;
     std::uint16_t m_paramCount;
     bool m_directExecute;
+    const bool m_executesOnce; // a text of SQLExecDirect: its results make their own columns
+    // A prepared statement's result columns, made at its first execution and shared by the results of the later ones
+    // while the server describes them alike.
+    VUDResultColumnCache m_columnCache;
     VUDResults m_results;
     AutoNotificationProcessor m_notices;
     bool m_returnValueForm;

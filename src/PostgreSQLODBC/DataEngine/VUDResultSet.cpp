@@ -76,26 +76,6 @@ private:
     ovrin_wstring m_message;
 };
 
-/// The connection's type-metadata factory; a client without a connection (tests) uses one of the process.
-Support::SqlTypeMetadataFactory& MetadataFactory(VUDClient& in_client)
-{
-    VUDConnection* connection = in_client.GetParentConnection();
-    if (connection != nullptr && connection->GetSqlTypeMetadataFactory() != nullptr)
-        return *connection->GetSqlTypeMetadataFactory();
-    struct StandaloneTypes
-    {
-        StandaloneTypes() { factory.SetSqlDataTypeUtilities(&utilities); }
-        Support::SqlDataTypeUtilities utilities;
-        Support::SqlTypeMetadataFactory factory{Support::ENC_UTF_8, Support::ENC_UTF_16LE};
-    };
-    static StandaloneTypes s_types;
-    return s_types.factory;
-}
-
-ovrin_wstring Utf8(const char* in_text)
-{
-    return ovrin_wstring::CreateFromUTF8(in_text != nullptr ? in_text : "");
-}
 } // namespace
 
 ExecType VUDResultSet::ChooseExecType(const VUDSettings& in_settings, bool in_declareFetch)
@@ -111,9 +91,10 @@ ExecType VUDResultSet::ChooseExecType(const VUDSettings& in_settings, bool in_de
 
 VUDResultSet::VUDResultSet(ExecType in_kind, VUDClient& in_client, pg_result* in_result, Support::ILogger* in_log,
                            bool in_describeOnly, bool in_odbc3, std::int32_t in_executionNumber,
-                           std::uint64_t in_maxRows)
-    : m_log(in_log), m_pgResult(in_result), m_client(&in_client), m_maxRows(in_maxRows),
-      m_describeOnly(in_describeOnly), m_odbc3(in_odbc3), m_executionNumber(in_executionNumber), m_execType(in_kind)
+                           std::uint64_t in_maxRows, VUDResultColumnCache* in_columns)
+    : m_ownColumns(std::in_place), m_columnSet(&*m_ownColumns), m_log(in_log), m_pgResult(in_result),
+      m_client(&in_client), m_maxRows(in_maxRows), m_describeOnly(in_describeOnly), m_odbc3(in_odbc3),
+      m_executionNumber(in_executionNumber), m_execType(in_kind)
 {
     DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, RESULT_SET_CLASS, RESULT_SET_CLASS);
     if (m_describeOnly)
@@ -127,7 +108,7 @@ VUDResultSet::VUDResultSet(ExecType in_kind, VUDClient& in_client, pg_result* in
             m_hasResultSet = 0;
             return;
         }
-        InitializeColumns();
+        InitializeColumns(in_columns);
         return;
     }
     switch (static_cast<int>(PQresultStatus(m_pgResult)))
@@ -164,55 +145,26 @@ VUDResultSet::VUDResultSet(ExecType in_kind, VUDClient& in_client, pg_result* in
     default:
         break;
     }
-    InitializeColumns();
+    InitializeColumns(in_columns);
 }
 
 VUDResultSet::~VUDResultSet() = default;
 
-void VUDResultSet::InitializeColumns()
+void VUDResultSet::InitializeColumns(VUDResultColumnCache* in_columns)
 {
-    const int count = PQnfields(m_pgResult);
-    m_columnTypes.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
-    if (count < 1)
+    if (PQnfields(m_pgResult) < 1)
         return;
-    const VUDSettings& settings = m_client->GetSettings();
-    Support::SqlTypeMetadataFactory& factory = MetadataFactory(*m_client);
-    // Once per result: the server's announcement does not change between columns.
-    const bool extended = m_client->GetExtendedProtocolVersion() >= 1;
-    const ovrin_wstring database = extended ? ovrin_wstring() : m_client->GetDatabase();
-    for (int i = 0; i < count; ++i)
+    if (in_columns != nullptr)
     {
-        AutoPtr<DSI::DSIColumnMetadata> column(new DSI::DSIColumnMetadata());
-        const Oid oid = PQftype(m_pgResult, i);
-        VUDColumnTypes::Description type =
-            VUDColumnTypes::Describe(factory, oid, PQfmod(m_pgResult, i), settings, m_odbc3);
-        m_hasBinaryColumn = m_hasBinaryColumn || type.isBinary;
-        const ovrin_wstring name = Utf8(PQfname(m_pgResult, i));
-        column->m_name = name;
-        column->m_label = name;
-        column->m_unnamed = false;
-        column->m_updatable = 2;
-        if (extended)
-        {
-            column->m_nullable = PQfnullable(m_pgResult, i);
-            column->m_autoUnique = PQfincrementable(m_pgResult, i) != 0;
-            column->m_schemaName = Utf8(PQfschemaname(m_pgResult, i));
-            column->m_tableName = Utf8(PQftablename(m_pgResult, i));
-            column->m_baseColumnName = Utf8(PQfcolumnname(m_pgResult, i));
-            column->m_catalogName = Utf8(PQfcatalogname(m_pgResult, i));
-        }
-        else
-        {
-            column->m_catalogName = database;
-            column->m_nullable = 1;
-        }
-        m_columnTypes.push_back(type.metadata->GetTDWType());
-        m_textHolders.emplace_back();
-        m_columnFormats.push_back(PQfformat(m_pgResult, i));
-        m_columnOids.push_back(oid);
-        m_columnMetadata.push_back(column.Get());
-        m_columns.AddColumn(new DSI::DSIResultSetColumn(std::move(type.metadata), std::move(column)));
+        m_sharedColumns = in_columns->Take(*m_client, m_pgResult, m_odbc3);
+        m_columnSet = m_sharedColumns.get();
+        m_ownColumns.reset();
     }
+    else
+    {
+        m_ownColumns.emplace(*m_client, m_pgResult, m_odbc3);
+    }
+    m_textHolders.resize(m_columnSet->GetCount());
 }
 
 DSI::DSIResultType VUDResultSet::GetResultType()
@@ -237,7 +189,7 @@ bool VUDResultSet::GetRowCount(std::uint64_t& out_rowCount)
 DSI::IColumns* VUDResultSet::GetSelectColumns()
 {
     DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, RESULT_SET_CLASS, "GetSelectColumns");
-    return &m_columns;
+    return &m_columnSet->GetList();
 }
 
 void VUDResultSet::AddRowCount(std::uint64_t in_count)
@@ -269,13 +221,14 @@ void VUDResultSet::SetStatementHandle(std::uint64_t in_handle)
 
 void VUDResultSet::ConvertColumnNamesToUpperCase()
 {
-    // The US rules: under a Turkish default locale "i" would become a dotted capital I and the column names that
-    // applications look for (ORDINAL_POSITION, TABLE_NAME) would not match.
-    for (DSI::DSIColumnMetadata* column : m_columnMetadata)
+    // Names another result shares stay as they are: this result takes descriptions of its own first.
+    if (m_sharedColumns && m_sharedColumns.use_count() > 1)
     {
-        column->m_name.ToUpper(ovrin_wstring::US_LOCALE);
-        column->m_label.ToUpper(ovrin_wstring::US_LOCALE);
+        m_ownColumns.emplace(*m_client, m_pgResult, m_odbc3);
+        m_columnSet = &*m_ownColumns;
+        m_sharedColumns.reset();
     }
+    m_columnSet->ConvertNamesToUpperCase();
 }
 
 void VUDResultSet::NextResultSet()

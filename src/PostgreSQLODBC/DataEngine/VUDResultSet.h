@@ -2,17 +2,19 @@
 // row counts, described parameters and the walk on to the later results of the same execution.
 #pragma once
 
-#include "DSI/Client/DSIResultSetColumns.h"
 #include "DSI/Client/DSISimpleResultSet.h"
 #include "PostgreSQLODBC/API/AutoPQResult.h"
 #include "PostgreSQLODBC/DataEngine/Bulk/VUDBulkFetcher.h"
 #include "PostgreSQLODBC/DataEngine/VUDExecType.h"
+#include "PostgreSQLODBC/DataEngine/VUDResultColumns.h"
 #include "Support/AutoPtr.h"
 #include "Support/CachedDowncast.h"
 #include "TypedDataWrapper/TDWType.h"
 #include "libpq/pq_fe.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,9 +51,12 @@ public:
     /// A new result set of the kind over the protocol result, owned by the caller; BoolsAsChar and whether
     /// in_maxRows is 0 choose the instance. Failures of the construction propagate (a described statement's
     /// error result throws the server's error).
+    /// With in_columns (a prepared statement's executions) the columns come from that cache, shared with the
+    /// statement's earlier results while the server describes them alike; else the result makes its own.
     static VUDResultSet* CreateVUDResultSet(ExecType in_kind, VUDClient& in_client, pg_result* in_result,
                                             Support::ILogger* in_log, bool in_describeOnly, bool in_odbc3,
-                                            std::int32_t in_executionNumber, std::uint64_t in_maxRows);
+                                            std::int32_t in_executionNumber, std::uint64_t in_maxRows,
+                                            VUDResultColumnCache* in_columns = nullptr);
 
     ~VUDResultSet() override;
 
@@ -111,30 +116,31 @@ public:
     ExecType GetExecType() const { return m_execType; }
 
     /// The full server type of a column (the metadata's data-source type keeps only 16 bits).
-    Oid GetColumnOid(std::uint16_t in_column) const { return m_columnOids[in_column]; }
+    Oid GetColumnOid(std::uint16_t in_column) const { return (*m_columnSet)[in_column].oid; }
 
     /// A bytea, geometry, geography or varbyte column is present.
-    bool HasBinaryColumn() const { return m_hasBinaryColumn; }
+    bool HasBinaryColumn() const { return m_columnSet->HasBinaryColumn(); }
 
     /// The bulk fetch of bound columns: its builders and worker pool (kinds 2 and 3 only fill it).
     const VUDBulkFetcher& GetBulkFetcher() const { return m_bulkFetcher; }
 
 protected:
     VUDResultSet(ExecType in_kind, VUDClient& in_client, pg_result* in_result, Support::ILogger* in_log,
-                 bool in_describeOnly, bool in_odbc3, std::int32_t in_executionNumber, std::uint64_t in_maxRows);
+                 bool in_describeOnly, bool in_odbc3, std::int32_t in_executionNumber, std::uint64_t in_maxRows,
+                 VUDResultColumnCache* in_columns = nullptr);
 
     bool MoveToNextRow() override { return false; }
 
-    /// Builds the column descriptions from the protocol result; once, by the constructor.
-    void InitializeColumns();
+    /// Takes the column descriptions of the protocol result, from the cache when given one; once, by the
+    /// constructor.
+    void InitializeColumns(VUDResultColumnCache* in_columns);
 
-    DSI::DSIResultSetColumns m_columns{true};
-    std::vector<DSI::DSIColumnMetadata*> m_columnMetadata;               // owned by m_columns
-    std::vector<std::vector<std::pair<std::string, bool>>> m_copiedRows; // kind 3: text, has-value
-    std::vector<Support::TDWType> m_columnTypes;
+    // The column descriptions: the result's own, or shared with the statement's other results.
+    std::optional<VUDResultColumns> m_ownColumns;
+    std::shared_ptr<VUDResultColumns> m_sharedColumns;
+    VUDResultColumns* m_columnSet = nullptr; // the one of the two in use; never null after construction
+    std::vector<std::vector<std::pair<std::string, bool>>> m_copiedRows;    // kind 3: text, has-value
     std::vector<Support::CachedDowncast<DSCharBaseDataType>> m_textHolders; // per column: RetrieveData's values
-    std::vector<std::int32_t> m_columnFormats;
-    std::vector<Oid> m_columnOids;
     std::vector<Oid> m_paramOids; // a description's parameter types
     Support::ILogger* m_log;
     pg_result* m_pgResult;
@@ -155,7 +161,6 @@ protected:
     std::uint64_t m_maxRows;
     std::uint64_t m_statementHandle = 0;
     std::uint64_t m_queryTimeout = 0;
-    bool m_hasBinaryColumn = false;
     bool m_describeOnly;
     bool m_hasRows = false;
     bool m_started = false;

@@ -19,9 +19,11 @@
 #include "libpq/support/WireBuilder.h"
 
 #include <gtest/gtest.h>
+#include <sqlext.h>
 #include <unicode/locid.h>
 
 #include <memory>
+#include <vector>
 
 using namespace Ovrin;
 using namespace Ovrin::PostgreSQLODBC;
@@ -383,6 +385,74 @@ TEST_F(VUDResultSets, ExtendedDescriptions)
         m_client.reset();
         m_backend.reset();
     }
+}
+
+// A prepared statement's results share one set of column descriptions while the server describes them alike, and
+// make a new one as soon as any field of the description differs; results made without the cache have their own. A
+// catalog result that upper-cases shared names takes its own copy first.
+TEST_F(VUDResultSets, ResultsShareColumnsWhileTheDescriptionStays)
+{
+    FakeColumn base{"v", 23, -1, 1};
+    std::vector<FakeColumn> answer = {base};
+    Start([&answer](const std::string&) { return FakeRows(answer, {std::vector<const char*>(answer.size(), "1")}); });
+    std::int32_t number = 0;
+    // The first result of a new execution; the one before is read to its end first.
+    auto Next = [&](VUDResultColumnCache* in_cache)
+    {
+        if (number != 0)
+        {
+            m_client->DiscardPendingResults(number);
+            m_client->FinishExecution(number);
+        }
+        std::vector<DSI::IParameterSource*> none;
+        m_client->ExecuteDirect("select", none, ++number);
+        return m_client->GetNextResult(number, in_cache);
+    };
+    VUDResultColumnCache cache;
+    const VUDResultSetPtr first = Next(&cache);
+    EXPECT_EQ(first->GetSelectColumns(), Next(&cache)->GetSelectColumns()) << "the same description: shared";
+    EXPECT_NE(first->GetSelectColumns(), Next(nullptr)->GetSelectColumns()) << "without the cache: its own";
+    struct Case
+    {
+        const char* field;
+        FakeColumn column;
+    };
+    std::vector<Case> cases = {{"name", base},   {"type", base},  {"modifier", base},    {"nullability", base},
+                               {"schema", base}, {"table", base}, {"base column", base}, {"catalog", base}};
+    cases[0].column.name = "w";
+    cases[1].column.typeOid = 20;
+    cases[2].column.typmod = 8;
+    cases[3].column.flags = 0;
+    cases[4].column.schema = "other";
+    cases[5].column.table = "u";
+    cases[6].column.column = "d";
+    cases[7].column.catalog = "elsewhere";
+    for (const Case& c : cases)
+    {
+        answer = {base};
+        const VUDResultSetPtr before = Next(&cache);
+        answer = {c.column};
+        const VUDResultSetPtr changed = Next(&cache);
+        EXPECT_NE(before->GetSelectColumns(), changed->GetSelectColumns()) << c.field << " differs: new columns";
+        EXPECT_EQ(c.column.name, changed->GetSelectColumns()->GetColumn(0)->GetColumnMetadata()->m_name.GetAsUTF8())
+            << c.field;
+        EXPECT_EQ(c.column.typeOid == 20 ? SQL_BIGINT : SQL_INTEGER, Metadata(*changed, 0).GetSqlType()) << c.field;
+        EXPECT_EQ("v", before->GetSelectColumns()->GetColumn(0)->GetColumnMetadata()->m_name.GetAsUTF8())
+            << c.field << ": the earlier result keeps its own";
+    }
+    answer = {{"two", 25}, {"columns", 23}};
+    const VUDResultSetPtr wide = Next(&cache);
+    EXPECT_EQ(2, wide->GetSelectColumns()->GetColumnCount());
+    const VUDResultSetPtr upper = Next(&cache);
+    ASSERT_EQ(wide->GetSelectColumns(), upper->GetSelectColumns());
+    upper->ConvertColumnNamesToUpperCase();
+    EXPECT_EQ("TWO", upper->GetSelectColumns()->GetColumn(0)->GetColumnMetadata()->m_name.GetAsUTF8());
+    EXPECT_EQ("two", wide->GetSelectColumns()->GetColumn(0)->GetColumnMetadata()->m_name.GetAsUTF8())
+        << "the names the other result shares stay";
+    ASSERT_TRUE(upper->Move(DSI::DSI_DIR_NEXT, 0));
+    EXPECT_EQ("1", Cell(*upper, 0)) << "a result reads its rows through the columns it took";
+    m_client->DiscardPendingResults(number);
+    m_client->FinishExecution(number);
 }
 
 // Server-text columns hand the driver's text-backed values the cell's own text, in every kind that keeps it (no
