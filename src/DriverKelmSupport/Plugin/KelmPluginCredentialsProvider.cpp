@@ -9,6 +9,7 @@
 #include "DriverKelmSupport/Http/WEBServer.h"
 #include "DriverKelmSupport/Plugin/KelmArgumentKeys.h"
 #include "DriverKelmSupport/Plugin/KelmBrowserLauncher.h"
+#include "kiv-sdk-core/utils/CallDeadline.h"
 #include "kiv-sdk-core/utils/StringUtils.h"
 #include "kiv-sdk-core/utils/json/JsonSerializer.h"
 #include "kiv-sdk-core/utils/xml/XmlSerializer.h"
@@ -269,7 +270,8 @@ bool KelmPluginCredentialsProvider::WaitForServer(WEBServer& io_server)
 {
     KELM_LOG_FUNCTION_ENTRANCE(m_log, PLUGIN_LOG_CLASS, "WaitForServer");
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < LISTENER_WAIT)
+    // The caller's deadline (a login's time-out) shortens the wait.
+    while (std::chrono::steady_clock::now() - start < LISTENER_WAIT && !Kiv::Utils::ScopedCallDeadline::HasPassed())
     {
         if (io_server.IsListening())
             return true;
