@@ -8,6 +8,7 @@
 #include "Support/SupportTestDoubles.h"
 #include "Support/Variant.h"
 #include "Support/VariantMap.h"
+#include "cloud/EnvironmentLocale.h"
 #include "kiv-sdk-core/Kiv.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ using Ovrin::Support::VariantMap;
 
 namespace kelm_settings_test
 {
+OVRIN_ENVIRONMENT_LOCALE_TEST(KelmSettingsLocale)
+
 using Keys = std::vector<std::pair<const wchar_t*, const wchar_t*>>;
 
 constexpr char SYSTEM_BUNDLE[] = "/etc/ssl/certs/ca-certificates.crt";
