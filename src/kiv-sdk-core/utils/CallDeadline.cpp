@@ -31,9 +31,9 @@ std::optional<int64_t> ScopedCallDeadline::MillisecondsLeft()
 {
     if (!t_deadline)
         return std::nullopt;
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(*t_deadline - std::chrono::steady_clock::now()).count();
-    return std::max<int64_t>(0, left);
+    // Rounded up: a transfer given this long ends at the deadline or after it, never just before.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*t_deadline - std::chrono::steady_clock::now());
+    return std::max<int64_t>(0, left.count());
 }
 
 bool ScopedCallDeadline::HasPassed()

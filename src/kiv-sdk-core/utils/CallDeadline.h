@@ -23,7 +23,7 @@ public:
 
     /// The earliest deadline in scope on this thread; none outside every scope.
     static std::optional<std::chrono::steady_clock::time_point> Current();
-    /// The whole milliseconds left before it (0 once it has passed); none outside every scope.
+    /// The milliseconds left before it, rounded up (0 once it has passed); none outside every scope.
     static std::optional<int64_t> MillisecondsLeft();
     /// Whether a deadline is in scope and has passed.
     static bool HasPassed();

@@ -328,13 +328,17 @@ public:
         return events;
     }
 
-    /// The events it logged so far, without waiting.
+    /// The events it logged so far, without waiting; its "start" (the pid a runner may wait for) left out.
     std::vector<std::string> EventsSoFar() const
     {
         std::vector<std::string> events;
         std::istringstream lines(FileText(m_folder.Path() / "browser.jsonl"));
         for (std::string line; std::getline(lines, line);)
-            events.push_back(Kiv::Utils::Json::JsonValue(line).View().GetString("event"));
+        {
+            const std::string event = Kiv::Utils::Json::JsonValue(line).View().GetString("event");
+            if ("start" != event)
+                events.push_back(event);
+        }
         return events;
     }
 
