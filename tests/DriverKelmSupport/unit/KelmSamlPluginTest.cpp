@@ -269,8 +269,10 @@ TEST(KelmSamlPlugin, NumericSettingsOfAProfile)
              Ovrin::DriverKelmSupport::WEBServer server(nullptr, state, port, timeout);
          }},
     };
-    for (const auto& [key, consume] : consumers)
+    for (const auto& consumer : consumers)
     {
+        const std::string& key = consumer.first;
+        const auto& consume = consumer.second;           // a reference, not a binding: lambdas capture it
         for (const std::string value : {"abc",           // text
                                         "-1",            // negative
                                         "1099511627776", // 2^40
