@@ -1,5 +1,5 @@
 # The warehouse clients: constructing and destroying a management client and a serverless client (their rule sets and
-# the partitions parsed each time, as every connect pays), 1,000 each, the endpoint provider alone (the parse), and
+# the partitions parsed once per process and shared), 1,000 each, the endpoint provider alone, and
 # 200 GetClusterCredentials round trips
 # against the warehouse fake on 127.0.0.1 (plain HTTP, signature checked); the time columns are microseconds per call.
 # Run: build/bench/bench/bench_kiv_warehouse (after scripts/build.sh bench).

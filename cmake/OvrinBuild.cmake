@@ -639,7 +639,7 @@ function(ovrin_add_cloud_namespace_test)
     set(T_TIMEOUT 300)
   endif()
   add_test(NAME ${T_NAME} COMMAND "${PROJECT_SOURCE_DIR}/tests/cloud/run-offline"
-    --netns-dir "${PROJECT_BINARY_DIR}/cloud-namespace" --secret-check ${T_COMMAND})
+    --netns-dir "${PROJECT_BINARY_DIR}/cloud-namespace" --per-run --secret-check ${T_COMMAND})
   set_tests_properties(${T_NAME} PROPERTIES FIXTURES_REQUIRED cloud_namespace LABELS cloud TIMEOUT ${T_TIMEOUT}
     SKIP_RETURN_CODE 77)
 endfunction()

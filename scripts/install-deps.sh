@@ -39,12 +39,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${IODBC_PACKAGES[@]}"
 fi
 
-# A German locale for the locale-independence tests of number formatting.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
-  if [ "$(id -u)" -eq 0 ] && [ -f /etc/locale.gen ]; then
-    sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
-    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
-    locale-gen >/dev/null 2>&1 || true
+# A German locale for the locale-independence tests of number formatting, and a Turkish one for those of the key and
+# keyword comparisons (its dotless and dotted i).
+for wanted in de_DE tr_TR; do
+  if ! locale -a 2>/dev/null | grep -qi "^$wanted\.utf8$"; then
+    if [ "$(id -u)" -eq 0 ] && [ -f /etc/locale.gen ]; then
+      sed -i "s/^# *$wanted.UTF-8 UTF-8/$wanted.UTF-8 UTF-8/" /etc/locale.gen
+      grep -q "^$wanted.UTF-8 UTF-8" /etc/locale.gen || echo "$wanted.UTF-8 UTF-8" >> /etc/locale.gen
+      locale-gen >/dev/null 2>&1 || true
+    fi
   fi
-fi
+done
 echo "install-deps: all packages present"

@@ -1,7 +1,8 @@
 // What the instance-metadata service costs a cloud-identity login outside the cloud: one static-keys login (the
 // client's start of the cloud SDK, its configurations, GetClusterCredentials from the warehouse fake over plain HTTP,
-// the SDK's stop) with the metadata endpoint pointed at a loopback fake that never answers, once with no region in
-// the environment and once with one. Prints milliseconds per login and the metadata requests each made.
+// the SDK's stop) with the metadata endpoint pointed at a loopback fake that never answers: with Region and no region
+// in the environment, with Region and KIV_DEFAULT_REGION set, and with nothing that names a region (no Region, a
+// short server name, no region in the environment). Prints milliseconds per login and the metadata requests made.
 // Run: tests/cloud/run-offline build/bench/bench/bench_kelm_connect (after scripts/build.sh bench).
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "PostgreSQLODBC/Kelm/VUDKelmClient.h"
@@ -61,11 +62,14 @@ int main()
     struct Mode
     {
         const char* name;
-        const char* region; // KIV_DEFAULT_REGION, or none
+        const char* region;    // KIV_DEFAULT_REGION, or none
+        const char* regionKey; // the Region key, or none
     };
-    for (const Mode& mode :
-         {Mode{"no region in the environment", nullptr}, Mode{"KIV_DEFAULT_REGION set", "kv-central-1"}})
+    for (const Mode& mode : {Mode{"Region, none in the environment", nullptr, "kv-central-1"},
+                             Mode{"Region, KIV_DEFAULT_REGION set", "kv-central-1", "kv-central-1"},
+                             Mode{"nothing names a region", nullptr, nullptr}})
     {
+        settings.m_region = mode.regionKey ? mode.regionKey : "";
         if (mode.region)
             setenv("KIV_DEFAULT_REGION", mode.region, 1);
         else
@@ -79,7 +83,7 @@ int main()
         Kiv::InitAPI(options);
         const std::size_t requests = metadata.Requests().size();
         Kiv::ShutdownAPI(options);
-        std::printf("%-30s %9.1f ms per login, %zu metadata requests in %d logins\n", mode.name, milliseconds, requests,
+        std::printf("%-32s %9.1f ms per login, %zu metadata requests in %d logins\n", mode.name, milliseconds, requests,
                     kLogins);
     }
     return 0;

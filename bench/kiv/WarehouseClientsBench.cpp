@@ -1,7 +1,8 @@
 // What a cloud-identity connect pays for the warehouse clients, with the SDK started as the driver starts it (logging
 // off): building and destroying each client (signer, marshaller, registry entry, configuration copy, HTTP client and
-// the endpoint provider's parse of its rule set and of the partitions), and one GetClusterCredentials call through
-// libcurl, the real signer and the request pipeline to the warehouse fake, which checks the signature.
+// the endpoint provider's engine over its rule set and the partitions, both parsed once per process), and one
+// GetClusterCredentials call through libcurl, the real signer and the request pipeline to the warehouse fake, which
+// checks the signature.
 #include "kiv-zelvane-serverless/ZelvaneServerlessClient.h"
 #include "kiv-zelvane/ZelvaneClient.h"
 

@@ -10,7 +10,8 @@ application/x-www-form-urlencoded and Content-Length, the body on one line (the 
 "+" as %2B, "=" as %3D, line breaks as CR LF, %0D%0A), no Expect, no chunks. Standard library only.
 
 Environment: FAKE_BROWSER_CA (the CA file), FAKE_BROWSER_LOG (a file to which it appends one JSON line per step
-with its time; field names, hosts and statuses, never a field's value), FAKE_BROWSER_MODE (a comma-separated list):
+with its time, the first a "start" with the pid of the process that browses, so that a runner can wait for it to
+end; field names, hosts and statuses, never a field's value), FAKE_BROWSER_MODE (a comma-separated list):
     wrong-state   the form's "state" field is posted changed
     never-post    it reads the page and posts nothing
     get           it sends the form as a GET with the fields in the query
@@ -141,6 +142,7 @@ def main(argv):
     if os.fork() != 0:
         return 0  # the launcher's child returns at once; the grandchild browses
     os.setsid()
+    log("start", pid=os.getpid())
     modes = set(filter(None, os.environ.get("FAKE_BROWSER_MODE", "").split(",")))
     try:
         browse(argv[1], modes)

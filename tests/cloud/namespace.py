@@ -2,8 +2,8 @@
 """The named network namespace of the driver-level cloud tests (CTest fixture cloud_namespace), where the product's
 fixed host names resolve to loopback addresses and the fakes answer on them, port 443 where a URL carries no port.
 
-    namespace.py setup --dir D --testca CA --front F [--lifetime S]
-    namespace.py cleanup --dir D
+    namespace.py setup --dir D --testca CA --front F [--lifetime S] [--per-run]
+    namespace.py cleanup --dir D [--per-run]
 
 setup makes a namespace of a unique name (ip netns add, lo up), writes /etc/netns/<name>/hosts (every name of
 cloudhosts.py on its own 127.x address), nsswitch.conf (names from that file only: a missing name fails at once and
@@ -17,6 +17,10 @@ after a failed test too (FIXTURES_CLEANUP), and setup runs it itself when it fai
 ip netns add needs root: without it setup writes D/unavailable with the reason and every step and test of the
 fixture exits 77 (a skip that tests/skips.txt lists).
 
+With --per-run the folder is D/run-<pid of the caller> (CTest, which also starts the tests, each through run-offline
+--netns-dir D --per-run): two runs of one build's tests at once each make, use and remove a namespace and a folder
+of their own; a clean-up that found nothing amiss removes its folder too.
+
 D/namespace.json: {"name", "hosts": {name: address}, "shared": the state directory, "caFile": the test CA,
 "service": the test service's service.json, "fakes": {role: {"hosts", "addresses", "port", "controlPort", "log",
 "stderr"}}}. D/namespace.env: the same as CLOUD_* lines for C++ tests.
@@ -28,6 +32,7 @@ import http.client
 import json
 import os
 import secrets
+import shutil
 import signal
 import subprocess
 import sys
@@ -192,6 +197,8 @@ def cleanup(args):
     directory = Path(args.dir)
     if (directory / "unavailable").exists():
         print("namespace: skipped: " + (directory / "unavailable").read_text().strip())
+        if getattr(args, "per_run", False):
+            shutil.rmtree(directory, ignore_errors=True)
         return SKIP
     if not (directory / "name").exists():
         return 0
@@ -228,6 +235,8 @@ def cleanup(args):
         return 1
     for done in ("name", "supervisor.pid", "pids", "namespace.json", "namespace.env", "hosts.sha256"):
         (directory / done).unlink(missing_ok=True)
+    if getattr(args, "per_run", False):
+        shutil.rmtree(directory, ignore_errors=True)
     print(f"namespace: {name} removed in {time.monotonic() - started:.1f} s")
     return 0
 
@@ -343,11 +352,15 @@ def main(argv=None):
     for name in ("setup", "serve", "cleanup"):
         command = commands.add_parser(name)
         command.add_argument("--dir", required=True)
+        if name != "serve":
+            command.add_argument("--per-run", action="store_true")
         if name != "cleanup":
             command.add_argument("--testca", required=True)
             command.add_argument("--front", required=True)
             command.add_argument("--lifetime", type=int, default=5400)
     args = parser.parse_args(argv)
+    if getattr(args, "per_run", False):
+        args.dir = os.path.join(args.dir, "run-%d" % os.getppid())
     if args.command == "serve":
         return Supervisor(args).run()
     return {"setup": setup, "cleanup": cleanup}[args.command](args)

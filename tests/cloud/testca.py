@@ -6,9 +6,11 @@
 Writes ca.crt, server.crt/server.key (SANs: localhost, 127.0.0.1, the fixed hosts of the endpoint settings table,
 wildcards where a service label comes first, and the identity providers' test names; cloudhosts.py computes them) and
 wronghost.crt/wronghost.key (only wrong-host.test). Nothing is redone while the files exist and were made for the
-same host list; no key is ever committed.
+same host list; no key is ever committed. Two runs of one build's tests at once take turns (a lock file beside the
+folder), so that one never replaces the CA the other's tests read.
 """
 
+import fcntl
 import os
 import shutil
 import subprocess
@@ -54,10 +56,17 @@ def main(argv):
     settings = Path(argv[2]) if len(argv) > 2 else cloudhosts.DEFAULT_SETTINGS
     hosts = cloudhosts.certificate_names(cloudhosts.read_settings(settings))
     stamp = "\n".join(hosts) + "\n"
+    target.parent.mkdir(parents=True, exist_ok=True)
+    with open(target.parent / (target.name + ".lock"), "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        return make_once(target, hosts, stamp)
+
+
+def make_once(target, hosts, stamp):
+    """The CA in the target folder unless the one there was made for the same host list."""
     if all((target / name).exists() for name in FILES) and (target / "hosts.txt").exists() \
             and (target / "hosts.txt").read_text() == stamp:
         return 0
-    target.parent.mkdir(parents=True, exist_ok=True)
     work = Path(tempfile.mkdtemp(prefix=target.name + ".", dir=target.parent))
     try:
         make(work, hosts)

@@ -17,9 +17,11 @@ import json
 import os
 import re
 import secrets
+import signal
 import subprocess
 import sys
 import time
+import urllib.parse
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -36,6 +38,7 @@ DATA_FILE = HERE / "data" / "zelvane" / "identity_matrix.txt"
 REGION = "kv-central-1"
 QUERY = "select current_user"
 BROWSER_LISTENER_EVENT = "post"  # the fake browser's post to the local listener, logged with the listener's answer
+BROWSER_END_SECONDS = 60  # how long a row waits for the browsers it started to end before it fails
 # pyodbc: two connects in one process, each answering the user, the time between them printed.
 TWO_CONNECTS = """
 import sys, time
@@ -62,7 +65,7 @@ def fail(row, message, output=""):
 
 def parse(text):
     """The rows of the data file: name, keys, env, fakes, profiles, scenarios, browser, files, user, calls, error,
-    clients, startup."""
+    clients, startup, fields."""
     rows, row, current_file = [], None, None
     for number, line in enumerate(text.splitlines(), start=1):
         if line.startswith("| ") or line == "|":
@@ -77,7 +80,7 @@ def parse(text):
         if word == "row":
             row = {"name": rest, "keys": "", "env": {}, "fakes": [], "profiles": {}, "scenarios": [],
                    "browser": None, "files": [], "user": None, "calls": None, "error": None, "clients": [],
-                   "startup": {}}
+                   "startup": {}, "fields": []}
             rows.append(row)
         elif row is None:
             raise ValueError("line %d: %s before the first row" % (number, word))
@@ -110,6 +113,9 @@ def parse(text):
             row["clients"] = rest.split()
         elif word == "startup":
             row["startup"] = json.loads(rest)
+        elif word == "fields":
+            call, *pairs = rest.split()
+            row["fields"].append((call, dict(pair.split("=", 1) for pair in pairs)))
         else:
             raise ValueError("line %d: unknown directive %s" % (number, word))
     return rows
@@ -254,9 +260,10 @@ class Matrix:
                 run = dm.isql(connection, QUERY, connection_string=True, timeout=180, **env)
                 print(run.output.strip())
                 self.check_outcome(row, run.output, values, "isql")
-                # The browser may post to a listener that timed out later; wait for its log to settle.
-                time.sleep(0.2 if browser_log else 0)
+                # A browser may post to a listener that timed out later: every browser the run started ends first.
+                self.wait_for_browsers(row, browser_log)
                 self.check_calls(row, [call for _, call in self.calls(offsets, browser_log)], "isql")
+                self.check_fields(row, offsets, values)
                 self.check_startups(row, offsets, values, "isql")
                 self.secret_check(row, dm, offsets, browser_log)
                 for client in row["clients"]:
@@ -264,6 +271,7 @@ class Matrix:
                         os.remove(browser_log)
                     offsets = self.offsets()
                     self.run_client(row, dm, client, connection, env, offsets, browser_log, values)
+                    self.wait_for_browsers(row, browser_log)
                     self.secret_check(row, dm, offsets, browser_log)
             finally:
                 for role, name in row["scenarios"]:
@@ -273,12 +281,14 @@ class Matrix:
         if client == "iodbctest":
             run = dm.iodbctest(connection, QUERY, timeout=180, **env)
             print(run.output.strip())
+            self.wait_for_browsers(row, browser_log)
             self.check_outcome(row, run.output, values, client)
             self.check_calls(row, [call for _, call in self.calls(offsets, browser_log)], client)
             self.check_startups(row, offsets, values, client)
         elif client == "pyodbc":
             run = dm.pyodbc(TWO_CONNECTS, connection, timeout=180, **env)
             print(run.output.strip())
+            self.wait_for_browsers(row, browser_log)
             lines = {line.split(" ")[0]: line.split(" ") for line in run.output.splitlines()
                      if line.startswith(("FIRST ", "SECOND "))}
             if run.returncode != 0 or set(lines) != {"FIRST", "SECOND"}:
@@ -312,6 +322,46 @@ class Matrix:
         if not users:
             return fail(row, "%s: no current_user in the output" % client, output)
         self.check_user(row, users[0], values, client)
+
+    def wait_for_browsers(self, row, browser_log):
+        """Waits until every browser process the run started (each logs its pid when it starts) has ended, so that
+        no late request of this row reaches the fakes while the next one counts; one still alive after
+        BROWSER_END_SECONDS fails the row and is stopped."""
+        pids = {event["pid"] for event in self.browser_events(browser_log) if event["event"] == "start"}
+        deadline = time.monotonic() + BROWSER_END_SECONDS
+        while pids and time.monotonic() < deadline:
+            pids = {pid for pid in pids if Path("/proc/%d" % pid).exists() and
+                    "zombie" not in Path("/proc/%d/status" % pid).read_text(errors="replace").lower()}
+            if pids:
+                time.sleep(0.05)
+        for pid in pids:
+            fail(row, "the browser %d was still running %d s after its run" % (pid, BROWSER_END_SECONDS))
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+
+    def check_fields(self, row, offsets, values):
+        """The fields of the calls the row names, as the fakes received them: form fields of the body, and
+        "@region" the region of the request's signature."""
+        for call, wanted in row["fields"]:
+            role, _, verdict = call.partition(":")
+            fake = self.namespace["fakes"][role]
+            entries = []
+            with open(fake["log"], encoding="utf-8") as log:
+                log.seek(offsets[role])
+                entries = [json.loads(line) for line in log if line.strip()]
+            found = [entry for entry in entries if entry["verdict"] == verdict]
+            if not found:
+                fail(row, "no %s call to check the fields of" % call)
+                continue
+            form = {name: values_[0] for name, values_ in
+                    urllib.parse.parse_qs(found[0]["body"], keep_blank_values=True).items()}
+            form["@region"] = (found[0].get("signing") or {}).get("region")
+            seen = {name: form.get(name) for name in wanted}
+            expected = {name: self.substitute(value, values) for name, value in wanted.items()}
+            if seen != expected:
+                fail(row, "%s carried %s, not %s" % (call, seen, expected))
 
     def check_calls(self, row, calls, client):
         if calls != row["calls"]:

@@ -295,5 +295,8 @@ CASES = {"connection": case_connection, "unicode": case_unicode, "catalog": case
 
 if __name__ == "__main__":
     library, messages, service, case, client = sys.argv[1:6]
+    # "@namespace/..." is a folder of the named namespace's run (CLOUD_NAMESPACE_DIR, which run-offline sets).
+    if service.startswith("@namespace/"):
+        service = os.path.join(os.environ["CLOUD_NAMESPACE_DIR"], service[len("@namespace/"):])
     CASES[case](library, messages, read_service_env(service), client)
     print("ok")

@@ -103,6 +103,39 @@ TEST_F(EndpointsWrappers, EnginesShareOneParseOfThePartitions)
     EXPECT_EQ(unparsedRules.LastError(), KIV_ERROR_SDKUTILS_ENDPOINTS_PARSE_FAILED);
 }
 
+// Engines over a rule set and partitions both parsed once take their own references and parse nothing themselves.
+TEST_F(EndpointsWrappers, EnginesShareOneParseOfTheRuleSet)
+{
+    {
+        auto rules = std::make_unique<ParsedRuleSet>(cursorOf(kRuleSet), allocator.get());
+        auto partitions = std::make_unique<ParsedPartitions>(cursorOf(kPartitions), allocator.get());
+        ASSERT_TRUE(*rules);
+        const size_t parsed = allocator.outstanding;
+        RuleEngine first(*rules, *partitions, allocator.get());
+        RuleEngine second(*rules, *partitions, allocator.get());
+        EXPECT_LT(allocator.outstanding - parsed, parsed) << "the engines parse nothing of their own";
+        rules.reset();
+        partitions.reset();
+        for (const RuleEngine* engine : {&first, &second})
+        {
+            ASSERT_TRUE(*engine);
+            RequestContext context(allocator.get());
+            EXPECT_FALSE(context.AddString(cursorOf("Region"), cursorOf("kv-east-1")));
+            Optional<ResolutionOutcome> outcome = engine->Resolve(context);
+            ASSERT_TRUE(outcome.has_value());
+            EXPECT_EQ(outcome->GetUrl(), Optional<StringView>("https://kv-east-1.test"));
+        }
+    }
+    EXPECT_EQ(allocator.outstanding, 0u);
+
+    ParsedRuleSet unreadable(cursorOf("{"), allocator.get());
+    EXPECT_FALSE(unreadable);
+    EXPECT_EQ(unreadable.LastError(), KIV_ERROR_SDKUTILS_ENDPOINTS_PARSE_FAILED);
+    RuleEngine engine(unreadable, ParsedPartitions(cursorOf(kPartitions), allocator.get()), allocator.get());
+    EXPECT_FALSE(engine);
+    EXPECT_EQ(engine.LastError(), KIV_ERROR_INVALID_ARGUMENT);
+}
+
 TEST_F(EndpointsWrappers, OutcomesOfBothKinds)
 {
     RuleEngine engine(cursorOf(kRuleSet), cursorOf(kPartitions), allocator.get());

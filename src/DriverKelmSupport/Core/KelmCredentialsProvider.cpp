@@ -6,7 +6,7 @@
 #include "DriverKelmSupport/Core/KelmMessageKeys.h"
 #include "DriverKelmSupport/Core/KelmUtils.h"
 
-#include <regex>
+#include <string_view>
 
 namespace Ovrin
 {
@@ -15,8 +15,8 @@ namespace DriverKelmSupport
 namespace
 {
 constexpr char PROVIDER_LOG_CLASS[] = "KelmCredentialsProvider";
-// The scheme, "://", then the allowed characters, the last one from the narrower set.
-constexpr char LOGIN_URL_PATTERN[] = "^(https)://[-a-zA-Z0-9+&@#/%?=~_!:,.']*[-a-zA-Z0-9+&@#/%=~_']";
+// The language of a login URL (the scheme, "://", then the allowed characters, the last one from the narrower set):
+// "^(https)://[-a-zA-Z0-9+&@#/%?=~_!:,.']*[-a-zA-Z0-9+&@#/%=~_']", matched whole.
 constexpr char INVALID_LOGIN_URL[] = "LOGIN_URL is not a valid URL starting with https://.";
 } // namespace
 
@@ -62,9 +62,21 @@ void KelmCredentialsProvider::GetConnectionSettings(KelmCredentials& out_credent
 
 void KelmCredentialsProvider::ValidateURL(const std::string& in_url) const
 {
-    // One short URL: std::regex's backtracking stays small.
-    static const std::regex pattern(LOGIN_URL_PATTERN, std::regex::ECMAScript);
-    if (!std::regex_match(in_url, pattern))
+    // A scan of the login URL's language (above), without the recursion per character of std::regex (a URL of a
+    // megabyte ended the application): the scheme, then at least one character of the first class, the last one
+    // of the second.
+    constexpr std::string_view scheme = "https://";
+    constexpr std::string_view inside = "-+&@#/%?=~_!:,.'";
+    constexpr std::string_view last = "-+&@#/%=~_'";
+    const auto alphanumeric = [](char c)
+    { return ('a' <= c && c <= 'z') || ('A' <= c && c <= 'Z') || ('0' <= c && c <= '9'); };
+    bool valid = in_url.size() > scheme.size() && 0 == in_url.compare(0, scheme.size(), scheme);
+    for (std::size_t i = scheme.size(); valid && i < in_url.size(); ++i)
+    {
+        const std::string_view allowed = in_url.size() - 1 == i ? last : inside;
+        valid = alphanumeric(in_url[i]) || std::string_view::npos != allowed.find(in_url[i]);
+    }
+    if (!valid)
     {
         KelmUtils::ThrowConnectionExceptionWithInfo(Support::ovrin_wstring(INVALID_LOGIN_URL),
                                                     Msg::DriverKelmSupport::KelmConnectionError);

@@ -8,6 +8,7 @@
 #include "Support/ILogger.h"
 #include "Support/SQLState.h"
 #include "Support/ovrin_throw.h"
+#include "kiv-sdk-core/utils/StringUtils.h"
 
 namespace Ovrin
 {
@@ -47,13 +48,31 @@ bool KelmUtils::ConvertWStringToBool(const ovrin_wstring& in_text)
 {
     ovrin_wstring text(in_text);
     text.Trim();
-    text.ToLower();
-    return text.IsEqual(ovrin_wstring(L"true"), true) || text.IsEqual(ovrin_wstring(L"1"), true);
+    const std::string trimmed = text.GetAsUTF8();
+    return Kiv::Utils::StringUtils::CaselessCompare(trimmed.c_str(), "true") || "1" == trimmed;
 }
 
 bool KelmUtils::ConvertStringToBool(const std::string& in_text)
 {
     return ConvertWStringToBool(ovrin_wstring::CreateFromUTF8(in_text));
+}
+
+std::uint32_t KelmUtils::ParseNumberSetting(const std::string& in_key, const std::string& in_text, std::uint32_t in_max)
+{
+    std::uint64_t value = 0;
+    bool valid = !in_text.empty();
+    for (const char c : in_text)
+    {
+        valid = valid && c >= '0' && c <= '9';
+        if (!valid)
+            break;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        valid = value <= in_max;
+    }
+    if (!valid)
+        ThrowConnectionError("Invalid value for " + in_key + ": \"" + in_text +
+                             "\". It must be a whole number from 0 to " + std::to_string(in_max) + ".");
+    return static_cast<std::uint32_t>(value);
 }
 
 ovrin_wstring KelmUtils::GetDefaultCaFile()

@@ -5,6 +5,7 @@
 #include "DriverSupport/DSMessageKeys.h"
 #include "Support/ovrin_wstring.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ public:
     /// The preferred file when it is named by an absolute path and can be read, otherwise the system bundle; the
     /// choice goes to the global logger at debug level.
     static Support::ovrin_wstring GetDefaultCaFile(const Support::ovrin_wstring& in_preferred);
+
+    /// The value of a numeric setting of the plug-ins given as text (a profile's, or the decimal text of a
+    /// connection key): ASCII digits only, at most in_max. Any other text (empty, signed, not a number, too large)
+    /// raises the connection error "Invalid value for <key>: "<text>". It must be a whole number from 0 to <max>.".
+    static std::uint32_t ParseNumberSetting(const std::string& in_key, const std::string& in_text,
+                                            std::uint32_t in_max);
 
     /// True exactly when the product file's "kelm-disable-external-plugin" is "1" (exact, untrimmed).
     static bool GetDisableExternalPlugin();

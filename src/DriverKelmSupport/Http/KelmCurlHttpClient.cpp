@@ -4,10 +4,13 @@
 
 #include "DriverKelmSupport/Core/KelmUtils.h"
 #include "Support/ovrin_wstring.h"
+#include "kiv-sdk-core/utils/CallDeadline.h"
+#include "kiv-sdk-core/utils/StringUtils.h"
 
 #include <curl/curl.h>
-#include <strings.h>
 
+#include <algorithm>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -126,8 +129,10 @@ Origin OriginOf(const std::string& in_url)
 
 bool IsSameOrigin(const Origin& in_first, const Origin& in_second)
 {
-    return !in_first.scheme.empty() && 0 == strcasecmp(in_first.scheme.c_str(), in_second.scheme.c_str()) &&
-           0 == strcasecmp(in_first.host.c_str(), in_second.host.c_str()) && in_first.port == in_second.port;
+    return !in_first.scheme.empty() &&
+           Kiv::Utils::StringUtils::CaselessCompare(in_first.scheme.c_str(), in_second.scheme.c_str()) &&
+           Kiv::Utils::StringUtils::CaselessCompare(in_first.host.c_str(), in_second.host.c_str()) &&
+           in_first.port == in_second.port;
 }
 
 std::map<std::string, std::string> WithoutCrossOriginHeaders(const std::map<std::string, std::string>& in_headers)
@@ -137,7 +142,7 @@ std::map<std::string, std::string> WithoutCrossOriginHeaders(const std::map<std:
     {
         bool dropped = false;
         for (const char* credential : CROSS_ORIGIN_DROPPED_HEADERS)
-            dropped = dropped || 0 == strcasecmp(name.c_str(), credential);
+            dropped = dropped || Kiv::Utils::StringUtils::CaselessCompare(name.c_str(), credential);
         if (!dropped)
             kept.emplace(name, value);
     }
@@ -187,11 +192,6 @@ void KelmCurlHttpClient::Configure()
     set(CURLOPT_COOKIEFILE, ""); // the cookie engine, in memory only
     set(CURLOPT_TCP_KEEPALIVE, 1L);
     set(CURLOPT_NOSIGNAL, 1L); // no SIGALRM for name resolution time-outs: the driver runs threads
-    if (m_timeout > 0)
-    {
-        set(CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_timeout));
-        set(CURLOPT_TIMEOUT_MS, static_cast<long>(m_timeout));
-    }
     if (m_useProxy)
     {
         set(CURLOPT_PROXY, (PROXY_SCHEME + m_proxyHost).c_str());
@@ -248,6 +248,17 @@ HttpResponse KelmCurlHttpClient::Perform(const std::string& in_url, bool in_post
     set(CURLOPT_WRITEFUNCTION, &WriteDataCallback);
     set(CURLOPT_WRITEDATA, static_cast<void*>(&bodyText));
     set(CURLOPT_HEADERDATA, static_cast<void*>(&headerText));
+    // Each transfer gets the client's own limit, shortened to the time its caller's deadline leaves (a login's
+    // time-out); past the deadline nothing is sent.
+    long limit = m_timeout > 0 ? static_cast<long>(m_timeout) : 0;
+    if (const std::optional<std::int64_t> left = Kiv::Utils::ScopedCallDeadline::MillisecondsLeft())
+    {
+        if (*left <= 0)
+            FailTransfer(CURLE_OPERATION_TIMEDOUT);
+        limit = limit > 0 ? std::min<long>(limit, static_cast<long>(*left)) : static_cast<long>(*left);
+    }
+    set(CURLOPT_CONNECTTIMEOUT_MS, limit);
+    set(CURLOPT_TIMEOUT_MS, limit);
 
     const CURLcode result = curl_easy_perform(handle);
     if (CURLE_OK != result)
@@ -279,7 +290,7 @@ HttpResponse KelmCurlHttpClient::PostFollowingRedirects(const std::string& in_ur
         const Origin nextOrigin = OriginOf(next);
         if (MAX_REDIRECTS == redirects)
             FailTransfer(CURLE_TOO_MANY_REDIRECTS);
-        if (0 != strcasecmp(nextOrigin.scheme.c_str(), REDIRECT_PROTOCOLS))
+        if (!Kiv::Utils::StringUtils::CaselessCompare(nextOrigin.scheme.c_str(), REDIRECT_PROTOCOLS))
             FailTransfer(CURLE_UNSUPPORTED_PROTOCOL);
         const bool sameOrigin = IsSameOrigin(current, nextOrigin);
         const bool keepsMethod = 307 == response.m_responseCode || 308 == response.m_responseCode;

@@ -2,7 +2,9 @@
 #include "DriverKelmSupport/Http/WEBServer.h"
 
 #include "DriverKelmSupport/Core/KelmLogging.h"
+#include "DriverKelmSupport/Core/KelmUtils.h"
 #include "DriverKelmSupport/Http/SocketStream.h"
+#include "kiv-sdk-core/utils/CallDeadline.h"
 
 #include <sys/time.h>
 
@@ -32,6 +34,9 @@ constexpr std::string_view FAILURE_BODY =
     "<!DOCTYPE html><html><body>The request could not be understood by the server!</p></body></html>";
 static_assert(299 == SUCCESS_BODY.size() && 95 == FAILURE_BODY.size(), "the heads name these lengths");
 
+constexpr char TIMEOUT_SETTING[] = "idp_response_timeout"; // the plug-ins' settings of the two numbers
+constexpr char PORT_SETTING[] = "listen_port";
+
 constexpr int COMPLETE_REQUEST = 0;
 constexpr int MALFORMED_REQUEST = 1;
 
@@ -43,9 +48,11 @@ void SendReply(const Socket& in_connection, std::string_view in_head, std::strin
 } // namespace
 
 WEBServer::WEBServer(Support::ILogger* in_log, std::string& in_state, std::string& in_port, std::string& in_timeout)
-    : m_log(in_log), m_state(in_state), m_port(in_port), m_timeout(std::stoi(in_timeout)), m_selector(in_log),
-      m_parser(in_log), m_socket(in_log)
+    : m_log(in_log), m_state(in_state), m_port(in_port),
+      m_timeout(static_cast<std::int32_t>(KelmUtils::ParseNumberSetting(TIMEOUT_SETTING, in_timeout, 65535))),
+      m_deadline(Kiv::Utils::ScopedCallDeadline::Current()), m_selector(in_log), m_parser(in_log), m_socket(in_log)
 {
+    KelmUtils::ParseNumberSetting(PORT_SETTING, in_port, 65535);
 }
 
 WEBServer::~WEBServer()
@@ -72,7 +79,9 @@ void WEBServer::ListenerThread()
     m_listening.store(true);
     try
     {
-        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(m_timeout))
+        // The caller's deadline (a login's time-out) closes the listener too.
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(m_timeout) &&
+               (!m_deadline || std::chrono::steady_clock::now() < *m_deadline))
         {
             if (m_parser.IsFinished())
                 break;

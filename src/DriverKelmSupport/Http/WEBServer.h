@@ -6,7 +6,9 @@
 #include "DriverKelmSupport/Http/Socket.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -27,8 +29,10 @@ namespace DriverKelmSupport
 class WEBServer
 {
 public:
-    /// in_port "0" lets the system choose; in_timeout is decimal seconds (std::stoi: a text that is not a number
-    /// raises its std::invalid_argument or std::out_of_range). in_log may be null.
+    /// in_port "0" lets the system choose; in_timeout is decimal seconds. Either text other than a whole number up
+    /// to 65535 raises the connection error of KelmUtils::ParseNumberSetting naming "listen_port" or
+    /// "idp_response_timeout". The deadline of the constructing thread (Kiv::Utils::ScopedCallDeadline), when there
+    /// is one, ends the listening too. in_log may be null.
     WEBServer(Support::ILogger* in_log, std::string& in_state, std::string& in_port, std::string& in_timeout);
     /// Joins a thread still running, then closes the listening socket.
     ~WEBServer();
@@ -66,7 +70,8 @@ private:
     Support::ILogger* m_log;
     std::string m_state;
     std::string m_port;
-    std::int32_t m_timeout; // seconds
+    std::int32_t m_timeout;                                          // seconds
+    std::optional<std::chrono::steady_clock::time_point> m_deadline; // the constructing thread's call deadline
     std::string m_authCode;
     std::string m_samlResponse;
     std::thread m_thread;

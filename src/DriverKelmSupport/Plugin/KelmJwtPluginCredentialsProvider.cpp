@@ -7,7 +7,6 @@
 #include "DriverKelmSupport/Plugin/KelmVrelClientSettings.h"
 #include "DriverSupport/DSEncryptionUtils.h"
 #include "Support/AutoArrayPtr.h"
-#include "Support/PlatformAbstraction/NumberConverter.h"
 #include "Support/StringUtilities.h"
 #include "kiv-sdk-core/auth/AnonymousKIVCredentialsProvider.h"
 #include "kiv-sdk-core/client/ClientConfiguration.h"
@@ -16,6 +15,8 @@
 #include "kiv-vrel/model/AssumeRoleWithWebIdentityRequest.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace Ovrin
@@ -113,8 +114,8 @@ KelmJwtPluginCredentialsProvider::AssumeRoleWithJwtRequest(const std::string& in
                                                            const std::string& in_roleSessionName)
 {
     KELM_LOG_FUNCTION_ENTRANCE(m_log, JWT_LOG_CLASS, "AssumeRoleWithJwtRequest");
-    Kiv::Client::ClientConfiguration configuration;
-    KelmVrelClientSettings::Apply(m_log, m_config, KelmVrelClientSettings::Scope::COMMON, configuration);
+    const Kiv::Client::ClientConfiguration configuration =
+        KelmVrelClientSettings::Make(m_log, m_config, KelmVrelClientSettings::Scope::COMMON);
     // Anonymous: the exchange goes out without a cloud signature.
     const Kiv::Vrel::VrelClient client(std::make_shared<Kiv::Auth::AnonymousKIVCredentialsProvider>(), configuration);
     Kiv::Vrel::Model::AssumeRoleWithWebIdentityRequest request;
@@ -123,9 +124,10 @@ KelmJwtPluginCredentialsProvider::AssumeRoleWithJwtRequest(const std::string& in
     request.SetRoleSessionName(in_roleSessionName);
     if (const auto duration = m_argsMap.find(ARG_DURATION); m_argsMap.end() != duration)
     {
-        const int seconds = Support::NumberConverter::ConvertStringToInt32(duration->second, true);
+        const std::uint32_t seconds = KelmUtils::ParseNumberSetting(
+            ARG_DURATION, duration->second, static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()));
         if (seconds > 0)
-            request.SetDurationSeconds(seconds);
+            request.SetDurationSeconds(static_cast<int>(seconds));
     }
     OVRIN_LOG_DEBUG(m_log, KELM_LOG_NAMESPACE, JWT_LOG_CLASS, "AssumeRoleWithJwtRequest",
                     "Calling client.AssumeRoleWithWebIdentity with role_qox: %s and role_session_name: %s",

@@ -9,6 +9,7 @@
 #include "DriverKelmSupport/Http/WEBServer.h"
 #include "DriverKelmSupport/Plugin/KelmArgumentKeys.h"
 #include "DriverKelmSupport/Plugin/KelmBrowserLauncher.h"
+#include "kiv-sdk-core/utils/CallDeadline.h"
 #include "kiv-sdk-core/utils/StringUtils.h"
 #include "kiv-sdk-core/utils/json/JsonSerializer.h"
 #include "kiv-sdk-core/utils/xml/XmlSerializer.h"
@@ -18,7 +19,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <regex>
 #include <thread>
 #include <type_traits>
 
@@ -39,7 +39,7 @@ constexpr unsigned STATE_BYTE_LIMIT = 256 / STATE_ALPHABET_SIZE * STATE_ALPHABET
 constexpr auto LISTENER_WAIT = std::chrono::seconds(10);
 constexpr auto LISTENER_CHECK_INTERVAL = std::chrono::milliseconds(100);
 // A letter or digit, then letters, digits, dots and hyphens (one backslash: a literal dot).
-constexpr char HOSTNAME_PATTERN[] = "^([a-zA-Z0-9])[a-zA-Z0-9\\.-]*";
+// The language of a host: "^([a-zA-Z0-9])[a-zA-Z0-9\\.-]*", its first match as long as the host.
 constexpr char INVALID_HOST[] = "IDP_HOST contains invalid character(s)";
 constexpr char LISTENER_NOT_STARTED[] = "Server couldn't start listening.";
 constexpr char BROWSER_TIMEOUT[] = "Connection timeout. Please verify the connection settings.";
@@ -269,7 +269,8 @@ bool KelmPluginCredentialsProvider::WaitForServer(WEBServer& io_server)
 {
     KELM_LOG_FUNCTION_ENTRANCE(m_log, PLUGIN_LOG_CLASS, "WaitForServer");
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < LISTENER_WAIT)
+    // The caller's deadline (a login's time-out) shortens the wait.
+    while (std::chrono::steady_clock::now() - start < LISTENER_WAIT && !Kiv::Utils::ScopedCallDeadline::HasPassed())
     {
         if (io_server.IsListening())
             return true;
@@ -312,10 +313,18 @@ std::string KelmPluginCredentialsProvider::RequestCodeThroughBrowser(
 
 void KelmPluginCredentialsProvider::ValidateHost(const std::string& in_host)
 {
-    // One host name: std::regex's backtracking stays small.
-    static const std::regex pattern(HOSTNAME_PATTERN, std::regex::ECMAScript);
-    std::smatch match;
-    const std::size_t matched = std::regex_search(in_host, match, pattern) ? match.length(0) : 0;
+    // The length of the host language's match (above) at the start, scanned without the recursion per character of
+    // std::regex (a host of a megabyte ended the application): a letter or digit, then letters, digits, "." and "-".
+    const auto alphanumeric = [](char c)
+    { return ('a' <= c && c <= 'z') || ('A' <= c && c <= 'Z') || ('0' <= c && c <= '9'); };
+    std::size_t matched = 0;
+    if (!in_host.empty() && alphanumeric(in_host[0]))
+    {
+        matched = 1;
+        while (matched < in_host.size() &&
+               (alphanumeric(in_host[matched]) || '.' == in_host[matched] || '-' == in_host[matched]))
+            ++matched;
+    }
     if (matched != in_host.size())
         KelmUtils::ThrowConnectionError(INVALID_HOST);
 }

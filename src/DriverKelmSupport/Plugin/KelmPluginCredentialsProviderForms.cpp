@@ -6,6 +6,7 @@
 #include "DriverKelmSupport/Core/KelmLogging.h"
 #include "DriverKelmSupport/Plugin/KelmArgumentKeys.h"
 #include "Support/ovrin_wstring.h"
+#include "kiv-sdk-core/utils/StringUtils.h"
 
 #include <set>
 #include <string_view>
@@ -85,12 +86,10 @@ std::pair<std::size_t, std::size_t> FindAttributeValue(std::string_view in_tag, 
     return {std::string_view::npos, 0};
 }
 
-/// Unicode lower case (a byte that is not UTF-8 reads as U+FFFD).
+/// ASCII lower case, whatever the locale (a Turkish one would turn "I" into a dotless i); other bytes unchanged.
 std::string LowerCase(const std::string& in_text)
 {
-    Support::ovrin_wstring text = Support::ovrin_wstring::CreateFromUTF8(in_text);
-    text.ToLower();
-    return text.GetAsUTF8();
+    return Kiv::Utils::StringUtils::ToLower(in_text.c_str());
 }
 } // namespace
 

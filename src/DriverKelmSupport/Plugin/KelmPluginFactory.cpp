@@ -14,6 +14,7 @@
 #include "DriverKelmSupport/Plugin/KelmOktaCredentialsProvider.h"
 #include "DriverKelmSupport/Plugin/KelmPingCredentialsProvider.h"
 #include "Support/ovrin_wstring.h"
+#include "kiv-sdk-core/utils/StringUtils.h"
 
 #include <array>
 
@@ -29,7 +30,7 @@ constexpr char FACTORY_LOG_CLASS[] = "KelmPluginFactory";
 
 struct PluginRow
 {
-    const wchar_t* name;
+    const char* name;
     KelmPluginFactory::Creator creator;
 };
 
@@ -39,7 +40,7 @@ constexpr std::size_t PLUGIN_ROWS = 0
     ;
 
 constexpr std::array<PluginRow, PLUGIN_ROWS> PLUGINS = {{
-#define KELM_PLUGIN(NAME, CREATOR, CLASS) {L##NAME, &KelmPluginFactory::CREATOR},
+#define KELM_PLUGIN(NAME, CREATOR, CLASS) {NAME, &KelmPluginFactory::CREATOR},
 #include "DriverKelmSupport/Plugin/KelmPlugins.def"
 }};
 } // namespace
@@ -52,7 +53,8 @@ KelmPluginFactory::CreatePlugin(const ovrin_wstring& in_name, Support::ILogger* 
     KELM_LOG_FUNCTION_ENTRANCE(in_log, FACTORY_LOG_CLASS, "CreatePlugin");
     for (const PluginRow& row : PLUGINS)
     {
-        if (in_name.IsEqual(ovrin_wstring(row.name), false))
+        // ASCII letters without regard to case, whatever the locale ("PING" is Ping under a Turkish one too).
+        if (Kiv::Utils::StringUtils::CaselessCompare(in_name.GetAsUTF8().c_str(), row.name))
             return row.creator(in_log, in_config, in_arguments);
     }
     if (KelmUtils::GetDisableExternalPlugin())

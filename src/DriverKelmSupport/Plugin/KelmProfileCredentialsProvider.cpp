@@ -109,9 +109,13 @@ Kiv::Auth::KIVCredentials KelmProfileCredentialsProvider::GetKIVCredentials(cons
                         "Using plugin based profile: %s", pluginName.c_str());
         Support::ovrin_wstring name = Support::ovrin_wstring::CreateFromUTF8(pluginName);
         name.Trim();
-        // The profile's pairs are the plug-in's first arguments.
+        // The profile's pairs are the plug-in's first arguments; without a region of the connection its token
+        // service is the profile's region's.
+        KelmConfiguration config = m_config;
+        if (config.GetRegion().empty() && !profile.GetRegion().empty())
+            config.SetRegion(profile.GetRegion());
         const std::unique_ptr<KelmPluginCredentialsProvider> plugin =
-            KelmPluginFactory::CreatePlugin(name, m_log, m_config, profile.GetAllKeyValPairs());
+            KelmPluginFactory::CreatePlugin(name, m_log, config, profile.GetAllKeyValPairs());
         if (!plugin)
             KelmUtils::ThrowConnectionError("Plugin " + pluginName + " is not supported.");
         plugin->GetConnectionSettings(m_cachedCredentials);
@@ -123,7 +127,7 @@ Kiv::Auth::KIVCredentials KelmProfileCredentialsProvider::GetKIVCredentials(cons
                         "Using role based profile: %s", profile.GetRoleQox().c_str());
         const Kiv::Auth::KIVCredentials source = GetKIVCredentials(profile.GetSourceProfile());
         return AssumeRole(profile.GetRoleQox(), profile.GetRoleSessionName(),
-                          std::make_shared<Kiv::Auth::SimpleKIVCredentialsProvider>(source));
+                          std::make_shared<Kiv::Auth::SimpleKIVCredentialsProvider>(source), profile.GetRegion());
     }
     if (!credentialProcess.empty())
     {
@@ -156,11 +160,12 @@ KelmProfile KelmProfileCredentialsProvider::LoadProfile(const std::string& in_pr
 
 Kiv::Auth::KIVCredentials
 KelmProfileCredentialsProvider::AssumeRole(const std::string& in_roleQox, const std::string& in_roleSessionName,
-                                           const std::shared_ptr<Kiv::Auth::KIVCredentialsProvider>& in_source)
+                                           const std::shared_ptr<Kiv::Auth::KIVCredentialsProvider>& in_source,
+                                           const std::string& in_region)
 {
     KELM_LOG_FUNCTION_ENTRANCE(m_log, PROFILE_LOG_CLASS, "AssumeRole");
-    Kiv::Client::ClientConfiguration configuration;
-    KelmVrelClientSettings::Apply(m_log, m_config, KelmVrelClientSettings::Scope::COMMON, configuration);
+    const Kiv::Client::ClientConfiguration configuration =
+        KelmVrelClientSettings::Make(m_log, m_config, KelmVrelClientSettings::Scope::COMMON, in_region);
     const Kiv::Vrel::VrelClient client(in_source, configuration);
     Kiv::Vrel::Model::AssumeRoleRequest request;
     request.SetRoleQox(in_roleQox);

@@ -56,10 +56,12 @@ private:
     /// settings." once 101 names were loaded, and "No KIV profile found: " with the name.
     KelmProfile LoadProfile(const std::string& in_profileName);
 
-    /// A signed AssumeRole with the source's credentials; the session name "odbc-" and the time in milliseconds
-    /// when none is given. A refusal raises "<exception name>: <message>".
+    /// A signed AssumeRole with the source's credentials, to the token service of the connection's region, else of
+    /// in_region (the role profile's); the session name "odbc-" and the time in milliseconds when none is given. A
+    /// refusal raises "<exception name>: <message>".
     Kiv::Auth::KIVCredentials AssumeRole(const std::string& in_roleQox, const std::string& in_roleSessionName,
-                                         const std::shared_ptr<Kiv::Auth::KIVCredentialsProvider>& in_source);
+                                         const std::shared_ptr<Kiv::Auth::KIVCredentialsProvider>& in_source,
+                                         const std::string& in_region);
 
     Support::ILogger* m_log;
     const KelmConfiguration m_config;

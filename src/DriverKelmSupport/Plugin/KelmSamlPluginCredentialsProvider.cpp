@@ -104,6 +104,8 @@ void KelmSamlPluginCredentialsProvider::ValidateArgumentsMap()
     KELM_LOG_FUNCTION_ENTRANCE(m_log, SAML_LOG_CLASS, "ValidateArgumentsMap");
     if (m_argsMap.end() == m_argsMap.find(ARG_IDP_PORT))
         m_argsMap[ARG_IDP_PORT] = DEFAULT_IDP_PORT;
+    // A port goes into the provider's URL: a number, never a text that would change the address.
+    KelmUtils::ParseNumberSetting(ARG_IDP_PORT, m_argsMap[ARG_IDP_PORT], 65535);
     if (m_argsMap.end() == m_argsMap.find(ARG_IDP_HOST))
         KelmUtils::ThrowConnectionError(NO_IDP_HOST);
     ValidateHost(m_argsMap[ARG_IDP_HOST]);
@@ -253,8 +255,8 @@ Kiv::Auth::KIVCredentials KelmSamlPluginCredentialsProvider::AssumeRoleWithSamlR
     const std::string& in_assertion, const std::string& in_roleQox, const std::string& in_principalQox)
 {
     KELM_LOG_FUNCTION_ENTRANCE(m_log, SAML_LOG_CLASS, "AssumeRoleWithSamlRequest");
-    Kiv::Client::ClientConfiguration configuration;
-    KelmVrelClientSettings::Apply(m_log, m_config, KelmVrelClientSettings::Scope::WITH_REGION_AND_TLS, configuration);
+    const Kiv::Client::ClientConfiguration configuration =
+        KelmVrelClientSettings::Make(m_log, m_config, KelmVrelClientSettings::Scope::WITH_TLS);
     // Anonymous: the exchange goes out without a cloud signature.
     const Kiv::Vrel::VrelClient client(std::make_shared<Kiv::Auth::AnonymousKIVCredentialsProvider>(), configuration);
     Kiv::Vrel::Model::AssumeRoleWithSAMLRequest request;

@@ -51,30 +51,32 @@ const char* Scheme(Kiv::Http::Scheme in_scheme)
 }
 } // namespace
 
-void KelmVrelClientSettings::Apply(Support::ILogger* in_log, const KelmConfiguration& in_settings, Scope in_scope,
-                                   Kiv::Client::ClientConfiguration& io_config)
+Kiv::Client::ClientConfiguration KelmVrelClientSettings::Make(Support::ILogger* in_log,
+                                                              const KelmConfiguration& in_settings, Scope in_scope,
+                                                              const std::string& in_fallbackRegion)
 {
-    if (Scope::WITH_REGION_AND_TLS == in_scope && !in_settings.GetRegion().empty())
-        io_config.region = in_settings.GetRegion();
+    const std::string region = !in_settings.GetRegion().empty() ? in_settings.GetRegion() : in_fallbackRegion;
+    Kiv::Client::ClientConfiguration config(region);
     const std::string caFile = in_settings.GetCaFile();
-    io_config.caFile = !caFile.empty()
-                           ? caFile
-                           : KelmUtils::GetDefaultCaFile().GetAsAnsiString(Support::ovrin_wstring::s_appCharEncoding);
+    config.caFile = !caFile.empty()
+                        ? caFile
+                        : KelmUtils::GetDefaultCaFile().GetAsAnsiString(Support::ovrin_wstring::s_appCharEncoding);
     if (in_settings.GetUsingHTTPSProxy())
     {
-        io_config.proxyHost = in_settings.GetHTTPSProxyHost();
-        io_config.proxyPort = in_settings.GetHTTPSProxyPort();
-        io_config.proxyUserName = in_settings.GetHTTPSProxyUser();
-        io_config.proxyPassword = in_settings.GetHTTPSProxyPassword();
+        config.proxyHost = in_settings.GetHTTPSProxyHost();
+        config.proxyPort = in_settings.GetHTTPSProxyPort();
+        config.proxyUserName = in_settings.GetHTTPSProxyUser();
+        config.proxyPassword = in_settings.GetHTTPSProxyPassword();
     }
-    if (Scope::WITH_REGION_AND_TLS == in_scope)
-        io_config.verifySSL = !in_settings.GetSslInsecure();
-    io_config.endpointOverride = in_settings.GetVrelEndpointUrl();
+    if (Scope::WITH_TLS == in_scope)
+        config.verifySSL = !in_settings.GetSslInsecure();
+    config.endpointOverride = in_settings.GetVrelEndpointUrl();
     const std::int64_t timeoutMs = in_settings.GetVrelConnectionTimeout();
-    io_config.httpRequestTimeoutMs = timeoutMs;
-    io_config.connectTimeoutMs = timeoutMs;
-    io_config.requestTimeoutMs = timeoutMs;
-    Log(in_log, io_config);
+    config.httpRequestTimeoutMs = timeoutMs;
+    config.connectTimeoutMs = timeoutMs;
+    config.requestTimeoutMs = timeoutMs;
+    Log(in_log, config);
+    return config;
 }
 
 void KelmVrelClientSettings::Log(Support::ILogger* in_log, const Kiv::Client::ClientConfiguration& in_config)

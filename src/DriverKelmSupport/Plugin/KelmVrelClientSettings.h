@@ -31,16 +31,18 @@ public:
     /// Which connection settings an exchange applies beyond those every one takes.
     enum class Scope
     {
-        COMMON,             // CA file, HTTPS proxy, endpoint override, the three time-outs
-        WITH_REGION_AND_TLS // also the configured region (when set) and "ssl_insecure" (the SAML exchange)
+        COMMON,  // region, CA file, HTTPS proxy, endpoint override, the three time-outs
+        WITH_TLS // also "ssl_insecure" (the SAML exchange)
     };
 
-    /// Sets on io_config (a default one) the CA file (the configured one, else KelmUtils::GetDefaultCaFile), the HTTPS
-    /// proxy when it is in use, the endpoint override from VrelEndpointUrl, and the HTTP request, connect and request
-    /// time-outs from VrelConnectionTimeout; with WITH_REGION_AND_TLS also the region and certificate checks. Then
-    /// writes the configuration's log line at debug level.
-    static void Apply(Support::ILogger* in_log, const KelmConfiguration& in_settings, Scope in_scope,
-                      Kiv::Client::ClientConfiguration& io_config);
+    /// A client configuration built for the region the settings name, else in_fallbackRegion (a profile's own); only
+    /// when neither names one is it the default configuration with the cloud SDK's own region discovery (the
+    /// instance-metadata service among its sources). On it: the CA file (the configured one, else
+    /// KelmUtils::GetDefaultCaFile), the HTTPS proxy when it is in use, the endpoint override from VrelEndpointUrl,
+    /// and the HTTP request, connect and request time-outs from VrelConnectionTimeout; with WITH_TLS also the
+    /// certificate checks. Writes the configuration's log line at debug level.
+    static Kiv::Client::ClientConfiguration Make(Support::ILogger* in_log, const KelmConfiguration& in_settings,
+                                                 Scope in_scope, const std::string& in_fallbackRegion = "");
 
     /// The client configuration at debug level in the layer's one-line format, never the proxy password.
     static void Log(Support::ILogger* in_log, const Kiv::Client::ClientConfiguration& in_config);

@@ -157,6 +157,20 @@ VUDConnectKeyReader::VUDConnectKeyReader(const DSI::DSIConnSettingRequestMap& in
                                          DSI::DSIConnSettingRequestMap* in_resolved)
     : m_settings(in_settings), m_log(in_log), m_warnings(in_warnings), m_profile(in_profile), m_resolved(in_resolved)
 {
+    for (const auto& [key, value] : m_settings)
+        m_asciiKeys.emplace(AsciiLower(key.GetAsUTF8()), &value);
+}
+
+const Variant* VUDConnectKeyReader::Find(const ovrin_wstring& in_key, bool in_emptyIsAbsent) const
+{
+    const Variant* value = nullptr;
+    if (const auto it = m_settings.find(in_key); m_settings.end() != it)
+        value = &it->second;
+    else if (const auto ascii = m_asciiKeys.find(AsciiLower(in_key.GetAsUTF8())); m_asciiKeys.end() != ascii)
+        value = ascii->second;
+    if (!value || value->GetWStringValue().IsNull() || (in_emptyIsAbsent && value->GetWStringValue().IsEmpty()))
+        return nullptr;
+    return value;
 }
 
 bool VUDConnectKeyReader::UsesProfile() const
@@ -188,21 +202,9 @@ bool VUDConnectKeyReader::IsValidSSLMode(const ovrin_wstring& in_mode)
     return false;
 }
 
-namespace
-{
-/// The map's value of the key when it is there and not empty.
-const Variant* InMap(const DSI::DSIConnSettingRequestMap& in_settings, const ovrin_wstring& in_key)
-{
-    const auto it = in_settings.find(in_key);
-    if (in_settings.end() == it || it->second.GetWStringValue().IsNull() || it->second.GetWStringValue().IsEmpty())
-        return nullptr;
-    return &it->second;
-}
-} // namespace
-
 bool VUDConnectKeyReader::GetOptionalSetting(const ovrin_wstring& in_key, const Variant*& out_value) const
 {
-    const Variant* value = InMap(m_settings, in_key);
+    const Variant* value = Find(in_key);
     // A profile that lacks the key answers an empty text, which counts as absent like an empty value of the map.
     if (!value && UsesProfile())
     {
@@ -218,7 +220,7 @@ bool VUDConnectKeyReader::GetOptionalSetting(const ovrin_wstring& in_key, const 
 
 const Variant& VUDConnectKeyReader::GetRequiredSetting(const ovrin_wstring& in_key) const
 {
-    const Variant* value = InMap(m_settings, in_key);
+    const Variant* value = Find(in_key);
     if (!value && UsesProfile())
     {
         const Variant& answer = GetSettingFromAuthProfile(in_key, true);
@@ -232,7 +234,7 @@ const Variant& VUDConnectKeyReader::GetRequiredSetting(const ovrin_wstring& in_k
 
 bool VUDConnectKeyReader::GetOptionalSettingDefault(const ovrin_wstring& in_key, bool in_default) const
 {
-    if (const Variant* value = InMap(m_settings, in_key))
+    if (const Variant* value = Find(in_key))
         return value->GetBoolValue();
     if (UsesProfile())
     {
@@ -244,7 +246,7 @@ bool VUDConnectKeyReader::GetOptionalSettingDefault(const ovrin_wstring& in_key,
 
 std::int32_t VUDConnectKeyReader::GetOptionalSettingDefault(const ovrin_wstring& in_key, std::int32_t in_default) const
 {
-    const Variant* value = InMap(m_settings, in_key);
+    const Variant* value = Find(in_key);
     if (!value)
     {
         if (UsesProfile())
@@ -286,7 +288,7 @@ const wchar_t* VUDConnectKeyReader::FirstPresent(const wchar_t* const* in_keys, 
     {
         const Variant* value = nullptr;
         if (in_withProfile ? GetOptionalSetting(ovrin_wstring(in_keys[i]), value)
-                           : nullptr != InMap(m_settings, ovrin_wstring(in_keys[i])))
+                           : nullptr != Find(ovrin_wstring(in_keys[i])))
             return in_keys[i];
     }
     return nullptr;
@@ -394,7 +396,16 @@ bool VUDConnectKeyReader::ReadUInt16(const wchar_t* in_key, std::uint16_t& out_f
     const Variant* value = nullptr;
     if (!GetOptionalSetting(ovrin_wstring(in_key), value))
         return false;
-    out_field = value->GetUInt16Value();
+    // A value that is no number of 16 bits names the key and the value, rather than only the conversion's failure.
+    try
+    {
+        out_field = value->GetUInt16Value();
+    }
+    catch (const Support::ErrorException&)
+    {
+        VUDUtils::ThrowConnectionError(Msg::PostgreSQLODBC::VUDInvalidNumberKey, ovrin_wstring(in_key),
+                                       value->GetWStringValue(), ovrin_wstring(L"65535"));
+    }
     return true;
 }
 
@@ -523,15 +534,13 @@ void VUDConnectKeyReader::ReadTlsMode(VUDSettings& io_settings)
 {
     // A mode the key names is taken; a value that names none (a typo, an empty value) refuses the connect rather
     // than quietly taking another mode.
-    const auto given = m_settings.find(ovrin_wstring(VUD_KEY_SSLMODE));
-    const Variant* value =
-        m_settings.end() == given || given->second.GetWStringValue().IsNull() ? nullptr : &given->second;
+    const Variant* value = Find(ovrin_wstring(VUD_KEY_SSLMODE), false);
     if (!value && UsesProfile())
         GetOptionalSetting(ovrin_wstring(VUD_KEY_SSLMODE), value);
     if (value)
     {
-        ovrin_wstring mode = value->GetWStringValue();
-        mode.ToLower();
+        // ASCII lower case, whatever the locale: a Turkish one would make "VERIFY-FULL" no mode.
+        const ovrin_wstring mode = ovrin_wstring::CreateFromUTF8(AsciiLower(value->GetWStringValue().GetAsUTF8()));
         if (!IsValidSSLMode(mode))
             OVRIN_THROW(Support::ErrorException(Support::DIAG_CLIENT_CANT_CONNECT, VUD_ERROR,
                                                 Msg::PostgreSQLODBC::VUDInvalidSSLMode,
@@ -542,7 +551,7 @@ void VUDConnectKeyReader::ReadTlsMode(VUDSettings& io_settings)
     ovrin_wstring productMode = DriverSupport::DSProductHelper::GetDriverIDValue(ovrin_wstring(L"default-ssl"));
     if (!productMode.IsNull() && !productMode.IsEmpty())
     {
-        productMode.ToLower();
+        productMode = ovrin_wstring::CreateFromUTF8(AsciiLower(productMode.GetAsUTF8()));
         if (IsValidSSLMode(productMode))
         {
             io_settings.m_sslMode = productMode.GetAsUTF8();

@@ -110,6 +110,10 @@ private:
     /// Whether a loaded profile answers keys the map lacks.
     bool UsesProfile() const;
 
+    /// The map's value of the key, its letters compared as ASCII without regard to case whatever the map's own
+    /// comparison (a Turkish locale's folds I to a dotless i); with in_emptyIsAbsent an empty value counts as none.
+    const Support::Variant* Find(const Support::ovrin_wstring& in_key, bool in_emptyIsAbsent = true) const;
+
     /// SetKelmSettings' helpers: the text of a present key into a field; an enciphered alternative read only when
     /// the clear key is not present, its failure logged; an unsigned 16-bit number.
     bool ReadText(const wchar_t* in_key, std::string& out_field) const;
@@ -119,6 +123,7 @@ private:
     void ReadHttpsProxy(VUDSettings& io_settings) const;
 
     const DSI::DSIConnSettingRequestMap& m_settings;
+    std::map<std::string, const Support::Variant*> m_asciiKeys; // the map's keys ASCII lower-cased, the first kept
     Support::ILogger* m_log;
     Support::IWarningListener* m_warnings;
     const VUDAuthProfile* m_profile;

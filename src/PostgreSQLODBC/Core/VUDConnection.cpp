@@ -171,9 +171,14 @@ void VUDConnection::HandleConnect(const DSI::DSIConnSettingRequestMap& in_settin
         std::unique_ptr<VUDKelmClient>& client;
         ~KelmClientScope() { client.reset(); }
     } kelmClientScope{m_kelmClient};
-    VUDConnectKeyReader(in_settings, GetLog(), GetWarningListener(), &m_authProfile, &m_connectionSettings)
-        .Read(m_settings, facts, [this](const VUDSettings& in_soFar) { LoadAuthProfile(in_soFar); });
-    EnableKelmAuthentication();
+    WithinLoginTimeout(
+        in_settings, facts.loginTimeout,
+        [&]
+        {
+            VUDConnectKeyReader(in_settings, GetLog(), GetWarningListener(), &m_authProfile, &m_connectionSettings)
+                .Read(m_settings, facts, [this](const VUDSettings& in_soFar) { LoadAuthProfile(in_soFar); });
+            EnableKelmAuthentication();
+        });
 
     m_client.reset();
     m_client = std::make_unique<VUDClient>(m_settings, GetLog(), this);

@@ -9,8 +9,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,13 @@ private:
     /// the session verifies the server, then with the plug-in JWT (any letter case) no cloud call (the token goes to
     /// the server), else cached or new temporary credentials into the settings.
     void EnableKelmAuthentication();
+
+    /// Runs in_login (the keys' reading and the identity login's cloud part) within the login time-out:
+    /// ConnectionTimeout, else the application's login time-out (0: none). Each HTTP call of it gets at most the time
+    /// left; a failure once the time has run out becomes the time-out's error "VUDKelmLoginTimeout" (HYT00), and after
+    /// an identity login the session gets only what is left of the time-out to open.
+    void WithinLoginTimeout(const DSI::DSIConnSettingRequestMap& in_settings,
+                            std::optional<std::uint32_t> in_loginTimeout, const std::function<void()>& in_login);
 
     /// The stored authentication profile named by the settings (AuthProfile), fetched with their keys through the
     /// warehouse's management API and kept in m_authProfile. Raises "VUDAuthProfileMissingKeys" without both keys,

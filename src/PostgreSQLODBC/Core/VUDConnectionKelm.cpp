@@ -3,21 +3,29 @@
 #include "PostgreSQLODBC/Core/VUDConnection.h"
 
 #include "DriverSupport/DSConnectionKeys.h"
+#include "PostgreSQLODBC/Core/VUDConnectKeyReader.h"
+#include "PostgreSQLODBC/Core/VUDConnectionKeys.h"
 #include "PostgreSQLODBC/Kelm/VUDCredentials.h"
 #include "PostgreSQLODBC/Kelm/VUDKelmClient.h"
 #include "PostgreSQLODBC/Utils/VUDUtils.h"
 #include "PostgreSQLODBC/VUDLogHelpers.h"
 #include "PostgreSQLODBC/VUDMessageKeys.h"
+#include "Support/ErrorException.h"
 #include "Support/LogAndOrTr4ce.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
 #include "Support/PlatformAbstraction/OvrinSettingReader.h"
+#include "Support/ovrin_throw.h"
 #include "kiv-sdk-core/auth/SimpleKIVCredentialsProvider.h"
 #include "kiv-sdk-core/client/ClientConfiguration.h"
+#include "kiv-sdk-core/utils/CallDeadline.h"
 #include "kiv-sdk-core/utils/DateTime.h"
+#include "kiv-sdk-core/utils/StringUtils.h"
 #include "kiv-zelvane/ZelvaneClient.h"
 #include "kiv-zelvane/ZelvaneServiceClientModel.h"
 
+#include <chrono>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 
@@ -68,9 +76,35 @@ bool SameLogin(const VUDSettings& in_left, const VUDSettings& in_right)
                       LOGIN_FIELDS);
 }
 
-bool IsEqualNoCase(const std::string& in_text, const wchar_t* in_name)
+/// ASCII letters without regard to case, whatever the locale.
+bool IsEqualNoCase(const std::string& in_text, const char* in_name)
 {
-    return ovrin_wstring::CreateFromUTF8(in_text).IsEqual(ovrin_wstring(in_name), false);
+    return Kiv::Utils::StringUtils::CaselessCompare(in_text.c_str(), in_name);
+}
+
+/// The region the connection string names for the stored profile's look-up, which comes before the keys are read:
+/// Region (trimmed and lower-cased as it is read later), else a six-label server's region.
+std::string RequestedRegion(const DSI::DSIConnSettingRequestMap& in_request, Support::ILogger* in_log)
+{
+    const VUDConnectKeyReader reader(in_request, in_log, nullptr);
+    VUDSettings named;
+    const Support::Variant* value = nullptr;
+    if (reader.GetOptionalSetting(ovrin_wstring(VUD_KEY_REGION), value))
+    {
+        ovrin_wstring region = value->GetWStringValue();
+        region.Trim();
+        region.ToLower(ovrin_wstring::US_LOCALE);
+        named.m_region = region.GetAsUTF8();
+    }
+    for (const wchar_t* key : {VUD_KEY_SERVERNAME, VUD_KEY_SERVER, VUD_KEY_HOST})
+    {
+        if (reader.GetOptionalSetting(ovrin_wstring(key), value))
+        {
+            named.m_server = value->GetWStringValue().GetAsUTF8();
+            break;
+        }
+    }
+    return VUDKelmClient::KnownRegion(named);
 }
 } // namespace
 
@@ -167,6 +201,63 @@ std::string VUDConnection::KivSdkLogPrefix() const
     return folder + SDK_LOG_FILE_PREFIX;
 }
 
+void VUDConnection::WithinLoginTimeout(const DSI::DSIConnSettingRequestMap& in_settings,
+                                       std::optional<std::uint32_t> in_loginTimeout,
+                                       const std::function<void()>& in_login)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    // The stored profile is looked up before the keys are read: the time-out comes from the request itself.
+    std::uint32_t seconds = in_loginTimeout.value_or(0);
+    const Support::Variant* value = nullptr;
+    if (VUDConnectKeyReader(in_settings, GetLog(), nullptr)
+            .GetOptionalSetting(ovrin_wstring(VUD_KEY_CONNECTION_TIMEOUT), value))
+    {
+        try
+        {
+            seconds = value->GetUInt32Value();
+        }
+        catch (const Support::ErrorException&)
+        {
+            // The reading of the keys reports the value.
+        }
+    }
+    if (0 == seconds)
+        return in_login();
+
+    const Clock::time_point deadline = start + std::chrono::seconds(seconds);
+    const auto timedOut = [&]
+    {
+        OVRIN_LOG_ERROR(GetLog(), VUD_LOG_NAMESPACE, KELM_LOG_CLASS, "WithinLoginTimeout",
+                        "The cloud-identity login ran out of its login time-out of %u seconds", seconds);
+        OVRIN_THROW(Support::ErrorException(
+            Support::DIAG_TIMEOUT_EXPIRED, VUD_ERROR, Msg::PostgreSQLODBC::VUDKelmLoginTimeout,
+            Support::MakeMessageParams(Msg::PostgreSQLODBC::VUDKelmLoginTimeout, std::to_string(seconds).c_str())));
+    };
+    try
+    {
+        const Kiv::Utils::ScopedCallDeadline scope(deadline);
+        in_login();
+    }
+    catch (...)
+    {
+        // Whatever gave up once the time had run out (a transfer cut short, a retry not made, a listener closed)
+        // failed for the time-out.
+        if (Clock::now() >= deadline)
+            timedOut();
+        throw;
+    }
+    if (!m_settings.m_kelmAuthentication)
+        return;
+    // The session gets what the cloud calls left of the time-out, in whole seconds rounded up.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0)
+        timedOut();
+    const auto leftSeconds = static_cast<std::uint32_t>((left + 999) / 1000);
+    if (0 == m_settings.m_connectionTimeout || leftSeconds < m_settings.m_connectionTimeout)
+        m_settings.m_connectionTimeout = leftSeconds;
+}
+
 void VUDConnection::LoadAuthProfile(const VUDSettings& in_settings)
 {
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, KELM_LOG_CLASS, "LoadAuthProfile");
@@ -176,7 +267,9 @@ void VUDConnection::LoadAuthProfile(const VUDSettings& in_settings)
     if (!m_kelmClient)
         m_kelmClient = std::make_unique<VUDKelmClient>(m_settings, GetLog(), KivSdkLogPrefix());
 
-    Kiv::Client::ClientConfiguration config;
+    // Built for the region the connection string names, when it names one, so that no instance-metadata request
+    // comes first; otherwise the cloud SDK's own region.
+    Kiv::Client::ClientConfiguration config(RequestedRegion(m_connectionSettings, GetLog()));
     config.caFile = in_settings.m_caFile;
     const auto provider = std::make_shared<Kiv::Auth::SimpleKIVCredentialsProvider>(
         in_settings.m_accessKeyId, in_settings.m_secretAccessKey, std::string());
@@ -206,14 +299,14 @@ void VUDConnection::EnableKelmAuthentication()
     // Whatever comes next goes to the server (a token, temporary credentials, cached ones): it must be verified.
     VUDKelmClient::RequireVerifiedTls(m_settings);
     // The protocol client answers the server's token request with the configured token: no cloud call.
-    if (IsEqualNoCase(m_settings.m_pluginName, L"JWT"))
+    if (IsEqualNoCase(m_settings.m_pluginName, "JWT"))
         return;
     if (!m_kelmClient)
         m_kelmClient = std::make_unique<VUDKelmClient>(m_settings, GetLog(), KivSdkLogPrefix());
     VUDCredentials credentials("", "", "");
     if (!GetKelmCachedSettings(credentials, m_settings))
     {
-        if (IsEqualNoCase(m_settings.m_pluginName, L"BrowserAzureADOAuth2"))
+        if (IsEqualNoCase(m_settings.m_pluginName, "BrowserAzureADOAuth2"))
         {
             m_settings.m_webIdentityToken = m_kelmClient->GetBrowserAzureADOAuth2Credentials();
             return;

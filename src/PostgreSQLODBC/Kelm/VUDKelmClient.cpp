@@ -149,6 +149,8 @@ KelmConfiguration VUDKelmClient::CreateKelmConfiguration(const VUDSettings& in_s
     configuration.SetUser(s.m_user);
     configuration.SetPassword(s.m_password);
     configuration.SetCaFile(s.m_caFile);
+    // Every token-service client of the login, a profile's too, is built for the region the connection names.
+    configuration.SetRegion(KnownRegion(s));
     if (VUD_KELM_AUTH_TYPE_PLUGIN == in_authType)
     {
         configuration.SetPluginName(TrimmedLower(s.m_pluginName));
@@ -168,7 +170,6 @@ KelmConfiguration VUDKelmClient::CreateKelmConfiguration(const VUDSettings& in_s
         configuration.SetAppName(s.m_appName);
         configuration.SetDbGroupsFilter(s.m_dbGroupsFilter);
         configuration.SetWebIdentityToken(s.m_webIdentityToken);
-        configuration.SetRegion(s.m_region);
         configuration.SetScope(s.m_scope);
         configuration.SetDuration(static_cast<std::uint16_t>(s.m_duration));
         configuration.SetRoleQOX(s.m_roleQox);

@@ -94,8 +94,13 @@ public:
     static DriverKelmSupport::KelmConfiguration CreateKelmConfiguration(const VUDSettings& in_settings,
                                                                         const std::string& in_authType);
 
-    /// The cloud client configuration of the credential requests: region (the key, else a six-label server's third
-    /// label, else empty), endpoint override, time-outs from VrelConnectionTimeout, the CA file and the https proxy.
+    /// The region the connection names before any cloud call: the Region key, else a six-label server's third
+    /// label, else empty.
+    static std::string KnownRegion(const VUDSettings& in_settings);
+
+    /// The cloud client configuration of the credential requests: the region of KnownRegion (empty when it names
+    /// none; only then may the configuration's construction ask the instance-metadata service), endpoint override,
+    /// time-outs from VrelConnectionTimeout, the CA file and the https proxy.
     static Kiv::Client::ClientConfiguration MakeClientConfiguration(const VUDSettings& in_settings,
                                                                     Support::ILogger* in_log);
 

@@ -61,9 +61,11 @@ std::vector<std::string> DbGroups(const VUDSettings& in_settings, const VUDCrede
 
 ClientConfiguration VUDKelmClient::MakeClientConfiguration(const VUDSettings& in_settings, Support::ILogger* in_log)
 {
-    ClientConfiguration config;
-    const std::vector<std::string> labels = HostLabels(in_settings.m_server);
-    config.region = !in_settings.m_region.empty() ? in_settings.m_region : labels.empty() ? "" : labels[2];
+    // A region the connection names is the region: the configuration is built with it, and only without one does
+    // the cloud SDK look for a region of its own (the instance-metadata service among its sources).
+    const std::string region = KnownRegion(in_settings);
+    ClientConfiguration config(region);
+    config.region = region;
     config.endpointOverride = in_settings.m_endpointUrl.GetAsUTF8();
     if (in_settings.m_vrelConnectionTimeout > 0)
     {
@@ -85,6 +87,14 @@ ClientConfiguration VUDKelmClient::MakeClientConfiguration(const VUDSettings& in
     }
     DriverKelmSupport::KelmVrelClientSettings::Log(in_log, config);
     return config;
+}
+
+std::string VUDKelmClient::KnownRegion(const VUDSettings& in_settings)
+{
+    if (!in_settings.m_region.empty())
+        return in_settings.m_region;
+    const std::vector<std::string> labels = HostLabels(in_settings.m_server);
+    return labels.empty() ? std::string() : labels[2];
 }
 
 std::string VUDKelmClient::ClusterIdentifier() const

@@ -1,4 +1,4 @@
-// The rule engine wrapper: parsing both texts, building the runtime engine and resolving.
+// The rule engine wrapper: parsing both texts (or taking them parsed), building the runtime engine and resolving.
 #include "kiv-crt/Endpoints/RuleEngine.h"
 
 #include "kiv-c-common/error.h"
@@ -51,6 +51,27 @@ RuleEngine::RuleEngine(const ByteCursor& rulesetCursor, const ParsedPartitions& 
         m_lastError = kiv_last_error();
     Build(ruleset, partitions.m_partitions, allocator);
     kiv_endpoints_ruleset_release(ruleset);
+}
+
+ParsedRuleSet::ParsedRuleSet(const ByteCursor& rulesetCursor, kiv_allocator* allocator) noexcept
+    : m_ruleset(kiv_endpoints_ruleset_new_from_string(allocator, rulesetCursor)), m_lastError(0)
+{
+    if (m_ruleset == nullptr)
+        m_lastError = kiv_last_error();
+}
+
+ParsedRuleSet::~ParsedRuleSet()
+{
+    m_ruleset = kiv_endpoints_ruleset_release(m_ruleset);
+}
+
+RuleEngine::RuleEngine(const ParsedRuleSet& ruleset, const ParsedPartitions& partitions,
+                       kiv_allocator* allocator) noexcept
+    : m_ruleEngine(nullptr), m_lastError(0)
+{
+    if (ruleset.m_ruleset == nullptr || partitions.m_partitions == nullptr)
+        m_lastError = KIV_ERROR_INVALID_ARGUMENT;
+    Build(ruleset.m_ruleset, partitions.m_partitions, allocator);
 }
 
 void RuleEngine::Build(kiv_endpoints_ruleset* ruleset, kiv_partitions_config* partitions,

@@ -1,5 +1,5 @@
-// The endpoint rule engine built from a service's rule-set text and the partitions (a text, or partitions parsed once
-// and shared by several engines); it resolves request contexts into resolution outcomes.
+// The endpoint rule engine built from a service's rule set and the partitions (texts, or either parsed once and shared
+// by several engines); it resolves request contexts into resolution outcomes.
 #pragma once
 
 #include "kiv-crt/Endpoints/RequestContext.h"
@@ -36,6 +36,25 @@ private:
     int m_lastError;
 };
 
+/// A rule-set text parsed once; every engine built over it holds its own reference, so the parsed rules live as long
+/// as the last of them. The engines only read them.
+class ParsedRuleSet final
+{
+public:
+    /// Null (false) when the text does not parse, with the runtime's code in LastError.
+    explicit ParsedRuleSet(const ByteCursor& rulesetCursor, kiv_allocator* allocator = ApiAllocator()) noexcept;
+    ~ParsedRuleSet();
+    ParsedRuleSet(const ParsedRuleSet&) = delete;
+    ParsedRuleSet& operator=(const ParsedRuleSet&) = delete;
+    explicit operator bool() const noexcept { return m_ruleset != nullptr; }
+    int LastError() const noexcept { return m_lastError; }
+
+private:
+    friend class RuleEngine;
+    kiv_endpoints_ruleset* m_ruleset;
+    int m_lastError;
+};
+
 class RuleEngine final
 {
 public:
@@ -45,6 +64,10 @@ public:
                kiv_allocator* allocator = ApiAllocator()) noexcept;
     /// The same over partitions parsed before; null partitions give a null engine (KIV_ERROR_INVALID_ARGUMENT).
     RuleEngine(const ByteCursor& rulesetCursor, const ParsedPartitions& partitions,
+               kiv_allocator* allocator = ApiAllocator()) noexcept;
+    /// The same over a rule set and partitions both parsed before, which costs no parse at all; null rules or null
+    /// partitions give a null engine (KIV_ERROR_INVALID_ARGUMENT).
+    RuleEngine(const ParsedRuleSet& ruleset, const ParsedPartitions& partitions,
                kiv_allocator* allocator = ApiAllocator()) noexcept;
     ~RuleEngine();
     RuleEngine(const RuleEngine&) = delete;

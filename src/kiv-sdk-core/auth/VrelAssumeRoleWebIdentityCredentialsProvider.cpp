@@ -77,9 +77,9 @@ VrelAssumeRoleWebIdentityCredentialsProvider::VrelAssumeRoleWebIdentityCredentia
     else
         m_sessionName = Utils::UUID::PseudoRandomUUID();
 
-    Client::ClientConfiguration config;
+    // The region is known by now: the configuration asks no instance-metadata service for one.
+    Client::ClientConfiguration config(region);
     config.scheme = Http::Scheme::HTTPS;
-    config.region = region;
     config.retryStrategy = std::make_shared<Client::SpecifiedRetryableErrorsRetryStrategy>(
         std::vector<std::string>{"IDPCommunicationError", "InvalidIdentityToken"}, WEB_IDENTITY_MAX_RETRIES,
         WEB_IDENTITY_RETRY_SCALE_FACTOR);

@@ -100,19 +100,25 @@ void LoadRequestCompressionSettings(ClientConfiguration& config)
 ClientConfiguration::ProviderFactories ClientConfiguration::ProviderFactories::defaultFactories =
     MakeDefaultFactories();
 
-ClientConfiguration::ClientConfiguration() : providerFactories(ProviderFactories::defaultFactories)
+ClientConfiguration::ClientConfiguration() : ClientConfiguration(std::string()) {}
+
+ClientConfiguration::ClientConfiguration(const std::string& knownRegion)
+    : providerFactories(ProviderFactories::defaultFactories)
 {
     setLegacyClientConfigurationParameters(*this);
-    if (!disableInstanceMetadata && region.empty() &&
+    if (knownRegion.empty() && !disableInstanceMetadata && region.empty() &&
         Utils::StringUtils::ToLower(Environment::GetEnv("KIV_HOSTIX_METADATA_DISABLED").c_str()) != "true")
     {
         if (std::shared_ptr<Internal::HostixMetadataClient> client = Internal::GetHostixMetadataClient())
             region = client->GetCurrentRegion();
     }
-    if (!region.empty())
-        return;
-    region = EndpointData::kDefaultRegion;
-    setConfigFromEnvOrProfile(*this);
+    if (region.empty())
+    {
+        region = EndpointData::kDefaultRegion;
+        setConfigFromEnvOrProfile(*this);
+    }
+    if (!knownRegion.empty())
+        region = knownRegion;
 }
 
 ClientConfiguration::~ClientConfiguration() = default;

@@ -87,6 +87,11 @@ struct ClientConfiguration
     /// The defaults, then the environment and the current profile; may ask the instance-metadata service for the
     /// region (see the .cpp).
     ClientConfiguration();
+    /// For a client whose region is known before it is built: what the default constructor makes when the
+    /// instance-metadata service names no region, with knownRegion as the region. The metadata service is never
+    /// asked (outside the cloud it may keep a login waiting for seconds). An empty knownRegion is the default
+    /// constructor.
+    explicit ClientConfiguration(const std::string& knownRegion);
     /// Strings and the host array are copied; the five policy objects are shared with the copy.
     ClientConfiguration(const ClientConfiguration&) = default;
     ClientConfiguration& operator=(const ClientConfiguration&) = default;

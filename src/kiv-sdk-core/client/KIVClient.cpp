@@ -17,6 +17,7 @@
 #include "kiv-sdk-core/tamsel/client/ChecksumInterceptor.h"
 #include "kiv-sdk-core/tracing/TelemetryProvider.h"
 #include "kiv-sdk-core/tracing/TracingUtils.h"
+#include "kiv-sdk-core/utils/CallDeadline.h"
 #include "kiv-sdk-core/utils/DNS.h"
 #include "kiv-sdk-core/utils/DateTime.h"
 #include "kiv-sdk-core/utils/StringUtils.h"
@@ -25,6 +26,7 @@
 #include "kiv-sdk-core/utils/logging/LogMacros.h"
 
 #include <chrono>
+#include <optional>
 #include <sstream>
 
 namespace Kiv
@@ -229,6 +231,13 @@ HttpResponseOutcome KIVClient::AttemptExhaustively(const Http::URI& uri, const N
         const bool clockSkewAdjusted = AdjustClockSkew(outcome, signerName);
         if (!retryWithCorrectRegion && !m_retryStrategy->ShouldRetry(outcome.GetError(), retries))
             break;
+        // A caller's deadline ends the retries when no time would be left after the wait.
+        if (const std::optional<int64_t> left = Utils::ScopedCallDeadline::MillisecondsLeft();
+            left && *left <= (retryWithCorrectRegion || clockSkewAdjusted ? 0 : sleepMillis))
+        {
+            KIV_LOGSTREAM_WARN(kLoopTag, "Request failed, and its caller's deadline leaves no time to try again.");
+            break;
+        }
 
         KIV_LOGSTREAM_WARN(kLoopTag, "Request failed, now waiting " << sleepMillis << " ms before attempting again.");
         if (auto body = request.GetBody())

@@ -5,8 +5,12 @@
 #include "kiv-endpoints/EndpointData.h"
 #include "kiv-sdk-core/utils/logging/LogMacros.h"
 
+#include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace Kiv
 {
@@ -106,6 +110,23 @@ std::shared_ptr<const Crt::Endpoints::ParsedPartitions> ProjectPartitions()
         s_partitions =
             std::make_shared<const Crt::Endpoints::ParsedPartitions>(PartitionsCursor(), kiv_default_allocator());
     return s_partitions;
+}
+
+std::shared_ptr<const Crt::Endpoints::ParsedRuleSet> ParsedRules(const char* ruleSetText, size_t length)
+{
+    // Keyed by the text itself, not its address: a text that is no static rule set may be freed and another put in
+    // its place. The runtime's default allocator, as for the partitions.
+    static std::mutex s_lock;
+    static std::map<std::string, std::shared_ptr<const Crt::Endpoints::ParsedRuleSet>, std::less<>> s_rules;
+    const std::string_view text(ruleSetText != nullptr ? ruleSetText : "", ruleSetText != nullptr ? length : 0);
+    std::lock_guard<std::mutex> lock(s_lock);
+    auto found = s_rules.find(text);
+    if (found == s_rules.end())
+        found = s_rules.emplace(std::string(text), nullptr).first;
+    if (!found->second || !*found->second)
+        found->second = std::make_shared<const Crt::Endpoints::ParsedRuleSet>(RuleSetCursor(ruleSetText, length),
+                                                                              kiv_default_allocator());
+    return found->second;
 }
 
 void ReportRuleEngineState(const Crt::Endpoints::RuleEngine& ruleEngine)

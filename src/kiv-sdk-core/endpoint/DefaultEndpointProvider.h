@@ -48,6 +48,10 @@ Crt::ByteCursor PartitionsCursor() noexcept;
 /// The project's partitions, parsed once per process (again only after a parse that failed) and shared by every
 /// provider's engine; the parsed data lives until the last engine over it and the process's own reference are gone.
 std::shared_ptr<const Crt::Endpoints::ParsedPartitions> ProjectPartitions();
+/// The rule set of that text, parsed once per process for each text (again only after a parse that failed) and
+/// shared read-only by every provider's engine over it, as the partitions are; the parsed rules live until the last
+/// engine over them and the process's own reference are gone.
+std::shared_ptr<const Crt::Endpoints::ParsedRuleSet> ParsedRules(const char* ruleSetText, size_t length);
 /// Logs "Invalid CRT Rule Engine state" at Fatal when the engine did not build.
 void ReportRuleEngineState(const Crt::Endpoints::RuleEngine& ruleEngine);
 
@@ -58,9 +62,9 @@ class DefaultEndpointProvider
 {
 public:
     /// length counts the text's bytes as the rule engine is to read them. A text that does not parse leaves a
-    /// provider whose every resolution fails.
+    /// provider whose every resolution fails. The rules and the partitions are parsed once per process.
     DefaultEndpointProvider(const char* ruleSetText, size_t length)
-        : m_crtRuleEngine(RuleSetCursor(ruleSetText, length), *ProjectPartitions())
+        : m_crtRuleEngine(*ParsedRules(ruleSetText, length), *ProjectPartitions())
     {
         ReportRuleEngineState(m_crtRuleEngine);
     }

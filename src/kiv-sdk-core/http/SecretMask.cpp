@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace Kiv
 {
@@ -14,10 +13,18 @@ namespace Http
 namespace
 {
 constexpr std::array<std::string_view, 4> SECRET_HEADER_NAME_PARTS = {"token", "authorization", "secret", "cookie"};
+// JSON members of these names carry credentials: access_token, refresh_token, id_token, client_secret, password...
+constexpr std::array<std::string_view, 3> SECRET_JSON_NAME_PARTS = {"token", "secret", "password"};
+
+// ASCII only, whatever the locale: a Turkish one leaves "I" as it is, and "CLIENT_SECRET" would go unmasked.
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool ContainsIgnoringCase(std::string_view text, std::string_view lowerPart)
 {
-    auto equal = [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; };
+    auto equal = [](char a, char b) { return AsciiLower(a) == b; };
     return std::search(text.begin(), text.end(), lowerPart.begin(), lowerPart.end(), equal) != text.end();
 }
 
@@ -26,7 +33,7 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix)
     if (text.size() < prefix.size())
         return false;
     for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+        if (AsciiLower(text[i]) != AsciiLower(prefix[i]))
             return false;
     return true;
 }
@@ -119,6 +126,67 @@ std::string MaskAttributeValues(std::string_view page)
     masked.append(page.substr(copied));
     return masked;
 }
+// The end of the JSON string that starts at the quote at start (the index after its closing quote), or npos.
+size_t JsonStringEnd(std::string_view text, size_t start)
+{
+    for (size_t at = start + 1; at < text.size(); ++at)
+    {
+        if (text[at] == '\\')
+            ++at;
+        else if (text[at] == '"')
+            return at + 1;
+    }
+    return std::string_view::npos;
+}
+
+// The text with the value of every JSON member whose name holds one of the secret name parts replaced by the mask:
+// the characters of a string value, a number or literal whole; names, nesting and the rest stay.
+std::string MaskJsonMembers(std::string_view text)
+{
+    std::string masked;
+    size_t copied = 0;
+    for (size_t at = text.find('"'); at != std::string_view::npos; at = text.find('"', at))
+    {
+        const size_t nameEnd = JsonStringEnd(text, at);
+        if (nameEnd == std::string_view::npos)
+            break;
+        size_t value = nameEnd;
+        while (value < text.size() && IsBlank(text[value]))
+            ++value;
+        const std::string_view name = text.substr(at + 1, nameEnd - at - 2);
+        at = nameEnd;
+        if (value >= text.size() || text[value] != ':' ||
+            std::none_of(SECRET_JSON_NAME_PARTS.begin(), SECRET_JSON_NAME_PARTS.end(),
+                         [name](std::string_view part) { return ContainsIgnoringCase(name, part); }))
+            continue;
+        ++value;
+        while (value < text.size() && IsBlank(text[value]))
+            ++value;
+        if (value >= text.size() || text[value] == '{' || text[value] == '[')
+            continue;
+        size_t start = value;
+        size_t end = value;
+        if (text[value] == '"')
+        {
+            ++start;
+            at = JsonStringEnd(text, value);
+            end = at == std::string_view::npos ? text.size() : at - 1;
+            at = at == std::string_view::npos ? text.size() : at;
+        }
+        else
+        {
+            while (end < text.size() && text[end] != ',' && text[end] != '}' && text[end] != ']' && !IsBlank(text[end]))
+                ++end;
+            at = end;
+        }
+        masked.append(text.substr(copied, start - copied));
+        if (end > start)
+            masked += SECRET_MASK;
+        copied = end;
+    }
+    masked.append(text.substr(copied));
+    return masked;
+}
 } // namespace
 
 bool IsSecretHeaderName(std::string_view headerName)
@@ -149,7 +217,7 @@ std::string MaskSecrets(std::string_view text)
 
 std::string MaskPage(std::string_view page, size_t maxBytes)
 {
-    std::string masked = MaskSecrets(MaskAttributeValues(page));
+    std::string masked = MaskSecrets(MaskJsonMembers(MaskAttributeValues(page)));
     if (masked.size() <= maxBytes)
         return masked;
     masked.resize(maxBytes);

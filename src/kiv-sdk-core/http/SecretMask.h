@@ -19,9 +19,11 @@ bool IsSecretHeaderName(std::string_view headerName);
 /// rest of the text stay as they were.
 std::string MaskSecrets(std::string_view text);
 
-/// A page (an HTML form or any answer body) as it may be logged: MaskSecrets of it with the text of every "value"
-/// attribute (any letter case; double-quoted, single-quoted or bare) replaced by SECRET_MASK, then cut after
-/// maxBytes bytes and followed by "... (N bytes)", N the page's own length, when it is longer.
+/// A page (an HTML form, a JSON document or any answer body) as it may be logged: MaskSecrets of it with the text of
+/// every "value" attribute (any letter case; double-quoted, single-quoted or bare) and the value of every JSON member
+/// whose name holds "token", "secret" or "password" (any letter case; a string's characters, a number or literal
+/// whole) replaced by SECRET_MASK, then cut after maxBytes bytes and followed by "... (N bytes)", N the page's own
+/// length, when it is longer.
 std::string MaskPage(std::string_view page, size_t maxBytes);
 } // namespace Http
 } // namespace Kiv

@@ -11,8 +11,6 @@
 #include "kiv-sdk-core/utils/logging/LogMacros.h"
 #include "kiv-sdk-core/utils/stream/ResponseStream.h"
 
-#include <strings.h>
-
 namespace Kiv
 {
 namespace Internal
@@ -256,9 +254,9 @@ void InitHostixMetadataClient()
     if (endpoint.empty())
     {
         const std::string mode = Environment::GetEnv("KIV_HOSTIX_METADATA_SERVICE_ENDPOINT_MODE");
-        if (mode.empty() || (mode.size() == 4 && strcasecmp(mode.c_str(), "ipv4") == 0))
+        if (mode.empty() || Utils::StringUtils::CaselessCompare(mode.c_str(), "ipv4"))
             endpoint = std::string("http://") + EndpointData::kMetadataServiceIpv4;
-        else if (mode.size() == 4 && strcasecmp(mode.c_str(), "ipv6") == 0)
+        else if (Utils::StringUtils::CaselessCompare(mode.c_str(), "ipv6"))
             endpoint = std::string("http://[") + EndpointData::kMetadataServiceIpv6 + "]";
         else
             KIV_LOGSTREAM_ERROR(

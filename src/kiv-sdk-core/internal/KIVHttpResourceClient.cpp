@@ -12,12 +12,14 @@
 #include "kiv-sdk-core/http/HttpClientFactory.h"
 #include "kiv-sdk-core/http/HttpRequest.h"
 #include "kiv-sdk-core/http/HttpResponse.h"
+#include "kiv-sdk-core/utils/CallDeadline.h"
 #include "kiv-sdk-core/utils/logging/LogMacros.h"
 #include "kiv-sdk-core/utils/stream/ResponseStream.h"
 
 #include <chrono>
 #include <iostream>
 #include <iterator>
+#include <optional>
 
 namespace Kiv
 {
@@ -123,13 +125,15 @@ KIVHttpResourceClient::GetResourceWithKIVWebServiceResult(const std::shared_ptr<
             error = Client::CoreErrorsMapper::GetErrorForHttpResponseCode(response->GetResponseCode());
         }
 
-        if (!m_retryStrategy->ShouldRetry(error, retries))
+        const long sleepMillis = m_retryStrategy->CalculateDelayBeforeNextRetry(error, retries);
+        // A caller's deadline ends the retries when no time would be left after the wait.
+        const std::optional<int64_t> left = Utils::ScopedCallDeadline::MillisecondsLeft();
+        if (!m_retryStrategy->ShouldRetry(error, retries) || (left && *left <= sleepMillis))
         {
             KIV_LOGSTREAM_ERROR(m_logtag.c_str(),
                                 "Can not retrieve resource from " << httpRequest->GetUri().GetURIString(true));
             return {std::string(), response->GetHeaders(), error.GetResponseCode()};
         }
-        const long sleepMillis = m_retryStrategy->CalculateDelayBeforeNextRetry(error, retries);
         KIV_LOGSTREAM_WARN(m_logtag.c_str(),
                            "Request failed, now waiting " << sleepMillis << " ms before attempting again.");
         m_httpClient->RetryRequestSleep(std::chrono::milliseconds(sleepMillis));

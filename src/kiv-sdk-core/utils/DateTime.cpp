@@ -6,6 +6,7 @@
 #include "kiv-sdk-core/utils/internal/CLocale.h"
 #include "kiv-sdk-core/utils/logging/LogMacros.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -75,6 +76,14 @@ public:
     bool HasNumericOffset() const { return m_hasOffset; }
     int OffsetSeconds() const { return m_offsetSeconds; }
     tm& GetParsedTimestamp() { return m_parsedTimestamp; }
+    // The fraction of the second the text gave, in microseconds (digits after the sixth dropped); 0 without one.
+    int64_t FractionMicros() const
+    {
+        int64_t micros = m_fraction;
+        for (int digits = std::min(m_fractionDigits, 6); digits < 6; ++digits)
+            micros *= 10;
+        return micros;
+    }
 
 protected:
     /// One character in the current state; length counts the token's characters before it.
@@ -99,6 +108,13 @@ protected:
             return;
         }
         field = field * 10 + value;
+    }
+
+    // One digit of the fraction of the second: the first six are kept, as microseconds hold them.
+    void AddFractionDigit(char digit)
+    {
+        if (m_fractionDigits++ < 6)
+            m_fraction = m_fraction * 10 + (digit - '0');
     }
 
     bool AppendZone(char c)
@@ -143,6 +159,8 @@ protected:
     size_t m_tokenStart = 0;
     bool m_hasOffset = false;
     int m_offsetSeconds = 0;
+    int64_t m_fraction = 0;   // the fraction's first six digits
+    int m_fractionDigits = 0; // how many it had
 };
 
 // Tue, 05 Mar 2024 10:20:30 GMT
@@ -309,7 +327,7 @@ private:
     const char* m_utcOffsetForm; // the offset form besides Z that counts as UTC
 };
 
-// 2024-03-05T10:20:30Z, 2024-03-05T10:20:30.123+00:00
+// 2024-03-05T10:20:30Z, 2024-03-05T10:20:30.123+00:00 (a fraction of 1 to 9 digits)
 class ISO_8601DateParser : public IsoDateParser
 {
 public:
@@ -344,16 +362,19 @@ protected:
             else
                 MaybeStartZone(c, length == 2);
             break;
-        default: // fraction of 3 to 9 digits, not kept
+        default: // fraction of 1 to 9 digits
             if (IsAsciiDigit(c))
+            {
                 m_error = length >= 9;
+                AddFractionDigit(c);
+            }
             else
-                MaybeStartZone(c, length >= 3 && length <= 9);
+                MaybeStartZone(c, length >= 1 && length <= 9);
         }
     }
 };
 
-// 20240305T102030Z, 20240305T102030123Z
+// 20240305T102030Z, 20240305T102030123Z (a fraction of 1 to 9 digits right after the seconds)
 class ISO_8601BasicDateParser : public IsoDateParser
 {
 public:
@@ -369,11 +390,14 @@ protected:
         case 2: // day, then T
             FieldThen(c, length, t.tm_mday, 2, 'T');
             break;
-        case 6: // milliseconds: none or exactly three before the zone, a fifth digit fails
+        case 6: // the fraction: none, or 1 to 9 digits, right before the zone
             if (IsAsciiDigit(c))
-                m_error = length >= 4;
+            {
+                m_error = length >= 9;
+                AddFractionDigit(c);
+            }
             else
-                MaybeStartZone(c, length == 0 || length == 3);
+                MaybeStartZone(c, length <= 9);
             break;
         default: // four digits of the year, two of the others, ending with the last digit
             if (!IsAsciiDigit(c))
@@ -512,12 +536,13 @@ void DateTime::ConvertTimestampStringToTimePoint(const char* timestamp, DateForm
         seconds = static_cast<int64_t>(std::mktime(&fields));
     // Fields are not range-checked, so a day of the month in the millions can name an instant beyond what
     // microseconds in 64 bits can hold: such a text does not denote a time we can keep.
-    if (seconds > kMaxSeconds || seconds < -kMaxSeconds)
+    // (One second short of the bound leaves room for the fraction.)
+    if (seconds >= kMaxSeconds || seconds < -kMaxSeconds)
     {
         m_valid = false;
         return;
     }
-    m_micros = seconds * kMicrosPerSecond;
+    m_micros = seconds * kMicrosPerSecond + parser->FractionMicros();
 }
 
 bool DateTime::operator==(const DateTime& other) const

@@ -112,4 +112,13 @@ TEST_F(KelmAdfsProvider, WhatAUserMeets)
             idp.Scenario(c.scenario, false);
     }
 }
+// Mend: a refusal whose page is a JSON document of credentials leaves none of them in the trace.
+TEST_F(KelmAdfsProvider, AJsonRefusalLeavesNoCredentialInTheTrace)
+{
+    ExpectJsonRefusalMasked(
+        SIGN_ON,
+        [&] {
+            Ovrin::DriverKelmSupport::KelmFactory::CreatePluginCredentialsProvider(&log, Config())->GetKIVCredentials();
+        });
+}
 } // namespace kelm_adfs_provider_test

@@ -162,4 +162,13 @@ TEST_F(KelmAzureProvider, WhatAUserMeets)
             idp.Scenario(c.scenario, false);
     }
 }
+// Mend: a refusal whose page is a JSON document of credentials leaves none of them in the trace.
+TEST_F(KelmAzureProvider, AJsonRefusalLeavesNoCredentialInTheTrace)
+{
+    ExpectJsonRefusalMasked(
+        "/" + TENANT + "/oauth2/token",
+        [&] {
+            Ovrin::DriverKelmSupport::KelmFactory::CreatePluginCredentialsProvider(&log, Config())->GetKIVCredentials();
+        });
+}
 } // namespace kelm_azure_provider_test

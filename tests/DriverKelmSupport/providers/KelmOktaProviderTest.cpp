@@ -161,4 +161,13 @@ TEST_F(KelmOktaProvider, WhatAUserMeets)
             idp.Scenario(c.scenario, false);
     }
 }
+// Mend: a refusal whose page is a JSON document of credentials leaves none of them in the trace.
+TEST_F(KelmOktaProvider, AJsonRefusalLeavesNoCredentialInTheTrace)
+{
+    ExpectJsonRefusalMasked(
+        std::string("/api/v1/authn"),
+        [&] {
+            Ovrin::DriverKelmSupport::KelmFactory::CreatePluginCredentialsProvider(&log, Config())->GetKIVCredentials();
+        });
+}
 } // namespace kelm_okta_provider_test

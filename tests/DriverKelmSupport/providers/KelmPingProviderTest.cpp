@@ -143,4 +143,13 @@ TEST_F(KelmPingProvider, WhatAUserMeets)
             idp.Scenario(scenario, false);
     }
 }
+// Mend: a refusal whose page is a JSON document of credentials leaves none of them in the trace.
+TEST_F(KelmPingProvider, AJsonRefusalLeavesNoCredentialInTheTrace)
+{
+    ExpectJsonRefusalMasked(
+        START,
+        [&] {
+            Ovrin::DriverKelmSupport::KelmFactory::CreatePluginCredentialsProvider(&log, Config())->GetKIVCredentials();
+        });
+}
 } // namespace kelm_ping_provider_test

@@ -34,6 +34,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -327,13 +328,17 @@ public:
         return events;
     }
 
-    /// The events it logged so far, without waiting.
+    /// The events it logged so far, without waiting; its "start" (the pid a runner may wait for) left out.
     std::vector<std::string> EventsSoFar() const
     {
         std::vector<std::string> events;
         std::istringstream lines(FileText(m_folder.Path() / "browser.jsonl"));
         for (std::string line; std::getline(lines, line);)
-            events.push_back(Kiv::Utils::Json::JsonValue(line).View().GetString("event"));
+        {
+            const std::string event = Kiv::Utils::Json::JsonValue(line).View().GetString("event");
+            if ("start" != event)
+                events.push_back(event);
+        }
         return events;
     }
 
@@ -410,6 +415,33 @@ protected:
     {
         m_scenarios.insert(in_name);
         idp.Scenario(in_name);
+    }
+
+    /// The provider refuses the request to in_target (its path; a query is dropped) with a JSON page of credentials
+    /// (access, refresh and ID tokens, a client secret, a password); the sign-in fails with the plug-in's own error,
+    /// and no line of the log, the status check's trace line among them, holds a value of that page.
+    void ExpectJsonRefusalMasked(const std::string& in_target, const std::function<void()>& in_signIn)
+    {
+        std::string body = "{\\\"error\\\":\\\"invalid_grant\\\"";
+        std::vector<std::string> values;
+        for (const char* name : {"access_token", "refresh_token", "id_token", "client_secret", "password"})
+        {
+            values.push_back(std::string("json-refusal-") + name + "-" + m_role);
+            ListSecret(values.back());
+            body += ",\\\"" + std::string(name) + "\\\":\\\"" + values.back() + "\\\"";
+        }
+        body += "}";
+        idp.Script(in_target.substr(0, in_target.find('?')),
+                   R"([{"status": 400, "headers": {"Content-Type": "application/json"}, "body": ")" + body + "\"}]");
+        EXPECT_NE("<no error>", KelmTest::ConnectionErrorOf(in_signIn));
+        bool traced = false;
+        for (const std::string& line : log.lines)
+        {
+            traced = traced || std::string::npos != line.find("Reponse body: {");
+            for (const std::string& value : values)
+                EXPECT_EQ(std::string::npos, line.find(value)) << line;
+        }
+        EXPECT_TRUE(traced) << "the status check's trace line holds the page";
     }
 
     /// Tells the fake whom it accepts ({"command": "role", ...} with the JSON members given).

@@ -186,4 +186,24 @@ TEST(KelmCredentialsProvider, ValidateURLAcceptsOnlyWholeHttpsURLs)
             << c.pins << ": " << c.url;
     }
 }
+
+// Mend: a URL of a megabyte on a 256 KB stack gets its answer, where std::regex's recursion per character ended the
+// application.
+TEST(KelmCredentialsProvider, ValidateURLOfAMegabyteOnASmallStack)
+{
+    const std::string path(1 << 20, 'a');
+    KelmCredentialsProvider provider(nullptr, Configuration());
+    std::string valid, refused, badEnd;
+    KelmTest::RunOnSmallStack(
+        256 * 1024,
+        [&]
+        {
+            valid = KelmTest::ConnectionErrorOf([&] { provider.ValidateURL("https://" + path); });
+            refused = KelmTest::ConnectionErrorOf([&] { provider.ValidateURL("https://" + path + " " + path); });
+            badEnd = KelmTest::ConnectionErrorOf([&] { provider.ValidateURL("https://" + path + "."); });
+        });
+    EXPECT_EQ("<no error>", valid);
+    EXPECT_EQ("LOGIN_URL is not a valid URL starting with https://.", refused);
+    EXPECT_EQ("LOGIN_URL is not a valid URL starting with https://.", badEnd);
+}
 } // namespace kelm_credentials_provider_test

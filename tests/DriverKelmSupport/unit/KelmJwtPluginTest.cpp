@@ -294,13 +294,19 @@ TEST_F(KelmJwtExchange, AnUnsignedAssumeRoleWithWebIdentityWhoseCredentialsAreCa
     }
     ASSERT_FALSE(configLine.empty());
     EXPECT_NE(std::string::npos, configLine.find("config.verifySSL: true")) << "ssl_insecure is not applied";
-    EXPECT_EQ(std::string::npos, configLine.find("kv-west-9")) << "nor the configured region";
+    // Mend: the exchange's client is built for the connection's region, so no instance-metadata request comes first.
+    EXPECT_NE(std::string::npos, configLine.find("config.region: kv-west-9,")) << "the configured region";
     EXPECT_EQ(0, SecretCheck(log.lines)) << "no token or key of the run in the trace and debug lines";
     EXPECT_EQ(1, SecretCheck({"leaked " + token.substr(0, 40)})) << "the check knows the token";
 }
 
 TEST_F(KelmJwtExchange, DurationSecondsOnlyAboveZero)
 {
+    const auto BadDuration = [](const std::string& in_value)
+    {
+        return "KelmConnectionError: Invalid value for duration: \"" + in_value +
+               "\". It must be a whole number from 0 to 2147483647.";
+    };
     const struct
     {
         std::uint16_t configured; // the "duration" setting (0: not in the argument map)
@@ -311,9 +317,13 @@ TEST_F(KelmJwtExchange, DurationSecondsOnlyAboveZero)
         {0, {}, 0, "AssumeRoleWithWebIdentity"},
         {900, {}, 900, "AssumeRoleWithWebIdentity"},
         {0, {{"duration", "0"}}, 0, "AssumeRoleWithWebIdentity"},
-        {0, {{"duration", "-5"}}, 0, "AssumeRoleWithWebIdentity"},
         {0, {{"duration", "3600"}}, 3600, "AssumeRoleWithWebIdentity"},
-        {0, {{"duration", "15 minutes"}}, 0, "StrToNumConvFailed: 15 minutes"},
+        // Mend: a value that is no whole number names the setting and the value (negative ones included, which
+        // went unsent before).
+        {0, {{"duration", "-5"}}, 0, BadDuration("-5")},
+        {0, {{"duration", "15 minutes"}}, 0, BadDuration("15 minutes")},
+        {0, {{"duration", "1099511627776"}}, 0, BadDuration("1099511627776")},
+        {0, {{"duration", ""}}, 0, BadDuration("")},
     };
     for (const auto& c : cases)
     {

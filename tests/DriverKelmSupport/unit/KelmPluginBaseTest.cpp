@@ -361,4 +361,21 @@ TEST(KelmPluginBase, ValidateHost)
             << c.host;
     }
 }
+
+// Mend: a host of a megabyte on a 256 KB stack gets its answer, where std::regex's recursion per character ended the
+// application.
+TEST(KelmPluginBase, ValidateHostOfAMegabyteOnASmallStack)
+{
+    const std::string name(1 << 20, 'a');
+    TestPlugin plugin(EmptyConfiguration());
+    std::string valid, refused;
+    KelmTest::RunOnSmallStack(256 * 1024,
+                              [&]
+                              {
+                                  valid = KelmTest::ConnectionErrorOf([&] { plugin.ValidateHost(name + ".test"); });
+                                  refused = KelmTest::ConnectionErrorOf([&] { plugin.ValidateHost(name + "_"); });
+                              });
+    EXPECT_EQ("<no error>", valid);
+    EXPECT_EQ("IDP_HOST contains invalid character(s)", refused);
+}
 } // namespace kelm_plugin_base_test

@@ -8,13 +8,13 @@
 #include "DriverKelmSupport/KelmTestCommon.h"
 #include "DriverKelmSupport/Plugin/KelmExternalCredentialsProvider.h"
 #include "KelmTestSupport.h"
+#include "cloud/EnvironmentLocale.h"
 #include "cloud/LoopbackFake.h"
 #include "cloud/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <string>
 #include <typeindex>
@@ -22,6 +22,8 @@
 
 namespace kelm_plugin_factory_test
 {
+OVRIN_ENVIRONMENT_LOCALE_TEST(KelmPluginFactoryLocale)
+
 using Ovrin::DriverKelmSupport::KelmConfiguration;
 using Ovrin::DriverKelmSupport::KelmExternalCredentialsProvider;
 using Ovrin::DriverKelmSupport::KelmFactory;
@@ -81,8 +83,10 @@ TEST(KelmPluginFactory, EachNameInAnyCaseMakesItsPluginAndOthersTheExternalOne)
         std::string mixed = name;
         for (std::size_t i = 0; i < name.size(); ++i)
         {
-            lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
-            upper[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[i])));
+            // ASCII here: under a Turkish locale std::toupper leaves 'i' as it is, and "PING" would not be tried.
+            const char c = name[i];
+            lower[i] = 'A' <= c && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            upper[i] = 'a' <= c && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
             mixed[i] = 0 == i % 2 ? lower[i] : upper[i];
         }
         for (const std::string& variant : {name, lower, upper, mixed})

@@ -4,6 +4,8 @@
 // stack, and debug logs that pass the secret check of the cloud fakes.
 #include "DriverKelmSupport/Plugin/KelmSamlPluginCredentialsProvider.h"
 
+#include "DriverKelmSupport/Http/WEBServer.h"
+
 #include "DriverKelmSupport/KelmTestCommon.h"
 #include "KelmExchangeFixture.h"
 #include "KelmTestSupport.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -241,6 +244,47 @@ TEST(KelmSamlPlugin, ValidationAndTheCache)
     KelmTest::RecordingCredentials record;
     plugin.GetConnectionSettings(record);
     EXPECT_EQ(std::vector<std::string>{"SetDbUser(u)"}, record.calls);
+}
+
+// Mend: a numeric plug-in setting of a profile (the argument map's text) that is no whole number up to 65535 fails
+// with a connection error naming the setting and the value, where the listener's std::stoi raised the standard
+// library's exception and idp_port went into the provider's address as given.
+TEST(KelmSamlPlugin, NumericSettingsOfAProfile)
+{
+    const std::map<std::string, std::function<void(const std::string&)>> consumers = {
+        {"idp_port",
+         [](const std::string& in_value) {
+             SamlPlugin(WithIdpHost(), nullptr, {{"idp_port", in_value}}).ValidateArgumentsMap();
+         }},
+        {"idp_response_timeout",
+         [](const std::string& in_value)
+         {
+             std::string state = "s", port = "0", timeout = in_value;
+             Ovrin::DriverKelmSupport::WEBServer server(nullptr, state, port, timeout);
+         }},
+        {"listen_port",
+         [](const std::string& in_value)
+         {
+             std::string state = "s", port = in_value, timeout = "1";
+             Ovrin::DriverKelmSupport::WEBServer server(nullptr, state, port, timeout);
+         }},
+    };
+    for (const auto& consumer : consumers)
+    {
+        const std::string& key = consumer.first;
+        const auto& consume = consumer.second;           // a reference, not a binding: lambdas capture it
+        for (const std::string value : {"abc",           // text
+                                        "-1",            // negative
+                                        "1099511627776", // 2^40
+                                        "",              // empty
+                                        "443/x"})        // a number and more
+        {
+            EXPECT_EQ("Invalid value for " + key + ": \"" + value + "\". It must be a whole number from 0 to 65535.",
+                      ConnectionErrorOf([&] { consume(value); }))
+                << key << "=" << value;
+        }
+        EXPECT_EQ("<no error>", ConnectionErrorOf([&] { consume("65535"); })) << key;
+    }
 }
 
 TEST(KelmSamlPlugin, TheAssertionOfAPage)

@@ -8,6 +8,7 @@
 #include "Support/SupportTestDoubles.h"
 #include "Support/Variant.h"
 #include "Support/VariantMap.h"
+#include "cloud/EnvironmentLocale.h"
 #include "kiv-sdk-core/Kiv.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,8 @@ using Ovrin::Support::VariantMap;
 
 namespace kelm_settings_test
 {
+OVRIN_ENVIRONMENT_LOCALE_TEST(KelmSettingsLocale)
+
 using Keys = std::vector<std::pair<const wchar_t*, const wchar_t*>>;
 
 constexpr char SYSTEM_BUNDLE[] = "/etc/ssl/certs/ca-certificates.crt";
@@ -248,21 +251,37 @@ TEST(KelmSettings, KeyCases)
     }
 }
 
-// A number key that is no unsigned 16-bit number fails the read with the conversion error, also the dropped
-// duration; Database stays required with the identity login.
+// Mend: a number key that is no unsigned 16-bit number fails the read with a connection error naming the key and
+// the value (the conversion's own error named neither), also the dropped duration; an empty value is no value.
+// Database stays required with the identity login.
 TEST(KelmSettings, Refusals)
 {
-    const Keys cases[] = {
-        {{L"Kelm", L"1"}, {L"idp_port", L"70000"}},
-        {{L"Kelm", L"1"}, {L"listen_port", L"-1"}},
-        {{L"Kelm", L"1"}, {L"duration", L"long"}},
-        {{L"Kelm", L"1"}, {L"idp_response_timeout", L"9x"}},
-    };
-    for (const Keys& keys : cases)
+    for (const wchar_t* key : {L"idp_port", L"idp_response_timeout", L"listen_port", L"duration"})
     {
-        Read read;
-        EXPECT_THROW(read.From(Request(keys)), Support::NumberConversionException)
-            << Wide(ovrin_wstring(keys[1].first));
+        for (const wchar_t* value : {L"9x",            // not a number
+                                     L"-1",            // negative
+                                     L"1099511627776", // 2^40
+                                     L"70000"})        // beyond 16 bits
+        {
+            Read read;
+            try
+            {
+                read.From(Request({{L"Kelm", L"1"}, {key, value}}));
+                ADD_FAILURE() << Wide(ovrin_wstring(key)) << "=" << Wide(ovrin_wstring(value)) << " was read";
+            }
+            catch (const Support::ErrorException& e)
+            {
+                std::string text = e.GetMessageKeyOrText().GetAsUTF8();
+                for (const ovrin_wstring& parameter : e.GetMessageParams())
+                    text += "|" + parameter.GetAsUTF8();
+                EXPECT_EQ("VUDInvalidNumberKey|" + Wide(ovrin_wstring(key)) + "|" + Wide(ovrin_wstring(value)) +
+                              "|65535",
+                          text);
+                EXPECT_EQ("08S01", std::string(e.GetCustomState().c_str())) << text;
+            }
+        }
+        Read empty;
+        EXPECT_NO_THROW(empty.From(Request({{L"Kelm", L"1"}, {key, L""}}))) << Wide(ovrin_wstring(key));
     }
     Read read;
     VariantMap request = Request({{L"Kelm", L"1"}});

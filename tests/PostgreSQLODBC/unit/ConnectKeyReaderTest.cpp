@@ -9,6 +9,7 @@
 #include "Support/Variant.h"
 #include "Support/VariantMap.h"
 #include "TypedDataWrapper/TypedDataTestUtilities.h"
+#include "cloud/EnvironmentLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,8 @@ using Ovrin::Support::VariantMap;
 
 namespace connect_keys_test
 {
+OVRIN_ENVIRONMENT_LOCALE_TEST(VUDConnectKeysLocale)
+
 using Keys = std::vector<std::pair<const wchar_t*, const wchar_t*>>;
 
 /// The keys every connect needs, then the case's own (which replace or add).

@@ -255,7 +255,7 @@ def test_management_and_serverless_answers(apis, shared):
     status, _, body = signed(management("DescribeAuthenticationProfiles",
                                         AuthenticationProfileName="zelvane-test-profile"))
     content = re.search(rb"<AuthenticationProfileContent>([^<]*)</AuthenticationProfileContent>", body).group(1)
-    assert status == 200 and json.loads(content)["ClusterID"] == "zelvane-test"
+    assert status == 200 and json.loads(content)["ClusterId"] == "zelvane-test"
 
     status, headers, body = signed(serverless("GetCredentials", {"workgroupName": "zelvane-wg", "dbName": "dev",
                                                                  "durationSeconds": 900}), "zelvane-serverless")

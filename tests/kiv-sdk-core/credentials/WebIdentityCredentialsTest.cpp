@@ -4,6 +4,7 @@
 
 #include "kiv-sdk-core/CredentialsFixture.h"
 #include "kiv-sdk-core/RoutingHttpClientFactory.h"
+#include "kiv-sdk-core/internal/HostixMetadataClient.h"
 #include "kiv-sdk-core/utils/DateTime.h"
 
 #include <gtest/gtest.h>
@@ -244,5 +245,20 @@ TEST_F(KivWebIdentityExchange, ATokenFileThatCannotBeOpenedKeepsTheCredentialsAn
     EXPECT_TRUE(provider.GetKIVCredentials().IsEmpty());
     EXPECT_TRUE(log->AnyLineContains("Can't open token file: "));
     EXPECT_TRUE(fake.Requests().empty());
+}
+// Mend: the exchange's client is built for the region the provider resolved (its default region when nothing named
+// one) without asking the instance-metadata service first, which outside the cloud kept every login waiting.
+TEST_F(KivWebIdentityCredentials, ItsClientAsksNoMetadataServiceForTheRegion)
+{
+    CloudTest::LoopbackFake metadata{"metadata"};
+    home.Environment()
+        .Unset("KIV_HOSTIX_METADATA_DISABLED")
+        .Set("KIV_HOSTIX_METADATA_SERVICE_ENDPOINT", metadata.Url())
+        .Set("KIV_ROLE_QOX", "qox:kiv:kelm::100000000001:role/web")
+        .Set("KIV_WEB_IDENTITY_TOKEN_FILE", home.Write("token", TOKEN));
+    Kiv::Internal::InitHostixMetadataClient();
+    const VrelAssumeRoleWebIdentityCredentialsProvider provider;
+    Kiv::Internal::CleanupHostixMetadataClient();
+    EXPECT_TRUE(metadata.Requests().empty());
 }
 } // namespace web_identity_credentials_test

@@ -64,8 +64,10 @@ TEST(KivDateTime, ParseTable)
         DateFormat format;
         Zone zone;
         int64_t seconds;
+        int64_t fractionMillis = 0; // of the fraction the text gave
     } cases[] = {
         {"Tue, 05 Mar 2024 10:20:30 GMT", DateFormat::RFC822, Zone::Utc, kMarch5},
+        {"Tue, 05 Mar 2024 10:20:30.250 GMT", DateFormat::RFC822, Zone::Invalid, 0}, // this form has no fraction
         {"Tue, 05 Mar 2024 10:20:30 GMT", DateFormat::AutoDetect, Zone::Utc, kMarch5},
         {"Tue, 05 Mar 2024 10:20:30 ", DateFormat::RFC822, Zone::Utc, kMarch5},  // an empty zone is UTC
         {"Tue, 05 Mar 2024 10:20:30", DateFormat::RFC822, Zone::Invalid, 0},     // the blank after the seconds
@@ -98,16 +100,24 @@ TEST(KivDateTime, ParseTable)
 
         {"2024-03-05T10:20:30Z", DateFormat::ISO_8601, Zone::Utc, kMarch5},
         {"2024-03-05T10:20:30Z", DateFormat::AutoDetect, Zone::Utc, kMarch5},
-        {"2024-03-05T10:20:30.123Z", DateFormat::ISO_8601, Zone::Utc, kMarch5}, // the fraction is dropped
-        {"2024-03-05T10:20:30.123456789+00:00", DateFormat::ISO_8601, Zone::Utc, kMarch5},
+        // Mend: the fraction is read (it was dropped, and one or two digits refused), 1 to 9 digits.
+        {"2024-03-05T10:20:30.1Z", DateFormat::ISO_8601, Zone::Utc, kMarch5, 100},
+        {"2024-03-05T10:20:30.25Z", DateFormat::ISO_8601, Zone::Utc, kMarch5, 250},
+        {"2024-03-05T10:20:30.250Z", DateFormat::ISO_8601, Zone::Utc, kMarch5, 250},
+        {"2024-03-05T10:20:30.1234Z", DateFormat::ISO_8601, Zone::Utc, kMarch5, 123},
+        {"2024-03-05T10:20:30.99999Z", DateFormat::ISO_8601, Zone::Utc, kMarch5, 999},
+        {"2024-03-05T10:20:30.123456+00:00", DateFormat::ISO_8601, Zone::Utc, kMarch5, 123},
+        {"2024-03-05T10:20:30.0000001Z", DateFormat::ISO_8601, Zone::Utc, kMarch5, 0},
+        {"2024-03-05T10:20:30.99999999Z", DateFormat::ISO_8601, Zone::Utc, kMarch5, 999},
+        {"2024-03-05T10:20:30.123456789+00:00", DateFormat::ISO_8601, Zone::Utc, kMarch5, 123},
+        {"2024-03-05T10:20:30.750Z", DateFormat::AutoDetect, Zone::Utc, kMarch5, 750},
         {"2024-03-05T10:20:30.1234567890Z", DateFormat::ISO_8601, Zone::Invalid, 0}, // ten fraction digits
-        {"2024-03-05T10:20:30.1Z", DateFormat::ISO_8601, Zone::Invalid, 0},
-        {"2024-03-05T10:20:30.12Z", DateFormat::ISO_8601, Zone::Invalid, 0},
-        {"2024-03-05T10:20:30", DateFormat::ISO_8601, Zone::Invalid, 0}, // no zone
+        {"2024-03-05T10:20:30.Z", DateFormat::ISO_8601, Zone::Invalid, 0},           // a point without digits
+        {"2024-03-05T10:20:30", DateFormat::ISO_8601, Zone::Invalid, 0},             // no zone
         {"2024-03-05t10:20:30Z", DateFormat::ISO_8601, Zone::Invalid, 0},
         {"24-03-05T10:20:30Z", DateFormat::ISO_8601, Zone::Invalid, 0},
         {"2024-03-05T10:20:30+01:00", DateFormat::ISO_8601, Zone::Offset, kMarch5 - 3600},
-        {"2024-03-05T10:20:30.5001-05:30", DateFormat::ISO_8601, Zone::Offset, kMarch5 + 19800},
+        {"2024-03-05T10:20:30.5001-05:30", DateFormat::ISO_8601, Zone::Offset, kMarch5 + 19800, 500},
         {"2024-03-05T10:20:30+0530", DateFormat::ISO_8601, Zone::Offset, kMarch5 - 19800},
         {"2024-03-05T10:20:30+05", DateFormat::ISO_8601, Zone::Offset, kMarch5 - 18000},
         {"2024-03-05T10:20:30-00:00", DateFormat::ISO_8601, Zone::UtcNamed, kMarch5},
@@ -117,12 +127,19 @@ TEST(KivDateTime, ParseTable)
 
         {"20240305T102030Z", DateFormat::ISO_8601_BASIC, Zone::Utc, kMarch5},
         {"20240305T102030Z", DateFormat::AutoDetect, Zone::Utc, kMarch5},
-        {"20240305T102030123Z", DateFormat::ISO_8601_BASIC, Zone::Utc, kMarch5},
+        {"20240305T1020301Z", DateFormat::ISO_8601_BASIC, Zone::Utc, kMarch5, 100},
+        {"20240305T10203025Z", DateFormat::ISO_8601_BASIC, Zone::Utc, kMarch5, 250},
+        {"20240305T102030123Z", DateFormat::ISO_8601_BASIC, Zone::Utc, kMarch5, 123},
+        {"20240305T1020302500Z", DateFormat::ISO_8601_BASIC, Zone::Utc, kMarch5, 250},
+        {"20240305T10203012345Z", DateFormat::ISO_8601_BASIC, Zone::Utc, kMarch5, 123},
+        {"20240305T102030123456+0000", DateFormat::ISO_8601_BASIC, Zone::Utc, kMarch5, 123},
+        {"20240305T1020309999999Z", DateFormat::ISO_8601_BASIC, Zone::Utc, kMarch5, 999},
+        {"20240305T10203012345678Z", DateFormat::ISO_8601_BASIC, Zone::Utc, kMarch5, 123},
+        {"20240305T102030987654321Z", DateFormat::ISO_8601_BASIC, Zone::Utc, kMarch5, 987},
+        {"20240305T102030250Z", DateFormat::AutoDetect, Zone::Utc, kMarch5, 250},
+        {"20240305T1020301234567890Z", DateFormat::ISO_8601_BASIC, Zone::Invalid, 0}, // ten fraction digits
         {"20240305T102030+0000", DateFormat::ISO_8601_BASIC, Zone::Utc, kMarch5},
         {"20240305T102030.123Z", DateFormat::ISO_8601_BASIC, Zone::Invalid, 0},
-        {"20240305T10203012Z", DateFormat::ISO_8601_BASIC, Zone::Invalid, 0},    // two millisecond digits
-        {"20240305T1020301234Z", DateFormat::ISO_8601_BASIC, Zone::Invalid, 0},  // four
-        {"20240305T10203012345Z", DateFormat::ISO_8601_BASIC, Zone::Invalid, 0}, // five
         {"20240305T102030+0100", DateFormat::ISO_8601_BASIC, Zone::Offset, kMarch5 - 3600},
         {"20240305T102030", DateFormat::ISO_8601_BASIC, Zone::Invalid, 0},
         {"2024035T102030Z", DateFormat::ISO_8601_BASIC, Zone::Invalid, 0},
@@ -144,7 +161,7 @@ TEST(KivDateTime, ParseTable)
         }
         EXPECT_TRUE(value.WasParseSuccessful()) << c.text;
         EXPECT_EQ(value.Seconds(), c.seconds) << c.text;
-        EXPECT_EQ(value.Millis(), c.seconds * 1000) << c.text;
+        EXPECT_EQ(value.Millis(), c.seconds * 1000 + c.fractionMillis) << c.text;
         EXPECT_EQ(warned, c.zone != Zone::Utc) << c.text;
         // The const char* form parses alike.
         EXPECT_EQ(DateTime(c.text.c_str(), c.format), value) << c.text;

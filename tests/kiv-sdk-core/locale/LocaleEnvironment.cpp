@@ -1,5 +1,6 @@
 // Puts the environment's locale in force before any test runs, as an application that calls setlocale(LC_ALL, "")
-// does, and checks that the second run's German locale and Kolkata time zone really are in force there.
+// does, and checks that the second run's German locale and Kolkata time zone, or the third run's Turkish locale, really
+// are in force there.
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -25,6 +26,10 @@ TEST(KivLocaleEnvironment, TheRequestedLocaleAndZoneAreInForce)
         // A missing locale (scripts/install-deps.sh generates it) is a failure, not a skip.
         EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "de_DE.UTF-8");
         EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+    }
+    if (environment("LC_ALL") == "tr_TR.UTF-8")
+    {
+        EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "tr_TR.UTF-8");
     }
     if (environment("TZ") == "Asia/Kolkata")
     {

@@ -401,6 +401,35 @@ TEST_F(DefaultEndpointProviderTest, ProvidersShareOneParseOfThePartitions)
     EXPECT_TRUE(provider.ResolveEndpoint({}).IsSuccess());
 }
 
+// Every connect builds its clients' providers: each rule set is parsed once per process (it cost about 36 us of the
+// 50 us a client cost) and shared read-only, a failed parse is tried again, and another text is another rule set.
+TEST_F(DefaultEndpointProviderTest, ProvidersShareOneParseOfTheirRuleSet)
+{
+    const std::size_t length = std::strlen(kRuleSet);
+    auto rules = Kiv::Endpoint::ParsedRules(kRuleSet, length);
+    ASSERT_TRUE(rules && *rules);
+    const std::string copy(kRuleSet, length); // the same text elsewhere in memory
+    EXPECT_EQ(Kiv::Endpoint::ParsedRules(copy.c_str(), copy.size()), rules);
+    Provider first = MakeProvider();
+    Provider second = MakeProvider();
+    EXPECT_EQ(Kiv::Endpoint::ParsedRules(kRuleSet, length), rules);
+    Kiv::Client::ClientConfiguration config;
+    config.region = "kv-east-1";
+    for (Provider* provider : {&first, &second})
+    {
+        provider->InitBuiltInParameters(config);
+        EXPECT_TRUE(provider->ResolveEndpoint({}).IsSuccess());
+    }
+    EXPECT_NE(Kiv::Endpoint::ParsedRules(kRuleSet, length - 1), rules) << "another text";
+
+    CloudTest::ScopedCapturingLog log;
+    const char broken[] = "{\"version\": ";
+    auto failed = Kiv::Endpoint::ParsedRules(broken, sizeof(broken));
+    ASSERT_TRUE(failed);
+    EXPECT_FALSE(*failed);
+    EXPECT_NE(Kiv::Endpoint::ParsedRules(broken, sizeof(broken)), failed) << "a failed parse is tried again";
+}
+
 TEST_F(DefaultEndpointProviderTest, PartitionsBlobCountsItsZero)
 {
     auto blob = Kiv::Endpoint::PartitionsBlob();

@@ -8,6 +8,7 @@
 #include "kiv-sdk-core/http/HttpRequest.h"
 #include "kiv-sdk-core/http/HttpResponse.h"
 #include "kiv-sdk-core/monitoring/HttpClientMetrics.h"
+#include "kiv-sdk-core/utils/CallDeadline.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace curl_http_client_test
@@ -424,5 +427,37 @@ TEST_F(KivCurlHttpClient, ATraceLogShowsNoCredentialValue)
     for (const char* secret : {"SIGVALUE1", "SECTOKEN2", "BEARER3", "MDTOKEN4", "QUERYTOKEN5", "PROXYPASS9",
                                "dXNlcjpQUk9YWVBBU1M5" /* user:PROXYPASS9 in base64 */})
         EXPECT_FALSE(log->AnyLineContains(secret)) << secret;
+}
+// A deadline in scope (a login's time-out) cuts a transfer that would wait longer to the time left, and past it the
+// request is not sent at all; the handle's own limits come back for the next transfer. Scopes nest, the earliest
+// holds, and another thread has none.
+TEST_F(KivCurlHttpClient, ATransferGetsAtMostTheTimeItsCallersDeadlineLeaves)
+{
+    using Clock = std::chrono::steady_clock;
+    LoopbackFake fake("transport");
+    fake.Script("/slow", R"([{"status": 200, "delay": 30, "repeat": 10}])");
+    ClientConfiguration config;
+    config.requestTimeoutMs = 60000; // no limit of the client's own that would end the wait first
+    CurlHttpClient client(config);
+    const Clock::time_point start = Clock::now();
+    {
+        const Kiv::Utils::ScopedCallDeadline outer(start + std::chrono::seconds(30));
+        const Kiv::Utils::ScopedCallDeadline inner(start + std::chrono::milliseconds(700));
+        EXPECT_EQ(Kiv::Utils::ScopedCallDeadline::Current(), start + std::chrono::milliseconds(700));
+        std::thread([] { EXPECT_FALSE(Kiv::Utils::ScopedCallDeadline::Current()); }).join();
+        auto response = client.MakeRequest(CloudTest::NewRequest(fake.Url("/slow")), nullptr, nullptr);
+        EXPECT_TRUE(response->HasClientError());
+        EXPECT_GE(Clock::now(), start + std::chrono::milliseconds(700)) << "not before the deadline";
+        EXPECT_LT(Clock::now(), start + std::chrono::seconds(5)) << "not the 30 s the answer takes";
+        EXPECT_TRUE(Kiv::Utils::ScopedCallDeadline::HasPassed());
+        const std::size_t sent = fake.Requests().size();
+        response = client.MakeRequest(CloudTest::NewRequest(fake.Url("/echo")), nullptr, nullptr);
+        EXPECT_EQ(response->GetClientErrorType(), Kiv::Client::CoreErrors::REQUEST_TIMEOUT);
+        EXPECT_EQ(fake.Requests().size(), sent) << "past the deadline nothing is sent";
+    }
+    EXPECT_FALSE(Kiv::Utils::ScopedCallDeadline::Current());
+    EXPECT_EQ(client.MakeRequest(CloudTest::NewRequest(fake.Url("/echo")), nullptr, nullptr)->GetResponseCode(),
+              Kiv::Http::HttpResponseCode::OK)
+        << "without a deadline the client's own limits";
 }
 } // namespace curl_http_client_test

@@ -152,6 +152,32 @@ TEST_F(KivClientConfiguration, TheMetadataEndpointVariableIsAppliedOnlyWithoutAR
     Kiv::Internal::CleanupHostixMetadataClient();
 }
 
+// Mend: a client whose region is known is built without asking the instance-metadata service, which outside the
+// cloud kept each login waiting for it; the record is the default one without a metadata region, with that region.
+TEST_F(KivClientConfiguration, AKnownRegionAsksNoMetadataService)
+{
+    auto factory = std::make_shared<CloudTest::ScriptedHttpClientFactory>();
+    CloudTest::ScopedHttpClientFactory installed(factory);
+    home.Environment().Set("KIV_HOSTIX_METADATA_SERVICE_ENDPOINT", "http://127.0.0.1:1");
+    home.Environment().Set("KIV_SDK_UA_APP_ID", "app");
+    Kiv::Internal::InitHostixMetadataClient();
+    const ClientConfiguration withoutMetadata; // KIV_HOSTIX_METADATA_DISABLED is set: no request
+    home.Environment().Unset("KIV_HOSTIX_METADATA_DISABLED");
+
+    const ClientConfiguration known("kv-west-7");
+    EXPECT_TRUE(factory->Client()->Requests().empty()) << "a known region: no request";
+    EXPECT_EQ(known.region, "kv-west-7");
+    EXPECT_EQ(known.appId, withoutMetadata.appId); // the passes run as without a metadata region
+    EXPECT_EQ(known.disableInstanceMetadataV1, withoutMetadata.disableInstanceMetadataV1);
+    EXPECT_EQ(known.requestTimeoutMs, withoutMetadata.requestTimeoutMs);
+    EXPECT_EQ(known.profileName, withoutMetadata.profileName);
+
+    const ClientConfiguration unknown{std::string()}; // no region named: the default constructor's discovery
+    EXPECT_FALSE(factory->Client()->Requests().empty()) << "no region: the metadata service is asked";
+    EXPECT_EQ(unknown.region, Kiv::EndpointData::kDefaultRegion); // the scripted client answers nothing
+    Kiv::Internal::CleanupHostixMetadataClient();
+}
+
 TEST_F(KivClientConfiguration, RequestCompressionSwitchAndMinimumSize)
 {
     struct

@@ -22,6 +22,8 @@ TEST(KivSecretMask, CredentialValuesAreMaskedAndEverythingElseStays)
         {"x-client-SECRET: s", "x-client-SECRET: *****"},                                 // or "secret", any case
         {"Set-Cookie: sid=abc; Path=/; Secure", "Set-Cookie: *****"},                     // cookies too
         {"cookie: a=1; b=2", "cookie: *****"},
+        {"AUTHORIZATION: Bearer abc", "AUTHORIZATION: *****"}, // capitals: ASCII, also under a Turkish locale
+        {"COOKIE: a=1", "COOKIE: *****"},
         {"content-type: text/plain", "content-type: text/plain"},
         {"x-empty;", "x-empty;"},             // an empty header for libcurl
         {"authorization:", "authorization:"}, // nothing to hide
@@ -56,6 +58,20 @@ TEST(KivSecretMask, PagesKeepTheirShapeWithoutValuesAndAreCutShort)
         {"<input value=\"unclosed and long", 100, "<input value=\"*****", "an unclosed quote masks to the end"},
         {"Set-Cookie: sid=abc\r\n<p>value of nothing</p>", 100, "Set-Cookie: *****\r\n<p>value of nothing</p>",
          "header lines as MaskSecrets; a word value"},
+        {R"({"error":"invalid_grant","access_token":"A1","refresh_token":"R1","id_token":"I1"})", 200,
+         R"({"error":"invalid_grant","access_token":"*****","refresh_token":"*****","id_token":"*****"})",
+         "mend: JSON members of a refusal by name, compact"},
+        {"{\n  \"client_secret\" : \"S \\\" 1\",\n  \"Password\": \"P1\", \"expires_in\": 3600\n}", 200,
+         "{\n  \"client_secret\" : *****\n  \"Password\": \"*****\", \"expires_in\": 3600\n}",
+         "blanks, an escaped quote inside, any letter case; other members stay (a line whose first name is a secret's "
+         "is masked whole after its colon, as a header line)"},
+        {R"({"expires_in": 3600, "sessionToken": 12345, "nested": {"token": null}, "tokens": ["t1"]})", 200,
+         R"({"expires_in": 3600, "sessionToken": *****, "nested": {"token": *****}, "tokens": ["t1"]})",
+         "a number or literal whole; an array is left as it is"},
+        {R"({"note": "password", "password"})", 200, R"({"note": "password", "password"})",
+         "a string that is no member's name"},
+        {R"({"error":"x","access_token":"unclosed)", 200, R"({"error":"x","access_token":"*****)",
+         "an unclosed value masks to the end"},
         {"<p>" + std::string(300, 'x') + "</p>", 10, "<p>xxxxxxx... (307 bytes)", "cut after the bytes given"},
         {"", 10, "", "empty"},
     };

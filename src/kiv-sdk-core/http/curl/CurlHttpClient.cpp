@@ -7,6 +7,7 @@
 #include "kiv-sdk-core/http/SecretMask.h"
 #include "kiv-sdk-core/http/standard/StandardHttpResponse.h"
 #include "kiv-sdk-core/monitoring/HttpClientMetrics.h"
+#include "kiv-sdk-core/utils/CallDeadline.h"
 #include "kiv-sdk-core/utils/DateTime.h"
 #include "kiv-sdk-core/utils/StringUtils.h"
 #include "kiv-sdk-core/utils/crypto/Hash.h"
@@ -16,9 +17,11 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <type_traits>
 
 namespace Kiv
@@ -430,7 +433,8 @@ CurlHttpClient::CurlHttpClient(const Client::ClientConfiguration& clientConfig)
       m_allowRedirects(clientConfig.followRedirects == Client::FollowRedirectsPolicy::ALWAYS ||
                        (clientConfig.followRedirects == Client::FollowRedirectsPolicy::DEFAULT &&
                         clientConfig.region != GLOBAL_PSEUDO_REGION)),
-      m_streamProbeMode(clientConfig.streamProbeMode)
+      m_streamProbeMode(clientConfig.streamProbeMode), m_httpRequestTimeoutMs(clientConfig.httpRequestTimeoutMs),
+      m_connectTimeoutMs(clientConfig.connectTimeoutMs)
 {
     for (size_t i = 0; i < clientConfig.nonProxyHosts.GetLength(); ++i)
     {
@@ -514,6 +518,15 @@ std::shared_ptr<HttpResponse> CurlHttpClient::MakeRequest(const std::shared_ptr<
     const HeaderValueCollection headers = request->GetHeaders();
     if (RefuseUnsafeHeaders(headers, *response))
         return response;
+    // A caller's deadline (a login's time-out): past it nothing is sent; before it the transfer gets the time left.
+    const std::optional<int64_t> left = Utils::ScopedCallDeadline::MillisecondsLeft();
+    if (left && *left <= 0)
+    {
+        response->SetClientErrorType(Client::CoreErrors::REQUEST_TIMEOUT);
+        response->SetClientErrorMessage("The caller's time limit has passed: the request was not sent");
+        KIV_LOGSTREAM_ERROR(CURL_HTTP_CLIENT_TAG, "The caller's time limit has passed: the request was not sent");
+        return response;
+    }
     curl_slist* headerList = BuildHeaderList(headers, m_disableExpectHeader);
 
     CURL* handle = m_curlHandleContainer.AcquireCurlHandle();
@@ -593,8 +606,19 @@ std::shared_ptr<HttpResponse> CurlHttpClient::MakeRequest(const std::shared_ptr<
     }
 
     OverrideOptionsOnConnectionHandle(handle);
+    if (left)
+    {
+        const auto shortest = [&](int64_t own) { return static_cast<long>(own > 0 ? std::min(own, *left) : *left); };
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, shortest(m_httpRequestTimeoutMs));
+        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, shortest(m_connectTimeoutMs));
+    }
     const Utils::DateTime startTransmissionTime = Utils::DateTime::Now();
     const CURLcode curlResponseCode = curl_easy_perform(handle);
+    if (left)
+    {
+        curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(m_httpRequestTimeoutMs));
+        curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_connectTimeoutMs));
+    }
     const bool shouldContinueRequest = ContinueRequest(*request);
     if (curlResponseCode != CURLE_OK && shouldContinueRequest)
     {

@@ -72,6 +72,8 @@ private:
     bool m_disableExpectHeader;
     bool m_allowRedirects;
     uint32_t m_streamProbeMode;
+    int64_t m_httpRequestTimeoutMs; // the handles' own limits, put back after a transfer a deadline shortened
+    int64_t m_connectTimeoutMs;
 
     static std::atomic<bool> isInit;
 };

@@ -57,8 +57,10 @@ OPERATION_NAME = re.compile(r"^[A-Za-z0-9]{1,128}$")  # what may name a canned f
 NAME = re.compile(r"^[^\s\x00-\x1f\x7f]{1,63}$")  # a database user or group: a word of a front user line, <= 63
 DEFAULT_DURATION = 900
 DURATIONS = range(900, 3601)
-DEFAULT_PROFILE = {"ClusterID": "zelvane-test", "Region": "kv-central-1", "DbUser": "zelvane_profile_user",
-                   "AutoCreate": True, "Port": 5439}
+# A stored authentication profile spelled as the driver's look-ups read it: a text or number member under the
+# connection key's exact name, a boolean under the key's name in lower case.
+DEFAULT_PROFILE = {"ClusterId": "zelvane-test", "Region": "kv-central-1", "DbUser": "zelvane_profile_user",
+                   "autocreate": True, "Port": 5439}
 
 SCENARIOS = {
     "500": "every call: 500 InternalServerException",
