@@ -340,11 +340,19 @@ PostgresPollingStatusType PQconnectPoll(pg_conn* conn)
     }
 }
 
-pg_conn* PQconnectStartParams(const char* const* keywords, const char* const* values, int expand_dbname)
+namespace
+{
+pg_conn* startParams(const char* const* keywords, const char* const* values, int expand_dbname, PQnoticeProcessor proc,
+                     void* arg)
 {
     pg_conn* conn = makeEmptyPGconn();
     if (conn == nullptr)
         return nullptr;
+    if (proc != nullptr)
+    {
+        conn->noticeHooks.noticeProc = proc;
+        conn->noticeHooks.noticeProcArg = arg;
+    }
     PQconninfoOption* connOptions = conninfo_array_parse(keywords, values, &conn->errorMessage, true, expand_dbname);
     if (connOptions == nullptr)
     {
@@ -364,10 +372,22 @@ pg_conn* PQconnectStartParams(const char* const* keywords, const char* const* va
         conn->status = CONNECTION_BAD;
     return conn;
 }
+} // namespace
+
+pg_conn* PQconnectStartParams(const char* const* keywords, const char* const* values, int expand_dbname)
+{
+    return startParams(keywords, values, expand_dbname, nullptr, nullptr);
+}
 
 pg_conn* PQconnectdbParams(const char* const* keywords, const char* const* values, int expand_dbname)
 {
-    pg_conn* conn = PQconnectStartParams(keywords, values, expand_dbname);
+    return PQconnectdbParamsWithNotices(keywords, values, expand_dbname, nullptr, nullptr);
+}
+
+pg_conn* PQconnectdbParamsWithNotices(const char* const* keywords, const char* const* values, int expand_dbname,
+                                      PQnoticeProcessor proc, void* arg)
+{
+    pg_conn* conn = startParams(keywords, values, expand_dbname, proc, arg);
     if (conn != nullptr && conn->status != CONNECTION_BAD)
         (void)connectDBComplete(conn);
     return conn;

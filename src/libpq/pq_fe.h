@@ -87,6 +87,10 @@ typedef uint32_t Oid;
 // Connection set-up and teardown.
 pg_conn* PQconnectdbParams(const char* const* keywords, const char* const* values, int expand_dbname);
 pg_conn* PQconnectStartParams(const char* const* keywords, const char* const* values, int expand_dbname);
+// PQconnectdbParams with the notice processor set before anything is read or checked: the notices of the options,
+// the TLS set-up and the server's start-up reach it, never the default processor.
+pg_conn* PQconnectdbParamsWithNotices(const char* const* keywords, const char* const* values, int expand_dbname,
+                                      PQnoticeProcessor proc, void* arg);
 PostgresPollingStatusType PQconnectPoll(pg_conn* conn);
 void PQfinish(pg_conn* conn);
 void PQconninfoFree(PQconninfoOption* options);

@@ -418,9 +418,9 @@ TEST_P(DiagTest, TheLocaleSetFirstWinsAndEmptyNamesReadEmpty)
     {
         WideBuffer name(8, Encoding());
         SQLSMALLINT length = 99;
-        EXPECT_EQ(SQL_SUCCESS, m_manager->SQLGetDiagFieldW(1, field, name.Get(),
-                                                           static_cast<SQLSMALLINT>(8 * WideBuffer::Unit(Encoding())),
-                                                           &length))
+        EXPECT_EQ(SQL_SUCCESS,
+                  m_manager->SQLGetDiagFieldW(1, field, name.Get(),
+                                              static_cast<SQLSMALLINT>(8 * WideBuffer::Unit(Encoding())), &length))
             << field;
         EXPECT_EQ("", name.Text()) << field;
         EXPECT_EQ(0, length) << field;
@@ -524,6 +524,36 @@ TEST_P(DiagTest, RefusedArgumentsAndOperationsNameNoSourceFileOrLine)
         EXPECT_EQ(c.expected, record) << c.provoked;
         for (const char* mark : {".cpp", ".h", "line", "/"})
             EXPECT_EQ(std::string::npos, record.find(mark)) << c.provoked << ": " << record;
+    }
+}
+
+// The server's notices of one call are kept up to the bound, then counted in one record; errors and other warnings
+// are never dropped, and the next call starts a new count.
+TEST_P(DiagTest, NoticesBeyondTheBoundAreCountedInOneRecord)
+{
+    const std::uint32_t bound = DiagManager::MAX_NOTICE_RECORDS;
+    for (int round = 0; round < 2; ++round)
+    {
+        m_manager->Clear();
+        for (std::uint32_t i = 1; i <= bound + 250; ++i)
+        {
+            m_manager->PostPreformattedWarning(DIAG_GENERAL_WARNING, 0,
+                                               ovrin_wstring(("NOTICE:  n" + std::to_string(i)).c_str()), -1, -1);
+            if (i == bound + 100)
+                m_manager->PostPreformattedError(DIAG_GENERAL_ERROR, 7, ovrin_wstring(L"an error"), -1, -1);
+        }
+        m_manager->PostWarning(DIAG_STR_RIGHT_TRUNC_WARNING, ODBC_ERROR, TRUNCATION, -1, -1);
+        SQLLEN count = 0;
+        ASSERT_EQ(SQL_SUCCESS, m_manager->SQLGetDiagFieldW(0, SQL_DIAG_NUMBER, &count, 0, nullptr));
+        EXPECT_EQ(static_cast<SQLLEN>(bound) + 3, count) << "the kept notices, the counting record, the error and "
+                                                            "the truncation";
+        EXPECT_EQ("HY000|7|an error", Record(1)) << "errors rank first and are never dropped";
+        EXPECT_EQ("01000|0|NOTICE:  n1", Record(2));
+        EXPECT_EQ("01000|0|NOTICE:  n" + std::to_string(bound), Record(static_cast<SQLSMALLINT>(bound + 1)));
+        EXPECT_EQ("01000|1916|[Ovrin][ODBC] (1916) 250 more notices of the server came in this call than the " +
+                      std::to_string(bound) + " kept; the driver's log has every notice.",
+                  Record(static_cast<SQLSMALLINT>(bound + 2)));
+        EXPECT_EQ("01004|1001|" + TRUNCATION_TEXT, Record(static_cast<SQLSMALLINT>(bound + 3)));
     }
 }
 

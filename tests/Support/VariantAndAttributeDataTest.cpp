@@ -166,8 +166,8 @@ TEST(AttributeData, StringsOwnershipCloneAndEquality)
         const AttributeData inPlace(*taken);
         EXPECT_NE(taken->GetWStringValue(), inPlace.GetWStringValue()) << "a copy in place has its own string too";
         EXPECT_TRUE(inPlace == *taken);
-        const AttributeData noString(*AutoPtr<AttributeData>(
-            AttributeData::MakeNewWStringAttributeData(static_cast<ovrin_wstring*>(nullptr))));
+        const AttributeData noString(
+            *AutoPtr<AttributeData>(AttributeData::MakeNewWStringAttributeData(static_cast<ovrin_wstring*>(nullptr))));
         EXPECT_EQ(nullptr, noString.GetWStringValue());
         ovrin_wstring movedFrom(L"moved");
         AutoPtr<AttributeData> moved(AttributeData::MakeNewWStringAttributeData(std::move(movedFrom)));

@@ -22,6 +22,8 @@ Cases:
              has passed, within 4.5 and 6.5 s
   php        php/pdo_odbc.php with PDO_ODBC's default cursor setting (unixODBC's cursor library if needed) and with
              PDO::ODBC_SQL_USE_DRIVER: the same values, transaction, error and catalog in both
+  notices    the server's notices (at the start-up, of a statement, 100,000 of one statement) as diagnostic records,
+             nothing on the application's standard error, also with a log folder that cannot be written
   attributes  statement attributes whose unsupported values ODBC lets the driver replace: 01S02, the supported
              value read back, the statement usable
   connection_strings  bad connection strings through SQLDriverConnect and SQLDriverConnectW: each fails with its
@@ -489,6 +491,63 @@ print("ok")
 """
 
 
+# The server's notices and the driver's own troubles reach the application as diagnostic records, never as text on
+# its standard error (the script sends its file descriptor 2 to a file and reads it at the end): notices of the
+# start-up (an application name of 1 MB, which the server cuts with a notice), a log folder that cannot be written,
+# NOTICE, WARNING and INFO of a statement, each as a 01000 record with the server's text without its line break; and
+# 100,000 notices of one statement as the first 1,000 and one record counting the rest.
+NOTICES = """
+import os, tempfile
+err = tempfile.TemporaryFile()
+saved = os.dup(2)
+os.dup2(err.fileno(), 2)
+odbc = Odbc()
+dbc = odbc.connection()
+rc = dbc.connect(sys.argv[1] + ";ApplicationName=" + "a" * (1 << 20))
+connect_records = dbc.records()
+stmt = dbc.statement()
+rc_raise = stmt.exec_direct("DO $$ BEGIN RAISE NOTICE 'one %', 1; RAISE WARNING 'two'; RAISE INFO 'three'; END $$")
+raised = stmt.records()
+stmt.close()
+rc_many = stmt.exec_direct("DO $$ BEGIN FOR i IN 1..100000 LOOP RAISE NOTICE 'n%', i; END LOOP; END $$")
+many = stmt.records()
+stmt.close()
+rc_after = stmt.exec_direct("select 1")
+after = stmt.records()
+dbc.close()
+os.dup2(saved, 2)
+err.seek(0)
+written = err.read()
+print("standard error:", repr(written[:300]))
+print("connect", rc, [(r[0], r[2][:120]) for r in connect_records[:3]])
+# The start-up's notice, beside the out-string's truncation (the buffer is smaller than the 1 MB string).
+notices = [r for r in connect_records if r[0] == "01000"]
+assert rc == SQL_SUCCESS_WITH_INFO and len(notices) == 1, connect_records
+assert notices[0][2].startswith('NOTICE:  identifier "aaaa'), notices
+print("raise", rc_raise, raised)
+assert rc_raise == SQL_SUCCESS_WITH_INFO, rc_raise
+assert [(r[0], r[2]) for r in raised] == [("01000", "NOTICE:  one 1"), ("01000", "WARNING:  two"),
+                                          ("01000", "INFO:  three")], raised
+print("many", rc_many, len(many), many[0], many[999], many[-1])
+assert rc_many == SQL_SUCCESS_WITH_INFO and len(many) == 1001, len(many)
+assert [r[2] for r in many[:1000]] == ["NOTICE:  n%d" % i for i in range(1, 1001)], many[:3]
+assert many[1000][0] == "01000" and "99000 more notices" in many[1000][2] and "1000 kept" in many[1000][2], many[1000]
+assert rc_after == SQL_SUCCESS and after == [], after
+print("standard error:", repr(written[:300]))
+assert written == b"", written[:300]
+print("ok")
+"""
+
+
+def case_notices(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        blocked = os.path.join(dm.work, "not-a-folder")
+        with open(blocked, "w") as f:
+            f.write("a file where the log folder should be")
+        dm.set_driver_settings(LogLevel=4, LogPath=os.path.join(blocked, "logs"))
+        run_c(dm, NOTICES, "DSN=" + DSN)
+
+
 def case_attributes(library, messages, service, clients):
     with fixture(library, messages, service) as dm:
         run_c(dm, ATTRIBUTES, DSN)
@@ -501,7 +560,7 @@ def case_markers(library, messages, service, clients):
 
 CASES = {"markers": case_markers, "scanning": case_scanning, "row_counts": case_row_counts,
          "connection_strings": case_connection_strings, "query_timeout": case_query_timeout, "php": case_php,
-         "attributes": case_attributes, "frozen_service": case_frozen_service, "login_timeout": case_login_timeout}
+         "attributes": case_attributes, "notices": case_notices, "frozen_service": case_frozen_service, "login_timeout": case_login_timeout}
 
 if __name__ == "__main__":
     library, messages, service_dir, case = sys.argv[1:5]

@@ -107,9 +107,9 @@ DiagManager::DiagManager(IMessageSource& in_msgSource, const ovrin_wstring& in_s
     : m_rowCount(0), m_cursorRowCount(0), m_dynamicFunction(DSI::ExecutedSQLInfo::UNKNOWN_STATEMENT.GetText()),
       m_dynamicFunctionCode(DSI::ExecutedSQLInfo::UNKNOWN_STATEMENT.GetCode()), m_serverName(CopyOfName(in_serverName)),
       m_connectionName(CopyOfName(in_connectionName)), m_truncationSQLState(DIAG_STR_RIGHT_TRUNC_WARNING),
-      m_isLocaleKnown(false), m_msgSource(in_msgSource), m_mapper(nullptr),
-      m_truncationWarningNativeCode(-1), m_truncationWarningCached(false), m_postedFlags(0), m_warningPosts(0),
-      m_isSorted(false), m_odbcVersion(SQL_OV_ODBC3_80)
+      m_isLocaleKnown(false), m_msgSource(in_msgSource), m_mapper(nullptr), m_truncationWarningNativeCode(-1),
+      m_truncationWarningCached(false), m_postedFlags(0), m_warningPosts(0), m_isSorted(false),
+      m_odbcVersion(SQL_OV_ODBC3_80)
 {
 }
 
@@ -236,6 +236,22 @@ void DiagManager::Post(const WarningListenerPost& in_post)
     if (in_post.isPreformatted)
     {
         CriticalSectionLock lock(m_criticalSection);
+        if (IsNotice(in_post))
+        {
+            if (m_noticeRecords >= MAX_NOTICE_RECORDS)
+            {
+                // Past the bound a notice only counts; the record that says so is written when it is read.
+                if (0 == m_droppedNotices++)
+                {
+                    PostDiagnostic(-1, -1, DIAG_GENERAL_WARNING, SQLState(), 0, ovrin_wstring(), true);
+                    m_droppedNoticesRecord = m_records.back().get();
+                    m_droppedNoticesWritten = 0;
+                }
+                SetPostedFlag(WARNING_POSTED);
+                return;
+            }
+            ++m_noticeRecords;
+        }
         PostDiagnostic(in_post.rowNum, in_post.colNum, in_post.state, sqlState, in_post.componentOrNativeCode,
                        in_post.keyOrText, true);
         SetPostedFlag(in_post.isError ? ERROR_POSTED : WARNING_POSTED);
@@ -308,7 +324,32 @@ void DiagManager::Clear()
         return;
     CriticalSectionLock lock(m_criticalSection);
     m_pool.Release(m_records);
+    m_noticeRecords = 0;
+    m_droppedNotices = 0;
+    m_droppedNoticesWritten = 0;
+    m_droppedNoticesRecord = nullptr;
     m_postedFlags.store(0, std::memory_order_release);
+}
+
+bool DiagManager::IsNotice(const WarningListenerPost& in_post)
+{
+    return in_post.isPreformatted && !in_post.isError && !in_post.sqlState && DIAG_GENERAL_WARNING == in_post.state &&
+           0 == in_post.componentOrNativeCode;
+}
+
+void DiagManager::WriteDroppedNoticesRecord() const
+{
+    if (!m_droppedNoticesRecord || m_droppedNoticesWritten == m_droppedNotices)
+        return;
+    ovrin_wstring text;
+    int nativeCode = 0;
+    const std::vector<ovrin_wstring> params{ovrin_wstring(std::to_wstring(m_droppedNotices)),
+                                            ovrin_wstring(std::to_wstring(MAX_NOTICE_RECORDS))};
+    m_msgSource.LoadMessage(GetLocale(), Msg::ODBC::NoticesLimited.Key(), ODBC_ERROR, params, text, nativeCode);
+    m_droppedNoticesRecord->m_ownText = text;
+    m_droppedNoticesRecord->m_messageText = &m_droppedNoticesRecord->m_ownText;
+    m_droppedNoticesRecord->m_nativeErrorCode = nativeCode;
+    m_droppedNoticesWritten = m_droppedNotices;
 }
 
 void DiagManager::SortRecords()
@@ -356,6 +397,7 @@ const DiagRecord* DiagManager::FindRecord(SQLSMALLINT in_recNumber, SQLRETURN& o
         out_missing = in_recNumber <= 0 ? SQL_ERROR : SQL_NO_DATA;
         return nullptr;
     }
+    WriteDroppedNoticesRecord();
     SortRecords();
     return m_records[in_recNumber - 1].get();
 }
@@ -495,6 +537,7 @@ void DiagManager::CopyDiagnosticsTo(DiagManager& out_target) const
         CriticalSectionLock lock(m_criticalSection);
         if (m_records.empty())
             return;
+        WriteDroppedNoticesRecord();
         copies.reserve(m_records.size());
         for (const std::unique_ptr<DiagRecord>& record : m_records)
         {

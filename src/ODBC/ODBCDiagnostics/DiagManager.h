@@ -47,6 +47,10 @@ class DiagManager : public Support::ForwardingWarningListener
 public:
     /// At most this many records are reported.
     static constexpr std::int32_t MAX_REPORTED_RECORDS = 32766;
+    /// At most this many of the server's notices (pre-formatted 01000 warnings with native code 0) are kept as
+    /// records of one call; the later ones are counted in one more record, which says how many came and that the
+    /// driver's log has them. Errors are never dropped.
+    static constexpr std::uint32_t MAX_NOTICE_RECORDS = 1000;
 
     /// One truncated cell.
     struct CellCoordinate
@@ -174,6 +178,10 @@ private:
     void PostException(const Support::ErrorException& in_exception, bool in_isError, const Support::DiagState* in_state,
                        const Support::SQLState* in_sqlState) override;
     void SortRecords();
+    /// Whether the post is one of the server's notices.
+    static bool IsNotice(const Support::WarningListenerPost& in_post);
+    /// Gives the record that counts the dropped notices its text for the count so far. The caller holds the lock.
+    void WriteDroppedNoticesRecord() const;
     /// Record n (from 1) of the sorted records; nullptr with SQL_ERROR for 0 or below, SQL_NO_DATA beyond the
     /// capped count. The caller holds the lock.
     const DiagRecord* FindRecord(SQLSMALLINT in_recNumber, SQLRETURN& out_missing);
@@ -206,6 +214,10 @@ private:
     std::atomic<std::uint64_t> m_warningPosts;
     bool m_isSorted;
     std::atomic<std::uint32_t> m_odbcVersion;
+    std::uint32_t m_noticeRecords = 0;                    // notices kept as records since the last Clear
+    std::uint64_t m_droppedNotices = 0;                   // notices dropped since the last Clear
+    mutable std::uint64_t m_droppedNoticesWritten = 0;    // the count the counting record's text says
+    mutable DiagRecord* m_droppedNoticesRecord = nullptr; // the record that counts them, once one was dropped
 };
 } // namespace ODBC
 } // namespace Ovrin

@@ -10,6 +10,7 @@
 #include "PostgreSQLODBC/API/VUDError.h"
 #include "PostgreSQLODBC/API/VUDParameterTypes.h"
 #include "PostgreSQLODBC/API/VUDQueryTimer.h"
+#include "PostgreSQLODBC/Core/VUDConnection.h"
 #include "PostgreSQLODBC/Core/VUDProductUtils.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
@@ -115,8 +116,12 @@ VUDClient::VUDClient(const VUDSettings& in_settings, Support::ILogger* in_log, V
     values.push_back(nullptr);
 
     // No expansion of the database name: a value that reads like a connection string stays a database name and
-    // cannot redirect the session (and its password) to another server or weaken its TLS options.
-    m_conn = PQconnectdbParams(names.data(), values.data(), 0);
+    // cannot redirect the session (and its password) to another server or weaken its TLS options. The notices of
+    // the start-up (the options, the TLS set-up, the server's) become the connection's diagnostics and log lines.
+    m_connectionNotices = VUDNoticeSink{
+        m_parentConnection != nullptr ? m_parentConnection->GetConnectionIWarningListener() : nullptr, m_log};
+    m_conn = PQconnectdbParamsWithNotices(names.data(), values.data(), 0, &PostNotice, &m_connectionNotices);
+    m_installedNoticeArgument = &m_connectionNotices;
     if (PQstatus(m_conn) == CONNECTION_BAD)
     {
         const VUDError error(m_conn, true);
@@ -332,6 +337,13 @@ void VUDClient::StopRoutingNotices(std::int32_t in_executionNumber, const void* 
         return;
     if (m_executionNumber == in_executionNumber)
         InstallNoticeRoute(in_executionNumber, true);
+    // The route's arguments end with it: the hook goes back to the connection's own notices.
+    if (m_conn != nullptr && (m_installedNoticeArgument == found->second.statementArgument ||
+                              m_installedNoticeArgument == found->second.connectionArgument))
+    {
+        (void)PQsetNoticeProcessor(m_conn, &PostNotice, &m_connectionNotices);
+        m_installedNoticeArgument = &m_connectionNotices;
+    }
     m_noticeRoutes.erase(found);
 }
 
@@ -345,7 +357,9 @@ void VUDClient::InstallNoticeRoute(std::int32_t in_executionNumber, bool in_ende
     if (in_ended && !m_noticeRouteInstalled)
         return;
     const NoticeRoute& route = found->second;
-    (void)PQsetNoticeProcessor(m_conn, route.processor, in_ended ? route.connectionArgument : route.statementArgument);
+    void* argument = in_ended ? route.connectionArgument : route.statementArgument;
+    (void)PQsetNoticeProcessor(m_conn, route.processor, argument);
+    m_installedNoticeArgument = argument;
     m_noticeRouteInstalled = !in_ended;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PostgreSQLODBC/API/AutoPQResult.h"
+#include "PostgreSQLODBC/API/VUDNotices.h"
 #include "PostgreSQLODBC/API/VUDResultSetSeam.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 #include "Support/PlatformAbstraction/Semaphore.h"
@@ -87,6 +88,9 @@ public:
 
     pg_conn* GetPGConn() { return m_conn; }
     VUDConnection* GetParentConnection() { return m_parentConnection; }
+
+    /// The connection's log (may be null).
+    Support::ILogger* GetLog() const { return m_log; }
 
     // Execution lock ----------------------------------------------------------------------------------------
 
@@ -418,6 +422,8 @@ private:
     std::string m_cacheSize;
     const VUDSettings& m_settings;
     Support::ILogger* m_log;
+    /// The notices of the start-up and of the time between executions: the connection's diagnostics and log.
+    VUDNoticeSink m_connectionNotices;
     VUDConnection* m_parentConnection;
     pg_conn* m_conn = nullptr;
     /// A single row of a stream held in a few bytes of its own instead of a result of the library: its cells'
@@ -461,6 +467,7 @@ private:
     std::thread::id m_executionOwner;
     std::map<std::int32_t, NoticeRoute> m_noticeRoutes; // under m_lock
     bool m_noticeRouteInstalled = false;                // a statement's hook is set, for the number holding the lock
+    const void* m_installedNoticeArgument = nullptr;    // the argument the connection's notice hook was given last
     pg_cancel* m_cancel = nullptr; // the cancel request of Cancel, made on the connecting thread, read-only after
     pg_cancel* m_timeLimitCancel = nullptr; // the cancel request of the running time limit, made on its thread
     std::unique_ptr<VUDQueryTimer> m_timer; // watches the time limits; its thread starts with the first one

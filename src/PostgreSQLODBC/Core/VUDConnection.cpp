@@ -237,7 +237,9 @@ void VUDConnection::HandleUpdateConnectionSettings(const DSI::DSIConnSettingRequ
                                                    DSI::DSIConnSettingResponseMap& out_settings)
 {
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, CONNECTION_LOG_CLASS, "UpdateConnectionSettings");
-    if (!m_warningListener)
+    // Only a connection the ODBC layer gave no listener gets one of its own (which keeps nothing): the ODBC
+    // connection's diagnostics stay the listener, so the warnings of the connect reach the application.
+    if (!GetWarningListener())
     {
         m_warningListener = std::make_unique<VUDDelegatedWarningListener>("en-US");
         RegisterWarningListener(m_warningListener.get());

@@ -2,6 +2,8 @@
 // to the connection's otherwise.
 #pragma once
 
+#include "PostgreSQLODBC/API/VUDNotices.h"
+
 #include <cstdint>
 
 namespace Ovrin
@@ -29,13 +31,11 @@ public:
     AutoNotificationProcessor(const AutoNotificationProcessor&) = delete;
     AutoNotificationProcessor& operator=(const AutoNotificationProcessor&) = delete;
 
-    /// The protocol library's notice callback: posts the text unchanged as a 01000 warning to the listener given
-    /// as its argument (none: dropped).
-    static void PostLibPQWarning(void* in_listener, const char* in_message);
-
 private:
     VUDClient& m_client;
     std::int32_t m_executionNumber;
+    VUDNoticeSink m_statementSink;  // the statement's diagnostics and the connection's log
+    VUDNoticeSink m_connectionSink; // the connection's diagnostics and its log
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

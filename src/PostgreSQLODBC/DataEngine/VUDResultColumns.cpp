@@ -1,8 +1,8 @@
 // VUDResultColumns: the column descriptions made from a row description, their key and the statement's cache.
 #include "PostgreSQLODBC/DataEngine/VUDResultColumns.h"
 
-#include "DSI/Client/DSIColumnMetadata.h"
 #include "DSI/Client/DSIColumn.h"
+#include "DSI/Client/DSIColumnMetadata.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/Core/VUDConnection.h"
 #include "PostgreSQLODBC/DataEngine/VUDColumnTypes.h"
