@@ -263,8 +263,25 @@ def case_query_timeout(library, messages, service, clients):
 # cancel request is ever answered; the connection reports itself dead and every later call on it says 08S01. argv:
 # the connection string through the relay, the relay's process id, the kind (a prepared statement executed after the
 # stop, or the rows of a server cursor fetched on after it, two to a block).
+# Stops the process and returns once every thread of it has stopped: SIGSTOP reaches a busy process's threads a
+# little later than kill returns, and a relay thread still running would pass one more exchange on.
+STOP = """
+def stop_process(pid):
+    os.kill(pid, signal.SIGSTOP)
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        states = []
+        for task in os.listdir("/proc/%d/task" % pid):
+            with open("/proc/%d/task/%s/stat" % (pid, task)) as f:
+                states.append(f.read().rsplit(")", 1)[1].split()[0])
+        if all(state in ("T", "t") for state in states):
+            return
+        time.sleep(0.01)
+    raise AssertionError("the process did not stop")
+"""
 FROZEN_C = r"""
 import os, signal, time
+""" + STOP + r"""
 BOUND = 10.0
 odbc = Odbc()
 dbc = odbc.connect(sys.argv[1])
@@ -285,7 +302,7 @@ else:
         while rc == SQL_SUCCESS:
             rc = stmt.fetch()
         return rc
-os.kill(int(sys.argv[2]), signal.SIGSTOP)
+stop_process(int(sys.argv[2]))
 started = time.monotonic()
 rc = call()
 took = time.monotonic() - started
@@ -310,6 +327,7 @@ print("ok")
 # made (the first connection starts what the process keeps); a new connection to the service works.
 FROZEN_PYODBC = """
 import os, signal, sys, time
+""" + STOP + """
 def resources():
     return len(os.listdir("/proc/self/task")), len(os.listdir("/proc/self/fd"))
 first = pyodbc.connect("DSN=" + sys.argv[3], autocommit=True)
@@ -319,7 +337,7 @@ first.close()
 before = resources()
 c = pyodbc.connect("DSN=" + sys.argv[1], autocommit=True)
 print("BEFORE", c.cursor().execute("select 3").fetchone()[0])
-os.kill(int(sys.argv[2]), signal.SIGSTOP)
+stop_process(int(sys.argv[2]))
 c.timeout = 1
 started = time.monotonic()
 try:
