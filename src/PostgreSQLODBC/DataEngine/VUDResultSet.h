@@ -78,7 +78,9 @@ public:
 
     /// The statement handle named in the log.
     void SetStatementHandle(std::uint64_t in_handle);
-    /// The query time-out in seconds (0: none) of the exchanges the result makes itself: a server cursor's blocks.
+    /// The query time-out in seconds (0: none) of the exchanges the result makes itself, a limit of their own for each
+    /// call: a move and the close of a stream (single rows, a server cursor's blocks), and the reading of the later
+    /// results, which keep it.
     void SetQueryTimeout(std::uint64_t in_seconds) { m_queryTimeout = in_seconds; }
 
     /// Closing the cursor also commits the transaction the executor began.
@@ -93,9 +95,9 @@ public:
     /// Upper-cases every column's name and label (US rules, whatever the process locale; catalog results).
     void ConvertColumnNamesToUpperCase();
 
-    /// Reads the execution's later results into the results list, up to and including the next result set. A
-    /// failure on the way is filed as an error result that raises it when the application reaches it; it never
-    /// leaves here. Finishes the execution unless a later result set carries it on.
+    /// Reads the execution's later results into the results list, up to and including the next result set, under the
+    /// query time-out. A failure on the way (a time-out as HYT00) is filed as an error result that raises it when the
+    /// application reaches it; it never leaves here. Finishes the execution unless a later result set carries it on.
     void NextResultSet();
 
     /// Every later result of the execution was read already (by the executor): moving past the last row walks on to
@@ -127,6 +129,9 @@ protected:
 
     /// Builds the column descriptions from the protocol result; once, by the constructor.
     void InitializeColumns();
+
+    /// The loop of NextResultSet: the later results filed up to and including the next result set.
+    void ReadLaterResults();
 
     DSI::DSIResultSetColumns m_columns{true};
     std::vector<DSI::DSIColumnMetadata*> m_columnMetadata;               // owned by m_columns
