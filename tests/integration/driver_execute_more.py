@@ -13,7 +13,7 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
   two_cursors   a second statement while the first one's rows are read: refused (HY014) in the default mode, run
                 under UseMultipleStatements (whose copied rows leave the connection free); in every fetch mode,
                 SQLMoreResults before any fetch past a row count while another thread's statement waits for the
-                results after it
+                results after it; SQLDisconnect refused (HY010) while another thread's SQLPrepare runs
   notices       execute_notices.txt (RAISE NOTICE as 01000, ReadOnly=1 refusing a write)
   columns       execute_columns.txt (client_protocol_version=2 and zelvane_v0 column attributes)
   fpenv         execute_fpenv.txt (the caller's floating-point flags across connects, conversions and catalogs)
@@ -169,6 +169,34 @@ print("OTHER", other.get("value"), "waited" if waited else "ran")
 """
 
 
+# SQLDisconnect while a function of one of the connection's statements runs on another thread: a SQLPrepare that waits
+# for the connection, which a statement of this thread holds (its text's second result still pending). The disconnect
+# is refused with HY010 and ends nothing; once the holding statement is closed the prepare completes, and the
+# disconnect then succeeds. (Deleting the preparing statement under it crashed the process.) argv: the connection
+# string. Through odbc_ctypes, with the driver manager's own locks off.
+DISCONNECT_RUNNING = r"""
+import sys, threading, time
+from odbc_ctypes import *
+odbc = Odbc()
+dbc = odbc.connect(sys.argv[1])
+holder = dbc.statement()
+holder.check(holder.exec_direct("select 1; select 2"), "the holding statement")
+preparing = dbc.statement()
+prepared = {}
+thread = threading.Thread(target=lambda: prepared.update(rc=preparing.prepare("select ?::int + 1")))
+thread.start()
+thread.join(0.5)
+print("PREPARING", thread.is_alive())
+rc = dbc.lib.SQLDisconnect(dbc.handle)
+records = dbc.records()
+print("DISCONNECT", rc, records[0][0] if records else "")
+holder.close()
+thread.join(30)
+print("PREPARED", prepared.get("rc"), thread.is_alive())
+print("AFTER", dbc.lib.SQLDisconnect(dbc.handle))
+"""
+
+
 def case_two_cursors(library, messages, service, clients):
     del clients
     # (keys, what the second statement gets while the first one's rows are read)
@@ -197,6 +225,15 @@ def case_two_cursors(library, messages, service, clients):
             other = "OTHER 3 ran" if name == "multiple-statements" else "OTHER 3 waited"
             check(run.returncode == 0 and "COUNT True 1" in run.output and "SECOND True 2 False" in run.output
                   and other in run.output, "%s: the results after a row count, then the other statement" % name, run)
+    dm = DriverManagerFixture(prefix="zelvane-exec-more-")
+    dm.add_product_driver(library, messages, Threading="0")
+    dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(service))
+    with dm:
+        run = dm.python(DISCONNECT_RUNNING, "DSN=" + DSN, timeout=120, PYTHONPATH=os.path.dirname(__file__))
+        print(run.output.strip().replace("\n", "; "))
+        check(run.returncode == 0 and "PREPARING True" in run.output and "DISCONNECT -1 HY010" in run.output
+              and "PREPARED 0 False" in run.output and "AFTER 0" in run.output,
+              "SQLDisconnect while another thread's SQLPrepare runs", run)
 
 
 def case_notices(library, messages, service, clients):
