@@ -13,11 +13,13 @@ Cases:
   row_counts SQLRowCount after SELECTs of 0, 1, 5 and 10,000 rows: the count without a server cursor, -1 (unknown)
              through one with blocks of 2 and of 100, before and after the rows are read; isql alike
   query_timeout  SQL_ATTR_QUERY_TIMEOUT of a statement and of its connection cancels a statement that runs past it
-             (prepared, direct, a server cursor's later block, pyodbc's timeout) with HYT00 well within the bound, and
-             the statement and the connection go on; 0 sets no limit, and one of 2**40 seconds ends nothing early
-  frozen_service  the service stops answering (a relay in front of it stopped) during a statement with a time-out of
-             1 second, a prepared one, a server cursor's block and pyodbc's: HYT00 within 10 s, then 08S01 on the
-             connection; no thread or socket left behind; a new connection works
+             (prepared, direct, a server cursor's later block, a later row of single-row mode, the later statement of
+             a text, pyodbc's timeout) with HYT00 well within the bound, and the statement and the connection go on;
+             0 sets no limit, and one of 2**40 seconds ends nothing early
+  frozen_service  the service stops answering during a statement with a time-out of 1 second: a relay in front of
+             it stopped during a prepared statement, a server cursor's block and pyodbc's statement, and held at an
+             exact point during a SQLFetch of single-row mode and one that ends a server cursor's block: HYT00 within
+             10 s, then 08S01 on the connection; no thread or socket left behind; a new connection works
   login_timeout  ConnectionTimeout 3 and 5 against a listener that never answers: the login fails once that time
              has passed, within 4.5 and 6.5 s
   php        php/pdo_odbc.php with PDO_ODBC's default cursor setting (unixODBC's cursor library if needed) and with
@@ -233,6 +235,60 @@ assert stmt.rows() == [["45"]]
 print("ok")
 """
 
+# A single-row stream (SingleRowMode=1) whose fourth row comes only after a pause past the time-out: the rows before it
+# are read, and the fetch that waits for it (the fourth, or the third when the server's send buffer still held the end
+# of the third row) fails with HYT00 well within the bound; the statement and the connection go on. Each row is larger
+# than the server's send buffer, so the rows before the pause leave the server before it.
+STREAM_TIMEOUT = r"""
+import time
+odbc = Odbc()
+dbc = odbc.connect("DSN=" + sys.argv[1] + sys.argv[2])
+stmt = dbc.statement()
+stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, 1)
+stmt.check(stmt.exec_direct("select g, repeat('x', 20000), case when g = 4 then pg_sleep(5) end "
+                            "from generate_series(1, 6) g"), "select")
+rows = 0
+while True:
+    started = time.monotonic()
+    rc = stmt.fetch()
+    took = time.monotonic() - started
+    if rc != SQL_SUCCESS:
+        break
+    rows += 1
+    assert stmt.text(1) == str(rows), rows
+assert rc == SQL_ERROR and stmt.records()[0][0] == "HYT00" and took < 4.0 and rows >= 2, (rc, stmt.records(), took, rows)
+print("the fetch after %d rows: HYT00 within the bound" % rows)
+stmt.close()
+stmt.check(stmt.exec_direct("select 47"), "after")
+assert stmt.rows() == [["47"]]
+print("ok")
+"""
+
+# The second statement of a text runs past the time-out: the execution returns within the bound with the first
+# statement's row (the server sends it with its answer to the cancel), and the time-out met by the second statement
+# reaches the application as HYT00 when SQLMoreResults gets there, not as a cancel of its own (57014); the statement and
+# the connection go on.
+LATER_TIMEOUT = r"""
+import time
+odbc = Odbc()
+dbc = odbc.connect("DSN=" + sys.argv[1] + sys.argv[2])
+stmt = dbc.statement()
+stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, 1)
+started = time.monotonic()
+stmt.check(stmt.exec_direct("select 1; select pg_sleep(5)"), "select")
+took = time.monotonic() - started
+assert took < 4.0, took
+assert stmt.fetch() == SQL_SUCCESS and stmt.text(1) == "1"
+assert stmt.fetch() == SQL_NO_DATA
+rc = stmt.more_results()
+assert rc == SQL_ERROR and stmt.records()[0][0] == "HYT00", (rc, stmt.records())
+print("the second statement's result: HYT00")
+stmt.close()
+stmt.check(stmt.exec_direct("select 48"), "after")
+assert stmt.rows() == [["48"]]
+print("ok")
+"""
+
 PYODBC_TIMEOUT = """
 import sys, time
 c = pyodbc.connect("DSN=" + sys.argv[1], autocommit=True)
@@ -253,16 +309,24 @@ def case_query_timeout(library, messages, service, clients):
     with fixture(library, messages, service) as dm:
         run_c(dm, QUERY_TIMEOUT, DSN, "")
         run_c(dm, CURSOR_TIMEOUT, DSN, ";UseDeclareFetch=1;Fetch=2")
+        run_c(dm, STREAM_TIMEOUT, DSN, ";SingleRowMode=1")
+        for keys in ("", ";SingleRowMode=1"):
+            run_c(dm, LATER_TIMEOUT, DSN, keys)
         run = dm.pyodbc(PYODBC_TIMEOUT, DSN)
         print(run.output)
         check("ERROR HYT00 True" in run.output and "AFTER 46" in run.output, "pyodbc's timeout", run)
 
 
-# The service stops answering (its relay stopped) while a statement with a time-out of 1 second waits: the call
-# returns HYT00 (101028: the connection was closed) within BOUND seconds although neither the statement nor its
-# cancel request is ever answered; the connection reports itself dead and every later call on it says 08S01. argv:
-# the connection string through the relay, the relay's process id, the kind (a prepared statement executed after the
-# stop, or the rows of a server cursor fetched on after it, two to a block).
+# The service stops answering while a statement with a time-out of 1 second waits: the call returns HYT00 (101028: the
+# connection was closed) within BOUND seconds although neither the statement nor its cancel request is ever answered;
+# the connection reports itself dead and every later call on it says 08S01; closing it leaves as many threads and
+# descriptors as before it was made (a first connection starts what the process keeps); a new connection works. argv:
+# the connection string through the relay, the relay's process id and control port, the kind, the service's own
+# connection string. Kinds: prepared (the relay stopped, then a prepared statement executed), cursor (the relay stopped
+# while a server cursor's rows, two to a block, are fetched on), and two where the relay holds the session at an exact
+# point armed before the statement runs, so that a SQLFetch meets it: single-row (SingleRowMode: the third SQLFetch
+# waits for the third row) and cursor-block (two rows to a block: the second block and its completion pass, the end of
+# its fetch does not, which the third SQLFetch reads before it asks for the next block).
 # Stops the process and returns once every thread of it has stopped: SIGSTOP reaches a busy process's threads a
 # little later than kill returns, and a relay thread still running would pass one more exchange on.
 STOP = """
@@ -280,19 +344,36 @@ def stop_process(pid):
     raise AssertionError("the process did not stop")
 """
 FROZEN_C = r"""
-import os, signal, time
+import os, signal, threading, time
+from service_relay import hold
 """ + STOP + r"""
 BOUND = 10.0
+GIVE_UP = 30.0  # a call still waiting then never returns: the process says so and ends
+HOLDS = {"single-row": ("D", 2), "cursor-block": ("C", 2, "FETCH")}
+
+
+def resources():
+    return len(os.listdir("/proc/self/task")), len(os.listdir("/proc/self/fd"))
+
+
 odbc = Odbc()
-dbc = odbc.connect(sys.argv[1])
+relayed, pid, control, kind, direct = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4], sys.argv[5]
+first = odbc.connect(direct)
+warm = first.statement()
+warm.set_attr(SQL_ATTR_QUERY_TIMEOUT, 1)
+warm.check(warm.exec_direct("select 1"), "select 1")
+first.close()
+before = resources()
+dbc = odbc.connect(relayed)
 stmt = dbc.statement()
 stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, 1)
-kind = sys.argv[3]
+if kind in HOLDS:
+    hold(control, *HOLDS[kind])
 if kind == "prepared":
     stmt.check(stmt.prepare("select ?::int + 1"), "SQLPrepare")
     stmt.bind_integers([41])
     call = stmt.execute
-else:
+elif kind == "cursor":
     stmt.check(stmt.exec_direct("select g from generate_series(1, 1000) g"), "select")
     assert stmt.fetch() == SQL_SUCCESS and stmt.fetch() == SQL_SUCCESS
 
@@ -302,10 +383,21 @@ else:
         while rc == SQL_SUCCESS:
             rc = stmt.fetch()
         return rc
-stop_process(int(sys.argv[2]))
+else:
+    stmt.check(stmt.exec_direct("select g from generate_series(1, 1000) g"), "select")
+    assert stmt.fetch() == SQL_SUCCESS and stmt.text(1) == "1", kind
+    assert stmt.fetch() == SQL_SUCCESS and stmt.text(1) == "2", kind
+    call = stmt.fetch
+if kind not in HOLDS:
+    stop_process(pid)
+watchdog = threading.Timer(GIVE_UP, lambda: (print(kind + ": the call still waits after %d s" % GIVE_UP, flush=True),
+                                             os._exit(3)))
+watchdog.start()
 started = time.monotonic()
 rc = call()
 took = time.monotonic() - started
+watchdog.cancel()
+watchdog.join()
 records = stmt.records()
 assert rc == SQL_ERROR and records and records[0][:2] == ("HYT00", 101028), (kind, rc, records)
 assert took < BOUND, (kind, took)
@@ -319,6 +411,11 @@ for each, close in ((dbc.statement(), False), (stmt, True)):
     assert rc == SQL_ERROR and each.records()[0][0] == "08S01", (kind, rc, each.records())
 print(kind + ": then 08S01 on a new statement and on the closed one")
 dbc.close()
+assert resources() == before, (kind, before, resources())
+again = odbc.connect(direct).statement()
+again.check(again.exec_direct("select 6"), "select 6")
+assert again.rows() == [["6"]], kind
+print(kind + ": no thread or descriptor left; a new connection works")
 print("ok")
 """
 
@@ -357,10 +454,15 @@ print("NEW", pyodbc.connect("DSN=" + sys.argv[3], autocommit=True).cursor().exec
 
 
 def case_frozen_service(library, messages, service, clients):
+    # (kind, keys, whether the relay holds its session at a point of the protocol: a session without TLS)
+    kinds = [("prepared", "", False), ("cursor", ";UseDeclareFetch=1;Fetch=2", False),
+             ("single-row", ";SingleRowMode=1", True), ("cursor-block", ";UseDeclareFetch=1;Fetch=2", True)]
     with fixture(library, messages, service) as dm:
-        for kind, keys in (("prepared", ""), ("cursor", ";UseDeclareFetch=1;Fetch=2")):
-            with ServiceRelay(service["ZELVANE_PORT"]) as relay:
-                run_c(dm, FROZEN_C, "DSN=%s;Port=%d%s" % (DSN, relay.port, keys), str(relay.pid), kind, timeout=60)
+        for kind, keys, held in kinds:
+            port = service["ZELVANE_PORT_SSL_OFF"] if held else service["ZELVANE_PORT"]
+            with ServiceRelay(port, messages=held) as relay:
+                relayed = "DSN=%s;Port=%d%s%s" % (DSN, relay.port, ";SSLMode=disable" if held else "", keys)
+                run_c(dm, FROZEN_C, relayed, str(relay.pid), str(relay.control_port), kind, "DSN=" + DSN, timeout=60)
         with ServiceRelay(service["ZELVANE_PORT"]) as relay:
             dm.add_dsn("ZelvaneRelay", PRODUCT_DRIVER, **service_keys(service, Port=relay.port))
             run = dm.pyodbc(FROZEN_PYODBC, "ZelvaneRelay", str(relay.pid), DSN, timeout=60)

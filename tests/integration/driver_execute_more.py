@@ -11,7 +11,9 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
                 server-cursor mode (kept at a commit, closed at a rollback, ended by a failure), then
                 execute_single_row_failures.txt (single-row streams ended by a failure)
   two_cursors   a second statement while the first one's rows are read: refused (HY014) in the default mode, run
-                under UseMultipleStatements (whose copied rows leave the connection free)
+                under UseMultipleStatements (whose copied rows leave the connection free); in every fetch mode,
+                SQLMoreResults before any fetch past a row count while another thread's statement waits for the
+                results after it; SQLDisconnect refused (HY010) while another thread's SQLPrepare runs
   notices       execute_notices.txt (RAISE NOTICE as 01000, ReadOnly=1 refusing a write)
   columns       execute_columns.txt (client_protocol_version=2 and zelvane_v0 column attributes)
   fpenv         execute_fpenv.txt (the caller's floating-point flags across connects, conversions and catalogs)
@@ -137,6 +139,64 @@ print("AFTER", second.fetchall()[0][0])
 """
 
 
+# SQLMoreResults before any fetch of "select 1; insert ...; select 2": the insert's count; while the second result set
+# is still on the connection another thread's statement waits for it (unless the rows were copied at execution), then
+# the second result set and its row, no third, and the other thread's statement runs and reads its own row.
+PENDING_RESULTS = """
+import sys, threading
+c = pyodbc.connect(sys.argv[1], autocommit=True)
+c.cursor().execute("create temp table pending_counts (x int)")
+first = c.cursor()
+first.execute("select 1; insert into pending_counts values (1); select 2")
+print("COUNT", first.nextset(), first.rowcount)
+other = {}
+
+
+def second():
+    try:
+        other["value"] = c.cursor().execute("select 3").fetchall()[0][0]
+    except pyodbc.Error as e:
+        other["value"] = e.args[0]
+
+
+thread = threading.Thread(target=second)
+thread.start()
+thread.join(0.5)
+waited = thread.is_alive()
+print("SECOND", first.nextset(), first.fetchall()[0][0], first.nextset())
+thread.join(30)
+print("OTHER", other.get("value"), "waited" if waited else "ran")
+"""
+
+
+# SQLDisconnect while a function of one of the connection's statements runs on another thread: a SQLPrepare that waits
+# for the connection, which a statement of this thread holds (its text's second result still pending). The disconnect
+# is refused with HY010 and ends nothing; once the holding statement is closed the prepare completes, and the
+# disconnect then succeeds. (Deleting the preparing statement under it crashed the process.) argv: the connection
+# string. Through odbc_ctypes, with the driver manager's own locks off.
+DISCONNECT_RUNNING = r"""
+import sys, threading, time
+from odbc_ctypes import *
+odbc = Odbc()
+dbc = odbc.connect(sys.argv[1])
+holder = dbc.statement()
+holder.check(holder.exec_direct("select 1; select 2"), "the holding statement")
+preparing = dbc.statement()
+prepared = {}
+thread = threading.Thread(target=lambda: prepared.update(rc=preparing.prepare("select ?::int + 1")))
+thread.start()
+thread.join(0.5)
+print("PREPARING", thread.is_alive())
+rc = dbc.lib.SQLDisconnect(dbc.handle)
+records = dbc.records()
+print("DISCONNECT", rc, records[0][0] if records else "")
+holder.close()
+thread.join(30)
+print("PREPARED", prepared.get("rc"), thread.is_alive())
+print("AFTER", dbc.lib.SQLDisconnect(dbc.handle))
+"""
+
+
 def case_two_cursors(library, messages, service, clients):
     del clients
     # (keys, what the second statement gets while the first one's rows are read)
@@ -154,6 +214,26 @@ def case_two_cursors(library, messages, service, clients):
             # The first cursor's rows and its second result are whole either way, and the connection is free after.
             check("REST [2, 3, 4, 5] True 9 False" in run.output and "AFTER 43" in run.output,
                   "%s: the rest of the first statement and the next one" % keys, run)
+    # The driver manager's own locks off (Threading=0), so that the other thread's statement reaches the driver.
+    for name, keys in FETCH_MODES:
+        dm = DriverManagerFixture(prefix="zelvane-exec-more-")
+        dm.add_product_driver(library, messages, Threading="0")
+        dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(service, **dict(k.split("=") for k in keys.split(";"))))
+        with dm:
+            run = dm.pyodbc(PENDING_RESULTS, "DSN=" + DSN, timeout=120)
+            print(name, run.output.strip().replace("\n", "; "))
+            other = "OTHER 3 ran" if name == "multiple-statements" else "OTHER 3 waited"
+            check(run.returncode == 0 and "COUNT True 1" in run.output and "SECOND True 2 False" in run.output
+                  and other in run.output, "%s: the results after a row count, then the other statement" % name, run)
+    dm = DriverManagerFixture(prefix="zelvane-exec-more-")
+    dm.add_product_driver(library, messages, Threading="0")
+    dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(service))
+    with dm:
+        run = dm.python(DISCONNECT_RUNNING, "DSN=" + DSN, timeout=120, PYTHONPATH=os.path.dirname(__file__))
+        print(run.output.strip().replace("\n", "; "))
+        check(run.returncode == 0 and "PREPARING True" in run.output and "DISCONNECT -1 HY010" in run.output
+              and "PREPARED 0 False" in run.output and "AFTER 0" in run.output,
+              "SQLDisconnect while another thread's SQLPrepare runs", run)
 
 
 def case_notices(library, messages, service, clients):

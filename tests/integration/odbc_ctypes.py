@@ -43,6 +43,7 @@ _SIGNATURES = {
                          ctypes.POINTER(_LEN)],
     "SQLNumResultCols": [_PTR, ctypes.POINTER(_SHORT)],
     "SQLFetch": [_PTR],
+    "SQLMoreResults": [_PTR],
     "SQLGetData": [_PTR, _USHORT, _SHORT, _PTR, _LEN, ctypes.POINTER(_LEN)],
     "SQLFreeStmt": [_PTR, _USHORT],
     "SQLSetStmtAttr": [_PTR, _INT, _PTR, _INT],
@@ -275,6 +276,9 @@ class Statement(_Handle):
 
     def fetch(self):
         return self.lib.SQLFetch(self.handle)
+
+    def more_results(self):
+        return self.lib.SQLMoreResults(self.handle)
 
     def text(self, column):
         """Column as text through SQLGetData (SQL_C_CHAR); None for a null value."""

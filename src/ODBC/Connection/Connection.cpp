@@ -291,6 +291,17 @@ bool Connection::HasStatements() const
     return !m_statements.empty();
 }
 
+bool Connection::IsStatementFunctionRunning() const
+{
+    CriticalSectionLock lock(m_statementsLock);
+    for (Statement* statement : m_statements)
+    {
+        if (statement->IsFunctionRunning())
+            return true;
+    }
+    return false;
+}
+
 void Connection::DeleteAllStatements()
 {
     std::size_t numCursors = 0;

@@ -125,6 +125,8 @@ public:
     void DeleteStatement(Statement* in_statement);
     /// Whether the connection has child statements; never throws.
     bool HasStatements() const;
+    /// Whether a function of one of the child statements runs now (Statement::IsFunctionRunning); never waits for it.
+    bool IsStatementFunctionRunning() const;
     /// Destroys every child statement (and forgets its handle) and tells the state manager how many cursors
     /// closed and statements went.
     void DeleteAllStatements();

@@ -267,6 +267,14 @@ SQLRETURN Connection::SQLDisconnect()
     return RunFrame("SQLDisconnect", FrameLock::ALWAYS, FrameSection::CANCELABLE, FrameResult::PROMOTED,
                     [&]
                     {
+                        // A function still running on one of the statements (on another thread, or asynchronously)
+                        // keeps the statements and the session: neither is ended under it.
+                        if (IsStatementFunctionRunning())
+                        {
+                            m_diagManager.PostError(
+                                ErrorException(DIAG_FUNC_SQNCE_ERR, ODBC_ERROR, Msg::ODBC::FuncSeqErr));
+                            return static_cast<SQLRETURN>(SQL_ERROR);
+                        }
                         if (m_transactionManager.GetTransactionInProgress())
                         {
                             if (!m_transactionManager.IsInSuspendedState())

@@ -280,6 +280,20 @@ void Statement::TransitionState(StatementState* in_nextState)
         m_parentConnection->OnChildStatementExitingNeedData();
 }
 
+bool Statement::IsFunctionRunning()
+{
+    {
+        CriticalSectionLock lock(GetTaskCondition());
+        if (IsOperationExecutingSynchronously() || GetTask())
+            return true;
+    }
+    // Only tried, as SQLCancel does: a function inside its frame holds the lock.
+    if (!m_statementLock.TryEnter())
+        return true;
+    m_statementLock.Leave();
+    return false;
+}
+
 bool Statement::HasCursor()
 {
     CriticalSectionLock lock(m_cancelLock);

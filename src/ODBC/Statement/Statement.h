@@ -104,6 +104,9 @@ public:
     void TransitionState(StatementState* in_nextState);
     /// The current state's cursor flag, under the cancel lock (false while the statement is being made).
     bool HasCursor();
+    /// Whether one of the statement's functions runs now on another thread (dispatched and not yet returned, or inside
+    /// its frame) or as an asynchronous task whose result is not collected yet; never waits for it.
+    bool IsFunctionRunning();
     /// The current state; never null after construction. The caller holds the statement or the cancel lock.
     StatementState* GetCurrentState() const { return m_currentState.get(); }
 

@@ -141,8 +141,6 @@ VUDClient::VUDClient(const VUDSettings& in_settings, Support::ILogger* in_log, V
 VUDClient::~VUDClient()
 {
     m_timer.reset();
-    if (m_timeLimitCancel != nullptr)
-        PQfreeCancel(m_timeLimitCancel);
     PQfreeCancel(m_cancel);
     if (m_conn != nullptr)
         PQfinish(m_conn);
@@ -257,7 +255,12 @@ void VUDClient::FinishExecution(std::int32_t in_executionNumber)
     if (in_executionNumber == -1 || m_executionNumber != in_executionNumber)
         return;
     InstallNoticeRoute(in_executionNumber, true);
-    // What the execution set for itself ends with it, so the next one never runs under it.
+    // What the execution set for itself ends with it, so the next one never runs under it: its time limit above all,
+    // whose end would otherwise come after the next execution had set its own (a failure gives the lock back inside
+    // the limit), and whose cancel could reach the next execution's statement.
+    if (m_runningLimit != nullptr)
+        m_runningLimit->Stop();
+    m_timedOut = false;
     m_maxRows = 0;
     m_copyRows = false;
     m_paramTypeVector.clear();
@@ -670,30 +673,34 @@ void VUDClient::Cancel()
 }
 
 VUDClient::TimeLimit::TimeLimit(VUDClient& io_client, std::uint64_t in_seconds)
-    : m_client(io_client), m_seconds(std::min(in_seconds, MAX_QUERY_TIMEOUT_SECONDS)), m_running(false)
+    : m_client(io_client), m_seconds(std::min(in_seconds, MAX_QUERY_TIMEOUT_SECONDS))
 {
-    if (0 == m_seconds || m_client.m_conn == nullptr)
+    if (0 == m_seconds || m_client.m_conn == nullptr || m_client.m_cancel == nullptr)
         return;
-    // The request is made here, on the connection's thread; the watcher only sends it.
-    pg_cancel* cancel = PQgetCancel(m_client.m_conn);
-    if (cancel == nullptr)
+    CriticalSectionLock lock(m_client.m_lock);
+    if (m_client.m_executionNumber == -1 || m_client.m_executionOwner != std::this_thread::get_id())
         return;
+    if (m_client.m_runningLimit != nullptr)
+    {
+        m_outer = m_client.m_runningLimit;
+        return;
+    }
     if (!m_client.m_timer)
     {
         m_client.m_timer = std::make_unique<VUDQueryTimer>(
             [&client = m_client]
             {
                 std::array<char, 256> errorBuffer{};
-                if (PQcancel(client.m_timeLimitCancel, errorBuffer.data(), static_cast<int>(errorBuffer.size())) == 0)
+                if (PQcancel(client.m_cancel, errorBuffer.data(), static_cast<int>(errorBuffer.size())) == 0)
                     OVRIN_LOG_WARNING(client.m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "TimeLimit",
                                       "The cancel request of the query time-out failed: %s", errorBuffer.data());
             });
     }
-    m_client.m_timeLimitCancel = cancel;
     m_client.m_timer->Arm(m_seconds);
     // The cancel goes out at the limit; a server that has answered nothing QUERY_TIMEOUT_GRACE_SECONDS later (it
     // stopped, or the network to it did) does not hold the call any longer: the library gives the connection up.
     PQsetWaitLimit(m_client.m_conn, static_cast<long long>(m_seconds) * 1000, QUERY_TIMEOUT_GRACE_SECONDS * 1000);
+    m_client.m_runningLimit = this;
     m_running = true;
 }
 
@@ -702,28 +709,43 @@ VUDClient::TimeLimit::~TimeLimit()
     (void)End();
 }
 
-bool VUDClient::TimeLimit::End()
+void VUDClient::TimeLimit::Stop()
 {
-    if (!m_running)
-        return false;
     m_running = false;
-    const bool expired = m_client.m_timer->Disarm();
+    m_client.m_runningLimit = nullptr;
+    const bool passed = m_client.m_timer->Disarm();
+    // A limit whose exchange completed although it passed (the row came as the cancel went out) leaves the statement
+    // cancelled: the execution's next failure is that cancel's, and counts as the time-out too.
+    m_expired = passed || m_client.m_timedOut;
+    m_client.m_timedOut = m_expired;
+    m_connectionLost = PQstatus(m_client.m_conn) != CONNECTION_OK;
     PQsetWaitLimit(m_client.m_conn, -1, 0);
-    PQfreeCancel(m_client.m_timeLimitCancel);
-    m_client.m_timeLimitCancel = nullptr;
-    if (expired)
+    if (m_expired)
         OVRIN_LOG_INFO(m_client.m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "TimeLimit",
                        "The query time-out of %llu seconds passed: the statement was cancelled",
                        static_cast<unsigned long long>(m_seconds));
-    return expired;
+}
+
+bool VUDClient::TimeLimit::End()
+{
+    CriticalSectionLock lock(m_client.m_lock);
+    if (m_running)
+        Stop();
+    else if (m_outer != nullptr)
+    {
+        // The running limit bounded this one's exchanges; it is still running unless its execution ended meanwhile.
+        m_expired = m_outer->m_running ? m_client.m_timer->HasExpired() || m_client.m_timedOut : m_outer->m_expired;
+        m_connectionLost = m_outer->m_running ? PQstatus(m_client.m_conn) != CONNECTION_OK : m_outer->m_connectionLost;
+    }
+    return m_expired;
 }
 
 void VUDClient::TimeLimit::ThrowIfExpired()
 {
     if (!End())
         return;
-    const ovrin_wstring seconds(std::to_wstring(m_seconds).c_str());
-    if (PQstatus(m_client.m_conn) != CONNECTION_OK)
+    const ovrin_wstring seconds(std::to_wstring(m_outer != nullptr ? m_outer->m_seconds : m_seconds).c_str());
+    if (m_connectionLost)
         OVRIN_THROW(Support::ErrorException(
             Support::DIAG_TIMEOUT_EXPIRED, VUD_ERROR, Msg::PostgreSQLODBC::VUDQueryTimeoutConnectionClosed,
             std::vector<ovrin_wstring>{seconds, ovrin_wstring(std::to_wstring(QUERY_TIMEOUT_GRACE_SECONDS).c_str())},

@@ -314,6 +314,13 @@ public:
     /// asked, through a cancel request sent from another thread, to cancel what runs on the connection. A server that
     /// then answers nothing for a few seconds more (stopped, unreachable) loses the connection: the exchange fails at
     /// once and every later call on the connection says 08S01.
+    ///
+    /// A limit is its execution's: it starts only on the thread that holds the execution lock (another thread's
+    /// exchanges wait for the connection first, and the holder's are not its own), and it ends at the latest when the
+    /// execution gives the lock back (FinishExecution, also on the failure paths), so that its end never touches the
+    /// next execution's limit and its cancel never reaches the next execution's statement. A limit made while another
+    /// one runs (an exchange inside a fetch, a fetch inside an execution) starts none of its own: the running one
+    /// bounds its exchanges, and it reports that one's passing.
     class TimeLimit
     {
     public:
@@ -323,7 +330,10 @@ public:
         TimeLimit(const TimeLimit&) = delete;
         TimeLimit& operator=(const TimeLimit&) = delete;
 
-        /// Ends the limit (waiting for a cancel under way); true when it had passed.
+        /// Ends the limit (waiting for a cancel under way) unless the execution ended it already; true when the limit
+        /// that bounded the exchanges had passed (this one's, or the running one it was made inside), or an earlier
+        /// limit of the same execution had: its cancel ended the statement after that limit's exchange completed (a
+        /// stream's row that came as the cancel went out), so the next failure of the execution is the time-out's.
         bool End();
 
         /// Ends the limit and raises HYT00 when it had passed: "VUDQueryTimeout", or "VUDQueryTimeoutConnectionClosed"
@@ -331,9 +341,18 @@ public:
         void ThrowIfExpired();
 
     private:
+        friend class VUDClient;
+
+        /// Under the client's lock, while this limit runs: disarms it and keeps whether it had passed and whether the
+        /// connection was lost, for End.
+        void Stop();
+
         VUDClient& m_client;
         std::uint64_t m_seconds;
-        bool m_running;
+        TimeLimit* m_outer = nullptr; // the running limit this one was made inside (it outlives this one)
+        bool m_running = false;       // this limit is the client's running one
+        bool m_expired = false;       // known once it stopped (or, for one made inside another, once it ended)
+        bool m_connectionLost = false;
     };
 
     /// Runs the exchanges of in_body under a query time-out of in_seconds: a failure it ends with after the limit
@@ -468,8 +487,11 @@ private:
     std::map<std::int32_t, NoticeRoute> m_noticeRoutes; // under m_lock
     bool m_noticeRouteInstalled = false;                // a statement's hook is set, for the number holding the lock
     const void* m_installedNoticeArgument = nullptr;    // the argument the connection's notice hook was given last
-    pg_cancel* m_cancel = nullptr; // the cancel request of Cancel, made on the connecting thread, read-only after
-    pg_cancel* m_timeLimitCancel = nullptr; // the cancel request of the running time limit, made on its thread
+    // The cancel request of Cancel and of the time limits' watcher, made on the connecting thread and only read after
+    // (each cancel sends it on a socket of its own).
+    pg_cancel* m_cancel = nullptr;
+    TimeLimit* m_runningLimit = nullptr; // the time limit of the execution that holds the lock; under m_lock
+    bool m_timedOut = false; // a limit of the execution that holds the lock passed (its cancel sent); under m_lock
     std::unique_ptr<VUDQueryTimer> m_timer; // watches the time limits; its thread starts with the first one
 };
 } // namespace PostgreSQLODBC

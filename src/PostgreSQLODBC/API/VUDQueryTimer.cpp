@@ -24,15 +24,20 @@ void VUDQueryTimer::Arm(std::uint64_t in_seconds)
 {
     if (0 == in_seconds)
         return;
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(in_seconds);
+        m_deadline = Clock::now() + std::chrono::seconds(in_seconds);
         m_armed = true;
         m_expired = false;
         if (!m_thread.joinable())
             m_thread = std::thread([this] { Watch(); });
+        // A watcher that wakes before this deadline finds it then; one that waits without a deadline, or until a
+        // later one, is told now.
+        wake = m_deadline < m_wakeAt;
     }
-    m_changed.notify_all();
+    if (wake)
+        m_changed.notify_all();
 }
 
 bool VUDQueryTimer::Disarm()
@@ -45,6 +50,12 @@ bool VUDQueryTimer::Disarm()
     return expired;
 }
 
+bool VUDQueryTimer::HasExpired()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_expired;
+}
+
 void VUDQueryTimer::Watch()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -52,11 +63,14 @@ void VUDQueryTimer::Watch()
     {
         if (!m_armed)
         {
+            m_wakeAt = Clock::time_point::max();
             m_changed.wait(lock);
             continue;
         }
-        if (std::cv_status::timeout != m_changed.wait_until(lock, m_deadline) ||
-            std::chrono::steady_clock::now() < m_deadline || !m_armed || m_stopping)
+        m_wakeAt = m_deadline;
+        (void)m_changed.wait_until(lock, m_wakeAt);
+        // Woken early, disarmed, or armed again with a later deadline: the loop looks again.
+        if (m_stopping || !m_armed || Clock::now() < m_deadline)
             continue;
         m_armed = false;
         m_expired = true;

@@ -15,7 +15,8 @@ namespace PostgreSQLODBC
 /// One time limit at a time, watched by a thread of its own that is started with the first limit and ended by the
 /// destructor. When a limit passes while armed, the cancel function runs once on that thread (its failures are
 /// swallowed) and the limit counts as expired; disarming waits for a cancel that is under way, so no cancel meant for
-/// one exchange can reach a later one.
+/// one exchange can reach a later one. Arming again (one limit per row of a stream) wakes the watcher only when the new
+/// limit ends before the one it waits for.
 class VUDQueryTimer
 {
 public:
@@ -31,14 +32,20 @@ public:
     /// Ends the limit; true when it had expired (the cancel was sent).
     bool Disarm();
 
+    /// Whether the limit armed last has expired, without ending it (waits for a cancel under way).
+    bool HasExpired();
+
 private:
     void Watch();
+
+    using Clock = std::chrono::steady_clock;
 
     std::function<void()> m_cancel;
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::thread m_thread;                               // started by the first Arm
-    std::chrono::steady_clock::time_point m_deadline{}; // of the armed limit
+    std::thread m_thread;                                  // started by the first Arm
+    Clock::time_point m_deadline{};                        // of the armed limit
+    Clock::time_point m_wakeAt = Clock::time_point::max(); // when the watcher wakes next by itself (max: it waits)
     bool m_armed = false;
     bool m_expired = false;
     bool m_stopping = false;

@@ -107,7 +107,16 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::Move(DSI::DSIDirecti
     }
     try
     {
-        return Advance();
+        if constexpr (KIND == EXEC_SINGLE_ROW || KIND == EXEC_DECLARE_FETCH)
+        {
+            // The rows still stream from the server: a move waits for them at most the statement's query time-out, a
+            // limit of its own, as a fetch call would (the limit ends before a failure is handled below).
+            bool moved = false;
+            m_client->RunWithTimeLimit(m_queryTimeout, [&] { moved = Advance(); });
+            return moved;
+        }
+        else
+            return Advance();
     }
     catch (...)
     {
@@ -475,6 +484,10 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::DoCloseCursor()
 {
     m_started = false;
     DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, RESULT_T_LOG_CLASS, "DoCloseCursor");
+    // What the close of a stream reads (its rest, the end of a server cursor's fetch, the cursor's close) is bounded by
+    // the query time-out as the moves are: a server that answers nothing loses the connection instead of holding the
+    // close. Its failures are handled below, as any failure of the close.
+    VUDClient::TimeLimit limit(*m_client, KIND == EXEC_SINGLE_ROW || KIND == EXEC_DECLARE_FETCH ? m_queryTimeout : 0);
     if constexpr (KIND == EXEC_DECLARE_FETCH)
     {
         if (!m_closed && !m_describeOnly)

@@ -22,8 +22,10 @@ public:
     /// True when the result now stands on a row. Kind 0 raises a server error met while reading the next row;
     /// kind 1 raises a failed block fetch ("VUDExecuteError"); either, and a lost connection, first closes the result
     /// and gives its execution up (AbandonCursor); in both, every move after a failed one raises "VUDConnectionDead"
-    /// (08S01) on a broken connection, else "VUDCursorFetchFailed" (24000). A failure while the later results are
-    /// read is filed in the results list instead.
+    /// (08S01) on a broken connection, else "VUDCursorFetchFailed" (24000). Kinds 0 and 1 wait at most the query
+    /// time-out for what a move reads (a limit per move): past it the statement is cancelled and the move raises
+    /// HYT00, "VUDQueryTimeoutConnectionClosed" with the connection given up when the server answered nothing. A
+    /// failure while the later results are read is filed in the results list instead.
     bool Move(DSI::DSIDirection in_direction, long in_offset) override;
 
     /// Fills the value from the current row's cell, whole or the piece from in_offset of at most in_maxSize bytes
@@ -45,7 +47,7 @@ protected:
     /// began); the others mark a result closed before its end; kind 0 then reads and drops the rest of its own
     /// statement's rows; kinds 0 and 2 read the later statements' results on into the results list for
     /// SQLMoreResults, as at the end of the rows. Finishes the execution unless a later result set carries it on:
-    /// nothing of it stays on the connection once the lock is given back.
+    /// nothing of it stays on the connection once the lock is given back. Kinds 0 and 1 read under the query time-out.
     void DoCloseCursor() override;
 
 private:

@@ -231,26 +231,34 @@ void VUDResultSet::ConvertColumnNamesToUpperCase()
     m_columnSet->ConvertNamesToUpperCase();
 }
 
+void VUDResultSet::ReadLaterResults()
+{
+    for (VUDResultSetPtr next = m_client->GetNextResult(m_executionNumber); next;
+         next = m_client->GetNextResult(m_executionNumber))
+    {
+        const bool isResultSet = next->GetResultType() == DSI::DSI_RESULTSET;
+        next->SetQueryTimeout(m_queryTimeout);
+        if (m_results != nullptr)
+        {
+            next->SetOwningResults(m_results);
+            next->SetWarningListener(m_warningListener);
+            m_results->AddResult(AutoPtr<DSI::IResult>(next.release()));
+        }
+        if (isResultSet)
+        {
+            m_nextResultFound = true;
+            break;
+        }
+    }
+}
+
 void VUDResultSet::NextResultSet()
 {
     try
     {
-        for (VUDResultSetPtr next = m_client->GetNextResult(m_executionNumber); next;
-             next = m_client->GetNextResult(m_executionNumber))
-        {
-            const bool isResultSet = next->GetResultType() == DSI::DSI_RESULTSET;
-            if (m_results != nullptr)
-            {
-                next->SetOwningResults(m_results);
-                next->SetWarningListener(m_warningListener);
-                m_results->AddResult(AutoPtr<DSI::IResult>(next.release()));
-            }
-            if (isResultSet)
-            {
-                m_nextResultFound = true;
-                break;
-            }
-        }
+        // The later statements may still run on the server: they are waited for at most the query time-out (a time-out
+        // is filed as HYT00), and the result sets they give keep it for their own moves.
+        m_client->RunWithTimeLimit(m_queryTimeout, [this] { ReadLaterResults(); });
     }
     catch (const Support::ErrorException& in_error)
     {

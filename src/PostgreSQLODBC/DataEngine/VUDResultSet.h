@@ -83,7 +83,9 @@ public:
 
     /// The statement handle named in the log.
     void SetStatementHandle(std::uint64_t in_handle);
-    /// The query time-out in seconds (0: none) of the exchanges the result makes itself: a server cursor's blocks.
+    /// The query time-out in seconds (0: none) of the exchanges the result makes itself, a limit of their own for each
+    /// call: a move and the close of a stream (single rows, a server cursor's blocks), and the reading of the later
+    /// results, which keep it.
     void SetQueryTimeout(std::uint64_t in_seconds) { m_queryTimeout = in_seconds; }
 
     /// Closing the cursor also commits the transaction the executor began.
@@ -98,9 +100,9 @@ public:
     /// Upper-cases every column's name and label (US rules, whatever the process locale; catalog results).
     void ConvertColumnNamesToUpperCase();
 
-    /// Reads the execution's later results into the results list, up to and including the next result set. A
-    /// failure on the way is filed as an error result that raises it when the application reaches it; it never
-    /// leaves here. Finishes the execution unless a later result set carries it on.
+    /// Reads the execution's later results into the results list, up to and including the next result set, under the
+    /// query time-out. A failure on the way (a time-out as HYT00) is filed as an error result that raises it when the
+    /// application reaches it; it never leaves here. Finishes the execution unless a later result set carries it on.
     void NextResultSet();
 
     /// Every later result of the execution was read already (by the executor): moving past the last row walks on to
@@ -134,6 +136,9 @@ protected:
     /// Takes the column descriptions of the protocol result, from the cache when given one; once, by the
     /// constructor.
     void InitializeColumns(VUDResultColumnCache* in_columns);
+
+    /// The loop of NextResultSet: the later results filed up to and including the next result set.
+    void ReadLaterResults();
 
     // The column descriptions: the result's own, or shared with the statement's other results.
     std::optional<VUDResultColumns> m_ownColumns;

@@ -17,11 +17,26 @@ VUDResults::~VUDResults() = default;
 
 bool VUDResults::Next()
 {
+    DSI::IResult* current = GetCurrentResult();
     if (DSIResults::Next())
         return true;
     // Once everything was read, asking again would take the connection for an execution that has ended.
     if (m_client == nullptr || m_allRead)
         return false;
+    auto* resultSet = dynamic_cast<VUDResultSet*>(current);
+    if (resultSet != nullptr && resultSet->GetResultType() == DSI::DSI_RESULTSET)
+    {
+        // The list ends with a result set: its close (the ODBC layer's before it moves on, else this one) reads the
+        // later results into the list, up to and including the next result set; a server cursor's SELECT has none.
+        // When it filed none, none is left, and the connection is not asked again: that would take it back for an
+        // execution that has ended, waiting for (or refused by) another statement that holds it meanwhile.
+        const std::uint64_t filed = GetResultsCount();
+        resultSet->CloseCursor();
+        if (GetResultsCount() > filed)
+            return true;
+        m_allRead = true;
+        return false;
+    }
     VUDResultSetPtr next = m_client->GetNextResult(m_executionNumber);
     if (!next)
     {

@@ -23,8 +23,10 @@ public:
     VUDResults(std::int32_t in_executionNumber, DSI::IStatement* in_statement);
     ~VUDResults() override;
 
-    /// A result already in the list, else the execution's next protocol result, filed here. The execution is
-    /// finished when the next is a row count or there is none; a result set carries it on.
+    /// A result already in the list, else: after a result set, whatever its close reads on into the list (it is closed
+    /// first when it was not), and no further result when that is none; otherwise the execution's next protocol
+    /// result, filed here. The execution is finished when the next is a row count or there is none; a result set
+    /// carries it on.
     bool Next() override;
 
     /// Empties the list; when it held results, the connection's pending results of the execution are dropped.

@@ -1,6 +1,7 @@
 // The protocol client's state that the statements of one connection share, used from several threads at once against
 // the test service (also under ThreadSanitizer): descriptions, parameter registrations and executions of several
-// execution numbers, notices, transaction commands, and the cancel request of another thread while the connection ends.
+// execution numbers, notices, transaction commands, the cancel request of another thread while the connection ends, and
+// a time limit whose execution failed inside it and whose end comes while the next execution's limit runs.
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/DataEngine/AutoNotificationProcessor.h"
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
@@ -15,6 +16,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -279,5 +281,63 @@ TEST_F(ClientSharedState, CancelFromAnotherThreadTouchesOnlyTheCancelRequest)
     EXPECT_FALSE(ended.empty()) << "the statement that ended its backend succeeded";
     EXPECT_EQ("08S01 VUDConnectionDead", after);
     EXPECT_GT(cancels.load(), 0);
+}
+// A server error inside an execution's time limit gives the lock back before the limit's scope is left (as an
+// execution that fails does): the next execution, on another thread, takes the lock and starts its own limit of one
+// second, and only then does the first limit end. That late end must leave the next limit alone: it still cancels the
+// next statement once its second has passed (57014 long before the statement's five seconds), and nothing of the one
+// limit is touched from the other thread (ThreadSanitizer).
+TEST_F(ClientSharedState, ALimitEndingAfterItsExecutionLeavesTheNextOneAlone)
+{
+    std::promise<void> givenBack;
+    std::promise<void> nextArmed;
+    std::string firstError;
+    std::thread first(
+        [&]
+        {
+            const std::int32_t number = m_client->NextExecutionNumber();
+            m_client->CheckForValidExecutionNumber(number);
+            {
+                VUDClient::TimeLimit limit(*m_client, 30);
+                firstError = ErrorOf(
+                    [&]
+                    {
+                        std::vector<DSI::IParameterSource*> none;
+                        m_client->ExecuteDirect("SELECT 1 / 0", none, number);
+                        (void)m_client->GetNextResult(number);
+                    });
+                if (m_client->HoldsExecution(number))
+                    firstError += " (the lock was kept)";
+                givenBack.set_value();
+                nextArmed.get_future().wait();
+            } // the first limit ends here, while the next one runs
+        });
+    givenBack.get_future().wait();
+    const std::int32_t number = m_client->NextExecutionNumber();
+    m_client->CheckForValidExecutionNumber(number);
+    std::string nextError;
+    bool passed = false;
+    const auto started = std::chrono::steady_clock::now();
+    {
+        VUDClient::TimeLimit limit(*m_client, 1);
+        nextError = ErrorOf(
+            [&]
+            {
+                std::vector<DSI::IParameterSource*> none;
+                m_client->ExecuteDirect("SELECT pg_sleep(5)", none, number);
+                nextArmed.set_value();
+                while (m_client->GetNextResult(number))
+                {
+                }
+            });
+        passed = limit.End();
+    }
+    const auto took = std::chrono::steady_clock::now() - started;
+    first.join();
+    m_client->AbandonExecution(number);
+    EXPECT_EQ("22012 VUDExecuteError", firstError);
+    EXPECT_EQ("57014 VUDExecuteError", nextError) << "the next statement was not cancelled at its limit";
+    EXPECT_TRUE(passed);
+    EXPECT_LT(took, std::chrono::seconds(4));
 }
 } // namespace client_shared_state_test

@@ -1,7 +1,7 @@
 // The query executor over a scripted backend: the declare-and-fetch cursor's exact texts, the next block requested
 // before the current one is read, a failed block fetch, a failed commit, the connection freed when a statement is
-// done with its results (also by copied rows), SQLMoreResults after an early close in each mode, the execution held
-// while rows are pending, server notices, and which texts prepare reads through a cursor.
+// done with its results (also by copied rows), SQLMoreResults after an early close in each mode and after a cursor's
+// last row, the execution held while rows are pending, server notices, and which texts prepare reads through a cursor.
 #include "DSI/IParameterSet.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
@@ -426,6 +426,34 @@ TEST_F(VUDQueryExecutorTest, MoreResultsAfterAnEarlyCloseInEachMode)
         EXPECT_EQ(1, Count(Current(*more)));
         EXPECT_FALSE(more->GetResults()->Next());
     }
+}
+
+// SQLMoreResults after a server cursor's last row (the ODBC layer closes the cursor, then moves on) while another
+// statement of the same thread holds the connection, its text's second result still pending: no further result, and
+// no refusal (HY014) for asking the connection again after the cursor's execution ended; the other statement then
+// reads on.
+TEST_F(VUDQueryExecutorTest, MoreResultsAfterACursorsLastRowAsksTheConnectionNothing)
+{
+    CursorBackend cursor;
+    cursor.remaining = 3;
+    Start(
+        [&cursor](const std::string& in_sql)
+        {
+            if (in_sql == "select 1; select 2")
+                return FakeRows({{"v", 23}}, {{"1"}}) + FakeRows({{"v", 23}}, {{"2"}});
+            return cursor.Answer(in_sql);
+        });
+    std::unique_ptr<VUDQueryExecutor> first = Direct("select v from big", 1, "c");
+    Execute(*first);
+    EXPECT_EQ(3, Count(Current(*first)));
+    std::unique_ptr<VUDQueryExecutor> second = Direct("select 1; select 2", 2);
+    Execute(*second);
+    Current(*first).CloseCursor();
+    EXPECT_FALSE(first->GetResults()->Next()); // SQLMoreResults
+    EXPECT_EQ(1, Count(Current(*second)));
+    ASSERT_TRUE(second->GetResults()->Next());
+    EXPECT_EQ(1, Count(Current(*second)));
+    EXPECT_FALSE(second->GetResults()->Next());
 }
 
 // Under UseMultipleStatements every result is read and its rows copied at execution: a second statement runs while

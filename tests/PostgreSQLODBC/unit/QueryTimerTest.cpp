@@ -1,4 +1,5 @@
-// VUDQueryTimer: a limit that passes cancels once and counts as expired; one ended in time cancels nothing.
+// VUDQueryTimer: a limit that passes cancels once and counts as expired; one ended in time cancels nothing; one armed
+// anew before it passes (a limit per row) is put off, and a short limit after a long one passes on time.
 #include "PostgreSQLODBC/API/VUDQueryTimer.h"
 
 #include <gtest/gtest.h>
@@ -68,5 +69,42 @@ TEST(VUDQueryTimer, AFailingCancelStillExpiresAndTheTimerGoesOn)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         EXPECT_TRUE(timer.Disarm()) << round;
     }
+}
+// A limit armed anew before it passes (as each row of a stream arms its own) never passes while that goes on: the
+// watcher, woken at an old deadline, waits for the new one. Once the arming stops, the last limit passes.
+TEST(VUDQueryTimer, ALimitArmedAgainBeforeItPassesIsPutOff)
+{
+    CancelRecorder recorder;
+    std::future<void> cancelled = recorder.first.get_future();
+    VUDQueryTimer timer([&recorder] { recorder(); });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    while (std::chrono::steady_clock::now() < until)
+    {
+        timer.Arm(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(timer.Disarm());
+    }
+    EXPECT_EQ(0, recorder.calls.load());
+    timer.Arm(1);
+    ASSERT_EQ(std::future_status::ready, cancelled.wait_for(std::chrono::seconds(30)));
+    EXPECT_TRUE(timer.HasExpired());
+    EXPECT_TRUE(timer.Disarm());
+}
+
+// A short limit armed while the watcher waits for a far one (an hour) passes at its own time: arming an earlier
+// deadline wakes the watcher.
+TEST(VUDQueryTimer, AShortLimitAfterALongOnePassesOnTime)
+{
+    CancelRecorder recorder;
+    std::future<void> cancelled = recorder.first.get_future();
+    VUDQueryTimer timer([&recorder] { recorder(); });
+    timer.Arm(3600);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the watcher waits for the hour
+    EXPECT_FALSE(timer.Disarm());
+    const auto armed = std::chrono::steady_clock::now();
+    timer.Arm(1);
+    ASSERT_EQ(std::future_status::ready, cancelled.wait_for(std::chrono::seconds(30)));
+    EXPECT_LT(std::chrono::steady_clock::now() - armed, std::chrono::seconds(10));
+    EXPECT_TRUE(timer.Disarm());
 }
 } // namespace query_timer_test
