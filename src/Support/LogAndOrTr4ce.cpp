@@ -1,4 +1,4 @@
-// WillLogOrTr4ce and the records of the low-level trace written by logging call sites.
+// The out-of-line parts of WillLogOrTr4ce and the records of the low-level trace written by logging call sites.
 #include "Support/LogAndOrTr4ce.h"
 
 #include "Support/Assertions.h"
@@ -16,16 +16,15 @@ namespace Support
 {
 namespace Impl
 {
-bool WillLogOrTr4ce(const ILogger* in_log, LogLevel in_level)
+bool WillTr4ce(LogLevel in_level)
 {
-    if (in_log && in_log->GetLogLevel() >= in_level)
-        return true;
-    if (LOG_OFF == in_level)
-        return false;
-    if (in_level < LOG_OFF || in_level > LOG_TRACE)
-        OVRIN_THROW_INVALID_ENUM(in_level);
-    const int mode = ovrin_trace_mode.load(std::memory_order_relaxed);
-    return 0 != mode && ovrin_trace_level() >= Internal::TraceLevelOf(in_level);
+    return ovrin_trace_level() >= Internal::TraceLevelOf(in_level);
+}
+
+void ThrowInvalidLogLevel(LogLevel in_level)
+{
+    throw_assertion_exception("WillLogOrTr4ce", __FILE__, __LINE__, "Invalid enum value %lld",
+                              static_cast<long long>(in_level));
 }
 
 namespace

@@ -22,10 +22,24 @@ enum LogAndTr4ceType : int
     LAT_FUNCTION_ENTRANCE = 6  // LogFunctionEntrance, level 6, trace 4
 };
 
+/// The parts of WillLogOrTr4ce out of line: the trace level's test (the configuration read first if needed) and the
+/// assertion exception of a level outside 0 to 6.
+bool WillTr4ce(LogLevel in_level);
+[[noreturn]] void ThrowInvalidLogLevel(LogLevel in_level);
+
 /// True when the logger's level is at least in_level, or else when the low-level trace's level is at least the
 /// trace level of in_level (1, 2 -> 1; 3 -> 2; 4, 5 -> 3; 6 -> 4). Level 0 with no logger gives false; a level
-/// above 6 raises the assertion exception.
-bool WillLogOrTr4ce(const ILogger* in_log, LogLevel in_level);
+/// above 6 raises the assertion exception. With the trace off it costs the logger's level and one load.
+inline bool WillLogOrTr4ce(const ILogger* in_log, LogLevel in_level)
+{
+    if (in_log && in_log->GetLogLevel() >= in_level)
+        return true;
+    if (LOG_OFF == in_level)
+        return false;
+    if (in_level < LOG_OFF || in_level > LOG_TRACE)
+        ThrowInvalidLogLevel(in_level);
+    return 0 != ovrin_trace_mode.load(std::memory_order_relaxed) && WillTr4ce(in_level);
+}
 
 /// The entry of every logging call site: formats the message once (only when something will be written) and
 /// sends it to the low-level trace when in_trace is set and the trace level admits the type, then to the logger's

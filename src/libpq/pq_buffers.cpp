@@ -362,7 +362,9 @@ int pqReadData(pg_conn* conn)
         if (nread > 0)
         {
             conn->inEnd += static_cast<int>(nread);
-            if (conn->inEnd > 32768 && (conn->inBufSize - conn->inEnd) >= PQ_CHUNK)
+            // What TLS already received is read on before anyone waits on the socket for it.
+            const bool tlsHasMore = conn->ssl_in_use && conn->inEnd < conn->inBufSize && pgtls_read_pending(conn);
+            if (tlsHasMore || (conn->inEnd > 32768 && (conn->inBufSize - conn->inEnd) >= PQ_CHUNK))
             {
                 someread = 1;
                 continue;

@@ -203,6 +203,7 @@ struct pg_conn
     bool allow_ssl_try;
     bool wait_ssl_try;
     struct ssl_st* ssl;       // the TLS object
+    bool ssl_wants_socket;    // the last TLS read ran out of bytes: what TLS holds is no whole record
     struct x509_st* peer;     // the server certificate, once the handshake is done
     struct engine_st* engine; // the crypto engine of an engine-held client key
     bool crypto_loaded;       // this connection counts among those using the TLS library

@@ -241,9 +241,15 @@ ssize_t pgtls_read(pg_conn* conn, void* ptr, size_t len)
         int err = SSL_get_error(conn->ssl, n);
         unsigned long ecode = (err != SSL_ERROR_NONE || n < 0) ? ERR_get_error() : 0;
         if (err == SSL_ERROR_NONE && n >= 0)
+        {
+            conn->ssl_wants_socket = false;
             return n;
+        }
         if (err == SSL_ERROR_WANT_READ)
+        {
+            conn->ssl_wants_socket = true;
             return 0;
+        }
         if (err == SSL_ERROR_WANT_WRITE)
             continue; // a renegotiation wants to write first: try again at once
         return tlsIoFailure(conn, err, n, ecode, before, "SSL_read failed but did not provide error information\n");
@@ -267,7 +273,9 @@ ssize_t pgtls_write(pg_conn* conn, const void* ptr, size_t len)
 
 bool pgtls_read_pending(pg_conn* conn)
 {
-    return conn->ssl != nullptr && SSL_pending(conn->ssl) > 0;
+    if (conn->ssl == nullptr)
+        return false;
+    return SSL_pending(conn->ssl) > 0 || (!conn->ssl_wants_socket && SSL_has_pending(conn->ssl) == 1);
 }
 
 const char* PQsslAttribute(const pg_conn* conn, const char* attribute_name)

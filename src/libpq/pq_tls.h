@@ -14,5 +14,6 @@ PostgresPollingStatusType pgtls_open_client(pg_conn* conn);
 void pgtls_close(pg_conn* conn);
 ssize_t pgtls_read(pg_conn* conn, void* ptr, size_t len);
 ssize_t pgtls_write(pg_conn* conn, const void* ptr, size_t len);
-// Whether TLS holds decrypted bytes not yet read.
+// Whether a read can go on without the socket: TLS holds decrypted bytes not yet read, or received records not yet
+// decrypted while the last read did not run out of bytes (a partial record alone needs the socket).
 bool pgtls_read_pending(pg_conn* conn);

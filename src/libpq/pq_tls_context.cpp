@@ -33,6 +33,8 @@ constexpr const char* DEFAULT_ROOT_CRL_FILE = ".postgresql/root.crl";
 constexpr const char* DEFAULT_USER_CERT_FILE = ".postgresql/postgresql.crt";
 constexpr const char* DEFAULT_USER_KEY_FILE = ".postgresql/postgresql.key";
 
+constexpr size_t TLS_READ_BUFFER_BYTES = 64 * 1024; // what one receive of a TLS connection may take
+
 pthread_mutex_t g_bioMethodsMutex = PTHREAD_MUTEX_INITIALIZER;
 BIO_METHOD* g_bioMethods = nullptr; // made once, shared by every connection
 
@@ -430,6 +432,10 @@ int initialize_SSL(pg_conn* conn)
         }
     }
     SSL_CTX_set_mode(ctx, SSL_MODE_ACCEPT_MOVING_WRITE_BUFFER);
+    // Each receive takes as much as the socket holds, up to the buffer below, instead of one record's header and
+    // then its body: the records it brought are decrypted from the buffer without the socket.
+    SSL_CTX_set_read_ahead(ctx, 1);
+    SSL_CTX_set_default_read_buffer_len(ctx, TLS_READ_BUFFER_BYTES);
 
     bool haveRoot = false;
     if (!loadTrustedRoots(conn, ctx, haveHome, homedir, &haveRoot))
@@ -466,6 +472,7 @@ int initialize_SSL(pg_conn* conn)
     }
 
     conn->ssl = SSL_new(ctx);
+    conn->ssl_wants_socket = false;
     if (conn->ssl == nullptr || !SSL_set_app_data(conn->ssl, conn) || !my_SSL_set_fd(conn, conn->sock))
     {
         pqtlsAppendLastError(conn, "could not establish SSL connection: %s\n");

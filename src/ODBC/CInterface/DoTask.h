@@ -93,7 +93,7 @@ SQLRETURN DoTask(const char* in_function, void* in_handle, typename TaskT::TaskP
             Support::CriticalSectionLock lock(container.GetTaskCondition());
             for (;;)
             {
-                if (IODBCTask* pending = container.GetTask())
+                if (IODBCTask* pending = container.HasTask() ? container.GetTask() : nullptr)
                 {
                     if (TaskT::FUNCTION_ID != pending->GetODBCFunctionID())
                         return SQL_ERROR;

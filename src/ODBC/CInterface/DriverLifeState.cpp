@@ -52,14 +52,6 @@ void WriteDriverNotReadyLine(const char* in_function, int in_line)
     std::fprintf(stderr, "%s:%s:%d: %s\n", "CInterface", in_function, in_line, text);
     std::fflush(stderr);
 }
-
-bool PassGate(const char* in_function, int in_line)
-{
-    if (DRIVER_READY == s_driverState.load(std::memory_order_acquire))
-        return true;
-    WriteDriverNotReadyLine(in_function, in_line);
-    return false;
-}
 } // namespace CInterfaceState
 } // namespace ODBC
 } // namespace Ovrin

@@ -37,11 +37,17 @@ Support::CriticalSection& GetCriticalSection();
 /// The exit hook: the state becomes DRIVER_DESTROYED.
 void MarkDriverDestroyed();
 
-/// The gate of the exports: true in the ready state; otherwise writes the driver-not-ready line for the export to
-/// the standard error stream (flushed) and returns false.
-bool PassGate(const char* in_function, int in_line);
 /// Writes the driver-not-ready line of the current state (the gate's line, for the exports' own gate variants).
 void WriteDriverNotReadyLine(const char* in_function, int in_line);
+/// The gate of the exports: true in the ready state (one load); otherwise writes the driver-not-ready line for the
+/// export to the standard error stream (flushed) and returns false.
+inline bool PassGate(const char* in_function, int in_line)
+{
+    if (DRIVER_READY == s_driverState.load(std::memory_order_acquire))
+        return true;
+    WriteDriverNotReadyLine(in_function, in_line);
+    return false;
+}
 } // namespace CInterfaceState
 } // namespace ODBC
 } // namespace Ovrin

@@ -60,9 +60,12 @@ static_assert(TaskAgreesWithExport<SQLColAttributeTask<false>>(OVRIN_EXPORT_ID(S
 static_assert(TaskAgreesWithExport<SQLColAttributeTask<true>>(OVRIN_EXPORT_ID(SQLColAttributeW)));
 static_assert(TaskAgreesWithExport<SQLDescribeParamTask>(OVRIN_EXPORT_ID(SQLDescribeParam)));
 
-/// SQLGetData without the dispatcher: serialised against it through the statement's task-container lock (unless
-/// asynchronous execution is off driver-wide), refused without a record while a task is pending or a synchronous
-/// call runs on the statement, never marking a call of its own.
+/// SQLGetData without the dispatcher: refused without a record while a task is pending or a synchronous call runs
+/// on the statement, never marking a call of its own. Where a task can exist (asynchronous execution not off
+/// driver-wide, and the statement's functions may run asynchronously or the driver reports an asynchronous mode),
+/// the statement's task-container lock serialises the call against the dispatcher; where none can, the dispatcher
+/// only runs functions synchronously, which take the statement lock as this call does, and the container's flags are
+/// read without its lock.
 SQLRETURN GetDataDirectly(const char* in_function, SQLHSTMT in_handle, SQLUSMALLINT in_column, SQLSMALLINT in_cType,
                           SQLPOINTER out_target, SQLLEN in_bufferLength, SQLLEN* out_indicator) noexcept
 {
@@ -80,8 +83,9 @@ SQLRETURN GetDataDirectly(const char* in_function, SQLHSTMT in_handle, SQLUSMALL
             std::optional<Ovrin::Support::CriticalSectionLock> lock;
             if (!Driver::s_disableOdbcAsyncExecution)
             {
-                lock.emplace(statement->GetTaskCondition());
-                if (statement->GetTask())
+                if (!Driver::ReportsNoAsynchronousMode() || statement->IsExecutionAsynchronousAtomic())
+                    lock.emplace(statement->GetTaskCondition());
+                if (statement->HasTask())
                 {
                     OVRIN_TRACE(1, "%s: %s", in_function,
                                 "Already have an asynchronous task executing on this statement, DM should detect "

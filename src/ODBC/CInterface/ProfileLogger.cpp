@@ -16,10 +16,8 @@ namespace
 constexpr const char* PROFILE_CLASS = "CInterface";
 } // namespace
 
-ProfileLogger::ProfileLogger(const char* in_functionName) : m_functionName(in_functionName), m_log(nullptr)
+void ProfileLogger::WriteEntrance() noexcept
 {
-    Driver* driver = Driver::GetDriverIfSet();
-    m_log = driver ? driver->GetDSILog() : nullptr;
     try
     {
         OVRIN_LOG_AT(m_log, LOG_TRACE, Impl::LAT_FUNCTION_ENTRANCE, "", PROFILE_CLASS, m_functionName, "%s", "");
@@ -37,7 +35,7 @@ ProfileLogger::ProfileLogger(const char* in_functionName) : m_functionName(in_fu
     }
 }
 
-ProfileLogger::~ProfileLogger()
+void ProfileLogger::WriteExit() noexcept
 {
     try
     {

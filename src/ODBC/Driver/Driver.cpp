@@ -33,7 +33,10 @@
 #include "Support/Variant.h"
 #include "Support/ovrin_wstring.h"
 
+#include <sqlext.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace Ovrin
@@ -45,12 +48,19 @@ using namespace Support;
 bool Driver::s_disableOdbcAsyncExecution = false;
 bool Driver::s_allowSqlGetDataToBeCancelledOrRunAsynchronously = false;
 bool Driver::s_allowIncreasedStmtConc = true;
+std::atomic<Driver*> Driver::s_current{nullptr};
+std::atomic<bool> Driver::s_noAsynchronousMode{false};
 
 /// The process's one holder of the driver; it never deletes a driver (the last environment's caller does).
 class Driver::Holder : public ThreadSafeLazy<Driver, Driver::Holder, NonDeleter<Driver>, void>
 {
 protected:
-    Driver* DoCreateInstance() const override { return new Driver(); }
+    Driver* DoCreateInstance() const override
+    {
+        Driver* const created = new Driver();
+        s_current.store(created, std::memory_order_release);
+        return created;
+    }
 };
 
 namespace
@@ -63,11 +73,11 @@ Driver::Holder& TheHolder()
 
 constexpr const char* DRIVER_CLASS = "Driver";
 
-/// True when the driver property, read as unsigned 32-bit, is 1.
-bool IsPropertyOne(DSI::IDriver& in_driver, DSI::DSIDriverPropertyKey in_key)
+/// True when the driver property exists and, read as unsigned 32-bit, is the value.
+bool IsProperty(DSI::IDriver& in_driver, DSI::DSIDriverPropertyKey in_key, std::uint32_t in_value)
 {
     const AttributeData* value = in_driver.GetProperty(in_key);
-    return value && 1 == value->GetUInt32Value();
+    return value && in_value == value->GetUInt32Value();
 }
 } // namespace
 
@@ -76,16 +86,9 @@ Driver* Driver::GetDriver()
     return TheHolder().GetInstance();
 }
 
-Driver* Driver::GetDriverUnchecked()
+Driver* Driver::NoDriver()
 {
-    Driver* result = TheHolder().IsSet() ? TheHolder().GetInstance() : nullptr;
-    OVRIN_ASSERT(result);
-    return result;
-}
-
-Driver* Driver::GetDriverIfSet()
-{
-    return TheHolder().IsSet() ? TheHolder().GetInstance() : nullptr;
+    Support::Impl::throw_assertion_exception("GetDriverUnchecked", __FILE__, __LINE__, "%s", "result");
 }
 
 bool Internal::IsOdbcAsyncExecutionDisabled()
@@ -114,6 +117,7 @@ AutoPtr<Driver> Driver::TakeDriver()
     Holder& holder = TheHolder();
     OVRIN_ASSERT_MSG(holder.IsSet(), "HasInstance()");
     Driver* result = holder.GetInstance();
+    s_current.store(nullptr, std::memory_order_release);
     holder.DestroyInstance();
     OVRIN_ABORT_ASSERT(result->m_environments.empty());
     return AutoPtr<Driver>(result);
@@ -161,7 +165,9 @@ void Driver::Initialize()
             OVRIN_ASSERT(dsiDriver);
             m_odbcSemantics = dsiDriver->CreateODBCSemantics();
             m_eventHandler = dsiDriver->GetEventHandler();
-            s_allowIncreasedStmtConc = IsPropertyOne(*dsiDriver, DSI::DSI_DRIVER_ALLOW_INCREASED_STMT_CONCURRENCY);
+            s_allowIncreasedStmtConc = IsProperty(*dsiDriver, DSI::DSI_DRIVER_ALLOW_INCREASED_STMT_CONCURRENCY, 1);
+            s_noAsynchronousMode.store(IsProperty(*dsiDriver, DSI::DSI_DRIVER_ASYNC_MODE, SQL_AM_NONE),
+                                       std::memory_order_release);
             s_allowSqlGetDataToBeCancelledOrRunAsynchronously =
                 ReadSwitch("SqlGetDataCanBeCancelledOrRunAsynchronously");
             if (s_allowSqlGetDataToBeCancelledOrRunAsynchronously)

@@ -9,6 +9,7 @@
 
 #include <sql.h>
 
+#include <atomic>
 #include <vector>
 
 namespace Ovrin
@@ -40,12 +41,21 @@ public:
     static bool s_allowSqlGetDataToBeCancelledOrRunAsynchronously; // "SqlGetDataCanBeCancelledOrRunAsynchronously"
     static bool s_allowIncreasedStmtConc;                          // driver property 29 is 1
 
+    /// The data-store driver reports no asynchronous mode (SQL_ASYNC_MODE is SQL_AM_NONE): no handle can switch
+    /// asynchronous execution on, so no task is ever posted. Read at start-up; false without a driver.
+    static bool ReportsNoAsynchronousMode() { return s_noAsynchronousMode.load(std::memory_order_acquire); }
+
     /// The driver, started first when there is none; the start-up's exception leaves no driver.
     static Driver* GetDriver();
     /// The driver, which must exist (assertion "result").
-    static Driver* GetDriverUnchecked();
-    /// The driver, or null when there is none.
-    static Driver* GetDriverIfSet();
+    static Driver* GetDriverUnchecked()
+    {
+        Driver* result = GetDriverIfSet();
+        return result ? result : NoDriver();
+    }
+    /// The driver, or null when there is none: one load and no lock. The driver is published when its start-up has
+    /// finished and withdrawn when it is taken out of its holder.
+    static Driver* GetDriverIfSet() { return s_current.load(std::memory_order_acquire); }
     /// Takes the driver out of its holder (assertion "HasInstance()" when empty); the caller destroys it.
     static Support::AutoPtr<Driver> TakeDriver();
 
@@ -101,6 +111,9 @@ private:
     /// Starts the SDK and the driver (Initialize).
     Driver();
 
+    /// Raises the assertion "result" of a missing driver.
+    [[noreturn]] static Driver* NoDriver();
+
     void Initialize();
     void InitializeSingletons();
     void InitializeHandleMaps(bool in_validate);
@@ -120,6 +133,9 @@ private:
     Support::AutoPtr<HandleMap<AppDescriptor>> m_appDescriptorMap;
     std::vector<Environment*> m_environments; // owned, in creation order
     bool m_sdkStarted;                        // SharedSingletonManager::Initialize succeeded
+
+    static std::atomic<Driver*> s_current;          // the holder's driver, for the lookups of every call
+    static std::atomic<bool> s_noAsynchronousMode; // ReportsNoAsynchronousMode()
 };
 } // namespace ODBC
 } // namespace Ovrin

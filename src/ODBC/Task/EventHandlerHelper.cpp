@@ -12,10 +12,8 @@ namespace ODBC
 {
 using namespace Support;
 
-EventHandlerHelper::~EventHandlerHelper()
+void EventHandlerHelper::End() noexcept
 {
-    if (!m_handler)
-        return;
     try
     {
         m_handler(static_cast<ThreadEventID>(EVENT_FUNCTION_END), reinterpret_cast<void*>(m_functionId));
@@ -28,29 +26,9 @@ EventHandlerHelper::~EventHandlerHelper()
     }
 }
 
-void EventHandlerHelper::StartEnvironmentFunction(DSI::IEnvironment* in_environment)
+void EventHandlerHelper::Missing(const char* in_function, const char* in_name)
 {
-    OVRIN_ASSERT(in_environment);
-    Start(EVENT_ENVIRONMENT_FUNCTION, in_environment);
-}
-
-void EventHandlerHelper::StartConnectionFunction(DSI::IConnection* in_connection)
-{
-    OVRIN_ASSERT(in_connection);
-    Start(EVENT_CONNECTION_FUNCTION, in_connection);
-}
-
-void EventHandlerHelper::StartStatementFunction(DSI::IStatement* in_statement)
-{
-    OVRIN_ASSERT(in_statement);
-    Start(EVENT_STATEMENT_FUNCTION, in_statement);
-}
-
-void EventHandlerHelper::Start(EventKind in_kind, void* in_object)
-{
-    m_handler = Internal::GetDriverEventHandler();
-    if (m_handler)
-        m_handler(static_cast<ThreadEventID>(in_kind), in_object);
+    Support::Impl::throw_assertion_exception(in_function, __FILE__, __LINE__, "%s", in_name);
 }
 } // namespace ODBC
 } // namespace Ovrin

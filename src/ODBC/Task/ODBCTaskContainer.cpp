@@ -16,7 +16,10 @@ namespace ODBC
 {
 using namespace Support;
 
-ODBCTaskContainer::ODBCTaskContainer() : m_isExecutionAsynchronous(false), m_operationExecutingSynchronously(false) {}
+ODBCTaskContainer::ODBCTaskContainer()
+    : m_hasTask(false), m_isExecutionAsynchronous(false), m_operationExecutingSynchronously(false)
+{
+}
 
 ODBCTaskContainer::~ODBCTaskContainer() = default;
 
@@ -33,6 +36,7 @@ void ODBCTaskContainer::SetTask(AutoPtr<IODBCTask> in_task)
     else if (!m_task.IsNull() && in_task.IsNull())
         OnTaskFinished();
     m_task = std::move(in_task);
+    m_hasTask.store(!m_task.IsNull(), std::memory_order_release);
 }
 
 IODBCTask* ODBCTaskContainer::GetTask() const
@@ -41,24 +45,12 @@ IODBCTask* ODBCTaskContainer::GetTask() const
     return m_task.Get();
 }
 
-bool ODBCTaskContainer::IsOperationExecutingSynchronously() const
-{
-    CriticalSectionLock lock(m_criticalSection);
-    return m_operationExecutingSynchronously;
-}
-
 void ODBCTaskContainer::SetOperationExecutingSynchronously(bool in_executing)
 {
     CriticalSectionLock lock(m_criticalSection);
-    m_operationExecutingSynchronously = in_executing;
+    m_operationExecutingSynchronously.store(in_executing, std::memory_order_release);
     if (!in_executing)
         m_criticalSection.NotifyAll();
-}
-
-bool ODBCTaskContainer::IsExecutionAsynchronousAtomic() const
-{
-    CriticalSectionLock lock(m_criticalSection);
-    return m_isExecutionAsynchronous;
 }
 
 void ODBCTaskContainer::SetExecutionModeAtomic(bool in_isAsynchronous)
@@ -73,7 +65,7 @@ void ODBCTaskContainer::SetExecutionModeAtomic(bool in_isAsynchronous)
         throw ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, Msg::ODBC::SetAsyncEnabNotSupported);
     }
     CriticalSectionLock lock(m_criticalSection);
-    m_isExecutionAsynchronous = in_isAsynchronous;
+    m_isExecutionAsynchronous.store(in_isAsynchronous, std::memory_order_release);
 }
 } // namespace ODBC
 } // namespace Ovrin

@@ -39,6 +39,20 @@ std::string NextFetch(std::int32_t in_rows, const std::string& in_cursorName)
     return "fetch " + Support::NumberConverter::ConvertInt32ToString(in_rows) + " in " + QuoteIdentifier(in_cursorName);
 }
 
+std::string NextFetches(std::int32_t in_rows, const std::string& in_cursorName, std::uint32_t in_count)
+{
+    const std::string one = NextFetch(in_rows, in_cursorName);
+    std::string text;
+    text.reserve((one.size() + 1) * in_count);
+    for (std::uint32_t i = 0; i < in_count; ++i)
+    {
+        if (i != 0)
+            text += ';';
+        text += one;
+    }
+    return text;
+}
+
 std::string Close(const std::string& in_cursorName, bool in_commit)
 {
     return "close " + QuoteIdentifier(in_cursorName) + ";" + (in_commit ? "commit;" : "");

@@ -23,6 +23,9 @@ std::string FirstFetch(const std::string& in_rows, const std::string& in_cursorN
 /// The later fetches: "fetch N in "name"", without a semicolon.
 std::string NextFetch(std::int32_t in_rows, const std::string& in_cursorName);
 
+/// in_count (at least 1) later fetches in one text, separated by ";": the next in_count blocks in one request.
+std::string NextFetches(std::int32_t in_rows, const std::string& in_cursorName, std::uint32_t in_count);
+
 /// "close "name";", followed directly by "commit;" when the driver began the transaction.
 std::string Close(const std::string& in_cursorName, bool in_commit);
 } // namespace VUDCursorStatements

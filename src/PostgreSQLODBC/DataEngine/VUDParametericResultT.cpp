@@ -50,6 +50,27 @@ std::int32_t BlockSize(const VUDSettings& in_settings)
 {
     return in_settings.m_fetchSize < 1 ? 100 : in_settings.m_fetchSize;
 }
+
+// A cursor's requests (RequestNextBlock): one fetch each until this many blocks were handed out; then requests of
+// growing size, up to the blocks and the bytes of server text that may be in flight at once.
+constexpr std::uint64_t SINGLE_FETCH_BLOCKS = 8;
+constexpr std::uint32_t MAX_BLOCKS_IN_FLIGHT = 16;
+constexpr std::uint64_t BYTES_IN_FLIGHT = 1024 * 1024;
+
+/// The bytes of server text a block holds, with one byte a cell for its terminator.
+std::uint64_t BlockTextBytes(const pg_result* in_block)
+{
+    const int rows = PQntuples(in_block);
+    const int columns = PQnfields(in_block);
+    pg_cell** cells = PQgetRowIter(in_block);
+    std::uint64_t bytes = 0;
+    for (int r = 0; r < rows; ++r)
+    {
+        for (int c = 0; c < columns; ++c)
+            bytes += static_cast<std::uint64_t>(cells[r][c].len > 0 ? cells[r][c].len : 0) + 1;
+    }
+    return bytes;
+}
 } // namespace
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
@@ -288,7 +309,10 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::MoveCursor()
     if (m_currentRowIndex == 0 && m_position >= blockRows)
         return FetchNextBlock();
     if (m_currentRowIndex == 0)
+    {
+        m_blocksRead = 1;
         RequestNextBlock(); // the first block, which the execution fetched
+    }
     if (blockRows >= blockSize || m_currentRowIndex != blockRows)
         return true;
     HandleLastRow(); // a short block whose rows have all been handed out
@@ -298,16 +322,20 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::MoveCursor()
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
 void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RequestNextBlock()
 {
-    if (m_nextBlockRequested || m_closed || m_pgResult == nullptr)
+    if (m_blocksRequested != 0 || m_closed || m_pgResult == nullptr)
         return;
     const std::int32_t blockSize = BlockSize(m_client->GetSettings());
     if (PQntuples(m_pgResult) < blockSize)
         return;
+    std::uint32_t count = RequestedBlocks();
     if constexpr (HAS_LIMIT)
     {
         const std::uint64_t nextStart = m_position - m_currentRowIndex + static_cast<std::uint64_t>(blockSize);
         if (nextStart >= m_maxRows)
             return;
+        const std::uint64_t blocksLeft = (m_maxRows - nextStart + static_cast<std::uint64_t>(blockSize) - 1) /
+                                         static_cast<std::uint64_t>(blockSize);
+        count = static_cast<std::uint32_t>(std::min<std::uint64_t>(count, blocksLeft));
     }
     // The block becomes this result's own before the client reads on, and its fetch is completed first. A block
     // the client does not hold as its current result is left to the fetch at its end.
@@ -322,9 +350,10 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RequestNextBlock()
     try
     {
         std::vector<DSI::IParameterSource*> noParams;
-        m_client->ExecuteDirect(VUDCursorStatements::NextFetch(blockSize, m_client->GetCursorName()), noParams,
-                                m_executionNumber);
-        m_nextBlockRequested = true;
+        m_client->ExecuteDirect(VUDCursorStatements::NextFetches(blockSize, m_client->GetCursorName(), count),
+                                noParams, m_executionNumber);
+        m_blocksRequested = count;
+        m_lastRequest = count;
     }
     catch (const Support::ErrorException&)
     {
@@ -334,11 +363,23 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RequestNextBlock()
 }
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+std::uint32_t VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RequestedBlocks() const
+{
+    if (m_blocksRead < SINGLE_FETCH_BLOCKS)
+        return 1;
+    const std::uint64_t fitting = BYTES_IN_FLIGHT / std::max<std::uint64_t>(BlockTextBytes(m_pgResult), 1);
+    const std::uint64_t count = std::min<std::uint64_t>({2 * static_cast<std::uint64_t>(m_lastRequest),
+                                                         MAX_BLOCKS_IN_FLIGHT, fitting});
+    return static_cast<std::uint32_t>(std::max<std::uint64_t>(count, 1));
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
 bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::FetchNextBlock()
 {
-    const bool requested = m_nextBlockRequested;
-    m_nextBlockRequested = false;
-    if (!requested)
+    const bool requested = m_blocksRequested != 0;
+    if (requested)
+        --m_blocksRequested;
+    else
     {
         pg_result* previous = m_pgResult;
         (void)m_client->MoveToNextRow(previous, m_executionNumber); // completes the previous fetch
@@ -370,6 +411,7 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::FetchNextBlock()
     if (blockHasRows)
     {
         m_currentRowIndex = 0;
+        ++m_blocksRead;
         RequestNextBlock();
         return true;
     }
@@ -389,7 +431,7 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::AbandonCursor() noex
     m_endOfResults = true;
     m_pgResult = nullptr; // the row or block the client still held is released with the pending results
     m_ownedBlock.Reset();
-    m_nextBlockRequested = false;
+    m_blocksRequested = 0;
     if (m_closeRequiresCommit)
     {
         m_closeRequiresCommit = false;
@@ -431,10 +473,10 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::CloseServerCursor()
 {
     try
     {
-        if (m_nextBlockRequested)
+        if (m_blocksRequested != 0)
         {
-            // The requested block is read and dropped: the rows end here.
-            m_nextBlockRequested = false;
+            // The requested blocks are read and dropped: the rows end here.
+            m_blocksRequested = 0;
             m_client->DiscardPendingResults(m_executionNumber);
         }
         else

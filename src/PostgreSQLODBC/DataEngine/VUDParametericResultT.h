@@ -62,11 +62,19 @@ private:
     /// The next block of a server cursor, under the statement's query time-out: the one requested while the current
     /// block was read, else fetched now.
     bool FetchNextBlock();
-    /// Once per block, as it becomes current: a full block may have a next one, which is requested at once (the
-    /// current block is taken over from the client first), so that the server and the network work on it while the
-    /// application reads this one. One request in flight; a short block is the last, and no block is requested at
-    /// or beyond the row limit, so the fetches sent are those that fetching at each block's end would send.
+    /// Once per block, as it becomes current and no requested block is left to read: a full block may have a next
+    /// one, which is requested at once (the current block is taken over from the client first), so that the server
+    /// and the network work on it while the application reads this one. A short block is the last, and no block is
+    /// requested at or beyond the row limit. For the first blocks each request is one fetch, so the fetches sent are
+    /// those that fetching at each block's end would send; a cursor read on beyond them is being read to its end,
+    /// and each request then asks for twice the blocks of the last (see RequestedBlocks), so that the server works
+    /// ahead by several blocks, within a bound on their bytes. The fetches of one request go in one text; those that
+    /// the rows' end makes empty are read away when the cursor closes.
     void RequestNextBlock();
+    /// The blocks the next request asks for: 1 while fewer than SINGLE_FETCH_BLOCKS blocks were handed out, then
+    /// twice the last request's, at most MAX_BLOCKS_IN_FLIGHT and at most what BYTES_IN_FLIGHT holds of blocks the
+    /// size of the current one.
+    std::uint32_t RequestedBlocks() const;
     /// After a failed read: the result closed with no rows left, the driver's own transaction ended while the
     /// connection can still end it, the execution's pending results read away and its lock given back. Never throws.
     void AbandonCursor() noexcept;

@@ -150,7 +150,9 @@ protected:
     Support::ILogger* m_log;
     pg_result* m_pgResult;
     AutoPQResult m_ownedBlock; // a cursor's current block once the next one is requested (m_pgResult then points here)
-    bool m_nextBlockRequested = false; // a cursor's next block is requested and not yet read
+    std::uint32_t m_blocksRequested = 0; // a cursor's blocks requested and not yet read
+    std::uint32_t m_lastRequest = 1;     // the blocks the cursor's last request asked for
+    std::uint64_t m_blocksRead = 0;      // a cursor's blocks handed out so far, the first included
     bool m_cursorFailed = false;       // a cursor's block fetch failed: it ended the server cursor
     pg_cell** m_rowIter = nullptr;
     pg_cell* m_currentRow = nullptr;

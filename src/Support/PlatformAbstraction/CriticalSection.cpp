@@ -60,9 +60,10 @@ CriticalSection::~CriticalSection()
     OVRIN_ABORT_ASSERT(!pthread_mutex_destroy(&m_criticalSection));
 }
 
-void CriticalSection::Leave() const
+void CriticalSection::AbortUnlockFailure()
 {
-    OVRIN_ABORT_ASSERT(!pthread_mutex_unlock(&m_criticalSection));
+    OVRIN_ABORT("Assertion Failed: %s", "!pthread_mutex_unlock(&m_criticalSection)");
+    OvrinFastFail();
 }
 
 void CriticalSection::AbortLockFailure()

@@ -24,7 +24,11 @@ public:
             AbortLockFailure();
     }
 
-    void Leave() const;
+    void Leave() const
+    {
+        if (pthread_mutex_unlock(&m_criticalSection))
+            AbortUnlockFailure();
+    }
 
 protected:
     /// The mutex itself, for a condition variable that waits on it.
@@ -32,6 +36,7 @@ protected:
 
 private:
     [[noreturn]] static void AbortLockFailure();
+    [[noreturn]] static void AbortUnlockFailure();
 
     mutable pthread_mutex_t m_criticalSection;
 };

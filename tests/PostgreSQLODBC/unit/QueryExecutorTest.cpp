@@ -33,11 +33,13 @@ using OvrinTest::FakeRows;
 
 namespace query_executor_test
 {
-/// A backend whose cursor holds in_rows rows: "fetch N" hands out the next N of them.
+/// A backend whose cursor holds in_rows rows: "fetch N" hands out the next N of them. A text of several fetches
+/// separated by ";" is answered fetch by fetch, and a failed one ends it, as the server does.
 struct CursorBackend
 {
     int remaining = 0;
-    std::string fetchFailure; // the answer of the second further fetch, when set
+    std::string fetchFailure; // the answer of the fetch numbered failingFetch (counted from 1), when set
+    int failingFetch = 3;     // by default the second further fetch
     std::string closeAnswer;  // the answer of the close, when set
     int fetches = 0;
     std::vector<std::string> texts;
@@ -56,8 +58,23 @@ struct CursorBackend
             return LibpqTest::commandComplete("COMMIT");
         if (in_sql.rfind("fetch", 0) != 0)
             return LibpqTest::commandComplete("SELECT 0");
-        if (++fetches == 3 && !fetchFailure.empty())
-            return fetchFailure;
+        std::string answer;
+        for (std::size_t start = 0; start < in_sql.size();)
+        {
+            const std::size_t end = std::min(in_sql.find(';', start), in_sql.size());
+            if (end > start)
+            {
+                if (++fetches == failingFetch && !fetchFailure.empty())
+                    return answer + fetchFailure;
+                answer += AnswerFetch();
+            }
+            start = end + 1;
+        }
+        return answer;
+    }
+
+    std::string AnswerFetch()
+    {
         const int count = std::min(100, remaining);
         remaining -= count;
         texts.clear();
@@ -297,6 +314,145 @@ TEST_F(VUDQueryExecutorTest, TheNextBlockIsRequestedBeforeTheCurrentOneIsRead)
     std::unique_ptr<VUDQueryExecutor> after = Direct("select v from big", 3, "c");
     Execute(*after);
     EXPECT_EQ(3, Count(Current(*after)));
+}
+
+/// The text of one request for in_count blocks of 100 of cursor "c".
+std::string Request(int in_count)
+{
+    std::string text = "fetch 100 in \"c\"";
+    for (int i = 1; i < in_count; ++i)
+        text += ";fetch 100 in \"c\"";
+    return text;
+}
+
+/// The texts of a cursor "c" over 2,500 rows (blocks of 100) from the execution's first fetch: one fetch per request
+/// for the first eight blocks, then in_requests further requests of 2, 4, 8 and 16 blocks.
+std::vector<std::string> CursorTexts(int in_requests)
+{
+    std::vector<std::string> texts = {"begin;", "declare \"c\" cursor with hold for select v from big",
+                                      "fetch 100 in \"c\";"};
+    for (int i = 0; i < 7; ++i)
+        texts.push_back(Request(1));
+    for (int i = 0, blocks = 2; i < in_requests; ++i, blocks *= 2)
+        texts.push_back(Request(blocks));
+    return texts;
+}
+
+// A cursor read on beyond its first eight blocks is being read to its end: each request then asks for twice the
+// blocks of the last, up to 16, in one text, so that the server works several blocks ahead. Every row comes once and
+// in order; the fetches the end of the rows leaves unread are read away when the cursor closes, early or at the end;
+// a transaction command holds the requested blocks and serves them after it.
+TEST_F(VUDQueryExecutorTest, ACursorReadOnRequestsSeveralBlocksAtOnce)
+{
+    struct Case
+    {
+        int readBefore;         // rows read before the event
+        const char* event;      // "close": the cursor closed early; "COMMIT": a transaction command; "": none
+        int rows;               // rows the walk sees
+        int fetches;            // fetches the backend answered
+        std::vector<std::string> texts; // of the cursor, from "begin;" (a transaction command's own left out)
+        const char* pins;
+    };
+    const std::string close = "close \"c\";commit;";
+    std::vector<std::string> toTheEnd = CursorTexts(4);
+    toTheEnd.push_back(close);
+    std::vector<std::string> closedEarly = CursorTexts(2);
+    closedEarly.push_back(close);
+    const Case cases[] = {
+        {2500, "", 2500, 38, toTheEnd, "to the end: 25 full blocks, the 26th empty, 12 more read away"},
+        {1150, "close", 1150, 14, closedEarly, "closed in block 12: blocks 13 and 14 of the request read away"},
+        {1050, "COMMIT", 2500, 38, toTheEnd, "a commit in block 11: blocks 12 to 14 held over it"},
+    };
+    CursorBackend cursor;
+    Start([&cursor](const std::string& in_sql) { return cursor.Answer(in_sql); });
+    std::int32_t number = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pins);
+        cursor = CursorBackend();
+        cursor.remaining = 2500;
+        const std::size_t before = m_backend->Queries().size();
+        std::unique_ptr<VUDQueryExecutor> executor = Direct("select v from big", ++number, "c");
+        Execute(*executor);
+        VUDResultSet& result = Current(*executor);
+        int rows = 0;
+        for (; rows < c.readBefore && result.Move(DSI::DSI_DIR_NEXT, 0); ++rows)
+        {
+        }
+        if (std::string("close") == c.event)
+            result.CloseCursor();
+        else if (*c.event != '\0')
+            m_client->ExecuteTransaction(c.event);
+        if (std::string("close") != c.event)
+            rows += Count(result);
+        EXPECT_EQ(c.rows, rows);
+        EXPECT_EQ(c.fetches, cursor.fetches);
+        std::vector<std::string> sent = m_backend->Queries();
+        sent.erase(sent.begin(), sent.begin() + static_cast<std::ptrdiff_t>(before));
+        sent.erase(std::remove(sent.begin(), sent.end(), std::string(c.event)), sent.end());
+        EXPECT_EQ(c.texts, sent);
+        std::unique_ptr<VUDQueryExecutor> after = Direct("select v from big", ++number);
+        Execute(*after); // a plain statement: the connection took it
+    }
+}
+
+// Under a row limit no request reaches at or beyond it: a limit of 1,250 over 2,500 rows asks for 2 blocks, then
+// for the 3 that hold the rows up to the limit.
+TEST_F(VUDQueryExecutorTest, RequestsOfSeveralBlocksStopAtTheRowLimit)
+{
+    CursorBackend cursor;
+    cursor.remaining = 2500;
+    Start([&cursor](const std::string& in_sql) { return cursor.Answer(in_sql); });
+    m_client->SetCursorName("c", 1);
+    m_client->SetDeclareFetch(true, 1);
+    m_client->SetMaxRows(1250);
+    VUDResultSetPtr first = m_client->ExecuteDirect("fetch 100 in \"c\";", 1, false);
+    m_client->SetMaxRows(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(1250, Count(*first));
+    std::vector<std::string> expected = {"fetch 100 in \"c\";"};
+    for (int i = 0; i < 7; ++i)
+        expected.push_back(Request(1));
+    expected.push_back(Request(2));
+    expected.push_back(Request(3));
+    expected.push_back("close \"c\";");
+    EXPECT_EQ(expected, m_backend->Queries());
+}
+
+// A fetch that fails inside a request of several blocks is a failed block fetch like any other: the rows before it
+// come, Move then raises the server's error and afterwards 24000, the server skipped the request's later fetches,
+// the driver's transaction is ended and the connection is free.
+TEST_F(VUDQueryExecutorTest, AFailedFetchInsideARequestOfSeveralBlocks)
+{
+    CursorBackend cursor;
+    cursor.remaining = 2500;
+    cursor.failingFetch = 12; // the second of the request for blocks 11 to 14
+    cursor.fetchFailure = OvrinTest::FakeError("57014", "canceling statement due to user request");
+    Start([&cursor](const std::string& in_sql) { return cursor.Answer(in_sql); });
+    std::unique_ptr<VUDQueryExecutor> executor = Direct("select v from big", 1, "c");
+    Execute(*executor);
+    VUDResultSet& result = Current(*executor);
+    for (int i = 0; i < 1100; ++i)
+        ASSERT_TRUE(result.Move(DSI::DSI_DIR_NEXT, 0)) << i;
+    for (int move = 0; move < 3; ++move)
+    {
+        try
+        {
+            (void)result.Move(DSI::DSI_DIR_NEXT, 0);
+            ADD_FAILURE() << "move " << move << " after the failed fetch ended the rows quietly";
+        }
+        catch (const ErrorException& in_error)
+        {
+            if (0 == move)
+                EXPECT_STREQ("57014", in_error.GetCustomState().c_str());
+            else
+                EXPECT_EQ(Support::DIAG_INVALID_CURSOR_STATE, in_error.GetStateKey()) << move;
+        }
+    }
+    EXPECT_EQ(12, cursor.fetches);
+    EXPECT_EQ("commit;", m_backend->Queries().back());
+    std::unique_ptr<VUDQueryExecutor> after = Direct("select v from big", 2);
+    Execute(*after); // a plain statement: the connection took it
 }
 
 // A block fetch that fails is no end of the rows: Move raises the server's error, the transaction the driver began

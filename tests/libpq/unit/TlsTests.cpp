@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -517,6 +520,49 @@ TEST_F(TlsSession, ReadsAndTheEndOfTheSession)
         PQclear(res);
         PQfinish(conn);
     }
+}
+// A reply of many small records sent in one burst, after which the server waits for the client: the records TLS
+// received with the first ones are read on from its buffer, never waited for on the socket (a wait would hang until
+// the limit). Two queries, each answered so.
+TEST_F(TlsSession, RecordsReceivedTogetherAreReadWithoutWaiting)
+{
+    std::vector<std::string> messages = {rowDescription({{"c"}}, false)};
+    for (int i = 0; i < 300; i++)
+        messages.push_back(dataRow({std::to_string(i)}));
+    messages.push_back(commandComplete("SELECT 300"));
+    messages.push_back(readyForQuery());
+    LoopbackServer server(
+        [&](int fd)
+        {
+            BackendStream s(fd);
+            if (s.startup(s_ctx).empty())
+                return;
+            s.write(loginOk());
+            char type;
+            std::string body;
+            while (s.readMessage(&type, &body) && 'Q' == type)
+            {
+                // One record per message, corked into as few segments as the kernel makes of them.
+                int on = 1;
+                setsockopt(fd, IPPROTO_TCP, TCP_CORK, &on, sizeof(on));
+                for (const std::string& message : messages)
+                    s.write(message);
+                int off = 0;
+                setsockopt(fd, IPPROTO_TCP, TCP_CORK, &off, sizeof(off));
+            }
+        });
+    pg_conn* conn = connectWith(login(server, {}));
+    ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
+    PQsetWaitLimit(conn, 5000, 1000);
+    for (int query = 0; query < 2; query++)
+    {
+        pg_result* res = PQexec(conn, "SELECT");
+        ASSERT_EQ(PQresultStatus(res), RESULT_TUPLES_OK) << query << ": " << PQerrorMessage(conn);
+        EXPECT_EQ(PQntuples(res), 300) << query;
+        EXPECT_EQ(std::string(PQgetvalue(res, 299, 0)), "299") << query;
+        PQclear(res);
+    }
+    PQfinish(conn);
 }
 using TlsClientKeys = TlsFixture;
 
