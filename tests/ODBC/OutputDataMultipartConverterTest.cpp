@@ -339,6 +339,21 @@ TEST_P(OutputDataMultipartConverterTest, BinaryAsHex)
     EXPECT_EQ(CONVERTER_OUTPUT_MORE_DATA, wide->Convert(wideBuffer.Target(), 1, &length, nullptr));
     EXPECT_EQ(ENC_UTF_16LE == GetParam() ? 4 : 2, wide->GetStrategy()->GetSourceOffset());
     EXPECT_TRUE(wideBuffer.GuardsIntact());
+
+    // Buffers too small for one digit pair: nothing taken, the whole length, and no record of the strategy's own
+    // (the caller reports the cut value once, as for a bound column).
+    for (const std::int16_t cType : {std::int16_t{SQL_C_CHAR}, std::int16_t{SQL_C_WCHAR}})
+    {
+        std::unique_ptr<OutputDataMultipartConverter> tiny = OverColumn("ROWS 1 BINARY(8)", 1, false);
+        tiny->InitializeStrategy(cType);
+        tiny->StartNewValue();
+        GuardedBuffer tinyBuffer(CFactory(), cType, 1);
+        const std::uint64_t posts = Conn().GetDiagManager().GetWarningPostCount();
+        EXPECT_EQ(CONVERTER_OUTPUT_MORE_DATA, tiny->Convert(tinyBuffer.Target(), 1, &length, nullptr)) << cType;
+        EXPECT_EQ(posts, Conn().GetDiagManager().GetWarningPostCount()) << cType << ": no record of its own";
+        EXPECT_EQ(0, tiny->GetStrategy()->GetSourceOffset()) << cType;
+        EXPECT_TRUE(tinyBuffer.GuardsIntact()) << cType;
+    }
 }
 
 // Character data into SQL_C_BINARY: the bytes as they are, without a terminator.

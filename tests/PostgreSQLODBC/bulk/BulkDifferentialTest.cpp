@@ -644,6 +644,10 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
                              row + ": '" + expectedPosts + "' against '" + outcomes[i].posts + "'");
                 continue;
             }
+            // SQLGetData reports one result for a cell (the single-value converter's last): so must a bound cell.
+            if (std::string::npos != outcomes[i].posts.find(", "))
+                Diverges(in_table, in_sqlType, in_cType, "result",
+                         row + ": more than one result, '" + outcomes[i].posts + "'");
             if (expected[i].bytes != outcomes[i].bytes)
                 Diverges(in_table, in_sqlType, in_cType, "bytes",
                          row + ": " + OvrinTest::Hex(expected[i].bytes) + " against " +
