@@ -297,8 +297,9 @@ def case_reads(library, messages, service, client, printing):
                     f.write("connect\nnewstmt\ndifferential CHAR 64 row:100 apart select s, i, t, u, tz, iv from "
                             "${ZELVANE_BULK_TABLE}_reads where id <= 200 order by id\n"
                             "= rows=200 cells=1200 listed=0\n")
+                sanitizer = {key: os.environ[key] for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS") if key in os.environ}
                 run = dm.run([os.path.abspath(client), "DSN=" + DSN, check], IODBC if client.endswith("_iodbc")
-                             else UNIXODBC, timeout=120, ZELVANE_BULK_TABLE=table)
+                             else UNIXODBC, timeout=120, ZELVANE_BULK_TABLE=table, **sanitizer)
                 if run.returncode != 0:
                     fail("the traced check differs", run, dm)
                 if "BulkFetch" not in dm.driver_log():
