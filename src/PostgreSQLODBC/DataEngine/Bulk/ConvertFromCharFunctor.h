@@ -27,6 +27,15 @@ concept RefusingTextConverter = requires(const Converter& in_converter, const ch
     in_converter.Refusal(in_converter.Parse(in_text, in_length, out_value), in_text, in_length);
 };
 
+/// Posts the refusal of a text as the row's error. One body for each policy, not one in every cell that reads it.
+template <typename Converter>
+[[gnu::noinline]] void PostTextRefusal(const Converter& in_converter, typename Converter::Outcome in_outcome,
+                                       const char* in_text, std::size_t in_length,
+                                       Support::IConversionListener& in_listener)
+{
+    in_listener.Post(Support::TextParseFailure(in_converter.Refusal(in_outcome, in_text, in_length)));
+}
+
 /// S and C are the cell's SQL and C types. Converter is a parse policy: Parse(text, length, value) reads a text of
 /// exactly length bytes (no terminator) into the value, raising what ends the conversion of the segment; a
 /// RefusingTextConverter refuses a text instead, and the row then gets that refusal's error (a TextParseFailure) with
@@ -63,7 +72,7 @@ public:
         {
             const typename Converter::Outcome outcome = m_converter.Parse(text, length, value);
             if (Converter::PARSED != outcome)
-                return in_listener.Post(Support::TextParseFailure(m_converter.Refusal(outcome, text, length)));
+                return PostTextRefusal(m_converter, outcome, text, length, in_listener);
         }
         else
         {

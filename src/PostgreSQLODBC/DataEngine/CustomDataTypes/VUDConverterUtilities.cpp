@@ -20,6 +20,7 @@ namespace Ovrin
 namespace PostgreSQLODBC
 {
 using Support::TDWDate;
+using Support::TDWTime;
 using Support::TDWTimestamp;
 
 namespace
