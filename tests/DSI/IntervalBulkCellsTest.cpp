@@ -435,9 +435,9 @@ TEST_F(IntervalBulkCellsTest, RedistributionsOverTheCIntervalFields)
         {TDW_SQL_INTERVAL_DAY_TO_SECOND, Image(TDW_SQL_INTERVAL_DAY_TO_SECOND, {49711, 0, 0, 0, 0}, true), {},
          TDW_C_INTERVAL_SECOND, {.leadingPrecision = 9}, "6/1/0/0/0/4294967295/0", "22015 small"},
         {TDW_SQL_INTERVAL_DAY_TO_HOUR, Image(TDW_SQL_INTERVAL_DAY_TO_HOUR, {123, 5}), {}, TDW_C_INTERVAL_DAY, {},
-         "3/0/123/0/0/0/0", "01S07 down, 22015 large"},
+         "3/0/123/0/0/0/0", "22015 large"}, // the error alone: one result a value
         {TDW_SQL_INTERVAL_DAY_TO_SECOND, Image(TDW_SQL_INTERVAL_DAY_TO_SECOND, {178956971, 0, 0, 0, 7}), {},
-         TDW_C_INTERVAL_HOUR, {.leadingPrecision = 9}, "4/0/0/4294967295/0/0/0", "01S07 down, 22015 large"},
+         TDW_C_INTERVAL_HOUR, {.leadingPrecision = 9}, "4/0/0/4294967295/0/0/0", "22015 large"},
         {TDW_SQL_INTERVAL_YEAR_TO_MONTH, Image(TDW_SQL_INTERVAL_YEAR_TO_MONTH, {999999999, 11}), {},
          TDW_C_INTERVAL_MONTH, {.leadingPrecision = 9}, "2/0/0/4294967295/0/0/0", "22015 large"},
         {TDW_SQL_INTERVAL_YEAR, Image(TDW_SQL_INTERVAL_YEAR, {999999999}), {}, TDW_C_INTERVAL_YEAR_TO_MONTH,

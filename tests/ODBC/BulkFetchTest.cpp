@@ -155,15 +155,17 @@ TEST_F(BulkFetchTest, SameResultsAsRowByRow)
 }
 
 // What the paths agree on, spelled out for the separate layout: NULL gives indicator -1, a truncated text its full
-// length and 01004, a number too wide for its buffer 22003 and an error row; rows 10 and 11 have both.
+// length and 01004, a number too wide for its buffer 22003 with nothing written and an error row; rows 10 and 11
+// have both.
 TEST_F(BulkFetchTest, SeparateLayoutSpelledOut)
 {
     bool bulk = false;
     const std::string result = FetchAll(Layout::SEPARATE, bulk);
     EXPECT_TRUE(bulk);
     EXPECT_NE(std::string::npos, result.find(" words 0/-1 0/-1")) << result; // row 3: NULL in both columns
-    // Row 10 of the result is row 5 of the second rowset: its text cut (01004) and its number too wide (22003).
-    const std::string row10 = std::string("  status 5 text r1") + '\0' + " number 01\n  22003 5 2\n  01004 5 1\n";
+    // Row 10 of the result is row 5 of the second rowset: its text cut (01004) and its number too wide (22003), which
+    // leaves the number's buffer as it was (no digit of 10 written).
+    const std::string row10 = std::string("  status 5 text r1") + '\0' + " number ##\n  22003 5 2\n  01004 5 1\n";
     EXPECT_NE(std::string::npos, result.find(row10)) << result;
     EXPECT_NE(std::string::npos, result.find("rowset 2: rc 1, fetched 2\n  status 5")) << result;
     EXPECT_NE(std::string::npos, result.find("rowset 3: rc 100, fetched 0")) << result;

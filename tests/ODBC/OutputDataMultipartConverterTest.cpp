@@ -160,7 +160,8 @@ protected:
 
     /// A converter over a scripted VARCHAR source in the application's encoding.
     std::unique_ptr<OutputDataMultipartConverter> OverScript(const std::string& in_bytes, bool in_tellsLength,
-                                                             ScriptedAdaptor*& out_adaptor, int in_encoding = -1)
+                                                             ScriptedAdaptor*& out_adaptor, int in_encoding = -1,
+                                                             bool in_computeLength = false)
     {
         AutoPtr<SqlTypeMetadata> metadata =
             DSIConn().GetSqlTypeMetadataFactory()->CreateNewSqlTypeMetadata(SQL_VARCHAR);
@@ -171,7 +172,7 @@ protected:
         AutoPtr<SqlData> value = DSIConn().GetSqlDataFactory()->CreateNewSqlData(*m_metadata.back());
         out_adaptor = new ScriptedAdaptor(std::move(value), in_bytes, in_tellsLength);
         return std::make_unique<OutputDataMultipartConverter>(DSIConn(), AutoPtr<OutputDataSourceAdaptor>(out_adaptor),
-                                                              &Conn().GetDiagManager(), 1, false);
+                                                              &Conn().GetDiagManager(), 1, in_computeLength);
     }
 
     std::vector<AutoPtr<SqlTypeMetadata>> m_metadata;
@@ -338,6 +339,21 @@ TEST_P(OutputDataMultipartConverterTest, BinaryAsHex)
     EXPECT_EQ(CONVERTER_OUTPUT_MORE_DATA, wide->Convert(wideBuffer.Target(), 1, &length, nullptr));
     EXPECT_EQ(ENC_UTF_16LE == GetParam() ? 4 : 2, wide->GetStrategy()->GetSourceOffset());
     EXPECT_TRUE(wideBuffer.GuardsIntact());
+
+    // Buffers too small for one digit pair: nothing taken, the whole length, and no record of the strategy's own
+    // (the caller reports the cut value once, as for a bound column).
+    for (const std::int16_t cType : {std::int16_t{SQL_C_CHAR}, std::int16_t{SQL_C_WCHAR}})
+    {
+        std::unique_ptr<OutputDataMultipartConverter> tiny = OverColumn("ROWS 1 BINARY(8)", 1, false);
+        tiny->InitializeStrategy(cType);
+        tiny->StartNewValue();
+        GuardedBuffer tinyBuffer(CFactory(), cType, 1);
+        const std::uint64_t posts = Conn().GetDiagManager().GetWarningPostCount();
+        EXPECT_EQ(CONVERTER_OUTPUT_MORE_DATA, tiny->Convert(tinyBuffer.Target(), 1, &length, nullptr)) << cType;
+        EXPECT_EQ(posts, Conn().GetDiagManager().GetWarningPostCount()) << cType << ": no record of its own";
+        EXPECT_EQ(0, tiny->GetStrategy()->GetSourceOffset()) << cType;
+        EXPECT_TRUE(tinyBuffer.GuardsIntact()) << cType;
+    }
 }
 
 // Character data into SQL_C_BINARY: the bytes as they are, without a terminator.
@@ -392,8 +408,9 @@ TEST_P(OutputDataMultipartConverterTest, OutputParameterGivesItsValueOnce)
     adaptor.Restart();
     EXPECT_EQ(value.Get(), adaptor.GetData(0, -1));
 }
-// Re-encoding: a truncated piece reports SQL_NO_TOTAL without reading ahead (SQLGetData), the whole converted
-// length with it (bound columns); the pieces together are the whole value.
+// Re-encoding: a truncated piece reports the converted length to the end of the value with read-ahead (bound columns)
+// and without it (SQLGetData, which counts the value once and starts it over); the pieces together are the whole
+// value, each reporting what remains from its start.
 TEST_P(OutputDataMultipartConverterTest, ReEncodingWithAndWithoutReadAhead)
 {
     for (bool computeLength : {false, true})
@@ -406,19 +423,118 @@ TEST_P(OutputDataMultipartConverterTest, ReEncodingWithAndWithoutReadAhead)
         long length = 0;
         EXPECT_EQ(CONVERTER_OUTPUT_MORE_DATA, converter->Convert(buffer.Target(), 1, &length, nullptr));
         EXPECT_EQ("r1  ", buffer.Narrow());
-        EXPECT_EQ(computeLength ? 20 : SQL_NO_TOTAL, length) << computeLength;
+        EXPECT_EQ(20, length) << computeLength;
         EXPECT_TRUE(buffer.GuardsIntact());
         if (computeLength)
             continue;
         std::string delivered = buffer.Narrow();
+        std::vector<long> lengths;
         ConverterOutput output = CONVERTER_OUTPUT_MORE_DATA;
         while (CONVERTER_OUTPUT_MORE_DATA == output)
         {
             output = converter->Convert(buffer.Target(), 1, &length, nullptr);
             delivered += buffer.Narrow();
+            lengths.push_back(length);
         }
         EXPECT_EQ("r1" + std::string(18, ' '), delivered);
-        EXPECT_EQ(4, length); // the last piece reports what it wrote
+        EXPECT_EQ((std::vector<long>{16, 12, 8, 4}), lengths); // the last piece reports what it wrote
+    }
+}
+
+// A re-encoded value of two source pieces (50000 UTF-16 characters, read 65532 bytes at a time) into a 10-byte
+// SQL_C_CHAR buffer: its whole converted length from the first piece on, with read-ahead (bound columns) and without
+// it (SQLGetData); read by SQLGetData, the pieces together are the value and each reports what remains from it.
+TEST_P(OutputDataMultipartConverterTest, ReEncodedValueOfManyPiecesReportsItsWholeLength)
+{
+    std::string value;
+    for (int i = 0; i < 50000; ++i)
+        value += std::string{static_cast<char>('a' + i % 26), '\0'};
+    for (bool tellsLength : {false, true})
+    {
+        for (bool computeLength : {false, true})
+        {
+            const std::string where =
+                std::string(tellsLength ? "told" : "untold") + (computeLength ? ", read-ahead" : "");
+            ScriptedAdaptor* adaptor = nullptr;
+            std::unique_ptr<OutputDataMultipartConverter> converter =
+                OverScript(value, tellsLength, adaptor, ENC_UTF_16LE, computeLength);
+            converter->InitializeStrategy(SQL_C_CHAR);
+            ASSERT_NE(nullptr, dynamic_cast<OutputDataWStreamStrategy*>(converter->GetStrategy())) << where;
+            converter->StartNewValue();
+            GuardedBuffer buffer(CFactory(), SQL_C_CHAR, 10);
+            long length = 0;
+            ASSERT_EQ(CONVERTER_OUTPUT_MORE_DATA, converter->Convert(buffer.Target(), 1, &length, nullptr)) << where;
+            EXPECT_EQ(50000, length) << where;
+            EXPECT_EQ("abcdefghi", buffer.Narrow()) << where;
+            if (computeLength)
+                continue;
+            std::string delivered = buffer.Narrow();
+            long expected = 50000 - 9;
+            ConverterOutput output = CONVERTER_OUTPUT_MORE_DATA;
+            while (CONVERTER_OUTPUT_MORE_DATA == output)
+            {
+                output = converter->Convert(buffer.Target(), 1, &length, nullptr);
+                ASSERT_EQ(expected, length) << where << " after " << delivered.size();
+                delivered += buffer.Narrow();
+                expected -= 9;
+            }
+            std::string narrow;
+            for (std::size_t i = 0; i < value.size(); i += 2)
+                narrow += value[i];
+            EXPECT_EQ(narrow, delivered) << where;
+            EXPECT_TRUE(buffer.GuardsIntact()) << where;
+        }
+    }
+}
+
+// A buffer without room for a terminator (0 bytes, or 1 byte for SQL_C_WCHAR): nothing written, the value's whole
+// length, result 2, also for an empty value (length 0); a 1-byte SQL_C_CHAR buffer holds an empty value whole
+// (result 0). The next call with room delivers the value from its first byte. (The source tells the rest, as the
+// driver's result does.)
+TEST_P(OutputDataMultipartConverterTest, BuffersWithoutRoomForTheTerminator)
+{
+    const long unit = ENC_UTF_16LE == GetParam() ? 2 : 4;
+    struct Case
+    {
+        std::int16_t cType;
+        std::string value; // UTF-8
+        std::size_t size;
+        ConverterOutput output;
+        long length;
+        const char* pins;
+    };
+    const Case cases[] = {
+        {SQL_C_WCHAR, "", 1, CONVERTER_OUTPUT_MORE_DATA, 0, "no room for the wide terminator: 01004, length 0"},
+        {SQL_C_WCHAR, "", 0, CONVERTER_OUTPUT_MORE_DATA, 0, "the zero-length probe of an empty value"},
+        {SQL_C_WCHAR, "abc", 1, CONVERTER_OUTPUT_MORE_DATA, 3 * unit, "the whole length, nothing written"},
+        {SQL_C_WCHAR, "\xE2\x82\xAC\xF0\x9F\x98\x80", 0, CONVERTER_OUTPUT_MORE_DATA, ENC_UTF_16LE == GetParam() ? 6 : 8,
+         "the probe of characters beyond one byte"},
+        {SQL_C_WCHAR, "", static_cast<std::size_t>(unit), CONVERTER_OUTPUT_DONE, 0, "the terminator alone fits"},
+        {SQL_C_CHAR, "", 1, CONVERTER_OUTPUT_DONE, 0, "an empty value in a 1-byte buffer is whole"},
+        {SQL_C_CHAR, "", 0, CONVERTER_OUTPUT_MORE_DATA, 0, "not in a 0-byte one"},
+        {SQL_C_CHAR, "abc", 0, CONVERTER_OUTPUT_MORE_DATA, 3, "the probe's length"},
+    };
+    for (const Case& c : cases)
+    {
+        ScriptedAdaptor* adaptor = nullptr;
+        std::unique_ptr<OutputDataMultipartConverter> converter = OverScript(c.value, true, adaptor, ENC_UTF_8);
+        converter->InitializeStrategy(c.cType);
+        converter->StartNewValue();
+        GuardedBuffer buffer(CFactory(), c.cType, c.size);
+        long length = -777;
+        EXPECT_EQ(c.output, converter->Convert(buffer.Target(), 1, &length, nullptr)) << c.pins;
+        EXPECT_EQ(c.length, length) << c.pins;
+        EXPECT_TRUE(buffer.GuardsIntact()) << c.pins;
+        if (c.size > 0 && c.size < static_cast<std::size_t>(SQL_C_WCHAR == c.cType ? unit : 1))
+        {
+            EXPECT_EQ(OutputDataMultipartConverterTestSupport::GUARD, buffer.Data()[0])
+                << c.pins << ": nothing written";
+        }
+        if (CONVERTER_OUTPUT_DONE == c.output)
+            continue;
+        GuardedBuffer room(CFactory(), c.cType, 64);
+        EXPECT_EQ(CONVERTER_OUTPUT_DONE, converter->Convert(room.Target(), 1, &length, nullptr)) << c.pins;
+        EXPECT_EQ(c.length, length) << c.pins << ": the value from its first byte";
     }
 }
 

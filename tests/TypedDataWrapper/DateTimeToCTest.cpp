@@ -211,10 +211,11 @@ TEST_F(DateTimeToCTest, WideText)
         {"time utf-16le whole", ConvertCell<TDW_SQL_TYPE_TIME, TDW_C_WCHAR>(ValueBytes(sweep),
              CTarget{.capacity = 32, .encoding = ENC_UTF_16LE}, SqlSource{.precision = 6}),
              Widened("12:34:56.120000", 2), 30, ""},
-        // The narrow pass on 11 characters drops the 2 (01004); the wide text does not fit (22003).
+        // The narrow pass on 11 characters cuts the fraction to "1" (01004), and that text is widened: the whole
+        // text's length, one result.
         {"time utf-16le short", ConvertCell<TDW_SQL_TYPE_TIME, TDW_C_WCHAR>(ValueBytes(sweep),
              CTarget{.capacity = 22, .encoding = ENC_UTF_16LE}, SqlSource{.precision = 6}),
-             "zeros", 30, "01004, 22003 invalid"},
+             Widened("12:34:56.1", 2), 30, "01004"},
         {"time utf-16le too short", ConvertCell<TDW_SQL_TYPE_TIME, TDW_C_WCHAR>(ValueBytes(sweep),
              CTarget{.capacity = 18, .encoding = ENC_UTF_16LE}, SqlSource{.precision = 6}),
              "<untouched>", 18, "22003 invalid"},

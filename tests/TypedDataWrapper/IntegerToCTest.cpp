@@ -192,22 +192,22 @@ TEST_F(IntegerToCTest, CharText)
         TDWType source;
         __int128 value;
         long capacity;
-        std::string bytes;  // the buffer's first bytes afterwards ("" when untouched)
+        std::string bytes;  // the buffer's first bytes afterwards ("" when untouched: a refused value writes nothing)
         long length;
         std::string result;
     } cases[] = {
         {TDW_SQL_SBIGINT, INT64_MIN, 21, std::string("-9223372036854775808\0", 21), 20, ""},
-        {TDW_SQL_SBIGINT, INT64_MIN, 20, "-8085774586302733229", 20, "22003 invalid"}, // reversed, no terminator
+        {TDW_SQL_SBIGINT, INT64_MIN, 20, "", 20, "22003 invalid"}, // one byte short: no digit written
         {TDW_SQL_UBIGINT, UINT64_MAX, 21, std::string("18446744073709551615\0", 21), 20, ""},
         {TDW_SQL_SSMALLINT, -32768, 7, std::string("-32768\0", 7), 6, ""},
         {TDW_SQL_STINYINT, -128, 5, std::string("-128\0", 5), 4, ""},
         {TDW_SQL_UTINYINT, 255, 4, std::string("255\0", 4), 3, ""},
         {TDW_SQL_SINTEGER, 0, 2, std::string("0\0", 2), 1, ""},
-        {TDW_SQL_SINTEGER, 0, 1, "0", 1, "22003 invalid"},
+        {TDW_SQL_SINTEGER, 0, 1, "", 1, "22003 invalid"},
         {TDW_SQL_SINTEGER, 12345, 6, std::string("12345\0", 6), 5, ""},
-        {TDW_SQL_SINTEGER, 12345, 5, "54321", 5, "22003 invalid"},
-        {TDW_SQL_SSMALLINT, -7, 1, "-", 1, "22003 invalid"},
-        {TDW_SQL_USMALLINT, 7, 0, "", 0, "22003 invalid"},
+        {TDW_SQL_SINTEGER, 12345, 5, "", 5, "22003 invalid"}, // the length is the text's
+        {TDW_SQL_SSMALLINT, -7, 1, "", 2, "22003 invalid"},
+        {TDW_SQL_USMALLINT, 7, 0, "", 1, "22003 invalid"},
     };
     // clang-format on
     for (const auto& c : cases)
@@ -241,11 +241,13 @@ TEST_F(IntegerToCTest, CharLengthComesFromTheBuilder)
     OvrinTest::RecordingConversionListener listener;
     functor(&value, 4, buffer, length, listener);
     EXPECT_EQ("22003 invalid", listener.Joined());
-    EXPECT_EQ(3, length);
+    EXPECT_EQ(4, length); // the text's length
 }
 
 TEST_F(IntegerToCTest, WideText)
 {
+    const auto untouched = [](std::size_t in_count)
+    { return std::string(in_count, static_cast<char>(OvrinTest::GuardedBuffer::FILL)); };
     // clang-format off
     const struct
     {
@@ -258,12 +260,12 @@ TEST_F(IntegerToCTest, WideText)
         std::string result;
     } cases[] = {
         {TDW_SQL_SINTEGER, -12, ENC_UTF_16LE, 8, OvrinTest::Bytes("2D00310032000000"), 6, ""},
-        {TDW_SQL_SINTEGER, -12, ENC_UTF_16LE, 7, std::string(7, '\0'), 6, "22003 invalid"}, // zero-filled
+        {TDW_SQL_SINTEGER, -12, ENC_UTF_16LE, 7, untouched(7), 6, "22003 invalid"}, // nothing written
         {TDW_SQL_SINTEGER, -12, ENC_UTF_32BE, 16, OvrinTest::Bytes("0000002D000000310000003200000000"), 12, ""},
         {TDW_SQL_SINTEGER, -12, ENC_UTF_16BE, 8, OvrinTest::Bytes("002D003100320000"), 6, ""},
         {TDW_SQL_SINTEGER, -12, ENC_UTF_32LE, 16, OvrinTest::Bytes("2D000000310000003200000000000000"), 12, ""},
         {TDW_SQL_UBIGINT, 42, ENC_UTF_8, 3, std::string("42\0", 3), 2, ""},           // one-byte units
-        {TDW_SQL_UBIGINT, 42, ENC_UTF_8, 2, std::string(2, '\0'), 2, "22003 invalid"},
+        {TDW_SQL_UBIGINT, 42, ENC_UTF_8, 2, untouched(2), 2, "22003 invalid"},
         {TDW_SQL_SBIGINT, INT64_MIN, ENC_UTF_16LE, 42, "", 40, ""},
     };
     // clang-format on

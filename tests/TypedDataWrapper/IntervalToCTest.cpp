@@ -220,7 +220,7 @@ TEST_F(IntervalToCTest, WideText)
         {"year to month B 4", 2, WithDriverManagerEncoding(ENC_UTF_16LE, [&] {
              return ConvertCell<TDW_SQL_INTERVAL_YEAR_TO_MONTH, TDW_C_WCHAR>(YearMonth(3, 7), CTarget{.capacity = 4},
                                                                             lp2); }), "<untouched>", 8,
-             "22003 invalid, 22003 invalid"},
+             "22003 invalid"}, // one result, not one per test of the room
         {"second B 20", 4, WithDriverManagerEncoding(ENC_UTF_32LE, [&] {
              return ConvertCell<TDW_SQL_INTERVAL_SECOND, TDW_C_WCHAR>(Second(7, 50), CTarget{.capacity = 20}, fp2); }),
              "7.50", 16, ""},
@@ -419,9 +419,9 @@ TEST_F(IntervalToCTest, IntervalsOfTheirFamily)
              lp2), "4 0 0 99 0 0 0", ""},
         {"day to hour 5 0 to hour", ConvertCell<TDW_SQL_INTERVAL_DAY_TO_HOUR, TDW_C_INTERVAL_HOUR>(DayHour(5, 0),
              lp2), "4 0 0 120 0 0 0", "22015 large"},
-        // A warning, then an error; the single-value converter returns the error.
+        // The dropped hours and a day too wide: the error alone (one result a value, also in bulk).
         {"day to hour 123 5 to day", ConvertCell<TDW_SQL_INTERVAL_DAY_TO_HOUR, TDW_C_INTERVAL_DAY>(DayHour(123, 5),
-             lp2), "3 0 123 0 0 0 0", "01S07 down, 22015 large"},
+             lp2), "3 0 123 0 0 0 0", "22015 large"},
         // The fraction rule, p 6 to q.
         {"q 3", ConvertCell<TDW_SQL_INTERVAL_DAY_TO_SECOND, TDW_C_INTERVAL_DAY_TO_SECOND>(
              DaySecond(1, 2, 3, 4, 123456), CTarget{.precision = 3}, SqlSource{.precision = 6}),

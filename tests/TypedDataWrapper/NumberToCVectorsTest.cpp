@@ -405,14 +405,15 @@ public:
         const std::uint64_t kind = io_rng.Below(6);
         const long long leading = static_cast<long long>(io_rng.Below(24)) - 2;
 
-        line += " | C " + std::to_string(capacity) + " " + Char(value, capacity);
+        line += " | C " + std::to_string(capacity) + " " + Char(value, capacity, DecimalDigits(drawn).size());
         line += " | " + NumericCellText(m_cells, precision, scale, value);
         return line + " | V " + IntervalCells::KindName(kind) + " " + std::to_string(leading) + " " +
                m_intervals.Text(kind, static_cast<std::int32_t>(leading), 0, value);
     }
 
 private:
-    std::string Char(SourceValue in_value, long in_capacity)
+    /// in_textLength: the characters of the value's decimal text.
+    std::string Char(SourceValue in_value, long in_capacity, std::size_t in_textLength)
     {
         OvrinTest::SqlToCCellRunner& cell = m_cells.Of(TDW_C_CHAR, ConfigurationKey(in_capacity, 0),
                                                        [&](OvrinTest::SqlToCCellRunner& io_cell)
@@ -424,11 +425,16 @@ private:
         long length = -5;
         const std::string posts =
             OvrinTest::ResultLetters(cell.Run(in_value.data, in_value.length, buffer.data(), length));
-        if ("-" == posts)
-        {
-            EXPECT_EQ('\0', buffer[static_cast<std::size_t>(length)]) << "terminated";
-        }
         EXPECT_EQ('\xAB', buffer[static_cast<std::size_t>(in_capacity)]) << "nothing past the buffer";
+        if ("-" != posts)
+        {
+            // Refused: nothing written, the text's length reported.
+            EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](char in_byte) { return '\xAB' == in_byte; }))
+                << "nothing written for " << posts;
+            EXPECT_EQ(static_cast<long>(in_textLength), length) << "the text's length";
+            return "none:" + posts;
+        }
+        EXPECT_EQ('\0', buffer[static_cast<std::size_t>(length)]) << "terminated";
         return std::string(buffer.data(), static_cast<std::size_t>(length)) + ":" + posts;
     }
 

@@ -13,7 +13,7 @@ expected outputs are stored: every 50th line in full ("V index line") and a CRC-
 source and target index the kinds in type-code order; f0.. are the source's fields (leading first), p the source's
 fractional-seconds precision, q the C type's, lp its leading precision; s0..s4 are the five 32-bit fields of
 SQL_INTERVAL_STRUCT (year, month or day, hour, minute, second, fraction); posts are the results in order
-("01S07 down", "22015 large", ...) joined by ",", or "-".
+("01S07 down", "22015 large", ...) joined by ",", or "-": one at most, the overflow rather than the cut.
 """
 import sys
 import zlib
@@ -88,20 +88,21 @@ def convert(source, target, fields, fraction, negative, p, q, lp):
     slots[t_slot] = min(leading, UINT32_MAX)
     for i in range(1, t_count):
         slots[t_slot + i], rest = divmod(rest, units[t_slot + i])
-    posts = []
-    if rest or (s_seconds and not t_seconds and fraction):
-        posts.append("01S07 up" if negative else "01S07 down")
+    cut = bool(rest or (s_seconds and not t_seconds and fraction))
     if s_seconds and t_seconds:
         sp, tp = clamp(p), clamp(q)
         if sp > tp:
             kept, dropped = divmod(fraction, 10 ** (sp - tp))
-            if dropped:
-                posts.append("01S07 up" if negative else "01S07 down")
+            cut = cut or bool(dropped)
             slots[4] = kept
         else:
             slots[4] = fraction * 10 ** (tp - sp)
+    # One result a value: the overflow, else the cut.
+    posts = []
     if len(str(leading)) > lp or leading > UINT32_MAX:
         posts.append("22015 small" if negative else "22015 large")
+    elif cut:
+        posts.append("01S07 up" if negative else "01S07 down")
     return "%d %d %s" % (t_code, negative, " ".join(str(v) for v in slots)), ",".join(posts) or "-"
 
 

@@ -16,7 +16,7 @@ sign, val in hex) of a random precision and scale, CHAR text of a random capacit
 leading zero, t truncate zeros), and a single-field interval (type, sign, the five fields) of random precisions.
   I source value | i8 u8 i16 u16 i32 u32 i64 u64 tinyint bit | float double | C cap bytes | N p s struct | V kind lp struct
 an integer of one of the eight SQL types (0 STINYINT to 7 UBIGINT) to the same targets and C TINYINT; the CHAR bytes
-are those the reported length covers.
+are those the reported length covers, "none" when the text does not fit with its NUL (nothing is written).
   A R|D bits | i8 u8 i16 u16 i32 u32 i64 u64 bit | float double | N p s struct | C cap text:len:posts |
     W cap text:len:posts | V kind lp fp struct
 a REAL (R) or DOUBLE (D) value by its bits to the same targets, C FLOAT and DOUBLE as bits ("nan" for any NaN),
@@ -292,16 +292,11 @@ def float32_bits(value):
 
 
 def integer_char(value, capacity):
-    """The digits lowest first after the sign, reversed once they fit with the NUL; else 22003 and what was
-    written."""
+    """The text and its NUL when both fit; else 22003 and nothing written ("none")."""
     text = str(value)
-    if capacity == 0:
-        return result("", ["22003I"])
     if len(text) + 1 <= capacity:
         return result(text, [])
-    sign = "-" if value < 0 else ""
-    written = (sign + str(abs(value))[::-1])[:capacity]
-    return result(written, ["22003I"])
+    return result("none", ["22003I"])
 
 
 def integer_numeric(value, precision, scale):

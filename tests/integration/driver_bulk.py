@@ -20,7 +20,9 @@ money columns bound as every C type of their rows in rowsets of 1000) with Money
 float_datetime_unixodbc and float_datetime_iodbc run bulk_float_datetime.txt (float4, float8, date, time, timetz,
 timestamp, timestamptz and uuid columns bound as every C type of their rows, timestamptz under two time zones, and the
 fetch benchmark's six columns in their natural C types). With -p the client prints what the calls gave instead of
-comparing.
+comparing. reads_unixodbc and reads_iodbc run bulk_reads.txt (a column of each type of the service, 1000 rows, read
+by SQLGetData and bound row by row, in row-wise and in column-wise arrays, as C CHAR, WCHAR and BINARY into ample,
+exact, one-short and one-byte buffers and into each column's own C type: every cell alike, diagnostics included).
 """
 import os
 import subprocess
@@ -147,6 +149,28 @@ update {table}_mix set i = null, b = null, n = null, v = null, ts = null, f = nu
 grant select on {table}_mix to public;
 """
 
+# {table}_reads: a column of each type of the service, each column's texts of one length (so that a buffer of one
+# length per column is exactly the text and its terminator, or one byte short, in every row), NULL in every 7th row;
+# 1000 rows. The text column t ends in a character of four UTF-8 bytes (two UTF-16 units), e is the empty text; bytea
+# refuses bulk fetch.
+READS_TABLE = """
+create table {table}_reads (id int4 primary key, s int2, i int4, l int8, n numeric(12,4), r float4, d float8, m money,
+  b bool, c char(8), v varchar(16), t text, e text, y bytea, u uuid, dt date, tm time(3), tt timetz,
+  ts timestamp(3), tz timestamptz, iv interval);
+insert into {table}_reads select g, 1000 + g * 7 % 9000, 100000000 + g * 7919, 1000000000000000000 + g * 1000003::int8,
+  10000000 + g / 8.0, 1000 + g + 0.25, 100000 + g + 0.125, (1000 + g + 0.25)::numeric::money, g % 2 = 0,
+  'c' || lpad(g::text, 7, '0'), 'v\u00fc' || lpad(g::text, 6, '0'), 't\u20ac' || lpad(g::text, 4, '0') || '\U0001F600',
+  '', decode(lpad(to_hex(g * 7919), 8, '0'), 'hex'), ('00000000-0000-0000-0000-' || lpad(to_hex(g), 12, '0'))::uuid,
+  date '2026-01-01' + g, time '10:00:00.125' + g * interval '1 second',
+  timetz '10:00:00.5+05:30' + g * interval '1 second', timestamp '2026-01-01 10:00:00.125' + g * interval '1 hour',
+  timestamptz '2026-01-01 10:00:00.25+00' + g * interval '1 day', (g % 8 + 2) * interval '1 day' + interval '02:03:04.5'
+  from generate_series(1, 1000) g;
+update {table}_reads set s = null, i = null, l = null, n = null, r = null, d = null, m = null, b = null, c = null,
+  v = null, t = null, e = null, y = null, u = null, dt = null, tm = null, tt = null, ts = null, tz = null, iv = null
+  where id % 7 = 0;
+grant select on {table}_reads to public;
+"""
+
 # The columns of the psql comparison, in the table's order but bool (the driver's text of a boolean is 1 or 0).
 COMPARED = "s, i, l, o, n, r, d, m, dt, tm, tt, ts, tz, u, t, v, c, nm, j, jb, ip, p, rg"
 
@@ -162,13 +186,13 @@ def psql(service, sql, database=None):
     return result.stdout
 
 
-def fixture(library, messages, service, database=None, **keys):
+def fixture(library, messages, service, database=None, log_level=6, **keys):
     dm = DriverManagerFixture(prefix="zelvane-bulk-")
     dm.add_product_driver(library, messages)
     if database:
         keys["Database"] = database
     dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(service, **keys))
-    dm.set_driver_settings(LogLevel=6)
+    dm.set_driver_settings(LogLevel=log_level)
     return dm
 
 
@@ -258,6 +282,33 @@ def case_float_datetime(library, messages, service, client, printing):
         psql(service, "drop table if exists %s_fdt, %s_mix" % (table, table))
 
 
+def case_reads(library, messages, service, client, printing):
+    table = "bulk_" + uuid.uuid4().hex[:12]
+    psql(service, READS_TABLE.format(table=table))
+    try:
+        # Warnings only: the trace of every call would cost more than the reads (those of 1,000 rows a command).
+        with fixture(library, messages, service, log_level=3) as dm:
+            run_client(dm, client, "bulk_reads.txt", table, printing, "defaults")
+        if not printing:
+            # The arrays of the other types are fetched in bulk: one of the file's commands under the trace.
+            with fixture(library, messages, service) as dm:
+                check = os.path.join(dm.work, "bulk_reads_check.txt")
+                with open(check, "w", encoding="utf-8") as f:
+                    f.write("connect\nnewstmt\ndifferential CHAR 64 row:100 apart select s, i, t, u, tz, iv from "
+                            "${ZELVANE_BULK_TABLE}_reads where id <= 200 order by id\n"
+                            "= rows=200 cells=1200 listed=0\n")
+                sanitizer = {key: os.environ[key] for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS") if key in os.environ}
+                run = dm.run([os.path.abspath(client), "DSN=" + DSN, check], IODBC if client.endswith("_iodbc")
+                             else UNIXODBC, timeout=120, ZELVANE_BULK_TABLE=table, **sanitizer)
+                if run.returncode != 0:
+                    fail("the traced check differs", run, dm)
+                if "BulkFetch" not in dm.driver_log():
+                    fail("the driver log shows no bulk fetch (every type of the service)", dm=dm)
+        print("bulk_reads.txt as written")
+    finally:
+        psql(service, "drop table if exists %s_reads" % table)
+
+
 def case_ascii(library, messages, service, client, printing, case):
     # One database per case: the cases of the two driver managers run at the same time against one service.
     database = ASCII_DATABASE + case[len("ascii"):]
@@ -281,6 +332,8 @@ def main():
         case_numbers(library, messages, service, client, printing)
     elif case.startswith("float_datetime"):
         case_float_datetime(library, messages, service, client, printing)
+    elif case.startswith("reads"):
+        case_reads(library, messages, service, client, printing)
     else:
         case_client(library, messages, service, client, printing)
 

@@ -68,6 +68,7 @@ ConverterOutput OutputDataAnsiBinaryStrategy::Convert(long* out_length, long* ou
     DiagManager* diagnostics = GetConverter().GetDiagnostics();
     std::int64_t written = 0;
     std::int64_t consumed = 0;
+    std::unique_ptr<ConversionResult> cut; // a piece's string truncation (01004)
     do
     {
         const long asked = static_cast<long>(std::min<std::int64_t>(fits - consumed, chunk));
@@ -93,10 +94,12 @@ ConverterOutput OutputDataAnsiBinaryStrategy::Convert(long* out_length, long* ou
         const std::int64_t produced = m_window->GetLength();
         AdvanceSourceOffset(produced / ratio);
         SetHasMore(GetSource().DataRemaining());
-        if (result && diagnostics &&
-            (CONV_STRING_TRUNCATION == result->GetConversionState() ||
-             CONV_STRING_TRUNCATION_ERR == result->GetConversionState()))
+        // A truncation error is raised; a truncation warning is the value's own only when the call delivers the
+        // value's end (a cut value is reported as cut by the caller, once).
+        if (result && diagnostics && CONV_STRING_TRUNCATION_ERR == result->GetConversionState())
             result->Check(*diagnostics, 0, 0, true);
+        if (result && CONV_STRING_TRUNCATION == result->GetConversionState())
+            cut = std::move(result);
         written += produced;
         if (!HasMore())
             break;
@@ -113,6 +116,8 @@ ConverterOutput OutputDataAnsiBinaryStrategy::Convert(long* out_length, long* ou
     target.SetLength(written);
     if (out_indicator)
         *out_indicator = 0;
+    if (cut && diagnostics && !HasMore())
+        cut->Check(*diagnostics, 0, 0, true);
     if (!out_length)
         return HasMore() ? CONVERTER_OUTPUT_MORE_DATA : CONVERTER_OUTPUT_DONE;
     *out_length = written;

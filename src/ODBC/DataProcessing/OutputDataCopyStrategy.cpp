@@ -106,7 +106,9 @@ template <std::int8_t N> ConverterOutput OutputDataCopyStrategy<N>::Convert(long
         if (usable == N)
             std::memset(buffer, 0, N);
         SetLengthAndIndicatorPointers(out_length, out_indicator, 0);
-        return CONVERTER_OUTPUT_MORE_DATA;
+        // An empty value whose terminator fits is delivered whole; a buffer without room for the terminator cuts
+        // even the empty value (01004, length 0).
+        return usable == N && !HasMore() ? CONVERTER_OUTPUT_DONE : CONVERTER_OUTPUT_MORE_DATA;
     }
 
     std::int64_t room = usable - N;

@@ -5,6 +5,7 @@
 #include "ODBC/DataProcessing/OutputDataMultipartConverter.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
 #include "Support/PlatformAbstraction/ICU/IWStreamConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "TypedDataWrapper/SqlCData.h"
@@ -15,6 +16,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace Ovrin
@@ -40,8 +42,10 @@ OutputDataWStreamStrategy::OutputDataWStreamStrategy(OutputDataMultipartConverte
     : OutputDataMultipartStrategy(in_converter, in_source, in_cType, true, in_computeLength),
       m_pieceSize(DSI::DSIDriverSingleton::GetMaxRetrieveDataChunkSize()),
       m_sourceEncoding(in_source->GetMetadata().GetEncoding()), m_targetEncoding(in_targetEncoding),
+      m_terminated(SQL_C_CHAR == in_cType || SQL_C_WCHAR == in_cType),
+      m_unit(EncodingInfo::GetNumBytesInCodeUnit(in_targetEncoding)),
       m_stream(Platform::GetInstance()->GetWStreamConverterFactory()->MakeNewWStreamConverter(
-          m_sourceEncoding, m_targetEncoding, SQL_C_CHAR == in_cType || SQL_C_WCHAR == in_cType))
+          m_sourceEncoding, m_targetEncoding, m_terminated))
 {
 }
 
@@ -50,21 +54,20 @@ OutputDataWStreamStrategy::~OutputDataWStreamStrategy() = default;
 void OutputDataWStreamStrategy::ChildReInitialize()
 {
     m_stream->ReInitialize();
+    m_total = SQL_NO_TOTAL;
+    m_delivered = 0;
+    m_skip = 0;
 }
 
-ConverterOutput OutputDataWStreamStrategy::Convert(long* out_length, long* out_indicator)
+OutputDataWStreamStrategy::Fill OutputDataWStreamStrategy::FillTarget(bool& io_final, std::uint32_t& out_placed)
 {
-    m_stream->SetTarget(TargetBuffer(), static_cast<long>(GetTarget()->GetMetadata()->GetOctetLength()));
-    if (out_indicator)
-        *out_indicator = 0;
-    bool final = false;
     while (true)
     {
-        if (!m_stream->HasTargetDataLeft() && !final)
+        if (!m_stream->HasTargetDataLeft() && !io_final)
         {
             if (0 == GetSource().GetRemainingLength())
             {
-                final = true;
+                io_final = true;
                 continue;
             }
             SqlData* piece = GetSource().GetData(GetSourceOffset(), m_pieceSize);
@@ -72,7 +75,7 @@ ConverterOutput OutputDataWStreamStrategy::Convert(long* out_length, long* out_i
             {
                 if (0 != GetSourceOffset())
                     ThrowInvalidStreamSource();
-                return DeliverNull(out_indicator);
+                return Fill::NULL_VALUE;
             }
             if (0 == piece->GetLength() && SQL_NO_TOTAL == GetSource().GetRemainingLength())
                 ThrowInvalidStreamSource(); // more is claimed but nothing comes: no loop may spin
@@ -80,25 +83,138 @@ ConverterOutput OutputDataWStreamStrategy::Convert(long* out_length, long* out_i
             m_stream->SetSource(piece->GetBuffer(), static_cast<long>(piece->GetLength()));
             continue;
         }
-        const std::uint32_t placed = m_stream->Convert(final);
+        const std::uint32_t placed = m_stream->Convert(io_final);
         if (WSTREAM_NEED_SOURCE == placed)
             continue;
+        out_placed = placed;
         if (0 != GetSource().GetRemainingLength() || m_stream->HasTargetDataLeft())
+            return Fill::FULL;
+        if (!io_final && m_stream->HasUnflushedData())
         {
-            if (out_length)
-                *out_length = CalculateLengthToEnd(placed);
-            return CONVERTER_OUTPUT_MORE_DATA;
-        }
-        if (!final && m_stream->HasUnflushedData())
-        {
-            final = true;
+            io_final = true;
             continue;
         }
-        SetHasMore(false);
-        if (out_length)
-            *out_length = placed;
-        return CONVERTER_OUTPUT_DONE;
+        return Fill::ENDED;
     }
+}
+
+ConverterOutput OutputDataWStreamStrategy::Convert(long* out_length, long* out_indicator)
+{
+    const std::int64_t octets = GetTarget()->GetMetadata()->GetOctetLength();
+    if (m_terminated && octets < m_unit && 0 == GetSourceOffset() && !m_stream->HasTargetDataLeft())
+        return ConvertWithoutRoom(out_length, out_indicator);
+    if (out_indicator)
+        *out_indicator = 0;
+    bool final = false;
+    std::uint32_t placed = 0;
+    if (m_skip > 0)
+    {
+        // What the value's first call delivered, converted again into a scratch target of its size and dropped:
+        // the same characters fill it exactly.
+        std::vector<unsigned char> scratch(static_cast<std::size_t>(m_skip + m_unit));
+        m_stream->SetTarget(scratch.data(), static_cast<long>(scratch.size()));
+        if (Fill::FULL != FillTarget(final, placed) || static_cast<std::int64_t>(placed) != m_skip)
+            ThrowInvalidStreamSource(); // the value read again is not the value read before
+        m_skip = 0;
+    }
+    m_stream->SetTarget(TargetBuffer(), static_cast<long>(octets));
+    switch (FillTarget(final, placed))
+    {
+    case Fill::NULL_VALUE:
+        return DeliverNull(out_indicator);
+    case Fill::FULL:
+        if (out_length)
+            *out_length = LengthToEnd(placed);
+        else
+            m_delivered += placed;
+        return CONVERTER_OUTPUT_MORE_DATA;
+    case Fill::ENDED:
+        break;
+    }
+    SetHasMore(false);
+    if (out_length)
+        *out_length = placed;
+    return CONVERTER_OUTPUT_DONE;
+}
+
+std::int64_t OutputDataWStreamStrategy::LengthToEnd(std::uint32_t in_placed)
+{
+    if (GetComputeLength())
+        return CalculateLengthToEnd(in_placed);
+    if (0 != m_delivered || SQL_NO_TOTAL != m_total)
+    {
+        // A later piece: the value's length, less what earlier calls delivered.
+        const std::int64_t length = SQL_NO_TOTAL == m_total ? SQL_NO_TOTAL : m_total - m_delivered;
+        m_delivered += in_placed;
+        return length;
+    }
+    // The value's first piece, cut: the rest is converted to be counted, which uses up the stream, so the value
+    // starts over and the next call first drops what this one delivered.
+    const std::int64_t total = ReadAheadLength(in_placed, std::numeric_limits<long>::max());
+    Restart();
+    GetSource().Restart();
+    m_total = total;
+    m_delivered = in_placed;
+    m_skip = in_placed;
+    return total;
+}
+
+ConverterOutput OutputDataWStreamStrategy::ConvertWithoutRoom(long* out_length, long* out_indicator)
+{
+    if (out_indicator)
+        *out_indicator = 0;
+    std::unique_ptr<IWStreamConverter> counter(
+        Platform::GetInstance()->GetWStreamConverterFactory()->MakeNewWStreamConverter(m_sourceEncoding,
+                                                                                       m_targetEncoding, true));
+    std::vector<unsigned char> scratch(SCRATCH_SIZE);
+    counter->SetTarget(scratch.data(), SCRATCH_SIZE);
+    std::int64_t total = 0;
+    long long offset = 0;
+    bool final = false;
+    while (true)
+    {
+        if (!counter->HasTargetDataLeft() && !final)
+        {
+            if (offset > 0 && 0 == GetSource().GetRemainingLength())
+            {
+                final = true;
+                continue;
+            }
+            SqlData* piece = GetSource().GetData(offset, m_pieceSize);
+            if (piece->IsNull())
+            {
+                if (0 != offset)
+                    ThrowInvalidStreamSource();
+                return DeliverNull(out_indicator);
+            }
+            if (0 == piece->GetLength() && SQL_NO_TOTAL == GetSource().GetRemainingLength())
+                ThrowInvalidStreamSource();
+            offset += piece->GetLength();
+            counter->SetSource(piece->GetBuffer(), static_cast<long>(piece->GetLength()));
+            if (0 == GetSource().GetRemainingLength())
+                final = true;
+            continue;
+        }
+        const std::uint32_t placed = counter->Convert(final);
+        if (WSTREAM_NEED_SOURCE == placed)
+            continue;
+        total = Internal::AddLengths(total, placed);
+        if (SQL_NO_TOTAL == total)
+            break;
+        if (0 != GetSource().GetRemainingLength() || counter->HasTargetDataLeft() ||
+            (!final && counter->HasUnflushedData()))
+        {
+            final = final || 0 == GetSource().GetRemainingLength();
+            counter->SetTarget(scratch.data(), SCRATCH_SIZE);
+            continue;
+        }
+        break;
+    }
+    // Nothing was written or taken from the value: the next call reads it from its first byte.
+    GetSource().Restart();
+    if (out_length)
+        *out_length = total;
+    return CONVERTER_OUTPUT_MORE_DATA;
 }
 
 std::int64_t OutputDataWStreamStrategy::CalculateLengthToEnd(std::int64_t in_bytesPlaced)
@@ -108,36 +224,57 @@ std::int64_t OutputDataWStreamStrategy::CalculateLengthToEnd(std::int64_t in_byt
     const long budget = DSI::DSIDriverSingleton::GetMaxExtraRetrieveDataChunkSize();
     if (budget <= 0)
         return in_bytesPlaced;
+    return ReadAheadLength(in_bytesPlaced, budget);
+}
+
+std::int64_t OutputDataWStreamStrategy::ReadAheadLength(std::int64_t in_bytesPlaced, long in_budget)
+{
     std::vector<unsigned char> scratch(SCRATCH_SIZE);
     std::int64_t total = in_bytesPlaced;
     long read = 0;
+    bool final = false;
+    bool open = false; // a scratch target is being filled
     while (true)
     {
-        if (0 == GetSource().GetRemainingLength() && !m_stream->HasTargetDataLeft())
-            return total;
-        if (m_stream->HasTargetDataLeft())
+        if (!m_stream->HasTargetDataLeft() && !final)
         {
-            m_stream->SetTarget(scratch.data(), SCRATCH_SIZE);
-            const std::uint32_t count = m_stream->Convert(false);
-            if (WSTREAM_NEED_SOURCE == count)
+            if (0 == GetSource().GetRemainingLength())
             {
-                const std::uint32_t flushed = m_stream->Convert(true);
-                return WSTREAM_NEED_SOURCE == flushed ? SQL_NO_TOTAL : Internal::AddLengths(total, flushed);
+                final = true;
+                continue;
             }
-            total = Internal::AddLengths(total, count);
-            if (SQL_NO_TOTAL == total)
-                return SQL_NO_TOTAL;
+            if (read >= in_budget)
+                return SQL_NO_TOTAL; // the budget ends the count before the value does
+            SqlData* piece =
+                GetSource().GetData(GetSourceOffset() + read, std::min<long>(m_pieceSize, in_budget - read));
+            if (piece->IsNull())
+                ThrowInvalidStreamSource();
+            if (0 == piece->GetLength() && SQL_NO_TOTAL == GetSource().GetRemainingLength())
+                ThrowInvalidStreamSource();
+            m_stream->SetSource(piece->GetBuffer(), static_cast<long>(piece->GetLength()));
+            read += static_cast<long>(piece->GetLength());
             continue;
         }
-        SqlData* piece = GetSource().GetData(GetSourceOffset() + read, std::min<long>(m_pieceSize, budget - read));
-        if (piece->IsNull())
-            ThrowInvalidStreamSource();
-        if (0 == piece->GetLength() && SQL_NO_TOTAL == GetSource().GetRemainingLength())
-            ThrowInvalidStreamSource();
-        m_stream->SetSource(piece->GetBuffer(), static_cast<long>(piece->GetLength()));
-        read += static_cast<long>(piece->GetLength());
-        if (read >= budget)
-            return total;
+        if (!open)
+        {
+            m_stream->SetTarget(scratch.data(), SCRATCH_SIZE);
+            open = true;
+        }
+        const std::uint32_t count = m_stream->Convert(final);
+        if (WSTREAM_NEED_SOURCE == count)
+            continue; // the scratch has room: the next piece goes into it too
+        open = false;
+        total = Internal::AddLengths(total, count);
+        if (SQL_NO_TOTAL == total)
+            return SQL_NO_TOTAL;
+        if (0 != GetSource().GetRemainingLength() || m_stream->HasTargetDataLeft())
+            continue;
+        if (!final && m_stream->HasUnflushedData())
+        {
+            final = true;
+            continue;
+        }
+        return total;
     }
 }
 } // namespace ODBC

@@ -54,7 +54,7 @@ bool IsHexForm(const char* in_text, std::int32_t in_length, std::int32_t in_form
 }
 
 bool Retrieve(const char* in_text, std::int32_t in_length, bool in_hexForm, long in_offset, long in_maxSize,
-              Support::SqlData& io_value)
+              Support::SqlData& io_value, long* out_remaining)
 {
     if (in_hexForm)
     {
@@ -67,6 +67,8 @@ bool Retrieve(const char* in_text, std::int32_t in_length, bool in_hexForm, long
         if (count > 0)
             DSI::DSITypeUtilities::HexStringToBinary(in_text + skip, static_cast<std::size_t>(2 * count),
                                                      io_value.GetBuffer());
+        if (out_remaining)
+            *out_remaining = static_cast<long>(available);
         return more;
     }
     std::int32_t pos = 0;
@@ -81,6 +83,14 @@ bool Retrieve(const char* in_text, std::int32_t in_length, bool in_hexForm, long
         ++count;
     }
     const bool more = pos < in_length;
+    if (out_remaining)
+    {
+        // The rest counted only when asked: decoding it is the price of knowing it.
+        long rest = count;
+        for (std::int32_t at = pos; at < in_length; ++rest)
+            at = DecodeEscaped(in_text, in_length, at, byte);
+        *out_remaining = rest;
+    }
     io_value.SetLength(static_cast<unsigned int>(count));
     if (count > 0)
     {

@@ -25,8 +25,9 @@ bool IsHexForm(const char* in_text, std::int32_t in_length, std::int32_t in_form
 /// byte is two backslashes, a backslash and three octal digits, or any other single character; a backslash
 /// followed by neither within the cell stands for itself (nothing is read past the cell). A hexadecimal text
 /// with a character that is not a digit throws "DSIHexToBinaryConversionInvalidCharacterError".
+/// out_remaining (when given) gets the decoded bytes from in_offset to the end, the piece included.
 bool Retrieve(const char* in_text, std::int32_t in_length, bool in_hexForm, long in_offset, long in_maxSize,
-              Support::SqlData& io_value);
+              Support::SqlData& io_value, long* out_remaining = nullptr);
 } // namespace VUDBinaryCell
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -17,6 +17,7 @@
 #include "Support/Assertions.h"
 #include "Support/ErrorException.h"
 #include "Support/IWarningListener.h"
+#include "Support/NumberCast.h"
 #include "Support/SQLState.h"
 #include "Support/ovrin_throw.h"
 #include "TypedDataWrapper/SqlData.h"
@@ -590,6 +591,26 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveData(std::ui
                                                                          Support::SqlData* io_data, long in_offset,
                                                                          long in_maxSize)
 {
+    return RetrieveCell(in_column, io_data, in_offset, in_maxSize, nullptr);
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+long VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveData(std::uint16_t in_column,
+                                                                         Support::SqlData& io_data,
+                                                                         std::uint64_t in_offset, long in_maxSize)
+{
+    const long offset = OVRIN_NUMBER_CAST_THROW(long, in_offset);
+    long remaining = DSI::RETRIEVE_NO_TOTAL;
+    if (RetrieveCell(in_column, &io_data, offset, in_maxSize, &remaining))
+        return remaining;
+    return io_data.IsNull() ? 0 : static_cast<long>(io_data.GetLength());
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveCell(std::uint16_t in_column,
+                                                                         Support::SqlData* io_data, long in_offset,
+                                                                         long in_maxSize, long* out_remaining)
+{
     CellText cell{};
     if constexpr (KIND == EXEC_WHOLE_RESULT)
     {
@@ -636,6 +657,8 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveData(std::ui
         const bool more = in_maxSize != -1 && remaining > in_maxSize;
         io_data->AttachBuffer(reinterpret_cast<unsigned char*>(const_cast<char*>(cell.text) + in_offset),
                               static_cast<unsigned int>(more ? in_maxSize : remaining));
+        if (out_remaining)
+            *out_remaining = remaining;
         return more;
     }
     case Support::TDW_SQL_BIT:
@@ -646,7 +669,7 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveData(std::ui
     case Support::TDW_SQL_LONGVARBINARY:
         return VUDBinaryCell::Retrieve(cell.text, cell.length,
                                        VUDBinaryCell::IsHexForm(cell.text, cell.length, column.format, oid), in_offset,
-                                       in_maxSize, *io_data);
+                                       in_maxSize, *io_data, out_remaining);
     case Support::TDW_SQL_TYPE_DATE:
     case Support::TDW_SQL_TYPE_TIMESTAMP:
     case Support::TDW_SQL_NUMERIC:

@@ -31,7 +31,11 @@ public:
     /// Fills the value from the current row's cell, whole or the piece from in_offset of at most in_maxSize bytes
     /// (-1: the rest); true when more remains. A NULL cell sets the NULL flag and gives false.
     bool RetrieveData(std::uint16_t in_column, Support::SqlData* io_data, long in_offset, long in_maxSize) override;
-    using DSI::IResult::RetrieveData;
+
+    /// The same, answering with the bytes of the cell from the offset on (the piece included) when more remains: a
+    /// cell's text is all here, so its length is known (RETRIEVE_NO_TOTAL is never the answer).
+    long RetrieveData(std::uint16_t in_column, Support::SqlData& io_data, std::uint64_t in_offset,
+                      long in_maxSize) override;
 
     /// Kinds 2 and 3: accepts the 0-based bound columns unless the set is empty or the result has a binary column,
     /// making a builder per column and a new pool of min(columns, processors) workers. Kinds 0 and 1 refuse.
@@ -53,6 +57,12 @@ protected:
 private:
     /// The move itself: the next row of the kind.
     bool Advance();
+
+    /// RetrieveData's work; out_remaining (when given) gets the bytes from the offset on of a character or binary
+    /// cell.
+    bool RetrieveCell(std::uint16_t in_column, Support::SqlData* io_data, long in_offset, long in_maxSize,
+                      long* out_remaining);
+
     template <bool FIRST> bool DoMove();
     bool MoveWholeResult(bool in_first);
     bool MoveSingleRow();

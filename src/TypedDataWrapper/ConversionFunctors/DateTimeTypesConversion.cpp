@@ -211,8 +211,9 @@ void DateTimeTypesConversion::ConvertTimeToWChar(std::uint16_t in_hour, std::uin
                            length, in_listener, in_keepZeroFraction))
         return;
     io_length = length * unit;
+    // The text as written, cut fraction and all (the length reported is the whole text's).
     if (out_target)
-        WidenText(text, length, out_target, capacity, in_encoding, in_listener);
+        WidenText(text, static_cast<long>(std::strlen(text)), out_target, capacity, in_encoding, in_listener);
 }
 
 void DateTimeTypesConversion::ConvertTimestampToWChar(std::int16_t in_year, std::uint16_t in_month,

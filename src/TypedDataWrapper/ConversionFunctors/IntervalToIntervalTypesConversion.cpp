@@ -37,13 +37,23 @@ std::uint32_t IntervalToIntervalTypesConversion::CheckAndSetFraction(std::uint32
                                                                      bool in_isNegative,
                                                                      IConversionListener& in_listener)
 {
+    bool cut = false;
+    const std::uint32_t fraction = RescaleFraction(in_fraction, in_sourcePrecision, in_targetPrecision, cut);
+    if (cut)
+        Impl::PostFractionalTruncation(in_isNegative, in_listener);
+    return fraction;
+}
+
+std::uint32_t IntervalToIntervalTypesConversion::RescaleFraction(std::uint32_t in_fraction,
+                                                                 std::int16_t in_sourcePrecision,
+                                                                 std::int16_t in_targetPrecision, bool& io_cut)
+{
     const int source = ClampFractionPrecision(in_sourcePrecision);
     const int target = ClampFractionPrecision(in_targetPrecision);
     if (source > target)
     {
         const std::uint64_t unit = ovrin_pow10(static_cast<short>(source - target));
-        if (0 != in_fraction % unit)
-            Impl::PostFractionalTruncation(in_isNegative, in_listener);
+        io_cut = io_cut || 0 != in_fraction % unit;
         return static_cast<std::uint32_t>(in_fraction / unit);
     }
     return static_cast<std::uint32_t>(in_fraction * ovrin_pow10(static_cast<short>(target - source)));

@@ -79,14 +79,18 @@ public:
                                              std::int16_t in_targetPrecision, bool in_isNegative,
                                              IConversionListener& in_listener);
 
+    /// The same rescaling without a result: io_cut is set when a non-zero part goes.
+    static std::uint32_t RescaleFraction(std::uint32_t in_fraction, std::int16_t in_sourcePrecision,
+                                         std::int16_t in_targetPrecision, bool& io_cut);
+
     /// Converts the SQL interval of kind S at in_source into the SQL_INTERVAL_STRUCT of C kind C at io_target
     /// (when not null): the length becomes 28; the value in months or seconds (64 bits) is carried into the
     /// target's leading field and split into its later fields; a dropped remainder (or a fraction the target cannot
     /// hold) posts 01S07, ROUNDED_DOWN or, for a negative value, ROUNDED_UP; both kinds with seconds rescale the
-    /// fraction; then a leading value of more digits than in_leadingPrecision (signed: 0 or less rejects every
-    /// value) or above 4,294,967,295 posts 22015, TOO_LARGE or TOO_SMALL, after the warning. The structure is written
-    /// whole in every case, every byte it does not name zero; a leading value beyond 32 bits is stored as
-    /// 4,294,967,295.
+    /// fraction; a leading value of more digits than in_leadingPrecision (signed: 0 or less rejects every value) or
+    /// above 4,294,967,295 posts 22015, TOO_LARGE or TOO_SMALL, instead of the warning (one result a value). The
+    /// structure is written whole in every case, every byte it does not name zero; a leading value beyond 32 bits is
+    /// stored as 4,294,967,295.
     template <TDWType S, TDWType C>
     static void Convert(const void* in_source, void* io_target, long& io_length, std::int32_t in_leadingPrecision,
                         std::int16_t in_sourcePrecision, std::int16_t in_targetPrecision,
@@ -111,15 +115,18 @@ public:
             slots[targetSlot + i] = static_cast<std::uint32_t>(rest / Impl::SlotUnit(target, targetSlot + i));
             rest %= Impl::SlotUnit(target, targetSlot + i);
         }
-        if (0 != rest || (source.hasSeconds && !target.hasSeconds && 0 != value.fraction))
-            Impl::PostFractionalTruncation(value.isNegative, in_listener);
+        const bool overflow = static_cast<std::int64_t>(
+                                  NumberConverter::Integer_Only_Impl<unsigned long long>::GetNumberOfDigits(leading)) >
+                                  in_leadingPrecision ||
+                              leading > 0xFFFFFFFFull;
+        bool cut = 0 != rest || (source.hasSeconds && !target.hasSeconds && 0 != value.fraction);
         if constexpr (source.hasSeconds && target.hasSeconds)
-            slots[4] = CheckAndSetFraction(value.fraction, in_sourcePrecision, in_targetPrecision, value.isNegative,
-                                           in_listener);
-        if (static_cast<std::int64_t>(NumberConverter::Integer_Only_Impl<unsigned long long>::GetNumberOfDigits(
-                leading)) > in_leadingPrecision ||
-            leading > 0xFFFFFFFFull)
+            slots[4] = RescaleFraction(value.fraction, in_sourcePrecision, in_targetPrecision, cut);
+        // One result for the value, as a single value's conversion keeps one: the overflow, else the cut.
+        if (overflow)
             Impl::PostIntervalFieldOverflow(value.isNegative, in_listener);
+        else if (cut)
+            Impl::PostFractionalTruncation(value.isNegative, in_listener);
         if (!io_target)
             return;
         SQL_INTERVAL_STRUCT structure;

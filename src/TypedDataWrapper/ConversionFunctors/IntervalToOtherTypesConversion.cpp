@@ -152,8 +152,6 @@ void IntervalToOtherTypesConversion::ConvertToWChar(const IntervalKindTraits& in
     const std::int64_t capacity = NonNegativeCapacity(in_capacity);
     if (!in_kind.hasSeconds)
     {
-        if (length + 1 > capacity)
-            FunctorResults::PostInvalidNumericOutOfRange(in_listener);
         if ((length + 1) * unit > capacity)
             FunctorResults::PostInvalidNumericOutOfRange(in_listener);
         else

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace Ovrin
@@ -61,41 +62,17 @@ template <typename T>
 void PrimitiveTypesConversion::ConvertIntToChar(T in_value, char* out_target, long& io_length,
                                                 IConversionListener& in_listener)
 {
-    if (!out_target)
-    {
-        char text[INTEGER_TEXT_CAPACITY];
-        io_length = WriteIntegerText(in_value, text);
-        return;
-    }
+    char text[INTEGER_TEXT_CAPACITY];
+    const int length = WriteIntegerText(in_value, text);
     const long capacity = std::max<long>(io_length, 0);
-    if (0 == capacity)
-    {
-        io_length = 0;
-        FunctorResults::PostInvalidNumericOutOfRange(in_listener);
+    io_length = length;
+    if (!out_target)
         return;
-    }
-    // The digits lowest first straight into the buffer, reversed once they all fit with the terminator.
-    long written = 0;
-    if (in_value < 0)
-        out_target[written++] = '-';
-    const long first = written;
-    auto magnitude = Magnitude(in_value);
-    do
-    {
-        if (written == capacity)
-            break;
-        out_target[written++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    if (0 != magnitude || written == capacity)
-    {
-        io_length = written;
-        FunctorResults::PostInvalidNumericOutOfRange(in_listener);
-        return;
-    }
-    out_target[written] = '\0';
-    std::reverse(out_target + first, out_target + written);
-    io_length = written;
+    // The whole text and its terminator, or nothing: an integer's digits are never cut.
+    if (capacity <= length)
+        return FunctorResults::PostInvalidNumericOutOfRange(in_listener);
+    std::memcpy(out_target, text, static_cast<std::size_t>(length));
+    out_target[length] = '\0';
 }
 
 template <typename T>
@@ -105,9 +82,13 @@ void PrimitiveTypesConversion::ConvertIntToWChar(T in_value, unsigned int, void*
     char text[INTEGER_TEXT_CAPACITY];
     const int length = WriteIntegerText(in_value, text);
     const long capacity = std::clamp<long>(io_length, 0, INT_MAX);
-    io_length = static_cast<long>(length) * CharacterCodeUnitWidth(in_encoding);
+    const long unit = CharacterCodeUnitWidth(in_encoding);
+    io_length = static_cast<long>(length) * unit;
     if (!out_target)
         return;
+    // The whole text and a zero unit, or nothing.
+    if (capacity < (length + 1) * unit)
+        return FunctorResults::PostInvalidNumericOutOfRange(in_listener);
     Platform* platform = Platform::GetInstance();
     OVRIN_ASSERT(platform);
     if (!platform->GetWStringConverter()->ConvertFromASCIIString(text, length, out_target, static_cast<int>(capacity),

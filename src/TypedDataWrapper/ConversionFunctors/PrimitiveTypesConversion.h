@@ -19,15 +19,15 @@ class IConversionListener;
 class PrimitiveTypesConversion
 {
 public:
-    /// The text and a NUL in io_length bytes (a negative count is 0). Without a target only the length of the text
-    /// is reported. A buffer too small posts 22003 and reports the bytes written: the sign and the lowest digits
-    /// in reverse order, no terminator (nothing at all for 0 bytes). Otherwise the characters are reported.
+    /// The text and a NUL in io_length bytes (a negative count is 0); the reported length is the text's characters.
+    /// Without a target only the length is reported. A buffer too small for the text and its terminator posts 22003
+    /// and is left as it was.
     template <typename T>
     static void ConvertIntToChar(T in_value, char* out_target, long& io_length, IConversionListener& in_listener);
 
     /// The text as code units of the encoding (2 bytes for UTF-16, 4 for UTF-32, else 1) and a zero unit in
     /// io_length bytes; the reported length is the text's bytes, terminator excluded, also when the buffer is too
-    /// small: then it is zero-filled and 22003 posted. Without a target only the length is reported.
+    /// small: then 22003 is posted and the buffer left as it was. Without a target only the length is reported.
     template <typename T>
     static void ConvertIntToWChar(T in_value, unsigned int in_sourceLength, void* out_target, long& io_length,
                                   EncodingType in_encoding, IConversionListener& in_listener);

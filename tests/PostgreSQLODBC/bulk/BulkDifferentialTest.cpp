@@ -4,9 +4,11 @@
 // the driver's, on the text-backed holder as SQLGetData reads it, for the driver's table; the SQL-to-C table's, on the
 // native value, for the default tables and for the interval rows of both (whose segments hold native values). The
 // interval rows take random value images (extreme fields, both signs, any padding bytes) under random leading and
-// seconds precisions of the column and the binding, and the connection's padding flag on and off. The divergences
-// by design are listed with their reasons in bulk-divergences.txt: a new one fails, and so does a listed one that no
-// case shows.
+// seconds precisions of the column and the binding, and the connection's padding flag on and off; the driver's
+// exact-numeric rows run again as money columns (server type 790) over money texts of several locales. Texts that do
+// not parse are among the values of every text-parsed row: each is its row's error, as SQLGetData refuses it. The
+// divergences by design are listed with their reasons in bulk-divergences.txt: a new one fails, and so does a listed
+// one that no case shows.
 #include "DSI/DSIMultiPartDefaultSqlToCBulkConverterFactory.h"
 #include "DSI/SqlToCBulkCells.h"
 #include "PostgreSQLODBC/Core/VUDConnection.h"
@@ -159,11 +161,12 @@ const std::vector<std::string>& ValuesOf(TDWType in_sqlType)
     static const std::vector<std::string> integers = {
         "0",          "-42", "127", "32767", "2147483647", "-9223372036854775808", "4294967295", "18446744073709551615",
         "2147483648", "-1",  "",    "+",     "-0"};
+    // The last four are no number: each is its row's error, as SQLGetData refuses it.
     static const std::vector<std::string> approximate = {
         "0",     "1.5",      "-0.001",    "1.5e+300", "1.79769313486232e+308",
         "-0",    "Infinity", "-Infinity", "NaN",      "  +2.5",
         "1e400", "-1e-400",  "4.9e-324",  "3.5e38",   "nan",
-        "-inf"};
+        "-inf",  "abc",      "1.5x",      "",         "--1"};
     static const std::vector<std::string> dates = {
         "2024-02-29", "0044-03-15 BC", "9999-12-31", "0001-01-01", "12345-06-07",
         "2023-02-29", "2024-13-01",    "29.02.2024", "2024-2-9",   ""};
@@ -200,6 +203,28 @@ const std::vector<std::string>& ValuesOf(TDWType in_sqlType)
     default:
         return text;
     }
+}
+
+/// The texts of a money column (an exact-numeric column of server type 790) as the server prints them under
+/// lc_monetary C and under other locales (other currency signs and separators, the sign in parentheses), its extremes,
+/// and texts that are no money (their rows' errors).
+const std::vector<std::string>& MoneyValues()
+{
+    static const std::vector<std::string> money = {"$12.50",
+                                                   "-$1,234.56",
+                                                   "($5.00)",
+                                                   "1.250,00 \xE2\x82\xAC",
+                                                   "-1.234,50 \xE2\x82\xAC",
+                                                   "12,50 \xE2\x82\xAC",
+                                                   "\xC2\xA3"
+                                                   "0.01",
+                                                   "$0.00",
+                                                   "-$92,233,720,368,547,758.08",
+                                                   "$92,233,720,368,547,758.07",
+                                                   "12.5",
+                                                   "abc",
+                                                   ""};
+    return money;
 }
 
 /// The native values of the approximate, date-time and GUID rows: the extremes and special values of float and
@@ -477,7 +502,7 @@ protected:
 
     /// Random segments through the cell (S, C) of the factory, compared row by row.
     void RunCell(const std::string& in_table, ISqlToCBulkConverterFactory& in_factory, TDWType in_sqlType,
-                 TDWType in_cType, std::mt19937_64& io_random);
+                 TDWType in_cType, std::mt19937_64& io_random, bool in_money = false);
 
     VUDSqlDataFactory m_driverData;
     VUDSqlConverterFactory m_driverConverters;
@@ -489,7 +514,7 @@ protected:
 };
 
 void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverterFactory& in_factory, TDWType in_sqlType,
-                               TDWType in_cType, std::mt19937_64& io_random)
+                               TDWType in_cType, std::mt19937_64& io_random, bool in_money)
 {
     const DSI::SqlToCBulkFamily family = DSI::GetSqlToCBulkRow(in_sqlType).family;
     const bool interval = DSI::SqlToCBulkFamily::INTERVAL == family;
@@ -502,15 +527,19 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
         (TDW_C_CHAR == in_cType || TDW_C_WCHAR == in_cType) &&
         (DSI::SqlToCBulkFamily::CHARACTER == family ||
          (driver && DSI::SqlToCBulkFamily::BIT != family && DSI::SqlToCBulkFamily::BINARY != family));
-    std::vector<std::string> values = interval ? IntervalValues(in_sqlType, io_random)
-                                      : driver ? ValuesOf(in_sqlType)
-                                               : NativeValuesOf(in_sqlType);
+    std::vector<std::string> values = interval   ? IntervalValues(in_sqlType, io_random)
+                                      : in_money ? MoneyValues()
+                                      : driver   ? ValuesOf(in_sqlType)
+                                                 : NativeValuesOf(in_sqlType);
     // The text cells of a GUID pass the server's text on, which is always the canonical form (the first two values);
     // the other texts are for the cells that parse it.
     if (driver && copiesText && DSI::SqlToCBulkFamily::GUID == family)
         values.resize(2);
     AutoPtr<SqlTypeMetadata> sqlType = SqlDescription(*m_connection, in_sqlType);
-    const std::string where = in_table + " " + std::to_string(in_sqlType) + "/" + std::to_string(in_cType);
+    if (in_money)
+        sqlType->SetDataSourceType(790);
+    const std::string where =
+        in_table + " " + std::to_string(in_sqlType) + "/" + std::to_string(in_cType) + (in_money ? " (money)" : "");
     SCOPED_TRACE(where);
     // The interval rows take fewer rounds: each draws its precisions too, and 438 cells of them run under the
     // sanitizers as well (the fuzz target goes deeper).
@@ -615,6 +644,10 @@ void BulkDifferential::RunCell(const std::string& in_table, ISqlToCBulkConverter
                              row + ": '" + expectedPosts + "' against '" + outcomes[i].posts + "'");
                 continue;
             }
+            // SQLGetData reports one result for a cell (the single-value converter's last): so must a bound cell.
+            if (std::string::npos != outcomes[i].posts.find(", "))
+                Diverges(in_table, in_sqlType, in_cType, "result",
+                         row + ": more than one result, '" + outcomes[i].posts + "'");
             if (expected[i].bytes != outcomes[i].bytes)
                 Diverges(in_table, in_sqlType, in_cType, "bytes",
                          row + ": " + OvrinTest::Hex(expected[i].bytes) + " against " +
@@ -635,6 +668,7 @@ TEST_F(BulkDifferential, EveryCellAgreesWithItsSingleValueConverter)
     DSI::DSIMultiPartDefaultSqlToCBulkConverterFactory<> defaults(*m_connection);
     std::mt19937_64 random(58);
     std::mt19937_64 intervalRandom(62); // the interval rows draw apart: the other rows' cases stay as they were
+    std::mt19937_64 moneyRandom(64);    // so do the money columns
     std::map<std::string, int> cells;
     for (EncodingType driverManager : {ENC_UTF_16LE, ENC_UTF_32LE})
     {
@@ -663,6 +697,13 @@ TEST_F(BulkDifferential, EveryCellAgreesWithItsSingleValueConverter)
                     const bool interval = DSI::SqlToCBulkFamily::INTERVAL == DSI::GetSqlToCBulkRow(sqlType).family;
                     RunCell(table, factory, sqlType, cType, interval ? intervalRandom : random);
                     ++cells[table];
+                    // A money column: the column, not the text, makes its texts money, whatever the currency.
+                    if (0 == std::strcmp("driver", table) &&
+                        DSI::SqlToCBulkFamily::EXACT_NUMERIC == DSI::GetSqlToCBulkRow(sqlType).family)
+                    {
+                        RunCell(table, factory, sqlType, cType, moneyRandom, true);
+                        ++cells["money"];
+                    }
                 }
             }
         }
@@ -674,6 +715,7 @@ TEST_F(BulkDifferential, EveryCellAgreesWithItsSingleValueConverter)
     // GUID row (4); the interval rows of both (219 cells each).
     EXPECT_EQ(2 * (245 + 307 + 87 + 10 + 2 + 14 + 219), cells["driver"]);
     EXPECT_EQ(2 * (552 + 93 + 16 + 4 + 219), cells["default"]);
+    EXPECT_EQ(2 * 2 * 30, cells["money"]); // the 30 cells of rows 49 and 50 again, as money columns
     for (const Divergence& entry : m_divergences)
         EXPECT_TRUE(entry.seen) << "no longer diverges: " << entry.table << " " << entry.firstSql << "-"
                                 << entry.lastSql << " " << entry.cType << " " << entry.aspect << " :" << entry.reason;

@@ -1,9 +1,10 @@
 // The driver's REAL, FLOAT, DOUBLE, date, time, timestamp and GUID bulk cells, which parse the server's text of each
-// row: the floating-point text grammar (special words, blanks and '+', out-of-range numbers, anything else as 0, the
-// narrowing of REAL, the service's largest double), the per-value rules that differ by the intermediate type, the
-// date-time texts at fixed positions with their zone and era suffixes, today's date of a time read from an injected
-// clock, bound precisions outside 0..9, the GUID text forms, and the texts SQLGetData refuses posted as their rows'
-// errors. Each value runs as the middle row of a segment of each layout between NULL rows, with and without a buffer.
+// row: the floating-point text grammar (special words, blanks and '+', out-of-range numbers, anything else refused as
+// its row's error, the narrowing of REAL, the service's largest double), the per-value rules that differ by the
+// intermediate type, the date-time texts at fixed positions with their zone and era suffixes, today's date of a time
+// read from an injected clock, bound precisions outside 0..9, the GUID text forms, and the texts SQLGetData refuses
+// posted as their rows' errors. Each value runs as the middle row of a segment of each layout between NULL rows, with
+// and without a buffer.
 #include "Support/ErrorException.h"
 #include "TypedDataWrapper/ColumnSegments.h"
 #include "TypedDataWrapper/MultiRowsConversionListener.h"
@@ -71,8 +72,9 @@ double ValueOf(const BulkRowOutcome& in_row, bool in_single)
 
 // The floating-point text of REAL, FLOAT and DOUBLE: the special words by length and one character, then prefix; blanks
 // and one '+' skipped before the number; a number beyond the double range is an infinity or a zero of its sign; any
-// other text is 0 without a diagnostic; REAL is the double narrowed. The service's 15-digit text of the largest double
-// is that double (as SQLGetData reads it), not infinity. FLOAT and DOUBLE read every text alike.
+// other text is refused as SQLGetData refuses it (its row's error, nothing written); REAL is the double narrowed. The
+// service's 15-digit text of the largest double is that double (as SQLGetData reads it), not infinity. FLOAT and DOUBLE
+// read every text alike.
 TEST_F(TextParsedBulk, FloatingTextsFollowTheGrammar)
 {
     const double inf = std::numeric_limits<double>::infinity();
@@ -83,6 +85,7 @@ TEST_F(TextParsedBulk, FloatingTextsFollowTheGrammar)
         double real;   // the REAL row's value
         double dbl;    // the FLOAT and DOUBLE rows' value
         bool negative; // the sign bit of a zero or NaN is not looked at otherwise
+        bool refused = false; // no number: the row's error "StrToNumConvFailed" with the text, nothing written
     };
     const Case cases[] = {
         {"Infinity", inf, inf, false},
@@ -96,9 +99,9 @@ TEST_F(TextParsedBulk, FloatingTextsFollowTheGrammar)
         {"nan", nan, nan, false},
         {"NAN", nan, nan, false},
         {"NaN", nan, nan, false},
-        {"infinityx", 0, 0, false}, // too long for a word, no number either
-        {"nanx", 0, 0, false},
-        {"in", 0, 0, false},
+        {"infinityx", 0, 0, false, true}, // too long for a word, no number either
+        {"nanx", 0, 0, false, true},
+        {"in", 0, 0, false, true},
         {"-nan", nan, nan, true}, // the number reader's words
         {"+inf", inf, inf, false},
         {"nan(1)", nan, nan, false},
@@ -109,7 +112,7 @@ TEST_F(TextParsedBulk, FloatingTextsFollowTheGrammar)
         {" +1.5", 1.5, 1.5, false},
         {"-2.5e-3", -0.0025f, -0.0025, true},
         {"1E+2", 100, 100, false},
-        {"1e", 0, 0, false}, // an exponent without digits leaves a character after the number
+        {"1e", 0, 0, false, true}, // an exponent without digits leaves a character after the number
         {".5", 0.5, 0.5, false},
         {"5.", 5, 5, false},
         {"-0", 0, 0, true},
@@ -130,16 +133,16 @@ TEST_F(TextParsedBulk, FloatingTextsFollowTheGrammar)
         {"-1.79769313486232e+308", -inf, -DBL_MAX, true},
         {"1.7976931348623157e+308", inf, DBL_MAX, false},
         {"1.7976931348623159e+308", inf, inf, false},
-        {"1.79769313486232e+308 ", 0, 0, false}, // the service's text only when it is the whole text
-        {"abc", 0, 0, false},
-        {"", 0, 0, false},
-        {"   ", 0, 0, false},
-        {"1,5", 0, 0, false},
-        {"+-1", 0, 0, false},
-        {"++1", 0, 0, false},
-        {"1.5 ", 0, 0, false},
-        {"$1,234.56", 0, 0, false},
-        {"0x1p3", 0, 0, false},
+        {"1.79769313486232e+308 ", 0, 0, false, true}, // the service's text only when it is the whole text
+        {"abc", 0, 0, false, true},
+        {"", 0, 0, false, true},
+        {"   ", 0, 0, false, true},
+        {"1,5", 0, 0, false, true},
+        {"+-1", 0, 0, false, true},
+        {"++1", 0, 0, false, true},
+        {"1.5 ", 0, 0, false, true},
+        {"$1,234.56", 0, 0, false, true},
+        {"0x1p3", 0, 0, false, true},
     };
     for (const Case& c : cases)
     {
@@ -148,6 +151,13 @@ TEST_F(TextParsedBulk, FloatingTextsFollowTheGrammar)
             const bool single = TDW_SQL_REAL == s;
             const std::string where = std::to_string(s) + " '" + c.text + "'";
             const BulkRowOutcome row = Row(s, single ? TDW_C_FLOAT : TDW_C_DOUBLE, c.text);
+            if (c.refused)
+            {
+                EXPECT_EQ(UNTOUCHED, Describe(row).bytes) << where;
+                EXPECT_EQ(single ? 4 : 8, row.length) << where; // as the loop preset it
+                EXPECT_EQ(std::string("HY000 StrToNumConvFailed|") + c.text, row.posts) << where;
+                continue;
+            }
             const double expected = single ? c.real : c.dbl;
             const double value = ValueOf(row, single);
             if (std::isnan(expected))
@@ -219,7 +229,7 @@ TEST_F(TextParsedBulk, FloatingValuesIntoEveryKindOfTarget)
         {TDW_SQL_REAL, TDW_C_ULONG, "4294967296", {}, untouched, 4, "22003 large"},
         {TDW_SQL_DOUBLE, TDW_C_SLONG, "1.5", {}, Le(1, 4), 4, "01S07 down"},
         {TDW_SQL_DOUBLE, TDW_C_SLONG, "-1.5", {}, Le(-1, 4), 4, "01S07 up"},
-        {TDW_SQL_DOUBLE, TDW_C_SLONG, "abc", {}, Le(0, 4), 4, ""}, // no number: 0
+        {TDW_SQL_DOUBLE, TDW_C_SLONG, "abc", {}, UNTOUCHED, 4, "HY000 StrToNumConvFailed|abc"}, // no number
         {TDW_SQL_DOUBLE, TDW_C_SBIGINT, "9223372036854775807", {}, untouched, 8, "22003 large"},
         {TDW_SQL_DOUBLE, TDW_C_SBIGINT, "-9223372036854775808", {}, Le(INT64_MIN, 8), 8, ""},
         {TDW_SQL_DOUBLE, TDW_C_UBIGINT, "18446744073709551615", {}, untouched, 8, "22003 large"},
@@ -434,21 +444,24 @@ TEST_F(TextParsedBulk, TimeIntoTimestampReadsTodayAndTheBoundPrecision)
 }
 
 // GUID text: blanks around it trimmed (a tab is no blank), braces in pairs, either case, Data1 to Data3 as numbers;
-// C GUID gets the 16 bytes, C BINARY the 20-byte value with its valid flag and zero padding. A text that is no GUID is
-// SQLGetData's error for it, posted for the row with nothing written.
+// C GUID and C BINARY get the 16 bytes of the GUID, as SQLGetData writes them (C BINARY needs 16 bytes and checks the
+// room first), C CHAR the server's text unchanged. A text that is no GUID is SQLGetData's error for it, posted for the
+// row with nothing written.
 TEST_F(TextParsedBulk, GuidTextsIntoGuidAndBinary)
 {
     const std::string canonical = "12345678-9abc-def0-1234-56789abcdef0";
-    const std::string binary = GUID_BYTES + std::string("\x01\0\0\0", 4);
     for (const std::string& text : {canonical, std::string("12345678-9ABC-DEF0-1234-56789ABCDEF0"),
                                     "{" + canonical + "}", "  " + canonical + "   ", " {" + canonical + "} "})
     {
         ExpectRow(TDW_SQL_GUID, TDW_C_GUID, text, {}, GUID_BYTES, 16, "");
-        ExpectRow(TDW_SQL_GUID, TDW_C_BINARY, text, {20}, binary, 20, "");
-        ExpectRow(TDW_SQL_GUID, TDW_C_BINARY, text, {64}, binary, 20, "");
-        ExpectRow(TDW_SQL_GUID, TDW_C_BINARY, text, {19}, UNTOUCHED, 19, "22003 invalid");
+        // C BINARY gets the 16 bytes as SQLGetData writes them (no valid flag, no padding), and needs 16 bytes.
+        ExpectRow(TDW_SQL_GUID, TDW_C_BINARY, text, {16}, GUID_BYTES, 16, "");
+        ExpectRow(TDW_SQL_GUID, TDW_C_BINARY, text, {64}, GUID_BYTES + "\xAB", 16, "");
+        ExpectRow(TDW_SQL_GUID, TDW_C_BINARY, text, {15}, UNTOUCHED, 16, "22003 invalid");
     }
+    // The text targets get the server's text as it stands, as SQLGetData gives it (the server writes lower case).
     ExpectRow(TDW_SQL_GUID, TDW_C_CHAR, canonical, {}, canonical, 36, "");
+    ExpectRow(TDW_SQL_GUID, TDW_C_CHAR, canonical, {37}, canonical + '\0', 36, "");
     for (const std::string& text :
          {std::string("123456789abcdef0123456789abcdef0"), "{" + canonical, canonical + "}", "\t" + canonical,
           std::string(""), std::string("   "), std::string("12345678-9abc-def0-1234-56789abcdefg"),
@@ -459,6 +472,7 @@ TEST_F(TextParsedBulk, GuidTextsIntoGuidAndBinary)
         const std::string posts = "22018 InvalidGuidValue|" + text;
         ExpectRow(TDW_SQL_GUID, TDW_C_GUID, text, {}, UNTOUCHED, 16, posts);
         ExpectRow(TDW_SQL_GUID, TDW_C_BINARY, text, {20}, UNTOUCHED, 20, posts);
+        ExpectRow(TDW_SQL_GUID, TDW_C_BINARY, text, {15}, UNTOUCHED, 16, "22003 invalid"); // the room comes first
     }
 }
 

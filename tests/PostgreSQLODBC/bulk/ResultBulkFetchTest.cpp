@@ -506,19 +506,17 @@ TEST_F(ResultBulkFetch, AFailureOnAWorkerReachesTheFetchingThread)
     }
     m_settings.m_useMultipleStatements = false;
 
-    // The driver's own cells on the pool's workers: an int4 text beyond the type, and a money text (money given as
-    // DECIMAL) whose plain form is no number, both in the second block, raise on a worker and reach the fetching
-    // thread with the cell's SQLSTATE, key and text; the next execution fetches every row.
+    // The driver's own cells on the pool's workers: an int4 text beyond the type, and a money column's text whose
+    // plain form is no number, in the second block, raise nowhere: each is its row's error, and every row is fetched.
     m_settings.m_moneyAsDecimal = true;
-    int failingColumn = 0;
     Start(
-        [&failingColumn](const std::string&)
+        [](const std::string&)
         {
             std::vector<std::string> texts;
             for (int r = 1; r <= 5000; ++r)
             {
-                texts.push_back(150 == r && 0 == failingColumn ? "2147483648" : std::to_string(r));
-                texts.push_back(150 == r && 1 == failingColumn ? "$x" : "-$" + std::to_string(r) + ".25");
+                texts.push_back(150 == r ? "2147483648" : std::to_string(r));
+                texts.push_back(150 == r ? "$x" : "-$" + std::to_string(r) + ".25");
             }
             std::vector<std::vector<const char*>> rows;
             for (std::size_t r = 0; r < 5000; ++r)
@@ -526,61 +524,30 @@ TEST_F(ResultBulkFetch, AFailureOnAWorkerReachesTheFetchingThread)
             return FakeRows({{"i", 23}, {"m", 790}}, rows);
         });
     VUDConnection connection(m_environment.Get());
-    struct CellCase
+    std::vector<std::unique_ptr<CellProcessor>> processors;
+    std::vector<DSI::IBulkProcessor*> bound;
+    VUDResultSetPtr result = Run("select cells", ++number);
+    std::set<std::uint32_t> columns{0, 1};
+    ASSERT_TRUE(result->IsBulkFetchSupported(columns));
+    for (std::uint16_t column = 0; column < 2; ++column)
     {
-        int column;
-        const char* sqlState;
-        const char* key;
-        std::vector<std::string> params;
-    };
-    const CellCase cellCases[] = {{0, "HY000", "StrToNumConvFailedOverflow", {"2147483648"}},
-                                  {1, "22018", "TDWNumericStringError", {"", "ToString"}}};
-    for (const CellCase& c : cellCases)
-    {
-        failingColumn = c.column;
-        std::vector<std::unique_ptr<CellProcessor>> processors;
-        VUDResultSetPtr result = Run("select cells", ++number);
-        const auto bind = [&](VUDResultSet& in_result, std::int16_t in_cType)
-        {
-            processors.clear();
-            std::vector<DSI::IBulkProcessor*> bound;
-            for (std::uint16_t column = 0; column < 2; ++column)
-            {
-                AutoPtr<SqlCTypeMetadata> cType =
-                    connection.GetSqlCTypeMetadataFactory()->CreateNewSqlCTypeMetadata(in_cType);
-                OvrinTest::RecordingWarningListener unused;
-                AutoPtr<ISqlToCBulkConverter> converter = connection.GetSqlToCBulkConverterFactory()->Create(
-                    *in_result.GetSelectColumns()->GetColumn(column)->GetMetadata(), *cType, unused);
-                EXPECT_FALSE(converter.IsNull()) << c.key;
-                processors.push_back(std::make_unique<CellProcessor>(column, std::move(converter)));
-                bound.push_back(processors.back().get());
-            }
-            return bound;
-        };
-        std::set<std::uint32_t> columns{0, 1};
-        ASSERT_TRUE(result->IsBulkFetchSupported(columns)) << c.key;
-        std::vector<DSI::IBulkProcessor*> bound = bind(*result, SQL_C_DOUBLE);
-        ASSERT_EQ(100u, result->BulkFetch(100, bound)) << c.key;
-        const OvrinTest::ThrownError error = OvrinTest::Thrown([&] { (void)result->BulkFetch(100, bound); });
-        EXPECT_EQ(c.sqlState, error.sqlState) << c.key;
-        EXPECT_EQ(c.key, error.key);
-        EXPECT_EQ(c.params, error.params) << c.key;
-        EXPECT_NE(std::this_thread::get_id(), processors[c.column]->thread) << c.key << ": on a worker";
-        result.reset();
-        m_client->DiscardPendingResults(number);
-        m_client->FinishExecution(number);
-
-        failingColumn = -1;
-        VUDResultSetPtr next = Run("select cells", ++number);
-        ASSERT_TRUE(next->IsBulkFetchSupported(columns)) << c.key;
-        bound = bind(*next, SQL_C_SLONG);
-        EXPECT_EQ(5000u, next->BulkFetch(5000, bound)) << c.key << ": the next execution";
-        EXPECT_EQ(5000u, processors[0]->rows) << c.key;
-        EXPECT_EQ(5000u, processors[1]->rows) << c.key;
-        next.reset();
-        m_client->DiscardPendingResults(number);
-        m_client->FinishExecution(number);
+        AutoPtr<SqlCTypeMetadata> cType =
+            connection.GetSqlCTypeMetadataFactory()->CreateNewSqlCTypeMetadata(SQL_C_DOUBLE);
+        OvrinTest::RecordingWarningListener unused;
+        AutoPtr<ISqlToCBulkConverter> converter = connection.GetSqlToCBulkConverterFactory()->Create(
+            *result->GetSelectColumns()->GetColumn(column)->GetMetadata(), *cType, unused);
+        ASSERT_FALSE(converter.IsNull());
+        processors.push_back(std::make_unique<CellProcessor>(column, std::move(converter)));
+        bound.push_back(processors.back().get());
     }
+    const OvrinTest::ThrownError error = OvrinTest::Thrown([&] { EXPECT_EQ(5000u, result->BulkFetch(5000, bound)); });
+    EXPECT_FALSE(error.thrown) << error.key;
+    EXPECT_EQ(5000u, processors[0]->rows);
+    EXPECT_EQ(5000u, processors[1]->rows);
+    EXPECT_NE(std::this_thread::get_id(), processors[1]->thread) << "on a worker";
+    result.reset();
+    m_client->DiscardPendingResults(number);
+    m_client->FinishExecution(number);
     m_settings.m_moneyAsDecimal = false;
 }
 } // namespace result_bulk_test

@@ -40,6 +40,7 @@ struct Binding
     std::optional<short> scale = std::nullopt;
     std::optional<int> leadingPrecision = std::nullopt;
     std::optional<short> columnPrecision = std::nullopt; // the column's (its fraction digits), not the binding's
+    std::optional<short> serverType = std::nullopt;      // the column's server type (790: money)
 };
 
 /// Little-endian bytes of an integer of the given width.
@@ -143,6 +144,8 @@ protected:
         AutoPtr<SqlTypeMetadata> column = Column(in_sqlType);
         if (in_binding.columnPrecision)
             column->SetPrecision(*in_binding.columnPrecision);
+        if (in_binding.serverType)
+            column->SetDataSourceType(*in_binding.serverType);
         AutoPtr<ISqlToCBulkConverter> converter =
             m_connection->GetSqlToCBulkConverterFactory()->Create(*column, *Bound(in_cType, in_binding), unused);
         EXPECT_FALSE(converter.IsNull()) << in_sqlType << "/" << in_cType;

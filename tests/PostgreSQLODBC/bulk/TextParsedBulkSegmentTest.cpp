@@ -70,70 +70,59 @@ FiveRows ConvertFive(ISqlToCBulkConverter& io_converter, const std::vector<std::
     return outcome;
 }
 
-// A text the integer parse refuses in the third row of five leaves Convert: two rows converted and counted, the third
-// row's slot at Convert's buffer length, the rest untouched, nothing posted; the converter converts the next segment.
-// A money text whose plain form is no number does the same.
-TEST_F(TextParsedBulk, AParseFailureLeavesConvertAtItsRow)
+// A text the integer parse refuses in the third row of five is that row's error, the one SQLGetData raises for it (a
+// value beyond the type, a '-' before an unsigned type), as is a money column's text whose plain form is no number:
+// the slot at Convert's buffer length, nothing written, the rows around it converted and counted.
+TEST_F(TextParsedBulk, AnIntegerOrMoneyTextThatDoesNotParseIsItsRowsError)
 {
     const std::string fill = Hex(std::string(8, static_cast<char>(OvrinTest::BULK_FILL)).data(), 8);
     struct Case
     {
         TDWType row;
         TDWType cType;
+        Binding binding;
         std::vector<std::string> texts;
-        const char* sqlState;
-        const char* key;
-        std::vector<std::string> params;
-        std::string converted; // the bytes of the first two rows
+        std::string posts; // of the third row (the counter starts at 10)
     };
+    const Binding money{64, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 790};
     const Case cases[] = {
         {TDW_SQL_SINTEGER,
          TDW_C_SLONG,
+         {},
          {"1", "2", "2147483648", "4", "5"},
-         "HY000",
-         "StrToNumConvFailedOverflow",
-         {"2147483648"},
-         Hex((Le(1, 4) + std::string(4, '\xAB')).data(), 8)},
-        {TDW_SQL_UBIGINT,
-         TDW_C_SBIGINT,
-         {"1", "2", "-0", "4", "5"},
-         "HY000",
-         "StrToNumConvFailedUnsigned",
-         {"-0"},
-         Hex(Le(1, 8).data(), 8)},
+         "12:HY000 StrToNumConvFailedOverflow|2147483648 "},
+        {TDW_SQL_SSMALLINT,
+         TDW_C_SLONG,
+         {},
+         {"1", "2", "-32769", "4", "5"},
+         "12:HY000 StrToNumConvFailedUnderflow|-32769 "},
+        {TDW_SQL_UBIGINT, TDW_C_SBIGINT, {}, {"1", "2", "-0", "4", "5"}, "12:HY000 StrToNumConvFailedUnsigned|-0 "},
         {TDW_SQL_DECIMAL,
          TDW_C_SLONG,
-         {"1", "2", "$x", "4", "5"},
-         "22018",
-         "TDWNumericStringError",
-         {"", "ToString"},
-         Hex((Le(1, 4) + std::string(4, '\xAB')).data(), 8)},
+         money,
+         {"$1.00", "$2.00", "$x", "$4.00", "$5.00"},
+         "12:22018 TDWNumericStringError||ToString "}, // the plain form of "$x" is empty
     };
     for (const Case& c : cases)
     {
-        const std::string where = std::to_string(c.row) + "/" + std::to_string(c.cType) + " " + c.key;
-        AutoPtr<ISqlToCBulkConverter> converter = Cell(c.row, c.cType);
+        const std::string where = std::to_string(c.row) + "/" + std::to_string(c.cType) + " " + c.texts[2];
+        AutoPtr<ISqlToCBulkConverter> converter = Cell(c.row, c.cType, c.binding);
         const FiveRows outcome = ConvertFive(*converter, c.texts);
-        EXPECT_EQ(c.key, outcome.error.key) << where;
-        EXPECT_EQ(c.sqlState, outcome.error.sqlState) << where;
-        EXPECT_EQ(c.params, outcome.error.params) << where;
-        EXPECT_EQ(12u, outcome.counter) << where << ": the counter stands at the failing row";
-        EXPECT_EQ(c.converted, outcome.bytes[0]) << where;
-        EXPECT_EQ((std::vector<std::string>{fill, fill, fill}),
-                  std::vector<std::string>(outcome.bytes.begin() + 2, outcome.bytes.end()))
-            << where;
+        EXPECT_FALSE(outcome.error.thrown) << where << ": " << outcome.error.key;
+        EXPECT_EQ(15u, outcome.counter) << where << ": every row counted";
         const long width = TDW_C_SLONG == c.cType ? 4 : 8;
-        EXPECT_EQ((std::vector<long>{width, width, 99, -777, -777}), outcome.lengths) << where;
-        EXPECT_EQ("", outcome.posts) << where;
-        const FiveRows next = ConvertFive(*converter, {"7", "8"});
-        EXPECT_FALSE(next.error.thrown) << where;
-        EXPECT_EQ((std::vector<long>{width, width}), next.lengths) << where;
+        const auto value = [&](int in_value)
+        { return Hex((Le(in_value, width) + std::string(8 - width, '\xAB')).data(), 8); };
+        EXPECT_EQ((std::vector<std::string>{value(1), value(2), fill, value(4), value(5)}), outcome.bytes) << where;
+        EXPECT_EQ((std::vector<long>{width, width, 99, width, width}), outcome.lengths) << where;
+        EXPECT_EQ(c.posts, outcome.posts) << where;
     }
 }
 
 // A numeric text that does not parse is the row's error: the one SQLGetData raises for the same text (SQLSTATE, key
 // and parameters), posted for its row and column through the fetch's listener, nothing written, the slot at Convert's
-// buffer length; the rows around it convert. A segment's money text is read, never changed.
+// buffer length; the rows around it convert. A currency sign makes no money of a numeric column's text; a money
+// column's texts are money whatever the server's lc_monetary prints, and are read, never changed.
 TEST_F(TextParsedBulk, ANumericTextThatDoesNotParseIsTheRowsError)
 {
     const std::string nines(140, '9');
@@ -154,15 +143,14 @@ TEST_F(TextParsedBulk, ANumericTextThatDoesNotParseIsTheRowsError)
                   converter->Convert(segment, data.data(), 99, 4, lengths.data(), sizeof(long), listener));
         EXPECT_EQ(Hex(Le(5, 4).data(), 4), Hex(data.data(), 4)) << s;
         EXPECT_EQ(Hex(Le(-2, 4).data(), 4), Hex(data.data() + 8, 4)) << s;
-        EXPECT_EQ(Hex(Le(1234, 4).data(), 4), Hex(data.data() + 24, 4)) << s;
-        for (std::size_t refused : {1, 3, 4, 5})
+        for (std::size_t refused : {1, 3, 4, 5, 6})
         {
             EXPECT_EQ(99, lengths[refused]) << s << " row " << refused;
             EXPECT_EQ(Hex(std::string(4, static_cast<char>(OvrinTest::BULK_FILL)).data(), 4),
                       Hex(data.data() + 4 * refused, 4))
                 << s << " row " << refused;
         }
-        EXPECT_EQ((std::vector<long>{4, 99, 4, 99, 99, 99, 4}), lengths) << s;
+        EXPECT_EQ((std::vector<long>{4, 99, 4, 99, 99, 99, 99}), lengths) << s;
         EXPECT_EQ("$1,234.56", texts[6]);
         struct Posted
         {
@@ -177,7 +165,7 @@ TEST_F(TextParsedBulk, ANumericTextThatDoesNotParseIsTheRowsError)
             {"HY000", "TDWNumericOutOfRangeError", {nines, "ToString"}, 4},
             {"22018", "TDWNumericStringError", {texts[4], "ToString"}, 5},
             {"22018", "TDWNumericStringError", {"$", "ToString"}, 6},
-            {"01S07", "FractionalTrunc", {}, 7},
+            {"22018", "TDWNumericStringError", {"$1,234.56", "ToString"}, 7},
         };
         ASSERT_EQ(expected.size(), diagnostics.posted.size()) << s;
         for (std::size_t i = 0; i < expected.size(); ++i)
@@ -192,9 +180,28 @@ TEST_F(TextParsedBulk, ANumericTextThatDoesNotParseIsTheRowsError)
                 EXPECT_EQ(expected[i].params, posted.params) << s << " " << i;
             }
         }
-        EXPECT_EQ((std::set<std::uint64_t>{2, 4, 5, 6}), listener.GetErrorRows()) << s;
-        EXPECT_EQ((std::set<std::uint64_t>{3, 7}), listener.GetWarningRows()) << s;
+        EXPECT_EQ((std::set<std::uint64_t>{2, 4, 5, 6, 7}), listener.GetErrorRows()) << s;
+        EXPECT_EQ((std::set<std::uint64_t>{3}), listener.GetWarningRows()) << s;
     }
+    // A money column (server type 790): lc_monetary C's and another locale's texts alike.
+    const std::vector<std::string> money = {"$1,234.56", "-1.234,56 \xE2\x82\xAC", "5,00 \xE2\x82\xAC", "($7.00)"};
+    AutoPtr<ISqlToCBulkConverter> converter =
+        Cell(TDW_SQL_DECIMAL, TDW_C_SLONG, {64, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 790});
+    std::vector<DataLengthColumn> cells;
+    for (const std::string& text : money)
+        cells.push_back({text.data(), static_cast<std::int64_t>(text.size())});
+    const DataLengthColumnSegment segment = OvrinTest::DataLengthSegment(cells.data(), cells.size());
+    std::vector<int> values(money.size(), 0);
+    std::vector<long> lengths(money.size(), -777);
+    unsigned long counter = 1;
+    OvrinTest::RecordingBulkListener listener(counter);
+    converter->Convert(segment, values.data(), 4, 4, lengths.data(), sizeof(long), listener);
+    EXPECT_EQ((std::vector<int>{1234, -1234, 5, -7}), values);
+    EXPECT_EQ((std::vector<long>{4, 4, 4, 4}), lengths);
+    EXPECT_EQ("01S07 down", listener.PostsOf(1));
+    EXPECT_EQ("01S07 up", listener.PostsOf(2));
+    EXPECT_EQ("", listener.PostsOf(3) + listener.PostsOf(4));
+    EXPECT_EQ("-1.234,56 \xE2\x82\xAC", money[1]);
 }
 
 // A non-NULL row without a text pointer, or with a negative length other than the NULL mark, breaks the segment's
@@ -241,11 +248,13 @@ TEST_F(TextParsedBulk, ConvertingASegmentAllocatesNothing)
         TDWType row;
         TDWType cType;
         const char* text;
+        bool money = false; // a money column's
     };
     const Case cases[] = {{TDW_SQL_SINTEGER, TDW_C_SLONG, "-2147483648"},
                           {TDW_SQL_UBIGINT, TDW_C_DOUBLE, "18446744073709551615"},
                           {TDW_SQL_NUMERIC, TDW_C_NUMERIC, "-12345678901234567890.0123456789"},
-                          {TDW_SQL_DECIMAL, TDW_C_DOUBLE, "($1,234,567.89)"},
+                          {TDW_SQL_DECIMAL, TDW_C_DOUBLE, "($1,234,567.89)", true},
+                          {TDW_SQL_DECIMAL, TDW_C_SLONG, "-1.234.567,89 \xE2\x82\xAC", true},
                           {TDW_SQL_NUMERIC, TDW_C_BINARY, "99999999999999999999999999999999999999"},
                           {TDW_SQL_REAL, TDW_C_INTERVAL_SECOND, "12.3"},
                           {TDW_SQL_DOUBLE, TDW_C_NUMERIC, "-1234.5678"},
@@ -258,7 +267,10 @@ TEST_F(TextParsedBulk, ConvertingASegmentAllocatesNothing)
                           {TDW_SQL_GUID, TDW_C_BINARY, "{A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11}"}};
     for (const Case& c : cases)
     {
-        AutoPtr<ISqlToCBulkConverter> converter = Cell(c.row, c.cType, {68});
+        Binding binding{68};
+        if (c.money)
+            binding.serverType = 790;
+        AutoPtr<ISqlToCBulkConverter> converter = Cell(c.row, c.cType, binding);
         const std::vector<DataLengthColumn> cells(
             256, DataLengthColumn{c.text, static_cast<std::int64_t>(std::strlen(c.text))});
         const DataLengthColumnSegment segment = OvrinTest::DataLengthSegment(cells.data(), cells.size());

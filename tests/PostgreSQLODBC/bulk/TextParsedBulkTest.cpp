@@ -162,15 +162,15 @@ TEST_F(TextParsedBulk, IntegerCellsFollowTheEffectTables)
 }
 
 // The integer parse: every row's bounds, the signs and empty text, leading zeros; out-of-range texts and any minus
-// sign before an unsigned row raise with the whole text as the parameter.
+// sign before an unsigned row are their rows' errors (SQLGetData's) with the whole text as the parameter.
 TEST_F(TextParsedBulk, IntegerTextsAndTheirBounds)
 {
     struct Case
     {
         TDWType row;
         const char* text;
-        const char* value; // stored (into C SBIGINT, C UBIGINT for the UBIGINT row), or "" when raised
-        const char* key;   // the exception's key, or ""
+        const char* value; // stored (into C SBIGINT, C UBIGINT for the UBIGINT row), or "" when refused
+        const char* key;   // the row's error's key, or ""
     };
     const Case cases[] = {
         {TDW_SQL_STINYINT, "127", "127", ""},
@@ -219,13 +219,12 @@ TEST_F(TextParsedBulk, IntegerTextsAndTheirBounds)
     {
         const std::string where = std::to_string(c.row) + " '" + c.text + "'";
         const TDWType target = TDW_SQL_UBIGINT == c.row ? TDW_C_UBIGINT : TDW_C_SBIGINT;
-        BulkRowOutcome row;
-        const OvrinTest::ThrownError error = OvrinTest::Thrown([&] { row = Row(c.row, target, c.text); });
-        EXPECT_EQ(c.key, error.key) << where;
-        if (error.thrown)
+        const BulkRowOutcome row = Row(c.row, target, c.text);
+        if (*c.key)
         {
-            EXPECT_EQ("HY000", error.sqlState) << where;
-            EXPECT_EQ(std::vector<std::string>{c.text}, error.params) << where;
+            EXPECT_EQ(std::string("HY000 ") + c.key + "|" + c.text, row.posts) << where;
+            EXPECT_EQ(UNTOUCHED, Describe(row).bytes) << where;
+            EXPECT_EQ(8, row.length) << where; // as the loop preset it
             continue;
         }
         const __int128 value =
@@ -331,7 +330,7 @@ TEST_F(TextParsedBulk, IntegerRowsIntoBitBinaryNumericFloatingAndIntervals)
 }
 
 // NUMERIC and DECIMAL text into each kind of C type: the exact value, never a double, with the integral part and
-// fraction rules of the exact conversions, the 68-byte image, and money texts (with '$' in their first two bytes).
+// fraction rules of the exact conversions, the 68-byte image, and the texts of money columns.
 TEST_F(TextParsedBulk, ExactTextsIntoEveryKindOfTarget)
 {
     struct Case
@@ -345,6 +344,7 @@ TEST_F(TextParsedBulk, ExactTextsIntoEveryKindOfTarget)
     };
     const std::string& untouched = UNTOUCHED;
     const Binding lp2{64, 6, std::nullopt, 2};
+    const Binding money{64, std::nullopt, std::nullopt, std::nullopt, std::nullopt, 790};
     // The 68-byte image of 12.34: exponent -2, magnitude 1234 in one word, sign +1, every other byte zero.
     const std::string image = Le(-2, 4) + Le(1234, 4) + std::string(52, '\0') + Le(1, 2) + std::string(2, '\0') +
                               Le(1, 1) + std::string(3, '\0');
@@ -384,14 +384,26 @@ TEST_F(TextParsedBulk, ExactTextsIntoEveryKindOfTarget)
         {TDW_C_INTERVAL_DAY_TO_HOUR, "1", {}, untouched, 28, "22015 invalid"},
         {TDW_C_BINARY, "12.34", {68}, image, 68, ""},
         {TDW_C_BINARY, "12.34", {67}, untouched, 67, "22003 invalid"},
-        // Money: normalised in a copy of the text, the sign from '-', '(' or '['.
-        {TDW_C_DOUBLE, "$1,234.56", {}, Double(1234.56), 8, ""},
-        {TDW_C_DOUBLE, "-$5.00", {}, Double(-5.0), 8, ""},
-        {TDW_C_DOUBLE, "($5.00)", {}, Double(-5.0), 8, ""},
-        {TDW_C_DOUBLE, "$-5.00", {}, Double(-5.0), 8, ""},
-        {TDW_C_DOUBLE, "$1,000", {}, Double(1000.0), 8, ""},
-        {TDW_C_DOUBLE, "$10,00", {}, Double(10.0), 8, ""}, // two digits after the last separator are cents
-        {TDW_C_NUMERIC, "-$92,233,720,368,547,758.08", {64, 38, 2}, Numeric(38, 2, 0, 9223372036854775808ULL), 19, ""},
+        // Money columns (server type 790): normalised in a copy of the text, the sign from '-', '(' or '[', whatever
+        // currency and separators the server's lc_monetary prints.
+        {TDW_C_DOUBLE, "$1,234.56", money, Double(1234.56), 8, ""},
+        {TDW_C_DOUBLE, "-$5.00", money, Double(-5.0), 8, ""},
+        {TDW_C_DOUBLE, "($5.00)", money, Double(-5.0), 8, ""},
+        {TDW_C_DOUBLE, "$-5.00", money, Double(-5.0), 8, ""},
+        {TDW_C_DOUBLE, "$1,000", money, Double(1000.0), 8, ""},
+        {TDW_C_DOUBLE, "$10,00", money, Double(10.0), 8, ""}, // two digits after the last separator are cents
+        {TDW_C_DOUBLE, "1.234,56 \xE2\x82\xAC", money, Double(1234.56), 8, ""}, // lc_monetary de_DE: no "$"
+        {TDW_C_DOUBLE, "-1.234,56 \xE2\x82\xAC", money, Double(-1234.56), 8, ""},
+        {TDW_C_DOUBLE, "12.50", money, Double(12.5), 8, ""},
+        {TDW_C_DOUBLE, "$", money, untouched, 8, "22018 TDWNumericStringError||ToString"}, // no digits: refused
+        {TDW_C_NUMERIC,
+         "-$92,233,720,368,547,758.08",
+         {64, 38, 2, std::nullopt, std::nullopt, 790},
+         Numeric(38, 2, 0, 9223372036854775808ULL),
+         19,
+         ""},
+        // A currency sign in a numeric column's text is no number: the column decides, not the text.
+        {TDW_C_DOUBLE, "$1,234.56", {}, untouched, 8, "22018 TDWNumericStringError|$1,234.56|ToString"},
     };
     for (TDWType s : {TDW_SQL_NUMERIC, TDW_SQL_DECIMAL})
     {
@@ -477,7 +489,7 @@ TEST_F(TextParsedBulk, ExactTextsAgreeWithPythonsDecimal)
 }
 
 /// A million random texts, in range and out of range, through the parse of T against std::from_chars: the same
-/// value, or the exception by the side the value leaves T (any '-' before an unsigned T).
+/// value, or a refusal whose error names the side the value leaves T (any '-' before an unsigned T).
 template <typename T> void ExpectParsesAsFromChars(std::mt19937_64& io_random, int in_count)
 {
     // Lengths up to the type's widest decimal (whose values may or may not fit), and one text in eight longer.
@@ -503,13 +515,17 @@ template <typename T> void ExpectParsesAsFromChars(std::mt19937_64& io_random, i
             ASSERT_TRUE(std::errc() == found.ec && found.ptr == oracle.data() + oracle.size()) << oracle;
 
         T value{};
-        const OvrinTest::ThrownError error =
-            OvrinTest::Thrown([&] { IntegerConverter<T>::Parse(text.data(), text.size(), value); });
-        ASSERT_EQ(key, error.key) << text;
+        const VUDNumberParse outcome = IntegerConverter<T>::Parse(text.data(), text.size(), value);
+        ASSERT_EQ(key.empty(), VUDNumberParse::PARSED == outcome) << text;
         if (key.empty())
+        {
             ASSERT_EQ(expected, value) << text;
-        else
-            ASSERT_EQ(std::vector<std::string>{text}, error.params) << text;
+            continue;
+        }
+        const OvrinTest::ThrownError refusal =
+            OvrinTest::Thrown([&] { throw IntegerConverter<T>::Refusal(outcome, text.data(), text.size()); });
+        ASSERT_EQ(key, refusal.key) << text;
+        ASSERT_EQ(std::vector<std::string>{text}, refusal.params) << text;
     }
 }
 

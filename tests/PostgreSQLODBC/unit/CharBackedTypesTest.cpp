@@ -261,7 +261,7 @@ TEST_F(CharBacked, ChangedValuesRebuildTheirText)
         holder.AttachCharBuffer("12:34:56.789", 12);
         TDWTime* time = reinterpret_cast<TDWTime*>(holder.GetBuffer());
         EXPECT_EQ(56, time->Second);
-        EXPECT_EQ(0u, time->Fraction) << "fractions are dropped";
+        EXPECT_EQ(789000000u, time->Fraction) << "the fraction is read";
         EXPECT_EQ("12:34:56", ToNarrow(holder, 32, truncated, length));
         time = reinterpret_cast<TDWTime*>(holder.GetBuffer());
         time->Hour = 7;

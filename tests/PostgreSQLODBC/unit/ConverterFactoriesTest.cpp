@@ -110,8 +110,9 @@ struct Pair
 {
     short SqlType;
     short CType;
-    EncodingType Encoding; // of the C type (wide types)
-    const char* Expected;  // "narrow", "wide", "guid" or "none"
+    EncodingType Encoding;       // of the C type (wide types)
+    const char* Expected;        // "narrow", "wide", "guid" or "none"
+    const char* ToSql = nullptr; // the C-to-SQL direction's, when it differs
 };
 
 template <typename Face> const char* Kind(const AutoPtr<Face>& in_converter)
@@ -148,7 +149,9 @@ TEST_F(ConverterFactories, CustomConverterOfEachPair)
         {SQL_TYPE_TIMESTAMP, SQL_C_TYPE_TIMESTAMP, ENC_UTF_8, "none"},
         {SQL_DOUBLE, SQL_C_BINARY, ENC_UTF_8, "none"},
         {SQL_GUID, SQL_C_BINARY, ENC_UTF_8, "guid"}, // a GUID's image
-        {SQL_GUID, SQL_C_CHAR, ENC_UTF_8, "none"},   // its text: the tables
+        {SQL_GUID, SQL_C_CHAR, ENC_UTF_8, "narrow",
+         "none"}, // its text as the server sent it; a parameter's: the tables
+        {SQL_GUID, SQL_C_WCHAR, ENC_UTF_16LE, "wide", "none"},
         {SQL_GUID, SQL_C_GUID, ENC_UTF_8, "none"},
         {SQL_BIT, SQL_C_CHAR, ENC_UTF_8, "none"},     // BIT is no number here
         {SQL_VARCHAR, SQL_C_CHAR, ENC_UTF_8, "none"}, // character data: the tables
@@ -169,7 +172,8 @@ TEST_F(ConverterFactories, CustomConverterOfEachPair)
         SqlCData c(m_cFactory, p.CType);
         c.GetMetadata()->SetEncoding(p.Encoding);
         EXPECT_STREQ(p.Expected, Kind(factory.CreateNewCustomSqlToCConverter(sql, c, nullptr))) << "SQL to C";
-        EXPECT_STREQ(p.Expected, Kind(factory.CreateNewCustomCToSqlConverter(c, sql, nullptr))) << "C to SQL";
+        EXPECT_STREQ(p.ToSql ? p.ToSql : p.Expected, Kind(factory.CreateNewCustomCToSqlConverter(c, sql, nullptr)))
+            << "C to SQL";
     }
 }
 

@@ -114,6 +114,40 @@ TEST_F(VUDResultSets, CharacterPiecesAndNull)
     EXPECT_FALSE(result->Move(DSI::DSI_DIR_NEXT, 0));
 }
 
+// Asked for the bytes that remain, a cell read in pieces answers with them, the piece included (the cell's text is all
+// at hand, so that SQLGetData reports a cut value's whole length as a bound column does): a text's bytes, a bytea's
+// decoded bytes in the hexadecimal and in the escape form; the last piece answers with its own length.
+TEST_F(VUDResultSets, PiecesAnswerWithTheBytesThatRemain)
+{
+    Start(
+        [](const std::string&)
+        {
+            return FakeRows({{"v", 1043, 14}, {"h", 17}, {"e", 17}},
+                            {{"0123456789", "\\x00112233445566778899", "ab\\\\c\\001defghij"}});
+        });
+    VUDResultSetPtr result = Run("select v, h, e", 1);
+    ASSERT_TRUE(result);
+    ASSERT_TRUE(result->Move(DSI::DSI_DIR_NEXT, 0));
+    struct Piece
+    {
+        std::uint16_t column;
+        std::uint64_t offset;
+        long answer;
+    };
+    const Piece pieces[] = {
+        {0, 0, 10}, {0, 4, 6}, {0, 8, 2},  // the text, 4 bytes at a time
+        {1, 0, 10}, {1, 4, 6}, {1, 8, 2},  // ten bytes written as hexadecimal digits
+        {2, 0, 12}, {2, 4, 8}, {2, 8, 4}}; // a, b, backslash, c, \001, d to j: twelve bytes in the escape form
+    for (const Piece& piece : pieces)
+    {
+        AutoPtr<SqlData> value = m_dataFactory.CreateNewSqlData(Metadata(*result, piece.column));
+        EXPECT_EQ(piece.answer, result->RetrieveData(piece.column, *value, piece.offset, 4))
+            << piece.column << " at " << piece.offset;
+        EXPECT_EQ(std::min<long>(4, piece.answer), static_cast<long>(value->GetLength()))
+            << piece.column << " at " << piece.offset;
+    }
+}
+
 // Under BoolsAsChar a bool cell whose text begins with 't' or '1' reads "1", any other "0"; a column of a user
 // type whose 32-bit OID only shares its low 16 bits with bool (65552) keeps its own text.
 TEST_F(VUDResultSets, BoolTextsByTheWholeOid)

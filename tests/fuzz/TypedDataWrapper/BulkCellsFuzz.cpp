@@ -2,12 +2,12 @@
 // and general path, chosen from two fuzzed encodings; the cells of the character rows into typed C buffers, of the
 // BIT row and of the binary rows, with a fuzzed source encoding and leading precision; every cell of the interval
 // rows over native value images, with fuzzed precisions of column and binding, the binding's scale, the padding flag
-// and the driver manager's encoding; and the driver's integer, exact-numeric, floating, date-time and GUID cells,
-// which parse the server's text, today's date read from a fixed clock) with fuzzed segment kinds, NULL marks, bytes,
-// capacities and strides. Each row must be what the single-value converter of the same descriptions gives (bytes,
-// length, result, or the same exception at the same row; an interval cell without a buffer too; for a text a driver
-// cell refuses, that exception posted for the row with nothing written); nothing may be written past a row's capacity
-// or without a buffer.
+// and the driver manager's encoding; and the driver's integer, exact-numeric (of numeric and money columns), floating,
+// date-time and GUID cells, which parse the server's text, today's date read from a fixed clock) with fuzzed segment
+// kinds, NULL marks, bytes, capacities and strides. Each row must be what the single-value converter of the same
+// descriptions gives (bytes, length, result, or the same exception at the same row; an interval cell without a buffer
+// too; for a text a driver cell refuses, that exception posted for the row with nothing written); nothing may be
+// written past a row's capacity or without a buffer.
 #include "PostgreSQLODBC/DataEngine/Bulk/VUDTextParse.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDServerTextCell.h"
@@ -39,8 +39,6 @@
 #include "TypedDataWrapper/SqlConverterFactory.h"
 #include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlDataFactory.h"
-#include "TypedDataWrapper/TDWGuid.h"
-#include "TypedDataWrapper/TDWTime.h"
 #include "TypedDataWrapper/TextParseFailure.h"
 #include "TypedDataWrapper/TypeConversionInfo.h"
 
@@ -130,9 +128,9 @@ private:
     std::string m_locale = "en-US";
 };
 
-/// The failures of the driver's text parse: an integer beyond its type or a '-' before an unsigned one; a numeric
-/// text that is no number (the throwing money path, or SQLGetData's read); a text that is no date, time, timestamp or
-/// GUID.
+/// The failures of the driver's text parse, each a refused row's error (SQLGetData's read raises them): an integer
+/// beyond its type or a '-' before an unsigned one; a numeric or money text that is no number; a text that is no date,
+/// time, timestamp or GUID.
 bool ExpectedOfText(const std::exception& in_error)
 {
     using Ovrin::Support::NumberConversionOutOfRangeException;
@@ -248,12 +246,13 @@ public:
         m_target = m_typed.Get();
     }
 
-    /// The binding of a driver cell: its C type with the octet length, leading precision and precision given.
-    void BindText(const TextCell& in_cell, long in_capacity, int in_leadingPrecision, short in_precision)
+    /// The binding of a driver cell: its C type with the octet length, leading precision and precision given; the
+    /// column a money column (server type 790) when asked.
+    void BindText(const TextCell& in_cell, long in_capacity, int in_leadingPrecision, short in_precision, bool in_money)
     {
         m_source = m_sqlFactory.CreateNewSqlTypeMetadata(in_cell.sqlCode, in_cell.isUnsigned);
-        m_money = m_sqlFactory.CreateNewSqlTypeMetadata(in_cell.sqlCode, in_cell.isUnsigned);
-        m_money->SetDataSourceType(790);
+        if (in_money)
+            m_source->SetDataSourceType(790);
         m_cell = nullptr;
         m_interval = nullptr;
         m_textCell = &in_cell;
@@ -267,11 +266,7 @@ public:
     }
 
     /// The column's fraction digits, for the time and timestamp cells.
-    void SetColumnPrecision(short in_precision)
-    {
-        m_source->SetPrecision(in_precision);
-        m_money->SetPrecision(in_precision);
-    }
+    void SetColumnPrecision(short in_precision) { m_source->SetPrecision(in_precision); }
 
     /// The bulk converter of the binding.
     AutoPtr<ISqlToCBulkConverter> MakeBulk()
@@ -284,66 +279,18 @@ public:
                       : MakeCharacterToCharacterBulkConverter(*m_source, *m_target);
     }
 
-    /// The driver's single-value converter on the text as SQLGetData reads a cell of the column: a text with '$' in its
-    /// first two bytes as a money column's (the only texts the driver's exact cells read as money). A floating text
-    /// that SQLGetData cannot read is 0 to the bulk cells (they never refuse one): the single-value converter of "0".
-    /// Where the driver's cells read more than SQLGetData by design, the default table's single-value converter on the
-    /// value they read: a time's fraction (SQLGetData reads a time from its first eight bytes), and the 20-byte GUID of
-    /// C BINARY (SQLGetData writes its 16 bytes) from the GUID SQLGetData reads.
+    /// The driver's single-value converter on the text as SQLGetData reads a cell of the column (a money column's
+    /// texts as money): every driver cell gives what it gives.
     SingleValue ConvertText(const std::string& in_value, long in_capacity)
     {
-        const TDWType sqlType = m_source->GetTDWType();
-        if (TDW_SQL_TYPE_TIME == sqlType && in_value.size() > 8)
-        {
-            TDWTime time;
-            time.Set(in_value.data(), in_value.size(), false);
-            if (UINT16_MAX != time.Hour)
-                return ConvertNative(std::string(reinterpret_cast<const char*>(&time), sizeof time), in_capacity);
-        }
-        if (TDW_SQL_GUID == sqlType && TDW_C_BINARY == m_target->GetTDWType())
-        {
-            SingleValue guid = ConvertTextAsRead(in_value, 16, m_guid.Get());
-            if (!guid.thrown.empty())
-                return guid;
-            TDWGuid value;
-            std::memcpy(static_cast<void*>(&value), guid.bytes.data(), 16);
-            value.Valid = true;
-            return ConvertNative(std::string(reinterpret_cast<const char*>(&value), sizeof value), in_capacity);
-        }
-        SingleValue outcome = ConvertTextAsRead(in_value, in_capacity);
-        if ("StrToNumConvFailed" == outcome.thrown && IsApproximateSqlType(sqlType))
-            return ConvertTextAsRead("0", in_capacity);
-        return outcome;
+        return ConvertTextAsRead(in_value, in_capacity);
     }
 
-    /// The default table's single-value converter of the binding on a native value of the column's type.
-    SingleValue ConvertNative(const std::string& in_image, long in_capacity)
+    SingleValue ConvertTextAsRead(const std::string& in_value, long in_capacity)
     {
+        const SqlCTypeMetadata& binding = *m_target;
         SingleValue outcome;
-        AutoPtr<SqlData> value = m_values.CreateNewSqlData(*m_source);
-        std::memcpy(value->GetBuffer(), in_image.data(), in_image.size());
-        SqlCData target(m_cTypes, m_target->GetSqlCType());
-        target.GetMetadata()->SetTDWType(m_target->GetTDWType());
-        target.GetMetadata()->SetOctetLength(in_capacity);
-        target.GetMetadata()->SetPrecision(m_target->GetPrecision());
-        outcome.bytes.assign(static_cast<std::size_t>(in_capacity > 0 ? in_capacity : 0) + 1, 0xAB);
-        target.SetBuffer(outcome.bytes.data());
-        target.SetBufferValid(true);
-        AutoPtr<ISqlToCConverter> converter = m_defaultConverters.CreateNewSqlToCConverter(*value, target, &m_warnings);
-        AutoPtr<ConversionResult> result(converter->Convert(*value, target));
-        outcome.state = result.IsNull() ? -1 : result->GetConversionState();
-        outcome.length = static_cast<long>(target.GetLength());
-        outcome.bytes.pop_back();
-        return outcome;
-    }
-
-    SingleValue ConvertTextAsRead(const std::string& in_value, long in_capacity,
-                                  const SqlCTypeMetadata* in_target = nullptr)
-    {
-        const SqlCTypeMetadata& binding = in_target ? *in_target : *m_target;
-        SingleValue outcome;
-        const bool money = in_value.size() >= 2 && ('$' == in_value[0] || '$' == in_value[1]);
-        const SqlTypeMetadata& source = money && IsExactNumericSqlType(m_source->GetTDWType()) ? *m_money : *m_source;
+        const SqlTypeMetadata& source = *m_source;
         AutoPtr<SqlData> value = m_driverValues.CreateNewSqlData(source);
         std::string text = in_value; // outlives the holder's use of it
         auto* holder = dynamic_cast<Ovrin::PostgreSQLODBC::DSCharBaseDataType*>(value.Get());
@@ -434,12 +381,9 @@ public:
     const OvrinFuzz::IntervalBulkCell* m_interval = nullptr;
     PaddingFlag m_flags;
     SqlDataFactory m_values;
-    AutoPtr<SqlTypeMetadata> m_money;
     const TextCell* m_textCell = nullptr;
     Ovrin::PostgreSQLODBC::VUDSqlDataFactory m_driverValues;
     Ovrin::PostgreSQLODBC::VUDSqlConverterFactory m_driverConverters;
-    SqlConverterFactory m_defaultConverters;
-    AutoPtr<SqlCTypeMetadata> m_guid = m_cTypes.CreateNewSqlCTypeMetadata(SQL_C_GUID);
     SilentWarnings m_warnings;
 };
 
@@ -498,8 +442,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
         const bool dateTime = SQL_TYPE_TIME == cell.sqlCode || SQL_TYPE_TIMESTAMP == cell.sqlCode;
         // A time or timestamp binding's precision runs from -2 to 11 (outside 0..9 it is clamped), the column's is
         // 0, 3 or 6.
+        // Bit 6 of the first byte makes an exact-numeric column a money column.
         s_harness.BindText(cell, capacity, in_data[4] / 27 % 4,
-                           static_cast<short>(dateTime ? in_data[0] / 2 % 14 - 2 : in_data[0] / 2 % 10));
+                           static_cast<short>(dateTime ? in_data[0] / 2 % 14 - 2 : in_data[0] / 2 % 10),
+                           (SQL_NUMERIC == cell.sqlCode || SQL_DECIMAL == cell.sqlCode) && 0 != (in_data[0] & 0x40));
         if (dateTime)
             s_harness.SetColumnPrecision(static_cast<short>(3 * (in_data[4] / 108 % 3)));
         capacity = static_cast<long>(s_harness.m_target->GetBufferLength());

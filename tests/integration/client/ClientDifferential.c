@@ -179,8 +179,24 @@ static int is_listed(int sql_code, int c_code, const char* aspect)
     return listed;
 }
 
-/* What one fetch method left for the rows: per cell the buffer bytes, the octet-length word, the indicator word and
-   the SQLGetData return code; per row the status. */
+/* The column layout of a command: per column the C type, the buffer length and the offset of its bytes in a row of
+   the stored rows (the columns' buffers end to end). */
+struct DiffLayout
+{
+    SQLSMALLINT columns;
+    SQLSMALLINT c_types[MAX_COLUMNS];
+    SQLLEN sizes[MAX_COLUMNS];
+    size_t offsets[MAX_COLUMNS];
+    size_t row_bytes;
+};
+
+enum
+{
+    DIFF_STATES = 32 /* the SQLSTATEs of one cell's records, apart by blanks, terminated */
+};
+
+/* What one fetch method left for the rows: per cell the buffer bytes, the octet-length word, the indicator word, the
+   SQLGetData return code and the SQLSTATEs of the cell's diagnostic records; per row the status. */
 struct DiffRows
 {
     size_t rows;
@@ -189,21 +205,26 @@ struct DiffRows
     SQLLEN* lengths;
     SQLLEN* indicators;
     SQLRETURN* codes;
+    char (*states)[DIFF_STATES];
     SQLUSMALLINT* statuses;
 };
 
-static void rows_grow(struct DiffRows* r, size_t cells_per_row, size_t size)
+static void rows_grow(struct DiffRows* r, const struct DiffLayout* l)
 {
     if (r->rows < r->capacity)
     {
         return;
     }
+    const size_t old = r->capacity;
+    const size_t cells = (size_t)l->columns;
     r->capacity = r->capacity ? 2 * r->capacity : 256;
-    r->bytes = realloc(r->bytes, r->capacity * cells_per_row * size);
-    r->lengths = realloc(r->lengths, r->capacity * cells_per_row * sizeof(SQLLEN));
-    r->indicators = realloc(r->indicators, r->capacity * cells_per_row * sizeof(SQLLEN));
-    r->codes = realloc(r->codes, r->capacity * cells_per_row * sizeof(SQLRETURN));
+    r->bytes = realloc(r->bytes, r->capacity * l->row_bytes);
+    r->lengths = realloc(r->lengths, r->capacity * cells * sizeof(SQLLEN));
+    r->indicators = realloc(r->indicators, r->capacity * cells * sizeof(SQLLEN));
+    r->codes = realloc(r->codes, r->capacity * cells * sizeof(SQLRETURN));
+    r->states = realloc(r->states, r->capacity * cells * DIFF_STATES);
     r->statuses = realloc(r->statuses, r->capacity * sizeof(SQLUSMALLINT));
+    memset(r->states + old * cells, 0, (r->capacity - old) * cells * DIFF_STATES);
 }
 
 static void rows_free(struct DiffRows* r)
@@ -212,16 +233,79 @@ static void rows_free(struct DiffRows* r)
     free(r->lengths);
     free(r->indicators);
     free(r->codes);
+    free(r->states);
     free(r->statuses);
 }
 
-/* The rows through bound arrays of rowset rows, column-wise or row-wise. */
-static SQLRETURN fetch_bound(SQLHSTMT stmt, SQLSMALLINT columns, const SQLSMALLINT* c_types, SQLLEN size, int row_wise,
-                             enum DiffWords words, size_t rowset, struct DiffRows* out)
+/* Appends a SQLSTATE to a cell's list (as many as fit). */
+static void add_state(char* states, const char* state)
 {
-    const size_t cell = (size_t)size + 2 * sizeof(SQLLEN); /* row-wise: the value, its length, its indicator */
-    const size_t row_size = (size_t)columns * cell;
-    char* rows = malloc(rowset * row_size);
+    const size_t used = strlen(states);
+    if (used + 1 + strlen(state) < DIFF_STATES)
+    {
+        snprintf(states + used, DIFF_STATES - used, "%s%s", used ? " " : "", state);
+    }
+}
+
+/* The records of the statement after a fetch of a rowset: each one that names a row and a column goes to that cell
+   (rows numbered from 1 within the rowset, from first_row among the stored rows). */
+static void collect_rowset_states(SQLHSTMT stmt, size_t first_row, size_t fetched, SQLSMALLINT columns,
+                                  struct DiffRows* out)
+{
+    for (SQLSMALLINT i = 1;; ++i)
+    {
+        SQLCHAR state[6] = {0};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        if (!succeeded(odbc.SQLGetDiagRec(SQL_HANDLE_STMT, stmt, i, state, &native, NULL, 0, &length)))
+        {
+            break;
+        }
+        SQLLEN row = 0;
+        SQLINTEGER column = 0;
+        odbc.SQLGetDiagField(SQL_HANDLE_STMT, stmt, i, SQL_DIAG_ROW_NUMBER, &row, 0, NULL);
+        odbc.SQLGetDiagField(SQL_HANDLE_STMT, stmt, i, SQL_DIAG_COLUMN_NUMBER, &column, 0, NULL);
+        if (row >= 1 && (size_t)row <= fetched && column >= 1 && column <= columns)
+        {
+            add_state(out->states[(first_row + (size_t)row - 1) * (size_t)columns + (size_t)(column - 1)],
+                      (const char*)state);
+        }
+    }
+}
+
+/* Every record of the statement after one SQLGetData call, for its cell. */
+static void collect_call_states(SQLHSTMT stmt, char* states)
+{
+    for (SQLSMALLINT i = 1;; ++i)
+    {
+        SQLCHAR state[6] = {0};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        if (!succeeded(odbc.SQLGetDiagRec(SQL_HANDLE_STMT, stmt, i, state, &native, NULL, 0, &length)))
+        {
+            break;
+        }
+        add_state(states, (const char*)state);
+    }
+}
+
+/* The rows through bound arrays of rowset rows, column-wise or row-wise. Row-wise, each column's cell is its buffer
+   (padded to a multiple of 8 bytes), its length and its indicator. */
+static SQLRETURN fetch_bound(SQLHSTMT stmt, const struct DiffLayout* l, int row_wise, enum DiffWords words,
+                             size_t rowset, struct DiffRows* out)
+{
+    const SQLSMALLINT columns = l->columns;
+    size_t cell_offsets[MAX_COLUMNS];
+    size_t row_size = 0; /* row-wise */
+    size_t total = 0;    /* column-wise: the columns' arrays end to end */
+    for (SQLSMALLINT c = 0; c < columns; ++c)
+    {
+        cell_offsets[c] = row_wise ? row_size : total;
+        row_size += ((size_t)l->sizes[c] + 7) / 8 * 8 + 2 * sizeof(SQLLEN);
+        total += (rowset * (size_t)l->sizes[c] + 7) / 8 * 8 + 2 * rowset * sizeof(SQLLEN);
+    }
+    const size_t bytes = row_wise ? rowset * row_size : total;
+    char* rows = malloc(bytes);
     SQLUSMALLINT* statuses = malloc(rowset * sizeof(SQLUSMALLINT));
     SQLULEN fetched = 0;
     SQLHDESC ard = NULL;
@@ -231,24 +315,29 @@ static SQLRETURN fetch_bound(SQLHSTMT stmt, SQLSMALLINT columns, const SQLSMALLI
     odbc.SQLSetStmtAttr(stmt, SQL_ATTR_ROW_STATUS_PTR, statuses, 0);
     odbc.SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
     odbc.SQLGetStmtAttr(stmt, SQL_ATTR_APP_ROW_DESC, &ard, 0, NULL);
+    /* Where row r's value, length and indicator of column c are: column-wise the column's values (its buffer length
+       apart), then its lengths and its indicators, from an 8-byte boundary. */
+#define DIFF_VALUE(c, r)                                                                                               \
+    (row_wise ? rows + (r)*row_size + cell_offsets[c] : rows + cell_offsets[c] + (r) * (size_t)l->sizes[c])
+#define DIFF_LENGTH(c, r)                                                                                              \
+    ((SQLLEN*)(void*)(row_wise ? rows + (r)*row_size + cell_offsets[c] + ((size_t)l->sizes[c] + 7) / 8 * 8             \
+                               : rows + cell_offsets[c] + (rowset * (size_t)l->sizes[c] + 7) / 8 * 8 +                 \
+                                     (r) * sizeof(SQLLEN)))
+#define DIFF_INDICATOR(c, r) (row_wise ? DIFF_LENGTH(c, r) + 1 : DIFF_LENGTH(c, r) + rowset)
     for (SQLSMALLINT c = 0; c < columns; ++c)
     {
-        /* Column-wise: the column's values, then its lengths, then its indicators. */
-        char* data = row_wise ? rows + (size_t)c * cell : rows + (size_t)c * rowset * cell;
-        SQLLEN* lengths = (SQLLEN*)(void*)(row_wise ? data + size : data + rowset * (size_t)size);
-        SQLLEN* indicators = row_wise ? lengths + 1 : lengths + rowset;
-        SQLLEN* bound_lengths = words == WORDS_INDICATOR || words == WORDS_NONE ? NULL : lengths;
-        odbc.SQLBindCol(stmt, (SQLUSMALLINT)(c + 1), c_types[c], data, size, bound_lengths);
+        SQLLEN* bound_lengths = words == WORDS_INDICATOR || words == WORDS_NONE ? NULL : DIFF_LENGTH(c, 0);
+        odbc.SQLBindCol(stmt, (SQLUSMALLINT)(c + 1), l->c_types[c], DIFF_VALUE(c, 0), l->sizes[c], bound_lengths);
         if (words == WORDS_APART || words == WORDS_INDICATOR || words == WORDS_LENGTH)
         {
             odbc.SQLSetDescField(ard, (SQLSMALLINT)(c + 1), SQL_DESC_INDICATOR_PTR,
-                                 words == WORDS_LENGTH ? NULL : indicators, 0);
+                                 words == WORDS_LENGTH ? NULL : DIFF_INDICATOR(c, 0), 0);
         }
     }
     SQLRETURN rc;
     for (;;)
     {
-        memset(rows, DIFF_FILL, rowset * row_size);
+        memset(rows, DIFF_FILL, bytes);
         fetched = 0;
         rc = odbc.SQLFetch(stmt);
         /* A rowset of error rows is SQL_ERROR, and the fetch goes on past it. */
@@ -256,25 +345,27 @@ static SQLRETURN fetch_bound(SQLHSTMT stmt, SQLSMALLINT columns, const SQLSMALLI
         {
             break;
         }
+        const size_t first = out->rows;
         for (SQLULEN r = 0; r < fetched; ++r, ++out->rows)
         {
-            rows_grow(out, (size_t)columns, (size_t)size);
+            rows_grow(out, l);
             out->statuses[out->rows] = statuses[r];
             for (SQLSMALLINT c = 0; c < columns; ++c)
             {
                 const size_t at = out->rows * (size_t)columns + (size_t)c;
-                const char* data = row_wise ? rows + r * row_size + (size_t)c * cell
-                                            : rows + (size_t)c * rowset * cell + r * (size_t)size;
-                const SQLLEN* lengths =
-                    (const SQLLEN*)(const void*)(row_wise ? rows + r * row_size + (size_t)c * cell + size
-                                                          : rows + (size_t)c * rowset * cell + rowset * (size_t)size +
-                                                                r * sizeof(SQLLEN));
-                memcpy(out->bytes + at * (size_t)size, data, (size_t)size);
-                out->lengths[at] = lengths[0];
-                out->indicators[at] = row_wise ? lengths[1] : lengths[rowset];
+                memcpy(out->bytes + out->rows * l->row_bytes + l->offsets[c], DIFF_VALUE(c, r), (size_t)l->sizes[c]);
+                out->lengths[at] = *DIFF_LENGTH(c, r);
+                out->indicators[at] = *DIFF_INDICATOR(c, r);
             }
         }
+        if (rc != SQL_SUCCESS)
+        {
+            collect_rowset_states(stmt, first, fetched, columns, out);
+        }
     }
+#undef DIFF_VALUE
+#undef DIFF_LENGTH
+#undef DIFF_INDICATOR
     odbc.SQLFreeStmt(stmt, SQL_CLOSE);
     odbc.SQLFreeStmt(stmt, SQL_UNBIND);
     odbc.SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, (SQLPOINTER)(intptr_t)1, 0);
@@ -286,21 +377,25 @@ static SQLRETURN fetch_bound(SQLHSTMT stmt, SQLSMALLINT columns, const SQLSMALLI
     return rc;
 }
 
-/* The rows one at a time, each cell read by SQLGetData into a buffer of the same size. */
-static SQLRETURN fetch_getdata(SQLHSTMT stmt, SQLSMALLINT columns, const SQLSMALLINT* c_types, SQLLEN size,
-                               struct DiffRows* out)
+/* The rows one at a time, each cell read by SQLGetData into a buffer of the column's length. */
+static SQLRETURN fetch_getdata(SQLHSTMT stmt, const struct DiffLayout* l, struct DiffRows* out)
 {
     SQLRETURN rc;
     while (succeeded(rc = odbc.SQLFetch(stmt)))
     {
-        rows_grow(out, (size_t)columns, (size_t)size);
-        for (SQLSMALLINT c = 0; c < columns; ++c)
+        rows_grow(out, l);
+        for (SQLSMALLINT c = 0; c < l->columns; ++c)
         {
-            const size_t at = out->rows * (size_t)columns + (size_t)c;
-            char* data = out->bytes + at * (size_t)size;
-            memset(data, DIFF_FILL, (size_t)size);
+            const size_t at = out->rows * (size_t)l->columns + (size_t)c;
+            char* data = out->bytes + out->rows * l->row_bytes + l->offsets[c];
+            memset(data, DIFF_FILL, (size_t)l->sizes[c]);
             out->indicators[at] = -777;
-            out->codes[at] = odbc.SQLGetData(stmt, (SQLUSMALLINT)(c + 1), c_types[c], data, size, &out->indicators[at]);
+            out->codes[at] =
+                odbc.SQLGetData(stmt, (SQLUSMALLINT)(c + 1), l->c_types[c], data, l->sizes[c], &out->indicators[at]);
+            if (out->codes[at] != SQL_SUCCESS)
+            {
+                collect_call_states(stmt, out->states[at]);
+            }
         }
         ++out->rows;
     }
@@ -330,15 +425,46 @@ static SQLUSMALLINT status_of(const struct DiffRows* g, size_t row, SQLSMALLINT 
     return status;
 }
 
-/* differential <C type>[,<C type>...] <buffer length> row|column[:<rowset>] same|apart|length|indicator|none
-   <statement>: the statement's rows in bound arrays of 100 rows (or the rowset given, 1 to 10000) against SQLGetData
-   per cell into a buffer of the same length, every column as the C type (or each as its own of the list); prints
-   "rows=<n> cells=<n> listed=<n>" and a line per difference that the list does not name (at most 20). The result is the
-   statement's execution's. */
+/* The buffer lengths of the command: one for every column or one per column, apart by commas; "<n>w" is n SQLWCHAR
+   units. Returns the count, or -1 for a length outside 1 to 65536. */
+static int parse_sizes(char* token, SQLLEN* sizes)
+{
+    int count = 0;
+    for (char* item = token; item && count < MAX_COLUMNS; ++count)
+    {
+        char* comma = strchr(item, ',');
+        if (comma)
+        {
+            *comma = '\0';
+        }
+        char* end = NULL;
+        long size = strtol(item, &end, 10);
+        if (end && *end == 'w')
+        {
+            size *= WCHAR_SIZE;
+            ++end;
+        }
+        if (end == item || (end && *end) || size < 1 || size > 65536)
+        {
+            return -1;
+        }
+        sizes[count] = (SQLLEN)size;
+        item = comma ? comma + 1 : NULL;
+    }
+    return count;
+}
+
+/* differential <C type>[,<C type>...] <buffer length>[,<buffer length>...] row|column[:<rowset>]
+   same|apart|length|indicator|none <statement>: the statement's rows in bound arrays of 100 rows (or the rowset given,
+   1 to 10000; 1 binds row by row) against SQLGetData per cell into a buffer of the same length, every column as the
+   C type (or each as its own of the list) with the length (or each its own; "<n>w": n SQLWCHAR units); prints
+   "rows=<n> cells=<n> listed=<n>" and a line per difference that the list does not name (at most 20): of the bytes,
+   the length, the row status or the SQLSTATEs of the cell's diagnostic records. The result is the statement's
+   execution's. */
 static void cmd_differential(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                              struct CommandResult* result)
 {
-    SQLSMALLINT c_types[MAX_COLUMNS];
+    struct DiffLayout layout = {0};
     int type_count = 0;
     int bad_type = 0;
     enum DiffWords words;
@@ -349,16 +475,16 @@ static void cmd_differential(struct Session* s, int count, char** tokens, const 
         {
             *comma = '\0';
         }
-        bad_type |= c_type_from_name(name, &c_types[type_count]) != 0;
+        bad_type |= c_type_from_name(name, &layout.c_types[type_count]) != 0;
         name = comma ? comma + 1 : NULL;
     }
-    const SQLLEN size = (SQLLEN)strtol(tokens[2], NULL, 10);
+    const int size_count = count >= 3 ? parse_sizes(tokens[2], layout.sizes) : -1;
     const char* colon = strchr(tokens[3], ':');
-    const size_t layout = colon ? (size_t)(colon - tokens[3]) : strlen(tokens[3]);
+    const size_t shape = colon ? (size_t)(colon - tokens[3]) : strlen(tokens[3]);
     const long rowset = colon ? strtol(colon + 1, NULL, 10) : DIFF_ROWSET;
-    const int row_wise = layout == 3 && strncmp(tokens[3], "row", 3) == 0;
-    const int column_wise = layout == 6 && strncmp(tokens[3], "column", 6) == 0;
-    if (count < 6 || bad_type || size < 1 || size > 65536 || words_from_name(tokens[4], &words) != 0 ||
+    const int row_wise = shape == 3 && strncmp(tokens[3], "row", 3) == 0;
+    const int column_wise = shape == 6 && strncmp(tokens[3], "column", 6) == 0;
+    if (count < 6 || bad_type || size_count < 1 || words_from_name(tokens[4], &words) != 0 ||
         !(row_wise || column_wise) || rowset < 1 || rowset > 10000)
     {
         FAIL("differential %s %s %s %s", tokens[1], tokens[2], tokens[3], tokens[4]);
@@ -382,14 +508,18 @@ static void cmd_differential(struct Session* s, int count, char** tokens, const 
     {
         return;
     }
-    if (type_count != 1 && type_count != columns)
+    if ((type_count != 1 && type_count != columns) || (size_count != 1 && size_count != columns))
     {
         odbc.SQLFreeStmt(s->stmt, SQL_CLOSE);
-        FAIL("differential: %d C types for %d columns", type_count, (int)columns);
+        FAIL("differential: %d C types and %d lengths for %d columns", type_count, size_count, (int)columns);
     }
-    for (SQLSMALLINT c = 1; type_count == 1 && c < columns; ++c)
+    layout.columns = columns;
+    for (SQLSMALLINT c = 0; c < columns; ++c)
     {
-        c_types[c] = c_types[0];
+        layout.c_types[c] = layout.c_types[type_count == 1 ? 0 : c];
+        layout.sizes[c] = layout.sizes[size_count == 1 ? 0 : c];
+        layout.offsets[c] = layout.row_bytes;
+        layout.row_bytes += (size_t)layout.sizes[c];
     }
     int codes[MAX_COLUMNS];
     for (SQLSMALLINT c = 0; c < columns; ++c)
@@ -400,11 +530,11 @@ static void cmd_differential(struct Session* s, int count, char** tokens, const 
         odbc.SQLColAttribute(s->stmt, (SQLUSMALLINT)(c + 1), SQL_DESC_UNSIGNED, NULL, 0, NULL, &is_unsigned);
         codes[c] = sql_type_code(type, is_unsigned == SQL_TRUE);
     }
-    fetch_bound(s->stmt, columns, c_types, size, row_wise, words, (size_t)rowset, &bound);
+    fetch_bound(s->stmt, &layout, row_wise, words, (size_t)rowset, &bound);
     SQLRETURN rc = odbc.SQLExecDirect(s->stmt, (SQLCHAR*)statement, SQL_NTS);
     if (succeeded(rc))
     {
-        rc = fetch_getdata(s->stmt, columns, c_types, size, &read);
+        rc = fetch_getdata(s->stmt, &layout, &read);
     }
     size_t listed = 0;
     size_t differences = 0;
@@ -419,12 +549,14 @@ static void cmd_differential(struct Session* s, int count, char** tokens, const 
         for (SQLSMALLINT c = 0; c < columns; ++c)
         {
             const size_t at = r * (size_t)columns + (size_t)c;
+            const size_t bytes = r * layout.row_bytes + layout.offsets[c];
             const SQLLEN value = read.indicators[at];
             const int is_null = value == SQL_NULL_DATA;
             const char* aspect = NULL;
-            /* A cell SQLGetData refuses leaves its length undefined. */
+            /* A cell SQLGetData refuses leaves its length undefined; a NULL without an indicator is its own error. */
             const int read_ok = succeeded(read.codes[at]);
-            if (memcmp(bound.bytes + at * (size_t)size, read.bytes + at * (size_t)size, (size_t)size) != 0)
+            const int null_without_indicator = is_null && (words == WORDS_LENGTH || words == WORDS_NONE);
+            if (memcmp(bound.bytes + bytes, read.bytes + bytes, (size_t)layout.sizes[c]) != 0)
             {
                 aspect = "bytes";
             }
@@ -440,19 +572,25 @@ static void cmd_differential(struct Session* s, int count, char** tokens, const 
             {
                 aspect = "result";
             }
+            else if (!null_without_indicator && strcmp(bound.states[at], read.states[at]) != 0)
+            {
+                aspect = "diagnostics";
+            }
             if (!aspect)
             {
                 continue;
             }
             attributed = 1;
-            if (is_listed(codes[c], c_type_code(c_types[c]), aspect))
+            if (is_listed(codes[c], c_type_code(layout.c_types[c]), aspect))
             {
                 ++listed;
             }
             else if (++differences <= DIFF_MAX_DIFFERENCES)
             {
-                text_printf(out, "row %zu column %d %s: bound status %d length %ld, read code %d length %ld\n", r + 1,
-                            c + 1, aspect, bound.statuses[r], (long)bound.lengths[at], read.codes[at], (long)value);
+                text_printf(out,
+                            "row %zu column %d %s: bound status %d length %ld [%s], read code %d length %ld [%s]\n",
+                            r + 1, c + 1, aspect, bound.statuses[r], (long)bound.lengths[at], bound.states[at],
+                            read.codes[at], (long)value, read.states[at]);
             }
         }
         /* A row status that no cell's bytes or length explain: listed when the list names a result divergence of one
@@ -460,7 +598,7 @@ static void cmd_differential(struct Session* s, int count, char** tokens, const 
         int result_listed = 0;
         for (SQLSMALLINT c = 0; !attributed && !result_listed && c < columns; ++c)
         {
-            result_listed = is_listed(codes[c], c_type_code(c_types[c]), "result");
+            result_listed = is_listed(codes[c], c_type_code(layout.c_types[c]), "result");
         }
         if (!attributed && bound.statuses[r] != expected)
         {

@@ -1,23 +1,51 @@
-// NumericConverter: the money test and the two parses of the exact-numeric bulk cells.
+// NumericConverter: the two parses of the exact-numeric bulk cells and the errors of the texts they refuse.
 #include "PostgreSQLODBC/DataEngine/Bulk/NumericConverter.h"
 
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDConverterUtilities.h"
+#include "TypedDataWrapper/Conversions/SqlToCFunctor.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
 
 namespace Ovrin
 {
 namespace PostgreSQLODBC
 {
-Support::TDWNumericParse NumericConverter<Support::TDWExactNumericType>::Parse(const char* in_text,
-                                                                               std::size_t in_length,
-                                                                               Support::TDWExactNumericType& out_value)
+using Support::TDWExactNumericType;
+
+namespace
 {
-    if (in_length >= 2 && ('$' == in_text[0] || '$' == in_text[1]))
+constexpr std::int16_t MONEY_COLUMN_OID = 790; // the server type of money
+} // namespace
+
+NumericConverter<TDWExactNumericType>::NumericConverter(const Support::SqlToCBuildContext& in_context)
+    : money(MONEY_COLUMN_OID == in_context.GetSource().GetDataSourceType())
+{
+}
+
+Support::TDWNumericParse NumericConverter<TDWExactNumericType>::Parse(const char* in_text, std::size_t in_length,
+                                                                      TDWExactNumericType& out_value) const
+{
+    if (!money)
+        return out_value.TryFromString(in_text, in_length);
+    out_value =
+        VUDConverterUtilities::ConvertCurrencyCopyToNumeric(in_text, static_cast<unsigned long>(in_length), false);
+    return out_value.IsValid() ? PARSED : Outcome::NOT_A_NUMBER;
+}
+
+Support::ErrorException NumericConverter<TDWExactNumericType>::Refusal(Outcome in_reason, const char* in_text,
+                                                                       std::size_t in_length) const
+{
+    if (!money)
+        return TDWExactNumericType::MakeParseError(in_reason, in_text, in_length);
+    try
     {
-        out_value =
-            VUDConverterUtilities::ConvertCurrencyCopyToNumeric(in_text, static_cast<unsigned long>(in_length), true);
-        return PARSED;
+        // The money text's error names its plain form: raised by the same read as SQLGetData's.
+        (void)VUDConverterUtilities::ConvertCurrencyCopyToNumeric(in_text, static_cast<unsigned long>(in_length), true);
     }
-    return out_value.TryFromString(in_text, in_length);
+    catch (const Support::ErrorException& e)
+    {
+        return e;
+    }
+    return TDWExactNumericType::MakeParseError(in_reason, in_text, in_length);
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

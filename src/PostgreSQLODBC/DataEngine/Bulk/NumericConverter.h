@@ -8,28 +8,37 @@
 
 namespace Ovrin
 {
+namespace Support
+{
+class SqlToCBuildContext;
+} // namespace Support
+
 namespace PostgreSQLODBC
 {
 template <typename T> struct NumericConverter;
 
-/// The server's numeric text and, for money columns given as DECIMAL, its money text.
+/// The server's numeric text and, for a money column (server type 790) given as DECIMAL, its money text, read as
+/// SQLGetData reads the column's texts (VUDCharExactNumericType): the column decides, not the text.
 template <> struct NumericConverter<Support::TDWExactNumericType>
 {
     typedef Support::TDWNumericParse Outcome;
     static constexpr Outcome PARSED = Outcome::PARSED;
 
-    /// A text of two bytes or more with '$' in its first or second byte is money: normalised in a copy (the text is
-    /// never changed: other workers read the segment) and parsed, raising "TDWNumericStringError" (or
-    /// "TDWNumericOutOfRangeError") when the plain form is no number. Any other text is parsed without raising: PARSED,
-    /// or the reason it is no number ("NaN", more than 134 significant digits, blanks, another currency).
-    static Outcome Parse(const char* in_text, std::size_t in_length, Support::TDWExactNumericType& out_value);
+    NumericConverter() = default;
+
+    /// Money when the column's server type is money.
+    explicit NumericConverter(const Support::SqlToCBuildContext& in_context);
+
+    /// Parsed without raising: PARSED, or the reason the text is no number ("NaN", more than 134 significant digits,
+    /// blanks, a currency sign in a numeric column). A money text is normalised in a copy first (the text is never
+    /// changed: other workers read the segment), whatever currency and separators the server's lc_monetary prints.
+    Outcome Parse(const char* in_text, std::size_t in_length, Support::TDWExactNumericType& out_value) const;
 
     /// The error SQLGetData raises for the text: "TDWNumericStringError" (22018) or "TDWNumericOutOfRangeError"
-    /// (HY000) with the text and "ToString".
-    static Support::SupportException Refusal(Outcome in_reason, const char* in_text, std::size_t in_length)
-    {
-        return Support::TDWExactNumericType::MakeParseError(in_reason, in_text, in_length);
-    }
+    /// (HY000) with the text (a money text's plain form) and "ToString".
+    Support::ErrorException Refusal(Outcome in_reason, const char* in_text, std::size_t in_length) const;
+
+    bool money = false; // the column's values are money texts
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -31,9 +31,6 @@ template <typename Read> ErrorException RaisedBy(Read in_read)
     return ErrorException(DIAG_GENERAL_ERROR, SUPPORT_ERROR, ovrin_wstring());
 }
 
-/// SQLGetData reads a time from the first eight bytes of its text.
-constexpr std::size_t TIME_TEXT_BYTES = 8;
-
 // The values the non-raising reads store for a text they refuse (a parsed text, whose fields are two or four digits,
 // never gives them; fields out of their ranges are values, which the conversions judge).
 bool IsRefusedDate(const TDWDate& in_value)
@@ -90,16 +87,18 @@ ErrorException TimestampStructConverter::Refusal(Outcome, const char* in_text, s
 
 VUDStructParse StructConverter<TDWTime>::Parse(const char* in_text, std::size_t in_length, TDWTime& out_value)
 {
-    out_value.Set(in_text, in_length, false);
-    if (!IsRefusedTime(out_value))
-        return VUDStructParse::PARSED;
-    out_value.Set(in_text, std::min(in_length, TIME_TEXT_BYTES), false);
+    VUDConverterUtilities::ConvertStringToTime(in_text, static_cast<unsigned long>(in_length), out_value, false);
     return IsRefusedTime(out_value) ? VUDStructParse::REFUSED : VUDStructParse::PARSED;
 }
 
 ErrorException StructConverter<TDWTime>::Refusal(Outcome, const char* in_text, std::size_t in_length)
 {
-    return RaisedBy([&] { TDWTime(in_text, std::min(in_length, TIME_TEXT_BYTES), true); });
+    return RaisedBy(
+        [&]
+        {
+            TDWTime value;
+            VUDConverterUtilities::ConvertStringToTime(in_text, static_cast<unsigned long>(in_length), value, true);
+        });
 }
 
 VUDStructParse StructConverter<TDWGuid>::Parse(const char* in_text, std::size_t in_length, TDWGuid& out_value)

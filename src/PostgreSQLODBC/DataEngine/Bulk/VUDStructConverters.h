@@ -43,8 +43,8 @@ struct TimestampStructConverter
 
 template <typename T> struct StructConverter;
 
-/// hh:mm:ss with '.' and one to nine fraction digits at offset 8. SQLGetData reads a time from its first eight bytes,
-/// so a text whose first eight bytes are a time (a timetz's "12:34:56+05:30") is that time, with fraction 0.
+/// hh:mm:ss with '.' and one to nine fraction digits at offset 8, or a text whose first eight bytes are a time (a
+/// timetz's "12:34:56+05:30": that time, fraction 0), as SQLGetData reads it (VUDConverterUtilities).
 template <> struct StructConverter<Support::TDWTime>
 {
     typedef VUDStructParse Outcome;

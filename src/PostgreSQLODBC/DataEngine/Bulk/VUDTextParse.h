@@ -12,7 +12,12 @@
 #include "TypedDataWrapper/ConversionFunctors/SqlGuidToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlIntegerToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlNumericToCFunctor.h"
+#include "TypedDataWrapper/ConversionResult.h"
+#include "TypedDataWrapper/TextParseFailure.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <type_traits>
 
 namespace Ovrin
@@ -75,9 +80,57 @@ template <> struct VUDTextParse<Support::TDW_SQL_GUID>
     typedef Support::TDWGuid Intermediate;
 };
 
-/// The functor of the driver's text-parsed cell (S, C).
-template <Support::TDWType S, Support::TDWType C>
-using VUDTextParsedFunctor =
-    ConvertFromCharFunctor<S, C, typename VUDTextParse<S>::Converter, typename VUDTextParse<S>::Intermediate>;
+/// GUID to C BINARY: the 16 bytes of the GUID in the layout of ODBC's SQLGUID, as SQLGetData writes them
+/// (VUDGuidBinaryConverter), not the typed value's 20-byte image. The length is 16; a buffer of fewer than 16 bytes
+/// posts 22003 and writes nothing (before the text is read); a text that is no GUID is the row's error (nothing
+/// written, the length as the loop preset it).
+struct VUDGuidBinaryFunctor
+{
+    static constexpr long GUID_BYTES = 16;
+    static_assert(GUID_BYTES == offsetof(Support::TDWGuid, Valid), "the GUID's bytes before its flag");
+
+    explicit VUDGuidBinaryFunctor(const Support::SqlToCBuildContext& in_context)
+        : capacity(in_context.GetTargetBufferLength())
+    {
+    }
+
+    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                    Support::IConversionListener& in_listener) const
+    {
+        if (capacity < GUID_BYTES)
+        {
+            io_length = GUID_BYTES;
+            return in_listener.Post(
+                Support::ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(Support::CONV_OVERFLOW_UNKNOWN));
+        }
+        typedef StructConverter<Support::TDWGuid> Converter;
+        const char* text = static_cast<const char*>(in_source);
+        const std::size_t length = static_cast<std::size_t>(std::max<long>(in_sourceLength, 0));
+        Support::TDWGuid value;
+        const Converter::Outcome outcome = Converter::Parse(text, length, value);
+        if (Converter::PARSED != outcome)
+            return in_listener.Post(Support::TextParseFailure(Converter::Refusal(outcome, text, length)));
+        io_length = GUID_BYTES;
+        if (io_target)
+            std::memcpy(io_target, &value, GUID_BYTES); // Data1, Data2, Data3 and Data4, without Valid
+    }
+
+    std::int64_t capacity; // the binding's buffer length at build time
+};
+
+/// The functor of the driver's text-parsed cell (S, C): the row's parse policy before the cell's single-value
+/// functor, or a functor of the cell's own.
+template <Support::TDWType S, Support::TDWType C> struct VUDTextParsedCell
+{
+    typedef ConvertFromCharFunctor<S, C, typename VUDTextParse<S>::Converter, typename VUDTextParse<S>::Intermediate>
+        type;
+};
+
+template <> struct VUDTextParsedCell<Support::TDW_SQL_GUID, Support::TDW_C_BINARY>
+{
+    typedef VUDGuidBinaryFunctor type;
+};
+
+template <Support::TDWType S, Support::TDWType C> using VUDTextParsedFunctor = typename VUDTextParsedCell<S, C>::type;
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -7,8 +7,11 @@
 #include "Support/PlatformAbstraction/ICU/EncodingInfo.h"
 #include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "TypedDataWrapper/ConversionFunctors/BinaryTypesConversion.h"
 #include "TypedDataWrapper/ConversionResult.h"
+#include "TypedDataWrapper/SingleRowConversionListener.h"
 #include "TypedDataWrapper/SqlCData.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <cstring>
 
@@ -20,12 +23,12 @@ using Support::ConversionResult;
 using Support::SqlCData;
 using Support::SqlData;
 
-void DSNarrowText::Write(const char* in_text, std::int64_t in_count, void* out_buffer, std::int64_t) const
+void DSNarrowText::Deliver(const Support::SqlTypeMetadata& in_type, const char* in_text, long in_length,
+                           void* io_target, long& io_length, Support::IConversionListener& in_listener) const
 {
-    char* target = static_cast<char*>(out_buffer);
-    if (in_count > 0)
-        std::memcpy(target, in_text, static_cast<std::size_t>(in_count));
-    target[in_count] = '\0';
+    const DSTextCopyFunctor copy{Support::CharToCharIdentEncCvtFunctor<1>(Support::NonNegativeCapacity(io_length)),
+                                 TextKindOf(in_type)};
+    copy(in_text, in_length, io_target, io_length, in_listener);
 }
 
 ConversionResult* DSNarrowText::Read(SqlCData& in_source, DSCharBaseDataType& io_holder) const
@@ -35,21 +38,23 @@ ConversionResult* DSNarrowText::Read(SqlCData& in_source, DSCharBaseDataType& io
     return nullptr;
 }
 
-bool DSNarrowText::IsTruncated(std::int64_t in_textLength, std::int64_t in_capacity)
-{
-    return static_cast<std::uint32_t>(in_textLength) >= static_cast<std::uint32_t>(in_capacity);
-}
-
 DSWideText::DSWideText(Support::EncodingType in_encoding)
     : m_stringConverter(Support::Platform::GetInstance()->GetWStringConverter()), m_encoding(in_encoding),
       m_codeUnitSize(Support::EncodingInfo::GetNumBytesInCodeUnit(in_encoding))
 {
 }
 
-void DSWideText::Write(const char* in_text, std::int64_t in_count, void* out_buffer, std::int64_t in_bufferLength) const
+void DSWideText::Deliver(const Support::SqlTypeMetadata& in_type, const char* in_text, long in_length, void* io_target,
+                         long& io_length, Support::IConversionListener& in_listener)
 {
-    m_stringConverter->ConvertFromASCIIString(in_text, static_cast<int>(in_count), out_buffer,
-                                              static_cast<int>(in_bufferLength), m_encoding, true);
+    if (!m_transcoding || m_transcoding->transcode.sourceEncoding != in_type.GetEncoding())
+    {
+        m_transcoding.emplace(
+            DSTextTranscodingFunctor{Support::CharToFromWCharCvtFunctor(in_type.GetEncoding(), m_encoding),
+                                     m_codeUnitSize, TextKindOf(in_type)});
+    }
+    m_transcoding->kind = TextKindOf(in_type);
+    (*m_transcoding)(in_text, in_length, io_target, io_length, in_listener);
 }
 
 ConversionResult* DSWideText::Read(SqlCData& in_source, DSCharBaseDataType& io_holder) const
@@ -67,11 +72,6 @@ ConversionResult* DSWideText::Read(SqlCData& in_source, DSCharBaseDataType& io_h
     return nullptr;
 }
 
-bool DSWideText::IsTruncated(std::int64_t in_textLength, std::int64_t in_capacity)
-{
-    return in_capacity <= in_textLength;
-}
-
 template <typename Text> DSTextConverter<Text>::~DSTextConverter() = default;
 
 template <typename Text> ConversionResult* DSTextConverter<Text>::Convert(SqlData& in_source, SqlCData& io_target)
@@ -84,19 +84,12 @@ template <typename Text> ConversionResult* DSTextConverter<Text>::Convert(SqlDat
     io_target.SetNull(false);
     DSCharBaseDataType& holder = DSCharBaseDataType::Of(in_source, m_sourceHolder);
     holder.RefreshCharBuffer();
-    const std::int64_t textLength = holder.GetCharBufferLength();
-    io_target.SetLength(static_cast<std::int64_t>(m_text.GetCodeUnitSize()) * textLength);
-    const std::int64_t capacity = m_bufferLength / m_text.GetCodeUnitSize();
-    if (capacity >= 1)
-    {
-        const std::int64_t room = capacity - 1;
-        const bool cut = room < textLength;
-        if (cut && DSTextFit::NONE == FitText(*in_source.GetMetadata(), holder.GetCharBuffer(),
-                                              static_cast<std::uint64_t>(textLength), static_cast<std::uint64_t>(room)))
-            return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(Support::CONV_OVERFLOW_UNKNOWN);
-        m_text.Write(holder.GetCharBuffer(), cut ? room : textLength, io_target.GetBufferAtOffset(), m_bufferLength);
-    }
-    return Text::IsTruncated(textLength, capacity) ? ConversionResult::STRING_TRUNCATION_CONV_RESULT() : nullptr;
+    long length = static_cast<long>(m_bufferLength);
+    Support::SingleRowConversionListener listener;
+    m_text.Deliver(*in_source.GetMetadata(), holder.GetCharBuffer(), static_cast<long>(holder.GetCharBufferLength()),
+                   io_target.GetBufferAtOffset(), length, listener);
+    io_target.SetLength(length);
+    return listener.TakeResult();
 }
 
 template <typename Text> ConversionResult* DSTextConverter<Text>::Convert(SqlCData& in_source, SqlData& io_target)

@@ -3,19 +3,23 @@
 // template over the application text's policy.
 #pragma once
 
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSTextFit.h"
 #include "Support/CachedDowncast.h"
 #include "Support/EncodingType.h"
 #include "TypedDataWrapper/ICToSqlConverter.h"
 #include "TypedDataWrapper/ISqlToCConverter.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace Ovrin
 {
 namespace Support
 {
+class IConversionListener;
 class IWStringConverter;
-}
+class SqlTypeMetadata;
+} // namespace Support
 
 namespace PostgreSQLODBC
 {
@@ -26,33 +30,35 @@ class DSNarrowText
 {
 public:
     std::uint8_t GetCodeUnitSize() const { return 1; }
-    /// Writes in_count characters and a terminator.
-    void Write(const char* in_text, std::int64_t in_count, void* out_buffer, std::int64_t in_bufferLength) const;
+    /// The holder's text into the buffer as the bound C CHAR columns deliver it (DSTextCopyFunctor); io_length holds
+    /// the buffer length on entry and the text's length on return.
+    void Deliver(const Support::SqlTypeMetadata& in_type, const char* in_text, long in_length, void* io_target,
+                 long& io_length, Support::IConversionListener& in_listener) const;
     /// Borrows the application's bytes as the holder's text (no copy); they must stay valid while it is used.
     Support::ConversionResult* Read(Support::SqlCData& in_source, DSCharBaseDataType& io_holder) const;
-    /// String truncation: the text does not fit with its terminator (the capacity compared as unsigned 32 bits).
-    static bool IsTruncated(std::int64_t in_textLength, std::int64_t in_capacity);
 };
 
 /// Wide application text in 2-byte units for UTF-16 (little or big endian), 4-byte units for UTF-32, else 1-byte
-/// units, through the platform's wide-string converter; lengths and truncation are counted in those units.
+/// units: the holder's text transcoded from the column's encoding, as the bound C WCHAR columns deliver it; read back
+/// through the platform's wide-string converter.
 class DSWideText
 {
 public:
     explicit DSWideText(Support::EncodingType in_encoding);
     std::uint8_t GetCodeUnitSize() const { return m_codeUnitSize; }
-    /// Writes in_count characters and a terminator in the encoding.
-    void Write(const char* in_text, std::int64_t in_count, void* out_buffer, std::int64_t in_bufferLength) const;
+    /// The holder's text transcoded into the buffer (DSTextTranscodingFunctor, made for the column's encoding at the
+    /// first value); io_length holds the buffer length on entry and the transcoded text's length on return.
+    void Deliver(const Support::SqlTypeMetadata& in_type, const char* in_text, long in_length, void* io_target,
+                 long& io_length, Support::IConversionListener& in_listener);
     /// The wide text as one byte per character, owned by the holder; a character that does not fit one byte gives
     /// numeric out of range and attaches nothing.
     Support::ConversionResult* Read(Support::SqlCData& in_source, DSCharBaseDataType& io_holder) const;
-    /// String truncation: the capacity holds no more than the text.
-    static bool IsTruncated(std::int64_t in_textLength, std::int64_t in_capacity);
 
 private:
     Support::IWStringConverter* m_stringConverter;
     Support::EncodingType m_encoding;
     std::uint8_t m_codeUnitSize;
+    std::optional<DSTextTranscodingFunctor> m_transcoding; // for the encoding of the values delivered so far
 };
 
 /// The SQL side must be a DSCharBaseDataType (anything else raises the assertion exception).
@@ -68,10 +74,10 @@ public:
     }
     ~DSTextConverter() override;
 
-    /// Converted length: unit size times the text length. The capacity is the buffer length in units; the whole
-    /// text and a terminator when it has room for more than the text, else as much as fits before a terminator
-    /// (nothing written below 1 unit) and string truncation as the text policy decides; a number or date-time text
-    /// that may not be cut gives numeric out of range and writes nothing.
+    /// The text as the text policy delivers it, as the bound columns of the same type deliver it: the whole text and
+    /// a terminator when they fit, else as much as fits before a terminator and string truncation; a number,
+    /// date-time or GUID text that may not be cut where it would be gives numeric out of range and writes nothing.
+    /// The converted length is the whole delivered text's.
     Support::ConversionResult* Convert(Support::SqlData& in_source, Support::SqlCData& io_target) override;
 
     /// The application's text into the holder, as the text policy reads it.

@@ -1,6 +1,8 @@
 // DSCharTimeType: parsing and formatting of its text.
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharTimeType.h"
 
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDConverterUtilities.h"
+
 #include <cstdio>
 namespace Ovrin
 {
@@ -16,7 +18,13 @@ DSCharTimeType::~DSCharTimeType() = default;
 unsigned char* DSCharTimeType::GetBuffer()
 {
     return AccessValue(&m_value,
-                       [this] { m_value.Set(m_charBuffer, m_charBufferLength < 8 ? m_charBufferLength : 8, true); });
+                       [this]
+                       {
+                           // A text that throws changes nothing.
+                           Support::TDWTime value;
+                           VUDConverterUtilities::ConvertStringToTime(m_charBuffer, m_charBufferLength, value, true);
+                           m_value = value;
+                       });
 }
 
 void DSCharTimeType::InitializeCharBuffer()

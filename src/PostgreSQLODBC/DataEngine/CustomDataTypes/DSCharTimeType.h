@@ -1,4 +1,4 @@
-// DSCharTimeType: a TIME value held as text; fractions of a second are dropped both ways.
+// DSCharTimeType: a TIME value held as text; its fraction of a second is read, and dropped when the text is rebuilt.
 #pragma once
 
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
@@ -8,7 +8,8 @@ namespace Ovrin
 {
 namespace PostgreSQLODBC
 {
-/// Only the first eight characters (hh:mm:ss) are parsed.
+/// The text is read as VUDConverterUtilities::ConvertStringToTime reads it (hh:mm:ss and a fraction, or the first
+/// eight characters); the rebuilt text is hh:mm:ss.
 class DSCharTimeType : public DSCharBaseDataType
 {
 public:

@@ -1,10 +1,13 @@
 // DSTextFit: how much of a number's or a date-time value's server text an application's character buffer may take.
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSTextFit.h"
 
+#include "TypedDataWrapper/ConversionResult.h"
+#include "TypedDataWrapper/IConversionListener.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <sqlext.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace Ovrin
@@ -20,6 +23,21 @@ constexpr std::uint64_t WHOLE_TIMESTAMP = 19;
 bool Holds(const char* in_text, std::uint64_t in_length, char in_character)
 {
     return nullptr != std::memchr(in_text, in_character, static_cast<std::size_t>(in_length));
+}
+
+/// Whether a text of in_length bytes that does not fit in_room characters (before the terminator) may not be cut: 22003
+/// is posted and the length set to in_reported; nothing is written. A buffer without room for the terminator refuses
+/// nothing (the text is cut to nothing, 01004).
+bool RefuseCut(DSTextKind in_kind, const void* in_text, long in_length, std::int64_t in_room, long in_reported,
+               long& io_length, Support::IConversionListener& in_listener)
+{
+    if (in_room < 0 || DSTextFit::NONE != FitText(in_kind, static_cast<const char*>(in_text),
+                                                  static_cast<std::uint64_t>(std::max<long>(in_length, 0)),
+                                                  static_cast<std::uint64_t>(in_room)))
+        return false;
+    io_length = in_reported;
+    in_listener.Post(Support::ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(Support::CONV_OVERFLOW_UNKNOWN));
+    return true;
 }
 } // namespace
 
@@ -84,6 +102,24 @@ DSTextFit FitText(const Support::SqlTypeMetadata& in_type, const char* in_text, 
                   std::uint64_t in_room)
 {
     return FitText(TextKindOf(in_type), in_text, in_length, in_room);
+}
+
+void DSTextCopyFunctor::operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                                   Support::IConversionListener& in_listener) const
+{
+    if (io_target &&
+        RefuseCut(kind, in_source, in_sourceLength, copy.bufferLength - 1, in_sourceLength, io_length, in_listener))
+        return;
+    copy(in_source, in_sourceLength, io_target, io_length, in_listener);
+}
+
+void DSTextTranscodingFunctor::operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                                          Support::IConversionListener& in_listener)
+{
+    if (io_target && RefuseCut(kind, in_source, in_sourceLength, io_length / unit - 1, in_sourceLength * unit,
+                               io_length, in_listener))
+        return;
+    transcode(in_source, in_sourceLength, io_target, io_length, in_listener);
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

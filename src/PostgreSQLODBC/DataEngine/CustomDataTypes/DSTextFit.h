@@ -1,5 +1,8 @@
-// DSTextFit: how much of a number's or a date-time value's server text an application's character buffer may take.
+// DSTextFit: how much of a number's or a date-time value's server text an application's character buffer may take,
+// and the two deliveries of such a text that SQLGetData and the bound columns share.
 #pragma once
+
+#include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
 
 #include <cstdint>
 
@@ -7,6 +10,7 @@ namespace Ovrin
 {
 namespace Support
 {
+class IConversionListener;
 class SqlTypeMetadata;
 } // namespace Support
 
@@ -44,5 +48,30 @@ DSTextFit FitText(DSTextKind in_kind, const char* in_text, std::uint64_t in_leng
 /// ("1.5e+300", "Infinity") and a date are never cut. Text of every other type may be cut anywhere.
 DSTextFit FitText(const Support::SqlTypeMetadata& in_type, const char* in_text, std::uint64_t in_length,
                   std::uint64_t in_room);
+
+/// A C CHAR buffer: the text's bytes within the buffer length (the identity copy: as much as fits before the
+/// terminator, 01004 when cut, nothing written below one byte), the length always the text's; a text that may not be
+/// cut where it would be (FitText) posts 22003 and writes nothing.
+struct DSTextCopyFunctor
+{
+    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                    Support::IConversionListener& in_listener) const;
+
+    Support::CharToCharIdentEncCvtFunctor<1> copy; // with the buffer length (0 for a negative one)
+    DSTextKind kind;                               // of the column's SQL type
+};
+
+/// A C WCHAR buffer: the text transcoded from the column's encoding by the general converter within the buffer length
+/// the caller presets in io_length (01004 when cut), the length always the whole transcoded text's; a text that may
+/// not be cut where it would be posts 22003 and writes nothing.
+struct DSTextTranscodingFunctor
+{
+    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                    Support::IConversionListener& in_listener);
+
+    Support::CharToFromWCharCvtFunctor transcode;
+    long unit;       // bytes of one code unit of the target encoding
+    DSTextKind kind; // of the column's SQL type
+};
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -14,8 +14,8 @@ inline constexpr char ZELVANE_MAX_DOUBLE[] = "1.79769313486232e+308";
 
 /// The double of the service's text: exactly ZELVANE_MAX_DOUBLE (the whole text) is the largest double, and the same
 /// text after a minus the most negative one, not infinity; any other text is read by the floating-point reader, strict
-/// or not (a text that does not parse then gives 0).
-double ReadServiceDouble(const char* in_text, std::size_t in_length, bool in_strict);
+/// or not (a text that does not parse then gives 0 and sets *out_failed, when given).
+double ReadServiceDouble(const char* in_text, std::size_t in_length, bool in_strict, bool* out_failed = nullptr);
 
 class VUDCharDoubleType : public DSCharDoubleType
 {

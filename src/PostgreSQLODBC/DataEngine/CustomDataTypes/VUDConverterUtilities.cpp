@@ -6,8 +6,10 @@
 #include "Support/PlatformAbstraction/NumberConverter.h"
 #include "Support/ovrin_throw.h"
 #include "TypedDataWrapper/TDWDate.h"
+#include "TypedDataWrapper/TDWTime.h"
 #include "TypedDataWrapper/TDWTimestamp.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +20,7 @@ namespace Ovrin
 namespace PostgreSQLODBC
 {
 using Support::TDWDate;
+using Support::TDWTime;
 using Support::TDWTimestamp;
 
 namespace
@@ -237,6 +240,19 @@ void VUDConverterUtilities::ConvertStringToTimestamp(const char* in_text, unsign
     if (in_throwOnError)
         ThrowTextError(failure.Error, nullptr == in_text ? nullptr : in_text + failure.Start, failure.Length);
     SetInvalid(out_value);
+}
+
+void VUDConverterUtilities::ConvertStringToTime(const char* in_text, unsigned long in_length, TDWTime& out_value,
+                                                bool in_throwOnError)
+{
+    // "hh:mm:ss": what a time's text holds before a fraction or a zone.
+    constexpr unsigned long WHOLE_TIME_BYTES = 8;
+    out_value.Set(in_text, in_length, false);
+    // A parsed text's fields have two digits: the marker of a refused one is no time.
+    const bool refused = UINT16_MAX == out_value.Hour && UINT16_MAX == out_value.Minute &&
+                         UINT16_MAX == out_value.Second && UINT32_MAX == out_value.Fraction;
+    if (refused)
+        out_value.Set(in_text, std::min(in_length, WHOLE_TIME_BYTES), in_throwOnError);
 }
 
 void VUDConverterUtilities::ConvertCurrencyStringToDecimal(char* io_text, unsigned long& io_length)

@@ -8,6 +8,7 @@ namespace Ovrin
 namespace Support
 {
 struct TDWDate;
+struct TDWTime;
 struct TDWTimestamp;
 } // namespace Support
 
@@ -33,6 +34,13 @@ public:
     /// a non-digit field or fraction.
     static void ConvertStringToTimestamp(const char* in_text, unsigned long in_length, Support::TDWTimestamp& out_value,
                                          bool in_throwOnError);
+
+    /// hh:mm:ss with an optional fraction of one to nine digits after '.'; a text that is not that as a whole (a
+    /// timetz's "12:34:56+05:30") is read from its first eight bytes, fraction 0. Fields are not range-checked. A text
+    /// whose first eight bytes are no time either: InvalidTimeFormat or InvalidTimeValue with those bytes, or, told
+    /// not to throw, the time's own invalid marker (every field all bits set).
+    static void ConvertStringToTime(const char* in_text, unsigned long in_length, Support::TDWTime& out_value,
+                                    bool in_throwOnError);
 
     /// Rewrites a money text in place into a plain decimal text ("-" when it holds '(', '-' or '[', its digits, and
     /// "." before the last two when they are a separate run of exactly two digits among at least three) and updates

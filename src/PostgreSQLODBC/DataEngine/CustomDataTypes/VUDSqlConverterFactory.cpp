@@ -22,15 +22,19 @@ using Support::SqlTypeMetadata;
 
 namespace
 {
-/// The converter of one pair, as an object with both faces; null when the standard tables decide.
+/// The converter of one pair, as an object with both faces; null when the standard tables decide. A GUID's text goes
+/// to a character buffer as the server sent it (in_guidText: the SQL-to-C face), as the bound columns deliver it; a
+/// parameter's text for a GUID is read by the standard tables.
 template <typename Face>
-AutoPtr<Face> ChooseConverter(const Support::SqlData& in_value, const SqlCTypeMetadata& in_cType)
+AutoPtr<Face> ChooseConverter(const Support::SqlData& in_value, const SqlCTypeMetadata& in_cType, bool in_guidText)
 {
     const SqlTypeMetadata& sqlType = *in_value.GetMetadata();
     const std::int64_t bufferLength = in_cType.GetBufferLength();
+    const bool guidText = in_guidText && SQL_GUID == sqlType.GetSqlType() &&
+                          (in_cType.IsCharacterType() || in_cType.IsWideCharacterType());
     const bool passesText = SQL_INTERVAL_DAY_TO_SECOND == sqlType.GetSqlType() || sqlType.IsIntegerType() ||
                             sqlType.IsApproximateNumericType() || sqlType.IsExactNumericType() ||
-                            sqlType.IsDatetimeType();
+                            sqlType.IsDatetimeType() || guidText;
     if (passesText)
     {
         // Only text-backed holders carry a text to pass on.
@@ -62,7 +66,7 @@ AutoPtr<Support::ISqlToCConverter>
 VUDSqlConverterFactory::CreateNewCustomSqlToCConverter(const Support::SqlData& in_source,
                                                        const Support::SqlCData& in_target, Support::IWarningListener*)
 {
-    return ChooseConverter<Support::ISqlToCConverter>(in_source, *in_target.GetMetadata());
+    return ChooseConverter<Support::ISqlToCConverter>(in_source, *in_target.GetMetadata(), true);
 }
 
 AutoPtr<Support::ICToSqlConverter>
@@ -74,7 +78,7 @@ VUDSqlConverterFactory::CreateNewCustomCToSqlConverter(const Support::SqlCData& 
     // An interval as text goes in the form the service reads alike under every IntervalStyle.
     if (cType.IsIntervalType() && sqlType.IsAnyCharacterType())
         return MakeIntervalParameterConverter(cType, sqlType, GetConversionFlagsSource());
-    return ChooseConverter<Support::ICToSqlConverter>(in_target, cType);
+    return ChooseConverter<Support::ICToSqlConverter>(in_target, cType, false);
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -8,8 +8,9 @@ namespace Ovrin
 namespace PostgreSQLODBC
 {
 /// For a text-backed value of a number, date-time or INTERVAL DAY TO SECOND type against a character or wide target,
-/// the text goes through untouched (parsed only when a typed consumer asks); a GUID against a binary target is copied
-/// as its 16-byte image. Every other pair (and a value that is no text-backed holder) goes to the standard tables.
+/// and of a GUID against a character or wide application buffer, the text goes through untouched (parsed only when a
+/// typed consumer asks); a GUID against a binary target is copied as its 16-byte image. Every other pair (and a value
+/// that is no text-backed holder) goes to the standard tables.
 class VUDSqlConverterFactory : public Support::SqlConverterFactory
 {
 public:
@@ -23,8 +24,8 @@ public:
     CreateNewCustomSqlToCConverter(const Support::SqlData& in_source, const Support::SqlCData& in_target,
                                    Support::IWarningListener* in_listener) override;
 
-    /// The same rules, the SQL side choosing the family and the C side the converter: a character parameter is
-    /// borrowed as the value's text without a copy.
+    /// The same rules but a GUID's, the SQL side choosing the family and the C side the converter: a character
+    /// parameter is borrowed as the value's text without a copy.
     Support::AutoPtr<Support::ICToSqlConverter>
     CreateNewCustomCToSqlConverter(const Support::SqlCData& in_source, const Support::SqlData& in_target,
                                    Support::IWarningListener* in_listener) override;
