@@ -2,6 +2,7 @@
 #include "PostgreSQLODBC/DataEngine/Bulk/FloatConverter.h"
 
 #include "Support/Assertions.h"
+#include "Support/ovrin_wstring.h"
 
 namespace Ovrin
 {
