@@ -347,6 +347,7 @@ int pqReadData(pg_conn* conn)
 
     for (;;)
     {
+        const size_t textBefore = conn->errorMessage.len;
         ssize_t nread =
             pqsecure_read(conn, conn->inBuffer + conn->inEnd, static_cast<size_t>(conn->inBufSize - conn->inEnd));
         if (nread < 0)
@@ -355,6 +356,14 @@ int pqReadData(pg_conn* conn)
                 continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK)
                 return someread;
+            if (someread)
+            {
+                // What arrived before the failure (a server's last error before it closed the session) is parsed
+                // first; the next read meets the failure again.
+                conn->errorMessage.len = textBefore;
+                conn->errorMessage.data[textBefore] = '\0';
+                return 1;
+            }
             if (isConnectionFailure(errno))
                 goto definitelyFailed;
             return -1;

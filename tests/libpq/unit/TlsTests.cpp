@@ -564,6 +564,59 @@ TEST_F(TlsSession, RecordsReceivedTogetherAreReadWithoutWaiting)
     }
     PQfinish(conn);
 }
+// A server's last error and its orderly TLS shutdown arriving together, at the login and after a query: the error
+// is read and reported, not lost to the end of the session that the read ahead received with it.
+TEST_F(TlsSession, ALastErrorArrivingWithTheShutdownIsReported)
+{
+    for (bool atLogin : {true, false})
+    {
+        LoopbackServer server(
+            [&](int fd)
+            {
+                auto s = std::make_unique<BackendStream>(fd);
+                if (s->startup(s_ctx).empty())
+                    return;
+                if (!atLogin)
+                {
+                    s->write(loginOk());
+                    char type;
+                    std::string body;
+                    s->readMessage(&type, &body);
+                }
+                int on = 1;
+                setsockopt(fd, IPPROTO_TCP, TCP_CORK, &on, sizeof(on));
+                s->write(errorResponse({{'S', "FATAL"}, {'C', "28P01"}, {'M', "the last word"}}));
+                s.reset(); // the orderly shutdown, in the same segment as the error
+            });
+        pg_conn* conn = connectWith(login(server, {}));
+        std::string text;
+        if (atLogin)
+        {
+            EXPECT_EQ(PQstatus(conn), CONNECTION_BAD);
+            text = PQerrorMessage(conn);
+        }
+        else
+        {
+            ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
+            pg_result* res = PQexec(conn, "SELECT 1");
+            EXPECT_EQ(PQresultStatus(res), RESULT_FATAL_ERROR);
+            text = PQerrorMessage(conn);
+            PQclear(res);
+        }
+        // The server's error comes first; after a query the end of the session read on for the reply's end follows.
+        const size_t at = text.find("FATAL:  the last word\n");
+        EXPECT_NE(at, std::string::npos) << atLogin << ": " << text;
+        if (atLogin)
+        {
+            EXPECT_EQ(text.find("closed unexpectedly"), std::string::npos) << text;
+        }
+        else
+        {
+            EXPECT_EQ(at, 0u) << text;
+        }
+        PQfinish(conn);
+    }
+}
 using TlsClientKeys = TlsFixture;
 
 // The client certificate and its key: loading, passphrases, the match check and the key file's permissions.
