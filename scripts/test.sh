@@ -125,7 +125,10 @@ prune release
 if [ -z "${OVRIN_QUICK:-}" ]; then
   echo "== ThreadSanitizer build, concurrency tests"
   OVRIN_TARGETS="ovrin_tsan_suites" bash scripts/build.sh tsan
-  timed tsan-tests ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --timeout 900 --output-junit junit.xml; scripts/check-skips.py build/tsan/junit.xml
+  timed tsan-tests ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --timeout 900 \
+    --test-output-size-passed 1000000 --output-junit junit.xml; scripts/check-skips.py build/tsan/junit.xml
+  # The loads of many threads and of open cursors across transactions, per fetch mode: iterations and time.
+  grep -ohE 'mode [^ ]+: [a-z_]+[.]txt in [0-9.]+ s[^&<]*' build/tsan/junit.xml | sed 's/^/tsan: /' || true
   prune tsan
 fi
 echo "== every header compiled on its own, then the checks of the tree: waiting for them"

@@ -115,8 +115,9 @@ def case_transactions(library, messages, service, clients):
     for data_file, modes in (("execute_transactions.txt", CLIENT_ROW_MODES),
                              ("execute_transactions_cursor.txt", CURSOR_MODES)):
         for name, keys in modes:
-            print("mode", name, data_file)
+            started = time.time()
             run_data_file(library, messages, service, clients, data_file, ZELVANE_MODE=keys)
+            print("mode %s: %s in %.1f s" % (name, data_file, time.time() - started))
     run_data_file(library, messages, service, clients, "execute_single_row_failures.txt")
 
 
@@ -462,7 +463,8 @@ def case_threads(library, messages, service, clients):
             print(run.output)
             check(run.returncode == 0 and "ThreadSanitizer" not in run.output,
                   "%s in mode %s (%d and %s iterations)" % (data_file, name, int(iterations), mixed_iterations), run)
-            print("mode %s: %s in %.1f s" % (name, data_file, time.time() - started))
+            print("mode %s: %s in %.1f s (%s, %s and %s iterations)" % (name, data_file, time.time() - started,
+                                                                          iterations, more, mixed_iterations))
 
 
 CASES = {"max_rows": case_max_rows, "transactions": case_transactions, "two_cursors": case_two_cursors,

@@ -23,6 +23,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 from dmfixture import PRODUCT_DRIVER, DriverManagerFixture, read_service_env, service_keys
 import main_connect
@@ -98,12 +99,17 @@ def check_asan(library, build, service_dir):
             if manager not in managers:
                 continue
             argv = [sys.executable, os.path.join(HERE, script), library, MESSAGES, service_dir] + case + [client]
+            started = time.time()
             run = subprocess.run(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                  errors="replace", timeout=900)
             what = "%s %s through %s" % (script, case[0], manager)
             if run.returncode != 0 or "ERROR: AddressSanitizer" in run.stdout or "runtime error:" in run.stdout:
                 fail(what + " under AddressSanitizer", run.stdout)
-            print("asan: %s: clean" % what)
+            print("asan: %s: clean in %.1f s" % (what, time.time() - started))
+            # The cases that time their modes (the threads and transactions loads) say so per mode.
+            for line in run.stdout.splitlines():
+                if line.startswith("mode ") and " in " in line:
+                    print("asan:   " + line)
 
 
 def check_valgrind(build, service_dir):
