@@ -488,7 +488,7 @@ TEST_P(OutputDataMultipartConverterTest, HexPiecesReassembleAsClientsCopyThem)
 }
 
 // A piece may change its buffer length from call to call; a value read again from its start forgets a byte whose
-// second digit was still to come.
+// second digit was still to come; a bound cell cut after a byte's first digit reports the whole length.
 TEST_P(OutputDataMultipartConverterTest, HexPiecesOfChangingLengthsAndANewValue)
 {
     const std::size_t unit = ENC_UTF_16LE == GetParam() ? 2 : 4;
@@ -530,6 +530,18 @@ TEST_P(OutputDataMultipartConverterTest, HexPiecesOfChangingLengthsAndANewValue)
             delivered += UnitsAsText(buffer.Data(), kept, u);
         }
         EXPECT_EQ(expected, delivered) << cType;
+
+        // A bound cell whose source cannot tell the rest is measured to its end, the byte begun included.
+        ScriptedAdaptor* untold = nullptr;
+        std::unique_ptr<OutputDataMultipartConverter> bound = OverBinaryScript(value, false, untold);
+        bound->InitializeStrategy(cType);
+        bound->GetStrategy()->SetComputeLength(true);
+        bound->StartNewValue();
+        GuardedBuffer cell(CFactory(), cType, 8 * u);
+        ASSERT_EQ(CONVERTER_OUTPUT_MORE_DATA, bound->Convert(cell.Target(), 1, &length, nullptr)) << cType;
+        EXPECT_EQ(static_cast<long>(expected.size() * u), length) << cType;
+        EXPECT_EQ(expected.substr(0, 7), UnitsAsText(cell.Data(), 7, u)) << cType;
+        EXPECT_TRUE(cell.GuardsIntact()) << cType;
     }
 }
 
