@@ -14,6 +14,7 @@
 #include "ODBC/DataProcessing/OutputDataWStreamStrategy.h"
 #include "ODBC/DataProcessing/OutputParamAdaptor.h"
 #include "ODBC/DescriptorTestSupport.h"
+#include "SanitizerBuild.h"
 #include "Support/AttributeData.h"
 #include "Support/EncodingType.h"
 #include "Support/ErrorException.h"
@@ -413,8 +414,9 @@ TEST_P(OutputDataMultipartConverterTest, HexPiecesReassembleAsClientsCopyThem)
     // Buffer lengths in bytes: room for no digit (1, and below two code units for WCHAR), a digit alone, odd and
     // even counts of digits, the 255 and 256 of clients' usual pieces.
     const std::size_t bufferLengths[] = {1, 2, 3, 4, 5, 7, 8, 255, 256, 257};
-    // Value lengths: empty, one byte, 127 and 128 bytes (either side of a 256-byte piece), and a long value.
-    const std::size_t valueLengths[] = {0, 1, 127, 128, 100000};
+    // Value lengths: empty, one byte, 127 and 128 bytes (either side of a 256-byte piece), and a long value (a tenth
+    // as long under AddressSanitizer, where its one-digit pieces would take most of the program's time).
+    const std::size_t valueLengths[] = {0, 1, 127, 128, OVRIN_TEST_ASAN ? 10000 : 100000};
     for (const std::int16_t cType : {std::int16_t{SQL_C_CHAR}, std::int16_t{SQL_C_WCHAR}})
     {
         const std::size_t unit = SQL_C_WCHAR == cType ? wideUnit : 1;
