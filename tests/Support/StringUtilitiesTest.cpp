@@ -96,6 +96,12 @@ TEST(StringUtilities, HexAndPointerValues)
     EXPECT_STREQ("0AFF", hex);
     TypeConverter::ConvertToHexString(bytes, 2, hex, true);
     EXPECT_STREQ("FF0A", hex);
+    // Digits from any place: a byte's second digit first, a byte's first digit last.
+    char digits[5] = {};
+    TypeConverter::ConvertToHexDigits(bytes, 1, 3, digits);
+    EXPECT_STREQ("AFF", digits);
+    TypeConverter::ConvertToHexDigits(bytes, 0, 3, digits);
+    EXPECT_STREQ("0AF", digits);
     void* value = reinterpret_cast<void*>(static_cast<std::uintptr_t>(0x1FFFF));
     EXPECT_EQ(-1, VoidPtrConverter::GetInt16FromVoidPtr(value));
     EXPECT_EQ(65535, VoidPtrConverter::GetUInt16FromVoidPtr(value));

@@ -65,12 +65,14 @@ TEST_F(BinaryBitGuidToCTest, ExpectedCases)
         EncodingType sourceEncoding = ENC_INVALID;
     } cases[] = {
         {SQL_BINARY, bytes, SQL_C_CHAR, {.capacity = 7}, "30414646303000", "", 6},      // "0AFF00"
-        {SQL_BINARY, bytes, SQL_C_CHAR, {.capacity = 6}, "3041464600AB", "01004", 6},   // whole bytes; the last left
+        {SQL_BINARY, bytes, SQL_C_CHAR, {.capacity = 6}, "304146463000", "01004", 6},   // capacity - 1 digits: "0AFF0"
+        {SQL_BINARY, bytes, SQL_C_CHAR, {.capacity = 2}, "3000", "01004", 6},           // a byte's first digit alone
         {SQL_BINARY, bytes, SQL_C_CHAR, {.capacity = 5}, "3041464600", "01004", 6},
         {SQL_BINARY, bytes, SQL_C_CHAR, {.capacity = 1}, "00", "01004", 6},             // an empty text
         {SQL_VARBINARY, "", SQL_C_CHAR, {.capacity = 1}, "00", "", 0},
         {SQL_BINARY, bytes, SQL_C_WCHAR, {.capacity = 14}, "3000410046004600300030000000", "", 12},
-        {SQL_BINARY, bytes, SQL_C_WCHAR, {.capacity = 13}, "30004100460046000000ABABAB", "01004", 12},
+        {SQL_BINARY, bytes, SQL_C_WCHAR, {.capacity = 13}, "300041004600460030000000AB", "01004", 12}, // "0AFF0"
+        {SQL_BINARY, bytes, SQL_C_WCHAR, {.capacity = 5}, "30000000AB", "01004", 12},   // the first digit alone
         {SQL_BINARY, bytes, SQL_C_WCHAR, {.capacity = 1}, "00", "01004", 12},           // the byte is zeroed
         {SQL_VARBINARY, "0123456789", SQL_C_BINARY, {.capacity = 4}, "30313233", "01004", 10},
         {SQL_LONGVARBINARY, "abc", SQL_C_BINARY, {.capacity = 4}, "616263AB", "", 3},   // no terminator

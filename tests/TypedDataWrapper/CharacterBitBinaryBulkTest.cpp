@@ -214,12 +214,13 @@ TEST_F(CharacterBitBinaryBulkTest, WideCellsTakeTheDriverManagersEncodingAtBuild
         {TDW_SQL_BIT, "\1", ENC_UTF_32LE, 7, "00000000000000", 4, "22003 invalid"},
         {TDW_SQL_BIT, "\1", ENC_UTF_16BE, 4, "00310000", 2, ""},
         {TDW_SQL_BINARY, "\xAB", ENC_UTF_16LE, 6, "410042000000", 4, ""},
-        {TDW_SQL_BINARY, "\xAB", ENC_UTF_16LE, 5, "0000ABABAB", 4, "01004"},           // only the terminator fits
+        {TDW_SQL_BINARY, "\xAB", ENC_UTF_16LE, 5, "41000000AB", 4, "01004"},           // the first digit alone
+        {TDW_SQL_BINARY, "\xAB", ENC_UTF_16LE, 3, "0000AB", 4, "01004"},               // only the terminator fits
         {TDW_SQL_BINARY, "\xAB", ENC_UTF_16LE, 1, "00", 4, "01004"},
         {TDW_SQL_BINARY, "\xAB", ENC_UTF_16BE, 6, "004100420000", 4, ""},
         {TDW_SQL_BINARY, "\x01\x02", ENC_UTF_32LE, 20, "3000000031000000300000003200000000000000", 16, ""},
-        {TDW_SQL_BINARY, "\x01\x02", ENC_UTF_32LE, 19,                                  // one whole byte
-         "300000003100000000000000ABABABABABABAB", 16, "01004"},
+        {TDW_SQL_BINARY, "\x01\x02", ENC_UTF_32LE, 19,                                  // three digits: 4 units less one
+         "30000000310000003000000000000000ABABAB", 16, "01004"},
     };
     // clang-format on
     for (const auto& c : cases)

@@ -51,17 +51,17 @@ void BinaryTypesConversion::ConvertToChar(const void* in_source, long in_sourceL
         return;
     const std::int64_t capacity = NonNegativeCapacity(in_capacity);
     char* text = static_cast<char*>(out_target);
-    std::int64_t shown = bytes;
-    if (2 * bytes + 1 > capacity)
+    std::int64_t digits = 2 * bytes;
+    if (digits + 1 > capacity)
     {
         in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION());
         if (0 == capacity)
             return;
-        shown = (capacity - 1) / 2;
+        digits = capacity - 1; // as many digits as fit, the last perhaps a byte's first
     }
-    TypeConverter::ConvertToHexString(static_cast<const unsigned char*>(in_source), static_cast<std::size_t>(shown),
-                                      text, false);
-    text[2 * shown] = '\0';
+    TypeConverter::ConvertToHexDigits(static_cast<const unsigned char*>(in_source), 0, static_cast<std::size_t>(digits),
+                                      text);
+    text[digits] = '\0';
 }
 
 void BinaryTypesConversion::ConvertToWChar(const void* in_source, const long& in_sourceLength, void* out_target,
@@ -77,7 +77,7 @@ void BinaryTypesConversion::ConvertToWChar(const void* in_source, const long& in
     if ((characters + 1) * in_codeUnit > capacity)
     {
         in_listener.Post(ConversionResult::MAKE_STRING_TRUNCATION());
-        characters = capacity < in_codeUnit ? 0 : (capacity - in_codeUnit) / in_codeUnit / 2 * 2;
+        characters = capacity < in_codeUnit ? 0 : (capacity - in_codeUnit) / in_codeUnit;
     }
     // The hex text before it is widened: on the stack for short values, else on the heap.
     char local[LOCAL_HEX_CHARACTERS];
@@ -88,8 +88,8 @@ void BinaryTypesConversion::ConvertToWChar(const void* in_source, const long& in
         heap = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(characters));
         text = heap.get();
     }
-    TypeConverter::ConvertToHexString(static_cast<const unsigned char*>(in_source),
-                                      static_cast<std::size_t>(characters / 2), text, false);
+    TypeConverter::ConvertToHexDigits(static_cast<const unsigned char*>(in_source), 0,
+                                      static_cast<std::size_t>(characters), text);
     Platform* platform = Platform::GetInstance();
     OVRIN_ASSERT(platform);
     platform->GetWStringConverter()->ConvertFromASCIIString(text, static_cast<int>(characters), out_target,

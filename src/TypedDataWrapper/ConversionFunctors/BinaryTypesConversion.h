@@ -25,13 +25,15 @@ public:
                           std::int64_t in_capacity, IConversionListener& in_listener);
 
     /// Upper-case hexadecimal text, two digits per byte, and a NUL. The reported length is always twice the byte
-    /// count (a negative source length is no bytes). Not fitting: 01004 and the text of the whole bytes that fit.
+    /// count (a negative source length is no bytes). Not fitting: 01004 and the first capacity - 1 digits, which
+    /// may end between a byte's two digits (character data is cut to the buffer less its terminator).
     static void ConvertToChar(const void* in_source, long in_sourceLength, void* out_target, long& io_length,
                               std::int64_t in_capacity, IConversionListener& in_listener);
 
     /// The same text, one code unit of the encoding per character, and a zero unit; io_length holds the capacity on
     /// entry, in_codeUnit the bytes of the encoding's code unit. The reported length is twice the byte count times
-    /// the code unit. When not even the terminator fits, the capacity is zero-filled.
+    /// the code unit. Not fitting: 01004 and as many digits as fit before the zero unit, as above. When not even the
+    /// terminator fits, the capacity is zero-filled.
     static void ConvertToWChar(const void* in_source, const long& in_sourceLength, void* out_target, long& io_length,
                                const EncodingType& in_encoding, std::int64_t in_codeUnit,
                                IConversionListener& in_listener);

@@ -63,7 +63,14 @@ template <std::size_t Size> struct CopyFixedValueFunctor
     }
 };
 
-/// Binary to C CHAR: hexadecimal text with the captured capacity.
+/// The capacity of a hexadecimal conversion: the captured one, or the length the call is given when that is less (a
+/// window over the rest of the application's buffer, as a value delivered in pieces gives it).
+constexpr std::int64_t HexCapacity(std::int64_t in_captured, long in_given)
+{
+    return in_given < in_captured ? in_given : in_captured;
+}
+
+/// Binary to C CHAR: hexadecimal text with the captured capacity (or the call's smaller one).
 template <TDWType S>
 requires(IsBinarySqlType(S)) struct SqlToCFunctor<S, TDW_C_CHAR>
 {
@@ -72,13 +79,15 @@ requires(IsBinarySqlType(S)) struct SqlToCFunctor<S, TDW_C_CHAR>
     void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                     IConversionListener& in_listener) const
     {
-        BinaryTypesConversion::ConvertToChar(in_source, in_sourceLength, io_target, io_length, capacity, in_listener);
+        BinaryTypesConversion::ConvertToChar(in_source, in_sourceLength, io_target, io_length,
+                                             HexCapacity(capacity, io_length), in_listener);
     }
 
     std::int64_t capacity;
 };
 
-/// Binary to C WCHAR: hexadecimal text in the driver manager's encoding at build time.
+/// Binary to C WCHAR: hexadecimal text in the driver manager's encoding at build time, with the captured capacity (or
+/// the call's smaller one).
 template <TDWType S>
 requires(IsBinarySqlType(S)) struct SqlToCFunctor<S, TDW_C_WCHAR>
 {
@@ -92,7 +101,7 @@ requires(IsBinarySqlType(S)) struct SqlToCFunctor<S, TDW_C_WCHAR>
     void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
                     IConversionListener& in_listener) const
     {
-        io_length = static_cast<long>(capacity);
+        io_length = static_cast<long>(HexCapacity(capacity, io_length));
         BinaryTypesConversion::ConvertToWChar(in_source, in_sourceLength, io_target, io_length, driverManagerEncoding,
                                               codeUnit, in_listener);
     }

@@ -1,7 +1,8 @@
 <?php
 // PHP's PDO_ODBC and odbc_* functions through unixODBC against the test service: every value of a temporary table
-// written with parameters and read back, a transaction rolled back, an error caught, the catalog listed. Prints one
-// line per check and "ok" at the end; any difference ends the script with "FAILED".
+// written with parameters and read back, a long bytea read as text by both, a transaction rolled back, an error
+// caught, the catalog listed. Prints one line per check and "ok" at the end; any difference ends the script with
+// "FAILED".
 //     php pdo_odbc.php <connection string> default|driver <table name>
 // "default" leaves PDO::ODBC_ATTR_USE_CURSOR_LIBRARY at its default (use the cursor library if needed), "driver"
 // sets PDO::ODBC_SQL_USE_DRIVER.
@@ -39,6 +40,13 @@ $values = ["1", $text, "12.50", "2024-01-02 03:04:05", "00FF41"];
 $nulls = [null, null, null, null, null];
 $rows = $db->query("select i, s, n, ts, b from t order by i nulls last")->fetchAll(PDO::FETCH_NUM);
 expect("query() rows", $rows, [$values, $nulls]);
+
+// A long bytea reads as its whole hexadecimal text: PDO_ODBC reads a long column by SQLGetData in pieces and keeps
+// the buffer less its terminator of each truncated piece.
+$digits = str_repeat("00FF5C41A7", 20000);
+$long = $db->query("select decode(repeat('00FF5C41A7', 20000), 'hex')")->fetchColumn();
+expect("100,000-byte bytea: characters", strlen($long), 200000);
+expect("100,000-byte bytea: the digits", $long === $digits, true);
 
 $select = $db->prepare("select i, s, n, ts, b from t where i = ? or (? = 0 and i is null)");
 $select->execute([1, 1]);
@@ -83,6 +91,18 @@ if ($odbc === false) {
 }
 $result = odbc_exec($odbc, "select 'Grüße' as g, 42 as n");
 expect("odbc_exec row", odbc_fetch_array($result), ["g" => "Grüße", "n" => "42"]);
+odbc_free_result($result);
+// A long bytea passed through as its hexadecimal text: odbc_result reads it by SQLGetData in pieces of 4,096 bytes
+// and writes the buffer less its terminator of each truncated piece.
+$result = odbc_exec($odbc, "select decode(repeat('00FF5C41A7', 20000), 'hex') as y");
+odbc_longreadlen($result, 0);
+odbc_binmode($result, ODBC_BINMODE_CONVERT);
+odbc_fetch_row($result);
+ob_start();
+odbc_result($result, 1);
+$passed = ob_get_clean();
+expect("odbc_result passthru: characters", strlen($passed), 200000);
+expect("odbc_result passthru: the digits", $passed === $digits, true);
 odbc_free_result($result);
 odbc_exec($odbc, "create table $table (k integer)");
 $tables = odbc_tables($odbc, null, null, $table, "TABLE");
