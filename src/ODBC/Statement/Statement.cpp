@@ -51,6 +51,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Ovrin
 {
@@ -82,16 +83,23 @@ ovrin_wstring DefaultCursorName(const void* in_handle)
     return ovrin_wstring(text, static_cast<int>(length * sizeof(char16_t)), ENC_UTF_16LE);
 }
 
-/// Gives the descriptor its handle; one that cannot be registered is deleted here.
-template <typename Descriptor, typename Register>
-std::unique_ptr<Descriptor> Registered(Descriptor* in_descriptor, const DiagManager& in_statementDiagnostics,
-                                       Register&& in_register)
+/// Makes the descriptor in place with the statement's diagnostic settings and gives it its handle; one that cannot
+/// be registered is destroyed here.
+template <typename Descriptor, typename Register, typename... Arguments>
+void Registered(std::optional<Descriptor>& out_descriptor, const DiagManager& in_statementDiagnostics,
+                Register&& in_register, Arguments&&... in_arguments)
 {
-    std::unique_ptr<Descriptor> descriptor(in_descriptor);
-    descriptor->GetDiagManager().SetLocale(in_statementDiagnostics.GetLocale());
-    descriptor->GetDiagManager().SetODBCVersion(in_statementDiagnostics.GetODBCVersion());
-    in_register(descriptor.get());
-    return descriptor;
+    Descriptor& descriptor = out_descriptor.emplace(std::forward<Arguments>(in_arguments)...);
+    descriptor.GetDiagManager().InheritFrom(in_statementDiagnostics);
+    try
+    {
+        in_register(&descriptor);
+    }
+    catch (...)
+    {
+        out_descriptor.reset();
+        throw;
+    }
 }
 } // namespace
 
@@ -109,8 +117,7 @@ Statement::Statement(Connection* in_connection)
         m_log = m_dsiStatement->GetLog();
         m_attributes.reset(new StatementAttributes(*this, *in_connection));
         m_dsiStatement->RegisterWarningListener(&m_diagManager);
-        m_diagManager.SetLocale(in_connection->GetDiagManager().GetLocale());
-        m_diagManager.SetODBCVersion(in_connection->GetDiagManager().GetODBCVersion());
+        m_diagManager.InheritFrom(in_connection->GetDiagManager());
         InitializeDescriptors(*dsiConnection->GetMessageSource());
         m_currentState.reset(new StatementState1(*this));
         if (in_connection->GetStatementExecutionMode())
@@ -157,21 +164,17 @@ Statement::~Statement()
 void Statement::InitializeDescriptors(IMessageSource& in_messageSource)
 {
     Driver* driver = Driver::GetDriverUnchecked();
-    m_ipd = Registered(new ImplParamDescriptor(&in_messageSource, m_log, m_statementLock, m_parentConnection),
-                       m_diagManager,
-                       [driver](Descriptor* in_descriptor) { driver->RegisterImplDescriptor(in_descriptor); });
-    m_ird = Registered(new ImplRowDescriptor(&in_messageSource, m_log, m_statementLock, m_parentConnection,
-                                             [this]() { return AreBookmarksOn(); }),
-                       m_diagManager,
-                       [driver](Descriptor* in_descriptor) { driver->RegisterImplDescriptor(in_descriptor); });
-    m_implicitAPD = Registered(
-        new ImplicitAppDescriptor(&in_messageSource, m_log, false, m_statementLock, m_parentConnection), m_diagManager,
-        [driver](AppDescriptor* in_descriptor) { driver->RegisterAppDescriptor(in_descriptor); });
-    m_implicitARD = Registered(
-        new ImplicitAppDescriptor(&in_messageSource, m_log, true, m_statementLock, m_parentConnection), m_diagManager,
-        [driver](AppDescriptor* in_descriptor) { driver->RegisterAppDescriptor(in_descriptor); });
-    m_currentARD = m_implicitARD.get();
-    m_currentAPD = m_implicitAPD.get();
+    const auto implementation = [driver](Descriptor* in_descriptor) { driver->RegisterImplDescriptor(in_descriptor); };
+    const auto application = [driver](AppDescriptor* in_descriptor) { driver->RegisterAppDescriptor(in_descriptor); };
+    Registered(m_ipd, m_diagManager, implementation, &in_messageSource, m_log, m_statementLock, m_parentConnection);
+    Registered(m_ird, m_diagManager, implementation, &in_messageSource, m_log, m_statementLock, m_parentConnection,
+               [this]() { return AreBookmarksOn(); });
+    Registered(m_implicitAPD, m_diagManager, application, &in_messageSource, m_log, false, m_statementLock,
+               m_parentConnection);
+    Registered(m_implicitARD, m_diagManager, application, &in_messageSource, m_log, true, m_statementLock,
+               m_parentConnection);
+    m_currentARD = GetImplicitARD();
+    m_currentAPD = GetImplicitAPD();
 }
 
 void Statement::UnregisterDescriptors() noexcept
@@ -225,12 +228,12 @@ void Statement::SetAPDExplicitDescriptor(AppDescriptor* in_descriptor)
 
 bool Statement::IsOriginalImplicitARD(const AppDescriptor* in_descriptor) const
 {
-    return in_descriptor == m_implicitARD.get();
+    return in_descriptor == GetImplicitARD();
 }
 
 bool Statement::IsOriginalImplicitAPD(const AppDescriptor* in_descriptor) const
 {
-    return in_descriptor == m_implicitAPD.get();
+    return in_descriptor == GetImplicitAPD();
 }
 
 void Statement::DropDescriptor(Descriptor* in_descriptor)
@@ -241,12 +244,12 @@ void Statement::DropDescriptor(Descriptor* in_descriptor)
     if (in_descriptor == m_currentAPD)
     {
         found = true;
-        m_currentAPD = m_implicitAPD.get();
+        m_currentAPD = GetImplicitAPD();
     }
     if (in_descriptor == m_currentARD)
     {
         found = true;
-        m_currentARD = m_implicitARD.get();
+        m_currentARD = GetImplicitARD();
     }
     if (!found)
         throw ODBCInternalException(Msg::ODBC::ExplAppDescNotFound);

@@ -4,6 +4,9 @@
 
 #include "ODBC/Catalog/CatalogFunctionId.h"
 #include "ODBC/Descriptor/IDescriptorListener.h"
+#include "ODBC/Descriptor/ImplParamDescriptor.h"
+#include "ODBC/Descriptor/ImplRowDescriptor.h"
+#include "ODBC/Descriptor/ImplicitAppDescriptor.h"
 #include "ODBC/Handles/ObjectWithHandle.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "ODBC/QueryManager/IQueryStatement.h"
@@ -18,6 +21,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -42,9 +46,6 @@ class AppDescriptor;
 class AppDescriptorRecord;
 class Connection;
 class Descriptor;
-class ImplicitAppDescriptor;
-class ImplParamDescriptor;
-class ImplRowDescriptor;
 class QueryManager;
 class StatementAttributes;
 class StatementState;
@@ -83,10 +84,10 @@ public:
     /// ones; never null.
     AppDescriptor* GetARD() const override { return m_currentARD; }
     AppDescriptor* GetAPD() const override { return m_currentAPD; }
-    ImplParamDescriptor* GetIPD() const override { return m_ipd.get(); }
-    ImplRowDescriptor* GetIRD() const override { return m_ird.get(); }
-    ImplicitAppDescriptor* GetImplicitARD() const { return m_implicitARD.get(); }
-    ImplicitAppDescriptor* GetImplicitAPD() const { return m_implicitAPD.get(); }
+    ImplParamDescriptor* GetIPD() const override { return Pointer(m_ipd); }
+    ImplRowDescriptor* GetIRD() const override { return Pointer(m_ird); }
+    ImplicitAppDescriptor* GetImplicitARD() const { return Pointer(m_implicitARD); }
+    ImplicitAppDescriptor* GetImplicitAPD() const { return Pointer(m_implicitAPD); }
 
     /// Makes the descriptor the current ARD (APD): the statement stops listening to an explicit one it replaces and
     /// listens to a new explicit one. The caller checked that the descriptor may be used.
@@ -241,6 +242,11 @@ private:
 
     /// Makes the four implicit descriptors and registers each in the driver's maps.
     void InitializeDescriptors(Support::IMessageSource& in_messageSource);
+    template <typename Kind>
+    static Kind* Pointer(std::optional<Kind>& in_descriptor)
+    {
+        return in_descriptor ? &*in_descriptor : nullptr;
+    }
     /// Takes the implicit descriptors out of the driver's maps; never throws.
     void UnregisterDescriptors() noexcept;
     /// The statement's SQL_ATTR_USE_BOOKMARKS is on (read by the IRD).
@@ -255,10 +261,12 @@ private:
     std::unique_ptr<StatementAttributes> m_attributes;
     DiagManager m_diagManager;
     Support::ILogger* m_log; // the DSI statement's
-    std::unique_ptr<ImplParamDescriptor> m_ipd;
-    std::unique_ptr<ImplRowDescriptor> m_ird;
-    std::unique_ptr<ImplicitAppDescriptor> m_implicitAPD;
-    std::unique_ptr<ImplicitAppDescriptor> m_implicitARD;
+    // The implicit descriptors live in the statement: made in the constructor (empty only when it failed), handed
+    // out as non-const objects also by the const getters, as owning pointers would.
+    mutable std::optional<ImplParamDescriptor> m_ipd;
+    mutable std::optional<ImplRowDescriptor> m_ird;
+    mutable std::optional<ImplicitAppDescriptor> m_implicitAPD;
+    mutable std::optional<ImplicitAppDescriptor> m_implicitARD;
     AppDescriptor* m_currentARD;   // not owned: the implicit ARD or an explicit descriptor
     AppDescriptor* m_currentAPD;   // not owned: the implicit APD or an explicit descriptor
     bool m_isCancelRequested;      // SQLCancel asked; cleared when the next section starts
