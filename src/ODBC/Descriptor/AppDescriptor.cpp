@@ -33,12 +33,11 @@ AppDescriptor::AppDescriptor(IMessageSource* in_messageSource, ILogger* in_logge
                              CriticalSection& in_lock, Connection* in_parentConnection)
     : Descriptor(in_messageSource, in_logger, in_lock, in_parentConnection),
       m_dsiConnection(Internal::GetDSIConnectionOf(*in_parentConnection)), m_bookmarkSupported(in_bookmarkSupported),
-      m_capturedBindOffset(0), m_identity(), m_recordChangeCounters(1, 1), m_changeCounter(0)
+      m_capturedBindOffset(0), m_identity(), m_changeCounter(0)
 {
     uuid_gen(&m_identity);
-    m_records.resize(1);
     if (m_bookmarkSupported)
-        m_records[0] = std::make_unique<AppDescriptorRecord>(*m_dsiConnection, this, 0);
+        m_records.push_back(std::make_unique<AppDescriptorRecord>(*m_dsiConnection, this, 0));
     m_header.m_arraySize = 1;
 }
 
@@ -73,13 +72,22 @@ bool AppDescriptor::DynamicHasRecord(unsigned short in_recNumber) const
 
 std::uint64_t AppDescriptor::GetRecordChangeCounter(unsigned short in_recNumber) const
 {
-    return in_recNumber < m_recordChangeCounters.size() ? m_recordChangeCounters[in_recNumber] : 0;
+    if (in_recNumber < m_recordChangeCounters.size())
+        return m_recordChangeCounters[in_recNumber];
+    return 0 == in_recNumber ? 1 : 0;
+}
+
+void AppDescriptor::GrowCountersTo(unsigned short in_recNumber)
+{
+    if (m_recordChangeCounters.empty())
+        m_recordChangeCounters.assign(1, 1);
+    if (in_recNumber >= m_recordChangeCounters.size())
+        m_recordChangeCounters.resize(in_recNumber + 1u, 0);
 }
 
 void AppDescriptor::OnRecordChanged(unsigned short in_recNumber)
 {
-    if (in_recNumber >= m_recordChangeCounters.size())
-        m_recordChangeCounters.resize(in_recNumber + 1u, 0);
+    GrowCountersTo(in_recNumber);
     ++m_recordChangeCounters[in_recNumber];
     ++m_changeCounter;
 }
@@ -91,10 +99,14 @@ void AppDescriptor::CaptureBindOffset()
 
 const AppDescriptorRecord* AppDescriptor::GetRecordOrDefault(unsigned short in_recNumber) const
 {
-    if (in_recNumber >= m_records.size())
+    // Record 0 is always there to read, also before the first record is made.
+    if (0 != in_recNumber && in_recNumber >= m_records.size())
         throw NoDataException(Msg::ODBC::InvalidDescIndex);
-    if (const AppDescriptorRecord* record = m_records[in_recNumber].get())
-        return record;
+    if (in_recNumber < m_records.size())
+    {
+        if (const AppDescriptorRecord* record = m_records[in_recNumber].get())
+            return record;
+    }
     if (!m_defaultRecord)
         m_defaultRecord.emplace(*m_dsiConnection, nullptr, 0);
     return &*m_defaultRecord;
@@ -109,8 +121,7 @@ AppDescriptorRecord* AppDescriptor::GetRecord(unsigned short in_recNumber) const
 AppDescriptorRecord* AppDescriptor::FindOrCreateRecord(unsigned short in_recNumber)
 {
     std::unique_ptr<AppDescriptorRecord>& slot = GrowRecordsTo(m_records, in_recNumber);
-    if (in_recNumber >= m_recordChangeCounters.size())
-        m_recordChangeCounters.resize(in_recNumber + 1u, 0);
+    GrowCountersTo(in_recNumber);
     if (!slot)
     {
         slot = std::make_unique<AppDescriptorRecord>(*m_dsiConnection, this, in_recNumber);
