@@ -3,6 +3,7 @@
 #include "ODBC/Statement/Statement.h"
 
 #include "DSI/DSIDriverSingleton.h"
+#include "DSI/DSIStatement.h"
 #include "DSI/DSIMessageKeys.h"
 #include "DSI/Exceptions/OperationCanceledException.h"
 #include "DSI/IConnection.h"
@@ -44,10 +45,8 @@
 #include <sqlext.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <exception>
-#include <iterator>
 #include <new>
 #include <optional>
 #include <string>
@@ -65,22 +64,6 @@ namespace
 bool IsCharOrBinary(const TypeMetadata& in_metadata)
 {
     return in_metadata.IsBinaryType() || in_metadata.IsCharacterType() || in_metadata.IsWideCharacterType();
-}
-
-/// "SQL_CUR" and the handle in decimal, written as UTF-16 code units at once (one string, no conversion).
-ovrin_wstring DefaultCursorName(const void* in_handle)
-{
-    static constexpr char16_t PREFIX[] = u"SQL_CUR";
-    constexpr std::size_t PREFIX_LENGTH = std::size(PREFIX) - 1;
-    char digits[24];
-    const char* const end =
-        std::to_chars(digits, digits + sizeof(digits), reinterpret_cast<std::uintptr_t>(in_handle)).ptr;
-    char16_t text[PREFIX_LENGTH + sizeof(digits)];
-    std::copy(PREFIX, PREFIX + PREFIX_LENGTH, text);
-    std::size_t length = PREFIX_LENGTH;
-    for (const char* digit = digits; digit != end; ++digit)
-        text[length++] = static_cast<char16_t>(*digit);
-    return ovrin_wstring(text, static_cast<int>(length * sizeof(char16_t)), ENC_UTF_16LE);
 }
 
 /// Makes the descriptor in place with the statement's diagnostic settings and gives it its handle; one that cannot
@@ -108,7 +91,7 @@ Statement::Statement(Connection* in_connection)
                                                        ovrin_wstring::Empty(), ovrin_wstring::Empty()),
       m_log(in_connection->GetDSIConnection()->GetLog()), m_currentARD(nullptr), m_currentAPD(nullptr),
       m_isCancelRequested(false), m_isInCancelableFunction(false), m_postedTask(PostedTask::NONE),
-      m_preparedBySQLPrepare(false)
+      m_isCursorNameSet(false), m_preparedBySQLPrepare(false)
 {
     try
     {
@@ -327,6 +310,12 @@ void Statement::SetCursorName(const ovrin_wstring& in_name)
         throw ErrorException(DIAG_INVALID_CURSOR_NAME, ODBC_ERROR, Msg::ODBC::CursorNameBeginWithReservedPrefix);
     m_dsiStatement->NotifyCursorNameChange(in_name);
     m_cursorName = in_name;
+    m_isCursorNameSet = true;
+}
+
+ovrin_wstring Statement::GetCursorName() const
+{
+    return m_isCursorNameSet ? m_cursorName : DSI::DSIStatement::DefaultCursorName(GetHandle());
 }
 
 void Statement::CheckAndThrowCanceledOperation()
@@ -398,8 +387,8 @@ std::uint16_t Statement::GetCursorBehaviorAtEnd(short in_completionType) const
 
 void Statement::OnHandleSet()
 {
-    m_cursorName = DefaultCursorName(GetHandle());
-    m_dsiStatement->NotifyCursorNameChange(m_cursorName);
+    // The default cursor name is made when it is asked for.
+    m_dsiStatement->NotifyHandle(GetHandle());
 }
 
 bool Statement::IsSpecialAttrToSetOnStmt(int in_attribute)

@@ -128,7 +128,8 @@ public:
     std::uint16_t GetCursorBehaviorAtEnd(short in_completionType) const;
 
     /// The cursor name; no lock.
-    const Support::ovrin_wstring& GetCursorName() const { return m_cursorName; }
+    /// The name SQLSetCursorName gave, else the default name of the handle.
+    Support::ovrin_wstring GetCursorName() const;
     /// Under the statement lock: a name beginning with "SQL_CUR" or "SQLCUR" (case-sensitive) raises 34000
     /// "CursorNameBeginWithReservedPrefix" and keeps the old name; else the DSI statement hears of the name and it
     /// is kept. Length and uniqueness are the connection's to check.
@@ -280,7 +281,8 @@ private:
         WAITING_CANCELED
     };
     std::atomic<PostedTask> m_postedTask;
-    Support::ovrin_wstring m_cursorName;
+    Support::ovrin_wstring m_cursorName; // set by SQLSetCursorName; empty until then
+    bool m_isCursorNameSet;
     bool m_preparedBySQLPrepare; // the current query came from SQLPrepare
     Support::AutoPtr<DSI::IDataEngine> m_dataEngine;
     std::unique_ptr<QueryManager> m_queryManager;
