@@ -229,7 +229,7 @@ TEST_F(AppDescriptorTest, BeforeTheFirstRecord)
         const char* recordZeroType; // SQL_DESC_CONCISE_TYPE of record 0
     };
     const Case cases[] = {
-        {"implicit ARD", m_ard.get(), "99"},  // its bookmark record, SQL_C_DEFAULT
+        {"implicit ARD", m_ard.get(), "99"},    // its bookmark record, SQL_C_DEFAULT
         {"implicit APD", m_apd.get(), "07009"}, // no bookmark record
         {"explicit", m_explicit.get(), "99"},   // the bookmark record of a descriptor that may be an ARD
     };
@@ -256,6 +256,30 @@ TEST_F(AppDescriptorTest, BeforeTheFirstRecord)
             }
         }
     }
+}
+
+// The bookmark record of a new ARD is there before anything touched it: one record at every read, dropped like any.
+TEST_F(AppDescriptorTest, BookmarkRecordOfANewDescriptor)
+{
+    AppDescriptor* const descriptors[] = {m_ard.get(), m_explicit.get()};
+    for (AppDescriptor* descriptor : descriptors)
+    {
+        SCOPED_TRACE(descriptor->IsExplicit() ? "explicit" : "implicit ARD");
+        ASSERT_TRUE(descriptor->DynamicHasRecord(0));
+        AppDescriptorRecord* record = descriptor->GetRecord(0);
+        ASSERT_NE(nullptr, record);
+        EXPECT_EQ(record, descriptor->GetRecord(0));
+        EXPECT_EQ(1u, descriptor->GetRecordChangeCounter(0));
+        descriptor->DropRecord(0);
+        EXPECT_FALSE(descriptor->DynamicHasRecord(0));
+        EXPECT_EQ(2u, descriptor->GetRecordChangeCounter(0));
+        EXPECT_EQ(std::to_string(SQL_C_DEFAULT), Int16Field(*descriptor, 0, SQL_DESC_CONCISE_TYPE));
+    }
+    // Dropped before any read: gone as well.
+    auto fresh = std::make_unique<ImplicitAppDescriptor>(MessageSource(), nullptr, true, m_statementLock, &Conn());
+    fresh->DropRecord(0);
+    EXPECT_FALSE(fresh->DynamicHasRecord(0));
+    EXPECT_EQ(2u, fresh->GetRecordChangeCounter(0));
 }
 
 TEST_F(AppDescriptorTest, ReadOnlyAndUnknownFields)

@@ -3,8 +3,8 @@
 #include "ODBC/Statement/Statement.h"
 
 #include "DSI/DSIDriverSingleton.h"
-#include "DSI/DSIStatement.h"
 #include "DSI/DSIMessageKeys.h"
+#include "DSI/DSIStatement.h"
 #include "DSI/Exceptions/OperationCanceledException.h"
 #include "DSI/IConnection.h"
 #include "DSI/IDataEngine.h"

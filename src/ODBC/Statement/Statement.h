@@ -243,8 +243,7 @@ private:
 
     /// Makes the four implicit descriptors and registers each in the driver's maps.
     void InitializeDescriptors(Support::IMessageSource& in_messageSource);
-    template <typename Kind>
-    static Kind* Pointer(std::optional<Kind>& in_descriptor)
+    template <typename Kind> static Kind* Pointer(std::optional<Kind>& in_descriptor)
     {
         return in_descriptor ? &*in_descriptor : nullptr;
     }

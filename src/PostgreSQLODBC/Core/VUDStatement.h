@@ -28,8 +28,8 @@ public:
 
 private:
     Support::ovrin_wstring m_cursorName;
-    bool m_isCursorNameSet;  // m_cursorName was given
-    const void* m_handle;    // of the statement above; null until notified
+    bool m_isCursorNameSet; // m_cursorName was given
+    const void* m_handle;   // of the statement above; null until notified
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin
