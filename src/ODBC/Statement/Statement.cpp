@@ -98,7 +98,7 @@ Statement::Statement(Connection* in_connection)
         DSI::IConnection* dsiConnection = in_connection->GetDSIConnection();
         m_dsiStatement = dsiConnection->CreateStatement();
         m_log = m_dsiStatement->GetLog();
-        m_attributes.reset(new StatementAttributes(*this, *in_connection));
+        m_attributes.emplace(*this, *in_connection);
         m_dsiStatement->RegisterWarningListener(&m_diagManager);
         m_diagManager.InheritFrom(in_connection->GetDiagManager());
         InitializeDescriptors(*dsiConnection->GetMessageSource());

@@ -10,6 +10,7 @@
 #include "ODBC/Handles/ObjectWithHandle.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "ODBC/QueryManager/IQueryStatement.h"
+#include "ODBC/Statement/StatementAttributes.h"
 #include "ODBC/Task/ODBCTaskContainer.h"
 #include "Support/AutoPtr.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
@@ -47,7 +48,6 @@ class AppDescriptorRecord;
 class Connection;
 class Descriptor;
 class QueryManager;
-class StatementAttributes;
 class StatementState;
 
 /// The statement lock serialises the statement's operations and is lent to the implicit descriptors; the cancel
@@ -72,7 +72,7 @@ public:
     // Accessors; no lock.
     Connection* GetParentConnection() const override { return m_parentConnection; }
     DSI::IStatement* GetDSIStatement() const override { return m_dsiStatement.Get(); }
-    StatementAttributes* GetAttributes() const { return m_attributes.get(); }
+    StatementAttributes* GetAttributes() const { return Pointer(m_attributes); }
     /// The attribute store's value of the attribute (StatementAttributes::GetAttribute).
     Support::AttributeData* GetStatementAttribute(int in_attribute) override;
     DiagManager& GetDiagManager() override { return m_diagManager; }
@@ -243,9 +243,10 @@ private:
 
     /// Makes the four implicit descriptors and registers each in the driver's maps.
     void InitializeDescriptors(Support::IMessageSource& in_messageSource);
-    template <typename Kind> static Kind* Pointer(std::optional<Kind>& in_descriptor)
+    /// The object a member holds in place, null while it is empty.
+    template <typename Kind> static Kind* Pointer(std::optional<Kind>& in_member)
     {
-        return in_descriptor ? &*in_descriptor : nullptr;
+        return in_member ? &*in_member : nullptr;
     }
     /// Takes the implicit descriptors out of the driver's maps; never throws.
     void UnregisterDescriptors() noexcept;
@@ -258,7 +259,7 @@ private:
     // The locks come before the objects that borrow them.
     Support::TryableCriticalSection m_statementLock; // the statement's operations; lent to the implicit descriptors
     Support::CriticalSection m_cancelLock;           // the cancel flags, the current state and the query manager
-    std::unique_ptr<StatementAttributes> m_attributes;
+    mutable std::optional<StatementAttributes> m_attributes; // made in the constructor, mutable as the descriptors
     DiagManager m_diagManager;
     Support::ILogger* m_log; // the DSI statement's
     // The implicit descriptors live in the statement: made in the constructor (empty only when it failed), handed
