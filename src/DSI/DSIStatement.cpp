@@ -8,6 +8,9 @@
 #include "Support/ovrin_throw.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <iterator>
 
 namespace Ovrin
 {
@@ -122,6 +125,24 @@ bool DSIStatement::IsValueSupported(DSIStmtPropertyKey in_key, const AttributeDa
 }
 
 void DSIStatement::NotifyCursorNameChange(const ovrin_wstring&) {}
+
+void DSIStatement::NotifyHandle(const void*) {}
+
+ovrin_wstring DSIStatement::DefaultCursorName(const void* in_handle)
+{
+    // Written as UTF-16 code units at once: one string, no conversion.
+    static constexpr char16_t PREFIX[] = u"SQL_CUR";
+    constexpr std::size_t PREFIX_LENGTH = std::size(PREFIX) - 1;
+    char digits[24];
+    const char* const end =
+        std::to_chars(digits, digits + sizeof(digits), reinterpret_cast<std::uintptr_t>(in_handle)).ptr;
+    char16_t text[PREFIX_LENGTH + sizeof(digits)];
+    std::copy(PREFIX, PREFIX + PREFIX_LENGTH, text);
+    std::size_t length = PREFIX_LENGTH;
+    for (const char* digit = digits; digit != end; ++digit)
+        text[length++] = static_cast<char16_t>(*digit);
+    return ovrin_wstring(text, static_cast<int>(length * sizeof(char16_t)), ENC_UTF_16LE);
+}
 
 void DSIStatement::SetCustomProperty(std::int32_t in_key, AutoPtr<AttributeData> in_value)
 {

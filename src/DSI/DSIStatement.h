@@ -47,6 +47,10 @@ public:
     /// "DSIStmtPropLimitNotFound".
     bool IsValueSupported(DSIStmtPropertyKey in_key, const Support::AttributeData* in_value) override;
     void NotifyCursorNameChange(const Support::ovrin_wstring& in_cursorName) override;
+    void NotifyHandle(const void* in_handle) override;
+
+    /// "SQL_CUR" and the handle in decimal: the cursor name of a statement none was given.
+    static Support::ovrin_wstring DefaultCursorName(const void* in_handle);
 
     /// Deletes the value, then throws DSIException "CustomPropNotFound" with the key in decimal.
     void SetCustomProperty(std::int32_t in_key, Support::AutoPtr<Support::AttributeData> in_value) override;

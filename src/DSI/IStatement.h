@@ -61,6 +61,9 @@ public:
     virtual bool IsCustomProperty(std::int32_t in_key) = 0;
     virtual bool IsValueSupported(DSIStmtPropertyKey in_key, const Support::AttributeData* in_value) = 0;
     virtual void NotifyCursorNameChange(const Support::ovrin_wstring& in_cursorName) = 0;
+    /// The handle of the statement above, whose default cursor name (DSIStatement::DefaultCursorName) is the
+    /// statement's until NotifyCursorNameChange gives another.
+    virtual void NotifyHandle(const void* in_handle) = 0;
 
     /// Take the value, also when they fail.
     virtual void SetCustomProperty(std::int32_t in_key, Support::AutoPtr<Support::AttributeData> in_value) = 0;

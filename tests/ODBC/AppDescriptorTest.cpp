@@ -218,6 +218,70 @@ TEST_F(AppDescriptorTest, BookmarkRecord)
     EXPECT_TRUE(m_ard->DynamicHasRecord(0));
 }
 
+// A descriptor holds no record storage until its first record, and reads as it does once records came and went:
+// record 0 as the bookmark record or refused, record 1 and above no data, the bookmark record's counter at 1.
+TEST_F(AppDescriptorTest, BeforeTheFirstRecord)
+{
+    struct Case
+    {
+        const char* name;
+        AppDescriptor* descriptor;
+        const char* recordZeroType; // SQL_DESC_CONCISE_TYPE of record 0
+    };
+    const Case cases[] = {
+        {"implicit ARD", m_ard.get(), "99"},    // its bookmark record, SQL_C_DEFAULT
+        {"implicit APD", m_apd.get(), "07009"}, // no bookmark record
+        {"explicit", m_explicit.get(), "99"},   // the bookmark record of a descriptor that may be an ARD
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 2; ++round)
+        {
+            SCOPED_TRACE(0 == round ? "new" : "after a record came and went");
+            EXPECT_EQ(0, c.descriptor->GetCount());
+            EXPECT_EQ(c.recordZeroType, Int16Field(*c.descriptor, 0, SQL_DESC_CONCISE_TYPE));
+            EXPECT_EQ("no data", Int16Field(*c.descriptor, 1, SQL_DESC_CONCISE_TYPE));
+            EXPECT_FALSE(c.descriptor->DynamicHasRecord(1));
+            EXPECT_EQ(0u, c.descriptor->GetNumContiguousBoundRecords());
+            EXPECT_EQ(1u, c.descriptor->GetRecordChangeCounter(0));
+            if (0 == round)
+                EXPECT_EQ(0u, c.descriptor->GetRecordChangeCounter(1));
+            else
+                EXPECT_LT(0u, c.descriptor->GetRecordChangeCounter(1));
+            if (0 == round)
+            {
+                c.descriptor->SqlBindCol(1, SQL_C_SLONG, 4, m_buffer, m_lengths, m_lengths);
+                c.descriptor->DropRecord(1);
+            }
+        }
+    }
+}
+
+// The bookmark record of a new ARD is there before anything touched it: one record at every read, dropped like any.
+TEST_F(AppDescriptorTest, BookmarkRecordOfANewDescriptor)
+{
+    AppDescriptor* const descriptors[] = {m_ard.get(), m_explicit.get()};
+    for (AppDescriptor* descriptor : descriptors)
+    {
+        SCOPED_TRACE(descriptor->IsExplicit() ? "explicit" : "implicit ARD");
+        ASSERT_TRUE(descriptor->DynamicHasRecord(0));
+        AppDescriptorRecord* record = descriptor->GetRecord(0);
+        ASSERT_NE(nullptr, record);
+        EXPECT_EQ(record, descriptor->GetRecord(0));
+        EXPECT_EQ(1u, descriptor->GetRecordChangeCounter(0));
+        descriptor->DropRecord(0);
+        EXPECT_FALSE(descriptor->DynamicHasRecord(0));
+        EXPECT_EQ(2u, descriptor->GetRecordChangeCounter(0));
+        EXPECT_EQ(std::to_string(SQL_C_DEFAULT), Int16Field(*descriptor, 0, SQL_DESC_CONCISE_TYPE));
+    }
+    // Dropped before any read: gone as well.
+    auto fresh = std::make_unique<ImplicitAppDescriptor>(MessageSource(), nullptr, true, m_statementLock, &Conn());
+    fresh->DropRecord(0);
+    EXPECT_FALSE(fresh->DynamicHasRecord(0));
+    EXPECT_EQ(2u, fresh->GetRecordChangeCounter(0));
+}
+
 TEST_F(AppDescriptorTest, ReadOnlyAndUnknownFields)
 {
     struct Case

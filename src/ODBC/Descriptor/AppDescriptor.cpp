@@ -33,12 +33,9 @@ AppDescriptor::AppDescriptor(IMessageSource* in_messageSource, ILogger* in_logge
                              CriticalSection& in_lock, Connection* in_parentConnection)
     : Descriptor(in_messageSource, in_logger, in_lock, in_parentConnection),
       m_dsiConnection(Internal::GetDSIConnectionOf(*in_parentConnection)), m_bookmarkSupported(in_bookmarkSupported),
-      m_capturedBindOffset(0), m_identity(), m_recordChangeCounters(1, 1), m_changeCounter(0)
+      m_isBookmarkRecordPending(in_bookmarkSupported), m_capturedBindOffset(0), m_identity(), m_changeCounter(0)
 {
     uuid_gen(&m_identity);
-    m_records.resize(1);
-    if (m_bookmarkSupported)
-        m_records[0] = std::make_unique<AppDescriptorRecord>(*m_dsiConnection, this, 0);
     m_header.m_arraySize = 1;
 }
 
@@ -68,18 +65,40 @@ void AppDescriptor::RejectReadOnlyField(short in_fieldId) const
 
 bool AppDescriptor::DynamicHasRecord(unsigned short in_recNumber) const
 {
-    return in_recNumber < m_records.size() && m_records[in_recNumber];
+    if (in_recNumber < m_records.size() && m_records[in_recNumber])
+        return true;
+    return 0 == in_recNumber && m_isBookmarkRecordPending;
+}
+
+void AppDescriptor::MakePendingBookmarkRecord() const
+{
+    if (!m_isBookmarkRecordPending)
+        return;
+    if (m_records.empty())
+        m_records.resize(1);
+    // The descriptor is its records' owner whatever the constness of the read that makes it.
+    m_records[0] = std::make_unique<AppDescriptorRecord>(*m_dsiConnection, const_cast<AppDescriptor*>(this), 0);
+    m_isBookmarkRecordPending = false;
 }
 
 std::uint64_t AppDescriptor::GetRecordChangeCounter(unsigned short in_recNumber) const
 {
-    return in_recNumber < m_recordChangeCounters.size() ? m_recordChangeCounters[in_recNumber] : 0;
+    if (in_recNumber < m_recordChangeCounters.size())
+        return m_recordChangeCounters[in_recNumber];
+    return 0 == in_recNumber ? 1 : 0;
+}
+
+void AppDescriptor::GrowCountersTo(unsigned short in_recNumber)
+{
+    if (m_recordChangeCounters.empty())
+        m_recordChangeCounters.assign(1, 1);
+    if (in_recNumber >= m_recordChangeCounters.size())
+        m_recordChangeCounters.resize(in_recNumber + 1u, 0);
 }
 
 void AppDescriptor::OnRecordChanged(unsigned short in_recNumber)
 {
-    if (in_recNumber >= m_recordChangeCounters.size())
-        m_recordChangeCounters.resize(in_recNumber + 1u, 0);
+    GrowCountersTo(in_recNumber);
     ++m_recordChangeCounters[in_recNumber];
     ++m_changeCounter;
 }
@@ -91,10 +110,16 @@ void AppDescriptor::CaptureBindOffset()
 
 const AppDescriptorRecord* AppDescriptor::GetRecordOrDefault(unsigned short in_recNumber) const
 {
-    if (in_recNumber >= m_records.size())
+    // Record 0 is always there to read, also before the first record is made.
+    if (0 == in_recNumber)
+        MakePendingBookmarkRecord();
+    else if (in_recNumber >= m_records.size())
         throw NoDataException(Msg::ODBC::InvalidDescIndex);
-    if (const AppDescriptorRecord* record = m_records[in_recNumber].get())
-        return record;
+    if (in_recNumber < m_records.size())
+    {
+        if (const AppDescriptorRecord* record = m_records[in_recNumber].get())
+            return record;
+    }
     if (!m_defaultRecord)
         m_defaultRecord.emplace(*m_dsiConnection, nullptr, 0);
     return &*m_defaultRecord;
@@ -103,14 +128,17 @@ const AppDescriptorRecord* AppDescriptor::GetRecordOrDefault(unsigned short in_r
 AppDescriptorRecord* AppDescriptor::GetRecord(unsigned short in_recNumber) const
 {
     OVRIN_ASSERT(DynamicHasRecord(in_recNumber));
+    if (0 == in_recNumber)
+        MakePendingBookmarkRecord();
     return m_records[in_recNumber].get();
 }
 
 AppDescriptorRecord* AppDescriptor::FindOrCreateRecord(unsigned short in_recNumber)
 {
+    if (0 == in_recNumber)
+        MakePendingBookmarkRecord();
     std::unique_ptr<AppDescriptorRecord>& slot = GrowRecordsTo(m_records, in_recNumber);
-    if (in_recNumber >= m_recordChangeCounters.size())
-        m_recordChangeCounters.resize(in_recNumber + 1u, 0);
+    GrowCountersTo(in_recNumber);
     if (!slot)
     {
         slot = std::make_unique<AppDescriptorRecord>(*m_dsiConnection, this, in_recNumber);
@@ -141,9 +169,9 @@ void AppDescriptor::GetField(IWarningListener* in_listener, unsigned short in_re
         return GetRecordOrDefault(in_recNumber)
             ->GetField(in_listener, in_fieldId, out_value, in_bufferLength, out_stringLength, in_lengthsInChars);
     }
-    if (DynamicHasRecord(in_recNumber) && m_records[in_recNumber]->IsCustomField(in_fieldId))
-        return m_records[in_recNumber]->GetCustomField(in_listener, in_fieldId, out_value, in_bufferLength,
-                                                       out_stringLength, in_lengthsInChars);
+    if (DynamicHasRecord(in_recNumber) && GetRecord(in_recNumber)->IsCustomField(in_fieldId))
+        return GetRecord(in_recNumber)
+            ->GetCustomField(in_listener, in_fieldId, out_value, in_bufferLength, out_stringLength, in_lengthsInChars);
     ThrowUnknownField();
 }
 
@@ -171,8 +199,8 @@ void AppDescriptor::SetDescField(unsigned short in_recNumber, short in_fieldId, 
     if (IsSupportedHeaderField(in_fieldId) || IsAppRecordField(in_fieldId))
         return Descriptor::SetDescField(in_recNumber, in_fieldId, in_value, in_bufferLength);
     CriticalSectionLock lock(GetCriticalSection());
-    if (DynamicHasRecord(in_recNumber) && m_records[in_recNumber]->IsCustomField(in_fieldId))
-        return m_records[in_recNumber]->SetCustomField(&GetDiagManager(), in_fieldId, in_value, in_bufferLength);
+    if (DynamicHasRecord(in_recNumber) && GetRecord(in_recNumber)->IsCustomField(in_fieldId))
+        return GetRecord(in_recNumber)->SetCustomField(&GetDiagManager(), in_fieldId, in_value, in_bufferLength);
     ThrowUnknownField();
 }
 
@@ -193,6 +221,8 @@ void AppDescriptor::SqlBindCol(unsigned short in_column, short in_cType, long in
 void AppDescriptor::DropRecord(unsigned short in_recNumber)
 {
     CriticalSectionLock lock(GetCriticalSection());
+    if (0 == in_recNumber)
+        MakePendingBookmarkRecord();
     if (DropRecordFrom(m_records, in_recNumber))
         OnRecordChanged(in_recNumber);
 }

@@ -90,18 +90,29 @@ public:
     std::uint16_t GetCount() const { return m_header.m_count; }
     bool IsBookmarkSupported() const { return m_bookmarkSupported; }
 
+protected:
+    /// Makes the bookmark record that a descriptor supporting bookmarks has from the start; reads and writes of
+    /// record 0 call it, so it is made at its first use.
+    void MakePendingBookmarkRecord() const;
+
 private:
     /// Destroys the records above the new count and moves the counters of those numbers.
     void ResizeRecords(std::uint16_t in_count);
+    /// Makes the counters reach the record number, the bookmark record's starting at 1.
+    void GrowCountersTo(unsigned short in_recNumber);
 
-    DSI::IConnection* m_dsiConnection;                           // not owned
-    std::vector<std::unique_ptr<AppDescriptorRecord>> m_records; // index = record number, null without a record
-    mutable std::optional<AppDescriptorRecord> m_defaultRecord;  // answers reads of numbers without a record; made
-                                                                 // at the first such read
+    DSI::IConnection* m_dsiConnection; // not owned
+    // Index = record number, null without a record; empty until a record is made. Mutable for the bookmark record,
+    // which reads make at its first use.
+    mutable std::vector<std::unique_ptr<AppDescriptorRecord>> m_records;
+    mutable std::optional<AppDescriptorRecord> m_defaultRecord; // answers reads of numbers without a record; made
+                                                                // at the first such read
     bool m_bookmarkSupported;
+    mutable bool m_isBookmarkRecordPending; // the bookmark record is there but not made yet
     std::int64_t m_capturedBindOffset;
     UUID m_identity;
-    std::vector<std::uint64_t> m_recordChangeCounters; // index = record number
+    std::vector<std::uint64_t> m_recordChangeCounters; // index = record number; empty until a record changes
+                                                       // (then the bookmark record's is 1 and the others' 0)
     std::uint64_t m_changeCounter;
 };
 } // namespace ODBC

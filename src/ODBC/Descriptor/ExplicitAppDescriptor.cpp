@@ -17,6 +17,8 @@ ExplicitAppDescriptor::ExplicitAppDescriptor(IMessageSource* in_messageSource, I
     : AppDescriptor(in_messageSource, in_logger, true, m_ownLock, in_connection)
 {
     m_header.m_allocType = SQL_DESC_ALLOC_USER;
+    // Made at once: the statements that share this descriptor read its records under their own locks.
+    MakePendingBookmarkRecord();
 }
 
 ExplicitAppDescriptor::~ExplicitAppDescriptor()

@@ -69,7 +69,6 @@ ImplParamDescriptor::ImplParamDescriptor(IMessageSource* in_messageSource, ILogg
       m_defaultRecordVersion(GetDiagManager().GetODBCVersion()), m_callbackState(NOT_IN_POPULATE_OR_UPDATE_PARAMETERS),
       m_numParameters(0)
 {
-    m_records.resize(1);
     m_header.m_allocType = SQL_DESC_ALLOC_AUTO;
     m_header.m_count = 0;
     m_header.m_arrayStatusPtr = nullptr;
@@ -129,10 +128,14 @@ ImplParamDescriptorRecord* ImplParamDescriptor::FindOrCreateRecord(unsigned shor
 const ImplParamDescriptorRecord* ImplParamDescriptor::GetRecordOrDefault(unsigned short in_recNumber) const
 {
     CriticalSectionLock lock(GetCriticalSection());
-    if (in_recNumber >= m_records.size())
+    // Record 0 is always there to read, also before the first record is made.
+    if (0 != in_recNumber && in_recNumber >= m_records.size())
         throw ErrorException(DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::InvalidDescIndex);
-    if (const ImplParamDescriptorRecord* record = m_records[in_recNumber].get())
-        return record;
+    if (in_recNumber < m_records.size())
+    {
+        if (const ImplParamDescriptorRecord* record = m_records[in_recNumber].get())
+            return record;
+    }
     if (!m_defaultRecord)
         m_defaultRecord.emplace(*Internal::GetDSIConnectionOf(*GetParentConnection()), 0, m_defaultRecordVersion);
     return &*m_defaultRecord;
@@ -262,7 +265,6 @@ void ImplParamDescriptor::DropRecords()
 {
     CriticalSectionLock lock(GetCriticalSection());
     m_records.clear();
-    m_records.resize(1);
     m_header.m_count = 0;
     m_header.m_allocType = SQL_DESC_ALLOC_AUTO;
 }
@@ -452,6 +454,8 @@ void ImplParamDescriptor::UpdateParameters(DSI::IQueryExecutor& in_executor, uns
     CriticalSectionLock lock(GetCriticalSection());
     OVRIN_ASSERT_MSG(NOT_IN_POPULATE_OR_UPDATE_PARAMETERS == m_callbackState,
                      "NOT_IN_POPULATE_OR_UPDATE_PARAMETERS == m_callbackState");
+    if (0 == in_numParams)
+        return;
     OVRIN_ASSERT_MSG(in_numParams < m_records.size(), "in_numParams < m_records.size()");
     const auto begin = m_records.begin() + 1;
     const auto end = begin + in_numParams;

@@ -105,7 +105,8 @@ private:
     /// Checks record n (which must exist) against its own metadata.
     void CheckRecordConsistency(unsigned short in_recNumber);
 
-    std::vector<std::unique_ptr<ImplParamDescriptorRecord>> m_records; // index = record number; slot 0 stays empty
+    std::vector<std::unique_ptr<ImplParamDescriptorRecord>> m_records; // index = record number; slot 0 stays empty;
+                                                                       // empty until a record is made
     // Answers reads of fields without a record; made at the first such read, in the ODBC version the descriptor had
     // when it was made.
     mutable std::optional<ImplParamDescriptorRecord> m_defaultRecord;

@@ -281,6 +281,14 @@ void DiagManager::SetLocale(const std::string& in_locale)
     m_truncationWarningCached = false;
 }
 
+void DiagManager::InheritFrom(const DiagManager& in_parent)
+{
+    m_locale = in_parent.GetLocale();
+    m_isLocaleKnown.store(true, std::memory_order_release);
+    m_truncationWarningCached = false;
+    m_odbcVersion.store(in_parent.GetODBCVersion(), std::memory_order_relaxed);
+}
+
 const ovrin_wstring& DiagManager::GetCachedTruncationWarning()
 {
     CriticalSectionLock lock(m_criticalSection);

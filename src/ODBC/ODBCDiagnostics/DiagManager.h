@@ -96,6 +96,10 @@ public:
     /// A new locale drops the cached truncation text.
     void SetLocale(const std::string& in_locale) override;
 
+    /// Takes the locale and the ODBC version of the handle this one is made under, without this manager's lock:
+    /// only for a manager no other thread can reach yet (of a handle being made).
+    void InheritFrom(const DiagManager& in_parent);
+
     /// Posts one truncation warning per cell (row numbers not mapped), all sharing the cached text.
     void PostTruncationWarnings(const CellCoordinate* in_truncatedCells, std::size_t in_count);
 

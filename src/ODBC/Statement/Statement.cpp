@@ -4,6 +4,7 @@
 
 #include "DSI/DSIDriverSingleton.h"
 #include "DSI/DSIMessageKeys.h"
+#include "DSI/DSIStatement.h"
 #include "DSI/Exceptions/OperationCanceledException.h"
 #include "DSI/IConnection.h"
 #include "DSI/IDataEngine.h"
@@ -44,13 +45,12 @@
 #include <sqlext.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <exception>
-#include <iterator>
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Ovrin
 {
@@ -66,32 +66,23 @@ bool IsCharOrBinary(const TypeMetadata& in_metadata)
     return in_metadata.IsBinaryType() || in_metadata.IsCharacterType() || in_metadata.IsWideCharacterType();
 }
 
-/// "SQL_CUR" and the handle in decimal, written as UTF-16 code units at once (one string, no conversion).
-ovrin_wstring DefaultCursorName(const void* in_handle)
+/// Makes the descriptor in place with the statement's diagnostic settings and gives it its handle; one that cannot
+/// be registered is destroyed here.
+template <typename Descriptor, typename Register, typename... Arguments>
+void Registered(std::optional<Descriptor>& out_descriptor, const DiagManager& in_statementDiagnostics,
+                Register&& in_register, Arguments&&... in_arguments)
 {
-    static constexpr char16_t PREFIX[] = u"SQL_CUR";
-    constexpr std::size_t PREFIX_LENGTH = std::size(PREFIX) - 1;
-    char digits[24];
-    const char* const end =
-        std::to_chars(digits, digits + sizeof(digits), reinterpret_cast<std::uintptr_t>(in_handle)).ptr;
-    char16_t text[PREFIX_LENGTH + sizeof(digits)];
-    std::copy(PREFIX, PREFIX + PREFIX_LENGTH, text);
-    std::size_t length = PREFIX_LENGTH;
-    for (const char* digit = digits; digit != end; ++digit)
-        text[length++] = static_cast<char16_t>(*digit);
-    return ovrin_wstring(text, static_cast<int>(length * sizeof(char16_t)), ENC_UTF_16LE);
-}
-
-/// Gives the descriptor its handle; one that cannot be registered is deleted here.
-template <typename Descriptor, typename Register>
-std::unique_ptr<Descriptor> Registered(Descriptor* in_descriptor, const DiagManager& in_statementDiagnostics,
-                                       Register&& in_register)
-{
-    std::unique_ptr<Descriptor> descriptor(in_descriptor);
-    descriptor->GetDiagManager().SetLocale(in_statementDiagnostics.GetLocale());
-    descriptor->GetDiagManager().SetODBCVersion(in_statementDiagnostics.GetODBCVersion());
-    in_register(descriptor.get());
-    return descriptor;
+    Descriptor& descriptor = out_descriptor.emplace(std::forward<Arguments>(in_arguments)...);
+    descriptor.GetDiagManager().InheritFrom(in_statementDiagnostics);
+    try
+    {
+        in_register(&descriptor);
+    }
+    catch (...)
+    {
+        out_descriptor.reset();
+        throw;
+    }
 }
 } // namespace
 
@@ -100,17 +91,16 @@ Statement::Statement(Connection* in_connection)
                                                        ovrin_wstring::Empty(), ovrin_wstring::Empty()),
       m_log(in_connection->GetDSIConnection()->GetLog()), m_currentARD(nullptr), m_currentAPD(nullptr),
       m_isCancelRequested(false), m_isInCancelableFunction(false), m_postedTask(PostedTask::NONE),
-      m_preparedBySQLPrepare(false)
+      m_isCursorNameSet(false), m_preparedBySQLPrepare(false)
 {
     try
     {
         DSI::IConnection* dsiConnection = in_connection->GetDSIConnection();
         m_dsiStatement = dsiConnection->CreateStatement();
         m_log = m_dsiStatement->GetLog();
-        m_attributes.reset(new StatementAttributes(*this, *in_connection));
+        m_attributes.emplace(*this, *in_connection);
         m_dsiStatement->RegisterWarningListener(&m_diagManager);
-        m_diagManager.SetLocale(in_connection->GetDiagManager().GetLocale());
-        m_diagManager.SetODBCVersion(in_connection->GetDiagManager().GetODBCVersion());
+        m_diagManager.InheritFrom(in_connection->GetDiagManager());
         InitializeDescriptors(*dsiConnection->GetMessageSource());
         m_currentState.reset(new StatementState1(*this));
         if (in_connection->GetStatementExecutionMode())
@@ -157,21 +147,17 @@ Statement::~Statement()
 void Statement::InitializeDescriptors(IMessageSource& in_messageSource)
 {
     Driver* driver = Driver::GetDriverUnchecked();
-    m_ipd = Registered(new ImplParamDescriptor(&in_messageSource, m_log, m_statementLock, m_parentConnection),
-                       m_diagManager,
-                       [driver](Descriptor* in_descriptor) { driver->RegisterImplDescriptor(in_descriptor); });
-    m_ird = Registered(new ImplRowDescriptor(&in_messageSource, m_log, m_statementLock, m_parentConnection,
-                                             [this]() { return AreBookmarksOn(); }),
-                       m_diagManager,
-                       [driver](Descriptor* in_descriptor) { driver->RegisterImplDescriptor(in_descriptor); });
-    m_implicitAPD = Registered(
-        new ImplicitAppDescriptor(&in_messageSource, m_log, false, m_statementLock, m_parentConnection), m_diagManager,
-        [driver](AppDescriptor* in_descriptor) { driver->RegisterAppDescriptor(in_descriptor); });
-    m_implicitARD = Registered(
-        new ImplicitAppDescriptor(&in_messageSource, m_log, true, m_statementLock, m_parentConnection), m_diagManager,
-        [driver](AppDescriptor* in_descriptor) { driver->RegisterAppDescriptor(in_descriptor); });
-    m_currentARD = m_implicitARD.get();
-    m_currentAPD = m_implicitAPD.get();
+    const auto implementation = [driver](Descriptor* in_descriptor) { driver->RegisterImplDescriptor(in_descriptor); };
+    const auto application = [driver](AppDescriptor* in_descriptor) { driver->RegisterAppDescriptor(in_descriptor); };
+    Registered(m_ipd, m_diagManager, implementation, &in_messageSource, m_log, m_statementLock, m_parentConnection);
+    Registered(m_ird, m_diagManager, implementation, &in_messageSource, m_log, m_statementLock, m_parentConnection,
+               [this]() { return AreBookmarksOn(); });
+    Registered(m_implicitAPD, m_diagManager, application, &in_messageSource, m_log, false, m_statementLock,
+               m_parentConnection);
+    Registered(m_implicitARD, m_diagManager, application, &in_messageSource, m_log, true, m_statementLock,
+               m_parentConnection);
+    m_currentARD = GetImplicitARD();
+    m_currentAPD = GetImplicitAPD();
 }
 
 void Statement::UnregisterDescriptors() noexcept
@@ -225,12 +211,12 @@ void Statement::SetAPDExplicitDescriptor(AppDescriptor* in_descriptor)
 
 bool Statement::IsOriginalImplicitARD(const AppDescriptor* in_descriptor) const
 {
-    return in_descriptor == m_implicitARD.get();
+    return in_descriptor == GetImplicitARD();
 }
 
 bool Statement::IsOriginalImplicitAPD(const AppDescriptor* in_descriptor) const
 {
-    return in_descriptor == m_implicitAPD.get();
+    return in_descriptor == GetImplicitAPD();
 }
 
 void Statement::DropDescriptor(Descriptor* in_descriptor)
@@ -241,12 +227,12 @@ void Statement::DropDescriptor(Descriptor* in_descriptor)
     if (in_descriptor == m_currentAPD)
     {
         found = true;
-        m_currentAPD = m_implicitAPD.get();
+        m_currentAPD = GetImplicitAPD();
     }
     if (in_descriptor == m_currentARD)
     {
         found = true;
-        m_currentARD = m_implicitARD.get();
+        m_currentARD = GetImplicitARD();
     }
     if (!found)
         throw ODBCInternalException(Msg::ODBC::ExplAppDescNotFound);
@@ -324,6 +310,12 @@ void Statement::SetCursorName(const ovrin_wstring& in_name)
         throw ErrorException(DIAG_INVALID_CURSOR_NAME, ODBC_ERROR, Msg::ODBC::CursorNameBeginWithReservedPrefix);
     m_dsiStatement->NotifyCursorNameChange(in_name);
     m_cursorName = in_name;
+    m_isCursorNameSet = true;
+}
+
+ovrin_wstring Statement::GetCursorName() const
+{
+    return m_isCursorNameSet ? m_cursorName : DSI::DSIStatement::DefaultCursorName(GetHandle());
 }
 
 void Statement::CheckAndThrowCanceledOperation()
@@ -395,8 +387,8 @@ std::uint16_t Statement::GetCursorBehaviorAtEnd(short in_completionType) const
 
 void Statement::OnHandleSet()
 {
-    m_cursorName = DefaultCursorName(GetHandle());
-    m_dsiStatement->NotifyCursorNameChange(m_cursorName);
+    // The default cursor name is made when it is asked for.
+    m_dsiStatement->NotifyHandle(GetHandle());
 }
 
 bool Statement::IsSpecialAttrToSetOnStmt(int in_attribute)

@@ -4,9 +4,13 @@
 
 #include "ODBC/Catalog/CatalogFunctionId.h"
 #include "ODBC/Descriptor/IDescriptorListener.h"
+#include "ODBC/Descriptor/ImplParamDescriptor.h"
+#include "ODBC/Descriptor/ImplRowDescriptor.h"
+#include "ODBC/Descriptor/ImplicitAppDescriptor.h"
 #include "ODBC/Handles/ObjectWithHandle.h"
 #include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "ODBC/QueryManager/IQueryStatement.h"
+#include "ODBC/Statement/StatementAttributes.h"
 #include "ODBC/Task/ODBCTaskContainer.h"
 #include "Support/AutoPtr.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
@@ -18,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -42,11 +47,7 @@ class AppDescriptor;
 class AppDescriptorRecord;
 class Connection;
 class Descriptor;
-class ImplicitAppDescriptor;
-class ImplParamDescriptor;
-class ImplRowDescriptor;
 class QueryManager;
-class StatementAttributes;
 class StatementState;
 
 /// The statement lock serialises the statement's operations and is lent to the implicit descriptors; the cancel
@@ -71,7 +72,7 @@ public:
     // Accessors; no lock.
     Connection* GetParentConnection() const override { return m_parentConnection; }
     DSI::IStatement* GetDSIStatement() const override { return m_dsiStatement.Get(); }
-    StatementAttributes* GetAttributes() const { return m_attributes.get(); }
+    StatementAttributes* GetAttributes() const { return Pointer(m_attributes); }
     /// The attribute store's value of the attribute (StatementAttributes::GetAttribute).
     Support::AttributeData* GetStatementAttribute(int in_attribute) override;
     DiagManager& GetDiagManager() override { return m_diagManager; }
@@ -83,10 +84,10 @@ public:
     /// ones; never null.
     AppDescriptor* GetARD() const override { return m_currentARD; }
     AppDescriptor* GetAPD() const override { return m_currentAPD; }
-    ImplParamDescriptor* GetIPD() const override { return m_ipd.get(); }
-    ImplRowDescriptor* GetIRD() const override { return m_ird.get(); }
-    ImplicitAppDescriptor* GetImplicitARD() const { return m_implicitARD.get(); }
-    ImplicitAppDescriptor* GetImplicitAPD() const { return m_implicitAPD.get(); }
+    ImplParamDescriptor* GetIPD() const override { return Pointer(m_ipd); }
+    ImplRowDescriptor* GetIRD() const override { return Pointer(m_ird); }
+    ImplicitAppDescriptor* GetImplicitARD() const { return Pointer(m_implicitARD); }
+    ImplicitAppDescriptor* GetImplicitAPD() const { return Pointer(m_implicitAPD); }
 
     /// Makes the descriptor the current ARD (APD): the statement stops listening to an explicit one it replaces and
     /// listens to a new explicit one. The caller checked that the descriptor may be used.
@@ -127,7 +128,8 @@ public:
     std::uint16_t GetCursorBehaviorAtEnd(short in_completionType) const;
 
     /// The cursor name; no lock.
-    const Support::ovrin_wstring& GetCursorName() const { return m_cursorName; }
+    /// The name SQLSetCursorName gave, else the default name of the handle.
+    Support::ovrin_wstring GetCursorName() const;
     /// Under the statement lock: a name beginning with "SQL_CUR" or "SQLCUR" (case-sensitive) raises 34000
     /// "CursorNameBeginWithReservedPrefix" and keeps the old name; else the DSI statement hears of the name and it
     /// is kept. Length and uniqueness are the connection's to check.
@@ -241,6 +243,11 @@ private:
 
     /// Makes the four implicit descriptors and registers each in the driver's maps.
     void InitializeDescriptors(Support::IMessageSource& in_messageSource);
+    /// The object a member holds in place, null while it is empty.
+    template <typename Kind> static Kind* Pointer(std::optional<Kind>& in_member)
+    {
+        return in_member ? &*in_member : nullptr;
+    }
     /// Takes the implicit descriptors out of the driver's maps; never throws.
     void UnregisterDescriptors() noexcept;
     /// The statement's SQL_ATTR_USE_BOOKMARKS is on (read by the IRD).
@@ -252,13 +259,15 @@ private:
     // The locks come before the objects that borrow them.
     Support::TryableCriticalSection m_statementLock; // the statement's operations; lent to the implicit descriptors
     Support::CriticalSection m_cancelLock;           // the cancel flags, the current state and the query manager
-    std::unique_ptr<StatementAttributes> m_attributes;
+    mutable std::optional<StatementAttributes> m_attributes; // made in the constructor, mutable as the descriptors
     DiagManager m_diagManager;
     Support::ILogger* m_log; // the DSI statement's
-    std::unique_ptr<ImplParamDescriptor> m_ipd;
-    std::unique_ptr<ImplRowDescriptor> m_ird;
-    std::unique_ptr<ImplicitAppDescriptor> m_implicitAPD;
-    std::unique_ptr<ImplicitAppDescriptor> m_implicitARD;
+    // The implicit descriptors live in the statement: made in the constructor (empty only when it failed), handed
+    // out as non-const objects also by the const getters, as owning pointers would.
+    mutable std::optional<ImplParamDescriptor> m_ipd;
+    mutable std::optional<ImplRowDescriptor> m_ird;
+    mutable std::optional<ImplicitAppDescriptor> m_implicitAPD;
+    mutable std::optional<ImplicitAppDescriptor> m_implicitARD;
     AppDescriptor* m_currentARD;   // not owned: the implicit ARD or an explicit descriptor
     AppDescriptor* m_currentAPD;   // not owned: the implicit APD or an explicit descriptor
     bool m_isCancelRequested;      // SQLCancel asked; cleared when the next section starts
@@ -272,7 +281,8 @@ private:
         WAITING_CANCELED
     };
     std::atomic<PostedTask> m_postedTask;
-    Support::ovrin_wstring m_cursorName;
+    Support::ovrin_wstring m_cursorName; // set by SQLSetCursorName; empty until then
+    bool m_isCursorNameSet;
     bool m_preparedBySQLPrepare; // the current query came from SQLPrepare
     Support::AutoPtr<DSI::IDataEngine> m_dataEngine;
     std::unique_ptr<QueryManager> m_queryManager;

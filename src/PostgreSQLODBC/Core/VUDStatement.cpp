@@ -10,7 +10,8 @@ namespace Ovrin
 namespace PostgreSQLODBC
 {
 VUDStatement::VUDStatement(DSI::IConnection* in_connection)
-    : DSIStatement(in_connection, true), m_cursorName(Support::ovrin_wstring::Empty())
+    : DSIStatement(in_connection, true), m_cursorName(Support::ovrin_wstring::Empty()), m_isCursorNameSet(false),
+      m_handle(nullptr)
 {
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, "VUDStatement", "VUDStatement");
 }
@@ -27,6 +28,19 @@ void VUDStatement::NotifyCursorNameChange(const Support::ovrin_wstring& in_curso
 {
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, "VUDStatement", "NotifyCursorNameChange");
     m_cursorName = in_cursorName;
+    m_isCursorNameSet = true;
+}
+
+void VUDStatement::NotifyHandle(const void* in_handle)
+{
+    m_handle = in_handle;
+}
+
+Support::ovrin_wstring VUDStatement::GetCursorName() const
+{
+    if (m_isCursorNameSet || !m_handle)
+        return m_cursorName;
+    return DefaultCursorName(m_handle);
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

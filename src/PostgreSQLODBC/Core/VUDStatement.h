@@ -20,12 +20,16 @@ public:
 
     /// Keeps the name for the data engine.
     void NotifyCursorNameChange(const Support::ovrin_wstring& in_cursorName) override;
+    /// Keeps the handle whose default cursor name is the statement's until one is set.
+    void NotifyHandle(const void* in_handle) override;
 
-    /// Empty until a name is set.
-    const Support::ovrin_wstring& GetCursorName() const { return m_cursorName; }
+    /// The name set last, else the default name of the handle; empty without either.
+    Support::ovrin_wstring GetCursorName() const;
 
 private:
     Support::ovrin_wstring m_cursorName;
+    bool m_isCursorNameSet; // m_cursorName was given
+    const void* m_handle;   // of the statement above; null until notified
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

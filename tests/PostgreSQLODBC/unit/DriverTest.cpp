@@ -30,7 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <string>
 
 #include <sqlext.h>
 #include <unistd.h>
@@ -106,7 +108,14 @@ TEST_F(VUDDriverTest, EnvironmentAndStatement)
     AutoPtr<DSI::IStatement> statement = connection->CreateStatement();
     VUDStatement& vudStatement = dynamic_cast<VUDStatement&>(*statement);
     EXPECT_TRUE(vudStatement.GetCursorName().IsEmpty());
+    // The handle's default name until one is set; the name set then, whatever handle came.
+    int handle = 0;
+    statement->NotifyHandle(&handle);
+    EXPECT_EQ("SQL_CUR" + std::to_string(reinterpret_cast<std::uintptr_t>(&handle)),
+              vudStatement.GetCursorName().GetAsUTF8());
     statement->NotifyCursorNameChange(ovrin_wstring(L"C1"));
+    EXPECT_EQ("C1", vudStatement.GetCursorName().GetAsUTF8());
+    statement->NotifyHandle(&handle);
     EXPECT_EQ("C1", vudStatement.GetCursorName().GetAsUTF8());
 
     // The statement's data engine takes its execution number from the connection's session: a connection that is
