@@ -7,6 +7,7 @@
 #include "Support/qel-tools/ident.h"
 
 #include <sql.h>
+#include <sqlext.h>
 
 #include <cstdint>
 #include <memory>
@@ -196,6 +197,17 @@ private:
     bool UsesMultipart(std::uint16_t in_column, std::int16_t in_cType) const;
 
     // The steps of GetData.
+    /// The steady read: the column read before with the same explicit C type and BufferLength (not 0) through its
+    /// fixed-width converter, on a new value of the row, where the general path changes nothing but the target.
+    bool IsRepeatedFixedWidthRead(std::uint16_t in_column, const GetDataCache& in_cache, std::int16_t in_targetType,
+                                  std::int64_t in_bufferLength) const
+    {
+        return in_cache.cType == in_targetType && in_cache.bufferLength == in_bufferLength && in_cache.valid &&
+               !in_cache.ardSynchronised && in_cache.fixedWidth && 0 != in_bufferLength &&
+               SQL_C_DEFAULT != in_targetType && SQL_ARD_TYPE != in_targetType && !in_cache.cData.IsNull() &&
+               !(m_getDataDoneOnRow && m_lastGetDataColumn == in_column) &&
+               (!m_columns[in_column - 1u].partsCapable || !UsesMultipart(in_column, in_targetType));
+    }
     /// The column's C data made the explicit target type (SQL_C_CHAR takes the buffer length as its length); true
     /// when its converter must be built anew or re-pointed.
     bool ChooseGetDataCData(GetDataCache& io_cache, std::int16_t in_targetType, std::int64_t in_bufferLength);
