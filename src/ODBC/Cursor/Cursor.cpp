@@ -429,6 +429,11 @@ std::uint16_t Cursor::FetchRow(std::uint64_t in_rowInRowset)
 
 void Cursor::CheckForGetDataErrors(std::uint16_t in_column)
 {
+    CheckGetDataColumn(in_column);
+}
+
+void Cursor::RefuseGetDataColumn(std::uint16_t in_column)
+{
     if (0 == in_column)
     {
         OVRIN_ASSERT_MSG(!m_bookmarksRequested,
@@ -448,8 +453,8 @@ void Cursor::CheckForGetDataErrors(std::uint16_t in_column)
         OVRIN_THROW(ErrorException(DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::NotAllowedToGetSpecifiedColumn, 0,
                                    in_column));
     }
-    if (ON_ROW != m_location)
-        OVRIN_THROW(ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_ERROR, Msg::ODBC::InvalidCursorPos, -1, -1));
+    // Only a failing check comes here: the last one is the position.
+    OVRIN_THROW(ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_ERROR, Msg::ODBC::InvalidCursorPos, -1, -1));
 }
 
 SQLRETURN Cursor::GetData(AppDescriptor& in_ard, std::uint16_t in_column, std::int16_t in_targetType, void* in_target,

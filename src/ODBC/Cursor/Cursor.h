@@ -147,6 +147,15 @@ protected:
     /// The column checks of SQLGetData (bookmark column, column number, permissions, order, position).
     virtual void CheckForGetDataErrors(std::uint16_t in_column);
 
+    /// The same checks, the passing case inline.
+    void CheckGetDataColumn(std::uint16_t in_column)
+    {
+        if (0 == in_column || in_column > m_columnCount || in_column >= m_getDataPermissions.size() ||
+            0 == m_getDataPermissions[in_column] || (m_restrictedRetrieval && in_column < m_lastGetDataColumn) ||
+            ON_ROW != m_location)
+            RefuseGetDataColumn(in_column);
+    }
+
     /// A truncated cell of the per-row path.
     virtual void OnTruncation(std::uint64_t in_row, std::uint16_t in_column) = 0;
 
@@ -187,6 +196,8 @@ private:
     /// The columns SQLGetData may read, after the bound columns: every column (restricted: those after the last
     /// bound one); the result is told which columns are needed.
     void GrantGetDataPermissions();
+    /// The first failing column check's error, in the order of CheckForGetDataErrors.
+    [[noreturn]] void RefuseGetDataColumn(std::uint16_t in_column);
     /// Forgets every binding of the record caches (another ARD).
     void ForgetBindings();
     /// Points a part-by-part converter's strategy at C data of a C type (SQL_C_DEFAULT: the column's default).
