@@ -588,8 +588,9 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::DrainStatementRows()
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
 inline bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveCell(std::uint16_t in_column,
-                                                                         Support::SqlData* io_data, long in_offset,
-                                                                         long in_maxSize, long* out_remaining)
+                                                                                Support::SqlData* io_data,
+                                                                                long in_offset, long in_maxSize,
+                                                                                long* out_remaining)
 {
     CellText cell{};
     if constexpr (KIND == EXEC_WHOLE_RESULT)
