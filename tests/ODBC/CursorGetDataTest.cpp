@@ -107,6 +107,55 @@ TEST_F(CursorGetDataTest, FixedWidthTwiceThenNoData)
     EXPECT_EQ(2, value);
 }
 
+// One column read on each row, twice: the value, then SQL_NO_DATA, also where a row repeats the previous row's C type
+// and BufferLength (the converter is kept) and where either changes between rows.
+TEST_F(CursorGetDataTest, RepeatedReadsAcrossRows)
+{
+    struct Case
+    {
+        short cType;
+        long bufferLength;
+        const char* text; // the value as text, also for SQL_C_SLONG
+    };
+    const Case rows[] = {
+        {SQL_C_SLONG, 4, "1"}, // the converter is built
+        {SQL_C_SLONG, 4, "2"}, // the same type and length: the converter kept
+        {SQL_C_SLONG, 0, "3"}, // another BufferLength, which a fixed-length type ignores
+        {SQL_C_CHAR, 8, "4"},  // another C type on the same column
+        {SQL_C_CHAR, 8, "5"},  // kept again
+        {SQL_C_SLONG, 4, "6"}, // back to the first type
+    };
+    Open("ROWS 6 INTEGER");
+    for (const Case& row : rows)
+    {
+        FetchOne();
+        for (int read = 0; read < 2; ++read)
+        {
+            char buffer[8] = {};
+            long length = 0;
+            const SQLRETURN rc = GetData(1, row.cType, buffer, row.bufferLength, &length);
+            if (1 == read)
+            {
+                EXPECT_EQ(SQL_NO_DATA, rc) << row.text;
+                continue;
+            }
+            ASSERT_EQ(SQL_SUCCESS, rc) << row.text << " " << ::testing::PrintToString(Records());
+            if (SQL_C_CHAR == row.cType)
+            {
+                EXPECT_STREQ(row.text, buffer);
+                EXPECT_EQ(static_cast<long>(std::strlen(row.text)), length);
+            }
+            else
+            {
+                int value = 0;
+                std::memcpy(&value, buffer, sizeof(value));
+                EXPECT_EQ(std::stoi(row.text), value);
+                EXPECT_EQ(4, length);
+            }
+        }
+    }
+}
+
 // Long values in pieces: each piece's 01004 for (1, column), the last SQL_SUCCESS, then SQL_NO_DATA; the pieces
 // make the value read whole.
 TEST_P(CursorGetDataEncodingTest, LongValuesInPieces)

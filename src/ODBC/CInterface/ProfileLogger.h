@@ -10,21 +10,23 @@ namespace Ovrin
 namespace ODBC
 {
 /// Writes a function-entrance record at construction and "----- exit -----" at destruction, only when the log is
-/// at TRACE level or the low-level trace at level 4 or more; a failure while writing is logged and dropped. With the
-/// log below TRACE and the trace off, the scope costs the logger's level and one load at each end.
+/// at TRACE level or the low-level trace at level 4 or more; a failure while writing is logged and dropped. The exit
+/// record is only tried where the entrance could be written: with the log below TRACE and the trace off at entry, the
+/// scope costs the logger's level and one load at entry and a flag's test at exit.
 class ProfileLogger
 {
 public:
     /// The name must outlive the object (normally a literal).
-    explicit ProfileLogger(const char* in_functionName) : m_functionName(in_functionName), m_log(DriverLog())
+    explicit ProfileLogger(const char* in_functionName)
+        : m_functionName(in_functionName), m_log(DriverLog()), m_mayWrite(MayWrite(m_log))
     {
-        if (MayWrite(m_log))
+        if (m_mayWrite)
             WriteEntrance();
     }
 
     ~ProfileLogger()
     {
-        if (MayWrite(m_log))
+        if (m_mayWrite)
             WriteExit();
     }
 
@@ -50,6 +52,7 @@ private:
 
     const char* m_functionName;
     Support::ILogger* m_log; // the driver's log; may be null
+    const bool m_mayWrite;   // a record could be written at entry
 };
 } // namespace ODBC
 } // namespace Ovrin

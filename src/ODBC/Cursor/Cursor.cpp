@@ -429,6 +429,11 @@ std::uint16_t Cursor::FetchRow(std::uint64_t in_rowInRowset)
 
 void Cursor::CheckForGetDataErrors(std::uint16_t in_column)
 {
+    CheckGetDataColumn(in_column);
+}
+
+void Cursor::RefuseGetDataColumn(std::uint16_t in_column)
+{
     if (0 == in_column)
     {
         OVRIN_ASSERT_MSG(!m_bookmarksRequested,
@@ -448,8 +453,8 @@ void Cursor::CheckForGetDataErrors(std::uint16_t in_column)
         OVRIN_THROW(ErrorException(DIAG_INVALID_DSCPTR_INDEX, ODBC_ERROR, Msg::ODBC::NotAllowedToGetSpecifiedColumn, 0,
                                    in_column));
     }
-    if (ON_ROW != m_location)
-        OVRIN_THROW(ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_ERROR, Msg::ODBC::InvalidCursorPos, -1, -1));
+    // Only a failing check comes here: the last one is the position.
+    OVRIN_THROW(ErrorException(DIAG_INVALID_CURSOR_STATE, ODBC_ERROR, Msg::ODBC::InvalidCursorPos, -1, -1));
 }
 
 SQLRETURN Cursor::GetData(AppDescriptor& in_ard, std::uint16_t in_column, std::int16_t in_targetType, void* in_target,
@@ -457,6 +462,22 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, std::uint16_t in_column, std::i
 {
     CheckForGetDataErrors(in_column);
     GetDataCache& cache = m_getDataCaches[in_column - 1u];
+    if (IsRepeatedFixedWidthRead(in_column, cache, in_targetType, in_bufferLength))
+    {
+        // The column's C data, its type and its converter stand as the last call left them: only the target and
+        // the value are new.
+        SqlCData& cData = *cache.cData;
+        if (SQL_C_CHAR == in_targetType)
+            cData.GetMetadata()->SetLength(static_cast<std::uint64_t>(in_bufferLength));
+        cData.SetBuffer(in_target);
+        cData.GetMetadata()->SetOctetLength(in_bufferLength);
+        m_semantics->SqlGetDataPreHook(m_statement, in_column, m_columns[in_column - 1u].metadata, &cData);
+        const ConverterOutput outcome = cache.fixedWidth->ConvertFixedWidthType(out_strLenOrInd, out_strLenOrInd, 1);
+        m_lastGetDataColumn = in_column;
+        m_getDataContinuable = true;
+        m_getDataDoneOnRow = true;
+        return CONVERTER_OUTPUT_DONE == outcome ? SQL_SUCCESS : ReportGetDataOutcome(outcome, in_column);
+    }
     std::int16_t cType = in_targetType;
     const bool changed =
         SQL_C_DEFAULT != in_targetType && SQL_ARD_TYPE != in_targetType
@@ -503,7 +524,7 @@ SQLRETURN Cursor::GetData(AppDescriptor& in_ard, std::uint16_t in_column, std::i
         m_getDataContinuable = true;
         m_getDataDoneOnRow = true;
     }
-    return ReportGetDataOutcome(outcome, in_column);
+    return CONVERTER_OUTPUT_DONE == outcome ? SQL_SUCCESS : ReportGetDataOutcome(outcome, in_column);
 }
 
 bool Cursor::ChooseGetDataCData(GetDataCache& io_cache, std::int16_t in_targetType, std::int64_t in_bufferLength)

@@ -7,6 +7,7 @@
 #include "Support/qel-tools/ident.h"
 
 #include <sql.h>
+#include <sqlext.h>
 
 #include <cstdint>
 #include <memory>
@@ -146,6 +147,15 @@ protected:
     /// The column checks of SQLGetData (bookmark column, column number, permissions, order, position).
     virtual void CheckForGetDataErrors(std::uint16_t in_column);
 
+    /// The same checks, the passing case inline.
+    void CheckGetDataColumn(std::uint16_t in_column)
+    {
+        if (0 == in_column || in_column > m_columnCount || in_column >= m_getDataPermissions.size() ||
+            0 == m_getDataPermissions[in_column] || (m_restrictedRetrieval && in_column < m_lastGetDataColumn) ||
+            ON_ROW != m_location)
+            RefuseGetDataColumn(in_column);
+    }
+
     /// A truncated cell of the per-row path.
     virtual void OnTruncation(std::uint64_t in_row, std::uint16_t in_column) = 0;
 
@@ -186,6 +196,8 @@ private:
     /// The columns SQLGetData may read, after the bound columns: every column (restricted: those after the last
     /// bound one); the result is told which columns are needed.
     void GrantGetDataPermissions();
+    /// The first failing column check's error, in the order of CheckForGetDataErrors.
+    [[noreturn]] void RefuseGetDataColumn(std::uint16_t in_column);
     /// Forgets every binding of the record caches (another ARD).
     void ForgetBindings();
     /// Points a part-by-part converter's strategy at C data of a C type (SQL_C_DEFAULT: the column's default).
@@ -196,6 +208,17 @@ private:
     bool UsesMultipart(std::uint16_t in_column, std::int16_t in_cType) const;
 
     // The steps of GetData.
+    /// The steady read: the column read before with the same explicit C type and BufferLength (not 0) through its
+    /// fixed-width converter, on a new value of the row, where the general path changes nothing but the target.
+    bool IsRepeatedFixedWidthRead(std::uint16_t in_column, const GetDataCache& in_cache, std::int16_t in_targetType,
+                                  std::int64_t in_bufferLength) const
+    {
+        return in_cache.cType == in_targetType && in_cache.bufferLength == in_bufferLength && in_cache.valid &&
+               !in_cache.ardSynchronised && in_cache.fixedWidth && 0 != in_bufferLength &&
+               SQL_C_DEFAULT != in_targetType && SQL_ARD_TYPE != in_targetType && !in_cache.cData.IsNull() &&
+               !(m_getDataDoneOnRow && m_lastGetDataColumn == in_column) &&
+               (!m_columns[in_column - 1u].partsCapable || !UsesMultipart(in_column, in_targetType));
+    }
     /// The column's C data made the explicit target type (SQL_C_CHAR takes the buffer length as its length); true
     /// when its converter must be built anew or re-pointed.
     bool ChooseGetDataCData(GetDataCache& io_cache, std::int16_t in_targetType, std::int64_t in_bufferLength);

@@ -118,7 +118,7 @@ void ForwardOnlyCursor::CheckForGetDataErrors(std::uint16_t in_column)
 {
     if (m_rowsInRowset >= 2)
         OVRIN_THROW(ErrorException(DIAG_INVALID_CURSOR_POS, ODBC_ERROR, Msg::ODBC::InvalidCursorPos, 0, in_column));
-    Cursor::CheckForGetDataErrors(in_column);
+    CheckGetDataColumn(in_column);
 }
 
 void ForwardOnlyCursor::OnTruncation(std::uint64_t in_row, std::uint16_t in_column)

@@ -325,11 +325,8 @@ void DiagManager::PostTruncationWarnings(const CellCoordinate* in_truncatedCells
     m_isSorted = false;
 }
 
-void DiagManager::Clear()
+void DiagManager::ReleaseRecords()
 {
-    // Every post sets a flag: a manager without flags has no records.
-    if (0 == m_postedFlags.load(std::memory_order_acquire))
-        return;
     CriticalSectionLock lock(m_criticalSection);
     m_pool.Release(m_records);
     m_noticeRecords = 0;

@@ -104,8 +104,12 @@ public:
     void PostTruncationWarnings(const CellCoordinate* in_truncatedCells, std::size_t in_count);
 
     /// Moves every record into the pool and zeroes the posted flags; the header fields stay. A manager without
-    /// posted diagnostics returns after one flag test.
-    void Clear();
+    /// posted diagnostics returns after one flag test, inline (every post sets a flag: no flags, no records).
+    void Clear()
+    {
+        if (0 != m_postedFlags.load(std::memory_order_acquire))
+            ReleaseRecords();
+    }
 
     /// SQLGetDiagRecW: record numbers from 1; 0 or below SQL_ERROR, beyond the (capped) count SQL_NO_DATA; the
     /// message with its length counted in characters. Failures return SQL_ERROR and post nothing.
@@ -163,6 +167,9 @@ public:
     DiagManager& operator=(const DiagManager&) = delete;
 
 private:
+    /// Clear's work where something was posted.
+    void ReleaseRecords();
+
     static constexpr std::uint32_t WARNING_POSTED = 1;
     static constexpr std::uint32_t ERROR_POSTED = 2;
 

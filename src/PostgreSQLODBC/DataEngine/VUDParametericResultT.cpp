@@ -587,29 +587,10 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::DrainStatementRows()
 }
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
-bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveData(std::uint16_t in_column,
-                                                                         Support::SqlData* io_data, long in_offset,
-                                                                         long in_maxSize)
-{
-    return RetrieveCell(in_column, io_data, in_offset, in_maxSize, nullptr);
-}
-
-template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
-long VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveData(std::uint16_t in_column,
-                                                                         Support::SqlData& io_data,
-                                                                         std::uint64_t in_offset, long in_maxSize)
-{
-    const long offset = OVRIN_NUMBER_CAST_THROW(long, in_offset);
-    long remaining = DSI::RETRIEVE_NO_TOTAL;
-    if (RetrieveCell(in_column, &io_data, offset, in_maxSize, &remaining))
-        return remaining;
-    return io_data.IsNull() ? 0 : static_cast<long>(io_data.GetLength());
-}
-
-template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
-bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveCell(std::uint16_t in_column,
-                                                                         Support::SqlData* io_data, long in_offset,
-                                                                         long in_maxSize, long* out_remaining)
+inline bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveCell(std::uint16_t in_column,
+                                                                                Support::SqlData* io_data,
+                                                                                long in_offset, long in_maxSize,
+                                                                                long* out_remaining)
 {
     CellText cell{};
     if constexpr (KIND == EXEC_WHOLE_RESULT)
@@ -695,6 +676,26 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveCell(std::ui
     VUDServerTextCell::Attach(*textValue, type, cell.text, static_cast<std::uint32_t>(cell.length),
                               oid == RESULT_MONEY_OID && m_client->GetSettings().m_moneyAsDecimal);
     return false;
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveData(std::uint16_t in_column,
+                                                                         Support::SqlData* io_data, long in_offset,
+                                                                         long in_maxSize)
+{
+    return RetrieveCell(in_column, io_data, in_offset, in_maxSize, nullptr);
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+long VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RetrieveData(std::uint16_t in_column,
+                                                                         Support::SqlData& io_data,
+                                                                         std::uint64_t in_offset, long in_maxSize)
+{
+    const long offset = OVRIN_NUMBER_CAST_THROW(long, in_offset);
+    long remaining = DSI::RETRIEVE_NO_TOTAL;
+    if (RetrieveCell(in_column, &io_data, offset, in_maxSize, &remaining))
+        return remaining;
+    return io_data.IsNull() ? 0 : static_cast<long>(io_data.GetLength());
 }
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>

@@ -26,8 +26,10 @@ using Support::SqlData;
 void DSNarrowText::Deliver(const Support::SqlTypeMetadata& in_type, const char* in_text, long in_length,
                            void* io_target, long& io_length, Support::IConversionListener& in_listener) const
 {
-    const DSTextCopyFunctor copy{Support::CharToCharIdentEncCvtFunctor<1>(Support::NonNegativeCapacity(io_length)),
-                                 TextKindOf(in_type)};
+    // Only a cut asks the text's kind: a text that fits before the terminator is copied whole whatever its kind.
+    const std::int64_t capacity = Support::NonNegativeCapacity(io_length);
+    const DSTextCopyFunctor copy{Support::CharToCharIdentEncCvtFunctor<1>(capacity),
+                                 in_length < capacity ? DSTextKind::OTHER : TextKindOf(in_type)};
     copy(in_text, in_length, io_target, io_length, in_listener);
 }
 
