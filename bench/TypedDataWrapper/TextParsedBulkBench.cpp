@@ -90,7 +90,8 @@ AutoPtr<ISqlToCBulkConverter> MakeNativeCell(const SqlTypeMetadata& in_source, c
 template <TDWType S> std::string NativeImage(const std::string& in_text)
 {
     typename Ovrin::PostgreSQLODBC::VUDTextParse<S>::Intermediate value{};
-    (void)Ovrin::PostgreSQLODBC::VUDTextParse<S>::Converter::Parse(in_text.data(), in_text.size(), value);
+    const typename Ovrin::PostgreSQLODBC::VUDTextParse<S>::Converter converter{};
+    (void)converter.Parse(in_text.data(), in_text.size(), value);
     std::string bytes(sizeof value, '\0');
     std::memcpy(bytes.data(), static_cast<const void*>(&value), sizeof value);
     return bytes;

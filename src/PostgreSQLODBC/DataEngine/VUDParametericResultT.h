@@ -60,8 +60,8 @@ private:
 
     /// RetrieveData's work, inline in both of its forms; out_remaining (when given) gets the bytes from the offset on
     /// of a character or binary cell.
-    [[gnu::always_inline]] inline bool RetrieveCell(std::uint16_t in_column, Support::SqlData* io_data,
-                                                    long in_offset, long in_maxSize, long* out_remaining);
+    [[gnu::always_inline]] inline bool RetrieveCell(std::uint16_t in_column, Support::SqlData* io_data, long in_offset,
+                                                    long in_maxSize, long* out_remaining);
 
     template <bool FIRST> bool DoMove();
     bool MoveWholeResult(bool in_first);
