@@ -354,9 +354,21 @@ void VUDClient::InstallNoticeRoute(std::int32_t in_executionNumber, bool in_ende
 {
     // Only the holder of the lock reads the connection's notice hook (while it reads results), and it changes only
     // here, under m_lock, as the lock is taken or given back.
-    const auto found = m_noticeRoutes.find(in_executionNumber);
-    if (found == m_noticeRoutes.end() || m_conn == nullptr)
+    if (m_conn == nullptr)
         return;
+    const auto found = m_noticeRoutes.find(in_executionNumber);
+    if (found == m_noticeRoutes.end())
+    {
+        // An execution without a route of its own (a catalog call) reads under the connection's own hook, never
+        // under another statement's: that statement's route may end on another thread while this one reads, and it
+        // puts the hook back only where its own argument is installed.
+        if (!in_ended && m_installedNoticeArgument != &m_connectionNotices)
+        {
+            (void)PQsetNoticeProcessor(m_conn, &PostNotice, &m_connectionNotices);
+            m_installedNoticeArgument = &m_connectionNotices;
+        }
+        return;
+    }
     if (in_ended && !m_noticeRouteInstalled)
         return;
     const NoticeRoute& route = found->second;

@@ -197,6 +197,41 @@ TEST_F(ClientSharedState, NoticesOfConcurrentExecutionsReachTheirOwnStatement)
     EXPECT_TRUE(connection.posted.empty()) << connection.posted.size() << " notices went to the connection";
 }
 
+// An execution that routes no notices of its own (a catalog call) reads under the connection's own hook: a statement
+// whose notice route ends meanwhile on another thread (its executor freed) leaves the hook alone instead of changing
+// it under that read (a data race under ThreadSanitizer), and the execution's notices never reach the ended
+// statement's listeners.
+TEST_F(ClientSharedState, ARouteEndingElsewhereLeavesTheRunningExecutionsHookAlone)
+{
+    OvrinTest::RecordingWarningListener statement;
+    OvrinTest::RecordingWarningListener connection;
+    const std::int32_t routed = m_client->NextExecutionNumber();
+    auto notices = std::make_unique<AutoNotificationProcessor>(*m_client, routed, &statement, &connection);
+    ASSERT_EQ("", ErrorOf([&] { (void)m_client->ExecuteDirect("SELECT 1", routed, true); }));
+    m_client->FinishExecution(routed);
+    const std::int32_t other = m_client->NextExecutionNumber();
+    std::string error;
+    std::thread reader(
+        [&]
+        {
+            error = ErrorOf(
+                [&]
+                {
+                    (void)m_client->ExecuteDirect(
+                        "DO $$ BEGIN RAISE NOTICE 'early'; PERFORM pg_sleep(0.3); RAISE NOTICE 'late'; END $$", other,
+                        true);
+                });
+            m_client->FinishExecution(other);
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    notices.reset();
+    reader.join();
+    EXPECT_EQ("", error);
+    EXPECT_TRUE(statement.posted.empty()) << statement.posted.size() << " notices reached the ended statement";
+    EXPECT_TRUE(connection.posted.empty())
+        << connection.posted.front().keyOrText << ": reached the ended statement's connection listener";
+}
+
 // A transaction command waits while another thread's execution holds the connection, instead of sending its command
 // into that exchange ("another command is already in progress"), and runs once it has finished.
 TEST_F(ClientSharedState, TransactionCommandWaitsForAnotherThreadsExecution)

@@ -663,7 +663,8 @@ TEST_F(VUDQueryExecutorTest, TheExecutionIsHeldUntilTheRowsEnd)
 
 // A notice of the server reaches the statement whose execution it belongs to, as a 01000 warning with its text;
 // another statement's execution never reaches it, whichever statement registered last, and a statement without a
-// registration (a catalog call) leaves its notices to the connection.
+// registration (a catalog call) leaves its notices to the client's own connection listener (none here), never to
+// the listeners a registered statement gave.
 TEST_F(VUDQueryExecutorTest, NoticesReachTheirOwnStatement)
 {
     Start([](const std::string&) { return OvrinTest::FakeNotice("hello there") + LibpqTest::commandComplete("DO"); });
@@ -685,7 +686,9 @@ TEST_F(VUDQueryExecutorTest, NoticesReachTheirOwnStatement)
         EXPECT_NE(std::string::npos, statement.posted[0].keyOrText.find("hello there"));
         EXPECT_EQ(0u, other.posted.size()) << "the statement registered last heard another one's notice";
         run(2);
-        EXPECT_EQ(1u, connection.posted.size()) << "an execution of no registered statement: the connection's";
+        EXPECT_EQ(0u, connection.posted.size() + other.posted.size())
+            << "an execution of no registered statement heard through a registered one's listeners";
+        EXPECT_EQ(1u, statement.posted.size());
         run(3);
         EXPECT_EQ(1u, other.posted.size());
         EXPECT_EQ(1u, statement.posted.size());
