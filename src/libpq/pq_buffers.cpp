@@ -201,6 +201,17 @@ int pqGets_append(PQExpBuffer buf, pg_conn* conn)
     return getsInternal(buf, conn, false);
 }
 
+int pqGetsInPlace(const char** result, pg_conn* conn)
+{
+    const char* start = conn->inBuffer + conn->inCursor;
+    const void* nul = memchr(start, '\0', static_cast<size_t>(conn->inEnd - conn->inCursor));
+    if (nul == nullptr)
+        return -1;
+    *result = start;
+    conn->inCursor += static_cast<int>(static_cast<const char*>(nul) - start) + 1;
+    return 0;
+}
+
 int pqPuts(const char* s, pg_conn* conn)
 {
     return pqPutMsgBytes(s, strlen(s) + 1, conn) != 0 ? -1 : 0;

@@ -23,6 +23,8 @@ int pqCheckInBufferSpace(size_t bytes_needed, pg_conn* conn);
 int pqGetc(char* result, pg_conn* conn);
 int pqGets(PQExpBuffer buf, pg_conn* conn);
 int pqGets_append(PQExpBuffer buf, pg_conn* conn);
+// The NUL-terminated string at the cursor, in place: valid until the input buffer is next filled or moved.
+int pqGetsInPlace(const char** result, pg_conn* conn);
 int pqGetnchar(char* s, size_t len, pg_conn* conn);
 int pqSkipnchar(size_t len, pg_conn* conn);
 int pqGetInt(int* result, size_t bytes, pg_conn* conn);

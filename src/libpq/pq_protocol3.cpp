@@ -70,15 +70,8 @@ int getRowDescriptions(pg_conn* conn, int msgEnd)
 {
     pg_result* result;
     const char* errmsg = nullptr;
-    PQExpBufferData scratch[4];
     bool extended = pqExtendedRowDescriptionExpected(conn) != 0;
     int nfields;
-    // Set up before the first failure can jump to the clean-up, which releases them.
-    if (extended)
-    {
-        for (PQExpBufferData& b : scratch)
-            initPQExpBuffer(&b);
-    }
 
     if (currentCommand(conn) == nullptr || currentCommandIs(conn, PGQUERY_DESCRIBE))
         result = conn->result != nullptr ? conn->result : PQmakeEmptyPGresult(conn, RESULT_COMMAND_OK);
@@ -109,8 +102,10 @@ int getRowDescriptions(pg_conn* conn, int msgEnd)
 
     for (int i = 0; i < nfields; i++)
     {
+        // The message is whole in the input buffer: its strings are copied into the result straight from it.
         int tableid, columnid, typid, typlen, atttypmod, format;
-        if (pqGets(&conn->workBuffer, conn) != 0 || pqGetInt4(&tableid, conn) != 0 || pqGetInt2(&columnid, conn) != 0 ||
+        const char* name = nullptr;
+        if (pqGetsInPlace(&name, conn) != 0 || pqGetInt4(&tableid, conn) != 0 || pqGetInt2(&columnid, conn) != 0 ||
             pqGetInt4(&typid, conn) != 0 || pqGetInt2(&typlen, conn) != 0 || pqGetInt4(&atttypmod, conn) != 0 ||
             pqGetInt2(&format, conn) != 0)
         {
@@ -118,7 +113,7 @@ int getRowDescriptions(pg_conn* conn, int msgEnd)
             goto advance_and_error;
         }
         pg_column_desc& d = result->attDescs[i];
-        d.name = pqResultStrdup(result, conn->workBuffer.data);
+        d.name = pqResultStrdup(result, name);
         if (d.name == nullptr)
         {
             errmsg = "out of memory for query result";
@@ -133,16 +128,18 @@ int getRowDescriptions(pg_conn* conn, int msgEnd)
         if (extended)
         {
             int flags;
-            if (pqGets(&scratch[0], conn) != 0 || pqGets(&scratch[1], conn) != 0 || pqGets(&scratch[2], conn) != 0 ||
-                pqGets(&scratch[3], conn) != 0 || pqGetInt2(&flags, conn) != 0)
+            const char* names[4] = {};
+            if (pqGetsInPlace(&names[0], conn) != 0 || pqGetsInPlace(&names[1], conn) != 0 ||
+                pqGetsInPlace(&names[2], conn) != 0 || pqGetsInPlace(&names[3], conn) != 0 ||
+                pqGetInt2(&flags, conn) != 0)
             {
                 errmsg = "insufficient data in extended \"T\" message";
                 goto advance_and_error;
             }
-            d.schemaname = pqResultStrdup(result, scratch[0].data);
-            d.tablename = pqResultStrdup(result, scratch[1].data);
-            d.colname = pqResultStrdup(result, scratch[2].data);
-            d.catalogname = pqResultStrdup(result, scratch[3].data);
+            d.schemaname = pqResultStrdup(result, names[0]);
+            d.tablename = pqResultStrdup(result, names[1]);
+            d.colname = pqResultStrdup(result, names[2]);
+            d.catalogname = pqResultStrdup(result, names[3]);
             d.notnull = (flags & PQ_COLUMN_NOT_NULL) != 0;
             d.autoincrement = (flags & PQ_COLUMN_AUTO_INCREMENT) != 0;
             d.flagBit8 = (flags & PQ_COLUMN_FLAG_BIT8) != 0;
@@ -153,19 +150,9 @@ int getRowDescriptions(pg_conn* conn, int msgEnd)
     conn->result = result;
     if (currentCommand(conn) == nullptr || currentCommandIs(conn, PGQUERY_DESCRIBE))
         conn->asyncStatus = PGASYNC_READY;
-    if (extended)
-    {
-        for (PQExpBufferData& b : scratch)
-            termPQExpBuffer(&b);
-    }
     return 0;
 
 advance_and_error:
-    if (extended)
-    {
-        for (PQExpBufferData& b : scratch)
-            termPQExpBuffer(&b);
-    }
     if (result != nullptr && result != conn->result)
         PQclear(result);
     failMessage(conn, errmsg, msgEnd);

@@ -85,13 +85,17 @@ void* pqResultAlloc(pg_result* res, size_t nBytes, bool isBinary)
         }
         return block + PGRESULT_BLOCK_OVERHEAD;
     }
-    char* block = static_cast<char*>(malloc(PGRESULT_DATA_BLOCKSIZE));
+    const int blockSize =
+        res->curBlock == nullptr && nBytes <= static_cast<size_t>(PGRESULT_FIRST_BLOCKSIZE - PGRESULT_BLOCK_OVERHEAD)
+            ? PGRESULT_FIRST_BLOCKSIZE
+            : PGRESULT_DATA_BLOCKSIZE;
+    char* block = static_cast<char*>(malloc(static_cast<size_t>(blockSize)));
     if (block == nullptr)
         return nullptr;
     *reinterpret_cast<char**>(block) = res->curBlock;
     res->curBlock = block;
     res->curOffset = PGRESULT_BLOCK_OVERHEAD + static_cast<int>(nBytes);
-    res->spaceLeft = PGRESULT_DATA_BLOCKSIZE - PGRESULT_BLOCK_OVERHEAD - static_cast<int>(nBytes);
+    res->spaceLeft = blockSize - PGRESULT_BLOCK_OVERHEAD - static_cast<int>(nBytes);
     return block + PGRESULT_BLOCK_OVERHEAD;
 }
 

@@ -10,6 +10,9 @@ struct pg_conn;
 
 // Sizes of result storage.
 constexpr int PGRESULT_DATA_BLOCKSIZE = 8192;
+// The first block of a result, when its first request fits: most results (a row description, a command's status, a
+// few short rows) need no more, and a block of this size is one the allocator hands out from its per-thread cache.
+constexpr int PGRESULT_FIRST_BLOCKSIZE = 1024;
 constexpr int PGRESULT_ALIGN_BOUNDARY = 8;
 constexpr int PGRESULT_BLOCK_OVERHEAD = 8;
 constexpr int PGRESULT_SEP_ALLOC_THRESHOLD = PGRESULT_DATA_BLOCKSIZE / 2;

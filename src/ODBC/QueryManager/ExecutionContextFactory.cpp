@@ -38,6 +38,10 @@ std::uint16_t ExecutionContextFactory::GetNumParams()
                                                      ->GetProperty(DSI::DSI_CONN_ODBC_VALIDATE_PARAMETER_COUNT);
     const std::uint32_t flags = flagsValue ? flagsValue->GetUInt32Value() : 0;
     const std::uint16_t demanded = m_executor.GetNumParams();
+    m_numParams = demanded;
+    m_isNumParamsKnown = true;
+    if (0 == (flags & 3))
+        return m_numParams; // without either flag the bound records do not matter
 
     // The leading IPD records that exist, bounded by the APD's contiguous bound records.
     const ImplParamDescriptor& ipd = *m_statement.GetIPD();
@@ -48,7 +52,6 @@ std::uint16_t ExecutionContextFactory::GetNumParams()
     const std::uint16_t available =
         std::min<std::uint16_t>(ipdRecords, m_statement.GetAPD()->GetNumContiguousBoundRecords());
 
-    m_numParams = demanded;
     if ((available < demanded && (flags & 1)) || (available > demanded && (flags & 2)))
     {
         m_numParams = available;
@@ -56,7 +59,6 @@ std::uint16_t ExecutionContextFactory::GetNumParams()
                        "Sending %u params despite query demanding %u due to DSI_CONN_ODBC_VALIDATE_PARAMETER_COUNT",
                        static_cast<unsigned>(available), static_cast<unsigned>(demanded));
     }
-    m_isNumParamsKnown = true;
     return m_numParams;
 }
 

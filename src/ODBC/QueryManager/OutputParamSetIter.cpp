@@ -78,12 +78,14 @@ OutputParamSetIter::~OutputParamSetIter() = default;
 void OutputParamSetIter::UpdateAPD(AppDescriptor* in_apd)
 {
     m_converters.clear();
-    m_converters.resize(m_outputSet.GetTotalNumParams());
-    m_multipart.assign(m_outputSet.GetTotalNumParams(), 0);
+    m_multipart.clear();
     m_apd = in_apd;
     m_bindings.clear();
+    // Without an output there is nothing to convert: the slots by parameter number are made only for outputs.
     if (!in_apd || m_outputSet.IsEmpty())
         return;
+    m_converters.resize(m_outputSet.GetTotalNumParams());
+    m_multipart.assign(m_outputSet.GetTotalNumParams(), 0);
     for (const std::unique_ptr<ExecuteParamSource>& source : m_outputSet.GetSources())
     {
         const std::uint16_t number = source->GetParameterNumber();

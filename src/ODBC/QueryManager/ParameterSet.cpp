@@ -14,7 +14,6 @@ namespace ODBC
 {
 ParameterSet::ParameterSet(std::uint16_t in_numParams) : m_index(0), m_numParams(in_numParams)
 {
-    m_sources.reserve(in_numParams);
 }
 
 ParameterSet::~ParameterSet() = default;
@@ -39,6 +38,9 @@ void ParameterSet::AddSources(ImplParamDescriptor& in_ipd, bool in_input)
         const short type = record.GetParameterType();
         if (SQL_PARAM_INPUT_OUTPUT != type && (in_input ? SQL_PARAM_INPUT : SQL_PARAM_OUTPUT) != type)
             continue;
+        // Room for the rest at the first source: a direction without parameters allocates nothing.
+        if (m_sources.empty())
+            m_sources.reserve(m_numParams - number + 1);
         if (in_input)
             m_sources.push_back(in_ipd.MakeNewExecuteParamSource(number, true));
         else

@@ -148,8 +148,8 @@ ParameterSetStatusSet::ParameterSetStatusSet(IQueryStatement& in_statement, DSI:
 
 ParameterSetStatusSet::ParameterSetStatusSet(ImplParamDescriptor& in_ipd, AppDescriptor& in_apd,
                                              DSI::IQueryExecutor& in_executor, const ParameterSets& in_sets)
-    : m_ownArraySize(0), m_statusArray(nullptr), m_paramSets(&in_sets), m_highestSetSet(0), m_numSuccessfulSets(0),
-      m_numUnusedSets(in_sets.GetNumParameterSets())
+    : m_ownArraySize(0), m_ownEntry(SQL_PARAM_UNUSED), m_hasOwnArray(false), m_statusArray(nullptr),
+      m_paramSets(&in_sets), m_highestSetSet(0), m_numSuccessfulSets(0), m_numUnusedSets(in_sets.GetNumParameterSets())
 {
     std::uint16_t* applicationArray = StatusArrayOf(in_ipd);
     const std::uint64_t total = in_sets.GetTotalNumParameterSets();
@@ -161,12 +161,24 @@ ParameterSetStatusSet::ParameterSetStatusSet(ImplParamDescriptor& in_ipd, AppDes
     }
     else
     {
-        m_ownArray = std::make_unique<std::uint16_t[]>(total);
-        m_ownArraySize = total;
-        m_statusArray = m_ownArray.get();
+        m_statusArray = MakeOwnArray(total);
     }
     OVRIN_ASSERT_MSG(m_statusArray, "%s", "in_ipdArrayStatusPtr");
     std::fill_n(m_statusArray, total, static_cast<std::uint16_t>(SQL_PARAM_UNUSED));
+}
+
+std::uint16_t* ParameterSetStatusSet::MakeOwnArray(std::uint64_t in_entries)
+{
+    m_hasOwnArray = true;
+    m_ownArraySize = in_entries;
+    if (in_entries <= 1)
+    {
+        m_ownEntry = SQL_PARAM_UNUSED;
+        return &m_ownEntry;
+    }
+    m_ownArray = std::make_unique<std::uint16_t[]>(in_entries);
+    std::fill_n(m_ownArray.get(), in_entries, static_cast<std::uint16_t>(SQL_PARAM_UNUSED));
+    return m_ownArray.get();
 }
 
 ParameterSetStatusSet::~ParameterSetStatusSet() = default;
@@ -263,13 +275,9 @@ void ParameterSetStatusSet::UpdateStatusArrayPtr(ImplParamDescriptor& in_ipd)
         m_statusArray = applicationArray;
         return;
     }
-    if (!m_ownArray)
-    {
-        m_ownArraySize = m_paramSets->GetTotalNumParameterSets();
-        m_ownArray = std::make_unique<std::uint16_t[]>(m_ownArraySize);
-        std::fill_n(m_ownArray.get(), m_ownArraySize, static_cast<std::uint16_t>(SQL_PARAM_UNUSED));
-    }
-    m_statusArray = m_ownArray.get();
+    if (!m_hasOwnArray)
+        (void)MakeOwnArray(m_paramSets->GetTotalNumParameterSets());
+    m_statusArray = m_ownArraySize <= 1 ? &m_ownEntry : m_ownArray.get();
 }
 } // namespace ODBC
 } // namespace Ovrin

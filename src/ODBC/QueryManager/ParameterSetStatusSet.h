@@ -72,8 +72,13 @@ private:
     /// The application row index (from 0) of set n (from 1).
     std::uint64_t RowOf(std::uint64_t in_statusIndex) const;
 
+    /// The own array of n entries, all SQL_PARAM_UNUSED: one set's entry is m_ownEntry, more are allocated.
+    std::uint16_t* MakeOwnArray(std::uint64_t in_entries);
+
     std::uint64_t m_ownArraySize;                // entries of the own array, 0 without one
-    std::unique_ptr<std::uint16_t[]> m_ownArray; // used when the application's array is not
+    std::unique_ptr<std::uint16_t[]> m_ownArray; // used when the application's array is not, for more than one set
+    std::uint16_t m_ownEntry;                    // the own array of one set
+    bool m_hasOwnArray;                          // the own array was made
     std::uint16_t* m_statusArray;                // the array written: one entry per application row
     const ParameterSets* m_paramSets;            // not owned
     std::uint64_t m_highestSetSet;               // row index of the highest row not SQL_PARAM_UNUSED (0 also for none)

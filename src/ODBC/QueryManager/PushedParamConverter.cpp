@@ -79,8 +79,11 @@ PushedParamConverter::~PushedParamConverter() = default;
 void PushedParamConverter::Reset(unsigned short in_numParams)
 {
     Close();
-    m_cData.resize(in_numParams);
-    m_sources.resize(in_numParams);
+    // The slots grow at their first need (a data-at-execution value): an execution without one allocates none.
+    if (m_cData.size() > in_numParams)
+        m_cData.resize(in_numParams);
+    if (m_sources.size() > in_numParams)
+        m_sources.resize(in_numParams);
     m_valueConverter.Reset();
 }
 

@@ -90,8 +90,8 @@ public:
     PushedParamConverter(const PushedParamConverter&) = delete;
     PushedParamConverter& operator=(const PushedParamConverter&) = delete;
 
-    /// Sizes the per-parameter tables (C data slots and parameter sources) to n entries, dropping surplus ones, and
-    /// resets the value converter; the open value is closed.
+    /// Drops the per-parameter entries (C data slots and parameter sources) beyond n, which otherwise grow at their
+    /// first use, and resets the value converter; the open value is closed.
     void Reset(unsigned short in_numParams);
 
     /// Opens the value at the coordinate, whose APD record is positioned on the application row the parameter sets

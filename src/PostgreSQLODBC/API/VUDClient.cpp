@@ -191,7 +191,13 @@ ovrin_wstring VUDClient::GetDatabaseVersion()
 std::int32_t VUDClient::GetExtendedProtocolVersion()
 {
     CheckConnectionStatus();
-    return Support::NumberConverter::ConvertStringToInt32(LibraryText(PQextendedProtocolVersion(m_conn)), true);
+    std::int32_t version = m_extendedProtocolVersion.load(std::memory_order_relaxed);
+    if (version == UNREAD_PROTOCOL_VERSION)
+    {
+        version = Support::NumberConverter::ConvertStringToInt32(LibraryText(PQextendedProtocolVersion(m_conn)), true);
+        m_extendedProtocolVersion.store(version, std::memory_order_relaxed);
+    }
+    return version;
 }
 
 std::int32_t VUDClient::GetDbmsFlavor() const

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -80,7 +81,8 @@ public:
     Support::ovrin_wstring GetDatabase();
     /// major.minor.patch of the server's version number.
     Support::ovrin_wstring GetDatabaseVersion();
-    /// The protocol version the server announced, as a number (strict: a text that is no number throws).
+    /// The protocol version the server announced, as a number (strict: a text that is no number throws). The
+    /// announcement comes once, at the connect: its number is read once.
     std::int32_t GetExtendedProtocolVersion();
     std::int32_t GetDbmsFlavor() const;
     /// The library's host, else the configured server.
@@ -471,6 +473,9 @@ private:
     std::vector<Oid> m_paramTypes;
     std::uint64_t m_maxRows = 0;
     std::int32_t m_dbmsFlavor = 0;
+    // The announced protocol version once read (UNREAD before); any thread may read it first, all read alike.
+    static constexpr std::int32_t UNREAD_PROTOCOL_VERSION = std::numeric_limits<std::int32_t>::min();
+    std::atomic<std::int32_t> m_extendedProtocolVersion{UNREAD_PROTOCOL_VERSION};
     bool m_declareFetch = false;
     bool m_copyRows = false;
     bool m_reusePreparedResults = false;

@@ -222,7 +222,8 @@ bool VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
     }
     m_client.SetDeclareFetch(throughCursor, m_executionNumber);
 
-    std::vector<DSI::IParameterSource*> sources;
+    // The executor's own list, whose room stays from one execution to the next.
+    std::vector<DSI::IParameterSource*>& sources = m_paramSources;
     std::uint64_t setNumber = 0;
     // The lock is kept from one set to the next (their results are read whole in between): the row limit and the
     // copying of rows set above stay this execution's for every set.
@@ -254,6 +255,7 @@ bool VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
         if (io_statuses != nullptr)
             io_statuses->SetStatus(setNumber, DSI::DSI_PARAMSET_SUCCESS);
     }
+    sources.clear(); // the sources are the execution's; the room stays
     WriteOutputParameters(in_outputParameters);
     return resultsNeedExecution;
 }
@@ -325,7 +327,9 @@ bool VUDQueryExecutor::CollectResults(VUDResultSet* in_first, bool in_readAll)
         if (isResultSet)
         {
             allCopied = allCopied && next->GetExecType() == EXEC_MULTIPLE_STATEMENTS;
-            copied.push_back(next.get());
+            // Only read while every result set so far was copied.
+            if (allCopied)
+                copied.push_back(next.get());
         }
         File(next.release());
         if (isResultSet)

@@ -155,6 +155,7 @@ private:
     std::string m_rowsPerFetch;
     bool m_preparedOnServer = false;
     std::vector<std::uint32_t> m_describedTypes; // SQLPrepare: the parameter types the server described, by marker
+    std::vector<DSI::IParameterSource*> m_paramSources; // the current set's sources while ExecuteSets runs
     std::string m_statementName;
     std::int32_t m_executionNumber;
     VUDInsertBatcher m_batcher; // the statement scanner and the batches of a multi-row INSERT

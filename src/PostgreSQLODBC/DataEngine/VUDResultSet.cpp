@@ -92,11 +92,21 @@ ExecType VUDResultSet::ChooseExecType(const VUDSettings& in_settings, bool in_de
 VUDResultSet::VUDResultSet(ExecType in_kind, VUDClient& in_client, pg_result* in_result, Support::ILogger* in_log,
                            bool in_describeOnly, bool in_odbc3, std::int32_t in_executionNumber,
                            std::uint64_t in_maxRows, VUDResultColumnCache* in_columns)
-    : m_ownColumns(std::in_place), m_columnSet(&*m_ownColumns), m_log(in_log), m_pgResult(in_result),
-      m_client(&in_client), m_maxRows(in_maxRows), m_describeOnly(in_describeOnly), m_odbc3(in_odbc3),
-      m_executionNumber(in_executionNumber), m_execType(in_kind)
+    : m_log(in_log), m_pgResult(in_result), m_client(&in_client), m_maxRows(in_maxRows),
+      m_describeOnly(in_describeOnly), m_odbc3(in_odbc3), m_executionNumber(in_executionNumber), m_execType(in_kind)
 {
     DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, RESULT_SET_CLASS, RESULT_SET_CLASS);
+    Initialize(in_columns);
+    // A result without a row description has the empty column list, made only then.
+    if (m_columnSet == nullptr)
+    {
+        m_ownColumns.emplace();
+        m_columnSet = &*m_ownColumns;
+    }
+}
+
+void VUDResultSet::Initialize(VUDResultColumnCache* in_columns)
+{
     if (m_describeOnly)
     {
         m_client->CheckForErrorResult();
@@ -163,6 +173,7 @@ void VUDResultSet::InitializeColumns(VUDResultColumnCache* in_columns)
     else
     {
         m_ownColumns.emplace(*m_client, m_pgResult, m_odbc3);
+        m_columnSet = &*m_ownColumns;
     }
     m_textHolders.resize(m_columnSet->GetCount());
 }

@@ -133,6 +133,9 @@ protected:
 
     bool MoveToNextRow() override { return false; }
 
+    /// The constructor's reading of the protocol result: its kind, counts and columns.
+    void Initialize(VUDResultColumnCache* in_columns);
+
     /// Takes the column descriptions of the protocol result, from the cache when given one; once, by the
     /// constructor.
     void InitializeColumns(VUDResultColumnCache* in_columns);

@@ -162,8 +162,14 @@ TEST(Result, StorageBlocks)
     pg_result* res = PQmakeEmptyPGresult(nullptr, RESULT_TUPLES_OK);
     EXPECT_EQ(pqResultAlloc(res, 0, false), res->null_field); // nothing requested, nothing taken
     EXPECT_EQ(res->curBlock, nullptr);
-    char* small = static_cast<char*>(PQresultAlloc(res, 10));
-    ASSERT_NE(PQresultAlloc(res, 4000), nullptr); // less than 5000 bytes stay free in the block
+    char* first = static_cast<char*>(PQresultAlloc(res, 10));
+    // A small first request takes the small first block, and the next small one is carved from it.
+    EXPECT_EQ(res->spaceLeft, PGRESULT_FIRST_BLOCKSIZE - PGRESULT_BLOCK_OVERHEAD - 10);
+    EXPECT_EQ(static_cast<char*>(PQresultAlloc(res, 10)), first + 10);
+    // Beyond the first block's room: a data block, of which less than 5000 bytes stay free.
+    char* small = static_cast<char*>(PQresultAlloc(res, 4000));
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(res->spaceLeft, PGRESULT_DATA_BLOCKSIZE - PGRESULT_BLOCK_OVERHEAD - 4000);
     char* block = res->curBlock;
     int spaceBefore = res->spaceLeft;
     char* big = static_cast<char*>(PQresultAlloc(res, 5000));
@@ -171,9 +177,15 @@ TEST(Result, StorageBlocks)
     EXPECT_EQ(res->curBlock, block); // the large value got a block of its own
     EXPECT_EQ(res->spaceLeft, spaceBefore);
     char* next = static_cast<char*>(PQresultAlloc(res, 10));
-    EXPECT_EQ(next, small + 4010); // still carved from the current block
+    EXPECT_EQ(next, small + 4000); // still carved from the current block
     void* aligned = pqResultAlloc(res, 16, true);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(aligned) % 8, 0u);
+    PQclear(res);
+
+    // A first request larger than the first block's room goes to a data block at once.
+    res = PQmakeEmptyPGresult(nullptr, RESULT_TUPLES_OK);
+    ASSERT_NE(PQresultAlloc(res, PGRESULT_FIRST_BLOCKSIZE), nullptr);
+    EXPECT_EQ(res->spaceLeft, PGRESULT_DATA_BLOCKSIZE - PGRESULT_BLOCK_OVERHEAD - PGRESULT_FIRST_BLOCKSIZE);
     PQclear(res);
 }
 
