@@ -411,6 +411,11 @@ for each, close in ((dbc.statement(), False), (stmt, True)):
     assert rc == SQL_ERROR and each.records()[0][0] == "08S01", (kind, rc, each.records())
 print(kind + ": then 08S01 on a new statement and on the closed one")
 dbc.close()
+# A thread joined at the close can still be listed for a moment while the kernel ends it: a thread or descriptor
+# left behind stays, one that is ending goes within the wait.
+deadline = time.monotonic() + 5
+while resources() != before and time.monotonic() < deadline:
+    time.sleep(0.05)
 assert resources() == before, (kind, before, resources())
 again = odbc.connect(direct).statement()
 again.check(again.exec_direct("select 6"), "select 6")
