@@ -244,7 +244,8 @@ void VUDClient::CheckForValidExecutionNumber(std::int32_t in_executionNumber)
         CriticalSectionLock lock(m_lock);
         m_executionOwner = self;
     }
-    // The notice hook is the connection's: it changes while no exchange (a transaction command) reads under it.
+    // Taking the lock changes the connection's notice hook: under the exchange, which a transaction command of another
+    // thread may hold.
     CriticalSectionLock exchange(m_exchangeLock);
     CriticalSectionLock lock(m_lock);
     if (m_executionNumber != -1)

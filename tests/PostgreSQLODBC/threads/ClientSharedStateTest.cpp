@@ -374,6 +374,40 @@ TEST_F(ClientSharedState, TransactionCommandWaitsOnlyForTheReadUnderWay)
     EXPECT_EQ(TRANS_IDLE, PQtransactionStatus(m_client->GetPGConn()));
 }
 
+// What another statement does to the connection meanwhile, when it changes nothing of the exchange (the end of its
+// notice route, neither running nor installed; reading away and giving back the results of its number, which does
+// not hold the lock), returns while this execution's read waits for the server, instead of waiting for that read.
+TEST_F(ClientSharedState, OtherStatementsCallsWaitForNoReadUnderWay)
+{
+    OvrinTest::RecordingWarningListener statement;
+    OvrinTest::RecordingWarningListener connection;
+    const std::int32_t ended = m_client->NextExecutionNumber();
+    auto notices = std::make_unique<AutoNotificationProcessor>(*m_client, ended, &statement, &connection);
+    ASSERT_EQ("", ErrorOf([&] { (void)m_client->ExecuteDirect("SELECT 1", ended, true); }));
+    m_client->FinishExecution(ended);
+    std::vector<DSI::IParameterSource*> none;
+    const std::int32_t reading = m_client->NextExecutionNumber();
+    m_client->ExecuteDirect("SELECT pg_sleep(1)", none, reading);
+    std::promise<void> started;
+    std::atomic<bool> read{false};
+    std::thread reader(
+        [&]
+        {
+            started.set_value();
+            (void)ErrorOf([&] { (void)m_client->GetNextResult(reading); });
+            read = true;
+        });
+    started.get_future().wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    notices.reset();
+    m_client->DiscardPendingResults(ended);
+    m_client->FinishExecution(ended);
+    EXPECT_FALSE(read) << "another statement's calls waited for the read under way";
+    reader.join();
+    EXPECT_TRUE(m_client->HoldsExecution(reading));
+    m_client->AbandonExecution(reading);
+}
+
 // While another thread asks again and again to cancel, the executing thread runs statements (some end cancelled) and
 // at last loses its backend: the cancel reads only its own request, never the connection the executing thread
 // changes, and the connection then reports itself gone.
