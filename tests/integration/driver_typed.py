@@ -244,7 +244,9 @@ PYODBC_CASTS = [
     ('Decimal("12345678901234567890123456789012345678")', "numeric(38,0)",
      'Decimal("12345678901234567890123456789012345678")'),
     ('Decimal("12.34")', "money", 'Decimal("12.34")'),
+    # a uuid's text, sent in either case, reads back in upper case
     ('"a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11"', "uuid", '"A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11"'),
+    ('"A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11"', "uuid", '"A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11"'),
     # intervals travel as text: the service's own reading, a negative day-leading literal included
     ('"1 day 02:03:04.5"', "interval", '"1 day 02:03:04.5"'),
     ('"-3 04:05:06.7"', "interval day to second", '"-3 days +04:05:06.7"'),
