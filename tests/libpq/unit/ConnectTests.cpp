@@ -289,6 +289,49 @@ TEST(Connect, BadConnectionOptionValues)
     PQfinish(nullptr);
 }
 
+// Server parameters are kept in time linear in their number: 100,000 distinct ones at the start-up leave the
+// connect well inside its time-out; a later report of a name replaces the earlier one and an empty value forgets it.
+TEST(Connect, ManyParameterReportsAtStartup)
+{
+    std::string reply = authRequest(0) + parameterStatus("a", "1") + parameterStatus("b", "1") +
+                        parameterStatus("a", "2") + parameterStatus("c", "x") + parameterStatus("c", "");
+    for (int i = 0; i < 100000; i++)
+        reply += parameterStatus("p" + std::to_string(i), "v" + std::to_string(i));
+    reply += parameterStatus("p0", "again") + parameterStatus("server_version", "15.3") + backendKeyData(42, 4242) +
+             readyForQuery('I');
+    Seen seen;
+    LoopbackServer server(backend(seen, reply));
+    pg_conn* conn = connectWith({{"host", "127.0.0.1"},
+                                 {"port", server.portText()},
+                                 {"user", "u"},
+                                 {"sslmode", "disable"},
+                                 {"connect_timeout", "10"}});
+    ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
+    struct Expected
+    {
+        const char* name;
+        const char* value; // null: not kept
+    } expected[] = {
+        {"a", "2"},           // the later report wins
+        {"b", "1"},           // an earlier name the later ones leave alone
+        {"c", nullptr},       // an empty value forgets the name
+        {"p0", "again"},      // reported again after 100,000 others
+        {"p1", "v1"},         // one of those, untouched
+        {"p99999", "v99999"}, // and the last
+        {"p100000", nullptr}, // never reported
+    };
+    for (const Expected& e : expected)
+    {
+        const char* value = PQparameterStatus(conn, e.name);
+        if (e.value == nullptr)
+            EXPECT_EQ(value, nullptr) << e.name;
+        else
+            EXPECT_STREQ(value, e.value) << e.name;
+    }
+    EXPECT_EQ(PQserverVersion(conn), 150003);
+    PQfinish(conn);
+}
+
 // An HTTP CONNECT proxy: records the request, answers with the given pieces (each written apart), and when
 // `thenBackend` is set speaks the protocol itself as the server behind the tunnel.
 struct ProxyScript
