@@ -351,8 +351,8 @@ TEST_F(CopyStatements, ACopyAfterAResultSetOfTheSameText)
     }
 }
 
-// A server cursor's fetch answered with a copy: the fetch fails with HYC00, the transaction the driver began is
-// committed, and the connection runs the next statement.
+// A server cursor's fetch answered with a copy: the fetch fails with HYC00, the cursor (declared with hold, which a
+// commit keeps) is closed and the transaction the driver began committed, and the connection runs the next statement.
 TEST_F(CopyStatements, ACursorFetchAnsweredWithACopy)
 {
     m_settings.m_useDeclareFetch = true;
@@ -377,8 +377,9 @@ TEST_F(CopyStatements, ACursorFetchAnsweredWithACopy)
         });
     EXPECT_EQ("", outcome);
     const std::vector<std::string> queries = m_backend->Queries();
-    ASSERT_GE(queries.size(), 4u);
+    ASSERT_GE(queries.size(), 5u);
     EXPECT_EQ("begin;", queries[0]);
-    EXPECT_EQ("commit;", queries[3]);
+    EXPECT_EQ("close \"c\";", queries[3]);
+    EXPECT_EQ("commit;", queries[4]);
 }
 } // namespace client_copy_test
