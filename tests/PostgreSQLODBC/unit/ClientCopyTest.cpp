@@ -312,9 +312,10 @@ TEST_F(CopyStatements, ACopyAfterAResultSetOfTheSameText)
     const std::pair<Then, const char*> variants[] = {{Then::ReadToTheEnd, "read to the end"},
                                                      {Then::CloseEarly, "closed before the rows ended"},
                                                      {Then::CommitMeanwhile, "a commit while the rows are read"}};
-    for (const auto& [then, name] : variants)
+    for (const auto& variant : variants)
     {
-        SCOPED_TRACE(name);
+        const Then then = variant.first;
+        SCOPED_TRACE(variant.second);
         Start(Answering(answer));
         const std::string outcome = RunBounded(
             [&]
