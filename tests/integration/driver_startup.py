@@ -26,6 +26,7 @@ import json
 import os
 import socket
 import struct
+import subprocess
 import sys
 import threading
 import time
@@ -154,15 +155,30 @@ def many_then_ready(conn):
         conn.sendall(message(b"C", b"SET\0") + READY)
 
 
-# The client: connects each case of argv[1] (a JSON list of [name, connection string, login time-out or null]) on
-# a thread of its own and prints one JSON line per case: name, return code, the first record, the monotonic times
-# before and after SQLDriverConnect, and on success the first column of each query of argv[2] (a JSON list).
+# The client: connects the cases of argv[1] round by round (a JSON list of rounds, each a list of [name, connection
+# string, login time-out or null]), each case of a round on a thread of its own and each round once the one before
+# ended; a JSON line per case as it ends: name, return code, the first record, the monotonic times before and after
+# SQLDriverConnect, and on success the first column of each query of argv[2] (a JSON list). After each round a line
+# "after round N" with the socket descriptors and the threads the process then has.
 CLIENT = r"""
-import json, sys, threading, time
+import json, os, sys, threading, time
 from odbc_ctypes import *
 odbc = Odbc(sys.argv[3])
-cases, queries = json.loads(sys.argv[1]), json.loads(sys.argv[2])
-results = {}
+rounds, queries = json.loads(sys.argv[1]), json.loads(sys.argv[2])
+printing = threading.Lock()
+
+def emit(line):
+    with printing:
+        print(json.dumps(line), flush=True)
+
+def sockets():
+    count = 0
+    for fd in os.listdir("/proc/self/fd"):
+        try:
+            count += os.readlink("/proc/self/fd/" + fd).startswith("socket:")
+        except OSError:
+            pass  # the listing's own descriptor, closed by now
+    return count
 
 def connect(name, text, login_timeout):
     dbc = odbc.connection()
@@ -181,70 +197,103 @@ def connect(name, text, login_timeout):
             stmt.lib.SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle)
         dbc.lib.SQLDisconnect(dbc.handle)
     dbc.lib.SQLFreeHandle(SQL_HANDLE_DBC, dbc.handle)
-    results[name] = {"rc": rc, "record": records[0] if records else None, "started": started, "ended": ended,
-                     "rows": rows}
+    emit({"name": name, "rc": rc, "record": records[0] if records else None, "started": started, "ended": ended,
+          "rows": rows})
 
 SQL_ATTR_LOGIN_TIMEOUT = 103
-threads = [threading.Thread(target=connect, args=case) for case in cases]
-for thread in threads:
-    thread.start()
-for thread in threads:
-    thread.join()
-for name, _, _ in cases:
-    print(json.dumps(dict(results[name], name=name)))
+for number, cases in enumerate(rounds, 1):
+    threads = [threading.Thread(target=connect, args=case) for case in cases]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    emit({"name": "after round %d" % number, "sockets": sockets(), "threads": len(os.listdir("/proc/self/task"))})
 print("ok")
 """
 
 
-def run_client(dm, cases, queries=(), manager=UNIXODBC, hosts_file=None, timeout=120):
-    """Runs CLIENT over the cases in a fresh process of the fixture (in a mount namespace of its own that sees
-    hosts_file as /etc/hosts, when given); its results by case name."""
+def results_of(run, what):
+    print(run.output)
+    check(run.returncode == 0 and run.output.rstrip().endswith("ok"), what, run)
+    results = [json.loads(line) for line in run.output.splitlines() if line.startswith("{")]
+    return {result["name"]: result for result in results}
+
+
+def bounded(what, timeout, start):
+    """start() within the client's own bound: a client still running after `timeout` seconds fails the test, with
+    what it printed by then."""
+    try:
+        return start()
+    except subprocess.TimeoutExpired as expired:
+        output = expired.output.decode("utf-8", "replace") if expired.output else ""
+        print(output)
+        check(False, "%s still ran after %d s" % (what, timeout))
+
+
+def run_client(dm, cases, queries=(), manager=UNIXODBC, hosts_file=None, timeout=120, then=()):
+    """Runs CLIENT over the cases and then over those of `then` in a fresh process of the fixture (in a mount
+    namespace of its own that sees hosts_file as /etc/hosts, when given); its results by case name."""
     library = "libodbc.so.2" if manager == UNIXODBC else "libiodbc.so.2"
-    argv = ["/usr/bin/python3", "-c", CLIENT, json.dumps(cases), json.dumps(list(queries)), library]
+    rounds = [cases] + ([list(then)] if then else [])
+    argv = ["/usr/bin/python3", "-c", CLIENT, json.dumps(rounds), json.dumps(list(queries)), library]
     if hosts_file is not None:
         # The namespace's mounts are private: the host's /etc/hosts stays as it is.
         script = 'mount --bind "$0" /etc/hosts && exec "$@"'
         argv = ["unshare", "--mount", "--propagation", "private", "sh", "-c", script, hosts_file] + argv
-    run = dm.run(argv, manager, timeout=timeout, PYTHONPATH=HERE)
-    print(run.output)
-    check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the client's connects", run)
-    results = [json.loads(line) for line in run.output.splitlines() if line.startswith("{")]
-    return {result["name"]: result for result in results}
+    run = bounded("the client", timeout, lambda: dm.run(argv, manager, timeout=timeout, PYTHONPATH=HERE))
+    return results_of(run, "the client's connects")
 
 
-# pyodbc's connect with ansi=True (SQLDriverConnect only) for each case of argv[1] (a JSON list of [name, connection
-# string, pyodbc's timeout]), each on a thread of its own; one JSON line per case as CLIENT prints them.
+# pyodbc's connect with ansi=True (SQLDriverConnect only) for the cases of argv[1] round by round (a JSON list of
+# rounds, each a list of [name, connection string, pyodbc's timeout]), as CLIENT runs them; on success the first
+# column of each query of argv[2] (a JSON list). The lines CLIENT prints.
 PYODBC_CLIENT = r"""
-import json, sys, threading, time
-cases = json.loads(sys.argv[1])
-results = {}
+import json, os, sys, threading, time
+rounds, queries = json.loads(sys.argv[1]), json.loads(sys.argv[2])
+printing = threading.Lock()
+
+def emit(line):
+    with printing:
+        print(json.dumps(line), flush=True)
+
+def sockets():
+    count = 0
+    for fd in os.listdir("/proc/self/fd"):
+        try:
+            count += os.readlink("/proc/self/fd/" + fd).startswith("socket:")
+        except OSError:
+            pass  # the listing's own descriptor, closed by now
+    return count
 
 def connect(name, text, timeout):
     started = time.monotonic()
     try:
-        pyodbc.connect(text, ansi=True, timeout=timeout).close()
-        rc, record = 0, None
+        connection = pyodbc.connect(text, ansi=True, timeout=timeout)
     except pyodbc.Error as e:
-        rc, record = -1, [e.args[0], 0, e.args[1]]
-    results[name] = {"rc": rc, "record": record, "started": started, "ended": time.monotonic(), "rows": []}
+        emit({"name": name, "rc": -1, "record": [e.args[0], 0, e.args[1]], "started": started,
+              "ended": time.monotonic(), "rows": []})
+        return
+    ended = time.monotonic()
+    rows = [str(connection.execute(sql).fetchone()[0]) for sql in queries]
+    connection.close()
+    emit({"name": name, "rc": 0, "record": None, "started": started, "ended": ended, "rows": rows})
 
-threads = [threading.Thread(target=connect, args=case) for case in cases]
-for thread in threads:
-    thread.start()
-for thread in threads:
-    thread.join()
-for name, _, _ in cases:
-    print(json.dumps(dict(results[name], name=name)))
+for number, cases in enumerate(rounds, 1):
+    threads = [threading.Thread(target=connect, args=case) for case in cases]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    emit({"name": "after round %d" % number, "sockets": sockets(), "threads": len(os.listdir("/proc/self/task"))})
 print("ok")
 """
 
 
-def run_pyodbc(dm, cases, timeout=120):
-    run = dm.pyodbc(PYODBC_CLIENT, json.dumps(cases), timeout=timeout)
-    print(run.output)
-    check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "pyodbc's connects", run)
-    results = [json.loads(line) for line in run.output.splitlines() if line.startswith("{")]
-    return {result["name"]: result for result in results}
+def run_pyodbc(dm, cases, queries=(), timeout=120, then=()):
+    rounds = [cases] + ([list(then)] if then else [])
+    run = bounded("pyodbc's client", timeout,
+                  lambda: dm.pyodbc(PYODBC_CLIENT, json.dumps(rounds), json.dumps(list(queries)), timeout=timeout))
+    return results_of(run, "pyodbc's connects")
 
 
 def product(dm, library, messages):
