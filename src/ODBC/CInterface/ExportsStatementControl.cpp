@@ -159,7 +159,7 @@ extern "C"
                     [&](void* in_wide, std::int64_t in_wideLength)
                     {
                         return in_statement.SQLGetCursorNameW(static_cast<wchar_t*>(in_wide),
-                                                              ToSmallLength(in_wideLength), NameLengthPtr);
+                                                              ClampToSmallLength(in_wideLength), NameLengthPtr);
                     });
             });
     }

@@ -155,6 +155,8 @@ CommandFunction* find_differential_command(const char* name, int* min_tokens);
 void free_parked_statements(struct Session* session);
 /* Statements run from many threads at once (ClientThreads.c). */
 CommandFunction* find_threads_command(const char* name, int* min_tokens);
+/* Text outputs into buffers of a chosen length (ClientBuffers.c). */
+CommandFunction* find_buffer_command(const char* name, int* min_tokens);
 /* The result's handle is the connection. */
 void use_dbc(struct Session* session, struct CommandResult* result);
 /* Releases the column and parameter buffers. */
