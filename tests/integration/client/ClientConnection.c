@@ -216,10 +216,17 @@ static void cmd_disconnect(struct Session* s, int count, char** tokens, const ch
     result->rc = odbc.SQLDisconnect(s->dbc);
 }
 
-/* getinfo <type> and getinfow <type>: the value, text or number. */
+/* getinfo <type> and getinfow <type>: the value, text or number; a type by number answers a 32-bit number. */
 static void get_info(struct Session* s, char** tokens, struct Text* out, struct CommandResult* result, int wide)
 {
     const struct Constant* info = FIND(INFO_TYPES, tokens[1]);
+    struct Constant numbered = {tokens[1], 0, 'i'};
+    char* end = NULL;
+    numbered.value = (SQLINTEGER)strtol(tokens[1], &end, 10);
+    if (!info && end != tokens[1] && !*end && numbered.value >= 0 && numbered.value <= 65535)
+    {
+        info = &numbered;
+    }
     if (!info)
     {
         FAIL("information type %s", tokens[1]);
