@@ -184,8 +184,8 @@ extern "C"
                                               if (!CursorName)
                                                   return in_statement.SQLSetCursorNameW(nullptr, NameLength);
                                               AnsiInputString name(CursorName, NameLength, false);
-                                              return in_statement.SQLSetCursorNameW(name.Get(),
-                                                                                    ToSmallLength(name.GetLength()));
+                                              return in_statement.SQLSetCursorNameW(
+                                                  name.Get(), ToSmallInputLength(name.GetLength()));
                                           });
     }
 

@@ -230,4 +230,20 @@ TEST_F(BufferLengthExports, EveryLegalLengthDeliversTheWholeTextOrACutOne)
     }
     EXPECT_EQ(SQL_SUCCESS, SQLFreeHandle(SQL_HANDLE_STMT, m_duplicate));
 }
+// Regression: an ANSI name given with SQL_NTS and longer than a 16-bit length failed before the connection was
+// asked, with HY000 "(3124) The value 40000 of type l cannot be converted to s"; the converted name is terminated,
+// so it goes on with SQL_NTS and the connection answers for itself.
+TEST_F(BufferLengthExports, ConnectWithANameLongerThanASixteenBitLength)
+{
+    std::string user(40000, 'u');
+    SQLCHAR server[] = "nowhere";
+    SQLCHAR password[] = "p";
+    ASSERT_EQ(SQL_SUCCESS, SQLAllocHandle(SQL_HANDLE_DBC, m_env, &m_second));
+    EXPECT_EQ(SQL_ERROR, SQLConnect(m_second, server, SQL_NTS, reinterpret_cast<SQLCHAR*>(user.data()), SQL_NTS,
+                                    password, SQL_NTS));
+    const auto records = Records(SQL_HANDLE_DBC, m_second);
+    ASSERT_EQ(1u, records.size());
+    // The test driver's refusal of a data source it has no database for.
+    EXPECT_EQ("08001", records[0].first) << records[0].second;
+}
 } // namespace

@@ -401,6 +401,22 @@ TEST_F(StatementControl, SetCursorNameLengthsInBothWidths)
     }
 }
 
+// Regression: an ANSI name given with SQL_NTS and longer than a 16-bit length failed with HY000 "(3124) The value
+// 40000 of type l cannot be converted to s"; the converted name is terminated, so it goes on with SQL_NTS.
+TEST_F(StatementControl, AnsiNameLongerThanASixteenBitLengthIsSetWhole)
+{
+    std::string name(40000, 'c');
+    ASSERT_EQ(SQL_SUCCESS, SQLSetCursorName(m_stmt, reinterpret_cast<SQLCHAR*>(name.data()), SQL_NTS));
+    EXPECT_TRUE(StatesOf(SQL_HANDLE_STMT, m_stmt).empty());
+    std::vector<char> buffer(32767 + 16, '?');
+    SQLSMALLINT length = -7;
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO,
+              SQLGetCursorName(m_stmt, reinterpret_cast<SQLCHAR*>(buffer.data()), 32767, &length));
+    EXPECT_EQ(name.substr(0, 32766), std::string(buffer.data()));
+    EXPECT_EQ('?', buffer[32767]) << "written past the buffer";
+    EXPECT_EQ(std::vector<std::string>{"01004"}, StatesOf(SQL_HANDLE_STMT, m_stmt));
+}
+
 TEST_F(StatementControl, WideCursorNameCountsCodeUnits)
 {
     SQLCHAR name[] = "cursor1";
