@@ -124,7 +124,7 @@ protected:
                                  {
                                      SQLSMALLINT reported = -7;
                                      SQLINTEGER native = 0;
-                                     SQLWCHAR state[6] = {};
+                                     SQLWCHAR state[6 * 2] = {}; // six code units of up to four bytes
                                      const SQLSMALLINT small = static_cast<SQLSMALLINT>(length);
                                      const SQLRETURN rc =
                                          wide ? SQLGetDiagRecW(SQL_HANDLE_STMT, m_duplicate, 1, state, &native,

@@ -2,6 +2,9 @@
 // operation's answer.
 #include "ODBC/Entry/StatementExportSupport.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
 using namespace EntryTestSupport;
@@ -41,6 +44,25 @@ TEST_F(InfoExports, UnansweredTypesAnswerAlikeThroughBothEntries)
             EXPECT_EQ((std::vector<std::pair<std::string, std::string>>{{c.state, c.text}}),
                       Records(SQL_HANDLE_DBC, m_dbc));
         }
+    }
+}
+// Regression: the cursor sensitivity, a native-width number, was read into a 32-bit local of the driver, whose
+// neighbour on the stack the other four bytes overwrote (AddressSanitizer: stack-buffer-overflow).
+TEST_F(InfoExports, CursorSensitivityIsAnsweredInThirtyTwoBits)
+{
+    for (bool wide : {false, true})
+    {
+        SCOPED_TRACE(wide ? "SQLGetInfoW" : "SQLGetInfo");
+        unsigned char value[8];
+        std::fill(std::begin(value), std::end(value), 0xEE);
+        SQLSMALLINT length = -7;
+        EXPECT_EQ(SQL_SUCCESS, wide ? SQLGetInfoW(m_dbc, SQL_CURSOR_SENSITIVITY, value, sizeof(value), &length)
+                                    : SQLGetInfo(m_dbc, SQL_CURSOR_SENSITIVITY, value, sizeof(value), &length));
+        SQLUINTEGER sensitivity = 7;
+        std::memcpy(&sensitivity, value, sizeof(sensitivity));
+        EXPECT_EQ(SQLUINTEGER{SQL_UNSPECIFIED}, sensitivity);
+        EXPECT_EQ(4, length);
+        EXPECT_EQ(0xEE, value[4]) << "four bytes only";
     }
 }
 } // namespace
