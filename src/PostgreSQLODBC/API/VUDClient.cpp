@@ -132,7 +132,11 @@ VUDClient::VUDClient(const VUDSettings& in_settings, Support::ILogger* in_log, V
         m_conn = nullptr;
         ThrowFromError(Msg::PostgreSQLODBC::VUDConnectionError, error);
     }
+    // The session commands of the connect belong to the login: they get what the start-up left of its time-out on
+    // the address the session opened on, and a server that stays silent past it has the connection given up.
+    PQsetWaitLimit(m_conn, PQconnectTimeLeft(m_conn), 0);
     (void)PQsetClientEncoding(m_conn, "UTF8");
+    CheckLoginCommand();
     // Made here, on the connecting thread: a cancel from another thread then reads only this request, never the
     // connection that the executing thread is using.
     m_cancel = PQgetCancel(m_conn);
@@ -147,6 +151,27 @@ VUDClient::~VUDClient()
     PQfreeCancel(m_cancel);
     if (m_conn != nullptr)
         PQfinish(m_conn);
+}
+
+void VUDClient::CheckLoginCommand()
+{
+    if (PQstatus(m_conn) != CONNECTION_BAD)
+        return;
+    // The library's text of this loss, whatever state an earlier command of the session left: 08S01, as for a start-up
+    // that runs out of its time-out.
+    const VUDError error(ovrin_wstring::CreateFromUTF8(LibraryText(PQerrorMessage(m_conn))), std::string(),
+                         CONNECTION_BAD, std::string(), true);
+    OVRIN_LOG_ERROR(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "CheckLoginCommand",
+                    "The session was lost in the commands of the connect: %s", error.GetMessage().GetAsUTF8().c_str());
+    PQfinish(m_conn);
+    m_conn = nullptr;
+    ThrowFromError(Msg::PostgreSQLODBC::VUDConnectionError, error);
+}
+
+void VUDClient::EndLoginCommands()
+{
+    CheckLoginCommand();
+    PQsetWaitLimit(m_conn, -1, 0);
 }
 
 void VUDClient::CheckConnectionStatus() const

@@ -54,7 +54,8 @@ class VUDClient
 public:
     /// Checks the required settings ("VUDEmptyKeyError" naming UID, PWD, Server or Database), opens the session
     /// ("VUDConnectionError" with the library's SQLSTATE), asks for the UTF8 client encoding (a refusal is
-    /// ignored). The settings and the logger are borrowed and must outlive the client.
+    /// ignored; a session lost on the way, as CheckLoginCommand says, throws). The settings and the logger are
+    /// borrowed and must outlive the client.
     VUDClient(const VUDSettings& in_settings, Support::ILogger* in_log, VUDConnection* in_parent);
 
     /// Closes the session.
@@ -64,6 +65,17 @@ public:
     VUDClient& operator=(const VUDClient&) = delete;
 
     // Connection ------------------------------------------------------------------------------------------
+
+    /// The session commands of the connect (the client encoding here, then the connection's application name and
+    /// access mode) run within what the start-up left of the login time-out on the address the session opened on
+    /// (no bound without a time-out); a server silent past it has the connection given up. Called after each of them:
+    /// when the connection is lost (so given up, or closed by the server) it is closed and "VUDConnectionError"
+    /// thrown, 08S01 with the library's text ("timeout expired" for the time-out); the client is then only destroyed.
+    void CheckLoginCommand();
+
+    /// Ends that bound once the last of them went through (the session's later exchanges wait as long as they need);
+    /// first as CheckLoginCommand.
+    void EndLoginCommands();
 
     /// Returns when the library reports the connection up, else throws "VUDConnectionDead" (08S01 when broken).
     void CheckConnectionStatus() const;
