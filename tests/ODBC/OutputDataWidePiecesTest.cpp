@@ -1,6 +1,7 @@
-// Text re-encoded into pieces of SQLGetData: UTF-8 values read as C WCHAR under both driver-manager encodings, and as
-// C CHAR of a multi-byte application encoding, by a client that copies BufferLength less the terminator of every cut
-// piece; a surrogate pair may be split between two pieces, and every call with room for one code unit moves on.
+// Text re-encoded into pieces of SQLGetData: UTF-8 values read as C WCHAR under both driver-manager encodings, as
+// C CHAR of a multi-byte application encoding and as C BINARY, by a client that copies BufferLength less the
+// terminator of every cut piece; a surrogate pair may be split between two pieces, and every call with room for one
+// code unit moves on.
 #include "ODBC/OutputDataMultipartConverterTestSupport.h"
 
 using namespace Ovrin::ODBC;
@@ -310,6 +311,42 @@ TEST_P(OutputDataMultipartConverterTest, AnsiPiecesOfMultiByteCharactersMoveOnBy
             EXPECT_EQ(PieceReader::Hex(c.expected), PieceReader::Hex(reader.Delivered())) << where;
             EXPECT_EQ((c.expected.size() + size - 2) / (size - 1), reader.Calls()) << where;
         }
+    }
+}
+} // namespace wide_pieces_test
+
+namespace wide_pieces_test
+{
+// Text into C BINARY moves on a byte a call, re-encoded into the string data encoding (a surrogate pair's bytes split
+// between calls) or as the source's bytes; each call reports the bytes from its piece's start on.
+TEST_P(OutputDataMultipartConverterTest, BinaryPiecesOfTextMoveOnByteByByte)
+{
+    const std::string value = "a" + SMILE;
+    for (const bool reEncoded : {true, false})
+    {
+        DSIConn().SetProperty(Ovrin::DSI::DSI_CONN_ENABLE_DEFAULT_ENCODING_FOR_BINARY_CONVERSION,
+                              AutoPtr<AttributeData>(AttributeData::MakeNewUInt32AttributeData(reEncoded ? 1 : 0)));
+        DSIConn().SetProperty(Ovrin::DSI::DSI_CONN_STRING_DATA_ENCODING,
+                              AutoPtr<AttributeData>(AttributeData::MakeNewInt16AttributeData(ENC_UTF_16LE)));
+        const std::string expected = reEncoded ? WideBytes(value, 2) : value;
+        ScriptedAdaptor* adaptor = nullptr;
+        std::unique_ptr<OutputDataMultipartConverter> converter = OverScript(value, true, adaptor, ENC_UTF_8);
+        converter->InitializeStrategy(SQL_C_BINARY);
+        ASSERT_EQ(reEncoded, nullptr != dynamic_cast<OutputDataWStreamStrategy*>(converter->GetStrategy()));
+        converter->StartNewValue();
+        std::string delivered;
+        ConverterOutput output = CONVERTER_OUTPUT_MORE_DATA;
+        for (std::size_t call = 0; CONVERTER_OUTPUT_MORE_DATA == output && call <= expected.size(); ++call)
+        {
+            GuardedBuffer buffer(CFactory(), SQL_C_BINARY, 1);
+            long length = 0;
+            output = converter->Convert(buffer.Target(), 1, &length, nullptr);
+            EXPECT_EQ(static_cast<long>(expected.size() - delivered.size()), length) << reEncoded << " call " << call;
+            EXPECT_TRUE(buffer.GuardsIntact()) << reEncoded;
+            delivered += static_cast<char>(buffer.Data()[0]);
+        }
+        EXPECT_EQ(CONVERTER_OUTPUT_DONE, output) << reEncoded;
+        EXPECT_EQ(PieceReader::Hex(expected), PieceReader::Hex(delivered)) << reEncoded;
     }
 }
 } // namespace wide_pieces_test
