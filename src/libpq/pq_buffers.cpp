@@ -531,15 +531,19 @@ int pqWait(int forRead, int forWrite, pg_conn* conn)
     {
         const int64_t now = pqMonotonicMs();
         const bool beforeLimit = now < conn->wait_limit_ms;
-        const int64_t span = beforeLimit ? conn->wait_limit_ms - now : conn->wait_grace_ms;
-        const int result = socketCheck(conn, forRead, forWrite, span > INT_MAX ? INT_MAX : static_cast<int>(span));
-        if (result > 0)
-            return 0;
-        if (result < 0)
-            return -1;
-        if (beforeLimit)
-            continue;
-        // Past the limit and silent for the whole grace: the server is not answering, the connection is given up.
+        // Without a grace the limit is a hard one: no wait goes past it, however busily the server talks.
+        if (beforeLimit || conn->wait_grace_ms > 0)
+        {
+            const int64_t span = beforeLimit ? conn->wait_limit_ms - now : conn->wait_grace_ms;
+            const int result = socketCheck(conn, forRead, forWrite, span > INT_MAX ? INT_MAX : static_cast<int>(span));
+            if (result > 0)
+                return 0;
+            if (result < 0)
+                return -1;
+            if (beforeLimit)
+                continue;
+        }
+        // Past the limit and silent for the whole grace (or past a hard limit): the connection is given up.
         appendPQExpBufferStr(&conn->errorMessage, "timeout expired\n");
         pqDropConnection(conn, false);
         conn->status = CONNECTION_BAD;
@@ -566,6 +570,25 @@ void PQsetWaitLimit(pg_conn* conn, long long timeout_ms, int grace_ms)
 int pqWaitTimed(int forRead, int forWrite, pg_conn* conn, time_t finish_time)
 {
     int result = pqSocketCheck(conn, forRead, forWrite, finish_time);
+    if (result < 0)
+        return -1;
+    if (result == 0)
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "timeout expired\n");
+        return 1;
+    }
+    return 0;
+}
+
+int pqWaitTimedMs(int forRead, int forWrite, pg_conn* conn, int64_t end_ms)
+{
+    int timeout_ms = -1;
+    if (end_ms != -1)
+    {
+        const int64_t left = end_ms - pqMonotonicMs();
+        timeout_ms = left <= 0 ? 0 : (left > INT_MAX ? INT_MAX : static_cast<int>(left));
+    }
+    int result = socketCheck(conn, forRead, forWrite, timeout_ms);
     if (result < 0)
         return -1;
     if (result == 0)
