@@ -10,6 +10,9 @@
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/ovrin_throw.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace Ovrin
 {
 namespace ODBC
@@ -49,7 +52,7 @@ void OvrinWStringHelper::ExtractWStringForODBCReturnValue(const ovrin_wstring& i
     const SQLINTEGER length =
         DoExtract(in_value, in_lengthInChars, out_buffer, in_bufferLength, in_warningListener, out_isTruncated);
     if (out_length)
-        *out_length = static_cast<SQLSMALLINT>(length);
+        *out_length = ToReportedSmallLength(length);
 }
 
 void OvrinWStringHelper::ExtractWStringForODBCReturnValue(const ovrin_wstring& in_value, bool in_lengthInChars,
@@ -61,6 +64,11 @@ void OvrinWStringHelper::ExtractWStringForODBCReturnValue(const ovrin_wstring& i
         DoExtract(in_value, in_lengthInChars, out_buffer, in_bufferLength, in_warningListener, out_isTruncated);
     if (out_length)
         *out_length = length;
+}
+
+SQLSMALLINT OvrinWStringHelper::ToReportedSmallLength(SQLINTEGER in_length)
+{
+    return static_cast<SQLSMALLINT>(std::min<SQLINTEGER>(in_length, std::numeric_limits<SQLSMALLINT>::max()));
 }
 } // namespace ODBC
 } // namespace Ovrin
