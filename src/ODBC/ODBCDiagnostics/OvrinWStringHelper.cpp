@@ -3,11 +3,12 @@
 
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/ComponentId.h"
-#include "Support/Exceptions/InvalidArgumentException.h"
+#include "Support/ErrorException.h"
 #include "Support/IWarningListener.h"
 #include "Support/LocalizableString.h"
 #include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_throw.h"
 
 #include <algorithm>
@@ -27,9 +28,11 @@ SQLINTEGER OvrinWStringHelper::DoExtract(const ovrin_wstring& in_value, bool in_
     bool truncated = false;
     if (out_buffer)
     {
-        if (in_bufferLength < 0 && SQL_NTS != in_bufferLength)
+        // SQL_NTS included: no negative length says how large an output buffer is.
+        if (in_bufferLength < 0)
         {
-            OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG)));
+            OVRIN_THROW(
+                ErrorException(DIAG_INVALID_STR_OR_BUFFER_LENGTH, ODBC_ERROR, Msg::Support::InvalidStrOrBuffLen.Key()));
         }
         converter->ConvertWStringToSQLWCHARString(in_value, reinterpret_cast<unsigned char*>(out_buffer),
                                                   in_bufferLength, !in_lengthInChars, truncated);

@@ -19,9 +19,9 @@ namespace ODBC
 class OvrinWStringHelper
 {
 public:
-    /// For 16-bit buffer lengths. A null buffer writes nothing and reports no truncation; a negative length other
-    /// than SQL_NTS throws InvalidArgumentException before anything is written. A cut value posts
-    /// DIAG_STR_RIGHT_TRUNC_WARNING "StrRightTruncWarn" (component ODBC_ERROR) to the listener when one is given.
+    /// For 16-bit buffer lengths. A null buffer writes nothing and reports no truncation; with a buffer, a negative
+    /// length (SQL_NTS too) throws ErrorException HY090 "InvalidStrOrBuffLen" before anything is written. A cut value
+    /// posts DIAG_STR_RIGHT_TRUNC_WARNING "StrRightTruncWarn" (component ODBC_ERROR) to the listener when one is given.
     /// out_length (when given) receives the length of the whole value, or 32,767 for a value longer than a 16-bit
     /// length counts.
     static void ExtractWStringForODBCReturnValue(const Support::ovrin_wstring& in_value, bool in_lengthInChars,
