@@ -64,21 +64,24 @@ bash scripts/check-format.sh
 release_tests=(other -LE 'unit|tree')
 if [ -n "${OVRIN_QUICK:-}" ]; then release_tests=(all -LE tree); fi
 
-# The header check compiles a thousand small files and needs no other stage: it runs beside all of them, in a build
-# folder of its own, at the lowest priority, so it takes the processor time that the builds and tests leave idle
-# (linking, test programs that wait, the last long compile of a build); the run waits for it at the end. It runs in a
-# process group of its own, stopped whole when the run ends early, and in this session, so that its priority counts
-# against the other stages (the scheduler shares the processors between sessions first). The checks of the checked-in
-# tree that need no build (label "tree": the generated tables and reference vectors against their scripts, the
-# README's table of connection keys, the tools library's include floor, the tests of the build's scripts) run after it
-# in the same way.
-echo "== every header compiled on its own, then the checks of the tree: started beside the other stages"
+# The checks of the checked-in tree that need no build (label "tree": the generated tables and reference vectors
+# against their scripts, the README's table of connection keys, the tools library's include floor, the tests of the
+# build's scripts) and the header check run beside the other stages, in a build folder of their own; the run waits for
+# them at the end. The tree checks come first, at the ordinary priority, beside the release build: they have limits of
+# their own, and a check at the lowest priority beside a build on two processors gets almost none of them, so a limit
+# would measure the build instead of the check. The header check compiles a thousand small files and has no limit:
+# it follows at the lowest priority, so it takes the processor time that the builds and tests leave idle (linking,
+# test programs that wait, the last long compile of a build). Both run in a process group of their own, stopped whole
+# when the run ends early, and in this session, so that the priority counts against the other stages (the scheduler
+# shares the processors between sessions first).
+echo "== the checks of the tree, then every header compiled on its own: started beside the other stages"
 mkdir -p build
 set -m
-OVRIN_TESTS=other OVRIN_TARGETS="ovrin_header_check" nice -n 19 bash -c '
-  bash scripts/build.sh headers && begin=$(date +%s) &&
+OVRIN_TESTS=other OVRIN_TARGETS="ovrin_header_check" bash -c '
+  OVRIN_CONFIGURE_ONLY=1 bash scripts/build.sh headers && begin=$(date +%s) &&
   ctest --test-dir build/headers --output-on-failure -j "$1" -L tree --timeout 900 --output-junit junit.xml &&
-  scripts/check-skips.py build/headers/junit.xml && echo "time[tree-checks]: $(( $(date +%s) - begin )) s"' \
+  scripts/check-skips.py build/headers/junit.xml && echo "time[tree-checks]: $(( $(date +%s) - begin )) s" &&
+  nice -n 19 bash scripts/build.sh headers' \
   tree-checks "$jobs" </dev/null >build/headers.log 2>&1 &
 headers_pid=$!
 set +m
@@ -131,14 +134,14 @@ if [ -z "${OVRIN_QUICK:-}" ]; then
   grep -ohE 'mode [^ ]+: [a-z_]+[.]txt in [0-9.]+ s[^&<]*' build/tsan/junit.xml | sed 's/^/tsan: /' || true
   prune tsan
 fi
-echo "== every header compiled on its own, then the checks of the tree: waiting for them"
+echo "== the checks of the tree, then every header compiled on its own: waiting for them"
 wait_start=$(date +%s)
 headers_status=0
 wait "$headers_pid" || headers_status=$?
 echo "time[header-check-wait]: $(( $(date +%s) - wait_start )) s"
 if [ "$headers_status" != 0 ]; then
   tail -n 200 build/headers.log
-  echo "test.sh: the header check or the checks of the tree failed (whole log: build/headers.log)"
+  echo "test.sh: the checks of the tree or the header check failed (whole log: build/headers.log)"
   exit 1
 fi
 grep -E '^(build\[headers\]|time\[tree-checks\]|check-skips: )|tests passed' build/headers.log
