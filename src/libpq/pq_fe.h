@@ -151,6 +151,15 @@ int PQclosePrepared(pg_conn* conn, const char* stmtName);
 int PQconsumeInput(pg_conn* conn);
 int PQisBusy(pg_conn* conn);
 int PQputCopyEnd(pg_conn* conn, const char* errormsg);
+// Ends the copy the connection is in without taking part in it: copy-in is failed with CopyFail carrying errormsg,
+// copy-both is ended with CopyDone, and what the server still copies out is read and skipped by the following
+// PQgetResult calls, which then deliver the copy command's own outcome (the server's error for a failed copy-in, its
+// CommandComplete otherwise) and the results of the commands after it; a copy result not taken yet is dropped. 1 when
+// a copy was ended; 0 when none was in progress (nothing changes); -1 for a null connection, or when the CopyFail or
+// CopyDone could not be sent: the connection is then given up ("could not end the COPY\n", CONNECTION_BAD), and the
+// next PQgetResult ends the command with an error result. After it returns, PQgetResult never answers a copy result
+// again unless the server starts another copy.
+int PQabandonCopy(pg_conn* conn, const char* errormsg);
 
 // Results.
 ExecStatusType PQresultStatus(const pg_result* res);

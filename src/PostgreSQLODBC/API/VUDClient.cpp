@@ -49,6 +49,9 @@ const char* const CLIENT_CLASS = "VUDClient";
 constexpr int QUERY_TIMEOUT_GRACE_SECONDS = 5;
 /// A query time-out above this (about 68 years) is taken as this: the limit never passes, and no clock overflows.
 constexpr std::uint64_t MAX_QUERY_TIMEOUT_SECONDS = 0x7fffffff;
+/// The reason the server reads in the CopyFail that ends a COPY FROM STDIN (its error then says "COPY from stdin
+/// failed: " and this).
+constexpr const char* COPY_FAIL_REASON = "the ODBC driver does not send COPY data";
 
 /// The status names of ConnStatusTypeToString, indexed by status.
 constexpr std::array<const wchar_t*, 9> STATUS_NAMES = {L"CONNECTION_OK",
@@ -389,7 +392,9 @@ void VUDClient::DiscardPendingResults(std::int32_t in_executionNumber)
     CriticalSectionLock lock(m_lock);
     if (m_executionNumber != in_executionNumber && m_executionNumber >= 0)
         return;
-    while (TakeNextResult() != nullptr)
+    // Every copy met on the way was ended (TakeNextResult); one that could not be would answer again and again, so
+    // the reading stops at it.
+    while (TakeNextResult() != nullptr && !m_unendedCopy)
     {
     }
 }
@@ -409,6 +414,7 @@ void VUDClient::ApplySingleRowMode()
 
 pg_result* VUDClient::TakeNextResult()
 {
+    m_unendedCopy = false;
     HeldResult held;
     {
         CriticalSectionLock lock(m_lock);
@@ -439,9 +445,33 @@ pg_result* VUDClient::TakeNextResult()
         m_servedRow = std::move(held.row);
         return m_currentResult.Get();
     }
-    m_currentResult.Reset(held.result.Get() != nullptr ? held.result.Release() : PQgetResult(m_conn));
+    const bool fromLibrary = held.result.Get() == nullptr;
+    m_currentResult.Reset(fromLibrary ? PQgetResult(m_conn) : held.result.Release());
     m_servedRow.reset();
+    // A copy read off the connection here is ended at once (a held one was ended when it was held).
+    if (fromLibrary && IsCopyStatus(PQresultStatus(m_currentResult.Get())))
+    {
+        m_metCopy = true;
+        EndCopy(PQresultStatus(m_currentResult.Get()));
+    }
     return m_currentResult.Get();
+}
+
+bool VUDClient::IsCopyStatus(ExecStatusType in_status)
+{
+    return in_status == RESULT_COPY_IN || in_status == RESULT_COPY_OUT || in_status == RESULT_COPY_BOTH;
+}
+
+void VUDClient::EndCopy(ExecStatusType in_status)
+{
+    // The application cannot take part in a copy through ODBC: the server's copy is ended at once, and what it still
+    // sends (its data, the copy's outcome, the later statements of the text) is read as the execution's next results.
+    const int ended = PQabandonCopy(m_conn, COPY_FAIL_REASON);
+    m_unendedCopy = ended != 1;
+    OVRIN_LOG_WARNING(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "EndCopy",
+                      "The statement began a COPY (result status %d), which the driver does not take part in: %s",
+                      static_cast<int>(in_status),
+                      ended == 1 ? "the COPY was ended" : "the COPY could not be ended, the connection was given up");
 }
 
 void VUDClient::HoldPendingResults()
@@ -494,14 +524,21 @@ void VUDClient::HoldPendingResults()
             m_heldResults.back().result.Reset(held.result.Release());
             m_heldResults.back().row = std::move(held.row);
         }
-        // A copy goes on until its data is exchanged: the connection stays busy, and the command after it fails.
-        if (status == RESULT_COPY_IN || status == RESULT_COPY_OUT || status == RESULT_COPY_BOTH)
-            return;
+        // A copy is ended as it is read, and held as the mark of the execution's failure; its outcome and the later
+        // statements' results follow it. One that could not be ended leaves nothing more to read.
+        if (IsCopyStatus(status))
+        {
+            m_metCopy = true;
+            EndCopy(status);
+            if (m_unendedCopy)
+                return;
+        }
     }
 }
 
 void VUDClient::ForgetResults()
 {
+    m_metCopy = false;
     {
         CriticalSectionLock lock(m_lock);
         m_heldResults.clear();
@@ -598,7 +635,16 @@ PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql)
     if (result.Get() != nullptr && IsErrorStatus(PQresultStatus(result.Get())))
         error = std::make_unique<VUDError>(m_conn, false);
     while (result.Get() != nullptr)
+    {
+        // A copy would answer again and again: it is ended, and what follows it read away.
+        if (IsCopyStatus(PQresultStatus(result.Get())))
+        {
+            EndCopy(PQresultStatus(result.Get()));
+            if (m_unendedCopy)
+                break;
+        }
         result.Reset(PQgetResult(m_conn));
+    }
     if (!error)
         return before;
     const std::string detail = error->GetDetailedErrorMessage().GetAsUTF8();
@@ -629,7 +675,12 @@ bool VUDClient::IsErrorStatus(ExecStatusType in_status)
 
 void VUDClient::CheckForErrorResult()
 {
-    if (!IsErrorStatus(PQresultStatus(m_currentResult.Get())))
+    const ExecStatusType status = PQresultStatus(m_currentResult.Get());
+    // After a copy of the command was ended, its error (the server's answer to the CopyFail, or none left where a
+    // caller read the copy away itself) is the copy's failure.
+    if (IsCopyStatus(status) || (m_metCopy && IsErrorStatus(status)))
+        FailCopy();
+    if (!IsErrorStatus(status))
         return;
     const VUDError error(m_conn, false);
     DiscardPendingResults(m_executionNumber);
@@ -641,6 +692,20 @@ void VUDClient::CheckForErrorResult()
     OVRIN_LOG_ERROR(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "CheckForErrorResult", "Error message from server: %s",
                     detail.c_str());
     ThrowFromError(Msg::PostgreSQLODBC::VUDExecuteError, error);
+}
+
+void VUDClient::FailCopy()
+{
+    // The copy was ended when it was met: what followed it (its data, its outcome, the later statements of the text)
+    // is read away, and the execution ends as after an error result.
+    DiscardPendingResults(m_executionNumber);
+    if (!m_ownTransaction)
+        FinishExecution(m_executionNumber);
+    OVRIN_LOG_ERROR(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "FailCopy", "%s",
+                    "The statement began a COPY, which is not supported through the driver");
+    // A copy that could not be ended gave the connection up.
+    CheckConnectionStatus();
+    OVRIN_THROW(ErrorException(Support::DIAG_OPTL_FEAT_NOT_IMPLD, VUD_ERROR, Msg::PostgreSQLODBC::VUDCopyNotSupported));
 }
 
 bool VUDClient::MoveToNextRow(pg_result*& out_row, std::int32_t in_executionNumber)
@@ -658,6 +723,10 @@ bool VUDClient::MoveToNextRow(pg_result*& out_row, std::int32_t in_executionNumb
     case RESULT_TUPLES_OK:
         out_row = nullptr;
         return false;
+    case RESULT_COPY_IN:
+    case RESULT_COPY_OUT:
+    case RESULT_COPY_BOTH:
+        FailCopy();
     default:
         ThrowExecuteError();
     }

@@ -212,7 +212,10 @@ public:
     VUDResultSetPtr GetNextResult(std::int32_t in_executionNumber, VUDResultColumnCache* in_columns = nullptr);
 
     /// When the current result is an error: drains the pending results, finishes the holding execution (unless it
-    /// runs inside a transaction of its own, which it must end first) and throws "VUDExecuteError"; otherwise nothing.
+    /// runs inside a transaction of its own, which it must end first) and throws "VUDExecuteError"; when it is a copy
+    /// (ended as it was read), or an error or none after the command's copy was ended, the same with
+    /// "VUDCopyNotSupported" (HYC00), or "VUDConnectionDead" (08S01) when the connection was lost or given up;
+    /// otherwise nothing.
     void CheckForErrorResult();
 
     /// The execution of the number began a transaction of its own on the connection (a server cursor's): until it
@@ -221,8 +224,8 @@ public:
     void SetOwnTransaction(std::int32_t in_executionNumber);
 
     /// Single-row reading: true with in_row set to a one-row result; false with in_row null at the terminating
-    /// result; false without touching in_row when no result is left. Any other status throws "VUDExecuteError"
-    /// and keeps the lock.
+    /// result; false without touching in_row when no result is left. A copy fails as in CheckForErrorResult; any
+    /// other status throws "VUDExecuteError" and keeps the lock.
     bool MoveToNextRow(pg_result*& out_row, std::int32_t in_executionNumber);
 
     /// Hands the current result over to the caller, who frees it (PQclear), when it is in_result; the client then
@@ -401,7 +404,19 @@ private:
     /// An error result's status (the server's error, or the library's bad response).
     static bool IsErrorStatus(ExecStatusType in_status);
 
-    /// Takes the next result into the current one and returns it: the first held result, else PQgetResult.
+    /// The status of a copy the server began (in, out or both).
+    static bool IsCopyStatus(ExecStatusType in_status);
+
+    /// Ends the copy the connection is in (the library's result of in_status said so): a COPY FROM STDIN fails, a
+    /// COPY TO STDOUT's data is read away with the next results, a two-way copy is ended from the client's side. Sets
+    /// m_unendedCopy when it could not be ended (the connection is then given up).
+    void EndCopy(ExecStatusType in_status);
+
+    /// The failure of an execution whose current result is a copy (see CheckForErrorResult).
+    [[noreturn]] void FailCopy();
+
+    /// Takes the next result into the current one and returns it: the first held result, else PQgetResult; a copy
+    /// read off the connection is ended at once (EndCopy).
     pg_result* TakeNextResult();
 
     /// Releases the current and the held results: a new command is sent, and its results follow.
@@ -480,6 +495,8 @@ private:
     bool m_copyRows = false;
     bool m_reusePreparedResults = false;
     bool m_ownTransaction = false; // the holding execution began a transaction it has not ended yet
+    bool m_unendedCopy = false;    // the result read last is a copy that could not be ended
+    bool m_metCopy = false;        // the command sent last began a copy, which was ended
     std::set<std::string> m_preparedStatements;
     std::vector<Oid> m_paramTypeVector;
     std::vector<Oid> m_executionProcTypes;                    // the procedure argument types of the running execution
