@@ -25,15 +25,15 @@ processor_seconds() {
 
 # Runs a command and prints its wall time and processor-seconds under a name. The command runs in a subshell that
 # reads its own children's count: this shell's count also takes in the header check when it ends, whatever stage is
-# running then.
+# running then. A file per name: a stage that runs in the background counts beside the others.
 timed() {
   local name=$1 begin status=0
   shift
   begin=$(date +%s)
-  ( "$@" || exit; times >"$root/build/.times" ) || status=$?
+  ( "$@" || exit; times >"$root/build/.times-$name" ) || status=$?
   if [ "$status" != 0 ]; then return "$status"; fi
   cpu_now=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' \
-            "$root/build/.times")
+            "$root/build/.times-$name")
   echo "time[$name]: $(( $(date +%s) - begin )) s, $cpu_now processor-s"
 }
 
@@ -85,8 +85,22 @@ OVRIN_TESTS=other OVRIN_TARGETS="ovrin_header_check" bash -c '
   tree-checks "$jobs" </dev/null >build/headers.log 2>&1 &
 headers_pid=$!
 set +m
-trap 'kill -- "-$headers_pid" 2>/dev/null || true' EXIT
+# The stages that run beside the main path, each in a process group of its own: stopped whole when the run ends early.
+background_pids=("$headers_pid")
+trap 'for pid in "${background_pids[@]}"; do kill -- "-$pid" 2>/dev/null || true; done' EXIT
 headers_start=$(date +%s)
+
+# Waits for a stage started beside the others (name, process group, log), prints its log, and fails the run when the
+# stage failed.
+finish() {
+  local status=0
+  wait "$2" || status=$?
+  cat "$3"
+  if [ "$status" != 0 ]; then
+    echo "test.sh: $1 failed"
+    exit 1
+  fi
+}
 
 echo "== release build and its tests (${release_tests[0]})"
 OVRIN_TESTS=${release_tests[0]} bash scripts/build.sh release
@@ -94,10 +108,23 @@ timed release-tests ctest --test-dir build/release --output-on-failure -j "$jobs
   --output-junit junit.xml; scripts/check-skips.py build/release/junit.xml
 
 if [ -z "${OVRIN_QUICK:-}" ]; then
-  # isql under valgrind's memcheck with the release driver, over the main job's statements.
-  echo "== isql under memcheck"
+  # isql under valgrind's memcheck with the release driver, over the main job's statements: one process on one
+  # processor, so it runs beside the sanitizer build, at the ordinary priority (its runs have limits of their own).
+  # The ThreadSanitizer build needs nothing of the others either: one compile at a time starts now at the lowest
+  # priority, so it takes the processor time that the sanitizer build and its tests leave idle (links, test programs
+  # that wait, the tail of each stage). When the run reaches it, it is stopped (ninja removes what it was writing) and
+  # goes on in the foreground with every processor: a build the run waits for must not wait for other work on the
+  # machine. Its folder is there beside the sanitizer build's from then on (about a gigabyte).
+  echo "== isql under memcheck and the ThreadSanitizer build: started beside the sanitizer build"
+  set -m
   timed driver-memcheck /usr/bin/python3 tests/integration/driver_memory.py \
-    build/release/libnorviazelvaneodbc_ov64-universal.so build/release valgrind
+    build/release/libnorviazelvaneodbc_ov64-universal.so build/release valgrind </dev/null >build/memcheck.log 2>&1 &
+  memcheck_pid=$!
+  OVRIN_JOBS=1 OVRIN_TARGETS="ovrin_tsan_suites" nice -n 19 bash scripts/build.sh tsan </dev/null \
+    >build/tsan-build.log 2>&1 &
+  tsan_build_pid=$!
+  set +m
+  background_pids+=("$memcheck_pid" "$tsan_build_pid")
 fi
 
 if [ -z "${OVRIN_QUICK:-}" ]; then
@@ -107,6 +134,8 @@ if [ -z "${OVRIN_QUICK:-}" ]; then
   # A process per test program: a sanitizer process costs a third of a second before it runs anything. The whole
   # output of each program goes to the JUnit file, where scripts/check-skips.py finds the tests skipped inside.
   OVRIN_TESTS=unit OVRIN_TEST_PROCESSES=program bash scripts/build.sh sanitize
+  echo "== isql under memcheck: waiting for it"
+  finish "isql under memcheck" "$memcheck_pid" build/memcheck.log
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     timed asan-tests ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -L unit --timeout 900 \
     --test-output-size-passed 100000000 --test-output-size-failed 100000000 --output-junit junit-unit.xml
@@ -126,7 +155,10 @@ fi
 prune release
 
 if [ -z "${OVRIN_QUICK:-}" ]; then
-  echo "== ThreadSanitizer build, concurrency tests"
+  echo "== ThreadSanitizer build (what its start beside the sanitizer stages left), concurrency tests"
+  kill -- "-$tsan_build_pid" 2>/dev/null || true
+  wait "$tsan_build_pid" 2>/dev/null || true
+  echo "tsan build beside the sanitizer stages: $(grep -c '^\[' build/tsan-build.log) steps"
   OVRIN_TARGETS="ovrin_tsan_suites" bash scripts/build.sh tsan
   timed tsan-tests ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --timeout 900 \
     --test-output-size-passed 1000000 --output-junit junit.xml; scripts/check-skips.py build/tsan/junit.xml
@@ -137,6 +169,9 @@ fi
 echo "== the checks of the tree, then every header compiled on its own: waiting for them"
 wait_start=$(date +%s)
 headers_status=0
+# What is left of the header check runs at the ordinary priority: the run waits for it, and other work on the machine
+# must not starve it.
+renice -n 0 -g "$headers_pid" >/dev/null 2>&1 || true
 wait "$headers_pid" || headers_status=$?
 echo "time[header-check-wait]: $(( $(date +%s) - wait_start )) s"
 if [ "$headers_status" != 0 ]; then
