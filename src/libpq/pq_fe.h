@@ -141,8 +141,14 @@ int PQsetSingleRowMode(pg_conn* conn);
 // Bounds the connection's waits for the server that have no deadline of their own (the results of a command, a send
 // into a full socket): until timeout_ms from now they wait as always; after that each wait lasts at most grace_ms,
 // and one that passes it with nothing from the server gives the connection up ("timeout expired\n", the socket
-// closed, status CONNECTION_BAD). A timeout_ms below 0 removes the bound. Belongs to the connection's own thread.
+// closed, status CONNECTION_BAD). A grace_ms of 0 makes the bound a hard one: the first wait after timeout_ms gives
+// the connection up, also while the server keeps sending. A timeout_ms below 0 removes the bound. Belongs to the
+// connection's own thread.
 void PQsetWaitLimit(pg_conn* conn, long long timeout_ms, int grace_ms);
+// What connect_timeout left of the start-up on the address the session opened on, in milliseconds from now (0 once it
+// has passed), so that a caller can bound its first commands alike (PQsetWaitLimit); -1 without a time-out, and for a
+// connection that PQconnectPoll opened.
+long long PQconnectTimeLeft(const pg_conn* conn);
 pg_result* PQgetResult(pg_conn* conn);
 pg_result* PQexec(pg_conn* conn, const char* query);
 pg_result* PQprepare(pg_conn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes);

@@ -30,7 +30,7 @@ Cases:
   notices    the server's notices (at the start-up, of a statement, 100,000 of one statement) as diagnostic records,
              nothing on the application's standard error, also with a log folder that cannot be written
   attributes  statement attributes whose unsupported values ODBC lets the driver replace: 01S02, the supported
-             value read back, the statement usable
+             value read back, the statement usable; a scrollable or sensitive cursor: HYC00, likewise
   connection_strings  bad connection strings through SQLDriverConnect and SQLDriverConnectW: each fails with its
              SQLSTATE and a message naming the problem, none naming a source file; long values that fit work; the
              driver's log of a good connect says nothing of an invalid TLS mode
@@ -640,7 +640,8 @@ def case_php(library, messages, service, clients):
 
 
 # (attribute, value asked for, value read back): an unsupported value that ODBC lets the driver replace gives
-# SQL_SUCCESS_WITH_INFO with 01S02, the supported value stays, and the statement runs as before.
+# SQL_SUCCESS_WITH_INFO with 01S02, the supported value stays, and the statement runs as before. ODBC lets no driver
+# replace a scrollable or a sensitive cursor: those fail with HYC00, the value stays as well.
 ATTRIBUTES = """
 SQL_ATTR_CURSOR_SENSITIVITY, SQL_ATTR_CURSOR_SCROLLABLE, SQL_ATTR_CURSOR_TYPE, SQL_ATTR_CONCURRENCY = -2, -1, 6, 7
 SQL_ATTR_KEYSET_SIZE, SQL_ATTR_SIMULATE_CURSOR, SQL_ATTR_MAX_LENGTH = 8, 10, 3
@@ -650,23 +651,26 @@ CASES = [
     (SQL_ATTR_CONCURRENCY, 4, 1),          # SQL_CONCUR_VALUES
     (SQL_ATTR_CURSOR_TYPE, 2, 0),          # SQL_CURSOR_DYNAMIC: forward-only stays
     (SQL_ATTR_CURSOR_TYPE, 3, 0),          # SQL_CURSOR_STATIC
-    (SQL_ATTR_CURSOR_SCROLLABLE, 1, 0),    # SQL_SCROLLABLE: non-scrollable stays
-    (SQL_ATTR_CURSOR_SENSITIVITY, 2, 0),   # SQL_SENSITIVE: unspecified stays
     (SQL_ATTR_KEYSET_SIZE, 100, 0),        # no keyset-driven cursors
     (SQL_ATTR_SIMULATE_CURSOR, 2, 0),      # SQL_SC_UNIQUE: no positioned updates to simulate
     (SQL_ATTR_MAX_LENGTH, 1 << 40, 4294967295),  # beyond the 32-bit limit: the limit
 ]
+REFUSED = [
+    (SQL_ATTR_CURSOR_SCROLLABLE, 1, 0),    # SQL_SCROLLABLE: non-scrollable stays
+    (SQL_ATTR_CURSOR_SENSITIVITY, 2, 0),   # SQL_SENSITIVE: unspecified stays
+]
 odbc = Odbc()
 dbc = odbc.connect("DSN=" + sys.argv[1])
-for attribute, value, kept in CASES:
+for attribute, value, kept in CASES + REFUSED:
     stmt = dbc.statement()
     rc = stmt.lib.SQLSetStmtAttr(stmt.handle, attribute, value, 0)
     records = stmt.records()
-    assert rc == SQL_SUCCESS_WITH_INFO and [r[0] for r in records] == ["01S02"], (attribute, value, rc, records)
+    wanted = (SQL_ERROR, "HYC00") if (attribute, value, kept) in REFUSED else (SQL_SUCCESS_WITH_INFO, "01S02")
+    assert (rc, [r[0] for r in records]) == (wanted[0], [wanted[1]]), (attribute, value, rc, records)
     assert stmt.get_attr(attribute) == kept, (attribute, value, stmt.get_attr(attribute))
     stmt.check(stmt.exec_direct("select 'usable'"), "select after attribute %d" % attribute)
     assert stmt.rows() == [["usable"]]
-    print("attribute", attribute, "=", value, "-> 01S02, reads", kept)
+    print("attribute", attribute, "=", value, "->", wanted[1] + ", reads", kept)
     stmt.lib.SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle)
 print("ok")
 """

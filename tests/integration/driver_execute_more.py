@@ -33,6 +33,12 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
                 OVRIN_THREADS_ITERATIONS, OVRIN_THREADS_MORE_ITERATIONS and OVRIN_THREADS_MIXED_ITERATIONS set
                 the iterations per thread (300 of the prepared and direct loops, 100 of the others, and 1,000 of the
                 mixed load in the default mode, 100 in the other modes and 50 under EnforceSingleStatement)
+  threads_transactions
+                commits and rollbacks from other threads while the executing thread's cursor is open:
+                threads_transactions.txt once per fetch mode whose rows are the client's, then
+                threads_transactions_cursor.txt through a cursor of 100 rows per fetch; then threads_second.txt (a
+                second statement from another thread waits for the open cursor) in the modes that keep the
+                connection for it; through unixODBC alone with its thread protection off, as the threads case
 """
 import json
 import os
@@ -577,10 +583,36 @@ def case_threads(library, messages, service, clients):
                                                                           iterations, more, mixed_iterations))
 
 
+# The fetch modes that keep the connection for an open result, a cursor of 100 rows per fetch standing for the server
+# cursor's (a second statement waits for it).
+HOLDING_MODES = [mode for mode in FETCH_MODES if mode[0] in ("default", "single-row", "cursor-100")]
+
+
+def case_threads_transactions(library, messages, service, clients):
+    clients = [client for client in clients if manager_of(client) == UNIXODBC]
+    check(clients, "the threads_transactions case needs the unixODBC client")
+    runs = [(name, keys, "threads_transactions.txt") for name, keys in CLIENT_ROW_MODES]
+    runs += [(name, keys, "threads_transactions_cursor.txt") for name, keys in CURSOR_MODES if name == "cursor-100"]
+    runs += [(name, keys, "threads_second.txt") for name, keys in HOLDING_MODES]
+    dm = DriverManagerFixture(prefix="zelvane-threads-transactions-")
+    with dm:
+        # The driver manager's own locks off (Threading=0): the driver alone keeps the threads' calls apart.
+        dm.add_product_driver(library, messages, Threading="0")
+        dm.add_dsn(CLIENT_DSN, PRODUCT_DRIVER, **service_keys(service))
+        for name, keys, data_file in runs:
+            started = time.time()
+            run = dm.run([clients[0], "DSN=" + CLIENT_DSN, os.path.join(DATA_DIR, data_file)], UNIXODBC, timeout=300,
+                         ZELVANE_MODE=keys, **sanitizer_environment())
+            print(run.output)
+            check(run.returncode == 0 and "ThreadSanitizer" not in run.output,
+                  "%s in mode %s" % (data_file, name), run)
+            print("mode %s: %s in %.1f s" % (name, data_file, time.time() - started))
+
+
 CASES = {"max_rows": case_max_rows, "transactions": case_transactions, "two_cursors": case_two_cursors,
          "notices": case_notices, "columns": case_columns, "fpenv": case_fpenv, "cursor_blocks": case_cursor_blocks,
          "mends": case_mends, "escapes": case_escapes, "failures": case_failures, "copy": case_copy,
-         "threads": case_threads}
+         "threads": case_threads, "threads_transactions": case_threads_transactions}
 
 
 def main(library, messages, service_dir, case, *clients):

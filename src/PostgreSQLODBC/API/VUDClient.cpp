@@ -132,7 +132,11 @@ VUDClient::VUDClient(const VUDSettings& in_settings, Support::ILogger* in_log, V
         m_conn = nullptr;
         ThrowFromError(Msg::PostgreSQLODBC::VUDConnectionError, error);
     }
+    // The session commands of the connect belong to the login: they get what the start-up left of its time-out on
+    // the address the session opened on, and a server that stays silent past it has the connection given up.
+    PQsetWaitLimit(m_conn, PQconnectTimeLeft(m_conn), 0);
     (void)PQsetClientEncoding(m_conn, "UTF8");
+    CheckLoginCommand();
     // Made here, on the connecting thread: a cancel from another thread then reads only this request, never the
     // connection that the executing thread is using.
     m_cancel = PQgetCancel(m_conn);
@@ -147,6 +151,27 @@ VUDClient::~VUDClient()
     PQfreeCancel(m_cancel);
     if (m_conn != nullptr)
         PQfinish(m_conn);
+}
+
+void VUDClient::CheckLoginCommand()
+{
+    if (PQstatus(m_conn) != CONNECTION_BAD)
+        return;
+    // The library's text of this loss, whatever state an earlier command of the session left: 08S01, as for a start-up
+    // that runs out of its time-out.
+    const VUDError error(ovrin_wstring::CreateFromUTF8(LibraryText(PQerrorMessage(m_conn))), std::string(),
+                         CONNECTION_BAD, std::string(), true);
+    OVRIN_LOG_ERROR(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "CheckLoginCommand",
+                    "The session was lost in the commands of the connect: %s", error.GetMessage().GetAsUTF8().c_str());
+    PQfinish(m_conn);
+    m_conn = nullptr;
+    ThrowFromError(Msg::PostgreSQLODBC::VUDConnectionError, error);
+}
+
+void VUDClient::EndLoginCommands()
+{
+    CheckLoginCommand();
+    PQsetWaitLimit(m_conn, -1, 0);
 }
 
 void VUDClient::CheckConnectionStatus() const
@@ -247,6 +272,9 @@ void VUDClient::CheckForValidExecutionNumber(std::int32_t in_executionNumber)
         CriticalSectionLock lock(m_lock);
         m_executionOwner = self;
     }
+    // Taking the lock changes the connection's notice hook: under the exchange, which a transaction command of another
+    // thread may hold.
+    CriticalSectionLock exchange(m_exchangeLock);
     CriticalSectionLock lock(m_lock);
     if (m_executionNumber != -1)
         OVRIN_THROW(ErrorException(Support::DIAG_TOO_MANY_HANDLES, VUD_ERROR,
@@ -259,9 +287,14 @@ void VUDClient::CheckForValidExecutionNumber(std::int32_t in_executionNumber)
 
 void VUDClient::FinishExecution(std::int32_t in_executionNumber)
 {
+    // -1 is "no execution": finishing it would raise the semaphore of a free lock and let two executions in. A number
+    // that does not hold the lock waits for no exchange.
+    if (!HoldsExecution(in_executionNumber))
+        return;
+    // Giving the lock back changes the notice hook and the wait limit: under the exchange.
+    CriticalSectionLock exchange(m_exchangeLock);
     CriticalSectionLock lock(m_lock);
-    // -1 is "no execution": finishing it would raise the semaphore of a free lock and let two executions in.
-    if (in_executionNumber == -1 || m_executionNumber != in_executionNumber)
+    if (m_executionNumber != in_executionNumber)
         return;
     InstallNoticeRoute(in_executionNumber, true);
     // What the execution set for itself ends with it, so the next one never runs under it: its time limit above all,
@@ -333,16 +366,38 @@ VUDClient::AdmittedScope::~AdmittedScope()
 void VUDClient::RouteNotices(std::int32_t in_executionNumber, const void* in_owner, PQnoticeProcessor in_processor,
                              void* in_statementArgument, void* in_connectionArgument)
 {
+    {
+        CriticalSectionLock lock(m_lock);
+        m_noticeRoutes[in_executionNumber] =
+            NoticeRoute{in_owner, in_processor, in_statementArgument, in_connectionArgument};
+        if (m_executionNumber != in_executionNumber)
+            return;
+    }
+    // Registered while the number runs (a statement prepared anew): its notices go to it from now on, the hook
+    // changing under the exchange.
+    CriticalSectionLock exchange(m_exchangeLock);
     CriticalSectionLock lock(m_lock);
-    m_noticeRoutes[in_executionNumber] =
-        NoticeRoute{in_owner, in_processor, in_statementArgument, in_connectionArgument};
-    // Registered while the number runs (a statement prepared anew): its notices go to it from now on.
     if (m_executionNumber == in_executionNumber)
         InstallNoticeRoute(in_executionNumber, false);
 }
 
 void VUDClient::StopRoutingNotices(std::int32_t in_executionNumber, const void* in_owner)
 {
+    {
+        // A route that is neither running nor installed ends without waiting for an exchange under way (another
+        // statement's fetch).
+        CriticalSectionLock lock(m_lock);
+        const auto found = m_noticeRoutes.find(in_executionNumber);
+        if (found == m_noticeRoutes.end() || found->second.owner != in_owner)
+            return;
+        if (m_executionNumber != in_executionNumber && m_installedNoticeArgument != found->second.statementArgument &&
+            m_installedNoticeArgument != found->second.connectionArgument)
+        {
+            m_noticeRoutes.erase(found);
+            return;
+        }
+    }
+    CriticalSectionLock exchange(m_exchangeLock);
     CriticalSectionLock lock(m_lock);
     const auto found = m_noticeRoutes.find(in_executionNumber);
     if (found == m_noticeRoutes.end() || found->second.owner != in_owner)
@@ -361,8 +416,9 @@ void VUDClient::StopRoutingNotices(std::int32_t in_executionNumber, const void* 
 
 void VUDClient::InstallNoticeRoute(std::int32_t in_executionNumber, bool in_ended)
 {
-    // Only the holder of the lock reads the connection's notice hook (while it reads results), and it changes only
-    // here, under m_lock, as the lock is taken or given back.
+    // The connection's notice hook is read by whoever exchanges with the server (the holder of the lock reading its
+    // results, a transaction command of any thread), and it changes only here, under the exchange and m_lock, as the
+    // lock is taken or given back.
     if (m_conn == nullptr)
         return;
     const auto found = m_noticeRoutes.find(in_executionNumber);
@@ -389,6 +445,13 @@ void VUDClient::InstallNoticeRoute(std::int32_t in_executionNumber, bool in_ende
 
 void VUDClient::DiscardPendingResults(std::int32_t in_executionNumber)
 {
+    {
+        // Another execution's results are not this one's to read: nothing waits for that execution's exchange.
+        CriticalSectionLock lock(m_lock);
+        if (m_executionNumber != in_executionNumber && m_executionNumber >= 0)
+            return;
+    }
+    CriticalSectionLock exchange(m_exchangeLock);
     CriticalSectionLock lock(m_lock);
     if (m_executionNumber != in_executionNumber && m_executionNumber >= 0)
         return;
@@ -476,6 +539,7 @@ void VUDClient::EndCopy(ExecStatusType in_status)
 
 void VUDClient::HoldPendingResults()
 {
+    CriticalSectionLock exchange(m_exchangeLock);
     // A single row that follows a single row of the same shape (the current one, or the last held) is kept as its
     // cells alone: a library result costs kilobytes, and a stream read to its end may hold millions of rows.
     const auto singleRow = [](const pg_result* in_result)
@@ -552,6 +616,7 @@ void VUDClient::ExecuteDirect(const std::string& in_sql, std::vector<DSI::IParam
                               const std::vector<Oid>& in_describedTypes)
 {
     CheckForValidExecutionNumber(in_executionNumber);
+    CriticalSectionLock exchange(m_exchangeLock);
     CheckConnectionStatus();
     ForgetResults();
     m_reusePreparedResults = false;
@@ -578,6 +643,7 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::int32_t
                                          bool in_discardResults)
 {
     CheckForValidExecutionNumber(in_executionNumber);
+    CriticalSectionLock exchange(m_exchangeLock);
     CheckConnectionStatus();
     VUDResultSetPtr resultSet;
     try
@@ -601,25 +667,24 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::int32_t
 
 PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql)
 {
-    // The command's exchange is the connection's only one: it waits for another thread's execution as a statement
-    // would, and takes the lock itself when none holds it. A statement of this thread that holds the lock (a cursor
-    // left open) gives the command its place, as the connection's own transaction calls expect.
-    std::int32_t transactionNumber = -1;
+    // Outside the execution lock, from whichever thread: the command waits for no execution, only for an exchange
+    // under way (a fetch reading from the server), whose reads it must not run into. The execution that holds the lock
+    // may be another thread's, with a result that stays open until the application's next call on it; waiting for it
+    // would wait for ever.
+    CriticalSectionLock exchange(m_exchangeLock);
+    CheckConnectionStatus();
     {
         CriticalSectionLock lock(m_lock);
-        if (m_executionNumber == -1 || m_executionOwner != std::this_thread::get_id())
-            transactionNumber = NextExecutionNumber();
+        // What the running execution set for itself stays its own; between executions the command reads under the
+        // connection's own notice hook, as any exchange of no execution does.
+        if (m_executionNumber == -1 || m_executionOwner == std::this_thread::get_id())
+            m_reusePreparedResults = false;
+        if (m_executionNumber == -1 && m_conn != nullptr && m_installedNoticeArgument != &m_connectionNotices)
+        {
+            (void)PQsetNoticeProcessor(m_conn, &PostNotice, &m_connectionNotices);
+            m_installedNoticeArgument = &m_connectionNotices;
+        }
     }
-    if (transactionNumber != -1)
-        CheckForValidExecutionNumber(transactionNumber);
-    struct Finish
-    {
-        VUDClient& client;
-        std::int32_t number;
-        ~Finish() { client.FinishExecution(number); }
-    } finish{*this, transactionNumber};
-    CheckConnectionStatus();
-    m_reusePreparedResults = false;
     // A result set of the running execution stays open across the command (cursors are preserved): the result it
     // reads stays the current one, and whatever the connection still carries for it (single rows of a stream, a
     // cursor's next block, the later statements' results) is read first and served to it afterwards, in order.
@@ -658,6 +723,7 @@ PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql)
 VUDResultSetPtr VUDClient::GetNextResult(std::int32_t in_executionNumber, VUDResultColumnCache* in_columns)
 {
     CheckForValidExecutionNumber(in_executionNumber);
+    CriticalSectionLock exchange(m_exchangeLock);
     CheckConnectionStatus();
     pg_result* result = TakeNextResult();
     if (result == nullptr)
@@ -675,6 +741,7 @@ bool VUDClient::IsErrorStatus(ExecStatusType in_status)
 
 void VUDClient::CheckForErrorResult()
 {
+    CriticalSectionLock exchange(m_exchangeLock);
     const ExecStatusType status = PQresultStatus(m_currentResult.Get());
     // After a copy of the command was ended, its error (the server's answer to the CopyFail, or none left where a
     // caller read the copy away itself) is the copy's failure.
@@ -694,6 +761,15 @@ void VUDClient::CheckForErrorResult()
     ThrowFromError(Msg::PostgreSQLODBC::VUDExecuteError, error);
 }
 
+bool VUDClient::ReleaseCurrentResult(pg_result* in_result)
+{
+    CriticalSectionLock exchange(m_exchangeLock);
+    if (in_result == nullptr || m_currentResult.Get() != in_result)
+        return false;
+    (void)m_currentResult.Release();
+    return true;
+}
+
 void VUDClient::FailCopy()
 {
     // The copy was ended when it was met: what followed it (its data, its outcome, the later statements of the text)
@@ -711,6 +787,7 @@ void VUDClient::FailCopy()
 bool VUDClient::MoveToNextRow(pg_result*& out_row, std::int32_t in_executionNumber)
 {
     CheckForValidExecutionNumber(in_executionNumber);
+    CriticalSectionLock exchange(m_exchangeLock);
     CheckConnectionStatus();
     pg_result* result = TakeNextResult();
     if (result == nullptr)
@@ -735,6 +812,7 @@ bool VUDClient::MoveToNextRow(pg_result*& out_row, std::int32_t in_executionNumb
 void VUDClient::AddNextResultRowCount(VUDResultSet* in_target, std::int32_t in_executionNumber)
 {
     CheckForValidExecutionNumber(in_executionNumber);
+    CriticalSectionLock exchange(m_exchangeLock);
     CheckConnectionStatus();
     pg_result* result = TakeNextResult();
     if (result == nullptr)
@@ -764,6 +842,8 @@ VUDClient::TimeLimit::TimeLimit(VUDClient& io_client, std::uint64_t in_seconds)
 {
     if (0 == m_seconds || m_client.m_conn == nullptr || m_client.m_cancel == nullptr)
         return;
+    // Arming sets the connection's wait limit: under the exchange.
+    CriticalSectionLock exchange(m_client.m_exchangeLock);
     CriticalSectionLock lock(m_client.m_lock);
     if (m_client.m_executionNumber == -1 || m_client.m_executionOwner != std::this_thread::get_id())
         return;
@@ -815,15 +895,27 @@ void VUDClient::TimeLimit::Stop()
 
 bool VUDClient::TimeLimit::End()
 {
+    {
+        CriticalSectionLock lock(m_client.m_lock);
+        if (!m_running)
+        {
+            if (m_outer != nullptr)
+            {
+                // The running limit bounded this one's exchanges; it is still running unless its execution ended
+                // meanwhile.
+                m_expired =
+                    m_outer->m_running ? m_client.m_timer->HasExpired() || m_client.m_timedOut : m_outer->m_expired;
+                m_connectionLost =
+                    m_outer->m_running ? PQstatus(m_client.m_conn) != CONNECTION_OK : m_outer->m_connectionLost;
+            }
+            return m_expired;
+        }
+    }
+    // Stopping changes the connection's wait limit: under the exchange.
+    CriticalSectionLock exchange(m_client.m_exchangeLock);
     CriticalSectionLock lock(m_client.m_lock);
     if (m_running)
         Stop();
-    else if (m_outer != nullptr)
-    {
-        // The running limit bounded this one's exchanges; it is still running unless its execution ended meanwhile.
-        m_expired = m_outer->m_running ? m_client.m_timer->HasExpired() || m_client.m_timedOut : m_outer->m_expired;
-        m_connectionLost = m_outer->m_running ? PQstatus(m_client.m_conn) != CONNECTION_OK : m_outer->m_connectionLost;
-    }
     return m_expired;
 }
 
