@@ -30,6 +30,17 @@ public:
     /// Opens the file on first use (failures traced, not thrown); whether a line can be written now.
     bool CanWrite();
 
+    /// The live file's path as given.
+    const ovrin_wstring& GetFilePath() const { return m_filePath; }
+
+    /// The system's error of the last failure to open, write or rotate the file ("No space left on device"), in
+    /// UTF-8; empty before any failure.
+    std::string GetLastError();
+
+    /// Whether the file was open once: a line that fails from then on failed in writing, or after a rotation that
+    /// failed, not in opening.
+    bool WasOpened();
+
     /// Writes the formatted line and a line feed, flushes, and rotates at the size limit. False when the file
     /// cannot be opened and in_throwOnError is false; write errors throw.
     bool WriteFormattedLine(const char* in_format, va_list& in_args, bool in_throwOnError);
@@ -45,6 +56,7 @@ public:
     FileHandler& operator=(const FileHandler&) = delete;
 
 private:
+    /// A failure records its system's error; with in_throwOnError false nothing is thrown, and false returned.
     bool OpenFile(FileOpenMode in_mode, bool in_throwOnError);
     void RotateLogFiles();
     std::int64_t FindOldestExistingFile(const ovrin_wstring& in_unused, const ovrin_wstring& in_directory);
@@ -57,6 +69,7 @@ private:
     CriticalSection m_lock;
     const ovrin_wstring m_filePath;
     AutoPtr<TextFile> m_textFile;
+    std::string m_lastError; // the system's error of the last failure
 };
 } // namespace Support
 } // namespace Ovrin
