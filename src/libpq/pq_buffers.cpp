@@ -576,6 +576,25 @@ int pqWaitTimed(int forRead, int forWrite, pg_conn* conn, time_t finish_time)
     return 0;
 }
 
+int pqWaitTimedMs(int forRead, int forWrite, pg_conn* conn, int64_t end_ms)
+{
+    int timeout_ms = -1;
+    if (end_ms != -1)
+    {
+        const int64_t left = end_ms - pqMonotonicMs();
+        timeout_ms = left <= 0 ? 0 : (left > INT_MAX ? INT_MAX : static_cast<int>(left));
+    }
+    int result = socketCheck(conn, forRead, forWrite, timeout_ms);
+    if (result < 0)
+        return -1;
+    if (result == 0)
+    {
+        appendPQExpBufferStr(&conn->errorMessage, "timeout expired\n");
+        return 1;
+    }
+    return 0;
+}
+
 int pqReadReady(pg_conn* conn)
 {
     return pqSocketCheck(conn, 1, 0, static_cast<time_t>(0));

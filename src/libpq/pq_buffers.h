@@ -57,6 +57,9 @@ int pqSendSome(pg_conn* conn, int len);
 // -1 failed (also when the bound gave the connection up).
 int pqWait(int forRead, int forWrite, pg_conn* conn);
 int pqWaitTimed(int forRead, int forWrite, pg_conn* conn, time_t finish_time);
+// Waits for the socket until a deadline on the monotonic clock in milliseconds (pqMonotonicMs; -1: none): 0 ready,
+// 1 when the deadline passed first ("timeout expired" appended), -1 failed.
+int pqWaitTimedMs(int forRead, int forWrite, pg_conn* conn, int64_t end_ms);
 int pqWriteReady(pg_conn* conn);
 int pqSocketCheck(pg_conn* conn, int forRead, int forWrite, time_t end_time);
 int pqSocketPoll(int sock, int forRead, int forWrite, time_t end_time);

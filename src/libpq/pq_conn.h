@@ -91,8 +91,11 @@ struct SockAddr
 
 struct pgParameterStatus
 {
-    pgParameterStatus* next;
-    char* name; // both strings live in the same allocation as the record
+    pgParameterStatus* next;        // the list, latest first
+    pgParameterStatus* prev;        // toward the latest; null for the first
+    pgParameterStatus* bucket_next; // the next record of the same bucket of the name index
+    uint32_t hash;                  // of the name
+    char* name;                     // both strings live in the same allocation as the record
     char* value;
 };
 
@@ -173,6 +176,11 @@ struct pg_conn
     int be_key;
 
     pgParameterStatus* pstatus;
+    // Index of the parameter list by name: buckets of records (a power of two of them; none until the first record,
+    // or when they could not be allocated, and then the list is searched) and the number of records.
+    pgParameterStatus** pstatus_buckets;
+    uint32_t pstatus_nbuckets;
+    uint32_t pstatus_count;
     int client_encoding_id; // encoding the server reports in client_encoding
     PGTernaryBool default_transaction_read_only;
     PGTernaryBool in_hot_standby;

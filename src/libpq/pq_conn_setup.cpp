@@ -9,6 +9,7 @@
 #include "libpq/pq_option_files.h"
 #include "libpq/pq_options.h"
 #include "libpq/pq_port.h"
+#include "libpq/pq_protocol3.h"
 #include "libpq/pq_result.h"
 #include "libpq/pq_secret.h"
 
@@ -194,14 +195,7 @@ void pqDropServerData(pg_conn* conn)
     // Commands in flight belong to the old server; their records go onto the spare list.
     pqDropAllCommands(conn);
 
-    pgParameterStatus* pstatus = conn->pstatus;
-    while (pstatus != nullptr)
-    {
-        pgParameterStatus* prev = pstatus;
-        pstatus = pstatus->next;
-        free(prev);
-    }
-    conn->pstatus = nullptr;
+    pqFreeParameterStatus(conn);
     conn->client_encoding_id = PG_SQL_ASCII;
     conn->default_transaction_read_only = PG_BOOL_UNKNOWN;
     conn->in_hot_standby = PG_BOOL_UNKNOWN;

@@ -15,7 +15,6 @@
 #include <string.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <time.h>
 
 namespace
 {
@@ -238,7 +237,7 @@ bool connectDBStart(pg_conn* conn)
 bool connectDBComplete(pg_conn* conn)
 {
     PostgresPollingStatusType flag = PGRES_POLLING_WRITING;
-    time_t finish_time = static_cast<time_t>(-1);
+    int64_t deadline = -1; // monotonic milliseconds; -1: none
     int timeout = 0;
     int last_whichhost = -2;
     struct addrinfo* last_addr_cur = nullptr;
@@ -258,11 +257,12 @@ bool connectDBComplete(pg_conn* conn)
     for (;;)
     {
         int ret = 0;
-        // The time-out applies to each address separately.
+        // The time-out applies to each address separately and bounds its whole start-up, from the connect to the
+        // first ReadyForQuery, however busily the server talks.
         if (flag != PGRES_POLLING_OK && timeout > 0 &&
             (conn->whichhost != last_whichhost || conn->addr_cur != last_addr_cur))
         {
-            finish_time = time(nullptr) + timeout;
+            deadline = pqMonotonicMs() + static_cast<int64_t>(timeout) * 1000;
             last_whichhost = conn->whichhost;
             last_addr_cur = conn->addr_cur;
         }
@@ -271,15 +271,15 @@ bool connectDBComplete(pg_conn* conn)
         case PGRES_POLLING_OK:
             return true;
         case PGRES_POLLING_READING:
-            ret = pqWaitTimed(1, 0, conn, finish_time);
-            if (ret == -1)
-            {
-                conn->status = CONNECTION_BAD;
-                return false;
-            }
-            break;
         case PGRES_POLLING_WRITING:
-            ret = pqWaitTimed(0, 1, conn, finish_time);
+            if (deadline != -1 && pqMonotonicMs() >= deadline)
+            {
+                appendPQExpBufferStr(&conn->errorMessage, "timeout expired\n");
+                ret = 1;
+                break;
+            }
+            ret = flag == PGRES_POLLING_READING ? pqWaitTimedMs(1, 0, conn, deadline)
+                                                : pqWaitTimedMs(0, 1, conn, deadline);
             if (ret == -1)
             {
                 conn->status = CONNECTION_BAD;

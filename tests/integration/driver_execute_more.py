@@ -377,7 +377,7 @@ ESCAPES = [
     ("select {d '2024-02-29'}", [], "2024-02-29"),
     ("select {t '10:20:30'}", [], "10:20:30"),
     ("select {ts '2024-02-29 10:20:30.5'}", [], "2024-02-29 10:20:30.500000"),
-    ("select {guid 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11'}", [], "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11"),
+    ("select {guid 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11'}", [], "A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11"),
     ("select {interval '3' DAY}", [], "3 days"),
     ("select {interval '1-2' YEAR TO MONTH}", [], "1 year 2 mons"),
     ("select {interval '3 10:20:30.5' DAY TO SECOND}", [], "3 days 10:20:30.5"),

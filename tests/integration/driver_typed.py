@@ -164,11 +164,11 @@ def typed_rows():
     rows = {
         1: [1, True, -32768, -2147483648, -9223372036854775808, Decimal("-123456789012345.125"), -1.5, -2.25,
             date(2024, 2, 29), time(0, 0), datetime(2024, 2, 29, 23, 59, 59, 123456), datetime(2024, 2, 29, 12),
-            "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", "h\u00e9llo w\u00f6rld \u20ac", "ab", b"\x00\xff\\A'",
+            "A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11", "h\u00e9llo w\u00f6rld \u20ac", "ab", b"\x00\xff\\A'",
             Decimal("-12.34"), "1 day 02:03:04.5"],
         # time(3) 23:59:59.999: its fraction read (pyodbc keeps the microseconds)
         2: [2, False, 32767, 2147483647, 9223372036854775807, Decimal("0.001"), 3.25, 1.5e300, date(9999, 12, 31),
-            time(23, 59, 59, 999000), datetime(9999, 12, 31, 23, 59, 59), None, "ffffffff-0000-0000-0000-00000000000f", "",
+            time(23, 59, 59, 999000), datetime(9999, 12, 31, 23, 59, 59), None, "FFFFFFFF-0000-0000-0000-00000000000F", "",
             "x y", b"", Decimal("1234567.89"), "-1 years -2 mons"],
         3: [3] + [None] * 17,
     }
@@ -244,7 +244,9 @@ PYODBC_CASTS = [
     ('Decimal("12345678901234567890123456789012345678")', "numeric(38,0)",
      'Decimal("12345678901234567890123456789012345678")'),
     ('Decimal("12.34")', "money", 'Decimal("12.34")'),
-    ('"a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11"', "uuid", '"a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11"'),
+    # a uuid's text, sent in either case, reads back in upper case
+    ('"a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11"', "uuid", '"A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11"'),
+    ('"A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11"', "uuid", '"A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11"'),
     # intervals travel as text: the service's own reading, a negative day-leading literal included
     ('"1 day 02:03:04.5"', "interval", '"1 day 02:03:04.5"'),
     ('"-3 04:05:06.7"', "interval day to second", '"-3 days +04:05:06.7"'),

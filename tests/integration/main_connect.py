@@ -31,10 +31,10 @@ SETUP = ["DROP TABLE IF EXISTS %s" % TABLE,
          "CREATE TABLE %s (%s)" % (TABLE, ", ".join(COLUMNS)),
          "INSERT INTO %s VALUES %s" % (TABLE, ", ".join(ROWS))]
 SELECT = "SELECT * FROM %s ORDER BY id" % TABLE
-# What isql prints of the rows (the cells of rows 1 and 2; a uuid as the server's text, bytea as hexadecimal text),
+# What isql prints of the rows (the cells of rows 1 and 2; a uuid as upper-case text, bytea as hexadecimal text),
 # whatever the fetch mode.
 ROW_CELLS = (["1", "9000000000", "1234.5678", "first", "2026-01-02 03:04:05.25", "0.5", "1",
-              "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", "0A0B0C"],
+              "A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11", "0A0B0C"],
              ["2", "-42", "-0.0001", "second row", "1999-12-31 23:59:59", "-12500000000", "0",
               "00000000-0000-0000-0000-000000000002", ""])
 
@@ -52,7 +52,7 @@ print("PARAMETERS", repr([tuple(row) for row in cur.fetchall()]))
 """
 PYODBC_ROWS = (
     "ROW (1, 9000000000, Decimal('1234.5678'), 'first', datetime.datetime(2026, 1, 2, 3, 4, 5, 250000), 0.5, True, "
-    "'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', b'\\n\\x0b\\x0c')",
+    "'A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11', b'\\n\\x0b\\x0c')",
     "ROW (2, -42, Decimal('-0.0001'), 'second row', datetime.datetime(1999, 12, 31, 23, 59, 59), -12500000000.0, "
     "False, '00000000-0000-0000-0000-000000000002', b'')",
     "ROW (3, None, None, None, None, None, None, None, None)",

@@ -124,7 +124,8 @@ namespace driver_bulk_factory_test
 {
 // A text-delivered value is cut only where its value survives, as SQLGetData cuts it: the digits after a number's
 // point, what follows a time's whole seconds (01004); an integer, a date, a GUID or a number in exponent form is never
-// cut (22003, nothing written). The C CHAR cell keeps the server's bytes; the C WCHAR cell transcodes them.
+// cut (22003, nothing written). The C CHAR cell keeps the server's bytes (a GUID's in upper case); the C WCHAR cell
+// transcodes them.
 TEST_F(DriverBulkFactory, TextDeliveredValuesAreCutOnlyWhereTheValueSurvives)
 {
     VUDConnection connection(m_environment.Get());
@@ -148,7 +149,12 @@ TEST_F(DriverBulkFactory, TextDeliveredValuesAreCutOnlyWhereTheValueSurvives)
         {SQL_TYPE_DATE, SQL_C_CHAR, "2024-02-29", 10, "", 10, "22003 invalid"},
         {SQL_TYPE_TIMESTAMP, SQL_C_CHAR, "2024-02-29 23:59:59.5", 20, "2024-02-29 23:59:59", 21, "01004"},
         {SQL_GUID, SQL_C_CHAR, "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", 36, "", 36, "22003 invalid"},
-        {SQL_GUID, SQL_C_CHAR, "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", 37, "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", 36, ""},
+        // a GUID's text in upper case, as SQLGetData gives it; no room at all: the length alone
+        {SQL_GUID, SQL_C_CHAR, "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", 37, "A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11", 36, ""},
+        {SQL_GUID, SQL_C_CHAR, "A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11", 37, "A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11", 36, ""},
+        {SQL_GUID, SQL_C_CHAR, "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", 0, "", 36, "01004"},
+        {SQL_GUID, SQL_C_WCHAR, "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", 74, "A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11", 72, ""},
+        {SQL_GUID, SQL_C_WCHAR, "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", 72, "", 72, "22003 invalid"},
         {SQL_INTEGER, SQL_C_WCHAR, "-2147483648", 22, "", 22, "22003 invalid"},  // 11 code units: no room for the end
         {SQL_NUMERIC, SQL_C_WCHAR, "12.50", 8, "12.", 10, "01004"},
     };

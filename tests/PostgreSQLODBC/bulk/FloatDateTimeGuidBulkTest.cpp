@@ -445,8 +445,8 @@ TEST_F(TextParsedBulk, TimeIntoTimestampReadsTodayAndTheBoundPrecision)
 
 // GUID text: blanks around it trimmed (a tab is no blank), braces in pairs, either case, Data1 to Data3 as numbers;
 // C GUID and C BINARY get the 16 bytes of the GUID, as SQLGetData writes them (C BINARY needs 16 bytes and checks the
-// room first), C CHAR the server's text unchanged. A text that is no GUID is SQLGetData's error for it, posted for the
-// row with nothing written.
+// room first), C CHAR the server's text with its hexadecimal digits in upper case. A text that is no GUID is
+// SQLGetData's error for it, posted for the row with nothing written.
 TEST_F(TextParsedBulk, GuidTextsIntoGuidAndBinary)
 {
     const std::string canonical = "12345678-9abc-def0-1234-56789abcdef0";
@@ -459,9 +459,15 @@ TEST_F(TextParsedBulk, GuidTextsIntoGuidAndBinary)
         ExpectRow(TDW_SQL_GUID, TDW_C_BINARY, text, {64}, GUID_BYTES + "\xAB", 16, "");
         ExpectRow(TDW_SQL_GUID, TDW_C_BINARY, text, {15}, UNTOUCHED, 16, "22003 invalid");
     }
-    // The text targets get the server's text as it stands, as SQLGetData gives it (the server writes lower case).
-    ExpectRow(TDW_SQL_GUID, TDW_C_CHAR, canonical, {}, canonical, 36, "");
-    ExpectRow(TDW_SQL_GUID, TDW_C_CHAR, canonical, {37}, canonical + '\0', 36, "");
+    // The text targets get the server's text (lower case) in upper case, as SQLGetData gives it.
+    const std::string upper = "12345678-9ABC-DEF0-1234-56789ABCDEF0";
+    ExpectRow(TDW_SQL_GUID, TDW_C_CHAR, canonical, {}, upper, 36, "");
+    ExpectRow(TDW_SQL_GUID, TDW_C_CHAR, canonical, {37}, upper + '\0', 36, "");
+    ExpectRow(TDW_SQL_GUID, TDW_C_CHAR, upper, {37}, upper + '\0', 36, "");
+    // Only 'a' to 'f' are raised, whatever the text's length (the server sends none but its 36 characters).
+    ExpectRow(TDW_SQL_GUID, TDW_C_CHAR, "abc-xyz-\xC3\xA9", {64}, "ABC-xyz-\xC3\xA9" + std::string(1, '\0'), 10, "");
+    const std::string wide = canonical + " " + canonical;
+    ExpectRow(TDW_SQL_GUID, TDW_C_CHAR, wide, {128}, upper + " " + upper + '\0', 73, "");
     for (const std::string& text :
          {std::string("123456789abcdef0123456789abcdef0"), "{" + canonical, canonical + "}", "\t" + canonical,
           std::string(""), std::string("   "), std::string("12345678-9abc-def0-1234-56789abcdefg"),

@@ -26,7 +26,7 @@ class TextFit : public text_backed_test::TextBackedFixture
 {
 protected:
     /// "<state> <text written>" of the value's text into a buffer of the given characters (terminator included):
-    /// "ok", "01004" or "22003" and what the buffer holds, in SQL_C_CHAR or in SQL_C_WCHAR of UTF-16LE.
+    /// "ok", "01004" or "22003" and what the buffer holds, in SQL_C_CHAR or in SQL_C_WCHAR of UTF-16LE (up to 64).
     std::string Read(short in_sqlType, const std::string& in_text, int in_characters, bool in_wide)
     {
         AutoPtr<SqlTypeMetadata> metadata = Metadata(in_sqlType);
@@ -36,7 +36,7 @@ protected:
         dynamic_cast<DSCharBaseDataType&>(*value).AttachCharBuffer(text.get(),
                                                                    static_cast<std::uint32_t>(in_text.size()));
         const int unit = in_wide ? 2 : 1;
-        std::string buffer(64, '#');
+        std::string buffer(160, '#'); // room for 64 wide characters and guard bytes
         SqlCData c(m_cFactory, in_wide ? SQL_C_WCHAR : SQL_C_CHAR);
         if (in_wide)
             c.GetMetadata()->SetEncoding(ENC_UTF_16LE);
@@ -97,6 +97,26 @@ TEST_F(TextFit, NumbersAndDateTimesAreCutOnlyWhereTheirValueSurvives)
         {SQL_TYPE_TIMESTAMP, "2024-02-29 23:59:59.123456", 19, "22003 ", "never its seconds"},
         {SQL_TYPE_TIMESTAMP, "0044-03-15 10:00:00 BC", 20, "22003 ", "nor the era"},
         {SQL_TYPE_TIMESTAMP, "0044-03-15 10:00:00 BC", 23, "ok 0044-03-15 10:00:00 BC|", "which fits whole"},
+    };
+    // clang-format on
+    for (const FitCase& c : cases)
+    {
+        EXPECT_EQ(c.expected, Read(c.sqlType, c.text, c.characters, false)) << c.what << ": " << c.text;
+        EXPECT_EQ(c.expected, Read(c.sqlType, c.text, c.characters, true)) << c.what << " (wide): " << c.text;
+    }
+}
+
+// A GUID's text as SQLGetData gives it: its hexadecimal digits in upper case, the server's lower case raised, never
+// cut (room for all of it and its terminator, or 22003 with nothing written), narrow and wide.
+TEST_F(TextFit, GuidTextIsUpperCaseAndNeverCut)
+{
+    // clang-format off
+    const FitCase cases[] = {
+        {SQL_GUID, "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", 37, "ok A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11|", "the server's text"},
+        {SQL_GUID, "A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11", 37, "ok A0EEBC99-9C0B-4EF8-BB6D-6BB9BD380A11|", "upper stays upper"},
+        {SQL_GUID, "00000000-0000-0000-0000-000000000000", 64, "ok 00000000-0000-0000-0000-000000000000|", "digits alone"},
+        {SQL_GUID, "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", 36, "22003 ", "no room for the terminator"},
+        {SQL_GUID, "a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11", 10, "22003 ", "a GUID is never cut"},
     };
     // clang-format on
     for (const FitCase& c : cases)

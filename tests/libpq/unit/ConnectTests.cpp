@@ -8,12 +8,15 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -287,6 +290,149 @@ TEST(Connect, BadConnectionOptionValues)
     EXPECT_EQ(PQextendedProtocolVersion(nullptr), nullptr);
     EXPECT_EQ(PQtransactionStatus(nullptr), TRANS_UNKNOWN);
     PQfinish(nullptr);
+}
+
+// Reads from the client until it closes the connection (or `limitMs` passed).
+void holdUntilClosed(int fd, int limitMs = 20000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    char buf[4096];
+    while (std::chrono::steady_clock::now() < end)
+    {
+        struct pollfd p = {fd, POLLIN, 0};
+        if (poll(&p, 1, 100) > 0 && recv(fd, buf, sizeof(buf), 0) <= 0)
+            return;
+    }
+}
+
+// After AuthenticationOk, ParameterStatus messages over 1,000 names, 100 values each, until the client closes the
+// connection (or `limitMs` passed); never ReadyForQuery. They come faster than the client reads them: there is
+// always more to read.
+void floodParameters(int fd, int limitMs = 20000)
+{
+    std::string chunk;
+    for (int round = 0; round < 100; round++)
+    {
+        for (int i = 0; i < 1000; i++)
+            chunk += parameterStatus("flood_" + std::to_string(i), std::to_string(round));
+    }
+    writeAll(fd, authRequest(0));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        size_t off = 0;
+        while (off < chunk.size() && std::chrono::steady_clock::now() < end)
+        {
+            struct pollfd p = {fd, POLLOUT, 0};
+            if (poll(&p, 1, 100) <= 0)
+                continue;
+            ssize_t n = send(fd, chunk.data() + off, chunk.size() - off, MSG_NOSIGNAL);
+            if (n <= 0)
+                return;
+            off += static_cast<size_t>(n);
+        }
+    }
+}
+
+// connect_timeout bounds the start-up on an address as a whole, from the connect to ReadyForQuery: it ends when
+// the given seconds have passed (neither a second early nor late whatever happens on the way), once, on the one
+// connection, also while the server keeps talking.
+TEST(Connect, TimeOutBoundsTheWholeStartup)
+{
+    struct Case
+    {
+        const char* what;
+        const char* sslmode;
+        std::function<void(int fd)> backend; // runs after it has read the start-up packet
+        double maxLate;                      // seconds past the time-out the failure may come
+    } cases[] = {
+        {"a server that never answers the start-up packet", "disable", [](int fd) { holdUntilClosed(fd); }, 0.5},
+        {"a server that refuses TLS after 0.7 s and then never answers", "prefer",
+         [](int fd)
+         {
+             usleep(700000);
+             writeAll(fd, "N");
+             readStartupPacket(fd);
+             holdUntilClosed(fd);
+         },
+         0.5},
+        {"a server that reports parameters without end", "disable", [](int fd) { floodParameters(fd); }, 1.0},
+    };
+    for (const Case& c : cases)
+    {
+        std::atomic<int> accepted{0};
+        double seconds = 0;
+        std::string text;
+        int port = 0;
+        {
+            LoopbackServer server(
+                [&](int fd)
+                {
+                    accepted++;
+                    readStartupPacket(fd);
+                    c.backend(fd);
+                },
+                2);
+            port = server.port();
+            auto start = std::chrono::steady_clock::now();
+            pg_conn* conn = connectWith({{"host", "127.0.0.1"},
+                                         {"port", server.portText()},
+                                         {"user", "u"},
+                                         {"sslmode", c.sslmode},
+                                         {"connect_timeout", "2"}});
+            seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_EQ(PQstatus(conn), CONNECTION_BAD) << c.what;
+            text = PQerrorMessage(conn);
+            PQfinish(conn);
+        }
+        EXPECT_EQ(text, hostPrefix(port) + "timeout expired\n") << c.what;
+        EXPECT_GE(seconds, 1.95) << c.what;
+        EXPECT_LT(seconds, 2.0 + c.maxLate) << c.what;
+        EXPECT_EQ(accepted.load(), 1) << c.what;
+    }
+}
+
+// Server parameters are kept in time linear in their number: 100,000 distinct ones at the start-up leave the
+// connect well inside its time-out; a later report of a name replaces the earlier one and an empty value forgets it.
+TEST(Connect, ManyParameterReportsAtStartup)
+{
+    std::string reply = authRequest(0) + parameterStatus("a", "1") + parameterStatus("b", "1") +
+                        parameterStatus("a", "2") + parameterStatus("c", "x") + parameterStatus("c", "");
+    for (int i = 0; i < 100000; i++)
+        reply += parameterStatus("p" + std::to_string(i), "v" + std::to_string(i));
+    reply += parameterStatus("p0", "again") + parameterStatus("server_version", "15.3") + backendKeyData(42, 4242) +
+             readyForQuery('I');
+    Seen seen;
+    LoopbackServer server(backend(seen, reply));
+    pg_conn* conn = connectWith({{"host", "127.0.0.1"},
+                                 {"port", server.portText()},
+                                 {"user", "u"},
+                                 {"sslmode", "disable"},
+                                 {"connect_timeout", "10"}});
+    ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
+    struct Expected
+    {
+        const char* name;
+        const char* value; // null: not kept
+    } expected[] = {
+        {"a", "2"},           // the later report wins
+        {"b", "1"},           // an earlier name the later ones leave alone
+        {"c", nullptr},       // an empty value forgets the name
+        {"p0", "again"},      // reported again after 100,000 others
+        {"p1", "v1"},         // one of those, untouched
+        {"p99999", "v99999"}, // and the last
+        {"p100000", nullptr}, // never reported
+    };
+    for (const Expected& e : expected)
+    {
+        const char* value = PQparameterStatus(conn, e.name);
+        if (e.value == nullptr)
+            EXPECT_EQ(value, nullptr) << e.name;
+        else
+            EXPECT_STREQ(value, e.value) << e.name;
+    }
+    EXPECT_EQ(PQserverVersion(conn), 150003);
+    PQfinish(conn);
 }
 
 // An HTTP CONNECT proxy: records the request, answers with the given pieces (each written apart), and when

@@ -1,4 +1,5 @@
-// The driver's GUID row: the server's text read into the GUID, which each cell's functor converts.
+// The driver's GUID row: C CHAR and C WCHAR get the server's text in upper case, the other cells read it into the
+// GUID, which each cell's functor converts.
 #include "PostgreSQLODBC/DataEngine/Bulk/VUDSqlToCBulkBuilders.h"
 #include "PostgreSQLODBC/DataEngine/Bulk/VUDTextDeliveredCells.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlGuidToCFunctor.h"

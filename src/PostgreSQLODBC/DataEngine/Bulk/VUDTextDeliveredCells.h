@@ -1,6 +1,7 @@
 // The cells of the driver's bulk rows whose values the server delivers as text (numbers, dates, times, GUIDs): C CHAR
 // copies the server's text, C WCHAR transcodes it by the general converter (also between equal encodings), both
-// cutting a value only where SQLGetData cuts it; every other C type parses the text first.
+// cutting a value only where SQLGetData cuts it and raising a GUID's to upper case as SQLGetData does; every other C
+// type parses the text first.
 #pragma once
 
 #include "DSI/DSISqlToCBulkConverterFactoryForSqlRange.h"

@@ -13,6 +13,8 @@
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 
+#include <sqlext.h>
+
 #include <cstring>
 
 namespace Ovrin
@@ -26,10 +28,12 @@ using Support::SqlData;
 void DSNarrowText::Deliver(const Support::SqlTypeMetadata& in_type, const char* in_text, long in_length,
                            void* io_target, long& io_length, Support::IConversionListener& in_listener) const
 {
-    // Only a cut asks the text's kind: a text that fits before the terminator is copied whole whatever its kind.
+    // Only a cut asks the text's kind: a text that fits before the terminator is copied whole whatever its kind, a
+    // GUID's in upper case.
     const std::int64_t capacity = Support::NonNegativeCapacity(io_length);
+    const DSTextKind fitting = SQL_GUID == in_type.GetSqlType() ? DSTextKind::GUID : DSTextKind::OTHER;
     const DSTextCopyFunctor copy{Support::CharToCharIdentEncCvtFunctor<1>(capacity),
-                                 in_length < capacity ? DSTextKind::OTHER : TextKindOf(in_type)};
+                                 in_length < capacity ? fitting : TextKindOf(in_type)};
     copy(in_text, in_length, io_target, io_length, in_listener);
 }
 

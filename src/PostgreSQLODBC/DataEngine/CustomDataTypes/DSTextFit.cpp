@@ -1,4 +1,5 @@
-// DSTextFit: how much of a number's or a date-time value's server text an application's character buffer may take.
+// DSTextFit: how much of a number's or a date-time value's server text an application's character buffer may take,
+// and the deliveries of such a text (a GUID's in upper case) that SQLGetData and the bound columns share.
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSTextFit.h"
 
 #include "TypedDataWrapper/ConversionResult.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace Ovrin
 {
@@ -38,6 +40,54 @@ bool RefuseCut(DSTextKind in_kind, const void* in_text, long in_length, std::int
     io_length = in_reported;
     in_listener.Post(Support::ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(Support::CONV_OVERFLOW_UNKNOWN));
     return true;
+}
+
+/// The byte with 'a' to 'f' raised to upper case, every other byte as it is. Without a branch: the digits and letters
+/// of a GUID's text come in no order that a branch could predict.
+char RaiseHexLetter(char in_byte)
+{
+    const bool letter = static_cast<unsigned char>(in_byte - 'a') < 6;
+    return static_cast<char>(in_byte - ('a' - 'A') * static_cast<int>(letter));
+}
+
+/// Hands in_deliver the text of in_length bytes as the application receives a GUID's: its hexadecimal digits 'a' to
+/// 'f' in upper case, as a GUID value prints, every other byte as sent. The text is raised in a copy (on the stack for
+/// the server's 36 characters), never in place: other workers read the segment's text.
+template <typename Deliver> void DeliverUpperCaseGuid(const void* in_text, long in_length, Deliver&& in_deliver)
+{
+    constexpr std::size_t GUID_COPY_BYTES = 64;
+    if (in_length <= 0)
+        return in_deliver(in_text);
+    const char* text = static_cast<const char*>(in_text);
+    const std::size_t length = static_cast<std::size_t>(in_length);
+    if (length > GUID_COPY_BYTES)
+    {
+        std::string large(text, length);
+        for (char& byte : large)
+            byte = RaiseHexLetter(byte);
+        return in_deliver(static_cast<const void*>(large.data()));
+    }
+    char local[GUID_COPY_BYTES];
+    constexpr std::size_t STEP = 16;
+    // Steps of 16 bytes, which the compiler makes one vector operation each, the last one ending at the text's end
+    // (raising a byte twice changes nothing): three for the server's 36 characters.
+    const auto raiseStep = [&](std::size_t in_at)
+    {
+        for (std::size_t i = in_at; i < in_at + STEP; ++i)
+            local[i] = RaiseHexLetter(text[i]);
+    };
+    if (length < STEP)
+    {
+        for (std::size_t i = 0; i < length; ++i)
+            local[i] = RaiseHexLetter(text[i]);
+    }
+    else
+    {
+        for (std::size_t at = 0; at + STEP <= length; at += STEP)
+            raiseStep(at);
+        raiseStep(length - STEP);
+    }
+    in_deliver(static_cast<const void*>(local));
 }
 } // namespace
 
@@ -110,7 +160,11 @@ void DSTextCopyFunctor::operator()(const void* in_source, long in_sourceLength, 
     if (io_target &&
         RefuseCut(kind, in_source, in_sourceLength, copy.bufferLength - 1, in_sourceLength, io_length, in_listener))
         return;
-    copy(in_source, in_sourceLength, io_target, io_length, in_listener);
+    if (DSTextKind::GUID != kind || !io_target)
+        return copy(in_source, in_sourceLength, io_target, io_length, in_listener);
+    DeliverUpperCaseGuid(in_source, in_sourceLength,
+                         [&](const void* in_text)
+                         { copy(in_text, in_sourceLength, io_target, io_length, in_listener); });
 }
 
 void DSTextTranscodingFunctor::operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
@@ -119,7 +173,11 @@ void DSTextTranscodingFunctor::operator()(const void* in_source, long in_sourceL
     if (io_target && RefuseCut(kind, in_source, in_sourceLength, io_length / unit - 1, in_sourceLength * unit,
                                io_length, in_listener))
         return;
-    transcode(in_source, in_sourceLength, io_target, io_length, in_listener);
+    if (DSTextKind::GUID != kind || !io_target)
+        return transcode(in_source, in_sourceLength, io_target, io_length, in_listener);
+    DeliverUpperCaseGuid(in_source, in_sourceLength,
+                         [&](const void* in_text)
+                         { transcode(in_text, in_sourceLength, io_target, io_length, in_listener); });
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -1,5 +1,5 @@
 // DSTextFit: how much of a number's or a date-time value's server text an application's character buffer may take,
-// and the two deliveries of such a text that SQLGetData and the bound columns share.
+// and the two deliveries of such a text that SQLGetData and the bound columns share (a GUID's in upper case).
 #pragma once
 
 #include "TypedDataWrapper/ConversionFunctors/SqlCharToCFunctor.h"
@@ -32,7 +32,7 @@ enum class DSTextKind : std::uint8_t
     DATE,      // never cut
     TIME,      // only what follows the whole seconds
     TIMESTAMP, // only what follows the whole seconds, nothing of a "BC" timestamp
-    GUID,      // never cut
+    GUID,      // never cut; delivered with its hexadecimal digits in upper case
     OTHER      // anywhere
 };
 
@@ -51,7 +51,8 @@ DSTextFit FitText(const Support::SqlTypeMetadata& in_type, const char* in_text, 
 
 /// A C CHAR buffer: the text's bytes within the buffer length (the identity copy: as much as fits before the
 /// terminator, 01004 when cut, nothing written below one byte), the length always the text's; a text that may not be
-/// cut where it would be (FitText) posts 22003 and writes nothing.
+/// cut where it would be (FitText) posts 22003 and writes nothing. A GUID's text arrives with 'a' to 'f' in upper
+/// case, as the GUID value prints; every other byte as the server sent it.
 struct DSTextCopyFunctor
 {
     void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
@@ -63,7 +64,7 @@ struct DSTextCopyFunctor
 
 /// A C WCHAR buffer: the text transcoded from the column's encoding by the general converter within the buffer length
 /// the caller presets in io_length (01004 when cut), the length always the whole transcoded text's; a text that may
-/// not be cut where it would be posts 22003 and writes nothing.
+/// not be cut where it would be posts 22003 and writes nothing. A GUID's text is raised to upper case as in the copy.
 struct DSTextTranscodingFunctor
 {
     void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,

@@ -23,8 +23,8 @@ using Support::SqlTypeMetadata;
 namespace
 {
 /// The converter of one pair, as an object with both faces; null when the standard tables decide. A GUID's text goes
-/// to a character buffer as the server sent it (in_guidText: the SQL-to-C face), as the bound columns deliver it; a
-/// parameter's text for a GUID is read by the standard tables.
+/// to a character buffer as the bound columns deliver it, the server's text in upper case (in_guidText: the SQL-to-C
+/// face); a parameter's text for a GUID is read by the standard tables.
 template <typename Face>
 AutoPtr<Face> ChooseConverter(const Support::SqlData& in_value, const SqlCTypeMetadata& in_cType, bool in_guidText)
 {
