@@ -118,15 +118,18 @@ void DSIFileLogger::LogLine(LogLevel in_level, const char* in_namespace, const c
     if (!written && 0 != ovrin_trace_level())
         ovrin_trace_va(1, in_functionName ? in_functionName : "", __FILE__, __LINE__, format.c_str(), fallbackArgs);
     va_end(fallbackArgs);
-    if (!written)
-    {
-        m_lostLines.fetch_add(1, std::memory_order_acq_rel);
-        // A file that was open and now loses lines (a full disk, a failed rotation) waits to be reported once; one
-        // that never opened is the connect's to report.
-        int none = WRITE_FAILURE_NONE;
-        if (m_fileHandler->WasOpened())
-            m_writeFailure.compare_exchange_strong(none, WRITE_FAILURE_WAITING, std::memory_order_acq_rel);
-    }
+    if (written)
+        return;
+    // The record the file layer makes of closing the file while it rotates cannot reach that file: neither lost
+    // nor a failure. A file that was open and now loses lines (a full disk, a failed rotation) waits to be reported
+    // once; one that never opened is the connect's to report.
+    const FileHandler::Refusal refusal = m_fileHandler->GetRefusal();
+    if (FileHandler::Refusal::ROTATING == refusal)
+        return;
+    m_lostLines.fetch_add(1, std::memory_order_acq_rel);
+    int none = WRITE_FAILURE_NONE;
+    if (FileHandler::Refusal::FAILED == refusal)
+        m_writeFailure.compare_exchange_strong(none, WRITE_FAILURE_WAITING, std::memory_order_acq_rel);
 }
 } // namespace DSI
 } // namespace Ovrin

@@ -114,7 +114,7 @@ using namespace FileHandlerDetail;
 
 FileHandler::FileHandler(const ovrin_wstring& in_filePath, unsigned long in_maxFileSize, unsigned int in_maxFileCount)
     : m_openCalled(false), m_maxFileSize(in_maxFileSize), m_maxFileCount(in_maxFileCount), m_currentIndex(-1),
-      m_filePath(in_filePath)
+      m_filePath(in_filePath), m_isRotating(false)
 {
     if (0 == in_maxFileCount)
     {
@@ -173,10 +173,12 @@ std::string FileHandler::GetLastError()
     return m_lastError;
 }
 
-bool FileHandler::WasOpened()
+FileHandler::Refusal FileHandler::GetRefusal()
 {
     CriticalSectionLock lock(m_lock);
-    return m_openCalled;
+    if (m_isRotating)
+        return Refusal::ROTATING;
+    return m_openCalled ? Refusal::FAILED : Refusal::NOT_OPENED;
 }
 
 bool FileHandler::WriteFormattedLine(const char* in_format, va_list& in_args, bool in_throwOnError)
@@ -228,6 +230,12 @@ ovrin_wstring FileHandler::FileOfIndex(std::int64_t in_index) const
 void FileHandler::RotateLogFiles()
 {
     OVRIN_ASSERT(!m_textFile.IsNull());
+    struct Rotating
+    {
+        bool& flag;
+        ~Rotating() { flag = false; }
+    } rotating{m_isRotating};
+    m_isRotating = true;
     m_textFile = AutoPtr<TextFile>();
     if (m_maxFileCount <= 1)
     {

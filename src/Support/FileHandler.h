@@ -37,9 +37,16 @@ public:
     /// UTF-8; empty before any failure.
     std::string GetLastError();
 
-    /// Whether the file was open once: a line that fails from then on failed in writing, or after a rotation that
-    /// failed, not in opening.
-    bool WasOpened();
+    /// Why a line was not written, asked right after: the file never opened; it was open and failed (a write, a
+    /// rotation that failed); or the handler was rotating it, on this thread (the record of closing the file, which
+    /// the file layer logs, cannot reach the file being closed).
+    enum class Refusal
+    {
+        NOT_OPENED,
+        FAILED,
+        ROTATING
+    };
+    Refusal GetRefusal();
 
     /// Writes the formatted line and a line feed, flushes, and rotates at the size limit. False when the file
     /// cannot be opened and in_throwOnError is false; write errors throw.
@@ -70,6 +77,7 @@ private:
     const ovrin_wstring m_filePath;
     AutoPtr<TextFile> m_textFile;
     std::string m_lastError; // the system's error of the last failure
+    bool m_isRotating;       // RotateLogFiles runs (a line arriving meanwhile comes from its own thread)
 };
 } // namespace Support
 } // namespace Ovrin

@@ -10,6 +10,7 @@
 #include <regex.h>
 
 #include <cerrno>
+#include <fstream>
 #include <unistd.h>
 
 using namespace Ovrin::DSI;
@@ -173,6 +174,23 @@ TEST(DSIFileLogger, CountsLostLinesAndReportsAWriteFailureOnce)
     fine.LogInfo("N", "C", "F", "%s", "kept");
     EXPECT_EQ(0u, fine.GetLostLineCount());
     EXPECT_FALSE(fine.TakeWriteFailure(file, error));
+}
+
+// A log that is also a sink of the global logger at level 5 (as the driver's log is) gets, at each rotation, the
+// file layer's record of closing its file, while that file is being closed: the record is refused, and neither lost
+// nor a write failure.
+TEST(DSIFileLogger, TheRecordOfItsOwnRotationIsNoFailure)
+{
+    TempDir dir;
+    std::string file, error;
+    DSIFileLogger log(ovrin_wstring(dir.Path() + "rotating.log"), LOG_DEBUG, "", 20, 3);
+    ILogger::RegisterGlobalLoggerSink(log);
+    for (int i = 0; i < 6; ++i)
+        log.LogInfo("N", "C", "F", "line %d", i);
+    ILogger::UnregisterGlobalLoggerSink(log);
+    EXPECT_TRUE(std::ifstream(dir.Path() + "rotating.2.log").good()) << "it rotated";
+    EXPECT_EQ(0u, log.GetLostLineCount());
+    EXPECT_FALSE(log.TakeWriteFailure(file, error)) << error;
 }
 
 // IsLogging asks what every logging operation asks; the level names are those "LogLevel" takes.

@@ -309,7 +309,7 @@ TEST_F(RotationTest, NoLimitNeverRotatesAndUnopenableFileIsRefused)
 
 // Each way a log file fails keeps the system's error for the one who reports it: a folder that cannot be made (its
 // number turned into its text), a file that cannot be opened, a write the device refuses, a rotation that cannot
-// rename; and whether the file had been open, which tells a lost write from a file that never opened.
+// rename; and why the line was refused: a file that had been open failed, or it never opened.
 TEST_F(RotationTest, FailuresKeepTheSystemsError)
 {
     WriteText(dir.Path("plain"), "a file, not a folder");
@@ -320,7 +320,7 @@ TEST_F(RotationTest, FailuresKeepTheSystemsError)
         const char* pins;
         std::string path;
         int error;        // the errno whose text GetLastError gives
-        bool wasOpened;   // the file had been open before the line failed
+        bool wasOpened;   // the file had been open before the line failed (FAILED), else NOT_OPENED
         int linesWritten; // lines written before the failing one (20-byte rotation, count 4)
     } cases[] = {
         {"the log folder below a regular file", dir.Path("plain/logs/x.log"), ENOTDIR, false, 0},
@@ -346,7 +346,8 @@ TEST_F(RotationTest, FailuresKeepTheSystemsError)
         }
         EXPECT_TRUE(failed) << c.pins;
         EXPECT_EQ(Ovrin::ovrin_strerror(c.error), handler.GetLastError()) << c.pins;
-        EXPECT_EQ(c.wasOpened, handler.WasOpened()) << c.pins;
+        EXPECT_EQ(c.wasOpened ? FileHandler::Refusal::FAILED : FileHandler::Refusal::NOT_OPENED, handler.GetRefusal())
+            << c.pins;
         EXPECT_EQ(c.path, handler.GetFilePath().GetAsUTF8()) << c.pins;
     }
 }
