@@ -39,8 +39,11 @@ public:
     /// The first line that could not be written after the file had been open, once.
     bool TakeWriteFailure(std::string& out_file, std::string& out_error) override;
 
-    /// Whether a write failure waits for TakeWriteFailure (one atomic read, for callers that ask often).
-    bool HasWriteFailure() const { return WRITE_FAILURE_WAITING == m_writeFailure.load(std::memory_order_acquire); }
+    /// One atomic read.
+    bool HasWriteFailure() const override
+    {
+        return WRITE_FAILURE_WAITING == m_writeFailure.load(std::memory_order_acquire);
+    }
 
     /// Opens the file unless it is open; false with the system's error when it cannot be.
     bool CanWriteFile(std::string& out_error);

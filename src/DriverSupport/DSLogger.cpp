@@ -89,7 +89,7 @@ std::string DSLogger::GetLogFile() const
 
 bool DSLogger::TakeWriteFailure(std::string& out_file, std::string& out_error)
 {
-    if (!m_writeFailureWaiting.load(std::memory_order_acquire))
+    if (!HasWriteFailure())
         return false;
     CriticalSectionLock lock(m_criticalSection);
     m_writeFailureWaiting.store(false, std::memory_order_relaxed);

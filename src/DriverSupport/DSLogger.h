@@ -40,8 +40,11 @@ public:
     /// Lines lost by this logger's files since it was made.
     std::uint64_t GetLostLineCount() const override { return m_lostLines.load(std::memory_order_acquire); }
 
-    /// The current file's first write failure, once (Support::ILogger); one atomic read while there is none.
+    /// The current file's first write failure, once (Support::ILogger).
     bool TakeWriteFailure(std::string& out_file, std::string& out_error) override;
+
+    /// One atomic read.
+    bool HasWriteFailure() const override { return m_writeFailureWaiting.load(std::memory_order_acquire); }
 
     /// Whether the log asked for can be written: true at level 0, which asks for no file. Otherwise the file is
     /// opened unless it is open; when it cannot be, false with its path and the system's error.

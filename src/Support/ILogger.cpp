@@ -37,6 +37,11 @@ bool ILogger::TakeWriteFailure(std::string&, std::string&)
     return false;
 }
 
+bool ILogger::HasWriteFailure() const
+{
+    return false;
+}
+
 void ILogger::Log(LogLevel in_level, const char* in_namespace, const char* in_className, const char* in_functionName,
                   const char* in_format, ...)
 {

@@ -71,6 +71,10 @@ public:
     /// and always in the base. A file that was never opened is not reported here (a connect checks its log itself).
     virtual bool TakeWriteFailure(std::string& out_file, std::string& out_error);
 
+    /// Whether TakeWriteFailure has a failure to give, cheaply (for callers that ask after every call); the base:
+    /// false.
+    virtual bool HasWriteFailure() const;
+
     /// The process-wide logger that hands every call to all registered sinks in registration order (each sink
     /// filters by its own level). Its level is the highest sink level (0 without sinks), its locale the first
     /// sink's ("en-US" without sinks). A message is formatted once; a sink's exception ends the fan-out.

@@ -570,6 +570,7 @@ public:
         ++fileAsked;
         return file;
     }
+    bool HasWriteFailure() const override { return failure; }
     bool TakeWriteFailure(std::string& out_file, std::string& out_error) override
     {
         if (!failure)

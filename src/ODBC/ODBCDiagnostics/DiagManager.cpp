@@ -418,11 +418,11 @@ void DiagManager::WriteDroppedNoticesRecord() const
     m_droppedNoticesWritten = m_droppedNotices;
 }
 
-void DiagManager::PostLogWriteFailure(ILogger* in_log)
+void DiagManager::PostTakenLogWriteFailure(ILogger& io_log)
 {
     std::string file;
     std::string error;
-    if (!in_log || !in_log->TakeWriteFailure(file, error))
+    if (!io_log.TakeWriteFailure(file, error))
         return;
     PostWarning(DIAG_GENERAL_WARNING, ODBC_ERROR, Msg::ODBC::LogWriteFailed.Key(),
                 MakeMessageParams(Msg::ODBC::LogWriteFailed, ovrin_wstring::CreateFromUTF8(file),

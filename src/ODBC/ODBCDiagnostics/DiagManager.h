@@ -149,8 +149,12 @@ public:
 
     /// When the log (may be null) holds a write failure not yet reported, one 01000 record "LogWriteFailed" with its
     /// file and the system's error; the frames of the connection and statement calls ask after every call, so a
-    /// connection tells of a failing log once, in its next diagnostics. Costs one atomic read otherwise.
-    void PostLogWriteFailure(Support::ILogger* in_log);
+    /// connection tells of a failing log once, in its next diagnostics. Costs a virtual call otherwise.
+    void PostLogWriteFailure(Support::ILogger* in_log)
+    {
+        if (in_log && in_log->HasWriteFailure())
+            PostTakenLogWriteFailure(*in_log);
+    }
 
     /// The driver's parameter-set numbers are reported as application rows while a mapper is registered.
     void RegisterParameterSetMapper(const ParameterSetMapper& in_mapper);
@@ -199,6 +203,8 @@ private:
     void SortRecords();
     /// Whether the post is one of the server's notices.
     static bool IsNotice(const Support::WarningListenerPost& in_post);
+    /// PostLogWriteFailure's work once the log says it has a failure.
+    void PostTakenLogWriteFailure(Support::ILogger& io_log);
     /// Counts a notice past the bound with what the log did with it. The caller holds the lock.
     void CountDroppedNotice(const Support::NoticeLogging* in_logging);
     /// Gives the record that counts the dropped notices its text for the count so far. The caller holds the lock.
