@@ -531,15 +531,19 @@ int pqWait(int forRead, int forWrite, pg_conn* conn)
     {
         const int64_t now = pqMonotonicMs();
         const bool beforeLimit = now < conn->wait_limit_ms;
-        const int64_t span = beforeLimit ? conn->wait_limit_ms - now : conn->wait_grace_ms;
-        const int result = socketCheck(conn, forRead, forWrite, span > INT_MAX ? INT_MAX : static_cast<int>(span));
-        if (result > 0)
-            return 0;
-        if (result < 0)
-            return -1;
-        if (beforeLimit)
-            continue;
-        // Past the limit and silent for the whole grace: the server is not answering, the connection is given up.
+        // Without a grace the limit is a hard one: no wait goes past it, however busily the server talks.
+        if (beforeLimit || conn->wait_grace_ms > 0)
+        {
+            const int64_t span = beforeLimit ? conn->wait_limit_ms - now : conn->wait_grace_ms;
+            const int result = socketCheck(conn, forRead, forWrite, span > INT_MAX ? INT_MAX : static_cast<int>(span));
+            if (result > 0)
+                return 0;
+            if (result < 0)
+                return -1;
+            if (beforeLimit)
+                continue;
+        }
+        // Past the limit and silent for the whole grace (or past a hard limit): the connection is given up.
         appendPQExpBufferStr(&conn->errorMessage, "timeout expired\n");
         pqDropConnection(conn, false);
         conn->status = CONNECTION_BAD;

@@ -163,6 +163,9 @@ struct pg_conn
     // (monotonic clock, milliseconds; 0 = no bound) and how long each wait after it may last.
     int64_t wait_limit_ms;
     int wait_grace_ms;
+    // The end of connect_timeout on the address the start-up reached ReadyForQuery on (monotonic clock,
+    // milliseconds; 0 = no time-out), for PQconnectTimeLeft.
+    int64_t connect_deadline_ms;
 
     PGTargetServerType target_server_type;
     bool try_next_addr;

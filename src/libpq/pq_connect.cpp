@@ -269,6 +269,7 @@ bool connectDBComplete(pg_conn* conn)
         switch (flag)
         {
         case PGRES_POLLING_OK:
+            conn->connect_deadline_ms = deadline != -1 ? deadline : 0;
             return true;
         case PGRES_POLLING_READING:
         case PGRES_POLLING_WRITING:
@@ -299,6 +300,14 @@ bool connectDBComplete(pg_conn* conn)
     }
 }
 } // namespace
+
+long long PQconnectTimeLeft(const pg_conn* conn)
+{
+    if (conn == nullptr || conn->connect_deadline_ms == 0)
+        return -1;
+    const int64_t left = conn->connect_deadline_ms - pqMonotonicMs();
+    return left > 0 ? left : 0;
+}
 
 PostgresPollingStatusType PQconnectPoll(pg_conn* conn)
 {

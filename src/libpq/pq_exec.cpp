@@ -501,6 +501,35 @@ int PQputCopyEnd(pg_conn* conn, const char* errormsg)
     return 1;
 }
 
+int PQabandonCopy(pg_conn* conn, const char* errormsg)
+{
+    if (conn == nullptr)
+        return -1;
+    const PGAsyncStatusType state = conn->asyncStatus;
+    if (state != PGASYNC_COPY_IN && state != PGASYNC_COPY_OUT && state != PGASYNC_COPY_BOTH)
+        return 0;
+    // Copy-in fails with the caller's reason; copy-both has no failure of its own in the protocol (a walsender takes
+    // anything but CopyData and CopyDone as a fatal error), so its client side ends with CopyDone. Either leaves the
+    // connection in copy-out or busy.
+    if (state != PGASYNC_COPY_OUT && PQputCopyEnd(conn, state == PGASYNC_COPY_IN ? errormsg : nullptr) < 0)
+    {
+        // The copy cannot be ended: nothing would bring the server and the connection back in step. The connection
+        // is given up, so that the next PQgetResult ends the command with an error result instead of another copy.
+        appendPQExpBufferStr(&conn->errorMessage, "could not end the COPY\n");
+        pqDropConnection(conn, true);
+        conn->status = CONNECTION_BAD;
+        return -1;
+    }
+    // A copy start the caller never took goes: the command's next result is its outcome.
+    if (conn->result != nullptr &&
+        (conn->result->resultStatus == RESULT_COPY_IN || conn->result->resultStatus == RESULT_COPY_OUT ||
+         conn->result->resultStatus == RESULT_COPY_BOTH))
+        pqClearAsyncResult(conn);
+    // Busy: the parser skips whatever CopyData and CopyDone still come, up to the command's completion or error.
+    conn->asyncStatus = PGASYNC_BUSY;
+    return 1;
+}
+
 int PQsetClientEncoding(pg_conn* conn, const char* encoding)
 {
     if (conn == nullptr || conn->status != CONNECTION_OK || encoding == nullptr)

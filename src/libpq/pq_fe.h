@@ -141,8 +141,14 @@ int PQsetSingleRowMode(pg_conn* conn);
 // Bounds the connection's waits for the server that have no deadline of their own (the results of a command, a send
 // into a full socket): until timeout_ms from now they wait as always; after that each wait lasts at most grace_ms,
 // and one that passes it with nothing from the server gives the connection up ("timeout expired\n", the socket
-// closed, status CONNECTION_BAD). A timeout_ms below 0 removes the bound. Belongs to the connection's own thread.
+// closed, status CONNECTION_BAD). A grace_ms of 0 makes the bound a hard one: the first wait after timeout_ms gives
+// the connection up, also while the server keeps sending. A timeout_ms below 0 removes the bound. Belongs to the
+// connection's own thread.
 void PQsetWaitLimit(pg_conn* conn, long long timeout_ms, int grace_ms);
+// What connect_timeout left of the start-up on the address the session opened on, in milliseconds from now (0 once it
+// has passed), so that a caller can bound its first commands alike (PQsetWaitLimit); -1 without a time-out, and for a
+// connection that PQconnectPoll opened.
+long long PQconnectTimeLeft(const pg_conn* conn);
 pg_result* PQgetResult(pg_conn* conn);
 pg_result* PQexec(pg_conn* conn, const char* query);
 pg_result* PQprepare(pg_conn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes);
@@ -151,6 +157,15 @@ int PQclosePrepared(pg_conn* conn, const char* stmtName);
 int PQconsumeInput(pg_conn* conn);
 int PQisBusy(pg_conn* conn);
 int PQputCopyEnd(pg_conn* conn, const char* errormsg);
+// Ends the copy the connection is in without taking part in it: copy-in is failed with CopyFail carrying errormsg,
+// copy-both is ended with CopyDone, and what the server still copies out is read and skipped by the following
+// PQgetResult calls, which then deliver the copy command's own outcome (the server's error for a failed copy-in, its
+// CommandComplete otherwise) and the results of the commands after it; a copy result not taken yet is dropped. 1 when
+// a copy was ended; 0 when none was in progress (nothing changes); -1 for a null connection, or when the CopyFail or
+// CopyDone could not be sent: the connection is then given up ("could not end the COPY\n", CONNECTION_BAD), and the
+// next PQgetResult ends the command with an error result. After it returns, PQgetResult never answers a copy result
+// again unless the server starts another copy.
+int PQabandonCopy(pg_conn* conn, const char* errormsg);
 
 // Results.
 ExecStatusType PQresultStatus(const pg_result* res);

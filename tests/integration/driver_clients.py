@@ -20,6 +20,9 @@ Cases:
              it stopped during a prepared statement, a server cursor's block and pyodbc's statement, and held at an
              exact point during a SQLFetch of single-row mode and one that ends a server cursor's block: HYT00 within
              10 s, then 08S01 on the connection; no thread or socket left behind; a new connection works
+  copy_responses  a relay in front of the service answers a SELECT with a COPY response of each kind (out, in,
+             both), directly and prepared, in four fetch modes: HYC00 well before the query time-out, the next statement
+             runs, the process stays under an address-space limit
   login_timeout  ConnectionTimeout 3 and 5 against a listener that never answers: the login fails once that time
              has passed, within 4.5 and 6.5 s
   php        php/pdo_odbc.php with PDO_ODBC's default cursor setting (unixODBC's cursor library if needed) and with
@@ -30,7 +33,7 @@ Cases:
              the connection's log did with them at level 0, 2 and 4 and in a log that stops taking lines (whose
              failed write the connect reports once)
   attributes  statement attributes whose unsupported values ODBC lets the driver replace: 01S02, the supported
-             value read back, the statement usable
+             value read back, the statement usable; a scrollable or sensitive cursor: HYC00, likewise
   connection_strings  bad connection strings through SQLDriverConnect and SQLDriverConnectW: each fails with its
              SQLSTATE and a message naming the problem, none naming a source file; long values that fit work; the
              driver's log of a good connect says nothing of an invalid TLS mode
@@ -481,6 +484,50 @@ def case_frozen_service(library, messages, service, clients):
             check(line in run.output, "pyodbc against the stopped service: " + line, run)
 
 
+# A service that answers a SELECT with a COPY response of each kind (the relay's made-up copies, a session without
+# TLS): the statement fails with HYC00 (101042) well before its query time-out of TIMEOUT seconds would have passed,
+# directly and prepared, in each fetch mode; the next statement runs on the same statement (a server cursor's is
+# closed with the failure), the process never grows past its address-space limit. argv: the connection string through
+# the relay, the relay's control port, the limit.
+COPY_RESPONSES = r"""
+import os, resource, threading, time
+from service_relay import copy
+limit = int(sys.argv[3])
+resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+TIMEOUT = 5
+GIVE_UP = 30.0  # a call still running then never returns: the process says so and ends
+odbc = Odbc()
+dbc = odbc.connect(sys.argv[1])
+control = int(sys.argv[2])
+SELECT = "select g, 'row ' || g from generate_series(1, 5000) g"
+for kind in ("out", "in", "both"):
+    for prepared in (False, True):
+        what = "%s, %s" % (kind, "prepared" if prepared else "direct")
+        stmt = dbc.statement()
+        stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, TIMEOUT)
+        if prepared:
+            stmt.check(stmt.prepare(SELECT), "SQLPrepare")
+        copy(control, kind)  # armed after the prepare: its describe's row description stays as it is
+        watchdog = threading.Timer(GIVE_UP, lambda: (print(what + ": still running after %d s" % GIVE_UP, flush=True),
+                                                     os._exit(3)))
+        watchdog.start()
+        started = time.monotonic()
+        rc = stmt.execute() if prepared else stmt.exec_direct(SELECT)
+        took = time.monotonic() - started
+        watchdog.cancel()
+        records = stmt.records()
+        assert rc == SQL_ERROR and records and records[0][:2] == ("HYC00", 101042), (what, rc, records)
+        assert took < TIMEOUT, (what, took)
+        print(what + ": HYC00 in %.2f s:" % took, records[0][2])
+        # The same statement: through a server cursor its next SELECT declares a cursor of the same name.
+        stmt.close()
+        stmt.check(stmt.exec_direct("select 7"), "select 7 after " + what)
+        assert stmt.rows() == [["7"]], what
+        stmt.lib.SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle)
+print("ok")
+"""
+
+
 # A listener that the kernel accepts connections for and nobody reads: the login fails with "timeout expired" once
 # its time-out has passed, the given time once (argv: the DSN). pyodbc is no client for this: after any failure of
 # SQLDriverConnectW it calls SQLDriverConnect again, so it waits twice as long.
@@ -501,6 +548,15 @@ for seconds, bound in ((3, 4.5), (5, 6.5)):
     print("ConnectionTimeout=%d: %s within %.1f s" % (seconds, records[0][0], bound))
 print("ok")
 """
+
+
+def case_copy_responses(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        for keys in ("", ";SingleRowMode=1", ";UseMultipleStatements=1", ";UseDeclareFetch=1;Fetch=2"):
+            with ServiceRelay(service["ZELVANE_PORT_SSL_OFF"], messages=True) as relay:
+                relayed = "DSN=%s;Port=%d;SSLMode=disable%s" % (DSN, relay.port, keys)
+                print("keys:", keys or "(none)")
+                run_c(dm, COPY_RESPONSES, relayed, str(relay.control_port), str(1 << 30), timeout=60)
 
 
 def case_login_timeout(library, messages, service, clients):
@@ -589,7 +645,8 @@ def case_php(library, messages, service, clients):
 
 
 # (attribute, value asked for, value read back): an unsupported value that ODBC lets the driver replace gives
-# SQL_SUCCESS_WITH_INFO with 01S02, the supported value stays, and the statement runs as before.
+# SQL_SUCCESS_WITH_INFO with 01S02, the supported value stays, and the statement runs as before. ODBC lets no driver
+# replace a scrollable or a sensitive cursor: those fail with HYC00, the value stays as well.
 ATTRIBUTES = """
 SQL_ATTR_CURSOR_SENSITIVITY, SQL_ATTR_CURSOR_SCROLLABLE, SQL_ATTR_CURSOR_TYPE, SQL_ATTR_CONCURRENCY = -2, -1, 6, 7
 SQL_ATTR_KEYSET_SIZE, SQL_ATTR_SIMULATE_CURSOR, SQL_ATTR_MAX_LENGTH = 8, 10, 3
@@ -599,23 +656,26 @@ CASES = [
     (SQL_ATTR_CONCURRENCY, 4, 1),          # SQL_CONCUR_VALUES
     (SQL_ATTR_CURSOR_TYPE, 2, 0),          # SQL_CURSOR_DYNAMIC: forward-only stays
     (SQL_ATTR_CURSOR_TYPE, 3, 0),          # SQL_CURSOR_STATIC
-    (SQL_ATTR_CURSOR_SCROLLABLE, 1, 0),    # SQL_SCROLLABLE: non-scrollable stays
-    (SQL_ATTR_CURSOR_SENSITIVITY, 2, 0),   # SQL_SENSITIVE: unspecified stays
     (SQL_ATTR_KEYSET_SIZE, 100, 0),        # no keyset-driven cursors
     (SQL_ATTR_SIMULATE_CURSOR, 2, 0),      # SQL_SC_UNIQUE: no positioned updates to simulate
     (SQL_ATTR_MAX_LENGTH, 1 << 40, 4294967295),  # beyond the 32-bit limit: the limit
 ]
+REFUSED = [
+    (SQL_ATTR_CURSOR_SCROLLABLE, 1, 0),    # SQL_SCROLLABLE: non-scrollable stays
+    (SQL_ATTR_CURSOR_SENSITIVITY, 2, 0),   # SQL_SENSITIVE: unspecified stays
+]
 odbc = Odbc()
 dbc = odbc.connect("DSN=" + sys.argv[1])
-for attribute, value, kept in CASES:
+for attribute, value, kept in CASES + REFUSED:
     stmt = dbc.statement()
     rc = stmt.lib.SQLSetStmtAttr(stmt.handle, attribute, value, 0)
     records = stmt.records()
-    assert rc == SQL_SUCCESS_WITH_INFO and [r[0] for r in records] == ["01S02"], (attribute, value, rc, records)
+    wanted = (SQL_ERROR, "HYC00") if (attribute, value, kept) in REFUSED else (SQL_SUCCESS_WITH_INFO, "01S02")
+    assert (rc, [r[0] for r in records]) == (wanted[0], [wanted[1]]), (attribute, value, rc, records)
     assert stmt.get_attr(attribute) == kept, (attribute, value, stmt.get_attr(attribute))
     stmt.check(stmt.exec_direct("select 'usable'"), "select after attribute %d" % attribute)
     assert stmt.rows() == [["usable"]]
-    print("attribute", attribute, "=", value, "-> 01S02, reads", kept)
+    print("attribute", attribute, "=", value, "->", wanted[1] + ", reads", kept)
     stmt.lib.SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle)
 print("ok")
 """
@@ -786,7 +846,8 @@ def case_markers(library, messages, service, clients):
 
 CASES = {"markers": case_markers, "scanning": case_scanning, "row_counts": case_row_counts,
          "connection_strings": case_connection_strings, "query_timeout": case_query_timeout, "php": case_php,
-         "attributes": case_attributes, "notices": case_notices, "frozen_service": case_frozen_service, "login_timeout": case_login_timeout}
+         "attributes": case_attributes, "notices": case_notices, "frozen_service": case_frozen_service,
+         "copy_responses": case_copy_responses, "login_timeout": case_login_timeout}
 
 if __name__ == "__main__":
     library, messages, service_dir, case = sys.argv[1:5]

@@ -24,19 +24,28 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
   failures      execute_failures.txt once per fetch mode and execute_failures_stream.txt in the modes that read rows
                 while the statement runs: after each kind of failure the next statement runs, or says 08S01 once
                 the backend is gone
+  copy          execute_copy.txt once per fetch mode and execute_copy_texts.txt in the modes that hand a text's
+                results out one by one, each run under a limit of address space (RSS under a bound); isql and pyodbc
+                alike: every COPY fails with HYC00 within a bound, and the next statement runs
   threads       threads.txt once per fetch mode (a cursor of 100 rows per fetch standing for both cursor modes),
                 then threads_enforce.txt: statements of one connection (and of four) from many threads, through
                 unixODBC alone (iODBC serialises every call of a process) with its thread protection off;
                 OVRIN_THREADS_ITERATIONS, OVRIN_THREADS_MORE_ITERATIONS and OVRIN_THREADS_MIXED_ITERATIONS set
                 the iterations per thread (300 of the prepared and direct loops, 100 of the others, and 1,000 of the
                 mixed load in the default mode, 100 in the other modes and 50 under EnforceSingleStatement)
+  threads_transactions
+                commits and rollbacks from other threads while the executing thread's cursor is open:
+                threads_transactions.txt once per fetch mode whose rows are the client's, then
+                threads_transactions_cursor.txt through a cursor of 100 rows per fetch; then threads_second.txt (a
+                second statement from another thread waits for the open cursor) in the modes that keep the
+                connection for it; through unixODBC alone with its thread protection off, as the threads case
 """
 import json
 import os
 import sys
 import time
 
-from dmfixture import PRODUCT_DRIVER, UNIXODBC, DriverManagerFixture, read_service_env, service_keys
+from dmfixture import PRODUCT_DRIVER, SYSTEM_PYTHON, UNIXODBC, DriverManagerFixture, read_service_env, service_keys
 from driver_execute import logged_statements
 from zelvane_client import DATA_DIR
 from zelvane_client import DSN as CLIENT_DSN
@@ -439,6 +448,113 @@ def case_failures(library, messages, service, clients):
             run_data_file(library, messages, service, clients, "execute_failures_stream.txt", ZELVANE_MODE=keys)
 
 
+# The limits of a COPY case's clients: the address space each may take (a drain that spins and grows fails there
+# within seconds), the resident memory it may reach, and how long one run may last.
+COPY_ADDRESS_SPACE = 1 << 30
+COPY_PEAK_RESIDENT_KB = 256 * 1024
+COPY_RUN_SECONDS = 60
+
+# Runs a client under the address-space limit and a time bound, then prints its peak resident memory (argv: the limit,
+# the seconds, the client's own argv): the client is killed at the bound, never left behind spinning.
+BOUNDED = """
+import resource, subprocess, sys
+limit, seconds = int(sys.argv[1]), int(sys.argv[2])
+try:
+    code = subprocess.run(sys.argv[3:], timeout=seconds,
+                          preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit))).returncode
+except subprocess.TimeoutExpired:
+    print("BOUNDED: the client ran past %d s" % seconds, flush=True)
+    code = 124
+print("PEAK RESIDENT KB %d" % resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss, flush=True)
+sys.exit(code)
+"""
+
+
+def run_bounded(dm, manager, argv, stdin="", **env):
+    """The client's run under the COPY case's limits; its peak resident memory is checked against the bound."""
+    run = dm.run([SYSTEM_PYTHON, "-c", BOUNDED, str(COPY_ADDRESS_SPACE), str(COPY_RUN_SECONDS)] + argv, manager,
+                 stdin=stdin, timeout=COPY_RUN_SECONDS + 30, **env)
+    peak = [int(line.split()[-1]) for line in run.output.splitlines() if line.startswith("PEAK RESIDENT KB ")]
+    check(peak and peak[0] < COPY_PEAK_RESIDENT_KB, "%s: peak resident memory %s KB, bound %d KB"
+          % (os.path.basename(argv[0]), peak, COPY_PEAK_RESIDENT_KB), run)
+    return run, peak[0]
+
+
+# pyodbc's COPY statements under the same limits (argv: the DSN, the limit): each fails with HYC00 within BOUND
+# seconds, the statement after it runs; a COPY in the middle of a text fails at nextset; the query time-out ends a COPY
+# TO STDOUT that runs past it with HYT00.
+PYODBC_COPY = """
+import resource, sys, time
+limit = int(sys.argv[2])
+resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+BOUND = 10.0
+c = pyodbc.connect("DSN=" + sys.argv[1], autocommit=True)
+cur = c.cursor()
+cur.execute("create temp table zv_copy (v int)")
+for sql in ("copy (select g from generate_series(1, 1000000) g) to stdout", "copy zv_copy to stdout",
+            "copy zv_copy from stdin"):
+    started = time.monotonic()
+    try:
+        cur.execute(sql)
+        print("NO ERROR", sql)
+    except pyodbc.Error as e:
+        print("ERROR", e.args[0], "101042" in e.args[1], time.monotonic() - started < BOUND)
+    print("AFTER", cur.execute("select 42").fetchone()[0])
+print("TEXT", cur.execute("select 1; copy zv_copy to stdout; select 2").fetchone()[0])
+try:
+    cur.nextset()
+    print("NEXTSET NO ERROR")
+except pyodbc.Error as e:
+    print("NEXTSET", e.args[0])
+print("AFTER", cur.execute("select 43").fetchone()[0])
+c.timeout = 1  # for the cursors made from now on
+cur = c.cursor()
+started = time.monotonic()
+try:
+    cur.execute("copy (select pg_sleep(5)) to stdout")
+    print("NO TIMEOUT")
+except pyodbc.Error as e:
+    print("TIMEOUT", e.args[0], time.monotonic() - started < BOUND)
+c.timeout = 0
+print("AFTER", c.cursor().execute("select 44").fetchone()[0])
+print("PEAK RESIDENT KB %d" % resource.getrusage(resource.RUSAGE_SELF).ru_maxrss)
+"""
+
+
+def case_copy(library, messages, service, clients):
+    for name, keys in FETCH_MODES:
+        files = ["execute_copy.txt"] + (["execute_copy_texts.txt"] if name != "multiple-statements" else [])
+        for client in clients:
+            with client_fixture(library, messages, service, service["ZELVANE_USER"]) as dm:
+                for data_file in files:
+                    started = time.time()
+                    run, peak = run_bounded(dm, manager_of(client),
+                                            [client, "DSN=" + CLIENT_DSN, os.path.join(DATA_DIR, data_file)],
+                                            ZELVANE_MODE=keys)
+                    print(run.output)
+                    check(run.returncode == 0, "%s in mode %s through %s" % (data_file, name, client), run)
+                    print("mode %s: %s through %s in %.1f s, peak resident %d KB"
+                          % (name, data_file, os.path.basename(client), time.time() - started, peak))
+    # isql prepares and executes each line; it goes on after a failed one.
+    with client_fixture(library, messages, service, service["ZELVANE_USER"]) as dm:
+        run, peak = run_bounded(dm, UNIXODBC, ["isql", "-b", "-v", CLIENT_DSN],
+                                stdin="copy (select g from generate_series(1, 1000000) g) to stdout\n"
+                                      "create temp table zv_copy (v int)\ncopy zv_copy from stdin\nselect 45\n")
+        print(run.output)
+        failures = run.output.count("[S1C00][Ovrin][Norvia Zelvane] (101042) COPY through the driver is not supported")
+        check(failures == 2 and "| 45" in run.output, "isql: two COPY failures, then select 45", run)
+        print("isql: peak resident %d KB" % peak)
+    with pyodbc_fixture(library, messages, service) as dm:
+        run = dm.pyodbc(PYODBC_COPY, DSN, str(COPY_ADDRESS_SPACE), timeout=COPY_RUN_SECONDS)
+        print(run.output)
+        for line in ["ERROR HYC00 True True"] * 3 + ["AFTER 42", "TEXT 1", "NEXTSET HYC00", "AFTER 43",
+                                                      "TIMEOUT HYT00 True", "AFTER 44"]:
+            check(line in run.output, "pyodbc: " + line, run)
+        check(run.output.count("ERROR HYC00 True True") == 3, "pyodbc: three COPY failures", run)
+        peak = [int(line.split()[-1]) for line in run.output.splitlines() if line.startswith("PEAK RESIDENT KB ")]
+        check(peak and peak[0] < COPY_PEAK_RESIDENT_KB, "pyodbc: peak resident memory %s KB" % peak, run)
+
+
 def case_threads(library, messages, service, clients):
     clients = [client for client in clients if manager_of(client) == UNIXODBC]
     check(clients, "the threads case needs the unixODBC client")
@@ -467,9 +583,36 @@ def case_threads(library, messages, service, clients):
                                                                           iterations, more, mixed_iterations))
 
 
+# The fetch modes that keep the connection for an open result, a cursor of 100 rows per fetch standing for the server
+# cursor's (a second statement waits for it).
+HOLDING_MODES = [mode for mode in FETCH_MODES if mode[0] in ("default", "single-row", "cursor-100")]
+
+
+def case_threads_transactions(library, messages, service, clients):
+    clients = [client for client in clients if manager_of(client) == UNIXODBC]
+    check(clients, "the threads_transactions case needs the unixODBC client")
+    runs = [(name, keys, "threads_transactions.txt") for name, keys in CLIENT_ROW_MODES]
+    runs += [(name, keys, "threads_transactions_cursor.txt") for name, keys in CURSOR_MODES if name == "cursor-100"]
+    runs += [(name, keys, "threads_second.txt") for name, keys in HOLDING_MODES]
+    dm = DriverManagerFixture(prefix="zelvane-threads-transactions-")
+    with dm:
+        # The driver manager's own locks off (Threading=0): the driver alone keeps the threads' calls apart.
+        dm.add_product_driver(library, messages, Threading="0")
+        dm.add_dsn(CLIENT_DSN, PRODUCT_DRIVER, **service_keys(service))
+        for name, keys, data_file in runs:
+            started = time.time()
+            run = dm.run([clients[0], "DSN=" + CLIENT_DSN, os.path.join(DATA_DIR, data_file)], UNIXODBC, timeout=300,
+                         ZELVANE_MODE=keys, **sanitizer_environment())
+            print(run.output)
+            check(run.returncode == 0 and "ThreadSanitizer" not in run.output,
+                  "%s in mode %s" % (data_file, name), run)
+            print("mode %s: %s in %.1f s" % (name, data_file, time.time() - started))
+
+
 CASES = {"max_rows": case_max_rows, "transactions": case_transactions, "two_cursors": case_two_cursors,
          "notices": case_notices, "columns": case_columns, "fpenv": case_fpenv, "cursor_blocks": case_cursor_blocks,
-         "mends": case_mends, "escapes": case_escapes, "failures": case_failures, "threads": case_threads}
+         "mends": case_mends, "escapes": case_escapes, "failures": case_failures, "copy": case_copy,
+         "threads": case_threads, "threads_transactions": case_threads_transactions}
 
 
 def main(library, messages, service_dir, case, *clients):

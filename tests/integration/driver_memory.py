@@ -5,8 +5,8 @@
 asan: a data-file client (client/, through unixODBC and through iODBC's library) runs the product's data files
 (data/zelvane/: the connection area, the unicode login, the catalog functions, the interval parameters, the fetch
 modes, the parameters as a C client binds them, cursors open across the end of a transaction in every fetch mode,
-the failures of every kind, statements from many threads) against a driver library built with AddressSanitizer and
-UndefinedBehaviorSanitizer; any report ends the client and fails its file.
+the failures of every kind, statements from many threads, transactions ended from other threads) against a driver
+library built with AddressSanitizer and UndefinedBehaviorSanitizer; any report ends the client and fails its file.
 With OVRIN_SANITIZED_CLIENTS naming the tests/integration folder of the clang sanitizer build (scripts/build.sh
 sanitize, what scripts/test.sh runs), the clients of that build run, instrumented themselves, against that build's
 library. Without it, the release build's client runs against a library of scripts/build.sh asan (gcc: no fuzzer
@@ -36,15 +36,16 @@ LIBRARY_NAME = "libnorviazelvaneodbc_ov64-universal.so"
 # The data files of the product and the runner of each, with the driver managers it runs through: zelvane_client.py's
 # cases (the connection area, the unicode login, the catalog functions, the interval parameters), driver_modes.py's
 # client case, driver_parameters.py's (NULLs, typed parameters and long values as a C client binds them), and
-# driver_execute_more.py's cursors across the end of a transaction, failures of every kind and statements from many
-# threads (unixODBC's client alone, with the iterations below). (The runners that prepare their tables through pyodbc
+# driver_execute_more.py's cursors across the end of a transaction, failures of every kind, statements from many
+# threads and transactions ended from other threads (unixODBC's client alone, with the iterations below). (The runners that prepare their tables through pyodbc
 # cannot load the sanitizer build's library into Python.)
 BOTH = ("unixodbc", "iodbc")
 CLIENT_RUNS = [("zelvane_client.py", ["connection"], BOTH), ("zelvane_client.py", ["unicode"], BOTH),
                ("zelvane_client.py", ["catalog"], BOTH), ("zelvane_client.py", ["intervals"], BOTH),
                ("driver_modes.py", ["c"], BOTH), ("driver_parameters.py", ["c"], BOTH),
                ("driver_execute_more.py", ["transactions"], BOTH), ("driver_execute_more.py", ["failures"], BOTH),
-               ("driver_execute_more.py", ["threads"], ("unixodbc",))]
+               ("driver_execute_more.py", ["threads"], ("unixodbc",)),
+               ("driver_execute_more.py", ["threads_transactions"], ("unixodbc",))]
 THREADS_ITERATIONS = {"OVRIN_THREADS_ITERATIONS": "20", "OVRIN_THREADS_MORE_ITERATIONS": "10",
                       "OVRIN_THREADS_MIXED_ITERATIONS": "10"}
 # The data files valgrind's memcheck runs through the data-file client, with the fetch mode's keys: the mode whose

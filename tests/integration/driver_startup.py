@@ -21,11 +21,20 @@ Cases:
              connect fails with 08S01 "timeout expired" within the time-out plus 1 s and the driver closes the
              connection; 100,000 of distinct names and then ReadyForQuery, the connect succeeds well within its
              ConnectionTimeout of 10 s
+  session    servers that complete the start-up and then answer none, one or two of the session commands of the
+             connect and read the next without ever answering (or answer it with notices without end, which may
+             take the time-out plus 1 s): with ConnectionTimeout or the login time-out
+             attribute, through unixODBC and pyodbc (ansi=True), each connect fails with 08S01 "timeout expired"
+             no earlier than the time-out and in under it plus 0.5 s (also after a start-up of 1 s: the time-out
+             counts from the connect), the driver closes the connection and the process keeps no socket and no
+             thread of the driver; a following connect to the test service with ConnectionTimeout 2 then works,
+             also for a query that runs past those 2 s
 """
 import json
 import os
 import socket
 import struct
+import subprocess
 import sys
 import threading
 import time
@@ -154,15 +163,70 @@ def many_then_ready(conn):
         conn.sendall(message(b"C", b"SET\0") + READY)
 
 
-# The client: connects each case of argv[1] (a JSON list of [name, connection string, login time-out or null]) on
-# a thread of its own and prints one JSON line per case: name, return code, the first record, the monotonic times
-# before and after SQLDriverConnect, and on success the first column of each query of argv[2] (a JSON list).
+class AnswerThenHold:
+    """Completes the start-up `delay` seconds after the start-up packet (AuthenticationOk, two parameters,
+    BackendKeyData, ReadyForQuery), answers the first `answers` queries with CommandComplete and ReadyForQuery, then
+    reads the queries that follow and never answers them (with `flood`, answers the next one with notices without
+    end); `queries` holds the texts of every query read."""
+
+    def __init__(self, answers, delay=0, flood=False):
+        self.answers, self.delay, self.flood = answers, delay, flood
+        self.queries = []
+
+    def __call__(self, conn):
+        if read_startup(conn) is None:
+            return
+        time.sleep(self.delay)
+        conn.sendall(b"".join([AUTHENTICATION_OK, parameter_status("server_version", "15.3"),
+                               parameter_status("client_encoding", "UTF8"), message(b"K", struct.pack("!ii", 42, 7)),
+                               READY]))
+        while True:
+            head = read_exactly(conn, 5)
+            if head is None or head[:1] == b"X":
+                return
+            body = read_exactly(conn, struct.unpack("!i", head[1:])[0] - 4)
+            if body is None:
+                return
+            self.queries.append(body.rstrip(b"\0").decode("utf-8", "replace"))
+            if len(self.queries) <= self.answers:
+                conn.sendall(message(b"C", b"SET\0") + READY)
+            elif self.flood:
+                chunk = message(b"N", b"SNOTICE\0C00000\0Mbusy\0\0") * 1000
+                while True:
+                    conn.sendall(chunk)
+
+
+# The client: connects the cases of argv[1] round by round (a JSON list of rounds, each a list of [name, connection
+# string, login time-out or null]), each case of a round on a thread of its own and each round once the one before
+# ended; a JSON line per case as it ends: name, return code, the first record, the monotonic times before and after
+# SQLDriverConnect, and on success the first column of each query of argv[2] (a JSON list). After each round a line
+# "after round N" with the socket descriptors and the threads the process then has.
 CLIENT = r"""
-import json, sys, threading, time
+import json, os, sys, threading, time
 from odbc_ctypes import *
 odbc = Odbc(sys.argv[3])
-cases, queries = json.loads(sys.argv[1]), json.loads(sys.argv[2])
-results = {}
+rounds, queries = json.loads(sys.argv[1]), json.loads(sys.argv[2])
+printing = threading.Lock()
+
+def emit(line):
+    with printing:
+        print(json.dumps(line), flush=True)
+
+def sockets():
+    count = 0
+    for fd in os.listdir("/proc/self/fd"):
+        try:
+            count += os.readlink("/proc/self/fd/" + fd).startswith("socket:")
+        except OSError:
+            pass  # the listing's own descriptor, closed by now
+    return count
+
+def thread_count():
+    # A joined thread may still be ending in the system for a moment: the count is given time to settle.
+    end = time.monotonic() + 2
+    while len(os.listdir("/proc/self/task")) > 1 and time.monotonic() < end:
+        time.sleep(0.01)
+    return len(os.listdir("/proc/self/task"))
 
 def connect(name, text, login_timeout):
     dbc = odbc.connection()
@@ -181,70 +245,110 @@ def connect(name, text, login_timeout):
             stmt.lib.SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle)
         dbc.lib.SQLDisconnect(dbc.handle)
     dbc.lib.SQLFreeHandle(SQL_HANDLE_DBC, dbc.handle)
-    results[name] = {"rc": rc, "record": records[0] if records else None, "started": started, "ended": ended,
-                     "rows": rows}
+    emit({"name": name, "rc": rc, "record": records[0] if records else None, "started": started, "ended": ended,
+          "rows": rows})
 
 SQL_ATTR_LOGIN_TIMEOUT = 103
-threads = [threading.Thread(target=connect, args=case) for case in cases]
-for thread in threads:
-    thread.start()
-for thread in threads:
-    thread.join()
-for name, _, _ in cases:
-    print(json.dumps(dict(results[name], name=name)))
+for number, cases in enumerate(rounds, 1):
+    threads = [threading.Thread(target=connect, args=case) for case in cases]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    emit({"name": "after round %d" % number, "sockets": sockets(), "threads": thread_count()})
 print("ok")
 """
 
 
-def run_client(dm, cases, queries=(), manager=UNIXODBC, hosts_file=None, timeout=120):
-    """Runs CLIENT over the cases in a fresh process of the fixture (in a mount namespace of its own that sees
-    hosts_file as /etc/hosts, when given); its results by case name."""
+def results_of(run, what):
+    print(run.output)
+    check(run.returncode == 0 and run.output.rstrip().endswith("ok"), what, run)
+    results = [json.loads(line) for line in run.output.splitlines() if line.startswith("{")]
+    return {result["name"]: result for result in results}
+
+
+def bounded(what, timeout, start):
+    """start() within the client's own bound: a client still running after `timeout` seconds fails the test, with
+    what it printed by then."""
+    try:
+        return start()
+    except subprocess.TimeoutExpired as expired:
+        output = expired.output.decode("utf-8", "replace") if expired.output else ""
+        print(output)
+        check(False, "%s still ran after %d s" % (what, timeout))
+
+
+def run_client(dm, cases, queries=(), manager=UNIXODBC, hosts_file=None, timeout=120, then=()):
+    """Runs CLIENT over the cases and then over those of `then` in a fresh process of the fixture (in a mount
+    namespace of its own that sees hosts_file as /etc/hosts, when given); its results by case name."""
     library = "libodbc.so.2" if manager == UNIXODBC else "libiodbc.so.2"
-    argv = ["/usr/bin/python3", "-c", CLIENT, json.dumps(cases), json.dumps(list(queries)), library]
+    rounds = [cases] + ([list(then)] if then else [])
+    argv = ["/usr/bin/python3", "-c", CLIENT, json.dumps(rounds), json.dumps(list(queries)), library]
     if hosts_file is not None:
         # The namespace's mounts are private: the host's /etc/hosts stays as it is.
         script = 'mount --bind "$0" /etc/hosts && exec "$@"'
         argv = ["unshare", "--mount", "--propagation", "private", "sh", "-c", script, hosts_file] + argv
-    run = dm.run(argv, manager, timeout=timeout, PYTHONPATH=HERE)
-    print(run.output)
-    check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the client's connects", run)
-    results = [json.loads(line) for line in run.output.splitlines() if line.startswith("{")]
-    return {result["name"]: result for result in results}
+    run = bounded("the client", timeout, lambda: dm.run(argv, manager, timeout=timeout, PYTHONPATH=HERE))
+    return results_of(run, "the client's connects")
 
 
-# pyodbc's connect with ansi=True (SQLDriverConnect only) for each case of argv[1] (a JSON list of [name, connection
-# string, pyodbc's timeout]), each on a thread of its own; one JSON line per case as CLIENT prints them.
+# pyodbc's connect with ansi=True (SQLDriverConnect only) for the cases of argv[1] round by round (a JSON list of
+# rounds, each a list of [name, connection string, pyodbc's timeout]), as CLIENT runs them; on success the first
+# column of each query of argv[2] (a JSON list). The lines CLIENT prints.
 PYODBC_CLIENT = r"""
-import json, sys, threading, time
-cases = json.loads(sys.argv[1])
-results = {}
+import json, os, sys, threading, time
+rounds, queries = json.loads(sys.argv[1]), json.loads(sys.argv[2])
+printing = threading.Lock()
+
+def emit(line):
+    with printing:
+        print(json.dumps(line), flush=True)
+
+def sockets():
+    count = 0
+    for fd in os.listdir("/proc/self/fd"):
+        try:
+            count += os.readlink("/proc/self/fd/" + fd).startswith("socket:")
+        except OSError:
+            pass  # the listing's own descriptor, closed by now
+    return count
+
+def thread_count():
+    # A joined thread may still be ending in the system for a moment: the count is given time to settle.
+    end = time.monotonic() + 2
+    while len(os.listdir("/proc/self/task")) > 1 and time.monotonic() < end:
+        time.sleep(0.01)
+    return len(os.listdir("/proc/self/task"))
 
 def connect(name, text, timeout):
     started = time.monotonic()
     try:
-        pyodbc.connect(text, ansi=True, timeout=timeout).close()
-        rc, record = 0, None
+        connection = pyodbc.connect(text, ansi=True, timeout=timeout)
     except pyodbc.Error as e:
-        rc, record = -1, [e.args[0], 0, e.args[1]]
-    results[name] = {"rc": rc, "record": record, "started": started, "ended": time.monotonic(), "rows": []}
+        emit({"name": name, "rc": -1, "record": [e.args[0], 0, e.args[1]], "started": started,
+              "ended": time.monotonic(), "rows": []})
+        return
+    ended = time.monotonic()
+    rows = [str(connection.execute(sql).fetchone()[0]) for sql in queries]
+    connection.close()
+    emit({"name": name, "rc": 0, "record": None, "started": started, "ended": ended, "rows": rows})
 
-threads = [threading.Thread(target=connect, args=case) for case in cases]
-for thread in threads:
-    thread.start()
-for thread in threads:
-    thread.join()
-for name, _, _ in cases:
-    print(json.dumps(dict(results[name], name=name)))
+for number, cases in enumerate(rounds, 1):
+    threads = [threading.Thread(target=connect, args=case) for case in cases]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    emit({"name": "after round %d" % number, "sockets": sockets(), "threads": thread_count()})
 print("ok")
 """
 
 
-def run_pyodbc(dm, cases, timeout=120):
-    run = dm.pyodbc(PYODBC_CLIENT, json.dumps(cases), timeout=timeout)
-    print(run.output)
-    check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "pyodbc's connects", run)
-    results = [json.loads(line) for line in run.output.splitlines() if line.startswith("{")]
-    return {result["name"]: result for result in results}
+def run_pyodbc(dm, cases, queries=(), timeout=120, then=()):
+    rounds = [cases] + ([list(then)] if then else [])
+    run = bounded("pyodbc's client", timeout,
+                  lambda: dm.pyodbc(PYODBC_CLIENT, json.dumps(rounds), json.dumps(list(queries)), timeout=timeout))
+    return results_of(run, "pyodbc's connects")
 
 
 def product(dm, library, messages):
@@ -299,7 +403,7 @@ def case_timeouts(library, messages, service_dir):
                                     blocker.bind((address, listener.port))
                                     blockers.append(blocker)
                             keys = "Server=%s;Port=%d;Database=d;UID=u;PWD=p;SSLmode=%s" % (server, listener.port, mode)
-                            if how == "ConnectionTimeout":
+                            if how.endswith("ConnectionTimeout"):
                                 cases.append([name, "%s;%s;ConnectionTimeout=%d" % (driver, keys, seconds), None])
                             else:
                                 cases.append([name, "%s;%s" % (driver, keys), seconds])
@@ -405,7 +509,73 @@ def case_flood(library, messages, service_dir):
         many.stop()
 
 
-CASES = {"timeouts": case_timeouts, "addresses": case_addresses, "flood": case_flood}
+def case_session(library, messages, service_dir):
+    service = read_service_env(service_dir)
+    with DriverManagerFixture() as dm:
+        driver = product(dm, library, messages)
+        # The client, a case: the session command the server stalls on, how the time-out is given, its seconds and
+        # how long the start-up takes.
+        table = (
+            ("unixODBC", "set client_encoding", "ConnectionTimeout", 2, 0),         # silent right after ReadyForQuery
+            ("unixODBC", "SET application_name", "login time-out attribute", 2, 0),  # answers the client encoding
+            ("unixODBC", "SET readonly", "ConnectionTimeout", 3, 0),                 # answers the first two
+            ("unixODBC", "set client_encoding", "ConnectionTimeout", 3, 1),          # the start-up's second counts
+            ("unixODBC", "SET application_name", "notices without end, ConnectionTimeout", 2, 0),
+            ("pyodbc", "set client_encoding", "ConnectionTimeout", 2, 0),
+            ("pyodbc", "SET application_name", "pyodbc timeout", 3, 0),              # the login time-out attribute
+        )
+        commands = ["set client_encoding", "SET application_name", "SET readonly"]
+        cases = {"unixODBC": [], "pyodbc": []}
+        listeners = {}
+        for client, stall, how, seconds, delay in table:
+            name = "%s, stalls on %s, %s %d, start-up of %d s" % (client, stall, how, seconds, delay)
+            server = AnswerThenHold(commands.index(stall), delay, how.startswith("notices"))
+            listener = Listener(server)
+            text = "%s;Server=127.0.0.1;Port=%d;Database=d;UID=u;PWD=p;SSLmode=prefer" % (driver, listener.port)
+            if how.endswith("ConnectionTimeout"):
+                cases[client].append([name, "%s;ConnectionTimeout=%d" % (text, seconds), 0 if client == "pyodbc"
+                                      else None])
+            else:
+                cases[client].append([name, text, seconds])
+            listeners[name] = (listener, server, stall, seconds)
+        # Then the test service, with a time-out that a query of the session outlasts.
+        keys = service_keys(service, ConnectionTimeout=2)
+        service_text = driver + ";" + ";".join("%s=%s" % item for item in keys.items())
+        queries = ["select 41 + 1", "select 'slept' from pg_sleep(2.5)"]
+        outcome = {}
+
+        def run(client):
+            then = [[client + " then the test service", service_text, None if client == "unixODBC" else 0]]
+            outcome[client] = (run_client(dm, cases[client], queries, timeout=40, then=then) if client == "unixODBC"
+                               else run_pyodbc(dm, cases[client], queries, timeout=40, then=then))
+
+        threads = [threading.Thread(target=run, args=(client,)) for client in cases]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        for client in cases:
+            check(client in outcome, "the %s client ran" % client)
+        settle([entry[0] for entry in listeners.values()], len(listeners))
+        for client, client_cases in cases.items():
+            for name, _, _ in client_cases:
+                listener, server, stall, seconds = listeners[name]
+                expect_timeout(name, outcome[client][name], [listener], seconds, 1.0 if server.flood else 0.5)
+                check(len(server.queries) == commands.index(stall) + 1 and server.queries[-1].startswith(stall),
+                      "%s: the commands the server read: %s" % (name, server.queries))
+                listener.stop()
+            after = outcome[client]["after round 1"]
+            check(after["sockets"] == 0 and after["threads"] == 1,
+                  "%s: sockets and threads left after the failed connects: %s" % (client, after))
+            print("%s: after the failed connects %d sockets, %d threads" % (client, after["sockets"], after["threads"]))
+            result = outcome[client][client + " then the test service"]
+            check(result["rc"] in (0, 1) and result["rows"] == ["42", "slept"],
+                  "%s: the test service after the failed connects: %s" % (client, result))
+            print("%s: then the test service in %.2f s: %s" % (client, result["ended"] - result["started"],
+                                                               result["rows"]))
+
+
+CASES = {"timeouts": case_timeouts, "addresses": case_addresses, "flood": case_flood, "session": case_session}
 
 if __name__ == "__main__":
     library, messages, service_dir, case = sys.argv[1:5]

@@ -219,7 +219,7 @@ extern "C"
                     const std::int64_t length =
                         CopyWideAsAnsi(wide.Get(), static_cast<unsigned char*>(DiagInfoPtr), BufferLength, truncated);
                     if (StringLengthPtr && length > *StringLengthPtr)
-                        *StringLengthPtr = ToSmallLength(length);
+                        *StringLengthPtr = ClampToSmallLength(length);
                 }
                 if (truncated)
                 {
@@ -268,7 +268,7 @@ extern "C"
                 {
                     const std::int64_t length = CopyWideAsAnsi(wideText.Get(), MessageText, BufferLength, truncated);
                     if (TextLengthPtr && length > *TextLengthPtr)
-                        *TextLengthPtr = ToSmallLength(length);
+                        *TextLengthPtr = ClampToSmallLength(length);
                 }
                 if (truncated)
                 {

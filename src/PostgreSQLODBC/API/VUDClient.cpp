@@ -49,6 +49,9 @@ const char* const CLIENT_CLASS = "VUDClient";
 constexpr int QUERY_TIMEOUT_GRACE_SECONDS = 5;
 /// A query time-out above this (about 68 years) is taken as this: the limit never passes, and no clock overflows.
 constexpr std::uint64_t MAX_QUERY_TIMEOUT_SECONDS = 0x7fffffff;
+/// The reason the server reads in the CopyFail that ends a COPY FROM STDIN (its error then says "COPY from stdin
+/// failed: " and this).
+constexpr const char* COPY_FAIL_REASON = "the ODBC driver does not send COPY data";
 
 /// The status names of ConnStatusTypeToString, indexed by status.
 constexpr std::array<const wchar_t*, 9> STATUS_NAMES = {L"CONNECTION_OK",
@@ -129,7 +132,11 @@ VUDClient::VUDClient(const VUDSettings& in_settings, Support::ILogger* in_log, V
         m_conn = nullptr;
         ThrowFromError(Msg::PostgreSQLODBC::VUDConnectionError, error);
     }
+    // The session commands of the connect belong to the login: they get what the start-up left of its time-out on
+    // the address the session opened on, and a server that stays silent past it has the connection given up.
+    PQsetWaitLimit(m_conn, PQconnectTimeLeft(m_conn), 0);
     (void)PQsetClientEncoding(m_conn, "UTF8");
+    CheckLoginCommand();
     // Made here, on the connecting thread: a cancel from another thread then reads only this request, never the
     // connection that the executing thread is using.
     m_cancel = PQgetCancel(m_conn);
@@ -144,6 +151,27 @@ VUDClient::~VUDClient()
     PQfreeCancel(m_cancel);
     if (m_conn != nullptr)
         PQfinish(m_conn);
+}
+
+void VUDClient::CheckLoginCommand()
+{
+    if (PQstatus(m_conn) != CONNECTION_BAD)
+        return;
+    // The library's text of this loss, whatever state an earlier command of the session left: 08S01, as for a start-up
+    // that runs out of its time-out.
+    const VUDError error(ovrin_wstring::CreateFromUTF8(LibraryText(PQerrorMessage(m_conn))), std::string(),
+                         CONNECTION_BAD, std::string(), true);
+    OVRIN_LOG_ERROR(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "CheckLoginCommand",
+                    "The session was lost in the commands of the connect: %s", error.GetMessage().GetAsUTF8().c_str());
+    PQfinish(m_conn);
+    m_conn = nullptr;
+    ThrowFromError(Msg::PostgreSQLODBC::VUDConnectionError, error);
+}
+
+void VUDClient::EndLoginCommands()
+{
+    CheckLoginCommand();
+    PQsetWaitLimit(m_conn, -1, 0);
 }
 
 void VUDClient::CheckConnectionStatus() const
@@ -244,6 +272,9 @@ void VUDClient::CheckForValidExecutionNumber(std::int32_t in_executionNumber)
         CriticalSectionLock lock(m_lock);
         m_executionOwner = self;
     }
+    // Taking the lock changes the connection's notice hook: under the exchange, which a transaction command of another
+    // thread may hold.
+    CriticalSectionLock exchange(m_exchangeLock);
     CriticalSectionLock lock(m_lock);
     if (m_executionNumber != -1)
         OVRIN_THROW(ErrorException(Support::DIAG_TOO_MANY_HANDLES, VUD_ERROR,
@@ -256,9 +287,14 @@ void VUDClient::CheckForValidExecutionNumber(std::int32_t in_executionNumber)
 
 void VUDClient::FinishExecution(std::int32_t in_executionNumber)
 {
+    // -1 is "no execution": finishing it would raise the semaphore of a free lock and let two executions in. A number
+    // that does not hold the lock waits for no exchange.
+    if (!HoldsExecution(in_executionNumber))
+        return;
+    // Giving the lock back changes the notice hook and the wait limit: under the exchange.
+    CriticalSectionLock exchange(m_exchangeLock);
     CriticalSectionLock lock(m_lock);
-    // -1 is "no execution": finishing it would raise the semaphore of a free lock and let two executions in.
-    if (in_executionNumber == -1 || m_executionNumber != in_executionNumber)
+    if (m_executionNumber != in_executionNumber)
         return;
     InstallNoticeRoute(in_executionNumber, true);
     // What the execution set for itself ends with it, so the next one never runs under it: its time limit above all,
@@ -330,16 +366,38 @@ VUDClient::AdmittedScope::~AdmittedScope()
 void VUDClient::RouteNotices(std::int32_t in_executionNumber, const void* in_owner, PQnoticeProcessor in_processor,
                              void* in_statementArgument, void* in_connectionArgument)
 {
+    {
+        CriticalSectionLock lock(m_lock);
+        m_noticeRoutes[in_executionNumber] =
+            NoticeRoute{in_owner, in_processor, in_statementArgument, in_connectionArgument};
+        if (m_executionNumber != in_executionNumber)
+            return;
+    }
+    // Registered while the number runs (a statement prepared anew): its notices go to it from now on, the hook
+    // changing under the exchange.
+    CriticalSectionLock exchange(m_exchangeLock);
     CriticalSectionLock lock(m_lock);
-    m_noticeRoutes[in_executionNumber] =
-        NoticeRoute{in_owner, in_processor, in_statementArgument, in_connectionArgument};
-    // Registered while the number runs (a statement prepared anew): its notices go to it from now on.
     if (m_executionNumber == in_executionNumber)
         InstallNoticeRoute(in_executionNumber, false);
 }
 
 void VUDClient::StopRoutingNotices(std::int32_t in_executionNumber, const void* in_owner)
 {
+    {
+        // A route that is neither running nor installed ends without waiting for an exchange under way (another
+        // statement's fetch).
+        CriticalSectionLock lock(m_lock);
+        const auto found = m_noticeRoutes.find(in_executionNumber);
+        if (found == m_noticeRoutes.end() || found->second.owner != in_owner)
+            return;
+        if (m_executionNumber != in_executionNumber && m_installedNoticeArgument != found->second.statementArgument &&
+            m_installedNoticeArgument != found->second.connectionArgument)
+        {
+            m_noticeRoutes.erase(found);
+            return;
+        }
+    }
+    CriticalSectionLock exchange(m_exchangeLock);
     CriticalSectionLock lock(m_lock);
     const auto found = m_noticeRoutes.find(in_executionNumber);
     if (found == m_noticeRoutes.end() || found->second.owner != in_owner)
@@ -358,8 +416,9 @@ void VUDClient::StopRoutingNotices(std::int32_t in_executionNumber, const void* 
 
 void VUDClient::InstallNoticeRoute(std::int32_t in_executionNumber, bool in_ended)
 {
-    // Only the holder of the lock reads the connection's notice hook (while it reads results), and it changes only
-    // here, under m_lock, as the lock is taken or given back.
+    // The connection's notice hook is read by whoever exchanges with the server (the holder of the lock reading its
+    // results, a transaction command of any thread), and it changes only here, under the exchange and m_lock, as the
+    // lock is taken or given back.
     if (m_conn == nullptr)
         return;
     const auto found = m_noticeRoutes.find(in_executionNumber);
@@ -386,10 +445,19 @@ void VUDClient::InstallNoticeRoute(std::int32_t in_executionNumber, bool in_ende
 
 void VUDClient::DiscardPendingResults(std::int32_t in_executionNumber)
 {
+    {
+        // Another execution's results are not this one's to read: nothing waits for that execution's exchange.
+        CriticalSectionLock lock(m_lock);
+        if (m_executionNumber != in_executionNumber && m_executionNumber >= 0)
+            return;
+    }
+    CriticalSectionLock exchange(m_exchangeLock);
     CriticalSectionLock lock(m_lock);
     if (m_executionNumber != in_executionNumber && m_executionNumber >= 0)
         return;
-    while (TakeNextResult() != nullptr)
+    // Every copy met on the way was ended (TakeNextResult); one that could not be would answer again and again, so
+    // the reading stops at it.
+    while (TakeNextResult() != nullptr && !m_unendedCopy)
     {
     }
 }
@@ -409,6 +477,7 @@ void VUDClient::ApplySingleRowMode()
 
 pg_result* VUDClient::TakeNextResult()
 {
+    m_unendedCopy = false;
     HeldResult held;
     {
         CriticalSectionLock lock(m_lock);
@@ -439,13 +508,38 @@ pg_result* VUDClient::TakeNextResult()
         m_servedRow = std::move(held.row);
         return m_currentResult.Get();
     }
-    m_currentResult.Reset(held.result.Get() != nullptr ? held.result.Release() : PQgetResult(m_conn));
+    const bool fromLibrary = held.result.Get() == nullptr;
+    m_currentResult.Reset(fromLibrary ? PQgetResult(m_conn) : held.result.Release());
     m_servedRow.reset();
+    // A copy read off the connection here is ended at once (a held one was ended when it was held).
+    if (fromLibrary && IsCopyStatus(PQresultStatus(m_currentResult.Get())))
+    {
+        m_metCopy = true;
+        EndCopy(PQresultStatus(m_currentResult.Get()));
+    }
     return m_currentResult.Get();
+}
+
+bool VUDClient::IsCopyStatus(ExecStatusType in_status)
+{
+    return in_status == RESULT_COPY_IN || in_status == RESULT_COPY_OUT || in_status == RESULT_COPY_BOTH;
+}
+
+void VUDClient::EndCopy(ExecStatusType in_status)
+{
+    // The application cannot take part in a copy through ODBC: the server's copy is ended at once, and what it still
+    // sends (its data, the copy's outcome, the later statements of the text) is read as the execution's next results.
+    const int ended = PQabandonCopy(m_conn, COPY_FAIL_REASON);
+    m_unendedCopy = ended != 1;
+    OVRIN_LOG_WARNING(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "EndCopy",
+                      "The statement began a COPY (result status %d), which the driver does not take part in: %s",
+                      static_cast<int>(in_status),
+                      ended == 1 ? "the COPY was ended" : "the COPY could not be ended, the connection was given up");
 }
 
 void VUDClient::HoldPendingResults()
 {
+    CriticalSectionLock exchange(m_exchangeLock);
     // A single row that follows a single row of the same shape (the current one, or the last held) is kept as its
     // cells alone: a library result costs kilobytes, and a stream read to its end may hold millions of rows.
     const auto singleRow = [](const pg_result* in_result)
@@ -494,14 +588,21 @@ void VUDClient::HoldPendingResults()
             m_heldResults.back().result.Reset(held.result.Release());
             m_heldResults.back().row = std::move(held.row);
         }
-        // A copy goes on until its data is exchanged: the connection stays busy, and the command after it fails.
-        if (status == RESULT_COPY_IN || status == RESULT_COPY_OUT || status == RESULT_COPY_BOTH)
-            return;
+        // A copy is ended as it is read, and held as the mark of the execution's failure; its outcome and the later
+        // statements' results follow it. One that could not be ended leaves nothing more to read.
+        if (IsCopyStatus(status))
+        {
+            m_metCopy = true;
+            EndCopy(status);
+            if (m_unendedCopy)
+                return;
+        }
     }
 }
 
 void VUDClient::ForgetResults()
 {
+    m_metCopy = false;
     {
         CriticalSectionLock lock(m_lock);
         m_heldResults.clear();
@@ -515,6 +616,7 @@ void VUDClient::ExecuteDirect(const std::string& in_sql, std::vector<DSI::IParam
                               const std::vector<Oid>& in_describedTypes)
 {
     CheckForValidExecutionNumber(in_executionNumber);
+    CriticalSectionLock exchange(m_exchangeLock);
     CheckConnectionStatus();
     ForgetResults();
     m_reusePreparedResults = false;
@@ -541,6 +643,7 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::int32_t
                                          bool in_discardResults)
 {
     CheckForValidExecutionNumber(in_executionNumber);
+    CriticalSectionLock exchange(m_exchangeLock);
     CheckConnectionStatus();
     VUDResultSetPtr resultSet;
     try
@@ -564,25 +667,24 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::int32_t
 
 PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql)
 {
-    // The command's exchange is the connection's only one: it waits for another thread's execution as a statement
-    // would, and takes the lock itself when none holds it. A statement of this thread that holds the lock (a cursor
-    // left open) gives the command its place, as the connection's own transaction calls expect.
-    std::int32_t transactionNumber = -1;
+    // Outside the execution lock, from whichever thread: the command waits for no execution, only for an exchange
+    // under way (a fetch reading from the server), whose reads it must not run into. The execution that holds the lock
+    // may be another thread's, with a result that stays open until the application's next call on it; waiting for it
+    // would wait for ever.
+    CriticalSectionLock exchange(m_exchangeLock);
+    CheckConnectionStatus();
     {
         CriticalSectionLock lock(m_lock);
-        if (m_executionNumber == -1 || m_executionOwner != std::this_thread::get_id())
-            transactionNumber = NextExecutionNumber();
+        // What the running execution set for itself stays its own; between executions the command reads under the
+        // connection's own notice hook, as any exchange of no execution does.
+        if (m_executionNumber == -1 || m_executionOwner == std::this_thread::get_id())
+            m_reusePreparedResults = false;
+        if (m_executionNumber == -1 && m_conn != nullptr && m_installedNoticeArgument != &m_connectionNotices)
+        {
+            (void)PQsetNoticeProcessor(m_conn, &PostNotice, &m_connectionNotices);
+            m_installedNoticeArgument = &m_connectionNotices;
+        }
     }
-    if (transactionNumber != -1)
-        CheckForValidExecutionNumber(transactionNumber);
-    struct Finish
-    {
-        VUDClient& client;
-        std::int32_t number;
-        ~Finish() { client.FinishExecution(number); }
-    } finish{*this, transactionNumber};
-    CheckConnectionStatus();
-    m_reusePreparedResults = false;
     // A result set of the running execution stays open across the command (cursors are preserved): the result it
     // reads stays the current one, and whatever the connection still carries for it (single rows of a stream, a
     // cursor's next block, the later statements' results) is read first and served to it afterwards, in order.
@@ -598,7 +700,16 @@ PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql)
     if (result.Get() != nullptr && IsErrorStatus(PQresultStatus(result.Get())))
         error = std::make_unique<VUDError>(m_conn, false);
     while (result.Get() != nullptr)
+    {
+        // A copy would answer again and again: it is ended, and what follows it read away.
+        if (IsCopyStatus(PQresultStatus(result.Get())))
+        {
+            EndCopy(PQresultStatus(result.Get()));
+            if (m_unendedCopy)
+                break;
+        }
         result.Reset(PQgetResult(m_conn));
+    }
     if (!error)
         return before;
     const std::string detail = error->GetDetailedErrorMessage().GetAsUTF8();
@@ -612,6 +723,7 @@ PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql)
 VUDResultSetPtr VUDClient::GetNextResult(std::int32_t in_executionNumber, VUDResultColumnCache* in_columns)
 {
     CheckForValidExecutionNumber(in_executionNumber);
+    CriticalSectionLock exchange(m_exchangeLock);
     CheckConnectionStatus();
     pg_result* result = TakeNextResult();
     if (result == nullptr)
@@ -629,7 +741,13 @@ bool VUDClient::IsErrorStatus(ExecStatusType in_status)
 
 void VUDClient::CheckForErrorResult()
 {
-    if (!IsErrorStatus(PQresultStatus(m_currentResult.Get())))
+    CriticalSectionLock exchange(m_exchangeLock);
+    const ExecStatusType status = PQresultStatus(m_currentResult.Get());
+    // After a copy of the command was ended, its error (the server's answer to the CopyFail, or none left where a
+    // caller read the copy away itself) is the copy's failure.
+    if (IsCopyStatus(status) || (m_metCopy && IsErrorStatus(status)))
+        FailCopy();
+    if (!IsErrorStatus(status))
         return;
     const VUDError error(m_conn, false);
     DiscardPendingResults(m_executionNumber);
@@ -643,9 +761,33 @@ void VUDClient::CheckForErrorResult()
     ThrowFromError(Msg::PostgreSQLODBC::VUDExecuteError, error);
 }
 
+bool VUDClient::ReleaseCurrentResult(pg_result* in_result)
+{
+    CriticalSectionLock exchange(m_exchangeLock);
+    if (in_result == nullptr || m_currentResult.Get() != in_result)
+        return false;
+    (void)m_currentResult.Release();
+    return true;
+}
+
+void VUDClient::FailCopy()
+{
+    // The copy was ended when it was met: what followed it (its data, its outcome, the later statements of the text)
+    // is read away, and the execution ends as after an error result.
+    DiscardPendingResults(m_executionNumber);
+    if (!m_ownTransaction)
+        FinishExecution(m_executionNumber);
+    OVRIN_LOG_ERROR(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "FailCopy", "%s",
+                    "The statement began a COPY, which is not supported through the driver");
+    // A copy that could not be ended gave the connection up.
+    CheckConnectionStatus();
+    OVRIN_THROW(ErrorException(Support::DIAG_OPTL_FEAT_NOT_IMPLD, VUD_ERROR, Msg::PostgreSQLODBC::VUDCopyNotSupported));
+}
+
 bool VUDClient::MoveToNextRow(pg_result*& out_row, std::int32_t in_executionNumber)
 {
     CheckForValidExecutionNumber(in_executionNumber);
+    CriticalSectionLock exchange(m_exchangeLock);
     CheckConnectionStatus();
     pg_result* result = TakeNextResult();
     if (result == nullptr)
@@ -658,6 +800,10 @@ bool VUDClient::MoveToNextRow(pg_result*& out_row, std::int32_t in_executionNumb
     case RESULT_TUPLES_OK:
         out_row = nullptr;
         return false;
+    case RESULT_COPY_IN:
+    case RESULT_COPY_OUT:
+    case RESULT_COPY_BOTH:
+        FailCopy();
     default:
         ThrowExecuteError();
     }
@@ -666,6 +812,7 @@ bool VUDClient::MoveToNextRow(pg_result*& out_row, std::int32_t in_executionNumb
 void VUDClient::AddNextResultRowCount(VUDResultSet* in_target, std::int32_t in_executionNumber)
 {
     CheckForValidExecutionNumber(in_executionNumber);
+    CriticalSectionLock exchange(m_exchangeLock);
     CheckConnectionStatus();
     pg_result* result = TakeNextResult();
     if (result == nullptr)
@@ -695,6 +842,8 @@ VUDClient::TimeLimit::TimeLimit(VUDClient& io_client, std::uint64_t in_seconds)
 {
     if (0 == m_seconds || m_client.m_conn == nullptr || m_client.m_cancel == nullptr)
         return;
+    // Arming sets the connection's wait limit: under the exchange.
+    CriticalSectionLock exchange(m_client.m_exchangeLock);
     CriticalSectionLock lock(m_client.m_lock);
     if (m_client.m_executionNumber == -1 || m_client.m_executionOwner != std::this_thread::get_id())
         return;
@@ -746,15 +895,27 @@ void VUDClient::TimeLimit::Stop()
 
 bool VUDClient::TimeLimit::End()
 {
+    {
+        CriticalSectionLock lock(m_client.m_lock);
+        if (!m_running)
+        {
+            if (m_outer != nullptr)
+            {
+                // The running limit bounded this one's exchanges; it is still running unless its execution ended
+                // meanwhile.
+                m_expired =
+                    m_outer->m_running ? m_client.m_timer->HasExpired() || m_client.m_timedOut : m_outer->m_expired;
+                m_connectionLost =
+                    m_outer->m_running ? PQstatus(m_client.m_conn) != CONNECTION_OK : m_outer->m_connectionLost;
+            }
+            return m_expired;
+        }
+    }
+    // Stopping changes the connection's wait limit: under the exchange.
+    CriticalSectionLock exchange(m_client.m_exchangeLock);
     CriticalSectionLock lock(m_client.m_lock);
     if (m_running)
         Stop();
-    else if (m_outer != nullptr)
-    {
-        // The running limit bounded this one's exchanges; it is still running unless its execution ended meanwhile.
-        m_expired = m_outer->m_running ? m_client.m_timer->HasExpired() || m_client.m_timedOut : m_outer->m_expired;
-        m_connectionLost = m_outer->m_running ? PQstatus(m_client.m_conn) != CONNECTION_OK : m_outer->m_connectionLost;
-    }
     return m_expired;
 }
 

@@ -49,12 +49,19 @@ struct VUDSettings;
 /// Execution lock: each statement execution passes its number; the first operation of that number waits until no
 /// other execution holds the lock and takes it, FinishExecution gives it back. Results are borrowed: a result set
 /// the client makes is usable only until the client's next result operation.
+///
+/// Exchange lock: every operation that talks to the server (a send, a read of results, the notice hook, the wait
+/// limit) holds the connection's exchange for its own length, after its admission; the transaction commands, which
+/// take no execution lock, hold it too. A command from any thread therefore waits only for an exchange under way (a
+/// fetch reading from the server), never for another thread's execution to be read to its end. Order: the execution
+/// lock's semaphore, then the exchange, then the bookkeeping lock; nothing waits for the semaphore inside the exchange.
 class VUDClient
 {
 public:
     /// Checks the required settings ("VUDEmptyKeyError" naming UID, PWD, Server or Database), opens the session
     /// ("VUDConnectionError" with the library's SQLSTATE), asks for the UTF8 client encoding (a refusal is
-    /// ignored). The settings and the logger are borrowed and must outlive the client.
+    /// ignored; a session lost on the way, as CheckLoginCommand says, throws). The settings and the logger are
+    /// borrowed and must outlive the client.
     VUDClient(const VUDSettings& in_settings, Support::ILogger* in_log, VUDConnection* in_parent);
 
     /// Closes the session.
@@ -64,6 +71,17 @@ public:
     VUDClient& operator=(const VUDClient&) = delete;
 
     // Connection ------------------------------------------------------------------------------------------
+
+    /// The session commands of the connect (the client encoding here, then the connection's application name and
+    /// access mode) run within what the start-up left of the login time-out on the address the session opened on
+    /// (no bound without a time-out); a server silent past it has the connection given up. Called after each of them:
+    /// when the connection is lost (so given up, or closed by the server) it is closed and "VUDConnectionError"
+    /// thrown, 08S01 with the library's text ("timeout expired" for the time-out); the client is then only destroyed.
+    void CheckLoginCommand();
+
+    /// Ends that bound once the last of them went through (the session's later exchanges wait as long as they need);
+    /// first as CheckLoginCommand.
+    void EndLoginCommands();
 
     /// Returns when the library reports the connection up, else throws "VUDConnectionDead" (08S01 when broken).
     void CheckConnectionStatus() const;
@@ -191,18 +209,18 @@ public:
                                   DSI::IParameterSetStatusSet* in_statuses, std::int32_t in_executionNumber,
                                   const std::vector<Oid>& in_describedTypes = {});
 
-    /// Sends a transaction command and reads its results. Unless the calling thread holds the execution lock (a
-    /// statement of its own still reading), the command takes the lock for its exchange, waiting for another thread's
-    /// execution as a statement does. The running execution's open result set stays usable: its current result is
-    /// kept, and what the connection still carried for it is read before the command and served by its next reads,
-    /// in order. A failed command throws "VUDExecuteError" and leaves the execution, its lock and its results as they
-    /// were. Returns the transaction status the connection had when the command was sent (after the pending results
-    /// were read).
+    /// Sends a transaction command and reads its results, from any thread and outside the execution lock: it waits
+    /// only for an exchange under way on the connection, never for the execution that holds the lock, whichever thread
+    /// ran it (its result may stay open until the application's next call). The running execution's open result set
+    /// stays usable: its current result is kept, and what the connection still carried for it is read before the
+    /// command and served by its next reads, in order; its notice route and its settings stay its own. A failed
+    /// command throws "VUDExecuteError" and leaves the execution, its lock and its results as they were. Returns the
+    /// transaction status the connection had when the command was sent (after the pending results were read).
     PGTransactionStatusType ExecuteTransaction(const std::string& in_sql);
 
     /// Reads every result still on the connection into the held results (after those held already), which the
     /// running execution's next reads are served first: a command of the session can then be sent without dropping
-    /// what an open result set still reads.
+    /// what an open result set still reads. Holds the exchange while it reads.
     void HoldPendingResults();
 
     // Results -----------------------------------------------------------------------------------------------
@@ -212,7 +230,10 @@ public:
     VUDResultSetPtr GetNextResult(std::int32_t in_executionNumber, VUDResultColumnCache* in_columns = nullptr);
 
     /// When the current result is an error: drains the pending results, finishes the holding execution (unless it
-    /// runs inside a transaction of its own, which it must end first) and throws "VUDExecuteError"; otherwise nothing.
+    /// runs inside a transaction of its own, which it must end first) and throws "VUDExecuteError"; when it is a copy
+    /// (ended as it was read), or an error or none after the command's copy was ended, the same with
+    /// "VUDCopyNotSupported" (HYC00), or "VUDConnectionDead" (08S01) when the connection was lost or given up;
+    /// otherwise nothing.
     void CheckForErrorResult();
 
     /// The execution of the number began a transaction of its own on the connection (a server cursor's): until it
@@ -221,20 +242,14 @@ public:
     void SetOwnTransaction(std::int32_t in_executionNumber);
 
     /// Single-row reading: true with in_row set to a one-row result; false with in_row null at the terminating
-    /// result; false without touching in_row when no result is left. Any other status throws "VUDExecuteError"
-    /// and keeps the lock.
+    /// result; false without touching in_row when no result is left. A copy fails as in CheckForErrorResult; any
+    /// other status throws "VUDExecuteError" and keeps the lock.
     bool MoveToNextRow(pg_result*& out_row, std::int32_t in_executionNumber);
 
     /// Hands the current result over to the caller, who frees it (PQclear), when it is in_result; the client then
     /// holds none, so the result outlives the next send and the next read of the execution. False (nothing
     /// changed) when the current result is another one.
-    bool ReleaseCurrentResult(pg_result* in_result)
-    {
-        if (in_result == nullptr || m_currentResult.Get() != in_result)
-            return false;
-        (void)m_currentResult.Release();
-        return true;
-    }
+    bool ReleaseCurrentResult(pg_result* in_result);
 
     /// Adds the row count of the next result (if any) to in_target.
     void AddNextResultRowCount(VUDResultSet* in_target, std::int32_t in_executionNumber);
@@ -401,7 +416,19 @@ private:
     /// An error result's status (the server's error, or the library's bad response).
     static bool IsErrorStatus(ExecStatusType in_status);
 
-    /// Takes the next result into the current one and returns it: the first held result, else PQgetResult.
+    /// The status of a copy the server began (in, out or both).
+    static bool IsCopyStatus(ExecStatusType in_status);
+
+    /// Ends the copy the connection is in (the library's result of in_status said so): a COPY FROM STDIN fails, a
+    /// COPY TO STDOUT's data is read away with the next results, a two-way copy is ended from the client's side. Sets
+    /// m_unendedCopy when it could not be ended (the connection is then given up).
+    void EndCopy(ExecStatusType in_status);
+
+    /// The failure of an execution whose current result is a copy (see CheckForErrorResult).
+    [[noreturn]] void FailCopy();
+
+    /// Takes the next result into the current one and returns it: the first held result, else PQgetResult; a copy
+    /// read off the connection is ended at once (EndCopy).
     pg_result* TakeNextResult();
 
     /// Releases the current and the held results: a new command is sent, and its results follow.
@@ -480,6 +507,8 @@ private:
     bool m_copyRows = false;
     bool m_reusePreparedResults = false;
     bool m_ownTransaction = false; // the holding execution began a transaction it has not ended yet
+    bool m_unendedCopy = false;    // the result read last is a copy that could not be ended
+    bool m_metCopy = false;        // the command sent last began a copy, which was ended
     std::set<std::string> m_preparedStatements;
     std::vector<Oid> m_paramTypeVector;
     std::vector<Oid> m_executionProcTypes;                    // the procedure argument types of the running execution
@@ -487,6 +516,9 @@ private:
     std::int32_t m_executionNumber = -1;
     std::atomic<std::int32_t> m_executionCounter{0};
     Support::CriticalSection m_lock;
+    /// The connection's exchange with the server (see the class comment): the library connection, the current and
+    /// the held results' reading and the served row, the notice hook and the wait limit change only under it.
+    Support::CriticalSection m_exchangeLock;
     Support::Semaphore m_executionSemaphore{1};
     std::thread::id m_executionOwner;
     std::map<std::int32_t, NoticeRoute> m_noticeRoutes; // under m_lock

@@ -4,6 +4,7 @@
 #include "DSI/IParameterSet.h"
 #include "DSI/IParameterSource.h"
 #include "Support/Assertions.h"
+#include "Support/PlatformAbstraction/CriticalSectionLock.h"
 
 namespace Ovrin
 {
@@ -24,6 +25,7 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::uint16_
                                          std::int32_t in_executionNumber, const std::vector<Oid>& in_describedTypes)
 {
     CheckForValidExecutionNumber(in_executionNumber);
+    Support::CriticalSectionLock exchange(m_exchangeLock);
     CheckConnectionStatus();
     ForgetResults();
     m_reusePreparedResults = false;

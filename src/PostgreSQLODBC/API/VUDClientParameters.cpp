@@ -262,6 +262,7 @@ VUDResultSetPtr VUDClient::Prepare(const std::string& in_sql, std::vector<DSI::I
                                    const std::string& in_name, std::int32_t in_executionNumber)
 {
     CheckForValidExecutionNumber(in_executionNumber);
+    CriticalSectionLock exchange(m_exchangeLock);
     CheckConnectionStatus();
     if (!m_reusePreparedResults)
     {
@@ -288,6 +289,7 @@ VUDResultSetPtr VUDClient::Prepare(const std::string& in_sql, std::vector<std::s
                                    const std::string& in_name, std::int32_t in_executionNumber)
 {
     CheckForValidExecutionNumber(in_executionNumber);
+    CriticalSectionLock exchange(m_exchangeLock);
     CheckConnectionStatus();
     if (!m_reusePreparedResults)
     {
@@ -314,6 +316,7 @@ void VUDClient::ExecutePrepared(std::vector<DSI::IParameterSource*>& in_params, 
                                 std::int32_t in_executionNumber, const std::vector<Oid>& in_typeHints)
 {
     CheckForValidExecutionNumber(in_executionNumber);
+    CriticalSectionLock exchange(m_exchangeLock);
     CheckConnectionStatus();
     ForgetResults();
     m_reusePreparedResults = false;
@@ -336,6 +339,7 @@ void VUDClient::ExecutePrepared(std::vector<std::string>& in_textParams, const s
                                 std::int32_t in_executionNumber)
 {
     CheckForValidExecutionNumber(in_executionNumber);
+    CriticalSectionLock exchange(m_exchangeLock);
     CheckConnectionStatus();
     ForgetResults();
     m_reusePreparedResults = false;
@@ -357,6 +361,7 @@ void VUDClient::ExecutePrepared(std::vector<std::string>& in_textParams, const s
 void VUDClient::ClosePreparedStatement(const std::string& in_name, std::int32_t in_executionNumber)
 {
     CheckForValidExecutionNumber(in_executionNumber);
+    CriticalSectionLock exchange(m_exchangeLock);
     (void)PQclosePrepared(m_conn, in_name.c_str());
 }
 

@@ -182,7 +182,22 @@ void VUDConnection::HandleConnect(const DSI::DSIConnSettingRequestMap& in_settin
 
     m_client.reset();
     m_client = std::make_unique<VUDClient>(m_settings, GetLog(), this);
+    try
+    {
+        OpenSession();
+    }
+    catch (...)
+    {
+        // A connect that fails after the session opened leaves no client: its connection is closed and freed.
+        m_client.reset();
+        throw;
+    }
+}
+
+void VUDConnection::OpenSession()
+{
     VUDSessionCommands::SetDriverVersion(*m_client, m_settings, GetLog());
+    m_client->CheckLoginCommand();
     m_kelmClient.reset();
 
     const char* datashare = PQparameterStatus(m_client->GetPGConn(), "datashare_enabled");
@@ -198,6 +213,7 @@ void VUDConnection::HandleConnect(const DSI::DSIConnSettingRequestMap& in_settin
     const DSI::DSIConnPropertyValue mode = DSIConnection::GetProperty(DSI::DSI_CONN_ACCESS_MODE);
     const bool readOnly = m_settings.m_readOnly || (mode && 1 == mode->GetUInt32Value());
     SetProperty(DSI::DSI_CONN_ACCESS_MODE, UInt32(readOnly ? 1 : 0));
+    m_client->EndLoginCommands();
     SetSessionProperties();
 }
 

@@ -114,7 +114,8 @@ protected:
     /// The driver's bulk table (never the default tables); the base makes it once per connection.
     Support::AutoPtr<Support::ISqlToCBulkConverterFactory> CreateSqlToCBulkConverterFactory() override;
 
-    /// Reads the keys into a fresh record, opens the session, names it, and records what the server reported.
+    /// Reads the keys into a fresh record, opens the session, names it, and records what the server reported. A
+    /// failure once the session is open leaves no client (its connection closed).
     void HandleConnect(const DSI::DSIConnSettingRequestMap& in_settings) override;
     void HandleDoReset() override;
     void HandleUpdateConnectionSettings(const DSI::DSIConnSettingRequestMap& in_settings,
@@ -123,6 +124,11 @@ protected:
 private:
     /// The constant SQLGetInfo answers (PostgreSQLODBC/Core/VUDConnectionProperties.def).
     void SetConnectionPropertyValues();
+
+    /// The connect sequence once the client opened the session: its application name, what the server reported, the
+    /// access mode, the properties the session reports. The session commands run within the login time-out
+    /// (VUDClient::CheckLoginCommand).
+    void OpenSession();
 
     /// The properties that the session reports.
     void SetSessionProperties();

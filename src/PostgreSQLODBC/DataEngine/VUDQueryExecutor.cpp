@@ -290,9 +290,14 @@ VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameter
     {
         OVRIN_ERROR_TRACE();
         fetched.reset();
-        // The connection may be gone (no commit can be sent then): the execution is given up all the same.
+        // The connection may be gone (no commit can be sent then): the execution is given up all the same. A failure
+        // that left the transaction usable (a fetch the server answered with a COPY) left the cursor declared too,
+        // and a cursor with hold outlives the commit: it is closed, or the statement's next cursor of the same name
+        // could not be declared.
         try
         {
+            if (PQtransactionStatus(m_client.GetPGConn()) == TRANS_INTRANS)
+                (void)m_client.ExecuteDirect(VUDCursorStatements::Close(cursorName, false), m_executionNumber, true);
             if (beganTransaction)
                 (void)m_client.ExecuteDirect("commit;", m_executionNumber, true);
         }

@@ -90,6 +90,21 @@ FakeBackend::Values BindValues(const std::string& in_body)
     }
     return values;
 }
+/// The offset just past the first message of the answer whose type is one of in_types; npos when none is.
+std::size_t PastFirstOf(const std::string& in_answer, const char* in_types)
+{
+    std::size_t at = 0;
+    while (at + 5 <= in_answer.size())
+    {
+        std::uint32_t length = 0;
+        std::memcpy(&length, in_answer.data() + at + 1, 4);
+        const std::size_t next = at + 1 + ntohl(length);
+        if (std::strchr(in_types, in_answer[at]) != nullptr)
+            return next;
+        at = next;
+    }
+    return std::string::npos;
+}
 } // namespace
 
 FakeBackend::FakeBackend(Script in_script, std::string in_protocolVersion)
@@ -136,6 +151,12 @@ std::vector<FakeBackend::Values> FakeBackend::BoundValues() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_boundValues;
+}
+
+std::vector<std::string> FakeBackend::CopyEnds() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_copyEnds;
 }
 
 void FakeBackend::Serve(int in_fd)
@@ -217,6 +238,29 @@ void FakeBackend::Serve(int in_fd)
             status = 'T';
         if (lower.find("commit") != std::string::npos || lower.rfind("rollback", 0) == 0)
             status = 'I';
+        // A copy the client is to end: the answer goes out up to it, the rest once the client has ended it.
+        const std::size_t copyEnd = PastFirstOf(answer, "GW");
+        if (copyEnd != std::string::npos)
+        {
+            writeAll(in_fd, answer.substr(0, copyEnd));
+            FrontendMessage end = ReadMessage(in_fd);
+            while (end.type == 'd' || end.type == 'H' || end.type == 'S')
+                end = ReadMessage(in_fd);
+            if (end.type != 'c' && end.type != 'f')
+                return;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_copyEnds.push_back(end.type == 'c' ? "CopyDone" : "CopyFail: " + std::string(end.body.c_str()));
+            }
+            answer = end.type == 'c' ? answer.substr(copyEnd)
+                                     : FakeError("57014", "COPY from stdin failed: " + std::string(end.body.c_str()));
+        }
+        const std::size_t close = PastFirstOf(answer, "X");
+        if (close != std::string::npos)
+        {
+            writeAll(in_fd, answer.substr(0, close - 5));
+            return;
+        }
         writeAll(in_fd, answer + readyForQuery(status));
     }
 }
@@ -251,5 +295,10 @@ std::string FakeError(const std::string& in_state, const std::string& in_text)
 std::string FakeNotice(const std::string& in_text)
 {
     return errorResponse({{'S', "NOTICE"}, {'V', "NOTICE"}, {'C', "00000"}, {'M', in_text}}, 'N');
+}
+
+std::string FakeClose()
+{
+    return message('X', Body());
 }
 } // namespace OvrinTest

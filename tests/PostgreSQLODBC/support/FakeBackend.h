@@ -28,6 +28,10 @@ namespace OvrinTest
 /// description standing for the portal's ("no data" before an answer without one). "begin"
 /// opens a transaction, "commit" and "rollback" close it, and the ReadyForQuery status says so. A query the
 /// script answers with "" gets an empty command completion ("SET" for "set ..."). Every query text is recorded.
+/// An answer to a simple query that holds a CopyInResponse or CopyBothResponse goes out up to it; the backend then
+/// waits for the client's CopyFail (answered with the server's error, 57014) or CopyDone (answered with the rest of
+/// the answer), skipping its CopyData, and records which came (CopyEnds). Where an answer holds FakeClose() the
+/// backend closes the connection.
 class FakeBackend
 {
 public:
@@ -50,6 +54,9 @@ public:
     using Values = std::vector<std::optional<std::string>>;
     std::vector<Values> BoundValues() const;
 
+    /// How the client ended each copy that waited for it, in order: "CopyFail: <reason>" or "CopyDone".
+    std::vector<std::string> CopyEnds() const;
+
     /// Makes the product information that a client's start-up packet carries (once per process).
     static void EnsureProductInfo();
 
@@ -61,6 +68,7 @@ private:
     mutable std::mutex m_mutex;
     std::vector<std::string> m_queries;
     std::vector<Values> m_boundValues;
+    std::vector<std::string> m_copyEnds;
     std::unique_ptr<LibpqTest::LoopbackServer> m_server;
 };
 
@@ -82,4 +90,7 @@ std::string FakeError(const std::string& in_state, const std::string& in_text);
 
 /// A notice with the text.
 std::string FakeNotice(const std::string& in_text);
+
+/// Where an answer holds it, the backend closes the connection (a message type no server sends).
+std::string FakeClose();
 } // namespace OvrinTest

@@ -1,7 +1,8 @@
 // The protocol client's state that the statements of one connection share, used from several threads at once against
 // the test service (also under ThreadSanitizer): descriptions, parameter registrations and executions of several
-// execution numbers, notices, transaction commands, the cancel request of another thread while the connection ends, and
-// a time limit whose execution failed inside it and whose end comes while the next execution's limit runs.
+// execution numbers, notices, transaction commands of other threads, the cancel request of another thread while the
+// connection ends, and a time limit whose execution failed inside it and whose end comes while the next execution's
+// limit runs.
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/DataEngine/AutoNotificationProcessor.h"
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
@@ -16,6 +17,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -232,34 +235,177 @@ TEST_F(ClientSharedState, ARouteEndingElsewhereLeavesTheRunningExecutionsHookAlo
         << connection.posted.front().keyOrText << ": reached the ended statement's connection listener";
 }
 
-// A transaction command waits while another thread's execution holds the connection, instead of sending its command
-// into that exchange ("another command is already in progress"), and runs once it has finished.
-TEST_F(ClientSharedState, TransactionCommandWaitsForAnotherThreadsExecution)
+/// How long a transaction command of another thread may take before it counts as waiting for the open execution.
+constexpr std::chrono::seconds COMMAND_BOUND{30};
+
+/// The values of column in_column of every row of the result, joined by ",".
+std::string ColumnValues(const pg_result* in_result, int in_column)
+{
+    std::string values;
+    for (int row = 0; row < PQntuples(in_result); ++row)
+        values += (row == 0 ? "" : ",") + std::string(PQgetvalue(in_result, row, in_column));
+    return values;
+}
+
+/// The numbers from in_first to in_last joined by ",".
+std::string Series(int in_first, int in_last)
+{
+    std::string values;
+    for (int i = in_first; i <= in_last; ++i)
+        values += (i == in_first ? "" : ",") + std::to_string(i);
+    return values;
+}
+
+// A transaction command from another thread runs outside the execution lock, while this thread's execution keeps an
+// open result (a whole result with the next statement's still on the connection, or a single-row stream read to row
+// 10): it returns instead of waiting for that execution, which only this thread's next reads would end, and the
+// execution then reads its results on where it was, in order, still holding the lock. (It waited for ever.)
+TEST_F(ClientSharedState, TransactionCommandOfAnotherThreadLeavesTheOpenExecutionItsRows)
+{
+    for (const bool singleRow : {false, true})
+    {
+        SCOPED_TRACE(singleRow ? "single-row stream" : "whole results");
+        VUDSettings settings = m_settings;
+        settings.m_singleRowMode = singleRow;
+        VUDClient client(settings, &m_log, nullptr);
+        client.ExecuteTransaction("BEGIN;");
+        std::vector<DSI::IParameterSource*> none;
+        const std::int32_t number = client.NextExecutionNumber();
+        client.ExecuteDirect("SELECT g FROM generate_series(1, 5000) g; SELECT 'after'", none, number);
+        std::string read;
+        pg_result* row = nullptr;
+        if (singleRow)
+        {
+            for (int i = 0; i < 10 && client.MoveToNextRow(row, number); ++i)
+                read += (i == 0 ? "" : ",") + std::string(PQgetvalue(row, 0, 0));
+        }
+        else
+        {
+            VUDResultSetPtr first = client.GetNextResult(number);
+            ASSERT_TRUE(first);
+            read = ColumnValues(first->GetPGResult(), 0);
+        }
+        std::future<std::string> command = std::async(std::launch::async,
+                                                      [&]
+                                                      {
+                                                          return ErrorOf(
+                                                              [&]
+                                                              {
+                                                                  client.ExecuteTransaction("COMMIT;");
+                                                                  client.ExecuteTransaction("BEGIN;");
+                                                                  client.ExecuteTransaction("ROLLBACK;");
+                                                              });
+                                                      });
+        if (command.wait_for(COMMAND_BOUND) != std::future_status::ready)
+        {
+            // The command waits for the execution: it ends here, so that the command ends too.
+            client.AbandonExecution(number);
+            command.wait();
+            FAIL() << "the transaction command of another thread waited for this thread's open execution";
+        }
+        EXPECT_EQ("", command.get());
+        EXPECT_TRUE(client.HoldsExecution(number));
+        EXPECT_EQ(TRANS_IDLE, PQtransactionStatus(client.GetPGConn()));
+        if (singleRow)
+        {
+            while (client.MoveToNextRow(row, number))
+                read += "," + std::string(PQgetvalue(row, 0, 0));
+            EXPECT_EQ(nullptr, row) << "the stream's terminating result";
+        }
+        EXPECT_EQ(Series(1, 5000), read);
+        // The second statement's row: a single row and the terminating result, or a whole result.
+        VUDResultSetPtr after = client.GetNextResult(number);
+        ASSERT_TRUE(after);
+        EXPECT_EQ("after", ColumnValues(after->GetPGResult(), 0));
+        after.reset();
+        if (singleRow)
+        {
+            after = client.GetNextResult(number);
+            ASSERT_TRUE(after);
+            EXPECT_EQ(0, PQntuples(after->GetPGResult()));
+            after.reset();
+        }
+        EXPECT_FALSE(client.GetNextResult(number));
+        client.FinishExecution(number);
+    }
+}
+
+// A transaction command meets the read of another thread under way (its statement's row still being computed by the
+// server): it waits for that read alone instead of reading into it, the read gets its own row, and the command its own
+// answer.
+TEST_F(ClientSharedState, TransactionCommandWaitsOnlyForTheReadUnderWay)
 {
     std::vector<DSI::IParameterSource*> none;
-    // Numbers from the connection's counter, as every statement's: the transaction commands draw theirs there too.
+    m_client->ExecuteTransaction("BEGIN;");
     const std::int32_t number = m_client->NextExecutionNumber();
-    m_client->ExecuteDirect("SELECT pg_sleep(0.3)", none, number);
-    std::atomic<bool> finished{false};
-    std::string error;
-    std::thread committer(
+    m_client->ExecuteDirect("SELECT pg_sleep(0.5), 7", none, number);
+    std::promise<void> reading;
+    std::string value;
+    std::string readError;
+    std::thread reader(
         [&]
         {
-            error = ErrorOf(
+            readError = ErrorOf(
                 [&]
                 {
-                    m_client->ExecuteTransaction("BEGIN;");
-                    m_client->ExecuteTransaction("COMMIT;");
+                    reading.set_value();
+                    VUDResultSetPtr result = m_client->GetNextResult(number);
+                    if (result)
+                        value = ColumnValues(result->GetPGResult(), 1);
                 });
-            finished = true;
         });
+    reading.get_future().wait();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(finished) << "the transaction command did not wait: " << error;
-    EXPECT_TRUE(m_client->GetNextResult(number)) << "the statement's own result";
-    m_client->AbandonExecution(number);
-    committer.join();
+    std::future<std::string> command =
+        std::async(std::launch::async, [&] { return ErrorOf([&] { m_client->ExecuteTransaction("COMMIT;"); }); });
+    if (command.wait_for(COMMAND_BOUND) != std::future_status::ready)
+    {
+        // Two reads of one connection at once wait for each other's data: nothing ends them.
+        std::fprintf(stderr, "the transaction command read into the other thread's read and never returned\n");
+        std::_Exit(1);
+    }
+    const std::string error = command.get();
+    reader.join();
     EXPECT_EQ("", error);
+    EXPECT_EQ("", readError);
+    EXPECT_EQ("7", value);
+    EXPECT_TRUE(m_client->HoldsExecution(number));
+    m_client->AbandonExecution(number);
     EXPECT_EQ(TRANS_IDLE, PQtransactionStatus(m_client->GetPGConn()));
+}
+
+// What another statement does to the connection meanwhile, when it changes nothing of the exchange (the end of its
+// notice route, neither running nor installed; reading away and giving back the results of its number, which does
+// not hold the lock), returns while this execution's read waits for the server, instead of waiting for that read.
+TEST_F(ClientSharedState, OtherStatementsCallsWaitForNoReadUnderWay)
+{
+    OvrinTest::RecordingWarningListener statement;
+    OvrinTest::RecordingWarningListener connection;
+    const std::int32_t ended = m_client->NextExecutionNumber();
+    auto notices = std::make_unique<AutoNotificationProcessor>(*m_client, ended, &statement, &connection);
+    ASSERT_EQ("", ErrorOf([&] { (void)m_client->ExecuteDirect("SELECT 1", ended, true); }));
+    m_client->FinishExecution(ended);
+    std::vector<DSI::IParameterSource*> none;
+    const std::int32_t reading = m_client->NextExecutionNumber();
+    m_client->ExecuteDirect("SELECT pg_sleep(1)", none, reading);
+    std::promise<void> started;
+    std::atomic<bool> read{false};
+    std::thread reader(
+        [&]
+        {
+            started.set_value();
+            (void)ErrorOf([&] { (void)m_client->GetNextResult(reading); });
+            read = true;
+        });
+    started.get_future().wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    notices.reset();
+    m_client->DiscardPendingResults(ended);
+    m_client->FinishExecution(ended);
+    EXPECT_FALSE(read) << "another statement's calls waited for the read under way";
+    reader.join();
+    EXPECT_TRUE(m_client->HoldsExecution(reading));
+    m_client->AbandonExecution(reading);
 }
 
 // While another thread asks again and again to cancel, the executing thread runs statements (some end cancelled) and

@@ -90,6 +90,8 @@ struct Session
     pthread_t canceller;
     int cancel_delay_ms;
     SQLRETURN cancel_result;
+    /* The threads that `on` and `start` run commands on (ClientThreads.c), made at their first use. */
+    struct CommandThread* command_threads;
 };
 
 /* The size of SQLWCHAR in this build: 2 (UTF-16LE) or 4 (UTF-32LE). */
@@ -136,7 +138,9 @@ struct CommandResult
     SQLRETURN rc;
     SQLSMALLINT handle_type;
     SQLHANDLE handle;
-    int failed; /* a command the client could not run (bad arguments): the file fails */
+    int failed;       /* a command the client could not run (bad arguments): the file fails */
+    const char* line; /* the result line made already (by the thread that ran the command), instead of rc's */
+    int hung;         /* a command of another thread did not return: the client ends after reporting it */
 };
 typedef void CommandFunction(struct Session* session, int count, char** tokens, const char* rest, struct Text* out,
                              struct CommandResult* result);
@@ -153,8 +157,12 @@ CommandFunction* find_catalog_command(const char* name, int* min_tokens);
 CommandFunction* find_differential_command(const char* name, int* min_tokens);
 /* Frees the statements usestmt parked (ClientCommands.c). */
 void free_parked_statements(struct Session* session);
-/* Statements run from many threads at once (ClientThreads.c). */
+/* Statements run from many threads at once, and commands run on threads of their own (ClientThreads.c). */
 CommandFunction* find_threads_command(const char* name, int* min_tokens);
+/* Ends the threads of `on` and `start` (each idle by then, or given a bound to return). */
+void stop_command_threads(struct Session* session);
+/* Text outputs into buffers of a chosen length (ClientBuffers.c). */
+CommandFunction* find_buffer_command(const char* name, int* min_tokens);
 /* The result's handle is the connection. */
 void use_dbc(struct Session* session, struct CommandResult* result);
 /* Releases the column and parameter buffers. */

@@ -681,6 +681,8 @@ int run_command(struct Session* session, int count, char** tokens, const char* r
     result->handle_type = SQL_HANDLE_STMT;
     result->handle = session->stmt;
     result->failed = 0;
+    result->line = NULL;
+    result->hung = 0;
     int min_tokens = 0;
     CommandFunction* function = find_fetch_command(tokens[0], &min_tokens);
     if (!function)
@@ -698,6 +700,10 @@ int run_command(struct Session* session, int count, char** tokens, const char* r
     if (!function)
     {
         function = find_threads_command(tokens[0], &min_tokens);
+    }
+    if (!function)
+    {
+        function = find_buffer_command(tokens[0], &min_tokens);
     }
     for (size_t i = 0; !function && i < sizeof(COMMANDS) / sizeof(COMMANDS[0]); ++i)
     {
@@ -728,6 +734,7 @@ void session_close(struct Session* s)
         pthread_join(s->canceller, NULL);
         s->canceller_running = 0;
     }
+    stop_command_threads(s);
     if (s->stmt)
     {
         odbc.SQLFreeHandle(SQL_HANDLE_STMT, s->stmt);

@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 /* Marks an expected output line that is a pattern ("=~ <pattern>" in the file). */
 #define PATTERN_MARK '\x01'
@@ -347,6 +348,10 @@ static int run_file(const char* path, const char* connection, int print_only)
             text_printf(&result_line, "unknown command");
             result.failed = 1;
         }
+        else if (result.line)
+        {
+            text_append(&result_line, result.line, strlen(result.line));
+        }
         else if (!result.failed)
         {
             format_result(result.rc, result.handle_type, result.handle, &result_line);
@@ -370,6 +375,14 @@ static int run_file(const char* path, const char* connection, int print_only)
                 print_block("wanted", wanted);
                 print_block("got", got);
             }
+        }
+        if (result.hung)
+        {
+            /* The thread still runs the call with the session's handles: nothing after it can run, nor can the
+               session be closed. */
+            printf("%s: ends at line %d, a call that did not return\n", path, entry->line);
+            fflush(stdout);
+            _exit(1);
         }
         free(storage);
     }

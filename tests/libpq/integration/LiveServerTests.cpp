@@ -167,4 +167,54 @@ TEST(LiveServer, CopyOutIsDrainedByTheNextCommand)
     PQclear(res);
     PQfinish(conn);
 }
+// Abandoned copies against the server: a COPY FROM STDIN fails with the reason (simple and extended, whose Sync ends
+// the server's error), a COPY TO STDOUT of 200,000 rows is read away, each time with the server's own outcome, then
+// the end of the command; the next command runs, and the table took no row.
+TEST(LiveServer, AbandonedCopiesEndWithTheServersOutcome)
+{
+    REQUIRE_PG_SERVER();
+    pg_conn* conn = connectTcp(pg);
+    ASSERT_EQ(PQstatus(conn), CONNECTION_OK) << PQerrorMessage(conn);
+    pg_result* res = PQexec(conn, "CREATE TEMP TABLE abandoned (v int)");
+    ASSERT_EQ(PQresultStatus(res), RESULT_COMMAND_OK) << PQresultErrorMessage(res);
+    PQclear(res);
+    struct Case
+    {
+        const char* sql;
+        bool extended;
+        ExecStatusType copy;
+        ExecStatusType outcome;
+        const char* text; // of the outcome: its error, or its command tag
+    };
+    const Case cases[] = {
+        {"COPY abandoned FROM STDIN", false, RESULT_COPY_IN, RESULT_FATAL_ERROR, "COPY from stdin failed: no data"},
+        {"COPY abandoned FROM STDIN", true, RESULT_COPY_IN, RESULT_FATAL_ERROR, "COPY from stdin failed: no data"},
+        {"COPY (SELECT g FROM generate_series(1, 200000) g) TO STDOUT", false, RESULT_COPY_OUT, RESULT_COMMAND_OK,
+         "200000"},
+        {"COPY (SELECT g FROM generate_series(1, 200000) g) TO STDOUT", true, RESULT_COPY_OUT, RESULT_COMMAND_OK,
+         "200000"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.sql) + (c.extended ? " (extended)" : ""));
+        ASSERT_EQ(c.extended ? PQsendQueryParams(conn, c.sql, 0, nullptr, nullptr, nullptr, nullptr, 0)
+                             : PQsendQuery(conn, c.sql),
+                  1);
+        res = PQgetResult(conn);
+        EXPECT_EQ(PQresultStatus(res), c.copy) << PQresultErrorMessage(res);
+        PQclear(res);
+        ASSERT_EQ(PQabandonCopy(conn, "no data"), 1);
+        res = PQgetResult(conn);
+        ASSERT_EQ(PQresultStatus(res), c.outcome) << PQresultErrorMessage(res);
+        const std::string text = c.outcome == RESULT_FATAL_ERROR ? PQresultErrorMessage(res) : PQcmdTuples(res);
+        EXPECT_NE(text.find(c.text), std::string::npos) << text;
+        PQclear(res);
+        EXPECT_EQ(PQgetResult(conn), nullptr);
+        res = PQexec(conn, "SELECT count(*) FROM abandoned");
+        ASSERT_EQ(PQresultStatus(res), RESULT_TUPLES_OK) << PQresultErrorMessage(res);
+        EXPECT_STREQ(PQgetvalue(res, 0, 0), "0");
+        PQclear(res);
+    }
+    PQfinish(conn);
+}
 } // namespace

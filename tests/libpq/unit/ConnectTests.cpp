@@ -392,6 +392,55 @@ TEST(Connect, TimeOutBoundsTheWholeStartup)
     }
 }
 
+// What connect_timeout left of the start-up on the address the session opened on, for the caller's first commands:
+// counted from the connect to that address (an earlier address that held its own time-out does not count), none
+// without a time-out.
+TEST(Connect, TimeLeftOfTheAddressTheSessionOpenedOn)
+{
+    struct Case
+    {
+        const char* what;
+        const char* timeout; // connect_timeout (null: none)
+        int answerAfterMs;   // how long the server waits before it completes the start-up
+        bool firstHolds;     // an address before it accepts and never answers
+        long long min, max;  // the time left right after the connect, in milliseconds
+    } cases[] = {
+        {"no time-out", nullptr, 0, false, -1, -1},
+        {"a start-up completed at once", "3", 0, false, 2500, 3000},
+        {"a start-up completed after 1 s", "3", 1000, false, 1500, 2000},
+        {"the second address, after the first held its 2 s", "2", 0, true, 1500, 2000},
+    };
+    for (const Case& c : cases)
+    {
+        Seen seen;
+        LoopbackServer holding(
+            [](int fd)
+            {
+                readStartupPacket(fd);
+                holdUntilClosed(fd);
+            });
+        LoopbackServer server(
+            [&seen, &c](int fd)
+            {
+                usleep(static_cast<useconds_t>(c.answerAfterMs) * 1000);
+                backend(seen, loginOk())(fd);
+            });
+        Pairs options = {{"host", c.firstHolds ? "127.0.0.1,127.0.0.1" : "127.0.0.1"},
+                         {"port", c.firstHolds ? holding.portText() + "," + server.portText() : server.portText()},
+                         {"user", "u"},
+                         {"sslmode", "disable"}};
+        if (c.timeout != nullptr)
+            options.emplace_back("connect_timeout", c.timeout);
+        pg_conn* conn = connectWith(options);
+        const long long left = PQconnectTimeLeft(conn);
+        EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << c.what << ": " << PQerrorMessage(conn);
+        EXPECT_GE(left, c.min) << c.what;
+        EXPECT_LE(left, c.max) << c.what;
+        PQfinish(conn);
+    }
+    EXPECT_EQ(PQconnectTimeLeft(nullptr), -1);
+}
+
 // Server parameters are kept in time linear in their number: 100,000 distinct ones at the start-up leave the
 // connect well inside its time-out; a later report of a name replaces the earlier one and an empty value forgets it.
 TEST(Connect, ManyParameterReportsAtStartup)

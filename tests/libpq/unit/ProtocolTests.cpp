@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -585,6 +586,124 @@ TEST(Query, CopyOutIsSkippedByTheNextExec)
     ASSERT_EQ(PQresultStatus(res), RESULT_TUPLES_OK) << PQresultErrorMessage(res);
     EXPECT_STREQ(PQgetvalue(res, 0, 0), "after");
     PQclear(res);
+}
+
+// A copy the caller does not take part in ends with its outcome: copy-in fails with the given reason (a Sync follows
+// the CopyFail after an extended command, for the server's error to end at), copy-both ends with CopyDone, copy-out
+// sends nothing; the server's copy data is skipped, the outcome and then the end of the command come, and no copy
+// result is answered again.
+TEST(Query, AnAbandonedCopyEndsWithItsOutcome)
+{
+    const std::string copyFailed =
+        errorResponse({{'S', "ERROR"}, {'C', "57014"}, {'M', "COPY from stdin failed: no data"}}) + readyForQuery();
+    const std::string copiedOut = message('d', Body().raw("1\n")) + message('d', Body().raw("2\n")) +
+                                  message('c', Body()) + commandComplete("COPY 2") + readyForQuery();
+    struct Case
+    {
+        const char* pins;
+        bool extended;
+        std::string start;   // the server's copy response
+        ExecStatusType copy; // the result it gives
+        std::string sent;    // the types of the messages the abandon sends
+        std::string body;    // the first one's body
+        std::string answer;  // what the server says then
+        ExecStatusType outcome;
+    };
+    const Case cases[] = {
+        {"copy-in fails with the reason", false, message('G', Body().byte(0).i16(1).i16(0)), RESULT_COPY_IN, "f",
+         std::string("no data\0", 8), copyFailed, RESULT_FATAL_ERROR},
+        {"copy-in of an extended command: CopyFail, then Sync", true, message('G', Body().byte(0).i16(0)),
+         RESULT_COPY_IN, "fS", std::string("no data\0", 8), copyFailed, RESULT_FATAL_ERROR},
+        {"copy-out sends nothing; its data is skipped", false, message('H', Body().byte(0).i16(1).i16(0)),
+         RESULT_COPY_OUT, "", "", copiedOut, RESULT_COMMAND_OK},
+        {"copy-both ends with CopyDone, never CopyFail", false, message('W', Body().byte(0).i16(0)), RESULT_COPY_BOTH,
+         "c", "", copiedOut, RESULT_COMMAND_OK},
+    };
+    for (const Case& c : cases)
+    {
+        SocketPairConn t;
+        const Oid type = 23;
+        const char* value = "1";
+        ASSERT_EQ(c.extended ? PQsendQueryParams(t.conn, "COPY t FROM STDIN", 1, &type, &value, nullptr, nullptr, 0)
+                             : PQsendQuery(t.conn, "COPY"),
+                  1)
+            << c.pins;
+        t.serverSends(c.start);
+        pg_result* res = PQgetResult(t.conn);
+        EXPECT_EQ(PQresultStatus(res), c.copy) << c.pins;
+        PQclear(res);
+        t.clientSent();
+        ASSERT_EQ(PQabandonCopy(t.conn, "no data"), 1) << c.pins;
+        const auto sent = splitMessages(t.clientSent());
+        std::string types;
+        for (const FrontendMessage& m : sent)
+            types += m.type;
+        EXPECT_EQ(types, c.sent) << c.pins;
+        if (!sent.empty())
+        {
+            EXPECT_EQ(sent[0].body, c.body) << c.pins;
+        }
+        EXPECT_EQ(PQabandonCopy(t.conn, "again"), 0) << c.pins << ": no copy is left to end";
+        t.serverSends(c.answer);
+        res = PQgetResult(t.conn);
+        EXPECT_EQ(PQresultStatus(res), c.outcome) << c.pins << ": " << PQresultErrorMessage(res);
+        PQclear(res);
+        EXPECT_EQ(PQgetResult(t.conn), nullptr) << c.pins;
+        EXPECT_EQ(t.conn->asyncStatus, PGASYNC_IDLE) << c.pins;
+        EXPECT_EQ(PQstatus(t.conn), CONNECTION_OK) << c.pins;
+    }
+    EXPECT_EQ(PQabandonCopy(nullptr, "x"), -1);
+}
+
+// The copy data read away is not kept: 40 MB of copy-out pass through an input buffer that stays at the size of one
+// data message, and a copy start nobody took is dropped with them.
+TEST(Query, CopyDataReadAwayIsNotKept)
+{
+    SocketPairConn t;
+    ASSERT_EQ(PQsendQuery(t.conn, "COPY big TO STDOUT"), 1);
+    t.serverSends(message('H', Body().byte(0).i16(1).i16(0)));
+    ASSERT_EQ(PQconsumeInput(t.conn), 1);
+    ASSERT_EQ(PQisBusy(t.conn), 0); // parsed: the copy start waits, untaken, in the connection
+    ASSERT_EQ(PQabandonCopy(t.conn, nullptr), 1);
+    const std::string row = message('d', Body().raw(std::string(4000, 'x') + "\n"));
+    std::thread writer(
+        [&]
+        {
+            std::string block;
+            for (int i = 0; i < 100; ++i)
+                block += row;
+            for (int i = 0; i < 100; ++i)
+                t.serverSends(block);
+            t.serverSends(message('c', Body()) + commandComplete("COPY 10000") + readyForQuery());
+        });
+    pg_result* res = PQgetResult(t.conn);
+    writer.join();
+    ASSERT_EQ(PQresultStatus(res), RESULT_COMMAND_OK) << PQresultErrorMessage(res);
+    EXPECT_STREQ(PQcmdTuples(res), "10000");
+    PQclear(res);
+    EXPECT_EQ(PQgetResult(t.conn), nullptr);
+    EXPECT_LT(t.conn->inBufSize, 1 << 20);
+}
+
+// A copy that cannot be ended (the server went away: the CopyFail finds no peer) gives the connection up: the next
+// result is an error, then none; no copy result comes again.
+TEST(Query, ACopyThatCannotBeEndedGivesTheConnectionUp)
+{
+    SocketPairConn t;
+    ASSERT_EQ(PQsendQuery(t.conn, "COPY t FROM STDIN"), 1);
+    t.serverSends(message('G', Body().byte(0).i16(0)));
+    pg_result* res = PQgetResult(t.conn);
+    ASSERT_EQ(PQresultStatus(res), RESULT_COPY_IN);
+    PQclear(res);
+    t.closeServer();
+    EXPECT_EQ(PQabandonCopy(t.conn, "no data"), -1);
+    EXPECT_EQ(PQstatus(t.conn), CONNECTION_BAD);
+    res = PQgetResult(t.conn);
+    EXPECT_EQ(PQresultStatus(res), RESULT_FATAL_ERROR);
+    EXPECT_NE(std::string(PQresultErrorMessage(res)).find("could not end the COPY"), std::string::npos)
+        << PQresultErrorMessage(res);
+    PQclear(res);
+    EXPECT_EQ(PQgetResult(t.conn), nullptr);
 }
 
 TEST(Query, ServerGoneWhileWaiting)

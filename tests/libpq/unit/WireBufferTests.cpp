@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -190,6 +191,77 @@ TEST(WireBuffers, WaitLimitGivesUpOnlyASilentServer)
         }
         PQclear(result);
         EXPECT_EQ(PQgetResult(t.conn), nullptr);
+    }
+}
+
+// A notice processor that takes its time over each notice: a server that keeps sending them always has more ready.
+void slowNoticeProcessor(void*, const char*)
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+}
+
+// A bound without a grace is a hard one: the command is given up at the limit, also while the server keeps sending
+// (notices faster than they are read); an answer within the limit ends the command as always.
+TEST(WireBuffers, WaitLimitWithoutGraceIsHard)
+{
+    std::string notices;
+    for (int i = 0; i < 1000; i++)
+        notices += errorResponse({{'S', "NOTICE"}, {'C', "00000"}, {'M', "busy"}}, 'N');
+    const std::string answer =
+        rowDescription({{"n", 23}}, false) + dataRow({"1"}) + commandComplete("SELECT 1") + readyForQuery();
+    struct Case
+    {
+        const char* what;
+        long long limitMs;
+        bool flood;    // notices without end instead of the answer
+        int answerMs;  // when the answer comes (-1: never)
+        bool answered; // the command ends with its row and the connection is kept
+    } cases[] = {
+        {"a server that never answers", 300, false, -1, false},
+        {"a server that sends notices without end", 300, true, -1, false},
+        {"an answer within the limit", 1000, false, 100, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SocketPairConn t;
+        PQsetNoticeProcessor(t.conn, &slowNoticeProcessor, nullptr);
+        PQsetWaitLimit(t.conn, c.limitMs, 0);
+        ASSERT_EQ(PQsendQuery(t.conn, "q"), 1);
+        std::atomic<bool> done{false};
+        std::thread server(
+            [&]
+            {
+                if (c.answerMs >= 0)
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(c.answerMs));
+                    t.serverSends(answer);
+                }
+                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (c.flood && !done && std::chrono::steady_clock::now() < end)
+                    t.serverSends(notices);
+            });
+        const auto started = std::chrono::steady_clock::now();
+        pg_result* result = PQgetResult(t.conn);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        done = true;
+        server.join();
+        ASSERT_NE(result, nullptr);
+        if (c.answered)
+        {
+            EXPECT_EQ(PQresultStatus(result), RESULT_TUPLES_OK) << PQresultErrorMessage(result);
+            EXPECT_EQ(PQstatus(t.conn), CONNECTION_OK);
+        }
+        else
+        {
+            EXPECT_EQ(PQresultStatus(result), RESULT_FATAL_ERROR);
+            EXPECT_STREQ(PQresultErrorMessage(result), "timeout expired\n");
+            EXPECT_EQ(PQstatus(t.conn), CONNECTION_BAD);
+            EXPECT_EQ(t.conn->sock, -1);
+            EXPECT_GE(seconds, c.limitMs / 1000.0 - 0.01);
+            EXPECT_LT(seconds, c.limitMs / 1000.0 + 0.5);
+        }
+        PQclear(result);
     }
 }
 
