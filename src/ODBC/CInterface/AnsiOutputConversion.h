@@ -66,7 +66,7 @@ SQLRETURN ConvertAnsiOutput(DiagManager& io_diagnostics, void* io_buffer, std::i
             scratch = std::min(needed, scratch * 16);
             continue;
         }
-        if (bytes && io_length)
+        if (bytes && io_length && !IsHeldLength(*io_length))
             *io_length = static_cast<LengthT>(*io_length / static_cast<LengthT>(unit));
         if (delivered)
         {

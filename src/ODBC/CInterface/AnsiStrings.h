@@ -7,6 +7,7 @@
 #include <sql.h>
 
 #include <cstdint>
+#include <limits>
 
 namespace Ovrin
 {
@@ -79,6 +80,14 @@ void HandOverOwnedText(const Support::AutoArrayPtr<unsigned char>& in_owned, int
                        SQLRETURN& io_result);
 /// The HY090 "InvalidStrOrBuffLen" error added to the diagnostics without clearing them.
 void PostInvalidLengthError(DiagManager& io_diagnostics);
+
+/// Whether a wide byte length is the largest value of its type: the wide operation holds a longer value's length
+/// there. In a 2- or 4-byte encoding that odd count is no true length, and divided it would name one (16,383 for
+/// 32,767): the narrow output keeps it as it is, the longest it can report.
+template <typename LengthT> constexpr bool IsHeldLength(LengthT in_length)
+{
+    return std::numeric_limits<LengthT>::max() == in_length;
+}
 
 /// The 16-bit value of a length, or the number cast's range error.
 SQLSMALLINT ToSmallLength(std::int64_t in_length);

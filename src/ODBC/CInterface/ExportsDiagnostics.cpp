@@ -212,7 +212,9 @@ extern "C"
                     return result;
                 const unsigned unit = CInterfaceUtilities::CodeUnitSize(ovrin_wstring::s_driverManagerEncoding);
                 if (StringLengthPtr)
-                    *StringLengthPtr = static_cast<SQLSMALLINT>(wideLength / static_cast<SQLSMALLINT>(unit));
+                    *StringLengthPtr = IsHeldLength(wideLength)
+                                           ? wideLength
+                                           : static_cast<SQLSMALLINT>(wideLength / static_cast<SQLSMALLINT>(unit));
                 bool truncated = DiagInfoPtr && 0 == BufferLength;
                 if (DiagInfoPtr && BufferLength > 0)
                 {

@@ -278,7 +278,7 @@ SQLRETURN ConnectionState::SQLGetInfoW(Connection& in_connection, SQLUSMALLINT i
     int length = 0;
     Attributes::ExtractAttrData(&diagnostics, *value, in_bufferLength, out_value, &length);
     if (out_length)
-        *out_length = static_cast<SQLSMALLINT>(length);
+        *out_length = OvrinWStringHelper::ToReportedSmallLength(length);
     return SQL_SUCCESS;
 }
 

@@ -21,7 +21,8 @@ enum BufferFunction
     GET_INFO,
     GET_DIAG_REC,
     GET_CURSOR_NAME,
-    NATIVE_SQL
+    NATIVE_SQL,
+    GET_CONNECT_ATTR
 };
 
 static const struct
@@ -47,17 +48,21 @@ static const struct
     {"cursornamew", GET_CURSOR_NAME, 1, 0, 0, 0},
     {"nativesql", NATIVE_SQL, 0, 1, 1, 0},
     {"nativesqlw", NATIVE_SQL, 1, 0, 1, 0},
+    {"connattr", GET_CONNECT_ATTR, 0, 1, 1, 1},
+    {"connattrw", GET_CONNECT_ATTR, 1, 1, 1, 1},
 };
 
 /* buffer <function> <length> [<argument>] [dbc]: the function's text output into a buffer of that length (bytes, or
    SQLWCHAR units where the wide function counts characters), with guard bytes behind it. Arguments: describe(w)
-   and colattr(w) a column number (colattr reads SQL_DESC_LABEL), getinfo(w) an information type number; diagrec(w)
+   and colattr(w) a column number (colattr reads SQL_DESC_LABEL), getinfo(w) an information type number, connattr(w)
+   the number of a text connection attribute (SQLGetConnectAttr(W), 32-bit lengths in bytes); diagrec(w)
    reads record 1 of the statement, or of the connection with "dbc"; nativesql(w) translates the rest of the line;
    driverconnect(w) connects the session with the command line's connection string (its completed string is
    printed: give the password in the data source, not on the command line). Prints "text"/<length> (the text the
    buffer holds up to its terminator, the length as the function reported it), for diagrec(w) after the record's
    SQLSTATE and native code; then "unterminated" when a delivering call left no terminator in the buffer and
-   "overrun" when a call wrote past it. */
+   "overrun" when a call wrote past it. A negative length is passed as it is, with a buffer of no bytes: anything
+   written into it is an overrun. */
 static void cmd_buffer(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                        struct CommandResult* result)
 {
@@ -68,14 +73,15 @@ static void cmd_buffer(struct Session* s, int count, char** tokens, const char* 
     }
     char* end = NULL;
     const long long length = strtoll(tokens[2], &end, 10);
-    if (f == sizeof(BUFFER_FUNCTIONS) / sizeof(BUFFER_FUNCTIONS[0]) || end == tokens[2] || *end || length < 0 ||
+    if (f == sizeof(BUFFER_FUNCTIONS) / sizeof(BUFFER_FUNCTIONS[0]) || end == tokens[2] || *end ||
+        length < (BUFFER_FUNCTIONS[f].wide_32 ? -2147483647LL - 1 : -32768LL) ||
         length > (BUFFER_FUNCTIONS[f].wide_32 ? 2147483647LL : 32767LL) || count < 3 + BUFFER_FUNCTIONS[f].arguments)
     {
         FAIL("buffer %s %s", tokens[1], tokens[2]);
     }
     const int wide = BUFFER_FUNCTIONS[f].wide;
     const size_t unit = wide ? sizeof(SQLWCHAR) : 1;
-    const size_t bytes = BUFFER_FUNCTIONS[f].in_bytes ? (size_t)length : (size_t)length * unit;
+    const size_t bytes = length < 0 ? 0 : BUFFER_FUNCTIONS[f].in_bytes ? (size_t)length : (size_t)length * unit;
     unsigned char* buffer = malloc(bytes + GUARD_BYTES);
     memset(buffer, GUARD_BYTE, bytes + GUARD_BYTES);
     SQLSMALLINT small = (SQLSMALLINT)length, small_length = -1;
@@ -157,6 +163,11 @@ static void cmd_buffer(struct Session* s, int count, char** tokens, const char* 
         }
         break;
     }
+    case GET_CONNECT_ATTR:
+        use_dbc(s, result);
+        result->rc = wide ? odbc.SQLGetConnectAttrW(s->dbc, atoi(argument), buffer, (SQLINTEGER)length, &reported)
+                          : odbc.SQLGetConnectAttr(s->dbc, atoi(argument), buffer, (SQLINTEGER)length, &reported);
+        break;
     }
     if (!BUFFER_FUNCTIONS[f].wide_32)
     {
