@@ -254,15 +254,35 @@ def case_client(library, messages, service, client, printing):
         psql(service, "drop table if exists %s, %s_text, %s_interval" % (table, table, table))
 
 
+def traced_check(dm, client, table, commands, label):
+    """The commands on a new statement of a new connection, under the trace the fixture's log level gives: they run as
+    written, and the driver log shows their arrays fetched in bulk."""
+    check = os.path.join(dm.work, "bulk_traced_check.txt")
+    with open(check, "w", encoding="utf-8") as f:
+        f.write("connect\nnewstmt\n" + commands)
+    sanitizer = {key: os.environ[key] for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS") if key in os.environ}
+    run = dm.run([os.path.abspath(client), "DSN=" + DSN, check], IODBC if client.endswith("_iodbc") else UNIXODBC,
+                 timeout=120, ZELVANE_BULK_TABLE=table, **sanitizer)
+    if run.returncode != 0:
+        fail("the traced check differs (%s)" % label, run, dm)
+    if "BulkFetch" not in dm.driver_log():
+        fail("the driver log shows no bulk fetch (%s)" % label, dm=dm)
+
+
 def case_numbers(library, messages, service, client, printing):
     table = "bulk_" + uuid.uuid4().hex[:12]
     psql(service, NUMBERS_TABLE.format(table=table))
     try:
         for money in ("0", "1"):
-            with fixture(library, messages, service, MoneyAsDecimal=money) as dm:
+            # Warnings only, as for the reads: the trace of every call cost a quarter of the run.
+            with fixture(library, messages, service, log_level=3, MoneyAsDecimal=money) as dm:
                 run_client(dm, client, "bulk_numbers.txt", table, printing, "MoneyAsDecimal=" + money)
-                if not printing and "BulkFetch" not in dm.driver_log():
-                    fail("the driver log shows no bulk fetch (MoneyAsDecimal=%s)" % money, dm=dm)
+            if not printing:
+                # The arrays are fetched in bulk: one of the file's commands under the trace.
+                with fixture(library, messages, service, MoneyAsDecimal=money) as dm:
+                    traced_check(dm, client, table, "exec set lc_monetary = 'C'\ndifferential CHAR 160 column:1000 "
+                                 "same select s, i, l, o, n, u, m from ${ZELVANE_BULK_TABLE}_num order by id\n"
+                                 "= rows=2000 cells=14000 listed=0\n", "MoneyAsDecimal=" + money)
             print("bulk_numbers.txt as written, MoneyAsDecimal=" + money)
     finally:
         psql(service, "drop table if exists %s_num" % table)
@@ -292,18 +312,9 @@ def case_reads(library, messages, service, client, printing):
         if not printing:
             # The arrays of the other types are fetched in bulk: one of the file's commands under the trace.
             with fixture(library, messages, service) as dm:
-                check = os.path.join(dm.work, "bulk_reads_check.txt")
-                with open(check, "w", encoding="utf-8") as f:
-                    f.write("connect\nnewstmt\ndifferential CHAR 64 row:100 apart select s, i, t, u, tz, iv from "
-                            "${ZELVANE_BULK_TABLE}_reads where id <= 200 order by id\n"
-                            "= rows=200 cells=1200 listed=0\n")
-                sanitizer = {key: os.environ[key] for key in ("ASAN_OPTIONS", "UBSAN_OPTIONS") if key in os.environ}
-                run = dm.run([os.path.abspath(client), "DSN=" + DSN, check], IODBC if client.endswith("_iodbc")
-                             else UNIXODBC, timeout=120, ZELVANE_BULK_TABLE=table, **sanitizer)
-                if run.returncode != 0:
-                    fail("the traced check differs", run, dm)
-                if "BulkFetch" not in dm.driver_log():
-                    fail("the driver log shows no bulk fetch (every type of the service)", dm=dm)
+                traced_check(dm, client, table, "differential CHAR 64 row:100 apart select s, i, t, u, tz, iv from "
+                             "${ZELVANE_BULK_TABLE}_reads where id <= 200 order by id\n"
+                             "= rows=200 cells=1200 listed=0\n", "every type of the service")
         print("bulk_reads.txt as written")
     finally:
         psql(service, "drop table if exists %s_reads" % table)
