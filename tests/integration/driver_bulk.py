@@ -227,10 +227,13 @@ def case_client(library, messages, service, client, printing):
     try:
         for keys in KEY_SETS[:1 if printing else None]:
             label = ", ".join("%s=%s" % item for item in keys.items())
-            with fixture(library, messages, service, **keys) as dm:
+            # Warnings only, as for the numbers; the arrays of each setting fetched in bulk: one command traced.
+            if not printing:
+                with fixture(library, messages, service, **keys) as dm:
+                    traced_check(dm, client, table, "differential CHAR 512 column same select * from "
+                                 "${ZELVANE_BULK_TABLE} order by id\n= rows=250 cells=6250 listed=0\n", label)
+            with fixture(library, messages, service, log_level=3, **keys) as dm:
                 run_client(dm, client, "bulk.txt", table, printing, label)
-                if not printing and "BulkFetch" not in dm.driver_log():
-                    fail("the driver log shows no bulk fetch (%s)" % label, dm=dm)
                 print("bulk.txt as written,", label)
                 run_client(dm, client, "bulk_typed.txt", table, printing, label)
                 print("bulk_typed.txt as written,", label)
@@ -293,10 +296,13 @@ def case_float_datetime(library, messages, service, client, printing):
     psql(service, FLOAT_DATETIME_TABLE.format(table=table))
     psql(service, MIXED_TABLE.format(table=table))
     try:
-        with fixture(library, messages, service) as dm:
+        with fixture(library, messages, service, log_level=3) as dm:
             run_client(dm, client, "bulk_float_datetime.txt", table, printing, "defaults")
-            if not printing and "BulkFetch" not in dm.driver_log():
-                fail("the driver log shows no bulk fetch (floating, date-time and uuid columns)", dm=dm)
+        if not printing:
+            with fixture(library, messages, service) as dm:
+                traced_check(dm, client, table, "exec set TimeZone = 'UTC'\ndifferential CHAR 64 column:1000 same "
+                             "select r, d, dt, tm, tt, ts, tz, u from ${ZELVANE_BULK_TABLE}_fdt order by id\n"
+                             "= rows=2000 cells=16000 listed=0\n", "floating, date-time and uuid columns")
         print("bulk_float_datetime.txt as written")
     finally:
         psql(service, "drop table if exists %s_fdt, %s_mix" % (table, table))
