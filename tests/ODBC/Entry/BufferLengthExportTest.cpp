@@ -536,8 +536,8 @@ TEST_F(BufferLengthExports, NegativeBufferLengthsAreInvalidLengths)
             const auto records = Records(c.type, c.handle);
             if (c.postsHY090)
             {
-                // Its one record, or one more beside those of the call before (the narrow check adds without
-                // clearing, as the specification of ODBC's checks of an ANSI export has it).
+                // Its one record, or one more beside those of the call before (the narrow entry's check adds its
+                // record without clearing the ones already there).
                 ASSERT_FALSE(records.empty());
                 for (const auto& record : records)
                 {
