@@ -176,11 +176,25 @@ void VUDClient::EndLoginCommands()
 
 void VUDClient::CheckConnectionStatus() const
 {
+    CriticalSectionLock exchange(m_exchangeLock);
     const ConnStatusType status = PQstatus(m_conn);
     if (status == CONNECTION_OK)
         return;
     const VUDError error(ConnStatusTypeToString(status), LibraryText(PQsqlState(m_conn)), status, std::string(), false);
     ThrowFromError(Msg::PostgreSQLODBC::VUDConnectionDead, error);
+}
+
+PGTransactionStatusType VUDClient::GetTransactionStatus() const
+{
+    CriticalSectionLock exchange(m_exchangeLock);
+    return PQtransactionStatus(m_conn);
+}
+
+std::pair<ConnStatusType, int> VUDClient::GetConnectionHealth() const
+{
+    CriticalSectionLock exchange(m_exchangeLock);
+    const ConnStatusType status = PQstatus(m_conn);
+    return {status, pqReadReady(m_conn)};
 }
 
 ovrin_wstring VUDClient::ConnStatusTypeToString(ConnStatusType in_status)

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Ovrin
@@ -51,10 +52,11 @@ struct VUDSettings;
 /// the client makes is usable only until the client's next result operation.
 ///
 /// Exchange lock: every operation that talks to the server (a send, a read of results, the notice hook, the wait
-/// limit) holds the connection's exchange for its own length, after its admission; the transaction commands, which
-/// take no execution lock, hold it too. A command from any thread therefore waits only for an exchange under way (a
-/// fetch reading from the server), never for another thread's execution to be read to its end. Order: the execution
-/// lock's semaphore, then the exchange, then the bookkeeping lock; nothing waits for the semaphore inside the exchange.
+/// limit) holds the connection's exchange for its own length, after its admission; the session's commands, which take
+/// no execution lock, hold it too, and so does every read of what the exchanges change (the connection's status, its
+/// transaction status). A command from any thread therefore waits only for an exchange under way (a fetch reading from
+/// the server), never for another thread's execution to be read to its end. Order: the execution lock's semaphore,
+/// then the exchange, then the bookkeeping lock; nothing waits for the semaphore inside the exchange.
 class VUDClient
 {
 public:
@@ -83,8 +85,17 @@ public:
     /// first as CheckLoginCommand.
     void EndLoginCommands();
 
-    /// Returns when the library reports the connection up, else throws "VUDConnectionDead" (08S01 when broken).
+    /// Returns when the library reports the connection up, else throws "VUDConnectionDead" (08S01 when broken). Reads
+    /// under the exchange: another statement's read may be losing the connection meanwhile.
     void CheckConnectionStatus() const;
+
+    /// The library's transaction status of the connection, read under the exchange: a transaction command of another
+    /// thread may be changing it.
+    PGTransactionStatusType GetTransactionStatus() const;
+
+    /// The connection's status and what polling its socket gives (pqReadReady: -1 when it cannot be polled), both read
+    /// under the exchange.
+    std::pair<ConnStatusType, int> GetConnectionHealth() const;
 
     /// "CONNECTION_OK" to "CONNECTION_NEEDED" for 0 to 8, "CONNECTION_STATUS_UNKNOWN" otherwise.
     static Support::ovrin_wstring ConnStatusTypeToString(ConnStatusType in_status);
@@ -209,13 +220,14 @@ public:
                                   DSI::IParameterSetStatusSet* in_statuses, std::int32_t in_executionNumber,
                                   const std::vector<Oid>& in_describedTypes = {});
 
-    /// Sends a transaction command and reads its results, from any thread and outside the execution lock: it waits
-    /// only for an exchange under way on the connection, never for the execution that holds the lock, whichever thread
-    /// ran it (its result may stay open until the application's next call). The running execution's open result set
-    /// stays usable: its current result is kept, and what the connection still carried for it is read before the
-    /// command and served by its next reads, in order; its notice route and its settings stay its own. A failed
-    /// command throws "VUDExecuteError" and leaves the execution, its lock and its results as they were. Returns the
-    /// transaction status the connection had when the command was sent (after the pending results were read).
+    /// Sends a command of the session (a transaction command, the read-only switch) and reads its results, from any
+    /// thread and outside the execution lock: it waits only for an exchange under way on the connection, never for the
+    /// execution that holds the lock, whichever thread ran it (its result may stay open until the application's next
+    /// call). The running execution's open result set stays usable: its current result is kept, and what the
+    /// connection still carried for it is read before the command and served by its next reads, in order; its notice
+    /// route and its settings stay its own. A failed command throws "VUDExecuteError" and leaves the execution, its
+    /// lock and its results as they were. Returns the transaction status the connection had when the command was sent
+    /// (after the pending results were read).
     PGTransactionStatusType ExecuteTransaction(const std::string& in_sql);
 
     /// Reads every result still on the connection into the held results (after those held already), which the
