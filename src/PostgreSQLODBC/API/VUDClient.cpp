@@ -679,6 +679,30 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::int32_t
     return VUDResultSetPtr();
 }
 
+VUDClient::OutsideRunningLimit::OutsideRunningLimit(VUDClient& io_client) : m_client(io_client)
+{
+    {
+        CriticalSectionLock lock(m_client.m_lock);
+        m_suspended = m_client.m_runningLimit != nullptr;
+    }
+    if (!m_suspended)
+        return;
+    // Waits for a cancel under way: it was sent before the command, for what ran before it.
+    m_client.m_timer->Hold();
+    PQsetWaitLimit(m_client.m_conn, -1, 0);
+}
+
+VUDClient::OutsideRunningLimit::~OutsideRunningLimit()
+{
+    if (!m_suspended)
+        return;
+    // The wait limit runs on to where it ended (a limit past its end leaves the grace), and the cancel is free again.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_client.m_waitLimitEnd -
+                                                                            std::chrono::steady_clock::now());
+    PQsetWaitLimit(m_client.m_conn, std::max<long long>(0, left.count()), QUERY_TIMEOUT_GRACE_SECONDS * 1000);
+    m_client.m_timer->Release();
+}
+
 PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql)
 {
     // Outside the execution lock, from whichever thread: the command waits for no execution, only for an exchange
@@ -701,8 +725,12 @@ PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql)
     }
     // A result set of the running execution stays open across the command (cursors are preserved): the result it
     // reads stays the current one, and whatever the connection still carries for it (single rows of a stream, a
-    // cursor's next block, the later statements' results) is read first and served to it afterwards, in order.
+    // cursor's next block, the later statements' results) is read first and served to it afterwards, in order, under
+    // the execution's own time limit.
     HoldPendingResults();
+    // The command is the session's: a limit of the running execution (the exchange falls between two of one of its
+    // steps) neither bounds its wait nor cancels it; a limit that passes meanwhile cancels once the answer is read.
+    OutsideRunningLimit outside(*this);
     const PGTransactionStatusType before = PQtransactionStatus(m_conn);
     if (PQsendQuery(m_conn, in_sql.c_str()) == 0)
         ThrowExecuteError();
@@ -881,6 +909,7 @@ VUDClient::TimeLimit::TimeLimit(VUDClient& io_client, std::uint64_t in_seconds)
     // The cancel goes out at the limit; a server that has answered nothing QUERY_TIMEOUT_GRACE_SECONDS later (it
     // stopped, or the network to it did) does not hold the call any longer: the library gives the connection up.
     PQsetWaitLimit(m_client.m_conn, static_cast<long long>(m_seconds) * 1000, QUERY_TIMEOUT_GRACE_SECONDS * 1000);
+    m_client.m_waitLimitEnd = std::chrono::steady_clock::now() + std::chrono::seconds(m_seconds);
     m_client.m_runningLimit = this;
     m_running = true;
 }

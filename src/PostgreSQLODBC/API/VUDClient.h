@@ -10,6 +10,7 @@
 #include "libpq/pq_fe.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -225,9 +226,10 @@ public:
     /// execution that holds the lock, whichever thread ran it (its result may stay open until the application's next
     /// call). The running execution's open result set stays usable: its current result is kept, and what the
     /// connection still carried for it is read before the command and served by its next reads, in order; its notice
-    /// route and its settings stay its own. A failed command throws "VUDExecuteError" and leaves the execution, its
-    /// lock and its results as they were. Returns the transaction status the connection had when the command was sent
-    /// (after the pending results were read).
+    /// route, its settings and its time limit stay its own: the command runs under neither that limit's wait limit
+    /// nor its cancel (a limit that passes meanwhile cancels once the command has its answer). A failed command throws
+    /// "VUDExecuteError" and leaves the execution, its lock and its results as they were. Returns the transaction
+    /// status the connection had when the command was sent (after the pending results were read).
     PGTransactionStatusType ExecuteTransaction(const std::string& in_sql);
 
     /// Reads every result still on the connection into the held results (after those held already), which the
@@ -425,6 +427,23 @@ private:
     /// Single-row mode when the settings ask for it.
     void ApplySingleRowMode();
 
+    /// Under the exchange, for a command of the session: while it lives, the running execution's time limit (if any)
+    /// neither bounds the connection's waits nor cancels; at its end the wait limit runs on to its own end and a limit
+    /// that passed meanwhile cancels.
+    class OutsideRunningLimit
+    {
+    public:
+        explicit OutsideRunningLimit(VUDClient& io_client);
+        ~OutsideRunningLimit();
+
+        OutsideRunningLimit(const OutsideRunningLimit&) = delete;
+        OutsideRunningLimit& operator=(const OutsideRunningLimit&) = delete;
+
+    private:
+        VUDClient& m_client;
+        bool m_suspended = false;
+    };
+
     /// An error result's status (the server's error, or the library's bad response).
     static bool IsErrorStatus(ExecStatusType in_status);
 
@@ -542,6 +561,8 @@ private:
     TimeLimit* m_runningLimit = nullptr; // the time limit of the execution that holds the lock; under m_lock
     bool m_timedOut = false; // a limit of the execution that holds the lock passed (its cancel sent); under m_lock
     std::unique_ptr<VUDQueryTimer> m_timer; // watches the time limits; its thread starts with the first one
+    // When the running limit's wait limit ends (it is the connection's from the limit's start); under the exchange.
+    std::chrono::steady_clock::time_point m_waitLimitEnd{};
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -527,6 +527,66 @@ TEST_F(ClientSharedState, AServerCursorReadsTheTransactionStatusAfterACommitUnde
     EXPECT_EQ(TRANS_IDLE, client.GetTransactionStatus()) << "the cursor's own transaction";
 }
 
+// A commit of another thread lands between the send and the read of a step under a query time-out of one second (the
+// exchange is free in between), and takes two seconds (a deferred trigger sleeps): the limit passes during the
+// commit, whose wait it does not bound and which its cancel does not reach; the cancel goes out once the commit has
+// its answer, and the step reads its own row. (The cancel ended the commit with 57014 and rolled the row back.)
+TEST_F(ClientSharedState, ACommitBetweenTheExchangesOfALimitedStepMeetsNeitherItsWaitLimitNorItsCancel)
+{
+    ASSERT_EQ("", MakeSlowCommitTable(*m_client, "zv_slow_commit", "2"));
+    m_client->ExecuteTransaction("BEGIN;");
+    ASSERT_EQ("", RunStatement(*m_client, "INSERT INTO zv_slow_commit VALUES (1)"));
+
+    std::promise<void> sent;
+    std::promise<void> committing;
+    std::string value;
+    std::string stepError;
+    bool passed = false;
+    std::thread step(
+        [&]
+        {
+            const std::int32_t number = m_client->NextExecutionNumber();
+            m_client->CheckForValidExecutionNumber(number);
+            {
+                VUDClient::TimeLimit limit(*m_client, 1);
+                stepError = ErrorOf(
+                    [&]
+                    {
+                        std::vector<DSI::IParameterSource*> none;
+                        m_client->ExecuteDirect("SELECT 7", none, number);
+                        sent.set_value();
+                        committing.get_future().wait();
+                        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                        if (VUDResultSetPtr result = m_client->GetNextResult(number))
+                            value = ColumnValues(result->GetPGResult(), 0);
+                    });
+                passed = limit.End();
+            }
+            m_client->AbandonExecution(number);
+        });
+    sent.get_future().wait();
+    std::future<std::string> commit = std::async(std::launch::async,
+                                                 [&]
+                                                 {
+                                                     committing.set_value();
+                                                     return ErrorOf([&] { m_client->ExecuteTransaction("COMMIT;"); });
+                                                 });
+    if (commit.wait_for(COMMAND_BOUND) != std::future_status::ready)
+    {
+        std::fprintf(stderr, "the commit did not return\n");
+        std::_Exit(1);
+    }
+    const std::string commitError = commit.get();
+    step.join();
+    EXPECT_EQ("", commitError) << "the step's cancel reached the commit";
+    EXPECT_EQ("", stepError);
+    EXPECT_EQ("7", value);
+    EXPECT_TRUE(passed) << "the limit that passed during the commit was lost";
+    std::string rows;
+    EXPECT_EQ("", RunStatement(*m_client, "SELECT count(*) FROM zv_slow_commit", &rows));
+    EXPECT_EQ("1", rows) << "the commit did not keep the row";
+}
+
 // Another thread asks again and again whether the connection is alive (the connection check of every call, the
 // connection-dead attribute's health check) while this thread's read loses the connection (the service cuts it in the
 // middle of the result): each answer is read under the exchange the failing read holds, and after the loss each says
