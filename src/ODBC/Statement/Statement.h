@@ -200,6 +200,13 @@ public:
     void OnTaskStarted() override;
     void OnTaskFinished() override;
 
+    /// An execution of the statement waits for the connection's turn before it enters its frame: until its cancelable
+    /// section begins, a cancel is kept for that section, as one for a posted task is. False when a posted task is
+    /// waiting already (its mark serves); otherwise EndTurnWait, once the execution's call ends, drops a mark that no
+    /// section took.
+    bool BeginTurnWait();
+    void EndTurnWait();
+
     /// The default cursor name "SQL_CUR" followed by the handle in decimal; the DSI statement hears of it.
     void OnHandleSet() override;
 

@@ -272,8 +272,8 @@ void VUDClient::CheckForValidExecutionNumber(std::int32_t in_executionNumber)
     OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "CheckForValidExecutionNumber",
                     "Current execution number: %i. New execution number %i will wait for current execution to finish.",
                     current, in_executionNumber);
-    // The thread that holds the semaphore does not wait for it again: a second execution it starts fails below
-    // instead of waiting for itself.
+    // The thread that holds the semaphore (its execution's, or its turn's) does not wait for it again: a second
+    // execution it starts while the first holds the lock fails below instead of waiting for itself.
     const std::thread::id self = std::this_thread::get_id();
     bool ownsSemaphore = false;
     {
@@ -322,10 +322,56 @@ void VUDClient::FinishExecution(std::int32_t in_executionNumber)
     m_paramTypeVector.clear();
     m_ownTransaction = false;
     m_executionNumber = -1;
-    m_executionOwner = std::thread::id();
-    m_executionSemaphore.Up();
+    // Inside its thread's turn the lock stays the turn's, which gives it back when the execution's call ends.
+    if (m_turnThread == std::thread::id() || m_turnThread != m_executionOwner)
+    {
+        m_executionOwner = std::thread::id();
+        m_executionSemaphore.Up();
+    }
     OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "FinishExecution",
                     "Execution number: %i has left the execution lock.", in_executionNumber);
+}
+
+bool VUDClient::TakeTurn()
+{
+    // Under EnforceSingleStatement no execution waits for another: it is refused at its admission.
+    if (m_settings.m_enforceSingleStatement)
+        return false;
+    const std::thread::id self = std::this_thread::get_id();
+    {
+        CriticalSectionLock lock(m_lock);
+        if (m_turnThread == self)
+            return false;
+        // The thread's own execution holds the lock (its result open): the turn keeps it should that execution end
+        // meanwhile on another thread, so that the thread never waits for it inside the connection's operations. The
+        // new execution's admission still refuses while the old one holds it.
+        if (m_executionOwner == self)
+        {
+            m_turnThread = self;
+            return true;
+        }
+    }
+    OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "TakeTurn", "%s",
+                    "An execution takes its turn of the connection before it enters the connection's operations.");
+    m_executionSemaphore.Down();
+    CriticalSectionLock lock(m_lock);
+    m_executionOwner = self;
+    m_turnThread = self;
+    return true;
+}
+
+void VUDClient::EndTurn()
+{
+    const std::thread::id self = std::this_thread::get_id();
+    CriticalSectionLock lock(m_lock);
+    if (m_turnThread != self)
+        return;
+    m_turnThread = std::thread::id();
+    if (m_executionNumber == -1 && m_executionOwner == self)
+    {
+        m_executionOwner = std::thread::id();
+        m_executionSemaphore.Up();
+    }
 }
 
 bool VUDClient::HoldsExecution(std::int32_t in_executionNumber) const

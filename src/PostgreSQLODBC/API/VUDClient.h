@@ -141,6 +141,19 @@ public:
     /// Whether the number holds the lock now.
     bool HoldsExecution(std::int32_t in_executionNumber) const;
 
+    /// Before an execution of the connection enters the ODBC layer's connection lock: takes the lock for the calling
+    /// thread, waiting as admission waits but while the thread holds nothing of the ODBC layer, and keeps it for the
+    /// thread until EndTurn: the thread's admissions meanwhile take it without waiting, and an execution of the thread
+    /// that finishes inside the turn (on any thread) leaves it with the turn. When the thread's own execution holds
+    /// the lock already, the turn keeps it from there without waiting (the new execution's admission refuses while
+    /// the old one holds it). False, with nothing taken, under EnforceSingleStatement (an execution is refused rather
+    /// than waits) and inside a turn of the thread.
+    bool TakeTurn();
+
+    /// Ends the calling thread's turn: gives the lock back unless an execution holds it (a result still open keeps it
+    /// for its execution, which gives it back as usual). Nothing for another thread.
+    void EndTurn();
+
     /// What a failure of the execution leaves: its pending results read away and the lock given back when it holds
     /// it, so the other statements of the connection can run. Never throws.
     void AbandonExecution(std::int32_t in_executionNumber) noexcept;
@@ -552,6 +565,7 @@ private:
     Support::CriticalSection m_exchangeLock;
     Support::Semaphore m_executionSemaphore{1};
     std::thread::id m_executionOwner;
+    std::thread::id m_turnThread; // the thread whose turn keeps the lock (TakeTurn to EndTurn); under m_lock
     std::map<std::int32_t, NoticeRoute> m_noticeRoutes; // under m_lock
     bool m_noticeRouteInstalled = false;                // a statement's hook is set, for the number holding the lock
     const void* m_installedNoticeArgument = nullptr;    // the argument the connection's notice hook was given last

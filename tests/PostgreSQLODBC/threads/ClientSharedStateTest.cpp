@@ -641,6 +641,62 @@ TEST_F(ClientSharedState, ConnectionChecksOfAnotherThreadMeetTheLossOfTheConnect
     }
 }
 
+// The turn of a thread whose own execution holds the lock (its result open) keeps the lock when that execution ends on
+// another thread (a pool thread reading the rows to their end), so that the thread's next execution, which runs inside
+// the ODBC layer's connection lock, never waits for the lock there: a third thread that waits for it meanwhile gets it
+// only when the turn ends. (Given back at once, the lock went to the third thread, and the next execution waited for
+// it inside the connection lock, which that thread's turn then waits for.)
+TEST_F(ClientSharedState, ATurnKeepsTheLockWhenItsThreadsOpenExecutionEndsElsewhere)
+{
+    std::vector<DSI::IParameterSource*> none;
+    const std::int32_t open = m_client->NextExecutionNumber();
+    m_client->ExecuteDirect("SELECT 1", none, open);
+    ASSERT_TRUE(m_client->TakeTurn());
+    std::promise<void> waiting;
+    std::atomic<bool> admitted{false};
+    const std::int32_t third = m_client->NextExecutionNumber();
+    std::thread other(
+        [&]
+        {
+            waiting.set_value();
+            m_client->CheckForValidExecutionNumber(third);
+            admitted = true;
+            m_client->FinishExecution(third);
+        });
+    waiting.get_future().wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The open execution ends on a pool thread.
+    std::thread(
+        [&]
+        {
+            m_client->DiscardPendingResults(open);
+            m_client->FinishExecution(open);
+        })
+        .join();
+    const std::int32_t next = m_client->NextExecutionNumber();
+    std::atomic<bool> nextAdmitted{false};
+    std::thread bound(
+        [&]
+        {
+            const auto until = std::chrono::steady_clock::now() + COMMAND_BOUND;
+            while (!nextAdmitted && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (nextAdmitted)
+                return;
+            std::fprintf(stderr, "the next execution of the turn's thread waited for the lock\n");
+            std::_Exit(1);
+        });
+    m_client->CheckForValidExecutionNumber(next);
+    nextAdmitted = true;
+    bound.join();
+    m_client->FinishExecution(next);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(admitted) << "the third thread took the lock inside the turn";
+    m_client->EndTurn();
+    other.join();
+    EXPECT_TRUE(admitted);
+}
+
 // What another statement does to the connection meanwhile, when it changes nothing of the exchange (the end of its
 // notice route, neither running nor installed; reading away and giving back the results of its number, which does
 // not hold the lock), returns while this execution's read waits for the server, instead of waiting for that read.
