@@ -7,6 +7,7 @@
 # Usage: scripts/build.sh [flavour] [extra cmake arguments...]
 #        OVRIN_TARGETS="a b" scripts/build.sh tsan   (build only the given targets)
 #        OVRIN_TESTS=unit scripts/build.sh asan      (only the unit test programs; "other": all but them)
+#        OVRIN_CONFIGURE_ONLY=1 scripts/build.sh headers   (configure, build nothing: for tests that need no build)
 # Every flavour uses unity builds; ccache is set up by cmake/OvrinBuild.cmake to hit across clones of the tree.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -55,6 +56,10 @@ ccache_counts() {
 read -r hits0 misses0 < <(ccache_counts)
 start=$(date +%s)
 cmake "${args[@]}" "$@" >/dev/null
+if [ -n "${OVRIN_CONFIGURE_ONLY:-}" ]; then
+  echo "configure[$flavour]: $(( $(date +%s) - start )) s wall time"
+  exit 0
+fi
 targets=()
 for target in ${OVRIN_TARGETS:-}; do targets+=(--target "$target"); done
 cmake --build "$dir" -j "$jobs" "${targets[@]}"

@@ -25,15 +25,15 @@ processor_seconds() {
 
 # Runs a command and prints its wall time and processor-seconds under a name. The command runs in a subshell that
 # reads its own children's count: this shell's count also takes in the header check when it ends, whatever stage is
-# running then.
+# running then. A file per name: a stage that runs in the background counts beside the others.
 timed() {
   local name=$1 begin status=0
   shift
   begin=$(date +%s)
-  ( "$@" || exit; times >"$root/build/.times" ) || status=$?
+  ( "$@" || exit; times >"$root/build/.times-$name" ) || status=$?
   if [ "$status" != 0 ]; then return "$status"; fi
   cpu_now=$(awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); printf "%.0f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' \
-            "$root/build/.times")
+            "$root/build/.times-$name")
   echo "time[$name]: $(( $(date +%s) - begin )) s, $cpu_now processor-s"
 }
 
@@ -64,26 +64,43 @@ bash scripts/check-format.sh
 release_tests=(other -LE 'unit|tree')
 if [ -n "${OVRIN_QUICK:-}" ]; then release_tests=(all -LE tree); fi
 
-# The header check compiles a thousand small files and needs no other stage: it runs beside all of them, in a build
-# folder of its own, at the lowest priority, so it takes the processor time that the builds and tests leave idle
-# (linking, test programs that wait, the last long compile of a build); the run waits for it at the end. It runs in a
-# process group of its own, stopped whole when the run ends early, and in this session, so that its priority counts
-# against the other stages (the scheduler shares the processors between sessions first). The checks of the checked-in
-# tree that need no build (label "tree": the generated tables and reference vectors against their scripts, the
-# README's table of connection keys, the tools library's include floor, the tests of the build's scripts) run after it
-# in the same way.
-echo "== every header compiled on its own, then the checks of the tree: started beside the other stages"
+# The checks of the checked-in tree that need no build (label "tree": the generated tables and reference vectors
+# against their scripts, the README's table of connection keys, the tools library's include floor, the tests of the
+# build's scripts) and the header check run beside the other stages, in a build folder of their own; the run waits for
+# them at the end. The tree checks come first, at the ordinary priority, beside the release build: they have limits of
+# their own, and a check at the lowest priority beside a build on two processors gets almost none of them, so a limit
+# would measure the build instead of the check. The header check compiles a thousand small files and has no limit:
+# it follows at the lowest priority, so it takes the processor time that the builds and tests leave idle (linking,
+# test programs that wait, the last long compile of a build). Both run in a process group of their own, stopped whole
+# when the run ends early, and in this session, so that the priority counts against the other stages (the scheduler
+# shares the processors between sessions first).
+echo "== the checks of the tree, then every header compiled on its own: started beside the other stages"
 mkdir -p build
 set -m
-OVRIN_TESTS=other OVRIN_TARGETS="ovrin_header_check" nice -n 19 bash -c '
-  bash scripts/build.sh headers && begin=$(date +%s) &&
+OVRIN_TESTS=other OVRIN_TARGETS="ovrin_header_check" bash -c '
+  OVRIN_CONFIGURE_ONLY=1 bash scripts/build.sh headers && begin=$(date +%s) &&
   ctest --test-dir build/headers --output-on-failure -j "$1" -L tree --timeout 900 --output-junit junit.xml &&
-  scripts/check-skips.py build/headers/junit.xml && echo "time[tree-checks]: $(( $(date +%s) - begin )) s"' \
+  scripts/check-skips.py build/headers/junit.xml && echo "time[tree-checks]: $(( $(date +%s) - begin )) s" &&
+  nice -n 19 bash scripts/build.sh headers' \
   tree-checks "$jobs" </dev/null >build/headers.log 2>&1 &
 headers_pid=$!
 set +m
-trap 'kill -- "-$headers_pid" 2>/dev/null || true' EXIT
+# The stages that run beside the main path, each in a process group of its own: stopped whole when the run ends early.
+background_pids=("$headers_pid")
+trap 'for pid in "${background_pids[@]}"; do kill -- "-$pid" 2>/dev/null || true; done' EXIT
 headers_start=$(date +%s)
+
+# Waits for a stage started beside the others (name, process group, log), prints its log, and fails the run when the
+# stage failed.
+finish() {
+  local status=0
+  wait "$2" || status=$?
+  cat "$3"
+  if [ "$status" != 0 ]; then
+    echo "test.sh: $1 failed"
+    exit 1
+  fi
+}
 
 echo "== release build and its tests (${release_tests[0]})"
 OVRIN_TESTS=${release_tests[0]} bash scripts/build.sh release
@@ -91,10 +108,23 @@ timed release-tests ctest --test-dir build/release --output-on-failure -j "$jobs
   --output-junit junit.xml; scripts/check-skips.py build/release/junit.xml
 
 if [ -z "${OVRIN_QUICK:-}" ]; then
-  # isql under valgrind's memcheck with the release driver, over the main job's statements.
-  echo "== isql under memcheck"
+  # isql under valgrind's memcheck with the release driver, over the main job's statements: one process on one
+  # processor, so it runs beside the sanitizer build, at the ordinary priority (its runs have limits of their own).
+  # The ThreadSanitizer build needs nothing of the others either: one compile at a time starts now at the lowest
+  # priority, so it takes the processor time that the sanitizer build and its tests leave idle (links, test programs
+  # that wait, the tail of each stage). When the run reaches it, it is stopped (ninja removes what it was writing) and
+  # goes on in the foreground with every processor: a build the run waits for must not wait for other work on the
+  # machine. Its folder is there beside the sanitizer build's from then on (about a gigabyte).
+  echo "== isql under memcheck and the ThreadSanitizer build: started beside the sanitizer build"
+  set -m
   timed driver-memcheck /usr/bin/python3 tests/integration/driver_memory.py \
-    build/release/libnorviazelvaneodbc_ov64-universal.so build/release valgrind
+    build/release/libnorviazelvaneodbc_ov64-universal.so build/release valgrind </dev/null >build/memcheck.log 2>&1 &
+  memcheck_pid=$!
+  OVRIN_JOBS=1 OVRIN_TARGETS="ovrin_tsan_suites" nice -n 19 bash scripts/build.sh tsan </dev/null \
+    >build/tsan-build.log 2>&1 &
+  tsan_build_pid=$!
+  set +m
+  background_pids+=("$memcheck_pid" "$tsan_build_pid")
 fi
 
 if [ -z "${OVRIN_QUICK:-}" ]; then
@@ -104,6 +134,8 @@ if [ -z "${OVRIN_QUICK:-}" ]; then
   # A process per test program: a sanitizer process costs a third of a second before it runs anything. The whole
   # output of each program goes to the JUnit file, where scripts/check-skips.py finds the tests skipped inside.
   OVRIN_TESTS=unit OVRIN_TEST_PROCESSES=program bash scripts/build.sh sanitize
+  echo "== isql under memcheck: waiting for it"
+  finish "isql under memcheck" "$memcheck_pid" build/memcheck.log
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     timed asan-tests ctest --test-dir build/sanitize --output-on-failure -j "$jobs" -L unit --timeout 900 \
     --test-output-size-passed 100000000 --test-output-size-failed 100000000 --output-junit junit-unit.xml
@@ -123,7 +155,10 @@ fi
 prune release
 
 if [ -z "${OVRIN_QUICK:-}" ]; then
-  echo "== ThreadSanitizer build, concurrency tests"
+  echo "== ThreadSanitizer build (what its start beside the sanitizer stages left), concurrency tests"
+  kill -- "-$tsan_build_pid" 2>/dev/null || true
+  wait "$tsan_build_pid" 2>/dev/null || true
+  echo "tsan build beside the sanitizer stages: $(grep -c '^\[' build/tsan-build.log) steps"
   OVRIN_TARGETS="ovrin_tsan_suites" bash scripts/build.sh tsan
   timed tsan-tests ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L tsan --timeout 900 \
     --test-output-size-passed 1000000 --output-junit junit.xml; scripts/check-skips.py build/tsan/junit.xml
@@ -131,14 +166,17 @@ if [ -z "${OVRIN_QUICK:-}" ]; then
   grep -ohE 'mode [^ ]+: [a-z_]+[.]txt in [0-9.]+ s[^&<]*' build/tsan/junit.xml | sed 's/^/tsan: /' || true
   prune tsan
 fi
-echo "== every header compiled on its own, then the checks of the tree: waiting for them"
+echo "== the checks of the tree, then every header compiled on its own: waiting for them"
 wait_start=$(date +%s)
 headers_status=0
+# What is left of the header check runs at the ordinary priority: the run waits for it, and other work on the machine
+# must not starve it.
+renice -n 0 -g "$headers_pid" >/dev/null 2>&1 || true
 wait "$headers_pid" || headers_status=$?
 echo "time[header-check-wait]: $(( $(date +%s) - wait_start )) s"
 if [ "$headers_status" != 0 ]; then
   tail -n 200 build/headers.log
-  echo "test.sh: the header check or the checks of the tree failed (whole log: build/headers.log)"
+  echo "test.sh: the checks of the tree or the header check failed (whole log: build/headers.log)"
   exit 1
 fi
 grep -E '^(build\[headers\]|time\[tree-checks\]|check-skips: )|tests passed' build/headers.log

@@ -38,6 +38,30 @@ DSIFileLogger::DSIFileLogger(const ovrin_wstring& in_path, LogLevel in_logLevel,
 
 DSIFileLogger::~DSIFileLogger() = default;
 
+std::string DSIFileLogger::GetLogFile() const
+{
+    return m_fileHandler->GetFilePath().GetAsUTF8();
+}
+
+bool DSIFileLogger::TakeWriteFailure(std::string& out_file, std::string& out_error)
+{
+    int waiting = WRITE_FAILURE_WAITING;
+    if (!HasWriteFailure() ||
+        !m_writeFailure.compare_exchange_strong(waiting, WRITE_FAILURE_TAKEN, std::memory_order_acq_rel))
+        return false;
+    out_file = GetLogFile();
+    out_error = m_fileHandler->GetLastError();
+    return true;
+}
+
+bool DSIFileLogger::CanWriteFile(std::string& out_error)
+{
+    if (m_fileHandler->CanWrite())
+        return true;
+    out_error = m_fileHandler->GetLastError();
+    return false;
+}
+
 void DSIFileLogger::CreateFormatString(LogLevel in_level, const char* in_namespace, const char* in_className,
                                        const char* in_functionName, const char* in_format, std::string& out_format)
 {
@@ -94,6 +118,18 @@ void DSIFileLogger::LogLine(LogLevel in_level, const char* in_namespace, const c
     if (!written && 0 != ovrin_trace_level())
         ovrin_trace_va(1, in_functionName ? in_functionName : "", __FILE__, __LINE__, format.c_str(), fallbackArgs);
     va_end(fallbackArgs);
+    if (written)
+        return;
+    // The record the file layer makes of closing the file while it rotates cannot reach that file: neither lost
+    // nor a failure. A file that was open and now loses lines (a full disk, a failed rotation) waits to be reported
+    // once; one that never opened is the connect's to report.
+    const FileHandler::Refusal refusal = m_fileHandler->GetRefusal();
+    if (FileHandler::Refusal::ROTATING == refusal)
+        return;
+    m_lostLines.fetch_add(1, std::memory_order_acq_rel);
+    int none = WRITE_FAILURE_NONE;
+    if (FileHandler::Refusal::FAILED == refusal)
+        m_writeFailure.compare_exchange_strong(none, WRITE_FAILURE_WAITING, std::memory_order_acq_rel);
 }
 } // namespace DSI
 } // namespace Ovrin

@@ -191,5 +191,15 @@ const char* DSILogger::ConvertLogLevelToCString(LogLevel in_level)
 {
     return (in_level >= LOG_OFF && in_level <= LOG_TRACE) ? LOGLEVEL_STRINGS[in_level] : "UNKWN";
 }
+
+const char* DSILogger::GetLogLevelName(LogLevel in_level)
+{
+    for (const LevelName& level : LEVEL_NAMES)
+    {
+        if (level.level == in_level)
+            return level.name;
+    }
+    return "Unknown";
+}
 } // namespace DSI
 } // namespace Ovrin

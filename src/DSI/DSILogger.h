@@ -68,6 +68,12 @@ public:
     /// No check of the level.
     void SetLogLevel(Support::LogLevel in_level) override { m_logLevel.store(in_level, std::memory_order_relaxed); }
 
+    /// The level and the namespace filter, as every logging operation checks them.
+    bool IsLogging(Support::LogLevel in_level, const char* in_namespace) const override
+    {
+        return Admits(in_level, in_namespace);
+    }
+
     /// "0" to "6", the level names Off, Fatal, Error, Warning, Info, Debug, Trace (any case, also behind "LOG_"),
     /// or any integer clamped to 0..6; empty and unusable texts give 0.
     static Support::LogLevel ConvertStringToLogLevel(const std::string& in_text);
@@ -75,6 +81,9 @@ public:
 
     /// The 5-character level text ("INFO ", ...); "UNKWN" outside 0 to 6.
     static const char* ConvertLogLevelToCString(Support::LogLevel in_level);
+
+    /// The level's name as "LogLevel" takes it ("Off", "Info", ...); "Unknown" outside 0 to 6.
+    static const char* GetLogLevelName(Support::LogLevel in_level);
 
 protected:
     /// Writes one line of the level (already admitted by the caller). Exceptions propagate to the caller.

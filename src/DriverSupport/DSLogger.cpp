@@ -77,7 +77,34 @@ void DSLogger::UpdateLoggingConfigs(const VariantMap& in_settings)
         fileSize ? fileSize->GetStringValue() : std::string(), DS_DEFAULT_LOG_FILE_SIZE);
 
     m_fileLogger.Reset(new DSFileLogger(path, level, OvrinSettingReader::GetLogNamespace(), size, count));
+    m_writeFailureWaiting.store(false, std::memory_order_release);
     DSProductHelper::LogProductInfo(*this);
+}
+
+std::string DSLogger::GetLogFile() const
+{
+    CriticalSectionLock lock(m_criticalSection);
+    return m_fileLogger->GetLogFile();
+}
+
+bool DSLogger::TakeWriteFailure(std::string& out_file, std::string& out_error)
+{
+    if (!HasWriteFailure())
+        return false;
+    CriticalSectionLock lock(m_criticalSection);
+    m_writeFailureWaiting.store(false, std::memory_order_relaxed);
+    return m_fileLogger->TakeWriteFailure(out_file, out_error);
+}
+
+bool DSLogger::CanWriteLogFile(std::string& out_file, std::string& out_error)
+{
+    if (LOG_OFF == GetLogLevel())
+        return true;
+    CriticalSectionLock lock(m_criticalSection);
+    if (m_fileLogger->CanWriteFile(out_error))
+        return true;
+    out_file = m_fileLogger->GetLogFile();
+    return false;
 }
 
 void DSLogger::LogLine(LogLevel in_level, const char* in_namespace, const char* in_className,
@@ -86,7 +113,14 @@ void DSLogger::LogLine(LogLevel in_level, const char* in_namespace, const char* 
     if (in_level < LOG_FATAL || in_level > LOG_TRACE)
         return;
     CriticalSectionLock lock(m_criticalSection);
+    const std::uint64_t lostBefore = m_fileLogger->GetLostLineCount();
     m_fileLogger->LogLine(in_level, in_namespace, in_className, in_functionName, in_format, io_args);
+    const std::uint64_t lost = m_fileLogger->GetLostLineCount() - lostBefore;
+    if (0 == lost)
+        return;
+    m_lostLines.fetch_add(lost, std::memory_order_acq_rel);
+    if (m_fileLogger->HasWriteFailure())
+        m_writeFailureWaiting.store(true, std::memory_order_release);
 }
 } // namespace DriverSupport
 } // namespace Ovrin

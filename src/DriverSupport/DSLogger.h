@@ -7,6 +7,10 @@
 #include "Support/PlatformAbstraction/CriticalSection.h"
 #include "Support/VariantMap.h"
 
+#include <atomic>
+#include <cstdint>
+#include <string>
+
 namespace Ovrin
 {
 namespace DriverSupport
@@ -30,6 +34,22 @@ public:
     /// lines go to the new file.
     void UpdateLoggingConfigs(const Support::VariantMap& in_settings);
 
+    /// The current file.
+    std::string GetLogFile() const override;
+
+    /// Lines lost by this logger's files since it was made.
+    std::uint64_t GetLostLineCount() const override { return m_lostLines.load(std::memory_order_acquire); }
+
+    /// The current file's first write failure, once (Support::ILogger).
+    bool TakeWriteFailure(std::string& out_file, std::string& out_error) override;
+
+    /// One atomic read.
+    bool HasWriteFailure() const override { return m_writeFailureWaiting.load(std::memory_order_acquire); }
+
+    /// Whether the log asked for can be written: true at level 0, which asks for no file. Otherwise the file is
+    /// opened unless it is open; when it cannot be, false with its path and the system's error.
+    bool CanWriteLogFile(std::string& out_file, std::string& out_error);
+
 protected:
     /// Levels outside 1 to 6 write nothing.
     void LogLine(Support::LogLevel in_level, const char* in_namespace, const char* in_className,
@@ -40,6 +60,8 @@ private:
     Support::ovrin_wstring m_logPrefix;
     Support::AutoPtr<DSFileLogger> m_fileLogger;
     Support::CriticalSection m_criticalSection;
+    std::atomic<std::uint64_t> m_lostLines{0};      // lines the file loggers could not write
+    std::atomic<bool> m_writeFailureWaiting{false}; // the current file logger holds a write failure to report
 };
 } // namespace DriverSupport
 } // namespace Ovrin

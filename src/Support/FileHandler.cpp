@@ -2,6 +2,7 @@
 #include "Support/FileHandler.h"
 
 #include "Support/ComponentId.h"
+#include "Support/ErrorException.h"
 #include "Support/Exceptions/InvalidArgumentException.h"
 #include "Support/Exceptions/ProductException.h"
 #include "Support/LocalizableDiagnosticBuilder.h"
@@ -51,12 +52,69 @@ std::int64_t IndexOfName(const std::string& in_entry, const std::string& in_base
     }
     return static_cast<std::int64_t>(index);
 }
+
+/// Where a failure of the file layer carries the system's error: the parameter (from 0) that holds its text, which
+/// a folder that could not be made gives as the error's number in decimal; or, with parameter -1, the one error
+/// the key stands for.
+struct SystemErrorOfKey
+{
+    const wchar_t* key;
+    int parameter;
+    int error; // with parameter -1
+};
+constexpr SystemErrorOfKey SYSTEM_ERRORS[] = {
+    {Msg::Support::CannotOpenFile.name, 1, 0},            // the path, then the error's text or number
+    {Msg::Support::CannotOpenFileIsDir.name, -1, EISDIR}, // a folder where the file should be
+    {Msg::Support::IOErrorWContext.name, 2, 0},           // the file, the failed call, the text
+    {Msg::Support::VFPrintFError.name, 1, 0},             // the file, the text
+    {Msg::Support::RemoveFileError.name, 1, 0},           // the oldest numbered file, the text
+    {Msg::Support::RenameFileError.name, 2, 0},           // the two files, the text
+    {Msg::Support::GetFileErr.name, 1, 0},                // the log file, the text of its folder's failure
+};
+
+/// The system's error of a failure of the file layer; another failure, its text for logs.
+std::string SystemErrorOf(const ErrorException& in_error)
+{
+    const ovrin_wstring& key = in_error.GetLocalizableDiagnostic().GetMessageKey();
+    for (const SystemErrorOfKey& row : SYSTEM_ERRORS)
+    {
+        if (key != ovrin_wstring(row.key))
+            continue;
+        if (row.parameter < 0)
+            return ovrin_strerror(row.error);
+        const std::vector<ovrin_wstring>& params = in_error.GetMessageParams();
+        if (static_cast<std::size_t>(row.parameter) >= params.size())
+            break;
+        const std::string text = params[row.parameter].GetAsUTF8();
+        const bool isNumber = !text.empty() && text.size() < 6 &&
+                              std::all_of(text.begin(), text.end(), [](char c) { return NumberConverter::IsDigit(c); });
+        return isNumber ? ovrin_strerror(std::stoi(text)) : text;
+    }
+    return in_error.ToString().GetAsUTF8();
+}
+
+/// SystemErrorOf the exception being handled (inside a catch block); the text of any other exception.
+std::string SystemErrorOfCurrentException()
+{
+    try
+    {
+        throw;
+    }
+    catch (const ErrorException& e)
+    {
+        return SystemErrorOf(e);
+    }
+    catch (...)
+    {
+        return ErrorException::GetCurrentExceptionMessage().GetAsUTF8();
+    }
+}
 } // namespace FileHandlerDetail
 using namespace FileHandlerDetail;
 
 FileHandler::FileHandler(const ovrin_wstring& in_filePath, unsigned long in_maxFileSize, unsigned int in_maxFileCount)
     : m_openCalled(false), m_maxFileSize(in_maxFileSize), m_maxFileCount(in_maxFileCount), m_currentIndex(-1),
-      m_filePath(in_filePath)
+      m_filePath(in_filePath), m_isRotating(false)
 {
     if (0 == in_maxFileCount)
     {
@@ -70,12 +128,22 @@ bool FileHandler::OpenFile(FileOpenMode in_mode, bool in_throwOnError)
 {
     OVRIN_ASSERT(OPENMODE_READONLY != in_mode);
     m_textFile = AutoPtr<TextFile>();
-    // Log files hold SQL text and server messages: owner-only.
-    AutoPtr<TextFile> file(new TextFile(m_filePath, in_mode, nullptr, in_throwOnError, true));
+    // Log files hold SQL text and server messages: owner-only. Opened in the throwing form whatever the caller
+    // asked, so that every failure (the folder, the file) carries the system's error.
+    AutoPtr<TextFile> file;
+    try
+    {
+        file = AutoPtr<TextFile>(new TextFile(m_filePath, in_mode, nullptr, true, true));
+    }
+    catch (const ErrorException& e)
+    {
+        m_lastError = SystemErrorOf(e);
+        if (in_throwOnError)
+            throw;
+        return false;
+    }
     file->SetErrorMode(IFile::ERRORMODE_EXCEPTIONS);
     file->m_file.SuppressRoutineLogging();
-    if (!in_throwOnError && !file->IsOpen())
-        return false;
     m_textFile = std::move(file);
     m_openCalled = true;
     OVRIN_ASSERT(m_textFile->IsOpen());
@@ -99,6 +167,20 @@ bool FileHandler::CanWrite()
     return !m_textFile.IsNull() && m_textFile->IsOpen();
 }
 
+std::string FileHandler::GetLastError()
+{
+    CriticalSectionLock lock(m_lock);
+    return m_lastError;
+}
+
+FileHandler::Refusal FileHandler::GetRefusal()
+{
+    CriticalSectionLock lock(m_lock);
+    if (m_isRotating)
+        return Refusal::ROTATING;
+    return m_openCalled ? Refusal::FAILED : Refusal::NOT_OPENED;
+}
+
 bool FileHandler::WriteFormattedLine(const char* in_format, va_list& in_args, bool in_throwOnError)
 {
     CriticalSectionLock lock(m_lock);
@@ -119,9 +201,17 @@ bool FileHandler::WriteFormattedLine(const char* in_format, va_list& in_args, bo
     }
     if (m_textFile.IsNull())
         return false; // stopped after a failed rotation
-    m_textFile->WriteFormattedString(in_format, in_args);
-    m_textFile->WriteLine();
-    m_textFile->Flush();
+    try
+    {
+        m_textFile->WriteFormattedString(in_format, in_args);
+        m_textFile->WriteLine();
+        m_textFile->Flush();
+    }
+    catch (const ErrorException& e)
+    {
+        m_lastError = SystemErrorOf(e);
+        throw;
+    }
     if (0 != m_maxFileSize && static_cast<std::uint64_t>(m_textFile->GetSize()) >= m_maxFileSize)
         RotateLogFiles();
     return true;
@@ -140,6 +230,12 @@ ovrin_wstring FileHandler::FileOfIndex(std::int64_t in_index) const
 void FileHandler::RotateLogFiles()
 {
     OVRIN_ASSERT(!m_textFile.IsNull());
+    struct Rotating
+    {
+        bool& flag;
+        ~Rotating() { flag = false; }
+    } rotating{m_isRotating};
+    m_isRotating = true;
     m_textFile = AutoPtr<TextFile>();
     if (m_maxFileCount <= 1)
     {
@@ -165,6 +261,7 @@ void FileHandler::RotateLogFiles()
     catch (...)
     {
         OVRIN_ERROR_TRACE();
+        m_lastError = SystemErrorOfCurrentException();
     }
 }
 

@@ -30,6 +30,24 @@ public:
     /// Opens the file on first use (failures traced, not thrown); whether a line can be written now.
     bool CanWrite();
 
+    /// The live file's path as given.
+    const ovrin_wstring& GetFilePath() const { return m_filePath; }
+
+    /// The system's error of the last failure to open, write or rotate the file ("No space left on device"), in
+    /// UTF-8; empty before any failure.
+    std::string GetLastError();
+
+    /// Why a line was not written, asked right after: the file never opened; it was open and failed (a write, a
+    /// rotation that failed); or the handler was rotating it, on this thread (the record of closing the file, which
+    /// the file layer logs, cannot reach the file being closed).
+    enum class Refusal
+    {
+        NOT_OPENED,
+        FAILED,
+        ROTATING
+    };
+    Refusal GetRefusal();
+
     /// Writes the formatted line and a line feed, flushes, and rotates at the size limit. False when the file
     /// cannot be opened and in_throwOnError is false; write errors throw.
     bool WriteFormattedLine(const char* in_format, va_list& in_args, bool in_throwOnError);
@@ -45,6 +63,7 @@ public:
     FileHandler& operator=(const FileHandler&) = delete;
 
 private:
+    /// A failure records its system's error; with in_throwOnError false nothing is thrown, and false returned.
     bool OpenFile(FileOpenMode in_mode, bool in_throwOnError);
     void RotateLogFiles();
     std::int64_t FindOldestExistingFile(const ovrin_wstring& in_unused, const ovrin_wstring& in_directory);
@@ -57,6 +76,8 @@ private:
     CriticalSection m_lock;
     const ovrin_wstring m_filePath;
     AutoPtr<TextFile> m_textFile;
+    std::string m_lastError; // the system's error of the last failure
+    bool m_isRotating;       // RotateLogFiles runs (a line arriving meanwhile comes from its own thread)
 };
 } // namespace Support
 } // namespace Ovrin

@@ -101,9 +101,19 @@ void ForwardingWarningListener::PostWarning(const ErrorException& in_exception, 
     PostException(in_exception, false, nullptr, &in_state);
 }
 
+void ForwardingWarningListener::PostNotice(const ovrin_wstring& in_text, const NoticeLogging& in_logging)
+{
+    Post({false, true, DIAG_GENERAL_WARNING, nullptr, 0, in_text, nullptr, -1, -1, &in_logging});
+}
+
 void ForwardingWarningListener::Repost(IWarningListener& io_target, const WarningListenerPost& in_post)
 {
     const WarningListenerPost& p = in_post;
+    if (p.notice)
+    {
+        io_target.PostNotice(p.keyOrText, *p.notice);
+        return;
+    }
     if (p.isPreformatted)
     {
         if (p.isError && p.sqlState)

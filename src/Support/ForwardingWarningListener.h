@@ -1,4 +1,4 @@
-// ForwardingWarningListener: the fifteen Post operations of IWarningListener handed to two functions, one for the
+// ForwardingWarningListener: the sixteen Post operations of IWarningListener handed to two functions, one for the
 // keyed and pre-formatted posts (as one record of what was posted) and one for the posts of an exception, with the
 // way back to the matching operation or exception.
 #pragma once
@@ -24,6 +24,7 @@ struct WarningListenerPost
     const std::vector<ovrin_wstring>* params; // the key's parameters in the forms that take them, else null
     long rowNum;                              // -1: none
     int colNum;                               // -1: none
+    const NoticeLogging* notice = nullptr;    // PostNotice: what the log did with the notice; otherwise null
 };
 
 /// A listener implements Post, PostException and the locale; the Post operations are final here.
@@ -59,6 +60,8 @@ public:
                      const std::vector<ovrin_wstring>& in_msgParams, long in_rowNum, int in_colNum) final;
     void PostWarning(const ErrorException& in_exception, DiagState in_state) final;
     void PostWarning(const ErrorException& in_exception, const SQLState& in_state) final;
+    /// A pre-formatted warning as the base describes it, carrying the notice's logging.
+    void PostNotice(const ovrin_wstring& in_text, const NoticeLogging& in_logging) final;
 
     /// Hands the post to the operation of the target that made it.
     static void Repost(IWarningListener& io_target, const WarningListenerPost& in_post);

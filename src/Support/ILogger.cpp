@@ -17,6 +17,31 @@ const std::string& ILogger::GetLoggerContext() const
     return s_emptyContext;
 }
 
+bool ILogger::IsLogging(LogLevel in_level, const char*) const
+{
+    return LOG_OFF != in_level && GetLogLevel() >= in_level;
+}
+
+std::string ILogger::GetLogFile() const
+{
+    return std::string();
+}
+
+std::uint64_t ILogger::GetLostLineCount() const
+{
+    return 0;
+}
+
+bool ILogger::TakeWriteFailure(std::string&, std::string&)
+{
+    return false;
+}
+
+bool ILogger::HasWriteFailure() const
+{
+    return false;
+}
+
 void ILogger::Log(LogLevel in_level, const char* in_namespace, const char* in_className, const char* in_functionName,
                   const char* in_format, ...)
 {

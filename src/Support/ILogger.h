@@ -1,6 +1,7 @@
 // ILogger: the logging interface, one call per level; LogLevel.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace Ovrin
@@ -55,6 +56,24 @@ public:
                      const char* in_format, ...) __attribute__((format(printf, 6, 7)));
     virtual void SetLocale(const std::string& in_locale) = 0;
     virtual void SetLogLevel(LogLevel in_level) = 0;
+
+    /// Whether a line of the level from the namespace is written now; the base asks the level alone.
+    virtual bool IsLogging(LogLevel in_level, const char* in_namespace) const;
+
+    /// The file the lines go to, in UTF-8; empty for a logger without a file (the base).
+    virtual std::string GetLogFile() const;
+
+    /// How many admitted lines could not be written since the logger was made; the base loses none.
+    virtual std::uint64_t GetLostLineCount() const;
+
+    /// Once in the logger's life, after a line could not be written to a file that had been open (a full disk, an
+    /// input or output error, a rotation that failed): true with the file and the system's error. False otherwise,
+    /// and always in the base. A file that was never opened is not reported here (a connect checks its log itself).
+    virtual bool TakeWriteFailure(std::string& out_file, std::string& out_error);
+
+    /// Whether TakeWriteFailure has a failure to give, cheaply (for callers that ask after every call); the base:
+    /// false.
+    virtual bool HasWriteFailure() const;
 
     /// The process-wide logger that hands every call to all registered sinks in registration order (each sink
     /// filters by its own level). Its level is the highest sink level (0 without sinks), its locale the first

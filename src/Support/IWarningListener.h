@@ -12,7 +12,18 @@ namespace Ovrin
 namespace Support
 {
 class ErrorException;
+class ILogger;
 class ovrin_wstring;
+enum LogLevel : int;
+
+/// What the log did with one of the server's notices.
+struct NoticeLogging
+{
+    LogLevel noticeLevel; // the level notices are logged at
+    LogLevel logLevel;    // the level of the log in force
+    bool isWritten;       // the notice's line reached the log's file
+    ILogger* log;         // the log (its file's name); null when there is none
+};
 
 /// Each Post operation records one diagnostic record. Rows are signed 64-bit, columns 32-bit; -1 means none.
 class IWarningListener
@@ -48,6 +59,11 @@ public:
     virtual void PostWarning(const ErrorException& in_exception, DiagState in_state) = 0;
     virtual void PostWarning(const ErrorException& in_exception, const SQLState& in_state) = 0;
     virtual void SetLocale(const std::string& in_locale) = 0;
+
+    /// One of the server's notices: a 01000 warning with native code 0 and the server's text, with what the log did
+    /// with it (a listener that keeps only so many notices says it of the rest). The base posts the text as
+    /// PostPreformattedWarning(DIAG_GENERAL_WARNING, 0, text, -1, -1) does.
+    virtual void PostNotice(const ovrin_wstring& in_text, const NoticeLogging& in_logging);
 };
 } // namespace Support
 } // namespace Ovrin

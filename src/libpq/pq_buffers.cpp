@@ -567,17 +567,25 @@ void PQsetWaitLimit(pg_conn* conn, long long timeout_ms, int grace_ms)
     conn->wait_grace_ms = grace_ms > 0 ? grace_ms : 0;
 }
 
-int pqWaitTimed(int forRead, int forWrite, pg_conn* conn, time_t finish_time)
+namespace
 {
-    int result = pqSocketCheck(conn, forRead, forWrite, finish_time);
-    if (result < 0)
+// The answer of a timed wait from the socket check's: 0 ready, 1 timed out ("timeout expired" appended), -1 failed.
+int timedWaitOutcome(pg_conn* conn, int in_checked)
+{
+    if (in_checked < 0)
         return -1;
-    if (result == 0)
+    if (in_checked == 0)
     {
         appendPQExpBufferStr(&conn->errorMessage, "timeout expired\n");
         return 1;
     }
     return 0;
+}
+} // namespace
+
+int pqWaitTimed(int forRead, int forWrite, pg_conn* conn, time_t finish_time)
+{
+    return timedWaitOutcome(conn, pqSocketCheck(conn, forRead, forWrite, finish_time));
 }
 
 int pqWaitTimedMs(int forRead, int forWrite, pg_conn* conn, int64_t end_ms)
@@ -588,15 +596,7 @@ int pqWaitTimedMs(int forRead, int forWrite, pg_conn* conn, int64_t end_ms)
         const int64_t left = end_ms - pqMonotonicMs();
         timeout_ms = left <= 0 ? 0 : (left > INT_MAX ? INT_MAX : static_cast<int>(left));
     }
-    int result = socketCheck(conn, forRead, forWrite, timeout_ms);
-    if (result < 0)
-        return -1;
-    if (result == 0)
-    {
-        appendPQExpBufferStr(&conn->errorMessage, "timeout expired\n");
-        return 1;
-    }
-    return 0;
+    return timedWaitOutcome(conn, socketCheck(conn, forRead, forWrite, timeout_ms));
 }
 
 int pqReadReady(pg_conn* conn)

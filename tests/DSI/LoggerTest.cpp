@@ -1,13 +1,16 @@
 // The SDK's loggers: "LogLevel" parsing, the level and namespace checks before any formatting, the line format of
-// the file logger, and its fallback to standard error.
+// the file logger, its silence on standard error, and its lost lines and write failures.
 #include "DSI/DSIFileLogger.h"
 #include "DSITestSupport.h"
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
+#include "Support/qel-tools/crt.h"
 
 #include <gtest/gtest.h>
 #include <regex.h>
 
+#include <cerrno>
+#include <fstream>
 #include <unistd.h>
 
 using namespace Ovrin::DSI;
@@ -128,6 +131,84 @@ TEST(DSIFileLogger, WritesNothingToStandardErrorWhenTheFileCannotBeWritten)
     log.LogError("N", "C", "F", "lost %s", "nowhere");
     log.LogInfo("N", "C", "F", "and %d more", 13);
     EXPECT_EQ("", ::testing::internal::GetCapturedStderr());
+}
+
+// A line that the file does not take is lost and counted; once the file had been open (a full device), the first
+// lost line waits to be reported, once; a file that never opened is not reported (the connect asks for it with
+// CanWriteFile, which gives the system's error). Lines the level or the namespace filter drops are not lost.
+TEST(DSIFileLogger, CountsLostLinesAndReportsAWriteFailureOnce)
+{
+    TempDir dir;
+    WriteFile(dir.Path() + "file", "a file, not a folder");
+    std::string file, error;
+
+    DSIFileLogger full(ovrin_wstring(L"/dev/full"), LOG_INFO, "Ovrin::DSI", 0, 2);
+    EXPECT_EQ("/dev/full", full.GetLogFile());
+    EXPECT_TRUE(full.CanWriteFile(error)) << "the device opens";
+    EXPECT_FALSE(full.TakeWriteFailure(file, error)) << "nothing failed yet";
+    full.LogDebug("Ovrin::DSI", "C", "F", "%s", "below the level");
+    full.LogInfo("Ovrin::ODBC", "C", "F", "%s", "outside the namespace");
+    EXPECT_EQ(0u, full.GetLostLineCount()) << "dropped lines are not lost";
+    full.LogInfo("Ovrin::DSI", "C", "F", "line %d", 1);
+    full.LogError("Ovrin::DSI", "C", "F", "line %d", 2);
+    EXPECT_EQ(2u, full.GetLostLineCount());
+    EXPECT_TRUE(full.HasWriteFailure());
+    ASSERT_TRUE(full.TakeWriteFailure(file, error));
+    EXPECT_EQ("/dev/full", file);
+    EXPECT_EQ(Ovrin::ovrin_strerror(ENOSPC), error);
+    full.LogInfo("Ovrin::DSI", "C", "F", "line %d", 3);
+    EXPECT_EQ(3u, full.GetLostLineCount());
+    EXPECT_FALSE(full.HasWriteFailure());
+    EXPECT_FALSE(full.TakeWriteFailure(file, error)) << "reported once";
+
+    DSIFileLogger blocked(ovrin_wstring(dir.Path() + "file/logs/test.log"), LOG_INFO, "", 0, 2);
+    blocked.LogInfo("N", "C", "F", "%s", "lost");
+    EXPECT_EQ(1u, blocked.GetLostLineCount());
+    EXPECT_FALSE(blocked.TakeWriteFailure(file, error)) << "a file that never opened is the connect's to report";
+    error.clear();
+    EXPECT_FALSE(blocked.CanWriteFile(error));
+    EXPECT_EQ(Ovrin::ovrin_strerror(ENOTDIR), error);
+
+    DSIFileLogger fine(ovrin_wstring(dir.Path() + "fine.log"), LOG_INFO, "", 0, 2);
+    EXPECT_TRUE(fine.CanWriteFile(error));
+    fine.LogInfo("N", "C", "F", "%s", "kept");
+    EXPECT_EQ(0u, fine.GetLostLineCount());
+    EXPECT_FALSE(fine.TakeWriteFailure(file, error));
+}
+
+// A log that is also a sink of the global logger at level 5 (as the driver's log is) gets, at each rotation, the
+// file layer's record of closing its file, while that file is being closed: the record is refused, and neither lost
+// nor a write failure.
+TEST(DSIFileLogger, TheRecordOfItsOwnRotationIsNoFailure)
+{
+    TempDir dir;
+    std::string file, error;
+    DSIFileLogger log(ovrin_wstring(dir.Path() + "rotating.log"), LOG_DEBUG, "", 20, 3);
+    ILogger::RegisterGlobalLoggerSink(log);
+    for (int i = 0; i < 6; ++i)
+        log.LogInfo("N", "C", "F", "line %d", i);
+    ILogger::UnregisterGlobalLoggerSink(log);
+    EXPECT_TRUE(std::ifstream(dir.Path() + "rotating.2.log").good()) << "it rotated";
+    EXPECT_EQ(0u, log.GetLostLineCount());
+    EXPECT_FALSE(log.TakeWriteFailure(file, error)) << error;
+}
+
+// IsLogging asks what every logging operation asks; the level names are those "LogLevel" takes.
+TEST(DSILogger, IsLoggingAndTheLevelNames)
+{
+    LineRecorder log(LOG_INFO, "Ovrin::DSI");
+    EXPECT_TRUE(log.IsLogging(LOG_INFO, "Ovrin::DSI"));
+    EXPECT_TRUE(log.IsLogging(LOG_FATAL, "Ovrin::DSIX"));
+    EXPECT_FALSE(log.IsLogging(LOG_DEBUG, "Ovrin::DSI")) << "above the level";
+    EXPECT_FALSE(log.IsLogging(LOG_INFO, "Ovrin::ODBC")) << "outside the namespace";
+    EXPECT_FALSE(log.IsLogging(LOG_OFF, "Ovrin::DSI"));
+    const char* names[] = {"Off", "Fatal", "Error", "Warning", "Info", "Debug", "Trace"};
+    for (int level = 0; level <= 6; ++level)
+    {
+        EXPECT_STREQ(names[level], DSILogger::GetLogLevelName(static_cast<LogLevel>(level)));
+        EXPECT_EQ(level, DSILogger::ConvertStringToLogLevel(std::string(names[level]))) << "the name reads back";
+    }
+    EXPECT_STREQ("Unknown", DSILogger::GetLogLevelName(static_cast<LogLevel>(7)));
 }
 
 class DSIFileLoggerSettings : public WithSettings

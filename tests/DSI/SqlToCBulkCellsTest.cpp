@@ -13,7 +13,7 @@ using namespace OvrinTest;
 namespace
 {
 // Every SQL type's row holds exactly the C types the lists give, as many as they count.
-TEST(SqlToCBulkCellsTest, RowSpecsAreTheSpecificationsRowLists)
+TEST(SqlToCBulkCellsTest, RowSpecsAreTheReferenceRowLists)
 {
     const std::vector<std::vector<std::string>> lines = ReadBulkCellFile("bulk-cells.txt");
     ASSERT_EQ(SQL_TO_C_BULK_ROW_COUNT, lines.size());

@@ -1,18 +1,23 @@
 // The driver and connection logs: the connection's logging keys (level names, folder, prefix, file count), the
-// namespace filter, owner-only files, the product lines, and settings logged with every secret masked.
+// namespace filter, owner-only files, the product lines, settings logged with every secret masked, and the checks
+// and failures a connection reports of its file.
 #include "DSI/DSIDriver.h"
 #include "DriverSupport/Core/DSConnectionUtils.h"
 #include "DriverSupport/DSLogger.h"
 #include "DriverSupport/DSLoggerFactory.h"
 #include "DriverSupportTestSupport.h"
 #include "Support/SettingsTestUtilities.h"
+#include "Support/qel-tools/crt.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 using namespace Ovrin::DriverSupport;
 using namespace Ovrin::Support;
@@ -134,6 +139,45 @@ TEST_F(DriverLogTest, FileCount)
             logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "FileCount", "line %d", line);
         EXPECT_EQ(c.files, FilesIn(folder).size()) << c.count;
     }
+}
+
+// What a connect asks of its log: level 0 asks for no file, so any folder will do; a file that cannot be opened
+// gives its path and the system's error. A file that was open and fails (a full device) is reported once, in the
+// file's name; a new file of the connection starts without a failure to report.
+TEST_F(DriverLogTest, TheFileIsCheckedAndAWriteFailureReportedOnce)
+{
+    std::ofstream(m_folder.Path() + "plain") << "a file, not a folder";
+    const std::string fullFolder = m_folder.Path() + "full/";
+    std::filesystem::create_directories(fullFolder);
+    std::filesystem::create_symlink("/dev/full", fullFolder + "conn_7.log");
+    std::unique_ptr<DSLogger> logger = MakeLogger({{"LogLevel", "0"}, {"LogPath", m_folder.Path() + "plain/logs"}});
+    std::string file, error;
+    EXPECT_TRUE(logger->CanWriteLogFile(file, error)) << "level 0 asks for no file";
+
+    logger->UpdateLoggingConfigs(Settings({{"LogLevel", "4"}, {"LogPath", m_folder.Path() + "plain/logs"}}));
+    EXPECT_FALSE(logger->CanWriteLogFile(file, error));
+    EXPECT_EQ(m_folder.Path() + "plain/logs/conn_7.log", file);
+    EXPECT_EQ(Ovrin::ovrin_strerror(ENOTDIR), error);
+    EXPECT_FALSE(logger->TakeWriteFailure(file, error)) << "a file that never opened is the connect's to report";
+
+    logger->UpdateLoggingConfigs(Settings({{"LogLevel", "4"}, {"LogPath", fullFolder}}));
+    EXPECT_EQ(fullFolder + "conn_7.log", logger->GetLogFile());
+    EXPECT_TRUE(logger->CanWriteLogFile(file, error)) << "the device opens";
+    const std::uint64_t lost = logger->GetLostLineCount();
+    logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "Check", "%s", "refused");
+    logger->LogWarning("Ovrin::DriverSupport", "LoggerTest", "Check", "%s", "refused too");
+    EXPECT_EQ(lost + 2, logger->GetLostLineCount());
+    ASSERT_TRUE(logger->TakeWriteFailure(file, error));
+    EXPECT_EQ(fullFolder + "conn_7.log", file);
+    EXPECT_EQ(Ovrin::ovrin_strerror(ENOSPC), error);
+    logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "Check", "%s", "refused again");
+    EXPECT_FALSE(logger->TakeWriteFailure(file, error)) << "once";
+
+    logger->UpdateLoggingConfigs(Settings({{"LogLevel", "4"}, {"LogPath", fullFolder}}));
+    logger->LogInfo("Ovrin::DriverSupport", "LoggerTest", "Check", "%s", "refused by the new file");
+    logger->UpdateLoggingConfigs(Settings({{"LogLevel", "4"}, {"LogPath", m_folder.Path() + "fine"}}));
+    EXPECT_FALSE(logger->TakeWriteFailure(file, error)) << "the failure of a file the connection left";
+    EXPECT_TRUE(logger->CanWriteLogFile(file, error));
 }
 
 TEST_F(DriverLogTest, NamespaceFilterDropsOtherLayers)

@@ -70,12 +70,15 @@ struct ExpectedStatementRow
     const char* accepts; // "" any value, else the accepted values of 0, 1 and 2 as "yny" (y accepted)
     int odbcDefault;     // -1: none
     int dsiKey;          // -1: no DSI statement property
+    // The answer to each of the values 0 to 3 ('-' taken, 'S' substituted with 01S02, 'N' HYC00, 'I' HY024); null:
+    // every value not taken is substituted on a modifiable ODBC-only row and invalid on any other.
+    const char* unsupported = nullptr;
 };
 
 // Written from the ODBC attribute list independently of StatementAttributesInfo.def.
 const std::map<int, ExpectedStatementRow> EXPECTED_STATEMENT_ROWS = {
-    {-2, {false, 'O', "", false, true, "yyn", 0, -1}},                     // SQL_ATTR_CURSOR_SENSITIVITY
-    {-1, {false, 'O', "", false, true, "ynn", 0, -1}},                     // SQL_ATTR_CURSOR_SCROLLABLE
+    {-2, {false, 'O', "", false, false, "yyn", 0, -1, "--NI"}},            // SQL_ATTR_CURSOR_SENSITIVITY
+    {-1, {false, 'O', "", false, false, "ynn", 0, -1, "-NII"}},            // SQL_ATTR_CURSOR_SCROLLABLE
     {0, {false, 'D', "", false, true, "", 0, DSI_STMT_QUERY_TIMEOUT}},     // SQL_ATTR_QUERY_TIMEOUT
     {1, {false, 'D', "", false, true, "", 0, DSI_STMT_MAX_ROWS}},          // SQL_ATTR_MAX_ROWS
     {2, {false, 'D', "", false, true, "yyn", 0, DSI_STMT_NOSCAN}},         // SQL_ATTR_NOSCAN
@@ -200,6 +203,31 @@ TEST(AttributesInfo, StatementTableIsExactlyTheListedRows)
             const AutoPtr<AttributeData> data(AttributeData::MakeNewUIntNativeAttributeData(value));
             const bool accepted = !*row.accepts || 'y' == row.accepts[value];
             EXPECT_EQ(accepted, StatementAttributesInfo::IsValueSupported(id, data.Get())) << id << " = " << value;
+        }
+        for (unsigned long value = 0; value <= 3; ++value)
+        {
+            const AutoPtr<AttributeData> data(AttributeData::MakeNewUIntNativeAttributeData(value));
+            char answer = '-';
+            if (!StatementAttributesInfo::IsValueSupported(id, data.Get()))
+            {
+                switch (STATEMENT.AnswerToUnsupportedValue(id, value))
+                {
+                case UnsupportedValueAnswer::SUBSTITUTE:
+                    answer = 'S';
+                    break;
+                case UnsupportedValueAnswer::NOT_IMPLEMENTED:
+                    answer = 'N';
+                    break;
+                case UnsupportedValueAnswer::INVALID:
+                    answer = 'I';
+                    break;
+                }
+            }
+            const char expected = row.unsupported                     ? row.unsupported[value]
+                                  : answer == '-'                     ? '-'
+                                  : 'O' == row.kind && row.modifiable ? 'S'
+                                                                      : 'I';
+            EXPECT_EQ(expected, answer) << id << " = " << value << ": the answer to a value the layer does not take";
         }
         if (row.odbcDefault < 0)
         {

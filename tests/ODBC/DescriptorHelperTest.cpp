@@ -263,7 +263,7 @@ TEST_F(DescriptorHelperTest, ExtractStringData)
         {L"column", 0, false, "untouched", 6 * u, "01004"},    // empty buffer: nothing written
         {L"column", 16 * u, true, "untouched", 6 * u, "none"}, // null buffer: only the length
         {L"", 4 * u, false, "", 0, "none"},                    // empty value
-        {L"column", -1, false, "", 0, "HY000"},                // a negative length fails
+        {L"column", -1, false, "", 0, "HY090"},                // a negative length is an invalid length
     };
     for (const Case& c : cases)
     {
@@ -277,9 +277,9 @@ TEST_F(DescriptorHelperTest, ExtractStringData)
                                                     c.nullBuffer ? nullptr : buffer.Get(), &length, false);
             });
         const std::string label = ovrin_wstring(c.value).GetAsUTF8() + " into " + std::to_string(c.bufferLength);
-        if ("HY000" == c.state)
+        if ("HY090" == c.state)
         {
-            EXPECT_EQ("HY000", error.substr(0, 5)) << label;
+            EXPECT_EQ("HY090", error.substr(0, 5)) << label;
             continue;
         }
         EXPECT_EQ("none", error) << label;

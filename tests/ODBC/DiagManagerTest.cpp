@@ -1,6 +1,7 @@
 // The diagnostic manager of a handle, under both wide encodings of the driver managers: every post form, ODBC 2
 // SQLSTATEs, ranks and order, the boundaries of SQLGetDiagRecW and SQLGetDiagFieldW, truncation, the shared
-// truncation text, copying, header fields and the record pool.
+// truncation text, copying, header fields, the record pool, the bound on the server's notices and the record of a
+// log's write failure.
 #include "DSI/Client/ExecutedSQLInfo.h"
 #include "DSI/Client/IResult.h"
 #include "DiagTestSupport.h"
@@ -10,6 +11,7 @@
 #include "Support/ComponentId.h"
 #include "Support/ErrorException.h"
 #include "Support/LocalizableDiagnosticBuilder.h"
+#include "Support/SupportTestDoubles.h"
 #include "TypedDataWrapper/TDWTime.h"
 
 #include <sqlext.h>
@@ -550,11 +552,125 @@ TEST_P(DiagTest, NoticesBeyondTheBoundAreCountedInOneRecord)
         EXPECT_EQ("HY000|7|an error", Record(1)) << "errors rank first and are never dropped";
         EXPECT_EQ("01000|0|NOTICE:  n1", Record(2));
         EXPECT_EQ("01000|0|NOTICE:  n" + std::to_string(bound), Record(static_cast<SQLSMALLINT>(bound + 1)));
-        EXPECT_EQ("01000|1916|[Ovrin][ODBC] (1916) 250 more notices of the server came in this call than the " +
-                      std::to_string(bound) + " kept; the driver's log has every notice.",
-                  Record(static_cast<SQLSMALLINT>(bound + 2)));
+        EXPECT_EQ("01000|1919|[Ovrin][ODBC] (1919) 250 more notices of the server came in this call than the " +
+                      std::to_string(bound) + " kept.",
+                  Record(static_cast<SQLSMALLINT>(bound + 2)))
+            << "posted without word of a log: no claim about one";
         EXPECT_EQ("01004|1001|" + TRUNCATION_TEXT, Record(static_cast<SQLSMALLINT>(bound + 3)));
     }
+}
+
+/// A log with a file whose name it counts being asked for, and a write failure the test arms.
+class FileLog : public OvrinTest::RecordingLogger
+{
+public:
+    FileLog(LogLevel in_level, const std::string& in_file) : OvrinTest::RecordingLogger(in_level), file(in_file) {}
+    std::string GetLogFile() const override
+    {
+        ++fileAsked;
+        return file;
+    }
+    bool HasWriteFailure() const override { return failure; }
+    bool TakeWriteFailure(std::string& out_file, std::string& out_error) override
+    {
+        if (!failure)
+            return false;
+        failure = false;
+        out_file = file;
+        out_error = "No space left on device";
+        return true;
+    }
+    std::string file;
+    mutable int fileAsked = 0;
+    bool failure = false;
+};
+
+// The record that counts the notices past the bound says only what is true of every one of them: that the log's
+// file has them all (naming it), how many it did not write, or that the log's level keeps none and which level
+// would (naming the setting); a notice posted without word of the log, or a log without a file, gets no claim. The
+// log's file is asked for once per call.
+TEST_P(DiagTest, TheCountingRecordSaysWhatTheLogDidWithTheDroppedNotices)
+{
+    const std::uint32_t bound = DiagManager::MAX_NOTICE_RECORDS;
+    const std::string head = "01000|%d|[Ovrin][ODBC] (%d) 250 more notices of the server came in this call than the " +
+                             std::to_string(bound) + " kept";
+    const struct
+    {
+        const char* pins;
+        LogLevel level;          // the log's level
+        const char* file;        // its file ("" for none)
+        std::uint32_t unwritten; // of the 250 dropped ones, these were not written
+        bool oneWithoutWord;     // one of them comes through PostPreformattedWarning
+        bool reposted;           // every notice passed on by a listener that stands in (Repost)
+        int code;
+        std::string tail;
+    } cases[] = {
+        {"logging off", LOG_OFF, "/logs/c.log", 250, false, false, 1917,
+         ", and they were not logged: the connection's LogLevel is 0 (Off); LogLevel 4 (Info) or higher writes every "
+         "notice into the connection's log."},
+        {"a level below the notices'", LOG_ERROR, "/logs/c.log", 250, false, false, 1917,
+         ", and they were not logged: the connection's LogLevel is 2 (Error); LogLevel 4 (Info) or higher writes "
+         "every notice into the connection's log."},
+        {"every one written", LOG_INFO, "/logs/c.log", 0, false, false, 1916,
+         "; the connection's log /logs/c.log has every notice."},
+        {"a level above the notices'", LOG_TRACE, "/logs/c.log", 0, false, false, 1916,
+         "; the connection's log /logs/c.log has every notice."},
+        {"some not written", LOG_INFO, "/logs/c.log", 3, false, false, 1918,
+         "; 3 of them were not written to the connection's log /logs/c.log."},
+        {"none written (a file that never opened)", LOG_DEBUG, "/logs/c.log", 250, false, false, 1918,
+         "; 250 of them were not written to the connection's log /logs/c.log."},
+        {"a log without a file", LOG_INFO, "", 0, false, false, 1919, "."},
+        {"one without word of the log", LOG_INFO, "/logs/c.log", 0, true, false, 1919, "."},
+        {"passed on by a listener that stands in", LOG_INFO, "/logs/c.log", 2, false, true, 1918,
+         "; 2 of them were not written to the connection's log /logs/c.log."},
+    };
+    for (const auto& c : cases)
+    {
+        FileLog log(c.level, c.file);
+        m_manager->Clear();
+        for (std::uint32_t i = 1; i <= bound + 250; ++i)
+        {
+            const ovrin_wstring text(("NOTICE:  n" + std::to_string(i)).c_str());
+            const std::uint32_t dropped = i > bound ? i - bound : 0;
+            if (c.oneWithoutWord && 100 == dropped)
+            {
+                m_manager->PostPreformattedWarning(DIAG_GENERAL_WARNING, 0, text, -1, -1);
+                continue;
+            }
+            const bool written = c.level >= LOG_INFO && (0 == dropped || dropped > c.unwritten);
+            const NoticeLogging logging{LOG_INFO, c.level, written, &log};
+            if (c.reposted)
+                ForwardingWarningListener::Repost(*m_manager,
+                                                  WarningListenerPost{false, true, DIAG_GENERAL_WARNING, nullptr, 0,
+                                                                      text, nullptr, -1, -1, &logging});
+            else
+                m_manager->PostNotice(text, logging);
+        }
+        char expectedHead[256];
+        std::snprintf(expectedHead, sizeof(expectedHead), head.c_str(), c.code, c.code);
+        EXPECT_EQ("01000|0|NOTICE:  n" + std::to_string(bound), Record(static_cast<SQLSMALLINT>(bound))) << c.pins;
+        EXPECT_EQ(expectedHead + c.tail, Record(static_cast<SQLSMALLINT>(bound + 1))) << c.pins;
+        EXPECT_EQ(1, log.fileAsked) << c.pins;
+    }
+}
+
+// A log's write failure becomes one 01000 record of the next diagnostics that ask, with the file and the system's
+// error; it is taken once, and a handle without a log asks nothing.
+TEST_P(DiagTest, ALogWriteFailureIsOneRecordOnce)
+{
+    FileLog log(LOG_INFO, "/logs/c.log");
+    m_manager->PostLogWriteFailure(&log);
+    m_manager->PostLogWriteFailure(nullptr);
+    EXPECT_FALSE(m_manager->HasWarning()) << "nothing failed";
+    log.failure = true;
+    m_manager->PostLogWriteFailure(&log);
+    ASSERT_TRUE(m_manager->HasWarning());
+    EXPECT_EQ("01000|1920|[Ovrin][ODBC] (1920) A line could not be written to the log file /logs/c.log: No space left "
+              "on device. The log may miss lines from here on; the work goes on.",
+              Record(1));
+    m_manager->Clear();
+    m_manager->PostLogWriteFailure(&log);
+    EXPECT_FALSE(m_manager->HasWarning()) << "reported once";
 }
 
 INSTANTIATE_TEST_SUITE_P(DriverManagerEncodings, DiagTest, ::testing::Values(ENC_UTF_16LE, ENC_UTF_32LE),

@@ -57,6 +57,9 @@ TEST(InfoTypes, EveryNumberHasItsAnswerType)
         }
         const std::string actual = GetInfoSqlTypeOf(id);
         EXPECT_EQ(expected, actual) << id;
+        EXPECT_EQ(std::to_string(ATTR_WSTRING) == expected,
+                  CInterfaceUtilities::IsStringInfoType(static_cast<unsigned short>(id)))
+            << id << ": text exactly for the text rows, no refusal for a type without one";
         if (actual != refused)
             ++counts[CInterfaceUtilities::GetInfoSqlType(static_cast<unsigned short>(id))];
     }

@@ -2,7 +2,7 @@
 // or bytes, truncation and its warning, and the argument checks.
 #include "ODBC/ODBCDiagnostics/OvrinWStringHelper.h"
 #include "DiagTestSupport.h"
-#include "Support/Exceptions/InvalidArgumentException.h"
+#include "Support/ErrorException.h"
 
 #include <sqlext.h>
 
@@ -68,14 +68,28 @@ TEST_P(DiagTest, CopiesStringResultsWithTheirFullLength)
     EXPECT_EQ("a", buffer.Text());
 }
 
+// A negative buffer length, SQL_NTS too, is ODBC's invalid length HY090 (it was HY000 "Invalid argument.", and
+// SQL_NTS a conversion error).
 TEST_P(DiagTest, RefusesANegativeBufferLengthBeforeWritingAnything)
 {
-    WideBuffer buffer(10, Encoding());
-    SQLSMALLINT length = 77;
-    EXPECT_THROW(OvrinWStringHelper::ExtractWStringForODBCReturnValue(
-                     ovrin_wstring(L"abc"), true, buffer.Get(), SQLSMALLINT(-2), &length, m_manager.get(), nullptr),
-                 InvalidArgumentException);
-    EXPECT_EQ(77, length) << "the length is left untouched";
-    EXPECT_FALSE(m_manager->HasWarning());
+    for (const SQLSMALLINT bufferLength : {SQLSMALLINT(-2), SQLSMALLINT(SQL_NTS)})
+    {
+        SCOPED_TRACE(bufferLength);
+        WideBuffer buffer(10, Encoding());
+        SQLSMALLINT length = 77;
+        try
+        {
+            OvrinWStringHelper::ExtractWStringForODBCReturnValue(ovrin_wstring(L"abc"), true, buffer.Get(),
+                                                                 bufferLength, &length, m_manager.get(), nullptr);
+            ADD_FAILURE() << "accepted";
+        }
+        catch (const ErrorException& e)
+        {
+            EXPECT_EQ(DIAG_INVALID_STR_OR_BUFFER_LENGTH, e.GetStateKey());
+        }
+        EXPECT_EQ(77, length) << "the length is left untouched";
+        EXPECT_EQ(0x5A, *reinterpret_cast<const unsigned char*>(buffer.Get())) << "nothing written (the fill stays)";
+        EXPECT_FALSE(m_manager->HasWarning());
+    }
 }
 } // namespace

@@ -1,13 +1,15 @@
-// Text files, path helpers, the swap-file limit and the rotating log file handler.
+// Text files, path helpers, the swap-file limit and the rotating log file handler with its failures.
 #include "Support/FileHandler.h"
 #include "Support/PlatformAbstraction/FileSystemUtils.h"
 #include "Support/PlatformAbstraction/TextFile.h"
+#include "Support/qel-tools/crt.h"
 
 #include "FileTestUtilities.h"
 #include "SupportTestUtilities.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdarg>
 
@@ -303,4 +305,49 @@ TEST_F(RotationTest, NoLimitNeverRotatesAndUnopenableFileIsRefused)
     FileHandler unopenable(dir.WPath("a/b/c.log"), 20, 3);
     EXPECT_FALSE(unopenable.CanWrite());
     EXPECT_FALSE(WriteLine(unopenable, "%s", "x"));
+}
+
+// Each way a log file fails keeps the system's error for the one who reports it: a folder that cannot be made (its
+// number turned into its text), a file that cannot be opened, a write the device refuses, a rotation that cannot
+// rename; and why the line was refused: a file that had been open failed, or it never opened.
+TEST_F(RotationTest, FailuresKeepTheSystemsError)
+{
+    WriteText(dir.Path("plain"), "a file, not a folder");
+    ASSERT_EQ(0, mkdir(dir.Path("folder.log").c_str(), 0700));
+    WriteText(dir.Path("gap.2.log"), "gap below\n");
+    const struct
+    {
+        const char* pins;
+        std::string path;
+        int error;        // the errno whose text GetLastError gives
+        bool wasOpened;   // the file had been open before the line failed (FAILED), else NOT_OPENED
+        int linesWritten; // lines written before the failing one (20-byte rotation, count 4)
+    } cases[] = {
+        {"the log folder below a regular file", dir.Path("plain/logs/x.log"), ENOTDIR, false, 0},
+        {"a missing folder above the log folder", dir.Path("none/logs/x.log"), ENOENT, false, 0},
+        {"a folder in the log file's place", dir.Path("folder.log"), EISDIR, false, 0},
+        {"a device that is full", "/dev/full", ENOSPC, true, 0},
+        {"a rotation whose rename fails", dir.Path("gap.log"), ENOENT, true, 2},
+    };
+    for (const auto& c : cases)
+    {
+        FileHandler handler(ovrin_wstring::CreateFromUTF8(c.path), 20, 4);
+        EXPECT_EQ("", handler.GetLastError()) << c.pins;
+        for (int i = 0; i < c.linesWritten; ++i)
+            EXPECT_TRUE(WriteLine(handler, "line %04d", i)) << c.pins;
+        bool failed = false;
+        try
+        {
+            failed = !(handler.CanWrite() && WriteLine(handler, "%s", "the failing line"));
+        }
+        catch (const ErrorException&)
+        {
+            failed = true; // a write error is thrown
+        }
+        EXPECT_TRUE(failed) << c.pins;
+        EXPECT_EQ(Ovrin::ovrin_strerror(c.error), handler.GetLastError()) << c.pins;
+        EXPECT_EQ(c.wasOpened ? FileHandler::Refusal::FAILED : FileHandler::Refusal::NOT_OPENED, handler.GetRefusal())
+            << c.pins;
+        EXPECT_EQ(c.path, handler.GetFilePath().GetAsUTF8()) << c.pins;
+    }
 }

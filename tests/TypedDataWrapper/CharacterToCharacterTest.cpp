@@ -132,8 +132,13 @@ TEST_F(CharacterToCharacterTest, CutsAndTerminators)
         {ENC_CP1252, ENC_IBM_5348, SQL_C_CHAR, Bytes("80"), 2, "8000", "", 1},          // copied unchanged
         // Optimised pairs.
         {ENC_UTF_8, ENC_UTF_16LE, SQL_C_WCHAR, "abc", 8, "6100620063000000", "", 6},
-        {ENC_UTF_8, ENC_UTF_16LE, SQL_C_WCHAR, "abc", 6, "610062000000", "01004", 6},   // whole characters only
-        {ENC_UTF_8, ENC_UTF_16LE, SQL_C_WCHAR, "ab\xF0\x9F\x98\x80", 9, "610062000000ABAB", "01004", 8}, // no half pair
+        {ENC_UTF_8, ENC_UTF_16LE, SQL_C_WCHAR, "abc", 6, "610062000000", "01004", 6},   // the units before the terminator
+        {ENC_UTF_8, ENC_UTF_16LE, SQL_C_WCHAR, "ab\xF0\x9F\x98\x80", 9, "610062003DD80000AB", "01004", 8}, // half a pair
+        {ENC_UTF_8, ENC_UTF_16LE, SQL_C_WCHAR, "\xF0\x9F\x98\x80", 4, "3DD80000", "01004", 4}, // one unit: the first half
+        {ENC_UTF_8, ENC_UTF_16BE, SQL_C_WCHAR, "\xF0\x9F\x98\x80", 5, "D83D0000AB", "01004", 4},
+        {ENC_UTF_8, ENC_UTF_32LE, SQL_C_WCHAR, "\xF0\x9F\x98\x80", 7, "00000000ABABAB", "01004", 4}, // a UTF-32 unit is whole
+        {ENC_UTF_16LE, ENC_UTF_8, SQL_C_CHAR, Bytes("4100E900"), 3, "41C300", "01004", 3},  // the first byte of a character
+        {ENC_LATIN1, ENC_UTF_8, SQL_C_CHAR, Bytes("E9"), 2, "C300", "01004", 2},
         {ENC_UTF_8, ENC_LATIN1, SQL_C_CHAR, "\xC3\xA9", 1, "00", "01004", 1},
         {ENC_UTF_8, ENC_LATIN1, SQL_C_CHAR, "", 1, "00", "", 0},                  // an empty value: the terminator only
         {ENC_UTF_8, ENC_UTF_16LE, SQL_C_WCHAR, "", 1, "AB", "01004", 0},                // even empty, no room is a cut
@@ -151,7 +156,9 @@ TEST_F(CharacterToCharacterTest, CutsAndTerminators)
         {ENC_UTF_16LE, ENC_UTF_32LE, SQL_C_WCHAR, Utf16("ab"), 12, "610000006200000000000000", "", 8},
         {ENC_UTF_16LE, ENC_UTF_32LE, SQL_C_WCHAR, Utf16("ab"), 11, "6100000000000000ABABAB", "01004", 8},
         {ENC_UTF_16LE, ENC_UTF_32LE, SQL_C_WCHAR, Utf16("ab"), 3, "ABABAB", "01004", 8},
-        {ENC_UTF_32LE, ENC_UTF_8, SQL_C_CHAR, Bytes("00F60100"), 4, "00ABABAB", "01004", 4},       // U+1F600 is 4 bytes
+        {ENC_UTF_32LE, ENC_UTF_8, SQL_C_CHAR, Bytes("00F60100"), 4, "F09F9800", "01004", 4},       // 3 of its 4 bytes
+        {ENC_UTF_32LE, ENC_UTF_16LE, SQL_C_WCHAR, Bytes("00F60100"), 5, "3DD80000AB", "01004", 4}, // half a pair
+        {ENC_UTF_32LE, ENC_UTF_16LE, SQL_C_WCHAR, Bytes("00F60100"), 3, "0000AB", "01004", 4},  // the terminator alone
         {ENC_LATIN1, ENC_US_ASCII, SQL_C_CHAR, Bytes("41E9"), 3, "411A00", "", 2},      // ICU's substitute
     };
     // clang-format on
@@ -195,20 +202,21 @@ TEST_F(CharacterToCharacterTest, NullTargetReportsOnlyTheLength)
 
 TEST_F(CharacterToCharacterTest, LongValuesReportTheirFullLength)
 {
-    // 100,000 latin1 bytes of U+00E9 into 10 bytes of UTF-8: four whole characters and the terminator.
+    // 100,000 latin1 bytes of U+00E9 into 10 bytes of UTF-8: nine bytes (a character's first byte last) and the
+    // terminator.
     OvrinTest::ConversionOutcome outcome = Convert(SQL_VARCHAR, std::string(100000, '\xE9'), SQL_C_CHAR,
                                                    CTarget{.capacity = 10, .encoding = ENC_UTF_8}, ENC_LATIN1);
-    EXPECT_EQ("C3A9C3A9C3A9C3A900AB", Hex(outcome.buffer));
+    EXPECT_EQ("C3A9C3A9C3A9C3A9C300", Hex(outcome.buffer));
     EXPECT_EQ("01004", outcome.result);
     EXPECT_EQ(200000, outcome.length);
 
-    // The general path counts the rest in windows that end before a character that does not fit whole: 3,000
-    // characters of four bytes each from UTF-32 into a 10-byte UTF-8 buffer.
+    // The general path counts the rest in windows that a character may end across: 3,000 characters of four bytes
+    // each from UTF-32 into a 10-byte UTF-8 buffer.
     std::string emoji;
     for (int i = 0; i < 3000; ++i)
         emoji += Bytes("00F60100");
     outcome = Convert(SQL_WVARCHAR, emoji, SQL_C_CHAR, CTarget{.capacity = 10, .encoding = ENC_UTF_8}, ENC_UTF_32LE);
-    EXPECT_EQ("F09F9880F09F988000AB", Hex(outcome.buffer));
+    EXPECT_EQ("F09F9880F09F9880F000", Hex(outcome.buffer));
     EXPECT_EQ(12000, outcome.length);
 }
 
@@ -277,8 +285,8 @@ TEST_F(CharacterToCharacterTest, GeneralPathReusesItsStreamConverter)
 
 /// Every source encoding to every target encoding of C CHAR and C WCHAR through the factory, against ICU, at every
 /// buffer length from 0 to the whole value and its terminator: the reported length is the whole value, the buffer
-/// holds the longest prefix that fits (whole characters, or whole code units on the identity path) and the
-/// terminator, nothing is written past the buffer.
+/// holds the whole code units that fit before the terminator (a character may be cut, as the identity path cuts it)
+/// and the terminator, nothing is written past the buffer.
 TEST_F(CharacterToCharacterTest, EveryEncodingPairAgainstIcu)
 {
     // Characters of one to four UTF-8 bytes; € and — are not in latin1 (ICU and the fast routines both give 0x1A).
@@ -307,29 +315,8 @@ TEST_F(CharacterToCharacterTest, EveryEncodingPairAgainstIcu)
         for (const auto& target : targets)
         {
             const std::string expected = IcuConvert(value, sourceEncoding, target.encoding);
-            // Where a cut may fall: after each character of the expected text, or any code unit when copied.
+            // A cut falls after the last code unit that fits before the terminator, on every path.
             const int unit = CharacterCodeUnitWidth(target.encoding);
-            std::vector<std::size_t> boundaries = {0};
-            if (PathFor(sourceEncoding, target.encoding, target.cType).starts_with("identity"))
-            {
-                for (std::size_t b = unit; b <= expected.size(); b += unit)
-                    boundaries.push_back(b);
-            }
-            else
-            {
-                std::size_t offset = 0;
-                for (std::size_t i = 0; i < utf8.size();)
-                {
-                    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-                    const std::size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-                    offset += IcuConvert(IcuConvert(utf8.substr(i, bytes), ENC_UTF_8, sourceEncoding), sourceEncoding,
-                                         target.encoding)
-                                  .size();
-                    boundaries.push_back(offset);
-                    i += bytes;
-                }
-                ASSERT_EQ(expected.size(), offset) << sourceEncoding << " to " << target.encoding;
-            }
             for (long capacity = 0; capacity <= static_cast<long>(expected.size()) + unit; ++capacity)
             {
                 const OvrinTest::ConversionOutcome outcome =
@@ -345,12 +332,8 @@ TEST_F(CharacterToCharacterTest, EveryEncodingPairAgainstIcu)
                     ASSERT_EQ(std::string(static_cast<std::size_t>(capacity), '\xAB'), outcome.Text()) << where;
                     continue;
                 }
-                std::size_t kept = 0;
-                for (std::size_t b : boundaries)
-                {
-                    if (b <= static_cast<std::size_t>(capacity - unit))
-                        kept = b;
-                }
+                const std::size_t kept =
+                    std::min(expected.size(), static_cast<std::size_t>(capacity / unit - 1) * unit);
                 ASSERT_EQ(Hex(expected.data(), kept) + std::string(2 * unit, '0'),
                           Hex(outcome.buffer).substr(0, 2 * (kept + unit)))
                     << where;

@@ -270,10 +270,10 @@ def struct_exact(num, c_precision, precision, scale, decimal):
     return res(nv.to_string(scaled))
 
 
-def struct_integer(num, bits, signed):
-    """The integral part, a lost fraction silent; outside the type 22003 by sign, nothing written."""
+def struct_integer(num, bits, signed, magnitude):
+    """The integral part, a lost fraction silent; outside the type 22003 by sign, nothing written. magnitude is
+    nc.scaled_integral(num), computed once for the eight types."""
     positive = is_positive(num)
-    magnitude = nc.scaled_integral(num)
     low, high = integer_limits(bits, signed)
     if signed:
         if magnitude is None or not low <= (magnitude if positive else -magnitude) <= high:
@@ -294,12 +294,12 @@ def struct_floating(num, bits_of, width):
 
 
 def struct_bit(num):
-    value = num.fraction()
-    if value == 0 or value == 1:
-        return res(int(value))
-    if value < 0 or value >= 2:
-        return res("?", by_sign("22003", value < 0))
-    return res(0 if value < 1 else 1, "01S07D")
+    numerator, denominator = num.ratio()  # value = numerator / denominator, denominator > 0
+    if numerator == 0 or numerator == denominator:
+        return res(1 if numerator else 0)
+    if numerator < 0 or numerator >= 2 * denominator:
+        return res("?", by_sign("22003", numerator < 0))
+    return res(0 if numerator < denominator else 1, "01S07D")
 
 
 def struct_interval(num, kind, leading, fraction_precision):
@@ -323,10 +323,11 @@ def numeric_line(rng):
     leading = rng.below(10)
     fraction_precision = rng.below(10)
     num = nv.Num(1 if sign == 1 else -1, magnitude, -c_scale)
+    integral = nc.scaled_integral(num)
     return ("N %d %x %d %d | NUM %d %d %s | DEC %s | %s | %s | R %s | D %s | C %d %s %s | W %d %s | V %s %d %d %s" % (
         sign, magnitude, c_scale, c_precision, precision, scale,
         struct_exact(num, c_precision, precision, scale, False), struct_exact(num, c_precision, precision, scale, True),
-        " ".join(struct_integer(num, b, s) for _, b, s in SQL_INTEGERS), struct_bit(num),
+        " ".join([struct_integer(num, b, s, integral) for _, b, s in SQL_INTEGERS]), struct_bit(num),
         struct_floating(num, nv.float_bits, 8), struct_floating(num, nv.double_bits, 16), length, flags_text(flags),
         shown_text(exact_text(num, min(length, 136), flags & 1, flags & 2)), wide_length,
         shown_text(exact_text(num, min(wide_length, 137), flags & 1, flags & 2), UTF_16LE), INTERVALS[kind][0], leading,
@@ -437,10 +438,9 @@ def approx_interval(value, real, kind, leading, fraction_precision):
     if magnitude > LIMIT or digits(int(magnitude)) > leading:
         return res("%d%s" % (negative, unwritten), "22015L")
     whole = int(magnitude)
-    fraction = Fraction(magnitude) - whole
     if not second:
-        return res("%d/%d" % (negative, whole), "01S07D" if fraction else None)
-    exact_product = fraction * 10 ** min(max(fraction_precision, 0), 9)
+        return res("%d/%d" % (negative, whole), "01S07D" if magnitude != whole else None)
+    exact_product = (Fraction(magnitude) - whole) * 10 ** min(max(fraction_precision, 0), 9)
     product = single_of(exact_product) if real else float(exact_product)
     kept = int(product)
     return res("%d/%d/%d" % (negative, whole, kept), "01S07D" if product > kept else None)

@@ -26,7 +26,6 @@ fixed-notation path in exact arithmetic and Python's "%.*g" beyond it.
 import os
 import struct
 import sys
-from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_numeric_vectors as nv  # noqa: E402 (the exact-numeric models: parse, precision, structure, float bits)
@@ -94,9 +93,9 @@ def scaled_integral(num):
     return nv.integral(num)
 
 
-def exact_integer(num, bits, signed):
+def exact_integer(num, bits, signed, magnitude):
+    """To an integer of the width; magnitude is scaled_integral(num), computed once for the eight widths."""
     positive = is_positive(num)
-    magnitude = scaled_integral(num)
     if signed:
         value = None if magnitude is None else magnitude * (1 if positive else -1)
         if value is None or not -(1 << (bits - 1)) <= value < (1 << (bits - 1)):
@@ -123,12 +122,12 @@ def exact_floating(num, bits_of, width):
 
 
 def exact_bit(num):
-    value = num.fraction()
-    if value == 0 or value == 1:
-        return result(int(value), [])
-    if value < 0 or value >= 2:
-        return result("none", [post_overflow("22003", value < 0)])
-    return result(0 if value < 1 else 1, [post_fraction(False)])
+    numerator, denominator = num.ratio()  # value = numerator / denominator, denominator > 0
+    if numerator == 0 or numerator == denominator:
+        return result(1 if numerator else 0, [])
+    if numerator < 0 or numerator >= 2 * denominator:
+        return result("none", [post_overflow("22003", numerator < 0)])
+    return result(0 if numerator < denominator else 1, [post_fraction(False)])
 
 
 def exact_numeric(num, precision, scale):
@@ -191,7 +190,7 @@ def exact_char(num, capacity, keep, truncate):
 
 
 def interval_struct(type_code, negative, fields):
-    return "%d/%d/%s" % (type_code, 1 if negative else 0, "/".join(str(f) for f in fields))
+    return "%d/%d/%s" % (type_code, 1 if negative else 0, "/".join(map(str, fields)))
 
 
 def exact_interval(num, kind, leading, fraction_precision):
@@ -222,7 +221,8 @@ def exact_interval(num, kind, leading, fraction_precision):
 def exact_line(rng):
     text = exact_text(rng)
     num = nv.parse(text)
-    integers = " ".join(exact_integer(num, bits, signed) for bits, signed in WIDTHS)
+    magnitude = scaled_integral(num)
+    integers = " ".join([exact_integer(num, bits, signed, magnitude) for bits, signed in WIDTHS])
     precision = [1 + rng.below(38), 38, rng.below(45) - 3][rng.below(3)]
     scale = rng.below(45) - 5
     capacity = 1 + rng.below(45)
@@ -396,9 +396,8 @@ def float_to_integer(value, bits, signed):
         return result("none", ["22003L"])
     if value < low:
         return result("none", ["22003S"])
-    exact = Fraction(value)
-    truncated = int(exact)
-    return result(truncated, [post_fraction(value < 0)] if exact != truncated else [])
+    truncated = int(value)  # toward zero; a float and an integer compare exactly
+    return result(truncated, [post_fraction(value < 0)] if value != truncated else [])
 
 
 def float_to_bit(value):
@@ -463,14 +462,13 @@ def approx_text(value, real):
     if magnitude > 2147483647 or magnitude < float("1e-%d" % digits):
         text = "%.*g" % (digits, value)
     else:
-        exact = Fraction(magnitude)
-        whole = int(exact)
+        # magnitude = numerator / denominator exactly; the fraction's digits and what is left in integers.
+        numerator, denominator = magnitude.as_integer_ratio()
+        whole, below = divmod(numerator, denominator)
         whole_digits = len(str(whole)) if whole else 0
         places = digits - whole_digits if whole_digits <= digits else 0
-        scaled = (exact - whole) * 10 ** places
-        kept = int(scaled)
-        rest = scaled - kept
-        if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and (kept == 0 or kept % 2 == 1)):
+        kept, rest = divmod(below * 10 ** places, denominator)
+        if 2 * rest > denominator or (2 * rest == denominator and (kept == 0 or kept % 2 == 1)):
             kept += 1
         if kept == 10 ** places:
             whole, kept = whole + 1, 0

@@ -36,17 +36,20 @@ class Rng:
         self.state = seed
 
     def next(self):
-        self.state = (self.state + 0x9E3779B97F4A7C15) & MASK64
-        z = self.state
+        self.state = z = (self.state + 0x9E3779B97F4A7C15) & MASK64
         z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & MASK64
         z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & MASK64
         return z ^ (z >> 31)
 
     def below(self, n):
-        return self.next() % n
+        # next() written out: the generators draw millions of times, and a call costs as much as the mixing.
+        self.state = z = (self.state + 0x9E3779B97F4A7C15) & MASK64
+        z = ((z ^ (z >> 30)) * 0xBF58476D1CE4E5B9) & MASK64
+        z = ((z ^ (z >> 27)) * 0x94D049BB133111EB) & MASK64
+        return (z ^ (z >> 31)) % n
 
     def digits(self, count):
-        return "".join(chr(48 + self.below(10)) for _ in range(count))
+        return "".join([chr(48 + self.below(10)) for _ in range(count)])
 
     def nonzero_digit(self):
         return chr(49 + self.below(9))
@@ -86,7 +89,13 @@ class Num:
         self.sign, self.magnitude, self.exponent = sign, magnitude, exponent
 
     def fraction(self):
-        return Fraction(self.sign * self.magnitude) * (Fraction(10) ** self.exponent)
+        return Fraction(*self.ratio())
+
+    def ratio(self):
+        """The value as an integer numerator and a positive denominator (a power of ten), not reduced."""
+        if self.exponent >= 0:
+            return self.sign * self.magnitude * 10 ** self.exponent, 1
+        return self.sign * self.magnitude, 10 ** -self.exponent
 
 
 def parse(text):
@@ -155,24 +164,31 @@ def get_uint32(num):
     return str(part) if part < (1 << 32) else "ovf"
 
 
-def round_half_up(fraction):
-    return (2 * fraction.numerator + fraction.denominator) // (2 * fraction.denominator)
+def scaled_half_up(numerator, denominator, power):
+    """numerator / denominator * 2^power rounded half up (numerator and denominator positive)."""
+    if power >= 0:
+        numerator <<= power
+    else:
+        denominator <<= -power
+    return (2 * numerator + denominator) // (2 * denominator)
 
 
 def float_bits(num):
-    value = abs(num.fraction())
+    numerator, denominator = num.ratio()
+    numerator = abs(numerator)
     sign_bit = 0x80000000 if num.sign < 0 else 0
-    if value == 0:
+    if numerator == 0:
         return "%08x" % sign_bit
-    b = value.numerator.bit_length() - value.denominator.bit_length()
-    if Fraction(2) ** b > value:
+    # b = floor(log2(value)): the bit lengths' difference or one less.
+    b = numerator.bit_length() - denominator.bit_length()
+    if (denominator << b if b >= 0 else denominator) > (numerator if b >= 0 else numerator << -b):
         b -= 1
     if b >= 128:
         return "ovf"
     if b < -126:
-        bits = round_half_up(value * Fraction(2) ** 149)
+        bits = scaled_half_up(numerator, denominator, 149)
     else:
-        m = round_half_up(value * Fraction(2) ** (23 - b))
+        m = scaled_half_up(numerator, denominator, 23 - b)
         if m == 1 << 24:
             m, b = 1 << 23, b + 1
         if b >= 128:
@@ -184,8 +200,9 @@ def float_bits(num):
 
 
 def double_bits(num):
+    numerator, denominator = num.ratio()
     try:
-        value = float(num.fraction())
+        value = numerator / denominator  # correctly rounded, as a fraction's float()
     except OverflowError:
         return "ovf"
     return "%016x" % struct.unpack("<Q", struct.pack("<d", value))[0]

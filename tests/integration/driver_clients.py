@@ -28,13 +28,17 @@ Cases:
   php        php/pdo_odbc.php with PDO_ODBC's default cursor setting (unixODBC's cursor library if needed) and with
              PDO::ODBC_SQL_USE_DRIVER: the same values, transaction, error and catalog in both
   notices    the server's notices (at the start-up, of a statement, 100,000 of one statement) as diagnostic records,
-             nothing on the application's standard error, also with a log folder that cannot be written
+             nothing on the application's standard error, also with a log folder that cannot be written (which the
+             connect's warning names, also in iusql); the record counting the notices past the 1,000 kept says what
+             the connection's log did with them at level 0, 2 and 4 and in a log that stops taking lines (whose
+             failed write the connect reports once)
   attributes  statement attributes whose unsupported values ODBC lets the driver replace: 01S02, the supported
-             value read back, the statement usable
+             value read back, the statement usable; a scrollable or sensitive cursor: HYC00, likewise
   connection_strings  bad connection strings through SQLDriverConnect and SQLDriverConnectW: each fails with its
              SQLSTATE and a message naming the problem, none naming a source file; long values that fit work; the
              driver's log of a good connect says nothing of an invalid TLS mode
 """
+import errno
 import json
 import os
 import sys
@@ -43,6 +47,7 @@ import uuid
 from dmfixture import PRODUCT_DRIVER, read_service_env, service_keys
 from driver_execute_more import DSN, check
 from driver_execute_more import pyodbc_fixture as fixture
+from odbc_ctypes import SQL_SUCCESS, SQL_SUCCESS_WITH_INFO
 from service_relay import ServiceRelay
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -640,7 +645,8 @@ def case_php(library, messages, service, clients):
 
 
 # (attribute, value asked for, value read back): an unsupported value that ODBC lets the driver replace gives
-# SQL_SUCCESS_WITH_INFO with 01S02, the supported value stays, and the statement runs as before.
+# SQL_SUCCESS_WITH_INFO with 01S02, the supported value stays, and the statement runs as before. ODBC lets no driver
+# replace a scrollable or a sensitive cursor: those fail with HYC00, the value stays as well.
 ATTRIBUTES = """
 SQL_ATTR_CURSOR_SENSITIVITY, SQL_ATTR_CURSOR_SCROLLABLE, SQL_ATTR_CURSOR_TYPE, SQL_ATTR_CONCURRENCY = -2, -1, 6, 7
 SQL_ATTR_KEYSET_SIZE, SQL_ATTR_SIMULATE_CURSOR, SQL_ATTR_MAX_LENGTH = 8, 10, 3
@@ -650,23 +656,26 @@ CASES = [
     (SQL_ATTR_CONCURRENCY, 4, 1),          # SQL_CONCUR_VALUES
     (SQL_ATTR_CURSOR_TYPE, 2, 0),          # SQL_CURSOR_DYNAMIC: forward-only stays
     (SQL_ATTR_CURSOR_TYPE, 3, 0),          # SQL_CURSOR_STATIC
-    (SQL_ATTR_CURSOR_SCROLLABLE, 1, 0),    # SQL_SCROLLABLE: non-scrollable stays
-    (SQL_ATTR_CURSOR_SENSITIVITY, 2, 0),   # SQL_SENSITIVE: unspecified stays
     (SQL_ATTR_KEYSET_SIZE, 100, 0),        # no keyset-driven cursors
     (SQL_ATTR_SIMULATE_CURSOR, 2, 0),      # SQL_SC_UNIQUE: no positioned updates to simulate
     (SQL_ATTR_MAX_LENGTH, 1 << 40, 4294967295),  # beyond the 32-bit limit: the limit
 ]
+REFUSED = [
+    (SQL_ATTR_CURSOR_SCROLLABLE, 1, 0),    # SQL_SCROLLABLE: non-scrollable stays
+    (SQL_ATTR_CURSOR_SENSITIVITY, 2, 0),   # SQL_SENSITIVE: unspecified stays
+]
 odbc = Odbc()
 dbc = odbc.connect("DSN=" + sys.argv[1])
-for attribute, value, kept in CASES:
+for attribute, value, kept in CASES + REFUSED:
     stmt = dbc.statement()
     rc = stmt.lib.SQLSetStmtAttr(stmt.handle, attribute, value, 0)
     records = stmt.records()
-    assert rc == SQL_SUCCESS_WITH_INFO and [r[0] for r in records] == ["01S02"], (attribute, value, rc, records)
+    wanted = (SQL_ERROR, "HYC00") if (attribute, value, kept) in REFUSED else (SQL_SUCCESS_WITH_INFO, "01S02")
+    assert (rc, [r[0] for r in records]) == (wanted[0], [wanted[1]]), (attribute, value, rc, records)
     assert stmt.get_attr(attribute) == kept, (attribute, value, stmt.get_attr(attribute))
     stmt.check(stmt.exec_direct("select 'usable'"), "select after attribute %d" % attribute)
     assert stmt.rows() == [["usable"]]
-    print("attribute", attribute, "=", value, "-> 01S02, reads", kept)
+    print("attribute", attribute, "=", value, "->", wanted[1] + ", reads", kept)
     stmt.lib.SQLFreeHandle(SQL_HANDLE_STMT, stmt.handle)
 print("ok")
 """
@@ -674,9 +683,10 @@ print("ok")
 
 # The server's notices and the driver's own troubles reach the application as diagnostic records, never as text on
 # its standard error (the script sends its file descriptor 2 to a file and reads it at the end): notices of the
-# start-up (an application name of 1 MB, which the server cuts with a notice), a log folder that cannot be written,
-# NOTICE, WARNING and INFO of a statement, each as a 01000 record with the server's text without its line break; and
-# 100,000 notices of one statement as the first 1,000 and one record counting the rest.
+# start-up (an application name of 1 MB, which the server cuts with a notice), a log folder that cannot be written
+# (one 01000 record of the connect naming the log file and the system's error), NOTICE, WARNING and INFO of a
+# statement, each as a 01000 record with the server's text without its line break; and 100,000 notices of one
+# statement as the first 1,000 and one record counting the rest, which says that none of them reached the log.
 NOTICES = """
 import os, tempfile
 err = tempfile.TemporaryFile()
@@ -701,10 +711,15 @@ err.seek(0)
 written = err.read()
 print("standard error:", repr(written[:300]))
 print("connect", rc, [(r[0], r[2][:120]) for r in connect_records[:3]])
-# The start-up's notice, beside the out-string's truncation (the buffer is smaller than the 1 MB string).
+# The log's warning (before the login) and the start-up's notice, beside the out-string's truncation (the buffer is
+# smaller than the 1 MB string).
 notices = [r for r in connect_records if r[0] == "01000"]
-assert rc == SQL_SUCCESS_WITH_INFO and len(notices) == 1, connect_records
-assert notices[0][2].startswith('NOTICE:  identifier "aaaa'), notices
+log_file = sys.argv[2]
+assert rc == SQL_SUCCESS_WITH_INFO and len(notices) == 2, connect_records
+assert notices[1][2].startswith('NOTICE:  identifier "aaaa'), notices
+assert notices[0][1:] == (110005, "[Ovrin][Norvia Zelvane] (110005) The connection's log file %s cannot be opened: "
+                          "%s. The connection goes on, and its log lines are lost while the file cannot be written."
+                          % (log_file, sys.argv[3])), notices
 print("raise", rc_raise, raised)
 assert rc_raise == SQL_SUCCESS_WITH_INFO, rc_raise
 assert [(r[0], r[2]) for r in raised] == [("01000", "NOTICE:  one 1"), ("01000", "WARNING:  two"),
@@ -712,12 +727,40 @@ assert [(r[0], r[2]) for r in raised] == [("01000", "NOTICE:  one 1"), ("01000",
 print("many", rc_many, len(many), many[0], many[999], many[-1])
 assert rc_many == SQL_SUCCESS_WITH_INFO and len(many) == 1001, len(many)
 assert [r[2] for r in many[:1000]] == ["NOTICE:  n%d" % i for i in range(1, 1001)], many[:3]
-assert many[1000][0] == "01000" and "99000 more notices" in many[1000][2] and "1000 kept" in many[1000][2], many[1000]
+assert many[1000] == ("01000", 1918, "[Ovrin][ODBC] (1918) 99000 more notices of the server came in this call than "
+                      "the 1000 kept; 99000 of them were not written to the connection's log %s." % log_file), \
+    many[1000]
 assert rc_after == SQL_SUCCESS and after == [], after
 print("standard error:", repr(written[:300]))
 assert written == b"", written[:300]
 print("ok")
 """
+
+
+# 1,003 notices of one statement under each kind of connection log; the records of the connect, of that statement
+# and of the statement after it, as JSON.
+NOTICE_LOGS = """
+import json
+odbc = Odbc()
+dbc = odbc.connection()
+rc = dbc.connect(sys.argv[1])
+connect_records = dbc.records()
+stmt = dbc.statement()
+rc_many = stmt.exec_direct("DO $$ BEGIN FOR i IN 1..1003 LOOP RAISE NOTICE 'n%', i; END LOOP; END $$")
+many = stmt.records()
+stmt.close()
+rc_after = stmt.exec_direct("select 1")
+after = stmt.records()
+dbc.close()
+print(json.dumps({"connect": [rc, connect_records], "many": [rc_many, len(many), many[999], many[-1]],
+                  "after": [rc_after, after]}))
+print("ok")
+"""
+
+
+def notice_log_run(dm, keys):
+    run = run_c(dm, NOTICE_LOGS, "DSN=%s;%s" % (DSN, keys))
+    return json.loads(run.output.rstrip().splitlines()[-2])
 
 
 def case_notices(library, messages, service, clients):
@@ -726,7 +769,69 @@ def case_notices(library, messages, service, clients):
         with open(blocked, "w") as f:
             f.write("a file where the log folder should be")
         dm.set_driver_settings(LogLevel=4, LogPath=os.path.join(blocked, "logs"))
-        run_c(dm, NOTICES, "DSN=" + DSN)
+        run_c(dm, NOTICES, "DSN=" + DSN, os.path.join(blocked, "logs", "ovrinnorviazelvaneodbcdriver_connection_0.log"),
+              os.strerror(errno.ENOTDIR))
+
+    # The record counting the notices past the 1,000 kept says what the connection's log did with them: with the
+    # default level (0) and at a level below the notices' (4), that they were not logged and which LogLevel logs
+    # them; at that level, which file has them all (and it does); with a log that stops taking lines (a full device
+    # in the log file's place), that they were not written, after the connect's one record of the failed write and
+    # nothing more of it later.
+    head = "[Ovrin][ODBC] (%d) 3 more notices of the server came in this call than the 1000 kept"
+    with fixture(library, messages, service) as dm:
+        full = os.path.join(dm.work, "full")
+        os.mkdir(full)
+        for number in range(4):  # the process's first connection is 0
+            os.symlink("/dev/full", os.path.join(full, "ovrinnorviazelvaneodbcdriver_connection_%d.log" % number))
+        log_in = {folder: os.path.join(dm.work, folder, "ovrinnorviazelvaneodbcdriver_connection_0.log")
+                  for folder in ("error", "info", "full")}
+        not_logged = (", and they were not logged: the connection's LogLevel is %s; LogLevel 4 (Info) or higher "
+                      "writes every notice into the connection's log.")
+        runs = [
+            ("the default level", "", 1917, not_logged % "0 (Off)"),
+            ("a level below the notices'", "LogLevel=2;LogPath=" + os.path.join(dm.work, "error"), 1917,
+             not_logged % "2 (Error)"),
+            ("the notices' level", "LogLevel=4;LogPath=" + os.path.join(dm.work, "info"), 1916,
+             "; the connection's log %s has every notice." % log_in["info"]),
+            ("a log that stops taking lines", "LogLevel=Info;LogPath=" + full, 1918,
+             "; 3 of them were not written to the connection's log %s." % log_in["full"]),
+        ]
+        for pins, keys, code, tail in runs:
+            result = notice_log_run(dm, keys)
+            print(pins, result)
+            last = result["many"][3]
+            check(result["many"][:3] == [SQL_SUCCESS_WITH_INFO, 1001, ["01000", 0, "NOTICE:  n1000"]]
+                  and last == ["01000", code, head % code + tail], "%s: the counting record %s" % (pins, last))
+            check(result["after"] == [SQL_SUCCESS, []], "%s: the next statement %s" % (pins, result["after"]))
+            if keys.startswith("LogLevel=Info"):
+                wanted = [SQL_SUCCESS_WITH_INFO, [
+                    ["01000", 1920, "[Ovrin][ODBC] (1920) A line could not be written to the log file %s: %s. The log "
+                     "may miss lines from here on; the work goes on." % (log_in["full"], os.strerror(errno.ENOSPC))]]]
+            else:
+                wanted = [SQL_SUCCESS, []]
+            check(result["connect"] == wanted, "%s: the connect %s" % (pins, result["connect"]))
+
+        def notices_in(path):
+            with open(path, encoding="utf-8") as f:
+                return [line.split("::PostNotice: Notice: ", 1)[1].rstrip("\n") for line in f
+                        if "::PostNotice: Notice: " in line]
+        check(notices_in(log_in["info"]) == ["NOTICE:  n%d" % i for i in range(1, 1004)],
+              "the log at level 4 has every notice: %s" % notices_in(log_in["info"])[-3:])
+        check(notices_in(log_in["error"]) == [], "the log at level 2 has no notice")
+
+    # unixODBC's iusql prints the connect's warning of a log folder that cannot be written (isql prints no warning
+    # of a connect).
+    with fixture(library, messages, service) as dm:
+        blocked = os.path.join(dm.work, "not-a-folder")
+        with open(blocked, "w") as f:
+            f.write("a file where the log folder should be")
+        dm.add_dsn("Blocked", PRODUCT_DRIVER,
+                   **service_keys(service, LogLevel=4, LogPath=os.path.join(blocked, "logs")))
+        run = dm.iusql("Blocked", "select 1")
+        print(run.output)
+        check(run.returncode == 0 and "(110005) The connection's log file %s cannot be opened: %s." % (
+            os.path.join(blocked, "logs", "ovrinnorviazelvaneodbcdriver_connection_0.log"), os.strerror(errno.ENOTDIR))
+              in run.output, "iusql prints the connect's warning", run)
 
 
 def case_attributes(library, messages, service, clients):

@@ -23,7 +23,8 @@ Cases:
           varchar(1000) cannot hold gets the server's own 22001
   clients the same as a new user writes it, through PHP's PDO_ODBC (php/pdo_params.php) and pyodbc: a prepared
           INSERT of NULLs in every column, re-used with strings for the typed columns, a text of 5,001 characters
-          and a bytea of 100,000 bytes; an integer column compared with a string parameter
+          and a bytea of 100,000 bytes; an integer column compared with a string parameter; pyodbc's str of about
+          1 MiB of UTF-8 with surrogate pairs, whole on the server and read back whole
   c       the same through the data-file client (data/zelvane/parameters_clients.txt) of each driver manager given
 
     driver_parameters.py <driver library> <message files folder> <service folder> c <data-file client>...
@@ -408,9 +409,10 @@ if not failures:
 """
 
 # The same as pyodbc sends it: None for every column, then str for the typed columns, a str of 5,001 characters and
-# bytes of 100,000 (the INSERT prepared once and re-used), then a str compared with an integer column.
+# bytes of 100,000 (the INSERT prepared once and re-used), then a str compared with an integer column, then a str of
+# about 1 MiB with characters outside the BMP sent and read back.
 PYODBC_CLIENT = """
-import hashlib, sys
+import hashlib, signal, sys
 c = pyodbc.connect(sys.argv[1], autocommit=True)
 cur = c.cursor()
 cur.execute("create temporary table t (k integer, i integer, b boolean, n numeric(10,2), d date, ts timestamp, "
@@ -440,6 +442,21 @@ for value, want in (("42", [2]), ("7", [3])):
     got = [r[0] for r in cur.fetchall()]
     print("i = %r:" % value, got)
     assert got == want, got
+# A str of about 1 MiB in UTF-8 with a surrogate pair every seventh character, sent as wide text: whole on the
+# server, and whole when read back in pyodbc's pieces; the alarm ends the process (no handler: pyodbc loops in C) if
+# a read makes no progress.
+sys.stdout.flush()
+signal.alarm(60)
+unit = "\u00c4\u00d6\u00fc\u20ac\u6f22\u5b57\U0001F642"
+big = unit * ((1 << 20) // len(unit.encode()))
+cur.execute("select char_length(?::text), md5(?::text)", big, big)
+server = list(cur.fetchone())
+print("1 MiB on the server:", server[0], server[1] == hashlib.md5(big.encode()).hexdigest(), flush=True)
+assert server == [len(big), hashlib.md5(big.encode()).hexdigest()], server[0]
+back = cur.execute("select ?::text", big).fetchone()[0]
+signal.alarm(0)
+print("1 MiB read back:", len(back), back == big)
+assert back == big
 print("ok")
 """
 

@@ -196,18 +196,8 @@ class AnswerThenHold:
                     conn.sendall(chunk)
 
 
-# The client: connects the cases of argv[1] round by round (a JSON list of rounds, each a list of [name, connection
-# string, login time-out or null]), each case of a round on a thread of its own and each round once the one before
-# ended; a JSON line per case as it ends: name, return code, the first record, the monotonic times before and after
-# SQLDriverConnect, and on success the first column of each query of argv[2] (a JSON list). After each round a line
-# "after round N" with the socket descriptors and the threads the process then has.
-CLIENT = r"""
-import json, os, sys, threading, time
-from odbc_ctypes import *
-odbc = Odbc(sys.argv[3])
-rounds, queries = json.loads(sys.argv[1]), json.loads(sys.argv[2])
-printing = threading.Lock()
-
+# What both clients share: a JSON line per event, and the socket descriptors and threads the process has.
+CLIENT_FRAME = r"""
 def emit(line):
     with printing:
         print(json.dumps(line), flush=True)
@@ -227,7 +217,34 @@ def thread_count():
     while len(os.listdir("/proc/self/task")) > 1 and time.monotonic() < end:
         time.sleep(0.01)
     return len(os.listdir("/proc/self/task"))
+"""
 
+# Both clients' loop: the cases of a round side by side, each on a thread of its own, a round once the one
+# before ended, and a line "after round N" after each.
+CLIENT_ROUNDS = r"""
+for number, cases in enumerate(rounds, 1):
+    threads = [threading.Thread(target=connect, args=case) for case in cases]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    emit({"name": "after round %d" % number, "sockets": sockets(), "threads": thread_count()})
+print("ok")
+"""
+
+# The client: connects the cases of argv[1] round by round (a JSON list of rounds, each a list of [name, connection
+# string, login time-out or null]), each case of a round on a thread of its own and each round once the one before
+# ended; a JSON line per case as it ends: name, return code, the first record, the monotonic times before and after
+# SQLDriverConnect, and on success the first column of each query of argv[2] (a JSON list). After each round a line
+# "after round N" with the socket descriptors and the threads the process then has.
+CLIENT = r"""
+import json, os, sys, threading, time
+from odbc_ctypes import *
+odbc = Odbc(sys.argv[3])
+rounds, queries = json.loads(sys.argv[1]), json.loads(sys.argv[2])
+printing = threading.Lock()
+
+""" + CLIENT_FRAME + r"""
 def connect(name, text, login_timeout):
     dbc = odbc.connection()
     if login_timeout is not None:
@@ -249,15 +266,7 @@ def connect(name, text, login_timeout):
           "rows": rows})
 
 SQL_ATTR_LOGIN_TIMEOUT = 103
-for number, cases in enumerate(rounds, 1):
-    threads = [threading.Thread(target=connect, args=case) for case in cases]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
-    emit({"name": "after round %d" % number, "sockets": sockets(), "threads": thread_count()})
-print("ok")
-"""
+""" + CLIENT_ROUNDS
 
 
 def results_of(run, what):
@@ -300,26 +309,7 @@ import json, os, sys, threading, time
 rounds, queries = json.loads(sys.argv[1]), json.loads(sys.argv[2])
 printing = threading.Lock()
 
-def emit(line):
-    with printing:
-        print(json.dumps(line), flush=True)
-
-def sockets():
-    count = 0
-    for fd in os.listdir("/proc/self/fd"):
-        try:
-            count += os.readlink("/proc/self/fd/" + fd).startswith("socket:")
-        except OSError:
-            pass  # the listing's own descriptor, closed by now
-    return count
-
-def thread_count():
-    # A joined thread may still be ending in the system for a moment: the count is given time to settle.
-    end = time.monotonic() + 2
-    while len(os.listdir("/proc/self/task")) > 1 and time.monotonic() < end:
-        time.sleep(0.01)
-    return len(os.listdir("/proc/self/task"))
-
+""" + CLIENT_FRAME + r"""
 def connect(name, text, timeout):
     started = time.monotonic()
     try:
@@ -333,15 +323,7 @@ def connect(name, text, timeout):
     connection.close()
     emit({"name": name, "rc": 0, "record": None, "started": started, "ended": ended, "rows": rows})
 
-for number, cases in enumerate(rounds, 1):
-    threads = [threading.Thread(target=connect, args=case) for case in cases]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
-    emit({"name": "after round %d" % number, "sockets": sockets(), "threads": thread_count()})
-print("ok")
-"""
+""" + CLIENT_ROUNDS
 
 
 def run_pyodbc(dm, cases, queries=(), timeout=120, then=()):

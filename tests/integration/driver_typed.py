@@ -12,7 +12,8 @@ same file, so every mode gives the same values; then data/zelvane/typed_columns.
 date-time columns into the C types, and data/zelvane/typed_parameters.txt as zelvane_logged, every C parameter type
 read back with select cast(? as ...), after which the server's log must show what LOGGED_PARAMETERS lists as sent),
 pyodbc (the Python types and values of the table's columns, and str, Decimal, bytes and None parameters choosing rows;
-then the parameter cases of PYODBC_CASTS). With -p the client prints what the calls gave instead of comparing, the
+typed.txt's texts with surrogate pairs where pyodbc's pieces end, each read whole within a bound of seconds; then the
+parameter cases of PYODBC_CASTS). With -p the client prints what the calls gave instead of comparing, the
 typed table's file in the default mode only (a help for writing a file).
 """
 import os
@@ -182,7 +183,7 @@ def typed_rows():
 
 
 PYODBC_TABLE = """
-import sys, decimal, datetime
+import sys, decimal, datetime, signal
 c = pyodbc.connect(sys.argv[1], autocommit=True)
 cur = c.cursor()
 table = sys.argv[2]
@@ -203,6 +204,26 @@ for clause, value in [("v = ?", "x y"), ("t = ?", "h\u00e9llo w\u00f6rld \u20ac"
         print("WHERE", clause, [r[0] for r in cur.fetchall()])
     except pyodbc.Error as e:
         print("WHERE", clause, "error", e.args[0])
+# typed.txt's texts with a surrogate pair where pyodbc's pieces end (its first is 4,096 bytes), each read whole: the
+# alarm ends the process (no handler: pyodbc loops in C) if a read makes no progress.
+sys.stdout.flush()
+signal.alarm(60)
+pair = "\U0001F642"
+wide = ["a" * k + pair + "b" * 10 for k in (2044, 2045, 2046, 2047, 2048, 4092, 4093, 4094, 4095, 4096, 4097)]
+wide += ["a" * 2046 + pair, "a" * 4094 + pair, "a" * 2046 + pair + "b" * 10 + pair, pair * 3,
+         ("\u00c4\u00d6\u00fc\u20ac\u6f22\u5b57" + pair) * 600, "a" + pair * 20000]
+cur.execute("select v from (select k, repeat('a', k) || chr(128578) || repeat('b', 10) as v "
+            "from unnest(array[2044, 2045, 2046, 2047, 2048, 4092, 4093, 4094, 4095, 4096, 4097]) k "
+            "union all select 5000, repeat('a', 2046) || chr(128578) "
+            "union all select 5001, repeat('a', 4094) || chr(128578) "
+            "union all select 5002, repeat('a', 2046) || chr(128578) || repeat('b', 10) || chr(128578) "
+            "union all select 5003, repeat(chr(128578), 3) "
+            "union all select 5004, repeat(chr(196) || chr(214) || chr(252) || chr(8364) || chr(28450) || "
+            "chr(23383) || chr(128578), 600) "
+            "union all select 5005, 'a' || repeat(chr(128578), 20000)) s order by k")
+read = [r[0] for r in cur.fetchall()]
+signal.alarm(0)
+print("WIDE", len(read), sum(1 for have, want in zip(read, wide) if have == want), "equal")
 """
 
 # WHERE clause -> the ids it must choose.
@@ -330,7 +351,9 @@ def case_pyodbc(library, messages, service, printing=False):
                 break
         else:
             fail("unexpected line " + clause, run)
-    print("the typed table and %d parameter lines as expected" % len(where))
+    if "WIDE 17 17 equal" not in run.output.splitlines():
+        fail("the 17 texts with surrogate pairs read back unequal", run)
+    print("the typed table, %d parameter lines and the texts with surrogate pairs as expected" % len(where))
     check_pyodbc_casts(library, messages, service)
 
 

@@ -102,7 +102,11 @@ def case_connection(library, messages, env, client):
     # application name, so the transaction commands are seen on the server.
     marker = "connection-" + uuid.uuid4().hex[:12]
     with fixture(library, messages, env, "zelvane_logged") as dm:
-        run_client(dm, client, manager_of(client), "connection.txt", ZELVANE_SESSION_MARKER=marker)
+        blocked = os.path.join(dm.work, "not-a-folder")
+        with open(blocked, "w") as f:
+            f.write("a file where the log folder should be")
+        run_client(dm, client, manager_of(client), "connection.txt", ZELVANE_SESSION_MARKER=marker,
+                   ZELVANE_UNWRITABLE_LOG_PATH=os.path.join(blocked, "logs"))
         check_log_holds_no(dm, env["ZELVANE_PASSWORD"])
     statements = [text.strip().rstrip(";") for text in session_statements(env["ZELVANE_PG_LOG"], marker)]
     # Each execution in manual-commit mode begins a transaction (the failed statement runs in the third, which the

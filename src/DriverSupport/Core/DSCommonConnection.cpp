@@ -14,6 +14,7 @@
 #include "DriverSupport/DSMessageKeys.h"
 #include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
+#include "Support/IWarningListener.h"
 #include "Support/PlatformAbstraction/IniFileConfigurationReader.h"
 #include "Support/PlatformAbstraction/NumberConverter.h"
 #include "Support/SensitiveSettings.h"
@@ -94,7 +95,10 @@ void DSCommonConnection::Connect(const DSI::ConnectionSettingsRequest& in_connSe
 {
     const DSIConnSettingRequestMap& settings = in_connSettingsRequest.GetSettings();
     if (DSLogger* logger = GetDSLogger())
+    {
         logger->UpdateLoggingConfigs(settings);
+        WarnOfUnwritableLog(*logger);
+    }
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), DS_LOG_NAMESPACE, CONNECTION_LOG_CLASS, "Connect");
     const AutoPtr<DSConnectionSettingProperties> properties = GetConnectionSettingProperties(&settings);
     DSIConnSettingRequestMap merged;
@@ -143,6 +147,19 @@ DSCommonConnection::GetConnectionSettingProperties(const DSIConnSettingRequestMa
 DSLogger* DSCommonConnection::GetDSLogger()
 {
     return nullptr;
+}
+
+void DSCommonConnection::WarnOfUnwritableLog(DSLogger& io_logger)
+{
+    std::string file;
+    std::string error;
+    IWarningListener* listener = GetWarningListener();
+    if (!listener || io_logger.CanWriteLogFile(file, error))
+        return;
+    listener->PostWarning(DIAG_GENERAL_WARNING, DS_ERROR, Msg::DriverSupport::DSLogFileUnwritable.Key(),
+                          MakeMessageParams(Msg::DriverSupport::DSLogFileUnwritable,
+                                            ovrin_wstring::CreateFromUTF8(file), ovrin_wstring::CreateFromUTF8(error)),
+                          -1, -1);
 }
 
 void DSCommonConnection::ReadIgnoreTransactions(const DSIConnSettingRequestMap& in_settings,

@@ -26,9 +26,10 @@ public:
     void Commit() override;
     void Rollback() override;
 
-    /// The connection log takes the request's logging keys first; then the file DSN is merged, the test hook runs,
-    /// the length limits and "IgnoreTransactions" are read, HandleConnect logs in, and the length limits become
-    /// properties. An exception stops the sequence where it happens.
+    /// The connection log takes the request's logging keys first, and a log asked for whose file cannot be opened
+    /// becomes a warning of the connection (01000: the file and the system's error); then the file DSN is merged,
+    /// the test hook runs, the length limits and "IgnoreTransactions" are read, HandleConnect logs in, and the length
+    /// limits become properties. An exception stops the sequence where it happens.
     void Connect(const DSI::ConnectionSettingsRequest& in_connSettingsRequest) override;
     using DSIConnection::Connect;
 
@@ -106,6 +107,8 @@ protected:
                          const DSConnectionSettingProperties& in_properties);
 
 private:
+    /// Posts the warning when the log asks for a file that cannot be opened (a level of 0 asks for none).
+    void WarnOfUnwritableLog(DSLogger& io_logger);
     void ReadMaxNameLen(const DSI::DSIConnSettingRequestMap& in_settings,
                         const DSConnectionSettingProperties& in_properties, const wchar_t* in_key,
                         const char* in_nameKind, Support::ovrin_wstring& io_field);

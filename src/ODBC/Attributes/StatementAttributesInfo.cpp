@@ -3,6 +3,10 @@
 
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "Support/ComponentId.h"
+#include "Support/ErrorException.h"
+
+#include <string>
 
 namespace Ovrin
 {
@@ -71,6 +75,15 @@ bool StatementAttributesInfo::IsValueSupported(int in_attribute, unsigned long i
         break;
     }
     return true;
+}
+
+void StatementAttributesInfo::ThrowNotImplementedValue(int in_attribute, std::uint64_t in_value)
+{
+    const StatementAttributeRow* row = FindRow(in_attribute);
+    throw ErrorException(DIAG_OPTL_FEAT_NOT_IMPLD, ODBC_ERROR, Msg::ODBC::OptionalAttrValNotImplemented,
+                         MakeMessageParams(Msg::ODBC::OptionalAttrValNotImplemented,
+                                           row ? std::string(row->name) : std::to_string(in_attribute),
+                                           std::to_string(in_value)));
 }
 
 AutoPtr<AttributeData> StatementAttributesInfo::GetNewODBCSpecDefaultValue(int in_attribute)

@@ -44,6 +44,14 @@ enum class AcceptedValues : std::uint8_t
     ZERO_OR_ONE
 };
 
+/// What a value of an ODBC-only attribute that the ODBC layer does not take gets.
+enum class UnsupportedValueAnswer : std::uint8_t
+{
+    SUBSTITUTE,      // the value the statement supports stays, with the option-value-changed warning (01S02)
+    NOT_IMPLEMENTED, // one of ODBC's own values whose feature the driver lacks: HYC00
+    INVALID          // HY024
+};
+
 /// One row of StatementAttributesInfo.def.
 struct StatementAttributeRow
 {
@@ -57,6 +65,7 @@ struct StatementAttributeRow
     bool modifiable;                // an unsupported value may be replaced by a similar one
     AcceptedValues accepted;        // the values the ODBC layer takes
     std::int64_t odbcDefault;       // a new statement's value, or -1 when the ODBC layer gives none
+    std::int64_t odbcMax;           // the largest of ODBC's values for the attribute, or -1 (see the .def)
 };
 
 /// Lookups read the table without a lock; it is ready at load time and never changes.
@@ -64,12 +73,15 @@ class StatementAttributesInfo
 {
 public:
     static constexpr std::int64_t NO_DEFAULT = -1;
+    static constexpr std::int64_t NO_MAX = -1;
 
     /// The rows in ascending id order.
     static constexpr StatementAttributeRow ROWS[] = {
-#define STATEMENT_ATTRIBUTE(ID, NAME, TYPE, KIND, DESCRIPTOR, FIELD, READ_ONLY, MODIFIABLE, ACCEPTED, DEFAULT)         \
-    {ID,    #NAME,     Support::TYPE, StatementAttributeKind::KIND, StatementDescriptor::DESCRIPTOR,                   \
-     FIELD, READ_ONLY, MODIFIABLE,    AcceptedValues::ACCEPTED,     DEFAULT},
+#define STATEMENT_ATTRIBUTE(ID, NAME, TYPE, KIND, DESCRIPTOR, FIELD, READ_ONLY, MODIFIABLE, ACCEPTED, DEFAULT,         \
+                            ODBC_MAX)                                                                                  \
+    {ID,      #NAME,     Support::TYPE, StatementAttributeKind::KIND, StatementDescriptor::DESCRIPTOR,                 \
+     FIELD,   READ_ONLY, MODIFIABLE,    AcceptedValues::ACCEPTED,     DEFAULT,                                         \
+     ODBC_MAX},
 #include "ODBC/Attributes/StatementAttributesInfo.def"
     };
 
@@ -125,12 +137,23 @@ public:
         return row && row->modifiable;
     }
 
-    /// An ODBC-only attribute whose unsupported value ODBC lets the driver replace: the value stays the one the
-    /// statement supports and the call warns with 01S02 instead of failing.
-    constexpr bool SubstitutesUnsupportedValue(int in_attribute) const
+    /// What the value of an ODBC-only attribute gets when the ODBC layer does not take it: a substitute where ODBC
+    /// lets the driver replace it (cursor type, concurrency, keyset size, cursor simulation), HYC00 for one of
+    /// ODBC's own values of an attribute ODBC does not let the driver replace (scrollability, sensitivity), else
+    /// HY024.
+    constexpr UnsupportedValueAnswer AnswerToUnsupportedValue(int in_attribute, std::uint64_t in_value) const
     {
-        return IsNonDSIAttribute(in_attribute) && IsModifiableAttribute(in_attribute);
+        const StatementAttributeRow* row = FindRow(in_attribute);
+        if (row && StatementAttributeKind::ODBC_ONLY == row->kind && row->modifiable)
+            return UnsupportedValueAnswer::SUBSTITUTE;
+        if (row && NO_MAX != row->odbcMax && in_value <= static_cast<std::uint64_t>(row->odbcMax))
+            return UnsupportedValueAnswer::NOT_IMPLEMENTED;
+        return UnsupportedValueAnswer::INVALID;
     }
+
+    /// Raises the HYC00 error of an attribute value whose feature the driver lacks: ErrorException
+    /// "OptionalAttrValNotImplemented" with the attribute's name and the value in decimal.
+    [[noreturn]] static void ThrowNotImplementedValue(int in_attribute, std::uint64_t in_value);
 
     /// The ODBC-only ids in ascending order.
     const std::vector<int>& GetODBCOnlyAttributes() const;
@@ -208,5 +231,12 @@ static_assert(std::adjacent_find(std::begin(StatementAttributesInfo::ROWS), std:
                                  [](const StatementAttributeRow& a, const StatementAttributeRow& b)
                                  { return a.id == b.id; }) == std::end(StatementAttributesInfo::ROWS),
               "each statement attribute has one row");
+static_assert(std::none_of(std::begin(StatementAttributesInfo::ROWS), std::end(StatementAttributesInfo::ROWS),
+                           [](const StatementAttributeRow& in_row)
+                           {
+                               return StatementAttributesInfo::NO_MAX != in_row.odbcMax &&
+                                      (in_row.modifiable || StatementAttributeKind::ODBC_ONLY != in_row.kind);
+                           }),
+              "only an ODBC-only attribute that is not substituted names the largest of ODBC's values");
 } // namespace ODBC
 } // namespace Ovrin

@@ -8,6 +8,7 @@
 #include "Support/ErrorException.h"
 #include "Support/NumberCast.h"
 #include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
+#include "Support/PlatformAbstraction/ICU/IWStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
 #include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_wstring.h"
@@ -90,6 +91,17 @@ AnsiOutputBuffer::~AnsiOutputBuffer()
     ZeroBuffer(m_buffer);
 }
 
+bool AnsiOutputBuffer::IsFilled(std::int64_t in_units) const
+{
+    if (!m_buffer.Get())
+        return false;
+    const std::uint64_t unit = CInterfaceUtilities::CodeUnitSize(ovrin_wstring::s_driverManagerEncoding);
+    const std::uint64_t held = Platform::GetInstance()->GetWStringConverter()->GetNulTerminatedStringLength(
+                                   m_buffer.Get(), ovrin_wstring::s_driverManagerEncoding) /
+                               unit;
+    return static_cast<std::int64_t>(held) + 2 >= in_units;
+}
+
 std::int64_t CopyWideAsAnsi(const wchar_t* in_wide, unsigned char* out_buffer, std::int64_t in_bufferLength,
                             bool& out_truncated)
 {
@@ -141,6 +153,12 @@ void PostInvalidLengthError(DiagManager& io_diagnostics)
 SQLSMALLINT ToSmallLength(std::int64_t in_length)
 {
     return OVRIN_NUMBER_CAST_THROW(SQLSMALLINT, in_length);
+}
+
+SQLSMALLINT ClampToSmallLength(std::int64_t in_length)
+{
+    return static_cast<SQLSMALLINT>(std::clamp<std::int64_t>(in_length, std::numeric_limits<SQLSMALLINT>::min(),
+                                                             std::numeric_limits<SQLSMALLINT>::max()));
 }
 
 SQLSMALLINT ToSmallInputLength(std::int64_t in_length)

@@ -7,6 +7,7 @@
 #include <sql.h>
 
 #include <cstdint>
+#include <limits>
 
 namespace Ovrin
 {
@@ -52,6 +53,10 @@ public:
     /// Its size in bytes (the application's length when there is no buffer).
     std::int64_t GetByteLength() const { return m_byteLength; }
 
+    /// Whether the terminated wide text it holds fills in_units code units of it (a character of two units that
+    /// did not fit counts as filling them). False without a buffer.
+    bool IsFilled(std::int64_t in_units) const;
+
 private:
     Support::AutoArrayPtr<unsigned char> m_buffer;
     std::int64_t m_byteLength;
@@ -76,8 +81,19 @@ void HandOverOwnedText(const Support::AutoArrayPtr<unsigned char>& in_owned, int
 /// The HY090 "InvalidStrOrBuffLen" error added to the diagnostics without clearing them.
 void PostInvalidLengthError(DiagManager& io_diagnostics);
 
+/// Whether a wide byte length is the largest value of its type: the wide operation holds a longer value's length
+/// there. In a 2- or 4-byte encoding that odd count is no true length, and divided it would name one (16,383 for
+/// 32,767): the narrow output keeps it as it is, the longest it can report.
+template <typename LengthT> constexpr bool IsHeldLength(LengthT in_length)
+{
+    return std::numeric_limits<LengthT>::max() == in_length;
+}
+
 /// The 16-bit value of a length, or the number cast's range error.
 SQLSMALLINT ToSmallLength(std::int64_t in_length);
+/// The 16-bit value of a buffer length or of a length reported back, the largest 16-bit length for a larger one: a
+/// wide buffer never needs more than a 16-bit length can give, and a longer value is reported as long as it can be.
+SQLSMALLINT ClampToSmallLength(std::int64_t in_length);
 /// The 16-bit value of the length of a terminated input text, or SQL_NTS when the length does not fit (a text given
 /// with SQL_NTS may be longer than any 16-bit length says).
 SQLSMALLINT ToSmallInputLength(std::int64_t in_length);

@@ -47,6 +47,11 @@ AttributeType CInterfaceUtilities::GetInfoSqlType(unsigned short in_infoType)
     return InfoTypes::GetInfoSqlType(in_infoType);
 }
 
+bool CInterfaceUtilities::IsStringInfoType(unsigned short in_infoType)
+{
+    return InfoTypes::IsStringInfoType(in_infoType);
+}
+
 unsigned CInterfaceUtilities::CodeUnitSize(EncodingType in_encoding)
 {
     switch (in_encoding)

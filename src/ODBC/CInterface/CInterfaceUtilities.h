@@ -27,6 +27,8 @@ public:
     /// The type in which SQLGetInfo answers the information type (InfoTypes::GetInfoSqlType); a type without one
     /// raises ErrorException DIAG_GENERAL_ERROR "InvalidGetInfoField".
     static Support::AttributeType GetInfoSqlType(unsigned short in_infoType);
+    /// Whether SQLGetInfo answers the information type as text; false for a type without an answer type.
+    static bool IsStringInfoType(unsigned short in_infoType);
 
     /// Converts 8-bit application text (a byte count or SQL_NTS) into the wide output in the driver manager's
     /// encoding, cutting at whole characters before a terminator. Returns the length written without the

@@ -93,10 +93,13 @@ public:
                 if (in_parameters.BufferLength < 0)
                     throw Support::ErrorException(Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, Support::ODBC_ERROR,
                                                   Msg::Support::InvalidStrOrBuffLen.Key());
-                capacity = ToSmallLength(
-                    Support::Platform::GetInstance()->GetODBCStringConverter()->GetSQLCHARToSQLWCHARMaxBufferLength(
-                        in_parameters.OutConnectionString, in_parameters.BufferLength, false, false));
-                work = Support::AutoArrayPtr<unsigned char>(static_cast<std::uint64_t>(capacity) * 4 + 4);
+                // The characters that fit the application's bytes never need more code units than a 16-bit length
+                // gives.
+                capacity = ClampToSmallLength(std::max<std::int64_t>(
+                    0, Support::Platform::GetInstance()->GetODBCStringConverter()->GetSQLCHARToSQLWCHARMaxBufferLength(
+                           in_parameters.OutConnectionString, in_parameters.BufferLength, false, false)));
+                work =
+                    Support::AutoArrayPtr<unsigned char>(static_cast<std::uint16_t>(capacity) * std::uint64_t{4} + 4);
             }
             SQLRETURN result =
                 CallWide(in_connection, in_parameters, input.Get(), ToSmallInputLength(input.GetLength()),
@@ -110,7 +113,7 @@ public:
                     CopyWideAsAnsi(reinterpret_cast<wchar_t*>(work.Get()), in_parameters.OutConnectionString,
                                    in_parameters.BufferLength, truncated);
                 if (in_parameters.StringLength2Ptr && length > *in_parameters.StringLength2Ptr)
-                    *in_parameters.StringLength2Ptr = ToSmallLength(length);
+                    *in_parameters.StringLength2Ptr = ClampToSmallLength(length);
                 if (truncated)
                 {
                     PostTruncationWarning(in_connection.GetDiagManager());

@@ -109,7 +109,9 @@ extern "C"
             OVRIN_EXPORT_NAME(SQLGetInfo), OVRIN_EXPORT_ID(SQLGetInfo), FailureMapping::FULL, ConnectionHandle,
             [&](Connection& in_connection) -> SQLRETURN
             {
-                if (ATTR_WSTRING != CInterfaceUtilities::GetInfoSqlType(InfoType))
+                // A type the layer does not know goes to the wide operation too, which answers it as SQLGetInfoW
+                // does (HY096 "GetInfoPropNotFound" with the type for one without a value).
+                if (!CInterfaceUtilities::IsStringInfoType(InfoType))
                     return in_connection.SQLGetInfoW(InfoType, InfoValuePtr, BufferLength, StringLengthPtr);
                 if (BufferLength < 0)
                 {

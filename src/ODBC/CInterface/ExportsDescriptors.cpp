@@ -171,7 +171,7 @@ extern "C"
                     [&](void* in_wide, std::int64_t in_wideLength)
                     {
                         return in_descriptor.SQLGetDescRecW(RecNumber, static_cast<wchar_t*>(in_wide),
-                                                            ToSmallLength(in_wideLength), StringLengthPtr, TypePtr,
+                                                            ClampToSmallLength(in_wideLength), StringLengthPtr, TypePtr,
                                                             SubTypePtr, LengthPtr, PrecisionPtr, ScalePtr, NullablePtr);
                     });
             });

@@ -212,14 +212,16 @@ extern "C"
                     return result;
                 const unsigned unit = CInterfaceUtilities::CodeUnitSize(ovrin_wstring::s_driverManagerEncoding);
                 if (StringLengthPtr)
-                    *StringLengthPtr = static_cast<SQLSMALLINT>(wideLength / static_cast<SQLSMALLINT>(unit));
+                    *StringLengthPtr = IsHeldLength(wideLength)
+                                           ? wideLength
+                                           : static_cast<SQLSMALLINT>(wideLength / static_cast<SQLSMALLINT>(unit));
                 bool truncated = DiagInfoPtr && 0 == BufferLength;
                 if (DiagInfoPtr && BufferLength > 0)
                 {
                     const std::int64_t length =
                         CopyWideAsAnsi(wide.Get(), static_cast<unsigned char*>(DiagInfoPtr), BufferLength, truncated);
                     if (StringLengthPtr && length > *StringLengthPtr)
-                        *StringLengthPtr = ToSmallLength(length);
+                        *StringLengthPtr = ClampToSmallLength(length);
                 }
                 if (truncated)
                 {
@@ -268,7 +270,7 @@ extern "C"
                 {
                     const std::int64_t length = CopyWideAsAnsi(wideText.Get(), MessageText, BufferLength, truncated);
                     if (TextLengthPtr && length > *TextLengthPtr)
-                        *TextLengthPtr = ToSmallLength(length);
+                        *TextLengthPtr = ClampToSmallLength(length);
                 }
                 if (truncated)
                 {

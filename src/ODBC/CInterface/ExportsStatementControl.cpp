@@ -159,7 +159,7 @@ extern "C"
                     [&](void* in_wide, std::int64_t in_wideLength)
                     {
                         return in_statement.SQLGetCursorNameW(static_cast<wchar_t*>(in_wide),
-                                                              ToSmallLength(in_wideLength), NameLengthPtr);
+                                                              ClampToSmallLength(in_wideLength), NameLengthPtr);
                     });
             });
     }
@@ -184,8 +184,8 @@ extern "C"
                                               if (!CursorName)
                                                   return in_statement.SQLSetCursorNameW(nullptr, NameLength);
                                               AnsiInputString name(CursorName, NameLength, false);
-                                              return in_statement.SQLSetCursorNameW(name.Get(),
-                                                                                    ToSmallLength(name.GetLength()));
+                                              return in_statement.SQLSetCursorNameW(
+                                                  name.Get(), ToSmallInputLength(name.GetLength()));
                                           });
     }
 

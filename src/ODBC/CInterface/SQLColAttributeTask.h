@@ -22,7 +22,7 @@ namespace ODBC
 {
 /// W: the wide export. A numeric attribute passes through untouched in both widths (its character arguments are
 /// never looked at). For a string attribute the ANSI body asks into a wide work buffer of BufferLength times the
-/// largest number of bytes per character (it must fit 16 bits: the number cast's range error), turns the byte
+/// largest number of bytes per character, at most the 16-bit byte length the wide call takes, turns the byte
 /// length the wide call stored into characters, copies the text into the application's bytes (at most
 /// BufferLength - 1 and a NUL), reports the larger of the character count and the ANSI byte count, and adds 01004
 /// when cut; a negative BufferLength adds HY090 without asking the statement. A posted wide task asks a string
@@ -75,9 +75,6 @@ public:
             PostInvalidLengthError(in_statement.GetDiagManager());
             return SQL_ERROR;
         }
-        // The wide capacity in bytes must fit the wide call's 16-bit length.
-        if (in_parameters.CharacterAttributePtr)
-            ToSmallLength(in_parameters.BufferLength * MAX_BYTES_PER_CHARACTER);
         return ConvertAnsiOutput(
             in_statement.GetDiagManager(), in_parameters.CharacterAttributePtr, in_parameters.BufferLength,
             in_parameters.StringLengthPtr, std::numeric_limits<SQLSMALLINT>::max(), AnsiUnit::BYTES,
@@ -114,8 +111,6 @@ public:
     }
 
 private:
-    static constexpr std::int64_t MAX_BYTES_PER_CHARACTER = 4; // of every wide encoding
-
     static bool IsString(const TaskParameters& in_parameters)
     {
         return DescriptorHelper::IsStringField(static_cast<short>(in_parameters.FieldIdentifier));

@@ -67,9 +67,9 @@ public:
             AnsiInputString server(in_parameters.ServerName, in_parameters.NameLength1, false);
             AnsiInputString user(in_parameters.UserName, in_parameters.NameLength2, false);
             AnsiInputString authentication(in_parameters.Authentication, in_parameters.NameLength3, false);
-            return in_connection.SQLConnectW(server.Get(), ToSmallLength(server.GetLength()), user.Get(),
-                                             ToSmallLength(user.GetLength()), authentication.Get(),
-                                             ToSmallLength(authentication.GetLength()));
+            return in_connection.SQLConnectW(server.Get(), ToSmallInputLength(server.GetLength()), user.Get(),
+                                             ToSmallInputLength(user.GetLength()), authentication.Get(),
+                                             ToSmallInputLength(authentication.GetLength()));
         }
     }
 

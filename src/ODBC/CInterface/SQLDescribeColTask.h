@@ -21,10 +21,11 @@ namespace Ovrin
 namespace ODBC
 {
 /// W: the wide export. The ANSI body describes into a wide work buffer of BufferLength times the largest number of
-/// code units per character (it must fit 16 bits: the number cast's range error), copies the name into the
-/// application's bytes (at most BufferLength - 1 and a NUL), reports the larger of the character count and the
-/// ANSI byte count, and adds 01004 when cut. A negative BufferLength with a name buffer adds HY090 without asking
-/// the statement. A posted wide task describes into its own fields, which GetResults hands over at collection.
+/// code units per character, at most the 16-bit length the wide call takes (a name that fits the application's
+/// bytes never needs more), copies the name into the application's bytes (at most BufferLength - 1 and a NUL),
+/// reports the larger of the character count and the ANSI byte count, and adds 01004 when cut. A negative
+/// BufferLength with a name buffer adds HY090 without asking the statement. A posted wide task describes into its
+/// own fields, which GetResults hands over at collection.
 template <bool W> class SQLDescribeColTask : public StatementTask<SQLDescribeColTask<W>>
 {
     using Base = StatementTask<SQLDescribeColTask<W>>;
@@ -79,15 +80,10 @@ public:
         }
         else
         {
-            if (in_parameters.ColumnName)
+            if (in_parameters.ColumnName && in_parameters.BufferLength < 0)
             {
-                if (in_parameters.BufferLength < 0)
-                {
-                    PostInvalidLengthError(in_statement.GetDiagManager());
-                    return SQL_ERROR;
-                }
-                // The wide capacity must fit the wide call's 16-bit length.
-                ToSmallLength(in_parameters.BufferLength * MaxCodeUnitsPerCharacter());
+                PostInvalidLengthError(in_statement.GetDiagManager());
+                return SQL_ERROR;
             }
             return ConvertAnsiOutput(in_statement.GetDiagManager(), in_parameters.ColumnName,
                                      in_parameters.BufferLength, in_parameters.NameLengthPtr,

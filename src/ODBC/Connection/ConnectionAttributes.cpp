@@ -306,10 +306,20 @@ void ConnectionAttributes::SetAttribute(int in_attribute, void* in_value, int in
     {
         if (!StatementAttributesInfo::IsValueSupported(in_attribute, value.Get()))
         {
-            if (!StatementAttributesInfo::s_instance.SubstitutesUnsupportedValue(in_attribute))
-                throw InvalidAttrVal();
-            m_warningListener->PostWarning(DIAG_OPT_VAL_CHANGED, ODBC_ERROR, Msg::ODBC::OptAttrValChangedWarn, -1, -1);
-            return;
+            // As the statement store answers the value its statements would get.
+            const std::uint64_t unsupported = value->GetUIntNativeValue();
+            switch (StatementAttributesInfo::s_instance.AnswerToUnsupportedValue(in_attribute, unsupported))
+            {
+            case UnsupportedValueAnswer::SUBSTITUTE:
+                m_warningListener->PostWarning(DIAG_OPT_VAL_CHANGED, ODBC_ERROR, Msg::ODBC::OptAttrValChangedWarn, -1,
+                                               -1);
+                return;
+            case UnsupportedValueAnswer::NOT_IMPLEMENTED:
+                StatementAttributesInfo::ThrowNotImplementedValue(in_attribute, unsupported);
+            case UnsupportedValueAnswer::INVALID:
+                break;
+            }
+            throw InvalidAttrVal();
         }
         StoreValue(in_attribute, std::move(value));
     }

@@ -129,7 +129,9 @@ SQLRETURN Connection::RunFrame(const char* in_function, FrameLock in_lock, Frame
     m_diagManager.Clear();
     try
     {
-        return Promote(in_body(), in_result);
+        const SQLRETURN code = in_body();
+        m_diagManager.PostLogWriteFailure(m_log);
+        return Promote(code, in_result);
     }
     catch (const NoDataException&)
     {

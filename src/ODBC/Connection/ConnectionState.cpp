@@ -268,16 +268,17 @@ SQLRETURN ConnectionState::SQLGetInfoW(Connection& in_connection, SQLUSMALLINT i
     }
     if (INFO_CURSOR_SENSITIVITY == in_infoType)
     {
-        std::uint32_t value32 = 0;
-        Attributes::ExtractAttrData(&diagnostics, *value, in_bufferLength, &value32, nullptr);
-        Write32(out_value, out_length, value32);
+        // Stored as a native-width number: read whole (a narrower type fills the low bytes), answered in 32 bits.
+        std::uint64_t stored = 0;
+        Attributes::ExtractAttrData(&diagnostics, *value, in_bufferLength, &stored, nullptr);
+        Write32(out_value, out_length, static_cast<std::uint32_t>(stored));
         return SQL_SUCCESS;
     }
     InfoTypes::GetInfoSqlType(in_infoType);
     int length = 0;
     Attributes::ExtractAttrData(&diagnostics, *value, in_bufferLength, out_value, &length);
     if (out_length)
-        *out_length = static_cast<SQLSMALLINT>(length);
+        *out_length = OvrinWStringHelper::ToReportedSmallLength(length);
     return SQL_SUCCESS;
 }
 

@@ -73,8 +73,9 @@ public:
                                       SQLUSMALLINT* out_supported);
 
     /// The connection's SQLGetInfo value in its own type. SQL_DTC_TRANSITION_COST posts HYC00 "DTCNotSupported"
-    /// and an info type without a value HY096 "GetInfoPropNotFound" (both SQL_ERROR); a type the layer does not
-    /// know at all raises HY000 "InvalidGetInfoField". Null outputs are skipped.
+    /// and an info type without a value HY096 "GetInfoPropNotFound" (both SQL_ERROR), whether the layer knows the
+    /// type or not; a value of a type without an answer type raises HY000 "InvalidGetInfoField". Null outputs are
+    /// skipped.
     virtual SQLRETURN SQLGetInfoW(Connection& in_connection, SQLUSMALLINT in_infoType, void* out_value,
                                   SQLSMALLINT in_bufferLength, SQLSMALLINT* out_length);
 

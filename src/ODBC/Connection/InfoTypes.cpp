@@ -38,15 +38,27 @@ constexpr int CountTypedRows()
     return count;
 }
 static_assert(185 == CountTypedRows(), "185 information types are answered");
+
+/// The answer type of the information type, or NONE.
+AttributeType FindInfoSqlType(unsigned short in_infoType)
+{
+    const auto it = std::lower_bound(std::begin(INFO_TYPE_ROWS), std::end(INFO_TYPE_ROWS), in_infoType,
+                                     [](const InfoTypeRow& in_row, unsigned short in_id) { return in_row.id < in_id; });
+    return std::end(INFO_TYPE_ROWS) == it || in_infoType != it->id ? NONE : it->type;
+}
 } // namespace
 
 AttributeType InfoTypes::GetInfoSqlType(unsigned short in_infoType)
 {
-    const auto it = std::lower_bound(std::begin(INFO_TYPE_ROWS), std::end(INFO_TYPE_ROWS), in_infoType,
-                                     [](const InfoTypeRow& in_row, unsigned short in_id) { return in_row.id < in_id; });
-    if (std::end(INFO_TYPE_ROWS) == it || in_infoType != it->id || NONE == it->type)
+    const AttributeType type = FindInfoSqlType(in_infoType);
+    if (NONE == type)
         throw ErrorException(DIAG_GENERAL_ERROR, ODBC_ERROR, Msg::ODBC::InvalidGetInfoField);
-    return it->type;
+    return type;
+}
+
+bool InfoTypes::IsStringInfoType(unsigned short in_infoType)
+{
+    return ATTR_WSTRING == FindInfoSqlType(in_infoType);
 }
 } // namespace ODBC
 } // namespace Ovrin

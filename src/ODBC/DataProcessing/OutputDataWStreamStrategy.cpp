@@ -16,6 +16,7 @@
 #include <sqlext.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -44,8 +45,8 @@ OutputDataWStreamStrategy::OutputDataWStreamStrategy(OutputDataMultipartConverte
       m_sourceEncoding(in_source->GetMetadata().GetEncoding()), m_targetEncoding(in_targetEncoding),
       m_terminated(SQL_C_CHAR == in_cType || SQL_C_WCHAR == in_cType),
       m_unit(EncodingInfo::GetNumBytesInCodeUnit(in_targetEncoding)),
-      m_stream(Platform::GetInstance()->GetWStreamConverterFactory()->MakeNewWStreamConverter(
-          m_sourceEncoding, m_targetEncoding, m_terminated))
+      m_stream(Platform::GetInstance()->GetWStreamConverterFactory()->MakeNewWStreamConverter(m_sourceEncoding,
+                                                                                              m_targetEncoding, false))
 {
 }
 
@@ -101,8 +102,12 @@ OutputDataWStreamStrategy::Fill OutputDataWStreamStrategy::FillTarget(bool& io_f
 ConverterOutput OutputDataWStreamStrategy::Convert(long* out_length, long* out_indicator)
 {
     const std::int64_t octets = GetTarget()->GetMetadata()->GetOctetLength();
-    if (m_terminated && octets < m_unit && 0 == GetSourceOffset() && !m_stream->HasTargetDataLeft())
-        return ConvertWithoutRoom(out_length, out_indicator);
+    // A text target holds the whole code units that fit before its terminator; the stream fills them to the last
+    // byte, so that a piece may end inside a character (a surrogate pair, a multi-byte sequence) and the next one
+    // goes on from there.
+    const std::int64_t room = m_terminated ? std::max<std::int64_t>(octets / m_unit - 1, 0) * m_unit : octets;
+    if (m_terminated && 0 == room)
+        return ConvertWithoutRoom(octets >= m_unit, out_length, out_indicator);
     if (out_indicator)
         *out_indicator = 0;
     bool final = false;
@@ -110,15 +115,19 @@ ConverterOutput OutputDataWStreamStrategy::Convert(long* out_length, long* out_i
     if (m_skip > 0)
     {
         // What the value's first call delivered, converted again into a scratch target of its size and dropped:
-        // the same characters fill it exactly.
-        std::vector<unsigned char> scratch(static_cast<std::size_t>(m_skip + m_unit));
+        // the same bytes fill it exactly.
+        std::vector<unsigned char> scratch(static_cast<std::size_t>(m_skip));
         m_stream->SetTarget(scratch.data(), static_cast<long>(scratch.size()));
         if (Fill::FULL != FillTarget(final, placed) || static_cast<std::int64_t>(placed) != m_skip)
             ThrowInvalidStreamSource(); // the value read again is not the value read before
         m_skip = 0;
     }
-    m_stream->SetTarget(TargetBuffer(), static_cast<long>(octets));
-    switch (FillTarget(final, placed))
+    unsigned char* const buffer = TargetBuffer();
+    m_stream->SetTarget(buffer, static_cast<long>(room));
+    const Fill fill = FillTarget(final, placed);
+    if (m_terminated && Fill::NULL_VALUE != fill)
+        std::memset(buffer + placed, 0, static_cast<std::size_t>(m_unit));
+    switch (fill)
     {
     case Fill::NULL_VALUE:
         return DeliverNull(out_indicator);
@@ -159,13 +168,43 @@ std::int64_t OutputDataWStreamStrategy::LengthToEnd(std::uint32_t in_placed)
     return total;
 }
 
-ConverterOutput OutputDataWStreamStrategy::ConvertWithoutRoom(long* out_length, long* out_indicator)
+ConverterOutput OutputDataWStreamStrategy::ConvertWithoutRoom(bool in_terminatorFits, long* out_length,
+                                                              long* out_indicator)
+{
+    if (0 != GetSourceOffset() || m_stream->HasTargetDataLeft() || 0 != m_delivered)
+    {
+        // Within the value: nothing moves on; what remains is known since the value's first cut piece.
+        if (out_indicator)
+            *out_indicator = 0;
+        if (in_terminatorFits)
+            std::memset(TargetBuffer(), 0, static_cast<std::size_t>(m_unit));
+        if (out_length)
+            *out_length = SQL_NO_TOTAL == m_total ? SQL_NO_TOTAL : m_total - m_delivered;
+        return CONVERTER_OUTPUT_MORE_DATA;
+    }
+    const std::int64_t total = CountValue(out_indicator);
+    if (SQL_NULL_DATA == total)
+        return DeliverNull(out_indicator);
+    if (in_terminatorFits)
+        std::memset(TargetBuffer(), 0, static_cast<std::size_t>(m_unit));
+    if (out_length)
+        *out_length = total;
+    if (0 == total && in_terminatorFits)
+    {
+        // An empty value whose terminator fits is delivered whole.
+        SetHasMore(false);
+        return CONVERTER_OUTPUT_DONE;
+    }
+    return CONVERTER_OUTPUT_MORE_DATA;
+}
+
+std::int64_t OutputDataWStreamStrategy::CountValue(long* out_indicator)
 {
     if (out_indicator)
         *out_indicator = 0;
     std::unique_ptr<IWStreamConverter> counter(
         Platform::GetInstance()->GetWStreamConverterFactory()->MakeNewWStreamConverter(m_sourceEncoding,
-                                                                                       m_targetEncoding, true));
+                                                                                       m_targetEncoding, false));
     std::vector<unsigned char> scratch(SCRATCH_SIZE);
     counter->SetTarget(scratch.data(), SCRATCH_SIZE);
     std::int64_t total = 0;
@@ -185,7 +224,7 @@ ConverterOutput OutputDataWStreamStrategy::ConvertWithoutRoom(long* out_length, 
             {
                 if (0 != offset)
                     ThrowInvalidStreamSource();
-                return DeliverNull(out_indicator);
+                return SQL_NULL_DATA;
             }
             if (0 == piece->GetLength() && SQL_NO_TOTAL == GetSource().GetRemainingLength())
                 ThrowInvalidStreamSource();
@@ -212,9 +251,7 @@ ConverterOutput OutputDataWStreamStrategy::ConvertWithoutRoom(long* out_length, 
     }
     // Nothing was written or taken from the value: the next call reads it from its first byte.
     GetSource().Restart();
-    if (out_length)
-        *out_length = total;
-    return CONVERTER_OUTPUT_MORE_DATA;
+    return total;
 }
 
 std::int64_t OutputDataWStreamStrategy::CalculateLengthToEnd(std::int64_t in_bytesPlaced)

@@ -19,15 +19,19 @@ namespace ODBC
 class OutputDataWStreamStrategy : public OutputDataMultipartStrategy
 {
 public:
-    /// The stream converter terminates each target for SQL_C_CHAR and SQL_C_WCHAR.
+    /// SQL_C_CHAR and SQL_C_WCHAR targets are terminated here; the stream converter fills them to the last byte.
     OutputDataWStreamStrategy(OutputDataMultipartConverter* in_converter, OutputDataSourceAdaptor* in_source,
                               short in_cType, Support::EncodingType in_targetEncoding, bool in_computeLength);
     ~OutputDataWStreamStrategy() override;
 
     /// A NULL value after a first piece, or a source that makes no progress, throws ODBCInternalException
-    /// "InvalidSrcData". A text target without room for its terminator (less than one code unit) at the start of a
-    /// value gets nothing, the value's whole converted length and result 2 (a NULL value is delivered as such). A cut
-    /// piece's length is the converted bytes from its start to the end of the value, also without read-ahead.
+    /// "InvalidSrcData". A text target receives as many whole code units as fit before its terminator of one code
+    /// unit, a character cut between two pieces where only its first units fit (the first half of a surrogate pair,
+    /// the first bytes of a multi-byte sequence), so every call with room for one unit and the terminator moves on. A
+    /// text target without that room moves nothing on: it gets the terminator when one fits, the converted length
+    /// from this call's start to the end of the value and result 2 (at the start of a value: an empty value whose
+    /// terminator fits is whole, a NULL value is delivered as such). A cut piece's length is the converted bytes from
+    /// its start to the end of the value, also without read-ahead.
     ConverterOutput Convert(long* out_length, long* out_indicator) override;
 
     /// The stream converter back to its fresh state.
@@ -58,13 +62,18 @@ private:
     /// started over, and the next call drops what the first delivered.
     std::int64_t LengthToEnd(std::uint32_t in_placed);
 
-    /// Nothing written: the value counted through a stream converter of its own, the source restarted.
-    ConverterOutput ConvertWithoutRoom(long* out_length, long* out_indicator);
+    /// A text target without room for one code unit besides the terminator: nothing taken from the value, the
+    /// terminator written when in_terminatorFits.
+    ConverterOutput ConvertWithoutRoom(bool in_terminatorFits, long* out_length, long* out_indicator);
+
+    /// The value's converted length through a stream converter of its own, the source restarted; SQL_NULL_DATA for
+    /// a NULL value.
+    std::int64_t CountValue(long* out_indicator);
 
     long m_pieceSize;
     Support::EncodingType m_sourceEncoding;
     Support::EncodingType m_targetEncoding;
-    bool m_terminated;   // each target ends with a zero code unit (character targets)
+    bool m_terminated;   // each target ends with a zero code unit written here (character targets)
     std::int64_t m_unit; // bytes of one code unit of the target encoding
     std::unique_ptr<Support::IWStreamConverter> m_stream;
     std::int64_t m_total = -4;    // the value's converted length once counted, SQL_NO_TOTAL before

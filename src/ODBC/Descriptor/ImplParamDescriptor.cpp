@@ -11,6 +11,7 @@
 #include "ODBC/DescriptorRecords/DescriptorHelper.h"
 #include "ODBC/Internal/Upcalls.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "ODBC/ODBCDiagnostics/OvrinWStringHelper.h"
 #include "Support/Assertions.h"
 #include "Support/ComponentId.h"
 #include "Support/EncodingType.h"
@@ -221,7 +222,7 @@ void ImplParamDescriptor::GetRecord(IWarningListener* in_listener, unsigned shor
         int length = 0;
         GetField(in_listener, in_recNumber, SQL_DESC_NAME, out_name, in_bufferLength, &length, true);
         if (out_stringLength)
-            *out_stringLength = static_cast<short>(length);
+            *out_stringLength = OvrinWStringHelper::ToReportedSmallLength(length);
     }
     GetRecordTypeFields(in_listener, *record, out_type, out_subType, out_length, out_precision, out_scale);
     if (out_nullable)

@@ -11,6 +11,7 @@
 #include "ODBC/ODBCDiagnostics/Exceptions/NoDataException.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "ODBC/ODBCDiagnostics/OvrinWStringHelper.h"
 #include "Support/Assertions.h"
 #include "Support/AttributeData.h"
 #include "Support/ComponentId.h"
@@ -391,7 +392,7 @@ void ImplRowDescriptor::GetRecord(IWarningListener* in_listener, unsigned short 
         int length = 0;
         GetRecordField(in_listener, column, SQL_DESC_NAME, out_name, in_bufferLength, &length, true);
         if (out_stringLength)
-            *out_stringLength = static_cast<short>(length);
+            *out_stringLength = OvrinWStringHelper::ToReportedSmallLength(length);
     }
     if (out_type)
         *out_type = DescriptorHelper::GetDescTypeFromConciseType(metadata.GetSqlType());

@@ -3,6 +3,7 @@
 
 #include "DSI/Client/ExecutedSQLInfo.h"
 #include "DSI/Client/IResult.h"
+#include "DSI/DSILogger.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/DataWarningOrError.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/ODBCDiagnostics/OvrinWStringHelper.h"
@@ -241,12 +242,13 @@ void DiagManager::Post(const WarningListenerPost& in_post)
             if (m_noticeRecords >= MAX_NOTICE_RECORDS)
             {
                 // Past the bound a notice only counts; the record that says so is written when it is read.
-                if (0 == m_droppedNotices++)
+                if (0 == m_droppedNotices)
                 {
                     PostDiagnostic(-1, -1, DIAG_GENERAL_WARNING, SQLState(), 0, ovrin_wstring(), true);
                     m_droppedNoticesRecord = m_records.back().get();
                     m_droppedNoticesWritten = 0;
                 }
+                CountDroppedNotice(in_post.notice);
                 SetPostedFlag(WARNING_POSTED);
                 return;
             }
@@ -333,6 +335,10 @@ void DiagManager::ReleaseRecords()
     m_droppedNotices = 0;
     m_droppedNoticesWritten = 0;
     m_droppedNoticesRecord = nullptr;
+    m_droppedUnwritten = 0;
+    m_droppedUnlogged = 0;
+    m_isNoticeLogFileRead = false;
+    m_noticeLogFile.clear();
     m_postedFlags.store(0, std::memory_order_release);
 }
 
@@ -342,19 +348,86 @@ bool DiagManager::IsNotice(const WarningListenerPost& in_post)
            0 == in_post.componentOrNativeCode;
 }
 
+void DiagManager::CountDroppedNotice(const NoticeLogging* in_logging)
+{
+    ++m_droppedNotices;
+    if (!in_logging)
+    {
+        ++m_droppedUnlogged;
+        return;
+    }
+    m_noticeLevel = in_logging->noticeLevel;
+    m_noticeLogLevel = in_logging->logLevel;
+    if (!in_logging->isWritten)
+        ++m_droppedUnwritten;
+    if (!m_isNoticeLogFileRead && in_logging->log)
+    {
+        m_noticeLogFile = in_logging->log->GetLogFile();
+        m_isNoticeLogFileRead = true;
+    }
+}
+
+namespace
+{
+/// A level as the message names it: "4 (Info)".
+ovrin_wstring LevelText(LogLevel in_level)
+{
+    return ovrin_wstring::CreateFromUTF8(std::to_string(static_cast<int>(in_level)) + " (" +
+                                         DSI::DSILogger::GetLogLevelName(in_level) + ")");
+}
+} // namespace
+
 void DiagManager::WriteDroppedNoticesRecord() const
 {
     if (!m_droppedNoticesRecord || m_droppedNoticesWritten == m_droppedNotices)
         return;
     ovrin_wstring text;
     int nativeCode = 0;
-    const std::vector<ovrin_wstring> params{ovrin_wstring(std::to_wstring(m_droppedNotices)),
-                                            ovrin_wstring(std::to_wstring(MAX_NOTICE_RECORDS))};
-    m_msgSource.LoadMessage(GetLocale(), Msg::ODBC::NoticesLimited.Key(), ODBC_ERROR, params, text, nativeCode);
+    const ovrin_wstring count(std::to_wstring(m_droppedNotices));
+    const ovrin_wstring kept(std::to_wstring(MAX_NOTICE_RECORDS));
+    const ovrin_wstring file = ovrin_wstring::CreateFromUTF8(m_noticeLogFile);
+    // What is true of every dropped notice: some came without word of the log (or from a log without a file), the
+    // log's level keeps none, some were not written, or the log's file has them all.
+    if (0 != m_droppedUnlogged || (m_noticeLogLevel >= m_noticeLevel && m_noticeLogFile.empty()))
+    {
+        m_msgSource.LoadMessage(GetLocale(), Msg::ODBC::NoticesDropped.Key(), ODBC_ERROR,
+                                MakeMessageParams(Msg::ODBC::NoticesDropped, count, kept), text, nativeCode);
+    }
+    else if (m_noticeLogLevel < m_noticeLevel)
+    {
+        m_msgSource.LoadMessage(GetLocale(), Msg::ODBC::NoticesNotLogged.Key(), ODBC_ERROR,
+                                MakeMessageParams(Msg::ODBC::NoticesNotLogged, count, kept, LevelText(m_noticeLogLevel),
+                                                  LevelText(m_noticeLevel)),
+                                text, nativeCode);
+    }
+    else if (0 != m_droppedUnwritten)
+    {
+        m_msgSource.LoadMessage(GetLocale(), Msg::ODBC::NoticesNotWritten.Key(), ODBC_ERROR,
+                                MakeMessageParams(Msg::ODBC::NoticesNotWritten, count, kept,
+                                                  ovrin_wstring(std::to_wstring(m_droppedUnwritten)), file),
+                                text, nativeCode);
+    }
+    else
+    {
+        m_msgSource.LoadMessage(GetLocale(), Msg::ODBC::NoticesLimited.Key(), ODBC_ERROR,
+                                MakeMessageParams(Msg::ODBC::NoticesLimited, count, kept, file), text, nativeCode);
+    }
     m_droppedNoticesRecord->m_ownText = text;
     m_droppedNoticesRecord->m_messageText = &m_droppedNoticesRecord->m_ownText;
     m_droppedNoticesRecord->m_nativeErrorCode = nativeCode;
     m_droppedNoticesWritten = m_droppedNotices;
+}
+
+void DiagManager::PostTakenLogWriteFailure(ILogger& io_log)
+{
+    std::string file;
+    std::string error;
+    if (!io_log.TakeWriteFailure(file, error))
+        return;
+    PostWarning(DIAG_GENERAL_WARNING, ODBC_ERROR, Msg::ODBC::LogWriteFailed.Key(),
+                MakeMessageParams(Msg::ODBC::LogWriteFailed, ovrin_wstring::CreateFromUTF8(file),
+                                  ovrin_wstring::CreateFromUTF8(error)),
+                -1, -1);
 }
 
 void DiagManager::SortRecords()

@@ -4,6 +4,7 @@
 
 #include "ODBC/ODBCDiagnostics/DiagRecord.h"
 #include "Support/ForwardingWarningListener.h"
+#include "Support/ILogger.h"
 #include "Support/PlatformAbstraction/CriticalSection.h"
 
 #include <sql.h>
@@ -19,8 +20,9 @@ namespace Ovrin
 {
 namespace Support
 {
+class ILogger;
 class IMessageSource;
-}
+} // namespace Support
 
 namespace DSI
 {
@@ -48,8 +50,9 @@ public:
     /// At most this many records are reported.
     static constexpr std::int32_t MAX_REPORTED_RECORDS = 32766;
     /// At most this many of the server's notices (pre-formatted 01000 warnings with native code 0) are kept as
-    /// records of one call; the later ones are counted in one more record, which says how many came and that the
-    /// driver's log has them. Errors are never dropped.
+    /// records of one call; the later ones are counted in one more record, which says how many came and what the
+    /// connection's log did with them (PostNotice): its file has them all, how many of them it could not write, or
+    /// that its level keeps none and which level would. Errors are never dropped.
     static constexpr std::uint32_t MAX_NOTICE_RECORDS = 1000;
 
     /// One truncated cell.
@@ -144,6 +147,15 @@ public:
     /// "CancelTreatedAsCloseWarn" (01S05) for an ODBC 2 handle of a driver manager other than unixODBC and iODBC.
     void OnCancelTreatedAsCloseCursor();
 
+    /// When the log (may be null) holds a write failure not yet reported, one 01000 record "LogWriteFailed" with its
+    /// file and the system's error; the frames of the connection and statement calls ask after every call, so a
+    /// connection tells of a failing log once, in its next diagnostics. Costs a virtual call otherwise.
+    void PostLogWriteFailure(Support::ILogger* in_log)
+    {
+        if (in_log && in_log->HasWriteFailure())
+            PostTakenLogWriteFailure(*in_log);
+    }
+
     /// The driver's parameter-set numbers are reported as application rows while a mapper is registered.
     void RegisterParameterSetMapper(const ParameterSetMapper& in_mapper);
     void UnregisterParameterSetMapper(const ParameterSetMapper& in_mapper);
@@ -191,6 +203,10 @@ private:
     void SortRecords();
     /// Whether the post is one of the server's notices.
     static bool IsNotice(const Support::WarningListenerPost& in_post);
+    /// PostLogWriteFailure's work once the log says it has a failure.
+    void PostTakenLogWriteFailure(Support::ILogger& io_log);
+    /// Counts a notice past the bound with what the log did with it. The caller holds the lock.
+    void CountDroppedNotice(const Support::NoticeLogging* in_logging);
     /// Gives the record that counts the dropped notices its text for the count so far. The caller holds the lock.
     void WriteDroppedNoticesRecord() const;
     /// Record n (from 1) of the sorted records; nullptr with SQL_ERROR for 0 or below, SQL_NO_DATA beyond the
@@ -225,10 +241,16 @@ private:
     std::atomic<std::uint64_t> m_warningPosts;
     bool m_isSorted;
     std::atomic<std::uint32_t> m_odbcVersion;
-    std::uint32_t m_noticeRecords = 0;                    // notices kept as records since the last Clear
-    std::uint64_t m_droppedNotices = 0;                   // notices dropped since the last Clear
-    mutable std::uint64_t m_droppedNoticesWritten = 0;    // the count the counting record's text says
-    mutable DiagRecord* m_droppedNoticesRecord = nullptr; // the record that counts them, once one was dropped
+    std::uint32_t m_noticeRecords = 0;                     // notices kept as records since the last Clear
+    std::uint64_t m_droppedNotices = 0;                    // notices dropped since the last Clear
+    mutable std::uint64_t m_droppedNoticesWritten = 0;     // the count the counting record's text says
+    mutable DiagRecord* m_droppedNoticesRecord = nullptr;  // the record that counts them, once one was dropped
+    std::uint64_t m_droppedUnwritten = 0;                  // dropped ones whose log line was not written
+    std::uint64_t m_droppedUnlogged = 0;                   // dropped ones posted without what the log did
+    Support::LogLevel m_noticeLevel = Support::LOG_OFF;    // the level notices are logged at (the last dropped one's)
+    Support::LogLevel m_noticeLogLevel = Support::LOG_OFF; // the log's level then
+    bool m_isNoticeLogFileRead = false;                    // m_noticeLogFile was asked of the log this call
+    std::string m_noticeLogFile;                           // the log's file
 };
 } // namespace ODBC
 } // namespace Ovrin

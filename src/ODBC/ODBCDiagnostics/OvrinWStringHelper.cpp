@@ -3,12 +3,16 @@
 
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "Support/ComponentId.h"
-#include "Support/Exceptions/InvalidArgumentException.h"
+#include "Support/ErrorException.h"
 #include "Support/IWarningListener.h"
 #include "Support/LocalizableString.h"
 #include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
 #include "Support/PlatformAbstraction/Platform.h"
+#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_throw.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace Ovrin
 {
@@ -24,9 +28,11 @@ SQLINTEGER OvrinWStringHelper::DoExtract(const ovrin_wstring& in_value, bool in_
     bool truncated = false;
     if (out_buffer)
     {
-        if (in_bufferLength < 0 && SQL_NTS != in_bufferLength)
+        // SQL_NTS included: no negative length says how large an output buffer is.
+        if (in_bufferLength < 0)
         {
-            OVRIN_THROW(InvalidArgumentException(SupportError(SI_ERR_INVALID_ARG)));
+            OVRIN_THROW(
+                ErrorException(DIAG_INVALID_STR_OR_BUFFER_LENGTH, ODBC_ERROR, Msg::Support::InvalidStrOrBuffLen.Key()));
         }
         converter->ConvertWStringToSQLWCHARString(in_value, reinterpret_cast<unsigned char*>(out_buffer),
                                                   in_bufferLength, !in_lengthInChars, truncated);
@@ -49,7 +55,7 @@ void OvrinWStringHelper::ExtractWStringForODBCReturnValue(const ovrin_wstring& i
     const SQLINTEGER length =
         DoExtract(in_value, in_lengthInChars, out_buffer, in_bufferLength, in_warningListener, out_isTruncated);
     if (out_length)
-        *out_length = static_cast<SQLSMALLINT>(length);
+        *out_length = ToReportedSmallLength(length);
 }
 
 void OvrinWStringHelper::ExtractWStringForODBCReturnValue(const ovrin_wstring& in_value, bool in_lengthInChars,
@@ -61,6 +67,11 @@ void OvrinWStringHelper::ExtractWStringForODBCReturnValue(const ovrin_wstring& i
         DoExtract(in_value, in_lengthInChars, out_buffer, in_bufferLength, in_warningListener, out_isTruncated);
     if (out_length)
         *out_length = length;
+}
+
+SQLSMALLINT OvrinWStringHelper::ToReportedSmallLength(SQLINTEGER in_length)
+{
+    return static_cast<SQLSMALLINT>(std::min<SQLINTEGER>(in_length, std::numeric_limits<SQLSMALLINT>::max()));
 }
 } // namespace ODBC
 } // namespace Ovrin

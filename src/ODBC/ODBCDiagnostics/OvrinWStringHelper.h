@@ -19,10 +19,11 @@ namespace ODBC
 class OvrinWStringHelper
 {
 public:
-    /// For 16-bit buffer lengths. A null buffer writes nothing and reports no truncation; a negative length other
-    /// than SQL_NTS throws InvalidArgumentException before anything is written. A cut value posts
-    /// DIAG_STR_RIGHT_TRUNC_WARNING "StrRightTruncWarn" (component ODBC_ERROR) to the listener when one is given.
-    /// out_length (when given) receives the length of the whole value, narrowed to 16 bits.
+    /// For 16-bit buffer lengths. A null buffer writes nothing and reports no truncation; with a buffer, a negative
+    /// length (SQL_NTS too) throws ErrorException HY090 "InvalidStrOrBuffLen" before anything is written. A cut value
+    /// posts DIAG_STR_RIGHT_TRUNC_WARNING "StrRightTruncWarn" (component ODBC_ERROR) to the listener when one is given.
+    /// out_length (when given) receives the length of the whole value, or 32,767 for a value longer than a 16-bit
+    /// length counts.
     static void ExtractWStringForODBCReturnValue(const Support::ovrin_wstring& in_value, bool in_lengthInChars,
                                                  wchar_t* out_buffer, SQLSMALLINT in_bufferLength,
                                                  SQLSMALLINT* out_length, Support::IWarningListener* in_warningListener,
@@ -33,6 +34,10 @@ public:
                                                  wchar_t* out_buffer, SQLINTEGER in_bufferLength,
                                                  SQLINTEGER* out_length, Support::IWarningListener* in_warningListener,
                                                  bool* out_isTruncated);
+
+    /// The length a 16-bit length output reports: in_length itself, or the largest 16-bit length for a longer one
+    /// (never a wrapped number).
+    static SQLSMALLINT ToReportedSmallLength(SQLINTEGER in_length);
 
 private:
     static SQLINTEGER DoExtract(const Support::ovrin_wstring& in_value, bool in_lengthInChars, wchar_t* out_buffer,

@@ -356,12 +356,20 @@ bool StatementAttributes::SetNonDSIAttribute(int in_attribute, void* in_value, A
 {
     if (!StatementAttributesInfo::IsValueSupported(in_attribute, in_data.Get()))
     {
-        // Where ODBC lets the driver substitute (cursor type, concurrency, scrollability, sensitivity, keyset size,
-        // cursor simulation), the statement keeps the value it supports and says so.
-        if (!StatementAttributesInfo::s_instance.SubstitutesUnsupportedValue(in_attribute))
-            throw InvalidStmtAttrVal();
-        m_warningListener->PostWarning(DIAG_OPT_VAL_CHANGED, ODBC_ERROR, Msg::ODBC::OptAttrValChangedWarn, -1, -1);
-        return false;
+        // Where ODBC lets the driver substitute, the statement keeps the value it supports and says so; a
+        // scrollable or sensitive cursor is a feature the application must learn it lacks now.
+        const std::uint64_t value = in_data->GetUIntNativeValue();
+        switch (StatementAttributesInfo::s_instance.AnswerToUnsupportedValue(in_attribute, value))
+        {
+        case UnsupportedValueAnswer::SUBSTITUTE:
+            m_warningListener->PostWarning(DIAG_OPT_VAL_CHANGED, ODBC_ERROR, Msg::ODBC::OptAttrValChangedWarn, -1, -1);
+            return false;
+        case UnsupportedValueAnswer::NOT_IMPLEMENTED:
+            StatementAttributesInfo::ThrowNotImplementedValue(in_attribute, value);
+        case UnsupportedValueAnswer::INVALID:
+            break;
+        }
+        throw InvalidStmtAttrVal();
     }
     bool restoreMode = false;
     bool oldMode = false;

@@ -112,6 +112,7 @@ SQLRETURN Statement::RunFrame(const char* in_function, FrameLock in_lock, FrameS
         if (in_clearDiagnostics)
             m_diagManager.Clear();
         rc = in_body();
+        m_diagManager.PostLogWriteFailure(m_log);
         if (FrameResult::WARNINGS_ONLY == in_result)
             rc = m_diagManager.HasWarning() ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS;
         else if (SQL_SUCCESS == rc && m_diagManager.HasWarning())

@@ -312,7 +312,7 @@ void StatementState::SQLDescribeColW(unsigned short in_column, wchar_t* out_name
         int length = 0;
         ird.GetField(diagnostics, in_column, SQL_DESC_NAME, out_name, in_bufferLength, &length, true);
         if (out_nameLength)
-            *out_nameLength = static_cast<short>(length);
+            *out_nameLength = OvrinWStringHelper::ToReportedSmallLength(length);
     }
     SQLSMALLINT type = 0;
     ird.GetField(diagnostics, in_column, SQL_DESC_CONCISE_TYPE, &type, 0, nullptr, true);

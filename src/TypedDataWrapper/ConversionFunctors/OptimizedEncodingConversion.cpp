@@ -12,6 +12,7 @@
 #include "Support/qel-tools/buf.h"
 #include "TypedDataWrapper/TypedDataWrapperMessageKeys.h"
 
+#include <cstring>
 #include <vector>
 
 namespace Ovrin
@@ -63,6 +64,23 @@ bool DoSiconvConvert(EncodingType in_sourceEncoding, const unsigned char*& io_in
                                     "Ovrin::siconv_proc_icu69_final() returned unexpected result %d", result);
 }
 
+/// The first whole code units of the input's next character that fit into in_room bytes, written at in_output (that
+/// character does not fit whole); the input does not move. Returns the bytes written.
+template <SICONV_TYPE Source, SICONV_TYPE Target, int N>
+std::size_t WriteCharacterHead(EncodingType in_sourceEncoding, const unsigned char* in_input, std::size_t in_inputCount,
+                               unsigned char* in_output, std::size_t in_room)
+{
+    const std::size_t head = in_room / N * N;
+    if (0 == head)
+        return 0;
+    unsigned char character[8]; // more than a character of any target
+    std::size_t produced = sizeof character;
+    DoSiconvConvert<Source, Target>(in_sourceEncoding, in_input, in_inputCount, character, produced);
+    OVRIN_ASSERT(produced > head);
+    std::memcpy(in_output, character, head);
+    return head;
+}
+
 /// The bytes the rest of the input takes in the target encoding, converted through a stack buffer only to be
 /// counted (kept out of the common path, which needs no such buffer).
 template <SICONV_TYPE Source, SICONV_TYPE Target>
@@ -98,17 +116,22 @@ void DoOptimizedSqlToCEncodingConversion(const void* in_source, EncodingType in_
         }
         else
         {
-            // N bytes stay free for the terminator; the routine stops before a character that does not fit.
+            // The whole code units before the terminator's N bytes; the routine stops before a character that does
+            // not fit, whose first units then end the buffer.
             unsigned char* target = static_cast<unsigned char*>(io_target);
-            written = static_cast<std::size_t>(io_length) - N;
+            const std::size_t room = (static_cast<std::size_t>(io_length) / N - 1) * N;
+            written = room;
             const bool full = OptimizedCharImpl::DoSiconvConvert<Source, Target>(in_sourceEncoding, input, inputCount,
                                                                                  target, written);
-            std::memset(target + written, 0, N);
             if (!full)
             {
+                std::memset(target + written, 0, N);
                 io_length = static_cast<long>(written);
                 return;
             }
+            const std::size_t head = OptimizedCharImpl::WriteCharacterHead<Source, Target, N>(
+                in_sourceEncoding, input, inputCount, target + written, room - written);
+            std::memset(target + written + head, 0, N);
             FunctorResults::PostStringTruncation(in_listener);
         }
     }

@@ -33,8 +33,10 @@ class SqlTypeMetadata;
 
 // The character-to-character functors: length holds the buffer length on entry and, on return, the bytes of the
 // whole value in the target encoding, terminator excluded, whether or not it fitted. The text written ends with a
-// terminator of the target's code unit (N zero bytes). A value that does not fit posts 01004; a buffer shorter than the
-// terminator receives nothing. A null target receives nothing and nothing is posted.
+// terminator of the target's code unit (N zero bytes). A value that does not fit posts 01004 and fills the whole code
+// units of the target that fit before the terminator, so a character may be cut (half a surrogate pair, the first
+// bytes of a multi-byte sequence) where SQLGetData's first piece cuts it; a buffer shorter than the terminator
+// receives nothing. A null target receives nothing and nothing is posted.
 
 /// Copies the bytes (no validation; a split character or an odd byte count stays as it is), cutting at a multiple
 /// of N bytes. Works with the buffer length it captured, not the one passed in.
@@ -67,7 +69,8 @@ template <int N> struct CharToCharIdentEncCvtFunctor
 };
 
 /// Any pair through the support runtime's stream converters (ICU for the pairs that reach it, with ICU's
-/// substitution); the converter is made at the first conversion and reused. ICU failures throw ErrorException.
+/// substitution); the converter (one that writes no terminator of its own) is made at the first conversion and
+/// reused. ICU failures throw ErrorException.
 struct CharToFromWCharCvtFunctor
 {
     CharToFromWCharCvtFunctor(EncodingType in_sourceEncoding, EncodingType in_targetEncoding)
@@ -76,15 +79,7 @@ struct CharToFromWCharCvtFunctor
     }
 
     void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
-                    IConversionListener& in_listener)
-    {
-        long written = 0;
-        long total = 0;
-        StringTypesConversion::ConvertCharHelper(in_source, static_cast<long>(TextLength(in_sourceLength)),
-                                                 sourceEncoding, io_target, io_length, targetEncoding, &written, &total,
-                                                 true, false, converter, in_listener);
-        io_length = total;
-    }
+                    IConversionListener& in_listener);
 
     EncodingType sourceEncoding;
     EncodingType targetEncoding;
@@ -92,9 +87,9 @@ struct CharToFromWCharCvtFunctor
 };
 
 /// The shared body of the optimised pairs, for the fast routine pair (Source, Target) and the terminator width N:
-/// the whole characters that fit before the terminator, then the rest converted into a stack buffer only to be
-/// counted. in_sourceEncoding names the source in the "ICUBadInputErr" error; a UTF-16 source of an odd byte count
-/// throws the assertion exception. Nothing is allocated.
+/// the code units that fit before the terminator, then the rest converted into a stack buffer only to be counted.
+/// in_sourceEncoding names the source in the "ICUBadInputErr" error; a UTF-16 source of an odd byte count throws the
+/// assertion exception. Nothing is allocated.
 template <SICONV_TYPE Source, SICONV_TYPE Target, int N>
 void DoOptimizedSqlToCEncodingConversion(const void* in_source, EncodingType in_sourceEncoding, long in_sourceLength,
                                          void* io_target, long& io_length, IConversionListener& in_listener);

@@ -1,5 +1,5 @@
-// The identity settings and credentials: the whole settings table against the Part's own list of keys, kinds and
-// defaults, the two rules written by hand, and the credentials record.
+// The identity settings and credentials: the whole settings table against a list of its keys, kinds and defaults
+// written apart from it, the two rules written by hand, and the credentials record.
 #include "DriverKelmSupport/Core/KelmConfiguration.h"
 
 #include <gtest/gtest.h>

@@ -108,7 +108,8 @@ MemTable* MakeLongName()
 {
     MemTable* table = new MemTable();
     const std::string name(20000, 'N');
-    table->columns = {Column(name.c_str(), "INTEGER")};
+    const std::string longer(40000, 'M'); // more characters than a 16-bit length counts
+    table->columns = {Column(name.c_str(), "INTEGER"), Column(longer.c_str(), "INTEGER")};
     return table;
 }
 } // namespace

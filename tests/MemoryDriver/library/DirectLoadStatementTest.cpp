@@ -266,8 +266,9 @@ TEST_F(DirectLoadStatements, DescribeColAnsiNameByBufferLength)
         {0, true, SQL_SUCCESS_WITH_INFO, "#", 9, {"01004", "01004"}}, // nothing written; the wide call cut too
         {64, false, SQL_SUCCESS, "#", 9, {}},                         // no buffer: the length only
         {-1, true, SQL_ERROR, "#", -7, {"HY090"}},                    // the statement is not asked
-        {16384, true, SQL_ERROR, "#", -7, {"HY000"}},                 // 16384 x 2 units does not fit 16 bits
-        {16383, true, SQL_SUCCESS, "WIDE_UTF8", 9, {}},               // 32766 units do
+        {16384, true, SQL_SUCCESS, "WIDE_UTF8", 9, {}}, // 16384 x 2 units: the wide call gets the 16-bit most
+        {16383, true, SQL_SUCCESS, "WIDE_UTF8", 9, {}}, // 32766 units
+        {32767, true, SQL_SUCCESS, "WIDE_UTF8", 9, {}}, // the largest length
     };
     for (const Case& c : cases)
     {
@@ -313,15 +314,16 @@ TEST_F(DirectLoadStatements, ColAttributeStringAgainstNumericFields)
         {SQL_DESC_NAME, -1, true, SQL_ERROR, "#", -7, -7, {"HY090"}},                    // refused before the call
         {SQL_DESC_NAME, -1, false, SQL_ERROR, "#", -7, -7, {"HY090", "HY090"}}, // without a buffer; added, not cleared
         {SQL_DESC_LABEL, 64, true, SQL_SUCCESS, "WIDE_UTF8", 9, -7, {}},        // another string field
-        {SQL_DESC_LABEL, 8192, true, SQL_ERROR, "#", -7, -7, {"HY000"}},        // 8192 x 4 bytes do not fit 16 bits
-        {SQL_DESC_LABEL, 8191, true, SQL_SUCCESS, "WIDE_UTF8", 9, -7, {}},      // 32764 bytes do
+        {SQL_DESC_LABEL, 8192, true, SQL_SUCCESS, "WIDE_UTF8", 9, -7, {}},      // 8192 x 4 bytes: the 16-bit most
+        {SQL_DESC_LABEL, 8191, true, SQL_SUCCESS, "WIDE_UTF8", 9, -7, {}},      // 32764 bytes
+        {SQL_DESC_LABEL, 32767, true, SQL_SUCCESS, "WIDE_UTF8", 9, -7, {}},     // the largest length
         {SQL_DESC_COUNT, -1, true, SQL_SUCCESS, "#", 8, 5, {}}, // numeric: the negative length is not looked at
         {SQL_DESC_NULLABLE, 0, true, SQL_SUCCESS, "#", 8, SQL_NULLABLE, {}}, // numeric: the buffer is untouched
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "field " << c.field << ", length " << c.bufferLength);
-        std::vector<char> buffer(10000, '#');
+        std::vector<char> buffer(40000, '#');
         buffer[1] = 0;
         SQLSMALLINT stringLength = -7;
         SQLLEN numeric = -7;

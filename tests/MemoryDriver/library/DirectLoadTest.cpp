@@ -317,9 +317,9 @@ TEST_F(DirectLoad, NegativeInfoLengthAddsHY090AndKeepsEarlierRecords)
     EXPECT_EQ(2u, states.size());
     EXPECT_NE(states.end(), std::find(states.begin(), states.end(), "HY092"));
     EXPECT_NE(states.end(), std::find(states.begin(), states.end(), "HY090"));
-    // An information type without a type: HY000, the frame clears first.
+    // An information type without a type: HY096 as through the wide entry, the frame clears first.
     EXPECT_EQ(SQL_ERROR, lib.GetInfo(dbc, 200, name, sizeof(name), nullptr));
-    EXPECT_EQ(std::vector<std::string>{"HY000"}, States(SQL_HANDLE_DBC, dbc));
+    EXPECT_EQ(std::vector<std::string>{"HY096"}, States(SQL_HANDLE_DBC, dbc));
     Free(env, dbc);
 }
 

@@ -401,6 +401,22 @@ TEST_F(StatementControl, SetCursorNameLengthsInBothWidths)
     }
 }
 
+// Regression: an ANSI name given with SQL_NTS and longer than a 16-bit length failed with HY000 "(3124) The value
+// 40000 of type l cannot be converted to s"; the converted name is terminated, so it goes on with SQL_NTS.
+TEST_F(StatementControl, AnsiNameLongerThanASixteenBitLengthIsSetWhole)
+{
+    std::string name(40000, 'c');
+    ASSERT_EQ(SQL_SUCCESS, SQLSetCursorName(m_stmt, reinterpret_cast<SQLCHAR*>(name.data()), SQL_NTS));
+    EXPECT_TRUE(StatesOf(SQL_HANDLE_STMT, m_stmt).empty());
+    std::vector<char> buffer(32767 + 16, '?');
+    SQLSMALLINT length = -7;
+    EXPECT_EQ(SQL_SUCCESS_WITH_INFO,
+              SQLGetCursorName(m_stmt, reinterpret_cast<SQLCHAR*>(buffer.data()), 32767, &length));
+    EXPECT_EQ(name.substr(0, 32766), std::string(buffer.data()));
+    EXPECT_EQ('?', buffer[32767]) << "written past the buffer";
+    EXPECT_EQ(std::vector<std::string>{"01004"}, StatesOf(SQL_HANDLE_STMT, m_stmt));
+}
+
 TEST_F(StatementControl, WideCursorNameCountsCodeUnits)
 {
     SQLCHAR name[] = "cursor1";
@@ -435,11 +451,12 @@ TEST_F(StatementControl, NativeSqlInBothWidths)
         {true, 22, SQL_SUCCESS_WITH_INFO, 22, 21, "01004"}, // one byte short
         {false, 0, SQL_SUCCESS, 20, 0, ""},                 // no buffer: characters of the wide text
         {true, 40000, SQL_SUCCESS, 22, 22, ""},             // above 16 bits: never narrowed
+        {true, 2147483647, SQL_SUCCESS, 22, 22, ""},        // the largest length: no scratch beyond the text's need
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.buffer << " " << c.bufferLength);
-        std::vector<char> out(40000, '?');
+        std::vector<char> out(40000, '?'); // the driver writes no more than the text and its NUL
         SQLINTEGER length = -7;
         EXPECT_EQ(c.result,
                   SQLNativeSql(m_dbc, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS,
@@ -469,3 +486,36 @@ TEST_F(StatementControl, NativeSqlInBothWidths)
     EXPECT_EQ((std::vector<std::string>{"HY090", "01004"}), StatesOf(SQL_HANDLE_DBC, m_dbc));
 }
 } // namespace
+
+TEST_F(StatementControl, NativeSqlOfATextLongerThanTheFirstScratch)
+{
+    // 300,000 characters: more than the scratch an ANSI output is first asked into, so it grows.
+    const std::string text = "SELECT '" + std::string(300000 - 10, 'x') + "'";
+    const SQLINTEGER size = static_cast<SQLINTEGER>(text.size());
+    struct Case
+    {
+        SQLINTEGER bufferLength;
+        SQLRETURN result;
+        std::size_t copied;
+        const char* state;
+    };
+    const Case cases[] = {
+        {size + 1, SQL_SUCCESS, text.size(), ""},                // exactly, with the NUL
+        {2 * size, SQL_SUCCESS, text.size(), ""},                // room to spare
+        {2147483647, SQL_SUCCESS, text.size(), ""},              // the largest length
+        {size, SQL_SUCCESS_WITH_INFO, text.size() - 1, "01004"}, // one byte short
+        {100000, SQL_SUCCESS_WITH_INFO, 99999, "01004"},         // cut inside the first scratch's reach
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.bufferLength);
+        std::vector<char> out(text.size() + 2, '?');
+        SQLINTEGER length = -7;
+        EXPECT_EQ(c.result, SQLNativeSql(m_dbc, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())), SQL_NTS,
+                                         reinterpret_cast<SQLCHAR*>(out.data()), c.bufferLength, &length));
+        EXPECT_EQ(size, length);
+        EXPECT_TRUE(text.compare(0, c.copied, out.data(), c.copied) == 0);
+        EXPECT_EQ('\0', out[c.copied]);
+        EXPECT_EQ(std::vector<std::string>(c.state[0] ? 1 : 0, c.state), StatesOf(SQL_HANDLE_DBC, m_dbc));
+    }
+}

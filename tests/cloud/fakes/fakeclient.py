@@ -4,6 +4,7 @@
 import http.client
 import json
 import os
+import shutil
 import ssl
 import subprocess
 import sys
@@ -77,8 +78,10 @@ class RunningFake:
         return [json.loads(line) for line in self.log_file.read_text().splitlines()]
 
     def stop(self):
+        """Ends the fake and removes its folder (its port file and request log go with it)."""
         self.process.terminate()
         self.process.wait(timeout=10)
+        shutil.rmtree(self.directory, ignore_errors=True)
 
     def url(self, path="/"):
         return f"{'https' if self.tls else 'http'}://{self.host}:{self.port}{path}"

@@ -161,6 +161,8 @@ void free_parked_statements(struct Session* session);
 CommandFunction* find_threads_command(const char* name, int* min_tokens);
 /* Ends the threads of `on` and `start` (each idle by then, or given a bound to return). */
 void stop_command_threads(struct Session* session);
+/* Text outputs into buffers of a chosen length (ClientBuffers.c). */
+CommandFunction* find_buffer_command(const char* name, int* min_tokens);
 /* The result's handle is the connection. */
 void use_dbc(struct Session* session, struct CommandResult* result);
 /* Releases the column and parameter buffers. */

@@ -456,12 +456,20 @@ static void cmd_close(struct Session* s, int count, char** tokens, const char* r
     result->rc = odbc.SQLCloseCursor(s->stmt);
 }
 
-/* cursorname <name>: SQLSetCursorName (the name's bytes as given, NTS). */
+/* cursorname <name> [<times>]: SQLSetCursorName (the name's bytes as given, repeated that many times, NTS). */
 static void cmd_cursorname(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
                            struct CommandResult* result)
 {
-    (void)count, (void)rest, (void)out;
-    result->rc = odbc.SQLSetCursorName(s->stmt, (SQLCHAR*)tokens[1], SQL_NTS);
+    (void)rest, (void)out;
+    const int times = count > 2 ? atoi(tokens[2]) : 1;
+    struct Text name = {0};
+    for (int i = 0; i < times; ++i)
+    {
+        text_append(&name, tokens[1], strlen(tokens[1]));
+    }
+    text_append(&name, "", 0);
+    result->rc = odbc.SQLSetCursorName(s->stmt, (SQLCHAR*)name.data, SQL_NTS);
+    free(name.data);
 }
 
 static void cmd_moreresults(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
@@ -700,6 +708,10 @@ int run_command(struct Session* session, int count, char** tokens, const char* r
     if (!function)
     {
         function = find_threads_command(tokens[0], &min_tokens);
+    }
+    if (!function)
+    {
+        function = find_buffer_command(tokens[0], &min_tokens);
     }
     for (size_t i = 0; !function && i < sizeof(COMMANDS) / sizeof(COMMANDS[0]); ++i)
     {

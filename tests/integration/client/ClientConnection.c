@@ -52,6 +52,8 @@ static const struct Constant ATTRIBUTES[] = {
     {"MAX_ROWS", SQL_ATTR_MAX_ROWS, 0},
     {"QUERY_TIMEOUT", SQL_ATTR_QUERY_TIMEOUT, 0},
     {"CURSOR_TYPE", SQL_ATTR_CURSOR_TYPE, 0},
+    {"CURSOR_SCROLLABLE", SQL_ATTR_CURSOR_SCROLLABLE, 0},
+    {"CURSOR_SENSITIVITY", SQL_ATTR_CURSOR_SENSITIVITY, 0},
     {"ROW_NUMBER", SQL_ATTR_ROW_NUMBER, 0},
     {"METADATA_ID", SQL_ATTR_METADATA_ID, 0},
     {"AUTOCOMMIT", SQL_ATTR_AUTOCOMMIT, 0},
@@ -216,10 +218,17 @@ static void cmd_disconnect(struct Session* s, int count, char** tokens, const ch
     result->rc = odbc.SQLDisconnect(s->dbc);
 }
 
-/* getinfo <type> and getinfow <type>: the value, text or number. */
+/* getinfo <type> and getinfow <type>: the value, text or number; a type by number answers a 32-bit number. */
 static void get_info(struct Session* s, char** tokens, struct Text* out, struct CommandResult* result, int wide)
 {
     const struct Constant* info = FIND(INFO_TYPES, tokens[1]);
+    struct Constant numbered = {tokens[1], 0, 'i'};
+    char* end = NULL;
+    numbered.value = (SQLINTEGER)strtol(tokens[1], &end, 10);
+    if (!info && end != tokens[1] && !*end && numbered.value >= 0 && numbered.value <= 65535)
+    {
+        info = &numbered;
+    }
     if (!info)
     {
         FAIL("information type %s", tokens[1]);
