@@ -432,6 +432,13 @@ void DSIConnection::OnCancel() {}
 
 void DSIConnection::ClearCancel() {}
 
+bool DSIConnection::TakeExecutionTurn()
+{
+    return false;
+}
+
+void DSIConnection::EndExecutionTurn() {}
+
 void DSIConnection::SetAppDialogInfo(bool in_isDialogAllowed, void* in_parentWindow)
 {
     m_isDialogAllowed = in_isDialogAllowed;

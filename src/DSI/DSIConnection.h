@@ -128,6 +128,10 @@ public:
     const ConnectionSettingInfoMap& GetConnectionSettingInfo() override { return m_connSettingInfo; }
     void SetAppDialogInfo(bool in_isDialogAllowed, void* in_parentWindow) override;
 
+    /// A data source without turns: false, and nothing to end.
+    bool TakeExecutionTurn() override;
+    void EndExecutionTurn() override;
+
     /// Whether the property of the same name holds 1 (unsigned 32-bit).
     bool ShouldNumericToStringKeepLeadingZero() const override;
     bool ShouldNumericToStringTruncateZero() const override;

@@ -530,5 +530,42 @@ Connection::CancelableConnectionSection::~CancelableConnectionSection()
     CriticalSectionLock lock(m_connection.m_cancelLock);
     m_connection.m_isInCancelableFunction = false;
 }
+
+Connection::ExecutionTurn::ExecutionTurn(DSI::IConnection& io_dsiConnection, Statement& io_statement)
+    : m_dsiConnection(io_dsiConnection), m_statement(io_statement), m_marked(false), m_taken(false)
+{
+    // Where statement operations take the connection lock too (increased statement concurrency off), one of them may
+    // wait for the data source inside that lock: a turn held while waiting for the lock would wait for it for ever.
+    if (!Driver::s_allowIncreasedStmtConc)
+        return;
+    m_marked = io_statement.BeginTurnWait();
+    try
+    {
+        m_taken = m_dsiConnection.TakeExecutionTurn();
+    }
+    catch (...)
+    {
+        if (m_marked)
+            m_statement.EndTurnWait();
+        throw;
+    }
+}
+
+Connection::ExecutionTurn::~ExecutionTurn()
+{
+    if (m_taken)
+    {
+        try
+        {
+            m_dsiConnection.EndExecutionTurn();
+        }
+        catch (...)
+        {
+            OVRIN_TRACE(1, "%s", "EndExecutionTurn threw");
+        }
+    }
+    if (m_marked)
+        m_statement.EndTurnWait();
+}
 } // namespace ODBC
 } // namespace Ovrin

@@ -222,6 +222,27 @@ public:
         Connection& m_connection;
     };
 
+    /// The data source's turn of one execution or catalog call, taken before the connection lock and ended after it
+    /// (IConnection::TakeExecutionTurn): an execution that waits for another statement's open cursor waits holding
+    /// nothing of the connection, so that the connection's other operations (the end of a transaction, on the
+    /// cursor's own thread too) never wait for it; once it runs, it holds the connection lock as before. A cancel of
+    /// the statement while it waits is kept for its execution. None while increased statement concurrency is off
+    /// (statement operations then wait for the data source inside the connection lock).
+    class ExecutionTurn
+    {
+    public:
+        ExecutionTurn(DSI::IConnection& io_dsiConnection, Statement& io_statement);
+        ~ExecutionTurn();
+        ExecutionTurn(const ExecutionTurn&) = delete;
+        ExecutionTurn& operator=(const ExecutionTurn&) = delete;
+
+    private:
+        DSI::IConnection& m_dsiConnection;
+        Statement& m_statement;
+        bool m_marked; // the statement's cancel mark is this turn's
+        bool m_taken;  // a turn was taken, to be ended
+    };
+
 private:
     /// The class name of the connection's log lines.
     static constexpr const char* CLASS_NAME = "Connection";

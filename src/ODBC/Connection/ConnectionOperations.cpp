@@ -390,6 +390,8 @@ SQLRETURN Connection::SQLFreeHandle(SQLSMALLINT in_handleType, void* in_handle)
 
 SQLRETURN Connection::SQLExecute(Statement* in_statement)
 {
+    // The data source's turn first, without the connection lock (ExecutionTurn).
+    const ExecutionTurn turn(*m_dsiConnection, *in_statement);
     return RunFrame("SQLExecute", FrameLock::ALWAYS, FrameSection::EXECUTION, FrameResult::PROMOTED,
                     [&]
                     {
@@ -402,6 +404,8 @@ SQLRETURN Connection::SQLExecute(Statement* in_statement)
 
 SQLRETURN Connection::SQLExecDirectW(Statement* in_statement, wchar_t* in_text, int in_textLength)
 {
+    // As SQLExecute: the turn before the connection lock.
+    const ExecutionTurn turn(*m_dsiConnection, *in_statement);
     return RunFrame("SQLExecDirectW", FrameLock::ALWAYS, FrameSection::EXECUTION, FrameResult::PROMOTED,
                     [&]
                     {
@@ -416,6 +420,8 @@ SQLRETURN Connection::SQLExecDirectW(Statement* in_statement, wchar_t* in_text, 
 SQLRETURN Connection::ExecuteCatalogFunction(Statement* in_statement, CatalogFunctionId in_function,
                                              const std::vector<Variant>& in_arguments)
 {
+    // As SQLExecute: the turn before the connection lock.
+    const ExecutionTurn turn(*m_dsiConnection, *in_statement);
     return RunFrame(
         "ExecuteCatalogFunction", FrameLock::ALWAYS, FrameSection::CANCELABLE, FrameResult::PROMOTED,
         [&]

@@ -361,6 +361,18 @@ void Statement::OnTaskStarted()
     m_postedTask = PostedTask::WAITING;
 }
 
+bool Statement::BeginTurnWait()
+{
+    PostedTask none = PostedTask::NONE;
+    return m_postedTask.compare_exchange_strong(none, PostedTask::WAITING);
+}
+
+void Statement::EndTurnWait()
+{
+    // An execution refused before its section leaves the mark (and a cancel it kept ends with the call).
+    m_postedTask = PostedTask::NONE;
+}
+
 void Statement::OnTaskFinished()
 {
     m_postedTask = PostedTask::NONE;

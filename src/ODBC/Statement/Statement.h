@@ -154,7 +154,9 @@ public:
                               short* out_nullable);
     SQLRETURN SQLDescribeParam(unsigned short in_parameter, short* out_dataType, unsigned long* out_size,
                                short* out_decimalDigits, short* out_nullable);
-    /// The end of a transaction of the connection (commit or rollback); the statement's records are kept.
+    /// The end of a transaction of the connection (commit or rollback); the statement's records are kept. The
+    /// statement lock is only tried: a statement inside an operation on another thread (waiting for the connection to
+    /// execute, or reading its cursor) is left to that operation, and SQL_SUCCESS is answered without asking the state.
     SQLRETURN EndTransaction(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted);
     /// A length neither positive nor SQL_NTS is HY090 before the state is asked.
     SQLRETURN SQLExecDirectW(wchar_t* in_text, int in_length);
@@ -197,6 +199,13 @@ public:
     /// until the task enters its first cancelable section, a cancel is kept for that section (SQLCancel).
     void OnTaskStarted() override;
     void OnTaskFinished() override;
+
+    /// An execution of the statement waits for the connection's turn before it enters its frame: until its cancelable
+    /// section begins, a cancel is kept for that section, as one for a posted task is. False when a posted task is
+    /// waiting already (its mark serves); otherwise EndTurnWait, once the execution's call ends, drops a mark that no
+    /// section took.
+    bool BeginTurnWait();
+    void EndTurnWait();
 
     /// The default cursor name "SQL_CUR" followed by the handle in decimal; the DSI statement hears of it.
     void OnHandleSet() override;

@@ -285,6 +285,24 @@ SQLRETURN Statement::SQLDescribeParam(unsigned short in_parameter, short* out_da
 
 SQLRETURN Statement::EndTransaction(SQLSMALLINT in_completionType, bool in_keepStatementsExecuted)
 {
+    // Only tried, as SQLCancel does. An operation of another thread holds the lock, and may hold it for as long as an
+    // open cursor of the connection stays open (an execution or a preparation waiting for the connection), which its
+    // own thread may keep open until this end of the transaction returns: waiting for it would wait for ever. What the
+    // end does to a statement's state would not hold either: an operation that waits to execute installs the state of
+    // an execution that comes after the end, and a cursor read meanwhile meets at its next fetch what the end did to
+    // it on the server, as a fetch that starts as the end goes out does.
+    struct StatementLockTry
+    {
+        const Support::TryableCriticalSection& lock;
+        const bool isHeld;
+        ~StatementLockTry()
+        {
+            if (isHeld)
+                lock.Leave();
+        }
+    } statementLock{m_statementLock, m_statementLock.TryEnter()};
+    if (!statementLock.isHeld)
+        return SQL_SUCCESS;
     return RunFrame(
         "EndTransaction", FrameLock::NONE, FrameSection::NON_CANCELABLE, FrameResult::PROMOTED, nullptr, nullptr, false,
         [&] { return Install(m_currentState->EndTransaction(in_completionType, in_keepStatementsExecuted)); });

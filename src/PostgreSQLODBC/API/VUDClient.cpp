@@ -176,11 +176,25 @@ void VUDClient::EndLoginCommands()
 
 void VUDClient::CheckConnectionStatus() const
 {
+    CriticalSectionLock exchange(m_exchangeLock);
     const ConnStatusType status = PQstatus(m_conn);
     if (status == CONNECTION_OK)
         return;
     const VUDError error(ConnStatusTypeToString(status), LibraryText(PQsqlState(m_conn)), status, std::string(), false);
     ThrowFromError(Msg::PostgreSQLODBC::VUDConnectionDead, error);
+}
+
+PGTransactionStatusType VUDClient::GetTransactionStatus() const
+{
+    CriticalSectionLock exchange(m_exchangeLock);
+    return PQtransactionStatus(m_conn);
+}
+
+std::pair<ConnStatusType, int> VUDClient::GetConnectionHealth() const
+{
+    CriticalSectionLock exchange(m_exchangeLock);
+    const ConnStatusType status = PQstatus(m_conn);
+    return {status, pqReadReady(m_conn)};
 }
 
 ovrin_wstring VUDClient::ConnStatusTypeToString(ConnStatusType in_status)
@@ -258,8 +272,8 @@ void VUDClient::CheckForValidExecutionNumber(std::int32_t in_executionNumber)
     OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "CheckForValidExecutionNumber",
                     "Current execution number: %i. New execution number %i will wait for current execution to finish.",
                     current, in_executionNumber);
-    // The thread that holds the semaphore does not wait for it again: a second execution it starts fails below
-    // instead of waiting for itself.
+    // The thread that holds the semaphore (its execution's, or its turn's) does not wait for it again: a second
+    // execution it starts while the first holds the lock fails below instead of waiting for itself.
     const std::thread::id self = std::this_thread::get_id();
     bool ownsSemaphore = false;
     {
@@ -308,10 +322,56 @@ void VUDClient::FinishExecution(std::int32_t in_executionNumber)
     m_paramTypeVector.clear();
     m_ownTransaction = false;
     m_executionNumber = -1;
-    m_executionOwner = std::thread::id();
-    m_executionSemaphore.Up();
+    // Inside its thread's turn the lock stays the turn's, which gives it back when the execution's call ends.
+    if (m_turnThread == std::thread::id() || m_turnThread != m_executionOwner)
+    {
+        m_executionOwner = std::thread::id();
+        m_executionSemaphore.Up();
+    }
     OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "FinishExecution",
                     "Execution number: %i has left the execution lock.", in_executionNumber);
+}
+
+bool VUDClient::TakeTurn()
+{
+    // Under EnforceSingleStatement no execution waits for another: it is refused at its admission.
+    if (m_settings.m_enforceSingleStatement)
+        return false;
+    const std::thread::id self = std::this_thread::get_id();
+    {
+        CriticalSectionLock lock(m_lock);
+        if (m_turnThread == self)
+            return false;
+        // The thread's own execution holds the lock (its result open): the turn keeps it should that execution end
+        // meanwhile on another thread, so that the thread never waits for it inside the connection's operations. The
+        // new execution's admission still refuses while the old one holds it.
+        if (m_executionOwner == self)
+        {
+            m_turnThread = self;
+            return true;
+        }
+    }
+    OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, CLIENT_CLASS, "TakeTurn", "%s",
+                    "An execution takes its turn of the connection before it enters the connection's operations.");
+    m_executionSemaphore.Down();
+    CriticalSectionLock lock(m_lock);
+    m_executionOwner = self;
+    m_turnThread = self;
+    return true;
+}
+
+void VUDClient::EndTurn()
+{
+    const std::thread::id self = std::this_thread::get_id();
+    CriticalSectionLock lock(m_lock);
+    if (m_turnThread != self)
+        return;
+    m_turnThread = std::thread::id();
+    if (m_executionNumber == -1 && m_executionOwner == self)
+    {
+        m_executionOwner = std::thread::id();
+        m_executionSemaphore.Up();
+    }
 }
 
 bool VUDClient::HoldsExecution(std::int32_t in_executionNumber) const
@@ -665,6 +725,30 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::int32_t
     return VUDResultSetPtr();
 }
 
+VUDClient::OutsideRunningLimit::OutsideRunningLimit(VUDClient& io_client) : m_client(io_client)
+{
+    {
+        CriticalSectionLock lock(m_client.m_lock);
+        m_suspended = m_client.m_runningLimit != nullptr;
+    }
+    if (!m_suspended)
+        return;
+    // Waits for a cancel under way: it was sent before the command, for what ran before it.
+    m_client.m_timer->Hold();
+    PQsetWaitLimit(m_client.m_conn, -1, 0);
+}
+
+VUDClient::OutsideRunningLimit::~OutsideRunningLimit()
+{
+    if (!m_suspended)
+        return;
+    // The wait limit runs on to where it ended (a limit past its end leaves the grace), and the cancel is free again.
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_client.m_waitLimitEnd -
+                                                                            std::chrono::steady_clock::now());
+    PQsetWaitLimit(m_client.m_conn, std::max<long long>(0, left.count()), QUERY_TIMEOUT_GRACE_SECONDS * 1000);
+    m_client.m_timer->Release();
+}
+
 PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql)
 {
     // Outside the execution lock, from whichever thread: the command waits for no execution, only for an exchange
@@ -687,8 +771,12 @@ PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql)
     }
     // A result set of the running execution stays open across the command (cursors are preserved): the result it
     // reads stays the current one, and whatever the connection still carries for it (single rows of a stream, a
-    // cursor's next block, the later statements' results) is read first and served to it afterwards, in order.
+    // cursor's next block, the later statements' results) is read first and served to it afterwards, in order, under
+    // the execution's own time limit.
     HoldPendingResults();
+    // The command is the session's: a limit of the running execution (the exchange falls between two of one of its
+    // steps) neither bounds its wait nor cancels it; a limit that passes meanwhile cancels once the answer is read.
+    OutsideRunningLimit outside(*this);
     const PGTransactionStatusType before = PQtransactionStatus(m_conn);
     if (PQsendQuery(m_conn, in_sql.c_str()) == 0)
         ThrowExecuteError();
@@ -867,6 +955,7 @@ VUDClient::TimeLimit::TimeLimit(VUDClient& io_client, std::uint64_t in_seconds)
     // The cancel goes out at the limit; a server that has answered nothing QUERY_TIMEOUT_GRACE_SECONDS later (it
     // stopped, or the network to it did) does not hold the call any longer: the library gives the connection up.
     PQsetWaitLimit(m_client.m_conn, static_cast<long long>(m_seconds) * 1000, QUERY_TIMEOUT_GRACE_SECONDS * 1000);
+    m_client.m_waitLimitEnd = std::chrono::steady_clock::now() + std::chrono::seconds(m_seconds);
     m_client.m_runningLimit = this;
     m_running = true;
 }

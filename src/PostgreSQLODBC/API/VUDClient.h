@@ -10,6 +10,7 @@
 #include "libpq/pq_fe.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -18,6 +19,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Ovrin
@@ -51,10 +53,11 @@ struct VUDSettings;
 /// the client makes is usable only until the client's next result operation.
 ///
 /// Exchange lock: every operation that talks to the server (a send, a read of results, the notice hook, the wait
-/// limit) holds the connection's exchange for its own length, after its admission; the transaction commands, which
-/// take no execution lock, hold it too. A command from any thread therefore waits only for an exchange under way (a
-/// fetch reading from the server), never for another thread's execution to be read to its end. Order: the execution
-/// lock's semaphore, then the exchange, then the bookkeeping lock; nothing waits for the semaphore inside the exchange.
+/// limit) holds the connection's exchange for its own length, after its admission; the session's commands, which take
+/// no execution lock, hold it too, and so does every read of what the exchanges change (the connection's status, its
+/// transaction status). A command from any thread therefore waits only for an exchange under way (a fetch reading from
+/// the server), never for another thread's execution to be read to its end. Order: the execution lock's semaphore,
+/// then the exchange, then the bookkeeping lock; nothing waits for the semaphore inside the exchange.
 class VUDClient
 {
 public:
@@ -83,8 +86,17 @@ public:
     /// first as CheckLoginCommand.
     void EndLoginCommands();
 
-    /// Returns when the library reports the connection up, else throws "VUDConnectionDead" (08S01 when broken).
+    /// Returns when the library reports the connection up, else throws "VUDConnectionDead" (08S01 when broken). Reads
+    /// under the exchange: another statement's read may be losing the connection meanwhile.
     void CheckConnectionStatus() const;
+
+    /// The library's transaction status of the connection, read under the exchange: a transaction command of another
+    /// thread may be changing it.
+    PGTransactionStatusType GetTransactionStatus() const;
+
+    /// The connection's status and what polling its socket gives (pqReadReady: -1 when it cannot be polled), both read
+    /// under the exchange.
+    std::pair<ConnStatusType, int> GetConnectionHealth() const;
 
     /// "CONNECTION_OK" to "CONNECTION_NEEDED" for 0 to 8, "CONNECTION_STATUS_UNKNOWN" otherwise.
     static Support::ovrin_wstring ConnStatusTypeToString(ConnStatusType in_status);
@@ -128,6 +140,19 @@ public:
 
     /// Whether the number holds the lock now.
     bool HoldsExecution(std::int32_t in_executionNumber) const;
+
+    /// Before an execution of the connection enters the ODBC layer's connection lock: takes the lock for the calling
+    /// thread, waiting as admission waits but while the thread holds nothing of the ODBC layer, and keeps it for the
+    /// thread until EndTurn: the thread's admissions meanwhile take it without waiting, and an execution of the thread
+    /// that finishes inside the turn (on any thread) leaves it with the turn. When the thread's own execution holds
+    /// the lock already, the turn keeps it from there without waiting (the new execution's admission refuses while
+    /// the old one holds it). False, with nothing taken, under EnforceSingleStatement (an execution is refused rather
+    /// than waits) and inside a turn of the thread.
+    bool TakeTurn();
+
+    /// Ends the calling thread's turn: gives the lock back unless an execution holds it (a result still open keeps it
+    /// for its execution, which gives it back as usual). Nothing for another thread.
+    void EndTurn();
 
     /// What a failure of the execution leaves: its pending results read away and the lock given back when it holds
     /// it, so the other statements of the connection can run. Never throws.
@@ -209,13 +234,15 @@ public:
                                   DSI::IParameterSetStatusSet* in_statuses, std::int32_t in_executionNumber,
                                   const std::vector<Oid>& in_describedTypes = {});
 
-    /// Sends a transaction command and reads its results, from any thread and outside the execution lock: it waits
-    /// only for an exchange under way on the connection, never for the execution that holds the lock, whichever thread
-    /// ran it (its result may stay open until the application's next call). The running execution's open result set
-    /// stays usable: its current result is kept, and what the connection still carried for it is read before the
-    /// command and served by its next reads, in order; its notice route and its settings stay its own. A failed
-    /// command throws "VUDExecuteError" and leaves the execution, its lock and its results as they were. Returns the
-    /// transaction status the connection had when the command was sent (after the pending results were read).
+    /// Sends a command of the session (a transaction command, the read-only switch) and reads its results, from any
+    /// thread and outside the execution lock: it waits only for an exchange under way on the connection, never for the
+    /// execution that holds the lock, whichever thread ran it (its result may stay open until the application's next
+    /// call). The running execution's open result set stays usable: its current result is kept, and what the
+    /// connection still carried for it is read before the command and served by its next reads, in order; its notice
+    /// route, its settings and its time limit stay its own: the command runs under neither that limit's wait limit
+    /// nor its cancel (a limit that passes meanwhile cancels once the command has its answer). A failed command throws
+    /// "VUDExecuteError" and leaves the execution, its lock and its results as they were. Returns the transaction
+    /// status the connection had when the command was sent (after the pending results were read).
     PGTransactionStatusType ExecuteTransaction(const std::string& in_sql);
 
     /// Reads every result still on the connection into the held results (after those held already), which the
@@ -413,6 +440,23 @@ private:
     /// Single-row mode when the settings ask for it.
     void ApplySingleRowMode();
 
+    /// Under the exchange, for a command of the session: while it lives, the running execution's time limit (if any)
+    /// neither bounds the connection's waits nor cancels; at its end the wait limit runs on to its own end and a limit
+    /// that passed meanwhile cancels.
+    class OutsideRunningLimit
+    {
+    public:
+        explicit OutsideRunningLimit(VUDClient& io_client);
+        ~OutsideRunningLimit();
+
+        OutsideRunningLimit(const OutsideRunningLimit&) = delete;
+        OutsideRunningLimit& operator=(const OutsideRunningLimit&) = delete;
+
+    private:
+        VUDClient& m_client;
+        bool m_suspended = false;
+    };
+
     /// An error result's status (the server's error, or the library's bad response).
     static bool IsErrorStatus(ExecStatusType in_status);
 
@@ -521,6 +565,7 @@ private:
     Support::CriticalSection m_exchangeLock;
     Support::Semaphore m_executionSemaphore{1};
     std::thread::id m_executionOwner;
+    std::thread::id m_turnThread; // the thread whose turn keeps the lock (TakeTurn to EndTurn); under m_lock
     std::map<std::int32_t, NoticeRoute> m_noticeRoutes; // under m_lock
     bool m_noticeRouteInstalled = false;                // a statement's hook is set, for the number holding the lock
     const void* m_installedNoticeArgument = nullptr;    // the argument the connection's notice hook was given last
@@ -530,6 +575,8 @@ private:
     TimeLimit* m_runningLimit = nullptr; // the time limit of the execution that holds the lock; under m_lock
     bool m_timedOut = false; // a limit of the execution that holds the lock passed (its cancel sent); under m_lock
     std::unique_ptr<VUDQueryTimer> m_timer; // watches the time limits; its thread starts with the first one
+    // When the running limit's wait limit ends (it is the connection's from the limit's start); under the exchange.
+    std::chrono::steady_clock::time_point m_waitLimitEnd{};
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -56,12 +56,28 @@ bool VUDQueryTimer::HasExpired()
     return m_expired;
 }
 
+void VUDQueryTimer::Hold()
+{
+    // The watcher holds the lock while it cancels: this waits for a cancel under way.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_held = true;
+}
+
+void VUDQueryTimer::Release()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_held = false;
+    }
+    m_changed.notify_all();
+}
+
 void VUDQueryTimer::Watch()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stopping)
     {
-        if (!m_armed)
+        if (!m_armed || m_held)
         {
             m_wakeAt = Clock::time_point::max();
             m_changed.wait(lock);
@@ -69,8 +85,8 @@ void VUDQueryTimer::Watch()
         }
         m_wakeAt = m_deadline;
         (void)m_changed.wait_until(lock, m_wakeAt);
-        // Woken early, disarmed, or armed again with a later deadline: the loop looks again.
-        if (m_stopping || !m_armed || Clock::now() < m_deadline)
+        // Woken early, disarmed, held, or armed again with a later deadline: the loop looks again.
+        if (m_stopping || !m_armed || m_held || Clock::now() < m_deadline)
             continue;
         m_armed = false;
         m_expired = true;

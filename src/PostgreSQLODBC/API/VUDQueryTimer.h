@@ -35,6 +35,11 @@ public:
     /// Whether the limit armed last has expired, without ending it (waits for a cancel under way).
     bool HasExpired();
 
+    /// Keeps the armed limit from cancelling until Release, after a cancel under way (waited for): what runs meanwhile
+    /// is not the limit's. A limit that passes while held cancels at Release.
+    void Hold();
+    void Release();
+
 private:
     void Watch();
 
@@ -48,6 +53,7 @@ private:
     Clock::time_point m_wakeAt = Clock::time_point::max(); // when the watcher wakes next by itself (max: it waits)
     bool m_armed = false;
     bool m_expired = false;
+    bool m_held = false;
     bool m_stopping = false;
 };
 } // namespace PostgreSQLODBC

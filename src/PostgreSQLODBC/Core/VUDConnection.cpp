@@ -410,6 +410,17 @@ void VUDConnection::ToNativeSQL(const ovrin_wstring& in_string, ovrin_wstring& o
     out_string = escaper.Apply(replacer, in_string);
 }
 
+bool VUDConnection::TakeExecutionTurn()
+{
+    return m_client && m_client->TakeTurn();
+}
+
+void VUDConnection::EndExecutionTurn()
+{
+    if (m_client)
+        m_client->EndTurn();
+}
+
 AutoPtr<DSI::IConnection> MakeVUDConnection(VUDEnvironment& in_environment)
 {
     return AutoPtr<DSI::IConnection>(new VUDConnection(&in_environment));

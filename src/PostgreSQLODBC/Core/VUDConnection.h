@@ -75,6 +75,11 @@ public:
     /// The text with its ODBC escapes and markers rewritten for the server.
     void ToNativeSQL(const Support::ovrin_wstring& in_string, Support::ovrin_wstring& out_string) override;
 
+    /// The session's execution lock, taken for the calling thread as VUDClient::TakeTurn takes it (none without a
+    /// session), and given back.
+    bool TakeExecutionTurn() override;
+    void EndExecutionTurn() override;
+
     /// 1 for the first call, then 2, ...
     std::uint32_t GetStatementID() { return ++m_statementCounter; }
 

@@ -23,19 +23,6 @@ namespace
 {
 constexpr const char* SESSION_LOG_CLASS = "VUDConnection";
 
-/// Runs a statement whose outcome only goes to the log.
-void RunLogged(pg_conn* in_conn, const std::string& in_sql, Support::ILogger* in_log, const char* in_function)
-{
-    AutoPQResult result;
-    result.Reset(PQexec(in_conn, in_sql.c_str()));
-    if (RESULT_COMMAND_OK == PQresultStatus(result.Get()))
-        OVRIN_LOG_DEBUG(in_log, VUD_LOG_NAMESPACE, SESSION_LOG_CLASS, in_function, "Query executed: %s",
-                        in_sql.c_str());
-    else
-        OVRIN_LOG_DEBUG(in_log, VUD_LOG_NAMESPACE, SESSION_LOG_CLASS, in_function, "Failed to execute query: %s: %s",
-                        in_sql.c_str(), PQerrorMessage(in_conn));
-}
-
 std::string Attribute(VUDClient& in_client, const char* in_name)
 {
     const char* value = PQsslAttribute(in_client.GetPGConn(), in_name);
@@ -75,9 +62,18 @@ void VUDSessionCommands::SetReadOnly(VUDClient* in_client, bool in_readOnly, Sup
                         "Query is not executed because connection has not been established: %s", sql.c_str());
         return;
     }
-    // An open result set keeps what the connection still carries for it.
-    in_client->HoldPendingResults();
-    RunLogged(in_client->GetPGConn(), sql, in_log, "SetReadOnly");
+    // From any thread, as the transaction commands: the switch waits only for an exchange under way, and an open result
+    // set keeps what the connection still carries for it.
+    try
+    {
+        (void)in_client->ExecuteTransaction(sql);
+        OVRIN_LOG_DEBUG(in_log, VUD_LOG_NAMESPACE, SESSION_LOG_CLASS, "SetReadOnly", "Query executed: %s", sql.c_str());
+    }
+    catch (const Support::ErrorException& in_error)
+    {
+        OVRIN_LOG_DEBUG(in_log, VUD_LOG_NAMESPACE, SESSION_LOG_CLASS, "SetReadOnly", "Failed to execute query: %s: %s",
+                        sql.c_str(), in_error.what());
+    }
 }
 
 void VUDSessionCommands::BeginTransaction(VUDClient& in_client)
@@ -101,9 +97,8 @@ void VUDSessionCommands::Commit(VUDClient& in_client)
 
 bool VUDSessionCommands::IsConnectionDead(VUDClient& in_client, Support::ILogger* in_log)
 {
-    pg_conn* conn = in_client.GetPGConn();
-    const bool bad = CONNECTION_BAD == PQstatus(conn);
-    const int readReady = pqReadReady(conn);
+    const auto [status, readReady] = in_client.GetConnectionHealth();
+    const bool bad = CONNECTION_BAD == status;
     OVRIN_LOG_DEBUG(in_log, VUD_LOG_NAMESPACE, SESSION_LOG_CLASS, "GetProperty",
                     "Current connection status: %s (pqReadReady: %d)", bad ? "CONNECTION_BAD" : "CONNECTION_OK",
                     readReady);

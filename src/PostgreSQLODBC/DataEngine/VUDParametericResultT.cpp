@@ -511,7 +511,7 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::CloseServerCursor()
         // the connection can.
         try
         {
-            if (m_closeRequiresCommit && PQtransactionStatus(m_client->GetPGConn()) != TRANS_IDLE)
+            if (m_closeRequiresCommit && m_client->GetTransactionStatus() != TRANS_IDLE)
                 (void)m_client->ExecuteDirect("commit;", m_executionNumber, true);
         }
         catch (const Support::ErrorException&)

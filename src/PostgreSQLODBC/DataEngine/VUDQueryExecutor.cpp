@@ -265,7 +265,7 @@ VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameter
     const std::string cursorName = m_client.GetCursorName();
     m_client.CheckForValidExecutionNumber(m_executionNumber);
     m_client.CheckConnectionStatus();
-    const bool beganTransaction = PQtransactionStatus(m_client.GetPGConn()) == TRANS_IDLE;
+    const bool beganTransaction = m_client.GetTransactionStatus() == TRANS_IDLE;
     if (beganTransaction)
     {
         // The cursor's transaction is the driver's: the connection stays this execution's until it is ended, also
@@ -296,7 +296,7 @@ VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameter
         // could not be declared.
         try
         {
-            if (PQtransactionStatus(m_client.GetPGConn()) == TRANS_INTRANS)
+            if (m_client.GetTransactionStatus() == TRANS_INTRANS)
                 (void)m_client.ExecuteDirect(VUDCursorStatements::Close(cursorName, false), m_executionNumber, true);
             if (beganTransaction)
                 (void)m_client.ExecuteDirect("commit;", m_executionNumber, true);

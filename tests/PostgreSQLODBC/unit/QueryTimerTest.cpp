@@ -1,5 +1,6 @@
 // VUDQueryTimer: a limit that passes cancels once and counts as expired; one ended in time cancels nothing; one armed
-// anew before it passes (a limit per row) is put off, and a short limit after a long one passes on time.
+// anew before it passes (a limit per row) is put off, a short limit after a long one passes on time, and a limit held
+// while it passes cancels at its release.
 #include "PostgreSQLODBC/API/VUDQueryTimer.h"
 
 #include <gtest/gtest.h>
@@ -106,5 +107,24 @@ TEST(VUDQueryTimer, AShortLimitAfterALongOnePassesOnTime)
     ASSERT_EQ(std::future_status::ready, cancelled.wait_for(std::chrono::seconds(30)));
     EXPECT_LT(std::chrono::steady_clock::now() - armed, std::chrono::seconds(10));
     EXPECT_TRUE(timer.Disarm());
+}
+
+// A limit held while it passes (a command of the session runs, which is not the limit's) cancels nothing until it is
+// released, and then at once; it counts as expired.
+TEST(VUDQueryTimer, ALimitHeldWhileItPassesCancelsAtItsRelease)
+{
+    CancelRecorder recorder;
+    std::future<void> cancelled = recorder.first.get_future();
+    VUDQueryTimer timer([&recorder] { recorder(); });
+    timer.Arm(1);
+    timer.Hold();
+    EXPECT_EQ(std::future_status::timeout, cancelled.wait_for(std::chrono::milliseconds(1500)));
+    EXPECT_FALSE(timer.HasExpired());
+    const auto released = std::chrono::steady_clock::now();
+    timer.Release();
+    ASSERT_EQ(std::future_status::ready, cancelled.wait_for(std::chrono::seconds(30)));
+    EXPECT_LT(std::chrono::steady_clock::now() - released, std::chrono::seconds(5));
+    EXPECT_TRUE(timer.Disarm());
+    EXPECT_EQ(1, recorder.calls.load());
 }
 } // namespace query_timer_test
