@@ -53,6 +53,26 @@ using namespace Support;
 
 namespace
 {
+/// The statement lock when no other thread holds it, left at the end of the scope; nothing when another holds it.
+class TriedStatementLock
+{
+public:
+    explicit TriedStatementLock(const TryableCriticalSection& in_lock) : m_lock(in_lock), m_isHeld(in_lock.TryEnter()) {}
+    ~TriedStatementLock()
+    {
+        if (m_isHeld)
+            m_lock.Leave();
+    }
+    TriedStatementLock(const TriedStatementLock&) = delete;
+    TriedStatementLock& operator=(const TriedStatementLock&) = delete;
+
+    bool IsHeld() const { return m_isHeld; }
+
+private:
+    const TryableCriticalSection& m_lock;
+    const bool m_isHeld;
+};
+
 /// A trace name, or the text for a number the table does not name.
 const char* TraceName(const char* in_name, const char* in_unknown)
 {
@@ -161,16 +181,7 @@ SQLRETURN Statement::SQLCancel()
     // or the execution that the state's cancel would release: the cancel then acts as the cancel of a running
     // function and only tells the DSI statement. The statement lock is only tried (in its place before the cancel
     // lock), so SQLCancel never waits for it.
-    struct StatementLockTry
-    {
-        const Support::TryableCriticalSection& lock;
-        const bool isHeld;
-        ~StatementLockTry()
-        {
-            if (isHeld)
-                lock.Leave();
-        }
-    } statementLock{m_statementLock, m_statementLock.TryEnter()};
+    const TriedStatementLock statementLock(m_statementLock);
     CriticalSectionLock cancelLock(m_cancelLock);
     const bool running = m_isInCancelableFunction;
     // A posted task that has not yet entered its cancelable section: the request is kept for that section, which
@@ -178,7 +189,7 @@ SQLRETURN Statement::SQLCancel()
     PostedTask waiting = PostedTask::WAITING;
     const bool taskWaiting = !running && (m_postedTask.compare_exchange_strong(waiting, PostedTask::WAITING_CANCELED) ||
                                           PostedTask::WAITING_CANCELED == waiting);
-    const bool busy = !running && !taskWaiting && !statementLock.isHeld;
+    const bool busy = !running && !taskWaiting && !statementLock.IsHeld();
     try
     {
         if (!running && !busy && !taskWaiting && !IsExecutionAsynchronousAtomic())
@@ -291,17 +302,8 @@ SQLRETURN Statement::EndTransaction(SQLSMALLINT in_completionType, bool in_keepS
     // end does to a statement's state would not hold either: an operation that waits to execute installs the state of
     // an execution that comes after the end, and a cursor read meanwhile meets at its next fetch what the end did to
     // it on the server, as a fetch that starts as the end goes out does.
-    struct StatementLockTry
-    {
-        const Support::TryableCriticalSection& lock;
-        const bool isHeld;
-        ~StatementLockTry()
-        {
-            if (isHeld)
-                lock.Leave();
-        }
-    } statementLock{m_statementLock, m_statementLock.TryEnter()};
-    if (!statementLock.isHeld)
+    const TriedStatementLock statementLock(m_statementLock);
+    if (!statementLock.IsHeld())
         return SQL_SUCCESS;
     return RunFrame(
         "EndTransaction", FrameLock::NONE, FrameSection::NON_CANCELABLE, FrameResult::PROMOTED, nullptr, nullptr, false,

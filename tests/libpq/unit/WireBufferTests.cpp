@@ -19,6 +19,22 @@ namespace
 {
 using namespace LibpqTest;
 
+// A query's one result under a wait limit: its rows with the connection up, or the limit's error with the connection
+// given up and its socket closed (not left to the caller).
+void ExpectRowsOrTimeOut(pg_result* in_result, pg_conn* in_conn, bool in_answered)
+{
+    if (in_answered)
+    {
+        EXPECT_EQ(PQresultStatus(in_result), RESULT_TUPLES_OK) << PQresultErrorMessage(in_result);
+        EXPECT_EQ(PQstatus(in_conn), CONNECTION_OK);
+        return;
+    }
+    EXPECT_EQ(PQresultStatus(in_result), RESULT_FATAL_ERROR);
+    EXPECT_STREQ(PQresultErrorMessage(in_result), "timeout expired\n");
+    EXPECT_EQ(PQstatus(in_conn), CONNECTION_BAD);
+    EXPECT_EQ(in_conn->sock, -1);
+}
+
 TEST(WireBuffers, MessageIsTypeLengthAndBody)
 {
     SocketPairConn t;
@@ -176,17 +192,9 @@ TEST(WireBuffers, WaitLimitGivesUpOnlyASilentServer)
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         server.join();
         ASSERT_NE(result, nullptr);
-        if (c.answered)
+        ExpectRowsOrTimeOut(result, t.conn, c.answered);
+        if (!c.answered)
         {
-            EXPECT_EQ(PQresultStatus(result), RESULT_TUPLES_OK) << PQresultErrorMessage(result);
-            EXPECT_EQ(PQstatus(t.conn), CONNECTION_OK);
-        }
-        else
-        {
-            EXPECT_EQ(PQresultStatus(result), RESULT_FATAL_ERROR);
-            EXPECT_STREQ(PQresultErrorMessage(result), "timeout expired\n");
-            EXPECT_EQ(PQstatus(t.conn), CONNECTION_BAD);
-            EXPECT_EQ(t.conn->sock, -1); // the socket is closed, not left to the caller
             EXPECT_LT(seconds, 5.0);
         }
         PQclear(result);
@@ -247,17 +255,9 @@ TEST(WireBuffers, WaitLimitWithoutGraceIsHard)
         done = true;
         server.join();
         ASSERT_NE(result, nullptr);
-        if (c.answered)
+        ExpectRowsOrTimeOut(result, t.conn, c.answered);
+        if (!c.answered)
         {
-            EXPECT_EQ(PQresultStatus(result), RESULT_TUPLES_OK) << PQresultErrorMessage(result);
-            EXPECT_EQ(PQstatus(t.conn), CONNECTION_OK);
-        }
-        else
-        {
-            EXPECT_EQ(PQresultStatus(result), RESULT_FATAL_ERROR);
-            EXPECT_STREQ(PQresultErrorMessage(result), "timeout expired\n");
-            EXPECT_EQ(PQstatus(t.conn), CONNECTION_BAD);
-            EXPECT_EQ(t.conn->sock, -1);
             EXPECT_GE(seconds, c.limitMs / 1000.0 - 0.01);
             EXPECT_LT(seconds, c.limitMs / 1000.0 + 0.5);
         }
