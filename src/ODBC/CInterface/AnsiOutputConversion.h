@@ -4,6 +4,7 @@
 
 #include "ODBC/CInterface/AnsiStrings.h"
 #include "ODBC/CInterface/CInterfaceUtilities.h"
+#include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "Support/ovrin_wstring.h"
 
 #include <sql.h>
