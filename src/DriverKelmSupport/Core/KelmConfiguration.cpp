@@ -38,7 +38,7 @@ template <> Variant ToVariant<KelmSettingKind::INT64>(std::int64_t in_value)
 {
     return Variant(static_cast<long long>(in_value));
 }
-template <> Variant ToVariant<KelmSettingKind::BOOL>(bool in_value)
+template <> Variant ToVariant<KelmSettingKind::BOOLEAN>(bool in_value)
 {
     return Variant(in_value);
 }
@@ -91,7 +91,7 @@ std::int64_t KelmConfiguration::Read<KelmSettingKind::INT64>(const char* in_key,
     return ParsedOr(Find(in_key), &Variant::GetInt64Value, in_absent);
 }
 
-template <> bool KelmConfiguration::Read<KelmSettingKind::BOOL>(const char* in_key, bool) const
+template <> bool KelmConfiguration::Read<KelmSettingKind::BOOLEAN>(const char* in_key, bool) const
 {
     const Variant* value = Find(in_key);
     return value != nullptr && value->GetBoolValue();

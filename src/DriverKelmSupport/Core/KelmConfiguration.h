@@ -19,7 +19,7 @@ enum class KelmSettingKind
     TEXT,   // UTF-8 text, stored as wide text
     UINT16, // stored as decimal text
     INT64,  // stored as decimal text
-    BOOL    // stored as "1" or "0"
+    BOOLEAN // stored as "1" or "0" (not BOOL: the ODBC headers define it as a macro)
 };
 
 template <KelmSettingKind Kind> struct KelmSettingType;
@@ -41,7 +41,7 @@ template <> struct KelmSettingType<KelmSettingKind::INT64>
     using Value = std::int64_t;
     using Absent = std::int64_t;
 };
-template <> struct KelmSettingType<KelmSettingKind::BOOL>
+template <> struct KelmSettingType<KelmSettingKind::BOOLEAN>
 {
     using Argument = bool;
     using Value = bool;

@@ -43,19 +43,19 @@ constexpr DiffUnit DIFF_UNITS[] = {
 };
 
 /// An ODBC type name (after its SQL_ prefix) and the server's type that a cast to it uses.
-struct TypeName
+struct ConvertTypeName
 {
     const char* odbc;
     const char* server;
 };
 /// Tested before a TYPE_ prefix is dropped.
-constexpr TypeName CONVERT_TYPES_FIRST[] = {
+constexpr ConvertTypeName CONVERT_TYPES_FIRST[] = {
     {"BINARY", "BYTEA"},
     {"DOUBLE", "DOUBLE PRECISION"},
     {"LONGVARCHAR", "TEXT"},
 };
 /// Tested when neither those nor the TYPE_ prefix matched.
-constexpr TypeName CONVERT_TYPES_THEN[] = {
+constexpr ConvertTypeName CONVERT_TYPES_THEN[] = {
     {"VARBINARY", "BYTEA"},
     {"WCHAR", "CHAR"},
     {"WLONGVARCHAR", "TEXT"},
@@ -163,14 +163,14 @@ ovrin_wstring TimestampAdd(std::vector<ovrin_wstring>& io_args)
 /// The server's type for an ODBC type name without its SQL_ prefix.
 ovrin_wstring ServerType(ovrin_wstring in_type)
 {
-    for (const TypeName& row : CONVERT_TYPES_FIRST)
+    for (const ConvertTypeName& row : CONVERT_TYPES_FIRST)
     {
         if (strequal(in_type, ovrin_wstring(row.odbc)))
             return ovrin_wstring(row.server);
     }
     if (HasPrefix(in_type, "TYPE_"))
         return in_type.Substr(5);
-    for (const TypeName& row : CONVERT_TYPES_THEN)
+    for (const ConvertTypeName& row : CONVERT_TYPES_THEN)
     {
         if (strequal(in_type, ovrin_wstring(row.odbc)))
             return ovrin_wstring(row.server);
