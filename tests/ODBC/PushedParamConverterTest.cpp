@@ -221,6 +221,7 @@ TEST_F(PushedParamConverterTest, KindsByTypePair)
         {"CHAR to INTEGER: whole value", SQL_INTEGER, SQL_C_CHAR, std::nullopt, "3 9"},
         {"SLONG to INTEGER: whole value", SQL_INTEGER, SQL_C_SLONG, std::nullopt, "3 9"},
         {"CHAR to INTERVAL DAY TO SECOND is allowed", SQL_INTERVAL_DAY_TO_SECOND, SQL_C_CHAR, std::nullopt, "3 9"},
+        {"CHAR to DATE: whole value, its pieces joined", SQL_TYPE_DATE, SQL_C_CHAR, std::nullopt, "3 9"},
         {"DATE to INTEGER is refused", SQL_INTEGER, SQL_C_TYPE_DATE, std::nullopt, "07006 DataConvNotSupported 3 1"},
     };
     for (const auto& c : cases)
@@ -355,6 +356,87 @@ TEST_F(PushedParamConverterTest, PieceRules)
         std::unique_ptr<PushedParamConverter> converter = MakeConverter();
         EXPECT_EQ(c.expected, Trail(*converter, c.pieces)) << c.what;
     }
+}
+
+// Character data for a date, time, timestamp or GUID is one literal however it is cut: the pieces are joined and the
+// whole text converted when the value ends (each piece on its own was once converted and failed: "2024-" is no
+// date). Other types keep one piece (HY019 above); NULL and the default value keep their rules.
+TEST_F(PushedParamConverterTest, DateTimeAndGuidTextJoined)
+{
+    const std::optional<std::string> none;
+    const std::string guid = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
+    const std::string guidImage = "FF19966F868B11D0B42D00C04FC964FF01000000"; // 16 bytes, the valid flag, padding
+    const struct
+    {
+        const char* what;
+        short sqlType;
+        std::vector<Piece> pieces;
+        std::string expected;
+    } cases[] = {
+        {"a date in two pieces", SQL_TYPE_DATE, {{"2024-", 5}, {"01-02", 5}}, "[E80701000200]"},
+        {"a date in one piece", SQL_TYPE_DATE, {{"2024-01-02", LENGTH_OF_DATA}}, "[E80701000200]"},
+        {"an empty piece first", SQL_TYPE_DATE, {{"", 0}, {"2024-01-02", SQL_NTS}}, "[E80701000200]"},
+        {"pieces of SQL_NTS", SQL_TYPE_DATE, {{"2024", SQL_NTS}, {"-01-02", SQL_NTS}}, "[E80701000200]"},
+        {"joined pieces that are no date",
+         SQL_TYPE_DATE,
+         {{"2024-", 5}, {"13-45", 5}},
+         " 22018 InvalidCharValForCast 3 1"},
+        {"an empty value", SQL_TYPE_DATE, {{"", 0}}, " 22018 InvalidCharValForCast 3 1"},
+        {"a timestamp in three pieces",
+         SQL_TYPE_TIMESTAMP,
+         {{"2024-01-02 0", 12}, {"3:04:05.", 8}, {"5", 1}},
+         "[E807010002000300040005000065CD1D]"},
+        {"a time in two pieces", SQL_TYPE_TIME, {{"03:0", 4}, {"4:05", 4}}, "[030004000500000000000000]"},
+        {"a GUID in pieces",
+         SQL_GUID,
+         {{guid.substr(0, 10), 10}, {guid.substr(10), LENGTH_OF_DATA}},
+         "[" + guidImage + "]"},
+        {"NULL", SQL_TYPE_DATE, {{"", SQL_NULL_DATA}}, "[NULL]"},
+        {"NULL, then a piece",
+         SQL_TYPE_DATE,
+         {{"", SQL_NULL_DATA}, {"x", 1}},
+         "[NULL] HY019 SendNonCharBinaryConcatData 3 1"},
+        {"data, then NULL",
+         SQL_TYPE_DATE,
+         {{"2024", 4}, {"", SQL_NULL_DATA}},
+         " HY020 SendConcatDataForDefaultOrNullParam 3 1"},
+        {"data, then DEFAULT",
+         SQL_TYPE_DATE,
+         {{"2024", 4}, {none, SQL_DEFAULT_PARAM}},
+         " HY020 SendConcatDataForDefaultOrNullParam 3 1"},
+        {"data, then a null pointer",
+         SQL_TYPE_DATE,
+         {{"2024", 4}, {none, 3}},
+         " HY020 SendConcatDataForDefaultOrNullParam 3 1"},
+        {"DEFAULT, then a piece",
+         SQL_TYPE_DATE,
+         {{none, SQL_DEFAULT_PARAM}, {"x", 1}},
+         "[DEFAULT] HY019 SendNonCharBinaryConcatData 3 1"},
+        {"a null pointer with a length", SQL_TYPE_DATE, {{none, 5}}, " HY009 InvalidNullPointerInputParamConv 3 1"},
+        {"a negative length", SQL_TYPE_DATE, {{"2024", 4}, {"-01", -7}}, " HY090 InvalidStrOrBuffLen 3 1"},
+    };
+    for (const auto& c : cases)
+    {
+        DescribeAndBind(c.sqlType, 0, SQL_C_CHAR);
+        std::unique_ptr<PushedParamConverter> converter = MakeConverter();
+        EXPECT_EQ(c.expected, Trail(*converter, c.pieces)) << c.what;
+    }
+
+    // Nothing reaches the target before the value ends, and a wide text may be cut anywhere, a code unit included.
+    DescribeAndBind(SQL_TYPE_DATE, 0, SQL_C_CHAR);
+    std::unique_ptr<PushedParamConverter> converter = MakeConverter();
+    RecordingTarget target;
+    converter->OnNewPushedParam({1, 1}, *m_sets, false);
+    converter->PutData("2024-01-02", 10, target);
+    EXPECT_TRUE(target.chunks.empty());
+    EXPECT_TRUE(converter->HasReceivedData());
+    EXPECT_EQ(PushedParamConverter::WHOLE_JOINING, converter->GetState());
+    converter->FinishPushedParam(target);
+    EXPECT_EQ(1u, target.chunks.size());
+    EXPECT_EQ(PushedParamConverter::WHOLE_RECEIVED, converter->GetState());
+    DescribeAndBind(SQL_TYPE_DATE, 0, SQL_C_WCHAR, ENC_UTF_16LE);
+    converter = MakeConverter();
+    ExpectEverySplit(*converter, Utf16("2024-01-02"), "\xE8\x07\x01\x00\x02\x00"s, "UTF-16 date");
 }
 
 // SQL_NTS on UTF-16 data measures 2-byte units up to the 2-byte terminator (a zero byte inside a unit is no end).

@@ -257,12 +257,12 @@ TEST_F(CharToSqlTest, TextToBitAndGuid)
         {std::string("{") + text + "}", guid, stored},
         {std::string("  ") + text + "  ", guid, stored},
         {std::string("{guid '") + text + "'}", guid, stored},
-        {std::string("{GUID '") + text + "'}", guid, "22003 invalid"}, // the escape is case-sensitive
-        {"01234567-89ab-cdef-0123-456789ABCDEG", guid, "22003 invalid"},
-        {std::string("{") + text, guid, "22003 invalid"},
-        {"01234567-89ab-cdef-0123-456789ABCDE", guid, "22003 invalid"},
-        {"01234567-89ab-cdef-0123-456789ABCDEF0", guid, "22003 invalid"},
-        {"", guid, "22003 invalid"},
+        {std::string("{GUID '") + text + "'}", guid, "22018"}, // the escape is case-sensitive
+        {"01234567-89ab-cdef-0123-456789ABCDEG", guid, "22018"},
+        {std::string("{") + text, guid, "22018"},
+        {"01234567-89ab-cdef-0123-456789ABCDE", guid, "22018"},
+        {"01234567-89ab-cdef-0123-456789ABCDEF0", guid, "22018"},
+        {"", guid, "22018"},
     });
     const SqlOutcome bytes = Convert({SQL_C_CHAR, text}, guid);
     EXPECT_EQ("67452301AB89EFCD0123456789ABCDEF01", bytes.HexValue().substr(0, 34)) << "the bytes and the valid flag";

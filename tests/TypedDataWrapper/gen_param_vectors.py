@@ -173,7 +173,7 @@ def integer_lines(rng):
 
 
 def guid_lines(rng):
-    """GUID text, bare, braced or as an escape: the bytes of the little-endian layout; any flaw 22003 invalid."""
+    """GUID text, bare, braced or as an escape: the bytes of the little-endian layout; any flaw 22018 (no GUID)."""
     out = []
     for _ in range(200):
         value = uuid.UUID(int=rng.getrandbits(128))
@@ -191,7 +191,7 @@ def guid_lines(rng):
         if flaw < 2:
             pos = rng.choice([i for i, c in enumerate(text) if c in "0123456789abcdefABCDEF"])
             text = text[:pos] + ("G" if flaw else "") + text[pos + 1:]  # a digit replaced or dropped
-            expected = "22003 invalid"
+            expected = "22018"
         cenc = rng.choice([0, 2, 3])
         ctype = SQL_C_CHAR if cenc == 0 else SQL_C_WCHAR
         out.append(line(ctype, cenc, codecs.encode(text, ENCODINGS[cenc]), SQL_GUID, expected))

@@ -24,8 +24,10 @@ Cases:
   clients the same as a new user writes it, through PHP's PDO_ODBC (php/pdo_params.php) and pyodbc: a prepared
           INSERT of NULLs in every column, re-used with strings for the typed columns, a text of 5,001 characters
           and a bytea of 100,000 bytes; an integer column compared with a string parameter; pyodbc's str of about
-          1 MiB of UTF-8 with surrogate pairs, whole on the server and read back whole
-  c       the same through the data-file client (data/zelvane/parameters_clients.txt) of each driver manager given
+          1 MiB of UTF-8 with surrogate pairs, whole on the server and read back whole; PDO_ODBC's strings sent at
+          execution into an integer column and into a text column it typed as an integer (php/pdo_pushed.php)
+  c       the same through the data-file client (data/zelvane/parameters_clients.txt) of each driver manager given,
+          then character data given at execution for the typed parameters (data/zelvane/parameters_pushed.txt)
 
     driver_parameters.py <driver library> <message files folder> <service folder> c <data-file client>...
 """
@@ -484,10 +486,11 @@ def case_long(library, messages, service):
 def case_clients(library, messages, service, clients):
     with fixture(library, messages, service) as dm:
         connection = dm.product_connection_string(service_keys(service))
-        run = dm.run(["php", os.path.join(HERE, "php", "pdo_params.php"), connection], timeout=300)
-        print("PDO_ODBC:")
-        print(run.output)
-        check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the PHP script", run)
+        for script in ("pdo_params.php", "pdo_pushed.php"):
+            run = dm.run(["php", os.path.join(HERE, "php", script), connection], timeout=300)
+            print("PDO_ODBC, %s:" % script)
+            print(run.output)
+            check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the PHP script " + script, run)
         run = dm.pyodbc(PYODBC_CLIENT, "DSN=" + DSN, timeout=300)
         print("pyodbc:")
         print(run.output)
@@ -496,6 +499,7 @@ def case_clients(library, messages, service, clients):
 
 def case_c(library, messages, service, clients):
     run_data_file(library, messages, service, clients, "parameters_clients.txt")
+    run_data_file(library, messages, service, clients, "parameters_pushed.txt")
 
 
 CASES = {"nulls": case_nulls, "typed": case_typed, "long": case_long}

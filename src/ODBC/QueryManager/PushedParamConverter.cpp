@@ -70,7 +70,7 @@ PushedParamConverter::PushedParamConverter(IQueryStatement& in_statement, std::u
       m_conversionInfo(*Internal::GetDSIConnectionOf(*in_statement.GetParentConnection())->GetTypeConversionInfo()),
       m_maxChunkSize(in_maxChunkSize), m_valueConverter(in_statement), m_kind(STREAMING_COPIER),
       m_state(COPIER_AWAITING), m_byteLimit(0), m_convertedBytes(0), m_encoding(ENC_UTF_8), m_stream(nullptr),
-      m_textBytesPerOutputByte(2)
+      m_textBytesPerOutputByte(2), m_joinsPieces(false)
 {
 }
 
@@ -107,6 +107,7 @@ bool PushedParamConverter::HasReceivedData() const
     case STRING_CLOSED:
     case WHOLE_RECEIVED:
     case BOUNDED_WHOLE_RECEIVED:
+    case WHOLE_JOINING:
         return true;
     default:
         return false;
@@ -193,6 +194,8 @@ void PushedParamConverter::Close()
     m_stream = nullptr;
     m_carry.clear();
     m_convertedBytes = 0;
+    m_joinsPieces = false;
+    m_joined.clear();
 }
 
 void PushedParamConverter::OnNewPushedParam(const PushedParamCoord& in_coord, const ParameterSets& in_parameterSets,
@@ -216,6 +219,7 @@ void PushedParamConverter::OnNewPushedParam(const PushedParamCoord& in_coord, co
             m_state = AwaitingState(m_kind);
             m_convertedBytes = 0;
             m_carry.clear();
+            m_joined.clear();
             m_context->coord.ParameterSet = in_coord.ParameterSet;
             m_context->discard = in_discard;
             m_context->source->SetInputDefaultValue(false);
@@ -287,6 +291,10 @@ void PushedParamConverter::OnNewPushedParam(const PushedParamCoord& in_coord, co
         {
             m_kind = WHOLE_VALUE_CONVERTER;
             CDataSlot(param);
+            // ODBC converts character data once the whole text is there: a date-time or GUID text sent in pieces is
+            // one literal, not one per piece.
+            m_joinsPieces = cCharacter && (sqlMetadata.IsDatetimeType() || SQL_GUID == sqlMetadata.GetSqlType());
+            m_encoding = cEncoding;
         }
         // Character and binary data go whole whatever the column size bound (a size the driver described is no
         // limit of the column; the server refuses what its column cannot hold); the text of other C types keeps
@@ -358,6 +366,11 @@ void PushedParamConverter::PutData(const void* in_data, std::int64_t in_length, 
             if (!m_context->discard)
                 io_target.Process(nullptr);
         }
+        else if (WHOLE_AWAITING == m_state && m_joinsPieces && JoinPiece(in_data, in_length))
+        {
+            m_state = WHOLE_JOINING;
+            return;
+        }
         else
         {
             WholeValuePutData(in_data, in_length, io_target);
@@ -365,6 +378,11 @@ void PushedParamConverter::PutData(const void* in_data, std::int64_t in_length, 
         m_state = received;
         return;
     }
+    case WHOLE_JOINING:
+        if (!in_data || SQL_NULL_DATA == in_length || SQL_DEFAULT_PARAM == in_length)
+            ThrowWithCoord(DIAG_NULL_CONCAT, ODBC_ERROR, Msg::ODBC::SendConcatDataForDefaultOrNullParam);
+        JoinPiece(in_data, in_length);
+        return;
     case WHOLE_RECEIVED:
     case BOUNDED_WHOLE_RECEIVED:
         ThrowWithCoord(DIAG_NON_CHAR_NON_BINARY_SENT_IN_PIECES, ODBC_ERROR, Msg::ODBC::SendNonCharBinaryConcatData);
@@ -381,6 +399,15 @@ void PushedParamConverter::FinishPushedParam(ConversionTarget& io_target)
         // Hexadecimal text that ends with an odd digit (or inside a code unit) is no binary value.
         m_carry.clear();
         ThrowWithCoord(DIAG_INVALID_CHAR_VAL_FOR_CAST, SUPPORT_ERROR, Msg::Support::InvalidCharValForCast);
+    }
+    if (WHOLE_JOINING == m_state)
+    {
+        // Never a null pointer: an empty text is a value, not NULL.
+        static const unsigned char s_empty = 0;
+        WholeValuePutData(m_joined.empty() ? &s_empty : m_joined.data(), static_cast<std::int64_t>(m_joined.size()),
+                          io_target);
+        m_state = WHOLE_RECEIVED;
+        return;
     }
     if (STRING_RECEIVING == m_state)
     {
@@ -535,6 +562,22 @@ void PushedParamConverter::OnConversionComplete()
 {
     if (m_stream && m_stream->HasTargetDataLeft())
         OVRIN_THROW(ODBCInternalException(Msg::ODBC::FlushFailed));
+}
+
+bool PushedParamConverter::JoinPiece(const void* in_data, std::int64_t in_length)
+{
+    if (SQL_NULL_DATA == in_length || (!in_data && 0 == in_length))
+        return false;
+    if (!in_data)
+        ParamValueConverter::ThrowInvalidUseOfNullPointerException(static_cast<long>(m_context->coord.ParameterSet),
+                                                                   m_context->coord.ParameterNumber);
+    if (SQL_NTS == in_length)
+        in_length = static_cast<std::int64_t>(EncodingInfo::GetNullTerminatedStringLength(in_data, m_encoding));
+    else if (in_length < 0)
+        ThrowWithCoord(DIAG_INVALID_STR_OR_BUFFER_LENGTH, ODBC_ERROR, Msg::Support::InvalidStrOrBuffLen);
+    const unsigned char* bytes = static_cast<const unsigned char*>(in_data);
+    m_joined.insert(m_joined.end(), bytes, bytes + in_length);
+    return true;
 }
 
 void PushedParamConverter::WholeValuePutData(const void* in_data, std::int64_t in_length, ConversionTarget& io_target)

@@ -76,7 +76,8 @@ public:
         WHOLE_AWAITING = 9,
         WHOLE_RECEIVED = 10, // a value of any kind received
         BOUNDED_WHOLE_AWAITING = 11,
-        BOUNDED_WHOLE_RECEIVED = 12
+        BOUNDED_WHOLE_RECEIVED = 12,
+        WHOLE_JOINING = 13 // character data for a date-time or GUID value: its pieces are joined until it ends
     };
 
     /// Over the statement's diagnostics, APD and IPD and the type services of its DSI connection; chunks of at most
@@ -102,12 +103,13 @@ public:
 
     /// One SQLPutData piece of the open value: the piece rules (HY020 after NULL or the default value, HY019 for a
     /// second piece of a value converted whole, HY009, HY090, 22001 over the byte limit across pieces) and the
-    /// conversion into chunks handed to the target.
+    /// conversion into chunks handed to the target. Character data for a date, time, timestamp or GUID value is
+    /// converted whole too, but from all of its pieces joined: it goes to the target when the value ends.
     void PutData(const void* in_data, std::int64_t in_length, ConversionTarget& io_target);
 
     /// Ends the open value (the application moved on with SQLParamData): text re-encoded across pieces is flushed to
-    /// the target, and hexadecimal text that ends with an odd digit (or a cut code unit) fails with 22018. Does
-    /// nothing for a value that is not receiving pieces.
+    /// the target, hexadecimal text that ends with an odd digit (or a cut code unit) fails with 22018, and joined
+    /// pieces are converted (their conversion's failures). Does nothing for a value that is not receiving pieces.
     void FinishPushedParam(ConversionTarget& io_target);
 
     bool HasOpenValue() const { return m_context.has_value(); }
@@ -115,7 +117,7 @@ public:
     Kind GetKind() const { return m_kind; }
     State GetState() const { return m_state; }
 
-    /// Whether the open value has received data (states 1, 2, 4, 5, 7, 8, 10 and 12).
+    /// Whether the open value has received data (states 1, 2, 4, 5, 7, 8, 10, 12 and 13).
     bool HasReceivedData() const;
 
     /// The parameter's source (made from its IPD record on first need), whose SqlData holds the chunks.
@@ -160,6 +162,10 @@ private:
     bool StringPutData(const void* in_data, std::int64_t in_length, ConversionTarget& io_target);
     void WholeValuePutData(const void* in_data, std::int64_t in_length, ConversionTarget& io_target);
 
+    /// Appends a piece of a joined value (the length rules of the streamed kinds, in the C encoding); false for a
+    /// NULL piece, which is left to the whole-value conversion.
+    bool JoinPiece(const void* in_data, std::int64_t in_length);
+
     /// One round of whole hexadecimal units through the value converter.
     void ConvertHexRound(const unsigned char* in_text, std::size_t in_length, ConversionTarget& io_target);
 
@@ -200,6 +206,8 @@ private:
     Support::IWStreamConverter* m_stream;   // the string kind's, from the cache
     std::vector<unsigned char> m_carry;     // hexadecimal text of a cut unit, for the next piece
     std::uint32_t m_textBytesPerOutputByte; // two code units of the C encoding
+    bool m_joinsPieces;                     // the whole value is character data for a date-time or GUID type
+    std::vector<unsigned char> m_joined;    // its pieces so far
 };
 } // namespace ODBC
 } // namespace Ovrin

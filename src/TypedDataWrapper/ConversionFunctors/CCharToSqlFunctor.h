@@ -194,7 +194,7 @@ template <> struct TextToSql<TDW_SQL_BIT>
     }
 };
 
-/// GUID: every malformed text is 22003 invalid.
+/// GUID: every malformed text is 22018 (no GUID).
 template <> struct TextToSql<TDW_SQL_GUID>
 {
     explicit TextToSql(const CToSqlBuildContext&) {}
@@ -205,9 +205,9 @@ template <> struct TextToSql<TDW_SQL_GUID>
         UpdateTargetValue<TDWGuid>(io_target,
                                    [&](TDWGuid& io_guid)
                                    {
-                                       StringTypesConversion::ConvertCharToSqlGuid(in_text,
-                                                                                   static_cast<std::int64_t>(in_length),
-                                                                                   io_guid, io_length, in_listener);
+                                       StringTypesConversion::ConvertCharToSqlGuid(
+                                           in_text, static_cast<std::int64_t>(in_length), true, io_guid, io_length,
+                                           in_listener);
                                    });
     }
 };

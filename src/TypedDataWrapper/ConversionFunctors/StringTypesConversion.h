@@ -83,9 +83,10 @@ public:
                                  IConversionListener& in_listener, bool in_belowOneRoundedUp = false);
 
     /// A GUID, bare, in braces or as the escape {guid '...'} (45 or more characters starting with '{' must be that
-    /// escape). Any failure: 22003 invalid. On success io_guid is valid and io_length becomes 20.
-    static void ConvertCharToSqlGuid(const char* in_text, std::int64_t in_length, TDWGuid& io_guid, long& io_length,
-                                     IConversionListener& in_listener);
+    /// escape). Any failure: 22018 with the flag (a parameter's text that is no GUID), 22003 invalid without. On
+    /// success io_guid is valid and io_length becomes 20.
+    static void ConvertCharToSqlGuid(const char* in_text, std::int64_t in_length, bool in_isParameter, TDWGuid& io_guid,
+                                     long& io_length, IConversionListener& in_listener);
 
     /// A date, bare or as {d '...'} or {ts '...'} (the text's first character '{'). Empty or blank, a wrong escape:
     /// 22018 with the flag, 22003 invalid without. Unreadable or without a date part: 22018. A time part other than

@@ -164,8 +164,8 @@ void StringTypesConversion::StringToTimestamp(const char* in_text, std::uint64_t
         CheckFractionDigits(text, in_isParameter, in_precision, io_value.Fraction, in_listener);
 }
 
-void StringTypesConversion::ConvertCharToSqlGuid(const char* in_text, std::int64_t in_length, TDWGuid& io_guid,
-                                                 long& io_length, IConversionListener& in_listener)
+void StringTypesConversion::ConvertCharToSqlGuid(const char* in_text, std::int64_t in_length, bool in_isParameter,
+                                                 TDWGuid& io_guid, long& io_length, IConversionListener& in_listener)
 {
     const char* text = in_text;
     std::size_t length = in_length > 0 ? static_cast<std::size_t>(in_length) : 0;
@@ -181,7 +181,8 @@ void StringTypesConversion::ConvertCharToSqlGuid(const char* in_text, std::int64
             }
         }
     }
-    in_listener.Post(ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_UNKNOWN));
+    in_listener.Post(in_isParameter ? ConversionResult::MAKE_INVALID_CHAR_VAL_FOR_CAST()
+                                    : ConversionResult::MAKE_NUMERIC_OUT_OF_RANGE(CONV_OVERFLOW_UNKNOWN));
 }
 
 void StringTypesConversion::ConvertCharToDate(const char* in_text, std::uint64_t in_length, void* out_target,
@@ -222,7 +223,7 @@ void StringTypesConversion::ConvertCharToGuid(const char* in_text, std::int64_t 
 {
     TDWGuid guid;
     long guidLength = 0;
-    ConvertCharToSqlGuid(in_text, in_length, guid, guidLength, in_listener);
+    ConvertCharToSqlGuid(in_text, in_length, false, guid, guidLength, in_listener);
     if (guid.Valid && out_target)
         std::memcpy(out_target, &guid, sizeof(SQLGUID));
     io_length = sizeof(SQLGUID);

@@ -22,8 +22,8 @@ ConversionResult* StringToGuid(const char* in_strValue, unsigned long in_length,
     TDWGuid guid;
     long length = 0;
     SingleRowConversionListener listener;
-    StringTypesConversion::ConvertCharToSqlGuid(in_strValue, static_cast<std::int64_t>(in_length), guid, length,
-                                                listener);
+    StringTypesConversion::ConvertCharToSqlGuid(in_strValue, static_cast<std::int64_t>(in_length), in_isParameter, guid,
+                                                length, listener);
     if (listener.GetResult())
         return in_isParameter ? ConversionResult::INVALID_CHAR_VAL_FOR_CAST()
                               : ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(CONV_OVERFLOW_UNKNOWN);

@@ -163,6 +163,8 @@ CommandFunction* find_threads_command(const char* name, int* min_tokens);
 void stop_command_threads(struct Session* session);
 /* Text outputs into buffers of a chosen length (ClientBuffers.c). */
 CommandFunction* find_buffer_command(const char* name, int* min_tokens);
+/* A value given at execution in pieces (ClientPieces.c). */
+CommandFunction* find_pieces_command(const char* name, int* min_tokens);
 /* The result's handle is the connection. */
 void use_dbc(struct Session* session, struct CommandResult* result);
 /* Releases the column and parameter buffers. */

@@ -30,6 +30,7 @@ void DSCharBaseDataType::ReleaseCharBuffer()
     m_charBuffer = nullptr;
     m_ownsCharBuffer = false;
     m_ownedCapacity = 0;
+    m_isParameterText = false;
 }
 
 void DSCharBaseDataType::AttachCharBuffer(const char* in_text, std::uint32_t in_length)
@@ -52,6 +53,18 @@ void DSCharBaseDataType::AdoptCharBuffer(char* in_text, std::uint32_t in_length,
     m_ownedCapacity = in_capacity;
     m_isValueAccessed = false;
     m_isCharBufferChanged = true;
+}
+
+void DSCharBaseDataType::AttachParameterText(const char* in_text, std::uint32_t in_length)
+{
+    AttachCharBuffer(in_text, in_length);
+    m_isParameterText = true;
+}
+
+void DSCharBaseDataType::AdoptParameterText(char* in_text, std::uint32_t in_length, std::size_t in_capacity)
+{
+    AdoptCharBuffer(in_text, in_length, in_capacity);
+    m_isParameterText = true;
 }
 
 void DSCharBaseDataType::RefreshCharBuffer()

@@ -45,6 +45,16 @@ public:
     /// Takes ownership of a text allocated with new[] (in_capacity bytes) and marks it newer than the value.
     void AdoptCharBuffer(char* in_text, std::uint32_t in_length, std::size_t in_capacity);
 
+    /// AttachCharBuffer and AdoptCharBuffer for an application's character parameter: the typed value of such a
+    /// text is read as ODBC converts character data (VUDParameterText: blanks ignored, anything but a literal of
+    /// the type refused with its SQLSTATE), never by the server's text rules. The text itself is sent unchanged
+    /// unless the typed value is handed out.
+    void AttachParameterText(const char* in_text, std::uint32_t in_length);
+    void AdoptParameterText(char* in_text, std::uint32_t in_length, std::size_t in_capacity);
+
+    /// Whether the text is an application's parameter text (until the next text replaces it).
+    bool IsParameterText() const { return m_isParameterText; }
+
     /// When the typed value was handed out: rebuilds the text and marks both in step. Otherwise nothing.
     void RefreshCharBuffer();
 
@@ -66,7 +76,7 @@ protected:
     /// one of in_size bytes (an adopted text may be shorter than what the member writes).
     char* OwnedCharBuffer(std::size_t in_size);
 
-    /// Releases an owned text; the holder then has none.
+    /// Releases an owned text; the holder then has none (and no parameter text).
     void ReleaseCharBuffer();
 
     char* m_charBuffer = nullptr;
@@ -75,6 +85,7 @@ protected:
     std::size_t m_ownedCapacity = 0; // bytes of the owned buffer
     bool m_isValueAccessed = false;
     bool m_isCharBufferChanged = false;
+    bool m_isParameterText = false; // the text is an application's parameter text
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

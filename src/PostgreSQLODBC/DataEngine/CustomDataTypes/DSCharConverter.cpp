@@ -39,8 +39,8 @@ void DSNarrowText::Deliver(const Support::SqlTypeMetadata& in_type, const char* 
 
 ConversionResult* DSNarrowText::Read(SqlCData& in_source, DSCharBaseDataType& io_holder) const
 {
-    io_holder.AttachCharBuffer(static_cast<const char*>(in_source.GetBufferAtOffset()),
-                               static_cast<std::uint32_t>(in_source.GetDataLength()));
+    io_holder.AttachParameterText(static_cast<const char*>(in_source.GetBufferAtOffset()),
+                                  static_cast<std::uint32_t>(in_source.GetDataLength()));
     return nullptr;
 }
 
@@ -72,9 +72,9 @@ ConversionResult* DSWideText::Read(SqlCData& in_source, DSCharBaseDataType& io_h
                                                  text, static_cast<int>(count + 1)))
     {
         delete[] text;
-        return ConversionResult::NUMERIC_OUT_OF_RANGE_CONV_RESULT(Support::CONV_OVERFLOW_UNKNOWN);
+        return ConversionResult::INVALID_CHAR_VAL_FOR_CAST();
     }
-    io_holder.AdoptCharBuffer(text, static_cast<std::uint32_t>(count), static_cast<std::size_t>(count + 1));
+    io_holder.AdoptParameterText(text, static_cast<std::uint32_t>(count), static_cast<std::size_t>(count + 1));
     return nullptr;
 }
 

@@ -34,7 +34,8 @@ public:
     /// the buffer length on entry and the text's length on return.
     void Deliver(const Support::SqlTypeMetadata& in_type, const char* in_text, long in_length, void* io_target,
                  long& io_length, Support::IConversionListener& in_listener) const;
-    /// Borrows the application's bytes as the holder's text (no copy); they must stay valid while it is used.
+    /// Borrows the application's bytes as the holder's parameter text (no copy); they must stay valid while it is
+    /// used.
     Support::ConversionResult* Read(Support::SqlCData& in_source, DSCharBaseDataType& io_holder) const;
 };
 
@@ -50,8 +51,8 @@ public:
     /// first value); io_length holds the buffer length on entry and the transcoded text's length on return.
     void Deliver(const Support::SqlTypeMetadata& in_type, const char* in_text, long in_length, void* io_target,
                  long& io_length, Support::IConversionListener& in_listener);
-    /// The wide text as one byte per character, owned by the holder; a character that does not fit one byte gives
-    /// numeric out of range and attaches nothing.
+    /// The wide text as one byte per character, owned by the holder as its parameter text; a character that does
+    /// not fit one byte makes it no literal of any of the holders' types (22018) and attaches nothing.
     Support::ConversionResult* Read(Support::SqlCData& in_source, DSCharBaseDataType& io_holder) const;
 
 private:

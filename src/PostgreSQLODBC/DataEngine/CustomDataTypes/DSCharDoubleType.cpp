@@ -1,6 +1,8 @@
 // DSCharDoubleType: parsing and formatting of its text.
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharDoubleType.h"
 
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDParameterText.h"
+
 namespace Ovrin
 {
 namespace PostgreSQLODBC
@@ -17,8 +19,11 @@ unsigned char* DSCharDoubleType::GetBuffer()
     return AccessValue(&m_value,
                        [this]
                        {
-                           m_value = Support::NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
-                               m_charBuffer, m_charBufferLength, true, nullptr);
+                           m_value =
+                               m_isParameterText
+                                   ? VUDParameterText::ReadDouble(m_charBuffer, m_charBufferLength)
+                                   : Support::NumberConverter::Float_only_Impl<double>::ConvertStringToFloatingPoint(
+                                         m_charBuffer, m_charBufferLength, true, nullptr);
                        });
 }
 

@@ -8,19 +8,25 @@ namespace Ovrin
 {
 namespace PostgreSQLODBC
 {
-/// The rebuilt text is a new buffer each time.
+/// The rebuilt text is a new buffer each time. A parameter text may also name the service's NaN or an infinity,
+/// which the typed value carries to the text it rebuilds ("NaN", "Infinity", "-Infinity") and nowhere else: to every
+/// other reader of the typed value it is zero.
 class DSCharExactNumericType : public DSCharBaseDataType
 {
 public:
     explicit DSCharExactNumericType(const Support::SqlTypeMetadata& in_metadata);
     ~DSCharExactNumericType() override;
 
-    /// The typed value, parsed first when the text is newer (strict: a bad text throws and changes nothing).
+    /// The typed value, parsed first when the text is newer (strict: a bad text throws and changes nothing; a
+    /// parameter text is read by VUDParameterText::ReadExactNumeric).
     unsigned char* GetBuffer() override;
 
     void InitializeCharBuffer() override;
 
 protected:
+    /// The parameter text into the typed value, a word included; a refused text throws and changes nothing.
+    void ReadParameterText();
+
     Support::TDWExactNumericType m_value{};
 };
 } // namespace PostgreSQLODBC

@@ -1,6 +1,7 @@
 // DSCharIntType: parsing and formatting of the eight integer members.
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharIntType.h"
 
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDParameterText.h"
 #include "Support/PlatformAbstraction/NumberConverter.h"
 
 #include <cstring>
@@ -28,8 +29,11 @@ template <typename T> unsigned char* DSCharIntType<T>::GetBuffer()
     return AccessValue(&m_value,
                        [this]
                        {
-                           m_value = Support::NumberConverter::Integer_Only_Impl<T>::ConvertStringToIntegerTypeUnsafe(
-                               m_charBuffer, m_charBufferLength);
+                           m_value =
+                               m_isParameterText
+                                   ? VUDParameterText::ReadInteger<T>(m_charBuffer, m_charBufferLength)
+                                   : Support::NumberConverter::Integer_Only_Impl<T>::ConvertStringToIntegerTypeUnsafe(
+                                         m_charBuffer, m_charBufferLength);
                        });
 }
 

@@ -18,7 +18,7 @@ public:
 
     /// The typed value, parsed first when the text is newer: an optional sign and digits (the server's integer text
     /// is trusted to be digits); a value outside T throws "StrToNumConvFailedOverflow" or "...Underflow" and changes
-    /// nothing.
+    /// nothing. A parameter text is checked instead (VUDParameterText::ReadInteger).
     unsigned char* GetBuffer() override;
 
     /// The decimal text of the value and a NUL, in an owned buffer of at least 22 bytes: a borrowed text (the

@@ -15,7 +15,8 @@ public:
     explicit DSCharRealType(const Support::SqlTypeMetadata& in_metadata);
     ~DSCharRealType() override;
 
-    /// The typed value, parsed first when the text is newer (strict: a bad text throws and changes nothing).
+    /// The typed value, parsed first when the text is newer (strict: a bad text throws and changes nothing; a
+    /// parameter text is checked by VUDParameterText::ReadReal).
     unsigned char* GetBuffer() override;
 
     void InitializeCharBuffer() override;

@@ -2,6 +2,7 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharTimeType.h"
 
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDConverterUtilities.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDParameterText.h"
 
 #include <cstdio>
 namespace Ovrin
@@ -22,7 +23,11 @@ unsigned char* DSCharTimeType::GetBuffer()
                        {
                            // A text that throws changes nothing.
                            Support::TDWTime value;
-                           VUDConverterUtilities::ConvertStringToTime(m_charBuffer, m_charBufferLength, value, true);
+                           if (m_isParameterText)
+                               VUDParameterText::ReadTime(m_charBuffer, m_charBufferLength, value);
+                           else
+                               VUDConverterUtilities::ConvertStringToTime(m_charBuffer, m_charBufferLength, value,
+                                                                          true);
                            m_value = value;
                        });
 }

@@ -16,7 +16,8 @@ public:
     explicit DSCharTimeType(const Support::SqlTypeMetadata& in_metadata);
     ~DSCharTimeType() override;
 
-    /// The typed value, parsed first when the text is newer (strict: a bad text throws and changes nothing).
+    /// The typed value, parsed first when the text is newer (strict: a bad text throws and changes nothing; a
+    /// parameter text is read by VUDParameterText::ReadTime).
     unsigned char* GetBuffer() override;
 
     void InitializeCharBuffer() override;

@@ -3,6 +3,7 @@
 
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDCharTextFields.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDConverterUtilities.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDParameterText.h"
 
 namespace Ovrin
 {
@@ -22,9 +23,15 @@ VUDCharDateType::~VUDCharDateType() = default;
 
 unsigned char* VUDCharDateType::GetBuffer()
 {
-    return AccessValue(
-        &m_value,
-        [this] { VUDConverterUtilities::ConvertStringToDate(m_charBuffer, m_charBufferLength, m_value, true); });
+    return AccessValue(&m_value,
+                       [this]
+                       {
+                           if (m_isParameterText)
+                               VUDParameterText::ReadDate(m_charBuffer, m_charBufferLength, m_value);
+                           else
+                               VUDConverterUtilities::ConvertStringToDate(m_charBuffer, m_charBufferLength, m_value,
+                                                                          true);
+                       });
 }
 
 void VUDCharDateType::InitializeCharBuffer()

@@ -15,7 +15,8 @@ public:
     explicit VUDCharDateType(const Support::SqlTypeMetadata& in_metadata);
     ~VUDCharDateType() override;
 
-    /// The typed value, parsed first when the text is newer (a malformed date throws 22007 and changes nothing).
+    /// The typed value, parsed first when the text is newer (a malformed date throws 22007 and changes nothing; a
+    /// parameter text is read by VUDParameterText::ReadDate).
     unsigned char* GetBuffer() override;
 
     /// YYYY-MM-DD (the absolute year) and " BC" for a negative year, in an owned buffer of at least 14 bytes; a year

@@ -1,6 +1,8 @@
 // VUDCharDoubleType: parsing of the service's double text.
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDCharDoubleType.h"
 
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDParameterText.h"
+
 #include <cstring>
 #include <limits>
 
@@ -27,7 +29,12 @@ double ReadServiceDouble(const char* in_text, std::size_t in_length, bool in_str
 
 unsigned char* VUDCharDoubleType::GetBuffer()
 {
-    return AccessValue(&m_value, [this] { m_value = ReadServiceDouble(m_charBuffer, m_charBufferLength, true); });
+    return AccessValue(&m_value,
+                       [this]
+                       {
+                           m_value = m_isParameterText ? VUDParameterText::ReadDouble(m_charBuffer, m_charBufferLength)
+                                                       : ReadServiceDouble(m_charBuffer, m_charBufferLength, true);
+                       });
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

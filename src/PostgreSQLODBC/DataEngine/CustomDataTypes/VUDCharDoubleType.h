@@ -23,7 +23,7 @@ public:
     explicit VUDCharDoubleType(const Support::SqlTypeMetadata& in_metadata);
     ~VUDCharDoubleType() override;
 
-    /// As the base's, through ReadServiceDouble (strict).
+    /// As the base's, through ReadServiceDouble (strict); a parameter text through VUDParameterText::ReadDouble.
     unsigned char* GetBuffer() override;
 };
 } // namespace PostgreSQLODBC

@@ -25,6 +25,11 @@ unsigned char* VUDCharExactNumericType::GetBuffer()
     return AccessValue(&m_value,
                        [this]
                        {
+                           if (m_isParameterText)
+                           {
+                               ReadParameterText();
+                               return;
+                           }
                            if (MONEY_OID != m_metadata->GetDataSourceType())
                            {
                                // A new value: a text that throws changes nothing, no earlier mark stays.

@@ -3,6 +3,7 @@
 
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDCharTextFields.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDConverterUtilities.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDParameterText.h"
 
 namespace Ovrin
 {
@@ -23,9 +24,15 @@ VUDCharTimestampType::~VUDCharTimestampType() = default;
 
 unsigned char* VUDCharTimestampType::GetBuffer()
 {
-    return AccessValue(
-        &m_value,
-        [this] { VUDConverterUtilities::ConvertStringToTimestamp(m_charBuffer, m_charBufferLength, m_value, true); });
+    return AccessValue(&m_value,
+                       [this]
+                       {
+                           if (m_isParameterText)
+                               VUDParameterText::ReadTimestamp(m_charBuffer, m_charBufferLength, m_value);
+                           else
+                               VUDConverterUtilities::ConvertStringToTimestamp(m_charBuffer, m_charBufferLength,
+                                                                               m_value, true);
+                       });
 }
 
 void VUDCharTimestampType::InitializeCharBuffer()

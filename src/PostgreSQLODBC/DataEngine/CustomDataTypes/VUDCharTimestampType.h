@@ -15,7 +15,8 @@ public:
     explicit VUDCharTimestampType(const Support::SqlTypeMetadata& in_metadata);
     ~VUDCharTimestampType() override;
 
-    /// The typed value, parsed first when the text is newer (a malformed timestamp throws 22007, changing nothing).
+    /// The typed value, parsed first when the text is newer (a malformed timestamp throws 22007, changing nothing; a
+    /// parameter text is read by VUDParameterText::ReadTimestamp).
     unsigned char* GetBuffer() override;
 
     /// YYYY-MM-DD hh:mm:ss, then for a non-zero fraction "." and six digits of microseconds, then " BC" for a
