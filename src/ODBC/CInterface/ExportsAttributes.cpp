@@ -120,9 +120,9 @@ extern "C"
                 }
                 return ConvertAnsiOutput(
                     in_connection.GetDiagManager(), InfoValuePtr, BufferLength, StringLengthPtr, 32767, AnsiUnit::BYTES,
-                    [&](void* in_wide, std::int64_t in_wideLength) {
+                    [&](void* in_wide, std::int64_t in_wideLength, SQLSMALLINT* out_wideLength) {
                         return in_connection.SQLGetInfoW(InfoType, in_wide, static_cast<SQLSMALLINT>(in_wideLength),
-                                                         StringLengthPtr);
+                                                         out_wideLength);
                     });
             });
     }
@@ -151,11 +151,11 @@ extern "C"
                     return in_connection.SQLGetConnectAttr(Attribute, ValuePtr, BufferLength, StringLengthPtr);
                 return ConvertAnsiOutput(in_connection.GetDiagManager(), ValuePtr, BufferLength, StringLengthPtr,
                                          2147483647, AnsiUnit::BYTES,
-                                         [&](void* in_wide, std::int64_t in_wideLength)
+                                         [&](void* in_wide, std::int64_t in_wideLength, SQLINTEGER* out_wideLength)
                                          {
                                              return in_connection.SQLGetConnectAttr(
                                                  Attribute, in_wide, static_cast<SQLINTEGER>(in_wideLength),
-                                                 StringLengthPtr);
+                                                 out_wideLength);
                                          });
             });
     }
@@ -188,9 +188,9 @@ extern "C"
                 }
                 return ConvertAnsiOutput(
                     in_statement.GetDiagManager(), ValuePtr, BufferLength, StringLengthPtr, 32767, AnsiUnit::BYTES,
-                    [&](void* in_wide, std::int64_t in_wideLength) {
+                    [&](void* in_wide, std::int64_t in_wideLength, SQLINTEGER* out_wideLength) {
                         return in_statement.SQLGetStmtAttrW(Attribute, in_wide, static_cast<SQLINTEGER>(in_wideLength),
-                                                            StringLengthPtr);
+                                                            out_wideLength);
                     });
             });
     }

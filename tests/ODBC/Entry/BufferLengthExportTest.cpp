@@ -378,7 +378,10 @@ TEST_F(BufferLengthExports, LengthsBeyondSixteenBitsReportTheLargestSixteenBitLe
             std::vector<unsigned char> buffer(4 * 4 + 16, 0xEE);
             SQLSMALLINT reported = -7;
             const SQLRETURN rc = output.call(withBuffer ? buffer.data() : nullptr, withBuffer ? 4 : 0, &reported);
-            EXPECT_EQ(withBuffer ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS, rc);
+            // The narrow SQLDriverConnect connects once, so it asks for the completed string into a work buffer of
+            // its own whatever the application's (to count the string's bytes): the string is cut there, with 01004.
+            const bool cutInWork = !output.wide && std::string("SQLDriverConnect") == output.name;
+            EXPECT_EQ(withBuffer || cutInWork ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS, rc);
             EXPECT_EQ(32767, reported);
         }
     }
