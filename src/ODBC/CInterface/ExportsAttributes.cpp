@@ -149,14 +149,15 @@ extern "C"
             {
                 if (ATTR_WSTRING != ClassifyConnectionAttribute(in_connection, Attribute))
                     return in_connection.SQLGetConnectAttr(Attribute, ValuePtr, BufferLength, StringLengthPtr);
-                return ConvertAnsiOutput(in_connection.GetDiagManager(), ValuePtr, BufferLength, StringLengthPtr,
-                                         2147483647, AnsiUnit::BYTES,
-                                         [&](void* in_wide, std::int64_t in_wideLength, SQLINTEGER* out_wideLength)
-                                         {
-                                             return in_connection.SQLGetConnectAttr(
-                                                 Attribute, in_wide, static_cast<SQLINTEGER>(in_wideLength),
-                                                 out_wideLength);
-                                         });
+                // SQL_NTS names no buffer length: a buffer of no bytes, which takes the length and 01004.
+                return ConvertAnsiOutput(
+                    in_connection.GetDiagManager(), ValuePtr, SQL_NTS == BufferLength ? 0 : BufferLength,
+                    StringLengthPtr, 2147483647, AnsiUnit::BYTES,
+                    [&](void* in_wide, std::int64_t in_wideLength, SQLINTEGER* out_wideLength)
+                    {
+                        return in_connection.SQLGetConnectAttr(Attribute, in_wide,
+                                                               static_cast<SQLINTEGER>(in_wideLength), out_wideLength);
+                    });
             });
     }
 
