@@ -57,10 +57,6 @@ MEMCHECK_CLIENT_RUNS = [("execute_transactions.txt", "SingleRowMode=0"),
 # No leak reports: the driver managers' own allocations and the driver's process-lifetime singletons outlive the
 # client's last call (as for the other client runs under AddressSanitizer).
 ASAN_OPTIONS = "detect_leaks=0:abort_on_error=1:detect_odr_violation=0"
-# iODBC asks malloc for a narrow call's negative buffer length times four and answers HY001 when it gets nothing, as
-# connection.txt expects: its client's malloc returns null for a size no allocation can have, as it does unsanitized.
-# The driver's own allocations go through operator new, which still reports such a size.
-IODBC_ASAN_OPTIONS = ASAN_OPTIONS + ":allocator_may_return_null=1"
 UBSAN_OPTIONS = "print_stacktrace=1:halt_on_error=1"
 
 
@@ -101,7 +97,6 @@ def check_asan(library, build, service_dir):
             client = os.path.join(os.path.abspath(sanitized), "ovrin_odbc_client_sanitized_" + manager)
         else:
             client = os.path.join(build, "tests", "integration", "ovrin_odbc_client_" + manager)
-        env["ASAN_OPTIONS"] = IODBC_ASAN_OPTIONS if manager == "iodbc" else ASAN_OPTIONS
         for script, case, managers in CLIENT_RUNS:
             if manager not in managers:
                 continue
