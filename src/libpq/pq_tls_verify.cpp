@@ -1,5 +1,6 @@
-// Checks of the server certificate after the handshake: the host name under verify-full (DNS alternative names,
-// else the common name, with one-label wildcards), and the certificate hash for SCRAM channel binding.
+// Checks of the server certificate after the handshake: the host under verify-full (a host name against the DNS
+// alternative names, else the common name, with one-label wildcards; an IP address against the IP address entries
+// alone), and the certificate hash for SCRAM channel binding.
 #include "libpq/pq_tls_verify.h"
 
 #include "libpq/pq_conn.h"
@@ -10,6 +11,8 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -20,6 +23,100 @@ const char* entryHost(const pg_conn* conn)
     if (conn->connhost == nullptr || conn->whichhost < 0 || conn->whichhost >= conn->nconnhost)
         return nullptr;
     return conn->connhost[conn->whichhost].host;
+}
+
+// The numeric address of the entry in use, or null.
+const char* entryHostAddress(const pg_conn* conn)
+{
+    if (conn->connhost == nullptr || conn->whichhost < 0 || conn->whichhost >= conn->nconnhost)
+        return nullptr;
+    return conn->connhost[conn->whichhost].hostaddr;
+}
+
+// An IP address as its bytes in network order (4 for IPv4, 16 for IPv6); 0 when the text is no address literal.
+size_t addressBytes(const char* text, unsigned char out[16])
+{
+    if (inet_pton(AF_INET, text, out) == 1)
+        return 4;
+    if (inet_pton(AF_INET6, text, out) == 1)
+        return 16;
+    return 0;
+}
+
+// Appends one IP address entry of a certificate to the list of its names, as text when it is 4 or 16 bytes long.
+void appendAddressName(PQExpBuffer names, const ASN1_OCTET_STRING* entry)
+{
+    const int length = ASN1_STRING_length(entry);
+    const unsigned char* data = ASN1_STRING_get0_data(entry);
+    char text[INET6_ADDRSTRLEN] = "";
+    const char* separator = names->len > 0 ? ", " : "";
+    if ((length == 4 || length == 16) && inet_ntop(length == 4 ? AF_INET : AF_INET6, data, text, sizeof(text)))
+        appendPQExpBuffer(names, "%sIP address \"%s\"", separator, text);
+    else
+        appendPQExpBuffer(names, "%sIP address of %d bytes", separator, length);
+}
+
+// Appends a name of the certificate (a DNS name or the common name) to the list, cut at an embedded NUL.
+void appendTextName(PQExpBuffer names, const ASN1_STRING* entry)
+{
+    const int length = ASN1_STRING_length(entry);
+    appendPQExpBuffer(names, "%s\"%.*s\"", names->len > 0 ? ", " : "",
+                      static_cast<int>(strnlen(reinterpret_cast<const char*>(ASN1_STRING_get0_data(entry)),
+                                               static_cast<size_t>(length))),
+                      reinterpret_cast<const char*>(ASN1_STRING_get0_data(entry)));
+}
+
+// An address is matched by the certificate's IP address entries alone, byte for byte (IPv4 entries are 4 bytes,
+// IPv6 entries 16), never by a DNS name or the common name that spells it. Without a match the reason names the
+// address and every name the certificate holds: its DNS names and IP addresses, and its common name when it has no
+// DNS name.
+bool verifyPeerAddress(pg_conn* conn, const char* address, const unsigned char* bytes, size_t length)
+{
+    PQExpBufferData names;
+    initPQExpBuffer(&names);
+    bool matched = false;
+    bool dnsNames = false;
+    auto* sanNames =
+        static_cast<STACK_OF(GENERAL_NAME)*>(X509_get_ext_d2i(conn->peer, NID_subject_alt_name, nullptr, nullptr));
+    if (sanNames != nullptr)
+    {
+        const int count = sk_GENERAL_NAME_num(sanNames);
+        for (int i = 0; i < count && !matched; i++)
+        {
+            const GENERAL_NAME* name = sk_GENERAL_NAME_value(sanNames, i);
+            if (name->type == GEN_IPADD && name->d.iPAddress != nullptr)
+            {
+                const ASN1_OCTET_STRING* entry = name->d.iPAddress;
+                matched = static_cast<size_t>(ASN1_STRING_length(entry)) == length &&
+                          memcmp(ASN1_STRING_get0_data(entry), bytes, length) == 0;
+                appendAddressName(&names, entry);
+            }
+            else if (name->type == GEN_DNS && name->d.dNSName != nullptr)
+            {
+                dnsNames = true;
+                appendTextName(&names, name->d.dNSName);
+            }
+        }
+        GENERAL_NAMES_free(sanNames);
+    }
+    if (!matched)
+    {
+        X509_NAME* subject = X509_get_subject_name(conn->peer);
+        const int cnIndex = subject != nullptr ? X509_NAME_get_index_by_NID(subject, NID_commonName, -1) : -1;
+        X509_NAME_ENTRY* cn = cnIndex >= 0 ? X509_NAME_get_entry(subject, cnIndex) : nullptr;
+        if (!dnsNames && cn != nullptr && X509_NAME_ENTRY_get_data(cn) != nullptr)
+            appendTextName(&names, X509_NAME_ENTRY_get_data(cn));
+        appendPQExpBuffer(&conn->errorMessage,
+                          "server certificate does not match host address \"%s\": an address matches only the "
+                          "certificate's IP addresses\n",
+                          address);
+        if (names.len > 0)
+            appendPQExpBuffer(&conn->errorMessage, "The certificate's names: %s.\n", names.data);
+        else
+            appendPQExpBufferStr(&conn->errorMessage, "The certificate holds no name.\n");
+    }
+    termPQExpBuffer(&names);
+    return matched;
 }
 
 int openssl_verify_peer_name_matches_certificate_name(pg_conn* conn, const ASN1_STRING* name_entry, char** store_name)
@@ -130,12 +227,19 @@ bool pq_verify_peer_name_matches_certificate(pg_conn* conn)
 {
     if (strcmp(conn->sslmode, "verify-full") != 0)
         return true;
+    // The host checked is the host text, or without one the numeric address the entry connects to.
     const char* host = entryHost(conn);
+    if (host == nullptr || host[0] == '\0')
+        host = entryHostAddress(conn);
     if (host == nullptr || host[0] == '\0')
     {
         appendPQExpBufferStr(&conn->errorMessage, "host name must be specified for a verified SSL connection\n");
         return false;
     }
+    unsigned char address[16];
+    const size_t addressLength = addressBytes(host, address);
+    if (addressLength > 0)
+        return verifyPeerAddress(conn, host, address, addressLength);
     int names_examined = 0;
     char* first_name = nullptr;
     PQExpBufferData names;

@@ -172,7 +172,8 @@ def isql_keys(dm, service, **keys):
 
 def case_tls(library, messages, service):
     """No TLS mode given: a host name is verified against the certificate, an IP address only by its chain (with a
-    log line); an explicit verify-ca accepts the host name's certificate chain."""
+    log line); an explicit verify-ca accepts the host name's certificate chain; an explicit verify-full checks an IP
+    address against the certificate's IP addresses."""
     database = service.database("ovrin_dm_tls")
     port = service.env["ZELVANE_PORT_TLS_WILDCARD"]
     with fixture(library, messages, service) as dm:
@@ -194,6 +195,31 @@ def case_tls(library, messages, service):
             startups = service.startups_since(offset, database)
             check(len(startups) >= 1 and all(r["tls"] for r in startups), what + ": over TLS", run, dm)
         check(dm.driver_log().count(line) == 1, "the IP address's log line, once", dm=dm)
+        # SSLmode=verify-full with an IP address checks it against the certificate's IP addresses: the main
+        # listener's certificate names 127.0.0.1, the wildcard and the common-name listeners' name none (a common
+        # name never stands for an address); a refusal names the address and the certificate's names.
+        main = service.env["ZELVANE_PORT"]
+        cn_port = service.env["ZELVANE_PORT_TLS_CN"]
+        refused = ('server certificate does not match host address "127.0.0.1": an address matches only the '
+                   "certificate's IP addresses")
+        cases = [
+            ("verify-full by the address the certificate names", main, None),
+            ("verify-full by an address the wildcard certificate does not name", port,
+             "The certificate's names: \"*.zelvane.test\"."),
+            ("verify-full by an address against a common name alone", cn_port,
+             "The certificate's names: \"localhost\"."),
+        ]
+        for what, listener, names in cases:
+            offset = service.record_offset()
+            run = isql_keys(dm, service, Server="127.0.0.1", SSLmode="verify-full", Port=listener, Database=database)
+            if names is None:
+                check(connected("isql", run), what + ": connects", run, dm)
+                check(len(service.startups_since(offset, database)) >= 1, what + ": a session", run, dm)
+            else:
+                check(run.returncode != 0 and "[08S01]" in run.output and refused in run.output and
+                      names in run.output, what + ": refused, naming the address and the names", run, dm)
+                check(service.startups_since(offset, database) == [], what + ": no session", run, dm)
+        check(dm.driver_log().count(line) == 1, "no IP-address line under an explicit verify-full", dm=dm)
         check_no_secrets(dm, service)
 
 

@@ -3,8 +3,8 @@
     driver_memory.py <driver library built with AddressSanitizer> <release build folder> [asan|valgrind]...
 
 asan: a data-file client (client/, through unixODBC and through iODBC's library) runs the product's data files
-(data/zelvane/: the connection area, the unicode login, the catalog functions, the interval parameters, the fetch
-modes, the parameters as a C client binds them, cursors open across the end of a transaction in every fetch mode,
+(data/zelvane/: the connection area, the unicode login, the catalog functions, the interval parameters, the lengths
+of non-ASCII text outputs, the fetch modes, the parameters as a C client binds them, cursors open across the end of a transaction in every fetch mode,
 the failures of every kind, statements from many threads, transactions ended from other threads) against a driver
 library built with AddressSanitizer and UndefinedBehaviorSanitizer; any report ends the client and fails its file.
 With OVRIN_SANITIZED_CLIENTS naming the tests/integration folder of the clang sanitizer build (scripts/build.sh
@@ -34,7 +34,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 MESSAGES = os.path.join(ROOT, "src", "DSI", "Messages")
 LIBRARY_NAME = "libnorviazelvaneodbc_ov64-universal.so"
 # The data files of the product and the runner of each, with the driver managers it runs through: zelvane_client.py's
-# cases (the connection area, the unicode login, the catalog functions, the interval parameters), driver_modes.py's
+# cases (the connection area, the unicode login, the catalog functions, the interval parameters, the text lengths), driver_modes.py's
 # client case, driver_parameters.py's (NULLs, typed parameters and long values as a C client binds them), and
 # driver_execute_more.py's cursors across the end of a transaction, failures of every kind, statements from many
 # threads and transactions ended from other threads (unixODBC's client alone, with the iterations below). (The runners that prepare their tables through pyodbc
@@ -42,6 +42,7 @@ LIBRARY_NAME = "libnorviazelvaneodbc_ov64-universal.so"
 BOTH = ("unixodbc", "iodbc")
 CLIENT_RUNS = [("zelvane_client.py", ["connection"], BOTH), ("zelvane_client.py", ["unicode"], BOTH),
                ("zelvane_client.py", ["catalog"], BOTH), ("zelvane_client.py", ["intervals"], BOTH),
+               ("zelvane_client.py", ["lengths"], BOTH),
                ("driver_modes.py", ["c"], BOTH), ("driver_parameters.py", ["c"], BOTH),
                ("driver_execute_more.py", ["transactions"], BOTH), ("driver_execute_more.py", ["failures"], BOTH),
                ("driver_execute_more.py", ["threads"], ("unixodbc",)),
@@ -56,10 +57,6 @@ MEMCHECK_CLIENT_RUNS = [("execute_transactions.txt", "SingleRowMode=0"),
 # No leak reports: the driver managers' own allocations and the driver's process-lifetime singletons outlive the
 # client's last call (as for the other client runs under AddressSanitizer).
 ASAN_OPTIONS = "detect_leaks=0:abort_on_error=1:detect_odr_violation=0"
-# iODBC asks malloc for a narrow call's negative buffer length times four and answers HY001 when it gets nothing, as
-# connection.txt expects: its client's malloc returns null for a size no allocation can have, as it does unsanitized.
-# The driver's own allocations go through operator new, which still reports such a size.
-IODBC_ASAN_OPTIONS = ASAN_OPTIONS + ":allocator_may_return_null=1"
 UBSAN_OPTIONS = "print_stacktrace=1:halt_on_error=1"
 
 
@@ -100,7 +97,6 @@ def check_asan(library, build, service_dir):
             client = os.path.join(os.path.abspath(sanitized), "ovrin_odbc_client_sanitized_" + manager)
         else:
             client = os.path.join(build, "tests", "integration", "ovrin_odbc_client_" + manager)
-        env["ASAN_OPTIONS"] = IODBC_ASAN_OPTIONS if manager == "iodbc" else ASAN_OPTIONS
         for script, case, managers in CLIENT_RUNS:
             if manager not in managers:
                 continue

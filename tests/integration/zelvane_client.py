@@ -14,7 +14,8 @@ cloud-identity login inside the named namespace of the CTest fixture cloud_names
 folder names, against its warehouse fake and a metadata fake of the case's own; afterwards the calls the fakes saw,
 the service's start-up records, the cloud SDK's log and the threads left after the last connection are checked) and
 intervals (data/zelvane/interval_parameters.txt once under each IntervalStyle of INTERVAL_STYLES: interval parameters
-of every C type stored as bound). The client (client/, built for unixODBC or for iODBC's library) decides the driver
+of every C type stored as bound) and lengths (data/zelvane/text_lengths.txt in a database with a name of 2-, 3- and
+4-byte characters, LENGTHS_DATABASE, made by the case: the lengths of text outputs into buffers of every length). The client (client/, built for unixODBC or for iODBC's library) decides the driver
 manager. The service is the one of the CTest fixture zelvane_service (its folder holds service.env); its values reach
 the data files as environment variables of the client (${ZELVANE_UNICODE_PASSWORD}).
 """
@@ -23,6 +24,7 @@ import os
 import secrets
 import shutil
 import stat
+import subprocess
 import sys
 import time
 import uuid
@@ -72,8 +74,8 @@ def sanitizer_environment():
     return sanitizer
 
 
-def run_client(dm, client, manager, data_file, **extra_env):
-    run = dm.run([client, "DSN=" + DSN, os.path.join(DATA_DIR, data_file)], manager, timeout=300,
+def run_client(dm, client, manager, data_file, connection=None, **extra_env):
+    run = dm.run([client, connection or "DSN=" + DSN, os.path.join(DATA_DIR, data_file)], manager, timeout=300,
                  **sanitizer_environment(), **extra_env)
     print(run.output)
     if run.returncode != 0:
@@ -294,8 +296,35 @@ def case_intervals(library, messages, env, client):
             run_client(dm, client, manager_of(client), "interval_parameters.txt", ZELVANE_INTERVAL_STYLE=style)
 
 
+# A database name of 2-, 3- and 4-byte characters in UTF-8: 10 characters, 11 UTF-16 units, 18 bytes.
+LENGTHS_DATABASE = "z\u00e9lvane\u20ac\u6f22\U0001d11e"
+
+
+def create_database(env, name):
+    """The database (owned by the service's user) unless it is there; the runs of both driver managers may ask at
+    once, so a creation that fails because the other one made it counts as done."""
+    def psql(sql):
+        return subprocess.run(["psql", "-X", "-q", "-A", "-t", "-h", env["ZELVANE_PG_SOCKET_DIR"], "-p",
+                               env["ZELVANE_PG_PORT"], "-U", "postgres", "-d", "postgres", "-c", sql],
+                              capture_output=True, text=True, timeout=60)
+    exists = "SELECT count(*) FROM pg_database WHERE datname = '%s'" % name
+    if psql(exists).stdout.strip() == "1":
+        return
+    made = psql('CREATE DATABASE "%s" OWNER %s' % (name, env["ZELVANE_USER"]))
+    if made.returncode != 0 and psql(exists).stdout.strip() != "1":
+        fail("could not create the database %s: %s" % (name, made.stderr))
+
+
+def case_lengths(library, messages, env, client):
+    # The session's connection string names the database, so SQLDriverConnect's completed string holds its name.
+    create_database(env, LENGTHS_DATABASE)
+    with fixture(library, messages, env, env["ZELVANE_USER"]) as dm:
+        run_client(dm, client, manager_of(client), "text_lengths.txt",
+                   connection="DSN=%s;Database=%s" % (DSN, LENGTHS_DATABASE))
+
+
 CASES = {"connection": case_connection, "unicode": case_unicode, "catalog": case_catalog, "identity": case_identity,
-         "intervals": case_intervals}
+         "intervals": case_intervals, "lengths": case_lengths}
 
 if __name__ == "__main__":
     library, messages, service, case, client = sys.argv[1:6]

@@ -25,6 +25,11 @@ using namespace Support;
 
 namespace
 {
+/// Code units an output is first asked into, whatever the application's buffer (256 KiB of scratch): a longer text
+/// is asked for again in a scratch of its own length, so a buffer length near the 32-bit limit costs what the text
+/// needs.
+constexpr std::int64_t FIRST_SCRATCH_UNITS = 64 * 1024;
+
 IODBCStringConverter& AnsiConverter()
 {
     return *Platform::GetInstance()->GetODBCStringConverter();
@@ -72,45 +77,56 @@ AnsiInputString::~AnsiInputString()
     ZeroBuffer(m_buffer);
 }
 
-AnsiOutputBuffer::AnsiOutputBuffer(const void* in_applicationBuffer, std::int64_t in_bufferLength, std::int64_t in_cap)
-    : m_byteLength(in_bufferLength)
+WideTextOutput::WideTextOutput(const void* in_buffer, std::int64_t in_bufferLength, bool in_wantLength,
+                               std::int64_t in_capUnits, bool in_bytes, std::int64_t in_firstUnits)
+    : m_units(0), m_bufferLength(in_bufferLength), m_filling(0), m_capUnits(in_capUnits),
+      m_unit(CInterfaceUtilities::CodeUnitSize(ovrin_wstring::s_driverManagerEncoding)), m_wantLength(in_wantLength),
+      m_bytes(in_bytes), m_reported(false), m_held(false)
 {
-    if (!in_applicationBuffer)
-        return;
-    if (in_bufferLength < 0)
+    if (in_buffer && in_bufferLength < 0)
         ThrowInvalidLength();
-    std::int64_t bytes = std::min<std::int64_t>(in_bufferLength * 4, in_cap);
-    bytes -= bytes % 4;
-    m_byteLength = bytes;
-    // One more code unit than announced, so the text is terminated whatever the handle object wrote.
-    m_buffer = AutoArrayPtr<unsigned char>(static_cast<std::uint64_t>(bytes) + 4);
+    // Every character takes at least one byte of the application's buffer and at most this many code units.
+    if (in_buffer)
+        m_filling = std::min(in_bufferLength * (4 / m_unit), in_capUnits);
+    if (0 <= in_firstUnits)
+        Allocate(std::min(in_firstUnits, in_capUnits));
+    else if (in_buffer)
+        Allocate(std::min(m_filling, FIRST_SCRATCH_UNITS));
 }
 
-AnsiOutputBuffer::~AnsiOutputBuffer()
+WideTextOutput::~WideTextOutput()
 {
-    ZeroBuffer(m_buffer);
+    ZeroBuffer(m_scratch);
 }
 
-bool AnsiOutputBuffer::IsFilled(std::int64_t in_units) const
+void WideTextOutput::Allocate(std::int64_t in_units)
 {
-    if (!m_buffer.Get())
-        return false;
-    const std::uint64_t unit = CInterfaceUtilities::CodeUnitSize(ovrin_wstring::s_driverManagerEncoding);
-    const std::uint64_t held = Platform::GetInstance()->GetWStringConverter()->GetNulTerminatedStringLength(
-                                   m_buffer.Get(), ovrin_wstring::s_driverManagerEncoding) /
-                               unit;
-    return static_cast<std::int64_t>(held) + 2 >= in_units;
+    ZeroBuffer(m_scratch);
+    m_units = in_units;
+    m_scratch = AutoArrayPtr<unsigned char>(static_cast<std::uint64_t>(in_units) * 4 + 4);
 }
 
-std::int64_t CopyWideAsAnsi(const wchar_t* in_wide, unsigned char* out_buffer, std::int64_t in_bufferLength,
-                            bool& out_truncated)
+std::int64_t WideTextOutput::WantedUnits(std::int64_t in_reported) const
+{
+    if (!m_reported)
+        return 0;
+    // A text longer than the operation can give: as much as fills the application's buffer.
+    if (m_held)
+        return m_filling;
+    const std::int64_t whole = m_bytes ? in_reported / m_unit : in_reported;
+    if (0 == whole)
+        return 0;
+    return std::min(m_wantLength ? whole + 1 : std::min(whole + 1, m_filling), m_capUnits);
+}
+
+std::int64_t WideTextOutput::CopyAsAnsi(unsigned char* out_buffer, std::int64_t in_bufferLength,
+                                        bool& out_truncated) const
 {
     std::string ansi;
-    if (in_wide && in_bufferLength > 0)
+    if (m_scratch.Get())
     {
         ovrin_wstring text;
-        AnsiConverter().ConvertSQLWCHARCharsToWString(reinterpret_cast<const unsigned char*>(in_wide), SQL_NTS, false,
-                                                      text, false);
+        AnsiConverter().ConvertSQLWCHARCharsToWString(m_scratch.Get(), SQL_NTS, false, text, false);
         ansi = text.GetAsAnsiString(ovrin_wstring::s_appCharEncoding);
     }
     const std::int64_t length = static_cast<std::int64_t>(ansi.size());
@@ -120,7 +136,7 @@ std::int64_t CopyWideAsAnsi(const wchar_t* in_wide, unsigned char* out_buffer, s
         std::memcpy(out_buffer, ansi.data(), static_cast<std::size_t>(copied));
         out_buffer[copied] = 0;
     }
-    out_truncated = length >= in_bufferLength;
+    out_truncated = out_buffer && length >= in_bufferLength;
     return length;
 }
 

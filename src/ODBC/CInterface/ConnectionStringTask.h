@@ -9,14 +9,12 @@
 #include "ODBC/CInterface/WideCopy.h"
 #include "ODBC/Driver/HandleLookup.h"
 #include "ODBC/Task/ODBCTask.h"
-#include "Support/PlatformAbstraction/ICU/IODBCStringConverter.h"
-#include "Support/PlatformAbstraction/Platform.h"
-#include "Support/SupportMessageKeys.h"
 #include "Support/ovrin_wstring.h"
 
 #include <sqlext.h>
 
 #include <algorithm>
+#include <limits>
 #include <type_traits>
 
 namespace Ovrin
@@ -25,8 +23,8 @@ namespace ODBC
 {
 /// BROWSE: SQLBrowseConnect (no window handle, no completion; SQL_NEED_DATA carries output). W: the wide export.
 /// The ANSI body converts the input and the completed output string (process ANSI encoding; the reported length is
-/// the larger of the wide character count and the ANSI byte count; 01004 when cut). A posted wide task works on an
-/// owned copy of the input and an owned output buffer, copied out by GetResults when the result is collected.
+/// the ANSI byte length of the whole completed string, whatever the buffer; 01004 when cut). A posted wide task works
+/// on an owned copy of the input and an owned output buffer, copied out by GetResults when the result is collected.
 template <bool BROWSE, bool W> class ConnectionStringTask : public ConnectionTask<ConnectionStringTask<BROWSE, W>>
 {
     using Base = ConnectionTask<ConnectionStringTask<BROWSE, W>>;
@@ -86,34 +84,30 @@ public:
                 return SQL_ERROR;
             }
             AnsiInputString input(in_parameters.InConnectionString, in_parameters.StringLength1, false);
-            Support::AutoArrayPtr<unsigned char> work;
-            SQLSMALLINT capacity = in_parameters.BufferLength;
-            if (in_parameters.OutConnectionString)
-            {
-                if (in_parameters.BufferLength < 0)
-                    throw Support::ErrorException(Support::DIAG_INVALID_STR_OR_BUFFER_LENGTH, Support::ODBC_ERROR,
-                                                  Msg::Support::InvalidStrOrBuffLen.Key());
-                // The characters that fit the application's bytes never need more code units than a 16-bit length
-                // gives.
-                capacity = ClampToSmallLength(std::max<std::int64_t>(
-                    0, Support::Platform::GetInstance()->GetODBCStringConverter()->GetSQLCHARToSQLWCHARMaxBufferLength(
-                           in_parameters.OutConnectionString, in_parameters.BufferLength, false, false)));
-                work =
-                    Support::AutoArrayPtr<unsigned char>(static_cast<std::uint16_t>(capacity) * std::uint64_t{4} + 4);
-            }
-            SQLRETURN result =
-                CallWide(in_connection, in_parameters, input.Get(), ToSmallInputLength(input.GetLength()),
-                         reinterpret_cast<wchar_t*>(work.Get()), capacity);
+            // The completed string is asked for once (asked again it would connect again), into a work buffer of
+            // the most a 16-bit length gives, so that its whole ANSI length is known whatever the buffer.
+            const bool wanted = in_parameters.OutConnectionString || in_parameters.StringLength2Ptr;
+            constexpr std::int64_t MOST = std::numeric_limits<SQLSMALLINT>::max();
+            WideTextOutput output(in_parameters.OutConnectionString, in_parameters.BufferLength, wanted, MOST, false,
+                                  wanted ? MOST : -1);
+            SQLRETURN result = output.Ask<SQLSMALLINT>(
+                [&](void* in_wide, std::int64_t in_wideLength, SQLSMALLINT* out_wideLength)
+                {
+                    TaskParameters parameters = in_parameters;
+                    parameters.StringLength2Ptr = out_wideLength;
+                    return CallWide(in_connection, parameters, input.Get(), ToSmallInputLength(input.GetLength()),
+                                    static_cast<wchar_t*>(in_wide), ClampToSmallLength(in_wideLength));
+                },
+                [] {});
             const bool carriesOutput =
                 SQL_SUCCESS == result || SQL_SUCCESS_WITH_INFO == result || (BROWSE && SQL_NEED_DATA == result);
-            if (carriesOutput && in_parameters.OutConnectionString)
+            if (carriesOutput && wanted)
             {
                 bool truncated = false;
                 const std::int64_t length =
-                    CopyWideAsAnsi(reinterpret_cast<wchar_t*>(work.Get()), in_parameters.OutConnectionString,
-                                   in_parameters.BufferLength, truncated);
-                if (in_parameters.StringLength2Ptr && length > *in_parameters.StringLength2Ptr)
-                    *in_parameters.StringLength2Ptr = ClampToSmallLength(length);
+                    output.CopyAsAnsi(in_parameters.OutConnectionString, in_parameters.BufferLength, truncated);
+                if (in_parameters.StringLength2Ptr && output.Reported())
+                    *in_parameters.StringLength2Ptr = output.ReportedLength<SQLSMALLINT>(length);
                 if (truncated)
                 {
                     PostTruncationWarning(in_connection.GetDiagManager());

@@ -120,9 +120,9 @@ extern "C"
                 }
                 return ConvertAnsiOutput(
                     in_connection.GetDiagManager(), InfoValuePtr, BufferLength, StringLengthPtr, 32767, AnsiUnit::BYTES,
-                    [&](void* in_wide, std::int64_t in_wideLength) {
+                    [&](void* in_wide, std::int64_t in_wideLength, SQLSMALLINT* out_wideLength) {
                         return in_connection.SQLGetInfoW(InfoType, in_wide, static_cast<SQLSMALLINT>(in_wideLength),
-                                                         StringLengthPtr);
+                                                         out_wideLength);
                     });
             });
     }
@@ -149,14 +149,15 @@ extern "C"
             {
                 if (ATTR_WSTRING != ClassifyConnectionAttribute(in_connection, Attribute))
                     return in_connection.SQLGetConnectAttr(Attribute, ValuePtr, BufferLength, StringLengthPtr);
-                return ConvertAnsiOutput(in_connection.GetDiagManager(), ValuePtr, BufferLength, StringLengthPtr,
-                                         2147483647, AnsiUnit::BYTES,
-                                         [&](void* in_wide, std::int64_t in_wideLength)
-                                         {
-                                             return in_connection.SQLGetConnectAttr(
-                                                 Attribute, in_wide, static_cast<SQLINTEGER>(in_wideLength),
-                                                 StringLengthPtr);
-                                         });
+                // SQL_NTS names no buffer length: a buffer of no bytes, which takes the length and 01004.
+                return ConvertAnsiOutput(
+                    in_connection.GetDiagManager(), ValuePtr, SQL_NTS == BufferLength ? 0 : BufferLength,
+                    StringLengthPtr, 2147483647, AnsiUnit::BYTES,
+                    [&](void* in_wide, std::int64_t in_wideLength, SQLINTEGER* out_wideLength)
+                    {
+                        return in_connection.SQLGetConnectAttr(Attribute, in_wide,
+                                                               static_cast<SQLINTEGER>(in_wideLength), out_wideLength);
+                    });
             });
     }
 
@@ -188,9 +189,9 @@ extern "C"
                 }
                 return ConvertAnsiOutput(
                     in_statement.GetDiagManager(), ValuePtr, BufferLength, StringLengthPtr, 32767, AnsiUnit::BYTES,
-                    [&](void* in_wide, std::int64_t in_wideLength) {
+                    [&](void* in_wide, std::int64_t in_wideLength, SQLINTEGER* out_wideLength) {
                         return in_statement.SQLGetStmtAttrW(Attribute, in_wide, static_cast<SQLINTEGER>(in_wideLength),
-                                                            StringLengthPtr);
+                                                            out_wideLength);
                     });
             });
     }

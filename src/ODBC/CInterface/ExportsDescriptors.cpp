@@ -89,10 +89,10 @@ extern "C"
                 }
                 return ConvertAnsiOutput(
                     in_descriptor.GetDiagManager(), ValuePtr, BufferLength, StringLengthPtr, 32767, AnsiUnit::BYTES,
-                    [&](void* in_wide, std::int64_t in_wideLength)
+                    [&](void* in_wide, std::int64_t in_wideLength, SQLINTEGER* out_wideLength)
                     {
                         return in_descriptor.SQLGetDescFieldW(RecNumber, FieldIdentifier, in_wide,
-                                                              static_cast<int>(in_wideLength), StringLengthPtr);
+                                                              static_cast<int>(in_wideLength), out_wideLength);
                     });
             });
     }
@@ -168,10 +168,10 @@ extern "C"
                 }
                 return ConvertAnsiOutput(
                     in_descriptor.GetDiagManager(), Name, BufferLength, StringLengthPtr, 32767, AnsiUnit::CHARACTERS,
-                    [&](void* in_wide, std::int64_t in_wideLength)
+                    [&](void* in_wide, std::int64_t in_wideLength, SQLSMALLINT* out_wideLength)
                     {
                         return in_descriptor.SQLGetDescRecW(RecNumber, static_cast<wchar_t*>(in_wide),
-                                                            ClampToSmallLength(in_wideLength), StringLengthPtr, TypePtr,
+                                                            ClampToSmallLength(in_wideLength), out_wideLength, TypePtr,
                                                             SubTypePtr, LengthPtr, PrecisionPtr, ScalePtr, NullablePtr);
                     });
             });

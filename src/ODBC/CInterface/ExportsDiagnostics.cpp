@@ -203,26 +203,23 @@ extern "C"
                                            StringLengthPtr, function);
                 if (BufferLength < 0)
                     return SQL_ERROR;
-                AnsiOutputBuffer wide(DiagInfoPtr, BufferLength, 32767);
-                SQLSMALLINT wideLength = -1;
-                SQLRETURN result =
-                    DoGetDiagFieldW(HandleType, Handle, RecNumber, DiagIdentifier, wide.Get(),
-                                    static_cast<SQLSMALLINT>(wide.GetByteLength()), &wideLength, function);
-                if ((SQL_SUCCESS != result && SQL_SUCCESS_WITH_INFO != result) || -1 == wideLength)
+                // A cut string is asked for again, whole: the records stay as they are between the two reads.
+                const std::int64_t unit = CInterfaceUtilities::CodeUnitSize(ovrin_wstring::s_driverManagerEncoding);
+                WideTextOutput output(DiagInfoPtr, BufferLength, nullptr != StringLengthPtr, 32767 / unit, true);
+                SQLRETURN result = output.Ask<SQLSMALLINT>(
+                    [&](void* in_wide, std::int64_t in_wideLength, SQLSMALLINT* out_wideLength)
+                    {
+                        return DoGetDiagFieldW(HandleType, Handle, RecNumber, DiagIdentifier, in_wide,
+                                               static_cast<SQLSMALLINT>(in_wideLength), out_wideLength, function);
+                    },
+                    [] {});
+                if ((SQL_SUCCESS != result && SQL_SUCCESS_WITH_INFO != result) || !output.Reported())
                     return result;
-                const unsigned unit = CInterfaceUtilities::CodeUnitSize(ovrin_wstring::s_driverManagerEncoding);
+                bool truncated = false;
+                const std::int64_t length =
+                    output.CopyAsAnsi(static_cast<unsigned char*>(DiagInfoPtr), BufferLength, truncated);
                 if (StringLengthPtr)
-                    *StringLengthPtr = IsHeldLength(wideLength)
-                                           ? wideLength
-                                           : static_cast<SQLSMALLINT>(wideLength / static_cast<SQLSMALLINT>(unit));
-                bool truncated = DiagInfoPtr && 0 == BufferLength;
-                if (DiagInfoPtr && BufferLength > 0)
-                {
-                    const std::int64_t length =
-                        CopyWideAsAnsi(wide.Get(), static_cast<unsigned char*>(DiagInfoPtr), BufferLength, truncated);
-                    if (StringLengthPtr && length > *StringLengthPtr)
-                        *StringLengthPtr = ClampToSmallLength(length);
-                }
+                    *StringLengthPtr = output.ReportedLength<SQLSMALLINT>(length);
                 if (truncated)
                 {
                     LogTruncationWarning(HandleType, Handle, function);
@@ -244,15 +241,16 @@ extern "C"
                 if (BufferLength < 0)
                     return SQL_ERROR;
                 AutoArrayPtr<unsigned char> wideState(SQLState ? 6 * 4 * 4 : 0);
-                AnsiOutputBuffer wideText(MessageText, BufferLength, 32767 * 4);
-                const unsigned unit = CInterfaceUtilities::CodeUnitSize(ovrin_wstring::s_driverManagerEncoding);
-                const SQLSMALLINT wideCharacters =
-                    MessageText
-                        ? static_cast<SQLSMALLINT>(std::min<std::int64_t>(wideText.GetByteLength() / unit, 32767))
-                        : BufferLength;
-                SQLRETURN result = DoGetDiagRecW(
-                    HandleType, Handle, RecNumber, reinterpret_cast<SQLWCHAR*>(wideState.Get()), NativeErrorPtr,
-                    reinterpret_cast<SQLWCHAR*>(wideText.Get()), wideCharacters, TextLengthPtr, function);
+                WideTextOutput output(MessageText, BufferLength, nullptr != TextLengthPtr, 32767, false);
+                SQLRETURN result = output.Ask<SQLSMALLINT>(
+                    [&](void* in_wide, std::int64_t in_wideLength, SQLSMALLINT* out_wideLength)
+                    {
+                        return DoGetDiagRecW(HandleType, Handle, RecNumber,
+                                             reinterpret_cast<SQLWCHAR*>(wideState.Get()), NativeErrorPtr,
+                                             static_cast<SQLWCHAR*>(in_wide), static_cast<SQLSMALLINT>(in_wideLength),
+                                             out_wideLength, function);
+                    },
+                    [] {});
                 if (SQL_SUCCESS != result && SQL_SUCCESS_WITH_INFO != result)
                     return result;
                 if (SQLState)
@@ -265,13 +263,10 @@ extern "C"
                     std::memcpy(SQLState, ansi.data(), std::min<std::size_t>(5, ansi.size()));
                     SQLState[5] = 0;
                 }
-                bool truncated = MessageText && 0 == BufferLength;
-                if (MessageText && BufferLength > 0)
-                {
-                    const std::int64_t length = CopyWideAsAnsi(wideText.Get(), MessageText, BufferLength, truncated);
-                    if (TextLengthPtr && length > *TextLengthPtr)
-                        *TextLengthPtr = ClampToSmallLength(length);
-                }
+                bool truncated = false;
+                const std::int64_t length = output.CopyAsAnsi(MessageText, BufferLength, truncated);
+                if (TextLengthPtr && output.Reported())
+                    *TextLengthPtr = output.ReportedLength<SQLSMALLINT>(length);
                 if (truncated)
                 {
                     LogTruncationWarning(HandleType, Handle, function);

@@ -146,20 +146,17 @@ extern "C"
             },
             [&](Statement& in_statement) -> SQLRETURN
             {
-                // Only the length is asked for: nothing to convert, no warning of the export's own.
-                if (!CursorName || 0 == BufferLength)
-                    return in_statement.SQLGetCursorNameW(nullptr, BufferLength, NameLengthPtr);
-                if (BufferLength < 0)
+                if (CursorName && BufferLength < 0)
                 {
                     PostInvalidLengthError(in_statement.GetDiagManager());
                     return SQL_ERROR;
                 }
                 return ConvertAnsiOutput(
                     in_statement.GetDiagManager(), CursorName, BufferLength, NameLengthPtr, 32767, AnsiUnit::CHARACTERS,
-                    [&](void* in_wide, std::int64_t in_wideLength)
+                    [&](void* in_wide, std::int64_t in_wideLength, SQLSMALLINT* out_wideLength)
                     {
                         return in_statement.SQLGetCursorNameW(static_cast<wchar_t*>(in_wide),
-                                                              ClampToSmallLength(in_wideLength), NameLengthPtr);
+                                                              ClampToSmallLength(in_wideLength), out_wideLength);
                     });
             });
     }
@@ -219,12 +216,12 @@ extern "C"
                 AnsiInputString text(InStatementText, TextLength1, false);
                 return ConvertAnsiOutput(in_connection.GetDiagManager(), OutStatementText, BufferLength, TextLength2Ptr,
                                          2147483647, AnsiUnit::CHARACTERS,
-                                         [&](void* in_wide, std::int64_t in_wideLength)
+                                         [&](void* in_wide, std::int64_t in_wideLength, SQLINTEGER* out_wideLength)
                                          {
                                              return in_connection.SQLNativeSqlW(
                                                  text.Get(), static_cast<SQLINTEGER>(text.GetLength()),
                                                  static_cast<wchar_t*>(in_wide), static_cast<SQLINTEGER>(in_wideLength),
-                                                 TextLength2Ptr);
+                                                 out_wideLength);
                                          });
             });
     }

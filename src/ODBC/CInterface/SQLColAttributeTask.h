@@ -21,12 +21,11 @@ namespace Ovrin
 namespace ODBC
 {
 /// W: the wide export. A numeric attribute passes through untouched in both widths (its character arguments are
-/// never looked at). For a string attribute the ANSI body asks into a wide work buffer of BufferLength times the
-/// largest number of bytes per character, at most the 16-bit byte length the wide call takes, turns the byte
-/// length the wide call stored into characters, copies the text into the application's bytes (at most
-/// BufferLength - 1 and a NUL), reports the larger of the character count and the ANSI byte count, and adds 01004
-/// when cut; a negative BufferLength adds HY090 without asking the statement. A posted wide task asks a string
-/// attribute into its own fields, which GetResults hands over at collection.
+/// never looked at). For a string attribute the ANSI body asks through ConvertAnsiOutput (the text asked for whole
+/// when the application's buffer cannot take it), copies the text into the application's bytes (at most
+/// BufferLength - 1 and a NUL), reports the ANSI byte length of the whole text, and adds 01004 when cut; a negative
+/// BufferLength adds HY090 without asking the statement. A posted wide task asks a string attribute into its own
+/// fields, which GetResults hands over at collection.
 template <bool W> class SQLColAttributeTask : public StatementTask<SQLColAttributeTask<W>>
 {
     using Base = StatementTask<SQLColAttributeTask<W>>;
@@ -78,8 +77,12 @@ public:
         return ConvertAnsiOutput(
             in_statement.GetDiagManager(), in_parameters.CharacterAttributePtr, in_parameters.BufferLength,
             in_parameters.StringLengthPtr, std::numeric_limits<SQLSMALLINT>::max(), AnsiUnit::BYTES,
-            [&](void* out_character, std::int64_t in_capacity)
-            { return CallWide(in_statement, in_parameters, out_character, static_cast<SQLSMALLINT>(in_capacity)); });
+            [&](void* out_character, std::int64_t in_capacity, SQLSMALLINT* out_length)
+            {
+                TaskParameters parameters = in_parameters;
+                parameters.StringLengthPtr = out_length;
+                return CallWide(in_statement, parameters, out_character, static_cast<SQLSMALLINT>(in_capacity));
+            });
     }
 
     SQLRETURN RunBody() { return DoSynchronously(this->GetHandle(), m_parameters); }

@@ -20,10 +20,9 @@ namespace Ovrin
 {
 namespace ODBC
 {
-/// W: the wide export. The ANSI body describes into a wide work buffer of BufferLength times the largest number of
-/// code units per character, at most the 16-bit length the wide call takes (a name that fits the application's
-/// bytes never needs more), copies the name into the application's bytes (at most BufferLength - 1 and a NUL),
-/// reports the larger of the character count and the ANSI byte count, and adds 01004 when cut. A negative
+/// W: the wide export. The ANSI body describes through ConvertAnsiOutput (the name asked for whole when the
+/// application's buffer cannot take it), copies the name into the application's bytes (at most BufferLength - 1 and
+/// a NUL), reports the ANSI byte length of the whole name, and adds 01004 when cut. A negative
 /// BufferLength with a name buffer adds HY090 without asking the statement. A posted wide task describes into its
 /// own fields, which GetResults hands over at collection.
 template <bool W> class SQLDescribeColTask : public StatementTask<SQLDescribeColTask<W>>
@@ -88,9 +87,11 @@ public:
             return ConvertAnsiOutput(in_statement.GetDiagManager(), in_parameters.ColumnName,
                                      in_parameters.BufferLength, in_parameters.NameLengthPtr,
                                      std::numeric_limits<SQLSMALLINT>::max(), AnsiUnit::CHARACTERS,
-                                     [&](void* out_name, std::int64_t in_capacity)
+                                     [&](void* out_name, std::int64_t in_capacity, SQLSMALLINT* out_nameLength)
                                      {
-                                         return CallWide(in_statement, in_parameters, static_cast<wchar_t*>(out_name),
+                                         TaskParameters parameters = in_parameters;
+                                         parameters.NameLengthPtr = out_nameLength;
+                                         return CallWide(in_statement, parameters, static_cast<wchar_t*>(out_name),
                                                          static_cast<SQLSMALLINT>(in_capacity));
                                      });
         }

@@ -118,7 +118,10 @@ void ConnectionAttributes::GetAttribute(int in_attribute, void* out_value, int i
     const DSI::DSIConnPropertyValue value = GetAttribute(in_attribute);
     if (!value)
         throw NoDataException(Msg::ODBC::AttrValNotFound);
-    ExtractAttrData(m_warningListener, *value, in_bufferLength, out_value, out_length);
+    // For a text attribute SQL_NTS is no invalid length but names no room either: a buffer of no bytes, which takes
+    // the length and 01004 (other negative lengths stay HY090).
+    const bool noRoom = SQL_NTS == in_bufferLength && ATTR_WSTRING == value->GetType();
+    ExtractAttrData(m_warningListener, *value, noRoom ? 0 : in_bufferLength, out_value, out_length);
 }
 
 DSI::DSIConnPropertyValue ConnectionAttributes::GetAttribute(int in_attribute)

@@ -24,7 +24,8 @@ public:
     ConnectionAttributes(Connection* in_connection, EnvironmentAttributes* in_environmentAttributes);
     ~ConnectionAttributes() override;
 
-    /// Writes the value through ExtractAttrData with the connection's diagnostics.
+    /// Writes the value through ExtractAttrData with the connection's diagnostics; a text value asked with SQL_NTS as
+    /// the buffer length gets a buffer of no bytes (the length and 01004).
     void GetAttribute(int in_attribute, void* out_value, int in_bufferLength, int* out_length) override;
 
     /// A statement attribute set on the connection, else the connection attribute's value (stored, the DSI

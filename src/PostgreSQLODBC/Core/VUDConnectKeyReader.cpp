@@ -606,8 +606,9 @@ void VUDConnectKeyReader::ReadCredentials(VUDSettings& io_settings) const
     if (server)
         io_settings.m_server = Narrow(*server);
 
-    // Without a mode from the key or the product, the server's name is checked against its certificate; an IP
-    // address cannot be (the protocol library does not read address entries of certificates), so only its chain is.
+    // Without a mode from the key or the product, the server's name is checked against its certificate; for an IP
+    // address only the chain is (many certificates name no address). An explicit verify-full checks the address
+    // against the certificate's IP addresses.
     if (m_tlsModeFallback)
     {
         if (VUDUtils::IsIpAddress(io_settings.m_server))

@@ -260,15 +260,15 @@ TEST_F(DirectLoadStatements, DescribeColAnsiNameByBufferLength)
         std::vector<std::string> records; // of the statement afterwards
     };
     const Case cases[] = {
-        {10, true, SQL_SUCCESS, "WIDE_UTF8", 9, {}},                  // the name and its NUL: no warning
-        {9, true, SQL_SUCCESS_WITH_INFO, "WIDE_UTF", 9, {"01004"}},   // one byte short: cut, 01004
-        {1, true, SQL_SUCCESS_WITH_INFO, "", 9, {"01004", "01004"}},  // room for the NUL; 2 wide units cut too
-        {0, true, SQL_SUCCESS_WITH_INFO, "#", 9, {"01004", "01004"}}, // nothing written; the wide call cut too
-        {64, false, SQL_SUCCESS, "#", 9, {}},                         // no buffer: the length only
-        {-1, true, SQL_ERROR, "#", -7, {"HY090"}},                    // the statement is not asked
-        {16384, true, SQL_SUCCESS, "WIDE_UTF8", 9, {}}, // 16384 x 2 units: the wide call gets the 16-bit most
-        {16383, true, SQL_SUCCESS, "WIDE_UTF8", 9, {}}, // 32766 units
-        {32767, true, SQL_SUCCESS, "WIDE_UTF8", 9, {}}, // the largest length
+        {10, true, SQL_SUCCESS, "WIDE_UTF8", 9, {}},                // the name and its NUL: no warning
+        {9, true, SQL_SUCCESS_WITH_INFO, "WIDE_UTF", 9, {"01004"}}, // one byte short: cut, 01004
+        {1, true, SQL_SUCCESS_WITH_INFO, "", 9, {"01004"}},  // room for the NUL; the cut wide call is asked again
+        {0, true, SQL_SUCCESS_WITH_INFO, "#", 9, {"01004"}}, // nothing written, one warning
+        {64, false, SQL_SUCCESS, "#", 9, {}},                // no buffer: the length only
+        {-1, true, SQL_ERROR, "#", -7, {"HY090"}},           // the statement is not asked
+        {16384, true, SQL_SUCCESS, "WIDE_UTF8", 9, {}},      // 16384 x 2 units: the wide call gets the 16-bit most
+        {16383, true, SQL_SUCCESS, "WIDE_UTF8", 9, {}},      // 32766 units
+        {32767, true, SQL_SUCCESS, "WIDE_UTF8", 9, {}},      // the largest length
     };
     for (const Case& c : cases)
     {
@@ -307,11 +307,11 @@ TEST_F(DirectLoadStatements, ColAttributeStringAgainstNumericFields)
         std::vector<std::string> records; // of the statement afterwards
     };
     const Case cases[] = {
-        {SQL_DESC_NAME, 10, true, SQL_SUCCESS, "WIDE_UTF8", 9, -7, {}},                  // characters, not bytes
-        {SQL_DESC_NAME, 9, true, SQL_SUCCESS_WITH_INFO, "WIDE_UTF", 9, -7, {"01004"}},   // one byte short
-        {SQL_DESC_NAME, 0, true, SQL_SUCCESS_WITH_INFO, "#", 9, -7, {"01004", "01004"}}, // the wide call cut too
-        {SQL_DESC_NAME, 64, false, SQL_SUCCESS, "#", 9, -7, {}},                         // no buffer: the length
-        {SQL_DESC_NAME, -1, true, SQL_ERROR, "#", -7, -7, {"HY090"}},                    // refused before the call
+        {SQL_DESC_NAME, 10, true, SQL_SUCCESS, "WIDE_UTF8", 9, -7, {}},                // characters, not bytes
+        {SQL_DESC_NAME, 9, true, SQL_SUCCESS_WITH_INFO, "WIDE_UTF", 9, -7, {"01004"}}, // one byte short
+        {SQL_DESC_NAME, 0, true, SQL_SUCCESS_WITH_INFO, "#", 9, -7, {"01004"}},        // the cut wide call asked again
+        {SQL_DESC_NAME, 64, false, SQL_SUCCESS, "#", 9, -7, {}},                       // no buffer: the length
+        {SQL_DESC_NAME, -1, true, SQL_ERROR, "#", -7, -7, {"HY090"}},                  // refused before the call
         {SQL_DESC_NAME, -1, false, SQL_ERROR, "#", -7, -7, {"HY090", "HY090"}}, // without a buffer; added, not cleared
         {SQL_DESC_LABEL, 64, true, SQL_SUCCESS, "WIDE_UTF8", 9, -7, {}},        // another string field
         {SQL_DESC_LABEL, 8192, true, SQL_SUCCESS, "WIDE_UTF8", 9, -7, {}},      // 8192 x 4 bytes: the 16-bit most

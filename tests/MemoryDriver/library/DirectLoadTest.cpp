@@ -275,13 +275,13 @@ TEST_F(DirectLoad, AnsiStringOutputsByBufferLength)
         bool buffer;
         SQLRETURN rc;
         const char* text;  // the buffer's text afterwards ("#" untouched)
-        unsigned warnings; // 01004 records: a second one when the wide scratch buffer was cut as well
+        unsigned warnings; // 01004 records (one: a cut wide scratch buffer is asked for again, whole)
     };
     const Case cases[] = {
         {5, true, SQL_SUCCESS, "main", 0},          // exactly the text and its NUL: no warning
         {4, true, SQL_SUCCESS_WITH_INFO, "mai", 1}, // one byte short: cut, 01004
         {1, true, SQL_SUCCESS_WITH_INFO, "", 1},    // room for the NUL only
-        {0, true, SQL_SUCCESS_WITH_INFO, "#", 2},   // nothing written; the empty scratch buffer was cut too
+        {0, true, SQL_SUCCESS_WITH_INFO, "#", 1},   // nothing written, still one warning
         {64, false, SQL_SUCCESS, "#", 0},           // no buffer: only the length
         {32768, true, SQL_SUCCESS, "main", 0},      // beyond 16 bits: no negative length, no huge copy
         {65536, true, SQL_SUCCESS, "main", 0},      // a multiple of 65536: not taken as 0

@@ -378,7 +378,10 @@ TEST_F(BufferLengthExports, LengthsBeyondSixteenBitsReportTheLargestSixteenBitLe
             std::vector<unsigned char> buffer(4 * 4 + 16, 0xEE);
             SQLSMALLINT reported = -7;
             const SQLRETURN rc = output.call(withBuffer ? buffer.data() : nullptr, withBuffer ? 4 : 0, &reported);
-            EXPECT_EQ(withBuffer ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS, rc);
+            // The narrow SQLDriverConnect connects once, so it asks for the completed string into a work buffer of
+            // its own whatever the application's (to count the string's bytes): the string is cut there, with 01004.
+            const bool cutInWork = !output.wide && std::string("SQLDriverConnect") == output.name;
+            EXPECT_EQ(withBuffer || cutInWork ? SQL_SUCCESS_WITH_INFO : SQL_SUCCESS, rc);
             EXPECT_EQ(32767, reported);
         }
     }
@@ -388,7 +391,8 @@ TEST_F(BufferLengthExports, LengthsBeyondSixteenBitsReportTheLargestSixteenBitLe
 }
 
 /// One text output called with a negative buffer length: the handle whose records it leaves, whether ODBC has it
-/// post HY090 there (the diagnostic functions post nothing, on any handle), and the call.
+/// post HY090 there (the diagnostic functions post nothing, on any handle), whether SQL_NTS is a length it takes (a
+/// text connection attribute: a buffer of no bytes), and the call.
 struct NegativeLengthCall
 {
     const char* name;
@@ -397,6 +401,7 @@ struct NegativeLengthCall
     SQLHANDLE handle;
     bool postsHY090;
     std::function<SQLRETURN(void* out_buffer, SQLINTEGER in_length)> call;
+    bool takesNts = false;
 };
 
 // Regression: the wide text outputs answered a negative BufferLength with HY000 "Invalid argument." (SQL_NTS with a
@@ -427,7 +432,8 @@ TEST_F(BufferLengthExports, NegativeBufferLengthsAreInvalidLengths)
                              SQLINTEGER reported = 0;
                              return wide ? SQLGetConnectAttrW(m_dbc, SQL_ATTR_CURRENT_CATALOG, out, length, &reported)
                                          : SQLGetConnectAttr(m_dbc, SQL_ATTR_CURRENT_CATALOG, out, length, &reported);
-                         }});
+                         },
+                         true});
         calls.push_back({"SQLGetStmtAttr(16100, the test driver's text attribute)", wide, STMT, m_stmt, true,
                          [=, this](void* out, SQLINTEGER length)
                          {
@@ -529,6 +535,8 @@ TEST_F(BufferLengthExports, NegativeBufferLengthsAreInvalidLengths)
         // -1, and SQL_NTS, which describes no output buffer either.
         for (const SQLINTEGER length : {-1, SQL_NTS})
         {
+            if (SQL_NTS == length && c.takesNts)
+                continue;
             SCOPED_TRACE(testing::Message() << c.name << (c.wide ? " wide " : " narrow ") << length);
             std::vector<unsigned char> buffer(BYTES, 0xEE);
             const auto before = Records(c.type, c.handle);
@@ -555,5 +563,32 @@ TEST_F(BufferLengthExports, NegativeBufferLengthsAreInvalidLengths)
     }
     EXPECT_EQ(SQL_ERROR, SQLDisconnect(m_second)) << "the refused connects left no connection";
     EXPECT_EQ(std::vector<std::string>{"08003"}, StatesOf(SQL_HANDLE_DBC, m_second));
+}
+// Regression: SQLGetConnectAttr(W) of a text attribute answered BufferLength SQL_NTS with HY090, which ODBC keeps for
+// lengths "less than zero but not equal to SQL_NTS". SQL_NTS names no room: nothing is written, the whole length is
+// reported (bytes of the ANSI text, or of the wide encoding) with 01004, and the other negative lengths stay HY090.
+TEST_F(BufferLengthExports, TextConnectionAttributesTakeSqlNtsAsNoRoom)
+{
+    SQLCHAR catalog[64] = {};
+    SQLINTEGER catalogLength = 0;
+    ASSERT_EQ(SQL_SUCCESS,
+              SQLGetConnectAttr(m_dbc, SQL_ATTR_CURRENT_CATALOG, catalog, sizeof(catalog), &catalogLength));
+    ASSERT_GT(catalogLength, 0);
+    for (bool wide : {false, true})
+    {
+        SCOPED_TRACE(wide ? "wide" : "narrow");
+        std::vector<unsigned char> buffer(64, 0xEE);
+        SQLINTEGER reported = -7;
+        const SQLRETURN rc =
+            wide ? SQLGetConnectAttrW(m_dbc, SQL_ATTR_CURRENT_CATALOG, buffer.data(), SQL_NTS, &reported)
+                 : SQLGetConnectAttr(m_dbc, SQL_ATTR_CURRENT_CATALOG, buffer.data(), SQL_NTS, &reported);
+        EXPECT_EQ(SQL_SUCCESS_WITH_INFO, rc);
+        EXPECT_EQ(catalogLength * (wide ? UnitSize() : 1), reported);
+        EXPECT_EQ(std::vector<unsigned char>(64, 0xEE), buffer) << "nothing written";
+        EXPECT_EQ(std::vector<std::string>{"01004"}, StatesOf(SQL_HANDLE_DBC, m_dbc));
+        EXPECT_EQ(SQL_ERROR, wide ? SQLGetConnectAttrW(m_dbc, SQL_ATTR_CURRENT_CATALOG, buffer.data(), -4, &reported)
+                                  : SQLGetConnectAttr(m_dbc, SQL_ATTR_CURRENT_CATALOG, buffer.data(), -4, &reported));
+        EXPECT_EQ("HY090", StatesOf(SQL_HANDLE_DBC, m_dbc).front());
+    }
 }
 } // namespace

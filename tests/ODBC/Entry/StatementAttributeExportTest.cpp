@@ -33,9 +33,9 @@ TEST_F(StatementAttributeExports, AnsiStringAttributeCountsBytes)
     const Case cases[] = {
         {true, 6, SQL_SUCCESS, "caf\xc3\xa9", 5, ""},            // five bytes and the NUL fit
         {true, 5, SQL_SUCCESS_WITH_INFO, "caf\xc3", 5, "01004"}, // one byte short
-        {true, 1, SQL_SUCCESS_WITH_INFO, "", 4, "01004"},        // the scratch buffer holds no character: code units
-        {true, 0, SQL_SUCCESS_WITH_INFO, "?", 4, "01004"},       // nothing written; code units of the wide value
-        {false, 6, SQL_SUCCESS, "?", 4, ""},                     // no buffer: code units
+        {true, 1, SQL_SUCCESS_WITH_INFO, "", 5, "01004"},        // only the NUL: still the whole value's bytes
+        {true, 0, SQL_SUCCESS_WITH_INFO, "?", 5, "01004"},       // nothing written; the whole value's bytes
+        {false, 6, SQL_SUCCESS, "?", 5, ""},                     // no buffer: the whole value's bytes
         {true, 40000, SQL_SUCCESS, "caf\xc3\xa9", 5, ""},        // above 16 bits: never narrowed
     };
     for (const Case& c : cases)

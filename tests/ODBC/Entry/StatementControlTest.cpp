@@ -315,7 +315,7 @@ TEST_F(StatementControl, AnsiCursorNamesCountBytes)
         SQLSMALLINT bufferLength;
         SQLRETURN result;
         const char* copied;
-        SQLSMALLINT length; // when the scratch buffer holds the whole name; else its 5 code units
+        SQLSMALLINT length; // the whole name's bytes, whatever the buffer
         const char* state;
     };
     const Case cases[] = {
@@ -326,8 +326,8 @@ TEST_F(StatementControl, AnsiCursorNamesCountBytes)
         {true, 6, SQL_SUCCESS_WITH_INFO, "cur\xc3\xa9", 6, "01004"}, // one byte short
         {true, 3, SQL_SUCCESS_WITH_INFO, "cu", 6, "01004"},          // two bytes and the NUL
         {true, 1, SQL_SUCCESS_WITH_INFO, "", 6, "01004"},            // only the NUL
-        {true, 0, SQL_SUCCESS, "?", 5, ""},                          // the length in characters, nothing copied
-        {false, 10, SQL_SUCCESS, "?", 5, ""},                        // no buffer: characters
+        {true, 0, SQL_SUCCESS_WITH_INFO, "?", 6, "01004"},           // nothing copied, not even the NUL
+        {false, 10, SQL_SUCCESS, "?", 6, ""},                        // no buffer: the bytes too
         {true, 32767, SQL_SUCCESS,
          "cur\xc3\xa9"
          "1",
@@ -346,10 +346,7 @@ TEST_F(StatementControl, AnsiCursorNamesCountBytes)
         {
             EXPECT_EQ('\0', buffer[std::strlen(c.copied)]);
         }
-        // The scratch buffer holds BufferLength characters of the wide encoding: a part of the name converts to
-        // fewer bytes than the code units the statement reports.
-        const bool whole = !c.buffer || 0 == c.bufferLength || c.bufferLength * (4 / UnitSize()) >= 6;
-        EXPECT_EQ(whole ? c.length : 5, length);
+        EXPECT_EQ(c.length, length);
         const std::vector<std::string> states = StatesOf(SQL_HANDLE_STMT, m_stmt);
         EXPECT_EQ(std::string(c.state), states.empty() ? "" : states[0]);
     }
@@ -441,7 +438,7 @@ TEST_F(StatementControl, NativeSqlInBothWidths)
         bool buffer;
         SQLINTEGER bufferLength;
         SQLRETURN result;
-        SQLINTEGER length;  // ANSI: the larger of code units and bytes
+        SQLINTEGER length;  // ANSI: the whole text's bytes, whatever the buffer
         std::size_t copied; // ANSI bytes copied before the NUL
         const char* state;
     };
@@ -449,7 +446,8 @@ TEST_F(StatementControl, NativeSqlInBothWidths)
         {true, 100, SQL_SUCCESS, 22, 22, ""},               // fits
         {true, 23, SQL_SUCCESS, 22, 22, ""},                // exactly, with the NUL
         {true, 22, SQL_SUCCESS_WITH_INFO, 22, 21, "01004"}, // one byte short
-        {false, 0, SQL_SUCCESS, 20, 0, ""},                 // no buffer: characters of the wide text
+        {true, 5, SQL_SUCCESS_WITH_INFO, 22, 4, "01004"},   // a cut text: still its whole length
+        {false, 0, SQL_SUCCESS, 22, 0, ""},                 // no buffer: the bytes too
         {true, 40000, SQL_SUCCESS, 22, 22, ""},             // above 16 bits: never narrowed
         {true, 2147483647, SQL_SUCCESS, 22, 22, ""},        // the largest length: no scratch beyond the text's need
     };

@@ -161,6 +161,8 @@ void free_parked_statements(struct Session* session);
 CommandFunction* find_threads_command(const char* name, int* min_tokens);
 /* Ends the threads of `on` and `start` (each idle by then, or given a bound to return). */
 void stop_command_threads(struct Session* session);
+/* The column field colattr names (ClientFetch.c): *kind 's' a text, 'i' a number; -1 for no such name. */
+int column_field_from_name(const char* name, SQLUSMALLINT* field, char* kind);
 /* Text outputs into buffers of a chosen length (ClientBuffers.c). */
 CommandFunction* find_buffer_command(const char* name, int* min_tokens);
 /* A value given at execution in pieces (ClientPieces.c). */

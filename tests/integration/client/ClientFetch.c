@@ -428,11 +428,26 @@ static const struct
     {"SCHEMA_NAME", SQL_DESC_SCHEMA_NAME, 's'},
     {"CATALOG_NAME", SQL_DESC_CATALOG_NAME, 's'},
     {"LABEL", SQL_DESC_LABEL, 's'},
+    {"NAME", SQL_DESC_NAME, 's'},
     {"TYPE_NAME", SQL_DESC_TYPE_NAME, 's'},
     {"NULLABLE", SQL_DESC_NULLABLE, 'i'},
     {"AUTO_UNIQUE_VALUE", SQL_DESC_AUTO_UNIQUE_VALUE, 'i'},
     {"TYPE", SQL_DESC_TYPE, 'i'},
 };
+
+int column_field_from_name(const char* name, SQLUSMALLINT* field, char* kind)
+{
+    for (size_t i = 0; i < sizeof(COLUMN_FIELDS) / sizeof(COLUMN_FIELDS[0]); ++i)
+    {
+        if (strcmp(COLUMN_FIELDS[i].name, name) == 0)
+        {
+            *field = COLUMN_FIELDS[i].field;
+            *kind = COLUMN_FIELDS[i].kind;
+            return 0;
+        }
+    }
+    return -1;
+}
 
 /* colattr <column> <field>: SQLColAttribute (narrow); a text field as "text"/<length>, a number field as the number. */
 static void cmd_colattr(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,

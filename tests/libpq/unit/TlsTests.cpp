@@ -260,8 +260,8 @@ TEST(TlsNameMatch, WildcardAndNameRules)
 
 using TlsHostNames = TlsFixture;
 
-// verify-full against certificates with different names: DNS alternative names first, the common name only without
-// them, IP addresses never.
+// verify-full by host name against certificates with different names: DNS alternative names first, the common name
+// only without them, IP address entries never.
 TEST_F(TlsHostNames, CertificateNamesAgainstTheHost)
 {
     const std::string ca = file("ca.crt", s_ca->certPem());
@@ -285,18 +285,18 @@ TEST_F(TlsHostNames, CertificateNamesAgainstTheHost)
          "The certificate's names: \"a.test\", \"b.test\", \"d.test\".\n"},
         {"ignored",
          {"DNS:a.test", "IP:127.0.0.1", "DNS:b.test"},
-         "127.0.0.1",
-         "server certificate for \"a.test\" (and 1 other name) does not match host name \"127.0.0.1\"\n"
+         "c.test",
+         "server certificate for \"a.test\" (and 1 other name) does not match host name \"c.test\"\n"
          "The certificate's names: \"a.test\", \"b.test\".\n"}, // the names compared: DNS names, no address
         {"localhost", {"IP:127.0.0.1"}, "localhost", nullptr},  // no DNS name: the common name counts
         {"localhost",
          {"DNS:other.test"},
          "localhost",
          "server certificate for \"other.test\" does not match host name \"localhost\"\n"}, // CN not consulted
-        {"localhost",
+        {"127.0.0.1",
          {"IP:127.0.0.1"},
-         "127.0.0.1",
-         "server certificate for \"localhost\" does not match host name \"127.0.0.1\"\n"}, // IP names not looked at
+         "localhost",
+         "server certificate for \"127.0.0.1\" does not match host name \"localhost\"\n"}, // IP entries not looked at
         {"", {}, "localhost", "could not get server's host name from server certificate\n"},
         {"", {"DNS:*.zelvane.test"}, "db.zelvane.test", nullptr},
         {"",
@@ -322,15 +322,89 @@ TEST_F(TlsHostNames, CertificateNamesAgainstTheHost)
         }
         PQfinish(conn);
     }
+}
 
-    // verify-full needs a host name: an address alone is not enough.
-    TlsSeen seen;
-    LoopbackServer server(tlsBackend(s_ctx, seen));
-    pg_conn* conn = connectWith(
-        login(server, {{"sslmode", "verify-full"}, {"sslrootcert", ca}, {"host", ""}, {"hostaddr", "127.0.0.1"}}));
-    EXPECT_EQ(std::string(PQerrorMessage(conn)),
-              hostPrefix(server.port()) + "host name must be specified for a verified SSL connection\n");
-    PQfinish(conn);
+// verify-full by IP address, given as the host text or, without one, as the numeric address alone: the address
+// matches only an IP address entry of the certificate with the same bytes (IPv4 or IPv6), never a DNS name or a
+// common name that spells it; a refusal names the address and every name the certificate holds.
+TEST_F(TlsHostNames, AddressesAgainstTheCertificatesAddresses)
+{
+    const std::string ca = file("ca.crt", s_ca->certPem());
+    // The refusal of an address, with the line that lists the certificate's names.
+    const auto refusal = [](const std::string& address, const std::string& names)
+    {
+        return "server certificate does not match host address \"" + address +
+               "\": an address matches only the certificate's IP addresses\n" + names;
+    };
+    struct Case
+    {
+        std::string cn;
+        std::vector<std::string> alt;
+        std::string host;     // the host text ("" with the address alone)
+        std::string expected; // after the host prefix; empty: accepted
+        const char* pins;
+    } cases[] = {
+        {"ignored", {"DNS:a.test", "IP:127.0.0.1", "DNS:b.test"}, "127.0.0.1", "", "an address among DNS names"},
+        {"localhost", {"IP:127.0.0.1"}, "127.0.0.1", "", "the address entry alone"},
+        {"localhost", {"DNS:localhost", "IP:127.0.0.1"}, "", "", "the numeric address without a host text"},
+        {"localhost",
+         {"DNS:localhost", "IP:127.0.0.2"},
+         "",
+         refusal("127.0.0.1", "The certificate's names: \"localhost\", IP address \"127.0.0.2\".\n"),
+         "another address: the numeric address and the certificate's names"},
+        {"localhost",
+         {"DNS:localhost", "IP:10.0.0.1", "IP:::1"},
+         "127.0.0.1",
+         refusal("127.0.0.1", "The certificate's names: \"localhost\", IP address \"10.0.0.1\", IP address \"::1\".\n"),
+         "every address compared"},
+        {"127.0.0.1",
+         {},
+         "127.0.0.1",
+         refusal("127.0.0.1", "The certificate's names: \"127.0.0.1\".\n"),
+         "a common name spelling it"},
+        {"x",
+         {"DNS:127.0.0.1"},
+         "127.0.0.1",
+         refusal("127.0.0.1", "The certificate's names: \"127.0.0.1\".\n"),
+         "a DNS name spelling it"},
+        {"localhost",
+         {"DNS:a.test"},
+         "127.0.0.1",
+         refusal("127.0.0.1", "The certificate's names: \"a.test\".\n"),
+         "the common name is not listed beside DNS names"},
+        {"", {}, "", refusal("127.0.0.1", "The certificate holds no name.\n"), "a certificate without names"},
+        {"", {"IP:::1"}, "::1", "", "IPv6"},
+        {"", {"IP:::1"}, "0:0:0:0:0:0:0:1", "", "IPv6 compared as bytes, not as text"},
+        {"",
+         {"IP:127.0.0.1"},
+         "::1",
+         refusal("::1", "The certificate's names: IP address \"127.0.0.1\".\n"),
+         "IPv6 against IPv4"},
+        {"",
+         {"IP:127.0.0.1"},
+         "::ffff:127.0.0.1",
+         refusal("::ffff:127.0.0.1", "The certificate's names: IP address \"127.0.0.1\".\n"),
+         "an IPv4-mapped IPv6 address is 16 bytes, not the 4 of the entry"},
+        {"",
+         {"IP:::ffff:127.0.0.1"},
+         "127.0.0.1",
+         refusal("127.0.0.1", "The certificate's names: IP address \"::ffff:127.0.0.1\".\n"),
+         "an IPv4 address against a mapped IPv6 entry"},
+    };
+    for (const Case& c : cases)
+    {
+        TestCertificate cert = s_ca->issue(c.cn, c.alt);
+        TlsServerContext ctx({cert, "", "", false, ""});
+        TlsSeen seen;
+        LoopbackServer server(tlsBackend(&ctx, seen));
+        pg_conn* conn = connectWith(login(
+            server, {{"sslmode", "verify-full"}, {"sslrootcert", ca}, {"host", c.host}, {"hostaddr", "127.0.0.1"}}));
+        if (c.expected.empty())
+            EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << c.pins << ": " << PQerrorMessage(conn);
+        else
+            EXPECT_EQ(std::string(PQerrorMessage(conn)), hostPrefix(server.port()) + c.expected) << c.pins;
+        PQfinish(conn);
+    }
 }
 
 using TlsSession = TlsFixture;
@@ -380,10 +454,13 @@ TEST_F(TlsSession, MinTlsAgainstServersCappedBelowIt)
         const char* minTls;
         bool refusedForVersion; // fails with the protocol-version hint
     } cases[] = {
-        {"TLSv1.1", "2", true},    {"TLSv1.1", "1", false}, // TLS 1.1 stays allowed (whether OpenSSL's security level
-                                                            // then accepts it is its own)
-        {"TLSv1.1", "1.2", false},                          // the first character only: like "1"
-        {"TLSv1", "1", true},      {"TLSv1", "1.2", true},  {"TLSv1", "0", false},
+        {"TLSv1.1", "2", true},
+        {"TLSv1.1", "1", false},   // TLS 1.1 stays allowed (whether OpenSSL's security level
+                                   // then accepts it is its own)
+        {"TLSv1.1", "1.2", false}, // the first character only: like "1"
+        {"TLSv1", "1", true},
+        {"TLSv1", "1.2", true},
+        {"TLSv1", "0", false},
     };
     for (const Case& c : cases)
     {
