@@ -81,6 +81,12 @@ struct Session
     SQLUSMALLINT param_statuses[MAX_PARAMSETS];
     SQLULEN processed;
     struct Binding params[MAX_PARAMS + 1];
+    /* Parameters sent at execution (ClientPushed.c): row-wise, the rows of their indicators (0 bytes: column-wise);
+       the parameter the last SQLParamData asked for (0: none). */
+    SQLULEN param_row_bytes;
+    char* param_rows;
+    SQLULEN param_row_sets;
+    int asked_param;
     /* The last call that can run asynchronously, repeated by `poll`. */
     SQLRETURN (*repeat)(struct Session*);
     char* repeat_text;
@@ -161,6 +167,8 @@ void free_parked_statements(struct Session* session);
 CommandFunction* find_threads_command(const char* name, int* min_tokens);
 /* Ends the threads of `on` and `start` (each idle by then, or given a bound to return). */
 void stop_command_threads(struct Session* session);
+/* Parameters sent at execution: binding, SQLParamData and SQLPutData (ClientPushed.c). */
+CommandFunction* find_pushed_command(const char* name, int* min_tokens);
 /* Text outputs into buffers of a chosen length (ClientBuffers.c). */
 CommandFunction* find_buffer_command(const char* name, int* min_tokens);
 /* The result's handle is the connection. */
