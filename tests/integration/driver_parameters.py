@@ -25,7 +25,9 @@ Cases:
           INSERT of NULLs in every column, re-used with strings for the typed columns, a text of 5,001 characters
           and a bytea of 100,000 bytes; an integer column compared with a string parameter; pyodbc's str of about
           1 MiB of UTF-8 with surrogate pairs, whole on the server and read back whole
-  c       the same through the data-file client (data/zelvane/parameters_clients.txt) of each driver manager given
+  c       the same through the data-file client (data/zelvane/parameters_clients.txt) of each driver manager given;
+          then, with rows read whole and through a server cursor, binary values after statements with more and fewer
+          parameters (parameters_orders.txt)
 
     driver_parameters.py <driver library> <message files folder> <service folder> c <data-file client>...
 """
@@ -494,8 +496,17 @@ def case_clients(library, messages, service, clients):
         check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the pyodbc script", run)
 
 
+# The fetch modes the statement orders run in: rows read whole, and through a server cursor (the SELECTs with
+# parameters are declared as cursors).
+PIECES_MODES = [("default", "SingleRowMode=0"), ("cursor", "UseDeclareFetch=1;Fetch=2")]
+
+
 def case_c(library, messages, service, clients):
     run_data_file(library, messages, service, clients, "parameters_clients.txt")
+    for name, keys in PIECES_MODES:
+        print("mode", name)
+        run_data_file(library, messages, service, clients, "parameters_orders.txt", ZELVANE_MODE=keys,
+                      ZELVANE_ORDERS_SCHEMA="zv_orders_" + uuid.uuid4().hex[:12])
 
 
 CASES = {"nulls": case_nulls, "typed": case_typed, "long": case_long}

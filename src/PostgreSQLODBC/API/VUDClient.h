@@ -331,9 +331,10 @@ public:
     /// value SQL NULL. "VUDUnknownType" for a type that cannot be sent.
     void SetPushParamData(std::int32_t in_executionNumber, DSI::IParameterSource* in_source);
 
-    /// Renders the sources into positions in_start onwards of the parameter arrays (values, formats, lengths),
-    /// consuming the execution's pushed data. "VUDExecuteError" (HY000) for a default value, "VUDUnknownType" for
-    /// a type that cannot be sent; the arrays may then be partly written.
+    /// Renders the sources into positions in_start onwards of the parameter arrays (values, formats, lengths), which
+    /// the send path has sized for its statement (a position past them raises the assertion exception), consuming
+    /// the execution's pushed data. "VUDExecuteError" (HY000) for a default value, "VUDUnknownType" for a type that
+    /// cannot be sent; the arrays may then be partly written.
     void ConvertParamSourcesToPostgreSQLParams(std::vector<DSI::IParameterSource*>& in_params, std::uint16_t in_start,
                                                const std::vector<Oid>& in_typeHints, std::int32_t in_executionNumber);
 
@@ -480,6 +481,11 @@ private:
 
     /// Makes the procedure argument types set for this execution its own; the next execution starts without.
     void TakeProcedureTypes();
+
+    /// Before a send path writes any position: the five parameter arrays exactly in_count long, every position as
+    /// no execution left it (storage empty, value in_value, type in_type, text format, length 0), so that a statement
+    /// never sends or writes a position of a longer or shorter statement before it.
+    void ResetParamArrays(std::size_t in_count, const char* in_value, Oid in_type);
 
     /// The declared types of a direct execution into m_paramTypes: by SQL type and the hints at each position,
     /// 0 for a NULL value; or, when in_describedTypes holds one per source, those types (a prepared statement).

@@ -104,18 +104,13 @@ void VUDClient::ConvertParamSourcesToPostgreSQLParams(std::vector<DSI::IParamete
             it = m_pushedParams.erase(it);
         }
     }
-    if (m_paramValues.size() < in_params.size())
-    {
-        m_paramValues.resize(in_params.size(), nullptr);
-        m_paramValueStorage.resize(in_params.size());
-        m_paramFormats.resize(in_params.size(), 0);
-        m_paramLengths.resize(in_params.size(), 0);
-    }
     for (std::size_t index = 0; index < in_params.size(); ++index)
     {
         DSI::IParameterSource& source = *in_params[index];
         const std::size_t i = static_cast<std::uint16_t>(in_start + index);
-        OVRIN_ASSERT(i < m_paramValues.size());
+        // The send path sized every array for its statement (ResetParamArrays): no position past them is written.
+        OVRIN_ASSERT(i < m_paramValues.size() && i < m_paramValueStorage.size() && i < m_paramFormats.size() &&
+                     i < m_paramLengths.size());
         m_paramFormats[i] = 0;
         m_paramLengths[i] = 0;
         if (source.IsInputDefaultValue())
@@ -232,11 +227,21 @@ void VUDClient::ConvertParamSourcesToPostgreSQLParams(std::vector<DSI::IParamete
     }
 }
 
+void VUDClient::ResetParamArrays(std::size_t in_count, const char* in_value, Oid in_type)
+{
+    // Each string keeps its room: a statement executed again with values of the same size reallocates none.
+    m_paramValueStorage.resize(in_count);
+    for (std::string& storage : m_paramValueStorage)
+        storage.clear();
+    m_paramValues.assign(in_count, in_value);
+    m_paramTypes.assign(in_count, in_type);
+    m_paramFormats.assign(in_count, 0);
+    m_paramLengths.assign(in_count, 0);
+}
+
 void VUDClient::ConvertSQLTypesToOIDs(std::vector<DSI::IParameterSource*>& in_params, std::uint16_t in_start,
                                       const std::vector<Oid>& in_typeHints, const std::vector<Oid>& in_describedTypes)
 {
-    if (m_paramTypes.size() < in_params.size())
-        m_paramTypes.resize(in_params.size(), 0);
     // A prepared statement's parameters have the types the server gave them: a character value bound to an integer
     // parameter is read as an integer, as it is when the statement runs prepared on the server.
     const bool described = !in_params.empty() && in_describedTypes.size() == in_params.size();
@@ -324,9 +329,8 @@ void VUDClient::ExecutePrepared(std::vector<DSI::IParameterSource*>& in_params, 
     const bool withParams = !in_params.empty();
     if (withParams)
     {
+        ResetParamArrays(in_params.size(), nullptr, 0);
         ConvertParamSourcesToPostgreSQLParams(in_params, 0, in_typeHints, in_executionNumber);
-        m_paramFormats.resize(in_params.size(), 0);
-        m_paramLengths.resize(in_params.size(), 0);
     }
     if (PQsendQueryPrepared(m_conn, in_name.c_str(), static_cast<int>(in_params.size()),
                             withParams ? m_paramValues.data() : nullptr, withParams ? m_paramLengths.data() : nullptr,

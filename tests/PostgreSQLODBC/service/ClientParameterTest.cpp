@@ -307,6 +307,73 @@ TEST_F(ClientParameters, PushedPieces)
     }
 }
 
+// Binary values after statements with more and fewer parameters on one connection, direct and prepared: every array
+// that goes to the server has exactly the statement's length, and the bytes (0x00, 0x9B, 0xFF; 1 MiB) arrive whole.
+// Each statement binds text at every position but the last, which holds the binary value.
+TEST_F(ClientParameters, ArraysHaveTheStatementsLength)
+{
+    const std::string shortValue("\x1B\x00\x7B\x71\x9B\xFF\x01\x02", 8);
+    std::string longValue;
+    for (int i = 0; i < 262144; ++i)
+        longValue.append("\x00\x9B\xFF\x7F", 4);
+    const std::string* const values[] = {&shortValue, &longValue};
+    const struct
+    {
+        std::vector<std::size_t> counts;
+        bool prepared;
+        const char* pins;
+    } cases[] = {
+        {{2, 1, 2}, false, "2 -> 1 -> 2: values longer than formats and lengths"},
+        {{3, 1, 3}, false, "3 -> 1 -> 3"},
+        {{3, 1, 2}, true, "prepared: 3 -> 1 -> 2"},
+        {{1, 3, 1, 3, 2}, true, "prepared, growing and shrinking"},
+    };
+    std::int32_t n = 100;
+    for (const auto& c : cases)
+    {
+        for (const std::size_t count : c.counts)
+        {
+            for (const std::string* value : values)
+            {
+                std::vector<DSI::IParameterSource*> params;
+                std::string sql = "SELECT ";
+                for (std::size_t k = 1; k < count; ++k)
+                {
+                    FakeParameterSource& text = Source(SQL_VARCHAR, static_cast<std::uint16_t>(k));
+                    text.SetBytes(std::string("t"));
+                    params.push_back(&text);
+                    sql += "$" + std::to_string(k) + "::text || ";
+                }
+                FakeParameterSource& binary = Source(SQL_LONGVARBINARY, static_cast<std::uint16_t>(count));
+                binary.SetBytes(*value);
+                params.push_back(&binary);
+                const std::string marker = "$" + std::to_string(count) + "::bytea";
+                const std::string expected = value == &shortValue ? "decode('1b007b719bff0102', 'hex')"
+                                                                  : "decode(repeat('009bff7f', 262144), 'hex')";
+                sql += "'', octet_length(" + marker + "), " + marker + " = " + expected;
+                const std::string name = "orders_" + std::to_string(++n);
+                if (c.prepared)
+                {
+                    EXPECT_EQ(nullptr, m_client->Prepare(sql, &params, name, n)) << c.pins;
+                    m_client->ExecutePrepared(params, name, n);
+                }
+                else
+                    m_client->ExecuteDirect(sql, params, n);
+                const std::string what = std::string(c.pins) + ", " + std::to_string(count) + " parameters, " +
+                                         std::to_string(value->size()) + " bytes";
+                EXPECT_EQ(count, m_client->GetParamValues().size()) << what;
+                EXPECT_EQ(count, m_client->GetParamFormats().size()) << what;
+                EXPECT_EQ(count, m_client->GetParamLengths().size()) << what;
+                EXPECT_EQ(count, m_client->GetParamTypes().size()) << what;
+                EXPECT_EQ(1, m_client->GetParamFormats().back()) << what;
+                EXPECT_EQ(static_cast<int>(value->size()), m_client->GetParamLengths().back()) << what;
+                const std::string texts = count > 1 ? std::string(count - 1, 't') : std::string();
+                EXPECT_EQ((std::vector<std::string>{texts, std::to_string(value->size()), "t"}), Row(n)) << what;
+            }
+        }
+    }
+}
+
 // The declared type of a character parameter follows only the executed statement's own types: a json-typed
 // statement, then a plain one, and a described json parameter of a prepared statement that is never executed.
 TEST_F(ClientParameters, TypeHintsBelongToOneStatement)
