@@ -27,7 +27,8 @@ Cases:
           1 MiB of UTF-8 with surrogate pairs, whole on the server and read back whole
   c       the same through the data-file client (data/zelvane/parameters_clients.txt) of each driver manager given;
           then, with rows read whole and through a server cursor, binary values after statements with more and fewer
-          parameters (parameters_orders.txt)
+          parameters (parameters_orders.txt) and values sent at execution in parameter arrays
+          (parameters_pushed.txt)
 
     driver_parameters.py <driver library> <message files folder> <service folder> c <data-file client>...
 """
@@ -496,8 +497,8 @@ def case_clients(library, messages, service, clients):
         check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the pyodbc script", run)
 
 
-# The fetch modes the statement orders run in: rows read whole, and through a server cursor (the SELECTs with
-# parameters are declared as cursors).
+# The fetch modes the statement orders and the values sent at execution run in: rows read whole, and through a
+# server cursor (the SELECTs with parameters are declared as cursors).
 PIECES_MODES = [("default", "SingleRowMode=0"), ("cursor", "UseDeclareFetch=1;Fetch=2")]
 
 
@@ -507,6 +508,7 @@ def case_c(library, messages, service, clients):
         print("mode", name)
         run_data_file(library, messages, service, clients, "parameters_orders.txt", ZELVANE_MODE=keys,
                       ZELVANE_ORDERS_SCHEMA="zv_orders_" + uuid.uuid4().hex[:12])
+        run_data_file(library, messages, service, clients, "parameters_pushed.txt", ZELVANE_MODE=keys)
 
 
 CASES = {"nulls": case_nulls, "typed": case_typed, "long": case_long}

@@ -45,7 +45,8 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::uint16_
         if (sources.empty())
             continue;
         OVRIN_ASSERT(offset + sources.size() <= total);
-        ConvertParamSourcesToPostgreSQLParams(sources, static_cast<std::uint16_t>(offset), {}, in_executionNumber);
+        ConvertParamSourcesToPostgreSQLParams(sources, static_cast<std::uint16_t>(offset), {}, in_executionNumber,
+                                              in_sets->GetParameterSetIndex());
         ConvertSQLTypesToOIDs(sources, static_cast<std::uint16_t>(offset), {}, in_describedTypes);
         offset += sources.size();
     }

@@ -91,16 +91,18 @@ void VUDClient::TakeProcedureTypes()
 
 void VUDClient::ConvertParamSourcesToPostgreSQLParams(std::vector<DSI::IParameterSource*>& in_params,
                                                       std::uint16_t in_start, const std::vector<Oid>& in_typeHints,
-                                                      std::int32_t in_executionNumber)
+                                                      std::int32_t in_executionNumber, std::uint64_t in_parameterSet)
 {
-    // The pieces this execution pushed; those of other executions stay.
+    // The pieces this execution pushed for this set, by parameter number; those of its other sets and of other
+    // executions stay.
     std::map<std::uint16_t, PushedParamData> pushed;
     {
         CriticalSectionLock lock(m_lock);
-        auto it = m_pushedParams.lower_bound(PushedParamKey(in_executionNumber, 0));
-        while (it != m_pushedParams.end() && it->first.first == in_executionNumber)
+        auto it = m_pushedParams.lower_bound(PushedParamKey(in_executionNumber, in_parameterSet, 0));
+        while (it != m_pushedParams.end() && std::get<0>(it->first) == in_executionNumber &&
+               std::get<1>(it->first) == in_parameterSet)
         {
-            pushed[it->first.second] = std::move(it->second);
+            pushed[std::get<2>(it->first)] = std::move(it->second);
             it = m_pushedParams.erase(it);
         }
     }
@@ -132,7 +134,9 @@ void VUDClient::ConvertParamSourcesToPostgreSQLParams(std::vector<DSI::IParamete
         if (source.IsPushedValue())
         {
             static const PushedParamData s_noData;
-            const auto found = pushed.find(static_cast<std::uint16_t>(i + 1));
+            // Keyed as the executor pushed them: by the source's own number, which is not its position when
+            // output parameters come before it or the set is one of several in one statement.
+            const auto found = pushed.find(source.GetParameterNumber());
             piece = found != pushed.end() ? &found->second : &s_noData;
             if (piece->m_isNull)
             {
@@ -318,7 +322,8 @@ VUDResultSetPtr VUDClient::Prepare(const std::string& in_sql, std::vector<std::s
 }
 
 void VUDClient::ExecutePrepared(std::vector<DSI::IParameterSource*>& in_params, const std::string& in_name,
-                                std::int32_t in_executionNumber, const std::vector<Oid>& in_typeHints)
+                                std::int32_t in_executionNumber, const std::vector<Oid>& in_typeHints,
+                                std::uint64_t in_parameterSet)
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CriticalSectionLock exchange(m_exchangeLock);
@@ -330,7 +335,7 @@ void VUDClient::ExecutePrepared(std::vector<DSI::IParameterSource*>& in_params, 
     if (withParams)
     {
         ResetParamArrays(in_params.size(), nullptr, 0);
-        ConvertParamSourcesToPostgreSQLParams(in_params, 0, in_typeHints, in_executionNumber);
+        ConvertParamSourcesToPostgreSQLParams(in_params, 0, in_typeHints, in_executionNumber, in_parameterSet);
     }
     if (PQsendQueryPrepared(m_conn, in_name.c_str(), static_cast<int>(in_params.size()),
                             withParams ? m_paramValues.data() : nullptr, withParams ? m_paramLengths.data() : nullptr,
@@ -434,14 +439,15 @@ void VUDClient::PopulateParameters(DSI::IParameterManager* in_manager, VUDResult
     }
 }
 
-void VUDClient::SetPushParamData(std::int32_t in_executionNumber, DSI::IParameterSource* in_source)
+void VUDClient::SetPushParamData(std::int32_t in_executionNumber, std::uint64_t in_parameterSet,
+                                 DSI::IParameterSource* in_source)
 {
     const std::uint16_t number = in_source->GetParameterNumber();
     const VUDParamSqlType* type = VUDParameterTypes::FindSqlType(in_source->GetSqlType());
     if (type == nullptr)
         ThrowUnknownType(*in_source, number > 0 ? number - 1u : 0u);
     CriticalSectionLock lock(m_lock);
-    PushedParamData& data = m_pushedParams[PushedParamKey(in_executionNumber, number)];
+    PushedParamData& data = m_pushedParams[PushedParamKey(in_executionNumber, in_parameterSet, number)];
     // SQL_NULL_DATA comes as the value's only piece: the parameter is sent as NULL, not as an empty value.
     if (in_source->IsNull())
     {

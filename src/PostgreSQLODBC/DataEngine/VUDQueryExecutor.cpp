@@ -142,7 +142,7 @@ void VUDQueryExecutor::PushParamData(std::uint64_t in_parameterSet, DSI::IParame
     if (in_source->IsInputDefaultValue())
         OVRIN_THROW(DSI::BadDefaultParamException(Msg::DSI::DefaultParamNotAllowed, static_cast<long>(in_parameterSet),
                                                   in_source->GetParameterNumber()));
-    m_client.SetPushParamData(m_executionNumber, in_source);
+    m_client.SetPushParamData(m_executionNumber, in_parameterSet, in_source);
 }
 
 void VUDQueryExecutor::FinalizePushedParamData()
@@ -245,12 +245,14 @@ bool VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
                     connection->AddPreparedStatementName(m_statementName);
                 m_preparedOnServer = true;
             }
-            m_client.ExecutePrepared(sources, m_statementName, m_executionNumber);
+            m_client.ExecutePrepared(sources, m_statementName, m_executionNumber, {},
+                                     in_inputParameters->GetParameterSetIndex());
         }
         else if (throughCursor)
-            first = ExecuteThroughCursor(sources);
+            first = ExecuteThroughCursor(sources, in_inputParameters->GetParameterSetIndex());
         else
-            m_client.ExecuteDirect(m_text, sources, m_executionNumber, {}, m_describedTypes);
+            m_client.ExecuteDirect(m_text, sources, m_executionNumber, {}, m_describedTypes,
+                                   in_inputParameters->GetParameterSetIndex());
         resultsNeedExecution = CollectResults(first, severalSets);
         if (io_statuses != nullptr)
             io_statuses->SetStatus(setNumber, DSI::DSI_PARAMSET_SUCCESS);
@@ -260,7 +262,8 @@ bool VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
     return resultsNeedExecution;
 }
 
-VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources)
+VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources,
+                                                     std::uint64_t in_parameterSet)
 {
     const std::string cursorName = m_client.GetCursorName();
     m_client.CheckForValidExecutionNumber(m_executionNumber);
@@ -277,7 +280,7 @@ VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameter
     try
     {
         m_client.ExecuteDirect(VUDCursorStatements::Declare(cursorName, m_text), in_sources, m_executionNumber, {},
-                               m_describedTypes);
+                               m_describedTypes, in_parameterSet);
         while (m_client.GetNextResult(m_executionNumber))
         {
         }

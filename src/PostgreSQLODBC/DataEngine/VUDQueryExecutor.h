@@ -68,7 +68,8 @@ public:
     /// The described parameters of a statement prepared with SQLPrepare; none for a direct one.
     void PopulateParameters(DSI::IParameterManager* in_parameterManager) override;
 
-    /// A default-value parameter throws "DefaultParamNotAllowed"; other pieces are kept by the client.
+    /// A default-value parameter throws "DefaultParamNotAllowed"; other pieces are kept by the client for their
+    /// parameter set, until its conversion takes them.
     void PushParamData(std::uint64_t in_parameterSet, DSI::IParameterSource* in_source) override;
     void FinalizePushedParamData() override;
 
@@ -110,8 +111,9 @@ private:
     bool ExecuteSets(DSI::IParameterSetIter* in_inputParameters, DSI::IParameterSetIter* in_outputParameters,
                      DSI::IParameterSetStatusSet* io_statuses);
 
-    /// Sends one parameter set through a declared cursor; returns the first block's result (may be null).
-    VUDResultSet* ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources);
+    /// Sends one parameter set (its number in_parameterSet) through a declared cursor; returns the first block's
+    /// result (may be null).
+    VUDResultSet* ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources, std::uint64_t in_parameterSet);
 
     /// Files the execution's results, from in_first on: up to the first result set (every result under
     /// UseMultipleStatements or in_readAll); true when a filed result set still needs the execution (false when none

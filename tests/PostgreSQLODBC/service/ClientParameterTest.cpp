@@ -274,14 +274,14 @@ TEST_F(ClientParameters, PushedPieces)
     FakeParameterSource& first = Source(SQL_VARCHAR, 1);
     first.isPushed = true;
     first.SetBytes(std::string("ab"));
-    m_client->SetPushParamData(1, &first);
+    m_client->SetPushParamData(1, 1, &first);
     first.SetBytes(std::string("cd"));
-    m_client->SetPushParamData(1, &first);
+    m_client->SetPushParamData(1, 1, &first);
 
     FakeParameterSource& other = Source(SQL_VARCHAR, 1);
     other.isPushed = true;
     other.SetBytes(std::string("xy"));
-    m_client->SetPushParamData(2, &other);
+    m_client->SetPushParamData(2, 1, &other);
 
     std::vector<DSI::IParameterSource*> params = {&first};
     EXPECT_EQ((std::vector<std::string>{"abcd"}), RoundTrip("SELECT $1::text", params, 1));
@@ -297,7 +297,7 @@ TEST_F(ClientParameters, PushedPieces)
         FakeParameterSource& piece = Source(type, 1);
         piece.isPushed = true;
         piece.isNull = true;
-        m_client->SetPushParamData(3, &piece);
+        m_client->SetPushParamData(3, 1, &piece);
         FakeParameterSource& executed = Source(type, 1);
         executed.isPushed = true;
         std::vector<DSI::IParameterSource*> nullParams = {&executed};
@@ -305,6 +305,57 @@ TEST_F(ClientParameters, PushedPieces)
         EXPECT_EQ(nullptr, m_client->GetParamValues()[0]) << type;
         EXPECT_EQ(0u, m_client->GetParamTypes()[0]) << type;
     }
+}
+
+// The pieces of one execution belong to their parameter set and parameter number: the sets of an array convert
+// their own (a NULL too), in any order, and a source that is not the first of its set (an output parameter before
+// it) takes its own number's; those of other executions stay.
+TEST_F(ClientParameters, PushedPiecesBelongToTheirSet)
+{
+    const auto push = [&](std::int32_t in_execution, std::uint64_t in_set, std::uint16_t in_number,
+                          std::optional<std::string> in_piece)
+    {
+        FakeParameterSource& piece = Source(SQL_VARBINARY, in_number);
+        piece.isPushed = true;
+        piece.isNull = !in_piece;
+        piece.SetBytes(in_piece);
+        m_client->SetPushParamData(in_execution, in_set, &piece);
+    };
+    push(1, 1, 1, std::string("\x00\x01", 2));
+    push(1, 2, 1, std::string("\x9B", 1));
+    push(1, 2, 1, std::string("\xFF", 1));
+    push(1, 3, 1, std::nullopt);
+    push(1, 4, 2, std::string("\x02", 1));
+    push(2, 1, 1, std::string("\x07", 1));
+
+    FakeParameterSource& executed = Source(SQL_VARBINARY, 1);
+    executed.isPushed = true;
+    std::vector<DSI::IParameterSource*> params = {&executed};
+    const std::string sql = "SELECT coalesce(encode($1::bytea, 'hex'), 'NULL')";
+    const struct
+    {
+        std::uint64_t set;
+        const char* read;
+        const char* pins;
+    } cases[] = {
+        {2, "9bff", "the second set's two pieces, before the first set converts"},
+        {1, "0001", "the first set's own piece"},
+        {3, "NULL", "a NULL pushed for the third set"},
+        {2, "", "taken: a set converted again finds no pieces"},
+    };
+    for (const auto& c : cases)
+    {
+        m_client->ExecuteDirect(sql, params, 1, {}, {}, c.set);
+        EXPECT_EQ((std::vector<std::string>{c.read}), Row(1)) << c.pins;
+    }
+    FakeParameterSource& second = Source(SQL_VARBINARY, 2);
+    second.isPushed = true;
+    std::vector<DSI::IParameterSource*> secondOnly = {&second};
+    m_client->ExecuteDirect(sql, secondOnly, 1, {}, {}, 4);
+    EXPECT_EQ((std::vector<std::string>{"02"}), Row(1)) << "parameter 2 at position 0 takes parameter 2's piece";
+
+    m_client->ExecuteDirect(sql, params, 2);
+    EXPECT_EQ((std::vector<std::string>{"07"}), Row(2)) << "another execution's pieces";
 }
 
 // Binary values after statements with more and fewer parameters on one connection, direct and prepared: every array
