@@ -27,7 +27,7 @@ Cases:
           1 MiB of UTF-8 with surrogate pairs, whole on the server and read back whole
   c       the same through the data-file client (data/zelvane/parameters_clients.txt) of each driver manager given;
           then, with rows read whole and through a server cursor, binary values after statements with more and fewer
-          parameters (parameters_orders.txt) and values sent at execution in parameter arrays
+          parameters (parameters_orders.txt) and values sent at execution in parameter arrays and after a cancel
           (parameters_pushed.txt)
 
     driver_parameters.py <driver library> <message files folder> <service folder> c <data-file client>...

@@ -338,6 +338,10 @@ public:
     void SetPushParamData(std::int32_t in_executionNumber, std::uint64_t in_parameterSet,
                           DSI::IParameterSource* in_source);
 
+    /// Drops every piece the execution pushed and no conversion took: its sequence of pieces ended without being sent
+    /// (cancelled, refused, or its execution over), and the execution's next one starts with none.
+    void DiscardPushedParamData(std::int32_t in_executionNumber);
+
     /// Renders the sources of parameter set in_parameterSet into positions in_start onwards of the parameter arrays
     /// (values, formats, lengths), which the send path has sized for its statement (a position past them raises the
     /// assertion exception), consuming the pieces the execution pushed for that set. "VUDExecuteError" (HY000) for a

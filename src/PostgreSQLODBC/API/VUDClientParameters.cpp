@@ -24,6 +24,7 @@
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <array>
+#include <limits>
 
 namespace Ovrin
 {
@@ -480,6 +481,15 @@ void VUDClient::SetPushParamData(std::int32_t in_executionNumber, std::uint64_t 
         break;
     }
     }
+}
+
+void VUDClient::DiscardPushedParamData(std::int32_t in_executionNumber)
+{
+    CriticalSectionLock lock(m_lock);
+    const PushedParamKey last(in_executionNumber, std::numeric_limits<std::uint64_t>::max(),
+                              std::numeric_limits<std::uint16_t>::max());
+    m_pushedParams.erase(m_pushedParams.lower_bound(PushedParamKey(in_executionNumber, 0, 0)),
+                         m_pushedParams.upper_bound(last));
 }
 
 void VUDClient::UpdateColumnMetadata(std::uint32_t, std::int32_t, DSI::DSIColumnMetadata&) {}

@@ -309,7 +309,7 @@ TEST_F(ClientParameters, PushedPieces)
 
 // The pieces of one execution belong to their parameter set and parameter number: the sets of an array convert
 // their own (a NULL too), in any order, and a source that is not the first of its set (an output parameter before
-// it) takes its own number's; those of other executions stay.
+// it) takes its own number's. Discarded pieces are gone, those of other executions stay.
 TEST_F(ClientParameters, PushedPiecesBelongToTheirSet)
 {
     const auto push = [&](std::int32_t in_execution, std::uint64_t in_set, std::uint16_t in_number,
@@ -354,8 +354,12 @@ TEST_F(ClientParameters, PushedPiecesBelongToTheirSet)
     m_client->ExecuteDirect(sql, secondOnly, 1, {}, {}, 4);
     EXPECT_EQ((std::vector<std::string>{"02"}), Row(1)) << "parameter 2 at position 0 takes parameter 2's piece";
 
+    push(1, 1, 1, std::string("\x0A", 1));
+    m_client->DiscardPushedParamData(1);
+    m_client->ExecuteDirect(sql, params, 1);
+    EXPECT_EQ((std::vector<std::string>{""}), Row(1)) << "discarded";
     m_client->ExecuteDirect(sql, params, 2);
-    EXPECT_EQ((std::vector<std::string>{"07"}), Row(2)) << "another execution's pieces";
+    EXPECT_EQ((std::vector<std::string>{"07"}), Row(2)) << "another execution's pieces stay";
 }
 
 // Binary values after statements with more and fewer parameters on one connection, direct and prepared: every array
