@@ -40,6 +40,13 @@ if(OVRIN_SANITIZE)
       add_compile_options(-fno-sanitize=enum)
     endif()
   endif()
+  # libstdc++'s vectors tell AddressSanitizer which part of their room is in use, so an access past a vector's size that
+  # stays inside its capacity is reported too, not only one past the allocation. Every translation unit of the build
+  # carries it, the test programs' and GoogleTest's too (OvrinDependencies.cmake): code compiled without it would
+  # write into room the others mark unused.
+  if(OVRIN_SANITIZE MATCHES "address")
+    add_compile_definitions(_GLIBCXX_SANITIZE_VECTOR=1)
+  endif()
   # GCC's flow analysis misreads the sanitizers' instrumentation and reports reads of uninitialised members inside the
   # standard library (std::function within <regex>); the release build keeps the warning.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -23,7 +23,18 @@ target_include_directories(OvrinFastFloat SYSTEM INTERFACE "${FASTFLOAT_INCLUDE_
 add_library(OvrinGssHeaders INTERFACE)
 target_include_directories(OvrinGssHeaders SYSTEM INTERFACE ${GSS_INCLUDE_DIRS})
 
-if(OVRIN_BUILD_TESTS OR OVRIN_FUZZ)
+if((OVRIN_BUILD_TESTS OR OVRIN_FUZZ) AND OVRIN_SANITIZE MATCHES "address")
+  # Built here from the sources libgtest-dev depends on: with libstdc++'s vector annotations on (OvrinBuild.cmake), the
+  # prebuilt GoogleTest, compiled without them, shares vector code with the test programs and makes AddressSanitizer
+  # report overflows that are none. The same GTest:: targets; its own warnings are not the tree's.
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+  foreach(library gtest gtest_main gmock gmock_main)
+    target_compile_options(${library} PRIVATE -w)
+  endforeach()
+  include(GoogleTest)
+elseif(OVRIN_BUILD_TESTS OR OVRIN_FUZZ)
   find_package(GTest REQUIRED)
   include(GoogleTest)
 endif()

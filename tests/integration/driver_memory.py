@@ -4,9 +4,11 @@
 
 asan: a data-file client (client/, through unixODBC and through iODBC's library) runs the product's data files
 (data/zelvane/: the connection area, the unicode login, the catalog functions, the interval parameters, the lengths
-of non-ASCII text outputs, the fetch modes, the parameters as a C client binds them, cursors open across the end of a transaction in every fetch mode,
-the failures of every kind, statements from many threads, transactions ended from other threads) against a driver
-library built with AddressSanitizer and UndefinedBehaviorSanitizer; any report ends the client and fails its file.
+of non-ASCII text outputs, the fetch modes, the parameters as a C client binds them (binary values after statements of
+other lengths, values sent at execution in arrays and after a cancel among them), cursors open across the end of a
+transaction in every fetch mode, the failures of every kind, statements from many threads, transactions ended from other
+threads) against a driver library built with AddressSanitizer and UndefinedBehaviorSanitizer; any report ends the client
+and fails its file.
 With OVRIN_SANITIZED_CLIENTS naming the tests/integration folder of the clang sanitizer build (scripts/build.sh
 sanitize, what scripts/test.sh runs), the clients of that build run, instrumented themselves, against that build's
 library. Without it, the release build's client runs against a library of scripts/build.sh asan (gcc: no fuzzer

@@ -26,8 +26,15 @@ Cases:
           and a bytea of 100,000 bytes; an integer column compared with a string parameter; pyodbc's str of about
           1 MiB of UTF-8 with surrogate pairs, whole on the server and read back whole; PDO_ODBC's strings sent at
           execution into an integer column and into a text column it typed as an integer (php/pdo_pushed.php)
+  orders_clients
+          binary values after statements with more and fewer parameters through PDO_ODBC (php/pdo_orders.php: a
+          bytea of 5 MB after a shorter statement) and pyodbc (every order of parameter counts with bytes holding 0x00,
+          0x9B and 0xFF and 1 MiB, two cursors, executemany)
   c       the same through the data-file client (data/zelvane/parameters_clients.txt) of each driver manager given,
-          then character data given at execution for the typed parameters (data/zelvane/parameters_pushed.txt)
+          then character data given at execution for the typed parameters (parameters_pushed.txt); then, with rows
+          read whole and through a server cursor, binary values after statements with more and fewer parameters
+          (parameters_orders.txt) and values sent at execution in parameter arrays and after a cancel
+          (parameters_at_execution.txt)
 
     driver_parameters.py <driver library> <message files folder> <service folder> c <data-file client>...
 """
@@ -462,6 +469,61 @@ assert back == big
 print("ok")
 """
 
+# Binary values after statements with more and fewer parameters, as pyodbc sends them (bytes as SQL_C_BINARY, long
+# ones at execution): 2 -> 1 -> 2 on one cursor, a statement of three parameters on one cursor and of one on a second,
+# three rounds, 3 -> 1 -> 3 with 1 MiB, 1 -> 3 with bytes in each position, and executemany of rows after a statement
+# of one parameter. Each value read back equals what was sent.
+PYODBC_ORDERS = """
+import sys
+c = pyodbc.connect(sys.argv[1], autocommit=True)
+cur, other = c.cursor(), c.cursor()
+cur.execute("create temporary table t (k integer, i integer)")
+cur.execute("create temporary table t2 (n serial, t text, i integer, b bytea)")
+short = bytes([0x1b, 0, 0x7b, 0x71, 0x9b, 0xff, 1, 2])
+big = bytes([0x00, 0x9b, 0xff, 0x7f]) * 262144
+sent = []
+
+def insert(cursor, label, value, count=2):
+    sent.append((label, value))
+    if count == 2:
+        cursor.execute("insert into t2 (t, b) values (?, ?)", label, value)
+    else:
+        cursor.execute("insert into t2 (t, i, b) values (?, ?, ?)", label, len(sent), value)
+
+def one(cursor):
+    assert [tuple(r) for r in cursor.execute("select ?::text", "x").fetchall()] == [("x",)]
+
+for value, name in ((short, "8 bytes"), (big, "1 MiB")):
+    cur.execute("insert into t (k, i) values (?, ?)", 1, 2)
+    one(cur)
+    insert(cur, "2-1-2, " + name, value)
+for round in (1, 2, 3):
+    insert(cur, "two cursors, round %d" % round, b"\\x00\\x41\\x00\\x42", 3)
+    one(other)
+for value, name in ((short, "8 bytes"), (big, "1 MiB")):
+    insert(cur, "3-1-3 first, " + name, b"\\x00", 3)
+    one(cur)
+    insert(cur, "3-1-3, " + name, value, 3)
+one(cur)
+try:
+    got = list(cur.execute("select encode(?, 'hex'), encode(?, 'hex'), md5(?::bytea)", short, b"\\x9b\\x00\\xff",
+                           big).fetchone())
+except pyodbc.Error as error:
+    got = ["refused: " + error.args[0]]
+print("1 -> 3, bytes in each position:", got)
+one(cur)
+rows = [("executemany, row %d" % k, k, value) for k, value in enumerate((short, b"\\x00", b"\\xff\\x9b", big))]
+cur.executemany("insert into t2 (t, i, b) values (?, ?, ?)", rows)
+sent.extend((label, value) for label, _, value in rows)
+stored = [(r[0], bytes(r[1])) for r in cur.execute("select t, b from t2 order by n").fetchall()]
+for (label, value), (stored_label, stored_value) in zip(sent, stored):
+    print("%s: sent %d bytes, read back %d bytes%s" % (label, len(value), len(stored_value),
+                                                      "" if stored_value == value else ", DIFFERENT"))
+assert got == [short.hex(), "9b00ff", "58aafbd5803608ead2d2c1b2a85c8a5a"], got
+assert stored == sent, [(l, len(v)) for l, v in stored]
+print("ok")
+"""
+
 def case_nulls(library, messages, service):
     with fixture(library, messages, service) as dm:
         run_c(dm, NULLS, DSN, uuid.uuid4().hex[:10], timeout=900)
@@ -497,18 +559,41 @@ def case_clients(library, messages, service, clients):
         check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the pyodbc script", run)
 
 
+# The fetch modes the statement orders and the values sent at execution run in: rows read whole, and through a
+# server cursor (the SELECTs with parameters are declared as cursors).
+PIECES_MODES = [("default", "SingleRowMode=0"), ("cursor", "UseDeclareFetch=1;Fetch=2")]
+
+
+def case_orders_clients(library, messages, service, clients):
+    with fixture(library, messages, service) as dm:
+        connection = dm.product_connection_string(service_keys(service))
+        run = dm.run(["php", os.path.join(HERE, "php", "pdo_orders.php"), connection], timeout=300)
+        print("PDO_ODBC:")
+        print(run.output)
+        check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the PHP script", run)
+        run = dm.pyodbc(PYODBC_ORDERS, "DSN=" + DSN, timeout=300)
+        print("pyodbc:")
+        print(run.output)
+        check(run.returncode == 0 and run.output.rstrip().endswith("ok"), "the pyodbc script", run)
+
+
 def case_c(library, messages, service, clients):
     run_data_file(library, messages, service, clients, "parameters_clients.txt")
     run_data_file(library, messages, service, clients, "parameters_pushed.txt")
+    for name, keys in PIECES_MODES:
+        print("mode", name)
+        run_data_file(library, messages, service, clients, "parameters_orders.txt", ZELVANE_MODE=keys,
+                      ZELVANE_ORDERS_SCHEMA="zv_orders_" + uuid.uuid4().hex[:12])
+        run_data_file(library, messages, service, clients, "parameters_at_execution.txt", ZELVANE_MODE=keys)
 
 
 CASES = {"nulls": case_nulls, "typed": case_typed, "long": case_long}
 
 if __name__ == "__main__":
     library, messages, service_dir, case = sys.argv[1:5]
-    if case in ("clients", "c"):
-        (case_clients if case == "clients" else case_c)(library, messages, read_service_env(service_dir),
-                                                         sys.argv[5:])
+    if case in ("clients", "orders_clients", "c"):
+        {"clients": case_clients, "orders_clients": case_orders_clients, "c": case_c}[case](
+            library, messages, read_service_env(service_dir), sys.argv[5:])
     else:
         CASES[case](library, messages, read_service_env(service_dir))
     print("ok")

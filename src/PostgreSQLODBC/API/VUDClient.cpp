@@ -420,7 +420,7 @@ void VUDClient::ForgetResults()
 
 void VUDClient::ExecuteDirect(const std::string& in_sql, std::vector<DSI::IParameterSource*>& in_params,
                               std::int32_t in_executionNumber, const std::vector<Oid>& in_typeHints,
-                              const std::vector<Oid>& in_describedTypes)
+                              const std::vector<Oid>& in_describedTypes, std::uint64_t in_parameterSet)
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CriticalSectionLock exchange(m_exchangeLock);
@@ -433,11 +433,9 @@ void VUDClient::ExecuteDirect(const std::string& in_sql, std::vector<DSI::IParam
         sent = PQsendQuery(m_conn, in_sql.c_str());
     else
     {
-        ConvertParamSourcesToPostgreSQLParams(in_params, 0, in_typeHints, in_executionNumber);
-        m_paramTypes.assign(in_params.size(), 0);
+        ResetParamArrays(in_params.size(), nullptr, 0);
+        ConvertParamSourcesToPostgreSQLParams(in_params, 0, in_typeHints, in_executionNumber, in_parameterSet);
         ConvertSQLTypesToOIDs(in_params, 0, in_typeHints, in_describedTypes);
-        m_paramFormats.resize(in_params.size(), 0);
-        m_paramLengths.resize(in_params.size(), 0);
         sent = PQsendQueryParams(m_conn, in_sql.c_str(), static_cast<int>(in_params.size()), m_paramTypes.data(),
                                  m_paramValues.data(), m_paramLengths.data(), m_paramFormats.data(), 0);
     }

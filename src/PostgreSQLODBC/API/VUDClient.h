@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -216,10 +217,11 @@ public:
     /// only they, and procedure argument types set for this execution, change the declared types.
     /// in_describedTypes: for a statement the application prepared, the types the server described for its
     /// parameters, one per source: they are declared as they are, whatever the bindings (empty: a direct
-    /// execution, declared by the SQL types).
+    /// execution, declared by the SQL types). in_parameterSet: the number (from 1) of the parameter set the sources
+    /// belong to, whose pushed pieces they take.
     void ExecuteDirect(const std::string& in_sql, std::vector<DSI::IParameterSource*>& in_params,
                        std::int32_t in_executionNumber, const std::vector<Oid>& in_typeHints = {},
-                       const std::vector<Oid>& in_describedTypes = {});
+                       const std::vector<Oid>& in_describedTypes = {}, std::uint64_t in_parameterSet = 1);
 
     /// Sends one statement carrying the parameters of in_setCount consecutive sets (the next ones of in_sets),
     /// in_totalParams in all, then reads its first result and gives the sets in_firstSetIndex + 1 to
@@ -228,7 +230,8 @@ public:
     /// failed send throws "VUDExecuteError" with no status set; an error result throws it after the statuses
     /// (pending results drained, lock freed). Sets that carry more parameters than in_totalParams raise the
     /// assertion exception before anything is sent. in_describedTypes: as for a single set, one per parameter of
-    /// a set, declared for each set's parameters.
+    /// a set, declared for each set's parameters. Each set's sources take the pieces pushed for its own number (the
+    /// iterator's set index).
     VUDResultSetPtr ExecuteDirect(const std::string& in_sql, std::uint16_t in_totalParams, std::uint16_t in_setCount,
                                   std::uint64_t in_firstSetIndex, DSI::IParameterSetIter* in_sets,
                                   DSI::IParameterSetStatusSet* in_statuses, std::int32_t in_executionNumber,
@@ -297,8 +300,10 @@ public:
 
     /// Sends the execution of a prepared statement (types fixed at prepare time); results are read as after
     /// ExecuteDirect. in_typeHints: the statement's described types (a 3000 or 3001 there sends binary as hex).
+    /// in_parameterSet: as for ExecuteDirect.
     void ExecutePrepared(std::vector<DSI::IParameterSource*>& in_params, const std::string& in_name,
-                         std::int32_t in_executionNumber, const std::vector<Oid>& in_typeHints = {});
+                         std::int32_t in_executionNumber, const std::vector<Oid>& in_typeHints = {},
+                         std::uint64_t in_parameterSet = 1);
 
     /// The catalog form: every argument as text; an argument of exactly one backslash is sent as two.
     void ExecutePrepared(std::vector<std::string>& in_textParams, const std::string& in_name,
@@ -326,16 +331,24 @@ public:
                             std::vector<DSI::DSIParameterType> in_directions, std::vector<Oid> in_oids,
                             std::vector<std::uint16_t> in_indices);
 
-    /// Keeps one pushed piece of a parameter's data for the execution's next conversion, by execution number and
-    /// parameter number, so statements pushing at the same time keep their pieces apart; a NULL piece makes the
-    /// value SQL NULL. "VUDUnknownType" for a type that cannot be sent.
-    void SetPushParamData(std::int32_t in_executionNumber, DSI::IParameterSource* in_source);
+    /// Keeps one pushed piece of a parameter's data for the execution's next conversion, by execution number,
+    /// parameter set (from 1) and parameter number, so statements pushing at the same time keep their pieces apart
+    /// and each row of a parameter array keeps its own; a NULL piece makes the value SQL NULL. "VUDUnknownType" for a
+    /// type that cannot be sent.
+    void SetPushParamData(std::int32_t in_executionNumber, std::uint64_t in_parameterSet,
+                          DSI::IParameterSource* in_source);
 
-    /// Renders the sources into positions in_start onwards of the parameter arrays (values, formats, lengths),
-    /// consuming the execution's pushed data. "VUDExecuteError" (HY000) for a default value, "VUDUnknownType" for
-    /// a type that cannot be sent; the arrays may then be partly written.
+    /// Drops every piece the execution pushed and no conversion took: its sequence of pieces ended without being sent
+    /// (cancelled, refused, or its execution over), and the execution's next one starts with none.
+    void DiscardPushedParamData(std::int32_t in_executionNumber);
+
+    /// Renders the sources of parameter set in_parameterSet into positions in_start onwards of the parameter arrays
+    /// (values, formats, lengths), which the send path has sized for its statement (a position past them raises the
+    /// assertion exception), consuming the pieces the execution pushed for that set. "VUDExecuteError" (HY000) for a
+    /// default value, "VUDUnknownType" for a type that cannot be sent; the arrays may then be partly written.
     void ConvertParamSourcesToPostgreSQLParams(std::vector<DSI::IParameterSource*>& in_params, std::uint16_t in_start,
-                                               const std::vector<Oid>& in_typeHints, std::int32_t in_executionNumber);
+                                               const std::vector<Oid>& in_typeHints, std::int32_t in_executionNumber,
+                                               std::uint64_t in_parameterSet);
 
     /// The client keeps no column metadata: leaves it unchanged.
     void UpdateColumnMetadata(std::uint32_t in_tableOid, std::int32_t in_column, DSI::DSIColumnMetadata& io_metadata);
@@ -481,6 +494,11 @@ private:
     /// Makes the procedure argument types set for this execution its own; the next execution starts without.
     void TakeProcedureTypes();
 
+    /// Before a send path writes any position: the five parameter arrays exactly in_count long, every position as
+    /// no execution left it (storage empty, value in_value, type in_type, text format, length 0), so that a statement
+    /// never sends or writes a position of a longer or shorter statement before it.
+    void ResetParamArrays(std::size_t in_count, const char* in_value, Oid in_type);
+
     /// The declared types of a direct execution into m_paramTypes: by SQL type and the hints at each position,
     /// 0 for a NULL value; or, when in_describedTypes holds one per source, those types (a prepared statement).
     void ConvertSQLTypesToOIDs(std::vector<DSI::IParameterSource*>& in_params, std::uint16_t in_start,
@@ -499,7 +517,7 @@ private:
         void* connectionArgument;
     };
 
-    /// Data pushed in pieces for one parameter of one execution.
+    /// Data pushed in pieces for one parameter of one parameter set of one execution.
     struct PushedParamData
     {
         std::vector<unsigned char> m_rawData; // character, bit and binary pieces, appended in order
@@ -507,8 +525,8 @@ private:
         std::vector<char> m_textData;         // text of the text-rendered types
         bool m_isNull = false;                // the value was given as NULL (SQL_NULL_DATA at execution)
     };
-    /// Execution number and 1-based parameter number.
-    using PushedParamKey = std::pair<std::int32_t, std::uint16_t>;
+    /// Execution number, parameter set (from 1) and parameter number (from 1).
+    using PushedParamKey = std::tuple<std::int32_t, std::uint64_t, std::uint16_t>;
 
     std::string m_cursorName;
     std::string m_cacheSize;

@@ -33,11 +33,7 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::uint16_
 
     const std::size_t total = in_totalParams;
     // Every position starts empty, so that none a set leaves unfilled points at an earlier statement's storage.
-    m_paramValueStorage.resize(total);
-    m_paramValues.assign(total, UNFILLED_VALUE);
-    m_paramTypes.assign(total, UNFILLED_TYPE);
-    m_paramFormats.assign(total, 0);
-    m_paramLengths.assign(total, 0);
+    ResetParamArrays(total, UNFILLED_VALUE, UNFILLED_TYPE);
 
     // Every set is converted, whatever the declare-and-fetch switch says: the values are the statement's rows.
     std::vector<DSI::IParameterSource*> sources;
@@ -49,7 +45,8 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::uint16_
         if (sources.empty())
             continue;
         OVRIN_ASSERT(offset + sources.size() <= total);
-        ConvertParamSourcesToPostgreSQLParams(sources, static_cast<std::uint16_t>(offset), {}, in_executionNumber);
+        ConvertParamSourcesToPostgreSQLParams(sources, static_cast<std::uint16_t>(offset), {}, in_executionNumber,
+                                              in_sets->GetParameterSetIndex());
         ConvertSQLTypesToOIDs(sources, static_cast<std::uint16_t>(offset), {}, in_describedTypes);
         offset += sources.size();
     }

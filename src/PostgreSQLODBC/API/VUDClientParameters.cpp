@@ -24,6 +24,7 @@
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 
 #include <array>
+#include <limits>
 
 namespace Ovrin
 {
@@ -91,31 +92,28 @@ void VUDClient::TakeProcedureTypes()
 
 void VUDClient::ConvertParamSourcesToPostgreSQLParams(std::vector<DSI::IParameterSource*>& in_params,
                                                       std::uint16_t in_start, const std::vector<Oid>& in_typeHints,
-                                                      std::int32_t in_executionNumber)
+                                                      std::int32_t in_executionNumber, std::uint64_t in_parameterSet)
 {
-    // The pieces this execution pushed; those of other executions stay.
+    // The pieces this execution pushed for this set, by parameter number; those of its other sets and of other
+    // executions stay.
     std::map<std::uint16_t, PushedParamData> pushed;
     {
         CriticalSectionLock lock(m_lock);
-        auto it = m_pushedParams.lower_bound(PushedParamKey(in_executionNumber, 0));
-        while (it != m_pushedParams.end() && it->first.first == in_executionNumber)
+        auto it = m_pushedParams.lower_bound(PushedParamKey(in_executionNumber, in_parameterSet, 0));
+        while (it != m_pushedParams.end() && std::get<0>(it->first) == in_executionNumber &&
+               std::get<1>(it->first) == in_parameterSet)
         {
-            pushed[it->first.second] = std::move(it->second);
+            pushed[std::get<2>(it->first)] = std::move(it->second);
             it = m_pushedParams.erase(it);
         }
-    }
-    if (m_paramValues.size() < in_params.size())
-    {
-        m_paramValues.resize(in_params.size(), nullptr);
-        m_paramValueStorage.resize(in_params.size());
-        m_paramFormats.resize(in_params.size(), 0);
-        m_paramLengths.resize(in_params.size(), 0);
     }
     for (std::size_t index = 0; index < in_params.size(); ++index)
     {
         DSI::IParameterSource& source = *in_params[index];
         const std::size_t i = static_cast<std::uint16_t>(in_start + index);
-        OVRIN_ASSERT(i < m_paramValues.size());
+        // The send path sized every array for its statement (ResetParamArrays): no position past them is written.
+        OVRIN_ASSERT(i < m_paramValues.size() && i < m_paramValueStorage.size() && i < m_paramFormats.size() &&
+                     i < m_paramLengths.size());
         m_paramFormats[i] = 0;
         m_paramLengths[i] = 0;
         if (source.IsInputDefaultValue())
@@ -137,7 +135,9 @@ void VUDClient::ConvertParamSourcesToPostgreSQLParams(std::vector<DSI::IParamete
         if (source.IsPushedValue())
         {
             static const PushedParamData s_noData;
-            const auto found = pushed.find(static_cast<std::uint16_t>(i + 1));
+            // Keyed as the executor pushed them: by the source's own number, which is not its position when
+            // output parameters come before it or the set is one of several in one statement.
+            const auto found = pushed.find(source.GetParameterNumber());
             piece = found != pushed.end() ? &found->second : &s_noData;
             if (piece->m_isNull)
             {
@@ -232,11 +232,21 @@ void VUDClient::ConvertParamSourcesToPostgreSQLParams(std::vector<DSI::IParamete
     }
 }
 
+void VUDClient::ResetParamArrays(std::size_t in_count, const char* in_value, Oid in_type)
+{
+    // Each string keeps its room: a statement executed again with values of the same size reallocates none.
+    m_paramValueStorage.resize(in_count);
+    for (std::string& storage : m_paramValueStorage)
+        storage.clear();
+    m_paramValues.assign(in_count, in_value);
+    m_paramTypes.assign(in_count, in_type);
+    m_paramFormats.assign(in_count, 0);
+    m_paramLengths.assign(in_count, 0);
+}
+
 void VUDClient::ConvertSQLTypesToOIDs(std::vector<DSI::IParameterSource*>& in_params, std::uint16_t in_start,
                                       const std::vector<Oid>& in_typeHints, const std::vector<Oid>& in_describedTypes)
 {
-    if (m_paramTypes.size() < in_params.size())
-        m_paramTypes.resize(in_params.size(), 0);
     // A prepared statement's parameters have the types the server gave them: a character value bound to an integer
     // parameter is read as an integer, as it is when the statement runs prepared on the server.
     const bool described = !in_params.empty() && in_describedTypes.size() == in_params.size();
@@ -313,7 +323,8 @@ VUDResultSetPtr VUDClient::Prepare(const std::string& in_sql, std::vector<std::s
 }
 
 void VUDClient::ExecutePrepared(std::vector<DSI::IParameterSource*>& in_params, const std::string& in_name,
-                                std::int32_t in_executionNumber, const std::vector<Oid>& in_typeHints)
+                                std::int32_t in_executionNumber, const std::vector<Oid>& in_typeHints,
+                                std::uint64_t in_parameterSet)
 {
     CheckForValidExecutionNumber(in_executionNumber);
     CriticalSectionLock exchange(m_exchangeLock);
@@ -324,9 +335,8 @@ void VUDClient::ExecutePrepared(std::vector<DSI::IParameterSource*>& in_params, 
     const bool withParams = !in_params.empty();
     if (withParams)
     {
-        ConvertParamSourcesToPostgreSQLParams(in_params, 0, in_typeHints, in_executionNumber);
-        m_paramFormats.resize(in_params.size(), 0);
-        m_paramLengths.resize(in_params.size(), 0);
+        ResetParamArrays(in_params.size(), nullptr, 0);
+        ConvertParamSourcesToPostgreSQLParams(in_params, 0, in_typeHints, in_executionNumber, in_parameterSet);
     }
     if (PQsendQueryPrepared(m_conn, in_name.c_str(), static_cast<int>(in_params.size()),
                             withParams ? m_paramValues.data() : nullptr, withParams ? m_paramLengths.data() : nullptr,
@@ -430,14 +440,15 @@ void VUDClient::PopulateParameters(DSI::IParameterManager* in_manager, VUDResult
     }
 }
 
-void VUDClient::SetPushParamData(std::int32_t in_executionNumber, DSI::IParameterSource* in_source)
+void VUDClient::SetPushParamData(std::int32_t in_executionNumber, std::uint64_t in_parameterSet,
+                                 DSI::IParameterSource* in_source)
 {
     const std::uint16_t number = in_source->GetParameterNumber();
     const VUDParamSqlType* type = VUDParameterTypes::FindSqlType(in_source->GetSqlType());
     if (type == nullptr)
         ThrowUnknownType(*in_source, number > 0 ? number - 1u : 0u);
     CriticalSectionLock lock(m_lock);
-    PushedParamData& data = m_pushedParams[PushedParamKey(in_executionNumber, number)];
+    PushedParamData& data = m_pushedParams[PushedParamKey(in_executionNumber, in_parameterSet, number)];
     // SQL_NULL_DATA comes as the value's only piece: the parameter is sent as NULL, not as an empty value.
     if (in_source->IsNull())
     {
@@ -470,6 +481,15 @@ void VUDClient::SetPushParamData(std::int32_t in_executionNumber, DSI::IParamete
         break;
     }
     }
+}
+
+void VUDClient::DiscardPushedParamData(std::int32_t in_executionNumber)
+{
+    CriticalSectionLock lock(m_lock);
+    const PushedParamKey last(in_executionNumber, std::numeric_limits<std::uint64_t>::max(),
+                              std::numeric_limits<std::uint16_t>::max());
+    m_pushedParams.erase(m_pushedParams.lower_bound(PushedParamKey(in_executionNumber, 0, 0)),
+                         m_pushedParams.upper_bound(last));
 }
 
 void VUDClient::UpdateColumnMetadata(std::uint32_t, std::int32_t, DSI::DSIColumnMetadata&) {}

@@ -34,6 +34,31 @@ Support::IWarningListener* ConnectionListener(VUDClient& in_client)
     VUDConnection* connection = in_client.GetParentConnection();
     return connection != nullptr ? connection->GetConnectionIWarningListener() : nullptr;
 }
+
+/// The length of an execution for its pushed pieces: while it lives, a cancel leaves them to it; when it ends,
+/// normally or by an exception, whatever no conversion took is dropped (the pieces of sets never sent).
+class ExecutingScope
+{
+public:
+    ExecutingScope(VUDClient& io_client, std::int32_t in_executionNumber, std::atomic<bool>& io_executing)
+        : m_client(io_client), m_executionNumber(in_executionNumber), m_executing(io_executing)
+    {
+        m_executing.store(true);
+    }
+    ~ExecutingScope()
+    {
+        m_client.DiscardPushedParamData(m_executionNumber);
+        m_executing.store(false);
+    }
+
+    ExecutingScope(const ExecutingScope&) = delete;
+    ExecutingScope& operator=(const ExecutingScope&) = delete;
+
+private:
+    VUDClient& m_client;
+    std::int32_t m_executionNumber;
+    std::atomic<bool>& m_executing;
+};
 } // namespace
 
 VUDQueryExecutor::VUDQueryExecutor(VUDExecutorSetup in_setup, VUDClient& in_client, DSI::IStatement* in_statement,
@@ -99,6 +124,8 @@ VUDQueryExecutor::~VUDQueryExecutor()
     DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, "~VUDQueryExecutor");
     try
     {
+        // A statement freed while it was being given data at execution leaves its pieces behind.
+        m_client.DiscardPushedParamData(m_executionNumber);
         m_client.DiscardPendingResults(m_executionNumber);
         m_client.FinishExecution(m_executionNumber);
     }
@@ -111,6 +138,11 @@ VUDQueryExecutor::~VUDQueryExecutor()
 void VUDQueryExecutor::CancelExecute()
 {
     DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, "CancelExecute");
+    // Outside Execute the cancel ends the sequence of pieces being put (SQLCancel, a refused piece): the next
+    // execution of the statement, which keeps its execution number, starts with none. A cancel that arrives while
+    // Execute runs leaves them to it (the sets not yet sent still read theirs); Execute drops the rest when it ends.
+    if (!m_executing.load())
+        m_client.DiscardPushedParamData(m_executionNumber);
     m_client.Cancel();
 }
 
@@ -142,7 +174,7 @@ void VUDQueryExecutor::PushParamData(std::uint64_t in_parameterSet, DSI::IParame
     if (in_source->IsInputDefaultValue())
         OVRIN_THROW(DSI::BadDefaultParamException(Msg::DSI::DefaultParamNotAllowed, static_cast<long>(in_parameterSet),
                                                   in_source->GetParameterNumber()));
-    m_client.SetPushParamData(m_executionNumber, in_source);
+    m_client.SetPushParamData(m_executionNumber, in_parameterSet, in_source);
 }
 
 void VUDQueryExecutor::FinalizePushedParamData()
@@ -175,6 +207,7 @@ void VUDQueryExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIte
                                DSI::IParameterSetIter* in_outputParameters, DSI::IParameterSetStatusSet* io_statuses)
 {
     DS_LOG_FUNCTION_ENTRANCE(m_log, VUD_LOG_NAMESPACE, EXECUTOR_CLASS, "Execute");
+    const ExecutingScope executing(m_client, m_executionNumber, m_executing);
     // Admitted before anything of the client is touched (its row limit, fetch mode, time limit, results): they are
     // the connection's, and from here to the end of the execution they are this one's. Every failure gives the
     // connection back before it reaches the application.
@@ -245,12 +278,14 @@ bool VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
                     connection->AddPreparedStatementName(m_statementName);
                 m_preparedOnServer = true;
             }
-            m_client.ExecutePrepared(sources, m_statementName, m_executionNumber);
+            m_client.ExecutePrepared(sources, m_statementName, m_executionNumber, {},
+                                     in_inputParameters->GetParameterSetIndex());
         }
         else if (throughCursor)
-            first = ExecuteThroughCursor(sources);
+            first = ExecuteThroughCursor(sources, in_inputParameters->GetParameterSetIndex());
         else
-            m_client.ExecuteDirect(m_text, sources, m_executionNumber, {}, m_describedTypes);
+            m_client.ExecuteDirect(m_text, sources, m_executionNumber, {}, m_describedTypes,
+                                   in_inputParameters->GetParameterSetIndex());
         resultsNeedExecution = CollectResults(first, severalSets);
         if (io_statuses != nullptr)
             io_statuses->SetStatus(setNumber, DSI::DSI_PARAMSET_SUCCESS);
@@ -260,7 +295,8 @@ bool VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
     return resultsNeedExecution;
 }
 
-VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources)
+VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources,
+                                                     std::uint64_t in_parameterSet)
 {
     const std::string cursorName = m_client.GetCursorName();
     m_client.CheckForValidExecutionNumber(m_executionNumber);
@@ -277,7 +313,7 @@ VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameter
     try
     {
         m_client.ExecuteDirect(VUDCursorStatements::Declare(cursorName, m_text), in_sources, m_executionNumber, {},
-                               m_describedTypes);
+                               m_describedTypes, in_parameterSet);
         while (m_client.GetNextResult(m_executionNumber))
         {
         }

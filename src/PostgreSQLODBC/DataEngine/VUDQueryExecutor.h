@@ -9,6 +9,7 @@
 #include "PostgreSQLODBC/DataEngine/VUDResults.h"
 #include "Support/ovrin_wstring.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,14 +62,16 @@ public:
                      Support::ILogger* in_log);
     ~VUDQueryExecutor() override;
 
-    /// Asks the server to cancel what runs on the connection; "VUDCancelError" when the request fails.
+    /// Asks the server to cancel what runs on the connection; "VUDCancelError" when the request fails. Outside
+    /// Execute it also drops the pieces pushed so far: their sequence ended unsent.
     void CancelExecute() override;
     void ClearCancel() override;
 
     /// The described parameters of a statement prepared with SQLPrepare; none for a direct one.
     void PopulateParameters(DSI::IParameterManager* in_parameterManager) override;
 
-    /// A default-value parameter throws "DefaultParamNotAllowed"; other pieces are kept by the client.
+    /// A default-value parameter throws "DefaultParamNotAllowed"; other pieces are kept by the client for their
+    /// parameter set, until its conversion takes them or the sequence or the execution ends (dropped then).
     void PushParamData(std::uint64_t in_parameterSet, DSI::IParameterSource* in_source) override;
     void FinalizePushedParamData() override;
 
@@ -110,8 +113,9 @@ private:
     bool ExecuteSets(DSI::IParameterSetIter* in_inputParameters, DSI::IParameterSetIter* in_outputParameters,
                      DSI::IParameterSetStatusSet* io_statuses);
 
-    /// Sends one parameter set through a declared cursor; returns the first block's result (may be null).
-    VUDResultSet* ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources);
+    /// Sends one parameter set (its number in_parameterSet) through a declared cursor; returns the first block's
+    /// result (may be null).
+    VUDResultSet* ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources, std::uint64_t in_parameterSet);
 
     /// Files the execution's results, from in_first on: up to the first result set (every result under
     /// UseMultipleStatements or in_readAll); true when a filed result set still needs the execution (false when none
@@ -158,6 +162,7 @@ private:
     std::vector<DSI::IParameterSource*> m_paramSources; // the current set's sources while ExecuteSets runs
     std::string m_statementName;
     std::int32_t m_executionNumber;
+    std::atomic<bool> m_executing{false}; // Execute runs (CancelExecute may come from another thread meanwhile)
     VUDInsertBatcher m_batcher; // the statement scanner and the batches of a multi-row INSERT
 };
 } // namespace PostgreSQLODBC

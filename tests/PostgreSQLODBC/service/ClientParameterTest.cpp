@@ -274,14 +274,14 @@ TEST_F(ClientParameters, PushedPieces)
     FakeParameterSource& first = Source(SQL_VARCHAR, 1);
     first.isPushed = true;
     first.SetBytes(std::string("ab"));
-    m_client->SetPushParamData(1, &first);
+    m_client->SetPushParamData(1, 1, &first);
     first.SetBytes(std::string("cd"));
-    m_client->SetPushParamData(1, &first);
+    m_client->SetPushParamData(1, 1, &first);
 
     FakeParameterSource& other = Source(SQL_VARCHAR, 1);
     other.isPushed = true;
     other.SetBytes(std::string("xy"));
-    m_client->SetPushParamData(2, &other);
+    m_client->SetPushParamData(2, 1, &other);
 
     std::vector<DSI::IParameterSource*> params = {&first};
     EXPECT_EQ((std::vector<std::string>{"abcd"}), RoundTrip("SELECT $1::text", params, 1));
@@ -297,13 +297,135 @@ TEST_F(ClientParameters, PushedPieces)
         FakeParameterSource& piece = Source(type, 1);
         piece.isPushed = true;
         piece.isNull = true;
-        m_client->SetPushParamData(3, &piece);
+        m_client->SetPushParamData(3, 1, &piece);
         FakeParameterSource& executed = Source(type, 1);
         executed.isPushed = true;
         std::vector<DSI::IParameterSource*> nullParams = {&executed};
         EXPECT_EQ((std::vector<std::string>{"t"}), RoundTrip("SELECT $1::text IS NULL", nullParams, 3)) << type;
         EXPECT_EQ(nullptr, m_client->GetParamValues()[0]) << type;
         EXPECT_EQ(0u, m_client->GetParamTypes()[0]) << type;
+    }
+}
+
+// The pieces of one execution belong to their parameter set and parameter number: the sets of an array convert
+// their own (a NULL too), in any order, and a source that is not the first of its set (an output parameter before
+// it) takes its own number's. Discarded pieces are gone, those of other executions stay.
+TEST_F(ClientParameters, PushedPiecesBelongToTheirSet)
+{
+    const auto push = [&](std::int32_t in_execution, std::uint64_t in_set, std::uint16_t in_number,
+                          std::optional<std::string> in_piece)
+    {
+        FakeParameterSource& piece = Source(SQL_VARBINARY, in_number);
+        piece.isPushed = true;
+        piece.isNull = !in_piece;
+        piece.SetBytes(in_piece);
+        m_client->SetPushParamData(in_execution, in_set, &piece);
+    };
+    push(1, 1, 1, std::string("\x00\x01", 2));
+    push(1, 2, 1, std::string("\x9B", 1));
+    push(1, 2, 1, std::string("\xFF", 1));
+    push(1, 3, 1, std::nullopt);
+    push(1, 4, 2, std::string("\x02", 1));
+    push(2, 1, 1, std::string("\x07", 1));
+
+    FakeParameterSource& executed = Source(SQL_VARBINARY, 1);
+    executed.isPushed = true;
+    std::vector<DSI::IParameterSource*> params = {&executed};
+    const std::string sql = "SELECT coalesce(encode($1::bytea, 'hex'), 'NULL')";
+    const struct
+    {
+        std::uint64_t set;
+        const char* read;
+        const char* pins;
+    } cases[] = {
+        {2, "9bff", "the second set's two pieces, before the first set converts"},
+        {1, "0001", "the first set's own piece"},
+        {3, "NULL", "a NULL pushed for the third set"},
+        {2, "", "taken: a set converted again finds no pieces"},
+    };
+    for (const auto& c : cases)
+    {
+        m_client->ExecuteDirect(sql, params, 1, {}, {}, c.set);
+        EXPECT_EQ((std::vector<std::string>{c.read}), Row(1)) << c.pins;
+    }
+    FakeParameterSource& second = Source(SQL_VARBINARY, 2);
+    second.isPushed = true;
+    std::vector<DSI::IParameterSource*> secondOnly = {&second};
+    m_client->ExecuteDirect(sql, secondOnly, 1, {}, {}, 4);
+    EXPECT_EQ((std::vector<std::string>{"02"}), Row(1)) << "parameter 2 at position 0 takes parameter 2's piece";
+
+    push(1, 1, 1, std::string("\x0A", 1));
+    m_client->DiscardPushedParamData(1);
+    m_client->ExecuteDirect(sql, params, 1);
+    EXPECT_EQ((std::vector<std::string>{""}), Row(1)) << "discarded";
+    m_client->ExecuteDirect(sql, params, 2);
+    EXPECT_EQ((std::vector<std::string>{"07"}), Row(2)) << "another execution's pieces stay";
+}
+
+// Binary values after statements with more and fewer parameters on one connection, direct and prepared: every array
+// that goes to the server has exactly the statement's length, and the bytes (0x00, 0x9B, 0xFF; 1 MiB) arrive whole.
+// Each statement binds text at every position but the last, which holds the binary value.
+TEST_F(ClientParameters, ArraysHaveTheStatementsLength)
+{
+    const std::string shortValue("\x1B\x00\x7B\x71\x9B\xFF\x01\x02", 8);
+    std::string longValue;
+    for (int i = 0; i < 262144; ++i)
+        longValue.append("\x00\x9B\xFF\x7F", 4);
+    const std::string* const values[] = {&shortValue, &longValue};
+    const struct
+    {
+        std::vector<std::size_t> counts;
+        bool prepared;
+        const char* pins;
+    } cases[] = {
+        {{2, 1, 2}, false, "2 -> 1 -> 2: values longer than formats and lengths"},
+        {{3, 1, 3}, false, "3 -> 1 -> 3"},
+        {{3, 1, 2}, true, "prepared: 3 -> 1 -> 2"},
+        {{1, 3, 1, 3, 2}, true, "prepared, growing and shrinking"},
+    };
+    std::int32_t n = 100;
+    for (const auto& c : cases)
+    {
+        for (const std::size_t count : c.counts)
+        {
+            for (const std::string* value : values)
+            {
+                std::vector<DSI::IParameterSource*> params;
+                std::string sql = "SELECT ";
+                for (std::size_t k = 1; k < count; ++k)
+                {
+                    FakeParameterSource& text = Source(SQL_VARCHAR, static_cast<std::uint16_t>(k));
+                    text.SetBytes(std::string("t"));
+                    params.push_back(&text);
+                    sql += "$" + std::to_string(k) + "::text || ";
+                }
+                FakeParameterSource& binary = Source(SQL_LONGVARBINARY, static_cast<std::uint16_t>(count));
+                binary.SetBytes(*value);
+                params.push_back(&binary);
+                const std::string marker = "$" + std::to_string(count) + "::bytea";
+                const std::string expected = value == &shortValue ? "decode('1b007b719bff0102', 'hex')"
+                                                                  : "decode(repeat('009bff7f', 262144), 'hex')";
+                sql += "'', octet_length(" + marker + "), " + marker + " = " + expected;
+                const std::string name = "orders_" + std::to_string(++n);
+                if (c.prepared)
+                {
+                    EXPECT_EQ(nullptr, m_client->Prepare(sql, &params, name, n)) << c.pins;
+                    m_client->ExecutePrepared(params, name, n);
+                }
+                else
+                    m_client->ExecuteDirect(sql, params, n);
+                const std::string what = std::string(c.pins) + ", " + std::to_string(count) + " parameters, " +
+                                         std::to_string(value->size()) + " bytes";
+                EXPECT_EQ(count, m_client->GetParamValues().size()) << what;
+                EXPECT_EQ(count, m_client->GetParamFormats().size()) << what;
+                EXPECT_EQ(count, m_client->GetParamLengths().size()) << what;
+                EXPECT_EQ(count, m_client->GetParamTypes().size()) << what;
+                EXPECT_EQ(1, m_client->GetParamFormats().back()) << what;
+                EXPECT_EQ(static_cast<int>(value->size()), m_client->GetParamLengths().back()) << what;
+                const std::string texts = count > 1 ? std::string(count - 1, 't') : std::string();
+                EXPECT_EQ((std::vector<std::string>{texts, std::to_string(value->size()), "t"}), Row(n)) << what;
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The query executor against the test service: a statement prepared with SQLPrepare is described before it runs,
 // a count statement runs as a server-prepared statement, two statements in one text give two results, a running
-// statement is cancelled from another thread, and a declared cursor reads every row in blocks in each fetch mode.
+// statement is cancelled from another thread, a declared cursor reads every row in blocks in each fetch mode, and
+// pieces pushed for an execution end with their sequence.
 #include "DSI/Client/IColumn.h"
 #include "DSI/IParameterSet.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
@@ -8,8 +9,10 @@
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
 #include "PostgreSQLODBC/service/ClientServiceSupport.h"
 #include "PostgreSQLODBC/support/EmptyParameterSet.h"
+#include "PostgreSQLODBC/support/FakeParameterSource.h"
 #include "Support/ErrorException.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
+#include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <sqlext.h>
 #include <unistd.h>
@@ -24,6 +27,30 @@ using namespace ClientServiceTest;
 
 namespace executor_service_test
 {
+/// Sets (numbered from 1, as the ODBC layer numbers them) of one VARCHAR parameter whose value is pushed.
+class PushedSets : public DSI::IParameterSetIter, public DSI::IParameterSet
+{
+public:
+    explicit PushedSets(std::uint64_t in_count)
+        : m_count(in_count), m_source(SQL_VARCHAR, 1, m_factory.CreateNewSqlTypeMetadata(SQL_VARCHAR))
+    {
+        m_source.isPushed = true;
+    }
+    bool Next() override { return m_current < m_count && ++m_current > 0; }
+    DSI::IParameterSet* GetParameterSet() override { return this; }
+    std::uint64_t GetParameterSetIndex() override { return m_current; }
+    std::uint64_t GetParameterSetCount() override { return m_count; }
+    bool IsEmpty() override { return false; }
+    void GetParamSources(std::vector<DSI::IParameterSource*>& out_sources) override { out_sources = {&m_source}; }
+    std::uint16_t GetTotalNumParams() override { return 1; }
+
+private:
+    SqlTypeMetadataFactory m_factory{ENC_UTF_8, ENC_UTF_16LE};
+    std::uint64_t m_count;
+    std::uint64_t m_current = 0;
+    OvrinTest::FakeParameterSource m_source;
+};
+
 class ExecutorService : public ClientService
 {
 protected:
@@ -155,5 +182,66 @@ TEST_F(ExecutorService, DeclaredCursorReadsEveryRow)
         EXPECT_EQ(rows, Count(*Current(*executor))) << rows;
         EXPECT_EQ(TRANS_IDLE, static_cast<int>(PQtransactionStatus(client.GetPGConn()))) << "the cursor's commit";
     }
+}
+
+/// With the type tables the parameter sources' metadata needs.
+class ExecutorPushedService : public ExecutorService
+{
+protected:
+    void SetUp() override
+    {
+        ExecutorService::SetUp();
+        InstallTypeTables();
+    }
+    void TearDown() override { RemoveTypeTables(); }
+};
+
+// A statement executed again keeps its execution number: the pieces of a sequence that ended unsent must not reach
+// its next execution. A cancel outside Execute drops them (SQLCancel while data was being put), and Execute drops
+// those of sets it never sent.
+TEST_F(ExecutorPushedService, PiecesEndWithTheirSequence)
+{
+    VUDClient client(m_settings, &m_log, nullptr);
+    const std::string table = "vud_pushed_" + std::to_string(getpid());
+    EXPECT_EQ(nullptr, client.ExecuteDirect("create temp table " + table + " (k serial, a text)", 1, true));
+    client.FinishExecution(1);
+    VUDExecutorSetup setup;
+    setup.text = "insert into " + table + " (a) values ($1)";
+    setup.directExecute = true;
+    setup.paramCount = 1;
+    setup.statementName = "PGODBCStmt-2";
+    setup.executionNumber = 2;
+    VUDQueryExecutor insert(std::move(setup), client, nullptr, &m_log);
+    SqlTypeMetadataFactory factory{ENC_UTF_8, ENC_UTF_16LE};
+    OvrinTest::FakeParameterSource piece(SQL_VARCHAR, 1, factory.CreateNewSqlTypeMetadata(SQL_VARCHAR));
+    piece.isPushed = true;
+    const auto push = [&](std::uint64_t in_set, const char* in_text)
+    {
+        piece.SetBytes(std::string(in_text));
+        insert.PushParamData(in_set, &piece);
+    };
+    const auto execute = [&](std::uint64_t in_sets)
+    {
+        PushedSets sets(in_sets);
+        insert.Execute(nullptr, &sets, nullptr, nullptr);
+    };
+
+    push(1, "stale");
+    insert.CancelExecute();
+    push(1, "fresh");
+    execute(1);
+    push(1, "one");
+    push(2, "left"); // a set the execution does not have
+    execute(1);
+    push(1, "a");
+    push(2, "b");
+    execute(2);
+
+    VUDResultSetPtr rows = client.ExecuteDirect("select string_agg(a, ',' order by k) from " + table, 3, false);
+    ASSERT_TRUE(rows && rows->GetPGResult() != nullptr);
+    EXPECT_STREQ("fresh,one,a,b", PQgetvalue(rows->GetPGResult(), 0, 0));
+    rows.reset();
+    client.DiscardPendingResults(3);
+    client.FinishExecution(3);
 }
 } // namespace executor_service_test

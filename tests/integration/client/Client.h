@@ -81,6 +81,12 @@ struct Session
     SQLUSMALLINT param_statuses[MAX_PARAMSETS];
     SQLULEN processed;
     struct Binding params[MAX_PARAMS + 1];
+    /* Parameters sent at execution (ClientPushed.c): row-wise, the rows of their indicators (0 bytes: column-wise);
+       the parameter the last SQLParamData asked for (0: none). */
+    SQLULEN param_row_bytes;
+    char* param_rows;
+    SQLULEN param_row_sets;
+    int asked_param;
     /* The last call that can run asynchronously, repeated by `poll`. */
     SQLRETURN (*repeat)(struct Session*);
     char* repeat_text;
@@ -163,6 +169,8 @@ CommandFunction* find_threads_command(const char* name, int* min_tokens);
 void stop_command_threads(struct Session* session);
 /* The column field colattr names (ClientFetch.c): *kind 's' a text, 'i' a number; -1 for no such name. */
 int column_field_from_name(const char* name, SQLUSMALLINT* field, char* kind);
+/* Parameters sent at execution: binding, SQLParamData and SQLPutData (ClientPushed.c). */
+CommandFunction* find_pushed_command(const char* name, int* min_tokens);
 /* Text outputs into buffers of a chosen length (ClientBuffers.c). */
 CommandFunction* find_buffer_command(const char* name, int* min_tokens);
 /* A value given at execution in pieces (ClientPieces.c). */

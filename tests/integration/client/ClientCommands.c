@@ -717,6 +717,10 @@ int run_command(struct Session* session, int count, char** tokens, const char* r
     {
         function = find_pieces_command(tokens[0], &min_tokens);
     }
+    if (!function)
+    {
+        function = find_pushed_command(tokens[0], &min_tokens);
+    }
     for (size_t i = 0; !function && i < sizeof(COMMANDS) / sizeof(COMMANDS[0]); ++i)
     {
         if (strcmp(COMMANDS[i].name, tokens[0]) == 0)

@@ -30,6 +30,11 @@ void release_bindings(struct Session* session)
     free(session->rows);
     session->rows = NULL;
     session->next_offset = 0;
+    free(session->param_rows);
+    session->param_rows = NULL;
+    session->param_row_bytes = 0;
+    session->param_row_sets = 0;
+    session->asked_param = 0;
 }
 
 static void unbind_columns(struct Session* session)
