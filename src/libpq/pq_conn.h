@@ -131,7 +131,7 @@ struct pg_conn
     ConnStatusType status;
     PGAsyncStatusType asyncStatus;
     PGTransactionStatusType xactStatus;
-    char last_sqlstate[6];
+    PQExpBufferData last_sqlstate; // the SQLSTATE field of the last error or notice that had one, whole
     bool options_valid;
 
     PGnotify* notifyHead;

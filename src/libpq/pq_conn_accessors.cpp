@@ -63,7 +63,9 @@ const char* PQsqlState(const pg_conn* conn)
 {
     if (conn == nullptr)
         return PQ_SQLSTATE_GENERAL_ERROR;
-    return conn->last_sqlstate;
+    if (PQExpBufferDataBroken(conn->last_sqlstate))
+        return "";
+    return conn->last_sqlstate.data;
 }
 
 const char* PQdb(const pg_conn* conn)

@@ -123,8 +123,9 @@ pg_conn* makeEmptyPGconn(void)
     conn->outBuffer = static_cast<char*>(malloc(static_cast<size_t>(conn->outBufSize)));
     initPQExpBuffer(&conn->errorMessage);
     initPQExpBuffer(&conn->workBuffer);
+    initPQExpBuffer(&conn->last_sqlstate);
     if (conn->inBuffer == nullptr || conn->outBuffer == nullptr || PQExpBufferDataBroken(conn->errorMessage) ||
-        PQExpBufferDataBroken(conn->workBuffer))
+        PQExpBufferDataBroken(conn->workBuffer) || PQExpBufferDataBroken(conn->last_sqlstate))
     {
         freePGconn(conn);
         return nullptr;
@@ -147,6 +148,7 @@ void freePGconn(pg_conn* conn)
     free(conn->outBuffer);
     termPQExpBuffer(&conn->errorMessage);
     termPQExpBuffer(&conn->workBuffer);
+    termPQExpBuffer(&conn->last_sqlstate);
     free(conn);
 }
 
@@ -200,7 +202,7 @@ void pqDropServerData(pg_conn* conn)
     conn->default_transaction_read_only = PG_BOOL_UNKNOWN;
     conn->in_hot_standby = PG_BOOL_UNKNOWN;
     conn->sversion = 0;
-    conn->last_sqlstate[0] = '\0';
+    resetPQExpBuffer(&conn->last_sqlstate);
     conn->auth_req_received = false;
     conn->password_needed = false;
     conn->write_failed = false;

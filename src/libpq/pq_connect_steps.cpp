@@ -437,7 +437,7 @@ PqConnectNext loginRefused(pg_conn* conn, int msgEnd)
         return PqConnectNext::FAILED;
     }
     conn->inStart = conn->inCursor;
-    if (strcmp(conn->last_sqlstate, PQ_SQLSTATE_CANNOT_CONNECT_NOW) == 0)
+    if (strcmp(PQsqlState(conn), PQ_SQLSTATE_CANNOT_CONNECT_NOW) == 0)
     {
         // The server cannot take connections now: try the next host.
         conn->try_next_host = true;

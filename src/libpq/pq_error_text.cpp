@@ -173,8 +173,9 @@ int pqGetErrorNotice3(pg_conn* conn, bool isError)
             pqSaveMessageField(res, id, workBuf.data);
         if (id == PG_DIAG_SQLSTATE)
         {
-            strncpy(conn->last_sqlstate, workBuf.data, sizeof(conn->last_sqlstate) - 1);
-            conn->last_sqlstate[sizeof(conn->last_sqlstate) - 1] = '\0';
+            // Whole, whatever its length and bytes: the caller decides what to make of a field that is no SQLSTATE.
+            resetPQExpBuffer(&conn->last_sqlstate);
+            appendPQExpBufferStr(&conn->last_sqlstate, workBuf.data);
         }
         else if (id == PG_DIAG_STATEMENT_POSITION)
             have_position = true;

@@ -118,6 +118,8 @@ const char* PQparameterStatus(const pg_conn* conn, const char* name);
 const char* PQextendedProtocolVersion(const pg_conn* conn);
 int PQserverVersion(const pg_conn* conn);
 const char* PQerrorMessage(const pg_conn* conn);
+// The SQLSTATE field of the last error or notice that had one, whole as the server sent it (it need not be an
+// SQLSTATE); empty before the first, "HY000" for a null connection.
 const char* PQsqlState(const pg_conn* conn);
 // Whether the connection's socket has bytes to read now, without waiting: 1 readable (or bytes already decrypted
 // by TLS), 0 not, -1 failed (no socket, or the check failed; the connection's error text says why).

@@ -161,7 +161,8 @@ TEST_F(ApproximateToCTest, BitFloatAndDouble)
         {Double(1e-50), TDW_C_FLOAT, "0", ""},
         {Double(-1e-50), TDW_C_FLOAT, "-0", ""},
         {Double(NAN_VALUE), TDW_C_FLOAT, "nan", ""},
-        {Double(INF), TDW_C_FLOAT, "inf", "22003 large"},
+        {Double(INF), TDW_C_FLOAT, "inf", ""},                                      // a single holds it
+        {Double(-INF), TDW_C_FLOAT, "-inf", ""},
         {{TDW_SQL_FLOAT, 0.1}, TDW_C_FLOAT, "0.100000001", ""},
         {Real(INF), TDW_C_FLOAT, "inf", ""},
         {Real(INF), TDW_C_DOUBLE, "inf", ""},

@@ -274,7 +274,13 @@ TEST_F(FloatToSqlTest, ApproximateTargets)
     EXPECT_EQ("22003 large", outcome.result);
     EXPECT_EQ(OvrinTest::ValueBytes(std::numeric_limits<float>::infinity()), outcome.value);
     EXPECT_EQ("22003 small", FromDouble(-aboveFloatMax, {SQL_REAL}).result);
-    EXPECT_EQ("22003 small", FromDouble(-INF, {SQL_REAL}).result);
+    // The infinities are values of a single.
+    outcome = FromDouble(-INF, {SQL_REAL});
+    EXPECT_EQ("", outcome.result);
+    EXPECT_EQ(OvrinTest::ValueBytes(-std::numeric_limits<float>::infinity()), outcome.value);
+    outcome = FromDouble(INF, {SQL_REAL});
+    EXPECT_EQ("", outcome.result);
+    EXPECT_EQ(OvrinTest::ValueBytes(std::numeric_limits<float>::infinity()), outcome.value);
     EXPECT_EQ(OvrinTest::ValueBytes(0.0f), FromDouble(1e-50, {SQL_REAL}).value) << "an underflow is silent";
     outcome = FromDouble(1.5e-45, {SQL_REAL});
     EXPECT_EQ("", outcome.result);

@@ -230,7 +230,8 @@ TEST_F(SqlToSqlNumbersTest, DoubleToReal)
          "the largest single itself"},
         {TypeOf(TDW_SQL_DOUBLE), ValueBytes(1e-50), TypeOf(TDW_SQL_REAL), "0", "too small: zero, no warning"},
         {TypeOf(TDW_SQL_DOUBLE), ValueBytes(NaN), TypeOf(TDW_SQL_REAL), "nan", "NaN stored"},
-        {TypeOf(TDW_SQL_DOUBLE), ValueBytes(INF), TypeOf(TDW_SQL_REAL), "22003 large", "infinity"},
+        {TypeOf(TDW_SQL_DOUBLE), ValueBytes(INF), TypeOf(TDW_SQL_REAL), "inf", "infinity stored"},
+        {TypeOf(TDW_SQL_FLOAT), ValueBytes(-INF), TypeOf(TDW_SQL_REAL), "-inf", "minus infinity stored"},
     };
     Check(cases, std::size(cases));
 }

@@ -415,8 +415,9 @@ def shown_bits(value, real):
 
 
 def narrowed(value):
-    """A double rounded to the nearest single, ties to even (an infinity beyond the range), posting 22003 by sign."""
-    posts = [post_overflow("22003", value < 0)] if value == value and abs(value) > FLT_MAX else []
+    """A double rounded to the nearest single, ties to even (an infinity beyond the range), posting 22003 by sign for a
+    finite value beyond the range; the infinities and NaN are singles."""
+    posts = [post_overflow("22003", value < 0)] if FLT_MAX < abs(value) < float("inf") else []
     try:
         single = struct.unpack("<f", struct.pack("<f", value))[0]
     except OverflowError:

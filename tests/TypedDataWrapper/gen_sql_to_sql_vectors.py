@@ -231,7 +231,7 @@ def floating_lines(rng):
             if not real:
                 narrowed = to_single(stored)
                 out.append(line(Side(FLOAT), data, Side(REAL), "nan" if stored != stored else (
-                    large_or_small(stored < 0) if abs(stored) > FLT_MAX else shown_real(narrowed))))
+                    large_or_small(stored < 0) if FLT_MAX < abs(stored) < float("inf") else shown_real(narrowed))))
     # DOUBLE 1.25 into NUMERIC(5,1) and 0.3 into NUMERIC(10,2), then random values, precisions and scales.
     fixed = [(False, 1.25, NUMERIC, 5, 1), (False, 0.3, NUMERIC, 10, 2), (True, 0.3, NUMERIC, 10, 2),
              (False, 12345.678, NUMERIC, 4, 1), (False, -1.25, DECIMAL, 5, 1)]

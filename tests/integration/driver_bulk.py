@@ -74,7 +74,7 @@ update {table}_text set c = null, v = null, t = null, b = null, y = null where i
 grant select on {table}_text to public;
 """
 
-# {table}_interval: columns of the service's interval type (described as VARCHAR(32), so fetched in bulk through the
+# {table}_interval: columns of the service's interval type (described as VARCHAR(89), so fetched in bulk through the
 # character rows): any fields, day to second with fractions, year to month; both signs, NULLs (every 7th row), 1500
 # rows.
 INTERVAL_TABLE = """

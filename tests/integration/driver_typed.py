@@ -8,7 +8,9 @@ varchar, bytea, money, interval; a row of NULLs, infinite dates, a long text and
 under a name of its own and dropped at its end.
 Cases: c_unixodbc and c_iodbc (the data-file client of that driver manager runs data/zelvane/typed.txt once per fetch
 mode: the default, SingleRowMode=1, UseMultipleStatements=1, UseDeclareFetch=1 with Fetch 100 and with Fetch 7; the
-same file, so every mode gives the same values; then data/zelvane/typed_columns.txt, the service's number and
+same file, so every mode gives the same values; in each mode also data/zelvane/typed_specials.txt, NaN, the
+infinities and finite extremes of float4, float8 and numeric into C FLOAT and C DOUBLE and back as parameters;
+then data/zelvane/typed_columns.txt, the service's number and
 date-time columns into the C types, and data/zelvane/typed_parameters.txt as zelvane_logged, every C parameter type
 read back with select cast(? as ...), after which the server's log must show what LOGGED_PARAMETERS lists as sent),
 pyodbc (the Python types and values of the table's columns, and str, Decimal, bytes and None parameters choosing rows;
@@ -139,6 +141,8 @@ def case_client(library, messages, service, client, printing):
             with fixture(library, messages, service, **keys) as dm:
                 run_client(dm, client, "typed.txt", table.name, printing, name)
                 print("typed.txt as written in mode", name)
+                run_client(dm, client, "typed_specials.txt", table.name, printing, name)
+                print("typed_specials.txt as written in mode", name)
         with fixture(library, messages, service) as dm:
             run_client(dm, client, "typed_columns.txt", table.name, printing, "default")
             print("typed_columns.txt as written")

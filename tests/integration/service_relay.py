@@ -1,8 +1,9 @@
 """A relay in front of the test service that a test can stop, to play a service that has stopped answering: stopped
 whole (SIGSTOP), its sessions go quiet, and a connection made to it afterwards (a cancel request, a new login) is
 accepted by the kernel and then read by nobody; or, reading both sides message by message (a session without TLS),
-it holds one session at an exact point of the protocol, or answers a query with a COPY response, either armed by a
-test through the relay's control port before the statement runs. Started as a process of its own on 127.0.0.1 and
+it holds one session at an exact point of the protocol, answers a query with a COPY response, or gives the server's
+next errors or notices an SQLSTATE field of the test's own, each armed by a test through the relay's control port
+before the statement runs. Started as a process of its own on 127.0.0.1 and
 free ports; a test that stops it resumes and ends it when done.
 
     with ServiceRelay(service_port) as relay:   # relay.port; relay.pid for os.kill(relay.pid, signal.SIGSTOP)
@@ -10,6 +11,7 @@ free ports; a test that stops it resumes and ends it when done.
     with ServiceRelay(plain_service_port, messages=True) as relay:
         hold(relay.control_port, "D", 2)        # the session holds everything after the server's next two data rows
         copy(relay.control_port, "in")          # the server's next row set comes as a COPY (out, in or both)
+        sqlstate(relay.control_port, "E", [b"\x1b[2J"])   # the server's next ErrorResponse carries that SQLSTATE
 
     /usr/bin/python3 service_relay.py <service port> [messages]   (the process itself: prints its two ports, then
                                                                    relays)
@@ -69,9 +71,20 @@ def copy(control_port, kind):
         raise RuntimeError("the relay answered %r" % answer)
 
 
+def sqlstate(control_port, message_type, fields):
+    """Arms the relay (started with messages): the server's next len(fields) messages of the type ("E" ErrorResponse,
+    "N" NoticeResponse) reach their clients with the SQLSTATE field ('C') replaced by the fields (bytes without a NUL)
+    in turn; a message without one gets one. Arming again adds to the fields still waiting. Returns once armed."""
+    with socket.create_connection(("127.0.0.1", control_port)) as control:
+        control.sendall(("sqlstate %s %s\n" % (message_type, " ".join(field.hex() for field in fields))).encode())
+        answer = control.makefile().readline().strip()
+    if answer != "armed":
+        raise RuntimeError("the relay answered %r" % answer)
+
+
 # The armed plans: the message type (a byte), how many more of them pass, the body's prefix; the kind of copy the
-# next row set becomes.
-_plan = {"type": None, "count": 0, "prefix": b"", "copy": None}
+# next row set becomes; the SQLSTATE fields the next errors and notices get, by message type.
+_plan = {"type": None, "count": 0, "prefix": b"", "copy": None, "sqlstates": {b"E": [], b"N": []}}
 _plan_lock = threading.Lock()
 
 
@@ -85,6 +98,22 @@ def _last_of_plan(message):
             return False
         _plan["type"] = None
         return True
+
+
+def _with_planned_sqlstate(message):
+    """An ErrorResponse or NoticeResponse with the next planned SQLSTATE field of its type; any other message as it
+    came."""
+    kind = message[:1]
+    with _plan_lock:
+        waiting = _plan["sqlstates"].get(kind)
+        if not waiting:
+            return message
+        field = waiting.pop(0)
+    fields = [each for each in message[5:].split(b"\0") if each]
+    fields = [b"C" + field if each[:1] == b"C" else each for each in fields]
+    if not any(each[:1] == b"C" for each in fields):
+        fields.insert(0, b"C" + field)
+    return _message(kind, b"".join(each + b"\0" for each in fields) + b"\0")
 
 
 def _shut(*sockets):
@@ -224,6 +253,7 @@ def _pump_messages(server, session):
     nothing more passes: the session holds until the relay ends), and turned into a COPY when one is armed."""
     try:
         for message in _messages(server):
+            message = _with_planned_sqlstate(message)
             held = _last_of_plan(message)
             with session.lock:
                 out = session.from_server(message)
@@ -267,15 +297,19 @@ def _pump_client_messages(client, server, session):
 
 
 def _control(listener):
-    """Each connection arms a plan with its line, "hold <type> <count> [<prefix>]" or "copy <kind>", and is answered
-    "armed"."""
+    """Each connection arms a plan with its line, "hold <type> <count> [<prefix>]", "copy <kind>" or "sqlstate <type>
+    <hex field>...", and is answered "armed"."""
     while True:
         connection, _ = listener.accept()
         with connection:
-            words = connection.makefile().readline().split(" ", 3)
+            line = connection.makefile().readline()
+            words = line.split(" ", 3)
             with _plan_lock:
                 if words[0] == "copy":
                     _plan["copy"] = words[1].strip()
+                elif words[0] == "sqlstate":
+                    kind, *fields = line.split()[1:]
+                    _plan["sqlstates"][kind.encode()].extend(bytes.fromhex(field) for field in fields)
                 else:
                     _plan["type"] = words[1].encode()
                     _plan["count"] = int(words[2])

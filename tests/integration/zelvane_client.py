@@ -14,10 +14,12 @@ cloud-identity login inside the named namespace of the CTest fixture cloud_names
 folder names, against its warehouse fake and a metadata fake of the case's own; afterwards the calls the fakes saw,
 the service's start-up records, the cloud SDK's log and the threads left after the last connection are checked) and
 intervals (data/zelvane/interval_parameters.txt once under each IntervalStyle of INTERVAL_STYLES: interval parameters
-of every C type stored as bound) and lengths (data/zelvane/text_lengths.txt in a database with a name of 2-, 3- and
-4-byte characters, LENGTHS_DATABASE, made by the case: the lengths of text outputs into buffers of every length). The client (client/, built for unixODBC or for iODBC's library) decides the driver
-manager. The service is the one of the CTest fixture zelvane_service (its folder holds service.env); its values reach
-the data files as environment variables of the client (${ZELVANE_UNICODE_PASSWORD}).
+of every C type stored as bound; interval_columns.txt: the longest interval texts of every style read whole into
+buffers of the described size) and lengths (data/zelvane/text_lengths.txt in a database with a name of 2-, 3- and
+4-byte characters, LENGTHS_DATABASE, made by the case: the lengths of text outputs into buffers of every length). The
+client (client/, built for unixODBC or for iODBC's library) decides the driver manager. The service is the one of the
+CTest fixture zelvane_service (its folder holds service.env); its values reach the data files as environment variables
+of the client (${ZELVANE_UNICODE_PASSWORD}).
 """
 import json
 import os
@@ -294,6 +296,7 @@ def case_intervals(library, messages, env, client):
     with fixture(library, messages, env, env["ZELVANE_USER"]) as dm:
         for style in INTERVAL_STYLES:
             run_client(dm, client, manager_of(client), "interval_parameters.txt", ZELVANE_INTERVAL_STYLE=style)
+        run_client(dm, client, manager_of(client), "interval_columns.txt")
 
 
 # A database name of 2-, 3- and 4-byte characters in UTF-8: 10 characters, 11 UTF-16 units, 18 bytes.

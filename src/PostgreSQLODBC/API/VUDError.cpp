@@ -4,6 +4,8 @@
 #include "Support/DiagState.h"
 #include "Support/SQLState.h"
 
+#include <algorithm>
+
 namespace Ovrin
 {
 namespace PostgreSQLODBC
@@ -15,6 +17,25 @@ namespace
 ovrin_wstring Utf8Text(const char* in_text)
 {
     return ovrin_wstring::CreateFromUTF8(in_text != nullptr ? in_text : "");
+}
+
+/// The bytes as printable ASCII in double quotes: '"' and '\' escaped with '\', every byte outside 0x20-0x7E as
+/// \xHH, so that no control sequence or byte of another encoding reaches the application.
+std::string Escaped(const std::string& in_bytes)
+{
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (const char c : in_bytes)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '"' || byte == '\\')
+            out += '\\';
+        if (byte >= 0x20 && byte < 0x7F)
+            out += c;
+        else
+            out.append({'\\', 'x', HEX[byte >> 4], HEX[byte & 0xF]});
+    }
+    return out + '"';
 }
 } // namespace
 
@@ -32,11 +53,18 @@ VUDError::VUDError(const ovrin_wstring& in_message, const std::string& in_sqlSta
 {
 }
 
+bool VUDError::IsSqlState(const std::string& in_text)
+{
+    return in_text.size() == 5 &&
+           std::all_of(in_text.begin(), in_text.end(),
+                       [](char in_c) { return (in_c >= '0' && in_c <= '9') || (in_c >= 'A' && in_c <= 'Z'); });
+}
+
 std::string VUDError::GetSqlState() const
 {
     const bool broken = m_connStatus == CONNECTION_BAD;
     const Support::SQLState linkFailure(Support::DIAG_COMM_LINK_FAILURE);
-    if (m_sqlState.size() == 5)
+    if (IsSqlState(m_sqlState))
         return (broken && !m_fromConnect) ? std::string(linkFailure.c_str()) : m_sqlState;
     const Support::SQLState generalError(Support::DIAG_GENERAL_ERROR);
     return broken ? linkFailure.c_str() : generalError.c_str();
@@ -44,8 +72,13 @@ std::string VUDError::GetSqlState() const
 
 ovrin_wstring VUDError::GetDetailedErrorMessage() const
 {
-    return ovrin_wstring(L"[SQLState ") + ovrin_wstring::CreateFromUTF8(GetSqlState()) + ovrin_wstring(L"] ") +
-           m_message;
+    ovrin_wstring detail =
+        ovrin_wstring(L"[SQLState ") + ovrin_wstring::CreateFromUTF8(GetSqlState()) + ovrin_wstring(L"] ");
+    // The server's field itself never becomes the state (a hostile one could hold terminal control sequences or
+    // bytes the application's encoding lacks): it is only shown, escaped.
+    if (!m_sqlState.empty() && !IsSqlState(m_sqlState))
+        detail += ovrin_wstring::CreateFromUTF8("[invalid server SQLSTATE " + Escaped(m_sqlState) + "] ");
+    return detail + m_message;
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -22,12 +22,17 @@ public:
     VUDError(const Support::ovrin_wstring& in_message, const std::string& in_sqlState, ConnStatusType in_status,
              const std::string& in_extraText, bool in_fromConnect);
 
-    /// A five-character state as it came, but "08S01" for a broken connection outside connect; any other length
-    /// gives "08S01" for a broken connection and "HY000" otherwise. Always five characters.
+    /// A state of five characters of 0-9 and A-Z as it came, but "08S01" for a broken connection outside connect;
+    /// anything else (another length, another character, a byte that is no ASCII) gives "08S01" for a broken
+    /// connection and "HY000" otherwise. Always five such characters.
     std::string GetSqlState() const;
 
-    /// "[SQLState " + GetSqlState() + "] " + the message.
+    /// "[SQLState " + GetSqlState() + "] " + the message; a state of the server's that is no SQLSTATE is shown before
+    /// the message, escaped (printable ASCII, every other byte as \xHH): [invalid server SQLSTATE "\x1B[31m"].
     Support::ovrin_wstring GetDetailedErrorMessage() const;
+
+    /// Whether the text is an SQLSTATE: exactly five characters, each 0-9 or A-Z.
+    static bool IsSqlState(const std::string& in_text);
 
     const Support::ovrin_wstring& GetMessage() const { return m_message; }
 

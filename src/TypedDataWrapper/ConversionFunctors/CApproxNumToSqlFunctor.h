@@ -121,7 +121,8 @@ requires(TDW_SQL_FLOAT == S || TDW_SQL_DOUBLE == S) struct CToSqlFunctor<TDW_C_F
 {
 };
 
-/// DOUBLE to REAL: the nearest single is stored, then a value beyond the single range posts 22003 by sign.
+/// DOUBLE to REAL: the nearest single is stored, then a finite value beyond the single range posts 22003 by sign (the
+/// infinities and NaN are values of a single).
 template <> struct CToSqlFunctor<TDW_C_DOUBLE, TDW_SQL_REAL> : DoubleToFloatFunctor
 {
 };

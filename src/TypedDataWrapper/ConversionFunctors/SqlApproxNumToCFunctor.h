@@ -144,7 +144,8 @@ template <> struct SqlToCFunctor<TDW_SQL_REAL, TDW_C_FLOAT> : CopyFixedValueFunc
 };
 
 /// A double to a single (either direction): the nearest single (ties to even) is stored first, an infinity for a
-/// value beyond the single range, which then posts 22003 by sign; a NaN is stored as a NaN without a result.
+/// finite value beyond the single range, which then posts 22003 by sign; the infinities and a NaN, which a single
+/// holds, are stored as they are without a result.
 struct DoubleToFloatFunctor
 {
     void operator()(const void* in_source, long, void* io_target, long& io_length,
@@ -157,7 +158,7 @@ struct DoubleToFloatFunctor
             const float narrowed = static_cast<float>(value);
             std::memcpy(io_target, &narrowed, sizeof narrowed);
         }
-        if (value > static_cast<double>(FLT_MAX) || value < -static_cast<double>(FLT_MAX))
+        if (std::isfinite(value) && (value > static_cast<double>(FLT_MAX) || value < -static_cast<double>(FLT_MAX)))
             FunctorResults::PostNumericOutOfRange(value < 0, in_listener);
     }
 };

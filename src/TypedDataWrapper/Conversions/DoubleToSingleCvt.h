@@ -10,9 +10,9 @@ namespace Ovrin
 namespace Support
 {
 /// The source must be FLOAT or DOUBLE and the target REAL (assertion exception). The nearest single is stored (an
-/// infinity beyond its range); a source above the largest single is then 22003 TOO_LARGE and one below its negative
-/// TOO_SMALL; the largest single itself, a NaN and values too small for a single (stored as a subnormal or zero) are
-/// no error. The converted length is 4.
+/// infinity beyond its range); a finite source above the largest single is then 22003 TOO_LARGE and one below its
+/// negative TOO_SMALL; the largest single itself, the infinities, a NaN and values too small for a single (stored as a
+/// subnormal or zero) are no error. The converted length is 4.
 class DoubleToSingleCvt final : public SqlToSqlCvt<DoubleToSingleCvt>
 {
 public:

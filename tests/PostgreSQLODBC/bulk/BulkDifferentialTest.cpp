@@ -153,6 +153,8 @@ const std::vector<std::string>& ValuesOf(TDWType in_sqlType)
                                                    "-0.001",
                                                    "99999999999.9999",
                                                    "NaN",
+                                                   "Infinity",
+                                                   "-Infinity",
                                                    "-922337203685477.5808",
                                                    "1e5",
                                                    std::string(140, '7'),

@@ -404,6 +404,19 @@ TEST_F(TextParsedBulk, ExactTextsIntoEveryKindOfTarget)
          ""},
         // A currency sign in a numeric column's text is no number: the column decides, not the text.
         {TDW_C_DOUBLE, "$1,234.56", {}, untouched, 8, "22018 TDWNumericStringError|$1,234.56|ToString"},
+        // The server's NaN and infinities: the floating values into C DOUBLE and C FLOAT, which hold them (as
+        // SQLGetData stores them); only the server's spellings; every other C type refuses them as before.
+        {TDW_C_DOUBLE, "NaN", {}, Double(std::numeric_limits<double>::quiet_NaN()), 8, ""},
+        {TDW_C_DOUBLE, "Infinity", {}, Double(std::numeric_limits<double>::infinity()), 8, ""},
+        {TDW_C_DOUBLE, "-Infinity", {}, Double(-std::numeric_limits<double>::infinity()), 8, ""},
+        {TDW_C_FLOAT, "NaN", {}, Float(std::numeric_limits<float>::quiet_NaN()), 4, ""},
+        {TDW_C_FLOAT, "Infinity", {}, Float(std::numeric_limits<float>::infinity()), 4, ""},
+        {TDW_C_FLOAT, "-Infinity", {}, Float(-std::numeric_limits<float>::infinity()), 4, ""},
+        {TDW_C_DOUBLE, "nan", {}, untouched, 8, "22018 TDWNumericStringError|nan|ToString"},
+        {TDW_C_FLOAT, "-infinity", {}, untouched, 4, "22018 TDWNumericStringError|-infinity|ToString"},
+        {TDW_C_SLONG, "NaN", {}, untouched, 4, "22018 TDWNumericStringError|NaN|ToString"},
+        {TDW_C_NUMERIC, "Infinity", {64, 38, 0}, untouched, 19, "22018 TDWNumericStringError|Infinity|ToString"},
+        {TDW_C_BIT, "-Infinity", {}, untouched, 1, "22018 TDWNumericStringError|-Infinity|ToString"},
     };
     for (TDWType s : {TDW_SQL_NUMERIC, TDW_SQL_DECIMAL})
     {

@@ -19,28 +19,40 @@ TEST(VUDErrorState, StateSeenByTheApplication)
 {
     struct Case
     {
-        const char* state;
+        std::string state;
         ConnStatusType status;
         bool fromConnect;
         const char* expected;
+        const char* shown; // the server's field as the detailed message shows it; null: not shown
         const char* pins;
     };
     const Case cases[] = {
-        {"42P01", CONNECTION_OK, false, "42P01", "a server state on a good connection as it came"},
-        {"57014", CONNECTION_BAD, false, "08S01", "a lost connection during a query hides the server state"},
-        {"28P01", CONNECTION_BAD, true, "28P01", "a refused login keeps its state"},
-        {"", CONNECTION_OK, false, "HY000", "no state on a good connection"},
-        {"", CONNECTION_BAD, false, "08S01", "no state on a broken connection"},
-        {"", CONNECTION_BAD, true, "08S01", "no state on a connect that failed"},
-        {"4200", CONNECTION_OK, false, "HY000", "a state of the wrong length is replaced"},
-        {"42P01X", CONNECTION_BAD, true, "08S01", "so is a long one, on a broken connection"},
-        {"08006", CONNECTION_STARTED, false, "08006", "only CONNECTION_BAD counts as broken"},
+        {"42P01", CONNECTION_OK, false, "42P01", nullptr, "a server state on a good connection as it came"},
+        {"57014", CONNECTION_BAD, false, "08S01", nullptr, "a lost connection during a query hides the server state"},
+        {"28P01", CONNECTION_BAD, true, "28P01", nullptr, "a refused login keeps its state"},
+        {"", CONNECTION_OK, false, "HY000", nullptr, "no state on a good connection"},
+        {"", CONNECTION_BAD, false, "08S01", nullptr, "no state on a broken connection"},
+        {"", CONNECTION_BAD, true, "08S01", nullptr, "no state on a connect that failed"},
+        {"4200", CONNECTION_OK, false, "HY000", "\"4200\"", "a state of the wrong length is replaced"},
+        {"42P01X", CONNECTION_BAD, true, "08S01", "\"42P01X\"", "so is a long one, on a broken connection"},
+        {"08006", CONNECTION_STARTED, false, "08006", nullptr, "only CONNECTION_BAD counts as broken"},
+        {"\x1b[31m", CONNECTION_OK, false, "HY000", "\"\\x1B[31m\"", "five bytes of a terminal escape code"},
+        {"4\u20ac0", CONNECTION_OK, false, "HY000", "\"4\\xE2\\x82\\xAC0\"", "five bytes holding a euro sign"},
+        {"\xff\xfe\x30\x30\x31", CONNECTION_OK, false, "HY000", "\"\\xFF\\xFE001\"", "bytes that are no UTF-8"},
+        {"42p01", CONNECTION_OK, false, "HY000", "\"42p01\"", "a lower-case letter"},
+        {"42 01", CONNECTION_OK, false, "HY000", "\"42 01\"", "a blank"},
+        {"\"\\\t\n\x7f", CONNECTION_OK, false, "HY000", "\"\\\"\\\\\\x09\\x0A\\x7F\"",
+         "a quote and a backslash escaped, tab, line feed and DEL as bytes"},
+        {"ZZ999", CONNECTION_OK, false, "ZZ999", nullptr, "any five of 0-9 and A-Z pass"},
+        {"\x1b[31m", CONNECTION_BAD, false, "08S01", "\"\\x1B[31m\"", "shown on a broken connection too"},
     };
     for (const Case& c : cases)
     {
         const VUDError error(ovrin_wstring(L"text"), c.state, c.status, "extra", c.fromConnect);
         EXPECT_EQ(c.expected, error.GetSqlState()) << c.pins;
-        EXPECT_EQ(std::string("[SQLState ") + c.expected + "] text", error.GetDetailedErrorMessage().GetAsUTF8())
+        const std::string shown = c.shown ? std::string("[invalid server SQLSTATE ") + c.shown + "] " : "";
+        EXPECT_EQ(std::string("[SQLState ") + c.expected + "] " + shown + "text",
+                  error.GetDetailedErrorMessage().GetAsUTF8())
             << c.pins;
     }
 }

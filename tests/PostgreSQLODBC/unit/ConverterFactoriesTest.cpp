@@ -1,5 +1,6 @@
-// The driver's utility factory, its holder table over every SQL type, the choice of pass-through and GUID converters
-// for each pair of SQL and C types in both directions, and the GUID's 16-byte image with its 22003 cases.
+// The driver's utility factory, its holder table over every SQL type, the choice of pass-through, GUID and
+// numeric-floating converters for each pair of SQL and C types in both directions, the GUID's 16-byte image with its
+// 22003 cases, and NaN and the infinities between numeric text and the floating C types.
 #include "PostgreSQLODBC/Core/VUDObjectFactories.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBitType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharConverter.h"
@@ -13,6 +14,7 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDCharExactNumericType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDCharTimestampType.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDGuidBinaryConverter.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDNumericFloatingConverter.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDSqlConverterFactory.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDSqlDataFactory.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDUtilityFactory.h"
@@ -24,7 +26,9 @@
 
 #include <sqlext.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -125,6 +129,9 @@ template <typename Face> const char* Kind(const AutoPtr<Face>& in_converter)
         return "wide";
     if (nullptr != dynamic_cast<const VUDGuidBinaryConverter*>(in_converter.Get()))
         return "guid";
+    if (nullptr != dynamic_cast<const VUDNumericToFloatingConverter*>(in_converter.Get()) ||
+        nullptr != dynamic_cast<const VUDFloatingToNumericConverter*>(in_converter.Get()))
+        return "floating";
     return "other";
 }
 } // namespace
@@ -156,6 +163,10 @@ TEST_F(ConverterFactories, CustomConverterOfEachPair)
         {SQL_BIT, SQL_C_CHAR, ENC_UTF_8, "none"},     // BIT is no number here
         {SQL_VARCHAR, SQL_C_CHAR, ENC_UTF_8, "none"}, // character data: the tables
         {SQL_VARBINARY, SQL_C_BINARY, ENC_UTF_8, "none"},
+        {SQL_NUMERIC, SQL_C_DOUBLE, ENC_UTF_8, "floating"}, // exact numbers and the floating C types: NaN, infinities
+        {SQL_DECIMAL, SQL_C_FLOAT, ENC_UTF_8, "floating"},
+        {SQL_NUMERIC, SQL_C_NUMERIC, ENC_UTF_8, "none"}, // the other C types of exact numbers: the tables
+        {SQL_DOUBLE, SQL_C_FLOAT, ENC_UTF_8, "none"},    // the floating SQL types hold them themselves
     };
     VUDSqlDataFactory dataFactory;
     VUDSqlConverterFactory factory;
@@ -207,6 +218,126 @@ TEST_F(ConverterFactories, PassThroughCopiesWithoutParsing)
     EXPECT_STREQ("0042", buffer);
     EXPECT_FALSE(holder.IsValueAccessed()) << "copied unparsed";
     EXPECT_EQ(42, *reinterpret_cast<int*>(value->GetBuffer())) << "parsed on the typed read";
+}
+
+// NaN and the infinities of a numeric text into C DOUBLE and C FLOAT, in the server's spellings only: each floating
+// value stored without a result; a number through the tables; any other spelling the typed read's error.
+TEST_F(ConverterFactories, NumericSpecialTextsToFloating)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        short sqlType, cType;
+        const char* text; // null: a NULL value
+        double value;     // the value stored (as a float for C FLOAT)
+        const char* error;
+    } const cases[] = {
+        {SQL_NUMERIC, SQL_C_DOUBLE, "NaN", NAN, ""},
+        {SQL_NUMERIC, SQL_C_DOUBLE, "Infinity", inf, ""},
+        {SQL_NUMERIC, SQL_C_DOUBLE, "-Infinity", -inf, ""},
+        {SQL_DECIMAL, SQL_C_FLOAT, "NaN", NAN, ""},
+        {SQL_NUMERIC, SQL_C_FLOAT, "Infinity", inf, ""},
+        {SQL_NUMERIC, SQL_C_FLOAT, "-Infinity", -inf, ""},
+        {SQL_NUMERIC, SQL_C_DOUBLE, "-12.5", -12.5, ""},                // a number: the tables
+        {SQL_NUMERIC, SQL_C_DOUBLE, "nan", 0, "TDWNumericStringError"}, // not the server's spelling
+        {SQL_NUMERIC, SQL_C_FLOAT, "infinity", 0, "TDWNumericStringError"},
+        {SQL_NUMERIC, SQL_C_DOUBLE, "Infinity ", 0, "TDWNumericStringError"}, // the exact text only
+        {SQL_NUMERIC, SQL_C_DOUBLE, nullptr, 0, ""},
+    };
+    VUDSqlDataFactory dataFactory;
+    VUDSqlConverterFactory factory;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.text ? c.text : "NULL") + " to " + std::to_string(c.cType));
+        AutoPtr<SqlTypeMetadata> metadata = Metadata(c.sqlType);
+        AutoPtr<SqlData> value = dataFactory.CreateNewCustomSqlData(*metadata);
+        const std::string text = c.text ? c.text : "";
+        std::unique_ptr<char[]> bytes = ExactCopy(text);
+        if (c.text)
+            dynamic_cast<DSCharBaseDataType&>(*value).AttachCharBuffer(bytes.get(), std::uint32_t(text.size()));
+        else
+            value->SetNull(true);
+        unsigned char buffer[8];
+        std::memset(buffer, 0xEE, sizeof buffer);
+        SqlCData target(m_cFactory, c.cType);
+        target.SetBuffer(buffer);
+        AutoPtr<ISqlToCConverter> converter = factory.CreateNewCustomSqlToCConverter(*value, target, nullptr);
+        ASSERT_STREQ("floating", Kind(converter));
+        std::unique_ptr<ConversionResult> result;
+        EXPECT_EQ(c.error, ErrorOf([&] { result.reset(converter->Convert(*value, target)); }));
+        EXPECT_EQ(nullptr, result);
+        if (*c.error)
+            continue;
+        EXPECT_EQ(c.text == nullptr, target.IsNull());
+        if (c.text == nullptr)
+            continue;
+        double stored = 0;
+        if (SQL_C_DOUBLE == c.cType)
+            std::memcpy(&stored, buffer, sizeof stored);
+        else
+        {
+            float single = 0;
+            std::memcpy(&single, buffer, sizeof single);
+            stored = single;
+            EXPECT_EQ(0xEE, buffer[4]) << "four bytes written";
+        }
+        EXPECT_EQ(SQL_C_DOUBLE == c.cType ? 8 : 4, target.GetLength());
+        if (std::isnan(c.value))
+            EXPECT_TRUE(std::isnan(stored)) << stored;
+        else
+            EXPECT_EQ(c.value, stored);
+    }
+}
+
+// C DOUBLE and C FLOAT parameters into a numeric holder: NaN and the infinities become the server's words as the
+// holder's text; a number goes through the tables, also right after a special value (whose text is no number).
+TEST_F(ConverterFactories, FloatingSpecialValuesToNumericText)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        short cType;
+        double value; // as a float for C FLOAT
+        bool null;
+        const char* text; // the holder's text afterwards (a number with the scale's three digits)
+    } const sequence[] = {
+        {SQL_C_DOUBLE, inf, false, "Infinity"},   {SQL_C_DOUBLE, 2.5, false, "2.500"}, // a number after a special value
+        {SQL_C_DOUBLE, -inf, false, "-Infinity"}, {SQL_C_DOUBLE, NAN, false, "NaN"},   // a special value after another
+        {SQL_C_DOUBLE, -0.125, false, "-0.125"},  {SQL_C_DOUBLE, 0, true, ""},         // NULL
+        {SQL_C_FLOAT, NAN, false, "NaN"},         {SQL_C_FLOAT, 1.5, false, "1.500"},
+        {SQL_C_FLOAT, -inf, false, "-Infinity"},  {SQL_C_FLOAT, inf, false, "Infinity"},
+    };
+    VUDSqlConverterFactory factory;
+    AutoPtr<SqlTypeMetadata> metadata = Metadata(SQL_NUMERIC);
+    metadata->SetPrecision(38);
+    metadata->SetScale(3);
+    for (const short cType : {SQL_C_DOUBLE, SQL_C_FLOAT})
+    {
+        VUDCharExactNumericType holder(*metadata);
+        SqlCData source(m_cFactory, cType);
+        AutoPtr<ICToSqlConverter> converter = factory.CreateNewCustomCToSqlConverter(source, holder, nullptr);
+        ASSERT_STREQ("floating", Kind(converter));
+        for (const Case& c : sequence)
+        {
+            if (c.cType != cType)
+                continue;
+            SCOPED_TRACE(std::to_string(c.value) + " as " + std::to_string(cType));
+            unsigned char bytes[8];
+            const float single = static_cast<float>(c.value);
+            std::memcpy(bytes, SQL_C_DOUBLE == cType ? static_cast<const void*>(&c.value) : &single,
+                        SQL_C_DOUBLE == cType ? sizeof c.value : sizeof single);
+            source.SetBuffer(bytes);
+            source.SetDataLength(SQL_C_DOUBLE == cType ? 8 : 4);
+            source.SetNull(c.null);
+            std::unique_ptr<ConversionResult> result(converter->Convert(source, holder));
+            EXPECT_EQ(nullptr, result);
+            EXPECT_EQ(c.null, holder.IsNull());
+            if (c.null)
+                continue;
+            holder.RefreshCharBuffer();
+            EXPECT_EQ(c.text, std::string(holder.GetCharBuffer(), holder.GetCharBufferLength()));
+        }
+    }
 }
 
 namespace

@@ -438,6 +438,10 @@ static const struct
     {"NULLABLE", SQL_DESC_NULLABLE, 'i'},
     {"AUTO_UNIQUE_VALUE", SQL_DESC_AUTO_UNIQUE_VALUE, 'i'},
     {"TYPE", SQL_DESC_TYPE, 'i'},
+    {"LENGTH", SQL_DESC_LENGTH, 'i'},
+    {"OCTET_LENGTH", SQL_DESC_OCTET_LENGTH, 'i'},
+    {"DISPLAY_SIZE", SQL_DESC_DISPLAY_SIZE, 'i'},
+    {"PRECISION", SQL_DESC_PRECISION, 'i'},
 };
 
 int column_field_from_name(const char* name, SQLUSMALLINT* field, char* kind)

@@ -252,6 +252,41 @@ TEST(Parser, NoticesReachTheProcessorAndSetTheSqlState)
     EXPECT_EQ(log.texts[2], "message type 0x32 arrived from server while idle\n");
 }
 
+// The SQLSTATE field of an error or a notice is kept whole, whatever its length and bytes: the caller decides what a
+// field that is no SQLSTATE becomes (it once was cut to five bytes, which made a long field look like a state).
+TEST(Parser, TheSqlStateFieldIsKeptWhole)
+{
+    struct Case
+    {
+        char type; // 'E' an error, 'N' a notice
+        std::string field;
+        const char* pins;
+    } const cases[] = {
+        {'E', "42601", "an SQLSTATE"},
+        {'E', "42P01X", "one byte too long"},
+        {'E', std::string(300, '7'), "long"},
+        {'E', "42", "short"},
+        {'N', "\x1b[31m", "a notice's terminal escape code"},
+        {'E', "4\u20ac0", "a euro sign in five bytes"},
+        {'N', "\xff\xfe\x30\x30\x31", "bytes that are no UTF-8"},
+    };
+    for (const Case& c : cases)
+    {
+        SocketPairConn t;
+        NoticeLog log;
+        log.attach(t.conn);
+        const std::string message = errorResponse({{'S', "ERROR"}, {'C', c.field}, {'M', "m"}}, c.type);
+        auto results = runQuery(t, "q", message + (c.type == 'N' ? commandComplete("DO") : "") + readyForQuery());
+        EXPECT_EQ(c.field, PQsqlState(t.conn)) << c.pins;
+        if (c.type == 'E')
+        {
+            ASSERT_EQ(results.size(), 1u) << c.pins;
+            EXPECT_EQ(c.field, PQresultErrorField(results[0], 'C')) << c.pins;
+        }
+        clearAll(results);
+    }
+}
+
 TEST(Parser, ServerVersionNumbers)
 {
     struct Case

@@ -7,6 +7,7 @@
 #include "PostgreSQLODBC/DataEngine/Bulk/IntegerConverter.h"
 #include "PostgreSQLODBC/DataEngine/Bulk/NumericConverter.h"
 #include "PostgreSQLODBC/DataEngine/Bulk/VUDStructConverters.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDNumericFloatingConverter.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlApproxNumToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlDateTimeToCFunctor.h"
 #include "TypedDataWrapper/ConversionFunctors/SqlGuidToCFunctor.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 
 namespace Ovrin
@@ -129,6 +131,41 @@ template <Support::TDWType S, Support::TDWType C> struct VUDTextParsedCell
 template <> struct VUDTextParsedCell<Support::TDW_SQL_GUID, Support::TDW_C_BINARY>
 {
     typedef VUDGuidBinaryFunctor type;
+};
+
+/// NUMERIC or DECIMAL (S) to C FLOAT or C DOUBLE (C): the server's texts of NaN and the infinities, which no exact
+/// value holds, are stored as those floating values without a result, as SQLGetData stores them
+/// (VUDNumericToFloatingConverter); every other text is parsed and converted as the row's other cells are.
+template <Support::TDWType S, Support::TDWType C>
+class VUDNumericToFloatingFunctor
+    : ConvertFromCharFunctor<S, C, typename VUDTextParse<S>::Converter, typename VUDTextParse<S>::Intermediate>
+{
+    typedef ConvertFromCharFunctor<S, C, typename VUDTextParse<S>::Converter, typename VUDTextParse<S>::Intermediate>
+        Parsed;
+    typedef std::conditional_t<Support::TDW_C_DOUBLE == C, double, float> Floating;
+
+public:
+    using Parsed::Parsed;
+
+    void operator()(const void* in_source, long in_sourceLength, void* io_target, long& io_length,
+                    Support::IConversionListener& in_listener)
+    {
+        const std::optional<double> special = VUDNumericSpecials::Read(
+            static_cast<const char*>(in_source), static_cast<std::size_t>(std::max<long>(in_sourceLength, 0)));
+        if (!special)
+            return Parsed::operator()(in_source, in_sourceLength, io_target, io_length, in_listener);
+        io_length = sizeof(Floating);
+        const Floating value = static_cast<Floating>(*special);
+        if (io_target)
+            std::memcpy(io_target, &value, sizeof value);
+    }
+};
+
+template <Support::TDWType S, Support::TDWType C>
+requires(Support::IsExactNumericSqlType(S) &&
+         (Support::TDW_C_FLOAT == C || Support::TDW_C_DOUBLE == C)) struct VUDTextParsedCell<S, C>
+{
+    typedef VUDNumericToFloatingFunctor<S, C> type;
 };
 
 template <Support::TDWType S, Support::TDWType C> using VUDTextParsedFunctor = typename VUDTextParsedCell<S, C>::type;

@@ -5,6 +5,7 @@
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharConverter.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDGuidBinaryConverter.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDIntervalParameterText.h"
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDNumericFloatingConverter.h"
 #include "TypedDataWrapper/SqlCData.h"
 #include "TypedDataWrapper/SqlCTypeMetadata.h"
 #include "TypedDataWrapper/SqlData.h"
@@ -56,6 +57,17 @@ AutoPtr<Face> ChooseConverter(const Support::SqlData& in_value, const SqlCTypeMe
         return AutoPtr<Face>(new VUDGuidBinaryConverter(bufferLength));
     return AutoPtr<Face>();
 }
+
+/// A text-backed NUMERIC or DECIMAL value and a C FLOAT or C DOUBLE buffer: the pair whose converter carries NaN and
+/// the infinities, which no exact value holds.
+bool IsNumericFloatingPair(const Support::SqlData& in_value, const SqlCTypeMetadata& in_cType)
+{
+    const Support::TDWType sqlType = in_value.GetMetadata()->GetTDWType();
+    const Support::TDWType cType = in_cType.GetTDWType();
+    return (Support::TDW_SQL_NUMERIC == sqlType || Support::TDW_SQL_DECIMAL == sqlType) &&
+           (Support::TDW_C_FLOAT == cType || Support::TDW_C_DOUBLE == cType) &&
+           nullptr != dynamic_cast<const DSCharBaseDataType*>(&in_value);
+}
 } // namespace
 
 VUDSqlConverterFactory::VUDSqlConverterFactory() = default;
@@ -66,7 +78,15 @@ AutoPtr<Support::ISqlToCConverter>
 VUDSqlConverterFactory::CreateNewCustomSqlToCConverter(const Support::SqlData& in_source,
                                                        const Support::SqlCData& in_target, Support::IWarningListener*)
 {
-    return ChooseConverter<Support::ISqlToCConverter>(in_source, *in_target.GetMetadata(), true);
+    const SqlCTypeMetadata& cType = *in_target.GetMetadata();
+    if (IsNumericFloatingPair(in_source, cType))
+    {
+        const SqlTypeMetadata& sqlType = *in_source.GetMetadata();
+        return AutoPtr<Support::ISqlToCConverter>(new VUDNumericToFloatingConverter(
+            GetSqlToCBuilder(sqlType.GetTDWType(), cType.GetTDWType())(sqlType, cType, GetConversionFlagsSource()),
+            Support::TDW_C_DOUBLE == cType.GetTDWType()));
+    }
+    return ChooseConverter<Support::ISqlToCConverter>(in_source, cType, true);
 }
 
 AutoPtr<Support::ICToSqlConverter>
@@ -78,6 +98,10 @@ VUDSqlConverterFactory::CreateNewCustomCToSqlConverter(const Support::SqlCData& 
     // An interval as text goes in the form the service reads alike under every IntervalStyle.
     if (cType.IsIntervalType() && sqlType.IsAnyCharacterType())
         return MakeIntervalParameterConverter(cType, sqlType, GetConversionFlagsSource());
+    if (IsNumericFloatingPair(in_target, cType))
+        return AutoPtr<Support::ICToSqlConverter>(new VUDFloatingToNumericConverter(
+            GetCToSqlBuilder(cType.GetTDWType(), sqlType.GetTDWType())(cType, sqlType, GetConversionFlagsSource()),
+            Support::TDW_C_DOUBLE == cType.GetTDWType()));
     return ChooseConverter<Support::ICToSqlConverter>(in_target, cType, false);
 }
 } // namespace PostgreSQLODBC

@@ -9,8 +9,10 @@ namespace PostgreSQLODBC
 {
 /// For a text-backed value of a number, date-time or INTERVAL DAY TO SECOND type against a character or wide target,
 /// and of a GUID against a character or wide application buffer, the text goes through untouched (parsed only when a
-/// typed consumer asks; a GUID's raised to upper case); a GUID against a binary target is copied as its 16-byte image.
-/// Every other pair (and a value that is no text-backed holder) goes to the standard tables.
+/// typed consumer asks; a GUID's raised to upper case); a GUID against a binary target is copied as its 16-byte image;
+/// a text-backed NUMERIC or DECIMAL value and a C FLOAT or C DOUBLE buffer carry NaN and the infinities between them
+/// (VUDNumericFloatingConverter). Every other pair (and a value that is no text-backed holder) goes to the standard
+/// tables.
 class VUDSqlConverterFactory : public Support::SqlConverterFactory
 {
 public:

@@ -1,0 +1,129 @@
+// VUDNumericFloatingConverter: the server's words for NaN and the infinities, read and written.
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDNumericFloatingConverter.h"
+
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharBaseDataType.h"
+#include "TypedDataWrapper/SqlCData.h"
+#include "TypedDataWrapper/SqlData.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace Ovrin
+{
+namespace PostgreSQLODBC
+{
+using Support::ConversionResult;
+
+namespace
+{
+constexpr std::string_view NAN_TEXT = "NaN";
+constexpr std::string_view INFINITY_TEXT = "Infinity";
+constexpr std::string_view NEGATIVE_INFINITY_TEXT = "-Infinity";
+} // namespace
+
+namespace VUDNumericSpecials
+{
+std::optional<double> Read(const char* in_text, std::size_t in_length)
+{
+    if (in_text == nullptr)
+        return std::nullopt;
+    const std::string_view text(in_text, in_length);
+    if (text == NAN_TEXT)
+        return std::numeric_limits<double>::quiet_NaN();
+    if (text == INFINITY_TEXT)
+        return std::numeric_limits<double>::infinity();
+    if (text == NEGATIVE_INFINITY_TEXT)
+        return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
+
+std::string_view TextOf(double in_value)
+{
+    if (std::isnan(in_value))
+        return NAN_TEXT;
+    if (std::isinf(in_value))
+        return in_value > 0 ? INFINITY_TEXT : NEGATIVE_INFINITY_TEXT;
+    return std::string_view();
+}
+} // namespace VUDNumericSpecials
+
+VUDNumericToFloatingConverter::VUDNumericToFloatingConverter(Support::AutoPtr<Support::ISqlToCConverter> in_standard,
+                                                             bool in_double)
+    : m_standard(std::move(in_standard)), m_double(in_double)
+{
+}
+
+VUDNumericToFloatingConverter::~VUDNumericToFloatingConverter() = default;
+
+ConversionResult* VUDNumericToFloatingConverter::Convert(Support::SqlData& in_source, Support::SqlCData& io_target)
+{
+    if (in_source.IsNull())
+        return m_standard->Convert(in_source, io_target);
+    DSCharBaseDataType& holder = DSCharBaseDataType::Of(in_source, m_holder);
+    holder.RefreshCharBuffer();
+    const std::optional<double> special =
+        VUDNumericSpecials::Read(holder.GetCharBuffer(), holder.GetCharBufferLength());
+    if (!special)
+        return m_standard->Convert(in_source, io_target);
+    io_target.SetNull(false);
+    void* target = io_target.IsBufferValid() ? io_target.GetBufferAtOffset() : nullptr;
+    if (m_double)
+    {
+        if (target != nullptr)
+            std::memcpy(target, &*special, sizeof(double));
+        io_target.SetLength(sizeof(double));
+    }
+    else
+    {
+        const float narrowed = static_cast<float>(*special);
+        if (target != nullptr)
+            std::memcpy(target, &narrowed, sizeof narrowed);
+        io_target.SetLength(sizeof narrowed);
+    }
+    return nullptr;
+}
+
+VUDFloatingToNumericConverter::VUDFloatingToNumericConverter(Support::AutoPtr<Support::ICToSqlConverter> in_standard,
+                                                             bool in_double)
+    : m_standard(std::move(in_standard)), m_double(in_double)
+{
+}
+
+VUDFloatingToNumericConverter::~VUDFloatingToNumericConverter() = default;
+
+ConversionResult* VUDFloatingToNumericConverter::Convert(Support::SqlCData& in_source, Support::SqlData& io_target)
+{
+    if (in_source.IsNull())
+        return m_standard->Convert(in_source, io_target);
+    double value = 0;
+    if (m_double)
+        std::memcpy(&value, in_source.GetBufferAtOffset(), sizeof value);
+    else
+    {
+        float single = 0;
+        std::memcpy(&single, in_source.GetBufferAtOffset(), sizeof single);
+        value = single;
+    }
+    DSCharBaseDataType& holder = DSCharBaseDataType::Of(io_target, m_holder);
+    const std::string_view text = VUDNumericSpecials::TextOf(value);
+    if (text.empty())
+    {
+        // The special text of an earlier value is no number: dropped, so that the standard converter's access to the
+        // typed value does not parse it.
+        if (m_holdsSpecialText)
+            holder.AttachCharBuffer(nullptr, 0);
+        m_holdsSpecialText = false;
+        return m_standard->Convert(in_source, io_target);
+    }
+    char* owned = new char[text.size() + 1];
+    std::memcpy(owned, text.data(), text.size());
+    owned[text.size()] = '\0';
+    holder.AdoptCharBuffer(owned, static_cast<std::uint32_t>(text.size()), text.size() + 1);
+    holder.SetNull(false);
+    m_holdsSpecialText = true;
+    return nullptr;
+}
+} // namespace PostgreSQLODBC
+} // namespace Ovrin
