@@ -131,8 +131,17 @@ public:
 
     /// Admits the number: returns at once when it holds the lock; "VUDConcurrentStatementError" (HY014) when
     /// EnforceSingleStatement is on and another execution holds it, or when the calling thread holds the lock for
-    /// another execution; otherwise waits for the lock.
+    /// another execution; otherwise waits for the lock. An admission either holds the semaphore and the owner record
+    /// (the calling thread) or does not run, whatever ends on other threads meanwhile.
     void CheckForValidExecutionNumber(std::int32_t in_executionNumber);
+
+    /// For tests: when set, called by every admission in the window between its reading of the owner record and its
+    /// taking of the lock (after its wait for the semaphore, if it waited), holding no lock of the client.
+    static std::atomic<void (*)()> s_admissionWindowHookForTesting;
+
+    /// The execution semaphore's count at this moment (for checks of the exclusion: 0 while an execution or a turn
+    /// holds the lock, 1 while it is free).
+    int GetExecutionSemaphoreCount() const { return m_executionSemaphore.GetCount(); }
 
     /// Gives the lock back when the number holds it; otherwise nothing (also for -1, the number of no execution). The
     /// row limit and the copying of rows, which belong to the execution, end with it.
