@@ -152,12 +152,15 @@ public:
 
     /// Before an execution of the connection enters the ODBC layer's connection lock: takes the lock for the calling
     /// thread, waiting as admission waits but while the thread holds nothing of the ODBC layer, and keeps it for the
-    /// thread until EndTurn: the thread's admissions meanwhile take it without waiting, and an execution of the thread
-    /// that finishes inside the turn (on any thread) leaves it with the turn. When the thread's own execution holds
-    /// the lock already, the turn keeps it from there without waiting (the new execution's admission refuses while
-    /// the old one holds it). False, with nothing taken, under EnforceSingleStatement (an execution is refused rather
-    /// than waits) and inside a turn of the thread.
-    bool TakeTurn();
+    /// thread until EndTurn: the thread's admissions meanwhile take it without waiting, and an execution that
+    /// finishes inside the turn (on any thread) leaves it with the turn. When the thread's own execution holds the
+    /// lock already, or in_executionNumber's (the calling statement's own, whichever thread ran it: its cursor open),
+    /// the turn keeps it from there without waiting: a statement never waits for itself, its state answers (the new
+    /// execution's admission refuses while another of the thread's holds the lock). False, with nothing taken, under
+    /// EnforceSingleStatement (an execution is refused rather than waits), inside a turn of the thread, and when the
+    /// statement's own execution holds the lock during another thread's turn. in_executionNumber -1: a statement
+    /// that has no execution yet.
+    bool TakeTurn(std::int32_t in_executionNumber = -1);
 
     /// Ends the calling thread's turn: gives the lock back unless an execution holds it (a result still open keeps it
     /// for its execution, which gives it back as usual). Nothing for another thread.

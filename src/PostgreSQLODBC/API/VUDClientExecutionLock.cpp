@@ -106,17 +106,20 @@ void VUDClient::FinishExecution(std::int32_t in_executionNumber)
     m_paramTypeVector.clear();
     m_ownTransaction = false;
     m_executionNumber = -1;
-    // Inside its thread's turn the lock stays the turn's, which gives it back when the execution's call ends.
-    if (m_turnThread == std::thread::id() || m_turnThread != m_executionOwner)
+    // Inside a turn the lock stays the turn's, which gives it back when the turn's call ends: the turn of the thread
+    // that ran the execution, or of a thread calling on the execution's own statement (its thread then owns it).
+    if (m_turnThread == std::thread::id())
     {
         m_executionOwner = std::thread::id();
         m_executionSemaphore.Up();
     }
+    else
+        m_executionOwner = m_turnThread;
     OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, LOCK_LOG_CLASS, "FinishExecution",
                     "Execution number: %i has left the execution lock.", in_executionNumber);
 }
 
-bool VUDClient::TakeTurn()
+bool VUDClient::TakeTurn(std::int32_t in_executionNumber)
 {
     // Under EnforceSingleStatement no execution waits for another: it is refused at its admission.
     if (m_settings.m_enforceSingleStatement)
@@ -131,6 +134,17 @@ bool VUDClient::TakeTurn()
         // new execution's admission still refuses while the old one holds it.
         if (m_executionOwner == self)
         {
+            m_turnThread = self;
+            return true;
+        }
+        // The statement's own execution holds it, made on another thread (its cursor open): the call never waits for
+        // it, whichever thread makes it; the statement's state answers (24000 on an open cursor). The turn keeps the
+        // lock, should that execution end meanwhile, as above. With another thread's turn on (a second call on the
+        // same statement at once) there is no turn to keep it.
+        if (in_executionNumber != -1 && m_executionNumber == in_executionNumber)
+        {
+            if (m_turnThread != std::thread::id())
+                return false;
             m_turnThread = self;
             return true;
         }

@@ -413,9 +413,10 @@ void VUDConnection::ToNativeSQL(const ovrin_wstring& in_string, ovrin_wstring& o
     out_string = escaper.Apply(replacer, in_string);
 }
 
-bool VUDConnection::TakeExecutionTurn()
+bool VUDConnection::TakeExecutionTurn(DSI::IStatement& in_statement)
 {
-    return m_client && m_client->TakeTurn();
+    const auto* statement = dynamic_cast<const VUDStatement*>(&in_statement);
+    return m_client && m_client->TakeTurn(statement != nullptr ? statement->GetExecutionNumber() : -1);
 }
 
 void VUDConnection::EndExecutionTurn()

@@ -1,12 +1,16 @@
-// The admission of an execution against the test service (also under ThreadSanitizer): it holds the semaphore and the
-// owner record, or it does not run, whatever ends on other threads meanwhile; the semaphore's count says so after
-// every step of many threads opening, closing and preparing on one connection.
+// The admission of an execution and the turn of a call against the test service (also under ThreadSanitizer): an
+// admission holds the semaphore and the owner record, or it does not run, whatever ends on other threads meanwhile (the
+// semaphore's count says so after every step of many threads opening, closing and preparing on one connection); a
+// statement's turn never waits for the statement's own execution, and keeps the lock should that end meanwhile.
 #include "PostgreSQLODBC/threads/ClientSharedStateSupport.h"
 
 namespace client_shared_state_test
 {
 namespace
 {
+/// How long a turn may take before it counts as waiting for ever.
+constexpr std::chrono::seconds TURN_BOUND{30};
+
 /// The hook's part of the test below: on the first admission of the thread it names, another thread ends the
 /// execution it names, and the admission goes on once that has returned.
 std::atomic<VUDClient*> g_client{nullptr};
@@ -62,7 +66,8 @@ TEST_F(ClientSharedState, AnAdmissionWhoseSemaphoreGoesBackMeanwhileTakesItAgain
     EXPECT_EQ("", admission);
     EXPECT_FALSE(m_client->HoldsExecution(first));
     EXPECT_TRUE(m_client->HoldsExecution(second));
-    EXPECT_EQ(0, m_client->GetExecutionSemaphoreCount()) << "the admitted execution holds the lock without the semaphore";
+    EXPECT_EQ(0, m_client->GetExecutionSemaphoreCount())
+        << "the admitted execution holds the lock without the semaphore";
     const auto started = std::chrono::steady_clock::now();
     const std::string timedOut = ErrorOf(
         [&]
@@ -153,6 +158,51 @@ TEST_F(ClientSharedState, TheExclusionHoldsUnderOpensClosesAndPreparesOfManyThre
             return std::string();
         });
     EXPECT_TRUE(failures.empty()) << failures.front();
+    EXPECT_EQ(1, m_client->GetExecutionSemaphoreCount());
+}
+
+// A statement's execution holds the lock (its cursor open) on this thread; a call on the same statement from another
+// thread takes its turn without waiting for that execution (its admission of the statement's number returns at once),
+// and when the execution ends meanwhile on this thread the lock stays with the turn: a third thread waiting for the
+// lock gets it only once the turn ends. (The turn waited for the statement's own execution, for ever.)
+TEST_F(ClientSharedState, ATurnNeverWaitsForItsStatementsOwnExecution)
+{
+    std::vector<DSI::IParameterSource*> none;
+    const std::int32_t statement = m_client->NextExecutionNumber();
+    m_client->ExecuteDirect("SELECT 1", none, statement);
+    std::promise<void> turnTaken;
+    std::promise<void> executionEnded;
+    std::string turn;
+    std::thread caller(
+        [&]
+        {
+            if (!m_client->TakeTurn(statement))
+                turn = "no turn";
+            turn += ErrorOf([&] { m_client->CheckForValidExecutionNumber(statement); });
+            turnTaken.set_value();
+            executionEnded.get_future().wait();
+            m_client->EndTurn();
+        });
+    std::future<void> taken = turnTaken.get_future();
+    if (taken.wait_for(TURN_BOUND) != std::future_status::ready)
+    {
+        std::fprintf(stderr, "the turn waited for its statement's own execution\n");
+        std::_Exit(1);
+    }
+    EXPECT_EQ("", turn);
+    const std::int32_t third = m_client->NextExecutionNumber();
+    std::thread waiter(
+        [&]
+        {
+            m_client->CheckForValidExecutionNumber(third);
+            m_client->FinishExecution(third);
+        });
+    m_client->AbandonExecution(statement);
+    EXPECT_FALSE(m_client->HoldsExecution(third)) << "the third thread took the lock inside the turn";
+    EXPECT_EQ(0, m_client->GetExecutionSemaphoreCount()) << "the lock left the turn";
+    executionEnded.set_value();
+    caller.join();
+    waiter.join();
     EXPECT_EQ(1, m_client->GetExecutionSemaphoreCount());
 }
 } // namespace client_shared_state_test
