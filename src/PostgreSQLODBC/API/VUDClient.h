@@ -49,8 +49,9 @@ struct VUDSettings;
 /// connection behind. Every failure is an ErrorException of component 101.
 ///
 /// Execution lock: each statement execution passes its number; the first operation of that number waits until no
-/// other execution holds the lock and takes it, FinishExecution gives it back. Results are borrowed: a result set
-/// the client makes is usable only until the client's next result operation.
+/// other execution holds the lock and takes it, FinishExecution gives it back. A result set the client makes takes a
+/// whole result over (ReleaseCurrentResult); otherwise it borrows the protocol result, and is usable only until the
+/// client's next result operation.
 ///
 /// Exchange lock: every operation that talks to the server (a send, a read of results, the notice hook, the wait
 /// limit) holds the connection's exchange for its own length, after its admission; the session's commands, which take
