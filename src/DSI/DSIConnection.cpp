@@ -432,7 +432,7 @@ void DSIConnection::OnCancel() {}
 
 void DSIConnection::ClearCancel() {}
 
-bool DSIConnection::TakeExecutionTurn()
+bool DSIConnection::TakeExecutionTurn(IStatement&)
 {
     return false;
 }

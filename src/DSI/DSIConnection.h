@@ -129,7 +129,7 @@ public:
     void SetAppDialogInfo(bool in_isDialogAllowed, void* in_parentWindow) override;
 
     /// A data source without turns: false, and nothing to end.
-    bool TakeExecutionTurn() override;
+    bool TakeExecutionTurn(IStatement& in_statement) override;
     void EndExecutionTurn() override;
 
     /// Whether the property of the same name holds 1 (unsigned 32-bit).

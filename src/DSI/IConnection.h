@@ -185,11 +185,12 @@ public:
     virtual const ConnectionSettingInfoMap& GetConnectionSettingInfo() = 0;
     virtual void SetAppDialogInfo(bool in_isDialogAllowed, void* in_parentWindow) = 0;
 
-    /// Before an execution of one of the connection's statements takes the ODBC layer's connection lock: waits, holding
-    /// no lock of the caller, until the data source lets the calling thread execute (another statement's execution
-    /// that keeps the data source, such as an open cursor, has ended), and keeps that turn for the thread until
-    /// EndExecutionTurn. True when a turn was taken; false when the execution is to wait or be refused by itself.
-    virtual bool TakeExecutionTurn() = 0;
+    /// Before an execution of in_statement takes the ODBC layer's connection lock: waits, holding no lock of the
+    /// caller, until the data source lets the calling thread execute (another statement's execution that keeps the data
+    /// source, such as an open cursor, has ended), and keeps that turn for the thread until EndExecutionTurn; it never
+    /// waits for an execution of in_statement itself (whose state answers the call). True when a turn was taken; false
+    /// when the execution is to wait or be refused by itself.
+    virtual bool TakeExecutionTurn(IStatement& in_statement) = 0;
 
     /// Ends the calling thread's turn; an execution whose result keeps the data source (an open cursor) keeps it as its
     /// own.

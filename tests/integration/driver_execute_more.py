@@ -10,10 +10,11 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
                 are the client's (kept at a commit and a rollback), execute_transactions_cursor.txt once per
                 server-cursor mode (kept at a commit, closed at a rollback, ended by a failure), then
                 execute_single_row_failures.txt (single-row streams ended by a failure)
-  two_cursors   a second statement while the first one's rows are read: refused (HY014) in the default mode, run
-                under UseMultipleStatements (whose copied rows leave the connection free); in every fetch mode,
-                SQLMoreResults before any fetch past a row count while another thread's statement waits for the
-                results after it; SQLDisconnect refused (HY010) while another thread's SQLPrepare runs
+  two_cursors   a second statement while the first one's rows are read: run in the default mode and under
+                UseMultipleStatements (whole results and copied rows leave the connection free), refused (HY014)
+                under SingleRowMode; in every fetch mode, SQLMoreResults before any fetch past a row count while
+                another thread's statement runs, or waits for the single rows after it; SQLDisconnect refused (HY010)
+                while another thread's SQLPrepare runs
   notices       execute_notices.txt (RAISE NOTICE as 01000, ReadOnly=1 refusing a write)
   columns       execute_columns.txt (client_protocol_version=2 and zelvane_v0 column attributes)
   fpenv         execute_fpenv.txt (the caller's floating-point flags across connects, conversions and catalogs)
@@ -150,8 +151,9 @@ print("AFTER", second.fetchall()[0][0])
 
 
 # SQLMoreResults before any fetch of "select 1; insert ...; select 2": the insert's count; while the second result set
-# is still on the connection another thread's statement waits for it (unless the rows were copied at execution), then
-# the second result set and its row, no third, and the other thread's statement runs and reads its own row.
+# is still on the connection (single rows) another thread's statement waits for it, where every result was read at the
+# execution it runs at once; then the second result set and its row, no third, and the other thread's statement reads
+# its own row.
 PENDING_RESULTS = """
 import sys, threading
 c = pyodbc.connect(sys.argv[1], autocommit=True)
@@ -180,7 +182,7 @@ print("OTHER", other.get("value"), "waited" if waited else "ran")
 
 
 # SQLDisconnect while a function of one of the connection's statements runs on another thread: a SQLPrepare that waits
-# for the connection, which a statement of this thread holds (its text's second result still pending). The disconnect
+# for the connection, which a statement of this thread holds (its single rows still pending). The disconnect
 # is refused with HY010 and ends nothing; once the holding statement is closed the prepare completes, and the
 # disconnect then succeeds. (Deleting the preparing statement under it crashed the process.) argv: the connection
 # string. Through odbc_ctypes, with the driver manager's own locks off.
@@ -211,8 +213,8 @@ def case_two_cursors(library, messages, service, clients):
     del clients
     # (keys, what the second statement gets while the first one's rows are read)
     cases = [
-        ({}, "SECOND HY014"),                               # one active statement: refused at once
-        ({"SingleRowMode": "1"}, "SECOND HY014"),           # rows still on the connection
+        ({}, "SECOND 42"),                                  # the whole result in memory: the connection is free
+        ({"SingleRowMode": "1"}, "SECOND HY014"),           # rows still on the connection: refused at once
         ({"UseMultipleStatements": "1"}, "SECOND 42"),      # every row copied: the connection is free
     ]
     for keys, expected in cases:
@@ -232,12 +234,13 @@ def case_two_cursors(library, messages, service, clients):
         with dm:
             run = dm.pyodbc(PENDING_RESULTS, "DSN=" + DSN, timeout=120)
             print(name, run.output.strip().replace("\n", "; "))
-            other = "OTHER 3 ran" if name == "multiple-statements" else "OTHER 3 waited"
+            # A text of several statements is read through no server cursor: its results are whole but for single rows.
+            other = "OTHER 3 waited" if name == "single-row" else "OTHER 3 ran"
             check(run.returncode == 0 and "COUNT True 1" in run.output and "SECOND True 2 False" in run.output
                   and other in run.output, "%s: the results after a row count, then the other statement" % name, run)
     dm = DriverManagerFixture(prefix="zelvane-exec-more-")
     dm.add_product_driver(library, messages, Threading="0")
-    dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(service))
+    dm.add_dsn(DSN, PRODUCT_DRIVER, **service_keys(service, SingleRowMode="1"))
     with dm:
         run = dm.python(DISCONNECT_RUNNING, "DSN=" + DSN, timeout=120, PYTHONPATH=os.path.dirname(__file__))
         print(run.output.strip().replace("\n", "; "))
@@ -585,7 +588,7 @@ def case_threads(library, messages, service, clients):
 
 # The fetch modes that keep the connection for an open result, a cursor of 100 rows per fetch standing for the server
 # cursor's (a second statement waits for it).
-HOLDING_MODES = [mode for mode in FETCH_MODES if mode[0] in ("default", "single-row", "cursor-100")]
+HOLDING_MODES = [mode for mode in FETCH_MODES if mode[0] in ("single-row", "cursor-100")]
 
 
 def case_threads_transactions(library, messages, service, clients):

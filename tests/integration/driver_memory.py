@@ -7,8 +7,8 @@ asan: a data-file client (client/, through unixODBC and through iODBC's library)
 of non-ASCII text outputs, the fetch modes, the parameters as a C client binds them (binary values after statements of
 other lengths, values sent at execution in arrays and after a cancel among them), cursors open across the end of a
 transaction in every fetch mode, the failures of every kind, statements from many threads, transactions ended from other
-threads) against a driver library built with AddressSanitizer and UndefinedBehaviorSanitizer; any report ends the client
-and fails its file.
+threads, open results beside other statements of the connection) against a driver library built with AddressSanitizer
+and UndefinedBehaviorSanitizer; any report ends the client and fails its file.
 With OVRIN_SANITIZED_CLIENTS naming the tests/integration folder of the clang sanitizer build (scripts/build.sh
 sanitize, what scripts/test.sh runs), the clients of that build run, instrumented themselves, against that build's
 library. Without it, the release build's client runs against a library of scripts/build.sh asan (gcc: no fuzzer
@@ -36,11 +36,12 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 MESSAGES = os.path.join(ROOT, "src", "DSI", "Messages")
 LIBRARY_NAME = "libnorviazelvaneodbc_ov64-universal.so"
 # The data files of the product and the runner of each, with the driver managers it runs through: zelvane_client.py's
-# cases (the connection area, the unicode login, the catalog functions, the interval parameters, the text lengths), driver_modes.py's
-# client case, driver_parameters.py's (NULLs, typed parameters and long values as a C client binds them), and
-# driver_execute_more.py's cursors across the end of a transaction, failures of every kind, statements from many
-# threads and transactions ended from other threads (unixODBC's client alone, with the iterations below). (The runners that prepare their tables through pyodbc
-# cannot load the sanitizer build's library into Python.)
+# cases (the connection area, the unicode login, the catalog functions, the interval parameters, the text lengths),
+# driver_modes.py's client case, driver_parameters.py's (NULLs, typed parameters and long values as a C client binds
+# them), and driver_execute_more.py's cursors across the end of a transaction, failures of every kind, statements from many
+# threads and transactions ended from other threads (unixODBC's client alone, with the iterations below), and
+# driver_clients_shared.py's open results beside other statements (with 20,000 rows in the large result). (The runners
+# that prepare their tables through pyodbc cannot load the sanitizer build's library into Python.)
 BOTH = ("unixodbc", "iodbc")
 CLIENT_RUNS = [("zelvane_client.py", ["connection"], BOTH), ("zelvane_client.py", ["unicode"], BOTH),
                ("zelvane_client.py", ["catalog"], BOTH), ("zelvane_client.py", ["intervals"], BOTH),
@@ -48,9 +49,10 @@ CLIENT_RUNS = [("zelvane_client.py", ["connection"], BOTH), ("zelvane_client.py"
                ("driver_modes.py", ["c"], BOTH), ("driver_parameters.py", ["c"], BOTH),
                ("driver_execute_more.py", ["transactions"], BOTH), ("driver_execute_more.py", ["failures"], BOTH),
                ("driver_execute_more.py", ["threads"], ("unixodbc",)),
-               ("driver_execute_more.py", ["threads_transactions"], ("unixodbc",))]
+               ("driver_execute_more.py", ["threads_transactions"], ("unixodbc",)),
+               ("driver_clients_shared.py", ["c"], BOTH)]
 THREADS_ITERATIONS = {"OVRIN_THREADS_ITERATIONS": "20", "OVRIN_THREADS_MORE_ITERATIONS": "10",
-                      "OVRIN_THREADS_MIXED_ITERATIONS": "10"}
+                      "OVRIN_THREADS_MIXED_ITERATIONS": "10", "OVRIN_SHARED_ROWS": "20000"}
 # The data files valgrind's memcheck runs through the data-file client, with the fetch mode's keys: the mode whose
 # commit freed the rows an open cursor read, single-row mode's stream and a server cursor's block read ahead.
 MEMCHECK_CLIENT_RUNS = [("execute_transactions.txt", "SingleRowMode=0"),

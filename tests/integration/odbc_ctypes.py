@@ -53,6 +53,8 @@ _SIGNATURES = {
     "SQLRowCount": [_PTR, ctypes.POINTER(_LEN)],
     "SQLParamData": [_PTR, ctypes.POINTER(_PTR)],
     "SQLPutData": [_PTR, _PTR, _LEN],
+    "SQLTables": [_PTR, ctypes.c_char_p, _SHORT, ctypes.c_char_p, _SHORT, ctypes.c_char_p, _SHORT, ctypes.c_char_p,
+                  _SHORT],
 }
 
 
@@ -309,6 +311,13 @@ class Statement(_Handle):
         value = ctypes.c_size_t()
         self.check(self.lib.SQLGetStmtAttr(self.handle, attribute, ctypes.byref(value), 0, None), "SQLGetStmtAttr")
         return value.value
+
+    def tables(self, catalog, schema, table, types):
+        """SQLTables with str arguments (None a null pointer), each NTS."""
+        def arg(text):
+            return None if text is None else text.encode("utf-8")
+        return self.lib.SQLTables(self.handle, arg(catalog), SQL_NTS, arg(schema), SQL_NTS, arg(table), SQL_NTS,
+                                  arg(types), SQL_NTS)
 
     def close(self):
         return self.lib.SQLFreeStmt(self.handle, SQL_CLOSE)

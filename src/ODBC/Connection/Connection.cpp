@@ -541,7 +541,7 @@ Connection::ExecutionTurn::ExecutionTurn(DSI::IConnection& io_dsiConnection, Sta
     m_marked = io_statement.BeginTurnWait();
     try
     {
-        m_taken = m_dsiConnection.TakeExecutionTurn();
+        m_taken = m_dsiConnection.TakeExecutionTurn(*io_statement.GetDSIStatement());
     }
     catch (...)
     {

@@ -225,7 +225,8 @@ public:
     /// The data source's turn of one execution or catalog call, taken before the connection lock and ended after it
     /// (IConnection::TakeExecutionTurn): an execution that waits for another statement's open cursor waits holding
     /// nothing of the connection, so that the connection's other operations (the end of a transaction, on the
-    /// cursor's own thread too) never wait for it; once it runs, it holds the connection lock as before. A cancel of
+    /// cursor's own thread too) never wait for it; once it runs, it holds the connection lock as before. It never
+    /// waits for the statement's own cursor: the statement's state answers (24000), from any thread. A cancel of
     /// the statement while it waits is kept for its execution. None while increased statement concurrency is off
     /// (statement operations then wait for the data source inside the connection lock).
     class ExecutionTurn

@@ -50,8 +50,9 @@ struct VUDSettings;
 /// connection behind. Every failure is an ErrorException of component 101.
 ///
 /// Execution lock: each statement execution passes its number; the first operation of that number waits until no
-/// other execution holds the lock and takes it, FinishExecution gives it back. Results are borrowed: a result set
-/// the client makes is usable only until the client's next result operation.
+/// other execution holds the lock and takes it, FinishExecution gives it back. A result set the client makes takes a
+/// whole result over (ReleaseCurrentResult); otherwise it borrows the protocol result, and is usable only until the
+/// client's next result operation.
 ///
 /// Exchange lock: every operation that talks to the server (a send, a read of results, the notice hook, the wait
 /// limit) holds the connection's exchange for its own length, after its admission; the session's commands, which take
@@ -132,8 +133,17 @@ public:
 
     /// Admits the number: returns at once when it holds the lock; "VUDConcurrentStatementError" (HY014) when
     /// EnforceSingleStatement is on and another execution holds it, or when the calling thread holds the lock for
-    /// another execution; otherwise waits for the lock.
+    /// another execution; otherwise waits for the lock. An admission either holds the semaphore and the owner record
+    /// (the calling thread) or does not run, whatever ends on other threads meanwhile.
     void CheckForValidExecutionNumber(std::int32_t in_executionNumber);
+
+    /// For tests: when set, called by every admission in the window between its reading of the owner record and its
+    /// taking of the lock (after its wait for the semaphore, if it waited), holding no lock of the client.
+    static std::atomic<void (*)()> s_admissionWindowHookForTesting;
+
+    /// The execution semaphore's count at this moment (for checks of the exclusion: 0 while an execution or a turn
+    /// holds the lock, 1 while it is free).
+    int GetExecutionSemaphoreCount() const { return m_executionSemaphore.GetCount(); }
 
     /// Gives the lock back when the number holds it; otherwise nothing (also for -1, the number of no execution). The
     /// row limit and the copying of rows, which belong to the execution, end with it.
@@ -144,12 +154,15 @@ public:
 
     /// Before an execution of the connection enters the ODBC layer's connection lock: takes the lock for the calling
     /// thread, waiting as admission waits but while the thread holds nothing of the ODBC layer, and keeps it for the
-    /// thread until EndTurn: the thread's admissions meanwhile take it without waiting, and an execution of the thread
-    /// that finishes inside the turn (on any thread) leaves it with the turn. When the thread's own execution holds
-    /// the lock already, the turn keeps it from there without waiting (the new execution's admission refuses while
-    /// the old one holds it). False, with nothing taken, under EnforceSingleStatement (an execution is refused rather
-    /// than waits) and inside a turn of the thread.
-    bool TakeTurn();
+    /// thread until EndTurn: the thread's admissions meanwhile take it without waiting, and an execution that
+    /// finishes inside the turn (on any thread) leaves it with the turn. When the thread's own execution holds the
+    /// lock already, or in_executionNumber's (the calling statement's own, whichever thread ran it: its cursor open),
+    /// the turn keeps it from there without waiting: a statement never waits for itself, its state answers (the new
+    /// execution's admission refuses while another of the thread's holds the lock). False, with nothing taken, under
+    /// EnforceSingleStatement (an execution is refused rather than waits), inside a turn of the thread, and when the
+    /// statement's own execution holds the lock during another thread's turn. in_executionNumber -1: a statement
+    /// that has no execution yet.
+    bool TakeTurn(std::int32_t in_executionNumber = -1);
 
     /// Ends the calling thread's turn: gives the lock back unless an execution holds it (a result still open keeps it
     /// for its execution, which gives it back as usual). Nothing for another thread.

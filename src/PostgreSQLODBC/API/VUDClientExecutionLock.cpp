@@ -8,6 +8,7 @@
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
 #include "Support/ovrin_throw.h"
 
+#include <atomic>
 #include <thread>
 
 namespace Ovrin
@@ -22,46 +23,64 @@ namespace
 const char* const LOCK_LOG_CLASS = "VUDClient";
 } // namespace
 
+std::atomic<void (*)()> VUDClient::s_admissionWindowHookForTesting{nullptr};
+
 void VUDClient::CheckForValidExecutionNumber(std::int32_t in_executionNumber)
 {
-    std::int32_t current = -1;
+    const std::thread::id self = std::this_thread::get_id();
+    bool logged = false;
+    for (;;)
     {
+        std::int32_t current = -1;
+        bool ownsSemaphore = false;
+        {
+            CriticalSectionLock lock(m_lock);
+            if (m_executionNumber == in_executionNumber)
+                return;
+            if (m_settings.m_enforceSingleStatement && m_executionNumber != -1)
+                OVRIN_THROW(ErrorException(Support::DIAG_TOO_MANY_HANDLES, VUD_ERROR,
+                                           Msg::PostgreSQLODBC::VUDConcurrentStatementError));
+            current = m_executionNumber;
+            ownsSemaphore = m_executionOwner == self;
+        }
+        if (!logged)
+        {
+            OVRIN_LOG_DEBUG(
+                m_log, VUD_LOG_NAMESPACE, LOCK_LOG_CLASS, "CheckForValidExecutionNumber",
+                "Current execution number: %i. New execution number %i will wait for current execution to finish.",
+                current, in_executionNumber);
+            logged = true;
+        }
+        // The thread that holds the semaphore (its execution's, or its turn's) does not wait for it again: a second
+        // execution it starts while the first holds the lock fails below instead of waiting for itself.
+        if (!ownsSemaphore)
+            m_executionSemaphore.Down();
+        if (void (*hook)() = s_admissionWindowHookForTesting.load())
+            hook();
+        // Taking the lock changes the connection's notice hook: under the exchange, which a transaction command of
+        // another thread may hold.
+        CriticalSectionLock exchange(m_exchangeLock);
         CriticalSectionLock lock(m_lock);
-        if (m_executionNumber == in_executionNumber)
-            return;
-        if (m_settings.m_enforceSingleStatement && m_executionNumber != -1)
+        // What the thread held may have gone back meanwhile: the execution that held it ended on another thread
+        // (its cursor closed there) and gave the semaphore up. The admission then starts over and takes the semaphore
+        // as any other, so that the lock is never held without it, nor without its owner (whose time limit starts).
+        if (ownsSemaphore && m_executionOwner != self)
+            continue;
+        if (m_executionNumber != -1)
+        {
+            // Only the thread's own earlier execution can hold the lock here.
+            if (!ownsSemaphore)
+                m_executionSemaphore.Up();
             OVRIN_THROW(ErrorException(Support::DIAG_TOO_MANY_HANDLES, VUD_ERROR,
                                        Msg::PostgreSQLODBC::VUDConcurrentStatementError));
-        current = m_executionNumber;
-    }
-    OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, LOCK_LOG_CLASS, "CheckForValidExecutionNumber",
-                    "Current execution number: %i. New execution number %i will wait for current execution to finish.",
-                    current, in_executionNumber);
-    // The thread that holds the semaphore (its execution's, or its turn's) does not wait for it again: a second
-    // execution it starts while the first holds the lock fails below instead of waiting for itself.
-    const std::thread::id self = std::this_thread::get_id();
-    bool ownsSemaphore = false;
-    {
-        CriticalSectionLock lock(m_lock);
-        ownsSemaphore = m_executionOwner == self;
-    }
-    if (!ownsSemaphore)
-    {
-        m_executionSemaphore.Down();
-        CriticalSectionLock lock(m_lock);
+        }
         m_executionOwner = self;
+        m_executionNumber = in_executionNumber;
+        InstallNoticeRoute(in_executionNumber, false);
+        OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, LOCK_LOG_CLASS, "CheckForValidExecutionNumber",
+                        "Updated current execution number to: %i", in_executionNumber);
+        return;
     }
-    // Taking the lock changes the connection's notice hook: under the exchange, which a transaction command of another
-    // thread may hold.
-    CriticalSectionLock exchange(m_exchangeLock);
-    CriticalSectionLock lock(m_lock);
-    if (m_executionNumber != -1)
-        OVRIN_THROW(ErrorException(Support::DIAG_TOO_MANY_HANDLES, VUD_ERROR,
-                                   Msg::PostgreSQLODBC::VUDConcurrentStatementError));
-    m_executionNumber = in_executionNumber;
-    InstallNoticeRoute(in_executionNumber, false);
-    OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, LOCK_LOG_CLASS, "CheckForValidExecutionNumber",
-                    "Updated current execution number to: %i", in_executionNumber);
 }
 
 void VUDClient::FinishExecution(std::int32_t in_executionNumber)
@@ -87,17 +106,20 @@ void VUDClient::FinishExecution(std::int32_t in_executionNumber)
     m_paramTypeVector.clear();
     m_ownTransaction = false;
     m_executionNumber = -1;
-    // Inside its thread's turn the lock stays the turn's, which gives it back when the execution's call ends.
-    if (m_turnThread == std::thread::id() || m_turnThread != m_executionOwner)
+    // Inside a turn the lock stays the turn's, which gives it back when the turn's call ends: the turn of the thread
+    // that ran the execution, or of a thread calling on the execution's own statement (its thread then owns it).
+    if (m_turnThread == std::thread::id())
     {
         m_executionOwner = std::thread::id();
         m_executionSemaphore.Up();
     }
+    else
+        m_executionOwner = m_turnThread;
     OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, LOCK_LOG_CLASS, "FinishExecution",
                     "Execution number: %i has left the execution lock.", in_executionNumber);
 }
 
-bool VUDClient::TakeTurn()
+bool VUDClient::TakeTurn(std::int32_t in_executionNumber)
 {
     // Under EnforceSingleStatement no execution waits for another: it is refused at its admission.
     if (m_settings.m_enforceSingleStatement)
@@ -112,6 +134,17 @@ bool VUDClient::TakeTurn()
         // new execution's admission still refuses while the old one holds it.
         if (m_executionOwner == self)
         {
+            m_turnThread = self;
+            return true;
+        }
+        // The statement's own execution holds it, made on another thread (its cursor open): the call never waits for
+        // it, whichever thread makes it; the statement's state answers (24000 on an open cursor). The turn keeps the
+        // lock, should that execution end meanwhile, as above. With another thread's turn on (a second call on the
+        // same statement at once) there is no turn to keep it.
+        if (in_executionNumber != -1 && m_executionNumber == in_executionNumber)
+        {
+            if (m_turnThread != std::thread::id())
+                return false;
             m_turnThread = self;
             return true;
         }

@@ -1,4 +1,4 @@
-// The protocol client's narrow way to the driver's result sets: the factory over a borrowed protocol result and the
+// The protocol client's narrow way to the driver's result sets: the factory over a protocol result and the
 // few operations the client asks of a result set. Each function is defined beside the result-set class it serves.
 #pragma once
 
@@ -26,7 +26,8 @@ struct VUDResultSetDeleter
     void operator()(VUDResultSet* in_resultSet) const noexcept;
 };
 
-/// An owned result set; it only borrows the protocol result, which the client keeps and releases later.
+/// An owned result set; a whole result takes its protocol result over from the client, the others borrow theirs,
+/// which the client keeps and releases later.
 using VUDResultSetPtr = std::unique_ptr<VUDResultSet, VUDResultSetDeleter>;
 
 namespace VUDResultSetSeam

@@ -226,8 +226,11 @@ void VUDConnection::SetSessionProperties()
         Value(1 == m_client->GetDbmsFlavor() ? ovrin_wstring(L"Zelvane") : VUDProductUtils::GetDataSourceName(false)));
     SetProperty(DSI::DSI_CONN_DBMS_VER, Value(m_client->GetDatabaseVersion()));
     SetProperty(DSI::DSI_CONN_SERVER_NAME, Value(m_client->GetHost()));
+    // A result keeps the connection only while its rows are still on it (single rows, a server cursor's blocks); a
+    // whole result or copied rows leave it free for the next statement at once.
+    const bool pending = m_settings.m_singleRowMode || m_settings.m_useDeclareFetch;
+    SetProperty(DSI::DSI_CONN_MAX_CONCURRENT_ACTIVITIES, UInt16(pending ? 1 : 0));
     const bool multiple = m_settings.m_useMultipleStatements;
-    SetProperty(DSI::DSI_CONN_MAX_CONCURRENT_ACTIVITIES, UInt16(multiple ? 0 : 1));
     SetProperty(DSI::DSI_CONN_MAX_ASYNC_CONCURRENT_STATEMENTS, UInt32(multiple ? 0 : 1));
     SetCursorRollbackBehavior();
     for (const CharacterMask& mask : CHARACTER_MASKS)
@@ -410,9 +413,10 @@ void VUDConnection::ToNativeSQL(const ovrin_wstring& in_string, ovrin_wstring& o
     out_string = escaper.Apply(replacer, in_string);
 }
 
-bool VUDConnection::TakeExecutionTurn()
+bool VUDConnection::TakeExecutionTurn(DSI::IStatement& in_statement)
 {
-    return m_client && m_client->TakeTurn();
+    const auto* statement = dynamic_cast<const VUDStatement*>(&in_statement);
+    return m_client && m_client->TakeTurn(statement != nullptr ? statement->GetExecutionNumber() : -1);
 }
 
 void VUDConnection::EndExecutionTurn()

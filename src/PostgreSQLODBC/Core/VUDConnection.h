@@ -76,8 +76,8 @@ public:
     void ToNativeSQL(const Support::ovrin_wstring& in_string, Support::ovrin_wstring& out_string) override;
 
     /// The session's execution lock, taken for the calling thread as VUDClient::TakeTurn takes it (none without a
-    /// session), and given back.
-    bool TakeExecutionTurn() override;
+    /// session), never waiting for the statement's own execution, and given back.
+    bool TakeExecutionTurn(DSI::IStatement& in_statement) override;
     void EndExecutionTurn() override;
 
     /// 1 for the first call, then 2, ...

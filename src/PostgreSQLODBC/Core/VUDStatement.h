@@ -4,6 +4,9 @@
 #include "DSI/DSIStatement.h"
 #include "Support/ovrin_wstring.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace Ovrin
 {
 namespace PostgreSQLODBC
@@ -26,10 +29,16 @@ public:
     /// The name set last, else the default name of the handle; empty without either.
     Support::ovrin_wstring GetCursorName() const;
 
+    /// The execution number of the data engine made last for the statement (-1 before the first): the number its
+    /// executions hold the connection's execution lock with. Read from any thread.
+    std::int32_t GetExecutionNumber() const { return m_executionNumber.load(); }
+    void SetExecutionNumber(std::int32_t in_number) { m_executionNumber.store(in_number); }
+
 private:
     Support::ovrin_wstring m_cursorName;
     bool m_isCursorNameSet; // m_cursorName was given
     const void* m_handle;   // of the statement above; null until notified
+    std::atomic<std::int32_t> m_executionNumber{-1};
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

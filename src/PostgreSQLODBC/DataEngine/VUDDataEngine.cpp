@@ -46,6 +46,7 @@ VUDDataEngine::VUDDataEngine(VUDStatement& in_statement)
       m_executionNumber(ConnectedClient(in_statement).NextExecutionNumber())
 {
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, ENGINE_CLASS, ENGINE_CLASS);
+    in_statement.SetExecutionNumber(m_executionNumber);
     Client().SetDeclareFetch(false, m_executionNumber);
 }
 

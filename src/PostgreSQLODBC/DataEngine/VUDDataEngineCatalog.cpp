@@ -178,6 +178,15 @@ Support::AutoPtr<DSI::IResult> VUDDataEngine::MakeCatalogResult(VUDClient& io_cl
         }
         first->ConvertColumnNamesToUpperCase();
         first->SetStatementHandle(reinterpret_cast<std::uintptr_t>(&m_statement));
+        if (first->HoldsAllRows())
+        {
+            // The catalog statement's rows have all arrived (a whole result, copied rows): nothing of it stays on the
+            // connection, which goes back to the other statements while the application reads them. Single rows
+            // keep it until they are read to their end or closed.
+            io_client.DiscardPendingResults(m_executionNumber);
+            first->MarkEndOfResults();
+            io_client.FinishExecution(m_executionNumber);
+        }
         return Support::AutoPtr<DSI::IResult>(first.release());
     }
     catch (const Support::ErrorException& in_error)

@@ -84,6 +84,10 @@ VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::VUDParametericResultT(
     if constexpr (KIND == EXEC_WHOLE_RESULT)
     {
         m_rowIter = PQgetRowIter(m_pgResult);
+        // The whole result is this result set's from here on, without a copy: the connection's next statement (of any
+        // statement of it, on any thread) no longer releases the rows it reads. A description is read whole below.
+        if (!m_describeOnly && m_client->ReleaseCurrentResult(m_pgResult))
+            m_ownedResult.Reset(m_pgResult);
     }
     else if constexpr (KIND == EXEC_MULTIPLE_STATEMENTS)
     {
@@ -340,11 +344,11 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RequestNextBlock()
     }
     // The block becomes this result's own before the client reads on, and its fetch is completed first. A block
     // the client does not hold as its current result is left to the fetch at its end.
-    if (m_ownedBlock.Get() != m_pgResult)
+    if (m_ownedResult.Get() != m_pgResult)
     {
         if (!m_client->ReleaseCurrentResult(m_pgResult))
             return;
-        m_ownedBlock.Reset(m_pgResult);
+        m_ownedResult.Reset(m_pgResult);
     }
     pg_result* rest = nullptr;
     (void)m_client->MoveToNextRow(rest, m_executionNumber);
@@ -386,7 +390,7 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::FetchNextBlock()
         (void)m_client->MoveToNextRow(previous, m_executionNumber); // completes the previous fetch
     }
     m_pgResult = nullptr;
-    m_ownedBlock.Reset();
+    m_ownedResult.Reset();
     const std::string fetch =
         VUDCursorStatements::NextFetch(BlockSize(m_client->GetSettings()), m_client->GetCursorName());
     VUDResultSetPtr block;
@@ -431,7 +435,7 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::AbandonCursor() noex
     m_closed = true;
     m_endOfResults = true;
     m_pgResult = nullptr; // the row or block the client still held is released with the pending results
-    m_ownedBlock.Reset();
+    m_ownedResult.Reset();
     m_blocksRequested = 0;
     if (m_closeRequiresCommit)
     {
@@ -486,7 +490,7 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::CloseServerCursor()
             (void)m_client->MoveToNextRow(previous, m_executionNumber); // completes the last fetch
         }
         m_pgResult = nullptr;
-        m_ownedBlock.Reset();
+        m_ownedResult.Reset();
         const std::string close = VUDCursorStatements::Close(m_client->GetCursorName(), m_closeRequiresCommit);
         std::vector<DSI::IParameterSource*> noParams;
         m_client->ExecuteDirect(close, noParams, m_executionNumber);
@@ -502,7 +506,7 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::CloseServerCursor()
         // has (a rollback removed it with the transaction it was declared in) is closed already.
         OVRIN_ERROR_TRACE();
         m_pgResult = nullptr;
-        m_ownedBlock.Reset();
+        m_ownedResult.Reset();
         const bool removed = in_error.GetCustomState() == Support::SQLState(Support::DIAG_INVALID_CURSOR_NAME);
         if (m_warningListener != nullptr && !removed)
             m_warningListener->PostPreformattedWarning(Support::DIAG_GENERAL_WARNING, 0,
@@ -715,9 +719,9 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::IsBulkFetchSupported
             rows.copied = &m_copiedRows;
             rowCount = m_copiedRows.size();
         }
-        else if (!m_endOfResults)
+        else if (m_pgResult != nullptr && (HoldsAllRows() || !m_endOfResults))
         {
-            // Once the later results are read the client may have released the protocol result: the builders
+            // A borrowed protocol result may be released by the client once the later results are read: the builders
             // then stand over no rows.
             rows.result = m_pgResult;
             rowCount = static_cast<std::uint64_t>(std::max(PQntuples(m_pgResult), 0));
@@ -760,9 +764,9 @@ VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::BulkFetch(unsigned long i
             rows = 0;
         if constexpr (KIND == EXEC_WHOLE_RESULT)
         {
-            // Once the later results are read the client may have released this protocol result: the builders
+            // Once the later results are read the client may have released a borrowed protocol result: the builders
             // over it are not run again.
-            if (m_endOfResults)
+            if (m_endOfResults && !HoldsAllRows())
                 rows = 0;
         }
         if (0 == rows)

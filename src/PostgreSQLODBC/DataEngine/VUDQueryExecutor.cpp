@@ -353,10 +353,10 @@ bool VUDQueryExecutor::CollectResults(VUDResultSet* in_first, bool in_readAll)
 {
     const bool allStatements = in_readAll || m_client.GetSettings().m_useMultipleStatements;
     bool sawResultSet = false;
-    // Result sets whose rows were copied at construction: once every result is read, they need the connection no
-    // more.
-    bool allCopied = in_first == nullptr;
-    std::vector<VUDResultSet*> copied;
+    // Result sets whose rows are all in memory (a whole result, its protocol result taken over from the client, or
+    // copied rows): once every result is read, they need the connection no more. A cursor's first block does not.
+    bool allInMemory = in_first == nullptr;
+    std::vector<VUDResultSet*> inMemory;
     // The results of a prepared statement take their columns from its cache; a direct text makes its own.
     VUDResultColumnCache* const columns = m_executesOnce ? nullptr : &m_columnCache;
     VUDResultSetPtr next(in_first);
@@ -367,27 +367,46 @@ bool VUDQueryExecutor::CollectResults(VUDResultSet* in_first, bool in_readAll)
         const bool isResultSet = next->GetResultType() == DSI::DSI_RESULTSET;
         if (isResultSet)
         {
-            allCopied = allCopied && next->GetExecType() == EXEC_MULTIPLE_STATEMENTS;
-            // Only read while every result set so far was copied.
-            if (allCopied)
-                copied.push_back(next.get());
+            allInMemory = allInMemory && next->HoldsAllRows();
+            // Only read while every result set so far is in memory.
+            if (allInMemory)
+                inMemory.push_back(next.get());
         }
         File(next.release());
         if (isResultSet)
         {
             sawResultSet = true;
-            if (!allStatements)
+            if (!allStatements && !allInMemory)
                 return true;
         }
-        next = m_client.GetNextResult(m_executionNumber, columns);
+        if (!sawResultSet || allStatements)
+        {
+            next = m_client.GetNextResult(m_executionNumber, columns);
+            continue;
+        }
+        // The later statements of a text after a whole result are read now, so that nothing of the execution stays on
+        // the connection. What SQLMoreResults shows stays as when they were read after the rows: a failure among them
+        // (a time-out as HYT00) is filed as the result where it happened, and ends the text.
+        try
+        {
+            m_client.RunWithTimeLimit(QueryTimeout(),
+                                      [&] { next = m_client.GetNextResult(m_executionNumber, columns); });
+        }
+        catch (const Support::ErrorException& in_error)
+        {
+            OVRIN_ERROR_TRACE();
+            VUDResultSet::FileFailure(m_results, in_error, m_log);
+            m_client.AbandonExecution(m_executionNumber);
+            break;
+        }
     }
     m_results.MarkAllRead();
-    if (!sawResultSet || !allCopied)
+    if (!sawResultSet || !allInMemory)
         return sawResultSet;
     // Nothing of the execution is left on the connection: the caller finishes it, so that another statement can
-    // run while these rows are read (SQL_MAX_CONCURRENT_ACTIVITIES is 0 in this mode), and the result sets no
+    // run while these rows are read (SQL_MAX_CONCURRENT_ACTIVITIES is 0 in these modes), and the result sets no
     // longer walk on to later results of their own.
-    for (VUDResultSet* resultSet : copied)
+    for (VUDResultSet* resultSet : inMemory)
         resultSet->MarkEndOfResults();
     return false;
 }

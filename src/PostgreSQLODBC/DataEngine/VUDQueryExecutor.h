@@ -49,8 +49,10 @@ struct VUDExecutorSetup
 };
 
 /// Calls come from one statement thread at a time, but CancelExecute, which may come from another. The client's
-/// execution lock is held by this executor from a send until its results end or its cursor closes, and for the
-/// length of every other call that uses the client; a failure gives it back before it leaves.
+/// execution lock is held by this executor from a send until nothing of the execution is left on the connection: at
+/// the end of the execution when every result was read into memory (whole results, copied rows), else until its
+/// results end or its cursor closes (single rows, a server cursor); and for the length of every other call that uses
+/// the client. A failure gives it back before it leaves.
 class VUDQueryExecutor : public DSI::IQueryExecutor
 {
 public:
@@ -117,9 +119,11 @@ private:
     /// result (may be null).
     VUDResultSet* ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources, std::uint64_t in_parameterSet);
 
-    /// Files the execution's results, from in_first on: up to the first result set (every result under
-    /// UseMultipleStatements or in_readAll); true when a filed result set still needs the execution (false when none
-    /// was filed, or when every result was read and every result set copied its rows).
+    /// Files the execution's results, from in_first on: every result while the result sets hold all their rows in
+    /// memory (a whole result, copied rows), else up to the first result set (every result under
+    /// UseMultipleStatements or in_readAll). A failure after a whole result is filed as the result where it happened;
+    /// before it, and under UseMultipleStatements, it is raised. True when a filed result set still needs the
+    /// execution (false when none was filed, or when every result was read and every result set is in memory).
     bool CollectResults(VUDResultSet* in_first, bool in_readAll = false);
 
     /// Tags a result with the statement and files it.

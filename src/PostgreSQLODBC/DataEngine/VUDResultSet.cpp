@@ -263,6 +263,27 @@ void VUDResultSet::ReadLaterResults()
     }
 }
 
+bool VUDResultSet::HoldsAllRows() const
+{
+    return m_execType == EXEC_MULTIPLE_STATEMENTS ||
+           (m_execType == EXEC_WHOLE_RESULT && m_pgResult != nullptr && m_ownedResult.Get() == m_pgResult);
+}
+
+void VUDResultSet::FileFailure(DSI::DSIResults& io_results, const Support::ErrorException& in_error,
+                               Support::ILogger* in_log)
+{
+    DSI::IDriver* driver = DSI::DSIDriverSingleton::GetDSIDriver();
+    const std::string locale = in_log != nullptr ? in_log->GetLocale() : std::string("en-US");
+    Support::SharedPtr<Support::IMessageSource> source =
+        driver != nullptr ? driver->GetMessageSource() : Support::SharedPtr<Support::IMessageSource>();
+    std::optional<Support::SQLState> sqlState;
+    if (in_error.HasCustomState())
+        sqlState = in_error.GetCustomState();
+    io_results.AddResult(AutoPtr<DSI::IResult>(new VUDErrorResult(in_error.GetStateKey(), sqlState,
+                                                                  in_error.GetNativeErrorCode(source.Get(), locale),
+                                                                  in_error.GetMessageText(source, locale))));
+}
+
 void VUDResultSet::NextResultSet()
 {
     try
@@ -275,18 +296,7 @@ void VUDResultSet::NextResultSet()
     {
         OVRIN_ERROR_TRACE();
         if (m_results != nullptr)
-        {
-            DSI::IDriver* driver = DSI::DSIDriverSingleton::GetDSIDriver();
-            const std::string locale = m_log != nullptr ? m_log->GetLocale() : std::string("en-US");
-            Support::SharedPtr<Support::IMessageSource> source =
-                driver != nullptr ? driver->GetMessageSource() : Support::SharedPtr<Support::IMessageSource>();
-            std::optional<Support::SQLState> sqlState;
-            if (in_error.HasCustomState())
-                sqlState = in_error.GetCustomState();
-            m_results->AddResult(AutoPtr<DSI::IResult>(
-                new VUDErrorResult(in_error.GetStateKey(), sqlState, in_error.GetNativeErrorCode(source.Get(), locale),
-                                   in_error.GetMessageText(source, locale))));
-        }
+            FileFailure(*m_results, in_error, m_log);
     }
     m_endOfResults = true;
     if (m_nextResultFound)

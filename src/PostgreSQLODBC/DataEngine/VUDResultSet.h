@@ -28,6 +28,7 @@ class DSIResults;
 } // namespace DSI
 namespace Support
 {
+class ErrorException;
 class ILogger;
 class IWarningListener;
 class SqlTypeMetadata;
@@ -39,8 +40,10 @@ class DSCharBaseDataType;
 class VUDClient;
 struct VUDSettings;
 
-/// Made only by CreateVUDResultSet, as an instance of VUDParametericResultT. The protocol result is borrowed from
-/// the client, which releases it when it reads the next one. Used by one statement thread at a time.
+/// Made only by CreateVUDResultSet, as an instance of VUDParametericResultT. A whole result (kind 2) takes its protocol
+/// result over from the client when it is made, so its rows outlive the connection's next statements; the other kinds
+/// borrow theirs from the client, which releases it when it reads the next one (a cursor's block is taken over once
+/// the next one is requested). Used by one statement thread at a time.
 class VUDResultSet : public DSI::DSISimpleResultSet
 {
 public:
@@ -105,12 +108,21 @@ public:
     /// application reaches it; it never leaves here. Finishes the execution unless a later result set carries it on.
     void NextResultSet();
 
-    /// Every later result of the execution was read already (by the executor): moving past the last row walks on to
-    /// no further result, and the execution is no longer this result's to finish.
+    /// Every later result of the execution was read already (by the executor or the catalog call): moving past the
+    /// last row walks on to no further result, and the execution is no longer this result's to finish.
     void MarkEndOfResults() { m_endOfResults = true; }
 
-    /// The borrowed protocol result (none for a description, read whole when made), the execution and the limit (for
-    /// the client and tests).
+    /// Whether every row is in memory: the protocol result is this result's own (a whole result) or its rows were
+    /// copied; nothing of it is then read from the connection.
+    bool HoldsAllRows() const;
+
+    /// Files a failure met while an execution's later results were read as an error result at the end of io_results:
+    /// the application meets it (with the server's SQLSTATE when it carried one) when it moves on to that result.
+    static void FileFailure(DSI::DSIResults& io_results, const Support::ErrorException& in_error,
+                            Support::ILogger* in_log);
+
+    /// The protocol result (none for a description, read whole when made), the execution and the limit (for the
+    /// client and tests).
     pg_result* GetPGResult() const { return m_pgResult; }
     bool IsDescribeOnly() const { return m_describeOnly; }
     std::int32_t GetExecutionNumber() const { return m_executionNumber; }
@@ -152,7 +164,9 @@ protected:
     std::vector<Oid> m_paramOids; // a description's parameter types
     Support::ILogger* m_log;
     pg_result* m_pgResult;
-    AutoPQResult m_ownedBlock; // a cursor's current block once the next one is requested (m_pgResult then points here)
+    // The protocol result m_pgResult points at when it is this result's own: a whole result's, taken over from the
+    // client when made; a cursor's current block once the next one is requested.
+    AutoPQResult m_ownedResult;
     std::uint32_t m_blocksRequested = 0; // a cursor's blocks requested and not yet read
     std::uint32_t m_lastRequest = 1;     // the blocks the cursor's last request asked for
     std::uint64_t m_blocksRead = 0;      // a cursor's blocks handed out so far, the first included

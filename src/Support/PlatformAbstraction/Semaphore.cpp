@@ -28,6 +28,13 @@ void Semaphore::Up() const
     sem_post(&m_semaphore);
 }
 
+int Semaphore::GetCount() const
+{
+    int count = 0;
+    sem_getvalue(&m_semaphore, &count);
+    return count;
+}
+
 bool Semaphore::Down() const
 {
     for (;;)

@@ -23,6 +23,9 @@ public:
     /// Waits without limit until it can lower the count; false only when the platform wait fails.
     bool Down() const;
 
+    /// The count at this moment (a moment later it may have changed): for checks of a protocol that keeps it known.
+    int GetCount() const;
+
     Semaphore(const Semaphore&) = delete;
     Semaphore& operator=(const Semaphore&) = delete;
 

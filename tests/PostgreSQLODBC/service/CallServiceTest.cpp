@@ -223,10 +223,14 @@ TEST_F(CallService, NamesCarryingSqlRunNothing)
     Run("set standard_conforming_strings = on");
 }
 
-// The lookup is an execution like any other: while another statement holds the connection with its rows pending,
-// it fails at once (EnforceSingleStatement) and the other statement's rows are all still there.
+// The lookup is an execution like any other: while another statement holds the connection with its rows still on it
+// (single rows; a whole result holds it no more), it fails at once (EnforceSingleStatement) and the other statement's
+// rows are all still there.
 TEST_F(CallService, TheLookupWaitsForTheConnection)
 {
+    m_settings.m_singleRowMode = true;
+    m_client.reset(new VUDClient(m_settings, &m_log, nullptr));
+    Run("set search_path = " + m_schema + ", public");
     VUDQueryExecutor& reader = Make("select generate_series(1, 5)", 0, 10);
     Execute(reader, {});
     try

@@ -1,7 +1,8 @@
 // The query executor over a scripted backend: the declare-and-fetch cursor's exact texts, the next block requested
 // before the current one is read, a failed block fetch, a failed commit, the connection freed when a statement is
 // done with its results (also by copied rows), SQLMoreResults after an early close in each mode and after a cursor's
-// last row, the execution held while rows are pending, server notices, and which texts prepare reads through a cursor.
+// last row, the execution held only while rows are on the connection, server notices, and which texts prepare reads
+// through a cursor.
 #include "DSI/IParameterSet.h"
 #include "PostgreSQLODBC/API/VUDClient.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
@@ -637,28 +638,43 @@ TEST_F(VUDQueryExecutorTest, CopiedRowsLeaveTheConnectionFree)
     EXPECT_FALSE(first->GetResults()->Next());
 }
 
-// While a result set has rows pending, a second statement of the same thread is refused with HY014; once the rows
-// end the connection is free.
-TEST_F(VUDQueryExecutorTest, TheExecutionIsHeldUntilTheRowsEnd)
+// A whole result is in memory once its execution returns: a second statement of the same thread runs at once, and the
+// first reads on to its end. Single rows still on the connection keep it for their execution: the second statement is
+// refused with HY014 until the rows end. (The whole result refused it too.)
+TEST_F(VUDQueryExecutorTest, AnExecutionHoldsTheConnectionOnlyWhileRowsAreOnIt)
 {
-    m_settings.m_useDeclareFetch = false;
-    Start([](const std::string&) { return FakeRows({{"v", 23}}, {{"1"}, {"2"}}); });
-    std::unique_ptr<VUDQueryExecutor> first = Direct("select v", 1);
-    Execute(*first);
-    ASSERT_TRUE(Current(*first).Move(DSI::DSI_DIR_NEXT, 0));
-    std::unique_ptr<VUDQueryExecutor> second = Direct("select v", 2);
-    try
+    for (const bool singleRow : {false, true})
     {
-        Execute(*second);
-        ADD_FAILURE() << "a second statement ran while the first held the connection";
+        SCOPED_TRACE(singleRow ? "single rows" : "whole result");
+        m_settings.m_useDeclareFetch = false;
+        m_settings.m_singleRowMode = singleRow;
+        m_client.reset(); // the previous case's session ends before its backend goes
+        Start([](const std::string&) { return FakeRows({{"v", 23}}, {{"1"}, {"2"}}); });
+        std::unique_ptr<VUDQueryExecutor> first = Direct("select v", 1);
+        Execute(*first);
+        ASSERT_TRUE(Current(*first).Move(DSI::DSI_DIR_NEXT, 0));
+        std::unique_ptr<VUDQueryExecutor> second = Direct("select v", 2);
+        std::string refusal;
+        try
+        {
+            Execute(*second);
+        }
+        catch (const ErrorException& in_error)
+        {
+            refusal = in_error.GetStateKey() == DIAG_TOO_MANY_HANDLES ? "HY014" : "another error";
+        }
+        EXPECT_EQ(singleRow ? "HY014" : "", refusal);
+        if (!singleRow)
+        {
+            EXPECT_EQ(2, Count(Current(*second))) << "the second statement's rows, while the first is open";
+        }
+        EXPECT_EQ(1, Count(Current(*first)));
+        if (singleRow)
+        {
+            Execute(*second);
+            EXPECT_EQ(2, Count(Current(*second)));
+        }
     }
-    catch (const ErrorException& in_error)
-    {
-        EXPECT_EQ(DIAG_TOO_MANY_HANDLES, in_error.GetStateKey());
-    }
-    EXPECT_EQ(1, Count(Current(*first)));
-    Execute(*second);
-    EXPECT_EQ(2, Count(Current(*second)));
 }
 
 // A notice of the server reaches the statement whose execution it belongs to, as a 01000 warning with its text;

@@ -179,8 +179,10 @@ TEST(ConditionVariableTest, WakeUpAtExpiryStaysPendingAndLaterWaitStillBlocks)
 TEST(SemaphoreTest, CountsItsUnits)
 {
     Ovrin::Support::Semaphore semaphore(3);
+    EXPECT_EQ(3, semaphore.GetCount());
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(semaphore.Down());
+    EXPECT_EQ(0, semaphore.GetCount());
     std::atomic<bool> passed{false};
     std::thread fourth(
         [&]
@@ -193,6 +195,7 @@ TEST(SemaphoreTest, CountsItsUnits)
     semaphore.Up();
     fourth.join();
     EXPECT_TRUE(passed);
+    EXPECT_EQ(0, semaphore.GetCount()) << "the Up went to the waiter";
 }
 
 TEST(CriticalSectionTest, ReleasedForOthersOnlyAfterTheLastLeave)

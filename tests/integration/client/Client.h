@@ -159,6 +159,8 @@ CommandFunction* find_fetch_command(const char* name, int* min_tokens);
 CommandFunction* find_connection_command(const char* name, int* min_tokens);
 /* The catalog commands beyond tables and columns, and odbcversion (ClientCatalog.c). */
 CommandFunction* find_catalog_command(const char* name, int* min_tokens);
+/* The catalog commands of keys and procedures (ClientCatalogKeys.c). */
+CommandFunction* find_key_command(const char* name, int* min_tokens);
 /* Bound arrays against SQLGetData (ClientDifferential.c). */
 CommandFunction* find_differential_command(const char* name, int* min_tokens);
 /* Frees the statements usestmt parked (ClientCommands.c). */

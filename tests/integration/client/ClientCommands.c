@@ -703,6 +703,10 @@ int run_command(struct Session* session, int count, char** tokens, const char* r
     }
     if (!function)
     {
+        function = find_key_command(tokens[0], &min_tokens);
+    }
+    if (!function)
+    {
         function = find_differential_command(tokens[0], &min_tokens);
     }
     if (!function)
