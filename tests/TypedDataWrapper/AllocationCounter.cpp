@@ -58,6 +58,12 @@ void* operator new[](std::size_t in_size, const std::nothrow_t&) noexcept
     }
 }
 
+// The replacements pair malloc with free; gcc, seeing both inlined into a caller's new and delete, takes the free for
+// a mismatch of new.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void* in_block) noexcept
 {
     std::free(in_block);
@@ -77,3 +83,6 @@ void operator delete[](void* in_block, std::size_t) noexcept
 {
     std::free(in_block);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
