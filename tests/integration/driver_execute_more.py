@@ -38,11 +38,12 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
                 threads_transactions.txt once per fetch mode whose rows are the client's, then
                 threads_transactions_cursor.txt and threads_transactions_cursor_waiting.txt through a cursor of 100
                 rows per fetch; then threads_second.txt (a second statement from another thread waits for the open
-                cursor) in the modes that keep the connection for it. Each straight against the driver library
-                (the data-file client with no driver manager, named by its client argument
-                ovrin_odbc_client_driver), and, but for the shapes whose answers unixODBC's own bookkeeping at
-                SQLEndTran decides, through unixODBC with its thread protection off, as the threads case; the
-                session (zelvane_logged, named by its application name) logs no server error
+                cursor) in the modes that keep the connection for it; then threads_transactions_load.txt (cursors of
+                four threads while a fifth ends the transaction every 0.5 ms; OVRIN_LOAD_READS reads per thread,
+                250). Each straight against the driver library (the data-file client with no driver manager, named
+                by its client argument ovrin_odbc_client_driver), and, but for the shapes whose answers unixODBC's
+                own bookkeeping at SQLEndTran decides, through unixODBC with its thread protection off, as the
+                threads case; the session (zelvane_logged, named by its application name) logs no server error
 """
 import json
 import os
@@ -596,14 +597,15 @@ HOLDING_MODES = [mode for mode in FETCH_MODES if mode[0] in ("default", "single-
 # The cross-thread files of the threads_transactions case: (mode, keys, file, through unixODBC too). After the driver
 # returned from SQLEndTran, unixODBC marks every statement of the connection closed per SQL_CB_CLOSE, also one whose
 # execution another thread finished meanwhile, and then answers HY010 and 24000 for it itself: the shapes whose
-# waiting statement runs when a rollback closes the cursor (threads_transactions_cursor_waiting.txt) run straight
-# against the driver alone.
+# waiting statement runs when a rollback closes the cursor (threads_transactions_cursor_waiting.txt) and the load of
+# ended transactions run straight against the driver alone.
 CROSS_THREAD_RUNS = (
     [(name, keys, "threads_transactions.txt", True) for name, keys in CLIENT_ROW_MODES] +
     [(name, keys, data_file, data_file == "threads_transactions_cursor.txt")
      for name, keys in CURSOR_MODES if name == "cursor-100"
      for data_file in ("threads_transactions_cursor.txt", "threads_transactions_cursor_waiting.txt")] +
-    [(name, keys, "threads_second.txt", True) for name, keys in HOLDING_MODES])
+    [(name, keys, "threads_second.txt", True) for name, keys in HOLDING_MODES] +
+    [("cursor-50", "UseDeclareFetch=1;Fetch=50", "threads_transactions_load.txt", False)])
 
 
 def is_direct(client):
@@ -627,6 +629,7 @@ def case_threads_transactions(library, messages, service, clients):
     direct = [client for client in clients if is_direct(client)]
     managed = [client for client in clients if not is_direct(client) and manager_of(client) == UNIXODBC]
     check(direct and managed, "the threads_transactions case needs the direct client and the unixODBC client")
+    reads = os.environ.get("OVRIN_LOAD_READS", "250")
     dm = DriverManagerFixture(prefix="zelvane-threads-transactions-")
     with dm:
         # The driver manager's own locks off (Threading=0): the driver alone keeps the threads' calls apart.
@@ -638,7 +641,7 @@ def case_threads_transactions(library, messages, service, clients):
                 marker = "threads-%d-%s" % (os.getpid(), uuid.uuid4().hex[:12])
                 offset = log_size(service)
                 run = dm.run([client, "DSN=" + CLIENT_DSN, os.path.join(DATA_DIR, data_file)], UNIXODBC, timeout=300,
-                             ZELVANE_MODE=keys + ";ApplicationName=" + marker,
+                             ZELVANE_MODE=keys + ";ApplicationName=" + marker, LOAD_READS=reads,
                              OVRIN_CLIENT_DRIVER_LIBRARY=library, **sanitizer_environment())
                 print(run.output)
                 via = "straight against the driver" if is_direct(client) else "through unixODBC"

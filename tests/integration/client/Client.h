@@ -157,12 +157,14 @@ CommandFunction* find_catalog_command(const char* name, int* min_tokens);
 CommandFunction* find_differential_command(const char* name, int* min_tokens);
 /* Frees the statements usestmt parked (ClientCommands.c). */
 void free_parked_statements(struct Session* session);
-/* Statements run from many threads at once (ClientThreads.c), and through it the commands below. */
+/* Statements run from many threads at once (ClientThreads.c), and through it the two below. */
 CommandFunction* find_threads_command(const char* name, int* min_tokens);
 /* Commands run on threads of their own: on, start, wait, running (ClientCommandThreads.c). */
 CommandFunction* find_command_thread_command(const char* name, int* min_tokens);
 /* Ends the threads of `on` and `start` (each idle by then, or given a bound to return). */
 void stop_command_threads(struct Session* session);
+/* Cursors read by several threads while another ends the transaction again and again (ClientTransactionLoad.c). */
+CommandFunction* find_transaction_load_command(const char* name, int* min_tokens);
 /* Text outputs into buffers of a chosen length (ClientBuffers.c). */
 CommandFunction* find_buffer_command(const char* name, int* min_tokens);
 /* The result's handle is the connection. */

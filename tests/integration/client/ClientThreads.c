@@ -1,6 +1,6 @@
 /* The client's `threads` command: statements of one connection, or of a few, run from many threads at once, every
    result checked against the value the thread asked for. The finder also answers for the commands run on threads of
-   their own (ClientCommandThreads.c). */
+   their own (ClientCommandThreads.c) and for the load of ended transactions (ClientTransactionLoad.c). */
 #include "Client.h"
 
 #include <stdint.h>
@@ -595,5 +595,6 @@ CommandFunction* find_threads_command(const char* name, int* min_tokens)
         *min_tokens = 5;
         return cmd_threads;
     }
-    return find_command_thread_command(name, min_tokens);
+    CommandFunction* function = find_command_thread_command(name, min_tokens);
+    return function ? function : find_transaction_load_command(name, min_tokens);
 }
