@@ -609,8 +609,9 @@ CROSS_THREAD_RUNS = (
 
 
 def is_direct(client):
-    """The data-file client that calls the driver library itself, with no driver manager between."""
-    return os.path.basename(client).startswith("ovrin_odbc_client_driver")
+    """The data-file client that calls the driver library itself, with no driver manager between (the release and
+    tsan builds' ovrin_odbc_client_driver, the clang sanitizer build's ovrin_odbc_client_sanitized_driver)."""
+    return os.path.basename(client).endswith("_driver")
 
 
 def session_errors(service, offset, marker):
