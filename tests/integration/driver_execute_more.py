@@ -37,14 +37,20 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
   threads_transactions
                 commits and rollbacks from other threads while the executing thread's cursor is open:
                 threads_transactions.txt once per fetch mode whose rows are the client's, then
-                threads_transactions_cursor.txt through a cursor of 100 rows per fetch; then threads_second.txt (a
-                second statement from another thread waits for the open cursor) in the modes that keep the
-                connection for it; through unixODBC alone with its thread protection off, as the threads case
+                threads_transactions_cursor.txt and threads_transactions_cursor_waiting.txt through a cursor of 100
+                rows per fetch; then threads_second.txt (a second statement from another thread waits for the open
+                cursor) in the modes that keep the connection for it; then threads_transactions_load.txt (cursors of
+                four threads while a fifth ends the transaction every 0.5 ms; OVRIN_LOAD_READS reads per thread,
+                250). Each straight against the driver library (the data-file client with no driver manager, named
+                by its client argument ovrin_odbc_client_driver), and, but for the shapes whose answers unixODBC's
+                own bookkeeping at SQLEndTran decides, through unixODBC with its thread protection off, as the
+                threads case; the session (zelvane_logged, named by its application name) logs no server error
 """
 import json
 import os
 import sys
 import time
+import uuid
 
 from dmfixture import PRODUCT_DRIVER, SYSTEM_PYTHON, UNIXODBC, DriverManagerFixture, read_service_env, service_keys
 from driver_execute import logged_statements
@@ -559,7 +565,7 @@ def case_copy(library, messages, service, clients):
 
 
 def case_threads(library, messages, service, clients):
-    clients = [client for client in clients if manager_of(client) == UNIXODBC]
+    clients = [client for client in clients if manager_of(client) == UNIXODBC and not is_direct(client)]
     check(clients, "the threads case needs the unixODBC client")
     iterations = os.environ.get("OVRIN_THREADS_ITERATIONS", "300")
     more = os.environ.get("OVRIN_THREADS_MORE_ITERATIONS", "100")
@@ -591,25 +597,64 @@ def case_threads(library, messages, service, clients):
 HOLDING_MODES = [mode for mode in FETCH_MODES if mode[0] in ("single-row", "cursor-100")]
 
 
+# The cross-thread files of the threads_transactions case: (mode, keys, file, through unixODBC too). After the driver
+# returned from SQLEndTran, unixODBC marks every statement of the connection closed per SQL_CB_CLOSE, also one whose
+# execution another thread finished meanwhile, and then answers HY010 and 24000 for it itself: the shapes whose
+# waiting statement runs when a rollback closes the cursor (threads_transactions_cursor_waiting.txt) and the load of
+# ended transactions run straight against the driver alone.
+CROSS_THREAD_RUNS = (
+    [(name, keys, "threads_transactions.txt", True) for name, keys in CLIENT_ROW_MODES] +
+    [(name, keys, data_file, data_file == "threads_transactions_cursor.txt")
+     for name, keys in CURSOR_MODES if name == "cursor-100"
+     for data_file in ("threads_transactions_cursor.txt", "threads_transactions_cursor_waiting.txt")] +
+    [(name, keys, "threads_second.txt", True) for name, keys in HOLDING_MODES] +
+    [("cursor-50", "UseDeclareFetch=1;Fetch=50", "threads_transactions_load.txt", False)])
+
+
+def is_direct(client):
+    """The data-file client that calls the driver library itself, with no driver manager between (the release and
+    tsan builds' ovrin_odbc_client_driver, the clang sanitizer build's ovrin_odbc_client_sanitized_driver)."""
+    return os.path.basename(client).endswith("_driver")
+
+
+def session_errors(service, offset, marker):
+    """The ERROR lines the server logged since the offset for the session whose application name is the marker (its
+    user logs every statement, the one setting the name first); None when the session's lines were not found."""
+    text = wait_for_log(service, offset, [marker])
+    lines = text.splitlines()
+    first = next((i for i, line in enumerate(lines) if "statement: " in line and marker in line), None)
+    if first is None:
+        return None
+    pid = lines[first].split("]", 1)[0] + "]"
+    return [line for line in lines[first:] if line.startswith(pid) and "ERROR:" in line]
+
+
 def case_threads_transactions(library, messages, service, clients):
-    clients = [client for client in clients if manager_of(client) == UNIXODBC]
-    check(clients, "the threads_transactions case needs the unixODBC client")
-    runs = [(name, keys, "threads_transactions.txt") for name, keys in CLIENT_ROW_MODES]
-    runs += [(name, keys, "threads_transactions_cursor.txt") for name, keys in CURSOR_MODES if name == "cursor-100"]
-    runs += [(name, keys, "threads_second.txt") for name, keys in HOLDING_MODES]
+    direct = [client for client in clients if is_direct(client)]
+    managed = [client for client in clients if not is_direct(client) and manager_of(client) == UNIXODBC]
+    check(direct and managed, "the threads_transactions case needs the direct client and the unixODBC client")
+    reads = os.environ.get("OVRIN_LOAD_READS", "250")
     dm = DriverManagerFixture(prefix="zelvane-threads-transactions-")
     with dm:
         # The driver manager's own locks off (Threading=0): the driver alone keeps the threads' calls apart.
         dm.add_product_driver(library, messages, Threading="0")
-        dm.add_dsn(CLIENT_DSN, PRODUCT_DRIVER, **service_keys(service))
-        for name, keys, data_file in runs:
-            started = time.time()
-            run = dm.run([clients[0], "DSN=" + CLIENT_DSN, os.path.join(DATA_DIR, data_file)], UNIXODBC, timeout=300,
-                         ZELVANE_MODE=keys, **sanitizer_environment())
-            print(run.output)
-            check(run.returncode == 0 and "ThreadSanitizer" not in run.output,
-                  "%s in mode %s" % (data_file, name), run)
-            print("mode %s: %s in %.1f s" % (name, data_file, time.time() - started))
+        dm.add_dsn(CLIENT_DSN, PRODUCT_DRIVER, **service_keys(service, UID="zelvane_logged"))
+        for name, keys, data_file, through_manager in CROSS_THREAD_RUNS:
+            for client in direct + (managed if through_manager else []):
+                started = time.time()
+                marker = "threads-%d-%s" % (os.getpid(), uuid.uuid4().hex[:12])
+                offset = log_size(service)
+                run = dm.run([client, "DSN=" + CLIENT_DSN, os.path.join(DATA_DIR, data_file)], UNIXODBC, timeout=300,
+                             ZELVANE_MODE=keys + ";ApplicationName=" + marker, LOAD_READS=reads,
+                             OVRIN_CLIENT_DRIVER_LIBRARY=library, **sanitizer_environment())
+                print(run.output)
+                via = "straight against the driver" if is_direct(client) else "through unixODBC"
+                check(run.returncode == 0 and "ThreadSanitizer" not in run.output,
+                      "%s in mode %s %s" % (data_file, name, via), run)
+                errors = session_errors(service, offset, marker)
+                check(errors == [], "%s in mode %s %s: the server's errors of the session %s" %
+                      (data_file, name, via, errors))
+                print("mode %s: %s %s in %.1f s" % (name, data_file, via, time.time() - started))
 
 
 CASES = {"max_rows": case_max_rows, "transactions": case_transactions, "two_cursors": case_two_cursors,

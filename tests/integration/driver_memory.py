@@ -2,7 +2,8 @@
 
     driver_memory.py <driver library built with AddressSanitizer> <release build folder> [asan|valgrind]...
 
-asan: a data-file client (client/, through unixODBC and through iODBC's library) runs the product's data files
+asan: a data-file client (client/, through unixODBC, through iODBC's library and, for the transactions ended from
+other threads, straight against the driver library) runs the product's data files
 (data/zelvane/: the connection area, the unicode login, the catalog functions, the interval parameters, the lengths
 of non-ASCII text outputs, the fetch modes, the parameters as a C client binds them (binary values after statements of
 other lengths, values sent at execution in arrays and after a cancel among them), cursors open across the end of a
@@ -38,10 +39,11 @@ LIBRARY_NAME = "libnorviazelvaneodbc_ov64-universal.so"
 # The data files of the product and the runner of each, with the driver managers it runs through: zelvane_client.py's
 # cases (the connection area, the unicode login, the catalog functions, the interval parameters, the text lengths),
 # driver_modes.py's client case, driver_parameters.py's (NULLs, typed parameters and long values as a C client binds
-# them), and driver_execute_more.py's cursors across the end of a transaction, failures of every kind, statements from many
-# threads and transactions ended from other threads (unixODBC's client alone, with the iterations below), and
-# driver_clients_shared.py's open results beside other statements (with 20,000 rows in the large result). (The runners
-# that prepare their tables through pyodbc cannot load the sanitizer build's library into Python.)
+# them), driver_execute_more.py's cursors across the end of a transaction, failures of every kind, statements from many
+# threads and transactions ended from other threads (unixODBC's client alone, with the iterations below; the latter
+# straight against the driver as well), and driver_clients_shared.py's open results beside other statements (with
+# 20,000 rows in the large result). (The runners that prepare their tables through pyodbc cannot load the sanitizer
+# build's library into Python.)
 BOTH = ("unixodbc", "iodbc")
 CLIENT_RUNS = [("zelvane_client.py", ["connection"], BOTH), ("zelvane_client.py", ["unicode"], BOTH),
                ("zelvane_client.py", ["catalog"], BOTH), ("zelvane_client.py", ["intervals"], BOTH),
@@ -51,8 +53,10 @@ CLIENT_RUNS = [("zelvane_client.py", ["connection"], BOTH), ("zelvane_client.py"
                ("driver_execute_more.py", ["threads"], ("unixodbc",)),
                ("driver_execute_more.py", ["threads_transactions"], ("unixodbc",)),
                ("driver_clients_shared.py", ["c"], BOTH)]
+# The runs that take the client straight against the driver library too (after the driver manager's).
+DIRECT_CLIENT_RUNS = {"threads_transactions"}
 THREADS_ITERATIONS = {"OVRIN_THREADS_ITERATIONS": "20", "OVRIN_THREADS_MORE_ITERATIONS": "10",
-                      "OVRIN_THREADS_MIXED_ITERATIONS": "10", "OVRIN_SHARED_ROWS": "20000"}
+                      "OVRIN_THREADS_MIXED_ITERATIONS": "10", "OVRIN_SHARED_ROWS": "20000", "OVRIN_LOAD_READS": "25"}
 # The data files valgrind's memcheck runs through the data-file client, with the fetch mode's keys: the mode whose
 # commit freed the rows an open cursor read, single-row mode's stream and a server cursor's block read ahead.
 MEMCHECK_CLIENT_RUNS = [("execute_transactions.txt", "SingleRowMode=0"),
@@ -96,15 +100,18 @@ def check_asan(library, build, service_dir):
             fail("%s is not built with AddressSanitizer (build it with scripts/build.sh sanitize)" % library)
     else:
         env["OVRIN_CLIENT_PRELOAD"] = sanitizer_preload(library)
-    for manager in ("unixodbc", "iodbc"):
+    def client_of(name):
         if sanitized:
-            client = os.path.join(os.path.abspath(sanitized), "ovrin_odbc_client_sanitized_" + manager)
-        else:
-            client = os.path.join(build, "tests", "integration", "ovrin_odbc_client_" + manager)
+            return os.path.join(os.path.abspath(sanitized), "ovrin_odbc_client_sanitized_" + name)
+        return os.path.join(build, "tests", "integration", "ovrin_odbc_client_" + name)
+    for manager in ("unixodbc", "iodbc"):
+        client = client_of(manager)
         for script, case, managers in CLIENT_RUNS:
             if manager not in managers:
                 continue
             argv = [sys.executable, os.path.join(HERE, script), library, MESSAGES, service_dir] + case + [client]
+            if case[0] in DIRECT_CLIENT_RUNS:
+                argv.append(client_of("driver"))
             started = time.time()
             run = subprocess.run(argv, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                  errors="replace", timeout=900)

@@ -470,7 +470,7 @@ VUDResultSetPtr VUDClient::ExecuteDirect(const std::string& in_sql, std::int32_t
     return VUDResultSetPtr();
 }
 
-PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql)
+PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql, TransactionEnd in_end)
 {
     // Outside the execution lock, from whichever thread: the command waits for no execution, only for an exchange
     // under way (a fetch reading from the server), whose reads it must not run into. The execution that holds the lock
@@ -519,6 +519,7 @@ PGTransactionStatusType VUDClient::ExecuteTransaction(const std::string& in_sql)
         }
         result.Reset(PQgetResult(m_conn));
     }
+    NoteTransactionEnd(in_end, before, error != nullptr);
     if (!error)
         return before;
     const std::string detail = error->GetDetailedErrorMessage().GetAsUTF8();

@@ -250,6 +250,14 @@ public:
                                   DSI::IParameterSetStatusSet* in_statuses, std::int32_t in_executionNumber,
                                   const std::vector<Oid>& in_describedTypes = {});
 
+    /// How a command of the session ends the transaction.
+    enum class TransactionEnd
+    {
+        NONE,     // it ends none (BEGIN, the read-only switch)
+        COMMIT,   // COMMIT: one that fails, or that ends a failed transaction, rolls back
+        ROLLBACK, // ROLLBACK
+    };
+
     /// Sends a command of the session (a transaction command, the read-only switch) and reads its results, from any
     /// thread and outside the execution lock: it waits only for an exchange under way on the connection, never for the
     /// execution that holds the lock, whichever thread ran it (its result may stay open until the application's next
@@ -258,8 +266,10 @@ public:
     /// route, its settings and its time limit stay its own: the command runs under neither that limit's wait limit
     /// nor its cancel (a limit that passes meanwhile cancels once the command has its answer). A failed command throws
     /// "VUDExecuteError" and leaves the execution, its lock and its results as they were. Returns the transaction
-    /// status the connection had when the command was sent (after the pending results were read).
-    PGTransactionStatusType ExecuteTransaction(const std::string& in_sql);
+    /// status the connection had when the command was sent (after the pending results were read). in_end says
+    /// whether the command ends the transaction, and how: what it did to the running execution's server cursor is
+    /// noted before the exchange is given back (see GetServerCursorStanding).
+    PGTransactionStatusType ExecuteTransaction(const std::string& in_sql, TransactionEnd in_end = TransactionEnd::NONE);
 
     /// Reads every result still on the connection into the held results (after those held already), which the
     /// running execution's next reads are served first: a command of the session can then be sent without dropping
@@ -459,7 +469,70 @@ public:
     void SetCopyRows(bool in_on) { m_copyRows = in_on; }
     bool GetCopyRows() const { return m_copyRows; }
 
+    // Server cursors ------------------------------------------------------------------------------------------------
+
+    /// What the session's commands did to the server cursor of an execution since its declaration.
+    enum class CursorStanding
+    {
+        OPEN,    // no rollback came: its rows read on (a commit keeps a cursor declared with hold)
+        DROPPED, // a rollback ended the transaction it was declared in: the server removed it with that transaction
+        CLOSED,  // a rollback came after a commit had kept it: closed to the application, still on the server
+    };
+
+    /// Holds the connection's exchange across several exchanges of an execution, so that no command of the session
+    /// falls between them (a server cursor's declaration and the record of it, the check of that record and the fetch
+    /// it lets go out), when the number holds the lock; otherwise it holds nothing, and the operations inside wait for
+    /// their admission as they do without it: nothing waits for the semaphore inside the exchange. An operation inside
+    /// that gives the lock back (a failure) ends what the scope is for: leave it before anything is admitted again.
+    class ExchangeScope
+    {
+    public:
+        ExchangeScope(VUDClient& io_client, std::int32_t in_executionNumber)
+            : m_client(io_client), m_held(io_client.HoldsExecution(in_executionNumber))
+        {
+            if (m_held)
+                m_client.m_exchangeLock.Enter();
+        }
+        ~ExchangeScope()
+        {
+            if (m_held)
+                m_client.m_exchangeLock.Leave();
+        }
+
+        ExchangeScope(const ExchangeScope&) = delete;
+        ExchangeScope& operator=(const ExchangeScope&) = delete;
+
+    private:
+        VUDClient& m_client;
+        const bool m_held;
+    };
+
+    /// Under an ExchangeScope that holds the cursor's declaration too: from now on the ends of transactions that the
+    /// session's commands bring are noted against the cursor of the number (the one server cursor of the execution
+    /// that holds the lock; a record of an earlier cursor ends).
+    void OpenServerCursor(std::int32_t in_executionNumber);
+
+    /// The standing of the number's cursor and, in out_transactionEnded, whether a command of the session ended the
+    /// transaction it was declared in (a transaction its execution began is then over). OPEN, and false, for a
+    /// number whose cursor was never recorded or whose record ended.
+    CursorStanding GetServerCursorStanding(std::int32_t in_executionNumber, bool* out_transactionEnded = nullptr) const;
+
+    /// Whether a rollback closed the number's cursor (it stands DROPPED or CLOSED): without a lock, for every move of
+    /// its rows; a later OpenServerCursor of the same number clears it.
+    bool IsServerCursorClosed(std::int32_t in_executionNumber) const
+    {
+        return in_executionNumber != -1 &&
+               m_closedCursorExecution.load(std::memory_order_acquire) == in_executionNumber;
+    }
+
+    /// The number's cursor was closed on the server or given up: its record ends (nothing for another number).
+    void ForgetServerCursor(std::int32_t in_executionNumber);
+
 private:
+    /// Under the exchange, once a command of the session has its answer: what in_end did to the recorded cursor,
+    /// read from the transaction status before (in_before) and after the command and whether it failed.
+    void NoteTransactionEnd(TransactionEnd in_end, PGTransactionStatusType in_before, bool in_failed);
+
     /// Throws "VUDExecuteError" built from the connection's error.
     [[noreturn]] void ThrowExecuteError() const;
 
@@ -608,6 +681,17 @@ private:
     std::unique_ptr<VUDQueryTimer> m_timer; // watches the time limits; its thread starts with the first one
     // When the running limit's wait limit ends (it is the connection's from the limit's start); under the exchange.
     std::chrono::steady_clock::time_point m_waitLimitEnd{};
+    /// The server cursor of the execution that holds the lock, and what the ends of transactions did to it.
+    struct ServerCursorRecord
+    {
+        std::int32_t execution = -1;   // -1: no cursor recorded
+        bool kept = false;             // a commit ended the transaction it was declared in
+        bool transactionEnded = false; // a command of the session ended that transaction
+        CursorStanding standing = CursorStanding::OPEN;
+    };
+    ServerCursorRecord m_serverCursor; // under m_lock, changed under the exchange
+    // The execution whose cursor a rollback closed (-1: none): read at every move of a cursor's rows.
+    std::atomic<std::int32_t> m_closedCursorExecution{-1};
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

@@ -83,13 +83,13 @@ void VUDSessionCommands::BeginTransaction(VUDClient& in_client)
 
 void VUDSessionCommands::Rollback(VUDClient& in_client)
 {
-    in_client.ExecuteTransaction("ROLLBACK;");
+    in_client.ExecuteTransaction("ROLLBACK;", VUDClient::TransactionEnd::ROLLBACK);
 }
 
 void VUDSessionCommands::Commit(VUDClient& in_client)
 {
     // The status once an open stream's rows are read: a statement that failed in them failed the transaction.
-    const PGTransactionStatusType before = in_client.ExecuteTransaction("COMMIT;");
+    const PGTransactionStatusType before = in_client.ExecuteTransaction("COMMIT;", VUDClient::TransactionEnd::COMMIT);
     if (TRANS_INERROR == before)
         OVRIN_THROW(Support::ErrorException(Support::DIAG_TRANSACTION_ROLLED_BACK, VUD_ERROR,
                                             Msg::PostgreSQLODBC::VUDCommitError));

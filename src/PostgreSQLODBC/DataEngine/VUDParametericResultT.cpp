@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace Ovrin
@@ -119,6 +120,13 @@ VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::~VUDParametericResultT() 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
 bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::Move(DSI::DSIDirection, long)
 {
+    if constexpr (KIND == EXEC_DECLARE_FETCH)
+    {
+        // A rollback closes cursors: one that came while the application was inside a call of this statement (the
+        // end of the transaction left the statement alone) ends the rows as surely as one that closed the cursor.
+        if (m_closedByRollback || (!m_closed && m_client->IsServerCursorClosed(m_executionNumber)))
+            EndClosedCursor();
+    }
     if constexpr (KIND == EXEC_SINGLE_ROW || KIND == EXEC_DECLARE_FETCH)
     {
         // A streamed result whose read failed lost the rows it had not delivered (the statement or the server
@@ -146,6 +154,9 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::Move(DSI::DSIDirecti
     }
     catch (...)
     {
+        // A cursor a rollback closed meanwhile was closed as it was found so: nothing of it is left to give up.
+        if (m_closedByRollback)
+            throw;
         // The rows end with the failure; the connection goes back to the other statements before it is told.
         if constexpr (KIND == EXEC_SINGLE_ROW || KIND == EXEC_DECLARE_FETCH)
             m_cursorFailed = true;
@@ -350,6 +361,10 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::RequestNextBlock()
             return;
         m_ownedResult.Reset(m_pgResult);
     }
+    // No fetch goes out once a rollback closed the cursor: the move that needs the block then says so.
+    const VUDClient::ExchangeScope exchange(*m_client, m_executionNumber);
+    if (m_client->GetServerCursorStanding(m_executionNumber) != VUDClient::CursorStanding::OPEN)
+        return;
     pg_result* rest = nullptr;
     (void)m_client->MoveToNextRow(rest, m_executionNumber);
     try
@@ -382,6 +397,15 @@ template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
 bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::FetchNextBlock()
 {
     const bool requested = m_blocksRequested != 0;
+    // A block requested before a rollback came is the server's answer from before it; a fetch not sent yet goes out
+    // only while no rollback closed the cursor, which the exchange held from the check to the send makes sure of.
+    std::optional<VUDClient::ExchangeScope> exchange;
+    if (!requested)
+    {
+        exchange.emplace(*m_client, m_executionNumber);
+        if (m_client->GetServerCursorStanding(m_executionNumber) != VUDClient::CursorStanding::OPEN)
+            EndClosedCursor();
+    }
     if (requested)
         --m_blocksRequested;
     else
@@ -405,6 +429,7 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::FetchNextBlock()
                                    }
                                    block = m_client->GetNextResult(m_executionNumber);
                                });
+    exchange.reset();
     if (!block)
     {
         HandleLastRow();
@@ -437,7 +462,10 @@ void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::AbandonCursor() noex
     m_pgResult = nullptr; // the row or block the client still held is released with the pending results
     m_ownedResult.Reset();
     m_blocksRequested = 0;
-    if (m_closeRequiresCommit)
+    bool transactionEnded = false;
+    (void)m_client->GetServerCursorStanding(m_executionNumber, &transactionEnded);
+    m_client->ForgetServerCursor(m_executionNumber);
+    if (m_closeRequiresCommit && !transactionEnded)
     {
         m_closeRequiresCommit = false;
         try
@@ -456,6 +484,20 @@ template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
 void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::HandleLastRow()
 {
     DoCloseCursor();
+}
+
+template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
+void VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::EndClosedCursor()
+{
+    if (!m_closedByRollback)
+    {
+        OVRIN_LOG_INFO(m_log, VUD_LOG_NAMESPACE, RESULT_T_LOG_CLASS, "Move", "%s",
+                       "A rollback closed the cursor while its statement was inside a call: its rows end here");
+        m_closedByRollback = true;
+        DoCloseCursor();
+    }
+    OVRIN_THROW(Support::ErrorException(Support::DIAG_INVALID_CURSOR_STATE, VUD_ERROR,
+                                        Msg::PostgreSQLODBC::VUDCursorClosedByRollback));
 }
 
 template <ExecType KIND, bool BOOLS_AS_CHAR, bool HAS_LIMIT>
@@ -478,6 +520,15 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::CloseServerCursor()
 {
     try
     {
+        // What the session's commands did to the cursor is read with the exchange held to the close: a rollback that
+        // removed it leaves nothing to close, and a command that ended the transaction the driver began leaves none
+        // to commit.
+        const VUDClient::ExchangeScope exchange(*m_client, m_executionNumber);
+        bool transactionEnded = false;
+        const VUDClient::CursorStanding standing =
+            m_client->GetServerCursorStanding(m_executionNumber, &transactionEnded);
+        if (transactionEnded)
+            m_closeRequiresCommit = false;
         if (m_blocksRequested != 0)
         {
             // The requested blocks are read and dropped: the rows end here.
@@ -491,12 +542,16 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::CloseServerCursor()
         }
         m_pgResult = nullptr;
         m_ownedResult.Reset();
-        const std::string close = VUDCursorStatements::Close(m_client->GetCursorName(), m_closeRequiresCommit);
-        std::vector<DSI::IParameterSource*> noParams;
-        m_client->ExecuteDirect(close, noParams, m_executionNumber);
-        while (m_client->GetNextResult(m_executionNumber))
+        if (standing != VUDClient::CursorStanding::DROPPED)
         {
+            const std::string close = VUDCursorStatements::Close(m_client->GetCursorName(), m_closeRequiresCommit);
+            std::vector<DSI::IParameterSource*> noParams;
+            m_client->ExecuteDirect(close, noParams, m_executionNumber);
+            while (m_client->GetNextResult(m_executionNumber))
+            {
+            }
         }
+        m_client->ForgetServerCursor(m_executionNumber);
         return true;
     }
     catch (const Support::ErrorException& in_error)
@@ -507,6 +562,7 @@ bool VUDParametericResultT<KIND, BOOLS_AS_CHAR, HAS_LIMIT>::CloseServerCursor()
         OVRIN_ERROR_TRACE();
         m_pgResult = nullptr;
         m_ownedResult.Reset();
+        m_client->ForgetServerCursor(m_executionNumber);
         const bool removed = in_error.GetCustomState() == Support::SQLState(Support::DIAG_INVALID_CURSOR_NAME);
         if (m_warningListener != nullptr && !removed)
             m_warningListener->PostPreformattedWarning(Support::DIAG_GENERAL_WARNING, 0,

@@ -22,10 +22,11 @@ public:
     /// True when the result now stands on a row. Kind 0 raises a server error met while reading the next row;
     /// kind 1 raises a failed block fetch ("VUDExecuteError"); either, and a lost connection, first closes the result
     /// and gives its execution up (AbandonCursor); in both, every move after a failed one raises "VUDConnectionDead"
-    /// (08S01) on a broken connection, else "VUDCursorFetchFailed" (24000). Kinds 0 and 1 wait at most the query
-    /// time-out for what a move reads (a limit per move): past it the statement is cancelled and the move raises
-    /// HYT00, "VUDQueryTimeoutConnectionClosed" with the connection given up when the server answered nothing. A
-    /// failure while the later results are read is filed in the results list instead.
+    /// (08S01) on a broken connection, else "VUDCursorFetchFailed" (24000). Kind 1 raises "VUDCursorClosedByRollback"
+    /// (24000) once a rollback closed its cursor (EndClosedCursor), and fetches nothing more. Kinds 0 and 1 wait at
+    /// most the query time-out for what a move reads (a limit per move): past it the statement is cancelled and the
+    /// move raises HYT00, "VUDQueryTimeoutConnectionClosed" with the connection given up when the server answered
+    /// nothing. A failure while the later results are read is filed in the results list instead.
     bool Move(DSI::DSIDirection in_direction, long in_offset) override;
 
     /// Fills the value from the current row's cell, whole or the piece from in_offset of at most in_maxSize bytes
@@ -90,9 +91,15 @@ private:
     void AbandonCursor() noexcept;
     void HandleLastRow();
     /// Completes the last block's fetch and closes the server cursor (with the commit when the executor began the
-    /// transaction). False when that failed: the rows were all delivered and the failure is told as a warning, but
-    /// the connection may hold what the failed exchange left.
+    /// transaction and no command of the session ended it since). Sends nothing for a cursor a rollback removed, only
+    /// the close for one it closed that the server kept. False when that failed: the rows were all delivered and the
+    /// failure is told as a warning, but the connection may hold what the failed exchange left.
     bool CloseServerCursor();
+    /// A rollback closed the cursor while the end of the transaction could not close it (its statement was inside a
+    /// call): the cursor is closed as at its end (the close sent only where the server kept the cursor), its
+    /// execution gives the connection back, and this and every later move raise "VUDCursorClosedByRollback"
+    /// (24000): the rows do not outlive the rollback.
+    [[noreturn]] void EndClosedCursor();
 
     /// NextResultSet with the client's limit set to this result's for its duration (instances with a limit);
     /// nothing once the later results were read.

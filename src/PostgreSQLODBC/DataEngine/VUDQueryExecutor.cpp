@@ -21,6 +21,8 @@
 #include "Support/ErrorException.h"
 #include "Support/ovrin_throw.h"
 
+#include <optional>
+
 namespace Ovrin
 {
 namespace PostgreSQLODBC
@@ -300,6 +302,10 @@ VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameter
 {
     const std::string cursorName = m_client.GetCursorName();
     m_client.CheckForValidExecutionNumber(m_executionNumber);
+    // From the transaction status read here to the first block, no commit or rollback of another thread falls
+    // between the steps: the cursor is declared in the transaction that status names, and the record of it (what
+    // those commands then do to it) starts with the declaration.
+    std::optional<VUDClient::ExchangeScope> exchange(std::in_place, m_client, m_executionNumber);
     m_client.CheckConnectionStatus();
     const bool beganTransaction = m_client.GetTransactionStatus() == TRANS_IDLE;
     if (beganTransaction)
@@ -317,6 +323,7 @@ VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameter
         while (m_client.GetNextResult(m_executionNumber))
         {
         }
+        m_client.OpenServerCursor(m_executionNumber);
         fetched = m_client.ExecuteDirect(VUDCursorStatements::FirstFetch(m_client.GetCacheSize(), cursorName),
                                          m_executionNumber, false);
         if (!fetched)
@@ -326,6 +333,8 @@ VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameter
     {
         OVRIN_ERROR_TRACE();
         fetched.reset();
+        // An error result gave the lock back: the exchange is left before the close and the commit wait for it.
+        exchange.reset();
         // The connection may be gone (no commit can be sent then): the execution is given up all the same. A failure
         // that left the transaction usable (a fetch the server answered with a COPY) left the cursor declared too,
         // and a cursor with hold outlives the commit: it is closed, or the statement's next cursor of the same name
@@ -341,6 +350,7 @@ VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameter
         {
             OVRIN_ERROR_TRACE();
         }
+        m_client.ForgetServerCursor(m_executionNumber);
         m_client.AbandonExecution(m_executionNumber);
         throw;
     }

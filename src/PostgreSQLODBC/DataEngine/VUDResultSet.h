@@ -171,6 +171,7 @@ protected:
     std::uint32_t m_lastRequest = 1;     // the blocks the cursor's last request asked for
     std::uint64_t m_blocksRead = 0;      // a cursor's blocks handed out so far, the first included
     bool m_cursorFailed = false;       // a cursor's block fetch failed: it ended the server cursor
+    bool m_closedByRollback = false;   // a rollback closed the cursor while its statement was inside a call
     pg_cell** m_rowIter = nullptr;
     pg_cell* m_currentRow = nullptr;
     DSI::DSIResults* m_results = nullptr;

@@ -101,8 +101,7 @@ TEST_F(ClientSharedState, TransactionCommandOfAnotherThreadLeavesTheOpenExecutio
     }
 }
 
-/// Runs a statement on the client under a number of its own and reads its results; the error, "" when none.
-std::string RunStatement(VUDClient& io_client, const std::string& in_sql, std::string* out_value = nullptr)
+std::string RunStatement(VUDClient& io_client, const std::string& in_sql, std::string* out_value)
 {
     const std::int32_t number = io_client.NextExecutionNumber();
     const std::string error = ErrorOf(

@@ -80,6 +80,10 @@ protected:
     std::unique_ptr<VUDClient> m_client;
 };
 
+/// Runs a statement on the client under a number of its own and reads its results; the error, "" when none, and in
+/// out_value the first column of the last result's rows, joined by ",".
+std::string RunStatement(VUDClient& io_client, const std::string& in_sql, std::string* out_value = nullptr);
+
 /// The text of an error, or empty when the call raised none.
 template <typename Call> std::string ErrorOf(Call in_call)
 {

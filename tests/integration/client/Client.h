@@ -165,14 +165,18 @@ CommandFunction* find_key_command(const char* name, int* min_tokens);
 CommandFunction* find_differential_command(const char* name, int* min_tokens);
 /* Frees the statements usestmt parked (ClientCommands.c). */
 void free_parked_statements(struct Session* session);
-/* Statements run from many threads at once, and commands run on threads of their own (ClientThreads.c). */
+/* Statements run from many threads at once (ClientThreads.c), and through it the two below. */
 CommandFunction* find_threads_command(const char* name, int* min_tokens);
+/* Commands run on threads of their own: on, start, wait, running (ClientCommandThreads.c). */
+CommandFunction* find_command_thread_command(const char* name, int* min_tokens);
 /* Ends the threads of `on` and `start` (each idle by then, or given a bound to return). */
 void stop_command_threads(struct Session* session);
 /* The column field colattr names (ClientFetch.c): *kind 's' a text, 'i' a number; -1 for no such name. */
 int column_field_from_name(const char* name, SQLUSMALLINT* field, char* kind);
 /* Parameters sent at execution: binding, SQLParamData and SQLPutData (ClientPushed.c). */
 CommandFunction* find_pushed_command(const char* name, int* min_tokens);
+/* Cursors read by several threads while another ends the transaction again and again (ClientTransactionLoad.c). */
+CommandFunction* find_transaction_load_command(const char* name, int* min_tokens);
 /* Text outputs into buffers of a chosen length (ClientBuffers.c). */
 CommandFunction* find_buffer_command(const char* name, int* min_tokens);
 /* A value given at execution in pieces (ClientPieces.c). */

@@ -1,10 +1,13 @@
-/* The ODBC function table: filled by the linker from unixODBC, or with dlsym from iODBC's library opened at run time
-   (the build defines CLIENT_DLOPEN_LIBRARY and SQL_WCHART_CONVERT, so SQLWCHAR is wchar_t as iODBC's is). */
+/* The ODBC function table: filled by the linker from unixODBC, with dlsym from iODBC's library opened at run time (the
+   build defines CLIENT_DLOPEN_LIBRARY and SQL_WCHART_CONVERT, so SQLWCHAR is wchar_t as iODBC's is), or with dlsym
+   from a driver library named at run time by the environment variable CLIENT_DLOPEN_VARIABLE names: the driver's own
+   functions, called with no driver manager between (SQLWCHAR as unixODBC's, the driver's default without one). */
 #include "Client.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 
-#ifdef CLIENT_DLOPEN_LIBRARY
+#if defined(CLIENT_DLOPEN_LIBRARY) || defined(CLIENT_DLOPEN_VARIABLE)
 #include <dlfcn.h>
 #endif
 
@@ -12,7 +15,9 @@ struct ClientApi odbc;
 
 const char* client_manager_name(void)
 {
-#ifdef CLIENT_DLOPEN_LIBRARY
+#if defined(CLIENT_DLOPEN_VARIABLE)
+    return "none (the driver library itself)";
+#elif defined(CLIENT_DLOPEN_LIBRARY)
     return CLIENT_DLOPEN_LIBRARY;
 #else
     return "libodbc (linked)";
@@ -21,18 +26,28 @@ const char* client_manager_name(void)
 
 int client_load_api(void)
 {
-#ifdef CLIENT_DLOPEN_LIBRARY
-    void* library = dlopen(CLIENT_DLOPEN_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+#if defined(CLIENT_DLOPEN_LIBRARY) || defined(CLIENT_DLOPEN_VARIABLE)
+#if defined(CLIENT_DLOPEN_LIBRARY)
+    const char* name = CLIENT_DLOPEN_LIBRARY;
+#else
+    const char* name = getenv(CLIENT_DLOPEN_VARIABLE);
+#endif
+    if (!name || !*name)
+    {
+        fprintf(stderr, "no library to open: the environment names none\n");
+        return -1;
+    }
+    void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
     if (!library)
     {
-        fprintf(stderr, "cannot open %s: %s\n", CLIENT_DLOPEN_LIBRARY, dlerror());
+        fprintf(stderr, "cannot open %s: %s\n", name, dlerror());
         return -1;
     }
 #define CLIENT_FUNCTION(NAME)                                                                                          \
     odbc.NAME = (__typeof__(odbc.NAME))dlsym(library, #NAME);                                                          \
     if (!odbc.NAME)                                                                                                    \
     {                                                                                                                  \
-        fprintf(stderr, "%s has no %s\n", CLIENT_DLOPEN_LIBRARY, #NAME);                                               \
+        fprintf(stderr, "%s has no %s\n", name, #NAME);                                                                \
         return -1;                                                                                                     \
     }
 #include "ClientApi.def"
