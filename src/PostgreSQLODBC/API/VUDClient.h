@@ -16,6 +16,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -59,7 +60,8 @@ struct VUDSettings;
 /// no execution lock, hold it too, and so does every read of what the exchanges change (the connection's status, its
 /// transaction status). A command from any thread therefore waits only for an exchange under way (a fetch reading from
 /// the server), never for another thread's execution to be read to its end. Order: the execution lock's semaphore,
-/// then the exchange, then the bookkeeping lock; nothing waits for the semaphore inside the exchange.
+/// then the exchange, then the bookkeeping lock, then the cancel lock (Cancel); nothing waits for the semaphore inside
+/// the exchange.
 class VUDClient
 {
 public:
@@ -264,7 +266,8 @@ public:
     /// call). The running execution's open result set stays usable: its current result is kept, and what the
     /// connection still carried for it is read before the command and served by its next reads, in order; its notice
     /// route, its settings and its time limit stay its own: the command runs under neither that limit's wait limit
-    /// nor its cancel (a limit that passes meanwhile cancels once the command has its answer). A failed command throws
+    /// nor its cancel (a limit that passes meanwhile cancels once the command has its answer), and a Cancel of the
+    /// running execution meanwhile sends nothing (the command would meet it). A failed command throws
     /// "VUDExecuteError" and leaves the execution, its lock and its results as they were. Returns the transaction
     /// status the connection had when the command was sent (after the pending results were read). in_end says
     /// whether the command ends the transaction, and how: what it did to the running execution's server cursor is
@@ -385,10 +388,22 @@ public:
 
     // Cancel and declare/fetch state --------------------------------------------------------------------------
 
-    /// Asks the server to cancel what runs, from any thread: it takes no lock and touches only the cancel request
-    /// made when the session opened, never the connection the executing thread uses. "VUDCancelError" (HY000) when
-    /// the request could not be sent.
-    void Cancel();
+    /// Asks the server to cancel the execution of the number, from any thread, while that execution holds the lock
+    /// (it sends, or reads its results); otherwise nothing is sent, since whatever the connection runs then is not
+    /// that execution's: another statement's query, a command of the session, or nothing (an idle statement, a result
+    /// read into memory, a sequence of pieces not sent yet, a statement that waits for the connection; also -1).
+    /// While a request is under way, the execution neither ends nor does another start: a cancel never reaches what
+    /// runs after. Touches only the cancel request made when the session opened, never the connection the executing
+    /// thread uses, and waits for no exchange. "VUDCancelError" (HY000) when the request could not be sent.
+    void Cancel(std::int32_t in_executionNumber);
+
+    /// For tests: when set, called by a cancel that goes out, between its decision and its request, holding only the
+    /// cancel lock.
+    static std::atomic<void (*)()> s_cancelWindowHookForTesting;
+
+    /// For tests: when set, called by the end of an execution that finds a cancel deciding or under way, before it
+    /// waits for it (holding the exchange and the bookkeeping lock).
+    static std::atomic<void (*)()> s_cancelWaitHookForTesting;
 
     /// A query time-out on the exchanges made while it lives (0 seconds: none): once the limit passes, the server is
     /// asked, through a cancel request sent from another thread, to cancel what runs on the connection. A server that
@@ -540,8 +555,8 @@ private:
     void ApplySingleRowMode();
 
     /// Under the exchange, for a command of the session: while it lives, the running execution's time limit (if any)
-    /// neither bounds the connection's waits nor cancels; at its end the wait limit runs on to its own end and a limit
-    /// that passed meanwhile cancels.
+    /// neither bounds the connection's waits nor cancels, and Cancel sends nothing; at its end the wait limit runs on
+    /// to its own end and a limit that passed meanwhile cancels.
     class OutsideRunningLimit
     {
     public:
@@ -661,7 +676,7 @@ private:
     std::vector<Oid> m_paramTypeVector;
     std::vector<Oid> m_executionProcTypes;                    // the procedure argument types of the running execution
     std::map<PushedParamKey, PushedParamData> m_pushedParams; // under m_lock
-    std::int32_t m_executionNumber = -1;
+    std::int32_t m_executionNumber = -1; // the number that holds the lock; changed under m_lock and m_cancelLock
     std::atomic<std::int32_t> m_executionCounter{0};
     Support::CriticalSection m_lock;
     /// The connection's exchange with the server (see the class comment): the library connection, the current and
@@ -676,6 +691,11 @@ private:
     // The cancel request of Cancel and of the time limits' watcher, made on the connecting thread and only read after
     // (each cancel sends it on a socket of its own).
     pg_cancel* m_cancel = nullptr;
+    // Held by Cancel from its decision to the end of its request, and taken (innermost) by every change of
+    // m_executionNumber and by the commands of the session: a cancel is decided and sent while the same execution
+    // holds the lock, and no command is under way.
+    std::mutex m_cancelLock;
+    bool m_commandUnderWay = false;      // a command of the session exchanges with the server; under m_cancelLock
     TimeLimit* m_runningLimit = nullptr; // the time limit of the execution that holds the lock; under m_lock
     bool m_timedOut = false; // a limit of the execution that holds the lock passed (its cancel sent); under m_lock
     std::unique_ptr<VUDQueryTimer> m_timer; // watches the time limits; its thread starts with the first one

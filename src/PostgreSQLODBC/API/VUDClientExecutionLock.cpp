@@ -9,6 +9,7 @@
 #include "Support/ovrin_throw.h"
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace Ovrin
@@ -24,6 +25,7 @@ const char* const LOCK_LOG_CLASS = "VUDClient";
 } // namespace
 
 std::atomic<void (*)()> VUDClient::s_admissionWindowHookForTesting{nullptr};
+std::atomic<void (*)()> VUDClient::s_cancelWaitHookForTesting{nullptr};
 
 void VUDClient::CheckForValidExecutionNumber(std::int32_t in_executionNumber)
 {
@@ -75,7 +77,10 @@ void VUDClient::CheckForValidExecutionNumber(std::int32_t in_executionNumber)
                                        Msg::PostgreSQLODBC::VUDConcurrentStatementError));
         }
         m_executionOwner = self;
-        m_executionNumber = in_executionNumber;
+        {
+            const std::lock_guard<std::mutex> cancel(m_cancelLock);
+            m_executionNumber = in_executionNumber;
+        }
         InstallNoticeRoute(in_executionNumber, false);
         OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, LOCK_LOG_CLASS, "CheckForValidExecutionNumber",
                         "Updated current execution number to: %i", in_executionNumber);
@@ -105,7 +110,18 @@ void VUDClient::FinishExecution(std::int32_t in_executionNumber)
     m_copyRows = false;
     m_paramTypeVector.clear();
     m_ownTransaction = false;
-    m_executionNumber = -1;
+    {
+        // A cancel of this execution deciding or under way goes out first: once the number is gone, the next
+        // execution may send a query, which the request would cancel.
+        std::unique_lock<std::mutex> cancel(m_cancelLock, std::try_to_lock);
+        if (!cancel.owns_lock())
+        {
+            if (void (*hook)() = s_cancelWaitHookForTesting.load())
+                hook();
+            cancel.lock();
+        }
+        m_executionNumber = -1;
+    }
     // Inside a turn the lock stays the turn's, which gives it back when the turn's call ends: the turn of the thread
     // that ran the execution, or of a thread calling on the execution's own statement (its thread then owns it).
     if (m_turnThread == std::thread::id())

@@ -1,5 +1,5 @@
 // VUDClient: the query time-out's limits (their cancel and wait limit), the commands of the session outside them, and
-// the cancel of a running statement.
+// the cancel of a statement's running execution.
 #include "PostgreSQLODBC/API/VUDClient.h"
 
 #include "PostgreSQLODBC/API/Internal/VUDClientErrors.h"
@@ -17,6 +17,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +44,11 @@ constexpr std::uint64_t MAX_QUERY_TIMEOUT_SECONDS = 0x7fffffff;
 VUDClient::OutsideRunningLimit::OutsideRunningLimit(VUDClient& io_client) : m_client(io_client)
 {
     {
+        // Waits for a cancel under way, as for the limit's below: it was sent for what ran before the command.
+        std::lock_guard<std::mutex> cancel(m_client.m_cancelLock);
+        m_client.m_commandUnderWay = true;
+    }
+    {
         CriticalSectionLock lock(m_client.m_lock);
         m_suspended = m_client.m_runningLimit != nullptr;
     }
@@ -55,6 +61,10 @@ VUDClient::OutsideRunningLimit::OutsideRunningLimit(VUDClient& io_client) : m_cl
 
 VUDClient::OutsideRunningLimit::~OutsideRunningLimit()
 {
+    {
+        std::lock_guard<std::mutex> cancel(m_client.m_cancelLock);
+        m_client.m_commandUnderWay = false;
+    }
     if (!m_suspended)
         return;
     // The wait limit runs on to where it ended (a limit past its end leaves the grace), and the cancel is free again.
@@ -64,8 +74,25 @@ VUDClient::OutsideRunningLimit::~OutsideRunningLimit()
     m_client.m_timer->Release();
 }
 
-void VUDClient::Cancel()
+std::atomic<void (*)()> VUDClient::s_cancelWindowHookForTesting{nullptr};
+
+void VUDClient::Cancel(std::int32_t in_executionNumber)
 {
+    // The request cancels whatever the server runs for the session when it arrives: it goes out only while the number
+    // holds the lock and no command of the session is under way, and the lock is held from the decision to the end of
+    // the request, so that the execution cannot end (FinishExecution takes it) and let the next one's query, which
+    // the request would meet, be sent meanwhile. A number that does not hold the lock has nothing on the connection.
+    std::unique_lock<std::mutex> cancel(m_cancelLock);
+    if (in_executionNumber == -1 || m_executionNumber != in_executionNumber || m_commandUnderWay)
+    {
+        cancel.unlock();
+        OVRIN_LOG_DEBUG(m_log, VUD_LOG_NAMESPACE, LIMIT_LOG_CLASS, "Cancel",
+                        "Execution number %i runs nothing on the connection: no cancel request is sent.",
+                        in_executionNumber);
+        return;
+    }
+    if (void (*hook)() = s_cancelWindowHookForTesting.load())
+        hook();
     // Nothing of the connection is read here: the executing thread owns it (its status, its last SQLSTATE), and
     // learns from its own next read whether the cancel ended the statement.
     std::array<char, 256> errorBuffer{};

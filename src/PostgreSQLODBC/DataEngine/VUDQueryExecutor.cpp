@@ -145,7 +145,9 @@ void VUDQueryExecutor::CancelExecute()
     // Execute runs leaves them to it (the sets not yet sent still read theirs); Execute drops the rest when it ends.
     if (!m_executing.load())
         m_client.DiscardPushedParamData(m_executionNumber);
-    m_client.Cancel();
+    // Only this statement's own execution is cancelled, while it holds the connection; whatever else the connection
+    // runs (another statement's query) is left alone.
+    m_client.Cancel(m_executionNumber);
 }
 
 void VUDQueryExecutor::ClearCancel()

@@ -64,8 +64,10 @@ public:
                      Support::ILogger* in_log);
     ~VUDQueryExecutor() override;
 
-    /// Asks the server to cancel what runs on the connection; "VUDCancelError" when the request fails. Outside
-    /// Execute it also drops the pieces pushed so far: their sequence ended unsent.
+    /// Asks the server to cancel this statement's execution while it holds the connection (it sends, or reads its
+    /// results: Execute, a single-row stream's or a server cursor's fetch); otherwise nothing is sent, and another
+    /// statement's query on the connection runs on. "VUDCancelError" when the request fails. Outside Execute it also
+    /// drops the pieces pushed so far: their sequence ended unsent.
     void CancelExecute() override;
     void ClearCancel() override;
 

@@ -271,7 +271,7 @@ TEST_F(ClientExecution, CancelFromAnotherThread)
         [&]
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            client.Cancel();
+            client.Cancel(1);
         });
     const ClientFailure failure = FailureOf([&] { client.GetNextResult(1); });
     canceller.join();

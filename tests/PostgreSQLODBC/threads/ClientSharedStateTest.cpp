@@ -150,19 +150,20 @@ TEST_F(ClientSharedState, ARouteEndingElsewhereLeavesTheRunningExecutionsHookAlo
         << connection.posted.front().keyOrText << ": reached the ended statement's connection listener";
 }
 
-// While another thread asks again and again to cancel, the executing thread runs statements (some end cancelled) and
-// at last loses its backend: the cancel reads only its own request, never the connection the executing thread
-// changes, and the connection then reports itself gone.
+// While another thread asks again and again to cancel the running execution, the executing thread runs statements
+// (some end cancelled) and at last loses its backend: the cancel reads only its own request, never the connection the
+// executing thread changes, and the connection then reports itself gone.
 TEST_F(ClientSharedState, CancelFromAnotherThreadTouchesOnlyTheCancelRequest)
 {
     std::atomic<bool> stop{false};
     std::atomic<int> cancels{0};
+    std::atomic<std::int32_t> running{-1}; // the execution the canceller asks to cancel
     std::thread canceller(
         [&]
         {
             while (!stop)
             {
-                (void)ErrorOf([&] { m_client->Cancel(); });
+                (void)ErrorOf([&] { m_client->Cancel(running.load()); });
                 ++cancels;
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
@@ -171,6 +172,7 @@ TEST_F(ClientSharedState, CancelFromAnotherThreadTouchesOnlyTheCancelRequest)
     for (int i = 0; i < 20; ++i)
     {
         const std::int32_t number = m_client->NextExecutionNumber();
+        running = number;
         const std::string error = ErrorOf(
             [&]
             {
@@ -185,6 +187,7 @@ TEST_F(ClientSharedState, CancelFromAnotherThreadTouchesOnlyTheCancelRequest)
             unexpected.push_back(error);
     }
     const std::int32_t last = m_client->NextExecutionNumber();
+    running = last;
     const std::string ended = ErrorOf(
         [&]
         {

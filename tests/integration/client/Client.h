@@ -98,6 +98,10 @@ struct Session
     SQLRETURN cancel_result;
     /* The threads that `on` and `start` run commands on (ClientThreads.c), made at their first use. */
     struct CommandThread* command_threads;
+    /* The second connection of `hold`, `release` and `awaitlock` (ClientHold.c), made at its first use. */
+    SQLHENV holder_env;
+    SQLHDBC holder_dbc;
+    SQLHSTMT holder_stmt;
 };
 
 /* The size of SQLWCHAR in this build: 2 (UTF-16LE) or 4 (UTF-32LE). */
@@ -181,6 +185,10 @@ CommandFunction* find_transaction_load_command(const char* name, int* min_tokens
 CommandFunction* find_buffer_command(const char* name, int* min_tokens);
 /* A value given at execution in pieces (ClientPieces.c). */
 CommandFunction* find_pieces_command(const char* name, int* min_tokens);
+/* An advisory lock held by a second connection, and the wait for a backend to wait for it (ClientHold.c). */
+CommandFunction* find_hold_command(const char* name, int* min_tokens);
+/* Closes that connection, if it was made. */
+void close_holder(struct Session* session);
 /* The result's handle is the connection. */
 void use_dbc(struct Session* session, struct CommandResult* result);
 /* Releases the column and parameter buffers. */

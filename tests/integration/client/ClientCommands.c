@@ -725,6 +725,10 @@ int run_command(struct Session* session, int count, char** tokens, const char* r
     {
         function = find_pushed_command(tokens[0], &min_tokens);
     }
+    if (!function)
+    {
+        function = find_hold_command(tokens[0], &min_tokens);
+    }
     for (size_t i = 0; !function && i < sizeof(COMMANDS) / sizeof(COMMANDS[0]); ++i)
     {
         if (strcmp(COMMANDS[i].name, tokens[0]) == 0)
@@ -755,6 +759,7 @@ void session_close(struct Session* s)
         s->canceller_running = 0;
     }
     stop_command_threads(s);
+    close_holder(s);
     if (s->stmt)
     {
         odbc.SQLFreeHandle(SQL_HANDLE_STMT, s->stmt);
