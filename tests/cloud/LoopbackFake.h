@@ -133,16 +133,25 @@ public:
         }
         if (!options.sharedDirectory.empty())
             arguments.insert(arguments.end(), {"--shared", options.sharedDirectory});
-        Start(arguments);
-        WaitForPorts();
+        // A fake that fails to start (a role it does not know, ports it never writes) leaves no folder behind: the
+        // destructor of a constructor that throws does not run.
+        try
+        {
+            Start(arguments);
+            WaitForPorts();
+        }
+        catch (...)
+        {
+            Stop();
+            RemoveDirectory();
+            throw;
+        }
     }
 
     ~LoopbackFake()
     {
         Stop();
-        std::error_code ignored;
-        if (!m_directory.empty())
-            std::filesystem::remove_all(m_directory, ignored);
+        RemoveDirectory();
     }
     LoopbackFake(const LoopbackFake&) = delete;
     LoopbackFake& operator=(const LoopbackFake&) = delete;
@@ -279,6 +288,13 @@ private:
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
         m_pid = -1;
+    }
+
+    void RemoveDirectory()
+    {
+        std::error_code ignored;
+        if (!m_directory.empty())
+            std::filesystem::remove_all(m_directory, ignored);
     }
 
     std::string ReadErrors() const
