@@ -68,8 +68,26 @@ void VUDQueryTimer::Release()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_held = false;
+        // A limit that passed while held expires here, on the releasing thread: left to the watcher, whose waking may
+        // come after the limit's own end (a busy machine), its passing would be lost.
+        if (m_armed && Clock::now() >= m_deadline)
+            Expire();
     }
     m_changed.notify_all();
+}
+
+void VUDQueryTimer::Expire()
+{
+    m_armed = false;
+    m_expired = true;
+    try
+    {
+        m_cancel();
+    }
+    catch (...)
+    {
+        // A cancel that could not be sent leaves the exchange to end by itself; it still counts as expired.
+    }
 }
 
 void VUDQueryTimer::Watch()
@@ -88,16 +106,7 @@ void VUDQueryTimer::Watch()
         // Woken early, disarmed, held, or armed again with a later deadline: the loop looks again.
         if (m_stopping || !m_armed || m_held || Clock::now() < m_deadline)
             continue;
-        m_armed = false;
-        m_expired = true;
-        try
-        {
-            m_cancel();
-        }
-        catch (...)
-        {
-            // A cancel that could not be sent leaves the exchange to end by itself; it still counts as expired.
-        }
+        Expire();
     }
 }
 } // namespace PostgreSQLODBC

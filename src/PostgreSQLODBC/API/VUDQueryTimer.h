@@ -36,12 +36,16 @@ public:
     bool HasExpired();
 
     /// Keeps the armed limit from cancelling until Release, after a cancel under way (waited for): what runs meanwhile
-    /// is not the limit's. A limit that passes while held cancels at Release.
+    /// is not the limit's. A limit that passed while held cancels in Release, on the releasing thread, and has expired
+    /// when Release returns.
     void Hold();
     void Release();
 
 private:
     void Watch();
+
+    /// Under m_mutex: the armed limit passed: it counts as expired and the cancel runs.
+    void Expire();
 
     using Clock = std::chrono::steady_clock;
 

@@ -296,15 +296,20 @@ TEST_F(ClientSharedState, AServerCursorReadsTheTransactionStatusAfterACommitUnde
 // A commit of another thread lands between the send and the read of a step under a query time-out of one second (the
 // exchange is free in between), and takes two seconds (a deferred trigger sleeps): the limit passes during the
 // commit, whose wait it does not bound and which its cancel does not reach; the cancel goes out once the commit has
-// its answer, and the step reads its own row. (The cancel ended the commit with 57014 and rolled the row back.)
+// its answer, and the step reads its own row. (The cancel ended the commit with 57014 and rolled the row back.) The
+// step reads once a second session sees the commit run on the server, however slow the machine.
 TEST_F(ClientSharedState, ACommitBetweenTheExchangesOfALimitedStepMeetsNeitherItsWaitLimitNorItsCancel)
 {
     ASSERT_EQ("", MakeSlowCommitTable(*m_client, "zv_slow_commit", "2"));
+    std::string backend;
+    ASSERT_EQ("", RunStatement(*m_client, "SELECT pg_backend_pid()", &backend));
+    VUDClient watcher(m_settings, &m_log, nullptr);
     m_client->ExecuteTransaction("BEGIN;");
     ASSERT_EQ("", RunStatement(*m_client, "INSERT INTO zv_slow_commit VALUES (1)"));
 
     std::promise<void> sent;
     std::promise<void> committing;
+    std::atomic<bool> committed{false};
     std::string value;
     std::string stepError;
     bool passed = false;
@@ -322,7 +327,15 @@ TEST_F(ClientSharedState, ACommitBetweenTheExchangesOfALimitedStepMeetsNeitherIt
                         m_client->ExecuteDirect("SELECT 7", none, number);
                         sent.set_value();
                         committing.get_future().wait();
-                        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                        const std::string running = "SELECT count(*) FROM pg_stat_activity WHERE pid = " + backend +
+                                                    " AND state = 'active' AND query = 'COMMIT;'";
+                        // Until the server runs it, or (on a machine slower than the commit's two seconds) it has
+                        // returned already: either way the limit passes while the commit holds the connection.
+                        for (std::string seen; seen != "1" && !committed.load();)
+                        {
+                            ASSERT_EQ("", RunStatement(watcher, running, &seen));
+                            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                        }
                         if (VUDResultSetPtr result = m_client->GetNextResult(number))
                             value = ColumnValues(result->GetPGResult(), 0);
                     });
@@ -335,7 +348,10 @@ TEST_F(ClientSharedState, ACommitBetweenTheExchangesOfALimitedStepMeetsNeitherIt
                                                  [&]
                                                  {
                                                      committing.set_value();
-                                                     return ErrorOf([&] { m_client->ExecuteTransaction("COMMIT;"); });
+                                                     const std::string error =
+                                                         ErrorOf([&] { m_client->ExecuteTransaction("COMMIT;"); });
+                                                     committed = true;
+                                                     return error;
                                                  });
     if (commit.wait_for(COMMAND_BOUND) != std::future_status::ready)
     {

@@ -110,7 +110,8 @@ TEST(VUDQueryTimer, AShortLimitAfterALongOnePassesOnTime)
 }
 
 // A limit held while it passes (a command of the session runs, which is not the limit's) cancels nothing until it is
-// released, and then at once; it counts as expired.
+// released, and then within the release, whatever the watcher is doing: it has expired when Release returns, so the
+// end of the limit right after knows it passed.
 TEST(VUDQueryTimer, ALimitHeldWhileItPassesCancelsAtItsRelease)
 {
     CancelRecorder recorder;
@@ -122,6 +123,8 @@ TEST(VUDQueryTimer, ALimitHeldWhileItPassesCancelsAtItsRelease)
     EXPECT_FALSE(timer.HasExpired());
     const auto released = std::chrono::steady_clock::now();
     timer.Release();
+    EXPECT_EQ(1, recorder.calls.load()) << "the cancel was left to the watcher";
+    EXPECT_TRUE(timer.HasExpired());
     ASSERT_EQ(std::future_status::ready, cancelled.wait_for(std::chrono::seconds(30)));
     EXPECT_LT(std::chrono::steady_clock::now() - released, std::chrono::seconds(5));
     EXPECT_TRUE(timer.Disarm());
