@@ -131,6 +131,14 @@ static void cmd_cancel(struct Session* s, int count, char** tokens, const char* 
                        struct CommandResult* result)
 {
     (void)rest;
+    if (count == 2 && strcmp(tokens[1], "running") == 0)
+    {
+        /* The statement runs on another thread, whose failure may post its records on the handle at any moment after
+           the cancel: the result is SQLCancel's return code alone. */
+        result->rc = odbc.SQLCancel(s->stmt);
+        result->handle = NULL;
+        return;
+    }
     if (count < 3)
     {
         result->rc = odbc.SQLCancel(s->stmt);
