@@ -4,6 +4,7 @@
 #include "kiv-c-auth/signable.h"
 
 #include "kiv-c-common/array_list.h"
+#include "kiv-c-common/error.h"
 #include "kiv-c-common/runtime_string.h"
 #include "kiv-c-common/uri.h"
 #include "kiv-c-http/request_response.h"

@@ -1,6 +1,7 @@
 // The input-stream interface's dispatch and its guarded read.
 #include "kiv-c-io/stream.h"
 
+#include "kiv-c-common/error.h"
 #include "kiv-c-common/fatal_assert.h"
 
 int kiv_input_stream_seek(kiv_input_stream* stream, int64_t offset, kiv_stream_seek_basis basis)

@@ -2,6 +2,7 @@
 // processor count under a restricted affinity.
 #include "DriverSupport/DSCommonSSLUtils.h"
 #include "DriverSupport/DSEncryptionUtils.h"
+#include "DriverSupport/DSMessageKeys.h"
 #include "DriverSupport/DSPlatformUtils.h"
 #include "DriverSupport/DSStringUtils.h"
 #include "DriverSupportTestSupport.h"

@@ -2,6 +2,7 @@
 // cursor names, explicit descriptors and their freeing, state transitions and their connection notices, the query
 // manager, the two attribute predicates, and the connection's paths to its statements (allocation and freeing
 // through the connection states, ends of transactions, the asynchronous mode, disconnect).
+#include "DSI/Client/IResult.h"
 #include "DSI/DSIConnPropertyKey.h"
 #include "DSI/IDataEngine.h"
 #include "ODBC/Attributes/StatementAttributesInfo.h"

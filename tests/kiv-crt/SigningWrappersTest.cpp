@@ -7,6 +7,7 @@
 #include "kiv-c-auth/signing.h"
 #include "kiv-c-cal/cal.h"
 #include "kiv-c-common/error.h"
+#include "kiv-c-common/runtime_string.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "DSI/Client/IResult.h"
 #include "DSI/IConnection.h"
 #include "DSI/IStatement.h"
+#include "DSI/ODBCSemantics.h"
 #include "ODBC/Cursor/FixedWidthCellConverter.h"
 #include "ODBC/DataProcessing/OutputDataMultipartConverter.h"
 #include "ODBC/Descriptor/AppDescriptor.h"

@@ -16,6 +16,7 @@
 #include "Support/EncodingType.h"
 #include "Support/ovrin_wstring.h"
 #include "TypedDataWrapper/SqlCDataTypeUtilities.h"
+#include "TypedDataWrapper/SqlData.h"
 #include "TypedDataWrapper/SqlDataTypeUtilities.h"
 #include "TypedDataWrapper/SqlTypeMetadata.h"
 

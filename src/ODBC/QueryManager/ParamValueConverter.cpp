@@ -4,6 +4,7 @@
 #include "DSI/IConnection.h"
 #include "ODBC/DataProcessing/DataParamSource.h"
 #include "ODBC/Internal/Upcalls.h"
+#include "ODBC/ODBCDiagnostics/DiagManager.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/QueryManager/IQueryStatement.h"

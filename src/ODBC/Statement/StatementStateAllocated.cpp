@@ -3,6 +3,7 @@
 
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
+#include "ODBC/Statement/NeedDataSource.h"
 #include "ODBC/Statement/Statement.h"
 #include "ODBC/Statement/StatementState5.h"
 #include "Support/ErrorException.h"

@@ -10,6 +10,7 @@
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/QueryManager/QueryManager.h"
+#include "ODBC/Statement/NeedDataSource.h"
 #include "ODBC/Statement/Statement.h"
 #include "ODBC/Statement/StatementAttributes.h"
 #include "ODBC/Statement/StatementState1.h"

@@ -12,6 +12,7 @@
 #include "ODBC/Internal/ODBCLog.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/QueryManager/QueryManager.h"
+#include "ODBC/Statement/NeedDataSource.h"
 #include "ODBC/Statement/Statement.h"
 #include "ODBC/Statement/StatementState1.h"
 #include "ODBC/Statement/StatementState2.h"

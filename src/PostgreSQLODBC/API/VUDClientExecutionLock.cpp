@@ -2,6 +2,7 @@
 #include "PostgreSQLODBC/API/VUDClient.h"
 
 #include "DriverSupport/DSLogHelpers.h"
+#include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "PostgreSQLODBC/VUDLogHelpers.h"
 #include "PostgreSQLODBC/VUDMessageKeys.h"
 #include "Support/ErrorException.h"

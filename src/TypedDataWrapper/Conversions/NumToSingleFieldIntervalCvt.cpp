@@ -3,7 +3,7 @@
 
 #include "Support/Assertions.h"
 
-#include <sql.h>
+#include <sqlext.h>
 
 namespace Ovrin
 {

@@ -11,6 +11,7 @@
 #include "TypedDataWrapper/ConversionFunctors/IntervalFieldEngine.h"
 #include "TypedDataWrapper/ConversionFunctors/IntervalFieldText.h"
 #include "TypedDataWrapper/ConversionFunctors/IntervalToIntervalTypesConversion.h"
+#include "TypedDataWrapper/ConversionFunctors/SqlToCFunctorSupport.h"
 #include "TypedDataWrapper/TDWExactNumericType.h"
 #include "TypedDataWrapper/TDWIntervalTypes.h"
 

@@ -3,6 +3,8 @@
 
 #include "kiv-crt/io/EventLoopGroup.h"
 
+#include "kiv-c-common/error.h"
+
 #include <new>
 
 namespace Kiv

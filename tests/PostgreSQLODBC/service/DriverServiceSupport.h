@@ -3,6 +3,8 @@
 #pragma once
 
 #include "DSI/IConnection.h"
+#include "DSI/IDriver.h"
+#include "DSI/IEnvironment.h"
 #include "PostgreSQLODBC/service/ClientServiceSupport.h"
 #include "Support/AutoPtr.h"
 
@@ -12,11 +14,6 @@
 
 namespace Ovrin
 {
-namespace DSI
-{
-class IDriver;
-class IEnvironment;
-} // namespace DSI
 namespace PostgreSQLODBC
 {
 class VUDClient;

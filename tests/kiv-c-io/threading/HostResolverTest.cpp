@@ -1,6 +1,7 @@
 // The host resolver over an injected resolve function (the system resolver only for "localhost"): where answers
 // come from, the vending rotation, the caches' size, connection failures, idle and purged hosts, deferred destruction.
 #include "ProcessThreads.h"
+#include "kiv-c-common/clock.h"
 #include "kiv-c-common/common.h"
 #include "kiv-c-common/error.h"
 #include "kiv-c-common/logging.h"

@@ -3,6 +3,7 @@
 
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDConverterUtilities.h"
 #include "Support/Assertions.h"
+#include "Support/ovrin_wstring.h"
 
 #include <algorithm>
 #include <cstdint>
