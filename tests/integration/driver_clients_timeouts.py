@@ -22,7 +22,7 @@ Cases:
 """
 import sys
 
-from dmfixture import PRODUCT_DRIVER, read_service_env, service_keys
+from dmfixture import PRODUCT_DRIVER, run_case, service_keys
 from driver_clients import run_c
 from driver_execute_more import DSN, check
 from driver_execute_more import pyodbc_fixture as fixture
@@ -429,6 +429,4 @@ CASES = {"query_timeout": case_query_timeout, "frozen_service": case_frozen_serv
          "copy_responses": case_copy_responses, "login_timeout": case_login_timeout}
 
 if __name__ == "__main__":
-    library, messages, service_dir, case = sys.argv[1:5]
-    CASES[case](library, messages, read_service_env(service_dir), sys.argv[5:])
-    print("ok")
+    sys.exit(run_case(CASES, sys.argv[1:]))
