@@ -78,12 +78,7 @@ static void cmd_odbcversion(struct Session* s, int count, char** tokens, const c
     }
 }
 
-static const struct
-{
-    const char* name;
-    CommandFunction* function;
-    int min_tokens;
-} CATALOG_COMMANDS[] = {
+static const struct Command CATALOG_COMMANDS[] = {
     {"tableprivileges", cmd_tableprivileges, 4},
     {"columnprivileges", cmd_columnprivileges, 5},
     {"typeinfo", cmd_typeinfo, 2},
@@ -92,13 +87,5 @@ static const struct
 
 CommandFunction* find_catalog_command(const char* name, int* min_tokens)
 {
-    for (size_t i = 0; i < sizeof(CATALOG_COMMANDS) / sizeof(CATALOG_COMMANDS[0]); ++i)
-    {
-        if (strcmp(CATALOG_COMMANDS[i].name, name) == 0)
-        {
-            *min_tokens = CATALOG_COMMANDS[i].min_tokens;
-            return CATALOG_COMMANDS[i].function;
-        }
-    }
-    return NULL;
+    return find_in_commands(CATALOG_COMMANDS, sizeof(CATALOG_COMMANDS) / sizeof(CATALOG_COMMANDS[0]), name, min_tokens);
 }

@@ -37,12 +37,7 @@ static void cmd_procedures(struct Session* s, int count, char** tokens, const ch
                                     argument(tokens, 3), SQL_NTS);
 }
 
-static const struct
-{
-    const char* name;
-    CommandFunction* function;
-    int min_tokens;
-} KEY_COMMANDS[] = {
+static const struct Command KEY_COMMANDS[] = {
     {"primarykeys", cmd_primarykeys, 4},
     {"foreignkeys", cmd_foreignkeys, 7},
     {"procedures", cmd_procedures, 4},
@@ -50,13 +45,5 @@ static const struct
 
 CommandFunction* find_key_command(const char* name, int* min_tokens)
 {
-    for (size_t i = 0; i < sizeof(KEY_COMMANDS) / sizeof(KEY_COMMANDS[0]); ++i)
-    {
-        if (strcmp(KEY_COMMANDS[i].name, name) == 0)
-        {
-            *min_tokens = KEY_COMMANDS[i].min_tokens;
-            return KEY_COMMANDS[i].function;
-        }
-    }
-    return NULL;
+    return find_in_commands(KEY_COMMANDS, sizeof(KEY_COMMANDS) / sizeof(KEY_COMMANDS[0]), name, min_tokens);
 }
