@@ -174,6 +174,8 @@ CommandFunction* find_fetch_command(const char* name, int* min_tokens);
 CommandFunction* find_connection_command(const char* name, int* min_tokens);
 /* The catalog commands beyond tables and columns, and odbcversion (ClientCatalog.c). */
 CommandFunction* find_catalog_command(const char* name, int* min_tokens);
+/* tokens[i] as an argument of a catalog function: the token NULL is a null pointer (ClientCatalog.c). */
+SQLCHAR* catalog_token(char** tokens, int i);
 /* The catalog commands of keys and procedures (ClientCatalogKeys.c). */
 CommandFunction* find_key_command(const char* name, int* min_tokens);
 /* Bound arrays against SQLGetData (ClientDifferential.c). */
