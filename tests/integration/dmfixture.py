@@ -39,6 +39,16 @@ def read_service_env(directory):
         return dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
 
 
+def run_case(cases, argv):
+    """Runs the case a test script is given: argv is <driver library> <message files folder> <service folder> <case>
+    [<client>...], and cases[case] gets the library, the folder, the service's service.env as a dict and the clients
+    as a list. Prints "ok" once the case returns; returns 0, the script's exit status."""
+    library, messages, service_dir, case = argv[:4]
+    cases[case](library, messages, read_service_env(service_dir), list(argv[4:]))
+    print("ok")
+    return 0
+
+
 def service_keys(service, **keys):
     """The connection keys of the test service over TLS to "localhost" with the service's CA: Server, Port,
     Database, UID, PWD and SSLCertPath from service.env; then the given keys (None removes one)."""

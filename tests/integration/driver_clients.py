@@ -33,7 +33,7 @@ import os
 import sys
 import uuid
 
-from dmfixture import PRODUCT_DRIVER, read_service_env, service_keys
+from dmfixture import PRODUCT_DRIVER, run_case, service_keys
 from driver_execute_more import DSN, check
 from driver_execute_more import pyodbc_fixture as fixture
 from odbc_ctypes import SQL_SUCCESS, SQL_SUCCESS_WITH_INFO
@@ -441,6 +441,4 @@ CASES = {"markers": case_markers, "scanning": case_scanning, "row_counts": case_
          "notices": case_notices}
 
 if __name__ == "__main__":
-    library, messages, service_dir, case = sys.argv[1:5]
-    CASES[case](library, messages, read_service_env(service_dir), sys.argv[5:])
-    print("ok")
+    sys.exit(run_case(CASES, sys.argv[1:]))

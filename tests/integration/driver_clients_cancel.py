@@ -16,7 +16,7 @@ Cases:
 import os
 import sys
 
-from dmfixture import PRODUCT_DRIVER, DriverManagerFixture, read_service_env, service_keys
+from dmfixture import PRODUCT_DRIVER, DriverManagerFixture, run_case, service_keys
 from driver_clients_shared import PENDING_MODES, WHOLE_MODES
 from driver_execute_more import check
 from zelvane_client import DATA_DIR, manager_of, sanitizer_environment
@@ -115,11 +115,5 @@ def case_pyodbc(library, messages, service, clients):
 CASES = {"c": case_c, "pyodbc": case_pyodbc}
 
 
-def main(library, messages, service_dir, case, *clients):
-    CASES[case](library, messages, read_service_env(service_dir), list(clients))
-    print("ok")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:]))
+    sys.exit(run_case(CASES, sys.argv[1:]))

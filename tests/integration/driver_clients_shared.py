@@ -25,7 +25,7 @@ import os
 import sys
 import uuid
 
-from dmfixture import IODBC, PRODUCT_DRIVER, UNIXODBC, DriverManagerFixture, connection_string, read_service_env
+from dmfixture import IODBC, PRODUCT_DRIVER, UNIXODBC, DriverManagerFixture, connection_string, run_case
 from dmfixture import service_keys
 from driver_execute_more import check
 from zelvane_client import DATA_DIR, manager_of, sanitizer_environment
@@ -253,11 +253,5 @@ CASES = {"own_statement": case_own_statement, "pyodbc": case_pyodbc, "pooling": 
          "c": case_c}
 
 
-def main(library, messages, service_dir, case, *clients):
-    CASES[case](library, messages, read_service_env(service_dir), list(clients))
-    print("ok")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:]))
+    sys.exit(run_case(CASES, sys.argv[1:]))

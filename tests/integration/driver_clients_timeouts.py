@@ -22,18 +22,31 @@ Cases:
 """
 import sys
 
-from dmfixture import PRODUCT_DRIVER, read_service_env, service_keys
+from dmfixture import PRODUCT_DRIVER, run_case, service_keys
 from driver_clients import run_c
 from driver_execute_more import DSN, check
 from driver_execute_more import pyodbc_fixture as fixture
 from service_relay import ServiceRelay
 
-# Every time-out is 1 second against statements of 5 seconds: each must fail with HYT00 in less than BOUND seconds.
-QUERY_TIMEOUT = r"""
+# What the time-out scripts begin with: a statement of a connection of its own (argv: the DSN and more keys) with a
+# query time-out of 1 second. Every time-out is 1 second against statements of 5 seconds: each must fail with HYT00 in
+# less than BOUND seconds. goes_on: after the time-out the statement closes and runs the next query.
+TIMED_STATEMENT = r"""
 import time
 BOUND = 4.0
 odbc = Odbc()
 dbc = odbc.connect("DSN=" + sys.argv[1] + sys.argv[2])
+stmt = dbc.statement()
+stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, 1)
+
+
+def goes_on(value):
+    stmt.close()
+    stmt.check(stmt.exec_direct("select " + value), "after")
+    assert stmt.rows() == [[value]]
+"""
+
+QUERY_TIMEOUT = TIMED_STATEMENT + r"""
 
 
 def times_out(stmt, what, call):
@@ -52,8 +65,6 @@ def runs(stmt, sql, row):
     stmt.check(stmt.close(), "SQLFreeStmt")
 
 
-stmt = dbc.statement()
-stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, 1)
 assert stmt.get_attr(SQL_ATTR_QUERY_TIMEOUT) == 1
 times_out(stmt, "direct", lambda: stmt.exec_direct("select pg_sleep(5)"))
 stmt.close()
@@ -85,22 +96,15 @@ print("ok")
 
 # The later block of a server cursor (Fetch=2): rows 1 and 2 come with the execution, the block of rows 3 and 4 runs
 # past the time-out.
-CURSOR_TIMEOUT = r"""
-import time
-odbc = Odbc()
-dbc = odbc.connect("DSN=" + sys.argv[1] + sys.argv[2])
-stmt = dbc.statement()
-stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, 1)
+CURSOR_TIMEOUT = TIMED_STATEMENT + r"""
 stmt.check(stmt.exec_direct("select g, case when g = 4 then pg_sleep(5) end from generate_series(1, 6) g"), "select")
 assert stmt.fetch() == SQL_SUCCESS and stmt.fetch() == SQL_SUCCESS
 started = time.monotonic()
 rc = stmt.fetch()
 took = time.monotonic() - started
-assert rc == SQL_ERROR and stmt.records()[0][0] == "HYT00" and took < 4.0, (rc, stmt.records(), took)
+assert rc == SQL_ERROR and stmt.records()[0][0] == "HYT00" and took < BOUND, (rc, stmt.records(), took)
 print("the third row's block: HYT00 within the bound")
-stmt.close()
-stmt.check(stmt.exec_direct("select 45"), "after")
-assert stmt.rows() == [["45"]]
+goes_on("45")
 print("ok")
 """
 
@@ -108,12 +112,7 @@ print("ok")
 # are read, and the fetch that waits for it (the fourth, or the third when the server's send buffer still held the end
 # of the third row) fails with HYT00 well within the bound; the statement and the connection go on. Each row is larger
 # than the server's send buffer, so the rows before the pause leave the server before it.
-STREAM_TIMEOUT = r"""
-import time
-odbc = Odbc()
-dbc = odbc.connect("DSN=" + sys.argv[1] + sys.argv[2])
-stmt = dbc.statement()
-stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, 1)
+STREAM_TIMEOUT = TIMED_STATEMENT + r"""
 stmt.check(stmt.exec_direct("select g, repeat('x', 20000), case when g = 4 then pg_sleep(5) end "
                             "from generate_series(1, 6) g"), "select")
 rows = 0
@@ -125,11 +124,10 @@ while True:
         break
     rows += 1
     assert stmt.text(1) == str(rows), rows
-assert rc == SQL_ERROR and stmt.records()[0][0] == "HYT00" and took < 4.0 and rows >= 2, (rc, stmt.records(), took, rows)
+assert rc == SQL_ERROR and stmt.records()[0][0] == "HYT00" and took < BOUND and rows >= 2, \
+    (rc, stmt.records(), took, rows)
 print("the fetch after %d rows: HYT00 within the bound" % rows)
-stmt.close()
-stmt.check(stmt.exec_direct("select 47"), "after")
-assert stmt.rows() == [["47"]]
+goes_on("47")
 print("ok")
 """
 
@@ -137,24 +135,17 @@ print("ok")
 # statement's row (the server sends it with its answer to the cancel), and the time-out met by the second statement
 # reaches the application as HYT00 when SQLMoreResults gets there, not as a cancel of its own (57014); the statement and
 # the connection go on.
-LATER_TIMEOUT = r"""
-import time
-odbc = Odbc()
-dbc = odbc.connect("DSN=" + sys.argv[1] + sys.argv[2])
-stmt = dbc.statement()
-stmt.set_attr(SQL_ATTR_QUERY_TIMEOUT, 1)
+LATER_TIMEOUT = TIMED_STATEMENT + r"""
 started = time.monotonic()
 stmt.check(stmt.exec_direct("select 1; select pg_sleep(5)"), "select")
 took = time.monotonic() - started
-assert took < 4.0, took
+assert took < BOUND, took
 assert stmt.fetch() == SQL_SUCCESS and stmt.text(1) == "1"
 assert stmt.fetch() == SQL_NO_DATA
 rc = stmt.more_results()
 assert rc == SQL_ERROR and stmt.records()[0][0] == "HYT00", (rc, stmt.records())
 print("the second statement's result: HYT00")
-stmt.close()
-stmt.check(stmt.exec_direct("select 48"), "after")
-assert stmt.rows() == [["48"]]
+goes_on("48")
 print("ok")
 """
 
@@ -429,6 +420,4 @@ CASES = {"query_timeout": case_query_timeout, "frozen_service": case_frozen_serv
          "copy_responses": case_copy_responses, "login_timeout": case_login_timeout}
 
 if __name__ == "__main__":
-    library, messages, service_dir, case = sys.argv[1:5]
-    CASES[case](library, messages, read_service_env(service_dir), sys.argv[5:])
-    print("ok")
+    sys.exit(run_case(CASES, sys.argv[1:]))

@@ -52,7 +52,7 @@ import sys
 import time
 import uuid
 
-from dmfixture import PRODUCT_DRIVER, SYSTEM_PYTHON, UNIXODBC, DriverManagerFixture, read_service_env, service_keys
+from dmfixture import PRODUCT_DRIVER, SYSTEM_PYTHON, UNIXODBC, DriverManagerFixture, run_case, service_keys
 from driver_execute import logged_statements
 from zelvane_client import DATA_DIR
 from zelvane_client import DSN as CLIENT_DSN
@@ -663,11 +663,5 @@ CASES = {"max_rows": case_max_rows, "transactions": case_transactions, "two_curs
          "threads": case_threads, "threads_transactions": case_threads_transactions}
 
 
-def main(library, messages, service_dir, case, *clients):
-    CASES[case](library, messages, read_service_env(service_dir), list(clients))
-    print("ok")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main(*sys.argv[1:]))
+    sys.exit(run_case(CASES, sys.argv[1:]))

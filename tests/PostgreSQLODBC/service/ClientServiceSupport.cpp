@@ -4,6 +4,7 @@
 #include "DriverSupport/Product/DSProductHelper.h"
 #include "PostgreSQLODBC/Core/VUDDriver.h"
 #include "PostgreSQLODBC/Core/VUDProductUtils.h"
+#include "PostgreSQLODBC/DataEngine/VUDQueryExecutor.h"
 #include "ServiceSupport/ZelvaneService.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/Platform.h"
@@ -118,6 +119,20 @@ std::vector<std::string> StartupRecordsWith(const std::string& in_recordFile, co
 std::string JsonMember(const std::string& in_name, const std::string& in_value)
 {
     return "\"" + in_name + "\":\"" + in_value + "\"";
+}
+
+Ovrin::PostgreSQLODBC::VUDExecutorSetup StatementSetup(const std::string& in_text, bool in_direct, bool in_cursor,
+                                                       const std::string& in_cursorName, std::int32_t in_number)
+{
+    Ovrin::PostgreSQLODBC::VUDExecutorSetup setup;
+    setup.text = in_text;
+    setup.directExecute = in_direct;
+    setup.readThroughCursor = in_cursor;
+    setup.cursorName = in_cursorName;
+    setup.rowsPerFetch = "7";
+    setup.statementName = "PGODBCStmt-" + std::to_string(in_number);
+    setup.executionNumber = in_number;
+    return setup;
 }
 
 void ClientService::SetUp()

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,6 +17,10 @@
 
 namespace Ovrin
 {
+namespace PostgreSQLODBC
+{
+struct VUDExecutorSetup;
+}
 namespace Support
 {
 class ErrorException;
@@ -77,6 +82,12 @@ std::vector<std::string> RecordsOfKind(const std::string& in_recordFile, const s
 
 /// "\"name\":\"value\"" as the record file writes a string member.
 std::string JsonMember(const std::string& in_name, const std::string& in_value);
+
+/// The setup of a statement's executor as the driver's statement makes it: the text, executed directly or prepared,
+/// read through a server cursor or not, the cursor's name with 7 rows a fetch, and the statement name
+/// ("PGODBCStmt-<number>") and execution number of in_number.
+Ovrin::PostgreSQLODBC::VUDExecutorSetup StatementSetup(const std::string& in_text, bool in_direct, bool in_cursor,
+                                                       const std::string& in_cursorName, std::int32_t in_number);
 
 /// The platform and the SQL and C type tables that parameter conversion reads: installed for one test by
 /// InstallTypeTables (in a fixture's SetUp), removed by RemoveTypeTables (in its TearDown).

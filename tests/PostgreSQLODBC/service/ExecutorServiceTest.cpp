@@ -57,15 +57,8 @@ protected:
     std::unique_ptr<VUDQueryExecutor> Make(VUDClient& in_client, const std::string& in_text, bool in_direct,
                                            std::int32_t in_number, bool in_cursor = false)
     {
-        VUDExecutorSetup setup;
-        setup.text = in_text;
-        setup.directExecute = in_direct;
-        setup.readThroughCursor = in_cursor;
-        setup.cursorName = "SQL_CUR_test";
-        setup.rowsPerFetch = "7";
-        setup.statementName = "PGODBCStmt-" + std::to_string(in_number);
-        setup.executionNumber = in_number;
-        return std::make_unique<VUDQueryExecutor>(std::move(setup), in_client, nullptr, &m_log);
+        return std::make_unique<VUDQueryExecutor>(
+            StatementSetup(in_text, in_direct, in_cursor, "SQL_CUR_test", in_number), in_client, nullptr, &m_log);
     }
 
     static void Execute(VUDQueryExecutor& in_executor)

@@ -133,15 +133,10 @@ TEST_F(ClientSharedState, TheEndsOfTransactionsOfAnotherThreadKeepOrCloseTheServ
             ASSERT_EQ("", RunStatement(client, "INSERT INTO zv_deferred VALUES (1), (1)"));
         }
         const std::int32_t number = client.NextExecutionNumber();
-        VUDExecutorSetup setup;
-        setup.text = "select g from generate_series(1, " + std::to_string(CURSOR_ROWS) + ") g";
-        setup.directExecute = true;
-        setup.readThroughCursor = true;
-        setup.cursorName = "SQL_CUR_ends";
-        setup.rowsPerFetch = "7";
-        setup.statementName = "PGODBCStmt-" + std::to_string(number);
-        setup.executionNumber = number;
-        VUDQueryExecutor executor(std::move(setup), client, nullptr, &m_log);
+        VUDQueryExecutor executor(
+            StatementSetup("select g from generate_series(1, " + std::to_string(CURSOR_ROWS) + ") g", true, true,
+                           "SQL_CUR_ends", number),
+            client, nullptr, &m_log);
         OvrinTest::EmptyParameterSet parameters;
         ASSERT_EQ("", ErrorOf([&] { executor.Execute(nullptr, &parameters, nullptr, nullptr); }));
         auto* result = dynamic_cast<VUDResultSet*>(executor.GetResults()->GetCurrentResult());

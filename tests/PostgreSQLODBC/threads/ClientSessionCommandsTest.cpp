@@ -249,15 +249,9 @@ TEST_F(ClientSharedState, AServerCursorReadsTheTransactionStatusAfterACommitUnde
     std::thread cursor(
         [&]
         {
-            VUDExecutorSetup setup;
-            setup.text = "select g from generate_series(1, 20) g";
-            setup.directExecute = true;
-            setup.readThroughCursor = true;
-            setup.cursorName = "SQL_CUR_threads";
-            setup.rowsPerFetch = "7";
-            setup.statementName = "PGODBCStmt-" + std::to_string(number);
-            setup.executionNumber = number;
-            VUDQueryExecutor executor(std::move(setup), client, nullptr, &m_log);
+            VUDQueryExecutor executor(
+                StatementSetup("select g from generate_series(1, 20) g", true, true, "SQL_CUR_threads", number), client,
+                nullptr, &m_log);
             // Admitted before the commit, as a statement's execution is when the commit comes.
             client.CheckForValidExecutionNumber(number);
             admitted.set_value();

@@ -154,6 +154,17 @@ struct CommandResult
 };
 typedef void CommandFunction(struct Session* session, int count, char** tokens, const char* rest, struct Text* out,
                              struct CommandResult* result);
+/* A row of a file's table of commands: the command word, its function and the fewest tokens it takes (the command word
+   counted). */
+struct Command
+{
+    const char* name;
+    CommandFunction* function;
+    int min_tokens;
+};
+/* The function of the command named name among the count commands of a table, and its fewest tokens in *min_tokens;
+   NULL, *min_tokens as it was, when none has the name. */
+CommandFunction* find_in_commands(const struct Command* commands, size_t count, const char* name, int* min_tokens);
 /* Runs the named command; returns -1 for an unknown command. */
 int run_command(struct Session* session, int count, char** tokens, const char* rest, struct Text* out,
                 struct CommandResult* result);
@@ -163,6 +174,8 @@ CommandFunction* find_fetch_command(const char* name, int* min_tokens);
 CommandFunction* find_connection_command(const char* name, int* min_tokens);
 /* The catalog commands beyond tables and columns, and odbcversion (ClientCatalog.c). */
 CommandFunction* find_catalog_command(const char* name, int* min_tokens);
+/* tokens[i] as an argument of a catalog function: the token NULL is a null pointer (ClientCatalog.c). */
+SQLCHAR* catalog_token(char** tokens, int i);
 /* The catalog commands of keys and procedures (ClientCatalogKeys.c). */
 CommandFunction* find_key_command(const char* name, int* min_tokens);
 /* Bound arrays against SQLGetData (ClientDifferential.c). */

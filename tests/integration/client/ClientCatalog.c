@@ -5,8 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-/* A token as a catalog argument: NULL is a null pointer. */
-static SQLCHAR* argument(char** tokens, int i)
+SQLCHAR* catalog_token(char** tokens, int i)
 {
     return strcmp(tokens[i], "NULL") == 0 ? NULL : (SQLCHAR*)tokens[i];
 }
@@ -16,8 +15,8 @@ static void cmd_tableprivileges(struct Session* s, int count, char** tokens, con
                                 struct CommandResult* result)
 {
     UNUSED_ARGUMENTS;
-    result->rc = odbc.SQLTablePrivileges(s->stmt, argument(tokens, 1), SQL_NTS, argument(tokens, 2), SQL_NTS,
-                                         argument(tokens, 3), SQL_NTS);
+    result->rc = odbc.SQLTablePrivileges(s->stmt, catalog_token(tokens, 1), SQL_NTS, catalog_token(tokens, 2), SQL_NTS,
+                                         catalog_token(tokens, 3), SQL_NTS);
 }
 
 /* columnprivileges <catalog> <schema> <table> <column> */
@@ -25,8 +24,8 @@ static void cmd_columnprivileges(struct Session* s, int count, char** tokens, co
                                  struct CommandResult* result)
 {
     UNUSED_ARGUMENTS;
-    result->rc = odbc.SQLColumnPrivileges(s->stmt, argument(tokens, 1), SQL_NTS, argument(tokens, 2), SQL_NTS,
-                                          argument(tokens, 3), SQL_NTS, argument(tokens, 4), SQL_NTS);
+    result->rc = odbc.SQLColumnPrivileges(s->stmt, catalog_token(tokens, 1), SQL_NTS, catalog_token(tokens, 2), SQL_NTS,
+                                          catalog_token(tokens, 3), SQL_NTS, catalog_token(tokens, 4), SQL_NTS);
 }
 
 /* typeinfo ALL|<SQL type name>|<number> */
@@ -78,12 +77,7 @@ static void cmd_odbcversion(struct Session* s, int count, char** tokens, const c
     }
 }
 
-static const struct
-{
-    const char* name;
-    CommandFunction* function;
-    int min_tokens;
-} CATALOG_COMMANDS[] = {
+static const struct Command CATALOG_COMMANDS[] = {
     {"tableprivileges", cmd_tableprivileges, 4},
     {"columnprivileges", cmd_columnprivileges, 5},
     {"typeinfo", cmd_typeinfo, 2},
@@ -92,13 +86,5 @@ static const struct
 
 CommandFunction* find_catalog_command(const char* name, int* min_tokens)
 {
-    for (size_t i = 0; i < sizeof(CATALOG_COMMANDS) / sizeof(CATALOG_COMMANDS[0]); ++i)
-    {
-        if (strcmp(CATALOG_COMMANDS[i].name, name) == 0)
-        {
-            *min_tokens = CATALOG_COMMANDS[i].min_tokens;
-            return CATALOG_COMMANDS[i].function;
-        }
-    }
-    return NULL;
+    return find_in_commands(CATALOG_COMMANDS, sizeof(CATALOG_COMMANDS) / sizeof(CATALOG_COMMANDS[0]), name, min_tokens);
 }

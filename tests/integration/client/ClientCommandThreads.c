@@ -345,12 +345,7 @@ void stop_command_threads(struct Session* s)
     s->command_threads = NULL;
 }
 
-static const struct
-{
-    const char* name;
-    CommandFunction* function;
-    int min_tokens;
-} COMMAND_THREAD_COMMANDS[] = {
+static const struct Command COMMAND_THREAD_COMMANDS[] = {
     {"on", cmd_on, 3},
     {"start", cmd_start, 3},
     {"wait", cmd_wait, 2},
@@ -359,13 +354,6 @@ static const struct
 
 CommandFunction* find_command_thread_command(const char* name, int* min_tokens)
 {
-    for (size_t i = 0; i < sizeof(COMMAND_THREAD_COMMANDS) / sizeof(COMMAND_THREAD_COMMANDS[0]); ++i)
-    {
-        if (strcmp(COMMAND_THREAD_COMMANDS[i].name, name) == 0)
-        {
-            *min_tokens = COMMAND_THREAD_COMMANDS[i].min_tokens;
-            return COMMAND_THREAD_COMMANDS[i].function;
-        }
-    }
-    return NULL;
+    return find_in_commands(COMMAND_THREAD_COMMANDS,
+                            sizeof(COMMAND_THREAD_COMMANDS) / sizeof(COMMAND_THREAD_COMMANDS[0]), name, min_tokens);
 }

@@ -655,12 +655,7 @@ static void cmd_paramvalue(struct Session* s, int count, char** tokens, const ch
     result->handle = NULL;
 }
 
-static const struct
-{
-    const char* name;
-    CommandFunction* function;
-    int min_tokens;
-} COMMANDS[] = {
+static const struct Command COMMANDS[] = {
     {"exec", cmd_exec, 1},
     {"execw", cmd_execw, 1},
     {"prepare", cmd_prepare, 1},
@@ -690,6 +685,25 @@ static const struct
     {"paramvalue", cmd_paramvalue, 2}, /* what an output parameter received */
 };
 
+/* The other files' commands, asked in this order before this file's own. */
+static CommandFunction* (*const FINDERS[])(const char* name, int* min_tokens) = {
+    find_fetch_command,   find_connection_command, find_catalog_command, find_key_command,    find_differential_command,
+    find_threads_command, find_buffer_command,     find_pieces_command,  find_pushed_command, find_hold_command,
+};
+
+CommandFunction* find_in_commands(const struct Command* commands, size_t count, const char* name, int* min_tokens)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (strcmp(commands[i].name, name) == 0)
+        {
+            *min_tokens = commands[i].min_tokens;
+            return commands[i].function;
+        }
+    }
+    return NULL;
+}
+
 int run_command(struct Session* session, int count, char** tokens, const char* rest, struct Text* out,
                 struct CommandResult* result)
 {
@@ -700,50 +714,14 @@ int run_command(struct Session* session, int count, char** tokens, const char* r
     result->line = NULL;
     result->hung = 0;
     int min_tokens = 0;
-    CommandFunction* function = find_fetch_command(tokens[0], &min_tokens);
-    if (!function)
+    CommandFunction* function = NULL;
+    for (size_t i = 0; !function && i < sizeof(FINDERS) / sizeof(FINDERS[0]); ++i)
     {
-        function = find_connection_command(tokens[0], &min_tokens);
+        function = FINDERS[i](tokens[0], &min_tokens);
     }
     if (!function)
     {
-        function = find_catalog_command(tokens[0], &min_tokens);
-    }
-    if (!function)
-    {
-        function = find_key_command(tokens[0], &min_tokens);
-    }
-    if (!function)
-    {
-        function = find_differential_command(tokens[0], &min_tokens);
-    }
-    if (!function)
-    {
-        function = find_threads_command(tokens[0], &min_tokens);
-    }
-    if (!function)
-    {
-        function = find_buffer_command(tokens[0], &min_tokens);
-    }
-    if (!function)
-    {
-        function = find_pieces_command(tokens[0], &min_tokens);
-    }
-    if (!function)
-    {
-        function = find_pushed_command(tokens[0], &min_tokens);
-    }
-    if (!function)
-    {
-        function = find_hold_command(tokens[0], &min_tokens);
-    }
-    for (size_t i = 0; !function && i < sizeof(COMMANDS) / sizeof(COMMANDS[0]); ++i)
-    {
-        if (strcmp(COMMANDS[i].name, tokens[0]) == 0)
-        {
-            function = COMMANDS[i].function;
-            min_tokens = COMMANDS[i].min_tokens;
-        }
+        function = find_in_commands(COMMANDS, sizeof(COMMANDS) / sizeof(COMMANDS[0]), tokens[0], &min_tokens);
     }
     if (!function)
     {

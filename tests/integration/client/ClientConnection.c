@@ -555,12 +555,7 @@ static void cmd_nativesqlw(struct Session* s, int count, char** tokens, const ch
     native_sql(s, rest, out, result, 1);
 }
 
-static const struct
-{
-    const char* name;
-    CommandFunction* function;
-    int min_tokens;
-} CONNECTION_COMMANDS[] = {
+static const struct Command CONNECTION_COMMANDS[] = {
     {"connect", cmd_connect, 1},         {"connectw", cmd_connectw, 1},         {"connectdsn", cmd_connectdsn, 4},
     {"connectdsnw", cmd_connectdsnw, 4}, {"disconnect", cmd_disconnect, 1},     {"getinfo", cmd_getinfo, 2},
     {"getinfow", cmd_getinfow, 2},       {"connattr", cmd_connattr, 3},         {"stmtattr", cmd_stmtattr, 3},
@@ -571,13 +566,6 @@ static const struct
 
 CommandFunction* find_connection_command(const char* name, int* min_tokens)
 {
-    for (size_t i = 0; i < sizeof(CONNECTION_COMMANDS) / sizeof(CONNECTION_COMMANDS[0]); ++i)
-    {
-        if (strcmp(CONNECTION_COMMANDS[i].name, name) == 0)
-        {
-            *min_tokens = CONNECTION_COMMANDS[i].min_tokens;
-            return CONNECTION_COMMANDS[i].function;
-        }
-    }
-    return NULL;
+    return find_in_commands(CONNECTION_COMMANDS, sizeof(CONNECTION_COMMANDS) / sizeof(CONNECTION_COMMANDS[0]), name,
+                            min_tokens);
 }

@@ -618,12 +618,7 @@ static void cmd_rowseries(struct Session* s, int count, char** tokens, const cha
     free(buffer);
 }
 
-static const struct
-{
-    const char* name;
-    CommandFunction* function;
-    int min_tokens;
-} FETCH_COMMANDS[] = {
+static const struct Command FETCH_COMMANDS[] = {
     {"rowset", cmd_rowset, 3},           {"bind", cmd_bind, 3},       {"fetch", cmd_fetch, 1},
     {"fetchscroll", cmd_fetchscroll, 2}, {"getdata", cmd_getdata, 4}, {"pieces", cmd_pieces, 4},
     {"piecesum", cmd_piecesum, 4},       {"numcols", cmd_numcols, 1}, {"describe", cmd_describe, 2},
@@ -633,13 +628,5 @@ static const struct
 
 CommandFunction* find_fetch_command(const char* name, int* min_tokens)
 {
-    for (size_t i = 0; i < sizeof(FETCH_COMMANDS) / sizeof(FETCH_COMMANDS[0]); ++i)
-    {
-        if (strcmp(FETCH_COMMANDS[i].name, name) == 0)
-        {
-            *min_tokens = FETCH_COMMANDS[i].min_tokens;
-            return FETCH_COMMANDS[i].function;
-        }
-    }
-    return NULL;
+    return find_in_commands(FETCH_COMMANDS, sizeof(FETCH_COMMANDS) / sizeof(FETCH_COMMANDS[0]), name, min_tokens);
 }

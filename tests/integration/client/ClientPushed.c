@@ -334,25 +334,12 @@ static void cmd_answer(struct Session* s, int count, char** tokens, const char* 
     text_printf(out, "answered=%d\n", answered);
 }
 
-static const struct
-{
-    const char* name;
-    CommandFunction* function;
-    int min_tokens;
-} PUSHED_COMMANDS[] = {
+static const struct Command PUSHED_COMMANDS[] = {
     {"parambind", cmd_parambind, 2}, {"atexec", cmd_atexec, 6}, {"paramdata", cmd_paramdata, 1},
     {"putdata", cmd_putdata, 2},     {"answer", cmd_answer, 2},
 };
 
 CommandFunction* find_pushed_command(const char* name, int* min_tokens)
 {
-    for (size_t i = 0; i < sizeof(PUSHED_COMMANDS) / sizeof(PUSHED_COMMANDS[0]); ++i)
-    {
-        if (strcmp(PUSHED_COMMANDS[i].name, name) == 0)
-        {
-            *min_tokens = PUSHED_COMMANDS[i].min_tokens;
-            return PUSHED_COMMANDS[i].function;
-        }
-    }
-    return NULL;
+    return find_in_commands(PUSHED_COMMANDS, sizeof(PUSHED_COMMANDS) / sizeof(PUSHED_COMMANDS[0]), name, min_tokens);
 }

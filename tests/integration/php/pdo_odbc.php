@@ -6,22 +6,11 @@
 //     php pdo_odbc.php <connection string> default|driver <table name>
 // "default" leaves PDO::ODBC_ATTR_USE_CURSOR_LIBRARY at its default (use the cursor library if needed), "driver"
 // sets PDO::ODBC_SQL_USE_DRIVER.
+require __DIR__ . "/pdo_common.php";
+
 [$script, $connection, $mode, $table] = $argv;
 
-function expect($what, $actual, $expected)
-{
-    if ($actual !== $expected) {
-        echo "FAILED: $what\n  expected: ", var_export($expected, true), "\n  actual:   ", var_export($actual, true), "\n";
-        exit(1);
-    }
-    echo "$what: ", var_export($actual, true), "\n";
-}
-
-$options = [PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION];
-if ($mode === "driver") {
-    $options[PDO::ODBC_ATTR_USE_CURSOR_LIBRARY] = PDO::ODBC_SQL_USE_DRIVER;
-}
-$db = new PDO("odbc:" . $connection, null, null, $options);
+$db = pdo_connect($connection, $mode);
 $db->exec("create temporary table t (i integer, s text, n numeric(10,2), ts timestamp, b bytea)");
 
 // One row of values, one of NULLs in every column; the text has non-ASCII characters, the bytes a zero and 0xFF.

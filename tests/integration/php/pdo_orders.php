@@ -4,20 +4,12 @@
 // SELECT of one, on one connection, then read back (the long one by its length and MD5). Prints one line per check and
 // "ok" at the end; any difference or error ends the script with "FAILED".
 //     php pdo_orders.php <connection string>
+require __DIR__ . "/pdo_common.php";
+
 [$script, $connection] = $argv;
 
-function expect($what, $actual, $expected)
-{
-    if ($actual !== $expected) {
-        echo "FAILED: $what\n  expected: ", var_export($expected, true), "\n  actual:   ", var_export($actual, true), "\n";
-        exit(1);
-    }
-    echo "$what: ", var_export($actual, true), "\n";
-}
-
 try {
-    $db = new PDO("odbc:" . $connection, null, null, [PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION,
-        PDO::ODBC_ATTR_USE_CURSOR_LIBRARY => PDO::ODBC_SQL_USE_DRIVER]);
+    $db = pdo_connect($connection, "driver");
     $db->exec("create temporary table t (k integer, i integer)");
     $db->exec("create temporary table t2 (n serial, t text, b bytea)");
     $two = $db->prepare("insert into t (k, i) values (?, ?)");

@@ -5,20 +5,12 @@
 // column compared with a string parameter. Prints one line per check and "ok" at the end; any difference or error
 // ends the script with "FAILED".
 //     php pdo_params.php <connection string>
+require __DIR__ . "/pdo_common.php";
+
 [$script, $connection] = $argv;
 
-function expect($what, $actual, $expected)
-{
-    if ($actual !== $expected) {
-        echo "FAILED: $what\n  expected: ", var_export($expected, true), "\n  actual:   ", var_export($actual, true), "\n";
-        exit(1);
-    }
-    echo "$what: ", strlen(var_export($actual, true)) > 400 ? "as expected" : var_export($actual, true), "\n";
-}
-
 try {
-    $db = new PDO("odbc:" . $connection, null, null, [PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION,
-        PDO::ODBC_ATTR_USE_CURSOR_LIBRARY => PDO::ODBC_SQL_USE_DRIVER]);
+    $db = pdo_connect($connection, "driver");
     $db->exec("create temporary table t (k integer, i integer, b boolean, n numeric(10,2), d date, ts timestamp, " .
               "t text, y bytea)");
 

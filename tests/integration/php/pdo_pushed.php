@@ -5,16 +5,9 @@
 // never stores "0" for an empty string. Prints one line per check and "ok" at the end; any difference ends the
 // script with "FAILED".
 //     php pdo_pushed.php <connection string>
-[$script, $connection] = $argv;
+require __DIR__ . "/pdo_common.php";
 
-function expect($what, $actual, $expected)
-{
-    if ($actual !== $expected) {
-        echo "FAILED: $what\n  expected: ", var_export($expected, true), "\n  actual:   ", var_export($actual, true), "\n";
-        exit(1);
-    }
-    echo "$what: ", var_export($actual, true), "\n";
-}
+[$script, $connection] = $argv;
 
 /// The SQLSTATE the execution failed with, or "stored" when it succeeded.
 function outcome($statement, $values)
@@ -28,8 +21,7 @@ function outcome($statement, $values)
 }
 
 try {
-    $db = new PDO("odbc:" . $connection, null, null, [PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION,
-        PDO::ODBC_ATTR_USE_CURSOR_LIBRARY => PDO::ODBC_SQL_USE_DRIVER]);
+    $db = pdo_connect($connection, "driver");
     $db->exec("create temporary table t (k serial, i integer, s text)");
 
     // A statement of its own for each string: PDO asks the driver for the parameter's type at its first execution

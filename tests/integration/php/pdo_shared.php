@@ -6,23 +6,12 @@
 //     php pdo_shared.php <connection string> default|driver <table name>
 // "default" leaves PDO::ODBC_ATTR_USE_CURSOR_LIBRARY at its default (use the cursor library if needed), "driver"
 // sets PDO::ODBC_SQL_USE_DRIVER.
+require __DIR__ . "/pdo_common.php";
+
 [$script, $connection, $mode, $table] = $argv;
 
-function expect($what, $actual, $expected)
-{
-    if ($actual !== $expected) {
-        echo "FAILED: $what\n  expected: ", var_export($expected, true), "\n  actual:   ", var_export($actual, true), "\n";
-        exit(1);
-    }
-    echo "$what: ", var_export($actual, true), "\n";
-}
-
-$options = [PDO::ATTR_ERRMODE => PDO::ERRMODE_EXCEPTION];
-if ($mode === "driver") {
-    $options[PDO::ODBC_ATTR_USE_CURSOR_LIBRARY] = PDO::ODBC_SQL_USE_DRIVER;
-}
 try {
-    $db = new PDO("odbc:" . $connection, null, null, $options);
+    $db = pdo_connect($connection, $mode);
     $first = $db->query("select g from generate_series(1, 1000) g");
     expect("the first query's first row", $first->fetchColumn(), "1");
     expect("another query meanwhile", $db->query("select 42")->fetchColumn(), "42");

@@ -258,7 +258,28 @@ TEST(TlsNameMatch, WildcardAndNameRules)
     EXPECT_STREQ(PQerrorMessage(pc.conn), "host name must be specified\n");
 }
 
-using TlsHostNames = TlsFixture;
+class TlsHostNames : public TlsFixture
+{
+protected:
+    // A verify-full login as `host` at 127.0.0.1 (an empty host: the address alone) to a server showing a certificate
+    // of common name `cn` and alternative names `alt`, with the root file `ca`: expects it to connect when `error` is
+    // empty, else to fail with the host prefix and `error`; `label` names the case on a failure.
+    void expectVerifyFull(const std::string& ca, const std::string& cn, const std::vector<std::string>& alt,
+                          const std::string& host, const std::string& error, const std::string& label)
+    {
+        TestCertificate cert = s_ca->issue(cn, alt);
+        TlsServerContext ctx({cert, "", "", false, ""});
+        TlsSeen seen;
+        LoopbackServer server(tlsBackend(&ctx, seen));
+        pg_conn* conn = connectWith(login(
+            server, {{"sslmode", "verify-full"}, {"sslrootcert", ca}, {"host", host}, {"hostaddr", "127.0.0.1"}}));
+        if (error.empty())
+            EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << label << ": " << PQerrorMessage(conn);
+        else
+            EXPECT_EQ(std::string(PQerrorMessage(conn)), hostPrefix(server.port()) + error) << label;
+        PQfinish(conn);
+    }
+};
 
 // verify-full by host name against certificates with different names: DNS alternative names first, the common name
 // only without them, IP address entries never.
@@ -270,9 +291,9 @@ TEST_F(TlsHostNames, CertificateNamesAgainstTheHost)
         std::string cn;
         std::vector<std::string> alt;
         std::string host;
-        const char* error; // after the host prefix; null: accepted
+        std::string error; // after the host prefix; empty: accepted
     } cases[] = {
-        {"ignored", {"DNS:a.test", "DNS:b.test"}, "b.test", nullptr},
+        {"ignored", {"DNS:a.test", "DNS:b.test"}, "b.test", ""},
         {"ignored",
          {"DNS:a.test", "DNS:b.test"},
          "c.test",
@@ -288,7 +309,7 @@ TEST_F(TlsHostNames, CertificateNamesAgainstTheHost)
          "c.test",
          "server certificate for \"a.test\" (and 1 other name) does not match host name \"c.test\"\n"
          "The certificate's names: \"a.test\", \"b.test\".\n"}, // the names compared: DNS names, no address
-        {"localhost", {"IP:127.0.0.1"}, "localhost", nullptr},  // no DNS name: the common name counts
+        {"localhost", {"IP:127.0.0.1"}, "localhost", ""},       // no DNS name: the common name counts
         {"localhost",
          {"DNS:other.test"},
          "localhost",
@@ -298,30 +319,14 @@ TEST_F(TlsHostNames, CertificateNamesAgainstTheHost)
          "localhost",
          "server certificate for \"127.0.0.1\" does not match host name \"localhost\"\n"}, // IP entries not looked at
         {"", {}, "localhost", "could not get server's host name from server certificate\n"},
-        {"", {"DNS:*.zelvane.test"}, "db.zelvane.test", nullptr},
+        {"", {"DNS:*.zelvane.test"}, "db.zelvane.test", ""},
         {"",
          {"DNS:*.zelvane.test"},
          "a.b.zelvane.test",
          "server certificate for \"*.zelvane.test\" does not match host name \"a.b.zelvane.test\"\n"},
     };
     for (const Case& c : cases)
-    {
-        TestCertificate cert = s_ca->issue(c.cn, c.alt);
-        TlsServerContext ctx({cert, "", "", false, ""});
-        TlsSeen seen;
-        LoopbackServer server(tlsBackend(&ctx, seen));
-        pg_conn* conn = connectWith(login(
-            server, {{"sslmode", "verify-full"}, {"sslrootcert", ca}, {"host", c.host}, {"hostaddr", "127.0.0.1"}}));
-        if (c.error == nullptr)
-        {
-            EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << c.host << ": " << PQerrorMessage(conn);
-        }
-        else
-        {
-            EXPECT_EQ(std::string(PQerrorMessage(conn)), hostPrefix(server.port()) + c.error) << c.host;
-        }
-        PQfinish(conn);
-    }
+        expectVerifyFull(ca, c.cn, c.alt, c.host, c.error, c.host);
 }
 
 // verify-full by IP address, given as the host text or, without one, as the numeric address alone: the address
@@ -392,19 +397,7 @@ TEST_F(TlsHostNames, AddressesAgainstTheCertificatesAddresses)
          "an IPv4 address against a mapped IPv6 entry"},
     };
     for (const Case& c : cases)
-    {
-        TestCertificate cert = s_ca->issue(c.cn, c.alt);
-        TlsServerContext ctx({cert, "", "", false, ""});
-        TlsSeen seen;
-        LoopbackServer server(tlsBackend(&ctx, seen));
-        pg_conn* conn = connectWith(login(
-            server, {{"sslmode", "verify-full"}, {"sslrootcert", ca}, {"host", c.host}, {"hostaddr", "127.0.0.1"}}));
-        if (c.expected.empty())
-            EXPECT_EQ(PQstatus(conn), CONNECTION_OK) << c.pins << ": " << PQerrorMessage(conn);
-        else
-            EXPECT_EQ(std::string(PQerrorMessage(conn)), hostPrefix(server.port()) + c.expected) << c.pins;
-        PQfinish(conn);
-    }
+        expectVerifyFull(ca, c.cn, c.alt, c.host, c.expected, c.pins);
 }
 
 using TlsSession = TlsFixture;
