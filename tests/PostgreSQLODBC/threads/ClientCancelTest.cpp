@@ -107,8 +107,7 @@ protected:
     void SetUp() override
     {
         ClientSharedState::SetUp();
-        if (!m_haveService)
-            GTEST_SKIP() << "no test service";
+        ASSERT_TRUE(m_haveService) << "no test service";
         m_second = std::make_unique<VUDClient>(m_settings, &m_log, nullptr);
         m_holder = std::make_unique<LockHolder>(*m_second);
         m_backend = BackendOf(*m_client);
