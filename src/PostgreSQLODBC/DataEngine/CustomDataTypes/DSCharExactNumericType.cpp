@@ -1,10 +1,12 @@
 // DSCharExactNumericType: parsing and formatting of its text.
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/DSCharExactNumericType.h"
 
+#include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDNumericFloatingConverter.h"
 #include "PostgreSQLODBC/DataEngine/CustomDataTypes/VUDParameterText.h"
 
 #include <climits>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace Ovrin
@@ -28,14 +30,16 @@ Support::TDWExactNumericType WordValue(VUDNumericWord in_word)
                                         VUDNumericWord::NEGATIVE_INFINITY == in_word ? -1 : 1);
 }
 
+/// The server's text of the word a value carries (VUDNumericSpecials), empty for a number.
 std::string_view WordText(const Support::TDWExactNumericType& in_value)
 {
     if (!in_value.IsZero())
         return std::string_view();
     if (NAN_EXPONENT == in_value.GetExponent())
-        return "NaN";
+        return VUDNumericSpecials::TextOf(std::numeric_limits<double>::quiet_NaN());
     if (INFINITY_EXPONENT == in_value.GetExponent())
-        return in_value.GetSign() < 0 ? "-Infinity" : "Infinity";
+        return VUDNumericSpecials::TextOf(in_value.GetSign() < 0 ? -std::numeric_limits<double>::infinity()
+                                                                 : std::numeric_limits<double>::infinity());
     return std::string_view();
 }
 } // namespace ExactNumericWords

@@ -110,6 +110,16 @@ std::string_view Trimmed(const char* in_text, std::size_t in_length)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+/// The value a reader of the typed data model makes of the text, or what it posted thrown.
+template <typename V, typename Reader> V ReadWith(Reader in_read)
+{
+    V value;
+    Support::SingleRowConversionListener listener;
+    in_read(value, listener);
+    RefuseIfPosted(listener);
+    return value;
+}
+
 /// What a numeric literal holds that the readers need besides its text.
 struct Literal
 {
@@ -280,34 +290,34 @@ VUDNumericWord VUDParameterText::ReadExactNumeric(const char* in_text, std::size
 void VUDParameterText::ReadDate(const char* in_text, std::size_t in_length, Support::TDWDate& out_value)
 {
     using namespace ParameterTextImpl;
-    Support::TDWDate value;
-    Support::SingleRowConversionListener listener;
-    StringTypesConversion::StringToDate(in_text, in_text != nullptr ? in_length : 0, true, value.Year, value.Month,
-                                        value.Day, listener);
-    RefuseIfPosted(listener);
-    out_value = value;
+    out_value = ReadWith<Support::TDWDate>(
+        [&](Support::TDWDate& io_value, Support::IConversionListener& in_listener)
+        {
+            StringTypesConversion::StringToDate(in_text, in_text != nullptr ? in_length : 0, true, io_value.Year,
+                                                io_value.Month, io_value.Day, in_listener);
+        });
 }
 
 void VUDParameterText::ReadTime(const char* in_text, std::size_t in_length, Support::TDWTime& out_value)
 {
     using namespace ParameterTextImpl;
-    Support::TDWTime value;
-    Support::SingleRowConversionListener listener;
-    StringTypesConversion::StringToTime(in_text, in_text != nullptr ? in_length : 0, true, 0, value.Hour, value.Minute,
-                                        value.Second, value.Fraction, listener);
-    RefuseIfPosted(listener);
-    out_value = value;
+    out_value = ReadWith<Support::TDWTime>(
+        [&](Support::TDWTime& io_value, Support::IConversionListener& in_listener)
+        {
+            StringTypesConversion::StringToTime(in_text, in_text != nullptr ? in_length : 0, true, 0, io_value.Hour,
+                                                io_value.Minute, io_value.Second, io_value.Fraction, in_listener);
+        });
 }
 
 void VUDParameterText::ReadTimestamp(const char* in_text, std::size_t in_length, Support::TDWTimestamp& out_value)
 {
     using namespace ParameterTextImpl;
-    Support::TDWTimestamp value;
-    Support::SingleRowConversionListener listener;
-    StringTypesConversion::StringToTimestamp(in_text, in_text != nullptr ? in_length : 0, true,
-                                             TIMESTAMP_FRACTION_DIGITS, value, listener);
-    RefuseIfPosted(listener);
-    out_value = value;
+    out_value = ReadWith<Support::TDWTimestamp>(
+        [&](Support::TDWTimestamp& io_value, Support::IConversionListener& in_listener)
+        {
+            StringTypesConversion::StringToTimestamp(in_text, in_text != nullptr ? in_length : 0, true,
+                                                     TIMESTAMP_FRACTION_DIGITS, io_value, in_listener);
+        });
 }
 
 template signed char VUDParameterText::ReadInteger<signed char>(const char*, std::size_t);
