@@ -1,5 +1,6 @@
 // VUDParametericResultT: the result set of one fetch mode, BoolsAsChar setting and limit: how rows are walked and
-// how a cell's server text becomes a value. Defined and instantiated in VUDParametericResultT.cpp only.
+// how a cell's server text becomes a value. Defined in VUDParametericResultT.cpp (construction, cells, bulk fetch) and
+// VUDParametericResultTCursor.cpp (moves and close), each instantiating the rows of VUDParametericResultTInstances.def.
 #pragma once
 
 #include "PostgreSQLODBC/DataEngine/VUDResultSet.h"
