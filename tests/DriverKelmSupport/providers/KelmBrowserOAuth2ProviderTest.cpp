@@ -88,6 +88,23 @@ protected:
         EXPECT_EQ(SUBJECT, claims.View().GetString("sub")) << Claims(in_token);
         EXPECT_TRUE(claims.View().ValueExists("exp") && claims.View().ValueExists("nbf"));
     }
+
+    /// The token service's requests that came of this plug-in: those that carry its token or name its client, tenant
+    /// or user. The token service is shared by every test of the run, and other tests' exchanges reach it meanwhile.
+    std::vector<CloudTest::LoggedRequest> VrelRequestsOfThePlugin(const std::string& in_token = "") const
+    {
+        std::vector<CloudTest::LoggedRequest> ours;
+        for (CloudTest::LoggedRequest& request : vrel.Requests())
+        {
+            const std::string text = request.target + "\n" + request.body;
+            bool named = !in_token.empty() && std::string::npos != text.find(in_token);
+            for (const std::string& name : {CLIENT_ID, TENANT, SUBJECT})
+                named = named || std::string::npos != text.find(name);
+            if (named)
+                ours.push_back(std::move(request));
+        }
+        return ours;
+    }
 };
 
 TEST_F(KelmBrowserOAuth2Provider, TheCodeFromTheInProcessBrowserEndsInTheServersToken)
@@ -97,7 +114,7 @@ TEST_F(KelmBrowserOAuth2Provider, TheCodeFromTheInProcessBrowserEndsInTheServers
     plugin.browser.Join();
     EXPECT_EQ("HTTP/1.1 200 OK", plugin.browser.replyStatusLine) << plugin.browser.failure;
     ExpectSignedIn(token, plugin.Map()["listen_port"]);
-    EXPECT_TRUE(vrel.Requests().empty()) << "no cloud credentials come of this sign-in";
+    EXPECT_TRUE(VrelRequestsOfThePlugin(token).empty()) << "no cloud credentials come of this sign-in";
 }
 
 TEST_F(KelmBrowserOAuth2Provider, TheCodeFromTheFakeBrowserEndsInTheServersToken)
@@ -130,7 +147,7 @@ TEST_F(KelmBrowserOAuth2Provider, ACredentialsRequestSendsNothing)
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(IdpRequests().empty());
-    EXPECT_TRUE(vrel.Requests().empty());
+    EXPECT_TRUE(VrelRequestsOfThePlugin().empty());
     EXPECT_TRUE(browser.EventsSoFar().empty()) << "no browser was opened";
 }
 
