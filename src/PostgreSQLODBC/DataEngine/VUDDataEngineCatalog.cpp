@@ -73,6 +73,10 @@ void VUDDataEngine::PrepareAndExecute(VUDClient& in_client, const std::string& i
 {
     if (0 == in_client.GetPreparedStatements().count(in_plan.name))
     {
+        // Prepared before a command of the session removed prepared statements: gone, or (a DEALLOCATE of another
+        // name) still there under the name, which is closed first.
+        if (in_client.IsPreparedBeforeReset(in_plan.name))
+            in_client.ClosePreparedStatement(in_plan.name, m_executionNumber);
         (void)in_client.Prepare(in_sql, in_plan.parameters, in_plan.name, m_executionNumber);
         in_client.AddPreparedStatement(in_plan.name);
     }

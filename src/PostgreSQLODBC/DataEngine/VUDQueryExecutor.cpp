@@ -275,12 +275,18 @@ bool VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
         SetProcedureTypes();
         if (!m_directExecute)
         {
-            if (!m_preparedOnServer)
+            // Prepared again after a command of the session removed prepared statements (an earlier set's too):
+            // closed first, since a DEALLOCATE of another name left it there.
+            const std::uint32_t resets = m_client.GetPreparedStatementResets();
+            if (m_preparedAtResets != resets)
             {
+                if (m_preparedAtResets)
+                    m_client.ClosePreparedStatement(m_statementName, m_executionNumber);
                 (void)m_client.Prepare(m_text, &sources, m_statementName, m_executionNumber);
-                if (VUDConnection* connection = m_client.GetParentConnection())
+                VUDConnection* connection = m_client.GetParentConnection();
+                if (connection != nullptr && !m_preparedAtResets)
                     connection->AddPreparedStatementName(m_statementName);
-                m_preparedOnServer = true;
+                m_preparedAtResets = resets;
             }
             m_client.ExecutePrepared(sources, m_statementName, m_executionNumber, {},
                                      in_inputParameters->GetParameterSetIndex());
