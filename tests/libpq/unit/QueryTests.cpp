@@ -47,12 +47,12 @@ TEST(Query, CommandsThatRemovePreparedStatementsAreCounted)
         unsigned int counted;
     };
     const Case cases[] = {
-        {"DEALLOCATE", 1},     // DEALLOCATE of one name: which one the tag does not say
-        {"DEALLOCATE ALL", 1}, // every statement
-        {"DISCARD ALL", 1},    // every statement, with the rest of the session's state
-        {"DISCARD PLANS", 0},  // the plans only: the statements stay
-        {"PREPARE", 0},
-        {"SELECT 1", 0},
+        {"DEALLOCATE", 1},      // DEALLOCATE of one name: which one the tag does not say
+        {"DEALLOCATE ALL", 1},  // every statement
+        {"DISCARD ALL", 1},     // every statement, with the rest of the session's state
+        {"DISCARD PLANS", 0},   // the plans only: the statements stay
+        {"PREPARE", 0},         // other commands
+        {"SELECT 1", 0},        // a query
         {"DEALLOCATE ALL2", 0}, // a tag that only begins alike
     };
     for (const Case& c : cases)
