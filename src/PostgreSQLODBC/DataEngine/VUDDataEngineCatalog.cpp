@@ -39,6 +39,23 @@ std::uint64_t StatementMaxRows(VUDStatement& in_statement)
     return limit != nullptr ? limit->GetUIntNativeValue() : 0;
 }
 
+/// The length of a catalog function's call on the statement, which a cancel from another thread ends.
+class RunningCatalogFunction
+{
+public:
+    explicit RunningCatalogFunction(VUDStatement& io_statement) : m_statement(io_statement)
+    {
+        m_statement.SetRunningCatalogFunction(true);
+    }
+    ~RunningCatalogFunction() { m_statement.SetRunningCatalogFunction(false); }
+
+    RunningCatalogFunction(const RunningCatalogFunction&) = delete;
+    RunningCatalogFunction& operator=(const RunningCatalogFunction&) = delete;
+
+private:
+    VUDStatement& m_statement;
+};
+
 bool HoldsRows(pg_result* in_result)
 {
     const ExecStatusType status = PQresultStatus(in_result);
@@ -117,6 +134,7 @@ VUDDataEngine::MakeNewMetadataResult(DSI::DSIMetadataTableID in_tableID,
                                      const Support::ovrin_wstring& in_identifierQuoteChar, bool in_isMetadataID)
 {
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, CATALOG_CLASS, "MakeNewMetadataResult");
+    const RunningCatalogFunction running(m_statement);
     VUDClient& client = Client();
     // Admitted first: the fetch mode and the row limit below are the connection's, and this call's until it ends.
     client.CheckForValidExecutionNumber(m_executionNumber);
