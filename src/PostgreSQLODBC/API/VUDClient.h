@@ -37,8 +37,9 @@ enum DSIParameterType : std::int32_t;
 } // namespace DSI
 namespace Support
 {
+class ErrorException;
 class ILogger;
-}
+} // namespace Support
 
 namespace PostgreSQLODBC
 {
@@ -343,6 +344,12 @@ public:
     /// count was lower may be gone from the server, and is closed (which never fails) and prepared again before its
     /// next execution. Read under the exchange.
     std::uint32_t GetPreparedStatementResets() const;
+
+    /// For a reset the session does not show (a DEALLOCATE run inside a function): a failure of the server's for a
+    /// statement it does not have (IsMissingPreparedStatement) counts as one more, so that every statement is
+    /// prepared again before its next execution.
+    void NotePreparedStatementsLost() { ++m_lostPreparedStatements; }
+    static bool IsMissingPreparedStatement(const Support::ErrorException& in_error);
 
     /// The catalog layer's registry of prepared names, each with the count above at its prepare; names are only
     /// added. GetPreparedStatements gives the names the server still has (prepared since the count last grew);
@@ -682,6 +689,7 @@ private:
     bool m_unendedCopy = false;    // the result read last is a copy that could not be ended
     bool m_metCopy = false;        // the command sent last began a copy, which was ended
     std::map<std::string, std::uint32_t> m_preparedStatements; // name, resets count at its prepare; under m_lock
+    std::atomic<std::uint32_t> m_lostPreparedStatements{0};    // the resets NotePreparedStatementsLost counted
     std::vector<Oid> m_paramTypeVector;
     std::vector<Oid> m_executionProcTypes;                    // the procedure argument types of the running execution
     std::map<PushedParamKey, PushedParamData> m_pushedParams; // under m_lock

@@ -378,7 +378,13 @@ void VUDClient::ClosePreparedStatement(const std::string& in_name, std::int32_t 
 std::uint32_t VUDClient::GetPreparedStatementResets() const
 {
     CriticalSectionLock exchange(m_exchangeLock);
-    return PQpreparedStatementResets(m_conn);
+    return PQpreparedStatementResets(m_conn) + m_lostPreparedStatements.load();
+}
+
+bool VUDClient::IsMissingPreparedStatement(const Support::ErrorException& in_error)
+{
+    return in_error.HasCustomState() &&
+           in_error.GetCustomState() == Support::SQLState(VUD_INVALID_STATEMENT_NAME_STATE);
 }
 
 void VUDClient::AddPreparedStatement(const std::string& in_name)

@@ -136,16 +136,35 @@ VUDDataEngine::MakeNewMetadataResult(DSI::DSIMetadataTableID in_tableID,
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, CATALOG_CLASS, "MakeNewMetadataResult");
     const RunningCatalogFunction running(m_statement);
     VUDClient& client = Client();
-    // Admitted first: the fetch mode and the row limit below are the connection's, and this call's until it ends.
-    client.CheckForValidExecutionNumber(m_executionNumber);
     Support::AutoPtr<DSI::IResult> result;
-    // Every failure gives the connection back before it reaches the application.
-    client.ReleaseOnFailure(m_executionNumber,
-                            [&]
-                            {
-                                result = MakeCatalogResult(client, in_tableID, in_filters, in_escapeChar,
-                                                           in_identifierQuoteChar, in_isMetadataID);
-                            });
+    const auto run = [&]
+    {
+        // Admitted first: the fetch mode and the row limit below are the connection's, and this call's until it
+        // ends. Every failure gives the connection back before it reaches the application.
+        client.CheckForValidExecutionNumber(m_executionNumber);
+        client.ReleaseOnFailure(m_executionNumber,
+                                [&]
+                                {
+                                    result = MakeCatalogResult(client, in_tableID, in_filters, in_escapeChar,
+                                                               in_identifierQuoteChar, in_isMetadataID);
+                                });
+    };
+    try
+    {
+        run();
+    }
+    catch (const Support::ErrorException& in_error)
+    {
+        // The server no longer has a statement prepared here, removed by nothing the session showed (a DEALLOCATE
+        // inside a function): every statement is prepared again, and outside a transaction block, which the failure
+        // left alone, the call runs once more.
+        if (!VUDClient::IsMissingPreparedStatement(in_error))
+            throw;
+        client.NotePreparedStatementsLost();
+        if (client.GetTransactionStatus() != TRANS_IDLE)
+            throw;
+        run();
+    }
     return result;
 }
 

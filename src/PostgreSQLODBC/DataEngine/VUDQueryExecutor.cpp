@@ -217,14 +217,25 @@ void VUDQueryExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIte
     // connection back before it reaches the application.
     m_client.CheckForValidExecutionNumber(m_executionNumber);
     bool resultsNeedExecution = false;
-    m_client.ReleaseOnFailure(
-        m_executionNumber,
-        [&]
-        {
-            m_client.RunWithTimeLimit(
-                QueryTimeout(),
-                [&] { resultsNeedExecution = ExecuteSets(in_inputParameters, in_outputParameters, io_statuses); });
-        });
+    try
+    {
+        m_client.ReleaseOnFailure(
+            m_executionNumber,
+            [&]
+            {
+                m_client.RunWithTimeLimit(
+                    QueryTimeout(),
+                    [&] { resultsNeedExecution = ExecuteSets(in_inputParameters, in_outputParameters, io_statuses); });
+            });
+    }
+    catch (const Support::ErrorException& in_error)
+    {
+        // The server no longer has the statement, removed by nothing the session showed (a DEALLOCATE inside a
+        // function): the server's error names it, and the next execution prepares it again (every other one too).
+        if (!m_directExecute && VUDClient::IsMissingPreparedStatement(in_error))
+            m_client.NotePreparedStatementsLost();
+        throw;
+    }
     // Given back once the time limit has ended: the limit is the connection's, and the next execution sets its own.
     if (!resultsNeedExecution)
         m_client.FinishExecution(m_executionNumber);
