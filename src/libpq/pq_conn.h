@@ -132,6 +132,7 @@ struct pg_conn
     PGAsyncStatusType asyncStatus;
     PGTransactionStatusType xactStatus;
     PQExpBufferData last_sqlstate; // the SQLSTATE field of the last error or notice that had one, whole
+    unsigned int preparedResets;   // completed DEALLOCATE and DISCARD ALL commands (see PQpreparedStatementResets)
     bool options_valid;
 
     PGnotify* notifyHead;

@@ -24,6 +24,11 @@ PGTransactionStatusType PQtransactionStatus(const pg_conn* conn)
     return conn->xactStatus;
 }
 
+unsigned int PQpreparedStatementResets(const pg_conn* conn)
+{
+    return conn == nullptr ? 0 : conn->preparedResets;
+}
+
 const char* PQparameterStatus(const pg_conn* conn, const char* name)
 {
     if (conn == nullptr || name == nullptr)

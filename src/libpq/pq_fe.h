@@ -121,6 +121,10 @@ const char* PQerrorMessage(const pg_conn* conn);
 // The SQLSTATE field of the last error or notice that had one, whole as the server sent it (it need not be an
 // SQLSTATE); empty before the first, "HY000" for a null connection.
 const char* PQsqlState(const pg_conn* conn);
+// How many commands the connection has completed that remove prepared statements of the session, as their
+// CommandComplete tags name them: DEALLOCATE (of one name), DEALLOCATE ALL and DISCARD ALL. A statement prepared before
+// the count last grew may be gone (of one name, the tag does not say which). 0 for a null connection.
+unsigned int PQpreparedStatementResets(const pg_conn* conn);
 // Whether the connection's socket has bytes to read now, without waiting: 1 readable (or bytes already decrypted
 // by TLS), 0 not, -1 failed (no socket, or the check failed; the connection's error text says why).
 int pqReadReady(pg_conn* conn);

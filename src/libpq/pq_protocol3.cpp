@@ -341,6 +341,12 @@ int getNotify(pg_conn* conn)
     return 0;
 }
 
+// The CommandComplete tags of the commands that remove prepared statements of the session.
+bool removesPreparedStatements(const char* tag)
+{
+    return strcmp(tag, "DEALLOCATE") == 0 || strcmp(tag, "DEALLOCATE ALL") == 0 || strcmp(tag, "DISCARD ALL") == 0;
+}
+
 // One message while a command runs: 0 when it was read (also into an error result), -1 when its fields
 // contradict its length, STOP_PARSING when it must wait until the caller has taken the ready result.
 int handleBusyMessage(pg_conn* conn, char id, int msgEnd)
@@ -357,6 +363,8 @@ int handleBusyMessage(pg_conn* conn, char id, int msgEnd)
                 strncpy(conn->result->cmdStatus, conn->workBuffer.data, CMDSTATUS_LEN - 1);
                 conn->result->cmdStatus[CMDSTATUS_LEN - 1] = '\0';
             }
+            if (removesPreparedStatements(conn->workBuffer.data))
+                ++conn->preparedResets;
             conn->asyncStatus = PGASYNC_READY;
         }
         break;

@@ -19,7 +19,8 @@ gives the fixture); the other cases run pyodbc scripts. Cases:
   columns       execute_columns.txt (client_protocol_version=2 and zelvane_v0 column attributes)
   fpenv         execute_fpenv.txt (the caller's floating-point flags across connects, conversions and catalogs)
   cursor_blocks 200 rows read in blocks of 100 through a server cursor: the statements the server logged
-  mends         execute_mends.txt (cursor names with quotes, a cancelled block fetch, time zones with minutes), then
+  mends         execute_mends.txt (cursor names with quotes, a cancelled block fetch, row-locking selects read whole
+                and their locks seen from a second connection, time zones with minutes), then
                 execute_turkish.txt under a Turkish default locale (lower-case keys, catalog column names)
   escapes       every rewritten scalar function and clause kind run by the service
   failures      execute_failures.txt once per fetch mode and execute_failures_stream.txt in the modes that read rows

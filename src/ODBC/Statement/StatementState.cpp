@@ -649,17 +649,26 @@ void StatementState::DoExecuteCatalogFunction(CatalogFunctionId in_function,
     const Support::ovrin_wstring quote = infoText(SQL_IDENTIFIER_QUOTE_CHAR);
     m_statement.CheckAndThrowCanceledOperation();
     Support::AutoPtr<DSI::IResult> result;
-    if (CATALOG_FUNCTION_SCHEMAS_ONLY == function && !in_arguments.empty())
+    try
     {
-        // The catalog of a schema list is the filter the driver gives for a null catalog.
-        std::vector<Support::Variant> arguments(in_arguments);
-        arguments[0] =
-            Support::Variant(CatalogFunctionUtilities::GetFilterForNullCatalog(table, connection, dsiStatement, false));
-        result = engine->MakeNewMetadataResult(table, arguments, escape, quote, metadataId);
+        if (CATALOG_FUNCTION_SCHEMAS_ONLY == function && !in_arguments.empty())
+        {
+            // The catalog of a schema list is the filter the driver gives for a null catalog.
+            std::vector<Support::Variant> arguments(in_arguments);
+            arguments[0] = Support::Variant(
+                CatalogFunctionUtilities::GetFilterForNullCatalog(table, connection, dsiStatement, false));
+            result = engine->MakeNewMetadataResult(table, arguments, escape, quote, metadataId);
+        }
+        else
+        {
+            result = engine->MakeNewMetadataResult(table, in_arguments, escape, quote, metadataId);
+        }
     }
-    else
+    catch (...)
     {
-        result = engine->MakeNewMetadataResult(table, in_arguments, escape, quote, metadataId);
+        // A function that SQLCancel ended while it ran (the data store's answer to the cancel) ends with HY008.
+        m_statement.CheckAndThrowCanceledOperation();
+        throw;
     }
     m_statement.GetIRD()->PopulateRecords(result ? result->GetSelectColumns() : nullptr);
     m_statement.ReplaceQueryManager(new CatalogQueryManager(result, m_statement));

@@ -37,8 +37,9 @@ enum DSIParameterType : std::int32_t;
 } // namespace DSI
 namespace Support
 {
+class ErrorException;
 class ILogger;
-}
+} // namespace Support
 
 namespace PostgreSQLODBC
 {
@@ -338,9 +339,24 @@ public:
     /// Closes the statement on the server; the outcome is ignored. Its name stays registered.
     void ClosePreparedStatement(const std::string& in_name, std::int32_t in_executionNumber);
 
-    /// The catalog layer's registry of prepared names; names are only added.
+    /// How many commands the session has completed that remove prepared statements (DEALLOCATE, DEALLOCATE ALL,
+    /// DISCARD ALL: the application's own SQL, or a pool's that cleans the session): a statement prepared while the
+    /// count was lower may be gone from the server, and is closed (which never fails) and prepared again before its
+    /// next execution. Read under the exchange.
+    std::uint32_t GetPreparedStatementResets() const;
+
+    /// For a reset the session does not show (a DEALLOCATE run inside a function): a failure of the server's for a
+    /// statement it does not have (IsMissingPreparedStatement) counts as one more, so that every statement is
+    /// prepared again before its next execution.
+    void NotePreparedStatementsLost() { ++m_lostPreparedStatements; }
+    static bool IsMissingPreparedStatement(const Support::ErrorException& in_error);
+
+    /// The catalog layer's registry of prepared names, each with the count above at its prepare; names are only
+    /// added. GetPreparedStatements gives the names the server still has (prepared since the count last grew);
+    /// IsPreparedBeforeReset whether the name was prepared before that (to be closed before it is prepared again).
     void AddPreparedStatement(const std::string& in_name);
     std::set<std::string> GetPreparedStatements() const;
+    bool IsPreparedBeforeReset(const std::string& in_name) const;
 
     /// Every execution clears it again.
     void SetReusePreparedResults(bool in_reuse) { m_reusePreparedResults = in_reuse; }
@@ -672,7 +688,8 @@ private:
     bool m_ownTransaction = false; // the holding execution began a transaction it has not ended yet
     bool m_unendedCopy = false;    // the result read last is a copy that could not be ended
     bool m_metCopy = false;        // the command sent last began a copy, which was ended
-    std::set<std::string> m_preparedStatements;
+    std::map<std::string, std::uint32_t> m_preparedStatements; // name, resets count at its prepare; under m_lock
+    std::atomic<std::uint32_t> m_lostPreparedStatements{0};    // the resets NotePreparedStatementsLost counted
     std::vector<Oid> m_paramTypeVector;
     std::vector<Oid> m_executionProcTypes;                    // the procedure argument types of the running execution
     std::map<PushedParamKey, PushedParamData> m_pushedParams; // under m_lock

@@ -375,16 +375,42 @@ void VUDClient::ClosePreparedStatement(const std::string& in_name, std::int32_t 
     (void)PQclosePrepared(m_conn, in_name.c_str());
 }
 
+std::uint32_t VUDClient::GetPreparedStatementResets() const
+{
+    CriticalSectionLock exchange(m_exchangeLock);
+    return PQpreparedStatementResets(m_conn) + m_lostPreparedStatements.load();
+}
+
+bool VUDClient::IsMissingPreparedStatement(const Support::ErrorException& in_error)
+{
+    return in_error.HasCustomState() &&
+           in_error.GetCustomState() == Support::SQLState(VUD_INVALID_STATEMENT_NAME_STATE);
+}
+
 void VUDClient::AddPreparedStatement(const std::string& in_name)
 {
+    const std::uint32_t resets = GetPreparedStatementResets();
     CriticalSectionLock lock(m_lock);
-    m_preparedStatements.insert(in_name);
+    m_preparedStatements[in_name] = resets;
 }
 
 std::set<std::string> VUDClient::GetPreparedStatements() const
 {
+    const std::uint32_t resets = GetPreparedStatementResets();
     CriticalSectionLock lock(m_lock);
-    return m_preparedStatements;
+    std::set<std::string> names;
+    for (const auto& [name, preparedAt] : m_preparedStatements)
+        if (preparedAt == resets)
+            names.insert(names.end(), name);
+    return names;
+}
+
+bool VUDClient::IsPreparedBeforeReset(const std::string& in_name) const
+{
+    const std::uint32_t resets = GetPreparedStatementResets();
+    CriticalSectionLock lock(m_lock);
+    const auto found = m_preparedStatements.find(in_name);
+    return found != m_preparedStatements.end() && found->second != resets;
 }
 
 void VUDClient::SetParamTypeVector(const std::vector<Oid>& in_oids, const std::vector<std::uint16_t>& in_indices)

@@ -10,6 +10,9 @@ namespace Ovrin
 {
 namespace PostgreSQLODBC
 {
+/// The server's SQLSTATE for a prepared statement it does not have (invalid SQL statement name).
+constexpr const char* VUD_INVALID_STATEMENT_NAME_STATE = "26000";
+
 /// A plain value; never throws besides memory exhaustion.
 class VUDError
 {

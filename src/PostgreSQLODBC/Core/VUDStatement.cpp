@@ -1,7 +1,9 @@
-// VUDStatement: data engines through the driver's engine factory, and the cursor name.
+// VUDStatement: data engines through the driver's engine factory, the cursor name and a catalog function's cancel.
 #include "PostgreSQLODBC/Core/VUDStatement.h"
 
 #include "DSI/IDataEngine.h"
+#include "PostgreSQLODBC/API/VUDClient.h"
+#include "PostgreSQLODBC/Core/VUDConnection.h"
 #include "PostgreSQLODBC/Core/VUDObjectFactories.h"
 #include "PostgreSQLODBC/VUDLogHelpers.h"
 
@@ -34,6 +36,16 @@ void VUDStatement::NotifyCursorNameChange(const Support::ovrin_wstring& in_curso
 void VUDStatement::NotifyHandle(const void* in_handle)
 {
     m_handle = in_handle;
+}
+
+void VUDStatement::OnCancel()
+{
+    DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, "VUDStatement", "OnCancel");
+    if (!m_runningCatalogFunction.load())
+        return;
+    auto* connection = dynamic_cast<VUDConnection*>(GetParentConnection());
+    if (VUDClient* client = connection != nullptr ? connection->GetClient() : nullptr)
+        client->Cancel(GetExecutionNumber());
 }
 
 Support::ovrin_wstring VUDStatement::GetCursorName() const

@@ -8,6 +8,7 @@
 #include "PostgreSQLODBC/Core/VUDSettings.h"
 #include "PostgreSQLODBC/Core/VUDStatement.h"
 #include "PostgreSQLODBC/DataEngine/VUDQueryExecutor.h"
+#include "PostgreSQLODBC/DataEngine/VUDQueryParser.h"
 #include "PostgreSQLODBC/DataEngine/VUDReplacer.h"
 #include "PostgreSQLODBC/VUDLogHelpers.h"
 #include "PostgreSQLODBC/VUDMessageKeys.h"
@@ -88,7 +89,9 @@ bool VUDDataEngine::IsCursorCandidate(const std::string& in_text)
             ++pieces;
         start = end + 1;
     }
-    return pieces == 1;
+    // The server holds no row-locking select in a cursor that outlives its transaction (0A000, which also aborts the
+    // application's transaction): such a select is read as in the default mode, its locks the transaction's.
+    return pieces == 1 && !VUDQueryParser::HasRowLockingClause(Support::ovrin_wstring::CreateFromUTF8(in_text));
 }
 
 Support::AutoPtr<DSI::IQueryExecutor> VUDDataEngine::Prepare(const Support::ovrin_wstring& in_sqlQuery, bool)

@@ -39,6 +39,23 @@ std::uint64_t StatementMaxRows(VUDStatement& in_statement)
     return limit != nullptr ? limit->GetUIntNativeValue() : 0;
 }
 
+/// The length of a catalog function's call on the statement, which a cancel from another thread ends.
+class RunningCatalogFunction
+{
+public:
+    explicit RunningCatalogFunction(VUDStatement& io_statement) : m_statement(io_statement)
+    {
+        m_statement.SetRunningCatalogFunction(true);
+    }
+    ~RunningCatalogFunction() { m_statement.SetRunningCatalogFunction(false); }
+
+    RunningCatalogFunction(const RunningCatalogFunction&) = delete;
+    RunningCatalogFunction& operator=(const RunningCatalogFunction&) = delete;
+
+private:
+    VUDStatement& m_statement;
+};
+
 bool HoldsRows(pg_result* in_result)
 {
     const ExecStatusType status = PQresultStatus(in_result);
@@ -73,6 +90,10 @@ void VUDDataEngine::PrepareAndExecute(VUDClient& in_client, const std::string& i
 {
     if (0 == in_client.GetPreparedStatements().count(in_plan.name))
     {
+        // Prepared before a command of the session removed prepared statements: gone, or (a DEALLOCATE of another
+        // name) still there under the name, which is closed first.
+        if (in_client.IsPreparedBeforeReset(in_plan.name))
+            in_client.ClosePreparedStatement(in_plan.name, m_executionNumber);
         (void)in_client.Prepare(in_sql, in_plan.parameters, in_plan.name, m_executionNumber);
         in_client.AddPreparedStatement(in_plan.name);
     }
@@ -113,17 +134,37 @@ VUDDataEngine::MakeNewMetadataResult(DSI::DSIMetadataTableID in_tableID,
                                      const Support::ovrin_wstring& in_identifierQuoteChar, bool in_isMetadataID)
 {
     DS_LOG_FUNCTION_ENTRANCE(GetLog(), VUD_LOG_NAMESPACE, CATALOG_CLASS, "MakeNewMetadataResult");
+    const RunningCatalogFunction running(m_statement);
     VUDClient& client = Client();
-    // Admitted first: the fetch mode and the row limit below are the connection's, and this call's until it ends.
-    client.CheckForValidExecutionNumber(m_executionNumber);
     Support::AutoPtr<DSI::IResult> result;
-    // Every failure gives the connection back before it reaches the application.
-    client.ReleaseOnFailure(m_executionNumber,
-                            [&]
-                            {
-                                result = MakeCatalogResult(client, in_tableID, in_filters, in_escapeChar,
-                                                           in_identifierQuoteChar, in_isMetadataID);
-                            });
+    const auto run = [&]
+    {
+        // Admitted first: the fetch mode and the row limit below are the connection's, and this call's until it
+        // ends. Every failure gives the connection back before it reaches the application.
+        client.CheckForValidExecutionNumber(m_executionNumber);
+        client.ReleaseOnFailure(m_executionNumber,
+                                [&]
+                                {
+                                    result = MakeCatalogResult(client, in_tableID, in_filters, in_escapeChar,
+                                                               in_identifierQuoteChar, in_isMetadataID);
+                                });
+    };
+    try
+    {
+        run();
+    }
+    catch (const Support::ErrorException& in_error)
+    {
+        // The server no longer has a statement prepared here, removed by nothing the session showed (a DEALLOCATE
+        // inside a function): every statement is prepared again, and outside a transaction block, which the failure
+        // left alone, the call runs once more.
+        if (!VUDClient::IsMissingPreparedStatement(in_error))
+            throw;
+        client.NotePreparedStatementsLost();
+        if (client.GetTransactionStatus() != TRANS_IDLE)
+            throw;
+        run();
+    }
     return result;
 }
 

@@ -217,14 +217,25 @@ void VUDQueryExecutor::Execute(Support::IWarningListener*, DSI::IParameterSetIte
     // connection back before it reaches the application.
     m_client.CheckForValidExecutionNumber(m_executionNumber);
     bool resultsNeedExecution = false;
-    m_client.ReleaseOnFailure(
-        m_executionNumber,
-        [&]
-        {
-            m_client.RunWithTimeLimit(
-                QueryTimeout(),
-                [&] { resultsNeedExecution = ExecuteSets(in_inputParameters, in_outputParameters, io_statuses); });
-        });
+    try
+    {
+        m_client.ReleaseOnFailure(
+            m_executionNumber,
+            [&]
+            {
+                m_client.RunWithTimeLimit(
+                    QueryTimeout(),
+                    [&] { resultsNeedExecution = ExecuteSets(in_inputParameters, in_outputParameters, io_statuses); });
+            });
+    }
+    catch (const Support::ErrorException& in_error)
+    {
+        // The server no longer has the statement, removed by nothing the session showed (a DEALLOCATE inside a
+        // function): the server's error names it, and the next execution prepares it again (every other one too).
+        if (!m_directExecute && VUDClient::IsMissingPreparedStatement(in_error))
+            m_client.NotePreparedStatementsLost();
+        throw;
+    }
     // Given back once the time limit has ended: the limit is the connection's, and the next execution sets its own.
     if (!resultsNeedExecution)
         m_client.FinishExecution(m_executionNumber);
@@ -275,12 +286,18 @@ bool VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
         SetProcedureTypes();
         if (!m_directExecute)
         {
-            if (!m_preparedOnServer)
+            // Prepared again after a command of the session removed prepared statements (an earlier set's too):
+            // closed first, since a DEALLOCATE of another name left it there.
+            const std::uint32_t resets = m_client.GetPreparedStatementResets();
+            if (m_preparedAtResets != resets)
             {
+                if (m_preparedAtResets)
+                    m_client.ClosePreparedStatement(m_statementName, m_executionNumber);
                 (void)m_client.Prepare(m_text, &sources, m_statementName, m_executionNumber);
-                if (VUDConnection* connection = m_client.GetParentConnection())
+                VUDConnection* connection = m_client.GetParentConnection();
+                if (connection != nullptr && !m_preparedAtResets)
                     connection->AddPreparedStatementName(m_statementName);
-                m_preparedOnServer = true;
+                m_preparedAtResets = resets;
             }
             m_client.ExecutePrepared(sources, m_statementName, m_executionNumber, {},
                                      in_inputParameters->GetParameterSetIndex());

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -163,7 +164,7 @@ private:
     bool m_readThroughCursor;
     std::string m_cursorName;
     std::string m_rowsPerFetch;
-    bool m_preparedOnServer = false;
+    std::optional<std::uint32_t> m_preparedAtResets; // prepared on the server, at the client's resets count then
     std::vector<std::uint32_t> m_describedTypes; // SQLPrepare: the parameter types the server described, by marker
     std::vector<DSI::IParameterSource*> m_paramSources; // the current set's sources while ExecuteSets runs
     std::string m_statementName;

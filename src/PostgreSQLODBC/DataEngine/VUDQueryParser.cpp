@@ -313,6 +313,26 @@ bool VUDQueryParser::KeywordScanner::IsFillOnlyFrom(std::uint32_t in_from) const
 VUDQueryParser::VUDQueryParser() = default;
 VUDQueryParser::~VUDQueryParser() = default;
 
+bool VUDQueryParser::HasRowLockingClause(const Support::ovrin_wstring& in_text)
+{
+    KeywordScanner scanner(in_text);
+    // The three tokens before the current one, the nearest first.
+    std::string before[3];
+    std::string token;
+    while (scanner.Next(token, true))
+    {
+        const bool afterFor = "FOR" == before[0] && ("UPDATE" == token || "SHARE" == token);
+        const bool keyShare = "SHARE" == token && "KEY" == before[0] && "FOR" == before[1];
+        const bool noKeyUpdate = "UPDATE" == token && "KEY" == before[0] && "NO" == before[1] && "FOR" == before[2];
+        if (afterFor || keyShare || noKeyUpdate)
+            return true;
+        before[2].swap(before[1]);
+        before[1].swap(before[0]);
+        before[0] = token;
+    }
+    return false;
+}
+
 std::uint32_t VUDQueryParser::GetQueryCount() const
 {
     return m_scanner ? m_scanner->GetStatementCount() : 1;

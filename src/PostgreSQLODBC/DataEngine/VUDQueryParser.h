@@ -69,6 +69,11 @@ public:
     VUDQueryParser();
     ~VUDQueryParser();
 
+    /// Whether the text holds FOR UPDATE, FOR NO KEY UPDATE, FOR SHARE or FOR KEY SHARE as words outside what the
+    /// scanner skips (blanks and comments may stand between the words): a select that locks the rows it reads,
+    /// wherever the clause stands (a subquery's too).
+    static bool HasRowLockingClause(const Support::ovrin_wstring& in_text);
+
     VUDQueryParser(const VUDQueryParser&) = delete;
     VUDQueryParser& operator=(const VUDQueryParser&) = delete;
 

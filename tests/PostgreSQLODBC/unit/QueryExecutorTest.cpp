@@ -732,6 +732,21 @@ TEST(VUDDataEngineCursor, Candidates)
         {"insert into t select 1", false}, // select later in the text
         {"with x as (select 1) select", false},
         {"", false},
+        // A row-locking select: the server holds none in a cursor with hold, so it is read whole.
+        {"select * from t for update", false},
+        {"select * from t FOR SHARE", false},
+        {"select * from t for no key update", false},
+        {"select * from t for key share nowait", false},
+        {"select * from t for update of t skip locked;", false},
+        {"select * from t for/* c */update", false},                 // a comment between the words
+        {"select * from t\nfor\n  share", false},                    // line ends between them
+        {"select * from (select * from t for update) s", false},     // a subquery's lock
+        {"select 'for update' from t", true},                        // the words in a literal
+        {"select \"for share\" from t", true},                       // in a quoted name
+        {"select $$for key share$$, e'for update'", true},           // in a dollar quote, an E string
+        {"select 1 -- for update", true},                            // in a comment
+        {"select substring(s from 1 for 2), x update from t", true}, // FOR of substring, then a word
+        {"select for_update from t for updates", true},              // words that only begin alike
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.cursor, VUDDataEngine::IsCursorCandidate(c.text)) << c.text;

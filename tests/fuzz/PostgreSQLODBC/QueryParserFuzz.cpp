@@ -1,6 +1,6 @@
 // Fuzz target: any text through the statement scanner (UTF-8, or raw UTF-16 code units when the first byte is odd),
-// then through the INSERT batcher. The findings must point at "(" and ")" inside the text, the scanner must move
-// forward, and every batch must carry its rows' markers.
+// its row-locking check, then through the INSERT batcher. The findings must point at "(" and ")" inside the text, the
+// scanner must move forward, and every batch must carry its rows' markers.
 #include "../ExpectedFailures.h"
 #include "PostgreSQLODBC/DataEngine/VUDInsertBatcher.h"
 #include "PostgreSQLODBC/DataEngine/VUDQueryParser.h"
@@ -88,6 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* in_data, std::size_t i
     VUDQueryParser parser;
     parser.ProcessStatement(text);
     CheckFindings(parser, text);
+    // The row-locking check reads the scanner's words of any text (a read past it is caught).
+    (void)VUDQueryParser::HasRowLockingClause(text);
 
     std::uint32_t markers = 0;
     for (int i = 0; i < text.GetLength(); ++i)

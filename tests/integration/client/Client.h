@@ -98,7 +98,7 @@ struct Session
     SQLRETURN cancel_result;
     /* The threads that `on` and `start` run commands on (ClientThreads.c), made at their first use. */
     struct CommandThread* command_threads;
-    /* The second connection of `hold`, `release` and `awaitlock` (ClientHold.c), made at its first use. */
+    /* The second connection of `hold`, `release`, `awaitlock` and `second` (ClientHold.c), made at its first use. */
     SQLHENV holder_env;
     SQLHDBC holder_dbc;
     SQLHSTMT holder_stmt;

@@ -1,5 +1,6 @@
 /* The data-file client's second connection, which holds an advisory lock so that a query of the session's connection
-   waits on the server for as long as the file wants (no timing), and watches for that wait from outside. */
+   waits on the server for as long as the file wants (no timing), watches for that wait from outside, and runs
+   statements of its own beside the session's (what the session's transaction locks). */
 #include "Client.h"
 
 #include <stdio.h>
@@ -160,6 +161,43 @@ static void cmd_awaitlock(struct Session* s, int count, char** tokens, const cha
     FAIL("no backend waited for lock %ld within %d s", key, AWAIT_BOUND_SECONDS);
 }
 
+/* second <statement>: the statement on the second connection (autocommit), its rows fetched to their end; prints
+   rows=<n> when it gave a result set. The result is the last call's, on the second connection's statement. */
+static void cmd_second(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
+                       struct CommandResult* result)
+{
+    UNUSED_ARGUMENTS;
+    if (open_holder(s, out, result) != 0)
+    {
+        return;
+    }
+    result->handle_type = SQL_HANDLE_STMT;
+    result->handle = s->holder_stmt;
+    result->rc = odbc.SQLExecDirect(s->holder_stmt, (SQLCHAR*)rest, SQL_NTS);
+    SQLSMALLINT columns = 0;
+    if (succeeded(result->rc))
+    {
+        result->rc = odbc.SQLNumResultCols(s->holder_stmt, &columns);
+    }
+    if (succeeded(result->rc) && columns > 0)
+    {
+        long rows = 0;
+        while (succeeded(result->rc = odbc.SQLFetch(s->holder_stmt)))
+        {
+            ++rows;
+        }
+        if (result->rc != SQL_NO_DATA)
+        {
+            return;
+        }
+        text_printf(out, "rows=%ld\n", rows);
+    }
+    if (succeeded(result->rc) || result->rc == SQL_NO_DATA)
+    {
+        result->rc = odbc.SQLFreeStmt(s->holder_stmt, SQL_CLOSE);
+    }
+}
+
 CommandFunction* find_hold_command(const char* name, int* min_tokens)
 {
     if (strcmp(name, "hold") == 0 || strcmp(name, "release") == 0)
@@ -171,6 +209,11 @@ CommandFunction* find_hold_command(const char* name, int* min_tokens)
     {
         *min_tokens = 2;
         return cmd_awaitlock;
+    }
+    if (strcmp(name, "second") == 0)
+    {
+        *min_tokens = 2;
+        return cmd_second;
     }
     return NULL;
 }

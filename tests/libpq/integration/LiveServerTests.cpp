@@ -127,6 +127,13 @@ TEST(LiveServer, SimpleParameterisedAndPreparedQueries)
                                             "LINE 2:   nosuchcolumn FROM t\n"
                                             "          ^\n");
     PQclear(res);
+
+    // The server's tags of the commands that remove prepared statements are counted; DISCARD PLANS keeps them.
+    const unsigned int resets = PQpreparedStatementResets(conn);
+    for (const char* command : {"PREPARE p AS SELECT 1", "DEALLOCATE p", "DEALLOCATE ALL", "DISCARD PLANS",
+                                "DISCARD ALL", "PREPARE p AS SELECT 1; DEALLOCATE ALL; SELECT 1"})
+        PQclear(PQexec(conn, command));
+    EXPECT_EQ(resets + 4, PQpreparedStatementResets(conn));
     PQfinish(conn);
 }
 

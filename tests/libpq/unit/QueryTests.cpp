@@ -37,6 +37,36 @@ TEST(Query, TwoStatementsGiveTwoResultsAndExecKeepsTheSecond)
     PQclear(last);
 }
 
+// The commands that remove prepared statements of the session are counted by their CommandComplete tags, in every
+// result of a text; nothing else counts.
+TEST(Query, CommandsThatRemovePreparedStatementsAreCounted)
+{
+    struct Case
+    {
+        const char* tag;
+        unsigned int counted;
+    };
+    const Case cases[] = {
+        {"DEALLOCATE", 1},      // DEALLOCATE of one name: which one the tag does not say
+        {"DEALLOCATE ALL", 1},  // every statement
+        {"DISCARD ALL", 1},     // every statement, with the rest of the session's state
+        {"DISCARD PLANS", 0},   // the plans only: the statements stay
+        {"PREPARE", 0},         // other commands
+        {"SELECT 1", 0},        // a query
+        {"DEALLOCATE ALL2", 0}, // a tag that only begins alike
+    };
+    for (const Case& c : cases)
+    {
+        SocketPairConn t;
+        const unsigned int before = PQpreparedStatementResets(t.conn);
+        std::vector<pg_result*> results =
+            runQuery(t, "q; q", commandComplete(c.tag) + commandComplete(c.tag) + readyForQuery());
+        clearAll(results);
+        EXPECT_EQ(before + 2 * c.counted, PQpreparedStatementResets(t.conn)) << c.tag;
+    }
+    EXPECT_EQ(0u, PQpreparedStatementResets(nullptr));
+}
+
 TEST(Query, OneCommandAtATime)
 {
     SocketPairConn t;
