@@ -26,7 +26,8 @@ struct VUDNoticeSink
 
 /// The protocol library's notice callback over a VUDNoticeSink (null: dropped): the text, without its trailing line
 /// break, becomes an info line of its log and a 01000 warning of the sink's handle, which learns whether the log
-/// wrote the line; the sink counts it. Never throws (the library cannot carry an exception): a notice that cannot be posted is lost.
+/// wrote the line; the sink counts it. Never throws (the library cannot carry an exception): a notice that cannot be
+/// posted is lost.
 void PostNotice(void* in_sink, const char* in_message);
 } // namespace PostgreSQLODBC
 } // namespace Ovrin
