@@ -1,7 +1,8 @@
 // What every statement state shares, through the statement's operations on the in-memory test driver: the query log
 // and the native text at prepare (driver properties 40 and 10), the column size of approximate types (property 30),
 // the length cap of column attributes, row counts beyond the signed range, substituted attribute values put back when
-// the cursor closes and failed parameter bindings.
+// the cursor closes, failed parameter bindings and bindings that stay as bound whatever comes first, SQLBindParameter
+// or SQLPrepare.
 #include "ODBC/Statement/Statement.h"
 
 #include "DSI/DSIStmtPropertyKey.h"
