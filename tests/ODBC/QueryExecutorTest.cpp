@@ -12,32 +12,38 @@ using namespace Ovrin::ODBC;
 using namespace Ovrin::Support;
 using QueryExecutorTestSupport::QueryExecutorTest;
 
-// The three prepare modes: the IPD dropped and repopulated only with automatic population, the IRD populated except
-// for direct execution. The IPD starts with three records of the application's.
+// The three prepare modes: only automatic population fills the IPD with the driver's description, and then only the
+// records the application did not set (the IPD starts with the application's records 1 to 3, or with none); the IRD
+// is populated except for direct execution.
 TEST_F(QueryExecutorTest, Modes)
 {
     struct Case
     {
         QueryExecutor::Mode mode;
         const char* text;
+        bool bound; // the application set IPD records 1 to 3 as SQL_INTEGER before the prepare
         std::int16_t ipdCount;
+        std::int16_t ipdType1;         // record 1's type afterwards (0: no record)
         std::int16_t irdCount;         // -1: not populated
         std::uint32_t firstResultType; // before any execution: from the prepare metadata
     };
     const Case cases[] = {
-        {QueryExecutor::MODE_PREPARE, "ROWS 3", 3, 2, 1},                 // IPD untouched, IRD from the metadata
-        {QueryExecutor::MODE_PREPARE_AUTO_IPD, "DESCRIBE ?, ?", 2, 0, 0}, // IPD dropped and described by the driver
-        {QueryExecutor::MODE_PREPARE_AUTO_IPD, "ROWS 3", 0, 2, 1},        // dropped; no parameter to describe
-        {QueryExecutor::MODE_EXECUTE_DIRECT, "ROWS 3", 3, -1, 1},         // neither descriptor touched
+        {QueryExecutor::MODE_PREPARE, "ROWS 3", true, 3, SQL_INTEGER, 2, 1}, // IPD untouched, IRD described
+        {QueryExecutor::MODE_PREPARE, "DESCRIBE ?, ?", false, 0, 0, 0, 0},   // described, the IPD left empty
+        {QueryExecutor::MODE_PREPARE_AUTO_IPD, "DESCRIBE ?, ?", false, 2, SQL_VARCHAR, 0, 0}, // described into it
+        {QueryExecutor::MODE_PREPARE_AUTO_IPD, "DESCRIBE ?, ?", true, 3, SQL_INTEGER, 0, 0},  // the application's stay
+        {QueryExecutor::MODE_PREPARE_AUTO_IPD, "ROWS 3", true, 3, SQL_INTEGER, 2, 1},         // no parameter: they stay
+        {QueryExecutor::MODE_EXECUTE_DIRECT, "ROWS 3", true, 3, SQL_INTEGER, -1, 1},          // neither touched
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::string(c.text) + " mode " + std::to_string(c.mode));
+        SCOPED_TRACE(std::string(c.text) + " mode " + std::to_string(c.mode) + (c.bound ? " bound" : ""));
         ASSERT_NO_FATAL_FAILURE(Open());
-        for (unsigned short param = 1; param <= 3; ++param)
+        for (unsigned short param = 1; c.bound && param <= 3; ++param)
             ASSERT_NO_FATAL_FAILURE(Describe(param, SQL_INTEGER));
         QueryExecutor& executor = Prepare(c.text, c.mode);
         EXPECT_EQ(c.ipdCount, CountOf(Ipd()));
+        EXPECT_EQ(c.ipdType1, Ipd().DynamicHasRecord(1) ? Ipd().GetRecord(1)->GetMetadata().GetSqlType() : 0);
         EXPECT_EQ(c.irdCount, IrdCount());
         EXPECT_EQ(c.firstResultType, executor.GetFirstResultType());
     }

@@ -227,7 +227,8 @@ TEST_F(SemanticsHooksTest, DescribeParamHooksRewriteWhatWasWritten)
             ASSERT_TRUE(SQL_SUCCEEDED(statement->SQLBindParameter(1, SQL_PARAM_INPUT, SQL_C_CHAR, c.boundType, 0, 0,
                                                                   buffer, sizeof(buffer), nullptr)));
         }
-        DmTextTestSupport::DmText text(c.autoIpd ? "DESCRIBE ?" : "ECHO ?");
+        // Bound: a parameter the driver leaves undescribed, so that SQLDescribeParam answers the binding.
+        DmTextTestSupport::DmText text(c.autoIpd ? "DESCRIBE ?" : "DESCRIBE ? SKIP 1");
         ASSERT_EQ(SQL_SUCCESS, statement->SQLPrepareW(text.Get(), SQL_NTS)) << FirstSqlState(*statement);
         TakeCalls(*statement);
         short type = -7;

@@ -1,7 +1,8 @@
 // What every statement state shares, through the statement's operations on the in-memory test driver: the query log
 // and the native text at prepare (driver properties 40 and 10), the column size of approximate types (property 30),
 // the length cap of column attributes, row counts beyond the signed range, substituted attribute values put back when
-// the cursor closes and failed parameter bindings.
+// the cursor closes, failed parameter bindings and bindings that stay as bound whatever comes first, SQLBindParameter
+// or SQLPrepare.
 #include "ODBC/Statement/Statement.h"
 
 #include "DSI/DSIStmtPropertyKey.h"
@@ -178,7 +179,8 @@ TEST_F(StatementStateBaseTest, ApproximateTypesAreDescribedByTheirPrecisionWithP
                   parameters->SQLSetStmtAttrW(SQL_ATTR_ENABLE_AUTO_IPD, reinterpret_cast<void*>(SQL_FALSE), 0));
         ASSERT_EQ(SQL_SUCCESS, parameters->SQLBindParameter(1, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 53, 0, &value,
                                                             0, nullptr));
-        ASSERT_EQ(SQL_SUCCESS, parameters->SQLPrepareW(DmText("ECHO ?").Get(), SQL_NTS));
+        // A parameter the driver leaves undescribed: SQLDescribeParam answers the binding.
+        ASSERT_EQ(SQL_SUCCESS, parameters->SQLPrepareW(DmText("DESCRIBE ? SKIP 1").Get(), SQL_NTS));
         EXPECT_EQ(SQL_SUCCESS, parameters->SQLDescribeParam(1, nullptr, &size, nullptr, nullptr));
         EXPECT_EQ(c.doubleSize, size) << "parameter";
     }
@@ -333,6 +335,89 @@ TEST_F(StatementStateBaseTest, FailedFirstBindDropsItsRecordsAndAFailedRebindKee
             EXPECT_EQ(c.failedType,
                       DescField(*statement->GetIPD(), static_cast<short>(c.failed), SQL_DESC_CONCISE_TYPE));
             EXPECT_EQ(SQL_C_CHAR, DescField(*statement->GetAPD(), static_cast<short>(c.failed), SQL_DESC_CONCISE_TYPE));
+        }
+    }
+}
+
+// The IPD records an application sets stay as it set them, whether SQLBindParameter comes before SQLPrepare or after
+// it and whether automatic population is on or off: the value ECHO gives back and the record's type, size and digits
+// are the same in every order, while SQLDescribeParam answers the driver's description (ECHO: VARCHAR(255)) in all.
+TEST_F(StatementStateBaseTest, BoundParametersKeepTheirTypeWhateverComesFirstBindOrPrepare)
+{
+    ASSERT_NO_FATAL_FAILURE(Start({}));
+    static double number = 0.015625;                                        // exact in binary
+    static SQL_NUMERIC_STRUCT exact = {10, 4, 1, {0x15, 0xCD, 0x5B, 0x07}}; // 123456789 at scale 4
+    static std::int32_t integer = 42;
+    static char text[] = "abc";
+    struct Case
+    {
+        const char* name;
+        short cType;
+        short sqlType;
+        unsigned long size;
+        short digits;
+        void* value;
+        short sizeField;      // the IPD field that holds the bound column size (0: none, an integer type)
+        const char* expected; // the value given back, then the IPD record's type, column size and scale
+    };
+    const Case cases[] = {
+        {"a double as NUMERIC(38,30)", SQL_C_DOUBLE, SQL_NUMERIC, 38, 30, &number, SQL_DESC_PRECISION,
+         ".015625000000000000000000000000 2 38 30"},
+        {"SQL_C_NUMERIC as NUMERIC(10,4)", SQL_C_NUMERIC, SQL_NUMERIC, 10, 4, &exact, SQL_DESC_PRECISION,
+         "12345.6789 2 10 4"},
+        {"SQL_C_SLONG as INTEGER", SQL_C_SLONG, SQL_INTEGER, 0, 0, &integer, 0, "42 4 - 0"},
+        {"text as VARCHAR(30)", SQL_C_CHAR, SQL_VARCHAR, 30, 0, text, SQL_DESC_LENGTH, "abc 12 30 0"},
+    };
+    for (const Case& c : cases)
+    {
+        for (const bool bindFirst : {true, false})
+        {
+            for (const SQLULEN autoIpd : {SQL_FALSE, SQL_TRUE})
+            {
+                SCOPED_TRACE(std::string(c.name) + (bindFirst ? ", bound before the prepare" : ", bound after it") +
+                             (autoIpd ? ", automatic population" : ""));
+                Statement* statement = AllocStatement();
+                ASSERT_EQ(SQL_SUCCESS,
+                          statement->SQLSetStmtAttrW(SQL_ATTR_ENABLE_AUTO_IPD, reinterpret_cast<void*>(autoIpd), 0));
+                auto bind = [&]
+                {
+                    static long nts = SQL_NTS;
+                    ASSERT_EQ(SQL_SUCCESS, statement->SQLBindParameter(1, SQL_PARAM_INPUT, c.cType, c.sqlType, c.size,
+                                                                       c.digits, c.value, 0, &nts));
+                    if (SQL_C_NUMERIC == c.cType)
+                    {
+                        // The APD's precision and scale describe the structure.
+                        Ovrin::ODBC::AppDescriptor& apd = *statement->GetAPD();
+                        ASSERT_EQ(SQL_SUCCESS, apd.SQLSetDescFieldW(1, SQL_DESC_PRECISION, Value(10), 0));
+                        ASSERT_EQ(SQL_SUCCESS, apd.SQLSetDescFieldW(1, SQL_DESC_SCALE, Value(4), 0));
+                        ASSERT_EQ(SQL_SUCCESS, apd.SQLSetDescFieldW(1, SQL_DESC_DATA_PTR, c.value, 0));
+                    }
+                };
+                if (bindFirst)
+                {
+                    ASSERT_NO_FATAL_FAILURE(bind());
+                }
+                ASSERT_EQ(SQL_SUCCESS, statement->SQLPrepareW(DmText("ECHO ?").Get(), SQL_NTS));
+                if (!bindFirst)
+                {
+                    ASSERT_NO_FATAL_FAILURE(bind());
+                }
+                short type = 0;
+                unsigned long size = 0;
+                EXPECT_EQ(SQL_SUCCESS, statement->SQLDescribeParam(1, &type, &size, nullptr, nullptr));
+                EXPECT_EQ(SQL_VARCHAR, type);
+                EXPECT_EQ(255u, size);
+                Ovrin::ODBC::ImplParamDescriptor& ipd = *statement->GetIPD();
+                const std::string got = " " + std::to_string(DescField(ipd, 1, SQL_DESC_CONCISE_TYPE)) + " " +
+                                        (c.sizeField ? std::to_string(DescField(ipd, 1, c.sizeField)) : "-") + " " +
+                                        std::to_string(DescField(ipd, 1, SQL_DESC_SCALE));
+                ASSERT_EQ(SQL_SUCCESS, statement->SQLExecute()) << FirstSqlState(*statement);
+                ASSERT_EQ(SQL_SUCCESS, statement->SQLFetch());
+                char echoed[64] = {};
+                long length = 0;
+                ASSERT_EQ(SQL_SUCCESS, statement->SQLGetData(1, SQL_C_CHAR, echoed, sizeof(echoed), &length));
+                EXPECT_EQ(c.expected, echoed + got);
+            }
         }
     }
 }

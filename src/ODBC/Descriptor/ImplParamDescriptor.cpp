@@ -1,5 +1,5 @@
-// ImplParamDescriptor: header and record fields, records, copying, and the driver's population and update of
-// parameters through parameter sources.
+// ImplParamDescriptor: header and record fields, records, copying, and the driver's description, population and
+// update of parameters through parameter sources.
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
 
 #include "DSI/Exceptions/BadStateException.h"
@@ -61,6 +61,12 @@ template <typename Step> auto AsParamCallback(Step&& in_step) -> decltype(in_ste
 bool IsMissingField(const ErrorException& in_error)
 {
     return DIAG_INVALID_DSCPTR_FIELD_IDENT == in_error.GetStateKey();
+}
+
+/// Checks a record against its own metadata.
+void CheckConsistency(ImplParamDescriptorRecord& io_record)
+{
+    io_record.CheckConsistency(io_record.GetMetadata().GetSqlType(), &io_record.GetMetadata());
 }
 } // namespace
 
@@ -174,6 +180,27 @@ void ImplParamDescriptor::GetField(IWarningListener* in_listener, unsigned short
     }
 }
 
+const ImplParamDescriptorRecord& ImplParamDescriptor::GetDescribedRecord(unsigned short in_recNumber) const
+{
+    CriticalSectionLock lock(GetCriticalSection());
+    if (0 == in_recNumber)
+        ThrowNoBookmarkRecord();
+    if (in_recNumber < m_described.size() && m_described[in_recNumber])
+        return *m_described[in_recNumber];
+    return *GetRecordOrDefault(in_recNumber);
+}
+
+void ImplParamDescriptor::GetDescribedField(unsigned short in_recNumber, short in_fieldId, void* out_value) const
+{
+    CriticalSectionLock lock(GetCriticalSection());
+    GetDescribedRecord(in_recNumber).GetField(nullptr, in_fieldId, out_value, 0, nullptr, false);
+    if (SQL_DESC_CONCISE_TYPE == in_fieldId && out_value)
+    {
+        std::int16_t* type = static_cast<std::int16_t*>(out_value);
+        *type = DescriptorHelper::AdaptConciseTypeWithOdbcVersion(*type, GetDiagManager().GetODBCVersion());
+    }
+}
+
 void ImplParamDescriptor::SetField(unsigned short in_recNumber, short in_fieldId, void* in_value, int in_bufferLength)
 {
     CriticalSectionLock lock(GetCriticalSection());
@@ -188,7 +215,9 @@ void ImplParamDescriptor::SetField(unsigned short in_recNumber, short in_fieldId
         ThrowUnknownField();
     if (0 == in_recNumber)
         ThrowNoBookmarkRecord();
-    FindOrCreateRecord(in_recNumber)->SetField(in_fieldId, in_value, in_bufferLength);
+    ImplParamDescriptorRecord* record = FindOrCreateRecord(in_recNumber);
+    record->SetField(in_fieldId, in_value, in_bufferLength);
+    record->MarkSetByApplication();
 }
 
 void ImplParamDescriptor::SetDescField(unsigned short in_recNumber, short in_fieldId, void* in_value,
@@ -204,7 +233,9 @@ void ImplParamDescriptor::SetDescField(unsigned short in_recNumber, short in_fie
     }
     else if (IsCustomField(in_recNumber, in_fieldId))
     {
-        return m_records[in_recNumber]->SetCustomField(in_fieldId, in_value, in_bufferLength);
+        m_records[in_recNumber]->SetCustomField(in_fieldId, in_value, in_bufferLength);
+        m_records[in_recNumber]->MarkSetByApplication();
+        return;
     }
     Descriptor::SetDescField(in_recNumber, in_fieldId, in_value, in_bufferLength);
 }
@@ -236,6 +267,7 @@ void ImplParamDescriptor::SetRecord(unsigned short in_recNumber, short in_type, 
         ThrowNoBookmarkRecord();
     CriticalSectionLock lock(GetCriticalSection());
     ImplParamDescriptorRecord* record = FindOrCreateRecord(in_recNumber);
+    record->MarkSetByApplication();
     if (SQL_DATETIME == in_type || SQL_INTERVAL == in_type)
     {
         std::int16_t concise = SQL_DATETIME == in_type ? DescriptorHelper::GetConciseTypeForDatetimeSubcode(in_subType)
@@ -362,7 +394,17 @@ DSI::IParameterSource* ImplParamDescriptor::RegisterParameter(std::uint16_t in_n
         throw DSI::CallbackException(ODBC_ERROR, Msg::ODBC::InvalidParamRegistIndex);
     std::unique_ptr<AutoPopulateParamSource>& slot = m_sources[in_number - 1u];
     if (!slot)
-        AsParamCallback([&] { slot = std::make_unique<AutoPopulateParamSource>(*FindOrCreateRecord(in_number)); });
+    {
+        AsParamCallback(
+            [&]
+            {
+                std::unique_ptr<ImplParamDescriptorRecord>& described = m_described[in_number];
+                described =
+                    std::make_unique<ImplParamDescriptorRecord>(*Internal::GetDSIConnectionOf(*GetParentConnection()),
+                                                                in_number, GetDiagManager().GetODBCVersion());
+                slot = std::make_unique<AutoPopulateParamSource>(*described);
+            });
+    }
     return slot.get();
 }
 
@@ -396,8 +438,7 @@ void ImplParamDescriptor::EndCallbacks()
 
 void ImplParamDescriptor::CheckRecordConsistency(unsigned short in_recNumber)
 {
-    ImplParamDescriptorRecord& record = *m_records[in_recNumber];
-    record.CheckConsistency(record.GetMetadata().GetSqlType(), &record.GetMetadata());
+    CheckConsistency(*m_records[in_recNumber]);
 }
 
 void ImplParamDescriptor::StartSources(std::uint16_t in_numParameters)
@@ -423,31 +464,71 @@ template <typename Body> void ImplParamDescriptor::RunCallbacks(CallbackState in
     EndCallbacks();
 }
 
+void ImplParamDescriptor::Describe(DSI::IQueryExecutor& in_executor, bool in_everyParameter)
+{
+    OVRIN_ASSERT_MSG(NOT_IN_POPULATE_OR_UPDATE_PARAMETERS == m_callbackState,
+                     "NOT_IN_POPULATE_OR_UPDATE_PARAMETERS == m_callbackState");
+    m_described.clear();
+    try
+    {
+        RunCallbacks(IN_POPULATE_PARAMETERS,
+                     [&]
+                     {
+                         StartSources(in_executor.GetNumParams());
+                         m_described.resize(m_numParameters + 1u);
+                         in_executor.PopulateParameters(this);
+                         for (std::uint32_t i = 1; i <= m_numParameters; ++i)
+                         {
+                             if (!m_sources[i - 1u] && in_everyParameter)
+                                 throw DSI::CallbackException(
+                                     ODBC_ERROR, Msg::ODBC::NotAllParamsPopulated,
+                                     MakeMessageParams(Msg::ODBC::NotAllParamsPopulated,
+                                                       ovrin_wstring(std::to_wstring(i).c_str()),
+                                                       ovrin_wstring(std::to_wstring(m_numParameters).c_str())));
+                         }
+                         for (std::uint32_t i = 1; i <= m_numParameters; ++i)
+                         {
+                             if (m_described[i])
+                                 CheckConsistency(*m_described[i]);
+                         }
+                     });
+    }
+    catch (...)
+    {
+        m_described.clear();
+        throw;
+    }
+}
+
+void ImplParamDescriptor::DescribeParameters(DSI::IQueryExecutor& in_executor)
+{
+    CriticalSectionLock lock(GetCriticalSection());
+    Describe(in_executor, false);
+}
+
 void ImplParamDescriptor::PopulateParameters(DSI::IQueryExecutor& in_executor)
 {
     CriticalSectionLock lock(GetCriticalSection());
-    OVRIN_ASSERT_MSG(NOT_IN_POPULATE_OR_UPDATE_PARAMETERS == m_callbackState,
-                     "NOT_IN_POPULATE_OR_UPDATE_PARAMETERS == m_callbackState");
-    RunCallbacks(IN_POPULATE_PARAMETERS,
-                 [&]
-                 {
-                     StartSources(in_executor.GetNumParams());
-                     in_executor.PopulateParameters(this);
-                     for (std::uint32_t i = 1; i <= m_numParameters; ++i)
-                     {
-                         if (!m_sources[i - 1u])
-                             throw DSI::CallbackException(
-                                 ODBC_ERROR, Msg::ODBC::NotAllParamsPopulated,
-                                 MakeMessageParams(Msg::ODBC::NotAllParamsPopulated,
-                                                   ovrin_wstring(std::to_wstring(i).c_str()),
-                                                   ovrin_wstring(std::to_wstring(m_numParameters).c_str())));
-                     }
-                     for (std::uint32_t i = 1; i <= m_numParameters; ++i)
-                     {
-                         OVRIN_ASSERT_MSG(DynamicHasRecord(i), "m_records[i]");
-                         CheckRecordConsistency(i);
-                     }
-                 });
+    if (0 != in_executor.GetNumParams())
+        Describe(in_executor, true);
+    else
+        m_described.clear();
+    // The application's records stay; every other one is the description's, or none beyond the parameters.
+    std::size_t last = m_described.empty() ? 0 : m_described.size() - 1u;
+    for (std::size_t i = 1; i < m_records.size(); ++i)
+    {
+        if (m_records[i] && !m_records[i]->IsSetByApplication())
+            m_records[i].reset();
+        if (m_records[i])
+            last = std::max(last, i);
+    }
+    m_records.resize(last + 1u);
+    for (std::size_t i = 1; i < m_described.size(); ++i)
+    {
+        if (!m_records[i])
+            m_records[i] = std::make_unique<ImplParamDescriptorRecord>(*m_described[i]);
+    }
+    m_header.m_count = static_cast<std::uint16_t>(last);
 }
 
 void ImplParamDescriptor::UpdateParameters(DSI::IQueryExecutor& in_executor, unsigned short in_numParams)

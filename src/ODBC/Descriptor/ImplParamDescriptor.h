@@ -1,6 +1,6 @@
 // ImplParamDescriptor: the implementation parameter descriptor: one record per parameter marker, filled by the
-// application or described by the driver (automatic population), and the bridge through which the driver sees
-// parameters before an execution.
+// application or described by the driver (automatic population), the driver's description of the prepared
+// parameters, and the bridge through which the driver sees parameters before an execution.
 #pragma once
 
 #include "DSI/IParameterManager.h"
@@ -57,8 +57,8 @@ public:
     void RejectReadOnlyField(short in_fieldId) const override;
     bool IsSupportedHeaderField(short in_fieldId) const override;
 
-    /// Parameter n (from 1) described by the driver during PopulateParameters; the same source for repeated calls,
-    /// still the descriptor's.
+    /// Parameter n (from 1) described by the driver during DescribeParameters or PopulateParameters; the same
+    /// source for repeated calls, still the descriptor's.
     DSI::IParameterSource* RegisterParameter(std::uint16_t in_number) override;
 
     /// Parameter n during UpdateParameters; null beyond the parameter count.
@@ -82,9 +82,26 @@ public:
     /// A source at execution over record n (which must exist); the caller owns it.
     std::unique_ptr<ExecuteParamSource> MakeNewExecuteParamSource(unsigned short in_recNumber, bool in_isInput);
 
-    /// Lets the driver describe the executor's parameters; every parameter must be described
-    /// ("NotAllParamsPopulated" names the first missing one).
+    /// SQLPrepare: the driver describes the executor's parameters; its description replaces the last prepare's
+    /// and is what SQLDescribeParam answers. A parameter the driver leaves out has none. The records stay as they
+    /// are. A failure of the driver leaves no description.
+    void DescribeParameters(DSI::IQueryExecutor& in_executor);
+
+    /// SQLPrepare with automatic population: DescribeParameters (when there are parameters), where every parameter
+    /// must be described ("NotAllParamsPopulated" names the first missing one); then every record the application did
+    /// not set gives way to the description (records beyond the parameters are dropped), and the records it set stay as
+    /// it set them, whatever came first, the binding or the prepare.
     void PopulateParameters(DSI::IQueryExecutor& in_executor);
+
+    /// A text executed directly: no description.
+    void ForgetDescription() { m_described.clear(); }
+
+    /// What SQLDescribeParam answers for parameter n (from 1): the driver's description of the last prepare, or,
+    /// for a parameter it did not describe, the record (GetRecordOrDefault: 07009 beyond the records).
+    const ImplParamDescriptorRecord& GetDescribedRecord(unsigned short in_recNumber) const;
+
+    /// A field of GetDescribedRecord(n), written as GetField writes a record field.
+    void GetDescribedField(unsigned short in_recNumber, short in_fieldId, void* out_value) const;
 
     /// Lets the driver see and change the parameters before an execution, when a binding changed.
     void UpdateParameters(DSI::IQueryExecutor& in_executor, unsigned short in_numParams);
@@ -104,12 +121,18 @@ private:
     void StartSources(std::uint16_t in_numParameters);
     /// Checks record n (which must exist) against its own metadata.
     void CheckRecordConsistency(unsigned short in_recNumber);
+    /// The description of the executor's parameters into m_described; with in_everyParameter a parameter the
+    /// driver leaves out is "NotAllParamsPopulated". A failure leaves none.
+    void Describe(DSI::IQueryExecutor& in_executor, bool in_everyParameter);
 
     std::vector<std::unique_ptr<ImplParamDescriptorRecord>> m_records; // index = record number; slot 0 stays empty;
                                                                        // empty until a record is made
     // Answers reads of fields without a record; made at the first such read, in the ODBC version the descriptor had
     // when it was made.
     mutable std::optional<ImplParamDescriptorRecord> m_defaultRecord;
+    // The driver's description at the last prepare, index = parameter number (slot 0 and the parameters it left out
+    // empty); empty when there is none.
+    std::vector<std::unique_ptr<ImplParamDescriptorRecord>> m_described;
     const unsigned int m_defaultRecordVersion;
     std::vector<std::unique_ptr<AutoPopulateParamSource>> m_sources; // one per parameter while the driver runs
     CallbackState m_callbackState;

@@ -36,7 +36,7 @@ ImplParamDescriptorRecord::ImplParamDescriptorRecord(DSI::IConnection& in_connec
     : DescriptorRecord(in_connection, SQL_C_DEFAULT, 0),
       m_metadata(in_connection.GetSqlTypeMetadataFactory()->CreateNewSqlTypeMetadata(0, false)),
       m_parameterType(SQL_PARAM_INPUT), m_nullable(SQL_NULLABLE), m_caseSensitive(1), m_unnamed(SQL_UNNAMED),
-      m_recNumber(in_recNumber), m_bindingChanged(true), m_odbcVersion(in_odbcVersion)
+      m_recNumber(in_recNumber), m_bindingChanged(true), m_isSetByApplication(false), m_odbcVersion(in_odbcVersion)
 {
 }
 
@@ -44,7 +44,7 @@ ImplParamDescriptorRecord::ImplParamDescriptorRecord(const ImplParamDescriptorRe
     : DescriptorRecord(in_other), m_metadata(in_other.m_metadata->Clone()), m_parameterType(in_other.m_parameterType),
       m_nullable(in_other.m_nullable), m_caseSensitive(in_other.m_caseSensitive), m_name(in_other.m_name),
       m_unnamed(in_other.m_unnamed), m_recNumber(in_other.m_recNumber), m_bindingChanged(in_other.m_bindingChanged),
-      m_odbcVersion(in_other.m_odbcVersion)
+      m_isSetByApplication(in_other.m_isSetByApplication), m_odbcVersion(in_other.m_odbcVersion)
 {
 }
 

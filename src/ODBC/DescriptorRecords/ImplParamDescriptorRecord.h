@@ -67,6 +67,12 @@ public:
     Support::SqlTypeMetadata& GetMetadata() const { return *m_metadata; }
 
     unsigned short GetRecordNumber() const { return m_recNumber; }
+
+    /// The application set a field of the record (SQLBindParameter, SQLSetDescField, SQLSetDescRec, SQLCopyDesc):
+    /// a driver's later description of the parameter leaves the record as it is.
+    void MarkSetByApplication() { m_isSetByApplication = true; }
+    bool IsSetByApplication() const { return m_isSetByApplication; }
+
     void SetBindingChanged(bool in_changed) { m_bindingChanged = in_changed; }
     bool HasBindingChanged() const { return m_bindingChanged; }
 
@@ -88,6 +94,7 @@ private:
     short m_unnamed;               // SQL_DESC_UNNAMED
     unsigned short m_recNumber;
     bool m_bindingChanged;
+    bool m_isSetByApplication;  // false while only the driver described the record
     unsigned int m_odbcVersion; // of the environment when the record was made
 };
 } // namespace ODBC

@@ -3,11 +3,13 @@
 
 #include "DSI/Client/IResult.h"
 #include "DSI/Client/IResults.h"
+#include "DSI/IConnection.h"
 #include "DSI/IDataEngine.h"
 #include "DSI/IQueryExecutor.h"
 #include "ODBC/Descriptor/ImplParamDescriptor.h"
 #include "ODBC/Descriptor/ImplRowDescriptor.h"
 #include "ODBC/Internal/ODBCLog.h"
+#include "ODBC/Internal/Upcalls.h"
 #include "ODBC/ODBCDiagnostics/Exceptions/ODBCInternalException.h"
 #include "ODBC/ODBCDiagnostics/ODBCMessageKeys.h"
 #include "ODBC/QueryManager/ClassicExecution.h"
@@ -15,6 +17,7 @@
 #include "ODBC/QueryManager/IQueryStatement.h"
 #include "ODBC/QueryManager/StreamingExecution.h"
 #include "Support/Assertions.h"
+#include "Support/AttributeData.h"
 #include "Support/ErrorException.h"
 #include "Support/PlatformAbstraction/CriticalSectionLock.h"
 
@@ -27,7 +30,15 @@ using namespace Support;
 namespace
 {
 constexpr const char* QUERY_EXECUTOR_CLASS = "QueryExecutor";
+
+/// Whether the statement's driver describes prepared parameters (the connection's SQL_ATTR_AUTO_IPD).
+bool DescribesParameters(IQueryStatement& in_statement)
+{
+    const DSI::DSIConnPropertyValue autoIpd =
+        Internal::GetDSIConnectionOf(*in_statement.GetParentConnection())->GetProperty(DSI::DSI_CONN_AUTO_IPD);
+    return autoIpd && 1 == autoIpd->GetUInt32Value();
 }
+} // namespace
 
 QueryExecutor::QueryExecutor(Mode in_mode, DSI::IDataEngine& in_dataEngine, const ovrin_wstring& in_sql,
                              IQueryStatement& in_statement)
@@ -39,13 +50,15 @@ QueryExecutor::QueryExecutor(Mode in_mode, DSI::IDataEngine& in_dataEngine, cons
     m_dsiExecutor = in_dataEngine.Prepare(in_sql, m_isAutoIPD);
     if (m_dsiExecutor.IsNull())
         throw ODBCInternalException(Msg::ODBC::InvalidExecResults);
+    // A prepared text is described for SQLDescribeParam whatever the mode; only automatic population fills the IPD
+    // with the description, and then only the records the application did not set.
+    ImplParamDescriptor& ipd = *m_statement.GetIPD();
     if (MODE_PREPARE_AUTO_IPD == in_mode)
-    {
-        ImplParamDescriptor& ipd = *m_statement.GetIPD();
-        ipd.DropRecords();
-        if (0 != m_dsiExecutor->GetNumParams())
-            ipd.PopulateParameters(*m_dsiExecutor);
-    }
+        ipd.PopulateParameters(*m_dsiExecutor);
+    else if (MODE_PREPARE == in_mode && 0 != m_dsiExecutor->GetNumParams() && DescribesParameters(m_statement))
+        ipd.DescribeParameters(*m_dsiExecutor);
+    else
+        ipd.ForgetDescription();
     if (MODE_EXECUTE_DIRECT != in_mode)
         m_statement.GetIRD()->PopulateRecords(m_dsiExecutor->GetPrepareMetadata());
 }

@@ -285,11 +285,10 @@ SQLRETURN Statement::SQLDescribeParam(unsigned short in_parameter, short* out_da
                         OVRIN_ASSERT_MSG(semantics, "!m_odbcSemantics.IsNull()");
                         if (out_size && 0 == *out_size)
                             semantics->OnSqlDescribeParamReturnsZeroSize(*m_dsiStatement);
-                        // The state has checked the number: the record exists.
-                        ImplParamDescriptorRecord* record = GetIPD()->GetRecord(in_parameter);
-                        OVRIN_ASSERT_MSG(record, "m_records[in_recNumber]");
+                        // The record the state answered from (it has checked the number).
+                        const ImplParamDescriptorRecord& record = GetIPD()->GetDescribedRecord(in_parameter);
                         semantics->SQLDescribeParamPostHook(*m_dsiStatement, in_parameter, out_dataType, out_size,
-                                                            out_decimalDigits, out_nullable, record->GetMetadata());
+                                                            out_decimalDigits, out_nullable, record.GetMetadata());
                         return SQL_SUCCESS;
                     });
 }

@@ -47,11 +47,13 @@ void StatementStatePrepared::SQLDescribeParam(unsigned short in_parameter, short
                                               short* out_decimalDigits, short* out_nullable)
 {
     OVRIN_ODBC_ENTRANCE(m_statement.GetLog(), PREPARED_CLASS, "SQLDescribeParam");
-    ImplParamDescriptor& ipd = *m_statement.GetIPD();
+    // The driver's description of the prepared text, whatever the application bound; the IPD record where the driver
+    // described nothing.
+    const ImplParamDescriptor& ipd = *m_statement.GetIPD();
     SQLSMALLINT type = 0;
-    ipd.GetField(nullptr, in_parameter, SQL_DESC_CONCISE_TYPE, &type, 0, nullptr, false);
+    ipd.GetDescribedField(in_parameter, SQL_DESC_CONCISE_TYPE, &type);
     if (out_nullable)
-        ipd.GetField(nullptr, in_parameter, SQL_DESC_NULLABLE, out_nullable, 0, nullptr, false);
+        ipd.GetDescribedField(in_parameter, SQL_DESC_NULLABLE, out_nullable);
     if (out_dataType)
         *out_dataType = type;
     Support::SqlDataTypeUtilities& types =
@@ -67,13 +69,13 @@ void StatementStatePrepared::SQLDescribeParam(unsigned short in_parameter, short
         if (types.IsApproximateNumericType(type) && 1 == describeMode)
         {
             SQLSMALLINT precision = 0;
-            ipd.GetField(nullptr, in_parameter, SQL_DESC_PRECISION, &precision, 0, nullptr, false);
+            ipd.GetDescribedField(in_parameter, SQL_DESC_PRECISION, &precision);
             *out_size = SQL_NO_TOTAL == precision ? 0 : static_cast<unsigned long>(precision);
         }
         else
         {
             SQLULEN length = 0;
-            ipd.GetField(nullptr, in_parameter, SQL_DESC_LENGTH, &length, 0, nullptr, false);
+            ipd.GetDescribedField(in_parameter, SQL_DESC_LENGTH, &length);
             *out_size = length;
         }
     }
@@ -83,9 +85,9 @@ void StatementStatePrepared::SQLDescribeParam(unsigned short in_parameter, short
         if (SQL_TIME == type || SQL_TIMESTAMP == type || SQL_TYPE_TIME == type || SQL_TYPE_TIMESTAMP == type ||
             SQL_INTERVAL_SECOND == type || SQL_INTERVAL_DAY_TO_SECOND == type || SQL_INTERVAL_HOUR_TO_SECOND == type ||
             SQL_INTERVAL_MINUTE_TO_SECOND == type)
-            ipd.GetField(nullptr, in_parameter, SQL_DESC_PRECISION, &digits, 0, nullptr, false);
+            ipd.GetDescribedField(in_parameter, SQL_DESC_PRECISION, &digits);
         else if (types.IsExactNumericType(type))
-            ipd.GetField(nullptr, in_parameter, SQL_DESC_SCALE, &digits, 0, nullptr, false);
+            ipd.GetDescribedField(in_parameter, SQL_DESC_SCALE, &digits);
         *out_decimalDigits = digits;
     }
 }

@@ -21,9 +21,10 @@ constexpr Support::LogLevel NOTICE_LOG_LEVEL = Support::LOG_INFO;
 
 void PostNotice(void* in_sink, const char* in_message)
 {
-    const auto* sink = static_cast<const VUDNoticeSink*>(in_sink);
+    auto* sink = static_cast<VUDNoticeSink*>(in_sink);
     if (sink == nullptr || in_message == nullptr)
         return;
+    ++sink->received;
     try
     {
         std::size_t length = std::strlen(in_message);

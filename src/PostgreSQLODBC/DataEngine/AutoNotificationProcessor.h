@@ -31,6 +31,9 @@ public:
     AutoNotificationProcessor(const AutoNotificationProcessor&) = delete;
     AutoNotificationProcessor& operator=(const AutoNotificationProcessor&) = delete;
 
+    /// The notices the statement's executions received so far, read by the thread that runs them.
+    std::uint64_t GetStatementNoticeCount() const { return m_statementSink.received; }
+
 private:
     VUDClient& m_client;
     std::int32_t m_executionNumber;

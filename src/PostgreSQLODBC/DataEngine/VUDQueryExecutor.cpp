@@ -270,8 +270,6 @@ bool VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
     }
     m_client.SetDeclareFetch(throughCursor, m_executionNumber);
 
-    // The executor's own list, whose room stays from one execution to the next.
-    std::vector<DSI::IParameterSource*>& sources = m_paramSources;
     std::uint64_t setNumber = 0;
     // The lock is kept from one set to the next (their results are read whole in between): the row limit and the
     // copying of rows set above stay this execution's for every set.
@@ -279,41 +277,64 @@ bool VUDQueryExecutor::ExecuteSets(DSI::IParameterSetIter* in_inputParameters,
     while (in_inputParameters->Next())
     {
         ++setNumber;
-        sources.clear();
-        if (DSI::IParameterSet* set = in_inputParameters->GetParameterSet())
-            set->GetParamSources(sources);
-        VUDResultSet* first = nullptr;
-        SetProcedureTypes();
-        if (!m_directExecute)
+        // Each set has its own answer: an error ends the execution there (the sets after it stay unused, those
+        // before it applied), and a set whose execution raised a notice succeeded with information.
+        const std::uint64_t noticesBefore = m_notices.GetStatementNoticeCount();
+        try
         {
-            // Prepared again after a command of the session removed prepared statements (an earlier set's too):
-            // closed first, since a DEALLOCATE of another name left it there.
-            const std::uint32_t resets = m_client.GetPreparedStatementResets();
-            if (m_preparedAtResets != resets)
-            {
-                if (m_preparedAtResets)
-                    m_client.ClosePreparedStatement(m_statementName, m_executionNumber);
-                (void)m_client.Prepare(m_text, &sources, m_statementName, m_executionNumber);
-                VUDConnection* connection = m_client.GetParentConnection();
-                if (connection != nullptr && !m_preparedAtResets)
-                    connection->AddPreparedStatementName(m_statementName);
-                m_preparedAtResets = resets;
-            }
-            m_client.ExecutePrepared(sources, m_statementName, m_executionNumber, {},
-                                     in_inputParameters->GetParameterSetIndex());
+            resultsNeedExecution = ExecuteSet(in_inputParameters, throughCursor, severalSets);
         }
-        else if (throughCursor)
-            first = ExecuteThroughCursor(sources, in_inputParameters->GetParameterSetIndex());
-        else
-            m_client.ExecuteDirect(m_text, sources, m_executionNumber, {}, m_describedTypes,
-                                   in_inputParameters->GetParameterSetIndex());
-        resultsNeedExecution = CollectResults(first, severalSets);
+        catch (...)
+        {
+            if (io_statuses != nullptr)
+                io_statuses->SetStatus(setNumber, DSI::DSI_PARAMSET_ERROR);
+            m_paramSources.clear();
+            throw;
+        }
         if (io_statuses != nullptr)
-            io_statuses->SetStatus(setNumber, DSI::DSI_PARAMSET_SUCCESS);
+            io_statuses->SetStatus(setNumber, m_notices.GetStatementNoticeCount() == noticesBefore
+                                                  ? DSI::DSI_PARAMSET_SUCCESS
+                                                  : DSI::DSI_PARAMSET_SUCCESS_WITH_INFO);
     }
-    sources.clear(); // the sources are the execution's; the room stays
+    m_paramSources.clear(); // the sources are the execution's; the room stays
     WriteOutputParameters(in_outputParameters);
     return resultsNeedExecution;
+}
+
+bool VUDQueryExecutor::ExecuteSet(DSI::IParameterSetIter* in_inputParameters, bool in_throughCursor,
+                                  bool in_severalSets)
+{
+    // The executor's own list, whose room stays from one execution to the next.
+    std::vector<DSI::IParameterSource*>& sources = m_paramSources;
+    sources.clear();
+    if (DSI::IParameterSet* set = in_inputParameters->GetParameterSet())
+        set->GetParamSources(sources);
+    VUDResultSet* first = nullptr;
+    SetProcedureTypes();
+    if (!m_directExecute)
+    {
+        // Prepared again after a command of the session removed prepared statements (an earlier set's too): closed
+        // first, since a DEALLOCATE of another name left it there.
+        const std::uint32_t resets = m_client.GetPreparedStatementResets();
+        if (m_preparedAtResets != resets)
+        {
+            if (m_preparedAtResets)
+                m_client.ClosePreparedStatement(m_statementName, m_executionNumber);
+            (void)m_client.Prepare(m_text, &sources, m_statementName, m_executionNumber);
+            VUDConnection* connection = m_client.GetParentConnection();
+            if (connection != nullptr && !m_preparedAtResets)
+                connection->AddPreparedStatementName(m_statementName);
+            m_preparedAtResets = resets;
+        }
+        m_client.ExecutePrepared(sources, m_statementName, m_executionNumber, {},
+                                 in_inputParameters->GetParameterSetIndex());
+    }
+    else if (in_throughCursor)
+        first = ExecuteThroughCursor(sources, in_inputParameters->GetParameterSetIndex());
+    else
+        m_client.ExecuteDirect(m_text, sources, m_executionNumber, {}, m_describedTypes,
+                               in_inputParameters->GetParameterSetIndex());
+    return CollectResults(first, in_severalSets);
 }
 
 VUDResultSet* VUDQueryExecutor::ExecuteThroughCursor(std::vector<DSI::IParameterSource*>& in_sources,

@@ -114,9 +114,15 @@ private:
     /// SQLPrepare's describe of the text on the server, filed as the first result; under the admitted number.
     void Describe();
 
-    /// Sends every parameter set and files the results; true when a filed result set still needs the execution.
+    /// Sends every parameter set and files the results; true when a filed result set still needs the execution. Each
+    /// set's status: success, success with information when its execution raised a notice, error for the set whose
+    /// failure ends the execution (thrown on).
     bool ExecuteSets(DSI::IParameterSetIter* in_inputParameters, DSI::IParameterSetIter* in_outputParameters,
                      DSI::IParameterSetStatusSet* io_statuses);
+
+    /// Sends the iterator's current set (directly, through a cursor or as the prepared statement) and files its
+    /// results; true when a filed result set still needs the execution. The server's refusal throws.
+    bool ExecuteSet(DSI::IParameterSetIter* in_inputParameters, bool in_throughCursor, bool in_severalSets);
 
     /// Sends one parameter set (its number in_parameterSet) through a declared cursor; returns the first block's
     /// result (may be null).

@@ -463,9 +463,10 @@ TEST_F(DirectLoadStatements, ParametersAndDataAtExecution)
     SQLULEN size = 0;
     SQLSMALLINT digits = -1;
     SQLSMALLINT nullable = -1;
+    // The driver's description of the prepared text (ECHO: VARCHAR(255)), not the binding.
     EXPECT_EQ(SQL_SUCCESS, lib.DescribeParam(m_stmt, 1, &type, &size, &digits, &nullable));
     EXPECT_EQ(SQL_VARCHAR, type);
-    EXPECT_EQ(32u, size);
+    EXPECT_EQ(255u, size);
     ASSERT_EQ(SQL_NEED_DATA, lib.Execute(m_stmt));
     SQLPOINTER token = nullptr;
     ASSERT_EQ(SQL_NEED_DATA, lib.ParamData(m_stmt, &token));

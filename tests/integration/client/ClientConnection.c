@@ -64,6 +64,8 @@ static const struct Constant ATTRIBUTES[] = {
     {"CURRENT_CATALOG", SQL_ATTR_CURRENT_CATALOG, 's'},
     {"CONCURRENCY", SQL_ATTR_CONCURRENCY, 0},
     {"RETRIEVE_DATA", SQL_ATTR_RETRIEVE_DATA, 0},
+    {"AUTO_IPD", SQL_ATTR_AUTO_IPD, 0},
+    {"ENABLE_AUTO_IPD", SQL_ATTR_ENABLE_AUTO_IPD, 0},
 };
 
 static const struct Constant* find_constant(const struct Constant* table, size_t count, const char* name)

@@ -1,4 +1,4 @@
-// PGODBCSemantics: the two answers the driver changes.
+// PGODBCSemantics: the answers the driver changes.
 #include "PostgreSQLODBC/DataEngine/Metadata/PGODBCSemantics.h"
 
 #include "TypedDataWrapper/SqlTypeMetadata.h"
@@ -17,6 +17,11 @@ Support::ovrin_wstring PGODBCSemantics::GetFilterForNullCatalog(DSI::DSIMetadata
 bool PGODBCSemantics::IsLengthKnown(const Support::SqlTypeMetadata& in_metadata)
 {
     return Support::TDW_SQL_LONGVARBINARY != in_metadata.GetTDWType();
+}
+
+bool PGODBCSemantics::EnableAutoIPDByDefault(DSI::IConnection&)
+{
+    return false;
 }
 } // namespace PostgreSQLODBC
 } // namespace Ovrin

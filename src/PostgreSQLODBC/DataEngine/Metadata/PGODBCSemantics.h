@@ -1,5 +1,5 @@
-// PGODBCSemantics: the driver's ODBC-layer hooks: NULL catalogs stay absent, and long binary columns have no known
-// length.
+// PGODBCSemantics: the driver's ODBC-layer hooks: NULL catalogs stay absent, long binary columns have no known
+// length, and a new statement's IPD is not filled at SQLPrepare unless the application asks.
 #pragma once
 
 #include "DriverSupport/DSODBCSemantics.h"
@@ -25,6 +25,9 @@ public:
 
     /// False for LONGVARBINARY, true for every other type.
     virtual bool IsLengthKnown(const Support::SqlTypeMetadata& in_metadata);
+
+    /// False: SQL_ATTR_ENABLE_AUTO_IPD starts as ODBC's default, SQL_FALSE.
+    bool EnableAutoIPDByDefault(DSI::IConnection& in_connection) override;
 };
 } // namespace PostgreSQLODBC
 } // namespace Ovrin
