@@ -3,6 +3,10 @@
 // is registered by its OID under the mapping settings; and the date-time text rules.
 #include "PostgreSQLODBC/API/VUDParameterTypes.h"
 #include "PostgreSQLODBC/Core/VUDSettings.h"
+#include "PostgreSQLODBC/DataEngine/VUDColumnTypes.h"
+#include "TypedDataWrapper/SqlDataTypeUtilities.h"
+#include "TypedDataWrapper/SqlTypeMetadata.h"
+#include "TypedDataWrapper/SqlTypeMetadataFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -187,7 +191,7 @@ TEST(VUDParameterTables, DescriptionByOidAndSettings)
               "1083 92 92\n"
               "1114 93 93\n"
               "1184 93 93\n"
-              "1186 91 91\n"
+              "1186 -9/89 12/89\n"
               "1266 92 12/300\n"
               "1560 -9 12\n"
               "1562 -9/300 12/300\n"
@@ -222,6 +226,42 @@ TEST(VUDParameterTables, DescriptionByOidAndSettings)
               "6551 -4/0 -4/0\n"
               "17100 -9/300 12/300\n",
               listing.str());
+}
+
+/// An interval parameter is described as an interval result column is: its SQL type and its length, under each
+/// UseUnicode and a MaxVarchar below the longest interval text (a long text then), so that its text goes through.
+TEST(VUDParameterTables, IntervalParameterAsItsColumn)
+{
+    Support::SqlDataTypeUtilities utilities;
+    Support::SqlTypeMetadataFactory factory(Support::ENC_UTF_8, Support::ENC_UTF_16LE);
+    factory.SetSqlDataTypeUtilities(&utilities);
+    struct Case
+    {
+        bool useUnicode;
+        std::int32_t maxVarchar;
+        std::int16_t sqlType; // of both
+    };
+    const Case cases[] = {
+        {false, 255, SQL_VARCHAR},    // the default MaxVarchar holds the 89 characters
+        {true, 255, SQL_WVARCHAR},    // wide under UseUnicode
+        {false, 50, SQL_LONGVARCHAR}, // a MaxVarchar below 89: a long text
+        {true, 89, SQL_WVARCHAR},     // exactly the longest text
+        {true, 88, SQL_WLONGVARCHAR}, // one below
+    };
+    for (const Case& c : cases)
+    {
+        VUDSettings settings;
+        settings.m_useUnicode = c.useUnicode;
+        settings.m_maxVarchar = c.maxVarchar;
+        VUDParamDescription parameter;
+        ASSERT_TRUE(VUDParameterTypes::DescribeOid(1186, settings, parameter));
+        const VUDColumnTypes::Description column = VUDColumnTypes::Describe(factory, 1186, -1, settings, true);
+        const std::string what = std::to_string(c.useUnicode) + " " + std::to_string(c.maxVarchar);
+        EXPECT_EQ(c.sqlType, parameter.sqlType) << what;
+        EXPECT_EQ(column.metadata->GetSqlType(), parameter.sqlType) << what;
+        EXPECT_EQ(89, parameter.length) << what;
+        EXPECT_EQ(static_cast<std::int64_t>(column.metadata->GetColumnSize()), parameter.length) << what;
+    }
 }
 
 TEST(VUDParameterTables, DateTimeTexts)

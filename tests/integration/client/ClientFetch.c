@@ -420,6 +420,20 @@ static void cmd_describe(struct Session* s, int count, char** tokens, const char
     }
 }
 
+/* describeparam <n>: SQLDescribeParam of parameter n, printed as `describe` prints a column (without a name). */
+static void cmd_describeparam(struct Session* s, int count, char** tokens, const char* rest, struct Text* out,
+                              struct CommandResult* result)
+{
+    (void)count, (void)rest;
+    SQLSMALLINT type = 0, digits = 0, nullable = 0;
+    SQLULEN size = 0;
+    result->rc = odbc.SQLDescribeParam(s->stmt, (SQLUSMALLINT)atoi(tokens[1]), &type, &size, &digits, &nullable);
+    if (succeeded(result->rc))
+    {
+        text_printf(out, "type=%d size=%llu digits=%d nullable=%d\n", type, (unsigned long long)size, digits, nullable);
+    }
+}
+
 /* The fields colattr reads: 's' a text, 'i' a number. */
 static const struct
 {
@@ -619,11 +633,13 @@ static void cmd_rowseries(struct Session* s, int count, char** tokens, const cha
 }
 
 static const struct Command FETCH_COMMANDS[] = {
-    {"rowset", cmd_rowset, 3},           {"bind", cmd_bind, 3},       {"fetch", cmd_fetch, 1},
-    {"fetchscroll", cmd_fetchscroll, 2}, {"getdata", cmd_getdata, 4}, {"pieces", cmd_pieces, 4},
-    {"piecesum", cmd_piecesum, 4},       {"numcols", cmd_numcols, 1}, {"describe", cmd_describe, 2},
-    {"rowcount", cmd_rowcount, 1},       {"rows", cmd_rows, 1},       {"colattr", cmd_colattr, 3},
-    {"rowseries", cmd_rowseries, 5},
+    {"rowset", cmd_rowset, 3},     {"bind", cmd_bind, 3},
+    {"fetch", cmd_fetch, 1},       {"fetchscroll", cmd_fetchscroll, 2},
+    {"getdata", cmd_getdata, 4},   {"pieces", cmd_pieces, 4},
+    {"piecesum", cmd_piecesum, 4}, {"numcols", cmd_numcols, 1},
+    {"describe", cmd_describe, 2}, {"describeparam", cmd_describeparam, 2},
+    {"rowcount", cmd_rowcount, 1}, {"rows", cmd_rows, 1},
+    {"colattr", cmd_colattr, 3},   {"rowseries", cmd_rowseries, 5},
 };
 
 CommandFunction* find_fetch_command(const char* name, int* min_tokens)
