@@ -205,15 +205,12 @@ bool VUDParameterTypes::IsHexBinaryHint(Oid in_oid)
     return in_oid == 3000 || in_oid == 3001;
 }
 
-bool VUDParameterTypes::DescribeOid(Oid in_oid, const VUDSettings& in_settings, VUDParamDescription& out_description)
+VUDParamDescription VUDParameterTypes::DescribeOid(Oid in_oid, const VUDSettings& in_settings)
 {
     for (const OidRow& row : OID_ROWS)
         if (row.oid == in_oid)
-        {
-            out_description = Describe(row.kind, in_settings);
-            return true;
-        }
-    return false;
+            return Describe(row.kind, in_settings);
+    return Describe(OidKind::KIND_VARCHAR_MAX, in_settings);
 }
 
 std::string VUDParameterTypes::RenderDateTime(VUDParamRendering in_rendering, const char* in_text,

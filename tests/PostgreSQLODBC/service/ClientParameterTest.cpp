@@ -226,10 +226,13 @@ TEST_F(ClientParameters, PrepareDescribeAndRegister)
     EXPECT_EQ(DSI::DSI_PARAM_OUTPUT, manager.registered[2]->registeredDirection);
     EXPECT_EQ(SQL_INTEGER, manager.registered[2]->registeredSqlType);
 
-    const ClientFailure unknown = FailureOf(
-        [&] { m_client->PopulateParameters(&manager, description.get(), {DSI::DSI_PARAM_INPUT}, {99999}, {0}); });
-    EXPECT_EQ("VUDUnknownType", unknown.key);
-    EXPECT_EQ((std::vector<std::string>{"99999", "1"}), unknown.params);
+    // A type the table does not list registers character data of MaxVarchar, whose text the server converts (it once
+    // failed the prepare with VUDUnknownType).
+    OvrinTest::FakeParameterManager unlisted;
+    m_client->PopulateParameters(&unlisted, description.get(), {DSI::DSI_PARAM_INPUT}, {99999}, {0});
+    ASSERT_EQ(1u, unlisted.registered.size());
+    EXPECT_EQ(SQL_WVARCHAR, unlisted.registered[1]->registeredSqlType) << "UseUnicode, as the last case left it";
+    EXPECT_EQ(255, unlisted.registered[1]->registeredLength);
     m_client->FinishExecution(2);
 }
 

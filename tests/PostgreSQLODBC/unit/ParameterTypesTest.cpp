@@ -113,9 +113,7 @@ TEST(VUDParameterTables, DeclaredOidBySqlTypeAndHints)
 
 std::string Describe(Oid in_oid, const VUDSettings& in_settings)
 {
-    VUDParamDescription d;
-    if (!VUDParameterTypes::DescribeOid(in_oid, in_settings, d))
-        return "-";
+    const VUDParamDescription d = VUDParameterTypes::DescribeOid(in_oid, in_settings);
     std::ostringstream out;
     out << d.sqlType;
     if (d.length >= 0)
@@ -125,7 +123,9 @@ std::string Describe(Oid in_oid, const VUDSettings& in_settings)
     return out.str();
 }
 
-/// Every OID from 0 to 20000 under two opposite settings records: the registration of each described type.
+/// Every OID from 0 to 20000 under two opposite settings records: the registration of each described type. An OID
+/// without a row (0, and the system types name 19, "char" 18, oid 26, regclass 2205) is character data of MaxVarchar,
+/// as the rows of VARCHAR_MAX are; the listing shows every OID described otherwise.
 TEST(VUDParameterTables, DescriptionByOidAndSettings)
 {
     VUDSettings first;
@@ -144,13 +144,16 @@ TEST(VUDParameterTables, DescriptionByOidAndSettings)
     second.m_byteaAsLongVarBinary = false;
     second.m_timetzAsVarchar = true;
 
+    const std::string unlisted = Describe(0, first) + " " + Describe(0, second);
+    EXPECT_EQ("-9/300 12/300", unlisted);
+    for (const Oid oid : {18u, 19u, 26u, 2205u, 114u, 1043u})
+        EXPECT_EQ(unlisted, Describe(oid, first) + " " + Describe(oid, second)) << oid;
     std::ostringstream listing;
     for (Oid oid = 0; oid <= 20000; ++oid)
     {
-        const std::string a = Describe(oid, first);
-        const std::string b = Describe(oid, second);
-        if (a != "-" || b != "-")
-            listing << oid << " " << a << " " << b << "\n";
+        const std::string both = Describe(oid, first) + " " + Describe(oid, second);
+        if (both != unlisted)
+            listing << oid << " " << both << "\n";
     }
     EXPECT_EQ("16 -7 12/5\n"
               "17 -4/0 -3/400\n"
@@ -163,30 +166,16 @@ TEST(VUDParameterTables, DescriptionByOidAndSettings)
               "27 -9 12\n"
               "28 4 4\n"
               "30 -9 12\n"
-              "114 -9/300 12/300\n"
               "142 -10/300 -1/300\n"
-              "600 -9/300 12/300\n"
-              "601 -9/300 12/300\n"
-              "602 -9/300 12/300\n"
-              "603 -9/300 12/300\n"
-              "604 -9/300 12/300\n"
-              "650 -9/300 12/300\n"
               "700 7 7\n"
               "701 6 6\n"
-              "718 -9/300 12/300\n"
               "790 3 3\n"
-              "829 -9/300 12/300\n"
-              "869 -9/300 12/300\n"
-              "1002 -9/300 12/300\n"
               "1005 -9 12\n"
               "1007 -9 12\n"
-              "1009 -9/300 12/300\n"
               "1021 -9 12\n"
-              "1028 -9/300 12/300\n"
               "1033 -9 12\n"
               "1034 -9 12\n"
               "1042 -8/300 1/300\n"
-              "1043 -9/300 12/300\n"
               "1082 91 91\n"
               "1083 92 92\n"
               "1114 93 93\n"
@@ -194,37 +183,16 @@ TEST(VUDParameterTables, DescriptionByOidAndSettings)
               "1186 -9/89 12/89\n"
               "1266 92 12/300\n"
               "1560 -9 12\n"
-              "1562 -9/300 12/300\n"
               "1700 2 p28 s6 2 p28 s6\n"
-              "1790 -9/300 12/300\n"
               "2277 -9 12\n"
               "2950 -11 -11\n"
-              "2970 -9/300 12/300\n"
               "3000 -4/0 -4/0\n"
               "3001 -4/0 -4/0\n"
-              "3614 -9/300 12/300\n"
-              "3802 -9/300 12/300\n"
-              "3831 -9/300 12/300\n"
-              "3904 -9/300 12/300\n"
-              "3906 -9/300 12/300\n"
-              "3908 -9/300 12/300\n"
-              "3910 -9/300 12/300\n"
-              "3912 -9/300 12/300\n"
-              "3926 -9/300 12/300\n"
               "3999 -4/0 -4/0\n"
               "4000 -10/4194304 -1/4194304\n"
-              "4072 -9/300 12/300\n"
-              "4451 -9/300 12/300\n"
-              "4532 -9/300 12/300\n"
-              "4533 -9/300 12/300\n"
-              "4534 -9/300 12/300\n"
-              "4535 -9/300 12/300\n"
-              "4536 -9/300 12/300\n"
               "5069 -5 -5\n"
               "5078 -9 12\n"
-              "5090 -9/300 12/300\n"
-              "6551 -4/0 -4/0\n"
-              "17100 -9/300 12/300\n",
+              "6551 -4/0 -4/0\n",
               listing.str());
 }
 
@@ -253,8 +221,7 @@ TEST(VUDParameterTables, IntervalParameterAsItsColumn)
         VUDSettings settings;
         settings.m_useUnicode = c.useUnicode;
         settings.m_maxVarchar = c.maxVarchar;
-        VUDParamDescription parameter;
-        ASSERT_TRUE(VUDParameterTypes::DescribeOid(1186, settings, parameter));
+        const VUDParamDescription parameter = VUDParameterTypes::DescribeOid(1186, settings);
         const VUDColumnTypes::Description column = VUDColumnTypes::Describe(factory, 1186, -1, settings, true);
         const std::string what = std::to_string(c.useUnicode) + " " + std::to_string(c.maxVarchar);
         EXPECT_EQ(c.sqlType, parameter.sqlType) << what;
